@@ -1,0 +1,185 @@
+#include "common/dated_log_file.h"
+
+#include "platform/format.h"
+#include "platform/local_time.h"
+#include "platform/path.h"
+
+DatedLogFile::DatedLogFile(std::string folder, std::string tail, uint64_t sizeLimit)
+    : folder_(std::move(folder)), tail_(std::move(tail)), sizeLimit_(sizeLimit)
+{
+}
+
+DatedLogFile::~DatedLogFile()
+{
+    if (file_)
+        std::fclose(file_);
+}
+
+std::string DatedLogFile::DateText(int day, int month, int year) const
+{
+    return platform::StringPrintf("%02d.%02d.%04d", day, month, year);
+}
+
+std::string DatedLogFile::FirstName(int day, int month, int year) const
+{
+    return folder_ + "/" + DateText(day, month, year) + "_" + tail_ + ".log";
+}
+
+bool DatedLogFile::Open()
+{
+    std::string error;
+    bool ok;
+    {
+        std::lock_guard lock(mutex_);
+        std::tm now = platform::LocalNow();
+        startDay_ = day_ = now.tm_mday;
+        startMonth_ = month_ = now.tm_mon + 1;
+        startYear_ = year_ = now.tm_year + 1900;
+        platform::CreateDirectory(folder_);
+        std::string name = FirstName(day_, month_, year_);
+        std::string stem = name.substr(0, name.size() - 4);
+        for (int n = 2; platform::FileExists(name); ++n)
+            name = platform::StringPrintf("%s_start-%d.log", stem.c_str(), n);
+        path_ = name;
+        basePath_ = name.substr(0, name.size() - 4);
+        ok = OpenPathLocked();
+        if (!ok)
+            error = firstError_;
+    }
+    if (!ok)
+        Report(error);
+    return ok;
+}
+
+bool DatedLogFile::OpenPathLocked()
+{
+    if (file_)
+        std::fclose(file_);
+    file_ = platform::OpenFile(path_, "a");
+    if (file_)
+        errorReported_ = false;
+    return file_ != nullptr;
+}
+
+bool DatedLogFile::WriteLine(std::string_view line)
+{
+    std::string error;
+    bool written = false;
+    {
+        std::lock_guard lock(mutex_);
+        if (file_)
+        {
+            std::fwrite(line.data(), 1, line.size(), file_);
+            std::fputc('\n', file_);
+            std::fflush(file_);
+            written = true;
+        }
+        RolloverLocked(error);
+    }
+    if (!error.empty())
+        Report(error);
+    return written;
+}
+
+void DatedLogFile::CheckRollover()
+{
+    std::string error;
+    {
+        std::lock_guard lock(mutex_);
+        RolloverLocked(error);
+    }
+    if (!error.empty())
+        Report(error);
+}
+
+void DatedLogFile::RolloverLocked(std::string& error)
+{
+    if (path_.empty())
+        return;
+    std::tm now = platform::LocalNow();
+    int day = now.tm_mday, month = now.tm_mon + 1, year = now.tm_year + 1900;
+    if (day == day_ && month == month_ && year == year_)
+    {
+        if (sizeLimit_ == 0 || platform::FileSize(path_) < sizeLimit_)
+            return;
+        if (file_)
+        {
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+        std::string name;
+        for (int n = 1;; ++n)
+        {
+            name = platform::StringPrintf("%s_part-%d.log", basePath_.c_str(), n);
+            if (!platform::FileExists(name))
+                break;
+        }
+        path_ = name;
+    }
+    else
+    {
+        day_ = day;
+        month_ = month;
+        year_ = year;
+        if (file_)
+        {
+            std::fclose(file_);
+            file_ = nullptr;
+        }
+        if (createFolderOnRollover_)
+            platform::CreateDirectory(folder_);
+        path_ = folder_ + "/" + DateText(startDay_, startMonth_, startYear_) + "_-_" + DateText(day, month, year) +
+                "_" + tail_ + ".log";
+        std::string first = FirstName(day, month, year);
+        basePath_ = first.substr(0, first.size() - 4);
+    }
+    if (!file_ && !OpenPathLocked())
+        error = rolloverError_;
+}
+
+void DatedLogFile::Report(const std::string& error)
+{
+    std::function<void(const char*)> handler;
+    {
+        std::lock_guard lock(mutex_);
+        if (errorReported_)
+            return;
+        errorReported_ = true;
+        handler = onError_;
+    }
+    if (handler)
+        handler(error.c_str());
+}
+
+void DatedLogFile::SetSizeLimit(uint64_t limit)
+{
+    std::lock_guard lock(mutex_);
+    sizeLimit_ = limit;
+}
+
+void DatedLogFile::SetErrorHandler(std::function<void(const char*)> handler, std::string firstError,
+                                   std::string rolloverError)
+{
+    std::lock_guard lock(mutex_);
+    onError_ = std::move(handler);
+    firstError_ = std::move(firstError);
+    rolloverError_ = std::move(rolloverError);
+}
+
+std::string DatedLogFile::Path() const
+{
+    std::lock_guard lock(mutex_);
+    return path_;
+}
+
+std::string DatedLogFile::BasePath() const
+{
+    std::lock_guard lock(mutex_);
+    return basePath_;
+}
+
+bool DatedLogFile::IsOpen() const
+{
+    std::lock_guard lock(mutex_);
+    return file_ != nullptr;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// A log file named by its date that moves to a new file when the day changes and continues in
+// numbered part files past its size limit. Shared by the server log and the topic logs.
+#include <cstdint>
+#include <cstdio>
+#include <functional>
+#include <mutex>
+#include <string>
+#include <string_view>
+
+class DatedLogFile
+{
+public:
+    // Files are "<folder>/DD.MM.YYYY_<tail>.log"; a limit of 0 means no limit.
+    DatedLogFile(std::string folder, std::string tail, uint64_t sizeLimit);
+    ~DatedLogFile();
+    DatedLogFile(const DatedLogFile&) = delete;
+    DatedLogFile& operator=(const DatedLogFile&) = delete;
+
+    // Opens the first file of the process. firstError/rolloverError are reported through the
+    // error handler once each until a file opens again.
+    bool Open();
+    // Writes the line and a line end, flushes, then checks the rollover. False when no file is open.
+    bool WriteLine(std::string_view line);
+    void CheckRollover();
+    void SetSizeLimit(uint64_t limit);
+    void SetErrorHandler(std::function<void(const char* message)> handler, std::string firstError,
+                         std::string rolloverError);
+    void SetCreateFolderOnRollover(bool create) { createFolderOnRollover_ = create; }
+    std::string Path() const;
+    std::string BasePath() const;
+    bool IsOpen() const;
+
+private:
+    std::string DateText(int day, int month, int year) const;
+    std::string FirstName(int day, int month, int year) const;
+    bool OpenPathLocked();
+    void RolloverLocked(std::string& error);
+    void Report(const std::string& error);
+
+    std::string folder_;
+    std::string tail_;
+    uint64_t sizeLimit_;
+    bool createFolderOnRollover_ = true;
+    mutable std::recursive_mutex mutex_;
+    std::FILE* file_ = nullptr;
+    std::string path_;
+    std::string basePath_;
+    int startDay_ = 0, startMonth_ = 0, startYear_ = 0;
+    int day_ = 0, month_ = 0, year_ = 0;
+    std::function<void(const char*)> onError_;
+    std::string firstError_ = "Log file create error.";
+    std::string rolloverError_ = "Log File create error.";
+    bool errorReported_ = false;
+};

@@ -1,0 +1,175 @@
+#include "common/log.h"
+
+#include "platform/console.h"
+#include "platform/local_time.h"
+
+#include <algorithm>
+#include <cstring>
+
+TLog gLog;
+
+std::string LogTimeOfDay()
+{
+    std::tm now = platform::LocalNow();
+    return platform::StringPrintf("%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
+}
+
+TLog::TLog() = default;
+TLog::~TLog() = default;
+
+void TLog::Init(uint8_t fileLogging, uint32_t sizeMiB, const std::string& name)
+{
+    {
+        std::lock_guard lock(ringLock_);
+        ring_ = {};
+        newest_ = 0;
+    }
+    // Boxes shown anywhere in the program are kept in the log too.
+    platform::SetMessageBoxLogHook([this](std::string_view line) { AddLine(LOG_RED, std::string(line), true); });
+    std::lock_guard lock(fileLock_);
+    fileLogging_ = fileLogging == 1;
+    file_.reset();
+    if (!fileLogging_)
+        return;
+    // 64-bit, so limits of 4096 MiB and more do not wrap.
+    file_ = std::make_unique<DatedLogFile>("Log", name, static_cast<uint64_t>(sizeMiB) * 1048576u);
+    file_->SetErrorHandler(
+        [](const char* message) {
+            // Straight to the console: the log file is what failed.
+            platform::ConsoleWriteLine(LOG_RED, std::string("[error] ") + message);
+        },
+        "Log file create error.", "Log File create error.");
+    file_->Open();
+}
+
+void TLog::AddRing(COLORREF colour, const std::string& text)
+{
+    std::lock_guard lock(ringLock_);
+    newest_ = (newest_ + 1) % kRingSize;
+    RingLine& line = ring_[newest_];
+    size_t n = std::min<size_t>(text.size(), sizeof line.text - 1);
+    std::memcpy(line.text, text.data(), n);
+    line.text[n] = '\0';
+    line.length = static_cast<uint32_t>(n);
+    line.colour = colour;
+}
+
+void TLog::AddLine(COLORREF colour, const std::string& message, bool toFile)
+{
+    std::string line = "[" + LogTimeOfDay() + "] " + message;
+    AddRing(colour, line);
+    platform::ConsoleWriteLine(colour, line);
+    if (!toFile)
+        return;
+    std::lock_guard lock(fileLock_);
+    if (fileLogging_ && file_)
+        file_->WriteLine(line);
+}
+
+void TLog::LogAdd(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = platform::VStringPrintf(format, args);
+    va_end(args);
+    AddLine(LOG_DEFAULT_COLOUR, message, true);
+}
+
+void TLog::LogAddColor(COLORREF colour, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = platform::VStringPrintf(format, args);
+    va_end(args);
+    AddLine(colour, message, true);
+}
+
+void TLog::LogAddWarning(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = platform::VStringPrintf(format, args);
+    va_end(args);
+    AddLine(RGB(178, 34, 34), "[WARNING] " + message, true);
+}
+
+void TLog::LogAddScreen(COLORREF colour, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = platform::VStringPrintf(format, args);
+    va_end(args);
+    AddLine(colour, message, false);
+}
+
+void TLog::MsgBox(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = platform::VStringPrintf(format, args);
+    va_end(args);
+    if (message.size() > 512)
+        message.resize(512);
+    AddLine(LOG_RED, "[error] " + message, true);
+}
+
+int TLog::MsgBoxEx(uint32_t type, const char* caption, const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = platform::VStringPrintf(format, args);
+    va_end(args);
+    if (message.size() > 512)
+        message.resize(512);
+    AddLine(LOG_RED, std::string("[") + (caption ? caption : "") + "] " + message, true);
+    return platform::MessageBoxAnswer(type);
+}
+
+void TLog::HexDump(const char* label, const uint8_t* bytes, size_t count)
+{
+    std::lock_guard lock(fileLock_);
+    if (!fileLogging_ || !file_)
+        return;
+    file_->CheckRollover();
+    std::string line = "[" + LogTimeOfDay() + "][" + (label ? label : "") + "][" + std::to_string(count) + "] Buffer: (";
+    line.reserve(line.size() + count * 3 + 1);
+    static const char hex[] = "0123456789ABCDEF";
+    for (size_t i = 0; i < count; ++i)
+    {
+        line.push_back(hex[bytes[i] >> 4]);
+        line.push_back(hex[bytes[i] & 0xF]);
+        line.push_back(' ');
+    }
+    line.push_back(')');
+    file_->WriteLine(line);
+}
+
+void TLog::CheckRollover()
+{
+    std::lock_guard lock(fileLock_);
+    if (fileLogging_ && file_)
+        file_->CheckRollover();
+}
+
+std::vector<RingLine> TLog::PaintRing(int fitLines) const
+{
+    std::lock_guard lock(ringLock_);
+    std::vector<RingLine> lines;
+    int index = newest_;
+    for (int i = 0; i < std::min(fitLines, kRingSize); ++i)
+    {
+        const RingLine& line = ring_[index];
+        if (line.length == 0)
+            break;
+        lines.push_back(line);
+        index = (index + kRingSize - 1) % kRingSize;
+    }
+    std::reverse(lines.begin(), lines.end());
+    return lines;
+}
+
+std::string TLog::FilePath() const
+{
+    std::lock_guard lock(fileLock_);
+    return file_ ? file_->Path() : std::string();
+}

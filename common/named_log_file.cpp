@@ -1,0 +1,22 @@
+#include "common/named_log_file.h"
+
+#include "common/log.h"
+
+CNamedLogFile::CNamedLogFile(const std::string& topic, const std::string& folder, const std::string& serverName,
+                             uint64_t sizeLimit)
+    : topic_(topic), file_(folder, topic + "_" + serverName, sizeLimit)
+{
+    file_.SetCreateFolderOnRollover(false);
+    file_.SetErrorHandler([](const char* message) { gLog.LogAddColor(LOG_RED, "%s", message); },
+                          "Log file create error.", "Log File create error.");
+    file_.Open();
+}
+
+void CNamedLogFile::Output(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = platform::VStringPrintf(format, args);
+    va_end(args);
+    file_.WriteLine("[" + LogTimeOfDay() + "] " + message);
+}

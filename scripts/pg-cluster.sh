@@ -1,0 +1,67 @@
+#!/usr/bin/env bash
+# A private PostgreSQL cluster in a folder of ours, on a free loopback port.
+#   pg-cluster.sh start DIR   create the cluster when DIR has none, start it, write DIR/cluster.env
+#   pg-cluster.sh stop DIR    stop it
+# As root the server runs as the postgres user, which PostgreSQL requires.
+set -euo pipefail
+
+cmd=${1:?usage: pg-cluster.sh start|stop DIR}
+dir=${2:?usage: pg-cluster.sh start|stop DIR}
+mkdir -p "$dir"
+dir=$(cd "$dir" && pwd)
+
+pgbin=$(ls -d /usr/lib/postgresql/*/bin 2>/dev/null | sort -V | tail -1)
+[ -x "$pgbin/initdb" ] || { echo "pg-cluster: PostgreSQL server binaries not found" >&2; exit 1; }
+
+as_owner() {
+    if [ "$(id -u)" -eq 0 ]; then
+        # runuser keeps no terminal and needs no password
+        runuser -u postgres -- "$@"
+    else
+        "$@"
+    fi
+}
+
+free_port() {
+    python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
+}
+
+case "$cmd" in
+start)
+    data="$dir/data"
+    if [ "$(id -u)" -eq 0 ]; then
+        chown postgres:postgres "$dir"
+        chmod 700 "$dir"
+        # postgres must be able to reach the folder
+        p="$dir"; while [ "$p" != "/" ]; do p=$(dirname "$p"); chmod o+x "$p" 2>/dev/null || true; done
+    fi
+    if [ ! -f "$data/PG_VERSION" ]; then
+        as_owner "$pgbin/initdb" -D "$data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
+            || { cat "$dir/initdb.log" >&2; exit 1; }
+    fi
+    if as_owner "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+        echo "pg-cluster: already running in $dir"
+        exit 0
+    fi
+    port=$(free_port)
+    as_owner "$pgbin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
+        -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$dir' -c fsync=off" start >/dev/null \
+        || { cat "$dir/server.log" >&2; exit 1; }
+    cat > "$dir/cluster.env" <<ENV
+PGHOST=127.0.0.1
+PGPORT=$port
+PGUSER=postgres
+PGSOCKETDIR=$dir
+ENV
+    chmod 644 "$dir/cluster.env"
+    echo "pg-cluster: running on 127.0.0.1:$port ($dir)"
+    ;;
+stop)
+    [ -f "$dir/data/PG_VERSION" ] || exit 0
+    as_owner "$pgbin/pg_ctl" -D "$dir/data" -m fast -w stop >/dev/null 2>&1 || true
+    ;;
+*)
+    echo "usage: pg-cluster.sh start|stop DIR" >&2
+    exit 2
+    ;;
+esac

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# The one test command: installs what is missing, builds into build/, starts a throwaway
+# PostgreSQL cluster for the database tests, runs every test with CTest, and stops the cluster.
+set -euo pipefail
+cd "$(dirname "$0")"
+root=$(pwd)
+
+./scripts/install-deps.sh
+
+jobs=$(nproc 2>/dev/null || echo 4)
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON
+cmake --build build -j "$jobs"
+
+pgdir=$(mktemp -d /tmp/valdor-test-pg.XXXXXX)
+cleanup() {
+    "$root/scripts/pg-cluster.sh" stop "$pgdir" || true
+    rm -rf "$pgdir"
+}
+trap cleanup EXIT
+./scripts/pg-cluster.sh start "$pgdir"
+set -a
+# shellcheck disable=SC1091
+. "$pgdir/cluster.env"
+set +a
+export TEST_PG_DIR="$pgdir"
+
+cd build
+ctest --output-on-failure -j "$jobs" --timeout 600 "$@"
