@@ -1,0 +1,168 @@
+#include "common/log.h"
+#include "common/named_log_file.h"
+#include "platform/console.h"
+#include "platform/local_time.h"
+#include "platform/path.h"
+#include "support/temp_dir.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+namespace fs = std::filesystem;
+
+namespace
+{
+std::string Slurp(const std::string& path)
+{
+    std::string text;
+    platform::ReadFile(path, text);
+    return text;
+}
+
+// Each test: its own folder as the working folder, a fixed clock, the console captured.
+struct LogFixture : ::testing::Test
+{
+    TempDir dir{true};
+    std::vector<std::string> console;
+    std::mutex m;
+
+    void SetUp() override
+    {
+        platform::SetTimeForTest(platform::MakeLocalTime(2024, 3, 1, 10, 0, 0));
+        platform::SetConsoleSink([this](COLORREF, std::string_view text) {
+            std::lock_guard lock(m);
+            console.emplace_back(text);
+        });
+    }
+    void TearDown() override
+    {
+        platform::SetConsoleSink(nullptr);
+        platform::SetTimeForTest(std::nullopt);
+    }
+};
+}
+
+TEST_F(LogFixture, LaterStartsOfTheDayTakeTheNextStartNumber)
+{
+    const char* expected[] = {"Log/01.03.2024_Valdor.log", "Log/01.03.2024_Valdor_start-2.log",
+                              "Log/01.03.2024_Valdor_start-3.log"};
+    for (const char* name : expected)
+    {
+        TLog log;
+        log.Init(1, 100, "Valdor");
+        log.LogAdd("hello %d", 1);
+        EXPECT_EQ(log.FilePath(), name);
+        EXPECT_EQ(Slurp(name), "[10:00:00] hello 1\n");
+    }
+}
+
+TEST_F(LogFixture, PastTheSizeLimitTheFileContinuesInTheNextFreePart)
+{
+    fs::create_directory("Log");
+    std::ofstream("Log/01.03.2024_Kestrin_part-1.log") << "earlier run\n";
+    TLog log;
+    log.Init(1, 1, "Kestrin");
+    log.LogAdd("%s", std::string(1048576, 'x').c_str()); // this write brings the file to the limit
+    EXPECT_EQ(log.FilePath(), "Log/01.03.2024_Kestrin_part-2.log");
+    log.LogAdd("next");
+    EXPECT_EQ(Slurp("Log/01.03.2024_Kestrin_part-2.log"), "[10:00:00] next\n");
+    EXPECT_EQ(Slurp("Log/01.03.2024_Kestrin_part-1.log"), "earlier run\n");
+}
+
+TEST_F(LogFixture, DayChangeNamesCarryTheStartDate)
+{
+    TLog log;
+    log.Init(1, 1, "Valdor");
+    log.LogAdd("first day");
+    platform::SetTimeForTest(platform::MakeLocalTime(2024, 3, 2, 0, 0, 1));
+    log.LogAdd("second day"); // written to the old file, then the day change
+    EXPECT_EQ(log.FilePath(), "Log/01.03.2024_-_02.03.2024_Valdor.log");
+    log.LogAdd("%s", std::string(1048576, 'y').c_str());
+    // Size parts of the second day are named from that day's first-file name.
+    EXPECT_EQ(log.FilePath(), "Log/02.03.2024_Valdor_part-1.log");
+    platform::SetTimeForTest(platform::MakeLocalTime(2024, 3, 3, 8, 0, 0));
+    log.CheckRollover();
+    EXPECT_EQ(log.FilePath(), "Log/01.03.2024_-_03.03.2024_Valdor.log");
+    log.LogAdd("third day");
+    EXPECT_EQ(Slurp("Log/01.03.2024_-_03.03.2024_Valdor.log"), "[08:00:00] third day\n");
+    EXPECT_EQ(Slurp("Log/01.03.2024_Valdor.log"), "[10:00:00] first day\n[00:00:01] second day\n");
+}
+
+TEST_F(LogFixture, RingKeepsTheLast90LinesCutTo199Characters)
+{
+    TLog log;
+    log.Init(1, 100, "Valdor");
+    for (int i = 1; i <= 95; ++i)
+        log.LogAddColor(RGB(1, 2, 3), "line %d", i);
+    auto lines = log.PaintRing();
+    ASSERT_EQ(lines.size(), 90u);
+    EXPECT_STREQ(lines.front().text, "[10:00:00] line 6");
+    EXPECT_STREQ(lines.back().text, "[10:00:00] line 95");
+    EXPECT_EQ(lines.back().colour, RGB(1, 2, 3));
+    EXPECT_EQ(log.PaintRing(3).size(), 3u);
+    EXPECT_STREQ(log.PaintRing(3).back().text, "[10:00:00] line 95");
+
+    std::string longText(300, 'z');
+    log.LogAdd("%s", longText.c_str());
+    EXPECT_EQ(log.PaintRing(1).back().length, 199u);
+    EXPECT_NE(Slurp(log.FilePath()).find("[10:00:00] " + longText + "\n"), std::string::npos);
+}
+
+TEST_F(LogFixture, FileLoggingOffWritesNoFileNorFolder)
+{
+    TLog log;
+    log.Init(0, 100, "Valdor");
+    log.LogAdd("only in the ring");
+    uint8_t bytes[] = {0xC1, 0x03, 0xF1};
+    log.HexDump("DATA SEND", bytes, 3);
+    EXPECT_FALSE(fs::exists("Log"));
+    EXPECT_EQ(log.PaintRing(1).size(), 1u);
+}
+
+TEST_F(LogFixture, HexDumpGoesToTheFileOnly)
+{
+    TLog log;
+    log.Init(1, 100, "Valdor");
+    uint8_t bytes[] = {0xC1, 0x0C, 0xF1, 0x00};
+    log.HexDump("DATA RECV", bytes, sizeof bytes);
+    EXPECT_EQ(Slurp(log.FilePath()), "[10:00:00][DATA RECV][4] Buffer: (C1 0C F1 00 )\n");
+    EXPECT_TRUE(log.PaintRing().empty());
+}
+
+TEST_F(LogFixture, UnwritableLogFolderIsReportedOnceAndTheProgramGoesOn)
+{
+    std::ofstream("Log") << "a file where the folder should be";
+    TLog log;
+    log.Init(1, 100, "Valdor");
+    for (int i = 0; i < 5; ++i)
+        log.LogAdd("line %d", i);
+    int reports = 0;
+    for (const auto& line : console)
+        if (line.find("Log file create error.") != std::string::npos)
+            ++reports;
+    EXPECT_EQ(reports, 1);
+    EXPECT_EQ(log.PaintRing().size(), 5u);
+}
+
+TEST_F(LogFixture, MessageBoxesAreLoggedAndReturnAtOnce)
+{
+    TLog log;
+    log.Init(1, 100, "Valdor");
+    log.MsgBox("Error - cannot load %s file", "Common.ini");
+    EXPECT_EQ(log.MsgBoxEx(MB_YESNO | MB_DEFBUTTON2, "Close", "Sure?"), IDNO);
+    std::string text = Slurp(log.FilePath());
+    EXPECT_NE(text.find("[error] Error - cannot load Common.ini file"), std::string::npos);
+    EXPECT_NE(text.find("[Close] Sure?"), std::string::npos);
+}
+
+TEST_F(LogFixture, TopicLogsUseTheirFolderTopicAndServerName)
+{
+    CNamedLogFile gm("GM_LOG", "GM_LOG", "Valdor-1");
+    gm.Output("%s moved %d", "admin", 3);
+    EXPECT_EQ(gm.Path(), "GM_LOG/01.03.2024_GM_LOG_Valdor-1.log");
+    EXPECT_EQ(Slurp(gm.Path()), "[10:00:00] admin moved 3\n");
+    CNamedLogFile again("GM_LOG", "GM_LOG", "Valdor-1");
+    EXPECT_EQ(again.Path(), "GM_LOG/01.03.2024_GM_LOG_Valdor-1_start-2.log");
+}

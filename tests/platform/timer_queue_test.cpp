@@ -1,0 +1,105 @@
+#include "platform/timer_queue.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <thread>
+#include <vector>
+
+using namespace std::chrono;
+
+namespace
+{
+void WaitFor(const std::function<bool()>& done, milliseconds limit = milliseconds(3000))
+{
+    auto end = steady_clock::now() + limit;
+    while (!done() && steady_clock::now() < end)
+        std::this_thread::sleep_for(milliseconds(2));
+}
+}
+
+TEST(TimerQueue, FirstDelayThenPeriod)
+{
+    TimerQueue queue("A");
+    auto start = steady_clock::now();
+    std::vector<steady_clock::time_point> runs;
+    std::mutex m;
+    queue.CreateTimer(1, 100, 30, [&] {
+        std::lock_guard lock(m);
+        runs.push_back(steady_clock::now());
+    });
+    WaitFor([&] {
+        std::lock_guard lock(m);
+        return runs.size() >= 4;
+    });
+    queue.Stop();
+    ASSERT_GE(runs.size(), 4u);
+    EXPECT_GE(duration_cast<milliseconds>(runs[0] - start).count(), 95);
+    for (size_t i = 1; i < 4; ++i)
+    {
+        auto gap = duration_cast<milliseconds>(runs[i] - runs[i - 1]).count();
+        EXPECT_GE(gap, 20) << i;
+        EXPECT_LE(gap, 200) << i;
+    }
+}
+
+TEST(TimerQueue, OneShotRunsOnceAndDeletedTimersStop)
+{
+    TimerQueue queue;
+    std::atomic<int> once{0}, periodic{0};
+    queue.CreateTimer(1, 10, 0, [&] { ++once; });
+    queue.CreateTimer(2, 10, 10, [&] { ++periodic; });
+    WaitFor([&] { return once == 1 && periodic >= 3; });
+    queue.DeleteTimer(2);
+    EXPECT_FALSE(queue.HasTimer(2));
+    EXPECT_FALSE(queue.HasTimer(1)); // a one-shot timer leaves the queue
+    int after = periodic;
+    std::this_thread::sleep_for(milliseconds(60));
+    EXPECT_EQ(once, 1);
+    EXPECT_LE(periodic, after + 1); // at most the run already under way
+}
+
+TEST(TimerQueue, CallbacksOfOneQueueNeverOverlapButTwoQueuesRunSideBySide)
+{
+    TimerQueue a("A"), b("B");
+    std::atomic<int> inA{0}, maxInA{0}, aRuns{0};
+    std::atomic<bool> bRanWhileABusy{false};
+    auto slow = [&] {
+        int now = ++inA;
+        maxInA = std::max(maxInA.load(), now);
+        std::this_thread::sleep_for(milliseconds(40));
+        --inA;
+        ++aRuns;
+    };
+    a.CreateTimer(1, 0, 5, slow);
+    a.CreateTimer(2, 0, 5, slow);
+    b.CreateTimer(1, 10, 5, [&] {
+        if (inA > 0)
+            bRanWhileABusy = true;
+    });
+    WaitFor([&] { return aRuns >= 6 && bRanWhileABusy; });
+    a.Stop();
+    b.Stop();
+    EXPECT_EQ(maxInA, 1);
+    EXPECT_TRUE(bRanWhileABusy);
+}
+
+TEST(TimerQueue, EveryCallbackRunsUnderTheQueueLock)
+{
+    TimerQueue queue;
+    std::atomic<bool> ran{false}, lockedByOther{false};
+    queue.CreateTimer(1, 0, 0, [&] { ran = true; });
+    WaitFor([&] { return ran.load(); });
+    // While another thread holds the queue's lock, no callback starts.
+    queue.Lock().Lock();
+    std::atomic<int> runs{0};
+    queue.CreateTimer(2, 0, 5, [&] { ++runs; });
+    std::this_thread::sleep_for(milliseconds(50));
+    lockedByOther = runs == 0;
+    queue.Lock().Unlock();
+    WaitFor([&] { return runs > 0; });
+    queue.Stop();
+    EXPECT_TRUE(lockedByOther);
+    EXPECT_GT(runs, 0);
+}
