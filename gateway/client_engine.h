@@ -1,0 +1,123 @@
+#pragma once
+// The gateway's TCP server for game clients: a listener thread, worker threads, 1500 connection
+// slots with fixed receive and send buffers, the per-address and per-second limits, and framing
+// into C1-C4 frames handed whole to the protocol dispatcher. One re-entrant engine lock is held
+// around accept, framing, dispatch, send and close.
+#include "platform/critical_section.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+constexpr int TV_MAX_CONNECTIONS = 1500;
+constexpr int TV_IO_BUFFER_SIZE = 16384;
+constexpr int TV_MAX_WORKERS = 16;
+
+struct TvIoPart
+{
+    std::unique_ptr<uint8_t[]> main;  // receive: bytes held; send: bytes being sent
+    std::unique_ptr<uint8_t[]> queue; // send only: bytes waiting while a send is in flight
+    int queued = 0;
+    int total = 0;
+    int done = 0; // receive: bytes held; send: bytes sent so far
+    int kind = 0; // 0 receive, 1 send
+    int busy = 0; // receive: 1 posted; send: 1 in flight
+};
+
+struct TvIoContext
+{
+    int slot = -1;
+    TvIoPart recv;
+    TvIoPart send;
+};
+
+struct TvConnection
+{
+    int inUse = 0;
+    char address[32] = {};
+    std::unique_ptr<boost::asio::ip::tcp::socket> socket; // null: closed
+    std::unique_ptr<TvIoContext> io;
+    int frameCount = 0;
+    uint64_t resetTime = 0;
+    uint32_t generation = 0; // completions of an earlier connection of the slot are ignored
+};
+
+class TvIocpEngine
+{
+public:
+    using Dispatcher = std::function<void(uint8_t headCode, const uint8_t* frame, int size, int slot)>;
+    using Greeter = std::function<void(int slot)>;
+
+    TvIocpEngine();
+    ~TvIocpEngine();
+    TvIocpEngine(const TvIocpEngine&) = delete;
+    TvIocpEngine& operator=(const TvIocpEngine&) = delete;
+
+    void SetHandlers(Dispatcher dispatcher, Greeter greeter);
+    void InitConnectionTable();
+    // Starts the listener thread; false when it cannot start. Listening failures are logged there.
+    bool Start(uint16_t port);
+    // Ends the listener and the workers and closes every connection.
+    void Stop();
+    // Waits until the listener has bound its port or given up: true when it listens.
+    bool WaitListening();
+
+    int DataSend(int slot, const uint8_t* data, int length);
+    void CloseClient(int slot);
+    void ResetPacketCounts();
+
+    // The slot for a new connection from address, or -1 (per-address limit, table full).
+    int AddConnection(std::unique_ptr<boost::asio::ip::tcp::socket> socket, const char* address);
+    int ReleaseConnection(int slot);
+    void CloseAndRelease(int slot);
+    // Cuts the held bytes of the slot's receive part into frames; false closes the connection.
+    bool ParseFrames(int slot);
+
+    int ConnectionCount() const { return connectionCount_.load(); }
+    CriticalSection& Lock() { return lock_; }
+    TvConnection& Connection(int slot) { return connections_[static_cast<size_t>(slot)]; }
+
+private:
+    void ListenerThread();
+    void Accept();
+    void OnAccepted(const boost::system::error_code& ec, boost::asio::ip::tcp::socket socket);
+    bool PostReceive(int slot);
+    void OnReceive(int slot, uint32_t generation, const boost::system::error_code& ec, size_t bytes);
+    void OnSend(int slot, uint32_t generation, const boost::system::error_code& ec, size_t bytes);
+    bool StartSend(int slot);
+    int SendRemaining(int slot);
+    int FlushQueue(int slot);
+    bool IsExempt(const char* address) const;
+    void CloseSocket(TvConnection& c);
+
+    CriticalSection lock_;
+    std::vector<TvConnection> connections_;
+    std::atomic<int> connectionCount_{0};
+    uint16_t port_ = 0;
+    Dispatcher dispatcher_;
+    Greeter greeter_;
+
+    boost::asio::io_context workIo_;
+    boost::asio::io_context listenIo_;
+    std::unique_ptr<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> workGuard_;
+    std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
+    std::thread listener_;
+    std::vector<std::thread> workers_;
+    std::mutex stateLock_;
+    std::condition_variable stateChanged_;
+    int listenState_ = 0; // 0 starting, 1 listening, -1 failed
+};
+
+extern TvIocpEngine gTvIocpEngine;
+
+// Closes a client's socket; the slot is freed when its worker sees the close.
+void CloseClient(int slot);

@@ -1,0 +1,41 @@
+#pragma once
+// The gateway's settings from ".\\Tavish.ini": ports, the anti-flood limits with their exempt
+// proxy address, the senders trusted for status datagrams, and the auto-update answer.
+#include <cstdint>
+#include <string>
+#include <vector>
+
+constexpr const char* TAVISH_INI = ".\\Tavish.ini";
+
+struct TvSettings
+{
+    uint16_t TcpPort = 44405;
+    uint16_t UdpPort = 55667;
+    int MaxConnectionsPerIP = 5;
+    int MaxPacketsPerSecond = 50;
+    char LauncherProxyWhiteListIP[16] = "127.0.0.1";
+    // Addresses besides a server's listed IP whose status datagrams are believed.
+    char StatusWhiteListIP[256] = "127.0.0.1";
+
+    char Version[9] = "1.05.91";
+    char VersionFile[20] = "version.dat";
+    // Host and file-transfer login come from the file only; nothing secret is built in.
+    char HostURL[100] = "";
+    char FTPLogin[20] = "";
+    char FTPPasswd[20] = "";
+    uint16_t FTPPort = 21;
+};
+
+// Read on the window thread; the engine reads them inside the engine lock, which the window
+// thread holds around every message, so a reload never races a client handler.
+extern TvSettings gTvSettings;
+
+// Every key (start-up).
+void TvReadSettings(TvSettings& settings, const char* file);
+// Menu "Auto Update Info": the update keys.
+void TvReadAutoUpdateSettings(TvSettings& settings, const char* file);
+// Menu "Anti Flood Options": both limits, each logged.
+void TvReadAntiFloodSettings(TvSettings& settings, const char* file);
+
+// The dotted addresses of StatusWhiteListIP (separated by commas, semicolons or blanks).
+std::vector<std::string> TvSplitAddressList(const char* text);

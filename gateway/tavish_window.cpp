@@ -1,0 +1,135 @@
+#include "gateway/tavish_window.h"
+
+#include "common/log.h"
+#include "gateway/client_engine.h"
+#include "gateway/protocol.h"
+#include "gateway/server_data.h"
+#include "gateway/status_intake.h"
+#include "gateway/tavish_settings.h"
+#include "platform/console.h"
+#include "platform/format.h"
+#include "platform/path.h"
+
+namespace
+{
+struct MenuCommand
+{
+    const char* word;
+    uint32_t id;
+    const char* help;
+};
+
+const MenuCommand kMenu[] = {
+    {"exit", IDM_EXIT, "File > Exit: close at once"},
+    {"reload_servers", IDM_RELOAD_SERVERS, "Reload > Servers List"},
+    {"reload_update", IDM_RELOAD_AUTOUPDATE, "Reload > Auto Update Info"},
+    {"reload_antiflood", IDM_RELOAD_ANTIFLOOD, "Reload > Anti Flood Options"},
+    {"about", IDM_ABOUT, "About ..."},
+};
+
+void OnCommand(MainLoop& loop, uint32_t id)
+{
+    switch (id)
+    {
+    case IDM_EXIT:
+        loop.DestroyWindow();
+        break;
+    case IDM_RELOAD_SERVERS:
+        gServerData.Load(TAVISH_SERVER_LIST);
+        break;
+    case IDM_RELOAD_AUTOUPDATE:
+        TvReadAutoUpdateSettings(gTvSettings, TAVISH_INI);
+        break;
+    case IDM_RELOAD_ANTIFLOOD:
+        TvReadAntiFloodSettings(gTvSettings, TAVISH_INI);
+        break;
+    case IDM_ABOUT:
+        platform::MessageBox(platform::StringPrintf("%s version %s", TAVISH_NAME, TAVISH_VERSION), "About", MB_OK);
+        break;
+    default:
+        break;
+    }
+}
+}
+
+void TvUpdateStatusLine(MainLoop& loop)
+{
+    loop.SetStatusText(0, platform::StringPrintf("Servers up: %d | Clients connected: %d", gServerData.CountAlive(),
+                                                 gTvIocpEngine.ConnectionCount()));
+}
+
+intptr_t TvWindowProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lParam)
+{
+    switch (msg)
+    {
+    case WM_COMMAND:
+        OnCommand(loop, static_cast<uint32_t>(wParam));
+        return 0;
+    case WM_TIMER:
+        switch (wParam)
+        {
+        case TV_TIMER_PAINT:
+            // The console shows each line as it comes; the view's paint only reads the ring.
+            gLog.PaintRing();
+            TvUpdateStatusLine(loop);
+            break;
+        case TV_TIMER_ROLLOVER:
+            gLog.CheckRollover();
+            break;
+        case TV_TIMER_SWEEP:
+            gServerData.CheckSilentServers();
+            gTvIocpEngine.ResetPacketCounts();
+            break;
+        default:
+            break;
+        }
+        return 0;
+    case WM_CLOSE:
+        loop.AskYesNo("Are you sure to Close?", "Confirmation", [&loop] { loop.DestroyWindow(); });
+        return 0;
+    case WM_DESTROY:
+        loop.PostQuitMessage(0);
+        return 0;
+    default:
+        return loop.DefWindowProc(msg, wParam, lParam);
+    }
+}
+
+int TvWinMain(MainLoop& loop)
+{
+    // The window thread holds the engine lock around every message, like a client handler.
+    loop.SetDispatchLock(&gTvIocpEngine.Lock());
+    loop.SetWindowProc(
+        [&loop](uint32_t msg, uintptr_t wParam, intptr_t lParam) { return TvWindowProc(loop, msg, wParam, lParam); });
+    for (const MenuCommand& c : kMenu)
+        loop.AddCommand(c.word, c.id, c.help);
+    loop.SetTitle(TAVISH_NAME);
+
+    // The log writer's own folder.
+    platform::CreateDirectory("Log");
+    gLog.Init(1, 256, TAVISH_NAME);
+    gLog.LogAddColor(LOG_RED, "Initializing...");
+    gTvIocpEngine.InitConnectionTable();
+    gLog.LogAdd("%s version: %s Compiled at: %s %s", TAVISH_NAME, TAVISH_VERSION, __DATE__, __TIME__);
+
+    loop.SetTimer(TV_TIMER_PAINT, 1000);
+    loop.SetTimer(TV_TIMER_ROLLOVER, 300);
+    loop.SetTimer(TV_TIMER_SWEEP, 1000);
+
+    TvReadSettings(gTvSettings, TAVISH_INI);
+    gServerData.Load(TAVISH_SERVER_LIST);
+    loop.SetTitle(platform::StringPrintf("[%s] Tavish [TCP-Port: %d][UDP-Port: %d]", TAVISH_VERSION,
+                                         gTvSettings.TcpPort, gTvSettings.UdpPort));
+
+    gTvIocpEngine.SetHandlers(TvProtocolCore, TvSendHello);
+    gTvIocpEngine.Start(gTvSettings.TcpPort);
+    TvStartStatusIntake(gTvSettings.UdpPort);
+    TvUpdateStatusLine(loop);
+
+    int code = loop.Run();
+
+    // The engine's and the intake's threads end before the program does.
+    gTvUdp.Close();
+    gTvIocpEngine.Stop();
+    return code;
+}

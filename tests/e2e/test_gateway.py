@@ -1,0 +1,280 @@
+"""The real Tavish on free loopback ports, driven by the scripted gateway client."""
+import os
+import signal
+import socket
+import subprocess
+import sys
+import time
+
+import pytest
+
+ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
+sys.path.insert(0, ROOT)
+
+from tests.client.tavish_client import (  # noqa: E402
+    Closed,
+    TavishClient,
+    UpdateAnswer,
+    c1,
+    send_status,
+    server_list_request,
+    status_datagram,
+)
+
+BIN_DIR = os.environ.get("BIN_DIR", os.path.join(ROOT, "build", "bin"))
+
+# 127.0.0.2 plays the launcher proxy, 127.0.0.3 a trusted status sender, 127.0.0.5 the host of
+# server 7; the test client itself comes from 127.0.0.1.
+PROXY = "127.0.0.2"
+TRUSTED_SENDER = "127.0.0.3"
+REMOTE_HOST = "127.0.0.5"
+
+SERVER_LIST = """<?xml version="1.0" encoding="utf-8"?>
+<ServerList>
+    <Server Code="0" Name="Alpha" IP="127.0.0.1" Port="55901" Visible="1" />
+    <Server Code="1" Name="Beta" IP="127.0.0.1" Port="55902" Visible="1" />
+    <Server Code="5" Name="Hidden" IP="127.0.0.1" Port="55905" Visible="0" />
+    <Server Code="7" Name="Remote" IP="127.0.0.5" Port="55907" Visible="1" />
+    <Server Code="9" Name="NoPort" IP="127.0.0.1" Port="0" Visible="1" />
+</ServerList>
+"""
+
+
+def free_port(kind):
+    with socket.socket(socket.AF_INET, kind) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+class Gateway:
+    def __init__(self, workdir):
+        self.workdir = workdir
+        self.tcp_port = free_port(socket.SOCK_STREAM)
+        self.udp_port = free_port(socket.SOCK_DGRAM)
+        (workdir / "Tavish.ini").write_text(
+            "[Config]\n"
+            f"TCP_PORT={self.tcp_port}\n"
+            f"UDP_PORT={self.udp_port}\n"
+            "MaxConnectionsPerIP=5\n"
+            "MaxPacketsPerSecond=50\n"
+            f"LauncherProxyWhiteListIP={PROXY}\n"
+            f"StatusWhiteListIP={TRUSTED_SENDER}\n"
+            "[AutoUpdate]\n"
+            "Version=1.05.91\n"
+            "VersionFile=patch.dat\n"
+            "HostURL=10.1.2.3\n"
+            "FTPPort=2121\n"
+            "FTPLogin=updater\n"
+            "FTPPasswd=s3cret\n")
+        (workdir / "ServerList.xml").write_text(SERVER_LIST)
+        self.proc = subprocess.Popen([os.path.join(BIN_DIR, "Tavish"), "--workdir", str(workdir), "--headless"],
+                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True)
+        self._wait_listening()
+
+    def _wait_listening(self):
+        end = time.monotonic() + 10
+        while time.monotonic() < end:
+            assert self.proc.poll() is None, "Tavish ended during start-up"
+            try:
+                with TavishClient(self.tcp_port, timeout=2) as c:
+                    assert c.read_greeting()
+                    return
+            except (ConnectionRefusedError, Closed):
+                time.sleep(0.05)
+        raise AssertionError("Tavish does not listen")
+
+    def client(self, **kw):
+        c = TavishClient(self.tcp_port, **kw)
+        assert c.read_greeting()
+        return c
+
+    def status(self, code, load, flags=0, users=0, max_users=100, source="127.0.0.1"):
+        send_status(self.udp_port, status_datagram(code, load, flags, users, max_users), source=source)
+
+    def listed(self):
+        """The list as a {code: entry} map, or None when the gateway closes for an empty list."""
+        with self.client() as c:
+            c.send(server_list_request())
+            try:
+                return {e.code: e for e in c.parse_server_list(c.recv_frame())}
+            except Closed:
+                return None
+
+    def wait_listed(self, code, send=None, timeout=5.0):
+        """Sends (send() each round) until the server shows up; the UDP port may open a moment after TCP."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if send:
+                send()
+            servers = self.listed()
+            if servers and code in servers:
+                return servers
+            time.sleep(0.1)
+        raise AssertionError(f"server {code} never listed")
+
+    def log_text(self):
+        logs = sorted((self.workdir / "Log").glob("*.log"))
+        return "".join(p.read_text(errors="replace") for p in logs)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                return self.proc.wait(timeout=15)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+                raise
+        return self.proc.returncode
+
+
+@pytest.fixture
+def gateway(tmp_path):
+    gw = Gateway(tmp_path)
+    try:
+        yield gw
+    finally:
+        code = gw.stop()
+        output = gw.proc.stdout.read()
+        assert code == 0, output
+
+
+def test_greeting_and_version_check(gateway):
+    with gateway.client() as c:
+        assert c.check_version(1, 5, 91) is True
+        answer = c.check_version(1, 5, 92)
+        assert answer == UpdateAnswer(version=(1, 5, 91), host_url="10.1.2.3", ftp_port=2121, ftp_login="updater",
+                                      ftp_password="s3cret", version_file="patch.dat")
+        # The connection stays open after either answer.
+        assert c.check_version(1, 5, 91) is True
+
+
+def test_status_datagram_lists_the_server_with_its_load(gateway):
+    servers = gateway.wait_listed(0, send=lambda: gateway.status(0, 42, flags=1, users=21, max_users=50))
+    assert (servers[0].load, servers[0].flags) == (42, 1)
+    # Two records in one datagram are both applied; hidden and port-0 servers never show.
+    both = status_datagram(1, 10) + status_datagram(5, 11)
+    send_status(gateway.udp_port, both + status_datagram(9, 12))
+    servers = gateway.wait_listed(1)
+    assert set(servers) == {0, 1}
+    assert servers[1].load == 10
+
+
+def test_list_without_live_servers_closes(gateway):
+    with gateway.client() as c:
+        c.send(server_list_request())
+        assert c.wait_closed()
+
+
+def wait_load(gateway, code, load, send):
+    end = time.monotonic() + 5
+    while time.monotonic() < end:
+        send()
+        servers = gateway.listed()
+        if servers and code in servers and servers[code].load == load:
+            return
+        time.sleep(0.1)
+    raise AssertionError(f"server {code} never showed load {load}")
+
+
+def test_status_only_from_the_listed_or_trusted_address(gateway):
+    gateway.wait_listed(0, send=lambda: gateway.status(0, 1))
+    # Server 7 lives on 127.0.0.5: a datagram for it from 127.0.0.1 is a forgery.
+    for _ in range(3):
+        gateway.status(7, 99)
+    time.sleep(0.3)
+    assert 7 not in gateway.listed()
+    assert "refused" in gateway.log_text()
+    wait_load(gateway, 7, 33, lambda: gateway.status(7, 33, source=REMOTE_HOST))
+    wait_load(gateway, 7, 44, lambda: gateway.status(7, 44, source=TRUSTED_SENDER))
+
+
+def test_server_address_requests(gateway):
+    with gateway.client() as c:
+        # Listed, hidden (still answered) and unknown (no answer, the connection stays).
+        assert c.server_address(1) == ("127.0.0.1", 55902)
+        assert c.server_address(5) == ("127.0.0.1", 55905)
+        assert c.server_address(4242, timeout=0.5) is None
+        assert c.server_address(7) == (REMOTE_HOST, 55907)
+
+
+def test_silent_server_leaves_the_list_but_keeps_its_address(gateway):
+    gateway.wait_listed(0, send=lambda: gateway.status(0, 5))
+    gateway.wait_listed(1, send=lambda: gateway.status(1, 5))
+    last = time.monotonic()
+    # Server 1 keeps talking, server 0 falls silent.
+    while True:
+        gateway.status(1, 5)
+        servers = gateway.listed()
+        silent_for = time.monotonic() - last
+        if 0 not in servers:
+            break
+        assert silent_for < 8, "silent server still listed"
+        time.sleep(0.25)
+    assert silent_for >= 4.5
+    assert 1 in servers
+    with gateway.client() as c:
+        assert c.server_address(0) == ("127.0.0.1", 55901)
+
+
+def test_connection_limit_per_address(gateway):
+    clients = [gateway.client() for _ in range(5)]
+    try:
+        sixth = TavishClient(gateway.tcp_port)
+        assert sixth.wait_closed(), "a sixth connection from one address was kept"
+        sixth.close()
+        # The exempt proxy address is not limited.
+        proxied = [gateway.client(source=PROXY) for _ in range(7)]
+        for p in proxied:
+            p.close()
+        # A closed connection no longer counts.
+        clients.pop().close()
+        time.sleep(0.3)
+        clients.append(gateway.client())
+    finally:
+        for c in clients:
+            c.close()
+
+
+def burst(client, frames):
+    """frames - 1 ignored frames and an address request as the last: the answer shows all passed."""
+    client.send(c1(0x7E, b"\0") * (frames - 1))
+    return client.server_address(1)
+
+
+def test_packet_limit_per_second(gateway):
+    with gateway.client() as c:
+        assert burst(c, 50) == ("127.0.0.1", 55902)
+        c.send(c1(0x7E, b"\0"))
+        assert c.wait_closed(), "the 51st frame within a second was accepted"
+    with gateway.client(source=PROXY) as p:
+        assert burst(p, 200) == ("127.0.0.1", 55902)
+    # The count starts again each second.
+    with gateway.client() as c:
+        for _ in range(3):
+            assert burst(c, 40) == ("127.0.0.1", 55902)
+            time.sleep(1.2)
+
+
+@pytest.mark.parametrize("frame", [
+    bytes([0xC5, 0x04, 0xF4, 0x06]),        # unknown frame type
+    bytes([0xC2, 0x00, 0x00, 0xF4, 0x06]),  # size 0
+    bytes([0xC1, 0x01, 0x05]),              # size shorter than the head
+    bytes([0xC1, 0x04, 0x05, 0x01]),        # version check without its three bytes
+    bytes([0xC1, 0x05, 0xF4, 0x03, 0x01]),  # address request without the whole code
+])
+def test_malformed_frame_closes_only_that_connection(gateway, frame):
+    with gateway.client() as good, gateway.client() as bad:
+        bad.send(frame)
+        assert bad.wait_closed()
+        assert good.server_address(1) == ("127.0.0.1", 55902)
+
+
+def test_frame_split_over_two_sends(gateway):
+    with gateway.client() as c:
+        request = bytes([0xC1, 0x06, 0xF4, 0x03, 0x00, 0x00])
+        c.send(request[:2])
+        time.sleep(0.2)
+        c.send(request[2:])
+        assert c.recv_frame()[:4] == bytes([0xC1, 22, 0xF4, 0x03])

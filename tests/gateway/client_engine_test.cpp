@@ -1,0 +1,202 @@
+#include "gateway/client_engine.h"
+#include "gateway/tavish_settings.h"
+#include "platform/ticks.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+struct Dispatched
+{
+    uint8_t head;
+    std::vector<uint8_t> frame;
+};
+
+class EngineTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        saved_ = gTvSettings;
+        gTvSettings.MaxConnectionsPerIP = 5;
+        gTvSettings.MaxPacketsPerSecond = 50;
+        std::strcpy(gTvSettings.LauncherProxyWhiteListIP, "10.0.0.9");
+        platform::SetTickCountForTest(100000);
+        engine_.InitConnectionTable();
+        engine_.SetHandlers(
+            [this](uint8_t head, const uint8_t* frame, int size, int) {
+                dispatched_.push_back({head, std::vector<uint8_t>(frame, frame + size)});
+            },
+            nullptr);
+    }
+    void TearDown() override
+    {
+        platform::SetTickCountForTest(std::nullopt);
+        gTvSettings = saved_;
+    }
+
+    int Connect(const char* address) { return engine_.AddConnection(nullptr, address); }
+
+    // Appends bytes as one receive would and cuts them.
+    bool Receive(int slot, const std::vector<uint8_t>& bytes)
+    {
+        TvIoPart& recv = engine_.Connection(slot).io->recv;
+        std::memcpy(recv.main.get() + recv.done, bytes.data(), bytes.size());
+        recv.done += static_cast<int>(bytes.size());
+        return engine_.ParseFrames(slot);
+    }
+
+    static std::vector<uint8_t> Frames(int count)
+    {
+        std::vector<uint8_t> out;
+        for (int i = 0; i < count; ++i)
+            out.insert(out.end(), {0xC1, 0x04, 0x7E, static_cast<uint8_t>(i)});
+        return out;
+    }
+
+    TvSettings saved_;
+    TvIocpEngine engine_;
+    std::vector<Dispatched> dispatched_;
+};
+
+TEST_F(EngineTest, AnAddressHoldsExactlyTheConfiguredNumberOfConnections)
+{
+    for (int limit : {1, 5})
+    {
+        gTvSettings.MaxConnectionsPerIP = limit;
+        engine_.InitConnectionTable();
+        for (int i = 0; i < limit; ++i)
+            EXPECT_GE(Connect("192.168.1.7"), 0) << "limit " << limit << " connection " << i + 1;
+        EXPECT_EQ(Connect("192.168.1.7"), -1) << "limit " << limit;
+        // Other addresses are counted apart.
+        EXPECT_GE(Connect("192.168.1.8"), 0);
+    }
+}
+
+TEST_F(EngineTest, AReleasedConnectionNoLongerCounts)
+{
+    std::vector<int> slots;
+    for (int i = 0; i < 5; ++i)
+        slots.push_back(Connect("192.168.1.7"));
+    ASSERT_EQ(Connect("192.168.1.7"), -1);
+    EXPECT_EQ(engine_.ReleaseConnection(slots[2]), 1);
+    EXPECT_EQ(engine_.ReleaseConnection(slots[2]), -1);
+    EXPECT_GE(Connect("192.168.1.7"), 0);
+    EXPECT_EQ(engine_.ConnectionCount(), 5);
+}
+
+TEST_F(EngineTest, TheProxyAddressIsExemptWithoutRegardToCase)
+{
+    std::strcpy(gTvSettings.LauncherProxyWhiteListIP, "Proxy.Local");
+    for (int i = 0; i < 20; ++i)
+        ASSERT_GE(Connect("proxy.local"), 0);
+}
+
+TEST_F(EngineTest, TheTableHoldsFifteenHundredConnections)
+{
+    std::strcpy(gTvSettings.LauncherProxyWhiteListIP, "10.0.0.1");
+    for (int i = 0; i < TV_MAX_CONNECTIONS; ++i)
+        ASSERT_GE(Connect("10.0.0.1"), 0);
+    EXPECT_EQ(Connect("10.0.0.1"), -1);
+}
+
+TEST_F(EngineTest, ExactlyTheConfiguredNumberOfFramesPassInOneSecond)
+{
+    int slot = Connect("192.168.1.7");
+    EXPECT_TRUE(Receive(slot, Frames(50)));
+    EXPECT_EQ(dispatched_.size(), 50u);
+    platform::SetTickCountForTest(100999);
+    EXPECT_FALSE(Receive(slot, Frames(1)));
+    EXPECT_EQ(dispatched_.size(), 50u);
+}
+
+TEST_F(EngineTest, TheFrameCountStartsAgainAfterASecond)
+{
+    int slot = Connect("192.168.1.7");
+    for (uint64_t t : {100000, 101000, 102000, 103500})
+    {
+        platform::SetTickCountForTest(t);
+        ASSERT_TRUE(Receive(slot, Frames(50))) << "at " << t;
+    }
+    EXPECT_EQ(dispatched_.size(), 200u);
+}
+
+TEST_F(EngineTest, ResetPacketCountsClearsOnlySecondOldCounts)
+{
+    int slot = Connect("192.168.1.7");
+    ASSERT_TRUE(Receive(slot, Frames(30)));
+    platform::SetTickCountForTest(100999);
+    engine_.ResetPacketCounts();
+    EXPECT_EQ(engine_.Connection(slot).frameCount, 30);
+    platform::SetTickCountForTest(101000);
+    engine_.ResetPacketCounts();
+    EXPECT_EQ(engine_.Connection(slot).frameCount, 0);
+    EXPECT_EQ(engine_.Connection(slot).resetTime, 101000u);
+}
+
+TEST_F(EngineTest, TheProxyAddressIsNeverClosedForFrames)
+{
+    int slot = Connect("10.0.0.9");
+    EXPECT_TRUE(Receive(slot, Frames(500)));
+    EXPECT_EQ(dispatched_.size(), 500u);
+}
+
+TEST_F(EngineTest, FramesAreCutInOrderAndAPartialFrameWaits)
+{
+    int slot = Connect("192.168.1.7");
+    // C1, C2 and the enciphered kinds, framed alike; then the first half of a C2 frame.
+    std::vector<uint8_t> bytes = {0xC1, 0x04, 0x05, 0x01, 0xC2, 0x00, 0x05, 0xF4, 0x06, 0xC3, 0x03, 0x11,
+                                  0xC4, 0x00, 0x04, 0x22, 0xC2, 0x00, 0x06, 0xF4};
+    ASSERT_TRUE(Receive(slot, bytes));
+    ASSERT_EQ(dispatched_.size(), 4u);
+    EXPECT_EQ(dispatched_[0].head, 0x05);
+    EXPECT_EQ(dispatched_[1].head, 0xF4);
+    EXPECT_EQ(dispatched_[1].frame.size(), 5u);
+    EXPECT_EQ(dispatched_[2].head, 0x11);
+    EXPECT_EQ(dispatched_[3].head, 0x22);
+    TvIoPart& recv = engine_.Connection(slot).io->recv;
+    ASSERT_EQ(recv.done, 4);
+    EXPECT_EQ(recv.main[0], 0xC2);
+    ASSERT_TRUE(Receive(slot, {0x03, 0x00}));
+    ASSERT_EQ(dispatched_.size(), 5u);
+    EXPECT_EQ(dispatched_[4].frame, (std::vector<uint8_t>{0xC2, 0x00, 0x06, 0xF4, 0x03, 0x00}));
+    EXPECT_EQ(recv.done, 0);
+}
+
+TEST_F(EngineTest, BrokenHeadsFailTheConnection)
+{
+    struct Case
+    {
+        const char* name;
+        std::vector<uint8_t> bytes;
+    };
+    const Case cases[] = {
+        {"unknown type", {0xC5, 0x04, 0xF4, 0x06}},
+        {"C2 of size 0", {0xC2, 0x00, 0x00, 0xF4, 0x06}},
+        {"C1 of size 0", {0xC1, 0x00, 0xF4}},
+        {"C1 shorter than its head", {0xC1, 0x02, 0xF4, 0x06}},
+        {"C2 shorter than its head", {0xC2, 0x00, 0x03, 0xF4}},
+        {"good frame, then garbage", {0xC1, 0x03, 0x10, 0x00, 0x00, 0x00}},
+    };
+    for (const Case& c : cases)
+    {
+        engine_.InitConnectionTable();
+        dispatched_.clear();
+        int slot = Connect("192.168.1.7");
+        EXPECT_FALSE(Receive(slot, c.bytes)) << c.name;
+        EXPECT_LE(dispatched_.size(), 1u) << c.name;
+    }
+}
+
+TEST_F(EngineTest, SendsToBadSlotsAreRefused)
+{
+    const uint8_t frame[] = {0xC1, 0x04, 0x00, 0x01};
+    EXPECT_EQ(engine_.DataSend(-1, frame, 4), 1);
+    EXPECT_EQ(engine_.DataSend(TV_MAX_CONNECTIONS, frame, 4), 0);
+    EXPECT_EQ(engine_.DataSend(7, frame, 4), 0); // not in use
+}
+}
