@@ -1,0 +1,861 @@
+#include "storage/core/iocp_engine.h"
+
+#include "common/log.h"
+#include "common/packet_frame.h"
+#include "platform/console.h"
+#include "platform/ticks.h"
+#include "storage/core/server_info_displayer.h"
+
+#include <boost/asio/post.hpp>
+
+#include <algorithm>
+#include <cerrno>
+#include <chrono>
+#include <cstring>
+#include <exception>
+
+namespace asio = boost::asio;
+using boost::asio::ip::tcp;
+
+KsIocpEngine gKsEngine;
+
+int KsDataSend(int slot, const uint8_t* frame, int size, const char* caller)
+{
+    return gKsEngine.DataSend(slot, frame, size, caller);
+}
+
+void KsCloseClient(int slot)
+{
+    gKsEngine.CloseClient(slot);
+}
+
+namespace
+{
+struct QueueInfo
+{
+    const char* name;     // the status-bar text without its number
+    int serviceType;
+    const char* overflow; // the line while the queue is full
+    int line;
+};
+
+constexpr QueueInfo kQueues[KS_QUEUE_COUNT] = {
+    {"KS Queue (1)", ST_KESTRIN, "error : Q1 Loop MAX", 1094},
+    {"KS Queue (2)", ST_KESTRIN, "error : Q2 Loop MAX", 1139},
+    {"KS Queue (3)", ST_KESTRIN, "error : Q3 Loop MAX", 1184},
+    {"KS Queue (4)", ST_KESTRIN, "error : Q4 Loop MAX", 1229},
+    {"KS Queue (5)", ST_KESTRIN, "error : Q5 Loop MAX", 1274},
+    {"PN Queue", ST_PELLAM, "error : PNQ Loop MAX", 1319},
+    {"QUORIN Queue", ST_EXKESTRIN, "error : EXKSQ Loop MAX", 1364},
+};
+
+const char* ListenerStartLine(int type)
+{
+    switch (type)
+    {
+    case ST_PELLAM:
+        return "[IOCP] ST_PELLAM Start! PORT [ %d ]";
+    case ST_KESTRIN:
+        return "[IOCP] ST_KESTRIN Start! PORT [ %d ]";
+    default:
+        return "[IOCP] ST_EXKESTRIN Start! PORT [ %d ]";
+    }
+}
+
+bool ValidType(int type)
+{
+    return type >= ST_PELLAM && type <= ST_EXKESTRIN;
+}
+
+void ResetHalf(KsIoHalf& half, int operation)
+{
+    half.queued = 0;
+    half.total = 0;
+    half.done = 0;
+    half.operation = operation;
+    half.pending = false;
+}
+}
+
+int KsQueueForFrame(int serviceType, uint8_t headCode)
+{
+    switch (serviceType)
+    {
+    case ST_PELLAM:
+        return KS_QUEUE_PELLAM;
+    case ST_EXKESTRIN:
+        return KS_QUEUE_EXKESTRIN;
+    case ST_KESTRIN:
+        break;
+    default:
+        return -1;
+    }
+    switch (headCode)
+    {
+    case 0x03:
+    case 0x08:
+    case 0x09:
+    case 0x12:
+        return KS_QUEUE_STORAGE_1 + 1;
+    case 0x52:
+    case 0x53:
+    case 0x55:
+        return KS_QUEUE_STORAGE_1 + 2;
+    case 0x01:
+    case 0x04:
+    case 0x05:
+    case 0x06:
+    case 0x07:
+    case 0x11:
+    case 0x60:
+    case 0xAE:
+    case 0xC4:
+    case 0xDA:
+    case 0xFA:
+    case 0xFB:
+        return KS_QUEUE_STORAGE_1 + 3;
+    case 0xF6:
+    case 0xF7:
+        return KS_QUEUE_STORAGE_1 + 4;
+    default:
+        return KS_QUEUE_STORAGE_1;
+    }
+}
+
+KsIocpEngine::KsIocpEngine()
+{
+    for (int q = 0; q < KS_QUEUE_COUNT; ++q)
+        queues_[static_cast<size_t>(q)] = std::make_unique<KsRecvQueue>(kQueues[q].name);
+    for (int t = ST_PELLAM; t <= ST_EXKESTRIN; ++t)
+        listeners_[static_cast<size_t>(t)].type = t;
+}
+
+KsIocpEngine::~KsIocpEngine()
+{
+    StopServerEngine();
+    ShutdownQueues();
+}
+
+void KsIocpEngine::SetHandler(int serviceType, KsProtocolHandler handler)
+{
+    if (ValidType(serviceType))
+        handlers_[static_cast<size_t>(serviceType)] = std::move(handler);
+}
+
+bool KsIocpEngine::AllocServerSlots(int maxServer)
+{
+    CsLock guard(slotLock_);
+    slots_.clear();
+    try
+    {
+        int count = 4 * std::max(maxServer, 1);
+        slots_.reserve(static_cast<size_t>(count));
+        for (int i = 0; i < count; ++i)
+        {
+            auto slot = std::make_unique<KsServerSlot>();
+            slot->io = std::make_unique<KsIoContext>();
+            slot->io->slot = i;
+            slot->io->recv.first = std::make_unique<uint8_t[]>(KS_IO_BUFFER_SIZE);
+            slot->io->send.first = std::make_unique<uint8_t[]>(KS_IO_BUFFER_SIZE);
+            slot->io->send.second = std::make_unique<uint8_t[]>(KS_IO_BUFFER_SIZE);
+            slots_.push_back(std::move(slot));
+        }
+    }
+    catch (const std::bad_alloc&)
+    {
+        slots_.clear();
+        gLog.LogAddWarning("[Server Engine] Memory Allocation Error");
+        return false;
+    }
+    connectedCount_.store(0);
+    return true;
+}
+
+int KsIocpEngine::StartServerEngine(const KsEngineSettings& settings)
+{
+    if (settings.kestrinOnlyMode)
+    {
+        gLog.LogAdd("[IOCP] Using Kestrin-ONLY functionality");
+        if (settings.useKestrin && StartListener(settings.kestrinPort, ST_KESTRIN))
+            WaitListening(ST_KESTRIN);
+        return 1;
+    }
+    gLog.LogAdd("[IOCP] Using normal functionality");
+    if (settings.usePellam && StartListener(settings.pellamPort, ST_PELLAM))
+        WaitListening(ST_PELLAM);
+    if (settings.useKestrin && StartListener(settings.kestrinPort, ST_KESTRIN))
+        WaitListening(ST_KESTRIN);
+    if (settings.useExKestrin && StartListener(settings.exKestrinPort, ST_EXKESTRIN))
+        WaitListening(ST_EXKESTRIN);
+    return 1;
+}
+
+int KsIocpEngine::StartListener(uint16_t port, int serviceType)
+{
+    if (!ValidType(serviceType))
+        return 0;
+    if (listenerCount_ >= KS_MAX_SERVER_TYPE)
+    {
+        gLog.MsgBoxEx(MB_OK | MB_ICONERROR, "Error", "[IOCP] MAX_SERVER_TYPE reached!");
+        return 0;
+    }
+    Listener& l = listeners_[static_cast<size_t>(serviceType)];
+    if (l.started)
+        return 0;
+    l.port = port;
+    l.state = 0;
+    try
+    {
+        l.thread = std::thread([this, serviceType] { ListenerThread(serviceType); });
+    }
+    catch (const std::system_error& e)
+    {
+        gLog.LogAdd("[IOCP] CreateThread() failed with error %d - ServerCount : %d", e.code().value(), listenerCount_);
+        return 0;
+    }
+    l.started = true;
+    ++listenerCount_;
+    return 1;
+}
+
+void KsIocpEngine::SetListenState(Listener& l, int state)
+{
+    {
+        std::lock_guard guard(l.stateMutex);
+        l.state = state;
+    }
+    l.stateChanged.notify_all();
+}
+
+bool KsIocpEngine::WaitListening(int serviceType, int timeoutMs)
+{
+    if (!ValidType(serviceType))
+        return false;
+    Listener& l = listeners_[static_cast<size_t>(serviceType)];
+    std::unique_lock guard(l.stateMutex);
+    l.stateChanged.wait_for(guard, std::chrono::milliseconds(timeoutMs), [&l] { return l.state != 0; });
+    return l.state == 1;
+}
+
+uint16_t KsIocpEngine::ListenPort(int serviceType)
+{
+    if (!ValidType(serviceType))
+        return 0;
+    Listener& l = listeners_[static_cast<size_t>(serviceType)];
+    std::lock_guard guard(l.stateMutex);
+    return l.boundPort;
+}
+
+void KsIocpEngine::WorkerThread(Listener& l)
+{
+    for (;;)
+    {
+        try
+        {
+            l.io->run();
+            return;
+        }
+        catch (const std::exception& e)
+        {
+            gLog.LogAddColor(LOG_RED, "Error Thread : GetQueueCompletionStatus( %s )", e.what());
+        }
+    }
+}
+
+void KsIocpEngine::ListenerThread(int serviceType)
+{
+    Listener& l = listeners_[static_cast<size_t>(serviceType)];
+    unsigned cores = std::max(1u, std::thread::hardware_concurrency());
+    int workers = static_cast<int>(2 * cores);
+    if (workers > KS_MAX_WORKERS)
+    {
+        workers = KS_MAX_WORKERS;
+        gLog.LogAddColor(LOG_ORANGE, "[WARNING]: IOCP Thread Handles set to 16");
+    }
+    l.io = std::make_unique<asio::io_context>();
+    l.work = std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(l.io->get_executor());
+    for (int i = 0; i < workers; ++i)
+    {
+        try
+        {
+            l.workers.emplace_back([this, &l] { WorkerThread(l); });
+        }
+        catch (const std::system_error& e)
+        {
+            gLog.LogAdd("CreateThread() failed with error %d", e.code().value());
+        }
+    }
+    StartQueueThreads(serviceType);
+
+    l.acceptIo = std::make_unique<asio::io_context>();
+    auto acceptor = std::make_unique<tcp::acceptor>(*l.acceptIo);
+    boost::system::error_code ec;
+    acceptor->open(tcp::v4(), ec);
+    if (ec)
+        gLog.LogAdd("WSASocket() failed with error %d", ec.value());
+    if (!ec)
+    {
+        // Lets a restarted server take its port while old connections linger; a second
+        // listener on the port is still refused.
+        acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+        acceptor->bind(tcp::endpoint(tcp::v4(), l.port), ec);
+        if (ec)
+        {
+            gLog.LogAddWarning("bind error : eKestrin can't be launched twice");
+            if (fatal_)
+                fatal_();
+        }
+        else
+        {
+            acceptor->listen(5, ec);
+            if (ec)
+                gLog.LogAdd("listen() failed with error %d", ec.value());
+        }
+    }
+    if (!ec)
+    {
+        {
+            std::lock_guard guard(l.stateMutex);
+            l.boundPort = acceptor->local_endpoint(ec).port();
+        }
+        l.acceptor = std::move(acceptor);
+        gLog.LogAddColor(RGB(0, 128, 0), ListenerStartLine(serviceType), l.boundPort);
+        SetListenState(l, 1);
+        StartAccept(l);
+        l.acceptIo->run();
+    }
+    else
+        SetListenState(l, -1);
+
+    // The listener is done: its workers end with it.
+    l.work.reset();
+    l.io->stop();
+    for (std::thread& t : l.workers)
+        if (t.joinable())
+            t.join();
+    l.workers.clear();
+    if (l.acceptor)
+    {
+        l.acceptor->close(ec);
+        l.acceptor.reset();
+    }
+}
+
+void KsIocpEngine::StartAccept(Listener& l)
+{
+    l.acceptor->async_accept(*l.io, [this, &l](const boost::system::error_code& ec, tcp::socket socket) {
+        OnAccepted(l, ec, std::move(socket));
+    });
+}
+
+void KsIocpEngine::OnAccepted(Listener& l, const boost::system::error_code& ec, tcp::socket socket)
+{
+    if (ec == asio::error::operation_aborted || !l.acceptor || !l.acceptor->is_open())
+        return;
+    if (ec)
+    {
+        gLog.LogAdd("WSAAccept() failed with error %d", ec.value());
+        StartAccept(l);
+        return;
+    }
+    boost::system::error_code ignored;
+    std::string address = socket.remote_endpoint(ignored).address().to_string();
+    if (!allowed_.IsAllowed(address))
+    {
+        gLog.LogAddColor(LOG_RED, "[Server Engine] Refused : IP : %s is not in AllowedIPList.ini - ServerType : %d",
+                         address.c_str(), l.type);
+        socket.close(ignored);
+        StartAccept(l);
+        return;
+    }
+    {
+        CsLock typeLock(l.lock);
+        int slot = -1;
+        {
+            CsLock guard(slotLock_);
+            for (size_t i = 0; i < slots_.size(); ++i)
+            {
+                if (slots_[i]->number.load() == -1)
+                {
+                    slot = static_cast<int>(i);
+                    break;
+                }
+            }
+            if (slot < 0)
+            {
+                gLog.LogAddColor(LOG_RED, "error-L2 : ServerIndex = -1");
+                socket.close(ignored);
+            }
+            else
+            {
+                KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+                s.number.store(slot);
+                std::memset(s.address, 0, sizeof s.address);
+                std::strncpy(s.address, address.c_str(), sizeof s.address - 1);
+                s.connected.store(1);
+                s.type.store(l.type);
+                s.socket = std::make_unique<tcp::socket>(std::move(socket));
+                s.handler = &handlers_[static_cast<size_t>(l.type)];
+                s.listenerPort.store(static_cast<int16_t>(l.boundPort));
+                // What a previous connection of the slot left behind.
+                s.serverCode.store(-1);
+                s.serverGroup.store(-1);
+                s.peerKind.store(0);
+                s.closing = false;
+                s.goneLogged = false;
+                s.closeNotified = false;
+                gLog.LogAdd("[Server Engine] Connect : Index : %d - IP : %s - ServerType : %d", slot, s.address,
+                            l.type);
+                connectedCount_.fetch_add(1);
+            }
+        }
+        if (slot >= 0)
+        {
+            KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+            ResetHalf(s.io->recv, 0);
+            ResetHalf(s.io->send, 1);
+            s.io->outstanding = 0;
+            if (!PostReceive(slot))
+            {
+                gLog.LogAddColor(LOG_RED, "error-L1 : WSARecv() failed with error %d", errno);
+                CloseAndRelease(slot);
+            }
+        }
+    }
+    StartAccept(l);
+}
+
+void KsIocpEngine::StartQueueThreads(int serviceType)
+{
+    std::lock_guard guard(queueThreadsLock_);
+    for (int q = 0; q < KS_QUEUE_COUNT; ++q)
+    {
+        if (kQueues[q].serviceType != serviceType)
+            continue;
+        try
+        {
+            queueThreads_.emplace_back([this, q] { QueueThread(q); });
+        }
+        catch (const std::system_error& e)
+        {
+            gLog.LogAdd("CreateThread() failed with error %d", e.code().value());
+        }
+    }
+}
+
+void KsIocpEngine::QueueThread(int queue)
+{
+    const QueueInfo& info = kQueues[queue];
+    KsRecvQueue& q = *queues_[static_cast<size_t>(queue)];
+    std::vector<uint8_t> buffer(KS_IO_BUFFER_SIZE);
+    uint32_t lastOverflowLine = 0;
+    bool overflowLogged = false;
+    while (!queuesStop_.load())
+    {
+        int count;
+        {
+            CsLock typeLock(listeners_[static_cast<size_t>(info.serviceType)].lock);
+            count = q.Count();
+        }
+        if (count > KsRecvQueue::kMaxEntries - 1)
+        {
+            // Once a second rather than on every pass: the refusals are counted by the queue.
+            uint32_t now = GetTickCount();
+            if (!overflowLogged || now - lastOverflowLine >= 1000)
+            {
+                gLog.LogAddColor(LOG_RED, "%s %s %d", info.overflow, "giocp", info.line);
+                lastOverflowLine = now;
+                overflowLogged = true;
+            }
+        }
+        KsRecvNode node;
+        if (count > 0 && q.Pop(node))
+        {
+            int size = static_cast<int>(std::min<size_t>(node.frame.size(), buffer.size()));
+            std::memcpy(buffer.data(), node.frame.data(), static_cast<size_t>(size));
+            node.frame = {};
+            const KsProtocolHandler* handler = nullptr;
+            {
+                CsLock guard(slotLock_);
+                if (node.slot >= 0 && node.slot < static_cast<int>(slots_.size()))
+                    handler = slots_[static_cast<size_t>(node.slot)]->handler;
+            }
+            if (!handler || !*handler)
+                gLog.LogAdd("[DelayHandler] ProtocolCore IS NULL -> Index : %d", node.slot);
+            else
+            {
+                try
+                {
+                    (*handler)(node.slot, node.headCode, buffer.data(), size);
+                }
+                catch (const std::exception& e)
+                {
+                    gLog.LogAddColor(LOG_RED, "[%s] The handler of head 0x%02X failed: %s", info.name, node.headCode,
+                                     e.what());
+                }
+            }
+        }
+        Sleep(1);
+    }
+}
+
+bool KsIocpEngine::PostReceive(int slot)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    if (!s.socket || s.closing)
+        return false;
+    KsIoHalf& r = s.io->recv;
+    int room = KS_IO_BUFFER_SIZE - r.done;
+    if (room <= 0)
+        return false;
+    r.operation = 0;
+    r.pending = true;
+    ++s.io->outstanding;
+    s.socket->async_read_some(asio::buffer(r.first.get() + r.done, static_cast<size_t>(room)),
+                              [this, slot](const boost::system::error_code& ec, size_t bytes) {
+                                  OnReceive(slot, ec, bytes);
+                              });
+    return true;
+}
+
+void KsIocpEngine::OnReceive(int slot, const boost::system::error_code& ec, size_t bytes)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    int type = s.type.load();
+    if (!ValidType(type))
+    {
+        gLog.LogAdd("Error - eType is wrong (%d) %s %d", type, "giocp", 504);
+        return;
+    }
+    CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
+    --s.io->outstanding;
+    s.io->recv.pending = false;
+    if (ec || bytes == 0)
+    {
+        ConnectionGone(slot);
+        return;
+    }
+    if (s.closing)
+    {
+        ReleaseIfIdle(slot);
+        return;
+    }
+    s.io->recv.done += static_cast<int>(bytes);
+    if (!ParseFrames(slot))
+    {
+        gLog.LogAdd("error-L1 : Socket Header error %d, %d", 0, slot);
+        CloseAndRelease(slot);
+        return;
+    }
+    if (!PostReceive(slot))
+    {
+        gLog.LogAdd("WSARecv() failed with error %d", 0);
+        CloseAndRelease(slot);
+    }
+}
+
+bool KsIocpEngine::ParseFrames(int slot)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    KsIoHalf& r = s.io->recv;
+    uint8_t* data = r.first.get();
+    int held = r.done;
+    int offset = 0;
+    bool taken = false;
+    while (offset < held)
+    {
+        int left = held - offset;
+        if (left < 3)
+            break;
+        FrameInfo info;
+        FrameStatus status = ParseFrameHead(data + offset, static_cast<size_t>(left), true, info);
+        // A frame must hold at least its head code.
+        if (status == FrameStatus::BadType || status == FrameStatus::ZeroSize ||
+            (info.size != 0 && info.size <= info.headOffset))
+        {
+            gLog.LogAdd("error-L1 : size %d", static_cast<int>(info.size));
+            return false;
+        }
+        if (status == FrameStatus::Incomplete)
+        {
+            if (taken)
+                gLog.LogAdd("Message copy %d", left);
+            break;
+        }
+        const uint8_t* frame = data + offset;
+        int size = static_cast<int>(info.size);
+        uint8_t head = frame[info.headOffset];
+        int queue = KsQueueForFrame(s.type.load(), head);
+        if (queue >= 0)
+            queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot);
+        gServerInfoDisplayer.OnFrame();
+        offset += size;
+        taken = true;
+    }
+    if (offset > 0)
+    {
+        int left = held - offset;
+        if (left > 0)
+            std::memmove(data, data + offset, static_cast<size_t>(left));
+        r.done = left;
+    }
+    return true;
+}
+
+int KsIocpEngine::DataSend(int slot, const uint8_t* frame, int size, const char* caller)
+{
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+    {
+        gLog.LogAdd("error-L2 : Index(%d) %x %x %x (%s) ", slot, frame && size > 0 ? frame[0] : 0,
+                    frame && size > 1 ? frame[1] : 0, frame && size > 2 ? frame[2] : 0, caller ? caller : "");
+        return 0;
+    }
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    int type = s.type.load();
+    if (!ValidType(type))
+        return 0;
+    CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
+    if (!frame || size <= 0)
+        return 0;
+    if (frame[0] != 0xC1 && frame[0] != 0xC2)
+        gLog.LogAdd("error : header error");
+    if (!s.connected.load() || !s.socket || s.closing)
+        return 0;
+    if (size > KS_IO_BUFFER_SIZE)
+    {
+        gLog.LogAdd("Error : Max msg(%d) %s %d", size, "giocp", 769);
+        CloseAndRelease(slot);
+        return 0;
+    }
+    KsIoHalf& snd = s.io->send;
+    if (snd.pending)
+    {
+        if (snd.queued + size < KS_IO_BUFFER_SIZE)
+        {
+            std::memcpy(snd.second.get() + snd.queued, frame, static_cast<size_t>(size));
+            snd.queued += size;
+        }
+        else
+        {
+            gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d %d", slot, snd.total, snd.queued, size);
+            snd.pending = false;
+            CloseAndRelease(slot);
+        }
+        return 1;
+    }
+    if (snd.queued > 0)
+    {
+        std::memcpy(snd.first.get(), snd.second.get(), static_cast<size_t>(snd.queued));
+        snd.total = snd.queued;
+        snd.queued = 0;
+    }
+    else
+        snd.total = 0;
+    if (snd.total + size >= KS_IO_BUFFER_SIZE)
+    {
+        gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d %d", slot, snd.total, snd.queued, size);
+        CloseAndRelease(slot);
+        return 0;
+    }
+    std::memcpy(snd.first.get() + snd.total, frame, static_cast<size_t>(size));
+    snd.total += size;
+    snd.done = 0;
+    StartSend(slot);
+    return 1;
+}
+
+void KsIocpEngine::StartSend(int slot)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    KsIoHalf& snd = s.io->send;
+    snd.operation = 1;
+    snd.pending = true;
+    ++s.io->outstanding;
+    s.socket->async_write_some(asio::buffer(snd.first.get() + snd.done, static_cast<size_t>(snd.total - snd.done)),
+                               [this, slot](const boost::system::error_code& ec, size_t bytes) {
+                                   OnSend(slot, ec, bytes);
+                               });
+}
+
+void KsIocpEngine::SendQueued(int slot)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    KsIoHalf& snd = s.io->send;
+    std::memcpy(snd.first.get(), snd.second.get(), static_cast<size_t>(snd.queued));
+    snd.total = snd.queued;
+    snd.queued = 0;
+    snd.done = 0;
+    StartSend(slot);
+}
+
+void KsIocpEngine::OnSend(int slot, const boost::system::error_code& ec, size_t bytes)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    int type = s.type.load();
+    if (!ValidType(type))
+    {
+        gLog.LogAdd("Error - eType is wrong (%d) %s %d", type, "giocp", 504);
+        return;
+    }
+    CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
+    --s.io->outstanding;
+    if (ec || bytes == 0)
+    {
+        s.io->send.pending = false;
+        ConnectionGone(slot);
+        return;
+    }
+    if (s.closing)
+    {
+        s.io->send.pending = false;
+        ReleaseIfIdle(slot);
+        return;
+    }
+    KsIoHalf& snd = s.io->send;
+    snd.done += static_cast<int>(bytes);
+    if (snd.done < snd.total)
+    {
+        StartSend(slot);
+        return;
+    }
+    snd.pending = false;
+    if (snd.queued > 0)
+        SendQueued(slot);
+}
+
+void KsIocpEngine::ConnectionGone(int slot)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    if (!s.goneLogged)
+    {
+        s.goneLogged = true;
+        gLog.LogAdd("Connection Closed, dwIoSize == 0 (Index:%d)", slot);
+    }
+    CloseAndRelease(slot);
+}
+
+void KsIocpEngine::CloseSocketLocked(KsServerSlot& s)
+{
+    if (!s.socket)
+        return;
+    boost::system::error_code ignored;
+    s.socket->shutdown(tcp::socket::shutdown_both, ignored);
+    s.socket->close(ignored);
+}
+
+void KsIocpEngine::CloseAndRelease(int slot)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    if (s.type.load() == ST_PELLAM && !s.closeNotified)
+    {
+        // The login service drops the world server of this connection.
+        s.closeNotified = true;
+        if (s.handler && *s.handler)
+            (*s.handler)(s.serverCode.load(), 0xFF, nullptr, -1);
+    }
+    CloseSocketLocked(s);
+    s.closing = true;
+    ReleaseIfIdle(slot);
+}
+
+void KsIocpEngine::ReleaseIfIdle(int slot)
+{
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    if (s.closing && s.io->outstanding == 0 && s.number.load() != -1)
+        ReleaseServerSlot(slot);
+}
+
+void KsIocpEngine::ReleaseServerSlot(int slot)
+{
+    CsLock guard(slotLock_);
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    if (s.number.load() == -1)
+        return;
+    if (s.type.load() == ST_PELLAM && loginReleased_)
+        loginReleased_(s.serverCode.load());
+    connectedCount_.fetch_sub(1);
+    s.number.store(-1);
+    s.serverCode.store(-1);
+    s.connected.store(0);
+    s.handler = nullptr;
+    s.listenerPort.store(-1);
+    s.socket.reset();
+}
+
+void KsIocpEngine::CloseClient(int slot)
+{
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+    {
+        gLog.LogAdd("error-L1 : CloseClient index error");
+        return;
+    }
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    int type = s.type.load();
+    if (!s.connected.load() || !ValidType(type))
+    {
+        gLog.LogAdd("error-L1 : CloseClient connect error");
+        return;
+    }
+    CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
+    if (!s.socket || s.closing)
+    {
+        gLog.LogAdd("error-L1 : CloseClient INVALID_SOCKET");
+        return;
+    }
+    CloseSocketLocked(s);
+    s.closing = true;
+    // The pending receive completes as aborted and its worker releases the slot.
+    ReleaseIfIdle(slot);
+}
+
+void KsIocpEngine::StopServerEngine()
+{
+    for (int t = ST_PELLAM; t <= ST_EXKESTRIN; ++t)
+    {
+        Listener& l = listeners_[static_cast<size_t>(t)];
+        if (!l.started)
+            continue;
+        // A listener still starting has no acceptor to close yet.
+        WaitListening(t, 10000);
+        if (l.acceptIo)
+            asio::post(*l.acceptIo, [&l] {
+                boost::system::error_code ignored;
+                if (l.acceptor)
+                    l.acceptor->close(ignored);
+            });
+        if (l.thread.joinable())
+            l.thread.join();
+        l.started = false;
+    }
+    listenerCount_ = 0;
+    // The workers are gone: no completion runs any more, the sockets can go.
+    CsLock guard(slotLock_);
+    for (auto& slot : slots_)
+    {
+        if (slot->socket)
+        {
+            CloseSocketLocked(*slot);
+            slot->socket.reset();
+        }
+        if (slot->number.load() != -1)
+        {
+            slot->number.store(-1);
+            slot->connected.store(0);
+            slot->handler = nullptr;
+            connectedCount_.fetch_sub(1);
+        }
+    }
+}
+
+void KsIocpEngine::ShutdownQueues()
+{
+    queuesStop_.store(true);
+    std::lock_guard guard(queueThreadsLock_);
+    for (std::thread& t : queueThreads_)
+        if (t.joinable())
+            t.join();
+    queueThreads_.clear();
+    for (auto& q : queues_)
+        q->Clear();
+    queuesStop_.store(false);
+}

@@ -1,0 +1,192 @@
+#pragma once
+// The storage server's TCP engine: up to three listeners (login, storage, extended storage), each
+// with its worker threads, a fixed table of connection slots with 100000-byte receive and send
+// buffers, framing of C1/C2 frames into the seven bounded receive queues and their threads, and
+// the send and close paths. Each service type has one re-entrant type lock held by its workers
+// for every completion, by every send and close, and briefly by its queue threads.
+#include "platform/critical_section.h"
+#include "storage/core/allowed_ip_list.h"
+#include "storage/core/recv_queue.h"
+
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+
+#include <array>
+#include <atomic>
+#include <condition_variable>
+#include <cstdint>
+#include <functional>
+#include <memory>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+constexpr int KS_IO_BUFFER_SIZE = 100000;
+constexpr int KS_MAX_WORKERS = 16;
+constexpr int KS_MAX_SERVER_TYPE = 3;
+
+// Service types.
+constexpr int ST_PELLAM = 1;
+constexpr int ST_KESTRIN = 2;
+constexpr int ST_EXKESTRIN = 3;
+
+// The seven receive queues.
+constexpr int KS_QUEUE_COUNT = 7;
+constexpr int KS_QUEUE_STORAGE_1 = 0; // storage queues 1 to 5 are 0 to 4
+constexpr int KS_QUEUE_PELLAM = 5;
+constexpr int KS_QUEUE_EXKESTRIN = 6;
+
+// (slot number, head code, frame, size); the frame is valid only during the call.
+using KsProtocolHandler = std::function<void(int slot, uint8_t headCode, const uint8_t* frame, int size)>;
+
+struct KsIoHalf
+{
+    std::unique_ptr<uint8_t[]> first;  // receive: bytes held; send: bytes in flight
+    std::unique_ptr<uint8_t[]> second; // send: bytes queued while a send is pending
+    int queued = 0;
+    int total = 0;
+    int done = 0; // receive: bytes held; send: bytes of the flight sent
+    int operation = 0; // 0 receive, 1 send
+    bool pending = false;
+};
+
+struct KsIoContext
+{
+    int slot = -1;
+    KsIoHalf recv;
+    KsIoHalf send;
+    int outstanding = 0; // I/O operations posted and not completed
+};
+
+struct KsServerSlot
+{
+    std::atomic<int32_t> number{-1}; // -1 while free
+    std::unique_ptr<boost::asio::ip::tcp::socket> socket; // null: closed
+    std::atomic<int32_t> connected{0};
+    std::atomic<int32_t> type{0};
+    char address[16] = {};
+    std::unique_ptr<KsIoContext> io;
+    const KsProtocolHandler* handler = nullptr; // null while free
+    std::atomic<int16_t> serverCode{-1};        // set by the services' registration
+    std::atomic<int16_t> serverGroup{-1};
+    std::atomic<int32_t> peerKind{0};           // set by the extended service's log-in
+    std::atomic<int16_t> listenerPort{-1};
+    // Engine bookkeeping.
+    bool closing = false;       // the socket was closed; released when no I/O is outstanding
+    bool goneLogged = false;
+    bool closeNotified = false; // the login service was told (head 0xFF)
+};
+
+struct KsEngineSettings
+{
+    bool kestrinOnlyMode = false;
+    bool usePellam = true;
+    bool useKestrin = true;
+    bool useExKestrin = true;
+    uint16_t pellamPort = 55970;
+    uint16_t kestrinPort = 55960;
+    uint16_t exKestrinPort = 55906;
+};
+
+// The queue a frame of a service type goes to (KS_QUEUE_*), -1 for none.
+int KsQueueForFrame(int serviceType, uint8_t headCode);
+
+class KsIocpEngine
+{
+public:
+    KsIocpEngine();
+    ~KsIocpEngine();
+    KsIocpEngine(const KsIocpEngine&) = delete;
+    KsIocpEngine& operator=(const KsIocpEngine&) = delete;
+
+    void SetHandler(int serviceType, KsProtocolHandler handler);
+    // Called when a listener cannot bind its port (the program then closes).
+    void SetFatalHandler(std::function<void()> handler) { fatal_ = std::move(handler); }
+    // Called when a login-service slot is released, with its world-server code.
+    void SetLoginSlotReleasedHandler(std::function<void(int16_t serverCode)> handler)
+    {
+        loginReleased_ = std::move(handler);
+    }
+    KsAllowedIpList& AllowedList() { return allowed_; }
+
+    // 4 x maxServer slots, all free; false on an allocation failure (logged).
+    bool AllocServerSlots(int maxServer);
+    int StartServerEngine(const KsEngineSettings& settings);
+    int StartListener(uint16_t port, int serviceType);
+    // Ends the listeners and their workers and closes every connection.
+    void StopServerEngine();
+    // Ends the queue threads at once; frames still queued are dropped.
+    void ShutdownQueues();
+    // Waits until the type's listener listens or gave up; true when it listens.
+    bool WaitListening(int serviceType, int timeoutMs = 5000);
+    uint16_t ListenPort(int serviceType);
+
+    int DataSend(int slot, const uint8_t* frame, int size, const char* caller);
+    void CloseClient(int slot);
+
+    int SlotCount() const { return static_cast<int>(slots_.size()); }
+    KsServerSlot& Slot(int slot) { return *slots_[static_cast<size_t>(slot)]; }
+    int ConnectedCount() const { return connectedCount_.load(); }
+    KsRecvQueue& Queue(int queue) { return *queues_[static_cast<size_t>(queue)]; }
+    CriticalSection& TypeLock(int serviceType) { return listeners_[static_cast<size_t>(serviceType)].lock; }
+
+private:
+    struct Listener
+    {
+        int type = 0;
+        uint16_t port = 0;
+        uint16_t boundPort = 0;
+        bool started = false;
+        CriticalSection lock; // the type lock
+        std::unique_ptr<boost::asio::io_context> io; // completions of the type's connections
+        std::unique_ptr<boost::asio::executor_work_guard<boost::asio::io_context::executor_type>> work;
+        std::vector<std::thread> workers;
+        std::unique_ptr<boost::asio::io_context> acceptIo;
+        std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor;
+        std::thread thread;
+        std::mutex stateMutex;
+        std::condition_variable stateChanged;
+        int state = 0; // 0 starting, 1 listening, -1 failed
+    };
+
+    void ListenerThread(int serviceType);
+    void SetListenState(Listener& l, int state);
+    void StartAccept(Listener& l);
+    void OnAccepted(Listener& l, const boost::system::error_code& ec, boost::asio::ip::tcp::socket socket);
+    void StartQueueThreads(int serviceType);
+    void QueueThread(int queue);
+    void WorkerThread(Listener& l);
+
+    bool PostReceive(int slot);
+    void OnReceive(int slot, const boost::system::error_code& ec, size_t bytes);
+    void OnSend(int slot, const boost::system::error_code& ec, size_t bytes);
+    void StartSend(int slot);
+    void SendQueued(int slot);
+    // Cuts the held bytes into frames and queues them; false on a bad frame head.
+    bool ParseFrames(int slot);
+    void ConnectionGone(int slot);
+    void CloseAndRelease(int slot);
+    void CloseSocketLocked(KsServerSlot& s);
+    void ReleaseIfIdle(int slot);
+    void ReleaseServerSlot(int slot);
+
+    std::vector<std::unique_ptr<KsServerSlot>> slots_;
+    CriticalSection slotLock_;
+    std::atomic<int> connectedCount_{0};
+    std::array<Listener, KS_MAX_SERVER_TYPE + 1> listeners_; // by service type, 0 unused
+    std::array<KsProtocolHandler, KS_MAX_SERVER_TYPE + 1> handlers_;
+    int listenerCount_ = 0;
+    std::array<std::unique_ptr<KsRecvQueue>, KS_QUEUE_COUNT> queues_;
+    std::vector<std::thread> queueThreads_;
+    std::mutex queueThreadsLock_;
+    std::atomic<bool> queuesStop_{false};
+    KsAllowedIpList allowed_;
+    std::function<void()> fatal_;
+    std::function<void(int16_t)> loginReleased_;
+};
+
+extern KsIocpEngine gKsEngine;
+
+// The storage services answer through these (the global engine).
+int KsDataSend(int slot, const uint8_t* frame, int size, const char* caller);
+void KsCloseClient(int slot);

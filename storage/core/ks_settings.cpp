@@ -1,0 +1,161 @@
+#include "storage/core/ks_settings.h"
+
+#include "common/log.h"
+#include "platform/ini_file.h"
+
+#include <cstdlib>
+#include <vector>
+
+KsSettings gKsSettings;
+KsSqlTables gKsSqlTables;
+
+namespace
+{
+struct IntKey
+{
+    const char* section;
+    const char* key;
+    int defaultValue;
+    std::atomic<int> KsSettings::*field;
+};
+
+struct TextKey
+{
+    const char* section;
+    const char* key;
+    const char* defaultValue;
+    size_t size; // the fixed buffer the value is read into
+    std::string KsSettings::*field;
+};
+
+const IntKey kSettingsInts[] = {
+    {"SETTINGS", "MAX_SERVER", 10, &KsSettings::MAX_SERVER},
+    {"SETTINGS", "PellamPort", 55970, &KsSettings::PellamPort},
+    {"SETTINGS", "KestrinPort", 55960, &KsSettings::KestrinPort},
+    {"SETTINGS", "ExKestrinPort", 55906, &KsSettings::ExKestrinPort},
+    {"SETTINGS", "KestrinOnlyMode", 0, &KsSettings::KestrinOnlyMode},
+    {"SETTINGS", "UsePellam", 1, &KsSettings::UsePellam},
+    {"SETTINGS", "UseKestrin", 1, &KsSettings::UseKestrin},
+    {"SETTINGS", "UseExKestrin", 1, &KsSettings::UseExKestrin},
+    {"SETTINGS", "MachineIDConnectionLimitPerGroup", 3, &KsSettings::MachineIDConnectionLimitPerGroup},
+    {"SETTINGS", "DisplayAllQueries", 1, &KsSettings::DisplayAllQueries},
+    {"SETTINGS", "MembStatSync", 0, &KsSettings::MembStatSync},
+    {"SETTINGS", "KSBattleCore", 0, &KsSettings::KSBattleCore},
+    {"GensSystem", "GensReJoinDaysLimit", 7, &KsSettings::GensReJoinDaysLimit},
+    {"GensSystem", "GensRankingUpdateTimeHour", 2, &KsSettings::GensRankingUpdateTimeHour},
+};
+
+const TextKey kSettingsTexts[] = {
+    {"SETTINGS", "MapServerInfoPath", "..\\Data\\MapServerInfo.ini", 96, &KsSettings::MapServerInfoPath},
+    {"SETTINGS", "WanIP", "127.0.0.1", 150, &KsSettings::WanIP},
+};
+
+const IntKey kSqlInts[] = {
+    {"SQL", "PasswordEncryptType", 1, &KsSettings::PasswordEncryptType},
+    {"SQL", "SQLPort", 5432, &KsSettings::SQLPort},
+};
+
+const TextKey kSqlTexts[] = {
+    {"SQL", "VyrOnlineDB", "VyrOnline", 64, &KsSettings::VyrOnlineDB},
+    {"SQL", "MeVyrOnlineDB", "VyrOnline", 64, &KsSettings::MeVyrOnlineDB},
+    {"SQL", "EventDB", "VyrEvent", 64, &KsSettings::EventDB},
+    {"SQL", "RankingDB", "VyrRanking", 64, &KsSettings::RankingDB},
+    {"SQL", "User", "", 64, &KsSettings::User},
+    {"SQL", "Pass", "", 64, &KsSettings::Pass},
+    {"SQL", "SQLServerName", "(local)", 64, &KsSettings::SQLServerName},
+    {"SQL", "SqlDialect", "postgresql", 64, &KsSettings::SqlDialect},
+    {"SQL", "SQLDriver", "", 64, &KsSettings::SQLDriver},
+    {"SQL", "SQLDatabase", "kestrin", 64, &KsSettings::SQLDatabase},
+    {"SQL", "SQLClientEncoding", "WIN1252", 64, &KsSettings::SQLClientEncoding},
+};
+
+struct TableKey
+{
+    const char* key;
+    const char* defaultValue;
+    std::string KsSqlTables::*field;
+};
+
+const TableKey kTableKeys[] = {
+    {"ResetCol", "RESETS", &KsSqlTables::ResetCol},
+    {"GranResetCol", "GRANDRESET", &KsSqlTables::GranResetCol},
+    {"GRBonusSTRCol", "GRBonusSTR", &KsSqlTables::GRBonusSTRCol},
+    {"GRBonusAGICol", "GRBonusAGI", &KsSqlTables::GRBonusAGICol},
+    {"GRBonusHPCol", "GRBonusVIT", &KsSqlTables::GRBonusHPCol},
+    {"GRBonusMPCol", "GRBonusENE", &KsSqlTables::GRBonusMPCol},
+    {"GRBonusCMDCol", "GRBonusCMD", &KsSqlTables::GRBonusCMDCol},
+    {"CustomQuestOnCol", "CustomQuestOn", &KsSqlTables::CustomQuestOnCol},
+    {"GiftItemCol", "GiftItem", &KsSqlTables::GiftItemCol},
+};
+
+std::string ReadText(const char* section, const char* key, const char* defaultValue, size_t size, const char* file)
+{
+    std::vector<char> buffer(size);
+    GetPrivateProfileString(section, key, defaultValue, buffer.data(), buffer.size(), file);
+    return buffer.data();
+}
+
+template <size_t N>
+void ReadInts(KsSettings& settings, const IntKey (&keys)[N], const char* file)
+{
+    for (const IntKey& k : keys)
+        (settings.*k.field).store(GetPrivateProfileInt(k.section, k.key, k.defaultValue, file));
+}
+
+template <size_t N>
+void ReadTexts(KsSettings& settings, const TextKey (&keys)[N], const char* file)
+{
+    for (const TextKey& k : keys)
+        settings.*k.field = ReadText(k.section, k.key, k.defaultValue, k.size, file);
+}
+}
+
+void KsReadSettings(KsSettings& settings, const char* file)
+{
+    ReadInts(settings, kSettingsInts, file);
+    ReadTexts(settings, kSettingsTexts, file);
+}
+
+void KsReadSqlSettings(KsSettings& settings, const char* file)
+{
+    ReadInts(settings, kSqlInts, file);
+    ReadTexts(settings, kSqlTexts, file);
+    // A deployment keeps its credentials out of the file.
+    if (const char* user = std::getenv("KESTRIN_DB_USER"); user && *user)
+        settings.User = user;
+    if (const char* pass = std::getenv("KESTRIN_DB_PASSWORD"))
+        settings.Pass = pass;
+}
+
+void KsReadSqlTables(KsSqlTables& tables, const char* file)
+{
+    for (const TableKey& k : kTableKeys)
+        tables.*k.field = ReadText("Kestrin", k.key, k.defaultValue, 64, file);
+}
+
+void KsReloadConnectionLimit(KsSettings& settings, const char* file)
+{
+    settings.MachineIDConnectionLimitPerGroup.store(
+        GetPrivateProfileInt("SETTINGS", "MachineIDConnectionLimitPerGroup", 3, file));
+}
+
+void KsReloadGensRejoinLimit(KsSettings& settings, const char* file)
+{
+    settings.GensReJoinDaysLimit.store(GetPrivateProfileInt("GensSystem", "GensReJoinDaysLimit", 7, file));
+}
+
+SqlServerSettings KsSqlServerSettings(const KsSettings& settings)
+{
+    SqlServerSettings s;
+    std::optional<SqlDialect> dialect = ParseSqlDialect(settings.SqlDialect);
+    if (!dialect)
+        gLog.LogAddColor(LOG_RED, "[SQL] SqlDialect \"%s\" is unknown (postgresql, mssql): postgresql is used",
+                         settings.SqlDialect.c_str());
+    s.dialect = dialect.value_or(SqlDialect::PostgreSql);
+    s.driver = settings.SQLDriver;
+    s.server = settings.SQLServerName;
+    s.port = settings.SQLPort.load();
+    s.database = settings.SQLDatabase;
+    s.clientEncoding = settings.SQLClientEncoding;
+    return s;
+}

@@ -1,0 +1,565 @@
+#include "storage/core/query.h"
+
+#include "common/log.h"
+#include "common/named_log_file.h"
+#include "platform/format.h"
+#include "platform/ticks.h"
+#include "storage/core/server_info_displayer.h"
+
+#include <algorithm>
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <strings.h>
+#include <thread>
+
+namespace
+{
+constexpr COLORREF kSqlBlue = RGB(0, 0, 255);
+constexpr COLORREF kSqlCyan = RGB(0, 255, 255);
+constexpr COLORREF kLinkRed = RGB(255, 0, 0);
+constexpr COLORREF kLinkGreen = RGB(0, 128, 0);
+
+// Longest pause between two attempts on a lost link, and how often the wait is reported.
+constexpr int kMaxRetryPauseMs = 1000;
+constexpr int kRetryReportMs = 5000;
+
+// SQLSTATEs that mean the link to the server is gone: the ODBC connection class 08 (the
+// PostgreSQL driver reports "08S01" once it knows the link is dead) and the server going down
+// under an open session ("57P01" is what the driver hands over for the first statement after a
+// server restart, "57P02" after a crash, "57P03" while it is starting).
+bool IsLostLinkState(const char* state)
+{
+    return std::strncmp(state, "08", 2) == 0 || std::strcmp(state, "57P01") == 0 || std::strcmp(state, "57P02") == 0 ||
+           std::strcmp(state, "57P03") == 0;
+}
+
+bool Succeeded(SQLRETURN r)
+{
+    return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
+}
+}
+
+SqlServerSettings CQuery::serverSettings_;
+CNamedLogFile* CQuery::sqlLog_ = nullptr;
+std::atomic<bool> CQuery::displayAllQueries_{true};
+std::atomic<bool> CQuery::stopRequested_{false};
+
+bool IsSqlSafeText(std::string_view text)
+{
+    return text.find('\'') == std::string_view::npos && text.find(' ') == std::string_view::npos;
+}
+
+void CQuery::SetServerSettings(const SqlServerSettings& settings)
+{
+    serverSettings_ = settings;
+}
+
+const SqlServerSettings& CQuery::ServerSettings()
+{
+    return serverSettings_;
+}
+
+void CQuery::SetSqlLog(CNamedLogFile* log)
+{
+    sqlLog_ = log;
+}
+
+void CQuery::SetDisplayAllQueries(bool display)
+{
+    displayAllQueries_.store(display);
+}
+
+void CQuery::SetStopRequested(bool stop)
+{
+    stopRequested_.store(stop);
+}
+
+CQuery::CQuery()
+{
+    if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_) != SQL_SUCCESS)
+    {
+        env_ = SQL_NULL_HENV;
+        return;
+    }
+    SQLSetEnvAttr(env_, SQL_ATTR_ODBC_VERSION, reinterpret_cast<SQLPOINTER>(SQL_OV_ODBC3), 0);
+}
+
+CQuery::~CQuery()
+{
+    Disconnect();
+    if (env_ != SQL_NULL_HENV)
+        SQLFreeHandle(SQL_HANDLE_ENV, env_);
+}
+
+void CQuery::LogLine(uint32_t colour, const std::string& line, bool screenOnly) const
+{
+    if (screenOnly)
+        gLog.LogAddScreen(colour, "%s", line.c_str());
+    else
+        gLog.LogAddColor(colour, "%s", line.c_str());
+    if (sqlLog_ && !screenOnly)
+        sqlLog_->Output("%s", line.c_str());
+}
+
+int CQuery::Connect(const char* database, const char* user, const char* password)
+{
+    database_ = database ? database : "";
+    user_ = user ? user : "";
+    password_ = password ? password : "";
+    haveTarget_ = true;
+    return Open(true) == OpenResult::Connected ? 1 : 0;
+}
+
+CQuery::OpenResult CQuery::Open(bool report)
+{
+    Disconnect();
+    if (env_ == SQL_NULL_HENV)
+        return OpenResult::Refused;
+    std::optional<std::string> cs = BuildConnectionString(serverSettings_, database_, user_, password_);
+    if (!cs)
+    {
+        if (report)
+            LogLine(LOG_RED, platform::StringPrintf("[CQuery] The database name \"%s\" or the client encoding is not "
+                                                    "a plain name: not connected",
+                                                    database_.c_str()));
+        return OpenResult::Refused;
+    }
+    if (SQLAllocHandle(SQL_HANDLE_DBC, env_, &dbc_) != SQL_SUCCESS)
+    {
+        dbc_ = SQL_NULL_HDBC;
+        return OpenResult::Refused;
+    }
+    SQLSetConnectAttr(dbc_, SQL_ATTR_LOGIN_TIMEOUT,
+                      reinterpret_cast<SQLPOINTER>(static_cast<intptr_t>(serverSettings_.loginTimeoutSeconds)), 0);
+    SQLRETURN r = SQLDriverConnect(dbc_, nullptr, reinterpret_cast<SQLCHAR*>(cs->data()), SQL_NTS, nullptr, 0, nullptr,
+                                   SQL_DRIVER_NOPROMPT);
+    if (Succeeded(r))
+    {
+        if (SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_) == SQL_SUCCESS)
+            return OpenResult::Connected;
+        stmt_ = SQL_NULL_HSTMT;
+    }
+    OpenResult failure = ConnectFailure(report);
+    SQLDisconnect(dbc_);
+    SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+    dbc_ = SQL_NULL_HDBC;
+    return failure;
+}
+
+void CQuery::Disconnect()
+{
+    if (stmt_ != SQL_NULL_HSTMT)
+    {
+        SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
+        stmt_ = SQL_NULL_HSTMT;
+    }
+    if (dbc_ != SQL_NULL_HDBC)
+    {
+        SQLDisconnect(dbc_);
+        SQLFreeHandle(SQL_HANDLE_DBC, dbc_);
+        dbc_ = SQL_NULL_HDBC;
+    }
+    colCount_ = -1;
+}
+
+CQuery::OpenResult CQuery::ConnectFailure(bool report)
+{
+    // The PostgreSQL driver reports every failed connect as 08001; whether the server answered and
+    // refused (login, database name) shows only in its message.
+    bool linkDown = false;
+    bool refused = false;
+    SQLCHAR state[6];
+    SQLCHAR message[1024];
+    SQLINTEGER native = 0;
+    SQLSMALLINT length = 0;
+    for (SQLSMALLINT i = 1;
+         SQLGetDiagRec(SQL_HANDLE_DBC, dbc_, i, state, &native, message, sizeof message, &length) == SQL_SUCCESS; ++i)
+    {
+        const char* text = reinterpret_cast<char*>(message);
+        if (report)
+            LogLine(kSqlBlue,
+                    platform::StringPrintf("SQLSTATE: %s, Diagnosis: %s", reinterpret_cast<char*>(state), text));
+        if (IsLostLinkState(reinterpret_cast<char*>(state)))
+            linkDown = true;
+        if (std::strstr(text, "FATAL") && !std::strstr(text, "starting up") && !std::strstr(text, "shutting down") &&
+            !std::strstr(text, "recovery mode") && !std::strstr(text, "too many clients"))
+            refused = true;
+    }
+    return linkDown && !refused ? OpenResult::LinkDown : OpenResult::Refused;
+}
+
+bool CQuery::Diagnose()
+{
+    return ReadDiagnostics(true);
+}
+
+bool CQuery::ReadDiagnostics(bool log)
+{
+    SQLSMALLINT type = stmt_ != SQL_NULL_HSTMT ? SQL_HANDLE_STMT : SQL_HANDLE_DBC;
+    SQLHANDLE handle = stmt_ != SQL_NULL_HSTMT ? static_cast<SQLHANDLE>(stmt_) : static_cast<SQLHANDLE>(dbc_);
+    bool lost = false;
+    if (handle != SQL_NULL_HANDLE)
+    {
+        SQLCHAR state[6];
+        SQLCHAR message[1024];
+        SQLINTEGER native = 0;
+        SQLSMALLINT length = 0;
+        for (SQLSMALLINT i = 1; SQLGetDiagRec(type, handle, i, state, &native, message, sizeof message, &length) ==
+                                SQL_SUCCESS;
+             ++i)
+        {
+            if (log)
+                LogLine(kSqlBlue, platform::StringPrintf("SQLSTATE: %s, Diagnosis: %s", reinterpret_cast<char*>(state),
+                                                         reinterpret_cast<char*>(message)));
+            if (IsLostLinkState(reinterpret_cast<char*>(state)))
+                lost = true;
+        }
+    }
+    return lost || IsLinkLost();
+}
+
+bool CQuery::IsLinkLost()
+{
+    // No open connection of an object that knows its database: the link is down.
+    if (dbc_ == SQL_NULL_HDBC || stmt_ == SQL_NULL_HSTMT)
+        return haveTarget_;
+    SQLUINTEGER dead = SQL_CD_FALSE;
+    if (Succeeded(SQLGetConnectAttr(dbc_, SQL_ATTR_CONNECTION_DEAD, &dead, 0, nullptr)))
+        return dead == SQL_CD_TRUE;
+    return false;
+}
+
+void CQuery::ResetStatement()
+{
+    if (stmt_ == SQL_NULL_HSTMT)
+        return;
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLFreeStmt(stmt_, SQL_UNBIND);
+    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+}
+
+void CQuery::BindText(int number, std::string_view text)
+{
+    if (number < 1)
+        return;
+    if (pendingParams_.size() < static_cast<size_t>(number))
+        pendingParams_.resize(static_cast<size_t>(number));
+    pendingParams_[static_cast<size_t>(number) - 1] = SqlParam{false, std::string(text)};
+}
+
+void CQuery::BindBinary(int number, const void* bytes, size_t length)
+{
+    if (number < 1)
+        return;
+    if (pendingParams_.size() < static_cast<size_t>(number))
+        pendingParams_.resize(static_cast<size_t>(number));
+    const char* p = static_cast<const char*>(bytes);
+    pendingParams_[static_cast<size_t>(number) - 1] = SqlParam{true, std::string(p, p ? length : 0)};
+}
+
+SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params)
+{
+    ResetStatement();
+    colCount_ = -1;
+    paramLengths_.assign(params.size(), 0);
+    for (size_t i = 0; i < params.size(); ++i)
+    {
+        const SqlParam& p = params[i];
+        paramLengths_[i] = static_cast<SQLLEN>(p.bytes.size());
+        SQLULEN columnSize = std::max<SQLULEN>(p.bytes.size(), 1);
+        SQLRETURN r = SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
+                                       p.binary ? SQL_C_BINARY : SQL_C_CHAR,
+                                       p.binary ? SQL_LONGVARBINARY : SQL_VARCHAR, columnSize, 0,
+                                       const_cast<char*>(p.bytes.data()), static_cast<SQLLEN>(p.bytes.size()),
+                                       &paramLengths_[i]);
+        if (!Succeeded(r))
+            return r;
+    }
+    return SQLExecDirect(stmt_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+}
+
+bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<SqlParam> explicitParams, RunKind kind,
+                 bool logStatement)
+{
+    SqlStatement st = FormatSqlStatement(format, args, explicitParams);
+    if (!st.ok)
+    {
+        LogLine(LOG_RED, platform::StringPrintf("[CQuery] Statement refused (%s): %s", st.error.c_str(),
+                                                format ? format : "(null)"));
+        gServerInfoDisplayer.SetSqlError();
+        return false;
+    }
+    std::string sql = TranslateStatement(serverSettings_.dialect, st.sql);
+    if (logStatement)
+    {
+        if (sqlLog_)
+            sqlLog_->Output("%s", st.display.c_str());
+        if (displayAllQueries_.load())
+            gLog.LogAddScreen(kSqlCyan, "%s", st.display.c_str());
+    }
+
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lostSince{};
+    Clock::time_point lastReport{};
+    int pauseMs = 1;
+    int attempts = 0;
+    for (;;)
+    {
+        SQLRETURN r = SQL_ERROR;
+        if (stmt_ != SQL_NULL_HSTMT)
+            r = ExecuteOnce(sql, st.params);
+        bool ok = kind == RunKind::ReadBlob ? Succeeded(r) : (Succeeded(r) || r == SQL_NO_DATA);
+        if (ok)
+        {
+            if (attempts > 0)
+            {
+                auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lostSince).count();
+                LogLine(kLinkGreen, platform::StringPrintf("[CQuery] Link to the database %s restored after %lld ms "
+                                                           "(%d attempts)",
+                                                           database_.c_str(), static_cast<long long>(ms), attempts));
+            }
+            return true;
+        }
+        // The first failure is logged in full; while the link stays down only the periodic line follows.
+        bool lost = ReadDiagnostics(false);
+        if (attempts == 0 || !lost)
+        {
+            LogLine(kSqlBlue, platform::StringPrintf("[SQL Error] Error executing: %s", st.display.c_str()));
+            gServerInfoDisplayer.SetSqlError();
+            lost = Diagnose();
+        }
+        if (!lost || !haveTarget_)
+            return false;
+        if (attempts == 0)
+            lostSince = lastReport = Clock::now();
+
+        // Reconnect until the server answers; the pause grows while it does not.
+        for (;;)
+        {
+            if (stopRequested_.load())
+            {
+                LogLine(kLinkRed, platform::StringPrintf("[CQuery] Shutting down: statement given up: %s",
+                                                         st.display.c_str()));
+                return false;
+            }
+            ++attempts;
+            OpenResult opened = Open(false);
+            if (opened == OpenResult::Connected)
+                break;
+            if (opened == OpenResult::Refused)
+            {
+                // Reachable but refusing (login, database name): retrying would not help.
+                Open(true);
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+            pauseMs = std::min(pauseMs * 2, kMaxRetryPauseMs);
+            Clock::time_point now = Clock::now();
+            if (now - lastReport >= std::chrono::milliseconds(kRetryReportMs))
+            {
+                lastReport = now;
+                auto s = std::chrono::duration_cast<std::chrono::seconds>(now - lostSince).count();
+                LogLine(kLinkRed, platform::StringPrintf("[CQuery] Link to the database %s lost for %lld s, still "
+                                                         "retrying",
+                                                         database_.c_str(), static_cast<long long>(s)));
+            }
+        }
+    }
+}
+
+bool CQuery::BindColumns()
+{
+    SQLSMALLINT count = 0;
+    SQLNumResultCols(stmt_, &count);
+    if (count >= MAX_COLUMNS - 1)
+    {
+        gLog.LogAddColor(LOG_RED, "[CQuery] ColCount >= MAX_COLUMNS-1");
+        ResetStatement();
+        colCount_ = -1;
+        return false;
+    }
+    colCount_ = count;
+    if (count == 0)
+    {
+        SQLFreeStmt(stmt_, SQL_CLOSE);
+        SQLFreeStmt(stmt_, SQL_UNBIND);
+        return true;
+    }
+    for (SQLSMALLINT i = 0; i < count; ++i)
+    {
+        auto& name = colNames_[static_cast<size_t>(i)];
+        auto& value = colValues_[static_cast<size_t>(i)];
+        value[0] = '\0';
+        SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, value.data(), MAX_COLUMN_VALUE,
+                   &colLengths_[static_cast<size_t>(i)]);
+        SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
+        SQLULEN size = 0;
+        name[0] = '\0';
+        SQLDescribeCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), reinterpret_cast<SQLCHAR*>(name.data()),
+                       MAX_COLUMN_NAME, &nameLength, &dataType, &size, &digits, &nullable);
+        name[MAX_COLUMN_NAME - 1] = '\0';
+    }
+    return true;
+}
+
+int CQuery::ExecArgs(const char* format, std::span<const SqlArg> args)
+{
+    std::vector<SqlParam> bound = std::move(pendingParams_);
+    pendingParams_.clear();
+    if (!Run(format, args, std::move(bound), RunKind::Exec, true))
+        return 0;
+    return BindColumns() ? 1 : 0;
+}
+
+SQLRETURN CQuery::Fetch()
+{
+    if (stmt_ == SQL_NULL_HSTMT || colCount_ <= 0)
+        return SQL_NO_DATA;
+    for (auto& length : colLengths_)
+        length = SQL_NULL_DATA;
+    return SQLFetch(stmt_);
+}
+
+void CQuery::Close()
+{
+    if (stmt_ == SQL_NULL_HSTMT)
+        return;
+    SQLFreeStmt(stmt_, SQL_CLOSE);
+    SQLFreeStmt(stmt_, SQL_UNBIND);
+}
+
+int CQuery::FindCol(const char* name) const
+{
+    if (!name)
+        return -1;
+    for (int i = 0; i < colCount_; ++i)
+        if (std::strcmp(colNames_[static_cast<size_t>(i)].data(), name) == 0)
+            return i;
+    // Unquoted names come back folded to lower case from PostgreSQL.
+    for (int i = 0; i < colCount_; ++i)
+        if (strcasecmp(colNames_[static_cast<size_t>(i)].data(), name) == 0)
+            return i;
+    return -1;
+}
+
+const char* CQuery::ColValue(int index) const
+{
+    if (index < 0 || index >= colCount_ || colLengths_[static_cast<size_t>(index)] == SQL_NULL_DATA)
+        return nullptr;
+    return colValues_[static_cast<size_t>(index)].data();
+}
+
+int CQuery::GetStr(const char* name, char* buffer, size_t size) const
+{
+    if (!buffer || size == 0)
+        return 0;
+    buffer[0] = '\0';
+    const char* value = ColValue(FindCol(name));
+    if (!value)
+        return 0;
+    size_t n = strnlen(value, std::min<size_t>(size - 1, MAX_COLUMN_VALUE - 1));
+    std::memcpy(buffer, value, n);
+    buffer[n] = '\0';
+    return static_cast<int>(n);
+}
+
+int CQuery::GetInt(const char* name) const
+{
+    const char* value = ColValue(FindCol(name));
+    if (!value)
+        return -1;
+    return static_cast<int>(std::strtoll(value, nullptr, 10));
+}
+
+int64_t CQuery::GetInt64(const char* name) const
+{
+    const char* value = ColValue(FindCol(name));
+    if (!value)
+        return -1;
+    return static_cast<int64_t>(std::strtoll(value, nullptr, 10));
+}
+
+int CQuery::ReadBinaryColumn(uint8_t* buffer, int bufferSize, int& pos)
+{
+    for (;;)
+    {
+        int room = bufferSize - pos;
+        int piece = std::min(BLOB_PIECE_SIZE, room);
+        SQLLEN indicator = 0;
+        uint8_t probe = 0;
+        // A full buffer still asks the driver, so that a longer value is noticed.
+        SQLRETURN r = SQLGetData(stmt_, 1, SQL_C_BINARY, piece > 0 ? buffer + pos : &probe, piece > 0 ? piece : 0,
+                                 &indicator);
+        if (r == SQL_NO_DATA)
+            return 1;
+        if (!Succeeded(r))
+            return -1;
+        if (indicator == SQL_NULL_DATA)
+            return 0;
+        if (piece <= 0)
+            return indicator == 0 ? 1 : -1; // bytes left beyond the buffer
+        if (r == SQL_SUCCESS_WITH_INFO)
+        {
+            pos += piece;
+            continue;
+        }
+        pos += static_cast<int>(std::min<SQLLEN>(indicator, piece));
+        return 1;
+    }
+}
+
+int CQuery::ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, std::span<const SqlArg> args, bool retry)
+{
+    std::vector<SqlParam> bound = std::move(pendingParams_);
+    pendingParams_.clear();
+    if (!buffer || bufferSize < 0)
+        return -1;
+    if (retry)
+    {
+        if (!Run(format, args, std::move(bound), RunKind::ReadBlob, true))
+            return -1;
+    }
+    else
+    {
+        SqlStatement st = FormatSqlStatement(format, args, bound);
+        if (!st.ok || stmt_ == SQL_NULL_HSTMT)
+            return -1;
+        if (!Succeeded(ExecuteOnce(TranslateStatement(serverSettings_.dialect, st.sql), st.params)))
+            return -1;
+    }
+    colCount_ = -1;
+    int total = -1;
+    int pos = 0;
+    while (Succeeded(SQLFetch(stmt_)))
+    {
+        if (retry)
+            pos = 0; // each row from the start of the buffer
+        int got = ReadBinaryColumn(buffer, bufferSize, pos);
+        if (got <= 0)
+        {
+            if (got < 0 && retry)
+                gLog.LogAddColor(kSqlBlue, "[CQuery] ReadBlob: the value does not fit %d bytes or cannot be read",
+                                 bufferSize);
+            Close();
+            return got;
+        }
+        total = pos;
+    }
+    Close();
+    return total;
+}
+
+int CQuery::WriteBlobArgs(const char* format, const uint8_t* bytes, int length, std::span<const SqlArg> args,
+                          bool logStatement)
+{
+    pendingParams_.clear();
+    if (length < 0 || (!bytes && length > 0))
+        return 0;
+    std::vector<SqlParam> blob{SqlParam{true, std::string(reinterpret_cast<const char*>(bytes),
+                                                          static_cast<size_t>(length))}};
+    bool ok = Run(format, args, std::move(blob), RunKind::Write, logStatement);
+    ResetStatement();
+    colCount_ = -1;
+    return ok ? 1 : 0;
+}

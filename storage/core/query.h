@@ -1,0 +1,172 @@
+#pragma once
+// The storage server's way to its database: one ODBC connection with one statement handle.
+// Statements are printf-style formats with typed arguments (sql_statement.h): quoted texts are
+// bound as parameters, never spliced. A lost link is reconnected and the statement retried until
+// it runs, with a growing pause and a log line every few seconds, so a queue's frames wait for
+// the database instead of failing.
+#include "storage/core/sql_dialect.h"
+#include "storage/core/sql_statement.h"
+
+#include <sql.h>
+#include <sqlext.h>
+
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+class CNamedLogFile;
+
+constexpr int MAX_COLUMNS = 100;
+constexpr int MAX_COLUMN_NAME = 30;
+constexpr int MAX_COLUMN_VALUE = 256;
+constexpr int BLOB_PIECE_SIZE = 10000;
+constexpr int FIXED_BLOB_SIZE = 200;
+
+class CQuery
+{
+public:
+    CQuery();
+    virtual ~CQuery();
+    CQuery(const CQuery&) = delete;
+    CQuery& operator=(const CQuery&) = delete;
+
+    // Process-wide: the server every object connects to, the SQL log, the statement echo.
+    static void SetServerSettings(const SqlServerSettings& settings);
+    static const SqlServerSettings& ServerSettings();
+    static void SetSqlLog(CNamedLogFile* log);
+    static void SetDisplayAllQueries(bool display);
+    // At shutdown: statements waiting for a lost link give up.
+    static void SetStopRequested(bool stop);
+
+    // 1 when connected with a statement handle, else 0 after logging the diagnosis.
+    int Connect(const char* database, const char* user, const char* password);
+    void Disconnect();
+    bool IsConnected() const { return stmt_ != SQL_NULL_HSTMT; }
+
+    // 1 on success (a result set is bound, its first row not fetched yet), 0 on failure.
+    template <class... Args>
+    int ExecQuery(const char* format, const Args&... args)
+    {
+        std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
+        return ExecArgs(format, list);
+    }
+    int ExecArgs(const char* format, std::span<const SqlArg> args);
+
+    // Values for the '?' marks written in the next statement's format, numbered from 1 in order.
+    void BindText(int number, std::string_view text);
+    void BindBinary(int number, const void* bytes, size_t length);
+
+    // SQLFetch on the statement: SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, or SQL_NO_DATA (100) at the end.
+    SQLRETURN Fetch();
+    // Closes the cursor and unbinds the columns.
+    void Close();
+
+    // Index (0-based) of a column of the current result: exact name first, then without regard to case.
+    int FindCol(const char* name) const;
+    // Copies the column's text (at most size - 1 characters and a terminator); empty when the
+    // column is missing or NULL. Returns the characters copied.
+    int GetStr(const char* name, char* buffer, size_t size) const;
+    // The column's text as a decimal number; -1 when the column is missing or NULL.
+    int GetInt(const char* name) const;
+    int64_t GetInt64(const char* name) const;
+
+    int ColCount() const { return colCount_; }
+    const char* ColName(int index) const { return colNames_[static_cast<size_t>(index)].data(); }
+    // The bound text of a column, null when NULL.
+    const char* ColValue(int index) const;
+
+    // Logs every diagnostic record of the statement (or of the connection); true when they say
+    // the link to the server is lost.
+    bool Diagnose();
+
+    // Runs the statement and reads the first column of each row as binary, in pieces of 10000
+    // bytes, from the start of buffer. Returns the value's length, 0 when NULL, -1 when the
+    // statement fails, returns no row, or the value is larger than the buffer.
+    template <class... Args>
+    int ReadBlob(const char* format, uint8_t* buffer, int bufferSize, const Args&... args)
+    {
+        std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
+        return ReadBlobArgs(format, buffer, bufferSize, list, true);
+    }
+    // The same once, without log lines and retry; the rows' values are appended. Total length.
+    template <class... Args>
+    int ReadBlobDirect(const char* format, uint8_t* buffer, int bufferSize, const Args&... args)
+    {
+        std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
+        return ReadBlobArgs(format, buffer, bufferSize, list, false);
+    }
+    // Runs a statement whose one '?' receives the bytes. 1 on success, 0 on failure.
+    template <class... Args>
+    int WriteBlob(const char* format, const uint8_t* bytes, int length, const Args&... args)
+    {
+        std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
+        return WriteBlobArgs(format, bytes, length, list, true);
+    }
+    // The same for exactly 200 bytes, without the statement in the log.
+    template <class... Args>
+    int WriteFixedBlob(const char* format, const uint8_t* bytes, const Args&... args)
+    {
+        std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
+        return WriteBlobArgs(format, bytes, FIXED_BLOB_SIZE, list, false);
+    }
+
+    SQLHSTMT Statement() const { return stmt_; }
+    const std::string& Database() const { return database_; }
+
+private:
+    enum class RunKind
+    {
+        Exec,     // success, success with information and no data count
+        ReadBlob, // a result set is needed
+        Write,    // no columns are bound
+    };
+
+    enum class OpenResult
+    {
+        Connected,
+        LinkDown, // the server cannot be reached (yet): worth another try
+        Refused,  // the server or the settings refuse the connection
+    };
+    OpenResult Open(bool report);
+    OpenResult ConnectFailure(bool report);
+    // Reads the diagnostic records: logs them when asked; true when they say the link is lost.
+    bool ReadDiagnostics(bool log);
+    // Formats, translates, logs and runs with the lost-link retry; true when it ran.
+    bool Run(const char* format, std::span<const SqlArg> args, std::vector<SqlParam> explicitParams, RunKind kind,
+             bool logStatement);
+    SQLRETURN ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params);
+    bool BindColumns();
+    bool IsLinkLost();
+    void ResetStatement();
+    int ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, std::span<const SqlArg> args, bool retry);
+    int WriteBlobArgs(const char* format, const uint8_t* bytes, int length, std::span<const SqlArg> args,
+                      bool logStatement);
+    // Reads the first column of the current row; appends at *pos. 1 read, 0 NULL, -1 failed.
+    int ReadBinaryColumn(uint8_t* buffer, int bufferSize, int& pos);
+    void LogLine(uint32_t colour, const std::string& line, bool screenOnly = false) const;
+
+    SQLHENV env_ = SQL_NULL_HENV;
+    SQLHDBC dbc_ = SQL_NULL_HDBC;
+    SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+    std::string database_;
+    std::string user_;
+    std::string password_;
+    bool haveTarget_ = false; // Connect was called: a reconnect knows where to
+    int16_t colCount_ = -1;
+    std::array<std::array<char, MAX_COLUMN_NAME>, MAX_COLUMNS> colNames_{};
+    std::array<std::array<char, MAX_COLUMN_VALUE>, MAX_COLUMNS> colValues_{};
+    std::array<SQLLEN, MAX_COLUMNS> colLengths_{};
+    std::vector<SqlParam> pendingParams_;
+    std::vector<SQLLEN> paramLengths_;
+
+    static SqlServerSettings serverSettings_;
+    static CNamedLogFile* sqlLog_;
+    static std::atomic<bool> displayAllQueries_;
+    static std::atomic<bool> stopRequested_;
+};
+
+// True when the text holds neither an apostrophe nor a blank.
+bool IsSqlSafeText(std::string_view text);

@@ -1,0 +1,78 @@
+#include "storage/core/recv_queue.h"
+
+#include "common/log.h"
+#include "platform/ticks.h"
+
+#include <new>
+
+bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slot)
+{
+    std::lock_guard guard(lock_);
+    if (!frame || size <= 0 || size > kMaxFrameSize)
+    {
+        LogRefusal("size out of range", size, headCode, slot);
+        return false;
+    }
+    if (static_cast<int>(entries_.size()) >= kMaxEntries)
+    {
+        LogRefusal("queue full", size, headCode, slot);
+        return false;
+    }
+    try
+    {
+        KsRecvNode node;
+        node.frame.assign(frame, frame + size);
+        node.headCode = headCode;
+        node.slot = slot;
+        entries_.push_back(std::move(node));
+    }
+    catch (const std::bad_alloc&)
+    {
+        LogRefusal("out of memory", size, headCode, slot);
+        return false;
+    }
+    return true;
+}
+
+void KsRecvQueue::LogRefusal(const char* why, int size, uint8_t headCode, int slot)
+{
+    ++refused_;
+    ++refusedUnlogged_;
+    uint32_t now = GetTickCount();
+    if (refusalLogged_ && now - lastRefusalLog_ < kRefusalLogIntervalMs)
+        return;
+    gLog.LogAddColor(LOG_RED, "[%s] Frame refused (%s): head 0x%02X, %d bytes, slot %d, %d queued (%llu refused)",
+                     name_.c_str(), why, headCode, size, slot, static_cast<int>(entries_.size()),
+                     static_cast<unsigned long long>(refusedUnlogged_));
+    refusedUnlogged_ = 0;
+    refusalLogged_ = true;
+    lastRefusalLog_ = now;
+}
+
+bool KsRecvQueue::Pop(KsRecvNode& out)
+{
+    std::lock_guard guard(lock_);
+    if (entries_.empty())
+        return false;
+    out = std::move(entries_.front());
+    entries_.pop_front();
+    return true;
+}
+
+int KsRecvQueue::Count() const
+{
+    std::lock_guard guard(lock_);
+    return static_cast<int>(entries_.size());
+}
+
+void KsRecvQueue::Clear()
+{
+    std::lock_guard guard(lock_);
+    entries_.clear();
+}
+
+uint64_t KsRecvQueue::RefusedCount() const
+{
+    std::lock_guard guard(lock_);
+    return refused_;
+}

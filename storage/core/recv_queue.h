@@ -1,0 +1,47 @@
+#pragma once
+// A bounded queue of received frames: the engine's workers copy every whole frame in, one queue
+// thread takes them out one at a time, in arrival order. A frame the queue cannot take is refused
+// with a log line; the connection stays open.
+#include <cstdint>
+#include <deque>
+#include <mutex>
+#include <string>
+#include <vector>
+
+struct KsRecvNode
+{
+    std::vector<uint8_t> frame; // a copy of exactly the frame's size
+    uint8_t headCode = 0;
+    int slot = -1;
+};
+
+class KsRecvQueue
+{
+public:
+    static constexpr int kMaxEntries = 50000;
+    static constexpr int kMaxFrameSize = 65536;
+    // At most one refusal line a second; the line counts the refusals since the last one.
+    static constexpr uint32_t kRefusalLogIntervalMs = 1000;
+
+    explicit KsRecvQueue(std::string name) : name_(std::move(name)) {}
+
+    // False (and the frame dropped, with a log line) when the size is out of range or the queue is full.
+    bool Push(const uint8_t* frame, int size, uint8_t headCode, int slot);
+    // Takes the front entry; false when empty.
+    bool Pop(KsRecvNode& out);
+    int Count() const;
+    void Clear();
+    const std::string& Name() const { return name_; }
+    uint64_t RefusedCount() const;
+
+private:
+    void LogRefusal(const char* why, int size, uint8_t headCode, int slot);
+
+    std::string name_;
+    mutable std::mutex lock_;
+    std::deque<KsRecvNode> entries_;
+    uint64_t refused_ = 0;
+    uint64_t refusedUnlogged_ = 0;
+    uint32_t lastRefusalLog_ = 0;
+    bool refusalLogged_ = false;
+};

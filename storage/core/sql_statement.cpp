@@ -1,0 +1,337 @@
+#include "storage/core/sql_statement.h"
+
+#include "platform/format.h"
+
+#include <cctype>
+#include <cstdio>
+
+namespace
+{
+struct Conversion
+{
+    std::string flags;
+    std::string width;
+    std::string precision; // with its dot, empty when none
+    int bits = 32;         // argument width the length modifier names
+    char conversion = 0;
+};
+
+// p points after the '%'; on success it points after the conversion character.
+bool ParseConversion(const char*& p, Conversion& conv, std::string& error)
+{
+    while (*p && std::strchr("-+ #0", *p))
+        conv.flags.push_back(*p++);
+    while (std::isdigit(static_cast<unsigned char>(*p)))
+        conv.width.push_back(*p++);
+    if (*p == '.')
+    {
+        conv.precision.push_back(*p++);
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            conv.precision.push_back(*p++);
+    }
+    if (*p == '*')
+    {
+        error = "a '*' width is not supported";
+        return false;
+    }
+    if (p[0] == 'I' && p[1] == '6' && p[2] == '4')
+    {
+        conv.bits = 64;
+        p += 3;
+    }
+    else if (p[0] == 'I' && p[1] == '3' && p[2] == '2')
+        p += 3;
+    else if (p[0] == 'h' && p[1] == 'h')
+    {
+        conv.bits = 8;
+        p += 2;
+    }
+    else if (p[0] == 'h')
+    {
+        conv.bits = 16;
+        ++p;
+    }
+    else if (p[0] == 'l' && p[1] == 'l')
+    {
+        conv.bits = 64;
+        p += 2;
+    }
+    else if (p[0] == 'l' || p[0] == 'L')
+        ++p; // Windows long is 32 bits; L only matters to floating point
+    else if (*p == 'z' || *p == 'j' || *p == 't' || *p == 'I')
+    {
+        conv.bits = 64;
+        ++p;
+    }
+    if (!*p)
+    {
+        error = "the format ends inside a conversion";
+        return false;
+    }
+    conv.conversion = *p++;
+    return true;
+}
+
+bool IsIntegral(const SqlArg& arg)
+{
+    return arg.kind() == SqlArg::Kind::Signed || arg.kind() == SqlArg::Kind::Unsigned;
+}
+
+std::string Pattern(const Conversion& conv, const char* length)
+{
+    return "%" + conv.flags + conv.width + conv.precision + length + conv.conversion;
+}
+
+// A number conversion, with the argument cut to the width the format names (as the C library
+// of the original platform reads its arguments).
+bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, std::string& error)
+{
+    char c = conv.conversion;
+    if (std::strchr("di", c))
+    {
+        if (!IsIntegral(arg))
+        {
+            error = "a number conversion got a non-integer argument";
+            return false;
+        }
+        int64_t v = arg.AsSigned();
+        if (conv.bits == 8)
+            v = static_cast<int8_t>(v);
+        else if (conv.bits == 16)
+            v = static_cast<int16_t>(v);
+        else if (conv.bits == 32)
+            v = static_cast<int32_t>(v);
+        out = platform::StringPrintf(Pattern(conv, "ll").c_str(), static_cast<long long>(v));
+        return true;
+    }
+    if (std::strchr("uxXo", c))
+    {
+        if (!IsIntegral(arg))
+        {
+            error = "a number conversion got a non-integer argument";
+            return false;
+        }
+        uint64_t v = arg.AsUnsigned();
+        if (conv.bits == 8)
+            v = static_cast<uint8_t>(v);
+        else if (conv.bits == 16)
+            v = static_cast<uint16_t>(v);
+        else if (conv.bits == 32)
+            v = static_cast<uint32_t>(v);
+        out = platform::StringPrintf(Pattern(conv, "ll").c_str(), static_cast<unsigned long long>(v));
+        return true;
+    }
+    if (std::strchr("fFeEgGaA", c))
+    {
+        if (arg.kind() == SqlArg::Kind::Text)
+        {
+            error = "a floating-point conversion got a text argument";
+            return false;
+        }
+        out = platform::StringPrintf(Pattern(conv, "").c_str(), arg.AsReal());
+        return true;
+    }
+    error = std::string("unsupported conversion %") + c;
+    return false;
+}
+
+// %s and %c: the text with the width and precision of the conversion.
+bool FormatText(const Conversion& conv, const SqlArg& arg, std::string& out, std::string& error)
+{
+    std::string text;
+    if (conv.conversion == 'c')
+    {
+        if (!IsIntegral(arg))
+        {
+            error = "%c got a non-integer argument";
+            return false;
+        }
+        text.assign(1, static_cast<char>(arg.AsSigned()));
+    }
+    else
+    {
+        if (arg.kind() != SqlArg::Kind::Text)
+        {
+            error = "%s got a number argument";
+            return false;
+        }
+        text = arg.AsText();
+        if (conv.precision.size() > 1)
+        {
+            size_t limit = static_cast<size_t>(std::stoul(conv.precision.substr(1)));
+            if (text.size() > limit)
+                text.resize(limit);
+        }
+        else if (conv.precision == ".")
+            text.clear();
+    }
+    size_t width = conv.width.empty() ? 0 : static_cast<size_t>(std::stoul(conv.width));
+    if (text.size() < width)
+    {
+        if (conv.flags.find('-') != std::string::npos)
+            text.append(width - text.size(), ' ');
+        else
+            text.insert(0, width - text.size(), ' ');
+    }
+    out = std::move(text);
+    return true;
+}
+
+std::string QuoteForDisplay(const std::string& value)
+{
+    std::string out = "'";
+    for (char ch : value)
+    {
+        if (ch == '\'')
+            out.push_back('\'');
+        out.push_back(ch);
+    }
+    out.push_back('\'');
+    return out;
+}
+}
+
+bool IsSqlPlainName(std::string_view text)
+{
+    if (text.empty())
+        return false;
+    for (char ch : text)
+    {
+        unsigned char u = static_cast<unsigned char>(ch);
+        if (!std::isalnum(u) && ch != '_' && ch != '.' && ch != '[' && ch != ']')
+            return false;
+    }
+    return true;
+}
+
+SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args,
+                                std::span<const SqlParam> explicitParams)
+{
+    SqlStatement st;
+    if (!format)
+    {
+        st.error = "no statement";
+        return st;
+    }
+    size_t nextArg = 0;
+    size_t nextExplicit = 0;
+    bool inLiteral = false;
+    bool literalHasText = false;
+    std::string literalSql;   // the literal as written, numbers in place
+    std::string literalValue; // its content, quotes unescaped, every value in place
+    auto fail = [&st](std::string why) {
+        st.error = std::move(why);
+        st.ok = false;
+        st.params.clear();
+        return st;
+    };
+
+    for (const char* p = format; *p;)
+    {
+        char ch = *p;
+        if (ch == '\'')
+        {
+            if (!inLiteral)
+            {
+                inLiteral = true;
+                literalHasText = false;
+                literalSql.clear();
+                literalValue.clear();
+                ++p;
+                continue;
+            }
+            if (p[1] == '\'')
+            {
+                literalSql += "''";
+                literalValue.push_back('\'');
+                p += 2;
+                continue;
+            }
+            inLiteral = false;
+            ++p;
+            if (literalHasText)
+            {
+                st.sql.push_back('?');
+                st.display += QuoteForDisplay(literalValue);
+                st.params.push_back(SqlParam{false, literalValue});
+            }
+            else
+            {
+                st.sql += "'" + literalSql + "'";
+                st.display += "'" + literalSql + "'";
+            }
+            continue;
+        }
+        if (ch == '?' && !inLiteral)
+        {
+            if (nextExplicit >= explicitParams.size())
+                return fail("a '?' of the statement has no bound value");
+            st.params.push_back(explicitParams[nextExplicit++]);
+            st.sql.push_back('?');
+            st.display.push_back('?');
+            ++p;
+            continue;
+        }
+        if (ch != '%')
+        {
+            if (inLiteral)
+            {
+                literalSql.push_back(ch);
+                literalValue.push_back(ch);
+            }
+            else
+            {
+                st.sql.push_back(ch);
+                st.display.push_back(ch);
+            }
+            ++p;
+            continue;
+        }
+        ++p;
+        if (*p == '%')
+        {
+            ++p;
+            if (inLiteral)
+            {
+                literalSql.push_back('%');
+                literalValue.push_back('%');
+            }
+            else
+            {
+                st.sql.push_back('%');
+                st.display.push_back('%');
+            }
+            continue;
+        }
+        Conversion conv;
+        std::string error;
+        if (!ParseConversion(p, conv, error))
+            return fail(error);
+        if (nextArg >= args.size())
+            return fail("the statement has more conversions than arguments");
+        const SqlArg& arg = args[nextArg++];
+        std::string piece;
+        bool textual = conv.conversion == 's' || conv.conversion == 'c';
+        if (textual ? !FormatText(conv, arg, piece, error) : !FormatNumber(conv, arg, piece, error))
+            return fail(platform::StringPrintf("argument %zu: %s", nextArg, error.c_str()));
+        if (inLiteral)
+        {
+            literalValue += piece;
+            if (textual)
+                literalHasText = true;
+            else
+                literalSql += piece;
+            continue;
+        }
+        if (textual && !IsSqlPlainName(piece))
+            return fail(platform::StringPrintf("argument %zu is not a plain name: %s", nextArg, piece.c_str()));
+        st.sql += piece;
+        st.display += piece;
+    }
+    if (inLiteral)
+        return fail("the statement ends inside a quoted text");
+    if (nextExplicit != explicitParams.size())
+        return fail("more bound values than '?' marks");
+    st.ok = true;
+    return st;
+}

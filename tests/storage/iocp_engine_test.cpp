@@ -1,0 +1,421 @@
+#include "storage/core/iocp_engine.h"
+#include "storage_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <map>
+#include <mutex>
+#include <thread>
+#include <vector>
+
+namespace
+{
+// A world server's side of a link: a plain blocking socket.
+class Client
+{
+public:
+    Client(uint16_t port, const char* localAddress = nullptr, int receiveBuffer = 0)
+    {
+        fd_ = ::socket(AF_INET, SOCK_STREAM, 0);
+        if (receiveBuffer > 0)
+            ::setsockopt(fd_, SOL_SOCKET, SO_RCVBUF, &receiveBuffer, sizeof receiveBuffer);
+        if (localAddress)
+        {
+            sockaddr_in local{};
+            local.sin_family = AF_INET;
+            ::inet_pton(AF_INET, localAddress, &local.sin_addr);
+            ::bind(fd_, reinterpret_cast<sockaddr*>(&local), sizeof local);
+        }
+        sockaddr_in to{};
+        to.sin_family = AF_INET;
+        to.sin_port = htons(port);
+        ::inet_pton(AF_INET, "127.0.0.1", &to.sin_addr);
+        connected_ = ::connect(fd_, reinterpret_cast<sockaddr*>(&to), sizeof to) == 0;
+    }
+    ~Client() { ::close(fd_); }
+    Client(const Client&) = delete;
+    Client& operator=(const Client&) = delete;
+
+    bool Connected() const { return connected_; }
+    void Send(const std::vector<uint8_t>& bytes)
+    {
+        ASSERT_EQ(::send(fd_, bytes.data(), bytes.size(), MSG_NOSIGNAL), static_cast<ssize_t>(bytes.size()));
+    }
+    // True when the server closed the connection within timeoutMs.
+    bool ClosedByServer(int timeoutMs = 3000)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) > 0)
+            {
+                uint8_t b[4096];
+                ssize_t n = ::recv(fd_, b, sizeof b, 0);
+                if (n <= 0)
+                    return true;
+            }
+        }
+        return false;
+    }
+    // Reads exactly n bytes (or fewer when the link ends or the time runs out).
+    std::vector<uint8_t> Read(size_t n, int timeoutMs = 3000)
+    {
+        std::vector<uint8_t> out;
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (out.size() < n && std::chrono::steady_clock::now() < end)
+        {
+            pollfd p{fd_, POLLIN, 0};
+            if (::poll(&p, 1, 50) <= 0)
+                continue;
+            uint8_t b[4096];
+            ssize_t got = ::recv(fd_, b, std::min(sizeof b, n - out.size()), 0);
+            if (got <= 0)
+                break;
+            out.insert(out.end(), b, b + got);
+        }
+        return out;
+    }
+
+private:
+    int fd_ = -1;
+    bool connected_ = false;
+};
+
+struct Received
+{
+    int slot;
+    uint8_t head;
+    std::vector<uint8_t> frame;
+    std::thread::id thread;
+};
+
+std::vector<uint8_t> C1(uint8_t head, size_t size, uint8_t fill = 0xAB)
+{
+    std::vector<uint8_t> f(size, fill);
+    f[0] = 0xC1;
+    f[1] = static_cast<uint8_t>(size);
+    f[2] = head;
+    return f;
+}
+
+std::vector<uint8_t> C2(uint8_t head, size_t size, uint8_t fill = 0xCD)
+{
+    std::vector<uint8_t> f(size, fill);
+    f[0] = 0xC2;
+    f[1] = static_cast<uint8_t>(size >> 8);
+    f[2] = static_cast<uint8_t>(size & 0xFF);
+    f[3] = head;
+    return f;
+}
+
+// An engine with the storage listener on a free port; every frame handed over is kept.
+struct EngineFixture : ::testing::Test
+{
+    LogCapture log;
+    KsIocpEngine engine;
+    std::mutex m;
+    std::condition_variable cv;
+    std::vector<Received> received;
+    std::function<void(int, uint8_t, const uint8_t*, int)> onFrame;
+
+    void Start(int serviceType = ST_KESTRIN, int maxServer = 10)
+    {
+        ASSERT_TRUE(engine.AllocServerSlots(maxServer));
+        engine.SetHandler(serviceType, [this](int slot, uint8_t head, const uint8_t* frame, int size) {
+            if (onFrame)
+                onFrame(slot, head, frame, size);
+            std::lock_guard lock(m);
+            received.push_back({slot, head, frame ? std::vector<uint8_t>(frame, frame + size) : std::vector<uint8_t>{},
+                                std::this_thread::get_id()});
+            cv.notify_all();
+        });
+        ASSERT_EQ(engine.StartListener(0, serviceType), 1);
+        ASSERT_TRUE(engine.WaitListening(serviceType));
+        port = engine.ListenPort(serviceType);
+    }
+    bool WaitFrames(size_t n, int timeoutMs = 3000)
+    {
+        std::unique_lock lock(m);
+        return cv.wait_for(lock, std::chrono::milliseconds(timeoutMs), [&] { return received.size() >= n; });
+    }
+    bool WaitConnected(int n, int timeoutMs = 3000)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (engine.ConnectedCount() != n && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        return engine.ConnectedCount() == n;
+    }
+    void TearDown() override
+    {
+        engine.StopServerEngine();
+        engine.ShutdownQueues();
+    }
+    uint16_t port = 0;
+};
+}
+
+TEST(KsQueueRouting, StorageHeadsGoToTheirFamilysQueue)
+{
+    struct Case
+    {
+        int type;
+        uint8_t head;
+        int queue;
+    };
+    const Case cases[] = {
+        {ST_KESTRIN, 0x00, 0}, {ST_KESTRIN, 0x54, 0}, {ST_KESTRIN, 0x56, 0}, {ST_KESTRIN, 0x03, 1},
+        {ST_KESTRIN, 0x12, 1}, {ST_KESTRIN, 0x52, 2}, {ST_KESTRIN, 0x53, 2}, {ST_KESTRIN, 0x55, 2},
+        {ST_KESTRIN, 0x01, 3}, {ST_KESTRIN, 0x07, 3}, {ST_KESTRIN, 0xFB, 3}, {ST_KESTRIN, 0xF6, 4},
+        {ST_KESTRIN, 0xF7, 4}, {ST_PELLAM, 0x52, KS_QUEUE_PELLAM}, {ST_EXKESTRIN, 0x01, KS_QUEUE_EXKESTRIN},
+        {0, 0x01, -1},         {4, 0x01, -1},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KsQueueForFrame(c.type, c.head), c.queue) << c.type << " " << int{c.head};
+}
+
+TEST_F(EngineFixture, CutsC1AndC2FramesAcrossReceives)
+{
+    Start();
+    Client client(port);
+    ASSERT_TRUE(client.Connected());
+    std::vector<uint8_t> a = C1(0x52, 10, 1);
+    std::vector<uint8_t> b = C2(0x52, 300, 2);
+    std::vector<uint8_t> c = C1(0x52, 3, 3);
+    std::vector<uint8_t> stream;
+    for (const auto* f : {&a, &b, &c})
+        stream.insert(stream.end(), f->begin(), f->end());
+    // Split inside the second frame's head, then a 2-byte tail that has to wait.
+    client.Send(std::vector<uint8_t>(stream.begin(), stream.begin() + 12));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    client.Send(std::vector<uint8_t>(stream.begin() + 12, stream.end() - 2));
+    std::this_thread::sleep_for(std::chrono::milliseconds(30));
+    client.Send(std::vector<uint8_t>(stream.end() - 2, stream.end()));
+    ASSERT_TRUE(WaitFrames(3));
+    std::lock_guard lock(m);
+    ASSERT_EQ(received.size(), 3u);
+    EXPECT_EQ(received[0].frame, a);
+    EXPECT_EQ(received[1].frame, b);
+    EXPECT_EQ(received[2].frame, c);
+    EXPECT_EQ(received[1].head, 0x52);
+    EXPECT_EQ(received[0].slot, 0);
+}
+
+TEST_F(EngineFixture, ABadFrameHeadClosesTheConnection)
+{
+    Start();
+    struct Case
+    {
+        std::vector<uint8_t> bytes;
+        const char* line;
+    };
+    const Case cases[] = {
+        {{0x00, 0x05, 0x01, 0x00, 0x00}, "error-L1 : size 0"},
+        {{0xC1, 0x00, 0x01}, "error-L1 : size 0"},
+        {{0xC1, 0x02, 0x01, 0x00}, "error-L1 : size 2"}, // a frame too short for its head code
+    };
+    for (const Case& c : cases)
+    {
+        Client client(port);
+        ASSERT_TRUE(client.Connected());
+        client.Send(c.bytes);
+        EXPECT_TRUE(client.ClosedByServer()) << c.line;
+        EXPECT_TRUE(log.WaitFor(c.line)) << c.line;
+        EXPECT_TRUE(WaitConnected(0));
+    }
+    EXPECT_TRUE(received.empty());
+}
+
+TEST_F(EngineFixture, OnlyListedAddressesMayConnect)
+{
+    engine.AllowedList().Set({"127.0.0.2"});
+    Start();
+    {
+        Client stranger(port); // from 127.0.0.1
+        ASSERT_TRUE(stranger.Connected());
+        EXPECT_TRUE(stranger.ClosedByServer());
+        EXPECT_TRUE(log.WaitFor("[Server Engine] Refused : IP : 127.0.0.1"));
+        EXPECT_EQ(engine.ConnectedCount(), 0);
+    }
+    {
+        Client listed(port, "127.0.0.2");
+        ASSERT_TRUE(listed.Connected());
+        EXPECT_TRUE(WaitConnected(1));
+        EXPECT_TRUE(log.Has("[Server Engine] Connect : Index : 0 - IP : 127.0.0.2 - ServerType : 2"));
+        listed.Send(C1(0x00, 4));
+        EXPECT_TRUE(WaitFrames(1));
+    }
+    EXPECT_TRUE(WaitConnected(0));
+
+    // An empty list admits the loopback addresses only.
+    engine.AllowedList().Set({});
+    EXPECT_TRUE(engine.AllowedList().IsAllowed("127.0.0.1"));
+    EXPECT_TRUE(engine.AllowedList().IsAllowed("127.1.2.3"));
+    EXPECT_FALSE(engine.AllowedList().IsAllowed("10.0.0.1"));
+    EXPECT_FALSE(engine.AllowedList().IsAllowed("not an address"));
+    Client local(port);
+    EXPECT_TRUE(WaitConnected(1));
+}
+
+TEST_F(EngineFixture, AConnectionBeyondTheSlotTableIsClosedAtOnce)
+{
+    Start(ST_KESTRIN, 1); // 4 slots
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 4; ++i)
+        clients.push_back(std::make_unique<Client>(port));
+    ASSERT_TRUE(WaitConnected(4));
+    Client extra(port);
+    EXPECT_TRUE(extra.ClosedByServer());
+    EXPECT_TRUE(log.WaitFor("error-L2 : ServerIndex = -1"));
+    // A freed slot is taken again, lowest first.
+    clients[1].reset();
+    ASSERT_TRUE(WaitConnected(3));
+    Client again(port);
+    ASSERT_TRUE(WaitConnected(4));
+    EXPECT_TRUE(log.WaitFor("[Server Engine] Connect : Index : 1 "));
+}
+
+TEST_F(EngineFixture, EachQueueRunsOneFrameAtATimeInArrivalOrder)
+{
+    std::map<int, std::atomic<int>> inFlight;
+    std::atomic<bool> overlapped{false};
+    for (int q = 0; q < 5; ++q)
+        inFlight[q] = 0;
+    onFrame = [&](int, uint8_t head, const uint8_t*, int) {
+        int q = KsQueueForFrame(ST_KESTRIN, head);
+        if (inFlight[q].fetch_add(1) != 0)
+            overlapped = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(2));
+        inFlight[q].fetch_sub(1);
+    };
+    Start();
+    Client a(port);
+    Client b(port);
+    // Heads 0x52 and 0x55 share queue 3, head 0x54 goes to queue 1; the fourth byte numbers the frames.
+    std::vector<uint8_t> heads = {0x52, 0x55, 0x54, 0x52, 0x55, 0x54, 0x52, 0x52};
+    for (size_t i = 0; i < heads.size(); ++i)
+    {
+        std::vector<uint8_t> f = C1(heads[i], 5);
+        f[3] = static_cast<uint8_t>(i);
+        (i % 2 ? b : a).Send(f);
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    ASSERT_TRUE(WaitFrames(heads.size()));
+    EXPECT_FALSE(overlapped.load());
+    std::lock_guard lock(m);
+    std::map<int, std::vector<int>> order;
+    std::map<int, std::thread::id> threadOf;
+    for (const Received& r : received)
+    {
+        int q = KsQueueForFrame(ST_KESTRIN, r.head);
+        order[q].push_back(r.frame[3]);
+        if (threadOf.count(q))
+        {
+            EXPECT_EQ(threadOf[q], r.thread) << "one thread per queue";
+        }
+        threadOf[q] = r.thread;
+    }
+    EXPECT_EQ(order[2], (std::vector<int>{0, 1, 3, 4, 6, 7}));
+    EXPECT_EQ(order[0], (std::vector<int>{2, 5}));
+    EXPECT_NE(threadOf[0], threadOf[2]);
+}
+
+TEST_F(EngineFixture, AnswersGoBackOnTheAskingConnection)
+{
+    onFrame = [this](int slot, uint8_t, const uint8_t* frame, int size) {
+        std::vector<uint8_t> answer(frame, frame + size);
+        answer.back() = 0x77;
+        EXPECT_EQ(engine.DataSend(slot, answer.data(), size, "EchoTest"), 1);
+    };
+    Start();
+    Client one(port);
+    Client two(port);
+    ASSERT_TRUE(WaitConnected(2));
+    one.Send(C2(0x01, 600, 1));
+    two.Send(C1(0x01, 20, 2));
+    std::vector<uint8_t> first = one.Read(600);
+    std::vector<uint8_t> second = two.Read(20);
+    ASSERT_EQ(first.size(), 600u);
+    ASSERT_EQ(second.size(), 20u);
+    EXPECT_EQ(first[4], 1);
+    EXPECT_EQ(first.back(), 0x77);
+    EXPECT_EQ(second[3], 2);
+
+    // Sends to a slot outside the table or a free slot fail.
+    EXPECT_EQ(engine.DataSend(-1, first.data(), 3, "EchoTest"), 0);
+    EXPECT_TRUE(log.Has("error-L2 : Index(-1) c2 2 58 (EchoTest) "));
+    EXPECT_EQ(engine.DataSend(5, first.data(), 3, "EchoTest"), 0);
+}
+
+TEST_F(EngineFixture, AnswersPilingUpBehindAStalledSendCloseTheConnection)
+{
+    Start();
+    Client slow(port, nullptr, 4096); // never reads
+    ASSERT_TRUE(WaitConnected(1));
+    std::vector<uint8_t> big = C2(0x01, 60000);
+    for (int i = 0; i < 2000 && !log.Has("MAX BUFFER OVER"); ++i)
+        engine.DataSend(0, big.data(), static_cast<int>(big.size()), "BurstTest");
+    EXPECT_TRUE(log.Has("(0)error-L2 MAX BUFFER OVER"));
+    EXPECT_TRUE(WaitConnected(0));
+    EXPECT_EQ(engine.DataSend(0, big.data(), static_cast<int>(big.size()), "BurstTest"), 0);
+}
+
+TEST_F(EngineFixture, ClosingALoginConnectionDropsItsWorldServer)
+{
+    std::vector<int16_t> released;
+    engine.SetLoginSlotReleasedHandler([&](int16_t code) { released.push_back(code); });
+    Start(ST_PELLAM);
+    {
+        Client world(port);
+        ASSERT_TRUE(WaitConnected(1));
+        engine.Slot(0).serverCode = 7; // as the registration would
+    }
+    ASSERT_TRUE(WaitConnected(0));
+    ASSERT_TRUE(WaitFrames(1));
+    std::lock_guard lock(m);
+    // The login service hears of it as head 0xFF with the server code in place of the slot.
+    EXPECT_EQ(received[0].head, 0xFF);
+    EXPECT_EQ(received[0].slot, 7);
+    EXPECT_TRUE(received[0].frame.empty());
+    EXPECT_EQ(released, std::vector<int16_t>{7});
+    EXPECT_EQ(engine.Slot(0).number.load(), -1);
+    EXPECT_EQ(engine.Slot(0).serverCode.load(), -1);
+}
+
+TEST_F(EngineFixture, CloseClientEndsTheConnectionAndFreesTheSlotLater)
+{
+    Start();
+    Client world(port);
+    ASSERT_TRUE(WaitConnected(1));
+    engine.CloseClient(0);
+    EXPECT_TRUE(world.ClosedByServer());
+    EXPECT_TRUE(WaitConnected(0));
+    engine.CloseClient(0);
+    EXPECT_TRUE(log.Has("error-L1 : CloseClient connect error"));
+    engine.CloseClient(99);
+    EXPECT_TRUE(log.Has("error-L1 : CloseClient index error"));
+}
+
+TEST_F(EngineFixture, ASecondServerOnTheSamePortGivesUp)
+{
+    Start();
+    KsIocpEngine second;
+    std::atomic<bool> fatal{false};
+    second.SetFatalHandler([&] { fatal = true; });
+    ASSERT_TRUE(second.AllocServerSlots(1));
+    ASSERT_EQ(second.StartListener(port, ST_KESTRIN), 1);
+    EXPECT_FALSE(second.WaitListening(ST_KESTRIN));
+    EXPECT_TRUE(fatal.load());
+    EXPECT_TRUE(log.Has("bind error : eKestrin can't be launched twice"));
+    second.StopServerEngine();
+    second.ShutdownQueues();
+}

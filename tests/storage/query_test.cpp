@@ -1,0 +1,228 @@
+#include "storage/core/query.h"
+#include "storage/core/server_info_displayer.h"
+#include "storage_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+// A fresh database per test with one table of our own in the main schema.
+struct QueryFixture : ::testing::Test
+{
+    std::unique_ptr<TestDatabase> db;
+    CQuery query;
+
+    void SetUp() override
+    {
+        REQUIRE_DATABASE_SERVER();
+        db = std::make_unique<TestDatabase>();
+        ASSERT_TRUE(db->Ok()) << db->Error();
+        int status = 0;
+        db->Psql("CREATE TABLE vyronline.QueryTest (Name varchar(32), Num integer, Serial bigint, Data bytea)",
+                 &status);
+        ASSERT_EQ(status, 0);
+        CQuery::SetServerSettings(db->Settings());
+        CQuery::SetDisplayAllQueries(false);
+        ASSERT_EQ(query.Connect("VyrOnline", db->User(), ""), 1);
+    }
+    void TearDown() override { CQuery::SetDisplayAllQueries(true); }
+
+    std::vector<uint8_t> Pattern(size_t n)
+    {
+        std::vector<uint8_t> v(n);
+        for (size_t i = 0; i < n; ++i)
+            v[i] = static_cast<uint8_t>((i * 7 + 3) & 0xFF);
+        return v;
+    }
+};
+}
+
+TEST_F(QueryFixture, TextsWithQuotesAreStoredAndReadBackLiterally)
+{
+    const char* texts[] = {"O'Neil", "'; DROP TABLE QueryTest; --", "a''b", "back\\slash", "%s %d", "Jos\xe9"};
+    int n = 0;
+    for (const char* text : texts)
+        ASSERT_EQ(query.ExecQuery("INSERT INTO QueryTest (Name, Num) VALUES ('%s', %d)", text, n++), 1) << text;
+    n = 0;
+    for (const char* text : texts)
+    {
+        ASSERT_EQ(query.ExecQuery("SELECT Name FROM QueryTest WHERE Num = %d", n++), 1);
+        ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
+        char buffer[64];
+        query.GetStr("Name", buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, text);
+        query.Close();
+        // The text finds its own row as a bound value too.
+        ASSERT_EQ(query.ExecQuery("SELECT Num FROM QueryTest WHERE Name = '%s'", text), 1);
+        ASSERT_EQ(query.Fetch(), SQL_SUCCESS) << text;
+        query.Close();
+    }
+    EXPECT_EQ(db->Psql("SELECT count(*) FROM vyronline.QueryTest"), "6");
+}
+
+TEST_F(QueryFixture, ColumnsAreReadByNameAndMissingOrNullGiveTheDefaults)
+{
+    ASSERT_EQ(query.ExecQuery("INSERT INTO QueryTest (Name, Num, Serial) VALUES ('%s', NULL, %I64d)", "Hero",
+                              int64_t{9000000000}),
+              1);
+    ASSERT_EQ(query.ExecQuery("SELECT Name, Num, Serial, NULL AS Empty FROM QueryTest"), 1);
+    ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
+
+    struct Case
+    {
+        const char* column;
+        int asInt;
+        const char* asText;
+    };
+    const Case cases[] = {
+        {"Name", 0, "Hero"}, // PostgreSQL calls it "name": found without regard to case
+        {"name", 0, "Hero"},
+        {"Num", -1, ""},       // NULL
+        {"Empty", -1, ""},     // NULL
+        {"NoSuchColumn", -1, ""},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_EQ(query.GetInt(c.column), c.asInt) << c.column;
+        char buffer[16] = "garbage";
+        query.GetStr(c.column, buffer, sizeof buffer);
+        EXPECT_STREQ(buffer, c.asText) << c.column;
+    }
+    EXPECT_EQ(query.FindCol("NoSuchColumn"), -1);
+    EXPECT_EQ(query.GetInt64("Serial"), 9000000000);
+    // A short buffer gets what fits and its terminator.
+    char small[3];
+    EXPECT_EQ(query.GetStr("Name", small, sizeof small), 2);
+    EXPECT_STREQ(small, "He");
+    EXPECT_EQ(query.Fetch(), SQL_NO_DATA);
+    query.Close();
+}
+
+TEST_F(QueryFixture, ResultColumnsOfProceduresKeepTheirCaseAndNoRowIsNoData)
+{
+    ASSERT_EQ(query.ExecQuery("YX_GetItemSerial2 '%d'", 3000), 1);
+    EXPECT_EQ(query.FindCol("ItemSerial"), 0);
+    ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
+    EXPECT_EQ(query.GetInt64("ItemSerial"), 1);
+    query.Close();
+
+    ASSERT_EQ(query.ExecQuery("SELECT Name FROM QueryTest WHERE Name = '%s'", "nobody"), 1);
+    EXPECT_EQ(query.Fetch(), SQL_NO_DATA);
+    query.Close();
+}
+
+TEST_F(QueryFixture, StatementsWithoutResultLeaveTheObjectReady)
+{
+    // An update that touches nothing, then one that does, then a select: no Close in between.
+    EXPECT_EQ(query.ExecQuery("UPDATE QueryTest SET Num = 1 WHERE Name = '%s'", "nobody"), 1);
+    EXPECT_EQ(query.ExecQuery("INSERT INTO QueryTest (Name) VALUES ('%s')", "a"), 1);
+    EXPECT_EQ(query.ColCount(), 0);
+    ASSERT_EQ(query.ExecQuery("SELECT count(*) AS n FROM QueryTest"), 1);
+    ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
+    EXPECT_EQ(query.GetInt("n"), 1);
+    // A select left open does not stop the next statement either.
+    EXPECT_EQ(query.ExecQuery("DELETE QueryTest"), 1);
+    EXPECT_EQ(db->Psql("SELECT count(*) FROM vyronline.QueryTest"), "0");
+}
+
+TEST_F(QueryFixture, AFailingStatementSetsTheErrorFlagAndReturnsZero)
+{
+    gServerInfoDisplayer.ClearSqlError();
+    LogCapture log;
+    EXPECT_EQ(query.ExecQuery("SELECT * FROM NoSuchTable WHERE Name = '%s'", "x"), 0);
+    EXPECT_TRUE(gServerInfoDisplayer.SqlError());
+    EXPECT_TRUE(log.Has("[SQL Error] Error executing: SELECT * FROM NoSuchTable WHERE Name = 'x'"));
+    EXPECT_TRUE(log.Has("SQLSTATE: 42P01"));
+    // A refused statement is not sent at all.
+    gServerInfoDisplayer.ClearSqlError();
+    EXPECT_EQ(query.ExecQuery("SELECT %s FROM QueryTest", "1; DELETE FROM QueryTest"), 0);
+    EXPECT_TRUE(gServerInfoDisplayer.SqlError());
+    EXPECT_TRUE(log.Has("[CQuery] Statement refused"));
+    gServerInfoDisplayer.ClearSqlError();
+    // The object stays usable.
+    EXPECT_EQ(query.ExecQuery("SELECT 1 AS one"), 1);
+}
+
+TEST_F(QueryFixture, BlobsRoundTripInPiecesAndNullReadsZero)
+{
+    for (size_t size : {size_t{0}, size_t{200}, size_t{10000}, size_t{15000}, size_t{25001}})
+    {
+        std::vector<uint8_t> blob = Pattern(size);
+        ASSERT_EQ(query.ExecQuery("INSERT INTO QueryTest (Name) VALUES ('%s')", "blob"), 1);
+        ASSERT_EQ(query.WriteBlob("UPDATE QueryTest SET Data=? WHERE Name='%s'", blob.data(), static_cast<int>(size),
+                                  "blob"),
+                  1);
+        std::vector<uint8_t> buffer(30000, 0xEE);
+        int got = query.ReadBlob("SELECT Data FROM QueryTest WHERE Name='%s'", buffer.data(),
+                                 static_cast<int>(buffer.size()), "blob");
+        EXPECT_EQ(got, static_cast<int>(size));
+        EXPECT_TRUE(std::equal(blob.begin(), blob.end(), buffer.begin())) << size;
+        EXPECT_EQ(buffer[size], 0xEE) << "nothing written past the value";
+        std::vector<uint8_t> direct(30000, 0);
+        EXPECT_EQ(query.ReadBlobDirect("SELECT Data FROM QueryTest WHERE Name='%s'", direct.data(),
+                                       static_cast<int>(direct.size()), "blob"),
+                  static_cast<int>(size));
+        EXPECT_TRUE(std::equal(blob.begin(), blob.end(), direct.begin())) << size;
+        ASSERT_EQ(query.ExecQuery("DELETE FROM QueryTest"), 1);
+    }
+
+    ASSERT_EQ(query.ExecQuery("INSERT INTO QueryTest (Name) VALUES ('%s')", "null"), 1);
+    uint8_t buffer[16];
+    EXPECT_EQ(query.ReadBlob("SELECT Data FROM QueryTest WHERE Name='%s'", buffer, 16, "null"), 0);
+    EXPECT_EQ(query.ReadBlobDirect("SELECT Data FROM QueryTest WHERE Name='%s'", buffer, 16, "null"), 0);
+    // No row, and a value larger than the buffer, are failures.
+    EXPECT_EQ(query.ReadBlob("SELECT Data FROM QueryTest WHERE Name='%s'", buffer, 16, "nobody"), -1);
+    std::vector<uint8_t> big = Pattern(64);
+    ASSERT_EQ(query.WriteFixedBlob("UPDATE QueryTest SET Data=? WHERE Name='%s'", Pattern(200).data(), "null"), 1);
+    EXPECT_EQ(query.ReadBlob("SELECT Data FROM QueryTest WHERE Name='%s'", buffer, 16, "null"), -1);
+    EXPECT_EQ(db->Psql("SELECT octet_length(Data) FROM vyronline.QueryTest"), "200");
+}
+
+TEST_F(QueryFixture, BoundTextAndBinaryValuesFillTheMarksOfTheNextStatement)
+{
+    query.BindText(1, "Hero");
+    const uint8_t bytes[3] = {0, 1, 2};
+    query.BindBinary(2, bytes, sizeof bytes);
+    ASSERT_EQ(query.ExecQuery("INSERT INTO QueryTest (Name, Data, Num) VALUES (?, ?, %d)", 5), 1);
+    query.BindText(1, "Hero");
+    ASSERT_EQ(query.ExecQuery("SELECT Num FROM QueryTest WHERE Name=?"), 1);
+    ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
+    EXPECT_EQ(query.GetInt("Num"), 5);
+    query.Close();
+    EXPECT_EQ(db->Psql("SELECT encode(Data, 'hex') FROM vyronline.QueryTest"), "000102");
+}
+
+TEST_F(QueryFixture, EachDatabaseNameWorksInItsOwnSchema)
+{
+    int status = 0;
+    db->Psql("CREATE TABLE vyrevent.OnlyHere (n integer); INSERT INTO vyrevent.OnlyHere VALUES (7)", &status);
+    ASSERT_EQ(status, 0);
+    CQuery events;
+    ASSERT_EQ(events.Connect("VyrEvent", db->User(), ""), 1);
+    ASSERT_EQ(events.ExecQuery("SELECT n FROM OnlyHere"), 1);
+    ASSERT_EQ(events.Fetch(), SQL_SUCCESS);
+    EXPECT_EQ(events.GetInt("n"), 7);
+    events.Close();
+    // The main schema does not see it, but may name it across databases.
+    LogCapture log;
+    EXPECT_EQ(query.ExecQuery("SELECT n FROM OnlyHere"), 0);
+    ASSERT_EQ(query.ExecQuery("SELECT n FROM [VyrEvent].[dbo].OnlyHere"), 1);
+    ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
+    EXPECT_EQ(query.GetInt("n"), 7);
+    gServerInfoDisplayer.ClearSqlError();
+}
+
+TEST_F(QueryFixture, AWrongLoginFailsAtOnceWithItsDiagnosis)
+{
+    LogCapture log;
+    CQuery other;
+    EXPECT_EQ(other.Connect("VyrOnline", "no_such_role", "x"), 0);
+    EXPECT_TRUE(log.Has("SQLSTATE: "));
+    // Its statements fail without waiting for a link that will not come.
+    EXPECT_EQ(other.ExecQuery("SELECT 1"), 0);
+    gServerInfoDisplayer.ClearSqlError();
+}

@@ -1,0 +1,64 @@
+#include "platform/ticks.h"
+#include "storage/core/recv_queue.h"
+#include "storage_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <vector>
+
+TEST(KsRecvQueue, FrameSizesFromOneTo65536AreTaken)
+{
+    LogCapture log;
+    KsRecvQueue q("KS Queue (1)");
+    std::vector<uint8_t> frame(65537, 0xC2);
+    struct Case
+    {
+        int size;
+        bool taken;
+    };
+    const Case cases[] = {{1, true}, {65536, true}, {65537, false}, {0, false}, {-1, false}};
+    for (const Case& c : cases)
+        EXPECT_EQ(q.Push(frame.data(), c.size, 0x01, 3), c.taken) << c.size;
+    EXPECT_EQ(q.Count(), 2);
+    EXPECT_TRUE(log.Has("[KS Queue (1)] Frame refused (size out of range)"));
+
+    KsRecvNode node;
+    ASSERT_TRUE(q.Pop(node));
+    EXPECT_EQ(node.frame.size(), 1u);
+    EXPECT_EQ(node.slot, 3);
+    ASSERT_TRUE(q.Pop(node));
+    EXPECT_EQ(node.frame.size(), 65536u);
+    EXPECT_FALSE(q.Pop(node));
+}
+
+TEST(KsRecvQueue, AFullQueueRefusesWithALineAndKeepsWhatItHolds)
+{
+    platform::SetTickCountForTest(1000);
+    LogCapture log;
+    KsRecvQueue q("PN Queue");
+    uint8_t frame[4] = {0xC1, 4, 0x01, 0};
+    for (int i = 0; i < KsRecvQueue::kMaxEntries; ++i)
+    {
+        frame[3] = static_cast<uint8_t>(i);
+        ASSERT_TRUE(q.Push(frame, 4, 0x01, 0));
+    }
+    EXPECT_FALSE(q.Push(frame, 4, 0x01, 0));
+    EXPECT_FALSE(q.Push(frame, 4, 0x01, 0));
+    EXPECT_EQ(q.Count(), KsRecvQueue::kMaxEntries);
+    EXPECT_EQ(q.RefusedCount(), 2u);
+    // One line for the burst; the next second's line counts what it did not report.
+    EXPECT_EQ(log.Count("[PN Queue] Frame refused (queue full)"), 1);
+    platform::SetTickCountForTest(2000);
+    EXPECT_FALSE(q.Push(frame, 4, 0x01, 0));
+    EXPECT_EQ(log.Count("[PN Queue] Frame refused (queue full)"), 2);
+    EXPECT_TRUE(log.Has("(2 refused)"));
+    platform::SetTickCountForTest(std::nullopt);
+
+    // Taken out in arrival order; room again for one more.
+    KsRecvNode node;
+    ASSERT_TRUE(q.Pop(node));
+    EXPECT_EQ(node.frame[3], 0);
+    EXPECT_TRUE(q.Push(frame, 4, 0x01, 0));
+    q.Clear();
+    EXPECT_EQ(q.Count(), 0);
+}

@@ -1,0 +1,150 @@
+#include "storage/core/sql_statement.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+
+namespace
+{
+template <class... Args>
+SqlStatement Format(const char* format, const Args&... args)
+{
+    std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
+    return FormatSqlStatement(format, list);
+}
+
+std::vector<std::string> ParamTexts(const SqlStatement& st)
+{
+    std::vector<std::string> out;
+    for (const SqlParam& p : st.params)
+        out.push_back(p.bytes);
+    return out;
+}
+}
+
+TEST(SqlStatement, QuotedTextsBecomeBoundParametersAndNumbersStayInTheText)
+{
+    struct Case
+    {
+        SqlStatement st;
+        std::string sql;
+        std::vector<std::string> params;
+        std::string display;
+    };
+    const Case cases[] = {
+        {Format("SELECT * FROM MEMB_INFO WHERE memb___id='%s'", "O'Neil"), "SELECT * FROM MEMB_INFO WHERE memb___id=?",
+         {"O'Neil"}, "SELECT * FROM MEMB_INFO WHERE memb___id='O''Neil'"},
+        {Format("EXEC YX_CONNECT_MEMB '%s','%s','%s'", "acc", "Srv 1", "1.2.3.4"), "EXEC YX_CONNECT_MEMB ?,?,?",
+         {"acc", "Srv 1", "1.2.3.4"}, "EXEC YX_CONNECT_MEMB 'acc','Srv 1','1.2.3.4'"},
+        // A quoted number is no outside text: it stays a literal.
+        {Format("YX_GetItemSerial2 '%d'", 3000), "YX_GetItemSerial2 '3000'", {}, "YX_GetItemSerial2 '3000'"},
+        {Format("EXEC YX_CS_ModifyCastleSchedule %d, '%d-%d-%d 00:00:00'", 3, 2024, 5, 1),
+         "EXEC YX_CS_ModifyCastleSchedule 3, '2024-5-1 00:00:00'",
+         {},
+         "EXEC YX_CS_ModifyCastleSchedule 3, '2024-5-1 00:00:00'"},
+        // A literal mixing text and numbers is bound whole.
+        {Format("SELECT 1 WHERE x LIKE '%%%s%d%%'", "ab", 7), "SELECT 1 WHERE x LIKE ?", {"%ab7%"},
+         "SELECT 1 WHERE x LIKE '%ab7%'"},
+        // Unquoted %s carries a column name from the settings.
+        {Format("UPDATE Character SET %s = %d WHERE Name = '%s'", "RESETS", 4, "Hero"),
+         "UPDATE Character SET RESETS = 4 WHERE Name = ?",
+         {"Hero"},
+         "UPDATE Character SET RESETS = 4 WHERE Name = 'Hero'"},
+        {Format("SELECT '%s'", ""), "SELECT ?", {""}, "SELECT ''"},
+        {Format("SELECT 'it''s %s'", "x"), "SELECT ?", {"it's x"}, "SELECT 'it''s x'"},
+        {Format("SELECT 'it''s'"), "SELECT 'it''s'", {}, "SELECT 'it''s'"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(c.st.ok) << c.sql << ": " << c.st.error;
+        EXPECT_EQ(c.st.sql, c.sql);
+        EXPECT_EQ(ParamTexts(c.st), c.params) << c.sql;
+        EXPECT_EQ(c.st.display, c.display);
+    }
+}
+
+TEST(SqlStatement, NumbersAreCutToTheWidthTheFormatNames)
+{
+    struct Case
+    {
+        SqlStatement st;
+        std::string sql;
+    };
+    const Case cases[] = {
+        {Format("%d", uint32_t{0xFFFFFFFF}), "-1"},
+        {Format("%u", -1), "4294967295"},
+        {Format("%I64d", int64_t{-9000000000}), "-9000000000"},
+        {Format("%I64d", uint64_t{18000000000000000000u}), "-446744073709551616"},
+        {Format("%lld %llu", int64_t{5}, uint64_t{6}), "5 6"},
+        {Format("%hd", 70000), "4464"},
+        {Format("%d", static_cast<int8_t>(-3)), "-3"},
+        {Format("%d", uint8_t{200}), "200"},
+        {Format("%f", 1.5f), "1.500000"},
+        {Format("%.2f", 2), "2.00"},
+        {Format("%x %X", 255, 255), "ff FF"},
+        {Format("%05d", 42), "00042"},
+        {Format("%%d", 1), "%d"},
+    };
+    for (const Case& c : cases)
+    {
+        ASSERT_TRUE(c.st.ok) << c.sql << ": " << c.st.error;
+        EXPECT_EQ(c.st.sql, c.sql);
+    }
+}
+
+TEST(SqlStatement, FixedNameFieldsAreReadUpToTheirEnd)
+{
+    char account[10] = {'a', 'b', 'c', 'd', 'e', 'f', 'g', 'h', 'i', 'j'}; // no terminator
+    char name[11] = "Hero";
+    SqlStatement st = Format("SELECT '%s', '%s', '%.3s'", account, name, name);
+    ASSERT_TRUE(st.ok) << st.error;
+    EXPECT_EQ(ParamTexts(st), (std::vector<std::string>{"abcdefghij", "Hero", "Her"}));
+    const char* none = nullptr;
+    EXPECT_EQ(ParamTexts(Format("SELECT '%s'", none)), std::vector<std::string>{"(null)"});
+}
+
+TEST(SqlStatement, RefusesWhatCouldChangeTheStatement)
+{
+    struct Case
+    {
+        SqlStatement st;
+        const char* why;
+    };
+    const Case cases[] = {
+        {Format("UPDATE Character SET %s = 1", "x=1; DROP TABLE Character; --"), "an unquoted text that is no name"},
+        {Format("SELECT * FROM t WHERE a = %s", "1 OR 1=1"), "an unquoted text that is no name"},
+        {Format("SELECT '%s", "x"), "an unterminated quote"},
+        {Format("SELECT %d, %d", 1), "too few arguments"},
+        {Format("SELECT %d", "text"), "a text for a number"},
+        {Format("SELECT '%s'", 5), "a number for a text"},
+        {Format("SELECT %*d", 3, 4), "a star width"},
+        {Format("SELECT %n", 1), "%n"},
+        {Format("UPDATE t SET b=? WHERE a=1"), "a mark without a bound value"},
+    };
+    for (const Case& c : cases)
+    {
+        EXPECT_FALSE(c.st.ok) << c.why;
+        EXPECT_FALSE(c.st.error.empty()) << c.why;
+        EXPECT_TRUE(c.st.params.empty()) << c.why;
+    }
+}
+
+TEST(SqlStatement, ExplicitMarksTakeTheBoundValuesInTextOrder)
+{
+    SqlParam blob{true, std::string("\x00\x01\x02", 3)};
+    std::array<SqlArg, 1> args{MakeSqlArg("Hero")};
+    SqlStatement st = FormatSqlStatement("INSERT INTO HelperData (Name,Data) VALUES ('%s',?)", args,
+                                         std::span<const SqlParam>(&blob, 1));
+    ASSERT_TRUE(st.ok) << st.error;
+    EXPECT_EQ(st.sql, "INSERT INTO HelperData (Name,Data) VALUES (?,?)");
+    ASSERT_EQ(st.params.size(), 2u);
+    EXPECT_FALSE(st.params[0].binary);
+    EXPECT_EQ(st.params[0].bytes, "Hero");
+    EXPECT_TRUE(st.params[1].binary);
+    EXPECT_EQ(st.params[1].bytes.size(), 3u);
+
+    // A '?' inside a quoted text is text, not a mark.
+    SqlStatement text = Format("SELECT 'what?'");
+    ASSERT_TRUE(text.ok) << text.error;
+    EXPECT_EQ(text.sql, "SELECT 'what?'");
+}

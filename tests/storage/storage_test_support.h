@@ -1,0 +1,187 @@
+#pragma once
+// Helpers of the storage tests: the console captured, and a throwaway database with storage/sql/
+// applied on the server that test.sh started (PGHOST, PGPORT, PGUSER).
+#include "platform/console.h"
+#include "storage/core/query.h"
+
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+#include <fstream>
+#include <mutex>
+#include <random>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+// Every console line while it lives.
+class LogCapture
+{
+public:
+    LogCapture()
+    {
+        platform::SetConsoleSink([this](COLORREF, std::string_view text) {
+            std::lock_guard lock(m_);
+            lines_.emplace_back(text);
+        });
+    }
+    ~LogCapture() { platform::SetConsoleSink(nullptr); }
+    LogCapture(const LogCapture&) = delete;
+    LogCapture& operator=(const LogCapture&) = delete;
+
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard lock(m_);
+        return lines_;
+    }
+    int Count(std::string_view needle)
+    {
+        std::lock_guard lock(m_);
+        int n = 0;
+        for (const auto& l : lines_)
+            if (l.find(needle) != std::string::npos)
+                ++n;
+        return n;
+    }
+    bool Has(std::string_view needle) { return Count(needle) > 0; }
+    // Waits up to timeoutMs for a line holding needle.
+    bool WaitFor(std::string_view needle, int timeoutMs = 5000)
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (Has(needle))
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return Has(needle);
+    }
+
+private:
+    std::mutex m_;
+    std::vector<std::string> lines_;
+};
+
+inline std::string SourceDir()
+{
+    const char* dir = std::getenv("PROJECT_SOURCE_DIR");
+    return dir ? dir : ".";
+}
+
+// Runs a shell command; its output is kept for the failure message.
+inline int RunShell(const std::string& command, std::string* output = nullptr)
+{
+    std::string line = command + " 2>&1";
+    FILE* p = ::popen(line.c_str(), "r");
+    if (!p)
+        return -1;
+    std::string out;
+    char buffer[512];
+    while (size_t n = std::fread(buffer, 1, sizeof buffer, p))
+        out.append(buffer, n);
+    int status = ::pclose(p);
+    if (output)
+        *output = out;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+inline std::string ShellQuote(const std::string& s)
+{
+    std::string out = "'";
+    for (char c : s)
+    {
+        if (c == '\'')
+            out += "'\\''";
+        else
+            out.push_back(c);
+    }
+    return out + "'";
+}
+
+// A database of its own with storage/sql/ applied, dropped at the end.
+class TestDatabase
+{
+public:
+    static bool ServerConfigured() { return std::getenv("PGHOST") != nullptr; }
+
+    // host/port: another server than the environment's (a test's own cluster).
+    explicit TestDatabase(std::string host = "", std::string port = "")
+        : host_(host.empty() ? Env("PGHOST", "127.0.0.1") : host), port_(port.empty() ? Env("PGPORT", "5432") : port)
+    {
+        std::random_device rd;
+        name_ = "kstest_" + std::to_string(::getpid()) + "_" + std::to_string(rd() % 1000000);
+        std::string out;
+        ok_ = RunShell(EnvPrefix() + ShellQuote(SourceDir() + "/scripts/db-apply.sh") + " " + name_, &out) == 0;
+        error_ = out;
+    }
+    ~TestDatabase()
+    {
+        if (!name_.empty())
+            RunShell(EnvPrefix() + "psql -X -q -d postgres -c " +
+                     ShellQuote("DROP DATABASE IF EXISTS \"" + name_ + "\" WITH (FORCE)"));
+    }
+    TestDatabase(const TestDatabase&) = delete;
+    TestDatabase& operator=(const TestDatabase&) = delete;
+
+    bool Ok() const { return ok_; }
+    const std::string& Error() const { return error_; }
+    const std::string& Name() const { return name_; }
+
+    // Runs SQL on the database with psql; returns its unaligned output.
+    std::string Psql(const std::string& sql, int* status = nullptr) const
+    {
+        std::string out;
+        int rc =
+            RunShell(EnvPrefix() + "psql -X -q -At -v ON_ERROR_STOP=1 -d " + name_ + " -c " + ShellQuote(sql), &out);
+        if (status)
+            *status = rc;
+        while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+            out.pop_back();
+        return out;
+    }
+
+    SqlServerSettings Settings() const
+    {
+        SqlServerSettings s;
+        s.dialect = SqlDialect::PostgreSql;
+        s.server = host_;
+        s.port = std::stoi(port_);
+        s.database = name_;
+        return s;
+    }
+    const char* User() const { return userStorage().c_str(); }
+
+private:
+    static std::string Env(const char* name, const char* fallback)
+    {
+        const char* v = std::getenv(name);
+        return v ? v : fallback;
+    }
+    static const std::string& userStorage()
+    {
+        static std::string user = Env("PGUSER", "postgres");
+        return user;
+    }
+    std::string EnvPrefix() const
+    {
+        return "PGHOST=" + ShellQuote(host_) + " PGPORT=" + ShellQuote(port_) + " PGUSER=" + ShellQuote(userStorage()) +
+               " PGOPTIONS='-c client_min_messages=warning' ";
+    }
+
+    std::string host_;
+    std::string port_;
+    std::string name_;
+    bool ok_ = false;
+    std::string error_;
+};
+
+#define REQUIRE_DATABASE_SERVER()                                                                                      \
+    do                                                                                                                 \
+    {                                                                                                                  \
+        if (!TestDatabase::ServerConfigured())                                                                         \
+            GTEST_SKIP() << "no PostgreSQL server: PGHOST is not set (run the tests through ./test.sh)";              \
+    } while (0)
