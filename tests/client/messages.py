@@ -1,0 +1,698 @@
+"""Builders of the client's messages and parsers of the world server's, from their message tables.
+
+Offsets count from the first byte of the frame (the frame as the server built it, before enciphering).
+Numbers are little-endian unless a comment says otherwise. Every parser checks the frame size that its
+table gives before it reads a field, and returns a plain dict.
+"""
+import struct
+from pathlib import Path
+from xml.etree import ElementTree
+
+from .frames import ROOT, c1, frame_size, head_and_sub
+
+DEFAULT_MAP_SERVER_INFO = ROOT / "data" / "Data" / "MapServerInfo.xml"
+DEFAULT_CLIENT_VERSION = "1.04.05"
+DEFAULT_CLIENT_SERIAL = "TestSerial012345"
+
+# Scrambles the account (and password) of the log-in and map-server authentication messages:
+# byte i of a field XOR key[i % 3]. The world server and the login service must use the same bytes.
+DEFAULT_ACCOUNT_KEY = bytes([0x4B, 0xD2, 0x19])
+
+# Walking directions as (dx, dy).
+DIRECTIONS = [(-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0)]
+MAX_WALK_STEPS = 14  # a walk holds the start cell and up to 14 steps
+
+# Heads the server only takes enciphered, among those this client sends: (head, sub or None).
+ENCIPHERED_ONLY = {(0xF1, 0x01), (0xF1, 0x02), (0xF1, 0x03), (0x1C, None), (0xB0, None), (0xB1, 0x01)}
+
+LOGIN_RESULTS = {
+    0: "wrong password", 1: "accepted", 2: "no such account (or not on the member list)",
+    3: "account already connected", 4: "machine-id limit or no free slot", 5: "blocked",
+    6: "wrong client version or serial", 8: "too many log-in attempts", 14: "blocked (65)",
+    15: "accepted with restrictions", 17: "blocked (73)", 64: "VIP level required",
+}
+
+CLASS_CODES = {0x00: 0, 0x10: 1, 0x20: 2, 0x30: 3, 0x40: 4, 0x50: 5, 0x60: 6, 0x70: 7}
+
+
+class ParseError(Exception):
+    """A server message whose size or fields break its table."""
+
+
+# ---- small helpers ------------------------------------------------------------------------------------
+
+def fixed(text, width: int) -> bytes:
+    """A text field of exactly width bytes, zero-padded (cut when longer)."""
+    raw = text.encode("latin-1") if isinstance(text, str) else bytes(text)
+    return raw[:width].ljust(width, b"\0")
+
+
+def text_of(field: bytes) -> str:
+    return field.split(b"\0", 1)[0].decode("latin-1")
+
+
+def scramble(field: bytes, key: bytes) -> bytes:
+    return bytes(b ^ key[i % 3] for i, b in enumerate(field))
+
+
+def u16le(frame, at):
+    return struct.unpack_from("<H", frame, at)[0]
+
+
+def u16be(frame, at):
+    return struct.unpack_from(">H", frame, at)[0]
+
+
+def u32le(frame, at):
+    return struct.unpack_from("<I", frame, at)[0]
+
+
+def i32le(frame, at):
+    return struct.unpack_from("<i", frame, at)[0]
+
+
+def u64be(frame, at):
+    return struct.unpack_from(">Q", frame, at)[0]
+
+
+def f32le(frame, at):
+    return struct.unpack_from("<f", frame, at)[0]
+
+
+def mixed32(frame, at):
+    """Life figures of the viewport records: bytes in the order bits 24-31, 8-15, 16-23, 0-7."""
+    b = frame[at:at + 4]
+    return (b[0] << 24) | (b[1] << 8) | (b[2] << 16) | b[3]
+
+
+def record_index(hi, lo):
+    """Viewport record index: bits 8-14 in the first byte (its bit 7 is a flag), bits 0-7 in the second."""
+    return ((hi & 0x7F) << 8) | lo
+
+
+def need(frame: bytes, size: int, name: str, exact: bool = True):
+    if len(frame) != frame_size(frame):
+        raise ParseError(f"{name}: size field {frame_size(frame)} != {len(frame)} bytes received")
+    if (exact and len(frame) != size) or len(frame) < size:
+        raise ParseError(f"{name}: {len(frame)} bytes, the message has {'' if exact else 'at least '}{size}")
+
+
+# ---- client settings from the map-server table --------------------------------------------------------
+
+def map_server_client_defaults(path=DEFAULT_MAP_SERVER_INFO):
+    """(version, serial) of ServerInfo in MapServerInfo.xml, or the sample values when unreadable."""
+    try:
+        info = ElementTree.parse(Path(path)).getroot().find("ServerInfo")
+    except (OSError, ElementTree.ParseError):
+        info = None
+    if info is None:
+        return DEFAULT_CLIENT_VERSION, DEFAULT_CLIENT_SERIAL
+    return info.get("Version", DEFAULT_CLIENT_VERSION), info.get("Serial", DEFAULT_CLIENT_SERIAL)
+
+
+def client_version_bytes(version: str) -> bytes:
+    """"1.04.05" -> b"10405": first character of the first dotted part, first two of the second and the
+    third, laid over "00000" (what the server compares with the five bytes of the log-in)."""
+    parts = (version.split(".") + ["", "", ""])[:3]
+    text = parts[0][:1] + parts[1][:2] + parts[2][:2]
+    return (text + "00000"[len(text):])[:5].encode("latin-1")
+
+
+# ---- client -> server ---------------------------------------------------------------------------------
+
+def login(account, password, machine_id, tick, version: bytes, serial, key=DEFAULT_ACCOUNT_KEY) -> bytes:
+    """C1 F1 01 (sent as C3), 159 bytes:
+    4 account (10, scrambled) | 14 password (20, scrambled) | 34 machine id (24) | 58-133 zero |
+    134 client time value (4) | 138 client version (5) | 143 client serial (16)."""
+    body = bytearray(159 - 3)
+    body[0] = 0x01
+    body[1:11] = scramble(fixed(account, 10), key)
+    body[11:31] = scramble(fixed(password, 20), key)
+    body[31:55] = fixed(machine_id, 24)
+    struct.pack_into("<I", body, 131, tick & 0xFFFFFFFF)
+    body[135:140] = fixed(version, 5)
+    body[140:156] = fixed(serial, 16)
+    return c1(0xF1, bytes(body))
+
+
+def logout(kind: int) -> bytes:
+    """C1 F1 02 (sent as C3): 4 close kind (0 quit, 1 character list, 2 server list)."""
+    return c1(0xF1, bytes([0x02, kind]))
+
+
+def character_list_request() -> bytes:
+    return c1(0xF3, bytes([0x00]))
+
+
+def character_create(name, class_byte: int) -> bytes:
+    """C1 F3 01: 4 name (10) | 14 class byte (class in the high four bits)."""
+    return c1(0xF3, bytes([0x01]) + fixed(name, 10) + bytes([class_byte & 0xFF]))
+
+
+def character_delete(name, code) -> bytes:
+    """C1 F3 02: 4 name (10) | 14 deletion code (20)."""
+    return c1(0xF3, bytes([0x02]) + fixed(name, 10) + fixed(code, 20))
+
+
+def character_select(name, slot: int = 0) -> bytes:
+    """C1 F3 03: 4 name (10) | 14 slot index."""
+    return c1(0xF3, bytes([0x03]) + fixed(name, 10) + bytes([slot & 0xFF]))
+
+
+def walk(x: int, y: int, directions, facing: int = None) -> bytes:
+    """C1 D7: 3 start X | 4 start Y | 5 facing (high nibble) and step count (low nibble) |
+    6.. the step directions, two a byte, high nibble first."""
+    directions = list(directions)
+    if len(directions) > MAX_WALK_STEPS:
+        raise ValueError(f"a walk takes at most {MAX_WALK_STEPS} steps")
+    if any(not 0 <= d <= 7 for d in directions):
+        raise ValueError("directions are 0-7")
+    if facing is None:
+        facing = directions[0] if directions else 0
+    packed = bytearray((len(directions) + 1) // 2)
+    for i, d in enumerate(directions):
+        packed[i // 2] |= d << 4 if i % 2 == 0 else d
+    return c1(0xD7, bytes([x & 0xFF, y & 0xFF, (facing << 4) | len(directions)]) + bytes(packed))
+
+
+def directions_of_path(cells):
+    """Directions of a path given as consecutive neighbouring cells [(x, y), ...]."""
+    out = []
+    for (x0, y0), (x1, y1) in zip(cells, cells[1:]):
+        try:
+            out.append(DIRECTIONS.index((x1 - x0, y1 - y0)))
+        except ValueError:
+            raise ValueError(f"({x0},{y0}) -> ({x1},{y1}) is not one step") from None
+    return out
+
+
+def position_set(x: int, y: int) -> bytes:
+    """C1 10: 3 X | 4 Y."""
+    return c1(0x10, bytes([x & 0xFF, y & 0xFF]))
+
+
+def teleport(gate: int, x: int, y: int) -> bytes:
+    """C1 1C (sent as C3): 3 zero | 4 gate number (0 = teleport by skill) | 6 X | 7 Y."""
+    return c1(0x1C, bytes([0]) + struct.pack("<H", gate & 0xFFFF) + bytes([x & 0xFF, y & 0xFF]))
+
+
+def target_teleport(target: int, x: int, y: int) -> bytes:
+    """C1 B0 (sent as C3): 3 target low byte | 4 target high byte | 5 X | 6 Y."""
+    return c1(0xB0, bytes([target & 0xFF, (target >> 8) & 0xFF, x & 0xFF, y & 0xFF]))
+
+
+def move_command(key: int, warp: int, kind: int) -> bytes:
+    """C1 8E 02: 4 move key (32) | 8 warp entry number (16) | 10 move kind."""
+    return c1(0x8E, bytes([0x02]) + struct.pack("<IHB", key & 0xFFFFFFFF, warp & 0xFFFF, kind & 0xFF))
+
+
+def chat(name, text) -> bytes:
+    """C1 00: 3 speaker name (10; the server writes the sender's) | 13 text and its zero."""
+    raw = text.encode("latin-1")
+    return c1(0x00, fixed(name, 10) + raw + b"\0")
+
+
+def whisper(target, text) -> bytes:
+    """C1 02: 3 target name (10) | 13 text (90)."""
+    return c1(0x02, fixed(target, 10) + fixed(text, 90))
+
+
+def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
+    """C1 B1 01 (sent as C3), 48 bytes: 4 account (10, scrambled) | 14-15 zero | 16 client value (8) |
+    24 five 32-bit move codes | 44 a 32-bit value."""
+    codes = list(codes)
+    if len(codes) != 5:
+        raise ValueError("the authentication carries five move codes")
+    body = bytes([0x01]) + scramble(fixed(account, 10), key) + bytes(2) + fixed(client_value, 8)
+    body += struct.pack("<5I", *(c & 0xFFFFFFFF for c in codes)) + struct.pack("<I", value & 0xFFFFFFFF)
+    return c1(0xB1, body)
+
+
+# ---- server -> client ---------------------------------------------------------------------------------
+
+def parse_greeting(f):
+    """C1 0C F1 00: 4 = 1 | 5-6 object index (high byte first) | 7-11 client version characters."""
+    need(f, 12, "join greeting")
+    return {"result": f[4], "index": (f[5] << 8) | f[6], "version": f[7:12].decode("latin-1")}
+
+
+def parse_login_result(f):
+    need(f, 5, "log-in result")
+    return {"result": f[4], "meaning": LOGIN_RESULTS.get(f[4], "unknown")}
+
+
+def parse_character_list(f):
+    """C1 F3 00: 4 class-creation flags | 5 move count | 6 count | 7 constant 5 | 8 warehouse level |
+    9 + 36k entries: 0 slot | 1 name (10) | 11 zero | 12 level | 14 control code | 15 appearance (18) |
+    33 guild status | 34 further byte | 35 zero."""
+    need(f, 9, "character list", exact=False)
+    count = f[6]
+    need(f, 9 + 36 * count, "character list")
+    characters = []
+    for k in range(count):
+        e = f[9 + 36 * k:9 + 36 * (k + 1)]
+        appearance = e[15:33]
+        characters.append({
+            "slot": e[0], "name": text_of(e[1:11]), "level": u16le(e, 12), "control_code": e[14],
+            "class_code": appearance[0] & 0xF0, "evolution": {8: 1, 12: 2}.get(appearance[0] & 0x0F, 0),
+            "appearance": appearance.hex(), "guild_status": e[33], "extra": e[34],
+        })
+    return {"class_flags": f[4], "move_count": f[5], "count": count, "constant": f[7],
+            "warehouse_level": f[8], "characters": characters}
+
+
+def parse_reset_counts(f):
+    """C1 0E FA 0A: 4-13 five 16-bit reset counts."""
+    need(f, 14, "reset counts")
+    return {"resets": list(struct.unpack_from("<5H", f, 4))}
+
+
+def parse_class_flags(f):
+    need(f, 5, "class-creation flags")
+    return {"class_flags": f[4]}
+
+
+def parse_create_result(f):
+    """C1 2C F3 01: 4 result | 5 name (10) | 15 slot | 16 level | 18 class byte | 19-42 equipment | 43 zero."""
+    need(f, 44, "creation result")
+    return {"result": f[4], "name": text_of(f[5:15]), "slot": f[15], "level": u16le(f, 16),
+            "class_byte": f[18], "equipment": f[19:43].hex()}
+
+
+def parse_delete_result(f):
+    need(f, 5, "deletion result")
+    return {"result": f[4]}
+
+
+def _exp_pair(f, at):
+    return u64be(f, at), u64be(f, at + 8)
+
+
+def parse_character_info(f):
+    """C3 60 F3 03: 4 X | 5 Y | 6 map | 8 direction | 9 experience (8, high byte first) | 17 next experience
+    (8, high first) | 25 zero | 26 level-up points | 28 str | 30 dex | 32 vit | 34 energy | 36 life |
+    38 max life | 40 mana | 42 max mana | 44 shield | 46 max shield | 48 stamina | 50 max stamina |
+    52 money (4) | 56 PK level | 57 control code | 58 fruit added | 60 fruit limit | 62 leadership |
+    64 fruit taken | 66 fruit limit | 68 inventory expansion | 69-71 zero | 72 Ruud (4) | 76 life (4) |
+    80 max life (4) | 84 mana (4) | 88 max mana (4) | 92 server tick (4)."""
+    need(f, 96, "character information")
+    exp, next_exp = _exp_pair(f, 9)
+    names = ["level_up_points", "strength", "dexterity", "vitality", "energy", "life", "max_life", "mana",
+             "max_mana", "shield", "max_shield", "stamina", "max_stamina"]
+    out = {"x": f[4], "y": f[5], "map": u16le(f, 6), "dir": f[8], "experience": exp, "next_experience": next_exp}
+    out.update({n: u16le(f, 26 + 2 * i) for i, n in enumerate(names)})
+    out.update({
+        "money": u32le(f, 52), "pk_level": f[56], "control_code": f[57], "fruit_added": u16le(f, 58),
+        "fruit_limit": u16le(f, 60), "leadership": u16le(f, 62), "fruit_taken": u16le(f, 64),
+        "fruit_limit_2": u16le(f, 66), "inventory_expansion": f[68], "ruud": u32le(f, 72),
+        "life32": u32le(f, 76), "max_life32": u32le(f, 80), "mana32": u32le(f, 84), "max_mana32": u32le(f, 88),
+        "server_tick": u32le(f, 92),
+    })
+    return out
+
+
+def parse_respawn(f):
+    """C3 28 F3 04: 4 X | 5 Y | 6 map | 8 dir | 9 zero | 10 life | 12 mana | 14 shield | 16 BP |
+    18 experience (8, high byte first) | 26 zero (2) | 28 money | 32 life (32) | 36 mana (32)."""
+    need(f, 40, "respawn information")
+    return {"x": f[4], "y": f[5], "map": u16le(f, 6), "dir": f[8], "life": u16le(f, 10), "mana": u16le(f, 12),
+            "shield": u16le(f, 14), "bp": u16le(f, 16), "experience": u64be(f, 18), "money": i32le(f, 28),
+            "life32": i32le(f, 32), "mana32": i32le(f, 36)}
+
+
+STAT_NAMES = ["strength", "dexterity", "vitality", "energy", "leadership"]
+
+
+def _stat_pairs(f, at):
+    out = {}
+    for i, n in enumerate(STAT_NAMES):
+        out[n], out["added_" + n] = struct.unpack_from("<HH", f, at + 4 * i)
+    return out
+
+
+def parse_stat_points(f):
+    """C1 1C EC 25: 4-23 five pairs (stat, added) of 16 bits | 24 mana recovery (float)."""
+    need(f, 28, "stat points")
+    return {**_stat_pairs(f, 4), "mana_recovery": f32le(f, 24)}
+
+
+def parse_elemental(f):
+    """C1 8C EC 26: 34 signed 32-bit figures from offset 4; 76 bonus points, 124/128 flags."""
+    need(f, 140, "elemental figures")
+    values = list(struct.unpack_from("<34i", f, 4))
+    return {"values": values, "bonus_points": i32le(f, 76)}
+
+
+def parse_extended_stats(f):
+    """C1 94 EC 29: 4-10 four 16-bit figures | 12-31 the five stat pairs | 32-38 four 16-bit figures |
+    40-143 26 floats | 144-146 three bytes | 147 zero. Regeneration amounts at 68, 72, 76."""
+    need(f, 148, "extended statistics")
+    return {"head_figures": list(struct.unpack_from("<4H", f, 4)), **_stat_pairs(f, 12),
+            "figures": list(struct.unpack_from("<4H", f, 32)), "floats": list(struct.unpack_from("<26f", f, 40)),
+            "life_regen": f32le(f, 68), "mana_regen": f32le(f, 72), "shield_regen": f32le(f, 76),
+            "flags": list(f[144:147])}
+
+
+def parse_event_state(f):
+    """C1 06 F1 FE: 4 event kind (1 chaos castle, 2 blood castle, 3 devil square) | 5 state (1 open)."""
+    need(f, 6, "event entry state")
+    return {"event": f[4], "state": f[5]}
+
+
+def parse_notice(f):
+    """C1 0D: 3 type | 4 count | 5 further byte | 6 delay | 8 colour | 12 speed | 13 text, zero | 3 zero bytes.
+    Size = text length + 17."""
+    need(f, 17, "notice", exact=False)
+    text = text_of(f[13:])
+    need(f, len(text) + 17, "notice")
+    return {"type": f[3], "count": f[4], "further": f[5], "delay": u16le(f, 6), "colour": u32le(f, 8),
+            "speed": f[12], "text": text}
+
+
+def parse_chat(f):
+    """C1 00: 3 speaker name (10) | 13 text with its zero."""
+    need(f, 14, "chat", exact=False)
+    return {"speaker": text_of(f[3:13]), "text": text_of(f[13:])}
+
+
+def parse_object_speech(f):
+    """C1 01: 3 object index (high byte first) | 5 text and its zero; size text length + 6."""
+    need(f, 6, "object speech", exact=False)
+    text = text_of(f[5:])
+    need(f, len(text) + 6, "object speech")
+    return {"index": u16be(f, 3), "text": text}
+
+
+def parse_whisper(f):
+    """C1 02: 3 sender name (up to 11 bytes) | 13 text with its zero; size 14 + text length."""
+    need(f, 14, "whisper", exact=False)
+    text = text_of(f[13:])
+    need(f, len(text) + 14, "whisper")
+    return {"sender": text_of(f[3:13]), "text": text}
+
+
+def parse_whisper_failure(f):
+    """C1 04 0C 00: the target is not on this server."""
+    need(f, 4, "whisper failure")
+    return {"code": f[3]}
+
+
+def parse_walk(f):
+    """C1 08 D7: 3 object index (high byte first) | 5 X | 6 Y | 7 direction << 4."""
+    need(f, 8, "walk answer")
+    return {"index": u16be(f, 3), "x": f[5], "y": f[6], "dir": f[7] >> 4}
+
+
+def parse_position(f):
+    """C1 07 10: 3 object index (high byte first) | 5 X | 6 Y."""
+    need(f, 7, "position answer")
+    return {"index": u16be(f, 3), "x": f[5], "y": f[6]}
+
+
+def parse_action(f):
+    """C1 09 18 (blocked walk): 3 object index (high byte first) | 5 direction | 6 action | 7-8 zero."""
+    need(f, 9, "action")
+    return {"index": u16be(f, 3), "dir": f[5], "action": f[6]}
+
+
+def parse_teleport(f):
+    """C3 0B 1C: 3 zero | 4 gate | 6 map | 8 X | 9 Y | 10 direction."""
+    need(f, 11, "teleport")
+    return {"gate": u16le(f, 4), "map": u16le(f, 6), "x": f[8], "y": f[9], "dir": f[10]}
+
+
+def parse_time_mark(f):
+    """C1 10 FA 9F: 4 object index (16) | 6 reserved (2) | 8 time in seconds (64)."""
+    need(f, 16, "time mark")
+    return {"index": u16le(f, 4), "seconds": struct.unpack_from("<Q", f, 8)[0]}
+
+
+def parse_move_window_answer(f):
+    need(f, 5, "move-window answer")
+    return {"result": f[4]}
+
+
+def parse_refill(f):
+    """C1 14 26: 3 code | 4 life (16, high byte first) | 6 flag | 7 shield (16, high first) | 9-11 zero |
+    12 life (32) | 16 shield (32)."""
+    need(f, 20, "life and shield")
+    return {"code": f[3], "life16": u16be(f, 4), "flag": f[6], "shield16": u16be(f, 7),
+            "life": u32le(f, 12), "shield": u32le(f, 16)}
+
+
+def parse_mana(f):
+    """C1 0C 27: 3 code | 4 mana (16, high byte first) | 6 stamina (16, high first) | 8 mana (32)."""
+    need(f, 12, "mana and stamina")
+    return {"code": f[3], "mana16": u16be(f, 4), "stamina16": u16be(f, 6), "mana": u32le(f, 8)}
+
+
+def parse_reset_count(f):
+    need(f, 6, "reset count")
+    return {"resets": u16le(f, 4)}
+
+
+def parse_login_random(f):
+    need(f, 8, "log-in random number")
+    return {"number": u32le(f, 4)}
+
+
+def parse_event_window(f):
+    need(f, 8, "event window")
+    return {"code": f[4]}
+
+
+def parse_announcement(f):
+    """C1 B1 FA 10: 4-6 RGB | 7 server name (50) | 57 title | 77 character name (10) | 87 text (90)."""
+    need(f, 177, "announcement")
+    return {"rgb": tuple(f[4:7]), "server": text_of(f[7:57]), "title": text_of(f[57:77]),
+            "name": text_of(f[77:87]), "text": text_of(f[87:177])}
+
+
+def parse_kick(f):
+    """C1 68 FA A5: 100 random bytes; the client is expected to close."""
+    need(f, 104, "kick")
+    return {}
+
+
+def parse_inventory(f):
+    """C4 F3 10: 5 count | 6 + 13k entries: 0 position | 1-12 the item (12 bytes)."""
+    need(f, 6, "inventory list", exact=False)
+    count = f[5]
+    need(f, 6 + 13 * count, "inventory list")
+    return {"items": [{"position": f[6 + 13 * k], "item": f[7 + 13 * k:19 + 13 * k].hex()} for k in range(count)]}
+
+
+def parse_skills(f):
+    """C2 F3 11: 5 count (0xFE added, 0xFF removed) | 6 zero | 7 + 4k entries: position, number (16), level byte."""
+    need(f, 7, "skill message", exact=False)
+    count = 1 if f[5] in (0xFE, 0xFF) else f[5]
+    need(f, 7 + 4 * count, "skill message")
+    kind = {0xFE: "added", 0xFF: "removed"}.get(f[5], "list")
+    skills = [{"position": f[7 + 4 * k], "number": u16le(f, 8 + 4 * k), "level_byte": f[10 + 4 * k]}
+              for k in range(count)]
+    return {"kind": kind, "skills": skills}
+
+
+def parse_map_server_move(f):
+    """C3 28 B1 00: 4 address (16) | 20 port | 22 map-server group | 24 move tick | 28, 32, 36 move codes."""
+    need(f, 40, "map-server move")
+    return {"address": text_of(f[4:20]), "port": u16le(f, 20), "group": struct.unpack_from("<h", f, 22)[0],
+            "tick": u32le(f, 24), "codes": list(struct.unpack_from("<3I", f, 28))}
+
+
+def parse_map_server_auth_result(f):
+    need(f, 5, "map-server authentication result")
+    return {"result": f[4]}
+
+
+def parse_map_event_state(f):
+    need(f, 5, "map event state")
+    return {"value": f[3], "state": f[4]}
+
+
+def parse_destroy_objects(f):
+    """C1 14: 3 count | 4 + 2k object index (high byte first); size 4 + 2n."""
+    need(f, 4, "object destroy list", exact=False)
+    n = f[3]
+    need(f, 4 + 2 * n, "object destroy list")
+    return {"indexes": [u16be(f, 4 + 2 * k) for k in range(n)]}
+
+
+def parse_destroy_items(f):
+    """C2 21: 4 count | 5 + 2k map-item slot (high byte first); size 5 + 2n."""
+    need(f, 5, "item destroy list", exact=False)
+    n = f[4]
+    need(f, 5 + 2 * n, "item destroy list")
+    return {"slots": [u16be(f, 5 + 2 * k) for k in range(n)]}
+
+
+def _records(f, name, first, parse_one):
+    """Create packets: C2, size, head, count at 4, then records one after the other from `first`."""
+    need(f, first, name, exact=False)
+    count, at, records = f[first - 1], first, []
+    for _ in range(count):
+        record, at = parse_one(f, at, name)
+        records.append(record)
+    if at != len(f):
+        raise ParseError(f"{name}: {count} records end at {at}, the frame has {len(f)} bytes")
+    return {"records": records}
+
+
+def _take(f, at, size, name):
+    if at + size > len(f):
+        raise ParseError(f"{name}: a record runs past the end of the frame ({at + size} > {len(f)})")
+    return f[at:at + size]
+
+
+def _player(f, at, name):
+    """One C2 12 record, 60 + b bytes: 0-1 index (bit 7: new) | 2 X | 3 Y | 4 appearance (18) | 22 name (10) |
+    32 TX | 33 TY | 34 dir << 4 | PK | 35 element | 36 companion 1 (16, high first) | 38 its level |
+    39 companion 2 | 41 its level | 42 shown pet | 44 ridden flag | 45 level (high first) | 47 max life |
+    51 life (both in the 24-31, 8-15, 16-23, 0-7 order) | 55 zero | 56 battlefield value | 58 b |
+    59 buffs (b) | 59 + b zero."""
+    head = _take(f, at, 59, name)
+    b = head[58]
+    r = _take(f, at, 60 + b, name)
+    return {"index": record_index(r[0], r[1]), "new": bool(r[0] & 0x80), "x": r[2], "y": r[3],
+            "appearance": r[4:22].hex(), "name": text_of(r[22:32]), "tx": r[32], "ty": r[33],
+            "dir": r[34] >> 4, "pk": r[34] & 0x0F, "element": r[35], "companions": [u16be(r, 36), u16be(r, 39)],
+            "pet": u16be(r, 42), "level": u16be(r, 45), "max_life": mixed32(r, 47), "life": mixed32(r, 51),
+            "buffs": list(r[59:59 + b])}, at + 60 + b
+
+
+def _monster(f, at, name):
+    """One C2 13 record, 21 + b bytes: 0-1 index (bit 7 new, bit 6 teleporting) | 2 class (high first) |
+    4 X | 5 Y | 6 TX | 7 TY | 8 dir << 4 | 9 element | 10 level (high first) | 12 max life | 16 life | 20 b |
+    21 buffs."""
+    head = _take(f, at, 21, name)
+    b = head[20]
+    r = _take(f, at, 21 + b, name)
+    # Bit 6 of byte 0 is the teleport flag here, so it cannot also carry index bit 14: read bits 8-13.
+    return {"index": ((r[0] & 0x3F) << 8) | r[1], "new": bool(r[0] & 0x80), "teleporting": bool(r[0] & 0x40),
+            "class": u16be(r, 2), "x": r[4], "y": r[5], "tx": r[6], "ty": r[7], "dir": r[8] >> 4,
+            "element": r[9], "level": u16be(r, 10), "max_life": mixed32(r, 12), "life": mixed32(r, 16),
+            "buffs": list(r[21:21 + b])}, at + 21 + b
+
+
+def _opaque(size_of):
+    def parse_one(f, at, name):
+        size = size_of(f, at, name)
+        return {"raw": _take(f, at, size, name).hex()}, at + size
+    return parse_one
+
+
+def _sized_by_buffs(base, count_at):
+    """Record size base + b, with b read at count_at inside the record."""
+    return lambda f, at, name: base + _take(f, at, count_at + 1, name)[count_at]
+
+
+def parse_players(f):
+    return _records(f, "player create list", 5, _player)
+
+
+def parse_monsters(f):
+    return _records(f, "monster create list", 5, _monster)
+
+
+def parse_shaped_players(f):
+    return _records(f, "changed-shape player list", 5, _opaque(_sized_by_buffs(62, 60)))
+
+
+def parse_summons(f):
+    return _records(f, "summon create list", 5, _opaque(_sized_by_buffs(50, 49)))
+
+
+def parse_map_items(f):
+    return _records(f, "map item create list", 5, _opaque(lambda f, at, name: 16))
+
+
+def parse_guild_marks(f):
+    return _records(f, "guild mark list", 5, _opaque(lambda f, at, name: 12))
+
+
+def parse_faction_marks(f):
+    return _records(f, "faction mark list", 6, _opaque(lambda f, at, name: 16))
+
+
+def _empty(name, size):
+    def parse(f):
+        need(f, size, name)
+        return {}
+    return parse
+
+
+# (head, sub or None) -> (name, parser). Sub codes are read right after the head code.
+PARSERS = {
+    (0xF1, 0x00): ("greeting", parse_greeting),
+    (0xF1, 0x01): ("login_result", parse_login_result),
+    (0xF1, 0xFE): ("event_state", parse_event_state),
+    (0xF3, 0x00): ("character_list", parse_character_list),
+    (0xF3, 0x01): ("create_result", parse_create_result),
+    (0xF3, 0x02): ("delete_result", parse_delete_result),
+    (0xF3, 0x03): ("character_info", parse_character_info),
+    (0xF3, 0x04): ("respawn", parse_respawn),
+    (0xF3, 0x10): ("inventory", parse_inventory),
+    (0xF3, 0x11): ("skills", parse_skills),
+    (0xF3, 0xFA): ("list_end", _empty("list end", 4)),
+    (0xFA, 0x0A): ("reset_counts", parse_reset_counts),
+    (0xFA, 0x0B): ("reset_count", parse_reset_count),
+    (0xFA, 0x10): ("announcement", parse_announcement),
+    (0xFA, 0x9F): ("time_mark", parse_time_mark),
+    (0xFA, 0xA2): ("client_switch", _empty("FA A2", 5)),
+    (0xFA, 0xA4): ("client_switch_2", _empty("FA A4", 4)),
+    (0xFA, 0xA5): ("kick", parse_kick),
+    (0xFA, 0xA6): ("kick_reminder", _empty("kick reminder", 4)),
+    (0xFA, 0xA9): ("list_mark", _empty("FA A9", 4)),
+    (0xDE, 0x00): ("class_flags", parse_class_flags),
+    (0xEC, 0x25): ("stat_points", parse_stat_points),
+    (0xEC, 0x26): ("elemental", parse_elemental),
+    (0xEC, 0x29): ("extended_stats", parse_extended_stats),
+    (0x4D, 0x18): ("event_window", parse_event_window),
+    (0x8E, 0x01): ("login_random", parse_login_random),
+    (0x8E, 0x03): ("move_window_answer", parse_move_window_answer),
+    (0x49, 0x00): ("state_49", _empty("49 00", 5)),
+    (0xB1, 0x00): ("map_server_move", parse_map_server_move),
+    (0xB1, 0x01): ("map_server_auth_result", parse_map_server_auth_result),
+    (0x00, None): ("chat", parse_chat),
+    (0x01, None): ("object_speech", parse_object_speech),
+    (0x02, None): ("whisper", parse_whisper),
+    (0x0B, None): ("map_event_state", parse_map_event_state),
+    (0x0C, None): ("whisper_failure", parse_whisper_failure),
+    (0x0D, None): ("notice", parse_notice),
+    (0x10, None): ("position", parse_position),
+    (0x12, None): ("players", parse_players),
+    (0x13, None): ("monsters", parse_monsters),
+    (0x14, None): ("destroy_objects", parse_destroy_objects),
+    (0x18, None): ("action", parse_action),
+    (0x1C, None): ("teleport", parse_teleport),
+    (0x1F, None): ("summons", parse_summons),
+    (0x20, None): ("map_items", parse_map_items),
+    (0x21, None): ("destroy_items", parse_destroy_items),
+    (0x26, None): ("refill", parse_refill),
+    (0x27, None): ("mana", parse_mana),
+    (0x45, None): ("shaped_players", parse_shaped_players),
+    (0x65, None): ("guild_marks", parse_guild_marks),
+    (0xD7, None): ("walk", parse_walk),
+    (0xF8, 0x05): ("faction_marks", parse_faction_marks),
+}
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+def parse(frame: bytes, enciphered: bool = False) -> dict:
+    """A plain server frame -> dict with name, head, sub, enciphered, frame and the message's fields.
+    Messages without a parser come back as name "opaque"."""
+    head, sub = head_and_sub(frame)
+    key = (head, sub) if head in SUB_HEADS else (head, None)
+    name, parser = PARSERS.get(key, ("opaque", None))
+    out = {"name": name, "head": head, "sub": sub if head in SUB_HEADS else None, "enciphered": enciphered,
+           "frame": frame}
+    if parser is not None:
+        out.update(parser(frame))
+    return out
+
+
+def describe(message: dict) -> str:
+    sub = "" if message["sub"] is None else f" {message['sub']:02X}"
+    kind = f"{message['frame'][0]:02X}"
+    return f"{kind} {message['head']:02X}{sub} {message['name']} ({len(message['frame'])} bytes)"
+
