@@ -52,6 +52,7 @@ const TextKey kSettingsTexts[] = {
 
 const IntKey kSqlInts[] = {
     {"SQL", "PasswordEncryptType", 1, &KsSettings::PasswordEncryptType},
+    {"SQL", "PasswordHashIterations", 100000, &KsSettings::PasswordHashIterations},
     {"SQL", "SQLPort", 5432, &KsSettings::SQLPort},
 };
 
@@ -127,10 +128,30 @@ void KsReadSqlSettings(KsSettings& settings, const char* file)
         settings.Pass = pass;
 }
 
+bool KsIsPlainColumnName(std::string_view name)
+{
+    if (name.empty())
+        return false;
+    for (char c : name)
+        if (!(c == '_' || (c >= '0' && c <= '9') || (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z')))
+            return false;
+    return true;
+}
+
 void KsReadSqlTables(KsSqlTables& tables, const char* file)
 {
+    // The names stand unquoted in the storage statements: anything but a plain name is refused.
     for (const TableKey& k : kTableKeys)
-        tables.*k.field = ReadText("Kestrin", k.key, k.defaultValue, 64, file);
+    {
+        std::string name = ReadText("Kestrin", k.key, k.defaultValue, 64, file);
+        if (!KsIsPlainColumnName(name))
+        {
+            gLog.LogAddColor(LOG_RED, "[SQLTables] %s = \"%s\" is not a plain column name (letters, digits, "
+                                      "underscore): \"%s\" is used", k.key, name.c_str(), k.defaultValue);
+            name = k.defaultValue;
+        }
+        tables.*k.field = name;
+    }
 }
 
 void KsReloadConnectionLimit(KsSettings& settings, const char* file)

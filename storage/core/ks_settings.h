@@ -7,6 +7,7 @@
 
 #include <atomic>
 #include <string>
+#include <string_view>
 
 constexpr const char* KESTRIN_INI = ".\\Kestrin.ini";
 constexpr const char* KESTRIN_SQL_TABLES_INI = ".\\SQLTables.ini";
@@ -32,6 +33,9 @@ struct KsSettings
 
     // [SQL]
     std::atomic<int> PasswordEncryptType{1};
+    // Work factor of the salted password hash (PasswordEncryptType 3): the PBKDF2 iterations of
+    // new records; an older record is made again with it at its next log-in.
+    std::atomic<int> PasswordHashIterations{100000};
     std::string VyrOnlineDB = "VyrOnline";
     std::string MeVyrOnlineDB = "VyrOnline";
     std::string EventDB = "VyrEvent";
@@ -72,7 +76,10 @@ extern KsSqlTables gKsSqlTables;
 void KsReadSettings(KsSettings& settings, const char* file);
 // [SQL], then the environment's credentials.
 void KsReadSqlSettings(KsSettings& settings, const char* file);
+// A name refused by KsIsPlainColumnName is logged and its default kept.
 void KsReadSqlTables(KsSqlTables& tables, const char* file);
+// Letters, digits and underscores only: a column name that may stand unquoted in a statement.
+bool KsIsPlainColumnName(std::string_view name);
 // The reloads of the menu.
 void KsReloadConnectionLimit(KsSettings& settings, const char* file);
 void KsReloadGensRejoinLimit(KsSettings& settings, const char* file);

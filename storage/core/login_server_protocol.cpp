@@ -1,60 +1,514 @@
 #include "storage/core/login_server_protocol.h"
 
-#include "storage/core/head_registry.h"
+#include "common/log.h"
+#include "common/map_server_table.h"
+#include "platform/ticks.h"
+#include "storage/core/iocp_engine.h"
+#include "storage/core/ks_settings.h"
+
+#include <algorithm>
+#include <cctype>
+#include <cstring>
+
+using namespace PellamLoginMsg;
 
 CLoginServerProtocol gLoginServerProtocol;
 
 namespace
 {
-const KsHeadRow kPellamHeads[] = {
-    // TODO(build): every handler of the login service (registration, account check, online table, moves, VIP)
-    {0x00, "CLoginServerProtocol::PellamLogin", nullptr},
-    {0x01, "CLoginServerProtocol::JGPAccountRequest", nullptr},
-    {0x02, "CLoginServerProtocol::LoginFailRecv", nullptr},
-    {0x04, "block account", nullptr},
-    {0x05, "CLoginServerProtocol::UserCloseRecv", nullptr},
-    {0x06, "CLoginServerProtocol::GCJoinBillCheckSend", nullptr},
-    {0x30, "CLoginServerProtocol::LoveHeartEventRecv", nullptr},
-    {0x31, "second love-heart counter", nullptr},
-    {0x7A, "CLoginServerProtocol::GJReqMapSvrMove", nullptr},
-    {0x7B, "CLoginServerProtocol::GJReqMapSvrAuth", nullptr},
-    {0x7C, "world-server user counts", nullptr},
-    {0x80, "off-trade state", nullptr},
-    {0xD3, "VIP purchase", nullptr},
-    {0xFE, "CLoginServerProtocol::DisconnectAccount", nullptr},
-    {0xFF, "CLoginServerProtocol::ServerClosed", nullptr},
+constexpr COLORREF kGreen = RGB(0, 128, 0);
+
+class EngineLink : public PellamLink
+{
+public:
+    int Send(int slot, const uint8_t* frame, int size, const char* caller) override
+    {
+        return KsDataSend(slot, frame, size, caller);
+    }
+    void SetServerCode(int slot, int16_t code) override
+    {
+        if (slot >= 0 && slot < gKsEngine.SlotCount())
+            gKsEngine.Slot(slot).serverCode.store(code);
+    }
+    int ServerGroup(int16_t code) override { return g_MapServerManager.GetServerGroup(code); }
+};
+}
+
+struct CLoginServerProtocol::Handler
+{
+    uint8_t head;
+    const char* name;
+    int size; // exact size of the frame
+    bool needsRegistration;
+    void (CLoginServerProtocol::*run)(int slot, const uint8_t* frame);
 };
 
-KsHeadRegistry gPellamHeads("Pellam", kPellamHeads);
+const CLoginServerProtocol::Handler CLoginServerProtocol::kHandlers[] = {
+    {kServerLogin, "CLoginServerProtocol::PellamLogin", sizeof(GJServerLogin), false,
+     &CLoginServerProtocol::PellamLogin},
+    {kAccountRequest, "CLoginServerProtocol::JGPAccountRequest", sizeof(GJAccountRequest), true,
+     &CLoginServerProtocol::JGPAccountRequest},
+    {kLoginFail, "CLoginServerProtocol::LoginFailRecv", sizeof(GJLoginFail), true,
+     &CLoginServerProtocol::LoginFailRecv},
+    {kBlockAccount, "block account", sizeof(GJBlockAccount), true, &CLoginServerProtocol::BlockAccountRecv},
+    {kUserClose, "CLoginServerProtocol::UserCloseRecv", sizeof(GJUserClose), true,
+     &CLoginServerProtocol::UserCloseRecv},
+    {kVipState, "CLoginServerProtocol::GCJoinBillCheckSend", sizeof(GJVipStateRequest), true,
+     &CLoginServerProtocol::GCJoinBillCheckSend},
+    {kLoveHeart, "CLoginServerProtocol::LoveHeartEventRecv", sizeof(GJLoveHeart), true,
+     &CLoginServerProtocol::LoveHeartEventRecv},
+    {kLoveHeartSecond, "second love-heart counter", sizeof(GJLoveHeartSecond), true,
+     &CLoginServerProtocol::LoveHeartSecondRecv},
+    {kMapSvrMove, "CLoginServerProtocol::GJReqMapSvrMove", sizeof(GJMapSvrMove), true,
+     &CLoginServerProtocol::GJReqMapSvrMove},
+    {kMapSvrAuth, "CLoginServerProtocol::GJReqMapSvrAuth", sizeof(GJMapSvrAuth), true,
+     &CLoginServerProtocol::GJReqMapSvrAuth},
+    {kUserCounts, "world-server user counts", sizeof(GJUserCounts), true, &CLoginServerProtocol::UserCountsRecv},
+    {kOffTrade, "off-trade state", sizeof(GJOffTrade), true, &CLoginServerProtocol::OffTradeRecv},
+    {kVipAdd, "VIP purchase", sizeof(GJVipAdd), true, &CLoginServerProtocol::VipAddRecv},
+    {kDisconnectAccount, "CLoginServerProtocol::DisconnectAccount", sizeof(GJDisconnectAccount), true,
+     &CLoginServerProtocol::DisconnectAccount},
+};
+
+CLoginServerProtocol::CLoginServerProtocol() : ownLink_(std::make_unique<EngineLink>()), link_(*ownLink_)
+{
+    servers_.resize(PELLAM_MAX_SERVERS);
+    accounts_.resize(PELLAM_MAX_ACCOUNTS);
+}
+
+CLoginServerProtocol::CLoginServerProtocol(PellamLink& link) : link_(link)
+{
+    servers_.resize(PELLAM_MAX_SERVERS);
+    accounts_.resize(PELLAM_MAX_ACCOUNTS);
+}
+
+CLoginServerProtocol::~CLoginServerProtocol()
+{
+    Stop();
+}
+
+const KsSettings& CLoginServerProtocol::Settings() const
+{
+    return settings_ ? *settings_ : gKsSettings;
+}
+
+void CLoginServerProtocol::Stop()
+{
+    keepAliveThread_.request_stop();
+    membStatThread_.request_stop();
+    {
+        std::lock_guard guard(sleepLock_);
+        sleepWake_.notify_all();
+    }
+    if (keepAliveThread_.joinable())
+        keepAliveThread_.join();
+    if (membStatThread_.joinable())
+        membStatThread_.join();
+}
+
+bool CLoginServerProtocol::SleepOrStop(std::stop_token token, uint32_t ms)
+{
+    std::unique_lock lock(sleepLock_);
+    sleepWake_.wait_for(lock, token, std::chrono::milliseconds(ms), [] { return false; });
+    return !token.stop_requested();
 }
 
 int CLoginServerProtocol::Connect()
 {
-    // TODO(build): the login service's databases, tables and keep-alive thread
-    return 0;
+    return Connect(gKsSettings);
+}
+
+int CLoginServerProtocol::Connect(const KsSettings& settings)
+{
+    settings_ = &settings;
+    if (settings.UsePellam != 1 || settings.KestrinOnlyMode != 0)
+        return 0;
+    const char* db = settings.MeVyrOnlineDB.c_str();
+    const char* user = settings.User.c_str();
+    const char* pass = settings.Pass.c_str();
+    bool ok = accountQuery_.Connect(db, user, pass) == 1;
+    ok = ok && historyQuery_.Connect(db, user, pass) == 1;
+    ok = ok && vipQuery_.Connect(db, user, pass) == 1;
+    // The account-state thread's own link; once tried, the thread may use it (it reconnects like any other).
+    if (settings.MembStatSync == 1 && !membStatReady_.load())
+    {
+        ok = membStatQuery_.Connect(db, user, pass) == 1 && ok;
+        membStatReady_.store(true);
+    }
+    if (!ok)
+    {
+        gLog.LogAddColor(LOG_RED, "[ERROR] - PELLAM CANNOT CONNECT TO MSSQL");
+        return 0;
+    }
+    {
+        CsLock lock(tableLock_);
+        std::fill(servers_.begin(), servers_.end(), PellamServerEntry{});
+        std::fill(accounts_.begin(), accounts_.end(), PellamOnlineAccount{});
+        tickets_.clear();
+        serverCount_ = 0;
+        accountCount_ = 0;
+    }
+    gLog.LogAddColor(kGreen, "[SUCCESS] - PELLAM CONNECT MSSQL SUCCESS");
+    keepAlive_.CreateSocket();
+    keepAlive_.SetTarget(keepAliveHost_.c_str(), keepAlivePort_);
+    if (!keepAliveThread_.joinable())
+        keepAliveThread_ = std::jthread([this](std::stop_token token) { KeepAliveThread(token); });
+    return 1;
+}
+
+void CLoginServerProtocol::SetKeepAliveTarget(std::string host, int port)
+{
+    keepAliveHost_ = std::move(host);
+    keepAlivePort_ = port;
+}
+
+void CLoginServerProtocol::SendKeepAlive()
+{
+    keepAlive_.SendData(kKeepAlive, sizeof kKeepAlive);
+}
+
+void CLoginServerProtocol::KeepAliveThread(std::stop_token token)
+{
+    // Errors are of no interest: nobody has to hear it.
+    do
+        SendKeepAlive();
+    while (SleepOrStop(token, PELLAM_KEEP_ALIVE_MS));
+}
+
+// ---------------------------------------------------------------------------------------------
+// Dispatch
+
+bool CLoginServerProtocol::CheckFrame(const Handler& h, int slot, const uint8_t* frame, int size)
+{
+    // The announced length, the frame kind and the message's size, before any field is read.
+    if (!frame || size < 3 || frame[0] != 0xC1 || frame[1] != size || size != h.size)
+    {
+        gLog.LogAddColor(LOG_RED, "error-L2 : [Pellam] %s frame of %d bytes refused, %d expected (slot %d)", h.name,
+                         size, h.size, slot);
+        return false;
+    }
+    return true;
 }
 
 void CLoginServerProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_t* frame, int size)
 {
-    gPellamHeads.Dispatch(slot, headCode, frame, size);
+    if (headCode == kServerClosed)
+    {
+        // Only the engine says a link closed; a peer's 0xFF frame is no such notice.
+        if (frame == nullptr && size == -1)
+            ServerClosed(static_cast<int16_t>(slot));
+        else
+            gLog.LogAddColor(LOG_RED, "error-L2 : [Pellam] head 0xFF frame of %d bytes from slot %d refused", size,
+                             slot);
+        return;
+    }
+    for (const Handler& h : kHandlers)
+    {
+        if (h.head != headCode)
+            continue;
+        if (!CheckFrame(h, slot, frame, size))
+            return;
+        if (h.needsRegistration && !FindAsker(slot))
+        {
+            gLog.LogAddColor(LOG_RED, "[Pellam] %s from slot %d refused: the world server has not registered", h.name,
+                             slot);
+            return;
+        }
+        (this->*h.run)(slot, frame);
+        return;
+    }
+}
+
+std::optional<CLoginServerProtocol::Asker> CLoginServerProtocol::FindAsker(int slot)
+{
+    CsLock lock(tableLock_);
+    int i = FindServerBySlotLocked(slot);
+    if (i < 0)
+        return std::nullopt;
+    const PellamServerEntry& s = servers_[static_cast<size_t>(i)];
+    Asker a;
+    a.code = static_cast<int16_t>(s.code);
+    a.group = link_.ServerGroup(a.code);
+    a.vipLevel = s.vipLevel;
+    a.machineIdLimit = s.machineIdLimit;
+    a.name = s.name;
+    return a;
+}
+
+void CLoginServerProtocol::Flush(Outbox& out)
+{
+    for (const PendingFrame& f : out)
+        link_.Send(f.slot, f.bytes.data(), static_cast<int>(f.bytes.size()), f.caller);
+    out.clear();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Tables
+
+int CLoginServerProtocol::FindAccountLocked(std::string_view account) const
+{
+    if (account.empty())
+        return -1;
+    for (size_t i = 0; i < accounts_.size(); ++i)
+    {
+        const PellamOnlineAccount& a = accounts_[i];
+        if (!a.used)
+            continue;
+        // The first two characters decide most entries before the full comparison.
+        if (std::tolower(static_cast<unsigned char>(a.account[0])) !=
+            std::tolower(static_cast<unsigned char>(account[0])))
+            continue;
+        if (SameAccount(a.account, account))
+            return static_cast<int>(i);
+    }
+    return -1;
+}
+
+int CLoginServerProtocol::FindServerByCodeLocked(int code) const
+{
+    for (size_t i = 0; i < servers_.size(); ++i)
+        if (servers_[i].used && servers_[i].code == static_cast<uint16_t>(code))
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CLoginServerProtocol::FindServerBySlotLocked(int slot) const
+{
+    for (size_t i = 0; i < servers_.size(); ++i)
+        if (servers_[i].used && servers_[i].slot == slot)
+            return static_cast<int>(i);
+    return -1;
+}
+
+int CLoginServerProtocol::FindTicketLocked(std::string_view account) const
+{
+    for (size_t i = 0; i < tickets_.size(); ++i)
+        if (SameAccount(FieldText(tickets_[i].answer.account, kAccountSize), account))
+            return static_cast<int>(i);
+    return -1;
+}
+
+bool CLoginServerProtocol::CheckMoveTimeout(std::string_view account) const
+{
+    int t = FindTicketLocked(account);
+    return t >= 0 && GetTickCount() - tickets_[static_cast<size_t>(t)].tick >= PELLAM_MOVE_TIMEOUT_MS;
+}
+
+void CLoginServerProtocol::DelAccount(int index)
+{
+    PellamOnlineAccount& a = accounts_[static_cast<size_t>(index)];
+    if (!a.used)
+        return;
+    int t = FindTicketLocked(a.account);
+    if (t >= 0)
+        tickets_.erase(tickets_.begin() + t);
+    gLog.LogAdd("[Pellam] Delete User (%s)", a.account);
+    a = PellamOnlineAccount{};
+    --accountCount_;
+}
+
+void CLoginServerProtocol::GCUserKillSend(int index, uint8_t mode, Outbox& out)
+{
+    const PellamOnlineAccount& a = accounts_[static_cast<size_t>(index)];
+    int s = FindServerByCodeLocked(a.serverCode);
+    if (s < 0)
+        return;
+    JGUserKill m = MakeMessage<JGUserKill>(kUserKill);
+    PutField(m.account, kAccountSize, a.account);
+    m.index = static_cast<uint16_t>(a.objectIndex);
+    m.mode = mode;
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&m);
+    out.push_back({servers_[static_cast<size_t>(s)].slot, std::vector<uint8_t>(p, p + sizeof m),
+                   "CLoginServerProtocol::GCUserKillSend"});
+}
+
+void CLoginServerProtocol::JGOtherJoin(int slot, std::string_view account, Outbox& out)
+{
+    PellamLoginMsg::JGOtherJoin m = MakeMessage<PellamLoginMsg::JGOtherJoin>(kOtherJoin);
+    PutField(m.account, kAccountSize, account);
+    const uint8_t* p = reinterpret_cast<const uint8_t*>(&m);
+    out.push_back({slot, std::vector<uint8_t>(p, p + sizeof m), "CLoginServerProtocol::JGOtherJoin"});
+}
+
+int CLoginServerProtocol::CountMachineIdLocked(const char* machineId, int code, int group, bool byGroup) const
+{
+    int n = 0;
+    for (const PellamOnlineAccount& a : accounts_)
+    {
+        if (!a.used || a.offTrade == 1)
+            continue;
+        if (byGroup ? a.serverGroup != group : a.serverCode != code)
+            continue;
+        if (std::strncmp(a.machineId, machineId, kMachineIdSize) == 0)
+            ++n;
+    }
+    return n;
+}
+
+int CLoginServerProtocol::FindAccount(std::string_view account)
+{
+    CsLock lock(tableLock_);
+    return FindAccountLocked(account);
+}
+
+std::optional<PellamOnlineAccount> CLoginServerProtocol::OnlineAccount(std::string_view account)
+{
+    CsLock lock(tableLock_);
+    int i = FindAccountLocked(account);
+    if (i < 0)
+        return std::nullopt;
+    return accounts_[static_cast<size_t>(i)];
+}
+
+std::optional<PellamServerEntry> CLoginServerProtocol::Server(uint16_t code)
+{
+    CsLock lock(tableLock_);
+    int i = FindServerByCodeLocked(code);
+    if (i < 0)
+        return std::nullopt;
+    return servers_[static_cast<size_t>(i)];
+}
+
+int CLoginServerProtocol::ServerCount()
+{
+    CsLock lock(tableLock_);
+    return serverCount_;
+}
+
+int CLoginServerProtocol::AccountCount()
+{
+    CsLock lock(tableLock_);
+    return accountCount_;
+}
+
+int CLoginServerProtocol::TicketCount()
+{
+    CsLock lock(tableLock_);
+    return static_cast<int>(tickets_.size());
+}
+
+uint32_t CLoginServerProtocol::Random(uint32_t below)
+{
+    // Move codes admit an account on another server: drawn from the system's secure source.
+    return below <= 1 ? 0 : random_.GenerateWord32(0, below - 1);
+}
+
+// ---------------------------------------------------------------------------------------------
+// Registration and closing
+
+void CLoginServerProtocol::PellamLogin(int slot, const uint8_t* frame)
+{
+    const GJServerLogin& m = As<GJServerLogin>(frame);
+    std::string name = FieldText(m.serverName, kServerNameSize);
+    JGServerLoginResult answer = MakeMessage<JGServerLoginResult>(kServerLogin);
+    {
+        CsLock lock(tableLock_);
+        if (FindServerByCodeLocked(m.serverCode) >= 0)
+        {
+            gLog.LogAddColor(LOG_RED, "[MeVyrOnlineDB] Valdor %s trying to connect with a ServerCode %d already used",
+                             name.c_str(), m.serverCode);
+        }
+        else if (m.serverCode == 0xFFFF || FindServerBySlotLocked(slot) >= 0)
+        {
+            // One code a connection, and never the free marker: the link's close must drop what it registered.
+            gLog.LogAddColor(LOG_RED, "[Pellam] Valdor %s registration refused: code %d on slot %d", name.c_str(),
+                             m.serverCode, slot);
+        }
+        else
+        {
+            auto free = std::find_if(servers_.begin(), servers_.end(), [](const auto& s) { return !s.used; });
+            if (free != servers_.end())
+            {
+                PellamServerEntry& s = *free;
+                s = PellamServerEntry{};
+                s.used = true;
+                s.slot = slot;
+                CopyText(s.name, name);
+                s.code = m.serverCode;
+                s.port = m.port;
+                s.vipLevel = m.vipLevel;
+                s.machineIdLimit = m.machineIdLimit;
+                ++serverCount_;
+                gLog.LogAdd("[Pellam] Valdor connected %s PORT : %d CODE : %d VIP : %d HWIDCount : %d", name.c_str(),
+                            m.port, m.serverCode, m.vipLevel, m.machineIdLimit);
+                link_.SetServerCode(slot, static_cast<int16_t>(m.serverCode));
+                answer.result = 1;
+            }
+        }
+    }
+    Send(slot, answer, "CLoginServerProtocol::PellamLogin");
 }
 
 void CLoginServerProtocol::ServerClosed(int16_t serverCode)
 {
-    // TODO(build): drop the world server and the accounts of its code and group
+    if (serverCode < 0)
+        return; // the link never registered
+    CsLock lock(tableLock_);
+    int s = FindServerByCodeLocked(serverCode);
+    if (s < 0)
+        return;
+    servers_[static_cast<size_t>(s)] = PellamServerEntry{};
+    --serverCount_;
+    int group = link_.ServerGroup(serverCode);
+    for (size_t i = 0; i < accounts_.size(); ++i)
+    {
+        PellamOnlineAccount& a = accounts_[i];
+        if (!a.used || a.serverCode != serverCode || a.serverGroup != group)
+            continue;
+        gLog.LogAdd("[Pellam] Delete User From Server (Code:%d) (Group:%d)", serverCode, group);
+        DelAccount(static_cast<int>(i));
+    }
 }
 
-void CLoginServerProtocol::CheckVipExpiry()
-{
-    // TODO(build): the VIP expiry pass of the online accounts
-}
+// ---------------------------------------------------------------------------------------------
+// The account-state thread
 
 void CLoginServerProtocol::StartMembStatSync()
 {
-    // TODO(build): the account-state thread
+    if (!membStatThread_.joinable())
+        membStatThread_ = std::jthread([this](std::stop_token token) { MembStatSyncThread(token); });
 }
 
-void CLoginServerProtocol::DisconnectFromDialog(const char* account)
+void CLoginServerProtocol::MembStatSyncThread(std::stop_token token)
 {
-    // TODO(build): disconnect the account when it is online, else log that it is not
+    do
+    {
+        if (membStatReady_.load())
+            MembStatSyncPass();
+    } while (SleepOrStop(token, PELLAM_MEMB_STAT_PAUSE_MS));
+}
+
+void CLoginServerProtocol::MembStatSyncPass()
+{
+    std::vector<std::pair<std::string, int32_t>> online;
+    {
+        CsLock lock(tableLock_);
+        for (const PellamOnlineAccount& a : accounts_)
+            if (a.used)
+                online.emplace_back(a.account, a.sequence);
+    }
+    for (const auto& [account, sequence] : online)
+    {
+        int stat = -1;
+        if (membStatQuery_.ExecQuery("SELECT * from MEMB_STAT WHERE memb___id = '%s'", account) &&
+            HasRow(membStatQuery_))
+            stat = membStatQuery_.GetInt("ConnectStat");
+        membStatQuery_.Close();
+        if (stat != 0)
+            continue;
+        Outbox out;
+        {
+            CsLock lock(tableLock_);
+            int i = FindAccountLocked(account);
+            // The account may have left and come back meanwhile: only the entry we read is removed.
+            if (i < 0 || accounts_[static_cast<size_t>(i)].sequence != sequence)
+                continue;
+            GCUserKillSend(i, 1, out);
+            DelAccount(i);
+        }
+        Flush(out);
+        membStatQuery_.ExecQuery("EXEC YX_DISCONNECT_MEMB '%s'", account);
+        membStatQuery_.Close();
+        gLog.LogAdd("[%s] Force Disconnect ConnectStat = 0 but Player is Online", account.c_str());
+    }
 }

@@ -1,23 +1,245 @@
 #pragma once
 // The login service (PellamProtocol, service type 1): world-server registration, account checks,
 // the online-account table, moves between world servers, VIP time and operator disconnects.
+// Handlers run on the login queue thread; the VIP expiry pass and the operator's disconnect on the
+// window thread, the account-state pass on its own thread and the close of a world server's link
+// on an engine thread. One table lock guards both tables and the move tickets; frames are never
+// sent while it is held, because the engine calls in here while it holds its own type lock.
+#include "common/yx_udp.h"
+#include "platform/critical_section.h"
+#include "storage/core/login_messages.h"
+#include "storage/core/query.h"
+
+#include <atomic>
+#include <condition_variable>
+#include <cryptopp/osrng.h>
 #include <cstdint>
+#include <memory>
+#include <mutex>
+#include <optional>
+#include <stop_token>
+#include <string>
+#include <string_view>
+#include <thread>
+#include <vector>
+
+struct KsSettings;
+
+constexpr int PELLAM_MAX_SERVERS = 10001;
+constexpr int PELLAM_MAX_ACCOUNTS = 45000;
+constexpr uint32_t PELLAM_MOVE_TIMEOUT_MS = 60000;
+constexpr uint32_t PELLAM_VIP_CHECK_MS = 300000;
+constexpr uint32_t PELLAM_MEMB_STAT_PAUSE_MS = 2000;
+constexpr uint32_t PELLAM_KEEP_ALIVE_MS = 1000;
+
+// One registered world server.
+struct PellamServerEntry
+{
+    bool used = false;
+    int32_t slot = -1;
+    char name[PellamLoginMsg::kServerNameSize + 1] = {};
+    uint16_t code = 0xFFFF;
+    uint16_t port = 0;
+    uint16_t currentUsers = 0;
+    uint16_t maxUsers = 0;
+    uint8_t vipLevel = 0;
+    uint16_t machineIdLimit = 0;
+};
+
+// One logged-in account.
+struct PellamOnlineAccount
+{
+    bool used = false;
+    char account[PellamLoginMsg::kAccountSize + 1] = {};
+    char machineId[PellamLoginMsg::kMachineIdSize + 1] = {};
+    int16_t serverCode = -1;
+    int16_t serverGroup = -1;
+    uint8_t movePending = 0;
+    int32_t sequence = -1;
+    int32_t vipMinutes = 0;
+    char ip[PellamLoginMsg::kIpSize + 1] = {};
+    int32_t vipState = 0; // 3 minutes, 4 date, 5 none; 0 until asked
+    char vipYear[5] = {};
+    char vipMonth[3] = {};
+    char vipDay[3] = {};
+    uint32_t lastVipCheck = 0;
+    int32_t objectIndex = -1;
+    uint8_t offTrade = 0;
+};
+
+// A granted move, waiting for the destination's confirmation.
+struct PellamMoveTicket
+{
+    PellamLoginMsg::JGMapSvrMove answer{};
+    int32_t sequence = -1;
+    uint32_t tick = 0;
+    uint8_t carriedFlag = 0;
+    int32_t carriedValue = 0;
+    char password[PellamLoginMsg::kPasswordSize] = {};
+};
+
+// How the service reaches its world servers: the engine in the program, a recorder in tests.
+class PellamLink
+{
+public:
+    virtual ~PellamLink() = default;
+    virtual int Send(int slot, const uint8_t* frame, int size, const char* caller) = 0;
+    // The registered code is kept in the connection slot.
+    virtual void SetServerCode(int slot, int16_t code) = 0;
+    // The server group of a code in the map-server table, -1 when it is not listed.
+    virtual int ServerGroup(int16_t code) = 0;
+};
 
 class CLoginServerProtocol
 {
 public:
-    // Opens the service's databases and its keep-alive; 0 when switched off or a connect failed.
+    // On the storage server's engine and map-server table.
+    CLoginServerProtocol();
+    explicit CLoginServerProtocol(PellamLink& link);
+    ~CLoginServerProtocol();
+    CLoginServerProtocol(const CLoginServerProtocol&) = delete;
+    CLoginServerProtocol& operator=(const CLoginServerProtocol&) = delete;
+
+    // Opens the service's databases and its keep-alive (with the program's settings); 0 when the
+    // service is switched off or a connect failed.
     int Connect();
-    // The protocol handler of login-service connections.
+    int Connect(const KsSettings& settings);
+    // Ends the service's own threads.
+    void Stop();
+
+    // The protocol handler of login-service connections (head 0xFF with no frame: a link closed,
+    // slot holds the world server's code).
     void ProtocolCore(int slot, uint8_t headCode, const uint8_t* frame, int size);
     // A world server's login connection is gone: it and its accounts leave the tables.
     void ServerClosed(int16_t serverCode);
     // Window timer 1000: accounts whose VIP time ran out are disconnected.
     void CheckVipExpiry();
-    // The account-state thread (MembStatSync 1).
+    // The account-state thread (MembStatSync 1); its database link opens with Connect.
     void StartMembStatSync();
+    // One pass of the account-state thread.
+    void MembStatSyncPass();
     // The operator's disconnect of an account (the "Pellam Disconnect" dialog).
     void DisconnectFromDialog(const char* account);
+
+    // Where the keep-alive datagram goes (127.0.0.1:55557 unless changed before Connect).
+    void SetKeepAliveTarget(std::string host, int port);
+    void SendKeepAlive();
+
+    // Read-only views of the tables.
+    int FindAccount(std::string_view account);
+    std::optional<PellamOnlineAccount> OnlineAccount(std::string_view account);
+    std::optional<PellamServerEntry> Server(uint16_t code);
+    int ServerCount();
+    int AccountCount();
+    int TicketCount();
+
+private:
+    struct PendingFrame
+    {
+        int slot;
+        std::vector<uint8_t> bytes;
+        const char* caller;
+    };
+    using Outbox = std::vector<PendingFrame>;
+    // The asking world server, copied out of its entry.
+    struct Asker
+    {
+        int16_t code = -1;
+        int group = -1;
+        uint8_t vipLevel = 0;
+        uint16_t machineIdLimit = 0;
+        std::string name;
+    };
+    struct Handler;
+    static const Handler kHandlers[];
+
+    const KsSettings& Settings() const;
+    // Fetches the next row of the query's result; false at the end or on an error.
+    static bool HasRow(CQuery& query)
+    {
+        SQLRETURN r = query.Fetch();
+        return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
+    }
+    bool CheckFrame(const Handler& h, int slot, const uint8_t* frame, int size);
+    std::optional<Asker> FindAsker(int slot);
+    template <class T>
+    void Send(int slot, const T& message, const char* caller)
+    {
+        link_.Send(slot, reinterpret_cast<const uint8_t*>(&message), static_cast<int>(sizeof(T)), caller);
+    }
+    void Flush(Outbox& out);
+
+    // Table helpers; the caller holds tableLock_, and the frames they make wait in the outbox.
+    int FindAccountLocked(std::string_view account) const;
+    int FindServerByCodeLocked(int code) const;
+    int FindServerBySlotLocked(int slot) const;
+    void DelAccount(int index);
+    // 0x07 for an online entry to the server that holds it (mode 1 at once, 0 with a message).
+    void GCUserKillSend(int index, uint8_t mode, Outbox& out);
+    // 0x08 on the asking connection: another log-in on the account.
+    void JGOtherJoin(int slot, std::string_view account, Outbox& out);
+    int CountMachineIdLocked(const char* machineId, int code, int group, bool byGroup) const;
+    int FindTicketLocked(std::string_view account) const;
+    bool CheckMoveTimeout(std::string_view account) const;
+
+    // Handlers (frame already checked against its size).
+    void PellamLogin(int slot, const uint8_t* frame);
+    void JGPAccountRequest(int slot, const uint8_t* frame);
+    void LoginFailRecv(int slot, const uint8_t* frame);
+    void BlockAccountRecv(int slot, const uint8_t* frame);
+    void UserCloseRecv(int slot, const uint8_t* frame);
+    void GCJoinBillCheckSend(int slot, const uint8_t* frame);
+    void LoveHeartEventRecv(int slot, const uint8_t* frame);
+    void LoveHeartSecondRecv(int slot, const uint8_t* frame);
+    void GJReqMapSvrMove(int slot, const uint8_t* frame);
+    void GJReqMapSvrAuth(int slot, const uint8_t* frame);
+    void UserCountsRecv(int slot, const uint8_t* frame);
+    void OffTradeRecv(int slot, const uint8_t* frame);
+    void VipAddRecv(int slot, const uint8_t* frame);
+    void DisconnectAccount(int slot, const uint8_t* frame);
+    int32_t MoveCheckLocked(const PellamLoginMsg::GJMapSvrMove& m, const std::string& account,
+                            const std::string& name);
+
+    // The account check after the text rules, under the request lock; returns the result.
+    uint8_t CheckAccount(int slot, const Asker& asker, const std::string& account, const std::string& password,
+                         const PellamLoginMsg::GJAccountRequest& m, int32_t& userNumber, int32_t& dbNumber);
+    // Reads memb__pwd and compares it; logs its own refusal lines.
+    bool PasswordMatches(const std::string& account, const std::string& password);
+    // Log-outs of 0x02 and 0x05.
+    void UserLeft(int slot, const std::string& account, const char* state);
+    uint32_t Random(uint32_t below);
+    bool SleepOrStop(std::stop_token token, uint32_t ms);
+    void KeepAliveThread(std::stop_token token);
+    void MembStatSyncThread(std::stop_token token);
+
+    std::unique_ptr<PellamLink> ownLink_;
+    PellamLink& link_;
+    const KsSettings* settings_ = nullptr;
+
+    CriticalSection tableLock_;
+    CriticalSection requestLock_;
+    std::vector<PellamServerEntry> servers_;
+    int serverCount_ = 0;
+    std::vector<PellamOnlineAccount> accounts_;
+    int accountCount_ = 0;
+    int32_t sequenceCounter_ = 0;
+    std::vector<PellamMoveTicket> tickets_;
+    int32_t userNumberCounter_ = 0;
+
+    CQuery accountQuery_;
+    CQuery historyQuery_;
+    CQuery vipQuery_;
+    CQuery membStatQuery_;
+    std::atomic<bool> membStatReady_{false}; // membStatQuery_ connected: the thread may use it
+    CryptoPP::AutoSeededRandomPool random_;
+
+    YxUdp keepAlive_;
+    std::string keepAliveHost_ = PellamLoginMsg::kKeepAliveHost;
+    int keepAlivePort_ = PellamLoginMsg::kKeepAlivePort;
+    std::mutex sleepLock_;
+    std::condition_variable_any sleepWake_;
+    std::jthread keepAliveThread_;
+    std::jthread membStatThread_;
 };
 
 extern CLoginServerProtocol gLoginServerProtocol;

@@ -1,0 +1,842 @@
+#include "common/account_scramble.h"
+#include "platform/ticks.h"
+#include "storage/core/ks_settings.h"
+#include "storage/core/login_password.h"
+#include "storage/core/login_server_protocol.h"
+#include "storage_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <cstring>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+using namespace PellamLoginMsg;
+
+namespace
+{
+struct SentFrame
+{
+    int slot;
+    std::vector<uint8_t> bytes;
+};
+
+// The world servers' side as the service sees it: what it sent to which slot.
+class RecordingLink : public PellamLink
+{
+public:
+    int Send(int slot, const uint8_t* frame, int size, const char*) override
+    {
+        std::lock_guard lock(m_);
+        sent_.push_back({slot, std::vector<uint8_t>(frame, frame + size)});
+        return 1;
+    }
+    void SetServerCode(int slot, int16_t code) override
+    {
+        std::lock_guard lock(m_);
+        codes_[slot] = code;
+    }
+    int ServerGroup(int16_t code) override
+    {
+        std::lock_guard lock(m_);
+        auto it = groups_.find(code);
+        return it == groups_.end() ? -1 : it->second;
+    }
+
+    void SetGroup(int16_t code, int group) { groups_[code] = group; }
+    std::vector<SentFrame> Frames(int slot, uint8_t head)
+    {
+        std::lock_guard lock(m_);
+        std::vector<SentFrame> out;
+        for (const SentFrame& f : sent_)
+            if (f.slot == slot && f.bytes.size() >= 3 && f.bytes[2] == head)
+                out.push_back(f);
+        return out;
+    }
+    size_t Count()
+    {
+        std::lock_guard lock(m_);
+        return sent_.size();
+    }
+    void Clear()
+    {
+        std::lock_guard lock(m_);
+        sent_.clear();
+    }
+    int16_t CodeOf(int slot)
+    {
+        std::lock_guard lock(m_);
+        return codes_.count(slot) ? codes_[slot] : -1;
+    }
+
+private:
+    std::mutex m_;
+    std::vector<SentFrame> sent_;
+    std::map<int, int16_t> codes_;
+    std::map<int16_t, int> groups_;
+};
+
+template <class T>
+T Message(uint8_t head)
+{
+    T m{};
+    m.h.set(head, static_cast<uint8_t>(sizeof(T)));
+    return m;
+}
+
+template <class T>
+T Last(RecordingLink& link, int slot, uint8_t head)
+{
+    std::vector<SentFrame> frames = link.Frames(slot, head);
+    T out{};
+    if (frames.empty())
+    {
+        ADD_FAILURE() << "no frame 0x" << std::hex << int(head) << " on slot " << std::dec << slot;
+        return out;
+    }
+    EXPECT_EQ(frames.back().bytes.size(), sizeof(T));
+    std::memcpy(&out, frames.back().bytes.data(), std::min(sizeof(T), frames.back().bytes.size()));
+    return out;
+}
+
+void Put(char* field, size_t size, const std::string& text)
+{
+    std::memset(field, 0, size);
+    std::memcpy(field, text.data(), std::min(size, text.size()));
+}
+
+std::string Text(const char* field, size_t size)
+{
+    return std::string(field, strnlen(field, size));
+}
+
+constexpr int kSlotA = 3; // world server code 0
+constexpr int kSlotB = 4; // world server code 1
+constexpr int kSlotC = 5; // world server code 7, another group
+
+struct LoginServiceFixture : ::testing::Test
+{
+    std::unique_ptr<TestDatabase> db;
+    KsSettings settings;
+    RecordingLink link;
+    std::unique_ptr<CLoginServerProtocol> service;
+    std::unique_ptr<LogCapture> log;
+
+    void SetUp() override
+    {
+        REQUIRE_DATABASE_SERVER();
+        db = std::make_unique<TestDatabase>();
+        ASSERT_TRUE(db->Ok()) << db->Error();
+        CQuery::SetServerSettings(db->Settings());
+        CQuery::SetDisplayAllQueries(false);
+        settings.MeVyrOnlineDB = "VyrOnline";
+        settings.User = db->User();
+        settings.Pass = "";
+        settings.PasswordEncryptType = 3;
+        settings.PasswordHashIterations = 1000;
+        settings.MachineIDConnectionLimitPerGroup = 3;
+        settings.MembStatSync = 1; // its database link opens; the thread itself is not started
+        link.SetGroup(0, 0);
+        link.SetGroup(1, 0);
+        link.SetGroup(7, 1);
+        log = std::make_unique<LogCapture>();
+        service = std::make_unique<CLoginServerProtocol>(link);
+        ASSERT_EQ(service->Connect(settings), 1);
+    }
+    void TearDown() override
+    {
+        service.reset();
+        log.reset();
+        platform::SetTickCountForTest(std::nullopt);
+        CQuery::SetDisplayAllQueries(true);
+    }
+
+    void Deliver(int slot, const void* frame, size_t size)
+    {
+        const uint8_t* p = static_cast<const uint8_t*>(frame);
+        service->ProtocolCore(slot, p[2], p, static_cast<int>(size));
+    }
+    template <class T>
+    void Deliver(int slot, const T& m)
+    {
+        Deliver(slot, &m, sizeof m);
+    }
+
+    uint8_t Register(int slot, uint16_t code, const std::string& name, uint16_t machineIdLimit = 3,
+                     uint8_t vipLevel = 0)
+    {
+        auto m = Message<GJServerLogin>(kServerLogin);
+        m.one = 1;
+        m.port = static_cast<uint16_t>(55901 + code);
+        Put(m.serverName, sizeof m.serverName, name);
+        m.serverCode = code;
+        m.vipLevel = vipLevel;
+        m.machineIdLimit = machineIdLimit;
+        Deliver(slot, m);
+        return Last<JGServerLoginResult>(link, slot, kServerLogin).result;
+    }
+    void RegisterAll()
+    {
+        ASSERT_EQ(Register(kSlotA, 0, "Valdor-0"), 1);
+        ASSERT_EQ(Register(kSlotB, 1, "Valdor-1"), 1);
+        ASSERT_EQ(Register(kSlotC, 7, "Valdor-7"), 1);
+        SetUserCounts(1, 100, 0);
+        SetUserCounts(0, 100, 0);
+    }
+    void SetUserCounts(int code, int max, int current)
+    {
+        auto m = Message<GJUserCounts>(kUserCounts);
+        m.serverCode = code;
+        m.maxUsers = max;
+        m.currentUsers = current;
+        Deliver(kSlotA, m);
+    }
+
+    GJAccountRequest AccountRequest(const std::string& account, const std::string& password, uint16_t index,
+                                    const std::string& machineId)
+    {
+        auto m = Message<GJAccountRequest>(kAccountRequest);
+        Put(m.account, sizeof m.account, account);
+        Put(m.password, sizeof m.password, password);
+        AccountScramble(m.account, sizeof m.account);
+        AccountScramble(m.password, sizeof m.password);
+        m.index = index;
+        Put(m.machineId, sizeof m.machineId, machineId);
+        Put(m.ip, sizeof m.ip, "10.0.0.9");
+        return m;
+    }
+    JGAccountAnswer Login(int slot, const std::string& account, const std::string& password, uint16_t index = 7,
+                          const std::string& machineId = "MACHINE-1")
+    {
+        Deliver(slot, AccountRequest(account, password, index, machineId));
+        return Last<JGAccountAnswer>(link, slot, kAccountRequest);
+    }
+
+    // An account with a type-3 record of the fixture's work factor.
+    void AddAccount(const std::string& account, const std::string& password, int blocCode = 0)
+    {
+        StoreRecord(account, MakePbkdf2Record(password, 1000), blocCode);
+    }
+    void StoreRecord(const std::string& account, const std::string& record, int blocCode = 0)
+    {
+        int status = 0;
+        db->Psql("INSERT INTO vyronline.MEMB_INFO (memb___id, memb__pwd, bloc_code) VALUES ('" + account +
+                     "', decode('" + Hex(record) + "', 'hex'), " + std::to_string(blocCode) +
+                     ") ON CONFLICT (memb___id) DO UPDATE SET memb__pwd = EXCLUDED.memb__pwd, bloc_code = "
+                     "EXCLUDED.bloc_code",
+                 &status);
+        ASSERT_EQ(status, 0);
+    }
+    static std::string Hex(const std::string& bytes)
+    {
+        static const char* digits = "0123456789abcdef";
+        std::string out;
+        for (unsigned char c : bytes)
+        {
+            out.push_back(digits[c >> 4]);
+            out.push_back(digits[c & 15]);
+        }
+        return out;
+    }
+    std::string Guid(const std::string& account)
+    {
+        return db->Psql("SELECT memb_guid FROM vyronline.MEMB_INFO WHERE memb___id = '" + account + "'");
+    }
+
+    JGMapSvrMove Move(int slot, const std::string& account, const std::string& name, uint16_t from, uint16_t to)
+    {
+        auto m = Message<GJMapSvrMove>(kMapSvrMove);
+        m.index = 7;
+        Put(m.account, sizeof m.account, account);
+        Put(m.name, sizeof m.name, name);
+        Put(m.password, sizeof m.password, "test1234");
+        m.carriedFlag = 1;
+        m.carriedValue = 4242;
+        m.currentCode = from;
+        m.destinationCode = to;
+        m.map = 3;
+        m.x = 130;
+        m.y = 120;
+        Deliver(slot, m);
+        return Last<JGMapSvrMove>(link, slot, kMapSvrMove);
+    }
+    JGMapSvrAuth Auth(int slot, const JGMapSvrMove& granted, uint16_t code, uint32_t codeDelta = 0)
+    {
+        auto m = Message<GJMapSvrAuth>(kMapSvrAuth);
+        m.index = 21;
+        std::memcpy(m.account, granted.account, sizeof m.account);
+        std::memcpy(m.name, granted.name, sizeof m.name);
+        m.serverCode = code;
+        m.tick = granted.tick;
+        m.code1 = granted.code1 + codeDelta;
+        m.code2 = granted.code2;
+        m.code3 = granted.code3;
+        Deliver(slot, m);
+        return Last<JGMapSvrAuth>(link, slot, kMapSvrAuth);
+    }
+};
+}
+
+TEST_F(LoginServiceFixture, ACodeRegistersOnceAndTheRefusedLinkDropsNothingWhenItCloses)
+{
+    EXPECT_EQ(Register(kSlotA, 0, "Valdor-0"), 1);
+    EXPECT_EQ(link.CodeOf(kSlotA), 0);
+    EXPECT_EQ(Register(kSlotB, 0, "Valdor-dup"), 0);
+    EXPECT_TRUE(log->Has("[MeVyrOnlineDB] Valdor Valdor-dup trying to connect with a ServerCode 0 already used"));
+    EXPECT_EQ(link.CodeOf(kSlotB), -1);
+    // One code a connection.
+    EXPECT_EQ(Register(kSlotA, 5, "Valdor-0"), 0);
+    // The refused link closes with no code: the first registration stays.
+    service->ProtocolCore(link.CodeOf(kSlotB), kServerClosed, nullptr, -1);
+    ASSERT_TRUE(service->Server(0));
+    EXPECT_EQ(service->Server(0)->slot, kSlotA);
+    EXPECT_EQ(service->ServerCount(), 1);
+    std::vector<SentFrame> answers = link.Frames(kSlotA, kServerLogin);
+    ASSERT_EQ(answers.size(), 2u);
+    EXPECT_EQ(answers[0].bytes, (std::vector<uint8_t>{0xC1, 0x08, 0x00, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(answers[1].bytes, (std::vector<uint8_t>{0xC1, 0x08, 0x00, 0x00, 0, 0, 0, 0}));
+}
+
+TEST_F(LoginServiceFixture, AnAcceptedLogInAnswersTheNumbersAndGoesOnline)
+{
+    RegisterAll();
+    JGAccountAnswer a = Login(kSlotA, "test1", "test1234", 9);
+    EXPECT_EQ(a.result, kLoginAccepted);
+    EXPECT_EQ(a.index, 9);
+    EXPECT_EQ(Text(a.account, kAccountSize), "test1");
+    EXPECT_EQ(Text(a.password, kPasswordSize), "test1234");
+    EXPECT_EQ(a.userNumber, 1);
+    EXPECT_EQ(std::to_string(a.dbNumber), Guid("test1"));
+    std::optional<PellamOnlineAccount> online = service->OnlineAccount("TEST1"); // any case
+    ASSERT_TRUE(online);
+    EXPECT_EQ(online->serverCode, 0);
+    EXPECT_EQ(online->serverGroup, 0);
+    EXPECT_EQ(online->objectIndex, 9);
+    EXPECT_STREQ(online->machineId, "MACHINE-1");
+    EXPECT_STREQ(online->ip, "10.0.0.9");
+    EXPECT_TRUE(log->Has("[Pellam] Add User (test1) (ServerCode:0) (ServerGroup:0) (Index:9) (IP:10.0.0.9)"));
+    EXPECT_EQ(db->Psql("SELECT AccountID || ' ' || ServerName || ' ' || IP || ' ' || State || ' ' || HWID "
+                       "FROM vyronline.ConnectionHistory"),
+              "test1 Valdor-0 10.0.0.9 Connect MACHINE-1");
+    EXPECT_EQ(db->Psql("SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = 'test1'"), "1");
+    // The next account that exists takes the next user number.
+    EXPECT_EQ(Login(kSlotA, "test2", "test1234").userNumber, 2);
+}
+
+TEST_F(LoginServiceFixture, RefusalsAnswerTheirResultAndLeaveTheTableAlone)
+{
+    RegisterAll();
+    AddAccount("blocked", "pw1", 1);
+    AddAccount("block65", "pw1", 65);
+    AddAccount("block70", "pw1", 70);
+    AddAccount("block73", "pw1", 73);
+    AddAccount("abcdefghij", "pw1"); // ten characters: no terminator on the wire
+    struct Case
+    {
+        std::string account;
+        std::string password;
+        uint8_t want;
+        bool online;
+    };
+    const std::vector<Case> cases = {
+        {"test1", "wrong", kLoginWrongPassword, false},
+        {"test1", "", kLoginWrongPassword, false},
+        {"nobody", "test1234", kLoginNoAccount, false},
+        {"ab'c", "test1234", kLoginNoAccount, false}, // forbidden characters never reach the database
+        {"ab c", "test1234", kLoginNoAccount, false},
+        {"test1", "pw'x", kLoginNoAccount, false},
+        {"test1", "pw%x", kLoginNoAccount, false},
+        {"blocked", "pw1", kLoginBlocked, false},
+        {"block65", "pw1", kLoginBlocked65, false},
+        {"block73", "pw1", kLoginBlocked73, false},
+        // A block code never admits a wrong password.
+        {"block70", "wrong", kLoginWrongPassword, false},
+        {"block65", "wrong", kLoginWrongPassword, false},
+        {"blocked", "wrong", kLoginWrongPassword, false},
+        // 70 is a log-in with restrictions, entered like any other.
+        {"block70", "pw1", kLoginBlocked70, true},
+        {"abcdefghij", "pw1", kLoginAccepted, true},
+    };
+    for (const Case& c : cases)
+    {
+        link.Clear();
+        JGAccountAnswer a = Login(kSlotA, c.account, c.password);
+        EXPECT_EQ(a.result, c.want) << c.account << " / " << c.password;
+        EXPECT_EQ(std::string(a.account, kAccountSize).substr(0, c.account.size()), c.account.substr(0, 10));
+        EXPECT_EQ(service->FindAccount(c.account) >= 0, c.online) << c.account;
+        EXPECT_TRUE(link.Frames(kSlotA, kOtherJoin).empty());
+    }
+    EXPECT_EQ(service->AccountCount(), 2);
+    EXPECT_EQ(db->Psql("SELECT count(*) FROM vyronline.ConnectionHistory"), "2");
+    EXPECT_TRUE(log->Has("[MeVyrOnline] Wrong Password - ID : test1"));
+    EXPECT_TRUE(log->Has("[MeVyrOnline] Account doesn't exist - ID : nobody"));
+}
+
+TEST_F(LoginServiceFixture, ASecondLogInIsRefusedWithANoticeToTheAskingServer)
+{
+    RegisterAll();
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 7).result, kLoginAccepted);
+    PellamOnlineAccount before = *service->OnlineAccount("test1");
+    JGAccountAnswer again = Login(kSlotB, "test1", "test1234", 8, "MACHINE-2");
+    EXPECT_EQ(again.result, kLoginConnected);
+    auto other = Last<JGOtherJoin>(link, kSlotB, kOtherJoin);
+    EXPECT_EQ(other.h.size, 13);
+    EXPECT_EQ(Text(other.account, kAccountSize), "test1");
+    EXPECT_TRUE(log->Has("[MeVyrOnline] Account already connected ID : test1"));
+    PellamOnlineAccount after = *service->OnlineAccount("test1");
+    EXPECT_EQ(after.serverCode, before.serverCode);
+    EXPECT_EQ(after.sequence, before.sequence);
+    EXPECT_EQ(after.objectIndex, 7);
+    EXPECT_TRUE(link.Frames(kSlotA, kUserKill).empty());
+}
+
+TEST_F(LoginServiceFixture, MachineIdLimitsCountPerServerAndPerGroupButNotOfflineShops)
+{
+    RegisterAll();
+    for (const char* a : {"m1", "m2", "m3", "m4", "m5"})
+        AddAccount(a, "pw");
+    // Group 0 (servers 0 and 1) holds at most three accounts of one machine.
+    EXPECT_EQ(Login(kSlotA, "m1", "pw", 1, "HW").result, kLoginAccepted);
+    EXPECT_EQ(Login(kSlotA, "m2", "pw", 2, "HW").result, kLoginAccepted);
+    EXPECT_EQ(Login(kSlotB, "m3", "pw", 3, "HW").result, kLoginAccepted);
+    link.Clear();
+    EXPECT_EQ(Login(kSlotB, "m4", "pw", 4, "HW").result, kLoginLimit);
+    EXPECT_EQ(link.Frames(kSlotB, kOtherJoin).size(), 1u);
+    EXPECT_TRUE(log->Has("[MeVyrOnline] Machine ID Limit Reached (Group) (3) MapSvrGroup (0) : Account:m4 HWID:HW"));
+    EXPECT_LT(service->FindAccount("m4"), 0);
+    // Another group counts on its own.
+    EXPECT_EQ(Login(kSlotC, "m5", "pw", 5, "HW").result, kLoginAccepted);
+    // An account running an offline shop does not count.
+    auto off = Message<GJOffTrade>(kOffTrade);
+    Put(off.account, sizeof off.account, "m1");
+    Put(off.name, sizeof off.name, "Shopper");
+    off.state = 1;
+    Deliver(kSlotA, off);
+    EXPECT_TRUE(log->Has("[Pellam] (m1)(Shopper) Set OffTrade State: 1"));
+    EXPECT_EQ(Login(kSlotB, "m4", "pw", 4, "HW").result, kLoginAccepted);
+
+    // The server's own limit.
+    settings.MachineIDConnectionLimitPerGroup = 100;
+    ASSERT_EQ(Register(6, 9, "Valdor-9", 1), 1);
+    link.SetGroup(9, 2);
+    AddAccount("l1", "pw");
+    AddAccount("l2", "pw");
+    EXPECT_EQ(Login(6, "l1", "pw", 1, "ONE").result, kLoginAccepted);
+    EXPECT_EQ(Login(6, "l2", "pw", 2, "ONE").result, kLoginLimit);
+    EXPECT_TRUE(log->Has("[MeVyrOnline] Machine ID Limit Reached (Local) (1) ServerCode (9) : Account:l2 HWID:ONE"));
+    EXPECT_EQ(Login(6, "l2", "pw", 2, "TWO").result, kLoginAccepted);
+}
+
+TEST_F(LoginServiceFixture, TextsFromFramesReachSqlOnlyAsValues)
+{
+    RegisterAll();
+    std::string before = db->Psql("SELECT string_agg(memb___id || ':' || bloc_code, ',' ORDER BY memb___id) "
+                                  "FROM vyronline.MEMB_INFO");
+    // A block and a disconnect whose account text is built to widen the WHERE clause.
+    auto block = Message<GJBlockAccount>(kBlockAccount);
+    Put(block.account, sizeof block.account, "x'OR'1'='1");
+    Deliver(kSlotA, block);
+    auto drop = Message<GJDisconnectAccount>(kDisconnectAccount);
+    Put(drop.account, sizeof drop.account, "';DELETE--");
+    Deliver(kSlotA, drop);
+    EXPECT_EQ(db->Psql("SELECT string_agg(memb___id || ':' || bloc_code, ',' ORDER BY memb___id) "
+                       "FROM vyronline.MEMB_INFO"),
+              before);
+    // A machine id with quotes is a machine id like any other, banned or not.
+    const std::string hwid = "HW'); DELETE FROM MEMB_INFO; --";
+    EXPECT_EQ(Login(kSlotA, "test1", "test1234", 1, hwid).result, kLoginAccepted);
+    db->Psql("INSERT INTO vyronline.Zolt_MachineID_Banned (HWID) VALUES ('HW''); DELETE FROM MEMB_INFO; --')");
+    EXPECT_EQ(Login(kSlotA, "test2", "test1234", 2, hwid).result, kLoginBlocked);
+    EXPECT_TRUE(log->Has("[MeVyrOnline] MachineID banned: " + hwid));
+    EXPECT_EQ(db->Psql("SELECT count(*) FROM vyronline.MEMB_INFO"), "3");
+}
+
+TEST_F(LoginServiceFixture, AMoveNeedsTheKeysOfItsTicket)
+{
+    RegisterAll();
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 7).result, kLoginAccepted);
+    int32_t sequence = service->OnlineAccount("test1")->sequence;
+    platform::SetTickCountForTest(500000);
+    JGMapSvrMove granted = Move(kSlotA, "test1", "Hero", 0, 1);
+    ASSERT_EQ(granted.result, kMoveGranted);
+    EXPECT_EQ(granted.index, 7);
+    EXPECT_EQ(Text(granted.name, kNameSize), "Hero");
+    EXPECT_EQ(granted.currentCode, 0);
+    EXPECT_EQ(granted.destinationCode, 1);
+    EXPECT_EQ(granted.map, 3);
+    EXPECT_EQ(granted.x, 130);
+    EXPECT_EQ(granted.tick, 500000u);
+    EXPECT_LT(granted.code1 - granted.tick, 10000u);
+    EXPECT_LT(granted.code2 - granted.tick, 777u);
+    EXPECT_LT(granted.code3 - granted.tick, 8911u);
+    EXPECT_EQ(service->TicketCount(), 1);
+    // A second request while the first is pending.
+    EXPECT_EQ(Move(kSlotA, "test1", "Hero", 0, 1).result, kMovePending);
+    // A server that is not the destination cannot take it.
+    EXPECT_EQ(Auth(kSlotC, granted, 1).result, kAuthWrongServer);
+    EXPECT_LT(service->FindAccount("test1"), 0);
+
+    // Again, and now the destination confirms with the right keys.
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 7).result, kLoginAccepted);
+    sequence = service->OnlineAccount("test1")->sequence;
+    granted = Move(kSlotA, "test1", "Hero", 0, 1);
+    ASSERT_EQ(granted.result, kMoveGranted);
+    JGMapSvrAuth admitted = Auth(kSlotB, granted, 1);
+    EXPECT_EQ(admitted.result, kAuthAdmitted);
+    EXPECT_EQ(admitted.index, 21);
+    EXPECT_EQ(Text(admitted.password, kPasswordSize), "test1234");
+    EXPECT_EQ(admitted.carriedFlag, 1);
+    EXPECT_EQ(admitted.carriedValue, 4242);
+    EXPECT_EQ(admitted.sourceCode, 0);
+    EXPECT_EQ(admitted.map, 3);
+    EXPECT_EQ(admitted.x, 130);
+    EXPECT_EQ(admitted.y, 120);
+    EXPECT_EQ(admitted.userNumber, sequence);
+    EXPECT_EQ(std::to_string(admitted.dbNumber), Guid("test1"));
+    EXPECT_EQ(admitted.blocCode, 0);
+    PellamOnlineAccount moved = *service->OnlineAccount("test1");
+    EXPECT_EQ(moved.serverCode, 1);
+    EXPECT_EQ(moved.movePending, 0);
+    EXPECT_EQ(moved.objectIndex, 21);
+    EXPECT_EQ(service->TicketCount(), 0);
+
+    // A wrong key refuses the move and the account leaves the table.
+    ASSERT_EQ(Login(kSlotA, "test2", "test1234", 8).result, kLoginAccepted);
+    granted = Move(kSlotA, "test2", "Mage", 0, 1);
+    ASSERT_EQ(granted.result, kMoveGranted);
+    JGMapSvrAuth refused = Auth(kSlotB, granted, 1, 1);
+    EXPECT_EQ(refused.result, kAuthCodesDiffer);
+    EXPECT_EQ(Text(refused.account, kAccountSize), "test2");
+    EXPECT_EQ(Text(refused.password, kPasswordSize), "");
+    EXPECT_EQ(refused.userNumber, 0);
+    EXPECT_LT(service->FindAccount("test2"), 0);
+    EXPECT_TRUE(log->Has("[Pellam] GJReqMapSvrAuth() -> User(test2) Character(Mage) fResult(2)"));
+    // No move for an account that is not online, or between unknown servers.
+    EXPECT_EQ(Move(kSlotA, "test2", "Mage", 0, 1).result, kMoveNotOnline);
+    EXPECT_EQ(Move(kSlotA, "test1", "Hero", 1, 42).result, kMoveNoServer);
+}
+
+TEST_F(LoginServiceFixture, AMoveOlderThanAMinuteGivesWayToANewLogIn)
+{
+    RegisterAll();
+    platform::SetTickCountForTest(1000000);
+    ASSERT_EQ(Login(kSlotA, "test3", "test1234", 7).result, kLoginAccepted);
+    ASSERT_EQ(Move(kSlotA, "test3", "Rogue", 0, 1).result, kMoveGranted);
+    platform::SetTickCountForTest(1000000 + 59999);
+    EXPECT_EQ(Login(kSlotB, "test3", "test1234", 9).result, kLoginConnected);
+    platform::SetTickCountForTest(1000000 + 60000);
+    EXPECT_EQ(Login(kSlotB, "test3", "test1234", 9).result, kLoginAccepted);
+    EXPECT_TRUE(log->Has("[Pellam] Account has timeout for MapServerMove (test3)"));
+    auto kill = Last<JGUserKill>(link, kSlotA, kUserKill);
+    EXPECT_EQ(Text(kill.account, kAccountSize), "test3");
+    EXPECT_EQ(kill.index, 7);
+    EXPECT_EQ(kill.mode, 1);
+    EXPECT_EQ(service->OnlineAccount("test3")->serverCode, 1);
+    EXPECT_EQ(service->TicketCount(), 0);
+}
+
+TEST_F(LoginServiceFixture, AClosedLinkTakesItsServerAndItsAccountsAlong)
+{
+    RegisterAll();
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 1).result, kLoginAccepted);
+    ASSERT_EQ(Login(kSlotA, "test2", "test1234", 2, "M2").result, kLoginAccepted);
+    ASSERT_EQ(Login(kSlotB, "test3", "test1234", 3, "M3").result, kLoginAccepted);
+    // A peer's own 0xFF frame is no close notice.
+    uint8_t fake[3] = {0xC1, 0x03, 0xFF};
+    Deliver(kSlotA, fake, sizeof fake);
+    EXPECT_EQ(service->AccountCount(), 3);
+    // The engine's notice carries the server code in place of the slot, then the slot's release repeats it.
+    service->ProtocolCore(0, kServerClosed, nullptr, -1);
+    service->ServerClosed(0);
+    EXPECT_FALSE(service->Server(0));
+    EXPECT_EQ(service->ServerCount(), 2);
+    EXPECT_LT(service->FindAccount("test1"), 0);
+    EXPECT_LT(service->FindAccount("test2"), 0);
+    EXPECT_GE(service->FindAccount("test3"), 0);
+    EXPECT_EQ(log->Count("[Pellam] Delete User From Server (Code:0) (Group:0)"), 2);
+    // The code is free again.
+    EXPECT_EQ(Register(8, 0, "Valdor-0"), 1);
+}
+
+TEST_F(LoginServiceFixture, ShortLongAndMislabelledFramesAreRefusedBeforeAFieldIsRead)
+{
+    RegisterAll();
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234").result, kLoginAccepted);
+    link.Clear();
+    struct Case
+    {
+        uint8_t head;
+        int size;
+    };
+    const Case heads[] = {{kServerLogin, 62},  {kAccountRequest, 154}, {kLoginFail, 28},     {kBlockAccount, 16},
+                          {kUserClose, 28},    {kVipState, 16},        {kLoveHeart, 23},     {kLoveHeartSecond, 3},
+                          {kMapSvrMove, 64},   {kMapSvrAuth, 48},      {kUserCounts, 16},    {kOffTrade, 26},
+                          {kVipAdd, 20},       {kDisconnectAccount, 13}};
+    std::string stats = db->Psql("SELECT string_agg(Number || ':' || heart_count, ',') FROM vyronline.LoveHeartCount");
+    for (const Case& c : heads)
+    {
+        // A frame of the right head whose fields would name test1.
+        std::vector<uint8_t> frame(static_cast<size_t>(std::max(c.size + 1, 16)), 0);
+        std::memcpy(frame.data() + 3, "test1", 5);
+        std::memcpy(frame.data() + 6, "test1", 5);
+        frame[0] = 0xC1;
+        frame[2] = c.head;
+        for (int size : {c.size - 1, c.size + 1})
+        {
+            frame[1] = static_cast<uint8_t>(size);
+            int before = log->Count("error-L2 : [Pellam]");
+            Deliver(kSlotA, frame.data(), static_cast<size_t>(size));
+            EXPECT_EQ(log->Count("error-L2 : [Pellam]"), before + 1) << int(c.head) << " size " << size;
+        }
+        // A size byte that disagrees with the frame, and a C2 frame.
+        frame[1] = static_cast<uint8_t>(c.size + 1);
+        Deliver(kSlotA, frame.data(), static_cast<size_t>(c.size));
+        frame[0] = 0xC2;
+        frame[1] = static_cast<uint8_t>(c.size);
+        Deliver(kSlotA, frame.data(), static_cast<size_t>(c.size));
+    }
+    EXPECT_EQ(log->Count("error-L2 : [Pellam]"), 14 * 4);
+    EXPECT_EQ(link.Count(), 0u);
+    EXPECT_GE(service->FindAccount("test1"), 0);
+    EXPECT_EQ(service->ServerCount(), 3);
+    EXPECT_EQ(db->Psql("SELECT bloc_code FROM vyronline.MEMB_INFO WHERE memb___id = 'test1'"), "0");
+    EXPECT_EQ(db->Psql("SELECT string_agg(Number || ':' || heart_count, ',') FROM vyronline.LoveHeartCount"), stats);
+    EXPECT_EQ(db->Psql("SELECT count(*) FROM vyronline.ConnectionHistory"), "1");
+    // Nothing but the registration from a link that has not registered.
+    Deliver(9, AccountRequest("test2", "test1234", 1, "X"));
+    EXPECT_TRUE(log->Has("[Pellam] CLoginServerProtocol::JGPAccountRequest from slot 9 refused"));
+    EXPECT_EQ(link.Count(), 0u);
+}
+
+TEST_F(LoginServiceFixture, OnlyTheHoldingServerLogsAnAccountOut)
+{
+    RegisterAll();
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 1).result, kLoginAccepted);
+    auto close = Message<GJUserClose>(kUserClose);
+    Put(close.account, sizeof close.account, "test1");
+    Put(close.lastCharacter, sizeof close.lastCharacter, "Hero");
+    Deliver(kSlotB, close);
+    EXPECT_GE(service->FindAccount("test1"), 0);
+    Deliver(kSlotA, close);
+    EXPECT_LT(service->FindAccount("test1"), 0);
+    EXPECT_TRUE(log->Has("[Pellam] Delete User (test1)"));
+    EXPECT_EQ(db->Psql("SELECT State || ' ' || IP || ' ' || HWID FROM vyronline.ConnectionHistory ORDER BY Id DESC "
+                       "LIMIT 1"),
+              "Disconnect 10.0.0.9 N/A");
+    EXPECT_EQ(db->Psql("SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = 'test1'"), "0");
+
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 1).result, kLoginAccepted);
+    auto fail = Message<GJLoginFail>(kLoginFail);
+    Put(fail.account, sizeof fail.account, "test1");
+    Deliver(kSlotA, fail);
+    EXPECT_LT(service->FindAccount("test1"), 0);
+    EXPECT_EQ(db->Psql("SELECT State FROM vyronline.ConnectionHistory ORDER BY Id DESC LIMIT 1"), "Login Fail");
+}
+
+TEST_F(LoginServiceFixture, DisconnectOrdersGoToTheHoldingServer)
+{
+    RegisterAll();
+    ASSERT_EQ(Login(kSlotB, "test1", "test1234", 12).result, kLoginAccepted);
+    service->DisconnectFromDialog("test1");
+    auto kill = Last<JGUserKill>(link, kSlotB, kUserKill);
+    EXPECT_EQ(std::vector<uint8_t>(reinterpret_cast<uint8_t*>(&kill), reinterpret_cast<uint8_t*>(&kill) + 18),
+              (std::vector<uint8_t>{0xC1, 18, 0x07, 't', 'e', 's', 't', '1', 0, 0, 0, 0, 0, 0, 12, 0, 1, 0}));
+    EXPECT_TRUE(log->Has("[Pellam] Account(test1) disconnected"));
+    EXPECT_LT(service->FindAccount("test1"), 0);
+    service->DisconnectFromDialog("test1");
+    EXPECT_TRUE(log->Has("[Pellam] Account(test1) not found online"));
+
+    ASSERT_EQ(Login(kSlotB, "test1", "test1234", 12).result, kLoginAccepted);
+    auto drop = Message<GJDisconnectAccount>(kDisconnectAccount);
+    Put(drop.account, sizeof drop.account, "test1");
+    Deliver(kSlotA, drop);
+    EXPECT_EQ(link.Frames(kSlotB, kUserKill).size(), 2u);
+    EXPECT_LT(service->FindAccount("test1"), 0);
+    EXPECT_EQ(db->Psql("SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = 'test1'"), "0");
+
+    // The account-state pass: the database says offline, so the table follows.
+    ASSERT_EQ(Login(kSlotB, "test1", "test1234", 12).result, kLoginAccepted);
+    ASSERT_EQ(Login(kSlotB, "test2", "test1234", 13, "M2").result, kLoginAccepted);
+    db->Psql("UPDATE vyronline.MEMB_STAT SET ConnectStat = 0 WHERE memb___id = 'test1'");
+    link.Clear();
+    service->MembStatSyncPass();
+    EXPECT_EQ(link.Frames(kSlotB, kUserKill).size(), 1u);
+    EXPECT_TRUE(log->Has("[test1] Force Disconnect ConnectStat = 0 but Player is Online"));
+    EXPECT_LT(service->FindAccount("test1"), 0);
+    EXPECT_GE(service->FindAccount("test2"), 0);
+}
+
+TEST_F(LoginServiceFixture, VipStateIsAskedRequiredAndExpires)
+{
+    ASSERT_EQ(Register(kSlotA, 0, "Valdor-0"), 1);
+    ASSERT_EQ(Register(kSlotB, 1, "Valdor-VIP", 3, 2), 1);
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 5).result, kLoginAccepted);
+    auto ask = Message<GJVipStateRequest>(kVipState);
+    Put(ask.account, sizeof ask.account, "test1");
+    ask.index = 5;
+    Deliver(kSlotA, ask);
+    JGVipState none = Last<JGVipState>(link, kSlotA, kVipState);
+    EXPECT_EQ(none.kind, kVipNone);
+    EXPECT_EQ(none.vipType, 0);
+    EXPECT_EQ(none.index, 5);
+
+    // A VIP server admits VIP accounts of its level only.
+    EXPECT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginVipRequired);
+    EXPECT_TRUE(log->Has("[MeVyrOnline] Account is not a VIP - ID : test2"));
+    auto buy = Message<GJVipAdd>(kVipAdd);
+    Put(buy.account, sizeof buy.account, "test2");
+    buy.vipType = 1;
+    buy.days = 30;
+    Deliver(kSlotA, buy);
+    EXPECT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginVipRequired);
+    EXPECT_TRUE(log->Has("[MeVyrOnline] Account has too low VIP level - ID : test2"));
+    buy.vipType = 2;
+    Deliver(kSlotA, buy);
+    EXPECT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginAccepted);
+
+    Put(ask.account, sizeof ask.account, "test2");
+    ask.index = 6;
+    Deliver(kSlotB, ask);
+    JGVipState dated = Last<JGVipState>(link, kSlotB, kVipState);
+    EXPECT_EQ(dated.kind, kVipDate);
+    EXPECT_EQ(dated.vipType, 2);
+    std::string expiry = db->Psql("SELECT to_char(ExpireDate, 'YYYYMMDD') FROM vyronline.Zolt_VipAccount "
+                                  "WHERE AccountID = 'test2'");
+    EXPECT_EQ(std::string(dated.year, 4) + std::string(dated.month, 2) + std::string(dated.day, 2), expiry);
+    EXPECT_EQ(service->OnlineAccount("test2")->vipState, kVipDate);
+
+    // Five minutes on, with the time run out: the holding server is told to close the user.
+    platform::SetTickCountForTest(uint64_t(GetTickCount()) + PELLAM_VIP_CHECK_MS);
+    db->Psql("UPDATE vyronline.Zolt_VipAccount SET ExpireDate = LOCALTIMESTAMP - interval '1 day'");
+    link.Clear();
+    service->CheckVipExpiry();
+    auto kill = Last<JGUserKill>(link, kSlotB, kUserKill);
+    EXPECT_EQ(kill.mode, 0);
+    EXPECT_EQ(kill.index, 6);
+    EXPECT_TRUE(log->Has("[VIP] Account expired - ID : test2"));
+    // One order per check period.
+    service->CheckVipExpiry();
+    EXPECT_EQ(link.Frames(kSlotB, kUserKill).size(), 1u);
+    EXPECT_TRUE(link.Frames(kSlotA, kUserKill).empty()); // test1 has no VIP time to lose
+}
+
+TEST_F(LoginServiceFixture, LoveHeartsAreCounted)
+{
+    RegisterAll();
+    auto heart = Message<GJLoveHeart>(kLoveHeart);
+    Put(heart.account, sizeof heart.account, "test1");
+    Put(heart.name, sizeof heart.name, "Hero");
+    Deliver(kSlotA, heart);
+    Deliver(kSlotA, heart);
+    JGLoveHeartResult r = Last<JGLoveHeartResult>(link, kSlotA, kLoveHeart);
+    EXPECT_EQ(r.kind, 0); // not online: it cannot win
+    EXPECT_EQ(r.number, 2);
+    EXPECT_EQ(Text(r.name, kNameSize), "Hero");
+    EXPECT_EQ(db->Psql("SELECT string_agg(Number || Id || Server || Name, ',' ORDER BY Number) "
+                       "FROM vyronline.LoveHeartAll"),
+              "1test1Valdor-0Hero,2test1Valdor-0Hero");
+    auto second = Message<GJLoveHeartSecond>(kLoveHeartSecond);
+    Deliver(kSlotA, second);
+    EXPECT_EQ(db->Psql("SELECT string_agg(Number || ':' || heart_count, ',' ORDER BY Number) "
+                       "FROM vyronline.LoveHeartCount"),
+              "0:2,1:1");
+}
+
+TEST_F(LoginServiceFixture, EveryStoredPasswordTypeWorksAndUnknownTypesRefuse)
+{
+    RegisterAll();
+    std::array<uint8_t, 16> digest = YxMD5Digest("md5a", "pw1");
+    std::string keyed(reinterpret_cast<const char*>(digest.data()), digest.size());
+    StoreRecord("plain", "pw1");
+    StoreRecord("md5a", keyed + std::string(16, '\0'));
+    StoreRecord("md5hex", KsMD5Hex("pw1"));
+    StoreRecord("empty", std::string(32, '\0'));
+    struct Case
+    {
+        int type;
+        std::string account;
+        std::string password;
+        uint8_t want;
+    };
+    const std::vector<Case> cases = {
+        {0, "plain", "pw1", kLoginAccepted},  {0, "plain", "pw2", kLoginWrongPassword},
+        {1, "md5a", "pw1", kLoginAccepted},   {1, "md5a", "pw2", kLoginWrongPassword},
+        {1, "empty", "pw1", kLoginWrongPassword},
+        {2, "md5hex", "pw1", kLoginAccepted}, {2, "md5hex", "pw2", kLoginWrongPassword},
+        {3, "plain", "pw1", kLoginWrongPassword}, // a plain text is no type-3 record
+        {3, "test1", "test1234", kLoginAccepted},
+        {9, "test2", "test1234", kLoginWrongPassword}, // an unknown type admits nobody
+        {-1, "test2", "test1234", kLoginWrongPassword},
+    };
+    for (const Case& c : cases)
+    {
+        settings.PasswordEncryptType = c.type;
+        EXPECT_EQ(Login(kSlotA, c.account, c.password).result, c.want) << c.type << " " << c.account;
+        service->DisconnectFromDialog(c.account.c_str());
+    }
+    EXPECT_TRUE(log->Has("[MeVyrOnline] PasswordEncryptType 9 is unknown: log-in refused - ID : test2"));
+    EXPECT_TRUE(log->Has("[MeVyrOnlineDB] Password field is blank - ID : empty"));
+}
+
+TEST_F(LoginServiceFixture, AWeakerRecordIsRenewedAtItsNextLogIn)
+{
+    RegisterAll();
+    AddAccount("renew", "pw1"); // 1000 iterations
+    settings.PasswordHashIterations = 2000;
+    std::string before = db->Psql("SELECT convert_from(memb__pwd, 'UTF8') FROM vyronline.MEMB_INFO "
+                                  "WHERE memb___id = 'renew'");
+    EXPECT_EQ(Login(kSlotA, "renew", "wrong").result, kLoginWrongPassword);
+    EXPECT_EQ(db->Psql("SELECT convert_from(memb__pwd, 'UTF8') FROM vyronline.MEMB_INFO WHERE memb___id = 'renew'"),
+              before);
+    EXPECT_EQ(Login(kSlotA, "renew", "pw1").result, kLoginAccepted);
+    std::string after = db->Psql("SELECT convert_from(memb__pwd, 'UTF8') FROM vyronline.MEMB_INFO "
+                                 "WHERE memb___id = 'renew'");
+    EXPECT_EQ(Pbkdf2RecordIterations(after), 2000);
+    service->DisconnectFromDialog("renew");
+    EXPECT_EQ(Login(kSlotA, "renew", "pw1").result, kLoginAccepted);
+}
+
+TEST_F(LoginServiceFixture, NoPasswordReachesALogLine)
+{
+    CQuery::SetDisplayAllQueries(true); // the statements are shown too
+    RegisterAll();
+    AddAccount("renew", "Sekr1tPw");
+    settings.PasswordHashIterations = 2000;
+    Login(kSlotA, "test1", "test1234");
+    Login(kSlotA, "test2", "Wr0ngPass");
+    Login(kSlotA, "renew", "Sekr1tPw");
+    Login(kSlotA, "nobody", "N0SuchPw");
+    for (const std::string& line : log->Lines())
+        for (const char* secret : {"test1234", "Wr0ngPass", "Sekr1tPw", "N0SuchPw", "pbkdf2_sha256$"})
+            EXPECT_EQ(line.find(secret), std::string::npos) << line;
+    EXPECT_GT(log->Count("SELECT"), 3);
+}
+
+TEST_F(LoginServiceFixture, TheKeepAliveDatagramIsEightBytes)
+{
+    int fd = ::socket(AF_INET, SOCK_DGRAM, 0);
+    sockaddr_in at{};
+    at.sin_family = AF_INET;
+    at.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(fd, reinterpret_cast<sockaddr*>(&at), sizeof at), 0);
+    socklen_t len = sizeof at;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&at), &len);
+    CLoginServerProtocol other(link);
+    other.SetKeepAliveTarget("127.0.0.1", ntohs(at.sin_port));
+    ASSERT_EQ(other.Connect(settings), 1);
+    pollfd p{fd, POLLIN, 0};
+    ASSERT_EQ(::poll(&p, 1, 3000), 1);
+    uint8_t got[16] = {};
+    EXPECT_EQ(::recv(fd, got, sizeof got, 0), 8);
+    EXPECT_EQ(std::vector<uint8_t>(got, got + 8), (std::vector<uint8_t>{0xC1, 0x08, 0x02, 0, 0, 0, 0, 0}));
+    other.Stop();
+    ::close(fd);
+}
