@@ -1,5 +1,6 @@
 """Each program comes up on its main loop, writes its dated log, and stops with exit 0."""
 import os
+import shutil
 import signal
 import subprocess
 import time
@@ -8,6 +9,18 @@ import pytest
 
 BIN_DIR = os.environ.get("BIN_DIR", os.path.join(os.getcwd(), "build", "bin"))
 PROGRAMS = ["Valdor", "Kestrin", "Tavish"]
+
+
+SOURCE_DIR = os.environ.get("PROJECT_SOURCE_DIR", os.getcwd())
+
+
+def working_folder(name, tmp_path):
+    """Valdor needs its settings and the game data beside it; the others start from an empty folder."""
+    if name != "Valdor":
+        return tmp_path
+    shutil.copytree(os.path.join(SOURCE_DIR, "data", "Valdor"), tmp_path / "Valdor")
+    shutil.copytree(os.path.join(SOURCE_DIR, "data", "Data"), tmp_path / "Data")
+    return tmp_path / "Valdor"
 
 
 def start(name, workdir, *extra):
@@ -43,9 +56,10 @@ def test_unknown_option_is_refused(name):
 @pytest.mark.parametrize("name", PROGRAMS)
 @pytest.mark.parametrize("sig", [signal.SIGINT, signal.SIGTERM])
 def test_signal_stops_the_program_with_exit_0(name, sig, tmp_path):
-    proc = start(name, tmp_path, "--headless")
+    workdir = working_folder(name, tmp_path)
+    proc = start(name, workdir, "--headless")
     try:
-        logs = wait_for_log(tmp_path)
+        logs = wait_for_log(workdir)
         assert logs[0].name.endswith(".log")
         proc.send_signal(sig)
         assert proc.wait(timeout=15) == 0
@@ -57,9 +71,10 @@ def test_signal_stops_the_program_with_exit_0(name, sig, tmp_path):
 
 @pytest.mark.parametrize("name", PROGRAMS)
 def test_console_help_and_confirmed_close(name, tmp_path):
-    proc = start(name, tmp_path)
+    workdir = working_folder(name, tmp_path)
+    proc = start(name, workdir)
     try:
-        wait_for_log(tmp_path)
+        wait_for_log(workdir)
         out, _ = proc.communicate("help\nclose\ny\n", timeout=15)
         assert proc.returncode == 0
         assert "Commands:" in out

@@ -1,7 +1,7 @@
-#include "common/log.h"
 #include "platform/crash_handler.h"
 #include "platform/main_loop.h"
 #include "platform/program_options.h"
+#include "world/frame/valdor_main.h"
 
 int main(int argc, char** argv)
 {
@@ -14,22 +14,5 @@ int main(int argc, char** argv)
     MainLoop loop;
     loop.StartConsole(options.headless);
     loop.HandleSignals();
-    loop.SetWindowProc([&loop](uint32_t msg, uintptr_t wParam, intptr_t lParam) -> intptr_t {
-        switch (msg)
-        {
-        case WM_CLOSE:
-            loop.AskYesNo("Do you want to close eValdor?", "Close", [&loop] { loop.DestroyWindow(); });
-            return 0;
-        case WM_DESTROY:
-            loop.PostQuitMessage(0);
-            return 0;
-        default:
-            return loop.DefWindowProc(msg, wParam, lParam);
-        }
-    });
-    gLog.Init(1, 100, "Valdor");
-    gLog.LogAdd("Valdor starting");
-    loop.SetTitle("Valdor");
-    loop.SetStatusText(0, "Players: 0/0");
-    return loop.Run();
+    return ValdorWinMain(loop);
 }

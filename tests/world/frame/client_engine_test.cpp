@@ -1,0 +1,505 @@
+// The client engine through real loopback connections: greeting, framing, decipher, the XOR step, the
+// packet limit, the server-full refusal, sends and closes.
+#include "engine_fixture.h"
+#include "test_game_client.h"
+
+#include "platform/ticks.h"
+#include "world/frame/stream_packet_engine.h"
+#include "world/objects/user_data.h"
+
+#include <numeric>
+
+using testclient::Bytes;
+using testclient::C1;
+using testclient::C2;
+using testclient::Client;
+using testclient::Concat;
+using testclient::Enciphered;
+
+namespace
+{
+constexpr uint8_t kProbeHead = 0xEE;
+
+Bytes Body(size_t n, uint8_t seed = 1)
+{
+    Bytes b(n);
+    std::iota(b.begin(), b.end(), seed);
+    return b;
+}
+
+// The frame as the client built it before scrambling: what the dispatcher must see.
+Bytes PlainC1(uint8_t head, const Bytes& body = {})
+{
+    Bytes f{0xC1, static_cast<uint8_t>(3 + body.size()), head};
+    f.insert(f.end(), body.begin(), body.end());
+    return f;
+}
+
+Bytes PlainC2(uint8_t head, const Bytes& body = {})
+{
+    const size_t size = 4 + body.size();
+    Bytes f{0xC2, static_cast<uint8_t>(size >> 8), static_cast<uint8_t>(size & 0xFF), head};
+    f.insert(f.end(), body.begin(), body.end());
+    return f;
+}
+
+struct Dispatched
+{
+    uint8_t head;
+    int enciphered;
+    int length;
+    Bytes frame; // empty: not compared
+};
+
+struct FramingCase
+{
+    const char* name;
+    std::vector<Bytes> chunks; // each sent after the engine has taken the one before
+    std::vector<Dispatched> expected;
+    bool closes;
+};
+
+std::vector<FramingCase> FramingCases()
+{
+    const Bytes c2Frame = C2(0x31, Body(100));
+    const Bytes c3Bad = {0xC3, 18, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}; // 16: not 1 mod 16
+    const Bytes tail = C2(0x52, Body(20));
+    const Bytes nextOne = C1(0x61);
+    return {
+        {"c1_three_bytes", {C1(0x10)}, {{0x10, 0, 3, PlainC1(0x10)}}, false},
+        {"c1_with_body", {C1(0x20, {1, 2, 3})}, {{0x20, 0, 6, PlainC1(0x20, {1, 2, 3})}}, false},
+        {"c2", {c2Frame}, {{0x31, 0, 104, PlainC2(0x31, Body(100))}}, false},
+        {"c3_enciphered", {Enciphered(false, 0xF1, {0x01, 9, 8, 7})}, {{0xF1, 1, 5, PlainC1(0xF1, {0x01, 9, 8, 7})}},
+         false},
+        {"c4_enciphered", {Enciphered(true, 0xF3, Body(300))}, {{0xF3, 1, 301, PlainC2(0xF3, Body(300))}}, false},
+        {"split_across_reads",
+         {Bytes(c2Frame.begin(), c2Frame.begin() + 5), Bytes(c2Frame.begin() + 5, c2Frame.end())},
+         {{0x31, 0, 104, PlainC2(0x31, Body(100))}},
+         false},
+        {"head_split_after_two_bytes",
+         {Bytes(c2Frame.begin(), c2Frame.begin() + 2), Bytes(c2Frame.begin() + 2, c2Frame.end())},
+         {{0x31, 0, 104, {}}},
+         false},
+        {"several_in_one_read",
+         {Concat({C1(0x41), C2(0x42, Body(10)), Enciphered(false, 0x43, {5})})},
+         {{0x41, 0, 3, {}}, {0x42, 0, 14, {}}, {0x43, 1, 2, PlainC1(0x43, {5})}},
+         false},
+        {"second_incomplete_then_completed",
+         {Concat({C1(0x51), Bytes(tail.begin(), tail.begin() + 7)}), Bytes(tail.begin() + 7, tail.end())},
+         {{0x51, 0, 3, {}}, {0x52, 0, 24, PlainC2(0x52, Body(20))}},
+         false},
+        {"remainder_of_one_byte",
+         {Concat({C1(0x60), Bytes(nextOne.begin(), nextOne.begin() + 1)}), Bytes(nextOne.begin() + 1, nextOne.end())},
+         {{0x60, 0, 3, {}}, {0x61, 0, 3, {}}},
+         false},
+        {"frame_of_2047_bytes", {C2(0x70, Body(2043))}, {{0x70, 0, 2047, PlainC2(0x70, Body(2043))}}, false},
+        {"bad_cipher_text_skipped", {Concat({c3Bad, C1(0x71)})}, {{0x71, 0, 3, {}}}, false},
+        {"frame_of_2048_bytes_closes", {C2(0x72, Body(2044))}, {}, true},
+        {"size_zero_closes", {{0xC1, 0x00, 0x10}}, {}, true},
+        {"bad_type_byte_closes", {{0xC5, 0x03, 0x10}}, {}, true},
+        {"c1_of_size_two_closes", {{0xC1, 0x02, 0x10}}, {}, true},
+        {"c2_above_the_receive_buffer_closes", {{0xC2, 0xA0, 0x00, 0x10}}, {}, true},
+    };
+}
+
+int ReadGreeting(Client& client)
+{
+    const auto greeting = client.Read(12);
+    if (!greeting)
+        return -1;
+    return ((*greeting)[5] << 8) | (*greeting)[6];
+}
+
+int32_t HeldBytes(int index)
+{
+    CsLock lock(WorldLock());
+    return gObj[index].ConnectionContext->Recv.Done;
+}
+} // namespace
+
+class ClientEngineTest : public EngineFixture
+{
+};
+
+TEST_F(ClientEngineTest, GreetsTheClientWithItsIndexAndTheClientVersion)
+{
+    StartEngine(5);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    const auto greeting = client.Read(12);
+    ASSERT_TRUE(greeting);
+    const Bytes expected = {0xC1, 0x0C, 0xF1, 0x00, 0x01, 0x00, kFirstUser, '0', '0', '0', '0', '0'};
+    EXPECT_EQ(*greeting, expected);
+    EXPECT_EQ(ConnectedOf(kFirstUser), PLAYER_CONNECTED);
+    CsLock lock(WorldLock());
+    EXPECT_STREQ(gObj[kFirstUser].lpUserData->IpAddress, "127.0.0.1");
+}
+
+TEST_F(ClientEngineTest, FramingTable)
+{
+    StartEngine(30);
+    for (const FramingCase& c : FramingCases())
+    {
+        SCOPED_TRACE(c.name);
+        Client client;
+        ASSERT_TRUE(client.Connect(port_));
+        const int index = ReadGreeting(client);
+        ASSERT_GE(index, kFirstUser);
+        size_t sent = 0;
+        for (size_t i = 0; i < c.chunks.size(); ++i)
+        {
+            ASSERT_TRUE(client.Send(c.chunks[i]));
+            sent += c.chunks[i].size();
+            if (i + 1 < c.chunks.size())
+            {
+                // The next chunk only once the engine holds this one: a read of its own.
+                const size_t dispatchedBefore = CallsOf(index).size();
+                ASSERT_TRUE(WaitFor([&] { return HeldBytes(index) > 0 || CallsOf(index).size() > dispatchedBefore; }));
+            }
+        }
+        if (c.closes)
+        {
+            EXPECT_TRUE(client.WaitClosed());
+            EXPECT_TRUE(WaitFor([&] { return ConnectedOf(index) == PLAYER_EMPTY; }));
+        }
+        else
+        {
+            ASSERT_TRUE(client.Send(C1(kProbeHead)));
+            ASSERT_TRUE(WaitFor([&] {
+                const auto calls = CallsOf(index);
+                return !calls.empty() && calls.back().headCode == kProbeHead;
+            }));
+        }
+        std::vector<ProtocolCoreCall> calls = CallsOf(index);
+        if (!c.closes)
+            calls.pop_back(); // the probe
+        ASSERT_EQ(calls.size(), c.expected.size());
+        for (size_t i = 0; i < calls.size(); ++i)
+        {
+            EXPECT_EQ(calls[i].headCode, c.expected[i].head) << i;
+            EXPECT_EQ(calls[i].enciphered, c.expected[i].enciphered) << i;
+            EXPECT_EQ(calls[i].length, c.expected[i].length) << i;
+            if (!c.expected[i].frame.empty())
+            {
+                EXPECT_EQ(calls[i].frame, c.expected[i].frame) << i;
+            }
+        }
+    }
+}
+
+TEST_F(ClientEngineTest, BadFramesLogTheirReason)
+{
+    StartEngine(5);
+    struct Case
+    {
+        Bytes bytes;
+        const char* line;
+    };
+    const std::vector<Case> cases = {
+        {{0xC1, 0x00, 0x10}, "error-L1 : size 0"},
+        {{0xC7, 0x03, 0x10}, "error-L1 : Header error"},
+        {{0xC1, 0x02, 0x10}, "CStreamPacketEngine XorData Error 1,2"},
+        {C2(0x72, Body(2044)), "CStreamPacketEngine Adding Buffer Size Error 2048"},
+        {{0xC4, 0xFF, 0xFF, 0x10}, "over the receive buffer"},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.line);
+        SharedLogCapture log;
+        Client client;
+        ASSERT_TRUE(client.Connect(port_));
+        ASSERT_GE(ReadGreeting(client), kFirstUser);
+        ASSERT_TRUE(client.Send(c.bytes));
+        EXPECT_TRUE(client.WaitClosed());
+        EXPECT_TRUE(WaitFor([&] { return log.Contains("Disconnected"); }));
+        EXPECT_TRUE(log.Contains(c.line));
+        EXPECT_TRUE(log.Contains("error-L1 : Socket Header error"));
+    }
+}
+
+TEST_F(ClientEngineTest, FiftiethFrameInASecondIsKicked)
+{
+    StartEngine(5, 50);
+    SharedLogCapture log;
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    const int index = ReadGreeting(client);
+    ASSERT_GE(index, kFirstUser);
+    Bytes flood;
+    for (int i = 0; i < 50; ++i)
+        flood = Concat({flood, C1(0x20)});
+    ASSERT_TRUE(client.Send(flood));
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(WaitFor([&] { return ConnectedOf(index) == PLAYER_EMPTY; }));
+    EXPECT_EQ(CallsOf(index).size(), 49u);
+    EXPECT_TRUE(log.Contains("[ANTI-HACK] Packets Per Second: 50 / 50"));
+}
+
+TEST_F(ClientEngineTest, TheCountOfAUserInPlayRestartsEachSecond)
+{
+    StartEngine(2);
+    platform::SetTickCountForTest(100000);
+    {
+        CsLock lock(WorldLock());
+        gObj[kFirstUser].Connected = PLAYER_PLAYING;
+        gObj[kFirstUser].lpUserData->PacketCount = 40;
+        gObj[kFirstUser].lpUserData->PacketCountTick = 99000;
+        gObj[kFirstUser + 1].Connected = PLAYER_CONNECTED; // not yet in play: not reset
+        gObj[kFirstUser + 1].lpUserData->PacketCount = 40;
+        gObj[kFirstUser + 1].lpUserData->PacketCountTick = 0;
+    }
+    ClientPacketCountSecondStep(kFirstUser);
+    ClientPacketCountSecondStep(kFirstUser + 1);
+    EXPECT_EQ(gObj[kFirstUser].lpUserData->PacketCount, 40); // exactly 1000 ms: not yet
+    platform::SetTickCountForTest(100001);
+    ClientPacketCountSecondStep(kFirstUser);
+    ClientPacketCountSecondStep(kFirstUser + 1);
+    EXPECT_EQ(gObj[kFirstUser].lpUserData->PacketCount, 0);
+    EXPECT_EQ(gObj[kFirstUser].lpUserData->PacketCountTick, 100001u);
+    EXPECT_EQ(gObj[kFirstUser + 1].lpUserData->PacketCount, 40);
+    platform::SetTickCountForTest(std::nullopt);
+    gObj[kFirstUser].Connected = PLAYER_EMPTY;
+    gObj[kFirstUser + 1].Connected = PLAYER_EMPTY;
+}
+
+TEST_F(ClientEngineTest, ATableOfFiftyRefusesTheFiftyFirstClient)
+{
+    StartEngine(50);
+    std::vector<std::unique_ptr<Client>> clients;
+    for (int i = 0; i < 50; ++i)
+    {
+        clients.push_back(std::make_unique<Client>());
+        ASSERT_TRUE(clients.back()->Connect(port_));
+        ASSERT_EQ(ReadGreeting(*clients.back()), kFirstUser + i);
+    }
+    SharedLogCapture log;
+    Client extra;
+    ASSERT_TRUE(extra.Connect(port_));
+    const auto refusal = extra.Read(5);
+    ASSERT_TRUE(refusal);
+    EXPECT_EQ(*refusal, (Bytes{0xC1, 0x05, 0xF1, 0x01, 0x04}));
+    EXPECT_TRUE(extra.WaitClosed());
+    EXPECT_TRUE(log.Contains("error-L2 : ClientIndex = -1"));
+
+    // The census saying more users than slots refuses as well, even with a slot free.
+    clients.front()->Close();
+    ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+    ConnectedUserCount = 51;
+    Client counted;
+    ASSERT_TRUE(counted.Connect(port_));
+    const auto second = counted.Read(5);
+    ASSERT_TRUE(second);
+    EXPECT_EQ((*second)[4], 0x04);
+    EXPECT_TRUE(counted.WaitClosed());
+}
+
+TEST_F(ClientEngineTest, ClosingFreesTheSlotForTheNextClient)
+{
+    StartEngine(1);
+    SharedLogCapture log;
+    {
+        Client first;
+        ASSERT_TRUE(first.Connect(port_));
+        ASSERT_EQ(ReadGreeting(first), kFirstUser);
+    } // the client leaves
+    ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+    EXPECT_TRUE(log.Contains("Disconnected"));
+
+    Client second;
+    ASSERT_TRUE(second.Connect(port_));
+    ASSERT_EQ(ReadGreeting(second), kFirstUser);
+    CloseClient(kFirstUser); // the server closes: the slot is freed once the I/O side notices
+    EXPECT_TRUE(second.WaitClosed());
+    EXPECT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+
+    Client third;
+    ASSERT_TRUE(third.Connect(port_));
+    EXPECT_EQ(ReadGreeting(third), kFirstUser);
+}
+
+TEST_F(ClientEngineTest, AnOfflineUserKeepsItsSlotWhenClosed)
+{
+    StartEngine(1);
+    platform::SetTickCountForTest(5000);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    {
+        CsLock lock(WorldLock());
+        gObj[kFirstUser].OffLevel = 1;
+    }
+    CloseClient(kFirstUser);
+    EXPECT_EQ(ConnectedOf(kFirstUser), PLAYER_CONNECTED);
+    EXPECT_EQ(gObj[kFirstUser].CloseTick, 5000u);
+    platform::SetTickCountForTest(std::nullopt);
+    CsLock lock(WorldLock());
+    gObj[kFirstUser].OffLevel = 0;
+}
+
+TEST_F(ClientEngineTest, SendsPlainAndEncipheredFrames)
+{
+    StartEngine(2);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+
+    const Bytes plain = {0xC1, 0x06, 0x22, 1, 2, 3};
+    EXPECT_TRUE(ClientPacketSend(kFirstUser, plain.data(), static_cast<int>(plain.size())));
+    EXPECT_EQ(client.Read(plain.size()), plain);
+
+    // C3: the cipher text covers the size byte onwards; the client finds size, head code, body.
+    const Bytes c3 = {0xC3, 0x05, 0xF1, 0x02, 0x01};
+    EXPECT_TRUE(ClientPacketSend(kFirstUser, c3.data(), static_cast<int>(c3.size())));
+    const auto head = client.Read(2);
+    ASSERT_TRUE(head);
+    EXPECT_EQ((*head)[0], 0xC3);
+    ASSERT_EQ((*head)[1], 2 + 17);
+    const auto cipherText = client.Read(17);
+    ASSERT_TRUE(cipherText);
+    CPacketEncrypt clientCipher;
+    uint8_t out[32] = {};
+    ASSERT_EQ(clientCipher.Decrypt(out, cipherText->data(), 17), 4);
+    EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x05, 0xF1, 0x02, 0x01}));
+
+    // A monster has no connection: nothing to send, and that is fine.
+    EXPECT_TRUE(ClientPacketSend(0, plain.data(), static_cast<int>(plain.size())));
+}
+
+TEST_F(ClientEngineTest, FramesQueuedWhileASendIsInFlightLeaveInOrder)
+{
+    StartEngine(1);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    Bytes expected;
+    {
+        // Holding the world lock keeps the first send in flight, so the rest go to the second buffer.
+        CsLock lock(WorldLock());
+        for (int i = 0; i < 100; ++i)
+        {
+            const Bytes frame = PlainC1(static_cast<uint8_t>(i), Body(97, static_cast<uint8_t>(i)));
+            ASSERT_TRUE(ClientPacketSend(kFirstUser, frame.data(), static_cast<int>(frame.size())));
+            expected.insert(expected.end(), frame.begin(), frame.end());
+        }
+        EXPECT_EQ(gObj[kFirstUser].ConnectionContext->Send.Pending, 1);
+        // All but the first wait (all of them when the greeting is still in flight).
+        EXPECT_GE(gObj[kFirstUser].ConnectionContext->Send.SecondFill, 99 * 100);
+    }
+    EXPECT_EQ(client.Read(expected.size()), expected);
+}
+
+TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
+{
+    StartEngine(1);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    {
+        CsLock lock(WorldLock());
+        const Bytes frame = PlainC2(0x10, Body(2000));
+        bool closed = false;
+        for (int i = 0; i < 20 && !closed; ++i)
+        {
+            EXPECT_TRUE(ClientPacketSend(kFirstUser, frame.data(), static_cast<int>(frame.size())));
+            closed = gObj[kFirstUser].Socket == -1;
+        }
+        EXPECT_TRUE(closed);
+    }
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+}
+
+TEST_F(ClientEngineTest, AnEncipheredFrameTooLongForTheCipherBufferIsRefused)
+{
+    StartEngine(1);
+    SharedLogCapture log;
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    Bytes c3(241, 0x11); // 240 plain bytes encipher to 257: more than one size byte holds
+    c3[0] = 0xC3;
+    c3[1] = 241;
+    EXPECT_FALSE(ClientPacketSend(kFirstUser, c3.data(), static_cast<int>(c3.size())));
+    EXPECT_TRUE(log.Contains("too long"));
+    EXPECT_TRUE(client.WaitClosed());
+    ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+
+    Client next;
+    ASSERT_TRUE(next.Connect(port_));
+    ASSERT_EQ(ReadGreeting(next), kFirstUser);
+    Bytes c3Fits(240, 0x11); // 239 plain bytes: 241 + 2 still fit
+    c3Fits[0] = 0xC3;
+    c3Fits[1] = 240;
+    EXPECT_TRUE(ClientPacketSend(kFirstUser, c3Fits.data(), static_cast<int>(c3Fits.size())));
+    const auto head = next.Read(2);
+    ASSERT_TRUE(head);
+    EXPECT_EQ((*head)[1], 2 + 241);
+}
+
+TEST(FrameXorStep, UndoesTheClientsStepForEveryLengthAndHead)
+{
+    for (size_t h : {size_t{2}, size_t{3}})
+    {
+        for (size_t n = h + 1; n < 80; ++n)
+        {
+            Bytes plain(n);
+            for (size_t i = 0; i < n; ++i)
+                plain[i] = static_cast<uint8_t>(i * 37 + n);
+            Bytes scrambled = plain;
+            testclient::XorEncode(scrambled, h);
+            if (n > h + 1)
+            {
+                EXPECT_NE(scrambled, plain);
+            }
+            // The head and what stands before it are never touched.
+            EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + static_cast<long>(h + 1), scrambled.begin()));
+            ASSERT_TRUE(FrameXorUndo(scrambled.data(), static_cast<int>(n), static_cast<int>(h)));
+            EXPECT_EQ(scrambled, plain) << "h " << h << " n " << n;
+        }
+    }
+    uint8_t tooShort[2] = {0xC1, 0x02};
+    EXPECT_FALSE(FrameXorUndo(tooShort, 2, 2));
+}
+
+TEST(StreamPacketEngine, StagesOneFrameAndKeepsWhatFollows)
+{
+    CStreamPacketEngine_Server stage;
+    const Bytes frames = Concat({C1(0x10, {1, 2}), C1(0x11)});
+    ASSERT_TRUE(stage.AddData(frames.data(), static_cast<int>(frames.size())));
+    uint8_t out[CStreamPacketEngine_Server::kBufferSize];
+    ASSERT_EQ(stage.ExtractPacket(out), 0);
+    EXPECT_EQ(Bytes(out, out + 5), PlainC1(0x10, {1, 2}));
+    EXPECT_EQ(stage.HeldLength(), 3);
+    ASSERT_EQ(stage.ExtractPacket(out), 0);
+    EXPECT_EQ(Bytes(out, out + 3), PlainC1(0x11));
+
+    const Bytes partial = {0xC2, 0x00, 0x10, 0x01};
+    ASSERT_TRUE(stage.AddData(partial.data(), static_cast<int>(partial.size())));
+    EXPECT_EQ(stage.ExtractPacket(out), 2);
+
+    CStreamPacketEngine_Server other;
+    const Bytes badType = {0xC9, 0x03, 0x10};
+    ASSERT_TRUE(other.AddData(badType.data(), 3));
+    EXPECT_EQ(other.ExtractPacket(out), 1);
+    EXPECT_FALSE(other.AddData(badType.data(), 0));
+    EXPECT_FALSE(other.AddData(out, CStreamPacketEngine_Server::kBufferSize));
+}
+
+TEST_F(ClientEngineTest, ASecondServerOnTheSamePortCannotBind)
+{
+    StartEngine(1);
+    const uint16_t taken = port_;
+    IocpServerStop();
+    // Someone else holds the port now.
+    const int holder = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_port = htons(taken);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    ASSERT_EQ(::listen(holder, 1), 0);
+    SharedLogCapture log;
+    EXPECT_TRUE(IocpServerStart(taken));
+    EXPECT_EQ(IocpServerPort(), 0);
+    EXPECT_TRUE(log.Contains("Bind error - server cannot be launched twice"));
+    ::close(holder);
+}

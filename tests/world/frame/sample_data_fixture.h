@@ -1,0 +1,79 @@
+#pragma once
+// A copy of the sample data set in a temporary folder, entered at Root/Valdor (the working folder) with the
+// game data in Root/Data beside it; every log line is captured and the settings exit is watched (a reload
+// refuses it as the running server does).
+#include "platform/console.h"
+#include "support/temp_dir.h"
+#include "world/frame/config_read.h"
+#include "world/frame/data_load.h"
+#include "world/frame/load_steps.h"
+#include "world/frame/settings/settings_exit.h"
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+class SampleDataFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        const char* source = std::getenv("PROJECT_SOURCE_DIR");
+        ASSERT_NE(source, nullptr) << "PROJECT_SOURCE_DIR is not set";
+        std::filesystem::copy(std::filesystem::path(source) / "data", root_.Path(),
+                              std::filesystem::copy_options::recursive);
+        previous_ = std::filesystem::current_path();
+        std::filesystem::current_path(root_.Path() / "Valdor");
+        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
+        SetSettingsExitHandler(ReloadAwareExitHandler([this](int code) { exitCode_ = code; }));
+        savedDataFolder_ = gConfigread.DataFolder();
+        gConfigread.SetDataFolder("..\\Data\\");
+    }
+
+    void TearDown() override
+    {
+        SetLoadStepTrace(nullptr);
+        gConfigread.SetDataFolder(savedDataFolder_);
+        SetSettingsExitHandler({});
+        platform::SetConsoleSink({});
+        std::filesystem::current_path(previous_);
+    }
+
+    std::filesystem::path Root() const { return root_.Path(); }
+    // Writes a file below the root ("Valdor/Valdor.ini", "Data/X.xml").
+    void Write(const std::string& relative, const std::string& content) { root_.Write(relative, content); }
+    void Remove(const std::string& relative) { std::filesystem::remove(root_.Path() / relative); }
+
+    bool Logged(const std::string& text) const { return Count(text) > 0; }
+    size_t Count(const std::string& text) const
+    {
+        return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& line) {
+            return line.find(text) != std::string::npos;
+        }));
+    }
+    // Lines of message boxes and red refusals that a clean start must not show.
+    std::vector<std::string> ErrorLines() const
+    {
+        std::vector<std::string> errors;
+        for (const std::string& line : lines_)
+        {
+            if (line.find("[error]") != std::string::npos || line.find("[ERROR]") != std::string::npos ||
+                line.find("fail") != std::string::npos)
+                errors.push_back(line);
+        }
+        return errors;
+    }
+
+    std::vector<std::string> lines_;
+    std::optional<int> exitCode_;
+
+private:
+    TempDir root_;
+    std::filesystem::path previous_;
+    std::string savedDataFolder_;
+};

@@ -1,0 +1,220 @@
+// The object life cycle without a network: taking and freeing user, monster and summon slots, the
+// account answer, the close countdown and the mass disconnects.
+#include "platform/console.h"
+#include "platform/ticks.h"
+#include "world/frame/config_read.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kMonsters = 3;
+constexpr int kSummons = 2;
+constexpr int kPlayers = 3;
+constexpr int kFirstUser = kMonsters + kSummons;
+constexpr int kTotal = kFirstUser + kPlayers;
+
+class LifeCycleTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gConfigread.MonsterCount = kMonsters;
+        gConfigread.SummonMonsterCount = kSummons;
+        gConfigread.PlayerCount = kPlayers;
+        gConfigread.FirstUserIndex = kFirstUser;
+        gConfigread.TotalObjectCount = kTotal;
+        gConfigread.ServerType = 0;
+        gServerClosing = 0;
+        gObjAllocateTable();
+        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
+    }
+    void TearDown() override
+    {
+        platform::SetConsoleSink({});
+        platform::SetTickCountForTest(std::nullopt);
+        gObjFreeTable();
+        gServerClosing = 0;
+    }
+    bool Logged(const std::string& part) const
+    {
+        return std::any_of(lines_.begin(), lines_.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+    // A user slot at account state with this account name.
+    int LoggedInUser(int index, const char* account)
+    {
+        EXPECT_EQ(gObjAdd(40 + index, "10.0.0.9", index), index);
+        std::strcpy(gObj[index].AccountID, account);
+        EXPECT_EQ(gObjAcceptAccountAuth(index, account, 11, 22, "12345678901234567890"), 1);
+        return index;
+    }
+
+    std::vector<std::string> lines_;
+};
+} // namespace
+
+TEST_F(LifeCycleTest, AddTakesAFreeUserSlotAndMovesTheCursor)
+{
+    platform::SetTickCountForTest(777);
+    EXPECT_EQ(gObjAdd(12, "1.2.3.4", kTotal), -1);
+    EXPECT_EQ(gObjAdd(12, "1.2.3.4", -1), -1);
+    ASSERT_EQ(gObjAdd(12, "1.2.3.4", kFirstUser + 1), kFirstUser + 1);
+    const OBJECT_DATA& obj = gObj[kFirstUser + 1];
+    EXPECT_EQ(obj.Connected, PLAYER_CONNECTED);
+    EXPECT_EQ(obj.Type, OBJ_USER);
+    EXPECT_EQ(obj.Socket, 12);
+    EXPECT_EQ(obj.m_Index, kFirstUser + 1);
+    EXPECT_EQ(obj.ResponseTick, 777u);
+    EXPECT_STREQ(obj.lpUserData->IpAddress, "1.2.3.4");
+    EXPECT_TRUE(Logged("Connection Accept : [6][1.2.3.4]"));
+    EXPECT_EQ(gObjAdd(13, "1.2.3.4", kFirstUser + 1), -1); // taken
+
+    // One step per accepted connection, wrapping to the user start at the end of the table.
+    EXPECT_EQ(gObjUserCursor, kFirstUser + 1);
+    gObjAdd(14, "x", kFirstUser);
+    gObjAdd(15, "x", kFirstUser + 2);
+    EXPECT_EQ(gObjUserCursor, kFirstUser);
+}
+
+TEST_F(LifeCycleTest, AccountAnswerRaisesTheSlotAndRemovesAnOfflineTwin)
+{
+    const int twin = kFirstUser;
+    gObjAdd(20, "a", twin);
+    std::strcpy(gObj[twin].AccountID, "PLAYER1");
+    gObj[twin].OffTrade = 1;
+
+    const int index = kFirstUser + 1;
+    gObjAdd(21, "b", index);
+    EXPECT_EQ(gObjAcceptAccountAuth(index, "player1", 1, 2, "code"), 0); // not the account it asked for
+    std::strcpy(gObj[index].AccountID, "player1");
+    EXPECT_TRUE(Logged("error: player1 did not request to authenticate."));
+
+    char code[20] = "personal-code";
+    ASSERT_EQ(gObjAcceptAccountAuth(index, "player1", 31, 32, code), 1);
+    EXPECT_EQ(gObj[index].Connected, PLAYER_LOGGED);
+    EXPECT_EQ(gObj[index].UserNumber, 31);
+    EXPECT_EQ(gObj[index].DBNumber, 32);
+    EXPECT_STREQ(gObj[index].lpUserData->PersonalCode, "personal-code");
+    EXPECT_EQ(gObj[twin].Connected, PLAYER_EMPTY);
+    EXPECT_EQ(gObj[twin].OffTrade, 0);
+
+    EXPECT_EQ(gObjAcceptAccountAuth(index, "player1", 31, 32, code), 0); // no longer at state 1
+    EXPECT_TRUE(Logged("is not connected"));
+    EXPECT_EQ(gObjAcceptAccountAuth(kTotal, "player1", 1, 1, code), 0);
+}
+
+TEST_F(LifeCycleTest, DeletingALoggedInUserLogsTheAccountTwiceAndFreesTheSlot)
+{
+    const int index = LoggedInUser(kFirstUser + 2, "acc7");
+    gObj[index].lpUserData->VipType = 3;
+    ASSERT_EQ(gObjDel(index), 1);
+    EXPECT_TRUE(Logged("(7)Logout Request : acc7 [10.0.0.9]"));
+    EXPECT_TRUE(Logged("(7)Disconnected : acc7 [10.0.0.9]"));
+    const OBJECT_DATA& obj = gObj[index];
+    EXPECT_EQ(obj.Connected, PLAYER_EMPTY);
+    EXPECT_STREQ(obj.AccountID, "");
+    EXPECT_EQ(obj.lpUserData->PersonalCode[0], 0);
+    EXPECT_EQ(obj.lpUserData->VipType, 0);
+    EXPECT_EQ(gObjDel(index), 0); // already free
+    EXPECT_EQ(gObjDel(kTotal), 0);
+    EXPECT_TRUE(Logged("index over error"));
+}
+
+TEST_F(LifeCycleTest, AUserMovingToAnotherServerLeavesWithoutALogout)
+{
+    const int index = LoggedInUser(kFirstUser, "mover");
+    std::strcpy(gObj[index].Name, "Runner");
+    gObj[index].m_bMapSvrMoveQuit = 1;
+    gObjDel(index);
+    EXPECT_FALSE(Logged("Logout Request"));
+    EXPECT_TRUE(Logged("[MapServerMng] User Quit without Pellam logout-send [mover][Runner]"));
+}
+
+TEST_F(LifeCycleTest, LeavingTheWorldReturnsToAccountState)
+{
+    const int index = LoggedInUser(kFirstUser, "acc");
+    EXPECT_EQ(gObjLeaveGame(index), 0); // not playing
+    gObj[index].Connected = PLAYER_PLAYING;
+    std::strcpy(gObj[index].Name, "Hero");
+    ASSERT_EQ(gObjLeaveGame(index), 1);
+    EXPECT_EQ(gObj[index].Connected, PLAYER_LOGGED);
+    EXPECT_STREQ(gObj[index].LastName, "Hero");
+    EXPECT_TRUE(Logged("(5)(acc)(Hero) Character closed"));
+    EXPECT_EQ(gObjLeaveGame(0), 0); // not a user index
+}
+
+TEST_F(LifeCycleTest, CloseCountdownKeepsTheSixtySecondFightRule)
+{
+    const int index = LoggedInUser(kFirstUser, "acc");
+    OBJECT_DATA& obj = gObj[index];
+
+    // Not yet playing: the countdown starts at once.
+    gObjBeginClose(index, CLOSE_TYPE_SERVER_SELECT);
+    EXPECT_EQ(obj.CloseCount, 6);
+    EXPECT_EQ(obj.CloseType, CLOSE_TYPE_SERVER_SELECT);
+    gObjBeginClose(index, CLOSE_TYPE_QUIT); // a second one during the countdown does nothing
+    EXPECT_EQ(obj.CloseType, CLOSE_TYPE_SERVER_SELECT);
+
+    obj.Connected = PLAYER_PLAYING;
+    obj.CloseCount = -1;
+    obj.LastFightTick = 100000;
+    platform::SetTickCountForTest(100000 + 59999);
+    gObjBeginClose(index, CLOSE_TYPE_QUIT);
+    EXPECT_EQ(obj.CloseCount, -1);
+    platform::SetTickCountForTest(100000 + 60000);
+    gObjBeginClose(index, CLOSE_TYPE_QUIT);
+    EXPECT_EQ(obj.CloseCount, 6);
+    EXPECT_EQ(obj.CloseType, CLOSE_TYPE_QUIT);
+
+    // An open trade refuses it.
+    obj.CloseCount = -1;
+    obj.m_IfState = {1, 0, 1, 0};
+    gObjBeginClose(index, CLOSE_TYPE_QUIT);
+    EXPECT_EQ(obj.CloseCount, -1);
+}
+
+TEST_F(LifeCycleTest, DisconnectAllUsersMarksTheServerClosingAndDeletesOfflineUsers)
+{
+    const int offline = LoggedInUser(kFirstUser, "off");
+    gObj[offline].OffLevel = 1;
+    gObjDisconnectAllUsers();
+    EXPECT_EQ(gServerClosing.load(), 1);
+    EXPECT_EQ(gObj[offline].Connected, PLAYER_EMPTY);
+    EXPECT_EQ(gObj[offline].OffLevel, 0);
+    EXPECT_EQ(gObjRemoveNow(offline), -1); // nothing is removed while closing
+}
+
+TEST_F(LifeCycleTest, MonsterSlotsAreSearchedFromTheCursorOnce)
+{
+    EXPECT_EQ(gObjAddMonster(117), -1); // no such map
+    // On the battlefield world these maps need no hosting check.
+    gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD;
+    EXPECT_EQ(gObjAddMonster(45), 0);
+    EXPECT_EQ(gObj[0].Connected, PLAYER_CONNECTED);
+    EXPECT_EQ(gObj[0].MapNumber, 45);
+    EXPECT_EQ(gObjAddMonster(46), 1);
+    gObjDel(0);
+    EXPECT_EQ(gObjAddMonster(47), 2);
+    EXPECT_EQ(gObjAddMonster(48), 0); // wrapped to the freed slot
+    EXPECT_EQ(gObjAddMonster(49), -1);
+    EXPECT_EQ(gObjAddMonster(117), -1); // other maps still need the check
+}
+
+TEST_F(LifeCycleTest, SummonSlotsWrapWithinTheirRange)
+{
+    EXPECT_EQ(gObjAllocSummonSlot(), kMonsters);
+    EXPECT_EQ(gObjAllocSummonSlot(), kMonsters + 1);
+    EXPECT_EQ(gObjAllocSummonSlot(), -1);
+    gObjDel(kMonsters);
+    EXPECT_EQ(gObjAllocSummonSlot(), kMonsters);
+    EXPECT_EQ(gObj[kMonsters].Connected, PLAYER_CONNECTED);
+}

@@ -1,0 +1,8 @@
+#include "world/crafting/lucky_item_system.h"
+
+CLuckyItemSystem g_LuckyItemSystem;
+
+void CLuckyItemSystem::LoadLuckyItemInfo(const std::string& /*path*/)
+{
+    // TODO(build): CLuckyItemSystem::LoadLuckyItemInfo comes with the item crafting.
+}

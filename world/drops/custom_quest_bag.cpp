@@ -1,0 +1,8 @@
+#include "world/drops/custom_quest_bag.h"
+
+CGCustomQuestBag g_CustomQuestBag;
+
+void CGCustomQuestBag::LoadData()
+{
+    // TODO(build): CGCustomQuestBag::LoadData comes with the drops and item bags.
+}

@@ -1,0 +1,14 @@
+#pragma once
+// The item-monster spawner (Items\\ItemMonsterSpawner.xml).
+// TODO(build): the loaders below are empty until the drops and item bags are built.
+
+class ItemMonsterSpawner
+{
+public:
+    virtual ~ItemMonsterSpawner() = default;
+
+    // the one spawner, created empty
+    static ItemMonsterSpawner& GetInstance();
+    // data folder + "Items\\ItemMonsterSpawner.xml"
+    void LoadData();
+};

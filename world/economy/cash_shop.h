@@ -1,0 +1,19 @@
+#pragma once
+// The cash shop lists and the monster coin rewards.
+// TODO(build): the loaders below are empty until the economy and player services are built.
+#include <string>
+
+class CCashShop
+{
+public:
+    virtual ~CCashShop() = default;
+
+    // "CashShop\\CashShopPackage.txt"
+    void LoadPackageList(const std::string& path);
+    // "CashShop\\CashShopProduct.txt"
+    void LoadProductList(const std::string& path);
+    // "CashShop\\Monster_RewardCoin.xml"
+    void LoadMonsterRewardCoin(const std::string& path);
+};
+
+extern CCashShop g_CashShop;

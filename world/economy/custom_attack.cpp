@@ -1,0 +1,18 @@
+#include "world/economy/custom_attack.h"
+
+CCustomAttack g_CustomAttack;
+
+void CCustomAttack::LoadOffLevelling(const std::string& /*path*/)
+{
+    // TODO(build): CCustomAttack::LoadOffLevelling comes with the economy and player services.
+}
+
+void CCustomAttack::LoadPerMapAdjustments(const std::string& /*path*/)
+{
+    // TODO(build): CCustomAttack::LoadPerMapAdjustments comes with the economy and player services.
+}
+
+void CCustomAttack::LoadSkillList(const std::string& /*path*/)
+{
+    // TODO(build): CCustomAttack::LoadSkillList comes with the economy and player services.
+}

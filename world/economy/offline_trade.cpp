@@ -1,0 +1,11 @@
+#include "world/economy/offline_trade.h"
+
+void OfflineTrade::UpdateCloseTick(int /*index*/)
+{
+    // TODO(build): the offline shop's close tick comes with the economy subsystem.
+}
+
+void OfflineTrade::LoadOffTrade()
+{
+    // TODO(build): the offline trade settings come with the economy subsystem.
+}

@@ -1,0 +1,11 @@
+#pragma once
+// The offline personal shop: a user keeps selling after his client left.
+
+class OfflineTrade
+{
+public:
+    // Writes the close tick of an offline-trading user whose connection is being closed.
+    static void UpdateCloseTick(int index);
+    // "\\OfflineMode\\OfflineTrade\\OffTrade.xml" of the data folder.
+    static void LoadOffTrade();
+};

@@ -1,0 +1,5 @@
+#pragma once
+// The online-time coin rewards (\\Character\\OnlineTime_RewardCoin.xml).
+// TODO(build): the loaders below are empty until the economy and player services are built.
+
+void LoadOnlineTimeRewardCoin();

@@ -1,0 +1,13 @@
+#pragma once
+// The play-time event (PlayTimeEvent.ini).
+// TODO(build): the loaders below are empty until the economy and player services are built.
+
+class CPlayTimeEvent
+{
+public:
+    virtual ~CPlayTimeEvent() = default;
+
+    void LoadPlayTimeEvent();
+};
+
+extern CPlayTimeEvent g_PlayTimeEvent;

@@ -1,0 +1,15 @@
+#pragma once
+// The NPC shops of the shop list.
+// TODO(build): the loaders below are empty until the economy and player services are built.
+#include <string>
+
+class CShopMng
+{
+public:
+    virtual ~CShopMng() = default;
+
+    // the path of ShopList_Locate
+    void LoadShopList(const std::string& path);
+};
+
+extern CShopMng g_ShopMng;

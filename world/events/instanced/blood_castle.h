@@ -1,0 +1,24 @@
+#pragma once
+// The blood castle event: the part the map items call for the castle's quest weapon, and its loaders.
+// TODO(build): the event itself (castles, rounds, rewards) comes with the instanced events.
+#include <string>
+
+class CMapItem;
+
+class CBloodCastle
+{
+public:
+    // True when the map is a castle map (11-17, 52) whose quest weapon is out and the item is that weapon.
+    bool IsCastleWeaponItem(int map, const CMapItem& item) const;
+    // The weapon lies on the ground again: the castle sets the slot's timers and tells its players.
+    void SetWeaponDropped(int map, int slot, int dropperIndex);
+
+    // "\\Events\\BloodCastle\\BloodCastle.xml"
+    void LoadEventSettings(const std::string& path);
+    // "\\Events\\BloodCastle\\BloodCastle_Monster.xml"
+    void LoadMonsterList(const std::string& path);
+    // Every bridge waits for its start, or is switched off by the role.
+    void Init();
+};
+
+extern CBloodCastle g_BloodCastle;

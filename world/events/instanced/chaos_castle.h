@@ -1,0 +1,22 @@
+#pragma once
+// The chaos castle event.
+// TODO(build): the loaders below are empty until the instanced events are built.
+#include <cstdint>
+#include <string>
+
+class CChaosCastle
+{
+public:
+    virtual ~CChaosCastle() = default;
+
+    // "\\Events\\ChaosCastle\\ChaosCastle.xml"
+    void LoadEventSettings(const std::string& path);
+    // "\\Events\\ChaosCastle\\ChaosCastle_Monster.xml"
+    void LoadMonsterSetBase(const std::string& path);
+    void Init();
+    int32_t GetMinutesToNextStart(int castle) const;
+
+    uint8_t EntryOpen = 0; // the first castle's entry-open byte
+};
+
+extern CChaosCastle g_ChaosCastle;

@@ -1,0 +1,13 @@
+#include "world/events/instanced/chaos_castle_final.h"
+
+ChaosCastleFinal g_ChaosCastleFinal;
+
+void ChaosCastleFinal::LoadSettings(const std::string& /*path*/)
+{
+    // TODO(build): ChaosCastleFinal::LoadSettings comes with the instanced events.
+}
+
+void ChaosCastleFinal::LoadMonsterList(const std::string& /*path*/)
+{
+    // TODO(build): ChaosCastleFinal::LoadMonsterList comes with the instanced events.
+}

@@ -1,0 +1,22 @@
+#pragma once
+// The devil square event.
+// TODO(build): the loaders below are empty until the instanced events are built.
+#include <cstdint>
+#include <string>
+
+class CDevilSquare
+{
+public:
+    virtual ~CDevilSquare() = default;
+
+    // "\\Events\\DevilSquare\\DevilSquare.xml"
+    void LoadEventSettings(const std::string& path);
+    // "\\Events\\DevilSquare\\DevilSquare_Monsters.xml"
+    void LoadMonsterList(const std::string& path);
+    void Init();
+
+    int32_t State = 3; // 0 closed, 1 open for entry, 2 playing, 3 switched off
+    int32_t RemainMinutes = 0; // minutes left to the next opening
+};
+
+extern CDevilSquare g_DevilSquare;

@@ -1,0 +1,18 @@
+#pragma once
+// The imperial guardian event.
+// TODO(build): the loaders below are empty until the instanced events are built.
+#include <cstdint>
+#include <string>
+
+class CImperialGuardian
+{
+public:
+    virtual ~CImperialGuardian() = default;
+
+    // "\\Events\\ImperialGuardian\\ImperialGuardian.ini"
+    void LoadSettings(const std::string& path);
+
+    uint8_t Enable = 0;
+};
+
+extern CImperialGuardian g_ImperialGuardian;

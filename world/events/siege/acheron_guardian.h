@@ -1,0 +1,20 @@
+#pragma once
+// The Acheron guardian event.
+// TODO(build): the loaders below are empty until the castle siege and faction wars are built.
+#include <cstdint>
+#include <string>
+
+class CAcheronGuardianEvent
+{
+public:
+    virtual ~CAcheronGuardianEvent() = default;
+
+    // "\\Events\\AcheronGuardian.xml"
+    void LoadData(const std::string& path);
+    // the day table's entry for today's weekday
+    int IsActiveToday() const;
+
+    uint8_t Enable = 0;
+};
+
+extern CAcheronGuardianEvent g_AcheronGuardianEvent;

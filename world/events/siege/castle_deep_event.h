@@ -1,0 +1,20 @@
+#pragma once
+// The castle-map assault (\\Events\\LorenDeep.xml).
+// TODO(build): the loaders below are empty until the castle siege and faction wars are built.
+#include <cstdint>
+#include <string>
+
+class CCastleDeepEvent
+{
+public:
+    virtual ~CCastleDeepEvent() = default;
+
+    // "\\Events\\LorenDeep.xml"
+    void LoadData(const std::string& path);
+    void SyncStartTime();
+
+    uint8_t Enable = 0;
+    int32_t State = 0; // above 2 while running
+};
+
+extern CCastleDeepEvent g_CastleDeepEvent;

@@ -1,0 +1,16 @@
+#pragma once
+// The monster attack event; its object is created at start-up and deleted at shutdown.
+// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <memory>
+#include <string>
+
+class CAttackEvent
+{
+public:
+    virtual ~CAttackEvent() = default;
+
+    // "\\Events\\AttackEvent.xml"
+    void LoadData(const std::string& path);
+};
+
+extern std::unique_ptr<CAttackEvent> AttackEvent;

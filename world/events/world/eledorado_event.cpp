@@ -1,0 +1,8 @@
+#include "world/events/world/eledorado_event.h"
+
+CEledoradoEvent gEledoradoEvent;
+
+void CEledoradoEvent::LoadData()
+{
+    // TODO(build): CEledoradoEvent::LoadData comes with the boss zones and scheduled events.
+}

@@ -1,0 +1,21 @@
+#pragma once
+// The Ferea boss zone (\\Events\\FereaBattle.xml).
+// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <cstdint>
+#include <string>
+
+class FereaBossZone
+{
+public:
+    virtual ~FereaBossZone() = default;
+
+    // "\\Events\\FereaBattle.xml"
+    void LoadData(const std::string& path);
+    void Init();
+    // creates the boss
+    void FereaBossZoneInit();
+
+    int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
+};
+
+extern FereaBossZone g_FereaBossZone;

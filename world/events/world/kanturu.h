@@ -1,0 +1,29 @@
+#pragma once
+// The Kanturu boss zone and its monster set.
+// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <cstdint>
+#include <string>
+
+class CKanturu
+{
+public:
+    virtual ~CKanturu() = default;
+
+    // "\\Events\\Kanturu\\KanturuEvent.xml"
+    void LoadData(const std::string& path);
+
+    uint8_t Enable = 0;
+};
+
+extern CKanturu g_Kanturu;
+
+class CKanturuMonsterMng
+{
+public:
+    virtual ~CKanturuMonsterMng() = default;
+
+    // "\\Events\\Kanturu\\KanturuEvent_Monster.xml"
+    void LoadData(const std::string& path);
+};
+
+extern CKanturuMonsterMng g_KanturuMonsterMng;

@@ -1,0 +1,21 @@
+#pragma once
+// The Kundun event (Events\\KundunEvent.xml).
+// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <cstdint>
+#include <string>
+
+class CKundunEvent
+{
+public:
+    virtual ~CKundunEvent() = default;
+
+    // "Events\\KundunEvent.xml"
+    void LoadData(const std::string& path);
+    void Init();
+    // creates the boss
+    void KundunBossInit();
+
+    int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
+};
+
+extern CKundunEvent g_KundunEvent;

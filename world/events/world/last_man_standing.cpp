@@ -1,0 +1,13 @@
+#include "world/events/world/last_man_standing.h"
+
+CLastManStanding g_LastManStanding;
+
+void CLastManStanding::LoadData(const std::string& /*path*/)
+{
+    // TODO(build): CLastManStanding::LoadData comes with the boss zones and scheduled events.
+}
+
+void CLastManStanding::AddRegistrationNpc()
+{
+    // TODO(build): CLastManStanding::AddRegistrationNpc comes with the boss zones and scheduled events.
+}

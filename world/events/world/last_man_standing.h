@@ -1,0 +1,16 @@
+#pragma once
+// The last-man-standing event.
+// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <string>
+
+class CLastManStanding
+{
+public:
+    virtual ~CLastManStanding() = default;
+
+    // "\\Events\\LastManStanding.xml"
+    void LoadData(const std::string& path);
+    void AddRegistrationNpc();
+};
+
+extern CLastManStanding g_LastManStanding;

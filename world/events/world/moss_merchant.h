@@ -1,0 +1,18 @@
+#pragma once
+// The Moss merchant event.
+// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <string>
+
+class CMossMerchant
+{
+public:
+    virtual ~CMossMerchant() = default;
+
+    // "Events\\MossMerchant\\MossMerchant.xml"
+    void LoadData(const std::string& path);
+    // "Events\\MossMerchant\\MossMerchantItem.xml"
+    void LoadItemData(const std::string& path);
+    void ResetEvent();
+};
+
+extern CMossMerchant g_MossMerchant;

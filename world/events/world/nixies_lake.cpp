@@ -1,0 +1,13 @@
+#include "world/events/world/nixies_lake.h"
+
+CNixiesLakeBossZone g_NixiesLakeBossZone;
+
+void CNixiesLakeBossZone::LoadData(const std::string& /*path*/)
+{
+    // TODO(build): CNixiesLakeBossZone::LoadData comes with the boss zones and scheduled events.
+}
+
+void CNixiesLakeBossZone::Init()
+{
+    // TODO(build): CNixiesLakeBossZone::Init comes with the boss zones and scheduled events.
+}

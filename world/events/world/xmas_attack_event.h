@@ -1,0 +1,15 @@
+#pragma once
+// The Christmas attack (\\Events\\XMasAttack.xml).
+// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <string>
+
+class CXMasAttackEvent
+{
+public:
+    virtual ~CXMasAttackEvent() = default;
+
+    // "\\Events\\XMasAttack.xml"
+    void LoadData(const std::string& path);
+};
+
+extern CXMasAttackEvent g_XMasAttackEvent;

@@ -1,0 +1,835 @@
+#include "world/frame/client_engine.h"
+
+#include "common/log.h"
+#include "platform/main_loop.h"
+#include "platform/ticks.h"
+#include "world/economy/offline_trade.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
+#include "world/frame/packet_cipher.h"
+#include "world/frame/stream_packet_engine.h"
+#include "world/frame/world_lock.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/protocol/join_senders.h"
+#include "world/protocol/protocol_core.h"
+
+#include <boost/asio/executor_work_guard.hpp>
+#include <boost/asio/io_context.hpp>
+#include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/write.hpp>
+
+#include <chrono>
+#include <condition_variable>
+#include <cstring>
+#include <mutex>
+#include <system_error>
+#include <thread>
+
+namespace asio = boost::asio;
+using tcp = asio::ip::tcp;
+
+struct ClientSocket
+{
+    explicit ClientSocket(tcp::socket s) : socket(std::move(s)) {}
+    tcp::socket socket;
+};
+
+ClientIoContext::ClientIoContext()
+{
+    Send.SecondBuffer.assign(static_cast<size_t>(kClientBufferSize), 0);
+    Send.Operation = CLIENT_IO_SEND;
+}
+
+ClientIoContext::~ClientIoContext() = default;
+
+namespace
+{
+constexpr const char* kSource = "giocp";
+constexpr int kListenBacklog = 5;
+constexpr auto kStartWait = std::chrono::seconds(5);
+
+struct Engine
+{
+    asio::io_context workIo;
+    std::unique_ptr<asio::executor_work_guard<asio::io_context::executor_type>> workGuard;
+    asio::io_context listenIo;
+    std::unique_ptr<tcp::acceptor> acceptor;
+    std::thread listener;
+    std::vector<std::thread> workers;
+    std::array<uint8_t, kCipherBufferSize> cipher{};
+    uint16_t port = 0;
+    std::atomic<uint16_t> boundPort{0};
+    std::atomic<bool> stopping{false};
+    std::mutex readyLock;
+    std::condition_variable readyCv;
+    bool ready = false;
+};
+
+std::unique_ptr<Engine> gEngine;
+std::mutex gEngineLifeLock; // start and stop only
+MainLoop* gMainWindow = nullptr;
+
+void SignalReady(Engine* e)
+{
+    {
+        std::lock_guard<std::mutex> guard(e->readyLock);
+        e->ready = true;
+    }
+    e->readyCv.notify_all();
+}
+
+OBJECT_DATA* ObjectOf(const ClientIoContext* ctx)
+{
+    return ctx != nullptr && gObjIndexInRange(ctx->Index) ? &gObj[ctx->Index] : nullptr;
+}
+
+bool SocketOpen(const ClientIoContext* ctx)
+{
+    return ctx != nullptr && ctx->SocketHandle != nullptr && ctx->SocketHandle->socket.is_open();
+}
+
+void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes);
+void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes);
+
+// Posts the receive into the buffer after the bytes held; a closed socket counts as a failed post.
+void PostReceive(ClientIoContext* ctx)
+{
+    ClientIoPart& recv = ctx->Recv;
+    recv.Operation = CLIENT_IO_RECV;
+    if (!SocketOpen(ctx))
+    {
+        OBJECT_DATA* obj = ObjectOf(ctx);
+        if (obj != nullptr && obj->OffTrade != 0)
+            return;
+        gLog.LogAdd("WSARecv() failed with error %d", EBADF);
+        CloseClientContext(ctx);
+        return;
+    }
+    const uint64_t generation = ctx->Generation;
+    ctx->SocketHandle->socket.async_read_some(
+        asio::buffer(recv.Buffer.data() + recv.Done, static_cast<size_t>(kClientBufferSize - recv.Done)),
+        [ctx, generation](const boost::system::error_code& ec, size_t bytes) { OnRecv(ctx, generation, ec, bytes); });
+}
+
+// Posts the send of the bytes total - done; false when the socket is gone.
+bool PostSend(ClientIoContext* ctx)
+{
+    ClientIoPart& send = ctx->Send;
+    send.Operation = CLIENT_IO_SEND;
+    if (!SocketOpen(ctx))
+        return false;
+    const uint64_t generation = ctx->Generation;
+    ctx->SocketHandle->socket.async_write_some(
+        asio::buffer(send.Buffer.data() + send.Done, static_cast<size_t>(send.Total - send.Done)),
+        [ctx, generation](const boost::system::error_code& ec, size_t bytes) { OnSend(ctx, generation, ec, bytes); });
+    send.Pending = 1;
+    return true;
+}
+
+void SendRemaining(ClientIoContext* ctx)
+{
+    if (!PostSend(ctx))
+    {
+        ctx->Send.Pending = 0;
+        const OBJECT_DATA* obj = ObjectOf(ctx);
+        gLog.LogAdd("WSASend(%d) failed with error %d %s ", __LINE__, EBADF,
+                    obj != nullptr && obj->lpUserData != nullptr ? obj->lpUserData->IpAddress : "");
+        CloseClient(ctx->Index);
+    }
+}
+
+bool SendSecondBuffer(ClientIoContext* ctx)
+{
+    ClientIoPart& send = ctx->Send;
+    if (send.Pending != 0 || send.SecondFill <= 0)
+        return false;
+    std::memcpy(send.Buffer.data(), send.SecondBuffer.data(), static_cast<size_t>(send.SecondFill));
+    send.Total = send.SecondFill;
+    send.SecondFill = 0;
+    send.Done = 0;
+    if (PostSend(ctx))
+        return true;
+    send.Pending = 0;
+    const OBJECT_DATA* obj = ObjectOf(ctx);
+    gLog.LogAdd("WSASend(%d) failed with error %d %s ", __LINE__, EBADF,
+                obj != nullptr && obj->lpUserData != nullptr ? obj->lpUserData->IpAddress : "");
+    CloseClient(ctx->Index);
+    return false;
+}
+
+void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
+{
+    CsLock lock(WorldLock());
+    if (ctx->Generation != generation)
+        return; // a completion of an earlier connection of this slot
+    if (ec || bytes == 0)
+    {
+        CloseClientContext(ctx);
+        return;
+    }
+    ctx->Recv.Done += static_cast<int32_t>(bytes);
+    if (!IocpRecvParse(&ctx->Recv, ctx->Index))
+    {
+        gLog.LogAdd("error-L1 : Socket Header error %d, %d", errno, ctx->Index);
+        CloseClientContext(ctx);
+        return;
+    }
+    if (ctx->Generation != generation || !ctx->SocketValid)
+        return;
+    PostReceive(ctx);
+}
+
+void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
+{
+    CsLock lock(WorldLock());
+    if (ctx->Generation != generation)
+        return;
+    if (ec || bytes == 0)
+    {
+        ctx->Send.Pending = 0;
+        CloseClientContext(ctx);
+        return;
+    }
+    ClientIoPart& send = ctx->Send;
+    send.Done += static_cast<int32_t>(bytes);
+    if (send.Done < send.Total)
+    {
+        SendRemaining(ctx);
+        return;
+    }
+    send.Pending = 0;
+    if (send.SecondFill > 0)
+        SendSecondBuffer(ctx);
+}
+
+// The free user slot for a new connection, searched from the user cursor; -1 for none.
+int FindFreeUserSlot()
+{
+    const int first = ObjectFirstUserIndex();
+    const int count = ObjectTableCount();
+    if (gObj == nullptr || first >= count)
+        return -1;
+    int slot = gObjUserCursor;
+    for (int looked = 0; looked < gConfigread.PlayerCount; ++looked)
+    {
+        if (slot < first || slot >= count)
+            slot = first;
+        if (gObj[slot].Connected == PLAYER_EMPTY)
+            return slot;
+        ++slot;
+    }
+    return -1;
+}
+
+void HandleAccepted(tcp::socket socket)
+{
+    boost::system::error_code ec;
+    const tcp::endpoint peer = socket.remote_endpoint(ec);
+    const std::string address = ec ? std::string() : peer.address().to_string();
+    const int fd = socket.native_handle();
+
+    int index = -1;
+    bool refuse = false;
+    {
+        CsLock lock(WorldLock());
+        if (gServerClosing.load() != 1)
+        {
+            if (ConnectedUserCount.load() > gConfigread.PlayerCount)
+                refuse = true;
+            else
+                index = FindFreeUserSlot();
+            // A full table gets the refusal too, so the client learns why it is closed.
+            if (index == -1)
+                refuse = true;
+        }
+        if (index != -1 && !gObjIsUserIndex(index))
+            index = -1;
+        if (index == -1)
+            gLog.LogAddColor(LOG_RED, "error-L2 : ClientIndex = -1");
+        else
+        {
+            if (gObjAdd(fd, address.c_str(), index) == -1)
+            {
+                gLog.LogAddColor(LOG_AZURE, "error-L1 : %d %d gObjAdd() failed with error %d", fd, index, 0);
+                socket.close(ec);
+                return;
+            }
+            ClientIoContext* ctx = gObj[index].ConnectionContext;
+            ctx->Recv.Done = 0;
+            ctx->Recv.Operation = CLIENT_IO_RECV;
+            ctx->Send.Total = 0;
+            ctx->Send.Done = 0;
+            ctx->Send.SecondFill = 0;
+            ctx->Send.Operation = CLIENT_IO_SEND;
+            ctx->Send.Pending = 0;
+            ctx->Index = index;
+            ++ctx->Generation;
+            ctx->SocketHandle = std::make_unique<ClientSocket>(std::move(socket));
+            ctx->SocketValid = true;
+            PostReceive(ctx);
+        }
+    }
+    if (index == -1)
+    {
+        // Outside the world lock: the refusal may wait for room on the socket.
+        if (refuse)
+            GCServerFullSend(fd);
+        socket.close(ec);
+        return;
+    }
+    GCJoinResultSend(index);
+}
+
+void StartAccept(Engine* e)
+{
+    e->acceptor->async_accept(e->workIo, [e](const boost::system::error_code& ec, tcp::socket socket) {
+        if (e->stopping.load() || ec == asio::error::operation_aborted || !e->acceptor->is_open())
+            return;
+        if (ec)
+        {
+            CsLock lock(WorldLock());
+            gLog.LogAdd("WSAAccept() failed with error %d", ec.value());
+        }
+        else
+        {
+            HandleAccepted(std::move(socket));
+        }
+        StartAccept(e);
+    });
+}
+
+void StopWorkers(Engine* e)
+{
+    e->workGuard.reset();
+    e->workIo.stop();
+}
+
+void ListenerThread(Engine* e)
+{
+    unsigned cores = std::thread::hardware_concurrency();
+    if (cores == 0)
+        cores = 1;
+    unsigned count = cores * 2;
+    if (count > static_cast<unsigned>(kMaxWorkerThreads))
+    {
+        count = kMaxWorkerThreads;
+        gLog.LogAddColor(LOG_ORANGE, "[WARNING]: IOCP Thread Handles set to 16");
+    }
+    e->workGuard = std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(e->workIo.get_executor());
+    try
+    {
+        for (unsigned i = 0; i < count; ++i)
+            e->workers.emplace_back([e] { e->workIo.run(); });
+    }
+    catch (const std::system_error& error)
+    {
+        gLog.LogAdd("CreateThread() failed with error %d", error.code().value());
+        StopWorkers(e);
+        SignalReady(e);
+        return;
+    }
+
+    boost::system::error_code ec;
+    auto acceptor = std::make_unique<tcp::acceptor>(e->listenIo);
+    acceptor->open(tcp::v4(), ec);
+    if (ec)
+    {
+        gLog.LogAdd("WSASocket() failed with error %d", ec.value());
+        StopWorkers(e);
+        SignalReady(e);
+        return;
+    }
+    acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+    acceptor->bind(tcp::endpoint(tcp::v4(), e->port), ec);
+    if (ec)
+    {
+        gLog.MsgBox("Bind error - server cannot be launched twice. Please terminate game server and restart.");
+        if (gMainWindow != nullptr)
+        {
+            MainLoop* window = gMainWindow;
+            window->Post([window] { window->DestroyWindow(); });
+        }
+        StopWorkers(e);
+        SignalReady(e);
+        return;
+    }
+    acceptor->listen(kListenBacklog, ec);
+    if (ec)
+    {
+        gLog.LogAdd("listen() failed with error %d", ec.value());
+        StopWorkers(e);
+        SignalReady(e);
+        return;
+    }
+    e->boundPort = acceptor->local_endpoint(ec).port();
+    e->acceptor = std::move(acceptor);
+    StartAccept(e);
+    SignalReady(e);
+    e->listenIo.run();
+    // Leaving: the workers end with the listener.
+    StopWorkers(e);
+}
+
+bool ReadFrameHead(const uint8_t* p, int& size, int& headOffset)
+{
+    switch (p[0])
+    {
+    case 0xC1:
+    case 0xC3:
+        size = p[1];
+        headOffset = 2;
+        return true;
+    case 0xC2:
+    case 0xC4:
+        size = (p[1] << 8) | p[2];
+        headOffset = 3;
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Counts one frame against the limit; false (after the kick) when the limit is reached.
+bool CountPacket(int index)
+{
+    USER_DATA* user = gObjIndexInRange(index) ? gObj[index].lpUserData : nullptr;
+    if (user == nullptr)
+        return true;
+    ++user->PacketCount;
+    const int32_t limit = gConfigArdo.PacketLimit;
+    if (user->PacketCount >= limit)
+    {
+        gLog.LogAddColor(LOG_RED, "[ANTI-HACK] Packets Per Second: %d / %d", user->PacketCount, limit);
+        GCAntiHackKickSend(index);
+        return false;
+    }
+    return true;
+}
+
+void LogStageError(const char* what, int index, uint8_t headCode, int line)
+{
+    const OBJECT_DATA* obj = gObjIndexInRange(index) ? &gObj[index] : nullptr;
+    const char* ip = obj != nullptr && obj->lpUserData != nullptr ? obj->lpUserData->IpAddress : "";
+    gLog.LogAddColor(LOG_RED, "error-L1 : CStreamPacketEngine %s Error : ip = %s account:%s name:%s HEAD:%x (%s,%d) State:%d",
+                     what, ip, obj != nullptr ? obj->AccountID : "", obj != nullptr ? obj->Name : "", headCode,
+                     kSource, line, obj != nullptr ? obj->Connected : 0);
+}
+
+// Stages one frame and takes it back out with the XOR step undone; false closes the connection.
+bool StageFrame(const uint8_t* frame, int length, uint8_t headCode, int index, uint8_t* out)
+{
+    CStreamPacketEngine_Server stage;
+    if (length <= 0 || length >= CStreamPacketEngine_Server::kBufferSize || !stage.AddData(frame, length))
+    {
+        if (length <= 0 || length >= CStreamPacketEngine_Server::kBufferSize)
+            gLog.LogAddColor(LOG_RED, "CStreamPacketEngine Adding Buffer Size Error %d", length);
+        LogStageError("Adding", index, headCode, __LINE__);
+        return false;
+    }
+    if (stage.ExtractPacket(out) != 0)
+    {
+        LogStageError("ExtractPacket", index, headCode, __LINE__);
+        return false;
+    }
+    return true;
+}
+
+const char* AddressOfIndex(int index)
+{
+    const OBJECT_DATA* obj = gObjIndexInRange(index) ? &gObj[index] : nullptr;
+    return obj != nullptr && obj->lpUserData != nullptr ? obj->lpUserData->IpAddress : "";
+}
+} // namespace
+
+bool IocpServerStart(uint16_t port)
+{
+    std::lock_guard<std::mutex> life(gEngineLifeLock);
+    if (gEngine)
+        return false;
+    Engine* e = nullptr;
+    {
+        // Sends look the engine up under the world lock.
+        CsLock lock(WorldLock());
+        gEngine = std::make_unique<Engine>();
+        gEngine->port = port;
+        e = gEngine.get();
+    }
+    try
+    {
+        e->listener = std::thread(ListenerThread, e);
+    }
+    catch (const std::system_error& error)
+    {
+        gLog.LogAdd("CreateThread() failed with error %d", error.code().value());
+        CsLock lock(WorldLock());
+        gEngine.reset();
+        return false;
+    }
+    std::unique_lock<std::mutex> guard(e->readyLock);
+    e->readyCv.wait_for(guard, kStartWait, [e] { return e->ready; });
+    return true;
+}
+
+uint16_t IocpServerPort()
+{
+    std::lock_guard<std::mutex> life(gEngineLifeLock);
+    return gEngine ? gEngine->boundPort.load() : 0;
+}
+
+void IocpSetMainWindow(MainLoop* window)
+{
+    gMainWindow = window;
+}
+
+void IocpServerStop()
+{
+    std::lock_guard<std::mutex> life(gEngineLifeLock);
+    if (!gEngine)
+        return;
+    Engine* e = gEngine.get();
+    e->stopping = true;
+    e->listenIo.stop();
+    if (e->listener.joinable())
+        e->listener.join();
+    if (e->acceptor)
+    {
+        boost::system::error_code ec;
+        e->acceptor->close(ec);
+    }
+    {
+        CsLock lock(WorldLock());
+        // The sockets belong to the engine's context: close and drop them before it goes.
+        for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
+        {
+            ClientIoContext* ctx = gObj[i].ConnectionContext;
+            if (ctx == nullptr)
+                continue;
+            ++ctx->Generation;
+            ctx->SocketHandle.reset();
+            ctx->SocketValid = false;
+            ctx->Send.Pending = 0;
+        }
+    }
+    StopWorkers(e);
+    for (std::thread& worker : e->workers)
+        if (worker.joinable())
+            worker.join();
+    e->acceptor.reset();
+    CsLock lock(WorldLock());
+    gEngine.reset();
+}
+
+bool IocpRecvParse(ClientIoPart* recv, int index)
+{
+    uint8_t* buffer = recv->Buffer.data();
+    int offset = 0;
+    std::array<uint8_t, 3 + CPacketEncrypt::kAreaSize> plain{};
+    std::array<uint8_t, CStreamPacketEngine_Server::kBufferSize> frame{};
+
+    while (true)
+    {
+        const int held = recv->Done;
+        int size = 0;
+        int headOffset = 0;
+        bool complete = false;
+        if (held >= 3)
+        {
+            const uint8_t* p = buffer + offset;
+            if (!ReadFrameHead(p, size, headOffset))
+            {
+                gLog.LogAdd("error-L1 : Header error (%s %d)lOfs:%d, size:%d", kSource, __LINE__, offset, held);
+                recv->Done = 0;
+                return false;
+            }
+            if (size == 0)
+            {
+                gLog.LogAdd("error-L1 : size %d", size);
+                return false;
+            }
+            // A frame that can never fit the receive buffer would only stall the connection.
+            if (size > kClientBufferSize)
+            {
+                gLog.LogAddColor(LOG_RED, "error-L1 : size %d over the receive buffer %d (%s %d)", size,
+                                 kClientBufferSize, kSource, __LINE__);
+                return false;
+            }
+            complete = size <= held;
+        }
+        if (!complete)
+        {
+            if (offset == 0)
+                return true;
+            std::memmove(buffer, buffer + offset, static_cast<size_t>(held));
+            gLog.LogAdd("Message copy %d", held);
+            return true;
+        }
+
+        const uint8_t* p = buffer + offset;
+        const uint8_t type = p[0];
+        if (type == 0xC3 || type == 0xC4)
+        {
+            const int cipherLength = size - headOffset;
+            if (cipherLength > CPacketEncrypt::kMaxCipherLength)
+            {
+                gLog.LogAddColor(LOG_RED, "error-L1 : cipher text %d over the cipher buffer %d (%s %d)", cipherLength,
+                                 CPacketEncrypt::kMaxCipherLength, kSource, __LINE__);
+                return false;
+            }
+            const int plainLength = g_PacketEncrypt.Decrypt(plain.data() + headOffset, p + headOffset, cipherLength);
+            if (plainLength < 0)
+            {
+                if (type == 0xC3)
+                    gLog.LogAddColor(LOG_RED, "[%s][Packet-Decrypt BYTE] Error: ret < 0 %x/%x/%x)",
+                                     AddressOfIndex(index), p[0], p[1], p[2]);
+                else
+                    gLog.LogAddColor(LOG_RED, "[Packet-Decrypt WORD] Error: ret < 0 %x/%x/%x)", p[0], p[1], p[2]);
+            }
+            else
+            {
+                const int frameLength = plainLength + headOffset;
+                const bool written = plainLength >= 1 && plainLength <= CPacketEncrypt::kAreaSize;
+                const uint8_t headCode = written ? plain[static_cast<size_t>(headOffset)] : 0;
+                if (written)
+                {
+                    if (type == 0xC3)
+                    {
+                        plain[0] = 0xC1;
+                        plain[1] = static_cast<uint8_t>(frameLength);
+                    }
+                    else
+                    {
+                        plain[0] = 0xC2;
+                        plain[1] = static_cast<uint8_t>(frameLength >> 8);
+                        plain[2] = static_cast<uint8_t>(frameLength & 0xFF);
+                    }
+                }
+                if (!CountPacket(index))
+                    return false;
+                if (!written || (type == 0xC3 && frameLength > 255))
+                {
+                    gLog.LogAddColor(LOG_RED, "CStreamPacketEngine Adding Buffer Size Error %d", frameLength);
+                    LogStageError("Adding", index, headCode, __LINE__);
+                    return false;
+                }
+                if (!StageFrame(plain.data(), frameLength, headCode, index, frame.data()))
+                    return false;
+                ProtocolCore(headCode, frame.data(), plainLength, index, 1);
+            }
+        }
+        else
+        {
+            const uint8_t headCode = p[headOffset < size ? headOffset : 0];
+            if (!StageFrame(p, size, headCode, index, frame.data()))
+                return false;
+            if (!CountPacket(index))
+                return false;
+            ProtocolCore(headCode, frame.data(), size, index, 0);
+        }
+
+        offset += size;
+        recv->Done -= size;
+        if (recv->Done <= 0)
+        {
+            recv->Done = 0;
+            return true;
+        }
+    }
+}
+
+bool ClientPacketSend(int index, const void* data, int length)
+{
+    if (index < ObjectFirstUserIndex())
+        return true;
+    const uint8_t* frame = static_cast<const uint8_t*>(data);
+    CsLock lock(WorldLock());
+    if (!gObjIndexInRange(index) || frame == nullptr || length < 3)
+    {
+        gLog.LogAdd("error-L2 : Index(%d) %x %x %x ", index, frame != nullptr && length > 0 ? frame[0] : 0,
+                    frame != nullptr && length > 1 ? frame[1] : 0, frame != nullptr && length > 2 ? frame[2] : 0);
+        return false;
+    }
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.OffTrade != 0 || !gEngine)
+        return false; // without the engine no client is connected
+    // TODO(build): the "DATA SEND" hex dump of StalkProtocol / StalkProtocolId (data loading).
+
+    const uint8_t* out = frame;
+    int outLength = length;
+    std::array<uint8_t, kCipherBufferSize>& cipher = gEngine->cipher;
+    switch (frame[0])
+    {
+    case 0xC1:
+    case 0xC2:
+        break;
+    case 0xC3:
+    case 0xC4:
+    {
+        const int head = frame[0] == 0xC3 ? 2 : 3;
+        const int plainLength = length - (head - 1);
+        const int cipherLength = (plainLength / 16 + 1) * 16 + 1;
+        // An enciphered frame must fit the cipher buffer and, for C3, its one-byte size.
+        const int limit = frame[0] == 0xC3 ? 255 : kCipherBufferSize;
+        if (plainLength > CPacketEncrypt::kMaxPlainLength || cipherLength + head > limit)
+        {
+            gLog.LogAddColor(LOG_RED, "error-L2 : [%d] enciphered frame %x/%x too long (%d) (%s %d)", index, frame[0],
+                             frame[head], length, kSource, __LINE__);
+            CloseClient(index);
+            return false;
+        }
+        const int written = g_PacketEncrypt.Encrypt(cipher.data() + head, frame + (head - 1), plainLength);
+        const int total = written + head;
+        cipher[0] = frame[0];
+        if (head == 2)
+            cipher[1] = static_cast<uint8_t>(total);
+        else
+        {
+            cipher[1] = static_cast<uint8_t>(total >> 8);
+            cipher[2] = static_cast<uint8_t>(total & 0xFF);
+        }
+        out = cipher.data();
+        outLength = total;
+        break;
+    }
+    default:
+        return false;
+    }
+
+    if (obj.Connected < PLAYER_CONNECTED)
+        return false;
+    if (outLength > kClientBufferSize)
+    {
+        gLog.LogAdd("Error : Max msg(%d) %s %d", outLength, kSource, __LINE__);
+        CloseClient(index);
+        return false;
+    }
+    ClientIoContext* ctx = obj.ConnectionContext;
+    if (ctx == nullptr)
+        return false;
+    ClientIoPart& send = ctx->Send;
+    if (send.Pending != 0)
+    {
+        if (send.SecondFill + outLength >= kClientBufferSize)
+        {
+            gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d %d [%s][%s]", index, send.SecondFill, send.Total,
+                        outLength, obj.AccountID, obj.Name);
+            send.Pending = 0;
+            CloseClient(index);
+            return true;
+        }
+        std::memcpy(send.SecondBuffer.data() + send.SecondFill, out, static_cast<size_t>(outLength));
+        send.SecondFill += outLength;
+        return true;
+    }
+
+    send.Total = 0;
+    if (send.SecondFill > 0)
+    {
+        std::memcpy(send.Buffer.data(), send.SecondBuffer.data(), static_cast<size_t>(send.SecondFill));
+        send.Total = send.SecondFill;
+        send.SecondFill = 0;
+    }
+    if (send.Total + outLength >= kClientBufferSize)
+    {
+        gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d [%s][%s]", index, send.Total, outLength, obj.AccountID,
+                    obj.Name);
+        send.Pending = 0;
+        CloseClient(index);
+        return false;
+    }
+    std::memcpy(send.Buffer.data() + send.Total, out, static_cast<size_t>(outLength));
+    send.Total += outLength;
+    send.Done = 0;
+    if (PostSend(ctx))
+        return true;
+    send.Pending = 0;
+    const uint8_t first = send.Buffer[0];
+    if (first == 0xC1 || first == 0xC2)
+        gLog.LogAdd("(%d)WSASend(%d) failed with error [%x][%x] %d %s ", __LINE__, index, first,
+                    send.Buffer[first == 0xC1 ? 2 : 3], EBADF, AddressOfIndex(index));
+    CloseClient(index);
+    return false;
+}
+
+void CloseClient(int index)
+{
+    CsLock lock(WorldLock());
+    if (!gObjIndexInRange(index))
+    {
+        gLog.LogAdd("error-L1 : CloseClient index error");
+        return;
+    }
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.Connected == PLAYER_EMPTY)
+    {
+        gLog.LogAdd("error-L1 : CloseClient connect error");
+        return;
+    }
+    if (obj.OffLevel != 0)
+    {
+        obj.CloseTick = GetTickCount();
+        return;
+    }
+    if (obj.OffTrade != 0)
+    {
+        OfflineTrade::UpdateCloseTick(index);
+        return;
+    }
+    ClientIoContext* ctx = obj.ConnectionContext;
+    if (ctx != nullptr && ctx->SocketHandle != nullptr)
+    {
+        boost::system::error_code ec;
+        ctx->SocketHandle->socket.close(ec);
+    }
+    obj.Socket = -1;
+}
+
+void CloseClientContext(ClientIoContext* ctx)
+{
+    CsLock lock(WorldLock());
+    if (ctx == nullptr || !gObjIsUserIndex(ctx->Index))
+        return;
+    const int index = ctx->Index;
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.OffLevel != 0)
+    {
+        obj.CloseTick = GetTickCount();
+        return;
+    }
+    if (obj.OffTrade != 0)
+    {
+        OfflineTrade::UpdateCloseTick(index);
+        return;
+    }
+    if (SocketOpen(ctx))
+    {
+        boost::system::error_code ec;
+        ctx->SocketHandle->socket.close(ec);
+        if (ec)
+            return;
+    }
+    if (!ctx->SocketValid)
+        return; // already freed by an earlier completion of this connection
+    ctx->SocketValid = false;
+    ++ctx->Generation;
+    ctx->Send.Pending = 0;
+    obj.Socket = -1;
+    gObjDel(index);
+}
+
+void ClientPacketCountSecondStep(int index)
+{
+    CsLock lock(WorldLock());
+    if (!gObjIsUserIndex(index))
+        return;
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.Connected != PLAYER_PLAYING || obj.lpUserData == nullptr)
+        return;
+    const uint32_t now = GetTickCount();
+    if (now - obj.lpUserData->PacketCountTick > 1000)
+    {
+        obj.lpUserData->PacketCount = 0;
+        obj.lpUserData->PacketCountTick = now;
+    }
+}

@@ -1,0 +1,75 @@
+#pragma once
+// The world server's TCP engine for game clients: one accept thread, worker threads running the socket
+// completions, every step under the world lock. Each user slot has a context with a receive buffer, a
+// send buffer and a second buffer that queues frames while a send is in flight. Received bytes are cut
+// into frames, C3/C4 bodies deciphered and re-headed, the clients' XOR step undone, the per-second
+// packet limit applied, and each frame handed to ProtocolCore.
+#include <array>
+#include <atomic>
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+class MainLoop;
+
+constexpr int32_t kClientBufferSize = 32768;
+constexpr int32_t kCipherBufferSize = 14048;
+constexpr int32_t kMaxClientFrame = 2047; // received frames of 2048 bytes or more are refused
+constexpr int32_t kMaxWorkerThreads = 16;
+
+enum ClientIoOperation : int32_t
+{
+    CLIENT_IO_RECV = 0,
+    CLIENT_IO_SEND = 1,
+};
+
+struct ClientIoPart
+{
+    std::array<uint8_t, kClientBufferSize> Buffer{};
+    std::vector<uint8_t> SecondBuffer; // send part only: kClientBufferSize bytes
+    int32_t SecondFill = 0;            // bytes waiting in the second buffer
+    int32_t Total = 0;                 // bytes of the send in flight
+    int32_t Done = 0;                  // bytes already sent, or bytes held (receive part)
+    int32_t Operation = CLIENT_IO_RECV;
+    int32_t Pending = 0;               // 1 while a send is in flight
+};
+
+struct ClientSocket;
+
+// One per user slot, allocated with the object table and reached through OBJECT_DATA::ConnectionContext.
+struct ClientIoContext
+{
+    ClientIoContext();
+    ~ClientIoContext();
+    ClientIoContext(const ClientIoContext&) = delete;
+    ClientIoContext& operator=(const ClientIoContext&) = delete;
+
+    std::unique_ptr<ClientSocket> SocketHandle;
+    int32_t Index = -1;
+    ClientIoPart Recv;
+    ClientIoPart Send;
+    // Completions of an earlier connection of this slot carry an older number and are dropped.
+    uint64_t Generation = 0;
+    bool SocketValid = false;
+};
+
+// Stores the port (0: any free port), starts the accept thread and waits until it listens or gave up.
+bool IocpServerStart(uint16_t port);
+// The port the engine listens on, 0 while it does not.
+uint16_t IocpServerPort();
+// Stops accepting, closes every client socket and ends the threads (shutdown and tests).
+void IocpServerStop();
+// The window that a bind failure closes.
+void IocpSetMainWindow(MainLoop* window);
+
+// Sends one frame to the object's connection, any thread. C3/C4 frames are enciphered first.
+bool ClientPacketSend(int index, const void* frame, int length);
+// Closes a user's connection; the slot is freed when the I/O side notices.
+void CloseClient(int index);
+// The I/O side's close, under the world lock.
+void CloseClientContext(ClientIoContext* context);
+// Cuts the held bytes of the receive part into frames and dispatches them; false: close the connection.
+bool IocpRecvParse(ClientIoPart* recv, int index);
+
+// The per-second pass's reset of the packet counter of a user in play; takes the world lock.
+void ClientPacketCountSecondStep(int index);

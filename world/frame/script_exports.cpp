@@ -1,0 +1,379 @@
+#include "world/frame/script_exports.h"
+
+#include "common/log.h"
+#include "platform/crt_random.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/notice.h"
+#include "world/frame/random.h"
+#include "world/frame/settings/event_item_drop_settings.h"
+#include "world/frame/settings/guild_settings.h"
+#include "world/items/item_attribute.h"
+#include "world/items/pentagram_item.h"
+#include "world/objects/object_table.h"
+
+#include <algorithm>
+
+namespace
+{
+// Script numbers as integers: a numeric string converts, anything else reads 0.
+int Int(lua_State* L, int index)
+{
+    return static_cast<int>(lua_tointeger(L, index));
+}
+
+const char* Text(lua_State* L, int index)
+{
+    const char* text = lua_tostring(L, index);
+    return text != nullptr ? text : "";
+}
+
+const ITEM_ATTRIBUTE* Attribute(int code)
+{
+    return IsValidItemCode(code) ? &ItemAttribute[code] : nullptr;
+}
+
+int ChatTargetSend(lua_State* L)
+{
+    // TODO(build): GCChatTargetSend (object Int(L, 2), Text(L, 1), target Int(L, 3)) of the client protocol
+    return 0;
+}
+
+int LogAdd(lua_State* L)
+{
+    gLog.LogAdd("%s", Text(L, 1));
+    return 0;
+}
+
+int ObjTeleport(lua_State* L)
+{
+    // TODO(build): gObjTeleport (object Int(L, 1), map Int(L, 2), x Int(L, 3), y Int(L, 4)) of the objects
+    return 0;
+}
+
+int ServerMsgStringSend(lua_State* L)
+{
+    NoticePacket frame;
+    NoticeMake(frame, static_cast<uint8_t>(Int(L, 3)), Text(L, 1));
+    ClientPacketSend(Int(L, 2), &frame, frame.size);
+    return 0;
+}
+
+int FireCrackerOpen(lua_State* L)
+{
+    // TODO(build): C1 07 F3 40 00 x y (the object's cell) to every user seeing object Int(L, 1), then to it
+    return 0;
+}
+
+int ObjCalDistance(lua_State* L)
+{
+    // TODO(build): gObjCalDistance (Int(L, 1), Int(L, 2)) of the objects
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+int ServerCmd(lua_State* L)
+{
+    const uint8_t frame[7] = {0xC1, 0x07, 0xF3, 0x40, static_cast<uint8_t>(Int(L, 2)), static_cast<uint8_t>(Int(L, 3)),
+                              static_cast<uint8_t>(Int(L, 4))};
+    ClientPacketSend(Int(L, 1), frame, sizeof frame);
+    return 0;
+}
+
+int UserFindDevilSquareKeyEyes(lua_State* L)
+{
+    // TODO(build): 1 when inventory positions 0-203 of user Int(L, 1) hold items 7185 and 7186
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+int ObjAddBuffEffect(lua_State* L)
+{
+    // TODO(build): gObjAddBuffEffect (object, buff, type 1, value 1, type 2, value 2, duration, caster -1, 0)
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+int ReFillSend(lua_State* L)
+{
+    // TODO(build): GCReFillSend (object, life, position, flag, shield) of the client protocol
+    return 0;
+}
+
+int ManaSend(lua_State* L)
+{
+    // TODO(build): GCManaSend (object Int(L, 1), mana Int(L, 2), position Int(L, 3), BP Int(L, 5)); the
+    // fourth value is read and ignored
+    return 0;
+}
+
+int QuestNpcTeleportTalkRefAdd(lua_State* L)
+{
+    // TODO(build): QuestNpcTeleport::TalkRefAdd on the Marlon record of the monsters
+    return 0;
+}
+
+int ObjIsConnected(lua_State* L)
+{
+    lua_pushnumber(L, gObjIsConnected(Int(L, 1)) ? 1 : 0);
+    return 1;
+}
+
+int PartyGetPKPartyPenalty(lua_State* L)
+{
+    // TODO(build): the PK penalty byte of party Int(L, 1) (the party table must check the number)
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+int ObjGuildMasterCapacityTest(lua_State* L)
+{
+    // TODO(build): 1 when the user's level, resets and grand resets reach GuildCreateLevel,
+    // GuildCreateReset and GuildCreateGrandReset
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+int ObjMonsterTopHitDamageUser(lua_State* L)
+{
+    // TODO(build): the attacker with the highest damage of the object's 40 hit-damage entries
+    lua_pushnumber(L, -1);
+    return 1;
+}
+
+int CreateItem(lua_State* L)
+{
+    int args[26] = {};
+    for (int i = 1; i <= 25; ++i)
+    {
+        args[i] = Int(L, i);
+    }
+    const int itemCode = args[5];
+    if (itemCode > 16383)
+    {
+        gLog.LogAddColor(LOG_RED, "[Lua Bag] Error - Wrong iItemID (%d)", itemCode);
+        return 0;
+    }
+    const CreateItemOptions options = BuildCreateItemOptions(itemCode, args[14], args[16], &args[17]);
+    // TODO(build): ItemCreate (object args[1], map args[2], x args[3], y args[4], code, level args[6],
+    // durability args[7], skill args[8], luck args[9], option args[10], loot owner args[11],
+    // options.excellent, set option args[12], period args[13], options.sockets, socket bonus args[15])
+    (void)options;
+    return 0;
+}
+
+int MakeRandomSetItem(lua_State* L)
+{
+    const int index = lua_isnumber(L, 1) ? Int(L, 1) : 0;
+    // TODO(build): MakeRandomSetItem (index) of the objects
+    (void)index;
+    return 0;
+}
+
+int IsItem(lua_State* L)
+{
+    const ITEM_ATTRIBUTE* attribute = Attribute(Int(L, 1));
+    lua_pushboolean(L, attribute != nullptr && attribute->Loaded != 0);
+    return 1;
+}
+
+int GetExcellentOpt(lua_State* L)
+{
+    // TODO(build): GetRandomExcellentOption () of the monsters, low byte
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+int GetAncientOpt(lua_State* L)
+{
+    // TODO(build): GenSetType (item code Int(L, 1)) of the items
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+int GetRandomValue(lua_State* L)
+{
+    const int n = Int(L, 1);
+    if (n == 0)
+    {
+        gLog.LogAddColor(LOG_RED, "[LUA] ERROR - LuaGetRandomValue Divider == 0");
+        return 0;
+    }
+    lua_pushnumber(L, platform::rand() % n);
+    return 1;
+}
+
+int IsSocketItem(lua_State* L)
+{
+    const int code = Int(L, 1);
+    const ITEM_ATTRIBUTE* attribute = (code & 0x8000) != 0 ? nullptr : Attribute(code);
+    lua_pushboolean(L, attribute != nullptr && attribute->Type == ITEM_TYPE_SOCKET);
+    return 1;
+}
+
+int IsPentagramItem(lua_State* L)
+{
+    lua_pushboolean(L, LuaIsPentagramItem(Int(L, 1)));
+    return 1;
+}
+
+int AddToMLSTable(lua_State* L)
+{
+    // TODO(build): one row of the master skill value table (value id Int(L, 1), function Text(L, 2),
+    // kind Int(L, 3)) of the skills
+    return 0;
+}
+
+int GetExcellentOptByKind(lua_State* L)
+{
+    // TODO(build): ExcellentOptionsRoll (kind Int(L, 1), a scratch socket list) of the items
+    lua_pushnumber(L, 0);
+    return 1;
+}
+
+int GetLargeRandomValue(lua_State* L)
+{
+    const auto n = static_cast<uint32_t>(lua_tointeger(L, 1));
+    if (n == 0)
+    {
+        gLog.LogAddColor(LOG_RED, "[LUA] ERROR - LuaGetLargeRandomValue Divider == 0");
+        return 0;
+    }
+    lua_pushnumber(L, LargeRandomNext() % n);
+    return 1;
+}
+
+int DebugPrint(lua_State*)
+{
+    return 0;
+}
+
+const luaL_Reg kExports[] = {
+    {"ChatTargetSend", ChatTargetSend},
+    {"LogAdd", LogAdd},
+    {"gObjTeleport", ObjTeleport},
+    {"GCServerMsgStringSend", ServerMsgStringSend},
+    {"FireCrackerOpen", FireCrackerOpen},
+    {"gObjCalDistance", ObjCalDistance},
+    {"GCServerCmd", ServerCmd},
+    {"gUserFindDevilSquareKeyEyes", UserFindDevilSquareKeyEyes},
+    {"gObjAddBuffEffect", ObjAddBuffEffect},
+    {"GCReFillSend", ReFillSend},
+    {"GCManaSend", ManaSend},
+    {"gQeustNpcTeleport_TalkRefAdd", QuestNpcTeleportTalkRefAdd},
+    {"gObjIsConnected", ObjIsConnected},
+    {"gParty_GetPKPartyPenalty", PartyGetPKPartyPenalty},
+    {"gObjGuildMasterCapacityTest", ObjGuildMasterCapacityTest},
+    {"gObjMonsterTopHitDamageUser", ObjMonsterTopHitDamageUser},
+    {"CreateItem", CreateItem},
+    {"MakeRandomSetItem", MakeRandomSetItem},
+    {"IsItem", IsItem},
+    {"GetExcellentOpt", GetExcellentOpt},
+    {"GetAncientOpt", GetAncientOpt},
+    {"GetRandomValue", GetRandomValue},
+    {"IsSocketItem", IsSocketItem},
+    {"IsPentagramItem", IsPentagramItem},
+    {"IsElementalItem", IsPentagramItem},
+    {"AddToMLSTable", AddToMLSTable},
+    {"GetExcellentOptByKind", GetExcellentOptByKind},
+    {"GetLargeRandomValue", GetLargeRandomValue},
+};
+}
+
+bool LuaIsPentagramItem(int code)
+{
+    const int category = code / 512;
+    const int index = code % 512;
+    if (category == 12 && index >= 200 && index <= 220)
+        return true;
+    if (index >= 306 && index <= 310)
+        return true;
+    // 12/144, 12/145, 12/148 and the pentagram item table
+    return gPentagramSystem.IsPentagramItem(code);
+}
+
+CreateItemOptions BuildCreateItemOptions(int itemCode, int emptySockets, int kind12Value, const int optionValues[9])
+{
+    CreateItemOptions out;
+    const ITEM_ATTRIBUTE* attribute = Attribute(itemCode);
+    if (attribute != nullptr && attribute->Type == ITEM_TYPE_SOCKET)
+    {
+        const int count = std::clamp(emptySockets, 0, 5);
+        for (int i = 0; i < count; ++i)
+        {
+            out.sockets[i] = 254;
+        }
+        return out;
+    }
+    if (attribute != nullptr && attribute->KindA == 12 && attribute->KindB == 0)
+    {
+        out.sockets[0] = static_cast<uint8_t>(kind12Value >> 8);
+        out.sockets[1] = static_cast<uint8_t>(kind12Value);
+        return out;
+    }
+    if (optionValues[0] == 254 || optionValues[0] == 253)
+    {
+        // TODO(build): ExcellentOptionsRoll / ExcellentOptionsRollSpecial (KindA 6 with its KindB), or their
+        // Count forms with the count optionValues[1] for 253, of the items
+        return out;
+    }
+    for (int i = 0; i < 9; ++i)
+    {
+        const int value = optionValues[i];
+        if (value < 6)
+        {
+            const int bit = 5 - value;
+            if (bit < 31) // a shift past the word would be undefined
+            {
+                out.excellent |= 1 << bit;
+            }
+            continue;
+        }
+        const auto socket = static_cast<uint8_t>(value);
+        if (std::find(std::begin(out.sockets), std::end(out.sockets), socket) != std::end(out.sockets))
+        {
+            continue; // each value once
+        }
+        const auto empty = std::find(std::begin(out.sockets), std::end(out.sockets), uint8_t{0xFF});
+        if (empty != std::end(out.sockets))
+        {
+            *empty = socket;
+        }
+    }
+    return out;
+}
+
+void LuaExport::AddTable(lua_State* L)
+{
+    for (const luaL_Reg& entry : kExports)
+    {
+        lua_register(L, entry.name, entry.func);
+    }
+}
+
+void LuaExport::AddGlobals(lua_State* L)
+{
+    // The settings store holds its defaults when the states are created, before any file is read.
+    lua_pushnumber(L, GuildSettings{}.GuildCreate);
+    lua_setglobal(L, "GuildCreate");
+    lua_pushnumber(L, EventItemDropSettings{}.EnableEventNPCTalk);
+    lua_setglobal(L, "gEnableEventNPCTalk");
+    // TODO(build): the devil square's enabled byte at program load (instanced events); 0 until then
+    lua_pushnumber(L, 0);
+    lua_setglobal(L, "DevilSquareEvent");
+    lua_pushnumber(L, 400);
+    lua_setglobal(L, "MaxNormalLevel");
+    lua_pushnumber(L, 420);
+    lua_setglobal(L, "MaxMasterLevel");
+    lua_createtable(L, 10, 0);
+    for (int i = 1; i <= 10; ++i)
+    {
+        lua_pushnumber(L, i * 10);
+        lua_rawseti(L, -2, i);
+    }
+    lua_setglobal(L, "arr");
+}
+
+void LuaExport::RegisterDebugPrint(lua_State* L)
+{
+    lua_register(L, "DebugPrint", DebugPrint);
+}

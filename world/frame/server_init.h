@@ -1,0 +1,52 @@
+#pragma once
+// The world server's start-up and shutdown: everything between the window and the service links in its
+// fixed order, the connection to the three services, the opening of the client port once both the login
+// service and the storage service have accepted this server, and the release of the tables.
+#include "common/yx_udp.h"
+
+#include <cstdint>
+#include <functional>
+#include <span>
+
+class MainLoop;
+
+// Set by the login-service and storage links' log-in answers; each answer also counts one up.
+extern int32_t PellamAuthenticated;
+extern int32_t KestrinAuthenticated;
+extern int32_t AuthenticatedServiceCount;
+
+// The status datagram's socket; its target is set by every full data load.
+extern YxUdp gUdpSoc;
+
+struct ServerInitStep
+{
+    const char* name;
+    bool (*run)(); // false ends the start-up here
+};
+std::span<const ServerInitStep> ServerInitSteps();
+
+// The start-up steps in order; a failing step ends it early.
+void ServerInit();
+// Connects the login link, then the storage links; false at the first that fails (after its box).
+bool ConnectServices();
+// ConnectServices, then the reconnect timer at once (not only with the client port), so that the server
+// comes up by itself once the services do.
+void ConnectServicesAtStartUp(MainLoop& window);
+// On message 1029 with AuthenticatedServiceCount at 2: the client port, the window timers, the game timers.
+void StartClientListener();
+// The client engine, the game timers, the status thread and the links stop first, outside the world lock;
+// then ServerShutdown frees the tables.
+void ServerStopThreads();
+void ServerShutdown();
+
+// What the start-up reaches outside: the links and the engine. Tests put fakes in; empty fields use the real.
+struct ServerStartHooks
+{
+    std::function<bool(const char* address)> connectPellam;
+    std::function<bool(const char* address)> connectKestrin;
+    std::function<bool(const char* address)> connectQuorin;
+    std::function<bool(uint16_t port)> startEngine;
+    std::function<void()> startGameTimers;
+};
+void SetServerStartHooks(ServerStartHooks hooks);
+const ServerStartHooks& ActiveServerStartHooks();

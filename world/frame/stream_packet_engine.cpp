@@ -1,0 +1,65 @@
+#include "world/frame/stream_packet_engine.h"
+
+#include "common/log.h"
+#include "world/frame/packet_cipher.h"
+
+#include <cstring>
+
+bool FrameXorUndo(uint8_t* frame, int n, int h)
+{
+    if (n - 1 < h)
+        return false;
+    // Downwards, so byte[i - 1] is still the received value when byte[i] is processed.
+    for (int i = n - 1; i >= h + 1; --i)
+        frame[i] = static_cast<uint8_t>(frame[i] ^ frame[i - 1] ^ FrameXorTable[static_cast<size_t>(i % 32)]);
+    return true;
+}
+
+bool CStreamPacketEngine_Server::AddData(const uint8_t* data, int length)
+{
+    if (data == nullptr || length <= 0 || length >= kBufferSize || held_ + length > kBufferSize)
+    {
+        gLog.LogAdd("CStreamPacketEngine Adding Buffer Size Error %d", length);
+        return false;
+    }
+    std::memcpy(buffer_ + held_, data, static_cast<size_t>(length));
+    held_ = static_cast<uint16_t>(held_ + length);
+    return true;
+}
+
+int CStreamPacketEngine_Server::ExtractPacket(uint8_t* out)
+{
+    if (held_ < 2)
+        return 2;
+    int size = 0;
+    int h = 0;
+    switch (buffer_[0])
+    {
+    case 0xC1:
+    case 0xC3:
+        size = buffer_[1];
+        h = 2;
+        break;
+    case 0xC2:
+    case 0xC4:
+        if (held_ < 3)
+            return 2;
+        size = (buffer_[1] << 8) | buffer_[2];
+        h = 3;
+        break;
+    default:
+        return 1;
+    }
+    if (held_ < size)
+        return 2;
+    if (!FrameXorUndo(buffer_, size, h))
+    {
+        gLog.LogAddColor(LOG_RED, "CStreamPacketEngine XorData Error %d,%d", size - 1, h);
+        return 1;
+    }
+    std::memcpy(out, buffer_, static_cast<size_t>(size));
+    held_ = static_cast<uint16_t>(held_ - size);
+    if (held_ > 0)
+        std::memmove(buffer_, buffer_ + size, held_);
+    return 0;
+}

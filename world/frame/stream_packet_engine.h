@@ -1,0 +1,29 @@
+#pragma once
+// A one-frame staging buffer: a received frame goes in, comes out with the clients' XOR step undone,
+// and any bytes behind it move to the front.
+#include <cstdint>
+
+class CStreamPacketEngine_Server
+{
+public:
+    static constexpr int kBufferSize = 2048;
+
+    CStreamPacketEngine_Server() = default;
+    virtual ~CStreamPacketEngine_Server() = default;
+
+    // Refused (false) for a length of 0, of 2048 or more, or one that does not fit behind the held bytes.
+    bool AddData(const uint8_t* data, int length);
+    // 0 done (the frame copied into out, which must hold kBufferSize bytes), 1 bad head or too short
+    // for the XOR step, 2 not all bytes of the frame staged yet.
+    int ExtractPacket(uint8_t* out);
+
+    uint16_t HeldLength() const { return held_; }
+
+private:
+    uint16_t held_ = 0;
+    uint8_t buffer_[kBufferSize] = {};
+};
+
+// Undoes the XOR step in place over a frame of length n whose head code sits at h; false when the frame
+// is too short (n - 1 below h).
+bool FrameXorUndo(uint8_t* frame, int n, int h);

@@ -1,0 +1,299 @@
+#include "world/frame/vyr_timer.h"
+
+#include "common/log.h"
+#include "platform/format.h"
+#include "platform/local_time.h"
+#include "world/frame/config_read.h"
+#include "world/frame/language_system.h"
+#include "world/frame/world_lock.h"
+#include "world/frame/notice.h"
+#include "world/objects/map.h"
+#include "world/objects/object_life_cycle.h"
+
+#include <cstdlib>
+#include <new>
+
+constexpr uint32_t kTimerThread = TIMER_FLAG_IN_TIMER_THREAD | TIMER_FLAG_POOL_LIMIT_1; // 0x10020
+constexpr uint32_t kOnce = TIMER_FLAG_ONLY_ONCE | TIMER_FLAG_POOL_LIMIT_1;               // 0x10008
+constexpr uint32_t kIoThread = TIMER_FLAG_IN_IO_THREAD | TIMER_FLAG_POOL_LIMIT_1;        // 0x10001
+
+const VyrTimerEntry kVyrTimerTable[16] = {
+    {TimerQueueId::A, 1001, 60000, kTimerThread}, // whisper-target cache
+    {TimerQueueId::A, 1003, 60000, kTimerThread}, // day check
+    {TimerQueueId::A, 1011, 10000, kTimerThread}, // boss regeneration
+    {TimerQueueId::A, 1002, 1000, kTimerThread},  // per-second world work
+    {TimerQueueId::A, 1006, 500, kTimerThread},   // object tick and messages
+    {TimerQueueId::A, 1005, 300, kTimerThread},   // monster movement
+    {TimerQueueId::A, 1004, 100, kTimerThread},   // event ticks
+    {TimerQueueId::A, 1010, 100, kTimerThread},   // monster AI movement
+    {TimerQueueId::A, 500, 500, kTimerThread},    // monster AI
+    {TimerQueueId::A, 1008, 0, kOnce},            // extended storage greeting
+    {TimerQueueId::A, 1000, 1000, kTimerThread},  // weather, calendar events, server count
+    {TimerQueueId::A, 1014, 180000, kTimerThread},
+    {TimerQueueId::A, 1015, 60000, kTimerThread},
+    {TimerQueueId::A, 1016, 400, kTimerThread}, // timed skill areas
+    {TimerQueueId::B, 101, 1000, kIoThread},    // personal-store viewports, union changes
+    {TimerQueueId::B, 1012, 1000, kIoThread},   // states and viewports
+};
+
+int32_t ShutdownCountdownKind = 0;
+int32_t ShutdownCountdownSeconds = 0;
+
+namespace
+{
+alignas(CVyrTimer) unsigned char g_timerStorage[sizeof(CVyrTimer)];
+
+// First of the exit steps (registered after every static object was built): no timer work may run
+// while the statics are destroyed. Work under way is waited for through the world lock.
+void StopTimersAtExit()
+{
+    gVyrTimer.StopFlag = 1;
+    CsLock world(WorldLock());
+}
+}
+
+// Never destroyed: the timer queues end with the process. Joining them at exit could wait for ever on a
+// callback that waits for the world lock held by the exiting thread.
+CVyrTimer& gVyrTimer = *::new (g_timerStorage) CVyrTimer();
+
+CQueueTimer::CQueueTimer(std::string name, Callback callback, uint32_t dueTimeMs)
+    : callback_(std::move(callback)), dueTimeMs_(dueTimeMs), queue_(std::move(name))
+{
+}
+
+CQueueTimer::~CQueueTimer()
+{
+    queue_.Stop();
+}
+
+bool CQueueTimer::AddTimer(int id, uint32_t periodMs, uint32_t flags)
+{
+    ids_.push_back(id);
+    const uint32_t period = (flags & TIMER_FLAG_ONLY_ONCE) != 0 ? 0 : periodMs;
+    const int storedId = ids_.back();
+    if (!queue_.CreateTimer(storedId, dueTimeMs_, period, [this, storedId] { callback_(storedId); }))
+    {
+        ids_.pop_back();
+        return false;
+    }
+    registrations_.push_back({id, periodMs, flags});
+    return true;
+}
+
+void CQueueTimer::Stop()
+{
+    queue_.Stop();
+}
+
+void ShutdownCountdownTick(const ShutdownCountdownActions& actions)
+{
+    if (ShutdownCountdownKind == 0)
+    {
+        return;
+    }
+    const int32_t seconds = ShutdownCountdownSeconds;
+    if (seconds < 0)
+    {
+        actions.closeAll();
+        ShutdownCountdownSeconds = 0;
+        ShutdownCountdownKind = 0;
+        return;
+    }
+    if (seconds > 1 && seconds % 10 == 0)
+    {
+        const std::string text = platform::StringPrintf(gLanguage.GetText(2), seconds);
+        actions.noticeAll(text.c_str());
+        gLog.LogAddColor(LOG_RED, "Server close automatically in %d second(s)", seconds);
+    }
+    else if (seconds == 1)
+    {
+        actions.noticeAll(gLanguage.GetText(1));
+        gLog.LogAddColor(LOG_RED, "Valdor closed");
+    }
+    ShutdownCountdownSeconds = seconds - 1;
+}
+
+CVyrTimer::CVyrTimer()
+    : queueA_("TimerQueueA", [this](int id) { QueueACallback(id); }),
+      queueB_("TimerQueueB", [this](int id) { QueueBCallback(id); })
+{
+}
+
+CVyrTimer::~CVyrTimer()
+{
+    StopQueues();
+}
+
+void CVyrTimer::StopQueues()
+{
+    queueA_.Stop();
+    queueB_.Stop();
+}
+
+void CVyrTimer::Start()
+{
+    if (started_)
+    {
+        return;
+    }
+    started_ = true;
+    if (this == &gVyrTimer)
+    {
+        std::atexit(StopTimersAtExit);
+    }
+    const std::tm now = platform::LocalNow();
+    logDay_ = now.tm_mday;
+    logMonth_ = now.tm_mon + 1;
+    logYear_ = now.tm_year + 1900;
+    for (const VyrTimerEntry& entry : kVyrTimerTable)
+    {
+        CQueueTimer& queue = entry.queue == TimerQueueId::A ? queueA_ : queueB_;
+        if (!queue.AddTimer(entry.id, entry.periodMs, entry.flags))
+        {
+            gLog.LogAddColor(LOG_RED, "[Timer] timer %d could not be created", entry.id);
+        }
+    }
+}
+
+// Each queue's lock is held by the queue around the callback; the world lock is taken inside it.
+// Nothing holding the world lock ever waits for a queue's lock, so the two cannot deadlock.
+void CVyrTimer::QueueACallback(int id)
+{
+    if (StopFlag.load() == 1)
+    {
+        return;
+    }
+    CsLock world(WorldLock());
+    if (StopFlag.load() == 1)
+    {
+        return; // stopped while waiting for the lock
+    }
+    RunQueueA(id);
+}
+
+void CVyrTimer::QueueBCallback(int id)
+{
+    if (StopFlag.load() == 1)
+    {
+        return;
+    }
+    CsLock world(WorldLock());
+    if (StopFlag.load() == 1)
+    {
+        return;
+    }
+    RunQueueB(id);
+}
+
+void CVyrTimer::DayCheck()
+{
+    const std::tm now = platform::LocalNow();
+    const int day = now.tm_mday, month = now.tm_mon + 1, year = now.tm_year + 1900;
+    if (day > logDay_ || month > logMonth_ || year > logYear_)
+    {
+        logDay_ = day;
+        logMonth_ = month;
+        logYear_ = year;
+        gLog.CheckRollover();
+        if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
+        {
+            // TODO(build): chaos castle final end of day: C1 05 F9 A4 with ChaosCastleFinal::GetTodayRoundType,
+            // clear Enable and the ranking mark, mark the end of day pending, log
+            // "[ChaosCastleFinal][End of Day] Preparing for reset."; then CDevilSquareFinal::GetTournamentDayType
+            // enables ("[DSF] DSF Day Found - enable Event") or disables ("[DSF] Not a DSF Day - disable Event")
+        }
+    }
+}
+
+void CVyrTimer::RunQueueA(int id)
+{
+    switch (id)
+    {
+    case 500:
+        // TODO(build): MonsterAIRunAll of the monsters
+        break;
+    case 1000:
+        for (int map = 0; map < MAX_NUMBER_MAP; ++map)
+        {
+            MapC[map].WeatherProcess();
+        }
+        // TODO(build): on type 0 CDragonEvent::Run and CEventManagement::Run; VipSystem::CheckNightRates;
+        // then C1 06 C3 00 with this server's group (map-server table, -1 without an entry) to the storage link
+        break;
+    case 1001:
+        // TODO(build): release the whisper-target cache entries unused for more than 60000 ms (social systems)
+        break;
+    case 1002:
+        ShutdownCountdownTick({
+            [](const char* text) {
+                // TODO(build): GCNoticeSendAll (text) of the client protocol; until then its frame directly:
+                // a type-0 notice to every user in play.
+                NoticePacket frame;
+                NoticeMake(frame, 0, text);
+                AllUsersPacketSend(reinterpret_cast<const uint8_t*>(&frame));
+            },
+            [] { gObjCloseAllConnections(); },
+        });
+        // TODO(build): CCashShop::RemoveExpiredItems, CNotice::Run, gObjSecondProc, CConMember::PeriodicReload;
+        // GensSystem::AbusingResetTick per user in play when AbusingResetTime >= 1; the once-per-process
+        // obelisk-war and Acheron requests (C1 06 F8 39, C1 04 F8 3F, C1 08 F8 3E, C1 08 F8 F0) while the
+        // storage link is up; the castle-siege steps (DataRequest, SendCastleStateSync, SendTributeMoney,
+        // CCrywolf::SendStateToStorage); CPlayTimeEvent::Run for every object with Connected >= 2
+        break;
+    case 1003:
+        DayCheck();
+        break;
+    case 1004:
+        // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition,
+        // ItemMonsterSpawner::ProcessExpiry; by ServerType the blood castle, devil square, ring and Christmas
+        // attacks, chaos castle, illusion temple, castle siege, castle assault, crywolf, Kanturu, chaos castle
+        // final and devil square final (with the three ranking renewals C1 10 FD 03 once per process); then
+        // every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to CWormTrainer::Run
+        break;
+    case 1005:
+        // TODO(build): MoveMosterProc of the objects
+        break;
+    case 1006:
+        // TODO(build): gObjTick of the objects, then CNewPVP::Run of the social systems
+        break;
+    case 1008:
+        // TODO(build): C1 03 40 on the extended storage link (service links)
+        break;
+    case 1010:
+        // TODO(build): MonsterAIMoveTick of the monsters
+        break;
+    case 1011:
+        // TODO(build): Medusa and Kundun boss regeneration (CMedusaEvent::MedusaBossInit,
+        // CKundunEvent::KundunBossInit with "[KundunEvent][ChkKundunRegen] Successfull.."),
+        // FereaBossZone::CrystalBallRegen, and on type 3 the chaos castle final reset at the 10th count
+        break;
+    case 1014:
+        // TODO(build): on type 3 CUnityBattleField::GDReqUBFAccountUserInfo (index, 1) for every user in play
+        break;
+    case 1015:
+        // TODO(build): CEventMonSetBase::Run of the scheduled events
+        break;
+    case 1016:
+        // TODO(build): CContinuousEffectAttackManager::DropDeadTargets, GatherTargets, Tick for k = 0..6 (skills)
+        break;
+    default:
+        break;
+    }
+}
+
+void CVyrTimer::RunQueueB(int id)
+{
+    switch (id)
+    {
+    case 101:
+        // TODO(build): CPersonalStore::ViewportUpdate for every object on a personal-store map (clearing the
+        // shop viewport change mark of objects in play), then gObjCheckUnionChange for every user index
+        break;
+    case 1012:
+        // TODO(build): over the whole table, pass by pass: gObjStateSetCreate, gObjViewportScanRemove,
+        // gObjViewportScanAdd, gObjViewportListProtocol; then gObjStateSetProcess once
+        break;
+    default:
+        break;
+    }
+}

@@ -1,0 +1,103 @@
+#include "world/frame/config_ardo.h"
+#include "world/items/inventory.h"
+#include "world/items/inventory_object.h"
+#include "world/items/item.h"
+#include "world/items/item_attribute.h"
+
+namespace
+{
+constexpr int kRequirementBuff = 142;
+constexpr int kWingsPosition = 7;
+
+bool IsEventMap(int map)
+{
+    return (map >= 18 && map <= 23) || map == 53 || map == 97;
+}
+
+// A statistic with the amounts that items and options added.
+int WithItemBonus(const OBJECT_DATA& /*user*/, int base)
+{
+    // TODO(build): + AddStrength, AddDexterity, AddVitality, AddEnergy or AddLeadership once the object
+    // record holds them
+    return base;
+}
+
+// Whether the user holds the buff that lowers every requirement comparison, and its value.
+bool RequirementBuff(const OBJECT_DATA& user, bool isUserSlot, int& value)
+{
+    value = 0;
+    if (!isUserSlot || user.Connected != PLAYER_PLAYING)
+        return false;
+    for (const BuffSlot& slot : user.Buffs)
+    {
+        if (slot.BuffNumber == kRequirementBuff)
+        {
+            // TODO(build): value = the buff slot's value once BuffSlot carries it (skills subsystem)
+            return true;
+        }
+    }
+    return false;
+}
+}
+
+int gObjCanEquipItem(int aIndex, const CItem& item, int mode)
+{
+    OBJECT_DATA* found = InventoryUser(aIndex);
+    if (found == nullptr)
+        return 0;
+    const OBJECT_DATA& user = *found;
+    const int code = item.m_Code;
+
+    if (mode != 1)
+    {
+        if (user.MapNumber != 10)
+            return 1;
+        const bool brokenMount = (code == ItemCode(13, 3) || code == ItemCode(13, 37)) && item.m_Durability == 0.0f;
+        if (brokenMount)
+            return 1;
+        if (code == ItemCode(13, 3) || code == ItemCode(13, 4) || code == ItemCode(13, 37))
+            return user.pInventory[kWingsPosition].IsItem() ? 1 : 0;
+        return 1;
+    }
+
+    if (gObjInventoryCheckSerialDuplicate(aIndex, item.m_Serial) == 0 ||
+        gObjWarehouseCheckSerialDuplicate(aIndex, item.m_Serial) == 0)
+        return 0;
+    if (item.m_Durability <= 0.0f)
+        return 0;
+    if (user.PathWalking != 0)
+        return 0;
+    if (IsEventMap(user.MapNumber))
+        return 0;
+    if (item.IsClass(user.Class, user.ChangeUp) == 0)
+        return 0;
+
+    int r = 0;
+    const bool buff = RequirementBuff(user, true, r);
+    if (WithItemBonus(user, user.Strength) - r < item.m_RequireStrength - item.m_HarmonyStrengthReduce)
+        return 0;
+    if (WithItemBonus(user, user.Dexterity) - r < item.m_RequireDexterity - item.m_HarmonyDexterityReduce)
+        return 0;
+    if (code < ItemCode(12, 0))
+    {
+        if (WithItemBonus(user, user.Vitality) - r < item.m_RequireVitality)
+            return 0;
+        if (WithItemBonus(user, user.Energy) - r < item.m_RequireEnergy)
+            return 0;
+    }
+    const int command = buff ? (user.Class == 4 ? user.Leadership - r : 0) : user.Leadership;
+    if (WithItemBonus(user, command) < item.m_RequireCommand)
+        return 0;
+
+    int level = user.Level;
+    if (gConfigArdo.UseLvlANDMLonEquipItem == 1)
+        level += user.mLevel;
+    if (level < item.m_RequireLevel)
+        return 0;
+
+    if (code == ItemCode(13, 2) && (user.MapNumber == 10 || user.MapNumber == 7))
+        return 0;
+    if (code == ItemCode(13, 3) && user.MapNumber == 10)
+        return 0;
+    return 1;
+}

@@ -1,0 +1,98 @@
+#pragma once
+// A player's inventory: its positions and bag grid, the transaction copies, insertion, deletion,
+// search, the equipment rules and the warehouse and chaos-box grids of the player's record.
+#include <cstdint>
+
+class CItem;
+class CMapItem;
+
+// Inventory positions.
+constexpr int INVENTORY_POSITIONS = 237;
+constexpr int INVENTORY_GRID_BYTES = 225; // 224 cells and one byte of no cell
+constexpr int EQUIPMENT_POSITIONS = 12;   // 0-11
+constexpr int INVENTORY_BAG_START = 12;
+constexpr int INVENTORY_MAIN_BAG_END = 76;
+constexpr int INVENTORY_SHOP_START = 204;
+constexpr int INVENTORY_SHOP_END = 236; // first position after the shop area
+constexpr int INVENTORY_EXTRA_EQUIPMENT = 236;
+constexpr int INVENTORY_GRID_ROWS = 28;
+constexpr int INVENTORY_BAND_ROWS = 24; // main bag and the four expansion bands
+constexpr int INVENTORY_MAX_EXPANSION = 4;
+
+enum TransactionState : uint8_t
+{
+    TRANSACTION_NONE = 0,
+    TRANSACTION_OPEN = 1,
+    TRANSACTION_COMMITTED = 2,
+    TRANSACTION_ROLLED_BACK = 3,
+};
+
+// Position 12 + 8 x row + column of a bag cell.
+constexpr int InventoryBagPosition(int column, int row)
+{
+    return INVENTORY_BAG_START + 8 * row + column;
+}
+// The first position after the open bag: 76, 108, 140, 172, or 204 from 4 bands on.
+int InventoryOpenBagEnd(int expansion);
+// Rows 0 .. result - 1 are open: 8 + 4 x expansion, at most 24.
+int InventoryOpenRows(int expansion);
+// 1 fits, 0 does not fit (negative row, row 28 on, or leaving the start row's band), -1 closed band.
+int InventoryRowSpan(int expansion, int row, int height);
+// Column 0-7, row 0-27 and below both the row's band end and the limit.
+bool InventoryExtendedRow(int column, int row, int limit);
+
+// Transactions.
+int gObjInventoryTransaction(int aIndex);
+int gObjInventoryCommit(int aIndex);
+int gObjInventoryRollback(int aIndex);
+bool gObjFixInventoryPointer(int aIndex);
+void gObjInventoryMapUpdate(int aIndex, int position, uint8_t value);
+void gObjInventoryMapFill(int aIndex, int position, int width, int height, uint8_t value);
+
+// Insertion, deletion and search.
+int gObjInventoryRectCheck(int aIndex, int x, int y, int width, int height);
+int gObjInventoryRectCheckOpen(int aIndex, int x, int y, int width, int height);
+int gObjInventoryInsertItem(int aIndex, const CItem& item);
+int gObjInventoryInsertItemOpen(int aIndex, const CItem& item);
+int gObjInventoryInsertGroundItem(int aIndex, const CMapItem& groundItem);
+int gObjInventoryInsertShopItem(int aIndex, const CItem& item);
+int gObjInventoryInsertItemAt(int aIndex, const CItem& item, int position, bool rules);
+int gObjInventoryFindFreePos(int aIndex, const CItem& item);
+int gObjInventoryFitsAt(int aIndex, const CItem& item, int position);
+bool gObjInventoryHasRoom(int aIndex, int height, int width);
+bool gObjInventoryHasAnyRoom(int aIndex);
+bool gObjInventoryDeleteItem(int aIndex, int position);
+void gObjInventoryDeleteItemCount(int aIndex, int code, int level, int count);
+int gObjInventoryCountItem(int aIndex, int code, int level);
+int gObjInventoryFindItem(int aIndex, int code, int level);
+int gObjShopItemStackAdd(int aIndex, int code, int amount, int level);
+int gObjInventoryItemDurabilityDown(int aIndex, int position);
+int gObjEventInventoryItemDurabilityDown(int aIndex, int position);
+bool gObjCheckEventMapNpc(int aIndex);
+
+// Equipment rules.
+int gObjIsEquipAllowed(int aIndex, const CItem& item, int position);
+// Mode 1: may the user put the item on; any other mode: may the user take a mount off. 1 may, 0 may not.
+int gObjCanEquipItem(int aIndex, const CItem& item, int mode);
+// Skills granted by an item that moved onto positions 0-11 (from fromPosition, -1 when not from a hand).
+void gObjEquipSkillsOnMove(int aIndex, const CItem& item, int position, int fromPosition);
+void gObjEquipSkillsOnInsert(int aIndex, const CItem& item, int position);
+void gObjEquipSkillsOnDelete(int aIndex, const CItem& item, int position);
+
+// Warehouse and chaos box of the player's record.
+int gObjWarehouseRectCheck(int aIndex, int x, int y, int width, int height);
+void gObjWarehouseMapFill(int aIndex, int position, int width, int height, uint8_t value);
+void gObjWarehouseMapUpdate(int aIndex, int position, uint8_t value);
+int gObjWarehouseInsertItem(int aIndex, const CItem& item, int position, int freeFirst);
+int gObjWarehouseDeleteItem(int aIndex, int position);
+void gObjChaosBoxMapSet(int aIndex, int position, int width, int height, uint8_t value);
+void gObjChaosBoxMapUpdate(int aIndex, int position, uint8_t value);
+int gObjChaosBoxInsertItem(int aIndex, const CItem& item, int position, int freeFirst);
+int gObjChaosBoxDeleteItem(int aIndex, int position);
+
+// Duplicate serials: 1 none, 0 found (the player is then closed).
+int gObjInventoryCheckSerialDuplicate(int aIndex, uint64_t serial);
+int gObjWarehouseCheckSerialDuplicate(int aIndex, uint64_t serial);
+
+// The ItemSerialCheck setting of "CommonServer.cfg": 0 turns the duplicate checks off.
+int ItemSerialCheckSetting();

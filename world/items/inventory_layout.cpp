@@ -1,0 +1,89 @@
+#include "common/log.h"
+#include "world/frame/config_read.h"
+#include "world/items/inventory.h"
+#include "world/items/inventory_object.h"
+#include "world/items/item.h"
+#include "world/items/item_attribute.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kBandEnds[] = {8, 12, 16, 20, 24, 28};
+
+int BandEnd(int row)
+{
+    for (int end : kBandEnds)
+    {
+        if (row < end)
+            return end;
+    }
+    return INVENTORY_GRID_ROWS;
+}
+}
+
+OBJECT_DATA* InventoryUser(int aIndex)
+{
+    if (gObj == nullptr || aIndex < gConfigread.FirstUserIndex || aIndex >= gConfigread.TotalObjectCount)
+        return nullptr;
+    return &gObj[aIndex];
+}
+
+int InventoryOpenBagEnd(int expansion)
+{
+    return InventoryBagPosition(0, InventoryOpenRows(expansion));
+}
+
+int InventoryOpenRows(int expansion)
+{
+    return 8 + 4 * std::clamp(expansion, 0, INVENTORY_MAX_EXPANSION);
+}
+
+int InventoryRowSpan(int expansion, int row, int height)
+{
+    if (row >= 8 + 4 * expansion && !(row >= 24 && row <= 27))
+        return -1;
+    if (row < 0 || row >= INVENTORY_GRID_ROWS)
+        return 0;
+    return row + height - 1 < BandEnd(row) ? 1 : 0;
+}
+
+bool InventoryExtendedRow(int column, int row, int limit)
+{
+    if (row < 0 || row >= INVENTORY_GRID_ROWS)
+        return false;
+    return column >= 0 && column <= 7 && row < BandEnd(row) && row < limit;
+}
+
+void gObjInventoryMapFill(int aIndex, int position, int width, int height, uint8_t value)
+{
+    OBJECT_DATA* user = InventoryUser(aIndex);
+    if (user == nullptr || position < INVENTORY_BAG_START)
+        return;
+    const int row = (position - INVENTORY_BAG_START) / 8;
+    const int column = (position - INVENTORY_BAG_START) % 8;
+    // A closed band (-1) does not stop the fill.
+    if (InventoryRowSpan(user->InventoryExpansion, row, height) == 0)
+        return;
+    for (int r = row; r < row + height; ++r)
+    {
+        for (int c = column; c < column + width; ++c)
+        {
+            if (c > 7 || r > INVENTORY_GRID_ROWS - 1)
+                return;
+            user->pInventoryMap[r * 8 + c] = value;
+        }
+    }
+}
+
+void gObjInventoryMapUpdate(int aIndex, int position, uint8_t value)
+{
+    OBJECT_DATA* user = InventoryUser(aIndex);
+    if (user == nullptr || position < INVENTORY_BAG_START || position > INVENTORY_EXTRA_EQUIPMENT)
+        return;
+    const CItem& item = user->pInventory[position];
+    if (!IsValidItemCode(item.m_Code))
+        return;
+    gObjInventoryMapFill(aIndex, position, ItemAttribute[item.m_Code].Width, ItemAttribute[item.m_Code].Height,
+                         value);
+}

@@ -1,0 +1,273 @@
+#include "world/items/item_380.h"
+
+#include "common/log.h"
+#include "common/packet_frame.h"
+#include "platform/crt_random.h"
+#include "platform/path.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/language_system.h"
+#include "world/frame/notice.h"
+#include "world/frame/world_lock.h"
+#include "world/items/inventory.h"
+#include "world/items/item.h"
+#include "world/items/xml_list.h"
+#include "world/objects/object_data.h"
+
+#include <cstring>
+#include <pugixml.hpp>
+
+CItemSystemFor380 gItemSystemFor380;
+
+namespace
+{
+constexpr int kJewelOfHarmony = ItemCode(14, 42);
+constexpr int kJewelOfGuardian = ItemCode(14, 31);
+constexpr int kChaosCharm = ItemCode(14, 53);
+constexpr int kMaxCharmSum = 10;
+constexpr uint8_t kBoxSlotFree = 255;
+
+#pragma pack(push, 1)
+// The combination answer of the chaos machine.
+struct ChaosMixResult
+{
+    PBMSG_HEAD h;
+    uint8_t Result;
+    uint8_t Item[12];
+    uint8_t Zero;
+};
+#pragma pack(pop)
+static_assert(sizeof(ChaosMixResult) == 17);
+
+void SendMixResult(int index, uint8_t result)
+{
+    ChaosMixResult msg{};
+    msg.h.set(0x86, sizeof(msg));
+    msg.Result = result;
+    std::memset(msg.Item, 0xFF, sizeof(msg.Item));
+    ClientPacketSend(index, &msg, sizeof(msg));
+}
+
+int MixTaxRate(int /*index*/)
+{
+    // TODO(build): CCastleSiegeSync::GetMixTaxRate (user index) of the castle siege
+    return 0;
+}
+
+void AddTributeMoney(int64_t /*amount*/)
+{
+    // TODO(build): CCastleSiegeSync::AddTributeMoney (amount) of the castle siege
+}
+
+void SendBoxContents(int /*index*/)
+{
+    // TODO(build): GCChaosBoxItemListSend (user, 3) of the client protocol
+}
+
+void ClearRunningMix(OBJECT_DATA& /*user*/)
+{
+    // TODO(build): the running-mix marker of the object record (set by the combination dispatcher)
+}
+
+void AddByType(Item380OptionSums& sums, int type, int value)
+{
+    if (type < 1 || type > ITEM_380_OPTION_TYPES)
+        return;
+    int16_t& sum = sums.Value[type - 1];
+    sum = static_cast<int16_t>(sum + (type == 7 ? 1 : value));
+}
+}
+
+CItemSystemFor380::CItemSystemFor380() : entries_(std::make_unique<std::array<Item380OptionEntry, MAX_ITEM_CODE>>())
+{
+}
+
+CItemSystemFor380::~CItemSystemFor380() = default;
+
+void CItemSystemFor380::LoadScript(const std::string& path)
+{
+    auto entries = std::make_unique<std::array<Item380OptionEntry, MAX_ITEM_CODE>>();
+    Item380MixSettings mix;
+    mix.MixEnable = mix_.MixEnable;
+
+    pugi::xml_document doc;
+    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
+    if (!result)
+        gLog.MsgBox("Failed to load %s file (%s)", path.c_str(), result.description());
+    else
+    {
+        const pugi::xml_node root = doc.child("Item380Option");
+        const pugi::xml_node m = root.child("Mix");
+        mix.MixEnable = m.attribute("Enable").as_bool() ? 1 : 0;
+        mix.JewelOfHarmonyCount = m.attribute("JewelOfHarmonyCount").as_int();
+        mix.JewelOfGuardianCount = m.attribute("JewelOfGuardianCount").as_int();
+        mix.ReqMoney = m.attribute("ReqMoney").as_int();
+        const pugi::xml_node rates = m.child("SuccessRate");
+        mix.Grade1Rate = rates.attribute("Grade1").as_int();
+        mix.Grade2Rate = rates.attribute("Grade2").as_int();
+        mix.Grade3Rate = rates.attribute("Grade3").as_int();
+        mix.Grade4Rate = rates.attribute("Grade4").as_int();
+        ForEachListElement(root.child("ItemOption"), "Item", [&](const pugi::xml_node& node) {
+            const int cat = node.attribute("Cat").as_int();
+            const int index = node.attribute("Index").as_int();
+            if (cat < 0 || cat >= MAX_ITEM_CATEGORY || index < 0 || index >= MAX_ITEM_INDEX)
+            {
+                gLog.LogAdd("[380Item] %s: item %d,%d skipped", path.c_str(), cat, index);
+                return;
+            }
+            Item380OptionEntry& e = (*entries)[static_cast<size_t>(ItemCode(cat, index))];
+            e.Present = 1;
+            e.Cat = static_cast<int16_t>(cat);
+            e.Index = static_cast<uint8_t>(index);
+            e.Option1 = static_cast<uint8_t>(node.attribute("Option1").as_int());
+            e.Value1 = static_cast<uint16_t>(node.attribute("Value1").as_int());
+            e.Option2 = static_cast<uint8_t>(node.attribute("Option2").as_int());
+            e.Value2 = static_cast<uint16_t>(node.attribute("Value2").as_int());
+        });
+    }
+
+    CsLock lock(WorldLock());
+    entries_ = std::move(entries);
+    mix_ = mix;
+}
+
+const Item380OptionEntry* CItemSystemFor380::GetEntry(int code) const
+{
+    return IsValidItemCode(code) ? &(*entries_)[static_cast<size_t>(code)] : nullptr;
+}
+
+int CItemSystemFor380::Is380Item(const CItem& item) const
+{
+    const int code = static_cast<uint16_t>(item.m_Code);
+    if (code > MAX_ITEM_CODE - 1)
+    {
+        gLog.LogAdd("[380Item] OptionItem Check error: (iItemNum:%d)", code);
+        return 0;
+    }
+    return ItemAttribute[code].Type == ITEM_TYPE_380 && (*entries_)[static_cast<size_t>(code)].Present == 1 ? 1 : 0;
+}
+
+int CItemSystemFor380::ApplyItem380Options(const CItem* equipment, Item380OptionSums& sums, int32_t& maxLifeBonus,
+                                           int32_t& maxShieldBonus) const
+{
+    sums = Item380OptionSums{};
+    for (int position = 0; equipment != nullptr && position < EQUIPMENT_POSITIONS; ++position)
+    {
+        const CItem& item = equipment[position];
+        if (!item.IsItem() || item.m_Valid == 0 || Is380Item(item) == 0 || (item.m_Option380 & ITEM_380_BIT) == 0)
+            continue;
+        const Item380OptionEntry& e = (*entries_)[static_cast<size_t>(item.m_Code)];
+        AddByType(sums, e.Option1, e.Value1);
+        AddByType(sums, e.Option2, e.Value2);
+    }
+    maxLifeBonus += sums.Sum(5);
+    maxShieldBonus += sums.Sum(6);
+    return 1;
+}
+
+int CItemSystemFor380::ApplyItem380Options(OBJECT_DATA* lpObj) const
+{
+    if (lpObj == nullptr)
+        return 1;
+    // TODO(build): ApplyItem380Options (lpObj->pInventory, lpObj->Item380OptionSums, lpObj->AddLife,
+    // lpObj->AddShield) once the object record holds Item380OptionSums
+    return 1;
+}
+
+int CItemSystemFor380::Mix380Item(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr || lpObj->pChaosBox == nullptr || lpObj->pChaosBoxMap == nullptr)
+        return 0;
+    OBJECT_DATA& user = *lpObj;
+    if (mix_.MixEnable != 1)
+    {
+        NoticeSendToUser(user.m_Index, 1, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(284));
+        ClearRunningMix(user);
+        return 0;
+    }
+    user.ChaosLock = 1;
+
+    int targets = 0;
+    int target = -1;
+    int harmony = 0;
+    int guardian = 0;
+    int foreign = 0;
+    int charm = 0;
+    for (int slot = 0; slot < CHAOS_BOX_SIZE; ++slot)
+    {
+        const CItem& item = user.pChaosBox[slot];
+        if (!item.IsItem())
+            continue;
+        if (Is380Item(item) != 0 && (item.m_Option380 & ITEM_380_BIT) == 0 && item.m_Level >= 4 &&
+            item.m_OptionLevel >= 1)
+        {
+            ++targets;
+            target = slot;
+        }
+        else if (item.m_Code == kJewelOfHarmony)
+            ++harmony;
+        else if (item.m_Code == kJewelOfGuardian)
+            ++guardian;
+        else if (item.m_Code == kChaosCharm)
+            charm = static_cast<int>(static_cast<float>(charm) + item.m_Durability);
+        else
+            ++foreign;
+    }
+    if (foreign != 0 || targets != 1 || harmony != mix_.JewelOfHarmonyCount || guardian != mix_.JewelOfGuardianCount ||
+        harmony < 1 || guardian < 1 || charm > kMaxCharmSum)
+    {
+        SendMixResult(user.m_Index, 0);
+        user.ChaosLock = 0;
+        return 0;
+    }
+
+    int64_t tax = static_cast<int64_t>(mix_.ReqMoney) * MixTaxRate(user.m_Index) / 100;
+    if (tax < 0)
+        tax = 0;
+    int64_t fee = mix_.ReqMoney + tax;
+    if (fee < 0)
+        fee = 0;
+    if (user.Money < fee)
+    {
+        SendMixResult(user.m_Index, 2);
+        user.ChaosLock = 0;
+        return 0;
+    }
+    user.Money = static_cast<int32_t>(user.Money - fee);
+    AddTributeMoney(tax);
+    // TODO(build): GCMoneySend (user index, money) of the client protocol
+    gLog.LogAdd("[380Item][Item Mix] - Mix Start");
+
+    const int r = platform::rand() % 100;
+    CItem& item = user.pChaosBox[target];
+    const int level = item.m_Level;
+    const int base = level < 7 ? mix_.Grade1Rate : level < 10 ? mix_.Grade2Rate : level <= 13 ? mix_.Grade3Rate
+                                                                                                : mix_.Grade4Rate;
+    const int rate = base + charm;
+    for (int slot = 0; slot < CHAOS_BOX_SIZE; ++slot)
+    {
+        if (slot == target)
+            continue;
+        user.pChaosBox[slot].Clear();
+        user.pChaosBoxMap[slot] = kBoxSlotFree;
+    }
+    const Item380OptionEntry& e = (*entries_)[static_cast<size_t>(item.m_Code)];
+    if (r < rate)
+    {
+        if (Is380Item(item) != 0)
+            item.m_Option380 = static_cast<uint8_t>(item.m_Option380 | ITEM_380_BIT);
+        SendBoxContents(user.m_Index);
+        gLog.LogAdd("[380Item][ItemMix] Mix Success [%s][%s], Money(%d-%d) Rate(%d/%d) Option(%d,%d) "
+                    "OptionValue(%d,%d)",
+                    user.AccountID, user.Name, user.Money, static_cast<int>(fee), r, rate, e.Option1, e.Option2,
+                    e.Value1, e.Value2);
+    }
+    else
+    {
+        SendBoxContents(user.m_Index);
+        SendMixResult(user.m_Index, 0);
+        gLog.LogAdd("[380Item][ItemMix] Mix Fail [%s][%s], Money(%d-%d) Rate(%d/%d)", user.AccountID, user.Name,
+                    user.Money, static_cast<int>(fee), r, rate);
+    }
+    user.ChaosLock = 0;
+    return 1;
+}

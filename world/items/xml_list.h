@@ -1,0 +1,10 @@
+#pragma once
+// The list shape of the item data files: the first child element of a name and its siblings of that name.
+#include <pugixml.hpp>
+
+template <typename Visit>
+void ForEachListElement(const pugi::xml_node& parent, const char* name, Visit visit)
+{
+    for (pugi::xml_node node = parent.child(name); node; node = node.next_sibling(name))
+        visit(node);
+}

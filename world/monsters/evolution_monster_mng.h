@@ -1,0 +1,15 @@
+#pragma once
+// The evolving monsters (\\Events\\EvolutionMonster.xml).
+// TODO(build): the loaders below are empty until the monsters and monster AI are built.
+#include <string>
+
+class CEvolutionMonsterMng
+{
+public:
+    virtual ~CEvolutionMonsterMng() = default;
+
+    // "\\Events\\EvolutionMonster.xml"
+    void LoadData(const std::string& path);
+};
+
+extern CEvolutionMonsterMng g_EvoMonMng;

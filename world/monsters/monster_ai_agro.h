@@ -1,0 +1,24 @@
+#pragma once
+// The aggro table of an object: who it is angry with and how much.
+#include <array>
+#include <cstdint>
+
+constexpr int MAX_MONSTER_AI_AGRO = 100;
+
+struct MonsterAIAgroEntry
+{
+    int32_t Index = -1; // object index, -1 free
+    int32_t Value = -1;
+};
+
+// TODO(build): the aggro increase and decrease rules come with the monster AI.
+class TMonsterAIAgro
+{
+public:
+    TMonsterAIAgro() { ResetAll(); }
+    void ResetAll() { entries_.fill(MonsterAIAgroEntry{}); }
+    const MonsterAIAgroEntry& Entry(int i) const { return entries_[static_cast<size_t>(i)]; }
+
+private:
+    std::array<MonsterAIAgroEntry, MAX_MONSTER_AI_AGRO> entries_{};
+};

@@ -1,0 +1,52 @@
+#pragma once
+// The monster skill and AI tables of \\Monsters\\Skills and \\Monsters\\AI.
+// TODO(build): the loaders below are empty until the monsters and monster AI are built.
+#include <string>
+
+class TMonsterSkillElement
+{
+public:
+    static void LoadData(const std::string& path);
+};
+
+class TMonsterSkillUnit
+{
+public:
+    static void LoadData(const std::string& path);
+};
+
+class TMonsterSkillManager
+{
+public:
+    static void LoadData(const std::string& path);
+};
+
+class TMonsterAIElement
+{
+public:
+    static void LoadData(const std::string& path);
+};
+
+class TMonsterAIAutomata
+{
+public:
+    static void LoadData(const std::string& path);
+};
+
+class TMonsterAIUnit
+{
+public:
+    static void LoadData(const std::string& path);
+};
+
+class TMonsterAIRule
+{
+public:
+    static void LoadData(const std::string& path);
+};
+
+class TMonsterAIGroup
+{
+public:
+    static void LoadData(const std::string& path);
+};

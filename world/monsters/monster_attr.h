@@ -1,0 +1,15 @@
+#pragma once
+// The monster attribute table by monster class (MonsterList.xml).
+// TODO(build): the loaders below are empty until the monsters and monster AI are built.
+#include <string>
+
+class CMonsterAttr
+{
+public:
+    virtual ~CMonsterAttr() = default;
+
+    // MonsterList.xml at the path of MonsterList_Locate
+    void LoadMonsterList(const std::string& path);
+};
+
+extern CMonsterAttr gMAttr;

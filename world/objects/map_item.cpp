@@ -1,0 +1,292 @@
+#include "world/objects/map_item.h"
+
+#include "common/log.h"
+#include "platform/ticks.h"
+#include "world/events/instanced/blood_castle.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/language_system.h"
+#include "world/frame/notice.h"
+#include "world/frame/settings/settings_exit.h"
+#include "world/frame/world_lock.h"
+#include "world/items/item_attribute.h"
+#include "world/objects/map.h"
+#include "world/objects/object_table.h"
+
+#include <cinttypes>
+#include <cmath>
+#include <new>
+#include <string>
+
+namespace
+{
+const char* ItemName(int code)
+{
+    return IsValidItemCode(code) ? ItemAttribute[code].Name : "";
+}
+
+// A language text is data, not a format: only its first "%s" takes the name.
+std::string WithName(std::string_view text, const char* name)
+{
+    std::string out;
+    bool filled = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 1 < text.size())
+        {
+            if (text[i + 1] == '%')
+            {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (text[i + 1] == 's' && !filled)
+            {
+                out += name;
+                filled = true;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+bool IsBloodCastleMap(int map)
+{
+    return (map >= 11 && map <= 17) || map == 52;
+}
+} // namespace
+
+void CMapItem::CreateItem(int code, int level, float durability, int x, int y, int skill, int luck, int option,
+                          int excellent, int setOption, uint64_t serial, const uint8_t* sockets, uint8_t harmony,
+                          int option380, int petLevel, int64_t petExp)
+{
+    const uint32_t now = GetTickCount();
+    State = MAP_ITEM_STATE_NONE;
+    Clear();
+    m_Level = static_cast<int16_t>(level);
+    m_Durability = durability;
+    m_Serial = serial;
+    m_Harmony = harmony;
+    Build(code, skill, luck, option, excellent, setOption, option380, sockets, harmony, 0);
+    if (code == 6660 || code == 6661)
+        SetPetLevelExp(petLevel, petExp);
+
+    X = static_cast<uint8_t>(x);
+    Y = static_cast<uint8_t>(y);
+    Live = 1;
+    Taken = 0;
+    State = MAP_ITEM_STATE_NEW;
+    const uint32_t groundTime = static_cast<uint32_t>(gConfigArdo.ItemDisapearTime) * 1000u;
+    VanishTick = now + (code == ITEM_CODE_LONG_GROUND_TIME ? groundTime * 100u : groundTime);
+    // Every item, the long-lying one included, gets the loot time: its owner's party shares it meanwhile,
+    // and nothing is left over from the slot's earlier occupant.
+    LootUntilTick = now + static_cast<uint32_t>(gConfigArdo.LootingTime) * 1000u;
+    m_Serial = serial;
+    gLog.LogAdd("[MapItem][CreateItem]: Name:(%s) / Type:(%d) / Level:(%d) / CoordX:(%d) / CoordY:(%d) / "
+                "Serial:(%" PRId64 ")",
+                ItemName(code), code, level, x, y, static_cast<int64_t>(serial));
+}
+
+void CMapItem::Free()
+{
+    Clear();
+    Live = 0;
+    Taken = 1;
+    State = MAP_ITEM_STATE_NONE;
+}
+
+void MapClass::CreateItemRing(int count)
+{
+    try
+    {
+        m_Item = std::vector<CMapItem>(static_cast<size_t>(count > 0 ? count : 0));
+    }
+    catch (const std::bad_alloc&)
+    {
+        gLog.MsgBox("ERROR - MEMORY ALLOCATION FAILED");
+        SettingsExit(1);
+        return;
+    }
+    m_ItemCursor = 0;
+}
+
+int MapClass::FindFreeItemSlot(int x, int y)
+{
+    if ((GetCellAttribute(x, y) & MAP_ATTR_BLOCKED) != 0)
+        return -1;
+    const int count = ItemCount();
+    for (int tried = 0; tried < count; ++tried)
+    {
+        const int slot = (m_ItemCursor + tried) % count;
+        if (m_Item[slot].IsFree())
+            return slot;
+    }
+    return -2; // the ring is full
+}
+
+int MapClass::PlaceNewItem(int code, int level, float durability, int x, int y, int skill, int luck, int option,
+                           int excellent, int setOption, int lootOwner, uint64_t serial, const uint8_t* sockets,
+                           uint8_t harmony, int periodDuration)
+{
+    CsLock lock(WorldLock());
+    const int slot = FindFreeItemSlot(x, y);
+    if (slot == -2)
+        gLog.LogAdd("Error: Items limit on Map reached, check MapItemCount and disappear time settings, %s %d",
+                    __FILE__, __LINE__);
+    if (slot < 0)
+        return -1;
+    CMapItem& item = m_Item[slot];
+    item.CreateItem(code, level, durability, x, y, skill, luck, option, excellent, setOption, serial, sockets, harmony,
+                    0, 1, 0);
+    item.LootOwner = lootOwner;
+    item.PeriodDuration = periodDuration;
+    m_ItemCursor = (m_ItemCursor + 1) % ItemCount();
+    return slot;
+}
+
+int MapClass::PlaceCarriedItem(int code, int level, float durability, int x, int y, int skill, int luck, int option,
+                               int excellent, int setOption, int lootOwner, uint64_t serial, const uint8_t* sockets,
+                               uint8_t harmony, int periodDuration, int option380, int petLevel, int64_t petExp)
+{
+    CsLock lock(WorldLock());
+    const int slot = FindFreeItemSlot(x, y);
+    if (slot < 0)
+        return 0;
+    CMapItem& item = m_Item[slot];
+    item.CreateItem(code, level, durability, x, y, skill, luck, option, excellent, setOption, serial, sockets, harmony,
+                    option380, petLevel, petExp);
+    item.LootOwner = lootOwner;
+    item.PeriodDuration = periodDuration;
+    m_ItemCursor = (m_ItemCursor + 1) % ItemCount();
+    if (IsBloodCastleMap(m_MapNumber) && g_BloodCastle.IsCastleWeaponItem(m_MapNumber, item))
+        g_BloodCastle.SetWeaponDropped(m_MapNumber, slot, lootOwner);
+    return 1;
+}
+
+int MapClass::PlaceMoney(uint32_t amount, int x, int y)
+{
+    CsLock lock(WorldLock());
+    const int slot = FindFreeItemSlot(x, y);
+    if (slot < 0)
+        return 0;
+    CMapItem& item = m_Item[slot];
+    const uint32_t now = GetTickCount();
+    item.Clear();
+    item.m_Code = ITEM_CODE_ZEN;
+    item.m_BuyPrice = amount;
+    item.m_SellPrice = amount;
+    item.X = static_cast<uint8_t>(x);
+    item.Y = static_cast<uint8_t>(y);
+    item.Live = 1;
+    item.Taken = 0;
+    item.State = MAP_ITEM_STATE_NEW;
+    item.VanishTick = now + static_cast<uint32_t>(gConfigArdo.MoneyDurationTime) * 1000u;
+    item.LootUntilTick = 0;
+    item.LootOwner = -1;
+    item.PeriodDuration = 0;
+    m_ItemCursor = (m_ItemCursor + 1) % ItemCount();
+    return 1;
+}
+
+int MapClass::ClaimItem(int pickerIndex, int slot, bool quiet)
+{
+    CsLock lock(WorldLock());
+    if (slot < 0 || slot >= ItemCount())
+    {
+        gLog.LogAdd("Error: Item number error %s %d", __FILE__, __LINE__);
+        return 0;
+    }
+    if (!gObjIndexInRange(pickerIndex))
+        return 0;
+    const OBJECT_DATA& picker = gObj[pickerIndex];
+    CMapItem& item = m_Item[slot];
+    if (picker.MapNumber != m_MapNumber || item.IsFree() || item.Taken == 1 || item.Live == 0)
+        return 0;
+    if (std::abs(item.X - picker.X) > 2 || std::abs(item.Y - picker.Y) > 2)
+        return 0;
+
+    const int owner = item.LootOwner;
+    if (gObjIndexInRange(owner) && item.LootUntilTick > GetTickCount() && owner != pickerIndex)
+    {
+        const bool partyShare = item.m_Code == ITEM_CODE_LONG_GROUND_TIME && picker.PartyNumber >= 0 &&
+                                picker.PartyNumber == gObj[owner].PartyNumber;
+        if (!partyShare)
+        {
+            if (!quiet)
+            {
+                const std::string text = WithName(gLanguage.GetText(60), picker.Name);
+                NoticeSendToUser(pickerIndex, 1, 0, 0, 0, 0, 0, "%s", text.c_str());
+            }
+            return 0;
+        }
+    }
+    item.State = MAP_ITEM_STATE_LEAVING;
+    item.Taken = 1;
+    item.Live = 0;
+    return 1;
+}
+
+void MapClass::MarkItemTaken(int slot)
+{
+    CsLock lock(WorldLock());
+    if (slot < 0 || slot >= ItemCount())
+        return;
+    m_Item[slot].Live = 0;
+    m_Item[slot].Taken = 1;
+    m_Item[slot].State = MAP_ITEM_STATE_LEAVING;
+}
+
+void MapClass::ItemStateProcess()
+{
+    CsLock lock(WorldLock());
+    const uint32_t now = GetTickCount();
+    for (CMapItem& item : m_Item)
+    {
+        if (item.IsFree())
+            continue;
+        if (item.State == MAP_ITEM_STATE_NEW)
+            item.State = MAP_ITEM_STATE_SHOWN;
+        else if (item.State == MAP_ITEM_STATE_LEAVING)
+        {
+            item.Free();
+            continue;
+        }
+        if (item.VanishTick < now)
+        {
+            gLog.LogAdd("[MapClass] Item has disappeared (%s:%d / Level: %d / Skill: %d / Serial: %" PRId64 ")",
+                        ItemName(item.m_Code), item.m_Code, item.m_Level, item.m_SkillFlag,
+                        static_cast<int64_t>(item.m_Serial));
+            item.State = MAP_ITEM_STATE_LEAVING;
+            if (item.m_Code == 7391 && m_MapNumber >= 45 && m_MapNumber <= 50)
+            {
+                // TODO(build): the illusion-temple room (map - 45) takes now + 5000 ms as its relic tick;
+                // the room record comes with the instanced events.
+            }
+        }
+    }
+}
+
+int MapClass::ClearItemsInRadius(int objectIndex, int radius)
+{
+    CsLock lock(WorldLock());
+    if (gConfigArdo.LootingTime <= 0 || !gObjIndexInRange(objectIndex))
+        return 0;
+    const OBJECT_DATA& obj = gObj[objectIndex];
+    int count = 0;
+    for (CMapItem& item : m_Item)
+    {
+        if (item.IsFree() || item.Live != 1 || item.Taken != 0)
+            continue;
+        const float dx = static_cast<float>(item.X - obj.X);
+        const float dy = static_cast<float>(item.Y - obj.Y);
+        if (static_cast<int>(std::sqrt(dx * dx + dy * dy)) > radius)
+            continue;
+        item.State = MAP_ITEM_STATE_LEAVING;
+        item.Live = 0;
+        item.Taken = 1;
+        ++count;
+    }
+    return count;
+}

@@ -1,0 +1,467 @@
+#pragma once
+// The object record: one slot of the object table for every player, monster, NPC and summon, addressed
+// by its object index. User and monster slots share the layout; pointers lead to per-user storage or to
+// the shared empty storage of non-user slots. Blocks owned by other subsystems are marked where they
+// stand; their owners add their fields there.
+#include "platform/critical_section.h"
+#include "world/objects/viewport_entry.h"
+#include "world/skills/buff_slot.h"
+
+#include <cstdint>
+
+class CItem;
+class CMagicInf;
+class TMonsterAIAgro;
+class CBombHuntInfo;
+class USER_DATA;
+struct ClientIoContext;
+struct BuyBackEntry;
+
+// Object kinds (`Type`).
+constexpr uint16_t OBJ_EMPTY = 255; // a slot never used since start-up
+constexpr uint16_t OBJ_USER = 1;
+constexpr uint16_t OBJ_MONSTER = 2;
+constexpr uint16_t OBJ_NPC = 3;
+
+// Slot states (`Connected`).
+constexpr int32_t PLAYER_EMPTY = 0;
+constexpr int32_t PLAYER_CONNECTED = 1; // socket accepted / monster slot reserved
+constexpr int32_t PLAYER_LOGGED = 2;    // account accepted
+constexpr int32_t PLAYER_PLAYING = 3;   // character in play / monster placed
+
+// Presence states (`STATE`).
+constexpr int32_t OBJ_STATE_CREATED = 1;
+constexpr int32_t OBJ_STATE_PRESENT = 2;
+constexpr int32_t OBJ_STATE_DYING = 4;
+constexpr int32_t OBJ_STATE_DEAD_OUT_OF_SIGHT = 8;
+constexpr int32_t OBJ_STATE_EVENT_HELD = 16;
+constexpr int32_t OBJ_STATE_LEAVING = 32;
+
+// Sizes of the per-object lists and boxes.
+constexpr int MAX_OBJECT_PATH = 15;
+constexpr int MAX_SELF_DEFENSE = 5;
+constexpr int MAX_HIT_DAMAGE = 40;
+constexpr int MAX_CLASS_QUEST = 100;
+constexpr int MAX_DURATION_KEYS_BYTES = 300;
+constexpr int INVENTORY_SIZE = 237;
+constexpr int INVENTORY_MAP_SIZE = 225;
+constexpr int TRADE_BOX_SIZE = 32;
+constexpr int WAREHOUSE_SIZE = 240;
+constexpr int CHAOS_BOX_SIZE = 32;
+constexpr int EVENT_INVENTORY_SIZE = 32;
+constexpr int PEXI_INVENTORY_SIZE = 102;
+constexpr int ERRTEL_RECORD_COUNT = 255;
+constexpr int BUYBACK_RECORD_COUNT = 5;
+constexpr int MONSTER_SKILL_COUNTDOWN_BYTES = 84;
+constexpr int SHARED_EMPTY_BLOCK_BYTES = 4335;
+
+// The open interface: use (bits 0-1, 1 = open), state (bits 2-5), type (bits 6-15).
+struct InterfaceState
+{
+    uint32_t use : 2;
+    uint32_t state : 4;
+    uint32_t type : 10;
+    uint32_t spare : 16;
+};
+static_assert(sizeof(InterfaceState) == 4);
+
+// One top-damage entry of an object.
+struct HitDamageEntry
+{
+    int16_t Index = -1; // attacker, -1 free
+    int16_t Spare = 0;
+    int32_t Damage = 0;
+    uint32_t LastHitTick = 0;
+    uint32_t Spare2 = 0;
+};
+static_assert(sizeof(HitDamageEntry) == 16);
+
+#pragma pack(push, 1)
+// One errtel record of subsystem 15 (17 bytes), in its empty state.
+struct ErrtelRecord
+{
+    int16_t Slot = -1;
+    int32_t Value = -1;
+    int64_t Serial = static_cast<int64_t>(~0ULL << 8); // low byte 0, the rest 1-bits
+    int16_t Code = -1;
+    uint8_t Flag = 255;
+};
+#pragma pack(pop)
+static_assert(sizeof(ErrtelRecord) == 17);
+
+// A companion option record of subsystem 14 (64 bytes); empty: every value 0 except the first -1.
+// TODO(build): the named fields come with the economy subsystem.
+struct CompanionOptionRecord
+{
+    int32_t Values[16] = {-1};
+};
+static_assert(sizeof(CompanionOptionRecord) == 64);
+
+struct OBJECT_DATA
+{
+    OBJECT_DATA() = default;
+    OBJECT_DATA(const OBJECT_DATA&) = delete;
+    OBJECT_DATA& operator=(const OBJECT_DATA&) = delete;
+
+    int32_t m_Index = 0;
+    int32_t Connected = PLAYER_EMPTY;
+    uint8_t LoginRequested = 0;
+    uint8_t LoginAttempts = 0;
+    int8_t CloseCount = -1;
+    uint8_t CloseType = 255;
+    uint8_t CloseStarted = 0; // the byte set beside the two when a close starts
+    ClientIoContext* ConnectionContext = nullptr;
+    int32_t Socket = -1;
+    int32_t UserNumber = 0;
+    int32_t DBNumber = 0;
+    uint32_t SaveTick = 0;
+    uint32_t ResponseTick = 0;
+
+    // (login block, subsystem 3): client value and ticks of the login handler, connection timings.
+    int16_t ClientValue = -1;
+    uint32_t ConnectTick = 0;   // written by the greeting
+    uint64_t KickTick = 0;      // written by the anti-hack kick (64-bit tick)
+    uint32_t CloseTick = 0;     // written when a close of an offline user is deferred
+    uint32_t IdleStamp = 0;     // the two idle stamps of the connection
+    uint32_t IdleStamp2 = 0;
+    uint8_t WearSeconds = 0;    // counts the seconds of the wear over time
+
+    uint16_t Type = OBJ_EMPTY;
+    uint8_t Live = 0;
+    char AccountID[11] = {};
+    char Name[11] = {};
+    uint16_t Class = 0;
+    uint32_t Experience = 0;
+    uint32_t NextExp = 0;
+    int64_t mlExperience = 0;
+    int64_t mlNextExp = 0;
+    int16_t mLevel = 0;
+    int32_t LevelUpPoint = 0;
+    int32_t mlPoint = 0;
+    int32_t MasterPointsSpent = 0;
+    int32_t Money = 0;
+    uint16_t Strength = 0;
+    uint16_t Dexterity = 0;
+    uint16_t Vitality = 0;
+    uint16_t Energy = 0;
+    uint8_t StoredClass = 0;
+    uint8_t ChangeUp = 0;
+    int16_t Level = 0;
+    double Life = 0;
+    double MaxLife = 0;
+
+    // (combat block, subsystem 8 and the monster table).
+    double LifePotionLeft = 0;
+    double LifePotionTotal = 0;
+
+    double Mana = 0;
+    double MaxMana = 0;
+    uint16_t FruitAddPoint = 0;
+    uint16_t FruitSubPoint = 0;
+    uint16_t Leadership = 0;
+    int16_t ChatLimitTime = 0;
+    uint8_t ChatLimitSeconds = 0;
+    uint8_t LifePotionKind = 0;
+
+    // (statistics block, subsystem 8; the socket-option block of the character lives here too).
+
+    int32_t BP = 0;
+    int32_t MaxBP = 0;
+    int32_t AddBP = 0;
+    float VitalityToLife = 0;
+    float EnergyToMana = 0;
+    int32_t PkCount = 0;
+    uint8_t PkLevel = 0;
+    int32_t PkTime = 0;
+    int16_t X = 0;
+    int16_t Y = 0;
+    uint8_t Dir = 0;
+    uint16_t MapNumber = 0;
+
+    // (block of subsystem 3): two pairs of an int32 and a byte; the bytes empty at 255.
+    int32_t Protocol3Value1 = 0;
+    uint8_t Protocol3Byte1 = 255;
+    int32_t Protocol3Value2 = 0;
+    uint8_t Protocol3Byte2 = 255;
+
+    int32_t AddLife = 0;
+    int32_t AddMana = 0;
+    int32_t Shield = 0;
+    int32_t MaxShield = 0;
+    int32_t AddShield = 0;
+    int32_t ShieldPotionTotal = 0;
+    int32_t ShieldPotionLeft = 0;
+    int32_t ShieldPotionSteps = 0;
+    uint32_t ShieldRegenTick = 0;
+    uint8_t DamageReflect = 0; // percent of the damage taken that is reflected back
+    uint8_t LifeRegenRate = 0;
+    uint8_t StartX = 0;
+    uint8_t StartY = 0;
+    int16_t OccupiedX = 0;
+    int16_t OccupiedY = 0;
+    int16_t TX = 0;
+    int16_t TY = 0;
+    int32_t PathCount = 0;
+    int32_t PathCur = 0;
+    uint8_t PathWalking = 0;
+    int16_t PathAux[MAX_OBJECT_PATH] = {};
+    int16_t PathX[MAX_OBJECT_PATH] = {};
+    int16_t PathY[MAX_OBJECT_PATH] = {};
+    uint8_t PathDir[MAX_OBJECT_PATH] = {};
+    uint32_t PathTime = 0;
+    int32_t Authority = 0;
+    int32_t AuthorityCode = 0;
+    uint32_t Penalty = 0;
+    int32_t ControlCode = 0;
+    int32_t PenaltyMask = 0;
+    int64_t BlockChatTime = 0;
+    uint8_t AccountPenalty = 0;
+    int32_t STATE = 0;
+    uint8_t Rest = 0;
+    uint8_t AppearFlag = 0;
+
+    // buff list (subsystem 9)
+    uint8_t BuffCount = 0;
+    BuffSlot Buffs[MAX_BUFF_SLOT] = {};
+
+    uint8_t DialogSeconds = 0;
+    uint32_t TeleportTick = 0;
+    uint8_t Teleport = 0;
+    uint8_t KillerType = 0;
+    uint8_t DieRegen = 0;
+    uint8_t RegenOk = 0;
+    uint16_t RegenMapNumber = 0;
+    uint8_t RegenMapX = 0;
+    uint8_t RegenMapY = 0;
+    uint32_t DieTick = 0;
+    int32_t RegenDelay = 0;
+    int16_t PosNum = 0;
+    uint8_t SlowMove = 0;
+    OBJECT_DATA* DieCountdownKiller = nullptr;
+
+    // (timed-state block): a timed state number and its end tick (`LifeSeconds` of classes 707/708).
+    int16_t TimedState = 0;
+    int32_t TimedStateEnd = 0;
+
+    uint8_t ReflectDeath = 0;
+    uint8_t ManaRegenCount = 0;
+    uint8_t LifeRegenCount = 0;
+    int32_t SelfDefense[MAX_SELF_DEFENSE] = {-1, -1, -1, -1, -1};
+    uint32_t SelfDefenseTime[MAX_SELF_DEFENSE] = {};
+    uint32_t LastFightTick = 0;
+    int32_t PartyNumber = -1;
+
+    // (misc block): interaction indexes and counters of other subsystems.
+    int32_t PartyRequestPartner = -1; // partner of a pending party request
+    char LastName[11] = {};           // the character name kept when it leaves the world
+
+    int32_t SummonIndex = -1;
+    int32_t SkinClass = -1;
+    int16_t TargetNumber = -1;
+    int16_t TargetNpcNumber = -1;
+    int16_t TargetIndexAfter = -1; // the further index after the targets
+    int32_t DamageMin = 0;
+    int32_t DamageMax = 0;
+    int32_t AttackRate = 0;
+    int32_t AttackSpeed = 0;
+    int32_t Defense = 0;
+    int32_t MagicDefense = 0;
+    int32_t BlockRate = 0;
+    int16_t MoveDelay = 0;
+    int16_t MoveRange = 0;
+    int16_t AttackRange = 0;
+    int16_t AttackType = 0;
+    int16_t ViewRange = 0;
+    int16_t Attribute = 0;
+    int16_t ItemDropRate = 0;
+    int16_t MoneyDropRate = 0;
+    CMagicInf* MagicBackup = nullptr;
+    CMagicInf* Magic = nullptr;
+    uint8_t MagicCount = 0;
+    uint8_t Resistance[4] = {};
+    int32_t FrustumX[4] = {};
+    int32_t FrustumY[4] = {};
+    VIEWPORT_ENTRY* SightList = nullptr;
+    VIEWPORT_ENTRY* WatcherList = nullptr;
+    int32_t SightCount = 0;
+    int32_t WatcherCount = 0;
+    HitDamageEntry* HitDamage = nullptr;
+    int16_t HitDamageCount = 0;
+    InterfaceState m_IfState = {0, 15, 1023, 0};
+    uint32_t RequestTick = 0; // tick of the pending trade or party request
+
+    // inventory block (subsystem 6): working pointers, transaction state, saved and transaction copies.
+    CItem* pInventory = nullptr;
+    uint8_t* pInventoryMap = nullptr;
+    uint8_t pTransaction = 0;
+    CItem* Inventory1 = nullptr;
+    uint8_t* InventoryMap1 = nullptr;
+    CItem* Inventory2 = nullptr;
+    uint8_t* InventoryMap2 = nullptr;
+
+    // trade, warehouse and chaos-box blocks (subsystems 6 and 15)
+    CItem* pTrade = nullptr;
+    uint8_t* pTradeMap = nullptr;
+    int32_t TradeMoney = 0;
+    uint8_t TradeOk = 0;
+    CItem* pWarehouse = nullptr;
+    uint8_t* pWarehouseMap = nullptr;
+    uint8_t WarehouseSave = 0;
+    int32_t WarehouseMoney = 0;
+    CItem* pChaosBox = nullptr;
+    uint8_t* pChaosBoxMap = nullptr;
+    int32_t ChaosMoney = 0;
+    int32_t ChaosSuccessRate = 0;
+    uint8_t ChaosLock = 0;
+
+    uint32_t m_Option = 3;
+    int32_t DuelValue1 = -1; // (duel block, subsystem 13)
+    int32_t DuelValue2 = -1;
+    int32_t DuelPartner = -1;
+    uint8_t ClassQuest[MAX_CLASS_QUEST] = {};
+
+    // (event-entry block, subsystem 17): eleven index fields and counters.
+    int32_t EventEntryIndex[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
+
+    int32_t ClassVitalityValue = 0;
+    int32_t DieCountdown = 0;
+    CriticalSection ObjectLock; // personal-shop purchases and item moves
+    int8_t MoveProtectSeconds = 0;
+
+    // (herd block, subsystem 10)
+    uint8_t IsInHerd = 0;
+    void* Herd = nullptr;
+
+    int32_t DirFrustumX[4] = {};
+    int32_t DirFrustumY[4] = {};
+    uint8_t* DurationKeys = nullptr;
+    uint8_t m_bMapSvrMoveQuit = 0;
+    uint8_t MapServerMoveRequested = 0;
+    uint32_t MapServerLeaveTick = 0;
+
+    // (map-server move block)
+    int16_t MapServerMoveServerCode = 0;
+    uint16_t MapServerMoveMap = 0;
+    uint8_t MapServerMoveX = 0;
+    uint8_t MapServerMoveY = 0;
+
+    uint8_t CastleGateState = 0;
+    uint8_t KillCounter = 0;
+    int32_t BasicAI = 0;
+    int32_t CurrentAI = 0;
+    TMonsterAIAgro* AgroTable = nullptr;
+    uint32_t SecondTick = 0;
+    uint32_t RecuperationTick = 0;
+    int16_t SpecialPotionFlag = 0;
+    int16_t SpecialPotionSeconds = 0;
+    uint16_t DelayedMoveCountdown = 0;
+    int16_t DelayedMoveMap = 0;
+    int16_t DelayedMoveX = 0;
+    int16_t DelayedMoveY = 0;
+    USER_DATA* lpUserData = nullptr;
+
+    // (value block, subsystems 3 and 8); last among them `Blinded`.
+    uint8_t MonsterSkillCountdowns[MONSTER_SKILL_COUNTDOWN_BYTES] = {};
+    uint8_t Blinded = 0;
+
+    // (element block)
+    int32_t ElementNumber = 0;
+    int32_t ElementValues[7] = {}; // for a monster: its table's pentagram pattern, defence, damages, rates, exp level
+    int32_t ElementPair[2] = {};
+    int32_t ElementOne = 1;
+
+    uint8_t SpecialKind = 0;
+    uint8_t DeleteOnDeath = 0;
+    uint32_t SpawnTick = 0;
+    uint32_t SpawnTickLong = 0;
+
+    // (event blocks, subsystem 17): illusion-temple slot, tournament index and other event fields.
+    int32_t IllusionTempleSlot = -1;
+    int32_t TournamentIndex = -1;
+    uint8_t EventByte = 0;        // the devil square ground and event byte cleared by the delete
+    int32_t EventValue4 = 0;      // the 4-byte event value cleared by the delete
+
+    // companion block (subsystem 14)
+    int16_t CompanionCodes[2] = {-1, -1};
+    uint8_t RidePetSlot = 0;
+    int16_t RidePetBuffCode = -1;
+    CItem* pPexiInventory = nullptr;
+    CItem* PexiInventory1 = nullptr;
+    CItem* PexiInventory2 = nullptr;
+
+    // event-inventory block (subsystem 6)
+    CItem* pEventInventory = nullptr;
+    uint8_t* pEventInventoryMap = nullptr;
+    CItem* EventInventory1 = nullptr;
+    uint8_t* EventInventoryMap1 = nullptr;
+    CItem* EventInventory2 = nullptr;
+    uint8_t* EventInventoryMap2 = nullptr;
+
+    CompanionOptionRecord CompanionOptions[2] = {};
+
+    // (companion and evolving-monster block)
+    int32_t CompanionPeriodIndex = -1;
+    int32_t EvolutionOwnerIndex = -1;
+
+    int32_t OffTrade = 0;
+    int32_t OffTradeSeconds = 0;
+    int32_t GrandResets = 0;
+    uint8_t EventEntryStates[8] = {};
+    uint8_t DarkSpiritSlot = 0;
+
+    // (harmony block, subsystem 15: 54 bytes)
+    int16_t LifeRegenBonus = 0;
+    int16_t ManaRegenBonus = 0;
+    int16_t ShieldRegenAnywhere = 0;
+    int16_t ShieldRegenLevel = 0;
+    uint8_t HarmonyRest[46] = {};
+
+    ErrtelRecord* ErrtelTable1 = nullptr;
+    ErrtelRecord* ErrtelTable2 = nullptr;
+
+    // (period and event blocks, subsystems 6, 14 and 17-19).
+
+    // hunting-record block (subsystem 14): two tables of 60 records of 88 bytes.
+
+    CBombHuntInfo* lpBombHunt = nullptr;
+
+    // (event and summon block)
+    int32_t OnlineQuellSeconds = 0;
+    int32_t OnlineDuziriSeconds = 0;
+    int32_t OnlineRuudSeconds = 0;
+    int32_t CustomQuestSeconds = 0;
+    int32_t BuffFieldIndex = -1; // a summoned buff field, -1 none
+
+    // (doppelganger block)
+    int32_t DoppelgangerRoom = -1;
+    int32_t DoppelgangerSlot = -1;
+
+    uint8_t InventoryExpansion = 0; // open inventory expansion bands, 0-4
+    uint8_t WarehouseExpansion = 0; // open warehouse extensions, 0 or 1
+    int32_t WarehouseOpen = 0;
+    int32_t OffLevel = 0;
+    int32_t OffLevelCountdown = 0;
+    int32_t ChatBlockIndex = 0;
+    int32_t BossZoneSeconds = 0;
+    int32_t ResistStunValue = 0;
+
+    // buy-back block (subsystem 14)
+    BuyBackEntry* pBuyBackCurrent = nullptr;
+    BuyBackEntry* pBuyBackList = nullptr;
+
+    // master-skill block (subsystem 9)
+    float LifeRegenPercentBonus = 0;
+    float ManaRegenPercentBonus = 0;
+    float BPRegenPercentBonus = 0;
+    float ShieldRegenPercentBonus = 0;
+    float ManaCostReduction = 0;
+
+    uint16_t LifeRegenBonus2 = 0;
+    uint16_t ManaRegenBonus2 = 0;
+    uint8_t BPCostIncrease = 0;
+
+    // play-time block (subsystem 14), cleared when the account is accepted.
+};
+
+// The object table, indexed by object index; sized at start-up (see object_table.h).
+extern OBJECT_DATA* gObj;

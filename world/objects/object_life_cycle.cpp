@@ -1,0 +1,561 @@
+#include "world/objects/object_life_cycle.h"
+
+#include "common/log.h"
+#include "common/map_server_table.h"
+#include "platform/ticks.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
+#include "world/links/kestrin_requests.h"
+#include "world/links/pellam_requests.h"
+#include "world/links/quorin_requests.h"
+#include "world/monsters/evolution_monster_info.h"
+#include "world/monsters/monster_ai_agro.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/protocol/join_senders.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+#include <strings.h>
+
+std::atomic<int32_t> gServerClosing{0};
+
+namespace
+{
+constexpr const char* kSource = "user";
+
+bool gCloseAllDone = false;
+
+void CopyText(char* out, size_t size, const char* text)
+{
+    if (size == 0)
+        return;
+    std::memset(out, 0, size);
+    if (text != nullptr)
+        std::memcpy(out, text, strnlen(text, size - 1));
+}
+
+bool IsBot(const OBJECT_DATA& obj)
+{
+    return obj.lpUserData != nullptr && obj.lpUserData->IsBot != 0;
+}
+
+const char* AddressOf(const OBJECT_DATA& obj)
+{
+    return obj.lpUserData != nullptr ? obj.lpUserData->IpAddress : "";
+}
+
+bool InRanges(int value, std::initializer_list<std::pair<int, int>> ranges)
+{
+    return std::any_of(ranges.begin(), ranges.end(),
+                       [value](const std::pair<int, int>& r) { return value >= r.first && value <= r.second; });
+}
+
+// The NPC classes of gObjInitMonsterByClass; every other class is a monster.
+bool IsNpcClass(int monsterClass)
+{
+    return InRanges(monsterClass, {{204, 259}, {367, 371}, {375, 377}, {379, 385}, {406, 408}, {415, 417},
+                                   {450, 453}, {464, 465}, {467, 475}, {478, 479}, {492, 492}, {522, 522},
+                                   {540, 547}, {566, 568}, {577, 584}, {603, 604}, {643, 643}, {651, 651},
+                                   {658, 668}, {682, 688}, {695, 695}, {719, 723}, {725, 725}, {748, 748},
+                                   {758, 758}});
+}
+
+bool IsNotCreatedClass(int monsterClass)
+{
+    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
+        return InRanges(monsterClass, {{240, 240}, {385, 385}, {540, 540}, {545, 547}, {651, 651}, {669, 669}});
+    return monsterClass >= 683 && monsterClass <= 688;
+}
+
+uint8_t SpecialKindOf(int monsterClass)
+{
+    if (monsterClass == 240)
+        return 2;
+    if (InRanges(monsterClass, {{238, 238}, {368, 370}, {450, 450}, {452, 453}, {478, 478}}))
+        return 3;
+    if (monsterClass == 582)
+        return 5;
+    return 0;
+}
+
+// The steps of a close that run for the events of the map the user leaves from.
+void RunEventExits(OBJECT_DATA& /*obj*/)
+{
+    // TODO(build): blood castle (maps 11-17, 52), illusion temple (45-50), tournament arena (102) and
+    // doppelganger (82-90) exits of the instanced events.
+}
+
+#pragma pack(push, 1)
+// The coloured message C1 B1 FA 10 of the logout announcement.
+struct ColouredMessageFrame
+{
+    uint8_t c = 0xC1;
+    uint8_t size = 177;
+    uint8_t headcode = 0xFA;
+    uint8_t subcode = 0x10;
+    uint8_t red = 0;
+    uint8_t green = 0;
+    uint8_t blue = 0;
+    char serverName[50] = {};
+    char tag[20] = {};
+    char name[10] = {};
+    char text[90] = {};
+};
+#pragma pack(pop)
+static_assert(sizeof(ColouredMessageFrame) == 177);
+
+void SendLogoutAnnouncement(const OBJECT_DATA& obj)
+{
+    if (gConfigArdo.DisconnectGameMessage != 1)
+        return;
+    int kind = VIP_MESSAGE_PLAYER;
+    const char* tag = "[PLAYER]";
+    switch (obj.lpUserData != nullptr ? obj.lpUserData->VipType : 0)
+    {
+    case 1:
+        kind = VIP_MESSAGE_BRONZE;
+        tag = "[B-Vip]";
+        break;
+    case 2:
+        kind = VIP_MESSAGE_SILVER;
+        tag = "[S-Vip]";
+        break;
+    case 3:
+        kind = VIP_MESSAGE_GOLD;
+        tag = "[G-Vip]";
+        break;
+    case 4:
+        kind = VIP_MESSAGE_PLATINUM;
+        tag = "[P-Vip]";
+        break;
+    default:
+        if ((obj.Authority & 32) != 0)
+        {
+            kind = VIP_MESSAGE_ADMIN;
+            tag = "[ADMIN]";
+        }
+        break;
+    }
+    ColouredMessageFrame frame{};
+    const MessageColor& colour = gConfigArdo.DCColor[kind];
+    frame.red = colour.Red;
+    frame.green = colour.Green;
+    frame.blue = colour.Blue;
+    std::memcpy(frame.serverName, gConfigread.ServerName, sizeof(frame.serverName));
+    CopyText(frame.tag, sizeof(frame.tag), tag);
+    std::memcpy(frame.name, obj.Name, sizeof(frame.name));
+    CopyText(frame.text, sizeof(frame.text), gConfigArdo.MessageDisconnectedGame);
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+        if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
+            ClientPacketSend(i, &frame, sizeof(frame));
+}
+} // namespace
+
+int gObjAdd(int socket, const char* address, int index)
+{
+    if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_EMPTY)
+        return -1;
+    gObjResetRecord(index);
+    OBJECT_DATA& obj = gObj[index];
+    const uint32_t now = GetTickCount();
+    obj.LoginRequested = 0;
+    obj.LoginAttempts = 0;
+    std::memset(obj.AccountID, 0, sizeof(obj.AccountID));
+    obj.m_Index = index;
+    obj.Socket = socket;
+    obj.ResponseTick = now;
+    obj.SaveTick = now;
+    obj.Connected = PLAYER_CONNECTED;
+    obj.Type = OBJ_USER;
+    obj.ClientValue = 0;
+    obj.WearSeconds = 0;
+
+    const int userSlot = index - ObjectFirstUserIndex();
+    if (gObjBilling != nullptr && userSlot >= 0)
+        gObjBilling[userSlot] = UserBillingRecord{};
+
+    if (obj.lpUserData != nullptr)
+        CopyText(obj.lpUserData->IpAddress, sizeof(obj.lpUserData->IpAddress), address);
+    gLog.LogAdd("Connection Accept : [%d][%s]", index, address != nullptr ? address : "");
+
+    ++gObjUserCursor;
+    if (gObjUserCursor >= ObjectTableCount())
+        gObjUserCursor = ObjectFirstUserIndex();
+    return index;
+}
+
+int gObjAcceptAccountAuth(int index, const char* account, int userNumber, int dbNumber, const char* personalCode)
+{
+    if (!gObjIndexInRange(index))
+    {
+        gLog.LogAdd("error: %s %d", kSource, __LINE__);
+        return 0;
+    }
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.Connected != PLAYER_CONNECTED)
+    {
+        gLog.LogAdd("error-L2: [%d] User(%s) is not connected. DBNumber: %d %s %d", index,
+                    account != nullptr ? account : "", dbNumber, kSource, __LINE__);
+        return 0;
+    }
+    if (account == nullptr || std::strncmp(obj.AccountID, account, sizeof(obj.AccountID) - 1) != 0)
+    {
+        gLog.LogAdd("error: %s did not request to authenticate.", account != nullptr ? account : "");
+        return 0;
+    }
+
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+    {
+        OBJECT_DATA& other = gObj[i];
+        if (i == index || (other.OffTrade == 0 && other.OffLevel == 0) ||
+            strncasecmp(other.AccountID, account, sizeof(other.AccountID) - 1) != 0)
+            continue;
+        if (other.OffTrade != 0)
+            other.OffTrade = 0;
+        else
+            other.OffLevel = 0;
+        gObjDel(i);
+        break;
+    }
+
+    obj.UserNumber = userNumber;
+    obj.DBNumber = dbNumber;
+    obj.Connected = PLAYER_LOGGED;
+    if (obj.lpUserData != nullptr && personalCode != nullptr)
+        std::memcpy(obj.lpUserData->PersonalCode, personalCode, sizeof(obj.lpUserData->PersonalCode));
+
+    // TODO(build): tell the login service that the account is in use here (C1 10 06: account, index) on
+    // the login link, once the service links exist.
+    // TODO(build): clear the play-time block and ask for the account's play time when PlayTimeEvent is
+    // enabled (economy).
+    return 1;
+}
+
+void gObjBeginClose(int index, int closeType)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.CloseCount > 0 || obj.Type != OBJ_USER)
+        return;
+    if (obj.Connected != PLAYER_PLAYING)
+    {
+        obj.CloseCount = CLOSE_COUNTDOWN_SECONDS;
+        obj.CloseType = static_cast<uint8_t>(closeType);
+        obj.CloseStarted = 1;
+        return;
+    }
+    RunEventExits(obj);
+    if (GetTickCount() - obj.LastFightTick < CLOSE_FIGHT_GUARD_MS)
+    {
+        // TODO(build): notice text 42 of the language texts.
+        GCCloseResultSend(index, 0xFF);
+        return;
+    }
+    if (obj.m_IfState.use != 0 &&
+        (obj.m_IfState.type == 1 || obj.m_IfState.type == 6 || obj.m_IfState.type == 7 || obj.m_IfState.type == 13))
+    {
+        // TODO(build): gObjLogChaosBoxItems and notice text 43, 44, 59 or 145 by the interface type.
+        return;
+    }
+    obj.CloseCount = CLOSE_COUNTDOWN_SECONDS;
+    obj.CloseType = static_cast<uint8_t>(closeType);
+    obj.CloseStarted = 1;
+}
+
+void gObjCancelTradeOnClose(OBJECT_DATA* lpObj, int /*index*/)
+{
+    if (lpObj == nullptr || lpObj->m_IfState.use == 0 || lpObj->m_IfState.type != 1)
+        return;
+    const int partner = lpObj->TargetNumber;
+    if (partner > 0 && gObjIndexInRange(partner))
+    {
+        static const uint8_t kTradeCancelled[4] = {0xC1, 0x04, 0x3D, 0x00};
+        ClientPacketSend(partner, kTradeCancelled, sizeof(kTradeCancelled));
+        // TODO(build): notice text 14 with the closing user's name, and the partner's trade abort (items).
+        gLog.LogAdd("Opposite canceled trade: [%s][%s]", gObj[partner].AccountID, gObj[partner].Name);
+    }
+    // TODO(build): abort the user's own trade (items).
+    gLog.LogAdd("Cancel trade: [%s][%s]", lpObj->AccountID, lpObj->Name);
+}
+
+int gObjLeaveGame(int index)
+{
+    if (!gObjIndexInRange(index))
+    {
+        gLog.LogAdd("(%s)(%d) = index over error (%d)", kSource, __LINE__, index);
+        return 0;
+    }
+    if (index < ObjectFirstUserIndex() || gObj[index].Connected != PLAYER_PLAYING)
+        return 0;
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.Type != OBJ_USER)
+    {
+        gLog.LogAdd("Invalid character type causes failure to close (%s/%s)", obj.AccountID, obj.Name);
+        return 0;
+    }
+    // TODO(build): gObjRemoveSummonedMonster and gObjRemoveBuffField (summons), the skill list into the
+    // character-save log, and the commit or rollback of an open mix transaction (items, crafting).
+    gObjCancelTradeOnClose(&obj, index);
+    // TODO(build): release the NPC user counts of classes 229 and 568, CNewPVP::CancelOnExit,
+    // gObjResetDuelPair, the evolving-monster exit, the party leave and gObjGuildWarMasterLeave.
+    const USER_DATA* user = obj.lpUserData;
+    const bool hasGuild = user != nullptr && user->GuildNumber >= 1;
+    // TODO(build): the guild name of the user's guild record (social systems).
+    GDUserLeftNotice(hasGuild ? 0 : 1, nullptr, obj.Name);
+    if (obj.WarehouseOpen == 1)
+        GDSetWarehouseList(index);
+    // TODO(build): the event field resets of map 97, the devil square leave of maps 9 and 32 and the
+    // last-man-standing quit; gObjLogChaosBoxItems and gObjFixInventoryPointer; the period-item,
+    // companion, card-game, bomb-hunt and mining saves.
+    RunEventExits(obj);
+    GJSetCharacterInfo(&obj, index, 0);
+    // TODO(build): remove the object from every viewport.
+    gLog.LogAdd("(%d)(%s)(%s) Character closed", index, obj.AccountID, obj.Name);
+    // TODO(build): drop the name from the whisper cache and remove every buff (clear type 2).
+    std::memcpy(obj.LastName, obj.Name, sizeof(obj.LastName));
+    obj.Connected = PLAYER_LOGGED;
+    if (obj.lpUserData != nullptr)
+    {
+        obj.lpUserData->SetupByte1 = 0;
+        obj.lpUserData->SetupByte2 = 0;
+        obj.lpUserData->LastManStandingEntry = 0;
+    }
+    // TODO(build): the billing counter of the user's kind and the two event indexes.
+    SendLogoutAnnouncement(obj);
+    // TODO(build): release the chat-block list record (social systems).
+    return 1;
+}
+
+int gObjDel(int index)
+{
+    if (!gObjIndexInRange(index))
+    {
+        gLog.LogAdd("(%s)(%d) = index over error (%d)", kSource, __LINE__, index);
+        return 0;
+    }
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.Connected <= PLAYER_EMPTY)
+        return 0;
+
+    // TODO(build): clear the occupied bit at (OccupiedX, OccupiedY) and at (X, Y) on maps 0-116 (maps).
+    if (obj.MapNumber >= 69 && obj.MapNumber <= 72)
+        gLog.LogAdd("[IMPERIALGUARDIAN_TEST] gObjDel() => Class:%d, Index:%d", obj.Class, index);
+
+    const bool user = obj.Type == OBJ_USER && index >= ObjectFirstUserIndex();
+    if (user && !IsBot(obj))
+    {
+        const int entryState = obj.Connected;
+        gObjLeaveGame(index);
+        char account[sizeof(obj.AccountID)];
+        std::memcpy(account, obj.AccountID, sizeof(account));
+        if (entryState == PLAYER_LOGGED || entryState == PLAYER_PLAYING)
+        {
+            // TODO(build): save the play time (economy).
+            if (obj.m_bMapSvrMoveQuit == 0)
+            {
+                GJUserCloseSend(&obj);
+                gLog.LogAdd("(%d)Logout Request : %s [%s]", index, obj.AccountID, AddressOf(obj));
+            }
+            else
+            {
+                gLog.LogAdd("[MapServerMng] User Quit without Pellam logout-send [%s][%s]", obj.AccountID, obj.Name);
+            }
+            std::memset(obj.AccountID, 0, sizeof(obj.AccountID));
+            if (obj.lpUserData != nullptr)
+            {
+                std::memset(obj.lpUserData->PersonalCode, 0, sizeof(obj.lpUserData->PersonalCode));
+                std::memset(obj.lpUserData->MachineID, 0, sizeof(obj.lpUserData->MachineID));
+            }
+        }
+        gLog.LogAdd("(%d)Disconnected : %s [%s]", index, account, AddressOf(obj));
+    }
+
+    obj.Connected = PLAYER_EMPTY;
+    if (user && obj.lpUserData != nullptr)
+    {
+        obj.lpUserData->LogoutByte1 = 0;
+        obj.lpUserData->LogoutByte2 = 0;
+        obj.lpUserData->LogoutIndex1 = -1;
+        obj.lpUserData->LogoutIndex2 = -1;
+        obj.lpUserData->VipType = 0;
+        obj.EventValue4 = 0;
+        obj.EventByte = 0;
+    }
+    obj.IllusionTempleSlot = -1;
+    obj.TournamentIndex = -1;
+    std::fill(std::begin(obj.EventEntryIndex), std::end(obj.EventEntryIndex), -1);
+    return 1;
+}
+
+int gObjRemoveNow(int index)
+{
+    if (gServerClosing.load() != 0)
+        return -1;
+    if (!gObjIndexInRange(index))
+    {
+        gLog.LogAdd("(%s)(%d) = index over error (%d)", kSource, __LINE__, index);
+        return 0;
+    }
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.Connected <= PLAYER_EMPTY)
+        return 0;
+    gObjCancelTradeOnClose(&obj, index);
+    const bool user = obj.Type == OBJ_USER;
+    if (user && obj.Connected == PLAYER_PLAYING)
+    {
+        RunEventExits(obj);
+        GJSetCharacterInfo(&obj, index, 0);
+    }
+    if (user && obj.Connected >= PLAYER_LOGGED)
+        GJUserCloseSend(&obj);
+    // TODO(build): remove the object from every viewport.
+    obj.Connected = PLAYER_EMPTY;
+    return 1;
+}
+
+void gObjCloseAllConnections()
+{
+    if (gCloseAllDone || gObj == nullptr)
+        return;
+    gCloseAllDone = true;
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+    {
+        OBJECT_DATA& obj = gObj[i];
+        if (obj.Connected == PLAYER_EMPTY || obj.Type != OBJ_USER)
+            continue;
+        if (obj.OffTrade != 0 || obj.OffLevel != 0)
+        {
+            GJSetCharacterInfo(&obj, i, 0);
+            obj.OffTrade = 0;
+            obj.OffLevel = 0;
+            gObjDel(i);
+            continue;
+        }
+        CloseClient(i);
+    }
+    gLog.LogAdd("Whole connection closed");
+}
+
+void gObjDisconnectAllUsers()
+{
+    gServerClosing = 1;
+    if (gObj == nullptr)
+        return;
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+    {
+        OBJECT_DATA& obj = gObj[i];
+        if (obj.Connected <= PLAYER_EMPTY || obj.Type != OBJ_USER)
+            continue;
+        if (obj.OffTrade != 0 || obj.OffLevel != 0)
+        {
+            GJSetCharacterInfo(&obj, i, 0);
+            obj.OffTrade = 0;
+            obj.OffLevel = 0;
+            gObjDel(i);
+            continue;
+        }
+        CloseClient(i);
+    }
+}
+
+int gObjAddMonster(int map)
+{
+    static constexpr std::initializer_list<std::pair<int, int>> kBattlefieldFreeMaps = {
+        {45, 50}, {98, 99}, {18, 23}, {53, 53}, {97, 97}, {102, 102}};
+    const bool needsHostCheck = gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD || !InRanges(map, kBattlefieldFreeMaps);
+    if (needsHostCheck &&
+        (map < 0 || map > 116 || g_MapServerManager.OwnRecord() == nullptr || !g_MapServerManager.IsMapServedHere(map)))
+        return -1;
+    const int count = gConfigread.MonsterCount;
+    if (gObj == nullptr || count <= 0)
+        return -1;
+    int slot = gObjMonsterCursor;
+    for (int looked = 0; looked < count; ++looked)
+    {
+        if (slot < 0 || slot >= count)
+            slot = 0;
+        if (gObj[slot].Connected == PLAYER_EMPTY)
+        {
+            gObjResetRecord(slot);
+            gObj[slot].m_Index = slot;
+            gObj[slot].Connected = PLAYER_CONNECTED;
+            gObj[slot].MapNumber = static_cast<uint16_t>(map);
+            gObjMonsterCursor = gObjMonsterCursor + 1 >= count ? 0 : gObjMonsterCursor + 1;
+            return slot;
+        }
+        ++slot;
+    }
+    return -1;
+}
+
+int gObjAllocSummonSlot()
+{
+    const int first = gConfigread.MonsterCount;
+    const int end = ObjectFirstUserIndex();
+    const int count = end - first;
+    if (gObj == nullptr || count <= 0)
+        return -1;
+    int slot = gObjSummonCursor;
+    for (int looked = 0; looked < count; ++looked)
+    {
+        if (slot < first || slot >= end)
+            slot = first;
+        if (gObj[slot].Connected == PLAYER_EMPTY)
+        {
+            gObjResetRecord(slot);
+            gObj[slot].m_Index = slot;
+            gObj[slot].Connected = PLAYER_CONNECTED;
+            gObjSummonCursor = gObjSummonCursor + 1 >= end ? first : gObjSummonCursor + 1;
+            return slot;
+        }
+        ++slot;
+    }
+    return -1;
+}
+
+int gObjPlaceMonsterAtSpawn(int index, int spawnEntry)
+{
+    if (!gObjIndexInRange(index) || spawnEntry < 0 || spawnEntry >= gConfigread.MonsterCount)
+    {
+        gLog.LogAdd("error : %s %d", kSource, __LINE__);
+        return 0;
+    }
+    // TODO(build): the spawn entry's cell, map and direction, and a cell of its area from the spawn table
+    // (monsters); until the table exists no entry can be placed.
+    gObj[index].PosNum = static_cast<int16_t>(spawnEntry);
+    gLog.LogAdd("[Invalid Location]: MAP: %d X: %d Y: %d POSTABNUM: %d", gObj[index].MapNumber, gObj[index].X,
+                gObj[index].Y, spawnEntry);
+    gLog.LogAdd("error: Monster location setting error %s %d", kSource, __LINE__);
+    gLog.LogAdd("error-L2: %d class: %d", index, gObj[index].Class);
+    return 0;
+}
+
+int gObjInitMonsterByClass(int index, int monsterClass)
+{
+    if (!gObjIndexInRange(index))
+    {
+        gLog.LogAdd("error : %s %d", kSource, __LINE__);
+        return 0;
+    }
+    OBJECT_DATA& obj = gObj[index];
+    obj.ResponseTick = GetTickCount();
+    if (IsNotCreatedClass(monsterClass))
+        return 0;
+    obj.TargetNumber = -1;
+    obj.SummonIndex = -1;
+    obj.SpecialKind = SpecialKindOf(monsterClass);
+    // TODO(build): class 200 records its index in the battle-soccer record (castle siege and faction wars).
+    obj.Live = 1;
+    obj.Connected = PLAYER_PLAYING;
+    obj.STATE = OBJ_STATE_CREATED;
+    obj.Type = IsNpcClass(monsterClass) ? OBJ_NPC : OBJ_MONSTER;
+    obj.Class = static_cast<uint16_t>(monsterClass);
+    // TODO(build): the monster attribute table (CMonsterAttr) with its copies, multipliers, element values,
+    // resistances and skills, the view frustum and the occupied cell; until it exists no class is found.
+    gLog.LogAddColor(LOG_RED, "Warning! Cannot find monster attribute %d (%s %d)", monsterClass, kSource, __LINE__);
+    return 0;
+}

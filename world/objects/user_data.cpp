@@ -1,0 +1,81 @@
+#include "world/objects/user_data.h"
+
+#include "platform/ticks.h"
+#include "world/frame/config_read.h"
+
+#include <algorithm>
+
+USER_DATA::USER_DATA()
+    : PentagramMixItems(std::make_unique<CItem[]>(PENTAGRAM_MIX_BOX_SIZE)),
+      PentagramMixMap(std::make_unique<uint8_t[]>(PENTAGRAM_MIX_BOX_SIZE)),
+      lpEvolutionMonster(std::make_unique<CEvolutionMonsterInfo>())
+{
+    SkillDelay.Init();
+    // TODO(build): create the card-game record (CVyrRummyInfo) once the card game exists.
+    UserDataResetFigures(true);
+}
+
+USER_DATA::~USER_DATA() = default;
+
+void USER_DATA::UserDataResetFigures(bool full)
+{
+    const uint32_t now = GetTickCount();
+    lpGuild = nullptr;
+    GuildValue64 = 0;
+    GuildValue16 = 0;
+    GuildValue8 = 0;
+    GuildIndex = -1;
+    GuildNumber = 0;
+    Resets = 0;
+    if (full)
+    {
+        VipType = 0;
+        VipNight = 255;
+    }
+    LastManStandingEntry = 0;
+    EventByte255 = 255;
+    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        ServerRoleValue = 0;
+    QuellC = 0;
+    QuellP = 0;
+    DuziriPoint = 0;
+    FeatureIndex = -1;
+    IsBot = 0;
+    FeatureIndex16 = -1;
+    DrainSkillA = {};
+    DrainSkillB = {};
+    BPRegenBonus = 0;
+    std::fill(std::begin(FeatureBytes), std::end(FeatureBytes), 0);
+    PacketCount = 0;
+    PacketCountTick = 0;
+    SetupByte1 = 0;
+    SetupByte2 = 0;
+    KeepBoxes = 0;
+    GensFaction = 0;
+    std::fill(std::begin(TimerValues), std::end(TimerValues), 10000);
+    std::fill(std::begin(BagBuffItemPos), std::end(BagBuffItemPos), 0);
+    MiscIndex = -1;
+    MiscValue16 = 0;
+    MiscValue32 = 0;
+    MiscByte = 0;
+    MiscTick = now;
+    for (UserQuestInfo& quest : QuestInfo)
+        quest.Clear();
+    FeatureTick = now;
+    FeatureTick64 = GetTickCount64();
+    FeatureA64 = 0;
+    FeatureB64 = 0;
+    Feature32 = 0;
+    for (SmallRecord& record : SmallRecords)
+        record = {};
+    for (UserItemRecord& record : ItemRecords)
+    {
+        record.Index = -1;
+        record.Item.Clear();
+        record.Value64 = 0;
+        record.Value32 = 0;
+    }
+    SkillDelay.Init();
+    FeatureTickB64 = GetTickCount64();
+    Ruud = 0;
+}

@@ -1,0 +1,158 @@
+#pragma once
+// The per-player record owned by every user slot of the object table: what only a player has. Created
+// once per user slot at start-up; a new player in the slot gets it after a figure reset. Blocks owned by
+// other subsystems are marked where they stand; their owners add their fields there.
+#include "platform/critical_section.h"
+#include "world/items/item.h"
+#include "world/monsters/evolution_monster_info.h"
+#include "world/quests/user_quest_info.h"
+#include "world/skills/skill_delay.h"
+
+#include <cstdint>
+#include <memory>
+
+class CVyrRummyInfo;
+struct GUILD_DATA;
+
+constexpr int MAX_USER_ITEM_RECORDS = 100; // two lists of 50
+constexpr int MAX_BATTLE_CORE_NAMES = 5;
+constexpr int PENTAGRAM_MIX_BOX_SIZE = 32;
+
+// One item record of the two per-player item lists of subsystems 6 and 14.
+struct UserItemRecord
+{
+    uint8_t Flag = 0;
+    uint8_t Kind = 0;
+    int32_t Index = -1; // -1 free
+    CItem Item;
+    int64_t Value64 = 0;
+    int32_t Value32 = 0;
+};
+
+struct BattleCoreNameEntry
+{
+    char Name[11] = {};
+    char SecondName[11] = {};
+    int16_t Value = 0;
+};
+static_assert(sizeof(BattleCoreNameEntry) == 24);
+
+struct DrainSkillState
+{
+    uint8_t Active = 0;
+    uint8_t Stage = 0; // 0-12
+    uint32_t StartTick = 0;
+};
+
+class USER_DATA
+{
+public:
+    USER_DATA();
+    virtual ~USER_DATA();
+    USER_DATA(const USER_DATA&) = delete;
+    USER_DATA& operator=(const USER_DATA&) = delete;
+
+    // Puts the feature values back to empty; full (constructor only) also resets the VIP kind.
+    void UserDataResetFigures(bool full);
+
+    char IpAddress[16] = {};
+    char MachineID[100] = {}; // 16 + 8 + 1 bytes used; cleared on logout
+    GUILD_DATA* lpGuild = nullptr;
+
+    // (guild block)
+    int64_t GuildValue64 = 0;
+    int16_t GuildValue16 = 0;
+    uint8_t GuildValue8 = 0;
+    int32_t GuildIndex = -1;
+
+    int32_t GuildNumber = 0;
+    int32_t Resets = 0;
+    uint8_t VipType = 0;
+    uint8_t VipNight = 255;
+
+    // (event block)
+    uint8_t LastManStandingEntry = 0;
+    uint8_t EventByte255 = 255;
+
+    int32_t ServerRoleValue = 0; // kept by the reset on a castle-siege server
+    int32_t QuellC = 0;
+    int32_t QuellP = 0;
+    int32_t DuziriPoint = 0;
+    int32_t FeatureIndex = -1;
+    uint8_t IsBot = 0;
+    int16_t FeatureIndex16 = -1;
+    DrainSkillState DrainSkillA;
+    DrainSkillState DrainSkillB;
+
+    // (feature bytes): the first two hold `BPRegenBonus`.
+    int16_t BPRegenBonus = 0;
+    uint8_t FeatureBytes[27] = {};
+
+    int32_t PacketCount = 0;
+    uint32_t PacketCountTick = 0;
+
+    // (keep block)
+    uint8_t SetupByte1 = 0;
+    uint8_t SetupByte2 = 0;
+    uint8_t KeepBoxes = 0; // 1: the slot reset leaves boxes and inventories alone
+
+    char PersonalCode[20] = {}; // cleared on logout
+
+    // (feature block, subsystems 13 and 14)
+    uint8_t GensFaction = 0; // 0 none, 1 and 2 the two factions
+
+    uint32_t EnterTick = 0;
+    CriticalSection Lock1;
+    int16_t TimerValues[5] = {10000, 10000, 10000, 10000, 10000};
+    CriticalSection Lock2;
+    CriticalSection Lock3;
+    uint8_t BagBuffItemPos[4] = {};
+
+    // (misc block)
+    int32_t MiscIndex = -1;
+    int16_t MiscValue16 = 0;
+    int32_t MiscValue32 = 0;
+    uint8_t MiscByte = 0;
+    uint32_t MiscTick = 0; // restarted by the reset
+
+    UserQuestInfo QuestInfo[MAX_QUEST_EPISODE];
+
+    // (feature block): among others two ticks restarted by the reset.
+    uint32_t FeatureTick = 0;
+    uint64_t FeatureTick64 = 0;
+
+    std::unique_ptr<CItem[]> PentagramMixItems;
+    std::unique_ptr<uint8_t[]> PentagramMixMap;
+
+    // (logout block): two bytes cleared and two indexes set to -1 on logout.
+    uint8_t LogoutByte1 = 0;
+    uint8_t LogoutByte2 = 0;
+    int32_t LogoutIndex1 = -1;
+    int32_t LogoutIndex2 = -1;
+
+    CVyrRummyInfo* lpRummy = nullptr;
+
+    // (feature block)
+    int64_t FeatureA64 = 0;
+    int64_t FeatureB64 = 0;
+    int32_t Feature32 = 0;
+    struct SmallRecord
+    {
+        int32_t Value32 = 0;
+        int16_t Value16 = 0;
+    } SmallRecords[12];
+
+    int32_t BattleCoreValue = -1;
+    char BattleCoreName[10] = {};
+    BattleCoreNameEntry BattleCoreNames[MAX_BATTLE_CORE_NAMES];
+    UserItemRecord ItemRecords[MAX_USER_ITEM_RECORDS];
+    CSkillDelay SkillDelay;
+
+    // (feature block): among others a 64-bit tick restarted by the reset.
+    uint64_t FeatureTickB64 = 0;
+
+    int32_t Ruud = 0;
+    int32_t FeatureC32 = 0;
+    int32_t FeatureD32 = 0;
+    std::unique_ptr<CEvolutionMonsterInfo> lpEvolutionMonster;
+};

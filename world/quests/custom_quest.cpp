@@ -1,0 +1,18 @@
+#include "world/quests/custom_quest.h"
+
+CCustomQuest g_CustomQuest;
+
+void CCustomQuest::LoadQuestList(const std::string& /*path*/)
+{
+    // TODO(build): CCustomQuest::LoadQuestList comes with the quests and NPC dialogue.
+}
+
+void CCustomQuest::LoadConfiguration(const std::string& /*path*/)
+{
+    // TODO(build): CCustomQuest::LoadConfiguration comes with the quests and NPC dialogue.
+}
+
+void CCustomQuest::LoadMessages()
+{
+    // TODO(build): CCustomQuest::LoadMessages comes with the quests and NPC dialogue.
+}

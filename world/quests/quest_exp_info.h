@@ -1,0 +1,17 @@
+#pragma once
+// The table of the episode quests that the quest scripts fill.
+// TODO(build): the loaders below are empty until the quests and NPC dialogue are built.
+#include <vector>
+
+class QuestExpInfo
+{
+public:
+    virtual ~QuestExpInfo() = default;
+
+    // releases every episode entry; at shutdown
+    void Clear();
+    // the item codes of the quest item list the scripts filled
+    std::vector<int> QuestItemCodes() const;
+};
+
+extern QuestExpInfo g_QuestExpInfo;

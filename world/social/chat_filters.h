@@ -1,0 +1,26 @@
+#pragma once
+// The chat filters: prohibited words and symbols.
+// TODO(build): the loaders below are empty until the social systems and chat are built.
+#include <string>
+
+class CAntiSwear
+{
+public:
+    virtual ~CAntiSwear() = default;
+
+    // "\\Other\\ProhibitedWords.xml"
+    void LoadProhibitedWords(const std::string& path);
+};
+
+extern CAntiSwear g_AntiSwear;
+
+class ProhibitedSymbols
+{
+public:
+    virtual ~ProhibitedSymbols() = default;
+
+    // "\\Other\\ProhibitedSymbols.xml"
+    void Load(const std::string& path);
+};
+
+extern ProhibitedSymbols g_ProhibitedSymbols;

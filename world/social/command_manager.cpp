@@ -1,0 +1,8 @@
+#include "world/social/command_manager.h"
+
+CommandManager g_CommandManager;
+
+void CommandManager::LoadCommandFiles()
+{
+    // TODO(build): CommandManager::LoadCommandFiles comes with the social systems and chat.
+}
