@@ -1,111 +1,509 @@
 #include "storage/core/kestrin_protocol.h"
 
-#include "storage/core/head_registry.h"
+#include "common/log.h"
+#include "storage/core/char_storage_messages.h"
+#include "storage/core/crywolf_messages.h"
+#include "storage/core/item_serial.h"
+#include "storage/core/item_serial_messages.h"
+#include "storage/core/ks_peers.h"
+#include "storage/core/ks_server_messages.h"
+#include "storage/core/ks_settings.h"
+#include "storage/core/warehouse_messages.h"
+
+#include <cstring>
 
 CKestrinProtocol gKestrinProtocol;
 
 namespace
 {
-// Heads with sub codes name their family; the handler dispatches the sub code.
-const KsHeadRow kKestrinHeads[] = {
-    // TODO(build): every handler of the storage service (registration, characters, warehouses, serials, families)
-    {0x00, "CKestrinProtocol::KestrinLogin", nullptr},
-    {0x01, "CKestrinProtocol::JGPGetCharList", nullptr},
-    {0x04, "CKestrinProtocol::JGCharacterCreateRequest", nullptr},
-    {0x05, "CKestrinProtocol::JGCharDelRequest", nullptr},
-    {0x06, "CKestrinProtocol::JGGetCharacterInfo", nullptr},
-    {0x07, "CKestrinProtocol::SetCharacterInfo", nullptr},
-    {0x08, "CKestrinProtocol::DGGetWarehouseList", nullptr},
-    {0x09, "CKestrinProtocol::SetWarehouseList", nullptr},
-    {0x0F, "gift, class change, automatic query and blood castle ranking", nullptr},
-    {0x11, "CKestrinProtocol::SetInventoryInfo", nullptr},
-    {0x12, "CKestrinProtocol::SetWarehouseMoney", nullptr},
-    {0x13, "CKestrinProtocol::DGSendQuestMonKillInfo", nullptr},
-    {0x14, "CKestrinProtocol::GDReqQuestInfoSave", nullptr},
-    {0x17, "CKestrinProtocol::GDHelperDataRecv", nullptr},
-    {0x18, "cash shop", nullptr},
-    {0x1A, "lucky coins", nullptr},
-    {0x1F, "CKestrinProtocol::GDHelperDataSave", nullptr},
-    {0x3E, "evolving-monster scores", nullptr},
-    {0x4C, "mining", nullptr},
-    {0x4E, "companion sub-equipment, periods and conditions", nullptr},
-    {0x4F, "reward storage", nullptr},
-    {0x52, "CKestrinProtocol::ItemSerialCreateRecv", nullptr},
-    {0x55, "CKestrinProtocol::PetItemSerialCreateRecv", nullptr},
-    {0x56, "CKestrinProtocol::DGRecvPetItemInfo", nullptr},
-    {0x57, "CKestrinProtocol::SavePetItemInfo", nullptr},
-    {0x60, "CKestrinProtocol::SaveOptionData", nullptr},
-    {0x6E, "chat blocking", nullptr},
-    {0x6F, "restorable items", nullptr},
-    {0x77, "labyrinth", nullptr},
-    {0x79, "play-time event", nullptr},
-    {0x80, "castle siege", nullptr},
-    {0x81, "castle siege", nullptr},
-    {0x83, "castle siege", nullptr},
-    {0x84, "castle siege", nullptr},
-    {0x85, "castle siege", nullptr},
-    {0x86, "castle siege", nullptr},
-    {0x87, "castle siege", nullptr},
-    {0x88, "castle siege", nullptr},
-    {0x89, "castle siege", nullptr},
-    {0xB0, "CKestrinProtocol::DGAnsCrywolfSync", nullptr},
-    {0xB1, "CKestrinProtocol::DGAnsCrywolfInfoLoad", nullptr},
-    {0xB2, "CKestrinProtocol::DGAnsCrywolfInfoSave", nullptr},
-    {0xB8, "custom quest and gift flag", nullptr},
-    {0xBC, "hunting records", nullptr},
-    {0xBD, "event scores", nullptr},
-    {0xBE, "legacy event counters", nullptr},
-    {0xC2, "CKestrinProtocol::GDReqWishperOtherChannel", nullptr},
-    {0xC3, "channel relays", nullptr},
-    {0xCE, "CKestrinProtocol::GDDeleteTempUserInfo", nullptr},
-    {0xCF, "character transfer", nullptr},
-    {0xD0, "time-limited and lucky items", nullptr},
-    {0xD1, "CKestrinProtocol::ReqInGameShopPoint", nullptr},
-    {0xD4, "extended class", nullptr},
-    {0xD7, "coin add", nullptr},
-    {0xDA, "inventory and warehouse expansion", nullptr},
-    {0xDF, "CKestrinProtocol::GDSNSDataSave", nullptr},
-    {0xE0, "CKestrinProtocol::GDReqGetPentagramJewel", nullptr},
-    {0xE1, "CKestrinProtocol::GDReqSetPentagramJewel", nullptr},
-    {0xE2, "pentagram jewel delete", nullptr},
-    {0xE3, "CKestrinProtocol::GDReqInsertPentagramJewel", nullptr},
-    {0xE4, "period buffs", nullptr},
-    {0xE5, "CKestrinProtocol::GDReqArcaBattleAllJoinUser", nullptr},
-    {0xE6, "CKestrinProtocol::GDReqLoadEventInvenItem", nullptr},
-    {0xE7, "event inventory save", nullptr},
-    {0xE8, "card game and bomb hunt", nullptr},
-    {0xE9, "CKestrinProtocol::GDReqPShopItemValue", nullptr},
-    {0xEA, "vault", nullptr},
-    {0xEB, "CKestrinProtocol::GDReqPShopItemValueSave", nullptr},
-    {0xEC, "personal-shop price delete", nullptr},
-    {0xED, "personal-shop item move", nullptr},
-    {0xEE, "event entry counts", nullptr},
-    {0xEF, "event-map entry counts", nullptr},
-    {0xF1, "CKestrinProtocol::GDReqLoadPexiInvenItem", nullptr},
-    {0xF2, "CKestrinProtocol::GDReqSavePexiInvenItem", nullptr},
-    {0xF3, "cross-server battlefield", nullptr},
-    {0xF4, "CKestrinProtocol::GDReqCopyPetItemInfo", nullptr},
-    {0xF6, "CKestrinProtocol::GDReqQuestExpInfoSave", nullptr},
-    {0xF7, "CKestrinProtocol::GDReqQuestExpInfoLoad", nullptr},
-    {0xF8, "arca battle", nullptr},
-    {0xF9, "chaos castle final", nullptr},
-    {0xFA, "block codes", nullptr},
-    {0xFB, "CKestrinProtocol::GDReqSetSecurityCode", nullptr},
-    {0xFC, "monster kill count", nullptr},
-    {0xFD, "devil square final", nullptr},
-    {0xFE, "player-killer record", nullptr},
+constexpr COLORREF kGreen = RGB(0, 128, 0);
+
+enum class KsDatabase
+{
+    Main,
+    Accounts,
+    Event,
+    Ranking,
 };
 
-KsHeadRegistry gKestrinHeads("Kestrin", kKestrinHeads);
+struct ConnectStep
+{
+    KsDatabase database;
+    const char* failurePrefix; // before "[ERROR] - KESTRIN CANNOT CONNECT TO MSSQL"... or the whole family text
+};
+
+// The opening sequence: step n is kSteps[n - 1]. A failure logs the prefix and
+// "- KESTRIN CANNOT CONNECT TO MSSQL"; the generic line is "[ERROR] - KESTRIN CANNOT CONNECT TO MSSQL".
+constexpr ConnectStep kSteps[KS_STORAGE_CONNECTIONS] = {
+    {KsDatabase::Main, nullptr},                                // 1 character load, save, inventory
+    {KsDatabase::Main, "[MINI BOMB][ERROR] "},                  // 2
+    {KsDatabase::Main, "[HUNTING RECORD][ERROR] "},             // 3
+    {KsDatabase::Main, "[PEXI SYSTEM PERIOD][ERROR] "},         // 4
+    {KsDatabase::Main, "[LUCKY COIN][ERROR] "},                 // 5
+    {KsDatabase::Main, "[QUEST UTIL][ERROR] "},                 // 6
+    {KsDatabase::Main, "[CUSTOM QUEST][ERROR] "},               // 7
+    {KsDatabase::Main, "[GIFT ITEM][ERROR] "},                  // 8
+    {KsDatabase::Main, "[GIFTITEM - 2][ERROR] "},               // 9
+    {KsDatabase::Main, "[CHANGE CLASS][ERROR] "},               // 10
+    {KsDatabase::Main, "[LABYRINTH OF DIMENSION][ERROR] "},     // 11
+    {KsDatabase::Main, "[CASH SHOP][ERROR] "},                  // 12
+    {KsDatabase::Main, "[EVENT MAP POINT INTEGRATION] "},       // 13
+    {KsDatabase::Main, "[MULTI-WAREHOUSE] "},                   // 14
+    {KsDatabase::Main, "[SNS-DATA] "},                          // 15
+    {KsDatabase::Main, nullptr},                                // 16 character list, creation, deletion
+    {KsDatabase::Main, nullptr},                                // 17 item count
+    {KsDatabase::Main, nullptr},                                // 18 pet items
+    {KsDatabase::Main, nullptr},                                // 19 castle siege
+    {KsDatabase::Main, nullptr},                                // 20 crywolf
+    {KsDatabase::Main, nullptr},                                // 21 arca battle
+    {KsDatabase::Main, nullptr},                                // 22 pentagram jewels
+    {KsDatabase::Event, nullptr},                               // 23 legacy event tables
+    {KsDatabase::Ranking, nullptr},                             // 24 event scores
+    {KsDatabase::Main, nullptr},                                // 25 cash-shop points
+    {KsDatabase::Main, nullptr},                                // 26 time-limited items, timed buffs
+    {KsDatabase::Main, nullptr},                                // 27 event chips, entry counts
+    {KsDatabase::Main, nullptr},                                // 28 episode quests
+    {KsDatabase::Main, nullptr},                                // 29 lucky items
+    {KsDatabase::Main, "[CCFinal] [ERROR] "},                   // 30
+    {KsDatabase::Main, "[VYRRUMMY] [ERROR] "},                  // 31
+    {KsDatabase::Main, "[BOMB-HUNT] [ERROR] "},                 // 32
+    {KsDatabase::Main, "[MINE] [ERROR] "},                      // 33
+    {KsDatabase::Main, "[PShop] [ERROR] "},                     // 34
+    {KsDatabase::Main, nullptr},                                // 35 event inventory
+    {KsDatabase::Main, nullptr},                                // 36 companion inventory
+    {KsDatabase::Main, nullptr},                                // 37 option data
+    {KsDatabase::Main, nullptr},                                // 38 helper data
+    {KsDatabase::Main, nullptr},                                // 39 restorable items
+    {KsDatabase::Main, nullptr},                                // 40 reward storage
+    {KsDatabase::Main, nullptr},                                // 41 cross-server battlefield
+    {KsDatabase::Main, nullptr},                                // 42 devil square final
+    {KsDatabase::Main, nullptr},                                // 43 evolving-monster scores
+    {KsDatabase::Accounts, nullptr},                            // 44 account-state check
+    {KsDatabase::Main, "[BLOCK CHAT USER] "},                   // 45
+    {KsDatabase::Main, "[WAREHOUSE SYSTEM] "},                  // 46
+    {KsDatabase::Main, "[AUTOMATIC QUERY] "},                   // 47
+    {KsDatabase::Main, "[RANKING BLOODCASTLE] "},               // 48
+    {KsDatabase::Main, "[PLAY TIME EVENT] "},                   // 49
+};
+
+using P = CKestrinProtocol;
+using S = KsSubAt;
+constexpr bool BC = true;
+
+// The head/sub table of KestrinStorageProtocol, in head order. Rows without a handler belong to
+// families that are not built yet.
+// TODO(build): castle siege (0x80-0x89), the feature families and the inline steps on their tables
+const P::Row kRows[] = {
+    {0x00, S::None, 0, 0, "CKestrinProtocol::KestrinLogin", sizeof(KsServerMsg::GDServerLogin), false,
+     &P::KestrinLogin},
+    {0x01, S::None, 0, 0, "CKestrinProtocol::JGPGetCharList", sizeof(KsCharacterMsg::GDCharList), false,
+     &P::JGPGetCharList},
+    {0x04, S::None, 0, 0, "CKestrinProtocol::JGCharacterCreateRequest", sizeof(KsCharacterMsg::GDCharCreate), false,
+     &P::JGCharacterCreateRequest},
+    {0x05, S::None, 0, 0, "CKestrinProtocol::JGCharDelRequest", sizeof(KsCharacterMsg::GDCharDelete), false,
+     &P::JGCharDelRequest},
+    {0x06, S::None, 0, 0, "CKestrinProtocol::JGGetCharacterInfo", sizeof(KsCharacterMsg::GDCharLoad), false,
+     &P::JGGetCharacterInfo},
+    {0x07, S::None, 0, 0, "CKestrinProtocol::SetCharacterInfo", sizeof(KsCharacterMsg::GDCharSave), false,
+     &P::SetCharacterInfo},
+    {0x08, S::None, 0, 0, "CKestrinProtocol::DGGetWarehouseList", sizeof(KsWarehouseMsg::GDWarehouseList), false,
+     &P::DGGetWarehouseList},
+    {0x09, S::None, 0, 0, "CKestrinProtocol::SetWarehouseList", sizeof(KsWarehouseMsg::DGWarehouseList), false,
+     &P::SetWarehouseList},
+    {0x0F, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDCommandGiftRecv", sizeof(KsGiftMsg::GDCommandCount), false,
+     &P::GDCommandGiftRecv},
+    {0x0F, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDCommandEvoRecv", sizeof(KsGiftMsg::GDCommandCount), false,
+     &P::GDCommandEvoRecv},
+    {0x0F, S::Byte3, 0x10, 0x10, "CKestrinProtocol::RunAutoQuery", sizeof(KsGiftMsg::GDAutoQuery), false,
+     &P::RunAutoQuery},
+    {0x0F, S::Byte3, 0x3D, 0x3D, "CKestrinProtocol::GDReqBloodCastleRankingSave", 0, false, nullptr},
+    {0x11, S::None, 0, 0, "CKestrinProtocol::SetInventoryInfo", sizeof(KsCharacterMsg::GDInventorySave), false,
+     &P::SetInventoryInfo},
+    {0x12, S::None, 0, 0, "CKestrinProtocol::SetWarehouseMoney", sizeof(KsWarehouseMsg::GDWarehouseMoney), false,
+     &P::SetWarehouseMoney},
+    {0x13, S::None, 0, 0, "CKestrinProtocol::DGSendQuestMonKillInfo", 0, false, nullptr},
+    {0x14, S::None, 0, 0, "CKestrinProtocol::GDReqQuestInfoSave", 0, false, nullptr},
+    {0x17, S::None, 0, 0, "CKestrinProtocol::GDHelperDataRecv", sizeof(KsOptionDataMsg::HelperData), false,
+     &P::GDHelperDataRecv},
+    {0x18, S::Byte3Or4, 0x00, 0x06, "cash shop requests", 0, false, nullptr},
+    {0x18, S::Byte3Or4, 0x30, 0x32, "cash shop point and item changes", 0, false, nullptr},
+    {0x18, S::Byte3Or4, 0x33, 0x33, "cash shop item delete (inline)", 0, false, nullptr},
+    {0x18, S::Byte3Or4, 0x34, 0x34, "CKestrinProtocol::GDCashShopPeriodicItemSave", 0, false, nullptr},
+    {0x1A, S::Byte3Or4, 0x00, 0x02, "lucky coin requests", 0, false, nullptr},
+    {0x1A, S::Byte3Or4, 0x30, 0x31, "lucky coin add and subtract", 0, false, nullptr},
+    {0x1F, S::None, 0, 0, "CKestrinProtocol::GDHelperDataSave", sizeof(KsOptionDataMsg::HelperData), false,
+     &P::GDHelperDataSave},
+    {0x3E, S::Byte3, 0x00, 0x01, "evolving-monster scores", 0, false, nullptr},
+    {0x4C, S::Byte3, 0x00, 0x01, "mining records", 0, false, nullptr},
+    {0x4E, S::Byte3, 0x00, 0x00, "companion sub-equipment open (inline)", 0, false, nullptr},
+    {0x4E, S::Byte3, 0x20, 0x25, "companion periods and conditions", 0, false, nullptr},
+    {0x4F, S::Byte3, 0x00, 0x03, "reward storage", 0, false, nullptr},
+    {0x52, S::None, 0, 0, "CKestrinProtocol::ItemSerialCreateRecv", sizeof(KsItemSerialMsg::GDItemSerial), false,
+     &P::ItemSerialCreateRecv},
+    {0x55, S::None, 0, 0, "CKestrinProtocol::PetItemSerialCreateRecv", sizeof(KsItemSerialMsg::GDItemSerial), false,
+     &P::PetItemSerialCreateRecv},
+    {0x56, S::None, 0, 0, "CKestrinProtocol::DGRecvPetItemInfo", sizeof(KsItemSerialMsg::GDPetItemInfoHead), false,
+     &P::DGRecvPetItemInfo},
+    {0x57, S::None, 0, 0, "CKestrinProtocol::SavePetItemInfo", sizeof(KsItemSerialMsg::GDPetItemSaveHead), false,
+     &P::SavePetItemInfo},
+    {0x60, S::None, 0, 0, "CKestrinProtocol::SaveOptionData", sizeof(KsOptionDataMsg::GDOptionSave), false,
+     &P::SaveOptionData},
+    {0x6E, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqLoadBlockChattingUser", 0, false, nullptr},
+    {0x6E, S::Byte3, 0x01, 0x02, "chat block add and delete", 0, BC, nullptr},
+    {0x6F, S::Byte4, 0x00, 0x01, "restorable items", 0, false, nullptr},
+    {0x77, S::Byte4, 0x00, 0x07, "labyrinth", 0, false, nullptr},
+    {0x79, S::Byte3, 0x02, 0x03, "play-time event", 0, false, nullptr},
+    {0x80, S::Byte3, 0x01, 0x01, "castle siege", 0, false, nullptr},
+    {0x80, S::Byte3, 0x03, 0x12, "castle siege", 0, false, nullptr},
+    {0x80, S::Byte3, 0x16, 0x1B, "castle siege", 0, false, nullptr},
+    {0x80, S::Byte3, 0x1F, 0x1F, "castle siege", 0, false, nullptr},
+    {0x81, S::None, 0, 0, "castle siege", 0, false, nullptr},
+    {0x83, S::None, 0, 0, "castle siege", 0, false, nullptr},
+    {0x84, S::None, 0, 0, "castle siege", 0, false, nullptr},
+    {0x85, S::None, 0, 0, "castle siege", 0, false, nullptr},
+    {0x86, S::None, 0, 0, "castle siege", 0, false, nullptr},
+    {0x87, S::None, 0, 0, "castle siege", 0, false, nullptr},
+    {0x88, S::None, 0, 0, "castle siege", 0, false, nullptr},
+    {0x89, S::None, 0, 0, "castle siege", 0, false, nullptr},
+    {0xB0, S::None, 0, 0, "CKestrinProtocol::DGAnsCrywolfSync", sizeof(KsCrywolfMsg::GDSync), false,
+     &P::DGAnsCrywolfSync},
+    {0xB1, S::None, 0, 0, "CKestrinProtocol::DGAnsCrywolfInfoLoad", sizeof(KsCrywolfMsg::GDInfoLoad), false,
+     &P::DGAnsCrywolfInfoLoad},
+    {0xB2, S::None, 0, 0, "CKestrinProtocol::DGAnsCrywolfInfoSave", sizeof(KsCrywolfMsg::GDInfoSave), false,
+     &P::DGAnsCrywolfInfoSave},
+    {0xB8, S::Byte3, 0x01, 0x02, "custom quest", 0, false, nullptr},
+    {0xB8, S::Byte3, 0x03, 0x05, "custom quest and gift flag (inline)", 0, false, nullptr},
+    {0xBC, S::Byte3Or4, 0x10, 0x10, "CKestrinProtocol::GDReqHuntingRecordInfo", 0, false, nullptr},
+    {0xBC, S::Byte3Or4, 0x11, 0x11, "HuntingRecordInfoSave", 0, BC, nullptr},
+    {0xBC, S::Byte3Or4, 0x12, 0x12, "CKestrinProtocol::GDReqHuntingRecordInfoUserOpen", 0, false, nullptr},
+    {0xBC, S::Byte3Or4, 0x13, 0x13, "HuntingRecordInfoUserOpenSave", 0, BC, nullptr},
+    {0xBC, S::Byte3Or4, 0x14, 0x15, "hunting record current and delete", 0, false, nullptr},
+    {0xBD, S::Byte3, 0x01, 0x05, "event scores", 0, false, nullptr},
+    {0xBE, S::Byte3, 0x01, 0x02, "event chips", 0, false, nullptr},
+    {0xBE, S::Byte3, 0x04, 0x09, "legacy event counters", 0, false, nullptr},
+    {0xBE, S::Byte3, 0x15, 0x19, "offline gifts and lucky coins", 0, false, nullptr},
+    {0xBE, S::Byte3, 0x20, 0x21, "santa visits", 0, false, nullptr},
+    {0xC2, S::None, 0, 0, "CKestrinProtocol::GDReqWishperOtherChannel", 0, false, nullptr},
+    {0xC3, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqMapSrvGroupServerCount", 0, false, nullptr},
+    {0xC3, S::Byte3, 0x02, 0x02, "CKestrinProtocol::DGWhisperResponseRecv (inline)", 0, false, nullptr},
+    {0xC3, S::Byte3, 0x04, 0x04, "CKestrinProtocol::GDDisconnectOtherChannel", 0, false, nullptr},
+    {0xCE, S::None, 0, 0, "CKestrinProtocol::GDDeleteTempUserInfo", sizeof(KsCharacterMsg::GDDeleteTempUser), false,
+     &P::GDDeleteTempUserInfo},
+    {0xCF, S::None, 0, 0, "character transfer", sizeof(PBMSG_HEAD), false, &P::CharacterTransferRecv},
+    {0xD0, S::Byte3, 0x01, 0x03, "time-limited items", 0, false, nullptr},
+    {0xD0, S::Byte3, 0x20, 0x20, "CKestrinProtocol::GDReqLuckyItemSelect", 0, false, nullptr},
+    {0xD0, S::Byte3, 0x22, 0x24, "lucky items", 0, false, nullptr},
+    {0xD1, S::None, 0, 0, "CKestrinProtocol::ReqInGameShopPoint", 0, false, nullptr},
+    {0xD4, S::None, 0, 0, "extended class", 18, false, &P::ExtClassRecv},
+    {0xD7, S::None, 0, 0, "coin add (inline)", 0, BC, nullptr},
+    {0xDA, S::None, 0, 0, "inventory and warehouse expansion", 16, false, &P::ExpansionRecv},
+    {0xDF, S::None, 0, 0, "CKestrinProtocol::GDSNSDataSave", sizeof(KsOptionDataMsg::GDSnsSave), false,
+     &P::GDSNSDataSave},
+    {0xE0, S::None, 0, 0, "CKestrinProtocol::GDReqGetPentagramJewel", 0, false, nullptr},
+    {0xE1, S::None, 0, 0, "CKestrinProtocol::GDReqSetPentagramJewel", 0, false, nullptr},
+    {0xE2, S::None, 0, 0, "pentagram jewel delete (inline)", 0, false, nullptr},
+    {0xE3, S::None, 0, 0, "CKestrinProtocol::GDReqInsertPentagramJewel", 0, false, nullptr},
+    {0xE4, S::Byte3, 0x01, 0x02, "period buff insert and delete (inline)", 0, false, nullptr},
+    {0xE4, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqPeriodBuffSelect", 0, false, nullptr},
+    {0xE5, S::None, 0, 0, "CKestrinProtocol::GDReqArcaBattleAllJoinUser", 0, false, nullptr},
+    {0xE6, S::None, 0, 0, "CKestrinProtocol::GDReqLoadEventInvenItem", 0, false, nullptr},
+    {0xE7, S::None, 0, 0, "event inventory save (inline)", 0, false, nullptr},
+    {0xE8, S::Byte3, 0x00, 0x07, "card game", 0, false, nullptr},
+    {0xE8, S::Byte3, 0x20, 0x23, "bomb hunt", 0, false, nullptr},
+    {0xE9, S::None, 0, 0, "CKestrinProtocol::GDReqPShopItemValue", 0, false, nullptr},
+    {0xEA, S::Byte3, 0x04, 0x04, "CKestrinProtocol::DBRecvVaultInfo", sizeof(KsOptionDataMsg::GDVaultNumber), false,
+     &P::DBRecvVaultInfo},
+    {0xEB, S::None, 0, 0, "CKestrinProtocol::GDReqPShopItemValueSave", 0, false, nullptr},
+    {0xEC, S::None, 0, 0, "personal-shop price delete (inline)", 0, false, nullptr},
+    {0xED, S::None, 0, 0, "personal-shop item move (inline)", 0, false, nullptr},
+    {0xEE, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqEventEntryCount", 0, false, nullptr},
+    {0xEF, S::Byte3, 0x0A, 0x0A, "event-map entry reset (inline)", 0, false, nullptr},
+    {0xEF, S::Byte3, 0xFB, 0xFC, "event-map entry counts", 0, false, nullptr},
+    {0xEF, S::Byte3, 0xFE, 0xFE, "CKestrinProtocol::GD_ReqEventMapIntegration_AllNotify", 0, false, nullptr},
+    {0xF1, S::None, 0, 0, "CKestrinProtocol::GDReqLoadPexiInvenItem", 0, false, nullptr},
+    {0xF2, S::None, 0, 0, "CKestrinProtocol::GDReqSavePexiInvenItem", 0, false, nullptr},
+    {0xF3, S::Byte3, 0x01, 0x03, "cross-server battlefield", 0, false, nullptr},
+    {0xF3, S::Byte3, 0x05, 0x08, "cross-server battlefield", 0, false, nullptr},
+    {0xF4, S::None, 0, 0, "CKestrinProtocol::GDReqCopyPetItemInfo", 0, false, nullptr},
+    {0xF6, S::None, 0, 0, "CKestrinProtocol::GDReqQuestExpInfoSave", 0, false, nullptr},
+    {0xF7, S::None, 0, 0, "CKestrinProtocol::GDReqQuestExpInfoLoad", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x30, 0x30, "CKestrinProtocol::GDReqArcaBattleGuildJoin", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x32, 0x32, "CKestrinProtocol::GDReqArcaBattleGuildMemberJoin", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x34, 0x34, "CKestrinProtocol::GDReqArcaBattleEnter", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x38, 0x39, "arca battle winners", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x3D, 0x3D, "arca battle info delete (inline)", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x3E, 0x3F, "arca battle state", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x41, 0x41, "CKestrinProtocol::GDReqArcaBattleJoinMemberUnder", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x43, 0x43, "CKestrinProtocol::GDReqArcaBattleJoinMemberUnderReq", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x45, 0x45, "CKestrinProtocol::GDReqArcaBattleRegisteredMemberCnt", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x47, 0x47, "CKestrinProtocol::GDReqRemoveAllGuildBuffMultiCast", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x4D, 0x4D, "CKestrinProtocol::GDReqArcaBattleMarkCnt", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x4F, 0x4F, "CKestrinProtocol::GDReqArcaBattleMarkReg", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x51, 0x51, "CKestrinProtocol::GDReqArcaBattleMarkRank", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x53, 0x53, "arca battle mark delete (inline)", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x54, 0x54, "CKestrinProtocol::GDReqArcaBattleIsTopRank", 0, false, nullptr},
+    {0xF8, S::Byte3, 0x55, 0x55, "arca battle guild marks delete (inline)", 0, false, nullptr},
+    {0xF8, S::Byte3, 0xF0, 0xF0, "CKestrinProtocol::GDReqAcheronGuardianProcMultiCast", 0, false, nullptr},
+    {0xF8, S::Byte3, 0xFD, 0xFE, "arca battle mark count and reset (inline)", 0, false, nullptr},
+    {0xF8, S::Byte4Fallback, 0xFB, 0xFB, "CKestrinProtocol::GDReqArcaBattleAllGuildMarkCnt", 0, false, nullptr},
+    {0xF9, S::Byte3, 0x02, 0x02, "battlefield chaos castle reward (inline)", 0, false, nullptr},
+    {0xF9, S::Byte3, 0xA1, 0xA5, "chaos castle final", 0, false, nullptr},
+    {0xF9, S::Byte3, 0xB0, 0xB0, "battlefield chaos castle final reward (inline)", 0, false, nullptr},
+    {0xFA, S::None, 0, 0, "block codes", 16, false, &P::BlockCodeRecv},
+    {0xFB, S::None, 0, 0, "CKestrinProtocol::GDReqSetSecurityCode", 0, false, nullptr},
+    {0xFC, S::None, 0, 0, "monster kill count (inline)", 0, false, nullptr},
+    {0xFD, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqDSFCanPartyEnter", 0, false, nullptr},
+    {0xFD, S::Byte3, 0x02, 0x03, "devil square final points and ranks", 0, false, nullptr},
+    {0xFD, S::Byte3, 0x05, 0x07, "devil square final parties, winners, rewards", 0, false, nullptr},
+    {0xFD, S::Byte3, 0x08, 0x08, "battlefield devil square final reward (inline)", 0, false, nullptr},
+    {0xFE, S::None, 0, 0, "player-killer record (inline)", 0, false, nullptr},
+};
+static_assert(std::size(kRows) <= 512);
+
+int SubOffset(KsSubAt at, const uint8_t* frame)
+{
+    switch (at)
+    {
+    case KsSubAt::Byte3:
+        return 3;
+    case KsSubAt::Byte3Or4:
+        return frame[0] == 0xC2 || frame[0] == 0xC4 ? 4 : 3;
+    case KsSubAt::Byte4:
+    case KsSubAt::Byte4Fallback:
+        return 4;
+    default:
+        return -1;
+    }
+}
+}
+
+std::string KsTextAt(const uint8_t* frame, int size, int offset, int maxChars)
+{
+    if (!frame || offset < 0 || offset >= size)
+        return {};
+    size_t room = static_cast<size_t>(std::min(maxChars, size - offset));
+    const char* p = reinterpret_cast<const char*>(frame + offset);
+    return std::string(p, strnlen(p, room));
+}
+
+void KsRefuseShortFrame(const char* handler, uint8_t headCode, int size, int needed, int slot, const char* file,
+                        int line)
+{
+    const char* base = std::strrchr(file, '/');
+    gLog.LogAddColor(LOG_RED, "error-L2 : %s: frame 0x%02X of %d bytes is shorter than %d (slot %d) %s %d", handler,
+                     headCode, size, needed, slot, base ? base + 1 : file, line);
+}
+
+CKestrinProtocol::CKestrinProtocol()
+    : CKestrinProtocol(KsEnginePeers(), gKsSettings, gKsSqlTables, gItemSerial)
+{
+}
+
+CKestrinProtocol::CKestrinProtocol(KsPeers& peers, const KsSettings& settings, const KsSqlTables& tables,
+                                   CItemSerial& serials)
+    : peers_(peers), settings_(settings), tables_(tables), serials_(serials)
+{
+    for (int step = 1; step <= KS_STORAGE_CONNECTIONS; ++step)
+        queries_[static_cast<size_t>(step)] = std::make_unique<CQuery>();
+}
+
+CKestrinProtocol::~CKestrinProtocol() = default;
+
+CQuery& CKestrinProtocol::Query(int step)
+{
+    if (step < 1 || step > KS_STORAGE_CONNECTIONS)
+        step = 1;
+    return *queries_[static_cast<size_t>(step)];
+}
+
+bool CKestrinProtocol::BattleCore() const
+{
+    return settings_.KSBattleCore.load() == 1;
+}
+
+int CKestrinProtocol::OpenConnection(int step)
+{
+    if (step < 1 || step > KS_STORAGE_CONNECTIONS)
+        return 0;
+    const ConnectStep& s = kSteps[step - 1];
+    const std::string& db = s.database == KsDatabase::Accounts ? settings_.MeVyrOnlineDB
+                            : s.database == KsDatabase::Event  ? settings_.EventDB
+                            : s.database == KsDatabase::Ranking ? settings_.RankingDB
+                                                                : settings_.VyrOnlineDB;
+    if (Query(step).Connect(db.c_str(), settings_.User.c_str(), settings_.Pass.c_str()))
+        return 1;
+    if (s.failurePrefix)
+        gLog.LogAddColor(LOG_RED, "%s- KESTRIN CANNOT CONNECT TO MSSQL", s.failurePrefix);
+    else
+        gLog.LogAddColor(LOG_RED, "[ERROR] - KESTRIN CANNOT CONNECT TO MSSQL");
+    return 0;
 }
 
 int CKestrinProtocol::Connect()
 {
-    // TODO(build): the storage service's connections in their opening order and the item count
-    return 0;
+    if (settings_.UseKestrin.load() == 0)
+        return 0;
+    for (int step = 1; step <= KS_STORAGE_CONNECTIONS; ++step)
+    {
+        if (!OpenConnection(step))
+            return 0;
+        ++successCount_;
+    }
+    gLog.LogAddColor(kGreen, "[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS (COUNT: %d)", successCount_);
+
+    CQuery& q = Query(KS_CONN_ITEM_COUNT);
+    int32_t count = -1;
+    if (q.ExecQuery("SELECT ItemCount FROM ValdorInfo WHERE Number = 0"))
+    {
+        SQLRETURN r = q.Fetch();
+        if (r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO)
+            count = q.GetInt("ItemCount");
+    }
+    q.Close();
+    itemCount_.store(count);
+    gLog.LogAdd("[Kestrin] ItemCount: %d ", count);
+    return 1;
+}
+
+std::span<const CKestrinProtocol::Row> CKestrinProtocol::Table()
+{
+    return kRows;
+}
+
+const CKestrinProtocol::Row* CKestrinProtocol::Route(uint8_t headCode, const uint8_t* frame, int size,
+                                                     bool& subMissing)
+{
+    subMissing = false;
+    if (!frame || size < 3)
+        return nullptr;
+    const Row* fallback = nullptr;
+    for (const Row& row : kRows)
+    {
+        if (row.head != headCode)
+            continue;
+        if (row.at == KsSubAt::None)
+            return &row;
+        if (row.at == KsSubAt::Byte4Fallback)
+        {
+            fallback = &row;
+            continue;
+        }
+        int at = SubOffset(row.at, frame);
+        if (at >= size)
+        {
+            subMissing = true;
+            continue;
+        }
+        if (frame[at] >= row.subLo && frame[at] <= row.subHi)
+        {
+            subMissing = false;
+            return &row;
+        }
+    }
+    if (fallback)
+    {
+        if (4 >= size)
+        {
+            subMissing = true;
+            return nullptr;
+        }
+        if (frame[4] >= fallback->subLo && frame[4] <= fallback->subHi)
+        {
+            subMissing = false;
+            return fallback;
+        }
+    }
+    return nullptr;
 }
 
 void CKestrinProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_t* frame, int size)
 {
-    gKestrinHeads.Dispatch(slot, headCode, frame, size);
+    if (!frame || size < 3)
+        return;
+    bool subMissing = false;
+    const Row* row = Route(headCode, frame, size, subMissing);
+    if (!row)
+    {
+        if (subMissing)
+            KsRefuseShortFrame("CKestrinProtocol::ProtocolCore", headCode, size, 5, slot, __FILE__, __LINE__);
+        return;
+    }
+    if (row->battleCore && BattleCore())
+        return;
+    if (!row->run)
+    {
+        size_t index = static_cast<size_t>(row - kRows);
+        if (!reported_[index].exchange(true))
+        {
+            if (row->at == KsSubAt::None)
+                gLog.LogAddColor(LOG_ORANGE,
+                                 "[Kestrin] Head 0x%02X (%s) is not served by this build: frame of %d bytes from "
+                                 "slot %d dropped (logged once)",
+                                 headCode, row->name, size, slot);
+            else
+                gLog.LogAddColor(LOG_ORANGE,
+                                 "[Kestrin] Head 0x%02X sub 0x%02X-0x%02X (%s) is not served by this build: frame "
+                                 "of %d bytes from slot %d dropped (logged once)",
+                                 headCode, row->subLo, row->subHi, row->name, size, slot);
+        }
+        return;
+    }
+    if (size < row->minSize)
+    {
+        KsRefuseShortFrame(row->name, headCode, size, row->minSize, slot, __FILE__, __LINE__);
+        return;
+    }
+    (this->*(row->run))(slot, frame, size);
+}
+
+void CKestrinProtocol::KestrinLogin(int slot, const uint8_t* frame, int)
+{
+    KsServerMsg::GDServerLogin req;
+    std::memcpy(&req, frame, sizeof req);
+    int16_t code = static_cast<int16_t>(req.serverCode);
+    int group = peers_.ServerGroup(code);
+    peers_.SetServerCode(slot, code);
+    peers_.SetServerGroup(slot, static_cast<int16_t>(group));
+    gLog.LogAdd("[Kestrin] Valdor(%d)(%d) connect", code, group);
+
+    KsServerMsg::DGServerLoginResult answer{};
+    answer.h.set(KsServerMsg::kServerLogin, sizeof answer);
+    answer.result = 1;
+    answer.itemCount = static_cast<uint32_t>(itemCount_.load());
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::KestrinLogin");
+}
+
+void CKestrinProtocol::CharacterTransferRecv(int, const uint8_t*, int)
+{
+    gLog.LogAddColor(LOG_RED, "[VyrOnlineDB] Error Character Transfer is not longer avaible");
+}
+
+void CKestrinProtocol::ExtClassRecv(int, const uint8_t* frame, int size)
+{
+    std::string account = KsTextAt(frame, size, 6);
+    CQuery& q = Query(KS_CONN_CASH_POINT);
+    q.ExecQuery("UPDATE AccountCharacter SET ExtClass=%d WHERE Id='%s'", frame[17], account);
+    q.Close();
+}
+
+void CKestrinProtocol::ExpansionRecv(int, const uint8_t* frame, int size)
+{
+    std::string name = KsTextAt(frame, size, 3);
+    CQuery& q = Query(KS_CONN_ACCOUNT);
+    if (frame[14] == 2)
+        q.ExecQuery("UPDATE AccountCharacter SET WarehouseExpansion=%d WHERE Id='%s'", frame[15], name);
+    else if (frame[14] == 1)
+        q.ExecQuery("UPDATE Character SET InventoryExpansion=%d WHERE Name='%s'", frame[15], name);
+    q.Close();
+}
+
+void CKestrinProtocol::BlockCodeRecv(int, const uint8_t* frame, int size)
+{
+    std::string name = KsTextAt(frame, size, 5);
+    CQuery& q = Query(KS_CONN_ACCOUNT);
+    if (frame[3] == 1)
+        q.ExecQuery("UPDATE MEMB_INFO SET bloc_code=%d WHERE memb___id = '%s'", frame[4], name);
+    else
+        q.ExecQuery("UPDATE Character SET CtlCode=%d WHERE Name = '%s'", frame[4], name);
+    q.Close();
 }

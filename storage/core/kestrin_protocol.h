@@ -1,15 +1,181 @@
 #pragma once
-// The storage service (KestrinStorageProtocol, service type 2): its database connections and the
-// dispatch of every storage frame by head code.
+// The storage service (KestrinStorageProtocol, service type 2): its 49 database connections, the
+// dispatch of every storage frame by head and sub code, the registration of world servers and
+// the handlers of the character, item serial, warehouse, gift, option-data and crywolf families
+// (one file per family). Every frame is checked against the length its handler reads before a
+// field is read; a short frame is refused with an "error-L2" line.
+#include "platform/critical_section.h"
+#include "storage/core/query.h"
+
+#include <array>
+#include <atomic>
 #include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+class CItemSerial;
+class KsPeers;
+struct KsSettings;
+struct KsSqlTables;
+
+// The connections, numbered by their step of the opening sequence.
+constexpr int KS_STORAGE_CONNECTIONS = 49;
+constexpr int KS_CONN_CHARACTER = 1;        // character load, save and inventory save
+constexpr int KS_CONN_GIFT_COUNT = 9;       // gift-command counter
+constexpr int KS_CONN_CLASS_CHANGE = 10;    // class-change counter
+constexpr int KS_CONN_WAREHOUSE_NUMBER = 14;
+constexpr int KS_CONN_SNS = 15;
+constexpr int KS_CONN_ACCOUNT = 16;         // character list, creation, deletion, account reads
+constexpr int KS_CONN_ITEM_COUNT = 17;
+constexpr int KS_CONN_PET_ITEM = 18;
+constexpr int KS_CONN_CRYWOLF = 20;
+constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
+constexpr int KS_CONN_CASH_POINT = 25;
+constexpr int KS_CONN_OPTION_DATA = 37;
+constexpr int KS_CONN_HELPER_DATA = 38;
+constexpr int KS_CONN_BATTLE_CORE = 41;
+constexpr int KS_CONN_WAREHOUSE = 46;
+constexpr int KS_CONN_AUTO_QUERY = 47;
+
+// Where a head's sub code stands.
+enum class KsSubAt : uint8_t
+{
+    None,          // the head alone selects
+    Byte3,         // byte 3 whatever the frame
+    Byte3Or4,      // byte 3 of a C1 frame, byte 4 of a C2 frame
+    Byte4,         // byte 4 whatever the frame
+    Byte4Fallback, // byte 4, when no byte-3 row of the head matched
+};
 
 class CKestrinProtocol
 {
 public:
-    // Opens the storage service's connections in their order; 1 when all opened.
+    using Handler = void (CKestrinProtocol::*)(int slot, const uint8_t* frame, int size);
+
+    struct Row
+    {
+        uint8_t head;
+        KsSubAt at;
+        uint8_t subLo;
+        uint8_t subHi;
+        const char* name;
+        int minSize;     // bytes the handler reads (a list handler checks its entries itself)
+        bool battleCore; // skipped by the storage server of the battlefield world (KSBattleCore 1)
+        Handler run;     // null: not built yet (the frame is logged once and not answered)
+    };
+
+    // On the program's engine, settings, column names and item serials.
+    CKestrinProtocol();
+    CKestrinProtocol(KsPeers& peers, const KsSettings& settings, const KsSqlTables& tables, CItemSerial& serials);
+    ~CKestrinProtocol();
+    CKestrinProtocol(const CKestrinProtocol&) = delete;
+    CKestrinProtocol& operator=(const CKestrinProtocol&) = delete;
+
+    // Opens the storage service's connections in their order and reads the item count; 1 when all opened.
     int Connect();
+    // Opens one connection of the sequence (1 to 49) on its database; 1 on success.
+    int OpenConnection(int step);
+    CQuery& Query(int step);
+
     // The protocol handler of storage-service connections (the five storage queues).
     void ProtocolCore(int slot, uint8_t headCode, const uint8_t* frame, int size);
+
+    // The dispatch table; Route gives the row of a frame (null when its head or sub is not listed)
+    // and sets subMissing when the frame ends before its sub code.
+    static std::span<const Row> Table();
+    static const Row* Route(uint8_t headCode, const uint8_t* frame, int size, bool& subMissing);
+
+    int32_t ItemCount() const { return itemCount_.load(); }
+
+    // Registration (head 0x00).
+    void KestrinLogin(int slot, const uint8_t* frame, int size);
+
+    // Characters (char_storage.cpp).
+    void JGPGetCharList(int slot, const uint8_t* frame, int size);
+    void JGCharacterCreateRequest(int slot, const uint8_t* frame, int size);
+    void JGCharDelRequest(int slot, const uint8_t* frame, int size);
+    void JGGetCharacterInfo(int slot, const uint8_t* frame, int size);
+    void SetCharacterInfo(int slot, const uint8_t* frame, int size);
+    void SetInventoryInfo(int slot, const uint8_t* frame, int size);
+    void GDDeleteTempUserInfo(int slot, const uint8_t* frame, int size);
+
+    // Item serials and pet items (pet_item_storage.cpp).
+    void ItemSerialCreateRecv(int slot, const uint8_t* frame, int size);
+    void PetItemSerialCreateRecv(int slot, const uint8_t* frame, int size);
+    void DGRecvPetItemInfo(int slot, const uint8_t* frame, int size);
+    void SavePetItemInfo(int slot, const uint8_t* frame, int size);
+
+    // Warehouse, gift counters and daily statements (warehouse_storage.cpp).
+    void DGGetWarehouseList(int slot, const uint8_t* frame, int size);
+    void SetWarehouseList(int slot, const uint8_t* frame, int size);
+    void SetWarehouseMoney(int slot, const uint8_t* frame, int size);
+    void GDCommandGiftRecv(int slot, const uint8_t* frame, int size);
+    void GDCommandEvoRecv(int slot, const uint8_t* frame, int size);
+    void RunAutoQuery(int slot, const uint8_t* frame, int size);
+
+    // Option, helper, SNS data and the warehouse number (option_data_storage.cpp).
+    void SaveOptionData(int slot, const uint8_t* frame, int size);
+    void GDHelperDataRecv(int slot, const uint8_t* frame, int size);
+    void GDHelperDataSave(int slot, const uint8_t* frame, int size);
+    void GDSNSDataSave(int slot, const uint8_t* frame, int size);
+    void DBRecvVaultInfo(int slot, const uint8_t* frame, int size);
+
+    // Crywolf (crywolf_storage.cpp).
+    void DGAnsCrywolfSync(int slot, const uint8_t* frame, int size);
+    void DGAnsCrywolfInfoLoad(int slot, const uint8_t* frame, int size);
+    void DGAnsCrywolfInfoSave(int slot, const uint8_t* frame, int size);
+
+    // Inline steps of the dispatcher on the account and character tables.
+    void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
+    void ExtClassRecv(int slot, const uint8_t* frame, int size);
+    void ExpansionRecv(int slot, const uint8_t* frame, int size);
+    void BlockCodeRecv(int slot, const uint8_t* frame, int size);
+
+private:
+    // The five slot names of an account (empty when NULL), read from a "SELECT * FROM
+    // AccountCharacter" row on the account connection; false when no row came back.
+    bool ReadAccountSlots(const char* account, std::array<std::string, 5>& names);
+    void SendOptionData(int slot, int32_t index, const char* name);
+    bool BattleCore() const;
+    int CountCommand(int slot, const uint8_t* frame, int step, const char* select, const char* update,
+                     const char* insert, const char* caller);
+
+    KsPeers& peers_;
+    const KsSettings& settings_;
+    const KsSqlTables& tables_;
+    CItemSerial& serials_;
+    std::array<std::unique_ptr<CQuery>, KS_STORAGE_CONNECTIONS + 1> queries_; // by step, 0 unused
+    int successCount_ = 0;
+    std::atomic<int32_t> itemCount_{0};
+    CriticalSection episodeQuestLock_;
+    // The two connections that serve two queues: the pet items and the battlefield.
+    CriticalSection petItemLock_;
+    CriticalSection battleCoreLock_;
+    std::array<std::atomic<bool>, 512> reported_{}; // rows not built yet, logged once
 };
 
 extern CKestrinProtocol gKestrinProtocol;
+
+// A zero-ended text of at most 10 characters at byte offset of the frame (empty past its end).
+std::string KsTextAt(const uint8_t* frame, int size, int offset, int maxChars = 10);
+// A fixed name field, cut at its first zero.
+template <size_t N>
+std::string KsText(const char (&field)[N])
+{
+    size_t n = 0;
+    while (n < N && field[n] != '\0')
+        ++n;
+    return std::string(field, n);
+}
+// Copies a text into a fixed field, zero-padded, cut to the field.
+template <size_t N>
+void KsPutText(char (&field)[N], std::string_view text)
+{
+    size_t n = text.size() < N ? text.size() : N;
+    for (size_t i = 0; i < N; ++i)
+        field[i] = i < n ? text[i] : '\0';
+}
+// The "error-L2" refusal of a frame shorter than its handler reads.
+void KsRefuseShortFrame(const char* handler, uint8_t headCode, int size, int needed, int slot, const char* file,
+                        int line);

@@ -301,8 +301,6 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lostSince{};
-    Clock::time_point lastReport{};
-    int pauseMs = 1;
     int attempts = 0;
     for (;;)
     {
@@ -331,40 +329,128 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
         }
         if (!lost || !haveTarget_)
             return false;
-        if (attempts == 0)
-            lostSince = lastReport = Clock::now();
-
-        // Reconnect until the server answers; the pause grows while it does not.
-        for (;;)
+        if (inTransaction_)
         {
-            if (stopRequested_.load())
-            {
-                LogLine(kLinkRed, platform::StringPrintf("[CQuery] Shutting down: statement given up: %s",
-                                                         st.display.c_str()));
-                return false;
-            }
-            ++attempts;
-            OpenResult opened = Open(false);
-            if (opened == OpenResult::Connected)
-                break;
-            if (opened == OpenResult::Refused)
-            {
-                // Reachable but refusing (login, database name): retrying would not help.
-                Open(true);
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
-            pauseMs = std::min(pauseMs * 2, kMaxRetryPauseMs);
-            Clock::time_point now = Clock::now();
-            if (now - lastReport >= std::chrono::milliseconds(kRetryReportMs))
-            {
-                lastReport = now;
-                auto s = std::chrono::duration_cast<std::chrono::seconds>(now - lostSince).count();
-                LogLine(kLinkRed, platform::StringPrintf("[CQuery] Link to the database %s lost for %lld s, still "
-                                                         "retrying",
-                                                         database_.c_str(), static_cast<long long>(s)));
-            }
+            // The statements before this one went with the old link: the whole body runs again.
+            transactionLinkLost_ = true;
+            return false;
         }
+        if (attempts == 0)
+            lostSince = Clock::now();
+        if (!WaitForLink(st.display, attempts, lostSince))
+            return false;
+    }
+}
+
+bool CQuery::WaitForLink(const std::string& what, int& attempts, std::chrono::steady_clock::time_point lostSince)
+{
+    using Clock = std::chrono::steady_clock;
+    Clock::time_point lastReport = attempts == 0 ? lostSince : Clock::now();
+    int pauseMs = 1;
+    // Reconnect until the server answers; the pause grows while it does not.
+    for (;;)
+    {
+        if (stopRequested_.load())
+        {
+            LogLine(kLinkRed, platform::StringPrintf("[CQuery] Shutting down: statement given up: %s", what.c_str()));
+            return false;
+        }
+        ++attempts;
+        OpenResult opened = Open(false);
+        if (opened == OpenResult::Connected)
+            return true;
+        if (opened == OpenResult::Refused)
+        {
+            // Reachable but refusing (login, database name): retrying would not help.
+            Open(true);
+            return false;
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(pauseMs));
+        pauseMs = std::min(pauseMs * 2, kMaxRetryPauseMs);
+        Clock::time_point now = Clock::now();
+        if (now - lastReport >= std::chrono::milliseconds(kRetryReportMs))
+        {
+            lastReport = now;
+            auto s = std::chrono::duration_cast<std::chrono::seconds>(now - lostSince).count();
+            LogLine(kLinkRed, platform::StringPrintf("[CQuery] Link to the database %s lost for %lld s, still "
+                                                     "retrying",
+                                                     database_.c_str(), static_cast<long long>(s)));
+        }
+    }
+}
+
+bool CQuery::SetAutoCommit(bool on)
+{
+    if (dbc_ == SQL_NULL_HDBC)
+        return false;
+    uintptr_t mode = on ? SQL_AUTOCOMMIT_ON : SQL_AUTOCOMMIT_OFF;
+    SQLPOINTER value = reinterpret_cast<SQLPOINTER>(mode);
+    return Succeeded(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, value, 0));
+}
+
+bool CQuery::EndTransaction(bool commit)
+{
+    if (dbc_ == SQL_NULL_HDBC)
+        return false;
+    ResetStatement();
+    bool ended = Succeeded(SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK));
+    if (!ended)
+    {
+        LogLine(kSqlBlue, commit ? "[SQL Error] Error executing: COMMIT" : "[SQL Error] Error executing: ROLLBACK");
+        gServerInfoDisplayer.SetSqlError();
+        ReadDiagnostics(true);
+    }
+    SetAutoCommit(true);
+    return ended;
+}
+
+bool CQuery::RunInTransaction(const std::function<bool()>& body)
+{
+    using Clock = std::chrono::steady_clock;
+    if (inTransaction_)
+        return body(); // nested: part of the open transaction
+    int attempts = 0;
+    Clock::time_point lostSince{};
+    for (;;)
+    {
+        bool linkLost = false;
+        if (stmt_ != SQL_NULL_HSTMT && SetAutoCommit(false))
+        {
+            inTransaction_ = true;
+            transactionLinkLost_ = false;
+            bool ok = body();
+            inTransaction_ = false;
+            linkLost = transactionLinkLost_;
+            if (!linkLost)
+            {
+                if (ok && EndTransaction(true))
+                {
+                    if (attempts > 0)
+                        LogLine(kLinkGreen, platform::StringPrintf("[CQuery] Link to the database %s restored: the "
+                                                                   "transaction ran after %d attempts",
+                                                                   database_.c_str(), attempts));
+                    return true;
+                }
+                if (!ok)
+                {
+                    EndTransaction(false);
+                    return false;
+                }
+                linkLost = ReadDiagnostics(false);
+                if (!linkLost)
+                    return false;
+            }
+            else
+                EndTransaction(false);
+        }
+        else
+            linkLost = IsLinkLost();
+        if (!linkLost || !haveTarget_)
+            return false;
+        if (attempts == 0)
+            lostSince = Clock::now();
+        if (!WaitForLink("transaction", attempts, lostSince))
+            return false;
     }
 }
 

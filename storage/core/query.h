@@ -12,7 +12,9 @@
 
 #include <array>
 #include <atomic>
+#include <chrono>
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -113,6 +115,12 @@ public:
         return WriteBlobArgs(format, bytes, FIXED_BLOB_SIZE, list, false);
     }
 
+    // Runs body as one transaction: its statements commit together when it returns true and each
+    // of them ran, else they are rolled back. A link lost inside the body rolls back, waits for the
+    // database like any statement does, and runs the body again from its start. True when committed.
+    bool RunInTransaction(const std::function<bool()>& body);
+    bool InTransaction() const { return inTransaction_; }
+
     SQLHSTMT Statement() const { return stmt_; }
     const std::string& Database() const { return database_; }
 
@@ -140,6 +148,11 @@ private:
     SQLRETURN ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params);
     bool BindColumns();
     bool IsLinkLost();
+    // Reconnects until the server answers; false when it refuses or the program stops.
+    bool WaitForLink(const std::string& what, int& attempts, std::chrono::steady_clock::time_point lostSince);
+    bool SetAutoCommit(bool on);
+    // Ends the open transaction; true when it was committed (commit) or rolled back.
+    bool EndTransaction(bool commit);
     void ResetStatement();
     int ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, std::span<const SqlArg> args, bool retry);
     int WriteBlobArgs(const char* format, const uint8_t* bytes, int length, std::span<const SqlArg> args,
@@ -159,6 +172,8 @@ private:
     std::array<std::array<char, MAX_COLUMN_NAME>, MAX_COLUMNS> colNames_{};
     std::array<std::array<char, MAX_COLUMN_VALUE>, MAX_COLUMNS> colValues_{};
     std::array<SQLLEN, MAX_COLUMNS> colLengths_{};
+    bool inTransaction_ = false;
+    bool transactionLinkLost_ = false; // a statement of the open transaction met a lost link
     std::vector<SqlParam> pendingParams_;
     std::vector<SQLLEN> paramLengths_;
 

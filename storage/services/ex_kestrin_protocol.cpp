@@ -1,60 +1,322 @@
 #include "storage/services/ex_kestrin_protocol.h"
 
-#include "storage/core/head_registry.h"
+#include "common/log.h"
+#include "platform/ticks.h"
+#include "storage/core/iocp_engine.h"
+#include "storage/core/kestrin_protocol.h"
+#include "storage/core/ks_peers.h"
+#include "storage/core/ks_settings.h"
+#include "storage/services/quorin_messages.h"
+
+#include <chrono>
+#include <cstring>
+#include <thread>
 
 CExKestrinProtocol gExKestrinProtocol;
 
 namespace
 {
-const KsHeadRow kQuorinHeads[] = {
-    // TODO(build): every handler of the extended storage service
-    {0x00, "CExKestrinProtocol::ExKestrinLogin", nullptr},
-    {0x02, "CExKestrinProtocol::GDCharCloseRecv", nullptr},
-    {0x30, "guild create", nullptr},
-    {0x31, "guild destroy", nullptr},
-    {0x32, "guild member add", nullptr},
-    {0x33, "guild member remove", nullptr},
-    {0x35, "guild member information", nullptr},
-    {0x37, "guild score", nullptr},
-    {0x38, "guild notice", nullptr},
-    {0x39, "guild member add without index", nullptr},
-    {0x50, "CExKestrinProtocol::GDGuildServerGroupChattingSend", nullptr},
-    {0x51, "CExKestrinProtocol::GDUnionServerGroupChattingSend", nullptr},
-    {0x52, "CExKestrinProtocol::GDGensServerGroupChattingSend", nullptr},
-    {0x53, "guild period buffs", nullptr},
-    {0x60, "friend list", nullptr},
-    {0x62, "friend state", nullptr},
-    {0x63, "friend request", nullptr},
-    {0x64, "waiting friend answer", nullptr},
-    {0x65, "friend delete", nullptr},
-    {0x66, "friend chat room create", nullptr},
-    {0x70, "mail send", nullptr},
-    {0x71, "mail list", nullptr},
-    {0x72, "mail read", nullptr},
-    {0x73, "mail delete", nullptr},
-    {0x74, "friend chat room invitation", nullptr},
-    {0xA0, "chat room create answer", nullptr},
-    {0xA3, "guild matching", nullptr},
-    {0xA4, "party matching", nullptr},
-    {0xE1, "guild member status", nullptr},
-    {0xE2, "guild type", nullptr},
-    {0xE5, "union or rival join", nullptr},
-    {0xE6, "union or rival break", nullptr},
-    {0xE9, "union list", nullptr},
-    {0xEB, "union kick", nullptr},
-    {0xF8, "gens", nullptr},
-};
+constexpr COLORREF kGreen = RGB(0, 128, 0);
+constexpr COLORREF kRed = RGB(255, 0, 0);
 
-KsHeadRegistry gQuorinHeads("Quorin", kQuorinHeads);
+using X = CExKestrinProtocol;
+using namespace QuorinMsg;
+
+
+// The head table of QuorinProtocol; sub codes stand at byte 3.
+// TODO(build): guilds, unions, friends, mail, chat rooms, matching and gens of the extended service
+const X::Row kRows[] = {
+    {0x00, false, 0, 0, "CExKestrinProtocol::ExKestrinLogin", 58, &X::ExKestrinLogin},
+    {0x02, false, 0, 0, "CExKestrinProtocol::GDCharCloseRecv", sizeof(QuorinCharClose), &X::GDCharCloseRecv},
+    {0x30, false, 0, 0, "guild create", 0, nullptr},
+    {0x31, false, 0, 0, "guild destroy", 0, nullptr},
+    {0x32, false, 0, 0, "guild member add", 0, nullptr},
+    {0x33, false, 0, 0, "guild member remove", 0, nullptr},
+    {0x35, false, 0, 0, "guild member information", 0, nullptr},
+    {0x37, false, 0, 0, "guild score", 0, nullptr},
+    {0x38, false, 0, 0, "guild notice", 0, nullptr},
+    {0x39, false, 0, 0, "guild member add without index", 0, nullptr},
+    {0x50, false, 0, 0, "CExKestrinProtocol::GDGuildServerGroupChattingSend", 3, &X::GDGuildServerGroupChattingSend},
+    {0x51, false, 0, 0, "CExKestrinProtocol::GDUnionServerGroupChattingSend", 3, &X::GDUnionServerGroupChattingSend},
+    {0x52, false, 0, 0, "CExKestrinProtocol::GDGensServerGroupChattingSend", 3, &X::GDGensServerGroupChattingSend},
+    {0x53, true, 0x01, 0x02, "guild period buffs", 0, nullptr},
+    {0x60, false, 0, 0, "friend list", 0, nullptr},
+    {0x62, false, 0, 0, "friend state", 0, nullptr},
+    {0x63, false, 0, 0, "friend request", 0, nullptr},
+    {0x64, false, 0, 0, "waiting friend answer", 0, nullptr},
+    {0x65, false, 0, 0, "friend delete", 0, nullptr},
+    {0x66, false, 0, 0, "friend chat room create", 0, nullptr},
+    {0x70, false, 0, 0, "mail send", 0, nullptr},
+    {0x71, false, 0, 0, "mail list", 0, nullptr},
+    {0x72, false, 0, 0, "mail read", 0, nullptr},
+    {0x73, false, 0, 0, "mail delete", 0, nullptr},
+    {0x74, false, 0, 0, "friend chat room invitation", 0, nullptr},
+    {0xA0, false, 0, 0, "chat room create answer", 0, nullptr},
+    {0xA3, true, 0x00, 0x08, "guild matching", 0, nullptr},
+    {0xA4, true, 0x00, 0x07, "party matching", 0, nullptr},
+    {0xA4, true, 0x11, 0x12, "party matching member lists", 0, nullptr},
+    {0xE1, false, 0, 0, "guild member status", 0, nullptr},
+    {0xE2, false, 0, 0, "guild type", 0, nullptr},
+    {0xE5, false, 0, 0, "union or rival join", 0, nullptr},
+    {0xE6, false, 0, 0, "union or rival break", 0, nullptr},
+    {0xE9, false, 0, 0, "union list", 0, nullptr},
+    {0xEB, true, 0x01, 0x01, "union kick", 0, nullptr},
+    {0xF8, true, 0x01, 0x01, "gens", 0, nullptr},
+    {0xF8, true, 0x03, 0x03, "gens", 0, nullptr},
+    {0xF8, true, 0x05, 0x05, "gens", 0, nullptr},
+    {0xF8, true, 0x07, 0x09, "gens", 0, nullptr},
+    {0xF8, true, 0x0C, 0x0C, "gens", 0, nullptr},
+    {0xF8, true, 0x0E, 0x0F, "gens", 0, nullptr},
+    {0xF8, true, 0x11, 0x13, "gens", 0, nullptr},
+};
+static_assert(std::size(kRows) <= 64);
+}
+
+CExKestrinProtocol::CExKestrinProtocol() : CExKestrinProtocol(KsEnginePeers(), gKsSettings)
+{
+}
+
+CExKestrinProtocol::CExKestrinProtocol(KsPeers& peers, const KsSettings& settings) : peers_(peers), settings_(settings)
+{
+}
+
+std::span<const CExKestrinProtocol::Row> CExKestrinProtocol::Table()
+{
+    return kRows;
+}
+
+const CExKestrinProtocol::Row* CExKestrinProtocol::Route(uint8_t headCode, const uint8_t* frame, int size,
+                                                         bool& subMissing)
+{
+    subMissing = false;
+    if (!frame || size < 3)
+        return nullptr;
+    for (const Row& row : kRows)
+    {
+        if (row.head != headCode)
+            continue;
+        if (!row.hasSub)
+            return &row;
+        if (size < 4)
+        {
+            subMissing = true;
+            return nullptr;
+        }
+        if (frame[3] >= row.subLo && frame[3] <= row.subHi)
+            return &row;
+    }
+    return nullptr;
 }
 
 int CExKestrinProtocol::LoadGuildData()
 {
-    // TODO(build): connect the guild, union and matching queries, load the guilds, start friends, gens, matching
-    return 0;
+    if (settings_.UseExKestrin.load() == 0 || settings_.KestrinOnlyMode.load() == 1)
+        return 0;
+    struct Step
+    {
+        CQuery* query;
+        const char* failure;
+    };
+    const Step steps[] = {
+        {&guildQuery_, "[ERROR] - EXKESTRIN CANNOT CONNECT TO MSSQL (GUILD)"},
+        {&unionQuery_, "[ERROR] - EXKESTRIN CANNOT CONNECT TO MSSQL (UNION)"},
+        {&guildMatchingQuery_, "[ERROR] - EXKESTRIN CANNOT CONNECT TO MSSQL (GUILD MATCHING)"},
+        {&partyMatchingQuery_, "[ERROR] - EXKESTRIN CANNOT CONNECT TO MSSQL (PARTY MATCHING)"},
+    };
+    for (const Step& s : steps)
+    {
+        if (!s.query->Connect(settings_.VyrOnlineDB.c_str(), settings_.User.c_str(), settings_.Pass.c_str()))
+        {
+            gLog.LogAddColor(kRed, "%s", s.failure);
+            return 0;
+        }
+    }
+    gLog.LogAddColor(kGreen, "[SUCCESS] - EXKESTRIN CONNECT MSSQL SUCCESS");
+
+    uint32_t start = GetTickCount();
+    if (!registry_.LoadGuilds(guildQuery_, unionQuery_))
+        return 0;
+    gLog.LogAdd("[VyrOnlineDB] GuildData Loaded in %d msec", static_cast<int>(GetTickCount() - start));
+
+    friends_.Connect();
+    // TODO(build): the gens storage's settings and reward file before its month and first ranking
+    gens_.GetGensRankingMonth();
+    gens_.MakeGensRanking();
+    partyMatching_.Start();
+    return 1;
 }
 
 void CExKestrinProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_t* frame, int size)
 {
-    gQuorinHeads.Dispatch(slot, headCode, frame, size);
+    if (!frame || size < 3)
+        return;
+    bool subMissing = false;
+    const Row* row = Route(headCode, frame, size, subMissing);
+    if (!row)
+    {
+        if (subMissing)
+            KsRefuseShortFrame("CExKestrinProtocol::ProtocolCore", headCode, size, 4, slot, __FILE__, __LINE__);
+        return;
+    }
+    if (!row->run)
+    {
+        if (!reported_[static_cast<size_t>(row - kRows)].exchange(true))
+            gLog.LogAddColor(LOG_ORANGE,
+                             "[Quorin] Head 0x%02X (%s) is not served by this build: frame of %d bytes from slot %d "
+                             "dropped (logged once)",
+                             headCode, row->name, size, slot);
+        return;
+    }
+    if (size < row->minSize)
+    {
+        KsRefuseShortFrame(row->name, headCode, size, row->minSize, slot, __FILE__, __LINE__);
+        return;
+    }
+    (this->*(row->run))(slot, frame, size);
+}
+
+bool CExKestrinProtocol::IsWorldServer(int slot)
+{
+    KsPeerInfo p = peers_.Peer(slot);
+    return p.used && p.type == ST_EXKESTRIN && p.peerKind == QUORIN_PEER_WORLD_SERVER;
+}
+
+bool CExKestrinProtocol::IsRegisteredWorldServer(int slot, int16_t code)
+{
+    if (settings_.UseKestrin.load() != 1)
+        return peers_.ServerGroup(code) != -1;
+    if (code < 0)
+        return false;
+    std::string address = peers_.Peer(slot).address;
+    // The world server registers on the storage link just before it logs in here; the two
+    // frames run on different queue threads, so the registration may trail a little.
+    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(registrationWaitMs_.load());
+    for (;;)
+    {
+        for (int s = 0; s < peers_.SlotCount(); ++s)
+        {
+            KsPeerInfo p = peers_.Peer(s);
+            if (p.used && p.type == ST_KESTRIN && p.serverCode == code && p.address == address)
+                return true;
+        }
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+}
+
+bool CExKestrinProtocol::RefuseUnlessWorldServer(int slot, uint8_t headCode)
+{
+    if (IsWorldServer(slot))
+        return false;
+    gLog.LogAddColor(kRed, "[Quorin] Head 0x%02X from slot %d dropped: the slot is no logged-in world server", headCode,
+                     slot);
+    return true;
+}
+
+void CExKestrinProtocol::SendToWorldServers(int exceptSlot, const uint8_t* frame, int size, const char* caller)
+{
+    for (int s = 0; s < peers_.SlotCount(); ++s)
+        if (s != exceptSlot && IsWorldServer(s))
+            peers_.Send(s, frame, size, caller);
+}
+
+void CExKestrinProtocol::SendLoginResult(int slot, uint8_t result)
+{
+    QuorinLoginResult answer{};
+    answer.h.set(kLogin, sizeof answer);
+    answer.result = result;
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CExKestrinProtocol::ExKestrinLogin");
+}
+
+void CExKestrinProtocol::ExKestrinLogin(int slot, const uint8_t* frame, int)
+{
+    uint8_t kind = frame[3];
+    int16_t code = 0;
+    std::memcpy(&code, frame + offsetof(QuorinLogin, serverCode), sizeof code);
+    if (kind == 1)
+    {
+        for (int s = 0; s < peers_.SlotCount(); ++s)
+        {
+            if (s != slot && IsWorldServer(s) && peers_.Peer(s).serverCode == code)
+            {
+                gLog.LogAdd("[Quorin] Valdor with ServerCode[%d] is already connected.", code);
+                SendLoginResult(slot, 0);
+                return;
+            }
+        }
+        if (!IsRegisteredWorldServer(slot, code))
+        {
+            // Only a registered world server may receive and push the group's relays. Closing
+            // lets a world server whose registration came late log in again on its next retry.
+            gLog.LogAddColor(kRed, "[Quorin] Valdor with ServerCode[%d] from %s is not registered on the storage "
+                                   "service: log-in refused",
+                             code, peers_.Peer(slot).address.c_str());
+            SendLoginResult(slot, 0);
+            peers_.Close(slot);
+            return;
+        }
+        peers_.SetPeerKind(slot, QUORIN_PEER_WORLD_SERVER);
+        peers_.SetServerCode(slot, code);
+        registry_.ClearMemberListSent();
+        gLog.LogAdd("[Quorin] Valdor with ServerCode[%d] connected.", code);
+        SendLoginResult(slot, 1);
+        return;
+    }
+    if (kind == 2)
+    {
+        peers_.SetPeerKind(slot, QUORIN_PEER_CHAT_SERVER);
+        gLog.LogAdd("[Murrow] Chat Server Connected");
+    }
+    SendLoginResult(slot, 1);
+}
+
+void CExKestrinProtocol::GDCharCloseRecv(int slot, const uint8_t* frame, int size)
+{
+    if (RefuseUnlessWorldServer(slot, 0x02))
+        return;
+    QuorinCharClose req;
+    std::memcpy(&req, frame, sizeof req);
+    std::string name = KsText(req.name);
+    std::string guild = KsText(req.guild);
+
+    std::string leader;
+    if (partyMatching_.SetMemberDisconnected(name.c_str(), leader))
+        SendPartyMatchingMemberList(leader.c_str());
+    partyMatchingQuery_.ExecQuery("EXEC Zolt_DeleteWaitPartyMatchingList '%s'", name);
+    partyMatchingQuery_.Close();
+
+    friends_.CharacterClose(name.c_str());
+    if (req.noGuild == 1)
+        return;
+    if (registry_.SetMemberOffline(guild.c_str(), name.c_str()))
+        gLog.LogAdd("[Quorin] member close: [%s]", name.c_str());
+    SendToWorldServers(-1, frame, size, "CExKestrinProtocol::GDCharCloseRecv");
+}
+
+void CExKestrinProtocol::SendPartyMatchingMemberList(const char*)
+{
+    // TODO(build): the member lists of a matching party to its members
+}
+
+void CExKestrinProtocol::Relay(int slot, const uint8_t* frame, int size, const char* caller)
+{
+    if (RefuseUnlessWorldServer(slot, frame[0] == 0xC2 ? frame[3] : frame[2]))
+        return;
+    SendToWorldServers(slot, frame, size, caller);
+}
+
+void CExKestrinProtocol::GDGuildServerGroupChattingSend(int slot, const uint8_t* frame, int size)
+{
+    Relay(slot, frame, size, "CExKestrinProtocol::GDGuildServerGroupChattingSend");
+}
+
+void CExKestrinProtocol::GDUnionServerGroupChattingSend(int slot, const uint8_t* frame, int size)
+{
+    Relay(slot, frame, size, "CExKestrinProtocol::GDUnionServerGroupChattingSend");
+}
+
+void CExKestrinProtocol::GDGensServerGroupChattingSend(int slot, const uint8_t* frame, int size)
+{
+    Relay(slot, frame, size, "CExKestrinProtocol::GDGensServerGroupChattingSend");
 }

@@ -177,10 +177,10 @@ def test_connects_listens_on_its_three_ports_and_stops_cleanly(tmp_path, databas
         # A frame for a storage handler that is not built yet is logged once and not answered.
         s = connect(ports[1])
         for _ in range(2):
-            s.sendall(bytes([0xC1, 0x05, 0x52, 0x00, 0x00]))
-        assert k.wait_for("Head 0x52 (CKestrinProtocol::ItemSerialCreateRecv) is not served by this build")
+            s.sendall(bytes([0xC1, 0x05, 0x81, 0x00, 0x00]))
+        assert k.wait_for("Head 0x81 (castle siege) is not served by this build")
         time.sleep(0.2)
-        assert k.count("Head 0x52") == 1
+        assert k.count("Head 0x81") == 1
         s.close()
         assert (work / "SQL_LOG").is_dir() and any((work / "Log").iterdir())
     finally:

@@ -1,0 +1,610 @@
+// The character family of the storage service: list, creation, deletion, load (with the option
+// data), save, inventory save and the delete-temporary-user order.
+#include "common/log.h"
+#include "common/packet_cursor.h"
+#include "storage/core/char_storage_messages.h"
+#include "storage/core/kestrin_protocol.h"
+#include "storage/core/ks_peers.h"
+#include "storage/core/ks_settings.h"
+
+#include <cstring>
+
+using namespace KsCharacterMsg;
+
+namespace
+{
+constexpr COLORREF kRed = RGB(255, 0, 0);
+
+bool Fetched(SQLRETURN r)
+{
+    return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
+}
+
+// The list form of one stored item: bytes 0, 1, 7 and 9, or four 0xFF for an empty position.
+void PreviewRecord(const uint8_t* stored, uint8_t* out)
+{
+    bool empty = stored[0] == 0xFF && (stored[7] & 0x80) != 0 && (stored[9] & 0xF0) == 0xF0;
+    if (empty)
+    {
+        std::memset(out, 0xFF, 4);
+        return;
+    }
+    out[0] = stored[0];
+    out[1] = stored[1];
+    out[2] = stored[7];
+    out[3] = stored[9];
+}
+
+bool HasRefusedCharacter(const std::string& name)
+{
+    return name.find_first_of(" '%") != std::string::npos;
+}
+}
+
+bool CKestrinProtocol::ReadAccountSlots(const char* account, std::array<std::string, 5>& names)
+{
+    for (auto& n : names)
+        n.clear();
+    CQuery& q = Query(KS_CONN_ACCOUNT);
+    bool row = false;
+    if (q.ExecQuery("SELECT * FROM AccountCharacter WHERE Id='%s'", account))
+    {
+        row = Fetched(q.Fetch());
+        if (row)
+        {
+            for (int i = 0; i < 5; ++i)
+            {
+                char column[16];
+                std::snprintf(column, sizeof column, "GameID%d", i + 1);
+                char value[kNameSize + 1] = {};
+                q.GetStr(column, value, sizeof value);
+                names[static_cast<size_t>(i)] = value;
+            }
+        }
+    }
+    q.Close();
+    return row;
+}
+
+void CKestrinProtocol::JGPGetCharList(int slot, const uint8_t* frame, int)
+{
+    const auto& req = *FrameAs<GDCharList>(frame, sizeof(GDCharList));
+    std::string account = KsText(req.account);
+    uint32_t battlefield = req.battlefield;
+    CQuery& q = Query(KS_CONN_ACCOUNT);
+
+    // 1: the account's row, made on its first request.
+    if (!q.ExecQuery("SELECT Id FROM AccountCharacter WHERE Id='%s'", account))
+    {
+        q.Close();
+        return;
+    }
+    bool known = Fetched(q.Fetch());
+    q.Close();
+    if (!known)
+    {
+        q.ExecQuery("INSERT INTO AccountCharacter (Id) VALUES ('%s')", account);
+        q.Close();
+        gLog.LogAdd("[%s] - no charactes", account.c_str());
+    }
+
+    // 2, 3: the slots and the account's values.
+    std::array<std::string, 5> names;
+    uint8_t moveCnt = 0xFF;
+    if (q.ExecQuery("SELECT * FROM AccountCharacter WHERE Id='%s'", account))
+    {
+        Fetched(q.Fetch());
+        moveCnt = static_cast<uint8_t>(q.GetInt("MoveCnt"));
+        for (int i = 0; i < 5; ++i)
+        {
+            char column[16];
+            std::snprintf(column, sizeof column, "GameID%d", i + 1);
+            char value[kNameSize + 1] = {};
+            q.GetStr(column, value, sizeof value);
+            names[static_cast<size_t>(i)] = value;
+        }
+    }
+    q.Close();
+    gLog.LogAdd("[%s] - characters: [%s][%s][%s][%s][%s]", account.c_str(), names[0].c_str(), names[1].c_str(),
+                names[2].c_str(), names[3].c_str(), names[4].c_str());
+
+    int warehouseExpansion = -1, secCode = -1, extClass = -1;
+    if (q.ExecQuery("SELECT WarehouseExpansion, SecCode, ExtClass FROM AccountCharacter WHERE Id='%s'", account))
+    {
+        Fetched(q.Fetch());
+        warehouseExpansion = q.GetInt("WarehouseExpansion");
+        secCode = q.GetInt("SecCode");
+        extClass = q.GetInt("ExtClass");
+    }
+    q.Close();
+    gLog.LogAdd("[%s] - Account Data: [ExtClass:%d][Expanded WH:%d]", account.c_str(), extClass, warehouseExpansion);
+
+    // 4: one entry per slot whose name has at least 4 characters.
+    std::vector<DGCharListEntry> entries;
+    for (int position = 0; position < kMaxListEntries; ++position)
+    {
+        const std::string& name = names[static_cast<size_t>(position)];
+        if (name.size() < 4)
+            continue;
+        DGCharListEntry e{};
+        if (!q.ExecQuery("SELECT cLevel, Class, CtlCode FROM vCharacterPreview WHERE Name='%s'", name))
+        {
+            q.Close();
+            continue;
+        }
+        Fetched(q.Fetch());
+        e.level = static_cast<uint16_t>(q.GetInt("cLevel"));
+        e.charClass = static_cast<uint8_t>(q.GetInt("Class"));
+        e.ctlCode = static_cast<uint8_t>(q.GetInt("CtlCode"));
+        q.Close();
+
+        // A short or missing inventory reads as empty positions, never as an older character's.
+        std::array<uint8_t, kInventorySize> inventory;
+        inventory.fill(0xFF);
+        q.ReadBlob("SELECT Inventory FROM Character WHERE Name='%s'", inventory.data(), kInventorySize, name);
+        for (int i = 0; i < kPreviewItems; ++i)
+            PreviewRecord(inventory.data() + i * kStoredItemSize, e.preview + i * 4);
+
+        int resets = -1;
+        if (q.ExecQuery("SELECT RESETS FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch()))
+            resets = q.GetInt("RESETS");
+        q.Close();
+        e.resets = static_cast<uint16_t>(resets);
+
+        e.guildStatus = 0xFF;
+        if (battlefield == 0)
+        {
+            if (q.ExecQuery("SELECT G_Status FROM GuildMember WHERE Name='%s'", name) && Fetched(q.Fetch()))
+                e.guildStatus = static_cast<uint8_t>(q.GetInt("G_Status"));
+            q.Close();
+        }
+
+        if (battlefield == 1)
+        {
+            CsLock guard(battleCoreLock_);
+            CQuery& bq = Query(KS_CONN_BATTLE_CORE);
+            int serverCode = -1;
+            if (bq.ExecQuery("EXEC Zolt_BattleCore_GetRealName '%s'", name))
+            {
+                Fetched(bq.Fetch());
+                bq.GetStr("RealName", e.realName, sizeof e.realName);
+                serverCode = bq.GetInt("ServerCode");
+            }
+            bq.Close();
+            e.serverCode = static_cast<uint16_t>(serverCode);
+        }
+        else
+            KsPutText(e.realName, name);
+
+        e.position = static_cast<uint8_t>(position);
+        KsPutText(e.name, name);
+        entries.push_back(e);
+    }
+
+    // 5: the answer, entries in slot order.
+    DGCharListHead head{};
+    int total = static_cast<int>(sizeof head + entries.size() * sizeof(DGCharListEntry));
+    head.h.set(kCharList, static_cast<uint16_t>(total));
+    head.index = req.index;
+    head.count = static_cast<uint8_t>(entries.size());
+    head.secCode = static_cast<uint32_t>(secCode);
+    head.extClass = static_cast<uint8_t>(extClass);
+    KsPutText(head.account, account);
+    head.moveCnt = moveCnt;
+    head.warehouseExpansion = static_cast<uint8_t>(warehouseExpansion);
+    PacketWriter w;
+    w.Put(head);
+    for (const DGCharListEntry& e : entries)
+        w.Put(e);
+    peers_.Send(slot, w.Data(), static_cast<int>(w.Size()), "CKestrinProtocol::JGPGetCharList");
+}
+
+void CKestrinProtocol::JGCharacterCreateRequest(int slot, const uint8_t* frame, int)
+{
+    const auto& req = *FrameAs<GDCharCreate>(frame, sizeof(GDCharCreate));
+    std::string account = KsText(req.account);
+    std::string name = KsText(req.name);
+    const char* caller = "CKestrinProtocol::JGCharacterCreateRequest";
+
+    DGCharCreateResult answer{};
+    answer.h.set(kCharCreate, sizeof answer);
+    answer.result = 0;
+    answer.index = req.index;
+    KsPutText(answer.account, account);
+    answer.classByte = req.classByte;
+    auto send = [&] { peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, caller); };
+
+    if (HasRefusedCharacter(name))
+    {
+        send();
+        return;
+    }
+    std::array<std::string, 5> names;
+    ReadAccountSlots(account.c_str(), names);
+    int position = -1;
+    for (int i = 0; i < 5 && position < 0; ++i)
+        if (names[static_cast<size_t>(i)].empty())
+            position = i;
+    if (position < 0)
+    {
+        answer.result = 2;
+        gLog.LogAdd("[%s] cannot create character - no empty slot", account.c_str());
+        send();
+        return;
+    }
+    KsPutText(answer.name, name);
+    answer.position = static_cast<uint8_t>(position);
+    if ((req.classByte >> 4) > 7)
+        gLog.LogAdd("[%s] error - wrong type of character", account.c_str());
+
+    CQuery& q = Query(KS_CONN_ACCOUNT);
+    int result = 0;
+    if (q.ExecQuery("YX_CreateCharacter '%s', '%s', '%d'", account, name, req.classByte) && Fetched(q.Fetch()))
+    {
+        const char* first = q.ColValue(0);
+        result = first ? static_cast<int>(std::strtol(first, nullptr, 10)) : -1;
+    }
+    q.Close();
+    answer.result = static_cast<uint8_t>(result);
+    if (result == 1)
+    {
+        q.ExecQuery("UPDATE AccountCharacter SET GameID%d='%s' WHERE Id='%s'", position + 1, name, account);
+        q.Close();
+        int level = -1;
+        if (q.ExecQuery("SELECT cLevel FROM vCharacterPreview WHERE Name='%s'", name) && Fetched(q.Fetch()))
+            level = q.GetInt("cLevel");
+        q.Close();
+        answer.level = static_cast<uint16_t>(level);
+        gLog.LogAdd("[%s] created character -> [%s]", account.c_str(), name.c_str());
+    }
+    send();
+}
+
+void CKestrinProtocol::JGCharDelRequest(int slot, const uint8_t* frame, int)
+{
+    const auto& req = *FrameAs<GDCharDelete>(frame, sizeof(GDCharDelete));
+    std::string account = KsText(req.account);
+    std::string name = KsText(req.name);
+    DGCharDeleteResult answer{};
+    answer.h.set(kCharDelete, sizeof answer);
+    answer.index = req.index;
+    KsPutText(answer.account, account);
+    answer.result = !account.empty() && !name.empty() ? 1 : 0;
+    auto send = [&] {
+        peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer,
+                    "CKestrinProtocol::JGCharDelRequest");
+    };
+    if (answer.result == 0)
+    {
+        send();
+        return;
+    }
+
+    CQuery& q = Query(KS_CONN_ACCOUNT);
+    // The request names the account: a character of another account is not deleted.
+    char owner[kNameSize + 1] = {};
+    bool found = q.ExecQuery("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
+    if (found)
+        q.GetStr("AccountID", owner, sizeof owner);
+    q.Close();
+    if (found && account != owner)
+    {
+        gLog.LogAddColor(kRed, "[%s] delete refused: character [%s] belongs to another account", account.c_str(),
+                         name.c_str());
+        answer.result = 0;
+        send();
+        return;
+    }
+
+    int deleted = -1;
+    if (q.ExecQuery("EXEC Zolt_DeleteCharacter '%s'", name) && Fetched(q.Fetch()))
+        deleted = q.GetInt("QueryResult");
+    q.Close();
+    if (deleted != 1)
+    {
+        answer.result = 0;
+        send();
+        return;
+    }
+    std::array<std::string, 5> names;
+    ReadAccountSlots(account.c_str(), names);
+    for (int i = 0; i < 5; ++i)
+    {
+        if (names[static_cast<size_t>(i)] == name)
+        {
+            q.ExecQuery("UPDATE AccountCharacter SET GameID%d=NULL WHERE Id='%s'", i + 1, account);
+            q.Close();
+            break;
+        }
+    }
+    gLog.LogAdd("[%s] deleted character -> [%s]", account.c_str(), name.c_str());
+    send();
+}
+
+void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
+{
+    const auto& req = *FrameAs<GDCharLoad>(frame, sizeof(GDCharLoad));
+    std::string account = KsText(req.account);
+    std::string name = KsText(req.name);
+
+    // 1: the name must stand in one of the account's slots.
+    std::array<std::string, 5> names;
+    ReadAccountSlots(account.c_str(), names);
+    bool inSlot = false;
+    for (const std::string& n : names)
+        inSlot = inSlot || (!n.empty() && n == name);
+    if (!inSlot)
+    {
+        gLog.LogAddColor(kRed, "[ERROR] Char NOT EXIST (Name:%s),", name.c_str());
+        return;
+    }
+
+    CQuery& aq = Query(KS_CONN_ACCOUNT);
+    int warehouseExpansion = -1;
+    if (aq.ExecQuery("SELECT WarehouseExpansion FROM AccountCharacter WHERE Id = '%s'", account) && Fetched(aq.Fetch()))
+        warehouseExpansion = aq.GetInt("WarehouseExpansion");
+    aq.Close();
+
+    // 3, 4: the character row.
+    const KsSqlTables& t = tables_;
+    CQuery& q = Query(KS_CONN_CHARACTER);
+    bool ran;
+    if (BattleCore())
+        ran = q.ExecQuery(
+            "SELECT cLevel, mLevel, Class, LevelUpPoint, mlPoint, Experience, mlExperience, mlNextExp, Strength, "
+            "Dexterity, Vitality, Energy, Money, Life, MaxLife, Mana, MaxMana, MapNumber, MapPosX, MapPosY, MapDir, "
+            "PkCount, PkLevel, PkTime, CtlCode, Leadership, ChatLimitTime, %s, Married, MarryName, "
+            "InventoryExpansion, WinDuels, LoseDuels, BlockChatTime, PenaltyMask, FruitAddPoint, FruitSubPoint, %s, "
+            "%s, %s, %s, %s, %s, %s, %s  FROM Character WHERE Name='%s' AND AccountID='%s'",
+            t.ResetCol, t.GranResetCol, t.GRBonusSTRCol, t.GRBonusAGICol, t.GRBonusHPCol, t.GRBonusMPCol,
+            t.GRBonusCMDCol, t.CustomQuestOnCol, t.GiftItemCol, name, account);
+    else
+        ran = q.ExecQuery(
+            "SELECT cLevel, mLevel, Class, LevelUpPoint, mlPoint, Experience, mlExperience, mlNextExp, Strength, "
+            "Dexterity, Vitality, Energy, Money, Life, MaxLife, Mana, MaxMana, MapNumber, MapPosX, MapPosY, MapDir, "
+            "PkCount, PkLevel, PkTime, CtlCode, Leadership, ChatLimitTime, %s, Married, MarryName, "
+            "InventoryExpansion, WinDuels, LoseDuels, BlockChatTime, PenaltyMask, Ruud, PlayGuide, FruitAddPoint, "
+            "FruitSubPoint, %s, %s, %s, %s, %s, %s, %s, %s, AutoReset, QuestIndex, QuestVar, QuestState FROM "
+            "Character WHERE Name='%s' AND AccountID='%s'",
+            t.ResetCol, t.GranResetCol, t.GRBonusSTRCol, t.GRBonusAGICol, t.GRBonusHPCol, t.GRBonusMPCol,
+            t.GRBonusCMDCol, t.CustomQuestOnCol, t.GiftItemCol, name, account);
+    if (!ran || !Fetched(q.Fetch()))
+    {
+        q.Close();
+        return;
+    }
+
+    auto answer = std::make_unique<DGCharLoad>();
+    std::memset(answer.get(), 0, sizeof(DGCharLoad));
+    DGCharLoad& a = *answer;
+    a.h.set(kCharLoad, sizeof(DGCharLoad));
+    a.index = req.index;
+    KsPutText(a.account, account);
+    KsPutText(a.name, name);
+    a.charClass = static_cast<uint8_t>(q.GetInt("Class"));
+    a.level = static_cast<uint16_t>(q.GetInt("cLevel"));
+    a.masterLevel = static_cast<uint16_t>(q.GetInt("mLevel"));
+    a.levelUpPoint = q.GetInt("LevelUpPoint");
+    a.masterPoint = q.GetInt("mlPoint");
+    a.experience = q.GetInt64("Experience");
+    a.masterExperience = q.GetInt64("mlExperience");
+    a.masterNextExp = q.GetInt64("mlNextExp");
+    a.money = q.GetInt("Money");
+    a.strength = static_cast<uint16_t>(q.GetInt("Strength"));
+    a.dexterity = static_cast<uint16_t>(q.GetInt("Dexterity"));
+    a.vitality = static_cast<uint16_t>(q.GetInt("Vitality"));
+    a.energy = static_cast<uint16_t>(q.GetInt("Energy"));
+    a.life = q.GetInt("Life");
+    a.maxLife = q.GetInt("MaxLife");
+    a.mana = q.GetInt("Mana");
+    a.maxMana = q.GetInt("MaxMana");
+    a.mapNumber = static_cast<uint8_t>(q.GetInt("MapNumber"));
+    a.mapX = static_cast<uint8_t>(q.GetInt("MapPosX"));
+    a.mapY = static_cast<uint8_t>(q.GetInt("MapPosY"));
+    a.mapDir = static_cast<uint8_t>(q.GetInt("MapDir"));
+    a.pkCount = q.GetInt("PkCount");
+    a.pkLevel = q.GetInt("PkLevel");
+    a.pkTime = q.GetInt("PkTime");
+    uint8_t ctlCode = static_cast<uint8_t>(q.GetInt("CtlCode"));
+    a.leadership = static_cast<uint16_t>(q.GetInt("Leadership"));
+    a.chatLimitTime = static_cast<uint16_t>(q.GetInt("ChatLimitTime"));
+    a.fruitAddPoint = static_cast<uint16_t>(q.GetInt("FruitAddPoint"));
+    a.fruitSubPoint = static_cast<uint16_t>(q.GetInt("FruitSubPoint"));
+    a.resets = q.GetInt(t.ResetCol.c_str());
+    q.GetStr("MarryName", a.marryName, sizeof a.marryName);
+    a.married = static_cast<uint8_t>(q.GetInt("Married"));
+    a.inventoryExpansion = static_cast<uint8_t>(q.GetInt("InventoryExpansion"));
+    a.warehouseExpansion = static_cast<uint8_t>(warehouseExpansion);
+    a.winDuels = q.GetInt("WinDuels");
+    a.loseDuels = q.GetInt("LoseDuels");
+    if (!BattleCore())
+    {
+        a.ruud = q.GetInt("Ruud");
+        a.playGuide = static_cast<uint8_t>(q.GetInt("PlayGuide"));
+    }
+    a.blockChatTime = q.GetInt64("BlockChatTime");
+    a.penaltyMask = q.GetInt("PenaltyMask");
+    a.grandResets = q.GetInt(t.GranResetCol.c_str());
+    a.bonusStr = q.GetInt(t.GRBonusSTRCol.c_str());
+    a.bonusAgi = q.GetInt(t.GRBonusAGICol.c_str());
+    a.bonusHp = q.GetInt(t.GRBonusHPCol.c_str());
+    a.bonusMp = q.GetInt(t.GRBonusMPCol.c_str());
+    a.bonusCmd = q.GetInt(t.GRBonusCMDCol.c_str());
+    a.customQuest = q.GetInt(t.CustomQuestOnCol.c_str());
+    a.giftItem = q.GetInt(t.GiftItemCol.c_str());
+    a.autoReset = q.GetInt("AutoReset");
+    a.questIndex = q.GetInt("QuestIndex");
+    a.questState = q.GetInt("QuestState");
+    a.questVar = q.GetInt("QuestVar");
+    q.Close();
+
+    // 5: the blobs.
+    std::memset(a.inventory, 0xFF, sizeof a.inventory);
+    q.ReadBlob("SELECT Inventory from Character where Name='%s'", a.inventory, kInventorySize, name);
+    q.ReadBlob("SELECT MagicList from Character where Name='%s'", a.magicList, kMagicListSize, name);
+    q.ReadBlob("SELECT Quest from Character where Name='%s'", a.quest, kQuestSize, name);
+
+    // 6: the game-master record; without a running one the control code goes as 0.
+    a.ctlCode = 0;
+    if (q.ExecQuery("SELECT AuthorityMask, DATEDIFF(DAY, GETDATE(), Expiry) AS ExpirationTime FROM T_GMSystem WHERE "
+                    "Name='%s'",
+                    name) &&
+        Fetched(q.Fetch()))
+    {
+        int days = q.GetInt("ExpirationTime");
+        if (days > 0)
+        {
+            a.ctlCode = ctlCode;
+            a.authorityMask = q.GetInt("AuthorityMask");
+            a.gmDays = static_cast<uint16_t>(days);
+        }
+    }
+    q.Close();
+
+    // 7: the answer; the account remembers the character.
+    a.result = 1;
+    aq.ExecQuery("UPDATE AccountCharacter SET GameIDC='%s' WHERE Id='%s'", name, account);
+    aq.Close();
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&a), sizeof(DGCharLoad), "CKestrinProtocol::JGGetCharacterInfo");
+
+    // 8: the option data follows, with or without a row.
+    SendOptionData(slot, static_cast<int16_t>(req.index), name.c_str());
+}
+
+void CKestrinProtocol::SendOptionData(int slot, int32_t index, const char* name)
+{
+    DGOptionData answer{};
+    answer.h.set(kOptionData, sizeof answer);
+    answer.index = index;
+    CQuery& q = Query(KS_CONN_OPTION_DATA);
+    bool row = q.ExecQuery("SELECT * FROM OptionData WHERE Name='%s'", name) && Fetched(q.Fetch());
+    if (row)
+    {
+        KsPutText(answer.name, name);
+        answer.gameOption = static_cast<uint8_t>(q.GetInt("GameOption"));
+        answer.qKey = static_cast<uint8_t>(q.GetInt("Qkey"));
+        answer.wKey = static_cast<uint8_t>(q.GetInt("Wkey"));
+        answer.eKey = static_cast<uint8_t>(q.GetInt("Ekey"));
+        answer.chatWindow = static_cast<uint8_t>(q.GetInt("ChatWindow"));
+        answer.rKey = static_cast<uint8_t>(q.GetInt("Rkey"));
+        answer.qwerLevel = q.GetInt("QWERLevel");
+        answer.enableChangeMode = static_cast<uint8_t>(q.GetInt("EnableChangeMode"));
+        answer.playGuideLevel = static_cast<uint16_t>(q.GetInt("PlayGuideLvL"));
+        answer.playGuideCheck = static_cast<uint8_t>(q.GetInt("PlayGuideCheck"));
+    }
+    q.Close();
+    if (row)
+        q.ReadBlob("SELECT SkillKey from OptionData where Name='%s'", answer.skillKey, kSkillKeySize, name);
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::JGGetCharacterInfo");
+}
+
+void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
+{
+    const auto& r = *FrameAs<GDCharSave>(frame, sizeof(GDCharSave));
+    std::string account = KsText(r.account);
+    std::string name = KsText(r.name);
+    std::string marryName = KsText(r.marryName);
+    const KsSqlTables& t = tables_;
+    CQuery& q = Query(KS_CONN_CHARACTER);
+    std::string owner;
+    bool refused = false;
+
+    // Character, blobs and name record commit together or not at all.
+    q.RunInTransaction([&] {
+        char stored[kNameSize + 1] = {};
+        bool found = q.ExecQuery("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
+        if (found)
+            q.GetStr("AccountID", stored, sizeof stored);
+        q.Close();
+        if (!found)
+            return false; // a character that does not exist: nothing to save
+        owner = stored;
+        if (owner != account)
+        {
+            refused = true;
+            return false;
+        }
+        int ok;
+        if (BattleCore())
+            ok = q.ExecQuery(
+                "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
+                "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
+                "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
+                "PkCount=%d, PkLevel=%d, PkTime=%d, Leadership=%d, ChatLimitTime=%d, %s = %d, Married = %d, "
+                "MarryName = '%s', WinDuels=%d, LoseDuels=%d, BlockChatTime=%I64d, PenaltyMask=%d, "
+                "FruitAddPoint=%d, FruitSubPoint=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d WHERE "
+                "Name = '%s'",
+                +r.level, +r.masterLevel, +r.charClass, +r.levelUpPoint, +r.masterPoint, +r.experience,
+                +r.masterExperience, +r.masterNextExp, +r.strength, +r.dexterity, +r.vitality, +r.energy, +r.money,
+                +r.life, +r.maxLife, +r.mana, +r.maxMana, +r.mapNumber, +r.mapX, +r.mapY, +r.mapDir, +r.pkCount,
+                +r.pkLevel, +r.pkTime, +r.leadership, +r.chatLimitTime, t.ResetCol, +r.resets, +r.married, marryName,
+                +r.winDuels, +r.loseDuels, +r.blockChatTime, +r.penaltyMask, +r.fruitAddPoint, +r.fruitSubPoint,
+                t.GranResetCol, +r.grandResets, t.GRBonusSTRCol, +r.bonusStr, t.GRBonusAGICol, +r.bonusAgi,
+                t.GRBonusHPCol, +r.bonusHp, t.GRBonusMPCol, +r.bonusMp, t.GRBonusCMDCol, +r.bonusCmd,
+                t.CustomQuestOnCol, +r.customQuest, t.GiftItemCol, +r.giftItem, name);
+        else
+            ok = q.ExecQuery(
+                "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
+                "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
+                "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
+                "PkCount=%d, PkLevel=%d, PkTime=%d, Leadership=%d, ChatLimitTime=%d, %s = %d, Married = %d, "
+                "MarryName = '%s', WinDuels=%d, LoseDuels=%d, BlockChatTime=%I64d, PenaltyMask=%d, Ruud=%d, "
+                "PlayGuide=%d, FruitAddPoint=%d, FruitSubPoint=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, "
+                "%s=%d, AutoReset=%d, QuestIndex=%d, QuestVar=%d, QuestState=%d WHERE Name = '%s'",
+                +r.level, +r.masterLevel, +r.charClass, +r.levelUpPoint, +r.masterPoint, +r.experience,
+                +r.masterExperience, +r.masterNextExp, +r.strength, +r.dexterity, +r.vitality, +r.energy, +r.money,
+                +r.life, +r.maxLife, +r.mana, +r.maxMana, +r.mapNumber, +r.mapX, +r.mapY, +r.mapDir, +r.pkCount,
+                +r.pkLevel, +r.pkTime, +r.leadership, +r.chatLimitTime, t.ResetCol, +r.resets, +r.married, marryName,
+                +r.winDuels, +r.loseDuels, +r.blockChatTime, +r.penaltyMask, +r.ruud, +r.playGuide, +r.fruitAddPoint,
+                +r.fruitSubPoint, t.GranResetCol, +r.grandResets, t.GRBonusSTRCol, +r.bonusStr, t.GRBonusAGICol,
+                +r.bonusAgi, t.GRBonusHPCol, +r.bonusHp, t.GRBonusMPCol, +r.bonusMp, t.GRBonusCMDCol, +r.bonusCmd,
+                t.CustomQuestOnCol, +r.customQuest, t.GiftItemCol, +r.giftItem, +r.autoReset, +r.questIndex,
+                +r.questVar, +r.questState, name);
+        q.Close();
+        if (!ok)
+            return false;
+        if (!q.WriteBlob("UPDATE Character SET Inventory=? WHERE Name='%s'", r.inventory, kInventorySize, name) ||
+            !q.WriteBlob("UPDATE Character SET MagicList=? WHERE Name='%s'", r.magicList, kMagicListSize, name) ||
+            !q.WriteBlob("UPDATE Character SET Quest=? WHERE Name='%s'", r.quest, kQuestSize, name))
+            return false;
+        if (r.nameRecord == 1)
+        {
+            ok = q.ExecQuery("INSERT INTO T_CurCharName (Name) VALUES('%s')", name);
+            q.Close();
+            if (!ok)
+                return false;
+        }
+        return true;
+    });
+    if (refused)
+        gLog.LogAddColor(kRed, "[%s] save refused: character [%s] belongs to account [%s]", account.c_str(),
+                         name.c_str(), owner.c_str());
+}
+
+void CKestrinProtocol::SetInventoryInfo(int, const uint8_t* frame, int)
+{
+    const auto& r = *FrameAs<GDInventorySave>(frame, sizeof(GDInventorySave));
+    CQuery& q = Query(KS_CONN_CHARACTER);
+    q.WriteBlob("UPDATE Character SET Inventory=? WHERE Name='%s'", r.inventory, kInventorySize, KsText(r.name));
+}
+
+void CKestrinProtocol::GDDeleteTempUserInfo(int slot, const uint8_t* frame, int)
+{
+    const auto& r = *FrameAs<GDDeleteTempUser>(frame, sizeof(GDDeleteTempUser));
+    int type = peers_.Peer(slot).type;
+    int16_t code = static_cast<int16_t>(r.serverCode);
+    DGDeleteTempUser order{};
+    order.h.set(kDeleteTempUser, sizeof order);
+    std::memcpy(order.account, r.account, sizeof order.account);
+    order.value = r.value;
+    for (int s = 0; s < peers_.SlotCount(); ++s)
+    {
+        KsPeerInfo p = peers_.Peer(s);
+        if (p.used && p.type == type && p.serverCode == code)
+        {
+            peers_.Send(s, reinterpret_cast<const uint8_t*>(&order), sizeof order,
+                        "CKestrinProtocol::GDDeleteTempUserInfo");
+            return;
+        }
+    }
+}

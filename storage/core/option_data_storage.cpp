@@ -1,0 +1,111 @@
+// A character's key and option settings, the automatic-play helper data, the SNS data and the
+// account's selected warehouse number.
+#include "common/log.h"
+#include "common/packet_cursor.h"
+#include "storage/core/kestrin_protocol.h"
+#include "storage/core/ks_peers.h"
+#include "storage/core/warehouse_messages.h"
+
+#include <cstring>
+
+using namespace KsOptionDataMsg;
+
+namespace
+{
+constexpr COLORREF kGreen = RGB(0, 128, 0);
+
+bool Fetched(SQLRETURN r)
+{
+    return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
+}
+
+// A row of Name in the table: update it, else insert one; the data is the one '?'.
+void SaveNamedBlob(CQuery& q, const char* select, const char* update, const char* insert, const std::string& name,
+                   const uint8_t* data, int length)
+{
+    bool row = q.ExecQuery(select, name) && Fetched(q.Fetch());
+    q.Close();
+    if (row)
+        q.WriteBlob(update, data, length, name);
+    else
+        q.WriteBlob(insert, data, length, name);
+}
+}
+
+void CKestrinProtocol::SaveOptionData(int, const uint8_t* frame, int)
+{
+    GDOptionSave r;
+    std::memcpy(&r, frame, sizeof r);
+    std::string name = KsText(r.name);
+    CQuery& q = Query(KS_CONN_OPTION_DATA);
+    bool row = q.ExecQuery("SELECT Name FROM OptionData WHERE Name='%s'", name) && Fetched(q.Fetch());
+    q.Close();
+    if (!row)
+        q.ExecQuery("INSERT INTO OptionData (Name, GameOption, Qkey, Wkey, Ekey, ChatWindow, Rkey, QWERLevel, "
+                    "EnableChangeMode, PlayGuideLvL, PlayGuideCheck) VALUES ('%s', %d, %d, %d, %d, %d, %d, %d, %d, "
+                    "%d, %d)",
+                    name, +r.gameOption, +r.qKey, +r.wKey, +r.eKey, +r.chatWindow, +r.rKey, +r.qwerLevel,
+                    +r.enableChangeMode, +r.playGuideLevel, +r.playGuideCheck);
+    else
+        q.ExecQuery("UPDATE OptionData SET GameOption=%d, Qkey=%d, Wkey=%d, Ekey=%d, ChatWindow=%d, Rkey=%d, "
+                    "QWERLevel=%d, EnableChangeMode=%d, PlayGuideLvL=%d, PlayGuideCheck=%d WHERE Name='%s'",
+                    +r.gameOption, +r.qKey, +r.wKey, +r.eKey, +r.chatWindow, +r.rKey, +r.qwerLevel,
+                    +r.enableChangeMode, +r.playGuideLevel, +r.playGuideCheck, name);
+    q.Close();
+    q.WriteBlob("UPDATE OptionData SET SkillKey=? where Name='%s'", r.skillKey, static_cast<int>(sizeof r.skillKey),
+                name);
+}
+
+void CKestrinProtocol::GDHelperDataRecv(int slot, const uint8_t* frame, int)
+{
+    HelperData answer{};
+    std::memcpy(&answer, frame, 30); // head, index, account and name as asked
+    answer.h.set(kHelperData, sizeof answer);
+    std::string name = KsText(answer.name);
+    uint8_t buffer[512];
+    std::memset(buffer, 0, sizeof buffer);
+    CQuery& q = Query(KS_CONN_HELPER_DATA);
+    int got =
+        q.ReadBlob("SELECT Data FROM HelperData WHERE Name = '%s'", buffer, static_cast<int>(sizeof buffer), name);
+    answer.noData = 0;
+    if (got < 1)
+    {
+        answer.noData = 1;
+        std::memset(buffer, 0xFF, sizeof buffer);
+    }
+    std::memcpy(answer.data, buffer, kHelperDataSize);
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::GDHelperDataRecv");
+}
+
+void CKestrinProtocol::GDHelperDataSave(int, const uint8_t* frame, int)
+{
+    const auto& r = *FrameAs<HelperData>(frame, sizeof(HelperData));
+    SaveNamedBlob(Query(KS_CONN_HELPER_DATA), "SELECT Name FROM HelperData WHERE Name='%s'",
+                  "UPDATE HelperData SET Data=? WHERE Name='%s'", "INSERT INTO HelperData (Name,Data) VALUES ('%s',?)",
+                  KsText(r.name), r.data, kHelperDataSize);
+}
+
+void CKestrinProtocol::GDSNSDataSave(int, const uint8_t* frame, int)
+{
+    const auto& r = *FrameAs<GDSnsSave>(frame, sizeof(GDSnsSave));
+    SaveNamedBlob(Query(KS_CONN_SNS), "SELECT Name FROM SNSData WHERE Name='%s'",
+                  "UPDATE SNSData SET Data=? WHERE Name='%s'", "INSERT INTO SNSData (Name,Data) VALUES ('%s',?)",
+                  KsText(r.name), r.data, kSnsDataSize);
+}
+
+void CKestrinProtocol::DBRecvVaultInfo(int slot, const uint8_t* frame, int)
+{
+    GDVaultNumber r;
+    std::memcpy(&r, frame, sizeof r);
+    std::string account = KsText(r.account);
+    CQuery& q = Query(KS_CONN_WAREHOUSE_NUMBER);
+    int ran = q.ExecQuery("EXEC WarehouseChange '%d', '%s'", +r.number, account);
+    q.Close();
+    if (!ran)
+        return;
+    gLog.LogAddColor(kGreen, "Set Warehouse Number (%d) : [%s]", r.number, account.c_str());
+    DGVaultNumber answer{};
+    answer.h.set(kVault, kVaultNumber, sizeof answer);
+    answer.index = r.index;
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::DBRecvVaultInfo");
+}

@@ -1,0 +1,156 @@
+// Item serials for new items and the levels of the levelling pets, kept by item serial.
+#include "common/log.h"
+#include "common/packet_cursor.h"
+#include "storage/core/item_serial.h"
+#include "storage/core/item_serial_messages.h"
+#include "storage/core/kestrin_protocol.h"
+#include "storage/core/ks_peers.h"
+
+#include <cstring>
+
+using namespace KsItemSerialMsg;
+
+namespace
+{
+bool Fetched(SQLRETURN r)
+{
+    return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
+}
+
+// Every field of the answer but the serial is the request's.
+DGItemSerial SerialAnswer(const GDItemSerial& r, uint64_t serial)
+{
+    DGItemSerial a{};
+    a.h.set(kItemSerial, sizeof a);
+    a.x = r.x;
+    a.y = r.y;
+    a.destination = r.destination;
+    a.serial = serial;
+    a.itemCode = r.itemCode;
+    a.level = r.level;
+    a.durability = r.durability;
+    a.skill = r.skill;
+    a.luck = r.luck;
+    a.option = r.option;
+    a.excellent = r.excellent;
+    a.objectIndex = r.objectIndex;
+    a.lootIndex = r.lootIndex;
+    a.setOption = r.setOption;
+    a.socketCount = r.socketCount;
+    a.expiry = r.expiry;
+    std::memcpy(a.sockets, r.sockets, sizeof a.sockets);
+    a.mainAttribute = r.mainAttribute;
+    return a;
+}
+}
+
+void CKestrinProtocol::ItemSerialCreateRecv(int slot, const uint8_t* frame, int)
+{
+    const auto& r = *FrameAs<GDItemSerial>(frame, sizeof(GDItemSerial));
+    DGItemSerial a = SerialAnswer(r, serials_.MakeSerial());
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&a), sizeof a, "CKestrinProtocol::ItemSerialCreateRecv");
+}
+
+void CKestrinProtocol::PetItemSerialCreateRecv(int slot, const uint8_t* frame, int)
+{
+    const auto& r = *FrameAs<GDItemSerial>(frame, sizeof(GDItemSerial));
+    uint64_t serial = serials_.MakeSerial();
+    {
+        // A failed row does not stop the item: the pet-level request makes the row later.
+        CsLock guard(petItemLock_);
+        CQuery& q = Query(KS_CONN_PET_ITEM);
+        q.ExecQuery("INSERT INTO T_PetItem_Info (ItemSerial, Pet_Level, Pet_Exp) VALUES (%I64d, %d, %I64d)", serial, 1,
+                    int64_t{0});
+        q.Close();
+    }
+    DGItemSerial a = SerialAnswer(r, serial);
+    peers_.Send(slot, reinterpret_cast<const uint8_t*>(&a), sizeof a, "CKestrinProtocol::PetItemSerialCreateRecv");
+}
+
+void CKestrinProtocol::DGRecvPetItemInfo(int slot, const uint8_t* frame, int size)
+{
+    const auto& head = *FrameAs<GDPetItemInfoHead>(frame, sizeof(GDPetItemInfoHead));
+    int needed = static_cast<int>(sizeof head + head.count * sizeof(GDPetItemInfoEntry));
+    if (size < needed)
+    {
+        KsRefuseShortFrame("CKestrinProtocol::DGRecvPetItemInfo", kPetItemInfo, size, needed, slot, __FILE__,
+                           __LINE__);
+        return;
+    }
+    int group = head.serverGroup;
+    bool battlefield = head.battlefield != 0;
+
+    DGPetItemInfoHead answer{};
+    std::memcpy(answer.account, head.account, sizeof answer.account);
+    answer.index = head.index;
+    answer.mode = head.mode;
+    answer.count = head.count;
+    int total = static_cast<int>(sizeof answer + head.count * sizeof(DGPetItemInfoEntry));
+    answer.h.set(kPetItemInfo, static_cast<uint16_t>(total));
+    PacketWriter w;
+    w.Put(answer);
+
+    CsLock guard(petItemLock_);
+    CQuery& q = Query(KS_CONN_PET_ITEM);
+    for (int i = 0; i < head.count; ++i)
+    {
+        GDPetItemInfoEntry e;
+        std::memcpy(&e, frame + sizeof head + static_cast<size_t>(i) * sizeof e, sizeof e);
+        uint64_t serial = e.serial;
+        auto load = [&] {
+            bool row = battlefield ? q.ExecQuery("EXEC Zolt_BattleCore_LoadPetItemInfo %I64d, %d", serial, group)
+                                   : q.ExecQuery("SELECT Pet_Level, Pet_Exp FROM T_PetItem_Info WHERE ItemSerial=%I64d",
+                                                 serial);
+            return row && Fetched(q.Fetch());
+        };
+        if (!load())
+        {
+            q.Close();
+            if (battlefield)
+                q.ExecQuery("EXEC Zolt_BattleCore_SavePetItemInfo %I64d, %d, %d, %I64d", serial, group, 1,
+                            int64_t{0});
+            else
+                q.ExecQuery("INSERT INTO T_PetItem_Info (ItemSerial, Pet_Level, Pet_Exp) VALUES (%I64d, %d, %I64d)",
+                            serial, 1, int64_t{0});
+            q.Close();
+            load();
+        }
+        DGPetItemInfoEntry out{};
+        out.position = e.position;
+        out.serial = serial;
+        out.level = static_cast<uint8_t>(q.GetInt("Pet_Level"));
+        out.experience = q.GetInt64("Pet_Exp");
+        q.Close();
+        w.Put(out);
+    }
+    peers_.Send(slot, w.Data(), static_cast<int>(w.Size()), "CKestrinProtocol::DGRecvPetItemInfo");
+}
+
+void CKestrinProtocol::SavePetItemInfo(int slot, const uint8_t* frame, int size)
+{
+    const auto& head = *FrameAs<GDPetItemSaveHead>(frame, sizeof(GDPetItemSaveHead));
+    int needed = static_cast<int>(sizeof head + head.count * sizeof(GDPetItemSaveEntry));
+    if (size < needed)
+    {
+        KsRefuseShortFrame("CKestrinProtocol::SavePetItemInfo", kPetItemSave, size, needed, slot, __FILE__, __LINE__);
+        return;
+    }
+    int group = head.serverGroup;
+    bool battlefield = head.battlefield != 0;
+    CsLock guard(petItemLock_);
+    CQuery& q = Query(KS_CONN_PET_ITEM);
+    for (int i = 0; i < head.count; ++i)
+    {
+        GDPetItemSaveEntry e;
+        std::memcpy(&e, frame + sizeof head + static_cast<size_t>(i) * sizeof e, sizeof e);
+        uint64_t serial = e.serial;
+        int64_t experience = e.experience;
+        if (battlefield)
+            q.ExecQuery("EXEC Zolt_BattleCore_SavePetItemInfo %I64d, %d, %d, %I64d", serial, group, +e.level,
+                        experience);
+        else
+            q.ExecQuery("UPDATE T_PetItem_Info SET Pet_Level=%d, Pet_Exp=%I64d WHERE ItemSerial=%I64d", +e.level,
+                        experience, serial);
+        q.Close();
+    }
+}

@@ -1,0 +1,239 @@
+"""A world server's side of the storage service's protocol, from its message tables.
+
+Frames: C1 = 0xC1, size (1 byte), head; C2 = 0xC2, size (2 bytes, high byte first), head. Offsets count from the
+first byte of the frame; integers are little-endian; names are single-byte texts in 10-byte fields (a 10-character
+name fills its field without an end). Bytes not listed are 0. GD: world server to storage; DG: back.
+"""
+import socket
+import struct
+import time
+
+INVENTORY_SIZE = 7584  # 237 stored items of 32 bytes
+MAGIC_LIST_SIZE = 450
+QUEST_SIZE = 100
+
+
+class KestrinError(Exception):
+    """A frame that breaks its table."""
+
+
+def text(value: str, width: int) -> bytes:
+    data = value.encode("cp1252")
+    if len(data) > width:
+        raise KestrinError(f"{value!r} is longer than {width} bytes")
+    return data + bytes(width - len(data))
+
+
+def read_text(data: bytes) -> str:
+    return data.split(b"\0", 1)[0].decode("cp1252")
+
+
+def c1(head: int, size: int, fields) -> bytes:
+    out = bytearray(size)
+    out[0], out[1], out[2] = 0xC1, size, head
+    for offset, data in fields:
+        if offset + len(data) > size:
+            raise KestrinError(f"field at {offset} does not fit {size} bytes")
+        out[offset:offset + len(data)] = data
+    return bytes(out)
+
+
+def c2(head: int, size: int, fields) -> bytes:
+    out = bytearray(size)
+    out[0], out[1], out[2], out[3] = 0xC2, size >> 8, size & 0xFF, head
+    for offset, data in fields:
+        if offset + len(data) > size:
+            raise KestrinError(f"field at {offset} does not fit {size} bytes")
+        out[offset:offset + len(data)] = data
+    return bytes(out)
+
+
+def head_of(frame: bytes) -> int:
+    return frame[3] if frame[0] in (0xC2, 0xC4) else frame[2]
+
+
+# --- GD: what a world server sends ------------------------------------------------------------
+
+def server_login(port: int, name: str, code: int) -> bytes:
+    """GD 0x00 (C1, 62): 3 = 1; 4 client port; 6 name (50, zero-ended); 56 server code; 58 not used."""
+    return c1(0x00, 62, [(3, b"\x01"), (4, struct.pack("<H", port)), (6, text(name, 50)),
+                         (56, struct.pack("<H", code))])
+
+
+def char_list(account: str, index: int, battlefield: int = 0) -> bytes:
+    """GD 0x01 (C1, 20): 3 account (10); 13 = 0; 14 object index; 16 battlefield flag (32-bit)."""
+    return c1(0x01, 20, [(3, text(account, 10)), (14, struct.pack("<H", index)), (16, struct.pack("<I", battlefield))])
+
+
+def char_create(account: str, name: str, class_byte: int, index: int) -> bytes:
+    """GD 0x04 (C1, 40): 12 object index; 14 account (10); 25 name (10); 36 class byte."""
+    return c1(0x04, 40, [(12, struct.pack("<H", index)), (14, text(account, 10)), (25, text(name, 10)),
+                         (36, bytes([class_byte]))])
+
+
+def char_load(account: str, name: str, index: int) -> bytes:
+    """GD 0x06 (C1, 28): 3 account (10); 13 = 0; 14 name (10); 26 object index."""
+    return c1(0x06, 28, [(3, text(account, 10)), (14, text(name, 10)), (26, struct.pack("<H", index))])
+
+
+# Every field of the character save (GD 0x07, C2 8360) and where the load answer (DG 0x06, C2 8384) carries it:
+# (name, save offset, load offset, struct format or a byte width for blobs and texts).
+CHARACTER_FIELDS = [
+    ("cLevel", 26, 32, "<h"), ("mLevel", 28, 34, "<h"), ("Class", 30, 30, "<B"),
+    ("LevelUpPoint", 32, 36, "<i"), ("mlPoint", 36, 40, "<i"), ("Experience", 40, 48, "<q"),
+    ("mlExperience", 48, 64, "<q"), ("mlNextExp", 64, 72, "<q"), ("Money", 72, 80, "<i"),
+    ("Strength", 76, 84, "<H"), ("Dexterity", 78, 86, "<H"), ("Vitality", 80, 88, "<H"), ("Energy", 82, 90, "<H"),
+    ("Life", 84, 92, "<I"), ("MaxLife", 88, 96, "<I"), ("Mana", 92, 100, "<I"), ("MaxMana", 96, 104, "<I"),
+    ("Inventory", 100, 108, INVENTORY_SIZE), ("MagicList", 7684, 7692, MAGIC_LIST_SIZE),
+    ("MapNumber", 8134, 8142, "<H"), ("MapPosX", 8136, 8144, "<B"), ("MapPosY", 8137, 8145, "<B"),
+    ("MapDir", 8138, 8146, "<B"), ("PkCount", 8140, 8148, "<i"), ("PkLevel", 8144, 8152, "<i"),
+    ("PkTime", 8148, 8156, "<i"), ("Quest", 8152, 8171, QUEST_SIZE), ("Leadership", 8254, 8272, "<H"),
+    ("ChatLimitTime", 8256, 8274, "<H"), ("FruitAddPoint", 8258, 8276, "<H"), ("FruitSubPoint", 8260, 8278, "<H"),
+    ("Resets", 8264, 8280, "<i"), ("MarryName", 8268, 8284, 10), ("Married", 8279, 8295, "<b"),
+    ("WinDuels", 8280, 8300, "<i"), ("LoseDuels", 8284, 8304, "<i"), ("BlockChatTime", 8288, 8320, "<q"),
+    ("PenaltyMask", 8296, 8328, "<i"), ("Ruud", 8300, 8308, "<i"), ("PlayGuide", 8304, 8312, "<b"),
+    ("GrandResets", 8308, 8332, "<i"), ("BonusStr", 8312, 8336, "<i"), ("BonusAgi", 8316, 8340, "<i"),
+    ("BonusHp", 8320, 8344, "<i"), ("BonusMp", 8324, 8348, "<i"), ("BonusCmd", 8328, 8352, "<i"),
+    ("CustomQuest", 8332, 8356, "<i"), ("GiftItem", 8336, 8360, "<i"), ("AutoReset", 8340, 8364, "<i"),
+    ("QuestIndex", 8344, 8368, "<i"), ("QuestState", 8348, 8372, "<i"), ("QuestVar", 8352, 8376, "<i"),
+]
+
+
+def _pack(kind, value) -> bytes:
+    if isinstance(kind, int):
+        data = value if isinstance(value, bytes) else text(value, kind)
+        if len(data) != kind:
+            raise KestrinError(f"{len(data)} bytes for a field of {kind}")
+        return data
+    return struct.pack(kind, value)
+
+
+def _unpack(kind, data: bytes, offset: int):
+    if isinstance(kind, int):
+        return data[offset:offset + kind]
+    return struct.unpack_from(kind, data, offset)[0]
+
+
+def char_save(account: str, name: str, values: dict, name_record: int = 0) -> bytes:
+    """GD 0x07 (C2, 8360): 4 account (10); 15 name (10); the fields of CHARACTER_FIELDS at their save offsets;
+    8252 name-record flag."""
+    fields = [(4, text(account, 10)), (15, text(name, 10)), (8252, bytes([name_record]))]
+    for field, save_at, _, kind in CHARACTER_FIELDS:
+        if field in values:
+            fields.append((save_at, _pack(kind, values[field])))
+    return c2(0x07, 8360, fields)
+
+
+# --- DG: what the storage service answers ------------------------------------------------------
+
+def parse_login_result(frame: bytes) -> dict:
+    """DG 0x00 (C1, 8): 3 result; 4 item count (32-bit)."""
+    if len(frame) != 8 or frame[:3] != b"\xc1\x08\x00":
+        raise KestrinError(f"not a registration answer: {frame.hex()}")
+    return {"result": frame[3], "item_count": struct.unpack_from("<i", frame, 4)[0]}
+
+
+def parse_char_list(frame: bytes) -> dict:
+    """DG 0x01 (C2, 32 + 84 n): 4 index; 6 n; 12 SecCode; 16 ExtClass; 17 account; 28 MoveCnt; 30 warehouse
+    expansion; entries of 84 from 32: 0 slot, 1 name (10), 12 real name (11), 24 server code, 26 level, 28 class,
+    29 control code, 30 twelve 4-byte previews, 78 guild status, 80 resets."""
+    if frame[0] != 0xC2 or frame[3] != 0x01:
+        raise KestrinError(f"not a character list: {frame[:8].hex()}")
+    n = frame[6]
+    if len(frame) != 32 + 84 * n or (frame[1] << 8 | frame[2]) != len(frame):
+        raise KestrinError(f"character list of {len(frame)} bytes for {n} entries")
+    entries = []
+    for i in range(n):
+        e = frame[32 + 84 * i:32 + 84 * (i + 1)]
+        entries.append({"slot": e[0], "name": read_text(e[1:11]), "real_name": read_text(e[12:23]),
+                        "server_code": struct.unpack_from("<H", e, 24)[0], "level": struct.unpack_from("<H", e, 26)[0],
+                        "class": e[28], "ctl_code": e[29], "preview": e[30:78], "guild_status": e[78],
+                        "resets": struct.unpack_from("<H", e, 80)[0]})
+    return {"index": struct.unpack_from("<H", frame, 4)[0], "account": read_text(frame[17:27]),
+            "sec_code": struct.unpack_from("<I", frame, 12)[0], "ext_class": frame[16], "move_cnt": frame[28],
+            "warehouse_expansion": frame[30], "entries": entries}
+
+
+def parse_char_create(frame: bytes) -> dict:
+    """DG 0x04 (C1, 56): 3 result; 4 index; 6 account; 17 name; 28 slot; 29 class byte; 54 level."""
+    if len(frame) != 56 or frame[:3] != b"\xc1\x38\x04":
+        raise KestrinError(f"not a creation answer: {frame.hex()}")
+    return {"result": frame[3], "index": struct.unpack_from("<H", frame, 4)[0], "account": read_text(frame[6:16]),
+            "name": read_text(frame[17:27]), "slot": frame[28], "class_byte": frame[29],
+            "level": struct.unpack_from("<H", frame, 54)[0]}
+
+
+def parse_char_load(frame: bytes) -> dict:
+    """DG 0x06 (C2, 8384): 4 result; 6 index; 8 account; 19 name; the fields of CHARACTER_FIELDS at their load
+    offsets; 8160 control code; 8297 warehouse expansion."""
+    if len(frame) != 8384 or frame[0] != 0xC2 or frame[3] != 0x06 or (frame[1] << 8 | frame[2]) != 8384:
+        raise KestrinError(f"not a character load answer: {frame[:8].hex()} ({len(frame)} bytes)")
+    out = {"result": frame[4], "index": struct.unpack_from("<H", frame, 6)[0], "account": read_text(frame[8:18]),
+           "name": read_text(frame[19:29]), "ctl_code": frame[8160], "warehouse_expansion": frame[8297]}
+    for field, _, load_at, kind in CHARACTER_FIELDS:
+        out[field] = _unpack(kind, frame, load_at)
+    return out
+
+
+def parse_option_data(frame: bytes) -> dict:
+    """DG 0x60 (C1, 60): 4 index (32-bit); 8 name; 19 skill keys (20); 39 GameOption, 40-44 Q, W, E, chat
+    window, R; 48 QWERLevel; 52 change mode; 54 play guide level; 56 play guide check."""
+    if len(frame) != 60 or frame[:3] != b"\xc1\x3c\x60":
+        raise KestrinError(f"not an option data answer: {frame.hex()}")
+    return {"index": struct.unpack_from("<i", frame, 4)[0], "name": read_text(frame[8:18]), "keys": frame[19:39]}
+
+
+class KestrinPeer:
+    """One connection to the storage service, cut into frames as they come."""
+
+    def __init__(self, host: str, port: int, timeout: float = 5.0):
+        self.sock = socket.create_connection((host, port), timeout=timeout)
+        self.buffer = b""
+
+    def close(self):
+        self.sock.close()
+
+    def send(self, frame: bytes):
+        self.sock.sendall(frame)
+
+    def recv_frame(self, timeout: float = 5.0) -> bytes:
+        end = time.time() + timeout
+        while True:
+            if len(self.buffer) >= 3:
+                kind = self.buffer[0]
+                if kind == 0xC1:
+                    size = self.buffer[1]
+                elif kind == 0xC2:
+                    size = self.buffer[1] << 8 | self.buffer[2]
+                else:
+                    raise KestrinError(f"bad frame type {kind:#x}")
+                if size < 3:
+                    raise KestrinError(f"frame size {size}")
+                if len(self.buffer) >= size:
+                    frame, self.buffer = self.buffer[:size], self.buffer[size:]
+                    return frame
+            left = end - time.time()
+            if left <= 0:
+                raise TimeoutError("no frame")
+            self.sock.settimeout(left)
+            data = self.sock.recv(65536)
+            if not data:
+                raise ConnectionError("closed by the storage service")
+            self.buffer += data
+
+    def expect(self, head: int, timeout: float = 5.0) -> bytes:
+        frame = self.recv_frame(timeout)
+        if head_of(frame) != head:
+            raise KestrinError(f"expected head {head:#04x}, got {frame[:8].hex()}")
+        return frame
+
+    def nothing_within(self, seconds: float) -> bool:
+        try:
+            self.recv_frame(seconds)
+            return False
+        except TimeoutError:
+            return True
+
+    def register(self, port: int, name: str, code: int) -> bytes:
+        self.send(server_login(port, name, code))
+        return self.expect(0x00)

@@ -1,0 +1,234 @@
+"""The storage service of the real Kestrin on a database of its own: a test peer written from the message tables
+registers as a world server, creates, lists, loads and saves a character, and the next load returns exactly what was
+saved. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import os
+import signal
+import socket
+import struct
+import subprocess
+import sys
+import threading
+import time
+import uuid
+
+import pytest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+ROOT = os.environ.get("PROJECT_SOURCE_DIR") or os.path.dirname(os.path.dirname(HERE))
+sys.path.insert(0, ROOT)
+
+from tests.client import kestrin_peer as ks  # noqa: E402
+
+BIN_DIR = os.environ.get("BIN_DIR", os.path.join(ROOT, "build", "bin"))
+
+pytestmark = pytest.mark.skipif(not os.environ.get("PGHOST"),
+                                reason="no PostgreSQL server: PGHOST is not set (run the tests through ./test.sh)")
+
+
+def free_ports(n):
+    socks = [socket.socket() for _ in range(n)]
+    for s in socks:
+        s.bind(("127.0.0.1", 0))
+    ports = [s.getsockname()[1] for s in socks]
+    for s in socks:
+        s.close()
+    return ports
+
+
+def psql(db, sql):
+    out = subprocess.run(["psql", "-X", "-q", "-At", "-d", db, "-c", sql], capture_output=True, text=True, timeout=30)
+    assert out.returncode == 0, out.stderr
+    return out.stdout.strip()
+
+
+@pytest.fixture
+def database():
+    name = "ksstore_" + uuid.uuid4().hex[:12]
+    out = subprocess.run([os.path.join(ROOT, "scripts", "db-apply.sh"), name], capture_output=True, text=True,
+                         timeout=120)
+    assert out.returncode == 0, out.stdout + out.stderr
+    try:
+        yield name
+    finally:
+        subprocess.run(["psql", "-X", "-q", "-d", "postgres", "-c", f'DROP DATABASE IF EXISTS "{name}" WITH (FORCE)'],
+                       capture_output=True, timeout=60)
+
+
+def write_workdir(tmp_path, db, ports):
+    work = tmp_path / "Kestrin"
+    work.mkdir()
+    (tmp_path / "Data").mkdir()
+    (tmp_path / "Data" / "MapServerInfo.xml").write_text(
+        '<?xml version="1.0" encoding="utf-8"?>\n<MapServer>\n'
+        '    <ServerInfo Serial="TestSerial012345" Version="1.04.05" />\n    <ServerList>\n'
+        '        <Server Code="0" Group="0" Initiation="1" IP="127.0.0.1" Port="55901" />\n'
+        '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
+        '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
+    (work / "AllowedIPList.ini").write_text('<AllowedIPList>\n    <IP Address="127.0.0.1" />\n</AllowedIPList>\n')
+    (work / "Kestrin.ini").write_text(f"""[SETTINGS]
+MAX_SERVER = 4
+PellamPort = {ports[0]}
+KestrinPort = {ports[1]}
+ExKestrinPort = {ports[2]}
+KestrinOnlyMode = 0
+UsePellam = 0
+UseKestrin = 1
+UseExKestrin = 1
+DisplayAllQueries = 0
+MapServerInfoPath = ..\\Data\\MapServerInfo.xml
+
+[SQL]
+VyrOnlineDB = VyrOnline
+MeVyrOnlineDB = VyrOnline
+EventDB = VyrEvent
+RankingDB = VyrRanking
+SQLServerName = {os.environ["PGHOST"]}
+SqlDialect = postgresql
+SQLDriver = PostgreSQL Unicode
+SQLPort = {os.environ.get("PGPORT", "5432")}
+SQLDatabase = {db}
+User = {os.environ.get("PGUSER", "postgres")}
+Pass =
+""")
+    return work
+
+
+class Kestrin:
+    """The program in its working folder, its output collected line by line."""
+
+    def __init__(self, workdir):
+        self.proc = subprocess.Popen([os.path.join(BIN_DIR, "Kestrin"), "--workdir", str(workdir), "--headless"],
+                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
+                                     text=True, errors="replace")
+        self.lines = []
+        self.lock = threading.Lock()
+        threading.Thread(target=self._read, daemon=True).start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            with self.lock:
+                self.lines.append(line.rstrip("\n"))
+
+    def has(self, text):
+        with self.lock:
+            return any(text in line for line in self.lines)
+
+    def wait_for(self, text, timeout=20.0):
+        end = time.time() + timeout
+        while time.time() < end:
+            if self.has(text):
+                return True
+            if self.proc.poll() is not None:
+                time.sleep(0.2)
+                return self.has(text)
+            time.sleep(0.05)
+        return False
+
+    def output(self):
+        with self.lock:
+            return "\n".join(self.lines)
+
+    def stop(self):
+        if self.proc.poll() is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                return self.proc.wait(timeout=20)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+                return None
+        return self.proc.returncode
+
+
+def pattern(n, seed):
+    return bytes((i * 7 + seed) & 0xFF for i in range(n))
+
+
+SAVED = {
+    "cLevel": 150, "mLevel": 3, "Class": 0x11, "LevelUpPoint": 745, "mlPoint": 2, "Experience": 98765432101,
+    "mlExperience": 12345, "mlNextExp": 67890, "Money": 1234567, "Strength": 300, "Dexterity": 120,
+    "Vitality": 200, "Energy": 45, "Life": 850, "MaxLife": 900, "Mana": 120, "MaxMana": 130,
+    "Inventory": pattern(ks.INVENTORY_SIZE, 5), "MagicList": pattern(ks.MAGIC_LIST_SIZE, 9),
+    "MapNumber": 2, "MapPosX": 77, "MapPosY": 201, "MapDir": 3, "PkCount": 1, "PkLevel": 4, "PkTime": 1800,
+    "Quest": pattern(ks.QUEST_SIZE, 13), "Leadership": 0, "ChatLimitTime": 5, "FruitAddPoint": 8,
+    "FruitSubPoint": 1, "Resets": 2, "MarryName": "D'Arcy", "Married": 1, "WinDuels": 4, "LoseDuels": 6,
+    "BlockChatTime": 1700000000000, "PenaltyMask": 0x10, "Ruud": 4200, "PlayGuide": 1, "GrandResets": 1,
+    "BonusStr": 10, "BonusAgi": 11, "BonusHp": 12, "BonusMp": 13, "BonusCmd": 14, "CustomQuest": 3,
+    "GiftItem": 1, "AutoReset": 0, "QuestIndex": 5, "QuestState": 1, "QuestVar": 17,
+}
+
+
+def test_a_world_server_registers_creates_lists_loads_and_saves_a_character(tmp_path, database):
+    ports = free_ports(3)
+    work = write_workdir(tmp_path, database, ports)
+    k = Kestrin(work)
+    peer = quorin = stranger = None
+    try:
+        assert k.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports[1]} ]"), k.output()
+        assert k.has("[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS (COUNT: 49)"), k.output()
+        peer = ks.KestrinPeer("127.0.0.1", ports[1])
+
+        # Registration: result 1 and the item count read at start (a fresh database holds 1).
+        answer = peer.register(55901, "Valdor-e2e", 0)
+        assert answer == b"\xc1\x08\x00\x01" + struct.pack("<i", 1)
+        assert k.wait_for("[Kestrin] Valdor(0)(0) connect"), k.output()
+
+        peer.send(ks.char_list("test3", 21))
+        listed = ks.parse_char_list(peer.expect(0x01))
+        assert listed["index"] == 21 and listed["account"] == "test3" and listed["entries"] == []
+
+        peer.send(ks.char_create("test3", "Halvard", 0x10, 22))
+        created = ks.parse_char_create(peer.expect(0x04))
+        assert created == {"result": 1, "index": 22, "account": "test3", "name": "Halvard", "slot": 0,
+                           "class_byte": 0x10, "level": 1}
+
+        peer.send(ks.char_list("test3", 23))
+        listed = ks.parse_char_list(peer.expect(0x01))
+        assert [(e["slot"], e["name"], e["real_name"], e["level"], e["class"]) for e in listed["entries"]] == [
+            (0, "Halvard", "Halvard", 1, 0x10)]
+        assert listed["entries"][0]["preview"] == b"\xff" * 48
+        assert listed["entries"][0]["guild_status"] == 255
+
+        peer.send(ks.char_load("test3", "Halvard", 24))
+        first = ks.parse_char_load(peer.expect(0x06))
+        assert first["result"] == 1 and first["index"] == 24 and first["name"] == "Halvard"
+        assert first["cLevel"] == 1 and first["Class"] == 0x10 and first["Inventory"] == b"\xff" * ks.INVENTORY_SIZE
+        options = ks.parse_option_data(peer.expect(0x60))
+        assert options["index"] == 24 and options["name"] == ""
+
+        peer.send(ks.char_save("test3", "Halvard", SAVED))
+        # A save for a character of another account changes nothing.
+        peer.send(ks.char_save("test3", "Aldric", SAVED))
+        assert k.wait_for("[test3] save refused: character [Aldric] belongs to account [test1]"), k.output()
+
+        peer.send(ks.char_load("test3", "Halvard", 25))
+        second = ks.parse_char_load(peer.expect(0x06))
+        for field, _, _, kind in ks.CHARACTER_FIELDS:
+            want = SAVED[field]
+            if isinstance(kind, int) and isinstance(want, str):
+                want = ks.text(want, kind)
+            assert second[field] == want, field
+        peer.expect(0x60)
+        assert psql(database, "SELECT MarryName FROM vyronline.Character WHERE Name = 'Halvard'") == "D'Arcy"
+        assert psql(database, "SELECT cLevel FROM vyronline.Character WHERE Name = 'Aldric'") == "12"
+
+        # The registered world server may log in on the extended service; an unregistered peer may not.
+        quorin = ks.KestrinPeer("127.0.0.1", ports[2])
+        quorin.send(ks.server_login(55901, "Valdor-e2e", 0))
+        assert quorin.expect(0x00) == b"\xc1\x08\x00\x01\x00\x00\x00\x00"
+        stranger = ks.KestrinPeer("127.0.0.1", ports[2])
+        stranger.send(ks.server_login(55905, "Stranger", 5))
+        assert stranger.expect(0x00, timeout=10) == b"\xc1\x08\x00\x00\x00\x00\x00\x00"
+        assert k.wait_for("[Quorin] Valdor with ServerCode[5] from 127.0.0.1 is not registered"), k.output()
+
+        # A frame shorter than its handler reads is refused, and the connection goes on.
+        peer.send(bytes([0xC1, 0x05, 0x06, 0x00, 0x00]))
+        assert k.wait_for("error-L2 : CKestrinProtocol::JGGetCharacterInfo"), k.output()
+        peer.send(ks.char_list("test3", 26))
+        assert ks.parse_char_list(peer.expect(0x01))["index"] == 26
+    finally:
+        for p in (peer, quorin, stranger):
+            if p:
+                p.close()
+        code = k.stop()
+    assert code == 0, k.output()

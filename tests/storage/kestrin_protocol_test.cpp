@@ -1,0 +1,273 @@
+// The storage service's dispatcher without a database: routing by head and sub code, the
+// registration answer, the relay to a server group and the refusal of short frames.
+#include "storage/core/iocp_engine.h"
+#include "storage/core/item_serial.h"
+#include "storage/core/kestrin_protocol.h"
+#include "storage/core/ks_settings.h"
+#include "ks_fake_peers.h"
+#include "storage_test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <vector>
+
+namespace
+{
+std::vector<uint8_t> C1(uint8_t head, int size, std::vector<uint8_t> tail = {})
+{
+    std::vector<uint8_t> f(static_cast<size_t>(size), 0);
+    f[0] = 0xC1;
+    f[1] = static_cast<uint8_t>(size);
+    f[2] = head;
+    for (size_t i = 0; i < tail.size() && 3 + i < f.size(); ++i)
+        f[3 + i] = tail[i];
+    return f;
+}
+
+std::vector<uint8_t> C2(uint8_t head, int size, std::vector<uint8_t> tail = {})
+{
+    std::vector<uint8_t> f(static_cast<size_t>(size), 0);
+    f[0] = 0xC2;
+    f[1] = static_cast<uint8_t>(size >> 8);
+    f[2] = static_cast<uint8_t>(size & 0xFF);
+    f[3] = head;
+    for (size_t i = 0; i < tail.size() && 4 + i < f.size(); ++i)
+        f[4 + i] = tail[i];
+    return f;
+}
+
+struct KsStorageDispatch : ::testing::Test
+{
+    FakePeers peers{8};
+    KsSettings settings;
+    KsSqlTables tables;
+    CItemSerial serials;
+    CKestrinProtocol protocol{peers, settings, tables, serials};
+    LogCapture log;
+
+    void Dispatch(const std::vector<uint8_t>& f, int slot = 0)
+    {
+        uint8_t head = f[0] == 0xC2 ? f[3] : f[2];
+        protocol.ProtocolCore(slot, head, f.data(), static_cast<int>(f.size()));
+    }
+};
+}
+
+TEST(KestrinStorageTable, EveryHeadAndSubOfTheTableReachesItsRow)
+{
+    for (const CKestrinProtocol::Row& row : CKestrinProtocol::Table())
+    {
+        for (int sub = row.subLo; sub <= row.subHi; ++sub)
+        {
+            std::vector<std::vector<uint8_t>> frames;
+            switch (row.at)
+            {
+            case KsSubAt::None:
+                frames = {C1(row.head, 40), C2(row.head, 40)};
+                break;
+            case KsSubAt::Byte3:
+                frames = {C1(row.head, 40, {static_cast<uint8_t>(sub)})};
+                break;
+            case KsSubAt::Byte3Or4:
+                frames = {C1(row.head, 40, {static_cast<uint8_t>(sub)}), C2(row.head, 40, {static_cast<uint8_t>(sub)})};
+                break;
+            case KsSubAt::Byte4:
+                frames = {C1(row.head, 40, {0, static_cast<uint8_t>(sub)}),
+                          C2(row.head, 40, {static_cast<uint8_t>(sub)})};
+                break;
+            case KsSubAt::Byte4Fallback:
+                frames = {C2(row.head, 40, {static_cast<uint8_t>(sub)})}; // byte 3 is the head: no byte-3 row
+                frames[0][3] = row.head;
+                frames[0][4] = static_cast<uint8_t>(sub);
+                break;
+            }
+            for (const auto& f : frames)
+            {
+                bool missing = false;
+                const CKestrinProtocol::Row* got =
+                    CKestrinProtocol::Route(row.head, f.data(), static_cast<int>(f.size()), missing);
+                EXPECT_EQ(got, &row) << row.name << " head " << int(row.head) << " sub " << sub << " frame "
+                                     << int(f[0]);
+            }
+        }
+    }
+}
+
+TEST(KestrinStorageTable, UnlistedHeadsAndSubsGoNowhere)
+{
+    struct Case
+    {
+        std::vector<uint8_t> frame;
+        const char* why;
+    };
+    const Case cases[] = {
+        {C1(0x02, 10), "head 0x02"},
+        {C1(0x0A, 10), "head 0x0A"},
+        {C1(0x82, 10), "head 0x82"},
+        {C1(0xFF, 10), "head 0xFF"},
+        {C1(0x0F, 10, {0x01}), "0x0F sub 01"},
+        {C1(0xEA, 10, {0x05}), "0xEA sub 05"},
+        {C1(0xF8, 10, {0x31, 0x00}), "0xF8 sub 31 without the C2 mark"},
+        {C1(0x80, 10, {0x02}), "castle sub 02"},
+    };
+    for (const Case& c : cases)
+    {
+        bool missing = false;
+        EXPECT_EQ(CKestrinProtocol::Route(c.frame[2], c.frame.data(), static_cast<int>(c.frame.size()), missing),
+                  nullptr)
+            << c.why;
+    }
+}
+
+TEST(KestrinStorageTable, SubCodesStandWhereTheTableSays)
+{
+    auto name = [](const std::vector<uint8_t>& f) {
+        bool missing = false;
+        uint8_t head = f[0] == 0xC2 ? f[3] : f[2];
+        const CKestrinProtocol::Row* r = CKestrinProtocol::Route(head, f.data(), static_cast<int>(f.size()), missing);
+        return std::string(r ? r->name : "none");
+    };
+    // 0xF8: byte 3 first, whatever byte 4 holds; the C2 mark 0xFB at byte 4 otherwise.
+    std::vector<uint8_t> c1 = C1(0xF8, 20, {0x40, 0xFB});
+    EXPECT_EQ(name(c1), "CKestrinProtocol::GDReqArcaBattleAllGuildMarkCnt");
+    c1[3] = 0x30;
+    EXPECT_EQ(name(c1), "CKestrinProtocol::GDReqArcaBattleGuildJoin");
+    // 0x18: byte 3 of a C1 frame, byte 4 of a C2 frame.
+    EXPECT_EQ(name(C1(0x18, 20, {0x34})), "CKestrinProtocol::GDCashShopPeriodicItemSave");
+    EXPECT_EQ(name(C2(0x18, 20, {0x34})), "CKestrinProtocol::GDCashShopPeriodicItemSave");
+    auto c2 = C2(0x18, 20, {0x34});
+    c2[4] = 0x00; // the C1 sub position holds 0x34 no more
+    EXPECT_EQ(name(c2), "cash shop requests");
+}
+
+TEST_F(KsStorageDispatch, RegistrationAnswersResultOneAndTheItemCountAndStoresCodeAndGroup)
+{
+    peers.Add(0, ST_KESTRIN);
+    peers.Add(1, ST_KESTRIN);
+    peers.SetGroupOf(7, 2);
+    auto login = C1(0x00, 62, {0x01, 0x8D, 0xDA});
+    std::memcpy(login.data() + 6, "Valdor-7", 8);
+    login[56] = 7;
+    Dispatch(login, 0);
+    EXPECT_EQ(peers.Last(0x00), (std::vector<uint8_t>{0xC1, 0x08, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}));
+    EXPECT_EQ(peers.At(0).serverCode, 7);
+    EXPECT_EQ(peers.At(0).serverGroup, 2);
+    EXPECT_TRUE(log.Has("[Kestrin] Valdor(7)(2) connect"));
+
+    // A code the map-server table does not list: group -1; a second registration overwrites.
+    login[56] = 9;
+    Dispatch(login, 1);
+    EXPECT_EQ(peers.At(1).serverGroup, -1);
+    EXPECT_TRUE(log.Has("[Kestrin] Valdor(9)(-1) connect"));
+    EXPECT_EQ(peers.Last(0x00)[3], 1);
+}
+
+TEST_F(KsStorageDispatch, CrywolfValuesReachEveryServerOfTheGroupAndNoOther)
+{
+    peers.Add(0, ST_KESTRIN, 2);  // the sender
+    peers.Add(1, ST_KESTRIN, 2);  // same group
+    peers.Add(2, ST_KESTRIN, 3);  // another group
+    peers.Add(3, ST_PELLAM, 2);   // another service
+    peers.Add(4, ST_EXKESTRIN, 2);
+    peers.Add(5, ST_KESTRIN, -1); // an unlisted server
+    std::vector<uint8_t> sync = C1(0xB0, 44);
+    sync[4] = 2;
+    for (int i = 0; i < 36; ++i)
+        sync[8 + i] = static_cast<uint8_t>(i + 1);
+    Dispatch(sync, 0);
+    std::vector<uint8_t> relay = {0xC1, 40, 0xB0, 0x01};
+    relay.insert(relay.end(), sync.begin() + 8, sync.end());
+    ASSERT_EQ(peers.SentTo(0).size(), 1u);
+    EXPECT_EQ(peers.SentTo(0)[0].bytes, relay);
+    ASSERT_EQ(peers.SentTo(1).size(), 1u);
+    EXPECT_EQ(peers.SentTo(1)[0].bytes, relay);
+    EXPECT_EQ(peers.All().size(), 2u);
+
+    // Group 0xFFFF reaches the unlisted servers only; a group without servers reaches nobody.
+    peers.Clear();
+    sync[4] = 0xFF;
+    sync[5] = 0xFF;
+    Dispatch(sync, 0);
+    ASSERT_EQ(peers.All().size(), 1u);
+    EXPECT_EQ(peers.All()[0].slot, 5);
+    peers.Clear();
+    sync[4] = 9;
+    sync[5] = 0;
+    Dispatch(sync, 0);
+    EXPECT_TRUE(peers.All().empty());
+}
+
+TEST_F(KsStorageDispatch, EveryBuiltHandlerRefusesAFrameShorterThanItReads)
+{
+    peers.Add(0, ST_KESTRIN, 0);
+    for (const CKestrinProtocol::Row& row : CKestrinProtocol::Table())
+    {
+        if (!row.run || row.minSize <= 3)
+            continue;
+        int before = log.Count("error-L2");
+        std::vector<uint8_t> f;
+        int size = row.minSize - 1;
+        bool c2 = size > 255;
+        f = c2 ? C2(row.head, size, {row.subLo}) : C1(row.head, size, {row.subLo});
+        Dispatch(f);
+        EXPECT_EQ(log.Count("error-L2"), before + 1) << row.name;
+    }
+    EXPECT_TRUE(peers.All().empty());
+    // A frame that ends before its sub code.
+    int before = log.Count("error-L2");
+    auto headOnly = C1(0x0F, 3);
+    Dispatch(headOnly);
+    EXPECT_EQ(log.Count("error-L2"), before + 1);
+}
+
+TEST_F(KsStorageDispatch, PetLevelListsShorterThanTheirCountAreRefused)
+{
+    peers.Add(0, ST_KESTRIN, 0);
+    auto f = C2(0x56, 24 + 16 * 2);
+    f[19] = 3; // three entries announced, two sent
+    Dispatch(f);
+    auto save = C2(0x57, 10 + 24);
+    save[4] = 2;
+    Dispatch(save);
+    EXPECT_EQ(log.Count("error-L2"), 2);
+    EXPECT_TRUE(peers.All().empty());
+}
+
+TEST_F(KsStorageDispatch, AFamilyNotBuiltYetIsLoggedOnceAndNotAnswered)
+{
+    peers.Add(0, ST_KESTRIN, 0);
+    for (int i = 0; i < 3; ++i)
+        Dispatch(C1(0x81, 10));
+    EXPECT_EQ(log.Count("Head 0x81 (castle siege) is not served by this build"), 1);
+    Dispatch(C1(0xFF, 10));
+    Dispatch(C1(0x82, 10));
+    EXPECT_TRUE(peers.All().empty());
+}
+
+TEST_F(KsStorageDispatch, ItemSerialAnswerCopiesEveryRequestField)
+{
+    peers.Add(0, ST_KESTRIN, 0);
+    for (uint8_t head : {uint8_t{0x52}, uint8_t{0x55}})
+    {
+        auto req = C1(head, 40);
+        for (int i = 3; i < 38; ++i)
+            req[static_cast<size_t>(i)] = static_cast<uint8_t>(0x40 + i);
+        req[5] = 0x77; // not used: the answer carries 0
+        Dispatch(req);
+        auto a = peers.Last(0x52);
+        ASSERT_EQ(a.size(), 48u);
+        EXPECT_EQ(a[0], 0xC1);
+        EXPECT_EQ(a[1], 48);
+        EXPECT_EQ(a[3], req[3]);
+        EXPECT_EQ(a[4], req[4]);
+        EXPECT_EQ(a[5], 0);
+        EXPECT_EQ(std::vector<uint8_t>(a.begin() + 6, a.begin() + 8),
+                  std::vector<uint8_t>(req.begin() + 6, req.begin() + 8));
+        EXPECT_EQ(std::vector<uint8_t>(a.begin() + 16, a.begin() + 46),
+                  std::vector<uint8_t>(req.begin() + 8, req.begin() + 38));
+        EXPECT_EQ(a[46], 0);
+        EXPECT_EQ(a[47], 0);
+        peers.Clear();
+    }
+}
