@@ -275,7 +275,7 @@ def parse_class_flags(f):
 def parse_create_result(f):
     """C1 2C F3 01: 4 result | 5 name (10) | 15 slot | 16 level | 18 class byte | 19-42 equipment | 43 zero."""
     need(f, 44, "creation result")
-    return {"result": f[4], "name": text_of(f[5:15]), "slot": f[15], "level": u16le(f, 16),
+    return {"result": f[4], "character": text_of(f[5:15]), "slot": f[15], "level": u16le(f, 16),
             "class_byte": f[18], "equipment": f[19:43].hex()}
 
 
@@ -465,7 +465,7 @@ def parse_announcement(f):
     """C1 B1 FA 10: 4-6 RGB | 7 server name (50) | 57 title | 77 character name (10) | 87 text (90)."""
     need(f, 177, "announcement")
     return {"rgb": tuple(f[4:7]), "server": text_of(f[7:57]), "title": text_of(f[57:77]),
-            "name": text_of(f[77:87]), "text": text_of(f[87:177])}
+            "character": text_of(f[77:87]), "text": text_of(f[87:177])}
 
 
 def parse_kick(f):

@@ -6,7 +6,7 @@ builders and parsers in messages.py.
 
 Try a running server from the repository root:
     /usr/bin/python3 -m tests.client.valdor_client --host 127.0.0.1 --port 55901 \
-        --account tester --password secret road
+        --account test1 --password test1234 --character Nova road
 """
 import argparse
 import collections
@@ -20,7 +20,9 @@ from .frames import (DEFAULT_VALDOR_INI, CipherSettings, ClientFramer, Closed, F
                      head_and_sub, read_ini_value)
 
 DEFAULT_PORT = 55901
+DEFAULT_CREATE_CLASS = 0x00  # a class every account may create
 WALK_GAP = 0.1  # the server ignores a walk that comes sooner than 100 ms after the previous one
+REQUEST_GAP = 0.35  # log-in, creation, deletion and selection pass the server's 300 ms request gate
 
 
 class RoadError(Exception):
@@ -75,6 +77,7 @@ class ValdorClient:
         self.character = None
         self.x = self.y = self.map = None
         self._last_walk = 0.0
+        self._last_request = 0.0
 
     def __enter__(self):
         return self
@@ -159,6 +162,14 @@ class ValdorClient:
                 return True
         return False
 
+    def _gate(self):
+        """Waits until the last gated request (or its answer, which the server sends after it stamped the
+        request) is REQUEST_GAP old: the server drops what comes sooner."""
+        gap = self._last_request + REQUEST_GAP - time.monotonic()
+        if gap > 0:
+            time.sleep(gap)
+        self._last_request = time.monotonic()
+
     # ---- the road ---------------------------------------------------------------------------------------
 
     def read_greeting(self, timeout: float = None) -> dict:
@@ -171,9 +182,12 @@ class ValdorClient:
         self.account = account
         machine_id = machine_id or ("TC-" + account)[:24]
         tick = int(time.monotonic() * 1000) if tick is None else tick
+        self._gate()
         self.send(msg.login(account, password, machine_id, tick, msg.client_version_bytes(self.settings.version),
                             self.settings.serial, self.settings.account_key))
-        return self.expect("login_result")
+        answer = self.expect("login_result")
+        self._last_request = time.monotonic()
+        return answer
 
     def character_list(self) -> dict:
         """The list (F3 00) with the reset counts sent before it and the class flags sent after it."""
@@ -189,15 +203,22 @@ class ValdorClient:
         return result
 
     def create_character(self, name: str, class_byte: int) -> dict:
+        self._gate()
         self.send(msg.character_create(name, class_byte))
-        return self.expect("create_result")
+        answer = self.expect("create_result")
+        self._last_request = time.monotonic()
+        return answer
 
     def delete_character(self, name: str, code: str) -> dict:
+        self._gate()
         self.send(msg.character_delete(name, code))
-        return self.expect("delete_result")
+        answer = self.expect("delete_result")
+        self._last_request = time.monotonic()
+        return answer
 
     def select_character(self, name: str, slot: int = 0):
         self.backlog.clear()  # what is left there belongs to the character list, not to the entry
+        self._gate()
         self.send(msg.character_select(name, slot))
         self.character = name
 
@@ -329,16 +350,15 @@ def run_road(args, out=print) -> int:
             out("FAILED: the account has no character; give --character and --create-class")
             return 1
         if name not in names:
-            if args.create_class is None:
-                out(f"FAILED: no character {name!r} on the account; give --create-class to create it")
-                return 1
+            class_byte = DEFAULT_CREATE_CLASS if args.create_class is None else args.create_class
 
             def create():
-                answer = client.create_character(name, args.create_class)
+                answer = client.create_character(name, class_byte)
                 if answer["result"] != 1:
                     raise RoadError(f"creation result {answer['result']}")
                 return answer
-            step(f"create {name!r} (class byte {args.create_class:#04x})", create)
+            created = step(f"create {name!r} (class byte {class_byte:#04x})", create)
+            out(f"    slot {created['slot']}, level {created['level']}")
 
         def enter():
             client.select_character(name)
@@ -348,6 +368,8 @@ def run_road(args, out=print) -> int:
         out(f"    map {info['map']} at ({info['x']},{info['y']}), level-up points {info['level_up_points']}, "
             f"life {info['life']}/{info['max_life']}, money {info['money']}")
         out(f"    then: {_names(entry['before'] + entry['after'])}")
+        items = sum(len(m["items"]) for m in entry.get("inventory", []))
+        out(f"    inventory: {items} item(s)")
 
         def walk():
             answer = client.walk(args.walk)
@@ -371,7 +393,11 @@ def run_road(args, out=print) -> int:
                 return answer
             step(f"whisper to {args.whisper!r}", whisper)
 
-        step("leave the game", lambda: client.logout(0))
+        def leave():
+            client.logout(0)
+            if args.leave_wait > 0 and client.wait_closed(args.leave_wait):
+                out("    the server closed the connection")
+        step("leave the game", leave)
         out("road complete")
         return 0
     except StepFailed:
@@ -401,17 +427,19 @@ def _directions(text):
 
 def main(argv=None) -> int:
     p = argparse.ArgumentParser(prog="valdor_client", description="Scripted game client of the world server.")
-    p.add_argument("command", choices=["road"], help="road: connect, log in, select, enter, walk, chat, leave")
+    p.add_argument("command", choices=["road"],
+                   help="road: connect, log in, list, create when missing, select, enter, (walk, chat,) leave")
     p.add_argument("--host", default="127.0.0.1")
     p.add_argument("--port", type=int, default=None, help="default: ValdorPort of the INI file, else 55901")
     p.add_argument("--account", required=True)
     p.add_argument("--password", required=True)
     p.add_argument("--character", help="character to select (default: the first of the list)")
     p.add_argument("--create-class", type=lambda t: int(t, 0), default=None,
-                   help="create --character with this class byte (0x00, 0x10, ... 0x70) when it is missing")
+                   help="class byte (0x00, 0x10, ... 0x70) of --character when it has to be created; "
+                        f"default {DEFAULT_CREATE_CLASS:#04x}")
     p.add_argument("--machine-id", default=None)
-    p.add_argument("--walk", type=_directions, default=[3, 7], help="walk directions, default 37")
-    p.add_argument("--say", default="hello from the test client")
+    p.add_argument("--walk", type=_directions, default=[], help="walk directions 0-7 after entering, e.g. 37")
+    p.add_argument("--say", default=None, help="a chat line to say after entering")
     p.add_argument("--whisper", default=None, help="whisper to this character")
     p.add_argument("--ini", default=str(DEFAULT_VALDOR_INI), help="Valdor.ini for the cipher key, XOR table, port")
     p.add_argument("--map-server-info", default=str(msg.DEFAULT_MAP_SERVER_INFO))
@@ -421,6 +449,8 @@ def main(argv=None) -> int:
     p.add_argument("--client-version", default=None, help='e.g. "1.04.05"')
     p.add_argument("--client-serial", default=None)
     p.add_argument("--timeout", type=float, default=5.0)
+    p.add_argument("--leave-wait", type=float, default=8.0,
+                   help="seconds to wait for the server to close after the log-out (its close countdown)")
     args = p.parse_args(argv)
     return run_road(args)
 

@@ -1,7 +1,9 @@
 """Each program comes up on its main loop, writes its dated log, and stops with exit 0."""
 import os
+import re
 import shutil
 import signal
+import socket
 import subprocess
 import time
 
@@ -14,12 +16,47 @@ PROGRAMS = ["Valdor", "Kestrin", "Tavish"]
 SOURCE_DIR = os.environ.get("PROJECT_SOURCE_DIR", os.getcwd())
 
 
+def free_ports(count):
+    socks = [socket.socket() for _ in range(count)]
+    for s in socks:
+        s.bind(("127.0.0.1", 0))
+    ports = [s.getsockname()[1] for s in socks]
+    for s in socks:
+        s.close()
+    return ports
+
+
+def set_keys(path, values):
+    """Rewrites KEY = value lines of an INI file, adding the keys that are missing to its first section."""
+    text = path.read_text() if path.exists() else "[Config]\n"
+    for key, value in values.items():
+        pattern = re.compile(rf"^\s*{key}\s*=.*$", re.MULTILINE)
+        if pattern.search(text):
+            text = pattern.sub(f"{key} = {value}", text)
+        else:
+            head, _, rest = text.partition("\n")
+            text = f"{head}\n{key} = {value}\n{rest}"
+    path.write_text(text)
+
+
 def working_folder(name, tmp_path):
-    """Valdor needs its settings and the game data beside it; the others start from an empty folder."""
-    if name != "Valdor":
+    """Each program on ports of its own, so nothing else on the machine can be in the way; Valdor
+    needs its settings and the game data beside it."""
+    if name == "Kestrin":
+        pellam, kestrin, quorin, database = free_ports(4)
+        (tmp_path / "Kestrin.ini").write_text(
+            f"[SETTINGS]\nPellamPort = {pellam}\nKestrinPort = {kestrin}\nExKestrinPort = {quorin}\n"
+            f"[SQL]\nSQLServerName = 127.0.0.1\nSQLPort = {database}\n")
+        return tmp_path
+    if name == "Tavish":
+        tcp, udp = free_ports(2)
+        (tmp_path / "Tavish.ini").write_text(f"[Config]\nTCP_PORT = {tcp}\nUDP_PORT = {udp}\n")
         return tmp_path
     shutil.copytree(os.path.join(SOURCE_DIR, "data", "Valdor"), tmp_path / "Valdor")
     shutil.copytree(os.path.join(SOURCE_DIR, "data", "Data"), tmp_path / "Data")
+    ports = free_ports(5)
+    set_keys(tmp_path / "Valdor" / "Valdor.ini", dict(zip(
+        ["PellamPort", "KestrinPort", "QuorinPort", "ValdorPort", "TavishPort"], ports)))
     return tmp_path / "Valdor"
 
 

@@ -8,7 +8,6 @@
 class CItem;
 class CLuaHost;
 struct OBJECT_DATA;
-struct CharacterFigures;
 
 class CObjCalCharacter
 {
@@ -26,13 +25,13 @@ public:
     // Users only. A recalculation asked for while the same user's recalculation runs (an item removed
     // or a buff added on the way) is not nested: it runs once more after the running one.
     void Recalculate(int index, int flag = 0);
-    // One run over a record, with the figures the records do not hold yet.
-    void Recalculate(OBJECT_DATA& obj, CharacterFigures& fig);
+    // One run over a user record; the figures stay on the record and its per-user record.
+    void Recalculate(OBJECT_DATA& obj);
 
     CLuaHost& Script();
 
 private:
-    void RunPass(OBJECT_DATA& obj, CharacterFigures& fig, std::vector<int>& expired);
+    void RunPass(OBJECT_DATA& obj, std::vector<int>& expired);
 
     std::unique_ptr<CLuaHost> script_;
     std::vector<int> running_; // object indexes whose recalculation is on the stack
@@ -42,4 +41,4 @@ private:
 extern CObjCalCharacter gObjCalCharacter;
 
 // The requirement check of an equipped item against the current stats.
-bool gObjCheckItemRequirements(const OBJECT_DATA& obj, const CharacterFigures& fig, const CItem& item);
+bool gObjCheckItemRequirements(const OBJECT_DATA& obj, const CItem& item);

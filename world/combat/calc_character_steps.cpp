@@ -4,12 +4,14 @@
 #include "world/combat/calc_character.h"
 #include "world/combat/calc_common.h"
 #include "world/combat/derived_stats.h"
+#include "world/combat/extended_figures.h"
 #include "world/combat/item_option_bonuses.h"
 #include "world/combat/set_item_options.h"
 #include "world/combat/stat_specialize.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
+#include "world/frame/extended_character_messages.h"
 #include "world/frame/lua_host.h"
 #include "world/items/item_380.h"
 #include "world/items/item_attribute.h"
@@ -34,42 +36,42 @@ using calc::Present;
 constexpr int kMaxPasses = EQUIP_COUNT + 1;
 
 // The four physical figures, the two magic figures, and the "eight figures" (physical, magic, curse).
-void ForPhysical(CharacterFigures& fig, auto&& f)
+void ForPhysical(OBJECT_DATA& obj, auto&& f)
 {
-    f(fig.DamageRightMin);
-    f(fig.DamageRightMax);
-    f(fig.DamageLeftMin);
-    f(fig.DamageLeftMax);
+    f(obj.DamageRightMin);
+    f(obj.DamageRightMax);
+    f(obj.DamageLeftMin);
+    f(obj.DamageLeftMax);
 }
-void ForMagic(CharacterFigures& fig, auto&& f)
+void ForMagic(OBJECT_DATA& obj, auto&& f)
 {
-    f(fig.MagicDamageMin);
-    f(fig.MagicDamageMax);
+    f(obj.MagicDamageMin);
+    f(obj.MagicDamageMax);
 }
-void ForCurse(CharacterFigures& fig, auto&& f)
+void ForCurse(OBJECT_DATA& obj, auto&& f)
 {
-    f(fig.CurseDamageMin);
-    f(fig.CurseDamageMax);
+    f(obj.CurseDamageMin);
+    f(obj.CurseDamageMax);
 }
-void ForEight(CharacterFigures& fig, auto&& f)
+void ForEight(OBJECT_DATA& obj, auto&& f)
 {
-    ForPhysical(fig, f);
-    ForMagic(fig, f);
-    ForCurse(fig, f);
+    ForPhysical(obj, f);
+    ForMagic(obj, f);
+    ForCurse(obj, f);
 }
-void AddEight(CharacterFigures& fig, int value)
+void AddEight(OBJECT_DATA& obj, int value)
 {
-    ForEight(fig, [&](int& x) { x += value; });
+    ForEight(obj, [&](int& x) { x += value; });
 }
-void RaisePhysicalAndMagic(CharacterFigures& fig, int physicalPercent, int magicPercent)
+void RaisePhysicalAndMagic(OBJECT_DATA& obj, int physicalPercent, int magicPercent)
 {
-    ForPhysical(fig, [&](int& x) { x = calc::AddPercent(x, physicalPercent); });
-    ForMagic(fig, [&](int& x) { x = calc::AddPercent(x, magicPercent); });
+    ForPhysical(obj, [&](int& x) { x = calc::AddPercent(x, physicalPercent); });
+    ForMagic(obj, [&](int& x) { x = calc::AddPercent(x, magicPercent); });
 }
-void AddSpeeds(OBJECT_DATA& obj, CharacterFigures& fig, int value)
+void AddSpeeds(OBJECT_DATA& obj, int value)
 {
     obj.AttackSpeed += value;
-    fig.MagicSpeed += value;
+    obj.MagicSpeed += value;
 }
 
 // opt4 less the item's wear: the share of an additional option of level 4 x option level.
@@ -121,7 +123,7 @@ bool IsSpeedWeapon(const CItem& item)
     return item.m_Code >= 0 && item.m_Code <= 3071 && item.m_Code != 2055 && item.m_Code != 2063;
 }
 
-void CallMagicScript(OBJECT_DATA& obj, CharacterFigures& fig, int energy, CLuaHost& script)
+void CallMagicScript(OBJECT_DATA& obj, int energy, CLuaHost& script)
 {
     static constexpr std::array<const char*, 8> kMagicFunctions = {
         "WizardMagicDamageCalc",  "KnightMagicDamageCalc",   "ElfMagicDamageCalc",
@@ -130,33 +132,37 @@ void CallMagicScript(OBJECT_DATA& obj, CharacterFigures& fig, int energy, CLuaHo
     if (obj.Class > 7)
         return;
     // Figures a failed call would keep must not carry the last run's items over into this one.
-    fig.MagicDamageMin = fig.MagicDamageMax = fig.CurseDamageMin = fig.CurseDamageMax = 0;
+    obj.MagicDamageMin = obj.MagicDamageMax = obj.CurseDamageMin = obj.CurseDamageMax = 0;
     if (obj.Class == 5)
-        luacall_Generic_Call(script, kMagicFunctions[5], "i>iiii", energy, &fig.MagicDamageMin,
-                             &fig.MagicDamageMax, &fig.CurseDamageMin, &fig.CurseDamageMax);
+        luacall_Generic_Call(script, kMagicFunctions[5], "i>iiii", energy, &obj.MagicDamageMin,
+                             &obj.MagicDamageMax, &obj.CurseDamageMin, &obj.CurseDamageMax);
     else
-        luacall_Generic_Call(script, kMagicFunctions[obj.Class], "i>ii", energy, &fig.MagicDamageMin,
-                             &fig.MagicDamageMax);
+        luacall_Generic_Call(script, kMagicFunctions[obj.Class], "i>ii", energy, &obj.MagicDamageMin,
+                             &obj.MagicDamageMax);
 }
 }
 
-void ResetFigures(OBJECT_DATA& obj, CharacterFigures& fig)
+void ResetFigures(OBJECT_DATA& obj)
 {
     obj.AddLife = 0;
     obj.AddMana = 0;
     obj.AddBP = 0;
     obj.AddShield = 0;
     obj.DamageReflect = 0;
-    fig.MonsterZenBonus = 0;
-    fig.MasteryShieldValue = 0;
-    fig.LifeOnKill = 0;
-    fig.ManaOnKill = 0;
-    fig.LifeRegenBonus = 0;
-    fig.DamageDecrease = 0;
-    fig.DamageDecreaseSkill = 0;
-    fig.RightHandSkill66 = 0;
+    obj.MonsterZenBonus = 0;
+    obj.MasteryShieldValue = 0;
+    obj.LifeOnKill = 0;
+    obj.ManaOnKill = 0;
+    obj.LifeRegenBonus = 0;
+    obj.DamageDecrease = 0;
+    obj.DamageDecreaseSkill = 0;
+    obj.RightHandSkill66 = 0;
     // Only a summoner's book sets it; without one it must not keep the last book's value.
-    fig.BookCursePower = 0;
+    obj.BookCursePower = 0;
+    // Kept on the record and only ever raised by the run (a pet, socket options on their own value):
+    // without a start from 0 every recalculation would raise them once more.
+    obj.MagicDefense = 0;
+    calc::User(obj).SocketSum12 = 0;
 }
 
 void SetEquipmentValid(OBJECT_DATA& obj)
@@ -172,64 +178,61 @@ void SetEquipmentValid(OBJECT_DATA& obj)
         pentagram.m_Valid = 1;
 }
 
-void RunItemLoop(OBJECT_DATA& obj, CharacterFigures& fig)
+void RunItemLoop(OBJECT_DATA& obj)
 {
     for (int pass = 0; pass < kMaxPasses; ++pass)
     {
-        // 4.1
-        fig.SetDamage = fig.SetDamageMin = fig.SetDamageMax = 0;
-        fig.SetMagicPercent = fig.SetMagic = fig.SetDefense = fig.SetOption168 = fig.SocketSum26 = 0;
-        fig.SetShieldDefense = 0.0f;
-        fig.SetOption188 = fig.SetOption189 = fig.SetOption190 = 0;
-        fig.DefensePercent = fig.ExtraDamage = 0;
-        fig.SetOption175 = fig.CriticalDamageAdd = fig.SetOption177 = fig.ExcellentDamageAdd = fig.SocketSum18 = 0;
-        fig.SocketSetSum44 = fig.SocketSetSum45 = fig.SetOption183 = fig.SetOption169 = 0;
-        fig.SetOption185 = 0;
-        fig.FullSetActive = 0;
-        fig.AddStrength = fig.AddDexterity = fig.AddVitality = fig.AddEnergy = fig.AddLeadership = 0;
+        USER_DATA& user = calc::User(obj);
+        user.SetDamage = user.SetDamageMin = user.SetDamageMax = 0;
+        user.SetMagicPercent = user.SetMagic = user.SetDefense = user.SetOption168 = user.SocketSum26 = 0;
+        user.SetShieldDefense = 0.0f;
+        user.SetOption188 = user.SetOption189 = user.SetOption190 = 0;
+        user.DefensePercent = user.ExtraDamage = 0;
+        obj.SetOption175 = obj.CriticalDamageAdd = obj.SetOption177 = obj.ExcellentDamageAdd = obj.SocketSum18 = 0;
+        obj.SocketSetSum44 = obj.SocketSetSum45 = obj.SetOption183 = obj.SetOption169 = 0;
+        obj.SetOption185 = 0;
+        obj.FullSetActive = 0;
+        obj.AddStrength = obj.AddDexterity = obj.AddVitality = obj.AddEnergy = obj.AddLeadership = 0;
         obj.AddBP = 0;
         obj.AddShield = 0;
-        std::fill(std::begin(fig.AddResistance), std::end(fig.AddResistance), 0);
-        // TODO(build): zero the five StatSpecSlots of the per-user record (stat specialisation)
-        // 4.2
+        // The set options add life and mana in every pass; a repeated pass must not count them twice.
+        obj.AddLife = 0;
+        obj.AddMana = 0;
+        std::fill(std::begin(obj.AddResistance), std::end(obj.AddResistance), 0);
+        std::fill(std::begin(user.StatSpecSlots), std::end(user.StatSpecSlots), StatSpecSlot{});
         gObjReapplyBuffPoolEffects(&obj);
-        // 4.3
-        gObjCalcSetItemStatBonus(&obj, fig);
-        gObjCalcSetItemOptions(&obj, fig);
-        // 4.4
+        gObjCalcSetItemStatBonus(&obj);
+        gObjCalcSetItemOptions(&obj);
         if (calc::Playing(obj))
         {
             gItemSocketOptionSystem.ClearUserSocketOptions(&obj);
             gItemSocketOptionSystem.ApplySeedOptions(&obj, 1);
         }
-        // 4.5
         gMasterLevelSkillTreeSystem.ApplyPassiveSkills(&obj, Inv(obj, EQUIP_RIGHT_HAND).GetWeaponKind());
         gMasterLevelSkillTreeSystem.ApplyPassiveSkills(&obj, Inv(obj, EQUIP_LEFT_HAND).GetWeaponKind());
         ApplyWingMasterValue(&obj, Inv(obj, EQUIP_WINGS).m_Code);
         ApplyPetMasterValue(&obj, Inv(obj, EQUIP_PET).m_Code);
-        // 4.6
         if (calc::Playing(obj))
         {
-            fig.AddVitality += calc::BuffValue(obj, 130);
-            fig.AddVitality += calc::BuffValue(obj, 155);
+            obj.AddVitality += calc::BuffValue(obj, 130);
+            obj.AddVitality += calc::BuffValue(obj, 155);
         }
         if (calc::HasBuff(obj, 142) || calc::HasBuff(obj, 161))
         {
             const int v = calc::EffectTotal(obj, 103);
-            fig.AddStrength += v;
-            fig.AddDexterity += v;
-            fig.AddVitality += v;
-            fig.AddEnergy += v;
-            fig.AddLeadership += v;
+            obj.AddStrength += v;
+            obj.AddDexterity += v;
+            obj.AddVitality += v;
+            obj.AddEnergy += v;
+            obj.AddLeadership += v;
         }
-        // 4.7
         bool again = false;
         if (gConfigread.CheckValidItem == 1)
         {
             for (int pos = 0; pos < EQUIP_COUNT; ++pos)
             {
                 CItem& item = Inv(obj, pos);
-                if (Present(item) && item.m_Valid != 0 && !gObjCheckItemRequirements(obj, fig, item))
+                if (Present(item) && item.m_Valid != 0 && !gObjCheckItemRequirements(obj, item))
                 {
                     item.m_Valid = 0;
                     again = true;
@@ -243,7 +246,7 @@ void RunItemLoop(OBJECT_DATA& obj, CharacterFigures& fig)
     }
 }
 
-void ApplyPentagram(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyPentagram(OBJECT_DATA& obj)
 {
     CItem& pentagram = Inv(obj, EQUIP_PENTAGRAM);
     if (!Present(pentagram))
@@ -251,7 +254,7 @@ void ApplyPentagram(OBJECT_DATA& obj, CharacterFigures& fig)
         // TODO(build): CPentagramSystem::ClearPentagramFigures (user index) of the pentagram system
         return;
     }
-    if (gConfigread.CheckValidItem == 1 && !gObjCheckItemRequirements(obj, fig, pentagram))
+    if (gConfigread.CheckValidItem == 1 && !gObjCheckItemRequirements(obj, pentagram))
     {
         pentagram.m_Valid = 0;
         return;
@@ -260,13 +263,13 @@ void ApplyPentagram(OBJECT_DATA& obj, CharacterFigures& fig)
     // TODO(build): CPentagramSystem::CalcPentagramFigures (user index, item) of the pentagram system
 }
 
-StatTotals TakeTotals(const OBJECT_DATA& obj, const CharacterFigures& fig)
+StatTotals TakeTotals(const OBJECT_DATA& obj)
 {
-    return {obj.Strength + fig.AddStrength, obj.Dexterity + fig.AddDexterity, obj.Vitality + fig.AddVitality,
-            obj.Energy + fig.AddEnergy, obj.Leadership + fig.AddLeadership};
+    return {obj.Strength + obj.AddStrength, obj.Dexterity + obj.AddDexterity, obj.Vitality + obj.AddVitality,
+            obj.Energy + obj.AddEnergy, obj.Leadership + obj.AddLeadership};
 }
 
-void CalcPhysicalDamage(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t)
+void CalcPhysicalDamage(OBJECT_DATA& obj, const StatTotals& t)
 {
     const int S = t.S;
     const int D = t.D;
@@ -365,12 +368,12 @@ void CalcPhysicalDamage(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotal
     }
     if (obj.Class <= 7)
     {
-        fig.DamageRightMin = fig.DamageLeftMin = lo;
-        fig.DamageRightMax = fig.DamageLeftMax = hi;
+        obj.DamageRightMin = obj.DamageLeftMin = lo;
+        obj.DamageRightMax = obj.DamageLeftMax = hi;
     }
 
-    // 9: master weapon values by class group.
-    const MasterFigureValues& m = fig.Master;
+    // Master weapon values by class group.
+    const MasterFigureValues& m = obj.MasterEffects;
     float addMin = 0.0f;
     float addMax = 0.0f;
     if (obj.Class == 2)
@@ -388,24 +391,24 @@ void CalcPhysicalDamage(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotal
         addMin = m.RageDamageMin;
         addMax = m.RageDamageMax;
     }
-    fig.DamageRightMin = calc::AddFloat(fig.DamageRightMin, addMin);
-    fig.DamageLeftMin = calc::AddFloat(fig.DamageLeftMin, addMin);
-    fig.DamageRightMax = calc::AddFloat(fig.DamageRightMax, addMax);
-    fig.DamageLeftMax = calc::AddFloat(fig.DamageLeftMax, addMax);
+    obj.DamageRightMin = calc::AddFloat(obj.DamageRightMin, addMin);
+    obj.DamageLeftMin = calc::AddFloat(obj.DamageLeftMin, addMin);
+    obj.DamageRightMax = calc::AddFloat(obj.DamageRightMax, addMax);
+    obj.DamageLeftMax = calc::AddFloat(obj.DamageLeftMax, addMax);
     gStatSpecialize.Calc(&obj, 1);
 }
 
-void AddWingDamage(OBJECT_DATA& obj, CharacterFigures& fig)
+void AddWingDamage(OBJECT_DATA& obj)
 {
     const CItem& wings = Inv(obj, EQUIP_WINGS);
     if (!Counts(wings))
         return;
     const int share = Opt4Share(wings) * calc::SpecialOptionCount(wings, 80);
     const int level = (wings.m_Level + 20) * 5 * calc::SpecialOptionCount(wings, 93);
-    ForPhysical(fig, [&](int& x) { x += share + level; });
+    ForPhysical(obj, [&](int& x) { x += share + level; });
 }
 
-void AddHandDamage(OBJECT_DATA& obj, CharacterFigures& fig)
+void AddHandDamage(OBJECT_DATA& obj)
 {
     const CItem& right = Inv(obj, EQUIP_RIGHT_HAND);
     const CItem& left = Inv(obj, EQUIP_LEFT_HAND);
@@ -415,16 +418,16 @@ void AddHandDamage(OBJECT_DATA& obj, CharacterFigures& fig)
         {
             // Staffs and books deal half their physical damage.
             const bool halved = right.m_Code >= 2560 && right.m_Code <= 3072;
-            fig.DamageRightMin += halved ? right.m_DamageMin / 2 : right.m_DamageMin;
-            fig.DamageRightMax += halved ? right.m_DamageMax / 2 : right.m_DamageMax;
+            obj.DamageRightMin += halved ? right.m_DamageMin / 2 : right.m_DamageMin;
+            obj.DamageRightMax += halved ? right.m_DamageMax / 2 : right.m_DamageMax;
         }
         if (right.m_Skill66 != 0)
-            fig.RightHandSkill66 = 1;
+            obj.RightHandSkill66 = 1;
         if (Counts(right))
         {
             const int share = Opt4Share(right) * calc::SpecialOptionCount(right, 80);
-            fig.DamageRightMin += share;
-            fig.DamageRightMax += share;
+            obj.DamageRightMin += share;
+            obj.DamageRightMax += share;
         }
     }
     if (Present(left) && left.m_Valid != 0)
@@ -436,19 +439,19 @@ void AddHandDamage(OBJECT_DATA& obj, CharacterFigures& fig)
             const int kind = right.GetWeaponKind();
             if (kind == 7 || kind == 8)
             {
-                fig.DamageRightMin += left.m_DamageMin + share;
-                fig.DamageRightMax += left.m_DamageMax + share;
+                obj.DamageRightMin += left.m_DamageMin + share;
+                obj.DamageRightMax += left.m_DamageMax + share;
             }
         }
         else
         {
-            fig.DamageLeftMin += left.m_DamageMin + share;
-            fig.DamageLeftMax += left.m_DamageMax + share;
+            obj.DamageLeftMin += left.m_DamageMin + share;
+            obj.DamageLeftMax += left.m_DamageMax + share;
         }
     }
 }
 
-void CalcCriticalRates(OBJECT_DATA& obj, CharacterFigures& fig)
+void CalcCriticalRates(OBJECT_DATA& obj)
 {
     int critical = 0;
     for (int pos = 0; pos <= EQUIP_WINGS; ++pos)
@@ -457,25 +460,25 @@ void CalcCriticalRates(OBJECT_DATA& obj, CharacterFigures& fig)
         if (Counts(item))
             critical += 5 * calc::SpecialOptionCount(item, 84);
     }
-    fig.CriticalDamageRate = critical;
-    fig.ExcellentDamageRate = 0;
+    obj.CriticalDamageRate = critical;
+    obj.ExcellentDamageRate = 0;
     if (calc::Playing(obj))
     {
-        fig.CriticalDamageRate += calc::EffectTotal(obj, 55);
-        fig.ExcellentDamageRate = calc::EffectTotal(obj, 56);
+        obj.CriticalDamageRate += calc::EffectTotal(obj, 55);
+        obj.ExcellentDamageRate = calc::EffectTotal(obj, 56);
     }
 }
 
-void CalcMagicDamage(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, CLuaHost& script)
+void CalcMagicDamage(OBJECT_DATA& obj, const StatTotals& t, CLuaHost& script)
 {
-    CallMagicScript(obj, fig, t.E, script);
+    CallMagicScript(obj, t.E, script);
     gStatSpecialize.Calc(&obj, 9);
     gStatSpecialize.Calc(&obj, 10);
 
-    const MasterFigureValues& m = fig.Master;
+    const MasterFigureValues& m = obj.MasterEffects;
     auto addMagic = [&](float lo, float hi) {
-        fig.MagicDamageMin = calc::AddFloat(fig.MagicDamageMin, lo);
-        fig.MagicDamageMax = calc::AddFloat(fig.MagicDamageMax, hi);
+        obj.MagicDamageMin = calc::AddFloat(obj.MagicDamageMin, lo);
+        obj.MagicDamageMax = calc::AddFloat(obj.MagicDamageMax, hi);
     };
     if (obj.Class == 5)
         addMagic(m.MagicMin, m.MagicMax);
@@ -495,35 +498,35 @@ void CalcMagicDamage(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& 
     if (Counts(wings))
     {
         const int share = Opt4Share(wings);
-        ForMagic(fig, [&](int& x) { x += share * calc::SpecialOptionCount(wings, 81); });
-        ForCurse(fig, [&](int& x) { x += share * calc::SpecialOptionCount(wings, 113); });
+        ForMagic(obj, [&](int& x) { x += share * calc::SpecialOptionCount(wings, 81); });
+        ForCurse(obj, [&](int& x) { x += share * calc::SpecialOptionCount(wings, 113); });
         const int level = (wings.m_Level + 20) * 5 * calc::SpecialOptionCount(wings, 93);
-        ForMagic(fig, [&](int& x) { x += level; });
-        ForCurse(fig, [&](int& x) { x += level; });
+        ForMagic(obj, [&](int& x) { x += level; });
+        ForCurse(obj, [&](int& x) { x += level; });
     }
     const CItem& right = Inv(obj, EQUIP_RIGHT_HAND);
     if (Present(right))
     {
         static constexpr std::array<int, 8> kMagicSwords = {21, 23, 25, 28, 30, 31, 44, 55};
         const bool sword = std::find(kMagicSwords.begin(), kMagicSwords.end(), right.m_Code) != kMagicSwords.end();
-        right.AddSpecialOptionValue(fig.MagicDamageMin, sword ? 80 : 81);
-        right.AddSpecialOptionValue(fig.MagicDamageMax, sword ? 80 : 81);
+        right.AddSpecialOptionValue(obj.MagicDamageMin, sword ? 80 : 81);
+        right.AddSpecialOptionValue(obj.MagicDamageMax, sword ? 80 : 81);
     }
     const CItem& left = Inv(obj, EQUIP_LEFT_HAND);
     if (Present(left))
     {
-        left.AddSpecialOptionValue(fig.CurseDamageMin, 113);
-        left.AddSpecialOptionValue(fig.CurseDamageMax, 113);
+        left.AddSpecialOptionValue(obj.CurseDamageMin, 113);
+        left.AddSpecialOptionValue(obj.CurseDamageMax, 113);
     }
 }
 
-void CalcSpeeds(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, CLuaHost& script)
+void CalcSpeeds(OBJECT_DATA& obj, const StatTotals& t, CLuaHost& script)
 {
-    fig.AttackRating = (t.D + t.S) / 2 + Inv(obj, EQUIP_GLOVES).GetDefenseWithOption();
+    obj.AttackRating = (t.D + t.S) / 2 + Inv(obj, EQUIP_GLOVES).GetDefenseWithOption();
     obj.AttackSpeed = 0;
-    fig.MagicSpeed = 0;
+    obj.MagicSpeed = 0;
     luacall_Generic_Call(script, "CalcAttackSpeed", "ii>ii", static_cast<int>(obj.Class), t.D, &obj.AttackSpeed,
-                         &fig.MagicSpeed);
+                         &obj.MagicSpeed);
     gStatSpecialize.Calc(&obj, 5);
 
     const CItem& right = Inv(obj, EQUIP_RIGHT_HAND);
@@ -531,95 +534,94 @@ void CalcSpeeds(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, CL
     const bool rightWeapon = IsSpeedWeapon(right) && right.m_Valid != 0;
     const bool leftWeapon = IsSpeedWeapon(left) && left.m_Valid != 0;
     if (rightWeapon && leftWeapon)
-        AddSpeeds(obj, fig, (right.m_AttackSpeed + left.m_AttackSpeed) / 2);
+        AddSpeeds(obj, (right.m_AttackSpeed + left.m_AttackSpeed) / 2);
     else if (rightWeapon)
-        AddSpeeds(obj, fig, right.m_AttackSpeed);
+        AddSpeeds(obj, right.m_AttackSpeed);
     else if (leftWeapon)
-        AddSpeeds(obj, fig, left.m_AttackSpeed);
+        AddSpeeds(obj, left.m_AttackSpeed);
     for (int pos : {EQUIP_GLOVES, EQUIP_PET, EQUIP_PENDANT})
     {
         const CItem& item = Inv(obj, pos);
         if (Present(item) && item.m_Valid != 0)
-            AddSpeeds(obj, fig, item.m_AttackSpeed);
+            AddSpeeds(obj, item.m_AttackSpeed);
     }
     const CItem& wings = Inv(obj, EQUIP_WINGS);
     if (wings.m_Code == 6412 && wings.m_Valid == 1)
-        AddEight(fig, (wings.m_Level + 20) * 5);
+        AddEight(obj, (wings.m_Level + 20) * 5);
 }
 
-void AddMasterStats(CharacterFigures& fig)
+void AddMasterStats(OBJECT_DATA& obj)
 {
-    const MasterFigureValues& m = fig.Master;
-    if (m.EnergyBonus > 0)
-        fig.AddEnergy += m.EnergyBonus;
-    if (m.StrengthBonus > 0)
-        fig.AddStrength += m.StrengthBonus;
-    if (m.DexterityBonus > 0)
-        fig.AddDexterity += m.DexterityBonus;
-    if (m.VitalityBonus > 0)
-        fig.AddVitality += m.VitalityBonus;
-    if (m.LeadershipBonus > 0)
-        fig.AddLeadership += m.LeadershipBonus;
+    if (obj.MasterEnergyBonus > 0)
+        obj.AddEnergy += obj.MasterEnergyBonus;
+    if (obj.MasterStrengthBonus > 0)
+        obj.AddStrength += obj.MasterStrengthBonus;
+    if (obj.MasterDexterityBonus > 0)
+        obj.AddDexterity += obj.MasterDexterityBonus;
+    if (obj.MasterVitalityBonus > 0)
+        obj.AddVitality += obj.MasterVitalityBonus;
+    if (obj.MasterLeadershipBonus > 0)
+        obj.AddLeadership += obj.MasterLeadershipBonus;
 }
 
-void ApplyRingsFirstGroup(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyRingsFirstGroup(OBJECT_DATA& obj)
 {
     const CConfigread& s = gConfigread;
     if (RingAt(obj, 6676))
     {
-        RaisePhysicalAndMagic(fig, s.WizardRingAddDamagePercent, s.WizardRingAddMagicDamagePercent);
-        AddSpeeds(obj, fig, s.WizardRingAddAttackSpeed);
+        RaisePhysicalAndMagic(obj, s.WizardRingAddDamagePercent, s.WizardRingAddMagicDamagePercent);
+        AddSpeeds(obj, s.WizardRingAddAttackSpeed);
     }
     if (RingAt(obj, 6763))
     {
-        RaisePhysicalAndMagic(fig, s.LethalRingAddDamagePercent, s.LethalRingAddMagicDamagePercent);
-        AddSpeeds(obj, fig, s.LethalRingAddAttackSpeed);
+        RaisePhysicalAndMagic(obj, s.LethalRingAddDamagePercent, s.LethalRingAddMagicDamagePercent);
+        AddSpeeds(obj, s.LethalRingAddAttackSpeed);
     }
-    // The unicorn's defence is added with the other flat defences after the defence step (step 23 area);
-    // here CalcDefense would overwrite it.
+    // The unicorn's defence is added after the defence step: here CalcDefense would overwrite it.
     const CItem& pet = Inv(obj, EQUIP_PET);
     if (pet.m_Code == 6779 && !calc::Expired(pet))
     {
-        RaisePhysicalAndMagic(fig, s.EliteSkeletonPetAddDamagePercent, s.EliteSkeletonPetAddDamagePercent);
-        AddSpeeds(obj, fig, s.EliteSkeletonPetAddAttackSpeed);
+        RaisePhysicalAndMagic(obj, s.EliteSkeletonPetAddDamagePercent, s.EliteSkeletonPetAddDamagePercent);
+        AddSpeeds(obj, s.EliteSkeletonPetAddAttackSpeed);
     }
 }
 
-void CalcAttackInterval(OBJECT_DATA& obj, CharacterFigures& fig)
+void CalcAttackInterval(OBJECT_DATA& obj)
 {
-    const int speed = obj.Class == 0 ? 2 * fig.MagicSpeed : obj.AttackSpeed;
-    const int interval =
-        static_cast<int>(static_cast<float>(gAttackSpeedTimeLimit) - static_cast<float>(speed) * gDecTimePerAttackSpeed);
-    fig.AttackIntervalMs = std::max(interval, gMinimumAttackSpeedTime);
+    const int speed = obj.Class == 0 ? 2 * obj.MagicSpeed : obj.AttackSpeed;
+    const float taken = static_cast<float>(speed) * gDecTimePerAttackSpeed;
+    const float interval = static_cast<float>(gAttackSpeedTimeLimit) - taken;
+    obj.AttackIntervalMs = std::max(static_cast<int>(interval), gMinimumAttackSpeedTime);
 }
 
-void CalcSuccessRates(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, CLuaHost& script)
+void CalcSuccessRates(OBJECT_DATA& obj, const StatTotals& t, CLuaHost& script)
 {
     const int cls = obj.Class;
     const int level = calc::LevelAndMaster(obj);
-    fig.AttackSuccessRatePvM = 0;
-    fig.DefenseSuccessRatePvM = 0;
-    fig.AttackSuccessRatePvP = 0.0;
-    fig.DefenseSuccessRatePvP = 0.0;
+    USER_DATA& user = calc::User(obj);
+    user.AttackSuccessRatePvM = 0;
+    obj.DefenseSuccessRatePvM = 0;
+    user.AttackSuccessRatePvP = 0.0;
+    user.DefenseSuccessRatePvP = 0.0;
     luacall_Generic_Call(script, "CalcAttackSuccessRate_PvM", "iiiii>i", cls, t.S, t.D, t.L, level,
-                         &fig.AttackSuccessRatePvM);
-    luacall_Generic_Call(script, "CalcDefenseSuccessRate_PvM", "ii>i", cls, t.D, &fig.DefenseSuccessRatePvM);
-    const int dexterityNow = obj.Dexterity + fig.AddDexterity;
+                         &user.AttackSuccessRatePvM);
+    luacall_Generic_Call(script, "CalcDefenseSuccessRate_PvM", "ii>i", cls, t.D, &obj.DefenseSuccessRatePvM);
+    const int dexterityNow = obj.Dexterity + obj.AddDexterity;
     luacall_Generic_Call(script, "CalcAttackSuccessRate_PvP", "iii>d", cls, dexterityNow, level,
-                         &fig.AttackSuccessRatePvP);
+                         &user.AttackSuccessRatePvP);
     luacall_Generic_Call(script, "CalcDefenseSuccessRate_PvP", "iii>d", cls, dexterityNow, level,
-                         &fig.DefenseSuccessRatePvP);
+                         &user.DefenseSuccessRatePvP);
     for (int code : {2, 3, 6, 7})
         gStatSpecialize.Calc(&obj, code);
     const CItem& left = Inv(obj, EQUIP_LEFT_HAND);
     if (Present(left) && left.m_Valid != 0)
     {
-        fig.DefenseSuccessRatePvM += left.m_BlockingRate;
-        left.AddSpecialOptionValue(fig.DefenseSuccessRatePvM, 82);
+        obj.DefenseSuccessRatePvM += left.m_BlockingRate;
+        left.AddSpecialOptionValue(obj.DefenseSuccessRatePvM, 82);
     }
 }
 
-ArmourTally CheckArmourSet(OBJECT_DATA& obj, CharacterFigures& fig)
+ArmourTally CheckArmourSet(OBJECT_DATA& obj)
 {
     ArmourTally tally;
     std::vector<int> set = {EQUIP_HELM, EQUIP_ARMOUR, EQUIP_PANTS, EQUIP_GLOVES, EQUIP_BOOTS};
@@ -671,20 +673,20 @@ ArmourTally CheckArmourSet(OBJECT_DATA& obj, CharacterFigures& fig)
             tally.SameIndex = false;
     }
     if (tally.SameIndex)
-        fig.DefenseSuccessRatePvM += fig.DefenseSuccessRatePvM / 10;
+        obj.DefenseSuccessRatePvM += obj.DefenseSuccessRatePvM / 10;
     return tally;
 }
 
-void AddMasterDefenseSuccess(CharacterFigures& fig)
+void AddMasterDefenseSuccess(OBJECT_DATA& obj)
 {
-    const MasterFigureValues& m = fig.Master;
+    const MasterFigureValues& m = obj.MasterEffects;
     if (m.DefenseSuccess > 0.0f)
-        fig.DefenseSuccessRatePvM = calc::AddFloat(fig.DefenseSuccessRatePvM, m.DefenseSuccess);
+        obj.DefenseSuccessRatePvM = calc::AddFloat(obj.DefenseSuccessRatePvM, m.DefenseSuccess);
     for (float v : m.DefenseSuccessMore)
-        fig.DefenseSuccessRatePvM = calc::AddFloat(fig.DefenseSuccessRatePvM, v);
+        obj.DefenseSuccessRatePvM = calc::AddFloat(obj.DefenseSuccessRatePvM, v);
 }
 
-void CalcDefense(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, const ArmourTally& tally,
+void CalcDefense(OBJECT_DATA& obj, const StatTotals& t, const ArmourTally& tally,
                  CLuaHost& script)
 {
     obj.Defense = 0;
@@ -693,11 +695,11 @@ void CalcDefense(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, c
     for (int pos : {EQUIP_HELM, EQUIP_ARMOUR, EQUIP_PANTS, EQUIP_GLOVES, EQUIP_BOOTS, EQUIP_LEFT_HAND, EQUIP_WINGS})
         obj.Defense += Inv(obj, pos).GetDefenseWithOption();
 
-    const CItem* mount = calc::RiddenMount(obj, fig);
+    const CItem* mount = calc::RiddenMount(obj);
     if (mount != nullptr && mount->m_Code == 6660 && mount->m_Durability > 0.0f)
         obj.Defense = mount->m_PetLevel * 2 + 5 + t.D / 20 + obj.Defense;
 
-    if (fig.DefenseSuccessRatePvM != 0 && tally.Tallied && tally.Pieces > 4)
+    if (obj.DefenseSuccessRatePvM != 0 && tally.Tallied && tally.Pieces > 4)
     {
         const int c15 = tally.Count15;
         const int c14 = c15 + tally.Count14;
@@ -721,8 +723,8 @@ void CalcDefense(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, c
         obj.Defense += obj.Defense * p / 100;
     }
 
-    // 22, in float.
-    const MasterFigureValues& m = fig.Master;
+    // Master defence values, in float, then halved.
+    const MasterFigureValues& m = obj.MasterEffects;
     float defense = static_cast<float>(obj.Defense) + m.Defense;
     if (m.DefensePerVitality > 0.0f)
         defense += static_cast<float>(t.V) / m.DefensePerVitality;
@@ -736,7 +738,7 @@ void CalcDefense(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, c
         obj.Defense += gConfigread.UnicornAddDefenseValue;
 }
 
-void ApplyRingsSecondGroup(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyRingsSecondGroup(OBJECT_DATA& obj)
 {
     const CConfigread& s = gConfigread;
     const CItem& a = Inv(obj, EQUIP_RING2);
@@ -749,9 +751,9 @@ void ApplyRingsSecondGroup(OBJECT_DATA& obj, CharacterFigures& fig)
         return (a.m_Code == code && a.m_Level == level) || (b.m_Code == code && b.m_Level == level);
     };
     auto addAll = [&](int value) {
-        ForPhysical(fig, [&](int& x) { x += value; });
-        ForMagic(fig, [&](int& x) { x += value; });
-        ForCurse(fig, [&](int& x) { x += value; });
+        ForPhysical(obj, [&](int& x) { x += value; });
+        ForMagic(obj, [&](int& x) { x += value; });
+        ForCurse(obj, [&](int& x) { x += value; });
     };
 
     if (wornAtLevel(6666, 5))
@@ -762,10 +764,10 @@ void ApplyRingsSecondGroup(OBJECT_DATA& obj, CharacterFigures& fig)
         obj.AddLife += calc::LevelAndMaster(obj);
     }
     else if (worn(6697))
-        RaisePhysicalAndMagic(fig, s.ChristmasRingAddDamageValue, s.ChristmasRingAddMagicDamageValue);
+        RaisePhysicalAndMagic(obj, s.ChristmasRingAddDamageValue, s.ChristmasRingAddMagicDamageValue);
     else if (worn(6698))
     {
-        for (int8_t& r : fig.AddResistance)
+        for (int8_t& r : obj.AddResistance)
             r = static_cast<int8_t>(r - 1);
     }
     else if (worn(6732))
@@ -792,24 +794,24 @@ void ApplyRingsSecondGroup(OBJECT_DATA& obj, CharacterFigures& fig)
         addAll(s.BrownPandaRingAddDamageValue);
     else if (wornLive(6825))
     {
-        RaisePhysicalAndMagic(fig, s.DecorationRingAddDamagePercent, s.DecorationRingAddDamagePercent);
-        AddSpeeds(obj, fig, s.DecorationRingAddAttackSpeed);
+        RaisePhysicalAndMagic(obj, s.DecorationRingAddDamagePercent, s.DecorationRingAddDamagePercent);
+        AddSpeeds(obj, s.DecorationRingAddAttackSpeed);
     }
     else if (wornLive(6826))
     {
-        RaisePhysicalAndMagic(fig, s.BlessedDecorationRingAddDamagePercent, s.BlessedDecorationRingAddDamagePercent);
-        AddSpeeds(obj, fig, s.BlessedDecorationRingAddAttackSpeed);
+        RaisePhysicalAndMagic(obj, s.BlessedDecorationRingAddDamagePercent, s.BlessedDecorationRingAddDamagePercent);
+        AddSpeeds(obj, s.BlessedDecorationRingAddAttackSpeed);
     }
     else if (worn(6924))
     {
         addAll(s.DarkTransformRingAddDamageValue);
-        AddSpeeds(obj, fig, s.DarkTransformRingAddAttackSpeed);
+        AddSpeeds(obj, s.DarkTransformRingAddAttackSpeed);
         obj.Defense += s.DarkTransformRingAddDefenseValue;
         obj.AddLife += s.DarkTransformRingAddLifeValue;
     }
 }
 
-void ApplyAngelAndWingOptions(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyAngelAndWingOptions(OBJECT_DATA& obj)
 {
     if (PetAt(obj, 6656, false))
         obj.AddLife += gConfigread.AngelAddLifeValue;
@@ -820,18 +822,18 @@ void ApplyAngelAndWingOptions(OBJECT_DATA& obj, CharacterFigures& fig)
     obj.AddLife += (wings.m_Level + 10) * 5 * calc::SpecialOptionCount(wings, 100);
     obj.AddMana += (wings.m_Level + 10) * 5 * calc::SpecialOptionCount(wings, 101);
     // TODO(build): + the wings' own leadership bonus (valid wings only) of the item value object
-    fig.AddLeadership += (wings.m_Level + 2) * 5 * calc::SpecialOptionCount(wings, 105);
+    obj.AddLeadership += (wings.m_Level + 2) * 5 * calc::SpecialOptionCount(wings, 105);
 }
 
-void ApplyMountAndRaven(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyMountAndRaven(OBJECT_DATA& obj)
 {
-    const CItem* mount = calc::RiddenMount(obj, fig);
+    const CItem* mount = calc::RiddenMount(obj);
     if (mount != nullptr && mount->m_Code == 6659 && Counts(*mount))
         obj.AddBP += 50 * calc::SpecialOptionCount(*mount, 103);
-    if (fig.RavenSuppressed == 0)
+    if (calc::User(obj).RavenSuppressed == 0)
     {
-        const CItem& raven = Inv(obj, fig.RavenPosition);
-        if (fig.RavenPosition != 0 && raven.m_Code == 6661 && raven.m_PetInUse != 0)
+        const CItem& raven = Inv(obj, obj.DarkSpiritSlot);
+        if (obj.DarkSpiritSlot != 0 && raven.m_Code == 6661 && raven.m_PetInUse != 0)
         {
             // TODO(build): CDarkSpirit::Setup (owner index, raven item) of the raven
         }
@@ -840,48 +842,48 @@ void ApplyMountAndRaven(OBJECT_DATA& obj, CharacterFigures& fig)
     {
         obj.AddLife += 200;
         obj.AddMana += 200;
-        ForMagic(fig, [](int& x) { x = calc::AddPercent(x, 16); });
+        ForMagic(obj, [](int& x) { x = calc::AddPercent(x, 16); });
     }
 }
 
-void ApplyBookAndCompanions(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyBookAndCompanions(OBJECT_DATA& obj)
 {
     const CItem& left = Inv(obj, EQUIP_LEFT_HAND);
     if (obj.Class == 5 && Present(left))
-        fig.BookCursePower = left.m_Valid != 0 ? left.m_CursePower : 0;
-    AddEight(fig, calc::CompanionOption(obj, 1));
-    AddEight(fig, calc::CompanionOption(obj, 7));
+        obj.BookCursePower = left.m_Valid != 0 ? left.m_CursePower : 0;
+    AddEight(obj, calc::CompanionOption(obj, 1));
+    AddEight(obj, calc::CompanionOption(obj, 7));
 }
 
-void ApplyJewelleryPercents(OBJECT_DATA& obj, CharacterFigures& /*fig*/)
+void ApplyJewelleryPercents(OBJECT_DATA& obj)
 {
     Inv(obj, EQUIP_PENDANT).AddSpecialOptionPercent(obj.AddBP, obj.MaxBP, 173);
     for (int pos : {EQUIP_RING1, EQUIP_RING2})
         Inv(obj, pos).AddSpecialOptionPercent(obj.AddMana, static_cast<int>(obj.MaxMana), 172);
 }
 
-void CalcResistances(OBJECT_DATA& obj, CharacterFigures& fig)
+void CalcResistances(OBJECT_DATA& obj)
 {
     for (int i = 0; i < RESISTANCE_COUNT; ++i)
     {
         uint8_t best = 0;
         for (int pos : {EQUIP_PENDANT, EQUIP_RING1, EQUIP_RING2})
             best = std::max(best, Inv(obj, pos).m_Resistance[i]);
-        fig.Resistance[i] = best;
+        obj.Resistance[i] = best;
     }
     auto raise = [&](int i, float value) {
-        fig.Resistance[i] = static_cast<uint8_t>(fig.Resistance[i] + static_cast<int8_t>(static_cast<int>(value)));
+        obj.Resistance[i] = static_cast<uint8_t>(obj.Resistance[i] + static_cast<int8_t>(static_cast<int>(value)));
     };
-    raise(1, fig.Master.ResistPoison);
-    raise(2, fig.Master.ResistLightning);
-    raise(0, fig.Master.ResistIce);
+    raise(1, obj.MasterEffects.ResistPoison);
+    raise(2, obj.MasterEffects.ResistLightning);
+    raise(0, obj.MasterEffects.ResistIce);
 }
 
-void ApplyItemSystems(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyItemSystems(OBJECT_DATA& obj)
 {
-    fig.AccessoryBonus171 = fig.AccessoryBonus172 = fig.AccessoryBonus173 = 0;
-    fig.AccessoryBonus174 = fig.AccessoryBonus175 = fig.AccessoryBonus176 = 0;
-    gObjCalcAccessoryBonuses(&obj, fig);
+    obj.AccessoryBonus171 = obj.AccessoryBonus172 = obj.AccessoryBonus173 = 0;
+    obj.AccessoryBonus174 = obj.AccessoryBonus175 = obj.AccessoryBonus176 = 0;
+    gObjCalcAccessoryBonuses(&obj);
     gItemSystemFor380.ApplyItem380Options(&obj);
     // TODO(build): CJewelOfHarmonySystem::ApplyHarmonyEffects (character) of the harmony system
     if (calc::Playing(obj))
@@ -896,9 +898,9 @@ void ApplyItemSystems(OBJECT_DATA& obj, CharacterFigures& fig)
     // TODO(build): gObjInventoryPetBuffs (player): the buffs of the per-user item slots (world objects)
 }
 
-void ApplyMasterAdditions(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyMasterAdditions(OBJECT_DATA& obj)
 {
-    const MasterFigureValues& m = fig.Master;
+    const MasterFigureValues& m = obj.MasterEffects;
     obj.AddLife = calc::AddFloat(obj.AddLife, m.Life);
     obj.AddBP = calc::AddFloat(obj.AddBP, m.BP);
     obj.AddShield = calc::AddFloat(obj.AddShield, m.Shield);
@@ -910,25 +912,28 @@ void ApplyMasterAdditions(OBJECT_DATA& obj, CharacterFigures& fig)
     if (calc::HasBuff(obj, 136) && m.Buff136BPPercent > 0.0f)
         obj.AddBP += static_cast<int>(static_cast<float>(obj.MaxBP) * m.Buff136BPPercent / 100.0f);
     if (calc::HasBuff(obj, 140))
-        obj.AddMana += static_cast<int>((fig.ManaShieldBonus + gConfigArdo.WizardSkill.ManaShieldManaRate) * obj.MaxMana / 100);
+    {
+        const int percent = obj.ManaShieldManaRate + gConfigArdo.WizardSkill.ManaShieldManaRate;
+        obj.AddMana += static_cast<int>(percent * obj.MaxMana / 100);
+    }
 }
 
-void ApplyExperienceAndBuff152(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyExperienceAndBuff152(OBJECT_DATA& obj)
 {
     // TODO(build): NextExp = the level-experience table's entry for Level (world objects)
     // The wings 6424-6426 once added 8 to the stored experience on every run; the stored experience is not
     // a figure of this run, so it is left alone (their experience bonus is the one of the bonus items).
     if (gObjIndexInRange(obj.m_Index) && calc::HasBuff(obj, 152))
     {
-        const float v = fig.Master.Buff152Addition;
-        ForCurse(fig, [&](int& x) { x = calc::AddFloat(x, v); });
+        const float v = obj.MasterEffects.Buff152Addition;
+        ForCurse(obj, [&](int& x) { x = calc::AddFloat(x, v); });
         obj.DamageMin = calc::AddFloat(obj.DamageMin, v);
         obj.DamageMax = calc::AddFloat(obj.DamageMax, v);
-        ForMagic(fig, [&](int& x) { x = calc::AddFloat(x, v); });
+        ForMagic(obj, [&](int& x) { x = calc::AddFloat(x, v); });
     }
 }
 
-void ApplyAmmunition(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyAmmunition(OBJECT_DATA& obj)
 {
     const CItem& right = Inv(obj, EQUIP_RIGHT_HAND);
     const CItem& left = Inv(obj, EQUIP_LEFT_HAND);
@@ -937,17 +942,17 @@ void ApplyAmmunition(OBJECT_DATA& obj, CharacterFigures& fig)
     const int kind = right.GetWeaponKind();
     if (kind == 7 && left.m_Code == 2063 && left.m_Level >= 1 && left.m_Level <= 3)
     {
-        raise(fig.DamageLeftMin, rate(left.m_Level));
-        raise(fig.DamageLeftMax, rate(left.m_Level));
+        raise(obj.DamageLeftMin, rate(left.m_Level));
+        raise(obj.DamageLeftMax, rate(left.m_Level));
     }
     else if (kind == 8 && left.m_Code == 2055 && left.m_Level >= 1 && left.m_Level <= 3)
     {
-        raise(fig.DamageRightMin, rate(left.m_Level));
-        raise(fig.DamageRightMax, rate(left.m_Level));
+        raise(obj.DamageRightMin, rate(left.m_Level));
+        raise(obj.DamageRightMax, rate(left.m_Level));
     }
 }
 
-void ApplyDualWield(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyDualWield(OBJECT_DATA& obj)
 {
     const CItem& right = Inv(obj, EQUIP_RIGHT_HAND);
     const CItem& left = Inv(obj, EQUIP_LEFT_HAND);
@@ -962,26 +967,26 @@ void ApplyDualWield(OBJECT_DATA& obj, CharacterFigures& fig)
                         obj.Name);
             percent = 65;
         }
-        ForPhysical(fig, [&](int& x) { x = x * percent / 100; });
+        ForPhysical(obj, [&](int& x) { x = x * percent / 100; });
     }
     else if (obj.Class == 6)
     {
-        fig.DamageRightMin = fig.DamageRightMin * 60 / 100;
-        fig.DamageLeftMin = fig.DamageLeftMin * 60 / 100;
-        fig.DamageRightMax = fig.DamageRightMax * 65 / 100;
-        fig.DamageLeftMax = fig.DamageLeftMax * 65 / 100;
+        obj.DamageRightMin = obj.DamageRightMin * 60 / 100;
+        obj.DamageLeftMin = obj.DamageLeftMin * 60 / 100;
+        obj.DamageRightMax = obj.DamageRightMax * 65 / 100;
+        obj.DamageLeftMax = obj.DamageLeftMax * 65 / 100;
     }
 }
 
-void ApplyPetsSecondGroup(OBJECT_DATA& obj, CharacterFigures& fig)
+void ApplyPetsSecondGroup(OBJECT_DATA& obj)
 {
     if (obj.Type != OBJ_USER)
         return;
     const CConfigread& s = gConfigread;
     if (PetAt(obj, 6720, true))
     {
-        ForEight(fig, [&](int& x) { x = calc::AddPercent(x, s.DemonAddDamagePercent); });
-        AddSpeeds(obj, fig, s.DemonAddAttackSpeed);
+        ForEight(obj, [&](int& x) { x = calc::AddPercent(x, s.DemonAddDamagePercent); });
+        AddSpeeds(obj, s.DemonAddAttackSpeed);
     }
     else if (PetAt(obj, 6721, true))
         obj.AddLife += s.GuardianAngelAddLifeValue;
@@ -992,7 +997,7 @@ void ApplyPetsSecondGroup(OBJECT_DATA& obj, CharacterFigures& fig)
     }
 }
 
-RefillValues TrimAndRefill(OBJECT_DATA& obj, CharacterFigures& /*fig*/)
+RefillValues TrimAndRefill(OBJECT_DATA& obj)
 {
     if (obj.Shield > obj.AddShield + obj.MaxShield)
     {
@@ -1015,22 +1020,26 @@ RefillValues TrimAndRefill(OBJECT_DATA& obj, CharacterFigures& /*fig*/)
     return r;
 }
 
-void ClampDamage(CharacterFigures& fig)
+void ClampDamage(OBJECT_DATA& obj)
 {
-    fig.DamageLeftMin = std::min(fig.DamageLeftMin, fig.DamageLeftMax);
-    fig.DamageRightMin = std::min(fig.DamageRightMin, fig.DamageRightMax);
-    fig.MagicDamageMin = std::min(fig.MagicDamageMin, fig.MagicDamageMax);
+    obj.DamageLeftMin = std::min(obj.DamageLeftMin, obj.DamageLeftMax);
+    obj.DamageRightMin = std::min(obj.DamageRightMin, obj.DamageRightMax);
+    obj.MagicDamageMin = std::min(obj.MagicDamageMin, obj.MagicDamageMax);
 }
 
-void SendFigures(OBJECT_DATA& obj, CharacterFigures& fig, const RefillValues& refill)
+void SendFigures(OBJECT_DATA& obj, const RefillValues& refill)
 {
     (void)refill;
     // TODO(build): GCReFillSend (index, refill.Life, 0xFE, 0, refill.Shield) and GCManaSend (index, refill.Mana,
     // 0xFE, 0, MaxBP + AddBP) of the client protocol; GCStatSpecializeInfoSend (object) of the stat
     // specialisation; GCCharacterInfoRefreshSend (index) of the client protocol
-    gObjCalcDerivedStats(&obj, fig, 0);
-    // TODO(build): GCCharacterStatsSend and GCCharacterBonusInfoSend (index) of the extended character messages
-    gObjCalcManaRecovery(&obj, fig);
-    // TODO(build): GCCharacterStatPointsSend (index) of the extended character messages
+    gObjCalcDerivedStats(&obj, 0);
+    ExtendedCharacterFigures figures;
+    gObjFillExtendedCharacterFigures(obj, figures);
+    GCCharacterStatsSend(&obj, figures);
+    GCCharacterBonusInfoSend(&obj, figures);
+    gObjCalcManaRecovery(&obj);
+    figures.ManaRecovery = obj.StatManaRecovery;
+    GCCharacterStatPointsSend(&obj, figures);
 }
 }

@@ -1,6 +1,5 @@
 #pragma once
 // The steps of one character recalculation pass, in the order CObjCalCharacter::RunPass runs them.
-#include "world/combat/character_figures.h"
 
 class CLuaHost;
 struct OBJECT_DATA;
@@ -38,38 +37,38 @@ struct RefillValues
     int Life = 0;
 };
 
-void ResetFigures(OBJECT_DATA& obj, CharacterFigures& fig);
+void ResetFigures(OBJECT_DATA& obj);
 void SetEquipmentValid(OBJECT_DATA& obj);
-void RunItemLoop(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyPentagram(OBJECT_DATA& obj, CharacterFigures& fig);
-StatTotals TakeTotals(const OBJECT_DATA& obj, const CharacterFigures& fig);
-void CalcPhysicalDamage(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t);
-void AddWingDamage(OBJECT_DATA& obj, CharacterFigures& fig);
-void AddHandDamage(OBJECT_DATA& obj, CharacterFigures& fig);
-void CalcCriticalRates(OBJECT_DATA& obj, CharacterFigures& fig);
-void CalcMagicDamage(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, CLuaHost& script);
-void CalcSpeeds(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, CLuaHost& script);
-void AddMasterStats(CharacterFigures& fig);
-void ApplyRingsFirstGroup(OBJECT_DATA& obj, CharacterFigures& fig);
-void CalcAttackInterval(OBJECT_DATA& obj, CharacterFigures& fig);
-void CalcSuccessRates(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, CLuaHost& script);
-ArmourTally CheckArmourSet(OBJECT_DATA& obj, CharacterFigures& fig);
-void AddMasterDefenseSuccess(CharacterFigures& fig);
-void CalcDefense(OBJECT_DATA& obj, CharacterFigures& fig, const StatTotals& t, const ArmourTally& tally,
+void RunItemLoop(OBJECT_DATA& obj);
+void ApplyPentagram(OBJECT_DATA& obj);
+StatTotals TakeTotals(const OBJECT_DATA& obj);
+void CalcPhysicalDamage(OBJECT_DATA& obj, const StatTotals& t);
+void AddWingDamage(OBJECT_DATA& obj);
+void AddHandDamage(OBJECT_DATA& obj);
+void CalcCriticalRates(OBJECT_DATA& obj);
+void CalcMagicDamage(OBJECT_DATA& obj, const StatTotals& t, CLuaHost& script);
+void CalcSpeeds(OBJECT_DATA& obj, const StatTotals& t, CLuaHost& script);
+void AddMasterStats(OBJECT_DATA& obj);
+void ApplyRingsFirstGroup(OBJECT_DATA& obj);
+void CalcAttackInterval(OBJECT_DATA& obj);
+void CalcSuccessRates(OBJECT_DATA& obj, const StatTotals& t, CLuaHost& script);
+ArmourTally CheckArmourSet(OBJECT_DATA& obj);
+void AddMasterDefenseSuccess(OBJECT_DATA& obj);
+void CalcDefense(OBJECT_DATA& obj, const StatTotals& t, const ArmourTally& tally,
                  CLuaHost& script);
-void ApplyRingsSecondGroup(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyAngelAndWingOptions(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyMountAndRaven(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyBookAndCompanions(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyJewelleryPercents(OBJECT_DATA& obj, CharacterFigures& fig);
-void CalcResistances(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyItemSystems(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyMasterAdditions(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyExperienceAndBuff152(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyAmmunition(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyDualWield(OBJECT_DATA& obj, CharacterFigures& fig);
-void ApplyPetsSecondGroup(OBJECT_DATA& obj, CharacterFigures& fig);
-RefillValues TrimAndRefill(OBJECT_DATA& obj, CharacterFigures& fig);
-void ClampDamage(CharacterFigures& fig);
-void SendFigures(OBJECT_DATA& obj, CharacterFigures& fig, const RefillValues& refill);
+void ApplyRingsSecondGroup(OBJECT_DATA& obj);
+void ApplyAngelAndWingOptions(OBJECT_DATA& obj);
+void ApplyMountAndRaven(OBJECT_DATA& obj);
+void ApplyBookAndCompanions(OBJECT_DATA& obj);
+void ApplyJewelleryPercents(OBJECT_DATA& obj);
+void CalcResistances(OBJECT_DATA& obj);
+void ApplyItemSystems(OBJECT_DATA& obj);
+void ApplyMasterAdditions(OBJECT_DATA& obj);
+void ApplyExperienceAndBuff152(OBJECT_DATA& obj);
+void ApplyAmmunition(OBJECT_DATA& obj);
+void ApplyDualWield(OBJECT_DATA& obj);
+void ApplyPetsSecondGroup(OBJECT_DATA& obj);
+RefillValues TrimAndRefill(OBJECT_DATA& obj);
+void ClampDamage(OBJECT_DATA& obj);
+void SendFigures(OBJECT_DATA& obj, const RefillValues& refill);
 }

@@ -46,13 +46,13 @@ int SpecialOptionCount(const CItem& item, int id)
     return n;
 }
 
-const CItem* RiddenMount(const OBJECT_DATA& obj, const CharacterFigures& fig)
+const CItem* RiddenMount(const OBJECT_DATA& obj)
 {
-    if (fig.RidePosition == 0)
+    if (obj.RidePetSlot == 0)
     {
         return nullptr;
     }
-    const CItem& mount = Inv(obj, fig.RidePosition);
+    const CItem& mount = Inv(obj, obj.RidePetSlot);
     return Present(mount) && mount.m_PetInUse != 0 ? &mount : nullptr;
 }
 

@@ -1,9 +1,9 @@
 #pragma once
 // Small shared pieces of the character figure passes: equipment access, buff readings, the item
 // queries the passes ask, and the settings of the data folder's "CommonServer.cfg" they read.
-#include "world/combat/character_figures.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
+#include "world/objects/user_data.h"
 
 #include <cstdint>
 
@@ -57,7 +57,17 @@ inline int LevelAndMaster(const OBJECT_DATA& obj)
     return obj.Level + obj.mLevel;
 }
 // A mount at the ride position that is ridden.
-const CItem* RiddenMount(const OBJECT_DATA& obj, const CharacterFigures& fig);
+const CItem* RiddenMount(const OBJECT_DATA& obj);
+
+// The per-user record of a user; the recalculation runs only for records that have one.
+inline USER_DATA& User(OBJECT_DATA& obj)
+{
+    return *obj.lpUserData;
+}
+inline const USER_DATA& User(const OBJECT_DATA& obj)
+{
+    return *obj.lpUserData;
+}
 
 // Buff readings: the first value of an active buff (0 when absent or not playing), the total of an effect
 // type over all buffs, and the plain activity test.

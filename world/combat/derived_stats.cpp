@@ -1,7 +1,6 @@
 #include "world/combat/derived_stats.h"
 
 #include "world/combat/calc_common.h"
-#include "world/combat/character_figures.h"
 #include "world/combat/wing_tables.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"
@@ -61,7 +60,7 @@ bool InSafeZone(const OBJECT_DATA& obj)
     return (MapC[obj.MapNumber].GetCellAttribute(obj.X, obj.Y) & MAP_ATTR_SAFE) != 0;
 }
 
-float LifeRecovery(OBJECT_DATA& obj, const CharacterFigures& fig)
+float LifeRecovery(OBJECT_DATA& obj)
 {
     const double life = obj.AddLife + obj.MaxLife;
     double r = 0.0;
@@ -71,7 +70,7 @@ float LifeRecovery(OBJECT_DATA& obj, const CharacterFigures& fig)
         int Excluded;
     };
     static constexpr Source kSources[3] = {{EQUIP_RING1, 6680}, {EQUIP_RING2, 6680}, {EQUIP_PENDANT, 6684}};
-    if (fig.RegenMode == 0)
+    if (obj.RegenMode == 0)
     {
         for (const Source& s : kSources)
         {
@@ -82,7 +81,7 @@ float LifeRecovery(OBJECT_DATA& obj, const CharacterFigures& fig)
         const CItem& wings = Inv(obj, EQUIP_WINGS);
         if (Present(wings) && wings.m_SpecialOption[2] == 85 && wings.m_Durability != 0.0f)
             r += wings.m_OptionLevel;
-        r += Positive(fig.Master.Effect307);
+        r += Positive(obj.MasterEffects.Effect307);
     }
     else
     {
@@ -95,18 +94,18 @@ float LifeRecovery(OBJECT_DATA& obj, const CharacterFigures& fig)
             r = (item.m_OptionLevel != 0 && item.m_Code != s.Excluded) ? item.m_OptionLevel + 3 : 3;
             break;
         }
-        r += Positive(fig.Master.Effect307);
+        r += Positive(obj.MasterEffects.Effect307);
         const int regen = calc::EffectTotal(obj, 53);
         if (regen > 0)
             r += regen;
     }
     double figure = r * life / 100;
-    if (fig.LifeRecoveryAdd != 0)
-        figure += fig.LifeRecoveryAdd;
+    if (obj.LifeRecoveryAdd != 0)
+        figure += obj.LifeRecoveryAdd;
     return static_cast<float>(std::min(life, figure));
 }
 
-float BPRecovery(OBJECT_DATA& obj, const CharacterFigures& fig)
+float BPRecovery(OBJECT_DATA& obj)
 {
     const bool safe = InSafeZone(obj);
     int s = safe ? 5 : 2;
@@ -114,14 +113,14 @@ float BPRecovery(OBJECT_DATA& obj, const CharacterFigures& fig)
         s = safe ? 15 : 12;
     const int b = obj.AddBP + obj.MaxBP;
     s += obj.Class == 1 ? b * 5 / 100 : b * 3 / 100;
-    if (fig.Master.Effect310 > 0.0f)
-        s = static_cast<int>(static_cast<float>(s) + static_cast<float>(b) * fig.Master.Effect310 / 100.0f);
+    if (obj.MasterEffects.Effect310 > 0.0f)
+        s = static_cast<int>(static_cast<float>(s) + static_cast<float>(b) * obj.MasterEffects.Effect310 / 100.0f);
     if (calc::HasBuff(obj, 11))
         s += 8;
-    return static_cast<float>(fig.SocketSum26 + s);
+    return static_cast<float>(calc::User(obj).SocketSum26 + s);
 }
 
-float DamageAbsorb(OBJECT_DATA& obj, const CharacterFigures& fig)
+float DamageAbsorb(OBJECT_DATA& obj)
 {
     if (calc::HasBuff(obj, 34))
         return 100.0f;
@@ -139,7 +138,7 @@ float DamageAbsorb(OBJECT_DATA& obj, const CharacterFigures& fig)
         figure += 20.0f;
     else if (pet.m_Code == 6721 && pet.m_Durability > 0.0f)
         figure += 30.0f;
-    const CItem* mount = calc::RiddenMount(obj, fig);
+    const CItem* mount = calc::RiddenMount(obj);
     if (mount != nullptr && mount->m_Durability > 0.0f)
     {
         if (mount->m_Code == 6659)
@@ -158,7 +157,7 @@ float DamageAbsorb(OBJECT_DATA& obj, const CharacterFigures& fig)
     return figure;
 }
 
-float WingDamageIncrease(OBJECT_DATA& obj, const CharacterFigures& fig)
+float WingDamageIncrease(OBJECT_DATA& obj)
 {
     float figure = 0.0f;
     if (WingsPresent(obj))
@@ -171,7 +170,7 @@ float WingDamageIncrease(OBJECT_DATA& obj, const CharacterFigures& fig)
             ApplyWingAttackIncrease(wings, v);
         figure = static_cast<float>(v - 1000) / 1000.0f * 100.0f;
     }
-    const CItem* mount = calc::RiddenMount(obj, fig);
+    const CItem* mount = calc::RiddenMount(obj);
     if (mount != nullptr && mount->m_Durability > 0.0f)
     {
         if (mount->m_Code == 6659)
@@ -180,37 +179,37 @@ float WingDamageIncrease(OBJECT_DATA& obj, const CharacterFigures& fig)
             figure += 10.0f;
     }
     if (calc::HasBuff(obj, 143))
-        figure += fig.Buff143Attack;
+        figure += obj.MasterEffects.Effect441;
     return figure;
 }
 
-void CalcWindowBlock(OBJECT_DATA& obj, CharacterFigures& fig)
+void CalcWindowBlock(OBJECT_DATA& obj)
 {
-    const MasterFigureValues& m = fig.Master;
+    const MasterFigureValues& m = obj.MasterEffects;
     const CItem& wings = Inv(obj, EQUIP_WINGS);
 
-    fig.StatCriticalRate = static_cast<float>(fig.CriticalDamageRate) + m.Effect366 +
+    obj.StatCriticalRate = static_cast<float>(obj.CriticalDamageRate) + m.Effect366 +
                            static_cast<float>(calc::BuffValue(obj, 148));
     if (calc::HasBuff(obj, 139))
-        fig.StatCriticalRate += fig.Buff139Critical;
+        obj.StatCriticalRate += obj.MasterEffects.Buff139Bonus;
 
-    fig.StatCriticalDamageAdd =
-        static_cast<int16_t>(fig.CriticalDamageAdd + calc::CompanionOption(obj, 1) + calc::BuffValue(obj, 5));
+    obj.StatCriticalDamageAdd =
+        static_cast<int16_t>(obj.CriticalDamageAdd + calc::CompanionOption(obj, 1) + calc::BuffValue(obj, 5));
 
-    fig.StatExcellentRate = static_cast<float>(fig.ExcellentDamageRate) + Positive(m.Effect369);
-    if (calc::HasBuff(obj, 149) && fig.Buff149Excellent > 0.0f)
-        fig.StatExcellentRate += fig.Buff149Excellent;
+    obj.StatExcellentRate = static_cast<float>(obj.ExcellentDamageRate) + Positive(m.Effect369);
+    if (calc::HasBuff(obj, 149) && obj.Buff149Excellent > 0.0f)
+        obj.StatExcellentRate += obj.Buff149Excellent;
     if (ThirdWings(obj, 2))
-        fig.StatExcellentRate += 14.0f;
+        obj.StatExcellentRate += 14.0f;
 
-    fig.StatExcellentDamageAdd = static_cast<int16_t>(fig.ExcellentDamageAdd + calc::CompanionOption(obj, 2));
+    obj.StatExcellentDamageAdd = static_cast<int16_t>(obj.ExcellentDamageAdd + calc::CompanionOption(obj, 2));
 
-    int damageAdd = fig.SocketSum18 + fig.BuffDamageAdd + calc::CompanionOption(obj, 3) + calc::BuffValue(obj, 179);
+    int damageAdd = obj.SocketSum18 + obj.AttackDamageBonus + calc::CompanionOption(obj, 3) + calc::BuffValue(obj, 179);
     if (calc::HasBuff(obj, 217))
         damageAdd += calc::EffectTotal(obj, 92);
     if (calc::HasBuff(obj, 220))
         damageAdd += calc::EffectTotal(obj, 92);
-    fig.StatDamageAdd = static_cast<int16_t>(damageAdd);
+    obj.StatDamageAdd = static_cast<int16_t>(damageAdd);
 
     float ignore = 0.0f;
     if (Present(wings))
@@ -220,50 +219,50 @@ void CalcWindowBlock(OBJECT_DATA& obj, CharacterFigures& fig)
         if ((grade == 13 || grade == 16 || grade == 18) && wings.m_Durability >= 1.0f && ExcellentBit(wings, 1))
             ignore += 5.0f;
     }
-    ignore += static_cast<float>(calc::BuffValue(obj, 129) + fig.SocketSetSum45) + Positive(m.Effect371);
+    ignore += static_cast<float>(calc::BuffValue(obj, 129) + obj.SocketSetSum45) + Positive(m.Effect371);
     if (calc::HasBuff(obj, 219) || calc::HasBuff(obj, 226))
         ignore += static_cast<float>(calc::EffectTotal(obj, 95)) / 100.0f;
-    fig.StatIgnoreDefenseRate = ignore;
+    obj.StatIgnoreDefenseRate = ignore;
 
-    fig.StatDamageDecrease =
-        static_cast<uint8_t>(fig.DamageDecreaseSkill + fig.DamageDecrease + calc::CompanionOption(obj, 4));
-    fig.StatDamageReflect = obj.DamageReflect;
+    obj.StatDamageDecrease =
+        static_cast<uint8_t>(obj.DamageDecreaseSkill + obj.DamageDecrease + calc::CompanionOption(obj, 4));
+    obj.StatDamageReflect = obj.DamageReflect;
 
-    fig.StatLifeRecovery = LifeRecovery(obj, fig);
-    gObjCalcManaRecovery(&obj, fig);
+    obj.StatLifeRecovery = LifeRecovery(obj);
+    gObjCalcManaRecovery(&obj);
 
-    fig.StatStunRate = HandKind(obj, 2) ? Positive(m.Effect354) : 0.0f;
-    fig.StatStunResistance = static_cast<float>(m.StrongMindRate + fig.AccessoryBonus174);
-    fig.StatQuadDamageRate = ThirdWings(obj, 4) ? 14.0f : m.Effect373;
+    obj.StatStunRate = HandKind(obj, 2) ? Positive(m.Effect354) : 0.0f;
+    obj.StatStunResistance = static_cast<float>(m.StrongMindRate + obj.AccessoryBonus174);
+    obj.StatQuadDamageRate = ThirdWings(obj, 4) ? 14.0f : m.Effect373;
 
     const CItem& left = Inv(obj, EQUIP_LEFT_HAND);
-    fig.StatBlockRate = (m.Effect625 > 0.0f && LeftHandShield(obj)) ? static_cast<float>(left.m_BlockingRate * 10)
+    obj.StatBlockRate = (m.Effect625 > 0.0f && LeftHandShield(obj)) ? static_cast<float>(left.m_BlockingRate * 10)
                                                                      : 0.0f;
-    fig.StatDefenseAdd = static_cast<int16_t>(m.Effect626 + fig.SetOption185);
+    obj.StatDefenseAdd = static_cast<int16_t>(m.Effect626 + obj.SetOption185);
 
-    float doubleRate = static_cast<float>(fig.SocketSetSum44) + m.Effect355 + m.Effect370;
+    float doubleRate = static_cast<float>(obj.SocketSetSum44) + m.Effect355 + m.Effect370;
     if (ThirdWings(obj, 1))
         doubleRate += 14.0f;
     if (GradeWings(obj, {17, 20}, 1))
         doubleRate += 4.0f;
     if (Inv(obj, EQUIP_RIGHT_HAND).GetWeaponKind() == 3)
         doubleRate += m.Effect705;
-    fig.StatDoubleDamageRate = doubleRate;
+    obj.StatDoubleDamageRate = doubleRate;
 
-    fig.StatFullManaRate = m.Effect367;
+    obj.StatFullManaRate = m.Effect367;
 
     float fullLife = 0.0f;
     if (GradeWings(obj, {13, 16, 18}, 4) || GradeWings(obj, {15, 21}, 2))
         fullLife = 5.0f;
     else if (GradeWings(obj, {17, 20}, 4))
         fullLife = 4.0f;
-    fig.StatFullLifeRate = fullLife + Positive(m.Effect368);
+    obj.StatFullLifeRate = fullLife + Positive(m.Effect368);
 
-    fig.StatBPRecovery = BPRecovery(obj, fig);
-    fig.StatDamageAbsorb = DamageAbsorb(obj, fig);
-    fig.StatShieldBlockRate = LeftHandShield(obj) ? Positive(m.Effect623) : 0.0f;
+    obj.StatBPRecovery = BPRecovery(obj);
+    obj.StatDamageAbsorb = DamageAbsorb(obj);
+    obj.StatShieldBlockRate = LeftHandShield(obj) ? Positive(m.Effect623) : 0.0f;
     const CItem& right = Inv(obj, EQUIP_RIGHT_HAND);
-    fig.StatParryRate = (Present(right) && right.m_Durability > 0.0f) ? Positive(m.Effect624) : 0.0f;
+    obj.StatParryRate = (Present(right) && right.m_Durability > 0.0f) ? Positive(m.Effect624) : 0.0f;
     // StatLifeGainPerHit and StatShieldGainPerHit stay as the master skills set them: zeroing them here would
     // undo those skills for good, since nothing sets them again before the next hit.
 
@@ -275,13 +274,13 @@ void CalcWindowBlock(OBJECT_DATA& obj, CharacterFigures& fig)
              ((code >= 6180 && code <= 6184) || code == 6187 || code == 6194 || code == 6410 || code == 6412 ||
               code == 6414))
         fullReturn = 5.0f;
-    fig.StatFullReturnRate = fullReturn + m.Effect316;
+    obj.StatFullReturnRate = fullReturn + m.Effect316;
 
-    fig.StatWingDamageIncrease = WingDamageIncrease(obj, fig);
+    obj.StatWingDamageIncrease = WingDamageIncrease(obj);
 
     const int q = (obj.AddShield + obj.MaxShield) / 30;
     const float l = static_cast<float>(q) / 10.0f + 1.0f;
-    fig.StatShieldRecovery = l + l * m.Effect306 / 100.0f;
+    obj.StatShieldRecovery = l + l * m.Effect306 / 100.0f;
 }
 
 int RaiseByFlags(int value, uint8_t ownFlag, const uint8_t (&shared)[2])
@@ -319,26 +318,26 @@ bool gObjHasPentagram(const OBJECT_DATA& obj)
     return (category == 12 && index >= 200 && index <= 220) || (index >= 306 && index <= 310);
 }
 
-void gObjCalcManaRecovery(OBJECT_DATA* obj, CharacterFigures& fig)
+void gObjCalcManaRecovery(OBJECT_DATA* obj)
 {
     if (obj == nullptr)
         return;
     const double mana = obj->AddMana + obj->MaxMana;
     float f = 0.037f;
-    if (fig.Master.Effect303 > 0.0f)
-        f += fig.Master.Effect303 / 100.0f;
+    if (obj->MasterEffects.Effect303 > 0.0f)
+        f += obj->MasterEffects.Effect303 / 100.0f;
     double figure = f * mana;
-    if (fig.ManaRecoveryAdd != 0)
-        figure += fig.ManaRecoveryAdd;
-    fig.StatManaRecovery = static_cast<float>(std::min(mana, figure));
+    if (obj->ManaRecoveryAdd != 0)
+        figure += obj->ManaRecoveryAdd;
+    obj->StatManaRecovery = static_cast<float>(std::min(mana, figure));
 }
 
-void gObjCalcElementalStats(OBJECT_DATA* obj, CharacterFigures& fig)
+void gObjCalcElementalStats(OBJECT_DATA* obj)
 {
     if (obj == nullptr)
         return;
     OBJECT_DATA& o = *obj;
-    const PentagramFigures& p = fig.Pentagram;
+    const PentagramFigures& p = o.Pentagram;
     const bool pentagram = gObjHasPentagram(o);
     const CItem& item = Inv(o, EQUIP_PENTAGRAM);
     const int S = o.Strength;
@@ -346,7 +345,7 @@ void gObjCalcElementalStats(OBJECT_DATA* obj, CharacterFigures& fig)
     const int V = o.Vitality;
     const int E = o.Energy;
 
-    // 1. Attack, PvM (kind 2) then PvP (kind 1).
+    // Attack, against monsters (kind 2) then users (kind 1).
     for (int kind : {2, 1})
     {
         const bool attacks = pentagram && item.m_Valid != 0;
@@ -393,20 +392,20 @@ void gObjCalcElementalStats(OBJECT_DATA* obj, CharacterFigures& fig)
         }
         const int flat = p.FlatAttack[0] + KindValue(p.AttackKind, kind) + p.FlatAttack[1] + p.FlatAttack[2] +
                          calc::CompanionOption(o, 5);
-        (kind == 2 ? fig.ElementalAttackMinPvM : fig.ElementalAttackMinPvP) = lo + flat;
-        (kind == 2 ? fig.ElementalAttackMaxPvM : fig.ElementalAttackMaxPvP) = hi + flat;
+        (kind == 2 ? o.ElementalAttackMinPvM : o.ElementalAttackMinPvP) = lo + flat;
+        (kind == 2 ? o.ElementalAttackMaxPvM : o.ElementalAttackMaxPvP) = hi + flat;
     }
 
-    // 2. Attack rate.
-    int base = (o.Strength + fig.AddStrength) / 4 + ((o.Dexterity + fig.AddDexterity) / 2) * 3 +
+    // Attack rate.
+    int base = (o.Strength + o.AddStrength) / 4 + ((o.Dexterity + o.AddDexterity) / 2) * 3 +
                calc::LevelAndMaster(o) * 5;
     base += base * p.AttackSuccessPercent / 100;
     const int flatSuccess = p.FlatSuccess[0] + p.FlatSuccess[1];
-    fig.ElementalAttackRatePvP = base + (p.AttackGroup[1].Selector == 1 ? p.SuccessAgainstKind : 0) + flatSuccess;
-    fig.ElementalAttackRatePvM = base + (p.AttackGroup[1].Selector == 2 ? p.SuccessAgainstKind : 0) + flatSuccess;
+    o.ElementalAttackRatePvP = base + (p.AttackGroup[1].Selector == 1 ? p.SuccessAgainstKind : 0) + flatSuccess;
+    o.ElementalAttackRatePvM = base + (p.AttackGroup[1].Selector == 2 ? p.SuccessAgainstKind : 0) + flatSuccess;
     const bool boosted = calc::HasBuff(o, 245);
     const int weakened = calc::BuffValue(o, 242);
-    for (int* rate : {&fig.ElementalAttackRatePvP, &fig.ElementalAttackRatePvM})
+    for (int* rate : {&o.ElementalAttackRatePvP, &o.ElementalAttackRatePvM})
     {
         if (boosted)
             *rate = static_cast<int>(*rate * 1.5);
@@ -414,7 +413,7 @@ void gObjCalcElementalStats(OBJECT_DATA* obj, CharacterFigures& fig)
             *rate -= *rate * weakened / 100;
     }
 
-    // 3. Defence.
+    // Defence.
     int pdef = pentagram ? RaiseByFlags(item.m_Defense, p.DefenseFlag, p.SharedFlag) : 0;
     int c = 0;
     switch (o.Class)
@@ -449,12 +448,12 @@ void gObjCalcElementalStats(OBJECT_DATA* obj, CharacterFigures& fig)
         const int figure = pdef + c + p.FlatDefense[0] + KindValue(p.DefenseKind, kind) + doubled + p.FlatDefense[1] +
                            p.FlatDefense[2];
         if (kind == 2)
-            fig.ElementalDefensePvM = figure + calc::CompanionOption(o, 7);
+            o.ElementalDefensePvM = figure + calc::CompanionOption(o, 7);
         else
-            fig.ElementalDefensePvP = figure + calc::CompanionOption(o, 8);
+            o.ElementalDefensePvP = figure + calc::CompanionOption(o, 8);
     }
 
-    // 4. Defence rate.
+    // Defence rate.
     int rate = 0;
     if (o.Class == 2 || o.Class == 5 || o.Class == 7)
         rate = D / 4;
@@ -466,12 +465,12 @@ void gObjCalcElementalStats(OBJECT_DATA* obj, CharacterFigures& fig)
         rate = D / 3;
     rate += rate * p.DefenseSuccessPercent / 100;
     const int flatDefenseSuccess = p.FlatDefenseSuccess[0] + p.FlatDefenseSuccess[1];
-    fig.ElementalDefenseRatePvP =
+    o.ElementalDefenseRatePvP =
         rate + (p.DefenseGroup[1].Selector == 1 ? p.DefenseSuccessAgainstKind : 0) + flatDefenseSuccess;
-    fig.ElementalDefenseRatePvM =
+    o.ElementalDefenseRatePvM =
         rate + (p.DefenseGroup[1].Selector == 2 ? p.DefenseSuccessAgainstKind : 0) + flatDefenseSuccess;
 
-    // 5. Damage percent.
+    // Damage percent.
     const int percent = p.AttackPercentByGroup;
     int a = (p.AttackGroup[0].Selector == 1 && percent > 0) ? percent / 100 : 0;
     int b = (p.AttackGroup[1].Selector == 2 && percent > 0) ? percent / 100 : 0;
@@ -481,30 +480,23 @@ void gObjCalcElementalStats(OBJECT_DATA* obj, CharacterFigures& fig)
         a = a * g / 100 + 2 * a;
         b = b * g / 100 + 2 * b;
     }
-    fig.ElementalDamagePercentPvP = a;
-    fig.ElementalDamagePercentPvM = b;
+    o.ElementalDamagePercentPvP = a;
+    o.ElementalDamagePercentPvM = b;
 
-    // 6. Absorb percent: never above 0.
+    // Absorb percent: never above 0.
     for (int kind : {1, 2})
     {
         int x = p.DefenseGroup[0].Selector == kind ? -(p.AbsorbAgainstKind / 100) : 0;
         if (p.GeneralAbsorbPercent >= 1)
             x = x - x * p.GeneralAbsorbPercent / 100;
-        (kind == 1 ? fig.ElementalAbsorbPercentPvP : fig.ElementalAbsorbPercentPvM) = x;
+        (kind == 1 ? o.ElementalAbsorbPercentPvP : o.ElementalAbsorbPercentPvM) = x;
     }
 }
 
 void gObjCalcDerivedStats(OBJECT_DATA* obj, uint8_t mode)
 {
-    CharacterFigures fig;
-    // TODO(build): the figures come from the object and per-user records once they hold them
-    gObjCalcDerivedStats(obj, fig, mode);
-}
-
-void gObjCalcDerivedStats(OBJECT_DATA* obj, CharacterFigures& fig, uint8_t mode)
-{
     if (obj == nullptr || mode != 0)
         return;
-    CalcWindowBlock(*obj, fig);
-    gObjCalcElementalStats(obj, fig);
+    CalcWindowBlock(*obj);
+    gObjCalcElementalStats(obj);
 }

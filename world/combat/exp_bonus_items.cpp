@@ -44,13 +44,6 @@ int gObjGetExpBonusScale(int percent)
 
 void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* experience, int eventReward)
 {
-    // TODO(build): the user's RidePosition of the object record
-    gObjApplyExpBonusItems(user, killed, experience, eventReward, 0);
-}
-
-void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* experience, int eventReward,
-                            int ridePosition)
-{
     if (user == nullptr || experience == nullptr)
         return;
     OBJECT_DATA& u = *user;
@@ -119,6 +112,7 @@ void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* ex
         e += 30 + calc::BuffValue(u, 112) * n;
     }
     const int q = gObjGetExpBonusScale(e);
+    const int ridePosition = u.RidePetSlot;
     if (items && ridePosition != 0)
     {
         const CItem& mount = calc::Inv(u, ridePosition);

@@ -7,8 +7,5 @@ struct OBJECT_DATA;
 
 // killed may be null. eventReward 1 (chaos castle and devil square ground rewards) counts no items.
 void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* experience, int eventReward);
-// The same with the user's ride position (0: no mount).
-void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* experience, int eventReward,
-                            int ridePosition);
 // The step factor: 100 up to 100 %, then 10 more for every further 50 %, 250 from 801 %.
 int gObjGetExpBonusScale(int percent);

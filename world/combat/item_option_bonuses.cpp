@@ -23,7 +23,7 @@ bool IsShieldCode(int code)
 }
 
 // Extended excellent options ride in the first three socket bytes of items that have no sockets.
-void ApplyExtendedOptions(OBJECT_DATA& obj, CharacterFigures& fig, const CItem& item)
+void ApplyExtendedOptions(OBJECT_DATA& obj, const CItem& item)
 {
     const ITEM_ATTRIBUTE& attr = ItemAttribute[item.m_Code];
     const int category = ItemCategory(item.m_Code);
@@ -34,36 +34,36 @@ void ApplyExtendedOptions(OBJECT_DATA& obj, CharacterFigures& fig, const CItem& 
     for (int i = 0; i < 3; ++i)
     {
         if (item.m_Socket[i] != 255)
-            gObjApplyMasteryItemOption(&obj, fig, item, attr.KindA, item.m_Socket[i]);
+            gObjApplyMasteryItemOption(&obj, item, attr.KindA, item.m_Socket[i]);
     }
 }
 
 // L / 20 or 2 %, to the pair a weapon-part item feeds.
-void AddWeaponPart(CharacterFigures& fig, int position, const CItem& item, bool percent, int l20)
+void AddWeaponExcellent(OBJECT_DATA& obj, int position, const CItem& item, bool percent, int l20)
 {
     auto raise = [&](int& figure) { figure = percent ? calc::AddPercent(figure, 2) : figure + l20; };
     if (IsMagicItem(item.m_Code))
     {
-        raise(fig.MagicDamageMax);
-        raise(fig.MagicDamageMin);
+        raise(obj.MagicDamageMax);
+        raise(obj.MagicDamageMin);
         return;
     }
     if (position == EQUIP_RIGHT_HAND || position == EQUIP_PENDANT)
     {
-        raise(fig.DamageRightMin);
-        raise(fig.DamageRightMax);
+        raise(obj.DamageRightMin);
+        raise(obj.DamageRightMax);
     }
     if (position == EQUIP_LEFT_HAND || position == EQUIP_PENDANT)
     {
         if (item.GetWeaponKind() == 13)
         {
-            raise(fig.DamageRightMin);
-            raise(fig.DamageRightMax);
+            raise(obj.DamageRightMin);
+            raise(obj.DamageRightMax);
         }
         else
         {
-            raise(fig.DamageLeftMin);
-            raise(fig.DamageLeftMax);
+            raise(obj.DamageLeftMin);
+            raise(obj.DamageLeftMax);
         }
     }
 }
@@ -106,14 +106,14 @@ void SendItemRemoved(OBJECT_DATA& obj, int position)
 }
 }
 
-void gObjCalcAccessoryBonuses(OBJECT_DATA* obj, CharacterFigures& fig)
+void gObjCalcAccessoryBonuses(OBJECT_DATA* obj)
 {
     if (obj == nullptr)
     {
         return;
     }
-    int32_t* counters[6] = {&fig.AccessoryBonus171, &fig.AccessoryBonus172, &fig.AccessoryBonus173,
-                            &fig.AccessoryBonus174, &fig.AccessoryBonus175, &fig.AccessoryBonus176};
+    int32_t* counters[6] = {&obj->AccessoryBonus171, &obj->AccessoryBonus172, &obj->AccessoryBonus173,
+                            &obj->AccessoryBonus174, &obj->AccessoryBonus175, &obj->AccessoryBonus176};
     for (int pos : {EQUIP_PENDANT, EQUIP_RING1, EQUIP_RING2})
     {
         const CItem& item = calc::Inv(*obj, pos);
@@ -124,7 +124,7 @@ void gObjCalcAccessoryBonuses(OBJECT_DATA* obj, CharacterFigures& fig)
     }
 }
 
-void gObjCalcExcellentOptions(OBJECT_DATA* obj, CharacterFigures& fig)
+void gObjCalcExcellentOptions(OBJECT_DATA* obj)
 {
     if (obj == nullptr)
     {
@@ -141,21 +141,21 @@ void gObjCalcExcellentOptions(OBJECT_DATA* obj, CharacterFigures& fig)
         const int x = item.m_Excellent;
         const bool socket = calc::IsSocketItem(item);
         if ((x & 0x10) && !socket)
-            AddWeaponPart(fig, pos, item, false, l20);
+            AddWeaponExcellent(o, pos, item, false, l20);
         if ((x & 0x08) && !socket)
-            AddWeaponPart(fig, pos, item, true, 0);
+            AddWeaponExcellent(o, pos, item, true, 0);
         if ((x & 0x20) && !socket)
-            fig.ExcellentDamageRate += 10;
+            o.ExcellentDamageRate += 10;
         if ((x & 0x04) && !socket)
         {
             o.AttackSpeed += 7;
-            fig.MagicSpeed += 7;
+            o.MagicSpeed += 7;
         }
         if (x & 0x02)
-            fig.LifeOnKill += 8;
+            o.LifeOnKill += 8;
         if ((x & 0x01) && !socket)
-            fig.ManaOnKill += 8;
-        ApplyExtendedOptions(o, fig, item);
+            o.ManaOnKill += 8;
+        ApplyExtendedOptions(o, item);
     }
 
     int armour[10] = {EQUIP_HELM, EQUIP_ARMOUR, EQUIP_PANTS, EQUIP_GLOVES, EQUIP_BOOTS,
@@ -179,18 +179,18 @@ void gObjCalcExcellentOptions(OBJECT_DATA* obj, CharacterFigures& fig)
         if ((x & 0x10) && !socket)
             o.AddMana += static_cast<int16_t>(static_cast<int>(4 * o.MaxMana / 100));
         if ((x & 0x02) && !socket)
-            fig.DefenseSuccessRatePvM += fig.DefenseSuccessRatePvM * 10 / 100;
+            o.DefenseSuccessRatePvM += o.DefenseSuccessRatePvM * 10 / 100;
         if ((x & 0x01) && !socket)
-            fig.MonsterZenBonus = static_cast<int16_t>(fig.MonsterZenBonus + 30);
+            o.MonsterZenBonus = static_cast<int16_t>(o.MonsterZenBonus + 30);
         if ((x & 0x08) && !socket)
-            fig.DamageDecrease = static_cast<uint8_t>(fig.DamageDecrease + 4);
+            o.DamageDecrease = static_cast<uint8_t>(o.DamageDecrease + 4);
         if ((x & 0x04) && !socket)
             o.DamageReflect = static_cast<uint8_t>(o.DamageReflect + 5);
-        ApplyExtendedOptions(o, fig, item);
+        ApplyExtendedOptions(o, item);
     }
 }
 
-void gObjApplyMasteryItemOption(OBJECT_DATA* obj, CharacterFigures& fig, const CItem& item, int kindA, int option)
+void gObjApplyMasteryItemOption(OBJECT_DATA* obj, const CItem& item, int kindA, int option)
 {
     if (obj == nullptr || option < 6 || !IsValidItemCode(item.m_Code))
     {
@@ -215,13 +215,13 @@ void gObjApplyMasteryItemOption(OBJECT_DATA* obj, CharacterFigures& fig, const C
         };
         if (attackKind && (option == 6 || option == 7))
         {
-            for (int* figure : {&fig.DamageRightMin, &fig.DamageRightMax, &fig.DamageLeftMin, &fig.DamageLeftMax,
-                                &fig.MagicDamageMin, &fig.MagicDamageMax})
+            for (int* figure : {&o.DamageRightMin, &o.DamageRightMax, &o.DamageLeftMin, &o.DamageLeftMax,
+                                &o.MagicDamageMin, &o.MagicDamageMax})
                 add(*figure);
             if (option == 7)
             {
-                add(fig.CurseDamageMin);
-                add(fig.CurseDamageMax);
+                add(o.CurseDamageMin);
+                add(o.CurseDamageMax);
             }
         }
         else if (defenseKind && option == 6)
@@ -230,9 +230,9 @@ void gObjApplyMasteryItemOption(OBJECT_DATA* obj, CharacterFigures& fig, const C
             add(o.AddMana);
         else if (defenseKind && option == 8)
         {
-            int decrease = fig.DamageDecreaseSkill;
+            int decrease = o.DamageDecreaseSkill;
             add(decrease);
-            fig.DamageDecreaseSkill = static_cast<uint8_t>(decrease);
+            o.DamageDecreaseSkill = static_cast<uint8_t>(decrease);
         }
         else if (defenseKind && option == 9)
         {
@@ -244,12 +244,12 @@ void gObjApplyMasteryItemOption(OBJECT_DATA* obj, CharacterFigures& fig, const C
                 if (calc::Inv(o, EQUIP_LEFT_HAND).m_Code == code)
                     value = v;
             }
-            fig.MasteryShieldValue = static_cast<int16_t>(fig.MasteryShieldValue + value);
+            o.MasteryShieldValue = static_cast<int16_t>(o.MasteryShieldValue + value);
         }
     }
 }
 
-void gObjApplyJewelryItemBonuses(OBJECT_DATA* obj, CharacterFigures& fig)
+void gObjApplyJewelryItemBonuses(OBJECT_DATA* obj)
 {
     if (obj == nullptr)
     {
@@ -263,7 +263,7 @@ void gObjApplyJewelryItemBonuses(OBJECT_DATA* obj, CharacterFigures& fig)
             continue;
         const int code = item.m_Code;
         if (code >= 6765 && code <= 6771)
-            fig.LifeRegenBonus = static_cast<uint8_t>(fig.LifeRegenBonus + 3);
+            o.LifeRegenBonus = static_cast<uint8_t>(o.LifeRegenBonus + 3);
         switch (code)
         {
         case 6765:
@@ -273,24 +273,24 @@ void gObjApplyJewelryItemBonuses(OBJECT_DATA* obj, CharacterFigures& fig)
             o.AddLife += static_cast<int16_t>(static_cast<int>(o.MaxLife * 4 / 100));
             break;
         case 6767:
-            fig.MonsterZenBonus = static_cast<int16_t>(fig.MonsterZenBonus + 30);
+            o.MonsterZenBonus = static_cast<int16_t>(o.MonsterZenBonus + 30);
             break;
         case 6768:
-            fig.DamageDecrease = static_cast<uint8_t>(fig.DamageDecrease + 4);
+            o.DamageDecrease = static_cast<uint8_t>(o.DamageDecrease + 4);
             break;
         case 6769:
         case 6785:
-            fig.ExcellentDamageRate += 10;
+            o.ExcellentDamageRate += 10;
             break;
         case 6770:
             o.AttackSpeed += 7;
-            fig.MagicSpeed += 7;
+            o.MagicSpeed += 7;
             break;
         case 6771:
-            fig.ManaOnKill += 1;
+            o.ManaOnKill += 1;
             break;
         case 6784:
-            fig.CriticalDamageRate += 10;
+            o.CriticalDamageRate += 10;
             break;
         case 6786:
             o.AddLife += 50;
@@ -312,7 +312,7 @@ void gObjApplyJewelryItemBonuses(OBJECT_DATA* obj, CharacterFigures& fig)
     }
 }
 
-void gObjApplyMasterWeaponPassives(OBJECT_DATA* obj, CharacterFigures& fig)
+void gObjApplyMasterWeaponPassives(OBJECT_DATA* obj)
 {
     if (obj == nullptr || obj->Type != OBJ_USER)
     {
@@ -323,13 +323,13 @@ void gObjApplyMasterWeaponPassives(OBJECT_DATA* obj, CharacterFigures& fig)
     const int leftKind = calc::Inv(o, EQUIP_LEFT_HAND).GetWeaponKind();
     for (size_t i = 0; i < kWeaponValueRows.size(); ++i)
     {
-        float& value = fig.Master.WeaponValues[i];
+        float& value = o.MasterEffects.WeaponValues[i];
         if (value <= 0.0f)
             continue;
         const WeaponValueRow& row = kWeaponValueRows[i];
         if (row.Action == WA_MOUNT_DEFENSE)
         {
-            const CItem* mount = calc::RiddenMount(o, fig);
+            const CItem* mount = calc::RiddenMount(o);
             if (mount != nullptr && mount->m_Code == 6660)
                 o.Defense = calc::AddFloat(o.Defense, value);
             continue;
@@ -345,8 +345,8 @@ void gObjApplyMasterWeaponPassives(OBJECT_DATA* obj, CharacterFigures& fig)
         case WA_MAGIC:
             if (held)
             {
-                fig.MagicDamageMin = calc::AddFloat(fig.MagicDamageMin, value);
-                fig.MagicDamageMax = calc::AddFloat(fig.MagicDamageMax, value);
+                o.MagicDamageMin = calc::AddFloat(o.MagicDamageMin, value);
+                o.MagicDamageMax = calc::AddFloat(o.MagicDamageMax, value);
             }
             break;
         case WA_DEFENSE:
@@ -358,14 +358,14 @@ void gObjApplyMasterWeaponPassives(OBJECT_DATA* obj, CharacterFigures& fig)
             if (held)
             {
                 o.AttackSpeed = calc::AddFloat(o.AttackSpeed, value);
-                fig.MagicSpeed = calc::AddFloat(fig.MagicSpeed, value);
+                o.MagicSpeed = calc::AddFloat(o.MagicSpeed, value);
             }
             break;
         case WA_CURSE:
             if (held)
             {
-                fig.CurseDamageMin = calc::AddFloat(fig.CurseDamageMin, value);
-                fig.CurseDamageMax = calc::AddFloat(fig.CurseDamageMax, value);
+                o.CurseDamageMin = calc::AddFloat(o.CurseDamageMin, value);
+                o.CurseDamageMax = calc::AddFloat(o.CurseDamageMax, value);
             }
             break;
         case WA_MOUNT_DEFENSE:
@@ -375,21 +375,21 @@ void gObjApplyMasterWeaponPassives(OBJECT_DATA* obj, CharacterFigures& fig)
 
     const CItem& wings = calc::Inv(o, EQUIP_WINGS);
     const bool validWings = calc::Present(wings) && wings.m_Valid == 1;
-    if (fig.Master.Wing > 0.0f)
+    if (o.MasterEffects.Wing > 0.0f)
     {
         if (validWings && (o.Class == 0 || o.Class == 3 || o.Class == 5))
         {
-            fig.MagicDamageMin = calc::AddFloat(fig.MagicDamageMin, fig.Master.Wing);
-            fig.MagicDamageMax = calc::AddFloat(fig.MagicDamageMax, fig.Master.Wing);
+            o.MagicDamageMin = calc::AddFloat(o.MagicDamageMin, o.MasterEffects.Wing);
+            o.MagicDamageMax = calc::AddFloat(o.MagicDamageMax, o.MasterEffects.Wing);
             if (o.Class == 5)
             {
-                fig.CurseDamageMin = calc::AddFloat(fig.CurseDamageMin, fig.Master.Wing);
-                fig.CurseDamageMax = calc::AddFloat(fig.CurseDamageMax, fig.Master.Wing);
+                o.CurseDamageMin = calc::AddFloat(o.CurseDamageMin, o.MasterEffects.Wing);
+                o.CurseDamageMax = calc::AddFloat(o.CurseDamageMax, o.MasterEffects.Wing);
             }
         }
         else if (!validWings && ((o.Class >= 1 && o.Class <= 4) || o.Class == 6))
         {
-            fig.Master.Wing = 0.0f;
+            o.MasterEffects.Wing = 0.0f;
         }
     }
 }

@@ -5,13 +5,12 @@
 
 class CItem;
 struct OBJECT_DATA;
-struct CharacterFigures;
 
-void gObjCalcAccessoryBonuses(OBJECT_DATA* obj, CharacterFigures& fig);
-void gObjCalcExcellentOptions(OBJECT_DATA* obj, CharacterFigures& fig);
-void gObjApplyMasteryItemOption(OBJECT_DATA* obj, CharacterFigures& fig, const CItem& item, int kindA, int option);
-void gObjApplyJewelryItemBonuses(OBJECT_DATA* obj, CharacterFigures& fig);
-void gObjApplyMasterWeaponPassives(OBJECT_DATA* obj, CharacterFigures& fig);
+void gObjCalcAccessoryBonuses(OBJECT_DATA* obj);
+void gObjCalcExcellentOptions(OBJECT_DATA* obj);
+void gObjApplyMasteryItemOption(OBJECT_DATA* obj, const CItem& item, int kindA, int option);
+void gObjApplyJewelryItemBonuses(OBJECT_DATA* obj);
+void gObjApplyMasterWeaponPassives(OBJECT_DATA* obj);
 
 // The positions of the expired period items (both period bits set): the bag and boxes 12-236 first, then
 // the equipment 0-11. The recalculation removes them once its pass is over.

@@ -7,6 +7,7 @@
 #include "world/combat/shield_bp_maxima.h"
 #include "world/items/item_attribute.h"
 #include "world/items/set_item.h"
+#include "world/objects/user_data.h"
 
 #include <cstring>
 
@@ -14,7 +15,7 @@
 namespace
 {
 constexpr int kOptionBase = 160;
-constexpr int kClassBoundPartOption = 184;
+constexpr int kClassBoundTierOption = 184;
 constexpr int kClassBoundFullOption = 188;
 
 int SetOptionTableIndex(const CItem& item, int setBits)
@@ -31,22 +32,23 @@ int HandGroup(int code)
     return 0;
 }
 
-// A counted set piece of S2.
+// A set piece that counts for its set.
 bool IsCountedSetPiece(const CItem& item)
 {
     return item.m_Durability > 0.0f && item.m_Code >= 0 && !calc::IsSocketItem(item) && item.GetSetTypeBits() != 0 &&
            item.m_Valid != 0 && SetOptionTableIndex(item, item.GetSetTypeBits()) != -1;
 }
 
-void AddDexterity(OBJECT_DATA& /*obj*/, CharacterFigures& fig, int value)
+void AddDexterity(OBJECT_DATA& obj, int value)
 {
+    obj.AddDexterity += value;
     // The anti-hack speed check reads when dexterity last changed.
-    fig.AddDexterity += value;
-    fig.DexterityChangeTick = GetTickCount();
+    if (obj.lpUserData != nullptr)
+        obj.lpUserData->DexterityChangeTick = GetTickCount();
 }
 
 // Applies every option of the sets in the list with the given adder.
-template <class Adder> void ApplySetList(OBJECT_DATA& obj, CharacterFigures& fig, const int* sets, const int* counts,
+template <class Adder> void ApplySetList(OBJECT_DATA& obj, const int* sets, const int* counts,
                                          int n, bool logNames, Adder add)
 {
     for (int s = 0; s < n; ++s)
@@ -71,11 +73,11 @@ template <class Adder> void ApplySetList(OBJECT_DATA& obj, CharacterFigures& fig
                 if (i < 6)
                 {
                     for (int k = 0; k < 2; ++k)
-                        add(number(entry->TierOptionIndex[i][k], kClassBoundPartOption), entry->TierOptionValue[i][k]);
+                        add(number(entry->TierOptionIndex[i][k], kClassBoundTierOption), entry->TierOptionValue[i][k]);
                 }
                 else if (i < 8)
                 {
-                    add(number(entry->SpecialOptionIndex[i - 6], kClassBoundPartOption),
+                    add(number(entry->SpecialOptionIndex[i - 6], kClassBoundTierOption),
                         entry->SpecialOptionValue[i - 6]);
                 }
             }
@@ -83,7 +85,7 @@ template <class Adder> void ApplySetList(OBJECT_DATA& obj, CharacterFigures& fig
         const int optionCount = entry != nullptr ? entry->OptionCount : 0;
         if (optionCount < pieces)
         {
-            fig.FullSetActive = 1;
+            obj.FullSetActive = 1;
             if (entry != nullptr && entry->Loaded != 0)
             {
                 for (int k = 0; k < 5; ++k)
@@ -99,7 +101,7 @@ template <class T> void Wrap(T& field, int add)
 }
 }
 
-void gObjCalcSetItemStatBonus(OBJECT_DATA* obj, CharacterFigures& fig)
+void gObjCalcSetItemStatBonus(OBJECT_DATA* obj)
 {
     if (obj == nullptr || obj->Type != OBJ_USER)
     {
@@ -116,19 +118,19 @@ void gObjCalcSetItemStatBonus(OBJECT_DATA* obj, CharacterFigures& fig)
         const int attribute = ItemAttribute[item.m_Code].SetAttribute;
         const bool all = attribute == 6;
         if (attribute == 1 || all)
-            item.AddSetStatOption(fig.AddStrength, 196);
+            item.AddSetStatOption(obj->AddStrength, 196);
         if (attribute == 2 || all)
         {
             int added = 0;
             item.AddSetStatOption(added, 197);
-            AddDexterity(*obj, fig, added);
+            AddDexterity(*obj, added);
         }
         if (attribute == 3 || all)
-            item.AddSetStatOption(fig.AddEnergy, 198);
+            item.AddSetStatOption(obj->AddEnergy, 198);
         if (attribute == 4 || all)
-            item.AddSetStatOption(fig.AddVitality, 199);
+            item.AddSetStatOption(obj->AddVitality, 199);
         if (attribute == 5 || all)
-            item.AddSetStatOption(fig.AddLeadership, 200);
+            item.AddSetStatOption(obj->AddLeadership, 200);
     }
 }
 
@@ -170,7 +172,7 @@ void gObjGetEquippedSetCounts(OBJECT_DATA* obj, int* setIndexes, int* counts, in
     }
 }
 
-void gObjCalcSetItemOptions(OBJECT_DATA* obj, CharacterFigures& fig)
+void gObjCalcSetItemOptions(OBJECT_DATA* obj)
 {
     if (obj == nullptr)
     {
@@ -181,13 +183,13 @@ void gObjCalcSetItemOptions(OBJECT_DATA* obj, CharacterFigures& fig)
     int n = 0;
     gObjGetEquippedSetCounts(obj, sets, counts, &n);
     // Stat options first, so that they count before the requirement check and every other option.
-    ApplySetList(*obj, fig, sets, counts, n, false,
-                 [&](int option, int value) { gObjAddSetStatOption(obj, fig, option, value); });
-    ApplySetList(*obj, fig, sets, counts, n, true,
-                 [&](int option, int value) { gObjAddSetOption(obj, fig, option, value); });
+    ApplySetList(*obj, sets, counts, n, false,
+                 [&](int option, int value) { gObjAddSetStatOption(obj, option, value); });
+    ApplySetList(*obj, sets, counts, n, true,
+                 [&](int option, int value) { gObjAddSetOption(obj, option, value); });
 }
 
-void gObjAddSetStatOption(OBJECT_DATA* obj, CharacterFigures& fig, int option, int value)
+void gObjAddSetStatOption(OBJECT_DATA* obj, int option, int value)
 {
     if (obj == nullptr || obj->Type != OBJ_USER)
     {
@@ -196,31 +198,32 @@ void gObjAddSetStatOption(OBJECT_DATA* obj, CharacterFigures& fig, int option, i
     switch (option)
     {
     case 160:
-        fig.AddStrength += value;
+        obj->AddStrength += value;
         break;
     case 161:
-        AddDexterity(*obj, fig, value);
+        AddDexterity(*obj, value);
         break;
     case 162:
-        fig.AddEnergy += value;
+        obj->AddEnergy += value;
         break;
     case 163:
-        fig.AddVitality += value;
+        obj->AddVitality += value;
         break;
     case 164:
-        fig.AddLeadership += value;
+        obj->AddLeadership += value;
         break;
     default:
         break;
     }
 }
 
-void gObjAddSetOption(OBJECT_DATA* obj, CharacterFigures& fig, int option, int value)
+void gObjAddSetOption(OBJECT_DATA* obj, int option, int value)
 {
-    if (obj == nullptr || option == -1)
+    if (obj == nullptr || obj->lpUserData == nullptr || option == -1)
     {
         return;
     }
+    USER_DATA& user = *obj->lpUserData;
     if (value <= 0)
     {
         // Also keeps the divided options below from dividing by 0.
@@ -232,22 +235,22 @@ void gObjAddSetOption(OBJECT_DATA* obj, CharacterFigures& fig, int option, int v
     {
     case 165:
     case 186:
-        Wrap(fig.SetDamageMin, value);
+        Wrap(user.SetDamageMin, value);
         break;
     case 166:
-        Wrap(fig.SetDamageMax, value);
+        Wrap(user.SetDamageMax, value);
         break;
     case 167:
-        Wrap(fig.SetMagicPercent, value);
+        Wrap(user.SetMagicPercent, value);
         break;
     case 168:
-        Wrap(fig.SetOption168, value);
+        Wrap(user.SetOption168, value);
         break;
     case 169:
-        Wrap(fig.SetOption169, value);
+        Wrap(obj->SetOption169, value);
         break;
     case 170:
-        Wrap(fig.SetDefense, value);
+        Wrap(user.SetDefense, value);
         break;
     case 171:
         obj->AddLife += value;
@@ -259,121 +262,117 @@ void gObjAddSetOption(OBJECT_DATA* obj, CharacterFigures& fig, int option, int v
         obj->AddBP += value;
         break;
     case 174:
-        Wrap(fig.SocketSum26, value);
+        Wrap(user.SocketSum26, value);
         break;
     case 175:
-        Wrap(fig.SetOption175, value);
+        Wrap(obj->SetOption175, value);
         break;
     case 176:
-        Wrap(fig.CriticalDamageAdd, value);
+        Wrap(obj->CriticalDamageAdd, value);
         break;
     case 177:
-        Wrap(fig.SetOption177, value);
+        Wrap(obj->SetOption177, value);
         break;
     case 178:
-        Wrap(fig.ExcellentDamageAdd, value);
+        Wrap(obj->ExcellentDamageAdd, value);
         break;
     case 179:
-        Wrap(fig.SocketSum18, value);
+        Wrap(obj->SocketSum18, value);
         break;
     case 180:
-        Wrap(fig.SocketSetSum44, value);
+        Wrap(obj->SocketSetSum44, value);
         break;
     case 181:
-        Wrap(fig.SocketSetSum45, value);
+        Wrap(obj->SocketSetSum45, value);
         break;
     case 182:
-        fig.SetShieldDefense += static_cast<float>(value);
+        user.SetShieldDefense += static_cast<float>(value);
         break;
     case 183:
-        Wrap(fig.SetOption183, value);
+        Wrap(obj->SetOption183, value);
         break;
     case 184:
-        fig.AddStrength += value;
-        AddDexterity(*obj, fig, value);
-        fig.AddEnergy += value;
-        fig.AddVitality += value;
-        fig.AddLeadership += value;
+        obj->AddStrength += value;
+        AddDexterity(*obj, value);
+        obj->AddEnergy += value;
+        obj->AddVitality += value;
+        obj->AddLeadership += value;
         break;
     case 185:
-        Wrap(fig.SetOption185, value);
+        Wrap(obj->SetOption185, value);
         break;
     case 187:
-        Wrap(fig.SetMagic, value);
+        Wrap(user.SetMagic, value);
         break;
     case 188:
-        Wrap(fig.SetOption188, value);
+        Wrap(user.SetOption188, value);
         break;
     case 189:
-        Wrap(fig.SetOption189, value);
+        Wrap(user.SetOption189, value);
         break;
     case 190:
-        Wrap(fig.SetOption190, value);
+        Wrap(user.SetOption190, value);
         break;
     case 243:
-        Wrap(fig.SetDamage, (obj->Strength + fig.AddStrength) / value);
+        Wrap(user.SetDamage, (obj->Strength + obj->AddStrength) / value);
         break;
     case 244:
-        Wrap(fig.SetDamage, (obj->Dexterity + fig.AddDexterity) / value);
+        Wrap(user.SetDamage, (obj->Dexterity + obj->AddDexterity) / value);
         break;
     case 245:
         // The base dexterity counts whole; only the added part is divided.
-        Wrap(fig.SetDefense, obj->Dexterity + fig.AddDexterity / value);
+        Wrap(user.SetDefense, obj->Dexterity + obj->AddDexterity / value);
         break;
     case 246:
-        Wrap(fig.SetDefense, (obj->Vitality + fig.AddVitality) / value);
+        Wrap(user.SetDefense, (obj->Vitality + obj->AddVitality) / value);
         break;
     case 247:
-        Wrap(fig.SetMagicPercent, (obj->Energy + fig.AddEnergy) / value);
+        Wrap(user.SetMagicPercent, (obj->Energy + obj->AddEnergy) / value);
         break;
     case 248:
     case 254:
-        Wrap(fig.AddResistance[2], value);
+        Wrap(obj->AddResistance[2], value);
         break;
     case 249:
-        Wrap(fig.AddResistance[5], value);
+        Wrap(obj->AddResistance[5], value);
         break;
     case 250:
     case 253:
-        Wrap(fig.AddResistance[4], value);
+        Wrap(obj->AddResistance[4], value);
         break;
     case 251:
-        Wrap(fig.AddResistance[1], value);
+        Wrap(obj->AddResistance[1], value);
         break;
     case 252:
-        Wrap(fig.AddResistance[3], value);
+        Wrap(obj->AddResistance[3], value);
         break;
     default:
         break;
     }
 }
 
-void gObjApplySetOptionSums(OBJECT_DATA* obj, CharacterFigures& fig)
+void gObjApplySetOptionSums(OBJECT_DATA* obj)
 {
-    if (obj == nullptr)
+    if (obj == nullptr || obj->lpUserData == nullptr)
     {
         return;
     }
     OBJECT_DATA& o = *obj;
-    // S4.1
-    for (int* figure : {&fig.DamageLeftMin, &fig.DamageLeftMax, &fig.DamageRightMin, &fig.DamageRightMax})
-        *figure += fig.SetDamage + fig.ExtraDamage;
-    fig.DamageLeftMin += fig.SetDamageMin;
-    fig.DamageRightMin += fig.SetDamageMin;
-    fig.DamageLeftMax += fig.SetDamageMax;
-    fig.DamageRightMax += fig.SetDamageMax;
-    // S4.2
-    fig.MagicDamageMin = calc::AddPercent(fig.MagicDamageMin, fig.SetMagicPercent) + fig.SetMagic;
-    fig.MagicDamageMax = calc::AddPercent(fig.MagicDamageMax, fig.SetMagicPercent) + fig.SetMagic;
-    // S4.3
-    o.AddLife = static_cast<int>(static_cast<float>(fig.AddVitality) * gDefaultClassInfo.GetVitalityToLife(o.Class) +
+    const USER_DATA& user = *obj->lpUserData;
+    for (int* figure : {&o.DamageLeftMin, &o.DamageLeftMax, &o.DamageRightMin, &o.DamageRightMax})
+        *figure += user.SetDamage + user.ExtraDamage;
+    o.DamageLeftMin += user.SetDamageMin;
+    o.DamageRightMin += user.SetDamageMin;
+    o.DamageLeftMax += user.SetDamageMax;
+    o.DamageRightMax += user.SetDamageMax;
+    o.MagicDamageMin = calc::AddPercent(o.MagicDamageMin, user.SetMagicPercent) + user.SetMagic;
+    o.MagicDamageMax = calc::AddPercent(o.MagicDamageMax, user.SetMagicPercent) + user.SetMagic;
+    o.AddLife = static_cast<int>(static_cast<float>(o.AddVitality) * gDefaultClassInfo.GetVitalityToLife(o.Class) +
                                  static_cast<float>(o.AddLife));
-    o.AddMana = static_cast<int>(static_cast<float>(fig.AddEnergy) * gDefaultClassInfo.GetEnergyToMana(o.Class) +
+    o.AddMana = static_cast<int>(static_cast<float>(o.AddEnergy) * gDefaultClassInfo.GetEnergyToMana(o.Class) +
                                  static_cast<float>(o.AddMana));
-    // S4.4
-    fig.CriticalDamageRate += fig.SetOption175;
-    fig.ExcellentDamageRate += fig.SetOption177;
-    // S4.5
+    o.CriticalDamageRate += o.SetOption175;
+    o.ExcellentDamageRate += o.SetOption177;
     for (int pos : {EQUIP_RING1, EQUIP_RING2, EQUIP_PENDANT})
     {
         const CItem& item = calc::Inv(o, pos);
@@ -381,37 +380,33 @@ void gObjApplySetOptionSums(OBJECT_DATA* obj, CharacterFigures& fig)
         {
             // The item adds to unsigned bytes; the added resistances are the same bytes, signed.
             uint8_t resistances[RESISTANCE_COUNT];
-            std::memcpy(resistances, fig.AddResistance, sizeof(resistances));
+            std::memcpy(resistances, o.AddResistance, sizeof(resistances));
             item.AddSetResistance(resistances);
-            std::memcpy(fig.AddResistance, resistances, sizeof(resistances));
+            std::memcpy(o.AddResistance, resistances, sizeof(resistances));
         }
     }
-    // S4.6: the two-handed percent holds only while every hand in use holds a two-handed item.
+    // The two-handed percent holds only while every hand in use holds a two-handed item.
     const CItem& right = calc::Inv(o, EQUIP_RIGHT_HAND);
     const CItem& left = calc::Inv(o, EQUIP_LEFT_HAND);
     const bool anyHand = calc::Present(right) || calc::Present(left);
     const bool allTwoHanded = (!calc::Present(right) || right.m_TwoHand != 0) &&
                               (!calc::Present(left) || left.m_TwoHand != 0);
     if (!(anyHand && allTwoHanded))
-        fig.SetOption183 = 0;
-    // S4.7
+        o.SetOption183 = 0;
     if (o.ChangeUp < 2 && o.Life > o.AddLife + o.MaxLife)
     {
         o.Life = o.AddLife + o.MaxLife;
         // TODO(build): GCReFillSend (index, trunc(Life), 0xFF, 0, Shield) of the client protocol
     }
-    // S4.8
-    gObjCalcMaxBP(obj, fig);
-    // S4.9
+    gObjCalcMaxBP(obj);
     if (o.Mana > o.AddMana + o.MaxMana)
     {
         o.Mana = o.AddMana + o.MaxMana;
         // TODO(build): GCManaSend (index, trunc(Mana), 0xFF, 0, BP) of the client protocol
     }
-    // S4.10
-    o.Defense += fig.SetDefense * 10 / 20;
-    o.Defense += o.Defense * fig.DefensePercent / 100;
+    o.Defense += user.SetDefense * 10 / 20;
+    o.Defense += o.Defense * user.DefensePercent / 100;
     if (left.m_Code >= 3072 && left.m_Code <= 3583)
-        o.Defense = static_cast<int>(static_cast<float>(o.Defense) * fig.SetShieldDefense / 1000.0f +
+        o.Defense = static_cast<int>(static_cast<float>(o.Defense) * user.SetShieldDefense / 1000.0f +
                                      static_cast<float>(o.Defense));
 }

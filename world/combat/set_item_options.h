@@ -4,14 +4,13 @@
 #include <cstdint>
 
 struct OBJECT_DATA;
-struct CharacterFigures;
 
 constexpr int MAX_EQUIPPED_SETS = 12;
 
-void gObjCalcSetItemStatBonus(OBJECT_DATA* obj, CharacterFigures& fig);
+void gObjCalcSetItemStatBonus(OBJECT_DATA* obj);
 // Up to 12 (set index, piece count) pairs in the order first met.
 void gObjGetEquippedSetCounts(OBJECT_DATA* obj, int* setIndexes, int* counts, int* n);
-void gObjCalcSetItemOptions(OBJECT_DATA* obj, CharacterFigures& fig);
-void gObjAddSetStatOption(OBJECT_DATA* obj, CharacterFigures& fig, int option, int value);
-void gObjAddSetOption(OBJECT_DATA* obj, CharacterFigures& fig, int option, int value);
-void gObjApplySetOptionSums(OBJECT_DATA* obj, CharacterFigures& fig);
+void gObjCalcSetItemOptions(OBJECT_DATA* obj);
+void gObjAddSetStatOption(OBJECT_DATA* obj, int option, int value);
+void gObjAddSetOption(OBJECT_DATA* obj, int option, int value);
+void gObjApplySetOptionSums(OBJECT_DATA* obj);

@@ -1,6 +1,5 @@
 #include "world/combat/shield_bp_maxima.h"
 
-#include "world/combat/character_figures.h"
 #include "world/frame/config_ardo.h"
 #include "world/objects/object_data.h"
 
@@ -23,27 +22,15 @@ constexpr std::array<std::array<double, 5>, 8> kBPFactors = {{
 
 void gObjCalcMaxSD(OBJECT_DATA* obj)
 {
-    // TODO(build): the added stats of the object record (statistics block); none counted until it holds them
-    gObjCalcMaxSD(obj, CharacterFigures{});
-}
-
-void gObjCalcMaxBP(OBJECT_DATA* obj)
-{
-    // TODO(build): the added stats of the object record (statistics block); none counted until it holds them
-    gObjCalcMaxBP(obj, CharacterFigures{});
-}
-
-void gObjCalcMaxSD(OBJECT_DATA* obj, const CharacterFigures& fig)
-{
     if (obj == nullptr)
     {
         return;
     }
     int stats = (obj->Vitality + obj->Energy + obj->Dexterity + obj->Strength) +
-                (fig.AddEnergy + fig.AddVitality + fig.AddDexterity + fig.AddStrength);
+                (obj->AddEnergy + obj->AddVitality + obj->AddDexterity + obj->AddStrength);
     if (obj->Class == 4)
     {
-        stats += obj->Leadership + fig.AddLeadership;
+        stats += obj->Leadership + obj->AddLeadership;
     }
     const int lv = obj->Level + obj->mLevel;
     // The settings reader turns a 0 divisor into 1; so does this.
@@ -51,15 +38,15 @@ void gObjCalcMaxSD(OBJECT_DATA* obj, const CharacterFigures& fig)
     obj->MaxShield = lv * lv / divisor + stats * gConfigArdo.ShieldGageConstA / 10 + obj->Defense / 2;
 }
 
-void gObjCalcMaxBP(OBJECT_DATA* obj, const CharacterFigures& fig)
+void gObjCalcMaxBP(OBJECT_DATA* obj)
 {
     if (obj == nullptr || obj->Type != OBJ_USER || obj->Class > 7)
     {
         return;
     }
     const auto& f = kBPFactors[obj->Class];
-    const double bp = (obj->Dexterity + fig.AddDexterity) * f[0] + (obj->Strength + fig.AddStrength) * f[1] +
-                      (obj->Vitality + fig.AddVitality) * f[2] + (obj->Energy + fig.AddEnergy) * f[3] +
-                      (obj->Leadership + fig.AddLeadership) * f[4];
+    const double bp = (obj->Dexterity + obj->AddDexterity) * f[0] + (obj->Strength + obj->AddStrength) * f[1] +
+                      (obj->Vitality + obj->AddVitality) * f[2] + (obj->Energy + obj->AddEnergy) * f[3] +
+                      (obj->Leadership + obj->AddLeadership) * f[4];
     obj->MaxBP = static_cast<int>(bp);
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The lucky-item tickets of \\Items\\LuckyItem.
 // TODO(build): the loaders below are empty until the item crafting are built.
+#include <cstdint>
 #include <string>
 
 class CLuckyItemSystem
@@ -10,6 +11,8 @@ public:
 
     // adds the file's tickets
     void LoadLuckyItemInfo(const std::string& path);
+    // The storage answer of the durability of the user's lucky items (D4).
+    void DGAnsLuckyItemList(const uint8_t* frame, int size);
 };
 
 extern CLuckyItemSystem g_LuckyItemSystem;

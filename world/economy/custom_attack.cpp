@@ -16,3 +16,13 @@ void CCustomAttack::LoadSkillList(const std::string& /*path*/)
 {
     // TODO(build): CCustomAttack::LoadSkillList comes with the economy and player services.
 }
+
+void CCustomAttack::AutoPickUp(int /*index*/, int /*slot*/)
+{
+    // TODO(build): CCustomAttack::AutoPickUp comes with the economy and player services.
+}
+
+void CCustomAttack::TickProc(OBJECT_DATA* /*obj*/)
+{
+    // TODO(build): CCustomAttack::TickProc comes with the economy and player services.
+}

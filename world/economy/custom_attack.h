@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the economy and player services are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CCustomAttack
 {
 public:
@@ -14,6 +16,10 @@ public:
     void LoadPerMapAdjustments(const std::string& path);
     // "\\OfflineMode\\OfflineLevel\\SkillManager.xml"
     void LoadSkillList(const std::string& path);
+    // offers a map item of the user's viewport to the automatic pick-up
+    void AutoPickUp(int index, int slot);
+    // the offline-levelling automatic-attack driver, per object tick
+    void TickProc(OBJECT_DATA* obj);
 };
 
 extern CCustomAttack g_CustomAttack;

@@ -6,3 +6,8 @@ void CHuntingRecord::LoadData(const std::string& /*path*/)
 {
     // TODO(build): CHuntingRecord::LoadData comes with the economy and player services.
 }
+
+void CHuntingRecord::Step(int /*index*/)
+{
+    // TODO(build): CHuntingRecord::Step comes with the economy and player services.
+}

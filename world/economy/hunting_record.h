@@ -10,6 +10,8 @@ public:
 
     // "Character\\HuntingRecord.xml"
     void LoadData(const std::string& path);
+    // the hunting record's per-second step
+    void Step(int index);
 };
 
 extern CHuntingRecord g_HuntingRecord;

@@ -1,6 +1,7 @@
 #pragma once
 // The mining system (MiningSystem.xml).
 // TODO(build): the loaders below are empty until the economy and player services are built.
+#include <cstdint>
 
 class CMineSystem
 {
@@ -8,6 +9,10 @@ public:
     virtual ~CMineSystem() = default;
 
     void LoadData();
+    // The storage answer of a mining-record change (4C 00).
+    void DGAnsModifyUPTUserInfo(const uint8_t* frame, int size);
+    // The reward of a mining left unfinished at log-out.
+    void GiveRewardItemToUPTUser(int index, uint16_t stage, int32_t type);
 };
 
 extern CMineSystem g_MineSystem;

@@ -9,3 +9,9 @@ void OfflineTrade::LoadOffTrade()
 {
     // TODO(build): the offline trade settings come with the economy subsystem.
 }
+
+int OfflineTrade::GetMaxTime()
+{
+    // TODO(build): MaxTime of "\\OfflineMode\\OfflineTrade\\OffTrade.xml" comes with the economy and player services.
+    return 0;
+}

@@ -8,4 +8,6 @@ public:
     static void UpdateCloseTick(int index);
     // "\\OfflineMode\\OfflineTrade\\OffTrade.xml" of the data folder.
     static void LoadOffTrade();
+    // MaxTime of the offline trade file in minutes, 0 without a limit
+    static int GetMaxTime();
 };

@@ -21,3 +21,8 @@ void CPexiSystem::LoadExchange(const std::string& /*path*/)
 {
     // TODO(build): CPexiSystem::LoadExchange comes with the economy and player services.
 }
+
+void CPexiSystem::CompanionUpkeep(OBJECT_DATA* /*obj*/)
+{
+    // TODO(build): CPexiSystem::CompanionUpkeep comes with the economy and player services.
+}

@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the economy and player services are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CPexiSystem
 {
 public:
@@ -16,6 +18,8 @@ public:
     void LoadOption(const std::string& path);
     // "\\PexiSystem\\PexiExchange.xml"
     void LoadExchange(const std::string& path);
+    // the companion's per-second upkeep
+    void CompanionUpkeep(OBJECT_DATA* obj);
 };
 
 extern CPexiSystem g_PexiSystem;

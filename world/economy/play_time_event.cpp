@@ -6,3 +6,9 @@ void CPlayTimeEvent::LoadPlayTimeEvent()
 {
     // TODO(build): CPlayTimeEvent::LoadPlayTimeEvent comes with the economy and player services.
 }
+
+bool CPlayTimeEvent::IsEnabled() const
+{
+    // TODO(build): the enable setting of PlayTimeEvent.ini (economy and player services)
+    return false;
+}

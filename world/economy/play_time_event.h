@@ -8,6 +8,8 @@ public:
     virtual ~CPlayTimeEvent() = default;
 
     void LoadPlayTimeEvent();
+    // The event runs; its storage answers are taken only then.
+    bool IsEnabled() const;
 };
 
 extern CPlayTimeEvent g_PlayTimeEvent;

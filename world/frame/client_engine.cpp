@@ -68,6 +68,7 @@ struct Engine
 };
 
 std::unique_ptr<Engine> gEngine;
+ClientPacketObserver gPacketObserver; // tests only, under the world lock
 std::mutex gEngineLifeLock; // start and stop only
 MainLoop* gMainWindow = nullptr;
 
@@ -650,6 +651,11 @@ bool ClientPacketSend(int index, const void* data, int length)
                     frame != nullptr && length > 1 ? frame[1] : 0, frame != nullptr && length > 2 ? frame[2] : 0);
         return false;
     }
+    if (gPacketObserver)
+    {
+        gPacketObserver(index, frame, length);
+        return true;
+    }
     OBJECT_DATA& obj = gObj[index];
     if (obj.OffTrade != 0 || !gEngine)
         return false; // without the engine no client is connected
@@ -816,6 +822,12 @@ void CloseClientContext(ClientIoContext* ctx)
     ctx->Send.Pending = 0;
     obj.Socket = -1;
     gObjDel(index);
+}
+
+void SetClientPacketObserverForTest(ClientPacketObserver observer)
+{
+    CsLock lock(WorldLock());
+    gPacketObserver = std::move(observer);
 }
 
 void ClientPacketCountSecondStep(int index)

@@ -7,6 +7,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -73,3 +74,8 @@ bool IocpRecvParse(ClientIoPart* recv, int index);
 
 // The per-second pass's reset of the packet counter of a user in play; takes the world lock.
 void ClientPacketCountSecondStep(int index);
+
+// Tests only: while an observer is set, every frame that ClientPacketSend accepts for a user slot goes to
+// the observer instead of a connection, and the send reports success. An empty observer ends it.
+using ClientPacketObserver = std::function<void(int index, const uint8_t* frame, int length)>;
+void SetClientPacketObserverForTest(ClientPacketObserver observer);

@@ -61,6 +61,7 @@
 #include "world/monsters/raklion_monster_mng.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_data.h"
+#include "world/objects/vip_level.h"
 #include "world/quests/quest_info.h"
 #include "world/social/chat_filters.h"
 #include "world/social/command_manager.h"
@@ -94,9 +95,7 @@ const LoadStep kLoadServerData[] = {
     {"CGrandReset::LoadGrandReset", [] { g_GrandReset.LoadGrandReset(Data("\\Character\\GrandReset.xml")); }},
     // 10-12
     {"CConfigArdo::LoadAll", [] { gConfigArdo.LoadAll(); }},
-    {"VipSystem::LoadVipSettings", [] {
-         // TODO(build): VipSystem::LoadVipSettings (economy; the table of the VIP levels in objects).
-     }},
+    {"VipSystem::LoadVipSettings", [] { g_VipSystem.LoadVipSettings(); }},
     {"CGate::Load", [] {
          // TODO(build): CGate::Load "\\Warps\\GateSettings.xml" (objects: gates).
      }},

@@ -207,7 +207,7 @@ intptr_t MainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lP
         OnTimer(loop, wParam);
         return 0;
     case WM_PELLAM_LINK:
-        PellamLinkSocketNotice(lParam & 0xFFFF);
+        OnPellamLinkEvent(lParam & 0xFFFF);
         return 0;
     case WM_SERVICE_LOGIN:
         // Later log-ins after a reconnect count past 2: the port opens once.
@@ -215,10 +215,10 @@ intptr_t MainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lP
             StartClientListener();
         return 0;
     case WM_KS_LINK:
-        KestrinLinkSocketNotice(lParam & 0xFFFF);
+        OnKsLinkEvent(lParam & 0xFFFF);
         return 0;
     case WM_QUORIN_LINK:
-        QuorinLinkSocketNotice(lParam & 0xFFFF);
+        OnQuorinLinkEvent(lParam & 0xFFFF);
         return 0;
     default:
         return loop.DefWindowProc(msg, wParam, lParam);

@@ -72,6 +72,7 @@
 #include "world/monsters/custom_monster_attr.h"
 #include "world/monsters/make_monster.h"
 #include "world/objects/map_attribute.h"
+#include "world/objects/vip_level.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
@@ -339,11 +340,10 @@ std::vector<ReloadCommand> BuildCommands()
          "reload_grand_reset",
          "Data / Reload Main Data / Reload Player / GrandReset",
          {{"CGrandReset::LoadGrandReset", [] { g_GrandReset.LoadGrandReset(Data("\\Character\\GrandReset.xml")); }}}},
-        // TODO(build): VipSystem::LoadVipSettings (economy; the VIP level table of objects).
         {33007,
          "reload_vip",
          "Data / Reload Main Data / Reload Player / VipSettings.xml",
-         {Pending("VipSystem::LoadVipSettings")}},
+         {{"VipSystem::LoadVipSettings", [] { g_VipSystem.LoadVipSettings(); }}}},
         // TODO(build): CMasterLevelSystem::LoadData (skills).
         {33019,
          "reload_master_system",

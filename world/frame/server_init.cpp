@@ -39,6 +39,7 @@
 #include "world/objects/map_list.h"
 #include "world/objects/minimap.h"
 #include "world/objects/object_table.h"
+#include "world/objects/player_records.h"
 #include "world/quests/quest_exp_info.h"
 #include "world/social/guild_union.h"
 #include "world/social/party.h"
@@ -274,8 +275,8 @@ bool QuestItems()
 
 bool ExperienceTables()
 {
-    // TODO(build): the experience table of levels 1 to 400 (objects: player records) and
-    // CMasterLevelSystem::SetExpTable (skills).
+    gObjSetExperienceTable();
+    // TODO(build): CMasterLevelSystem::SetExpTable (skills).
     return true;
 }
 
@@ -335,9 +336,9 @@ void SetServerStartHooks(ServerStartHooks hooks)
 const ServerStartHooks& ActiveServerStartHooks()
 {
     static const ServerStartHooks kReal = {
-        PellamLinkConnect,
-        KestrinLinkConnect,
-        QuorinLinkConnect,
+        ConnectPellamLink,
+        ConnectKsLink,
+        ConnectQuorinLink,
         [](uint16_t port) { return IocpServerStart(port); },
         [] { gVyrTimer.Start(); },
     };

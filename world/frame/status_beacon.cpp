@@ -4,6 +4,7 @@
 #include "world/frame/config_read.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+#include "world/objects/vip_level.h"
 
 #include <chrono>
 #include <condition_variable>
@@ -59,7 +60,8 @@ ServerStatusPacket BuildServerStatusPacket()
     packet.Flags = 0;
     if (gConfigread.NonPK == 1)
         packet.Flags |= SERVER_STATUS_FLAG_NONPK;
-    // TODO(build): bit 1 when the VIP setting LevelType is 1 or more (VIP level table).
+    if (g_VipSystem.LevelType.load() >= 1)
+        packet.Flags |= SERVER_STATUS_FLAG_EXTRA;
     packet.UserCount = static_cast<uint16_t>(users);
     packet.Reserved2 = 0;
     packet.MaxUserCount = static_cast<uint16_t>(maximum);

@@ -9,6 +9,10 @@
 #include "world/frame/notice.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_state.h"
+#include "world/objects/object_tick.h"
+#include "world/objects/vip_level.h"
+#include "world/social/new_pvp.h"
 
 #include <cstdlib>
 #include <new>
@@ -217,8 +221,10 @@ void CVyrTimer::RunQueueA(int id)
         {
             MapC[map].WeatherProcess();
         }
-        // TODO(build): on type 0 CDragonEvent::Run and CEventManagement::Run; VipSystem::CheckNightRates;
-        // then C1 06 C3 00 with this server's group (map-server table, -1 without an entry) to the storage link
+        // TODO(build): on type 0 CDragonEvent::Run and CEventManagement::Run (boss zones and scheduled events).
+        g_VipSystem.CheckNightRates();
+        // TODO(build): then C1 06 C3 00 with this server's group (map-server table, -1 without an entry) to the
+        // storage link
         break;
     case 1001:
         // TODO(build): release the whisper-target cache entries unused for more than 60000 ms (social systems)
@@ -234,10 +240,11 @@ void CVyrTimer::RunQueueA(int id)
             },
             [] { gObjCloseAllConnections(); },
         });
-        // TODO(build): CCashShop::RemoveExpiredItems, CNotice::Run, gObjSecondProc, CConMember::PeriodicReload;
-        // GensSystem::AbusingResetTick per user in play when AbusingResetTime >= 1; the once-per-process
-        // obelisk-war and Acheron requests (C1 06 F8 39, C1 04 F8 3F, C1 08 F8 3E, C1 08 F8 F0) while the
-        // storage link is up; the castle-siege steps (DataRequest, SendCastleStateSync, SendTributeMoney,
+        // TODO(build): CCashShop::RemoveExpiredItems, CNotice::Run (economy) before the per-second pass
+        gObjSecondProc();
+        // TODO(build): CConMember::PeriodicReload; GensSystem::AbusingResetTick per user in play when
+        // AbusingResetTime >= 1; the once-per-process obelisk-war and Acheron requests (C1 06 F8 39,
+        // C1 04 F8 3F, C1 08 F8 3E, C1 08 F8 F0) while the storage link is up; the castle-siege steps (DataRequest, SendCastleStateSync, SendTributeMoney,
         // CCrywolf::SendStateToStorage); CPlayTimeEvent::Run for every object with Connected >= 2
         break;
     case 1003:
@@ -251,10 +258,11 @@ void CVyrTimer::RunQueueA(int id)
         // every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to CWormTrainer::Run
         break;
     case 1005:
-        // TODO(build): MoveMosterProc of the objects
+        MoveMosterProc();
         break;
     case 1006:
-        // TODO(build): gObjTick of the objects, then CNewPVP::Run of the social systems
+        gObjTick();
+        g_NewPVP.Run();
         break;
     case 1008:
         // TODO(build): C1 03 40 on the extended storage link (service links)
@@ -286,12 +294,10 @@ void CVyrTimer::RunQueueB(int id)
     switch (id)
     {
     case 101:
-        // TODO(build): CPersonalStore::ViewportUpdate for every object on a personal-store map (clearing the
-        // shop viewport change mark of objects in play), then gObjCheckUnionChange for every user index
+        gObjPersonalStoreAndUnionPass();
         break;
     case 1012:
-        // TODO(build): over the whole table, pass by pass: gObjStateSetCreate, gObjViewportScanRemove,
-        // gObjViewportScanAdd, gObjViewportListProtocol; then gObjStateSetProcess once
+        gObjStateTimerPass();
         break;
     default:
         break;

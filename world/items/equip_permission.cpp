@@ -14,12 +14,10 @@ bool IsEventMap(int map)
     return (map >= 18 && map <= 23) || map == 53 || map == 97;
 }
 
-// A statistic with the amounts that items and options added.
-int WithItemBonus(const OBJECT_DATA& /*user*/, int base)
+// A statistic with the amount that items and options added.
+int WithItemBonus(int base, int32_t added)
 {
-    // TODO(build): + AddStrength, AddDexterity, AddVitality, AddEnergy or AddLeadership once the object
-    // record holds them
-    return base;
+    return base + added;
 }
 
 // Whether the user holds the buff that lowers every requirement comparison, and its value.
@@ -74,19 +72,19 @@ int gObjCanEquipItem(int aIndex, const CItem& item, int mode)
 
     int r = 0;
     const bool buff = RequirementBuff(user, true, r);
-    if (WithItemBonus(user, user.Strength) - r < item.m_RequireStrength - item.m_HarmonyStrengthReduce)
+    if (WithItemBonus(user.Strength, user.AddStrength) - r < item.m_RequireStrength - item.m_HarmonyStrengthReduce)
         return 0;
-    if (WithItemBonus(user, user.Dexterity) - r < item.m_RequireDexterity - item.m_HarmonyDexterityReduce)
+    if (WithItemBonus(user.Dexterity, user.AddDexterity) - r < item.m_RequireDexterity - item.m_HarmonyDexterityReduce)
         return 0;
     if (code < ItemCode(12, 0))
     {
-        if (WithItemBonus(user, user.Vitality) - r < item.m_RequireVitality)
+        if (WithItemBonus(user.Vitality, user.AddVitality) - r < item.m_RequireVitality)
             return 0;
-        if (WithItemBonus(user, user.Energy) - r < item.m_RequireEnergy)
+        if (WithItemBonus(user.Energy, user.AddEnergy) - r < item.m_RequireEnergy)
             return 0;
     }
     const int command = buff ? (user.Class == 4 ? user.Leadership - r : 0) : user.Leadership;
-    if (WithItemBonus(user, command) < item.m_RequireCommand)
+    if (WithItemBonus(command, user.AddLeadership) < item.m_RequireCommand)
         return 0;
 
     int level = user.Level;

@@ -37,12 +37,10 @@ int AttributeType(int code)
     return IsValidItemCode(code) ? ItemAttribute[code].Type : 0;
 }
 
-// Base value plus the added amounts of the statistics pass.
-int StatTotal(uint16_t base)
+// Base value plus the two added amounts of the statistics pass.
+int StatTotal(uint16_t base, int32_t added, int32_t masterBonus)
 {
-    // TODO(build): + the two added amounts of each statistic (AddStrength ... AddLeadership) once the
-    // object record holds them
-    return base;
+    return base + added + masterBonus;
 }
 
 // Whether a worn item of positions 0-11 matches.
@@ -168,9 +166,9 @@ int gObjIsEquipAllowed(int aIndex, const CItem& item, int position)
     if (slot != position && !handSlot && !(slot == 10 && position == 11))
         return 0;
     // 4. Strength and dexterity, less the harmony reductions.
-    if (StatTotal(user.Strength) < item.m_RequireStrength - item.m_HarmonyStrengthReduce)
+    if (StatTotal(user.Strength, user.AddStrength, user.MasterStrengthBonus) < item.m_RequireStrength - item.m_HarmonyStrengthReduce)
         return 0;
-    if (StatTotal(user.Dexterity) < item.m_RequireDexterity - item.m_HarmonyDexterityReduce)
+    if (StatTotal(user.Dexterity, user.AddDexterity, user.MasterDexterityBonus) < item.m_RequireDexterity - item.m_HarmonyDexterityReduce)
         return 0;
     // 5. Expired time-limited items.
     if ((item.m_Period & 0x03) == 0x03)
@@ -183,9 +181,9 @@ int gObjIsEquipAllowed(int aIndex, const CItem& item, int position)
         return 0;
     // 7-8. Vitality and energy of categories 0-11, command of all.
     if (code < 6144 &&
-        (StatTotal(user.Vitality) < item.m_RequireVitality || StatTotal(user.Energy) < item.m_RequireEnergy))
+        (StatTotal(user.Vitality, user.AddVitality, user.MasterVitalityBonus) < item.m_RequireVitality || StatTotal(user.Energy, user.AddEnergy, user.MasterEnergyBonus) < item.m_RequireEnergy))
         return 0;
-    if (StatTotal(user.Leadership) < item.m_RequireCommand)
+    if (StatTotal(user.Leadership, user.AddLeadership, user.MasterLeadershipBonus) < item.m_RequireCommand)
         return 0;
     // 9. Pets.
     if (code >= 6656 && code <= 6671 && GetItemWingGrade(code) == WING_GRADE_NONE)

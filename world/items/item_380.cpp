@@ -168,9 +168,7 @@ int CItemSystemFor380::ApplyItem380Options(OBJECT_DATA* lpObj) const
 {
     if (lpObj == nullptr)
         return 1;
-    // TODO(build): ApplyItem380Options (lpObj->pInventory, lpObj->Item380OptionSums, lpObj->AddLife,
-    // lpObj->AddShield) once the object record holds Item380OptionSums
-    return 1;
+    return ApplyItem380Options(lpObj->pInventory, lpObj->Item380OptionSums, lpObj->AddLife, lpObj->AddShield);
 }
 
 int CItemSystemFor380::Mix380Item(OBJECT_DATA* lpObj)

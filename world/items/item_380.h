@@ -1,6 +1,7 @@
 #pragma once
 // The 380 items of "\\Items\\Item380Option.xml": two (option type, value) pairs per item code that act
 // once the item's 380 bit is set, their per-character sums and the chaos-machine mix that sets the bit.
+#include "world/items/item_380_option_sums.h"
 #include "world/items/item_attribute.h"
 
 #include <array>
@@ -12,15 +13,6 @@ class CItem;
 struct OBJECT_DATA;
 
 constexpr uint8_t ITEM_380_BIT = 0x80;
-constexpr int ITEM_380_OPTION_TYPES = 8; // types 1-8; sums[type - 1]
-
-// The eight sums of the 380 option types of a character; Sum(t) is type t.
-struct Item380OptionSums
-{
-    int16_t Value[ITEM_380_OPTION_TYPES] = {};
-    int16_t Sum(int type) const { return type >= 1 && type <= ITEM_380_OPTION_TYPES ? Value[type - 1] : 0; }
-};
-
 struct Item380OptionEntry
 {
     int32_t Present = 0;

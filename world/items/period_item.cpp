@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "platform/local_time.h"
+#include "world/combat/calc_character.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/items/inventory.h"
@@ -44,9 +45,9 @@ void ClearEntry(PeriodItemUserRecord& record, PeriodItemEntry& entry)
         --record.Count;
 }
 
-void Recalculate(OBJECT_DATA& /*user*/)
+void Recalculate(OBJECT_DATA& user)
 {
-    // TODO(build): CObjCalCharacter::Recalculate (user index) of the character recalculation
+    gObjCalCharacter.Recalculate(user.m_Index);
 }
 
 void ResendInventory(OBJECT_DATA& /*user*/)

@@ -3,6 +3,7 @@
 // rules and element-set options of "Items\\SocketSystem\\SocketOption.xml", and the socket counts and
 // settings of "Items\\SocketSystem\\SocketSystem.xml".
 #include "world/frame/random_pickers.h"
+#include "world/items/socket_option_entry.h"
 
 #include <array>
 #include <cstdint>
@@ -20,7 +21,6 @@ constexpr int MAX_SEED_OPTION = 50;
 constexpr int MAX_SPHERE_LEVEL = 20;
 constexpr int MAX_BONUS_SOCKET_RULE = 30;
 constexpr int MAX_ELEMENT_SET_OPTION = 2;
-constexpr int MAX_SOCKET_OPTION_ENTRY = 44;
 constexpr int SEED_SPHERE_OPTION_NONE = 1024;
 constexpr int SOCKET_MAP_COUNT = 117;
 
@@ -80,15 +80,6 @@ struct ElementSetOption
     uint8_t Kind = 0;
     int32_t BonusRate = 0; // read, not used
     uint8_t SeedCount[6] = {}; // fire, water, ice, wind, light, earth
-};
-
-// One entry of a user's socket option list.
-struct SocketOptionEntry
-{
-    uint16_t Kind = 255; // 255 free
-    uint8_t ValueType = 0;
-    uint16_t ValueSum = 0;
-    uint8_t Count = 0;
 };
 
 // The settings of "SocketSystem.xml".

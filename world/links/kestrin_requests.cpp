@@ -1,6 +1,38 @@
 #include "world/links/kestrin_requests.h"
 
+#include "world/frame/config_read.h"
+#include "world/links/link_text.h"
+#include "world/links/service_links.h"
+
+KsLinkMsg::ServerLogin BuildServerLogin()
+{
+    KsLinkMsg::ServerLogin login{};
+    login.h.set(KsLinkMsg::kServerLogin, sizeof(login));
+    login.one = 1;
+    login.port = static_cast<uint16_t>(gConfigread.ValdorPort);
+    PutText(login.serverName, gConfigread.ServerName);
+    login.serverCode = static_cast<uint16_t>(gConfigread.ServerCode);
+    return login;
+}
+
+void KsServerLoginSend()
+{
+    const KsLinkMsg::ServerLogin login = BuildServerLogin();
+    wsKestrinLink.SendPacket(&login, sizeof(login));
+}
+
+void GDReqCharacterInfo(int index, const char* account, const char* name)
+{
+    KsLinkMsg::CharacterInfoRequest request{};
+    request.h.set(KsLinkMsg::kCharacterInfo, sizeof(request));
+    PutField(request.account, account);
+    PutField(request.name, name);
+    request.index = static_cast<uint16_t>(index);
+    wsKestrinLink.SendPacket(&request, sizeof(request));
+}
+
 void GDSetWarehouseList(int /*index*/)
 {
-    // TODO(build): the warehouse save C2 09 comes with the service links.
+    // TODO(build): the warehouse save C2 09 (warehouse on the world server); it goes out through
+    // KestrinSaveSend so that it waits while the storage link is down.
 }

@@ -1,5 +1,56 @@
 #pragma once
-// Requests of the world server to the storage service.
+// Requests of the world server to the storage service (KestrinStorageProtocol) that the links build: the
+// server log-in that opens every storage connection, the character load request, and the warehouse save.
+#include "common/packet_frame.h"
 
+#include <cstdint>
+
+namespace KsLinkMsg
+{
+constexpr uint8_t kServerLogin = 0x00;
+constexpr uint8_t kCharacterInfo = 0x06;
+
+#pragma pack(push, 1)
+// The server log-in (C1 3E 00), also the first message on the extended storage link.
+struct ServerLogin
+{
+    PBMSG_HEAD h;
+    uint8_t one;         // 1
+    uint16_t port;       // ValdorPort
+    char serverName[50]; // zero-ended
+    uint16_t serverCode;
+    uint8_t unused[4];
+};
+static_assert(sizeof(ServerLogin) == 62);
+
+// Its answer (C1 08 00) on the storage link and on the extended storage link.
+struct ServerLoginResult
+{
+    PBMSG_HEAD h;
+    uint8_t result; // 0 refused
+    uint8_t rest[4];
+};
+static_assert(sizeof(ServerLoginResult) == 8);
+
+// The character load request (C1 1C 06).
+struct CharacterInfoRequest
+{
+    PBMSG_HEAD h;
+    char account[10];
+    uint8_t accountEnd; // 0
+    char name[10];
+    uint8_t gap24[2];
+    uint16_t index;
+};
+static_assert(sizeof(CharacterInfoRequest) == 28);
+#pragma pack(pop)
+} // namespace KsLinkMsg
+
+// The server log-in with this server's port, name and code.
+KsLinkMsg::ServerLogin BuildServerLogin();
+// Sends it on the storage link; the first message after every connect.
+void KsServerLoginSend();
+// Asks the storage service for a character of the account; answered by head 0x06.
+void GDReqCharacterInfo(int index, const char* account, const char* name);
 // Saves an open warehouse (items and zen) as C2 09.
 void GDSetWarehouseList(int index);

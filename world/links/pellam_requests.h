@@ -1,8 +1,31 @@
 #pragma once
-// Requests of the world server to the login service about a user.
+// Requests of the world server to the login service (PellamProtocol, GJ messages). Each is sent on the
+// login link; nothing goes out while the link is closed.
+#include "storage/core/login_messages.h"
+
+#include <cstdint>
+
 struct OBJECT_DATA;
 
-// Tells the login service that the user's character left (C1 1C 05).
+// The server registration with this server's port, name, code, VIP level and machine-id limit.
+PellamLoginMsg::GJServerLogin BuildPellamServerLogin();
+// GJ 0x00, the server registration: client port, server name, ServerCode, the VIP level needed to log in
+// and MachineIDConnectionLimitCount; the first message after every connect of the login link.
+void PellamServerLoginSend();
+// GJ 0x02: the slot did not take the account the login service accepted.
+void GJLoginFailSend(int index, const char* account, int32_t dbNumber, int32_t userNumber);
+// GJ 0x05: the user's character left (account, the character that last left the world, the object index).
 void GJUserCloseSend(OBJECT_DATA* lpObj);
-// Sends the character's data to the storage service to be saved (C2 07); flag 1 for a map-server move.
+// GJ 0x06: the VIP state of the account that the slot just took.
+void GJVipStateRequestSend(int index);
+// GJ 0x7A: the user asks to move to the world server of another map.
+void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x, uint8_t y);
+// GJ 0x7B: a client arrived with its move codes.
+void GJMapServerAuthSend(int index, const char* account, const char* name, uint32_t tick, uint32_t code1,
+                         uint32_t code2, uint32_t code3);
+// GJ 0xD3: a VIP purchase of the account.
+void GJSetVipSend(const char* account, uint8_t vipType, int32_t days);
+
+// Sends the character's data to the storage service to be saved (C2 07, character_save.cpp); flag 1 for a
+// map-server move, after which the object is not saved again.
 void GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove);

@@ -1,8 +1,19 @@
 #include "world/links/service_links.h"
 
 #include "common/log.h"
+#include "platform/main_loop.h"
+#include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/frame/main_window.h"
+#include "world/frame/server_init.h"
+#include "world/frame/status_beacon.h"
+#include "world/items/period_item.h"
+#include "world/links/kestrin_requests.h"
+#include "world/links/pellam_requests.h"
+#include "world/links/quorin_requests.h"
+#include "world/links/storage_save_queue.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_table.h"
 
 wsPellamCli wsPellamLink;
 wsPellamCli wsKestrinLink;
@@ -10,6 +21,25 @@ wsPellamCli wsQuorinLink;
 
 namespace
 {
+// The log-in of the current connection of each link was accepted.
+bool gPellamLoggedIn = false;
+bool gKestrinLoggedIn = false;
+bool gQuorinLoggedIn = false;
+// The login link's loss, not a shutdown, marked the server as closing.
+bool gClosingForLoginLoss = false;
+
+#pragma pack(push, 1)
+// The friend-state notice to a user (C1 0E C4); a zero name with state 0xFC: the friend service is down.
+struct FriendStateNotice
+{
+    PBMSG_HEAD h;
+    char name[10];
+    uint8_t state;
+};
+#pragma pack(pop)
+static_assert(sizeof(FriendStateNotice) == 14);
+constexpr uint8_t kFriendServiceDown = 0xFC;
+
 // Opens a link's socket on the main window; false when it cannot connect.
 bool OpenLink(wsPellamCli& link, const char* address, int port, uint32_t message, wsPellamCli::Dispatcher core)
 {
@@ -18,7 +48,8 @@ bool OpenLink(wsPellamCli& link, const char* address, int port, uint32_t message
     return link.Connect(address, static_cast<uint16_t>(port), message);
 }
 
-void LinkSocketNotice(wsPellamCli& link, intptr_t event)
+// Read and write notices are the same on every link; the close notice runs the link's own handling.
+void LinkEvent(wsPellamCli& link, intptr_t event, void (*closed)())
 {
     switch (event & 0xFFFF)
     {
@@ -29,27 +60,89 @@ void LinkSocketNotice(wsPellamCli& link, intptr_t event)
         link.FlushSendQueue();
         break;
     case FD_CLOSE:
-        link.CloseSocket();
+        closed();
         break;
     default:
         break;
     }
 }
+
+void PellamLinkClosed()
+{
+    gLog.LogAddColor(LOG_RED, "Valdor closed because Authentication server is closed.");
+    const bool wasOpen = gServerClosing.load() == 0;
+    gObjDisconnectAllUsers();
+    if (wasOpen)
+        gClosingForLoginLoss = true;
+    wsPellamLink.CloseSocket();
+    gPellamLoggedIn = false;
+}
+
+void KestrinLinkClosed()
+{
+    wsKestrinLink.CloseSocket();
+    gKestrinLoggedIn = false;
+    gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
+}
+
+// A playing user loses what the extended storage service kept for him: the friend list and the matching.
+void QuorinLinkLostForUser(int index)
+{
+    FriendStateNotice notice{};
+    notice.h.set(0xC4, sizeof(notice));
+    notice.state = kFriendServiceDown;
+    ClientPacketSend(index, &notice, sizeof(notice));
+    // TODO(build): FriendListState 1 (service down) once OBJECT_DATA holds it (world objects).
+    // TODO(build): a user registered in party matching (PartyMatchingRegistered 1) gets C1 04 43 01 without a
+    // party, else GCPartyListSend; then PartyMatchingNumber -1, PartyMatchingRegistered 0,
+    // PartyMatchingLeader 0, PartyMatchingCount 0 and GuildMatchingState 0, once OBJECT_DATA holds them
+    // (world objects, party matching).
+}
+
+void QuorinLinkClosed()
+{
+    gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
+    wsQuorinLink.CloseSocket();
+    gQuorinLoggedIn = false;
+    if (gObj != nullptr)
+    {
+        for (int index = 0; index < ObjectTableCount(); ++index)
+        {
+            const OBJECT_DATA& obj = gObj[index];
+            if (obj.Type == OBJ_USER && obj.Connected == PLAYER_PLAYING && obj.CloseCount <= 0)
+                QuorinLinkLostForUser(index);
+        }
+    }
+    gLog.LogAdd("Error-L1 : Fennick Down (State Send Ok)");
+    gLog.LogAddColor(LOG_RED, "Error-L1 : Fennick Down (State Send Ok)");
+}
+
+// A service's log-in answer accepted this server.
+void ServiceLoginAccepted(int32_t& accepted)
+{
+    ++AuthenticatedServiceCount;
+    accepted = 1;
+    if (MainLoop* window = MainWindow())
+        window->SendMessage(WM_SERVICE_LOGIN);
+}
 } // namespace
 
-bool PellamLinkConnect(const char* address)
+bool ConnectPellamLink(const char* address)
 {
     if (wsPellamLink.IsUp())
         return true;
     if (!OpenLink(wsPellamLink, address, gConfigread.PellamPort, WM_PELLAM_LINK, PellamProtocolCore))
         return false;
-    // TODO(build): the server registration to the login service (service links).
+    gPellamLoggedIn = false;
+    PellamServerLoginSend();
     gLog.LogAdd("Pellam Connected (%s)", address);
     return true;
 }
 
-bool KestrinLinkConnect(const char* address)
+bool ConnectKsLink(const char* address)
 {
+    // The period-item records are stored through this link; their requests wait with the saves.
+    gPeriodItemEx.SetStorageSender([](const void* frame, int length) { return KestrinSaveSend(frame, length, ""); });
     if (wsKestrinLink.IsUp())
         return true;
     if (!OpenLink(wsKestrinLink, address, gConfigread.KestrinPort, WM_KS_LINK, KsProtocolCore))
@@ -57,12 +150,13 @@ bool KestrinLinkConnect(const char* address)
         gLog.LogAdd("Kestrin connect fail IP [ %s ] PORT [ %d ]", address, gConfigread.KestrinPort);
         return false;
     }
-    // TODO(build): KsServerLoginSend, the storage log-in (service links).
+    gKestrinLoggedIn = false;
+    KsServerLoginSend();
     gLog.LogAdd("Kestrin connect IP [ %s ] PORT [ %d ]", address, gConfigread.KestrinPort);
     return true;
 }
 
-bool QuorinLinkConnect(const char* address)
+bool ConnectQuorinLink(const char* address)
 {
     if (wsQuorinLink.IsUp() || gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         return true;
@@ -71,44 +165,74 @@ bool QuorinLinkConnect(const char* address)
         gLog.LogAdd("ExKestrin connect fail IP [ %s ] PORT [ %d ]", address, gConfigread.QuorinPort);
         return false;
     }
-    // TODO(build): QuorinServerLoginSend, the extended storage log-in (service links).
+    gQuorinLoggedIn = false;
+    QuorinServerLoginSend();
     gLog.LogAdd("ExKestrin connect IP [ %s ] PORT [ %d ]", address, gConfigread.QuorinPort);
     return true;
 }
 
-void PellamLinkSocketNotice(intptr_t event)
+void OnPellamLinkEvent(intptr_t event)
 {
-    // TODO(build): the close notice's log line and gObjDisconnectAllUsers (service links).
-    LinkSocketNotice(wsPellamLink, event);
+    LinkEvent(wsPellamLink, event, PellamLinkClosed);
 }
 
-void KestrinLinkSocketNotice(intptr_t event)
+void OnKsLinkEvent(intptr_t event)
 {
-    // TODO(build): the close notice's log line (service links).
-    LinkSocketNotice(wsKestrinLink, event);
+    LinkEvent(wsKestrinLink, event, KestrinLinkClosed);
+    // Saves that waited for room in the send queue follow what it just took.
+    if ((event & 0xFFFF) == FD_WRITE)
+        KestrinSaveQueueFlush();
 }
 
-void QuorinLinkSocketNotice(intptr_t event)
+void OnQuorinLinkEvent(intptr_t event)
 {
-    // TODO(build): the close notice's log line and the users' friend and matching reset (service links).
-    LinkSocketNotice(wsQuorinLink, event);
+    LinkEvent(wsQuorinLink, event, QuorinLinkClosed);
 }
 
-void PellamProtocolCore(uint8_t /*headCode*/, const uint8_t* /*frame*/, int /*size*/)
+void PellamLoginAccepted()
 {
-    // TODO(build): the login-service answers, among them the authentication answer that sets
-    // PellamAuthenticated, counts AuthenticatedServiceCount and sends message 1029 (service links).
+    gPellamLoggedIn = true;
+    if (gClosingForLoginLoss)
+    {
+        // The loss of the login service disconnected everyone and stopped the accept, the per-second pass
+        // and the status datagram; with the service back the server takes players again.
+        gClosingForLoginLoss = false;
+        gServerClosing = 0;
+        if (gUdpSoc.HasSocket())
+        {
+            StatusBeaconStop();
+            StatusBeaconStart(gUdpSoc);
+        }
+        gLog.LogAddColor(LOG_ORANGE, "[Pellam] the login service accepted this server again: players may connect");
+    }
+    ServiceLoginAccepted(PellamAuthenticated);
 }
 
-void KsProtocolCore(uint8_t /*headCode*/, const uint8_t* /*frame*/, int /*size*/)
+void KestrinLoginAccepted()
 {
-    // TODO(build): the storage answers, among them the log-in answer that sets KestrinAuthenticated,
-    // counts AuthenticatedServiceCount and sends message 1029 (service links).
+    gKestrinLoggedIn = true;
+    ServiceLoginAccepted(KestrinAuthenticated);
+    KestrinSaveQueueFlush();
 }
 
-void QuorinProtocolCore(uint8_t /*headCode*/, const uint8_t* /*frame*/, int /*size*/)
+void QuorinLoginAccepted()
 {
-    // TODO(build): the extended storage answers (service links).
+    gQuorinLoggedIn = true;
+}
+
+bool KestrinLinkReady()
+{
+    return gKestrinLoggedIn && wsKestrinLink.IsUp();
+}
+
+bool PellamLinkReady()
+{
+    return gPellamLoggedIn && wsPellamLink.IsUp();
+}
+
+bool QuorinLinkReady()
+{
+    return gQuorinLoggedIn && wsQuorinLink.IsUp();
 }
 
 void CloseServiceLinks()
@@ -116,4 +240,7 @@ void CloseServiceLinks()
     wsPellamLink.CloseSocket();
     wsKestrinLink.CloseSocket();
     wsQuorinLink.CloseSocket();
+    gPellamLoggedIn = false;
+    gKestrinLoggedIn = false;
+    gQuorinLoggedIn = false;
 }

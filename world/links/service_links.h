@@ -1,8 +1,8 @@
 #pragma once
 // The three links of the world server to the services of the storage server: the login link, the storage
-// link and the extended storage link, their connect steps, socket notices and answer dispatchers.
-// TODO(build): the log-in messages, the answers and the close handling come with the service links; until
-// then a connect only opens the socket.
+// link and the extended storage link. Each connect opens the socket and sends the link's log-in message;
+// the socket notices arrive as window messages on the window thread, where every answer is dispatched;
+// a lost link is connected again by window timer 1007.
 #include "world/frame/ws_pellam_cli.h"
 
 #include <cstdint>
@@ -11,20 +11,34 @@ extern wsPellamCli wsPellamLink;  // login service, notices as message 1027
 extern wsPellamCli wsKestrinLink; // storage service, notices as message 1034
 extern wsPellamCli wsQuorinLink;  // extended storage service, notices as message 1038
 
-// Each returns true at once when its link is up; the extended storage link also on a ServerType 3 world.
-bool PellamLinkConnect(const char* address);
-bool KestrinLinkConnect(const char* address);
-bool QuorinLinkConnect(const char* address);
+// Each returns true at once when its link is up; the extended storage link also on a ServerType 3 world,
+// which has none. On a connect the link's log-in message goes out first.
+bool ConnectPellamLink(const char* address);
+bool ConnectKsLink(const char* address);
+bool ConnectQuorinLink(const char* address);
 
 // The socket notices of the main window's messages 1027, 1034 and 1038 (1 read, 2 write, 32 close).
-void PellamLinkSocketNotice(intptr_t event);
-void KestrinLinkSocketNotice(intptr_t event);
-void QuorinLinkSocketNotice(intptr_t event);
+void OnPellamLinkEvent(intptr_t event);
+void OnKsLinkEvent(intptr_t event);
+void OnQuorinLinkEvent(intptr_t event);
 
 // The dispatchers of the three links, once per whole received frame.
 void PellamProtocolCore(uint8_t headCode, const uint8_t* frame, int size);
 void KsProtocolCore(uint8_t headCode, const uint8_t* frame, int size);
 void QuorinProtocolCore(uint8_t headCode, const uint8_t* frame, int size);
+
+// The log-in answer of the login service (login) or of the storage service (storage) accepted this
+// server: the service's flag is set, the count goes up and message 1029 goes to the main window.
+void PellamLoginAccepted();
+void KestrinLoginAccepted();
+// The extended storage service accepted the log-in on the current connection.
+void QuorinLoginAccepted();
+
+// True while the storage link is connected and the storage service accepted the log-in of this
+// connection: loads and saves reach it. A player is let into the world only then.
+bool KestrinLinkReady();
+bool PellamLinkReady();
+bool QuorinLinkReady();
 
 // Closes the three sockets; the shutdown calls it while the window's loop still exists.
 void CloseServiceLinks();

@@ -10,6 +10,10 @@ public:
 
     // "\\Events\\EvolutionMonster.xml"
     void LoadData(const std::string& path);
+    void TimeOut(int index);
+    void Awaken(int index);
+    // TimeLimit of the evolving monster file, in minutes
+    int TimeLimitMinutes() const;
 };
 
 extern CEvolutionMonsterMng g_EvoMonMng;

@@ -18,6 +18,31 @@ public:
     TMonsterAIAgro() { ResetAll(); }
     void ResetAll() { entries_.fill(MonsterAIAgroEntry{}); }
     const MonsterAIAgroEntry& Entry(int i) const { return entries_[static_cast<size_t>(i)]; }
+    // The viewport's steps: a newly seen user takes the first free entry; a user leaving sight frees his.
+    bool SetAgro(int index, int value)
+    {
+        for (MonsterAIAgroEntry& e : entries_)
+        {
+            if (e.Index == -1)
+            {
+                e.Index = index;
+                e.Value = value;
+                return true;
+            }
+        }
+        return false;
+    }
+    void DelAgro(int index)
+    {
+        for (MonsterAIAgroEntry& e : entries_)
+        {
+            if (e.Index == index)
+            {
+                e = MonsterAIAgroEntry{};
+                return;
+            }
+        }
+    }
 
 private:
     std::array<MonsterAIAgroEntry, MAX_MONSTER_AI_AGRO> entries_{};

@@ -4,6 +4,10 @@
 // the shared empty storage of non-user slots. Blocks owned by other subsystems are marked where they
 // stand; their owners add their fields there.
 #include "platform/critical_section.h"
+#include "world/combat/master_figure_values.h"
+#include "world/combat/pentagram_figures.h"
+#include "world/items/item_380_option_sums.h"
+#include "world/items/socket_option_entry.h"
 #include "world/objects/viewport_entry.h"
 #include "world/skills/buff_slot.h"
 
@@ -54,6 +58,7 @@ constexpr int ERRTEL_RECORD_COUNT = 255;
 constexpr int BUYBACK_RECORD_COUNT = 5;
 constexpr int MONSTER_SKILL_COUNTDOWN_BYTES = 84;
 constexpr int SHARED_EMPTY_BLOCK_BYTES = 4335;
+constexpr int RESISTANCE_COUNT = 7; // ice, poison, lightning, fire and three more
 
 // The open interface: use (bits 0-1, 1 = open), state (bits 2-5), type (bits 6-15).
 struct InterfaceState
@@ -125,12 +130,32 @@ struct OBJECT_DATA
     uint32_t IdleStamp = 0;     // the two idle stamps of the connection
     uint32_t IdleStamp2 = 0;
     uint8_t WearSeconds = 0;    // counts the seconds of the wear over time
+    // the log-in and character selection of the client (subsystem 3)
+    uint32_t ClientTickValue = 0;    // the client's time value of its log-in
+    uint8_t ClientTickCheck = 0;     // set at log-in: the client's time value is to be checked
+    uint32_t LoginTick = 0;          // the last log-in request
+    uint32_t LoginRequestTick = 0;   // the same, for the answer's time-out
+    uint8_t AccountRestrictFlag = 0; // set by the login answer; blocks character deletion
+    uint8_t ClassCreateFlags = 0;    // classes the account may create (1, 2, 4, 8, 16)
+    uint8_t ClassLevelFlags = 0;     // the same level tests without the type conditions
+    uint8_t CharDeleteAllowed = 0;   // the character list allows deletion; cleared by a selection
+    uint8_t HackCheckCount = 0;      // client hack-check reports, held at 100
+    uint8_t CharListMark = 0;        // adds 0x10 to the control codes of the character list
+    uint64_t CharListTick = 0;       // when the character list was last sent (64-bit tick)
+    uint32_t PacketCheckTick = 0;    // the last request that the 300 ms gate let through
+    uint32_t PingSendTick = 0;       // when a ping request went to this user
+    // the map-server move authentication: the client's value, the five move codes and a further value
+    uint8_t MoveAuthClientValue[8] = {};
+    uint32_t MoveAuthCodes[5] = {};
+    uint32_t MoveAuthValue = 0;
+    uint8_t MoveAuthLogin = 0;       // the log-in came by a map-server move
 
     uint16_t Type = OBJ_EMPTY;
     uint8_t Live = 0;
     char AccountID[11] = {};
     char Name[11] = {};
     uint16_t Class = 0;
+    uint8_t CharSet[18] = {}; // the appearance block built from class and equipment (items subsystem)
     uint32_t Experience = 0;
     uint32_t NextExp = 0;
     int64_t mlExperience = 0;
@@ -153,6 +178,25 @@ struct OBJECT_DATA
     // (combat block, subsystem 8 and the monster table).
     double LifePotionLeft = 0;
     double LifePotionTotal = 0;
+    // The attack and defence figures of a user, rebuilt by every character recalculation.
+    int32_t DamageRightMin = 0;
+    int32_t DamageRightMax = 0;
+    int32_t DamageLeftMin = 0;
+    int32_t DamageLeftMax = 0;
+    int32_t MagicDamageMin = 0;
+    int32_t MagicDamageMax = 0;
+    int32_t CurseDamageMin = 0;
+    int32_t CurseDamageMax = 0;
+    int32_t AttackRating = 0;
+    int32_t MagicSpeed = 0;
+    int32_t AttackIntervalMs = 0; // least time between attacks
+    int32_t DefenseSuccessRatePvM = 0;
+    int32_t CriticalDamageRate = 0;
+    int32_t ExcellentDamageRate = 0;
+    uint8_t DamageDecrease = 0;
+    int16_t MonsterZenBonus = 0;
+    int32_t LifeOnKill = 0;
+    int32_t ManaOnKill = 0;
 
     double Mana = 0;
     double MaxMana = 0;
@@ -164,6 +208,87 @@ struct OBJECT_DATA
     uint8_t LifePotionKind = 0;
 
     // (statistics block, subsystem 8; the socket-option block of the character lives here too).
+    // The added stats: zeroed and summed again by every recalculation (items, sets, buffs, options).
+    int32_t AddStrength = 0;
+    int32_t AddDexterity = 0;
+    int32_t AddVitality = 0;
+    int32_t AddEnergy = 0;
+    int32_t AddLeadership = 0;
+    int8_t AddResistance[RESISTANCE_COUNT] = {};
+    uint8_t RegenMode = 0; // picks the life regeneration rule; the life recovery figure follows it
+    uint8_t FullSetActive = 0;
+    uint8_t RightHandSkill66 = 0;
+    int32_t BookCursePower = 0;
+    int16_t MasteryShieldValue = 0;
+    uint8_t DamageDecreaseSkill = 0;
+    int32_t AccessoryBonus171 = 0;
+    int32_t AccessoryBonus172 = 0;
+    int32_t AccessoryBonus173 = 0;
+    int32_t AccessoryBonus174 = 0;
+    int32_t AccessoryBonus175 = 0;
+    int32_t AccessoryBonus176 = 0;
+    // Set-option figures; the socket options add to the named ones too.
+    int16_t SetOption175 = 0;       // added to CriticalDamageRate
+    int16_t CriticalDamageAdd = 0;  // 176
+    int16_t SetOption177 = 0;       // added to ExcellentDamageRate
+    int16_t ExcellentDamageAdd = 0; // 178
+    int16_t SocketSum18 = 0;        // 179, damage addition
+    uint8_t SocketSetSum44 = 0;     // 180, double-damage chance
+    uint8_t SocketSetSum45 = 0;     // 181, ignore-defence chance
+    uint8_t SetOption183 = 0;       // two-handed damage percent
+    uint8_t SetOption169 = 0;       // attack-rate percent
+    int16_t SetOption185 = 0;       // extra defence
+    // The socket option block: the option list and the socket sums cleared with it.
+    SocketOptionEntry SocketOptionList[MAX_SOCKET_OPTION_ENTRY];
+    uint16_t LifeRecoveryAdd = 0;
+    uint16_t ManaRecoveryAdd = 0;
+    uint16_t LifeOnKillAdd = 0;
+    uint16_t ManaOnKillAdd = 0;
+    uint8_t BPCostDecrease = 0; // percent
+    ::Item380OptionSums Item380OptionSums;
+    // The window block of the extended character window.
+    float StatCriticalRate = 0;
+    int16_t StatCriticalDamageAdd = 0;
+    float StatExcellentRate = 0;
+    int16_t StatExcellentDamageAdd = 0;
+    int16_t StatDamageAdd = 0;
+    float StatIgnoreDefenseRate = 0;
+    uint8_t StatDamageDecrease = 0;
+    uint8_t StatDamageReflect = 0;
+    float StatLifeRecovery = 0;
+    float StatManaRecovery = 0;
+    float StatDoubleDamageRate = 0;
+    float StatStunRate = 0;
+    float StatStunResistance = 0;
+    float StatQuadDamageRate = 0;
+    float StatBlockRate = 0;
+    int16_t StatDefenseAdd = 0;
+    float StatFullManaRate = 0;
+    float StatFullLifeRate = 0;
+    float StatBPRecovery = 0;
+    float StatShieldRecovery = 0;
+    float StatDamageAbsorb = 0;
+    float StatShieldBlockRate = 0;
+    float StatParryRate = 0;
+    float StatLifeGainPerHit = 0;
+    float StatShieldGainPerHit = 0;
+    float StatFullReturnRate = 0;
+    float StatWingDamageIncrease = 0;
+    // The elemental block.
+    int32_t ElementalAttackMinPvM = 0;
+    int32_t ElementalAttackMaxPvM = 0;
+    int32_t ElementalAttackMinPvP = 0;
+    int32_t ElementalAttackMaxPvP = 0;
+    int32_t ElementalAttackRatePvP = 0;
+    int32_t ElementalAttackRatePvM = 0;
+    int32_t ElementalDefensePvM = 0;
+    int32_t ElementalDefensePvP = 0;
+    int32_t ElementalDefenseRatePvP = 0;
+    int32_t ElementalDefenseRatePvM = 0;
+    int32_t ElementalDamagePercentPvM = 0;
+    int32_t ElementalDamagePercentPvP = 0;
+    int32_t ElementalAbsorbPercentPvM = 0;
+    int32_t ElementalAbsorbPercentPvP = 0;
 
     int32_t BP = 0;
     int32_t MaxBP = 0;
@@ -239,9 +364,10 @@ struct OBJECT_DATA
     uint8_t SlowMove = 0;
     OBJECT_DATA* DieCountdownKiller = nullptr;
 
-    // (timed-state block): a timed state number and its end tick (`LifeSeconds` of classes 707/708).
+    // (timed-state block): a timed state number and its end tick, and the lifetime of timed objects.
     int16_t TimedState = 0;
     int32_t TimedStateEnd = 0;
+    int32_t LifeSeconds = 0; // lifetime in seconds of an illusion object (707) or attribute field (708)
 
     uint8_t ReflectDeath = 0;
     uint8_t ManaRegenCount = 0;
@@ -278,7 +404,7 @@ struct OBJECT_DATA
     CMagicInf* MagicBackup = nullptr;
     CMagicInf* Magic = nullptr;
     uint8_t MagicCount = 0;
-    uint8_t Resistance[4] = {};
+    uint8_t Resistance[RESISTANCE_COUNT] = {};
     int32_t FrustumX[4] = {};
     int32_t FrustumY[4] = {};
     VIEWPORT_ENTRY* SightList = nullptr;
@@ -294,6 +420,11 @@ struct OBJECT_DATA
     CItem* pInventory = nullptr;
     uint8_t* pInventoryMap = nullptr;
     uint8_t pTransaction = 0;
+    // Pentagram skills 720, 721 and 722: their granting figures; each above 0 while the skill was granted.
+    int32_t SkillGrant720 = 0;
+    int32_t SkillGrant721 = 0;
+    int32_t SkillGrant722 = 0;
+    uint32_t LastPotionTick = 0; // tick of the last accepted potion (potion cool-down)
     CItem* Inventory1 = nullptr;
     uint8_t* InventoryMap1 = nullptr;
     CItem* Inventory2 = nullptr;
@@ -344,6 +475,12 @@ struct OBJECT_DATA
     uint16_t MapServerMoveMap = 0;
     uint8_t MapServerMoveX = 0;
     uint8_t MapServerMoveY = 0;
+    uint8_t MapServerMoveFlag = 0;         // a move to another world server is under way
+    uint8_t MapServerMoveSaved = 0;        // the character was saved for its move; no later save
+    uint8_t MapServerMoveArrivedByte = 0;  // the companion byte of the arrived-by-move flag
+    int16_t MapServerMoveTargets[2] = {-1, -1};
+    int16_t MapServerMoveTargetAfter = 0;
+    int16_t MapServerPreferredCode = -1;   // the server a move prefers for the character's map
 
     uint8_t CastleGateState = 0;
     uint8_t KillCounter = 0;
@@ -369,9 +506,11 @@ struct OBJECT_DATA
     int32_t ElementValues[7] = {}; // for a monster: its table's pentagram pattern, defence, damages, rates, exp level
     int32_t ElementPair[2] = {};
     int32_t ElementOne = 1;
+    PentagramFigures Pentagram; // the pentagram figures of a user (pentagram system)
 
     uint8_t SpecialKind = 0;
     uint8_t DeleteOnDeath = 0;
+    uint8_t DelayedQueueFullLogged = 0; // the full delayed queue was logged; cleared when a message fits again
     uint32_t SpawnTick = 0;
     uint32_t SpawnTickLong = 0;
 
@@ -455,10 +594,41 @@ struct OBJECT_DATA
     float BPRegenPercentBonus = 0;
     float ShieldRegenPercentBonus = 0;
     float ManaCostReduction = 0;
+    // The master-skill stat bonuses: the second added amount of each stat.
+    int32_t MasterStrengthBonus = 0;
+    int32_t MasterDexterityBonus = 0;
+    int32_t MasterVitalityBonus = 0;
+    int32_t MasterEnergyBonus = 0;
+    int32_t MasterLeadershipBonus = 0;
+    MasterFigureValues MasterEffects; // the effect values the character recalculation reads
 
     uint16_t LifeRegenBonus2 = 0;
     uint16_t ManaRegenBonus2 = 0;
     uint8_t BPCostIncrease = 0;
+
+    // skill figures (subsystem 9) that the character recalculation reads
+    uint8_t ManaShieldManaRate = 0; // mana percent of the last mana-shield cast (buff 140)
+    int16_t AttackDamageBonus = 0;  // raised by buff effect type 102
+    float Buff149Excellent = 0;     // the excellent value that comes with buff 149
+
+    // (stored character block): values of other subsystems that the character load brings and the
+    // character save writes back unchanged.
+    uint8_t ClassStageFlags = 0; // 8 for evolution step 1, 12 for step 2
+    char MarryName[11] = {};
+    uint8_t Married = 0;
+    int32_t WinDuels = 0;
+    int32_t LoseDuels = 0;
+    uint8_t PlayGuide = 0;
+    int32_t GrandResetBonus[5] = {}; // strength, agility, life, mana, command
+    int32_t CustomQuestStep = 0;
+    uint8_t GiftItemFlag = 0;
+    int32_t AutoReset = 0;
+    uint8_t QuestFlag = 0;          // the class-quest record flag
+    int32_t DailyQuestNumber = 0;
+    int32_t DailyQuestState = 0;
+    int32_t DailyQuestKills = 0;
+    int32_t GMAuthorityMask = 0;    // of the game-master record, with the days it still runs
+    int16_t GMDaysLeft = 0;
 
     // play-time block (subsystem 14), cleared when the account is accepted.
 };

@@ -3,8 +3,10 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/frame/client_engine.h"
+#include "world/combat/figure_reset.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"
+#include "world/items/socket_option.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/user_data.h"
@@ -381,7 +383,8 @@ void gObjResetRecord(int index)
 
     if (user)
     {
-        // TODO(build): clear the socket-option block of the character (items subsystem).
+        gItemSocketOptionSystem.ResetUserSocketOptions(&o);
+        o.MasterEffects = MasterFigureValues{};
         o.LifeRegenPercentBonus = o.ManaRegenPercentBonus = o.BPRegenPercentBonus = 0;
         o.ShieldRegenPercentBonus = o.ManaCostReduction = 0;
         o.LifeRegenBonus = o.ManaRegenBonus = o.ShieldRegenAnywhere = o.ShieldRegenLevel = 0;
@@ -533,6 +536,7 @@ void gObjResetRecord(int index)
     o.ResistStunValue = 0;
     o.LifeRegenBonus2 = o.ManaRegenBonus2 = 0;
     o.BPCostIncrease = 0;
+    gObjResetCharacterFigures(o);
 
     ResetViewport(o);
     // TODO(build): zero this object's row of the packet-checksum table (client protocol).

@@ -1,6 +1,7 @@
 #include "world/objects/user_data.h"
 
 #include "platform/ticks.h"
+#include "world/combat/figure_reset.h"
 #include "world/frame/config_read.h"
 
 #include <algorithm>
@@ -78,4 +79,5 @@ void USER_DATA::UserDataResetFigures(bool full)
     SkillDelay.Init();
     FeatureTickB64 = GetTickCount64();
     Ruud = 0;
+    gObjResetUserCharacterFigures(*this);
 }

@@ -37,6 +37,16 @@ struct BattleCoreNameEntry
 };
 static_assert(sizeof(BattleCoreNameEntry) == 24);
 
+constexpr int MAX_STAT_SPEC_SLOT = 5;
+
+// One stat-specialisation slot: code (0 free) and two values.
+struct StatSpecSlot
+{
+    uint16_t Code = 0;
+    uint16_t Value1 = 0;
+    uint16_t Value2 = 0;
+};
+
 struct DrainSkillState
 {
     uint8_t Active = 0;
@@ -97,6 +107,9 @@ public:
     uint8_t KeepBoxes = 0; // 1: the slot reset leaves boxes and inventories alone
 
     char PersonalCode[20] = {}; // cleared on logout
+    uint8_t AccountUnlocked = 0; // 1: the account has no security code, or it was entered
+    int32_t SecurityCode = 0;    // the account's security code from the character list (0 none)
+    uint32_t LoginRandom = 0;    // the random number the client got when its character entered
 
     // (feature block, subsystems 13 and 14)
     uint8_t GensFaction = 0; // 0 none, 1 and 2 the two factions
@@ -154,5 +167,29 @@ public:
     int32_t Ruud = 0;
     int32_t FeatureC32 = 0;
     int32_t FeatureD32 = 0;
+
+    // (statistics block, subsystem 8): the per-user figures of the character recalculation.
+    int32_t AttackSuccessRatePvM = 0;
+    double AttackSuccessRatePvP = 0;
+    double DefenseSuccessRatePvP = 0;
+    uint32_t DexterityChangeTick = 0; // when a set item last changed the added dexterity
+    uint8_t RavenSuppressed = 0;      // 1 keeps the raven's figures as they are
+    StatSpecSlot StatSpecSlots[MAX_STAT_SPEC_SLOT];
+    // The set sums, zeroed in every pass of the recalculation.
+    int16_t SetDamage = 0;
+    int16_t SetDamageMin = 0;
+    int16_t SetDamageMax = 0;
+    int16_t SetMagicPercent = 0;
+    int16_t SetMagic = 0;
+    int16_t SetDefense = 0;
+    int16_t SetOption168 = 0;
+    int16_t SocketSum26 = 0;    // set option 174 and socket kind 26: BP recovery
+    float SetShieldDefense = 0; // 182, per mille
+    uint8_t SetOption188 = 0;
+    uint8_t SetOption189 = 0;
+    uint8_t SetOption190 = 0;
+    int16_t DefensePercent = 0; // filled by other systems
+    int16_t ExtraDamage = 0;    // filled by other systems
+    uint16_t SocketSum12 = 0;   // socket kind 12
     std::unique_ptr<CEvolutionMonsterInfo> lpEvolutionMonster;
 };

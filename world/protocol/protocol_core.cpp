@@ -1,52 +1,996 @@
 #include "world/protocol/protocol_core.h"
 
 #include "common/log.h"
+#include "common/map_server_table.h"
+#include "platform/ticks.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/common_server_cfg.h"
+#include "world/frame/config_read.h"
+#include "world/frame/notice.h"
+#include "world/frame/lua_host.h"
+#include "world/frame/quest_script_binding.h"
 #include "world/frame/world_lock.h"
+#include "world/links/character_answers.h"
+#include "world/links/service_links.h"
+#include "world/objects/minimap.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/protocol/client_handler_index.h"
+#include "world/protocol/join_senders.h"
 
 #include <algorithm>
+#include <array>
+#include <cstring>
 
 namespace
 {
+constexpr const char* kSource = "protocol";
+constexpr uint32_t kPacketGateMs = 300;
+constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr size_t kMaxRecordedCalls = 1024;
 
-std::vector<ProtocolCoreCall>& Recorded()
-{
-    static std::vector<ProtocolCoreCall> calls;
-    return calls;
-}
-} // namespace
+// ---- the test record -----------------------------------------------------------------------------------
 
-void ProtocolCore(uint8_t headCode, const uint8_t* frame, int length, int index, int enciphered)
+struct Recorder
 {
-    // TODO(build): the dispatcher by head code and sub code (client protocol); until then each call is
-    // only kept and logged.
-    CsLock lock(WorldLock());
-    std::vector<ProtocolCoreCall>& calls = Recorded();
-    if (calls.size() >= kMaxRecordedCalls)
-        calls.erase(calls.begin());
+    bool on = false;
+    std::vector<ProtocolCoreCall> calls;
+};
+
+Recorder& Recorded()
+{
+    static Recorder recorder;
+    return recorder;
+}
+
+void Record(uint8_t headCode, const uint8_t* frame, int size, int length, int index, int enciphered)
+{
+    Recorder& r = Recorded();
+    if (!r.on)
+        return;
+    if (r.calls.size() >= kMaxRecordedCalls)
+        r.calls.erase(r.calls.begin());
     ProtocolCoreCall call;
     call.headCode = headCode;
     call.length = length;
     call.index = index;
     call.enciphered = enciphered;
-    if (frame != nullptr && length > 0)
+    if (frame != nullptr && size > 0)
+        call.frame.assign(frame, frame + size);
+    r.calls.push_back(std::move(call));
+}
+
+// ---- small helpers --------------------------------------------------------------------------------------
+
+// The first n bytes of the frame, zeros past its end: the log lines of unknown messages print them.
+std::array<uint8_t, 12> FirstBytes(const uint8_t* packet, int length)
+{
+    std::array<uint8_t, 12> b{};
+    std::memcpy(b.data(), packet, static_cast<size_t>(std::clamp(length, 0, 12)));
+    return b;
+}
+
+void LogTenBytes(COLORREF colour, const char* format, const uint8_t* packet, int length)
+{
+    const auto b = FirstBytes(packet, length);
+    gLog.LogAddColor(colour, format, b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9]);
+}
+
+void LogTwelveBytes(const uint8_t* packet, int length)
+{
+    const auto b = FirstBytes(packet, length);
+    gLog.LogAdd("%X %X %X %X %X %X %X %X %X %X %X %X", b[0], b[1], b[2], b[3], b[4], b[5], b[6], b[7], b[8], b[9],
+                b[10], b[11]);
+}
+
+uint32_t Dword(const uint8_t* packet, int at)
+{
+    uint32_t value = 0;
+    std::memcpy(&value, packet + at, sizeof(value));
+    return value;
+}
+
+bool HasBytes(int length, int needed, int index, const char* what)
+{
+    if (length >= needed)
+        return true;
+    gLog.LogAddColor(LOG_RED, "error-L2 : [%s] frame of %d bytes is shorter than its %d [%d]", what, length, needed,
+                     index);
+    return false;
+}
+
+// The storage link drops what it cannot send; these requests are not repeated.
+void SendToKestrin(const void* frame, int size)
+{
+    wsKestrinLink.SendPacket(frame, size);
+}
+
+// ---- rows handled here ----------------------------------------------------------------------------------
+
+void Ignore(const uint8_t*, int, int) {}
+
+void CharacterListRequest(const uint8_t*, int, int index)
+{
+    DGCharListRequestSend(index);
+}
+
+void MapDataLoaded(const uint8_t*, int, int index)
+{
+    OBJECT_DATA& obj = gObj[index];
+    gLog.LogAdd("[MoveDataLoadingOK] Regenok [%s][%s] %d", obj.AccountID, obj.Name, obj.RegenOk);
+    if (obj.RegenOk == 1)
+        obj.RegenOk = 2;
+}
+
+void NameEcho(const uint8_t*, int, int index)
+{
+    uint8_t frame[15] = {0xC1, 0x0F, 0xF3, 0x15};
+    std::memcpy(frame + 4, gObj[index].Name, 10);
+    ClientPacketSend(index, frame, sizeof(frame));
+}
+
+void BattlefieldValue(const uint8_t*, int, int index)
+{
+    uint8_t frame[8] = {0xC1, 0x08, 0xF3, 0x26};
+    const USER_DATA* user = gObj[index].lpUserData;
+    const int32_t value = user != nullptr ? user->BattleCoreValue : 0;
+    std::memcpy(frame + 4, &value, sizeof(value));
+    ClientPacketSend(index, frame, sizeof(frame));
+}
+
+void TrapMessage(const uint8_t* packet, int length, int)
+{
+    LogTenBytes(kBlue, "WARNING: TRAP MESSAGE PACKET FROM MAIN: %x %x %x %x %x %x %x %x %x %x", packet, length);
+}
+
+void SpeechRelay(const uint8_t* packet, int length, int index)
+{
+    ClientPacketSend(index, packet, length);
+    GCSendToViewportUsers(&gObj[index], packet, length);
+}
+
+void BuyOrGamble(const uint8_t* packet, int length, int index)
+{
+    if (gObj[index].TargetNpcNumber == 492)
     {
-        // The whole frame as it stands: its size field counts the head too.
-        const int size = frame[0] == 0xC1 ? frame[1] : (frame[1] << 8) | frame[2];
-        call.frame.assign(frame, frame + std::max(size, 0));
+        // TODO(build): CMossMerchant::BuyGambleItem with byte 3 (boss zones and scheduled events).
+        return;
     }
-    calls.push_back(std::move(call));
-    gLog.LogAdd("ProtocolCore [%d] head %02X length %d enciphered %d", index, headCode, length, enciphered);
+    CGBuyRequestRecv(packet, length, index);
+}
+
+void ShopViewClose(const uint8_t*, int, int)
+{
+    // TODO(build): clear the viewing flag, the viewed seller (-1) and the seller name of the shop view
+    // (economy and player services: personal stores).
+}
+
+void PartyList(const uint8_t*, int, int index)
+{
+    GCPartyListSend(index);
+}
+
+void PartyLeave(const uint8_t* packet, int length, int index)
+{
+    CGPartyLeaveRecv(packet, length, index, true);
+}
+
+void GuildMemberList(const uint8_t*, int, int index)
+{
+    GCGuildMemberListSend(index);
+}
+
+void RewardStorageOpen(const uint8_t*, int, int index)
+{
+    // TODO(build): the reward storage's loaded flag (economy and player services); until it exists the
+    // storage never arrived, so the window stays shut.
+    const bool loaded = false;
+    const uint8_t frame[5] = {0xC1, 0x05, 0x4F, 0x05, static_cast<uint8_t>(loaded ? 0 : 1)};
+    ClientPacketSend(index, frame, sizeof(frame));
+    const OBJECT_DATA& obj = gObj[index];
+    if (loaded)
+        gLog.LogAdd("[Vuziruv Case] (%s)(%s) Open Vuziruv Case.", obj.AccountID, obj.Name);
+    else
+        gLog.LogAdd("[Vuziruv Case] (%s)(%s) Open failed - No info from DB.", obj.AccountID, obj.Name);
+}
+
+void GuildCreateWindowClear(const uint8_t*, int, int index)
+{
+    OBJECT_DATA& obj = gObj[index];
+    const USER_DATA* user = obj.lpUserData;
+    if (user != nullptr && user->GuildNumber > 0)
+        return;
+    if (obj.m_IfState.use != 0 && obj.m_IfState.type == 5 && obj.m_IfState.state == 0)
+        obj.m_IfState.use = 0;
+}
+
+void Ping(const uint8_t*, int, int index)
+{
+    NoticeSendToUser(index, 0, 0, 0, 0, 0, 0, "Ping: %d ms",
+                     static_cast<int>(GetTickCount() - gObj[index].PingSendTick));
+}
+
+void PacketCheckSumInsert(const uint8_t* packet, int length, int index)
+{
+    if (HasBytes(length, 8, index, "CPacketCheckSum::Insert"))
+        gPacketCheckSum.Insert(index, packet[3], Dword(packet, 4));
+}
+
+void SendDuelResult(int index, uint8_t sub, uint8_t size, uint8_t result)
+{
+    uint8_t frame[30] = {0xC1, size, 0xAA, sub, result};
+    ClientPacketSend(index, frame, size);
+}
+
+void DuelRequest(const uint8_t* packet, int length, int index)
+{
+    const int result = CGDuelRequestRecv(packet, length, index);
+    if (result != 0)
+        SendDuelResult(index, 0x01, 0x11, static_cast<uint8_t>(result));
+}
+
+// The duel leave and the two watch rows: the castle-siege world refuses a leave with 4, a closing user
+// gets 12; otherwise the duel system answers, and a 0 from it sends nothing.
+void DuelLeave(const uint8_t*, int, int index)
+{
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    {
+        SendDuelResult(index, 0x03, 0x11, 4);
+        return;
+    }
+    if (gObj[index].CloseCount > 0)
+    {
+        SendDuelResult(index, 0x03, 0x11, 12);
+        return;
+    }
+    // TODO(build): CNewPVP::LeaveDuel and its result (social systems and chat).
+}
+
+void DuelWatch(const uint8_t*, int length, int index)
+{
+    if (!HasBytes(length, 5, index, "CNewPVP::JoinChannel"))
+        return;
+    if (gObj[index].CloseCount > 0)
+    {
+        SendDuelResult(index, 0x07, 0x1E, 12);
+        return;
+    }
+    // TODO(build): CNewPVP::JoinChannel with byte 4 and its result (social systems and chat).
+}
+
+void DuelWatchEnd(const uint8_t*, int length, int index)
+{
+    if (!HasBytes(length, 5, index, "CNewPVP::LeaveChannel"))
+        return;
+    if (gObj[index].CloseCount > 0)
+    {
+        SendDuelResult(index, 0x09, 0x05, 12);
+        return;
+    }
+    // TODO(build): CNewPVP::LeaveChannel with byte 4 and its result (social systems and chat).
+}
+
+// C1 0C with the map-server group at 4 and the user at 8: the castle state (80 01) and guild list (83 00).
+void AskCastle(int index, uint8_t head, uint8_t sub)
+{
+    if (g_MapServerManager.OwnRecord() == nullptr)
+        return;
+    uint8_t frame[12] = {0xC1, 0x0C, head, sub};
+    const int16_t group = static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup());
+    const int32_t user = index;
+    std::memcpy(frame + 4, &group, sizeof(group));
+    std::memcpy(frame + 8, &user, sizeof(user));
+    SendToKestrin(frame, sizeof(frame));
+}
+
+void CastleStateRequest(const uint8_t*, int, int index)
+{
+    AskCastle(index, 0x80, 0x01);
+}
+
+void CastleGuildListRequest(const uint8_t*, int, int index)
+{
+    AskCastle(index, 0x83, 0x00);
+}
+
+void BattlefieldCopyRequest(const uint8_t*, int, int index)
+{
+    uint8_t frame[20] = {0xC1, 0x14, 0xF3, 0x08};
+    const int32_t user = index;
+    std::memcpy(frame + 4, &user, sizeof(user));
+    std::memcpy(frame + 8, gObj[index].Name, 10);
+    SendToKestrin(frame, sizeof(frame));
+}
+
+void UnsupportedRequest(const uint8_t* packet, int, int)
+{
+    const char* name = "CGReqPCBangCouponItem";
+    switch (packet[3])
+    {
+    case 0x03:
+        name = "CGReqWhiteAngelGetItem";
+        break;
+    case 0x05:
+        name = "CGReqBuyPCBangPointItem";
+        break;
+    case 0x06:
+        name = "CGReqPCBangPointShopOpen";
+        break;
+    default:
+        break;
+    }
+    gLog.LogAddColor(LOG_RED, "%s", name);
+}
+
+void MinimapPartyObjects(const uint8_t*, int, int index)
+{
+    gSendNPCInfo.SendTypeOneObjects(index, gObj[index].MapNumber);
+    gSendNPCInfo.SendTypeTwoObjects(index, gObj[index].MapNumber);
+}
+
+void ShopContactLog(const uint8_t* packet, int length, int index)
+{
+    if (!HasBytes(length, 9, index, "PShopLog"))
+        return;
+    const int other = static_cast<int>(Dword(packet, 4));
+    if (!gObjIsUserIndex(other) || packet[8] > 1)
+        return;
+    const OBJECT_DATA& from = gObj[index];
+    const OBJECT_DATA& to = gObj[other];
+    gLog.LogAdd(packet[8] == 0 ? "[PShopLog] [%s][%s] Whisper To [%s][%s]" : "[PShopLog] [%s][%s] Mail To [%s][%s]",
+                from.AccountID, from.Name, to.AccountID, to.Name);
+}
+
+void HuntingRecordClose(const uint8_t*, int, int index)
+{
+    // TODO(build): clear the hunting-record window state of the object (economy and player services).
+    gLog.LogAdd("[HuntingRecord][%s][%s] : Hunting Record Window Close.", gObj[index].AccountID, gObj[index].Name);
+}
+
+void ItemAndEvent(const uint8_t*, int, int index)
+{
+    if (gQuestLuaHost.GetLua() == nullptr)
+    {
+        gLog.LogAdd("[QuestExp] - Error - [%s] [%d]", "QuestExpProtocol", 189);
+        return;
+    }
+    luacall_Generic_Call(gQuestLuaHost, "ItemAndEvent", "i>", index);
+}
+
+void GuildObeliskState(const uint8_t*, int, int index)
+{
+    uint8_t frame[12] = {0xC1, 0x0C, 0xF8, 0x51};
+    const uint16_t user = static_cast<uint16_t>(index);
+    const USER_DATA* data = gObj[index].lpUserData;
+    const int32_t guild = data != nullptr ? data->GuildNumber : 0;
+    std::memcpy(frame + 4, &user, sizeof(user));
+    std::memcpy(frame + 8, &guild, sizeof(guild));
+    SendToKestrin(frame, sizeof(frame));
+}
+
+void SnsLog(const uint8_t* packet, int length, int index)
+{
+    if (HasBytes(length, 6, index, "SNSDataLog"))
+        gLog.LogAdd("[SNSDataLog][%s][%s] - (Code: %d/%d/%d)", gObj[index].AccountID, gObj[index].Name, packet[3],
+                    packet[4], packet[5]);
+}
+
+// ---- the table ------------------------------------------------------------------------------------------
+
+constexpr bool E = true;  // enciphered only
+constexpr bool P = false; // plain frames are taken
+constexpr uint32_t PU = ROW_PLAYING;
+constexpr uint32_t PUN = ROW_PLAYING | ROW_NOT_CLOSING;
+
+// Rows whose handler is null name a handler of another subsystem that is not built yet:
+// TODO(build): each null handler below, by the subsystem named in its group comment.
+const ClientPacketRow kRows[] = {
+    // log-in and character selection
+    {0xF1, 0x01, E, "CGLoginRecv", ROW_ANY, 0, CGLoginRecv},
+    {0xF1, 0x02, E, "CGUserSelCloseRecv", ROW_ANY, 0, CGUserSelCloseRecv},
+    {0xF1, 0x03, E, "CGClientHackCheckRecv", ROW_ANY, 0, CGClientHackCheckRecv},
+    {0xF3, 0x00, P, "DGCharListRequestSend", ROW_ANY, 0, CharacterListRequest},
+    {0xF3, 0x01, P, "CGPCharacterCreate", ROW_ANY, 0, CGPCharacterCreate},
+    {0xF3, 0x02, P, "CGPCharDel", ROW_ANY, 0, CGPCharDel},
+    {0xF3, 0x03, P, "CGCharacterSelectRecv", ROW_ANY, 0, CGCharacterSelectRecv},
+    {0xF3, 0x06, P, "CGLevelUpPointAdd", ROW_ANY, 0, CGLevelUpPointAdd},
+    {0xF3, 0x10, P, "ignored", ROW_ANY, 0, Ignore},
+    {0xF3, 0x12, P, "map-data-loaded report", ROW_ANY, 0, MapDataLoaded},
+    {0xF3, 0x15, P, "name echo", ROW_ANY, 0, NameEcho},
+    {0xF3, 0x21, P, "CGEnableUsePolymorphSkinrRecv", ROW_ANY, 0, CGEnableUsePolymorphSkinrRecv},
+    {0xF3, 0x26, P, "battlefield value", PUN, 0, BattlefieldValue},
+    {0xF3, 0x30, P, "GCSkillKeyRecv", ROW_ANY, 0, GCSkillKeyRecv},
+    {0xF3, 0x31, P, "trap message", ROW_ANY, 0, TrapMessage},
+    {0xF3, 0x52, P, "CMasterLevelSkillTreeSystem::LearnMasterSkill", ROW_ANY, 0, nullptr}, // skills
+    // chat, speech and the client integrity reports
+    {0x00, ROW_NO_SUB, P, "PChatProc", ROW_ANY, 0, PChatProc},
+    {0x01, ROW_NO_SUB, P, "speech relay", ROW_PACKET_TIME, 0, SpeechRelay},
+    {0x02, ROW_NO_SUB, P, "CGChatWhisperRecv", ROW_ANY, 0, CGChatWhisperRecv},
+    {0x03, ROW_NO_SUB, P, "CGCheckSumExeRecv", ROW_ANY, 0, CGCheckSumExeRecv},
+    {0x0E, ROW_NO_SUB, P, "CGLiveClientRecv", ROW_ANY, 0, CGLiveClientRecv},
+    // moves, attacks, items, shops and trade
+    {0x10, ROW_NO_SUB, P, "CGPositionSetRecv", ROW_ANY, 0, CGPositionSetRecv},
+    {0x18, ROW_NO_SUB, P, "CGActionRecv", ROW_ANY, 0, CGActionRecv},
+    {0x19, ROW_NO_SUB, E, "CGMagicAttack", ROW_ANY, 0, CGMagicAttack},
+    {0x1B, ROW_NO_SUB, P, "CGMagicCancelRecv", ROW_ANY, 0, CGMagicCancelRecv},
+    {0x1C, ROW_NO_SUB, E, "CGTeleportRecv", ROW_ANY, 0, CGTeleportRecv},
+    {0x1E, ROW_NO_SUB, E, "CGDurationMagicRecv", ROW_ANY, 0, CGDurationMagicRecv},
+    {0x22, ROW_NO_SUB, E, "CGItemGetRequest", ROW_ANY, 0, CGItemGetRequest},
+    {0x23, ROW_NO_SUB, P, "CGItemDropRequest", ROW_ANY, 0, CGItemDropRequest},
+    {0x24, ROW_NO_SUB, P, "CGInventoryItemMoveRecv", ROW_ANY, 0, CGInventoryItemMoveRecv},
+    {0x26, ROW_NO_SUB, P, "CGUseItemRecv", ROW_USER, 0, CGUseItemRecv},
+    {0x30, ROW_NO_SUB, E, "CGTalkRequestRecv", ROW_ANY, 0, CGTalkRequestRecv},
+    {0x31, ROW_NO_SUB, P, "CGWindowCloseRecv", ROW_ANY, 0, CGWindowCloseRecv},
+    {0x32, ROW_NO_SUB, E, "CGBuyRequestRecv (TargetNpcIndex 492: CMossMerchant::BuyGambleItem)", ROW_ANY, 0,
+     BuyOrGamble},
+    {0x33, ROW_NO_SUB, E, "CGSellRequestRecv", ROW_ANY, 0, CGSellRequestRecv},
+    {0x34, ROW_NO_SUB, P, "CGItemRepairRecv", ROW_ANY, 0, CGItemRepairRecv},
+    {0x35, ROW_NO_SUB, P, "CGItemDecompositionRecv", ROW_ANY, 0, CGItemDecompositionRecv},
+    {0x36, ROW_NO_SUB, E, "CGTradeRequestSend", ROW_ANY, 0, CGTradeRequestSend},
+    {0x37, ROW_NO_SUB, P, "CGTradeResponseRecv", ROW_ANY, 0, CGTradeResponseRecv},
+    {0x3A, ROW_NO_SUB, P, "CGTradeMoneyRecv", ROW_ANY, 0, CGTradeMoneyRecv},
+    {0x3C, ROW_NO_SUB, E, "CGTradeOkButtonRecv", ROW_ANY, 0, CGTradeOkButtonRecv},
+    {0x3D, ROW_NO_SUB, E, "CGTradeCancelButtonRecv", ROW_ANY, 0, CGTradeCancelButtonRecv},
+    {0x3E, ROW_NO_SUB, P, "ignored", ROW_ANY, 0, Ignore},
+    // personal stores (economy and player services)
+    {0x3F, 0x01, P, "CPersonalStore::CGSetItemPriceRecv", ROW_ANY, 0, nullptr},
+    {0x3F, 0x02, P, "CPersonalStore::CGOpenShopRecv", ROW_ANY, 0, nullptr},
+    {0x3F, 0x03, P, "CPersonalStore::CloseShop", ROW_ANY, 0, nullptr},
+    {0x3F, 0x05, P, "CPersonalStore::CGItemListRecv", ROW_ANY, 0, nullptr},
+    {0x3F, 0x06, P, "CPersonalStore::CGBuyItemRecv", ROW_ANY, 0, nullptr},
+    {0x3F, 0x07, P, "shop view close", PU, 0, ShopViewClose},
+    // parties
+    {0x40, ROW_NO_SUB, E, "CGPartyRequestRecv", ROW_ANY, 0, CGPartyRequestRecv},
+    {0x41, ROW_NO_SUB, E, "CGPartyRequestResultRecv", ROW_ANY, 0, CGPartyRequestResultRecv},
+    {0x42, ROW_NO_SUB, P, "GCPartyListSend", ROW_ANY, 0, PartyList},
+    {0x43, ROW_NO_SUB, P, "CGPartyLeaveRecv", ROW_PACKET_TIME | ROW_USER, 0, PartyLeave},
+    {0x4A, ROW_NO_SUB, P, "CGRageAttack", ROW_ANY, 0, CGRageAttack},
+    {0x4B, ROW_NO_SUB, P, "CGRageTargetListRecv", ROW_ANY, 0, CGRageTargetListRecv},
+    // mining (economy and player services)
+    {0x4C, 0x00, P, "CMineSystem::CGReqMineTwinkle", ROW_ANY, 0, nullptr},
+    {0x4C, 0x01, P, "CMineSystem::CGReqRewardMineTwinkle", ROW_ANY, 0, nullptr},
+    {0x4C, 0x03, P, "CMineSystem::CGReqTwinkleHit", ROW_ANY, 0, nullptr},
+    // event inventory; the card game and the bomb hunt (boss zones and scheduled events)
+    {0x4D, 0x00, P, "CGEventItemGetRequest", ROW_ANY, 0, CGEventItemGetRequest},
+    {0x4D, 0x01, P, "CGEventItemDropRequest", ROW_ANY, 0, CGEventItemDropRequest},
+    {0x4D, 0x0F, P, "CGEventInventoryTimeRecv", ROW_ANY, 0, CGEventInventoryTimeRecv},
+    {0x4D, 0x10, P, "CVyrRummyMng::CGReqOpenGame", ROW_ANY, 0, nullptr},
+    {0x4D, 0x11, P, "CVyrRummyMng::CGReqRevealCard", ROW_ANY, 0, nullptr},
+    {0x4D, 0x12, P, "CVyrRummyMng::CGReqSlotCardMove", ROW_ANY, 0, nullptr},
+    {0x4D, 0x13, P, "CVyrRummyMng::CGReqCardDel", ROW_ANY, 0, nullptr},
+    {0x4D, 0x14, P, "CVyrRummyMng::CGReqCardMatch", ROW_ANY, 0, nullptr},
+    {0x4D, 0x15, P, "CVyrRummyMng::CGReqGameEnd", ROW_ANY, 0, nullptr},
+    {0x4D, 0x19, P, "CVyrRummyMng::CGReqCardMatch4Slot", ROW_ANY, 0, nullptr},
+    {0x4D, 0x23, P, "CBombHuntMng::CGReqBombHuntStart", ROW_ANY, 0, nullptr},
+    {0x4D, 0x24, P, "CBombHuntMng::CGReqTileOpen", ROW_ANY, 0, nullptr},
+    {0x4D, 0x25, P, "CBombHuntMng::CGReqTileMark", ROW_ANY, 0, nullptr},
+    {0x4D, 0x27, P, "CBombHuntMng::CGReqBombHuntOpen", ROW_ANY, 0, nullptr},
+    {0x4D, 0x28, P, "CBombHuntMng::CGReqBombHuntReward", ROW_ANY, 0, nullptr},
+    // companion inventory; the companion system itself (economy and player services)
+    {0x4E, 0x00, E, "CGPexiItemGetRequest", ROW_ANY, 0, CGPexiItemGetRequest},
+    {0x4E, 0x08, P, "CPexiSystem::CGItemUseRecv", ROW_ANY, 0, nullptr},
+    {0x4E, 0x09, E, "CGPexiSellRequestRecv", ROW_ANY, 0, CGPexiSellRequestRecv},
+    {0x4E, 0x11, P, "CPexiSystem::CGEquipSelectRecv", ROW_ANY, 0, nullptr},
+    {0x4E, 0x13, P, "CPexiSystem::CGExchangeRecv", ROW_ANY, 0, nullptr},
+    // reward storage (economy and player services)
+    {0x4F, 0x02, P, "CVuziruvCase::CGReqUseItem", PU, 0, nullptr},
+    {0x4F, 0x05, P, "reward storage open", PU, 0, RewardStorageOpen},
+    // guilds
+    {0x50, ROW_NO_SUB, P, "CGGuildRequestRecv", ROW_ANY, 0, CGGuildRequestRecv},
+    {0x51, ROW_NO_SUB, P, "CGGuildRequestResultRecv", ROW_ANY, 0, CGGuildRequestResultRecv},
+    {0x52, ROW_NO_SUB, P, "GCGuildMemberListSend", ROW_ANY, 0, GuildMemberList},
+    {0x53, ROW_NO_SUB, P, "CGGuildLeaveRecv", ROW_ANY, 0, CGGuildLeaveRecv},
+    {0x54, ROW_NO_SUB, P, "CGGuildMasterAnswerRecv", ROW_ANY, 0, CGGuildMasterAnswerRecv},
+    {0x55, ROW_NO_SUB, P, "CGGuildCreateRecv", ROW_ANY, 0, CGGuildCreateRecv},
+    {0x57, ROW_NO_SUB, P, "guild creation window clear", ROW_USER, 0, GuildCreateWindowClear},
+    {0x59, ROW_NO_SUB, P, "ignored", ROW_ANY, 0, Ignore},
+    {0x61, ROW_NO_SUB, P, "CGGuildWarRequestResultRecv", ROW_ANY, 0, CGGuildWarRequestResultRecv},
+    {0x66, ROW_NO_SUB, P, "CGGuildViewportInfoRecv", ROW_ANY, 0, CGGuildViewportInfoRecv},
+    // play guide, restorable items (economy); chat block list (social systems); lucky items (crafting)
+    {0x6D, 0x00, P, "CGZedorazadPlayGuideOptionButtonClickRecv", ROW_ANY, 0, nullptr},
+    {0x6E, 0x01, P, "CGReqBlockChatUserAdd", ROW_ANY, 0, nullptr},
+    {0x6E, 0x02, P, "CGReqBlockChatUserDel", ROW_ANY, 0, nullptr},
+    {0x6F, 0x00, P, "CRestoreItem::CGReqRestoreItemList", ROW_ANY, 0, nullptr},
+    {0x6F, 0x01, P, "CRestoreItem::CGReqCloseInterface", ROW_ANY, 0, nullptr},
+    {0x6F, 0x02, P, "CGReqRestoreItem", ROW_ANY, 0, nullptr},
+    {0x70, 0x00, P, "CLuckyItemManager::CGReqExchange", PU, 0, nullptr},
+    {0x70, 0x01, P, "CLuckyItemManager::CGReqSmelting", PU, 0, nullptr},
+    {0x71, ROW_NO_SUB, P, "ping answer", ROW_ANY, 0, Ping},
+    {0x72, ROW_NO_SUB, E, "CPacketCheckSum::Insert", ROW_ANY, 0, PacketCheckSumInsert},
+    // the boss zone of the lake (boss zones and scheduled events)
+    {0x76, 0x01, P, "CNixiesLakeBossZone::EnterBossZone", ROW_ANY, 0, nullptr},
+    {0x76, 0x02, P, "CNixiesLakeBossZone::CGReqPartyEnter", ROW_ANY, 0, nullptr},
+    {0x76, 0x03, P, "CNixiesLakeBossZone::AnswerEnterInvite", ROW_ANY, 0, nullptr},
+    {0x76, 0x10, P, "CNixiesLakeBoss::ApplyDebuffMovingSpeedDown", ROW_ANY, 0, nullptr},
+    {0x78, ROW_NO_SUB, P, "CGSocketSeedRecv", ROW_ANY, 0, nullptr}, // item crafting
+    // warehouse and the combination machine
+    {0x81, ROW_NO_SUB, P, "CGWarehouseMoneyInOutRecv", ROW_ANY, 0, CGWarehouseMoneyInOutRecv},
+    {0x82, ROW_NO_SUB, P, "CGWarehouseUseEnd", ROW_ANY, 0, CGWarehouseUseEnd},
+    {0x83, ROW_NO_SUB, P, "CGWarehousePasswordRecv", ROW_ANY, 0, CGWarehousePasswordRecv},
+    {0x86, ROW_NO_SUB, P, "CGChaosMixRecv", ROW_ANY, 0, CGChaosMixRecv},
+    {0x87, ROW_NO_SUB, P, "CGChaosBoxCloseRecv", ROW_ANY, 0, CGChaosBoxCloseRecv},
+    {0x88, ROW_NO_SUB, P, "CMixSystem::CGReqMixRate", ROW_ANY, 0, nullptr}, // item crafting
+    {0x8E, 0x02, P, "CGMoveCommandRecv", ROW_ANY, 0, CGMoveCommandRecv},
+    // event entries, event chips, lotto and character transfer
+    {0x90, ROW_NO_SUB, P, "CGDevilSquareEntryRecv", ROW_ANY, 0, CGDevilSquareEntryRecv},
+    {0x91, ROW_NO_SUB, P, "CGEventTimeQueryRecv", ROW_ANY, 0, CGEventTimeQueryRecv},
+    {0x95, ROW_NO_SUB, P, "CGEventChipRegisterRecv", ROW_ANY, 0, CGEventChipRegisterRecv},
+    {0x96, ROW_NO_SUB, P, "CGEventChipNumberRecv", ROW_ANY, 0, CGEventChipNumberRecv},
+    {0x97, ROW_NO_SUB, P, "CGEventChipCloseRecv", ROW_ANY, 0, CGEventChipCloseRecv},
+    {0x98, ROW_NO_SUB, P, "CGEventChipExchangeRecv", ROW_ANY, 0, CGEventChipExchangeRecv},
+    {0x99, ROW_NO_SUB, P, "CGCharacterTransferRecv", ROW_ANY, 0, CGCharacterTransferRecv},
+    {0x9A, ROW_NO_SUB, P, "CGBloodCastleEntryRecv", ROW_ANY, 0, nullptr}, // instanced events
+    {0x9D, ROW_NO_SUB, P, "CGLottoRegisterRecv", ROW_ANY, 0, CGLottoRegisterRecv},
+    {0x9F, 0x02, P, "GDReqBloodCastleEnterCount", ROW_ANY, 0, nullptr}, // service links
+    // class quests (quests and NPC dialogue)
+    {0xA0, ROW_NO_SUB, P, "CQuestInfo::GCQuestStateListSend", ROW_ANY, 0, nullptr},
+    {0xA2, ROW_NO_SUB, P, "CQuestInfo::CGReqQuestStateRecv", ROW_ANY, 0, nullptr},
+    {0xA7, ROW_NO_SUB, P, "CGRavenCommandRecv", ROW_ANY, 0, CGRavenCommandRecv},
+    {0xA9, ROW_NO_SUB, P, "CGPetItemInfoRecv", ROW_ANY, 0, CGPetItemInfoRecv},
+    // duels
+    {0xAA, 0x01, P, "CGDuelRequestRecv", ROW_ANY, 0, DuelRequest},
+    {0xAA, 0x02, P, "CGDuelAnswerRecv", ROW_ANY, 0, CGDuelAnswerRecv},
+    {0xAA, 0x03, P, "CNewPVP::LeaveDuel", ROW_ANY, 0, DuelLeave},
+    {0xAA, 0x07, P, "CNewPVP::JoinChannel", ROW_ANY, 0, DuelWatch},
+    {0xAA, 0x09, P, "CNewPVP::LeaveChannel", ROW_ANY, 0, DuelWatchEnd},
+    {0xAE, ROW_NO_SUB, P, "VyrHelper::CGReqSaveMacro", ROW_ANY, 0, nullptr}, // economy and player services
+    // chaos castle, its survival tournament, doppelganger and the battlefield window (instanced events)
+    {0xAF, 0x01, P, "CGChaosCastleEntryRecv", ROW_ANY, 0, CGChaosCastleEntryRecv},
+    {0xAF, 0x02, P, "CGChaosCastlePositionRecv", ROW_ANY, 0, CGChaosCastlePositionRecv},
+    {0xAF, 0x03, P, "CGBattleCoreInfoSend", ROW_BATTLEFIELD | PU, 0, nullptr},
+    {0xAF, 0x05, P, "CGReqCCF_EnterCheck", ROW_ANY, 0, CGReqCCF_EnterCheck},
+    {0xAF, 0x06, P, "CGDoppelgangerPositionCheck", PU, 0, nullptr},
+    {0xAF, 0x07, P, "CGReq_CCF_Ranking", ROW_ANY, 0, CGReq_CCF_Ranking},
+    {0xAF, 0x08, P, "chaos castle survival mark", ROW_PAST_LOGIN, 0, nullptr},
+    // teleports, map-server moves, castle siege
+    {0xB0, ROW_NO_SUB, E, "CGTargetTeleportRecv", ROW_ANY, 0, CGTargetTeleportRecv},
+    {0xB1, 0x01, E, "CGMapServerAuthRecv", ROW_ANY, 0, CGMapServerAuthRecv},
+    {0xB2, 0x00, P, "castle state request", ROW_ANY, 0, CastleStateRequest},
+    {0xB2, 0x01, P, "CGCastleSiegeRegisterRecv", ROW_ANY, 0, CGCastleSiegeRegisterRecv},
+    {0xB2, 0x02, P, "CGCastleSiegeGiveUpRecv", ROW_ANY, 0, CGCastleSiegeGiveUpRecv},
+    {0xB2, 0x03, P, "GDReqGuildMarkRegInfo", ROW_ANY, 0, nullptr}, // service links
+    {0xB2, 0x04, P, "CGCastleMarkRegisterRecv", ROW_ANY, 0, CGCastleMarkRegisterRecv},
+    {0xB2, 0x05, P, "CGReqNpcBuy", ROW_ANY, 0, CGReqNpcBuy},
+    {0xB2, 0x06, P, "CGReqNpcRepair", ROW_ANY, 0, CGReqNpcRepair},
+    {0xB2, 0x07, P, "CGReqNpcUpgrade", ROW_ANY, 0, CGReqNpcUpgrade},
+    {0xB2, 0x08, P, "CGReqTaxMoneyInfo", ROW_ANY, 0, CGReqTaxMoneyInfo},
+    {0xB2, 0x09, P, "CGReqTaxRateChange", ROW_ANY, 0, CGReqTaxRateChange},
+    {0xB2, 0x10, P, "CGReqMoneyDrawOut", ROW_ANY, 0, CGReqMoneyDrawOut},
+    {0xB2, 0x12, P, "CGReqCsGateOperate", ROW_ANY, 0, CGReqCsGateOperate},
+    {0xB2, 0x1B, P, "CGCastleSideLeaderRecv", ROW_ANY, 0, CGCastleSideLeaderRecv},
+    {0xB2, 0x1D, P, "CGCastleSideCommandRecv", ROW_ANY, 0, CGCastleSideCommandRecv},
+    {0xB2, 0x1F, P, "CGCastleHuntZoneSwitchRecv", ROW_ANY, 0, CGCastleHuntZoneSwitchRecv},
+    {0xB3, ROW_NO_SUB, P, "CGReqNpcDbList", ROW_ANY, 0, CGReqNpcDbList},
+    {0xB4, ROW_NO_SUB, P, "castle guild list request", ROW_ANY, 0, CastleGuildListRequest},
+    {0xB5, ROW_NO_SUB, P, "CGCastleGuildListRecv", ROW_ANY, 0, CGCastleGuildListRecv},
+    {0xB7, 0x01, P, "CGSiegeWeaponFireRecv", ROW_ANY, 0, CGSiegeWeaponFireRecv},
+    {0xB7, 0x04, P, "CGSiegeWeaponImpactRecv", ROW_ANY, 0, CGSiegeWeaponImpactRecv},
+    {0xB9, 0x02, P, "CGCastleOwnerMarkRecv", ROW_ANY, 0, CGCastleOwnerMarkRecv},
+    {0xB9, 0x05, P, "CGCastleHuntZoneEnterRecv", ROW_ANY, 0, CGCastleHuntZoneEnterRecv},
+    // jewel mixes (items: CheckInventorySerials; item crafting: CJewelMixSystem)
+    {0xBC, 0x00, P, "CJewelMixSystem::MixScalp / CJewelMixSystem::MixJewel", ROW_ANY, 0, nullptr},
+    {0xBC, 0x01, P, "CJewelMixSystem::UnMixJewel", ROW_ANY, 0, nullptr},
+    // crywolf; the state byte of BD 09 comes from the crywolf sync (castle siege and faction wars)
+    {0xBD, 0x00, P, "CGCrywolfStateRecv", ROW_ANY, 0, CGCrywolfStateRecv},
+    {0xBD, 0x03, P, "CGCrywolfAltarContractRecv", ROW_ANY, 0, CGCrywolfAltarContractRecv},
+    {0xBD, 0x09, P, "crywolf state", ROW_ANY, 0, nullptr},
+    // illusion temple, lucky coins (economy), doppelganger (instanced events), gates (world objects)
+    {0xBF, 0x00, P, "CGMatchingCancelNoticeRecv", ROW_ANY, 0, CGMatchingCancelNoticeRecv},
+    {0xBF, 0x02, P, "CGIllusionSkillRecv", ROW_ANY, 0, CGIllusionSkillRecv},
+    {0xBF, 0x05, P, "CGIllusionRewardBoxRecv", ROW_ANY, 0, CGIllusionRewardBoxRecv},
+    {0xBF, 0x0B, P, "CLuckyCoin::CGReqCoinCount", ROW_ANY, 0, nullptr},
+    {0xBF, 0x0C, P, "CLuckyCoin::CGReqCoinRegister", ROW_ANY, 0, nullptr},
+    {0xBF, 0x0D, P, "CLuckyCoin::CGReqCoinExchange", ROW_ANY, 0, nullptr},
+    {0xBF, 0x0E, P, "CGDoppelgangerEnterRecv", ROW_ANY, 0, nullptr},
+    {0xBF, 0x17, P, "gObjMoveGate", ROW_ANY, 0, nullptr},
+    {0xBF, 0x20, P, "CGInvenPetRecv", ROW_ANY, 0, CGInvenPetRecv},
+    {0xBF, 0x51, P, "VyrHelper::CGReqStartStop", ROW_ANY, 0, nullptr},
+    {0xBF, 0x6A, P, "CGIllusionRelicActionRecv", ROW_ANY, 0, CGIllusionRelicActionRecv},
+    {0xBF, 0x6B, P, "CIllusionTempleProcess_Renewal::DropITR_RewardBox", ROW_ANY, 0, nullptr},
+    {0xBF, 0x70, P, "CG_Req_Enter_ITR", ROW_ANY, 0, CG_Req_Enter_ITR},
+    {0xBF, 0x71, P, "CGReqAcceptEnterITR", ROW_ANY, 0, CGReqAcceptEnterITR},
+    // friends, friend mail and chat rooms (service links)
+    {0xC0, ROW_NO_SUB, P, "CGFriendListRequest", ROW_ANY, 0, nullptr},
+    {0xC1, ROW_NO_SUB, P, "CGFriendAddRequest", ROW_ANY, 0, nullptr},
+    {0xC2, ROW_NO_SUB, P, "CGWaitFriendAddRequest", ROW_ANY, 0, nullptr},
+    {0xC3, ROW_NO_SUB, P, "CGFriendDelRequest", ROW_ANY, 0, nullptr},
+    {0xC4, ROW_NO_SUB, P, "CGFriendStateRequest", ROW_ANY, 0, nullptr},
+    {0xC5, ROW_NO_SUB, P, "CGFriendMailSend", ROW_ANY, 0, nullptr},
+    {0xC7, ROW_NO_SUB, P, "CGFriendMailReadRequest", ROW_ANY, 0, nullptr},
+    {0xC8, ROW_NO_SUB, P, "CGFriendMailDeleteRequest", ROW_ANY, 0, nullptr},
+    {0xC9, ROW_NO_SUB, P, "CGFriendMailListRequest", ROW_ANY, 0, nullptr},
+    {0xCA, ROW_NO_SUB, P, "CGChatRoomCreateRequest", ROW_ANY, 0, nullptr},
+    {0xCB, ROW_NO_SUB, P, "CGChatRoomInviteRequest", ROW_ANY, 0, nullptr},
+    // the cross-server battlefield (castle siege and faction wars)
+    {0xCD, 0x01, P, "CUnityBattleField::GDReqUBFAccountUserInfo", ROW_USER | ROW_BYTE4, 0, nullptr},
+    {0xCD, 0x02, P, "GDReqJoinUnityBattleField", ROW_USER | ROW_BYTE4, 0, nullptr},
+    {0xCD, 0x06, P, "GDReqUBFGetReward", ROW_USER, 0, nullptr},
+    {0xCD, 0x07, P, "CUnityBattleField::GDReqCancelUnityBattleField", ROW_USER | ROW_BYTE4, 1, nullptr},
+    {0xCD, 0x08, P, "battlefield character copy", ROW_BATTLEFIELD | ROW_USER | ROW_BYTE4, 1, BattlefieldCopyRequest},
+    // PC-room and quest messages, the gate 22 move, the Santa village visit and box opening
+    {0xD0, 0x00, P, "CGReqPCBangCouponItem", ROW_ANY, 0, UnsupportedRequest},
+    {0xD0, 0x03, P, "CGReqWhiteAngelGetItem", ROW_ANY, 0, UnsupportedRequest},
+    {0xD0, 0x05, P, "CGReqBuyPCBangPointItem", ROW_ANY, 0, UnsupportedRequest},
+    {0xD0, 0x06, P, "CGReqPCBangPointShopOpen", ROW_ANY, 0, UnsupportedRequest},
+    {0xD0, 0x07, P, "CGReqQuestD007", ROW_PAST_LOGIN, 0, nullptr},  // quests and NPC dialogue
+    {0xD0, 0x08, P, "CGReqQuestD008", ROW_PAST_LOGIN, 0, nullptr},  // quests and NPC dialogue
+    {0xD0, 0x0A, P, "gObjMoveGate", ROW_ANY, 0, nullptr},           // world objects: CheckGateLevel, gates
+    {0xD0, 0x10, P, "GDReqXMasVisit", ROW_ANY, 0, nullptr},         // service links
+    {0xD0, 0xF0, P, "CRuudStore::CGReqBuyItem", ROW_ANY, 0, nullptr}, // economy and player services
+    {0xD0, 0xF2, P, "CGBoxOpenRecv", ROW_ANY, 0, CGBoxOpenRecv},
+    // Kanturu (boss zones and scheduled events)
+    {0xD1, 0x00, P, "CKanturuEntranceNPC::SendEntranceInfo", ROW_NOT_CASTLE_SIEGE, 0, nullptr},
+    {0xD1, 0x01, P, "CKanturuEntranceNPC::MoveToBattleZone", ROW_NOT_CASTLE_SIEGE | PUN, 0, nullptr},
+    // the cash shop (economy and player services), only while the shop is enabled
+    {0xD2, 0x01, P, "CCashShop::CGReqPoint", ROW_ANY, 0, nullptr},
+    {0xD2, 0x02, P, "CCashShop::CGReqOpen", ROW_ANY, 0, nullptr},
+    {0xD2, 0x03, P, "CCashShop::CGReqBuy", ROW_ANY, 0, nullptr},
+    {0xD2, 0x04, P, "CCashShop::CGReqGift", ROW_ANY, 0, nullptr},
+    {0xD2, 0x05, P, "CCashShop::CGReqStorageList", ROW_ANY, 0, nullptr},
+    {0xD2, 0x0B, P, "CCashShop::CGReqUseStorageItem", ROW_ANY, 0, nullptr},
+    {0xD2, 0x0F, P, "CCashShop::CGReqItemPeriod", ROW_ANY, 0, nullptr},
+    {0xD3, ROW_NO_SUB, P, "CGMultiSkillAttackRecv", ROW_ANY, 0, CGMultiSkillAttackRecv},
+    {0xD7, ROW_NO_SUB, P, "CGPathMoveRecv", ROW_ANY, 0, CGPathMoveRecv},
+    // the devil square final and the DSN entries (instanced events, service links)
+    {0xDB, 0x00, P, "CGReqDSFSchedule", ROW_BATTLEFIELD | PU, 0, nullptr},
+    {0xDB, 0x01, P, "GDReqCanPartyEnter", ROW_ANY, 0, nullptr},
+    {0xDB, 0x02, P, "CGReqAcceptEnterDSF", ROW_ANY, 0, CGReqAcceptEnterDSF},
+    {0xDB, 0x03, P, "CGReqDSFGoFinalParty", ROW_ANY, 0, CGReqDSFGoFinalParty},
+    {0xDB, 0x09, P, "GDReqGetReward", ROW_BATTLEFIELD | PUN | ROW_BYTE4, 4, nullptr},
+    {0xDD, 0x01, P, "CGReqEnterDSN", ROW_ANY, 0, nullptr},
+    {0xDD, 0x02, P, "CGReqAcceptEnterDSN", ROW_ANY, 0, nullptr},
+    {0xDF, ROW_NO_SUB, P, "CGAttack", ROW_ANY, 0, CGAttack},
+    // guild status and unions
+    {0xE1, ROW_NO_SUB, P, "CGGuildMemberStatusRecv", ROW_ANY, 0, CGGuildMemberStatusRecv},
+    {0xE2, ROW_NO_SUB, P, "CGGuildTypeChangeRecv", ROW_ANY, 0, CGGuildTypeChangeRecv},
+    {0xE5, ROW_NO_SUB, P, "CGUnionRequestRecv", ROW_ANY, 0, CGUnionRequestRecv},
+    {0xE6, ROW_NO_SUB, P, "CGUnionAnswerRecv", ROW_ANY, 0, CGUnionAnswerRecv},
+    // the minimap party flag (world objects: minimap)
+    {0xE7, 0x01, P, "minimap party flag set", PU | ROW_IN_PARTY, 0, nullptr},
+    {0xE7, 0x02, P, "minimap party flag clear", PU | ROW_IN_PARTY, 0, nullptr},
+    {0xE7, 0x03, P, "CSendNPCInfo::SendTypeOneObjects, CSendNPCInfo::SendTypeTwoObjects", PU | ROW_IN_PARTY, 0,
+     MinimapPartyObjects},
+    {0xE8, ROW_NO_SUB, P, "CGItemSplitRecv", ROW_ANY, 0, CGItemSplitRecv},
+    {0xE9, ROW_NO_SUB, P, "CGUnionListRecv", ROW_ANY, 0, CGUnionListRecv},
+    {0xEB, 0x01, P, "CGUnionKickRecv", ROW_ANY, 0, CGUnionKickRecv},
+    // pentagrams (item crafting), item info (world frame), shop search (economy), hunting records (economy)
+    {0xEC, 0x00, P, "CPentagramSystem::CGReqJewelIn", ROW_ANY, 0, nullptr},
+    {0xEC, 0x01, P, "CGPentagramJewelOutRecv", ROW_ANY, 0, CGPentagramJewelOutRecv},
+    {0xEC, 0x02, P, "CGPentagramRefineRecv", ROW_ANY, 0, CGPentagramRefineRecv},
+    {0xEC, 0x03, P, "CGPentagramJewelUpgradeRecv", ROW_ANY, 0, CGPentagramJewelUpgradeRecv},
+    {0xEC, 0x05, P, "CPentagramSystem::CGReqSlotOpen", ROW_USER, 0, nullptr},
+    {0xEC, 0x27, P, "GCSendAllItemInfo", ROW_ANY, 0, nullptr},
+    {0xEC, 0x31, P, "CPersonalStore::CGSearchShopListRecv / CPersonalStore::CGSearchItemRecv", ROW_ANY, 0, nullptr},
+    {0xEC, 0x33, P, "personal-shop contact log", ROW_ANY, 0, ShopContactLog},
+    {0xEC, 0x50, P, "CHuntingRecord::CGReqRecordInfo", ROW_ANY, 0, nullptr},
+    {0xEC, 0x51, P, "hunting record window close", PU, 0, HuntingRecordClose},
+    {0xEC, 0x52, P, "CHuntingRecord::CGReqSetOpen", ROW_ANY, 0, nullptr},
+    {0xEC, 0x54, P, "CHuntingRecord::CGReqOpenState", ROW_ANY, 0, nullptr},
+    // guild and party matching (ED 00, 01, 05 and EF 03-06: service links)
+    {0xED, 0x00, P, "GDReqGuildMatchingList", PU, 0, nullptr},
+    {0xED, 0x01, P, "GDReqGuildMatchingListSearchWord", PU, 0, nullptr},
+    {0xED, 0x02, P, "CGGuildMatchingRegisterRecv", ROW_ANY, 0, CGGuildMatchingRegisterRecv},
+    {0xED, 0x03, P, "CGGuildMatchingDeleteRecv", ROW_ANY, 0, CGGuildMatchingDeleteRecv},
+    {0xED, 0x04, P, "CGGuildMatchingApplyRecv", ROW_ANY, 0, CGGuildMatchingApplyRecv},
+    {0xED, 0x05, P, "GDReqCancelJoinGuildMatching", PU, 0, nullptr},
+    {0xED, 0x06, P, "CGGuildMatchingAcceptRecv", ROW_ANY, 0, CGGuildMatchingAcceptRecv},
+    {0xED, 0x07, P, "CGGuildMatchingWaitListRecv", ROW_ANY, 0, CGGuildMatchingWaitListRecv},
+    {0xED, 0x08, P, "CGGuildMatchingCancelRecv", ROW_ANY, 0, CGGuildMatchingCancelRecv},
+    {0xEF, 0x00, P, "CGPartyMatchingRegisterRecv", ROW_ANY, 0, CGPartyMatchingRegisterRecv},
+    {0xEF, 0x01, P, "CGPartyMatchingListRecv", ROW_ANY, 0, CGPartyMatchingListRecv},
+    {0xEF, 0x02, P, "CGPartyMatchingApplyRecv", ROW_ANY, 0, CGPartyMatchingApplyRecv},
+    {0xEF, 0x03, P, "GDReqJoinMemberStateList", PU, 0, nullptr},
+    {0xEF, 0x04, P, "GDReqJoinMemberStateListLeader", PU, 0, nullptr},
+    {0xEF, 0x05, P, "GDReqAcceptMemberJoin", PU, 0, nullptr},
+    {0xEF, 0x06, P, "GDReqCancelPartyMatching", PU, 0, nullptr},
+    {0xEF, 0x07, P, "CGPartyMatchingRelayRecv", ROW_ANY, 0, CGPartyMatchingRelayRecv},
+    // the episode quests (quests and NPC dialogue)
+    {0xF6, 0x0A, P, "CQuestExpProgMng::CGReqSelectEpisode", ROW_ANY, 0, nullptr},
+    {0xF6, 0x0B, P, "CQuestExpProgMng::CGReqSelectStatement", ROW_ANY, 0, nullptr},
+    {0xF6, 0x0D, P, "CQuestExpProgMng::CGReqQuestComplete", ROW_ANY, 0, nullptr},
+    {0xF6, 0x0F, P, "CQuestExpProgMng::CGReqQuestGiveUp", ROW_ANY, 0, nullptr},
+    {0xF6, 0x10, P, "CQuestExpProgMng::ChkEpisodeLimit, CQuestExpProgMng::CGReqQuestInfo", PU, 0, nullptr},
+    {0xF6, 0x1A, P, "CQuestExpProgMng::SendQuestProgList", PU, 0, nullptr},
+    {0xF6, 0x1B, P, "CQuestExpProgMng::CGReqQuestF61B", ROW_ANY, 0, nullptr},
+    {0xF6, 0x1C, P, "CGReqQuestF61C", PU, 0, nullptr},
+    {0xF6, 0x21, P, "ItemAndEvent", PU, 0, ItemAndEvent},
+    {0xF6, 0x30, P, "CQuestExpProgMng::CGReqNpcTalkClick", ROW_ANY, 0, nullptr},
+    {0xF6, 0x31, P, "CGReqShadowElfEnter", PU, 0, nullptr},
+    // the imperial guardian (instanced events)
+    {0xF7, 0x01, P, "CImperialGuardian::CGEnterPortalRecv", ROW_BYTE4, 1, nullptr},
+    // gens (social systems), arca battle (castle siege and faction wars)
+    {0xF8, 0x01, P, "CGGensJoinRecv", ROW_ANY, 0, CGGensJoinRecv},
+    {0xF8, 0x03, P, "CGGensLeaveRecv", ROW_ANY, 0, CGGensLeaveRecv},
+    {0xF8, 0x09, P, "GensSystem::CGReqGensRanking", PUN, 0, nullptr},
+    {0xF8, 0x0B, P, "GensSystem::IsRegisteredGens, GensSystem::GDReqGensInfo", PUN, 0, nullptr},
+    {0xF8, 0x20, P, "CGArcaTicketEnterRecv", ROW_ANY, 0, CGArcaTicketEnterRecv},
+    {0xF8, 0x30, P, "CGArcaGuildJoinRecv", ROW_ANY, 0, CGArcaGuildJoinRecv},
+    {0xF8, 0x32, P, "CGArcaMemberJoinRecv", ROW_ANY, 0, CGArcaMemberJoinRecv},
+    {0xF8, 0x34, P, "CGArcaEnterRecv", ROW_ANY, 0, CGArcaEnterRecv},
+    {0xF8, 0x36, P, "CGArcaBootyMixOpenRecv", ROW_ANY, 0, CGArcaBootyMixOpenRecv},
+    {0xF8, 0x3C, P, "CGArcaBootyMixOpenRecv", ROW_ANY, 0, CGArcaBootyMixOpenRecv},
+    {0xF8, 0x41, P, "CGArcaMarkCountRecv", ROW_ANY, 0, CGArcaMarkCountRecv},
+    {0xF8, 0x43, P, "CArcaBattle::CGReqMarkReg", ROW_ANY, 0, nullptr},
+    {0xF8, 0x45, P, "guild obelisk state request", ROW_ANY, 0, GuildObeliskState},
+    {0xF8, 0x4B, P, "CAcheronGuardianEvent::EnterEvent", ROW_ANY, 0, nullptr},
+    // anti-hack reports; the transform ring check (skills) before the guild member info (service links)
+    {0xFA, 0x08, P, "CGAntiHackReportRecv", ROW_ANY, 0, CGAntiHackReportRecv},
+    {0xFA, 0x09, P, "gObjCheckTransformRing, GDReqGuildMemberInfo", ROW_ANY, 0, nullptr},
+    {0xFA, 0x0A, P, "CGAntiHackBreachRecv", ROW_ANY, 0, CGAntiHackBreachRecv},
+    {0xFA, 0x0D, P, "CGClientFileCheckRecv", ROW_ANY, 0, CGClientFileCheckRecv},
+    {0xFA, 0x11, P, "CGRecvHeaderCheckRecv", ROW_ANY, 0, CGRecvHeaderCheckRecv},
+    {0xFA, 0x15, P, "CGHitHackReportRecv", ROW_ANY, 0, CGHitHackReportRecv},
+    {0xFB, ROW_NO_SUB, P, "GDReqClientDataSave", PUN, 0, nullptr}, // service links
+    {0xFC, ROW_NO_SUB, P, "SNS data log", PUN, 0, SnsLog},
+};
+
+// What an unknown sub code of a head leads to.
+enum class UnknownSub : uint8_t
+{
+    Silent,
+    TenBytes,    // the head's format with bytes 0-9
+    TwelveBytes, // "%X" x 12
+    Quest,       // head, sub and byte 4
+};
+
+struct UnknownSubRule
+{
+    uint8_t head;
+    UnknownSub kind;
+    const char* format;
+};
+
+constexpr UnknownSubRule kUnknownSubRules[] = {
+    {0xF1, UnknownSub::TenBytes, "UNKNOWN F1 PACKET: %x %x %x %x %x %x %x %x %x %x"},
+    {0xF3, UnknownSub::TenBytes, "UNKNOWN F3 PACKET: %x %x %x %x %x %x %x %x %x %x"},
+    {0x76, UnknownSub::TenBytes, "UNKNOWN 0x76 PACKET: %x %x %x %x %x %x %x %x %x %x"},
+    {0xF8, UnknownSub::TenBytes, "UNKNOWN F8 PACKET: %x %x %x %x %x %x %x %x %x %x"},
+    {0xE7, UnknownSub::TwelveBytes, nullptr},
+    {0xEC, UnknownSub::TwelveBytes, nullptr},
+    {0xF6, UnknownSub::Quest, "UNKNOWN QUEST PROTOCOL (%x/%x/%x)"},
+};
+
+constexpr int16_t kNone = -1;
+
+// The two-level look-up: head -> a row without sub, or a sub table; sub -> row.
+struct DispatchIndex
+{
+    std::array<int16_t, 256> headRow{};   // row of a head without sub codes
+    std::array<int16_t, 256> headTable{}; // sub table of a head with sub codes
+    std::vector<std::array<int16_t, 256>> subRows;
+
+    DispatchIndex()
+    {
+        headRow.fill(kNone);
+        headTable.fill(kNone);
+        for (size_t i = 0; i < std::size(kRows); ++i)
+        {
+            const ClientPacketRow& row = kRows[i];
+            if (row.sub == ROW_NO_SUB)
+            {
+                headRow[row.head] = static_cast<int16_t>(i);
+                continue;
+            }
+            if (headTable[row.head] == kNone)
+            {
+                headTable[row.head] = static_cast<int16_t>(subRows.size());
+                subRows.emplace_back();
+                subRows.back().fill(kNone);
+            }
+            subRows[static_cast<size_t>(headTable[row.head])][static_cast<uint8_t>(row.sub)] =
+                static_cast<int16_t>(i);
+        }
+    }
+};
+
+const DispatchIndex& Index()
+{
+    static const DispatchIndex index;
+    return index;
+}
+
+bool HasSubCodes(uint8_t head)
+{
+    return Index().headTable[head] != kNone;
+}
+
+void UnknownSubCode(uint8_t head, const uint8_t* packet, int length)
+{
+    for (const UnknownSubRule& rule : kUnknownSubRules)
+    {
+        if (rule.head != head)
+            continue;
+        switch (rule.kind)
+        {
+        case UnknownSub::TenBytes:
+            LogTenBytes(head == 0xF1 || head == 0xF3 ? kBlue : LOG_DEFAULT_COLOUR, rule.format, packet, length);
+            break;
+        case UnknownSub::TwelveBytes:
+            LogTwelveBytes(packet, length);
+            break;
+        case UnknownSub::Quest:
+        {
+            const auto b = FirstBytes(packet, length);
+            gLog.LogAdd(rule.format, head, b[3], b[4]);
+            break;
+        }
+        case UnknownSub::Silent:
+            break;
+        }
+        return;
+    }
+}
+
+void InvalidPacket(uint8_t head, int index)
+{
+    const OBJECT_DATA& obj = gObj[index];
+    gLog.LogAddColor(LOG_RED,
+                     "error-L2 (ProtocolCore) : Account: %s Name: %s : Invalid packet received OP: %X (%s,%d) "
+                     "Connection State: %d",
+                     obj.AccountID, obj.Name, head, kSource, 1780, obj.Connected);
+    GCAntiHackKickSend(index);
+}
+
+bool ConditionsHold(const ClientPacketRow& row, const uint8_t* packet, int length, int index)
+{
+    const OBJECT_DATA& obj = gObj[index];
+    const uint32_t c = row.conditions;
+    if ((c & ROW_USER) != 0 && obj.Type != OBJ_USER)
+        return false;
+    if ((c & ROW_PLAYING) != 0 && (obj.Connected != PLAYER_PLAYING || obj.Type != OBJ_USER))
+        return false;
+    if ((c & ROW_NOT_CLOSING) != 0 && obj.CloseCount > 0)
+        return false;
+    if ((c & ROW_BYTE4) != 0 && (length < 5 || packet[4] != row.byte4))
+        return false;
+    if ((c & ROW_BATTLEFIELD) != 0 && gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        return false;
+    if ((c & ROW_NOT_CASTLE_SIEGE) != 0 && gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+        return false;
+    if ((c & ROW_PAST_LOGIN) != 0 && obj.Connected <= PLAYER_LOGGED)
+        return false;
+    if ((c & ROW_IN_PARTY) != 0 && obj.PartyNumber < 0)
+        return false;
+    // The gate is tested last: a request that fails another condition leaves the stamp as it was.
+    return (c & ROW_PACKET_TIME) == 0 || PacketCheckTime(index);
+}
+
+void RunRow(const ClientPacketRow& row, const uint8_t* packet, int length, int index, int enciphered)
+{
+    if (row.enciphered && !CheckEncryptedPacket(index, row.head, enciphered))
+        return;
+    if (!ConditionsHold(row, packet, length, index))
+        return;
+    if (row.handler != nullptr)
+        row.handler(packet, length, index);
+}
+
+// The frame's size from its own head, never more than the bytes handed in.
+int FrameSize(const uint8_t* frame, int length, int enciphered)
+{
+    if (frame[0] == 0xC1 || frame[0] == 0xC3)
+    {
+        const int available = enciphered != 0 ? length + 2 : length;
+        return std::min<int>(frame[1], available);
+    }
+    const int available = enciphered != 0 ? length + 3 : length;
+    return std::min((frame[1] << 8) | frame[2], available);
+}
+
+bool IsSenderInTable(int index)
+{
+    return gObjIndexInRange(index);
+}
+} // namespace
+
+void ProtocolCore(uint8_t headCode, const uint8_t* frame, int length, int index, int enciphered)
+{
+    CsLock lock(WorldLock());
+    if (frame == nullptr || length <= 0)
+        return;
+    const int size = FrameSize(frame, length, enciphered);
+    Record(headCode, frame, size, length, index, enciphered);
+    if (!IsSenderInTable(index) || size < 3)
+        return;
+
+    OBJECT_DATA& obj = gObj[index];
+    if (gStalkProtocol != 0 && obj.AccountID[0] != '\0' &&
+        std::strncmp(obj.AccountID, gStalkProtocolId, sizeof(gStalkProtocolId)) == 0)
+        gLog.HexDump("DATA RECV", frame, static_cast<size_t>(size));
+
+    if (headCode > 0xFC)
+    {
+        InvalidPacket(headCode, index);
+        return;
+    }
+    const DispatchIndex& table = Index();
+    if (HasSubCodes(headCode))
+    {
+        if (size < 4)
+        {
+            gLog.LogAddColor(LOG_RED, "error-L2 : [ProtocolCore] head %X without its sub code (%d bytes) [%d]",
+                             headCode, size, index);
+            return;
+        }
+        const int16_t row = table.subRows[static_cast<size_t>(table.headTable[headCode])][frame[3]];
+        if (row == kNone)
+        {
+            UnknownSubCode(headCode, frame, size);
+            return;
+        }
+        RunRow(kRows[row], frame, size, index, enciphered);
+        return;
+    }
+    const int16_t row = table.headRow[headCode];
+    if (row == kNone)
+    {
+        InvalidPacket(headCode, index);
+        return;
+    }
+    RunRow(kRows[row], frame, size, index, enciphered);
+}
+
+bool PacketCheckTime(int index)
+{
+    if (!gObjIndexInRange(index))
+        return false;
+    OBJECT_DATA& obj = gObj[index];
+    const uint32_t now = GetTickCount();
+    if (now - obj.PacketCheckTick < kPacketGateMs)
+        return false;
+    obj.PacketCheckTick = now;
+    return true;
+}
+
+bool CheckEncryptedPacket(int index, uint8_t head, int enciphered)
+{
+    if (!gObjIndexInRange(index))
+        return false;
+    if (enciphered != 0)
+        return true;
+    gLog.LogAdd("Error-L1 : Not Encrypt %s %d", gObj[index].AccountID, head);
+    GCAntiHackKickSend(index);
+    return false;
+}
+
+void GCSendToViewportUsers(const OBJECT_DATA* lpObj, const void* packet, int size)
+{
+    if (lpObj == nullptr || lpObj->WatcherList == nullptr)
+        return;
+    for (int i = 0; i < MAX_VIEWPORT; ++i)
+    {
+        const VIEWPORT_ENTRY& entry = lpObj->WatcherList[i];
+        if (entry.state == 0 || entry.type != OBJ_USER || entry.index == lpObj->m_Index)
+            continue;
+        ClientPacketSend(entry.index, packet, size);
+    }
+}
+
+std::span<const ClientPacketRow> ClientPacketTable()
+{
+    return kRows;
+}
+
+const ClientPacketRow* FindClientPacketRow(uint8_t head, uint8_t sub)
+{
+    const DispatchIndex& table = Index();
+    int16_t row = kNone;
+    if (table.headTable[head] != kNone)
+        row = table.subRows[static_cast<size_t>(table.headTable[head])][sub];
+    else
+        row = table.headRow[head];
+    return row == kNone ? nullptr : &kRows[row];
 }
 
 std::vector<ProtocolCoreCall> ProtocolCoreRecordedCalls()
 {
     CsLock lock(WorldLock());
-    return Recorded();
+    return Recorded().calls;
 }
 
 void ProtocolCoreClearRecordedCalls()
 {
     CsLock lock(WorldLock());
-    Recorded().clear();
+    Recorded().on = true;
+    Recorded().calls.clear();
 }

@@ -16,3 +16,8 @@ void CCustomQuest::LoadMessages()
 {
     // TODO(build): CCustomQuest::LoadMessages comes with the quests and NPC dialogue.
 }
+
+void CCustomQuest::TimerStep(int /*index*/)
+{
+    // TODO(build): CCustomQuest::TimerStep comes with the quests and NPC dialogue.
+}

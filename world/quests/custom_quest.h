@@ -14,6 +14,8 @@ public:
     void LoadConfiguration(const std::string& path);
     // "Character\\CustomQuest\\CustomQuestMessages.ini"
     void LoadMessages();
+    // the quest timer step of one player
+    void TimerStep(int index);
 };
 
 extern CCustomQuest g_CustomQuest;

@@ -13,3 +13,10 @@ void ProhibitedSymbols::Load(const std::string& /*path*/)
 {
     // TODO(build): ProhibitedSymbols::Load comes with the social systems and chat.
 }
+
+bool ProhibitedSymbols::Validate(const std::string& /*text*/, int /*use*/) const
+{
+    // TODO(build): the symbol table and the patterns of the four uses (social systems and chat); until then
+    // every text passes.
+    return true;
+}

@@ -21,6 +21,9 @@ public:
 
     // "\\Other\\ProhibitedSymbols.xml"
     void Load(const std::string& path);
+    // True when the text passes the symbol rules of the use: 0 chat, 1 character names, 2 guild names,
+    // 3 account ids at login.
+    bool Validate(const std::string& text, int use) const;
 };
 
 extern ProhibitedSymbols g_ProhibitedSymbols;

@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the social systems and chat are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class GensSystem
 {
 public:
@@ -10,6 +12,12 @@ public:
 
     // "\\Character\\GensSystem.xml"
     void LoadData(const std::string& path);
+    // the user's faction: 0 none, 1 or 2
+    int GetUserInfluence(OBJECT_DATA* obj);
+    // C1 F8 07 to a playing user: his faction, figures and next-grade points
+    void GCSendGensInfo(OBJECT_DATA* obj);
+    // his C2 F8 05 faction record to every user who sees him
+    void GCSendGensInfluenceViewport(OBJECT_DATA* obj);
 };
 
 extern GensSystem g_GensSystem;

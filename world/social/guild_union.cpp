@@ -7,3 +7,18 @@ int TUnion::DelAllUnion()
     // TODO(build): TUnion::DelAllUnion comes with the social systems and chat.
     return 0;
 }
+
+void TUnion::AddUnion(int32_t /*masterNumber*/, const char* /*name*/)
+{
+    // TODO(build): the union records (social systems and chat)
+}
+
+void TUnion::SetUnionMemberList(int32_t /*masterNumber*/, int /*count*/, const int32_t* /*list*/)
+{
+    // TODO(build): the union records (social systems and chat)
+}
+
+void TUnion::SetRivalList(int32_t /*masterNumber*/, int /*count*/, const int32_t* /*list*/)
+{
+    // TODO(build): the union records (social systems and chat)
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The guild union and rival table.
 // TODO(build): the loaders below are empty until the social systems and chat are built.
+#include <cstdint>
 
 class TUnion
 {
@@ -9,6 +10,11 @@ public:
 
     // under the table's lock; -1
     int DelAllUnion();
+    // Creates or refreshes the union record of a master guild.
+    void AddUnion(int32_t masterNumber, const char* name);
+    // Replace the record's member or rival list, under the table's lock.
+    void SetUnionMemberList(int32_t masterNumber, int count, const int32_t* list);
+    void SetRivalList(int32_t masterNumber, int count, const int32_t* list);
 };
 
 extern TUnion UnionManager;

@@ -11,3 +11,8 @@ void PartyClass::FreePartyArray()
 {
     // TODO(build): PartyClass::FreePartyArray comes with the social systems and chat.
 }
+
+void PartyClass::SecondStep(int /*partyNumber*/)
+{
+    // TODO(build): PartyClass::SecondStep comes with the social systems and chat.
+}

@@ -10,6 +10,8 @@ public:
     void AllocPartyArray();
     // at shutdown
     void FreePartyArray();
+    // the party's per-second update
+    void SecondStep(int partyNumber);
 };
 
 extern PartyClass gParty;

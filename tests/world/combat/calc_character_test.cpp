@@ -77,6 +77,16 @@ const std::vector<CharacterCase>& Cases()
         // The summoner's script also gives the curse damage.
         {"SummonerBook", 5, 30, 30, 30, 20, 90, 0, {{1, kBook, 0}},
          {8, 15, 8, 15, 10, 22, 10, 22, 1, 1, 794, 202, 7, 5, 236, 33}},
+        // No helm: four pieces of 15 and one counted piece of 13 make five of 13 and above: + 20 %, not 30 %.
+        // 12 + 4 x (10 + 66) = 316, + 63 = 379, halved 189; the same index adds a tenth to the success rate.
+        {"GladiatorStormSet15", 3, 60, 100, 50, 50, 80, 0,
+         {{3, kStormArmour, 15}, {4, kStormPants, 15}, {5, kStormGloves, 15}, {6, kStormBoots, 15}},
+         {22, 35, 22, 35, 8, 20, 0, 0, 3, 2, 784, 400, 17, 189, 550, 59}},
+        // No gloves: the tally runs over its four pieces (so never five), the same index still counts.
+        // 200 / 8 + 76 + 86 + 81 + 74 = 342, halved 171.
+        {"RageFighterArmour15", 6, 100, 100, 200, 75, 20, 0,
+         {{2, kHelm, 15}, {3, kArmour, 15}, {4, kPants, 15}, {6, kBoots, 15}},
+         {19, 26, 19, 26, 2, 5, 0, 0, 22, 22, 682, 566, 22, 171, 892, 97}},
         {"RageFighterNaked", 6, 100, 100, 90, 75, 20, 0, kNaked,
          {19, 26, 19, 26, 2, 5, 0, 0, 10, 10, 746, 429, 9, 5, 677, 75}},
         {"GrowLancerNaked", 7, 20, 80, 60, 25, 24, 0, kNaked,
@@ -94,22 +104,22 @@ TEST_F(CharacterTable, FiguresMatchTheHandWorkedTable)
         SetCharacter(c.Class, c.Level, c.Str, c.Dex, c.Vit, c.Energy, c.Leadership);
         for (const Gear& g : c.Worn)
             Equip(g.Position, Make(g.Code, g.Level));
-        const CharacterFigures fig = Run();
+        Run();
         const OBJECT_DATA& u = User();
         const Expected& w = c.Want;
-        EXPECT_EQ(w.RightMin, fig.DamageRightMin);
-        EXPECT_EQ(w.RightMax, fig.DamageRightMax);
-        EXPECT_EQ(w.LeftMin, fig.DamageLeftMin);
-        EXPECT_EQ(w.LeftMax, fig.DamageLeftMax);
-        EXPECT_EQ(w.MagicMin, fig.MagicDamageMin);
-        EXPECT_EQ(w.MagicMax, fig.MagicDamageMax);
-        EXPECT_EQ(w.CurseMin, fig.CurseDamageMin);
-        EXPECT_EQ(w.CurseMax, fig.CurseDamageMax);
+        EXPECT_EQ(w.RightMin, User().DamageRightMin);
+        EXPECT_EQ(w.RightMax, User().DamageRightMax);
+        EXPECT_EQ(w.LeftMin, User().DamageLeftMin);
+        EXPECT_EQ(w.LeftMax, User().DamageLeftMax);
+        EXPECT_EQ(w.MagicMin, User().MagicDamageMin);
+        EXPECT_EQ(w.MagicMax, User().MagicDamageMax);
+        EXPECT_EQ(w.CurseMin, User().CurseDamageMin);
+        EXPECT_EQ(w.CurseMax, User().CurseDamageMax);
         EXPECT_EQ(w.AttackSpeed, u.AttackSpeed);
-        EXPECT_EQ(w.MagicSpeed, fig.MagicSpeed);
-        EXPECT_EQ(w.Interval, fig.AttackIntervalMs);
-        EXPECT_EQ(w.AttackRatePvM, fig.AttackSuccessRatePvM);
-        EXPECT_EQ(w.DefenseRatePvM, fig.DefenseSuccessRatePvM);
+        EXPECT_EQ(w.MagicSpeed, User().MagicSpeed);
+        EXPECT_EQ(w.Interval, User().AttackIntervalMs);
+        EXPECT_EQ(w.AttackRatePvM, Data().AttackSuccessRatePvM);
+        EXPECT_EQ(w.DefenseRatePvM, User().DefenseSuccessRatePvM);
         EXPECT_EQ(w.Defense, u.Defense);
         EXPECT_EQ(w.MaxShield, u.MaxShield);
         EXPECT_EQ(w.MaxBP, u.MaxBP);
@@ -119,10 +129,10 @@ TEST_F(CharacterTable, FiguresMatchTheHandWorkedTable)
 TEST_F(CharacterTable, PlayerRatesComeFromTheScriptAsReals)
 {
     SetCharacter(1, 50, 100, 40, 60, 20);
-    const CharacterFigures fig = Run();
-    EXPECT_DOUBLE_EQ(310.0, fig.AttackSuccessRatePvP);  // 50 x 3 + 40 x 4
-    EXPECT_DOUBLE_EQ(110.0, fig.DefenseSuccessRatePvP); // 50 x 2 + 40 x 0.25
-    EXPECT_EQ(70, fig.AttackRating);                    // (40 + 100) / 2
+    Run();
+    EXPECT_DOUBLE_EQ(310.0, Data().AttackSuccessRatePvP);  // 50 x 3 + 40 x 4
+    EXPECT_DOUBLE_EQ(110.0, Data().DefenseSuccessRatePvP); // 50 x 2 + 40 x 0.25
+    EXPECT_EQ(70, User().AttackRating);                    // (40 + 100) / 2
 }
 
 TEST_F(CharacterTable, RunTwiceGivesTheSameFigures)
@@ -138,67 +148,88 @@ TEST_F(CharacterTable, RunTwiceGivesTheSameFigures)
     Equip(5, Make(kGloves, 12));
     Equip(6, Make(kBoots, 12));
 
+    // The figures live on the record now: a second run must find and leave them as the first one did.
     struct RecordFigures
     {
+        int RightMin, RightMax, LeftMin, MagicMax, CurseMax, MagicSpeed, DefenseRate, Critical;
+        float WingIncrease, ManaRecovery;
         int AddLife, AddMana, Defense, AttackSpeed, MaxShield, MaxBP;
         uint32_t Experience;
+        int AttackRatePvM;
+        double AttackRatePvP;
     };
     auto record = [&] {
         const OBJECT_DATA& u = User();
-        return RecordFigures{u.AddLife, u.AddMana, u.Defense, u.AttackSpeed, u.MaxShield, u.MaxBP, u.Experience};
+        return RecordFigures{u.DamageRightMin, u.DamageRightMax, u.DamageLeftMin, u.MagicDamageMax, u.CurseDamageMax,
+                             u.MagicSpeed, u.DefenseSuccessRatePvM, u.CriticalDamageRate, u.StatWingDamageIncrease,
+                             u.StatManaRecovery, u.AddLife, u.AddMana, u.Defense, u.AttackSpeed, u.MaxShield,
+                             u.MaxBP, u.Experience, Data().AttackSuccessRatePvM, Data().AttackSuccessRatePvP};
     };
     Equip(7, Make(ItemCode(12, 280), 0, 0x01)); // 6424: once added 8 to the stored experience every run
-    CharacterFigures fig;
-    gObjCalCharacter.Recalculate(User(), fig);
-    const CharacterFigures first = fig;
-    const RecordFigures before = record();
-    gObjCalCharacter.Recalculate(User(), fig);
+    Run();
+    const RecordFigures first = record();
+    Run();
+    const RecordFigures second = record();
 
-    EXPECT_EQ(first.DamageRightMin, fig.DamageRightMin);
-    EXPECT_EQ(first.DamageRightMax, fig.DamageRightMax);
-    EXPECT_EQ(first.DamageLeftMin, fig.DamageLeftMin);
-    EXPECT_EQ(first.MagicDamageMax, fig.MagicDamageMax);
-    EXPECT_EQ(first.CurseDamageMax, fig.CurseDamageMax);
-    EXPECT_EQ(first.MagicSpeed, fig.MagicSpeed);
-    EXPECT_EQ(first.DefenseSuccessRatePvM, fig.DefenseSuccessRatePvM);
-    EXPECT_EQ(first.CriticalDamageRate, fig.CriticalDamageRate);
-    EXPECT_FLOAT_EQ(first.StatWingDamageIncrease, fig.StatWingDamageIncrease);
-    EXPECT_FLOAT_EQ(first.StatManaRecovery, fig.StatManaRecovery);
-    EXPECT_EQ(before.AddLife, User().AddLife);
-    EXPECT_EQ(before.AddMana, User().AddMana);
-    EXPECT_EQ(before.Defense, User().Defense);
-    EXPECT_EQ(before.AttackSpeed, User().AttackSpeed);
-    EXPECT_EQ(before.MaxShield, User().MaxShield);
-    EXPECT_EQ(before.MaxBP, User().MaxBP);
-    EXPECT_EQ(before.Experience, User().Experience);
+    EXPECT_EQ(first.RightMin, second.RightMin);
+    EXPECT_EQ(first.RightMax, second.RightMax);
+    EXPECT_EQ(first.LeftMin, second.LeftMin);
+    EXPECT_EQ(first.MagicMax, second.MagicMax);
+    EXPECT_EQ(first.CurseMax, second.CurseMax);
+    EXPECT_EQ(first.MagicSpeed, second.MagicSpeed);
+    EXPECT_EQ(first.DefenseRate, second.DefenseRate);
+    EXPECT_EQ(first.Critical, second.Critical);
+    EXPECT_FLOAT_EQ(first.WingIncrease, second.WingIncrease);
+    EXPECT_FLOAT_EQ(first.ManaRecovery, second.ManaRecovery);
+    EXPECT_EQ(first.AddLife, second.AddLife);
+    EXPECT_EQ(first.AddMana, second.AddMana);
+    EXPECT_EQ(first.Defense, second.Defense);
+    EXPECT_EQ(first.AttackSpeed, second.AttackSpeed);
+    EXPECT_EQ(first.MaxShield, second.MaxShield);
+    EXPECT_EQ(first.MaxBP, second.MaxBP);
+    EXPECT_EQ(first.Experience, second.Experience);
+    EXPECT_EQ(first.AttackRatePvM, second.AttackRatePvM);
+    EXPECT_DOUBLE_EQ(first.AttackRatePvP, second.AttackRatePvP);
+}
+
+// Figures that the run only ever raises start from 0 in every run, now that they stay on the records.
+TEST_F(CharacterTable, FiguresOnlyRaisedByTheRunStartFromZero)
+{
+    SetCharacter(1, 50, 100, 40, 60, 20);
+    Equip(8, Make(kPandaPet));
+    Data().SocketSum12 = 5; // socket kind 12 adds to it, nothing else clears it
+    Run();
+    Run();
+    EXPECT_EQ(50, User().MagicDefense); // PandaPetAddDefenseValue once
+    EXPECT_EQ(0, Data().SocketSum12);
 }
 
 TEST_F(CharacterTable, WingsAddTheirOptionsAndTableFigures)
 {
     SetCharacter(1, 50, 100, 40, 60, 20);
     Equip(7, Make(kWings, 0, 0x01, 2)); // option level 2: option 80 of opt4 8; excellent 1: option 100
-    const CharacterFigures fig = Run();
-    EXPECT_EQ(16 + 8, fig.DamageRightMin);
-    EXPECT_EQ(25 + 8, fig.DamageLeftMax);
+    Run();
+    EXPECT_EQ(16 + 8, User().DamageRightMin);
+    EXPECT_EQ(25 + 8, User().DamageLeftMax);
     EXPECT_EQ(50, User().AddLife);                      // (level 0 + 10) x 5
-    EXPECT_FLOAT_EQ(32.0f, fig.StatWingDamageIncrease); // 6147: F = L + 132
-    EXPECT_FLOAT_EQ(25.0f, fig.StatDamageAbsorb);       // 6147: F = 2L + 125
+    EXPECT_FLOAT_EQ(32.0f, User().StatWingDamageIncrease); // 6147: F = L + 132
+    EXPECT_FLOAT_EQ(25.0f, User().StatDamageAbsorb);       // 6147: F = 2L + 125
 }
 
 TEST_F(CharacterTable, LostStrengthInvalidatesTheWeaponInTheSameRun)
 {
     SetCharacter(1, 50, 60, 40, 60, 20); // the sword needs 80 strength
     Equip(0, Make(kSword));
-    const CharacterFigures fig = Run();
+    Run();
     EXPECT_EQ(0, inventory_[0].m_Valid);
-    EXPECT_EQ(10, fig.DamageRightMin); // 60 / 6, nothing of the sword
-    EXPECT_EQ(15, fig.DamageRightMax);
+    EXPECT_EQ(10, User().DamageRightMin); // 60 / 6, nothing of the sword
+    EXPECT_EQ(15, User().DamageRightMax);
     EXPECT_EQ(2, User().AttackSpeed);
 
     User().Strength = 100; // the flag is set again as soon as the stats suffice
-    const CharacterFigures again = Run();
+    Run();
     EXPECT_EQ(1, inventory_[0].m_Valid);
-    EXPECT_EQ(36, again.DamageRightMin);
+    EXPECT_EQ(36, User().DamageRightMin);
 }
 
 TEST_F(CharacterTable, CheckValidItemOffLetsEveryItemCount)
@@ -206,9 +237,9 @@ TEST_F(CharacterTable, CheckValidItemOffLetsEveryItemCount)
     gConfigread.CheckValidItem = 0;
     SetCharacter(1, 50, 60, 40, 60, 20);
     Equip(0, Make(kSword));
-    const CharacterFigures fig = Run();
+    Run();
     EXPECT_EQ(1, inventory_[0].m_Valid);
-    EXPECT_EQ(10 + 20, fig.DamageRightMin);
+    EXPECT_EQ(10 + 20, User().DamageRightMin);
 }
 
 TEST_F(CharacterTable, DualWieldScalesThePhysicalFigures)
@@ -216,15 +247,15 @@ TEST_F(CharacterTable, DualWieldScalesThePhysicalFigures)
     SetCharacter(1, 50, 100, 40, 60, 20);
     Equip(0, Make(kSword));
     Equip(1, Make(kSword));
-    CharacterFigures same = Run();
+    Run();
     // Right 16 + 20, left 16 + 20; the same sword in both hands: x 65 / 100.
-    EXPECT_EQ(36 * 65 / 100, same.DamageRightMin);
-    EXPECT_EQ((25 + 30) * 65 / 100, same.DamageLeftMax);
+    EXPECT_EQ(36 * 65 / 100, User().DamageRightMin);
+    EXPECT_EQ((25 + 30) * 65 / 100, User().DamageLeftMax);
 
     Equip(1, Make(kOtherSword));
-    CharacterFigures different = Run();
-    EXPECT_EQ(36 * 55 / 100, different.DamageRightMin);
-    EXPECT_EQ((16 + 10) * 55 / 100, different.DamageLeftMin);
+    Run();
+    EXPECT_EQ(36 * 55 / 100, User().DamageRightMin);
+    EXPECT_EQ((16 + 10) * 55 / 100, User().DamageLeftMin);
 }
 
 TEST_F(CharacterTable, SecondRingGroupAppliesOnlyTheFirstListedRing)
@@ -232,11 +263,11 @@ TEST_F(CharacterTable, SecondRingGroupAppliesOnlyTheFirstListedRing)
     SetCharacter(1, 50, 100, 40, 60, 20);
     Equip(10, Make(kPinkPandaRing));
     Equip(11, Make(kBrownPandaRing));
-    const CharacterFigures fig = Run();
+    Run();
     // 6733 comes before 6734 in the list, whichever hand: + BrownPandaRingAddDamageValue (30) only.
-    EXPECT_EQ(16 + 30, fig.DamageRightMin);
-    EXPECT_EQ(2 + 30, fig.MagicDamageMin);
-    EXPECT_EQ(0 + 30, fig.CurseDamageMax);
+    EXPECT_EQ(16 + 30, User().DamageRightMin);
+    EXPECT_EQ(2 + 30, User().MagicDamageMin);
+    EXPECT_EQ(0 + 30, User().CurseDamageMax);
 }
 
 TEST_F(CharacterTable, WizardAndLethalRingsBothApply)
@@ -244,8 +275,8 @@ TEST_F(CharacterTable, WizardAndLethalRingsBothApply)
     SetCharacter(1, 50, 100, 40, 60, 20);
     Equip(10, Make(kWizardRing));
     Equip(11, Make(kLethalRing));
-    const CharacterFigures fig = Run();
-    EXPECT_EQ(17 + 17 * 15 / 100, fig.DamageRightMin); // +10 %, then +15 %
+    Run();
+    EXPECT_EQ(17 + 17 * 15 / 100, User().DamageRightMin); // +10 %, then +15 %
     EXPECT_EQ(2 + 10 + 10, User().AttackSpeed);
 }
 
@@ -254,10 +285,10 @@ TEST_F(CharacterTable, ResistancesAreTheBestOfPendantAndRings)
     SetCharacter(1, 50, 100, 40, 60, 20);
     Equip(10, Make(kWizardRing, 3)); // ice 1 x level 3
     Equip(11, Make(kLethalRing, 2)); // poison 2 x level 2
-    const CharacterFigures fig = Run();
-    EXPECT_EQ(3, fig.Resistance[0]);
-    EXPECT_EQ(4, fig.Resistance[1]);
-    EXPECT_EQ(0, fig.Resistance[2]);
+    Run();
+    EXPECT_EQ(3, User().Resistance[0]);
+    EXPECT_EQ(4, User().Resistance[1]);
+    EXPECT_EQ(0, User().Resistance[2]);
 }
 
 TEST_F(CharacterTable, AngelPetAddsLife)
@@ -285,9 +316,9 @@ TEST_F(CharacterTable, ANonUserIsLeftAlone)
     SetCharacter(1, 50, 100, 40, 60, 20);
     User().Type = OBJ_MONSTER;
     User().Defense = 77;
-    const CharacterFigures fig = Run();
+    Run();
     EXPECT_EQ(77, User().Defense);
-    EXPECT_EQ(0, fig.DamageRightMin);
+    EXPECT_EQ(0, User().DamageRightMin);
 }
 
 TEST_F(CharacterTable, DivisorSettingsOfZeroNeverDivide)
@@ -295,14 +326,14 @@ TEST_F(CharacterTable, DivisorSettingsOfZeroNeverDivide)
     gConfigArdo.UseDefaultCalc = 0;
     std::fill(std::begin(gConfigArdo.PhysiDamageConst), std::end(gConfigArdo.PhysiDamageConst), 0);
     SetCharacter(1, 50, 100, 40, 60, 20);
-    CharacterFigures fig = Run();
-    EXPECT_EQ(100, fig.DamageRightMin); // a 0 divisor counts as 1, as the settings reader stores it
-    EXPECT_EQ(100, fig.DamageRightMax);
+    Run();
+    EXPECT_EQ(100, User().DamageRightMin); // a 0 divisor counts as 1, as the settings reader stores it
+    EXPECT_EQ(100, User().DamageRightMax);
 
     gConfigArdo.PhysiDamageConst[DK_PHYSI_MAX_A] = 4;
-    fig = Run();
-    EXPECT_EQ(25, fig.DamageRightMax);
-    EXPECT_EQ(25, fig.DamageRightMin); // 100 lowered to the maximum
+    Run();
+    EXPECT_EQ(25, User().DamageRightMax);
+    EXPECT_EQ(25, User().DamageRightMin); // 100 lowered to the maximum
 }
 
 TEST_F(CharacterTable, DivisorSettingsDriveTheFormulas)
@@ -313,9 +344,9 @@ TEST_F(CharacterTable, DivisorSettingsDriveTheFormulas)
     gConfigArdo.PhysiDamageConst[RF_PHYSI_MAX_A] = 4;
     gConfigArdo.PhysiDamageConst[RF_PHYSI_MAX_B] = 3;
     SetCharacter(6, 100, 100, 90, 75, 20);
-    const CharacterFigures fig = Run();
-    EXPECT_EQ(75 / 5 + 100 / 10, fig.DamageLeftMin);
-    EXPECT_EQ(75 / 3 + 100 / 4, fig.DamageLeftMax);
+    Run();
+    EXPECT_EQ(75 / 5 + 100 / 10, User().DamageLeftMin);
+    EXPECT_EQ(75 / 3 + 100 / 4, User().DamageLeftMax);
 }
 
 // A failing script keeps nothing of the last run: figures that a failed call leaves must not grow.
@@ -327,29 +358,27 @@ TEST_F(CharacterTable, BrokenScriptFiguresDoNotGrowFromRunToRun)
     SetCharacter(1, 50, 100, 40, 60, 20);
     Equip(0, Make(kSword));
     Equip(10, Make(kBrownPandaRing));
-    CharacterFigures fig;
-    calc.Recalculate(User(), fig);
+    calc.Recalculate(User());
     const int defense = User().Defense;
     const int speed = User().AttackSpeed;
-    const int curse = fig.CurseDamageMax;
-    calc.Recalculate(User(), fig);
+    const int curse = User().CurseDamageMax;
+    calc.Recalculate(User());
     EXPECT_EQ(defense, User().Defense);
     EXPECT_EQ(speed, User().AttackSpeed);
-    EXPECT_EQ(curse, fig.CurseDamageMax);
-    EXPECT_EQ(30, fig.CurseDamageMax); // the ring's 30 on a curse figure of 0
+    EXPECT_EQ(curse, User().CurseDamageMax);
+    EXPECT_EQ(30, User().CurseDamageMax); // the ring's 30 on a curse figure of 0
 }
 
 // A recalculation asked for from inside the same user's run (an item removed, a buff added on the way)
 // does not nest: exactly one more pass follows.
 int gNestedCalls = 0;
 OBJECT_DATA* gNestedUser = nullptr;
-CharacterFigures* gNestedFigures = nullptr;
 
 int NestedDefense(lua_State* L)
 {
     ++gNestedCalls;
     if (gNestedCalls < 10)
-        gObjCalCharacter.Recalculate(*gNestedUser, *gNestedFigures);
+        gObjCalCharacter.Recalculate(*gNestedUser);
     lua_pushnumber(L, 7);
     return 1;
 }
@@ -357,16 +386,14 @@ int NestedDefense(lua_State* L)
 TEST_F(CharacterTable, RecalculationAskedForDuringARunRunsOnceMoreAfterIt)
 {
     SetCharacter(1, 50, 100, 40, 60, 20);
-    CharacterFigures fig;
     gNestedCalls = 0;
     gNestedUser = &User();
-    gNestedFigures = &fig;
     lua_State* L = gObjCalCharacter.Script().GetLua();
     lua_getglobal(L, "CalcDefense");
     const int saved = luaL_ref(L, LUA_REGISTRYINDEX);
     lua_register(L, "CalcDefense", NestedDefense);
 
-    gObjCalCharacter.Recalculate(User(), fig);
+    gObjCalCharacter.Recalculate(User());
 
     lua_rawgeti(L, LUA_REGISTRYINDEX, saved);
     lua_setglobal(L, "CalcDefense");
@@ -381,10 +408,8 @@ TEST_F(CharacterTable, ExpiredItemsAreRemovedAfterThePassThenOneMorePassRuns)
     CItem sword = Make(kSword);
     sword.m_Period = 0x03;
     Equip(0, sword);
-    CharacterFigures fig;
     gNestedCalls = 0;
     gNestedUser = &User();
-    gNestedFigures = &fig;
     lua_State* L = gObjCalCharacter.Script().GetLua();
     lua_getglobal(L, "CalcDefense");
     const int saved = luaL_ref(L, LUA_REGISTRYINDEX);
@@ -394,7 +419,7 @@ TEST_F(CharacterTable, ExpiredItemsAreRemovedAfterThePassThenOneMorePassRuns)
         return 1;
     });
 
-    gObjCalCharacter.Recalculate(User(), fig);
+    gObjCalCharacter.Recalculate(User());
 
     lua_rawgeti(L, LUA_REGISTRYINDEX, saved);
     lua_setglobal(L, "CalcDefense");

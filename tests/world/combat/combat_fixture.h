@@ -1,9 +1,8 @@
 #pragma once
-// A user record with its inventory over a small item list, the sample class table and the sample
-// figure script, and the calculation settings at their documented defaults.
+// A user record and its per-user record with its inventory over a small item list, the sample class table and the
+// sample figure script, and the calculation settings at their documented defaults.
 #include "support/temp_dir.h"
 #include "world/combat/calc_character.h"
-#include "world/combat/character_figures.h"
 #include "world/combat/default_class_info.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/frame/config_ardo.h"
@@ -11,6 +10,7 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/object_data.h"
+#include "world/objects/user_data.h"
 
 #include <gtest/gtest.h>
 
@@ -35,6 +35,10 @@ constexpr int kPants = ItemCode(9, 1);
 constexpr int kGloves = ItemCode(10, 1);      // speed 5
 constexpr int kBoots = ItemCode(11, 1);
 constexpr int kOtherHelm = ItemCode(7, 2);
+constexpr int kStormArmour = ItemCode(8, 15); // index 15: a gladiator armour index; defence 10 each
+constexpr int kStormPants = ItemCode(9, 15);
+constexpr int kStormGloves = ItemCode(10, 15);
+constexpr int kStormBoots = ItemCode(11, 15);
 constexpr int kWings = ItemCode(12, 3);       // 6147
 constexpr int kAngel = ItemCode(13, 0);       // 6656
 constexpr int kPendant = ItemCode(13, 13);    // 6669, a physical pendant
@@ -42,6 +46,7 @@ constexpr int kWizardRing = ItemCode(13, 20); // 6676
 constexpr int kBrownPandaRing = ItemCode(13, 77); // 6733
 constexpr int kPinkPandaRing = ItemCode(13, 78);  // 6734
 constexpr int kPandaPet = ItemCode(13, 80);   // 6736
+constexpr int kHornMount = ItemCode(13, 37);  // 6693
 constexpr int kLethalRing = ItemCode(13, 107); // 6763
 constexpr int kCriticalRing = ItemCode(13, 128); // 6784
 constexpr int kAccessoryRing = ItemCode(13, 171); // 6827
@@ -81,18 +86,26 @@ inline const char* kItemListXml = R"(<?xml version="1.0"?>
       Defense="10" Durability="30" DarkKnight="1"/>
   </Section>
   <Section Index="8">
+    <Item Index="15" Slot="3" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Storm Armour"
+      DropLevel="20" Defense="10" Durability="30" MagicGladiator="1"/>
     <Item Index="1" Slot="3" Width="2" Height="3" Serial="1" Option="1" Drop="1" Name="Armour" DropLevel="20"
       Defense="20" Durability="30" DarkKnight="1"/>
   </Section>
   <Section Index="9">
+    <Item Index="15" Slot="4" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Storm Pants"
+      DropLevel="20" Defense="10" Durability="30" MagicGladiator="1"/>
     <Item Index="1" Slot="4" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Pants" DropLevel="20"
       Defense="15" Durability="30" DarkKnight="1"/>
   </Section>
   <Section Index="10">
+    <Item Index="15" Slot="5" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Storm Gloves"
+      DropLevel="20" Defense="10" Durability="30" MagicGladiator="1"/>
     <Item Index="1" Slot="5" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Gloves" DropLevel="20"
       Defense="8" AttackSpeed="5" Durability="30" DarkKnight="1"/>
   </Section>
   <Section Index="11">
+    <Item Index="15" Slot="6" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Storm Boots"
+      DropLevel="20" Defense="10" Durability="30" MagicGladiator="1"/>
     <Item Index="1" Slot="6" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Boots" DropLevel="20"
       Defense="8" Durability="30" DarkKnight="1"/>
   </Section>
@@ -114,6 +127,8 @@ inline const char* kItemListXml = R"(<?xml version="1.0"?>
     <Item Index="78" Slot="10" Width="1" Height="1" Serial="1" Option="0" Drop="0" Name="Pink Panda Ring"
       Durability="255"/>
     <Item Index="80" Slot="8" Width="1" Height="1" Serial="1" Option="0" Drop="0" Name="Panda" Durability="255"/>
+    <Item Index="37" Slot="8" Width="2" Height="2" Serial="1" Option="0" Drop="0" Name="Horn Mount"
+      Durability="255"/>
     <Item Index="107" Slot="10" Width="1" Height="1" Serial="1" Option="0" Drop="0" Name="Lethal Ring"
       Durability="255" PoisonRes="2"/>
     <Item Index="128" Slot="10" Width="1" Height="1" Serial="1" Option="0" Drop="0" Name="Critical Ring"
@@ -153,6 +168,8 @@ protected:
         savedCommon_ = new CommonSettings(gConfigread);
         savedFolder_ = gConfigread.DataFolder();
         savedNonPK_ = gConfigread.NonPK;
+        savedFirstUser_ = gConfigread.FirstUserIndex;
+        gConfigread.FirstUserIndex = 1; // the fixture's user 0 sends nothing
         dir_ = new TempDir();
         OpenItemScript(dir_->Write("ItemList.xml", kItemListXml));
         gDefaultClassInfo.LoadData(SampleData("Character/DefaultClassType.xml"));
@@ -169,6 +186,7 @@ protected:
         static_cast<CommonSettings&>(gConfigread) = *savedCommon_;
         gConfigread.SetDataFolder(savedFolder_);
         gConfigread.NonPK = savedNonPK_;
+        gConfigread.FirstUserIndex = savedFirstUser_;
         ResetCommonServerKeys();
         delete savedArdo_;
         delete savedWorld_;
@@ -192,7 +210,9 @@ protected:
         ResetCommonServerKeys();
         inventory_.fill(CItem());
         user_ = std::make_unique<OBJECT_DATA>();
+        userData_ = std::make_unique<USER_DATA>();
         OBJECT_DATA& u = *user_;
+        u.lpUserData = userData_.get();
         u.m_Index = 0;
         u.Type = OBJ_USER;
         u.Connected = PLAYER_PLAYING;
@@ -203,6 +223,7 @@ protected:
     }
 
     OBJECT_DATA& User() { return *user_; }
+    USER_DATA& Data() { return *userData_; }
 
     void SetCharacter(int cls, int level, int str, int dex, int vit, int energy, int leadership = 0)
     {
@@ -223,12 +244,8 @@ protected:
 public:
     void Equip(int position, const CItem& item) { inventory_[static_cast<size_t>(position)] = item; }
 
-    CharacterFigures Run()
-    {
-        CharacterFigures fig;
-        gObjCalCharacter.Recalculate(User(), fig);
-        return fig;
-    }
+    // One recalculation of the user; its figures stay on User() and Data().
+    void Run() { gObjCalCharacter.Recalculate(User()); }
 
     static TempDir* dir_;
     static CalCharacterSettings* savedArdo_;
@@ -238,8 +255,10 @@ public:
     static CommonSettings* savedCommon_;
     static std::string savedFolder_;
     static uint8_t savedNonPK_;
+    static int32_t savedFirstUser_;
     std::array<CItem, INVENTORY_SIZE> inventory_;
     std::unique_ptr<OBJECT_DATA> user_;
+    std::unique_ptr<USER_DATA> userData_;
 };
 
 inline TempDir* CombatFixture::dir_ = nullptr;
@@ -250,4 +269,5 @@ inline PetSettings* CombatFixture::savedPet_ = nullptr;
 inline CommonSettings* CombatFixture::savedCommon_ = nullptr;
 inline std::string CombatFixture::savedFolder_;
 inline uint8_t CombatFixture::savedNonPK_ = 0;
+inline int32_t CombatFixture::savedFirstUser_ = 0;
 }

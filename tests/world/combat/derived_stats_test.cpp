@@ -55,13 +55,13 @@ TEST_F(DerivedStats, NakedUserFigures)
     SetCharacter(1, 50, 100, 40, 60, 20);
     User().MaxMana = 1000;
     User().MaxLife = 500;
-    const CharacterFigures fig = Run();
-    EXPECT_FLOAT_EQ(37.0f, fig.StatManaRecovery); // 3.7 % of the mana maximum
-    EXPECT_FLOAT_EQ(0.0f, fig.StatLifeRecovery);  // regen mode 0 without items
-    EXPECT_FLOAT_EQ(0.0f, fig.StatDamageAbsorb);
-    EXPECT_FLOAT_EQ(0.0f, fig.StatWingDamageIncrease);
-    EXPECT_FLOAT_EQ(static_cast<float>(350 / 30) / 10.0f + 1.0f, fig.StatShieldRecovery);
-    for (uint8_t r : fig.Resistance)
+    Run();
+    EXPECT_FLOAT_EQ(37.0f, User().StatManaRecovery); // 3.7 % of the mana maximum
+    EXPECT_FLOAT_EQ(0.0f, User().StatLifeRecovery);  // regen mode 0 without items
+    EXPECT_FLOAT_EQ(0.0f, User().StatDamageAbsorb);
+    EXPECT_FLOAT_EQ(0.0f, User().StatWingDamageIncrease);
+    EXPECT_FLOAT_EQ(static_cast<float>(350 / 30) / 10.0f + 1.0f, User().StatShieldRecovery);
+    for (uint8_t r : User().Resistance)
         EXPECT_EQ(0, r);
 }
 
@@ -70,19 +70,18 @@ TEST_F(DerivedStats, LifeRecoveryByRegenMode)
     SetCharacter(1, 50, 100, 40, 60, 20);
     OBJECT_DATA& u = User();
     u.MaxLife = 1000;
-    CharacterFigures fig;
-    fig.RegenMode = 1;
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(30.0f, fig.StatLifeRecovery); // 3 %
+    User().RegenMode = 1;
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(30.0f, User().StatLifeRecovery); // 3 %
     Equip(10, Make(kWizardRing, 0, 0, 2));        // option level 2: 2 + 3
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(50.0f, fig.StatLifeRecovery);
-    fig.RegenMode = 0;
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(20.0f, fig.StatLifeRecovery); // option level alone
-    fig.LifeRecoveryAdd = 5000;
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(1000.0f, fig.StatLifeRecovery); // never above the maximum
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(50.0f, User().StatLifeRecovery);
+    User().RegenMode = 0;
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(20.0f, User().StatLifeRecovery); // option level alone
+    User().LifeRecoveryAdd = 5000;
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(1000.0f, User().StatLifeRecovery); // never above the maximum
 }
 
 TEST_F(DerivedStats, BPRecoveryInAndOutOfTheSafeZone)
@@ -91,19 +90,18 @@ TEST_F(DerivedStats, BPRecoveryInAndOutOfTheSafeZone)
     OBJECT_DATA& u = User();
     u.MaxBP = 100;
     u.AddBP = 0;
-    CharacterFigures fig;
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(7.0f, fig.StatBPRecovery); // 2 + 100 x 5 / 100
-    fig.SocketSum26 = 3;
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(10.0f, fig.StatBPRecovery);
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(7.0f, User().StatBPRecovery); // 2 + 100 x 5 / 100
+    Data().SocketSum26 = 3;
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(10.0f, User().StatBPRecovery);
     u.Class = 0;
-    fig.SocketSum26 = 0;
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(5.0f, fig.StatBPRecovery); // 2 + 100 x 3 / 100
+    Data().SocketSum26 = 0;
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(5.0f, User().StatBPRecovery); // 2 + 100 x 3 / 100
     u.X = -1; // outside every map: not safe
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(5.0f, fig.StatBPRecovery);
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(5.0f, User().StatBPRecovery);
 
     TempDir dir;
     ASSERT_TRUE(TerrainFile().Set(10, 10, MAP_ATTR_SAFE).LoadInto(MapC[100], dir, 100));
@@ -111,20 +109,20 @@ TEST_F(DerivedStats, BPRecoveryInAndOutOfTheSafeZone)
     u.MapNumber = 100;
     u.X = 10;
     u.Y = 10;
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(10.0f, fig.StatBPRecovery); // 5 in the safe zone + 5
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(10.0f, User().StatBPRecovery); // 5 in the safe zone + 5
     u.X = 11;
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(7.0f, fig.StatBPRecovery);
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(7.0f, User().StatBPRecovery);
 }
 
 TEST_F(DerivedStats, WingFiguresOfAnUnlistedWing)
 {
     SetCharacter(0, 50, 20, 20, 20, 100);
     Equip(7, Make(kSmallWings));
-    const CharacterFigures fig = Run();
-    EXPECT_FLOAT_EQ(12.0f, fig.StatDamageAbsorb);       // 1120
-    EXPECT_FLOAT_EQ(12.0f, fig.StatWingDamageIncrease); // 2 x (L + 56)
+    Run();
+    EXPECT_FLOAT_EQ(12.0f, User().StatDamageAbsorb);       // 1120
+    EXPECT_FLOAT_EQ(12.0f, User().StatWingDamageIncrease); // 2 x (L + 56)
 }
 
 TEST_F(DerivedStats, WornOutWingsCountForNothing)
@@ -133,9 +131,9 @@ TEST_F(DerivedStats, WornOutWingsCountForNothing)
     CItem wings = Make(kSmallWings);
     wings.m_Durability = 0.0f;
     Equip(7, wings);
-    const CharacterFigures fig = Run();
-    EXPECT_FLOAT_EQ(0.0f, fig.StatDamageAbsorb);
-    EXPECT_FLOAT_EQ(0.0f, fig.StatWingDamageIncrease);
+    Run();
+    EXPECT_FLOAT_EQ(0.0f, User().StatDamageAbsorb);
+    EXPECT_FLOAT_EQ(0.0f, User().StatWingDamageIncrease);
 }
 
 TEST_F(DerivedStats, MasterValuesOfTheWindow)
@@ -143,57 +141,54 @@ TEST_F(DerivedStats, MasterValuesOfTheWindow)
     SetCharacter(1, 50, 100, 40, 60, 20);
     OBJECT_DATA& u = User();
     Equip(1, Make(kShield));
-    CharacterFigures fig;
-    fig.Master.Effect366 = -2.0f; // added whatever its sign
-    fig.Master.Effect369 = -3.0f; // only above 0
-    fig.Master.Effect623 = 4.0f;
-    fig.Master.Effect625 = 1.0f;
-    fig.Master.Effect624 = 6.0f; // no right-hand item
-    fig.Master.Effect354 = 9.0f; // no kind-2 weapon
-    fig.Master.StrongMindRate = -4;
-    fig.AccessoryBonus174 = 3;
-    fig.CriticalDamageRate = 10;
-    gObjCalcDerivedStats(&u, fig, 0);
-    EXPECT_FLOAT_EQ(8.0f, fig.StatCriticalRate);
-    EXPECT_FLOAT_EQ(0.0f, fig.StatExcellentRate);
-    EXPECT_FLOAT_EQ(4.0f, fig.StatShieldBlockRate);
-    EXPECT_FLOAT_EQ(static_cast<float>(inventory_[1].m_BlockingRate * 10), fig.StatBlockRate);
-    EXPECT_FLOAT_EQ(0.0f, fig.StatParryRate);
-    EXPECT_FLOAT_EQ(0.0f, fig.StatStunRate);
-    EXPECT_FLOAT_EQ(-1.0f, fig.StatStunResistance);
+    User().MasterEffects.Effect366 = -2.0f; // added whatever its sign
+    User().MasterEffects.Effect369 = -3.0f; // only above 0
+    User().MasterEffects.Effect623 = 4.0f;
+    User().MasterEffects.Effect625 = 1.0f;
+    User().MasterEffects.Effect624 = 6.0f; // no right-hand item
+    User().MasterEffects.Effect354 = 9.0f; // no kind-2 weapon
+    User().MasterEffects.StrongMindRate = -4;
+    User().AccessoryBonus174 = 3;
+    User().CriticalDamageRate = 10;
+    gObjCalcDerivedStats(&u, 0);
+    EXPECT_FLOAT_EQ(8.0f, User().StatCriticalRate);
+    EXPECT_FLOAT_EQ(0.0f, User().StatExcellentRate);
+    EXPECT_FLOAT_EQ(4.0f, User().StatShieldBlockRate);
+    EXPECT_FLOAT_EQ(static_cast<float>(inventory_[1].m_BlockingRate * 10), User().StatBlockRate);
+    EXPECT_FLOAT_EQ(0.0f, User().StatParryRate);
+    EXPECT_FLOAT_EQ(0.0f, User().StatStunRate);
+    EXPECT_FLOAT_EQ(-1.0f, User().StatStunResistance);
 }
 
 TEST_F(DerivedStats, ElementalFiguresWithoutAPentagram)
 {
     SetCharacter(1, 50, 100, 40, 60, 20);
-    const CharacterFigures fig = Run();
-    EXPECT_EQ(16, fig.ElementalAttackMinPvM); // S / 6
-    EXPECT_EQ(25, fig.ElementalAttackMaxPvP); // S / 4
-    EXPECT_EQ(335, fig.ElementalAttackRatePvM); // 100 / 4 + (40 / 2) x 3 + 50 x 5
-    EXPECT_EQ(13, fig.ElementalDefensePvP);     // D / 3
-    EXPECT_EQ(13, fig.ElementalDefenseRatePvM);
-    EXPECT_EQ(0, fig.ElementalDamagePercentPvP);
-    EXPECT_EQ(0, fig.ElementalAbsorbPercentPvM);
+    Run();
+    EXPECT_EQ(16, User().ElementalAttackMinPvM); // S / 6
+    EXPECT_EQ(25, User().ElementalAttackMaxPvP); // S / 4
+    EXPECT_EQ(335, User().ElementalAttackRatePvM); // 100 / 4 + (40 / 2) x 3 + 50 x 5
+    EXPECT_EQ(13, User().ElementalDefensePvP);     // D / 3
+    EXPECT_EQ(13, User().ElementalDefenseRatePvM);
+    EXPECT_EQ(0, User().ElementalDamagePercentPvP);
+    EXPECT_EQ(0, User().ElementalAbsorbPercentPvM);
 }
 
 TEST_F(DerivedStats, ElementalFiguresOfAnUnknownClassAreTheFlatSums)
 {
     SetCharacter(9, 50, 100, 40, 60, 20);
-    CharacterFigures fig;
-    fig.Pentagram.FlatAttack[0] = 5;
-    fig.Pentagram.FlatAttack[2] = 2;
-    fig.Pentagram.AttackKind[0] = {2, 7}; // against monsters only
-    gObjCalcElementalStats(&User(), fig);
-    EXPECT_EQ(14, fig.ElementalAttackMinPvM);
-    EXPECT_EQ(14, fig.ElementalAttackMaxPvM);
-    EXPECT_EQ(7, fig.ElementalAttackMinPvP);
+    User().Pentagram.FlatAttack[0] = 5;
+    User().Pentagram.FlatAttack[2] = 2;
+    User().Pentagram.AttackKind[0] = {2, 7}; // against monsters only
+    gObjCalcElementalStats(&User());
+    EXPECT_EQ(14, User().ElementalAttackMinPvM);
+    EXPECT_EQ(14, User().ElementalAttackMaxPvM);
+    EXPECT_EQ(7, User().ElementalAttackMinPvP);
 }
 
 TEST_F(DerivedStats, ElementalPercentsAndAbsorbNeverAboveZero)
 {
     SetCharacter(1, 50, 100, 40, 60, 20);
-    CharacterFigures fig;
-    PentagramFigures& p = fig.Pentagram;
+    PentagramFigures& p = User().Pentagram;
     p.AttackGroup[0].Selector = 1;
     p.AttackGroup[1].Selector = 2;
     p.AttackPercentByGroup = 250;
@@ -201,10 +196,10 @@ TEST_F(DerivedStats, ElementalPercentsAndAbsorbNeverAboveZero)
     p.DefenseGroup[0].Selector = 2;
     p.AbsorbAgainstKind = 450;
     p.GeneralAbsorbPercent = 50;
-    gObjCalcElementalStats(&User(), fig);
-    EXPECT_EQ(2 * 50 / 100 + 4, fig.ElementalDamagePercentPvP); // a = 2, then a x g / 100 + 2a
-    EXPECT_EQ(5, fig.ElementalDamagePercentPvM);
-    EXPECT_EQ(-4 + 2, fig.ElementalAbsorbPercentPvM); // -4, less -4 x 50 / 100
-    EXPECT_EQ(0, fig.ElementalAbsorbPercentPvP);
+    gObjCalcElementalStats(&User());
+    EXPECT_EQ(2 * 50 / 100 + 4, User().ElementalDamagePercentPvP); // a = 2, then a x g / 100 + 2a
+    EXPECT_EQ(5, User().ElementalDamagePercentPvM);
+    EXPECT_EQ(-4 + 2, User().ElementalAbsorbPercentPvM); // -4, less -4 x 50 / 100
+    EXPECT_EQ(0, User().ElementalAbsorbPercentPvP);
 }
 }

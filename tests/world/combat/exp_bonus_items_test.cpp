@@ -66,6 +66,25 @@ TEST_F(ExpBonusItems, WornOutItemsAndNoMonster)
     EXPECT_EQ(1000u, exp);
 }
 
+TEST_F(ExpBonusItems, MountAtTheRidePositionAddsItsHornBonus)
+{
+    const int16_t saved = gConfigread.RedFenrirAddExpPercent;
+    gConfigread.RedFenrirAddExpPercent = 20;
+    SetCharacter(1, 100, 100, 100, 100, 100);
+    Equip(8, Make(kHornMount));
+    uint32_t exp = 1000;
+    gObjApplyExpBonusItems(&User(), nullptr, &exp, 0);
+    EXPECT_EQ(1000u, exp); // not ridden: no ride position
+    User().RidePetSlot = 8;
+    exp = 1000;
+    gObjApplyExpBonusItems(&User(), nullptr, &exp, 0);
+    EXPECT_EQ(1200u, exp); // + 20 %, after the step factor was taken
+    exp = 1000;
+    gObjApplyExpBonusItems(&User(), nullptr, &exp, 1);
+    EXPECT_EQ(1000u, exp); // an event reward counts no items
+    gConfigread.RedFenrirAddExpPercent = saved;
+}
+
 TEST_F(ExpBonusItems, MapBonuses)
 {
     SetCharacter(1, 100, 100, 100, 100, 100);

@@ -49,7 +49,8 @@ TEST(ExpManager, MultiplierByCalculationType)
     {
         SCOPED_TRACE(testing::Message() << "type " << c.CalcType << " level " << c.Level << " resets " << c.Resets);
         CExpManager exp;
-        exp.LoadScript(dir.Write("ExpSystem.xml", File(c.CalcType, "Normal=\"1.5\" Master=\"2\" Event=\"0.5\"", kRanges)));
+        const std::string rates = "Normal=\"1.5\" Master=\"2\" Event=\"0.5\"";
+        exp.LoadScript(dir.Write("ExpSystem.xml", File(c.CalcType, rates, kRanges)));
         EXPECT_FLOAT_EQ(c.Want, exp.GetExpMultiplier(c.Level, c.Resets, c.Master));
     }
 }

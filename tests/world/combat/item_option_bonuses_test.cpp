@@ -12,16 +12,15 @@ namespace
 using namespace combattest;
 using ItemOptions = CombatFixture;
 
-CharacterFigures Figures()
+// The damage figures a run has reached before the option steps.
+void SetFigures(OBJECT_DATA& u)
 {
-    CharacterFigures fig;
-    fig.DamageRightMin = 100;
-    fig.DamageRightMax = 200;
-    fig.DamageLeftMin = 50;
-    fig.DamageLeftMax = 60;
-    fig.MagicDamageMin = 30;
-    fig.MagicDamageMax = 40;
-    return fig;
+    u.DamageRightMin = 100;
+    u.DamageRightMax = 200;
+    u.DamageLeftMin = 50;
+    u.DamageLeftMax = 60;
+    u.MagicDamageMin = 30;
+    u.MagicDamageMax = 40;
 }
 
 TEST_F(ItemOptions, ExcellentWeaponOptions)
@@ -29,18 +28,18 @@ TEST_F(ItemOptions, ExcellentWeaponOptions)
     SetCharacter(1, 100, 100, 100, 100, 100);
     Equip(0, Make(kSword, 0, 0x3F));
     inventory_[0].m_Valid = 1;
-    CharacterFigures fig = Figures();
+    SetFigures(User());
     User().AttackSpeed = 10;
-    gObjCalcExcellentOptions(&User(), fig);
-    EXPECT_EQ(107, fig.DamageRightMin); // + 100 / 20, then + 2 %
-    EXPECT_EQ(209, fig.DamageRightMax);
-    EXPECT_EQ(50, fig.DamageLeftMin);
-    EXPECT_EQ(30, fig.MagicDamageMin);
-    EXPECT_EQ(10, fig.ExcellentDamageRate);
+    gObjCalcExcellentOptions(&User());
+    EXPECT_EQ(107, User().DamageRightMin); // + 100 / 20, then + 2 %
+    EXPECT_EQ(209, User().DamageRightMax);
+    EXPECT_EQ(50, User().DamageLeftMin);
+    EXPECT_EQ(30, User().MagicDamageMin);
+    EXPECT_EQ(10, User().ExcellentDamageRate);
     EXPECT_EQ(17, User().AttackSpeed);
-    EXPECT_EQ(7, fig.MagicSpeed);
-    EXPECT_EQ(8, fig.LifeOnKill);
-    EXPECT_EQ(8, fig.ManaOnKill);
+    EXPECT_EQ(7, User().MagicSpeed);
+    EXPECT_EQ(8, User().LifeOnKill);
+    EXPECT_EQ(8, User().ManaOnKill);
 }
 
 TEST_F(ItemOptions, ExcellentPendantRaisesBothHands)
@@ -49,11 +48,11 @@ TEST_F(ItemOptions, ExcellentPendantRaisesBothHands)
     User().mLevel = 40;
     Equip(9, Make(kPendant, 0, 0x10));
     inventory_[9].m_Valid = 1;
-    CharacterFigures fig = Figures();
-    gObjCalcExcellentOptions(&User(), fig);
-    EXPECT_EQ(107, fig.DamageRightMin); // (100 + 40) / 20
-    EXPECT_EQ(57, fig.DamageLeftMin);
-    EXPECT_EQ(67, fig.DamageLeftMax);
+    SetFigures(User());
+    gObjCalcExcellentOptions(&User());
+    EXPECT_EQ(107, User().DamageRightMin); // (100 + 40) / 20
+    EXPECT_EQ(57, User().DamageLeftMin);
+    EXPECT_EQ(67, User().DamageLeftMax);
 }
 
 TEST_F(ItemOptions, ExcellentMagicItemRaisesTheMagicFigures)
@@ -61,11 +60,11 @@ TEST_F(ItemOptions, ExcellentMagicItemRaisesTheMagicFigures)
     SetCharacter(0, 100, 100, 100, 100, 100);
     Equip(0, Make(kStaff, 0, 0x18));
     inventory_[0].m_Valid = 1;
-    CharacterFigures fig = Figures();
-    gObjCalcExcellentOptions(&User(), fig);
-    EXPECT_EQ(35 + 35 * 2 / 100, fig.MagicDamageMin);
-    EXPECT_EQ(45 + 45 * 2 / 100, fig.MagicDamageMax);
-    EXPECT_EQ(100, fig.DamageRightMin);
+    SetFigures(User());
+    gObjCalcExcellentOptions(&User());
+    EXPECT_EQ(35 + 35 * 2 / 100, User().MagicDamageMin);
+    EXPECT_EQ(45 + 45 * 2 / 100, User().MagicDamageMax);
+    EXPECT_EQ(100, User().DamageRightMin);
 }
 
 TEST_F(ItemOptions, InvalidOrWornOutItemsGiveNoExcellentOption)
@@ -73,13 +72,13 @@ TEST_F(ItemOptions, InvalidOrWornOutItemsGiveNoExcellentOption)
     SetCharacter(1, 100, 100, 100, 100, 100);
     Equip(0, Make(kSword, 0, 0x3F));
     inventory_[0].m_Valid = 0;
-    CharacterFigures fig = Figures();
-    gObjCalcExcellentOptions(&User(), fig);
-    EXPECT_EQ(100, fig.DamageRightMin);
+    SetFigures(User());
+    gObjCalcExcellentOptions(&User());
+    EXPECT_EQ(100, User().DamageRightMin);
     inventory_[0].m_Valid = 1;
     inventory_[0].m_Durability = 0.0f;
-    gObjCalcExcellentOptions(&User(), fig);
-    EXPECT_EQ(0, fig.LifeOnKill);
+    gObjCalcExcellentOptions(&User());
+    EXPECT_EQ(0, User().LifeOnKill);
 }
 
 TEST_F(ItemOptions, ExtendedExcellentOptionsEvaluateTheirFormula)
@@ -99,14 +98,14 @@ TEST_F(ItemOptions, ExtendedExcellentOptionsEvaluateTheirFormula)
     sword.m_Socket[1] = 7; // option 7: its row is no formula row
     Equip(0, sword);
     inventory_[0].m_Valid = 1;
-    CharacterFigures fig = Figures();
-    gObjCalcExcellentOptions(&User(), fig);
+    SetFigures(User());
+    gObjCalcExcellentOptions(&User());
     LoadExcellentOptions(dir.File("none.xml"));
     gFormulaData.LoadData(dir.File("none.xml"));
-    EXPECT_EQ(160, fig.DamageRightMin); // + 100 / 2 + 100 / 10
-    EXPECT_EQ(120, fig.DamageLeftMax);
-    EXPECT_EQ(100, fig.MagicDamageMax);
-    EXPECT_EQ(0, fig.CurseDamageMin);
+    EXPECT_EQ(160, User().DamageRightMin); // + 100 / 2 + 100 / 10
+    EXPECT_EQ(120, User().DamageLeftMax);
+    EXPECT_EQ(100, User().MagicDamageMax);
+    EXPECT_EQ(0, User().CurseDamageMin);
 }
 
 TEST_F(ItemOptions, SpecialRingsAndAccessoryCounters)
@@ -114,46 +113,45 @@ TEST_F(ItemOptions, SpecialRingsAndAccessoryCounters)
     SetCharacter(1, 100, 100, 100, 100, 100);
     Equip(10, Make(kCriticalRing));
     Equip(11, Make(kCriticalRing));
-    CharacterFigures fig;
-    gObjApplyJewelryItemBonuses(&User(), fig);
-    EXPECT_EQ(20, fig.CriticalDamageRate);
+    gObjApplyJewelryItemBonuses(&User());
+    EXPECT_EQ(20, User().CriticalDamageRate);
 
     CItem expired = Make(kCriticalRing);
     expired.m_Period = 0x03;
     Equip(11, expired);
-    fig.CriticalDamageRate = 0;
-    gObjApplyJewelryItemBonuses(&User(), fig);
-    EXPECT_EQ(10, fig.CriticalDamageRate);
+    User().CriticalDamageRate = 0;
+    gObjApplyJewelryItemBonuses(&User());
+    EXPECT_EQ(10, User().CriticalDamageRate);
 
     Equip(10, Make(kAccessoryRing, 2));
     inventory_[10].m_Valid = 1;
-    gObjCalcAccessoryBonuses(&User(), fig);
-    EXPECT_EQ(3, fig.AccessoryBonus171); // level + 1
+    gObjCalcAccessoryBonuses(&User());
+    EXPECT_EQ(3, User().AccessoryBonus171); // level + 1
     inventory_[10].m_Valid = 0;
-    fig.AccessoryBonus171 = 0;
-    gObjCalcAccessoryBonuses(&User(), fig);
-    EXPECT_EQ(0, fig.AccessoryBonus171);
+    User().AccessoryBonus171 = 0;
+    gObjCalcAccessoryBonuses(&User());
+    EXPECT_EQ(0, User().AccessoryBonus171);
 }
 
 TEST_F(ItemOptions, WeaponBoundMasterValuesHoldOnlyWithTheirWeapon)
 {
     SetCharacter(0, 100, 100, 100, 100, 100);
     Equip(0, Make(kStaff)); // weapon kind 5
-    CharacterFigures fig = Figures();
-    fig.Master.WeaponValues[0] = 2.0f;  // kind 0: cleared
-    fig.Master.WeaponValues[2] = 3.5f;  // kind 5: magic
-    fig.Master.WeaponValues[12] = 1.0f; // kind 5: kept
-    fig.Master.WeaponValues[5] = 4.0f;  // kind 6: no shield, no defence
+    SetFigures(User());
+    User().MasterEffects.WeaponValues[0] = 2.0f;  // kind 0: cleared
+    User().MasterEffects.WeaponValues[2] = 3.5f;  // kind 5: magic
+    User().MasterEffects.WeaponValues[12] = 1.0f; // kind 5: kept
+    User().MasterEffects.WeaponValues[5] = 4.0f;  // kind 6: no shield, no defence
     User().Defense = 50;
-    gObjApplyMasterWeaponPassives(&User(), fig);
-    EXPECT_FLOAT_EQ(0.0f, fig.Master.WeaponValues[0]);
-    EXPECT_FLOAT_EQ(1.0f, fig.Master.WeaponValues[12]);
-    EXPECT_EQ(33, fig.MagicDamageMin);
-    EXPECT_EQ(43, fig.MagicDamageMax);
+    gObjApplyMasterWeaponPassives(&User());
+    EXPECT_FLOAT_EQ(0.0f, User().MasterEffects.WeaponValues[0]);
+    EXPECT_FLOAT_EQ(1.0f, User().MasterEffects.WeaponValues[12]);
+    EXPECT_EQ(33, User().MagicDamageMin);
+    EXPECT_EQ(43, User().MagicDamageMax);
     EXPECT_EQ(50, User().Defense);
 
     Equip(1, Make(kShield));
-    gObjApplyMasterWeaponPassives(&User(), fig);
+    gObjApplyMasterWeaponPassives(&User());
     EXPECT_EQ(54, User().Defense);
 }
 
@@ -162,16 +160,16 @@ TEST_F(ItemOptions, WingMasterValueByClass)
     SetCharacter(5, 100, 100, 100, 100, 100);
     Equip(7, Make(kWings));
     inventory_[7].m_Valid = 1;
-    CharacterFigures fig = Figures();
-    fig.Master.Wing = 5.0f;
-    gObjApplyMasterWeaponPassives(&User(), fig);
-    EXPECT_EQ(35, fig.MagicDamageMin);
-    EXPECT_EQ(5, fig.CurseDamageMax);
+    SetFigures(User());
+    User().MasterEffects.Wing = 5.0f;
+    gObjApplyMasterWeaponPassives(&User());
+    EXPECT_EQ(35, User().MagicDamageMin);
+    EXPECT_EQ(5, User().CurseDamageMax);
 
     SetCharacter(1, 100, 100, 100, 100, 100);
     inventory_[7].Clear();
-    gObjApplyMasterWeaponPassives(&User(), fig);
-    EXPECT_FLOAT_EQ(0.0f, fig.Master.Wing);
+    gObjApplyMasterWeaponPassives(&User());
+    EXPECT_FLOAT_EQ(0.0f, User().MasterEffects.Wing);
 }
 
 TEST_F(ItemOptions, ExpiredItemsBagFirstThenEquipment)

@@ -15,54 +15,51 @@ TEST_F(SetOptions, OptionEffects)
 {
     SetCharacter(1, 100, 100, 100, 100, 100);
     OBJECT_DATA& u = User();
-    CharacterFigures fig;
-    fig.AddDexterity = 50;
-    fig.AddStrength = 20;
-    gObjAddSetOption(&u, fig, 245, 10);
-    EXPECT_EQ(105, fig.SetDefense); // the base dexterity whole, only the added part divided
-    gObjAddSetOption(&u, fig, 243, 4);
-    EXPECT_EQ(30, fig.SetDamage); // (100 + 20) / 4
-    gObjAddSetOption(&u, fig, 171, 40);
+    User().AddDexterity = 50;
+    User().AddStrength = 20;
+    gObjAddSetOption(&u, 245, 10);
+    EXPECT_EQ(105, Data().SetDefense); // the base dexterity whole, only the added part divided
+    gObjAddSetOption(&u, 243, 4);
+    EXPECT_EQ(30, Data().SetDamage); // (100 + 20) / 4
+    gObjAddSetOption(&u, 171, 40);
     EXPECT_EQ(40, u.AddLife);
-    gObjAddSetOption(&u, fig, 184, 5);
-    EXPECT_EQ(25, fig.AddStrength);
-    EXPECT_EQ(55, fig.AddDexterity);
-    EXPECT_EQ(5, fig.AddLeadership);
-    gObjAddSetOption(&u, fig, 248, 3);
-    gObjAddSetOption(&u, fig, 254, 2);
-    EXPECT_EQ(5, fig.AddResistance[2]);
-    gObjAddSetOption(&u, fig, 180, 200);
-    gObjAddSetOption(&u, fig, 180, 200);
-    EXPECT_EQ(144, fig.SocketSetSum44); // 8-bit sums wrap
-    gObjAddSetOption(&u, fig, 182, 100);
-    EXPECT_FLOAT_EQ(100.0f, fig.SetShieldDefense);
-    gObjAddSetOption(&u, fig, 160, 9); // stat options act only in the stat pass
-    EXPECT_EQ(25, fig.AddStrength);
+    gObjAddSetOption(&u, 184, 5);
+    EXPECT_EQ(25, User().AddStrength);
+    EXPECT_EQ(55, User().AddDexterity);
+    EXPECT_EQ(5, User().AddLeadership);
+    gObjAddSetOption(&u, 248, 3);
+    gObjAddSetOption(&u, 254, 2);
+    EXPECT_EQ(5, User().AddResistance[2]);
+    gObjAddSetOption(&u, 180, 200);
+    gObjAddSetOption(&u, 180, 200);
+    EXPECT_EQ(144, User().SocketSetSum44); // 8-bit sums wrap
+    gObjAddSetOption(&u, 182, 100);
+    EXPECT_FLOAT_EQ(100.0f, Data().SetShieldDefense);
+    gObjAddSetOption(&u, 160, 9); // stat options act only in the stat pass
+    EXPECT_EQ(25, User().AddStrength);
 }
 
 TEST_F(SetOptions, StatPassTakesOnlyTheStatOptions)
 {
     SetCharacter(1, 100, 100, 100, 100, 100);
-    CharacterFigures fig;
-    gObjAddSetStatOption(&User(), fig, 160, 3);
-    gObjAddSetStatOption(&User(), fig, 161, 4);
-    gObjAddSetStatOption(&User(), fig, 164, 5);
-    gObjAddSetStatOption(&User(), fig, 171, 50);
-    EXPECT_EQ(3, fig.AddStrength);
-    EXPECT_EQ(4, fig.AddDexterity);
-    EXPECT_EQ(5, fig.AddLeadership);
+    gObjAddSetStatOption(&User(), 160, 3);
+    gObjAddSetStatOption(&User(), 161, 4);
+    gObjAddSetStatOption(&User(), 164, 5);
+    gObjAddSetStatOption(&User(), 171, 50);
+    EXPECT_EQ(3, User().AddStrength);
+    EXPECT_EQ(4, User().AddDexterity);
+    EXPECT_EQ(5, User().AddLeadership);
     EXPECT_EQ(0, User().AddLife);
 }
 
 TEST_F(SetOptions, ValuesOfZeroOrLessAreRefusedWithALogLine)
 {
     SetCharacter(1, 100, 100, 100, 100, 100);
-    CharacterFigures fig;
     LogCapture log;
-    gObjAddSetOption(&User(), fig, 243, 0); // would divide by 0
-    gObjAddSetOption(&User(), fig, 171, -5);
-    gObjAddSetOption(&User(), fig, -1, 0); // no option: not even logged
-    EXPECT_EQ(0, fig.SetDamage);
+    gObjAddSetOption(&User(), 243, 0); // would divide by 0
+    gObjAddSetOption(&User(), 171, -5);
+    gObjAddSetOption(&User(), -1, 0); // no option: not even logged
+    EXPECT_EQ(0, Data().SetDamage);
     EXPECT_EQ(0, User().AddLife);
     EXPECT_EQ(2u, log.Count("[InVaildSetOption] [account][hero] option:"));
 }
@@ -77,33 +74,32 @@ TEST_F(SetOptions, SumsBecomeFigures)
     u.Mana = 50;
     u.Defense = 100;
     Equip(1, Make(kShield));
-    CharacterFigures fig;
-    fig.DamageRightMin = fig.DamageLeftMin = 10;
-    fig.DamageRightMax = fig.DamageLeftMax = 20;
-    fig.MagicDamageMin = 40;
-    fig.MagicDamageMax = 60;
-    fig.SetDamage = 5;
-    fig.SetDamageMin = 3;
-    fig.SetDamageMax = 4;
-    fig.SetMagicPercent = 50;
-    fig.SetMagic = 2;
-    fig.AddVitality = 10;
-    fig.AddEnergy = 10;
-    fig.SetOption175 = 7;
-    fig.SetDefense = 20;
-    fig.DefensePercent = 10;
-    fig.SetShieldDefense = 100.0f;
-    fig.SetOption183 = 9;
-    gObjApplySetOptionSums(&u, fig);
-    EXPECT_EQ(18, fig.DamageRightMin);
-    EXPECT_EQ(29, fig.DamageLeftMax);
-    EXPECT_EQ(62, fig.MagicDamageMin); // 40 + 20, + 2
-    EXPECT_EQ(92, fig.MagicDamageMax);
+    User().DamageRightMin = User().DamageLeftMin = 10;
+    User().DamageRightMax = User().DamageLeftMax = 20;
+    User().MagicDamageMin = 40;
+    User().MagicDamageMax = 60;
+    Data().SetDamage = 5;
+    Data().SetDamageMin = 3;
+    Data().SetDamageMax = 4;
+    Data().SetMagicPercent = 50;
+    Data().SetMagic = 2;
+    User().AddVitality = 10;
+    User().AddEnergy = 10;
+    User().SetOption175 = 7;
+    Data().SetDefense = 20;
+    Data().DefensePercent = 10;
+    Data().SetShieldDefense = 100.0f;
+    User().SetOption183 = 9;
+    gObjApplySetOptionSums(&u);
+    EXPECT_EQ(18, User().DamageRightMin);
+    EXPECT_EQ(29, User().DamageLeftMax);
+    EXPECT_EQ(62, User().MagicDamageMin); // 40 + 20, + 2
+    EXPECT_EQ(92, User().MagicDamageMax);
     EXPECT_EQ(30, u.AddLife); // 10 x the knight's 3.0 life per vitality
     EXPECT_EQ(10, u.AddMana); // 10 x 1.0
-    EXPECT_EQ(7, fig.CriticalDamageRate);
+    EXPECT_EQ(7, User().CriticalDamageRate);
     EXPECT_EQ(530, u.Life);    // trimmed to the new maximum
-    EXPECT_EQ(0, fig.SetOption183); // a one-handed shield in use
+    EXPECT_EQ(0, User().SetOption183); // a one-handed shield in use
     // (100 + 20 x 10 / 20) = 110, + 10 % = 121, shield: + 121 x 100 / 1000 = 133
     EXPECT_EQ(133, u.Defense);
     EXPECT_EQ(u.MaxBP, 20 + 15 + 33 + 110); // refreshed with the added stats: dex, str, vit, energy
@@ -113,13 +109,12 @@ TEST_F(SetOptions, TwoHandedPercentHoldsWithTwoHandedWeaponsOnly)
 {
     SetCharacter(0, 100, 100, 100, 100, 100);
     Equip(0, Make(kStaff));
-    CharacterFigures fig;
-    fig.SetOption183 = 9;
-    gObjApplySetOptionSums(&User(), fig);
-    EXPECT_EQ(9, fig.SetOption183);
+    User().SetOption183 = 9;
+    gObjApplySetOptionSums(&User());
+    EXPECT_EQ(9, User().SetOption183);
     inventory_[0].Clear();
-    gObjApplySetOptionSums(&User(), fig);
-    EXPECT_EQ(0, fig.SetOption183); // no hand in use
+    gObjApplySetOptionSums(&User());
+    EXPECT_EQ(0, User().SetOption183); // no hand in use
 }
 }
 
@@ -194,13 +189,13 @@ TEST_F(SetItems, PiecesGrantTiersAndTheFullSet)
         const int codes[3] = {kHelm, kArmour, kPants};
         for (int i = 0; i < c.Pieces; ++i)
             Equip(2 + i, SetPiece(codes[i]));
-        const CharacterFigures fig = Run();
+        Run();
         EXPECT_EQ(c.AddLife, User().AddLife);
-        EXPECT_EQ(c.FullSet, fig.FullSetActive);
-        EXPECT_EQ(c.Option188, fig.SetOption188);
+        EXPECT_EQ(c.FullSet, User().FullSetActive);
+        EXPECT_EQ(c.Option188, Data().SetOption188);
         if (c.Class == 1)
         {
-            EXPECT_EQ(c.DamageMax, fig.DamageRightMax);
+            EXPECT_EQ(c.DamageMax, User().DamageRightMax);
         }
     }
 }
@@ -234,14 +229,27 @@ TEST_F(SetItems, SetLogsItsNameOncePerRun)
     EXPECT_EQ(1u, log.Count("[account][hero] SetOptionName: Test Guard"));
 }
 
+// A weapon lost to missing strength repeats the pass; the set's life must not be counted twice.
+TEST_F(SetItems, RepeatedPassCountsTheSetOnce)
+{
+    SetCharacter(1, 50, 60, 40, 60, 20);
+    for (int i = 0; i < 3; ++i)
+        Equip(2 + i, SetPiece(std::array{kHelm, kArmour, kPants}[i]));
+    Equip(0, Make(kSword)); // needs 80 strength
+    Run();
+    EXPECT_EQ(0, inventory_[0].m_Valid);
+    EXPECT_EQ(40 + 7 * 3, User().AddLife);
+    EXPECT_EQ(2, User().AddStrength);
+}
+
 TEST_F(SetItems, LostPieceEndsTheFullSetInTheSameRun)
 {
     SetCharacter(1, 50, 100, 40, 60, 20);
     for (int i = 0; i < 3; ++i)
         Equip(2 + i, SetPiece(std::array{kHelm, kArmour, kPants}[i]));
     inventory_[4].m_Durability = 0.0f;
-    const CharacterFigures fig = Run();
-    EXPECT_EQ(0, fig.FullSetActive);
+    Run();
+    EXPECT_EQ(0, User().FullSetActive);
     EXPECT_EQ(0, User().AddLife);
 }
 }

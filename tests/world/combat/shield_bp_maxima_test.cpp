@@ -12,28 +12,26 @@ TEST_F(ShieldAndBP, ShieldFromLevelStatsAndDefence)
 {
     OBJECT_DATA& u = User();
     SetCharacter(1, 400, 0, 0, 0, 0);
-    CharacterFigures fig;
-    gObjCalcMaxSD(&u, fig);
+    gObjCalcMaxSD(&u);
     EXPECT_EQ(5333, u.MaxShield); // 160000 / 30
 
     u.mLevel = 100;
     u.Strength = 100;
-    fig.AddDexterity = 50;
+    u.AddDexterity = 50;
     u.Defense = 81;
-    gObjCalcMaxSD(&u, fig);
+    gObjCalcMaxSD(&u);
     EXPECT_EQ(500 * 500 / 30 + 150 * 12 / 10 + 40, u.MaxShield);
 }
 
 TEST_F(ShieldAndBP, OnlyTheLordGainsShieldFromLeadership)
 {
     OBJECT_DATA& u = User();
-    CharacterFigures fig;
-    fig.AddLeadership = 100;
+    u.AddLeadership = 100;
     for (int cls = 0; cls < 8; ++cls)
     {
         SCOPED_TRACE(cls);
         SetCharacter(cls, 1, 0, 0, 0, 0, 400);
-        gObjCalcMaxSD(&u, fig);
+        gObjCalcMaxSD(&u);
         EXPECT_EQ(cls == 4 ? 600 : 0, u.MaxShield); // (400 + 100) x 12 / 10
     }
 }
@@ -44,7 +42,7 @@ TEST_F(ShieldAndBP, ZeroLevelDivisorNeverDivides)
     gConfigArdo.ShieldGageConstB = 0;
     OBJECT_DATA& u = User();
     SetCharacter(1, 10, 0, 0, 0, 0);
-    gObjCalcMaxSD(&u, CharacterFigures{});
+    gObjCalcMaxSD(&u);
     EXPECT_EQ(100, u.MaxShield);
 }
 
@@ -70,7 +68,7 @@ TEST_F(ShieldAndBP, BPByClassFactors)
     {
         SCOPED_TRACE(c.Class);
         SetCharacter(c.Class, 1, c.Str, c.Dex, c.Vit, c.Energy, c.Leadership);
-        gObjCalcMaxBP(&u, CharacterFigures{});
+        gObjCalcMaxBP(&u);
         EXPECT_EQ(c.Want, u.MaxBP);
     }
 }
@@ -79,10 +77,9 @@ TEST_F(ShieldAndBP, BPCountsTheAddedStats)
 {
     OBJECT_DATA& u = User();
     SetCharacter(1, 1, 0, 0, 0, 100);
-    CharacterFigures fig;
-    fig.AddEnergy = 50;
-    fig.AddVitality = 10;
-    gObjCalcMaxBP(&u, fig);
+    u.AddEnergy = 50;
+    u.AddVitality = 10;
+    gObjCalcMaxBP(&u);
     EXPECT_EQ(153, u.MaxBP);
 }
 
@@ -91,11 +88,11 @@ TEST_F(ShieldAndBP, BPLeavesNonUsersAndUnknownClassesAlone)
     OBJECT_DATA& u = User();
     SetCharacter(8, 1, 100, 100, 100, 100);
     u.MaxBP = 7;
-    gObjCalcMaxBP(&u, CharacterFigures{});
+    gObjCalcMaxBP(&u);
     EXPECT_EQ(7, u.MaxBP);
     u.Class = 1;
     u.Type = OBJ_MONSTER;
-    gObjCalcMaxBP(&u, CharacterFigures{});
+    gObjCalcMaxBP(&u);
     EXPECT_EQ(7, u.MaxBP);
 }
 }

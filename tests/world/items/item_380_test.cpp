@@ -121,6 +121,22 @@ TEST_F(Item380Test, OptionSumsOfWornItems)
     EXPECT_EQ(0, life);
 }
 
+TEST_F(Item380Test, OptionSumsOfTheUserRecord)
+{
+    Load(File380(1, 1, 1, 100, ""));
+    OBJECT_DATA& u = User();
+    u.pInventory[3] = MakeItem(kCrimsonPlate, 4, 1, 0, 0, ITEM_380_BIT);
+    u.pInventory[3].m_Valid = 1;
+    u.AddLife = 7;
+    u.Item380OptionSums.Value[0] = 99; // the last run's sums are replaced
+    EXPECT_EQ(1, gItemSystemFor380.ApplyItem380Options(&u));
+    EXPECT_EQ(0, u.Item380OptionSums.Sum(1));
+    EXPECT_EQ(200, u.Item380OptionSums.Sum(5));
+    EXPECT_EQ(207, u.AddLife);
+    EXPECT_EQ(300, u.AddShield);
+    EXPECT_EQ(1, gItemSystemFor380.ApplyItem380Options(nullptr));
+}
+
 TEST_F(Item380Test, MixRefusals)
 {
     OBJECT_DATA& u = User();

@@ -1,11 +1,15 @@
 #include "option_test_data.h"
 #include "world/items/socket_option_apply.h"
+#include "world/objects/object_data.h"
+#include "world/objects/user_data.h"
 
 #include "common/log.h"
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
 
@@ -305,41 +309,38 @@ TEST_F(SocketOptionTest, SocketCountsAndSettings)
     EXPECT_EQ(0, sys_.GetRandomSocketCount(kSocketPlate)); // the pools stay empty
 }
 
-// A record with the field names of the object record that the socket application writes.
-struct FakeUserData
+// A playing user's record and per-user record with the figures the socket application starts from.
+struct SocketUser
 {
-    uint16_t SocketSum12 = 0;
-    int16_t SocketSum26 = 0;
-};
-struct FakeObject
-{
-    uint16_t Type = 1;
-    int32_t Connected = 3;
-    int32_t m_Index = 0;
-    char AccountID[11] = "account";
-    char Name[11] = "hero";
-    CItem* pInventory = nullptr;
-    int16_t Level = 100;
-    int16_t mLevel = 20;
-    int32_t DamageRightMin = 100, DamageRightMax = 200, DamageLeftMin = 100, DamageLeftMax = 200;
-    int32_t MagicDamageMin = 50, MagicDamageMax = 80;
-    int32_t AttackSpeed = 40, MagicSpeed = 30;
-    int32_t DefenseSuccessRatePvM = 300, Defense = 500, MagicDefense = 200;
-    uint8_t DamageDecrease = 0, DamageReflect = 0;
-    double MaxLife = 900, MaxMana = 400;
-    int32_t AddLife = 100, AddMana = 0, MaxBP = 50, AddBP = 0;
-    double Life = 500, Mana = 100;
-    int32_t BP = 10, Shield = 0, MaxShield = 0, AddShield = 0;
-    int32_t AttackRating = 0, ExcellentDamageRate = 0, CriticalDamageRate = 0;
-    int16_t MonsterZenBonus = 0;
-    uint16_t Strength = 100, Dexterity = 100, Vitality = 100, Energy = 100;
-    int32_t AddStrength = 0, AddDexterity = 0, AddVitality = 0, AddEnergy = 0;
-    SocketOptionEntry SocketOptionList[MAX_SOCKET_OPTION_ENTRY];
-    uint16_t LifeRecoveryAdd = 0, ManaRecoveryAdd = 0, LifeOnKillAdd = 0, ManaOnKillAdd = 0;
-    uint8_t BPCostDecrease = 0;
-    int16_t CriticalDamageAdd = 0, ExcellentDamageAdd = 0, SocketSum18 = 0;
-    uint8_t SocketSetSum44 = 0, SocketSetSum45 = 0;
-    FakeUserData* lpUserData = nullptr;
+    OBJECT_DATA obj;
+    USER_DATA data;
+    SocketUser()
+    {
+        obj.Type = OBJ_USER;
+        obj.Connected = PLAYER_PLAYING;
+        std::snprintf(obj.AccountID, sizeof(obj.AccountID), "account");
+        std::snprintf(obj.Name, sizeof(obj.Name), "hero");
+        obj.Level = 100;
+        obj.mLevel = 20;
+        obj.DamageRightMin = obj.DamageLeftMin = 100;
+        obj.DamageRightMax = obj.DamageLeftMax = 200;
+        obj.MagicDamageMin = 50;
+        obj.MagicDamageMax = 80;
+        obj.AttackSpeed = 40;
+        obj.MagicSpeed = 30;
+        obj.DefenseSuccessRatePvM = 300;
+        obj.Defense = 500;
+        obj.MagicDefense = 200;
+        obj.MaxLife = 900;
+        obj.MaxMana = 400;
+        obj.AddLife = 100;
+        obj.MaxBP = 50;
+        obj.Life = 500;
+        obj.Mana = 100;
+        obj.BP = 10;
+        obj.Strength = obj.Dexterity = obj.Vitality = obj.Energy = 100;
+        obj.lpUserData = &data;
+    }
 };
 
 TEST(SocketApplication, AmountsByValueType)
@@ -362,9 +363,9 @@ TEST(SocketApplication, AmountsByValueType)
 
 TEST(SocketApplication, KindsAndTheirRecord)
 {
-    FakeUserData userData;
-    FakeObject obj;
-    obj.lpUserData = &userData;
+    auto user = std::make_unique<SocketUser>();
+    OBJECT_DATA& obj = user->obj;
+    USER_DATA& userData = user->data;
     socket_apply::ApplySocketOption(obj, 11, 2, 10);
     EXPECT_EQ(550, obj.Defense);
     EXPECT_EQ(220, obj.MagicDefense);
@@ -397,7 +398,8 @@ TEST(SocketApplication, KindsAndTheirRecord)
 
 TEST(SocketApplication, ClearAndReset)
 {
-    FakeObject obj;
+    auto user = std::make_unique<SocketUser>();
+    OBJECT_DATA& obj = user->obj;
     for (int i : {0, 1, 35, 37, 42})
         obj.SocketOptionList[i].Kind = 3;
     obj.LifeRecoveryAdd = 5;
@@ -419,6 +421,7 @@ TEST(SocketApplication, ClearAndReset)
 
 TEST_F(SocketOptionTest, SeedOptionsOfWornItemsAndElementSets)
 {
+    // Through the entry points of the socket system, on a user record.
     std::array<CItem, EQUIPMENT_POSITIONS> worn{};
     worn[0] = EmptySockets(kSocketBlade, 4);
     ASSERT_TRUE(sys_.SetSocketSlot(worn[0], 0, 0));   // fire seed 0, level 1: kind 0, value 10
@@ -429,44 +432,43 @@ TEST_F(SocketOptionTest, SeedOptionsOfWornItemsAndElementSets)
     worn[3] = EmptySockets(kSocketPlate, 1);
     ASSERT_TRUE(sys_.SetSocketSlot(worn[3], 11, 0));  // water seed 11
     worn[3].m_Valid = 0;                              // not in effect
-    FakeUserData userData;
-    FakeObject obj;
-    obj.lpUserData = &userData;
+    auto user = std::make_unique<SocketUser>();
+    OBJECT_DATA& obj = user->obj;
     obj.pInventory = worn.data();
 
     // The stat pass twice, as the requirement loop of a recalculation may run it: the per-item seeds count once.
     for (int pass = 0; pass < 2; ++pass)
     {
-        socket_apply::ClearUserSocketOptions(obj);
-        EXPECT_EQ(4, socket_apply::ApplySeedOptions(sys_, obj, 1));
+        sys_.ClearUserSocketOptions(&obj);
+        EXPECT_EQ(4, sys_.ApplySeedOptions(&obj, 1));
         EXPECT_EQ(10, worn[0].m_HarmonyStrengthReduce);
         EXPECT_EQ(20, worn[0].m_WearRate);
     }
-    socket_apply::ClearUserSocketOptions(obj);
-    EXPECT_EQ(4, socket_apply::ApplySeedOptions(sys_, obj, 0));
+    sys_.ClearUserSocketOptions(&obj);
+    EXPECT_EQ(4, sys_.ApplySeedOptions(&obj, 0));
     EXPECT_EQ(110, obj.DamageRightMin);
     EXPECT_EQ(20, obj.SocketSum18);
     EXPECT_EQ(10, worn[0].m_HarmonyStrengthReduce); // the general pass leaves the item alone
 
     // One fire seed and one ice seed worn: the 2 + 2 element set is not met yet; a second worn blade meets it.
-    socket_apply::ApplyElementSetOptions(sys_, obj);
+    sys_.ApplyElementSetOptions(&obj);
     EXPECT_EQ(0, obj.SocketSetSum44);
     worn[1] = worn[0];
-    socket_apply::ClearUserSocketOptions(obj);
-    socket_apply::ApplySeedOptions(sys_, obj, 0);
-    socket_apply::ApplyElementSetOptions(sys_, obj);
+    sys_.ClearUserSocketOptions(&obj);
+    sys_.ApplySeedOptions(&obj, 0);
+    sys_.ApplyElementSetOptions(&obj);
     EXPECT_EQ(9, obj.SocketSetSum44); // its BonusRate of 0 does not stop it
     EXPECT_EQ(0, obj.SocketSetSum45);
 
     // A bonus option of kind 11 is tallied like seed 11 (water).
     worn[0].m_SocketBonus = 1; // rule 1: kind 18
-    socket_apply::ClearUserSocketOptions(obj);
-    socket_apply::ApplySeedOptions(sys_, obj, 0);
+    sys_.ClearUserSocketOptions(&obj);
+    sys_.ApplySeedOptions(&obj, 0);
     socket_apply::RecordSocketOption(obj, 11, 1, 4);
-    socket_apply::ApplyBonusSocketOptions(sys_, obj);
+    sys_.ApplyBonusSocketOptions(&obj);
     EXPECT_TRUE(RingHas("[SocketItem] [account][hero] Set Bonus Socket Option - OptionIndex : 1, EffectType : 18"));
     obj.SocketSetSum45 = 0;
-    socket_apply::ApplyElementSetOptions(sys_, obj);
+    sys_.ApplyElementSetOptions(&obj);
     EXPECT_EQ(4, obj.SocketSetSum45);
 }
 

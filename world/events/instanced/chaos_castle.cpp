@@ -22,3 +22,9 @@ int32_t CChaosCastle::GetMinutesToNextStart(int /*castle*/) const
     // TODO(build): CChaosCastle::GetMinutesToNextStart comes with the instanced events.
     return 0;
 }
+
+int CChaosCastle::GetCastleState(int /*map*/) const
+{
+    // TODO(build): CChaosCastle::GetCastleIndexByMap and the castle states come with the instanced events.
+    return 0;
+}

@@ -17,6 +17,8 @@ public:
     int32_t GetMinutesToNextStart(int castle) const;
 
     uint8_t EntryOpen = 0; // the first castle's entry-open byte
+    // the state of the castle of that map (2 while running), via GetCastleIndexByMap
+    int GetCastleState(int map) const;
 };
 
 extern CChaosCastle g_ChaosCastle;

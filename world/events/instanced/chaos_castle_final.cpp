@@ -11,3 +11,8 @@ void ChaosCastleFinal::LoadMonsterList(const std::string& /*path*/)
 {
     // TODO(build): ChaosCastleFinal::LoadMonsterList comes with the instanced events.
 }
+
+void ChaosCastleFinal::DGAnsChaosCastleFinalRanking(const uint8_t* /*frame*/, int /*size*/)
+{
+    // TODO(build): the answer and its effect (instanced events)
+}

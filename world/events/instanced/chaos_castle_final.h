@@ -1,6 +1,7 @@
 #pragma once
 // The chaos castle survival tournament.
 // TODO(build): the loaders below are empty until the instanced events are built.
+#include <cstdint>
 #include <string>
 
 class ChaosCastleFinal
@@ -12,6 +13,8 @@ public:
     void LoadSettings(const std::string& path);
     // "\\Events\\ChaosCastle_Survival\\ChaosCastle_Survival_Monster.xml"
     void LoadMonsterList(const std::string& path);
+    // The storage answer of the tournament's final ranking (F5).
+    void DGAnsChaosCastleFinalRanking(const uint8_t* frame, int size);
 };
 
 extern ChaosCastleFinal g_ChaosCastleFinal;

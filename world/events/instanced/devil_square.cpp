@@ -16,3 +16,13 @@ void CDevilSquare::Init()
 {
     // TODO(build): CDevilSquare::Init comes with the instanced events.
 }
+
+void CDevilSquare::RegenMonster(int /*index*/)
+{
+    // TODO(build): CDevilSquare::RegenMonster comes with the instanced events.
+}
+
+void CDevilSquare::UserDied(int /*index*/)
+{
+    // TODO(build): CDevilSquare::UserDied comes with the instanced events.
+}

@@ -17,6 +17,10 @@ public:
 
     int32_t State = 3; // 0 closed, 1 open for entry, 2 playing, 3 switched off
     int32_t RemainMinutes = 0; // minutes left to the next opening
+    // respawns a devil square monster ("[DevilSquare] Monster Regen [%d][%d][%d,%d]")
+    void RegenMonster(int index);
+    // drops a dead user ("[DevilSquare] Dead [%s][%s][%d][%d]")
+    void UserDied(int index);
 };
 
 extern CDevilSquare g_DevilSquare;

@@ -6,3 +6,13 @@ void CDoppelGangerRenewal::Init()
 {
     // TODO(build): CDoppelGangerRenewal::Init comes with the instanced events.
 }
+
+void CDoppelGangerRenewal::ReleaseMonster(int /*index*/, int /*room*/, int /*slot*/)
+{
+    // TODO(build): CDoppelGangerRenewal::ReleaseMonster comes with the instanced events.
+}
+
+void CDoppelGangerRenewal::LeaveRoomUser(int /*index*/)
+{
+    // TODO(build): CDoppelGangerRenewal::LeaveRoomUser comes with the instanced events.
+}

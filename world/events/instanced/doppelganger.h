@@ -9,6 +9,10 @@ public:
 
     // its files of "\\Events\\DoppelGanger_Renewal\\"
     void Init();
+    // monsters 541 and 542 back to their room, with their two room fields
+    void ReleaseMonster(int index, int room, int slot);
+    // a dead user leaves his room (LeaveRoomUser; in room state 2 also GCEventFailSend with code 1)
+    void LeaveRoomUser(int index);
 };
 
 extern CDoppelGangerRenewal g_DoppleganerEvent;

@@ -23,3 +23,25 @@ CIllusionTempleProcess_Renewal& CIllusionTempleEvent_Renewal::FirstTemple()
     static CIllusionTempleProcess_Renewal temple;
     return temple; // TODO(build): the five temples come with the instanced events.
 }
+
+void CIllusionTempleEvent_Renewal::UserSecondProc(int /*temple*/, int /*index*/)
+{
+    // TODO(build): CIllusionTempleProcess_Renewal::UserSecondProc comes with the instanced events.
+}
+
+int CIllusionTempleEvent_Renewal::GetTempleState(int /*temple*/) const
+{
+    // TODO(build): the temple states come with the instanced events.
+    return 0;
+}
+
+int CIllusionTempleEvent_Renewal::GetUserTeam(int /*map*/, int /*index*/) const
+{
+    // TODO(build): CIllusionTempleEvent_Renewal::GetUserTeam comes with the instanced events.
+    return 255;
+}
+
+void CIllusionTempleEvent_Renewal::UserDied(int /*map*/, int /*index*/)
+{
+    // TODO(build): ClearUserOnDie, CancelUserStoneState and DropRelicsItem come with the instanced events.
+}

@@ -22,6 +22,14 @@ public:
     CIllusionTempleProcess_Renewal& FirstTemple();
 
     uint8_t Enable = 0; // the event's enable byte
+    // the per-second step of a user in temple 0-5 (CIllusionTempleProcess_Renewal::UserSecondProc)
+    void UserSecondProc(int temple, int index);
+    // the temple's state (2 while running)
+    int GetTempleState(int temple) const;
+    // the user's team on a temple map (45-50), 255 none
+    int GetUserTeam(int map, int index) const;
+    // a dead user: the temple clears him (ClearUserOnDie) and cancels a pending relic or stone capture
+    void UserDied(int map, int index);
 };
 
 extern CIllusionTempleEvent_Renewal g_IllusionTempleEvent;

@@ -6,3 +6,8 @@ void CImperialGuardian::LoadSettings(const std::string& /*path*/)
 {
     // TODO(build): CImperialGuardian::LoadSettings comes with the instanced events.
 }
+
+void CImperialGuardian::UserDied(int /*index*/)
+{
+    // TODO(build): CImperialGuardian::UserDied comes with the instanced events.
+}

@@ -12,6 +12,8 @@ public:
     // "\\Events\\ImperialGuardian\\ImperialGuardian.ini"
     void LoadSettings(const std::string& path);
 
+    // drops a dead user from its zone (C1 0C F7 06 and text 354)
+    void UserDied(int index);
     uint8_t Enable = 0;
 };
 

@@ -15,6 +15,7 @@ public:
     int IsActiveToday() const;
 
     uint8_t Enable = 0;
+    uint8_t PlayFlag = 0; // set by the storage service's play answer (F8 F1)
 };
 
 extern CAcheronGuardianEvent g_AcheronGuardianEvent;

@@ -1,8 +1,18 @@
 #pragma once
 // The guild obelisk war.
 // TODO(build): the loaders below are empty until the castle siege and faction wars are built.
+#include <array>
 #include <cstdint>
 #include <string>
+
+// One member registered for the obelisk war, as the storage service lists them (E5).
+struct ArcaBattleRegisteredMember
+{
+    char GuildName[9] = {};
+    int32_t GuildNumber = 0;
+    char Name[11] = {};
+};
+constexpr int ARCA_BATTLE_REGISTERED_MEMBERS = 200;
 
 class CArcaBattle
 {
@@ -17,7 +27,24 @@ public:
     int IsActiveToday() const;
     void Init();
 
+    // maps 92 and 96 with the war penalty on: period buff 184, stored, "[ArcaBattle] ArcaBattle Die Penalty [%s][%s]"
+    void DiePenalty(int index);
     uint8_t Enable = 0;
+    // The storage answers of the obelisk war that the war applies.
+    void AddWinningGuildInfo(const uint8_t* list, int count);
+    void NotifyCancelLessGuildMember(const uint8_t* frame, int size);
+    void RemoveAllRewardGuildBuff();
+    void DGAnsRewardGuildList(const uint8_t* frame, int size);
+    void DGAnsMarkReg(const uint8_t* frame, int size);
+    // rest: the bytes from offset 16 of the answer, restSize of them.
+    void DGAnsMarkRank(int index, uint8_t result, int32_t markCount, uint8_t rank, const uint8_t* rest, int restSize);
+    // An arriving user on the obelisk guild-war world gets the war's play data and state.
+    void SendPlayData(int index);
+    void SendStateToUser(int index);
+
+    int32_t State = 0; // the war state of the storage service's group
+    std::array<ArcaBattleRegisteredMember, ARCA_BATTLE_REGISTERED_MEMBERS> RegisteredMembers{};
+    int32_t RegisteredMemberCount = 0;
 };
 
 extern CArcaBattle g_ArcaBattle;

@@ -5,3 +5,12 @@
 void CreateBattleSoccerGround();
 // at shutdown
 void DeleteBattleSoccerGround();
+
+struct OBJECT_DATA;
+
+class CBattleGround
+{
+public:
+    // the soccer ground whose rectangles hold the object's cell, or -1
+    static int FindGroundAtCell(OBJECT_DATA* obj);
+};

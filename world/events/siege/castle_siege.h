@@ -18,6 +18,21 @@ public:
 
     int32_t DataLoadState = 0; // 2 once the siege data is loaded at start-up
     int32_t State = 0; // 7 while the siege battle runs
+    // The storage answers of the castle-siege world that the castle applies.
+    void CreateDbNPC();
+    // Empties the two guild lists, each under its lock.
+    void ClearGuildLists();
+    void MakeCsTotalGuildInfo(const uint8_t* list, int count);
+    void SetCsTotalGuildInfo(const uint8_t* list, int count);
+
+    int32_t DbNpcCreated = 0;        // the stored NPCs were created once
+    int32_t TotalGuildInfoSaved = 0; // the storage service kept the total guild information
+    // the side mark of the siege battle
+    void ApplyJoinSideMark(int index);
+    // the time left of the siege battle
+    void SendLeftTimeToUser(int index);
+    // the user's siege side flag
+    int GetUserSide(int index) const;
 };
 
 extern CCastleSiege g_CastleSiege;

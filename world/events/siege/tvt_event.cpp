@@ -11,3 +11,15 @@ void CTvTEvent::LoadData(const std::string& /*path*/)
 {
     // TODO(build): CTvTEvent::LoadData comes with the castle siege and faction wars.
 }
+
+int CTvTEvent::IsPlayingTvTUser(int /*index*/)
+{
+    // TODO(build): CTvTEvent::IsPlayingTvTUser comes with the castle siege and faction wars.
+    return 0;
+}
+
+int CTvTEvent::GetRespawnGate(int /*index*/)
+{
+    // TODO(build): the arena gates of the team sides come with the castle siege and faction wars.
+    return -1;
+}

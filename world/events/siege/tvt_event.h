@@ -11,6 +11,10 @@ public:
     void Init();
     // "Events\\TvTEvent.xml"
     void LoadData(const std::string& path);
+    // 1 when the player belongs to a playing arena (state 3) on his map
+    int IsPlayingTvTUser(int index);
+    // the gate of the team side of the player's arena, -1 none
+    int GetRespawnGate(int index);
 };
 
 extern CTvTEvent g_TvTEvent;

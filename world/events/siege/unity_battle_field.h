@@ -1,6 +1,7 @@
 #pragma once
 // The cross-server battlefield (BattleCore.ini).
 // TODO(build): the loaders below are empty until the castle siege and faction wars are built.
+#include <cstdint>
 #include <string>
 
 class CUnityBattleField
@@ -10,6 +11,11 @@ public:
 
     // "BattleCore.ini"
     void LoadData(const std::string& path);
+    // The battlefield answers of a character copy (F3 03) and of a cancel (F3 07).
+    void DGAnsCopyCharcterInfo(int index, uint8_t result, uint8_t subResult);
+    void DGAnsCancelUnityBattleField(int index, uint8_t result, uint8_t kind);
+    // the battlefield world's event state (2 while it runs)
+    int GetEventState() const;
 };
 
 extern CUnityBattleField g_UnityBattleField;

@@ -6,3 +6,8 @@ void CEledoradoEvent::LoadData()
 {
     // TODO(build): CEledoradoEvent::LoadData comes with the boss zones and scheduled events.
 }
+
+void CEledoradoEvent::SendGoldDerconMapState(int /*map*/)
+{
+    // TODO(build): CEledoradoEvent::SendGoldDerconMapState comes with the boss zones and scheduled events.
+}

@@ -8,6 +8,8 @@ public:
     virtual ~CEledoradoEvent() = default;
 
     void LoadData();
+    // C1 05 0B to the playing users of the map: whether the golden monster is on it
+    void SendGoldDerconMapState(int map);
 };
 
 extern CEledoradoEvent gEledoradoEvent;

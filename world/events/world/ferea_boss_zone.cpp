@@ -16,3 +16,8 @@ void FereaBossZone::FereaBossZoneInit()
 {
     // TODO(build): FereaBossZone::FereaBossZoneInit comes with the boss zones and scheduled events.
 }
+
+void FereaBossZone::SendZoneInfoToUser(int /*index*/)
+{
+    // TODO(build): FereaBossZone::SendZoneInfoToUser comes with the boss zones and scheduled events.
+}

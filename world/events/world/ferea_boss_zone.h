@@ -16,6 +16,8 @@ public:
     void FereaBossZoneInit();
 
     int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
+    // the boss zone information of map 112
+    void SendZoneInfoToUser(int index);
 };
 
 extern FereaBossZone g_FereaBossZone;

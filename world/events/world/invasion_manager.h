@@ -2,6 +2,7 @@
 // The invasions (Events\\NewInvasionManager.xml).
 // TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
 #include <string>
+#include <cstdint>
 
 class CInvasionManager
 {
@@ -11,6 +12,7 @@ public:
     // "Events\\NewInvasionManager.xml"
     void LoadData(const std::string& path);
     void Init();
+    uint8_t Enable = 0; // the invasion manager file's Enable
 };
 
 extern CInvasionManager g_InvasionManager;

@@ -13,3 +13,8 @@ void CKanturuMonsterMng::LoadData(const std::string& /*path*/)
 {
     // TODO(build): CKanturuMonsterMng::LoadData comes with the boss zones and scheduled events.
 }
+
+void CKanturuBattleUserMng::DeleteUser(int /*index*/)
+{
+    // TODO(build): CKanturuBattleUserMng::DeleteUser comes with the boss zones and scheduled events.
+}

@@ -27,3 +27,10 @@ public:
 };
 
 extern CKanturuMonsterMng g_KanturuMonsterMng;
+
+// The users of the Kanturu battle.
+class CKanturuBattleUserMng
+{
+public:
+    static void DeleteUser(int index);
+};

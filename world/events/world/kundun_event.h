@@ -16,6 +16,7 @@ public:
     void KundunBossInit();
 
     int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
+    int32_t HPSec = 0; // life per second of the Kundun refill
 };
 
 extern CKundunEvent g_KundunEvent;

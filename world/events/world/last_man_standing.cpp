@@ -11,3 +11,9 @@ void CLastManStanding::AddRegistrationNpc()
 {
     // TODO(build): CLastManStanding::AddRegistrationNpc comes with the boss zones and scheduled events.
 }
+
+bool CLastManStanding::IsInRunningRoom(int /*index*/, int /*roomUserIndex*/) const
+{
+    // TODO(build): the event map and the room states come with the boss zones and scheduled events.
+    return false;
+}

@@ -11,6 +11,8 @@ public:
     // "\\Events\\LastManStanding.xml"
     void LoadData(const std::string& path);
     void AddRegistrationNpc();
+    // whether the event room of roomUserIndex fights (state 2 or more) with the player on the event's map
+    bool IsInRunningRoom(int index, int roomUserIndex) const;
 };
 
 extern CLastManStanding g_LastManStanding;

@@ -30,3 +30,8 @@ void CRaklionUtil::NotifyRaklionState(int /*state*/, int /*detailState*/)
 {
     // TODO(build): CRaklionUtil::NotifyRaklionState comes with the boss zones and scheduled events.
 }
+
+void CRaklionBattleUserMng::DeleteUser(int /*index*/)
+{
+    // TODO(build): CRaklionBattleUserMng::DeleteUser comes with the boss zones and scheduled events.
+}

@@ -29,3 +29,10 @@ public:
 };
 
 extern CRaklionUtil g_RaklionUtil;
+
+// The users of the Raklion battle.
+class CRaklionBattleUserMng
+{
+public:
+    static void DeleteUser(int index);
+};

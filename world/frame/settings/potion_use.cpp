@@ -36,9 +36,7 @@ bool CConfigArdo::PotionUse(OBJECT_DATA* user, CItem* potion)
 {
     if (!user || !potion)
         return false;
-    // TODO(build): the user's last-potion tick, a 32-bit field of the object record (object table)
-    uint32_t lastPotionTick = 0;
-    if (!ApplyPotion(*this, *user, potion->m_Code, GetTickCount(), lastPotionTick))
+    if (!ApplyPotion(*this, *user, potion->m_Code, GetTickCount(), user->LastPotionTick))
     {
         // TODO(build): GCReFillSend(user->m_Index, life, POTION_REFILL_REFUSED, 1, shield) (client protocol)
         return false;

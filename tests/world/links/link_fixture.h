@@ -1,0 +1,272 @@
+#pragma once
+// The three services as fake peers on loopback ports chosen at run time, the main window's loop on its own
+// thread with the real window procedure, and a small object table: what the links meet in production.
+#include "platform/console.h"
+#include "platform/main_loop.h"
+#include "world/frame/config_read.h"
+#include "world/frame/main_window.h"
+#include "world/frame/server_init.h"
+#include "world/frame/status_beacon.h"
+#include "world/frame/world_lock.h"
+#include "world/links/service_links.h"
+#include "world/links/storage_save_queue.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_table.h"
+
+#include <gtest/gtest.h>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <cstring>
+#include <functional>
+#include <future>
+#include <mutex>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace links_test
+{
+using Bytes = std::vector<uint8_t>;
+
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+{
+    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+    while (std::chrono::steady_clock::now() < end)
+    {
+        if (condition())
+            return true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    }
+    return condition();
+}
+
+// One service: a listening socket and the connection it accepted last.
+class FakeService
+{
+public:
+    FakeService()
+    {
+        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+        ::listen(listen_, 4);
+        socklen_t length = sizeof a;
+        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length);
+        port_ = ntohs(a.sin_port);
+    }
+    ~FakeService()
+    {
+        Drop();
+        ::close(listen_);
+    }
+    FakeService(const FakeService&) = delete;
+    FakeService& operator=(const FakeService&) = delete;
+
+    uint16_t Port() const { return port_; }
+    bool Accept()
+    {
+        Drop();
+        pollfd p{listen_, POLLIN, 0};
+        if (::poll(&p, 1, 5000) <= 0)
+            return false;
+        peer_ = ::accept(listen_, nullptr, nullptr);
+        return peer_ >= 0;
+    }
+    bool Send(const Bytes& b)
+    {
+        return ::send(peer_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size());
+    }
+    std::optional<Bytes> Read(size_t n, int timeoutMs = 5000)
+    {
+        Bytes out;
+        while (out.size() < n)
+        {
+            pollfd p{peer_, POLLIN, 0};
+            if (::poll(&p, 1, timeoutMs) <= 0)
+                return std::nullopt;
+            uint8_t buffer[65536];
+            const ssize_t r = ::recv(peer_, buffer, std::min(sizeof buffer, n - out.size()), 0);
+            if (r <= 0)
+                return std::nullopt;
+            out.insert(out.end(), buffer, buffer + r);
+        }
+        return out;
+    }
+    // One whole C1 or C2 frame.
+    std::optional<Bytes> ReadFrame(int timeoutMs = 5000)
+    {
+        auto head = Read(3, timeoutMs);
+        if (!head)
+            return std::nullopt;
+        const size_t size = (*head)[0] == 0xC1 ? (*head)[1] : (((*head)[1] << 8) | (*head)[2]);
+        if (size < 3)
+            return std::nullopt;
+        auto rest = Read(size - 3, timeoutMs);
+        if (!rest)
+            return std::nullopt;
+        head->insert(head->end(), rest->begin(), rest->end());
+        return head;
+    }
+    // True when nothing arrives for a while.
+    bool Quiet(int ms = 200)
+    {
+        pollfd p{peer_, POLLIN, 0};
+        return ::poll(&p, 1, ms) == 0;
+    }
+    void Drop()
+    {
+        if (peer_ >= 0)
+            ::close(peer_);
+        peer_ = -1;
+    }
+
+private:
+    int listen_ = -1;
+    int peer_ = -1;
+    uint16_t port_ = 0;
+};
+
+// The 8-byte log-in answer of the three services: C1 08 00, the result, four bytes.
+inline Bytes LoginAnswer(uint8_t result)
+{
+    return {0xC1, 0x08, 0x00, result, 0, 0, 0, 0};
+}
+
+constexpr int kMonsters = 2;
+constexpr int kSummons = 1;
+constexpr int kPlayers = 3;
+constexpr int kFirstUser = kMonsters + kSummons;
+constexpr int kTotal = kFirstUser + kPlayers;
+
+class LinksFixture : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        platform::SetConsoleSink([this](COLORREF, std::string_view text) {
+            std::lock_guard<std::mutex> guard(linesLock_);
+            lines_.emplace_back(text);
+        });
+        gConfigread.MonsterCount = kMonsters;
+        gConfigread.SummonMonsterCount = kSummons;
+        gConfigread.PlayerCount = kPlayers;
+        gConfigread.FirstUserIndex = kFirstUser;
+        gConfigread.TotalObjectCount = kTotal;
+        gConfigread.ServerType = 0;
+        gConfigread.ServerCode = 7;
+        gConfigread.ValdorPort = 55991;
+        gConfigread.MachineIDConnectionLimitCount = 3;
+        std::strcpy(gConfigread.ServerName, "Valdor-Test");
+        for (char* ip : {gConfigread.PellamIP, gConfigread.KestrinIP, gConfigread.QuorinIP})
+            std::strcpy(ip, "127.0.0.1");
+        gConfigread.PellamPort = pellam_.Port();
+        gConfigread.KestrinPort = kestrin_.Port();
+        gConfigread.QuorinPort = quorin_.Port();
+        gServerClosing = 0;
+        gObjAllocateTable();
+        PellamAuthenticated = 0;
+        KestrinAuthenticated = 0;
+        AuthenticatedServiceCount = 0;
+        ClientPortOpen = 0;
+        KestrinSaveQueueClear();
+        ServerStartHooks hooks;
+        hooks.startEngine = [this](uint16_t) { return ++engineStarts_, true; };
+        hooks.startGameTimers = [] {};
+        SetServerStartHooks(hooks);
+        loop_.SetDispatchLock(&WorldLock());
+        // The real window procedure; its window timers stay off in a test.
+        loop_.SetWindowProc([this](uint32_t msg, uintptr_t w, intptr_t l) -> intptr_t {
+            if (msg == WM_TIMER)
+                return 0;
+            if (msg == WM_CLOSE || msg == WM_DESTROY)
+            {
+                loop_.PostQuitMessage(0);
+                return 0;
+            }
+            return MainWndProc(loop_, msg, w, l);
+        });
+        SetMainWindow(&loop_);
+        thread_ = std::thread([this] { loop_.Run(); });
+    }
+    void TearDown() override
+    {
+        OnLoop([] { CloseServiceLinks(); });
+        loop_.PostMessage(WM_CLOSE);
+        thread_.join();
+        StatusBeaconStop(); // a login service that came back restarts it
+        SetMainWindow(nullptr);
+        SetServerStartHooks({});
+        KestrinSaveQueueClear();
+        gObjFreeTable();
+        gServerClosing = 0;
+        PellamAuthenticated = 0;
+        KestrinAuthenticated = 0;
+        AuthenticatedServiceCount = 0;
+        ClientPortOpen = 0;
+        platform::SetConsoleSink({});
+    }
+
+    // Runs on the window thread, as the links' own code does, and waits for it.
+    void OnLoop(const std::function<void()>& work)
+    {
+        std::promise<void> done;
+        loop_.Post([&] {
+            work();
+            done.set_value();
+        });
+        done.get_future().wait();
+    }
+    template <class T>
+    T OnLoopValue(const std::function<T()>& work)
+    {
+        T value{};
+        OnLoop([&] { value = work(); });
+        return value;
+    }
+    bool Logged(const std::string& part)
+    {
+        return Count(part) > 0;
+    }
+    size_t Count(const std::string& part)
+    {
+        std::lock_guard<std::mutex> guard(linesLock_);
+        return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& l) {
+            return l.find(part) != std::string::npos;
+        }));
+    }
+    bool WaitLogged(const std::string& part, size_t times = 1)
+    {
+        return WaitFor([&] { return Count(part) >= times; });
+    }
+
+    // Connects the storage link and accepts it: the peer holds the log-in, unanswered.
+    void ConnectStorage()
+    {
+        ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
+        ASSERT_TRUE(kestrin_.Accept());
+        const auto login = kestrin_.ReadFrame();
+        ASSERT_TRUE(login.has_value());
+        ASSERT_EQ(login->size(), 62u);
+    }
+
+    FakeService pellam_;
+    FakeService kestrin_;
+    FakeService quorin_;
+    MainLoop loop_;
+    std::thread thread_;
+    std::atomic<int> engineStarts_{0};
+    std::mutex linesLock_;
+    std::vector<std::string> lines_;
+};
+} // namespace links_test

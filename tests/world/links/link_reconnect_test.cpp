@@ -1,0 +1,135 @@
+// Links that lose their service: the storage link comes back with the retry and logs in again without
+// opening the client port a second time, players stay; the login link's loss disconnects the players and
+// its return lets them in again; the extended storage link's loss is announced.
+#include "link_fixture.h"
+
+#include <cstring>
+
+using namespace links_test;
+
+namespace
+{
+// A user slot in play, as far as the object table goes.
+int PlayingUser(int index, const char* account, const char* name)
+{
+    EXPECT_EQ(gObjAdd(40 + index, "10.0.0.9", index), index);
+    std::strcpy(gObj[index].AccountID, account);
+    std::strcpy(gObj[index].Name, name);
+    gObj[index].Connected = PLAYER_PLAYING;
+    return index;
+}
+} // namespace
+
+class LinkReconnectTest : public LinksFixture
+{
+protected:
+    // All three links up and accepted; the client port opened once.
+    void BringUp()
+    {
+        ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectServices(); }));
+        for (FakeService* service : {&pellam_, &kestrin_, &quorin_})
+        {
+            ASSERT_TRUE(service->Accept());
+            ASSERT_TRUE(service->ReadFrame().has_value());
+        }
+        ASSERT_TRUE(pellam_.Send(LoginAnswer(1)));
+        ASSERT_TRUE(quorin_.Send(LoginAnswer(1)));
+        ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+        ASSERT_TRUE(WaitFor([] { return ClientPortOpen.load() == 1 && KestrinLinkReady() && QuorinLinkReady(); }));
+        ASSERT_EQ(AuthenticatedServiceCount, 2);
+        ASSERT_EQ(engineStarts_, 1);
+        ASSERT_EQ(Count("Valdor create PORT [ 55991 ]"), 1u);
+    }
+};
+
+TEST_F(LinkReconnectTest, TheStorageLinkReconnectsAndLogsInAgainWithoutASecondClientPort)
+{
+    BringUp();
+    const int user = PlayingUser(kFirstUser, "alpha", "Alpha");
+
+    kestrin_.Drop();
+    ASSERT_TRUE(WaitLogged("Valdor closed because Kestrin is closed."));
+    EXPECT_FALSE(KestrinLinkReady());
+    EXPECT_EQ(gObj[user].Connected, PLAYER_PLAYING) << "players stay while the storage link is down";
+
+    // Timer 1007: only the lost link connects again, and its log-in goes out first.
+    OnLoop([] { ReconnectServiceLinks(); });
+    ASSERT_TRUE(kestrin_.Accept());
+    const auto login = kestrin_.ReadFrame();
+    ASSERT_TRUE(login.has_value());
+    EXPECT_EQ(login->size(), 62u);
+    EXPECT_EQ((*login)[2], 0x00);
+    EXPECT_FALSE(KestrinLinkReady()) << "not ready before the service accepted this connection";
+    EXPECT_TRUE(pellam_.Quiet()) << "the login link was up: no second registration";
+
+    ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+    ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+    EXPECT_EQ(AuthenticatedServiceCount, 3);
+    EXPECT_EQ(engineStarts_, 1);
+    EXPECT_EQ(Count("Valdor create PORT"), 1u);
+}
+
+TEST_F(LinkReconnectTest, TheLoginLinkLossDisconnectsThePlayersUntilTheServiceAcceptsAgain)
+{
+    BringUp();
+    PlayingUser(kFirstUser + 1, "beta", "Beta");
+
+    pellam_.Drop();
+    ASSERT_TRUE(WaitLogged("Valdor closed because Authentication server is closed."));
+    EXPECT_EQ(gServerClosing.load(), 1) << "no new connections while no account can log in";
+    EXPECT_FALSE(PellamLinkReady());
+
+    OnLoop([] { ReconnectServiceLinks(); });
+    ASSERT_TRUE(pellam_.Accept());
+    const auto registration = pellam_.ReadFrame();
+    ASSERT_TRUE(registration.has_value());
+    EXPECT_EQ(registration->size(), 62u);
+    EXPECT_EQ(gServerClosing.load(), 1);
+
+    ASSERT_TRUE(pellam_.Send(LoginAnswer(1)));
+    ASSERT_TRUE(WaitFor([] { return PellamLinkReady(); }));
+    EXPECT_EQ(gServerClosing.load(), 0) << "the server takes players again";
+    EXPECT_EQ(AuthenticatedServiceCount, 3);
+    EXPECT_EQ(engineStarts_, 1);
+}
+
+TEST_F(LinkReconnectTest, AServerClosingForShutdownStaysClosingWhenTheLoginServiceReturns)
+{
+    BringUp();
+    OnLoop([] { gObjDisconnectAllUsers(); }); // the operator's disconnect before a shutdown
+    pellam_.Drop();
+    ASSERT_TRUE(WaitLogged("Valdor closed because Authentication server is closed."));
+    OnLoop([] { ReconnectServiceLinks(); });
+    ASSERT_TRUE(pellam_.Accept());
+    ASSERT_TRUE(pellam_.ReadFrame().has_value());
+    ASSERT_TRUE(pellam_.Send(LoginAnswer(1)));
+    ASSERT_TRUE(WaitFor([] { return PellamLinkReady(); }));
+    EXPECT_EQ(gServerClosing.load(), 1);
+}
+
+TEST_F(LinkReconnectTest, TheExtendedStorageLinkLossIsAnnouncedAndRetried)
+{
+    BringUp();
+    quorin_.Drop();
+    ASSERT_TRUE(WaitLogged("Error-L1 : Fennick Down (State Send Ok)", 2));
+    EXPECT_TRUE(Logged("Valdor closed because Kestrin is closed."));
+    EXPECT_FALSE(QuorinLinkReady());
+    EXPECT_TRUE(KestrinLinkReady());
+
+    OnLoop([] { ReconnectServiceLinks(); });
+    ASSERT_TRUE(quorin_.Accept());
+    ASSERT_TRUE(quorin_.ReadFrame().has_value());
+    ASSERT_TRUE(quorin_.Send(LoginAnswer(1)));
+    ASSERT_TRUE(WaitFor([] { return QuorinLinkReady(); }));
+    EXPECT_EQ(AuthenticatedServiceCount, 2) << "the extended storage log-in counts for nothing";
+}
+
+TEST_F(LinksFixture, ARefusedStorageLogInOpensNoClientPort)
+{
+    ConnectStorage();
+    ASSERT_TRUE(kestrin_.Send(LoginAnswer(0)));
+    ASSERT_TRUE(WaitLogged("Authentication error from authentication server"));
+    EXPECT_FALSE(KestrinLinkReady());
+    EXPECT_EQ(AuthenticatedServiceCount, 0);
+    EXPECT_EQ(engineStarts_, 0);
+}

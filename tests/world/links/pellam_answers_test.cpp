@@ -1,0 +1,137 @@
+// The login service's answers on the world server, sent by a fake login service: the account answer and
+// the slot it names, the failed-entry message it causes, the request limit, and the remote close order.
+#include "link_fixture.h"
+
+#include "world/frame/vyr_timer.h"
+#include "world/objects/user_data.h"
+
+#include <cstring>
+
+using namespace links_test;
+
+namespace
+{
+void Put32(Bytes& b, size_t at, int32_t v)
+{
+    std::memcpy(&b[at], &v, 4);
+}
+
+// JG 0x01 (44 bytes): 3 result, 4-5 index, 6-15 account, 16 user number, 20 database number, 24-43 password.
+Bytes AccountAnswer(uint8_t result, uint16_t index, const std::string& account, int32_t user, int32_t db)
+{
+    Bytes b(44, 0);
+    b[0] = 0xC1;
+    b[1] = 44;
+    b[2] = 0x01;
+    b[3] = result;
+    b[4] = static_cast<uint8_t>(index & 0xFF);
+    b[5] = static_cast<uint8_t>(index >> 8);
+    std::copy(account.begin(), account.end(), b.begin() + 6);
+    Put32(b, 16, user);
+    Put32(b, 20, db);
+    std::memcpy(&b[24], "secret-password-0123", 20);
+    return b;
+}
+
+// GJ 0x02 (28 bytes): 4-5 index, 6-16 account with its terminator, 20 user number, 24 database number.
+Bytes LoginFail(uint16_t index, const std::string& account, int32_t user, int32_t db)
+{
+    Bytes b(28, 0);
+    b[0] = 0xC1;
+    b[1] = 28;
+    b[2] = 0x02;
+    b[4] = static_cast<uint8_t>(index & 0xFF);
+    b[5] = static_cast<uint8_t>(index >> 8);
+    std::copy(account.begin(), account.end(), b.begin() + 6);
+    Put32(b, 20, user);
+    Put32(b, 24, db);
+    return b;
+}
+} // namespace
+
+class PellamAnswersTest : public LinksFixture
+{
+protected:
+    void SetUp() override
+    {
+        LinksFixture::SetUp();
+        ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectPellamLink(gConfigread.PellamIP); }));
+        ASSERT_TRUE(pellam_.Accept());
+        ASSERT_TRUE(pellam_.ReadFrame().has_value());
+    }
+    // A connection whose log-in request went to the login service for the account.
+    int Waiting(int index, const char* account, uint8_t requests)
+    {
+        OnLoop([&] {
+            EXPECT_EQ(gObjAdd(40 + index, "10.0.0.9", index), index);
+            OBJECT_DATA& obj = gObj[index];
+            std::strcpy(obj.AccountID, account);
+            obj.LoginRequested = 1;
+            obj.LoginAttempts = requests;
+            std::strcpy(obj.lpUserData->MachineID, "MACHINE-1");
+        });
+        return index;
+    }
+    // The answer arrives on the window thread; the test reads the slot there too.
+    template <class T>
+    T Slot(int index, T OBJECT_DATA::*field)
+    {
+        return OnLoopValue<T>([&] { return gObj[index].*field; });
+    }
+};
+
+TEST_F(PellamAnswersTest, AnAcceptedAccountMakesTheSlotAccountAccepted)
+{
+    const int index = Waiting(kFirstUser, "alpha", 1);
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(1, index, "alpha", 5, 9)));
+    ASSERT_TRUE(WaitLogged("Login [10.0.0.9] : (alpha) Numer: 5 / DB: 9"));
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::Connected), PLAYER_LOGGED);
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::LoginRequested), 0);
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::DBNumber), 9);
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::AccountRestrictFlag), 0);
+    EXPECT_TRUE(pellam_.Quiet()) << "no failed entry for an accepted account";
+}
+
+TEST_F(PellamAnswersTest, AnAcceptedAccountForASlotThatNoLongerWaitsForItIsReportedBack)
+{
+    const int index = Waiting(kFirstUser, "gamma", 1);
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(1, index, "alpha", 5, 9)));
+    EXPECT_EQ(pellam_.ReadFrame(), LoginFail(index, "alpha", 5, 9));
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::Connected), PLAYER_CONNECTED);
+    EXPECT_STREQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].lpUserData->MachineID); }).c_str(),
+                 "") << "a refused log-in clears the machine id";
+}
+
+TEST_F(PellamAnswersTest, BlockCode70LogsInAndForbidsCharacterDeletion)
+{
+    const int index = Waiting(kFirstUser + 1, "delta", 1);
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(15, index, "delta", 6, 10)));
+    ASSERT_TRUE(WaitLogged("Login [10.0.0.9] : (delta) Numer: 6 / DB: 10"));
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::Connected), PLAYER_LOGGED);
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::AccountRestrictFlag), 1);
+}
+
+TEST_F(PellamAnswersTest, TheFourthRequestIsRefusedWhateverTheServiceSaid)
+{
+    const int index = Waiting(kFirstUser + 2, "omega", 4);
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(0, index, "omega", 7, 11)));
+    ASSERT_TRUE(WaitFor([&] { return Slot(index, &OBJECT_DATA::LoginRequested) == 0; }));
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::Connected), PLAYER_CONNECTED);
+    EXPECT_STREQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].lpUserData->MachineID); }).c_str(),
+                 "");
+}
+
+TEST_F(PellamAnswersTest, ARemoteCloseOrderIsObeyedOnlyWithItsGuardTag)
+{
+    ShutdownCountdownKind = 0;
+    ASSERT_TRUE(pellam_.Send(Bytes{0xC1, 0x06, 0x20, 'X', 'Y', 'Z'}));
+    ASSERT_TRUE(pellam_.Send(Bytes{0xC1, 0x06, 0x40, 0, 0, 0})); // a short notice, refused: the answers are in order
+    ASSERT_TRUE(WaitLogged("error-L2 : [Pellam]"));
+    EXPECT_EQ(OnLoopValue<int32_t>([] { return ShutdownCountdownKind; }), 0);
+    ASSERT_TRUE(pellam_.Send(Bytes{0xC1, 0x06, 0x20, 'K', 'R', 'C'}));
+    EXPECT_TRUE(WaitFor([&] { return OnLoopValue<int32_t>([] { return ShutdownCountdownKind; }) == 2; }));
+    OnLoop([] {
+        ShutdownCountdownKind = 0;
+        ShutdownCountdownSeconds = 0;
+    });
+}

@@ -1,0 +1,91 @@
+// The first message on each link, as the services receive it: the login service's server registration and
+// the server log-in of the storage and extended storage services, byte for byte against their layouts.
+#include "link_fixture.h"
+
+using namespace links_test;
+
+namespace
+{
+void Put16(Bytes& b, size_t at, uint16_t v)
+{
+    b[at] = static_cast<uint8_t>(v & 0xFF);
+    b[at + 1] = static_cast<uint8_t>(v >> 8);
+}
+
+// C1 3E 00: 3 = 1; 4-5 client port; 6-55 server name, zero-ended; 56-57 server code; 58-61 zero.
+Bytes StorageLogin(uint16_t port, const std::string& name, uint16_t code)
+{
+    Bytes b(62, 0);
+    b[0] = 0xC1;
+    b[1] = 62;
+    b[2] = 0x00;
+    b[3] = 1;
+    Put16(b, 4, port);
+    std::copy(name.begin(), name.end(), b.begin() + 6);
+    Put16(b, 56, code);
+    return b;
+}
+
+// The login service's: the same up to 57, then 58 the VIP level, 59 zero, 60-61 the machine-id limit.
+Bytes PellamRegistration(uint16_t port, const std::string& name, uint16_t code, uint8_t vip, uint16_t limit)
+{
+    Bytes b = StorageLogin(port, name, code);
+    b[58] = vip;
+    Put16(b, 60, limit);
+    return b;
+}
+} // namespace
+
+TEST_F(LinksFixture, EachLinkOpensWithItsLogInMessageByteForByte)
+{
+    struct Case
+    {
+        const char* what;
+        std::string name;     // the configured server name
+        std::string expected; // what the message carries
+    };
+    const std::string longName(60, 'N');
+    const Case cases[] = {
+        {"a short name", "Valdor-Test", "Valdor-Test"},
+        // The name field keeps its terminator: 49 characters go out.
+        {"a name longer than the field", longName.substr(0, 49), longName.substr(0, 49)},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        std::strcpy(gConfigread.ServerName, c.name.c_str());
+        gConfigread.ServerCode = 0x0123;
+        gConfigread.ValdorPort = 0xD9A7;
+        gConfigread.MachineIDConnectionLimitCount = 0x0203;
+        ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectServices(); }));
+        ASSERT_TRUE(pellam_.Accept());
+        ASSERT_TRUE(kestrin_.Accept());
+        ASSERT_TRUE(quorin_.Accept());
+        EXPECT_EQ(pellam_.ReadFrame(), PellamRegistration(0xD9A7, c.expected, 0x0123, 0, 0x0203));
+        EXPECT_EQ(kestrin_.ReadFrame(), StorageLogin(0xD9A7, c.expected, 0x0123));
+        EXPECT_EQ(quorin_.ReadFrame(), StorageLogin(0xD9A7, c.expected, 0x0123));
+        EXPECT_TRUE(Logged("Pellam Connected (127.0.0.1)"));
+        EXPECT_TRUE(Logged("Kestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(kestrin_.Port()) + " ]"));
+        EXPECT_TRUE(Logged("ExKestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(quorin_.Port()) + " ]"));
+        OnLoop([] { CloseServiceLinks(); });
+    }
+}
+
+TEST_F(LinksFixture, TheBattlefieldWorldHasNoExtendedStorageLink)
+{
+    gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD;
+    EXPECT_TRUE(OnLoopValue<bool>([] { return ConnectQuorinLink(gConfigread.QuorinIP); }));
+    EXPECT_EQ(wsQuorinLink.IsUp(), 0);
+    EXPECT_FALSE(Logged("ExKestrin connect"));
+}
+
+TEST_F(LinksFixture, AServiceThatIsNotListeningIsReportedAndLeavesTheLinkDown)
+{
+    gConfigread.KestrinPort = 1; // nothing listens there
+    gConfigread.QuorinPort = 1;
+    EXPECT_FALSE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
+    EXPECT_FALSE(OnLoopValue<bool>([] { return ConnectQuorinLink(gConfigread.QuorinIP); }));
+    EXPECT_TRUE(Logged("Kestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
+    EXPECT_TRUE(Logged("ExKestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
+    EXPECT_FALSE(KestrinLinkReady());
+}

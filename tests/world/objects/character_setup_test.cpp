@@ -1,0 +1,238 @@
+// The set-up of a playing character from the stored character: refusals, placement rules, repaired
+// figures written back into the answer, the skill list and the inventory.
+#include "platform/console.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
+#include "world/items/item_attribute.h"
+#include "world/objects/character_setup.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_table.h"
+#include "world/objects/player_records.h"
+#include "world/objects/user_data.h"
+#include "world/skills/magic_inf.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kFirstUser = 3;
+
+class CharacterSetupTest : public ::testing::Test
+{
+protected:
+    void SetUp() override
+    {
+        gConfigread.MonsterCount = 2;
+        gConfigread.SummonMonsterCount = 1;
+        gConfigread.PlayerCount = 2;
+        gConfigread.FirstUserIndex = kFirstUser;
+        gConfigread.TotalObjectCount = kFirstUser + 2;
+        gConfigread.ServerType = 0;
+        gObjAllocateTable();
+        platform::SetConsoleSink([this](COLORREF, std::string_view t) { lines_.emplace_back(t); });
+        SetClientPacketObserverForTest([this](int, const uint8_t* f, int n) { sent_.emplace_back(f, f + n); });
+        gObjSetExperienceTable();
+        lines_.clear();
+        ASSERT_EQ(gObjAdd(9, "10.0.0.1", kFirstUser), kFirstUser);
+        std::strcpy(gObj[kFirstUser].AccountID, "tester");
+        ASSERT_EQ(gObjAcceptAccountAuth(kFirstUser, "tester", 1, 1, "1"), 1);
+
+        stored_ = std::make_unique<StoredCharacterRecord>();
+        StoredCharacterRecord& s = *stored_;
+        std::memset(&s, 0, sizeof(s));
+        s.h.set(0x06, sizeof(s));
+        s.result = 1;
+        s.index = kFirstUser;
+        std::memcpy(s.AccountID, "tester", 6);
+        std::memcpy(s.Name, "Nova", 4);
+        s.Class = 0x00;
+        s.cLevel = 10;
+        s.MapNumber = 0;
+        s.MapPosX = 130;
+        s.MapPosY = 130;
+        s.Life = 50;
+        s.MaxLife = 60;
+        s.Mana = 20;
+        s.MaxMana = 30;
+        std::memset(s.Inventory, 0xFF, sizeof(s.Inventory));
+    }
+    void TearDown() override
+    {
+        SetClientPacketObserverForTest({});
+        platform::SetConsoleSink({});
+        gObjFreeTable();
+    }
+    bool Logged(const std::string& part) const
+    {
+        return std::any_of(lines_.begin(), lines_.end(),
+                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
+    }
+    std::vector<int> Skills() const
+    {
+        std::vector<int> out;
+        for (int i = 0; i < MAX_MAGIC; ++i)
+            if (gObj[kFirstUser].Magic[i].IsMagic())
+                out.push_back(gObj[kFirstUser].Magic[i].m_Skill);
+        std::sort(out.begin(), out.end());
+        return out;
+    }
+    void SetSkill(int entry, int skill, int level = 0)
+    {
+        uint8_t* e = stored_->MagicList + 3 * entry;
+        if (skill > 255)
+        {
+            e[0] = 0xFF;
+            e[1] = static_cast<uint8_t>(level * 8 + (skill - 1) / 255);
+            e[2] = static_cast<uint8_t>(skill - 255 * ((skill - 1) / 255));
+        }
+        else
+        {
+            e[0] = static_cast<uint8_t>(skill);
+            e[1] = static_cast<uint8_t>(level * 8);
+            e[2] = 0;
+        }
+    }
+
+    std::unique_ptr<StoredCharacterRecord> stored_;
+    std::vector<std::string> lines_;
+    std::vector<std::vector<uint8_t>> sent_;
+};
+} // namespace
+
+TEST(CharacterSetup, StoredSkillEntriesAndClassBytes)
+{
+    const struct
+    {
+        uint8_t b[3];
+        int skill;
+    } cases[] = {{{0xFF, 0, 0}, -1}, {{17, 0, 0}, 17}, {{17, 5 << 3, 0}, 17}, {{0xFF, 1, 1}, 256},
+                 {{0xFF, (2 << 3) | 2, 5}, 515}, {{0xFF, 3, 34}, 799}};
+    for (const auto& c : cases)
+        EXPECT_EQ(StoredSkillNumber(c.b), c.skill);
+    for (int b = 0; b < 256; ++b)
+    {
+        const int cls = b >> 4;
+        const int stage = b & 15;
+        const bool three = cls <= 2 || cls == 5;
+        const bool expected = cls <= 7 && (stage == 0 || stage == 2 || (stage == 1 && three));
+        EXPECT_EQ(IsStoredClassByte(static_cast<uint8_t>(b)), expected) << b;
+    }
+}
+
+TEST_F(CharacterSetupTest, RefusesWhatCannotPlay)
+{
+    OBJECT_DATA& obj = gObj[kFirstUser];
+    obj.Connected = PLAYER_CONNECTED;
+    EXPECT_FALSE(gObjSetCharacter(*stored_, kFirstUser));
+    obj.Connected = PLAYER_PLAYING;
+    EXPECT_FALSE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_TRUE(Logged("error-L1: (tester/)Received reconnect message while playing game. Forced to disconnect"));
+    obj.Connected = PLAYER_LOGGED;
+    stored_->Class = 0x31;
+    EXPECT_FALSE(gObjSetCharacter(*stored_, kFirstUser));
+    stored_->Class = 0x00;
+    stored_->cLevel = 0;
+    EXPECT_FALSE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_TRUE(Logged("error : Nova Level Zero"));
+    EXPECT_EQ(obj.Connected, PLAYER_LOGGED);
+    EXPECT_FALSE(gObjSetCharacter(*stored_, 99));
+}
+
+TEST_F(CharacterSetupTest, BuildsAPlayingCharacter)
+{
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    const OBJECT_DATA& obj = gObj[kFirstUser];
+    EXPECT_EQ(obj.Connected, PLAYER_PLAYING);
+    EXPECT_EQ(obj.STATE, OBJ_STATE_CREATED);
+    EXPECT_STREQ(obj.Name, "Nova");
+    EXPECT_STREQ(obj.AccountID, "tester");
+    EXPECT_EQ(obj.Level, 10);
+    EXPECT_EQ(obj.NextExp, gObjLevelExperience(10));
+    EXPECT_EQ(obj.Authority, 1);
+    EXPECT_TRUE(Logged("(3)(tester)(Nova) Character select"));
+    EXPECT_TRUE(Logged("Player Enter: Server:"));
+    EXPECT_TRUE(Logged("User Connect Inventory Save Start"));
+    // The stored class quests of a character never saved read as not started.
+    EXPECT_EQ(obj.ClassQuest[0], 255);
+}
+
+TEST_F(CharacterSetupTest, RepairsAreWrittenBackIntoTheAnswer)
+{
+    stored_->Money = 2100000000;
+    stored_->cLevel = 400;
+    stored_->Experience = 0;
+    stored_->mlExperience = 90;
+    stored_->mlNextExp = 50;
+    stored_->mLevel = 1;
+    gConfigArdo.MaxStatStrength = 100;
+    stored_->Strength = 150;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    gConfigArdo.MaxStatStrength = 0;
+    const OBJECT_DATA& obj = gObj[kFirstUser];
+    EXPECT_EQ(obj.Money, 2000000000);
+    EXPECT_EQ(stored_->Money, 2000000000);
+    EXPECT_EQ(obj.Experience, gObjLevelExperience(399));
+    EXPECT_EQ(obj.mlExperience, 50);
+    EXPECT_EQ(stored_->mlExperience, 50);
+    EXPECT_EQ(obj.Strength, 100);
+    EXPECT_EQ(stored_->Strength, 100);
+    EXPECT_TRUE(Logged("[PLAYER SYSTEM] Player:(Nova) ,excedded Maximum Money: 2100000000/2000000000"));
+    EXPECT_TRUE(Logged("[PLAYER SYSTEM] Exeperience reset [tester][Nova]"));
+    EXPECT_TRUE(Logged("[PLAYER SYSTEM] Player:(Nova) ,excedded Maximum Strength: 150/100"));
+}
+
+TEST_F(CharacterSetupTest, PlacementOfFarMapsAndLowLevels)
+{
+    stored_->MapNumber = 200;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_EQ(gObj[kFirstUser].MapNumber, 0);
+    EXPECT_TRUE(Logged("error : Map Number max over."));
+
+    gObj[kFirstUser].Connected = PLAYER_LOGGED;
+    stored_->MapNumber = 7;
+    stored_->Class = 0x20;
+    stored_->cLevel = 5;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_EQ(gObj[kFirstUser].MapNumber, 3);
+    EXPECT_EQ(stored_->MapPosX, gObj[kFirstUser].X);
+}
+
+TEST_F(CharacterSetupTest, SkillsGrantedByItemsAreLeftOutAndClassSkillsAdded)
+{
+    for (int e = 0; e < MAX_MAGIC; ++e)
+        SetSkill(e, 255);
+    SetSkill(0, 20);     // an item skill
+    SetSkill(1, 300, 2); // kept, numbers above 255 too
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_EQ(Skills(), (std::vector<int>{17, 45, 67, 68, 69, 70, 71, 300}));
+}
+
+TEST_F(CharacterSetupTest, UnknownStoredItemsLeaveTheirPositionEmptyAndTellTheClient)
+{
+    uint8_t* r = stored_->Inventory; // position 0
+    std::memset(r, 0, 32);
+    r[0] = 77; // an item of category 0 that the empty item table does not know
+    ItemAttribute[77].Loaded = 0;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_FALSE(gObj[kFirstUser].pInventory[0].IsItem());
+    EXPECT_TRUE(Logged("error-L2 : Unknown Item found [tester][Nova] (Type:77"));
+    const bool notice = std::any_of(sent_.begin(), sent_.end(), [](const auto& f) { return f[2] == 0x0D; });
+    EXPECT_TRUE(notice);
+}
+
+TEST_F(CharacterSetupTest, AnArrivingMoveKeepsItsDestinationThroughTheSlotReset)
+{
+    // Without map-server data this server hosts every map, so the move's destination is taken.
+    gObj[kFirstUser].MapServerMoveRequested = 1;
+    gObj[kFirstUser].MapServerMoveMap = 7;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_EQ(gObj[kFirstUser].MapNumber, 7);
+    EXPECT_FALSE(Logged("Dest Map Server doesn't have Map"));
+}

@@ -1,0 +1,65 @@
+#pragma once
+// The master-skill effect values that the character recalculation reads, part of the master-skill block of
+// the object record. The skills subsystem writes them; the names in comments are the skills' effect values.
+// The five master stat bonuses are the record's own MasterStrengthBonus ... MasterLeadershipBonus.
+#include <cstdint>
+
+struct MasterFigureValues
+{
+    // Physical damage by class group: bow (class 2), weapon (classes 1, 3, 4, 7), rage fighter (class 6).
+    float BowDamageMin = 0;
+    float BowDamageMax = 0;
+    float WeaponDamageMin = 0;
+    float WeaponDamageMax = 0;
+    float RageDamageMin = 0;
+    float RageDamageMax = 0;
+    float MagicMin = 0; // MasterEffect405
+    float MagicMax = 0; // MasterEffect407
+    float GladiatorMagicMin = 0;
+    float GladiatorMagicMax = 0;
+    float CommonMagic = 0;      // MasterEffect386
+    float DefenseSuccess = 0;   // MasterEffect313, counted only when above 0
+    float DefenseSuccessMore[5] = {}; // MasterEffect402, 532, 556, 707, 440
+    float Defense = 0;          // MasterEffect309
+    float DefensePerVitality = 0; // MasterEffect574
+    float FullArmourDefense = 0;  // MasterEffect315
+    float ResistIce = 0;        // MasterEffect311
+    float ResistPoison = 0;     // MasterEffect304
+    float ResistLightning = 0;  // MasterEffect308
+    float Life = 0;             // MasterEffect334
+    float BP = 0;               // MasterEffect341
+    float Shield = 0;           // MasterEffect302
+    float Mana = 0;             // MasterEffect338
+    float ManaPercent = 0;
+    float Buff136BPPercent = 0; // MasterEffect363
+    float Buff152Addition = 0;  // MasterEffect472
+
+    // Read by the derived statistics, named after their first skill.
+    float Effect303 = 0; // mana recovery
+    float Effect306 = 0; // shield recovery
+    float Effect307 = 0; // life recovery
+    float Effect310 = 0; // BP recovery
+    float Effect316 = 0; // full return
+    float Effect354 = 0; // stun
+    float Effect355 = 0; // double damage
+    float Effect366 = 0; // critical rate
+    float Effect367 = 0; // full mana
+    float Effect368 = 0; // full life
+    float Effect369 = 0; // excellent rate
+    float Effect370 = 0; // double damage
+    float Effect371 = 0; // ignore defence
+    float Effect373 = 0; // quadruple damage
+    float Effect441 = 0; // the attack value that comes with buff 143
+    float Effect623 = 0; // shield block
+    float Effect624 = 0; // parry
+    float Effect625 = 0; // block
+    int32_t Effect626 = 0; // defence addition
+    int32_t StrongMindRate = 0;
+    float Effect705 = 0; // double damage with a kind-3 weapon
+    float Buff139Bonus = 0; // MasterBuff139Bonus: the critical value that comes with buff 139
+
+    // The weapon-bound values, in the order of the master weapon pass (see item_option_bonuses.cpp).
+    static constexpr int kWeaponValueCount = 34;
+    float WeaponValues[kWeaponValueCount] = {};
+    float Wing = 0; // MasterEffect324
+};

@@ -1,0 +1,63 @@
+#pragma once
+// The per-second and death steps of the siege world's NPCs and the siege weapons' shot table.
+// TODO(build): the bodies come with the castle siege and faction wars.
+#include <cstdint>
+
+class CGuardianStatue
+{
+public:
+    static void HealNearbyDefenders(int index);
+};
+
+class CGuardian
+{
+public:
+    static void RecoverNearbyAllies(int index);
+};
+
+class CLifeStone
+{
+public:
+    static void DeleteLifeStone(int index);
+    // the cell of the finished life stone (state 5) of the user's guild on map 30; false when there is none
+    static bool GetRespawnCell(int userIndex, int16_t& x, int16_t& y);
+    static void Step(int index);
+};
+
+class CMercenary
+{
+public:
+    static void DeleteMercenary(int index);
+};
+
+class CCannonTower
+{
+public:
+    static void Fire(int index);
+};
+
+class CCastleCrown
+{
+public:
+    static void ProcessRegister(int index);
+};
+
+class CCastleCrownSwitch
+{
+public:
+    static void ProcessPush(int index);
+};
+
+class CCrywolfAltar
+{
+public:
+    static void CheckContractUser(int index);
+    static void ContractStep(int index);
+};
+
+class CWeapon
+{
+public:
+    // clears the active shot entries (50) of that siege weapon whose time has passed
+    static void ClearExpiredShots(int weaponIndex);
+};

@@ -1,0 +1,391 @@
+#include "world/links/character_answers.h"
+
+#include "common/log.h"
+#include "common/map_server_table.h"
+#include "common/packet_cursor.h"
+#include "platform/ticks.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
+#include "world/frame/language_system.h"
+#include "world/frame/notice.h"
+#include "world/frame/random.h"
+#include "world/frame/world_lock.h"
+#include "world/items/item.h"
+#include "world/items/period_item.h"
+#include "world/links/character_messages.h"
+#include "world/links/character_save.h"
+#include "world/links/link_routes.h"
+#include "world/links/link_text.h"
+#include "world/links/pellam_requests.h"
+#include "world/links/service_links.h"
+#include "world/objects/character_setup.h"
+#include "world/objects/minimap.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/objects/vip_level.h"
+#include "world/protocol/character_messages.h"
+#include "world/protocol/join_senders.h"
+#include "world/protocol/life_mana_senders.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+
+namespace KM = KsCharacterLinkMsg;
+namespace CM = CharacterClientMsg;
+
+namespace
+{
+constexpr const char* kLink = "Kestrin";
+constexpr const char* kSource = "character_load";
+
+void PutBigEndian64(uint8_t (&out)[8], uint64_t value)
+{
+    for (int i = 7; i >= 0; --i)
+    {
+        out[i] = static_cast<uint8_t>(value & 0xFF);
+        value >>= 8;
+    }
+}
+
+void SendBytes(int index, std::initializer_list<uint8_t> bytes)
+{
+    const std::vector<uint8_t> frame(bytes);
+    ClientPacketSend(index, frame.data(), static_cast<int>(frame.size()));
+}
+
+void SendEventWindow(int index, uint8_t code)
+{
+    SendBytes(index, {0xC1, 0x08, 0x4D, 0x18, code, 0, 0, 0});
+}
+
+// The C1 1? requests of the feature data: object index and character name (11 bytes).
+void AskStorage(int index, uint8_t head, uint8_t sub, bool withDbNumber)
+{
+    const OBJECT_DATA& obj = gObj[index];
+    uint8_t frame[24] = {0xC1, 0, head, sub};
+    int at = 4;
+    if (withDbNumber)
+    {
+        const int32_t db = obj.DBNumber;
+        std::memcpy(frame + at, &db, sizeof(db));
+        at += 4;
+    }
+    const uint16_t user = static_cast<uint16_t>(index);
+    std::memcpy(frame + at, &user, sizeof(user));
+    std::memcpy(frame + at + 2, obj.Name, 10);
+    const int size = at + 2 + 11 + (withDbNumber ? 3 : 1);
+    frame[1] = static_cast<uint8_t>(size);
+    wsKestrinLink.SendPacket(frame, size);
+}
+
+CM::CharacterInfo BuildCharacterInfo(const OBJECT_DATA& obj, const StoredCharacterRecord& stored)
+{
+    CM::CharacterInfo m{};
+    m.h.set(0xF3, 0x03, sizeof(m), 0xC3);
+    m.x = static_cast<uint8_t>(obj.X);
+    m.y = static_cast<uint8_t>(obj.Y);
+    m.map = obj.MapNumber;
+    m.dir = obj.Dir;
+    const bool master = obj.Level >= 400 && obj.ChangeUp >= 2;
+    PutBigEndian64(m.experience, master ? static_cast<uint64_t>(obj.mlExperience) : obj.Experience);
+    PutBigEndian64(m.nextExperience, master ? static_cast<uint64_t>(obj.mlNextExp) : obj.NextExp);
+    m.levelUpPoint = static_cast<uint16_t>(obj.LevelUpPoint);
+    m.strength = obj.Strength;
+    m.dexterity = obj.Dexterity;
+    m.vitality = obj.Vitality;
+    m.energy = obj.Energy;
+    m.life = static_cast<uint16_t>(obj.Life);
+    m.maxLife = static_cast<uint16_t>(obj.MaxLife + obj.AddLife);
+    m.mana = static_cast<uint16_t>(obj.Mana);
+    m.maxMana = static_cast<uint16_t>(obj.MaxMana + obj.AddMana);
+    m.shield = static_cast<uint16_t>(obj.Shield);
+    m.maxShield = static_cast<uint16_t>(obj.MaxShield + obj.AddShield);
+    m.bp = static_cast<uint16_t>(obj.BP);
+    m.maxBp = static_cast<uint16_t>(obj.MaxBP + obj.AddBP);
+    m.money = static_cast<uint32_t>(obj.Money);
+    m.pkLevel = obj.PkLevel;
+    m.controlCode = stored.CtlCode;
+    m.fruitAddPoint = obj.FruitAddPoint;
+    m.leadership = obj.Leadership;
+    m.fruitSubPoint = obj.FruitSubPoint;
+    // TODO(build): the fruit limits for the level (CFruit, combat and character statistics); 0 until then.
+    m.fruitAddLimit = 0;
+    m.fruitSubLimit = 0;
+    m.inventoryExpansion = obj.InventoryExpansion;
+    m.ruud = obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0;
+    m.life32 = static_cast<uint32_t>(obj.Life);
+    m.maxLife32 = static_cast<uint32_t>(obj.MaxLife + obj.AddLife);
+    m.mana32 = static_cast<uint32_t>(obj.Mana);
+    m.maxMana32 = static_cast<uint32_t>(obj.MaxMana + obj.AddMana);
+    m.serverTick = GetTickCount();
+    return m;
+}
+
+// The coloured announcement to every user in play that a character entered.
+void SendEntryAnnouncement(const OBJECT_DATA& obj)
+{
+    if (gConfigArdo.EnterGameMessageEnable == 0)
+        return;
+    const int vip = obj.lpUserData != nullptr ? obj.lpUserData->VipType : 0;
+    static const struct
+    {
+        int kind;
+        const char* title;
+    } kTitles[] = {{VIP_MESSAGE_PLAYER, "[PLAYER]"}, {VIP_MESSAGE_BRONZE, "[B-Vip]"}, {VIP_MESSAGE_SILVER, "[S-Vip]"},
+                   {VIP_MESSAGE_GOLD, "[G-Vip]"},    {VIP_MESSAGE_PLATINUM, "[P-Vip]"}};
+    if (vip < 0 || vip > 4)
+        return;
+    int kind = kTitles[vip].kind;
+    const char* title = kTitles[vip].title;
+    if (vip == 0 && (obj.Authority & 0x20) != 0)
+    {
+        kind = VIP_MESSAGE_ADMIN;
+        title = "[ADMIN]";
+    }
+    CM::Announcement m{};
+    m.h.set(0xFA, 0x10, sizeof(m));
+    const MessageColor& colour = gConfigArdo.EnterColor[kind];
+    m.red = colour.Red;
+    m.green = colour.Green;
+    m.blue = colour.Blue;
+    std::memcpy(m.serverName, gConfigread.ServerName, sizeof(m.serverName));
+    PutText(m.title, title);
+    std::memcpy(m.name, obj.Name, sizeof(m.name));
+    PutText(m.text, gConfigArdo.MessageEnteredGame);
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+        if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
+            ClientPacketSend(i, &m, sizeof(m));
+}
+
+// A character copied by double logging: some playing user has the name or the account.
+bool IsPlayingCopy(const StoredCharacterRecord& stored)
+{
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+    {
+        const OBJECT_DATA& other = gObj[i];
+        if (other.Connected != PLAYER_PLAYING || other.Type != OBJ_USER)
+            continue;
+        if (std::memcmp(other.Name, stored.Name, 10) == 0 || std::memcmp(other.AccountID, stored.AccountID, 10) == 0)
+            return true;
+    }
+    return false;
+}
+
+void RemoveExpiredPeriodItems(OBJECT_DATA& obj)
+{
+    if (obj.pInventory == nullptr)
+        return;
+    for (int position = 0; position < INVENTORY_SIZE; ++position)
+    {
+        CItem& item = obj.pInventory[position];
+        if (!item.IsItem() || (item.m_Period & 3) != 3)
+            continue;
+        item.m_Period |= 2;
+        gPeriodItemEx.ForceRemoveItem(&obj, item.m_Code, item.m_Serial);
+        item.Clear();
+    }
+}
+} // namespace
+
+void JGGetCharacterInfo(const uint8_t* frame, int size)
+{
+    // Every step reads and writes the object table; the copy check above all must see it unchanged.
+    CsLock world(WorldLock());
+    if (frame == nullptr || size < static_cast<int>(sizeof(StoredCharacterRecord)))
+    {
+        LinkRefuseShortFrame(kLink, "JGGetCharacterInfo", KM::kCharLoad, size, sizeof(StoredCharacterRecord));
+        if (frame != nullptr && size >= 8)
+        {
+            int16_t index = 0;
+            std::memcpy(&index, frame + 6, sizeof(index));
+            if (gObjIsUserIndex(index))
+                CloseClient(index);
+        }
+        return;
+    }
+    // The set-up writes corrected values back into the answer: work on a copy.
+    auto stored = std::make_unique<StoredCharacterRecord>();
+    std::memcpy(stored.get(), frame, sizeof(StoredCharacterRecord));
+    const int index = stored->index;
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& obj = gObj[index];
+    const std::string account = FieldText(stored->AccountID, sizeof(stored->AccountID));
+    const std::string name = FieldText(stored->Name, sizeof(stored->Name));
+    if (!gObjIsUserIndex(index) || obj.Connected < PLAYER_CONNECTED || obj.AccountID[0] == '\0' ||
+        FieldText(obj.AccountID, sizeof(obj.AccountID) - 1) != account)
+    {
+        gLog.LogAddColor(LOG_RED, "Request to receive character information doesn't match the user %s",
+                         account.c_str());
+        CloseClient(index);
+        return;
+    }
+    if (stored->result == 0)
+    {
+        gLog.LogAddColor(LOG_RED, "error : %s Character data setting fail %s", name.c_str(), account.c_str());
+        CloseClient(index);
+        return;
+    }
+    if ((stored->CtlCode & 1) != 0)
+    {
+        gLog.LogAddColor(LOG_RED, "error-L1 : Load Block Character infomation");
+        CloseClient(index);
+        return;
+    }
+    if (IsPlayingCopy(*stored))
+    {
+        gLog.LogAdd("[Anti-HACK][JGGetCharacterInfo] Attempted Character-Copy by double logging [%s][%s]",
+                    name.c_str(), obj.AccountID);
+        GCAntiHackKickSend(index);
+        return;
+    }
+    if (!KestrinLinkReady())
+    {
+        // A character that could not be saved again stays out of the world.
+        gLog.LogAddColor(LOG_RED, "[%s][%s] Character load refused: no storage service", account.c_str(),
+                         name.c_str());
+        CloseClient(index);
+        return;
+    }
+    if (!gObjSetCharacter(*stored, index))
+    {
+        gLog.LogAddColor(LOG_RED, "error : %s Character data setting fail", name.c_str());
+        gLog.LogAddColor(LOG_RED, "CL:%d LV:%d MLV:%d IDX:%d CS:%d", stored->Class, stored->cLevel, stored->mLevel,
+                         index, obj.Connected);
+        CloseClient(index);
+        return;
+    }
+    obj.Shield = obj.MaxShield + obj.AddShield;
+    if (obj.m_Index != index)
+    {
+        gLog.LogAddColor(LOG_RED, "Index number error %s %d", kSource, __LINE__);
+        CloseClient(index);
+        return;
+    }
+    if (obj.Money < 0)
+    {
+        gLog.LogAddColor(LOG_RED, "ERROR: MONEY < 0 [%s][%s] %d -> 0", obj.Name, obj.AccountID, obj.Money);
+        obj.Money = 0;
+    }
+    if (obj.MapServerMoveRequested == 0)
+    {
+        if (obj.MapNumber > 116)
+        {
+            gLog.LogAdd("error-L3 : %s %d", kSource, __LINE__);
+            CloseClient(index);
+            return;
+        }
+        if (obj.PkLevel > 4)
+        {
+            obj.MapNumber = 0;
+            obj.X = obj.TX = 143;
+            obj.Y = obj.TY = 135;
+            gLog.LogAdd("[CRenewal][PKSetting][%s][%s] PkLevel:[%d],KillCount:[%d], PkPoint:[%d] PK Character move to "
+                        "LORENCIA",
+                        obj.AccountID, obj.Name, obj.PkLevel, obj.PkCount, obj.PkTime);
+        }
+        const int16_t host = g_MapServerManager.CheckMoveMapSvr(index, obj.MapNumber, obj.MapServerPreferredCode);
+        if (host != static_cast<int16_t>(gConfigread.ServerCode))
+        {
+            if (host == -1)
+            {
+                gLog.LogAddColor(LOG_RED, "[MapServerMng] Map Server Move Fail : CheckMoveMapSvr() == -1 [%s][%s] (%d)",
+                                 obj.AccountID, obj.Name, index);
+                CloseClient(index);
+                return;
+            }
+            GJMapServerMoveSend(index, host, obj.MapNumber, static_cast<uint8_t>(obj.X), static_cast<uint8_t>(obj.Y));
+            gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", host, obj.AccountID,
+                        obj.Name, index);
+            return;
+        }
+    }
+
+    // 11: the character information.
+    obj.MapServerMoveRequested = 0;
+    obj.MapServerMoveArrivedByte = 0;
+    if (obj.InventoryExpansion > 2)
+        obj.InventoryExpansion = 2;
+    const CM::CharacterInfo info = BuildCharacterInfo(obj, *stored);
+    gLog.LogAdd("[FRUIT System] [%s][%s] (Fruit Create:%d/%d) (Fruit Decrease:%d/%d)", obj.AccountID, obj.Name,
+                obj.FruitAddPoint, info.fruitAddLimit, obj.FruitSubPoint, info.fruitSubLimit);
+    // 12: TODO(build): the obelisk guild-war play data and state (CArcaBattle, castle siege and faction wars).
+
+    // 13-14
+    // TODO(build): CQuestInfo::LogQuestStates (quests and NPC dialogue).
+    const int resets = obj.lpUserData != nullptr ? obj.lpUserData->Resets : 0;
+    SendBytes(index, {0xC1, 0x06, 0xFA, 0x0B, static_cast<uint8_t>(resets & 0xFF), static_cast<uint8_t>(resets >> 8)});
+    ClientPacketSend(index, &info, sizeof(info));
+    GCInventoryListSend(index);
+    // TODO(build): CGFriendListRequest (service links: friends), CVyrRummyMng::GDReqCardInfo and, below the
+    // battlefield world, CBombHuntMng::GDReqBombHuntLoad (boss zones and scheduled events); on map 112
+    // FereaBossZone::SendZoneInfoToUser; GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory
+    // (economy); GCMasterLevelInfoSend and GCMasterSkillListSend (skills).
+    GCSkillListSend(index);
+
+    // 15-16: the feature data of the character.
+    // TODO(build): the event-inventory request (service links: event inventory).
+    AskStorage(index, 0xD0, 0x03, true);
+    AskStorage(index, 0xD0, 0x20, false);
+    // TODO(build): GensSystem::GDReqGensInfo and GensSystem::GDReqAbusingInfo (social systems).
+    const uint8_t friendState[6] = {0xC1, 0x06, 0xF8, 0x13, static_cast<uint8_t>(index >> 8),
+                                    static_cast<uint8_t>(index & 0xFF)};
+    wsQuorinLink.SendPacket(friendState, sizeof(friendState));
+    AskStorage(index, 0xE4, 0x03, false);
+    // TODO(build): GDReqPentagramJewelList for the inventory and the warehouse (item crafting).
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+    {
+        // TODO(build): GDReqPShopItemValue and GDReqVuziruvCaseItemList (economy).
+        AskStorage(index, 0x4C, 0x01, false);
+    }
+
+    // 17-18
+    gSendNPCInfo.SendTypeOneObjects(index, obj.MapNumber);
+    gSendNPCInfo.SendTypeTwoObjects(index, obj.MapNumber);
+    // TODO(build): CUnityBattleField::GDReqUBFAccountUserInfo and, with IsBattleCoreEvent, C1 4D 18 code 3
+    // (castle siege and faction wars); GCEvoMonInfoSend and GDReqEvoMonMaxScore (monsters); GDReqGuildMemberInfo
+    // (service links: guilds).
+
+    // 19: the log-in random number.
+    const uint32_t random = LargeRandomNext();
+    if (obj.lpUserData != nullptr)
+        obj.lpUserData->LoginRandom = random;
+    SendBytes(index, {0xC1, 0x08, 0x8E, 0x01, static_cast<uint8_t>(random), static_cast<uint8_t>(random >> 8),
+                      static_cast<uint8_t>(random >> 16), static_cast<uint8_t>(random >> 24)});
+    // 20: TODO(build): CQuestInfo::GCQuestStateListSend and GDReqQuestMonKillInfo (quests and NPC dialogue).
+
+    // 21-24: announcement, reminders and greetings.
+    SendEntryAnnouncement(obj);
+    // 22: TODO(build): the custom-quest reminder (quests and NPC dialogue).
+    const int vip = obj.lpUserData != nullptr ? obj.lpUserData->VipType : 0;
+    if (vip != 0)
+        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(493), g_VipSystem.GetVipName(vip).c_str());
+    if (gConfigread.ServerType == SERVER_TYPE_NORMAL && !gConfigread.WelcomeMessage.empty())
+        NoticeSendToUser(index, 0, 0, 0, 0, 0, 0, "%s", gConfigread.WelcomeMessage.c_str());
+
+    // 25: life and mana.
+    // TODO(build): gObjCheckTransformRing (skills).
+    GCReFillSend(index, static_cast<int>(obj.Life), 0xFF, 0, obj.Shield);
+    GCReFillSend(index, static_cast<int>(obj.MaxLife + obj.AddLife), 0xFE, 0, obj.MaxShield + obj.AddShield);
+    GCManaSend(index, static_cast<int>(obj.Mana), 0xFF, 0, obj.BP);
+    GCManaSend(index, static_cast<int>(obj.MaxMana), 0xFE, 0, obj.MaxBP);
+
+    // 26-28
+    // TODO(build): GCExpRateInfoSend (client protocol: status senders); GDReqQuestExpUserInfo (quests);
+    // CGReqLoadBlockChattingUser (social systems).
+    SendBytes(index, {0xC1, 0x05, 0xFA, 0xA2, 0x0F});
+    SendEventWindow(index, 5);
+    if (gConfigArdo.BombHuntEventOn != 0)
+        SendEventWindow(index, 4);
+    // TODO(build): event-window codes 6 and 7, C1 FA A4 and GCRandomBlockSend by their switches (the
+    // features that own them); GCStatSpecializeInfoSend (combat); GDReqHuntingRecordInfoUserOpen (economy).
+    SendBytes(index, {0xC1, 0x05, 0x49, 0x00, 0x00});
+
+    // 29: expired period items leave the inventory.
+    RemoveExpiredPeriodItems(obj);
+    // 30-32: TODO(build): the gift-item greeting (economy), GCCashShopVersionSend and GDReqLoadRestoreItemList
+    // (economy), EventMapPointIntegration::Get_EventMapEnterCount (instanced events) and the daily-quest
+    // status (quests and NPC dialogue).
+}

@@ -1,0 +1,199 @@
+#include "world/links/character_save.h"
+
+#include "common/log.h"
+#include "common/packet_cursor.h"
+#include "world/frame/client_engine.h"
+#include "world/items/item.h"
+#include "world/items/item_encoding.h"
+#include "world/links/character_messages.h"
+#include "world/links/kestrin_requests.h"
+#include "world/links/link_text.h"
+#include "world/links/pellam_requests.h"
+#include "world/links/storage_save_queue.h"
+#include "world/objects/object_data.h"
+#include "world/objects/object_table.h"
+#include "world/objects/player_records.h"
+#include "world/objects/user_data.h"
+#include "world/skills/magic_inf.h"
+
+#include <cstring>
+#include <memory>
+
+namespace KM = KsCharacterLinkMsg;
+
+namespace
+{
+constexpr COLORREF kMoveSaveColour = RGB(165, 42, 42);
+
+bool WarehouseWindowOpen(const OBJECT_DATA& obj)
+{
+    return obj.m_IfState.use != 0 && obj.m_IfState.type == 6;
+}
+} // namespace
+
+void EncodeStoredSkill(const CMagicInf& magic, uint8_t (&out)[3])
+{
+    const int n = magic.m_Skill;
+    const int l = magic.m_Level;
+    if (n < 0)
+    {
+        out[0] = 0xFF;
+        out[1] = 0;
+        out[2] = 0;
+        return;
+    }
+    // Steps of 255, not 256: skill 256 is stored as 0xFF, L x 8 + 1, 1.
+    int step = 0;
+    if (n > 765)
+        step = 3;
+    else if (n > 510)
+        step = 2;
+    else if (n > 255)
+        step = 1;
+    out[0] = static_cast<uint8_t>(step == 0 ? n : 0xFF);
+    out[1] = static_cast<uint8_t>(l * 8 + step);
+    out[2] = static_cast<uint8_t>(step == 0 ? 0 : n - 255 * step);
+}
+
+void BuildCharacterSave(const OBJECT_DATA& obj, KM::CharacterSave& s)
+{
+    std::memset(&s, 0, sizeof(s));
+    s.h.set(KM::kCharSave, sizeof(s));
+    PutField(s.account, obj.AccountID);
+    PutField(s.name, obj.Name);
+    s.level = obj.Level;
+    s.masterLevel = obj.mLevel;
+    s.classByte = obj.StoredClass;
+    s.levelUpPoint = obj.LevelUpPoint;
+    s.masterLevelUpPoint = obj.mlPoint;
+    s.experience = obj.Experience;
+    s.masterExperience = obj.mlExperience;
+    s.nextExperience = obj.NextExp;
+    s.masterNextExperience = obj.mlNextExp;
+    s.money = obj.Money;
+    s.strength = obj.Strength;
+    s.dexterity = obj.Dexterity;
+    s.vitality = obj.Vitality;
+    s.energy = obj.Energy;
+    s.life = static_cast<uint32_t>(obj.Life);
+    s.maxLife = static_cast<uint32_t>(obj.MaxLife);
+    s.mana = static_cast<uint32_t>(obj.Mana);
+    s.maxMana = static_cast<uint32_t>(obj.MaxMana);
+    if (obj.pInventory != nullptr)
+        ItemListToDbBytes(s.inventory, obj.pInventory, INVENTORY_SIZE);
+    else
+        std::memset(s.inventory, 0xFF, sizeof(s.inventory));
+    for (int slot = 0; slot < MAX_MAGIC; ++slot)
+    {
+        uint8_t entry[3] = {0xFF, 0, 0};
+        if (obj.Magic != nullptr)
+            EncodeStoredSkill(obj.Magic[slot], entry);
+        std::memcpy(s.magicList + 3 * slot, entry, sizeof(entry));
+    }
+    s.map = obj.MapNumber;
+    s.x = static_cast<uint8_t>(obj.X);
+    s.y = static_cast<uint8_t>(obj.Y);
+    s.dir = obj.Dir;
+    s.pkCount = obj.PkCount;
+    s.pkLevel = static_cast<int8_t>(obj.PkLevel);
+    s.pkTime = obj.PkTime;
+    std::memcpy(s.quest, obj.ClassQuest, sizeof(s.quest));
+    s.leadership = obj.Leadership;
+    s.chatLimitTime = obj.ChatLimitTime;
+    s.fruitAddPoint = obj.FruitAddPoint;
+    s.fruitSubPoint = obj.FruitSubPoint;
+    const USER_DATA* user = obj.lpUserData;
+    s.resets = user != nullptr ? user->Resets : 0;
+    PutText(s.marryName, obj.MarryName);
+    s.married = obj.Married;
+    s.winDuels = obj.WinDuels;
+    s.loseDuels = obj.LoseDuels;
+    s.blockChatTime = obj.BlockChatTime;
+    s.penaltyMask = obj.PenaltyMask;
+    s.ruud = user != nullptr ? user->Ruud : 0;
+    s.playGuide = obj.PlayGuide;
+    s.grandResets = obj.GrandResets;
+    std::memcpy(s.grandResetBonus, obj.GrandResetBonus, sizeof(s.grandResetBonus));
+    s.customQuest = obj.CustomQuestStep;
+    s.giftItem = obj.GiftItemFlag;
+    s.autoReset = obj.AutoReset;
+    s.questFlag = obj.QuestFlag;
+    s.dailyQuestNumber = obj.DailyQuestNumber;
+    s.dailyQuestState = obj.DailyQuestState;
+    s.dailyQuestKills = obj.DailyQuestKills;
+}
+
+void GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
+{
+    if (lpObj == nullptr || !gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& obj = *lpObj;
+    if (obj.MapServerMoveSaved == 1)
+    {
+        gLog.LogAddColor(LOG_RED, "[MapServerMng] GJSetCharacterInfo() - Inventory Already Saved [%s][%s] (%d)",
+                         obj.AccountID, obj.Name, index);
+        return;
+    }
+    if (mapServerMove == 1)
+    {
+        obj.MapServerMoveSaved = 1;
+        gLog.LogAddColor(kMoveSaveColour,
+                         "[MapServerMng][%s][%s] GJSetCharacterInfo() - MapServerMove Character Save Start (%d)",
+                         obj.AccountID, obj.Name, index);
+    }
+    if (WarehouseWindowOpen(obj))
+        GDSetWarehouseList(index);
+    auto save = std::make_unique<KM::CharacterSave>();
+    BuildCharacterSave(obj, *save);
+    // A save while the storage link is down waits in the save queue; only a full queue loses it.
+    if (!KestrinSaveSend(save.get(), sizeof(*save), obj.Name))
+    {
+        gLog.LogAddColor(LOG_RED, "%s Character data save fail", obj.Name);
+        return;
+    }
+    gObjLogInventoryItems(&obj, 0);
+    gObjLogCharInfoSave(&obj);
+    // TODO(build): the feature saves that follow the character in their order: GDSetPetItemInfo (service
+    // links: pet items), GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
+    // (quests), GensSystem::GDReqSaveContribution and GDReqSaveAbusingInfo (social systems), the event-inventory
+    // save (service links), GDReqSavePexiInvenItem, GDReqSavePexiConditionInfo, GDReqHuntingRecordInfoSave,
+    // GDReqHuntingRecordInfoUserOpenSave, GDReqCashShopPeriodicItemSave and GDReqSaveRestoreItemListInven
+    // (economy), CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
+    // (crafting) and Set_EventMapEnterCount (instanced events).
+}
+
+void GDInventorySaveSend(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr || lpObj->pInventory == nullptr)
+        return;
+    auto save = std::make_unique<KM::InventorySave>();
+    std::memset(save.get(), 0, sizeof(*save));
+    save->h.set(KM::kInventorySave, sizeof(*save));
+    PutField(save->name, lpObj->Name);
+    ItemListToDbBytes(save->inventory, lpObj->pInventory, INVENTORY_SIZE);
+    KestrinSaveSend(save.get(), sizeof(*save), lpObj->Name);
+}
+
+void GCInventoryListSend(int index)
+{
+    if (!gObjIsUserIndex(index) || gObj[index].pInventory == nullptr)
+        return;
+    const OBJECT_DATA& obj = gObj[index];
+    PacketWriter list = PacketWriter::Frame(0xC4, 0xF3, 0x10);
+    list.Put<uint8_t>(0);
+    uint8_t count = 0;
+    for (int position = 0; position < INVENTORY_SIZE; ++position)
+    {
+        const CItem& item = obj.pInventory[position];
+        if (!item.IsItem() || item.m_Listed == 0)
+            continue;
+        uint8_t encoded[CLIENT_ITEM_INFO_SIZE];
+        ItemInfoEncode(encoded, item);
+        list.Put<uint8_t>(static_cast<uint8_t>(position));
+        list.PutBytes(encoded, sizeof(encoded));
+        ++count;
+    }
+    list.PutAt<uint8_t>(5, count);
+    list.Finish();
+    ClientPacketSend(index, list.Data(), static_cast<int>(list.Size()));
+}

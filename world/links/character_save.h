@@ -1,0 +1,19 @@
+#pragma once
+// The character save to the storage service (C2 07, also declared with the login-service requests), the
+// stand-alone inventory save (C2 11) and the inventory list to the client (C4 F3 10).
+#include <cstdint>
+
+struct OBJECT_DATA;
+class CMagicInf;
+
+namespace KsCharacterLinkMsg
+{
+struct CharacterSave;
+}
+
+// Fills the save of the object's character (without sending it).
+void BuildCharacterSave(const OBJECT_DATA& obj, KsCharacterLinkMsg::CharacterSave& save);
+// The three stored bytes of one skill slot (0xFF, 0, 0 for an empty slot).
+void EncodeStoredSkill(const CMagicInf& magic, uint8_t (&out)[3]);
+void GDInventorySaveSend(OBJECT_DATA* lpObj);
+void GCInventoryListSend(int index);

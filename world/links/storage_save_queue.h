@@ -1,0 +1,22 @@
+#pragma once
+// Saves for the storage service wait here while the storage link is down or its log-in has not been
+// accepted yet, and go out in their order once it is back, instead of being lost. A newer save of the same
+// head code and owner (character or account name) replaces the one waiting. The queue is bounded; it is
+// touched under the world lock only.
+#include <cstddef>
+#include <cstdint>
+
+constexpr size_t kSaveQueueMaxFrames = 4096;
+constexpr size_t kSaveQueueMaxBytes = 32u * 1024u * 1024u;
+
+// Sends a save now when the link is ready and nothing waits, else queues it; false when it was dropped
+// (an empty or malformed frame, or a full queue). An empty owner never replaces a waiting save.
+bool KestrinSaveSend(const void* frame, int length, const char* owner);
+// Sends what waits, as far as the link's send queue takes it; called when the storage service accepts the
+// log-in and on every write notice of the storage link.
+void KestrinSaveQueueFlush();
+
+size_t KestrinSaveQueueFrames();
+size_t KestrinSaveQueueBytes();
+// Shutdown and tests.
+void KestrinSaveQueueClear();

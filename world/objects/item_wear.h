@@ -1,0 +1,9 @@
+#pragma once
+// Item wear of a player over time.
+// TODO(build): the bodies come with the item wear of the world objects.
+
+struct OBJECT_DATA;
+
+// the wear over time; accessory set: the accessories wear as well
+void gObjTimeWear(OBJECT_DATA* lpObj, int accessory);
+void gObjWearDownTransformRings(OBJECT_DATA* lpObj);

@@ -1,0 +1,8 @@
+#pragma once
+// Queries over objects.
+// TODO(build): the other queries come with the object queries of the world objects.
+
+struct OBJECT_DATA;
+
+// distance in whole cells: the square root of dx * dx + dy * dy cut toward zero
+int gObjCalDistance(const OBJECT_DATA* a, const OBJECT_DATA* b);

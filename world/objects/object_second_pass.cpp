@@ -1,0 +1,449 @@
+// The per-second pass over the object table (timer 1002).
+#include "common/log.h"
+#include "common/named_log_file.h"
+#include "platform/local_time.h"
+#include "platform/crt_random.h"
+#include "platform/ticks.h"
+#include "world/economy/hunting_record.h"
+#include "world/economy/offline_trade.h"
+#include "world/economy/pexi_system.h"
+#include "world/events/siege/battle_soccer.h"
+#include "world/events/siege/crywolf.h"
+#include "world/events/siege/siege_npcs.h"
+#include "world/events/world/invasion_manager.h"
+#include "world/events/world/kundun_event.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/common_server_cfg.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
+#include "world/frame/notice.h"
+#include "world/links/pellam_requests.h"
+#include "world/monsters/evolution_monster_mng.h"
+#include "world/monsters/monster_actions.h"
+#include "world/objects/death_penalty.h"
+#include "world/objects/map.h"
+#include "world/objects/object_death.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_moves.h"
+#include "world/objects/object_queries.h"
+#include "world/objects/object_state.h"
+#include "world/objects/object_table.h"
+#include "world/objects/object_tick.h"
+#include "world/objects/regeneration.h"
+#include "world/objects/user_data.h"
+#include "world/objects/user_second_steps.h"
+#include "world/objects/viewport.h"
+#include "world/objects/world_texts.h"
+#include "world/protocol/combat_senders.h"
+#include "world/protocol/join_senders.h"
+#include "world/protocol/party_senders.h"
+#include "world/skills/buff_operations.h"
+#include "world/social/party.h"
+
+#include <memory>
+
+std::unique_ptr<CNamedLogFile> gCharSaveLog;
+
+namespace
+{
+constexpr uint32_t kMapServerLeaveMs = 30000;
+constexpr uint32_t kSaveIntervalMs = 600000;
+constexpr uint64_t kKickNoticeMs = 5000;
+constexpr uint32_t kConnectResponseMs = 30000;
+constexpr uint32_t kPlayResponseMs = 60000;
+constexpr uint32_t kLongLifeMs = 600000;
+constexpr uint32_t kGoldMonsterMs = 1800000;
+constexpr uint32_t kEvolutionAwakenMs = 5000;
+
+bool InRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+bool IsSiegeServer()
+{
+    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+}
+
+bool IsBot(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
+}
+
+const char* AddressOf(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr ? o.lpUserData->IpAddress : "";
+}
+
+// The attribute-field buffs stay only beside a field (class 708) outside a safe zone.
+void AttributeFieldBuffs(OBJECT_DATA& o)
+{
+    for (int buff : {209, 210})
+    {
+        if (!gObjHasBuffEffect(&o, buff))
+            continue;
+        bool keep = false;
+        if (IsValidMapNumber(o.MapNumber) && (MapC[o.MapNumber].GetCellAttribute(o.X, o.Y) & MAP_ATTR_SAFE) == 0 &&
+            o.SightList != nullptr)
+        {
+            for (int i = 0; i < MAX_VIEWPORT && !keep; ++i)
+            {
+                const VIEWPORT_ENTRY& e = o.SightList[i];
+                if (e.state == VIEWPORT_FREE || !gObjIndexInRange(e.index) || gObj[e.index].Class != 708)
+                    continue;
+                keep = gObjCalDistance(&o, &gObj[e.index]) <= 3;
+            }
+        }
+        if (!keep)
+            gObjRemoveBuffEffect(&o, buff);
+    }
+}
+
+void KillAndLog(OBJECT_DATA& o, uint32_t& testedTick)
+{
+    gObjKillByTimeLimit(o);
+    testedTick = 0;
+}
+
+// 3.3.5: the monster steps; true when the pass goes on with the next object.
+bool MonsterSecondStep(OBJECT_DATA& o, int i, uint32_t now)
+{
+    const int cls = o.Class;
+    if (cls == 275)
+        KundunHpRefill(i, g_KundunEvent.HPSec);
+    if (IsSiegeServer() && cls == 283)
+    {
+        CGuardianStatue::HealNearbyDefenders(i);
+        return true;
+    }
+    if (IsSiegeServer() && cls == 278)
+    {
+        CLifeStone::Step(i);
+        return true;
+    }
+    if (cls == 285)
+    {
+        if (IsSiegeServer())
+            CGuardian::RecoverNearbyAllies(i);
+        return true;
+    }
+    if (InRange(cls, 647, 650) && o.Live != 0 && now - o.SpawnTickLong > kLongLifeMs)
+    {
+        KillAndLog(o, o.SpawnTickLong);
+        gObjDel(i);
+        return true;
+    }
+    if (InRange(cls, 653, 657) && g_InvasionManager.Enable != 1 && o.Live != 0 && now - o.SpawnTick > kGoldMonsterMs)
+    {
+        KillAndLog(o, o.SpawnTick);
+        gLog.LogAdd("[ColossusEvent][GoldMonsterTimeout] MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], "
+                    "Y[%d]",
+                    cls, i, o.MapNumber, o.X, o.Y);
+        gObjDel(i);
+        return true;
+    }
+    if (InRange(cls, 674, 677) && o.Live != 0 && o.Attribute == 60 && now - o.SpawnTick > kGoldMonsterMs)
+    {
+        KillAndLog(o, o.SpawnTick);
+        gLog.LogAdd("[PetEvent][GoldMonsterTimeout] MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], Y[%d]",
+                    cls, i, o.MapNumber, o.X, o.Y);
+        gObjDel(i);
+        return true;
+    }
+    if ((cls == 681 || cls == 690) &&
+        static_cast<uint64_t>(now - o.SpawnTick) > static_cast<uint64_t>(g_EvoMonMng.TimeLimitMinutes()) * 60000)
+        g_EvoMonMng.TimeOut(i);
+    if (InRange(cls, 704, 705) && now - o.SpawnTick > kEvolutionAwakenMs)
+        g_EvoMonMng.Awaken(i);
+    const uint64_t lifeMs = static_cast<uint64_t>(o.LifeSeconds > 0 ? o.LifeSeconds : 0) * 1000;
+    if (cls == 708 && o.Live != 0 && now - o.SpawnTick > lifeMs)
+    {
+        KillAndLog(o, o.SpawnTick);
+        gLog.LogAdd("[MSrenewal][AttrFieldTimeout] FieldClass : [%d], FieldIndex : [%d], Map[%d], X[%d], Y[%d]", cls,
+                    i, o.MapNumber, o.X, o.Y);
+    }
+    if (cls == 707 && o.Live != 0 && now - o.SpawnTick > lifeMs)
+    {
+        KillAndLog(o, o.SpawnTick);
+        o.Life = 0;
+        GCObjectDieSend(&o, i, 0, i);
+        const uint8_t frame[5] = {0xC1, 0x05, 0xF3, 0x20, 0x00};
+        if (gObjIndexInRange(o.SummonIndex))
+            ClientPacketSend(o.SummonIndex, frame, sizeof(frame));
+        gLog.LogAdd("[MSrenewal][IllusionObj_Timeout] Class : [%d], Index : [%d], Map[%d], X[%d], Y[%d]", cls, i,
+                    o.MapNumber, o.X, o.Y);
+    }
+    if (IsSiegeServer() && cls == 288)
+    {
+        if (platform::rand() % 2 == 0)
+            CCannonTower::Fire(i);
+        return true;
+    }
+    return false;
+}
+
+// 3.3.6: the NPC steps of the siege world; true when the pass goes on with the next object.
+bool NpcSecondStep(OBJECT_DATA& o, int i)
+{
+    const int cls = o.Class;
+    if (IsSiegeServer())
+    {
+        if (InRange(cls, 204, 209) && (g_Crywolf.EventState == 3 || g_Crywolf.EventState == 4))
+        {
+            CCrywolfAltar::CheckContractUser(i);
+            CCrywolfAltar::ContractStep(i);
+        }
+        if (cls == 216)
+        {
+            CCastleCrown::ProcessRegister(i);
+            return true;
+        }
+        if (InRange(cls, 217, 218))
+        {
+            CCastleCrownSwitch::ProcessPush(i);
+            return true;
+        }
+    }
+    if (InRange(cls, 221, 222))
+        CWeapon::ClearExpiredShots(i);
+    return false;
+}
+
+void ChatLimitStep(OBJECT_DATA& o)
+{
+    if (o.ChatLimitTime == 0)
+        return;
+    ++o.ChatLimitSeconds;
+    if (o.ChatLimitSeconds <= 60)
+        return;
+    o.ChatLimitSeconds = 0;
+    --o.ChatLimitTime;
+    if (o.ChatLimitTime == 0)
+        WorldNoticeText(o.m_Index, 49);
+}
+
+void DeathCountdownStep(OBJECT_DATA& o)
+{
+    if (o.DieCountdown <= 0)
+        return;
+    --o.DieCountdown;
+    if (o.DieCountdown != 0)
+        return;
+    if (o.Life < 0)
+        o.Life = 0;
+    OBJECT_DATA* killer = o.DieCountdownKiller;
+    o.DieCountdownKiller = nullptr;
+    if (killer != nullptr)
+        gObjLifeCheck(&o, killer, 0, 0, 0, 0, 0, 0, 0);
+}
+
+// 3.3.7: the user steps.
+void UserSecondStep(OBJECT_DATA& o, int i)
+{
+    const uint32_t now = GetTickCount();
+    if (o.OffLevel != 0)
+    {
+        if (o.OffLevel == 2 && --o.OffLevelCountdown <= 0)
+        {
+            o.OffLevel = 0;
+            o.OffLevelCountdown = 0;
+            gObjDel(i);
+            return;
+        }
+        o.IdleStamp = now;
+        o.IdleStamp2 = now;
+    }
+    gObjManaBPRegen(&o);
+    gObjLifeRegen(&o);
+    ChatLimitStep(o);
+    if (o.KickTick != 0 && GetTickCount64() - o.KickTick > kKickNoticeMs)
+    {
+        const uint8_t frame[4] = {0xC1, 0x04, 0xFA, 0xA6};
+        ClientPacketSend(i, frame, sizeof(frame));
+    }
+    // TODO(build): the hunting record's flag and its 1000 ms stamp (economy fields) gate this step
+    g_HuntingRecord.Step(i);
+    // TODO(build): the auto-hunting macro charge (gauge, minute counter, the charge (Level + master level) x 50
+    // every fifth minute, GCMacroChargeSend and "Macro reduces Money : ..."): the macro fields come with the economy
+    if (gUseCharacterAutoRecuperationSystem != 0 && o.Level <= gCharacterRecuperationMaxLevel)
+        gObjNewcomerRest(&o);
+    gObjShieldRegen(&o);
+    if (o.Type != OBJ_USER)
+        return;
+    if (o.MoveProtectSeconds > 0)
+        --o.MoveProtectSeconds;
+    ClientPacketCountSecondStep(i);
+    DeathCountdownStep(o);
+    gObjUserSecondSteps(&o);
+    if (o.PartyNumber >= 0)
+    {
+        gParty.SecondStep(o.PartyNumber);
+        GCPartyMemberPosSend(i);
+    }
+    if (o.DialogSeconds >= 1 && o.DialogSeconds <= 254)
+        ++o.DialogSeconds;
+    if ((o.Authority & 2) != 0)
+    {
+        const uint8_t frame[6] = {0xC1, 0x06, 0xF3, 0x22, 0x00, 0x00};
+        ClientPacketSend(i, frame, sizeof(frame));
+    }
+    else if (o.MapNumber == 6 && CBattleGround::FindGroundAtCell(&o) >= 0)
+    {
+        // TODO(build): users whose guild plays the soccer match stay (GUILD_DATA, social systems)
+        gObjMoveGate(i, 17);
+    }
+}
+
+void PlayingObjectStep(OBJECT_DATA& o, int i)
+{
+    const uint32_t now = GetTickCount();
+    if (o.m_bMapSvrMoveQuit == 1 && now - o.MapServerLeaveTick > kMapServerLeaveMs)
+    {
+        gObjDel(i);
+        return;
+    }
+    gObjSecondUserStep(&o);
+    gObjCheckBuffEffectList(&o);
+    if (o.Type == OBJ_USER)
+    {
+        g_PexiSystem.CompanionUpkeep(&o);
+        if (o.Type == OBJ_USER)
+            AttributeFieldBuffs(o);
+    }
+    const bool wanderingNpc = (o.Class == 229 && gQuestMarlonTeleportEnable == 1) ||
+                              (o.Class == 568 && gQuestWanderinZyroTeleportEnable == 1);
+    if (o.Type == OBJ_NPC && wanderingNpc)
+        QuestNpcTeleport::Step(i);
+    if (o.Type == OBJ_MONSTER && MonsterSecondStep(o, i, now))
+        return;
+    if ((o.Type == OBJ_NPC || o.Type == OBJ_MONSTER) && NpcSecondStep(o, i))
+        return;
+    if (o.Type == OBJ_USER)
+        UserSecondStep(o, i);
+}
+
+void SendCloseResult(int i, uint8_t result)
+{
+    GCCloseResultSend(i, result);
+}
+
+void CloseCountdownStep(OBJECT_DATA& o, int i)
+{
+    if (o.CloseCount == 1)
+    {
+        switch (o.CloseType)
+        {
+        case 0:
+            SendCloseResult(i, 0);
+            CloseClient(i);
+            break;
+        case 1:
+            if (gObjLeaveGame(i) != 0)
+                SendCloseResult(i, 1);
+            break;
+        case 2:
+            gObjLeaveGame(i);
+            SendCloseResult(i, 2);
+            break;
+        case 3:
+        case 4:
+        case 5:
+            gObjLeaveGame(i);
+            SendCloseResult(i, o.CloseType);
+            break;
+        default:
+            break;
+        }
+    }
+    else if (o.CloseCount > 1)
+    {
+        const int seconds = o.CloseCount - 1;
+        if (o.CloseType == 3)
+            NoticeSendToUser(i, 1, 0, 0, 0, 0, 0, "\241You cannot access this room! Exiting in %d second (s)", seconds);
+        else if (o.CloseType == 4)
+            NoticeSendToUser(i, 1, 0, 0, 0, 0, 0, "Starting quarter, leaving %d second (s)", seconds);
+        else
+            WorldNoticeTextNumber(i, 29, seconds);
+    }
+    --o.CloseCount;
+}
+
+void UserUpkeep(OBJECT_DATA& o, int i)
+{
+    const uint32_t now = GetTickCount();
+    if (now - o.SaveTick > kSaveIntervalMs)
+    {
+        GJSetCharacterInfo(&o, i, 0);
+        o.SaveTick = now;
+    }
+    if ((o.Penalty & 2) != 0 && o.BlockChatTime > 0 && o.BlockChatTime < static_cast<int64_t>(platform::Now()))
+    {
+        o.PenaltyMask &= ~1;
+        o.Penalty &= ~2u;
+        o.BlockChatTime = 0;
+    }
+    // TODO(build): the two client-check stamps of the per-player record (anti-hack answers: "AntiHack breach ->
+    // No response" to ANTIHACK_LOG, GCAntiHackKickSend under AntiHackBreachDisconnectUser and
+    // EnableHitHackDetection) come with the client protocol's check answers
+    if (o.OffTrade == 0)
+    {
+        // TODO(build): the file-check stamp ("[CRC] [%s][%s] No response - DC", kick after 30000 ms) and the
+        // agility-check stamp of the per-player record (client protocol)
+        gObjCheckRequestTimeout(&o);
+        gObjExpireSelfDefense(&o);
+    }
+}
+
+void ConnectionTimeouts(OBJECT_DATA& o, int i)
+{
+    const uint32_t now = GetTickCount();
+    if (!IsBot(o) && o.OffTrade == 0 && o.OffLevel == 0)
+    {
+        const bool accepted = o.Connected == PLAYER_CONNECTED;
+        if (now - o.ResponseTick > (accepted ? kConnectResponseMs : kPlayResponseMs))
+        {
+            CloseClient(i);
+            gLog.LogAdd(accepted ? "Response error after connection causes conclusion [%d][%s][%s][%s]"
+                                 : "Game working response error causes conclusion [%d][%s][%s][%s]",
+                        i, o.AccountID, o.Name, AddressOf(o));
+        }
+    }
+    if (o.OffTrade != 0 && o.Connected > PLAYER_CONNECTED)
+    {
+        ++o.OffTradeSeconds;
+        const int maxMinutes = OfflineTrade::GetMaxTime();
+        if (maxMinutes != 0 && o.OffTradeSeconds > maxMinutes * 60)
+            gObjDel(i);
+    }
+}
+} // namespace
+
+void gObjSecondProc()
+{
+    if (!gCharSaveLog)
+        gCharSaveLog = std::make_unique<CNamedLogFile>("CHAR_SAVE_LOG", gConfigread.CharSaveLogPath,
+                                                       gConfigread.ServerName);
+    if (gServerClosing.load() == 1 || gObj == nullptr)
+        return;
+    const int count = ObjectTableCount();
+    for (int i = 0; i < count; ++i)
+    {
+        OBJECT_DATA& o = gObj[i];
+        if (o.m_Index < 0 || o.m_Index >= count)
+        {
+            gObjDel(i);
+            continue;
+        }
+        if (o.Connected >= PLAYER_PLAYING)
+            PlayingObjectStep(o, i);
+        const bool selecting = o.Connected > PLAYER_CONNECTED || o.Connected == -1;
+        // TODO(build): the idle check at character selection (the 64-bit selection stamp of the per-player record,
+        // DelayTimeAFKSelectChar, "[SELECT CHARACTER] Anti AFK: Disconnected" and C1 04 FA A6)
+        if (selecting && o.Type == OBJ_USER && o.CloseCount > 0)
+            CloseCountdownStep(o, i);
+        if (o.Type == OBJ_USER && o.Connected > PLAYER_LOGGED && !IsBot(o))
+            UserUpkeep(o, i);
+        if (o.Type == OBJ_USER && o.Connected >= PLAYER_CONNECTED && o.Connected <= PLAYER_PLAYING)
+            ConnectionTimeouts(o, i);
+    }
+}

@@ -1,0 +1,636 @@
+#include "world/objects/object_state.h"
+
+#include "common/log.h"
+#include "common/map_server_table.h"
+#include "platform/crt_random.h"
+#include "platform/ticks.h"
+#include "world/combat/calc_character.h"
+#include "world/economy/personal_store.h"
+#include "world/frame/client_engine.h"
+#include "world/events/instanced/devil_square.h"
+#include "world/events/instanced/devil_square_final.h"
+#include "world/events/instanced/doppelganger.h"
+#include "world/events/instanced/illusion_temple.h"
+#include "world/events/instanced/imperial_guardian.h"
+#include "world/events/siege/arca_battle.h"
+#include "world/events/siege/castle_siege.h"
+#include "world/events/siege/crywolf.h"
+#include "world/events/siege/siege_npcs.h"
+#include "world/events/siege/tvt_event.h"
+#include "world/events/world/dragon_event.h"
+#include "world/events/world/eledorado_event.h"
+#include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/kanturu.h"
+#include "world/events/world/raklion.h"
+#include "world/frame/common_server_cfg.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
+#include "world/frame/extended_character_messages.h"
+#include "world/monsters/monster_actions.h"
+#include "world/objects/death_penalty.h"
+#include "world/objects/gate.h"
+#include "world/objects/guild_war_summons.h"
+#include "world/objects/map.h"
+#include "world/objects/map_attribute.h"
+#include "world/objects/minimap.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/objects/viewport.h"
+#include "world/objects/world_texts.h"
+#include "world/protocol/life_mana_senders.h"
+#include "world/protocol/map_senders.h"
+#include "world/protocol/notice_senders.h"
+#include "world/skills/buff_operations.h"
+#include "world/social/new_pvp.h"
+
+#include <initializer_list>
+
+namespace
+{
+constexpr uint32_t kTeleportDelayMs = 100;
+constexpr uint32_t kIllusionObjectShowMs = 2000;
+constexpr uint32_t kSiegeAttribute62Ms = 600000;
+constexpr int kIllusionObjectClass = 707;
+constexpr int kGoldTimeBuff = 247;
+constexpr int kBossZoneMap = 112;
+
+bool InRange(int value, int low, int high)
+{
+    return value >= low && value <= high;
+}
+
+bool IsSiegeServer()
+{
+    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+}
+
+bool IsMonsterOrNpc(const OBJECT_DATA& o)
+{
+    return o.Type == OBJ_MONSTER || o.Type == OBJ_NPC;
+}
+
+bool IsBot(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
+}
+
+bool IsTempleMap(int map)
+{
+    return InRange(map, 45, 50);
+}
+
+// The siege battle's notices of a user arriving on map 30 of the siege world.
+void SiegeArrival(OBJECT_DATA& o, bool withStateNotice)
+{
+    if (!IsSiegeServer() || o.MapNumber != 30)
+        return;
+    const bool battle = g_CastleSiege.State == 7;
+    if (withStateNotice)
+    {
+        const uint8_t frame[5] = {0xC1, 0x05, 0xB2, 0x17, static_cast<uint8_t>(battle ? 1 : 0)};
+        ClientPacketSend(o.m_Index, frame, sizeof(frame));
+    }
+    if (battle)
+    {
+        g_CastleSiege.ApplyJoinSideMark(o.m_Index);
+        g_CastleSiege.SendLeftTimeToUser(o.m_Index);
+    }
+}
+
+void SendDragonInvasionState(int map)
+{
+    if (DragonEvent && DragonEvent->IsRunningOnMap(map))
+        GCMapEventStateSend(map, 1, 1);
+}
+
+void PlaceOnMapChange(OBJECT_DATA& o, int index)
+{
+    gLog.LogAdd("[gObjStateSetCreate] Regenok [%s][%s], %d", o.AccountID, o.Name, REGEN_OK_LOADED);
+    o.X = o.TX = o.RegenMapX;
+    o.Y = o.TY = o.RegenMapY;
+    o.MapNumber = o.RegenMapNumber;
+    o.STATE = OBJ_STATE_CREATED;
+    o.RegenOk = REGEN_OK_PLACED;
+    gObjSetViewFrustum(o.X, o.Y, index);
+    SendDragonInvasionState(o.MapNumber);
+    SiegeArrival(o, true);
+    if (o.MapNumber == kBossZoneMap)
+    {
+        // TODO(build): period buff 247 with the effect values of its buff script entry, duration -10 and no
+        // item (CBuffScriptLoader::GetPeriodBuffData and gObjAddPeriodBuffEffect of the skills)
+        g_FereaBossZone.SendZoneInfoToUser(index);
+    }
+    else if (gObjHasBuffEffect(&o, kGoldTimeBuff))
+        gObjRemoveBuffEffect(&o, kGoldTimeBuff);
+    gEledoradoEvent.SendGoldDerconMapState(o.MapNumber);
+}
+
+void FinishTeleport(OBJECT_DATA& o, int index)
+{
+    o.Teleport = TELEPORT_DONE;
+    o.TX = o.X;
+    o.TY = o.Y;
+    gObjSetViewFrustum(o.X, o.Y, index);
+    if (o.Type == OBJ_USER)
+    {
+        GCTeleportSend(index, 0, o.MapNumber, o.X, o.Y, o.Dir);
+        gObjViewportListProtocolCreate(&o);
+        // TODO(build): GCInventoryListSend (index) of the service links
+        SiegeArrival(o, false);
+        o.Teleport = TELEPORT_NONE;
+    }
+    else if (o.Type == OBJ_NPC && o.Class == 229)
+    {
+        o.STATE = OBJ_STATE_CREATED;
+        o.PathWalking = 0;
+    }
+    else if (o.Type == OBJ_MONSTER)
+    {
+        gObjViewportScanRemove(index);
+        gObjViewportScanAdd(index);
+        gObjViewportListProtocolCreate(&o);
+        o.Teleport = TELEPORT_NONE;
+        o.TargetNumber = -1;
+        o.PathWalking = 0;
+    }
+    else if (o.SummonIndex < 0)
+    {
+        const int rx = platform::rand() % 6;
+        const int ry = platform::rand() % 6;
+        o.X = static_cast<int16_t>(o.X - 3 + rx);
+        o.Y = static_cast<int16_t>(o.Y - 3 + ry);
+        o.TX = o.X;
+        o.TY = o.Y;
+    }
+    else
+    {
+        gObjViewportListProtocolCreate(&o);
+        o.PathWalking = 0;
+    }
+}
+
+// What the state pass does with a dead object before any respawn.
+enum class DeathStep
+{
+    Respawn,
+    Skip, // handed elsewhere or staying dead this tick
+};
+
+DeathStep HandOverDeadObject(OBJECT_DATA& o, int index)
+{
+    const int map = o.MapNumber;
+    const int cls = o.Class;
+    const bool monsterOrNpc = IsMonsterOrNpc(o);
+    if (monsterOrNpc && (map == 9 || map == 32))
+    {
+        g_DevilSquare.RegenMonster(index);
+        return DeathStep::Skip;
+    }
+    if (monsterOrNpc && map == 102)
+    {
+        g_DevilSquareFinal.RegenMonster(index);
+        return DeathStep::Skip;
+    }
+    if ((monsterOrNpc && map == 34 && g_Crywolf.EventState == 3) ||
+        (o.Type == OBJ_MONSTER && map == 39 && !IsSiegeServer()))
+        return DeathStep::Skip;
+    // TODO(build): a monster of a monster AI group (its AI unit and AI group fields, monsters) stays dead here
+    if (o.IsInHerd != 0 && o.Herd != nullptr)
+    {
+        // TODO(build): MonsterHerd::RegenMember (herd, object) of the monster herds
+        return DeathStep::Skip;
+    }
+    if (o.Type == OBJ_MONSTER && (InRange(map, 11, 17) || map == 52) && InRange(cls, 131, 134))
+    {
+        gObjDel(index);
+        return DeathStep::Skip;
+    }
+    if (InRange(cls, 541, 542))
+    {
+        g_DoppleganerEvent.ReleaseMonster(index, o.DoppelgangerRoom, o.DoppelgangerSlot);
+        return DeathStep::Skip;
+    }
+    const bool siegeBoss = o.Attribute == 62 && (cls == 295 || InRange(cls, 300, 303));
+    const bool siegeExpired = o.Attribute == 62 && GetTickCount() - o.SecondTick > kSiegeAttribute62Ms;
+    const bool deleteNow = o.Attribute == 60 || InRange(cls, 678, 680) ||
+                           (IsSiegeServer() && (o.Attribute == 61 || siegeBoss || siegeExpired));
+    if (deleteNow)
+    {
+        gObjDel(index);
+        return DeathStep::Skip;
+    }
+    if (cls == kIllusionObjectClass)
+    {
+        gObjRemoveSummonedMonster(o.SummonIndex);
+        return DeathStep::Skip;
+    }
+    if (o.Attribute == 65)
+    {
+        gObjRemoveBuffField(index);
+        return DeathStep::Skip;
+    }
+    if (monsterOrNpc && InRange(cls, 286, 287))
+    {
+        CMercenary::DeleteMercenary(index);
+        gObjDel(index);
+        return DeathStep::Skip;
+    }
+    if (IsSiegeServer() && cls == 278)
+    {
+        CLifeStone::DeleteLifeStone(index);
+        gObjDel(index);
+        return DeathStep::Skip;
+    }
+    if (monsterOrNpc && (InRange(cls, 504, 521) || InRange(cls, 523, 528)))
+    {
+        o.Life = o.MaxLife;
+        o.DieRegen = DIE_REGEN_NONE;
+        return DeathStep::Skip;
+    }
+    if ((gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && (InRange(cls, 586, 602) || InRange(cls, 627, 641))) ||
+        InRange(cls, 560, 561))
+    {
+        o.DieRegen = DIE_REGEN_NONE;
+        return DeathStep::Skip;
+    }
+    return DeathStep::Respawn;
+}
+
+void Revive(OBJECT_DATA& o)
+{
+    o.Shield = o.MaxShield + o.AddShield;
+    o.Live = 1;
+    o.Life = o.MaxLife + o.AddLife;
+    o.Mana = o.MaxMana + o.AddMana;
+    for (int buff : {55, 56, 57})
+        gObjRemoveBuffEffect(&o, buff);
+    o.Teleport = TELEPORT_NONE;
+    // TODO(build): the pending-action byte and the five fields of the last attack (combat) are cleared here
+    gObjExpireSelfDefense(&o);
+    gObjRemoveBuffsByClearType(&o, 6);
+    gObjResetViewportLists(&o);
+}
+
+// Gate n: the gate's map and cell when it is defined and gives one, else the place stays as it is.
+bool TakeGate(OBJECT_DATA& o, int gate)
+{
+    if (!CGate::IsValidGateNumber(gate))
+        return false;
+    int16_t x = o.X;
+    int16_t y = o.Y;
+    uint16_t map = o.MapNumber;
+    uint8_t dir = o.Dir;
+    int16_t level = 0;
+    if (CGate::PickGateDestination(gate, x, y, map, dir, level) < 0)
+        return false;
+    o.X = x;
+    o.Y = y;
+    o.MapNumber = map;
+    o.Dir = dir;
+    return true;
+}
+
+void TakeTown(OBJECT_DATA& o, int map)
+{
+    o.MapNumber = static_cast<uint16_t>(map);
+    MapC[map].GetRegenCell(map, o.X, o.Y);
+}
+
+void TakeOwnRegenCell(OBJECT_DATA& o, int map)
+{
+    if (IsValidMapNumber(map))
+        MapC[map].GetRegenCell(map, o.X, o.Y);
+}
+
+void TakeNearbyCell(OBJECT_DATA& o)
+{
+    if (IsValidMapNumber(o.MapNumber))
+        MapC[o.MapNumber].GetRandomNearbyCell(o.X, o.Y);
+}
+
+struct GateRow
+{
+    int first;
+    int last;
+    int gate;
+};
+
+// The death maps that respawn through one fixed gate.
+constexpr GateRow kRespawnGates[] = {
+    {37, 37, 138}, {38, 38, 139},  {40, 40, 570},  {41, 42, 118},  {56, 56, 273},  {57, 57, 287},
+    {63, 63, 294}, {5, 5, 571},    {80, 81, 335},  {91, 91, 417},  {95, 95, 417},  {100, 100, 417},
+    {110, 110, 417}, {112, 112, 509}, {113, 113, 522}, {116, 116, 572},
+};
+
+struct TownRow
+{
+    int first;
+    int last;
+    int town;
+};
+
+constexpr TownRow kRespawnTowns[] = {
+    {0, 1, 0}, {10, 17, 2}, {52, 52, 2}, {24, 29, 2}, {36, 36, 2}, {97, 97, 79}, {102, 102, 79},
+};
+
+// The respawn of a user by the death map (the last rule of the respawn place).
+void RespawnByDeathMap(OBJECT_DATA& o, int index, int map)
+{
+    for (const TownRow& row : kRespawnTowns)
+        if (InRange(map, row.first, row.last))
+            return TakeTown(o, row.town);
+    for (const GateRow& row : kRespawnGates)
+        if (InRange(map, row.first, row.last))
+        {
+            TakeGate(o, row.gate);
+            return;
+        }
+    if (map == 9 || map == 32)
+    {
+        g_DevilSquare.UserDied(index);
+        return TakeTown(o, 3);
+    }
+    if (InRange(map, 18, 23) || map == 53)
+        return TakeTown(o, gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD ? 79 : 2);
+    if (map == 6)
+    {
+        // TODO(build): a user in a guild war (GUILD_DATA, social systems) takes the death map's own regen cell
+        TakeGate(o, 50);
+        return;
+    }
+    if (map == 31 && IsSiegeServer())
+    {
+        TakeGate(o, 106);
+        return;
+    }
+    if (map == 30 && IsSiegeServer())
+    {
+        if (!CLifeStone::GetRespawnCell(index, o.X, o.Y))
+            TakeGate(o, g_CastleSiege.GetUserSide(index) == 1 ? 105 : 100);
+        return;
+    }
+    if (map == 34)
+    {
+        if (IsSiegeServer() && g_Crywolf.EventState == 4 && TakeGate(o, 118))
+            return;
+        return TakeOwnRegenCell(o, map);
+    }
+    if (map == 39 && !IsSiegeServer())
+    {
+        TakeGate(o, 137);
+        CKanturuBattleUserMng::DeleteUser(index);
+        return;
+    }
+    if (IsTempleMap(map))
+    {
+        const int team = g_IllusionTempleEvent.GetUserTeam(map, index);
+        if (team == 0)
+            TakeGate(o, map + 103);
+        else if (team == 1)
+            TakeGate(o, map + 109);
+        else
+            TakeTown(o, 79);
+        g_IllusionTempleEvent.UserDied(map, index);
+        return;
+    }
+    if (map == 58)
+    {
+        TakeGate(o, 287);
+        CRaklionBattleUserMng::DeleteUser(index);
+        return;
+    }
+    if (InRange(map, 69, 72))
+    {
+        TakeGate(o, 22);
+        g_ImperialGuardian.UserDied(index);
+        return;
+    }
+    if (InRange(map, 82, 90))
+    {
+        gLog.LogAdd("[DoppelgangerRenewal] UserDie MoveMap [%s][%s]", o.AccountID, o.Name);
+        g_DoppleganerEvent.LeaveRoomUser(index);
+        TakeGate(o, 503);
+        return;
+    }
+    if (map == 92 || map == 96)
+    {
+        if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
+            g_ArcaBattle.DiePenalty(index);
+        TakeGate(o, 426);
+        return;
+    }
+    TakeOwnRegenCell(o, map);
+}
+} // namespace
+
+void gObjChooseUserRespawnPlace(OBJECT_DATA& o)
+{
+    const int index = o.m_Index;
+    const int deathMap = o.MapNumber;
+    if (o.KillerType == KILLER_TYPE_DUEL)
+    {
+        if (!gObjIndexInRange(o.DuelPartner))
+            TakeNearbyCell(o);
+        return;
+    }
+    if (o.KillerType == KILLER_TYPE_GUILD_WAR)
+    {
+        // TODO(build): with a guild whose soccer match is on, a random cell of the guild's ground (castle siege
+        // and faction wars); until guilds exist every such death takes a nearby cell
+        TakeNearbyCell(o);
+        return;
+    }
+    int left = 0, top = 0, right = 0, bottom = 0;
+    if (deathMap == 6 && g_NewPVP.GetDuelRoomRect(index, left, top, right, bottom))
+    {
+        o.X = static_cast<int16_t>(left + (right > left ? platform::rand() % (right - left) : 0));
+        o.Y = static_cast<int16_t>(top + (bottom > top ? platform::rand() % (bottom - top) : 0));
+        o.MapNumber = 6;
+        WorldNoticeText(index, 413);
+        return;
+    }
+    if (g_TvTEvent.IsPlayingTvTUser(index))
+    {
+        TakeGate(o, g_TvTEvent.GetRespawnGate(index));
+        return;
+    }
+    if (gMapAttribute.Get(deathMap).RegenOnSamePlace == 1)
+        return;
+    RespawnByDeathMap(o, index, deathMap);
+}
+
+void gObjKillByTimeLimit(OBJECT_DATA& obj)
+{
+    obj.Live = 0;
+    obj.STATE = OBJ_STATE_DYING;
+    obj.DieTick = GetTickCount();
+    obj.DieRegen = DIE_REGEN_WAITING;
+    obj.TargetNumber = 0;
+}
+
+void gObjStateSetCreate(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (o.Connected < PLAYER_PLAYING)
+        return;
+    const uint32_t now = GetTickCount();
+    if (o.DieRegen == DIE_REGEN_WAITING &&
+        static_cast<int64_t>(now - o.DieTick) > static_cast<int64_t>(o.RegenDelay) + 1000)
+    {
+        gObjRemoveBuffsByClearType(&o, 6);
+        o.DieRegen = DIE_REGEN_DUE;
+        o.STATE = OBJ_STATE_DEAD_OUT_OF_SIGHT;
+    }
+    if (o.Type == OBJ_USER)
+    {
+        if (o.STATE == OBJ_STATE_DEAD_OUT_OF_SIGHT)
+        {
+            gObjCalCharacter.Recalculate(index, 0);
+            GCReFillSend(index, static_cast<int>(o.MaxLife + o.AddLife), 0xFE, 0, o.MaxShield + o.AddShield);
+        }
+        else if (now - o.SecondTick >= 1000)
+            o.SecondTick = now;
+    }
+    if (o.Teleport == TELEPORT_STARTED)
+    {
+        if (o.DieRegen != DIE_REGEN_NONE)
+            o.Teleport = TELEPORT_NONE;
+        else if (now - o.TeleportTick > kTeleportDelayMs)
+            o.Teleport = TELEPORT_DUE;
+    }
+    if (o.Teleport == TELEPORT_DUE)
+        FinishTeleport(o, index);
+    if (o.RegenOk == REGEN_OK_LOADED && o.Type == OBJ_USER)
+        PlaceOnMapChange(o, index);
+}
+
+void gObjStateSetProcess()
+{
+    if (gObj == nullptr)
+        return;
+    const int count = ObjectTableCount();
+    const int16_t ownServer = g_MapServerManager.OwnServerCode();
+    for (int i = 0; i < count; ++i)
+    {
+        OBJECT_DATA& o = gObj[i];
+        if (o.Connected < PLAYER_PLAYING)
+            continue;
+        const uint32_t now = GetTickCount();
+        if (o.STATE == OBJ_STATE_CREATED)
+        {
+            if (o.Class != kIllusionObjectClass || now - o.SpawnTick > kIllusionObjectShowMs)
+                o.STATE = OBJ_STATE_PRESENT;
+            if (o.RegenOk == REGEN_OK_PLACED)
+                o.RegenOk = REGEN_OK_NONE;
+        }
+        if (o.Teleport == TELEPORT_DONE)
+            o.Teleport = TELEPORT_NONE;
+        if (o.DieRegen != DIE_REGEN_DUE)
+            continue;
+        if (o.DeleteOnDeath != 0)
+        {
+            gObjDel(i);
+            continue;
+        }
+        const uint16_t deathMap = o.MapNumber;
+        const int16_t deathX = o.X;
+        const int16_t deathY = o.Y;
+        // TODO(build): clear the object's flag that a user was its killer (death and kills)
+        if (o.Type != OBJ_USER && HandOverDeadObject(o, i) == DeathStep::Skip)
+            continue;
+
+        Revive(o);
+        if (o.Type == OBJ_USER)
+        {
+            o.RecuperationTick =
+                gUseCharacterAutoRecuperationSystem != 0 && o.Level <= gCharacterRecuperationMaxLevel ? now : 0;
+            o.ShieldRegenTick = now;
+            if (!IsBot(o))
+            {
+                // TODO(build): CDarkSpirit::SetCommand (the user's raven, 0, -1): the raven stands (combat)
+            }
+            gObjChooseUserRespawnPlace(o);
+            const int16_t answer = g_MapServerManager.CheckMoveMapSvr(i, o.MapNumber, o.MapServerMoveServerCode);
+            if (answer != ownServer)
+            {
+                const uint16_t chosenMap = o.MapNumber;
+                o.MapNumber = deathMap;
+                o.X = deathX;
+                o.Y = deathY;
+                if (answer == -1)
+                {
+                    gLog.LogAddColor(LOG_RED,
+                                     "[MapServerMng] Map Server Move Fail : CheckMoveMapSvr() == -1 [%s][%s] (%d)",
+                                     o.AccountID, o.Name, i);
+                    continue;
+                }
+                // TODO(build): GJMapServerMoveSend (index, answer, chosen map, cell) of the service links
+                gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", answer, o.AccountID,
+                            o.Name, chosenMap);
+                continue;
+            }
+            o.TX = o.X;
+            o.TY = o.Y;
+            gObjSetViewFrustum(o.X, o.Y, i);
+            GCCharacterRespawnSend(&o);
+            gObjViewportListProtocolCreate(&o);
+            gSendNPCInfo.SendTypeOneObjects(i, o.MapNumber);
+            gSendNPCInfo.SendTypeTwoObjects(i, o.MapNumber);
+            SendDragonInvasionState(o.MapNumber);
+            gEledoradoEvent.SendGoldDerconMapState(o.MapNumber);
+            if (o.MapNumber == 79)
+                g_DevilSquareFinal.SendResultsToUser(i);
+            if (o.Authority == 32)
+                gObjAddBuffEffect(&o, 28, 0, 0, 0, 0, -10, 0, -1);
+            SiegeArrival(o, true);
+        }
+        else
+        {
+            if (gObjMonsterRespawn(i) == 0)
+                continue; // refused: revived in its fields, unseen, tried again next tick
+            gObjSetViewFrustum(o.X, o.Y, i);
+            if (o.Class == 380 && IsTempleMap(o.MapNumber))
+                gLog.LogAdd("[Illusion Temple] (%d) Status Regen OK (%d: %d/%d)", o.MapNumber - 44, o.MapNumber, o.X,
+                            o.Y);
+        }
+        o.DieRegen = DIE_REGEN_NONE;
+        o.STATE = OBJ_STATE_CREATED;
+    }
+    for (MapClass& map : MapC)
+        map.ItemStateProcess();
+}
+
+void gObjStateTimerPass()
+{
+    if (gObj == nullptr)
+        return;
+    const int count = ObjectTableCount();
+    for (int i = 0; i < count; ++i)
+        gObjStateSetCreate(i);
+    for (int i = 0; i < count; ++i)
+        gObjViewportScanRemove(i);
+    for (int i = 0; i < count; ++i)
+        gObjViewportScanAdd(i);
+    for (int i = 0; i < count; ++i)
+        gObjViewportListProtocol(i);
+    gObjStateSetProcess();
+}
+
+void gObjPersonalStoreAndUnionPass()
+{
+    if (gObj == nullptr)
+        return;
+    const int count = ObjectTableCount();
+    for (int i = 0; i < count; ++i)
+    {
+        if (!gConfigArdo.IsPersonalStoreMap(gObj[i].MapNumber))
+            continue;
+        CPersonalStore::ViewportUpdate(i);
+        // TODO(build): an object in play has its personal-shop viewport change mark cleared (economy field)
+    }
+    for (int i = ObjectFirstUserIndex(); i < count; ++i)
+        gObjCheckUnionChange(i);
+}

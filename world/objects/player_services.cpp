@@ -1,0 +1,76 @@
+#include "world/objects/player_services.h"
+
+#include "common/log.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/language_system.h"
+#include "world/frame/notice.h"
+#include "world/objects/object_data.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/objects/vip_level.h"
+
+#include <string>
+
+namespace
+{
+// The four digits, two, two, two and two of the validity text.
+std::string Digits(const char* text, int from, int count)
+{
+    std::string out;
+    for (int i = from; i < from + count && i < 12 && text[i] != '\0'; ++i)
+        out += text[i];
+    return out;
+}
+} // namespace
+
+void gObjSendBillingNotice(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr || !gObjIsUserIndex(lpObj->m_Index) || gObjBilling == nullptr)
+        return;
+    const UserBillingRecord& bill = gObjBilling[lpObj->m_Index - ObjectFirstUserIndex()];
+    const uint8_t vip = lpObj->lpUserData != nullptr ? lpObj->lpUserData->VipType : 0;
+    const std::string vipName = g_VipSystem.GetVipName(vip);
+    const std::string year = Digits(bill.EndTime, 0, 4);
+    const std::string month = Digits(bill.EndTime, 4, 2);
+    const std::string day = Digits(bill.EndTime, 6, 2);
+    const std::string hour = Digits(bill.EndTime, 8, 2);
+    const std::string minute = Digits(bill.EndTime, 10, 2);
+    NoticePacket notice;
+    switch (bill.BillType)
+    {
+    case 0:
+        if (bill.PayKind == 0)
+            NoticeMake(notice, 1, gLanguage.GetText(22));
+        else if (bill.PayKind == 1 && bill.RemainPoints != 0)
+            NoticeMakeFormat(notice, 1, gLanguage.GetText(23), bill.RemainPoints, vipName.c_str());
+        else
+            NoticeMake(notice, 1, "");
+        break;
+    case 1:
+        if (bill.PayKind == 0 || bill.PayKind == 1)
+            NoticeMakeFormat(notice, 1, gLanguage.GetText(bill.PayKind == 0 ? 24 : 25), year.c_str(), month.c_str(),
+                             day.c_str(), vipName.c_str());
+        else
+            NoticeMake(notice, 1, "");
+        break;
+    case 3:
+        NoticeMakeFormat(notice, 1, gLanguage.GetText(148), bill.RemainPoints, year.c_str(), month.c_str(), day.c_str(),
+                         hour.c_str(), minute.c_str());
+        gLog.LogAdd("[%s][%s] BillType : (Time) RemainPoint : (%d)", lpObj->AccountID, lpObj->Name, bill.RemainPoints);
+        break;
+    case 4:
+        NoticeMakeFormat(notice, 1, gLanguage.GetText(149), year.c_str(), month.c_str(), day.c_str(), vipName.c_str());
+        gLog.LogAdd("[%s][%s] BillType : (Date) RemainDate : (%s-%s-%s)", lpObj->AccountID, lpObj->Name, year.c_str(),
+                    month.c_str(), day.c_str());
+        break;
+    case 5:
+        NoticeMake(notice, 1, gLanguage.GetText(150));
+        gLog.LogAdd("[%s][%s] BillType : (NoCharge)", lpObj->AccountID, lpObj->Name);
+        break;
+    default:
+        NoticeMakeFormat(notice, 1, gLanguage.GetText(26), vipName.c_str());
+        break;
+    }
+    gLog.LogAdd("%s", notice.Notice);
+    ClientPacketSend(lpObj->m_Index, &notice, static_cast<int>(NoticeLength(notice)));
+}

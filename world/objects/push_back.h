@@ -1,0 +1,7 @@
+#pragma once
+// Push-back of an object by an attacker.
+// TODO(build): the body comes with the push-back rules of the world objects.
+
+struct OBJECT_DATA;
+
+void gObjPushBack(OBJECT_DATA* lpObj, OBJECT_DATA* lpAttacker);

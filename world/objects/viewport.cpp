@@ -1,0 +1,882 @@
+#include "world/objects/viewport.h"
+
+#include "common/log.h"
+#include "world/economy/custom_attack.h"
+#include "world/events/siege/castle_siege.h"
+#include "world/events/siege/tvt_event.h"
+#include "world/events/world/last_man_standing.h"
+#include "world/events/world/nixies_lake.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/config_read.h"
+#include "world/items/item_class.h"
+#include "world/items/item_encoding.h"
+#include "world/monsters/monster_ai_agro.h"
+#include "world/objects/map.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/skills/buff_operations.h"
+#include "world/social/gens_system.h"
+
+#include <array>
+#include <cmath>
+#include <cstring>
+#include <vector>
+
+namespace
+{
+constexpr int kBossClass746 = 746;
+constexpr int kIllusionObjectClass = 707;
+
+ViewFrustumTemplate BuildTemplate()
+{
+    // Hundredths of a cell, rotated by 45 degrees in single precision as the client does.
+    const float px[4] = {-1390.0f, 1390.0f, 750.0f, -750.0f};
+    const float py[4] = {1504.0001f, 1504.0001f, -1087.9999f, -1087.9999f};
+    const float c = std::cos(0.7853981633974483f);
+    const float s = std::sin(0.7853981633974483f);
+    ViewFrustumTemplate t{};
+    for (int i = 0; i < 4; ++i)
+    {
+        const float x = px[i] * c - py[i] * s;
+        const float y = px[i] * s + py[i] * c;
+        t.X[i] = static_cast<int32_t>(x * 0.01f);
+        t.Y[i] = static_cast<int32_t>(y * 0.01f);
+    }
+    return t;
+}
+
+ViewFrustumTemplate& TemplateStorage()
+{
+    static ViewFrustumTemplate t = BuildTemplate();
+    return t;
+}
+
+// The edge test of the in-sight rule over four corners.
+int InsideCorners(const int32_t (&cx)[4], const int32_t (&cy)[4], int x, int y)
+{
+    for (int i = 0; i < 4; ++i)
+    {
+        const int j = i == 0 ? 3 : i - 1;
+        const int64_t v = static_cast<int64_t>(cx[i] - x) * (cy[j] - y) - static_cast<int64_t>(cy[i] - y) * (cx[j] - x);
+        if (v < 0)
+            return 0;
+    }
+    return 1;
+}
+
+bool IsUser(const OBJECT_DATA& o)
+{
+    return o.Type == OBJ_USER;
+}
+
+bool HasAiUnit(const OBJECT_DATA& o)
+{
+    return (o.Type == OBJ_MONSTER || o.Type == OBJ_NPC) && o.CurrentAI != 0;
+}
+
+// The boss of class 746 is seen from anywhere inside its zone.
+bool BossZoneSees(int observer, const OBJECT_DATA& seen)
+{
+    return seen.Class == kBossClass746 && g_NixiesLakeBossZone.IsUserInZoneArea(&gObj[observer]) == 1;
+}
+
+bool IsConcealed(OBJECT_DATA& o)
+{
+    return ((o.Authority & 32) != 0 && gObjHasBuffEffect(&o, 18)) || gObjHasBuffEffect(&o, 98);
+}
+
+void FreeEntry(VIEWPORT_ENTRY& e, int32_t& count)
+{
+    e.state = VIEWPORT_FREE;
+    e.index = -1;
+    --count;
+}
+
+int ActiveBuffs(OBJECT_DATA& o, std::array<uint8_t, MAX_BUFF_SLOT>& list)
+{
+    const int n = gObjGetActiveBuffList(&o, list.data());
+    return n < 0 ? 0 : (n > MAX_BUFF_SLOT ? MAX_BUFF_SLOT : n);
+}
+
+uint32_t FullLife(const OBJECT_DATA& o)
+{
+    return static_cast<uint32_t>(static_cast<int64_t>(o.MaxLife + o.AddLife));
+}
+
+uint32_t CurrentLife(const OBJECT_DATA& o)
+{
+    return static_cast<uint32_t>(static_cast<int64_t>(o.Life));
+}
+
+uint8_t SkinOption(const OBJECT_DATA& /*o*/)
+{
+    // TODO(build): the skin option byte of the per-player record (USER_DATA), set by the client's option
+    return 0;
+}
+
+// The PK nibble of a player record: 6 while the reference player fights in an event, else the PK level.
+uint8_t PkNibble(const OBJECT_DATA& seen, const OBJECT_DATA& reference, int roomUser)
+{
+    const USER_DATA* user = reference.lpUserData;
+    if ((user != nullptr && user->LastManStandingEntry == 1 &&
+         g_LastManStanding.IsInRunningRoom(reference.m_Index, roomUser)) ||
+        g_TvTEvent.IsPlayingTvTUser(reference.m_Index))
+        return 6;
+    return static_cast<uint8_t>(seen.PkLevel & 0x0F);
+}
+
+void PutBigEndian16(uint8_t& high, uint8_t& low, int value)
+{
+    high = static_cast<uint8_t>((value >> 8) & 0xFF);
+    low = static_cast<uint8_t>(value & 0xFF);
+}
+
+void CopyName(char (&out)[VIEWPORT_NAME_SIZE], const OBJECT_DATA& player)
+{
+    const char* name = player.Name;
+    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && player.lpUserData != nullptr)
+        name = player.lpUserData->BattleCoreName;
+    std::memcpy(out, name, VIEWPORT_NAME_SIZE);
+}
+
+uint16_t BattleCoreValueOf(const OBJECT_DATA& player)
+{
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD || player.lpUserData == nullptr)
+        return 0;
+    return static_cast<uint16_t>(player.lpUserData->BattleCoreValue & 0xFFFF);
+}
+
+// The fields the two player forms share.
+template <typename Record>
+void FillCommonPlayer(Record& r, const OBJECT_DATA& seen)
+{
+    r.NumberH = ViewportIndexHigh(seen.m_Index);
+    if (seen.STATE == OBJ_STATE_CREATED && seen.Teleport == 0)
+        r.NumberH |= 0x80;
+    r.NumberL = ViewportIndexLow(seen.m_Index);
+    r.X = static_cast<uint8_t>(seen.X);
+    r.Y = static_cast<uint8_t>(seen.Y);
+    CopyName(r.Name, seen);
+    r.TX = static_cast<uint8_t>(seen.TX);
+    r.TY = static_cast<uint8_t>(seen.TY);
+    std::memcpy(r.CharSet, seen.CharSet, VIEWPORT_APPEARANCE_SIZE);
+    r.Element = static_cast<uint8_t>(seen.ElementNumber);
+    // TODO(build): the companion levels and the ridden companion's code come with the companions (economy).
+    PutBigEndian16(r.Companion1H, r.Companion1L, seen.CompanionCodes[0]);
+    PutBigEndian16(r.Companion2H, r.Companion2L, seen.CompanionCodes[1]);
+    PutBigEndian16(r.PetH, r.PetL, seen.RidePetBuffCode);
+    r.PetFromBag = seen.RidePetSlot >= 12 && seen.RidePetSlot <= 203 ? 1 : 0;
+    PutBigEndian16(r.LevelH, r.LevelL, seen.Level);
+    ViewportPutLife(r.MaxLife, FullLife(seen));
+    ViewportPutLife(r.Life, CurrentLife(seen));
+    r.BattleCoreValue = BattleCoreValueOf(seen);
+}
+
+bool UsesShapeForm(const OBJECT_DATA& seen)
+{
+    return seen.SkinClass >= 0 && (SkinOption(seen) == 1 || !IsPolymorphSkinClass(seen.SkinClass));
+}
+
+void AddGameMasterMark(OBJECT_DATA& o)
+{
+    gObjAddBuffEffect(&o, 28, 0, 0, 0, 0, -10, 0, -1);
+}
+
+// Adds the record of a player to the packet of its form, with the record's side effects on the player.
+// viewer is the player the record goes to; oneObject marks the records of gObjViewportListProtocolCreate.
+void AddPlayerRecord(ViewportPacket& normal, ViewportPacket& shape, OBJECT_DATA& seen, const OBJECT_DATA& viewer,
+                     bool oneObject)
+{
+    seen.CharSet[0] = static_cast<uint8_t>((seen.CharSet[0] & 0xFC) | (seen.AppearFlag & 0x03));
+    std::array<uint8_t, MAX_BUFF_SLOT> buffs{};
+    if (UsesShapeForm(seen))
+    {
+        if ((seen.Authority & 32) != 0)
+            AddGameMasterMark(seen);
+        const int n = ActiveBuffs(seen, buffs);
+        PMSG_VIEWPORT_PLAYER_SHAPE r{};
+        FillCommonPlayer(r, seen);
+        PutBigEndian16(r.ShapeH, r.ShapeL, seen.SkinClass);
+        // The seen player is the reference of this form; the event room is the viewer's.
+        r.DirAndPkLevel = static_cast<uint8_t>(seen.Dir * 16 + PkNibble(seen, seen, viewer.m_Index));
+        r.BuffCount = static_cast<uint8_t>(n);
+        if (r.Name[0] == 0)
+            gLog.LogAdd(oneObject ? "[UBF][gObjViewportListProtocolCreate][Name Setting Failed] (%d) ID : %s, Name: %s)"
+                                  : "[UBF][gObjViewportListProtocol][Name Setting Failed] (%d) ID : %s, Name: %s)",
+                        viewer.m_Index, viewer.AccountID, viewer.Name);
+        shape.AddWithBuffs(&r, sizeof(r), std::span<const uint8_t>(buffs.data(), static_cast<size_t>(n)), true);
+        return;
+    }
+    if (seen.SkinClass < 0)
+    {
+        // TODO(build): the skin option byte of the per-player record becomes 0 (USER_DATA)
+    }
+    else if (gObjHasBuffEffect(&seen, 28))
+        AddGameMasterMark(seen);
+    const int n = ActiveBuffs(seen, buffs);
+    PMSG_VIEWPORT_PLAYER r{};
+    FillCommonPlayer(r, seen);
+    const OBJECT_DATA& reference = oneObject ? seen : viewer;
+    r.DirAndPkLevel = static_cast<uint8_t>(seen.Dir * 16 + PkNibble(seen, reference, reference.m_Index));
+    r.BuffCount = static_cast<uint8_t>(n);
+    if (r.Name[0] == 0)
+        gLog.LogAdd(oneObject ? "[UBF][gObjViewportListProtocolCreate_2][Name Setting Failed] (%d) ID : %s, Name: %s)"
+                              : "[UBF][gObjViewportListProtocol_2][Name Setting Failed] (%d) ID : %s, Name: %s)",
+                    viewer.m_Index, viewer.AccountID, viewer.Name);
+    normal.AddWithBuffs(&r, sizeof(r), std::span<const uint8_t>(buffs.data(), static_cast<size_t>(n)), true);
+}
+
+bool UsesSummonRecord(const OBJECT_DATA& m)
+{
+    return (m.SummonIndex >= 0 && !(m.Class >= 678 && m.Class <= 680)) || (m.Class == 681 && m.Level > 1) ||
+           m.Class == 690;
+}
+
+int OwnerOf(const OBJECT_DATA& m)
+{
+    return (m.Class == 681 || m.Class == 690) ? m.EvolutionOwnerIndex : m.SummonIndex;
+}
+
+// The siege-world side effects of seeing a monster (packet pass only).
+void SiegeMonsterSideEffects(OBJECT_DATA& m)
+{
+    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        return;
+    if (m.Class == 277 || m.Class == 216)
+    {
+        // TODO(build): class 277 gets buff 13 (gObjAddBuffEffectFromItem) while its siege byte is set and loses
+        // it otherwise; class 216 gets buff 20 while the castle-siege flag is set (castle siege fields)
+    }
+}
+
+void AddMonsterRecord(ViewportPacket& monsters, ViewportPacket& summons, OBJECT_DATA& m, const OBJECT_DATA* viewer,
+                      bool oneObject)
+{
+    if (!oneObject)
+        SiegeMonsterSideEffects(m);
+    std::array<uint8_t, MAX_BUFF_SLOT> buffs{};
+    const int n = ActiveBuffs(m, buffs);
+    const std::span<const uint8_t> list(buffs.data(), static_cast<size_t>(n));
+    const bool created = m.STATE == OBJ_STATE_CREATED;
+    if (UsesSummonRecord(m))
+    {
+        PMSG_VIEWPORT_SUMMON r{};
+        r.NumberH = static_cast<uint8_t>(ViewportIndexHigh(m.m_Index) | (created ? 0x80 : 0));
+        r.NumberL = ViewportIndexLow(m.m_Index);
+        PutBigEndian16(r.ClassH, r.ClassL, m.Class);
+        r.X = static_cast<uint8_t>(m.X);
+        r.Y = static_cast<uint8_t>(m.Y);
+        r.TX = static_cast<uint8_t>(m.TX);
+        r.TY = static_cast<uint8_t>(m.TY);
+        r.Dir = static_cast<uint8_t>(m.Dir * 16);
+        const int owner = OwnerOf(m);
+        const bool ownerIsUser = gObjIndexInRange(owner) && gObj[owner].Type == OBJ_USER;
+        if (ownerIsUser)
+            std::memcpy(r.OwnerName, gObj[owner].Name, VIEWPORT_NAME_SIZE);
+        r.Element = static_cast<uint8_t>(m.ElementNumber);
+        PutBigEndian16(r.LevelH, r.LevelL, m.Level);
+        ViewportPutLife(r.MaxLife, FullLife(m));
+        ViewportPutLife(r.Life, CurrentLife(m));
+        if (m.Class == kIllusionObjectClass && ownerIsUser)
+            std::memcpy(r.OwnerCharSet, gObj[owner].CharSet, VIEWPORT_APPEARANCE_SIZE);
+        r.Kind = m.Class == kIllusionObjectClass ? 1 : 2;
+        r.BuffCount = static_cast<uint8_t>(n);
+        summons.AddWithBuffs(&r, sizeof(r), list, false);
+        return;
+    }
+    PMSG_VIEWPORT_MONSTER r{};
+    r.NumberH = ViewportIndexHigh(m.m_Index);
+    if (oneObject)
+    {
+        if (created && m.Teleport == 0)
+            r.NumberH |= 0xC0;
+    }
+    else if (created)
+        r.NumberH |= m.Teleport != 0 ? 0xC0 : 0x80;
+    r.NumberL = ViewportIndexLow(m.m_Index);
+    PutBigEndian16(r.ClassH, r.ClassL, m.Class);
+    if (!oneObject && viewer != nullptr && gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && m.Class == 278)
+    {
+        // TODO(build): bit 7 of the class's high byte for the viewer's own side (siege state 7 and the same
+        // siege side byte, or the same guild) and bits 4-6 from the stone's siege level bits (castle siege)
+    }
+    r.X = static_cast<uint8_t>(m.X);
+    r.Y = static_cast<uint8_t>(m.Y);
+    r.TX = static_cast<uint8_t>(m.TX);
+    r.TY = static_cast<uint8_t>(m.TY);
+    r.Dir = static_cast<uint8_t>(m.Dir * 16);
+    r.Element = static_cast<uint8_t>(m.ElementNumber);
+    PutBigEndian16(r.LevelH, r.LevelL, m.Level);
+    ViewportPutLife(r.MaxLife, FullLife(m));
+    ViewportPutLife(r.Life, CurrentLife(m));
+    r.BuffCount = static_cast<uint8_t>(n);
+    monsters.AddWithBuffs(&r, sizeof(r), list, false);
+}
+
+void AddItemRecord(ViewportPacket& items, const CMapItem& item, int slot, bool isNew)
+{
+    PMSG_VIEWPORT_ITEM r{};
+    r.NumberH = static_cast<uint8_t>(ViewportIndexHigh(slot) | (isNew ? 0x80 : 0));
+    r.NumberL = ViewportIndexLow(slot);
+    r.X = item.X;
+    r.Y = item.Y;
+    if (item.m_Code == ITEM_CODE_ZEN)
+    {
+        const uint32_t amount = static_cast<uint32_t>(item.m_BuyPrice);
+        const uint8_t zen[7] = {15,
+                                static_cast<uint8_t>(amount >> 16),
+                                static_cast<uint8_t>(amount >> 8),
+                                0,
+                                static_cast<uint8_t>(amount),
+                                0xE0,
+                                0};
+        std::memcpy(r.ItemInfo, zen, sizeof(zen));
+        std::memcpy(r.ItemInfo + sizeof(zen), item.m_Socket, MAX_SOCKET_SLOT);
+    }
+    else
+        ItemInfoEncode(r.ItemInfo, item);
+    items.Add(&r, sizeof(r));
+}
+
+// The guild mark of a player in a guild. TODO(build): the guild number, status and type bytes, the master's
+// name, the union relation (gObjQueryUnionRelation) and the castle-owner test come with GUILD_DATA (social
+// systems); until then no guild record is built.
+bool GatherGuildMark(const OBJECT_DATA& /*player*/, const OBJECT_DATA* /*viewer*/, PMSG_VIEWPORT_GUILD& /*r*/)
+{
+    return false;
+}
+
+void AddGensRecord(ViewportPacket& gens, OBJECT_DATA& player, int influence)
+{
+    PMSG_VIEWPORT_GENS r{};
+    r.Influence = static_cast<uint8_t>(influence);
+    r.NumberH = static_cast<uint8_t>((player.m_Index >> 8) & 0xFF);
+    r.NumberL = ViewportIndexLow(player.m_Index);
+    // TODO(build): the faction ranking, grade and contribution points of the per-player record (social systems)
+    gens.Add(&r, sizeof(r));
+}
+
+void SendFrames(int index, const ViewportPacket& packet)
+{
+    for (const std::vector<uint8_t>& frame : packet.Frames())
+        ClientPacketSend(index, frame.data(), static_cast<int>(frame.size()));
+}
+
+// The create packets of one pass, assembled per kind.
+struct CreatePackets
+{
+    ViewportPacket players{VIEWPORT_KIND_PLAYER};
+    ViewportPacket shapes{VIEWPORT_KIND_PLAYER_SHAPE};
+    ViewportPacket monsters{VIEWPORT_KIND_MONSTER};
+    ViewportPacket summons{VIEWPORT_KIND_SUMMON};
+    ViewportPacket items{VIEWPORT_KIND_ITEM};
+    ViewportPacket guilds{VIEWPORT_KIND_GUILD};
+    ViewportPacket gens{VIEWPORT_KIND_GENS};
+
+    void SendAll(int index) const
+    {
+        for (const ViewportPacket* p : {&players, &shapes, &monsters, &summons, &items, &guilds, &gens})
+            if (!p->Empty())
+                SendFrames(index, *p);
+    }
+};
+
+void AddPlayerWithMarks(CreatePackets& out, OBJECT_DATA& seen, OBJECT_DATA& viewer)
+{
+    AddPlayerRecord(out.players, out.shapes, seen, viewer, false);
+    PMSG_VIEWPORT_GUILD guild{};
+    if (GatherGuildMark(seen, &viewer, guild))
+        out.guilds.Add(&guild, sizeof(guild));
+    const int influence = g_GensSystem.GetUserInfluence(&seen);
+    if (influence != 0)
+        AddGensRecord(out.gens, seen, influence);
+}
+
+const CMapItem* MapItemOf(const OBJECT_DATA& observer, int slot)
+{
+    if (!IsValidMapNumber(observer.MapNumber))
+        return nullptr;
+    const MapClass& map = MapC[observer.MapNumber];
+    if (slot < 0 || slot >= map.ItemCount())
+        return nullptr;
+    return &map.m_Item[static_cast<size_t>(slot)];
+}
+} // namespace
+
+const ViewFrustumTemplate& gObjViewFrustumTemplate()
+{
+    return TemplateStorage();
+}
+
+void gObjBuildViewFrustumTemplate()
+{
+    TemplateStorage() = BuildTemplate();
+}
+
+void gObjSetViewFrustum(int x, int y, int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    const ViewFrustumTemplate& t = TemplateStorage();
+    for (int i = 0; i < 4; ++i)
+    {
+        o.FrustumX[i] = t.X[i] + x;
+        o.FrustumY[i] = t.Y[i] + y;
+    }
+}
+
+int gObjIsInSight(int index, int x, int y)
+{
+    if (!gObjIndexInRange(index))
+        return 0;
+    const OBJECT_DATA& o = gObj[index];
+    if (x < o.X - 15 || x > o.X + 15 || y < o.Y - 15 || y > o.Y + 15)
+        return 0;
+    if (o.Blinded == 1 && (x < o.X - 2 || x > o.X + 2 || y < o.Y - 2 || y > o.Y + 2))
+        return 2;
+    return InsideCorners(o.FrustumX, o.FrustumY, x, y);
+}
+
+int gObjIsPointInFrustum(int x, int y, int index)
+{
+    if (!gObjIndexInRange(index))
+        return 0;
+    const OBJECT_DATA& o = gObj[index];
+    return InsideCorners(o.DirFrustumX, o.DirFrustumY, x, y);
+}
+
+int gObjViewportLength(const OBJECT_DATA& obj)
+{
+    return obj.Type == OBJ_MONSTER ? gObjMonsterViewportLength : MAX_VIEWPORT;
+}
+
+int gObjAddToSightList(int observer, int seen, int kind)
+{
+    if (!gObjIndexInRange(observer))
+        return -1;
+    OBJECT_DATA& o = gObj[observer];
+    if (o.SightList == nullptr)
+        return -1;
+    const bool neverSeen = gObjIndexInRange(seen) && (gObj[seen].Class == 523 || gObj[seen].Class == 603);
+    if (kind != VIEWPORT_KIND_MAP_ITEM && neverSeen)
+        return -1;
+    const int length = gObjViewportLength(o);
+    int freeEntry = -1;
+    for (int i = 0; i < length; ++i)
+    {
+        const VIEWPORT_ENTRY& e = o.SightList[i];
+        if (e.state == VIEWPORT_FREE)
+        {
+            if (freeEntry < 0)
+                freeEntry = i;
+        }
+        else if (e.index == seen && e.type == kind)
+            return -1;
+    }
+    if (freeEntry < 0)
+        return -1;
+    VIEWPORT_ENTRY& e = o.SightList[freeEntry];
+    e.state = VIEWPORT_NEW;
+    e.index = static_cast<int16_t>(seen);
+    e.type = static_cast<uint8_t>(kind);
+    ++o.SightCount;
+    if (HasAiUnit(o) && kind == OBJ_USER && o.AgroTable != nullptr)
+        o.AgroTable->SetAgro(seen, 1000);
+    return freeEntry;
+}
+
+int gObjAddToWatcherList(int index, int watcher, int kind)
+{
+    if (!gObjIndexInRange(index))
+        return -1;
+    OBJECT_DATA& o = gObj[index];
+    if (o.WatcherList == nullptr)
+        return -1;
+    const int length = gObjViewportLength(o);
+    int freeEntry = -1;
+    for (int i = 0; i < length; ++i)
+    {
+        const VIEWPORT_ENTRY& e = o.WatcherList[i];
+        if (e.state == VIEWPORT_FREE)
+        {
+            if (freeEntry < 0)
+                freeEntry = i;
+        }
+        else if (e.index == watcher && e.type == kind)
+            return -1;
+    }
+    if (freeEntry < 0)
+        return -1;
+    VIEWPORT_ENTRY& e = o.WatcherList[freeEntry];
+    e.state = VIEWPORT_NEW;
+    e.index = static_cast<int16_t>(watcher);
+    e.type = static_cast<uint8_t>(kind);
+    ++o.WatcherCount;
+    return freeEntry;
+}
+
+void gObjViewportScanRemove(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (o.Connected != PLAYER_PLAYING || o.SightList == nullptr || o.WatcherList == nullptr)
+        return;
+    const int length = gObjViewportLength(o);
+    for (int i = 0; i < length; ++i)
+    {
+        VIEWPORT_ENTRY& s = o.SightList[i];
+        bool skipWatcher = false;
+        if (s.state == VIEWPORT_NEW || s.state == VIEWPORT_KNOWN)
+        {
+            if (s.type == VIEWPORT_KIND_MAP_ITEM)
+            {
+                const CMapItem* item = MapItemOf(o, s.index);
+                if (item == nullptr || item->IsFree() || item->State == MAP_ITEM_STATE_LEAVING ||
+                    gObjIsInSight(index, item->X, item->Y) == 0)
+                    s.state = VIEWPORT_DESTROY;
+            }
+            else if (!gObjIndexInRange(s.index))
+                skipWatcher = true;
+            else
+            {
+                const OBJECT_DATA& t = gObj[s.index];
+                bool stays = true;
+                if ((t.STATE == OBJ_STATE_CREATED && t.Live == 0) || t.Connected == PLAYER_EMPTY ||
+                    t.STATE == OBJ_STATE_DEAD_OUT_OF_SIGHT || t.STATE == OBJ_STATE_LEAVING || t.Teleport != 0)
+                    stays = false;
+                else
+                {
+                    const int a = gObjIsInSight(index, t.X, t.Y);
+                    stays = o.Blinded == 1 ? a == 1 : (a != 0 || BossZoneSees(index, t));
+                }
+                if (!stays)
+                {
+                    s.state = VIEWPORT_DESTROY;
+                    if (HasAiUnit(o) && t.Type == OBJ_USER && o.AgroTable != nullptr)
+                        o.AgroTable->DelAgro(s.index);
+                }
+            }
+        }
+        if (skipWatcher)
+            continue;
+        VIEWPORT_ENTRY& w = o.WatcherList[i];
+        if ((w.state == VIEWPORT_NEW || w.state == VIEWPORT_KNOWN) && gObjIndexInRange(w.index))
+        {
+            const OBJECT_DATA& v = gObj[w.index];
+            const bool stays = (v.Connected >= PLAYER_PLAYING && gObjIsInSight(w.index, o.X, o.Y) != 0) ||
+                               BossZoneSees(w.index, o);
+            if (!stays)
+                FreeEntry(w, o.WatcherCount);
+        }
+    }
+}
+
+void gObjViewportScanAdd(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (o.Connected != PLAYER_PLAYING || o.RegenOk > 0)
+        return;
+    const int count = ObjectTableCount();
+    if (IsUser(o))
+    {
+        if (IsValidMapNumber(o.MapNumber))
+        {
+            const MapClass& map = MapC[o.MapNumber];
+            for (int slot = 0; slot < map.ItemCount(); ++slot)
+            {
+                const CMapItem& item = map.m_Item[static_cast<size_t>(slot)];
+                if (item.IsFree() || item.Live == 0 ||
+                    (item.State != MAP_ITEM_STATE_NEW && item.State != MAP_ITEM_STATE_SHOWN))
+                    continue;
+                if (gObjIsInSight(index, item.X, item.Y) == 1)
+                    gObjAddToSightList(index, slot, VIEWPORT_KIND_MAP_ITEM);
+            }
+        }
+        for (int i = 0; i < count; ++i)
+        {
+            const OBJECT_DATA& t = gObj[i];
+            if (i == index || t.Connected != PLAYER_PLAYING ||
+                (t.STATE != OBJ_STATE_CREATED && t.STATE != OBJ_STATE_PRESENT) || t.MapNumber != o.MapNumber)
+                continue;
+            if (gObjIsInSight(index, t.X, t.Y) != 1 && !BossZoneSees(index, t))
+                continue;
+            gObjAddToSightList(index, i, t.Type);
+            gObjAddToWatcherList(i, index, OBJ_USER);
+        }
+        return;
+    }
+    for (int i = gConfigread.MonsterCount; i < count; ++i)
+    {
+        const OBJECT_DATA& t = gObj[i];
+        if (i == index || t.Connected != PLAYER_PLAYING ||
+            (t.STATE != OBJ_STATE_CREATED && t.STATE != OBJ_STATE_PRESENT) || t.MapNumber != o.MapNumber)
+            continue;
+        if (gObjIsInSight(index, t.X, t.Y) != 1)
+            continue;
+        gObjAddToSightList(index, i, t.Type);
+        gObjAddToWatcherList(i, index, o.Type);
+    }
+}
+
+void gObjViewportListProtocol(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (o.Connected < PLAYER_PLAYING || o.SightList == nullptr)
+        return;
+    if (!IsUser(o))
+    {
+        const int length = gObjViewportLength(o);
+        for (int i = 0; i < length; ++i)
+        {
+            VIEWPORT_ENTRY& e = o.SightList[i];
+            if (e.state == VIEWPORT_DESTROY)
+                FreeEntry(e, o.SightCount);
+            else if (e.state == VIEWPORT_NEW)
+                e.state = VIEWPORT_KNOWN;
+        }
+        return;
+    }
+
+    std::vector<int16_t> objects;
+    std::vector<int16_t> items;
+    for (int i = 0; i < MAX_VIEWPORT; ++i)
+    {
+        VIEWPORT_ENTRY& e = o.SightList[i];
+        if (e.state != VIEWPORT_DESTROY)
+            continue;
+        const int16_t seen = e.index;
+        const uint8_t kind = e.type;
+        FreeEntry(e, o.SightCount);
+        if (seen < 0)
+            continue;
+        if (kind >= OBJ_USER && kind <= OBJ_NPC)
+            objects.push_back(seen);
+        else if (kind == VIEWPORT_KIND_MAP_ITEM)
+            items.push_back(seen);
+    }
+    if (!objects.empty())
+    {
+        const std::vector<uint8_t> frame = BuildObjectDestroyFrame(objects);
+        ClientPacketSend(index, frame.data(), static_cast<int>(frame.size()));
+    }
+    if (!items.empty())
+    {
+        const std::vector<uint8_t> frame = BuildItemDestroyFrame(items);
+        ClientPacketSend(index, frame.data(), static_cast<int>(frame.size()));
+    }
+
+    CreatePackets out;
+    for (int i = 0; i < MAX_VIEWPORT; ++i)
+    {
+        VIEWPORT_ENTRY& e = o.SightList[i];
+        if (e.state != VIEWPORT_NEW)
+            continue;
+        if (e.type >= OBJ_USER && e.type <= OBJ_NPC && gObjIndexInRange(e.index))
+        {
+            OBJECT_DATA& t = gObj[e.index];
+            if (IsConcealed(t))
+                continue; // offered again next pass
+            if (e.type == OBJ_USER)
+                AddPlayerWithMarks(out, t, o);
+            else
+                AddMonsterRecord(out.monsters, out.summons, t, &o, false);
+        }
+        else if (e.type == VIEWPORT_KIND_MAP_ITEM && e.index >= 0)
+        {
+            const CMapItem* item = MapItemOf(o, e.index);
+            if (item != nullptr)
+            {
+                if (o.OffLevel != 0)
+                {
+                    // TODO(build): the automatic-attack flag of the user (economy) offers the item as well
+                    g_CustomAttack.AutoPickUp(index, e.index);
+                }
+                if (!item->IsFree())
+                    AddItemRecord(out.items, *item, e.index, item->State == MAP_ITEM_STATE_NEW);
+            }
+        }
+        e.state = VIEWPORT_KNOWN;
+    }
+    out.SendAll(index);
+}
+
+void gObjViewportListProtocolCreate(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr || !gObjIndexInRange(lpObj->m_Index) || lpObj->WatcherList == nullptr)
+        return;
+    OBJECT_DATA& o = *lpObj;
+    const int length = gObjViewportLength(o);
+    if (IsUser(o))
+    {
+        CreatePackets own;
+        AddPlayerRecord(own.players, own.shapes, o, o, true);
+        const bool shape = !own.shapes.Empty();
+        SendFrames(o.m_Index, shape ? own.shapes : own.players);
+        PMSG_VIEWPORT_GUILD guild{};
+        const bool hasGuild = o.lpUserData != nullptr && o.lpUserData->GuildNumber != 0 &&
+                              GatherGuildMark(o, nullptr, guild);
+        ViewportPacket guildPacket(VIEWPORT_KIND_GUILD);
+        if (hasGuild)
+        {
+            guild.UnionRelation = 0;
+            guildPacket.Add(&guild, sizeof(guild));
+            SendFrames(o.m_Index, guildPacket);
+        }
+        g_GensSystem.GCSendGensInfo(&o);
+        for (int i = 0; i < length; ++i)
+        {
+            const VIEWPORT_ENTRY& w = o.WatcherList[i];
+            if (w.state == VIEWPORT_FREE || w.type != OBJ_USER || !gObjIndexInRange(w.index))
+                continue;
+            SendFrames(w.index, shape ? own.shapes : own.players);
+            if (hasGuild)
+                SendFrames(w.index, guildPacket);
+        }
+        g_GensSystem.GCSendGensInfluenceViewport(&o);
+        return;
+    }
+    CreatePackets one;
+    AddMonsterRecord(one.monsters, one.summons, o, nullptr, true);
+    const ViewportPacket& packet = one.summons.Empty() ? one.monsters : one.summons;
+    for (int i = 0; i < length; ++i)
+    {
+        const VIEWPORT_ENTRY& w = o.WatcherList[i];
+        if (w.state == VIEWPORT_FREE || w.type != OBJ_USER || !gObjIndexInRange(w.index))
+            continue;
+        SendFrames(w.index, packet);
+    }
+}
+
+void gObjSendDisappearToViewers(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr || lpObj->WatcherList == nullptr)
+        return;
+    const uint8_t frame[6] = {0xC1, 0x06, 0x14, 0x01, static_cast<uint8_t>((lpObj->m_Index >> 8) & 0xFF),
+                              static_cast<uint8_t>(lpObj->m_Index & 0xFF)};
+    const int length = gObjViewportLength(*lpObj);
+    for (int i = 0; i < length; ++i)
+    {
+        const VIEWPORT_ENTRY& w = lpObj->WatcherList[i];
+        if (w.state != VIEWPORT_FREE && w.type == OBJ_USER && gObjIndexInRange(w.index))
+            ClientPacketSend(w.index, frame, sizeof(frame));
+    }
+}
+
+void gObjRemoveFromOthersViewports(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr || lpObj->SightList == nullptr || lpObj->WatcherList == nullptr)
+        return;
+    OBJECT_DATA& o = *lpObj;
+    if (o.Connected == PLAYER_PLAYING)
+    {
+        const int length = gObjViewportLength(o);
+        for (int i = 0; i < length; ++i)
+        {
+            const VIEWPORT_ENTRY& w = o.WatcherList[i];
+            if (w.state == VIEWPORT_FREE || w.type == VIEWPORT_KIND_MAP_ITEM || !gObjIndexInRange(w.index))
+                continue;
+            OBJECT_DATA& watcher = gObj[w.index];
+            const int watcherLength = gObjViewportLength(watcher);
+            for (int k = 0; k < watcherLength; ++k)
+            {
+                VIEWPORT_ENTRY& s = watcher.SightList[k];
+                if (s.state != VIEWPORT_FREE && s.index == o.m_Index && s.type == o.Type)
+                {
+                    s.state = VIEWPORT_DESTROY;
+                    break;
+                }
+            }
+            for (int k = 0; k < watcherLength; ++k)
+            {
+                VIEWPORT_ENTRY& ww = watcher.WatcherList[k];
+                if (ww.state != VIEWPORT_FREE && ww.index == o.m_Index && ww.type == o.Type)
+                {
+                    FreeEntry(ww, watcher.WatcherCount);
+                    break;
+                }
+            }
+        }
+    }
+    gObjResetViewportLists(lpObj);
+}
+
+void gObjResetViewportLists(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr)
+        return;
+    for (VIEWPORT_ENTRY* list : {lpObj->SightList, lpObj->WatcherList})
+    {
+        if (list == nullptr)
+            continue;
+        for (int i = 0; i < MAX_VIEWPORT; ++i)
+        {
+            list[i].state = VIEWPORT_FREE;
+            list[i].index = -1;
+        }
+    }
+    lpObj->SightCount = 0;
+    lpObj->WatcherCount = 0;
+}
+
+void gObjClearSightList(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr || lpObj->SightList == nullptr)
+        return;
+    for (int i = 0; i < MAX_VIEWPORT; ++i)
+    {
+        lpObj->SightList[i].state = VIEWPORT_FREE;
+        lpObj->SightList[i].index = -1;
+    }
+    lpObj->SightCount = 0;
+}
+
+int gObjIsInViewport(int index, int other)
+{
+    if (!gObjIndexInRange(index) || !gObjIndexInRange(other))
+        return 0;
+    const OBJECT_DATA& o = gObj[index];
+    if (o.m_Index == gObj[other].m_Index)
+        return 1;
+    const int length = gObjViewportLength(o);
+    for (const VIEWPORT_ENTRY* list : {o.SightList, o.WatcherList})
+    {
+        if (list == nullptr)
+            continue;
+        for (int i = 0; i < length; ++i)
+            if (list[i].state != VIEWPORT_FREE && list[i].index == other)
+                return 1;
+    }
+    return 0;
+}
+
+void ClientPacketSendToSelfAndWatchers(OBJECT_DATA& o, const void* frame, int length)
+{
+    if (o.Type == OBJ_USER)
+        ClientPacketSend(o.m_Index, frame, length);
+    if (o.WatcherList == nullptr)
+        return;
+    const int entries = gObjViewportLength(o);
+    for (int i = 0; i < entries; ++i)
+    {
+        const VIEWPORT_ENTRY& w = o.WatcherList[i];
+        if (w.state != VIEWPORT_FREE && w.type == OBJ_USER && gObjIndexInRange(w.index))
+            ClientPacketSend(w.index, frame, length);
+    }
+}
+
+int gObjViewportLiveItemCount()
+{
+    int count = 0;
+    for (const MapClass& map : MapC)
+        for (const CMapItem& item : map.m_Item)
+            if (!item.IsFree() && item.Live == 1 &&
+                (item.State == MAP_ITEM_STATE_NEW || item.State == MAP_ITEM_STATE_SHOWN))
+                ++count;
+    return count;
+}

@@ -1,0 +1,55 @@
+#pragma once
+// Who sees whom: every object's view frustum, its two lists (SightList: what it sees; WatcherList: who
+// sees it), the once-a-second removal and addition scans, the packet pass that tells each player what
+// appeared and vanished, and the one-object operations other code calls when an object changes or goes.
+#include "world/objects/viewport_records.h"
+
+#include <cstdint>
+
+struct OBJECT_DATA;
+
+// Kinds of a viewport entry besides the object types 1-3.
+constexpr uint8_t VIEWPORT_KIND_MAP_ITEM = 5;
+
+// Entry states.
+constexpr uint8_t VIEWPORT_FREE = 0;
+constexpr uint8_t VIEWPORT_NEW = 1;
+constexpr uint8_t VIEWPORT_KNOWN = 2;
+constexpr uint8_t VIEWPORT_DESTROY = 3;
+
+// The four corner offsets of every frustum, computed once (gObjBuildViewFrustumTemplate).
+struct ViewFrustumTemplate
+{
+    int32_t X[4];
+    int32_t Y[4];
+};
+const ViewFrustumTemplate& gObjViewFrustumTemplate();
+
+void gObjBuildViewFrustumTemplate();
+void gObjSetViewFrustum(int x, int y, int index);
+// 0 out of sight, 1 in sight, 2 beyond 2 cells for a blinded observer.
+int gObjIsInSight(int index, int x, int y);
+// The same edge test against the object's direction frustum (DirFrustumX/Y).
+int gObjIsPointInFrustum(int x, int y, int index);
+
+// Entries an object's lists use: 75, or the monster length for a monster.
+int gObjViewportLength(const OBJECT_DATA& obj);
+
+int gObjAddToSightList(int observer, int seen, int kind);
+int gObjAddToWatcherList(int index, int watcher, int kind);
+
+void gObjViewportScanRemove(int index);
+void gObjViewportScanAdd(int index);
+void gObjViewportListProtocol(int index);
+
+void gObjViewportListProtocolCreate(OBJECT_DATA* lpObj);
+void gObjSendDisappearToViewers(OBJECT_DATA* lpObj);
+void gObjRemoveFromOthersViewports(OBJECT_DATA* lpObj);
+void gObjResetViewportLists(OBJECT_DATA* lpObj);
+void gObjClearSightList(OBJECT_DATA* lpObj);
+int gObjIsInViewport(int index, int other);
+// A frame to the object itself (when a user) and to every user watching it.
+void ClientPacketSendToSelfAndWatchers(OBJECT_DATA& obj, const void* frame, int length);
+
+// The live ground items the addition scan last counted on a user's map (status display).
+int gObjViewportLiveItemCount();

@@ -1,0 +1,44 @@
+#include "world/objects/world_texts.h"
+
+#include "world/frame/language_system.h"
+#include "world/frame/notice.h"
+
+std::string FormatTextWithNumber(std::string_view text, int value)
+{
+    std::string out;
+    bool filled = false;
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        if (text[i] == '%' && i + 1 < text.size())
+        {
+            if (text[i + 1] == '%')
+            {
+                out += '%';
+                ++i;
+                continue;
+            }
+            if (text[i + 1] == 'd' && !filled)
+            {
+                out += std::to_string(value);
+                filled = true;
+                ++i;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+void WorldNoticeText(int index, int number)
+{
+    const char* text = gLanguage.GetText(number);
+    NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", text != nullptr ? text : "");
+}
+
+void WorldNoticeTextNumber(int index, int number, int value)
+{
+    const char* text = gLanguage.GetText(number);
+    const std::string notice = FormatTextWithNumber(text != nullptr ? text : "", value);
+    NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", notice.c_str());
+}

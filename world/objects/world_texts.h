@@ -1,0 +1,10 @@
+#pragma once
+// Language texts shown to one player as notices. A text is data, never a format: only its first number
+// field ("%d") takes the value and "%%" reads as one percent sign.
+#include <string>
+#include <string_view>
+
+std::string FormatTextWithNumber(std::string_view text, int value);
+// Notice of type 1 with language text `number` to the object.
+void WorldNoticeText(int index, int number);
+void WorldNoticeTextNumber(int index, int number, int value);

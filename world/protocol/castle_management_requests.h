@@ -1,0 +1,19 @@
+#pragma once
+// Castle management, siege weapons, hunt zone and crywolf messages (B2 05-12, B3, B5, B7, B9, BD).
+#include <cstdint>
+
+void CGReqNpcBuy(const uint8_t* packet, int length, int index);
+void CGReqNpcRepair(const uint8_t* packet, int length, int index);
+void CGReqNpcUpgrade(const uint8_t* packet, int length, int index);
+void CGReqTaxMoneyInfo(const uint8_t* packet, int length, int index);
+void CGReqTaxRateChange(const uint8_t* packet, int length, int index);
+void CGReqMoneyDrawOut(const uint8_t* packet, int length, int index);
+void CGReqCsGateOperate(const uint8_t* packet, int length, int index);
+void CGReqNpcDbList(const uint8_t* packet, int length, int index);
+void CGCastleGuildListRecv(const uint8_t* packet, int length, int index);
+void CGSiegeWeaponFireRecv(const uint8_t* packet, int length, int index);
+void CGSiegeWeaponImpactRecv(const uint8_t* packet, int length, int index);
+void CGCastleOwnerMarkRecv(const uint8_t* packet, int length, int index);
+void CGCastleHuntZoneEnterRecv(const uint8_t* packet, int length, int index);
+void CGCrywolfStateRecv(const uint8_t* packet, int length, int index);
+void CGCrywolfAltarContractRecv(const uint8_t* packet, int length, int index);

@@ -1,0 +1,10 @@
+#pragma once
+// Party requests, the member list and leaving (heads 40-43).
+#include <cstdint>
+
+void CGPartyRequestRecv(const uint8_t* packet, int length, int index);
+void CGPartyRequestResultRecv(const uint8_t* packet, int length, int index);
+// The party member list to the user (head 42).
+void GCPartyListSend(int index);
+// Leaving the party (head 43); byRequest: the user asked for it himself.
+void CGPartyLeaveRecv(const uint8_t* packet, int length, int index, bool byRequest);

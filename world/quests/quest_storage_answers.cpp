@@ -1,0 +1,11 @@
+#include "world/quests/quest_storage_answers.h"
+
+void DGQuestMonKillInfoRecv(const uint8_t* /*frame*/, int /*size*/)
+{
+    // TODO(build): the answer and its effect (quests and NPC dialogue)
+}
+
+void DGAnsQuestExpUserInfo(const uint8_t* /*frame*/, int /*size*/)
+{
+    // TODO(build): the answer and its effect (quests and NPC dialogue)
+}
