@@ -12,6 +12,11 @@ public:
     void LoadData(const std::string& path);
     // the hunting record's per-second step
     void Step(int index);
+    // the damage a user deals to a monster, and the damage he takes from one; normal and elemental
+    void AddAttackDamage(int user, int monster, int damage);
+    void AddDamageTaken(int user, int monster, int damage);
+    void AddElementalAttackDamage(int user, int monster, int damage);
+    void AddElementalDamageTaken(int user, int monster, int damage);
 };
 
 extern CHuntingRecord g_HuntingRecord;

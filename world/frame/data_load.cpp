@@ -62,6 +62,7 @@
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_data.h"
 #include "world/objects/vip_level.h"
+#include "world/protocol/client_integrity.h"
 #include "world/quests/quest_info.h"
 #include "world/social/chat_filters.h"
 #include "world/social/command_manager.h"
@@ -227,9 +228,7 @@ const LoadStep kLoadServerData[] = {
      }},
     // 41-43
     {"CEledoradoEvent::LoadData", [] { gEledoradoEvent.LoadData(); }, OnOrdinaryWorld},
-    {"CPacketCheckSum::Init", [] {
-         // TODO(build): CPacketCheckSum::Init (client protocol).
-     }},
+    {"CPacketCheckSum::Init", [] { gPacketCheckSum.Init(); }},
     {"CNewPVP::LoadSettings", [] { g_NewPVP.LoadSettings(); }},
     {"LoadEventData", [] { LoadEventData(); }},
     // 44

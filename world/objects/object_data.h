@@ -150,6 +150,47 @@ struct OBJECT_DATA
     uint32_t MoveAuthValue = 0;
     uint8_t MoveAuthLogin = 0;       // the log-in came by a map-server move
 
+    // (chat, move and guard block, subsystem 3): the client handlers' stamps and counters.
+    uint32_t ChatFloodTick = 0;      // the last accepted chat line
+    uint8_t m_ChatFloodCOunt = 0;    // chat lines in quick succession
+    uint8_t WhisperRelayState = 0;   // 1 while a whisper went to the other world servers
+    uint8_t WhisperRelayCount = 0;
+    uint32_t LastLiveTick = 0;           // the last live-client report
+    uint8_t ClientTickReportCount = 0;   // live-client reports since ClientTickValue was taken
+    uint16_t CheckSumTableIndex = 0;     // entry of the executable checksum table last asked for
+    int32_t CheckSumPending = 0;         // an executable checksum answer is awaited
+    uint32_t LastAttackTick = 0;         // the attack-speed guard
+    uint32_t TooFastSum = 0;             // sum and count of too-fast intervals, cleared together
+    uint32_t TooFastCount = 0;
+    int32_t HackDetectCount = 0;
+    int32_t SpeedHackPenalty = 0;        // attacks still to be ignored
+    int32_t SkillDistanceErrorCount = 0; // the skill-distance guard and its window
+    uint32_t SkillDistanceWindowTick = 0;
+    uint32_t LastActionTick = 0;         // the action guard
+    uint8_t ActionCount = 0;
+    uint8_t ActionNumber = 0;            // the last action
+    uint16_t PostureWord = 0;
+    uint32_t DurationCastTick = 0;       // the last duration-skill cast
+    uint8_t MultiHitCount = 0;           // multi-hit packets since that cast
+    int16_t MultiHitSerial = 0;          // the highest multi-hit serial
+    uint8_t ComboFlag = 0;
+    uint16_t ActionStateWord = 0;        // low byte: blocked on the castle-siege map; high byte: a further state
+    uint8_t WalkNoticePending = 0;       // the one-shot notice of language text 146
+    uint32_t PositionSetTick = 0;        // the 300 ms stamp of the position set
+    uint32_t ChaosCastlePushTick = 0;
+    uint32_t SurvivalPushTick = 0;
+    uint8_t SurvivalMoveFlag = 0;        // the two chaos-castle-survival move flags
+    uint8_t SurvivalMoveMark = 0;
+    uint8_t IllusionStoneAction = 0;     // a pending illusion-temple stone action and its fields
+    int16_t IllusionStoneIndex = -1;
+    uint8_t PersonalShopOpen = 0;
+    uint32_t MoveKey = 0;                // the move-window key, renewed by every accepted request
+    uint8_t MoveKind = 0;
+    uint32_t LastAgilityReportTime = 0;  // the last accepted FA 08 report
+    uint32_t FileCheckPendingTick = 0;   // 0: no client-file answer awaited
+    int16_t PlayGuideLvL = 0;            // the play guide values of the option block
+    uint8_t PlayGuideCheck = 0;
+
     uint16_t Type = OBJ_EMPTY;
     uint8_t Live = 0;
     char AccountID[11] = {};

@@ -35,6 +35,7 @@
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/combat_senders.h"
+#include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/join_senders.h"
 #include "world/protocol/party_senders.h"
 #include "world/skills/buff_operations.h"
@@ -382,13 +383,10 @@ void UserUpkeep(OBJECT_DATA& o, int i)
         o.Penalty &= ~2u;
         o.BlockChatTime = 0;
     }
-    // TODO(build): the two client-check stamps of the per-player record (anti-hack answers: "AntiHack breach ->
-    // No response" to ANTIHACK_LOG, GCAntiHackKickSend under AntiHackBreachDisconnectUser and
-    // EnableHitHackDetection) come with the client protocol's check answers
+    AntiHackSilenceWatchdogs(o);
     if (o.OffTrade == 0)
     {
-        // TODO(build): the file-check stamp ("[CRC] [%s][%s] No response - DC", kick after 30000 ms) and the
-        // agility-check stamp of the per-player record (client protocol)
+        AntiHackFileCheckWatchdog(o);
         gObjCheckRequestTimeout(&o);
         gObjExpireSelfDefense(&o);
     }

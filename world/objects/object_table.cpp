@@ -10,6 +10,7 @@
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/user_data.h"
+#include "world/protocol/client_handler_fields.h"
 #include "world/skills/magic_inf.h"
 
 #include <algorithm>
@@ -539,7 +540,7 @@ void gObjResetRecord(int index)
     gObjResetCharacterFigures(o);
 
     ResetViewport(o);
-    // TODO(build): zero this object's row of the packet-checksum table (client protocol).
+    gObjResetClientHandlerFields(o);
 
     if (user && !IsBotSlot(o) && !KeepsBoxes(o))
     {

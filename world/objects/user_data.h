@@ -192,4 +192,31 @@ public:
     int16_t ExtraDamage = 0;    // filled by other systems
     uint16_t SocketSum12 = 0;   // socket kind 12
     std::unique_ptr<CEvolutionMonsterInfo> lpEvolutionMonster;
+
+    // (client handler block, subsystem 3): chat, option, anti-hack and skill-request fields.
+    int8_t SwearCount = 0;          // prohibited words said
+    int16_t BattleCoreServerCode = 0; // the home server code shown on the battlefield world
+    uint8_t WhisperTrapOn = 0;      // the whisper trap and its text
+    char WhisperTrapText[91] = {};
+    uint8_t EnableUseChangeSkin = 0;
+    CriticalSection StatLock;       // the spending of level-up points
+    uint32_t StatChangeTick = 0;
+    uint32_t AgilityReportTick = 0; // the last FA 08 report and the speed-hack strikes
+    uint8_t SpeedHackStrikes = 0;
+    uint8_t AntiHackExempt = 0;     // 1: FA 08 is not judged
+    uint32_t RecvHeaderTick = 0;    // the last FA 11 report
+    int32_t HitHackCursor = 0;      // the two rings of the FA 15 figures
+    int32_t HitHackRingA[7] = {};
+    int32_t HitHackRingB[7] = {};
+    uint64_t HitHackTick = 0;       // the last FA 15 report
+    uint16_t RageTargetCount = 0;   // the chained-strike target list (10000 = none)
+    uint16_t RageTargets[5] = {10000, 10000, 10000, 10000, 10000};
+    uint8_t PartyPositionDisplay = 0; // the party's positions are shown on the minimap
+    int32_t GuildStatus = -1;         // 128 master, 64 assistant, 32 battle master, 0 member, -1 none
+
+    // (party-matching block, subsystem 5)
+    uint8_t PartyMatchingRegistered = 0;
+    uint8_t PartyMatchingLeader = 0;
+    int32_t PartyMatchingNumber = -1;
+    int32_t PartyMatchingCount = 0;
 };

@@ -1,6 +1,18 @@
 #include "world/protocol/map_senders.h"
 
-void GCTeleportSend(int /*index*/, int /*gate*/, int /*map*/, int /*x*/, int /*y*/, int /*dir*/)
+#include "world/frame/client_engine.h"
+#include "world/objects/object_table.h"
+#include "world/protocol/wire_bytes.h"
+
+void GCTeleportSend(int index, int gate, int map, int x, int y, int dir)
 {
-    // TODO(build): GCTeleportSend (C3 0B 1C) comes with the client protocol.
+    if (!gObjIndexInRange(index) || gObj[index].Type != OBJ_USER)
+        return;
+    uint8_t frame[11] = {0xC3, 0x0B, 0x1C, 0};
+    PutLE16(frame + 4, gate);
+    PutLE16(frame + 6, map);
+    frame[8] = static_cast<uint8_t>(x);
+    frame[9] = static_cast<uint8_t>(y);
+    frame[10] = static_cast<uint8_t>(dir);
+    ClientPacketSend(index, frame, sizeof(frame));
 }

@@ -1,6 +1,5 @@
 #pragma once
 // The teleport answer.
-// TODO(build): the body comes with the client protocol's walking, position set and teleport messages.
 
-// C3 0B 1C to the user
+// C3 0B 1C (gate, map, cell, direction) to a user; gate 0 with the current place refuses a teleport.
 void GCTeleportSend(int index, int gate, int map, int x, int y, int dir);

@@ -1,11 +1,131 @@
 #include "world/protocol/notice_senders.h"
 
-void GCNoticeSendAll(const char* /*text*/)
+#include "world/frame/client_engine.h"
+#include "world/frame/notice.h"
+#include "world/objects/object_table.h"
+#include "world/protocol/protocol_core.h"
+#include "world/protocol/wire_bytes.h"
+#include "world/social/guild_class.h"
+
+#include <cstdarg>
+#include <cstdio>
+#include <cstring>
+
+namespace
 {
-    // TODO(build): NoticeMake of type 0 to every user whose Connected is 3 (client protocol, chat and notices).
+constexpr size_t kFormatBuffer = 512;
+constexpr size_t kMaxSpeech = 89;
+
+void SendNotice(int index, const NoticePacket& frame)
+{
+    ClientPacketSend(index, &frame, static_cast<int>(NoticeLength(frame)));
 }
 
-void GCMapEventStateSend(int /*map*/, uint8_t /*value*/, uint8_t /*state*/)
+bool IsPlayingUser(const OBJECT_DATA& o)
 {
-    // TODO(build): C1 05 0B to every playing user on the map (client protocol, chat and notices).
+    return o.Connected == PLAYER_PLAYING && o.Type == OBJ_USER;
+}
+
+// C1 01: the object's index high byte first at 3, the text and its zero from 5; empty when the text is
+// not 1-89 characters long.
+size_t BuildSpeech(uint8_t (&frame)[kMaxSpeech + 6], int index, const char* text)
+{
+    const size_t length = text != nullptr ? strnlen(text, kMaxSpeech + 1) : 0;
+    if (length == 0 || length > kMaxSpeech)
+        return 0;
+    const size_t size = length + 6;
+    frame[0] = 0xC1;
+    frame[1] = static_cast<uint8_t>(size);
+    frame[2] = 0x01;
+    PutBE16(frame + 3, index);
+    std::memcpy(frame + 5, text, length);
+    frame[5 + length] = 0;
+    return size;
+}
+} // namespace
+
+void GCNoticeSend(const char* text, int index, uint8_t type)
+{
+    NoticePacket frame;
+    NoticeMake(frame, type, text != nullptr ? text : "");
+    SendNotice(index, frame);
+}
+
+void GCNoticeSendAll(const char* text)
+{
+    GCNoticeSendAllType(text, 0);
+}
+
+void GCNoticeSendAllType(const char* text, uint8_t type)
+{
+    if (gObj == nullptr)
+        return;
+    NoticePacket frame;
+    NoticeMake(frame, type, text != nullptr ? text : "");
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+        if (IsPlayingUser(gObj[i]))
+            SendNotice(i, frame);
+}
+
+void GCNoticeSendAllFormat(uint8_t type, const char* format, ...)
+{
+    if (format == nullptr)
+        return;
+    char text[kFormatBuffer] = {};
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    GCNoticeSendAllType(text, type);
+}
+
+void GCNoticeSendFormat(int index, uint8_t type, const char* format, ...)
+{
+    if (format == nullptr)
+        return;
+    char text[kFormatBuffer] = {};
+    va_list args;
+    va_start(args, format);
+    std::vsnprintf(text, sizeof(text), format, args);
+    va_end(args);
+    GCNoticeSend(text, index, type);
+}
+
+void GCNoticeSendToGuild(const GUILD_DATA* guild, const char* text)
+{
+    if (guild == nullptr)
+        return;
+    NoticePacket frame;
+    NoticeMake(frame, 1, text != nullptr ? text : "");
+    for (int i = 0; i < MAX_GUILD_MEMBER; ++i)
+        if (guild->Use[i] != 0 && guild->MemberIndex[i] >= 0)
+            SendNotice(guild->MemberIndex[i], frame);
+}
+
+void GCMapEventStateSend(int map, uint8_t value, uint8_t state)
+{
+    if (gObj == nullptr)
+        return;
+    const uint8_t frame[5] = {0xC1, 0x05, 0x0B, value, state};
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+        if (IsPlayingUser(gObj[i]) && gObj[i].MapNumber == map)
+            ClientPacketSend(i, frame, sizeof(frame));
+}
+
+void GCChatTargetSend(int index, const char* text, int target)
+{
+    uint8_t frame[kMaxSpeech + 6] = {};
+    const size_t size = BuildSpeech(frame, index, text);
+    if (size != 0)
+        ClientPacketSend(target, frame, static_cast<int>(size));
+}
+
+void GCChatObjectViewportSend(int index, const char* text)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    uint8_t frame[kMaxSpeech + 6] = {};
+    const size_t size = BuildSpeech(frame, index, text);
+    if (size != 0)
+        GCSendToViewportUsers(&gObj[index], frame, static_cast<int>(size));
 }

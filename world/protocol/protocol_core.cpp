@@ -143,12 +143,6 @@ void TrapMessage(const uint8_t* packet, int length, int)
     LogTenBytes(kBlue, "WARNING: TRAP MESSAGE PACKET FROM MAIN: %x %x %x %x %x %x %x %x %x %x", packet, length);
 }
 
-void SpeechRelay(const uint8_t* packet, int length, int index)
-{
-    ClientPacketSend(index, packet, length);
-    GCSendToViewportUsers(&gObj[index], packet, length);
-}
-
 void BuyOrGamble(const uint8_t* packet, int length, int index)
 {
     if (gObj[index].TargetNpcNumber == 492)
@@ -404,7 +398,7 @@ const ClientPacketRow kRows[] = {
     {0xF3, 0x52, P, "CMasterLevelSkillTreeSystem::LearnMasterSkill", ROW_ANY, 0, nullptr}, // skills
     // chat, speech and the client integrity reports
     {0x00, ROW_NO_SUB, P, "PChatProc", ROW_ANY, 0, PChatProc},
-    {0x01, ROW_NO_SUB, P, "speech relay", ROW_PACKET_TIME, 0, SpeechRelay},
+    {0x01, ROW_NO_SUB, P, "speech relay", ROW_PACKET_TIME, 0, CGObjectSpeechRelay},
     {0x02, ROW_NO_SUB, P, "CGChatWhisperRecv", ROW_ANY, 0, CGChatWhisperRecv},
     {0x03, ROW_NO_SUB, P, "CGCheckSumExeRecv", ROW_ANY, 0, CGCheckSumExeRecv},
     {0x0E, ROW_NO_SUB, P, "CGLiveClientRecv", ROW_ANY, 0, CGLiveClientRecv},

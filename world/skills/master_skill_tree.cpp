@@ -18,3 +18,9 @@ void ApplyPetMasterValue(OBJECT_DATA* /*obj*/, int /*itemCode*/)
 {
     // TODO(build): skill 510 and RidePetDefenseValue for code 6660 (skills subsystem)
 }
+
+bool CMasterLevelSkillTreeSystem::HasMasterSkillOfBrand(OBJECT_DATA* /*obj*/, int /*skill*/)
+{
+    // TODO(build): the brands of the master skills (skills subsystem).
+    return false;
+}

@@ -9,6 +9,8 @@ public:
 
     // Refreshes the effect values of the masteries of one weapon kind (-1: no item, nothing).
     void ApplyPassiveSkills(OBJECT_DATA* obj, int weaponKind);
+    // true when a master skill of the user has this skill as its brand
+    bool HasMasterSkillOfBrand(OBJECT_DATA* obj, int skill);
 };
 
 extern CMasterLevelSkillTreeSystem gMasterLevelSkillTreeSystem;

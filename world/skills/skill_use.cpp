@@ -30,3 +30,40 @@ void MLS_SkillMonkBarrageJustOneTarget(int /*attacker*/, CMagicInf* /*skill*/, i
 {
     // TODO(build): MLS_SkillMonkBarrageJustOneTarget comes with the skills subsystem.
 }
+
+bool CObjUseSkill::CheckCastSpeed(int /*index*/)
+{
+    // TODO(build): CObjUseSkill::CheckCastSpeed comes with the skills subsystem.
+    return true;
+}
+
+void CObjUseSkill::UseSkillOnTarget(int /*index*/, int /*target*/, CMagicInf* /*skill*/)
+{
+    // TODO(build): CObjUseSkill::UseSkillOnTarget comes with the skills subsystem.
+}
+
+void CObjUseSkill::UseSkill(int /*index*/, CMagicInf* /*skill*/, int /*x*/, int /*y*/, int /*dir*/, int /*targetPos*/,
+                            int /*target*/)
+{
+    // TODO(build): CObjUseSkill::UseSkill comes with the skills subsystem.
+}
+
+bool CObjUseSkill::IsDurationSkill(int /*skill*/)
+{
+    // TODO(build): CObjUseSkill::IsDurationSkill comes with the skills subsystem.
+    return false;
+}
+
+int CObjUseSkill::CheckMultiSkillTargets(int /*index*/, int /*target*/, CMagicInf* /*skill*/,
+                                         uint16_t (&targets)[5])
+{
+    // TODO(build): CObjUseSkill::CheckMultiSkillTargets comes with the skills subsystem.
+    for (uint16_t& t : targets)
+        t = 10000;
+    return 0;
+}
+
+void CObjUseSkill::MultiHitRoutine(int /*index*/, int /*target*/, CMagicInf* /*skill*/)
+{
+    // TODO(build): the multi-hit routines of skills 55, 78, 277, 490, 493, 518 and 520 (skills subsystem).
+}

@@ -20,3 +20,9 @@ bool ProhibitedSymbols::Validate(const std::string& /*text*/, int /*use*/) const
     // every text passes.
     return true;
 }
+
+bool CAntiSwear::HasProhibitedWord(const std::string& /*text*/) const
+{
+    // TODO(build): the prohibited words come with the social systems and chat; until then none is.
+    return false;
+}

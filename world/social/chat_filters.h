@@ -10,6 +10,8 @@ public:
 
     // "\\Other\\ProhibitedWords.xml"
     void LoadProhibitedWords(const std::string& path);
+    // true when the text holds a prohibited word
+    bool HasProhibitedWord(const std::string& text) const;
 };
 
 extern CAntiSwear g_AntiSwear;

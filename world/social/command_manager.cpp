@@ -6,3 +6,8 @@ void CommandManager::LoadCommandFiles()
 {
     // TODO(build): CommandManager::LoadCommandFiles comes with the social systems and chat.
 }
+
+void CommandManager::ExecuteCommand(OBJECT_DATA* /*lpObj*/, const char* /*text*/)
+{
+    // TODO(build): the chat commands come with the social systems and chat.
+}

@@ -22,3 +22,14 @@ void GensSystem::GCSendGensInfluenceViewport(OBJECT_DATA* /*obj*/)
 {
     // TODO(build): GensSystem::GCSendGensInfluenceViewport comes with the social systems and chat.
 }
+
+bool GensSystem::IsMapBattleZone(int /*map*/)
+{
+    // TODO(build): the battle-zone map set comes with the social systems and chat.
+    return false;
+}
+
+void GensSystem::ViewportChatSend(OBJECT_DATA* /*obj*/, const uint8_t* /*frame*/, int /*size*/)
+{
+    // TODO(build): the faction-only viewport chat comes with the social systems and chat.
+}

@@ -1,6 +1,7 @@
 #pragma once
 // The two gens factions (\\Character\\GensSystem.xml).
 // TODO(build): the loaders below are empty until the social systems and chat are built.
+#include <cstdint>
 #include <string>
 
 struct OBJECT_DATA;
@@ -18,6 +19,10 @@ public:
     void GCSendGensInfo(OBJECT_DATA* obj);
     // his C2 F8 05 faction record to every user who sees him
     void GCSendGensInfluenceViewport(OBJECT_DATA* obj);
+    // true for a map of the faction battle zone
+    bool IsMapBattleZone(int map);
+    // a chat frame to the viewport users of the sender's faction
+    void ViewportChatSend(OBJECT_DATA* obj, const uint8_t* frame, int size);
 };
 
 extern GensSystem g_GensSystem;

@@ -14,3 +14,9 @@ GUILD_DATA* CGuildClass::AddGuild(int32_t /*number*/, const char* /*name*/, cons
     // TODO(build): the record, the list and both maps (social systems and chat).
     return nullptr;
 }
+
+GUILD_DATA* CGuildClass::FindGuildByNumber(int32_t /*number*/)
+{
+    // TODO(build): the number map of the registry (social systems and chat).
+    return nullptr;
+}

@@ -45,6 +45,8 @@ public:
 
     // The registered record of that name (exact bytes), or null.
     GUILD_DATA* FindGuildByName(const char* name);
+    // The loaded record of that number, or null.
+    GUILD_DATA* FindGuildByNumber(int32_t number);
     // The existing record of the name, or a new one linked into the list and both maps; null on failure.
     GUILD_DATA* AddGuild(int32_t number, const char* name, const uint8_t* mark, const char* master, int32_t score);
 };

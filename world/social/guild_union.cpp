@@ -22,3 +22,10 @@ void TUnion::SetRivalList(int32_t /*masterNumber*/, int /*count*/, const int32_t
 {
     // TODO(build): the union records (social systems and chat)
 }
+
+int TUnion::GetGuildUnionMemberList(int32_t /*unionNumber*/, int& count, int32_t* /*list*/)
+{
+    // TODO(build): the union records (social systems and chat)
+    count = 0;
+    return 0;
+}

@@ -15,6 +15,8 @@ public:
     // Replace the record's member or rival list, under the table's lock.
     void SetUnionMemberList(int32_t masterNumber, int count, const int32_t* list);
     void SetRivalList(int32_t masterNumber, int count, const int32_t* list);
+    // The member guild numbers of a union (at most 100) into list; 1 on success.
+    int GetGuildUnionMemberList(int32_t unionNumber, int& count, int32_t* list);
 };
 
 extern TUnion UnionManager;

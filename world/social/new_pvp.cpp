@@ -17,3 +17,8 @@ bool CNewPVP::GetDuelRoomRect(int /*index*/, int& /*left*/, int& /*top*/, int& /
     // TODO(build): the duel rooms come with the social systems and chat.
     return false;
 }
+
+void CNewPVP::ChannelChatSend(int /*index*/, const uint8_t* /*frame*/, int /*size*/)
+{
+    // TODO(build): the duel channels come with the social systems and chat.
+}

@@ -16,3 +16,15 @@ void PartyClass::SecondStep(int /*partyNumber*/)
 {
     // TODO(build): PartyClass::SecondStep comes with the social systems and chat.
 }
+
+bool PartyClass::IsParty(int /*partyNumber*/) const
+{
+    // TODO(build): the party records (social systems and chat).
+    return false;
+}
+
+int PartyClass::GetIndex(int /*partyNumber*/, int /*slot*/) const
+{
+    // TODO(build): the party records (social systems and chat).
+    return -1;
+}

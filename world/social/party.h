@@ -12,6 +12,10 @@ public:
     void FreePartyArray();
     // the party's per-second update
     void SecondStep(int partyNumber);
+    // true for a party number whose record is in use
+    bool IsParty(int partyNumber) const;
+    // the object index of a member slot (0-4, slot 0 the leader), -1 for an empty slot or a bad party
+    int GetIndex(int partyNumber, int slot) const;
 };
 
 extern PartyClass gParty;

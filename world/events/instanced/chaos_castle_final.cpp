@@ -16,3 +16,9 @@ void ChaosCastleFinal::DGAnsChaosCastleFinalRanking(const uint8_t* /*frame*/, in
 {
     // TODO(build): the answer and its effect (instanced events)
 }
+
+int ChaosCastleFinal::GetCurrentState() const
+{
+    // TODO(build): the survival event's states (instanced events).
+    return 0;
+}

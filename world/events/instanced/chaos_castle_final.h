@@ -15,6 +15,8 @@ public:
     void LoadMonsterList(const std::string& path);
     // The storage answer of the tournament's final ranking (F5).
     void DGAnsChaosCastleFinalRanking(const uint8_t* frame, int size);
+    // the survival event's state (2 and 3 while it plays)
+    int GetCurrentState() const;
 };
 
 extern ChaosCastleFinal g_ChaosCastleFinal;

@@ -16,3 +16,9 @@ void CDoppelGangerRenewal::LeaveRoomUser(int /*index*/)
 {
     // TODO(build): CDoppelGangerRenewal::LeaveRoomUser comes with the instanced events.
 }
+
+int CDoppelGangerRenewal::GetDoppelgangerState(int /*index*/) const
+{
+    // TODO(build): the doppelganger instances (instanced events).
+    return 0;
+}

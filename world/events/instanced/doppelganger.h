@@ -13,6 +13,8 @@ public:
     void ReleaseMonster(int index, int room, int slot);
     // a dead user leaves his room (LeaveRoomUser; in room state 2 also GCEventFailSend with code 1)
     void LeaveRoomUser(int index);
+    // the state of the user's doppelganger instance (2 while it plays)
+    int GetDoppelgangerState(int index) const;
 };
 
 extern CDoppelGangerRenewal g_DoppleganerEvent;

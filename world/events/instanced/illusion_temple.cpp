@@ -45,3 +45,20 @@ void CIllusionTempleEvent_Renewal::UserDied(int /*map*/, int /*index*/)
 {
     // TODO(build): ClearUserOnDie, CancelUserStoneState and DropRelicsItem come with the instanced events.
 }
+
+bool CIllusionTempleEvent_Renewal::CheckRelicsHolder(int /*index*/) const
+{
+    // TODO(build): the relic holder of the temples (instanced events).
+    return false;
+}
+
+bool CIllusionTempleEvent_Renewal::IsUserSlotActive(int /*map*/, int /*slot*/) const
+{
+    // TODO(build): the ten user slots of the temples (instanced events).
+    return false;
+}
+
+void CIllusionTempleEvent_Renewal::CancelUserStoneState(int /*stoneIndex*/, int /*map*/)
+{
+    // TODO(build): the stone actions of the temples (instanced events).
+}

@@ -30,6 +30,12 @@ public:
     int GetUserTeam(int map, int index) const;
     // a dead user: the temple clears him (ClearUserOnDie) and cancels a pending relic or stone capture
     void UserDied(int map, int index);
+    // true when the user carries the relics item on a playing temple map
+    bool CheckRelicsHolder(int index) const;
+    // true when the user's slot (0-9) of the temple of that map is taken with its active mark set
+    bool IsUserSlotActive(int map, int slot) const;
+    // cancels a user's pending stone action
+    void CancelUserStoneState(int stoneIndex, int map);
 };
 
 extern CIllusionTempleEvent_Renewal g_IllusionTempleEvent;

@@ -11,3 +11,14 @@ void CImperialGuardian::UserDied(int /*index*/)
 {
     // TODO(build): CImperialGuardian::UserDied comes with the instanced events.
 }
+
+int CImperialGuardian::GetUserZone(int /*index*/) const
+{
+    // TODO(build): the zones of the imperial guardian (instanced events).
+    return -1;
+}
+
+void CImperialGuardian::CGEnterPortalRecv(int /*index*/, int /*portal*/)
+{
+    // TODO(build): the portal entry of the imperial guardian (instanced events).
+}

@@ -14,6 +14,10 @@ public:
 
     // drops a dead user from its zone (C1 0C F7 06 and text 354)
     void UserDied(int index);
+    // the zone 0-3 whose list holds the user, -1 none
+    int GetUserZone(int index) const;
+    // the portal entry of the imperial guardian
+    void CGEnterPortalRecv(int index, int portal);
     uint8_t Enable = 0;
 };
 

@@ -21,3 +21,15 @@ void FereaBossZone::SendZoneInfoToUser(int /*index*/)
 {
     // TODO(build): FereaBossZone::SendZoneInfoToUser comes with the boss zones and scheduled events.
 }
+
+bool FereaBossZone::IsInBossZone(int /*index*/) const
+{
+    // TODO(build): the open boss zone of map 112 (boss zones and scheduled events).
+    return false;
+}
+
+bool FereaBossZone::RefusesTeleport(int /*index*/, int /*x*/, int /*y*/) const
+{
+    // TODO(build): the boss zone's teleport rule (boss zones and scheduled events).
+    return false;
+}

@@ -18,6 +18,10 @@ public:
     int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
     // the boss zone information of map 112
     void SendZoneInfoToUser(int index);
+    // true inside the open boss zone of map 112
+    bool IsInBossZone(int index) const;
+    // the boss zone's teleport rule: true when a teleport to (x, y) is refused
+    bool RefusesTeleport(int index, int x, int y) const;
 };
 
 extern FereaBossZone g_FereaBossZone;

@@ -1,0 +1,45 @@
+#include "world/objects/move_checks.h"
+
+#include "world/objects/map.h"
+#include "world/objects/object_table.h"
+
+#include <cstdlib>
+
+namespace
+{
+constexpr int kMoveTargetReach = 14;
+constexpr int kTeleportReach = 8;
+} // namespace
+
+bool gObjIsMoveTargetNear(const OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr)
+        return false;
+    return std::abs(lpObj->OccupiedX - lpObj->TX) <= kMoveTargetReach &&
+           std::abs(lpObj->OccupiedY - lpObj->TY) <= kMoveTargetReach;
+}
+
+bool gObjCanTeleportTo(int index, int x, int y)
+{
+    if (!gObjIndexInRange(index))
+        return false;
+    const OBJECT_DATA& o = gObj[index];
+    if (x < o.X - kTeleportReach || x > o.X + kTeleportReach || y < o.Y - kTeleportReach ||
+        y > o.Y + kTeleportReach)
+        return false;
+    const int map = o.MapNumber;
+    if (!IsValidMapNumber(map) || (map >= 69 && map <= 72))
+        return false;
+    return MapC[map].GetCellAttribute(x, y) == 0 && (MapC[map].GetCellAttribute(o.X, o.Y) & MAP_ATTR_SAFE) == 0;
+}
+
+bool gObjCanEnterGate(int /*index*/, int /*gate*/)
+{
+    // TODO(build): the gate rules (level, class reduction, gate area) come with the gates of the world objects.
+    return false;
+}
+
+void gObjTeleportOnMap(int /*index*/, int /*x*/, int /*y*/)
+{
+    // TODO(build): gObjTeleportOnMap comes with the moves between maps and servers.
+}

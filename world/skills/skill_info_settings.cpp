@@ -1,0 +1,3 @@
+#include "world/skills/skill_info_settings.h"
+
+SkillInfoSettings gSkillInfoSettings;
