@@ -390,3 +390,15 @@ int CMapServerManager::GetMapSvrGroup() const
 {
     return m_lpThisMapSvrData == nullptr ? -1 : m_lpThisMapSvrData->m_btMAPSVR_GROUP;
 }
+
+bool CMapServerManager::FindServerAddress(int16_t serverCode, char (&address)[16], uint16_t& port) const
+{
+    CsLock lock(m_critSVRCODE_MAP);
+    const auto found = m_mapSVRCODE_MAP.find(serverCode);
+    if (found == m_mapSVRCODE_MAP.end())
+        return false;
+    std::memcpy(address, found->second->m_cIPADDR, sizeof(address));
+    address[sizeof(address) - 1] = '\0';
+    port = found->second->m_wPORT;
+    return true;
+}

@@ -77,6 +77,8 @@ public:
     int GetServerGroup(int16_t serverCode);
     // This server's group, -1 without an own record.
     int GetMapSvrGroup() const;
+    // World server: the address and port of the listed server with that code; false when none is listed.
+    bool FindServerAddress(int16_t serverCode, char (&address)[16], uint16_t& port) const;
 
     const char* ClientVersion() const { return m_szClientVersion; }
     const char* ClientSerial() const { return m_szClientSerial; }

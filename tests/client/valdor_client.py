@@ -265,6 +265,11 @@ class ValdorClient:
             answers.append(self.walk(chunk, start=cells[at], timeout=timeout))
         return answers
 
+    def set_position(self, x: int, y: int):
+        """C1 10: the cell the client puts its character on (as after a push); the server answers C1 07 10
+        when the cell is near the one it had."""
+        self.send(msg.position_set(x, y))
+
     def say(self, text: str, wait: bool = True, timeout: float = None):
         """A chat line; waits for the server's echo of it to the speaker."""
         self.send(msg.chat(self.character or "", text))

@@ -1,6 +1,5 @@
 """Self-tests of the scripted world-server client: framing, XOR step, packet cipher, message layouts, and the
 road against a small stand-in server written from the server side of the same rules. No real server runs."""
-import os
 import socket
 import struct
 import subprocess
@@ -10,13 +9,11 @@ import threading
 import pytest
 from cryptography.hazmat.primitives.ciphers import Cipher, algorithms, modes
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, ROOT)
-
-from tests.client import messages as msg  # noqa: E402
-from tests.client import valdor_client  # noqa: E402
-from tests.client.valdor_client import Kicked, ValdorClient  # noqa: E402
-from tests.client.frames import (  # noqa: E402
+from support import ROOT
+from tests.client import messages as msg
+from tests.client import valdor_client
+from tests.client.valdor_client import Kicked, ValdorClient
+from tests.client.frames import (
     DEFAULT_FRAME_XOR_TABLE,
     DEFAULT_PACKET_CIPHER_KEY,
     CipherSettings,

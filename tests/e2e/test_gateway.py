@@ -1,17 +1,10 @@
 """The real Tavish on free loopback ports, driven by the scripted gateway client."""
-import os
-import signal
-import socket
-import subprocess
-import sys
 import time
 
 import pytest
 
-ROOT = os.path.dirname(os.path.dirname(os.path.dirname(os.path.abspath(__file__))))
-sys.path.insert(0, ROOT)
-
-from tests.client.tavish_client import (  # noqa: E402
+from support import WAIT_TIMEOUT, free_ports, set_ini, wait_until
+from tests.client.tavish_client import (
     Closed,
     TavishClient,
     UpdateAnswer,
@@ -20,8 +13,6 @@ from tests.client.tavish_client import (  # noqa: E402
     server_list_request,
     status_datagram,
 )
-
-BIN_DIR = os.environ.get("BIN_DIR", os.path.join(ROOT, "build", "bin"))
 
 # 127.0.0.2 plays the launcher proxy, 127.0.0.3 a trusted status sender, 127.0.0.5 the host of
 # server 7; the test client itself comes from 127.0.0.1.
@@ -40,49 +31,31 @@ SERVER_LIST = """<?xml version="1.0" encoding="utf-8"?>
 """
 
 
-def free_port(kind):
-    with socket.socket(socket.AF_INET, kind) as s:
-        s.bind(("127.0.0.1", 0))
-        return s.getsockname()[1]
-
-
 class Gateway:
-    def __init__(self, workdir):
+    def __init__(self, workdir, programs):
         self.workdir = workdir
-        self.tcp_port = free_port(socket.SOCK_STREAM)
-        self.udp_port = free_port(socket.SOCK_DGRAM)
-        (workdir / "Tavish.ini").write_text(
-            "[Config]\n"
-            f"TCP_PORT={self.tcp_port}\n"
-            f"UDP_PORT={self.udp_port}\n"
-            "MaxConnectionsPerIP=5\n"
-            "MaxPacketsPerSecond=50\n"
-            f"LauncherProxyWhiteListIP={PROXY}\n"
-            f"StatusWhiteListIP={TRUSTED_SENDER}\n"
-            "[AutoUpdate]\n"
-            "Version=1.05.91\n"
-            "VersionFile=patch.dat\n"
-            "HostURL=10.1.2.3\n"
-            "FTPPort=2121\n"
-            "FTPLogin=updater\n"
-            "FTPPasswd=s3cret\n")
+        self.tcp_port, self.udp_port = free_ports(2)
+        set_ini(workdir / "Tavish.ini", {
+            "Config": {"TCP_PORT": self.tcp_port, "UDP_PORT": self.udp_port, "MaxConnectionsPerIP": 5,
+                       "MaxPacketsPerSecond": 50, "LauncherProxyWhiteListIP": PROXY,
+                       "StatusWhiteListIP": TRUSTED_SENDER},
+            "AutoUpdate": {"Version": "1.05.91", "VersionFile": "patch.dat", "HostURL": "10.1.2.3", "FTPPort": 2121,
+                           "FTPLogin": "updater", "FTPPasswd": "s3cret"}})
         (workdir / "ServerList.xml").write_text(SERVER_LIST)
-        self.proc = subprocess.Popen([os.path.join(BIN_DIR, "Tavish"), "--workdir", str(workdir), "--headless"],
-                                     stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     text=True)
+        # Started through the fixture, so it is stopped even when it never comes up.
+        self.program = programs("Tavish", workdir)
         self._wait_listening()
 
     def _wait_listening(self):
-        end = time.monotonic() + 10
-        while time.monotonic() < end:
-            assert self.proc.poll() is None, "Tavish ended during start-up"
+        def greeted():
+            assert self.program.running(), f"Tavish ended during start-up\n{self.program.output()}"
             try:
                 with TavishClient(self.tcp_port, timeout=2) as c:
                     assert c.read_greeting()
-                    return
-            except (ConnectionRefusedError, Closed):
-                time.sleep(0.05)
-        raise AssertionError("Tavish does not listen")
+                    return True
+            except (OSError, Closed):  # not listening yet, or too slow to greet on a loaded machine
+                return False
+        assert wait_until(greeted), f"Tavish does not listen\n{self.program.output()}"
 
     def client(self, **kw):
         c = TavishClient(self.tcp_port, **kw)
@@ -101,43 +74,28 @@ class Gateway:
             except Closed:
                 return None
 
-    def wait_listed(self, code, send=None, timeout=5.0):
+    def wait_listed(self, code, send=None, timeout=WAIT_TIMEOUT):
         """Sends (send() each round) until the server shows up; the UDP port may open a moment after TCP."""
-        end = time.monotonic() + timeout
-        while time.monotonic() < end:
+        def shown():
             if send:
                 send()
             servers = self.listed()
-            if servers and code in servers:
-                return servers
-            time.sleep(0.1)
-        raise AssertionError(f"server {code} never listed")
+            return servers if servers and code in servers else None
+        servers = wait_until(shown, timeout, interval=0.1)
+        assert servers, f"server {code} never listed"
+        return servers
 
     def log_text(self):
         logs = sorted((self.workdir / "Log").glob("*.log"))
         return "".join(p.read_text(errors="replace") for p in logs)
 
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                return self.proc.wait(timeout=15)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-                raise
-        return self.proc.returncode
-
 
 @pytest.fixture
-def gateway(tmp_path):
-    gw = Gateway(tmp_path)
-    try:
-        yield gw
-    finally:
-        code = gw.stop()
-        output = gw.proc.stdout.read()
-        assert code == 0, output
+def gateway(tmp_path, programs):
+    gw = Gateway(tmp_path, programs)
+    yield gw
+    code = gw.program.stop()
+    assert code == 0, gw.program.output()
 
 
 def test_greeting_and_version_check(gateway):
@@ -168,14 +126,11 @@ def test_list_without_live_servers_closes(gateway):
 
 
 def wait_load(gateway, code, load, send):
-    end = time.monotonic() + 5
-    while time.monotonic() < end:
+    def shown():
         send()
         servers = gateway.listed()
-        if servers and code in servers and servers[code].load == load:
-            return
-        time.sleep(0.1)
-    raise AssertionError(f"server {code} never showed load {load}")
+        return servers and code in servers and servers[code].load == load
+    assert wait_until(shown, interval=0.1), f"server {code} never showed load {load}"
 
 
 def test_status_only_from_the_listed_or_trusted_address(gateway):
@@ -183,9 +138,8 @@ def test_status_only_from_the_listed_or_trusted_address(gateway):
     # Server 7 lives on 127.0.0.5: a datagram for it from 127.0.0.1 is a forgery.
     for _ in range(3):
         gateway.status(7, 99)
-    time.sleep(0.3)
+    assert wait_until(lambda: "refused" in gateway.log_text()), gateway.log_text()
     assert 7 not in gateway.listed()
-    assert "refused" in gateway.log_text()
     wait_load(gateway, 7, 33, lambda: gateway.status(7, 33, source=REMOTE_HOST))
     wait_load(gateway, 7, 44, lambda: gateway.status(7, 44, source=TRUSTED_SENDER))
 
@@ -200,9 +154,14 @@ def test_server_address_requests(gateway):
 
 
 def test_silent_server_leaves_the_list_but_keeps_its_address(gateway):
-    gateway.wait_listed(0, send=lambda: gateway.status(0, 5))
+    sent = {}
+
+    def status_0():
+        gateway.status(0, 5)
+        sent[0] = time.monotonic()
+    gateway.wait_listed(0, send=status_0)
     gateway.wait_listed(1, send=lambda: gateway.status(1, 5))
-    last = time.monotonic()
+    last = sent[0]  # server 0 has been silent since its last datagram, not since server 1 showed up
     # Server 1 keeps talking, server 0 falls silent.
     while True:
         gateway.status(1, 5)
@@ -230,8 +189,15 @@ def test_connection_limit_per_address(gateway):
             p.close()
         # A closed connection no longer counts.
         clients.pop().close()
-        time.sleep(0.3)
-        clients.append(gateway.client())
+
+        def greeted():
+            try:
+                return gateway.client()
+            except (OSError, Closed):  # the gateway has not seen the close yet
+                return None
+        admitted = wait_until(greeted, interval=0.1)
+        assert admitted, "a closed connection still counts"
+        clients.append(admitted)
     finally:
         for c in clients:
             c.close()

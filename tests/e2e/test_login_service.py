@@ -2,164 +2,43 @@
 asks for account checks and a move, and every answer is compared byte for byte with the message tables.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
-import signal
-import socket
 import subprocess
 import sys
-import threading
-import time
-import uuid
 
-import pytest
+from support import ROOT, TWO_SERVER_MAP_INFO, free_ports, kestrin_folder, needs_postgres, psql
+from tests.client import pellam_peer as pn
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.environ.get("PROJECT_SOURCE_DIR") or os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, ROOT)
-
-from tests.client import pellam_peer as pn  # noqa: E402
-
-BIN_DIR = os.environ.get("BIN_DIR", os.path.join(ROOT, "build", "bin"))
-
-pytestmark = pytest.mark.skipif(not os.environ.get("PGHOST"),
-                                reason="no PostgreSQL server: PGHOST is not set (run the tests through ./test.sh)")
+pytestmark = needs_postgres
 
 SEED_PASSWORD = "test1234"
 
 
-def free_ports(n):
-    socks = [socket.socket() for _ in range(n)]
-    for s in socks:
-        s.bind(("127.0.0.1", 0))
-    ports = [s.getsockname()[1] for s in socks]
-    for s in socks:
-        s.close()
-    return ports
-
-
-def psql(db, sql):
-    out = subprocess.run(["psql", "-X", "-q", "-At", "-d", db, "-c", sql], capture_output=True, text=True, timeout=30)
-    assert out.returncode == 0, out.stderr
-    return out.stdout.strip()
-
-
-@pytest.fixture
-def database():
-    name = "kslogin_" + uuid.uuid4().hex[:12]
-    out = subprocess.run([os.path.join(ROOT, "scripts", "db-apply.sh"), name], capture_output=True, text=True,
-                         timeout=120)
-    assert out.returncode == 0, out.stdout + out.stderr
-    try:
-        yield name
-    finally:
-        subprocess.run(["psql", "-X", "-q", "-d", "postgres", "-c", f'DROP DATABASE IF EXISTS "{name}" WITH (FORCE)'],
-                       capture_output=True, timeout=60)
-
-
 def write_workdir(tmp_path, db, ports):
-    work = tmp_path / "Kestrin"
-    work.mkdir()
     (tmp_path / "Data").mkdir()
-    (tmp_path / "Data" / "MapServerInfo.xml").write_text(
-        '<?xml version="1.0" encoding="utf-8"?>\n<MapServer>\n'
-        '    <ServerInfo Serial="TestSerial012345" Version="1.04.05" />\n    <ServerList>\n'
-        '        <Server Code="0" Group="0" Initiation="1" IP="127.0.0.1" Port="55901" />\n'
-        '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
-        '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
-    (work / "AllowedIPList.ini").write_text('<AllowedIPList>\n    <IP Address="127.0.0.1" />\n</AllowedIPList>\n')
-    (work / "Kestrin.ini").write_text(f"""[SETTINGS]
-MAX_SERVER = 4
-PellamPort = {ports[0]}
-KestrinPort = {ports[1]}
-ExKestrinPort = {ports[2]}
-KestrinOnlyMode = 0
-UsePellam = 1
-UseKestrin = 0
-UseExKestrin = 0
-MachineIDConnectionLimitPerGroup = 3
-DisplayAllQueries = 1
-MembStatSync = 0
-MapServerInfoPath = ..\\Data\\MapServerInfo.xml
-
-[SQL]
-PasswordEncryptType = 3
-PasswordHashIterations = 100000
-VyrOnlineDB = VyrOnline
-MeVyrOnlineDB = VyrOnline
-SQLServerName = {os.environ["PGHOST"]}
-SqlDialect = postgresql
-SQLDriver = PostgreSQL Unicode
-SQLPort = {os.environ.get("PGPORT", "5432")}
-SQLDatabase = {db}
-User = {os.environ.get("PGUSER", "postgres")}
-Pass =
-""")
-    return work
+    (tmp_path / "Data" / "MapServerInfo.xml").write_text(TWO_SERVER_MAP_INFO)
+    return kestrin_folder(tmp_path, db, ports, sample=False, settings={
+        "MAX_SERVER": 4, "KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 0, "UseExKestrin": 0,
+        "MachineIDConnectionLimitPerGroup": 3, "DisplayAllQueries": 1, "MembStatSync": 0,
+        "MapServerInfoPath": "..\\Data\\MapServerInfo.xml",
+    }, sql={
+        "PasswordEncryptType": 3, "PasswordHashIterations": 100000, "VyrOnlineDB": "VyrOnline",
+        "MeVyrOnlineDB": "VyrOnline", "SqlDialect": "postgresql", "SQLDriver": "PostgreSQL Unicode",
+    })
 
 
-class Kestrin:
-    """The program in its working folder, its output collected line by line, its console open."""
-
-    def __init__(self, workdir):
-        self.proc = subprocess.Popen([os.path.join(BIN_DIR, "Kestrin"), "--workdir", str(workdir)],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     text=True)
-        self.lines = []
-        self.lock = threading.Lock()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.proc.stdout:
-            with self.lock:
-                self.lines.append(line.rstrip("\n"))
-
-    def has(self, text):
-        with self.lock:
-            return any(text in line for line in self.lines)
-
-    def wait_for(self, text, timeout=15.0):
-        end = time.time() + timeout
-        while time.time() < end:
-            if self.has(text):
-                return True
-            if self.proc.poll() is not None:
-                time.sleep(0.2)
-                return self.has(text)
-            time.sleep(0.05)
-        return False
-
-    def command(self, line):
-        self.proc.stdin.write(line + "\n")
-        self.proc.stdin.flush()
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                return self.proc.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-                return None
-        return self.proc.returncode
-
-    def output(self):
-        with self.lock:
-            return "\n".join(self.lines)
-
-
-def test_world_servers_register_check_accounts_and_move_between_them(tmp_path, database):
+def test_world_servers_register_check_accounts_and_move_between_them(tmp_path, database, programs):
     ports = free_ports(3)
     work = write_workdir(tmp_path, database, ports)
     # An account made the operator's way.
     tool = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "hash_password.py"), "--account", "opnew",
                            "--sql", "--iterations", "20000"], input="N3wPass\n", capture_output=True, text=True,
-                          timeout=30)
+                          timeout=60)
     assert tool.returncode == 0, tool.stderr
     assert "N3wPass" not in tool.stdout
     psql(database, tool.stdout)
     guid = {a: int(psql(database, f"SELECT memb_guid FROM vyronline.MEMB_INFO WHERE memb___id = '{a}'"))
             for a in ("test1", "test2", "opnew")}
-    k = Kestrin(work)
+    k = programs("Kestrin", work, headless=False)
     peers = []
     try:
         assert k.wait_for("[SUCCESS] - PELLAM CONNECT MSSQL SUCCESS"), k.output()
@@ -253,7 +132,7 @@ def test_world_servers_register_check_accounts_and_move_between_them(tmp_path, d
         code = k.stop()
     assert code == 0, k.output()
     # No password in what the program showed or wrote.
-    assert SEED_PASSWORD not in k.output()
+    assert SEED_PASSWORD not in k.text()
     for folder in ("Log", "SQL_LOG"):
         for f in (work / folder).iterdir():
             assert SEED_PASSWORD not in f.read_text(errors="replace"), f

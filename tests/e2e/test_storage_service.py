@@ -1,143 +1,24 @@
 """The storage service of the real Kestrin on a database of its own: a test peer written from the message tables
 registers as a world server, creates, lists, loads and saves a character, and the next load returns exactly what was
 saved. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import os
-import signal
-import socket
 import struct
-import subprocess
-import sys
-import threading
-import time
-import uuid
 
-import pytest
+from support import TWO_SERVER_MAP_INFO, free_ports, kestrin_folder, needs_postgres, psql
+from tests.client import kestrin_peer as ks
 
-HERE = os.path.dirname(os.path.abspath(__file__))
-ROOT = os.environ.get("PROJECT_SOURCE_DIR") or os.path.dirname(os.path.dirname(HERE))
-sys.path.insert(0, ROOT)
-
-from tests.client import kestrin_peer as ks  # noqa: E402
-
-BIN_DIR = os.environ.get("BIN_DIR", os.path.join(ROOT, "build", "bin"))
-
-pytestmark = pytest.mark.skipif(not os.environ.get("PGHOST"),
-                                reason="no PostgreSQL server: PGHOST is not set (run the tests through ./test.sh)")
-
-
-def free_ports(n):
-    socks = [socket.socket() for _ in range(n)]
-    for s in socks:
-        s.bind(("127.0.0.1", 0))
-    ports = [s.getsockname()[1] for s in socks]
-    for s in socks:
-        s.close()
-    return ports
-
-
-def psql(db, sql):
-    out = subprocess.run(["psql", "-X", "-q", "-At", "-d", db, "-c", sql], capture_output=True, text=True, timeout=30)
-    assert out.returncode == 0, out.stderr
-    return out.stdout.strip()
-
-
-@pytest.fixture
-def database():
-    name = "ksstore_" + uuid.uuid4().hex[:12]
-    out = subprocess.run([os.path.join(ROOT, "scripts", "db-apply.sh"), name], capture_output=True, text=True,
-                         timeout=120)
-    assert out.returncode == 0, out.stdout + out.stderr
-    try:
-        yield name
-    finally:
-        subprocess.run(["psql", "-X", "-q", "-d", "postgres", "-c", f'DROP DATABASE IF EXISTS "{name}" WITH (FORCE)'],
-                       capture_output=True, timeout=60)
+pytestmark = needs_postgres
 
 
 def write_workdir(tmp_path, db, ports):
-    work = tmp_path / "Kestrin"
-    work.mkdir()
     (tmp_path / "Data").mkdir()
-    (tmp_path / "Data" / "MapServerInfo.xml").write_text(
-        '<?xml version="1.0" encoding="utf-8"?>\n<MapServer>\n'
-        '    <ServerInfo Serial="TestSerial012345" Version="1.04.05" />\n    <ServerList>\n'
-        '        <Server Code="0" Group="0" Initiation="1" IP="127.0.0.1" Port="55901" />\n'
-        '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
-        '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
-    (work / "AllowedIPList.ini").write_text('<AllowedIPList>\n    <IP Address="127.0.0.1" />\n</AllowedIPList>\n')
-    (work / "Kestrin.ini").write_text(f"""[SETTINGS]
-MAX_SERVER = 4
-PellamPort = {ports[0]}
-KestrinPort = {ports[1]}
-ExKestrinPort = {ports[2]}
-KestrinOnlyMode = 0
-UsePellam = 0
-UseKestrin = 1
-UseExKestrin = 1
-DisplayAllQueries = 0
-MapServerInfoPath = ..\\Data\\MapServerInfo.xml
-
-[SQL]
-VyrOnlineDB = VyrOnline
-MeVyrOnlineDB = VyrOnline
-EventDB = VyrEvent
-RankingDB = VyrRanking
-SQLServerName = {os.environ["PGHOST"]}
-SqlDialect = postgresql
-SQLDriver = PostgreSQL Unicode
-SQLPort = {os.environ.get("PGPORT", "5432")}
-SQLDatabase = {db}
-User = {os.environ.get("PGUSER", "postgres")}
-Pass =
-""")
-    return work
-
-
-class Kestrin:
-    """The program in its working folder, its output collected line by line."""
-
-    def __init__(self, workdir):
-        self.proc = subprocess.Popen([os.path.join(BIN_DIR, "Kestrin"), "--workdir", str(workdir), "--headless"],
-                                     stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT,
-                                     text=True, errors="replace")
-        self.lines = []
-        self.lock = threading.Lock()
-        threading.Thread(target=self._read, daemon=True).start()
-
-    def _read(self):
-        for line in self.proc.stdout:
-            with self.lock:
-                self.lines.append(line.rstrip("\n"))
-
-    def has(self, text):
-        with self.lock:
-            return any(text in line for line in self.lines)
-
-    def wait_for(self, text, timeout=20.0):
-        end = time.time() + timeout
-        while time.time() < end:
-            if self.has(text):
-                return True
-            if self.proc.poll() is not None:
-                time.sleep(0.2)
-                return self.has(text)
-            time.sleep(0.05)
-        return False
-
-    def output(self):
-        with self.lock:
-            return "\n".join(self.lines)
-
-    def stop(self):
-        if self.proc.poll() is None:
-            self.proc.send_signal(signal.SIGTERM)
-            try:
-                return self.proc.wait(timeout=20)
-            except subprocess.TimeoutExpired:
-                self.proc.kill()
-                self.proc.wait()
-                return None
-        return self.proc.returncode
+    (tmp_path / "Data" / "MapServerInfo.xml").write_text(TWO_SERVER_MAP_INFO)
+    return kestrin_folder(tmp_path, db, ports, sample=False, settings={
+        "MAX_SERVER": 4, "KestrinOnlyMode": 0, "UsePellam": 0, "UseKestrin": 1, "UseExKestrin": 1,
+        "DisplayAllQueries": 0, "MapServerInfoPath": "..\\Data\\MapServerInfo.xml",
+    }, sql={
+        "VyrOnlineDB": "VyrOnline", "MeVyrOnlineDB": "VyrOnline", "EventDB": "VyrEvent", "RankingDB": "VyrRanking",
+        "SqlDialect": "postgresql", "SQLDriver": "PostgreSQL Unicode",
+    })
 
 
 def pattern(n, seed):
@@ -158,10 +39,10 @@ SAVED = {
 }
 
 
-def test_a_world_server_registers_creates_lists_loads_and_saves_a_character(tmp_path, database):
+def test_a_world_server_registers_creates_lists_loads_and_saves_a_character(tmp_path, database, programs):
     ports = free_ports(3)
     work = write_workdir(tmp_path, database, ports)
-    k = Kestrin(work)
+    k = programs("Kestrin", work)
     peer = quorin = stranger = None
     try:
         assert k.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports[1]} ]"), k.output()

@@ -3,11 +3,13 @@
 #include "common/log.h"
 #include "platform/ini_file.h"
 #include "platform/path.h"
+#include "world/combat/default_class_info.h"
 #include "world/frame/config_read.h"
 #include "world/frame/settings/settings_commit.h"
 #include "world/frame/settings/settings_exit.h"
 #include "world/items/excellent_options.h"
 #include "world/items/formula_data.h"
+#include "world/items/item_stack.h"
 #include "world/items/socket_option.h"
 
 #include <cstring>
@@ -123,7 +125,7 @@ void CConfigArdo::LoadAll()
     // TODO(build): 40 CTvTEvent::LoadData "Events\\TvTEvent.xml" (faction wars)
     // TODO(build): 41 FereaBossZone::LoadData "Events\\FereaBattle.xml" (boss zones)
     // TODO(build): 42 CNixiesLakeBossZone::LoadData "Events\\NixieLake.xml" (boss zones)
-    // TODO(build): 43 the class base figures "Character\\DefaultClassType.xml" (combat)
+    gDefaultClassInfo.LoadData(data("Character\\DefaultClassType.xml"));
     // TODO(build): 44 the item prices "Shops\\ItemPrice.xml" (economy)
     // TODO(build): 45 the burning Kethotum event "Events\\BurningKethotum.xml" (scheduled events)
     // TODO(build): 46 CExpEvent::LoadData "Events\\ExpEvent.xml" (scheduled events)
@@ -138,7 +140,7 @@ void CConfigArdo::LoadAll()
     // TODO(build): 55 the offline levelling "\\OfflineMode\\OfflineLevel\\OffLevel.xml" (economy)
     // TODO(build): 56 the offline levelling maps "\\OfflineMode\\OfflineLevel\\MapsAdjustments.xml" (economy)
     // TODO(build): 57 the offline levelling skills "\\OfflineMode\\OfflineLevel\\SkillManager.xml" (economy)
-    // TODO(build): 58 the stack sizes "Items\\ItemStack.txt" (items)
+    gItemStack.LoadScript(data("Items\\ItemStack.txt"));
     // TODO(build): 59 CSocketChaos::LoadSocketItemUpgrade "Items\\SocketSystem\\SocketItem_Upgrade.xml" (crafting)
     gItemSocketOptionSystem.LoadOptionScript(data("Items\\SocketSystem\\SocketOption.xml"));
     // TODO(build): 61 CSocketChaos::LoadSeedSphereUpgrade "\\Items\\SocketSystem\\SeedSphere_Upgrade.xml" (crafting)

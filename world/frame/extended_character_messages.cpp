@@ -1,5 +1,7 @@
 #include "world/frame/extended_character_messages.h"
 
+#include "world/combat/derived_stats.h"
+#include "world/combat/extended_figures.h"
 #include "world/frame/client_engine.h"
 #include "world/objects/object_table.h"
 
@@ -156,9 +158,9 @@ void GCCharacterWindowRefresh(int index)
     if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_PLAYING)
         return;
     OBJECT_DATA* lpObj = &gObj[index];
+    gObjCalcDerivedStats(lpObj, 0);
     ExtendedCharacterFigures figures;
-    // TODO(build): gObjCalcDerivedStats (lpObj, 0) and the elemental steps (damage, attack success, defence,
-    // defence success, reduction, absorption) of combat fill the figures.
+    gObjFillExtendedCharacterFigures(*lpObj, figures);
     GCCharacterStatsSend(lpObj, figures);
     GCCharacterBonusInfoSend(lpObj, figures);
 }

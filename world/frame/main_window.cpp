@@ -7,7 +7,6 @@
 #include "world/frame/config_read.h"
 #include "world/frame/disconnect_player.h"
 #include "world/frame/language_system.h"
-#include "world/frame/notice.h"
 #include "world/frame/reload_menu.h"
 #include "world/frame/server_info_displayer.h"
 #include "world/frame/server_init.h"
@@ -18,6 +17,7 @@
 #include "world/objects/object_census.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+#include "world/protocol/notice_senders.h"
 
 namespace
 {
@@ -63,10 +63,7 @@ void StartCountdown(const Countdown& c)
         return;
     ShutdownCountdownSeconds = c.seconds;
     ShutdownCountdownKind = c.kind;
-    // TODO(build): GCNoticeSendAll (client protocol); until then its frame directly, a type-0 notice.
-    NoticePacket frame;
-    NoticeMake(frame, 0, gLanguage.GetText(c.text));
-    AllUsersPacketSend(reinterpret_cast<const uint8_t*>(&frame));
+    GCNoticeSendAll(gLanguage.GetText(c.text));
 }
 
 bool PlayersCommand(MainLoop& loop, uint32_t id)

@@ -73,6 +73,7 @@
 #include "world/monsters/make_monster.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/vip_level.h"
+#include "world/protocol/client_integrity.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
@@ -658,7 +659,9 @@ std::vector<ReloadCommand> BuildCommands()
         {32965,
          "reload_checksum",
          "Data / Reload System Data / CheckSum",
-         {{"LoadCheckSumTable", [] { LoadCheckSumTable(Data("\\Other\\CheckSum.dat")); }}}},
+         // The packet checksums are settled from this table, so they follow a reload of it.
+         {{"LoadCheckSumTable", [] { LoadCheckSumTable(Data("\\Other\\CheckSum.dat")); }},
+          {"CPacketCheckSum::Init", [] { gPacketCheckSum.Init(); }}}},
         {32966,
          "reload_anti_swear",
          "Data / Reload Misc Data / Anti Swear",

@@ -3,13 +3,21 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/frame/client_engine.h"
+#include "world/frame/config_ardo.h"
 #include "world/frame/notice.h"
 #include "world/frame/random.h"
 #include "world/frame/settings/event_item_drop_settings.h"
 #include "world/frame/settings/guild_settings.h"
+#include "world/items/excellent_options.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
+#include "world/items/set_item.h"
+#include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/objects/viewport.h"
+#include "world/protocol/life_mana_senders.h"
+#include "world/protocol/notice_senders.h"
 
 #include <algorithm>
 
@@ -32,9 +40,18 @@ const ITEM_ATTRIBUTE* Attribute(int code)
     return IsValidItemCode(code) ? &ItemAttribute[code] : nullptr;
 }
 
+// The object at a script's index, or null outside the table.
+OBJECT_DATA* Object(lua_State* L, int argument)
+{
+    const int index = Int(L, argument);
+    return gObjIndexInRange(index) ? &gObj[index] : nullptr;
+}
+
 int ChatTargetSend(lua_State* L)
 {
-    // TODO(build): GCChatTargetSend (object Int(L, 2), Text(L, 1), target Int(L, 3)) of the client protocol
+    const int target = Int(L, 3);
+    if (Object(L, 2) != nullptr && gObjIndexInRange(target))
+        GCChatTargetSend(Int(L, 2), Text(L, 1), target);
     return 0;
 }
 
@@ -60,14 +77,28 @@ int ServerMsgStringSend(lua_State* L)
 
 int FireCrackerOpen(lua_State* L)
 {
-    // TODO(build): C1 07 F3 40 00 x y (the object's cell) to every user seeing object Int(L, 1), then to it
+    OBJECT_DATA* obj = Object(L, 1);
+    if (obj == nullptr)
+        return 0;
+    const uint8_t frame[7] = {0xC1, 0x07, 0xF3, 0x40, 0x00, static_cast<uint8_t>(obj->X),
+                              static_cast<uint8_t>(obj->Y)};
+    if (obj->WatcherList != nullptr)
+    {
+        const int length = gObjViewportLength(*obj);
+        for (int i = 0; i < length; ++i)
+        {
+            const VIEWPORT_ENTRY& w = obj->WatcherList[i];
+            if (w.state != VIEWPORT_FREE && w.type == OBJ_USER && gObjIndexInRange(w.index))
+                ClientPacketSend(w.index, frame, sizeof frame);
+        }
+    }
+    ClientPacketSend(obj->m_Index, frame, sizeof frame);
     return 0;
 }
 
 int ObjCalDistance(lua_State* L)
 {
-    // TODO(build): gObjCalDistance (Int(L, 1), Int(L, 2)) of the objects
-    lua_pushnumber(L, 0);
+    lua_pushnumber(L, gObjCalDistance(Object(L, 1), Object(L, 2)));
     return 1;
 }
 
@@ -81,8 +112,21 @@ int ServerCmd(lua_State* L)
 
 int UserFindDevilSquareKeyEyes(lua_State* L)
 {
-    // TODO(build): 1 when inventory positions 0-203 of user Int(L, 1) hold items 7185 and 7186
-    lua_pushnumber(L, 0);
+    constexpr int kKey = 7185;
+    constexpr int kEyes = 7186;
+    constexpr int kLastBagPosition = 203;
+    const OBJECT_DATA* obj = Object(L, 1);
+    bool key = false;
+    bool eyes = false;
+    if (obj != nullptr && obj->pInventory != nullptr)
+    {
+        for (int i = 0; i <= kLastBagPosition; ++i)
+        {
+            key = key || obj->pInventory[i].m_Code == kKey;
+            eyes = eyes || obj->pInventory[i].m_Code == kEyes;
+        }
+    }
+    lua_pushnumber(L, key && eyes ? 1 : 0);
     return 1;
 }
 
@@ -95,14 +139,14 @@ int ObjAddBuffEffect(lua_State* L)
 
 int ReFillSend(lua_State* L)
 {
-    // TODO(build): GCReFillSend (object, life, position, flag, shield) of the client protocol
+    GCReFillSend(Int(L, 1), Int(L, 2), static_cast<uint8_t>(Int(L, 3)), static_cast<uint8_t>(Int(L, 4)), Int(L, 5));
     return 0;
 }
 
 int ManaSend(lua_State* L)
 {
-    // TODO(build): GCManaSend (object Int(L, 1), mana Int(L, 2), position Int(L, 3), BP Int(L, 5)); the
-    // fourth value is read and ignored
+    // The fourth value is read and ignored.
+    GCManaSend(Int(L, 1), Int(L, 2), static_cast<uint8_t>(Int(L, 3)), 0, Int(L, 5));
     return 0;
 }
 
@@ -127,16 +171,33 @@ int PartyGetPKPartyPenalty(lua_State* L)
 
 int ObjGuildMasterCapacityTest(lua_State* L)
 {
-    // TODO(build): 1 when the user's level, resets and grand resets reach GuildCreateLevel,
-    // GuildCreateReset and GuildCreateGrandReset
-    lua_pushnumber(L, 0);
+    const OBJECT_DATA* obj = Object(L, 1);
+    const bool capable = obj != nullptr && obj->lpUserData != nullptr &&
+                         obj->Level >= gConfigArdo.GuildCreateLevel &&
+                         obj->lpUserData->Resets >= gConfigArdo.GuildCreateReset &&
+                         obj->GrandResets >= gConfigArdo.GuildCreateGrandReset;
+    lua_pushnumber(L, capable ? 1 : 0);
     return 1;
 }
 
 int ObjMonsterTopHitDamageUser(lua_State* L)
 {
-    // TODO(build): the attacker with the highest damage of the object's 40 hit-damage entries
-    lua_pushnumber(L, -1);
+    const OBJECT_DATA* obj = Object(L, 1);
+    int top = -1;
+    int32_t topDamage = 0;
+    if (obj != nullptr && obj->HitDamage != nullptr)
+    {
+        for (int i = 0; i < MAX_HIT_DAMAGE; ++i)
+        {
+            const HitDamageEntry& e = obj->HitDamage[i];
+            if (e.Index >= 0 && (top < 0 || e.Damage > topDamage))
+            {
+                top = e.Index;
+                topDamage = e.Damage;
+            }
+        }
+    }
+    lua_pushnumber(L, top);
     return 1;
 }
 
@@ -185,8 +246,7 @@ int GetExcellentOpt(lua_State* L)
 
 int GetAncientOpt(lua_State* L)
 {
-    // TODO(build): GenSetType (item code Int(L, 1)) of the items
-    lua_pushnumber(L, 0);
+    lua_pushnumber(L, gSetItemOption.GenSetType(Int(L, 1)));
     return 1;
 }
 
@@ -225,8 +285,9 @@ int AddToMLSTable(lua_State* L)
 
 int GetExcellentOptByKind(lua_State* L)
 {
-    // TODO(build): ExcellentOptionsRoll (kind Int(L, 1), a scratch socket list) of the items
-    lua_pushnumber(L, 0);
+    ExtraOptionList scratch;
+    std::fill(std::begin(scratch), std::end(scratch), uint8_t{0xFF});
+    lua_pushnumber(L, ExcellentOptionsRoll(Int(L, 1), scratch));
     return 1;
 }
 
@@ -310,12 +371,23 @@ CreateItemOptions BuildCreateItemOptions(int itemCode, int emptySockets, int kin
         out.sockets[1] = static_cast<uint8_t>(kind12Value);
         return out;
     }
-    if (optionValues[0] == 254 || optionValues[0] == 253)
+    if (attribute != nullptr && (optionValues[0] == 254 || optionValues[0] == 253))
     {
-        // TODO(build): ExcellentOptionsRoll / ExcellentOptionsRollSpecial (KindA 6 with its KindB), or their
-        // Count forms with the count optionValues[1] for 253, of the items
+        ExtraOptionList list;
+        std::copy(std::begin(out.sockets), std::end(out.sockets), std::begin(list));
+        const bool special = attribute->KindA == 6;
+        if (optionValues[0] == 254)
+            out.excellent = special ? ExcellentOptionsRollSpecial(attribute->KindA, attribute->KindB, list)
+                                    : ExcellentOptionsRoll(attribute->KindA, list);
+        else
+            out.excellent = special ? ExcellentOptionsRollSpecialCount(attribute->KindA, attribute->KindB, list,
+                                                                       optionValues[1])
+                                    : ExcellentOptionsRollCount(attribute->KindA, list, optionValues[1]);
+        std::copy(std::begin(list), std::begin(list) + std::size(out.sockets), std::begin(out.sockets));
         return out;
     }
+    if (optionValues[0] == 254 || optionValues[0] == 253)
+        return out;
     for (int i = 0; i < 9; ++i)
     {
         const int value = optionValues[i];

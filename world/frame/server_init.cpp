@@ -32,6 +32,7 @@
 #include "world/frame/vyr_timer.h"
 #include "world/frame/world_lock.h"
 #include "world/items/item_attribute.h"
+#include "world/items/period_item.h"
 #include "world/links/service_links.h"
 #include "world/monsters/monster_attr.h"
 #include "world/monsters/monster_item_mng.h"
@@ -244,7 +245,7 @@ bool RespawningBosses()
 
 bool UserTables()
 {
-    // TODO(build): CPeriodItemEx::AllocUserTable, the time-limited items' per-user table (items).
+    gPeriodItemEx.Initialize(); // the per-user table of the time-limited items, one record per PlayerCount
     g_PexiSystem.AllocUserTable();
     return true;
 }

@@ -9,6 +9,7 @@
 #include "world/monsters/monster_set_base.h"
 #include "world/objects/object_census.h"
 #include "world/objects/object_table.h"
+#include "world/objects/viewport.h"
 
 namespace
 {
@@ -42,8 +43,7 @@ std::array<std::string, STATUS_BAR_PARTS> StatusBarTexts()
 {
     using platform::StringPrintf;
     const UserModeCounts modes = CountUserModes();
-    // TODO(build): the live ground-item count of the viewport scan (objects) for the "Items" text.
-    const int32_t groundItems = 0;
+    const int32_t groundItems = gObjViewportLiveItemCount();
     const int32_t templeMinutes =
         g_IllusionTempleEvent.Enable != 0 ? g_IllusionTempleEvent.FirstTemple().GetMinutesToNextStart() : 0;
 

@@ -6,12 +6,14 @@
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
 #include "world/frame/world_lock.h"
-#include "world/frame/notice.h"
+#include "world/links/kestrin_requests.h"
+#include "world/links/quorin_requests.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_tick.h"
 #include "world/objects/vip_level.h"
+#include "world/protocol/notice_senders.h"
 #include "world/social/new_pvp.h"
 
 #include <cstdlib>
@@ -223,21 +225,14 @@ void CVyrTimer::RunQueueA(int id)
         }
         // TODO(build): on type 0 CDragonEvent::Run and CEventManagement::Run (boss zones and scheduled events).
         g_VipSystem.CheckNightRates();
-        // TODO(build): then C1 06 C3 00 with this server's group (map-server table, -1 without an entry) to the
-        // storage link
+        GDReqMapSrvGroupServerCount();
         break;
     case 1001:
         // TODO(build): release the whisper-target cache entries unused for more than 60000 ms (social systems)
         break;
     case 1002:
         ShutdownCountdownTick({
-            [](const char* text) {
-                // TODO(build): GCNoticeSendAll (text) of the client protocol; until then its frame directly:
-                // a type-0 notice to every user in play.
-                NoticePacket frame;
-                NoticeMake(frame, 0, text);
-                AllUsersPacketSend(reinterpret_cast<const uint8_t*>(&frame));
-            },
+            [](const char* text) { GCNoticeSendAll(text); },
             [] { gObjCloseAllConnections(); },
         });
         // TODO(build): CCashShop::RemoveExpiredItems, CNotice::Run (economy) before the per-second pass
@@ -265,7 +260,7 @@ void CVyrTimer::RunQueueA(int id)
         g_NewPVP.Run();
         break;
     case 1008:
-        // TODO(build): C1 03 40 on the extended storage link (service links)
+        QuorinGuildListRequestSend();
         break;
     case 1010:
         // TODO(build): MonsterAIMoveTick of the monsters

@@ -1,4 +1,5 @@
 #include "common/log.h"
+#include "world/frame/common_server_cfg.h"
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
 #include "world/items/box_grid.h"
@@ -51,8 +52,7 @@ int CheckSerialDuplicate(int aIndex, uint64_t serial, bool warehouse)
 
 int ItemSerialCheckSetting()
 {
-    // TODO(build): the ItemSerialCheck key of "CommonServer.cfg" (default 1) once the settings store holds it
-    return 1;
+    return gItemSerialCheck;
 }
 
 int gObjWarehouseRectCheck(int aIndex, int x, int y, int width, int height)

@@ -8,6 +8,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_stack.h"
 #include "world/objects/map_item.h"
+#include "world/protocol/life_mana_senders.h"
 
 namespace
 {
@@ -128,14 +129,15 @@ int ItemCount(const CItem& item)
     return static_cast<int>(item.m_Durability);
 }
 
-void SendDurability(int /*aIndex*/, int /*position*/, const CItem& /*item*/, int /*flag*/)
+void SendDurability(int aIndex, int position, const CItem& item, int flag)
 {
-    // TODO(build): GCItemDurSend (C1 06 2A: position, durability, flag) of the client protocol
+    GCItemDurabilityChangeSend(aIndex, static_cast<uint8_t>(position), static_cast<uint8_t>(item.m_Durability),
+                               static_cast<uint8_t>(flag));
 }
 
-void SendDeletion(int /*aIndex*/, int /*position*/)
+void SendDeletion(int aIndex, int position)
 {
-    // TODO(build): GCInventoryItemDeleteSend (C1 05 28: position, flag 1) of the client protocol
+    GCInventoryItemDeleteSend(aIndex, static_cast<uint8_t>(position), 1);
 }
 }
 

@@ -12,6 +12,7 @@
 #include "world/items/item.h"
 #include "world/items/xml_list.h"
 #include "world/objects/object_data.h"
+#include "world/protocol/character_messages.h"
 
 #include <cstring>
 #include <pugixml.hpp>
@@ -232,7 +233,7 @@ int CItemSystemFor380::Mix380Item(OBJECT_DATA* lpObj)
     }
     user.Money = static_cast<int32_t>(user.Money - fee);
     AddTributeMoney(tax);
-    // TODO(build): GCMoneySend (user index, money) of the client protocol
+    GCMoneySend(user.m_Index, static_cast<uint32_t>(user.Money));
     gLog.LogAdd("[380Item][Item Mix] - Mix Start");
 
     const int r = platform::rand() % 100;

@@ -12,6 +12,7 @@
 #include "world/items/item_add_option.h"
 #include "world/items/item_attribute.h"
 #include "world/items/period_item_protocol.h"
+#include "world/links/character_save.h"
 #include "world/objects/object_data.h"
 
 #include <algorithm>
@@ -50,9 +51,9 @@ void Recalculate(OBJECT_DATA& user)
     gObjCalCharacter.Recalculate(user.m_Index);
 }
 
-void ResendInventory(OBJECT_DATA& /*user*/)
+void ResendInventory(OBJECT_DATA& user)
 {
-    // TODO(build): GCInventoryListSend (user index) of the client protocol
+    GCInventoryListSend(user.m_Index);
 }
 
 // The buff of a timed item code: its effect category, when the buff table knows the code.

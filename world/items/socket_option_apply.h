@@ -6,6 +6,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/socket_option.h"
+#include "world/protocol/life_mana_senders.h"
 
 #include <cstdint>
 
@@ -73,6 +74,14 @@ void RecordSocketOption(Obj& obj, int kind, int valueType, int value)
             return;
         }
     }
+}
+
+// The client's mana and stamina bars after an option moved their maxima.
+template <typename Obj>
+void SendManaFigures(const Obj& obj)
+{
+    GCManaSend(obj.m_Index, static_cast<int>(obj.MaxMana + obj.AddMana), 0xFE, 0, obj.MaxBP + obj.AddBP);
+    GCManaSend(obj.m_Index, static_cast<int>(obj.Mana), 0xFF, 0, obj.BP);
 }
 
 template <typename Obj>
@@ -157,20 +166,19 @@ void ApplySocketOption(Obj& obj, int kind, int valueType, int value)
         break;
     case 22:
         Add(obj.AddLife, amount(maxLife));
-        // TODO(build): GCReFillSend (index, MaxLife + AddLife, 0xFE, 0, MaxShield + AddShield) and
-        // GCReFillSend (index, Life, 0xFF, 0, Shield) of the client protocol
+        GCReFillSend(obj.m_Index, static_cast<int>(obj.MaxLife + obj.AddLife), 0xFE, 0, obj.MaxShield + obj.AddShield);
+        GCReFillSend(obj.m_Index, static_cast<int>(obj.Life), 0xFF, 0, obj.Shield);
         break;
     case 23:
         Add(obj.AddMana, amount(maxMana));
-        // TODO(build): GCManaSend (index, MaxMana + AddMana, 0xFE, 0, MaxBP + AddBP) and
-        // GCManaSend (index, Mana, 0xFF, 0, BP) of the client protocol
+        SendManaFigures(obj);
         break;
     case 24:
         Add(obj.ManaRecoveryAdd, amount(maxMana));
         break;
     case 25:
         Add(obj.AddBP, amount(obj.MaxBP + obj.AddBP));
-        // TODO(build): the two GCManaSend messages of kind 23
+        SendManaFigures(obj);
         break;
     case 26:
         if (obj.lpUserData != nullptr)

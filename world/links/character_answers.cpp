@@ -14,6 +14,7 @@
 #include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/protocol/status_senders.h"
 
 #include <algorithm>
 #include <cstring>
@@ -221,7 +222,8 @@ void DGAnsCharList(const uint8_t* frame, int size)
     SendSimple(index, 0xDE, 0x00, 5, obj.ClassCreateFlags);
     // The list in the client's hands is what a deletion refers to.
     obj.CharDeleteAllowed = 1;
-    // TODO(build): GCGensRankingInfoSend (social systems) and GCChatColorsSend (client protocol: status senders).
+    // TODO(build): GCGensRankingInfoSend (social systems) before the chat colours.
+    GCChatColorsSend(&obj);
     SendSimple(index, 0xFA, 0xA9, 4);
     SendSimple(index, 0xF3, 0xFA, 4);
     obj.CharListTick = GetTickCount64();

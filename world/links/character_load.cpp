@@ -24,9 +24,11 @@
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/vip_level.h"
+#include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/protocol/status_senders.h"
 
 #include <algorithm>
 #include <cstring>
@@ -373,15 +375,18 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     GCManaSend(index, static_cast<int>(obj.MaxMana), 0xFE, 0, obj.MaxBP);
 
     // 26-28
-    // TODO(build): GCExpRateInfoSend (client protocol: status senders); GDReqQuestExpUserInfo (quests);
-    // CGReqLoadBlockChattingUser (social systems).
+    GCExpRateInfoSend(&obj);
+    // TODO(build): except on the battlefield world GDReqQuestExpUserInfo (quests); CGReqLoadBlockChattingUser
+    // (social systems).
     SendBytes(index, {0xC1, 0x05, 0xFA, 0xA2, 0x0F});
     SendEventWindow(index, 5);
     if (gConfigArdo.BombHuntEventOn != 0)
         SendEventWindow(index, 4);
-    // TODO(build): event-window codes 6 and 7, C1 FA A4 and GCRandomBlockSend by their switches (the
-    // features that own them); GCStatSpecializeInfoSend (combat); GDReqHuntingRecordInfoUserOpen (economy).
+    // TODO(build): event-window codes 6 and 7 and C1 FA A4 by their switches (the features that own them).
     SendBytes(index, {0xC1, 0x05, 0x49, 0x00, 0x00});
+    // 28: TODO(build): GCStatSpecializeInfoSend (combat) first; GDReqHuntingRecordInfoUserOpen (economy) after.
+    if (gConfigread.ReconnectSystem == 0)
+        GCRandomBlockSend(index);
 
     // 29: expired period items leave the inventory.
     RemoveExpiredPeriodItems(obj);

@@ -1,5 +1,6 @@
 #include "world/links/kestrin_requests.h"
 
+#include "common/map_server_table.h"
 #include "world/frame/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
@@ -29,6 +30,14 @@ void GDReqCharacterInfo(int index, const char* account, const char* name)
     PutField(request.name, name);
     request.index = static_cast<uint16_t>(index);
     wsKestrinLink.SendPacket(&request, sizeof(request));
+}
+
+void GDReqMapSrvGroupServerCount()
+{
+    const auto group = static_cast<uint16_t>(static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup()));
+    const uint8_t request[6] = {0xC1, 0x06, 0xC3, 0x00, static_cast<uint8_t>(group & 0xFF),
+                                static_cast<uint8_t>(group >> 8)};
+    wsKestrinLink.SendPacket(request, sizeof(request));
 }
 
 void GDSetWarehouseList(int /*index*/)

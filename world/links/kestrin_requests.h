@@ -54,3 +54,6 @@ void KsServerLoginSend();
 void GDReqCharacterInfo(int index, const char* account, const char* name);
 // Saves an open warehouse (items and zen) as C2 09.
 void GDSetWarehouseList(int index);
+// Asks how many world servers this server's map-server group has (C1 06 C3 00 with the group, -1 without an
+// entry); answered by C3 01.
+void GDReqMapSrvGroupServerCount();

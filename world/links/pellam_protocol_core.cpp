@@ -1,6 +1,7 @@
 // The login link's answers: PellamProtocolCore routes every JG message of the login service to its handler.
 // Every handler runs on the window thread and finds its user again by object index and account.
 #include "common/log.h"
+#include "common/map_server_table.h"
 #include "platform/format.h"
 #include "platform/main_loop.h"
 #include "platform/ticks.h"
@@ -361,13 +362,27 @@ void JGMapServerMoveRecv(const uint8_t* frame, int)
         obj.MapServerMoveFlag = 0;
         return;
     }
-    // TODO(build): the destination's address and port from the map-server table by server code, under its
-    // lock (a look-up of CMapServerManager by code, world server frame); then GJSetCharacterInfo with the move
-    // flag, m_bMapSvrMoveQuit 1 with MapServerLeaveTick, the move message with the address, port, group, tick
-    // and codes, and "[MapServerMng] [%s][%s] JG [0x7A] - Move Map Request OK : MAPSVR_D:%d". Without the
-    // look-up every destination is unknown.
-    gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error JG [0x7A] - Failed to find Map Info [%s]-[%s] (%d)",
-                     obj.AccountID, obj.Name, m.destinationCode);
+    char address[sizeof(move.address)] = {};
+    uint16_t port = 0;
+    if (!g_MapServerManager.FindServerAddress(static_cast<int16_t>(m.destinationCode), address, port))
+    {
+        gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error JG [0x7A] - Failed to find Map Info [%s]-[%s] (%d)",
+                         obj.AccountID, obj.Name, m.destinationCode);
+        return;
+    }
+    GJSetCharacterInfo(&obj, index, 1);
+    obj.m_bMapSvrMoveQuit = 1;
+    obj.MapServerLeaveTick = GetTickCount();
+    std::memcpy(move.address, address, sizeof(move.address));
+    move.port = port;
+    move.group = static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup());
+    move.tick = m.tick;
+    move.code1 = m.code1;
+    move.code2 = m.code2;
+    move.code3 = m.code3;
+    SendMapServerMove(index, move);
+    gLog.LogAdd("[MapServerMng] [%s][%s] JG [0x7A] - Move Map Request OK : MAPSVR_D:%d", obj.AccountID, obj.Name,
+                m.destinationCode);
 }
 
 // 0x7B: the login service's answer to the authentication of a user that arrived by a move.

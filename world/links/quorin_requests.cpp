@@ -25,3 +25,9 @@ void GDUserLeftNotice(int flag, const char* guildName, const char* name)
 {
     GDCharCloseSend(flag, guildName, name);
 }
+
+void QuorinGuildListRequestSend()
+{
+    const uint8_t request[3] = {0xC1, 0x03, 0x40};
+    wsQuorinLink.SendPacket(request, sizeof(request));
+}

@@ -29,3 +29,5 @@ void QuorinServerLoginSend();
 void GDCharCloseSend(int noGuild, const char* guildName, const char* name);
 // The same under the name the object life cycle calls it by; flag 1 without a guild.
 void GDUserLeftNotice(int flag, const char* guildName, const char* name);
+// C1 03 40, sent once after the start: the service answers with the guild records (0x40).
+void QuorinGuildListRequestSend();

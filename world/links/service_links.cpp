@@ -14,6 +14,8 @@
 #include "world/links/storage_save_queue.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/protocol/party_requests.h"
 
 wsPellamCli wsPellamLink;
 wsPellamCli wsKestrinLink;
@@ -93,10 +95,26 @@ void QuorinLinkLostForUser(int index)
     notice.state = kFriendServiceDown;
     ClientPacketSend(index, &notice, sizeof(notice));
     // TODO(build): FriendListState 1 (service down) once OBJECT_DATA holds it (world objects).
-    // TODO(build): a user registered in party matching (PartyMatchingRegistered 1) gets C1 04 43 01 without a
-    // party, else GCPartyListSend; then PartyMatchingNumber -1, PartyMatchingRegistered 0,
-    // PartyMatchingLeader 0, PartyMatchingCount 0 and GuildMatchingState 0, once OBJECT_DATA holds them
-    // (world objects, party matching).
+    USER_DATA* user = gObj[index].lpUserData;
+    if (user == nullptr)
+        return;
+    if (user->PartyMatchingRegistered == 1)
+    {
+        if (gObj[index].PartyNumber < 0)
+        {
+            static const uint8_t kMatchingEnded[4] = {0xC1, 0x04, 0x43, 0x01};
+            ClientPacketSend(index, kMatchingEnded, sizeof(kMatchingEnded));
+        }
+        else
+        {
+            GCPartyListSend(index);
+        }
+    }
+    user->PartyMatchingNumber = -1;
+    user->PartyMatchingRegistered = 0;
+    user->PartyMatchingLeader = 0;
+    user->PartyMatchingCount = 0;
+    // TODO(build): the per-user GuildMatchingState 0 once USER_DATA holds it (guild matching).
 }
 
 void QuorinLinkClosed()

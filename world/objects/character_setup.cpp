@@ -12,6 +12,7 @@
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
 #include "world/items/item.h"
+#include "world/items/period_item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/items/box_grid.h"
@@ -815,9 +816,9 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
                 obj.MaxShield + obj.AddShield);
     gLog.LogAdd("[Ruud Currency] [%s][%s] Ruud:%d", obj.AccountID, obj.Name,
                 obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0);
-    // TODO(build): the per-player records of the period items, the companion period list and the chat-block
-    // list, the raven's command of class 4 and the custom-quest data request (items, economy, social systems,
-    // combat, quests).
+    gPeriodItemEx.AddUser(&obj);
+    // TODO(build): the per-player records of the companion period list and the chat-block list, the raven's
+    // command of class 4 and the custom-quest data request (economy, social systems, combat, quests).
     gObjLogInventoryItems(&obj, 1);
     return true;
 }

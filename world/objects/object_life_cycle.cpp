@@ -6,13 +6,18 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
+#include "world/items/inventory.h"
+#include "world/items/period_item.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
 #include "world/monsters/evolution_monster_info.h"
 #include "world/monsters/monster_ai_agro.h"
+#include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/objects/viewport.h"
+#include "world/objects/world_texts.h"
 #include "world/protocol/join_senders.h"
 
 #include <algorithm>
@@ -178,7 +183,13 @@ int gObjAdd(int socket, const char* address, int index)
         gObjBilling[userSlot] = UserBillingRecord{};
 
     if (obj.lpUserData != nullptr)
+    {
+        // The slot's former account must not carry its unlocked security code into a new connection.
+        obj.lpUserData->AccountUnlocked = 0;
+        obj.lpUserData->SecurityCode = 0;
+        obj.lpUserData->LoginRandom = 0;
         CopyText(obj.lpUserData->IpAddress, sizeof(obj.lpUserData->IpAddress), address);
+    }
     gLog.LogAdd("Connection Accept : [%d][%s]", index, address != nullptr ? address : "");
 
     ++gObjUserCursor;
@@ -227,8 +238,7 @@ int gObjAcceptAccountAuth(int index, const char* account, int userNumber, int db
     if (obj.lpUserData != nullptr && personalCode != nullptr)
         std::memcpy(obj.lpUserData->PersonalCode, personalCode, sizeof(obj.lpUserData->PersonalCode));
 
-    // TODO(build): tell the login service that the account is in use here (C1 10 06: account, index) on
-    // the login link, once the service links exist.
+    GJVipStateRequestSend(index);
     // TODO(build): clear the play-time block and ask for the account's play time when PlayTimeEvent is
     // enabled (economy).
     return 1;
@@ -251,14 +261,16 @@ void gObjBeginClose(int index, int closeType)
     RunEventExits(obj);
     if (GetTickCount() - obj.LastFightTick < CLOSE_FIGHT_GUARD_MS)
     {
-        // TODO(build): notice text 42 of the language texts.
+        WorldNoticeText(index, 42);
         GCCloseResultSend(index, 0xFF);
         return;
     }
     if (obj.m_IfState.use != 0 &&
         (obj.m_IfState.type == 1 || obj.m_IfState.type == 6 || obj.m_IfState.type == 7 || obj.m_IfState.type == 13))
     {
-        // TODO(build): gObjLogChaosBoxItems and notice text 43, 44, 59 or 145 by the interface type.
+        // TODO(build): gObjLogChaosBoxItems (world objects: inventory and item operations) before the notice.
+        const uint32_t kind = obj.m_IfState.type;
+        WorldNoticeText(index, kind == 1 ? 43 : kind == 6 ? 44 : kind == 7 ? 59 : 145);
         return;
     }
     obj.CloseCount = CLOSE_COUNTDOWN_SECONDS;
@@ -309,11 +321,14 @@ int gObjLeaveGame(int index)
     if (obj.WarehouseOpen == 1)
         GDSetWarehouseList(index);
     // TODO(build): the event field resets of map 97, the devil square leave of maps 9 and 32 and the
-    // last-man-standing quit; gObjLogChaosBoxItems and gObjFixInventoryPointer; the period-item,
-    // companion, card-game, bomb-hunt and mining saves.
+    // last-man-standing quit; gObjLogChaosBoxItems; the companion, card-game, bomb-hunt and mining saves.
     RunEventExits(obj);
+    // The save below must carry the saved inventory, never a transaction's working copy.
+    if (!gObjFixInventoryPointer(index))
+        gLog.LogAdd("[Fix Inv.Ptr] False Location - %s, %d", kSource, __LINE__);
+    gPeriodItemEx.RemoveUser(&obj);
     GJSetCharacterInfo(&obj, index, 0);
-    // TODO(build): remove the object from every viewport.
+    gObjRemoveFromOthersViewports(&obj);
     gLog.LogAdd("(%d)(%s)(%s) Character closed", index, obj.AccountID, obj.Name);
     // TODO(build): drop the name from the whisper cache and remove every buff (clear type 2).
     std::memcpy(obj.LastName, obj.Name, sizeof(obj.LastName));
@@ -341,7 +356,11 @@ int gObjDel(int index)
     if (obj.Connected <= PLAYER_EMPTY)
         return 0;
 
-    // TODO(build): clear the occupied bit at (OccupiedX, OccupiedY) and at (X, Y) on maps 0-116 (maps).
+    if (IsValidMapNumber(obj.MapNumber))
+    {
+        MapC[obj.MapNumber].ClearOccupiedFlag(obj.OccupiedX, obj.OccupiedY);
+        MapC[obj.MapNumber].ClearOccupiedFlag(obj.X, obj.Y);
+    }
     if (obj.MapNumber >= 69 && obj.MapNumber <= 72)
         gLog.LogAdd("[IMPERIALGUARDIAN_TEST] gObjDel() => Class:%d, Index:%d", obj.Class, index);
 
@@ -412,7 +431,7 @@ int gObjRemoveNow(int index)
     }
     if (user && obj.Connected >= PLAYER_LOGGED)
         GJUserCloseSend(&obj);
-    // TODO(build): remove the object from every viewport.
+    gObjRemoveFromOthersViewports(&obj);
     obj.Connected = PLAYER_EMPTY;
     return 1;
 }

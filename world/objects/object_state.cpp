@@ -26,6 +26,8 @@
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
 #include "world/frame/extended_character_messages.h"
+#include "world/links/character_save.h"
+#include "world/links/pellam_requests.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/gate.h"
@@ -136,7 +138,7 @@ void FinishTeleport(OBJECT_DATA& o, int index)
     {
         GCTeleportSend(index, 0, o.MapNumber, o.X, o.Y, o.Dir);
         gObjViewportListProtocolCreate(&o);
-        // TODO(build): GCInventoryListSend (index) of the service links
+        GCInventoryListSend(index);
         SiegeArrival(o, false);
         o.Teleport = TELEPORT_NONE;
     }
@@ -557,6 +559,8 @@ void gObjStateSetProcess()
             if (answer != ownServer)
             {
                 const uint16_t chosenMap = o.MapNumber;
+                const auto chosenX = static_cast<uint8_t>(o.X);
+                const auto chosenY = static_cast<uint8_t>(o.Y);
                 o.MapNumber = deathMap;
                 o.X = deathX;
                 o.Y = deathY;
@@ -567,7 +571,7 @@ void gObjStateSetProcess()
                                      o.AccountID, o.Name, i);
                     continue;
                 }
-                // TODO(build): GJMapServerMoveSend (index, answer, chosen map, cell) of the service links
+                GJMapServerMoveSend(i, answer, chosenMap, chosenX, chosenY);
                 gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", answer, o.AccountID,
                             o.Name, chosenMap);
                 continue;

@@ -2,14 +2,15 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/frame/client_engine.h"
 #include "world/combat/figure_reset.h"
+#include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"
 #include "world/items/socket_option.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/user_data.h"
+#include "world/objects/viewport.h"
 #include "world/protocol/client_handler_fields.h"
 #include "world/skills/magic_inf.h"
 
@@ -333,7 +334,7 @@ void gObjAllocateTable()
     {
         gLog.LogAddColor(LOG_RED, "Unknown exception");
     }
-    // TODO(build): gObjBuildViewFrustumTemplate once the viewport exists.
+    gObjBuildViewFrustumTemplate();
 }
 
 void gObjFreeTable()
@@ -388,6 +389,8 @@ void gObjResetRecord(int index)
         o.MasterEffects = MasterFigureValues{};
         o.LifeRegenPercentBonus = o.ManaRegenPercentBonus = o.BPRegenPercentBonus = 0;
         o.ShieldRegenPercentBonus = o.ManaCostReduction = 0;
+        o.MasterStrengthBonus = o.MasterDexterityBonus = o.MasterVitalityBonus = 0;
+        o.MasterEnergyBonus = o.MasterLeadershipBonus = 0;
         o.LifeRegenBonus = o.ManaRegenBonus = o.ShieldRegenAnywhere = o.ShieldRegenLevel = 0;
         std::fill(std::begin(o.HarmonyRest), std::end(o.HarmonyRest), 0);
     }
@@ -463,6 +466,7 @@ void gObjResetRecord(int index)
     o.DieCountdownKiller = nullptr;
     o.TimedState = 0;
     o.TimedStateEnd = 0;
+    o.LifeSeconds = 0;
     o.ReflectDeath = 0;
     o.ManaRegenCount = 0;
     std::fill(std::begin(o.SelfDefense), std::end(o.SelfDefense), -1);
@@ -486,6 +490,7 @@ void gObjResetRecord(int index)
     o.HitDamageCount = 0;
     o.m_IfState = {0, 15, 1023, 0};
     o.RequestTick = 0;
+    o.SkillGrant720 = o.SkillGrant721 = o.SkillGrant722 = 0;
     o.m_Option = 3;
     o.DuelValue1 = o.DuelValue2 = o.DuelPartner = -1;
     std::fill(std::begin(o.ClassQuest), std::end(o.ClassQuest), 0);

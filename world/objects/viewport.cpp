@@ -108,10 +108,10 @@ uint32_t CurrentLife(const OBJECT_DATA& o)
     return static_cast<uint32_t>(static_cast<int64_t>(o.Life));
 }
 
-uint8_t SkinOption(const OBJECT_DATA& /*o*/)
+// The client's transformation-skin switch (1 hides the skin).
+uint8_t SkinOption(const OBJECT_DATA& o)
 {
-    // TODO(build): the skin option byte of the per-player record (USER_DATA), set by the client's option
-    return 0;
+    return o.lpUserData != nullptr ? o.lpUserData->EnableUseChangeSkin : 0;
 }
 
 // The PK nibble of a player record: 6 while the reference player fights in an event, else the PK level.
@@ -209,7 +209,8 @@ void AddPlayerRecord(ViewportPacket& normal, ViewportPacket& shape, OBJECT_DATA&
     }
     if (seen.SkinClass < 0)
     {
-        // TODO(build): the skin option byte of the per-player record becomes 0 (USER_DATA)
+        if (seen.lpUserData != nullptr)
+            seen.lpUserData->EnableUseChangeSkin = 0;
     }
     else if (gObjHasBuffEffect(&seen, 28))
         AddGameMasterMark(seen);

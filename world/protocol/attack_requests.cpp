@@ -438,9 +438,11 @@ void CGMagicAttack(const uint8_t* packet, int length, int index)
         if (magic == nullptr)
             return;
     }
-    if (skill != 24 && !CObjUseSkill::CheckCastSpeed(index))
+    // A monster names a slot position: the rules go by the skill that slot holds.
+    const int number = magic->m_Skill;
+    if (number != 24 && !CObjUseSkill::CheckCastSpeed(index))
         return;
-    if (gObjIsSkillInReach(index, target, skill) != 0)
+    if (gObjIsSkillInReach(index, target, number) != 0)
     {
         CObjUseSkill::UseSkillOnTarget(index, target, magic);
         return;
@@ -549,11 +551,11 @@ void CGDurationMagicRecv(const uint8_t* packet, int length, int index)
     OBJECT_DATA& o = gObj[index];
     if (o.Teleport != 0)
         return;
-    const int skill = (request->SkillH << 8) | request->SkillL;
     const int target = (request->TargetH << 8) | request->TargetL;
-    CMagicInf* magic = LookUpSkill(o, skill);
+    CMagicInf* magic = LookUpSkill(o, (request->SkillH << 8) | request->SkillL);
     if (magic == nullptr)
         return;
+    const int skill = magic->m_Skill;
     if (o.Type == OBJ_USER)
     {
         if (!gMagicDamage.CheckSkillStatus(skill, GuildStatusOf(o)))
@@ -604,7 +606,6 @@ void CGMultiSkillAttackRecv(const uint8_t* packet, int length, int index, int fl
     }
     const auto* entries = reinterpret_cast<const PMSG_MULTI_SKILL_ENTRY*>(packet + sizeof(PMSG_MULTI_SKILL_HEAD));
     OBJECT_DATA& o = gObj[index];
-    const int skill = (head->SkillH << 8) | head->SkillL;
 
     if (o.Type == OBJ_USER && IsValidMapNumber(o.MapNumber) &&
         (MapC[o.MapNumber].GetCellAttribute(o.X, o.Y) & MAP_ATTR_SAFE) != 0)
@@ -612,9 +613,10 @@ void CGMultiSkillAttackRecv(const uint8_t* packet, int length, int index, int fl
         gObjRelocate(index, o.X, o.Y);
         return;
     }
-    CMagicInf* magic = LookUpSkill(o, skill);
+    CMagicInf* magic = LookUpSkill(o, (head->SkillH << 8) | head->SkillL);
     if (IsLocked(o) || o.Teleport != 0 || magic == nullptr)
         return;
+    const int skill = magic->m_Skill;
     if (OneOf(kRefusedMultiSkills, skill))
         return;
     if (o.Type == OBJ_USER)

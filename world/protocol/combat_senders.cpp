@@ -167,8 +167,9 @@ void GCMagicAttackSend(OBJECT_DATA* lpObj, int skill, int target, int flag)
     {
         const int useType = skill > 799 ? -1 : gMagicDamage.GetSkillUseType(skill);
         const bool master = useType == 3 || useType == 4;
-        const bool quiet = master ? Contains(std::begin(kCastleQuietMasterSkills), std::end(kCastleQuietMasterSkills), skill)
-                                  : Contains(std::begin(kCastleQuietSkills), std::end(kCastleQuietSkills), skill);
+        const bool quiet =
+            master ? Contains(std::begin(kCastleQuietMasterSkills), std::end(kCastleQuietMasterSkills), skill)
+                   : Contains(std::begin(kCastleQuietSkills), std::end(kCastleQuietSkills), skill);
         if (quiet)
             return;
     }

@@ -266,7 +266,8 @@ bool EventRefusesTeleport(const OBJECT_DATA& o, int x, int y)
     {
         const int state = g_IllusionTempleEvent.GetTempleState(map - 45);
         const int slot = o.IllusionTempleSlot;
-        const bool activeSlot = map <= 49 && slot >= 0 && slot <= 9 && g_IllusionTempleEvent.IsUserSlotActive(map, slot);
+        const bool activeSlot =
+            map <= 49 && slot >= 0 && slot <= 9 && g_IllusionTempleEvent.IsUserSlotActive(map, slot);
         if (state == 1 || (state == 2 && (g_IllusionTempleEvent.CheckRelicsHolder(index) || activeSlot)))
         {
             TeleportRefusal(o, map);

@@ -1,6 +1,9 @@
 #pragma once
 // The party table, one party record per user slot.
 // TODO(build): the loaders below are empty until the social systems and chat are built.
+#include <array>
+#include <cstddef>
+#include <map>
 
 class PartyClass
 {
@@ -16,6 +19,14 @@ public:
     bool IsParty(int partyNumber) const;
     // the object index of a member slot (0-4, slot 0 the leader), -1 for an empty slot or a bad party
     int GetIndex(int partyNumber, int slot) const;
+
+    // Tests only, until the party records exist: the five member slots of a party number (-1 empty);
+    // ClearForTest forgets them all.
+    void SetMembersForTest(int partyNumber, const std::array<int, 5>& members);
+    void ClearForTest();
+
+private:
+    std::map<int, std::array<int, 5>> testParties_;
 };
 
 extern PartyClass gParty;

@@ -150,7 +150,7 @@ const std::map<uint32_t, Steps>& ExpectedSteps()
         {33067, {"CConfigArdo::LoadStunnEffect"}},
         {32962, {"LanguageSystem::Load"}},
         {32964, {"CMapServerManager::LoadData"}},
-        {32965, {"LoadCheckSumTable"}},
+        {32965, {"LoadCheckSumTable", "CPacketCheckSum::Init"}},
         {32966, {"ProhibitedSymbols::Load", "CAntiSwear::LoadProhibitedWords"}},
         {32982, {"CExpManager::LoadScript"}},
         {32981, {"MapAttribute::LoadFile"}},

@@ -13,6 +13,7 @@
 #include "world/frame/valdor_main.h"
 #include "world/frame/vyr_timer.h"
 #include "world/frame/world_lock.h"
+#include "world/items/period_item.h"
 #include "world/objects/object_table.h"
 
 #include <fstream>
@@ -189,6 +190,9 @@ TEST_F(SampleDataFixture, ServerInitRunsEveryStepInOrderOnTheSampleData)
 
     EXPECT_EQ(gConfigread.DataFolder(), "..\\Data\\");
     EXPECT_TRUE(gObjTableAllocated());
+    // Every player slot has its record of time-limited items.
+    EXPECT_NE(gPeriodItemEx.GetRecord(gConfigread.PlayerCount - 1), nullptr);
+    EXPECT_EQ(gPeriodItemEx.GetRecord(gConfigread.PlayerCount), nullptr);
     EXPECT_TRUE(DragonEvent && AttackEvent);
     EXPECT_TRUE(gUdpSoc.HasSocket());
     EXPECT_EQ(ClientPortOpen.load(), 0);

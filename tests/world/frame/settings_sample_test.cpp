@@ -1,6 +1,8 @@
 #include "settings_fixture.h"
+#include "world/combat/default_class_info.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/settings/connect_member.h"
+#include "world/items/item_stack.h"
 
 #include <cstdlib>
 #include <memory>
@@ -92,4 +94,11 @@ TEST_F(SampleDataTest, EverySettingsFileLoadsWithoutAnError)
     EXPECT_FALSE(cfg->PKLevels[4].ExpDeduction.empty());
     EXPECT_TRUE(members.IsMember("tester"));
     EXPECT_STREQ(store->ShopList_Locate, "..\\Data\\Shops\\ShopList.xml");
+
+    // The class base figures and the stack sizes come with the same pass; without them every new
+    // character starts at zero stats and nothing stacks.
+    ASSERT_NE(gDefaultClassInfo.Get(1), nullptr);
+    EXPECT_GT(gDefaultClassInfo.Get(1)->Strength, 0);
+    EXPECT_GT(gDefaultClassInfo.GetVitalityToLife(1), 0.0f);
+    EXPECT_EQ(gItemStack.GetMaxStack(7169), 3);
 }

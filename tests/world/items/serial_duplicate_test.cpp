@@ -1,4 +1,5 @@
 #include "inventory_fixture.h"
+#include "world/frame/common_server_cfg.h"
 
 using namespace itemtest;
 
@@ -17,6 +18,19 @@ TEST_F(SerialDuplicateTest, TwoItemsWithOneSerialInTheInventory)
     EXPECT_EQ(0, User().CloseType);
     EXPECT_TRUE(inventory1_[12].IsItem()); // the items stay
     EXPECT_TRUE(inventory1_[40].IsItem());
+}
+
+TEST_F(SerialDuplicateTest, TheItemSerialCheckSwitchTurnsTheChecksOff)
+{
+    inventory1_[12] = Make(kRing, 0, 555);
+    inventory1_[13] = Make(kRing, 0, 555);
+    gItemSerialCheck = 0;
+    EXPECT_NE(0, gObjInventoryCheckSerialDuplicate(kUser, 555));
+    EXPECT_EQ(-1, User().CloseCount) << "no close for a check that is off";
+    // With the checks off the inventory insertion refuses every copied item (message 259).
+    EXPECT_EQ(255, gObjInventoryInsertItem(kUser, Make(kRing, 0, 556)));
+    gItemSerialCheck = 1;
+    EXPECT_NE(255, gObjInventoryInsertItem(kUser, Make(kRing, 0, 556)));
 }
 
 TEST_F(SerialDuplicateTest, ARunningCloseIsNotRestarted)

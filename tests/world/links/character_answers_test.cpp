@@ -84,6 +84,9 @@ TEST_F(CharacterAnswerTest, ListGoesToTheClientWithItsCountsAndCompletedClassFla
     EXPECT_EQ(SentTo(user, 0xDE, 0x00), (std::vector<Bytes>{{0xC1, 0x05, 0xDE, 0x00, 0x04}}));
     EXPECT_EQ(gObj[user].ClassCreateFlags, 0x04);
     EXPECT_EQ(gObj[user].ClassLevelFlags, 0x05);
+    const auto colours = SentTo(user, 0xFA, 0x12);
+    ASSERT_EQ(colours.size(), 1u) << "the chat colours come with the list";
+    EXPECT_EQ(colours[0].size(), 0x1Fu);
     EXPECT_EQ(SentTo(user, 0xFA, 0xA9).size(), 1u);
     EXPECT_EQ(SentTo(user, 0xF3, 0xFA).size(), 1u);
     EXPECT_EQ(gObj[user].lpUserData->AccountUnlocked, 1);

@@ -3,6 +3,12 @@
 // its return lets them in again; the extended storage link's loss is announced.
 #include "link_fixture.h"
 
+#include "common/map_server_table.h"
+#include "support/temp_dir.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/vyr_timer.h"
+#include "world/objects/user_data.h"
+
 #include <cstring>
 
 using namespace links_test;
@@ -110,11 +116,44 @@ TEST_F(LinkReconnectTest, AServerClosingForShutdownStaysClosingWhenTheLoginServi
 TEST_F(LinkReconnectTest, TheExtendedStorageLinkLossIsAnnouncedAndRetried)
 {
     BringUp();
+    // Two players in play: one waits in party matching without a party, the other is not matching.
+    std::mutex sentLock;
+    std::vector<std::vector<uint8_t>> toMatching;
+    OnLoop([&] {
+        for (int index : {kFirstUser, kFirstUser + 1})
+        {
+            OBJECT_DATA& o = gObj[index];
+            o.Type = OBJ_USER;
+            o.Connected = PLAYER_PLAYING;
+            o.PartyNumber = -1;
+        }
+        USER_DATA& matching = *gObj[kFirstUser].lpUserData;
+        matching.PartyMatchingRegistered = 1;
+        matching.PartyMatchingLeader = 1;
+        matching.PartyMatchingNumber = 12;
+        matching.PartyMatchingCount = 3;
+        SetClientPacketObserverForTest([&](int index, const uint8_t* frame, int length) {
+            std::lock_guard<std::mutex> guard(sentLock);
+            if (index == kFirstUser && length == 4)
+                toMatching.emplace_back(frame, frame + length);
+        });
+    });
     quorin_.Drop();
     ASSERT_TRUE(WaitLogged("Error-L1 : Fennick Down (State Send Ok)", 2));
     EXPECT_TRUE(Logged("Valdor closed because Kestrin is closed."));
     EXPECT_FALSE(QuorinLinkReady());
     EXPECT_TRUE(KestrinLinkReady());
+    OnLoop([&] {
+        SetClientPacketObserverForTest({});
+        const USER_DATA& matching = *gObj[kFirstUser].lpUserData;
+        EXPECT_EQ(matching.PartyMatchingRegistered, 0);
+        EXPECT_EQ(matching.PartyMatchingLeader, 0);
+        EXPECT_EQ(matching.PartyMatchingNumber, -1);
+        EXPECT_EQ(matching.PartyMatchingCount, 0);
+        std::lock_guard<std::mutex> guard(sentLock);
+        EXPECT_EQ(toMatching, (std::vector<std::vector<uint8_t>>{{0xC1, 0x04, 0x43, 0x01}}))
+            << "the matching ended for the one without a party";
+    });
 
     OnLoop([] { ReconnectServiceLinks(); });
     ASSERT_TRUE(quorin_.Accept());
@@ -132,4 +171,23 @@ TEST_F(LinksFixture, ARefusedStorageLogInOpensNoClientPort)
     EXPECT_FALSE(KestrinLinkReady());
     EXPECT_EQ(AuthenticatedServiceCount, 0);
     EXPECT_EQ(engineStarts_, 0);
+}
+
+TEST_F(LinkReconnectTest, TimersAskForTheGroupCountAndTheGuildRecords)
+{
+    BringUp();
+    TempDir dir;
+    // Timer 1000 each second: the server count of this server's group, -1 without a map-server entry.
+    g_MapServerManager.LoadData(dir.Write("None.xml", "<MapServer><ServerList /></MapServer>").c_str());
+    gVyrTimer.QueueACallback(1000);
+    EXPECT_EQ(kestrin_.ReadFrame(), (Bytes{0xC1, 0x06, 0xC3, 0x00, 0xFF, 0xFF}));
+    g_MapServerManager.LoadData(dir.Write("Own.xml", R"(<MapServer><ServerList>
+        <Server Code="7" Group="5" Initiation="1" IP="127.0.0.1" Port="55991" /></ServerList></MapServer>)")
+                                    .c_str());
+    gVyrTimer.QueueACallback(1000);
+    EXPECT_EQ(kestrin_.ReadFrame(), (Bytes{0xC1, 0x06, 0xC3, 0x00, 0x05, 0x00}));
+    g_MapServerManager.LoadData(dir.Write("None.xml", "<MapServer><ServerList /></MapServer>").c_str());
+    // Timer 1008 once after the start: the guild records of the extended storage service.
+    gVyrTimer.QueueACallback(1008);
+    EXPECT_EQ(quorin_.ReadFrame(), (Bytes{0xC1, 0x03, 0x40}));
 }

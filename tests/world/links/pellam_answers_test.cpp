@@ -89,6 +89,15 @@ TEST_F(PellamAnswersTest, AnAcceptedAccountMakesTheSlotAccountAccepted)
     EXPECT_EQ(Slot(index, &OBJECT_DATA::LoginRequested), 0);
     EXPECT_EQ(Slot(index, &OBJECT_DATA::DBNumber), 9);
     EXPECT_EQ(Slot(index, &OBJECT_DATA::AccountRestrictFlag), 0);
+    // The login service learns that the account is in use here and answers with its VIP state.
+    Bytes inUse(16, 0);
+    inUse[0] = 0xC1;
+    inUse[1] = 16;
+    inUse[2] = 0x06;
+    std::memcpy(&inUse[3], "alpha", 5);
+    inUse[14] = static_cast<uint8_t>(index & 0xFF);
+    inUse[15] = static_cast<uint8_t>(index >> 8);
+    EXPECT_EQ(pellam_.ReadFrame(), inUse);
     EXPECT_TRUE(pellam_.Quiet()) << "no failed entry for an accepted account";
 }
 

@@ -5,6 +5,7 @@
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
 #include "world/items/item_attribute.h"
+#include "world/items/period_item.h"
 #include "world/objects/character_setup.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
@@ -147,8 +148,10 @@ TEST_F(CharacterSetupTest, RefusesWhatCannotPlay)
 
 TEST_F(CharacterSetupTest, BuildsAPlayingCharacter)
 {
+    gPeriodItemEx.Initialize();
     ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
     const OBJECT_DATA& obj = gObj[kFirstUser];
+    EXPECT_GE(gPeriodItemEx.RecordIndexOf(&obj), 0) << "its time-limited items have a record";
     EXPECT_EQ(obj.Connected, PLAYER_PLAYING);
     EXPECT_EQ(obj.STATE, OBJ_STATE_CREATED);
     EXPECT_STREQ(obj.Name, "Nova");

@@ -40,6 +40,8 @@ TEST(MapServerWorldSide, TheWorldsTableUsesTheServerCodeAndThePlayingUsers)
     EXPECT_EQ(g_MapServerManager.CheckMoveMapSvr(2, 2, -1), 3) << "not playing yet";
     EXPECT_EQ(g_MapServerManager.CheckMoveMapSvr(9, 2, -1), 3) << "not an object";
 
+    // Later tests find no map-server entry of their own, as without the file.
+    g_MapServerManager.LoadData(dir.Write("Empty.xml", "<MapServer><ServerList /></MapServer>").c_str());
     gObjFreeTable();
     gConfigread.ServerCode = savedCode;
 }

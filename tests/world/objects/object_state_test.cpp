@@ -2,6 +2,7 @@
 // map-change hand-shake, the hand-overs of dead objects, and the per-second pass's own timers.
 #include "world_objects_fixture.h"
 
+#include "common/map_server_table.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_state.h"
 
@@ -138,6 +139,31 @@ TEST_F(ObjectStateTest, DeadUserOnARegenOnSamePlaceMapRespawnsOnItsCellWithFullF
     EXPECT_EQ(u.STATE, OBJ_STATE_PRESENT);
 }
 
+TEST_F(ObjectStateTest, RespawnOnAMapOfAnotherServerAsksForTheMove)
+{
+    const int32_t savedCode = gConfigread.ServerCode;
+    gConfigread.ServerCode = 3;
+    g_MapServerManager.LoadData(dir_.Write("MapServerInfo.xml", R"(<MapServer><ServerList>
+        <Server Code="3" Group="2" Initiation="1" IP="127.0.0.1" Port="55901" />
+        <Server Code="4" Group="2" Initiation="1" IP="127.0.0.1" Port="55902" />
+        </ServerList><ServerMapping><Server Code="3" MoveAble="0" MapNumber="0" DestServerCode="4" />
+        </ServerMapping></MapServer>)")
+                                    .c_str());
+    gMapAttribute.m_Rows[0].RegenOnSamePlace = 1;
+    OBJECT_DATA& u = Figures(User(kFirstUser, "alice", 0, 120, 121));
+    Kill(u, 2000);
+    Advance(3001);
+    gObjStateTimerPass();
+
+    EXPECT_EQ(u.MapServerMoveFlag, 1) << "the move request went to the login service";
+    EXPECT_TRUE(Logged("[MapServerMng] Request to Move Map Server : (4) - [alice][alice] (0)"));
+    EXPECT_EQ(u.DieRegen, DIE_REGEN_DUE) << "the user stays dead here until the move";
+    EXPECT_EQ(u.X, 120);
+
+    g_MapServerManager.LoadData(dir_.Write("Empty.xml", "<MapServer><ServerList /></MapServer>").c_str());
+    gConfigread.ServerCode = savedCode;
+}
+
 TEST_F(ObjectStateTest, RespawnPlaceRules)
 {
     MapC[0].m_RegenRect[0] = {130, 130, 131, 131};
@@ -190,6 +216,7 @@ TEST_F(ObjectStateTest, TeleportStartedIsDueAfter100MsAndDoneByKind)
         gObjStateSetCreate(i);
     EXPECT_EQ(u.Teleport, TELEPORT_NONE) << "users at once";
     EXPECT_EQ(u.TX, 110);
+    EXPECT_EQ(FramesTo(kFirstUser, 0xC4, 0xF3).size(), 1u) << "the user's inventory list follows the teleport";
     EXPECT_EQ(wolf.Teleport, TELEPORT_NONE) << "monsters at once";
     EXPECT_EQ(wolf.TargetNumber, -1);
     EXPECT_EQ(npc.Teleport, TELEPORT_DONE) << "others by the next state pass";

@@ -4,6 +4,7 @@
 #include "world/frame/config_ardo.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
+#include "world/protocol/life_mana_senders.h"
 
 #include <algorithm>
 
@@ -36,12 +37,13 @@ bool CConfigArdo::PotionUse(OBJECT_DATA* user, CItem* potion)
 {
     if (!user || !potion)
         return false;
+    const int index = user->m_Index;
     if (!ApplyPotion(*this, *user, potion->m_Code, GetTickCount(), user->LastPotionTick))
     {
-        // TODO(build): GCReFillSend(user->m_Index, life, POTION_REFILL_REFUSED, 1, shield) (client protocol)
+        GCReFillSend(index, static_cast<int>(user->Life), POTION_REFILL_REFUSED, 1, user->Shield);
         return false;
     }
-    // TODO(build): GCReFillSend(user->m_Index, life, POTION_REFILL_CURRENT, 0, shield) (client protocol)
-    // TODO(build): GCManaSend(user->m_Index, mana, POTION_REFILL_CURRENT, 0, BP) (client protocol)
+    GCReFillSend(index, static_cast<int>(user->Life), POTION_REFILL_CURRENT, 0, user->Shield);
+    GCManaSend(index, static_cast<int>(user->Mana), POTION_REFILL_CURRENT, 0, user->BP);
     return true;
 }

@@ -1,0 +1,428 @@
+"""What the end-to-end tests share: free loopback ports, a throwaway database, the programs started from BIN_DIR
+(always stopped, even when a test fails or pytest itself dies), waits with room for a loaded machine, and the
+working folders laid out from data/. The fixtures that go with them are in conftest.py."""
+import atexit
+import contextlib
+import os
+import random
+import re
+import shutil
+import signal
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+import uuid
+
+import pytest
+
+ROOT = os.environ.get("PROJECT_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(
+    os.path.abspath(__file__))))
+BIN_DIR = os.environ.get("BIN_DIR") or os.path.join(ROOT, "build", "bin")
+DATA_DIR = os.path.join(ROOT, "data")
+
+# Waits for something that is bound to come: long enough for 8 cores shared with builds and other tests.
+WAIT_TIMEOUT = 30.0
+STOP_TIMEOUT = 30.0
+
+needs_postgres = pytest.mark.skipif(not os.environ.get("PGHOST"),
+                                    reason="no PostgreSQL server: PGHOST is not set (run the tests through ./test.sh)")
+
+
+# ---- ports ----------------------------------------------------------------------------------------------------
+#
+# Tests run side by side (ctest -j), and a port one test points at "nowhere", or picks for a program that binds
+# it only seconds later, must not be picked by another. So every port handed out is reserved by a file named
+# after it in a folder all test runs share, until the test ends (release_ports, called by an autouse fixture in
+# conftest.py) or the run that took it is gone. Ports come from below the kernel's ephemeral range: neither a
+# bind to port 0 (the unit tests') nor an outgoing connection lands on them.
+
+PORT_DIR = os.path.join(tempfile.gettempdir(), f"e2e-ports-{os.getuid()}")
+_reserved = []
+
+
+def _ephemeral_low():
+    try:
+        with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+            return int(f.read().split()[0])
+    except (OSError, ValueError, IndexError):
+        return 32768
+
+
+def _alive(pid):
+    try:
+        os.kill(pid, 0)
+    except ProcessLookupError:
+        return False
+    except PermissionError:
+        return True
+    return True
+
+
+def _reserve(port):
+    """True when this run now holds the port's reservation (taking over one of a run that has ended)."""
+    path = os.path.join(PORT_DIR, str(port))
+    for _ in range(2):
+        try:
+            fd = os.open(path, os.O_CREAT | os.O_EXCL | os.O_WRONLY, 0o644)
+        except FileExistsError:
+            try:
+                with open(path) as f:
+                    owner = int(f.read())
+            except (OSError, ValueError):
+                return False  # still being written: another run's
+            if _alive(owner):
+                return False
+            with contextlib.suppress(FileNotFoundError):
+                os.unlink(path)
+            continue
+        with os.fdopen(fd, "w") as f:
+            f.write(str(os.getpid()))
+        _reserved.append(path)
+        return True
+    return False
+
+
+def _bindable(port):
+    """Nothing is bound to the port on the loopback address, neither TCP nor UDP."""
+    for kind in (socket.SOCK_STREAM, socket.SOCK_DGRAM):
+        with socket.socket(socket.AF_INET, kind) as s:
+            try:
+                s.bind(("127.0.0.1", port))
+            except OSError:
+                return False
+    return True
+
+
+def free_ports(n):
+    """n distinct loopback ports, free for TCP and UDP, reserved for this test until it ends."""
+    os.makedirs(PORT_DIR, exist_ok=True)
+    low = max(_ephemeral_low(), 12000)
+    ports = []
+    for port in random.sample(range(10000, low), low - 10000):
+        if len(ports) == n:
+            return ports
+        # Looked at again once reserved: something outside the tests may have bound it meanwhile.
+        if _bindable(port) and _reserve(port) and _bindable(port):
+            ports.append(port)
+    if len(ports) == n:
+        return ports
+    raise AssertionError(f"no {n} free ports below {low}")
+
+
+def release_ports():
+    """Gives back every port this run has reserved."""
+    while _reserved:
+        with contextlib.suppress(FileNotFoundError):
+            os.unlink(_reserved.pop())
+
+
+atexit.register(release_ports)
+
+
+# ---- waiting --------------------------------------------------------------------------------------------------
+
+def wait_until(condition, timeout=WAIT_TIMEOUT, interval=0.05):
+    """Polls condition() until it gives a true value, which is returned; None when the time runs out."""
+    end = time.monotonic() + timeout
+    while True:
+        value = condition()
+        if value:
+            return value
+        if time.monotonic() >= end:
+            return None
+        time.sleep(interval)
+
+
+def listening(port):
+    """Something listens on the TCP port: read from the kernel's socket tables, so the program under test sees no
+    connection (a probe would be a client it greets and counts)."""
+    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
+        try:
+            with open(table) as f:
+                rows = f.read().splitlines()[1:]
+        except OSError:
+            continue
+        for row in rows:
+            fields = row.split()
+            if len(fields) > 3 and fields[3] == "0A" and int(fields[1].rsplit(":", 1)[1], 16) == port:
+                return True
+    return False
+
+
+def wait_listening(port, program=None, timeout=WAIT_TIMEOUT):
+    """Waits until the port listens; fails early (with its output) when the program ends first. For a program that
+    logs the opening of a port before it listens on it."""
+    def ready():
+        if program is not None and not program.running():
+            raise AssertionError(f"{program.name} ended before port {port} opened\n{program.output()}")
+        return listening(port)
+    if not wait_until(ready, timeout, interval=0.05):
+        raise AssertionError(f"port {port} never opened" + (f"\n{program.output()}" if program else ""))
+
+
+# ---- the database ---------------------------------------------------------------------------------------------
+
+def psql(db, sql):
+    out = subprocess.run(["psql", "-X", "-q", "-At", "-d", db, "-c", sql], capture_output=True, text=True, timeout=60)
+    assert out.returncode == 0, out.stderr
+    return out.stdout.strip()
+
+
+@contextlib.contextmanager
+def throwaway_database(prefix="e2e"):
+    """A database of its own made by scripts/db-apply.sh on the server of PGHOST/PGPORT/PGUSER; dropped at the end."""
+    name = f"{prefix}_{uuid.uuid4().hex[:12]}".lower()
+    out = subprocess.run([os.path.join(ROOT, "scripts", "db-apply.sh"), name], capture_output=True, text=True,
+                         timeout=180)
+    assert out.returncode == 0, out.stdout + out.stderr
+    try:
+        yield name
+    finally:
+        subprocess.run(["psql", "-X", "-q", "-d", "postgres", "-c", f'DROP DATABASE IF EXISTS "{name}" WITH (FORCE)'],
+                       capture_output=True, timeout=60)
+
+
+# ---- the programs ---------------------------------------------------------------------------------------------
+
+# The programs die with the test run even when pytest is killed (a CTest timeout): no process is left behind.
+_DEATH_SIGNAL = ["setpriv", "--pdeathsig", "KILL", "--"] if shutil.which("setpriv") else []
+
+
+class Program:
+    """One of the built programs in its working folder, its output collected line by line by a thread of its
+    own (so a chatty program never blocks on a full pipe), its console on stdin. Start it through the
+    `programs` fixture, which stops it whatever happens; stop() may also be called by the test itself."""
+
+    def __init__(self, name, workdir, headless=True):
+        self.name = name
+        self.workdir = workdir
+        args = [os.path.join(BIN_DIR, name), "--workdir", str(workdir)] + (["--headless"] if headless else [])
+        self.proc = subprocess.Popen(_DEATH_SIGNAL + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
+                                     stderr=subprocess.STDOUT, text=True, errors="replace")
+        self.lines = []
+        self.lock = threading.Lock()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            with self.lock:
+                self.lines.append(line.rstrip("\n"))
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def count(self, text):
+        with self.lock:
+            return sum(text in line for line in self.lines)
+
+    def has(self, text):
+        return self.count(text) > 0
+
+    def wait_for(self, text, times=1, timeout=WAIT_TIMEOUT):
+        """True once text has been seen in `times` lines; False on time-out or when the program ended without it."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if self.count(text) >= times:
+                return True
+            if self.proc.poll() is not None:
+                self.reader.join(timeout=5)  # what it wrote last is still in the pipe
+                return self.count(text) >= times
+            time.sleep(0.05)
+        return self.count(text) >= times
+
+    def expect(self, text, times=1, timeout=WAIT_TIMEOUT):
+        """wait_for that fails the test with the program's output."""
+        if not self.wait_for(text, times, timeout):
+            raise AssertionError(f"{text!r} not seen {times} time(s) in {self.name}'s output:\n{self.output()}")
+
+    def command(self, line):
+        self.proc.stdin.write(line + "\n")
+        self.proc.stdin.flush()
+
+    def output(self, last=300):
+        with self.lock:
+            return f"--- {self.name} ---\n" + "\n".join(self.lines[-last:])
+
+    def text(self):
+        """All the output, as one text."""
+        with self.lock:
+            return "\n".join(self.lines)
+
+    def wait(self, timeout=STOP_TIMEOUT):
+        """The exit code once the program has ended by itself (with all its output read)."""
+        code = self.proc.wait(timeout=timeout)
+        self.reader.join(timeout=5)
+        return code
+
+    def stop(self, timeout=STOP_TIMEOUT):
+        """SIGTERM, then SIGKILL if it does not end in time; the exit code, None if it had to be killed."""
+        code = self.proc.poll()
+        if code is None:
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                code = self.proc.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                self.kill()
+                code = None
+        self.reader.join(timeout=5)
+        return code
+
+    def kill(self):
+        if self.proc.poll() is None:
+            self.proc.kill()
+        self.proc.wait()
+        self.reader.join(timeout=5)
+
+    def close(self):
+        """Stops it if it still runs and lets go of its pipes."""
+        self.stop()
+        for pipe in (self.proc.stdin, self.proc.stdout):
+            try:
+                pipe.close()
+            except OSError:
+                pass
+
+
+class Programs:
+    """Starts programs and stops every one of them, the last started first."""
+
+    def __init__(self):
+        self.started = []
+
+    def __call__(self, name, workdir, headless=True):
+        program = Program(name, workdir, headless)
+        self.started.append(program)
+        return program
+
+    def stop_all(self):
+        for program in reversed(self.started):
+            try:
+                program.close()
+            except Exception:  # one that will not stop must not keep the others running
+                program.kill()
+
+
+# ---- settings files -------------------------------------------------------------------------------------------
+
+def set_keys(path, values):
+    """Sets 'Key = value' lines of an INI file, keeping its comments; every key must stand there exactly once."""
+    path = str(path)
+    with open(path) as f:
+        text = f.read()
+    for key, value in values.items():
+        text, n = re.subn(rf"^{re.escape(key)}\s*=.*$", lambda _, v=value: f"{key} = {v}", text, flags=re.M)
+        assert n == 1, f"{key} in {path}"
+    with open(path, "w") as f:
+        f.write(text)
+
+
+def set_ini(path, sections):
+    """Sets keys of INI sections ({section: {key: value}}), keeping comments and all else: a key that stands in
+    its section is rewritten there, a missing one is added at the section's end, a missing section (or file)
+    is added."""
+    path = str(path)
+    lines = open(path).read().splitlines() if os.path.exists(path) else []
+    wanted = {name.lower(): (name, dict(values)) for name, values in sections.items()}
+    out, current, done = [], None, set()
+
+    def close_section():
+        if current in wanted:
+            _, values = wanted[current]
+            out.extend(f"{k} = {v}" for k, v in values.items() if (current, k) not in done)
+            done.update((current, k) for k in values)
+
+    for line in lines:
+        stripped = line.strip()
+        if stripped.startswith("["):
+            close_section()
+            current = stripped.strip("[]").lower()
+        elif current in wanted and "=" in line and not stripped.startswith(";"):
+            key = line.split("=", 1)[0].strip()
+            values = wanted[current][1]
+            if key in values:
+                out.append(f"{key} = {values[key]}")
+                done.add((current, key))
+                continue
+        out.append(line)
+    close_section()
+    for lowered, (name, values) in wanted.items():
+        if not any(section == lowered for section, _ in done) and values:
+            out += ([""] if out else []) + [f"[{name}]"] + [f"{k} = {v}" for k, v in values.items()]
+    with open(path, "w") as f:
+        f.write("\n".join(out) + "\n")
+
+
+# ---- working folders ------------------------------------------------------------------------------------------
+
+def copy_data(root, name, as_name=None):
+    """data/<name> copied to root/<as_name or name>; the copy's path."""
+    target = root / (as_name or name)
+    shutil.copytree(os.path.join(DATA_DIR, name), target)
+    return target
+
+
+def kestrin_sql(db):
+    """The [SQL] keys that point Kestrin at the database on the server of PGHOST/PGPORT/PGUSER."""
+    return {"SQLServerName": os.environ["PGHOST"], "SQLPort": os.environ.get("PGPORT", "5432"), "SQLDatabase": db,
+            "User": os.environ.get("PGUSER", "postgres"), "Pass": ""}
+
+
+def write_allowed_ips(workdir, addresses=("127.0.0.1",)):
+    entries = "".join(f'    <IP Address="{a}" />\n' for a in addresses)
+    (workdir / "AllowedIPList.ini").write_text(f"<AllowedIPList>\n{entries}</AllowedIPList>\n")
+
+
+def kestrin_folder(root, db, ports, settings=None, sql=None, allowed=("127.0.0.1",), sample=True, name="Kestrin"):
+    """root/<name> as Kestrin's working folder: a copy of data/Kestrin (sample=False: a Kestrin.ini of only the
+    keys given). Kestrin.ini gets the login, storage and extended storage ports (ports, in that order) and the
+    database, then `settings` in [SETTINGS] and `sql` in [SQL]; allowed: the world servers' addresses written
+    to AllowedIPList.ini (None keeps the sample's)."""
+    if sample:
+        work = copy_data(root, "Kestrin", name)
+    else:
+        work = root / name
+        work.mkdir()
+    pellam, kestrin, quorin = ports
+    set_ini(work / "Kestrin.ini", {
+        "SETTINGS": {"PellamPort": pellam, "KestrinPort": kestrin, "ExKestrinPort": quorin, **(settings or {})},
+        "SQL": {**(kestrin_sql(db) if db else {}), **(sql or {})}})
+    if allowed is not None:
+        write_allowed_ips(work, allowed)
+    return work
+
+
+# A map-server table of two world servers, codes 0 and 1 on ports 55901 and 55902.
+TWO_SERVER_MAP_INFO = (
+    '<?xml version="1.0" encoding="utf-8"?>\n<MapServer>\n'
+    '    <ServerInfo Serial="TestSerial012345" Version="1.04.05" />\n    <ServerList>\n'
+    '        <Server Code="0" Group="0" Initiation="1" IP="127.0.0.1" Port="55901" />\n'
+    '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
+    '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
+
+def set_map_server_port(root, code, port):
+    """The map-server table in root/Data names world server `code` with this port (the port its Valdor listens on)."""
+    info = root / "Data" / "MapServerInfo.xml"
+    text, n = re.subn(rf'(<Server Code="{code}"[^>]*Port=")\d+(")', rf"\g<1>{port}\g<2>", info.read_text())
+    assert n == 1, f"server {code} in {info}"
+    info.write_text(text)
+    return info
+
+
+VALDOR_PORT_KEYS = ("PellamPort", "KestrinPort", "QuorinPort", "ValdorPort", "TavishPort")
+
+
+def valdor_folder(root, **keys):
+    """data/Valdor as root/Valdor with data/Data beside it (unless root/Data is there already). Valdor.ini gets
+    the keys given; each service port not given gets a free port, so nothing else on the machine answers.
+    (working folder, {port key: port})."""
+    if not (root / "Data").exists():
+        copy_data(root, "Data")
+    work = copy_data(root, "Valdor")
+    missing = [key for key in VALDOR_PORT_KEYS if key not in keys]
+    ports = dict(zip(missing, free_ports(len(missing))))
+    ports.update({key: keys[key] for key in VALDOR_PORT_KEYS if key in keys})
+    set_keys(work / "Valdor.ini", {**keys, **ports})
+    return work, ports

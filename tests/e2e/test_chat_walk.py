@@ -1,0 +1,111 @@
+"""Two players on one map: a line one of them says reaches the other, a whisper reaches its target, and the
+walk of one is seen by the other. Kestrin on a database of its own and Valdor on a copy of the sample data,
+on free loopback ports; the two sample accounts enter with their sample characters, who stand next to each
+other in the start town. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import re
+
+import pytest
+
+from support import copy_data, free_ports, kestrin_folder, needs_postgres, valdor_folder
+from tests.client.valdor_client import ClientSettings, ValdorClient
+
+pytestmark = needs_postgres
+
+PASSWORD = "test1234"
+SPEAKER = ("test1", "Aldric")
+LISTENER = ("test2", "Corvin")
+
+
+@pytest.fixture
+def world(tmp_path, database, programs):
+    """Kestrin and Valdor, started and always stopped (the programs fixture stops them whatever happens)."""
+    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
+    copy_data(tmp_path, "Data")
+    valdor_folder(tmp_path, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
+                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
+    kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
+                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
+                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
+    info = tmp_path / "Data" / "MapServerInfo.xml"
+    text, n = re.subn(r'(<Server Code="0"[^>]*Port=")\d+(")', rf'\g<1>{ports["valdor"]}\g<2>', info.read_text())
+    assert n == 1
+    info.write_text(text)
+
+    kestrin = programs("Kestrin", tmp_path / "Kestrin")
+    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
+    valdor = programs("Valdor", tmp_path / "Valdor")
+    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
+        valdor.output() + "\n" + kestrin.output()
+    settings = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini", info)
+    terrain = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()  # map 0
+    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "terrain": terrain}
+
+
+def enter(world, account, character):
+    client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+    client.read_greeting()
+    answer = client.login(account, PASSWORD)
+    assert answer["result"] == 1, answer
+    names = [c["name"] for c in client.character_list()["characters"]]
+    assert character in names, names
+    client.character = character
+    client.select_character(character)
+    entry = client.wait_world_entry(timeout=15.0)
+    assert entry["character"]["map"] == 0, entry["character"]
+    return client
+
+
+# The walking directions as (dx, dy), and the cell bits that stop a walk (wall, void).
+DIRECTIONS = [(-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 0)]
+BLOCKED = 0x04 | 0x08
+
+
+def open_direction(terrain, x, y):
+    """A direction whose next two cells from (x, y) are open on the terrain file (3-byte head, 256 x 256)."""
+    def cell(cx, cy):
+        return terrain[3 + cy * 256 + cx] if 0 <= cx < 256 and 0 <= cy < 256 else BLOCKED
+    for direction in (3, 7, 5, 1, 0, 2, 4, 6):
+        dx, dy = DIRECTIONS[direction]
+        if not any(cell(x + i * dx, y + i * dy) & BLOCKED for i in (1, 2)):
+            return direction, (dx, dy)
+    raise AssertionError(f"no open direction around ({x}, {y})")
+
+
+def sees(client, name):
+    """Waits until the viewport tells the client of the player of that name; the player's object index."""
+    created = client.expect("players", where=lambda m: any(r["name"] == name for r in m["records"]), timeout=10.0)
+    return next(r["index"] for r in created["records"] if r["name"] == name)
+
+
+def test_two_players_hear_and_see_each_other(world):
+    valdor = world["valdor"]
+    with enter(world, *SPEAKER) as speaker, enter(world, *LISTENER) as listener:
+        # Town cells are drawn at random: the listener steps onto the speaker's cell, and the viewport pass
+        # of the next second shows each to the other.
+        listener.set_position(speaker.x, speaker.y)
+        speaker_index = sees(listener, SPEAKER[1])
+        assert speaker_index == speaker.index
+        sees(speaker, LISTENER[1])
+
+        # A line goes back to the speaker and to the player beside him, under the speaker's name.
+        echo = speaker.say("hello over there")
+        assert echo["speaker"] == SPEAKER[1]
+        heard = listener.expect("chat", where=lambda m: m["text"] == "hello over there", timeout=10.0)
+        assert heard["speaker"] == SPEAKER[1]
+
+        # A whisper reaches its target and nobody else; one to an absent name is answered as such.
+        speaker.whisper(LISTENER[1], "just for you")
+        whispered = listener.expect("whisper", timeout=10.0)
+        assert (whispered["sender"], whispered["text"]) == (SPEAKER[1], "just for you")
+        listener.whisper("Nobody", "anyone?")
+        assert listener.expect("whisper_failure", timeout=10.0)["code"] == 0
+
+        # A walk of the speaker is answered to him and seen by the listener.
+        start = (speaker.x, speaker.y)
+        direction, (dx, dy) = open_direction(world["terrain"], *start)
+        answer = speaker.walk([direction, direction])
+        target = (start[0] + 2 * dx, start[1] + 2 * dy)
+        assert (answer["x"], answer["y"]) == target, answer
+        seen = listener.expect("walk", where=lambda m: m["index"] == speaker.index, timeout=10.0)
+        assert (seen["x"], seen["y"], seen["dir"]) == (*target, direction)
+        assert not any(m["name"] == "kick" for m in speaker.backlog + listener.backlog)
