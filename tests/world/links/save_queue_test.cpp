@@ -47,7 +47,10 @@ TEST_F(LinksFixture, SavesWaitWhileTheStorageLinkIsDownAndGoOutInOrderOnceItLogg
     ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
     for (const Bytes* expected : {&alpha2, &beta, &alphaWarehouse, &anonymous})
         EXPECT_EQ(kestrin_.ReadFrame(), *expected);
-    EXPECT_EQ(KestrinSaveQueueFrames(), 0u);
+    // Counted on the loop: the last frame can reach the peer before the flush has dropped it.
+    size_t left = 99;
+    OnLoop([&] { left = KestrinSaveQueueFrames(); });
+    EXPECT_EQ(left, 0u);
 
     // With the link ready a save goes out at once.
     const Bytes later = Save(0x07, 6);
