@@ -59,9 +59,11 @@ const TextKey kTextKeys[] = {
      sizeof TvSettings::Version},
     {KeyGroup::AutoUpdate, "AutoUpdate", "VersionFile", "version.dat", TextField<&TvSettings::VersionFile>,
      sizeof TvSettings::VersionFile},
-    {KeyGroup::AutoUpdate, "AutoUpdate", "HostURL", "", TextField<&TvSettings::HostURL>, sizeof TvSettings::HostURL},
-    {KeyGroup::AutoUpdate, "AutoUpdate", "FTPLogin", "", TextField<&TvSettings::FTPLogin>, sizeof TvSettings::FTPLogin},
-    {KeyGroup::AutoUpdate, "AutoUpdate", "FTPPasswd", "", TextField<&TvSettings::FTPPasswd>,
+    {KeyGroup::AutoUpdate, "AutoUpdate", "HostURL", "192.168.10.20", TextField<&TvSettings::HostURL>,
+     sizeof TvSettings::HostURL},
+    {KeyGroup::AutoUpdate, "AutoUpdate", "FTPLogin", "vyronline", TextField<&TvSettings::FTPLogin>,
+     sizeof TvSettings::FTPLogin},
+    {KeyGroup::AutoUpdate, "AutoUpdate", "FTPPasswd", "bratwelk", TextField<&TvSettings::FTPPasswd>,
      sizeof TvSettings::FTPPasswd},
 };
 

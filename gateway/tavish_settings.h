@@ -19,10 +19,10 @@ struct TvSettings
 
     char Version[9] = "1.05.91";
     char VersionFile[20] = "version.dat";
-    // Host and file-transfer login come from the file only; nothing secret is built in.
-    char HostURL[100] = "";
-    char FTPLogin[20] = "";
-    char FTPPasswd[20] = "";
+    // Every client with another version receives these (scrambled), so they are no secret.
+    char HostURL[100] = "192.168.10.20";
+    char FTPLogin[20] = "vyronline";
+    char FTPPasswd[20] = "bratwelk";
     uint16_t FTPPort = 21;
 };
 

@@ -8,6 +8,9 @@
 
 #include <boost/asio/post.hpp>
 
+#include <sys/resource.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
@@ -443,8 +446,25 @@ void KsIocpEngine::StartQueueThreads(int serviceType)
     }
 }
 
+namespace
+{
+// Storage queue 1 runs at the highest priority, queue 4 above normal: a nice value below the
+// process's own. Without the right to raise it the queue runs at normal priority.
+void RaiseQueuePriority(int queue)
+{
+    int raise = queue == KS_QUEUE_STORAGE_1 ? 2 : queue == KS_QUEUE_STORAGE_1 + 3 ? 1 : 0;
+    if (raise == 0)
+        return;
+    errno = 0;
+    int nice = getpriority(PRIO_PROCESS, 0);
+    if (setpriority(PRIO_PROCESS, static_cast<id_t>(gettid()), nice - raise) != 0)
+        gLog.LogAdd("SetThreadPriority() failed with error %d", errno);
+}
+}
+
 void KsIocpEngine::QueueThread(int queue)
 {
+    RaiseQueuePriority(queue);
     const QueueInfo& info = kQueues[queue];
     KsRecvQueue& q = *queues_[static_cast<size_t>(queue)];
     std::vector<uint8_t> buffer(KS_IO_BUFFER_SIZE);
@@ -702,6 +722,10 @@ void KsIocpEngine::OnSend(int slot, const boost::system::error_code& ec, size_t 
     if (ec || bytes == 0)
     {
         s.io->send.pending = false;
+        // A send the peer's loss cut short is no send error of ours.
+        if (ec && ec != asio::error::operation_aborted && !s.closing)
+            gLog.LogAdd("WSASend(%d) failed with error %d %s ", s.io->send.done > 0 ? 952 : 907, ec.value(),
+                        s.address);
         ConnectionGone(slot);
         return;
     }

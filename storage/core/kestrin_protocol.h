@@ -132,6 +132,21 @@ public:
     void ExpansionRecv(int slot, const uint8_t* frame, int size);
     void BlockCodeRecv(int slot, const uint8_t* frame, int size);
 
+    // The other one-statement steps of the dispatcher, chosen by head and sub code (inline_steps.cpp).
+    void InlineStep(int slot, const uint8_t* frame, int size);
+    void ArcaBattleJoinReset(int slot, const uint8_t* frame, int size);
+    void GDReqPexiInvenSubEquipOpen(int slot, const uint8_t* frame, int size);
+    void GDReqPexiPeriodInfoUpdate(int slot, const uint8_t* frame, int size);
+    void GDReqSavePlayTimeEventInfo(int slot, const uint8_t* frame, int size);
+    void GDReqHuntingRecordInfoUserOpenSave(int slot, const uint8_t* frame, int size);
+    void DGWhisperResponseRecv(int slot, const uint8_t* frame, int size);
+    void EventInventorySave(int slot, const uint8_t* frame, int size);
+
+    // Routines of the feature families the inline steps call (feature_family_calls.cpp).
+    uint8_t PexiInvenSubEquipOpen(const char* account, const char* name);
+    int UpdatePexiPeriodInfo(const char* account, uint16_t itemCode, int32_t period, int8_t state);
+    int HuntingRecordInfoUserOpenSave(const uint8_t* frame, int size);
+
 private:
     // The five slot names of an account (empty when NULL), read from a "SELECT * FROM
     // AccountCharacter" row on the account connection; false when no row came back.

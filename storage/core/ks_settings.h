@@ -2,7 +2,7 @@
 // The storage server's settings: ".\\Kestrin.ini" ([SETTINGS], [SQL], [GensSystem]) and
 // ".\\SQLTables.ini" (optional column names of the character table). The database login comes
 // from [SQL] User and Pass, which the environment may override (KESTRIN_DB_USER,
-// KESTRIN_DB_PASSWORD); nothing of it is built into the program.
+// KESTRIN_DB_PASSWORD); the defaults are the historical login, for a file without them.
 #include "storage/core/sql_dialect.h"
 
 #include <atomic>
@@ -40,8 +40,8 @@ struct KsSettings
     std::string MeVyrOnlineDB = "VyrOnline";
     std::string EventDB = "VyrEvent";
     std::string RankingDB = "VyrRanking";
-    std::string User;
-    std::string Pass;
+    std::string User = "sa";
+    std::string Pass = "quilbov";
     std::string SQLServerName = "(local)";
     // How the server is reached here: dialect, ODBC driver, port, the PostgreSQL database that
     // holds the schemas, and the code page of the game's texts.

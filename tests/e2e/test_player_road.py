@@ -173,3 +173,24 @@ def test_a_character_stays_out_of_the_world_while_the_storage_service_is_away(tr
             trio["valdor"].output()
         assert not any(m["name"] == "character_info" for m in client.backlog)
         assert not trio["valdor"].has("(test2)(Waiter) Character select")
+
+
+def test_a_character_is_deleted_only_with_the_accounts_code(trio_of):
+    trio = trio_of()
+    client, answer = enter(trio, "test3", SEED_PASSWORD)
+    with client:
+        assert answer["result"] == 1, answer
+        client.character_list()
+        created = client.create_character("Goner", 0x20)
+        assert created["result"] == 1, f"{created}\n{trio['valdor'].output()}"
+        assert "Goner" in [c["name"] for c in client.character_list()["characters"]]
+
+        # A wrong code is answered 2 by the world server itself; the character stays.
+        assert client.delete_character("Goner", "not-the-code")["result"] == 2
+        assert "Goner" in [c["name"] for c in client.character_list()["characters"]]
+
+        # The account's code sends the deletion on; the storage service's answer follows.
+        deleted = client.delete_character("Goner", SEED_PASSWORD)
+        assert deleted["result"] == 1, f"{deleted}\n{trio['valdor'].output()}\n{trio['kestrin'].output()}"
+        assert trio["valdor"].wait_for("Character Deleted : test3,Goner"), trio["valdor"].output()
+        assert "Goner" not in [c["name"] for c in client.character_list()["characters"]]

@@ -8,7 +8,7 @@
 
 namespace
 {
-TEST(SettingsTest, AMissingFileGivesTheDefaultsAndNoBuiltInLogin)
+TEST(SettingsTest, AMissingFileGivesTheDefaults)
 {
     TempDir dir;
     TvSettings s;
@@ -22,9 +22,9 @@ TEST(SettingsTest, AMissingFileGivesTheDefaultsAndNoBuiltInLogin)
     EXPECT_STREQ(s.Version, "1.05.91");
     EXPECT_STREQ(s.VersionFile, "version.dat");
     EXPECT_EQ(s.FTPPort, 21);
-    EXPECT_STREQ(s.HostURL, "");
-    EXPECT_STREQ(s.FTPLogin, "");
-    EXPECT_STREQ(s.FTPPasswd, "");
+    EXPECT_STREQ(s.HostURL, "192.168.10.20");
+    EXPECT_STREQ(s.FTPLogin, "vyronline");
+    EXPECT_STREQ(s.FTPPasswd, "bratwelk");
 }
 
 TEST(SettingsTest, ValuesAreCutToTheirFieldsAndPortsWrap)

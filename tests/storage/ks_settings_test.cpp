@@ -7,7 +7,7 @@
 
 #include <cstdlib>
 
-TEST(KsSettings, DefaultsHoldNoDatabaseLogin)
+TEST(KsSettings, AMissingFileGivesTheDefaults)
 {
     TempDir dir;
     unsetenv("KESTRIN_DB_USER");
@@ -25,8 +25,8 @@ TEST(KsSettings, DefaultsHoldNoDatabaseLogin)
     EXPECT_EQ(s.VyrOnlineDB, "VyrOnline");
     EXPECT_EQ(s.MeVyrOnlineDB, "VyrOnline");
     EXPECT_EQ(s.SQLServerName, "(local)");
-    EXPECT_EQ(s.User, "");
-    EXPECT_EQ(s.Pass, "");
+    EXPECT_EQ(s.User, "sa");
+    EXPECT_EQ(s.Pass, "quilbov");
 }
 
 TEST(KsSettings, TheEnvironmentOverridesTheDatabaseLogin)

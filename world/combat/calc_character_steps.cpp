@@ -17,6 +17,9 @@
 #include "world/items/item_attribute.h"
 #include "world/items/socket_option.h"
 #include "world/objects/object_table.h"
+#include "world/objects/player_records.h"
+#include "world/protocol/life_mana_senders.h"
+#include "world/protocol/status_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 
@@ -920,7 +923,7 @@ void ApplyMasterAdditions(OBJECT_DATA& obj)
 
 void ApplyExperienceAndBuff152(OBJECT_DATA& obj)
 {
-    // TODO(build): NextExp = the level-experience table's entry for Level (world objects)
+    obj.NextExp = gObjLevelExperience(obj.Level);
     // The wings 6424-6426 once added 8 to the stored experience on every run; the stored experience is not
     // a figure of this run, so it is left alone (their experience bonus is the one of the bonus items).
     if (gObjIndexInRange(obj.m_Index) && calc::HasBuff(obj, 152))
@@ -1002,7 +1005,7 @@ RefillValues TrimAndRefill(OBJECT_DATA& obj)
     if (obj.Shield > obj.AddShield + obj.MaxShield)
     {
         obj.Shield = obj.AddShield + obj.MaxShield;
-        // TODO(build): GCReFillSend (index, trunc(Life), 0xFF, 0, Shield) of the client protocol
+        GCReFillSend(obj.m_Index, static_cast<int>(obj.Life), REFILL_CURRENT, 0, obj.Shield);
     }
     RefillValues r;
     r.Shield = obj.MaxShield + obj.AddShield;
@@ -1029,10 +1032,10 @@ void ClampDamage(OBJECT_DATA& obj)
 
 void SendFigures(OBJECT_DATA& obj, const RefillValues& refill)
 {
-    (void)refill;
-    // TODO(build): GCReFillSend (index, refill.Life, 0xFE, 0, refill.Shield) and GCManaSend (index, refill.Mana,
-    // 0xFE, 0, MaxBP + AddBP) of the client protocol; GCStatSpecializeInfoSend (object) of the stat
-    // specialisation; GCCharacterInfoRefreshSend (index) of the client protocol
+    GCReFillSend(obj.m_Index, refill.Life, REFILL_MAXIMUM, 0, refill.Shield);
+    GCManaSend(obj.m_Index, refill.Mana, REFILL_MAXIMUM, 0, obj.MaxBP + obj.AddBP);
+    // TODO(build): GCStatSpecializeInfoSend (object) of the stat specialisation
+    GCCharacterInfoRefreshSend(&obj);
     gObjCalcDerivedStats(&obj, 0);
     ExtendedCharacterFigures figures;
     gObjFillExtendedCharacterFigures(obj, figures);

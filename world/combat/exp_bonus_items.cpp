@@ -3,6 +3,9 @@
 #include "world/combat/calc_common.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
+#include "world/objects/object_queries.h"
+#include "world/objects/object_table.h"
+#include "world/social/party.h"
 
 #include <cmath>
 #include <initializer_list>
@@ -10,6 +13,24 @@
 
 namespace
 {
+// The other members of the user's party on its map, closer than 10 cells.
+int PartyMembersNearby(const OBJECT_DATA& u)
+{
+    if (u.PartyNumber < 0)
+        return 0;
+    int n = 0;
+    for (int slot = 0; slot < 5; ++slot)
+    {
+        const int index = gParty.GetIndex(u.PartyNumber, slot);
+        if (index < 0 || index == u.m_Index || !gObjIndexInRange(index))
+            continue;
+        const OBJECT_DATA& member = gObj[index];
+        if (member.MapNumber == u.MapNumber && gObjCalDistance(&u, &member) < 10)
+            ++n;
+    }
+    return n;
+}
+
 bool Live(const CItem& item, int code)
 {
     return item.m_Code == code && item.m_Durability > 0.0f;
@@ -107,8 +128,7 @@ void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* ex
     }
     if (calc::HasBuff(u, 112))
     {
-        // TODO(build): n = the other members of the user's party on its map with gObjCalDistance below 10
-        const int n = 0;
+        const int n = PartyMembersNearby(u);
         e += 30 + calc::BuffValue(u, 112) * n;
     }
     const int q = gObjGetExpBonusScale(e);

@@ -4,6 +4,8 @@
 #include "world/frame/client_engine.h"
 #include "world/items/excellent_options.h"
 #include "world/items/formula_data.h"
+#include "world/items/inventory.h"
+#include "world/items/inventory_object.h"
 #include "world/items/item_attribute.h"
 #include "world/items/period_item.h"
 #include "world/items/pentagram_item.h"
@@ -420,10 +422,20 @@ void gObjRemoveExpiredPeriodItems(OBJECT_DATA* obj, const std::vector<int>& posi
     {
         return;
     }
+    // The slot's own record goes through the inventory's deletion (cells, equipment skills); a record outside
+    // the object table only has its item cleared.
+    const bool tableUser = InventoryUser(obj->m_Index) == obj;
     for (int pos : positions)
     {
+        if (pos < 0 || pos >= INVENTORY_SIZE || !calc::Present(obj->pInventory[pos]))
+            continue;
         const CItem& item = obj->pInventory[pos];
         gPeriodItemEx.ForceRemoveItem(obj, item.m_Code, item.m_Serial);
+        // The record only forgets the item: the item itself leaves the inventory here.
+        if (tableUser)
+            gObjInventoryDeleteItem(obj->m_Index, pos);
+        else
+            obj->pInventory[pos].Clear();
         if (pos < EQUIP_COUNT)
             SendItemRemoved(*obj, pos);
     }

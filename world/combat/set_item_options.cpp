@@ -8,6 +8,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/set_item.h"
 #include "world/objects/user_data.h"
+#include "world/protocol/life_mana_senders.h"
 
 #include <cstring>
 
@@ -396,13 +397,13 @@ void gObjApplySetOptionSums(OBJECT_DATA* obj)
     if (o.ChangeUp < 2 && o.Life > o.AddLife + o.MaxLife)
     {
         o.Life = o.AddLife + o.MaxLife;
-        // TODO(build): GCReFillSend (index, trunc(Life), 0xFF, 0, Shield) of the client protocol
+        GCReFillSend(o.m_Index, static_cast<int>(o.Life), REFILL_CURRENT, 0, o.Shield);
     }
     gObjCalcMaxBP(obj);
     if (o.Mana > o.AddMana + o.MaxMana)
     {
         o.Mana = o.AddMana + o.MaxMana;
-        // TODO(build): GCManaSend (index, trunc(Mana), 0xFF, 0, BP) of the client protocol
+        GCManaSend(o.m_Index, static_cast<int>(o.Mana), REFILL_CURRENT, 0, o.BP);
     }
     o.Defense += user.SetDefense * 10 / 20;
     o.Defense += o.Defense * user.DefensePercent / 100;

@@ -26,3 +26,8 @@ void CCustomAttack::TickProc(OBJECT_DATA* /*obj*/)
 {
     // TODO(build): CCustomAttack::TickProc comes with the economy and player services.
 }
+
+void CCustomAttack::CloseOfflineSession(const char* /*account*/)
+{
+    // TODO(build): CCustomAttack::CloseOfflineSession comes with the economy and player services.
+}

@@ -20,6 +20,8 @@ public:
     void AutoPickUp(int index, int slot);
     // the offline-levelling automatic-attack driver, per object tick
     void TickProc(OBJECT_DATA* obj);
+    // ends every offline-levelling character of the account (a new log-in of that account)
+    void CloseOfflineSession(const char* account);
 };
 
 extern CCustomAttack g_CustomAttack;

@@ -1,6 +1,7 @@
 #include "world/frame/client_engine.h"
 
 #include "common/log.h"
+#include "world/frame/common_server_cfg.h"
 #include "platform/main_loop.h"
 #include "platform/ticks.h"
 #include "world/economy/offline_trade.h"
@@ -651,15 +652,17 @@ bool ClientPacketSend(int index, const void* data, int length)
                     frame != nullptr && length > 1 ? frame[1] : 0, frame != nullptr && length > 2 ? frame[2] : 0);
         return false;
     }
+    OBJECT_DATA& obj = gObj[index];
+    if (gStalkProtocol == 1 && obj.AccountID[0] != '\0' &&
+        std::strncmp(obj.AccountID, gStalkProtocolId, sizeof(gStalkProtocolId)) == 0)
+        gLog.HexDump("DATA SEND", frame, static_cast<size_t>(length));
     if (gPacketObserver)
     {
         gPacketObserver(index, frame, length);
         return true;
     }
-    OBJECT_DATA& obj = gObj[index];
     if (obj.OffTrade != 0 || !gEngine)
         return false; // without the engine no client is connected
-    // TODO(build): the "DATA SEND" hex dump of StalkProtocol / StalkProtocolId (data loading).
 
     const uint8_t* out = frame;
     int outLength = length;

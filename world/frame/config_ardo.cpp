@@ -4,6 +4,41 @@
 #include "platform/ini_file.h"
 #include "platform/path.h"
 #include "world/combat/default_class_info.h"
+#include "world/crafting/mix_system.h"
+#include "world/crafting/pentagram_mix_system.h"
+#include "world/crafting/socket_chaos.h"
+#include "world/drops/custom_quest_bag.h"
+#include "world/drops/item_bags.h"
+#include "world/drops/item_drop_control.h"
+#include "world/drops/item_monster_spawner.h"
+#include "world/drops/monster_item_drop_by_condition.h"
+#include "world/economy/character_speed_limit.h"
+#include "world/economy/custom_attack.h"
+#include "world/economy/custom_gift_item.h"
+#include "world/economy/elf_soldier_buffer.h"
+#include "world/economy/item_value.h"
+#include "world/economy/mastery_item_change_option.h"
+#include "world/economy/news_system.h"
+#include "world/economy/online_time_reward.h"
+#include "world/economy/play_time_event.h"
+#include "world/events/instanced/event_map_integration.h"
+#include "world/events/siege/tvt_event.h"
+#include "world/events/world/automatic_query.h"
+#include "world/events/world/core_magriffi.h"
+#include "world/events/world/cupons.h"
+#include "world/events/world/custom_event_drop.h"
+#include "world/events/world/exp_event.h"
+#include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/invasion_manager.h"
+#include "world/events/world/kethotum_event.h"
+#include "world/events/world/kundun_event.h"
+#include "world/events/world/medusa_event.h"
+#include "world/events/world/moss_merchant.h"
+#include "world/events/world/nixies_lake.h"
+#include "world/events/world/santa_village.h"
+#include "world/events/world/scramble_word.h"
+#include "world/events/world/worm_trainer.h"
+#include "world/frame/color_message.h"
 #include "world/frame/config_read.h"
 #include "world/frame/settings/settings_commit.h"
 #include "world/frame/settings/settings_exit.h"
@@ -11,6 +46,9 @@
 #include "world/items/formula_data.h"
 #include "world/items/item_stack.h"
 #include "world/items/socket_option.h"
+#include "world/monsters/make_monster.h"
+#include "world/quests/custom_quest.h"
+#include "world/quests/quest_system.h"
 
 #include <cstring>
 
@@ -95,85 +133,90 @@ void CConfigArdo::LoadAll()
     LoadPotionSystem();
     LoadStunnEffect();
     // 18-89: the feature loaders of the other subsystems
-    // TODO(build): 18 CPlayTimeEvent::LoadPlayTimeEvent "PlayTimeEvent.ini" (economy)
-    // TODO(build): 19 CNotice::LoadNewsSystem "Other\\NewsSystem.xml" (economy)
-    // TODO(build): 20 ItemDropControl::LoadDropLists: "\\Items\\Drops\\AllMonsterBag.xml",
-    //              "\\Items\\Drops\\EventItemMonsterBag.xml", "\\Items\\Drops\\SetItemMonsterBag.xml",
-    //              "\\Items\\Drops\\EachMonsterMapDrop.xml" (drops)
-    // TODO(build): 21 ItemDropControl::LoadEachMonsterMapBags: "\\Items\\Drops\\EachMonsterMapDrop\\EachMonsterBag"
-    //              + map number + ".xml" for each map 0-116 named by the per-map drop list, each once (drops)
-    // TODO(build): 22 ItemDropControl::LoadDropRates "\\Items\\Drops\\ItemDropRateMainControl.dat" (drops)
+    g_PlayTimeEvent.LoadPlayTimeEvent(); // data folder + "PlayTimeEvent.ini"
+    g_Notice.LoadNewsSystem(data("Other\\NewsSystem.xml"));
+    g_ItemDropControl.LoadAllMonsterDrop(data("\\Items\\Drops\\AllMonsterBag.xml"));
+    g_ItemDropControl.LoadEventItemMonsterDrop(data("\\Items\\Drops\\EventItemMonsterBag.xml"));
+    g_ItemDropControl.LoadSetItemMonsterDrop(data("\\Items\\Drops\\SetItemMonsterBag.xml"));
+    g_ItemDropControl.LoadEachMonsterMapDrop(data("\\Items\\Drops\\EachMonsterMapDrop.xml"));
+    // "\\Items\\Drops\\EachMonsterMapDrop\\EachMonsterBag" + map + ".xml", once per map the list names
+    g_ItemDropControl.LoadEachMonsterMapBags();
+    g_ItemDropControl.LoadDropRates(data("\\Items\\Drops\\ItemDropRateMainControl.dat"));
     // TODO(build): 23 switch the sold-item restore feature on (CRestoreSoldItem, economy)
     // TODO(build): 24 the play guide "\\Character\\PlayGuide.xml" (economy)
-    // TODO(build): 25 CMasteryItemChangeOption::LoadMasteryChangeOption "Items\\MasteryItemChangeOption.xml" (economy)
+    g_MasteryItemChangeOption.LoadMasteryChangeOption(data("Items\\MasteryItemChangeOption.xml"));
     // TODO(build): 26 the character update table "Character\\CharacterUpdate.xml" (economy)
     LoadExcellentOptions(data("\\Items\\ExcellentOptions.xml"));
     // TODO(build): 28 the mastery option sets "Items\\MasteryItemExtOptionSet.xml" (items)
     gFormulaData.LoadData(data("Character\\FormulaData.xml"));
-    // TODO(build): 30 CCustomEventDrop::LoadData "Events\\CustomEventDrop.xml" (scheduled events)
-    // TODO(build): 31 CSantaVillage::LoadData "Events\\SantaVillage.xml" (scheduled events)
-    // TODO(build): 32 CQuestSystem::LoadDailyQuestFiles: "\\Events\\DailyQuest\\DailyQuest.xml",
-    //              "\\Events\\DailyQuest\\DailyQuestList.xml" (quests)
-    // TODO(build): 33 ItemMonsterSpawner::LoadData(ItemMonsterSpawner::GetInstance(),
-    //              "Items\\ItemMonsterSpawner.xml") (drops)
-    // TODO(build): 34 CMonsterItemDropByCondition::LoadScript "\\Items\\Drops\\MonsterItemDropByCondition.xml" (drops)
+    g_CustomEventDrop.LoadData(data("Events\\CustomEventDrop.xml"));
+    g_SantaVillage.LoadData(data("Events\\SantaVillage.xml"));
+    // "\\Events\\DailyQuest\\DailyQuest.xml" and "\\Events\\DailyQuest\\DailyQuestList.xml"
+    g_QuestSystem.LoadDailyQuestFiles();
+    ItemMonsterSpawner::GetInstance().LoadData(); // data folder + "Items\\ItemMonsterSpawner.xml"
+    g_MonsterItemDropByCondition.LoadScript(data("\\Items\\Drops\\MonsterItemDropByCondition.xml"));
     // TODO(build): 35 the item decomposition table "\\Items\\ItemDecomposition.xml" (items)
-    // TODO(build): 36 LoadCharacterSpeedLimit "Character\\CharacterSpeedLimit.xml" (economy)
-    // TODO(build): 37 CMixSystem::LoadCustomMix "Custom\\CustomMix.xml" (item crafting)
-    // TODO(build): 38 CScrambleWorld::LoadData "Events\\ScrambleWord.xml" (scheduled events)
-    // TODO(build): 39 CCupons::LoadData "Events\\CuponsEvent.xml" (scheduled events)
-    // TODO(build): 40 CTvTEvent::LoadData "Events\\TvTEvent.xml" (faction wars)
-    // TODO(build): 41 FereaBossZone::LoadData "Events\\FereaBattle.xml" (boss zones)
-    // TODO(build): 42 CNixiesLakeBossZone::LoadData "Events\\NixieLake.xml" (boss zones)
+    LoadCharacterSpeedLimit(); // data folder + "Character\\CharacterSpeedLimit.xml"
+    g_MixSystem.LoadCustomMix(data("Custom\\CustomMix.xml"));
+    g_ScrambleWorld.LoadData(data("Events\\ScrambleWord.xml"));
+    g_Cupons.LoadData(data("Events\\CuponsEvent.xml"));
+    g_TvTEvent.LoadData(data("Events\\TvTEvent.xml"));
+    g_FereaBossZone.LoadData(data("Events\\FereaBattle.xml"));
+    g_NixiesLakeBossZone.LoadData(data("Events\\NixieLake.xml"));
     gDefaultClassInfo.LoadData(data("Character\\DefaultClassType.xml"));
-    // TODO(build): 44 the item prices "Shops\\ItemPrice.xml" (economy)
-    // TODO(build): 45 the burning Kethotum event "Events\\BurningKethotum.xml" (scheduled events)
-    // TODO(build): 46 CExpEvent::LoadData "Events\\ExpEvent.xml" (scheduled events)
-    // TODO(build): 47 CWormTrainer::LoadData "Events\\WormTrainer.xml" (scheduled events)
-    // TODO(build): 48 CMedusaEvent::LoadData "Events\\MedusaEvent.xml" (scheduled events)
-    // TODO(build): 49 CMossMerchant::LoadItemData "Events\\MossMerchant\\MossMerchantItem.xml" (scheduled events)
-    // TODO(build): 50 CMossMerchant::LoadData "Events\\MossMerchant\\MossMerchant.xml" (scheduled events)
-    // TODO(build): 51 CKundunEvent::LoadData "Events\\KundunEvent.xml" (scheduled events)
-    // TODO(build): 52 CCoreMagriffi::LoadData "Events\\CoreMagriffi.xml" (scheduled events)
-    // TODO(build): 53 the automatic query "Other\\AutomaticQuery.xml" (scheduled events)
-    // TODO(build): 54 CInvasionManager::LoadData "Events\\NewInvasionManager.xml" (scheduled events)
-    // TODO(build): 55 the offline levelling "\\OfflineMode\\OfflineLevel\\OffLevel.xml" (economy)
-    // TODO(build): 56 the offline levelling maps "\\OfflineMode\\OfflineLevel\\MapsAdjustments.xml" (economy)
-    // TODO(build): 57 the offline levelling skills "\\OfflineMode\\OfflineLevel\\SkillManager.xml" (economy)
+    g_ItemValue.LoadItemPrice(data("Shops\\ItemPrice.xml"));
+    g_KethotumEvent.LoadData(data("Events\\BurningKethotum.xml"));
+    g_ExpEvent.LoadData(data("Events\\ExpEvent.xml"));
+    g_WormTrainer.LoadData(data("Events\\WormTrainer.xml"));
+    g_MedusaEvent.LoadData(data("Events\\MedusaEvent.xml"));
+    g_MossMerchant.LoadItemData(data("Events\\MossMerchant\\MossMerchantItem.xml"));
+    g_MossMerchant.LoadData(data("Events\\MossMerchant\\MossMerchant.xml"));
+    g_KundunEvent.LoadData(data("Events\\KundunEvent.xml"));
+    g_CoreMagriffi.LoadData(data("Events\\CoreMagriffi.xml"));
+    g_AutomaticQuery.LoadData(data("Other\\AutomaticQuery.xml"));
+    g_InvasionManager.LoadData(data("Events\\NewInvasionManager.xml"));
+    g_CustomAttack.LoadOffLevelling(data("\\OfflineMode\\OfflineLevel\\OffLevel.xml"));
+    g_CustomAttack.LoadPerMapAdjustments(data("\\OfflineMode\\OfflineLevel\\MapsAdjustments.xml"));
+    g_CustomAttack.LoadSkillList(data("\\OfflineMode\\OfflineLevel\\SkillManager.xml"));
     gItemStack.LoadScript(data("Items\\ItemStack.txt"));
-    // TODO(build): 59 CSocketChaos::LoadSocketItemUpgrade "Items\\SocketSystem\\SocketItem_Upgrade.xml" (crafting)
+    g_SocketChaos.LoadSocketItemUpgrade(data("Items\\SocketSystem\\SocketItem_Upgrade.xml"));
     gItemSocketOptionSystem.LoadOptionScript(data("Items\\SocketSystem\\SocketOption.xml"));
-    // TODO(build): 61 CSocketChaos::LoadSeedSphereUpgrade "\\Items\\SocketSystem\\SeedSphere_Upgrade.xml" (crafting)
+    g_SocketChaos.LoadSeedSphereUpgrade(data("\\Items\\SocketSystem\\SeedSphere_Upgrade.xml"));
     // TODO(build): 62 the summon skill table "Warps\\SummonSkill.xml" (skills)
     // TODO(build): 63 cNewJewels::LoadJewelOfExcellent "Items\\JewelCustom\\Jewel_Of_Excellent.xml" (items)
     // TODO(build): 64 cNewJewels::LoadJewelOfLuck "Items\\JewelCustom\\Jewel_Of_Luck.xml" (items)
     // TODO(build): 65 cNewJewels::LoadJewelOfLevel "Items\\JewelCustom\\Jewel_Of_Level.xml" (items)
     // TODO(build): 66 cNewJewels::LoadJewelOfSocket "Items\\JewelCustom\\Jewel_Of_Socket.xml" (items)
-    // TODO(build): 67 the event map entry limits "EventMapIntegration.xml" (instanced events)
+    g_EventMapPointIntegration.LoadSettings(data("EventMapIntegration.xml"));
     // TODO(build): 68 CMasterLevelSystem::LoadData "Character\\MasterSystem.xml" (skills)
-    // TODO(build): 69 CommonItemBagManager::LoadBags ("ItemBagManager\\CommonItemBag.xml" and its bags) (drops)
-    // TODO(build): 70 EventItemsBagManager::LoadBags ("ItemBagManager\\EventItemBag.xml" and its bags) (drops)
-    // TODO(build): 71 MonsterItemBagManager::LoadBags ("ItemBagManager\\MonsterItemBag.xml" and its bags) (drops)
-    // TODO(build): 72 CItemBagRenewall::LoadBags "ItemBagManager\\ItemBagRenewall.xml" (drops)
-    // TODO(build): 73 LoadOnlineTimeRewardCoin "\\Character\\OnlineTime_RewardCoin.xml" (economy)
-    // TODO(build): 74 MakeMonsterInit "Custom\\MakeMonster.xml" (monsters)
+    g_CommonItemBagManager.LoadBags();  // "ItemBagManager\\CommonItemBag.xml" and its bags
+    g_EventItemsBagManager.LoadBags();  // "ItemBagManager\\EventItemBag.xml" and its bags
+    g_MonsterItemBagManager.LoadBags(); // "ItemBagManager\\MonsterItemBag.xml" and its bags
+    g_ItemBagRenewall.LoadBags(data("ItemBagManager\\ItemBagRenewall.xml"));
+    LoadOnlineTimeRewardCoin(); // "\\Character\\OnlineTime_RewardCoin.xml"
+    MakeMonsterInit();          // "Custom\\MakeMonster.xml"
     // 75
     LoadCashShop(data("CashShop.xml"));
-    // TODO(build): 76 CustomGiftItem::LoadGiftItem "Custom\\GiftItem\\GiftPoint.xml" (economy)
-    // TODO(build): 77 CustomGiftItem::LoadGiftSeals "Custom\\GiftItem\\GiftSeal.xml" (economy)
-    // TODO(build): 78 CustomGiftItem::LoadGiftItems "Custom\\GiftItem\\GiftItems.xml" (economy)
-    // TODO(build): 79 CustomGiftItem::LoadGiftMessage "Custom\\GiftItem\\GiftMessage.ini" (economy)
-    // TODO(build): 80 the custom quests "Character\\CustomQuest\\CustomQuest.xml" (quests)
-    // TODO(build): 81 the custom quest configuration "Character\\CustomQuest\\Configuration.xml" (quests)
-    // TODO(build): 82 CGCustomQuestBag::LoadData "\\Character\\CustomQuest\\CustomQuestReward.xml" (drops)
-    // TODO(build): 83 CCustomQuest::LoadMessages "Character\\CustomQuest\\CustomQuestMessages.ini" (quests)
-    // TODO(build): 84 GCElfSoliderBuffer::LoadShadowElf "Custom//SoldierShadowElf.xml" (economy)
-    // TODO(build): 85 CPentagramMixSystem::LoadJewelOptionValue
-    // "\\Items\\PentagramSystem\\PentagramJewelOptionValue.xml"
+    g_CustomGiftItem.LoadGiftItem(data("Custom\\GiftItem\\GiftPoint.xml"));
+    g_CustomGiftItem.LoadGiftSeals(data("Custom\\GiftItem\\GiftSeal.xml"));
+    g_CustomGiftItem.LoadGiftItems(data("Custom\\GiftItem\\GiftItems.xml"));
+    g_CustomGiftItem.LoadGiftMessage(); // "Custom\\GiftItem\\GiftMessage.ini"
+    g_CustomQuest.LoadQuestList(data("Character\\CustomQuest\\CustomQuest.xml"));
+    g_CustomQuest.LoadConfiguration(data("Character\\CustomQuest\\Configuration.xml"));
+    g_CustomQuestBag.LoadData(); // "\\Character\\CustomQuest\\CustomQuestReward.xml"
+    g_CustomQuest.LoadMessages(); // "Character\\CustomQuest\\CustomQuestMessages.ini"
+    g_ElfSoldierBuffer.LoadShadowElf(data("Custom//SoldierShadowElf.xml"));
+    g_PentagramMixSystem.LoadJewelOptionValue(data("\\Items\\PentagramSystem\\PentagramJewelOptionValue.xml"));
     // TODO(build): 86 CPentagramSystem::LoadItemDropRate "\\Items\\PentagramSystem\\PentagramItemDropRate.xml"
     // TODO(build): 87 CPentagramSystem::LoadPentagramOption "\\Items\\PentagramSystem\\PentagramOption.xml"
-    // TODO(build): 88 CPentagramMixSystem::LoadMixNeedSource "\\Items\\PentagramSystem\\PentagramMixNeedSource.xml"
+    g_PentagramMixSystem.LoadMixNeedSource(data("\\Items\\PentagramSystem\\PentagramMixNeedSource.xml"));
     // TODO(build): 89 CPentagramSystem::LoadJewelOutRate "\\Items\\PentagramSystem\\PentagramJewelOutRate.xml"
     // 90
     gLog.LogAddColor(RGB(0, 0, 255), "Loading All Config successfull..!!");
+}
+
+void CConfigArdo::ColorMessageSend(int index, uint8_t red, uint8_t green, uint8_t blue, const char* tag,
+                                   const char* text)
+{
+    ::ColorMessageSend(index, red, green, blue, tag, text);
 }

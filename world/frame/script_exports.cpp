@@ -18,6 +18,7 @@
 #include "world/objects/viewport.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
+#include "world/skills/buff_operations.h"
 
 #include <algorithm>
 
@@ -132,8 +133,10 @@ int UserFindDevilSquareKeyEyes(lua_State* L)
 
 int ObjAddBuffEffect(lua_State* L)
 {
-    // TODO(build): gObjAddBuffEffect (object, buff, type 1, value 1, type 2, value 2, duration, caster -1, 0)
-    lua_pushnumber(L, 0);
+    OBJECT_DATA* obj = Object(L, 1);
+    const bool added = obj != nullptr && gObjAddBuffEffect(obj, Int(L, 2), Int(L, 3), Int(L, 4), Int(L, 5), Int(L, 6),
+                                                           Int(L, 7), 0, -1);
+    lua_pushnumber(L, added ? 1 : 0);
     return 1;
 }
 

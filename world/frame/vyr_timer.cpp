@@ -1,13 +1,17 @@
 #include "world/frame/vyr_timer.h"
 
 #include "common/log.h"
+#include "common/map_server_table.h"
 #include "platform/format.h"
 #include "platform/local_time.h"
 #include "world/frame/config_read.h"
+#include "world/events/siege/arca_battle.h"
 #include "world/frame/language_system.h"
+#include "world/frame/settings/connect_member.h"
 #include "world/frame/world_lock.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/quorin_requests.h"
+#include "world/links/service_links.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
@@ -15,8 +19,10 @@
 #include "world/objects/vip_level.h"
 #include "world/protocol/notice_senders.h"
 #include "world/social/new_pvp.h"
+#include "world/social/whisper_cash.h"
 
 #include <cstdlib>
+#include <cstring>
 #include <new>
 
 constexpr uint32_t kTimerThread = TIMER_FLAG_IN_TIMER_THREAD | TIMER_FLAG_POOL_LIMIT_1; // 0x10020
@@ -44,6 +50,8 @@ const VyrTimerEntry kVyrTimerTable[16] = {
 
 int32_t ShutdownCountdownKind = 0;
 int32_t ShutdownCountdownSeconds = 0;
+ObeliskWarRequestMarks gObeliskWarRequestMarks;
+bool gRankingRenewalsSent = false;
 
 namespace
 {
@@ -117,6 +125,58 @@ void ShutdownCountdownTick(const ShutdownCountdownActions& actions)
         gLog.LogAddColor(LOG_RED, "Valdor closed");
     }
     ShutdownCountdownSeconds = seconds - 1;
+}
+
+void ObeliskWarRequestsTick(bool storageUp, int serverType, int16_t serverGroup, const StorageFrameSender& send)
+{
+    if (!storageUp)
+        return;
+    ObeliskWarRequestMarks& marks = gObeliskWarRequestMarks;
+    if (serverType == SERVER_TYPE_BATTLEFIELD)
+    {
+        marks.winners = true;
+        marks.state = true;
+        return;
+    }
+    if (!marks.winners)
+    {
+        const uint8_t winners[6] = {0xC1, 0x06, 0xF8, 0x39, 0x00, 0x00};
+        send(winners, sizeof(winners));
+        marks.winners = true;
+    }
+    if (serverType != SERVER_TYPE_OBELISK_WAR && !marks.state)
+    {
+        const uint8_t state[4] = {0xC1, 0x04, 0xF8, 0x3F};
+        send(state, sizeof(state));
+        marks.state = true;
+    }
+    if (serverType == SERVER_TYPE_OBELISK_WAR && !marks.warMulticast)
+    {
+        const auto group = static_cast<uint16_t>(serverGroup);
+        const uint8_t multicast[8] = {0xC1, 0x08, 0xF8, 0x3E, static_cast<uint8_t>(group & 0xFF),
+                                      static_cast<uint8_t>(group >> 8), static_cast<uint8_t>(g_ArcaBattle.State), 0x00};
+        send(multicast, sizeof(multicast));
+        marks.warMulticast = true;
+        // TODO(build): the Acheron state multicast C1 08 F8 F0 (group, state byte) once the Acheron guardian
+        // event keeps its state (castle siege and faction wars); acheronMulticast marks it.
+    }
+}
+
+void RankingRenewalsSendOnce(const StorageFrameSender& send)
+{
+    if (gRankingRenewalsSent)
+        return;
+    gRankingRenewalsSent = true;
+    const std::tm now = platform::LocalNow();
+    const int32_t year = now.tm_year + 1900;
+    for (uint8_t kind = 2; kind <= 4; ++kind)
+    {
+        uint8_t renewal[16] = {0xC1, 0x10, 0xFD, 0x03, kind};
+        std::memcpy(renewal + 8, &year, sizeof(year));
+        renewal[12] = static_cast<uint8_t>(now.tm_mon + 1);
+        renewal[13] = static_cast<uint8_t>(now.tm_mday);
+        send(renewal, sizeof(renewal));
+    }
 }
 
 CVyrTimer::CVyrTimer()
@@ -228,7 +288,7 @@ void CVyrTimer::RunQueueA(int id)
         GDReqMapSrvGroupServerCount();
         break;
     case 1001:
-        // TODO(build): release the whisper-target cache entries unused for more than 60000 ms (social systems)
+        gWhisperCash.Expire();
         break;
     case 1002:
         ShutdownCountdownTick({
@@ -237,10 +297,14 @@ void CVyrTimer::RunQueueA(int id)
         });
         // TODO(build): CCashShop::RemoveExpiredItems, CNotice::Run (economy) before the per-second pass
         gObjSecondProc();
-        // TODO(build): CConMember::PeriodicReload; GensSystem::AbusingResetTick per user in play when
-        // AbusingResetTime >= 1; the once-per-process obelisk-war and Acheron requests (C1 06 F8 39,
-        // C1 04 F8 3F, C1 08 F8 3E, C1 08 F8 F0) while the storage link is up; the castle-siege steps (DataRequest, SendCastleStateSync, SendTributeMoney,
-        // CCrywolf::SendStateToStorage); CPlayTimeEvent::Run for every object with Connected >= 2
+        gConMember.PeriodicReload();
+        // TODO(build): GensSystem::AbusingResetTick per user in play when AbusingResetTime >= 1 (social systems)
+        ObeliskWarRequestsTick(wsKestrinLink.IsUp(), gConfigread.ServerType,
+                               static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup()),
+                               [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
+        // TODO(build): the castle-siege steps (CCastleSiege::DataRequest, SendCastleStateSync,
+        // CCastleSiegeSync::SendTributeMoney, CCrywolf::SendStateToStorage) and CPlayTimeEvent::Run for every
+        // object with Connected >= 2
         break;
     case 1003:
         DayCheck();
@@ -249,8 +313,13 @@ void CVyrTimer::RunQueueA(int id)
         // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition,
         // ItemMonsterSpawner::ProcessExpiry; by ServerType the blood castle, devil square, ring and Christmas
         // attacks, chaos castle, illusion temple, castle siege, castle assault, crywolf, Kanturu, chaos castle
-        // final and devil square final (with the three ranking renewals C1 10 FD 03 once per process); then
-        // every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to CWormTrainer::Run
+        // final and devil square final; then every type's event runs in their fixed order, from
+        // CDoppelGangerRenewal::Run to CWormTrainer::Run
+        if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
+        {
+            RankingRenewalsSendOnce(
+                [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
+        }
         break;
     case 1005:
         MoveMosterProc();

@@ -82,6 +82,27 @@ struct ShutdownCountdownActions
 };
 void ShutdownCountdownTick(const ShutdownCountdownActions& actions);
 
+// Sends one frame to the storage service.
+using StorageFrameSender = std::function<void(const uint8_t* frame, int length)>;
+
+// The obelisk-war requests of the per-second work, each once per process while the storage link is up:
+// the winners request C1 06 F8 39 (not on type 3), the state request C1 04 F8 3F (not on types 2 and 3),
+// on type 2 the state multicast C1 08 F8 3E with the server group and the war's state.
+struct ObeliskWarRequestMarks
+{
+    bool winners = false;
+    bool state = false;
+    bool warMulticast = false;
+    bool acheronMulticast = false;
+};
+extern ObeliskWarRequestMarks gObeliskWarRequestMarks;
+void ObeliskWarRequestsTick(bool storageUp, int serverType, int16_t serverGroup, const StorageFrameSender& send);
+
+// On the battlefield world the first event tick sends the three ranking renewals C1 10 FD 03 (kinds 2, 3, 4)
+// with today's date; once per process.
+extern bool gRankingRenewalsSent;
+void RankingRenewalsSendOnce(const StorageFrameSender& send);
+
 class CVyrTimer
 {
 public:

@@ -18,17 +18,19 @@ const char* ItemName(const CItem& item)
 // Logs every copy, tells the player and starts closing it; the items stay where they are.
 void ReportCopies(OBJECT_DATA& user, const CItem* items, int count, uint64_t serial, const char* format)
 {
+    // Every copy is logged and told; the close starts once.
     for (int position = 0; position < count; ++position)
     {
-        if (items[position].IsItem() && items[position].m_Serial == serial)
-            gLog.LogAdd(format, user.AccountID, user.Name, ItemName(items[position]), position,
-                        static_cast<long long>(serial));
-    }
-    NoticeSendToUser(user.m_Index, 1, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(15));
-    if (user.CloseCount < 1)
-    {
-        user.CloseCount = 6;
-        user.CloseType = 0;
+        if (!items[position].IsItem() || items[position].m_Serial != serial)
+            continue;
+        gLog.LogAdd(format, user.AccountID, user.Name, ItemName(items[position]), position,
+                    static_cast<long long>(serial));
+        NoticeSendToUser(user.m_Index, 1, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(15));
+        if (user.CloseCount < 1)
+        {
+            user.CloseCount = 6;
+            user.CloseType = 0;
+        }
     }
 }
 

@@ -3,6 +3,7 @@
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
+#include "world/skills/buff_operations.h"
 
 namespace
 {
@@ -21,7 +22,7 @@ int WithItemBonus(int base, int32_t added)
 }
 
 // Whether the user holds the buff that lowers every requirement comparison, and its value.
-bool RequirementBuff(const OBJECT_DATA& user, bool isUserSlot, int& value)
+bool RequirementBuff(OBJECT_DATA& user, bool isUserSlot, int& value)
 {
     value = 0;
     if (!isUserSlot || user.Connected != PLAYER_PLAYING)
@@ -30,7 +31,9 @@ bool RequirementBuff(const OBJECT_DATA& user, bool isUserSlot, int& value)
     {
         if (slot.BuffNumber == kRequirementBuff)
         {
-            // TODO(build): value = the buff slot's value once BuffSlot carries it (skills subsystem)
+            // The value of the first slot holding the buff; the buff table answers it.
+            int second = 0;
+            gObjGetBuffEffectValue(&user, kRequirementBuff, &value, &second);
             return true;
         }
     }
@@ -43,7 +46,7 @@ int gObjCanEquipItem(int aIndex, const CItem& item, int mode)
     OBJECT_DATA* found = InventoryUser(aIndex);
     if (found == nullptr)
         return 0;
-    const OBJECT_DATA& user = *found;
+    OBJECT_DATA& user = *found;
     const int code = item.m_Code;
 
     if (mode != 1)

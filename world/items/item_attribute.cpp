@@ -220,6 +220,7 @@ int OpenItemScript(const std::string& path)
     int32_t counts[MAX_ITEM_CATEGORY] = {};
 
     int itemCount = 0;
+    bool badItem = false;
     pugi::xml_node root = doc.child("ItemList");
     for (pugi::xml_node section = root.child("Section"); section; section = section.next_sibling("Section"))
     {
@@ -230,9 +231,11 @@ int OpenItemScript(const std::string& path)
             const int code = category * MAX_ITEM_INDEX + index;
             if (code < 0 || code > MAX_ITEM_LIST_CODE)
             {
-                // One bad entry must not cost the rest of the list.
-                gLog.LogAddColor(LOG_RED, "Error - wrong Item configuration (ItemType:%d ItemIndex:%d) in Section:%d",
-                                 category, index, category);
+                // One bad entry must not cost the rest of the list: items stored with later codes would be
+                // lost on their next load. The operator still gets the box and the load answers 0.
+                gLog.MsgBox("Error - wrong Item configuration (ItemType:%d ItemIndex:%d) in Section:%d", category,
+                            index, category);
+                badItem = true;
                 continue;
             }
             if (category >= 0 && category < MAX_ITEM_CATEGORY && counts[category] < index + 1)
@@ -255,7 +258,7 @@ int OpenItemScript(const std::string& path)
     }
 
     gLog.LogAdd("(OpenItemScript) LoadItem complete. (ItemCount:%d)", itemCount);
-    return 1;
+    return badItem ? 0 : 1;
 }
 
 int MakeItemCodeChecked(int category, int index)

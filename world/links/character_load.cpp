@@ -4,6 +4,11 @@
 #include "common/map_server_table.h"
 #include "common/packet_cursor.h"
 #include "platform/ticks.h"
+#include "world/combat/fruit.h"
+#include "world/events/siege/acheron_guardian.h"
+#include "world/events/siege/arca_battle.h"
+#include "world/events/siege/unity_battle_field.h"
+#include "world/events/world/ferea_boss_zone.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -41,6 +46,7 @@ namespace
 {
 constexpr const char* kLink = "Kestrin";
 constexpr const char* kSource = "character_load";
+constexpr int kFereaMap = 112; // the map of the Ferea boss zone
 
 void PutBigEndian64(uint8_t (&out)[8], uint64_t value)
 {
@@ -82,7 +88,7 @@ void AskStorage(int index, uint8_t head, uint8_t sub, bool withDbNumber)
     wsKestrinLink.SendPacket(frame, size);
 }
 
-CM::CharacterInfo BuildCharacterInfo(const OBJECT_DATA& obj, const StoredCharacterRecord& stored)
+CM::CharacterInfo BuildCharacterInfo(OBJECT_DATA& obj, const StoredCharacterRecord& stored)
 {
     CM::CharacterInfo m{};
     m.h.set(0xF3, 0x03, sizeof(m), 0xC3);
@@ -112,9 +118,9 @@ CM::CharacterInfo BuildCharacterInfo(const OBJECT_DATA& obj, const StoredCharact
     m.fruitAddPoint = obj.FruitAddPoint;
     m.leadership = obj.Leadership;
     m.fruitSubPoint = obj.FruitSubPoint;
-    // TODO(build): the fruit limits for the level (CFruit, combat and character statistics); 0 until then.
-    m.fruitAddLimit = 0;
-    m.fruitSubLimit = 0;
+    const int fruitLimit = gFruit.GetMaxFruitPoint(&obj);
+    m.fruitAddLimit = static_cast<uint16_t>(fruitLimit);
+    m.fruitSubLimit = static_cast<uint16_t>(fruitLimit);
     m.inventoryExpansion = obj.InventoryExpansion;
     m.ruud = obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0;
     m.life32 = static_cast<uint32_t>(obj.Life);
@@ -313,7 +319,20 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     const CM::CharacterInfo info = BuildCharacterInfo(obj, *stored);
     gLog.LogAdd("[FRUIT System] [%s][%s] (Fruit Create:%d/%d) (Fruit Decrease:%d/%d)", obj.AccountID, obj.Name,
                 obj.FruitAddPoint, info.fruitAddLimit, obj.FruitSubPoint, info.fruitSubLimit);
-    // 12: TODO(build): the obelisk guild-war play data and state (CArcaBattle, castle siege and faction wars).
+    // 12: the obelisk guild-war world shows the battle by the acheron guardian's play flag.
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
+    {
+        if (g_AcheronGuardianEvent.PlayFlag == 0)
+        {
+            g_ArcaBattle.SendPlayData(index);
+            g_ArcaBattle.SendStateToUser(index);
+            // TODO(build): CArcaBattle::AddJoinUser (castle siege and faction wars).
+        }
+        else if (g_AcheronGuardianEvent.PlayFlag == 1)
+        {
+            g_ArcaBattle.SendStateToUser(index);
+        }
+    }
 
     // 13-14
     // TODO(build): CQuestInfo::LogQuestStates (quests and NPC dialogue).
@@ -322,10 +341,14 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     ClientPacketSend(index, &info, sizeof(info));
     GCInventoryListSend(index);
     // TODO(build): CGFriendListRequest (service links: friends), CVyrRummyMng::GDReqCardInfo and, below the
-    // battlefield world, CBombHuntMng::GDReqBombHuntLoad (boss zones and scheduled events); on map 112
-    // FereaBossZone::SendZoneInfoToUser; GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory
-    // (economy); GCMasterLevelInfoSend and GCMasterSkillListSend (skills).
+    // battlefield world, CBombHuntMng::GDReqBombHuntLoad (boss zones and scheduled events).
+    if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
+        g_FereaBossZone.SendZoneInfoToUser(index);
+    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy); GCMasterLevelInfoSend
+    // and GCMasterSkillListSend (skills).
     GCSkillListSend(index);
+    if (obj.MapNumber == kFereaMap)
+        g_FereaBossZone.SendZoneInfoToUser(index);
 
     // 15-16: the feature data of the character.
     // TODO(build): the event-inventory request (service links: event inventory).
@@ -346,8 +369,9 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // 17-18
     gSendNPCInfo.SendTypeOneObjects(index, obj.MapNumber);
     gSendNPCInfo.SendTypeTwoObjects(index, obj.MapNumber);
-    // TODO(build): CUnityBattleField::GDReqUBFAccountUserInfo and, with IsBattleCoreEvent, C1 4D 18 code 3
-    // (castle siege and faction wars); GCEvoMonInfoSend and GDReqEvoMonMaxScore (monsters); GDReqGuildMemberInfo
+    g_UnityBattleField.GDReqUBFAccountUserInfo(index, 0);
+    // TODO(build): with the battlefield event switch IsBattleCoreEvent, C1 4D 18 code 3 (castle siege and
+    // faction wars); GCEvoMonInfoSend and GDReqEvoMonMaxScore (monsters); GDReqGuildMemberInfo
     // (service links: guilds).
 
     // 19: the log-in random number.

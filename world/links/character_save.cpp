@@ -123,16 +123,16 @@ void BuildCharacterSave(const OBJECT_DATA& obj, KM::CharacterSave& s)
     s.dailyQuestKills = obj.DailyQuestKills;
 }
 
-void GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
+int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
 {
     if (lpObj == nullptr || !gObjIndexInRange(index))
-        return;
+        return 0;
     OBJECT_DATA& obj = *lpObj;
     if (obj.MapServerMoveSaved == 1)
     {
         gLog.LogAddColor(LOG_RED, "[MapServerMng] GJSetCharacterInfo() - Inventory Already Saved [%s][%s] (%d)",
                          obj.AccountID, obj.Name, index);
-        return;
+        return 0;
     }
     if (mapServerMove == 1)
     {
@@ -149,7 +149,7 @@ void GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     if (!KestrinSaveSend(save.get(), sizeof(*save), obj.Name))
     {
         gLog.LogAddColor(LOG_RED, "%s Character data save fail", obj.Name);
-        return;
+        return 0;
     }
     gObjLogInventoryItems(&obj, 0);
     gObjLogCharInfoSave(&obj);
@@ -160,6 +160,7 @@ void GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     // GDReqHuntingRecordInfoUserOpenSave, GDReqCashShopPeriodicItemSave and GDReqSaveRestoreItemListInven
     // (economy), CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
+    return 1;
 }
 
 void GDInventorySaveSend(OBJECT_DATA* lpObj)

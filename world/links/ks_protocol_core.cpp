@@ -20,6 +20,7 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/items/period_item.h"
+#include "world/monsters/evolution_monster_info.h"
 #include "world/links/account_value_answers.h"
 #include "world/links/castle_siege_answers.h"
 #include "world/links/channel_relay_answers.h"
@@ -66,7 +67,7 @@ void EvoMonsterBestScore(const uint8_t* frame, int)
     if (!gObjIsUserIndex(index) || gObj[index].lpUserData == nullptr ||
         gObj[index].lpUserData->lpEvolutionMonster == nullptr)
         return;
-    // TODO(build): the evolving-monster record's best score becomes the 32-bit value at byte 8 (monsters).
+    gObj[index].lpUserData->lpEvolutionMonster->BestScore = ReadAt<int32_t>(frame, 8);
 }
 
 // 4. Custom-quest value (B8 01).
@@ -84,8 +85,8 @@ void HuntingRecordInfoUserOpen(const uint8_t* frame, int)
     const int index = ReadAt<int32_t>(frame, 8);
     if (!gObjIndexInRange(index) || gObj[index].Type != OBJ_USER)
         return;
-    const OBJECT_DATA& obj = gObj[index];
-    // TODO(build): the user's hunting-record open-to-others flag becomes byte 12 (world objects, economy).
+    OBJECT_DATA& obj = gObj[index];
+    obj.HuntingRecordOpen = frame[12];
     gLog.LogAdd("[DGAnsHuntingRecordInfoUserOpen][%s][%s] : Get HuntingRecordInfoUserOpen Flag - %d (0:NotOpen, "
                 "1:Open)",
                 obj.AccountID, obj.Name, frame[12]);

@@ -441,8 +441,12 @@ void JGMapServerAuthRecv(const uint8_t* frame, int)
     obj.MapServerMoveMap = m.map;
     obj.MapServerMoveX = m.x;
     obj.MapServerMoveY = m.y;
-    // TODO(build): the object field cleared and the per-user carried flag (non-zero becomes 1) and value set
-    // from the answer, once OBJECT_DATA and USER_DATA hold them (world objects).
+    // TODO(build): the object field the admission clears, once the objects subsystem names it (world objects).
+    if (USER_DATA* user = obj.lpUserData)
+    {
+        user->MoveCarriedFlag = m.carriedFlag != 0 ? 1 : 0;
+        user->MoveCarriedValue = m.carriedValue;
+    }
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
     {
         g_ArcaBattle.SendPlayData(index);

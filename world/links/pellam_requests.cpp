@@ -93,8 +93,11 @@ void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
     PutField(m.account, obj.AccountID);
     PutField(m.name, obj.Name);
     if (obj.lpUserData != nullptr)
+    {
         PutField(m.password, obj.lpUserData->PersonalCode);
-    // TODO(build): the user's carried flag and value (world objects).
+        m.carriedFlag = obj.lpUserData->MoveCarriedFlag;
+        m.carriedValue = obj.lpUserData->MoveCarriedValue;
+    }
     m.currentCode = static_cast<uint16_t>(gConfigread.ServerCode);
     m.destinationCode = static_cast<uint16_t>(serverCode);
     m.map = map;

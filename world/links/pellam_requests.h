@@ -27,5 +27,6 @@ void GJMapServerAuthSend(int index, const char* account, const char* name, uint3
 void GJSetVipSend(const char* account, uint8_t vipType, int32_t days);
 
 // Sends the character's data to the storage service to be saved (C2 07, character_save.cpp); flag 1 for a
-// map-server move, after which the object is not saved again.
-void GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove);
+// map-server move, after which the object is not saved again. 1 when the save went out (or waits in the
+// save queue), 0 when it was refused.
+int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove);

@@ -36,8 +36,14 @@ void QuorinAnsServerLogin(const uint8_t* frame, int)
         return;
     }
     QuorinLoginAccepted();
-    // TODO(build): every user slot with Type 1, Connected 3, CloseCount below 1 and FriendListState 1 gets
-    // FriendListState 0, once OBJECT_DATA holds it (world objects).
+    if (gObj == nullptr)
+        return;
+    for (int index = 0; index < ObjectTableCount(); ++index)
+    {
+        OBJECT_DATA& obj = gObj[index];
+        if (obj.Type == OBJ_USER && obj.Connected == PLAYER_PLAYING && obj.CloseCount < 1 && obj.FriendListState == 1)
+            obj.FriendListState = 0;
+    }
 }
 
 // 02: a character left its world server; his guild's registry marks him offline.

@@ -94,7 +94,7 @@ void QuorinLinkLostForUser(int index)
     notice.h.set(0xC4, sizeof(notice));
     notice.state = kFriendServiceDown;
     ClientPacketSend(index, &notice, sizeof(notice));
-    // TODO(build): FriendListState 1 (service down) once OBJECT_DATA holds it (world objects).
+    gObj[index].FriendListState = 1;
     USER_DATA* user = gObj[index].lpUserData;
     if (user == nullptr)
         return;
@@ -114,7 +114,7 @@ void QuorinLinkLostForUser(int index)
     user->PartyMatchingRegistered = 0;
     user->PartyMatchingLeader = 0;
     user->PartyMatchingCount = 0;
-    // TODO(build): the per-user GuildMatchingState 0 once USER_DATA holds it (guild matching).
+    user->GuildMatchingState = 0;
 }
 
 void QuorinLinkClosed()

@@ -8,4 +8,5 @@ class CEvolutionMonsterInfo
 public:
     int32_t Kind = 0;
     int32_t SummonIndex[2] = {-1, -1}; // -1 none
+    int32_t BestScore = 0;             // the best score the storage service keeps for the player
 };

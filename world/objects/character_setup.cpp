@@ -5,6 +5,10 @@
 #include "platform/ticks.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
+#include "world/events/siege/castle_siege.h"
+#include "world/events/world/dragon_event.h"
+#include "world/events/world/eledorado_event.h"
+#include "world/events/world/raklion.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/frame/config_ardo.h"
@@ -27,6 +31,7 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
+#include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_inf.h"
 
@@ -40,6 +45,9 @@ constexpr const char* kSource = "user";
 constexpr COLORREF kGreen = RGB(0, 128, 0);
 constexpr int32_t kMoneyCap = 2000000000;
 constexpr int kAdministratorBuff = 28;
+constexpr int32_t kSiegeBattleState = 7;
+constexpr int kFereaBossZoneMap = 112;
+constexpr int kGoldTimeBuff = 247;
 
 constexpr uint8_t kStoredClasses[] = {0x00, 0x01, 0x02, 0x10, 0x11, 0x12, 0x20, 0x21, 0x22, 0x30,
                                       0x32, 0x40, 0x42, 0x50, 0x51, 0x52, 0x60, 0x62, 0x70, 0x72};
@@ -128,6 +136,19 @@ int GateLevelFor(int characterClass, int gateLevel)
     return gateLevel;
 }
 
+// Whether a level meets the gate's level; a gate that does not resolve sets no level.
+bool MeetsGateLevel(const OBJECT_DATA& obj, int gate, int level)
+{
+    int16_t x = obj.X;
+    int16_t y = obj.Y;
+    uint16_t map = obj.MapNumber;
+    uint8_t dir = obj.Dir;
+    int16_t gateLevel = 0;
+    if (CGate::PickGateDestination(gate, x, y, map, dir, gateLevel) == -1 || gateLevel == 0)
+        return true;
+    return level >= GateLevelFor(obj.Class, gateLevel);
+}
+
 // Returns false when the character must not be built (the move names another server).
 bool PlaceCharacter(OBJECT_DATA& obj, int index)
 {
@@ -155,8 +176,15 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
         place.StartCell(41);
     if (Among(obj.MapNumber, {91, 95, 100, 110}))
         place.Gate(417);
-    // TODO(build): map 62 tests gate 22's level here (world objects: gates); until then the level of the gate
-    // cannot be read and the character stays.
+    if (obj.MapNumber == 62 && !MeetsGateLevel(obj, 22, obj.Level + obj.mLevel))
+    {
+        if (obj.Class == 2)
+            place.StartCell(3);
+        else if (obj.Class == 5)
+            place.StartCell(51);
+        else
+            place.TownCell();
+    }
     if (Among(obj.MapNumber, {92, 96, 101}))
         place.Gate(27);
     if (obj.MapNumber == 110)
@@ -188,7 +216,8 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
         place.StartCell(51);
     if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
     {
-        // TODO(build): map 30 goes through gate 100 while the siege runs (castle siege and faction wars).
+        if (obj.MapNumber == 30 && g_CastleSiege.State == kSiegeBattleState && place.Gate(100))
+            place.MoveDestinationToGate();
     }
     else if (obj.MapNumber == 39)
     {
@@ -242,15 +271,17 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
         place.Gate(17);
     if (obj.MapNumber == 57)
     {
-        // TODO(build): C1 06 D1 11 with the two state bytes of the map's boss zone (boss zones and scheduled
-        // events).
+        const uint8_t zoneState[6] = {0xC1, 0x06, 0xD1, 0x11, static_cast<uint8_t>(g_Raklion.GetRaklionState()),
+                                      static_cast<uint8_t>(g_Raklion.GetRaklionDetailState())};
+        ClientPacketSend(index, zoneState, sizeof(zoneState));
     }
 
     // Gate-level rule of maps 2, 3 and 4.
-    const int gateOfMap = obj.MapNumber == 2 ? 22 : obj.MapNumber == 3 ? 27 : obj.MapNumber == 4 ? 42 : -1;
+    int gateOfMap = obj.MapNumber == 2 ? 22 : obj.MapNumber == 3 ? 27 : obj.MapNumber == 4 ? 42 : -1;
+    if (obj.MapNumber == 58 && g_Raklion.GetRaklionState() >= 7 && g_Raklion.GetRaklionState() <= 10)
+        gateOfMap = 286;
     if (obj.MapNumber == 62)
         place.TownCell();
-    // TODO(build): map 58 checks gate 286 while its boss zone is in states 7-10 (boss zones and scheduled events).
     if (gateOfMap != -1)
     {
         int16_t x = obj.X;
@@ -258,8 +289,10 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
         uint16_t map = obj.MapNumber;
         uint8_t dir = obj.Dir;
         int16_t gateLevel = 0;
-        const int result = CGate::PickGateDestination(gateOfMap, x, y, map, dir, gateLevel);
-        if (result == -1)
+        const int result =
+            CGate::IsValidGateNumber(gateOfMap) == 1 ? CGate::PickGateDestination(gateOfMap, x, y, map, dir, gateLevel)
+                                                     : -1;
+        if (result < 0)
             gLog.LogAdd("error : %d (%s %d)", result, kSource, __LINE__);
         else if (gateLevel != 0 && obj.Level < GateLevelFor(obj.Class, gateLevel))
         {
@@ -717,13 +750,17 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.lpUserData != nullptr)
     {
         USER_DATA& user = *obj.lpUserData;
+        // A name the table does not hold takes the first entry's second name and the value 0.
+        const BattleCoreNameEntry* found = nullptr;
         for (const BattleCoreNameEntry& entry : user.BattleCoreNames)
             if (std::strncmp(entry.Name, obj.Name, 10) == 0)
             {
-                std::memcpy(user.BattleCoreName, entry.SecondName, sizeof(user.BattleCoreName));
-                user.BattleCoreValue = entry.Value;
+                found = &entry;
                 break;
             }
+        const BattleCoreNameEntry& use = found != nullptr ? *found : user.BattleCoreNames[0];
+        std::memcpy(user.BattleCoreName, use.SecondName, sizeof(user.BattleCoreName));
+        user.BattleCoreValue = found != nullptr ? use.Value : 0;
     }
     if (stored.cLevel == 0)
     {
@@ -806,9 +843,21 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
         const uint8_t weather[4] = {0xC1, 0x04, 0x0F, MapC[obj.MapNumber].WeatherByte()};
         ClientPacketSend(index, weather, sizeof(weather));
     }
-    // TODO(build): the map-event state of the map, the castle-siege state on map 30, map 112's event byte and
-    // buff 247, the golden-invasion state (boss zones and scheduled events, castle siege); the stored position
-    // block and the billing counter of the user's kind (economy and player services).
+    if (DragonEvent && DragonEvent->IsRunningOnMap(obj.MapNumber))
+        GCMapEventStateSend(obj.MapNumber, 1, 1);
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && obj.MapNumber == 30 &&
+        g_CastleSiege.State == kSiegeBattleState)
+    {
+        const uint8_t siege[5] = {0xC1, 0x05, 0xB2, 0x17, 0x01};
+        ClientPacketSend(index, siege, sizeof(siege));
+        g_CastleSiege.SendLeftTimeToUser(index);
+    }
+    // TODO(build): map 112's C1 05 F9 11 with the zone's event byte and period buff 247 (boss zones and
+    // scheduled events); the stored position block and the billing counter of the user's kind (economy and
+    // player services).
+    if (obj.MapNumber != kFereaBossZoneMap && gObjHasBuffEffect(&obj, kGoldTimeBuff))
+        gObjRemoveBuffEffect(&obj, kGoldTimeBuff);
+    gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
     if (!allKnown)
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(411));
     obj.RecuperationTick = obj.Level <= gCharacterRecuperationMaxLevel ? now : 0;

@@ -6,6 +6,17 @@ int gObjRemoveSummonedMonster(int /*userIndex*/)
     return 0;
 }
 
+void gObjResetGuildWarPair(GUILD_DATA* /*guild*/, GUILD_DATA* /*enemy*/)
+{
+    // TODO(build): gObjResetGuildWarPair comes with the guild war score of the world objects.
+}
+
+int gObjGuildWarMasterLeave(int /*userIndex*/)
+{
+    // TODO(build): gObjGuildWarMasterLeave comes with the guild war score of the world objects.
+    return 0;
+}
+
 void gObjRemoveBuffField(int /*fieldIndex*/)
 {
     // TODO(build): gObjRemoveBuffField comes with the buff fields of the world objects.

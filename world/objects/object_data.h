@@ -184,6 +184,9 @@ struct OBJECT_DATA
     uint8_t IllusionStoneAction = 0;     // a pending illusion-temple stone action and its fields
     int16_t IllusionStoneIndex = -1;
     uint8_t PersonalShopOpen = 0;
+    uint8_t PersonalShopViewing = 0;     // looking at another user's personal shop
+    int32_t PersonalShopViewIndex = -1;  // the seller looked at, -1 none
+    char PersonalShopViewName[10] = {};  // the seller's name
     uint32_t MoveKey = 0;                // the move-window key, renewed by every accepted request
     uint8_t MoveKind = 0;
     uint32_t LastAgilityReportTime = 0;  // the last accepted FA 08 report
@@ -417,6 +420,7 @@ struct OBJECT_DATA
     uint32_t SelfDefenseTime[MAX_SELF_DEFENSE] = {};
     uint32_t LastFightTick = 0;
     int32_t PartyNumber = -1;
+    uint8_t FriendListState = 0; // 0 ready, 1 the extended storage service is down, 2 a list request is out
 
     // (misc block): interaction indexes and counters of other subsystems.
     int32_t PartyRequestPartner = -1; // partner of a pending party request
@@ -602,6 +606,8 @@ struct OBJECT_DATA
     // (period and event blocks, subsystems 6, 14 and 17-19).
 
     // hunting-record block (subsystem 14): two tables of 60 records of 88 bytes.
+    uint8_t HuntingRecordWindow = 0; // the hunting-record window is open
+    uint8_t HuntingRecordOpen = 0;   // the record is open to others (0 not open, 1 open)
 
     CBombHuntInfo* lpBombHunt = nullptr;
 

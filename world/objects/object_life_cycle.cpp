@@ -6,19 +6,26 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
+#include "world/economy/play_time_event.h"
+#include "world/events/instanced/doppelganger.h"
 #include "world/items/inventory.h"
 #include "world/items/period_item.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
+#include "world/links/service_links.h"
 #include "world/monsters/evolution_monster_info.h"
 #include "world/monsters/monster_ai_agro.h"
+#include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
+#include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/join_senders.h"
+#include "world/social/guild_class.h"
+#include "world/skills/buff_operations.h"
 
 #include <algorithm>
 #include <cstring>
@@ -87,10 +94,12 @@ uint8_t SpecialKindOf(int monsterClass)
 }
 
 // The steps of a close that run for the events of the map the user leaves from.
-void RunEventExits(OBJECT_DATA& /*obj*/)
+void RunEventExits(OBJECT_DATA& obj)
 {
-    // TODO(build): blood castle (maps 11-17, 52), illusion temple (45-50), tournament arena (102) and
-    // doppelganger (82-90) exits of the instanced events.
+    // TODO(build): blood castle (maps 11-17, 52), illusion temple (45-50) and tournament arena (102) exits of
+    // the instanced events.
+    if (obj.MapNumber >= 82 && obj.MapNumber <= 90)
+        g_DoppleganerEvent.LeaveRoomUser(obj.m_Index); // sends the failure message itself while the room plays
 }
 
 #pragma pack(push, 1)
@@ -156,6 +165,28 @@ void SendLogoutAnnouncement(const OBJECT_DATA& obj)
     for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
         if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
             ClientPacketSend(i, &frame, sizeof(frame));
+}
+#pragma pack(push, 1)
+// C1 14 91 03: the account's play time, asked of the storage service.
+struct PlayTimeInfoRequest
+{
+    uint8_t c = 0xC1;
+    uint8_t size = 20;
+    uint8_t headcode = 0x91;
+    uint8_t subcode = 0x03;
+    int32_t index = 0;
+    char account[11] = {};
+    uint8_t pad = 0;
+};
+#pragma pack(pop)
+static_assert(sizeof(PlayTimeInfoRequest) == 20);
+
+void PlayTimeInfoRequestSend(int index, const char* account)
+{
+    PlayTimeInfoRequest request{};
+    request.index = index;
+    CopyText(request.account, sizeof(request.account), account);
+    wsKestrinLink.SendPacket(&request, sizeof(request));
 }
 } // namespace
 
@@ -239,8 +270,9 @@ int gObjAcceptAccountAuth(int index, const char* account, int userNumber, int db
         std::memcpy(obj.lpUserData->PersonalCode, personalCode, sizeof(obj.lpUserData->PersonalCode));
 
     GJVipStateRequestSend(index);
-    // TODO(build): clear the play-time block and ask for the account's play time when PlayTimeEvent is
-    // enabled (economy).
+    // TODO(build): clear the play-time block of the object once the play-time event keeps one (economy).
+    if (g_PlayTimeEvent.IsEnabled())
+        PlayTimeInfoRequestSend(index, obj.AccountID);
     return 1;
 }
 
@@ -309,15 +341,29 @@ int gObjLeaveGame(int index)
         gLog.LogAdd("Invalid character type causes failure to close (%s/%s)", obj.AccountID, obj.Name);
         return 0;
     }
-    // TODO(build): gObjRemoveSummonedMonster and gObjRemoveBuffField (summons), the skill list into the
-    // character-save log, and the commit or rollback of an open mix transaction (items, crafting).
+    if (obj.SummonIndex >= 0)
+        gObjRemoveSummonedMonster(index);
+    if (obj.BuffFieldIndex != -1)
+        gObjRemoveBuffField(obj.BuffFieldIndex);
+    gObjLogSkills(&obj);
+    if (obj.m_IfState.use != 0 && (obj.m_IfState.type == 7 || obj.m_IfState.type == 13))
+    {
+        // A mix under way keeps its result; otherwise the open transaction is undone.
+        // TODO(build): a castle-siege NPC upgrade already paid for commits as well (castle siege).
+        if (obj.ChaosLock != 0)
+            gObjInventoryCommit(index);
+        else
+            gObjInventoryRollback(index);
+    }
     gObjCancelTradeOnClose(&obj, index);
     // TODO(build): release the NPC user counts of classes 229 and 568, CNewPVP::CancelOnExit,
-    // gObjResetDuelPair, the evolving-monster exit, the party leave and gObjGuildWarMasterLeave.
+    // gObjResetDuelPair, the evolving-monster exit and the party leave.
     const USER_DATA* user = obj.lpUserData;
     const bool hasGuild = user != nullptr && user->GuildNumber >= 1;
-    // TODO(build): the guild name of the user's guild record (social systems).
-    GDUserLeftNotice(hasGuild ? 0 : 1, nullptr, obj.Name);
+    if (hasGuild && user->lpGuild != nullptr && user->lpGuild->WarState != 0)
+        gObjGuildWarMasterLeave(index);
+    const char* guildName = hasGuild && user->lpGuild != nullptr ? user->lpGuild->Name : nullptr;
+    GDUserLeftNotice(hasGuild ? 0 : 1, guildName, obj.Name);
     if (obj.WarehouseOpen == 1)
         GDSetWarehouseList(index);
     // TODO(build): the event field resets of map 97, the devil square leave of maps 9 and 32 and the
@@ -330,7 +376,8 @@ int gObjLeaveGame(int index)
     GJSetCharacterInfo(&obj, index, 0);
     gObjRemoveFromOthersViewports(&obj);
     gLog.LogAdd("(%d)(%s)(%s) Character closed", index, obj.AccountID, obj.Name);
-    // TODO(build): drop the name from the whisper cache and remove every buff (clear type 2).
+    // TODO(build): drop the name from the whisper cache (social systems).
+    gObjRemoveBuffsByClearType(&obj, 2);
     std::memcpy(obj.LastName, obj.Name, sizeof(obj.LastName));
     obj.Connected = PLAYER_LOGGED;
     if (obj.lpUserData != nullptr)

@@ -2,8 +2,10 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/combat/obj_attack.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/death_penalty.h"
+#include "world/objects/guild_war_summons.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_services.h"
@@ -12,6 +14,7 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/skill_use.h"
+#include "world/social/guild_class.h"
 
 #include <algorithm>
 
@@ -237,8 +240,9 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
         gObjKillRecovery(lpObj, &gObj[sender]);
         break;
     case 4:
-        // TODO(build): for a playing user whose guild has a war partner guild, gObjResetGuildWarPair on the two
-        // guilds (the GUILD_DATA war fields come with the social systems)
+        if (o.Type == OBJ_USER && o.Connected == PLAYER_PLAYING && o.lpUserData != nullptr &&
+            o.lpUserData->lpGuild != nullptr && o.lpUserData->lpGuild->TargetGuild != nullptr)
+            gObjResetGuildWarPair(o.lpUserData->lpGuild, o.lpUserData->lpGuild->TargetGuild);
         break;
     case 5:
         // TODO(build): for a playing user whose guild is at a battle-soccer war (war flag and kind 1), the running
@@ -246,13 +250,10 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
         break;
     case 10:
         if (o.DamageReflect != 0)
-        {
-            // TODO(build): CObjAttack::ResolveAttack (object, sender, no skill, preset damage = sub code, the
-            // reflected-damage flag set) of the attack resolution (combat)
-        }
+            gObjAttack.ResolveAttack(lpObj, &gObj[sender], nullptr, 0, 0, subCode, 0, 0, 1, 0);
         break;
     case 12:
-        // TODO(build): CObjAttack::ResolveAttack (object, sender, no skill, preset damage = sub code) (combat)
+        gObjAttack.ResolveAttack(lpObj, &gObj[sender], nullptr, 0, 0, subCode, 0, 0, 0, 0);
         break;
     case 13:
         o.Life = FullLife(o);
@@ -333,11 +334,10 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
             SkillBarrageJustOneTarget(o.m_Index, skill, other);
         else if (subCode == 692 || subCode == 694 || subCode == 695)
             MLS_SkillBarrageJustOneTarget(o.m_Index, skill, other);
+        else if (subCode >= 696 && subCode <= 698)
+            gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 1, 0, 0, 0, 0, 0, 0);
         else
-        {
-            // TODO(build): CObjAttack::ResolveAttack (object, other, skill; skills 696-698 with the skill-use flag,
-            // the others with the second flag and the parameter as count argument) (combat)
-        }
+            gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 0, 1, 0, parameter, 0, 0, 0);
         break;
     }
     case 51:
@@ -348,10 +348,11 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
         break;
     case 53:
     case 60:
-        if (o.Live != 0 && gObjFindMagic(lpObj, subCode) != nullptr)
+        if (o.Live != 0)
         {
-            // TODO(build): CObjAttack::ResolveAttack with the skill-use and second flags (60: the parameter as
-            // count argument) (combat)
+            CMagicInf* skill = gObjFindMagic(lpObj, subCode);
+            if (skill != nullptr)
+                gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 1, 1, 0, code == 60 ? parameter : 0, 0, 0, 0);
         }
         break;
     case 61:

@@ -39,6 +39,7 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/party_senders.h"
 #include "world/skills/buff_operations.h"
+#include "world/social/guild_class.h"
 #include "world/social/party.h"
 
 #include <memory>
@@ -238,6 +239,13 @@ void DeathCountdownStep(OBJECT_DATA& o)
         gObjLifeCheck(&o, killer, 0, 0, 0, 0, 0, 0, 0);
 }
 
+// The user's guild is at war, and the war is a battle-soccer match.
+bool PlaysSoccerMatch(const OBJECT_DATA& o)
+{
+    const GUILD_DATA* guild = o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
+    return guild != nullptr && guild->WarState != 0 && guild->WarType == 1;
+}
+
 // 3.3.7: the user steps.
 void UserSecondStep(OBJECT_DATA& o, int i)
 {
@@ -288,9 +296,8 @@ void UserSecondStep(OBJECT_DATA& o, int i)
         const uint8_t frame[6] = {0xC1, 0x06, 0xF3, 0x22, 0x00, 0x00};
         ClientPacketSend(i, frame, sizeof(frame));
     }
-    else if (o.MapNumber == 6 && CBattleGround::FindGroundAtCell(&o) >= 0)
+    else if (o.MapNumber == 6 && !PlaysSoccerMatch(o) && CBattleGround::FindGroundAtCell(&o) >= 0)
     {
-        // TODO(build): users whose guild plays the soccer match stay (GUILD_DATA, social systems)
         gObjMoveGate(i, 17);
     }
 }

@@ -44,6 +44,7 @@
 #include "world/protocol/map_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
+#include "world/social/guild_class.h"
 #include "world/social/new_pvp.h"
 
 #include <initializer_list>
@@ -357,7 +358,10 @@ void RespawnByDeathMap(OBJECT_DATA& o, int index, int map)
         return TakeTown(o, gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD ? 79 : 2);
     if (map == 6)
     {
-        // TODO(build): a user in a guild war (GUILD_DATA, social systems) takes the death map's own regen cell
+        // A user whose guild is at war keeps to the arena's own regen cell.
+        const GUILD_DATA* guild = o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
+        if (guild != nullptr && guild->WarState != 0)
+            return TakeOwnRegenCell(o, map);
         TakeGate(o, 50);
         return;
     }

@@ -1,6 +1,7 @@
 #include "world/objects/object_table.h"
 
 #include "common/log.h"
+#include "common/named_log_file.h"
 #include "platform/ticks.h"
 #include "world/combat/figure_reset.h"
 #include "world/frame/client_engine.h"
@@ -9,6 +10,7 @@
 #include "world/items/socket_option.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_state.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/client_handler_fields.h"
@@ -358,6 +360,7 @@ void gObjFreeTable()
     table.sharedBlock.reset();
     table.objects.reset();
     table.count = 0;
+    gCharSaveLog.reset();
 }
 
 void gObjResetTradeBox(int index)
@@ -564,7 +567,10 @@ void gObjResetRecord(int index)
         for (CompanionOptionRecord& record : o.CompanionOptions)
             record = CompanionOptionRecord{};
         // TODO(build): reset the card-game record (CVyrRummyInfo) and the bomb-hunt record.
-        if (o.lpUserData != nullptr && o.lpUserData->lpEvolutionMonster != nullptr)
+        if (o.lpUserData == nullptr || o.lpUserData->lpEvolutionMonster == nullptr)
+            gLog.LogAdd("[EvoMon][Error] pCEvoMonInfo is NULL [%s][%s] [%s, %d]", o.AccountID, o.Name, __FILE__,
+                        __LINE__);
+        else
         {
             CEvolutionMonsterInfo& evo = *o.lpUserData->lpEvolutionMonster;
             for (int32_t& summoned : evo.SummonIndex)

@@ -31,7 +31,7 @@ const char* ItemName(const CItem& item)
     return IsValidItemCode(item.m_Code) ? ItemAttribute[item.m_Code].Name : "";
 }
 
-// One item line of the two item logs: prefix "SI[" or "SW [", set field "Set[" or "Set:[".
+// One item line of the two item logs, into the character-save log: prefix "SI[" or "SW [", set field "Set[" or "Set:[".
 void LogItem(const OBJECT_DATA& obj, const char* format, int position, const CItem& item)
 {
     uint8_t ex[8];
@@ -40,10 +40,13 @@ void LogItem(const OBJECT_DATA& obj, const char* format, int position, const CIt
     const int harmonyLevel = IsSocketItem(item) ? 0 : item.m_Harmony & 0x0F;
     // TODO(build): the element byte of pentagram items (items: pentagram system); 0 until it exists.
     const int element = 0;
-    gLog.LogAdd(format, obj.AccountID, obj.Name, position, ItemName(item), item.m_Level, item.m_SkillFlag,
-                item.m_LuckFlag, item.m_OptionLevel, static_cast<long long>(item.m_Serial),
-                static_cast<int>(item.m_Durability) & 0xFF, ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6],
-                item.m_SetOption, (item.m_Option380 & 0x80) != 0 ? 1 : 0, harmonyKind, harmonyLevel, element);
+    if (gCharSaveLog == nullptr)
+        return;
+    gCharSaveLog->Output(format, obj.AccountID, obj.Name, position, ItemName(item), item.m_Level, item.m_SkillFlag,
+                         item.m_LuckFlag, item.m_OptionLevel, static_cast<long long>(item.m_Serial),
+                         static_cast<int>(item.m_Durability) & 0xFF, ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6],
+                         item.m_SetOption, (item.m_Option380 & 0x80) != 0 ? 1 : 0, harmonyKind, harmonyLevel,
+                         element);
 }
 } // namespace
 

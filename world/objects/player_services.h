@@ -1,6 +1,5 @@
 #pragma once
 // Small services around a player's record.
-// TODO(build): the bodies come with the player records, logs and small services of the world objects.
 
 struct OBJECT_DATA;
 

@@ -156,6 +156,7 @@ public:
     } SmallRecords[12];
 
     int32_t BattleCoreValue = -1;
+    uint8_t BattleCoreWindow = 0; // the battlefield window is open (client AF 03 opens, AF 08 closes)
     char BattleCoreName[10] = {};
     BattleCoreNameEntry BattleCoreNames[MAX_BATTLE_CORE_NAMES];
     UserItemRecord ItemRecords[MAX_USER_ITEM_RECORDS];
@@ -219,4 +220,7 @@ public:
     uint8_t PartyMatchingLeader = 0;
     int32_t PartyMatchingNumber = -1;
     int32_t PartyMatchingCount = 0;
+    uint8_t MoveCarriedFlag = 0;  // the flag and value a map-server move carries to the next world server
+    int32_t MoveCarriedValue = 0;
+    uint8_t GuildMatchingState = 0; // the guild-matching state, cleared when the extended storage link drops
 };

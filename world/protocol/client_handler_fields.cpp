@@ -13,6 +13,7 @@ void gObjResetClientHandlerFields(OBJECT_DATA& o)
     o.m_ChatFloodCOunt = 0;
     o.WhisperRelayState = 0;
     o.WhisperRelayCount = 0;
+    o.FriendListState = 0;
     o.LastLiveTick = 0;
     o.ClientTickReportCount = 0;
     o.CheckSumTableIndex = 0;
@@ -56,6 +57,7 @@ void gObjResetClientHandlerFields(OBJECT_DATA& o)
         return;
     USER_DATA& u = *o.lpUserData;
     u.SwearCount = 0;
+    u.GuildMatchingState = 0;
     u.BattleCoreServerCode = 0;
     u.WhisperTrapOn = 0;
     std::fill(std::begin(u.WhisperTrapText), std::end(u.WhisperTrapText), '\0');

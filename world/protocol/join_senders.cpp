@@ -27,14 +27,18 @@ void GCJoinResultSend(int index)
     std::memcpy(frame + 7, g_MapServerManager.ClientVersion(), 5);
     ClientPacketSend(index, frame, sizeof(frame));
     if (gObjIndexInRange(index))
-        gObj[index].ConnectTick = GetTickCount();
+    {
+        const uint32_t now = GetTickCount();
+        gObj[index].ConnectTick = now;
+        gObj[index].LastLiveTick = now;
+    }
 }
 
 void GCServerFullSend(int socket)
 {
     if (socket < 0)
     {
-        gLog.LogAdd("INVALID_SOCKET %s %d", __FILE__, __LINE__);
+        gLog.LogAdd("INVALID_SOCKET %s %d", "wsValdor", 130);
         return;
     }
     static const uint8_t kFull[5] = {0xC1, 0x05, 0xF1, 0x01, 0x04};

@@ -4,6 +4,8 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
+#include "world/economy/custom_attack.h"
+#include "world/events/siege/unity_battle_field.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -251,8 +253,7 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
         CloseClient(index);
         return;
     }
-    // TODO(build): end an offline-levelling character of the same account (CCustomAttack::CloseOfflineSession,
-    // economy and player services).
+    g_CustomAttack.CloseOfflineSession(account);
 
     OBJECT_DATA& obj = gObj[index];
     if (obj.Connected != PLAYER_CONNECTED)
@@ -276,6 +277,7 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
     obj.ClientTickValue = login->clientTick;
     obj.LoginTick = now;
     obj.ConnectTick = now;
+    obj.LastLiveTick = now;
     obj.ClientTickCheck = 1;
     ++obj.LoginAttempts;
     obj.LoginRequestTick = now;
@@ -403,8 +405,8 @@ void CGPCharacterCreate(const uint8_t* packet, int length, int index)
             return;
         }
 
-    // TODO(build): refuse names with a prohibited word (CAntiSwear::HasProhibitedWord, social systems).
-    if (!g_ProhibitedSymbols.Validate(name, 1) || std::strstr(name, "[A]") != nullptr)
+    if (!g_ProhibitedSymbols.Validate(name, 1) || g_AntiSwear.HasProhibitedWord(name) ||
+        std::strstr(name, "[A]") != nullptr)
     {
         GCCharCreateFailSend(index, name);
         return;
@@ -485,8 +487,7 @@ void CGPCharDel(const uint8_t* packet, int length, int index)
         GCCharDeleteResultSend(index, 3);
         return;
     }
-    // TODO(build): cancel the account's battlefield registration first
-    // (CUnityBattleField::GDReqCancelUnityBattleFieldOnDelete, castle siege and faction wars).
+    g_UnityBattleField.GDReqCancelUnityBattleFieldOnDelete(index);
     gLog.LogAdd("Character Deleted : %s,%s", obj.AccountID, name);
     const CL::StorageDeleteRequest storage = BuildCharacterDeleteRequest(index, obj.AccountID, name);
     wsKestrinLink.SendPacket(&storage, sizeof(storage));

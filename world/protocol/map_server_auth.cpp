@@ -73,6 +73,7 @@ void CGMapServerAuthRecv(const uint8_t* packet, int length, int index)
     obj.LoginTick = now;
     obj.LoginRequestTick = now;
     obj.ConnectTick = now;
+    obj.LastLiveTick = now;
     obj.MoveAuthLogin = 1;
     obj.LoginRequested = 1;
     ++obj.LoginAttempts;
@@ -83,7 +84,9 @@ void CGMapServerAuthRecv(const uint8_t* packet, int length, int index)
     {
         user->LastManStandingEntry = 0;
         user->EventByte255 = 255;
+        // The header-check and hit-hack reports count their silence from the arrival.
+        user->RecvHeaderTick = now;
+        user->HitHackTick = GetTickCount64();
     }
-    // TODO(build): set the FA 11 and FA 15 ticks of the anti-hack reports to now (client protocol).
     gObjQueueMessage(&obj, MAP_SERVER_JOIN_MESSAGE, index, MAP_SERVER_JOIN_DELAY_MS, 0);
 }

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
+#include "world/events/siege/unity_battle_field.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/frame/config_read.h"
@@ -13,6 +14,7 @@
 #include "world/links/character_answers.h"
 #include "world/links/service_links.h"
 #include "world/objects/minimap.h"
+#include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/client_handler_index.h"
@@ -153,10 +155,12 @@ void BuyOrGamble(const uint8_t* packet, int length, int index)
     CGBuyRequestRecv(packet, length, index);
 }
 
-void ShopViewClose(const uint8_t*, int, int)
+void ShopViewClose(const uint8_t*, int, int index)
 {
-    // TODO(build): clear the viewing flag, the viewed seller (-1) and the seller name of the shop view
-    // (economy and player services: personal stores).
+    OBJECT_DATA& obj = gObj[index];
+    obj.PersonalShopViewing = 0;
+    obj.PersonalShopViewIndex = -1;
+    std::memset(obj.PersonalShopViewName, 0, sizeof(obj.PersonalShopViewName));
 }
 
 void PartyList(const uint8_t*, int, int index)
@@ -316,6 +320,69 @@ void UnsupportedRequest(const uint8_t* packet, int, int)
     gLog.LogAddColor(LOG_RED, "%s", name);
 }
 
+// E7 01 and 02: the party's positions on the minimap, shown or not.
+void MinimapPartyFlagSet(const uint8_t*, int, int index)
+{
+    if (USER_DATA* user = gObj[index].lpUserData)
+        user->PartyPositionDisplay = 1;
+}
+
+void MinimapPartyFlagClear(const uint8_t*, int, int index)
+{
+    if (USER_DATA* user = gObj[index].lpUserData)
+        user->PartyPositionDisplay = 0;
+}
+
+// BF 17: out of the event map 79 through gate 17, from anywhere else through gate 333.
+void LeaveThroughGate(const uint8_t*, int, int index)
+{
+    gObjMoveGate(index, gObj[index].MapNumber == 79 ? 17 : 333);
+}
+
+// AF 03: the battlefield window opens.
+void BattlefieldWindowOpen(const uint8_t*, int, int index)
+{
+    if (USER_DATA* user = gObj[index].lpUserData)
+        user->BattleCoreWindow = 1;
+    // TODO(build): CGBattleCoreInfoSend (instanced events).
+}
+
+// AF 08: the chaos castle survival window closes; the battlefield window with it.
+void SurvivalWindowClose(const uint8_t*, int, int index)
+{
+    OBJECT_DATA& obj = gObj[index];
+    if (obj.SurvivalMoveMark == 255)
+        obj.SurvivalMoveMark = 0;
+    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.lpUserData != nullptr)
+        obj.lpUserData->BattleCoreWindow = 0;
+}
+
+// BF 0E and F7 01: the doppelganger and imperial guardian entries take users only.
+void DoppelgangerEntry(const uint8_t*, int, int index)
+{
+    if (!gObjIsUserIndex(index))
+    {
+        gLog.LogAdd("return %s %d", kSource, 21984);
+        return;
+    }
+    // TODO(build): the pending-entry count to 0 and CGDoppelgangerEnterRecv with byte 4 (instanced events).
+}
+
+void ImperialGuardianEntry(const uint8_t*, int, int index)
+{
+    if (!gObjIsUserIndex(index))
+    {
+        gLog.LogAdd("return %s %d", kSource, 22002);
+        return;
+    }
+    // TODO(build): the pending-entry count to 0 and CImperialGuardian::CGEnterPortalRecv (instanced events).
+}
+
+void BattlefieldAccountInfo(const uint8_t*, int, int index)
+{
+    g_UnityBattleField.GDReqUBFAccountUserInfo(index, 0);
+}
+
 void MinimapPartyObjects(const uint8_t*, int, int index)
 {
     gSendNPCInfo.SendTypeOneObjects(index, gObj[index].MapNumber);
@@ -337,7 +404,7 @@ void ShopContactLog(const uint8_t* packet, int length, int index)
 
 void HuntingRecordClose(const uint8_t*, int, int index)
 {
-    // TODO(build): clear the hunting-record window state of the object (economy and player services).
+    gObj[index].HuntingRecordWindow = 0;
     gLog.LogAdd("[HuntingRecord][%s][%s] : Hunting Record Window Close.", gObj[index].AccountID, gObj[index].Name);
 }
 
@@ -531,11 +598,11 @@ const ClientPacketRow kRows[] = {
     // chaos castle, its survival tournament, doppelganger and the battlefield window (instanced events)
     {0xAF, 0x01, P, "CGChaosCastleEntryRecv", ROW_ANY, 0, CGChaosCastleEntryRecv},
     {0xAF, 0x02, P, "CGChaosCastlePositionRecv", ROW_ANY, 0, CGChaosCastlePositionRecv},
-    {0xAF, 0x03, P, "CGBattleCoreInfoSend", ROW_BATTLEFIELD | PU, 0, nullptr},
+    {0xAF, 0x03, P, "CGBattleCoreInfoSend", ROW_BATTLEFIELD | PU, 0, BattlefieldWindowOpen},
     {0xAF, 0x05, P, "CGReqCCF_EnterCheck", ROW_ANY, 0, CGReqCCF_EnterCheck},
     {0xAF, 0x06, P, "CGDoppelgangerPositionCheck", PU, 0, nullptr},
     {0xAF, 0x07, P, "CGReq_CCF_Ranking", ROW_ANY, 0, CGReq_CCF_Ranking},
-    {0xAF, 0x08, P, "chaos castle survival mark", ROW_PAST_LOGIN, 0, nullptr},
+    {0xAF, 0x08, P, "chaos castle survival mark", ROW_USER | ROW_PAST_LOGIN, 0, SurvivalWindowClose},
     // teleports, map-server moves, castle siege
     {0xB0, ROW_NO_SUB, E, "CGTargetTeleportRecv", ROW_ANY, 0, CGTargetTeleportRecv},
     {0xB1, 0x01, E, "CGMapServerAuthRecv", ROW_ANY, 0, CGMapServerAuthRecv},
@@ -575,8 +642,8 @@ const ClientPacketRow kRows[] = {
     {0xBF, 0x0B, P, "CLuckyCoin::CGReqCoinCount", ROW_ANY, 0, nullptr},
     {0xBF, 0x0C, P, "CLuckyCoin::CGReqCoinRegister", ROW_ANY, 0, nullptr},
     {0xBF, 0x0D, P, "CLuckyCoin::CGReqCoinExchange", ROW_ANY, 0, nullptr},
-    {0xBF, 0x0E, P, "CGDoppelgangerEnterRecv", ROW_ANY, 0, nullptr},
-    {0xBF, 0x17, P, "gObjMoveGate", ROW_ANY, 0, nullptr},
+    {0xBF, 0x0E, P, "CGDoppelgangerEnterRecv", ROW_ANY, 0, DoppelgangerEntry},
+    {0xBF, 0x17, P, "gObjMoveGate", ROW_ANY, 0, LeaveThroughGate},
     {0xBF, 0x20, P, "CGInvenPetRecv", ROW_ANY, 0, CGInvenPetRecv},
     {0xBF, 0x51, P, "VyrHelper::CGReqStartStop", ROW_ANY, 0, nullptr},
     {0xBF, 0x6A, P, "CGIllusionRelicActionRecv", ROW_ANY, 0, CGIllusionRelicActionRecv},
@@ -596,7 +663,7 @@ const ClientPacketRow kRows[] = {
     {0xCA, ROW_NO_SUB, P, "CGChatRoomCreateRequest", ROW_ANY, 0, nullptr},
     {0xCB, ROW_NO_SUB, P, "CGChatRoomInviteRequest", ROW_ANY, 0, nullptr},
     // the cross-server battlefield (castle siege and faction wars)
-    {0xCD, 0x01, P, "CUnityBattleField::GDReqUBFAccountUserInfo", ROW_USER | ROW_BYTE4, 0, nullptr},
+    {0xCD, 0x01, P, "CUnityBattleField::GDReqUBFAccountUserInfo", ROW_USER | ROW_BYTE4, 0, BattlefieldAccountInfo},
     {0xCD, 0x02, P, "GDReqJoinUnityBattleField", ROW_USER | ROW_BYTE4, 0, nullptr},
     {0xCD, 0x06, P, "GDReqUBFGetReward", ROW_USER, 0, nullptr},
     {0xCD, 0x07, P, "CUnityBattleField::GDReqCancelUnityBattleField", ROW_USER | ROW_BYTE4, 1, nullptr},
@@ -640,8 +707,8 @@ const ClientPacketRow kRows[] = {
     {0xE5, ROW_NO_SUB, P, "CGUnionRequestRecv", ROW_ANY, 0, CGUnionRequestRecv},
     {0xE6, ROW_NO_SUB, P, "CGUnionAnswerRecv", ROW_ANY, 0, CGUnionAnswerRecv},
     // the minimap party flag (world objects: minimap)
-    {0xE7, 0x01, P, "minimap party flag set", PU | ROW_IN_PARTY, 0, nullptr},
-    {0xE7, 0x02, P, "minimap party flag clear", PU | ROW_IN_PARTY, 0, nullptr},
+    {0xE7, 0x01, P, "minimap party flag set", PU | ROW_IN_PARTY, 0, MinimapPartyFlagSet},
+    {0xE7, 0x02, P, "minimap party flag clear", PU | ROW_IN_PARTY, 0, MinimapPartyFlagClear},
     {0xE7, 0x03, P, "CSendNPCInfo::SendTypeOneObjects, CSendNPCInfo::SendTypeTwoObjects", PU | ROW_IN_PARTY, 0,
      MinimapPartyObjects},
     {0xE8, ROW_NO_SUB, P, "CGItemSplitRecv", ROW_ANY, 0, CGItemSplitRecv},
@@ -691,7 +758,7 @@ const ClientPacketRow kRows[] = {
     {0xF6, 0x30, P, "CQuestExpProgMng::CGReqNpcTalkClick", ROW_ANY, 0, nullptr},
     {0xF6, 0x31, P, "CGReqShadowElfEnter", PU, 0, nullptr},
     // the imperial guardian (instanced events)
-    {0xF7, 0x01, P, "CImperialGuardian::CGEnterPortalRecv", ROW_BYTE4, 1, nullptr},
+    {0xF7, 0x01, P, "CImperialGuardian::CGEnterPortalRecv", ROW_BYTE4, 1, ImperialGuardianEntry},
     // gens (social systems), arca battle (castle siege and faction wars)
     {0xF8, 0x01, P, "CGGensJoinRecv", ROW_ANY, 0, CGGensJoinRecv},
     {0xF8, 0x03, P, "CGGensLeaveRecv", ROW_ANY, 0, CGGensLeaveRecv},

@@ -425,5 +425,6 @@ TEST_F(CharacterTable, ExpiredItemsAreRemovedAfterThePassThenOneMorePassRuns)
     lua_setglobal(L, "CalcDefense");
     luaL_unref(L, LUA_REGISTRYINDEX, saved);
     EXPECT_EQ(2, gNestedCalls); // one pass, the removal, one more pass: never a loop
+    EXPECT_FALSE(inventory_[0].IsItem());
 }
 }

@@ -1,5 +1,7 @@
 #include "world/frame/vyr_timer.h"
 
+#include "platform/local_time.h"
+#include "world/events/siege/arca_battle.h"
 #include "world/frame/world_lock.h"
 
 #include <gtest/gtest.h>
@@ -160,4 +162,60 @@ TEST(ShutdownCountdown, NoticesEveryTenSecondsAndClosesTwoTicksAfterTheLast)
     EXPECT_EQ(closes, std::vector<int>{32});
     EXPECT_EQ(ShutdownCountdownKind, 0);
     EXPECT_EQ(ShutdownCountdownSeconds, 0);
+}
+
+TEST(ObeliskWarRequests, EachGoesOutOncePerProcessOnItsRolesWhileTheStorageLinkIsUp)
+{
+    struct Case
+    {
+        const char* name;
+        int serverType;
+        std::vector<std::vector<uint8_t>> frames;
+    };
+    const Case cases[] = {
+        {"ordinary world: winners and state", 0, {{0xC1, 0x06, 0xF8, 0x39, 0, 0}, {0xC1, 0x04, 0xF8, 0x3F}}},
+        {"castle-siege world: the same", 1, {{0xC1, 0x06, 0xF8, 0x39, 0, 0}, {0xC1, 0x04, 0xF8, 0x3F}}},
+        {"obelisk world: winners and the state multicast with group 5 and state 3",
+         2,
+         {{0xC1, 0x06, 0xF8, 0x39, 0, 0}, {0xC1, 0x08, 0xF8, 0x3E, 0x05, 0x00, 0x03, 0x00}}},
+        {"battlefield world: nothing", 3, {}},
+    };
+    const int32_t oldState = g_ArcaBattle.State;
+    g_ArcaBattle.State = 3;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        gObeliskWarRequestMarks = {};
+        std::vector<std::vector<uint8_t>> sent;
+        const StorageFrameSender send = [&](const uint8_t* frame, int length) {
+            sent.emplace_back(frame, frame + length);
+        };
+        ObeliskWarRequestsTick(false, c.serverType, 5, send); // link down: nothing, nothing marked
+        EXPECT_TRUE(sent.empty());
+        ObeliskWarRequestsTick(true, c.serverType, 5, send);
+        ObeliskWarRequestsTick(true, c.serverType, 5, send); // once per process
+        EXPECT_EQ(sent, c.frames);
+        // Every request the role may send is marked done, also the ones the battlefield skips.
+        EXPECT_TRUE(gObeliskWarRequestMarks.winners);
+    }
+    g_ArcaBattle.State = oldState;
+    gObeliskWarRequestMarks = {};
+}
+
+TEST(RankingRenewals, ThreeKindsWithTodaysDateOnlyTheFirstTime)
+{
+    platform::SetTimeForTest(platform::MakeLocalTime(2026, 3, 9, 12));
+    gRankingRenewalsSent = false;
+    std::vector<std::vector<uint8_t>> sent;
+    const StorageFrameSender send = [&](const uint8_t* frame, int length) { sent.emplace_back(frame, frame + length); };
+    RankingRenewalsSendOnce(send);
+    RankingRenewalsSendOnce(send);
+    platform::SetTimeForTest(std::nullopt);
+    ASSERT_EQ(sent.size(), 3u);
+    for (uint8_t kind = 2; kind <= 4; ++kind)
+    {
+        const std::vector<uint8_t> expected = {0xC1, 0x10, 0xFD, 0x03, kind, 0, 0, 0, 0xEA, 0x07, 0, 0, 3, 9, 0, 0};
+        EXPECT_EQ(sent[kind - 2], expected);
+    }
+    gRankingRenewalsSent = false;
 }

@@ -52,7 +52,8 @@ const char* kEdgeList = R"(<?xml version="1.0"?>
 class ItemAttributeTest : public ::testing::Test
 {
 protected:
-    void SetUp() override { ASSERT_EQ(1, OpenItemScript(dir_.Write("ItemList.xml", kEdgeList))); }
+    // The list holds one code beyond the file's range: reported with 0, the rest still loaded.
+    void SetUp() override { ASSERT_EQ(0, OpenItemScript(dir_.Write("ItemList.xml", kEdgeList))); }
     TempDir dir_;
 };
 

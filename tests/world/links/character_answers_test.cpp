@@ -312,7 +312,7 @@ TEST_F(CharacterAnswerTest, SaveCarriesTheCharacterAndStopsAfterAMoveSave)
     EXPECT_EQ(save->dailyQuestNumber, 12);
 
     obj.MapServerMoveSaved = 1;
-    GJSetCharacterInfo(&obj, user, 0);
+    EXPECT_EQ(GJSetCharacterInfo(&obj, user, 0), 0) << "nothing is sent after the move's save";
     EXPECT_TRUE(Logged("[MapServerMng] GJSetCharacterInfo() - Inventory Already Saved [tester][Nova] (5)"));
 }
 

@@ -9,6 +9,9 @@
 #include "world/links/channel_relay_answers.h"
 #include "world/links/link_routes.h"
 #include "world/links/service_links.h"
+#include "world/monsters/evolution_monster_info.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
 
 #include <gtest/gtest.h>
 
@@ -564,4 +567,48 @@ TEST_F(LinkDispatchTest, TheExtendedLogInRefusalOnlyLogs)
     Dispatch(Link::Quorin, Bytes{0xC1, 0x08, 0x00, 0x00, 0, 0, 0, 0});
     EXPECT_TRUE(Logged("Quorin Server Login Fail: 0"));
     EXPECT_FALSE(QuorinLinkReady());
+}
+
+TEST_F(LinkDispatchTest, AnswersAboutUsersChangeOnlyTheSlotsTheyName)
+{
+    gConfigread.MonsterCount = 1;
+    gConfigread.SummonMonsterCount = 1;
+    gConfigread.PlayerCount = 3;
+    gConfigread.FirstUserIndex = 2;
+    gConfigread.TotalObjectCount = 5;
+    gObjAllocateTable();
+    // Three users waited for the friend service: one in play, one closing, one not yet playing.
+    for (int index = 2; index < 5; ++index)
+    {
+        gObj[index].Type = OBJ_USER;
+        gObj[index].Connected = PLAYER_PLAYING;
+        gObj[index].FriendListState = 1;
+    }
+    gObj[3].CloseCount = 2;
+    gObj[4].Connected = PLAYER_LOGGED;
+    Dispatch(Link::Quorin, Bytes{0xC1, 0x08, 0x00, 0x01, 0, 0, 0, 0});
+    EXPECT_EQ(gObj[2].FriendListState, 0);
+    EXPECT_EQ(gObj[3].FriendListState, 1);
+    EXPECT_EQ(gObj[4].FriendListState, 1);
+
+    // The evolving-monster best score reaches the record of the user it names, and only a user's.
+    gObj[2].lpUserData->lpEvolutionMonster = std::make_unique<CEvolutionMonsterInfo>();
+    Bytes score = Frame(C1, 0x3E, 0x00, 2, 12);
+    const int32_t best = 4321;
+    std::memcpy(&score[8], &best, sizeof(best));
+    Dispatch(Link::Kestrin, score);
+    EXPECT_EQ(gObj[2].lpUserData->lpEvolutionMonster->BestScore, 4321);
+    score[4] = 0; // a monster slot
+    score[8] = 1;
+    Dispatch(Link::Kestrin, score);
+    EXPECT_EQ(gObj[2].lpUserData->lpEvolutionMonster->BestScore, 4321);
+
+    // The hunting-record open flag of a user.
+    Bytes open = Frame(C1, 0xBC, 0x12, 0, 13);
+    open[8] = 2;
+    open[12] = 1;
+    Dispatch(Link::Kestrin, open);
+    EXPECT_EQ(gObj[2].HuntingRecordOpen, 1);
+    EXPECT_TRUE(Logged("Get HuntingRecordInfoUserOpen Flag - 1 (0:NotOpen, 1:Open)"));
+    gObjFreeTable();
 }

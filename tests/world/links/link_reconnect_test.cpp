@@ -70,7 +70,8 @@ TEST_F(LinkReconnectTest, TheStorageLinkReconnectsAndLogsInAgainWithoutASecondCl
 
     ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
     ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
-    EXPECT_EQ(AuthenticatedServiceCount, 3);
+    EXPECT_TRUE(WaitFor([] { return AuthenticatedServiceCount == 3; }));
+    OnLoop([] {}); // the rest of the answer's handling is done by then
     EXPECT_EQ(engineStarts_, 1);
     EXPECT_EQ(Count("Valdor create PORT"), 1u);
 }
@@ -82,8 +83,9 @@ TEST_F(LinkReconnectTest, TheLoginLinkLossDisconnectsThePlayersUntilTheServiceAc
 
     pellam_.Drop();
     ASSERT_TRUE(WaitLogged("Valdor closed because Authentication server is closed."));
-    EXPECT_EQ(gServerClosing.load(), 1) << "no new connections while no account can log in";
-    EXPECT_FALSE(PellamLinkReady());
+    // The line comes first; the disconnect of everyone follows it on the window thread.
+    EXPECT_TRUE(WaitFor([] { return gServerClosing.load() == 1; })) << "no new connections while no account can log in";
+    EXPECT_TRUE(WaitFor([] { return !PellamLinkReady(); }));
 
     OnLoop([] { ReconnectServiceLinks(); });
     ASSERT_TRUE(pellam_.Accept());
@@ -94,8 +96,9 @@ TEST_F(LinkReconnectTest, TheLoginLinkLossDisconnectsThePlayersUntilTheServiceAc
 
     ASSERT_TRUE(pellam_.Send(LoginAnswer(1)));
     ASSERT_TRUE(WaitFor([] { return PellamLinkReady(); }));
-    EXPECT_EQ(gServerClosing.load(), 0) << "the server takes players again";
-    EXPECT_EQ(AuthenticatedServiceCount, 3);
+    // The answer's handling goes on on the window thread after the link counts as ready.
+    EXPECT_TRUE(WaitFor([] { return gServerClosing.load() == 0; })) << "the server takes players again";
+    EXPECT_TRUE(WaitFor([] { return AuthenticatedServiceCount == 3; }));
     EXPECT_EQ(engineStarts_, 1);
 }
 
@@ -117,25 +120,32 @@ TEST_F(LinkReconnectTest, TheExtendedStorageLinkLossIsAnnouncedAndRetried)
 {
     BringUp();
     // Two players in play: one waits in party matching without a party, the other is not matching.
+    // A third one is already closing: the loss passes him by.
     std::mutex sentLock;
     std::vector<std::vector<uint8_t>> toMatching;
+    std::vector<int> friendDownNotices;
     OnLoop([&] {
-        for (int index : {kFirstUser, kFirstUser + 1})
+        for (int index : {kFirstUser, kFirstUser + 1, kFirstUser + 2})
         {
             OBJECT_DATA& o = gObj[index];
             o.Type = OBJ_USER;
             o.Connected = PLAYER_PLAYING;
             o.PartyNumber = -1;
+            o.FriendListState = 0;
         }
+        gObj[kFirstUser + 2].CloseCount = 3;
         USER_DATA& matching = *gObj[kFirstUser].lpUserData;
         matching.PartyMatchingRegistered = 1;
         matching.PartyMatchingLeader = 1;
         matching.PartyMatchingNumber = 12;
         matching.PartyMatchingCount = 3;
+        matching.GuildMatchingState = 2;
         SetClientPacketObserverForTest([&](int index, const uint8_t* frame, int length) {
             std::lock_guard<std::mutex> guard(sentLock);
             if (index == kFirstUser && length == 4)
                 toMatching.emplace_back(frame, frame + length);
+            if (length == 14 && frame[2] == 0xC4 && frame[13] == 0xFC)
+                friendDownNotices.push_back(index);
         });
     });
     quorin_.Drop();
@@ -150,9 +160,14 @@ TEST_F(LinkReconnectTest, TheExtendedStorageLinkLossIsAnnouncedAndRetried)
         EXPECT_EQ(matching.PartyMatchingLeader, 0);
         EXPECT_EQ(matching.PartyMatchingNumber, -1);
         EXPECT_EQ(matching.PartyMatchingCount, 0);
+        EXPECT_EQ(matching.GuildMatchingState, 0);
+        EXPECT_EQ(gObj[kFirstUser].FriendListState, 1);
+        EXPECT_EQ(gObj[kFirstUser + 1].FriendListState, 1);
+        EXPECT_EQ(gObj[kFirstUser + 2].FriendListState, 0) << "a closing user keeps his state";
         std::lock_guard<std::mutex> guard(sentLock);
         EXPECT_EQ(toMatching, (std::vector<std::vector<uint8_t>>{{0xC1, 0x04, 0x43, 0x01}}))
             << "the matching ended for the one without a party";
+        EXPECT_EQ(friendDownNotices, (std::vector<int>{kFirstUser, kFirstUser + 1}));
     });
 
     OnLoop([] { ReconnectServiceLinks(); });
@@ -161,6 +176,10 @@ TEST_F(LinkReconnectTest, TheExtendedStorageLinkLossIsAnnouncedAndRetried)
     ASSERT_TRUE(quorin_.Send(LoginAnswer(1)));
     ASSERT_TRUE(WaitFor([] { return QuorinLinkReady(); }));
     EXPECT_EQ(AuthenticatedServiceCount, 2) << "the extended storage log-in counts for nothing";
+    OnLoop([] {
+        EXPECT_EQ(gObj[kFirstUser].FriendListState, 0) << "the friend list may be asked for again";
+        EXPECT_EQ(gObj[kFirstUser + 1].FriendListState, 0);
+    });
 }
 
 TEST_F(LinksFixture, ARefusedStorageLogInOpensNoClientPort)

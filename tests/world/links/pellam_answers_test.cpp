@@ -47,6 +47,30 @@ Bytes LoginFail(uint16_t index, const std::string& account, int32_t user, int32_
     Put32(b, 24, db);
     return b;
 }
+// JG 0x7B (80 bytes): 4 index, 8 account, 19 name, 30 password, 50 carried flag, 52 carried value, 56 source
+// server, 58 map, 60 x, 61 y, 64 result, 68 user number, 72 database number, 76 block code.
+Bytes ArrivalAnswer(int32_t index, const std::string& account, const std::string& name, int32_t result)
+{
+    Bytes b(80, 0);
+    b[0] = 0xC1;
+    b[1] = 80;
+    b[2] = 0x7B;
+    Put32(b, 4, index);
+    std::copy(account.begin(), account.end(), b.begin() + 8);
+    std::copy(name.begin(), name.end(), b.begin() + 19);
+    std::memcpy(&b[30], "the-personal-code-01", 20);
+    b[50] = 7; // any non-zero carried flag arrives as 1
+    Put32(b, 52, 4242);
+    b[56] = 4;
+    b[58] = 2;
+    b[60] = 10;
+    b[61] = 20;
+    Put32(b, 64, result);
+    Put32(b, 68, 5);
+    Put32(b, 72, 6);
+    b[76] = '0';
+    return b;
+}
 } // namespace
 
 class PellamAnswersTest : public LinksFixture
@@ -143,4 +167,44 @@ TEST_F(PellamAnswersTest, ARemoteCloseOrderIsObeyedOnlyWithItsGuardTag)
         ShutdownCountdownKind = 0;
         ShutdownCountdownSeconds = 0;
     });
+}
+
+TEST_F(PellamAnswersTest, AnArrivalWithoutItsRequestIsRemoved)
+{
+    const int index = Waiting(kFirstUser, "mover", 0);
+    OnLoop([&] { gObj[index].LoginRequested = 0; });
+    ASSERT_TRUE(pellam_.Send(ArrivalAnswer(index, "mover", "Traveller", 0)));
+    ASSERT_TRUE(WaitLogged("[MapServerMng] MapSvr MoveReq Error JG [0x7B] - No Request [Traveller]"));
+    EXPECT_FALSE(Logged("Join Result OK"));
+}
+
+TEST_F(PellamAnswersTest, AnAdmittedArrivalAsksForTheCharacterAndKeepsWhatTheMoveCarried)
+{
+    ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
+    ASSERT_TRUE(kestrin_.Accept());
+    ASSERT_TRUE(kestrin_.ReadFrame().has_value());
+    ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+    ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+
+    const int index = Waiting(kFirstUser + 1, "mover", 1);
+    OnLoop([&] { gObj[index].MapServerMoveRequested = 1; });
+    ASSERT_TRUE(pellam_.Send(ArrivalAnswer(index, "mover", "Traveller", 0)));
+    ASSERT_TRUE(WaitLogged("[MapServerMng] [mover][Traveller] JG [0x7B] - Join Result OK : RST:0, BLK:0"));
+    const auto request = kestrin_.ReadFrame();
+    ASSERT_TRUE(request.has_value());
+    EXPECT_EQ((*request)[2], 0x06);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(request->data() + 14), 9), "Traveller");
+    OnLoop([&] {
+        const USER_DATA& user = *gObj[index].lpUserData;
+        EXPECT_EQ(user.MoveCarriedFlag, 1);
+        EXPECT_EQ(user.MoveCarriedValue, 4242);
+        EXPECT_EQ(gObj[index].MapServerMoveServerCode, 4);
+        EXPECT_EQ(gObj[index].MapServerMoveMap, 2);
+    });
+
+    // A refused arrival removes its slot.
+    const int refused = Waiting(kFirstUser + 2, "other", 1);
+    OnLoop([&] { gObj[refused].MapServerMoveRequested = 1; });
+    ASSERT_TRUE(pellam_.Send(ArrivalAnswer(refused, "other", "Stranger", 3)));
+    ASSERT_TRUE(WaitLogged("[MapServerMng] [other][Stranger] JG [0x7B] - Join Result Failed : RST: [3], BLK: [0]"));
 }

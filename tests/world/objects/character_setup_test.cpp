@@ -1,6 +1,7 @@
 // The set-up of a playing character from the stored character: refusals, placement rules, repaired
 // figures written back into the answer, the skill list and the inventory.
 #include "platform/console.h"
+#include "world/events/siege/castle_siege.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -238,4 +239,63 @@ TEST_F(CharacterSetupTest, AnArrivingMoveKeepsItsDestinationThroughTheSlotReset)
     ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
     EXPECT_EQ(gObj[kFirstUser].MapNumber, 7);
     EXPECT_FALSE(Logged("Dest Map Server doesn't have Map"));
+}
+
+TEST_F(CharacterSetupTest, EnteringTheRaklionHatcheryTellsTheZoneState)
+{
+    stored_->MapNumber = 57;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    ASSERT_EQ(gObj[kFirstUser].MapNumber, 57);
+    const auto zone = std::count_if(sent_.begin(), sent_.end(), [](const std::vector<uint8_t>& f) {
+        return f.size() == 6 && f[0] == 0xC1 && f[1] == 0x06 && f[2] == 0xD1 && f[3] == 0x11;
+    });
+    EXPECT_EQ(zone, 1);
+}
+
+// On the battlefield world the character's second name comes from the name table; an unlisted name takes the
+// first entry's second name with the value 0.
+TEST_F(CharacterSetupTest, BattlefieldNamesComeFromTheNameTable)
+{
+    gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD;
+    USER_DATA& user = *gObj[kFirstUser].lpUserData;
+    const struct
+    {
+        const char* listed;
+        const char* second;
+        int16_t value;
+        const char* expectedName;
+        int32_t expectedValue;
+    } cases[] = {{"Nova", "NovaB", 7, "NovaB", 7}, {"Other", "OtherB", 9, "OtherB", 0}};
+    for (const auto& c : cases)
+    {
+        gObj[kFirstUser].Connected = PLAYER_LOGGED;
+        std::fill(std::begin(user.BattleCoreNames), std::end(user.BattleCoreNames), BattleCoreNameEntry{});
+        std::strcpy(user.BattleCoreNames[0].Name, c.listed);
+        std::strcpy(user.BattleCoreNames[0].SecondName, c.second);
+        user.BattleCoreNames[0].Value = c.value;
+        gObjSetCharacter(*stored_, kFirstUser);
+        EXPECT_EQ(std::string(user.BattleCoreName, strnlen(user.BattleCoreName, 10)), c.expectedName) << c.listed;
+        EXPECT_EQ(user.BattleCoreValue, c.expectedValue) << c.listed;
+    }
+    gConfigread.ServerType = 0;
+}
+
+TEST_F(CharacterSetupTest, EnteringTheSiegeFieldDuringTheBattleTellsTheClient)
+{
+    gConfigread.ServerType = SERVER_TYPE_CASTLE_SIEGE;
+    stored_->MapNumber = 30;
+    for (const int32_t state : {7, 0})
+    {
+        sent_.clear();
+        gObj[kFirstUser].Connected = PLAYER_LOGGED;
+        g_CastleSiege.State = state;
+        ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+        ASSERT_EQ(gObj[kFirstUser].MapNumber, 30);
+        const auto notices = std::count_if(sent_.begin(), sent_.end(), [](const std::vector<uint8_t>& f) {
+            return f.size() == 5 && f[0] == 0xC1 && f[2] == 0xB2 && f[3] == 0x17 && f[4] == 0x01;
+        });
+        EXPECT_EQ(notices, state == 7 ? 1 : 0) << state;
+    }
+    g_CastleSiege.State = 0;
+    gConfigread.ServerType = 0;
 }

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "platform/ticks.h"
 #include "world/frame/config_read.h"
+#include "world/items/inventory.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -217,4 +218,35 @@ TEST_F(LifeCycleTest, SummonSlotsWrapWithinTheirRange)
     gObjDel(kMonsters);
     EXPECT_EQ(gObjAllocSummonSlot(), kMonsters);
     EXPECT_EQ(gObj[kMonsters].Connected, PLAYER_CONNECTED);
+}
+
+// Leaving with the chaos machine open: a running mix keeps its result, anything else is undone.
+TEST_F(LifeCycleTest, LeavingWithAMixWindowOpenCommitsOnlyARunningMix)
+{
+    const struct
+    {
+        uint32_t window;
+        uint8_t chaosLock;
+        uint8_t expected;
+    } cases[] = {{7, 1, TRANSACTION_COMMITTED}, {7, 0, TRANSACTION_ROLLED_BACK},
+                 {13, 1, TRANSACTION_COMMITTED}, {13, 0, TRANSACTION_ROLLED_BACK},
+                 {6, 1, TRANSACTION_OPEN}};
+    for (const auto& c : cases)
+    {
+        const int index = LoggedInUser(kFirstUser, "acc");
+        OBJECT_DATA& obj = gObj[index];
+        obj.Connected = PLAYER_PLAYING;
+        std::strcpy(obj.Name, "Hero");
+        ASSERT_EQ(gObjInventoryTransaction(index), 1);
+        obj.m_IfState.use = 1;
+        obj.m_IfState.type = c.window;
+        obj.ChaosLock = c.chaosLock;
+        ASSERT_EQ(gObjLeaveGame(index), 1);
+        EXPECT_EQ(obj.pTransaction, c.expected) << c.window << " " << int(c.chaosLock);
+        if (c.expected != TRANSACTION_OPEN)
+        {
+            EXPECT_EQ(obj.pInventory, obj.Inventory1) << "the save carries the saved inventory";
+        }
+        gObjDel(index);
+    }
 }

@@ -1,14 +1,24 @@
 // The experience table, the excellent-option flags of the item logs, the request options, the duel pair,
 // the mastery-item code change and the zen-loss rate.
+#include "common/named_log_file.h"
 #include "platform/console.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -123,4 +133,48 @@ TEST_F(RequestOptionTest, DuelPairNeedsBothSides)
     gObj[3].DuelPartner = 2;
     EXPECT_TRUE(gObjIsDuelPair(2, 3));
     EXPECT_FALSE(gObjIsDuelPair(2, 4));
+}
+
+// The item lines belong to the character-save log; only the opening and closing lines go to the main log.
+TEST(ItemLogs, ItemLinesGoToTheCharacterSaveLog)
+{
+    const std::filesystem::path folder =
+        std::filesystem::temp_directory_path() / ("item_logs_" + std::to_string(::getpid()));
+    std::filesystem::remove_all(folder);
+    std::filesystem::create_directories(folder);
+    std::unique_ptr<CNamedLogFile> saved = std::move(gCharSaveLog);
+    gCharSaveLog = std::make_unique<CNamedLogFile>("CHAR_SAVE_LOG", folder.string(), "Test");
+
+    std::vector<CItem> inventory(INVENTORY_SIZE);
+    std::vector<CItem> warehouse(WAREHOUSE_SIZE);
+    inventory[12].m_Code = ItemCode(0, 1);
+    warehouse[7].m_Code = ItemCode(0, 1);
+    OBJECT_DATA obj{};
+    std::strcpy(obj.AccountID, "acc");
+    std::strcpy(obj.Name, "hero");
+    obj.pInventory = inventory.data();
+    obj.pWarehouse = warehouse.data();
+    obj.Money = 77;
+
+    std::vector<std::string> mainLog;
+    platform::SetConsoleSink([&](COLORREF, std::string_view t) { mainLog.emplace_back(t); });
+    gObjLogInventoryItems(&obj, 1);
+    gObjLogWarehouseItems(&obj);
+    platform::SetConsoleSink({});
+
+    std::ifstream in(gCharSaveLog->Path());
+    const std::string saveLog((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    EXPECT_NE(saveLog.find("[acc][hero] SI[12,"), std::string::npos) << saveLog;
+    EXPECT_NE(saveLog.find("[acc][hero] SW [7,"), std::string::npos) << saveLog;
+    const auto inMain = [&](const std::string& text) {
+        return std::any_of(mainLog.begin(), mainLog.end(),
+                           [&](const std::string& l) { return l.find(text) != std::string::npos; });
+    };
+    EXPECT_TRUE(inMain("User Connect Inventory Save Start"));
+    EXPECT_TRUE(inMain("[acc][hero] Item Save Complete. Money [ 77 ]"));
+    EXPECT_TRUE(inMain("[acc][hero] Store Save Complete. wMoney[0]"));
+    EXPECT_FALSE(inMain("SI[")) << "item lines leaked into the main log";
+
+    gCharSaveLog = std::move(saved);
+    std::filesystem::remove_all(folder);
 }

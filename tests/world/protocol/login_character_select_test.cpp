@@ -6,9 +6,13 @@
 #include "world/frame/config_ardo.h"
 #include "world/frame/settings/connect_member.h"
 #include "world/objects/object_messages.h"
+#include "world/protocol/join_senders.h"
 #include "world/protocol/login_character_select.h"
 #include "world/protocol/map_server_auth.h"
 #include "world/protocol/protocol_core.h"
+
+#include <sys/socket.h>
+#include <unistd.h>
 
 #include <functional>
 
@@ -76,6 +80,33 @@ public:
 };
 } // namespace
 
+TEST_F(LoginTest, TheGreetingCarriesTheIndexHighByteFirstAndTheClientVersion)
+{
+    const int user = Connect(kFirstUser);
+    sent_.clear();
+    Advance(50);
+    GCJoinResultSend(user);
+    Bytes greeting = {0xC1, 0x0C, 0xF1, 0x00, 0x01, 0x00, static_cast<uint8_t>(user)};
+    for (size_t i = 0; i < 5; ++i)
+        greeting.push_back(i < version_.size() ? static_cast<uint8_t>(version_[i]) : 0);
+    EXPECT_EQ(SentTo(user, 0xF1, 0x00), std::vector<Bytes>{greeting});
+    EXPECT_EQ(gObj[user].LastLiveTick, GetTickCount());
+}
+
+TEST_F(LoginTest, ASocketWithoutASlotGetsResultFourOrALineWhenInvalid)
+{
+    int pair[2] = {-1, -1};
+    ASSERT_EQ(::socketpair(AF_UNIX, SOCK_STREAM, 0, pair), 0);
+    GCServerFullSend(pair[0]);
+    uint8_t got[8] = {};
+    EXPECT_EQ(::recv(pair[1], got, sizeof(got), MSG_DONTWAIT), 5);
+    EXPECT_EQ(Bytes(got, got + 5), (Bytes{0xC1, 0x05, 0xF1, 0x01, 0x04}));
+    ::close(pair[0]);
+    ::close(pair[1]);
+    GCServerFullSend(-1);
+    EXPECT_TRUE(Logged("INVALID_SOCKET wsValdor 130"));
+}
+
 TEST_F(LoginTest, AccountRequestCarriesTheFieldsAsTheClientSentThem)
 {
     const Bytes login = Login("tester");
@@ -104,6 +135,7 @@ TEST_F(LoginTest, AcceptedLogInWaitsForTheLoginService)
     EXPECT_STREQ(obj.lpUserData->MachineID, "MID-1");
     EXPECT_EQ(obj.ClientTickValue, 0x78u);
     EXPECT_EQ(obj.MapServerMoveTargets[0], -1);
+    EXPECT_EQ(obj.LastLiveTick, GetTickCount()) << "the live-client watch starts over with the log-in";
     EXPECT_TRUE(Logged("Attempt to Login : (5)tenletters (MachineID:MID-1)"));
     EXPECT_TRUE(SentTo(user, 0xF1, 0x01).empty());
 
@@ -377,6 +409,9 @@ TEST_F(LoginTest, MapServerAuthenticationTakesTheAccountAndWaitsForTheJoin)
     EXPECT_EQ(obj.MoveAuthCodes[0], 0x11u);
     EXPECT_EQ(obj.MoveAuthValue, 0x22u);
     EXPECT_EQ(obj.Name[0], 0);
+    // The header-check and hit-hack reports are awaited from the arrival on.
+    EXPECT_EQ(obj.lpUserData->RecvHeaderTick, GetTickCount());
+    EXPECT_EQ(obj.lpUserData->HitHackTick, GetTickCount64());
 
     Recv(CGMapServerAuthRecv, frame, user); // a second one
     EXPECT_TRUE(Logged("error: It is after authentication information is sended [5][mover][10.1.2.3]"));

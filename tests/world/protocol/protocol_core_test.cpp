@@ -200,6 +200,71 @@ TEST_F(DispatcherTest, RowsAnsweredInsideTheDispatcher)
     EXPECT_TRUE(Logged("[MoveDataLoadingOK] Regenok [tester][Hero] 1"));
 }
 
+TEST_F(DispatcherTest, TheMinimapPartyFlagIsForPartyMembersInPlay)
+{
+    const int user = Playing(kFirstUser);
+    USER_DATA& data = *gObj[user].lpUserData;
+    Dispatch(C1(0xE7, 0x01), user); // not in a party: nothing
+    EXPECT_EQ(data.PartyPositionDisplay, 0);
+    gObj[user].PartyNumber = 2;
+    Dispatch(C1(0xE7, 0x01), user);
+    EXPECT_EQ(data.PartyPositionDisplay, 1);
+    gObj[user].Connected = PLAYER_LOGGED; // no longer in play: the clear is dropped
+    Dispatch(C1(0xE7, 0x02), user);
+    EXPECT_EQ(data.PartyPositionDisplay, 1);
+    gObj[user].Connected = PLAYER_PLAYING;
+    Dispatch(C1(0xE7, 0x02), user);
+    EXPECT_EQ(data.PartyPositionDisplay, 0);
+}
+
+TEST_F(DispatcherTest, WindowStatesKeptByTheDispatcherItself)
+{
+    const int user = Playing(kFirstUser);
+    USER_DATA& data = *gObj[user].lpUserData;
+    Dispatch(C1(0xAF, 0x03), user); // an ordinary world has no battlefield window
+    EXPECT_EQ(data.BattleCoreWindow, 0);
+    gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD;
+    Dispatch(C1(0xAF, 0x03), user);
+    EXPECT_EQ(data.BattleCoreWindow, 1);
+
+    gObj[user].SurvivalMoveMark = 255;
+    gObj[user].Connected = PLAYER_LOGGED; // not past the log-in: dropped
+    Dispatch(C1(0xAF, 0x08), user);
+    EXPECT_EQ(gObj[user].SurvivalMoveMark, 255);
+    gObj[user].Connected = PLAYER_PLAYING;
+    Dispatch(C1(0xAF, 0x08), user);
+    EXPECT_EQ(gObj[user].SurvivalMoveMark, 0);
+    EXPECT_EQ(data.BattleCoreWindow, 0);
+    gConfigread.ServerType = SERVER_TYPE_NORMAL;
+
+    gObj[user].PersonalShopViewing = 1;
+    gObj[user].PersonalShopViewIndex = kFirstUser + 1;
+    std::strcpy(gObj[user].PersonalShopViewName, "Seller");
+    Dispatch(C1(0x3F, 0x07), user);
+    EXPECT_EQ(gObj[user].PersonalShopViewing, 0);
+    EXPECT_EQ(gObj[user].PersonalShopViewIndex, -1);
+    EXPECT_EQ(gObj[user].PersonalShopViewName[0], 0);
+
+    gObj[user].HuntingRecordWindow = 1;
+    Dispatch(C1(0xEC, 0x51), user);
+    EXPECT_EQ(gObj[user].HuntingRecordWindow, 0);
+    EXPECT_TRUE(Logged("[HuntingRecord][tester][Hero] : Hunting Record Window Close."));
+}
+
+TEST_F(DispatcherTest, EventEntriesFromOutsideTheUserRangeAreLogged)
+{
+    const int monsterSlot = 1;
+    Dispatch(C1(0xBF, 0x0E, {0}), monsterSlot);
+    EXPECT_TRUE(Logged("return protocol 21984"));
+    Dispatch(C1(0xF7, 0x01, {1}), monsterSlot);
+    EXPECT_TRUE(Logged("return protocol 22002"));
+    lines_.clear();
+    const int user = Playing(kFirstUser);
+    Dispatch(C1(0xBF, 0x0E, {0}), user);
+    Dispatch(C1(0xF7, 0x01, {1}), user);
+    EXPECT_FALSE(Logged("return protocol"));
+}
+
 TEST_F(DispatcherTest, ShortFramesOfInlineRowsAreRefusedBeforeAnyFieldIsRead)
 {
     const int user = Playing(kFirstUser);

@@ -17,6 +17,16 @@ void CUnityBattleField::DGAnsCancelUnityBattleField(int /*index*/, uint8_t /*res
     // TODO(build): the answer and its effect (castle siege and faction wars)
 }
 
+void CUnityBattleField::GDReqCancelUnityBattleFieldOnDelete(int /*index*/)
+{
+    // TODO(build): the cancel request before a deletion (castle siege and faction wars)
+}
+
+void CUnityBattleField::GDReqUBFAccountUserInfo(int /*index*/, int /*kind*/)
+{
+    // TODO(build): the battlefield account state request (castle siege and faction wars)
+}
+
 int CUnityBattleField::GetEventState() const
 {
     // TODO(build): the battlefield event state comes with the castle siege and faction wars.

@@ -1,0 +1,68 @@
+// The operator's message when an item or figure table file cannot be read: each loader names the file, and
+// the loaders below keep the table they had.
+#include "world/frame/frame_log_capture.h"
+#include "support/temp_dir.h"
+#include "world/combat/default_class_info.h"
+#include "world/combat/exp_manager.h"
+#include "world/items/item_attribute.h"
+#include "world/items/item_stack.h"
+#include "world/items/set_item.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <string>
+
+namespace
+{
+struct LoaderCase
+{
+    const char* Name;
+    std::function<void(const std::string&)> Load;
+    const char* Expected; // the message before the path
+    const char* After;    // what follows the path ("" when the path ends the text)
+};
+
+TEST(LoaderMessages, BrokenOrMissingFilesAreReportedWithTheirPath)
+{
+    TempDir dir;
+    const std::string broken = dir.Write("Broken.xml", "<Root><Unclosed");
+    const std::string missing = dir.File("Missing.txt");
+    const LoaderCase cases[] = {
+        {"ItemList", [](const std::string& p) { OpenItemScript(p); }, "[error] Error loading ", " file ("},
+        {"ItemSetType", [](const std::string& p) { gSetItemOption.LoadSetItemType(p); }, "[error] Failed to load ",
+         " file ("},
+        {"ItemSetOption", [](const std::string& p) { gSetItemOption.LoadSetItemOption(p); },
+         "[error] Failed to load ", " file ("},
+        {"DefaultClassType", [](const std::string& p) { CDefaultClassInfo().LoadData(p); }, "[error] ",
+         " file load fail ("},
+        {"ExpSystem", [](const std::string& p) { CExpManager().LoadScript(p); }, "[error] [Exp Manager] Cannot load ",
+         " file ("},
+    };
+    for (const LoaderCase& c : cases)
+    {
+        SCOPED_TRACE(c.Name);
+        LogCapture log;
+        c.Load(broken);
+        EXPECT_TRUE(log.Contains(std::string(c.Expected) + broken + c.After));
+    }
+
+    LogCapture log;
+    CItemStack stack;
+    stack.LoadScript(missing);
+    EXPECT_TRUE(log.Contains("[error] [" + missing + "] The file were not configured correctly"));
+}
+
+TEST(LoaderMessages, ACodeBeyondTheListIsBoxedAndAnswered0)
+{
+    TempDir dir;
+    LogCapture log;
+    const std::string list = "<ItemList><Section Index=\"17\"><Item Index=\"0\" Width=\"1\" Height=\"1\"/></Section>"
+                             "<Section Index=\"1\"><Item Index=\"3\" Width=\"1\" Height=\"1\"/></Section></ItemList>";
+    EXPECT_EQ(0, OpenItemScript(dir.Write("ItemList.xml", list)));
+    EXPECT_TRUE(log.Contains("[error] Error - wrong Item configuration (ItemType:17 ItemIndex:0) in Section:17"));
+    EXPECT_EQ(1, ItemAttribute[ItemCode(1, 3)].Loaded);
+    EXPECT_EQ(1, OpenItemScript(dir.Write("Good.xml", "<ItemList><Section Index=\"1\"><Item Index=\"3\" Width=\"1\" "
+                                                      "Height=\"1\"/></Section></ItemList>")));
+}
+} // namespace
