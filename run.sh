@@ -7,7 +7,7 @@ root=$(pwd)
 
 ./scripts/install-deps.sh
 jobs=$(nproc 2>/dev/null || echo 4)
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release -DBUILD_TESTS=OFF >/dev/null
+cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF >/dev/null
 cmake --build build-release -j "$jobs"
 bin="$root/build-release/bin"
 

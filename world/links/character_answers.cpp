@@ -176,7 +176,7 @@ void DGAnsCharList(const uint8_t* frame, int size)
     head.count = static_cast<uint8_t>(count);
     head.constant = 5;
     head.warehouseExpansion = answer->warehouseExpansion;
-    list.PutBytes(reinterpret_cast<const uint8_t*>(&head) + sizeof(PBMSG_HEAD2), sizeof(head) - sizeof(PBMSG_HEAD2));
+    list.Put(head.classFlags).Put(head.moveCount).Put(head.count).Put(head.constant).Put(head.warehouseExpansion);
     int highest = 0;
     for (int i = 0; i < count; ++i)
     {

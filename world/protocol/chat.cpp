@@ -272,8 +272,9 @@ bool Announcement(OBJECT_DATA& o, const std::string& text)
     if (text[1] == '!')
     {
         announced = text.substr(2);
-        const std::string line = "[" + std::string(gConfigread.ServerName, strnlen(gConfigread.ServerName, 50)) +
-                                 "][" + std::string(o.Name, strnlen(o.Name, kNameLength)) + "]: " + announced;
+        std::string line = "[";
+        line.append(gConfigread.ServerName, strnlen(gConfigread.ServerName, 50));
+        line.append("][").append(o.Name, strnlen(o.Name, kNameLength)).append("]: ").append(announced);
         GDReqMapSvrMsgMultiCast(OwnGroup(), line.c_str());
     }
     else
