@@ -56,6 +56,7 @@ YxUdp gUdpSoc;
 namespace
 {
 ServerStartHooks gHooks;
+// Set by the real timer start only: a stand-in start hook never started the queues that a stop would end.
 bool gGameTimersStarted = false;
 
 std::string Data(const char* relative)
@@ -341,7 +342,10 @@ const ServerStartHooks& ActiveServerStartHooks()
         ConnectKsLink,
         ConnectQuorinLink,
         [](uint16_t port) { return IocpServerStart(port); },
-        [] { gVyrTimer.Start(); },
+        [] {
+            gVyrTimer.Start();
+            gGameTimersStarted = true;
+        },
     };
     static ServerStartHooks merged;
     merged.connectPellam = gHooks.connectPellam ? gHooks.connectPellam : kReal.connectPellam;
@@ -392,7 +396,6 @@ void StartClientListener()
         window->SetTimer(WINDOW_TIMER_RECONNECT, WINDOW_TIMER_RECONNECT_MS);
     }
     hooks.startGameTimers();
-    gGameTimersStarted = true;
     ClientPortOpen = 1;
 }
 

@@ -2,6 +2,7 @@
 // A user record and its per-user record with its inventory over a small item list, the sample class table and the
 // sample figure script, and the calculation settings at their documented defaults.
 #include "support/temp_dir.h"
+#include "tests/world/objects/terrain_fixture.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/default_class_info.h"
 #include "world/frame/common_server_cfg.h"
@@ -208,6 +209,8 @@ protected:
         gConfigread.CheckValidItem = 1;
         gConfigread.NonPK = 0;
         ResetCommonServerKeys();
+        // The user stands at 0,0 of map 0: no safe zone another test loaded there.
+        ASSERT_TRUE(LoadOpenTerrain(MapC[0], 0));
         inventory_.fill(CItem());
         user_ = std::make_unique<OBJECT_DATA>();
         userData_ = std::make_unique<USER_DATA>();

@@ -266,6 +266,8 @@ TEST_F(EventStateTest, EachPlayingUserHearsAStateOnce)
 
 TEST(ColorMessageTest, FieldsAreCutToTheirSizes)
 {
+    char savedName[sizeof(gConfigread.ServerName)];
+    std::memcpy(savedName, gConfigread.ServerName, sizeof(savedName));
     std::memset(gConfigread.ServerName, 0, sizeof(gConfigread.ServerName));
     std::strcpy(gConfigread.ServerName, "Valdor-1");
     OBJECT_DATA obj;
@@ -284,4 +286,5 @@ TEST(ColorMessageTest, FieldsAreCutToTheirSizes)
     const auto empty = Bytes(BuildColorMessage(obj, 0, 0, 0, nullptr, "[RESET SYSTEM]"));
     EXPECT_EQ(empty[57], 0);
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(&empty[87])), "[RESET SYSTEM]");
+    std::memcpy(gConfigread.ServerName, savedName, sizeof(savedName)); // the name stays with this test
 }

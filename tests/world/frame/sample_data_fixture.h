@@ -4,9 +4,11 @@
 // refuses it as the running server does).
 #include "platform/console.h"
 #include "support/temp_dir.h"
+#include "tests/world/world_state_restore.h"
 #include "world/frame/config_read.h"
 #include "world/frame/data_load.h"
 #include "world/frame/load_steps.h"
+#include "world/objects/object_life_cycle.h"
 #include "world/frame/settings/settings_exit.h"
 
 #include <algorithm>
@@ -23,6 +25,7 @@ class SampleDataFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        settings_.emplace();
         const char* source = std::getenv("PROJECT_SOURCE_DIR");
         ASSERT_NE(source, nullptr) << "PROJECT_SOURCE_DIR is not set";
         std::filesystem::copy(std::filesystem::path(source) / "data", root_.Path(),
@@ -39,6 +42,11 @@ protected:
     {
         SetLoadStepTrace(nullptr);
         gConfigread.SetDataFolder(savedDataFolder_);
+        // The sample data loaded into the stores, the map-server table and the log file stay with the test.
+        settings_->Restore();
+        StopServerLogFile();
+        ResetMapServerTable();
+        gServerClosing = 0;
         SetSettingsExitHandler({});
         platform::SetConsoleSink({});
         std::filesystem::current_path(previous_);
@@ -76,4 +84,5 @@ private:
     TempDir root_;
     std::filesystem::path previous_;
     std::string savedDataFolder_;
+    std::optional<SettingsStoresSnapshot> settings_;
 };

@@ -3,6 +3,7 @@
 // Root/Data (the data folder), with every log line captured and the settings exit observed.
 #include "platform/console.h"
 #include "support/temp_dir.h"
+#include "tests/world/world_state_restore.h"
 #include "world/frame/config_read.h"
 #include "world/frame/settings/settings_exit.h"
 
@@ -19,6 +20,7 @@ class SettingsFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        settings_.emplace();
         std::filesystem::create_directories(root_.Path() / "Valdor" / "Data");
         std::filesystem::create_directories(root_.Path() / "Data");
         previous_ = std::filesystem::current_path();
@@ -32,6 +34,8 @@ protected:
     void TearDown() override
     {
         gConfigread.SetDataFolder(savedDataFolder_);
+        // What the test's files loaded into the stores stays with the test.
+        settings_->Restore();
         SetSettingsExitHandler({});
         platform::SetConsoleSink({});
         std::filesystem::current_path(previous_);
@@ -59,4 +63,5 @@ private:
     TempDir root_;
     std::filesystem::path previous_;
     std::string savedDataFolder_;
+    std::optional<SettingsStoresSnapshot> settings_;
 };

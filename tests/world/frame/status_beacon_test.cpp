@@ -59,6 +59,7 @@ class StatusBeaconTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        savedCode_ = gConfigread.ServerCode;
         gConfigread.ServerCode = 0x0102;
         gConfigread.PlayerCount = 50;
         gConfigread.NonPK = 0;
@@ -72,7 +73,9 @@ protected:
         gServerClosing = 0;
         ClientPortOpen = 0;
         ConnectedUserCount = 0;
+        gConfigread.ServerCode = savedCode_;
     }
+    int32_t savedCode_ = 0;
 };
 } // namespace
 

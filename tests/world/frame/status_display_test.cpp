@@ -4,6 +4,7 @@
 #include "platform/main_loop.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/devil_square.h"
+#include "support/temp_dir.h"
 #include "world/frame/config_read.h"
 #include "world/frame/disconnect_player.h"
 #include "world/frame/main_window.h"
@@ -39,6 +40,7 @@ protected:
         gConfigread.FirstUserIndex = kFirstUser;
         gConfigread.TotalObjectCount = kFirstUser + kPlayers;
         gConfigread.ServerType = SERVER_TYPE_NORMAL;
+        savedCode_ = gConfigread.ServerCode;
         gConfigread.ServerCode = 3;
         gServerClosing = 0;
         gObjAllocateTable();
@@ -54,7 +56,9 @@ protected:
         g_DevilSquare.State = 3;
         g_DevilSquare.RemainMinutes = 0;
         g_ChaosCastle.EntryOpen = 0;
+        gConfigread.ServerCode = savedCode_;
     }
+    int32_t savedCode_ = 0;
 
     static OBJECT_DATA& User(int n, int32_t connected, const char* account = "", const char* name = "")
     {
@@ -180,12 +184,19 @@ TEST(ServerBannerTest, BattlefieldWorldNeverMissesTheExtendedLink)
 {
     const int32_t savedType = gConfigread.ServerType;
     gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD;
+    // Run opens the connection-state log: into a fresh folder, never into the working folder of the run.
+    const TempDir logs;
+    char savedLogPath[sizeof(gConfigread.ServerStateLogPath)];
+    std::memcpy(savedLogPath, gConfigread.ServerStateLogPath, sizeof(savedLogPath));
+    std::snprintf(gConfigread.ServerStateLogPath, sizeof(gConfigread.ServerStateLogPath), "%s",
+                  logs.Path().string().c_str());
     TServerInfoDisplayer displayer;
     LogCapture log;
     displayer.Run(); // no link has a socket
     EXPECT_EQ(displayer.LinkUpFlags, (std::array<int32_t, 3>{0, 0, 1}));
     EXPECT_EQ(displayer.Banner().lines,
               (std::vector<std::string>{"Pellam - Disconnected", "Kestrin - Disconnected"}));
+    std::memcpy(gConfigread.ServerStateLogPath, savedLogPath, sizeof(savedLogPath));
     gConfigread.ServerType = savedType;
 }
 

@@ -1,6 +1,7 @@
 #include "world/items/excellent_options.h"
 
 #include "common/log.h"
+#include "platform/crt_random.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
@@ -153,6 +154,7 @@ TEST(ExcellentOptionsSample, SampleFileLoads)
     if (source == nullptr)
         GTEST_SKIP() << "PROJECT_SOURCE_DIR not set";
     LoadExcellentOptions(std::string(source) + "/data/Data/Items/ExcellentOptions.xml");
+    platform::srand(1); // the draws must not depend on what earlier tests took from the generator
     ExtraOptionList list;
     std::fill(std::begin(list), std::end(list), EXTRA_OPTION_EMPTY);
     EXPECT_NE(0, ExcellentOptionsRollCount(1, list, 2));

@@ -3,6 +3,7 @@
 // thread with the real window procedure, and a small object table: what the links meet in production.
 #include "platform/console.h"
 #include "platform/main_loop.h"
+#include "tests/world/world_state_restore.h"
 #include "world/frame/config_read.h"
 #include "world/frame/main_window.h"
 #include "world/frame/server_init.h"
@@ -154,6 +155,7 @@ class LinksFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
+        settings_.emplace();
         platform::SetConsoleSink([this](COLORREF, std::string_view text) {
             std::lock_guard<std::mutex> guard(linesLock_);
             lines_.emplace_back(text);
@@ -214,6 +216,8 @@ protected:
         KestrinAuthenticated = 0;
         AuthenticatedServiceCount = 0;
         ClientPortOpen = 0;
+        // The addresses, names and role the fixture and its tests set stay with them.
+        settings_->Restore();
         platform::SetConsoleSink({});
     }
 
@@ -268,5 +272,6 @@ protected:
     std::atomic<int> engineStarts_{0};
     std::mutex linesLock_;
     std::vector<std::string> lines_;
+    std::optional<SettingsStoresSnapshot> settings_;
 };
 } // namespace links_test

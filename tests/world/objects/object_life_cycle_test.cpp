@@ -44,6 +44,7 @@ protected:
         platform::SetTickCountForTest(std::nullopt);
         gObjFreeTable();
         gServerClosing = 0;
+        gConfigread.ServerType = 0; // a test may have played the battlefield world
     }
     bool Logged(const std::string& part) const
     {

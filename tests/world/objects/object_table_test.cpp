@@ -37,6 +37,7 @@ protected:
     {
         gObjFreeTable();
         gServerClosing = 0;
+        gConfigread.ServerType = 0; // the castle-siege world stays with its test
     }
 };
 } // namespace

@@ -21,6 +21,8 @@ protected:
         gConfigArdo.ShieldSystemOn = 0;
         gConfigArdo.ShieldAutoRefillOn = 0;
         gConfigArdo.ShieldAutoRefilOnSafeZone = 0;
+        // The safe square stays with these tests.
+        LoadOpenTerrain(MapC[0], 0);
         WorldObjectsTest::TearDown();
     }
     OBJECT_DATA& Player(int x = 100, int y = 100)

@@ -34,3 +34,10 @@ struct TerrainFile
         return map.LoadTerrain(path.c_str()) == 1;
     }
 };
+
+// The map with every cell open, for tests that must not meet the walls or safe zones another test loaded.
+inline bool LoadOpenTerrain(MapClass& map, int mapNumber)
+{
+    const TempDir dir;
+    return TerrainFile().LoadInto(map, dir, mapNumber);
+}

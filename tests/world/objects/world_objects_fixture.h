@@ -51,6 +51,7 @@ protected:
         ResetCommonServerKeys();
         gConfigArdo.ShieldSystemOn = 0;
         gConfigArdo.ShieldAutoRefillOn = 0;
+        gConfigArdo.ShieldAutoRefilOnSafeZone = 0;
         gMapAttribute.m_Rows[0] = MapAttributeRow{};
         platform::SetTickCountForTest(now_);
         gObjAllocateTable();

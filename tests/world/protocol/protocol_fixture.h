@@ -60,6 +60,11 @@ protected:
         SetClientPacketObserverForTest({});
         platform::SetTickCountForTest(std::nullopt);
         gObjFreeTable();
+        // The role and switches a test set stay with it.
+        gConfigread.ServerType = 0;
+        gConfigread.ConnectMemberLoad = 0;
+        gConfigread.IsTestServer = 0;
+        gServerClosing = 0;
     }
 
     void Advance(uint32_t ms)
