@@ -111,15 +111,15 @@ def scatter(grid, feature):
         placed += 1
 
 
-def build(spec):
-    width = spec.get("width", 255)
-    height = spec.get("height", 255)
-    grid = bytearray([spec.get("fill", 0)]) * (SIDE * SIDE)
-    border = spec.get("border", 0)
+def build(layout):
+    width = layout.get("width", 255)
+    height = layout.get("height", 255)
+    grid = bytearray([layout.get("fill", 0)]) * (SIDE * SIDE)
+    border = layout.get("border", 0)
     if border:
         for piece in ring((0, 0, width - 1, height - 1), border, {}):
             set_bits(grid, piece, WALL)
-    for feature in spec.get("features", []):
+    for feature in layout.get("features", []):
         kind = feature["kind"]
         if kind == "safe":
             set_bits(grid, feature["rect"], SAFE)

@@ -7,7 +7,7 @@
 #include "world/combat/extended_figures.h"
 #include "world/combat/item_option_bonuses.h"
 #include "world/combat/set_item_options.h"
-#include "world/combat/stat_specialize.h"
+#include "world/combat/stat_focus.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"

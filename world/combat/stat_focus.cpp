@@ -1,4 +1,4 @@
-#include "world/combat/stat_specialize.h"
+#include "world/combat/stat_focus.h"
 
 #include "world/objects/object_data.h"
 
