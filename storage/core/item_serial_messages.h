@@ -15,13 +15,9 @@ constexpr uint8_t kPetItemInfo = 0x56;
 constexpr uint8_t kPetItemSave = 0x57;
 
 #pragma pack(push, 1)
-struct GDItemSerial // C1, 40 (heads 0x52 and 0x55)
+// The item as the world server describes it; the answer carries it back unchanged.
+struct SerialItemFields
 {
-    PBMSG_HEAD h;
-    uint8_t x;
-    uint8_t y;
-    uint8_t unused1;
-    uint16_t destination;
     uint16_t itemCode;
     uint8_t level;
     uint8_t durability;
@@ -36,10 +32,22 @@ struct GDItemSerial // C1, 40 (heads 0x52 and 0x55)
     uint64_t expiry;
     uint8_t sockets[5];
     uint8_t mainAttribute;
+};
+static_assert(sizeof(SerialItemFields) == 30);
+
+struct GDItemSerial // C1, 40 (heads 0x52 and 0x55)
+{
+    PBMSG_HEAD h;
+    uint8_t x;
+    uint8_t y;
+    uint8_t unused1;
+    uint16_t destination;
+    SerialItemFields item;
     uint8_t unused2[2];
 };
 static_assert(sizeof(GDItemSerial) == 40);
-static_assert(offsetof(GDItemSerial, objectIndex) == 16 && offsetof(GDItemSerial, expiry) == 24);
+static_assert(offsetof(GDItemSerial, item) + offsetof(SerialItemFields, objectIndex) == 16 &&
+              offsetof(GDItemSerial, item) + offsetof(SerialItemFields, expiry) == 24);
 
 struct DGItemSerial // C1, 48 (head 0x52 for both requests)
 {
@@ -49,24 +57,12 @@ struct DGItemSerial // C1, 48 (head 0x52 for both requests)
     uint8_t zero1;
     uint16_t destination;
     uint64_t serial;
-    uint16_t itemCode;
-    uint8_t level;
-    uint8_t durability;
-    uint8_t skill;
-    uint8_t luck;
-    uint8_t option;
-    uint8_t excellent;
-    uint32_t objectIndex;
-    uint16_t lootIndex;
-    uint8_t setOption;
-    uint8_t socketCount;
-    uint64_t expiry;
-    uint8_t sockets[5];
-    uint8_t mainAttribute;
+    SerialItemFields item;
     uint8_t zero2[2];
 };
 static_assert(sizeof(DGItemSerial) == 48);
-static_assert(offsetof(DGItemSerial, objectIndex) == 24 && offsetof(DGItemSerial, sockets) == 40);
+static_assert(offsetof(DGItemSerial, item) + offsetof(SerialItemFields, objectIndex) == 24 &&
+              offsetof(DGItemSerial, item) + offsetof(SerialItemFields, sockets) == 40);
 
 struct GDPetItemInfoHead // C2, 24, then n entries
 {

@@ -26,20 +26,7 @@ DGItemSerial SerialAnswer(const GDItemSerial& r, uint64_t serial)
     a.y = r.y;
     a.destination = r.destination;
     a.serial = serial;
-    a.itemCode = r.itemCode;
-    a.level = r.level;
-    a.durability = r.durability;
-    a.skill = r.skill;
-    a.luck = r.luck;
-    a.option = r.option;
-    a.excellent = r.excellent;
-    a.objectIndex = r.objectIndex;
-    a.lootIndex = r.lootIndex;
-    a.setOption = r.setOption;
-    a.socketCount = r.socketCount;
-    a.expiry = r.expiry;
-    std::memcpy(a.sockets, r.sockets, sizeof a.sockets);
-    a.mainAttribute = r.mainAttribute;
+    a.item = r.item;
     return a;
 }
 }
