@@ -1,5 +1,6 @@
 #include "world/frame/packet_cipher.h"
 
+#include "common/hex_text.h"
 #include "common/log.h"
 #include "platform/ini_file.h"
 
@@ -95,26 +96,13 @@ std::optional<std::array<uint8_t, 32>> ParseHex32(std::string_view text)
     {
         return std::nullopt;
     }
-    auto nibble = [](char c) -> int {
-        if (c >= '0' && c <= '9')
-            return c - '0';
-        if (c >= 'a' && c <= 'f')
-            return c - 'a' + 10;
-        if (c >= 'A' && c <= 'F')
-            return c - 'A' + 10;
-        return -1;
-    };
-    std::array<uint8_t, 32> bytes{};
-    for (size_t i = 0; i < bytes.size(); ++i)
+    std::vector<uint8_t> parsed;
+    if (!FromHex(text, parsed))
     {
-        const int high = nibble(text[i * 2]);
-        const int low = nibble(text[i * 2 + 1]);
-        if (high < 0 || low < 0)
-        {
-            return std::nullopt;
-        }
-        bytes[i] = static_cast<uint8_t>(high << 4 | low);
+        return std::nullopt;
     }
+    std::array<uint8_t, 32> bytes{};
+    std::copy(parsed.begin(), parsed.end(), bytes.begin());
     return bytes;
 }
 

@@ -44,15 +44,7 @@ bool ToFields(int64_t t, Fields& out)
 // The library's conversion from local fields; days and months past their range carry over.
 bool Build(int year, int month, int day, int hour, int minute, int second, int64_t& out)
 {
-    std::tm tm{};
-    tm.tm_year = year - 1900;
-    tm.tm_mon = month - 1;
-    tm.tm_mday = day;
-    tm.tm_hour = hour;
-    tm.tm_min = minute;
-    tm.tm_sec = second;
-    tm.tm_isdst = -1;
-    const std::time_t t = std::mktime(&tm);
+    const std::time_t t = platform::MakeLocalTime(year, month, day, hour, minute, second);
     if (t == static_cast<std::time_t>(-1))
     {
         return false;

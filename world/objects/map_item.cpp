@@ -11,6 +11,7 @@
 #include "world/items/item_attribute.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
+#include "world/objects/world_texts.h"
 
 #include <cinttypes>
 #include <cmath>
@@ -22,34 +23,6 @@ namespace
 const char* ItemName(int code)
 {
     return IsValidItemCode(code) ? ItemAttribute[code].Name : "";
-}
-
-// A language text is data, not a format: only its first "%s" takes the name.
-std::string WithName(std::string_view text, const char* name)
-{
-    std::string out;
-    bool filled = false;
-    for (size_t i = 0; i < text.size(); ++i)
-    {
-        if (text[i] == '%' && i + 1 < text.size())
-        {
-            if (text[i + 1] == '%')
-            {
-                out += '%';
-                ++i;
-                continue;
-            }
-            if (text[i + 1] == 's' && !filled)
-            {
-                out += name;
-                filled = true;
-                ++i;
-                continue;
-            }
-        }
-        out += text[i];
-    }
-    return out;
 }
 
 bool IsBloodCastleMap(int map)
@@ -216,7 +189,7 @@ int MapClass::ClaimItem(int pickerIndex, int slot, bool quiet)
         {
             if (!quiet)
             {
-                const std::string text = WithName(gLanguage.GetText(60), picker.Name);
+                const std::string text = FillFirstTextField(gLanguage.GetText(60), 's', picker.Name);
                 NoticeSendToUser(pickerIndex, 1, 0, 0, 0, 0, 0, "%s", text.c_str());
             }
             return 0;

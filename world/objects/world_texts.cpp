@@ -3,7 +3,7 @@
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
 
-std::string FormatTextWithNumber(std::string_view text, int value)
+std::string FillFirstTextField(std::string_view text, char field, std::string_view value)
 {
     std::string out;
     bool filled = false;
@@ -17,9 +17,9 @@ std::string FormatTextWithNumber(std::string_view text, int value)
                 ++i;
                 continue;
             }
-            if (text[i + 1] == 'd' && !filled)
+            if (text[i + 1] == field && !filled)
             {
-                out += std::to_string(value);
+                out += value;
                 filled = true;
                 ++i;
                 continue;
@@ -28,6 +28,11 @@ std::string FormatTextWithNumber(std::string_view text, int value)
         out += text[i];
     }
     return out;
+}
+
+std::string FormatTextWithNumber(std::string_view text, int value)
+{
+    return FillFirstTextField(text, 'd', std::to_string(value));
 }
 
 void WorldNoticeText(int index, int number)

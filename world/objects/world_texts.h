@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+// The text with its first "%<field>" replaced by value, "%%" as one percent sign, nothing else read.
+std::string FillFirstTextField(std::string_view text, char field, std::string_view value);
 std::string FormatTextWithNumber(std::string_view text, int value);
 // Notice of type 1 with language text `number` to the object.
 void WorldNoticeText(int index, int number);

@@ -11,19 +11,9 @@ using namespace itemtest;
 
 namespace
 {
-class BoxGridTest : public ::testing::Test
+class BoxGridTest : public FixtureItemsSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new TempDir();
-        LoadFixtureItems(*dir_);
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir_;
-        dir_ = nullptr;
-    }
     void SetUp() override
     {
         warehouseMap_.fill(GRID_FREE);
@@ -37,13 +27,11 @@ protected:
         return item;
     }
 
-    static TempDir* dir_;
     std::array<CItem, WAREHOUSE_POSITIONS> warehouse_;
     std::array<uint8_t, WAREHOUSE_POSITIONS> warehouseMap_;
     std::array<CItem, CHAOS_BOX_POSITIONS> chaos_;
     std::array<uint8_t, CHAOS_BOX_POSITIONS> chaosMap_;
 };
-TempDir* BoxGridTest::dir_ = nullptr;
 
 TEST_F(BoxGridTest, WarehouseRowsAndBands)
 {

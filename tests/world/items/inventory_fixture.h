@@ -14,21 +14,10 @@
 #include <array>
 #include <memory>
 
-class InventoryFixture : public ::testing::Test
+class InventoryFixture : public itemtest::FixtureItemsSuite
 {
 protected:
     static constexpr int kUser = 1; // slot 0 is a monster slot
-
-    static void SetUpTestSuite()
-    {
-        dir_ = new TempDir();
-        itemtest::LoadFixtureItems(*dir_);
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir_;
-        dir_ = nullptr;
-    }
 
     void SetUp() override
     {
@@ -126,7 +115,6 @@ protected:
         }
     }
 
-    static TempDir* dir_;
     std::unique_ptr<OBJECT_DATA[]> objects_;
     std::unique_ptr<USER_DATA> userData_;
     std::array<CItem, INVENTORY_POSITIONS> inventory1_, inventory2_;
@@ -146,4 +134,3 @@ private:
     int32_t savedTotal_ = 0;
 };
 
-inline TempDir* InventoryFixture::dir_ = nullptr;

@@ -10,20 +10,9 @@ using namespace itemtest;
 
 namespace
 {
-class ItemBuildTest : public ::testing::Test
+class ItemBuildTest : public FixtureItemsSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new TempDir();
-        LoadFixtureItems(*dir_);
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir_;
-        dir_ = nullptr;
-    }
-
     // Builds with full durability unless one is given.
     static CItem Make(int code, int level, int skill, int luck, int option, int excellent,
                       const uint8_t* sockets = nullptr, float durability = -1.0f)
@@ -42,9 +31,7 @@ protected:
         return std::vector<int>(item.m_SpecialOption, item.m_SpecialOption + item.m_SpecialOptionCount);
     }
 
-    static TempDir* dir_;
 };
-TempDir* ItemBuildTest::dir_ = nullptr;
 
 TEST_F(ItemBuildTest, ClearedState)
 {

@@ -12,22 +12,10 @@ using namespace itemtest;
 
 namespace
 {
-class ItemEncodingTest : public ::testing::Test
+class ItemEncodingTest : public FixtureItemsSuite
 {
 protected:
-    static void SetUpTestSuite()
-    {
-        dir_ = new TempDir();
-        LoadFixtureItems(*dir_);
-    }
-    static void TearDownTestSuite()
-    {
-        delete dir_;
-        dir_ = nullptr;
-    }
-    static TempDir* dir_;
 };
-TempDir* ItemEncodingTest::dir_ = nullptr;
 
 struct EncodeCase
 {

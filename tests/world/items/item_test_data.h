@@ -3,6 +3,9 @@
 #include "support/temp_dir.h"
 #include "world/items/item_attribute.h"
 
+#include <gtest/gtest.h>
+
+#include <memory>
 #include <string>
 
 namespace itemtest
@@ -146,4 +149,18 @@ inline void LoadFixtureItems(const TempDir& dir)
 {
     OpenItemScript(dir.Write("Items/ItemList.xml", kItemListXml));
 }
+
+// A suite whose tests share one folder with the fixture item list loaded.
+class FixtureItemsSuite : public ::testing::Test
+{
+protected:
+    static void SetUpTestSuite()
+    {
+        dir_ = std::make_unique<TempDir>();
+        LoadFixtureItems(*dir_);
+    }
+    static void TearDownTestSuite() { dir_.reset(); }
+
+    static inline std::unique_ptr<TempDir> dir_;
+};
 }
