@@ -2,6 +2,7 @@
 // send queue, bad heads, and a reconnect after the peer closed.
 #include "platform/console.h"
 #include "platform/main_loop.h"
+#include "tests/world/loopback_service.h"
 #include "world/frame/ws_pellam_cli.h"
 
 #include <gtest/gtest.h>
@@ -24,89 +25,10 @@
 
 namespace
 {
-using Bytes = std::vector<uint8_t>;
+using loopback::Bytes;
+using loopback::WaitFor;
+using Peer = loopback::FakeService;
 constexpr uint32_t kNoticeMessage = 1027;
-
-bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
-{
-    const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-    while (std::chrono::steady_clock::now() < end)
-    {
-        if (condition())
-            return true;
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    return condition();
-}
-
-// The service side: one listening socket, one accepted peer at a time.
-class Peer
-{
-public:
-    Peer()
-    {
-        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listen_, 4);
-        socklen_t length = sizeof a;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length);
-        port_ = ntohs(a.sin_port);
-    }
-    ~Peer()
-    {
-        Drop();
-        ::close(listen_);
-    }
-    uint16_t Port() const { return port_; }
-    bool Accept()
-    {
-        pollfd p{listen_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0)
-            return false;
-        peer_ = ::accept(listen_, nullptr, nullptr);
-        return peer_ >= 0;
-    }
-    bool Send(const Bytes& b) { return ::send(peer_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size()); }
-    std::optional<Bytes> Read(size_t n)
-    {
-        Bytes out;
-        while (out.size() < n)
-        {
-            pollfd p{peer_, POLLIN, 0};
-            if (::poll(&p, 1, 5000) <= 0)
-                return std::nullopt;
-            uint8_t buffer[65536];
-            const ssize_t r = ::recv(peer_, buffer, std::min(sizeof buffer, n - out.size()), 0);
-            if (r <= 0)
-                return std::nullopt;
-            out.insert(out.end(), buffer, buffer + r);
-        }
-        return out;
-    }
-    // True when the link closed its end.
-    bool WaitClosed()
-    {
-        pollfd p{peer_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0)
-            return false;
-        uint8_t b;
-        return ::recv(peer_, &b, 1, 0) == 0;
-    }
-    void Drop()
-    {
-        if (peer_ >= 0)
-            ::close(peer_);
-        peer_ = -1;
-    }
-
-private:
-    int listen_ = -1;
-    int peer_ = -1;
-    uint16_t port_ = 0;
-};
 
 Bytes Frame(uint8_t head, size_t size, uint8_t fill = 0)
 {
