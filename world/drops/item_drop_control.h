@@ -20,6 +20,8 @@ public:
     void LoadEachMonsterMapDrop(const std::string& path);
     // one bag file per map of the per-map drop list
     void LoadEachMonsterMapBags();
+    // the item and money drop of a dead monster for its killer
+    void DropOnMonsterDeath(int monsterIndex, int killerIndex);
 };
 
 extern ItemDropControl g_ItemDropControl;

@@ -11,4 +11,6 @@ public:
     static ItemMonsterSpawner& GetInstance();
     // data folder + "Items\\ItemMonsterSpawner.xml"
     void LoadData();
+    // whether the class belongs to the spawner (it respawns at its start cell)
+    bool IsSpawnedClass(int monsterClass) const;
 };

@@ -10,6 +10,8 @@ public:
 
     // "\\Items\\Drops\\MonsterItemDropByCondition.xml"
     void LoadScript(const std::string& path);
+    // the conditional drops of a dead monster
+    void MonsterDie(int monsterIndex, int killerIndex);
 };
 
 extern CMonsterItemDropByCondition g_MonsterItemDropByCondition;

@@ -17,6 +17,8 @@ public:
     void AddDamageTaken(int user, int monster, int damage);
     void AddElementalAttackDamage(int user, int monster, int damage);
     void AddElementalDamageTaken(int user, int monster, int damage);
+    // a user killed a monster
+    void AddKillCount(int user, int monster);
 };
 
 extern CHuntingRecord g_HuntingRecord;

@@ -14,6 +14,8 @@ public:
     void Awaken(int index);
     // TimeLimit of the evolving monster file, in minutes
     int TimeLimitMinutes() const;
+    // whether an evolving monster (681) may use its monster skill now
+    bool AllowsMonsterSkill(int index) const;
 };
 
 extern CEvolutionMonsterMng g_EvoMonMng;

@@ -508,6 +508,30 @@ struct OBJECT_DATA
     uint8_t IsInHerd = 0;
     void* Herd = nullptr;
 
+    // (monster block, subsystem 10): what a monster does between its creation and its death; reset with
+    // the record (gObjResetMonsterBlock).
+    uint32_t ActionFlags = 0;        // bit 0 resting, 1 attacking, 2 moving; bits 4-7 the mood
+    uint8_t MoodCounter = 0;         // acts left in the mood
+    int16_t SecondTargetIndex = -1;  // the last attacker, remembered
+    int32_t ActionDelay = 0;         // ms before the monster acts again
+    int32_t ExtraActionDelay = 0;    // added to it by hits
+    uint32_t MonsterActionTick = 0;  // the monster's last action (LastActionTick is the user's action guard)
+    int8_t PauseTicks = 0;           // while above 0 no messages and no attacks
+    int16_t MoveTargetX = 0;         // the cell the next move goes to
+    int16_t MoveTargetY = 0;
+    int32_t BaseHP = 0;              // the class's life before any rescaling
+    uint8_t IsAggressive = 0;        // a herd member that attacks on sight
+    int32_t BossPhase = 0;           // life thresholds a boss has passed
+    int32_t EscortIndex[3] = {-1, -1, -1};
+    int32_t KundunRefillCount = 0;
+    uint8_t CsNpcType = 0;           // a castle-siege NPC's kind (1-3), set by the siege; 0 none
+    // (monster AI block, subsystem 10): set up with the monster, driven by the monster AI.
+    int32_t AIState = 0;
+    int32_t AIGroupNumber = 0;
+    int32_t AIGroupGuid = -1;
+    int32_t AIRegenType = 0;
+    uint32_t AILastTransitionTick = 0;
+
     int32_t DirFrustumX[4] = {};
     int32_t DirFrustumY[4] = {};
     uint8_t* DurationKeys = nullptr;
@@ -679,6 +703,27 @@ struct OBJECT_DATA
 
     // play-time block (subsystem 14), cleared when the account is accepted.
 };
+
+// The monster and monster AI blocks as a fresh record holds them.
+inline void gObjResetMonsterBlock(OBJECT_DATA& o)
+{
+    o.ActionFlags = 0;
+    o.MoodCounter = 0;
+    o.SecondTargetIndex = -1;
+    o.ActionDelay = o.ExtraActionDelay = 0;
+    o.MonsterActionTick = 0;
+    o.PauseTicks = 0;
+    o.MoveTargetX = o.MoveTargetY = 0;
+    o.BaseHP = 0;
+    o.IsAggressive = 0;
+    o.BossPhase = 0;
+    o.EscortIndex[0] = o.EscortIndex[1] = o.EscortIndex[2] = -1;
+    o.KundunRefillCount = 0;
+    o.CsNpcType = 0;
+    o.AIState = o.AIGroupNumber = o.AIRegenType = 0;
+    o.AIGroupGuid = -1;
+    o.AILastTransitionTick = 0;
+}
 
 // The object table, indexed by object index; sized at start-up (see object_table.h).
 extern OBJECT_DATA* gObj;

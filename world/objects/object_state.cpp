@@ -29,6 +29,7 @@
 #include "world/links/character_save.h"
 #include "world/links/pellam_requests.h"
 #include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_herd.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/gate.h"
 #include "world/objects/guild_war_summons.h"
@@ -201,7 +202,7 @@ DeathStep HandOverDeadObject(OBJECT_DATA& o, int index)
     // TODO(build): a monster of a monster AI group (its AI unit and AI group fields, monsters) stays dead here
     if (o.IsInHerd != 0 && o.Herd != nullptr)
     {
-        // TODO(build): MonsterHerd::RegenMember (herd, object) of the monster herds
+        static_cast<MonsterHerd*>(o.Herd)->RegenMember(&o);
         return DeathStep::Skip;
     }
     if (o.Type == OBJ_MONSTER && (InRange(map, 11, 17) || map == 52) && InRange(cls, 131, 134))

@@ -503,6 +503,7 @@ void gObjResetRecord(int index)
     o.MoveProtectSeconds = 0;
     o.IsInHerd = 0;
     o.Herd = nullptr;
+    gObjResetMonsterBlock(o);
     o.m_bMapSvrMoveQuit = 0;
     o.MapServerMoveRequested = 0;
     o.MapServerLeaveTick = 0;

@@ -5,3 +5,5 @@
 struct OBJECT_DATA;
 
 void gObjPushBack(OBJECT_DATA* lpObj, OBJECT_DATA* lpAttacker);
+// Up to that many cells away from the attacker; 1 when the object was placed again.
+int gObjPushBackDistance(OBJECT_DATA* lpObj, OBJECT_DATA* lpAttacker, int cells);

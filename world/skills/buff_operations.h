@@ -27,6 +27,8 @@ bool gObjAddBuffEffect(OBJECT_DATA* obj, int buffIndex, int effectType1, int val
 bool gObjRemoveBuffEffect(OBJECT_DATA* obj, int buffIndex);
 // 2 every buff, 6 (respawn) all but the kept set, other types the buffs of that clear type.
 void gObjRemoveBuffsByClearType(OBJECT_DATA* obj, int clearType);
+// False for a debuff an active evasion buff blocks and for the debuff-immune boss classes.
+bool gObjCanReceiveBuff(OBJECT_DATA* obj, int buffIndex);
 // The per-second upkeep: durations counted down, expired buffs removed.
 void gObjCheckBuffEffectList(OBJECT_DATA* obj);
 // The periodic effects of the active buffs, per object tick.

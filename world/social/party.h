@@ -25,6 +25,8 @@ public:
     void SetMembersForTest(int partyNumber, const std::array<int, 5>& members);
     void ClearForTest();
 
+    // the highest PK level of the party's members, 3 when none
+    int GetPKPartyPenalty(int partyNumber) const;
 private:
     std::map<int, std::array<int, 5>> testParties_;
 };

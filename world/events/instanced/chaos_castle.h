@@ -19,6 +19,8 @@ public:
     uint8_t EntryOpen = 0; // the first castle's entry-open byte
     // the state of the castle of that map (2 while running), via GetCastleIndexByMap
     int GetCastleState(int map) const;
+    // the roaming distance of a castle's monster by castle level and spawn index
+    int GetMoveDistance(int level, int spawnIndex) const;
 };
 
 extern CChaosCastle g_ChaosCastle;

@@ -17,6 +17,7 @@ public:
     void DGAnsChaosCastleFinalRanking(const uint8_t* frame, int size);
     // the survival event's state (2 and 3 while it plays)
     int GetCurrentState() const;
+    void Init();
 };
 
 extern ChaosCastleFinal g_ChaosCastleFinal;

@@ -21,6 +21,9 @@ public:
     void RegenMonster(int index);
     // drops a dead user ("[DevilSquare] Dead [%s][%s][%d][%d]")
     void UserDied(int index);
+    // the roaming distance and the respawn cell of a square's monster by square level and spawn index
+    int GetMoveDistance(int level, int spawnIndex) const;
+    bool GetRespawnCell(int level, int spawnIndex, int16_t& x, int16_t& y) const;
 };
 
 extern CDevilSquare g_DevilSquare;

@@ -36,6 +36,8 @@ public:
     bool IsUserSlotActive(int map, int slot) const;
     // cancels a user's pending stone action
     void CancelUserStoneState(int stoneIndex, int map);
+    // every temple's object indexes become -1 (the monster reload)
+    void ClearTempleObjects();
 };
 
 extern CIllusionTempleEvent_Renewal g_IllusionTempleEvent;

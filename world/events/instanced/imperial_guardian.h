@@ -19,6 +19,11 @@ public:
     // the portal entry of the imperial guardian
     void CGEnterPortalRecv(int index, int portal);
     uint8_t Enable = 0;
+    // The monster hooks of classes 504-521: their act on the tick, an attack on them, and whether a
+    // follower may attack the monster.
+    void MonsterAct(int index);
+    void MonsterAttacked(int monsterIndex, int attackerIndex);
+    bool IsAttackableMonster(int index) const;
 };
 
 extern CImperialGuardian g_ImperialGuardian;

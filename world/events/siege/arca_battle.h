@@ -45,6 +45,9 @@ public:
     int32_t State = 0; // the war state of the storage service's group
     std::array<ArcaBattleRegisteredMember, ARCA_BATTLE_REGISTERED_MEMBERS> RegisteredMembers{};
     int32_t RegisteredMemberCount = 0;
+    void SetState(int state);
+    // whether a follower's owner may attack the candidate on the obelisk-war world
+    bool CanAttackObelisk(int attackerIndex, int targetIndex) const;
 };
 
 extern CArcaBattle g_ArcaBattle;

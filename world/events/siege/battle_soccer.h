@@ -13,4 +13,8 @@ class CBattleGround
 public:
     // the soccer ground whose rectangles hold the object's cell, or -1
     static int FindGroundAtCell(OBJECT_DATA* obj);
+    // The ball (class 200): the side of the goal of ground 0 it stands in while that ground plays, -1 none;
+    // and the report of a goal.
+    static int BallGoalSide(const OBJECT_DATA* ball);
+    static void ReportGoal(int side);
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The Core Magriffi event (Events\\CoreMagriffi.xml).
 // TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <cstdint>
 #include <string>
 
 class CCoreMagriffi
@@ -11,6 +12,18 @@ public:
     // "Events\\CoreMagriffi.xml"
     void LoadData(const std::string& path);
     void Init();
+
+    uint8_t Enable = 0;
+    int32_t State = 0;
+    uint8_t BossWeakened = 0; // the boss's weakened flag, cleared above 20 % life
+    // deletes a boss left from before and computes the next start
+    void ClearBoss();
+    // the boss's own attack; its death (illusions deleted, the next start scheduled)
+    void BossAttack(int bossIndex, int targetIndex);
+    void BossDie(int bossIndex);
+    // whether an illusion (717, 718) may die of its time now; its death told to the event
+    bool IllusionMayDie(int index);
+    void IllusionMonsterDie(int index);
 };
 
 extern CCoreMagriffi g_CoreMagriffi;

@@ -22,6 +22,20 @@ public:
     bool IsInBossZone(int index) const;
     // the boss zone's teleport rule: true when a teleport to (x, y) is refused
     bool RefusesTeleport(int index, int x, int y) const;
+    // The zone's monster hooks: the tick of class 734 (false ends its act), its idle act, the deaths of
+    // its boss (734) and its other monsters (733, 735), and message 72.
+    bool BossTickCheck(int index);
+    void BossIdleAct(int index);
+    void FereaBossDie(int index);
+    void ZoneMonsterDie(int index);
+    void MessageProc(int index, int sender, int parameter);
+};
+
+class FereaBoss
+{
+public:
+    // the boss's own attack on its target
+    static void Attack(int bossIndex, int targetIndex);
 };
 
 extern FereaBossZone g_FereaBossZone;

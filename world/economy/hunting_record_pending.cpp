@@ -1,0 +1,6 @@
+#include "world/economy/hunting_record.h"
+
+void CHuntingRecord::AddKillCount(int /*user*/, int /*monster*/)
+{
+    // TODO(build): the hunting record's kill count comes with the economy and player services.
+}
