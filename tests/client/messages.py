@@ -186,6 +186,11 @@ def directions_of_path(cells):
     return out
 
 
+def attack(target: int, action: int, direction: int) -> bytes:
+    """C1 DF: 3 target index (high byte first) | 5 action | 6 direction."""
+    return c1(0xDF, struct.pack(">H", target & 0xFFFF) + bytes([action & 0xFF, direction & 0x07]))
+
+
 def position_set(x: int, y: int) -> bytes:
     """C1 10: 3 X | 4 Y."""
     return c1(0x10, bytes([x & 0xFF, y & 0xFF]))
@@ -410,9 +415,25 @@ def parse_position(f):
 
 
 def parse_action(f):
-    """C1 09 18 (blocked walk): 3 object index (high byte first) | 5 direction | 6 action | 7-8 zero."""
+    """C1 09 18: 3 object index (high byte first) | 5 direction | 6 action | 7 target index (high byte first;
+    zero for a blocked walk)."""
     need(f, 9, "action")
-    return {"index": u16be(f, 3), "dir": f[5], "action": f[6]}
+    return {"index": u16be(f, 3), "dir": f[5], "action": f[6], "target": u16be(f, 7)}
+
+
+def parse_damage(f):
+    """C1 14 DF: 3 target index (high byte first, bit 15 the interrupt flag) | 5 damage, low 16 bits (high byte
+    first) | 7 damage kind | 9 shield damage (both high byte first) | 11 zero | 12 damage, 32-bit little-endian |
+    16 extra code | 17 zero (3)."""
+    need(f, 20, "damage")
+    return {"target": u16be(f, 3) & 0x7FFF, "interrupt": bool(f[3] & 0x80), "kind": u16be(f, 7),
+            "shield": u16be(f, 9), "damage": i32le(f, 12), "extra": f[16]}
+
+
+def parse_death(f):
+    """C1 09 17: 3 dead object index (high byte first) | 5 zero | 6 skill | 7 killer index (high byte first)."""
+    need(f, 9, "death")
+    return {"index": u16be(f, 3), "skill": f[6], "killer": u16be(f, 7)}
 
 
 def parse_teleport(f):
@@ -663,6 +684,7 @@ PARSERS = {
     (0x12, None): ("players", parse_players),
     (0x13, None): ("monsters", parse_monsters),
     (0x14, None): ("destroy_objects", parse_destroy_objects),
+    (0x17, None): ("death", parse_death),
     (0x18, None): ("action", parse_action),
     (0x1C, None): ("teleport", parse_teleport),
     (0x1F, None): ("summons", parse_summons),
@@ -673,6 +695,7 @@ PARSERS = {
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),
     (0xD7, None): ("walk", parse_walk),
+    (0xDF, None): ("damage", parse_damage),
     (0xF8, 0x05): ("faction_marks", parse_faction_marks),
 }
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

@@ -76,6 +76,7 @@ class ValdorClient:
         self.account = None
         self.character = None
         self.x = self.y = self.map = None
+        self.dir = 0
         self._last_walk = 0.0
         self._last_request = 0.0
 
@@ -269,6 +270,10 @@ class ValdorClient:
         """C1 10: the cell the client puts its character on (as after a push); the server answers C1 07 10
         when the cell is near the one it had."""
         self.send(msg.position_set(x, y))
+
+    def attack(self, target: int, action: int = 120, direction: int = None):
+        """C1 DF: a plain attack on the object, facing it in the given direction (default: the last one)."""
+        self.send(msg.attack(target, action, self.dir if direction is None else direction))
 
     def say(self, text: str, wait: bool = True, timeout: float = None):
         """A chat line; waits for the server's echo of it to the speaker."""

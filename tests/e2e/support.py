@@ -426,3 +426,54 @@ def valdor_folder(root, **keys):
     ports.update({key: keys[key] for key in VALDOR_PORT_KEYS if key in keys})
     set_keys(work / "Valdor.ini", {**keys, **ports})
     return work, ports
+
+
+# ---- a world to play in ---------------------------------------------------------------------------------------
+
+SAMPLE_PASSWORD = "test1234"
+
+
+def start_world(root, database, programs, timeout=60):
+    """Kestrin on the database and Valdor on a copy of the sample data under root, on free loopback ports, both
+    started through `programs` (which stops them whatever happens). {port, settings, valdor, kestrin, terrain}
+    with the client settings for that Valdor and the terrain file of map 0."""
+    from tests.client.valdor_client import ClientSettings
+
+    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
+    copy_data(root, "Data")
+    valdor_folder(root, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
+                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
+    kestrin_folder(root, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
+                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
+                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
+    info = set_map_server_port(root, 0, ports["valdor"])
+    kestrin = programs("Kestrin", root / "Kestrin")
+    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
+    valdor = programs("Valdor", root / "Valdor")
+    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=timeout), \
+        valdor.output() + "\n" + kestrin.output()
+    settings = ClientSettings.from_files(root / "Valdor" / "Valdor.ini", info)
+    terrain = (root / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
+    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin, "terrain": terrain}
+
+
+def enter_world(world, account, character, password=SAMPLE_PASSWORD):
+    """A client of the account in the world with its character (on map 0); the caller closes it."""
+    from tests.client.valdor_client import ValdorClient
+
+    client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+    client.read_greeting()
+    answer = client.login(account, password)
+    assert answer["result"] == 1, answer
+    names = [c["name"] for c in client.character_list()["characters"]]
+    assert character in names, names
+    client.character = character
+    client.select_character(character)
+    entry = client.wait_world_entry(timeout=15.0)
+    assert entry["character"]["map"] == 0, entry["character"]
+    return client
+
+
+def terrain_cell(terrain, x, y):
+    """The attribute byte of a cell of a terrain file (3-byte head, 256 x 256); outside the grid reads wall."""
+    return terrain[3 + y * 256 + x] if 0 <= x < 256 and 0 <= y < 256 else 0x04

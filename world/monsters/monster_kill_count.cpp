@@ -41,13 +41,14 @@ void LoadMonsterKillCount(const std::string& path)
 
 bool IsMonsterKillCounted(int monsterClass)
 {
-    return std::find(MonsterKillCountList.begin(), MonsterKillCountList.end(), monsterClass) !=
+    // Entries without a class hold -1: no class below 0 is listed.
+    return monsterClass >= 0 && std::find(MonsterKillCountList.begin(), MonsterKillCountList.end(), monsterClass) !=
            MonsterKillCountList.end();
 }
 
 void GDReqMonsterKillCountSave(int monsterClass, const OBJECT_DATA* killer)
 {
-    if (killer == nullptr || monsterClass < 0 || !IsMonsterKillCounted(monsterClass))
+    if (killer == nullptr || !IsMonsterKillCounted(monsterClass))
         return;
     PMSG_MONSTER_KILL_COUNT_SAVE report{};
     std::memcpy(report.Name, killer->Name, sizeof(report.Name));

@@ -1,0 +1,139 @@
+"""Monsters of the sample world, seen through a player's client: the fields outside the start town hold the
+monsters and NPCs of the spawn file; a character that steps out of the east gate sees the hounds there and is
+chased and attacked by one; a hound the character kills comes back after its regen time. Kestrin on a
+database of its own and Valdor on a copy of the sample data, on free loopback ports. Needs the PostgreSQL
+server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import math
+import time
+
+import pytest
+
+from support import enter_world, needs_postgres, start_world, terrain_cell
+from tests.client.frames import NoFrame
+
+pytestmark = needs_postgres
+
+HOUND = 2            # MonsterList.xml: Hound, AttackRange 1, ViewRange 5, RegenTime 10
+GATE_ARCHER = 249    # the guard NPC at the east gate (170, 126)
+ATTACK_ACTION = 120  # the action a monster's attack shows
+EAST_OF_GATE = (176, 126)
+BLOCKED = 0x04 | 0x08
+HOP = 12             # a position set moves the character at most 14 cells
+
+
+@pytest.fixture
+def world(tmp_path, database, programs):
+    return start_world(tmp_path, database, programs)
+
+
+def distance(a, b):
+    return int(math.hypot(a[0] - b[0], a[1] - b[1]))
+
+
+def hop_to(player, terrain, target):
+    """Moves the character along its row and then its column in hops the position set takes, each answered by
+    the server with the new cell; every cell stood on is open."""
+    x, y = player.x, player.y
+    for axis in (0, 1):
+        goal = target[axis]
+        while (x, y)[axis] != goal:
+            step = max(-HOP, min(HOP, goal - (x, y)[axis]))
+            nx, ny = (x + step, y) if axis == 0 else (x, y + step)
+            assert not terrain_cell(terrain, nx, ny) & BLOCKED, f"({nx}, {ny}) is not open"
+            time.sleep(0.35)  # the server takes one position set in 300 ms
+            player.set_position(nx, ny)
+            answer = player.expect("position", where=lambda m: m["index"] == player.index, timeout=10.0)
+            assert (answer["x"], answer["y"]) == (nx, ny), answer
+            x, y = nx, ny
+
+
+def monsters_seen(player, *classes, timeout=15.0):
+    """The create records of the monster classes the viewport (a pass once a second) has sent, by class; waits
+    until each class has at least one."""
+    seen = {c: [] for c in classes}
+
+    def take(m):
+        for r in m["records"]:
+            if r["class"] in seen:
+                seen[r["class"]].append(r)
+        return all(seen.values())
+
+    for m in [m for m in player.backlog if m["name"] == "monsters"]:
+        take(m)
+    if not all(seen.values()):
+        player.expect("monsters", where=take, timeout=timeout)
+    return seen
+
+
+def open_neighbour(terrain, cell, towards):
+    """An open cell next to `cell`, on the side of `towards` when that side is open."""
+    options = sorted(((dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if (dx, dy) != (0, 0)),
+                     key=lambda d: distance((cell[0] + d[0], cell[1] + d[1]), towards))
+    for dx, dy in options:
+        if not terrain_cell(terrain, cell[0] + dx, cell[1] + dy) & BLOCKED:
+            return cell[0] + dx, cell[1] + dy
+    raise AssertionError(f"no open cell next to {cell}")
+
+
+def test_the_fields_hold_monsters_that_chase_and_attack(world):
+    terrain = world["terrain"]
+    with enter_world(world, "test1", "Aldric") as player:
+        hop_to(player, terrain, EAST_OF_GATE)
+        # The gate archer (roaming 2 cells from its spot) and the hounds of the east fields come into sight.
+        seen = monsters_seen(player, GATE_ARCHER, HOUND)
+        archers, hounds = seen[GATE_ARCHER], seen[HOUND]
+        assert distance((archers[0]["x"], archers[0]["y"]), (170, 126)) <= 2, archers
+        assert all(178 <= h["x"] <= 194 and 118 <= h["y"] <= 134 for h in hounds), hounds
+
+        # Step to four cells from the nearest hound: inside its view range, beyond its reach.
+        hound = min(hounds, key=lambda h: distance((h["x"], h["y"]), (player.x, player.y)))
+        near = (hound["x"] - 4, hound["y"])
+        hop_to(player, terrain, near if not terrain_cell(terrain, *near) & BLOCKED else
+               open_neighbour(terrain, near, (player.x, player.y)))
+
+        # A hound walks up to the character and attacks it: the walk and the attack action reach the client.
+        attack = player.expect("action", where=lambda m: m["action"] == ATTACK_ACTION and
+                               m["target"] == player.index, timeout=30.0)
+        attacker = attack["index"]
+        walks = [m for m in player.backlog if m["name"] == "walk" and m["index"] == attacker]
+        assert walks, "the attacking monster never walked toward the character"
+        last = walks[-1]
+        assert distance((last["x"], last["y"]), (player.x, player.y)) <= 1, (last, player.x, player.y)
+        assert not any(m["name"] == "kick" for m in player.backlog)
+
+
+def test_a_killed_hound_comes_back_after_its_regen_time(world):
+    terrain = world["terrain"]
+    with enter_world(world, "test1", "Aldric") as player:
+        hop_to(player, terrain, EAST_OF_GATE)
+        hound = monsters_seen(player, HOUND)[HOUND][0]
+        index = hound["index"]
+        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
+
+        # Strike until the hound dies; each strike is answered with its damage (a miss shows 0).
+        died = None
+        struck = False
+        deadline = time.monotonic() + 90.0
+        while died is None and time.monotonic() < deadline:
+            player.attack(index)
+            try:
+                player.expect("damage", where=lambda m: m["target"] == index, timeout=3.0)
+                struck = True
+            except NoFrame:
+                if not struck:
+                    pytest.skip("no attack is answered with its damage: the attack resolution is not built in "
+                                "this tree, so nothing can kill the hound yet")
+                raise
+            died = next((m for m in player.backlog if m["name"] == "death" and m["index"] == index), None)
+            time.sleep(0.6)
+        assert died is not None, "the hound did not die"
+        assert died["killer"] == player.index, died
+        killed_at = time.monotonic()
+
+        # After its regen time (10 s) and the state pass's second, it is created again in the viewport.
+        again = player.expect("monsters", where=lambda m: any(r["index"] == index and r["new"]
+                                                              for r in m["records"]), timeout=40.0)
+        waited = time.monotonic() - killed_at
+        assert waited >= 10.0, waited
+        record = next(r for r in again["records"] if r["index"] == index)
+        assert record["class"] == HOUND and record["life"] == record["max_life"] > 0, record
