@@ -39,7 +39,8 @@ bool LeftToTheirEvent(int cls)
     if (InClassRange(cls, 504, 521) || InClassRange(cls, 523, 528) || cls == 681 || cls == 690 ||
         InClassRange(cls, 658, 668) || InClassRange(cls, 733, 735))
         return true;
-    return gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && (InClassRange(cls, 586, 602) || InClassRange(cls, 627, 641));
+    return gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR &&
+           (InClassRange(cls, 586, 602) || InClassRange(cls, 627, 641));
 }
 
 // The cell the monster comes back on, put in place with its occupied mark and start cell.

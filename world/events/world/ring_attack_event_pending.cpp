@@ -2,5 +2,5 @@
 
 void CRingAttackEvent::Init()
 {
-    // TODO(build): CRingAttackEvent::Init (the ring attack invasion's start state) comes with the boss zones and scheduled events.
+    // TODO(build): the ring attack invasion's start state comes with the boss zones and scheduled events.
 }

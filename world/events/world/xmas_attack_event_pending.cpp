@@ -2,5 +2,5 @@
 
 void CXMasAttackEvent::Init()
 {
-    // TODO(build): CXMasAttackEvent::Init (the Christmas attack invasion's start state) comes with the boss zones and scheduled events.
+    // TODO(build): the Christmas attack invasion's start state comes with the boss zones and scheduled events.
 }
