@@ -74,9 +74,10 @@ bool OneInTwo()
     return platform::rand() % 2 == 1;
 }
 
-void PlainOrTypeSkill(OBJECT_DATA& o, int target, bool typeSkill)
+// The skill of the AttackType (slot 0) for a type of 1-99, else a plain attack.
+void ByAttackType(OBJECT_DATA& o, int target)
 {
-    if (typeSkill && o.AttackType >= 1 && o.AttackType <= 99)
+    if (o.AttackType >= 1 && o.AttackType <= 99)
         MonsterSkillRequest(o, target, 0);
     else
         MonsterPlainAttackRequest(o, target);
@@ -101,7 +102,7 @@ void gObjMonsterAttack(OBJECT_DATA* lpObj, OBJECT_DATA* lpTarget)
         if (OneInTwo())
             MonsterSkillRequest(o, target, 0);
         else
-            PlainOrTypeSkill(o, target, false);
+            MonsterPlainAttackRequest(o, target);
         break;
     case AttackKind::KalimaBoss: {
         const int slot = 1 + platform::rand() % 6;
@@ -118,7 +119,7 @@ void gObjMonsterAttack(OBJECT_DATA* lpObj, OBJECT_DATA* lpTarget)
         if (OneInTwo())
             MonsterSkillRequest(o, target, 1);
         else
-            PlainOrTypeSkill(o, target, false);
+            MonsterPlainAttackRequest(o, target);
         break;
     case AttackKind::SlotOne:
         MonsterSkillRequest(o, target, 1);
@@ -135,7 +136,7 @@ void gObjMonsterAttack(OBJECT_DATA* lpObj, OBJECT_DATA* lpTarget)
         break;
     }
     case AttackKind::ByAttackType:
-        PlainOrTypeSkill(o, target, true);
+        ByAttackType(o, target);
         break;
     }
 }

@@ -199,7 +199,9 @@ DeathStep HandOverDeadObject(OBJECT_DATA& o, int index)
     if ((monsterOrNpc && map == 34 && g_Crywolf.EventState == 3) ||
         (o.Type == OBJ_MONSTER && map == 39 && !IsSiegeServer()))
         return DeathStep::Skip;
-    // TODO(build): a monster of a monster AI group (its AI unit and AI group fields, monsters) stays dead here
+    // A monster of a monster AI group comes back with its group.
+    if (o.Type == OBJ_MONSTER && o.CurrentAI != 0 && o.AIGroupNumber != 0)
+        return DeathStep::Skip;
     if (o.IsInHerd != 0 && o.Herd != nullptr)
     {
         static_cast<MonsterHerd*>(o.Herd)->RegenMember(&o);

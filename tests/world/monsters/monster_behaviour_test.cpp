@@ -28,6 +28,16 @@ protected:
         o.STATE = OBJ_STATE_PRESENT;
         return o;
     }
+    // A monster of the class on (60, 42) chasing the user on (userX, 42), each seeing the other.
+    OBJECT_DATA& Chasing(int cls, int userX)
+    {
+        OBJECT_DATA& m = Live(0, cls, 60, 42);
+        User(kUser, "prey", 0, userX, 42);
+        SeeEachOther(0, kUser);
+        m.TargetNumber = static_cast<int16_t>(kUser);
+        gObjMonsterSetMood(m, MONSTER_MOOD_CHASING, 30);
+        return m;
+    }
     // One act after the monster's delay.
     void Act(OBJECT_DATA& o)
     {
@@ -160,11 +170,7 @@ TEST_F(MonsterBehaviourTest, IdleMonsterFindsTheNearestUserItSeesAndChases)
 
 TEST_F(MonsterBehaviourTest, AChasingMonsterWalksUpToItsTargetAndAttacksIt)
 {
-    OBJECT_DATA& m = Live(0, 7, 60, 42);
-    User(kUser, "prey", 0, 64, 42);
-    SeeEachOther(0, kUser);
-    m.TargetNumber = static_cast<int16_t>(kUser);
-    gObjMonsterSetMood(m, MONSTER_MOOD_CHASING, 30);
+    OBJECT_DATA& m = Chasing(7, 64);
 
     // Beyond reach: the approach cell one cell short of the target, walked through the move handler.
     gObjMonsterBaseAct(&m);
@@ -202,11 +208,7 @@ TEST_F(MonsterBehaviourTest, AChasingMonsterWalksUpToItsTargetAndAttacksIt)
 
 TEST_F(MonsterBehaviourTest, AMonsterOfClass459NeverAttacksAndAPassiveOneNeverActs)
 {
-    OBJECT_DATA& boss = Live(0, 459, 60, 42);
-    User(kUser, "prey", 0, 61, 42);
-    SeeEachOther(0, kUser);
-    boss.TargetNumber = static_cast<int16_t>(kUser);
-    gObjMonsterSetMood(boss, MONSTER_MOOD_CHASING, 30);
+    OBJECT_DATA& boss = Chasing(459, 61);
     ClearSent();
     Act(boss);
     EXPECT_NE(boss.ActionFlags & MONSTER_ACT_ATTACKING, 0u) << "it decided to attack";
@@ -275,6 +277,19 @@ TEST_F(MonsterBehaviourTest, ADeadMonsterComesBackAtItsSpotAfterItsRegenTime)
     EXPECT_NE(MapC[0].GetCellAttribute(m.X, m.Y) & MAP_ATTR_OCCUPIED, 0);
     gObjStateTimerPass();
     EXPECT_EQ(m.STATE, OBJ_STATE_PRESENT);
+
+    // A monster of an AI group waits for its group instead.
+    m.CurrentAI = 3;
+    m.AIGroupNumber = 2;
+    m.Live = 0;
+    m.DieRegen = DIE_REGEN_WAITING;
+    m.DieTick = Now();
+    Advance(m.RegenDelay + 1001);
+    gObjStateTimerPass();
+    EXPECT_EQ(m.Live, 0);
+    EXPECT_EQ(m.DieRegen, DIE_REGEN_DUE);
+    m.CurrentAI = 0;
+    m.AIGroupNumber = 0;
 
     // Without an open cell in its rectangle it is dead again and tried after its regen time.
     ASSERT_TRUE(TerrainFile().Fill(100, 100, 104, 104, MAP_ATTR_WALL).LoadInto(MapC[0], dir_, 0, "wall.att"));
