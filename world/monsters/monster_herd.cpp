@@ -362,7 +362,7 @@ void MonsterHerd::MemberMove(OBJECT_DATA* member)
 
 void MonsterHerd::AttackHook(OBJECT_DATA* /*member*/, OBJECT_DATA* /*target*/) {}
 
-void MonsterHerd::DeathHook(OBJECT_DATA* /*member*/) {}
+void MonsterHerd::MemberDied(OBJECT_DATA* /*member*/) {}
 
 int MonsterHerd::RegenMember(OBJECT_DATA* member)
 {

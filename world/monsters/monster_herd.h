@@ -54,7 +54,8 @@ public:
     virtual void MemberTick(OBJECT_DATA* member);
     virtual void MemberMove(OBJECT_DATA* member);
     virtual void AttackHook(OBJECT_DATA* member, OBJECT_DATA* target);
-    virtual void DeathHook(OBJECT_DATA* member);
+    // A member is dying (the death code).
+    virtual void MemberDied(OBJECT_DATA* member);
     // A dead member's respawn inside the area; 1 when it is back.
     virtual int RegenMember(OBJECT_DATA* member);
     virtual int Hook21();
