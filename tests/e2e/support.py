@@ -452,6 +452,7 @@ def start_world(root, database, programs, timeout=60):
     valdor = programs("Valdor", root / "Valdor")
     assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=timeout), \
         valdor.output() + "\n" + kestrin.output()
+    wait_listening(ports["valdor"], valdor)  # the line comes just before the port listens
     settings = ClientSettings.from_files(root / "Valdor" / "Valdor.ini", info)
     terrain = (root / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
     return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin, "terrain": terrain}

@@ -65,6 +65,18 @@ def monsters_seen(player, *classes, timeout=15.0):
     return seen
 
 
+def find_hounds(player, terrain):
+    """The hounds' create records, looked for from the east gate to the middle of their area (they roam)."""
+    for cell in (EAST_OF_GATE, (186, 126), (192, 120), (192, 132)):
+        if (player.x, player.y) != cell:
+            hop_to(player, terrain, cell)
+        try:
+            return monsters_seen(player, HOUND, timeout=8.0)[HOUND]
+        except NoFrame:
+            continue
+    raise AssertionError("no hound in sight anywhere in the hounds' area")
+
+
 def open_neighbour(terrain, cell, towards):
     """An open cell next to `cell`, on the side of `towards` when that side is open."""
     options = sorted(((dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if (dx, dy) != (0, 0)),
@@ -80,33 +92,57 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
     with enter_world(world, "test1", "Aldric") as player:
         hop_to(player, terrain, EAST_OF_GATE)
         # The gate archer (roaming 2 cells from its spot) and the hounds of the east fields come into sight.
-        seen = monsters_seen(player, GATE_ARCHER, HOUND)
-        archers, hounds = seen[GATE_ARCHER], seen[HOUND]
+        archers = monsters_seen(player, GATE_ARCHER)[GATE_ARCHER]
         assert distance((archers[0]["x"], archers[0]["y"]), (170, 126)) <= 2, archers
-        assert all(178 <= h["x"] <= 194 and 118 <= h["y"] <= 134 for h in hounds), hounds
+        hounds = find_hounds(player, terrain)
+        # Their area is (178, 118) to (194, 134); they roam 6 cells from where they appeared, or chase.
+        assert all(170 <= h["x"] <= 200 and 112 <= h["y"] <= 140 for h in hounds), hounds
 
-        # Step to four cells from the nearest hound: inside its view range, beyond its reach.
-        hound = min(hounds, key=lambda h: distance((h["x"], h["y"]), (player.x, player.y)))
-        near = (hound["x"] - 4, hound["y"])
-        hop_to(player, terrain, near if not terrain_cell(terrain, *near) & BLOCKED else
-               open_neighbour(terrain, near, (player.x, player.y)))
+        # Step to three cells from the nearest hound (inside its view range, beyond its reach) and wait for a
+        # hound to walk up to the character (a walk that ends next to it) and for one to attack it (the attack
+        # action toward it). Hounds roam: when none notices the character, step up to the nearest one again.
+        where = {h["index"]: (h["x"], h["y"]) for h in hounds}
+        seen = []
 
-        # A hound walks up to the character and attacks it: the walk and the attack action reach the client.
-        attack = player.expect("action", where=lambda m: m["action"] == ATTACK_ACTION and
-                               m["target"] == player.index, timeout=30.0)
-        attacker = attack["index"]
-        walks = [m for m in player.backlog if m["name"] == "walk" and m["index"] == attacker]
-        assert walks, "the attacking monster never walked toward the character"
-        last = walks[-1]
-        assert distance((last["x"], last["y"]), (player.x, player.y)) <= 1, (last, player.x, player.y)
-        assert not any(m["name"] == "kick" for m in player.backlog)
+        def attacked(m):
+            return m["name"] == "action" and m["action"] == ATTACK_ACTION and m["target"] == player.index
+
+        chased = False
+        for _ in range(4):
+            nearest = min(where.values(), key=lambda c: distance(c, (player.x, player.y)))
+            near = (nearest[0] - 3, nearest[1])
+            hop_to(player, terrain, near if not terrain_cell(terrain, *near) & BLOCKED else
+                   open_neighbour(terrain, near, (player.x, player.y)))
+            here = (player.x, player.y)
+            deadline = time.monotonic() + 12.0
+            pending = list(player.backlog)
+            player.backlog.clear()
+            while time.monotonic() < deadline and not (chased and any(map(attacked, seen))):
+                if pending:
+                    m = pending.pop(0)
+                else:
+                    try:
+                        m = player.recv(max(deadline - time.monotonic(), 0.1))
+                    except NoFrame:
+                        break
+                seen.append(m)
+                if m["name"] == "walk" and m["index"] in where:
+                    where[m["index"]] = (m["x"], m["y"])
+                    chased = chased or distance((m["x"], m["y"]), here) <= 1
+            if chased and any(map(attacked, seen)):
+                break
+        assert chased, ("no hound walked up to the character", where,
+                        [(m["name"], m.get("index"), m.get("x"), m.get("y")) for m in seen if m["name"] == "walk"])
+        attack = next((m for m in seen if attacked(m)), None)
+        assert attack is not None, "no hound attacked the character"
+        assert attack["index"] in where, attack
+        assert not any(m["name"] == "kick" for m in seen)
 
 
 def test_a_killed_hound_comes_back_after_its_regen_time(world):
     terrain = world["terrain"]
     with enter_world(world, "test1", "Aldric") as player:
-        hop_to(player, terrain, EAST_OF_GATE)
-        hound = monsters_seen(player, HOUND)[HOUND][0]
+        hound = find_hounds(player, terrain)[0]
         index = hound["index"]
         hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
 
