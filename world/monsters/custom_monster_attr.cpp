@@ -7,13 +7,7 @@ CCustomMonsterAttr gCMAttr;
 
 namespace
 {
-struct FactorField
-{
-    const char* attribute;
-    float MONSTER_STAT_MULTIPLIERS::*field;
-};
-
-constexpr FactorField kFactors[] = {
+constexpr XmlField<MONSTER_STAT_MULTIPLIERS, float> kFactors[] = {
     {"HP", &MONSTER_STAT_MULTIPLIERS::HP},
     {"Damage", &MONSTER_STAT_MULTIPLIERS::Damage},
     {"PentagramDamage", &MONSTER_STAT_MULTIPLIERS::PentagramDamage},
@@ -28,8 +22,7 @@ constexpr FactorField kFactors[] = {
 MONSTER_STAT_MULTIPLIERS ReadFactors(const pugi::xml_node& node)
 {
     MONSTER_STAT_MULTIPLIERS factors{};
-    for (const FactorField& f : kFactors)
-        factors.*f.field = node.attribute(f.attribute).as_float(1.0f);
+    ReadXmlFields(node, factors, kFactors, 1.0f);
     return factors;
 }
 } // namespace

@@ -10,15 +10,8 @@ CMonsterAttr gMAttr;
 
 namespace
 {
-// One integer attribute of a record, by name.
-struct IntField
-{
-    const char* attribute;
-    int32_t MONSTER_ATTRIBUTE::*field;
-};
-
 // In the order the file's attributes are read.
-constexpr IntField kFields[] = {
+constexpr XmlField<MONSTER_ATTRIBUTE, int32_t> kFields[] = {
     {"Level", &MONSTER_ATTRIBUTE::Level},
     {"HP", &MONSTER_ATTRIBUTE::HP},
     {"MP", &MONSTER_ATTRIBUTE::MP},
@@ -59,8 +52,7 @@ MONSTER_ATTRIBUTE ReadRecord(const pugi::xml_node& node)
     record.Index = node.attribute("Index").as_int(-1);
     const char* name = node.attribute("Name").as_string();
     std::strncpy(record.Name, name, sizeof(record.Name) - 1); // longer names are cut to fit
-    for (const IntField& f : kFields)
-        record.*f.field = node.attribute(f.attribute).as_int(0);
+    ReadXmlFields(node, record, kFields, 0);
     for (size_t i = 0; i < std::size(kResistances); ++i)
         record.Resistance[i] = static_cast<uint8_t>(node.attribute(kResistances[i]).as_int(0));
     // An elemental monster has no ordinary resistances.

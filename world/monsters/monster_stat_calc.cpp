@@ -10,13 +10,7 @@ CMonsterStatCalc g_MonsterStatCalc;
 
 namespace
 {
-struct BandField
-{
-    const char* attribute;
-    int32_t GUARDIAN_MONSTER_STATS::*field;
-};
-
-constexpr BandField kBandFields[] = {
+constexpr XmlField<GUARDIAN_MONSTER_STATS, int32_t> kBandFields[] = {
     {"PlayerMinLevel", &GUARDIAN_MONSTER_STATS::PlayerMinLevel},
     {"PlayerMaxLevel", &GUARDIAN_MONSTER_STATS::PlayerMaxLevel},
     {"Level", &GUARDIAN_MONSTER_STATS::Level},
@@ -49,8 +43,7 @@ void CMonsterStatCalc::LoadData(const std::string& path)
     }
     ForEachElementFrom(doc.child("ImperialGuardian").child("Monster"), [this](const pugi::xml_node& node) {
         GUARDIAN_MONSTER_STATS row{};
-        for (const BandField& f : kBandFields)
-            row.*f.field = node.attribute(f.attribute).as_int(0);
+        ReadXmlFields(node, row, kBandFields, 0);
         rows_.push_back(row);
     });
     loaded_ = 1;
