@@ -34,16 +34,6 @@ constexpr int kFollowerAttribute = 100;
 constexpr int kFollowerLeash = 14;
 constexpr uint32_t kIllusionSummonWaitMs = 2000;
 
-bool IsGuard(int monsterClass)
-{
-    return monsterClass == 247 || monsterClass == 249;
-}
-
-bool IsBloodCastleMap(int map)
-{
-    return InClassRange(map, 11, 17) || map == 52;
-}
-
 // The target a monster may still fight: present, alive, not moving away, in play and not closing.
 bool IsFightableTarget(const OBJECT_DATA* t)
 {
@@ -200,7 +190,7 @@ void OrdinaryAttack(OBJECT_DATA& o)
 void IdleTargetSearch(OBJECT_DATA& o)
 {
     int found = -1;
-    if (IsGuard(o.Class))
+    if (IsGuardClass(o.Class))
     {
         GuardSpeak(o);
         found = gObjMonsterFindNearestMurderer(&o);
@@ -327,9 +317,7 @@ void ChaseAct(OBJECT_DATA& o)
     {
         gObjMonsterFace(o, *t);
         o.ActionDelay = o.AttackSpeed;
-        const bool safe = IsValidMapNumber(t->MapNumber) &&
-                          (MapC[t->MapNumber].GetCellAttribute(t->X, t->Y) & MAP_ATTR_SAFE) != 0;
-        if (safe)
+        if (IsSafeCell(*t))
         {
             o.TargetNumber = -1;
             gObjMonsterSetMood(o, MONSTER_MOOD_CHASING, 30);

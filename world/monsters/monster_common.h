@@ -1,12 +1,14 @@
 #pragma once
 // Small shared pieces of the monster code: class ranges, buff sets, the monster's viewport entries.
 #include "platform/ticks.h"
+#include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"
 #include "world/skills/buff_operations.h"
 
+#include <cmath>
 #include <initializer_list>
 
 inline bool InClassRange(int value, int first, int last)
@@ -67,4 +69,27 @@ void ForEachSeen(const OBJECT_DATA& obj, Visit visit)
 inline bool IsHiddenGameMaster(OBJECT_DATA& obj)
 {
     return (obj.Authority & 32) != 0 && gObjHasBuffEffect(&obj, 18);
+}
+
+inline bool IsGuardClass(int monsterClass)
+{
+    return monsterClass == 247 || monsterClass == 249;
+}
+
+inline bool IsBloodCastleMap(int map)
+{
+    return InClassRange(map, 11, 17) || map == 52;
+}
+
+// True when the object stands on a safe-zone cell.
+inline bool IsSafeCell(const OBJECT_DATA& obj)
+{
+    return IsValidMapNumber(obj.MapNumber) &&
+           (MapC[obj.MapNumber].GetCellAttribute(obj.X, obj.Y) & MAP_ATTR_SAFE) != 0;
+}
+
+// The Euclidean distance of a cell difference, truncated.
+inline int EuclidCells(int dx, int dy)
+{
+    return static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
 }

@@ -26,11 +26,6 @@ int AxisOffset(int radius)
     const int offset = platform::rand() % (radius + 1);
     return platform::rand() % 2 == 0 ? -offset : offset;
 }
-
-bool IsSafeCell(const OBJECT_DATA& t)
-{
-    return IsValidMapNumber(t.MapNumber) && (MapC[t.MapNumber].GetCellAttribute(t.X, t.Y) & MAP_ATTR_SAFE) != 0;
-}
 } // namespace
 
 MonsterHerd::~MonsterHerd()

@@ -41,21 +41,11 @@ constexpr int kBuffPoison = 55;
 constexpr int kBuffShock = 146;
 constexpr int kBuffRevived = 230;
 
-bool IsBloodCastleMap(int map)
-{
-    return InClassRange(map, 11, 17) || map == 52;
-}
-
 bool IsKalimaBoss(const OBJECT_DATA& o)
 {
     const int cls = o.Class;
     const bool boss = cls == 161 || cls == 181 || cls == 189 || cls == 197 || cls == 267;
     return boss && (InClassRange(o.MapNumber, 24, 29) || o.MapNumber == 36);
-}
-
-bool IsSafeCell(const OBJECT_DATA& t)
-{
-    return IsValidMapNumber(t.MapNumber) && (MapC[t.MapNumber].GetCellAttribute(t.X, t.Y) & MAP_ATTR_SAFE) != 0;
 }
 
 bool IsSummoned(const OBJECT_DATA& o)

@@ -25,16 +25,6 @@ constexpr uint8_t kAnyBlock = MAP_ATTR_SAFE | MAP_ATTR_OCCUPIED | MAP_ATTR_WALL 
 constexpr uint8_t kStandBlock = MAP_ATTR_OCCUPIED | MAP_ATTR_WALL | MAP_ATTR_VOID;
 constexpr int kKanturuLeash = 30;
 
-int Euclid(int dx, int dy)
-{
-    return static_cast<int>(std::sqrt(static_cast<double>(dx * dx + dy * dy)));
-}
-
-bool IsGuard(int monsterClass)
-{
-    return monsterClass == 247 || monsterClass == 249;
-}
-
 bool InsideMap(int map, int x, int y)
 {
     return IsValidMapNumber(map) && x >= 0 && y >= 0 && x < MapC[map].Width() && y < MapC[map].Height();
@@ -89,7 +79,7 @@ std::optional<int> MapEventDistance(OBJECT_DATA& o)
 
 int WithinEventDistance(const OBJECT_DATA& o, int x, int y, int distance)
 {
-    const int d = Euclid(x - o.StartX, y - o.StartY);
+    const int d = EuclidCells(x - o.StartX, y - o.StartY);
     return d >= 1 && d <= distance ? 1 : 0;
 }
 
@@ -137,7 +127,7 @@ int gObjMonsterCheckMoveRange(OBJECT_DATA* lpObj, int x, int y)
     {
         if (InClassRange(o.Class, 459, 462))
             return 0;
-        const int d = Euclid(x - o.StartX, y - o.StartY);
+        const int d = EuclidCells(x - o.StartX, y - o.StartY);
         if (d > kKanturuLeash)
         {
             gLog.LogAdd("[ KANTURU/RAKLION ][ Debug - m_PosNum ] Fail %s(Index:%d) X%d-Y%d -> X%d-Y%d(%d)", o.Name,
@@ -149,7 +139,7 @@ int gObjMonsterCheckMoveRange(OBJECT_DATA* lpObj, int x, int y)
     const MonsterSpawnSpot* spot = gMSetBase.Spot(o.PosNum);
     if (spot == nullptr || spot->Distance == 0)
         return 0;
-    return Euclid(x - o.StartX, y - o.StartY) <= spot->Distance ? 1 : 0;
+    return EuclidCells(x - o.StartX, y - o.StartY) <= spot->Distance ? 1 : 0;
 }
 
 void gObjMonsterRoam(OBJECT_DATA* lpObj)
@@ -168,7 +158,7 @@ void gObjMonsterRoam(OBJECT_DATA* lpObj)
         if (gObjMonsterCheckMoveRange(lpObj, x, y) == 0)
             continue;
         const uint8_t attr = CellAt(o.MapNumber, x, y);
-        if (IsGuard(o.Class))
+        if (IsGuardClass(o.Class))
         {
             if ((attr & MAP_ATTR_OCCUPIED) != 0)
                 continue;

@@ -5,18 +5,10 @@
 #include "world/objects/map_attribute.h"
 #include "world/social/party.h"
 
-#include <cmath>
 
 namespace
 {
 constexpr int kMurdererPkLevel = 4;
-
-int Euclid(const OBJECT_DATA& a, const OBJECT_DATA& b)
-{
-    const double dx = a.X - b.X;
-    const double dy = a.Y - b.Y;
-    return static_cast<int>(std::sqrt(dx * dx + dy * dy));
-}
 
 bool IsTargetable(OBJECT_DATA& t, int objectType)
 {
@@ -39,7 +31,7 @@ int Nearest(OBJECT_DATA& o, Accept accept)
     ForEachSeen(o, [&](const VIEWPORT_ENTRY&, OBJECT_DATA& t) {
         if (!accept(t))
             return;
-        const int d = Euclid(o, t);
+        const int d = EuclidCells(o.X - t.X, o.Y - t.Y);
         if (d < bestDistance)
         {
             best = t.m_Index;
@@ -63,6 +55,6 @@ int gObjMonsterFindNearestMurderer(OBJECT_DATA* lpObj)
         return -1;
     return Nearest(*lpObj, [](OBJECT_DATA& u) {
         return u.Type == OBJ_USER && IsMapInRange(u.MapNumber) && PkLevelOf(u) > kMurdererPkLevel &&
-               (MapC[u.MapNumber].GetCellAttribute(u.X, u.Y) & MAP_ATTR_SAFE) == 0;
+               !IsSafeCell(u);
     });
 }

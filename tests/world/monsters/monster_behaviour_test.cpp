@@ -316,3 +316,26 @@ TEST_F(MonsterBehaviourTest, ForgetAndWaitMessages)
     gObjMonsterMessageProc(&m, MONSTER_MSG_FORGET, -1, 0);
     EXPECT_EQ(gObjMonsterMood(m), MONSTER_MOOD_WAITING) << "a paused monster takes no message";
 }
+
+TEST_F(MonsterBehaviourTest, AGuardHuntsTheNearestMurdererOutsideTheSafeZones)
+{
+    ASSERT_TRUE(TerrainFile().Set(61, 42, MAP_ATTR_SAFE).LoadInto(MapC[0], dir_, 0, "safe.att"));
+    OBJECT_DATA& guard = Monster(0, 247, 0, 60, 42, OBJ_NPC);
+    guard.ViewRange = 6;
+    struct Hunted
+    {
+        int x;
+        uint8_t pkLevel;
+    };
+    const Hunted users[] = {{61, 6}, {62, 3}, {64, 5}, {63, 6}};
+    for (int i = 0; i < 4; ++i)
+    {
+        User(kUser + i, "user", 0, users[i].x, 42).PkLevel = users[i].pkLevel;
+        SeeEachOther(0, kUser + i);
+    }
+    EXPECT_EQ(gObjMonsterFindNearestMurderer(&guard), kUser + 3)
+        << "the one on (61, 42) stands in a safe zone, the one on (62, 42) is no murderer";
+    gMapAttribute.m_Rows[0].MapNonPK = true;
+    EXPECT_EQ(gObjMonsterFindNearestMurderer(&guard), -1) << "none on a map without player kills";
+    gMapAttribute.m_Rows[0].MapNonPK = false;
+}
