@@ -14,6 +14,29 @@ std::string LogTimeOfDay()
     return platform::StringPrintf("%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
 }
 
+std::string LogEscapeControls(std::string_view message)
+{
+    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
+        message.remove_suffix(1);
+    std::string out;
+    out.reserve(message.size());
+    for (size_t i = 0; i < message.size(); ++i)
+    {
+        const auto byte = static_cast<uint8_t>(message[i]);
+        const bool c1 = byte == 0xC2 && i + 1 < message.size() && static_cast<uint8_t>(message[i + 1]) >= 0x80 &&
+                        static_cast<uint8_t>(message[i + 1]) <= 0x9F;
+        if (byte >= 0x20 && byte != 0x7F && !c1)
+        {
+            out.push_back(message[i]);
+            continue;
+        }
+        out += platform::StringPrintf("\\x%02X", byte);
+        if (c1)
+            out += platform::StringPrintf("\\x%02X", static_cast<uint8_t>(message[++i]));
+    }
+    return out;
+}
+
 TLog::TLog() = default;
 TLog::~TLog() = default;
 
@@ -56,7 +79,8 @@ void TLog::AddRing(COLORREF colour, const std::string& text)
 
 void TLog::AddLine(COLORREF colour, const std::string& message, bool toFile)
 {
-    std::string line = "[" + LogTimeOfDay() + "] " + message;
+    // Every line of the ring, the console and the file passes here.
+    std::string line = "[" + LogTimeOfDay() + "] " + LogEscapeControls(message);
     AddRing(colour, line);
     platform::ConsoleWriteLine(colour, line);
     if (!toFile)

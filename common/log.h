@@ -10,6 +10,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct RingLine
@@ -66,5 +67,10 @@ private:
 
 // The time of day as "hh:mm:ss".
 std::string LogTimeOfDay();
+
+// A message as it may stand on one log line: a line end that closes the message is dropped, every other
+// control byte (C0, DEL, and the UTF-8 form of the C1 controls) becomes \xNN, so that a text from outside
+// can neither start a line of its own nor send a sequence to the operator's terminal.
+std::string LogEscapeControls(std::string_view message);
 
 extern TLog gLog;

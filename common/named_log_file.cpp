@@ -18,5 +18,5 @@ void CNamedLogFile::Output(const char* format, ...)
     va_start(args, format);
     std::string message = platform::VStringPrintf(format, args);
     va_end(args);
-    file_.WriteLine("[" + LogTimeOfDay() + "] " + message);
+    file_.WriteLine("[" + LogTimeOfDay() + "] " + LogEscapeControls(message));
 }

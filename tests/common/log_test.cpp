@@ -166,3 +166,49 @@ TEST_F(LogFixture, TopicLogsUseTheirFolderTopicAndServerName)
     CNamedLogFile again("GM_LOG", "GM_LOG", "Valdor-1");
     EXPECT_EQ(again.Path(), "GM_LOG/01.03.2024_GM_LOG_Valdor-1_start-2.log");
 }
+
+TEST(LogEscapeControls, ControlBytesBecomeVisibleAndPrintableTextStays)
+{
+    struct Case
+    {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain text, 100% \\ kept", "plain text, 100% \\ kept"},
+        {"evil\r\n[10:00:00] Valdor closed", "evil\\x0D\\x0A[10:00:00] Valdor closed"},
+        {"\x1b[2J\x1b]0;owned\x07", "\\x1B[2J\\x1B]0;owned\\x07"},
+        {std::string("nul\0tab\tdel\x7f", 12), "nul\\x00tab\\x09del\\x7F"},
+        {"\xc2\x9b" "31m csi", "\\xC2\\x9B31m csi"},           // the C1 control CSI in UTF-8
+        {"caf\xc3\xa9 \xc2\xa0 \x80\xe9", "caf\xc3\xa9 \xc2\xa0 \x80\xe9"}, // UTF-8 and single-byte letters
+        {"ends its own line\n", "ends its own line"},
+        {"ends with CRLF\r\n", "ends with CRLF"},
+        {"\n\rstarts a line", "\\x0A\\x0Dstarts a line"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogEscapeControls(c.in), c.out) << c.in;
+}
+
+TEST_F(LogFixture, AnOutsideTextNeverStartsALineNorReachesTheTerminalRaw)
+{
+    TLog log;
+    log.Init(1, 100, "Tavish");
+    const std::string account = "x\r\n[10:00:00] Connection Accept: 1.2.3.4\x1b[31m";
+    log.LogAdd("Attempt to Login : %s", account.c_str());
+    log.LogAddColor(LOG_RED, "%s", account.c_str());
+    log.MsgBox("%s", account.c_str());
+    CNamedLogFile topic("MSG_LOG", "MSG_LOG", "Valdor-1");
+    topic.Output("[Whisper] %s", account.c_str());
+
+    const std::string escaped = "x\\x0D\\x0A[10:00:00] Connection Accept: 1.2.3.4\\x1B[31m";
+    const std::string expected = "[10:00:00] Attempt to Login : " + escaped + "\n[10:00:00] " + escaped +
+                                 "\n[10:00:00] [error] " + escaped + "\n";
+    EXPECT_EQ(Slurp(log.FilePath()), expected);
+    EXPECT_EQ(Slurp(topic.Path()), "[10:00:00] [Whisper] " + escaped + "\n");
+    ASSERT_EQ(console.size(), 3u);
+    for (const std::string& line : console)
+        EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
+    for (const RingLine& line : log.PaintRing())
+        EXPECT_EQ(std::string(line.text).find_first_of("\r\n\x1b"), std::string::npos) << line.text;
+}
