@@ -195,12 +195,15 @@ class Program:
     own (so a chatty program never blocks on a full pipe), its console on stdin. Start it through the
     `programs` fixture, which stops it whatever happens; stop() may also be called by the test itself."""
 
-    def __init__(self, name, workdir, headless=True):
+    def __init__(self, name, workdir, headless=True, command=None, new_session=False):
+        """command: what to run instead of the program (name then only names it in messages); new_session: a
+        process group of its own, which a signal can be sent to as a whole."""
         self.name = name
         self.workdir = workdir
-        args = [os.path.join(BIN_DIR, name), "--workdir", str(workdir)] + (["--headless"] if headless else [])
+        args = command or [os.path.join(BIN_DIR, name), "--workdir", str(workdir)] + (["--headless"] if headless else [])
         self.proc = subprocess.Popen(_DEATH_SIGNAL + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, text=True, errors="replace")
+                                     stderr=subprocess.STDOUT, text=True, errors="replace",
+                                     start_new_session=new_session)
         self.lines = []
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -292,8 +295,8 @@ class Programs:
     def __init__(self):
         self.started = []
 
-    def __call__(self, name, workdir, headless=True):
-        program = Program(name, workdir, headless)
+    def __call__(self, name, workdir, headless=True, **kw):
+        program = Program(name, workdir, headless, **kw)
         self.started.append(program)
         return program
 
@@ -402,9 +405,9 @@ TWO_SERVER_MAP_INFO = (
     '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
     '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
 
-def set_map_server_port(root, code, port):
+def set_map_server_port(root, code, port, file_name="MapServerInfo.xml"):
     """The map-server table in root/Data names world server `code` with this port (the port its Valdor listens on)."""
-    info = root / "Data" / "MapServerInfo.xml"
+    info = root / "Data" / file_name
     text, n = re.subn(rf'(<Server Code="{code}"[^>]*Port=")\d+(")', rf"\g<1>{port}\g<2>", info.read_text())
     assert n == 1, f"server {code} in {info}"
     info.write_text(text)
