@@ -130,14 +130,14 @@ class Program:
             self.last.append(line)
             self.output.line(prefix + line)
 
-    def listening(self):
-        """True when every port is bound (TCP: listened on) by this program."""
-        mine = socket_inodes(self.proc.pid)
-        return all(bound_inodes(protocol, port) & mine for protocol, port in self.ports)
-
     def waiting_for(self):
+        """The ports not yet bound (TCP: listened on) by this program itself."""
         mine = socket_inodes(self.proc.pid)
-        return [f"{protocol.upper()} {port}" for protocol, port in self.ports if not bound_inodes(protocol, port) & mine]
+        return [f"{protocol.upper()} {port}" for protocol, port in self.ports
+                if not bound_inodes(protocol, port) & mine]
+
+    def listening(self):
+        return not self.waiting_for()
 
     def running(self):
         return self.proc.poll() is None

@@ -10,6 +10,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -19,6 +20,8 @@ import pytest
 
 ROOT = os.environ.get("PROJECT_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from supervise import bound_inodes  # noqa: E402
 BIN_DIR = os.environ.get("BIN_DIR") or os.path.join(ROOT, "build", "bin")
 DATA_DIR = os.path.join(ROOT, "data")
 
@@ -136,19 +139,9 @@ def wait_until(condition, timeout=WAIT_TIMEOUT, interval=0.05):
 
 
 def listening(port):
-    """Something listens on the TCP port: read from the kernel's socket tables, so the program under test sees no
-    connection (a probe would be a client it greets and counts)."""
-    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
-        try:
-            with open(table) as f:
-                rows = f.read().splitlines()[1:]
-        except OSError:
-            continue
-        for row in rows:
-            fields = row.split()
-            if len(fields) > 3 and fields[3] == "0A" and int(fields[1].rsplit(":", 1)[1], 16) == port:
-                return True
-    return False
+    """Something listens on the TCP port: read from the kernel's socket tables (as run.sh's supervisor reads
+    them), so the program under test sees no connection (a probe would be a client it greets and counts)."""
+    return bool(bound_inodes("tcp", port))
 
 
 def wait_listening(port, program=None, timeout=WAIT_TIMEOUT):
@@ -200,7 +193,8 @@ class Program:
         process group of its own, which a signal can be sent to as a whole."""
         self.name = name
         self.workdir = workdir
-        args = command or [os.path.join(BIN_DIR, name), "--workdir", str(workdir)] + (["--headless"] if headless else [])
+        args = command or ([os.path.join(BIN_DIR, name), "--workdir", str(workdir)] +
+                           (["--headless"] if headless else []))
         self.proc = subprocess.Popen(_DEATH_SIGNAL + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
                                      stderr=subprocess.STDOUT, text=True, errors="replace",
                                      start_new_session=new_session)
