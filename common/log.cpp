@@ -4,6 +4,8 @@
 #include "platform/local_time.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 TLog gLog;
@@ -14,26 +16,160 @@ std::string LogTimeOfDay()
     return platform::StringPrintf("%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
 }
 
-std::string LogEscapeControls(std::string_view message)
+std::string LogEscapeControls(std::string_view text)
 {
-    while (!message.empty() && (message.back() == '\n' || message.back() == '\r'))
-        message.remove_suffix(1);
     std::string out;
-    out.reserve(message.size());
-    for (size_t i = 0; i < message.size(); ++i)
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
     {
-        const auto byte = static_cast<uint8_t>(message[i]);
-        const bool c1 = byte == 0xC2 && i + 1 < message.size() && static_cast<uint8_t>(message[i + 1]) >= 0x80 &&
-                        static_cast<uint8_t>(message[i + 1]) <= 0x9F;
+        const auto byte = static_cast<uint8_t>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
+        const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
         if (byte >= 0x20 && byte != 0x7F && !c1)
         {
-            out.push_back(message[i]);
+            out.push_back(text[i]);
             continue;
         }
         out += platform::StringPrintf("\\x%02X", byte);
         if (c1)
-            out += platform::StringPrintf("\\x%02X", static_cast<uint8_t>(message[++i]));
+            out += platform::StringPrintf("\\x%02X", static_cast<uint8_t>(text[++i]));
     }
+    return out;
+}
+
+namespace
+{
+// One conversion of a format, with the values of its '*' width and precision before the argument.
+template <typename T>
+std::string FormatOne(const std::string& spec, const int* stars, int starCount, T value)
+{
+    const char* f = spec.c_str();
+    switch (starCount)
+    {
+    case 0:
+        return platform::StringPrintf(f, value);
+    case 1:
+        return platform::StringPrintf(f, stars[0], value);
+    default:
+        return platform::StringPrintf(f, stars[0], stars[1], value);
+    }
+}
+}
+
+std::string LogFormat(const char* format, va_list args)
+{
+    va_list list;
+    va_copy(list, args);
+    std::string out;
+    const char* p = format;
+    while (*p)
+    {
+        if (*p != '%')
+        {
+            out.push_back(*p++);
+            continue;
+        }
+        const char* start = p++;
+        if (*p == '%')
+        {
+            out.push_back('%');
+            ++p;
+            continue;
+        }
+        int stars[2] = {};
+        int starCount = 0;
+        while (*p && std::strchr("-+ #0'", *p))
+            ++p;
+        auto field = [&] {
+            if (*p == '*')
+            {
+                stars[starCount++] = va_arg(list, int);
+                ++p;
+            }
+            while (*p >= '0' && *p <= '9')
+                ++p;
+        };
+        field();
+        if (*p == '.')
+        {
+            ++p;
+            field();
+        }
+        std::string length;
+        while (*p && std::strchr("hljztL", *p))
+            length.push_back(*p++);
+        const char conversion = *p;
+        if (conversion == '\0')
+            break;
+        ++p;
+        const std::string spec(start, p);
+        std::string piece;
+        switch (conversion)
+        {
+        case 'd':
+        case 'i':
+            if (length == "l")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, long));
+            else if (length == "ll")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, long long));
+            else if (length == "j")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, intmax_t));
+            else if (length == "z" || length == "t")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, ptrdiff_t));
+            else
+                piece = FormatOne(spec, stars, starCount, va_arg(list, int));
+            break;
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+            if (length == "l")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, unsigned long));
+            else if (length == "ll")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, unsigned long long));
+            else if (length == "j")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, uintmax_t));
+            else if (length == "z" || length == "t")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, size_t));
+            else
+                piece = FormatOne(spec, stars, starCount, va_arg(list, unsigned));
+            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            if (length == "L")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, long double));
+            else
+                piece = FormatOne(spec, stars, starCount, va_arg(list, double));
+            break;
+        case 'p':
+            piece = FormatOne(spec, stars, starCount, va_arg(list, void*));
+            break;
+        // The texts: where a text from outside reaches a line, so its control bytes are escaped.
+        case 'c':
+            piece = LogEscapeControls(FormatOne(spec, stars, starCount, va_arg(list, int)));
+            break;
+        case 's':
+            if (const char* text = va_arg(list, const char*))
+                piece = LogEscapeControls(FormatOne(spec, stars, starCount, text));
+            else
+                piece = "(null)";
+            break;
+        default: // %n and anything unknown: shown, never run
+            piece = spec;
+            break;
+        }
+        out += piece;
+    }
+    va_end(list);
+    // The writer ends every line itself.
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
     return out;
 }
 
@@ -48,7 +184,8 @@ void TLog::Init(uint8_t fileLogging, uint32_t sizeMiB, const std::string& name)
         newest_ = 0;
     }
     // Boxes shown anywhere in the program are kept in the log too.
-    platform::SetMessageBoxLogHook([this](std::string_view line) { AddLine(LOG_RED, std::string(line), true); });
+    platform::SetMessageBoxLogHook(
+        [this](std::string_view line) { AddLine(LOG_RED, LogEscapeControls(line), true); });
     std::lock_guard lock(fileLock_);
     fileLogging_ = fileLogging == 1;
     file_.reset();
@@ -79,8 +216,7 @@ void TLog::AddRing(COLORREF colour, const std::string& text)
 
 void TLog::AddLine(COLORREF colour, const std::string& message, bool toFile)
 {
-    // Every line of the ring, the console and the file passes here.
-    std::string line = "[" + LogTimeOfDay() + "] " + LogEscapeControls(message);
+    std::string line = "[" + LogTimeOfDay() + "] " + message;
     AddRing(colour, line);
     platform::ConsoleWriteLine(colour, line);
     if (!toFile)
@@ -94,7 +230,7 @@ void TLog::LogAdd(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     AddLine(LOG_DEFAULT_COLOUR, message, true);
 }
@@ -103,7 +239,7 @@ void TLog::LogAddColor(COLORREF colour, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     AddLine(colour, message, true);
 }
@@ -112,7 +248,7 @@ void TLog::LogAddWarning(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     AddLine(RGB(178, 34, 34), "[WARNING] " + message, true);
 }
@@ -121,7 +257,7 @@ void TLog::LogAddScreen(COLORREF colour, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     AddLine(colour, message, false);
 }
@@ -130,7 +266,7 @@ void TLog::MsgBox(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     if (message.size() > 512)
         message.resize(512);
@@ -141,7 +277,7 @@ int TLog::MsgBoxEx(uint32_t type, const char* caption, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     if (message.size() > 512)
         message.resize(512);

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -181,13 +184,45 @@ TEST(LogEscapeControls, ControlBytesBecomeVisibleAndPrintableTextStays)
         {std::string("nul\0tab\tdel\x7f", 12), "nul\\x00tab\\x09del\\x7F"},
         {"\xc2\x9b" "31m csi", "\\xC2\\x9B31m csi"},           // the C1 control CSI in UTF-8
         {"caf\xc3\xa9 \xc2\xa0 \x80\xe9", "caf\xc3\xa9 \xc2\xa0 \x80\xe9"}, // UTF-8 and single-byte letters
-        {"ends its own line\n", "ends its own line"},
-        {"ends with CRLF\r\n", "ends with CRLF"},
-        {"\n\rstarts a line", "\\x0A\\x0Dstarts a line"},
+        {"ends with a line end\n", "ends with a line end\\x0A"},
         {"", ""},
     };
     for (const Case& c : cases)
         EXPECT_EQ(LogEscapeControls(c.in), c.out) << c.in;
+}
+
+namespace
+{
+std::string Format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string out = LogFormat(format, args);
+    va_end(args);
+    return out;
+}
+}
+
+// The format is the program's own text; its arguments may come from outside.
+TEST(LogFormat, OnlyTheTextArgumentsAreEscapedAndEveryOtherConversionIsPrintfs)
+{
+    const std::string evil = "a\r\n[10:00:00] b\x1b[31m";
+    EXPECT_EQ(Format("Attempt to Login : %s", evil.c_str()), "Attempt to Login : a\\x0D\\x0A[10:00:00] b\\x1B[31m");
+    EXPECT_EQ(Format("[%-6s|%.2s|%*.*s]", "\n", "ab\x07", 4, 2, "\x1bxyz"), "[\\x0A     |ab|  \\x1Bx]");
+    EXPECT_EQ(Format("%c%c", 'A', '\x1b'), "A\\x1B");
+    EXPECT_EQ(Format("File %s not found.\nReview the paths", "x.ini"), "File x.ini not found.\nReview the paths");
+    EXPECT_EQ(Format("Error!!, : %s\n", "stack\n"), "Error!!, : stack\\x0A");
+    EXPECT_EQ(Format("%s", static_cast<const char*>(nullptr)), "(null)");
+
+    void* pointer = reinterpret_cast<void*>(0x1234);
+    const char* numbers = "%d %i %5u %-3x| %02X %o %ld %lld %llu %zu %zd %hhu %hd %jd %.3f %8.2e %g %Lf %p %% %*d";
+    char expected[256];
+    std::snprintf(expected, sizeof expected, numbers, -7, 42, 9u, 0xabu, 0x0fu, 8u, -123456789L, -9000000000LL,
+                  18000000000ULL, size_t{77}, ptrdiff_t{-5}, 300u & 0xff, -3, intmax_t{-11}, 3.14159, 12345.678, 0.5,
+                  2.5L, pointer, 6, 12);
+    EXPECT_EQ(Format(numbers, -7, 42, 9u, 0xabu, 0x0fu, 8u, -123456789L, -9000000000LL, 18000000000ULL, size_t{77},
+                     ptrdiff_t{-5}, 300u & 0xff, -3, intmax_t{-11}, 3.14159, 12345.678, 0.5, 2.5L, pointer, 6, 12),
+              expected);
 }
 
 TEST_F(LogFixture, AnOutsideTextNeverStartsALineNorReachesTheTerminalRaw)
