@@ -54,6 +54,22 @@ std::string FormatOne(const std::string& spec, const int* stars, int starCount, 
         return platform::StringPrintf(f, stars[0], stars[1], value);
     }
 }
+
+// An integer conversion: the argument's type by the length modifier (hh and h arrive as int).
+template <typename Int, typename Long, typename LongLong, typename Max, typename Size>
+std::string FormatInteger(const std::string& spec, const std::string& length, const int* stars, int starCount,
+                          va_list* list)
+{
+    if (length == "l")
+        return FormatOne(spec, stars, starCount, va_arg(*list, Long));
+    if (length == "ll")
+        return FormatOne(spec, stars, starCount, va_arg(*list, LongLong));
+    if (length == "j")
+        return FormatOne(spec, stars, starCount, va_arg(*list, Max));
+    if (length == "z" || length == "t")
+        return FormatOne(spec, stars, starCount, va_arg(*list, Size));
+    return FormatOne(spec, stars, starCount, va_arg(*list, Int));
+}
 }
 
 std::string LogFormat(const char* format, va_list args)
@@ -108,31 +124,14 @@ std::string LogFormat(const char* format, va_list args)
         {
         case 'd':
         case 'i':
-            if (length == "l")
-                piece = FormatOne(spec, stars, starCount, va_arg(list, long));
-            else if (length == "ll")
-                piece = FormatOne(spec, stars, starCount, va_arg(list, long long));
-            else if (length == "j")
-                piece = FormatOne(spec, stars, starCount, va_arg(list, intmax_t));
-            else if (length == "z" || length == "t")
-                piece = FormatOne(spec, stars, starCount, va_arg(list, ptrdiff_t));
-            else
-                piece = FormatOne(spec, stars, starCount, va_arg(list, int));
+            piece = FormatInteger<int, long, long long, intmax_t, ptrdiff_t>(spec, length, stars, starCount, &list);
             break;
         case 'u':
         case 'o':
         case 'x':
         case 'X':
-            if (length == "l")
-                piece = FormatOne(spec, stars, starCount, va_arg(list, unsigned long));
-            else if (length == "ll")
-                piece = FormatOne(spec, stars, starCount, va_arg(list, unsigned long long));
-            else if (length == "j")
-                piece = FormatOne(spec, stars, starCount, va_arg(list, uintmax_t));
-            else if (length == "z" || length == "t")
-                piece = FormatOne(spec, stars, starCount, va_arg(list, size_t));
-            else
-                piece = FormatOne(spec, stars, starCount, va_arg(list, unsigned));
+            piece = FormatInteger<unsigned, unsigned long, unsigned long long, uintmax_t, size_t>(spec, length, stars,
+                                                                                                  starCount, &list);
             break;
         case 'f':
         case 'F':
