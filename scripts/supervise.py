@@ -143,7 +143,7 @@ class Program:
         return self.proc.poll() is None
 
     def stop(self):
-        """SIGTERM, SIGKILL after STOP_SECONDS; the exit code with all output read."""
+        """SIGTERM, SIGKILL after STOP_SECONDS; says so once the program has ended and all it wrote is out."""
         if self.running():
             self.proc.send_signal(signal.SIGTERM)
             try:
@@ -153,7 +153,7 @@ class Program:
                 self.proc.kill()
                 self.proc.wait()
         self.reader.join(timeout=10)
-        return self.proc.returncode
+        self.output.line(f"run.sh: {self.name} stopped ({self.describe_end()})")
 
     def describe_end(self):
         code = self.proc.returncode
@@ -217,18 +217,17 @@ class Supervisor:
                         self.failure = (gone, f"{gone.name} ended ({gone.describe_end()})")
                         break
         finally:
-            codes = {p.name: p.stop() for p in reversed(self.programs)}
+            for program in reversed(self.programs):
+                program.stop()
         if self.failure:
             program, what = self.failure
             self.output.line(f"run.sh: {what}; the others were stopped. {program.name}'s last lines:")
             for line in program.last:
                 self.output.line(b"  | " + line)
             return exit_status(program.proc.returncode)
-        failed = {name: code for name, code in codes.items() if code != 0}
-        for name, code in failed.items():
-            self.output.line(f"run.sh: {name} stopped with exit code {code}")
-        self.output.line("run.sh: stopped" if not failed else "run.sh: stopped, not cleanly")
-        return 1 if failed else 0
+        clean = all(p.proc.returncode == 0 for p in self.programs)
+        self.output.line("run.sh: stopped" if clean else "run.sh: stopped, not cleanly")
+        return 0 if clean else 1
 
 
 def main(argv):

@@ -99,18 +99,21 @@ def test_the_run_comes_up_takes_a_new_account_and_keeps_the_last_lines(tmp_path,
             return False
     assert wait_until(renewed_log_in, interval=0.5), run.output()
 
-    # SIGTERM to the run's process group: every program stops, Valdor before Kestrin, and what they wrote while
-    # stopping still comes through.
+    # SIGTERM to the run's process group: every program stops, Valdor first and Kestrin last, and what each wrote
+    # while stopping still comes through before the next one is stopped.
     os.killpg(run.proc.pid, signal.SIGTERM)
     assert run.wait(timeout=90) == 0, run.output()
     lines = run.text().splitlines()
-    assert lines[-1] == "run.sh: stopped", run.output()
-    stopping = lines.index("run.sh: SIGTERM: stopping Valdor, Tavish and Kestrin")
-    after = lines[stopping:]
-    valdor_closed = next(i for i, line in enumerate(after) if line.startswith("[Valdor]") and
-                         "Whole connection closed" in line)
-    assert any(line.startswith("[Kestrin]") and "Connection Closed" in line for line in after[valdor_closed:]), \
-        run.output()
+    order = [lines.index(line) for line in (
+        "run.sh: SIGTERM: stopping Valdor, Tavish and Kestrin", "run.sh: Valdor stopped (exit code 0)",
+        "run.sh: Tavish stopped (exit code 0)", "run.sh: Kestrin stopped (exit code 0)", "run.sh: stopped")]
+    assert order == sorted(order) and order[-1] == len(lines) - 1, run.output()
+    stopping, valdor_stopped, _, kestrin_stopped, _ = order
+
+    def written(program, text, first, last):
+        return any(line.startswith(f"[{program}]") and text in line for line in lines[first:last])
+    assert written("Valdor", "Whole connection closed", stopping, valdor_stopped), run.output()
+    assert written("Kestrin", "Connection Closed", stopping, kestrin_stopped), run.output()
     assert not any(listening(ports[name]) for name in ("kestrin", "valdor", "tavish"))
 
 
