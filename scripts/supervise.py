@@ -9,8 +9,8 @@ someone else does not count). Every line they write is printed with the program'
 process, so no line is lost when the run is stopped. Says "running" once all ports are open.
 
 SIGINT, SIGTERM or SIGHUP stop the programs, Valdor first and Kestrin last (the world server's last saves go
-through the storage server), each given STOP_SECONDS before it is killed; the exit status is 0 when every
-program ended with 0. A program that ends by itself, or whose ports do not open within START_SECONDS, stops
+through the storage server), each given STOP_SECONDS before it is killed, and each one's end is reported once
+all it wrote is out; the exit status is 0 when every program ended with 0. A program that ends by itself, or whose ports do not open within START_SECONDS, stops
 the others the same way; its last lines are printed again and the exit status is not 0. COMMAND runs at the
 very end, whatever happened (run.sh stops its database there).
 """
@@ -241,6 +241,9 @@ def main(argv):
     bin_dir, root = (os.path.abspath(a) for a in argv)
     status = 1
     try:
+        missing = [name for name in PROGRAMS if not os.access(os.path.join(bin_dir, name), os.X_OK)]
+        if missing:
+            sys.exit(f"run.sh: {', '.join(missing)} not built in {bin_dir}")
         status = Supervisor(bin_dir, root).run()
     finally:
         if finally_command:
