@@ -233,15 +233,16 @@ TEST_F(LogFixture, AnOutsideTextNeverStartsALineNorReachesTheTerminalRaw)
     log.LogAdd("Attempt to Login : %s", account.c_str());
     log.LogAddColor(LOG_RED, "%s", account.c_str());
     log.MsgBox("%s", account.c_str());
+    platform::MessageBox(account, "About", MB_OK); // a box of any part of the program
     CNamedLogFile topic("MSG_LOG", "MSG_LOG", "Valdor-1");
     topic.Output("[Whisper] %s", account.c_str());
 
     const std::string escaped = "x\\x0D\\x0A[10:00:00] Connection Accept: 1.2.3.4\\x1B[31m";
     const std::string expected = "[10:00:00] Attempt to Login : " + escaped + "\n[10:00:00] " + escaped +
-                                 "\n[10:00:00] [error] " + escaped + "\n";
+                                 "\n[10:00:00] [error] " + escaped + "\n[10:00:00] [About] " + escaped + "\n";
     EXPECT_EQ(Slurp(log.FilePath()), expected);
     EXPECT_EQ(Slurp(topic.Path()), "[10:00:00] [Whisper] " + escaped + "\n");
-    ASSERT_EQ(console.size(), 3u);
+    ASSERT_EQ(console.size(), 4u);
     for (const std::string& line : console)
         EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
     for (const RingLine& line : log.PaintRing())
