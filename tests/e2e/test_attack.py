@@ -2,22 +2,21 @@
 damage message, the damage lies inside the bare-handed range of the formula, and the victim's life, saved
 when he leaves, has fallen by it. Kestrin on a database of its own and Valdor on a copy of the sample data, on
 free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import re
+import pathlib
 import struct
 import time
 
 import pytest
 
-from support import copy_data, free_ports, kestrin_folder, needs_postgres, psql, set_keys, valdor_folder
-from tests.client.valdor_client import ClientSettings, ValdorClient
+from support import DATA_DIR, enter_world, needs_postgres, psql, sees, set_keys, start_world
 
 pytestmark = needs_postgres
 
-PASSWORD = "test1234"
 ATTACKER = ("test1", "Aldric")  # a knight of level 12
 VICTIM = ("test2", "Corvin")    # a wizard, raised to level 10: users of level 5 or less are not fought
 FIELD = 1                       # the meadow: players may fight there
 BLOCKED = 0x01 | 0x04 | 0x08    # safe zone, wall, void
+ROOT_DATA = pathlib.Path(DATA_DIR) / "Data"
 
 
 def open_pair(terrain):
@@ -35,50 +34,16 @@ def open_pair(terrain):
 def world(tmp_path, database, programs):
     """Kestrin and Valdor, started and always stopped, with both characters standing side by side in the field
     and the attacker's hands empty."""
-    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
-    copy_data(tmp_path, "Data")
-    work, _ = valdor_folder(tmp_path, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
-                            QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
-    # Without the shield system the whole hit goes to life, where the test can see it.
-    set_keys(work / "Data" / "ValdorInfo.ini", {"ShieldSystemOn": 0})
-    kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
-                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
-                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
-    info = tmp_path / "Data" / "MapServerInfo.xml"
-    text, n = re.subn(r'(<Server Code="0"[^>]*Port=")\d+(")', rf'\g<1>{ports["valdor"]}\g<2>', info.read_text())
-    assert n == 1
-    info.write_text(text)
-
-    x, y = open_pair((tmp_path / "Data" / "Maps" / "MapTerrains" / "Meadow.att").read_bytes())
+    x, y = open_pair((ROOT_DATA / "Maps" / "MapTerrains" / "Meadow.att").read_bytes())
     psql(database, f"UPDATE vyronline.Character SET MapNumber = {FIELD}, MapPosX = {x}, MapPosY = {y}, "
                    f"Inventory = NULL WHERE Name = '{ATTACKER[1]}'")
     psql(database, f"UPDATE vyronline.Character SET cLevel = 10, MapNumber = {FIELD}, MapPosX = {x + 1}, "
                    f"MapPosY = {y} WHERE Name = '{VICTIM[1]}'")
-
-    kestrin = programs("Kestrin", tmp_path / "Kestrin")
-    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
-    valdor = programs("Valdor", tmp_path / "Valdor")
-    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
-        valdor.output() + "\n" + kestrin.output()
-    settings = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini", info)
-    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "db": database}
-
-
-def enter(world, account, character):
-    client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
-    client.read_greeting()
-    assert client.login(account, PASSWORD)["result"] == 1
-    assert character in [c["name"] for c in client.character_list()["characters"]]
-    client.select_character(character)
-    entry = client.wait_world_entry(timeout=15.0)
-    assert entry["character"]["map"] == FIELD, entry["character"]
-    return client, entry["character"]
-
-
-def sees(client, name):
-    """Waits until the viewport tells the client of the player of that name; the player's object index."""
-    created = client.expect("players", where=lambda m: any(r["name"] == name for r in m["records"]), timeout=10.0)
-    return next(r["index"] for r in created["records"] if r["name"] == name)
+    # Without the shield system the whole hit goes to life, where the test can see it.
+    world = start_world(tmp_path, database, programs,
+                        lambda work: set_keys(work / "Data" / "ValdorInfo.ini", {"ShieldSystemOn": 0}))
+    world["db"] = database
+    return world
 
 
 def damage_frame(target, damage):
@@ -94,9 +59,9 @@ def saved_life(db, name):
 def test_a_blow_between_two_players_lowers_the_victims_life(world):
     valdor, db = world["valdor"], world["db"]
     life_before = saved_life(db, VICTIM[1])
-    attacker, striker = enter(world, *ATTACKER)
+    attacker, striker = enter_world(world, *ATTACKER, FIELD)
     with attacker:
-        victim, struck = enter(world, *VICTIM)
+        victim, struck = enter_world(world, *VICTIM, FIELD)
         with victim:
             victim_index = sees(attacker, VICTIM[1])
             assert victim_index == victim.index
@@ -127,7 +92,7 @@ def test_a_blow_between_two_players_lowers_the_victims_life(world):
             victim.wait_closed(timeout=10.0)
 
     # The victim was saved with the life the blow left him.
-    assert valdor.wait_for(f"({VICTIM[1]}) Character closed") or valdor.wait_for("Character closed"), valdor.output()
+    assert valdor.wait_for(f"({VICTIM[1]}) Character closed"), valdor.output()
     expected = life_before - hit["damage"]
     deadline = time.time() + 30
     life = life_before

@@ -141,8 +141,9 @@ AttackVerdict Participants(AttackHit& hit)
     }
     if (In(t.Class, {104, 105, 106, 523, 689}))
         return AttackVerdict::Refuse;
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && (g_Crywolf.EventState == 3 || g_Crywolf.EventState == 5) &&
-        IsMonster(t) && t.MapNumber == kCrywolfMap)
+    const bool crywolfHolds = g_Crywolf.EventState == 3 || g_Crywolf.EventState == 5;
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && crywolfHolds && IsMonster(t) &&
+        t.MapNumber == kCrywolfMap)
         return AttackVerdict::Refuse;
     return AttackVerdict::GoOn;
 }

@@ -99,9 +99,8 @@ bool IllusionTempleShields(const OBJECT_DATA& attacker, const OBJECT_DATA& targe
     if (target.MapNumber < kFirstTempleMap || target.MapNumber > 50 ||
         g_IllusionTempleEvent.GetTempleState(target.MapNumber - kFirstTempleMap) != kTemplePlaying)
         return false;
-    // Two players without a party share no party.
     return g_IllusionTempleEvent.IsProtectedUser(target.IllusionTempleSlot, target.MapNumber) != 0 ||
-           (attacker.PartyNumber >= 0 && attacker.PartyNumber == target.PartyNumber);
+           attacker.PartyNumber == target.PartyNumber;
 }
 
 // The attack rate against a monster-style defence rate.

@@ -54,6 +54,12 @@ struct Range
         min += value;
         max += value;
     }
+    // A float figure, truncated back at each end.
+    void AddFloat(float value)
+    {
+        min = static_cast<int>(static_cast<float>(min) + value);
+        max = static_cast<int>(static_cast<float>(max) + value);
+    }
     void RaisePercent(int percent)
     {
         min += min * percent / 100;
@@ -188,10 +194,7 @@ int CObjAttack::CalcMagicDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, int 
     }
     r.Add(a.SocketSum18 + EngravingBonus(a, number));
     if (a.Class == 0 && gObjCalDistance(&a, &t) > 3)
-    {
-        r.min = static_cast<int>(static_cast<float>(r.min) + f.WizardLongRangeBonus);
-        r.max = static_cast<int>(static_cast<float>(r.max) + f.WizardLongRangeBonus);
-    }
+        r.AddFloat(f.WizardLongRangeBonus);
     AddHeldBuff92(a, r);
     const CItem& right = Item(a, kPositionRightHand);
     if ((IsStaff(right.m_Code) || IsMagicSword(right.m_Code)) && right.m_Valid != 0)
@@ -267,10 +270,7 @@ int CObjAttack::CalcSummonerDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, i
     r.Add(f.SkillDamageAdd + ElementSkillBonus(a, number) + a.SocketSum18 + BuffValue(a, 179));
     AddCompanionOptions(a, t, r, true);
     if (a.Class == 5 && gObjCalDistance(&a, &t) > 3)
-    {
-        r.min = static_cast<int>(static_cast<float>(r.min) + f.SummonerLongRangeBonus);
-        r.max = static_cast<int>(static_cast<float>(r.max) + f.SummonerLongRangeBonus);
-    }
+        r.AddFloat(f.SummonerLongRangeBonus);
     r.Add(EngravingBonus(a, number));
 
     const int roll = RollRange(0, r.max - r.min);

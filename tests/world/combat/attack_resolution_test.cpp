@@ -99,7 +99,8 @@ TEST_F(AttackResolutionTest, RefusedAndSwallowedAttacks)
              t.O(kAttacker).MacroActive = 1;
              t.O(kAttacker).PartyNumber = t.O(kTarget).PartyNumber = 2;
          },
-         kTarget, 0, "[Macro used] Not the same party attack [Striker][Striker], class: 1, skill: -1, [Victim][Victim]"},
+         kTarget, 0,
+         "[Macro used] Not the same party attack [Striker][Striker], class: 1, skill: -1, [Victim][Victim]"},
         {"a macro does not hit its own user",
          [](AttackResolutionTest& t) { t.O(kAttacker).MacroActive = 1; }, kAttacker, 0,
          "[Macro used] Not the same User Self attack [Striker][Striker], class: 1, skill: -1, [Striker][Striker]"},
@@ -134,7 +135,7 @@ TEST_F(AttackResolutionTest, RefusedAndSwallowedAttacks)
         {"a target of level 5", [](AttackResolutionTest& t) { t.O(kTarget).Level = 5; }, kTarget, 0, nullptr},
         {"a monster that evades swallows the hit", [](AttackResolutionTest& t) { t.O(kMonster).EvadeCount = 2; },
          kMonster, 1, nullptr},
-        {"a skill-immune monster swallows that skill only when it is the hit's skill",
+        {"a monster immune to the hit's skill swallows it",
          [](AttackResolutionTest& t) {
              t.O(kMonster).ElementImmuneSkill = 0;
              t.O(kMonster).ElementImmuneSkillTime = 5;
