@@ -217,6 +217,11 @@ def whisper(target, text) -> bytes:
     return c1(0x02, fixed(target, 10) + fixed(text, 90))
 
 
+def attack(target: int, action: int, direction: int) -> bytes:
+    """C1 DF: 3 target index (2, high byte first) | 5 action | 6 direction."""
+    return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
+
+
 def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
     """C1 B1 01 (sent as C3), 48 bytes: 4 account (10, scrambled) | 14-15 zero | 16 client value (8) |
     24 five 32-bit move codes | 44 a 32-bit value."""
@@ -438,6 +443,15 @@ def parse_refill(f):
     need(f, 20, "life and shield")
     return {"code": f[3], "life16": u16be(f, 4), "flag": f[6], "shield16": u16be(f, 7),
             "life": u32le(f, 12), "shield": u32le(f, 16)}
+
+
+def parse_damage(f):
+    """C1 14 DF: 3 target index (2, high byte first; bit 7 of the high byte the interrupt flag) | 5 damage, low
+    16 bits (high byte first) | 7 damage kind (2, high first) | 9 shield damage (2, high first) | 11 zero |
+    12 damage (32) | 16 extra code | 17-19 zero."""
+    need(f, 20, "damage")
+    return {"target": ((f[3] & 0x7F) << 8) | f[4], "interrupt": f[3] >> 7, "damage16": u16be(f, 5),
+            "kind": u16be(f, 7), "shield": u16be(f, 9), "damage": u32le(f, 12), "extra": f[16]}
 
 
 def parse_mana(f):
@@ -669,6 +683,7 @@ PARSERS = {
     (0x20, None): ("map_items", parse_map_items),
     (0x21, None): ("destroy_items", parse_destroy_items),
     (0x26, None): ("refill", parse_refill),
+    (0xDF, None): ("damage", parse_damage),
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),

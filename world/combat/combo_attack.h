@@ -9,6 +9,10 @@ public:
 
     // 1 when this skill completes a combo; skill 0 marks a normal hit, which breaks the chain.
     int CheckComboStage(int index, int skill);
+    // true while the user's combo chain holds a skill
+    bool IsChainRunning(int index) const;
+    // the user's combo state back to no chain
+    void ResetComboState(int index);
 };
 
 extern CComboAttack gComboAttack;

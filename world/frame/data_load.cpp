@@ -4,6 +4,7 @@
 #include "common/yx_udp.h"
 #include "platform/path.h"
 #include "world/combat/calc_character.h"
+#include "world/combat/obj_attack.h"
 #include "world/combat/exp_manager.h"
 #include "world/crafting/item_upgrade_jewels.h"
 #include "world/crafting/lucky_item_system.h"
@@ -145,9 +146,7 @@ const LoadStep kLoadServerData[] = {
     {"CObjUseSkill::LoadSettings", [] {
          // TODO(build): CObjUseSkill::LoadSettings (skills).
      }},
-    {"CObjAttack::LoadScript", [] {
-         // TODO(build): CObjAttack::LoadScript (combat).
-     }},
+    {"CObjAttack::LoadScript", [] { gObjAttack.LoadScript(); }},
     {"CObjCalCharacter::LoadScript", [] { gObjCalCharacter.LoadScript(); }},
     // 26
     {"CJewelOfHarmonySystem::LoadHarmonyOptions", [] {

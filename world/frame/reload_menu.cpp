@@ -4,6 +4,7 @@
 #include "common/map_server_table.h"
 #include "platform/path.h"
 #include "world/combat/calc_character.h"
+#include "world/combat/obj_attack.h"
 #include "world/combat/exp_manager.h"
 #include "world/crafting/item_upgrade_jewels.h"
 #include "world/crafting/mix_system.h"
@@ -377,11 +378,10 @@ std::vector<ReloadCommand> BuildCommands()
          "reload_formula_data",
          "Data / Reload Main Data / Reload Player / FormulaData.xml",
          {{"CFormulaData::LoadData", [] { gFormulaData.LoadData(Data("Character\\FormulaData.xml")); }}}},
-        // TODO(build): CObjAttack::LoadScript (combat).
         {33079,
          "reload_element_calc",
          "Data / Reload Main Data / Reload Player / ElementCalcCharacter.lua",
-         {Pending("CObjAttack::LoadScript")}},
+         {{"CObjAttack::LoadScript", [] { gObjAttack.LoadScript(); }}}},
         {33080,
          "reload_normal_calc",
          "Data / Reload Main Data / Reload Player / NormalCalcCharacter.lua",

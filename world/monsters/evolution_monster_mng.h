@@ -14,6 +14,8 @@ public:
     void Awaken(int index);
     // TimeLimit of the evolving monster file, in minutes
     int TimeLimitMinutes() const;
+    // the user index an evolving monster belongs to, -1 none
+    int GetOwnerIndex(int index) const;
 };
 
 extern CEvolutionMonsterMng g_EvoMonMng;

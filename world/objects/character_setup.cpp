@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
+#include "world/combat/calc_character.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
 #include "world/events/siege/castle_siege.h"
@@ -818,6 +819,9 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
         for (int i = 0; i < APPEARANCE_PIECES; ++i)
             pieces[i] = AppearancePieceFromItem(obj.pInventory[i]);
     MakeAppearanceBlock(obj.StoredClass, pieces, obj.CharSet);
+    // Building the appearance recalculates the character: attacks read only the recalculated figures.
+    // TODO(build): both come with gObjMakeAppearance of the character appearance (items).
+    gObjCalCharacter.Recalculate(index);
     gObjSetViewFrustum(obj.X, obj.Y, index);
     if (IsValidMapNumber(obj.MapNumber))
         MapC[obj.MapNumber].SetOccupiedFlag(obj.X, obj.Y);

@@ -7,3 +7,5 @@ struct OBJECT_DATA;
 // the wear over time; accessory set: the accessories wear as well
 void gObjTimeWear(OBJECT_DATA* lpObj, int accessory);
 void gObjWearDownTransformRings(OBJECT_DATA* lpObj);
+// after a hit that did damage: the attacker's staff or book (magic 1), or its weapons and arrows (0)
+void gObjWearDownWeaponOnHit(OBJECT_DATA* lpAttacker, OBJECT_DATA* lpTarget, int magic);

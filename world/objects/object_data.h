@@ -4,6 +4,7 @@
 // the shared empty storage of non-user slots. Blocks owned by other subsystems are marked where they
 // stand; their owners add their fields there.
 #include "platform/critical_section.h"
+#include "world/combat/attack_figures.h"
 #include "world/combat/master_figure_values.h"
 #include "world/combat/pentagram_figures.h"
 #include "world/items/item_380_option_sums.h"
@@ -678,6 +679,28 @@ struct OBJECT_DATA
     int16_t GMDaysLeft = 0;
 
     // play-time block (subsystem 14), cleared when the account is accepted.
+
+    // (attack block, subsystem 8): what attack resolution reads and keeps between hits.
+    int32_t AutoAttackOn = 0;              // the automatic attack runs (economy)
+    uint8_t MacroActive = 0;               // the automatic-play macro runs
+    uint8_t AttackMode = 0;                // 8: attack with the auto-attack skill, 9: show skill 3 after each hit
+    uint8_t CastleSide = 0;                // the castle-siege side, 0 none
+    int32_t AttackCount = 0;
+    OBJECT_DATA* LastAttacker = nullptr;
+    int32_t DelayActionTime = 0;           // ms
+    uint8_t DelayLevel = 0;
+    uint32_t DuelActivityTick = 0;
+    int32_t EvadeCount = 0;                // a monster's evade countdown
+    uint8_t EventMonsterFlag = 0;          // class 716: 1 while it cannot be hurt
+    uint8_t ActionState = 0;               // a monster's action bits: 1 emotion, 2 attack
+    int32_t ActionCounter = 0;
+    AttackOptionFigures AttackFigures;
+    // The timed effects of monster skill elements (monster AI), counted down once a second.
+    int32_t ElementDefenseMod = 0;
+    int32_t ElementDefenseModTime = 0;
+    int32_t ElementImmuneSkill = 0;
+    int32_t ElementImmuneSkillTime = 0;
+    int32_t ElementInvincibleTime = 0;
 };
 
 // The object table, indexed by object index; sized at start-up (see object_table.h).

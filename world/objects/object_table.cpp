@@ -545,6 +545,18 @@ void gObjResetRecord(int index)
     o.ResistStunValue = 0;
     o.LifeRegenBonus2 = o.ManaRegenBonus2 = 0;
     o.BPCostIncrease = 0;
+    o.AutoAttackOn = 0;
+    o.MacroActive = o.AttackMode = o.CastleSide = 0;
+    o.AttackCount = 0;
+    o.LastAttacker = nullptr;
+    o.DelayActionTime = 0;
+    o.DelayLevel = 0;
+    o.DuelActivityTick = 0;
+    o.EvadeCount = 0;
+    o.EventMonsterFlag = o.ActionState = 0;
+    o.ActionCounter = 0;
+    o.ElementDefenseMod = o.ElementDefenseModTime = 0;
+    o.ElementImmuneSkill = o.ElementImmuneSkillTime = o.ElementInvincibleTime = 0;
     gObjResetCharacterFigures(o);
 
     ResetViewport(o);

@@ -5,3 +5,5 @@
 struct OBJECT_DATA;
 
 void gObjPushBack(OBJECT_DATA* lpObj, OBJECT_DATA* lpAttacker);
+// up to cells cells away from the attacker, stopping at blocked cells
+void gObjPushBackDistance(OBJECT_DATA* lpObj, OBJECT_DATA* lpAttacker, int cells);

@@ -34,6 +34,8 @@ void USER_DATA::UserDataResetFigures(bool full)
         VipNight = 255;
     }
     LastManStandingEntry = 0;
+    LastManStandingRoom = 0;
+    KnockBackTick = 0;
     EventByte255 = 255;
     if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
         ServerRoleValue = 0;

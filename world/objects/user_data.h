@@ -82,6 +82,8 @@ public:
 
     // (event block)
     uint8_t LastManStandingEntry = 0;
+    uint8_t LastManStandingRoom = 0;
+    uint32_t KnockBackTick = 0; // the last hit taken with the knock-back flag (the anti-refresh check)
     uint8_t EventByte255 = 255;
 
     int32_t ServerRoleValue = 0; // kept by the reset on a castle-siege server

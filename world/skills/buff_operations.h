@@ -25,6 +25,8 @@ bool gObjAddBuffEffect(OBJECT_DATA* obj, int buffIndex, int effectType1, int val
                        int duration, int extra, int caster);
 // Removes the buff and sends the state; false when the object or the buff is missing.
 bool gObjRemoveBuffEffect(OBJECT_DATA* obj, int buffIndex);
+// Buff 18 of an object that attacks.
+void gObjRemoveAttackBreakBuff(int index);
 // 2 every buff, 6 (respawn) all but the kept set, other types the buffs of that clear type.
 void gObjRemoveBuffsByClearType(OBJECT_DATA* obj, int clearType);
 // The per-second upkeep: durations counted down, expired buffs removed.

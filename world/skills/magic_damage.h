@@ -2,6 +2,8 @@
 // The skill table (skill numbers 0-799).
 // TODO(build): the table and its loaders come with the skills subsystem.
 
+class CMagicInf;
+
 class CMagicDamage
 {
 public:
@@ -25,6 +27,16 @@ public:
     int IsClassSkill(int cls, int changeUp, int skill) const;
     // true when the skill's guild-status rule is met
     bool CheckSkillStatus(int skill, int guildStatus) const;
+
+    // The columns attack resolution reads. Numbers outside 0-799 read as skill 0 for the damage and as no
+    // entry (0) for the others.
+    // the base damage, or for a master skill its row of the master value table
+    int GetSkillDamage(int skill) const;
+    int GetSkillElement(int skill) const;
+    int GetSkillEngravingValue(int skill) const;
+    int GetSkillAddDamageOpt(int skill) const;
+    // the entry the table keeps for the skill number at level 0; null outside 0-799
+    CMagicInf* GetDefaultSkillEntry(int skill);
 };
 
 extern CMagicDamage gMagicDamage;

@@ -1,5 +1,7 @@
 #pragma once
 // The master skill tree: the passive steps the statistics recalculation runs.
+#include <cstdint>
+
 struct OBJECT_DATA;
 
 class CMasterLevelSkillTreeSystem
@@ -11,6 +13,12 @@ public:
     void ApplyPassiveSkills(OBJECT_DATA* obj, int weaponKind);
     // true when a master skill of the user has this skill as its brand
     bool HasMasterSkillOfBrand(OBJECT_DATA* obj, int skill);
+    // the value of a master value row at a level (0 outside 1 to MaxSkillLevel or rows 0-799)
+    float GetMasterSkillValue(int valueId, int level) const;
+    // the skill number when it is a master skill (at most 799, UseType 3 or 4), else -1
+    int IsMasterSkill(int skill) const;
+
+    uint16_t MaxSkillLevel = 0; // the highest master skill level
 };
 
 extern CMasterLevelSkillTreeSystem gMasterLevelSkillTreeSystem;
@@ -18,3 +26,6 @@ extern CMasterLevelSkillTreeSystem gMasterLevelSkillTreeSystem;
 // The shared wing effect value for the wings' code, and the ride-pet defence value for code 6660.
 void ApplyWingMasterValue(OBJECT_DATA* obj, int itemCode);
 void ApplyPetMasterValue(OBJECT_DATA* obj, int itemCode);
+
+// The attack damage a master skill adds along its brand chain.
+float GetSkillAttackDamage(OBJECT_DATA* obj, int skill);

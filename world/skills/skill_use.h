@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CLuaHost;
 class CMagicInf;
 
 class CObjUseSkill
@@ -26,6 +27,9 @@ public:
     static int CheckMultiSkillTargets(int index, int target, CMagicInf* skill, uint16_t (&targets)[5]);
     // the multi-hit routine of skills 55, 78, 277, 518, 520 and the master skills 490 and 493
     static void MultiHitRoutine(int index, int target, CMagicInf* skill);
+
+    // The skill script state ("\\Character\\Skills\\RegularSkillCalc.lua").
+    static CLuaHost& SkillScript();
 };
 
 void SkillBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);

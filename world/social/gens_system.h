@@ -21,6 +21,8 @@ public:
     void GCSendGensInfluenceViewport(OBJECT_DATA* obj);
     // true for a map of the faction battle zone
     bool IsMapBattleZone(int map);
+    // true off the battle-zone maps, and on them for users whose factions allow the fight
+    bool IsPkEnableInBattleZone(OBJECT_DATA* user, OBJECT_DATA* target);
     // a chat frame to the viewport users of the sender's faction
     void ViewportChatSend(OBJECT_DATA* obj, const uint8_t* frame, int size);
 };

@@ -167,6 +167,18 @@ TEST_F(CharacterSetupTest, BuildsAPlayingCharacter)
     EXPECT_EQ(obj.ClassQuest[0], 255);
 }
 
+TEST_F(CharacterSetupTest, TheEnteringCharacterIsRecalculated)
+{
+    // Attacks read only recalculated figures: a wizard's bare-handed damage comes from his strength.
+    const uint8_t useDefaultCalc = gConfigArdo.UseDefaultCalc;
+    gConfigArdo.UseDefaultCalc = 1;
+    stored_->Strength = 40;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_EQ(gObj[kFirstUser].DamageRightMin, 40 / 8);
+    EXPECT_EQ(gObj[kFirstUser].DamageRightMax, 40 / 4);
+    gConfigArdo.UseDefaultCalc = useDefaultCalc;
+}
+
 TEST_F(CharacterSetupTest, RepairsAreWrittenBackIntoTheAnswer)
 {
     stored_->Money = 2100000000;

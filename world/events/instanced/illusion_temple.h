@@ -36,6 +36,8 @@ public:
     bool IsUserSlotActive(int map, int slot) const;
     // cancels a user's pending stone action
     void CancelUserStoneState(int stoneIndex, int map);
+    // 1 when that user slot of a playing temple of the map has its protection flag set
+    int IsProtectedUser(int slot, int map) const;
 };
 
 extern CIllusionTempleEvent_Renewal g_IllusionTempleEvent;

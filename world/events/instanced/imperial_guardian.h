@@ -18,6 +18,8 @@ public:
     int GetUserZone(int index) const;
     // the portal entry of the imperial guardian
     void CGEnterPortalRecv(int index, int portal);
+    // whether that object may be attacked in the guardian zones (maps 69-72)
+    bool IsAttackableMonster(int index) const;
     uint8_t Enable = 0;
 };
 

@@ -41,6 +41,10 @@ public:
     // An arriving user on the obelisk guild-war world gets the war's play data and state.
     void SendPlayData(int index);
     void SendStateToUser(int index);
+    // outside war state 7: true only for users of different guilds
+    bool CanAttackUser(int attacker, int target);
+    // whether a monster of that class may be damaged (obelisks only while the war runs)
+    bool CanAttackObelisk(int attacker, int monsterClass);
 
     int32_t State = 0; // the war state of the storage service's group
     std::array<ArcaBattleRegisteredMember, ARCA_BATTLE_REGISTERED_MEMBERS> RegisteredMembers{};

@@ -33,6 +33,11 @@ public:
     void SendLeftTimeToUser(int index);
     // the user's siege side flag
     int GetUserSide(int index) const;
+
+    // Hits between users on map 30 while the siege battle runs.
+    int32_t SameSideDamageRate = 100;  // percent
+    int32_t OtherSideDamageRate = 100; // percent
+    int32_t FriendlyFire = 0;          // 0: no damage between users of one side
 };
 
 extern CCastleSiege g_CastleSiege;

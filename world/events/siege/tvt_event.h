@@ -15,6 +15,9 @@ public:
     int IsPlayingTvTUser(int index);
     // the gate of the team side of the player's arena, -1 none
     int GetRespawnGate(int index);
+    // looks at the ten arenas in order: true at the first playing arena (state 3) that lacks either user or
+    // holds both on one team; false when none did
+    bool AreTeammates(int a, int b);
 };
 
 extern CTvTEvent g_TvTEvent;

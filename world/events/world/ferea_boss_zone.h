@@ -16,6 +16,7 @@ public:
     void FereaBossZoneInit();
 
     int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
+    uint8_t Active = 0;             // the boss zone of map 112 is open
     // the boss zone information of map 112
     void SendZoneInfoToUser(int index);
     // true inside the open boss zone of map 112

@@ -13,6 +13,12 @@ public:
     void AddRegistrationNpc();
     // whether the event room of roomUserIndex fights (state 2 or more) with the player on the event's map
     bool IsInRunningRoom(int index, int roomUserIndex) const;
+    // the event's map (from its data file), -1 before it is loaded
+    int GetMapNumber() const;
+    // the event's state (2 running)
+    int GetState() const;
+    // the state byte of a room (3 playing)
+    int GetRoomState(int room) const;
 };
 
 extern CLastManStanding g_LastManStanding;

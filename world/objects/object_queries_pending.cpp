@@ -1,0 +1,44 @@
+#include "world/objects/object_queries.h"
+
+#include "world/objects/object_data.h"
+#include "world/objects/object_table.h"
+
+int gObjIsAttackableTarget(OBJECT_DATA* /*obj*/)
+{
+    // TODO(build): gObjIsAttackableTarget comes with the object queries of the world objects; until then every
+    // target may be hit.
+    return 1;
+}
+
+int gObjIsInDuel(const OBJECT_DATA* obj)
+{
+    // TODO(build): gObjIsInDuel comes with the cell, duel and target queries of the world objects.
+    return obj != nullptr && obj->Type == OBJ_USER && gObjIndexInRange(obj->DuelPartner) ? 1 : 0;
+}
+
+int gObjAreDuelPartners(const OBJECT_DATA* a, const OBJECT_DATA* b)
+{
+    // TODO(build): gObjAreDuelPartners comes with the cell, duel and target queries of the world objects.
+    return a != nullptr && b != nullptr && a->Type == OBJ_USER && b->Type == OBJ_USER &&
+                   a->DuelPartner == b->m_Index && b->DuelPartner == a->m_Index
+               ? 1
+               : 0;
+}
+
+bool gObjIsGuildWarOpponent(OBJECT_DATA* /*a*/, OBJECT_DATA* /*b*/)
+{
+    // TODO(build): gObjIsGuildWarOpponent comes with the guild war score and union marks of the world objects.
+    return false;
+}
+
+int gObjQueryUnionRelation(OBJECT_DATA* /*user*/, OBJECT_DATA* /*target*/)
+{
+    // TODO(build): gObjQueryUnionRelation comes with the guild war score and union marks of the world objects.
+    return 0;
+}
+
+int gObjRollResistance(OBJECT_DATA* /*obj*/, int /*element*/)
+{
+    // TODO(build): gObjRollResistance comes with the object queries of the world objects.
+    return 0;
+}
