@@ -68,8 +68,8 @@ def test_a_blow_between_two_players_lowers_the_victims_life(world):
             sees(victim, ATTACKER[1])
 
             # A bare-handed knight rolls between strength / 6 and strength / 4 (the built-in divisors); the
-            # sample formula script gives a wizard dexterity / 4 as defence.
-            defense = struck["dexterity"] // 4
+            # sample formula script gives a wizard dexterity / 4 as defence, which the recalculation halves.
+            defense = (struck["dexterity"] // 4) * 10 // 20
             low, high = striker["strength"] // 6 - defense, striker["strength"] // 4 - defense
             assert low >= 1, (striker, struck)
 
