@@ -384,3 +384,68 @@ TEST_F(CharStorage, DeletionClearsTheSlotAndRefusesAnotherAccountsCharacter)
     EXPECT_EQ(Delete("test1", "Stray")[3], 1);
     EXPECT_EQ(Sql("SELECT GameID1 FROM vyronline.AccountCharacter WHERE Id = 'test1'"), "Aldric");
 }
+
+TEST_F(CharStorage, CreationAndDeletionKeepNothingHalfDoneWhenTheSlotCannotBeWritten)
+{
+    List("test3");
+    Sql("CREATE FUNCTION vyronline.refuse_slot() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+        "'slot refused'; END $$");
+    Sql("CREATE TRIGGER refuse BEFORE UPDATE ON vyronline.AccountCharacter FOR EACH ROW EXECUTE FUNCTION "
+        "vyronline.refuse_slot()");
+    // The character row is written first, then the slot fails: neither stays.
+    Bytes made = Create("test3", "Halvard");
+    ASSERT_EQ(made.size(), 56u);
+    EXPECT_EQ(made[3], 0);
+    EXPECT_EQ(GetLe<uint16_t>(made, 54), 0);
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.Character WHERE Name = 'Halvard'"), "0");
+    EXPECT_EQ(Sql("SELECT coalesce(GameID1, '-') FROM vyronline.AccountCharacter WHERE Id = 'test3'"), "-");
+    EXPECT_TRUE(log.Has("[test3] character [Halvard] not created"));
+    // The character is deleted first, then its slot fails: both stay.
+    Bytes gone = Delete("test1", "Brenna");
+    ASSERT_EQ(gone.size(), 18u);
+    EXPECT_EQ(gone[3], 0);
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.Character WHERE Name = 'Brenna'"), "1");
+    EXPECT_EQ(Sql("SELECT GameID2 FROM vyronline.AccountCharacter WHERE Id = 'test1'"), "Brenna");
+    EXPECT_TRUE(log.Has("[test1] character [Brenna] not deleted"));
+    Sql("DROP TRIGGER refuse ON vyronline.AccountCharacter");
+
+    // An account whose row was never made has no slot to take the character.
+    EXPECT_EQ(Create("unlisted", "Ingrid")[3], 0);
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.Character WHERE Name = 'Ingrid'"), "0");
+    // With nothing in the way both go through.
+    EXPECT_EQ(Create("test3", "Halvard")[3], 1);
+    EXPECT_EQ(Delete("test1", "Brenna")[3], 1);
+    EXPECT_EQ(Sql("SELECT GameID1 FROM vyronline.AccountCharacter WHERE Id = 'test3'"), "Halvard");
+}
+
+TEST_F(CharStorage, AnOptionSaveIsOneChange)
+{
+    auto save = [this](uint8_t gameOption, uint8_t keySeed) {
+        Bytes f = C1Frame(0x60, 56);
+        PutText(f, 3, "Corvin");
+        Bytes keys = Pattern(20, keySeed);
+        std::memcpy(f.data() + 14, keys.data(), keys.size());
+        f[34] = gameOption;
+        Dispatch(f);
+    };
+    auto stored = [this] {
+        return Sql("SELECT coalesce(string_agg(GameOption || ':' || encode(SkillKey, 'hex'), ','), '-') FROM "
+                   "vyronline.OptionData WHERE Name = 'Corvin'");
+    };
+    // The key bytes fail after the row was inserted: no row stays.
+    Sql("CREATE FUNCTION vyronline.refuse_keys() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW.SkillKey IS "
+        "NOT NULL THEN RAISE EXCEPTION 'keys refused'; END IF; RETURN NEW; END $$");
+    Sql("CREATE TRIGGER refuse BEFORE UPDATE ON vyronline.OptionData FOR EACH ROW EXECUTE FUNCTION "
+        "vyronline.refuse_keys()");
+    save(3, 1);
+    EXPECT_EQ(stored(), "-");
+    Sql("DROP TRIGGER refuse ON vyronline.OptionData");
+    save(3, 1);
+    std::string first = stored();
+    EXPECT_EQ(first.substr(0, 2), "3:");
+    // The settings of a later save fail with its keys: the earlier save stays whole.
+    Sql("CREATE TRIGGER refuse BEFORE UPDATE ON vyronline.OptionData FOR EACH ROW WHEN (NEW.GameOption = 9) EXECUTE "
+        "FUNCTION vyronline.refuse_keys()");
+    save(9, 2);
+    EXPECT_EQ(stored(), first);
+}

@@ -130,10 +130,13 @@ struct LoginServiceFixture : ::testing::Test
     std::unique_ptr<CLoginServerProtocol> service;
     std::unique_ptr<LogCapture> log;
 
+    // The database on the server of the environment; a fixture may put it elsewhere.
+    virtual std::unique_ptr<TestDatabase> MakeDatabase() { return std::make_unique<TestDatabase>(); }
+
     void SetUp() override
     {
         REQUIRE_DATABASE_SERVER();
-        db = std::make_unique<TestDatabase>();
+        db = MakeDatabase();
         ASSERT_TRUE(db->Ok()) << db->Error();
         CQuery::SetServerSettings(db->Settings());
         CQuery::SetDisplayAllQueries(false);
@@ -839,4 +842,66 @@ TEST_F(LoginServiceFixture, TheKeepAliveDatagramIsEightBytes)
     EXPECT_EQ(std::vector<uint8_t>(got, got + 8), (std::vector<uint8_t>{0xC1, 0x08, 0x02, 0, 0, 0, 0, 0}));
     other.Stop();
     ::close(fd);
+}
+
+namespace
+{
+// The login service on a cluster of its own, which the test stops.
+struct LoginServiceOwnCluster : LoginServiceFixture
+{
+    std::unique_ptr<OwnCluster> cluster;
+    std::unique_ptr<TestDatabase> MakeDatabase() override
+    {
+        cluster = std::make_unique<OwnCluster>();
+        return std::make_unique<TestDatabase>("127.0.0.1", cluster->Port());
+    }
+    void TearDown() override
+    {
+        LoginServiceFixture::TearDown();
+        db.reset();
+        cluster.reset();
+    }
+};
+}
+
+TEST_F(LoginServiceOwnCluster, TheVipPassWithoutItsDatabaseMakesOneAttemptAndKillsNobody)
+{
+    ASSERT_TRUE(cluster->Started()) << cluster->Error();
+    ASSERT_EQ(Register(kSlotB, 1, "Valdor-VIP", 3, 2), 1);
+    auto buy = Message<GJVipAdd>(kVipAdd);
+    Put(buy.account, sizeof buy.account, "test2");
+    buy.vipType = 2;
+    buy.days = 30;
+    Deliver(kSlotB, buy);
+    ASSERT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginAccepted);
+    auto ask = Message<GJVipStateRequest>(kVipState);
+    Put(ask.account, sizeof ask.account, "test2");
+    ask.index = 6;
+    Deliver(kSlotB, ask);
+    ASSERT_EQ(service->OnlineAccount("test2")->vipState, kVipDate);
+
+    // Five minutes on, the database down: the pass on the window thread returns at once.
+    platform::SetTickCountForTest(uint64_t(GetTickCount()) + PELLAM_VIP_CHECK_MS);
+    std::thread restart([&] { RunShell(cluster->RestartCommand(4)); });
+    ASSERT_TRUE(cluster->WaitDown());
+    link.Clear();
+    using Clock = std::chrono::steady_clock;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        auto start = Clock::now();
+        service->CheckVipExpiry();
+        EXPECT_LT(Clock::now() - start, pass == 0 ? std::chrono::milliseconds(3000) : std::chrono::milliseconds(100))
+            << "pass " << pass;
+    }
+    EXPECT_TRUE(link.Frames(kSlotB, kUserKill).empty()) << "an unknown VIP time has not run out";
+    EXPECT_EQ(log->Count("[VIP] Expiry check postponed: the account database cannot be reached"), 1);
+    EXPECT_TRUE(service->OnlineAccount("test2").has_value());
+    restart.join();
+
+    // The database back and the time run out: the next pass after the pause orders the close.
+    db->Psql("UPDATE vyronline.Zolt_VipAccount SET ExpireDate = LOCALTIMESTAMP - interval '1 day'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(CQuery::kReconnectPauseMs));
+    service->CheckVipExpiry();
+    EXPECT_EQ(link.Frames(kSlotB, kUserKill).size(), 1u);
+    EXPECT_TRUE(log->Has("[VIP] Account expired - ID : test2"));
 }
