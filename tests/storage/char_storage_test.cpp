@@ -449,3 +449,16 @@ TEST_F(CharStorage, AnOptionSaveIsOneChange)
     save(9, 2);
     EXPECT_EQ(stored(), first);
 }
+
+TEST_F(CharStorage, AMapNumberBeyondSixteenBitsSignedIsSavedWithTheRestOfTheCharacter)
+{
+    for (uint16_t map : {uint16_t{32768}, uint16_t{65535}})
+    {
+        Bytes save = SaveFrame("test1", "Aldric");
+        PutLe<uint16_t>(save, 8134, map);
+        PutLe<int32_t>(save, 72, 4321 + map);
+        Dispatch(save);
+        EXPECT_EQ(Sql("SELECT MapNumber || ',' || Money FROM vyronline.Character WHERE Name = 'Aldric'"),
+                  std::to_string(map) + "," + std::to_string(4321 + map));
+    }
+}

@@ -145,6 +145,12 @@ public:
         return out;
     }
 
+    // Applies storage/sql/ to the database again, as every start of the programs does.
+    int ApplySchema(std::string* output = nullptr) const
+    {
+        return RunShell(EnvPrefix() + ShellQuote(SourceDir() + "/scripts/db-apply.sh") + " " + name_, output);
+    }
+
     SqlServerSettings Settings() const
     {
         SqlServerSettings s;
