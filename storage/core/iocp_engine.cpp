@@ -939,14 +939,14 @@ void KsIocpEngine::StopServerEngine()
     }
     listenerCount_ = 0;
     // The workers are gone: no completion runs any more, the sockets can go (under their type's
-    // lock, which every send holds while it uses a socket).
-    CsLock guard(slotLock_);
+    // lock, which every send holds while it uses a socket; the slot lock nests inside it).
     for (auto& slot : slots_)
     {
         int type = slot->type.load();
         std::optional<CsLock> typeLock;
         if (ValidType(type))
             typeLock.emplace(listeners_[static_cast<size_t>(type)].lock);
+        CsLock guard(slotLock_);
         if (slot->socket)
         {
             CloseSocketLocked(*slot);
