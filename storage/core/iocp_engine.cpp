@@ -53,19 +53,6 @@ constexpr QueueInfo kQueues[KS_QUEUE_COUNT] = {
     {"QUORIN Queue", ST_EXKESTRIN, "error : EXKSQ Loop MAX", 1364},
 };
 
-const char* ListenerStartLine(int type)
-{
-    switch (type)
-    {
-    case ST_PELLAM:
-        return "[IOCP] ST_PELLAM Start! PORT [ %d ]";
-    case ST_KESTRIN:
-        return "[IOCP] ST_KESTRIN Start! PORT [ %d ]";
-    default:
-        return "[IOCP] ST_EXKESTRIN Start! PORT [ %d ]";
-    }
-}
-
 const char* ListenerName(int type)
 {
     switch (type)
@@ -370,7 +357,7 @@ void KsIocpEngine::ListenerThread(int serviceType)
             l.boundPort = acceptor->local_endpoint(ec).port();
         }
         l.acceptor = std::move(acceptor);
-        gLog.LogAddColor(RGB(0, 128, 0), ListenerStartLine(serviceType), l.boundPort);
+        gLog.LogAddColor(RGB(0, 128, 0), "[IOCP] %s Start! PORT [ %d ]", ListenerName(serviceType), l.boundPort);
         SetListenState(l, 1);
         StartAccept(l);
         l.acceptIo->run();

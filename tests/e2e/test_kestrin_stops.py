@@ -40,7 +40,20 @@ def sanitizer_env(monkeypatch):
     monkeypatch.setenv("TSAN_OPTIONS", "halt_on_error=0:exitcode=66:report_signal_unsafe=0")
 
 
-def assert_clean(program):
+def start_listening(programs, name, work, ports):
+    """The program started in its folder, once its database is open and its three ports listen (a sanitized
+    build starts slowly)."""
+    k = programs(name, work)
+    assert k.wait_for("[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS", timeout=120), k.output()
+    for port in ports:
+        wait_listening(port, k, timeout=60)
+    return k
+
+
+def stop_clean(program):
+    """SIGTERM: the program ends with code 0 and its sanitizer found nothing."""
+    code = program.stop(timeout=60)
+    assert code == 0, program.output(600)
     text = program.text()
     for report in SANITIZER_REPORTS:
         assert report not in text, program.output(600)
@@ -77,10 +90,7 @@ def test_sigterm_stops_kestrin_within_seconds_while_its_database_is_stopped(tmp_
         ports = free_ports(3)
         work = workdir(tmp_path, ports, sql={"SQLServerName": env["PGHOST"], "SQLPort": env["PGPORT"],
                                              "SQLDatabase": db, "User": "postgres", "Pass": ""})
-        k = programs("Kestrin", work)
-        assert k.wait_for("[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS"), k.output()
-        for port in ports:
-            wait_listening(port, k)
+        k = start_listening(programs, "Kestrin", work, ports)
         storage = ks.KestrinPeer("127.0.0.1", ports[1])
         login = pn.PellamPeer(ports[0])
         try:
@@ -151,11 +161,7 @@ class Load:
 @sanitized("Kestrin-asan")
 def test_kestrin_stops_cleanly_under_load_with_address_sanitizer(tmp_path, database, programs, sanitizer_env):
     ports = free_ports(3)
-    work = workdir(tmp_path, ports, database)
-    k = programs("Kestrin-asan", work)
-    assert k.wait_for("[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS", timeout=60), k.output()
-    for port in ports:
-        wait_listening(port, k)
+    k = start_listening(programs, "Kestrin-asan", workdir(tmp_path, ports, database), ports)
     load = Load(ports)
     try:
         end = time.monotonic() + 30
@@ -163,11 +169,9 @@ def test_kestrin_stops_cleanly_under_load_with_address_sanitizer(tmp_path, datab
             time.sleep(0.05)
         assert load.answers >= 300, k.output()
         # Stopped while the queues still answer and the connections are open.
-        code = k.stop(timeout=60)
+        stop_clean(k)
     finally:
         load.end()
-    assert code == 0, k.output(600)
-    assert_clean(k)
 
 
 @needs_postgres
@@ -175,11 +179,7 @@ def test_kestrin_stops_cleanly_under_load_with_address_sanitizer(tmp_path, datab
 def test_frames_of_a_closed_login_connection_never_reach_the_storage_connection_after_it(tmp_path, database, programs,
                                                                                         sanitizer_env):
     ports = free_ports(3)
-    work = workdir(tmp_path, ports, database)
-    k = programs("Kestrin-asan", work)
-    assert k.wait_for("[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS", timeout=60), k.output()
-    for port in ports:
-        wait_listening(port, k)
+    k = start_listening(programs, "Kestrin-asan", workdir(tmp_path, ports, database), ports)
     try:
         # A thousand character-list frames queued on the login port, then the connection goes ...
         login = socket.create_connection(("127.0.0.1", ports[0]))
@@ -197,9 +197,7 @@ def test_frames_of_a_closed_login_connection_never_reach_the_storage_connection_
             storage.close()
         assert psql(database, "SELECT count(*) FROM vyronline.AccountCharacter WHERE Id = 'ghost'") == "0"
     finally:
-        code = k.stop(timeout=60)
-    assert code == 0, k.output(600)
-    assert_clean(k)
+        stop_clean(k)
 
 
 @needs_postgres
@@ -212,11 +210,7 @@ def test_the_battlefield_connection_serves_two_busy_queues_without_a_race(tmp_pa
     psql(database, "INSERT INTO vyronline.Zolt_BattleCore_RealName (Name, RealName, ServerCode) "
                    "VALUES ('Aldric', 'Aldric', 3), ('Brenna', 'Brenna', 3)")
     ports = free_ports(3)
-    work = workdir(tmp_path, ports, database)
-    k = programs("Kestrin-tsan", work)
-    assert k.wait_for("[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS", timeout=120), k.output()
-    for port in ports:
-        wait_listening(port, k, timeout=60)
+    k = start_listening(programs, "Kestrin-tsan", workdir(tmp_path, ports, database), ports)
     lists = ks.KestrinPeer("127.0.0.1", ports[1])
     rewards = ks.KestrinPeer("127.0.0.1", ports[1])
     try:
@@ -236,6 +230,4 @@ def test_the_battlefield_connection_serves_two_busy_queues_without_a_race(tmp_pa
     finally:
         lists.close()
         rewards.close()
-        code = k.stop(timeout=60)
-    assert code == 0, k.output(600)
-    assert_clean(k)
+        stop_clean(k)

@@ -323,10 +323,7 @@ TEST_F(CharStorage, ASaveForACharacterOfAnotherAccountIsRefused)
 TEST_F(CharStorage, ASaveCommitsAllOrNothing)
 {
     // The name record fails: the character row and its blobs stay as they were.
-    Sql("CREATE FUNCTION vyronline.refuse_name() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
-        "'no names today'; END $$");
-    Sql("CREATE TRIGGER refuse BEFORE INSERT ON vyronline.T_CurCharName FOR EACH ROW EXECUTE FUNCTION "
-        "vyronline.refuse_name()");
+    FailWrites("T_CurCharName", "INSERT");
     Bytes save = SaveFrame("test1", "Aldric");
     save[8252] = 1;
     Dispatch(save);
@@ -388,10 +385,7 @@ TEST_F(CharStorage, DeletionClearsTheSlotAndRefusesAnotherAccountsCharacter)
 TEST_F(CharStorage, CreationAndDeletionKeepNothingHalfDoneWhenTheSlotCannotBeWritten)
 {
     List("test3");
-    Sql("CREATE FUNCTION vyronline.refuse_slot() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
-        "'slot refused'; END $$");
-    Sql("CREATE TRIGGER refuse BEFORE UPDATE ON vyronline.AccountCharacter FOR EACH ROW EXECUTE FUNCTION "
-        "vyronline.refuse_slot()");
+    FailWrites("AccountCharacter", "UPDATE");
     // The character row is written first, then the slot fails: neither stays.
     Bytes made = Create("test3", "Halvard");
     ASSERT_EQ(made.size(), 56u);
@@ -407,7 +401,7 @@ TEST_F(CharStorage, CreationAndDeletionKeepNothingHalfDoneWhenTheSlotCannotBeWri
     EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.Character WHERE Name = 'Brenna'"), "1");
     EXPECT_EQ(Sql("SELECT GameID2 FROM vyronline.AccountCharacter WHERE Id = 'test1'"), "Brenna");
     EXPECT_TRUE(log.Has("[test1] character [Brenna] not deleted"));
-    Sql("DROP TRIGGER refuse ON vyronline.AccountCharacter");
+    AllowWrites("AccountCharacter");
 
     // An account whose row was never made has no slot to take the character.
     EXPECT_EQ(Create("unlisted", "Ingrid")[3], 0);
@@ -433,19 +427,15 @@ TEST_F(CharStorage, AnOptionSaveIsOneChange)
                    "vyronline.OptionData WHERE Name = 'Corvin'");
     };
     // The key bytes fail after the row was inserted: no row stays.
-    Sql("CREATE FUNCTION vyronline.refuse_keys() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF NEW.SkillKey IS "
-        "NOT NULL THEN RAISE EXCEPTION 'keys refused'; END IF; RETURN NEW; END $$");
-    Sql("CREATE TRIGGER refuse BEFORE UPDATE ON vyronline.OptionData FOR EACH ROW EXECUTE FUNCTION "
-        "vyronline.refuse_keys()");
+    FailWrites("OptionData", "UPDATE", "NEW.SkillKey IS NOT NULL");
     save(3, 1);
     EXPECT_EQ(stored(), "-");
-    Sql("DROP TRIGGER refuse ON vyronline.OptionData");
+    AllowWrites("OptionData");
     save(3, 1);
     std::string first = stored();
     EXPECT_EQ(first.substr(0, 2), "3:");
     // The settings of a later save fail with its keys: the earlier save stays whole.
-    Sql("CREATE TRIGGER refuse BEFORE UPDATE ON vyronline.OptionData FOR EACH ROW WHEN (NEW.GameOption = 9) EXECUTE "
-        "FUNCTION vyronline.refuse_keys()");
+    FailWrites("OptionData", "UPDATE", "NEW.GameOption = 9");
     save(9, 2);
     EXPECT_EQ(stored(), first);
 }

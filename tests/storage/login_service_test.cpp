@@ -223,6 +223,24 @@ struct LoginServiceFixture : ::testing::Test
         return Last<JGAccountAnswer>(link, slot, kAccountRequest);
     }
 
+    // Days of date-based VIP of a type bought for the account, through the world server on the slot.
+    void BuyVip(int slot, const std::string& account, uint8_t vipType, int32_t days = 30)
+    {
+        auto buy = Message<GJVipAdd>(kVipAdd);
+        Put(buy.account, sizeof buy.account, account);
+        buy.vipType = vipType;
+        buy.days = days;
+        Deliver(slot, buy);
+    }
+    JGVipState AskVip(int slot, const std::string& account, uint16_t index)
+    {
+        auto ask = Message<GJVipStateRequest>(kVipState);
+        Put(ask.account, sizeof ask.account, account);
+        ask.index = index;
+        Deliver(slot, ask);
+        return Last<JGVipState>(link, slot, kVipState);
+    }
+
     // An account with a type-3 record of the fixture's work factor.
     void AddAccount(const std::string& account, const std::string& password, int blocCode = 0)
     {
@@ -682,11 +700,7 @@ TEST_F(LoginServiceFixture, VipStateIsAskedRequiredAndExpires)
     ASSERT_EQ(Register(kSlotA, 0, "Valdor-0"), 1);
     ASSERT_EQ(Register(kSlotB, 1, "Valdor-VIP", 3, 2), 1);
     ASSERT_EQ(Login(kSlotA, "test1", "test1234", 5).result, kLoginAccepted);
-    auto ask = Message<GJVipStateRequest>(kVipState);
-    Put(ask.account, sizeof ask.account, "test1");
-    ask.index = 5;
-    Deliver(kSlotA, ask);
-    JGVipState none = Last<JGVipState>(link, kSlotA, kVipState);
+    JGVipState none = AskVip(kSlotA, "test1", 5);
     EXPECT_EQ(none.kind, kVipNone);
     EXPECT_EQ(none.vipType, 0);
     EXPECT_EQ(none.index, 5);
@@ -694,21 +708,13 @@ TEST_F(LoginServiceFixture, VipStateIsAskedRequiredAndExpires)
     // A VIP server admits VIP accounts of its level only.
     EXPECT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginVipRequired);
     EXPECT_TRUE(log->Has("[MeVyrOnline] Account is not a VIP - ID : test2"));
-    auto buy = Message<GJVipAdd>(kVipAdd);
-    Put(buy.account, sizeof buy.account, "test2");
-    buy.vipType = 1;
-    buy.days = 30;
-    Deliver(kSlotA, buy);
+    BuyVip(kSlotA, "test2", 1);
     EXPECT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginVipRequired);
     EXPECT_TRUE(log->Has("[MeVyrOnline] Account has too low VIP level - ID : test2"));
-    buy.vipType = 2;
-    Deliver(kSlotA, buy);
+    BuyVip(kSlotA, "test2", 2);
     EXPECT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginAccepted);
 
-    Put(ask.account, sizeof ask.account, "test2");
-    ask.index = 6;
-    Deliver(kSlotB, ask);
-    JGVipState dated = Last<JGVipState>(link, kSlotB, kVipState);
+    JGVipState dated = AskVip(kSlotB, "test2", 6);
     EXPECT_EQ(dated.kind, kVipDate);
     EXPECT_EQ(dated.vipType, 2);
     std::string expiry = db->Psql("SELECT to_char(ExpireDate, 'YYYYMMDD') FROM vyronline.Zolt_VipAccount "
@@ -868,17 +874,9 @@ TEST_F(LoginServiceOwnCluster, TheVipPassWithoutItsDatabaseMakesOneAttemptAndKil
 {
     ASSERT_TRUE(cluster->Started()) << cluster->Error();
     ASSERT_EQ(Register(kSlotB, 1, "Valdor-VIP", 3, 2), 1);
-    auto buy = Message<GJVipAdd>(kVipAdd);
-    Put(buy.account, sizeof buy.account, "test2");
-    buy.vipType = 2;
-    buy.days = 30;
-    Deliver(kSlotB, buy);
+    BuyVip(kSlotB, "test2", 2);
     ASSERT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginAccepted);
-    auto ask = Message<GJVipStateRequest>(kVipState);
-    Put(ask.account, sizeof ask.account, "test2");
-    ask.index = 6;
-    Deliver(kSlotB, ask);
-    ASSERT_EQ(service->OnlineAccount("test2")->vipState, kVipDate);
+    ASSERT_EQ(AskVip(kSlotB, "test2", 6).kind, kVipDate);
 
     // Five minutes on, the database down: the pass on the window thread returns at once.
     platform::SetTickCountForTest(uint64_t(GetTickCount()) + PELLAM_VIP_CHECK_MS);

@@ -8,17 +8,39 @@
 #include <memory>
 #include <thread>
 
-TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBack)
+namespace
 {
-    REQUIRE_DATABASE_SERVER();
-    OwnCluster cluster;
-    ASSERT_TRUE(cluster.Started()) << cluster.Error();
-    TestDatabase db("127.0.0.1", cluster.Port());
-    ASSERT_TRUE(db.Ok()) << db.Error();
-    CQuery::SetServerSettings(db.Settings());
-    CQuery::SetDisplayAllQueries(false);
+// A query object connected to a database on a cluster of the test's own, which the test restarts.
+struct QueryReconnect : ::testing::Test
+{
+    std::unique_ptr<OwnCluster> cluster;
+    std::unique_ptr<TestDatabase> db;
     CQuery query;
-    ASSERT_EQ(query.Connect("VyrOnline", db.User(), ""), 1);
+
+    void SetUp() override
+    {
+        REQUIRE_DATABASE_SERVER();
+        cluster = std::make_unique<OwnCluster>();
+        ASSERT_TRUE(cluster->Started()) << cluster->Error();
+        db = std::make_unique<TestDatabase>("127.0.0.1", cluster->Port());
+        ASSERT_TRUE(db->Ok()) << db->Error();
+        CQuery::SetServerSettings(db->Settings());
+        CQuery::SetDisplayAllQueries(false);
+        ASSERT_EQ(query.Connect("VyrOnline", db->User(), ""), 1);
+    }
+    void TearDown() override
+    {
+        query.Disconnect();
+        db.reset();
+        cluster.reset();
+        gServerInfoDisplayer.ClearSqlError();
+        CQuery::SetDisplayAllQueries(true);
+    }
+};
+}
+
+TEST_F(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBack)
+{
     ASSERT_EQ(query.ExecQuery("SELECT 1 AS one"), 1);
     query.Close();
 
@@ -26,7 +48,7 @@ TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBac
     {
         LogCapture log;
         std::string out;
-        ASSERT_EQ(RunShell(cluster.RestartCommand(0), &out), 0) << out;
+        ASSERT_EQ(RunShell(cluster->RestartCommand(0), &out), 0) << out;
         gServerInfoDisplayer.ClearSqlError();
         ASSERT_EQ(query.ExecQuery("SELECT %d AS two", 2), 1);
         ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
@@ -42,8 +64,8 @@ TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBac
     // failure is logged once, not on every attempt.
     {
         LogCapture log;
-        std::thread restart([&] { RunShell(cluster.RestartCommand(2)); });
-        ASSERT_TRUE(cluster.WaitDown());
+        std::thread restart([&] { RunShell(cluster->RestartCommand(2)); });
+        ASSERT_TRUE(cluster->WaitDown());
         auto start = std::chrono::steady_clock::now();
         int ok = query.ExecQuery("INSERT INTO ValdorInfo (Number, ItemCount) VALUES (%d, %d)", 7, 70);
         auto waited = std::chrono::steady_clock::now() - start;
@@ -51,14 +73,14 @@ TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBac
         EXPECT_EQ(ok, 1);
         EXPECT_GT(waited, std::chrono::milliseconds(500));
         EXPECT_EQ(log.Count("[SQL Error] Error executing:"), 1);
-        EXPECT_EQ(db.Psql("SELECT ItemCount FROM vyronline.ValdorInfo WHERE Number = 7"), "70");
+        EXPECT_EQ(db->Psql("SELECT ItemCount FROM vyronline.ValdorInfo WHERE Number = 7"), "70");
     }
 
     // At shutdown a statement waiting for the link gives up.
     {
         LogCapture log;
-        std::thread restart([&] { RunShell(cluster.RestartCommand(3)); });
-        ASSERT_TRUE(cluster.WaitDown());
+        std::thread restart([&] { RunShell(cluster->RestartCommand(3)); });
+        ASSERT_TRUE(cluster->WaitDown());
         std::thread stopper([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             CQuery::SetStopRequested(true);
@@ -69,26 +91,15 @@ TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBac
         restart.join();
         EXPECT_TRUE(log.Has("[CQuery] Shutting down: statement given up"));
     }
-    gServerInfoDisplayer.ClearSqlError();
-    CQuery::SetDisplayAllQueries(true);
 }
 
-TEST(QueryReconnect, AWindowThreadQueryMakesOneAttemptAndPausesBeforeTheNext)
+TEST_F(QueryReconnect, AWindowThreadQueryMakesOneAttemptAndPausesBeforeTheNext)
 {
-    REQUIRE_DATABASE_SERVER();
-    OwnCluster cluster;
-    ASSERT_TRUE(cluster.Started()) << cluster.Error();
-    TestDatabase db("127.0.0.1", cluster.Port());
-    ASSERT_TRUE(db.Ok()) << db.Error();
-    CQuery::SetServerSettings(db.Settings());
-    CQuery::SetDisplayAllQueries(false);
-    CQuery query;
-    ASSERT_EQ(query.Connect("VyrOnline", db.User(), ""), 1);
     query.SetLinkWait(CQuery::LinkWait::OneAttempt);
 
     LogCapture log;
-    std::thread restart([&] { RunShell(cluster.RestartCommand(4)); });
-    ASSERT_TRUE(cluster.WaitDown());
+    std::thread restart([&] { RunShell(cluster->RestartCommand(4)); });
+    ASSERT_TRUE(cluster->WaitDown());
     using Clock = std::chrono::steady_clock;
     auto start = Clock::now();
     EXPECT_EQ(query.ExecQuery("SELECT 1"), 0);
@@ -109,6 +120,4 @@ TEST(QueryReconnect, AWindowThreadQueryMakesOneAttemptAndPausesBeforeTheNext)
     ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
     EXPECT_EQ(query.GetInt("three"), 3);
     query.Close();
-    gServerInfoDisplayer.ClearSqlError();
-    CQuery::SetDisplayAllQueries(true);
 }
