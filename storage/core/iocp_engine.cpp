@@ -161,6 +161,11 @@ KsIocpEngine::KsIocpEngine()
 
 KsIocpEngine::~KsIocpEngine()
 {
+    Shutdown();
+}
+
+void KsIocpEngine::Shutdown()
+{
     ShutdownQueues();
     StopServerEngine();
 }

@@ -120,11 +120,13 @@ public:
     bool AllocServerSlots(int maxServer);
     int StartServerEngine(const KsEngineSettings& settings);
     int StartListener(uint16_t port, int serviceType);
-    // Ends the listeners and their workers and closes every connection. The queue threads, which
-    // send on the connections, end first (ShutdownQueues).
+    // Ends the listeners and their workers and closes every connection.
     void StopServerEngine();
     // Ends the queue threads at once (each after the frame it runs); frames still queued are dropped.
     void ShutdownQueues();
+    // The program's stop: the queue threads, which send on the connections, end before the
+    // engine closes and frees them.
+    void Shutdown();
     // Waits until the type's listener listens or gave up; true when it listens.
     bool WaitListening(int serviceType, int timeoutMs = 5000);
     uint16_t ListenPort(int serviceType);

@@ -275,13 +275,12 @@ void KsConnectDatabases(MainLoop& loop)
 
 void KsShutdownThreads()
 {
-    // A statement waiting for a lost database gives up, so that its queue thread can end. The
-    // queue threads (and the login service's own) send on the connections: they end before the
+    // A statement waiting for a lost database gives up, so that its thread can end. The login
+    // service's own threads and the queue threads send on the connections: they end before the
     // engine closes and frees them.
     CQuery::SetStopRequested(true);
-    gKsEngine.ShutdownQueues();
     gLoginServerProtocol.Stop();
-    gKsEngine.StopServerEngine();
+    gKsEngine.Shutdown();
 }
 
 intptr_t KsMainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lParam)

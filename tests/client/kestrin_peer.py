@@ -70,6 +70,11 @@ def battlefield_cc_reward(name: str, reward: int) -> bytes:
     return c1(0xF9, 16, [(3, b"\x02"), (4, text(name, 10)), (15, bytes([reward]))])
 
 
+def warehouse_list(account: str, index: int) -> bytes:
+    """GD 0x08 (C1, 16): 3 account (10); 14 object index. Answered by DG 0x08 (the warehouse) or 0x10 (none yet)."""
+    return c1(0x08, 16, [(3, text(account, 10)), (14, struct.pack("<H", index))])
+
+
 def char_create(account: str, name: str, class_byte: int, index: int) -> bytes:
     """GD 0x04 (C1, 40): 12 object index; 14 account (10); 25 name (10); 36 class byte."""
     return c1(0x04, 40, [(12, struct.pack("<H", index)), (14, text(account, 10)), (25, text(name, 10)),

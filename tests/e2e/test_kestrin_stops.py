@@ -115,10 +115,10 @@ def test_sigterm_stops_kestrin_within_seconds_while_its_database_is_stopped(tmp_
 
 
 class Load:
-    """World servers that keep asking until the storage server goes: character lists, warehouses and item serials
-    on the storage port, registrations on the login port."""
+    """World servers that keep asking until the storage server goes: registrations, character lists and
+    warehouses on the storage port, registrations on the login port."""
 
-    def __init__(self, ports, peers=4):
+    def __init__(self, ports, peers=8):
         self.stop = threading.Event()
         self.answers = 0
         self.lock = threading.Lock()
@@ -135,11 +135,12 @@ class Load:
         with contextlib.suppress(OSError, TimeoutError, ks.KestrinError):
             peer = ks.KestrinPeer("127.0.0.1", port)
             peer.register(55901 + n, f"Valdor-{n}", n)
+            # Registrations are answered without the database: the queue threads mostly send.
+            burst = [ks.server_login(55901 + n, f"Valdor-{n}", n)] * 60 + [ks.char_list("test1", 1),
+                                                                             ks.warehouse_list("test1", 2)] * 5
             while not self.stop.is_set():
-                for i in range(20):
-                    peer.send(ks.char_list("test1", i))
-                    peer.send(ks.c1(0x08, 16, [(3, ks.text("test1", 10)), (14, bytes([i, 0]))]))
-                for _ in range(40):
+                peer.send(b"".join(burst))
+                for _ in burst:
                     peer.recv_frame(timeout=10)
                     self._count()
 

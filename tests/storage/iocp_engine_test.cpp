@@ -507,3 +507,30 @@ TEST_F(EngineFixture, TheListenersTakeTheSystemsLongestBacklog)
     EXPECT_EQ(std::stoi(sendQ), std::min(SOMAXCONN, systemMax)) << out;
     EXPECT_GT(std::stoi(sendQ), 5);
 }
+
+TEST_F(EngineFixture, AtShutdownAFrameInItsHandlerStillAnswersOnAnOpenConnection)
+{
+    std::atomic<bool> entered{false};
+    std::atomic<int> sent{-1};
+    onFrame = [&](int slot, uint8_t, const uint8_t* frame, int size) {
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::vector<uint8_t> answer(frame, frame + size);
+        sent = engine.DataSend(slot, answer.data(), size, "ShutdownTest");
+    };
+    Start();
+    Client world(port);
+    ASSERT_TRUE(WaitConnected(1));
+    world.Send(C1(0x01, 20, 0x42));
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!entered && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(entered.load());
+    engine.Shutdown();
+    // The queue thread ended after its frame, before the engine let go of the connection.
+    EXPECT_EQ(sent.load(), 1);
+    std::vector<uint8_t> answer = world.Read(20);
+    ASSERT_EQ(answer.size(), 20u);
+    EXPECT_EQ(answer[3], 0x42);
+    EXPECT_TRUE(world.ClosedByServer());
+}
