@@ -182,12 +182,16 @@ def test_frames_of_a_closed_login_connection_never_reach_the_storage_connection_
     ports = free_ports(3)
     k = start_listening(programs, "Kestrin-asan", workdir(tmp_path, ports, database), ports)
     try:
-        # A thousand character-list frames queued on the login port, then the connection goes ...
+        # Character-list frames queued on the login port, more than its queue clears at once; then the
+        # connection goes ...
         login = socket.create_connection(("127.0.0.1", ports[0]))
-        login.sendall(ks.char_list("ghost", 7) * 1000)
+        k.expect("[Server Engine] Connect : Index : 0 - IP : 127.0.0.1 - ServerType : 1")
+        login.sendall(ks.char_list("ghost", 7) * 20000)
         login.close()
         # ... and a storage connection takes its slot at once and asks for its own account.
+        k.expect("Connection Closed, dwIoSize == 0 (Index:0)")
         storage = ks.KestrinPeer("127.0.0.1", ports[1])
+        k.expect("[Server Engine] Connect : Index : 0 - IP : 127.0.0.1 - ServerType : 2")
         try:
             for index in range(100, 110):
                 storage.send(ks.char_list("fresh1", index))
