@@ -1,12 +1,15 @@
 """How the real Kestrin stops: with a failure code when a port cannot be bound; within seconds on SIGTERM while its
 database is away; cleanly under AddressSanitizer while world servers keep it busy; and, under the sanitizers, the
 frames of a closed connection never reach the next connection of its slot and no database connection is used by two
-queue threads at once. The sanitized programs are bin/Kestrin-asan and bin/Kestrin-tsan."""
+queue threads at once. The sanitized programs are bin/Kestrin-asan (address and undefined behaviour) and
+bin/Kestrin-tsan (threads)."""
 import contextlib
 import os
+import pathlib
 import shutil
 import socket
 import subprocess
+import tempfile
 import threading
 import time
 
@@ -40,10 +43,10 @@ def sanitizer_env(monkeypatch):
     monkeypatch.setenv("TSAN_OPTIONS", "halt_on_error=0:exitcode=66:report_signal_unsafe=0")
 
 
-def start_listening(programs, name, work, ports):
+def start_listening(programs, name, work, ports, headless=True):
     """The program started in its folder, once its database is open and its three ports listen (a sanitized
     build starts slowly)."""
-    k = programs(name, work)
+    k = programs(name, work, headless)
     assert k.wait_for("[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS", timeout=120), k.output()
     for port in ports:
         wait_listening(port, k, timeout=60)
@@ -77,7 +80,8 @@ def test_a_port_that_cannot_be_bound_stops_kestrin_with_a_failure_code(tmp_path,
 
 @needs_postgres
 def test_sigterm_stops_kestrin_within_seconds_while_its_database_is_stopped(tmp_path, programs):
-    cluster = tmp_path / "pg"
+    # Not below tmp_path: the server's own user must reach the folder, whatever other test runs do to theirs.
+    cluster = pathlib.Path(tempfile.mkdtemp(prefix="kestrin-stops-pg-"))
     script = os.path.join(ROOT, "scripts", "pg-cluster.sh")
     started = subprocess.run([script, "start", str(cluster)], capture_output=True, text=True, timeout=120)
     assert started.returncode == 0, started.stdout + started.stderr
@@ -90,7 +94,7 @@ def test_sigterm_stops_kestrin_within_seconds_while_its_database_is_stopped(tmp_
         ports = free_ports(3)
         work = workdir(tmp_path, ports, sql={"SQLServerName": env["PGHOST"], "SQLPort": env["PGPORT"],
                                              "SQLDatabase": db, "User": "postgres", "Pass": ""})
-        k = start_listening(programs, "Kestrin", work, ports)
+        k = start_listening(programs, "Kestrin", work, ports, headless=False)
         storage = ks.KestrinPeer("127.0.0.1", ports[1])
         login = pn.PellamPeer(ports[0])
         try:
@@ -101,6 +105,9 @@ def test_sigterm_stops_kestrin_within_seconds_while_its_database_is_stopped(tmp_
             storage.send(ks.char_list("test1", 1))
             login.send(pn.account_request("test1", "test1234", 5, "MACHINE-1", "10.0.0.9"))
             time.sleep(1.5)
+            # The window thread still answers its console.
+            k.command("sqlreset")
+            k.expect("Error Status Display cleared", timeout=5)
             begin = time.monotonic()
             code = k.stop(timeout=15)
             took = time.monotonic() - begin
@@ -112,6 +119,7 @@ def test_sigterm_stops_kestrin_within_seconds_while_its_database_is_stopped(tmp_
         assert k.has("[CQuery] Shutting down: statement given up"), k.output()
     finally:
         subprocess.run([script, "stop", str(cluster)], capture_output=True, timeout=120)
+        shutil.rmtree(cluster, ignore_errors=True)
 
 
 class Load:
