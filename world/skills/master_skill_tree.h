@@ -1,6 +1,8 @@
 #pragma once
-// The master skill tree: the passive steps the statistics recalculation runs.
+// The master skill tree: the passive steps the statistics recalculation runs, the master value table and
+// the master skill use.
 struct OBJECT_DATA;
+class CMagicInf;
 
 class CMasterLevelSkillTreeSystem
 {
@@ -11,6 +13,13 @@ public:
     void ApplyPassiveSkills(OBJECT_DATA* obj, int weaponKind);
     // true when a master skill of the user has this skill as its brand
     bool HasMasterSkillOfBrand(OBJECT_DATA* obj, int skill);
+
+    // The value of a master value row (0-799) at a level 1..MaxSkillLevel; 0 otherwise.
+    float GetMasterSkillValue(int valueId, int level);
+    // The percent a master skill raises its mana cost at a level; -1 outside 1..MaxSkillLevel or without a row.
+    float GetMasterSkillManaIncrease(int level);
+    // Carries out a master skill (both skill-use roads); 1 when it was carried out.
+    int UseMasterSkill(int caster, int target, CMagicInf* skill, int combo, int x, int y, int targetPos);
 };
 
 extern CMasterLevelSkillTreeSystem gMasterLevelSkillTreeSystem;
