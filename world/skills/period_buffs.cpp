@@ -30,19 +30,60 @@ long long Now()
 }
 } // namespace
 
-void GDReqPeriodBuffInsert(OBJECT_DATA* obj, const PeriodBuffStoreRecord& record)
+SDHP_PERIOD_BUFF_INSERT MakePeriodBuffInsert(const OBJECT_DATA& obj, const PeriodBuffStoreRecord& record, int64_t now)
 {
-    if (obj == nullptr)
-        return;
     SDHP_PERIOD_BUFF_INSERT frame{};
     frame.h.set(0xE4, 0x01, sizeof(frame));
-    frame.Index = static_cast<uint16_t>(obj->m_Index);
-    CopyName(frame.Name, sizeof(frame.Name), obj->Name);
+    frame.Index = static_cast<uint16_t>(obj.m_Index);
+    CopyName(frame.Name, sizeof(frame.Name), obj.Name);
     frame.BuffIndex = record.BuffIndex;
     frame.EffectType1 = record.EffectType1;
     frame.EffectType2 = record.EffectType2;
     frame.Duration = record.Duration;
-    frame.ExpireDate = Now() + record.Duration;
+    frame.ExpireDate = now + record.Duration;
+    return frame;
+}
+
+SDHP_PERIOD_BUFF_DELETE MakePeriodBuffDelete(int index, const char* name, int buffIndex)
+{
+    SDHP_PERIOD_BUFF_DELETE frame{};
+    frame.h.set(0xE4, 0x02, sizeof(frame));
+    frame.Index = static_cast<uint16_t>(index);
+    frame.BuffIndex = static_cast<uint16_t>(buffIndex);
+    CopyName(frame.Name, sizeof(frame.Name), name);
+    return frame;
+}
+
+SDHP_GUILD_PERIOD_BUFF_INSERT MakeGuildPeriodBuffInsert(const char* guildName, const PeriodBuffStoreRecord& record,
+                                                        int64_t now)
+{
+    SDHP_GUILD_PERIOD_BUFF_INSERT frame{};
+    frame.h.set(0x53, 0x01, sizeof(frame));
+    CopyName(frame.GuildName, sizeof(frame.GuildName), guildName);
+    frame.BuffIndex = record.BuffIndex;
+    frame.EffectType1 = record.EffectType1;
+    frame.EffectType2 = record.EffectType2;
+    frame.Duration = record.Duration;
+    frame.ExpireDate = now + record.Duration;
+    return frame;
+}
+
+SDHP_GUILD_PERIOD_BUFF_DELETE_ALL MakeGuildPeriodBuffDeleteAll(const uint16_t* guildNumbers, int count)
+{
+    SDHP_GUILD_PERIOD_BUFF_DELETE_ALL frame{};
+    frame.h.set(0x53, 0x02, sizeof(frame));
+    const int n = std::clamp(count, 0, MAX_GUILD_PERIOD_BUFF_DELETE);
+    frame.Count = static_cast<uint8_t>(n);
+    for (int i = 0; i < n; ++i)
+        frame.Numbers[i] = guildNumbers[i];
+    return frame;
+}
+
+void GDReqPeriodBuffInsert(OBJECT_DATA* obj, const PeriodBuffStoreRecord& record)
+{
+    if (obj == nullptr)
+        return;
+    const SDHP_PERIOD_BUFF_INSERT frame = MakePeriodBuffInsert(*obj, record, Now());
     wsKestrinLink.SendPacket(&frame, sizeof(frame));
     gLog.LogAdd("[PeriodBuff][Insert] Request Insert PeriodBuff. User Id : %s(%d), Name : %s, BuffIndex : %d, "
                 "Duration %d, lExpireDate%lld",
@@ -54,11 +95,7 @@ void GDReqPeriodBuffDelete(OBJECT_DATA* obj, int buffIndex)
 {
     if (obj == nullptr)
         return;
-    SDHP_PERIOD_BUFF_DELETE frame{};
-    frame.h.set(0xE4, 0x02, sizeof(frame));
-    frame.Index = static_cast<uint16_t>(obj->m_Index);
-    frame.BuffIndex = static_cast<uint16_t>(buffIndex);
-    CopyName(frame.Name, sizeof(frame.Name), obj->Name);
+    const SDHP_PERIOD_BUFF_DELETE frame = MakePeriodBuffDelete(obj->m_Index, obj->Name, buffIndex);
     wsKestrinLink.SendPacket(&frame, sizeof(frame));
     gLog.LogAdd("[PeriodBuff][Delete] Request Delete PeriodBuff. User Id : %s(%d), Name : %s, BuffIndex : %d",
                 obj->AccountID, obj->DBNumber, obj->Name, buffIndex);
@@ -68,10 +105,7 @@ void GDReqPeriodBuffDeleteByName(const char* name, int buffIndex)
 {
     if (name == nullptr)
         return;
-    SDHP_PERIOD_BUFF_DELETE frame{};
-    frame.h.set(0xE4, 0x02, sizeof(frame));
-    frame.BuffIndex = static_cast<uint16_t>(buffIndex);
-    CopyName(frame.Name, sizeof(frame.Name), name);
+    const SDHP_PERIOD_BUFF_DELETE frame = MakePeriodBuffDelete(0, name, buffIndex);
     wsKestrinLink.SendPacket(&frame, sizeof(frame));
     gLog.LogAdd("[PeriodBuff][Delete] Request Delete PeriodBuff.Name : %s, BuffIndex : %d", frame.Name, buffIndex);
 }
@@ -80,14 +114,7 @@ void GDReqGuildPeriodBuffInsert(const char* guildName, const PeriodBuffStoreReco
 {
     if (guildName == nullptr)
         return;
-    SDHP_GUILD_PERIOD_BUFF_INSERT frame{};
-    frame.h.set(0x53, 0x01, sizeof(frame));
-    CopyName(frame.GuildName, sizeof(frame.GuildName), guildName);
-    frame.BuffIndex = record.BuffIndex;
-    frame.EffectType1 = record.EffectType1;
-    frame.EffectType2 = record.EffectType2;
-    frame.Duration = record.Duration;
-    frame.ExpireDate = Now() + record.Duration;
+    const SDHP_GUILD_PERIOD_BUFF_INSERT frame = MakeGuildPeriodBuffInsert(guildName, record, Now());
     wsQuorinLink.SendPacket(&frame, sizeof(frame));
     gLog.LogAdd("[PeriodBuff][Insert] Request Insert Guild PeriodBuff. GuildName : %s, BuffIndex : %d, Duration : %d, "
                 "lExpireDate : %lld",
@@ -96,15 +123,11 @@ void GDReqGuildPeriodBuffInsert(const char* guildName, const PeriodBuffStoreReco
 
 void GDReqGuildPeriodBuffDeleteAll(const uint16_t* guildNumbers, int count)
 {
-    if (guildNumbers == nullptr || count < 0)
+    if (guildNumbers == nullptr)
         return;
-    SDHP_GUILD_PERIOD_BUFF_DELETE_ALL frame{};
-    frame.h.set(0x53, 0x02, sizeof(frame));
-    const int n = std::min(count, MAX_GUILD_PERIOD_BUFF_DELETE);
-    frame.Count = static_cast<uint8_t>(n);
-    for (int i = 0; i < n; ++i)
-        frame.Numbers[i] = guildNumbers[i];
+    const SDHP_GUILD_PERIOD_BUFF_DELETE_ALL frame = MakeGuildPeriodBuffDeleteAll(guildNumbers, count);
     gLog.LogAdd("[PeriodBuff][Delete] Request All Delete Guild PeriodBuff");
+    // Without a socket the message is dropped, not queued.
     if (wsQuorinLink.GetSocket() < 0)
         return;
     wsQuorinLink.SendPacket(&frame, sizeof(frame));

@@ -2,6 +2,8 @@
 // Period buffs: the buffs that outlast a logout. The world server stores a character's with the storage
 // service and a guild's with the extended storage service, and adds a character's stored ones back after
 // its login.
+#include "storage/core/period_buff_messages.h"
+
 #include <cstdint>
 
 struct OBJECT_DATA;
@@ -24,6 +26,13 @@ void GDReqPeriodBuffDeleteByName(const char* name, int buffIndex);
 void GDReqGuildPeriodBuffInsert(const char* guildName, const PeriodBuffStoreRecord& record);
 // 53 02 for up to five guild numbers; dropped while the extended storage link is down.
 void GDReqGuildPeriodBuffDeleteAll(const uint16_t* guildNumbers, int count);
+
+// The request frames as the senders build them, at a given time (seconds since 1970).
+SDHP_PERIOD_BUFF_INSERT MakePeriodBuffInsert(const OBJECT_DATA& obj, const PeriodBuffStoreRecord& record, int64_t now);
+SDHP_PERIOD_BUFF_DELETE MakePeriodBuffDelete(int index, const char* name, int buffIndex);
+SDHP_GUILD_PERIOD_BUFF_INSERT MakeGuildPeriodBuffInsert(const char* guildName, const PeriodBuffStoreRecord& record,
+                                                        int64_t now);
+SDHP_GUILD_PERIOD_BUFF_DELETE_ALL MakeGuildPeriodBuffDeleteAll(const uint16_t* guildNumbers, int count);
 
 // The storage answer E4 03: one stored buff of a character that logged in.
 void DGAnsPeriodBuffSelect(const uint8_t* frame, int size);
