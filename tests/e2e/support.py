@@ -426,3 +426,14 @@ def valdor_folder(root, **keys):
     ports.update({key: keys[key] for key in VALDOR_PORT_KEYS if key in keys})
     set_keys(work / "Valdor.ini", {**keys, **ports})
     return work, ports
+
+
+def start_kestrin_and_valdor(programs, root, ports):
+    """Kestrin from root/Kestrin, then Valdor from root/Valdor, each waited for until it serves its port
+    (ports["kestrin"], ports["valdor"]); (kestrin, valdor)."""
+    kestrin = programs("Kestrin", root / "Kestrin")
+    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
+    valdor = programs("Valdor", root / "Valdor")
+    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
+        valdor.output() + "\n" + kestrin.output()
+    return kestrin, valdor

@@ -8,7 +8,8 @@ import time
 
 import pytest
 
-from support import copy_data, free_ports, kestrin_folder, needs_postgres, psql, set_ini, valdor_folder
+from support import (copy_data, free_ports, kestrin_folder, needs_postgres, psql, set_ini, set_map_server_port,
+                     start_kestrin_and_valdor, valdor_folder)
 from tests.client import messages as msg
 from tests.client.valdor_client import ClientSettings, ValdorClient
 
@@ -45,18 +46,11 @@ def world(tmp_path, database, programs):
     kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
                    settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
                              "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
-    info = tmp_path / "Data" / "MapServerInfo.xml"
-    text, n = re.subn(r'(<Server Code="0"[^>]*Port=")\d+(")', rf'\g<1>{ports["valdor"]}\g<2>', info.read_text())
-    assert n == 1
-    info.write_text(text)
+    info = set_map_server_port(tmp_path, 0, ports["valdor"])
     psql(database, f"UPDATE vyronline.Character SET MagicList = decode('{stored_skills(LIFE_SKILL)}', 'hex') "
                    f"WHERE Name = '{KNIGHT[1]}'")
 
-    kestrin = programs("Kestrin", tmp_path / "Kestrin")
-    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
-    valdor = programs("Valdor", tmp_path / "Valdor")
-    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
-        valdor.output() + "\n" + kestrin.output()
+    kestrin, valdor = start_kestrin_and_valdor(programs, tmp_path, ports)
     settings = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini", info)
     return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin, "db": database}
 

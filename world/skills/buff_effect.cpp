@@ -295,57 +295,42 @@ bool ShieldSplit(const OBJECT_DATA& o, const OBJECT_DATA* attacker)
     return o.Type == OBJ_USER && attacker != nullptr && attacker->Type == OBJ_USER;
 }
 
-// A flat hit of V; the life damage it dealt.
-int FlatTickDamage(OBJECT_DATA& o, int value)
+// The shield's part of a hit between users: what it is asked for while it has more, else all it has.
+int ShieldPart(OBJECT_DATA& o, int wanted)
 {
-    if (o.Live == 0)
-        return 0;
-    OBJECT_DATA* attacker = o.LastAttacker;
-    int shieldDamage = 0;
-    int lifeDamage = value;
-    if (ShieldSplit(o, attacker))
+    if (o.Shield - wanted > 0)
     {
-        shieldDamage = value * 90 / 100;
-        if (o.Shield - shieldDamage > 0)
-        {
-            o.Shield -= shieldDamage;
-        }
-        else
-        {
-            shieldDamage = o.Shield;
-            o.Shield = 0;
-        }
-        lifeDamage = value - shieldDamage;
+        o.Shield -= wanted;
+        return wanted;
     }
+    const int had = o.Shield;
+    o.Shield = 0;
+    return had;
+}
+
+// A periodic hit credited to the last attacker; the life damage it dealt.
+int TickDamage(OBJECT_DATA& o, int damage, int shieldWanted, int kind)
+{
+    OBJECT_DATA* attacker = o.LastAttacker;
+    const int shieldDamage = ShieldSplit(o, attacker) ? ShieldPart(o, shieldWanted) : 0;
+    const int lifeDamage = damage - shieldDamage;
     o.Life = std::max(0.0, o.Life - lifeDamage);
     if (attacker != nullptr)
-        gObjLifeCheck(&o, attacker, lifeDamage, 3, 0, 0, 0, shieldDamage, 0);
+        gObjLifeCheck(&o, attacker, lifeDamage, kind, 0, 0, 0, shieldDamage, 0);
     return lifeDamage;
 }
 
+// A flat hit of V, 90 % of it on the shield between users; nothing for the dead.
+int FlatTickDamage(OBJECT_DATA& o, int value)
+{
+    return o.Live == 0 ? 0 : TickDamage(o, value, value * 90 / 100, 3);
+}
+
+// V percent (8 bits) of the current life, all of it on the shield between users while the shield holds.
 void PercentTickDamage(OBJECT_DATA& o, int value)
 {
-    OBJECT_DATA* attacker = o.LastAttacker;
     const int damage = static_cast<int>(static_cast<uint8_t>(value) * o.Life / 100.0);
-    int shieldDamage = 0;
-    int lifeDamage = damage;
-    if (ShieldSplit(o, attacker))
-    {
-        if (o.Shield - damage > 0)
-        {
-            shieldDamage = damage;
-            o.Shield -= damage;
-        }
-        else
-        {
-            shieldDamage = o.Shield;
-            o.Shield = 0;
-        }
-        lifeDamage = damage - shieldDamage;
-    }
-    o.Life = std::max(0.0, o.Life - lifeDamage);
-    if (attacker != nullptr)
-        gObjLifeCheck(&o, attacker, lifeDamage, 2, 0, 0, 0, shieldDamage, 0);
+    TickDamage(o, damage, damage, 2);
 }
 
 void DrainedTickDamage(OBJECT_DATA& o, int value)

@@ -65,20 +65,26 @@ int Lookup(const ItemSkill* begin, const ItemSkill* end, int index)
 }
 } // namespace
 
+// The damage of a slot: a skill outside the table reads skill 0's; an ordinary skill its table damage (on a fill);
+// a master skill the value of its own row or of its brand's.
+static int SlotDamage(int skill, int level, bool fill)
+{
+    if (skill < 0 || skill >= MAX_SKILL)
+        return gMagicDamage.GetSkillDamage(0);
+    if (fill && !gMagicDamage.IsMasterSkill(skill))
+        return gMagicDamage.GetSkillDamage(skill);
+    if (gMagicDamage.GetSkillUseType(skill) == 4)
+        return BrandedDamage(skill, level);
+    return MasterValue(gMagicDamage.GetSkillDamage(skill), level);
+}
+
 int CMagicInf::Fill(int skill, int level)
 {
     if (IsMagic())
         return -1;
     m_Skill = skill;
     m_Level = static_cast<uint8_t>(level);
-    int damage;
-    if (skill >= MAX_SKILL || skill < 0 || !gMagicDamage.IsMasterSkill(skill))
-        damage = gMagicDamage.GetSkillDamage(skill);
-    else if (gMagicDamage.GetSkillUseType(skill) == 4)
-        damage = BrandedDamage(skill, level);
-    else
-        damage = MasterValue(gMagicDamage.GetSkillDamage(skill), level);
-    SetDamage(*this, damage);
+    SetDamage(*this, SlotDamage(skill, level, true));
     return m_Skill;
 }
 
@@ -91,14 +97,7 @@ int CMagicInf::UpdateMasterSkill(int skill, int level)
     }
     m_Skill = skill;
     m_Level = static_cast<uint8_t>(level);
-    int damage;
-    if (skill >= MAX_SKILL || skill < 0)
-        damage = gMagicDamage.GetSkillDamage(0);
-    else if (gMagicDamage.GetSkillUseType(skill) == 4)
-        damage = BrandedDamage(skill, level);
-    else
-        damage = MasterValue(gMagicDamage.GetSkillDamage(skill), level);
-    SetDamage(*this, damage);
+    SetDamage(*this, SlotDamage(skill, level, false));
     return m_Skill;
 }
 

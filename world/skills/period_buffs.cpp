@@ -28,6 +28,16 @@ long long Now()
 {
     return static_cast<long long>(platform::Now());
 }
+
+// What both store messages carry of the buff; the expiry is now plus the duration.
+template <class Frame> void FillStore(Frame& frame, const PeriodBuffStoreRecord& record, int64_t now)
+{
+    frame.BuffIndex = record.BuffIndex;
+    frame.EffectType1 = record.EffectType1;
+    frame.EffectType2 = record.EffectType2;
+    frame.Duration = record.Duration;
+    frame.ExpireDate = now + record.Duration;
+}
 } // namespace
 
 SDHP_PERIOD_BUFF_INSERT MakePeriodBuffInsert(const OBJECT_DATA& obj, const PeriodBuffStoreRecord& record, int64_t now)
@@ -36,11 +46,7 @@ SDHP_PERIOD_BUFF_INSERT MakePeriodBuffInsert(const OBJECT_DATA& obj, const Perio
     frame.h.set(0xE4, 0x01, sizeof(frame));
     frame.Index = static_cast<uint16_t>(obj.m_Index);
     CopyName(frame.Name, sizeof(frame.Name), obj.Name);
-    frame.BuffIndex = record.BuffIndex;
-    frame.EffectType1 = record.EffectType1;
-    frame.EffectType2 = record.EffectType2;
-    frame.Duration = record.Duration;
-    frame.ExpireDate = now + record.Duration;
+    FillStore(frame, record, now);
     return frame;
 }
 
@@ -60,11 +66,7 @@ SDHP_GUILD_PERIOD_BUFF_INSERT MakeGuildPeriodBuffInsert(const char* guildName, c
     SDHP_GUILD_PERIOD_BUFF_INSERT frame{};
     frame.h.set(0x53, 0x01, sizeof(frame));
     CopyName(frame.GuildName, sizeof(frame.GuildName), guildName);
-    frame.BuffIndex = record.BuffIndex;
-    frame.EffectType1 = record.EffectType1;
-    frame.EffectType2 = record.EffectType2;
-    frame.Duration = record.Duration;
-    frame.ExpireDate = now + record.Duration;
+    FillStore(frame, record, now);
     return frame;
 }
 

@@ -113,6 +113,15 @@ void StampLastSkill(OBJECT_DATA& o, int skill)
     o.LastSkillFlag = 0;
 }
 
+// A paid use: its stamp, the mana and stamina left, told to the user.
+void Pay(OBJECT_DATA& o, int skill, int mana, int bp)
+{
+    StampLastSkill(o, skill);
+    o.BP = bp;
+    o.Mana = mana;
+    GCManaSend(o.m_Index, mana, 0xFF, 0, o.BP);
+}
+
 // Skills announced only to their caster on the chaos-castle maps.
 bool AnnouncedToCasterOnly(int map, int skill)
 {
@@ -323,10 +332,7 @@ void CObjUseSkill::UseSkill(int index, CMagicInf* skill, int x, int y, int dir, 
     if (bp < 0)
         return;
 
-    StampLastSkill(o, number);
-    o.BP = bp;
-    o.Mana = mana;
-    GCManaSend(index, mana, 0xFF, 0, o.BP);
+    Pay(o, number, mana, bp);
     GCDurationMagicSend(&o, number, x, y, dir);
 
     if (number == 642)
@@ -365,12 +371,8 @@ void CObjUseSkill::UseSkillOnTarget(int index, int target, CMagicInf* skill)
     const int bp = GetBPLeft(index, skill);
     if (mana < 0 || bp < 0)
         return;
-    if (DispatchSkill(index, target, skill, combo) != 1)
-        return;
-    StampLastSkill(o, number);
-    o.BP = bp;
-    o.Mana = mana;
-    GCManaSend(index, mana, 0xFF, 0, o.BP);
+    if (DispatchSkill(index, target, skill, combo) == 1)
+        Pay(o, number, mana, bp);
 }
 
 int CObjUseSkill::DispatchSkill(int index, int target, CMagicInf* skill, int combo)
