@@ -176,3 +176,13 @@ TEST_F(SkillTable, AnItemSkillNeedsTheMasterSkillItsRequireRowNames)
     EXPECT_EQ(gMagicDamage.RequireRow(1).Index, -1);
     EXPECT_EQ(gMagicDamage.RequireRow(2).Index, 33);
 }
+
+TEST_F(SkillTable, RequireRowsPastTheTableAreLeftOutAndSaidSo)
+{
+    std::string rows = "<SkillRequire>";
+    for (int i = 0; i < MAX_SKILL_REQUIRE + 5; ++i)
+        rows += "<Skill Index=\"" + std::to_string(i % 700) + "\"/>";
+    gMagicDamage.LoadSkillRequire(dir_.Write("SkillRequire.xml", rows + "</SkillRequire>"));
+    EXPECT_TRUE(Logged("5 rows past the first 800 left out"));
+    EXPECT_EQ(gMagicDamage.RequireRow(MAX_SKILL_REQUIRE - 1).Index, (MAX_SKILL_REQUIRE - 1) % 700);
+}

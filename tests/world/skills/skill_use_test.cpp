@@ -328,3 +328,32 @@ TEST_F(SkillUse, DurationSkillsByNumberAndByMasterMark)
     EXPECT_TRUE(CObjUseSkill::IsDurationSkill(330));
     EXPECT_FALSE(CObjUseSkill::IsDurationSkill(331));
 }
+
+TEST_F(SkillUse, ArrowSkillsUnderTheInfinityArrowCostTheExtraManaOfTheAmmunitionLevel)
+{
+    gSkillAdditionInfo.InfinityArraowMPConsumptionPlus0 = 1;
+    gSkillAdditionInfo.InfinityArraowMPConsumptionPlus2 = 5;
+    gSkillAdditionInfo.InfinityArraowMPConsumptionPlus3 = 7;
+    struct Case
+    {
+        int cls, changeUp, buff, skill, right, left, level;
+        int extra;
+    };
+    for (const Case& c : {Case{2, 1, 6, 24, 2056, 2055, 2, 5}, Case{2, 1, 143, 24, 2056, 2055, 3, 7},
+                          Case{2, 1, 6, 24, 2056, 2055, 4, 0}, Case{2, 1, 6, 24, 2056, -1, 2, 1},
+                          Case{2, 1, 6, 24, 2063, 2050, 2, 5}, Case{2, 1, 6, 24, 1, -1, 0, 1},
+                          Case{2, 0, 6, 24, 2056, 2055, 2, 0}, Case{1, 1, 6, 24, 2056, 2055, 2, 0},
+                          Case{2, 1, 1, 24, 2056, 2055, 2, 0}, Case{2, 1, 6, 26, 2056, 2055, 2, 0}})
+    {
+        OBJECT_DATA& u = Knight(c.skill);
+        u.Class = static_cast<uint16_t>(c.cls);
+        u.ChangeUp = static_cast<uint8_t>(c.changeUp);
+        ASSERT_TRUE(Add(u, c.buff));
+        u.pInventory[0].m_Code = static_cast<int16_t>(c.right);
+        u.pInventory[1].m_Code = static_cast<int16_t>(c.left);
+        // The level of the ammunition: in the left hand for a bow, in the right for a crossbow.
+        u.pInventory[c.right == 2063 ? 0 : 1].m_Level = static_cast<int16_t>(c.level);
+        EXPECT_EQ(CObjUseSkill::GetInfinityArrowExtraMana(&u, &u.Magic[0]), c.extra)
+            << c.cls << "/" << c.buff << "/" << c.skill << "/" << c.right << "/" << c.left << "/" << c.level;
+    }
+}

@@ -46,6 +46,8 @@ inline const char* kBuffXml = R"(<?xml version="1.0"?>
     <Buff Index="65" EffectType="65" Name="Debuff"/>
     <Buff Index="91" EffectType="91" ItemType="14" ItemIndex="72" Name="Item buff" Type="1"/>
     <Buff Index="104" EffectType="104" Name="Cleared by type 5"/>
+    <Buff Index="143" EffectType="143" Name="Infinity arrow, master"/>
+    <Buff Index="6" EffectType="6" Name="Infinity arrow"/>
     <Buff Index="120" EffectType="120" Name="Kept on respawn" Type="1"/>
     <Buff Index="130" EffectType="130" Name="Recalculated on removal"/>
     <Buff Index="137" EffectType="137" Name="Drain back"/>
