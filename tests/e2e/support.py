@@ -428,12 +428,28 @@ def valdor_folder(root, **keys):
     return work, ports
 
 
-def start_kestrin_and_valdor(programs, root, ports):
-    """Kestrin from root/Kestrin, then Valdor from root/Valdor, each waited for until it serves its port
-    (ports["kestrin"], ports["valdor"]); (kestrin, valdor)."""
-    kestrin = programs("Kestrin", root / "Kestrin")
+
+def start_world(tmp_path, database, programs, before_start=None):
+    """Kestrin on the database and one Valdor (server code 0) on a copy of the sample data, on free loopback
+    ports, both started; the `programs` fixture stops them whatever happens. before_start(Valdor's working
+    folder) may change the copied files first. {"port", "settings", "valdor", "kestrin"}."""
+    from tests.client.valdor_client import ClientSettings
+
+    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
+    copy_data(tmp_path, "Data")
+    work, _ = valdor_folder(tmp_path, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
+                            QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
+    kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
+                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
+                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
+    info = set_map_server_port(tmp_path, 0, ports["valdor"])
+    if before_start is not None:
+        before_start(work)
+
+    kestrin = programs("Kestrin", tmp_path / "Kestrin")
     assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
-    valdor = programs("Valdor", root / "Valdor")
+    valdor = programs("Valdor", work)
     assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
         valdor.output() + "\n" + kestrin.output()
-    return kestrin, valdor
+    settings = ClientSettings.from_files(work / "Valdor.ini", info)
+    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin}

@@ -8,10 +8,9 @@ import time
 
 import pytest
 
-from support import (copy_data, free_ports, kestrin_folder, needs_postgres, psql, set_ini, set_map_server_port,
-                     start_kestrin_and_valdor, valdor_folder)
+from support import needs_postgres, psql, set_ini, start_world
 from tests.client import messages as msg
-from tests.client.valdor_client import ClientSettings, ValdorClient
+from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -34,25 +33,18 @@ def stored_skills(*numbers):
 
 @pytest.fixture
 def world(tmp_path, database, programs):
-    """Kestrin and Valdor, started and always stopped (the programs fixture stops them whatever happens)."""
-    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
-    copy_data(tmp_path, "Data")
-    work, _ = valdor_folder(tmp_path, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
-                            QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
-    # The knight's life buff: LIFE_PERCENT of his maximum life for LIFE_SECONDS seconds.
-    set_ini(work / "Data" / "ValdorSkill.ini", {"Knight": {
-        "SwellLifeEffectStart": LIFE_PERCENT, "SwellLifeEffectDiv1": 30000, "SwellLifeEffectMax": 0,
-        "SwellLifeTimeStart": LIFE_SECONDS, "SwellLifeTimeDiv": 30000}})
-    kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
-                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
-                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
-    info = set_map_server_port(tmp_path, 0, ports["valdor"])
+    """Kestrin and Valdor, started and always stopped (the programs fixture stops them whatever happens); the
+    knight holds his life skill."""
+    def knight_life_buff(valdor_work):
+        # LIFE_PERCENT of his maximum life for LIFE_SECONDS seconds.
+        set_ini(valdor_work / "Data" / "ValdorSkill.ini", {"Knight": {
+            "SwellLifeEffectStart": LIFE_PERCENT, "SwellLifeEffectDiv1": 30000, "SwellLifeEffectMax": 0,
+            "SwellLifeTimeStart": LIFE_SECONDS, "SwellLifeTimeDiv": 30000}})
+
     psql(database, f"UPDATE vyronline.Character SET MagicList = decode('{stored_skills(LIFE_SKILL)}', 'hex') "
                    f"WHERE Name = '{KNIGHT[1]}'")
-
-    kestrin, valdor = start_kestrin_and_valdor(programs, tmp_path, ports)
-    settings = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini", info)
-    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin, "db": database}
+    world = start_world(tmp_path, database, programs, before_start=knight_life_buff)
+    return {**world, "db": database}
 
 
 def enter(world, account, character):

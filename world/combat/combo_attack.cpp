@@ -39,6 +39,28 @@ int CComboAttack::GetComboStage(int skill) const
     return -1;
 }
 
+namespace
+{
+ComboState* ComboOf(int index)
+{
+    if (!gObjIndexInRange(index) || gObj[index].Type != OBJ_USER || gObj[index].lpUserData == nullptr)
+        return nullptr;
+    return &gObj[index].lpUserData->Combo;
+}
+} // namespace
+
+bool CComboAttack::IsChainRunning(int index) const
+{
+    const ComboState* c = ComboOf(index);
+    return c != nullptr && c->FirstSkill != ComboState::kNone;
+}
+
+void CComboAttack::ResetComboState(int index)
+{
+    if (ComboState* c = ComboOf(index))
+        c->Reset();
+}
+
 int CComboAttack::CheckComboStage(int index, int skill)
 {
     if (!gObjIndexInRange(index))

@@ -33,6 +33,10 @@ public:
     int GetComboStage(int skill) const;
     // 1 when this skill completes a combo; every use of a user with the permission moves its chain.
     int CheckComboStage(int index, int skill);
+    // true while the user's combo chain holds a skill
+    bool IsChainRunning(int index) const;
+    // the user's combo state back to no chain
+    void ResetComboState(int index);
 };
 
 extern CComboAttack gComboAttack;

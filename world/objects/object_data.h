@@ -665,7 +665,6 @@ struct OBJECT_DATA
     uint32_t MoveDelayTime = 0;     // slowing and holding effects; removing buff 56 clears the three
     uint8_t MoveDelayFlag = 0;
     uint8_t SlowMark = 0;
-    OBJECT_DATA* LastAttacker = nullptr; // credited with the damage of the object's damage-over-time buffs
     uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
 
     // skill use (subsystem 9): what the last cast paid, and the cast-speed check
@@ -698,6 +697,9 @@ struct OBJECT_DATA
     int16_t GMDaysLeft = 0;
 
     // play-time block (subsystem 14), cleared when the account is accepted.
+
+    // (attack block, subsystem 8): what attack resolution reads and keeps between hits.
+    OBJECT_DATA* LastAttacker = nullptr;
 };
 
 // The object table, indexed by object index; sized at start-up (see object_table.h).

@@ -462,7 +462,6 @@ void gObjResetRecord(int index)
     o.AttackDamageLeft = o.AttackDamageRight = 0;
     o.MoveDelayTime = 0;
     o.MoveDelayFlag = o.SlowMark = 0;
-    o.LastAttacker = nullptr;
     o.PentagramOptionCount = 0;
     o.LastSkillByte = o.LastSkillFlag = 0;
     o.LastSkillTick = 0;
@@ -558,6 +557,7 @@ void gObjResetRecord(int index)
     o.ResistStunValue = 0;
     o.LifeRegenBonus2 = o.ManaRegenBonus2 = 0;
     o.BPCostIncrease = 0;
+    o.LastAttacker = nullptr;
     gObjResetCharacterFigures(o);
 
     ResetViewport(o);

@@ -21,6 +21,7 @@ constexpr int kPentagramSealBuff = 244;
 constexpr int kCountdownBuff = 57;
 constexpr int kPoisonBuff = 55; // acts every third second
 constexpr int kSlowBuff = 56;
+constexpr int kCloakBuff = 18; // ends when its holder attacks or casts
 
 bool OneOf(int value, std::initializer_list<int> values)
 {
@@ -347,6 +348,12 @@ bool gObjRemoveBuffEffect(OBJECT_DATA* obj, int buffIndex)
     if (OneOf(buffIndex, {130, 142, 155, 174, 175, 176, 177, 178}))
         Recalculate(*obj);
     return true;
+}
+
+void gObjRemoveAttackBreakBuff(int index)
+{
+    if (gObjIndexInRange(index) && gObjHasBuffEffect(&gObj[index], kCloakBuff))
+        gObjRemoveBuffEffect(&gObj[index], kCloakBuff);
 }
 
 bool gObjRemoveBuffsByClearType(OBJECT_DATA* obj, int clearType)

@@ -65,6 +65,8 @@ int gObjAddBuffToUsersAround(OBJECT_DATA* centre, int& counter, int buffIndex, i
 
 // Removes the buff and sends the state; false when the object, the buff's row or the buff is missing.
 bool gObjRemoveBuffEffect(OBJECT_DATA* obj, int buffIndex);
+// Buff 18 of an object that attacks.
+void gObjRemoveAttackBreakBuff(int index);
 // 2 every buff, 5, 6 (respawn: all but the kept set) and 7 their lists, other types the buffs of that clear
 // type without messages. False for a missing object.
 bool gObjRemoveBuffsByClearType(OBJECT_DATA* obj, int clearType);

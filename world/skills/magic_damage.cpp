@@ -6,7 +6,6 @@
 #include "world/items/xml_list.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
-#include "world/skills/magic_inf.h"
 
 #include <pugixml.hpp>
 
@@ -103,6 +102,12 @@ void SetSecondPart(SkillRow& row, const pugi::xml_node& node)
 }
 } // namespace
 
+CMagicDamage::CMagicDamage()
+{
+    for (int skill = 0; skill < MAX_SKILL; ++skill)
+        defaults_[static_cast<size_t>(skill)].m_Skill = skill;
+}
+
 void CMagicDamage::LoadSkillTable(const std::string& path)
 {
     pugi::xml_document doc;
@@ -131,6 +136,12 @@ void CMagicDamage::LoadSkillTable(const std::string& path)
     {
         CsLock lock(WorldLock());
         rows_ = *fresh;
+        for (int skill = 0; skill < MAX_SKILL; ++skill)
+        {
+            CMagicInf& entry = defaults_[static_cast<size_t>(skill)];
+            entry.Clear();
+            entry.Fill(skill, 0);
+        }
     }
     gLog.LogAdd("[%s] Skill information data load complete", path.c_str());
 }
@@ -254,4 +265,24 @@ int CMagicDamage::GetSkillType(int skill) const
 int CMagicDamage::GetSkillUseType(int skill) const
 {
     return InTable(skill) ? rows_[static_cast<size_t>(skill)].UseType : -1;
+}
+
+int CMagicDamage::GetSkillElement(int skill) const
+{
+    return InTable(skill) ? rows_[static_cast<size_t>(skill)].Element : 0;
+}
+
+int CMagicDamage::GetSkillEngravingValue(int skill) const
+{
+    return InTable(skill) ? rows_[static_cast<size_t>(skill)].EngravingSkillValue : 0;
+}
+
+int CMagicDamage::GetSkillAddDamageOpt(int skill) const
+{
+    return InTable(skill) ? rows_[static_cast<size_t>(skill)].AddDamageOpt : 0;
+}
+
+CMagicInf* CMagicDamage::GetDefaultSkillEntry(int skill)
+{
+    return InTable(skill) ? &defaults_[static_cast<size_t>(skill)] : nullptr;
 }

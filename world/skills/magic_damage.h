@@ -1,6 +1,8 @@
 #pragma once
 // The skill table: the figures of every skill number 0-799 from "SkillList.xml", and the master-skill
 // requirements of item skills from "SkillRequire.xml". A number outside the table reads as skill 0.
+#include "world/skills/magic_inf.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -55,6 +57,7 @@ struct SkillRequireRow
 class CMagicDamage
 {
 public:
+    CMagicDamage();
     virtual ~CMagicDamage() = default;
 
     // Every skill reads as absent, then the file's rows fill the table. A file that does not parse keeps the
@@ -86,10 +89,17 @@ public:
     // -1 for a number outside the table.
     int GetSkillType(int skill) const;
     int GetSkillUseType(int skill) const;
+    // 0 for a number outside the table.
+    int GetSkillElement(int skill) const;
+    int GetSkillEngravingValue(int skill) const;
+    int GetSkillAddDamageOpt(int skill) const;
+    // The entry the table keeps for the skill number at level 0; null outside 0-799.
+    CMagicInf* GetDefaultSkillEntry(int skill);
 
 private:
     std::array<SkillRow, MAX_SKILL> rows_{};
     std::array<SkillRequireRow, MAX_SKILL_REQUIRE> require_{};
+    std::array<CMagicInf, MAX_SKILL> defaults_;
 };
 
 extern CMagicDamage gMagicDamage;

@@ -54,7 +54,7 @@ void CSkillSafeZoneUse::Load(const std::string& path)
     loaded_ = true;
 }
 
-bool CSkillSafeZoneUse::CanUseSkill(const OBJECT_DATA* obj, const CMagicInf* slot) const
+bool CSkillSafeZoneUse::Allows(const OBJECT_DATA* obj, const CMagicInf* slot) const
 {
     if (!enabled_)
         return true;
@@ -70,4 +70,9 @@ bool CSkillSafeZoneUse::CanUseSkill(const OBJECT_DATA* obj, const CMagicInf* slo
                 return true;
     }
     return false;
+}
+
+bool CSkillSafeZoneUse::CanUseSkill(OBJECT_DATA* obj, CMagicInf* skill)
+{
+    return gSkillSafeZoneUse.Allows(obj, skill);
 }

@@ -32,7 +32,9 @@ public:
     // the rule is on with an empty list, so no skill is allowed in a safe zone.
     void Load(const std::string& path);
     // True when the slot's skill may be used at the object's map and cell.
-    bool CanUseSkill(const OBJECT_DATA* obj, const CMagicInf* slot) const;
+    bool Allows(const OBJECT_DATA* obj, const CMagicInf* slot) const;
+    // The rule of the one table, as the skill use and the attack resolution ask it.
+    static bool CanUseSkill(OBJECT_DATA* obj, CMagicInf* skill);
 
 private:
     bool enabled_ = false;

@@ -22,7 +22,7 @@ bool CSkillSpecialize::Load()
     return Script().DoFile(gConfigread.BuildDataPath("\\Character\\Skills\\SkillSpec.lua"));
 }
 
-int CSkillSpecialize::CalcBonusValue(const OBJECT_DATA* obj, int skill)
+int CSkillSpecialize::Bonus(const OBJECT_DATA* obj, int skill)
 {
     if (obj == nullptr || obj->Type != OBJ_USER)
         return 0;
@@ -31,4 +31,9 @@ int CSkillSpecialize::CalcBonusValue(const OBJECT_DATA* obj, int skill)
                          obj->Strength + obj->AddStrength, obj->Dexterity + obj->AddDexterity,
                          obj->Vitality + obj->AddVitality, obj->Energy + obj->AddEnergy, &bonus);
     return bonus;
+}
+
+int CSkillSpecialize::CalcBonusValue(OBJECT_DATA* obj, int skill)
+{
+    return gSkillSpecialize.Bonus(obj, skill);
 }

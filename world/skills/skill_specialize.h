@@ -17,7 +17,9 @@ public:
     // Runs the script file (again, in the same host, on a reload); whether it ran.
     bool Load();
     // The script's bonus for a user; 0 for other objects and when the call fails.
-    int CalcBonusValue(const OBJECT_DATA* obj, int skill);
+    int Bonus(const OBJECT_DATA* obj, int skill);
+    // The bonus of the one script, as the attack resolution asks it.
+    static int CalcBonusValue(OBJECT_DATA* obj, int skill);
 
     CLuaHost& Script();
 

@@ -78,7 +78,7 @@ bool SafeZoneAllows(const OBJECT_DATA& o, const CMagicInf* skill)
     // A cell outside the grid reads as a wall, not as safe.
     if ((MapC[o.MapNumber].GetCellAttribute(o.X, o.Y) & MAP_ATTR_SAFE) == 0)
         return true;
-    return gSkillSafeZoneUse.CanUseSkill(&o, skill);
+    return gSkillSafeZoneUse.Allows(&o, skill);
 }
 
 // The delay rule and the release of a running charge; false ends the use.
@@ -172,7 +172,7 @@ int HandleMarks(OBJECT_DATA& o, int skill, int target)
 }
 } // namespace
 
-CLuaHost& CObjUseSkill::Script()
+CLuaHost& CObjUseSkill::SkillScript()
 {
     std::unique_ptr<CLuaHost>& host = ScriptHost();
     if (!host)
@@ -187,7 +187,7 @@ void CObjUseSkill::LoadSettings()
     if (!file.Load(path))
         gLog.MsgBox("Error - cannot load %s file", path.c_str());
     CanDarkWizardUseSkillsWhileTeleport = file.GetInt("SkillInfo", "CanDarkWizardUseSkillsWhileTeleport", 0) != 0;
-    Script().DoFile(gConfigread.BuildDataPath("\\Character\\Skills\\RegularSkillCalc.lua"));
+    SkillScript().DoFile(gConfigread.BuildDataPath("\\Character\\Skills\\RegularSkillCalc.lua"));
 }
 
 bool CObjUseSkill::CheckCastSpeed(int index)

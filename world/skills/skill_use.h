@@ -13,8 +13,8 @@ class CObjUseSkill
 public:
     // Reads the skill-use setting and runs "RegularSkillCalc.lua" in the skill script host.
     static void LoadSettings();
-    // The host of "RegularSkillCalc.lua".
-    static CLuaHost& Script();
+    // The skill script state ("\\Character\\Skills\\RegularSkillCalc.lua").
+    static CLuaHost& SkillScript();
     // False: a skill is refused while its user teleports.
     static bool CanDarkWizardUseSkillsWhileTeleport;
 

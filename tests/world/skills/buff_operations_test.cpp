@@ -366,3 +366,13 @@ TEST_F(BuffSlots, APeriodRecordGivesItsEffectsForTheSecondsGiven)
     EXPECT_EQ(m.AddEnergy, 5);
     EXPECT_FALSE(gObjAddPeriodBuffEffect(&m, nullptr, 90));
 }
+
+TEST_F(BuffSlots, AnAttackEndsTheCloak)
+{
+    OBJECT_DATA& u = Player();
+    ASSERT_TRUE(Add(u, 18));
+    ASSERT_TRUE(Add(u, 1));
+    gObjRemoveAttackBreakBuff(kFirstUser);
+    EXPECT_EQ(Slots(u), std::vector<int>({1}));
+    gObjRemoveAttackBreakBuff(kTotal);
+}

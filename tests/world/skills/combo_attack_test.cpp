@@ -71,3 +71,13 @@ TEST_F(Combo, SomeFollowUpsCountOnlyWhileTheTableMarksThemAsMasterSkills)
         EXPECT_EQ(gComboAttack.GetComboStage(c.skill), c.stage) << c.skill;
     Expect({{0, 19, 0}, {100, 41, 0}, {100, 330, 1}});
 }
+
+TEST_F(Combo, TheAttackResolutionSeesAndEndsARunningChain)
+{
+    Expect({{0, 19, 0}});
+    EXPECT_TRUE(gComboAttack.IsChainRunning(kFirstUser));
+    gComboAttack.ResetComboState(kFirstUser);
+    EXPECT_FALSE(gComboAttack.IsChainRunning(kFirstUser));
+    EXPECT_EQ(gComboAttack.CheckComboStage(kFirstUser, 41), 0);
+    EXPECT_FALSE(gComboAttack.IsChainRunning(kTotal));
+}

@@ -1,6 +1,7 @@
 // The skill table: loading with its duplicates, ranges and fixed energies, the lookups that fall back to skill 0,
 // the class, guild-status and master-skill requirement rules, and the brand chains of master skills.
 #include "skills_fixture.h"
+#include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_brands.h"
 
 
@@ -185,4 +186,27 @@ TEST_F(SkillTable, RequireRowsPastTheTableAreLeftOutAndSaidSo)
     gMagicDamage.LoadSkillRequire(dir_.Write("SkillRequire.xml", rows + "</SkillRequire>"));
     EXPECT_TRUE(Logged("5 rows past the first 800 left out"));
     EXPECT_EQ(gMagicDamage.RequireRow(MAX_SKILL_REQUIRE - 1).Index, (MAX_SKILL_REQUIRE - 1) % 700);
+}
+
+TEST_F(SkillTable, EverySkillHasALevelZeroEntryAndColumnsOutsideTheTableReadNothing)
+{
+    CMagicInf* bolt = gMagicDamage.GetDefaultSkillEntry(17);
+    ASSERT_NE(bolt, nullptr);
+    EXPECT_EQ(bolt->m_Skill, 17);
+    EXPECT_EQ(bolt->m_Level, 0);
+    EXPECT_EQ(bolt->m_DamageMin, 30);
+    EXPECT_EQ(gMagicDamage.GetDefaultSkillEntry(800), nullptr);
+    EXPECT_EQ(gMagicDamage.GetDefaultSkillEntry(-1), nullptr);
+    LoadSkills(R"(<SkillList><Skill Index="0" Damage="1" Element="3" EngravingSkillValue="4" AddDamageOpt="1"/>
+      <Skill Index="9" Damage="1" Element="2" EngravingSkillValue="5" AddDamageOpt="1"/></SkillList>)");
+    EXPECT_EQ(gMagicDamage.GetSkillElement(9), 2);
+    EXPECT_EQ(gMagicDamage.GetSkillEngravingValue(9), 5);
+    EXPECT_EQ(gMagicDamage.GetSkillAddDamageOpt(9), 1);
+    for (int skill : {800, -1})
+    {
+        EXPECT_EQ(gMagicDamage.GetSkillElement(skill), 0);
+        EXPECT_EQ(gMagicDamage.GetSkillEngravingValue(skill), 0);
+        EXPECT_EQ(gMagicDamage.GetSkillAddDamageOpt(skill), 0);
+        EXPECT_EQ(gMasterLevelSkillTreeSystem.IsMasterSkill(skill), -1);
+    }
 }

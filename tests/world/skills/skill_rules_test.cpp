@@ -104,7 +104,7 @@ TEST_F(SkillRules, TheSafeZoneRuleAllowsASkillOnlyInItsAreas)
                           Case{0, 100, 121, &life, false}, Case{2, 7, 7, &life, true}, Case{0, 100, 115, &bolt, false}})
     {
         OBJECT_DATA& u = User(kFirstUser, "Tess", c.map, c.x, c.y);
-        EXPECT_EQ(gSkillSafeZoneUse.CanUseSkill(&u, c.slot), c.allowed) << c.map << " " << c.x << "," << c.y;
+        EXPECT_EQ(gSkillSafeZoneUse.Allows(&u, c.slot), c.allowed) << c.map << " " << c.x << "," << c.y;
     }
 }
 
@@ -113,22 +113,22 @@ TEST_F(SkillRules, AnEmptyListAllowsNothingAndABrokenFileNeverOpensTheSafeZones)
     CMagicInf life;
     life.Fill(48, 0);
     OBJECT_DATA& u = User(kFirstUser, "Tess", 0, 100, 110);
-    EXPECT_TRUE(gSkillSafeZoneUse.CanUseSkill(&u, &life)); // never loaded: off
+    EXPECT_TRUE(gSkillSafeZoneUse.Allows(&u, &life)); // never loaded: off
 
     gSkillSafeZoneUse.Load(dir_.Write("broken.xml", "<SkillUseArea><Skill"));
     EXPECT_TRUE(Logged("Error loading"));
-    EXPECT_FALSE(gSkillSafeZoneUse.CanUseSkill(&u, &life));
+    EXPECT_FALSE(gSkillSafeZoneUse.Allows(&u, &life));
 
     gSkillSafeZoneUse.Load(dir_.Write("area.xml", R"(<SkillUseArea><Skill ID="48">
         <Area MapNumber="0" StartX="0" StartY="0" EndX="255" EndY="255"/></Skill></SkillUseArea>)"));
-    EXPECT_TRUE(gSkillSafeZoneUse.CanUseSkill(&u, &life));
+    EXPECT_TRUE(gSkillSafeZoneUse.Allows(&u, &life));
     gSkillSafeZoneUse.Load(dir_.Write("broken.xml", "<SkillUseArea><Skill"));
-    EXPECT_TRUE(gSkillSafeZoneUse.CanUseSkill(&u, &life)); // the last good rule stays
+    EXPECT_TRUE(gSkillSafeZoneUse.Allows(&u, &life)); // the last good rule stays
 
     gSkillSafeZoneUse.Load(dir_.Write("none.xml", "<SkillUseArea/>"));
-    EXPECT_FALSE(gSkillSafeZoneUse.CanUseSkill(&u, &life));
+    EXPECT_FALSE(gSkillSafeZoneUse.Allows(&u, &life));
     gSkillSafeZoneUse.Load(dir_.Write("other.xml", "<Other/>"));
-    EXPECT_FALSE(gSkillSafeZoneUse.CanUseSkill(&u, &life));
+    EXPECT_FALSE(gSkillSafeZoneUse.Allows(&u, &life));
 }
 
 class CastInterval : public SkillsTest
@@ -240,7 +240,7 @@ TEST_F(SkillRules, TheBonusScriptGetsClassSkillAndTotalStatsOfUsersOnly)
     u.Vitality = 30;
     u.Energy = 40;
     u.AddEnergy = 2;
-    EXPECT_EQ(spec.CalcBonusValue(&u, 26), 200000 + 2600 + 103);
-    EXPECT_EQ(spec.CalcBonusValue(&gObj[1], 26), 0);
-    EXPECT_EQ(spec.CalcBonusValue(nullptr, 26), 0);
+    EXPECT_EQ(spec.Bonus(&u, 26), 200000 + 2600 + 103);
+    EXPECT_EQ(spec.Bonus(&gObj[1], 26), 0);
+    EXPECT_EQ(spec.Bonus(nullptr, 26), 0);
 }
