@@ -214,7 +214,7 @@ const P::Row kRows[] = {
     {0xE2, S::None, 0, 0, "pentagram jewel delete (inline)", 3, false, &P::InlineStep},
     {0xE3, S::None, 0, 0, "CKestrinProtocol::GDReqInsertPentagramJewel", 0, false, nullptr},
     {0xE4, S::Byte3, 0x01, 0x02, "period buff insert and delete (inline)", 4, false, &P::InlineStep},
-    {0xE4, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqPeriodBuffSelect", 0, false, nullptr},
+    {0xE4, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqPeriodBuffSelect", 17, false, &P::GDReqPeriodBuffSelect},
     {0xE5, S::None, 0, 0, "CKestrinProtocol::GDReqArcaBattleAllJoinUser", 0, false, nullptr},
     {0xE6, S::None, 0, 0, "CKestrinProtocol::GDReqLoadEventInvenItem", 0, false, nullptr},
     {0xE7, S::None, 0, 0, "event inventory save (inline)", 3, false, &P::EventInventorySave},

@@ -31,6 +31,7 @@ constexpr int KS_CONN_ACCOUNT = 16;         // character list, creation, deletio
 constexpr int KS_CONN_ITEM_COUNT = 17;
 constexpr int KS_CONN_PET_ITEM = 18;
 constexpr int KS_CONN_CRYWOLF = 20;
+constexpr int KS_CONN_PERIOD = 26; // time-limited items and period buffs
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -135,6 +136,9 @@ public:
     void DGAnsCrywolfSync(int slot, const uint8_t* frame, int size);
     void DGAnsCrywolfInfoLoad(int slot, const uint8_t* frame, int size);
     void DGAnsCrywolfInfoSave(int slot, const uint8_t* frame, int size);
+
+    // Period buffs (period_buff_storage.cpp).
+    void GDReqPeriodBuffSelect(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);

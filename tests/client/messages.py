@@ -235,6 +235,14 @@ def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT
 
 # ---- server -> client ---------------------------------------------------------------------------------
 
+def magic_attack(target: int, skill: int) -> bytes:
+    """C1 07 19 (sent as C3): 3 target high byte | 4 skill high byte | 5 target low byte | 6 skill low byte."""
+    return c1(0x19, bytes([(target >> 8) & 0xFF, (skill >> 8) & 0xFF, target & 0xFF, skill & 0xFF]))
+
+
+ENCIPHERED_ONLY |= {(0x19, None)}
+
+
 def parse_greeting(f):
     """C1 0C F1 00: 4 = 1 | 5-6 object index (high byte first) | 7-11 client version characters."""
     need(f, 12, "join greeting")
@@ -691,6 +699,34 @@ PARSERS = {
     (0xF8, 0x05): ("faction_marks", parse_faction_marks),
 }
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+def parse_buff_effect(f):
+    """C1 20 2D: 4 group (16) | 6 effect (16) | 8 operation (0 added, 1 removed, 2 replaced) | 12 time, seconds (32) |
+    16 buff | 17 pet item (12) | 29 zero | 30 value (16)."""
+    need(f, 32, "buff state")
+    return {"group": u16le(f, 4), "effect": u16le(f, 6), "operation": f[8], "time": i32le(f, 12), "buff": f[16],
+            "value": u16le(f, 30)}
+
+
+def parse_buff_view(f):
+    """C1 07 07: 3 state (1 on, 0 off) | 4 object index (high byte first) | 6 buff."""
+    need(f, 7, "viewport buff state")
+    return {"state": f[3], "index": u16be(f, 4), "buff": f[6]}
+
+
+def parse_magic_attack(f):
+    """C3 09 19: 3 caster (high byte first) | 5 skill (high byte first) | 7 target (high first, bit 7: succeeded)."""
+    need(f, 9, "skill use")
+    return {"caster": u16be(f, 3), "skill": u16be(f, 5), "target": u16be(f, 7) & 0x7FFF,
+            "success": bool(f[7] & 0x80)}
+
+
+PARSERS.update({
+    (0x2D, None): ("buff_effect", parse_buff_effect),
+    (0x07, None): ("buff_view", parse_buff_view),
+    (0x19, None): ("magic_attack", parse_magic_attack),
+})
 
 
 def parse(frame: bytes, enciphered: bool = False) -> dict:

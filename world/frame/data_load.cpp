@@ -65,6 +65,14 @@
 #include "world/objects/vip_level.h"
 #include "world/protocol/client_integrity.h"
 #include "world/quests/quest_info.h"
+#include "world/skills/buff_script_loader.h"
+#include "world/skills/magic_damage.h"
+#include "world/skills/skill_addition_info.h"
+#include "world/skills/skill_hit_box.h"
+#include "world/skills/skill_safe_zone_use.h"
+#include "world/skills/skill_specialize.h"
+#include "world/skills/skill_use.h"
+#include "world/skills/skill_use_time.h"
 #include "world/social/chat_filters.h"
 #include "world/social/command_manager.h"
 #include "world/social/gens_system.h"
@@ -123,18 +131,11 @@ const LoadStep kLoadServerData[] = {
     {"CMasterLevelSkillTreeSystem::LoadTree", [] {
          // TODO(build): CMasterLevelSkillTreeSystem::LoadTree "MasterSkillTree.xml" (skills).
      }},
-    {"CMagicDamage::LoadSkillTable", [] {
-         // TODO(build): CMagicDamage::LoadSkillTable "\\Character\\Skills\\SkillList.xml" (skills).
-     }},
-    {"CMagicDamage::LoadSkillRequire", [] {
-         // TODO(build): CMagicDamage::LoadSkillRequire "\\Character\\Skills\\SkillRequire.xml" (skills).
-     }},
-    {"CSkillHitBox::Load", [] {
-         // TODO(build): CSkillHitBox::Load of the spear table "\\Character\\Skills\\SkillSpear.hit" (skills).
-     }},
-    {"CSkillHitBox::Load", [] {
-         // TODO(build): CSkillHitBox::Load of the lightning table "\\Character\\Skills\\SkillElect.hit" (skills).
-     }},
+    {"CMagicDamage::LoadSkillTable", [] { gMagicDamage.LoadSkillTable(Data("\\Character\\Skills\\SkillList.xml")); }},
+    {"CMagicDamage::LoadSkillRequire",
+     [] { gMagicDamage.LoadSkillRequire(Data("\\Character\\Skills\\SkillRequire.xml")); }},
+    {"CSkillHitBox::Load", [] { gSkillSpearHitBox.Load(Data("\\Character\\Skills\\SkillSpear.hit")); }},
+    {"CSkillHitBox::Load", [] { gSkillElectHitBox.Load(Data("\\Character\\Skills\\SkillElect.hit")); }},
     // 21
     {"CSetItemOption::LoadSetItemOption", [] { gSetItemOption.LoadSetItemOption(Data("\\Items\\ItemSetOption.xml")); }},
     {"CSetItemOption::LoadSetItemType", [] { gSetItemOption.LoadSetItemType(Data("\\Items\\ItemSetType.xml")); }},
@@ -143,9 +144,7 @@ const LoadStep kLoadServerData[] = {
     {"CSetItemDrop::LoadData", [] { gSetItemDrop.LoadData(Data("\\Items\\SetItemDropManager.xml")); }},
     {"CItemDrop::LoadZenDrop", [] { ItemDrop.LoadZenDrop(Data("\\Maps\\ZenDrop.xml")); }},
     // 25
-    {"CObjUseSkill::LoadSettings", [] {
-         // TODO(build): CObjUseSkill::LoadSettings (skills).
-     }},
+    {"CObjUseSkill::LoadSettings", [] { CObjUseSkill::LoadSettings(); }},
     {"CObjAttack::LoadScript", [] { gObjAttack.LoadScript(); }},
     {"CObjCalCharacter::LoadScript", [] { gObjCalCharacter.LoadScript(); }},
     // 26
@@ -198,15 +197,9 @@ const LoadStep kLoadServerData[] = {
     {"CKanturuMonsterMng::LoadData",
      [] { g_KanturuMonsterMng.LoadData(Data("\\Events\\Kanturu\\KanturuEvent_Monster.xml")); }, NotOnCastleSiegeWorld},
     // 37
-    {"CSkillAdditionInfo::Load", [] {
-         // TODO(build): CSkillAdditionInfo::Load (skills).
-     }},
-    {"LoadSkillUseArea", [] {
-         // TODO(build): LoadSkillUseArea "\\Character\\Skills\\Skill_UseArea.xml" (skills).
-     }},
-    {"LoadBuffEffectManager", [] {
-         // TODO(build): LoadBuffEffectManager "BuffEffectManager.xml" (skills).
-     }},
+    {"CSkillAdditionInfo::Load", [] { gSkillAdditionInfo.Load(); }},
+    {"LoadSkillUseArea", [] { gSkillSafeZoneUse.Load(Data("\\Character\\Skills\\Skill_UseArea.xml")); }},
+    {"LoadBuffEffectManager", [] { gBuffScriptLoader.Load(Data("BuffEffectManager.xml")); }},
     // 38
     {"ServerGroupGuildChatting", [] {
          ReadCommonServerKeys({"ServerGroupGuildChatting", "ServerGroupUnionChatting", "ItemSerialCheck"});
@@ -248,9 +241,7 @@ const LoadStep kLoadServerData[] = {
      [] { g_LuckyItemSystem.LoadLuckyItemInfo(Data("\\Items\\LuckyItem\\LuckyItemInfo_First.xml")); }},
     {"CLuckyItemSystem::LoadLuckyItemInfo",
      [] { g_LuckyItemSystem.LoadLuckyItemInfo(Data("\\Items\\LuckyItem\\LuckyItemInfo_Second.xml")); }},
-    {"CSkillUseTime::LoadData", [] {
-         // TODO(build): CSkillUseTime::LoadData "\\Character\\Skills\\SkillUseTimeList.xml" (skills).
-     }},
+    {"CSkillUseTime::LoadData", [] { gSkillUseTime.Load(Data("\\Character\\Skills\\SkillUseTimeList.xml")); }},
     // 51-52
     {"CBonusEvent::LoadData", [] { g_BonusEvent.LoadData(Data("\\Events\\BonusEvent.xml")); }},
     {"AppointItemDrop::LoadData", [] { g_AppointItemDrop.LoadData(); }},
@@ -262,9 +253,7 @@ const LoadStep kLoadServerData[] = {
     {"CStatSpecialize::LoadData", [] {
          // TODO(build): CStatSpecialize::LoadData "\\Character\\StatSpecialize.xml" (combat).
      }},
-    {"CSkillSpecialize::LoadScript", [] {
-         // TODO(build): CSkillSpecialize::LoadScript (skills).
-     }},
+    {"CSkillSpecialize::LoadScript", [] { gSkillSpecialize.Load(); }},
     {"CUnityBattleField::LoadData", [] { g_UnityBattleField.LoadData(Data("BattleCore.ini")); }},
     {"CEvolutionMonsterMng::LoadData", [] { g_EvoMonMng.LoadData(Data("\\Events\\EvolutionMonster.xml")); }},
     {"CRuudStore::LoadRuudShop", [] { g_RuudStore.LoadRuudShop(Data("\\Shops\\RuudShop.xml")); }},

@@ -658,6 +658,25 @@ struct OBJECT_DATA
     uint8_t ManaShieldManaRate = 0; // mana percent of the last mana-shield cast (buff 140)
     int16_t AttackDamageBonus = 0;  // raised by buff effect type 102
     float Buff149Excellent = 0;     // the excellent value that comes with buff 149
+    int32_t ManaShieldPercent = 0;  // buff effect 21: the share of a damaging hit the mana shield takes
+    uint8_t ReducedSight = 0;       // buff effect 78: the object sees only 2 cells around it
+    int16_t PvPDamageBonus = 0;     // buff effect 101: flat damage a user adds when it hits a user
+    int32_t AttackDamageLeft = 0;   // the per-attack hand damage figures, raised by buff effects 85 and 93
+    int32_t AttackDamageRight = 0;
+    uint32_t MoveDelayTime = 0;     // slowing and holding effects; removing buff 56 clears the three
+    uint8_t MoveDelayFlag = 0;
+    uint8_t SlowMark = 0;
+    uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
+
+    // skill use (subsystem 9): what the last cast paid, and the cast-speed check
+    uint8_t LastSkillByte = 0;         // low byte of the last paid skill
+    uint32_t LastSkillTick = 0;
+    uint8_t LastSkillFlag = 0;
+    uint16_t LastDispatchedSkill = 0;
+    uint32_t ShieldDefenseUntil = 0;   // tick until which skill 18 holds
+    uint32_t LastMagicCastTick = 0;
+    uint32_t MagicFastSum = 0;         // sum and count of too-fast casts, cleared together
+    uint32_t MagicFastCount = 0;
 
     // (stored character block): values of other subsystems that the character load brings and the
     // character save writes back unchanged.

@@ -14,7 +14,7 @@ int gObjIsInDuel(const OBJECT_DATA* obj);
 // 1 when each of the two users is the other's duel partner
 int gObjAreDuelPartners(const OBJECT_DATA* a, const OBJECT_DATA* b);
 // true when the two users' guilds are at war with each other
-bool gObjIsGuildWarOpponent(OBJECT_DATA* a, OBJECT_DATA* b);
+bool gObjIsGuildWarOpponent(const OBJECT_DATA* a, const OBJECT_DATA* b);
 // 0 no relation, 1 the target's guild is in the user's union, 2 it is in the union's rival list
 int gObjQueryUnionRelation(OBJECT_DATA* user, OBJECT_DATA* target);
 // 1 when the object resists an effect of the element, 0 otherwise

@@ -25,7 +25,7 @@ int gObjAreDuelPartners(const OBJECT_DATA* a, const OBJECT_DATA* b)
                : 0;
 }
 
-bool gObjIsGuildWarOpponent(OBJECT_DATA* /*a*/, OBJECT_DATA* /*b*/)
+bool gObjIsGuildWarOpponent(const OBJECT_DATA* /*a*/, const OBJECT_DATA* /*b*/)
 {
     // TODO(build): gObjIsGuildWarOpponent comes with the guild war score and union marks of the world objects.
     return false;

@@ -454,9 +454,21 @@ void gObjResetRecord(int index)
     o.AccountPenalty = 0;
     o.STATE = 0;
     o.Rest = o.AppearFlag = 0;
-    // TODO(build): the buff list is cleared by the skills subsystem; until then it is zeroed here.
     o.BuffCount = 0;
     std::fill(std::begin(o.Buffs), std::end(o.Buffs), BuffSlot{});
+    o.ManaShieldPercent = 0;
+    o.ReducedSight = 0;
+    o.PvPDamageBonus = 0;
+    o.AttackDamageLeft = o.AttackDamageRight = 0;
+    o.MoveDelayTime = 0;
+    o.MoveDelayFlag = o.SlowMark = 0;
+    o.PentagramOptionCount = 0;
+    o.LastSkillByte = o.LastSkillFlag = 0;
+    o.LastSkillTick = 0;
+    o.LastDispatchedSkill = 0;
+    o.ShieldDefenseUntil = 0;
+    o.LastMagicCastTick = 0;
+    o.MagicFastSum = o.MagicFastCount = 0;
     o.DialogSeconds = 0;
     o.TeleportTick = 0;
     o.DieRegen = o.RegenOk = 0;

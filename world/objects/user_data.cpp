@@ -79,6 +79,9 @@ void USER_DATA::UserDataResetFigures(bool full)
         record.Value32 = 0;
     }
     SkillDelay.Init();
+    FastCastCount = 0;
+    LastCastTime = GetTickCount64();
+    Combo.Permission = 0;
     FeatureTickB64 = GetTickCount64();
     Ruud = 0;
     gObjResetUserCharacterFigures(*this);

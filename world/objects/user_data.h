@@ -3,6 +3,7 @@
 // once per user slot at start-up; a new player in the slot gets it after a figure reset. Blocks owned by
 // other subsystems are marked where they stand; their owners add their fields there.
 #include "platform/critical_section.h"
+#include "world/combat/combo_attack.h"
 #include "world/items/item.h"
 #include "world/monsters/evolution_monster_info.h"
 #include "world/quests/user_quest_info.h"
@@ -225,4 +226,10 @@ public:
     uint8_t MoveCarriedFlag = 0;  // the flag and value a map-server move carries to the next world server
     int32_t MoveCarriedValue = 0;
     uint8_t GuildMatchingState = 0; // the guild-matching state, cleared when the extended storage link drops
+
+    // (skill-use block, subsystem 9)
+    ComboState Combo;            // the running combo chain and the permission of the quest rules
+    uint64_t LastCastTime = 0;   // the last cast the cast-interval rule accepted (64-bit tick)
+    uint32_t FastCastCount = 0;  // too-fast casts since then
+    uint8_t BPCostReduction2 = 0; // percent taken off a skill's stamina cost on the target road
 };

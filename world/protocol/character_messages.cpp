@@ -106,14 +106,13 @@ bool IsListedSkill(OBJECT_DATA* lpObj, const CMagicInf& slot)
     if (!slot.IsMagic())
         return false;
     const int skill = slot.m_Skill;
-    if (skill <= 799 && gMagicDamage.GetSkillType(skill) == 3)
+    if (skill <= 799 && gMagicDamage.GetSkillUseType(skill) == 3)
         return false;
     if (!gObjIsSkillUsableByWeapon(lpObj, skill))
         return false;
     if (gMasterLevelSkillTreeSystem.HasMasterSkillOfBrand(lpObj, skill))
         return false;
-    // TODO(build): the hidden flag of a skill slot (skills subsystem: skill slots) keeps hidden skills out.
-    return true;
+    return slot.m_Superseded == 0;
 }
 
 // An item skill whose ordinary form both hand weapons carry.

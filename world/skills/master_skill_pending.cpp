@@ -6,10 +6,17 @@ float CMasterLevelSkillTreeSystem::GetMasterSkillValue(int /*valueId*/, int /*le
     return 0.0f;
 }
 
-int CMasterLevelSkillTreeSystem::IsMasterSkill(int /*skill*/) const
+float CMasterLevelSkillTreeSystem::GetMasterSkillManaIncrease(int /*level*/) const
 {
-    // TODO(build): CMasterLevelSkillTreeSystem::IsMasterSkill comes with the master skill tree.
-    return -1;
+    // TODO(build): the first master value row of kind 2 comes with the master skill tree of the skills subsystem.
+    return -1.0f;
+}
+
+int CMasterLevelSkillTreeSystem::UseMasterSkill(int /*caster*/, int /*target*/, CMagicInf* /*skill*/, int /*combo*/,
+                                                int /*x*/, int /*y*/, int /*targetPos*/)
+{
+    // TODO(build): the master skill use and its routine table (master skill use of the skills subsystem).
+    return 0;
 }
 
 float GetSkillAttackDamage(OBJECT_DATA* /*obj*/, int /*skill*/)

@@ -3,6 +3,7 @@
 #include <cstdint>
 
 struct OBJECT_DATA;
+class CMagicInf;
 
 class CMasterLevelSkillTreeSystem
 {
@@ -17,6 +18,10 @@ public:
     float GetMasterSkillValue(int valueId, int level) const;
     // the skill number when it is a master skill (at most 799, UseType 3 or 4), else -1
     int IsMasterSkill(int skill) const;
+    // The percent a master skill raises its mana cost at a level; -1 outside 1..MaxSkillLevel or without a row.
+    float GetMasterSkillManaIncrease(int level) const;
+    // Carries out a master skill (both skill-use roads); 1 when it was carried out.
+    int UseMasterSkill(int caster, int target, CMagicInf* skill, int combo, int x, int y, int targetPos);
 
     uint16_t MaxSkillLevel = 0; // the highest master skill level
 };

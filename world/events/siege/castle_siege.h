@@ -18,6 +18,7 @@ public:
 
     int32_t DataLoadState = 0; // 2 once the siege data is loaded at start-up
     int32_t State = 0; // 7 while the siege battle runs
+    int32_t FriendlyFire = 0; // of the siege data file: area skills also hit the caster's own side
     // The storage answers of the castle-siege world that the castle applies.
     void CreateDbNPC();
     // Empties the two guild lists, each under its lock.
