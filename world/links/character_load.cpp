@@ -17,6 +17,7 @@
 #include "world/frame/random.h"
 #include "world/frame/world_lock.h"
 #include "world/items/item.h"
+#include "world/items/inventory.h"
 #include "world/items/period_item.h"
 #include "world/links/character_messages.h"
 #include "world/links/character_save.h"
@@ -192,7 +193,8 @@ void RemoveExpiredPeriodItems(OBJECT_DATA& obj)
             continue;
         item.m_Period |= 2;
         gPeriodItemEx.ForceRemoveItem(&obj, item.m_Code, item.m_Serial);
-        item.Clear();
+        // Deleted with its bag cells freed: a cleared item alone would leave its cells taken for good.
+        gObjInventoryDeleteItem(obj.m_Index, position);
     }
 }
 } // namespace

@@ -235,31 +235,36 @@ TEST_F(ClientEngineTest, FiftiethFrameInASecondIsKicked)
     EXPECT_TRUE(log.Contains("[ANTI-HACK] Packets Per Second: 50 / 50"));
 }
 
-TEST_F(ClientEngineTest, TheCountOfAUserInPlayRestartsEachSecond)
+TEST_F(ClientEngineTest, TheCountRestartsEachSecondInEveryState)
 {
-    StartEngine(2);
+    // A long stay at the character list counts its frames by the second as play does.
+    const int32_t states[] = {PLAYER_CONNECTED, PLAYER_LOGGED, PLAYER_PLAYING};
+    StartEngine(3);
     platform::SetTickCountForTest(100000);
     {
         CsLock lock(WorldLock());
-        gObj[kFirstUser].Connected = PLAYER_PLAYING;
-        gObj[kFirstUser].lpUserData->PacketCount = 40;
-        gObj[kFirstUser].lpUserData->PacketCountTick = 99000;
-        gObj[kFirstUser + 1].Connected = PLAYER_CONNECTED; // not yet in play: not reset
-        gObj[kFirstUser + 1].lpUserData->PacketCount = 40;
-        gObj[kFirstUser + 1].lpUserData->PacketCountTick = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            gObj[kFirstUser + i].Connected = states[i];
+            gObj[kFirstUser + i].lpUserData->PacketCount = 40;
+            gObj[kFirstUser + i].lpUserData->PacketCountTick = 99000;
+        }
     }
-    ClientPacketCountSecondStep(kFirstUser);
-    ClientPacketCountSecondStep(kFirstUser + 1);
-    EXPECT_EQ(gObj[kFirstUser].lpUserData->PacketCount, 40); // exactly 1000 ms: not yet
+    for (int i = 0; i < 3; ++i)
+        ClientPacketCountSecondStep(kFirstUser + i);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCount, 40) << states[i]; // exactly 1000 ms: not yet
     platform::SetTickCountForTest(100001);
-    ClientPacketCountSecondStep(kFirstUser);
-    ClientPacketCountSecondStep(kFirstUser + 1);
-    EXPECT_EQ(gObj[kFirstUser].lpUserData->PacketCount, 0);
-    EXPECT_EQ(gObj[kFirstUser].lpUserData->PacketCountTick, 100001u);
-    EXPECT_EQ(gObj[kFirstUser + 1].lpUserData->PacketCount, 40);
+    for (int i = 0; i < 3; ++i)
+        ClientPacketCountSecondStep(kFirstUser + i);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCount, 0) << states[i];
+        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCountTick, 100001u) << states[i];
+    }
     platform::SetTickCountForTest(std::nullopt);
-    gObj[kFirstUser].Connected = PLAYER_EMPTY;
-    gObj[kFirstUser + 1].Connected = PLAYER_EMPTY;
+    for (int i = 0; i < 3; ++i)
+        gObj[kFirstUser + i].Connected = PLAYER_EMPTY;
 }
 
 TEST_F(ClientEngineTest, ATableOfFiftyRefusesTheFiftyFirstClient)
@@ -498,7 +503,7 @@ TEST_F(ClientEngineTest, ASecondServerOnTheSamePortCannotBind)
     ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::listen(holder, 1), 0);
     SharedLogCapture log;
-    EXPECT_TRUE(IocpServerStart(taken));
+    EXPECT_FALSE(IocpServerStart(taken)) << "the start-up must learn that the port is not open";
     EXPECT_EQ(IocpServerPort(), 0);
     EXPECT_TRUE(log.Contains("Bind error - server cannot be launched twice"));
     ::close(holder);

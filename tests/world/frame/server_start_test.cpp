@@ -147,6 +147,7 @@ TEST_F(SampleDataFixture, ServerInitRunsEveryStepInOrderOnTheSampleData)
         "srand",
         "CConfigread::LoadServerInfo (first load)",
         "TLog::Init",
+        "LoadRandomSettings",
         "CConfigread::ChooseDataFolder",
         "CNamedLogFile topic logs",
         "LanguageSystem::Load",

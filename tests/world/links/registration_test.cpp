@@ -83,9 +83,13 @@ TEST_F(LinksFixture, AServiceThatIsNotListeningIsReportedAndLeavesTheLinkDown)
 {
     gConfigread.KestrinPort = 1; // nothing listens there
     gConfigread.QuorinPort = 1;
-    EXPECT_FALSE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
-    EXPECT_FALSE(OnLoopValue<bool>([] { return ConnectQuorinLink(gConfigread.QuorinIP); }));
-    EXPECT_TRUE(Logged("Kestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
-    EXPECT_TRUE(Logged("ExKestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
+    // The connects start without waiting; their refusal comes as the links' connect notices.
+    EXPECT_TRUE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
+    EXPECT_TRUE(OnLoopValue<bool>([] { return ConnectQuorinLink(gConfigread.QuorinIP); }));
+    EXPECT_TRUE(WaitLogged("Kestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
+    EXPECT_TRUE(WaitLogged("ExKestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
     EXPECT_FALSE(KestrinLinkReady());
+    EXPECT_EQ(wsKestrinLink.IsUp(), 0);
+    EXPECT_EQ(wsKestrinLink.IsConnecting(), 0);
+    EXPECT_FALSE(Logged("Kestrin connect IP"));
 }
