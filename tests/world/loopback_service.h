@@ -64,6 +64,12 @@ public:
         peer_ = ::accept(listen_, nullptr, nullptr);
         return peer_ >= 0;
     }
+    // True when a connection waits to be accepted within the time.
+    bool Pending(int ms)
+    {
+        pollfd p{listen_, POLLIN, 0};
+        return ::poll(&p, 1, ms) > 0;
+    }
     bool Send(const Bytes& b)
     {
         return ::send(peer_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size());

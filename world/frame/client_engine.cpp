@@ -51,6 +51,19 @@ namespace
 constexpr const char* kSource = "giocp";
 constexpr auto kStartWait = std::chrono::seconds(5);
 
+// A connection refused for lack of room: its refusal went out with plain sends; the close waits (at most
+// kCloseDrainMs) for the peer's own, so that bytes the client sent meanwhile cannot reset the connection
+// before it has read why it is refused.
+struct RefusedSocket
+{
+    explicit RefusedSocket(tcp::socket s) : socket(std::move(s)), timer(socket.get_executor()) {}
+    std::mutex lock; // the read and the time limit end on different workers
+    tcp::socket socket;
+    asio::steady_timer timer;
+    std::array<uint8_t, 256> sink{};
+    bool closed = false;
+};
+
 struct Engine
 {
     asio::io_context workIo;
@@ -67,6 +80,8 @@ struct Engine
     std::condition_variable readyCv;
     bool ready = false;
     bool listening = false; // set with ready: the port is bound and listened on
+    std::mutex refusedLock;
+    std::vector<std::shared_ptr<RefusedSocket>> refused;
 };
 
 std::unique_ptr<Engine> gEngine;
@@ -275,7 +290,55 @@ int FindFreeUserSlot()
     return -1;
 }
 
-void HandleAccepted(tcp::socket socket)
+void CloseRefused(Engine* e, const std::shared_ptr<RefusedSocket>& r)
+{
+    {
+        std::lock_guard<std::mutex> guard(r->lock);
+        if (r->closed)
+            return;
+        r->closed = true;
+        boost::system::error_code ignored;
+        r->timer.cancel();
+        r->socket.close(ignored);
+    }
+    std::lock_guard<std::mutex> guard(e->refusedLock);
+    std::erase(e->refused, r);
+}
+
+void DrainRefused(Engine* e, const std::shared_ptr<RefusedSocket>& r)
+{
+    std::lock_guard<std::mutex> guard(r->lock);
+    if (r->closed)
+        return;
+    r->socket.async_read_some(asio::buffer(r->sink), [e, r](const boost::system::error_code& ec, size_t) {
+        if (ec)
+            CloseRefused(e, r); // the peer closed (or the socket went)
+        else
+            DrainRefused(e, r);
+    });
+}
+
+void LingerRefused(Engine* e, tcp::socket socket)
+{
+    auto r = std::make_shared<RefusedSocket>(std::move(socket));
+    {
+        std::lock_guard<std::mutex> guard(e->refusedLock);
+        e->refused.push_back(r);
+    }
+    {
+        std::lock_guard<std::mutex> guard(r->lock);
+        boost::system::error_code ignored;
+        r->socket.shutdown(tcp::socket::shutdown_send, ignored);
+        r->timer.expires_after(std::chrono::milliseconds(kCloseDrainMs));
+        r->timer.async_wait([e, r](const boost::system::error_code& ec) {
+            if (!ec)
+                CloseRefused(e, r);
+        });
+    }
+    DrainRefused(e, r);
+}
+
+void HandleAccepted(Engine* e, tcp::socket socket)
 {
     boost::system::error_code ec;
     const tcp::endpoint peer = socket.remote_endpoint(ec);
@@ -328,9 +391,13 @@ void HandleAccepted(tcp::socket socket)
     if (index == -1)
     {
         // Outside the world lock: the refusal may wait for room on the socket.
-        if (refuse)
-            GCServerFullSend(fd);
-        socket.close(ec);
+        if (!refuse)
+        {
+            socket.close(ec);
+            return;
+        }
+        GCServerFullSend(fd);
+        LingerRefused(e, std::move(socket));
         return;
     }
     GCJoinResultSend(index);
@@ -348,7 +415,7 @@ void StartAccept(Engine* e)
         }
         else
         {
-            HandleAccepted(std::move(socket));
+            HandleAccepted(e, std::move(socket));
         }
         StartAccept(e);
     });
@@ -558,6 +625,13 @@ void IocpServerStop()
             ctx->Send.Pending = 0;
         }
     }
+    std::vector<std::shared_ptr<RefusedSocket>> refused;
+    {
+        std::lock_guard<std::mutex> guard(e->refusedLock);
+        refused = e->refused;
+    }
+    for (const std::shared_ptr<RefusedSocket>& r : refused)
+        CloseRefused(e, r);
     StopWorkers(e);
     for (std::thread& worker : e->workers)
         if (worker.joinable())

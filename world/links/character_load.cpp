@@ -182,6 +182,8 @@ bool IsPlayingCopy(const StoredCharacterRecord& stored)
     return false;
 }
 
+} // namespace
+
 void RemoveExpiredPeriodItems(OBJECT_DATA& obj)
 {
     if (obj.pInventory == nullptr)
@@ -197,7 +199,6 @@ void RemoveExpiredPeriodItems(OBJECT_DATA& obj)
         gObjInventoryDeleteItem(obj.m_Index, position);
     }
 }
-} // namespace
 
 void JGGetCharacterInfo(const uint8_t* frame, int size)
 {

@@ -229,6 +229,10 @@ TEST_F(ClientEngineTest, FiftiethFrameInASecondIsKicked)
     for (int i = 0; i < 50; ++i)
         flood = Concat({flood, C1(0x20)});
     ASSERT_TRUE(client.Send(flood));
+    // The kick message reaches the client before the close.
+    const auto kick = client.Read(104);
+    ASSERT_TRUE(kick) << "the connection closed before the kick message came";
+    EXPECT_EQ(Bytes(kick->begin(), kick->begin() + 4), (Bytes{0xC1, 0x68, 0xFA, 0xA5}));
     EXPECT_TRUE(client.WaitClosed());
     EXPECT_TRUE(WaitFor([&] { return ConnectedOf(index) == PLAYER_EMPTY; }));
     EXPECT_EQ(CallsOf(index).size(), 49u);
@@ -320,6 +324,86 @@ TEST_F(ClientEngineTest, ClosingFreesTheSlotForTheNextClient)
     Client third;
     ASSERT_TRUE(third.Connect(port_));
     EXPECT_EQ(ReadGreeting(third), kFirstUser);
+}
+
+TEST_F(ClientEngineTest, AClosedConnectionFirstDeliversWhatWasQueuedForIt)
+{
+    StartEngine(1);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    Bytes expected;
+    {
+        // A send in flight and a full second buffer behind it, then the close, all at once.
+        CsLock lock(WorldLock());
+        for (int i = 0; i < 200; ++i)
+        {
+            const Bytes frame = PlainC1(static_cast<uint8_t>(i), Body(150, static_cast<uint8_t>(i)));
+            ASSERT_TRUE(ClientPacketSend(kFirstUser, frame.data(), static_cast<int>(frame.size())));
+            expected.insert(expected.end(), frame.begin(), frame.end());
+        }
+        const Bytes last = {0xC3, 0x05, 0xF1, 0x02, 0x00};
+        ASSERT_TRUE(ClientPacketSend(kFirstUser, last.data(), static_cast<int>(last.size())));
+        CloseClient(kFirstUser);
+        EXPECT_TRUE(ClientClosing(kFirstUser));
+        // Nothing is queued after the last answer.
+        EXPECT_FALSE(ClientPacketSend(kFirstUser, expected.data(), 10));
+    }
+    EXPECT_EQ(client.Read(expected.size()), expected);
+    const auto head = client.Read(2);
+    ASSERT_TRUE(head) << "the last answer was lost";
+    EXPECT_EQ(*head, (Bytes{0xC3, 19}));
+    const auto cipherText = client.Read(17);
+    ASSERT_TRUE(cipherText);
+    CPacketEncrypt clientCipher;
+    uint8_t out[32] = {};
+    ASSERT_EQ(clientCipher.Decrypt(out, cipherText->data(), 17), 4);
+    EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x05, 0xF1, 0x02, 0x00}));
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }, 1000))
+        << "the peer closed: the slot goes at once, not after the wait";
+}
+
+TEST_F(ClientEngineTest, AClosingConnectionWhosePeerStaysIsClosedAfterTheWait)
+{
+    StartEngine(1);
+    SharedLogCapture log;
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    const auto start = std::chrono::steady_clock::now();
+    CloseClient(kFirstUser);
+    // What the client sends after the close is read and dropped, not handled.
+    ASSERT_TRUE(client.Send(C1(kProbeHead)));
+    ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }, kCloseDrainMs + 3000));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(kCloseDrainMs - 200));
+    EXPECT_TRUE(CallsOf(kFirstUser).empty());
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(log.Contains("Disconnected"));
+}
+
+TEST_F(ClientEngineTest, EveryFrameIsASignOfLife)
+{
+    StartEngine(1);
+    platform::SetTickCountForTest(1000);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    {
+        CsLock lock(WorldLock());
+        EXPECT_EQ(gObj[kFirstUser].ResponseTick, 1000u);
+    }
+    for (const uint32_t now : {50000u, 120000u})
+    {
+        platform::SetTickCountForTest(now);
+        const size_t before = CallsOf(kFirstUser).size();
+        ASSERT_TRUE(client.Send(C1(kProbeHead)));
+        ASSERT_TRUE(WaitFor([&] { return CallsOf(kFirstUser).size() > before; }));
+        CsLock lock(WorldLock());
+        EXPECT_EQ(gObj[kFirstUser].ResponseTick, now);
+    }
+    platform::SetTickCountForTest(std::nullopt);
 }
 
 TEST_F(ClientEngineTest, AnOfflineUserKeepsItsSlotWhenClosed)

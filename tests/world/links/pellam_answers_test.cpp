@@ -3,6 +3,7 @@
 #include "link_fixture.h"
 
 #include "world/frame/vyr_timer.h"
+#include "world/protocol/login_character_select.h"
 #include "world/objects/user_data.h"
 
 #include <cstring>
@@ -152,6 +153,40 @@ TEST_F(PellamAnswersTest, TheFourthRequestIsRefusedWhateverTheServiceSaid)
     EXPECT_EQ(Slot(index, &OBJECT_DATA::Connected), PLAYER_CONNECTED);
     EXPECT_STREQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].lpUserData->MachineID); }).c_str(),
                  "");
+}
+
+TEST_F(PellamAnswersTest, AWrongPasswordLeavesNoAccountThatACharacterSelectCouldLoad)
+{
+    ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
+    ASSERT_TRUE(kestrin_.Accept());
+    ASSERT_TRUE(kestrin_.ReadFrame().has_value());
+    ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+    ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+
+    const int index = Waiting(kFirstUser, "alpha", 1);
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(0, index, "alpha", 0, 0))); // result 0: wrong password
+    ASSERT_TRUE(WaitFor([&] { return Slot(index, &OBJECT_DATA::LoginRequested) == 0; }));
+    EXPECT_EQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].AccountID); }), "");
+
+    // The client asks for a character of the account anyway: nothing reaches the storage service.
+    Bytes select(14, 0);
+    select[0] = 0xC1;
+    select[1] = 14;
+    select[2] = 0xF3;
+    select[3] = 0x03;
+    std::memcpy(&select[4], "Aldric", 6);
+    OnLoop([&] { CGCharacterSelectRecv(select.data(), static_cast<int>(select.size()), index); });
+    EXPECT_TRUE(kestrin_.Quiet(300)) << "a character load went out for an account that was refused";
+    EXPECT_TRUE(Logged("Requested to select character before authentication [" + std::to_string(index) + "]"));
+}
+
+TEST_F(PellamAnswersTest, ARefusedAnswerForASlotThatMovedOnLeavesItsAccount)
+{
+    // The slot waits for another account now: the old answer must not wipe the new log-in's name.
+    const int index = Waiting(kFirstUser, "beta", 1);
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(0, index, "alpha", 0, 0)));
+    ASSERT_TRUE(WaitFor([&] { return Slot(index, &OBJECT_DATA::LoginRequested) == 0; }));
+    EXPECT_EQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].AccountID); }), "beta");
 }
 
 TEST_F(PellamAnswersTest, ARemoteCloseOrderIsObeyedOnlyWithItsGuardTag)

@@ -93,3 +93,28 @@ TEST_F(LinksFixture, AServiceThatIsNotListeningIsReportedAndLeavesTheLinkDown)
     EXPECT_EQ(wsKestrinLink.IsConnecting(), 0);
     EXPECT_FALSE(Logged("Kestrin connect IP"));
 }
+
+TEST_F(LinksFixture, TheStartUpTriesTheStorageLinksOnlyOnceTheLoginLinkIsConnected)
+{
+    gConfigread.PellamPort = 1; // the login service cannot be reached
+    EXPECT_TRUE(OnLoopValue<bool>([] { return ConnectServices(); })) << "the connect does not wait";
+    ASSERT_TRUE(WaitLogged("[error] Pellam Connect fail"));
+    EXPECT_TRUE(Logged("the links are tried again every 10 seconds"));
+    EXPECT_FALSE(kestrin_.Pending(300)) << "the storage link was tried without the login link";
+    EXPECT_FALSE(quorin_.Pending(0));
+
+    // With the login service there, each link follows the one before it.
+    gConfigread.PellamPort = pellam_.Port();
+    {
+        std::lock_guard<std::mutex> guard(linesLock_);
+        lines_.clear();
+    }
+    EXPECT_TRUE(OnLoopValue<bool>([] { return ConnectServices(); }));
+    ASSERT_TRUE(pellam_.Accept());
+    ASSERT_TRUE(kestrin_.Accept());
+    ASSERT_TRUE(quorin_.Accept());
+    EXPECT_TRUE(pellam_.ReadFrame().has_value());
+    EXPECT_TRUE(kestrin_.ReadFrame().has_value());
+    EXPECT_TRUE(quorin_.ReadFrame().has_value());
+    EXPECT_FALSE(Logged("[error]"));
+}
