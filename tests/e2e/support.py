@@ -426,3 +426,37 @@ def valdor_folder(root, **keys):
     ports.update({key: keys[key] for key in VALDOR_PORT_KEYS if key in keys})
     set_keys(work / "Valdor.ini", {**keys, **ports})
     return work, ports
+
+
+# ---- a world server with its storage server -------------------------------------------------------------
+
+WORLD_PORT_NAMES = ("pellam", "kestrin", "quorin", "valdor", "tavish_udp")
+
+
+def lay_out_world(root, db, valdor_keys=None):
+    """Kestrin (on the database) and Valdor side by side under root, on free ports, the map-server table naming
+    Valdor's client port for server code 0; valdor_keys go into Valdor.ini after the ports. {name: port}."""
+    ports = dict(zip(WORLD_PORT_NAMES, free_ports(len(WORLD_PORT_NAMES))))
+    copy_data(root, "Data")
+    valdor_folder(root, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
+                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"], TavishPort=ports["tavish_udp"])
+    if valdor_keys:
+        set_ini(root / "Valdor" / "Valdor.ini", {"ValdorInfo": valdor_keys})
+    kestrin_folder(root, db, (ports["pellam"], ports["kestrin"], ports["quorin"]),
+                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
+                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
+    set_map_server_port(root, 0, ports["valdor"])
+    return ports
+
+
+def start_world(root, db, programs, valdor_keys=None):
+    """lay_out_world, then Kestrin and Valdor started (the programs fixture stops them) and Valdor's client port
+    open. {"ports", "kestrin", "valdor"}."""
+    ports = lay_out_world(root, db, valdor_keys)
+    kestrin = programs("Kestrin", root / "Kestrin")
+    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
+    valdor = programs("Valdor", root / "Valdor")
+    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
+        valdor.output() + "\n" + kestrin.output()
+    wait_listening(ports["valdor"], valdor)
+    return {"ports": ports, "kestrin": kestrin, "valdor": valdor}

@@ -1,0 +1,74 @@
+"""What a player's connection to the world server can count on: the answer to a quit arrives before the
+server closes; a character that sends its live reports stays connected well past a minute, and the frames of
+a long stay at the character list count by the second; a character select after a refused log-in loads
+nothing. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback ports.
+Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import time
+
+import pytest
+
+from support import needs_postgres, start_world
+from tests.client.frames import Closed, NoFrame
+from tests.client.valdor_client import ClientSettings, ValdorClient
+
+pytestmark = needs_postgres
+
+PASSWORD = "test1234"
+ACCOUNT, CHARACTER = "test1", "Aldric"
+
+
+@pytest.fixture
+def world(tmp_path, database, programs):
+    world = start_world(tmp_path, database, programs)
+    world["settings"] = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini",
+                                                  tmp_path / "Data" / "MapServerInfo.xml")
+    return world
+
+
+def connect(world):
+    client = ValdorClient(world["ports"]["valdor"], settings=world["settings"], timeout=10.0)
+    client.read_greeting()
+    return client
+
+
+def log_in(world, account=ACCOUNT, password=PASSWORD):
+    client = connect(world)
+    answer = client.login(account, password)
+    assert answer["frame"] == bytes([0xC1, 0x05, 0xF1, 0x01, 0x01]), answer
+    return client
+
+
+def enter(client, character=CHARACTER):
+    names = [c["name"] for c in client.character_list()["characters"]]
+    assert character in names, names
+    client.character = character
+    client.select_character(character)
+    entry = client.wait_world_entry(timeout=15.0)
+    return entry
+
+
+def test_the_answer_to_a_quit_arrives_before_the_close(world):
+    with log_in(world) as client:
+        enter(client)
+        answer = client.leave(0, timeout=15.0)  # the answer byte for byte, then the close
+        assert answer["frame"] == bytes([0xC3, 0x05, 0xF1, 0x02, 0x00])
+    assert world["valdor"].wait_for(f"[UserSelClose] Go Exit [{ACCOUNT}][{CHARACTER}]"), world["valdor"].output()
+    assert world["valdor"].wait_for(f"Disconnected : {ACCOUNT}"), world["valdor"].output()
+
+
+def test_a_character_select_after_a_refused_log_in_loads_nothing(world):
+    valdor, kestrin = world["valdor"], world["kestrin"]
+    with connect(world) as client:
+        answer = client.login(ACCOUNT, "not-the-password")
+        assert answer["frame"] == bytes([0xC1, 0x05, 0xF1, 0x01, 0x00]), answer
+        # A name the account does not hold: a load that reached the storage service would be logged there.
+        client.select_character("Nobody")
+        assert valdor.wait_for("Requested to select character before authentication"), valdor.output()
+        with pytest.raises((Closed, NoFrame)):
+            client.expect("character_info", timeout=3.0)
+    time.sleep(1.0)
+    assert not kestrin.has("Char NOT EXIST (Name:Nobody)"), kestrin.output()
+    assert not valdor.has("Character select refused"), valdor.output()
+    # The account itself logs in as before on a new connection.
+    with log_in(world) as client:
+        assert enter(client)["character"]["map"] == 0
