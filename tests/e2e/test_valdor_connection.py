@@ -7,7 +7,7 @@ import time
 
 import pytest
 
-from support import needs_postgres, start_world
+from support import needs_postgres, psql, start_world
 from tests.client.frames import Closed, NoFrame
 from tests.client.valdor_client import ClientSettings, ValdorClient
 
@@ -47,9 +47,14 @@ def enter(client, character=CHARACTER):
     return entry
 
 
-def test_the_answer_to_a_quit_arrives_before_the_close(world):
+def test_the_answer_to_a_quit_arrives_before_the_close(world, database):
+    # Life and mana far below full: once the newcomer's rest sets in, each second's pass sends the refills
+    # first, and the answer of the last countdown second waits behind them.
+    psql(database, f"UPDATE vyronline.Character SET Life = 1, Mana = 1 WHERE Name = '{CHARACTER}'")
     with log_in(world) as client:
         enter(client)
+        client.backlog.clear()  # the refills of the entry
+        client.expect("refill", timeout=30.0)
         answer = client.leave(0, timeout=15.0)  # the answer byte for byte, then the close
         assert answer["frame"] == bytes([0xC3, 0x05, 0xF1, 0x02, 0x00])
     assert world["valdor"].wait_for(f"[UserSelClose] Go Exit [{ACCOUNT}][{CHARACTER}]"), world["valdor"].output()
