@@ -451,7 +451,8 @@ def lay_out_world(root, db, valdor_keys=None):
 
 def start_world(root, db, programs, valdor_keys=None):
     """lay_out_world, then Kestrin and Valdor started (the programs fixture stops them) and Valdor's client port
-    open. {"ports", "kestrin", "valdor"}."""
+    open. {"ports", "kestrin", "valdor", "settings": the client settings of that Valdor}."""
+    from tests.client.valdor_client import ClientSettings
     ports = lay_out_world(root, db, valdor_keys)
     kestrin = programs("Kestrin", root / "Kestrin")
     assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
@@ -459,4 +460,5 @@ def start_world(root, db, programs, valdor_keys=None):
     assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
         valdor.output() + "\n" + kestrin.output()
     wait_listening(ports["valdor"], valdor)
-    return {"ports": ports, "kestrin": kestrin, "valdor": valdor}
+    settings = ClientSettings.from_files(root / "Valdor" / "Valdor.ini", root / "Data" / "MapServerInfo.xml")
+    return {"ports": ports, "kestrin": kestrin, "valdor": valdor, "settings": settings}

@@ -9,7 +9,7 @@ import pytest
 
 from support import needs_postgres, psql, start_world
 from tests.client.frames import Closed, NoFrame
-from tests.client.valdor_client import ClientSettings, ValdorClient
+from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -19,10 +19,7 @@ ACCOUNT, CHARACTER = "test1", "Aldric"
 
 @pytest.fixture
 def world(tmp_path, database, programs):
-    world = start_world(tmp_path, database, programs)
-    world["settings"] = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini",
-                                                  tmp_path / "Data" / "MapServerInfo.xml")
-    return world
+    return start_world(tmp_path, database, programs)
 
 
 def connect(world):

@@ -7,7 +7,7 @@ import time
 import pytest
 
 from support import needs_postgres, start_world
-from tests.client.valdor_client import ClientSettings, ValdorClient
+from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -18,10 +18,7 @@ REPORT_GAP = 10.0
 
 @pytest.fixture
 def world(tmp_path, database, programs):
-    world = start_world(tmp_path, database, programs)
-    world["settings"] = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini",
-                                                  tmp_path / "Data" / "MapServerInfo.xml")
-    return world
+    return start_world(tmp_path, database, programs)
 
 
 def test_a_player_who_reports_stays_connected(world):

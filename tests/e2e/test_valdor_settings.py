@@ -17,7 +17,7 @@ TABLE = bytes((7 * i + 3) & 0xFF for i in range(32))
 def test_an_own_cipher_key_and_xor_table_are_used(tmp_path, database, programs):
     world = start_world(tmp_path, database, programs,
                         valdor_keys={"PacketCipherKey": KEY.hex(), "FrameXorTable": TABLE.hex()})
-    own = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini", tmp_path / "Data" / "MapServerInfo.xml")
+    own = world["settings"]
     assert (own.cipher.key, own.cipher.xor_table) == (KEY, TABLE)
     port = world["ports"]["valdor"]
 

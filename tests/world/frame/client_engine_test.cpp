@@ -110,6 +110,36 @@ int ReadGreeting(Client& client)
     return ((*greeting)[5] << 8) | (*greeting)[6];
 }
 
+// Queues count plain frames for the user (the caller holds the world lock); the bytes they make.
+Bytes QueueFrames(int index, int count, size_t body)
+{
+    Bytes expected;
+    for (int i = 0; i < count; ++i)
+    {
+        const Bytes frame = PlainC1(static_cast<uint8_t>(i), Body(body, static_cast<uint8_t>(i)));
+        EXPECT_TRUE(ClientPacketSend(index, frame.data(), static_cast<int>(frame.size())));
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+    return expected;
+}
+
+// Reads one C3 frame of a short body and deciphers it as a client: the plain bytes from the size byte on,
+// or nothing when the frame did not come.
+std::optional<Bytes> ReadC3(Client& client, size_t plainLength)
+{
+    const auto head = client.Read(2);
+    if (!head || (*head)[0] != 0xC3 || (*head)[1] != 2 + 17)
+        return std::nullopt;
+    const auto cipherText = client.Read(17);
+    if (!cipherText)
+        return std::nullopt;
+    CPacketEncrypt clientCipher;
+    uint8_t out[32] = {};
+    if (clientCipher.Decrypt(out, cipherText->data(), 17) != static_cast<int>(plainLength))
+        return std::nullopt;
+    return Bytes(out, out + plainLength);
+}
+
 int32_t HeldBytes(int index)
 {
     CsLock lock(WorldLock());
@@ -119,6 +149,14 @@ int32_t HeldBytes(int index)
 
 class ClientEngineTest : public EngineFixture
 {
+protected:
+    // The engine with one user slot, and a client greeted on it.
+    void StartWithOneClient(Client& client)
+    {
+        StartEngine(1);
+        ASSERT_TRUE(client.Connect(port_));
+        ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    }
 };
 
 TEST_F(ClientEngineTest, GreetsTheClientWithItsIndexAndTheClientVersion)
@@ -328,20 +366,13 @@ TEST_F(ClientEngineTest, ClosingFreesTheSlotForTheNextClient)
 
 TEST_F(ClientEngineTest, AClosedConnectionFirstDeliversWhatWasQueuedForIt)
 {
-    StartEngine(1);
     Client client;
-    ASSERT_TRUE(client.Connect(port_));
-    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    StartWithOneClient(client);
     Bytes expected;
     {
         // A send in flight and a full second buffer behind it, then the close, all at once.
         CsLock lock(WorldLock());
-        for (int i = 0; i < 200; ++i)
-        {
-            const Bytes frame = PlainC1(static_cast<uint8_t>(i), Body(150, static_cast<uint8_t>(i)));
-            ASSERT_TRUE(ClientPacketSend(kFirstUser, frame.data(), static_cast<int>(frame.size())));
-            expected.insert(expected.end(), frame.begin(), frame.end());
-        }
+        expected = QueueFrames(kFirstUser, 200, 150);
         const Bytes last = {0xC3, 0x05, 0xF1, 0x02, 0x00};
         ASSERT_TRUE(ClientPacketSend(kFirstUser, last.data(), static_cast<int>(last.size())));
         CloseClient(kFirstUser);
@@ -350,15 +381,7 @@ TEST_F(ClientEngineTest, AClosedConnectionFirstDeliversWhatWasQueuedForIt)
         EXPECT_FALSE(ClientPacketSend(kFirstUser, expected.data(), 10));
     }
     EXPECT_EQ(client.Read(expected.size()), expected);
-    const auto head = client.Read(2);
-    ASSERT_TRUE(head) << "the last answer was lost";
-    EXPECT_EQ(*head, (Bytes{0xC3, 19}));
-    const auto cipherText = client.Read(17);
-    ASSERT_TRUE(cipherText);
-    CPacketEncrypt clientCipher;
-    uint8_t out[32] = {};
-    ASSERT_EQ(clientCipher.Decrypt(out, cipherText->data(), 17), 4);
-    EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x05, 0xF1, 0x02, 0x00}));
+    EXPECT_EQ(ReadC3(client, 4), (Bytes{0x05, 0xF1, 0x02, 0x00})) << "the last answer was lost";
     EXPECT_TRUE(client.WaitClosed());
     EXPECT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }, 1000))
         << "the peer closed: the slot goes at once, not after the wait";
@@ -366,11 +389,9 @@ TEST_F(ClientEngineTest, AClosedConnectionFirstDeliversWhatWasQueuedForIt)
 
 TEST_F(ClientEngineTest, AClosingConnectionWhosePeerStaysIsClosedAfterTheWait)
 {
-    StartEngine(1);
     SharedLogCapture log;
     Client client;
-    ASSERT_TRUE(client.Connect(port_));
-    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    StartWithOneClient(client);
     const auto start = std::chrono::steady_clock::now();
     CloseClient(kFirstUser);
     // What the client sends after the close is read and dropped, not handled.
@@ -439,16 +460,7 @@ TEST_F(ClientEngineTest, SendsPlainAndEncipheredFrames)
     // C3: the cipher text covers the size byte onwards; the client finds size, head code, body.
     const Bytes c3 = {0xC3, 0x05, 0xF1, 0x02, 0x01};
     EXPECT_TRUE(ClientPacketSend(kFirstUser, c3.data(), static_cast<int>(c3.size())));
-    const auto head = client.Read(2);
-    ASSERT_TRUE(head);
-    EXPECT_EQ((*head)[0], 0xC3);
-    ASSERT_EQ((*head)[1], 2 + 17);
-    const auto cipherText = client.Read(17);
-    ASSERT_TRUE(cipherText);
-    CPacketEncrypt clientCipher;
-    uint8_t out[32] = {};
-    ASSERT_EQ(clientCipher.Decrypt(out, cipherText->data(), 17), 4);
-    EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x05, 0xF1, 0x02, 0x01}));
+    EXPECT_EQ(ReadC3(client, 4), (Bytes{0x05, 0xF1, 0x02, 0x01}));
 
     // A monster has no connection: nothing to send, and that is fine.
     EXPECT_TRUE(ClientPacketSend(0, plain.data(), static_cast<int>(plain.size())));
@@ -456,20 +468,13 @@ TEST_F(ClientEngineTest, SendsPlainAndEncipheredFrames)
 
 TEST_F(ClientEngineTest, FramesQueuedWhileASendIsInFlightLeaveInOrder)
 {
-    StartEngine(1);
     Client client;
-    ASSERT_TRUE(client.Connect(port_));
-    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    StartWithOneClient(client);
     Bytes expected;
     {
         // Holding the world lock keeps the first send in flight, so the rest go to the second buffer.
         CsLock lock(WorldLock());
-        for (int i = 0; i < 100; ++i)
-        {
-            const Bytes frame = PlainC1(static_cast<uint8_t>(i), Body(97, static_cast<uint8_t>(i)));
-            ASSERT_TRUE(ClientPacketSend(kFirstUser, frame.data(), static_cast<int>(frame.size())));
-            expected.insert(expected.end(), frame.begin(), frame.end());
-        }
+        expected = QueueFrames(kFirstUser, 100, 97);
         EXPECT_EQ(gObj[kFirstUser].ConnectionContext->Send.Pending, 1);
         // All but the first wait (all of them when the greeting is still in flight).
         EXPECT_GE(gObj[kFirstUser].ConnectionContext->Send.SecondFill, 99 * 100);
@@ -479,10 +484,8 @@ TEST_F(ClientEngineTest, FramesQueuedWhileASendIsInFlightLeaveInOrder)
 
 TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
 {
-    StartEngine(1);
     Client client;
-    ASSERT_TRUE(client.Connect(port_));
-    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    StartWithOneClient(client);
     {
         CsLock lock(WorldLock());
         const Bytes frame = PlainC2(0x10, Body(2000));
@@ -500,11 +503,9 @@ TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
 
 TEST_F(ClientEngineTest, AnEncipheredFrameTooLongForTheCipherBufferIsRefused)
 {
-    StartEngine(1);
     SharedLogCapture log;
     Client client;
-    ASSERT_TRUE(client.Connect(port_));
-    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    StartWithOneClient(client);
     Bytes c3(241, 0x11); // 240 plain bytes encipher to 257: more than one size byte holds
     c3[0] = 0xC3;
     c3[1] = 241;

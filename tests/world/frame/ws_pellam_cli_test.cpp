@@ -265,42 +265,9 @@ TEST_F(LinkFixture, SendsFromSeveralThreadsNeverInterleave)
         EXPECT_EQ(count, kFrames);
 }
 
-// A service that takes no connection: the listen queue is full, so its SYNs go unanswered.
-class BlackHole
-{
-public:
-    BlackHole()
-    {
-        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listen_, 0);
-        socklen_t length = sizeof a;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length);
-        port_ = ntohs(a.sin_port);
-        filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        ::connect(filler_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-    }
-    ~BlackHole()
-    {
-        ::close(filler_);
-        ::close(listen_);
-    }
-    BlackHole(const BlackHole&) = delete;
-    BlackHole& operator=(const BlackHole&) = delete;
-    uint16_t Port() const { return port_; }
-
-private:
-    int listen_ = -1;
-    int filler_ = -1;
-    uint16_t port_ = 0;
-};
-
 TEST_F(LinkFixture, AConnectToAServiceThatDoesNotAnswerLeavesTheWindowThreadFreeAndEndsInTime)
 {
-    BlackHole hole;
+    loopback::BlackHole hole;
     link_.SetConnectTimeoutMs(500);
     std::atomic<bool> started{false};
     std::atomic<long long> connectMs{-1};

@@ -84,6 +84,13 @@ protected:
         ASSERT_TRUE(pellam_.Accept());
         ASSERT_TRUE(pellam_.ReadFrame().has_value());
     }
+    // The storage link up and accepted: character requests reach the fake storage service.
+    void StorageReady()
+    {
+        ConnectStorage();
+        ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+        ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+    }
     // A connection whose log-in request went to the login service for the account.
     int Waiting(int index, const char* account, uint8_t requests)
     {
@@ -157,11 +164,7 @@ TEST_F(PellamAnswersTest, TheFourthRequestIsRefusedWhateverTheServiceSaid)
 
 TEST_F(PellamAnswersTest, AWrongPasswordLeavesNoAccountThatACharacterSelectCouldLoad)
 {
-    ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
-    ASSERT_TRUE(kestrin_.Accept());
-    ASSERT_TRUE(kestrin_.ReadFrame().has_value());
-    ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
-    ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+    StorageReady();
 
     const int index = Waiting(kFirstUser, "alpha", 1);
     ASSERT_TRUE(pellam_.Send(AccountAnswer(0, index, "alpha", 0, 0))); // result 0: wrong password
@@ -215,11 +218,7 @@ TEST_F(PellamAnswersTest, AnArrivalWithoutItsRequestIsRemoved)
 
 TEST_F(PellamAnswersTest, AnAdmittedArrivalAsksForTheCharacterAndKeepsWhatTheMoveCarried)
 {
-    ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
-    ASSERT_TRUE(kestrin_.Accept());
-    ASSERT_TRUE(kestrin_.ReadFrame().has_value());
-    ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
-    ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+    StorageReady();
 
     const int index = Waiting(kFirstUser + 1, "mover", 1);
     OnLoop([&] { gObj[index].MapServerMoveRequested = 1; });
