@@ -1,55 +1,33 @@
 """What a player's connection to the world server can count on: the answer to a quit arrives before the
-server closes; a character that sends its live reports stays connected well past a minute, and the frames of
-a long stay at the character list count by the second; a character select after a refused log-in loads
-nothing. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback ports.
+server closes, and a character select after a refused log-in loads nothing. Kestrin on a database of its own
+and Valdor on a copy of the sample data, on free loopback ports.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
 import pytest
 
-from support import needs_postgres, psql, start_world
+from support import SAMPLE_PASSWORD, enter_world, needs_postgres, psql, start_world, wait_listening
 from tests.client.frames import Closed, NoFrame
 from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
-PASSWORD = "test1234"
 ACCOUNT, CHARACTER = "test1", "Aldric"
 
 
 @pytest.fixture
 def world(tmp_path, database, programs):
-    return start_world(tmp_path, database, programs)
-
-
-def connect(world):
-    client = ValdorClient(world["ports"]["valdor"], settings=world["settings"], timeout=10.0)
-    client.read_greeting()
-    return client
-
-
-def log_in(world, account=ACCOUNT, password=PASSWORD):
-    client = connect(world)
-    answer = client.login(account, password)
-    assert answer["frame"] == bytes([0xC1, 0x05, 0xF1, 0x01, 0x01]), answer
-    return client
-
-
-def enter(client, character=CHARACTER):
-    names = [c["name"] for c in client.character_list()["characters"]]
-    assert character in names, names
-    client.character = character
-    client.select_character(character)
-    entry = client.wait_world_entry(timeout=15.0)
-    return entry
+    world = start_world(tmp_path, database, programs)
+    wait_listening(world["port"], world["valdor"])  # the line comes just before the port listens
+    return world
 
 
 def test_the_answer_to_a_quit_arrives_before_the_close(world, database):
     # Life and mana far below full: once the newcomer's rest sets in, each second's pass sends the refills
     # first, and the answer of the last countdown second waits behind them.
     psql(database, f"UPDATE vyronline.Character SET Life = 1, Mana = 1 WHERE Name = '{CHARACTER}'")
-    with log_in(world) as client:
-        enter(client)
+    client, _ = enter_world(world, ACCOUNT, CHARACTER, 0)
+    with client:
         client.backlog.clear()  # the refills of the entry
         client.expect("refill", timeout=30.0)
         answer = client.leave(0, timeout=15.0)  # the answer byte for byte, then the close
@@ -60,7 +38,8 @@ def test_the_answer_to_a_quit_arrives_before_the_close(world, database):
 
 def test_a_character_select_after_a_refused_log_in_loads_nothing(world):
     valdor, kestrin = world["valdor"], world["kestrin"]
-    with connect(world) as client:
+    with ValdorClient(world["port"], settings=world["settings"], timeout=10.0) as client:
+        client.read_greeting()
         answer = client.login(ACCOUNT, "not-the-password")
         assert answer["frame"] == bytes([0xC1, 0x05, 0xF1, 0x01, 0x00]), answer
         # A name the account does not hold: a load that reached the storage service would be logged there.
@@ -72,5 +51,5 @@ def test_a_character_select_after_a_refused_log_in_loads_nothing(world):
     assert not kestrin.has("Char NOT EXIST (Name:Nobody)"), kestrin.output()
     assert not valdor.has("Character select refused"), valdor.output()
     # The account itself logs in as before on a new connection.
-    with log_in(world) as client:
-        assert enter(client)["character"]["map"] == 0
+    client, _ = enter_world(world, ACCOUNT, CHARACTER, 0, SAMPLE_PASSWORD)
+    client.close()

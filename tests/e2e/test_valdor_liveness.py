@@ -6,7 +6,7 @@ import time
 
 import pytest
 
-from support import needs_postgres, start_world
+from support import SAMPLE_PASSWORD, needs_postgres, start_world, wait_listening
 from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
@@ -18,14 +18,16 @@ REPORT_GAP = 10.0
 
 @pytest.fixture
 def world(tmp_path, database, programs):
-    return start_world(tmp_path, database, programs)
+    world = start_world(tmp_path, database, programs)
+    wait_listening(world["port"], world["valdor"])  # the line comes just before the port listens
+    return world
 
 
 def test_a_player_who_reports_stays_connected(world):
     valdor = world["valdor"]
-    with ValdorClient(world["ports"]["valdor"], settings=world["settings"], timeout=10.0) as client:
+    with ValdorClient(world["port"], settings=world["settings"], timeout=10.0) as client:
         client.read_greeting()
-        assert client.login("test2", "test1234")["frame"] == bytes([0xC1, 0x05, 0xF1, 0x01, 0x01])
+        assert client.login("test2", SAMPLE_PASSWORD)["frame"] == bytes([0xC1, 0x05, 0xF1, 0x01, 0x01])
         names = [c["name"] for c in client.character_list()["characters"]]
         assert "Corvin" in names, names
 

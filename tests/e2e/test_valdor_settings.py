@@ -4,7 +4,7 @@ built-in values is not understood. Kestrin on a database of its own and Valdor o
 on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import pytest
 
-from support import needs_postgres, start_world
+from support import needs_postgres, set_ini, start_world, wait_listening
 from tests.client.frames import CipherSettings, Closed, NoFrame
 from tests.client.valdor_client import ClientSettings, ValdorClient
 
@@ -15,11 +15,12 @@ TABLE = bytes((7 * i + 3) & 0xFF for i in range(32))
 
 
 def test_an_own_cipher_key_and_xor_table_are_used(tmp_path, database, programs):
-    world = start_world(tmp_path, database, programs,
-                        valdor_keys={"PacketCipherKey": KEY.hex(), "FrameXorTable": TABLE.hex()})
+    world = start_world(tmp_path, database, programs, before_start=lambda work: set_ini(
+        work / "Valdor.ini", {"ValdorInfo": {"PacketCipherKey": KEY.hex(), "FrameXorTable": TABLE.hex()}}))
+    wait_listening(world["port"], world["valdor"])
     own = world["settings"]
     assert (own.cipher.key, own.cipher.xor_table) == (KEY, TABLE)
-    port = world["ports"]["valdor"]
+    port = world["port"]
 
     with ValdorClient(port, settings=own, timeout=10.0) as client:
         client.read_greeting()
