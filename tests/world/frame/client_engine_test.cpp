@@ -69,7 +69,9 @@ std::vector<FramingCase> FramingCases()
         {"c1_three_bytes", {C1(0x10)}, {{0x10, 0, 3, PlainC1(0x10)}}, false},
         {"c1_with_body", {C1(0x20, {1, 2, 3})}, {{0x20, 0, 6, PlainC1(0x20, {1, 2, 3})}}, false},
         {"c2", {c2Frame}, {{0x31, 0, 104, PlainC2(0x31, Body(100))}}, false},
-        {"c3_enciphered", {Enciphered(false, 0xF1, {0x01, 9, 8, 7})}, {{0xF1, 1, 5, PlainC1(0xF1, {0x01, 9, 8, 7})}},
+        // F1 03 (a hack-check report too short for its handler): a head whose handler keeps the connection,
+        // so the probe behind it is read whether or not it comes in the same receive.
+        {"c3_enciphered", {Enciphered(false, 0xF1, {0x03, 9, 8, 7})}, {{0xF1, 1, 5, PlainC1(0xF1, {0x03, 9, 8, 7})}},
          false},
         {"c4_enciphered", {Enciphered(true, 0xF3, Body(300))}, {{0xF3, 1, 301, PlainC2(0xF3, Body(300))}}, false},
         {"split_across_reads",

@@ -50,6 +50,7 @@ TEST_F(LinksFixture, EachLinkOpensWithItsLogInMessageByteForByte)
         // The name field keeps its terminator: 49 characters go out.
         {"a name longer than the field", longName.substr(0, 49), longName.substr(0, 49)},
     };
+    size_t connects = 0;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -64,9 +65,13 @@ TEST_F(LinksFixture, EachLinkOpensWithItsLogInMessageByteForByte)
         EXPECT_EQ(pellam_.ReadFrame(), PellamRegistration(0xD9A7, c.expected, 0x0123, 0, 0x0203));
         EXPECT_EQ(kestrin_.ReadFrame(), StorageLogin(0xD9A7, c.expected, 0x0123));
         EXPECT_EQ(quorin_.ReadFrame(), StorageLogin(0xD9A7, c.expected, 0x0123));
-        EXPECT_TRUE(Logged("Pellam Connected (127.0.0.1)"));
-        EXPECT_TRUE(Logged("Kestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(kestrin_.Port()) + " ]"));
-        EXPECT_TRUE(Logged("ExKestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(quorin_.Port()) + " ]"));
+        // Each line follows its link's log-in message, on the window thread: once per case.
+        ++connects;
+        EXPECT_TRUE(WaitLogged("Pellam Connected (127.0.0.1)", connects));
+        EXPECT_TRUE(WaitLogged("Kestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(kestrin_.Port()) + " ]",
+                               connects));
+        EXPECT_TRUE(WaitLogged(
+            "ExKestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(quorin_.Port()) + " ]", connects));
         OnLoop([] { CloseServiceLinks(); });
     }
 }
