@@ -140,6 +140,11 @@ def logout(kind: int) -> bytes:
     return c1(0xF1, bytes([0x02, kind]))
 
 
+def live_report(value: int) -> bytes:
+    """C1 0E, 7 bytes: the client's time value as two 16-bit words, 3 the high one | 5 the low one."""
+    return c1(0x0E, struct.pack("<HH", (value >> 16) & 0xFFFF, value & 0xFFFF))
+
+
 def character_list_request() -> bytes:
     return c1(0xF3, bytes([0x00]))
 
@@ -247,6 +252,13 @@ def parse_greeting(f):
     """C1 0C F1 00: 4 = 1 | 5-6 object index (high byte first) | 7-11 client version characters."""
     need(f, 12, "join greeting")
     return {"result": f[4], "index": (f[5] << 8) | f[6], "version": f[7:12].decode("latin-1")}
+
+
+def parse_close_result(f):
+    """C3 05 F1 02: 4 the close kind that was carried out (0 quit, 1 character list, 2 server list, 3-5
+    event exits), FF for a refused close."""
+    need(f, 5, "close result")
+    return {"result": f[4]}
 
 
 def parse_login_result(f):
@@ -647,6 +659,7 @@ def _empty(name, size):
 PARSERS = {
     (0xF1, 0x00): ("greeting", parse_greeting),
     (0xF1, 0x01): ("login_result", parse_login_result),
+    (0xF1, 0x02): ("close_result", parse_close_result),
     (0xF1, 0xFE): ("event_state", parse_event_state),
     (0xF3, 0x00): ("character_list", parse_character_list),
     (0xF3, 0x01): ("create_result", parse_create_result),

@@ -283,6 +283,7 @@ def test_client_version_text(version, sent):
     (msg.character_create("Hero", 0x20), "C1 0F F3 01" + " 48 65 72 6F" + " 00" * 6 + " 20"),
     (msg.character_select("Hero", 2), "C1 0F F3 03" + " 48 65 72 6F" + " 00" * 6 + " 02"),
     (msg.logout(2), "C1 05 F1 02 02"),
+    (msg.live_report(0x12345678), "C1 07 0E 34 12 78 56"),
     (msg.walk(100, 120, [3, 5, 7]), "C1 08 D7 64 78 33 35 70"),
     (msg.walk(9, 9, []), "C1 06 D7 09 09 00"),
     (msg.position_set(7, 8), "C1 05 10 07 08"),
@@ -405,6 +406,7 @@ PARSE_CASES = [
     (bytes([0xC4, 0, 19, 0xF3, 0x10, 1, 12]) + bytes(12), "inventory",
      {"items": [{"position": 12, "item": "00" * 12}]}),
     (bytes([0xC1, 4, 0x77, 0x01]), "opaque", {"head": 0x77, "sub": None}),
+    (bytes([0xC3, 5, 0xF1, 0x02, 0xFF]), "close_result", {"result": 0xFF}),
 ]
 
 
@@ -484,8 +486,10 @@ INDEX = 0x0107
 class StandInServer:
     """Accepts one client and answers the road's requests with frames laid out by the message tables."""
 
-    def __init__(self, login_result=1):
+    def __init__(self, login_result=1, answers_leave=True):
         self.login_result = login_result
+        self.answers_leave = answers_leave
+        self.closing = False
         self.listener = socket.create_server(("127.0.0.1", 0))
         self.port = self.listener.getsockname()[1]
         self.received = []
@@ -517,6 +521,8 @@ class StandInServer:
                         if answers is None:
                             return
                         conn.sendall(b"".join(server_send(a, KEY) for a in answers))
+                        if self.closing:
+                            return
             except Exception as exc:  # reported by the test
                 self.errors.append(exc)
 
@@ -537,7 +543,10 @@ class StandInServer:
         if head == 0x00:
             return [f[:3] + b"Hero".ljust(10, b"\0") + f[13:]]
         if (head, sub) == (0xF1, 0x02):
-            return None
+            if not self.answers_leave:
+                return None  # closes without the answer
+            self.closing = True
+            return [bytes([0xC3, 5, 0xF1, 0x02, f[4]])]
         return []
 
 
@@ -555,6 +564,7 @@ def test_the_road_from_greeting_to_leaving(tmp_path):
     server.thread.join(10)
     assert run.returncode == 0, run.stdout + run.stderr
     assert "road complete" in run.stdout and "map 3 at (130,125)" in run.stdout
+    assert "the server answered C3 05 F1 02 00 and closed the connection" in run.stdout
     assert "walk answer: (132,125)" in run.stdout
     assert not server.errors
     sent = [(f[2], f[3], enciphered) for f, enciphered in server.received]
@@ -566,6 +576,15 @@ def test_the_road_from_greeting_to_leaving(tmp_path):
     assert msg.text_of(msg.scramble(login[14:34], key)) == "secret"
     assert login[138:143] == b"10405" and login[143:159] == b"TestSerial012345"
     assert server.received[4][0][13:25] == b"hello there\0"
+
+
+def test_the_road_needs_the_answer_to_its_log_out(tmp_path):
+    server = StandInServer(answers_leave=False)
+    run = run_cli(server.port, tmp_path)
+    server.thread.join(10)
+    assert run.returncode == 1, run.stdout + run.stderr
+    assert "FAILED at step 6 'leave the game': Closed:" in run.stdout, run.stdout
+    assert "road complete" not in run.stdout
 
 
 def test_the_road_stops_with_the_login_result(tmp_path):

@@ -48,6 +48,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/main_window.h"
 #include "world/frame/monster_placement.h"
+#include "world/frame/packet_cipher.h"
 #include "world/frame/server_init.h"
 #include "world/frame/settings/connect_member.h"
 #include "world/items/item_380.h"
@@ -93,7 +94,12 @@ std::string Data(const char* relative)
 
 const LoadStep kLoadServerData[] = {
     // 1-2
-    {"CConfigread::LoadServerInfo", [] { gConfigread.LoadServerInfo(false); }},
+    {"CConfigread::LoadServerInfo",
+     [] {
+         gConfigread.LoadServerInfo(false);
+         // The client link's cipher key and XOR table stand in the same file.
+         LoadPacketCipherSettings();
+     }},
     {"YxUdp::SetTarget", [] { gUdpSoc.SetTarget(gConfigread.TavishIP, gConfigread.TavishPort); }},
     // 3-9
     {"CCustomMonsterAttr::LoadData", [] { gCMAttr.LoadData(Data("Monsters\\MonsterAddStats.xml")); }},

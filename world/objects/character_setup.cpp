@@ -691,8 +691,15 @@ void gObjSetInventoryFromStored(OBJECT_DATA* lpObj, const StoredCharacterRecord&
         item.Build(code, d.skill, d.luck, d.option, d.excellent, d.setOption, option380, sockets, bonus, d.period);
         if (item.m_Durability > item.m_MaxDurability && item.m_MaxDurability > 0)
             item.m_Durability = item.m_MaxDurability;
-        if (gObjInventoryInsertItemAt(obj.m_Index, item, position, false) == GRID_NO_PLACE &&
-            !obj.pInventory[position].IsItem())
+        const int placed = gObjInventoryInsertItemAt(obj.m_Index, item, position, false);
+        if (placed == GRID_CLOSED_ROWS)
+        {
+            // Stored in a band that is closed now: it stays where the record holds it, with its cells taken,
+            // so that the next save writes it back instead of losing it.
+            obj.pInventory[position] = item;
+            gObjInventoryMapUpdate(obj.m_Index, position, GRID_TAKEN);
+        }
+        else if (placed == GRID_NO_PLACE && !obj.pInventory[position].IsItem())
             obj.pInventory[position] = item; // equipment that another class may not wear stays where it was stored
     }
     // TODO(build): ask the storage service for the pet-item information of the inventory (GDGetPetItemInfo,

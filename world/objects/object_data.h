@@ -334,6 +334,7 @@ struct OBJECT_DATA
     int32_t ElementalDamagePercentPvP = 0;
     int32_t ElementalAbsorbPercentPvM = 0;
     int32_t ElementalAbsorbPercentPvP = 0;
+    int32_t ElementalBonusPoints = 0; // what the last EC 26 carried at offset 76
 
     int32_t BP = 0;
     int32_t MaxBP = 0;

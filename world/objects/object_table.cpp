@@ -528,6 +528,7 @@ void gObjResetRecord(int index)
     std::fill(std::begin(o.MonsterSkillCountdowns), std::end(o.MonsterSkillCountdowns), 0);
     o.Blinded = 0;
     o.ElementValues[0] = o.ElementValues[1] = 0;
+    o.ElementalBonusPoints = 0;
     o.ElementPair[0] = o.ElementPair[1] = 0;
     o.ElementOne = 1;
     o.SpecialKind = 0;

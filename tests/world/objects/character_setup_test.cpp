@@ -1,12 +1,17 @@
 // The set-up of a playing character from the stored character: refusals, placement rules, repaired
 // figures written back into the answer, the skill list and the inventory.
 #include "platform/console.h"
+#include "tests/world/items/item_test_data.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
+#include "world/items/box_grid.h"
 #include "world/items/item_attribute.h"
+#include "world/items/item_encoding.h"
 #include "world/items/period_item.h"
+#include "world/links/character_messages.h"
+#include "world/links/character_save.h"
 #include "world/objects/character_setup.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
@@ -241,6 +246,44 @@ TEST_F(CharacterSetupTest, UnknownStoredItemsLeaveTheirPositionEmptyAndTellTheCl
     EXPECT_TRUE(Logged("error-L2 : Unknown Item found [tester][Nova] (Type:77"));
     const bool notice = std::any_of(sent_.begin(), sent_.end(), [](const auto& f) { return f[2] == 0x0D; });
     EXPECT_TRUE(notice);
+}
+
+TEST_F(CharacterSetupTest, AStoredItemOfAClosedBandStaysAndIsSavedBackByteForByte)
+{
+    TempDir items;
+    itemtest::LoadFixtureItems(items);
+    uint8_t noSockets[MAX_SOCKET_SLOT];
+    std::memset(noSockets, 255, sizeof(noSockets));
+    CItem sword;
+    sword.m_Level = 3;
+    sword.m_Durability = 25;
+    sword.Build(itemtest::kSword, 1, 1, 2, 0, 0, 0, noSockets, 0, 0);
+    sword.m_Serial = 0x1122334455667788ull;
+    CItem earring;
+    earring.m_Durability = 40;
+    earring.Build(itemtest::kEarring, 0, 0, 1, 0, 0, 0, noSockets, 0, 0);
+    earring.m_Serial = 42;
+    // The records as a save writes them: the sword in the main bag, the earring in the first expansion band,
+    // which this character's expansion (0) keeps closed.
+    constexpr int kBag = 12;
+    constexpr int kRow = 9;
+    constexpr int kColumn = 3;
+    constexpr int kClosedBand = 12 + 8 * kRow + kColumn;
+    ItemListToDbBytes(stored_->Inventory + kBag * STORED_ITEM_RECORD_SIZE, &sword, 1);
+    ItemListToDbBytes(stored_->Inventory + kClosedBand * STORED_ITEM_RECORD_SIZE, &earring, 1);
+    stored_->InventoryExpansion = 0;
+    const std::vector<uint8_t> stored(stored_->Inventory, stored_->Inventory + sizeof(stored_->Inventory));
+
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    const OBJECT_DATA& obj = gObj[kFirstUser];
+    ASSERT_TRUE(obj.pInventory[kClosedBand].IsItem()) << "the item of the closed band was dropped";
+    EXPECT_EQ(obj.pInventory[kClosedBand].m_Serial, 42u);
+    EXPECT_EQ(obj.pInventoryMap[kRow * 8 + kColumn], GRID_TAKEN) << "its cell must not look free";
+    EXPECT_TRUE(obj.pInventory[kBag].IsItem());
+
+    auto save = std::make_unique<KsCharacterLinkMsg::CharacterSave>();
+    BuildCharacterSave(obj, *save);
+    EXPECT_EQ(std::vector<uint8_t>(save->inventory, save->inventory + sizeof(save->inventory)), stored);
 }
 
 TEST_F(CharacterSetupTest, AnArrivingMoveKeepsItsDestinationThroughTheSlotReset)
