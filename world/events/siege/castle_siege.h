@@ -18,7 +18,6 @@ public:
 
     int32_t DataLoadState = 0; // 2 once the siege data is loaded at start-up
     int32_t State = 0; // 7 while the siege battle runs
-    int32_t FriendlyFire = 0; // of the siege data file: area skills also hit the caster's own side
     // The storage answers of the castle-siege world that the castle applies.
     void CreateDbNPC();
     // Empties the two guild lists, each under its lock.
@@ -38,7 +37,7 @@ public:
     // Hits between users on map 30 while the siege battle runs.
     int32_t SameSideDamageRate = 100;  // percent
     int32_t OtherSideDamageRate = 100; // percent
-    int32_t FriendlyFire = 0;          // 0: no damage between users of one side
+    int32_t FriendlyFire = 0;          // 0: no damage between users of one side; area skills also hit it
 };
 
 extern CCastleSiege g_CastleSiege;
