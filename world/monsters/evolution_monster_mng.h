@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the monsters and monster AI are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CEvolutionMonsterMng
 {
 public:
@@ -14,6 +16,8 @@ public:
     void Awaken(int index);
     // TimeLimit of the evolving monster file, in minutes
     int TimeLimitMinutes() const;
+    // an evolving monster (classes 681 and 690) was killed
+    void MonsterKilled(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller);
 };
 
 extern CEvolutionMonsterMng g_EvoMonMng;

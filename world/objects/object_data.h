@@ -678,6 +678,20 @@ struct OBJECT_DATA
     int16_t GMDaysLeft = 0;
 
     // play-time block (subsystem 14), cleared when the account is accepted.
+
+    // (death and experience block)
+    uint8_t PlusStatQuestClear = 0; // the plus-stat quest is done: one more level-up point per level
+    int32_t EventMapPoints = 0;     // the event-map point total (instanced events)
+    uint16_t LastDeathMap = 255;    // the place of the last death, 255 none (the second saved point)
+    int16_t LastDeathX = 0;
+    int16_t LastDeathY = 0;
+    int32_t BossPhase = 0;          // the life thresholds a phase boss has passed (monsters)
+    uint8_t AutoAttackOn = 0;       // the automatic attack runs (subsystem 14)
+    uint8_t HelperRunning = 0;      // the helper macro runs (subsystem 14)
+    // The recovery of a kill by the skills: (maximum + added) / factor, each above 0 when set.
+    float LifeOnKillFactor = 0;
+    float ManaOnKillFactor = 0;
+    float ShieldOnKillFactor = 0;
 };
 
 // The object table, indexed by object index; sized at start-up (see object_table.h).

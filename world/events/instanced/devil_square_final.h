@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the instanced events are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CDevilSquareFinal
 {
 public:
@@ -18,6 +20,12 @@ public:
     void RegenMonster(int index);
     // on map 79 while the tournament runs and has not ended, its results (SendDSFResult)
     void SendResultsToUser(int index);
+    // The kill point of a monster class on map 102 (0 when neither kill-point list has it).
+    int GetMonsterKillPoint(int monsterClass) const;
+    // adds points to the user's team and its side, and sends the standings
+    void AddTeamKillPoint(int index, int points);
+    // a user died in the arena
+    void DSFUserDie(OBJECT_DATA* obj);
 };
 
 extern CDevilSquareFinal g_DevilSquareFinal;

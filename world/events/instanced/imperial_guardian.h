@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CImperialGuardian
 {
 public:
@@ -19,6 +21,9 @@ public:
     // the portal entry of the imperial guardian
     void CGEnterPortalRecv(int index, int portal);
     uint8_t Enable = 0;
+    // The death hooks of the zones (maps 69-72).
+    void DestroyGate(int zone, int gateIndex, int killerIndex);
+    void OnBossKilled(OBJECT_DATA* killer, OBJECT_DATA* monster);
 };
 
 extern CImperialGuardian g_ImperialGuardian;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CCastleSiege
 {
 public:
@@ -33,6 +35,8 @@ public:
     void SendLeftTimeToUser(int index);
     // the user's siege side flag
     int GetUserSide(int index) const;
+    // a player died on the siege map during the battle: the siege's field of the player, when its switch is on
+    void ClearUserDeathField(int index);
 };
 
 extern CCastleSiege g_CastleSiege;

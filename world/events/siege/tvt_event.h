@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the castle siege and faction wars are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CTvTEvent
 {
 public:
@@ -15,6 +17,8 @@ public:
     int IsPlayingTvTUser(int index);
     // the gate of the team side of the player's arena, -1 none
     int GetRespawnGate(int index);
+    // a player died in a playing match: the room's scores
+    void ProcessUserDie(OBJECT_DATA* victim, OBJECT_DATA* killer);
 };
 
 extern CTvTEvent g_TvTEvent;

@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CLastManStanding
 {
 public:
@@ -13,6 +15,12 @@ public:
     void AddRegistrationNpc();
     // whether the event room of roomUserIndex fights (state 2 or more) with the player on the event's map
     bool IsInRunningRoom(int index, int roomUserIndex) const;
+    // the event's map, -1 before the event is loaded
+    int GetEventMap() const;
+    // the state of the room that lists the user, -1 none
+    int GetUserRoomState(int index) const;
+    // a player killed a player on the event's map
+    void ProcessKill(OBJECT_DATA* victim, OBJECT_DATA* killer);
 };
 
 extern CLastManStanding g_LastManStanding;
