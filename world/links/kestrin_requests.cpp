@@ -4,6 +4,7 @@
 #include "world/frame/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
+#include "world/links/storage_save_queue.h"
 #include "world/objects/object_table.h"
 
 KsLinkMsg::ServerLogin BuildServerLogin()
@@ -49,7 +50,8 @@ void GDReqPkKillSave(int killerIndex, int victimIndex)
     record.h.set(KsLinkMsg::kPlayerKiller, sizeof(record));
     PutText(record.victim, gObj[victimIndex].Name);
     PutText(record.killer, gObj[killerIndex].Name);
-    wsKestrinLink.SendPacket(&record, sizeof(record));
+    // A stored record: it waits while the link is down; no owner, so that no record replaces another.
+    KestrinSaveSend(&record, sizeof(record), "");
 }
 
 void GDSetWarehouseList(int /*index*/)
