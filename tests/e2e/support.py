@@ -426,3 +426,48 @@ def valdor_folder(root, **keys):
     ports.update({key: keys[key] for key in VALDOR_PORT_KEYS if key in keys})
     set_keys(work / "Valdor.ini", {**keys, **ports})
     return work, ports
+
+
+# ---- one world server in play -----------------------------------------------------------------------------------
+
+SAMPLE_PASSWORD = "test1234"
+
+
+def start_world(root, database, programs):
+    """Kestrin on the database and one Valdor (server code 0) on a copy of the sample data, on free loopback ports,
+    started through the programs fixture (so always stopped). {port, settings, valdor, kestrin, terrain of map 0}."""
+    from tests.client.valdor_client import ClientSettings
+
+    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
+    copy_data(root, "Data")
+    valdor_folder(root, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
+                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
+    kestrin_folder(root, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
+                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
+                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
+    info = set_map_server_port(root, 0, ports["valdor"])
+
+    kestrin = programs("Kestrin", root / "Kestrin")
+    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
+    valdor = programs("Valdor", root / "Valdor")
+    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
+        valdor.output() + "\n" + kestrin.output()
+    settings = ClientSettings.from_files(root / "Valdor" / "Valdor.ini", info)
+    terrain = (root / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()  # map 0
+    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin, "terrain": terrain}
+
+
+def enter_world(world, account, character, password=SAMPLE_PASSWORD):
+    """A client that logged in, selected the character and entered the world; its entry messages in .entry."""
+    from tests.client.valdor_client import ValdorClient
+
+    client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+    client.read_greeting()
+    answer = client.login(account, password)
+    assert answer["result"] == 1, answer
+    names = [c["name"] for c in client.character_list()["characters"]]
+    assert character in names, names
+    client.character = character
+    client.select_character(character)
+    client.entry = client.wait_world_entry(timeout=15.0)
+    return client
