@@ -37,6 +37,7 @@
 #include "world/social/gens_system.h"
 #include "world/social/new_pvp.h"
 #include "world/social/party.h"
+#include "world/objects/value_ranges.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -58,11 +59,6 @@ constexpr int kBagTries = 225;
 constexpr int kFirstBagSlot = 12;
 constexpr int kSiegeState = 7;
 constexpr int kObeliskWarState = 7;
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
 
 bool IsUser(const OBJECT_DATA& o)
 {
@@ -100,7 +96,7 @@ bool EventEndsPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
     }
     if (map == 102)
         g_DevilSquareFinal.DSFUserDie(&v);
-    if (InRange(map, 11, 17) || map == 52)
+    if (IsInRange(map, 11, 17) || map == 52)
     {
         g_BloodCastle.UserDied(&v);
         return true;
@@ -115,9 +111,9 @@ bool EventEndsPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
         g_ArcaBattle.AddKillPoint(&k, &v);
         return true;
     }
-    if (InRange(map, 45, 50))
+    if (IsInRange(map, 45, 50))
         g_IllusionTempleEvent.ClearUserOnDie(map, v.m_Index);
-    if (InRange(map, 18, 23) || map == 53 || map == 97)
+    if (IsInRange(map, 18, 23) || map == 53 || map == 97)
         return true;
     if (IsSiegeServer() && g_CastleSiege.State == kSiegeState && map == 30)
     {
@@ -172,7 +168,7 @@ bool IsPentagramLike(int code)
 {
     const int category = ItemCategory(code);
     const int index = ItemIndex(code);
-    return (category == 12 && InRange(index, 200, 220)) || InRange(index, 306, 310) ||
+    return (category == 12 && IsInRange(index, 200, 220)) || IsInRange(index, 306, 310) ||
            gPentagramSystem.IsPentagramItem(code);
 }
 

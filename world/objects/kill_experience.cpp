@@ -24,6 +24,7 @@
 #include "world/protocol/combat_senders.h"
 #include "world/skills/master_level_system.h"
 #include "world/social/party.h"
+#include "world/objects/value_ranges.h"
 
 #include <algorithm>
 #include <array>
@@ -45,24 +46,13 @@ constexpr int kExpFormulaBelowLevel = 0;
 constexpr int kExpFormulaOtherwise = 1;
 constexpr int kExpFormulaDamageShare = 2;
 
-bool InRange(int value, int low, int high)
+// Only players earn experience; another object handed a share is logged with the rule's line.
+bool IsPlayerShare(const OBJECT_DATA& o, int line)
 {
-    return value >= low && value <= high;
-}
-
-bool IsDevilSquareMap(int map)
-{
-    return map == 9 || map == 32;
-}
-
-bool IsBloodCastleMap(int map)
-{
-    return InRange(map, 11, 17) || map == 52;
-}
-
-bool IsChaosCastleMap(int map)
-{
-    return InRange(map, 18, 23) || map == 53;
+    if (o.Type == OBJ_USER)
+        return true;
+    gLog.LogAdd("[ERROR] lpObj->Type != OBJ_USER (%s)(%d)", kSource, line);
+    return false;
 }
 
 int Resets(const OBJECT_DATA& o)
@@ -338,11 +328,8 @@ uint32_t gObjMonsterExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int da
         return 0;
     OBJECT_DATA& p = *lpObj;
     OBJECT_DATA& m = *lpMonster;
-    if (p.Type != OBJ_USER)
-    {
-        gLog.LogAdd("[ERROR] lpObj->Type != OBJ_USER (%s)(%d)", kSource, 10723);
+    if (!IsPlayerShare(p, 10723))
         return 0;
-    }
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         return 0;
     if (gMasterLevelSystem.CheckMasterExpGain(lpObj, lpMonster) == 0)
@@ -467,11 +454,8 @@ uint32_t gObjLevelExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int dama
         return 0;
     OBJECT_DATA& p = *lpObj;
     OBJECT_DATA& m = *lpMonster;
-    if (p.Type != OBJ_USER)
-    {
-        gLog.LogAdd("[ERROR] lpObj->Type != OBJ_USER (%s)(%d)", kSource, 10875);
+    if (!IsPlayerShare(p, 10875))
         return 0;
-    }
     if (gMasterLevelSystem.CheckMasterExpGain(lpObj, lpMonster) == 0 || maxLife <= 0 || m.Type == OBJ_USER)
     {
         sendMessage = false;

@@ -34,6 +34,7 @@
 #include "world/protocol/status_senders.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/social/new_pvp.h"
+#include "world/objects/value_ranges.h"
 
 #include <initializer_list>
 
@@ -46,19 +47,6 @@ constexpr int kDamageTypeSecondMark = 0x20;
 constexpr int kDamageTypeFixed5 = 5;
 constexpr int kDamageTypeFixed6 = 6;
 constexpr int kBuffFieldAttribute = 65;
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-bool IsOneOf(int value, std::initializer_list<int> values)
-{
-    for (int v : values)
-        if (v == value)
-            return true;
-    return false;
-}
 
 bool IsBot(const OBJECT_DATA& o)
 {
@@ -202,7 +190,7 @@ int ImperialGuardianZoneOf(const OBJECT_DATA& o)
 {
     if (o.Type == OBJ_USER)
         return g_ImperialGuardian.GetUserZone(o.m_Index);
-    return InRange(o.MapNumber, 69, 72) ? o.MapNumber - 69 : -1;
+    return IsInRange(o.MapNumber, 69, 72) ? o.MapNumber - 69 : -1;
 }
 
 void ImperialGuardianSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
@@ -214,17 +202,17 @@ void ImperialGuardianSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
         if (a.Class == 523)
             gLog.LogAdd("[IMPERIALGUARDIAN] Player Killed by Trap [AccountID]:%s, [NAME]:%s, [ZONE]:%d", v.AccountID,
                         v.Name, ImperialGuardianZoneOf(v));
-        if (InRange(a.Class, 504, 521))
+        if (IsInRange(a.Class, 504, 521))
             gLog.LogAdd("[IMPERIALGUARDIAN] Player Dead [Zone]:%d [AccountID]:%s, [NAME]:%s by Monster => %s(%d)",
                         ImperialGuardianZoneOf(v), v.AccountID, v.Name, a.Name, a.Class);
         return;
     }
-    if (InRange(v.Class, 524, 528) && v.Class != 526)
+    if (IsInRange(v.Class, 524, 528) && v.Class != 526)
         g_ImperialGuardian.DestroyGate(ImperialGuardianZoneOf(v), v.m_Index, k.m_Index);
-    if (InRange(v.Class, 504, 521))
+    if (IsInRange(v.Class, 504, 521))
         gLog.LogAdd("[IMPERIALGUARDIAN] Monster Dead [TYPE]: %d,[NAME]: %s, [ZONE]:%d", v.Class, v.Name,
                     ImperialGuardianZoneOf(v));
-    if (InRange(v.Class, 504, 511) || v.Class == 526)
+    if (IsInRange(v.Class, 504, 511) || v.Class == 526)
         g_ImperialGuardian.OnBossKilled(&k, &v);
 }
 
@@ -250,37 +238,37 @@ void EventMapKillPoints(OBJECT_DATA& v)
     if (cls == 131)
         EarnEventMapPoints(dealer, points.BloodCastleDoorPoint,
                            "[EventMap_INTGRTN][BC][DoorKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
-    else if (IsOneOf(cls, {124, 130, 143}))
+    else if (IsAnyOf(cls, {124, 130, 143}))
         points.AddPoint(dealer.m_Index, EVENT_MAP_BLOOD_CASTLE, EVENT_MAP_POINT_BOSS);
-    else if (InRange(cls, 119, 123) || InRange(cls, 125, 129) || InRange(cls, 138, 142))
+    else if (IsInRange(cls, 119, 123) || IsInRange(cls, 125, 129) || IsInRange(cls, 138, 142))
         points.AddPoint(dealer.m_Index, EVENT_MAP_BLOOD_CASTLE, EVENT_MAP_POINT_KILL);
-    else if (InRange(cls, 132, 134))
+    else if (IsInRange(cls, 132, 134))
         EarnEventMapPoints(dealer, points.BloodCastleSaintStatuePoint,
                            "[EventMap_INTGRTN][BC][SaintStatueKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
 
-    if (!InRange(v.MapNumber, 69, 72) || !InRange(dealer.MapNumber, 69, 72))
+    if (!IsInRange(v.MapNumber, 69, 72) || !IsInRange(dealer.MapNumber, 69, 72))
         return;
     if (v.MapNumber == 72)
     {
-        if (InRange(cls, 504, 507))
+        if (IsInRange(cls, 504, 507))
             EarnEventMapPoints(dealer, points.ImperialGuardianSundayBossKillPoint,
                                "[EventMap_INTGRTN][IG][SunBoosKill] ACC:%s, NAME:%s, AllPnt:%d, AddPoint:%d ");
-        else if (IsOneOf(cls, {518, 519, 521}))
+        else if (IsAnyOf(cls, {518, 519, 521}))
             points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN_SUNDAY, EVENT_MAP_POINT_KILL);
     }
     else
     {
-        if (InRange(cls, 508, 511))
+        if (IsInRange(cls, 508, 511))
             EarnEventMapPoints(dealer, points.ImperialGuardianBossKillPoint,
                                "[EventMap_INTGRTN][IG][NormalBoosKill] ACC:%s, NAME:%s, AllPnt:%d, Addpoint:%d ");
-        else if (InRange(cls, 512, 521))
+        else if (IsInRange(cls, 512, 521))
             points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN, EVENT_MAP_POINT_KILL);
     }
 }
 
 void RaklionEggStep(const OBJECT_DATA& v)
 {
-    if (!InRange(v.Class, 460, 462) || v.MapNumber != 58 || v.Type == OBJ_USER)
+    if (!IsInRange(v.Class, 460, 462) || v.MapNumber != 58 || v.Type == OBJ_USER)
         return;
     if (g_Raklion.BossEggCount > 0)
         --g_Raklion.BossEggCount;
@@ -296,15 +284,15 @@ bool EndsBeforeExperience(OBJECT_DATA& v, OBJECT_DATA& a)
     {
         if (v.SummonIndex >= 0)
             return true;
-        if (IsOneOf(v.Class, {275, 286, 287, 295, 340, 348, 349, 412, 524, 525, 527, 528}))
+        if (IsAnyOf(v.Class, {275, 286, 287, 295, 340, 348, 349, 412, 524, 525, 527, 528}))
             return true;
         const bool siege = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
-        if ((siege && v.Class == 288) || (!siege && InRange(v.Class, 361, 363)))
+        if ((siege && v.Class == 288) || (!siege && IsInRange(v.Class, 361, 363)))
             return true;
         if (v.Class == 681 || v.Class == 690)
             g_EvoMonMng.MonsterKilled(&v, &a);
     }
-    return InRange(v.MapNumber, 102, 106);
+    return IsInRange(v.MapNumber, 102, 106);
 }
 
 void ExperienceStep(OBJECT_DATA& v, OBJECT_DATA& k, int damage, int damageFlag)
@@ -344,10 +332,10 @@ void Die(Hit& h)
         if (v.Type == OBJ_USER)
             gObjSetKillCounter(k.m_Index, 1);
     }
-    if (InRange(a.MapNumber, 82, 90) && a.Type == OBJ_USER && gObjIsMasterLevel(a))
+    if (IsInRange(a.MapNumber, 82, 90) && a.Type == OBJ_USER && gObjIsMasterLevel(a))
         EarnEventMapPoints(a, g_EventMapPointIntegration.DoppelgangerPlayerKillPoint,
                            "[EventMap_INTGRTN][Dopple][PCKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
-    if (k.Type == OBJ_USER && InRange(k.MapNumber, 45, 50) &&
+    if (k.Type == OBJ_USER && IsInRange(k.MapNumber, 45, 50) &&
         g_IllusionTempleEvent.GetTempleState(k.MapNumber - 45) == 2)
     {
         if (k.MapNumber - 45 <= 4)
@@ -425,7 +413,7 @@ void gObjLifeCheck(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker, int damage, i
     OBJECT_DATA& a = *lpAttacker;
     if (a.Connected < PLAYER_PLAYING)
         return;
-    if (InRange(a.Attribute, 51, 58) || InRange(v.Attribute, 51, 58) || a.Class == 689)
+    if (IsInRange(a.Attribute, 51, 58) || IsInRange(v.Attribute, 51, 58) || a.Class == 689)
         return;
     OBJECT_DATA& k = *gObjCreditedKiller(lpAttacker);
 

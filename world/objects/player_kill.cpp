@@ -20,6 +20,7 @@
 #include "world/social/guild_class.h"
 #include "world/social/guild_union.h"
 #include "world/social/party.h"
+#include "world/objects/value_ranges.h"
 
 namespace
 {
@@ -30,16 +31,6 @@ constexpr int kTextWarned = 46;
 constexpr int kRelationRival = 2;
 constexpr int kLowestMurderCountLevel = 21; // victims below this level never lower a hero's count
 constexpr int kLowestPkCount = -3;
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-bool IsChaosCastleMap(int map)
-{
-    return InRange(map, 18, 23) || map == 53;
-}
 
 bool IsSiegeServer()
 {
@@ -93,7 +84,7 @@ bool KillCountsNowhere(const OBJECT_DATA& k, const OBJECT_DATA& v)
         return true;
     if ((k.Authority & kAuthorityNoPenalty) != 0 || (v.Authority & kAuthorityNoPenalty) != 0)
         return true;
-    if (InRange(k.MapNumber, 45, 50) || InRange(v.MapNumber, 45, 50))
+    if (IsInRange(k.MapNumber, 45, 50) || IsInRange(v.MapNumber, 45, 50))
         return true;
     if (g_GensSystem.IsMapBattleZone(k.MapNumber) && g_GensSystem.IsMapBattleZone(v.MapNumber))
         return true;

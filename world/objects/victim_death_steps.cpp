@@ -39,6 +39,7 @@
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_system.h"
+#include "world/objects/value_ranges.h"
 
 #include <initializer_list>
 #include <string>
@@ -56,24 +57,6 @@ constexpr int kQuestAskChaosCastlePlayerKill = 64;
 constexpr int kQuestAskChaosCastleMonsterKill = 65;
 constexpr int kQuestAskPlayerKill = 262;
 
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-bool IsOneOf(int value, std::initializer_list<int> values)
-{
-    for (int v : values)
-        if (v == value)
-            return true;
-    return false;
-}
-
-bool IsChaosCastleMap(int map)
-{
-    return InRange(map, 18, 23) || map == 53;
-}
-
 bool IsPlayingUser(const OBJECT_DATA& o)
 {
     return o.Type == OBJ_USER && o.Connected == PLAYER_PLAYING;
@@ -88,12 +71,12 @@ bool IsSiegeServer()
 bool TakesImmediateDeathMessage(const OBJECT_DATA& v)
 {
     const int cls = v.Class;
-    if (IsOneOf(cls, {275, 295, 561, 43, 44}) || InRange(cls, 53, 56) || InRange(cls, 78, 83) ||
-        InRange(cls, 493, 502))
+    if (IsAnyOf(cls, {275, 295, 561, 43, 44}) || IsInRange(cls, 53, 56) || IsInRange(cls, 78, 83) ||
+        IsInRange(cls, 493, 502))
         return true;
     if (IsSiegeServer())
         return v.MapNumber == 34 || v.MapNumber == 58;
-    return InRange(cls, 627, 631) || IsOneOf(cls, {459, 673, 135});
+    return IsInRange(cls, 627, 631) || IsAnyOf(cls, {459, 673, 135});
 }
 
 void AnnounceBossKill(const OBJECT_DATA& v, const OBJECT_DATA& k)
@@ -132,7 +115,7 @@ void CastleMapBossSteps(OBJECT_DATA& v, OBJECT_DATA& k)
             gLog.LogAdd("[CastleDeep Event] Boss Monster Killed : %s", v.Name);
         GCNoticeSendAllType((playing ? FillTextNames(218, {k.Name}) : FillTextNames(219, {})).c_str(), 0);
     }
-    else if (InRange(v.Class, 300, 303))
+    else if (IsInRange(v.Class, 300, 303))
     {
         const bool reward = g_CastleDeepEvent.RewardSwitches[0] != 0 && g_CastleDeepEvent.RewardSwitches[1] != 0;
         ItemCreate(k.m_Index, k.MapNumber, k.X, k.Y, reward ? kCastleRewardItem : -1, 0, 0, 0, 0, 0, k.m_Index, 0, 0,
@@ -149,14 +132,14 @@ int OwnGroup()
 // False when an obelisk-war error ends the death here.
 bool EventMapSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
 {
-    if (InRange(v.MapNumber, 11, 17) || v.MapNumber == 52)
+    if (IsInRange(v.MapNumber, 11, 17) || v.MapNumber == 52)
         g_BloodCastle.MonsterDied(&v, &k);
     if (v.MapNumber == 116 && g_KethotumEvent.RewardOn != 0)
         g_KethotumEvent.GiveKillReward(&v, &k);
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_ArcaBattle.State == kObeliskWarState)
     {
         g_ArcaBattle.IsOccupyObelisk(&k, v.Class);
-        if (InRange(v.Class, 592, 596) || InRange(v.Class, 611, 615))
+        if (IsInRange(v.Class, 592, 596) || IsInRange(v.Class, 611, 615))
             g_ArcaBattle.AddContributePoint(&k, &v);
         g_ArcaBattle.AddKillPoint(&k, &v);
         if (a.Attribute == kObeliskOwnerAttribute &&
@@ -206,7 +189,7 @@ void ChaosCastleMonsterSteps(OBJECT_DATA& v)
 
 void DoppelgangerMonsterSteps(OBJECT_DATA& v)
 {
-    if (!InRange(v.MapNumber, 82, 90))
+    if (!IsInRange(v.MapNumber, 82, 90))
         return;
     const int room = v.DoppelgangerRoom;
     const int slot = v.DoppelgangerSlot;
@@ -284,7 +267,7 @@ bool gObjMonsterVictimSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
         g_QuestSystem.CountMonsterKill(&k, &v);
         g_CustomQuest.MonsterKilled(&k, v.Class);
     }
-    if (InRange(v.Class, 618, 624))
+    if (IsInRange(v.Class, 618, 624))
         gLog.LogAdd("[GM Monster] [%s] Die [%s][%s] [%d/%d/%d]", v.Name, a.AccountID, a.Name, v.MapNumber, v.X, v.Y);
     DeathMessage(v, k);
     if (IsSiegeServer())
@@ -296,7 +279,7 @@ bool gObjMonsterVictimSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
     {
         g_KanturuMonsterMng.MonsterDie(v.m_Index);
     }
-    if (InRange(v.Class, 678, 680))
+    if (IsInRange(v.Class, 678, 680))
         gObjMonsterBossReleaseSummon(v.SummonIndex, v.m_Index);
     else if (v.Class == 717 || v.Class == 718)
         g_CoreMagriffi.IllusionMonsterDie(&v, &k);
@@ -319,7 +302,7 @@ bool gObjMonsterVictimSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
 
 void gObjPlayerVictimSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k, int damageType)
 {
-    if (InRange(v.MapNumber, 45, 50))
+    if (IsInRange(v.MapNumber, 45, 50))
         g_IllusionTempleEvent.DropRelicsItem(v.MapNumber, v.m_Index);
     ChaosCastlePlayerSteps(v, a, k);
     v.KillerType = KILLER_TYPE_PLAYER;
