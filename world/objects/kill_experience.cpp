@@ -403,9 +403,6 @@ void gObjPartyExperience(OBJECT_DATA* lpKiller, OBJECT_DATA* lpMonster, int dama
     const int level = m.Level;
     int e = level * (level + 25) / 3;
     const PartyShare party = CountPartyMembers(k.PartyNumber, m);
-    // Nobody near the monster: nothing to share (and no division by a zero level sum).
-    if (party.count == 0 || party.sum <= 0)
-        return;
     const bool setParty = gObjIsSetParty(party.classes);
     int rate = 100;
     int64_t average = party.sum;
@@ -426,7 +423,8 @@ void gObjPartyExperience(OBJECT_DATA* lpKiller, OBJECT_DATA* lpMonster, int dama
         if (WearsZenBonus(k))
             RaiseZen(m);
     }
-    for (int i = 0; i < party.count; ++i)
+    // Nobody near the monster leaves nobody to share with (and no level sum to divide by).
+    for (int i = 0; i < party.count && party.sum > 0; ++i)
     {
         OBJECT_DATA& q = gObj[party.members[i]];
         uint64_t share = 0;

@@ -495,3 +495,17 @@ TEST_F(ExperienceTest, MonsterExpLevelExperienceFromTheFormulas)
     EXPECT_EQ(alice.Experience - aliceBefore, 32u);
     EXPECT_EQ(bob.Experience - bobBefore, 32u);
 }
+
+TEST_F(ExperienceTest, APartyKillerFarFromTheMonsterSharesNothingButSetsTheZen)
+{
+    gParty.SetMembersForTest(7, {kAlice, kBob, -1, -1, -1});
+    OBJECT_DATA& alice = Player(kAlice, "alice", 10, 0, 130, 100);
+    OBJECT_DATA& bob = Player(kBob, "bob", 10, 1, 131, 100);
+    alice.PartyNumber = bob.PartyNumber = 7;
+    OBJECT_DATA& wolf = Wolf(0, 10, 100, 100, 100);
+    const uint32_t before = alice.Experience;
+    gObjPartyExperience(&alice, &wolf, 25, 0);
+    EXPECT_EQ(alice.Experience, before);
+    EXPECT_TRUE(KillMessagesTo(kAlice).empty());
+    EXPECT_EQ(wolf.Money, 145) << "the zen of the kill all the same";
+}
