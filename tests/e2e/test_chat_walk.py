@@ -4,11 +4,10 @@ on free loopback ports; the two sample accounts enter with their sample characte
 other in the start town. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import pytest
 
-from support import enter_world, needs_postgres, start_world
+from support import enter_world, needs_postgres, sees, start_world
 
 pytestmark = needs_postgres
 
-PASSWORD = "test1234"
 SPEAKER = ("test1", "Aldric")
 LISTENER = ("test2", "Corvin")
 
@@ -16,13 +15,13 @@ LISTENER = ("test2", "Corvin")
 @pytest.fixture
 def world(tmp_path, database, programs):
     """Kestrin and Valdor, started and always stopped (the programs fixture stops them whatever happens)."""
-    return start_world(tmp_path, database, programs)
+    world = start_world(tmp_path, database, programs)
+    world["terrain"] = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()  # map 0
+    return world
 
 
 def enter(world, account, character):
-    client = enter_world(world, account, character, PASSWORD)
-    assert client.entry["character"]["map"] == 0, client.entry["character"]
-    return client
+    return enter_world(world, account, character, 0)[0]
 
 
 # The walking directions as (dx, dy), and the cell bits that stop a walk (wall, void).
@@ -39,12 +38,6 @@ def open_direction(terrain, x, y):
         if not any(cell(x + i * dx, y + i * dy) & BLOCKED for i in (1, 2)):
             return direction, (dx, dy)
     raise AssertionError(f"no open direction around ({x}, {y})")
-
-
-def sees(client, name):
-    """Waits until the viewport tells the client of the player of that name; the player's object index."""
-    created = client.expect("players", where=lambda m: any(r["name"] == name for r in m["records"]), timeout=10.0)
-    return next(r["index"] for r in created["records"] if r["name"] == name)
 
 
 def test_two_players_hear_and_see_each_other(world):

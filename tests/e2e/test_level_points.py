@@ -36,8 +36,8 @@ def world(tmp_path, database, programs):
 
 
 def test_points_go_to_their_stats_until_none_is_left(world):
-    with enter_world(world, ACCOUNT, CHARACTER) as client:
-        before = client.entry["character"]
+    client, before = enter_world(world, ACCOUNT, CHARACTER, 0)
+    with client:
         assert before["level_up_points"] == 2, before
         client.backlog.clear()  # the figures of the entry: only the answers to the points count below
         max_life = before["max_life32"]

@@ -1,10 +1,13 @@
 #pragma once
-// The raven pet of a user (dark lord) and its attacks.
+// The raven of a lord: one record per user slot.
 // TODO(build): the raven comes with combat and character statistics.
 
 class CDarkSpirit
 {
 public:
-    // The raven of the owner drops that object as its target.
-    static void ReleaseTarget(int ownerIndex, int targetIndex);
+    // the raven drops that object as its target
+    void ReleaseTarget(int target);
 };
+
+// The raven of a user slot, null for an index outside the user range.
+CDarkSpirit* gObjDarkSpirit(int userIndex);

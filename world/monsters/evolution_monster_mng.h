@@ -10,14 +10,15 @@ class CEvolutionMonsterMng
 public:
     virtual ~CEvolutionMonsterMng() = default;
 
+    // an evolving monster (classes 681 and 690) was killed
+    void MonsterKilled(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller);
+
     // "\\Events\\EvolutionMonster.xml"
     void LoadData(const std::string& path);
     void TimeOut(int index);
     void Awaken(int index);
     // TimeLimit of the evolving monster file, in minutes
     int TimeLimitMinutes() const;
-    // an evolving monster (classes 681 and 690) was killed
-    void MonsterKilled(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller);
 };
 
 extern CEvolutionMonsterMng g_EvoMonMng;

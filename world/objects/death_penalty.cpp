@@ -78,7 +78,7 @@ bool CrywolfSparesDeath(const OBJECT_DATA& o)
 
 void StopAutomaticPlay(OBJECT_DATA& o)
 {
-    o.HelperRunning = 0;
+    o.MacroActive = 0;
     o.AutoAttackOn = 0;
     if (o.OffLevel != 0)
         o.OffLevel = 0;
@@ -137,7 +137,7 @@ void LogDeath(OBJECT_DATA& v, OBJECT_DATA& k)
     gLog.LogAdd("Killed by User State Victim:[%s][%s], Murderer:[%s][%s], Dead State (Duel:%d, GuildWar:%d, "
                 "SeldDefense:%d, GensWar:%d)",
                 v.AccountID, v.Name, k.AccountID, k.Name, gObjIsDuelPair(v.m_Index, k.m_Index) ? 1 : 0,
-                gObjIsGuildWarOpponent(&v, &k), gObjHasSelfDefenseEntry(&k, v.m_Index) ? 1 : 0,
+                gObjIsGuildWarOpponent(&v, &k) ? 1 : 0, gObjHasSelfDefenseEntry(&k, v.m_Index) ? 1 : 0,
                 g_GensSystem.IsMapBattleZone(v.MapNumber) ? 1 : 0);
 }
 
@@ -300,7 +300,7 @@ void gObjUserDie(OBJECT_DATA* lpObj, OBJECT_DATA* lpKiller)
     gObjRemoveBuffEffect(&v, kBuffRemovedOnDeath);
     StopAutomaticPlay(v);
 
-    if (gObjIsGuildWarOpponent(&v, &k) != 0 || EventEndsPenalty(v, k))
+    if (gObjIsGuildWarOpponent(&v, &k) || EventEndsPenalty(v, k))
         return;
     LogDeath(v, k);
     const bool byPlayer = IsUser(k);

@@ -14,7 +14,5 @@ int gObjGuildWarMasterLeave(int userIndex);
 void gObjRemoveBuffField(int fieldIndex);
 // timer 101, every user index: the union marks after a union change
 void gObjCheckUnionChange(int index);
-// 1 when both are users with guilds at war with each other.
-int gObjIsGuildWarOpponent(OBJECT_DATA* a, OBJECT_DATA* b);
 // 1 when the kill counted for a guild war (it may end the war).
 int gObjGuildWarKillScore(OBJECT_DATA* killer, OBJECT_DATA* victim);

@@ -686,8 +686,8 @@ struct OBJECT_DATA
     int16_t LastDeathX = 0;
     int16_t LastDeathY = 0;
     int32_t BossPhase = 0;          // the life thresholds a phase boss has passed (monsters)
-    uint8_t AutoAttackOn = 0;       // the automatic attack runs (subsystem 14)
-    uint8_t HelperRunning = 0;      // the helper macro runs (subsystem 14)
+    int32_t AutoAttackOn = 0;       // the automatic attack runs (economy)
+    uint8_t MacroActive = 0;        // the automatic-play macro runs
     // The recovery of a kill by the skills: (maximum + added) / factor, each above 0 when set.
     float LifeOnKillFactor = 0;
     float ManaOnKillFactor = 0;

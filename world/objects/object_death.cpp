@@ -327,7 +327,8 @@ void Die(Hit& h)
     }
     if (k.Type == OBJ_USER && !IsBot(k))
     {
-        CDarkSpirit::ReleaseTarget(k.m_Index, v.m_Index);
+        if (CDarkSpirit* raven = gObjDarkSpirit(k.m_Index))
+            raven->ReleaseTarget(v.m_Index);
         g_PexiSystem.ResetAttackTarget(&k);
         if (v.Type == OBJ_USER)
             gObjSetKillCounter(k.m_Index, 1);
@@ -358,7 +359,7 @@ void Die(Hit& h)
     v.DieRegen = 1;
     v.DieTick = GetTickCount();
     v.PathCount = 0;
-    if (gObjIsGuildWarOpponent(&v, &k) != 0)
+    if (gObjIsGuildWarOpponent(&v, &k))
         v.KillerType = KILLER_TYPE_GUILD_WAR;
     if (gObjAreDuelPartners(&v, &k) != 0)
     {

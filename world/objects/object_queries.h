@@ -7,8 +7,10 @@ struct OBJECT_DATA;
 // distance in whole cells: the square root of dx * dx + dy * dy cut toward zero
 int gObjCalDistance(const OBJECT_DATA* a, const OBJECT_DATA* b);
 
-// 1 when both are users and each is the other's duel partner.
-int gObjAreDuelPartners(OBJECT_DATA* a, OBJECT_DATA* b);
+// 1 when each of the two users is the other's duel partner
+int gObjAreDuelPartners(const OBJECT_DATA* a, const OBJECT_DATA* b);
+// true when the two users' guilds are at war with each other
+bool gObjIsGuildWarOpponent(OBJECT_DATA* a, OBJECT_DATA* b);
 // For a playing object: mode 1 raises KillCounter by one (not past 255), mode 0 sets it to 0; then the kill
 // counter message (C1 05 B8 01) goes out.
 void gObjSetKillCounter(int index, int mode);

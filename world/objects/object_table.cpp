@@ -478,7 +478,8 @@ void gObjResetRecord(int index)
     o.LastDeathMap = 255;
     o.LastDeathX = o.LastDeathY = 0;
     o.BossPhase = 0;
-    o.AutoAttackOn = o.HelperRunning = 0;
+    o.AutoAttackOn = 0;
+    o.MacroActive = 0;
     o.LastFightTick = 0;
     o.PartyNumber = -1;
     o.PartyRequestPartner = -1;

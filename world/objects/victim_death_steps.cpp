@@ -307,7 +307,7 @@ void gObjPlayerVictimSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k, int d
     ChaosCastlePlayerSteps(v, a, k);
     v.KillerType = KILLER_TYPE_PLAYER;
     gObjUserDie(&v, &k);
-    if (gObjIsGuildWarOpponent(&v, &k) != 0)
+    if (gObjIsGuildWarOpponent(&v, &k))
         gObjGuildWarKillScore(&k, &v);
     else if (gObjAreDuelPartners(&v, &k) == 0 && v.ReflectDeath == 0)
         gObjSetPkKiller(&k, &v, damageType);

@@ -11,6 +11,11 @@ class CNewPVP
 public:
     virtual ~CNewPVP() = default;
 
+    // a kill between duel partners; the duel ends once the killer's score reaches 10
+    void DuelKill(OBJECT_DATA* killer, OBJECT_DATA* victim);
+    // one more on the duel score of a duellist whose duel channel runs
+    void AddDuelScore(OBJECT_DATA* duellist);
+
     void LoadSettings();
     // the duel system's periodic step (timer 1006)
     void Run();
@@ -18,10 +23,6 @@ public:
     bool GetDuelRoomRect(int index, int& left, int& top, int& right, int& bottom) const;
     // a chat frame to the user's duel channel
     void ChannelChatSend(int index, const uint8_t* frame, int size);
-    // a kill between duel partners; the duel ends once the killer's score reaches 10
-    void DuelKill(OBJECT_DATA* killer, OBJECT_DATA* victim);
-    // one more on the duel score of a duellist whose duel channel runs
-    void AddDuelScore(OBJECT_DATA* duellist);
 };
 
 extern CNewPVP g_NewPVP;

@@ -10,6 +10,13 @@ class CDevilSquareFinal
 public:
     virtual ~CDevilSquareFinal() = default;
 
+    // The kill point of a monster class on map 102 (0 when neither kill-point list has it).
+    int GetMonsterKillPoint(int monsterClass) const;
+    // adds points to the user's team and its side, and sends the standings
+    void AddTeamKillPoint(int index, int points);
+    // a user died in the arena
+    void DSFUserDie(OBJECT_DATA* obj);
+
     // "\\Events\\Tormented Square\\TormentedSquare.xml"
     void LoadSettings(const std::string& path);
     // "\\Events\\Tormented Square\\TormentedSquare_Monsters.xml"
@@ -20,12 +27,6 @@ public:
     void RegenMonster(int index);
     // on map 79 while the tournament runs and has not ended, its results (SendDSFResult)
     void SendResultsToUser(int index);
-    // The kill point of a monster class on map 102 (0 when neither kill-point list has it).
-    int GetMonsterKillPoint(int monsterClass) const;
-    // adds points to the user's team and its side, and sends the standings
-    void AddTeamKillPoint(int index, int points);
-    // a user died in the arena
-    void DSFUserDie(OBJECT_DATA* obj);
 };
 
 extern CDevilSquareFinal g_DevilSquareFinal;

@@ -11,6 +11,9 @@ class CCastleSiege
 public:
     virtual ~CCastleSiege() = default;
 
+    // a player died on the siege map during the battle: the siege's field of the player, when its switch is on
+    void ClearUserDeathField(int index);
+
     void Clear();
     // 0 for a negative group
     int PrepareLoad(int group);
@@ -35,8 +38,6 @@ public:
     void SendLeftTimeToUser(int index);
     // the user's siege side flag
     int GetUserSide(int index) const;
-    // a player died on the siege map during the battle: the siege's field of the player, when its switch is on
-    void ClearUserDeathField(int index);
 };
 
 extern CCastleSiege g_CastleSiege;

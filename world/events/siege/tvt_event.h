@@ -10,6 +10,9 @@ class CTvTEvent
 public:
     virtual ~CTvTEvent() = default;
 
+    // a player died in a playing match: the room's scores
+    void ProcessUserDie(OBJECT_DATA* victim, OBJECT_DATA* killer);
+
     void Init();
     // "Events\\TvTEvent.xml"
     void LoadData(const std::string& path);
@@ -17,8 +20,6 @@ public:
     int IsPlayingTvTUser(int index);
     // the gate of the team side of the player's arena, -1 none
     int GetRespawnGate(int index);
-    // a player died in a playing match: the room's scores
-    void ProcessUserDie(OBJECT_DATA* victim, OBJECT_DATA* killer);
 };
 
 extern CTvTEvent g_TvTEvent;

@@ -10,17 +10,18 @@ class CLastManStanding
 public:
     virtual ~CLastManStanding() = default;
 
-    // "\\Events\\LastManStanding.xml"
-    void LoadData(const std::string& path);
-    void AddRegistrationNpc();
-    // whether the event room of roomUserIndex fights (state 2 or more) with the player on the event's map
-    bool IsInRunningRoom(int index, int roomUserIndex) const;
     // the event's map, -1 before the event is loaded
     int GetEventMap() const;
     // the state of the room that lists the user, -1 none
     int GetUserRoomState(int index) const;
     // a player killed a player on the event's map
     void ProcessKill(OBJECT_DATA* victim, OBJECT_DATA* killer);
+
+    // "\\Events\\LastManStanding.xml"
+    void LoadData(const std::string& path);
+    void AddRegistrationNpc();
+    // whether the event room of roomUserIndex fights (state 2 or more) with the player on the event's map
+    bool IsInRunningRoom(int index, int roomUserIndex) const;
 };
 
 extern CLastManStanding g_LastManStanding;
