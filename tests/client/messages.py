@@ -217,6 +217,11 @@ def whisper(target, text) -> bytes:
     return c1(0x02, fixed(target, 10) + fixed(text, 90))
 
 
+def attack(target: int, action: int, direction: int) -> bytes:
+    """C1 DF: 3 target index (2, high byte first) | 5 action | 6 direction."""
+    return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
+
+
 def level_up_point(stat: int) -> bytes:
     """C1 05 F3 06: 4 stat (0 strength, 1 dexterity, 2 vitality, 3 energy, 4 command)."""
     return c1(0xF3, bytes([0x06, stat & 0xFF]))
@@ -485,6 +490,15 @@ def parse_refill(f):
             "life": u32le(f, 12), "shield": u32le(f, 16)}
 
 
+def parse_damage(f):
+    """C1 14 DF: 3 target index (2, high byte first; bit 7 of the high byte the interrupt flag) | 5 damage, low
+    16 bits (high byte first) | 7 damage kind (2, high first) | 9 shield damage (2, high first) | 11 zero |
+    12 damage (32) | 16 extra code | 17-19 zero."""
+    need(f, 20, "damage")
+    return {"target": ((f[3] & 0x7F) << 8) | f[4], "interrupt": f[3] >> 7, "damage16": u16be(f, 5),
+            "kind": u16be(f, 7), "shield": u16be(f, 9), "damage": u32le(f, 12), "extra": f[16]}
+
+
 def parse_mana(f):
     """C1 0C 27: 3 code | 4 mana (16, high byte first) | 6 stamina (16, high first) | 8 mana (32)."""
     need(f, 12, "mana and stamina")
@@ -718,6 +732,7 @@ PARSERS = {
     (0x20, None): ("map_items", parse_map_items),
     (0x21, None): ("destroy_items", parse_destroy_items),
     (0x26, None): ("refill", parse_refill),
+    (0xDF, None): ("damage", parse_damage),
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),
