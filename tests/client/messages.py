@@ -159,6 +159,11 @@ def character_select(name, slot: int = 0) -> bytes:
     return c1(0xF3, bytes([0x03]) + fixed(name, 10) + bytes([slot & 0xFF]))
 
 
+def level_up_point(stat: int) -> bytes:
+    """C1 05 F3 06: 4 stat (0 strength, 1 dexterity, 2 vitality, 3 energy, 4 command)."""
+    return c1(0xF3, bytes([0x06, stat & 0xFF]))
+
+
 def walk(x: int, y: int, directions, facing: int = None) -> bytes:
     """C1 D7: 3 start X | 4 start Y | 5 facing (high nibble) and step count (low nibble) |
     6.. the step directions, two a byte, high nibble first."""
@@ -220,11 +225,6 @@ def whisper(target, text) -> bytes:
 def attack(target: int, action: int, direction: int) -> bytes:
     """C1 DF: 3 target index (2, high byte first) | 5 action | 6 direction."""
     return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
-
-
-def level_up_point(stat: int) -> bytes:
-    """C1 05 F3 06: 4 stat (0 strength, 1 dexterity, 2 vitality, 3 energy, 4 command)."""
-    return c1(0xF3, bytes([0x06, stat & 0xFF]))
 
 
 def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
