@@ -164,6 +164,11 @@ def character_select(name, slot: int = 0) -> bytes:
     return c1(0xF3, bytes([0x03]) + fixed(name, 10) + bytes([slot & 0xFF]))
 
 
+def level_up_point(stat: int) -> bytes:
+    """C1 05 F3 06: 4 stat (0 strength, 1 dexterity, 2 vitality, 3 energy, 4 command)."""
+    return c1(0xF3, bytes([0x06, stat & 0xFF]))
+
+
 def walk(x: int, y: int, directions, facing: int = None) -> bytes:
     """C1 D7: 3 start X | 4 start Y | 5 facing (high nibble) and step count (low nibble) |
     6.. the step directions, two a byte, high nibble first."""
@@ -452,6 +457,46 @@ def parse_time_mark(f):
     return {"index": u16le(f, 4), "seconds": struct.unpack_from("<Q", f, 8)[0]}
 
 
+def parse_level_up(f):
+    """C1 20 F3 05: 4 level | 6 level-up points | 8 max life | 10 max mana | 12 max shield | 14 max stamina |
+    16 fruit points added | 18 fruit limit | 20 fruit points taken | 22 fruit limit | 24 max life (32) |
+    28 max mana (32)."""
+    need(f, 32, "level-up")
+    names = ["level", "level_up_points", "max_life16", "max_mana16", "max_shield", "max_stamina", "fruit_added",
+             "fruit_limit", "fruit_taken", "fruit_limit_2"]
+    out = {n: u16le(f, 4 + 2 * i) for i, n in enumerate(names)}
+    out.update({"max_life": u32le(f, 24), "max_mana": u32le(f, 28)})
+    return out
+
+
+def parse_level_up_point(f):
+    """C1 10 F3 06: 4 result (0x10 + stat, 0 refused) | 6 new max life (stat 2) or mana (stat 3) | 8 max shield |
+    10 max stamina | 12 the same maximum as at 6 (32)."""
+    need(f, 16, "level-up point answer")
+    return {"result": f[4], "maximum16": u16le(f, 6), "max_shield": u16le(f, 8), "max_stamina": u16le(f, 10),
+            "maximum": u32le(f, 12)}
+
+
+def parse_pk_level(f):
+    """C1 07 F3 08: 4 object index (high byte first) | 6 PK level."""
+    need(f, 7, "PK level")
+    return {"index": u16be(f, 4), "pk_level": f[6]}
+
+
+def parse_death(f):
+    """C1 09 17: 3 dead index (high byte first) | 5 zero | 6 skill | 7 killer index (high first)."""
+    need(f, 9, "death")
+    return {"index": u16be(f, 3), "skill": f[6], "killer": u16be(f, 7)}
+
+
+def parse_kill_experience(f):
+    """C3 0C 9C: 3 killed index (high byte first, bit 7 the damage flag) | 5 zero | 6 experience, high 16 bits |
+    8 experience, low 16 bits (each little-endian) | 10 damage (high first)."""
+    need(f, 12, "kill experience")
+    return {"index": u16be(f, 3) & 0x7FFF, "flag": bool(f[3] & 0x80),
+            "experience": (u16le(f, 6) << 16) | u16le(f, 8), "damage": u16be(f, 10)}
+
+
 def parse_move_window_answer(f):
     need(f, 5, "move-window answer")
     return {"result": f[4]}
@@ -666,6 +711,9 @@ PARSERS = {
     (0xF3, 0x02): ("delete_result", parse_delete_result),
     (0xF3, 0x03): ("character_info", parse_character_info),
     (0xF3, 0x04): ("respawn", parse_respawn),
+    (0xF3, 0x05): ("level_up", parse_level_up),
+    (0xF3, 0x06): ("level_up_point", parse_level_up_point),
+    (0xF3, 0x08): ("pk_level", parse_pk_level),
     (0xF3, 0x10): ("inventory", parse_inventory),
     (0xF3, 0x11): ("skills", parse_skills),
     (0xF3, 0xFA): ("list_end", _empty("list end", 4)),
@@ -698,6 +746,7 @@ PARSERS = {
     (0x12, None): ("players", parse_players),
     (0x13, None): ("monsters", parse_monsters),
     (0x14, None): ("destroy_objects", parse_destroy_objects),
+    (0x17, None): ("death", parse_death),
     (0x18, None): ("action", parse_action),
     (0x1C, None): ("teleport", parse_teleport),
     (0x1F, None): ("summons", parse_summons),
@@ -708,6 +757,7 @@ PARSERS = {
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),
+    (0x9C, None): ("kill_experience", parse_kill_experience),
     (0xD7, None): ("walk", parse_walk),
     (0xF8, 0x05): ("faction_marks", parse_faction_marks),
 }

@@ -288,6 +288,11 @@ class ValdorClient:
         """A whisper delivered to this client, or the failure answer to one it sent."""
         return self.expect("whisper", "whisper_failure", timeout=timeout)
 
+    def spend_point(self, stat: int, timeout: float = None) -> dict:
+        """One level-up point on a stat; the server's answer (result 0x10 + stat, or 0)."""
+        self.send(msg.level_up_point(stat))
+        return self.expect("level_up_point", timeout=timeout)
+
     def logout(self, kind: int = 0):
         """0 quit the game, 1 back to the character list, 2 back to the server list."""
         self.send(msg.logout(kind))

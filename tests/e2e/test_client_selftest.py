@@ -290,6 +290,7 @@ def test_client_version_text(version, sent):
     (msg.teleport(0x0102, 7, 8), "C1 08 1C 00 02 01 07 08"),
     (msg.target_teleport(0x0205, 7, 8), "C1 07 B0 05 02 07 08"),
     (msg.chat("Hero", "hi"), "C1 10 00 48 65 72 6F" + " 00" * 6 + " 68 69 00"),
+    (msg.level_up_point(2), "C1 05 F3 06 02"),
 ])
 def test_client_message_bytes(frame, expected):
     assert frame == bytes.fromhex(expected)
@@ -407,6 +408,14 @@ PARSE_CASES = [
      {"items": [{"position": 12, "item": "00" * 12}]}),
     (bytes([0xC1, 4, 0x77, 0x01]), "opaque", {"head": 0x77, "sub": None}),
     (bytes([0xC3, 5, 0xF1, 0x02, 0xFF]), "close_result", {"result": 0xFF}),
+    (bytes([0xC1, 32, 0xF3, 0x05]) + struct.pack("<10H2I", 2, 5, 120, 40, 30, 25, 0, 3, 0, 3, 70120, 40),
+     "level_up", {"level": 2, "level_up_points": 5, "max_life16": 120, "max_life": 70120, "max_mana": 40}),
+    (bytes([0xC1, 16, 0xF3, 0x06, 0x12, 0]) + struct.pack("<3HI", 102, 30, 25, 102), "level_up_point",
+     {"result": 0x12, "maximum16": 102, "max_shield": 30, "maximum": 102}),
+    (bytes([0xC1, 7, 0xF3, 0x08, 0x01, 0x2A, 4]), "pk_level", {"index": 0x12A, "pk_level": 4}),
+    (bytes([0xC1, 9, 0x17, 0x01, 0x2A, 0, 12, 0x00, 0x05]), "death", {"index": 0x12A, "skill": 12, "killer": 5}),
+    (bytes([0xC3, 12, 0x9C, 0x80, 0x05, 0, 0x01, 0x00, 0x02, 0x00, 0x00, 0x1E]), "kill_experience",
+     {"index": 5, "flag": True, "experience": 0x10002, "damage": 30}),
 ]
 
 

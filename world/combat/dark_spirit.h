@@ -10,6 +10,8 @@ class CDarkSpirit : public CObjBaseAttack
 public:
     // called whenever the owner attacks: the index becomes the raven's target (owner of class 4)
     void SetTarget(int target);
+    // the raven drops that object as its target
+    void ReleaseTarget(int target);
 };
 
 // The raven of a user slot, null for an index outside the user range.

@@ -10,6 +10,13 @@ class CPexiSystem
 public:
     virtual ~CPexiSystem() = default;
 
+    // the equipped companions drop their attack targets
+    void ResetAttackTarget(OBJECT_DATA* obj);
+    // the player's companions count a monster kill
+    void CountMonsterKill(OBJECT_DATA* obj, int monsterClass);
+    // the companions' conditions after a level-up of the player
+    void CheckPexiConditionLevel(OBJECT_DATA* obj);
+
     // one record per PlayerCount slot
     void AllocUserTable();
     // "\\PexiSystem\\PexiInfo.xml"

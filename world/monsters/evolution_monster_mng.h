@@ -3,10 +3,15 @@
 // TODO(build): the loaders below are empty until the monsters and monster AI are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CEvolutionMonsterMng
 {
 public:
     virtual ~CEvolutionMonsterMng() = default;
+
+    // an evolving monster (classes 681 and 690) was killed
+    void MonsterKilled(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller);
 
     // "\\Events\\EvolutionMonster.xml"
     void LoadData(const std::string& path);

@@ -3,6 +3,7 @@
 // TODO(build): the bodies come with that part of the world objects.
 
 struct GUILD_DATA;
+struct OBJECT_DATA;
 
 // -> 0
 int gObjRemoveSummonedMonster(int userIndex);
@@ -13,3 +14,5 @@ int gObjGuildWarMasterLeave(int userIndex);
 void gObjRemoveBuffField(int fieldIndex);
 // timer 101, every user index: the union marks after a union change
 void gObjCheckUnionChange(int index);
+// 1 when the kill counted for a guild war (it may end the war).
+int gObjGuildWarKillScore(OBJECT_DATA* killer, OBJECT_DATA* victim);

@@ -1,6 +1,9 @@
 #pragma once
 // Inventory and item operations of an object.
 // TODO(build): the bodies come with the inventory operations of the world objects.
+#include <cstdint>
 
 // the inventory position of a mana potion, -1 none
 int gObjFindManaPotionSlot(int index);
+// A share of the experience for the user's horse and raven.
+void gObjGivePetItemExperience(int index, uint64_t experience);

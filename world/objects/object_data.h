@@ -721,6 +721,17 @@ struct OBJECT_DATA
     int32_t ElementImmuneSkill = 0;
     int32_t ElementImmuneSkillTime = 0;
     int32_t ElementInvincibleTime = 0;
+    // (death and experience block)
+    uint8_t PlusStatQuestClear = 0; // the plus-stat quest is done: one more level-up point per level
+    int32_t EventMapPoints = 0;     // the event-map point total (instanced events)
+    uint16_t LastDeathMap = 255;    // the place of the last death, 255 none (the second saved point)
+    int16_t LastDeathX = 0;
+    int16_t LastDeathY = 0;
+    int32_t BossPhase = 0;          // the life thresholds a phase boss has passed (monsters)
+    // The recovery of a kill by the skills: (maximum + added) / factor, each above 0 when set.
+    float LifeOnKillFactor = 0;
+    float ManaOnKillFactor = 0;
+    float ShieldOnKillFactor = 0;
 };
 
 // The object table, indexed by object index; sized at start-up (see object_table.h).

@@ -19,3 +19,8 @@ bool gObjIsGuildWarOpponent(const OBJECT_DATA* a, const OBJECT_DATA* b);
 int gObjQueryUnionRelation(OBJECT_DATA* user, OBJECT_DATA* target);
 // 1 when the object resists an effect of the element, 0 otherwise
 int gObjRollResistance(OBJECT_DATA* obj, int element);
+// For a playing object: mode 1 raises KillCounter by one (not past 255), mode 0 sets it to 0; then the kill
+// counter message (C1 05 B8 01) goes out.
+void gObjSetKillCounter(int index, int mode);
+// Recomputes ClassVitalityValue from class, level and vitality.
+void gObjRecalcClassVitalityValue(int index);

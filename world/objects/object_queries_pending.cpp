@@ -42,3 +42,13 @@ int gObjRollResistance(OBJECT_DATA* /*obj*/, int /*element*/)
     // TODO(build): gObjRollResistance comes with the object queries of the world objects.
     return 0;
 }
+
+void gObjSetKillCounter(int /*index*/, int /*mode*/)
+{
+    // TODO(build): gObjSetKillCounter comes with the cell, duel and target queries of the world objects.
+}
+
+void gObjRecalcClassVitalityValue(int /*index*/)
+{
+    // TODO(build): gObjRecalcClassVitalityValue comes with the cell, duel and target queries of the world objects.
+}

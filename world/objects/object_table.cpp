@@ -486,6 +486,12 @@ void gObjResetRecord(int index)
     o.ManaRegenCount = 0;
     std::fill(std::begin(o.SelfDefense), std::end(o.SelfDefense), -1);
     std::fill(std::begin(o.SelfDefenseTime), std::end(o.SelfDefenseTime), 0u);
+    o.PlusStatQuestClear = 0;
+    o.LastDeathMap = 255;
+    o.LastDeathX = o.LastDeathY = 0;
+    o.BossPhase = 0;
+    o.AutoAttackOn = 0;
+    o.MacroActive = 0;
     o.LastFightTick = 0;
     o.PartyNumber = -1;
     o.PartyRequestPartner = -1;

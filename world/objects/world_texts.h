@@ -1,6 +1,7 @@
 #pragma once
 // Language texts shown to one player as notices. A text is data, never a format: only its first number
 // field ("%d") takes the value and "%%" reads as one percent sign.
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -10,3 +11,7 @@ std::string FormatTextWithNumber(std::string_view text, int value);
 // Notice of type 1 with language text `number` to the object.
 void WorldNoticeText(int index, int number);
 void WorldNoticeTextNumber(int index, int number, int value);
+// Language text `number` with its "%s" fields filled by the names in order (a missing name reads empty).
+std::string FillTextNames(int number, std::initializer_list<const char*> names);
+// Notice of type 1 with that text to the object.
+void WorldNoticeTextNames(int index, int number, std::initializer_list<const char*> names);

@@ -25,6 +25,14 @@ public:
     bool IsPkEnableInBattleZone(OBJECT_DATA* user, OBJECT_DATA* target);
     // a chat frame to the viewport users of the sender's faction
     void ViewportChatSend(OBJECT_DATA* obj, const uint8_t* frame, int size);
+    // the contribution points of a player kill between faction members
+    void CalcContributePoint(OBJECT_DATA* killer, OBJECT_DATA* victim);
+    // the faction zen penalty of a dying player-killer
+    void PkPenaltyDropZen(OBJECT_DATA* victim);
+    // the outlaw buff of a killer whose PK level is above 4
+    void SetOutlawBuff(OBJECT_DATA* killer);
+    // the faction item loss of a dying player
+    void UserDieItemDrop(OBJECT_DATA* victim);
 };
 
 extern GensSystem g_GensSystem;

@@ -17,6 +17,8 @@ public:
     void SetRivalList(int32_t masterNumber, int count, const int32_t* list);
     // The member guild numbers of a union (at most 100) into list; 1 on success.
     int GetGuildUnionMemberList(int32_t unionNumber, int& count, int32_t* list);
+    // The relation of a guild to a union (or a guild without union): 0 none, 1 member, 2 rival.
+    int GetGuildRelation(int32_t unionNumber, int32_t guildNumber);
 };
 
 extern TUnion UnionManager;

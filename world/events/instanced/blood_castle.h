@@ -5,6 +5,8 @@
 
 class CMapItem;
 
+struct OBJECT_DATA;
+
 class CBloodCastle
 {
 public:
@@ -19,6 +21,9 @@ public:
     void LoadMonsterList(const std::string& path);
     // Every bridge waits for its start, or is switched off by the role.
     void Init();
+    // The death hooks of the castles (maps 11-17 and 52).
+    void MonsterDied(OBJECT_DATA* monster, OBJECT_DATA* killer);
+    void UserDied(OBJECT_DATA* obj);
 };
 
 extern CBloodCastle g_BloodCastle;

@@ -16,6 +16,11 @@ class CIllusionTempleEvent_Renewal
 public:
     virtual ~CIllusionTempleEvent_Renewal() = default;
 
+    // The death hooks of the temple of a map (45-50).
+    void IncreaseKillCount(int map, int index);
+    void DropRelicsItem(int map, int index);
+    void ClearUserOnDie(int map, int index);
+
     // the files of "\\Events\\IllusionTemple_Renewal\\"
     void LoadEventFiles();
     void IllusionTemple_EventInit();

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CImperialGuardian
 {
 public:
@@ -21,6 +23,9 @@ public:
     // whether that object may be attacked in the guardian zones (maps 69-72)
     bool IsAttackableMonster(int index) const;
     uint8_t Enable = 0;
+    // The death hooks of the zones (maps 69-72).
+    void DestroyGate(int zone, int gateIndex, int killerIndex);
+    void OnBossKilled(OBJECT_DATA* killer, OBJECT_DATA* monster);
 };
 
 extern CImperialGuardian g_ImperialGuardian;

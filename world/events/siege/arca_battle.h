@@ -14,6 +14,8 @@ struct ArcaBattleRegisteredMember
 };
 constexpr int ARCA_BATTLE_REGISTERED_MEMBERS = 200;
 
+struct OBJECT_DATA;
+
 class CArcaBattle
 {
 public:
@@ -49,6 +51,10 @@ public:
     int32_t State = 0; // the war state of the storage service's group
     std::array<ArcaBattleRegisteredMember, ARCA_BATTLE_REGISTERED_MEMBERS> RegisteredMembers{};
     int32_t RegisteredMemberCount = 0;
+    // The obelisk war's scoring of a kill.
+    void IsOccupyObelisk(OBJECT_DATA* killer, int monsterClass);
+    void AddContributePoint(OBJECT_DATA* killer, OBJECT_DATA* victim);
+    void AddKillPoint(OBJECT_DATA* killer, OBJECT_DATA* victim);
 };
 
 extern CArcaBattle g_ArcaBattle;

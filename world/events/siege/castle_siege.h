@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CCastleSiege
 {
 public:
     virtual ~CCastleSiege() = default;
+
+    // a player died on the siege map during the battle: the siege's field of the player, when its switch is on
+    void ClearUserDeathField(int index);
 
     void Clear();
     // 0 for a negative group

@@ -3,10 +3,15 @@
 // TODO(build): the loaders below are empty until the castle siege and faction wars are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CTvTEvent
 {
 public:
     virtual ~CTvTEvent() = default;
+
+    // a player died in a playing match: the room's scores
+    void ProcessUserDie(OBJECT_DATA* victim, OBJECT_DATA* killer);
 
     void Init();
     // "Events\\TvTEvent.xml"

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class FereaBossZone
 {
 public:
@@ -26,3 +28,19 @@ public:
 };
 
 extern FereaBossZone g_FereaBossZone;
+
+// The Ferea boss (class 735) and its crystal minions (class 734).
+class FereaBoss
+{
+public:
+    virtual ~FereaBoss() = default;
+
+    // the hit hook of the boss: a new band of its stage table starts that stage's action
+    void LifeStageCheck(OBJECT_DATA* boss);
+    // tops the minions up at a new life decile
+    void MonsterRegen(OBJECT_DATA* boss);
+
+    int32_t LastRegenDecile = 0; // the life decile (0-8) at which the minions were last topped up
+};
+
+extern FereaBoss g_FereaBoss;

@@ -3,10 +3,19 @@
 // TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CLastManStanding
 {
 public:
     virtual ~CLastManStanding() = default;
+
+    // the event's map, -1 before the event is loaded
+    int GetEventMap() const;
+    // the state of the room that lists the user, -1 none
+    int GetUserRoomState(int index) const;
+    // a player killed a player on the event's map
+    void ProcessKill(OBJECT_DATA* victim, OBJECT_DATA* killer);
 
     // "\\Events\\LastManStanding.xml"
     void LoadData(const std::string& path);
