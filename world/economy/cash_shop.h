@@ -14,6 +14,8 @@ public:
     void LoadProductList(const std::string& path);
     // "CashShop\\Monster_RewardCoin.xml"
     void LoadMonsterRewardCoin(const std::string& path);
+    // the coin, goblin points or Ruud of the killed monster's reward row for its top damage dealer
+    void GiveMonsterKillCoin(int monsterIndex);
 };
 
 extern CCashShop g_CashShop;

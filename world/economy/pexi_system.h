@@ -20,6 +20,11 @@ public:
     void LoadExchange(const std::string& path);
     // the companion's per-second upkeep
     void CompanionUpkeep(OBJECT_DATA* obj);
+
+    // true with the value of an equipped companion's active combat option of that type (some against a target)
+    bool CheckAttackOption(OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target = nullptr);
+    // the attacked object becomes the target of the equipped options of types 50, 52, 53 and 55
+    void SetAttackOptionTargets(OBJECT_DATA* obj, int target);
 };
 
 extern CPexiSystem g_PexiSystem;

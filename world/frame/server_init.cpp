@@ -27,6 +27,7 @@
 #include "world/frame/main_window.h"
 #include "world/frame/monster_placement.h"
 #include "world/frame/quest_script_binding.h"
+#include "world/frame/random.h"
 #include "world/frame/status_beacon.h"
 #include "world/frame/topic_logs.h"
 #include "world/frame/vyr_timer.h"
@@ -67,6 +68,7 @@ std::string Data(const char* relative)
 bool Seed()
 {
     platform::srand(static_cast<uint32_t>(platform::Now()));
+    LoadRandomSettings();
     return true;
 }
 

@@ -8,6 +8,9 @@ class CEvolutionMonsterMng
 public:
     virtual ~CEvolutionMonsterMng() = default;
 
+    // Enable of the evolving monster file
+    bool IsEnabled() const;
+
     // "\\Events\\EvolutionMonster.xml"
     void LoadData(const std::string& path);
     void TimeOut(int index);

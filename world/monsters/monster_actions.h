@@ -14,6 +14,8 @@ void gObjMonsterSkillCountdowns(OBJECT_DATA* lpObj);
 // resolves the pending monster-skill effects once per object tick
 void MonsterSkillPendingPass();
 void KundunHpRefill(int index, int lifePerSecond);
+// The attacker with the largest damage of the hit-damage list (the first of equal ones), -1 when none.
+int gObjMonsterGetTopHitDamageUser(const OBJECT_DATA* lpObj);
 
 class QuestNpcTeleport
 {

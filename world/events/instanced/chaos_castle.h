@@ -19,6 +19,10 @@ public:
     uint8_t EntryOpen = 0; // the first castle's entry-open byte
     // the state of the castle of that map (2 while running), via GetCastleIndexByMap
     int GetCastleState(int map) const;
+    // maps 18-23 castles 0-5, map 53 castle 6, others -1
+    static int GetCastleIndexByMap(int map);
+    // the castle's reward item for a killed castle monster
+    void DropMonsterRewardItem(int castle, int monsterIndex, int killerIndex);
 };
 
 extern CChaosCastle g_ChaosCastle;

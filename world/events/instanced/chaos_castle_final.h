@@ -17,6 +17,8 @@ public:
     void DGAnsChaosCastleFinalRanking(const uint8_t* frame, int size);
     // the survival event's state (2 and 3 while it plays)
     int GetCurrentState() const;
+    // the survival reward of a killed survival monster
+    void SearchCCFNDropMonsterItem(int monsterIndex, int killerIndex);
 };
 
 extern ChaosCastleFinal g_ChaosCastleFinal;

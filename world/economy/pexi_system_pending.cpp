@@ -1,0 +1,12 @@
+#include "world/economy/pexi_system.h"
+
+bool CPexiSystem::CheckAttackOption(OBJECT_DATA* /*obj*/, int /*type*/, int& /*value*/, OBJECT_DATA* /*target*/)
+{
+    // TODO(build): CPexiSystem::CheckAttackOption comes with the companions of the economy subsystem.
+    return false;
+}
+
+void CPexiSystem::SetAttackOptionTargets(OBJECT_DATA* /*obj*/, int /*target*/)
+{
+    // TODO(build): the companion option slots come with the companions of the economy subsystem.
+}

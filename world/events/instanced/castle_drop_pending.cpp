@@ -1,0 +1,19 @@
+// The chaos castle rewards of killed castle monsters; they come with the instanced events.
+#include "world/events/instanced/chaos_castle.h"
+#include "world/events/instanced/chaos_castle_final.h"
+
+int CChaosCastle::GetCastleIndexByMap(int /*map*/)
+{
+    // TODO(build): CChaosCastle::GetCastleIndexByMap comes with the chaos castle of the instanced events.
+    return -1;
+}
+
+void CChaosCastle::DropMonsterRewardItem(int /*castle*/, int /*monsterIndex*/, int /*killerIndex*/)
+{
+    // TODO(build): CChaosCastle::DropMonsterRewardItem comes with the chaos castle of the instanced events.
+}
+
+void ChaosCastleFinal::SearchCCFNDropMonsterItem(int /*monsterIndex*/, int /*killerIndex*/)
+{
+    // TODO(build): ChaosCastleFinal::SearchCCFNDropMonsterItem comes with the chaos castle survival.
+}
