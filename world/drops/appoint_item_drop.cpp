@@ -1,7 +1,6 @@
 #include "world/drops/appoint_item_drop.h"
 
 #include "common/log.h"
-#include "platform/crt_random.h"
 #include "world/drops/drop_rolls.h"
 #include "world/frame/config_read.h"
 #include "world/frame/random.h"
@@ -33,7 +32,7 @@ APPOINT_DROP_ITEM ReadItem(const pugi::xml_node& n, int32_t group)
 
 int RolledOptionLevel()
 {
-    return platform::rand() % 5 == 0 ? 3 : platform::rand() % 3;
+    return drops::CrtBelow(5) == 0 ? 3 : drops::CrtBelow(3);
 }
 } // namespace
 

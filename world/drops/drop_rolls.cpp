@@ -36,11 +36,18 @@ int32_t RollScale(int32_t scale)
 
 int32_t CrtBelow(int32_t n)
 {
+    constexpr int32_t kRange = platform::CRT_RAND_MAX + 1;
     if (n < 1)
         return 0;
-    if (n > platform::CRT_RAND_MAX + 1)
+    if (n > kRange)
         return static_cast<int32_t>(LargeRandomNext() % static_cast<uint32_t>(n));
-    return platform::rand() % n;
+    // Numbers past the last whole multiple of n are drawn again: over 0..32767 a plain modulo of 10000 makes
+    // 0..2767 a third likelier than the rest, and a chance of 2000 in 10000 comes out near 2440.
+    const int32_t limit = kRange - kRange % n;
+    int32_t r = platform::rand();
+    while (r >= limit)
+        r = platform::rand();
+    return r % n;
 }
 
 int32_t ListLevel(int32_t minLevel, int32_t maxLevel)

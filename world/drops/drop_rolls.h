@@ -23,8 +23,8 @@ namespace drops
 {
 // The integer part of (a WELL512 number / 2^32 * (scale + 1)): 0..scale.
 int32_t RollScale(int32_t scale);
-// A C-library number modulo n; n above 32768 takes the wide generator (the C one stops at 32767), n below 1
-// gives 0 without a draw.
+// A C-library number uniform over 0..n-1 (drawn again past the last whole multiple of n); n above 32768 takes
+// the wide generator (the C one stops at 32767), n below 1 gives 0 without a draw.
 int32_t CrtBelow(int32_t n);
 // The level rule of the death-drop lists (WELL512 over min..max).
 int32_t ListLevel(int32_t minLevel, int32_t maxLevel);

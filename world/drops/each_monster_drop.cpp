@@ -1,7 +1,6 @@
 // The per-map list of the death drop: the index of maps, one file of drops per map and monster class, and its
 // picker, which gives an ordinary item with random options and sockets, an excellent item, or an elemental item.
 #include "common/log.h"
-#include "platform/crt_random.h"
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_drop_control.h"
 #include "world/frame/config_read.h"
@@ -37,7 +36,7 @@ struct RolledOptions
 RolledOptions RollOptions(const EACHMONSTER_DROP_ITEM& e, int code, int level)
 {
     RolledOptions o;
-    const int exc = e.Exc == 2 ? platform::rand() % 2 : e.Exc;
+    const int exc = e.Exc == 2 ? drops::CrtBelow(2) : e.Exc;
     o.excellent = exc == 1;
     const int kindA = ItemAttribute[code].KindA;
     const int skillChance = o.excellent ? 100 : 6;
@@ -46,18 +45,18 @@ RolledOptions RollOptions(const EACHMONSTER_DROP_ITEM& e, int code, int level)
     int k = 255;
     if (o.excellent || kindA == 2 || kindA == 4)
     {
-        p = platform::rand() % 100;
-        k = platform::rand() % 3;
+        p = drops::CrtBelow(100);
+        k = drops::CrtBelow(3);
     }
     int skill = e.Skill;
-    if (skill == 2 && platform::rand() % 100 < skillChance)
+    if (skill == 2 && drops::CrtBelow(100) < skillChance)
         skill = 1;
     o.skill = skill == 1 || o.excellent ? 1 : 0;
     int luck = e.Luck;
-    if (luck == 2 && platform::rand() % 100 < luckChance)
+    if (luck == 2 && drops::CrtBelow(100) < luckChance)
         luck = 1;
     o.luck = luck == 1 ? 1 : 0;
-    const int option = e.Option == 2 ? platform::rand() % 2 : e.Option;
+    const int option = e.Option == 2 ? drops::CrtBelow(2) : e.Option;
     o.option = option == 1 ? drops::OptionLevelOf(k, p) : 0;
     o.durability = e.Durability > 0 ? e.Durability : CalcItemDurability(code, level, e.Exc != 0 ? 1 : 0, 0, nullptr);
     return o;
@@ -81,7 +80,7 @@ int RollElement()
         }
         return 0;
     }
-    return platform::rand() % 5 + 1;
+    return drops::CrtBelow(5) + 1;
 }
 
 drops::DropItemRequest GroundItem(const OBJECT_DATA& monster, int code, int level, const OBJECT_DATA* owner)
@@ -241,12 +240,12 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
     item.option = o.option;
     item.expiry = e.Duration;
     const bool elementalFamily = drops::IsElementalFamily(code);
-    item.element = static_cast<uint8_t>(elementalFamily ? platform::rand() % 5 + 1 : 0);
+    item.element = static_cast<uint8_t>(elementalFamily ? drops::CrtBelow(5) + 1 : 0);
     if (gPentagramSystem.IsPentagramItem(code))
         item.sockets[0] = 1;
     if (elementalFamily || attribute.Type == ITEM_TYPE_SOCKET)
     {
-        const int open = platform::rand() % 6;
+        const int open = drops::CrtBelow(6);
         std::fill(item.sockets, item.sockets + std::min(open, DROP_SOCKET_BYTES), DROP_EMPTY_SOCKET);
     }
     const bool serial = attribute.Serial == 1;

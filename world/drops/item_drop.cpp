@@ -1,7 +1,6 @@
 #include "world/drops/item_drop.h"
 
 #include "common/log.h"
-#include "platform/crt_random.h"
 #include "world/frame/random.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
@@ -69,7 +68,7 @@ std::shared_ptr<ITEMDROP_MONSTER> ReadRule(const pugi::xml_node& n)
 
 int RandomFlag(uint8_t stored, int modulus)
 {
-    return stored == kRandom ? platform::rand() % modulus : stored;
+    return stored == kRandom ? drops::CrtBelow(modulus) : stored;
 }
 
 // The sockets and element of the drawn item, after its excellent options took their socket bytes.
@@ -77,7 +76,7 @@ uint8_t SocketsAndElement(const ITEMDROP_ITEM& entry, int code, uint8_t (&socket
 {
     if (ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
     {
-        int open = entry.SocketCount != 0 ? platform::rand() % entry.SocketCount + 1
+        int open = entry.SocketCount != 0 ? drops::CrtBelow(entry.SocketCount) + 1
                                           : gItemSocketOptionSystem.GetRandomSocketCount(code);
         open = std::clamp(open, 0, DROP_SOCKET_BYTES);
         std::fill(sockets, sockets + open, DROP_EMPTY_SOCKET);
@@ -86,7 +85,7 @@ uint8_t SocketsAndElement(const ITEMDROP_ITEM& entry, int code, uint8_t (&socket
     if (drops::IsElementalItem(code))
     {
         element = entry.ElementalItem == 0 || entry.ElementalItem == kRandom
-                      ? static_cast<uint8_t>(platform::rand() % 5 + 1)
+                      ? static_cast<uint8_t>(drops::CrtBelow(5) + 1)
                       : entry.ElementalItem;
         if (drops::IsElementalFamily(code))
         {
@@ -169,12 +168,12 @@ std::shared_ptr<ITEMDROP_MONSTER> CItemDrop::SelectRule(OBJECT_DATA* killer, OBJ
             !Within(monster->Level, rule->MonsterMinLevel, rule->MonsterMaxLevel) ||
             !Within(killer->Level, rule->PlayerMinLevel, rule->PlayerMaxLevel))
             continue;
-        if (platform::rand() % 10000 < rule->ItemRate)
+        if (drops::CrtBelow(10000) < rule->ItemRate)
             qualifying.push_back(rule);
     }
     if (qualifying.empty())
         return nullptr;
-    return qualifying[static_cast<size_t>(platform::rand() % static_cast<int>(qualifying.size()))];
+    return qualifying[static_cast<size_t>(drops::CrtBelow(static_cast<int>(qualifying.size())))];
 }
 
 std::vector<std::shared_ptr<ITEMDROP_ITEM>> CItemDrop::PickItems(OBJECT_DATA* killer, OBJECT_DATA* monster) const

@@ -1,7 +1,6 @@
 #include "world/drops/item_drop_control.h"
 
 #include "common/log.h"
-#include "platform/crt_random.h"
 #include "platform/ini_file.h"
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_bags.h"
@@ -147,9 +146,9 @@ void ItemDropControl::DropOnMonsterDeath(int monsterIndex, int killerIndex)
     if (SpecialKillDrop(monster, killer) == 1)
         return;
 
-    if (killer->Level <= rates_.AppleDropMonsterMaxLevel && platform::rand() % 10000 < rates_.AppleDropRate)
+    if (killer->Level <= rates_.AppleDropMonsterMaxLevel && drops::CrtBelow(10000) < rates_.AppleDropRate)
         DropExtraItem(*monster, top, kAppleCategory, kAppleIndex);
-    if (killer->MapNumber == kBlueEggMap && platform::rand() % 10000 < rates_.BlueEggDrop)
+    if (killer->MapNumber == kBlueEggMap && drops::CrtBelow(10000) < rates_.BlueEggDrop)
         DropExtraItem(*monster, top, kBlueEggCategory, kBlueEggIndex);
 
     int32_t bonus = 0;

@@ -1,7 +1,6 @@
 // The all-monster, event and set lists of the death drop: their files, the event switches and the pickers that
 // turn a chosen band into one item.
 #include "common/log.h"
-#include "platform/crt_random.h"
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_drop_control.h"
 #include "world/events/world/vyr_rummy.h"
@@ -253,11 +252,11 @@ void ItemDropControl::DropSetListItem(OBJECT_DATA* monster, OBJECT_DATA* killer,
     drops::DropItemRequest item;
     item.setOption = gSetItemOption.GenSetType(code);
     item.level = drops::ListLevel(chosen->MinLevel, chosen->MaxLevel);
-    const int32_t p = platform::rand() % 100;
-    const int32_t k = platform::rand() % 3;
-    if (chosen->Luck == 1 || (chosen->Luck == 2 && platform::rand() % 100 < 4))
+    const int32_t p = drops::CrtBelow(100);
+    const int32_t k = drops::CrtBelow(3);
+    if (chosen->Luck == 1 || (chosen->Luck == 2 && drops::CrtBelow(100) < 4))
         item.luck = 1;
-    const int32_t option = chosen->Option == 2 ? platform::rand() % 2 : chosen->Option;
+    const int32_t option = chosen->Option == 2 ? drops::CrtBelow(2) : chosen->Option;
     item.option = option == 1 ? drops::OptionLevelOf(k, p) : 0;
     item.creator = killer->m_Index;
     item.destination = killer->MapNumber;

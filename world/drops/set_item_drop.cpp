@@ -1,7 +1,6 @@
 #include "world/drops/set_item_drop.h"
 
 #include "common/log.h"
-#include "platform/crt_random.h"
 #include "world/frame/random.h"
 #include "world/items/set_item.h"
 #include "world/objects/object_data.h"
@@ -53,7 +52,7 @@ SETITEMDROP_RULE ReadRule(const pugi::xml_node& n)
 
 int RandomFlag(uint8_t stored, int modulus)
 {
-    return stored == kRandom ? platform::rand() % modulus : stored;
+    return stored == kRandom ? drops::CrtBelow(modulus) : stored;
 }
 } // namespace
 
@@ -83,7 +82,7 @@ const SETITEMDROP_RULE* CSetItemDrop::SelectRule(OBJECT_DATA* killer, OBJECT_DAT
     }
     if (qualifying.empty())
         return nullptr;
-    return qualifying[static_cast<size_t>(platform::rand() % static_cast<int>(qualifying.size()))];
+    return qualifying[static_cast<size_t>(drops::CrtBelow(static_cast<int>(qualifying.size())))];
 }
 
 bool CSetItemDrop::DropItem(OBJECT_DATA* monster, OBJECT_DATA* killer)

@@ -1,7 +1,6 @@
 // The zen of a killed monster: the map zen table that may set its amount, and the zen band of the death drop
 // that puts it on the ground raised by the killer's bonuses (or into the devil square's money tally).
 #include "common/log.h"
-#include "platform/crt_random.h"
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_drop.h"
 #include "world/drops/item_drop_control.h"
@@ -77,7 +76,7 @@ int CItemDrop::MapZenDropAmount(int map, int monsterLevel) const
         amount += span > 0x7FFFFFFFu ? LargeRandomNext() % span
                                      : static_cast<uint32_t>(drops::CrtBelow(static_cast<int32_t>(span)));
     }
-    if (zenMultiplyByMonsterLevel_ != 0 && platform::rand() % 10000 < zenMultiplyChanceRate_)
+    if (zenMultiplyByMonsterLevel_ != 0 && drops::CrtBelow(10000) < zenMultiplyChanceRate_)
         amount *= static_cast<uint64_t>(std::max(monsterLevel, 0));
     return static_cast<int>(std::min<uint64_t>(amount * 2, std::numeric_limits<int32_t>::max()));
 }
@@ -121,12 +120,12 @@ void ItemDropControl::DropZen(OBJECT_DATA* monster, OBJECT_DATA* killer)
         map.PlaceMoney(static_cast<uint32_t>(money), monster->X, monster->Y);
         LogPile(kZenColour, *monster, *killer, money);
     }
-    if (platform::rand() % 400 == 1)
+    if (drops::CrtBelow(400) == 1)
     {
         for (int pile = 0; pile < 4; ++pile)
         {
-            const int x = monster->X - 2 + platform::rand() % 3;
-            const int y = monster->Y - 2 + platform::rand() % 3;
+            const int x = monster->X - 2 + drops::CrtBelow(3);
+            const int y = monster->Y - 2 + drops::CrtBelow(3);
             map.PlaceMoney(static_cast<uint32_t>(m), x, y);
             LogPile(kBurstColour, *monster, *killer, m);
         }
