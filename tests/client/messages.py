@@ -217,6 +217,11 @@ def whisper(target, text) -> bytes:
     return c1(0x02, fixed(target, 10) + fixed(text, 90))
 
 
+def attack(target: int, action: int, direction: int) -> bytes:
+    """C1 DF: 3 target index (2, high byte first) | 5 action | 6 direction."""
+    return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
+
+
 def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
     """C1 B1 01 (sent as C3), 48 bytes: 4 account (10, scrambled) | 14-15 zero | 16 client value (8) |
     24 five 32-bit move codes | 44 a 32-bit value."""
@@ -440,6 +445,15 @@ def parse_refill(f):
             "life": u32le(f, 12), "shield": u32le(f, 16)}
 
 
+def parse_damage(f):
+    """C1 14 DF: 3 target index (2, high byte first; bit 7 of the high byte the interrupt flag) | 5 damage, low
+    16 bits (high byte first) | 7 damage kind (2, high first) | 9 shield damage (2, high first) | 11 zero |
+    12 damage (32) | 16 extra code | 17-19 zero."""
+    need(f, 20, "damage")
+    return {"target": ((f[3] & 0x7F) << 8) | f[4], "interrupt": f[3] >> 7, "damage16": u16be(f, 5),
+            "kind": u16be(f, 7), "shield": u16be(f, 9), "damage": u32le(f, 12), "extra": f[16]}
+
+
 def parse_mana(f):
     """C1 0C 27: 3 code | 4 mana (16, high byte first) | 6 stamina (16, high first) | 8 mana (32)."""
     need(f, 12, "mana and stamina")
@@ -602,8 +616,24 @@ def parse_summons(f):
     return _records(f, "summon create list", 5, _opaque(_sized_by_buffs(50, 49)))
 
 
+ZEN_PILE_MARK = 0xE0  # byte 5 of a zen pile's item form (category 14 of the zen code)
+
+
+def _map_item(f, at, name):
+    """One C2 20 record, 16 bytes: 0-1 the item slot (bit 7 of byte 0: new) | 2 X | 3 Y | 4 the 12-byte item form.
+    A zen pile (item code 7183) has instead: 15 | amount bits 16-23 | bits 8-15 | 0 | bits 0-7 | 0xE0 | 0 | the
+    pile's five socket bytes; "zen" is its amount (None for any other item)."""
+    r = _take(f, at, 16, name)
+    item = r[4:16]
+    zen = None
+    if item[0] == 15 and item[3] == 0 and item[5] == ZEN_PILE_MARK and item[6] == 0:
+        zen = (item[1] << 16) | (item[2] << 8) | item[4]
+    return {"slot": record_index(r[0], r[1]), "new": bool(r[0] & 0x80), "x": r[2], "y": r[3], "item": item.hex(),
+            "zen": zen}, at + 16
+
+
 def parse_map_items(f):
-    return _records(f, "map item create list", 5, _opaque(lambda f, at, name: 16))
+    return _records(f, "map item create list", 5, _map_item)
 
 
 def parse_guild_marks(f):
@@ -669,6 +699,7 @@ PARSERS = {
     (0x20, None): ("map_items", parse_map_items),
     (0x21, None): ("destroy_items", parse_destroy_items),
     (0x26, None): ("refill", parse_refill),
+    (0xDF, None): ("damage", parse_damage),
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),

@@ -270,6 +270,10 @@ class ValdorClient:
         when the cell is near the one it had."""
         self.send(msg.position_set(x, y))
 
+    def attack(self, target: int, action: int = 120, direction: int = 0):
+        """A normal attack on the object of that index; the answers come as damage messages."""
+        self.send(msg.attack(target, action, direction))
+
     def say(self, text: str, wait: bool = True, timeout: float = None):
         """A chat line; waits for the server's echo of it to the speaker."""
         self.send(msg.chat(self.character or "", text))

@@ -96,9 +96,9 @@ int CAppointItemDrop::DropItem(OBJECT_DATA* killer, OBJECT_DATA* monster)
         return 0;
     const APPOINT_DROP_ITEM& entry = group.Items[static_cast<size_t>(chosen)];
 
-    drops::DropItemRequest item;
-    item.code = MakeItemCodeChecked(entry.Cat, entry.Index);
-    item.level = drops::RangeLevel(entry.MinLevel, entry.MaxLevel);
+    const int code = MakeItemCodeChecked(entry.Cat, entry.Index);
+    const int level = drops::RangeLevel(entry.MinLevel, entry.MaxLevel);
+    drops::DropItemRequest item = drops::ItemAt(*killer, code, level, drops::IndexOf(drops::TopDamageDealer(*monster)));
     item.durability = CalcItemDurability(item.code, item.level, entry.Exc != 0 ? 1 : 0, 0, nullptr);
     item.option = entry.Option != 0 ? RolledOptionLevel() : 0;
     if (entry.Exc != 0)
@@ -107,14 +107,8 @@ int CAppointItemDrop::DropItem(OBJECT_DATA* killer, OBJECT_DATA* monster)
         item.excellent = kindA == 6 ? ExcellentOptionsRollSpecial(6, ItemAttribute[item.code].KindB, item.sockets)
                                     : ExcellentOptionsRoll(kindA, item.sockets);
     }
-    const OBJECT_DATA* top = drops::TopDamageDealer(*monster);
-    item.creator = killer->m_Index;
-    item.destination = killer->MapNumber;
-    item.x = killer->X;
-    item.y = killer->Y;
     item.skill = entry.Skill;
     item.luck = entry.Luck;
-    item.lootOwner = top != nullptr ? top->m_Index : -1;
     drops::CreateDropItem(item);
     return 1;
 }

@@ -90,6 +90,17 @@ int WeightedIndex(const std::vector<int32_t>& weights, int64_t r)
     return -1;
 }
 
+bool WithinLimits(int value, uint16_t low, uint16_t high)
+{
+    constexpr uint16_t kNoLimit = 65535;
+    return (low == kNoLimit || value >= low) && (high == kNoLimit || value <= high);
+}
+
+int StoredOrRandom(uint8_t stored, int modulus)
+{
+    return stored == 255 ? CrtBelow(modulus) : stored;
+}
+
 bool IsElementalFamily(int code)
 {
     const int index = ItemIndex(code);
@@ -193,6 +204,32 @@ OBJECT_DATA* ObjectAt(int index)
 OBJECT_DATA* TopDamageDealer(const OBJECT_DATA& monster)
 {
     return ObjectAt(gObjMonsterGetTopHitDamageUser(&monster));
+}
+
+bool ManagerAsked(const OBJECT_DATA* killer, const OBJECT_DATA* monster, int32_t useRate)
+{
+    if (killer == nullptr || monster == nullptr || ObjectAt(killer->m_Index) == nullptr ||
+        ObjectAt(monster->m_Index) == nullptr)
+        return false;
+    return static_cast<int32_t>(LargeRandomNext() % 1000000u) < useRate;
+}
+
+DropItemRequest ItemAt(const OBJECT_DATA& place, int code, int level, int lootOwner)
+{
+    DropItemRequest item;
+    item.creator = place.m_Index;
+    item.destination = place.MapNumber;
+    item.x = place.X;
+    item.y = place.Y;
+    item.code = code;
+    item.level = level;
+    item.lootOwner = lootOwner;
+    return item;
+}
+
+int IndexOf(const OBJECT_DATA* object)
+{
+    return object != nullptr ? object->m_Index : -1;
 }
 
 void CreateDropItem(const DropItemRequest& request)

@@ -36,6 +36,27 @@ int32_t OptionLevelOf(int32_t k, int32_t p);
 // nothing); -1 when r lies past them all.
 int WeightedIndex(const std::vector<int32_t>& weights, int64_t r);
 
+// The entry at which the running sum of the qualifying entries' Rate passes r, or null.
+template <class Entry, class Qualifies>
+const Entry* FirstPastRoll(const std::vector<Entry>& list, int64_t r, Qualifies qualifies)
+{
+    int64_t sum = 0;
+    for (const Entry& e : list)
+    {
+        if (!qualifies(e))
+            continue;
+        sum += e.Rate;
+        if (r < sum)
+            return &e;
+    }
+    return nullptr;
+}
+
+// A bound of the rule files: 65535 sets no limit.
+bool WithinLimits(int value, uint16_t low, uint16_t high);
+// The stored flag or option, or a random one below the modulus when it is 255.
+int StoredOrRandom(uint8_t stored, int modulus);
+
 // Elemental items: category 12 with index 200-220 or any category with index 306-310.
 bool IsElementalFamily(int code);
 // The elemental family or a pentagram item.
@@ -107,6 +128,12 @@ struct DropItemRequest
                                           DROP_NO_SOCKET};
     uint8_t element = 0;
 };
+// The drop managers' first two steps: both objects inside the table, and a roll per 1,000,000 below the use rate.
+bool ManagerAsked(const OBJECT_DATA* killer, const OBJECT_DATA* monster, int32_t useRate);
+// An item made at the object's cell, the object as its creator.
+DropItemRequest ItemAt(const OBJECT_DATA& place, int code, int level, int lootOwner);
+// The object's index, or -1 for none.
+int IndexOf(const OBJECT_DATA* object);
 // Hands the item to ItemCreate.
 void CreateDropItem(const DropItemRequest& request);
 // Tests see every request before it goes (empty to stop).

@@ -83,28 +83,27 @@ int RollElement()
     return drops::CrtBelow(5) + 1;
 }
 
-drops::DropItemRequest GroundItem(const OBJECT_DATA& monster, int code, int level, const OBJECT_DATA* owner)
+// An item of the ordinary or excellent kind: at the monster's cell with the rolled options.
+drops::DropItemRequest RolledItem(const OBJECT_DATA& monster, int code, int level, int owner, const RolledOptions& o)
 {
-    drops::DropItemRequest item;
-    item.creator = monster.m_Index;
-    item.destination = monster.MapNumber;
-    item.x = monster.X;
-    item.y = monster.Y;
-    item.code = code;
-    item.level = level;
-    item.lootOwner = owner != nullptr ? owner->m_Index : -1;
+    drops::DropItemRequest item = drops::ItemAt(monster, code, level, owner);
+    item.durability = o.durability;
+    item.skill = o.skill;
+    item.luck = o.luck;
+    item.option = o.option;
     return item;
 }
 
-// An item without a storage serial goes on the ground at once; the ground item carries no sockets, no element
-// and no expiry.
-void PlaceWithoutSerial(const drops::DropItemRequest& item, const RolledOptions& o)
+// Through the item creation when the item takes a storage serial; otherwise on the ground at once, where it
+// carries no sockets, no element and no expiry.
+void Deliver(const drops::DropItemRequest& item, bool withSerial)
 {
-    if (!IsValidMapNumber(item.destination))
-        return;
-    MapC[item.destination].PlaceNewItem(item.code, item.level, static_cast<float>(item.durability), item.x, item.y,
-                                        o.skill, o.luck, o.option, item.excellent, 0, item.lootOwner, 0, nullptr, 0,
-                                        0);
+    if (withSerial)
+        drops::CreateDropItem(item);
+    else if (IsValidMapNumber(item.destination))
+        MapC[item.destination].PlaceNewItem(item.code, item.level, static_cast<float>(item.durability), item.x, item.y,
+                                            item.skill, item.luck, item.option, item.excellent, 0, item.lootOwner, 0,
+                                            nullptr, 0, 0);
 }
 } // namespace
 
@@ -162,22 +161,12 @@ void ItemDropControl::LoadEachMonsterMapBag(const std::string& path, int map)
 
 void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* killer, int32_t bonus)
 {
-    const int32_t r = drops::RollScale(1000000);
-    int64_t sum = 0;
-    const EACHMONSTER_DROP_ITEM* chosen = nullptr;
     // The monster's map picks the file; where its killer stands by then does not matter.
-    for (const EACHMONSTER_DROP_ITEM& e : eachMonster_)
-    {
-        if (e.Map != monster->MapNumber || e.MonsterID != monster->Class ||
-            (e.MonsterElement != -1 && e.MonsterElement != monster->ElementNumber))
-            continue;
-        sum += e.Rate;
-        if (r < sum)
-        {
-            chosen = &e;
-            break;
-        }
-    }
+    const EACHMONSTER_DROP_ITEM* chosen =
+        drops::FirstPastRoll(eachMonster_, drops::RollScale(1000000), [&](const EACHMONSTER_DROP_ITEM& e) {
+            return e.Map == monster->MapNumber && e.MonsterID == monster->Class &&
+                   (e.MonsterElement == -1 || e.MonsterElement == monster->ElementNumber);
+        });
     if (chosen == nullptr)
         return;
     const EACHMONSTER_DROP_ITEM& e = *chosen;
@@ -190,14 +179,14 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
     const ITEM_ATTRIBUTE& attribute = ItemAttribute[code];
     const int level = drops::ListLevel(e.MinLevel, e.MaxLevel);
     const RolledOptions o = RollOptions(e, code, level);
-    const OBJECT_DATA* owner = drops::TopDamageDealer(*monster);
+    const int owner = drops::IndexOf(drops::TopDamageDealer(*monster));
 
     if (e.Element == 1)
     {
         if (!drops::IsElementalItem(code))
             return;
         const int element = RollElement();
-        drops::DropItemRequest item = GroundItem(*monster, code, level, owner);
+        drops::DropItemRequest item = drops::ItemAt(*monster, code, level, owner);
         item.element = static_cast<uint8_t>(element != 0 ? element + 16 : 255);
         if (gPentagramSystem.IsPentagramItem(code))
             item.sockets[0] = 1;
@@ -212,17 +201,10 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
 
     if (o.excellent)
     {
-        drops::DropItemRequest item = GroundItem(*monster, code, 0, owner);
-        item.durability = o.durability;
-        item.skill = o.skill;
-        item.luck = o.luck;
-        item.option = o.option;
+        drops::DropItemRequest item = RolledItem(*monster, code, 0, owner, o);
         item.excellent = gObjMonsterRandomExcellentOption(item.sockets, attribute.KindA);
         const bool tier = attribute.KindA == kTierExcellentKind;
-        if (tier || attribute.Serial == 1)
-            drops::CreateDropItem(item);
-        else
-            PlaceWithoutSerial(item, o);
+        Deliver(item, tier || attribute.Serial == 1);
         gLog.LogAddColor(LOG_ORANGE,
                          tier ? "Monster Item Drop [Each_Tier_Excellent] Acc[%s],Name[%s],mapnumber[%d],monster[%d],"
                                 "ItemName[%s],itemlevel[%d],op1[%d],op2[%d],op3[%d] buff[%d]"
@@ -233,11 +215,7 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
         return;
     }
 
-    drops::DropItemRequest item = GroundItem(*monster, code, level, owner);
-    item.durability = o.durability;
-    item.skill = o.skill;
-    item.luck = o.luck;
-    item.option = o.option;
+    drops::DropItemRequest item = RolledItem(*monster, code, level, owner, o);
     item.expiry = e.Duration;
     const bool elementalFamily = drops::IsElementalFamily(code);
     item.element = static_cast<uint8_t>(elementalFamily ? drops::CrtBelow(5) + 1 : 0);
@@ -249,10 +227,7 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
         std::fill(item.sockets, item.sockets + std::min(open, DROP_SOCKET_BYTES), DROP_EMPTY_SOCKET);
     }
     const bool serial = attribute.Serial == 1;
-    if (serial)
-        drops::CreateDropItem(item);
-    else
-        PlaceWithoutSerial(item, o);
+    Deliver(item, serial);
     gLog.LogAddColor(LOG_ORANGE,
                      serial ? "Monster Item Drop [Each_Normal v2] Acc[%s],Name[%s],mapnumber[%d],monster[%d],"
                               "ItemName[%s],itemlevel[%d],op1[%d],op2[%d],op3[%d],SocketCount:%d/%d/%d/%d/%d,"

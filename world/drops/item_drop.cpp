@@ -1,7 +1,6 @@
 #include "world/drops/item_drop.h"
 
 #include "common/log.h"
-#include "world/frame/random.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
@@ -18,11 +17,6 @@ namespace
 constexpr uint16_t kAny16 = 65535;
 constexpr uint8_t kAny8 = 255;
 constexpr uint8_t kRandom = 255;
-
-bool Within(int value, uint16_t low, uint16_t high)
-{
-    return (low == kAny16 || value >= low) && (high == kAny16 || value <= high);
-}
 
 std::shared_ptr<ITEMDROP_ITEM> ReadItem(const pugi::xml_node& n)
 {
@@ -64,11 +58,6 @@ std::shared_ptr<ITEMDROP_MONSTER> ReadRule(const pugi::xml_node& n)
     rule->PlayerMaxLevel = static_cast<uint16_t>(drops::XmlPlayerMaxLevel(n));
     ForEachElementFrom(n.child("Item"), [&](const pugi::xml_node& item) { rule->Items.push_back(ReadItem(item)); });
     return rule;
-}
-
-int RandomFlag(uint8_t stored, int modulus)
-{
-    return stored == kRandom ? drops::CrtBelow(modulus) : stored;
 }
 
 // The sockets and element of the drawn item, after its excellent options took their socket bytes.
@@ -120,10 +109,7 @@ void CItemDrop::LoadDropManager(const std::string& path)
 
 bool CItemDrop::DropItem(OBJECT_DATA* killer, OBJECT_DATA* monster)
 {
-    if (drops::ObjectAt(killer != nullptr ? killer->m_Index : -1) == nullptr ||
-        drops::ObjectAt(monster != nullptr ? monster->m_Index : -1) == nullptr)
-        return false;
-    if (static_cast<int32_t>(LargeRandomNext() % 1000000u) >= dropUseRate_)
+    if (!drops::ManagerAsked(killer, monster, dropUseRate_))
         return false;
     bool dropped = false;
     for (const std::shared_ptr<ITEMDROP_ITEM>& drawn : PickItems(killer, monster))
@@ -137,20 +123,14 @@ bool CItemDrop::DropItem(OBJECT_DATA* killer, OBJECT_DATA* monster)
                              monster->Class);
             continue;
         }
-        drops::DropItemRequest item;
-        item.skill = RandomFlag(entry.Skill, 2);
-        item.luck = RandomFlag(entry.Luck, 2);
-        item.option = RandomFlag(entry.Option, 7);
+        drops::DropItemRequest item = drops::ItemAt(*monster, code, 0, killer->m_Index);
+        item.skill = drops::StoredOrRandom(entry.Skill, 2);
+        item.luck = drops::StoredOrRandom(entry.Luck, 2);
+        item.option = drops::StoredOrRandom(entry.Option, 7);
         item.excellent = drops::ExcellentMaskOf(entry.Exc, code, item.sockets);
         item.level = drops::RangeLevel(entry.ItemMinLevel, entry.ItemMaxLevel);
         item.setOption = entry.SetItem != 0 && gSetItemOption.IsSetItem(code) != 0 ? gSetItemOption.GenSetType(code) : 0;
         item.element = SocketsAndElement(entry, code, item.sockets);
-        item.creator = monster->m_Index;
-        item.destination = monster->MapNumber;
-        item.x = monster->X;
-        item.y = monster->Y;
-        item.code = code;
-        item.lootOwner = killer->m_Index;
         item.expiry = entry.Duration;
         drops::CreateDropItem(item);
         dropped = true;
@@ -165,8 +145,8 @@ std::shared_ptr<ITEMDROP_MONSTER> CItemDrop::SelectRule(OBJECT_DATA* killer, OBJ
     {
         if ((rule->Index != kAny16 && rule->Index != monster->Class) ||
             (rule->MapNumber != kAny8 && rule->MapNumber != monster->MapNumber) ||
-            !Within(monster->Level, rule->MonsterMinLevel, rule->MonsterMaxLevel) ||
-            !Within(killer->Level, rule->PlayerMinLevel, rule->PlayerMaxLevel))
+            !drops::WithinLimits(monster->Level, rule->MonsterMinLevel, rule->MonsterMaxLevel) ||
+            !drops::WithinLimits(killer->Level, rule->PlayerMinLevel, rule->PlayerMaxLevel))
             continue;
         if (drops::CrtBelow(10000) < rule->ItemRate)
             qualifying.push_back(rule);

@@ -115,14 +115,8 @@ void ItemDropControl::LoadDropRates(const std::string& path)
 
 void ItemDropControl::DropExtraItem(const OBJECT_DATA& monster, const OBJECT_DATA* owner, int category, int index)
 {
-    drops::DropItemRequest item;
-    item.creator = monster.m_Index;
-    item.destination = monster.MapNumber;
-    item.x = monster.X;
-    item.y = monster.Y;
-    item.code = MakeItemCodeChecked(category, index);
+    drops::DropItemRequest item = drops::ItemAt(monster, MakeItemCodeChecked(category, index), 0, drops::IndexOf(owner));
     item.durability = 1;
-    item.lootOwner = owner != nullptr ? owner->m_Index : -1;
     drops::CreateDropItem(item);
 }
 

@@ -148,35 +148,18 @@ void ItemDropControl::SetEventFlag(int type, int32_t value)
 
 void ItemDropControl::DropAllMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* killer, int32_t bonus)
 {
-    const int32_t r = drops::RollScale(1000000);
-    int64_t sum = 0;
-    const ALLMONSTER_DROP_ITEM* chosen = nullptr;
-    for (const ALLMONSTER_DROP_ITEM& e : allMonster_)
-    {
-        if (monster->Level < e.MonsterMinLevel || monster->Level > e.MonsterMaxLevel)
-            continue;
-        sum += e.Rate;
-        if (r < sum)
-        {
-            chosen = &e;
-            break;
-        }
-    }
+    const ALLMONSTER_DROP_ITEM* chosen =
+        drops::FirstPastRoll(allMonster_, drops::RollScale(1000000), [&](const ALLMONSTER_DROP_ITEM& e) {
+            return monster->Level >= e.MonsterMinLevel && monster->Level <= e.MonsterMaxLevel;
+        });
     if (chosen == nullptr)
         return;
     const int code = MakeItemCodeChecked(chosen->Cat, chosen->Index);
     if (code < 0)
         return;
-    const OBJECT_DATA* top = drops::TopDamageDealer(*monster);
-    drops::DropItemRequest item;
-    item.creator = monster->m_Index;
-    item.destination = monster->MapNumber;
-    item.x = monster->X;
-    item.y = monster->Y;
-    item.code = code;
-    item.level = drops::ListLevel(chosen->MinLevel, chosen->MaxLevel);
+    drops::DropItemRequest item = drops::ItemAt(*monster, code, drops::ListLevel(chosen->MinLevel, chosen->MaxLevel),
+                                                drops::IndexOf(drops::TopDamageDealer(*monster)));
     item.durability = ItemAttribute[code].Durability;
-    item.lootOwner = top != nullptr ? top->m_Index : -1;
     item.element = 255;
     drops::CreateDropItem(item);
     gLog.LogAddColor(LOG_ORANGE,
@@ -210,14 +193,10 @@ void ItemDropControl::DropEventListItem(OBJECT_DATA* monster, OBJECT_DATA* kille
     const EVENTLIST_DROP_ITEM& e = eventList_[static_cast<size_t>(*picked)];
     if (CheckEventType(e.EventType) == kEventOff)
         return;
-    drops::DropItemRequest item;
-    item.creator = killer->m_Index;
-    item.destination = killer->MapNumber;
-    item.x = killer->X;
-    item.y = killer->Y;
-    item.code = MakeItemCodeChecked(e.Cat, e.Index);
-    item.level = drops::ListLevel(static_cast<uint8_t>(e.MinLevel), static_cast<uint8_t>(e.MaxLevel));
-    item.lootOwner = top != nullptr ? top->m_Index : -1;
+    drops::DropItemRequest item =
+        drops::ItemAt(*killer, MakeItemCodeChecked(e.Cat, e.Index),
+                      drops::ListLevel(static_cast<uint8_t>(e.MinLevel), static_cast<uint8_t>(e.MaxLevel)),
+                      drops::IndexOf(top));
     item.element = 255;
     drops::CreateDropItem(item);
     gLog.LogAddColor(LOG_ORANGE,
@@ -249,22 +228,17 @@ void ItemDropControl::DropSetListItem(OBJECT_DATA* monster, OBJECT_DATA* killer,
     const int code = chosen->Cat * MAX_ITEM_INDEX + chosen->Index;
     if (!IsValidItemCode(code))
         return;
-    drops::DropItemRequest item;
-    item.setOption = gSetItemOption.GenSetType(code);
-    item.level = drops::ListLevel(chosen->MinLevel, chosen->MaxLevel);
+    const int setOption = gSetItemOption.GenSetType(code);
+    drops::DropItemRequest item =
+        drops::ItemAt(*killer, code, drops::ListLevel(chosen->MinLevel, chosen->MaxLevel), killer->m_Index);
+    item.setOption = setOption;
     const int32_t p = drops::CrtBelow(100);
     const int32_t k = drops::CrtBelow(3);
     if (chosen->Luck == 1 || (chosen->Luck == 2 && drops::CrtBelow(100) < 4))
         item.luck = 1;
     const int32_t option = chosen->Option == 2 ? drops::CrtBelow(2) : chosen->Option;
     item.option = option == 1 ? drops::OptionLevelOf(k, p) : 0;
-    item.creator = killer->m_Index;
-    item.destination = killer->MapNumber;
-    item.x = killer->X;
-    item.y = killer->Y;
-    item.code = code;
     item.skill = 1;
-    item.lootOwner = killer->m_Index;
     item.expiry = chosen->Duration;
     drops::CreateDropItem(item);
     gLog.LogAddColor(LOG_ORANGE,

@@ -1,7 +1,6 @@
 #include "world/drops/set_item_drop.h"
 
 #include "common/log.h"
-#include "world/frame/random.h"
 #include "world/items/set_item.h"
 #include "world/objects/object_data.h"
 
@@ -13,12 +12,6 @@ namespace
 {
 constexpr uint16_t kAny16 = 65535;
 constexpr uint8_t kAnyCategory = 255;
-constexpr uint8_t kRandom = 255;
-
-bool Within(int value, uint16_t low, uint16_t high)
-{
-    return (low == kAny16 || value >= low) && (high == kAny16 || value <= high);
-}
 
 SETITEMDROP_ITEM ReadEntry(const pugi::xml_node& n)
 {
@@ -49,11 +42,6 @@ SETITEMDROP_RULE ReadRule(const pugi::xml_node& n)
     ForEachElementFrom(n.child("ItemDrop"), [&](const pugi::xml_node& e) { rule.Items.push_back(ReadEntry(e)); });
     return rule;
 }
-
-int RandomFlag(uint8_t stored, int modulus)
-{
-    return stored == kRandom ? drops::CrtBelow(modulus) : stored;
-}
 } // namespace
 
 void CSetItemDrop::LoadData(const std::string& path)
@@ -76,8 +64,8 @@ const SETITEMDROP_RULE* CSetItemDrop::SelectRule(OBJECT_DATA* killer, OBJECT_DAT
     {
         if ((rule.MonsterIndex == kAny16 || rule.MonsterIndex == monster->Class) &&
             (rule.MapNumber == 255 || rule.MapNumber == monster->MapNumber) &&
-            Within(monster->Level, rule.MonsterMinLevel, rule.MonsterMaxLevel) &&
-            Within(killer->Level, rule.PlayerMinLevel, rule.PlayerMaxLevel))
+            drops::WithinLimits(monster->Level, rule.MonsterMinLevel, rule.MonsterMaxLevel) &&
+            drops::WithinLimits(killer->Level, rule.PlayerMinLevel, rule.PlayerMaxLevel))
             qualifying.push_back(&rule);
     }
     if (qualifying.empty())
@@ -87,10 +75,7 @@ const SETITEMDROP_RULE* CSetItemDrop::SelectRule(OBJECT_DATA* killer, OBJECT_DAT
 
 bool CSetItemDrop::DropItem(OBJECT_DATA* monster, OBJECT_DATA* killer)
 {
-    if (drops::ObjectAt(killer != nullptr ? killer->m_Index : -1) == nullptr ||
-        drops::ObjectAt(monster != nullptr ? monster->m_Index : -1) == nullptr)
-        return false;
-    if (static_cast<int32_t>(LargeRandomNext() % 1000000u) >= dropUseRate_)
+    if (!drops::ManagerAsked(killer, monster, dropUseRate_))
         return false;
     const SETITEMDROP_RULE* rule = SelectRule(killer, monster);
     if (rule == nullptr)
@@ -114,26 +99,21 @@ bool CSetItemDrop::DropItem(OBJECT_DATA* monster, OBJECT_DATA* killer)
     bool dropped = false;
     for (int i = 0; i < entry.Count; ++i)
     {
-        drops::DropItemRequest item;
-        item.code = entry.Cat == kAnyCategory ? gSetItemOption.GetRandomSetItemCode()
-                                              : gSetItemOption.GenSetTypeByOptionIndex(entry.Cat);
-        item.setOption = gSetItemOption.GenSetType(item.code);
+        const int code = entry.Cat == kAnyCategory ? gSetItemOption.GetRandomSetItemCode()
+                                                   : gSetItemOption.GenSetTypeByOptionIndex(entry.Cat);
+        drops::DropItemRequest item = drops::ItemAt(*monster, code, 0, killer->m_Index);
+        item.setOption = gSetItemOption.GenSetType(code);
         if (item.setOption == 0)
         {
             gLog.LogAddColor(LOG_RED, "ERROR - Set Item Option not found (%d) (Cat:%d) CSetItemDrop::DropItem (%s)(%d)",
                              item.code, entry.Cat, killer->Name, monster->Class);
             break;
         }
-        item.skill = RandomFlag(entry.Skill, 2);
-        item.luck = RandomFlag(entry.Luck, 2);
-        item.option = RandomFlag(entry.Option, 7);
+        item.skill = drops::StoredOrRandom(entry.Skill, 2);
+        item.luck = drops::StoredOrRandom(entry.Luck, 2);
+        item.option = drops::StoredOrRandom(entry.Option, 7);
         item.excellent = drops::ExcellentMaskOf(entry.Exc, item.code, item.sockets);
         item.level = drops::RangeLevel(entry.MinLevel, entry.MaxLevel);
-        item.creator = monster->m_Index;
-        item.destination = monster->MapNumber;
-        item.x = monster->X;
-        item.y = monster->Y;
-        item.lootOwner = killer->m_Index;
         drops::CreateDropItem(item);
         dropped = true;
     }
