@@ -312,6 +312,16 @@ TEST(DropRollsTest, TheLevelAndOptionRules)
         EXPECT_EQ(*seen.rbegin(), c.high) << c.min << ".." << c.max;
         EXPECT_EQ(static_cast<int>(seen.size()), c.high - c.low + 1);
     }
+    // The managers' rule: a maximum that does not lie above the minimum gives the minimum.
+    platform::srand(7);
+    for (const Case& c : {Case{7, 5, 7, 7}, Case{3, 3, 3, 3}, Case{2, 4, 2, 4}})
+    {
+        std::set<int> seen;
+        for (int i = 0; i < 400; ++i)
+            seen.insert(drops::RangeLevel(c.min, c.max));
+        EXPECT_EQ(seen.size(), static_cast<size_t>(c.high - c.low + 1)) << c.min << ".." << c.max;
+        EXPECT_EQ(*seen.begin(), c.low);
+    }
     struct Option
     {
         int k;
