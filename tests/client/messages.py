@@ -681,8 +681,24 @@ def parse_summons(f):
     return _records(f, "summon create list", 5, _opaque(_sized_by_buffs(50, 49)))
 
 
+ZEN_PILE_MARK = 0xE0  # byte 5 of a zen pile's item form (category 14 of the zen code)
+
+
+def _map_item(f, at, name):
+    """One C2 20 record, 16 bytes: 0-1 the item slot (bit 7 of byte 0: new) | 2 X | 3 Y | 4 the 12-byte item form.
+    A zen pile (item code 7183) has instead: 15 | amount bits 16-23 | bits 8-15 | 0 | bits 0-7 | 0xE0 | 0 | the
+    pile's five socket bytes; "zen" is its amount (None for any other item)."""
+    r = _take(f, at, 16, name)
+    item = r[4:16]
+    zen = None
+    if item[0] == 15 and item[3] == 0 and item[5] == ZEN_PILE_MARK and item[6] == 0:
+        zen = (item[1] << 16) | (item[2] << 8) | item[4]
+    return {"slot": record_index(r[0], r[1]), "new": bool(r[0] & 0x80), "x": r[2], "y": r[3], "item": item.hex(),
+            "zen": zen}, at + 16
+
+
 def parse_map_items(f):
-    return _records(f, "map item create list", 5, _opaque(lambda f, at, name: 16))
+    return _records(f, "map item create list", 5, _map_item)
 
 
 def parse_guild_marks(f):

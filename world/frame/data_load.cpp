@@ -250,7 +250,7 @@ const LoadStep kLoadServerData[] = {
     {"CSkillUseTime::LoadData", [] { gSkillUseTime.Load(Data("\\Character\\Skills\\SkillUseTimeList.xml")); }},
     // 51-52
     {"CBonusEvent::LoadData", [] { g_BonusEvent.LoadData(Data("\\Events\\BonusEvent.xml")); }},
-    {"AppointItemDrop::LoadData", [] { g_AppointItemDrop.LoadData(); }},
+    {"CAppointItemDrop::LoadData", [] { g_AppointItemDrop.LoadData(); }},
     {"CMineSystem::LoadData", [] { g_MineSystem.LoadData(); }},
     {"CPexiSystem::LoadInfo", [] { g_PexiSystem.LoadInfo(Data("\\PexiSystem\\PexiInfo.xml")); }},
     {"CPexiSystem::LoadOption", [] { g_PexiSystem.LoadOption(Data("\\PexiSystem\\PexiOption.xml")); }},

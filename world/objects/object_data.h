@@ -448,6 +448,10 @@ struct OBJECT_DATA
     int16_t Attribute = 0;
     int16_t ItemDropRate = 0;
     int16_t MoneyDropRate = 0;
+    // (drop block, subsystem 11): what the zen drop and the no-drop rules read besides the above.
+    float ExtraMoneyPercent = 0;  // a user's extra money percentage
+    int32_t DevilSquareMoney = 0; // the devil square money tally that kills on maps 9 and 32 raise
+    uint8_t CastleNpcStored = 0;  // a monster kept in the castle siege's stored NPC list
     CMagicInf* MagicBackup = nullptr;
     CMagicInf* Magic = nullptr;
     uint8_t MagicCount = 0;

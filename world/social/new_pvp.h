@@ -17,6 +17,8 @@ public:
     void AddDuelScore(OBJECT_DATA* duellist);
 
     void LoadSettings();
+    // the duel system's no-drop rule for a user on map 63
+    bool IsVulcanusNoDropUser(int index) const;
     // the duel system's periodic step (timer 1006)
     void Run();
     // the rectangle of the duel room on map 6 whose member list holds the user; false when none
