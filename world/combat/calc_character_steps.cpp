@@ -22,6 +22,7 @@
 #include "world/protocol/status_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
+#include "world/combat/dark_spirit.h"
 
 #include <algorithm>
 #include <array>
@@ -838,7 +839,8 @@ void ApplyMountAndRaven(OBJECT_DATA& obj)
         const CItem& raven = Inv(obj, obj.DarkSpiritSlot);
         if (obj.DarkSpiritSlot != 0 && raven.m_Code == 6661 && raven.m_PetInUse != 0)
         {
-            // TODO(build): CDarkSpirit::Setup (owner index, raven item) of the raven
+            if (CDarkSpirit* record = gObjDarkSpirit(obj.m_Index))
+                record->Setup(obj.m_Index, &Inv(obj, obj.DarkSpiritSlot));
         }
     }
     if (mount != nullptr && mount->m_Code == 6693 && mount->m_Excellent == 4 && mount->m_Durability > 0.0f)
@@ -1034,7 +1036,7 @@ void SendFigures(OBJECT_DATA& obj, const RefillValues& refill)
 {
     GCReFillSend(obj.m_Index, refill.Life, REFILL_MAXIMUM, 0, refill.Shield);
     GCManaSend(obj.m_Index, refill.Mana, REFILL_MAXIMUM, 0, obj.MaxBP + obj.AddBP);
-    // TODO(build): GCStatSpecializeInfoSend (object) of the stat specialisation
+    GCStatSpecializeInfoSend(&obj);
     GCCharacterInfoRefreshSend(&obj);
     gObjCalcDerivedStats(&obj, 0);
     ExtendedCharacterFigures figures;

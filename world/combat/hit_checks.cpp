@@ -7,7 +7,6 @@
 #include "world/combat/combo_attack.h"
 #include "world/combat/damage_flags.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/frame/config_ardo.h"
 #include "world/items/item.h"
 #include "world/items/item_class.h"
@@ -89,18 +88,6 @@ int StrikeMark(int cls, int skill, uint8_t hitCount, StrikePlace place)
 void SendMiss(const OBJECT_DATA& attacker, const OBJECT_DATA& target, int flags)
 {
     GCDamageSend(attacker.m_Index, target.m_Index, 0, 0, flags, 0, 0);
-}
-
-// In a running illusion temple a protected user, or one of the attacker's own party, cannot be hit.
-bool IllusionTempleShields(const OBJECT_DATA& attacker, const OBJECT_DATA& target)
-{
-    constexpr int kFirstTempleMap = 45;
-    constexpr int kTemplePlaying = 2;
-    if (target.MapNumber < kFirstTempleMap || target.MapNumber > 50 ||
-        g_IllusionTempleEvent.GetTempleState(target.MapNumber - kFirstTempleMap) != kTemplePlaying)
-        return false;
-    return g_IllusionTempleEvent.IsProtectedUser(target.IllusionTempleSlot, target.MapNumber) != 0 ||
-           attacker.PartyNumber == target.PartyNumber;
 }
 
 // The attack rate against a monster-style defence rate.

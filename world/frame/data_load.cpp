@@ -70,6 +70,7 @@
 #include "world/social/gens_system.h"
 #include "world/social/marry.h"
 #include "world/social/new_pvp.h"
+#include "world/combat/stat_focus.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -259,9 +260,7 @@ const LoadStep kLoadServerData[] = {
     {"CPexiSystem::LoadOption", [] { g_PexiSystem.LoadOption(Data("\\PexiSystem\\PexiOption.xml")); }},
     {"CPexiSystem::LoadExchange", [] { g_PexiSystem.LoadExchange(Data("\\PexiSystem\\PexiExchange.xml")); }},
     // 53-56
-    {"CStatSpecialize::LoadData", [] {
-         // TODO(build): CStatSpecialize::LoadData "\\Character\\StatSpecialize.xml" (combat).
-     }},
+    {"CStatSpecialize::LoadData", [] { gStatSpecialize.LoadData(Data("\\Character\\StatSpecialize.xml")); }},
     {"CSkillSpecialize::LoadScript", [] {
          // TODO(build): CSkillSpecialize::LoadScript (skills).
      }},

@@ -34,6 +34,7 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
+#include "world/combat/stat_focus.h"
 
 #include <algorithm>
 #include <cstring>
@@ -408,7 +409,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         SendEventWindow(index, 4);
     // TODO(build): event-window codes 6 and 7 and C1 FA A4 by their switches (the features that own them).
     SendBytes(index, {0xC1, 0x05, 0x49, 0x00, 0x00});
-    // 28: TODO(build): GCStatSpecializeInfoSend (combat) first; GDReqHuntingRecordInfoUserOpen (economy) after.
+    // 28: TODO(build): GDReqHuntingRecordInfoUserOpen (economy) after the specialisation slots.
+    GCStatSpecializeInfoSend(&obj);
     if (gConfigread.ReconnectSystem == 0)
         GCRandomBlockSend(index);
 

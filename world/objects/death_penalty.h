@@ -8,3 +8,5 @@ struct OBJECT_DATA;
 void gObjKillRecovery(OBJECT_DATA* lpObj, OBJECT_DATA* lpKilled);
 // expires the object's self-defence rights
 void gObjExpireSelfDefense(OBJECT_DATA* lpObj);
+// records the victim's self-defence right against the attacker (5 slots, timed)
+void gObjAddSelfDefenseTarget(OBJECT_DATA* lpAttacker, int victim);

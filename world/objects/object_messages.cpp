@@ -16,6 +16,7 @@
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
 #include "world/social/guild_class.h"
+#include "world/combat/dark_spirit.h"
 
 #include <algorithm>
 
@@ -341,7 +342,8 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
     case 51:
         if (o.lpUserData == nullptr || o.lpUserData->IsBot == 0)
         {
-            // TODO(build): CDarkSpirit::RunAttack (the user's raven, object, other, sub code, parameter) (combat)
+            if (CDarkSpirit* raven = gObjDarkSpirit(o.m_Index))
+                raven->RunAttack(lpObj, &gObj[other], subCode, parameter);
         }
         break;
     case 53:

@@ -19,3 +19,9 @@ bool gObjIsGuildWarOpponent(OBJECT_DATA* a, OBJECT_DATA* b);
 int gObjQueryUnionRelation(OBJECT_DATA* user, OBJECT_DATA* target);
 // 1 when the object resists an effect of the element, 0 otherwise
 int gObjRollResistance(OBJECT_DATA* obj, int element);
+// true when the user wears wings, the absorbing pet 6656, the guardian pet 6721 or the guard pet 6658 with
+// durability left
+bool gObjHasLiveWings(OBJECT_DATA* obj);
+bool gObjHasDamageAbsorbPet(OBJECT_DATA* obj);
+bool gObjHasGuardianAngelPet(OBJECT_DATA* obj);
+bool gObjHasLiveHelperPet(OBJECT_DATA* obj);

@@ -46,6 +46,7 @@
 #include "world/skills/buff_operations.h"
 #include "world/social/guild_class.h"
 #include "world/social/new_pvp.h"
+#include "world/combat/dark_spirit.h"
 
 #include <initializer_list>
 
@@ -556,7 +557,8 @@ void gObjStateSetProcess()
             o.ShieldRegenTick = now;
             if (!IsBot(o))
             {
-                // TODO(build): CDarkSpirit::SetCommand (the user's raven, 0, -1): the raven stands (combat)
+                if (CDarkSpirit* raven = gObjDarkSpirit(i))
+                    raven->SetCommand(RAVEN_MODE_REST, -1);
             }
             gObjChooseUserRespawnPlace(o);
             const int16_t answer = g_MapServerManager.CheckMoveMapSvr(i, o.MapNumber, o.MapServerMoveServerCode);

@@ -15,6 +15,7 @@
 #include "world/objects/viewport.h"
 #include "world/protocol/client_handler_fields.h"
 #include "world/skills/magic_inf.h"
+#include "world/combat/dark_spirit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -273,7 +274,7 @@ void gObjAllocateTable()
 
         table.billing = std::make_unique<UserBillingRecord[]>(static_cast<size_t>(players));
         gObjBilling = table.billing.get();
-        // TODO(build): the raven records (CDarkSpirit, one per user) come with combat.
+        gObjDarkSpiritAllocate(players);
 
         gObjUserCursor = firstUser;
         gObjMonsterCursor = 0;
@@ -355,6 +356,7 @@ void gObjFreeTable()
     table.messagePointers.clear();
     table.delayedPointers.clear();
     table.billing.reset();
+    gObjDarkSpiritFree();
     table.sharedInventory.reset();
     table.sharedInventoryMap.reset();
     table.sharedBlock.reset();
@@ -548,6 +550,9 @@ void gObjResetRecord(int index)
     o.AutoAttackOn = 0;
     o.MacroActive = o.AttackMode = o.CastleSide = 0;
     o.AttackCount = 0;
+    o.SkillInUse = 0;
+    o.AttackMark = 0;
+    o.SiegeHitCounter = 0;
     o.LastAttacker = nullptr;
     o.DelayActionTime = 0;
     o.DelayLevel = 0;

@@ -25,6 +25,7 @@
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
+#include "world/combat/dark_spirit.h"
 
 #include <algorithm>
 #include <cstring>
@@ -264,7 +265,8 @@ void gObjTick()
                 gObjSetViewFrustum(o.X, o.Y, i);
                 if (!IsBot(o))
                 {
-                    // TODO(build): CDarkSpirit::TickProc of the user's raven record (index - first user) (combat)
+                    if (CDarkSpirit* raven = gObjDarkSpirit(i))
+                        raven->Tick();
                 }
             }
             if (!skipped)

@@ -25,6 +25,10 @@ bool gObjAddBuffEffect(OBJECT_DATA* obj, int buffIndex, int effectType1, int val
                        int duration, int extra, int caster);
 // Removes the buff and sends the state; false when the object or the buff is missing.
 bool gObjRemoveBuffEffect(OBJECT_DATA* obj, int buffIndex);
+// Spends one charge of buff 57, removing the buff when its count falls below 0; true when it was held.
+bool gObjConsumeBuffHit(OBJECT_DATA* obj);
+// True when the object holds the buff with a greater first value, or a second value above 0.
+bool gObjHasBuffWithValue(OBJECT_DATA* obj, int buffIndex, int value);
 // Buff 18 of an object that attacks.
 void gObjRemoveAttackBreakBuff(int index);
 // 2 every buff, 6 (respawn) all but the kept set, other types the buffs of that clear type.

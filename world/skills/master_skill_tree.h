@@ -17,6 +17,8 @@ public:
     float GetMasterSkillValue(int valueId, int level) const;
     // the skill number when it is a master skill (at most 799, UseType 3 or 4), else -1
     int IsMasterSkill(int skill) const;
+    // nonzero when the target's strong mind cancels a stun of the attacker (it then reports the resist)
+    int CheckStrongMindResist(OBJECT_DATA* attacker, OBJECT_DATA* target);
 
     uint16_t MaxSkillLevel = 0; // the highest master skill level
 };

@@ -7,6 +7,7 @@
 
 class CLuaHost;
 class CMagicInf;
+struct OBJECT_DATA;
 
 class CObjUseSkill
 {
@@ -30,9 +31,18 @@ public:
 
     // The skill script state ("\\Character\\Skills\\RegularSkillCalc.lua").
     static CLuaHost& SkillScript();
+
+    // A doubled or tripled hit of the fire-scream skills spreads to the objects around the target.
+    static void SpreadDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int damage,
+                             float masterValue);
+    // The splash and chain effects of a skill hit around the target.
+    static void ApplySplashSkill(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int damage);
 };
 
 void SkillBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
 void MLS_SkillBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
 void SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
 void MLS_SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
+
+// Stuns, slows and knock-backs of a skill hit.
+void gObjApplySkillHitEffects(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill);

@@ -25,6 +25,9 @@ public:
     bool IsPkEnableInBattleZone(OBJECT_DATA* user, OBJECT_DATA* target);
     // a chat frame to the viewport users of the sender's faction
     void ViewportChatSend(OBJECT_DATA* obj, const uint8_t* frame, int size);
+
+    // The faction settings' damage percent of hits between players in a battle zone; 100 until loaded.
+    int32_t DamageReduction = 100;
 };
 
 extern GensSystem g_GensSystem;
