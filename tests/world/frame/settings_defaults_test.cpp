@@ -95,6 +95,9 @@ TEST_F(DefaultsTest, MissingIniFilesShowTheBoxAndTakeTheDefaults)
 
     EXPECT_EQ(s.LargeLifePotionRate, 0);
     EXPECT_EQ(s.StunMaceEffect, 0);
+    // Without their keys the fruits take the chance of the character's level.
+    EXPECT_EQ(s.FruitAddPointSuccessRate, -1);
+    EXPECT_EQ(s.FruitSubPointSuccessRate, -1);
 
     // A missing rate leaves the damage it applies to as it is; the divisors are never left at 0.
     EXPECT_EQ(s.GeneralDamageRatePvP, 100);
