@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/calc_common.h"
+#include "world/combat/dark_spirit.h"
 #include "world/combat/derived_stats.h"
 #include "world/combat/extended_figures.h"
 #include "world/combat/item_option_bonuses.h"
@@ -22,7 +23,6 @@
 #include "world/protocol/status_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
-#include "world/combat/dark_spirit.h"
 
 #include <algorithm>
 #include <array>

@@ -6,6 +6,7 @@
 #include "world/combat/calc_character.h"
 #include "world/combat/obj_attack.h"
 #include "world/combat/exp_manager.h"
+#include "world/combat/stat_focus.h"
 #include "world/crafting/item_upgrade_jewels.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/drops/appoint_item_drop.h"
@@ -70,7 +71,6 @@
 #include "world/social/gens_system.h"
 #include "world/social/marry.h"
 #include "world/social/new_pvp.h"
-#include "world/combat/stat_focus.h"
 
 #include <cstdio>
 #include <cstdlib>

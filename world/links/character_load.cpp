@@ -5,6 +5,7 @@
 #include "common/packet_cursor.h"
 #include "platform/ticks.h"
 #include "world/combat/fruit.h"
+#include "world/combat/stat_focus.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -34,7 +35,6 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
-#include "world/combat/stat_focus.h"
 
 #include <algorithm>
 #include <cstring>

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
 #include "world/combat/obj_attack.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/death_penalty.h"
@@ -16,7 +17,6 @@
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
 #include "world/social/guild_class.h"
-#include "world/combat/dark_spirit.h"
 
 #include <algorithm>
 

@@ -5,6 +5,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/calc_character.h"
+#include "world/combat/dark_spirit.h"
 #include "world/economy/personal_store.h"
 #include "world/frame/client_engine.h"
 #include "world/events/instanced/devil_square.h"
@@ -46,7 +47,6 @@
 #include "world/skills/buff_operations.h"
 #include "world/social/guild_class.h"
 #include "world/social/new_pvp.h"
-#include "world/combat/dark_spirit.h"
 
 #include <initializer_list>
 

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/named_log_file.h"
 #include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
 #include "world/combat/figure_reset.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
@@ -15,7 +16,6 @@
 #include "world/objects/viewport.h"
 #include "world/protocol/client_handler_fields.h"
 #include "world/skills/magic_inf.h"
-#include "world/combat/dark_spirit.h"
 
 #include <algorithm>
 #include <cstring>

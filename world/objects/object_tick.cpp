@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
 #include "world/economy/custom_attack.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/illusion_temple.h"
@@ -25,7 +26,6 @@
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
-#include "world/combat/dark_spirit.h"
 
 #include <algorithm>
 #include <cstring>
