@@ -52,6 +52,9 @@ inline bool BothUsers(const OBJECT_DATA& a, const OBJECT_DATA& b)
 }
 // In a running illusion temple a protected user, or one of the attacker's own party, cannot be hit.
 bool IllusionTempleShields(const OBJECT_DATA& attacker, const OBJECT_DATA& target);
+// The hit chance in percent of a blow between players from the two rates and levels, less the level gap's
+// points.
+int PvPHitChance(double attack, double defense, int attackerLevel, int targetLevel);
 // Stat totals: the base stat and its added amount.
 int StrengthTotal(const OBJECT_DATA& obj);
 int DexterityTotal(const OBJECT_DATA& obj);

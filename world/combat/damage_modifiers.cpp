@@ -433,15 +433,7 @@ bool BuffsMapsAndMounts(AttackHit& hit, int& result)
         }
         else if (!HasBuff(a, 11))
         {
-            if (a.SiegeHitCounter > 100)
-            {
-                gObjWearDownWeapons(&a);
-                a.SiegeHitCounter = 0;
-            }
-            else
-            {
-                a.SiegeHitCounter += d;
-            }
+            CountSiegeGateHit(a, d);
             d = d * 5 / 100;
         }
     }

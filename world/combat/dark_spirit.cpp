@@ -471,15 +471,7 @@ int CDarkSpirit::CheckHitPvP(OBJECT_DATA* owner, OBJECT_DATA* target)
         return 0;
     const double A = attack + a.Item380OptionSums.Sum(1) + HarmonySlot(a, 7) + a.MasterEffects.PvPAttackRateBonus;
     const double D = defense + t.Item380OptionSums.Sum(3) + HarmonySlot(t, 16) + t.MasterEffects.PvPDefenseRateBonus;
-    const double levelShare = static_cast<double>(la * 10000 / (la + lt)) / 10000;
-    int chance = static_cast<int>(A * 10000 / (D + A) / 10000 * 100 * gConfigArdo.SuccessAttackRateOption * levelShare);
-    const int gap = lt - la;
-    if (gap >= 300)
-        chance -= 15;
-    else if (gap >= 200)
-        chance -= 10;
-    else if (gap >= 100)
-        chance -= 5;
+    const int chance = PvPHitChance(A, D, la, lt);
     if (chance >= 0 && RandomBelow(100) <= chance)
         return 1;
     GCDamageSend(a.m_Index, t.m_Index, 0, 0, 0, 0, 0);
@@ -718,15 +710,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
                 }
                 else
                 {
-                    if (a.SiegeHitCounter > 100)
-                    {
-                        gObjWearDownWeapons(&a);
-                        a.SiegeHitCounter = 0;
-                    }
-                    else
-                    {
-                        a.SiegeHitCounter += d;
-                    }
+                    CountSiegeGateHit(a, d);
                     d = d * 20 / 100;
                 }
             }

@@ -81,6 +81,45 @@ bool LevelAndClassAllow(const OBJECT_DATA& obj, int code)
 {
     return obj.Level >= kFruitMinLevel && !(code == STAT_LEADERSHIP && obj.Class != 4);
 }
+
+// The checks of the removing fruits in their order, answering the first that refuses: the statistic and its
+// class base, or null. The reduction items pass no limit.
+uint16_t* RemovableStat(OBJECT_DATA& o, int code, const int* limit, int& base)
+{
+    if (!LevelAndClassAllow(o, code))
+    {
+        Answer(o, FRUIT_SUB_REFUSED);
+        return nullptr;
+    }
+    if (WearsEquipment(o))
+    {
+        Answer(o, FRUIT_EQUIPMENT_WORN);
+        return nullptr;
+    }
+    if (limit != nullptr && o.FruitSubPoint >= *limit)
+    {
+        Answer(o, FRUIT_LIMIT_REACHED);
+        return nullptr;
+    }
+    uint16_t* stat = StatOf(o, code);
+    base = gDefaultClassInfo.GetDefaultStat(o.Class, code);
+    if (stat == nullptr || *stat <= base)
+    {
+        Answer(o, FRUIT_SUB_NO_STAT);
+        return nullptr;
+    }
+    return stat;
+}
+
+// Takes up to the amount off the statistic, never below its class base, and hands it back as free points; the
+// points taken.
+int Remove(OBJECT_DATA& o, uint16_t* stat, int base, int amount)
+{
+    const int loss = std::clamp(amount, 0, *stat - base);
+    *stat = static_cast<uint16_t>(*stat - loss);
+    o.LevelUpPoint += loss;
+    return loss;
+}
 }
 
 int FruitStatCode(int itemLevel)
@@ -191,29 +230,11 @@ bool CFruit::UseSubFruit(OBJECT_DATA* lpObj, int statCode)
     if (lpObj == nullptr)
         return false;
     OBJECT_DATA& o = *lpObj;
-    if (!LevelAndClassAllow(o, statCode))
-    {
-        Answer(o, FRUIT_SUB_REFUSED);
-        return false;
-    }
-    if (WearsEquipment(o))
-    {
-        Answer(o, FRUIT_EQUIPMENT_WORN);
-        return false;
-    }
     const int limit = GetMaxFruitPoint(&o);
-    if (o.FruitSubPoint >= limit)
-    {
-        Answer(o, FRUIT_LIMIT_REACHED);
+    int base = 0;
+    uint16_t* stat = RemovableStat(o, statCode, &limit, base);
+    if (stat == nullptr)
         return false;
-    }
-    uint16_t* stat = StatOf(o, statCode);
-    const int base = gDefaultClassInfo.GetDefaultStat(o.Class, statCode);
-    if (stat == nullptr || *stat <= base)
-    {
-        Answer(o, FRUIT_SUB_NO_STAT);
-        return false;
-    }
     if (!Succeeds(SuccessChance(o.FruitSubPoint, limit, gConfigArdo.FruitSubPointSuccessRate)))
     {
         Answer(o, FRUIT_SUB_FAILED);
@@ -221,11 +242,9 @@ bool CFruit::UseSubFruit(OBJECT_DATA* lpObj, int statCode)
     }
     int loss = DrawBetween(gConfigArdo.FruitSubPointMin, gConfigArdo.FruitSubPointMax);
     loss = std::min(loss, limit - o.FruitSubPoint);
-    loss = std::max(std::min(loss, *stat - base), 0);
-    *stat = static_cast<uint16_t>(*stat - loss);
-    o.LevelUpPoint += loss;
-    o.FruitSubPoint = static_cast<uint16_t>(o.FruitSubPoint + loss);
-    Answer(o, FRUIT_SUBTRACTED, loss, statCode);
+    const int taken = Remove(o, stat, base, loss);
+    o.FruitSubPoint = static_cast<uint16_t>(o.FruitSubPoint + taken);
+    Answer(o, FRUIT_SUBTRACTED, taken, statCode);
     gObjCalCharacter.Recalculate(o.m_Index);
     return true;
 }
@@ -235,27 +254,11 @@ bool CFruit::UseSubFruitAmount(OBJECT_DATA* lpObj, int statCode, int amount)
     if (lpObj == nullptr)
         return false;
     OBJECT_DATA& o = *lpObj;
-    if (!LevelAndClassAllow(o, statCode))
-    {
-        Answer(o, FRUIT_SUB_REFUSED);
+    int base = 0;
+    uint16_t* stat = RemovableStat(o, statCode, nullptr, base);
+    if (stat == nullptr)
         return false;
-    }
-    if (WearsEquipment(o))
-    {
-        Answer(o, FRUIT_EQUIPMENT_WORN);
-        return false;
-    }
-    uint16_t* stat = StatOf(o, statCode);
-    const int base = gDefaultClassInfo.GetDefaultStat(o.Class, statCode);
-    if (stat == nullptr || *stat <= base)
-    {
-        Answer(o, FRUIT_SUB_NO_STAT);
-        return false;
-    }
-    const int loss = std::clamp(amount, 0, *stat - base);
-    *stat = static_cast<uint16_t>(*stat - loss);
-    o.LevelUpPoint += loss;
-    Answer(o, FRUIT_REDUCED, loss, statCode);
+    Answer(o, FRUIT_REDUCED, Remove(o, stat, base, amount), statCode);
     gObjCalCharacter.Recalculate(o.m_Index);
     return true;
 }

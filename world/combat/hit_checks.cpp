@@ -165,21 +165,7 @@ int CObjBaseAttack::CheckHitPvP(OBJECT_DATA* attacker, OBJECT_DATA* target, int 
     double D = defenseRate + t.Item380OptionSums.Sum(3) + HarmonySlot(t, 16) + t.MasterEffects.PvPDefenseRateBonus;
     if (HasBuff(t, 214))
         D *= 1.5;
-    int chance = 0;
-    if (A + D > 0 && attackerLevel + targetLevel > 0)
-    {
-        const float rateShare = static_cast<float>(A * 10000 / (A + D)) / 10000;
-        const float levelShare =
-            static_cast<float>(attackerLevel * 10000 / (attackerLevel + targetLevel)) / 10000;
-        chance = static_cast<int>(rateShare * 100 * gConfigArdo.SuccessAttackRateOption * levelShare);
-    }
-    const int gap = targetLevel - attackerLevel;
-    if (gap >= 300)
-        chance -= 15;
-    else if (gap >= 200)
-        chance -= 10;
-    else if (gap >= 100)
-        chance -= 5;
+    int chance = PvPHitChance(A, D, attackerLevel, targetLevel);
     if (a.Connected >= PLAYER_PLAYING)
     {
         const int v = BuffValue(a, 242);
@@ -277,4 +263,26 @@ int CObjBaseAttack::GetTargetDefense(OBJECT_DATA* attacker, OBJECT_DATA* target,
 void CObjBaseAttack::SetComboDamageFlag(int cls, int skill, int& flags, uint8_t hitCount)
 {
     flags |= StrikeMark(cls, skill, hitCount, STRIKE_ON_HIT);
+}
+
+namespace attack
+{
+int PvPHitChance(double attack, double defense, int attackerLevel, int targetLevel)
+{
+    int chance = 0;
+    if (attack + defense > 0 && attackerLevel + targetLevel > 0)
+    {
+        const float rateShare = static_cast<float>(attack * 10000 / (attack + defense)) / 10000;
+        const float levelShare = static_cast<float>(attackerLevel * 10000 / (attackerLevel + targetLevel)) / 10000;
+        chance = static_cast<int>(rateShare * 100 * gConfigArdo.SuccessAttackRateOption * levelShare);
+    }
+    const int gap = targetLevel - attackerLevel;
+    if (gap >= 300)
+        chance -= 15;
+    else if (gap >= 200)
+        chance -= 10;
+    else if (gap >= 100)
+        chance -= 5;
+    return chance;
+}
 }

@@ -6,6 +6,7 @@
 #include "world/combat/script_call.h"
 #include "world/frame/config_ardo.h"
 #include "world/items/item.h"
+#include "world/objects/item_wear.h"
 #include "world/objects/object_moves.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
@@ -58,6 +59,19 @@ bool PayLife(OBJECT_DATA& obj, int cost)
 void SendLife(OBJECT_DATA& obj)
 {
     GCReFillSend(obj.m_Index, static_cast<int>(obj.Life), REFILL_CURRENT, 0, obj.Shield);
+}
+
+void CountSiegeGateHit(OBJECT_DATA& attacker, int damage)
+{
+    if (attacker.SiegeHitCounter > 100)
+    {
+        gObjWearDownWeapons(&attacker);
+        attacker.SiegeHitCounter = 0;
+    }
+    else
+    {
+        attacker.SiegeHitCounter += damage;
+    }
 }
 
 int ManaShieldPercent(OBJECT_DATA& target)

@@ -30,6 +30,9 @@ void SendLife(OBJECT_DATA& obj);
 // The share of a hit the target's mana shield (buff 4, else buff 140) takes; 0 without one.
 int ManaShieldPercent(OBJECT_DATA& target);
 
+// A hit on a siege gate or statue counts; past 100 the attacker's weapons wear and the count starts again.
+void CountSiegeGateHit(OBJECT_DATA& attacker, int damage);
+
 // Buffs 134 and 165 keep every stun away.
 bool IsStunProof(OBJECT_DATA& target);
 // How much a user resists stuns (the recalculated figure); 0 for other objects.

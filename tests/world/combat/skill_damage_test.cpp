@@ -19,13 +19,12 @@ public:
         strength_ = dexterity_ = vitality_ = energy_ = 0;
         O(kAttacker).lpUserData->Resets = 0;
     }
-    // The hit of a skill on a target after the scaling, with the end result when the skill ended the attack.
-    AttackHit Run(int skill, int target, int damage)
+    // A hit of the skill slot on a target with the stat totals of the test.
+    AttackHit MakeHit(int attacker, int target, int skill, int damage)
     {
-        slot_ = CMagicInf();
         slot_.m_Skill = skill;
         AttackHit hit;
-        hit.attacker = &O(kAttacker);
+        hit.attacker = &O(attacker);
         hit.target = &O(target);
         hit.firstTarget = hit.target;
         hit.skill = &slot_;
@@ -35,6 +34,13 @@ public:
         hit.dexterity = dexterity_;
         hit.vitality = vitality_;
         hit.energy = energy_;
+        return hit;
+    }
+    // The hit of a skill on a target after the scaling, with the end result when the skill ended the attack.
+    AttackHit Run(int skill, int target, int damage)
+    {
+        slot_ = CMagicInf();
+        AttackHit hit = MakeHit(kAttacker, target, skill, damage);
         result_ = -1;
         goesOn_ = gObjAttack.ApplySkillDamage(hit, result_);
         return hit;
@@ -176,13 +182,7 @@ TEST_F(SkillDamageTest, ScalingBySkill)
 
 TEST_F(SkillDamageTest, TheChainLightningClearsTheCombo)
 {
-    slot_.m_Skill = 215;
-    AttackHit hit;
-    hit.attacker = &O(kAttacker);
-    hit.target = &O(kMonster);
-    hit.skill = &slot_;
-    hit.skillNumber = 215;
-    hit.damage = 100;
+    AttackHit hit = MakeHit(kAttacker, kMonster, 215, 100);
     hit.comboAttack = 1;
     int result = 0;
     EXPECT_TRUE(gObjAttack.ApplySkillDamage(hit, result));
@@ -194,13 +194,7 @@ TEST_F(SkillDamageTest, TheChaoticDiseierOfItsMonsterStrikesFor1000)
     // A monster of class 561 attacks with skill 238.
     OBJECT_DATA& m = O(kOtherMonster);
     m.Class = 561;
-    slot_.m_Skill = 238;
-    AttackHit hit;
-    hit.attacker = &m;
-    hit.target = &O(kTarget);
-    hit.skill = &slot_;
-    hit.skillNumber = 238;
-    hit.damage = 40;
+    AttackHit hit = MakeHit(kOtherMonster, kTarget, 238, 40);
     int result = 0;
     EXPECT_TRUE(gObjAttack.ApplySkillDamage(hit, result));
     EXPECT_EQ(hit.damage, 1000);
@@ -240,13 +234,8 @@ TEST_F(SkillDamageTest, TheSkill76BaseFormulaByClass)
         a.Energy = 900;
         a.Leadership = 1200;
         a.CriticalDamageRate = a.ExcellentDamageRate = 0;
-        slot_.m_Skill = 76;
         slot_.m_DamageMin = slot_.m_DamageMax = 40;
-        AttackHit hit;
-        hit.attacker = &a;
-        hit.target = &O(kMonster);
-        hit.skill = &slot_;
-        hit.skillNumber = 76;
+        AttackHit hit = MakeHit(kAttacker, kMonster, 76, 0);
         hit.defense = 15;
         EXPECT_EQ(gObjAttack.CalcSkill76Damage(hit), c.expected);
         EXPECT_EQ(hit.flags, 0);
@@ -260,14 +249,9 @@ TEST_F(SkillDamageTest, TheSkill76CriticalAndExcellentHits)
     a.Strength = 300; // 100 of the stat sum
     a.Dexterity = a.Vitality = a.Energy = 0;
     a.CriticalDamageAdd = 7;
-    slot_.m_Skill = 76;
     slot_.m_DamageMin = 10;
     slot_.m_DamageMax = 50;
-    AttackHit hit;
-    hit.attacker = &a;
-    hit.target = &O(kMonster);
-    hit.skill = &slot_;
-    hit.skillNumber = 76;
+    AttackHit hit = MakeHit(kAttacker, kMonster, 76, 0);
     hit.defense = 20;
     a.CriticalDamageRate = 200; // always above a roll of 1-100
     EXPECT_EQ(gObjAttack.CalcSkill76Damage(hit), 50 + 100 + 7 - 20);

@@ -48,10 +48,6 @@ function SummonerWeakness_PvP(energy, cursePower, attackerLevel, targetLevel)
 	return curse(energy, cursePower, floor((attackerLevel - targetLevel) / 10), 17)
 end
 
-function SummonerInnovation_Monster(energy, cursePower, targetLevel)
-	return curse(energy, cursePower, 0, 32)
-end
-
-function SummonerInnovation_PvP(energy, cursePower, attackerLevel, targetLevel)
-	return curse(energy, cursePower, floor((attackerLevel - targetLevel) / 10), 17)
-end
+-- The innovation curse follows the weakness formulas.
+SummonerInnovation_Monster = SummonerWeakness_Monster
+SummonerInnovation_PvP = SummonerWeakness_PvP
