@@ -562,8 +562,9 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
         if (evolutionOwner >= 0 && evolutionOwner != a.m_Index && !PartyHolds(a.PartyNumber, evolutionOwner))
             return 0;
     }
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && (g_Crywolf.EventState == 3 || g_Crywolf.EventState == 5) &&
-        IsMonster(t) && t.MapNumber == kCrywolfMap)
+    const bool crywolfHolds = g_Crywolf.EventState == 3 || g_Crywolf.EventState == 5;
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && crywolfHolds && IsMonster(t) &&
+        t.MapNumber == kCrywolfMap)
         return 0;
     if (GuildAtWar(a) && a.lpUserData->lpGuild->WarType == 1 && BattleSoccerGroundState() == 0)
         return 1;

@@ -1,6 +1,7 @@
 // The elemental part of a hit: the pentagram of a user or the element of a monster, the cycle of five
 // elements, the elemental attack and defence, the success roll, the rates, the pentagram's procs and the split
 // between shield and life.
+#include "platform/ticks.h"
 #include "world/combat/attack_common.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/damage_flags.h"
@@ -13,7 +14,6 @@
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"
-#include "platform/ticks.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_queries.h"
 #include "world/protocol/combat_senders.h"
@@ -125,9 +125,8 @@ int BaseElementalDefense(OBJECT_DATA& attacker, OBJECT_DATA& target)
 {
     if (!IsUser(target))
         return target.ElementValues[ELEMENT_DEFENSE];
-    int d = gObjHasPentagram(target)
-                ? RaiseByFlags(Item(target, kPositionPentagram).m_Defense, target.Pentagram.DefenseFlag, target.Pentagram)
-                : 0;
+    const PentagramFigures& p = target.Pentagram;
+    int d = gObjHasPentagram(target) ? RaiseByFlags(Item(target, kPositionPentagram).m_Defense, p.DefenseFlag, p) : 0;
     if (gConfigArdo.FormulaDefenseElemental == 1 && IsUser(attacker))
     {
         int part = 0;
@@ -143,9 +142,14 @@ int AttackSuccess(OBJECT_DATA& a, const OBJECT_DATA& t)
     const PentagramFigures& p = a.Pentagram;
     int s = 0;
     if (IsUser(a))
-        s = (StrengthTotal(a) / 4 + DexterityTotal(a) * 3 / 2 + (a.Level + a.mLevel) * 5) * (p.AttackSuccessPercent + 1);
+    {
+        const int base = StrengthTotal(a) / 4 + DexterityTotal(a) * 3 / 2 + (a.Level + a.mLevel) * 5;
+        s = base * (p.AttackSuccessPercent + 1);
+    }
     else
+    {
         s = a.ElementValues[ELEMENT_ATTACK_RATE];
+    }
     s += (p.AttackGroup[1].Selector == t.Type ? p.SuccessAgainstKind : 0) + p.FlatSuccess[0] + p.FlatSuccess[1];
     if (HasBuff(a, 245))
         s = static_cast<int>(s * 1.5);

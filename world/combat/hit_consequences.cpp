@@ -97,7 +97,8 @@ int SelfDefenseRight(AttackHit& hit, const OBJECT_DATA& owner)
     {
         int s = gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR ? 0 : 1;
         if (gObjAreDuelPartners(&a, &t) != 0 ||
-            (EnteredLastManStanding(a) && EnteredLastManStanding(t) && a.MapNumber == g_LastManStanding.GetMapNumber()) ||
+            (EnteredLastManStanding(a) && EnteredLastManStanding(t) &&
+             a.MapNumber == g_LastManStanding.GetMapNumber()) ||
             (g_TvTEvent.IsPlayingTvTUser(a.m_Index) != 0 && g_TvTEvent.IsPlayingTvTUser(t.m_Index) != 0) ||
             OnChaosCastleMaps(a.MapNumber) || OnChaosCastleMaps(t.MapNumber) || a.MapNumber == 97 ||
             t.MapNumber == 97 || OnTempleMaps(a.MapNumber) || OnTempleMaps(t.MapNumber))
@@ -424,7 +425,8 @@ bool Blocked(AttackHit& hit)
         if (hit.damage <= 0)
             return end(DAMAGE_FLAG_SHIELD_ABSORBED);
     }
-    const bool noSkillType = hit.skill == nullptr || hit.skillNumber == 0 || gMagicDamage.GetSkillType(hit.skillNumber) <= 0;
+    const bool noSkillType =
+        hit.skill == nullptr || hit.skillNumber == 0 || gMagicDamage.GetSkillType(hit.skillNumber) <= 0;
     if (noSkillType && right.IsItem() && right.m_Durability > 0.0f && roll(m.Effect624))
         return end(DAMAGE_FLAG_WEAPON_PARRY);
     if (shield && roll(m.Effect625))
@@ -459,7 +461,8 @@ void Aftermath(AttackHit& hit)
         a.KillerType = IsUser(t) ? 1 : 0;
         a.DieCountdown = 3;
     }
-    const bool mace = Item(a, kPositionRightHand).GetWeaponKind() == 2 || Item(a, kPositionLeftHand).GetWeaponKind() == 2;
+    const bool mace =
+        Item(a, kPositionRightHand).GetWeaponKind() == 2 || Item(a, kPositionLeftHand).GetWeaponKind() == 2;
     const float maceChance = a.MasterEffects.Effect354;
     if (mace && gConfigArdo.StunMaceEffect == 0 && maceChance > 0 && !IsStunProof(t) &&
         static_cast<float>(RandomBelow(100)) < maceChance - static_cast<float>(StunResistanceOf(t)))

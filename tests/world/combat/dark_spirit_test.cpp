@@ -1,8 +1,8 @@
 // The raven of a lord: its figures from the script, commands and their message, its damage kinds, the pace of
 // its strikes, a strike resolved on a monster, the wear of the raven item; and the shield's share of a hit
 // between players.
-#include "tests/world/combat/attack_fixture.h"
 #include "platform/ticks.h"
+#include "tests/world/combat/attack_fixture.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/damage_flags.h"

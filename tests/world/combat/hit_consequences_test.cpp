@@ -1,7 +1,7 @@
 // What a dealt hit does afterwards: the zero-damage answer, returned damage, the shield bookkeeping between
 // players, the combo bonus, doubled and tripled hits, strike marks, the target's blocks and the knock-back stamp.
-#include "tests/world/combat/attack_fixture.h"
 #include "platform/ticks.h"
+#include "tests/world/combat/attack_fixture.h"
 #include "world/combat/attack_hit.h"
 #include "world/combat/damage_flags.h"
 #include "world/objects/object_table.h"

@@ -165,7 +165,8 @@ TEST_F(SkillDamageTest, ScalingBySkill)
              k.PlasmaStormDamageConstE = 50;
          },
          10 + 10 + 10 + 10 + 10},
-        {"the plasma storm of an unknown class keeps the damage", 76, [](SkillDamageTest& t) { t.O(kAttacker).Class = 9; },
+        {"the plasma storm of an unknown class keeps the damage", 76,
+         [](SkillDamageTest& t) { t.O(kAttacker).Class = 9; },
          500},
     };
     for (const ScalingCase& c : cases)
@@ -300,7 +301,11 @@ TEST_F(SkillDamageTest, SleepEndsTheAttack)
         EXPECT_FALSE(goesOn_);
         EXPECT_EQ(result_, c.result);
         EXPECT_DOUBLE_EQ(O(target).Life, life);
-        const Bytes zero = {0xC1, 0x14, 0xDF, 0, static_cast<uint8_t>(target), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+        Bytes zero(20, 0);
+        zero[0] = 0xC1;
+        zero[1] = 0x14;
+        zero[2] = 0xDF;
+        zero[4] = static_cast<uint8_t>(target);
         const std::vector<Bytes> frames = Damage(kAttacker);
         EXPECT_EQ(frames.size(), c.zeroAnswer ? 1u : 0u);
         if (c.zeroAnswer && !frames.empty())
