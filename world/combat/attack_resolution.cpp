@@ -211,7 +211,8 @@ int CObjAttack::ResolveComputedHit(AttackHit& hit)
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
     const bool pvpRoad = ShieldSystemBetweenUsers(hit);
-    const bool elemental = a.ElementNumber > 0;
+    // Only an elemental monster always hits; a user's element comes from his pentagram.
+    const bool elemental = !IsUser(a) && a.ElementNumber > 0;
     int hits = 0;
     if (pvpRoad)
         hits = CheckHitPvP(&a, &t, hit.skillNumber, hit.hitCount);

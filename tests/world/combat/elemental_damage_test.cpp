@@ -193,3 +193,23 @@ TEST_F(ElementalTest, NoElementalPartWithoutAPentagramOrForPresetDamage)
     EXPECT_TRUE(Elemental(kTarget).empty());
     EXPECT_DOUBLE_EQ(O(kTarget).Life, 1000.0);
 }
+
+TEST_F(ElementalTest, OnlyAnElementalMonsterAlwaysHits)
+{
+    // Attack rates far below the defence rate: an ordinary blow lands one time in twenty.
+    O(kAttacker).lpUserData->AttackSuccessRatePvM = 1;
+    O(kAttacker).ElementNumber = 3;
+    O(kMonster).DefenseSuccessRatePvM = 1000;
+    O(kOtherMonster).AttackRate = 1;
+    O(kTarget).DefenseSuccessRatePvM = 1000;
+    MonsterElement(1, 100);
+    int userHits = 0;
+    int monsterHits = 0;
+    for (int i = 0; i < 40; ++i)
+    {
+        userHits += gObjAttack.ResolveAttack(&O(kAttacker), &O(kMonster), nullptr, 0, 0, 0, 0, 0, 0, 0);
+        monsterHits += gObjAttack.ResolveAttack(&O(kOtherMonster), &O(kTarget), nullptr, 0, 0, 0, 0, 0, 0, 0);
+    }
+    EXPECT_LT(userHits, 40);
+    EXPECT_EQ(monsterHits, 40);
+}
