@@ -222,3 +222,17 @@ TEST_F(DarkSpiritTest, TheShieldShareOfAHitBetweenPlayers)
     }
     EXPECT_EQ(gObjGetShieldDamage(&O(kAttacker), &O(kMonster), 1000), 0);
 }
+
+TEST_F(DarkSpiritTest, TheSampleFormulaGivesARavenThatStrikes)
+{
+    if (!gObjCalCharacter.LoadScriptFile(combattest::SampleData("Character/Skills/NormalCalcCharacter.lua")))
+        GTEST_SKIP() << "the sample scripts are not found (PROJECT_SOURCE_DIR)";
+    O(kAttacker).Leadership = 400;
+    raven_->m_PetLevel = 10;
+    Bind();
+    EXPECT_GT(Raven().DamageMin(), 0);
+    EXPECT_GE(Raven().DamageMax(), Raven().DamageMin());
+    EXPECT_GT(Raven().AttackSpeed(), 0);
+    EXPECT_LT(Raven().AttackSpeed(), 150);
+    EXPECT_GT(Raven().AttackRate(), 0);
+}

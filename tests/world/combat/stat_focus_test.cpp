@@ -204,3 +204,26 @@ TEST_F(StatFocusTest, EveryRecalculationSendsTheSlots)
     empty[2] = 0x59;
     EXPECT_EQ(SentTo(kAttacker, 0x59), std::vector<Bytes>{empty});
 }
+
+TEST_F(StatFocusTest, TheSampleFilesRaiseAStrongKnightsDamage)
+{
+    const std::string data = combattest::SampleData("");
+    gConfigread.SetDataFolder(data);
+    gStatSpecialize.LoadData(data + "Character/StatSpecialize.xml");
+    if (!gStatSpecialize.Enabled)
+        GTEST_SKIP() << "the sample data is not found (PROJECT_SOURCE_DIR)";
+    EXPECT_EQ(gStatSpecialize.Options[0].ID, 1);
+    OBJECT_DATA& u = User();
+    u.Class = 1;
+    u.Strength = 3000;
+    u.DamageLeftMin = u.DamageRightMin = 100;
+    u.DamageLeftMax = u.DamageRightMax = 200;
+    gStatSpecialize.Calc(&u, 1);
+    EXPECT_GT(u.DamageLeftMin, 100);
+    EXPECT_EQ(Slots()[0].Code, 1);
+    // A weak knight, and a code the knight does not specialise in, get nothing.
+    u.Strength = 100;
+    gStatSpecialize.Calc(&u, 1);
+    gStatSpecialize.Calc(&u, 9);
+    EXPECT_EQ(Slots()[1].Code, 0);
+}
