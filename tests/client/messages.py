@@ -232,6 +232,12 @@ def attack(target: int, action: int, direction: int) -> bytes:
     return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
 
 
+def use_item(source: int, target: int, use_type: int) -> bytes:
+    """C1 26: 3 source position | 4 target position (the item the source is used on) | 5 use type (stat fruits:
+    0 adds, any other value removes)."""
+    return c1(0x26, bytes([source & 0xFF, target & 0xFF, use_type & 0xFF]))
+
+
 def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
     """C1 B1 01 (sent as C3), 48 bytes: 4 account (10, scrambled) | 14-15 zero | 16 client value (8) |
     24 five 32-bit move codes | 44 a 32-bit value."""
@@ -519,6 +525,19 @@ def parse_damage(f):
             "kind": u16be(f, 7), "shield": u16be(f, 9), "damage": u32le(f, 12), "extra": f[16]}
 
 
+def parse_fruit_result(f):
+    """C1 08 2C: 3 result | 4 points moved (16) | 6 statistic in the item order (0 energy, 1 vitality, 2 dexterity,
+    3 strength, 4 leadership) | 7 zero."""
+    need(f, 8, "fruit result")
+    return {"result": f[3], "points": u16le(f, 4), "stat": f[6]}
+
+
+def parse_item_deleted(f):
+    """C1 05 28: 3 inventory position | 4 flag."""
+    need(f, 5, "item removed")
+    return {"position": f[3], "flag": f[4]}
+
+
 def parse_mana(f):
     """C1 0C 27: 3 code | 4 mana (16, high byte first) | 6 stamina (16, high first) | 8 mana (32)."""
     need(f, 12, "mana and stamina")
@@ -770,6 +789,8 @@ PARSERS = {
     (0x21, None): ("destroy_items", parse_destroy_items),
     (0x26, None): ("refill", parse_refill),
     (0xDF, None): ("damage", parse_damage),
+    (0x2C, None): ("fruit_result", parse_fruit_result),
+    (0x28, None): ("item_deleted", parse_item_deleted),
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),

@@ -558,6 +558,7 @@ struct OBJECT_DATA
     int32_t ElementPair[2] = {};
     int32_t ElementOne = 1;
     PentagramFigures Pentagram; // the pentagram figures of a user (pentagram system)
+    uint32_t PentagramProcTick[5] = {}; // last shield buff, then the last of each of the four attacker procs
 
     uint8_t SpecialKind = 0;
     uint8_t DeleteOnDeath = 0;
@@ -718,6 +719,9 @@ struct OBJECT_DATA
     uint8_t EventMonsterFlag = 0;          // class 716: 1 while it cannot be hurt
     uint8_t ActionState = 0;               // a monster's action bits: 1 emotion, 2 attack
     int32_t ActionCounter = 0;
+    int16_t SkillInUse = 0;                // the skill whose routine runs (skill 18 halves the hits taken)
+    uint8_t AttackMark = 0;                // set by the client's attack request, cleared by the hit
+    int32_t SiegeHitCounter = 0;           // damage dealt to the siege gates and statues since the last wear
     AttackOptionFigures AttackFigures;
     // The timed effects of monster skill elements (monster AI), counted down once a second.
     int32_t ElementDefenseMod = 0;

@@ -27,6 +27,9 @@ public:
     void ChannelChatSend(int index, const uint8_t* frame, int size);
     // the status byte of the duel channel in which that character duels (2-5 running, 3 the fight), -1 none
     int FindChannelByName(const char* name) const;
+
+    // [DuelSystem] "DamageReduction": the damage percent of hits between duel partners.
+    int32_t DamageReduction = 60;
 };
 
 extern CNewPVP g_NewPVP;
