@@ -22,6 +22,7 @@
 #include "world/protocol/status_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
+#include "world/objects/inventory_pets.h"
 
 #include <algorithm>
 #include <array>
@@ -898,7 +899,7 @@ void ApplyItemSystems(OBJECT_DATA& obj)
             gItemSocketOptionSystem.ApplyElementSetOptions(&obj);
         }
     }
-    // TODO(build): gObjInventoryPetBuffs (player): the buffs of the per-user item slots (world objects)
+    gObjInventoryPetBuffs(obj.m_Index);
 }
 
 void ApplyMasterAdditions(OBJECT_DATA& obj)

@@ -20,6 +20,10 @@ public:
     void LoadExchange(const std::string& path);
     // the companion's per-second upkeep
     void CompanionUpkeep(OBJECT_DATA* obj);
+    // the object's equipped companions drop their attack targets
+    void ResetAttackTarget(OBJECT_DATA* obj);
+    // a gate move of the user goes to that map
+    void SetDestinationMap(OBJECT_DATA* obj, int map);
 };
 
 extern CPexiSystem g_PexiSystem;

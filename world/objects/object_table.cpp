@@ -496,6 +496,10 @@ void gObjResetRecord(int index)
     o.SkillGrant720 = o.SkillGrant721 = o.SkillGrant722 = 0;
     o.m_Option = 3;
     o.DuelValue1 = o.DuelValue2 = o.DuelPartner = -1;
+    o.DuelScore = 0;
+    o.DuelLastHitTick = 0;
+    o.AttackState = 0;
+    o.DevilSquareInvitation = 0;
     std::fill(std::begin(o.ClassQuest), std::end(o.ClassQuest), 0);
     std::fill(std::begin(o.EventEntryIndex), std::end(o.EventEntryIndex), -1);
     o.ClassVitalityValue = 0;
@@ -650,4 +654,9 @@ bool gObjIsAccountOfSlot(int index, const char* account)
     const OBJECT_DATA& o = gObj[index];
     return o.Connected > PLAYER_EMPTY && o.AccountID[0] != 0 && std::strncmp(o.AccountID, account, 10) == 0 &&
            std::strlen(account) <= 10;
+}
+
+bool gObjIsBot(const OBJECT_DATA* lpObj)
+{
+    return lpObj != nullptr && lpObj->lpUserData != nullptr && lpObj->lpUserData->IsBot != 0;
 }

@@ -79,5 +79,8 @@ void USER_DATA::UserDataResetFigures(bool full)
     SkillDelay.Init();
     FeatureTickB64 = GetTickCount64();
     Ruud = 0;
+    LastGateUsed = -1;
+    GensAttackTick = 0;
+    MacroRunning = 0;
     gObjResetUserCharacterFigures(*this);
 }

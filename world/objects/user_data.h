@@ -223,4 +223,10 @@ public:
     uint8_t MoveCarriedFlag = 0;  // the flag and value a map-server move carries to the next world server
     int32_t MoveCarriedValue = 0;
     uint8_t GuildMatchingState = 0; // the guild-matching state, cleared when the extended storage link drops
+
+    // (moves block, world objects)
+    int16_t LastGateUsed = -1;      // the last gate a move took the user through
+    uint32_t GensAttackTick = 0;    // the last gens attack; a move out of a battle zone waits for it
+    uint8_t MacroRunning = 0;       // the auto-hunting macro runs; a move stops it
+    int32_t GuildRelationVersion = 0; // the user's copy of his guild's union-change counter
 };

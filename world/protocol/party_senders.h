@@ -4,3 +4,6 @@
 
 // the positions of the party members, for a playing user in a party that asked for them
 void GCPartyMemberPosSend(int index);
+
+// the party member list C1 42 to every member, then their buff lists
+void GCPartyListSendAllMembers(int partyNumber);

@@ -31,3 +31,11 @@ void gObjRemoveBuffsByClearType(OBJECT_DATA* obj, int clearType);
 void gObjCheckBuffEffectList(OBJECT_DATA* obj);
 // The periodic effects of the active buffs, per object tick.
 void gObjApplyBuffTickEffects(OBJECT_DATA* obj);
+
+// Adds the buff that an item grants, with the values of the item's add-option record; false when the object,
+// the buff or the record is missing, or buff 244 blocks it.
+bool gObjAddBuffEffectFromItem(OBJECT_DATA* obj, int buffIndex);
+// 0 for debuffs an evasion buff blocks and for debuff-immune boss classes, else 1.
+int gObjCanReceiveBuff(OBJECT_DATA* obj, int buffIndex);
+// Works out the transformation look (SkinClass) from the worn rings and sends the change.
+void gObjCheckTransformRing(int index);

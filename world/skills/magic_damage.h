@@ -25,6 +25,15 @@ public:
     int IsClassSkill(int cls, int changeUp, int skill) const;
     // true when the skill's guild-status rule is met
     bool CheckSkillStatus(int skill, int guildStatus) const;
+    // the table's damage of a skill; skill 0's for a number outside 0-799 or an unset skill
+    int GetSkillDamage(int skill) const;
+    // the energy (RequireEnergy) and the command (ReqCommand) a skill needs; -1 for an unknown skill
+    int GetRequireEnergy(int skill) const;
+    int GetReqCommand(int skill) const;
+    // the class requirement byte of a class 0-7: 0 not for that class, 1 any change-up, n from change-up n - 1
+    int GetClassRequirement(int skill, int cls) const;
+    // -1, 0 or 1: whether the object learnt the master skill the skill requirement table demands
+    int CheckSkillRequire(int index, int skill) const;
 };
 
 extern CMagicDamage gMagicDamage;

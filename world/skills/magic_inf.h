@@ -24,4 +24,12 @@ public:
     int32_t m_Value = 0;
     int32_t m_DamageMin = 0;
     int32_t m_DamageMax = 0; // the base times 3 / 2
+
+    // Fills an empty slot with the skill and its damage; the skill number, or -1 when the slot is not empty.
+    int Fill(int skill, int level);
+    // Fills an empty slot with the skill of a skill item; the skill number, or -1 when the slot is not empty.
+    int SetFromItem(int itemGroup, int itemIndex, int level);
 };
+
+// The skill a skill item (scroll or orb) teaches, -1 for any other item.
+int GetSkillNumberFromItem(int itemGroup, int itemIndex, int level);

@@ -20,6 +20,11 @@ public:
     // the object index of a member slot (0-4, slot 0 the leader), -1 for an empty slot or a bad party
     int GetIndex(int partyNumber, int slot) const;
 
+    // takes one member out of the party
+    void DelPartyMember(int partyNumber, int index);
+    // breaks the party up
+    void DestroyParty(int partyNumber);
+
     // Tests only, until the party records exist: the five member slots of a party number (-1 empty);
     // ClearForTest forgets them all.
     void SetMembersForTest(int partyNumber, const std::array<int, 5>& members);

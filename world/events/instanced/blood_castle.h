@@ -19,6 +19,11 @@ public:
     void LoadMonsterList(const std::string& path);
     // Every bridge waits for its start, or is switched off by the role.
     void Init();
+    // the state of bridge 0-7 (3 while it plays)
+    int GetBridgeState(int bridge) const;
+    // a user who leaves a castle map drops (castle playing) or loses its quest weapon
+    void DropWeaponItem(int index);
+    void DeleteWeaponItem(int index);
 };
 
 extern CBloodCastle g_BloodCastle;

@@ -36,6 +36,10 @@ public:
     bool IsUserSlotActive(int map, int slot) const;
     // cancels a user's pending stone action
     void CancelUserStoneState(int stoneIndex, int map);
+    // the user drops the relics he holds on a temple map
+    void DropRelicsItem(int map, int index);
+    // the user leaves temple 0-5
+    void LeaveUser(int temple, int index);
 };
 
 extern CIllusionTempleEvent_Renewal g_IllusionTempleEvent;

@@ -3,6 +3,14 @@
 // TODO(build): the loaders below are empty until the instanced events are built.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// One entry of a zone's monster list.
+struct ImperialGuardianZoneMonster
+{
+    int32_t Index = -1;
+    uint8_t Attackable = 0;
+};
 
 class CImperialGuardian
 {
@@ -19,6 +27,8 @@ public:
     // the portal entry of the imperial guardian
     void CGEnterPortalRecv(int index, int portal);
     uint8_t Enable = 0;
+    // the monster list of zone 0-3 in its order; empty for another zone
+    std::vector<ImperialGuardianZoneMonster> GetZoneMonsters(int zone) const;
 };
 
 extern CImperialGuardian g_ImperialGuardian;

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 // One member registered for the obelisk war, as the storage service lists them (E5).
 struct ArcaBattleRegisteredMember
 {
@@ -45,6 +47,14 @@ public:
     int32_t State = 0; // the war state of the storage service's group
     std::array<ArcaBattleRegisteredMember, ARCA_BATTLE_REGISTERED_MEMBERS> RegisteredMembers{};
     int32_t RegisteredMemberCount = 0;
+    // the war's gate acceptance for the user's guild (gates 418, 422, 435) and the entry notice
+    bool IsGuildGateAllowed(OBJECT_DATA* obj, int gate);
+    void SendGateEntry(OBJECT_DATA* obj, int gate);
+    // the placement of a user on maps 92 and 96: placed already, a free cell of a random box of the gate
+    bool IsMemberPlaced(int index) const;
+    void PlaceUserInBox(int gate, int16_t& x, int16_t& y);
+    void SetMemberPlaced(int index, int gate);
+    int32_t SubState = 0; // the war's sub-state; the entry gates place players from 7 on
 };
 
 extern CArcaBattle g_ArcaBattle;

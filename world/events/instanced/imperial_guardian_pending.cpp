@@ -1,0 +1,7 @@
+#include "world/events/instanced/imperial_guardian.h"
+
+std::vector<ImperialGuardianZoneMonster> CImperialGuardian::GetZoneMonsters(int /*zone*/) const
+{
+    // TODO(build): the zones' monster lists come with the imperial guardian of the instanced events.
+    return {};
+}

@@ -1,0 +1,11 @@
+#include "world/events/siege/battle_soccer.h"
+
+void CBattleGround::SetTeamScore(int /*ground*/, int /*team*/, int /*score*/)
+{
+    // TODO(build): the soccer ground's display comes with the battle soccer (castle siege and faction wars).
+}
+
+void CBattleGround::Reset(int /*ground*/)
+{
+    // TODO(build): the soccer ground's reset comes with the battle soccer (castle siege and faction wars).
+}
