@@ -14,6 +14,7 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/protocol/wire_bytes.h"
 #include "world/skills/buff_operations.h"
 
 #include <algorithm>
@@ -203,7 +204,7 @@ void gObjWearDownArmor(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker)
 {
     // The draw comes first, whatever the victim.
     const int position = platform::rand() % 7;
-    if (!HasInventory(lpVictim) || lpAttacker == nullptr || gObjHasBuffEffect(lpVictim, kNoWearBuff))
+    if (!HasInventory(lpVictim) || lpAttacker == nullptr || HasBuffInSlots(*lpVictim, {kNoWearBuff}))
         return;
     OBJECT_DATA& o = *lpVictim;
     const int code = CodeAt(o, position);
@@ -215,7 +216,7 @@ void gObjWearDownArmor(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker)
 void gObjWearDownWeaponsByDefense(OBJECT_DATA* lpAttacker, OBJECT_DATA* lpTarget)
 {
     if (lpAttacker == nullptr || lpTarget == nullptr || lpAttacker->Type == OBJ_MONSTER ||
-        lpAttacker->Type == OBJ_NPC || !HasInventory(lpAttacker) || gObjHasBuffEffect(lpAttacker, kNoWearBuff) ||
+        lpAttacker->Type == OBJ_NPC || !HasInventory(lpAttacker) || HasBuffInSlots(*lpAttacker, {kNoWearBuff}) ||
         CodeAt(*lpAttacker, 0) == 41)
         return;
     OBJECT_DATA& o = *lpAttacker;

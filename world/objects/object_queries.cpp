@@ -10,7 +10,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/skills/buff_operations.h"
+#include "world/protocol/wire_bytes.h"
 
 #include <algorithm>
 #include <cmath>
@@ -105,7 +105,7 @@ int gObjRollResistance(OBJECT_DATA* lpObj, int element)
     if (r == 0)
         return 0;
     if (element == kElementLightning && gObjIndexInRange(lpObj->m_Index) &&
-        gObjHasBuffEffect(lpObj, kLightningResistBuff))
+        HasBuffInSlots(*lpObj, {kLightningResistBuff}))
     {
         // Raised by half, held to the byte: a wrapped value would drop a high resistance near zero.
         r = std::min(r + r * 50 / 100, 255);
