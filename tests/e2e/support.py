@@ -426,3 +426,50 @@ def valdor_folder(root, **keys):
     ports.update({key: keys[key] for key in VALDOR_PORT_KEYS if key in keys})
     set_keys(work / "Valdor.ini", {**keys, **ports})
     return work, ports
+
+
+def start_world(tmp_path, database, programs, before_start=None):
+    """Kestrin on the database and one Valdor (server code 0) on a copy of the sample data, on free loopback
+    ports, both started; the `programs` fixture stops them whatever happens. before_start(Valdor's working
+    folder) may change the copied files first. {"port", "settings", "valdor", "kestrin"}."""
+    from tests.client.valdor_client import ClientSettings
+
+    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
+    copy_data(tmp_path, "Data")
+    work, _ = valdor_folder(tmp_path, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
+                            QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
+    kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
+                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
+                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
+    info = set_map_server_port(tmp_path, 0, ports["valdor"])
+    if before_start is not None:
+        before_start(work)
+
+    kestrin = programs("Kestrin", tmp_path / "Kestrin")
+    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
+    valdor = programs("Valdor", work)
+    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
+        valdor.output() + "\n" + kestrin.output()
+    settings = ClientSettings.from_files(work / "Valdor.ini", info)
+    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin}
+
+
+SAMPLE_PASSWORD = "test1234"  # of the sample accounts test1 and test2
+
+
+def enter_world(world, account, character, map_number, password=SAMPLE_PASSWORD):
+    """A client of the world of start_world that logs in and brings the character into the world on that map;
+    (client, the character information)."""
+    from tests.client.valdor_client import ValdorClient
+
+    client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+    client.read_greeting()
+    answer = client.login(account, password)
+    assert answer["result"] == 1, answer
+    names = [c["name"] for c in client.character_list()["characters"]]
+    assert character in names, names
+    client.character = character
+    client.select_character(character)
+    info = client.wait_world_entry(timeout=15.0)["character"]
+    assert info["map"] == map_number, info
+    return client, info

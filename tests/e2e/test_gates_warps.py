@@ -3,20 +3,16 @@ sample data, on free loopback ports. A character walks out of the town onto the 
 Meadow; the warp window takes it to the Forest for the listed zen and refuses the Ridge to its level with the
 level text; and a map that another world server hosts answers the gate with that server's address.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import re
 import struct
 import time
 
-import pytest
-
-from support import WAIT_TIMEOUT, copy_data, free_ports, kestrin_folder, needs_postgres, psql, valdor_folder
+from support import WAIT_TIMEOUT, enter_world, needs_postgres, psql, start_world
 from tests.client import messages as msg
 from tests.client import pellam_peer as pn
-from tests.client.valdor_client import ClientSettings, ValdorClient
+from tests.client.frames import read_ini_value
 
 pytestmark = needs_postgres
 
-PASSWORD = "test1234"
 ACCOUNT, CHARACTER = "test1", "Aldric"  # level 12, 15000 zen, in the town (map 0)
 OTHER_SERVER_PORT = 55919               # server 1 of the sample map-server table
 
@@ -32,39 +28,23 @@ BLOCKED = 0x04 | 0x08
 HOP = 10  # a position set lands within 14 cells of the cell the character holds
 
 
-def start_world(tmp_path, database, programs, mapping=""):
-    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
-    copy_data(tmp_path, "Data")
-    valdor_folder(tmp_path, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
-                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
-    kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
-                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
-                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
-    info = tmp_path / "Data" / "MapServerInfo.xml"
-    text, n = re.subn(r'(<Server Code="0"[^>]*Port=")\d+(")', rf'\g<1>{ports["valdor"]}\g<2>', info.read_text())
-    assert n == 1
-    text = text.replace("<ServerMapping>", "<ServerMapping>" + mapping)
-    info.write_text(text)
+def start_gate_world(tmp_path, database, programs, mapping=""):
+    """The shared world start, with the map-server rows of `mapping` and the town's terrain and the login
+    service's port kept for the test."""
+    seen = {}
 
-    kestrin = programs("Kestrin", tmp_path / "Kestrin")
-    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
-    valdor = programs("Valdor", tmp_path / "Valdor")
-    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
-        valdor.output() + "\n" + kestrin.output()
-    return {"ports": ports, "db": database, "valdor": valdor, "kestrin": kestrin,
-            "settings": ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini", info),
-            "terrain": (tmp_path / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()}
+    def before_start(work):
+        info = work.parent / "Data" / "MapServerInfo.xml"
+        info.write_text(info.read_text().replace("<ServerMapping>", "<ServerMapping>" + mapping))
+        seen["pellam"] = int(read_ini_value(work / "Valdor.ini", "ValdorInfo", "PellamPort"))
+        seen["terrain"] = (work.parent / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
+
+    world = start_world(tmp_path, database, programs, before_start)
+    return {**world, **seen}
 
 
 def enter(world):
-    client = ValdorClient(world["ports"]["valdor"], settings=world["settings"], timeout=10.0)
-    client.read_greeting()
-    assert client.login(ACCOUNT, PASSWORD)["result"] == 1
-    assert CHARACTER in [c["name"] for c in client.character_list()["characters"]]
-    client.select_character(CHARACTER)
-    entry = client.wait_world_entry(timeout=15.0)
-    assert entry["character"]["map"] == 0, entry["character"]
-    return client
+    return enter_world(world, ACCOUNT, CHARACTER, 0)[0]
 
 
 def open_cell(terrain, x, y):
@@ -117,7 +97,7 @@ def warp_when_ready(client, warp):
 
 
 def test_a_gate_leads_to_its_target_map_and_warps_cost_their_zen_and_level(tmp_path, database, programs):
-    world = start_world(tmp_path, database, programs)
+    world = start_gate_world(tmp_path, database, programs)
     valdor = world["valdor"]
     with enter(world) as client:
         walk_onto_east_gate(client, world["terrain"])
@@ -159,10 +139,10 @@ def test_a_gate_leads_to_its_target_map_and_warps_cost_their_zen_and_level(tmp_p
 
 def test_a_map_hosted_by_another_server_answers_the_gate_with_its_address(tmp_path, database, programs):
     # The Meadow (map 1) is hosted by world server 1, which the login service knows as registered with room.
-    world = start_world(tmp_path, database, programs,
-                        mapping='<Server Code="0" MoveAble="0" MapNumber="1" DestServerCode="1" />')
+    world = start_gate_world(tmp_path, database, programs,
+                             mapping='<Server Code="0" MoveAble="0" MapNumber="1" DestServerCode="1" />')
     valdor = world["valdor"]
-    other = pn.PellamPeer(world["ports"]["pellam"])
+    other = pn.PellamPeer(world["pellam"])
     try:
         assert other.ask(pn.server_login(OTHER_SERVER_PORT, "Valdor-1", 1)) == pn.server_login_result(1)
         other.send(pn.user_counts(1, 100, 0))

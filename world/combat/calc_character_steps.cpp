@@ -16,13 +16,13 @@
 #include "world/items/item_380.h"
 #include "world/items/item_attribute.h"
 #include "world/items/socket_option.h"
+#include "world/objects/inventory_pets.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
-#include "world/objects/inventory_pets.h"
 
 #include <algorithm>
 #include <array>

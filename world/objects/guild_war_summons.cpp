@@ -148,7 +148,7 @@ void SendMarks(int to, const std::vector<UnionMarkRecord>& records, int trailing
 }
 } // namespace
 
-int gObjIsGuildWarOpponent(const OBJECT_DATA* a, const OBJECT_DATA* b)
+int gObjIsGuildWarOpponent(OBJECT_DATA* a, OBJECT_DATA* b)
 {
     const GUILD_DATA* own = GuildOf(a);
     const GUILD_DATA* other = GuildOf(b);
@@ -264,7 +264,7 @@ int gObjGetUnionName(const OBJECT_DATA* user, char (&name)[8])
     return UnionManager.GetUnionName(guild->UnionNumber, name) ? 1 : 0;
 }
 
-int gObjQueryUnionRelation(const OBJECT_DATA* viewer, const OBJECT_DATA* user)
+int gObjQueryUnionRelation(OBJECT_DATA* viewer, OBJECT_DATA* user)
 {
     const GUILD_DATA* own = GuildOf(viewer);
     const GUILD_DATA* other = GuildOf(user);
@@ -284,7 +284,7 @@ void gObjSendUnionInfoOfVisible(OBJECT_DATA* user)
         const VIEWPORT_ENTRY& e = user->SightList[i];
         if (e.state != VIEWPORT_KNOWN || e.type != OBJ_USER || !gObjIndexInRange(e.index))
             continue;
-        const OBJECT_DATA& other = gObj[e.index];
+        OBJECT_DATA& other = gObj[e.index];
         if (GuildOf(&other) != nullptr)
             records.push_back(MarkOf(other, gObjQueryUnionRelation(user, &other)));
     }
@@ -309,7 +309,7 @@ void gObjSendUnionInfoToViewers(OBJECT_DATA* user)
         const VIEWPORT_ENTRY& e = user->WatcherList[i];
         if (e.state == VIEWPORT_FREE || e.type != OBJ_USER || !gObjIndexInRange(e.index))
             continue;
-        const OBJECT_DATA& viewer = gObj[e.index];
+        OBJECT_DATA& viewer = gObj[e.index];
         const int relation = GuildOf(&viewer) != nullptr ? gObjQueryUnionRelation(&viewer, user) : 0;
         if (relation != 1)
             SendMarks(e.index, {MarkOf(*user, relation)}, 4);
@@ -407,11 +407,8 @@ int gObjIsInBuffField(const OBJECT_DATA* field, OBJECT_DATA* object)
         return 0;
     if (gObjIndexInRange(object->DuelPartner))
     {
-        const int channel = g_NewPVP.FindChannelByName(object->Name);
-        if (channel < 0)
-            return 0;
-        const int state = g_NewPVP.GetChannelState(channel);
-        if (state == 2 || state == 4 || state == 5)
+        const int channelState = g_NewPVP.FindChannelByName(object->Name);
+        if (channelState < 0 || channelState == 2 || channelState == 4 || channelState == 5)
             return 0;
     }
     if (IsValidMapNumber(object->MapNumber) &&

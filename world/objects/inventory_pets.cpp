@@ -6,6 +6,7 @@
 #include "world/items/item_class.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/skill_lists.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
@@ -39,15 +40,10 @@ bool IsBagPosition(int position)
     return position >= kBagFirst && position <= kBagLast;
 }
 
-bool InList(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
 int BuffGroupOf(int code)
 {
     for (int group = 0; group < kBuffGroups; ++group)
-        if (InList(code, kBuffGroupCodes[group]))
+        if (rules::InList(code, kBuffGroupCodes[group]))
             return group;
     return -1;
 }
@@ -70,7 +66,7 @@ void TestPosition(OBJECT_DATA& o, int position)
     CItem& item = o.pInventory[position];
     if (item.m_Code < 0)
         return;
-    if (InList(item.m_Code, kRidePets) && item.m_PetInUse == 1)
+    if (rules::InList(item.m_Code, kRidePets) && item.m_PetInUse == 1)
     {
         o.RidePetSlot = static_cast<uint8_t>(position);
         item.m_PetActive = 1;

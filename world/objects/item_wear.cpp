@@ -11,6 +11,7 @@
 #include "world/objects/inventory_pets.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
@@ -33,16 +34,6 @@ enum WearResult
     WEAR_NOTHING = 0,
     WEAR_RECALCULATE = 2,
 };
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-bool InList(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 const char* ItemName(int code)
 {
@@ -82,7 +73,7 @@ bool IsTwoWeaponClass(const OBJECT_DATA& o)
 
 bool IsWeaponCode(int code)
 {
-    return InRange(code, 0, 2047);
+    return rules::InRange(code, 0, 2047);
 }
 
 // Which wear a single weapon hand takes, by the codes of the two hands.
@@ -98,17 +89,17 @@ HandWear SingleHandWear(const OBJECT_DATA& o, int& position)
 {
     const int left = CodeAt(o, 1);
     const int right = CodeAt(o, 0);
-    if (InRange(left, 2048, 2054) || left == 2068 || left == 2069)
+    if (rules::InRange(left, 2048, 2054) || left == 2068 || left == 2069)
     {
         position = 1;
         return HandWear::Ranged;
     }
     position = 0;
-    if (InRange(right, 2056, 2062) || InRange(right, 2064, 2559))
+    if (rules::InRange(right, 2056, 2062) || rules::InRange(right, 2064, 2559))
         return HandWear::Ranged;
     if (IsWeaponCode(right))
         return HandWear::Melee;
-    if (InRange(right, 2560, 3071))
+    if (rules::InRange(right, 2560, 3071))
         return HandWear::Staff;
     return HandWear::None;
 }
@@ -150,13 +141,13 @@ float PetLoss(int code, int damage, float slowdown)
 
 bool IsPetReplacingMap(int map)
 {
-    return InRange(map, 11, 17) || map == 52 || InRange(map, 18, 23) || map == 53 || map == 97;
+    return rules::InRange(map, 11, 17) || map == 52 || rules::InRange(map, 18, 23) || map == 53 || map == 97;
 }
 
 // On the event maps a broken guardian is replaced by the first one of its code in the bag.
 void ReplaceBrokenPet(OBJECT_DATA& o, int code)
 {
-    if (!IsPetReplacingMap(o.MapNumber) || !InList(code, {6656, 6657, 6720, 6721}))
+    if (!IsPetReplacingMap(o.MapNumber) || !rules::InList(code, {6656, 6657, 6720, 6721}))
         return;
     for (int position = kBagFirst; position <= kBagLast; ++position)
     {
@@ -192,9 +183,9 @@ int RingStep(const CItem& ring, bool& noRecalculate)
 bool WearsRingDown(const CItem& ring)
 {
     const int code = ring.m_Code;
-    if (InList(code, {6666, 6695, 6696, 6697, 6724}))
+    if (rules::InList(code, {6666, 6695, 6696, 6697, 6724}))
         return (ring.m_Period & 1) == 0;
-    if (InList(code, {6732, 6733, 6734, 6778}))
+    if (rules::InList(code, {6732, 6733, 6734, 6778}))
         return ring.m_Period == 0;
     return false;
 }
@@ -208,7 +199,7 @@ void gObjWearDownArmor(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker)
         return;
     OBJECT_DATA& o = *lpVictim;
     const int code = CodeAt(o, position);
-    if (position <= 1 ? !InRange(code, 3072, 3583) : (code < 0 || code == 2055 || code == 2063))
+    if (position <= 1 ? !rules::InRange(code, 3072, 3583) : (code < 0 || code == 2055 || code == 2063))
         return;
     ReportAndRecalculate(o, position, o.pInventory[position].WearArmor(lpAttacker->DamageMin, o.m_Index));
 }

@@ -685,6 +685,7 @@ struct OBJECT_DATA
     // (moves block, world objects)
     uint8_t AttackState = 0;           // cleared when the object is put on another cell
     uint8_t DevilSquareInvitation = 0; // set by the devil square entry; the entrance gates take it
+    uint8_t MacroActive = 0;           // the automatic-play macro runs; a move stops it
 
     // (guild war and buff field block, world objects)
     uint8_t GuildWarMark = 0;    // the user takes part in his guild's war

@@ -26,6 +26,7 @@
 #include "world/objects/map_attribute.h"
 #include "world/objects/minimap.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
@@ -65,35 +66,20 @@ constexpr int kDarkHorse = 6660;
 constexpr int kFenrir = 6693;
 constexpr std::initializer_list<int> kTransformRings = {6666, 6695, 6696, 6697, 6724};
 
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-bool InList(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-bool IsSiegeServer()
-{
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
-}
-
 bool IsKalimaMap(int map)
 {
-    return InRange(map, 24, 29) || map == 36;
+    return rules::InRange(map, 24, 29) || map == 36;
 }
 
 bool IsEventDestination(int map)
 {
-    return map == 9 || InRange(map, 11, 23) || map == 32 || InRange(map, 45, 50) || map == 52 || map == 53 ||
-           InRange(map, 69, 72) || InRange(map, 82, 90) || map == 97 || map == 102;
+    return map == 9 || rules::InRange(map, 11, 23) || map == 32 || rules::InRange(map, 45, 50) || map == 52 || map == 53 ||
+           rules::InRange(map, 69, 72) || rules::InRange(map, 82, 90) || map == 97 || map == 102;
 }
 
 bool IsBloodCastleMap(int map)
 {
-    return InRange(map, 11, 17) || map == 52;
+    return rules::InRange(map, 11, 17) || map == 52;
 }
 
 int BloodCastleBridge(int map)
@@ -104,14 +90,14 @@ int BloodCastleBridge(int map)
 bool WearsTransformRing(const OBJECT_DATA& o)
 {
     for (int position : RING_POSITIONS)
-        if (InList(gObjItemCodeAt(o, position), kTransformRings))
+        if (rules::InList(gObjItemCodeAt(o, position), kTransformRings))
             return true;
     return false;
 }
 
 bool CanFly(const OBJECT_DATA& o)
 {
-    return gObjItemCodeAt(o, WINGS_POSITION) >= 0 || InList(gObjRiddenItemCode(o), {kDinorant, kDarkHorse, kFenrir});
+    return gObjItemCodeAt(o, WINGS_POSITION) >= 0 || rules::InList(gObjRiddenItemCode(o), {kDinorant, kDarkHorse, kFenrir});
 }
 
 USER_DATA* UserOf(OBJECT_DATA& o)
@@ -172,7 +158,7 @@ int StayWithNotice(OBJECT_DATA& o, int gate, int text, ListsToEmpty lists = List
 
 void SiegeMarks(OBJECT_DATA& o)
 {
-    if (IsSiegeServer() && o.MapNumber == 30 && g_CastleSiege.State == kSiegeBattleState)
+    if (rules::IsCastleSiegeServer() && o.MapNumber == 30 && g_CastleSiege.State == kSiegeBattleState)
     {
         g_CastleSiege.ApplyJoinSideMark(o.m_Index);
         g_CastleSiege.SendLeftTimeToUser(o.m_Index);
@@ -230,7 +216,7 @@ void RunEventExits(OBJECT_DATA& o, int destination)
     const int index = o.m_Index;
     if (destination == map)
         return;
-    if (InRange(map, 45, 50) && gConfigread.ServerType == SERVER_TYPE_NORMAL && destination == 79)
+    if (rules::InRange(map, 45, 50) && gConfigread.ServerType == SERVER_TYPE_NORMAL && destination == 79)
     {
         g_IllusionTempleEvent.DropRelicsItem(map, index);
         g_IllusionTempleEvent.LeaveUser(map - 45, index);
@@ -243,12 +229,12 @@ void RunEventExits(OBJECT_DATA& o, int destination)
     }
     if (map == 102 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         Leave_DSF(o.TournamentIndex, index);
-    if (InRange(map, 82, 90))
+    if (rules::InRange(map, 82, 90))
     {
         g_DoppleganerEvent.LeaveRoomUser(index);
         ReleasePartyOnEventExit(o);
     }
-    if (InRange(map, 69, 72))
+    if (rules::InRange(map, 69, 72))
         ReleasePartyOnEventExit(o);
 }
 
@@ -273,7 +259,7 @@ void ObeliskWarBuffs(OBJECT_DATA& o, int destination, int gate)
 {
     if (destination == 91 || destination == 95 || destination == 110)
     {
-        if (InList(gate, {418, 422, 435}) && g_ArcaBattle.IsGuildGateAllowed(&o, gate))
+        if (rules::InList(gate, {418, 422, 435}) && g_ArcaBattle.IsGuildGateAllowed(&o, gate))
         {
             bool hasWarBuff = false;
             for (int buff = 179; buff <= 183; ++buff)
@@ -346,8 +332,7 @@ void SetPlace(OBJECT_DATA& o, int map, int x, int y)
 
 void StopMacro(OBJECT_DATA& o)
 {
-    if (USER_DATA* user = UserOf(o))
-        user->MacroRunning = 0;
+    o.MacroActive = 0;
 }
 
 void CancelMining(OBJECT_DATA& o)
@@ -405,7 +390,7 @@ int DestinationRefusal(OBJECT_DATA& o, int gate, int resolved, int destination)
         for (int buff : {1, 2, 3, 4, 5, 8, 135, 136, 140, 142, 161})
             gObjRemoveBuffEffect(&o, buff);
     RunEventExits(o, destination);
-    if (IsSiegeServer() && resolved == kCastleEntranceGate)
+    if (rules::IsCastleSiegeServer() && resolved == kCastleEntranceGate)
     {
         const int text = CastleEntranceRefusal(o);
         if (text >= 0)
@@ -455,7 +440,7 @@ int DestinationRefusal(OBJECT_DATA& o, int gate, int resolved, int destination)
         return Stay(o, gate, ListsToEmpty::OwnList);
     }
     if (user != nullptr && user->PartyMatchingRegistered != 0 &&
-        (destination == 53 || destination == 63 || destination == 96 || InRange(destination, 18, 23)))
+        (destination == 53 || destination == 63 || destination == 96 || rules::InRange(destination, 18, 23)))
     {
         SetRegenPlace(o, o.MapNumber, o.X, o.Y);
         gObjResetViewportLists(&o);
@@ -463,7 +448,7 @@ int DestinationRefusal(OBJECT_DATA& o, int gate, int resolved, int destination)
         SendPartyMatchingState(index, -1);
         return 0;
     }
-    if (destination == 39 && !IsSiegeServer() && (!CanFly(o) || WearsTransformRing(o)))
+    if (destination == 39 && !rules::IsCastleSiegeServer() && (!CanFly(o) || WearsTransformRing(o)))
         return StayWithNotice(o, gate, 153, ListsToEmpty::OwnList);
     if (gMapAttribute.Get(destination).BlockEntry == 1)
         return StayWithNotice(o, gate, 153, ListsToEmpty::OwnList);
@@ -475,7 +460,7 @@ bool HasGateLevel(const OBJECT_DATA& o, int destination, int gateLevel, int& nee
 {
     needed = gateLevel;
     const bool reduced = o.Class == 3 || o.Class == 4 || o.Class == 6 || o.Class == 7;
-    if (reduced && destination != 56 && InRange(needed, 1, 400))
+    if (reduced && destination != 56 && rules::InRange(needed, 1, 400))
         needed = needed / 3 * 2;
     return o.Level + o.mLevel >= needed;
 }
@@ -488,7 +473,7 @@ int ObeliskWarPlacement(OBJECT_DATA& o, int gate, int destination, int16_t& x, i
         return -1;
     if (g_ArcaBattle.SubState < 7)
         return Stay(o, gate, ListsToEmpty::OwnList);
-    if (!g_ArcaBattle.IsMemberPlaced(o.m_Index) && InList(gate, {427, 431, 439}))
+    if (!g_ArcaBattle.IsMemberPlaced(o.m_Index) && rules::InList(gate, {427, 431, 439}))
         g_ArcaBattle.PlaceUserInBox(gate, x, y);
     g_ArcaBattle.SetMemberPlaced(o.m_Index, gate);
     return -1;
@@ -498,7 +483,7 @@ void PartyMatchingOnEventEntry(OBJECT_DATA& o, int destination)
 {
     USER_DATA* user = UserOf(o);
     if (user == nullptr || user->PartyMatchingRegistered == 0 ||
-        !(InRange(destination, 82, 90) || InRange(destination, 69, 72)))
+        !(rules::InRange(destination, 82, 90) || rules::InRange(destination, 69, 72)))
         return;
     if (user->PartyMatchingLeader != 0)
         GDReqCancelPartyMatching(o.m_Index);
@@ -553,7 +538,7 @@ int gObjMoveGate(int index, int gate)
         gLog.LogAdd("Cannnot find gate number %d (%s %d)", gate, kSource, __LINE__);
         return Stay(o, gate);
     }
-    if (InRange(gate, 58, 61))
+    if (rules::InRange(gate, 58, 61))
     {
         if (o.DevilSquareInvitation == 0)
         {
@@ -594,7 +579,7 @@ int gObjMoveGate(int index, int gate)
     }
     if (o.m_IfState.use != 0 || o.DieRegen != 0)
         refused = true;
-    if ((o.SkinClass == 404 || o.SkinClass == 405) && !InRange(destination, 45, 50))
+    if ((o.SkinClass == 404 || o.SkinClass == 405) && !rules::InRange(destination, 45, 50))
     {
         o.SkinClass = -1;
         gObjResetViewportLists(&o);

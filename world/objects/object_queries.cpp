@@ -9,6 +9,7 @@
 #include "world/items/inventory.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/wire_bytes.h"
 
@@ -26,11 +27,6 @@ constexpr int kLightningResistBuff = 11;
 bool NameEquals(const OBJECT_DATA& o, const char* name)
 {
     return std::strncmp(o.Name, name, sizeof(o.Name)) == 0;
-}
-
-bool InList(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
 }
 } // namespace
 
@@ -120,7 +116,7 @@ int gObjIsAttackableTarget(OBJECT_DATA* lpObj)
     const OBJECT_DATA& o = *lpObj;
     if (o.Attribute >= 51 && o.Attribute <= 58)
         return 0;
-    if (InList(o.Class, {221, 222, 605, 606, 607}))
+    if (rules::InList(o.Class, {221, 222, 605, 606, 607}))
         return 0;
     if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
     {
@@ -129,7 +125,7 @@ int gObjIsAttackableTarget(OBJECT_DATA* lpObj)
         if (o.Class == kCastleGateClass && o.CastleGateState == 1)
             return 0;
     }
-    if ((o.Class >= 100 && o.Class <= 110) || InList(o.Class, {247, 249, 523, 689}))
+    if ((o.Class >= 100 && o.Class <= 110) || rules::InList(o.Class, {247, 249, 523, 689}))
         return 0;
     if (o.STATE != OBJ_STATE_PRESENT || o.Live == 0 || o.Teleport == 1)
         return 0;

@@ -500,6 +500,7 @@ void gObjResetRecord(int index)
     o.DuelLastHitTick = 0;
     o.AttackState = 0;
     o.DevilSquareInvitation = 0;
+    o.MacroActive = 0;
     std::fill(std::begin(o.ClassQuest), std::end(o.ClassQuest), 0);
     std::fill(std::begin(o.EventEntryIndex), std::end(o.EventEntryIndex), -1);
     o.ClassVitalityValue = 0;

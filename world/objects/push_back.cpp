@@ -9,6 +9,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/movement_requests.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/skills/buff_operations.h"
@@ -25,21 +26,6 @@ constexpr int kDarkHorse = 6660;
 constexpr uint8_t kOneCellBlocked = 0x1F;
 // Over a distance the occupied bit does not stop the walk.
 constexpr uint8_t kDistanceBlocked = 0x1D;
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-bool InList(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
-
-bool IsSiegeServer()
-{
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
-}
 
 bool RidesDarkHorse(const OBJECT_DATA& o)
 {
@@ -67,22 +53,22 @@ bool Refused(OBJECT_DATA& o, OBJECT_DATA& attacker, PushKind kind)
     const bool user = o.Type == OBJ_USER;
     if (kind == PushKind::OneCell && user && o.MoveProtectSeconds > 0)
         return true;
-    if (IsSiegeServer() && user && (o.Authority & 2) != 0)
+    if (rules::IsCastleSiegeServer() && user && (o.Authority & 2) != 0)
         return true;
-    if (InRange(cls, 131, 134) || InRange(cls, 523, 528) || InRange(cls, 598, 602) || InRange(cls, 627, 631) ||
-        InList(cls, {275, 657, 673, 708, 734, 735, 746, 747}))
+    if (rules::InRange(cls, 131, 134) || rules::InRange(cls, 523, 528) || rules::InRange(cls, 598, 602) || rules::InRange(cls, 627, 631) ||
+        rules::InList(cls, {275, 657, 673, 708, 734, 735, 746, 747}))
         return true;
     if (kind == PushKind::Distance && (cls == 286 || cls == 287))
         return true;
-    if (IsSiegeServer() && (InList(cls, {277, 278, 283, 288}) || InRange(cls, 215, 219)))
+    if (rules::IsCastleSiegeServer() && (rules::InList(cls, {277, 278, 283, 288}) || rules::InRange(cls, 215, 219)))
         return true;
-    if (IsSiegeServer() && CCastleCrown::RegisteringUserIndex() == o.m_Index && RidesDarkHorse(o))
+    if (rules::IsCastleSiegeServer() && CCastleCrown::RegisteringUserIndex() == o.m_Index && RidesDarkHorse(o))
         return true;
-    if (IsSiegeServer() && (g_Crywolf.EventState == 3 || g_Crywolf.EventState == 4) && user && ContractedToAltar(o))
+    if (rules::IsCastleSiegeServer() && (g_Crywolf.EventState == 3 || g_Crywolf.EventState == 4) && user && ContractedToAltar(o))
         return true;
-    if (IsSiegeServer() && (InRange(cls, 204, 209) || cls == 348))
+    if (rules::IsCastleSiegeServer() && (rules::InRange(cls, 204, 209) || cls == 348))
         return true;
-    if (cls == 204 || InRange(cls, 459, 462))
+    if (cls == 204 || rules::InRange(cls, 459, 462))
         return true;
     if (o.ResistStunValue > 0 && gMasterLevelSkillTreeSystem.CheckStrongMindResist(&attacker, &o) == 1)
         return true;

@@ -81,6 +81,5 @@ void USER_DATA::UserDataResetFigures(bool full)
     Ruud = 0;
     LastGateUsed = -1;
     GensAttackTick = 0;
-    MacroRunning = 0;
     gObjResetUserCharacterFigures(*this);
 }

@@ -227,6 +227,5 @@ public:
     // (moves block, world objects)
     int16_t LastGateUsed = -1;      // the last gate a move took the user through
     uint32_t GensAttackTick = 0;    // the last gens attack; a move out of a battle zone waits for it
-    uint8_t MacroRunning = 0;       // the auto-hunting macro runs; a move stops it
     int32_t GuildRelationVersion = 0; // the user's copy of his guild's union-change counter
 };

@@ -11,6 +11,7 @@
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
@@ -33,16 +34,6 @@ constexpr int kSiegeBattleState = 7;
 constexpr int kFullLevelGate = 273;
 constexpr int kDuelArenaWarp = 42;
 constexpr int kRaklionBossMap = 58;
-
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-bool InList(int value, std::initializer_list<int> list)
-{
-    return std::find(list.begin(), list.end(), value) != list.end();
-}
 
 int Resets(const OBJECT_DATA& o)
 {
@@ -71,7 +62,7 @@ bool SharedRulesRefuse(OBJECT_DATA& o, const MOVE_COMMAND_DATA& warp)
             WorldNoticeText(index, 305);
             return true;
         }
-        if (g_GensSystem.GetUserInfluence(&o) != 0 && !InRange(o.MapNumber, 45, 50) && !InRange(o.MapNumber, 69, 72))
+        if (g_GensSystem.GetUserInfluence(&o) != 0 && !rules::InRange(o.MapNumber, 45, 50) && !rules::InRange(o.MapNumber, 69, 72))
         {
             WorldNoticeText(index, 500);
             g_GensSystem.LeavePartyInBattleZone(&o);
@@ -89,7 +80,7 @@ bool SharedRulesRefuse(OBJECT_DATA& o, const MOVE_COMMAND_DATA& warp)
         if (!g_CastleSiegeSync.CheckCastleOwnerMember(index) && !g_CastleSiegeSync.CheckCastleOwnerUnionMember(index))
             return true;
     }
-    return InRange(o.MapNumber, 45, 50) && InList(warp.Index, {11, 12, 13, 23});
+    return rules::InRange(o.MapNumber, 45, 50) && rules::InList(warp.Index, {11, 12, 13, 23});
 }
 
 int WarpCostMultiplier(int pkLevel)
@@ -141,8 +132,8 @@ bool RequirementRefuses(OBJECT_DATA& o, const MOVE_COMMAND_DATA& warp, int neede
 
 bool IsWingForFlight(int code)
 {
-    return InRange(code, 6144, 6150) || InRange(code, 6180, 6187) || InRange(code, 6193, 6194) ||
-           InRange(code, 6274, 6279) || InRange(code, 6406, 6414) || code == 6422 || code == 6686;
+    return rules::InRange(code, 6144, 6150) || rules::InRange(code, 6180, 6187) || rules::InRange(code, 6193, 6194) ||
+           rules::InRange(code, 6274, 6279) || rules::InRange(code, 6406, 6414) || code == 6422 || code == 6686;
 }
 } // namespace
 
@@ -330,11 +321,11 @@ int CMoveCommand::IsWarpAllowedOnMap(OBJECT_DATA* lpObj)
     if (lpObj == nullptr)
         return 0;
     const int map = lpObj->MapNumber;
-    if (map == 9 || InRange(map, 11, 29) || map == 32 || map == 36 || map == 52 || map == 53 || map == 97)
+    if (map == 9 || rules::InRange(map, 11, 29) || map == 32 || map == 36 || map == 52 || map == 53 || map == 97)
         return 0;
     if (map == 39 && gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
         return 0;
-    if (InRange(map, 45, 50) && g_IllusionTempleEvent.CheckRelicsHolder(lpObj->m_Index))
+    if (rules::InRange(map, 45, 50) && g_IllusionTempleEvent.CheckRelicsHolder(lpObj->m_Index))
         return 0;
     return 1;
 }
@@ -350,10 +341,10 @@ int CMoveCommand::CheckDestinationItems(OBJECT_DATA* lpObj, int map)
     if (map != 10)
         return 1;
     const int wings = gObjItemCodeAt(o, WINGS_POSITION);
-    const bool flies = InList(ridden, {6659, 6660, 6693}) || IsWingForFlight(wings);
+    const bool flies = rules::InList(ridden, {6659, 6660, 6693}) || IsWingForFlight(wings);
     const int ring10 = gObjItemCodeAt(o, RING_POSITIONS[0]);
     const int ring11 = gObjItemCodeAt(o, RING_POSITIONS[1]);
-    if (!flies || ridden == 6658 || ring11 == 6666 || (ring10 == 6666 && !InRange(wings, 6424, 6426)))
+    if (!flies || ridden == 6658 || ring11 == 6666 || (ring10 == 6666 && !rules::InRange(wings, 6424, 6426)))
         return 0;
     if (o.SummonIndex >= 0)
         gObjDismissSummonForFlight(o.m_Index);

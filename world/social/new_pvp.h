@@ -20,10 +20,8 @@ public:
     void CancelRequest(int requester, int target, int notify);
     // the duellist leaves his duel
     int LeaveDuel(int index);
-    // the duel channel in which that name is a duellist, -1 none
+    // the status byte of the duel channel in which that character duels (2-5 running, 3 the fight), -1 none
     int FindChannelByName(const char* name) const;
-    // the state of a duel channel
-    int GetChannelState(int channel) const;
 };
 
 extern CNewPVP g_NewPVP;

@@ -16,9 +16,3 @@ int CNewPVP::FindChannelByName(const char* /*name*/) const
     // TODO(build): the duel channels come with the duels of the social systems and chat.
     return -1;
 }
-
-int CNewPVP::GetChannelState(int /*channel*/) const
-{
-    // TODO(build): the duel channels come with the duels of the social systems and chat.
-    return 0;
-}

@@ -5,6 +5,24 @@
 
 #include <gtest/gtest.h>
 
+namespace
+{
+// One destination pick with its outputs; the map starts as the caller's current map.
+struct Pick
+{
+    explicit Pick(int gate, uint16_t currentMap = 0) : map(currentMap)
+    {
+        resolved = CGate::PickGateDestination(gate, x, y, map, dir, level);
+    }
+    int resolved = -1;
+    int16_t x = 1;
+    int16_t y = 1;
+    uint16_t map = 0;
+    uint8_t dir = 0;
+    int16_t level = 0;
+};
+} // namespace
+
 TEST_F(GateTest, TheFileFillsEntriesByIndexInDecimalOrHexAndLaterEntriesWin)
 {
     LoadGates(Gate(5, 1, 10, 20, 14, 24, 0, 3, 40) +
@@ -87,28 +105,19 @@ TEST_F(GateTest, TheDestinationFollowsTheTargetOneStepAndDrawsBelowTheEnd)
               Gate(6, 3, 0, 0, 0, 0) + Gate(9, 1, 33, 44, 33, 44, 0, 7, 0));
     for (int draw = 0; draw < 50; ++draw)
     {
-        int16_t x = 0;
-        int16_t y = 0;
-        uint16_t map = 0;
-        uint8_t dir = 0;
-        int16_t level = 0;
-        ASSERT_EQ(CGate::PickGateDestination(1, x, y, map, dir, level), 5);
-        EXPECT_EQ(map, 2) << "gate 5's map, not its own target's";
-        EXPECT_EQ(dir, 3);
-        EXPECT_EQ(level, 40);
-        EXPECT_TRUE(x >= 10 && x < 14 && y >= 20 && y < 24) << x << "," << y;
+        const Pick pick(1);
+        ASSERT_EQ(pick.resolved, 5);
+        EXPECT_EQ(pick.map, 2) << "gate 5's map, not its own target's";
+        EXPECT_EQ(pick.dir, 3);
+        EXPECT_EQ(pick.level, 40);
+        EXPECT_TRUE(pick.x >= 10 && pick.x < 14 && pick.y >= 20 && pick.y < 24) << pick.x << "," << pick.y;
     }
-    int16_t x = 0;
-    int16_t y = 0;
-    uint16_t map = 0;
-    uint8_t dir = 0;
-    int16_t level = 0;
-    EXPECT_EQ(CGate::PickGateDestination(9, x, y, map, dir, level), 9) << "target 0: the gate itself";
-    EXPECT_EQ(std::make_pair(x, y), std::make_pair(int16_t{33}, int16_t{44}));
-    map = 117;
-    x = 1;
-    EXPECT_EQ(CGate::PickGateDestination(9, x, y, map, dir, level), -1) << "a current map above 116";
-    EXPECT_EQ(x, 1) << "nothing changes";
+    const Pick itself(9);
+    EXPECT_EQ(itself.resolved, 9) << "target 0: the gate itself";
+    EXPECT_EQ(std::make_pair(itself.x, itself.y), std::make_pair(int16_t{33}, int16_t{44}));
+    const Pick aboveTheMaps(9, 117);
+    EXPECT_EQ(aboveTheMaps.resolved, -1) << "a current map above 116";
+    EXPECT_EQ(aboveTheMaps.x, 1) << "nothing changes";
 }
 
 TEST_F(GateTest, BlockedCellsAreRedrawnTenTimesThenTheLastDrawStands)
@@ -120,14 +129,10 @@ TEST_F(GateTest, BlockedCellsAreRedrawnTenTimesThenTheLastDrawStands)
     int free = 0;
     for (int round = 0; round < 20; ++round)
     {
-        int16_t x = 0;
-        int16_t y = 0;
-        uint16_t map = 1;
-        uint8_t dir = 0;
-        int16_t level = 0;
-        ASSERT_EQ(CGate::PickGateDestination(4, x, y, map, dir, level), 4);
-        EXPECT_TRUE(x >= 50 && x <= 51 && y >= 50 && y <= 51);
-        free += (MapC[1].GetCellAttribute(x, y) & MAP_ATTR_WALL) == 0 ? 1 : 0;
+        const Pick pick(4, 1);
+        ASSERT_EQ(pick.resolved, 4);
+        EXPECT_TRUE(pick.x >= 50 && pick.x <= 51 && pick.y >= 50 && pick.y <= 51);
+        free += (MapC[1].GetCellAttribute(pick.x, pick.y) & MAP_ATTR_WALL) == 0 ? 1 : 0;
     }
     EXPECT_EQ(free, 0) << "the rectangle's end is never drawn, so only walls remain";
 }

@@ -1,9 +1,8 @@
 // Inventory and item operations: the zen cap, counts and deletions by code, stacking a picked-up item, pet
 // experience, the timed potions, the serial check of item actions and the lost chaos box log.
-#include "world_objects_fixture.h"
+#include "inventory_fixture.h"
 
 #include "world/frame/common_server_cfg.h"
-#include "world/items/item.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map_item.h"
 #include "world/objects/player_records.h"
@@ -12,23 +11,13 @@
 
 namespace
 {
-class InventoryOperationsTest : public WorldObjectsTest
+class InventoryOperationsTest : public PlayerInventoryTest
 {
 protected:
-    OBJECT_DATA& Player()
+    OBJECT_DATA& Player() { return PlayerInventoryTest::Player("keeper"); }
+    static CItem& Put(OBJECT_DATA& u, int position, int code, int level = 0, float durability = 1)
     {
-        OBJECT_DATA& u = User(kFirstUser, "keeper", 0, 10, 10);
-        for (int position = 0; position < INVENTORY_SIZE; ++position)
-            u.pInventory[position].Clear();
-        return u;
-    }
-    CItem& Put(OBJECT_DATA& u, int position, int code, int level = 0, float durability = 1)
-    {
-        CItem& item = u.pInventory[position];
-        item.m_Code = static_cast<int16_t>(code);
-        item.m_Level = static_cast<int16_t>(level);
-        item.m_Durability = durability;
-        return item;
+        return PlayerInventoryTest::Put(u, position, code, durability, level);
     }
 };
 } // namespace

@@ -1,8 +1,7 @@
 // Pets and buff items used from the bag, the questions combat asks about worn pets and wings, and the wear of
 // guardian pets and transformation rings.
-#include "world_objects_fixture.h"
+#include "inventory_fixture.h"
 
-#include "world/items/item.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/item_wear.h"
 #include "world/objects/user_data.h"
@@ -11,21 +10,13 @@
 
 namespace
 {
-class InventoryPetsTest : public WorldObjectsTest
+class InventoryPetsTest : public PlayerInventoryTest
 {
 protected:
-    OBJECT_DATA& Player()
+    OBJECT_DATA& Player() { return PlayerInventoryTest::Player("tamer"); }
+    static CItem& Put(OBJECT_DATA& u, int position, int code, float durability = 255, uint8_t inUse = 0)
     {
-        OBJECT_DATA& u = User(kFirstUser, "tamer", 0, 10, 10);
-        for (int position = 0; position < INVENTORY_SIZE; ++position)
-            u.pInventory[position].Clear();
-        return u;
-    }
-    CItem& Put(OBJECT_DATA& u, int position, int code, float durability = 255, uint8_t inUse = 0)
-    {
-        CItem& item = u.pInventory[position];
-        item.m_Code = static_cast<int16_t>(code);
-        item.m_Durability = durability;
+        CItem& item = PlayerInventoryTest::Put(u, position, code, durability);
         item.m_PetInUse = inUse;
         return item;
     }
