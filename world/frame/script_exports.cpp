@@ -163,12 +163,7 @@ int PartyGetPKPartyPenalty(lua_State* L)
 
 int ObjGuildMasterCapacityTest(lua_State* L)
 {
-    const OBJECT_DATA* obj = Object(L, 1);
-    const bool capable = obj != nullptr && obj->lpUserData != nullptr &&
-                         obj->Level >= gConfigArdo.GuildCreateLevel &&
-                         obj->lpUserData->Resets >= gConfigArdo.GuildCreateReset &&
-                         obj->GrandResets >= gConfigArdo.GuildCreateGrandReset;
-    lua_pushnumber(L, capable ? 1 : 0);
+    lua_pushnumber(L, gObjCanCreateGuild(Object(L, 1)));
     return 1;
 }
 

@@ -496,6 +496,7 @@ bool gObjMoveToCell(OBJECT_DATA& obj, int x, int y)
 {
     const int heldX = obj.OccupiedX;
     const int heldY = obj.OccupiedY;
+    const int heldMap = obj.MapNumber;
     const bool onMap = IsValidMapNumber(obj.MapNumber);
     if (onMap)
     {
@@ -508,6 +509,9 @@ bool gObjMoveToCell(OBJECT_DATA& obj, int x, int y)
     CGPositionSetRecv(position, sizeof(position), obj.m_Index);
     if (obj.X == x && obj.Y == y)
         return true;
+    // The handler's position check sent the object through a gate: it holds its arrival cell now.
+    if (obj.MapNumber != heldMap)
+        return false;
     // The handler dropped the position: the bit goes back to the cell the object still holds.
     if (onMap)
     {
