@@ -7,6 +7,7 @@
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/user_data.h"
+#include "world/protocol/protocol_core.h"
 
 #include <gtest/gtest.h>
 
@@ -222,6 +223,13 @@ TEST_F(ObjectMovesTest, AMapHostedByAnotherServerIsAskedOfTheLoginServiceWithout
     EXPECT_EQ(u.MapServerMoveFlag, 1);
     EXPECT_TRUE(FramesTo(kFirstUser, 0xC3, 0x1C).empty());
     EXPECT_TRUE(Logged("[MapServerMng] Request to Move Map Server : (1) - [hero][hero] (1)"));
+    // The end of a delayed warp asks the same before it moves anybody onto a map this server does not run.
+    u.MapServerMoveFlag = 0;
+    ClearSent();
+    gObjFinishDelayedWarp(kFirstUser, 1, 50, 60);
+    EXPECT_EQ(u.MapNumber, 0);
+    EXPECT_EQ(u.MapServerMoveFlag, 1);
+    EXPECT_TRUE(FramesTo(kFirstUser, 0xC3, 0x1C).empty());
     g_MapServerManager.LoadData(dir_.Write("Empty.xml", "<MapServer><ServerList /></MapServer>").c_str());
     gConfigread.ServerCode = savedCode;
 }
@@ -298,4 +306,29 @@ TEST_F(ObjectMovesTest, TheArrivingSideSendsTheJoinOnlyForAConnectedSlot)
     u.Connected = PLAYER_LOGGED;
     gObjMapServerJoinSend(&u);
     EXPECT_TRUE(Logged("hero is not connected"));
+}
+
+TEST_F(ObjectMovesTest, TheGate22RequestMovesOnlyAUserOfItsLevel)
+{
+    LoadGates(Gate(22, 1, 60, 60, 60, 60, 0, 0, 90));
+    LoadTexts({{211, "You need level %d here."}});
+    const uint8_t request[4] = {0xC1, 0x04, 0xD0, 0x0A};
+    const struct
+    {
+        int cls;
+        int level;
+        const char* notice;
+    } cases[] = {{0, 89, "You need level 90 here."}, {3, 59, "You need level 60 here."}, {3, 60, nullptr},
+                 {0, 90, nullptr}};
+    for (const auto& c : cases)
+    {
+        OBJECT_DATA& u = Player(130, 131);
+        u.Class = static_cast<uint16_t>(c.cls);
+        u.Level = static_cast<int16_t>(c.level);
+        ClearSent();
+        ProtocolCore(0xD0, request, sizeof(request), kFirstUser, 0);
+        EXPECT_EQ(u.MapNumber, c.notice ? 0 : 1) << c.cls << " " << c.level;
+        EXPECT_EQ(Notices(kFirstUser), c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{})
+            << c.cls << " " << c.level;
+    }
 }
