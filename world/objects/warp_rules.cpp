@@ -45,6 +45,28 @@ int VipType(const OBJECT_DATA& o)
     return o.lpUserData != nullptr ? o.lpUserData->VipType : 0;
 }
 
+// The number attributes of a warp and of a move level row (decimal or "0x" hexadecimal, missing 0).
+template <typename Record>
+struct NumberAttribute
+{
+    const char* name;
+    int32_t Record::*field;
+};
+
+constexpr NumberAttribute<MOVE_COMMAND_DATA> kWarpNumbers[] = {
+    {"Index", &MOVE_COMMAND_DATA::Index},       {"MinLevel", &MOVE_COMMAND_DATA::MinLevel},
+    {"MaxLevel", &MOVE_COMMAND_DATA::MaxLevel}, {"MinReset", &MOVE_COMMAND_DATA::MinReset},
+    {"MaxReset", &MOVE_COMMAND_DATA::MaxReset}, {"ReqMoney", &MOVE_COMMAND_DATA::ReqMoney},
+    {"AccountVip", &MOVE_COMMAND_DATA::AccountVip}, {"PKWarpBlock", &MOVE_COMMAND_DATA::PKWarpBlock},
+    {"GateNumber", &MOVE_COMMAND_DATA::GateNumber},
+};
+
+constexpr NumberAttribute<MOVE_LEVEL_DATA> kMoveLevelNumbers[] = {
+    {"Level", &MOVE_LEVEL_DATA::Level},   {"MapNumber", &MOVE_LEVEL_DATA::MapNumber},
+    {"StartX", &MOVE_LEVEL_DATA::StartX}, {"StartY", &MOVE_LEVEL_DATA::StartY},
+    {"EndX", &MOVE_LEVEL_DATA::EndX},     {"EndY", &MOVE_LEVEL_DATA::EndY},
+};
+
 void CopyName(char (&field)[MOVE_COMMAND_NAME], const char* text)
 {
     std::strncpy(field, text != nullptr ? text : "", MOVE_COMMAND_NAME - 1);
@@ -155,19 +177,12 @@ void CMoveCommand::LoadMoveReq(const char* path)
     for (pugi::xml_node node = root.child("Warp"); node; node = node.next_sibling("Warp"))
     {
         MOVE_COMMAND_DATA& warp = m_Warps[static_cast<size_t>(count)];
-        warp.Index = node.attribute("Index").as_int(0);
+        for (const auto& [name, field] : kWarpNumbers)
+            warp.*field = node.attribute(name).as_int(0);
         CopyName(warp.ServerName, node.attribute("ServerName").as_string(""));
         CopyName(warp.ClientName, node.attribute("ClientName").as_string(""));
-        warp.MinLevel = node.attribute("MinLevel").as_int(0);
-        warp.MaxLevel = node.attribute("MaxLevel").as_int(0);
-        warp.MinReset = node.attribute("MinReset").as_int(0);
-        warp.MaxReset = node.attribute("MaxReset").as_int(0);
-        warp.ReqMoney = node.attribute("ReqMoney").as_int(0);
-        warp.AccountVip = node.attribute("AccountVip").as_int(0);
         warp.CharacterBenefits = node.attribute("CharacterBenefits").as_int(0) != 0;
         warp.UseMLForWarp = node.attribute("UseMLForWarp").as_int(0) != 0;
-        warp.PKWarpBlock = node.attribute("PKWarpBlock").as_int(0);
-        warp.GateNumber = node.attribute("GateNumber").as_int(0);
         if (++count == MAX_MOVE_COMMAND)
         {
             gLog.MsgBox("Warp List Limit Reached (%d)", MAX_MOVE_COMMAND);
@@ -197,12 +212,8 @@ bool CMoveCommand::LoadMoveLevel(const char* path)
             break;
         }
         MOVE_LEVEL_DATA& level = m_Levels[static_cast<size_t>(row++)];
-        level.Level = node.attribute("Level").as_int(0);
-        level.MapNumber = node.attribute("MapNumber").as_int(0);
-        level.StartX = node.attribute("StartX").as_int(0);
-        level.StartY = node.attribute("StartY").as_int(0);
-        level.EndX = node.attribute("EndX").as_int(0);
-        level.EndY = node.attribute("EndY").as_int(0);
+        for (const auto& [name, field] : kMoveLevelNumbers)
+            level.*field = node.attribute(name).as_int(0);
     }
     return true;
 }
