@@ -65,6 +65,16 @@ def char_list(account: str, index: int, battlefield: int = 0) -> bytes:
     return c1(0x01, 20, [(3, text(account, 10)), (14, struct.pack("<H", index)), (16, struct.pack("<I", battlefield))])
 
 
+def battlefield_cc_reward(name: str, reward: int) -> bytes:
+    """GD 0xF9 sub 0x02 (C1, 16): 4 name (10); 15 reward byte. No answer."""
+    return c1(0xF9, 16, [(3, b"\x02"), (4, text(name, 10)), (15, bytes([reward]))])
+
+
+def warehouse_list(account: str, index: int) -> bytes:
+    """GD 0x08 (C1, 16): 3 account (10); 14 object index. Answered by DG 0x08 (the warehouse) or 0x10 (none yet)."""
+    return c1(0x08, 16, [(3, text(account, 10)), (14, struct.pack("<H", index))])
+
+
 def char_create(account: str, name: str, class_byte: int, index: int) -> bytes:
     """GD 0x04 (C1, 40): 12 object index; 14 account (10); 25 name (10); 36 class byte."""
     return c1(0x04, 40, [(12, struct.pack("<H", index)), (14, text(account, 10)), (25, text(name, 10)),
@@ -152,6 +162,13 @@ def parse_char_list(frame: bytes) -> dict:
     return {"index": struct.unpack_from("<H", frame, 4)[0], "account": read_text(frame[17:27]),
             "sec_code": struct.unpack_from("<I", frame, 12)[0], "ext_class": frame[16], "move_cnt": frame[28],
             "warehouse_expansion": frame[30], "entries": entries}
+
+
+def char_list_answer(account: str, index: int, sec_code=0, ext_class=0, move_cnt=0, warehouse_expansion=0) -> bytes:
+    """DG 0x01 (C2, 32) of an account without characters: 4 index; 6 n = 0; 12 SecCode; 16 ExtClass; 17 account;
+    28 MoveCnt; 30 warehouse expansion."""
+    return c2(0x01, 32, [(4, struct.pack("<H", index)), (12, struct.pack("<I", sec_code)), (16, bytes([ext_class])),
+                         (17, text(account, 10)), (28, bytes([move_cnt])), (30, bytes([warehouse_expansion]))])
 
 
 def parse_char_create(frame: bytes) -> dict:

@@ -140,6 +140,11 @@ def logout(kind: int) -> bytes:
     return c1(0xF1, bytes([0x02, kind]))
 
 
+def live_report(value: int) -> bytes:
+    """C1 0E, 7 bytes: the client's time value as two 16-bit words, 3 the high one | 5 the low one."""
+    return c1(0x0E, struct.pack("<HH", (value >> 16) & 0xFFFF, value & 0xFFFF))
+
+
 def character_list_request() -> bytes:
     return c1(0xF3, bytes([0x00]))
 
@@ -157,6 +162,11 @@ def character_delete(name, code) -> bytes:
 def character_select(name, slot: int = 0) -> bytes:
     """C1 F3 03: 4 name (10) | 14 slot index."""
     return c1(0xF3, bytes([0x03]) + fixed(name, 10) + bytes([slot & 0xFF]))
+
+
+def level_up_point(stat: int) -> bytes:
+    """C1 05 F3 06: 4 stat (0 strength, 1 dexterity, 2 vitality, 3 energy, 4 command)."""
+    return c1(0xF3, bytes([0x06, stat & 0xFF]))
 
 
 def walk(x: int, y: int, directions, facing: int = None) -> bytes:
@@ -232,6 +242,11 @@ def whisper(target, text) -> bytes:
     return c1(0x02, fixed(target, 10) + fixed(text, 90))
 
 
+def attack(target: int, action: int, direction: int) -> bytes:
+    """C1 DF: 3 target index (2, high byte first) | 5 action | 6 direction."""
+    return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
+
+
 def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
     """C1 B1 01 (sent as C3), 48 bytes: 4 account (10, scrambled) | 14-15 zero | 16 client value (8) |
     24 five 32-bit move codes | 44 a 32-bit value."""
@@ -245,10 +260,25 @@ def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT
 
 # ---- server -> client ---------------------------------------------------------------------------------
 
+def magic_attack(target: int, skill: int) -> bytes:
+    """C1 07 19 (sent as C3): 3 target high byte | 4 skill high byte | 5 target low byte | 6 skill low byte."""
+    return c1(0x19, bytes([(target >> 8) & 0xFF, (skill >> 8) & 0xFF, target & 0xFF, skill & 0xFF]))
+
+
+ENCIPHERED_ONLY |= {(0x19, None)}
+
+
 def parse_greeting(f):
     """C1 0C F1 00: 4 = 1 | 5-6 object index (high byte first) | 7-11 client version characters."""
     need(f, 12, "join greeting")
     return {"result": f[4], "index": (f[5] << 8) | f[6], "version": f[7:12].decode("latin-1")}
+
+
+def parse_close_result(f):
+    """C3 05 F1 02: 4 the close kind that was carried out (0 quit, 1 character list, 2 server list, 3-5
+    event exits), FF for a refused close."""
+    need(f, 5, "close result")
+    return {"result": f[4]}
 
 
 def parse_login_result(f):
@@ -459,6 +489,46 @@ def parse_time_mark(f):
     return {"index": u16le(f, 4), "seconds": struct.unpack_from("<Q", f, 8)[0]}
 
 
+def parse_level_up(f):
+    """C1 20 F3 05: 4 level | 6 level-up points | 8 max life | 10 max mana | 12 max shield | 14 max stamina |
+    16 fruit points added | 18 fruit limit | 20 fruit points taken | 22 fruit limit | 24 max life (32) |
+    28 max mana (32)."""
+    need(f, 32, "level-up")
+    names = ["level", "level_up_points", "max_life16", "max_mana16", "max_shield", "max_stamina", "fruit_added",
+             "fruit_limit", "fruit_taken", "fruit_limit_2"]
+    out = {n: u16le(f, 4 + 2 * i) for i, n in enumerate(names)}
+    out.update({"max_life": u32le(f, 24), "max_mana": u32le(f, 28)})
+    return out
+
+
+def parse_level_up_point(f):
+    """C1 10 F3 06: 4 result (0x10 + stat, 0 refused) | 6 new max life (stat 2) or mana (stat 3) | 8 max shield |
+    10 max stamina | 12 the same maximum as at 6 (32)."""
+    need(f, 16, "level-up point answer")
+    return {"result": f[4], "maximum16": u16le(f, 6), "max_shield": u16le(f, 8), "max_stamina": u16le(f, 10),
+            "maximum": u32le(f, 12)}
+
+
+def parse_pk_level(f):
+    """C1 07 F3 08: 4 object index (high byte first) | 6 PK level."""
+    need(f, 7, "PK level")
+    return {"index": u16be(f, 4), "pk_level": f[6]}
+
+
+def parse_death(f):
+    """C1 09 17: 3 dead index (high byte first) | 5 zero | 6 skill | 7 killer index (high first)."""
+    need(f, 9, "death")
+    return {"index": u16be(f, 3), "skill": f[6], "killer": u16be(f, 7)}
+
+
+def parse_kill_experience(f):
+    """C3 0C 9C: 3 killed index (high byte first, bit 7 the damage flag) | 5 zero | 6 experience, high 16 bits |
+    8 experience, low 16 bits (each little-endian) | 10 damage (high first)."""
+    need(f, 12, "kill experience")
+    return {"index": u16be(f, 3) & 0x7FFF, "flag": bool(f[3] & 0x80),
+            "experience": (u16le(f, 6) << 16) | u16le(f, 8), "damage": u16be(f, 10)}
+
+
 def parse_move_window_answer(f):
     need(f, 5, "move-window answer")
     return {"result": f[4]}
@@ -470,6 +540,15 @@ def parse_refill(f):
     need(f, 20, "life and shield")
     return {"code": f[3], "life16": u16be(f, 4), "flag": f[6], "shield16": u16be(f, 7),
             "life": u32le(f, 12), "shield": u32le(f, 16)}
+
+
+def parse_damage(f):
+    """C1 14 DF: 3 target index (2, high byte first; bit 7 of the high byte the interrupt flag) | 5 damage, low
+    16 bits (high byte first) | 7 damage kind (2, high first) | 9 shield damage (2, high first) | 11 zero |
+    12 damage (32) | 16 extra code | 17-19 zero."""
+    need(f, 20, "damage")
+    return {"target": ((f[3] & 0x7F) << 8) | f[4], "interrupt": f[3] >> 7, "damage16": u16be(f, 5),
+            "kind": u16be(f, 7), "shield": u16be(f, 9), "damage": u32le(f, 12), "extra": f[16]}
 
 
 def parse_mana(f):
@@ -657,12 +736,16 @@ def _empty(name, size):
 PARSERS = {
     (0xF1, 0x00): ("greeting", parse_greeting),
     (0xF1, 0x01): ("login_result", parse_login_result),
+    (0xF1, 0x02): ("close_result", parse_close_result),
     (0xF1, 0xFE): ("event_state", parse_event_state),
     (0xF3, 0x00): ("character_list", parse_character_list),
     (0xF3, 0x01): ("create_result", parse_create_result),
     (0xF3, 0x02): ("delete_result", parse_delete_result),
     (0xF3, 0x03): ("character_info", parse_character_info),
     (0xF3, 0x04): ("respawn", parse_respawn),
+    (0xF3, 0x05): ("level_up", parse_level_up),
+    (0xF3, 0x06): ("level_up_point", parse_level_up_point),
+    (0xF3, 0x08): ("pk_level", parse_pk_level),
     (0xF3, 0x10): ("inventory", parse_inventory),
     (0xF3, 0x11): ("skills", parse_skills),
     (0xF3, 0xFA): ("list_end", _empty("list end", 4)),
@@ -695,6 +778,7 @@ PARSERS = {
     (0x12, None): ("players", parse_players),
     (0x13, None): ("monsters", parse_monsters),
     (0x14, None): ("destroy_objects", parse_destroy_objects),
+    (0x17, None): ("death", parse_death),
     (0x18, None): ("action", parse_action),
     (0x1C, None): ("teleport", parse_teleport),
     (0x22, 0xFE): ("money", parse_money),
@@ -702,13 +786,43 @@ PARSERS = {
     (0x20, None): ("map_items", parse_map_items),
     (0x21, None): ("destroy_items", parse_destroy_items),
     (0x26, None): ("refill", parse_refill),
+    (0xDF, None): ("damage", parse_damage),
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),
+    (0x9C, None): ("kill_experience", parse_kill_experience),
     (0xD7, None): ("walk", parse_walk),
     (0xF8, 0x05): ("faction_marks", parse_faction_marks),
 }
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+def parse_buff_effect(f):
+    """C1 20 2D: 4 group (16) | 6 effect (16) | 8 operation (0 added, 1 removed, 2 replaced) | 12 time, seconds (32) |
+    16 buff | 17 pet item (12) | 29 zero | 30 value (16)."""
+    need(f, 32, "buff state")
+    return {"group": u16le(f, 4), "effect": u16le(f, 6), "operation": f[8], "time": i32le(f, 12), "buff": f[16],
+            "value": u16le(f, 30)}
+
+
+def parse_buff_view(f):
+    """C1 07 07: 3 state (1 on, 0 off) | 4 object index (high byte first) | 6 buff."""
+    need(f, 7, "viewport buff state")
+    return {"state": f[3], "index": u16be(f, 4), "buff": f[6]}
+
+
+def parse_magic_attack(f):
+    """C3 09 19: 3 caster (high byte first) | 5 skill (high byte first) | 7 target (high first, bit 7: succeeded)."""
+    need(f, 9, "skill use")
+    return {"caster": u16be(f, 3), "skill": u16be(f, 5), "target": u16be(f, 7) & 0x7FFF,
+            "success": bool(f[7] & 0x80)}
+
+
+PARSERS.update({
+    (0x2D, None): ("buff_effect", parse_buff_effect),
+    (0x07, None): ("buff_view", parse_buff_view),
+    (0x19, None): ("magic_attack", parse_magic_attack),
+})
 
 
 def parse(frame: bytes, enciphered: bool = False) -> dict:

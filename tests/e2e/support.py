@@ -10,6 +10,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -19,6 +20,8 @@ import pytest
 
 ROOT = os.environ.get("PROJECT_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from supervise import bound_inodes  # noqa: E402
 BIN_DIR = os.environ.get("BIN_DIR") or os.path.join(ROOT, "build", "bin")
 DATA_DIR = os.path.join(ROOT, "data")
 
@@ -136,19 +139,9 @@ def wait_until(condition, timeout=WAIT_TIMEOUT, interval=0.05):
 
 
 def listening(port):
-    """Something listens on the TCP port: read from the kernel's socket tables, so the program under test sees no
-    connection (a probe would be a client it greets and counts)."""
-    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
-        try:
-            with open(table) as f:
-                rows = f.read().splitlines()[1:]
-        except OSError:
-            continue
-        for row in rows:
-            fields = row.split()
-            if len(fields) > 3 and fields[3] == "0A" and int(fields[1].rsplit(":", 1)[1], 16) == port:
-                return True
-    return False
+    """Something listens on the TCP port: read from the kernel's socket tables (as run.sh's supervisor reads
+    them), so the program under test sees no connection (a probe would be a client it greets and counts)."""
+    return bool(bound_inodes("tcp", port))
 
 
 def wait_listening(port, program=None, timeout=WAIT_TIMEOUT):
@@ -195,12 +188,16 @@ class Program:
     own (so a chatty program never blocks on a full pipe), its console on stdin. Start it through the
     `programs` fixture, which stops it whatever happens; stop() may also be called by the test itself."""
 
-    def __init__(self, name, workdir, headless=True):
+    def __init__(self, name, workdir, headless=True, command=None, new_session=False):
+        """command: what to run instead of the program (name then only names it in messages); new_session: a
+        process group of its own, which a signal can be sent to as a whole."""
         self.name = name
         self.workdir = workdir
-        args = [os.path.join(BIN_DIR, name), "--workdir", str(workdir)] + (["--headless"] if headless else [])
+        args = command or ([os.path.join(BIN_DIR, name), "--workdir", str(workdir)] +
+                           (["--headless"] if headless else []))
         self.proc = subprocess.Popen(_DEATH_SIGNAL + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, text=True, errors="replace")
+                                     stderr=subprocess.STDOUT, text=True, errors="replace",
+                                     start_new_session=new_session)
         self.lines = []
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -292,8 +289,8 @@ class Programs:
     def __init__(self):
         self.started = []
 
-    def __call__(self, name, workdir, headless=True):
-        program = Program(name, workdir, headless)
+    def __call__(self, name, workdir, headless=True, **kw):
+        program = Program(name, workdir, headless, **kw)
         self.started.append(program)
         return program
 
@@ -402,9 +399,9 @@ TWO_SERVER_MAP_INFO = (
     '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
     '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
 
-def set_map_server_port(root, code, port):
+def set_map_server_port(root, code, port, file_name="MapServerInfo.xml"):
     """The map-server table in root/Data names world server `code` with this port (the port its Valdor listens on)."""
-    info = root / "Data" / "MapServerInfo.xml"
+    info = root / "Data" / file_name
     text, n = re.subn(rf'(<Server Code="{code}"[^>]*Port=")\d+(")', rf"\g<1>{port}\g<2>", info.read_text())
     assert n == 1, f"server {code} in {info}"
     info.write_text(text)
@@ -473,3 +470,9 @@ def enter_world(world, account, character, map_number, password=SAMPLE_PASSWORD)
     info = client.wait_world_entry(timeout=15.0)["character"]
     assert info["map"] == map_number, info
     return client, info
+
+
+def sees(client, name):
+    """Waits until the viewport tells the client of the player of that name; the player's object index."""
+    created = client.expect("players", where=lambda m: any(r["name"] == name for r in m["records"]), timeout=10.0)
+    return next(r["index"] for r in created["records"] if r["name"] == name)

@@ -2,16 +2,12 @@
 walk of one is seen by the other. Kestrin on a database of its own and Valdor on a copy of the sample data,
 on free loopback ports; the two sample accounts enter with their sample characters, who stand next to each
 other in the start town. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import re
-
 import pytest
 
-from support import copy_data, free_ports, kestrin_folder, needs_postgres, valdor_folder
-from tests.client.valdor_client import ClientSettings, ValdorClient
+from support import enter_world, needs_postgres, sees, start_world
 
 pytestmark = needs_postgres
 
-PASSWORD = "test1234"
 SPEAKER = ("test1", "Aldric")
 LISTENER = ("test2", "Corvin")
 
@@ -19,40 +15,13 @@ LISTENER = ("test2", "Corvin")
 @pytest.fixture
 def world(tmp_path, database, programs):
     """Kestrin and Valdor, started and always stopped (the programs fixture stops them whatever happens)."""
-    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
-    copy_data(tmp_path, "Data")
-    valdor_folder(tmp_path, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
-                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
-    kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
-                   settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
-                             "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
-    info = tmp_path / "Data" / "MapServerInfo.xml"
-    text, n = re.subn(r'(<Server Code="0"[^>]*Port=")\d+(")', rf'\g<1>{ports["valdor"]}\g<2>', info.read_text())
-    assert n == 1
-    info.write_text(text)
-
-    kestrin = programs("Kestrin", tmp_path / "Kestrin")
-    assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
-    valdor = programs("Valdor", tmp_path / "Valdor")
-    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
-        valdor.output() + "\n" + kestrin.output()
-    settings = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini", info)
-    terrain = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()  # map 0
-    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "terrain": terrain}
+    world = start_world(tmp_path, database, programs)
+    world["terrain"] = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()  # map 0
+    return world
 
 
 def enter(world, account, character):
-    client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
-    client.read_greeting()
-    answer = client.login(account, PASSWORD)
-    assert answer["result"] == 1, answer
-    names = [c["name"] for c in client.character_list()["characters"]]
-    assert character in names, names
-    client.character = character
-    client.select_character(character)
-    entry = client.wait_world_entry(timeout=15.0)
-    assert entry["character"]["map"] == 0, entry["character"]
-    return client
+    return enter_world(world, account, character, 0)[0]
 
 
 # The walking directions as (dx, dy), and the cell bits that stop a walk (wall, void).
@@ -69,12 +38,6 @@ def open_direction(terrain, x, y):
         if not any(cell(x + i * dx, y + i * dy) & BLOCKED for i in (1, 2)):
             return direction, (dx, dy)
     raise AssertionError(f"no open direction around ({x}, {y})")
-
-
-def sees(client, name):
-    """Waits until the viewport tells the client of the player of that name; the player's object index."""
-    created = client.expect("players", where=lambda m: any(r["name"] == name for r in m["records"]), timeout=10.0)
-    return next(r["index"] for r in created["records"] if r["name"] == name)
 
 
 def test_two_players_hear_and_see_each_other(world):

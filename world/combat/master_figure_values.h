@@ -62,4 +62,11 @@ struct MasterFigureValues
     static constexpr int kWeaponValueCount = 34;
     float WeaponValues[kWeaponValueCount] = {};
     float Wing = 0; // MasterEffect324
+
+    // Read by attack resolution.
+    float AttackRateBonus = 0;      // the attack rate against monsters
+    float PvPAttackRateBonus = 0;
+    float PvPDefenseRateBonus = 0;
+    float Buff133Chance = 0;        // percent: the protective buff 133 on being hit
+    float IgnoreDefenseSecond = 0;  // beside Effect371
 };

@@ -31,4 +31,5 @@ struct PentagramFigures
     int32_t FlatDefenseSuccess[2] = {};
     int32_t AbsorbAgainstKind = 0;
     int32_t GeneralAbsorbPercent = 0;
+    int32_t ElementalGrade[5] = {}; // the five grade values of the worn errtels (engraving bonus)
 };

@@ -15,3 +15,7 @@ public:
 };
 
 extern CItemDrop ItemDrop;
+
+// The zen a monster of that level drops on that map, by the map's row of the map zen table; 0 when the
+// table is off or has no row for the map.
+int GetMapZenDropAmount(int map, int monsterLevel);

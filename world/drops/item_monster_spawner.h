@@ -11,4 +11,8 @@ public:
     static ItemMonsterSpawner& GetInstance();
     // data folder + "Items\\ItemMonsterSpawner.xml"
     void LoadData();
+    // true when the class is listed as spawned from an item
+    bool IsSpawnedClass(int monsterClass) const;
+    // true when such a monster belongs to another user and the attacker may not touch it
+    bool IsAttackBlocked(int attacker, int target) const;
 };

@@ -14,6 +14,8 @@ public:
     void LoadProductList(const std::string& path);
     // "CashShop\\Monster_RewardCoin.xml"
     void LoadMonsterRewardCoin(const std::string& path);
+    // true for the item codes of the cash shop
+    static bool IsCashItem(int code);
 };
 
 extern CCashShop g_CashShop;

@@ -1,6 +1,7 @@
 #pragma once
 // The hunting records (Character\\HuntingRecord.xml).
 // TODO(build): the loaders below are empty until the economy and player services are built.
+#include <cstdint>
 #include <string>
 
 class CHuntingRecord
@@ -17,6 +18,8 @@ public:
     void AddDamageTaken(int user, int monster, int damage);
     void AddElementalAttackDamage(int user, int monster, int damage);
     void AddElementalDamageTaken(int user, int monster, int damage);
+    // the experience a user earned from a monster of that class
+    void AddHuntingExp(int user, int monsterClass, int64_t experience);
 };
 
 extern CHuntingRecord g_HuntingRecord;

@@ -1,11 +1,17 @@
 #include "world/economy/pexi_system.h"
 
-void CPexiSystem::ResetAttackTarget(OBJECT_DATA* /*obj*/)
-{
-    // TODO(build): CPexiSystem::ResetAttackTarget comes with the companions of the economy and player services.
-}
-
 void CPexiSystem::SetDestinationMap(OBJECT_DATA* /*obj*/, int /*map*/)
 {
     // TODO(build): CPexiSystem::SetDestinationMap comes with the companions of the economy and player services.
+}
+
+bool CPexiSystem::CheckAttackOption(OBJECT_DATA* /*obj*/, int /*type*/, int& /*value*/, OBJECT_DATA* /*target*/)
+{
+    // TODO(build): CPexiSystem::CheckAttackOption comes with the companions of the economy subsystem.
+    return false;
+}
+
+void CPexiSystem::SetAttackOptionTargets(OBJECT_DATA* /*obj*/, int /*target*/)
+{
+    // TODO(build): the companion option slots come with the companions of the economy subsystem.
 }

@@ -4,6 +4,7 @@
 #include "common/map_server_table.h"
 #include "platform/path.h"
 #include "world/combat/calc_character.h"
+#include "world/combat/obj_attack.h"
 #include "world/combat/exp_manager.h"
 #include "world/crafting/item_upgrade_jewels.h"
 #include "world/crafting/mix_system.h"
@@ -78,6 +79,8 @@
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
+#include "world/skills/magic_damage.h"
+#include "world/skills/skill_use.h"
 #include "world/social/chat_filters.h"
 #include "world/social/command_manager.h"
 
@@ -267,12 +270,15 @@ std::vector<ReloadCommand> BuildCommands()
         {32952,
          "reload_skills",
          "Data / Reload Main Data / Reload Skills / SkillList",
-         {Pending("CMagicDamage::LoadSkillTable"), Pending("CMagicDamage::LoadSkillRequire")}},
-        // TODO(build): the skill loaders above and below come with the skills subsystem.
+         {{"CMagicDamage::LoadSkillTable",
+           [] { gMagicDamage.LoadSkillTable(Data("\\Character\\Skills\\SkillList.xml")); }},
+          {"CMagicDamage::LoadSkillRequire",
+           [] { gMagicDamage.LoadSkillRequire(Data("\\Character\\Skills\\SkillRequire.xml")); }}}},
+        // TODO(build): CObjUseSkill::LoadSummonSkillData comes with the summon-skill settings.
         {33017,
          "reload_skill_settings",
          "Data / Reload Main Data / Reload Skills / RegularSkillCalc/SkillSettings",
-         {Pending("CObjUseSkill::LoadSettings")}},
+         {{"CObjUseSkill::LoadSettings", [] { CObjUseSkill::LoadSettings(); }}}},
         {32954,
          "reload_summon_skill",
          "Data / Reload Main Data / Reload Skills / Reload SummonSkill.xml",
@@ -378,11 +384,10 @@ std::vector<ReloadCommand> BuildCommands()
          "reload_formula_data",
          "Data / Reload Main Data / Reload Player / FormulaData.xml",
          {{"CFormulaData::LoadData", [] { gFormulaData.LoadData(Data("Character\\FormulaData.xml")); }}}},
-        // TODO(build): CObjAttack::LoadScript (combat).
         {33079,
          "reload_element_calc",
          "Data / Reload Main Data / Reload Player / ElementCalcCharacter.lua",
-         {Pending("CObjAttack::LoadScript")}},
+         {{"CObjAttack::LoadScript", [] { gObjAttack.LoadScript(); }}}},
         {33080,
          "reload_normal_calc",
          "Data / Reload Main Data / Reload Player / NormalCalcCharacter.lua",

@@ -17,6 +17,7 @@
 #include "world/frame/random.h"
 #include "world/frame/world_lock.h"
 #include "world/items/item.h"
+#include "world/items/inventory.h"
 #include "world/items/period_item.h"
 #include "world/links/character_messages.h"
 #include "world/links/character_save.h"
@@ -181,6 +182,8 @@ bool IsPlayingCopy(const StoredCharacterRecord& stored)
     return false;
 }
 
+} // namespace
+
 void RemoveExpiredPeriodItems(OBJECT_DATA& obj)
 {
     if (obj.pInventory == nullptr)
@@ -192,10 +195,10 @@ void RemoveExpiredPeriodItems(OBJECT_DATA& obj)
             continue;
         item.m_Period |= 2;
         gPeriodItemEx.ForceRemoveItem(&obj, item.m_Code, item.m_Serial);
-        item.Clear();
+        // Deleted with its bag cells freed: a cleared item alone would leave its cells taken for good.
+        gObjInventoryDeleteItem(obj.m_Index, position);
     }
 }
-} // namespace
 
 void JGGetCharacterInfo(const uint8_t* frame, int size)
 {

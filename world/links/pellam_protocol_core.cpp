@@ -477,6 +477,17 @@ const LinkRoute kPellamRoutes[] = {
 };
 } // namespace
 
+namespace
+{
+// A refused log-in leaves no account name in the slot that a later request of the connection could use;
+// a slot that has moved on (accepted, or another log-in) keeps its own.
+void ForgetRefusedAccount(OBJECT_DATA& obj, const std::string& account)
+{
+    if (obj.Connected == PLAYER_CONNECTED && std::strncmp(obj.AccountID, account.c_str(), PL::kAccountSize) == 0)
+        std::memset(obj.AccountID, 0, sizeof(obj.AccountID));
+}
+} // namespace
+
 // 0x01: the account check of a log-in.
 void JGAccountAnswer(const uint8_t* frame, int)
 {
@@ -492,6 +503,7 @@ void JGAccountAnswer(const uint8_t* frame, int)
     if (!g_ProhibitedSymbols.Validate(account, kAccountLoginUse))
     {
         GJLoginFailSend(index, account.c_str(), m.dbNumber, m.userNumber);
+        ForgetRefusedAccount(obj, account);
         return;
     }
     uint8_t result = m.result;
@@ -540,6 +552,7 @@ void JGAccountAnswer(const uint8_t* frame, int)
     {
         if (obj.lpUserData != nullptr)
             std::memset(obj.lpUserData->MachineID, 0, sizeof(obj.lpUserData->MachineID));
+        ForgetRefusedAccount(obj, account);
         if (obj.LoginAttempts > 3)
             CloseClient(index);
     }

@@ -3,10 +3,15 @@
 // TODO(build): the loaders below are empty until the monsters and monster AI are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CEvolutionMonsterMng
 {
 public:
     virtual ~CEvolutionMonsterMng() = default;
+
+    // an evolving monster (classes 681 and 690) was killed
+    void MonsterKilled(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller);
 
     // "\\Events\\EvolutionMonster.xml"
     void LoadData(const std::string& path);
@@ -14,6 +19,8 @@ public:
     void Awaken(int index);
     // TimeLimit of the evolving monster file, in minutes
     int TimeLimitMinutes() const;
+    // the user index an evolving monster belongs to, -1 none
+    int GetOwnerIndex(int index) const;
 };
 
 extern CEvolutionMonsterMng g_EvoMonMng;

@@ -14,6 +14,8 @@ void gObjMonsterSkillCountdowns(OBJECT_DATA* lpObj);
 // resolves the pending monster-skill effects once per object tick
 void MonsterSkillPendingPass();
 void KundunHpRefill(int index, int lifePerSecond);
+// points the user's class-707 summon at a target when it has none
+void gObjSetSummonTarget(OBJECT_DATA* user, int target);
 
 class QuestNpcTeleport
 {

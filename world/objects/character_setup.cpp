@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
+#include "world/combat/calc_character.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
 #include "world/events/siege/castle_siege.h"
@@ -682,8 +683,15 @@ void gObjSetInventoryFromStored(OBJECT_DATA* lpObj, const StoredCharacterRecord&
         item.Build(code, d.skill, d.luck, d.option, d.excellent, d.setOption, option380, sockets, bonus, d.period);
         if (item.m_Durability > item.m_MaxDurability && item.m_MaxDurability > 0)
             item.m_Durability = item.m_MaxDurability;
-        if (gObjInventoryInsertItemAt(obj.m_Index, item, position, false) == GRID_NO_PLACE &&
-            !obj.pInventory[position].IsItem())
+        const int placed = gObjInventoryInsertItemAt(obj.m_Index, item, position, false);
+        if (placed == GRID_CLOSED_ROWS)
+        {
+            // Stored in a band that is closed now: it stays where the record holds it, with its cells taken,
+            // so that the next save writes it back instead of losing it.
+            obj.pInventory[position] = item;
+            gObjInventoryMapUpdate(obj.m_Index, position, GRID_TAKEN);
+        }
+        else if (placed == GRID_NO_PLACE && !obj.pInventory[position].IsItem())
             obj.pInventory[position] = item; // equipment that another class may not wear stays where it was stored
     }
     // TODO(build): ask the storage service for the pet-item information of the inventory (GDGetPetItemInfo,
@@ -809,6 +817,9 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
         for (int i = 0; i < APPEARANCE_PIECES; ++i)
             pieces[i] = AppearancePieceFromItem(obj.pInventory[i]);
     MakeAppearanceBlock(obj.StoredClass, pieces, obj.CharSet);
+    // Building the appearance recalculates the character: attacks read only the recalculated figures.
+    // TODO(build): both come with gObjMakeAppearance of the character appearance (items).
+    gObjCalCharacter.Recalculate(index);
     gObjSetViewFrustum(obj.X, obj.Y, index);
     if (IsValidMapNumber(obj.MapNumber))
         MapC[obj.MapNumber].SetOccupiedFlag(obj.X, obj.Y);

@@ -148,7 +148,7 @@ void SendMarks(int to, const std::vector<UnionMarkRecord>& records, int trailing
 }
 } // namespace
 
-int gObjIsGuildWarOpponent(OBJECT_DATA* a, OBJECT_DATA* b)
+int gObjIsGuildWarOpponent(const OBJECT_DATA* a, const OBJECT_DATA* b)
 {
     const GUILD_DATA* own = GuildOf(a);
     const GUILD_DATA* other = GuildOf(b);
@@ -264,7 +264,7 @@ int gObjGetUnionName(const OBJECT_DATA* user, char (&name)[8])
     return UnionManager.GetUnionName(guild->UnionNumber, name) ? 1 : 0;
 }
 
-int gObjQueryUnionRelation(OBJECT_DATA* viewer, OBJECT_DATA* user)
+int gObjQueryUnionRelation(const OBJECT_DATA* viewer, const OBJECT_DATA* user)
 {
     const GUILD_DATA* own = GuildOf(viewer);
     const GUILD_DATA* other = GuildOf(user);

@@ -6,7 +6,7 @@ struct GUILD_DATA;
 struct OBJECT_DATA;
 
 // 1 when both users' guilds are at war with each other.
-int gObjIsGuildWarOpponent(OBJECT_DATA* a, OBJECT_DATA* b);
+int gObjIsGuildWarOpponent(const OBJECT_DATA* a, const OBJECT_DATA* b);
 // Adds war points to the guild; 1 when the war is decided.
 int gObjAddGuildWarScore(GUILD_DATA* guild, GUILD_DATA* enemy, int points);
 // A kill between war opponents counts for the war (2 points for the enemy master); 1 when it counted.
@@ -22,7 +22,7 @@ void gObjResetGuildWarPair(GUILD_DATA* guild, GUILD_DATA* enemy);
 // The first 8 bytes of the name of the user's union; 0 when his guild has none.
 int gObjGetUnionName(const OBJECT_DATA* user, char (&name)[8]);
 // 0 none, 1 the same union, 2 rivals: the viewer's union against the user's guild.
-int gObjQueryUnionRelation(OBJECT_DATA* viewer, OBJECT_DATA* user);
+int gObjQueryUnionRelation(const OBJECT_DATA* viewer, const OBJECT_DATA* user);
 // The guild and union marks of the users in sight, to the user (C2 67).
 void gObjSendUnionInfoOfVisible(OBJECT_DATA* user);
 // The user's own mark, to himself and to everyone who sees him.

@@ -372,7 +372,7 @@ void gObjUseSiegePotion(int index, int level)
         return;
     OBJECT_DATA& o = gObj[index];
     const int buff = level == 0 ? 10 : 11;
-    if (gObjCanReceiveBuff(&o, buff) == 1)
+    if (gObjCanReceiveBuff(&o, buff))
         gObjAddBuffEffect(&o, buff, 0, 0, 0, 0, level == 0 ? 120 : 60, 0, -1);
     if (level == 0)
         return;

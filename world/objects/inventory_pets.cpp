@@ -95,7 +95,7 @@ bool SyncBuffGroup(OBJECT_DATA& o, int group)
     if (!IsBagPosition(entry))
         return true;
     const CItem& item = o.pInventory[entry];
-    const BuffEffectInfo* buff = g_BuffScriptLoader.GetBuffDataFromItemCode(item.m_Code);
+    const BuffEffectInfo* buff = gBuffScriptLoader.GetBuffDataFromItemCode(item.m_Code);
     if (buff == nullptr)
         return false;
     if (item.m_Durability != kBuffItemInUse)
@@ -116,7 +116,7 @@ bool SyncRidePet(OBJECT_DATA& o)
     const CItem& pet = o.pInventory[position];
     gLog.LogAdd("[CRenewal][InvenPet][InvenPetBuff][%s][%s] PetIndex:[%d], Pos:[%d]", o.AccountID, o.Name, pet.m_Code,
                 position);
-    const BuffEffectInfo* buff = g_BuffScriptLoader.GetBuffDataFromItemCode(pet.m_Code);
+    const BuffEffectInfo* buff = gBuffScriptLoader.GetBuffDataFromItemCode(pet.m_Code);
     if (buff == nullptr)
     {
         gLog.LogAdd("[CRenewal][InvenPet][InvenPetBuff][%s][%s] PetIndex:[%d], Pos:[%d] [Fail] lpBuffData is Null",
@@ -159,7 +159,7 @@ bool SyncDarkSpirit(OBJECT_DATA& o)
     if (!IsBagPosition(position))
         return true;
     const CItem& spirit = o.pInventory[position];
-    const BuffEffectInfo* buff = g_BuffScriptLoader.GetBuffDataFromItemCode(spirit.m_Code);
+    const BuffEffectInfo* buff = gBuffScriptLoader.GetBuffDataFromItemCode(spirit.m_Code);
     if (buff == nullptr)
     {
         gLog.LogAdd("[DarkSpirit][InvenPet][InvenPetBuff][%s][%s] PetIndex:[%d], Pos:[%d] [Fail] lpBuffData is Null",

@@ -26,12 +26,8 @@ int gObjCalcManaAfterSkill(OBJECT_DATA* lpObj, const CMagicInf* skill)
         return 0;
     const int number = skill->m_Skill > 799 ? 0 : skill->m_Skill;
     double cost = gMagicDamage.GetSkillMana(number);
-    const int useType = gMagicDamage.GetSkillUseType(number);
-    if (useType == 3 || useType == 4)
-    {
-        const int base = static_cast<int>(cost);
-        cost = base * gMasterLevelSkillTreeSystem.GetSkillCostPercent(number, skill->m_Level) / 100 + base;
-    }
+    if (gMagicDamage.IsMasterSkill(number))
+        cost += cost * gMasterLevelSkillTreeSystem.GetMasterSkillManaIncrease(skill->m_Level) / 100.0;
     cost -= cost * lpObj->ManaCostReduction / 100.0;
     const int whole = std::max(1, static_cast<int>(cost));
     const int left = static_cast<int>(lpObj->Mana) - whole;

@@ -4,6 +4,7 @@
 // the shared empty storage of non-user slots. Blocks owned by other subsystems are marked where they
 // stand; their owners add their fields there.
 #include "platform/critical_section.h"
+#include "world/combat/attack_figures.h"
 #include "world/combat/master_figure_values.h"
 #include "world/combat/pentagram_figures.h"
 #include "world/items/item_380_option_sums.h"
@@ -333,6 +334,7 @@ struct OBJECT_DATA
     int32_t ElementalDamagePercentPvP = 0;
     int32_t ElementalAbsorbPercentPvM = 0;
     int32_t ElementalAbsorbPercentPvP = 0;
+    int32_t ElementalBonusPoints = 0; // what the last EC 26 carried at offset 76
 
     int32_t BP = 0;
     int32_t MaxBP = 0;
@@ -631,7 +633,6 @@ struct OBJECT_DATA
     int32_t OffLevelCountdown = 0;
     int32_t ChatBlockIndex = 0;
     int32_t BossZoneSeconds = 0;
-    int32_t ResistStunValue = 0;
 
     // buy-back block (subsystem 14)
     BuyBackEntry* pBuyBackCurrent = nullptr;
@@ -660,6 +661,25 @@ struct OBJECT_DATA
     uint8_t ManaShieldManaRate = 0; // mana percent of the last mana-shield cast (buff 140)
     int16_t AttackDamageBonus = 0;  // raised by buff effect type 102
     float Buff149Excellent = 0;     // the excellent value that comes with buff 149
+    int32_t ManaShieldPercent = 0;  // buff effect 21: the share of a damaging hit the mana shield takes
+    uint8_t ReducedSight = 0;       // buff effect 78: the object sees only 2 cells around it
+    int16_t PvPDamageBonus = 0;     // buff effect 101: flat damage a user adds when it hits a user
+    int32_t AttackDamageLeft = 0;   // the per-attack hand damage figures, raised by buff effects 85 and 93
+    int32_t AttackDamageRight = 0;
+    uint32_t MoveDelayTime = 0;     // slowing and holding effects; removing buff 56 clears the three
+    uint8_t MoveDelayFlag = 0;
+    uint8_t SlowMark = 0;
+    uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
+
+    // skill use (subsystem 9): what the last cast paid, and the cast-speed check
+    uint8_t LastSkillByte = 0;         // low byte of the last paid skill
+    uint32_t LastSkillTick = 0;
+    uint8_t LastSkillFlag = 0;
+    uint16_t LastDispatchedSkill = 0;
+    uint32_t ShieldDefenseUntil = 0;   // tick until which skill 18 holds
+    uint32_t LastMagicCastTick = 0;
+    uint32_t MagicFastSum = 0;         // sum and count of too-fast casts, cleared together
+    uint32_t MagicFastCount = 0;
 
     // (stored character block): values of other subsystems that the character load brings and the
     // character save writes back unchanged.
@@ -685,11 +705,42 @@ struct OBJECT_DATA
     // (moves block, world objects)
     uint8_t AttackState = 0;           // cleared when the object is put on another cell
     uint8_t DevilSquareInvitation = 0; // set by the devil square entry; the entrance gates take it
-    uint8_t MacroActive = 0;           // the automatic-play macro runs; a move stops it
 
     // (guild war and buff field block, world objects)
     uint8_t GuildWarMark = 0;    // the user takes part in his guild's war
     int32_t BuffFieldOwner = -1; // of a buff field (Attribute 65): the user who placed it, -1 none
+    // (attack block, subsystem 8): what attack resolution reads and keeps between hits.
+    int32_t AutoAttackOn = 0;              // the automatic attack runs (economy)
+    uint8_t MacroActive = 0;               // the automatic-play macro runs; a move stops it
+    uint8_t AttackMode = 0;                // 8: attack with the auto-attack skill, 9: show skill 3 after each hit
+    uint8_t CastleSide = 0;                // the castle-siege side, 0 none
+    int32_t AttackCount = 0;
+    OBJECT_DATA* LastAttacker = nullptr;
+    int32_t DelayActionTime = 0;           // ms
+    uint8_t DelayLevel = 0;
+    uint32_t DuelActivityTick = 0;
+    int32_t EvadeCount = 0;                // a monster's evade countdown
+    uint8_t EventMonsterFlag = 0;          // class 716: 1 while it cannot be hurt
+    uint8_t ActionState = 0;               // a monster's action bits: 1 emotion, 2 attack
+    int32_t ActionCounter = 0;
+    AttackOptionFigures AttackFigures;
+    // The timed effects of monster skill elements (monster AI), counted down once a second.
+    int32_t ElementDefenseMod = 0;
+    int32_t ElementDefenseModTime = 0;
+    int32_t ElementImmuneSkill = 0;
+    int32_t ElementImmuneSkillTime = 0;
+    int32_t ElementInvincibleTime = 0;
+    // (death and experience block)
+    uint8_t PlusStatQuestClear = 0; // the plus-stat quest is done: one more level-up point per level
+    int32_t EventMapPoints = 0;     // the event-map point total (instanced events)
+    uint16_t LastDeathMap = 255;    // the place of the last death, 255 none (the second saved point)
+    int16_t LastDeathX = 0;
+    int16_t LastDeathY = 0;
+    int32_t BossPhase = 0;          // the life thresholds a phase boss has passed (monsters)
+    // The recovery of a kill by the skills: (maximum + added) / factor, each above 0 when set.
+    float LifeOnKillFactor = 0;
+    float ManaOnKillFactor = 0;
+    float ShieldOnKillFactor = 0;
 };
 
 // The object table, indexed by object index; sized at start-up (see object_table.h).

@@ -189,6 +189,49 @@ void PlayTimeInfoRequestSend(int index, const char* account)
     CopyText(request.account, sizeof(request.account), account);
     wsKestrinLink.SendPacket(&request, sizeof(request));
 }
+
+// What the slot's previous connection left: a new connection starts from nothing, and a request of its
+// predecessor (the 300 ms gate above all) never refuses one of its own.
+void ResetConnectionFields(OBJECT_DATA& obj)
+{
+    obj.UserNumber = 0;
+    obj.DBNumber = 0;
+    obj.ClientTickValue = 0;
+    obj.ClientTickCheck = 0;
+    obj.LoginTick = 0;
+    obj.LoginRequestTick = 0;
+    obj.AccountRestrictFlag = 0;
+    obj.ClassCreateFlags = 0;
+    obj.ClassLevelFlags = 0;
+    obj.CharDeleteAllowed = 0;
+    obj.HackCheckCount = 0;
+    obj.CharListMark = 0;
+    obj.CharListTick = 0;
+    obj.PacketCheckTick = 0;
+    obj.PingSendTick = 0;
+    std::memset(obj.MoveAuthClientValue, 0, sizeof(obj.MoveAuthClientValue));
+    std::memset(obj.MoveAuthCodes, 0, sizeof(obj.MoveAuthCodes));
+    obj.MoveAuthValue = 0;
+    obj.MoveAuthLogin = 0;
+    obj.MapServerMoveServerCode = 0;
+    obj.MapServerMoveMap = 0;
+    obj.MapServerMoveX = obj.MapServerMoveY = 0;
+    obj.MapServerMoveFlag = 0;
+    obj.MapServerMoveSaved = 0;
+    obj.MapServerMoveArrivedByte = 0;
+    obj.MapServerMoveTargets[0] = obj.MapServerMoveTargets[1] = -1;
+    obj.MapServerMoveTargetAfter = 0;
+    if (USER_DATA* user = obj.lpUserData)
+    {
+        std::memset(user->MachineID, 0, sizeof(user->MachineID));
+        std::memset(user->PersonalCode, 0, sizeof(user->PersonalCode));
+        user->AccountUnlocked = 0;
+        user->SecurityCode = 0;
+        user->LoginRandom = 0;
+        user->PacketCount = 0;
+        user->PacketCountTick = 0;
+    }
+}
 } // namespace
 
 int gObjAdd(int socket, const char* address, int index)
@@ -197,6 +240,7 @@ int gObjAdd(int socket, const char* address, int index)
         return -1;
     gObjResetRecord(index);
     OBJECT_DATA& obj = gObj[index];
+    ResetConnectionFields(obj);
     const uint32_t now = GetTickCount();
     obj.LoginRequested = 0;
     obj.LoginAttempts = 0;
@@ -215,13 +259,7 @@ int gObjAdd(int socket, const char* address, int index)
         gObjBilling[userSlot] = UserBillingRecord{};
 
     if (obj.lpUserData != nullptr)
-    {
-        // The slot's former account must not carry its unlocked security code into a new connection.
-        obj.lpUserData->AccountUnlocked = 0;
-        obj.lpUserData->SecurityCode = 0;
-        obj.lpUserData->LoginRandom = 0;
         CopyText(obj.lpUserData->IpAddress, sizeof(obj.lpUserData->IpAddress), address);
-    }
     gLog.LogAdd("Connection Accept : [%d][%s]", index, address != nullptr ? address : "");
 
     ++gObjUserCursor;

@@ -13,6 +13,7 @@
 #include "world/objects/skill_lists.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
 #include "world/social/guild_class.h"
 
@@ -272,18 +273,15 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
         SendLifeAndShield(o);
         break;
     case 54:
+        // The splash deals its damage once: the skill-216 repeat of code 58 is not added to it.
         if (o.Live != 0)
-        {
-            // TODO(build): CObjAttack::ResolveAttack (object, sender, the default skill entry of skill 79 from
-            // CMagicDamage, skill-use flag, preset damage = sub code) (combat, skills); the splash deals its
-            // damage once, the skill-216 repeat of code 58 is not added
-        }
+            gObjAttack.ResolveAttack(lpObj, &gObj[sender], gMagicDamage.GetDefaultSkillEntry(79), 1, 0, subCode, 0, 0,
+                                     0, 0);
         break;
     case 58:
         if (o.Live != 0)
-        {
-            // TODO(build): CObjAttack::ResolveAttack with the default skill entry of skill 216 (combat, skills)
-        }
+            gObjAttack.ResolveAttack(lpObj, &gObj[sender], gMagicDamage.GetDefaultSkillEntry(216), 1, 0, subCode, 0, 0,
+                                     0, 0);
         break;
     case 59:
         if (o.Live != 0)

@@ -17,7 +17,7 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"
-#include "world/links/party_matching_requests.h"
+#include "world/links/matching_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/gate.h"
@@ -202,7 +202,7 @@ void ReleasePartyOnEventExit(OBJECT_DATA& o)
         const int member = gParty.GetIndex(party, slot);
         if (member < 0)
             continue;
-        gParty.DelPartyMember(party, member);
+        gParty.DelPartyMember(party, member, gObjIndexInRange(member) ? gObj[member].DBNumber : -1);
         GDReqPartyMatchingMemberRemove(member);
         if (gObjIsConnected(member) && gObj[member].Connected == PLAYER_PLAYING)
             ClientPacketSend(member, kPartyGone, sizeof(kPartyGone));

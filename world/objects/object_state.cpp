@@ -44,6 +44,7 @@
 #include "world/protocol/map_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/buff_script_loader.h"
 #include "world/social/guild_class.h"
 #include "world/social/new_pvp.h"
 
@@ -120,8 +121,7 @@ void PlaceOnMapChange(OBJECT_DATA& o, int index)
     SiegeArrival(o, true);
     if (o.MapNumber == kBossZoneMap)
     {
-        // TODO(build): period buff 247 with the effect values of its buff script entry, duration -10 and no
-        // item (CBuffScriptLoader::GetPeriodBuffData and gObjAddPeriodBuffEffect of the skills)
+        gObjAddPeriodBuffEffect(&o, gBuffScriptLoader.GetPeriodBuffData(kGoldTimeBuff), BUFF_DURATION_ENDLESS);
         g_FereaBossZone.SendZoneInfoToUser(index);
     }
     else if (gObjHasBuffEffect(&o, kGoldTimeBuff))

@@ -454,9 +454,21 @@ void gObjResetRecord(int index)
     o.AccountPenalty = 0;
     o.STATE = 0;
     o.Rest = o.AppearFlag = 0;
-    // TODO(build): the buff list is cleared by the skills subsystem; until then it is zeroed here.
     o.BuffCount = 0;
     std::fill(std::begin(o.Buffs), std::end(o.Buffs), BuffSlot{});
+    o.ManaShieldPercent = 0;
+    o.ReducedSight = 0;
+    o.PvPDamageBonus = 0;
+    o.AttackDamageLeft = o.AttackDamageRight = 0;
+    o.MoveDelayTime = 0;
+    o.MoveDelayFlag = o.SlowMark = 0;
+    o.PentagramOptionCount = 0;
+    o.LastSkillByte = o.LastSkillFlag = 0;
+    o.LastSkillTick = 0;
+    o.LastDispatchedSkill = 0;
+    o.ShieldDefenseUntil = 0;
+    o.LastMagicCastTick = 0;
+    o.MagicFastSum = o.MagicFastCount = 0;
     o.DialogSeconds = 0;
     o.TeleportTick = 0;
     o.DieRegen = o.RegenOk = 0;
@@ -474,6 +486,12 @@ void gObjResetRecord(int index)
     o.ManaRegenCount = 0;
     std::fill(std::begin(o.SelfDefense), std::end(o.SelfDefense), -1);
     std::fill(std::begin(o.SelfDefenseTime), std::end(o.SelfDefenseTime), 0u);
+    o.PlusStatQuestClear = 0;
+    o.LastDeathMap = 255;
+    o.LastDeathX = o.LastDeathY = 0;
+    o.BossPhase = 0;
+    o.AutoAttackOn = 0;
+    o.MacroActive = 0;
     o.LastFightTick = 0;
     o.PartyNumber = -1;
     o.PartyRequestPartner = -1;
@@ -521,6 +539,7 @@ void gObjResetRecord(int index)
     std::fill(std::begin(o.MonsterSkillCountdowns), std::end(o.MonsterSkillCountdowns), 0);
     o.Blinded = 0;
     o.ElementValues[0] = o.ElementValues[1] = 0;
+    o.ElementalBonusPoints = 0;
     o.ElementPair[0] = o.ElementPair[1] = 0;
     o.ElementOne = 1;
     o.SpecialKind = 0;
@@ -547,9 +566,20 @@ void gObjResetRecord(int index)
     o.OffLevel = o.OffLevelCountdown = 0;
     o.ChatBlockIndex = 0;
     o.BossZoneSeconds = 0;
-    o.ResistStunValue = 0;
     o.LifeRegenBonus2 = o.ManaRegenBonus2 = 0;
     o.BPCostIncrease = 0;
+    o.AutoAttackOn = 0;
+    o.MacroActive = o.AttackMode = o.CastleSide = 0;
+    o.AttackCount = 0;
+    o.LastAttacker = nullptr;
+    o.DelayActionTime = 0;
+    o.DelayLevel = 0;
+    o.DuelActivityTick = 0;
+    o.EvadeCount = 0;
+    o.EventMonsterFlag = o.ActionState = 0;
+    o.ActionCounter = 0;
+    o.ElementDefenseMod = o.ElementDefenseModTime = 0;
+    o.ElementImmuneSkill = o.ElementImmuneSkillTime = o.ElementInvincibleTime = 0;
     gObjResetCharacterFigures(o);
 
     ResetViewport(o);

@@ -189,15 +189,45 @@ int gObjMasteryItemCode(int code)
     return -1;
 }
 
-int32_t GetZenLossRate(int pkLevel, int secondCase)
+namespace
+{
+// The record of a PK level; a level outside 0-6 logs the rate function's name and gives none.
+const PKLevelSettings* PkLevelRecord(int pkLevel, const char* rate)
 {
     if (pkLevel < 0 || pkLevel >= PK_LEVEL_COUNT)
     {
-        gLog.LogAddColor(kFatal, "Error %s - wrong PK Level (%d)", "PK_CONFIG::GetZenLossRate", pkLevel);
-        return 0;
+        gLog.LogAddColor(kFatal, "Error %s - wrong PK Level (%d)", rate, pkLevel);
+        return nullptr;
     }
-    const PKLevelSettings& settings = gConfigread.PKLevels[pkLevel];
-    return secondCase == 1 ? settings.ZenDeductionRateOnPlayerKill : settings.ZenDeductionRateOnMonsterKill;
+    return &gConfigread.PKLevels[pkLevel];
+}
+} // namespace
+
+int32_t GetZenLossRate(int pkLevel, int secondCase)
+{
+    const PKLevelSettings* settings = PkLevelRecord(pkLevel, "PK_CONFIG::GetZenLossRate");
+    if (settings == nullptr)
+        return 0;
+    return secondCase == 1 ? settings->ZenDeductionRateOnPlayerKill : settings->ZenDeductionRateOnMonsterKill;
+}
+
+int32_t GetItemDropRate(int pkLevel, int secondCase)
+{
+    const PKLevelSettings* settings = PkLevelRecord(pkLevel, "PK_CONFIG::GetItemDropRate");
+    if (settings == nullptr)
+        return 0;
+    return secondCase == 1 ? settings->ItemLoseRateOnPlayerKill : settings->ItemLoseRateOnMonsterKill;
+}
+
+int32_t GetExpDecreaseRate(int pkLevel, int level)
+{
+    const PKLevelSettings* settings = PkLevelRecord(pkLevel, "PK_CONFIG::GetExpDecreaseRate");
+    if (settings == nullptr)
+        return 0;
+    for (const ExpDeductionRange& range : settings->ExpDeduction)
+        if (range.Start <= level && level <= range.End)
+            return range.DeductionRate;
+    return 0;
 }
 
 void gObjLogChaosBoxItems(const OBJECT_DATA* lpObj)

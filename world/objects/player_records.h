@@ -35,3 +35,8 @@ bool gObjIsDuelPair(int a, int b);
 int gObjMasteryItemCode(int code);
 // The zen-loss rate of a PK level 0-6 (the second rate when secondCase is set); 0 for other levels.
 int32_t GetZenLossRate(int pkLevel, int secondCase);
+// The item-loss chance of a PK level 0-6 (the player-kill chance when secondCase is set); 0 for other levels.
+int32_t GetItemDropRate(int pkLevel, int secondCase);
+// The experience-loss rate (per mille) of a PK level 0-6 for a character level: the first range that holds
+// the level; 0 for none and for other PK levels.
+int32_t GetExpDecreaseRate(int pkLevel, int level);

@@ -70,7 +70,7 @@ bool Refused(OBJECT_DATA& o, OBJECT_DATA& attacker, PushKind kind)
         return true;
     if (cls == 204 || rules::InRange(cls, 459, 462))
         return true;
-    if (o.ResistStunValue > 0 && gMasterLevelSkillTreeSystem.CheckStrongMindResist(&attacker, &o) == 1)
+    if (o.MasterEffects.StrongMindRate > 0 && gMasterLevelSkillTreeSystem.CheckStrongMindResist(&attacker, &o) == 1)
         return true;
     return HasBuffInSlots(o, {57, 61, 65, 146, 147, 241});
 }

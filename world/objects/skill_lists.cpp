@@ -20,12 +20,6 @@ bool IsSkillNumber(int skill)
     return skill >= 0 && skill <= kMaxSkill;
 }
 
-bool IsMasterSkill(int skill)
-{
-    const int useType = gMagicDamage.GetSkillUseType(skill);
-    return useType == 3 || useType == 4;
-}
-
 bool IsPlayerNotBot(const OBJECT_DATA& o)
 {
     return o.Type == OBJ_USER && !gObjIsBot(&o);
@@ -170,7 +164,7 @@ int gObjMonsterMagicAdd(OBJECT_DATA* lpObj, int skill)
         return -1;
     }
     int damage = 0;
-    if (IsSkillNumber(skill) && IsMasterSkill(skill))
+    if (gMagicDamage.IsMasterSkill(skill))
     {
         damage = gMasterLevelSkillTreeSystem.GetMonsterSkillDamage(skill);
         if (damage == 0)

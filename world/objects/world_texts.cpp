@@ -71,3 +71,18 @@ void WorldNoticeTextNumber(int index, int number, int value)
     const std::string notice = FormatTextWithNumber(text != nullptr ? text : "", value);
     NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", notice.c_str());
 }
+
+std::string FillTextNames(int number, std::initializer_list<const char*> names)
+{
+    const char* text = gLanguage.GetText(number);
+    std::string out = text != nullptr ? text : "";
+    for (const char* name : names)
+        out = FillFirstTextField(out, 's', name != nullptr ? name : "");
+    return out;
+}
+
+void WorldNoticeTextNames(int index, int number, std::initializer_list<const char*> names)
+{
+    const std::string notice = FillTextNames(number, names);
+    NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", notice.c_str());
+}

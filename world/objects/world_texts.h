@@ -14,3 +14,7 @@ std::string FillTextFields(std::string_view text, std::initializer_list<std::str
 // Notice of type 1 with language text `number` to the object.
 void WorldNoticeText(int index, int number);
 void WorldNoticeTextNumber(int index, int number, int value);
+// Language text `number` with its "%s" fields filled by the names in order (a missing name reads empty).
+std::string FillTextNames(int number, std::initializer_list<const char*> names);
+// Notice of type 1 with that text to the object.
+void WorldNoticeTextNames(int index, int number, std::initializer_list<const char*> names);

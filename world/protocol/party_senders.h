@@ -4,6 +4,5 @@
 
 // the positions of the party members, for a playing user in a party that asked for them
 void GCPartyMemberPosSend(int index);
-
-// the party member list C1 42 to every member, then their buff lists
+// the member list C1 42 to every member of the party, then their buff lists
 void GCPartyListSendAllMembers(int partyNumber);

@@ -18,12 +18,6 @@ int CMasterLevelSkillTreeSystem::IsSkillInUse(OBJECT_DATA* /*obj*/, int /*skill*
     return 0;
 }
 
-int CMasterLevelSkillTreeSystem::GetSkillCostPercent(int /*skill*/, int /*level*/)
-{
-    // TODO(build): the master skills' cost percent comes with the master skill tree of the skills and buffs.
-    return 0;
-}
-
 int CMasterLevelSkillTreeSystem::GetMonsterSkillDamage(int /*skill*/)
 {
     // TODO(build): the master skill damage table comes with the master skill tree of the skills and buffs.

@@ -21,6 +21,8 @@ public:
     void GCSendGensInfluenceViewport(OBJECT_DATA* obj);
     // true for a map of the faction battle zone
     bool IsMapBattleZone(int map);
+    // true off the battle-zone maps, and on them for users whose factions allow the fight
+    bool IsPkEnableInBattleZone(OBJECT_DATA* user, OBJECT_DATA* target);
     // a chat frame to the viewport users of the sender's faction
     void ViewportChatSend(OBJECT_DATA* obj, const uint8_t* frame, int size);
     // whether the user's faction may enter that battle-zone map
@@ -31,6 +33,14 @@ public:
     bool IsBattleZoneWarp(int warp) const;
     // the seconds after a gens attack in which a gate move out of a battle zone is refused
     int32_t GensAttackWarpDelay = 0;
+    // the contribution points of a player kill between faction members
+    void CalcContributePoint(OBJECT_DATA* killer, OBJECT_DATA* victim);
+    // the faction zen penalty of a dying player-killer
+    void PkPenaltyDropZen(OBJECT_DATA* victim);
+    // the outlaw buff of a killer whose PK level is above 4
+    void SetOutlawBuff(OBJECT_DATA* killer);
+    // the faction item loss of a dying player
+    void UserDieItemDrop(OBJECT_DATA* victim);
 };
 
 extern GensSystem g_GensSystem;

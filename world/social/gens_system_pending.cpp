@@ -16,3 +16,9 @@ bool GensSystem::IsBattleZoneWarp(int /*warp*/) const
     // TODO(build): the battle-zone warp list of the gens file comes with the social systems and chat.
     return false;
 }
+
+bool GensSystem::IsPkEnableInBattleZone(OBJECT_DATA* /*user*/, OBJECT_DATA* /*target*/)
+{
+    // TODO(build): the faction battle rules come with the social systems and chat.
+    return true;
+}

@@ -4,10 +4,17 @@
 
 #include <cstdint>
 
+struct OBJECT_DATA;
+
 class CNewPVP
 {
 public:
     virtual ~CNewPVP() = default;
+
+    // a kill between duel partners; the duel ends once the killer's score reaches 10
+    void DuelKill(OBJECT_DATA* killer, OBJECT_DATA* victim);
+    // one more on the duel score of a duellist whose duel channel runs
+    void AddDuelScore(OBJECT_DATA* duellist);
 
     void LoadSettings();
     // the duel system's periodic step (timer 1006)

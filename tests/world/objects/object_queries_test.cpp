@@ -125,7 +125,7 @@ TEST_F(ObjectQueriesTest, ResistanceResistsWithAChanceOfROverRPlusOne)
 TEST_F(ObjectQueriesTest, BuffElevenRaisesTheLightningResistanceByHalfHeldToTheByte)
 {
     OBJECT_DATA& m = Monster(1, 5, 0, 10, 10);
-    m.Buffs[0].BuffNumber = 11;
+    m.Buffs[0].BuffIndex = 11;
     m.BuffCount = 1;
     // 171 raised by half would wrap to 0 and never resist; held at 255 the roll resists 255 times in 256.
     m.Resistance[2] = 171;

@@ -75,7 +75,7 @@ TEST_F(PushBackTest, RefusalsDifferBetweenTheTwoPushes)
             OBJECT_DATA& t = Target(c.cls);
             t.Type = c.type;
             t.MoveProtectSeconds = c.protect;
-            t.Buffs[0].BuffNumber = c.buff;
+            t.Buffs[0].BuffIndex = c.buff;
             gConfigread.ServerType = c.serverType;
             OBJECT_DATA& a = Attacker();
             Advance(400); // past the position handler's 300 ms

@@ -1,7 +1,6 @@
 // The skill list of an object: look-up, adding under the class rule, weapon and monster skills, removal, and
 // the cost and reach of a skill use.
-#include "world_objects_fixture.h"
-
+#include "tests/world/skills/skills_fixture.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/objects/attack_checks.h"
 #include "world/objects/magic_slots.h"
@@ -12,13 +11,32 @@
 
 namespace
 {
-class SkillListsTest : public WorldObjectsTest
+// Skills of the knight (class 1): 41 from the first change-up, 42 not at all; 40 and 392 need 20 energy.
+constexpr const char* kListSkills = R"(<SkillList>
+  <Skill Index="0" Name="Nothing" Damage="7"/>
+  <Skill Index="3" Name="Claw" Damage="12"/>
+  <Skill Index="17" Name="Bolt" Damage="30" ManaUsage="5" Distance="0" DarkKnight="1"/>
+  <Skill Index="19" Name="Cut A" Damage="10" DarkKnight="1"/>
+  <Skill Index="20" Name="Cut B" Damage="10" DarkKnight="1"/>
+  <Skill Index="40" Name="Charge" Damage="50" DarkKnight="1"/>
+  <Skill Index="41" Name="Later" Damage="50" DarkKnight="2"/>
+  <Skill Index="42" Name="Other class" Damage="50" DarkWizard="1"/>
+  <Skill Index="392" Name="Charge 2" Damage="50" DarkKnight="1"/>
+</SkillList>)";
+
+class SkillListsTest : public SkillsTest
 {
 protected:
+    void SetUp() override
+    {
+        SkillsTest::SetUp();
+        LoadSkills(kListSkills);
+    }
     OBJECT_DATA& Player(int cls = 1)
     {
         OBJECT_DATA& u = User(kFirstUser, "mage", 0, 10, 10);
         u.Class = static_cast<uint16_t>(cls);
+        u.Energy = 20;
         return u;
     }
 };
@@ -52,6 +70,17 @@ TEST_F(SkillListsTest, TheClassRuleHoldsForPlayersButNotForMonstersOrBots)
         EXPECT_EQ(gSkillRequirementCheck, 0);
     }
     EXPECT_EQ(gSkillRequirementCheck, 1) << "the scope puts the check back";
+    OBJECT_DATA& knight = Player(1);
+    EXPECT_EQ(gObjMagicAdd(&knight, 42, 0), -1) << "a class byte of 0";
+    EXPECT_EQ(gObjMagicAdd(&knight, 41, 0), -1) << "a byte of 2 before the first change-up";
+    knight.ChangeUp = 1;
+    EXPECT_EQ(gObjMagicAdd(&knight, 41, 0), 0);
+    knight.Energy = 19;
+    EXPECT_EQ(gObjMagicAdd(&knight, 40, 0), -1) << "short of the energy";
+    {
+        const SkillRequirementCheckScope off(0);
+        EXPECT_EQ(gObjMagicAdd(&knight, 40, 0), 1) << "the energy rule depends on the check";
+    }
     OBJECT_DATA& monster = Monster(1, 9, 0, 10, 10);
     monster.Class = 9;
     EXPECT_EQ(gObjMagicAdd(&monster, 17, 0), 0);

@@ -5,6 +5,8 @@
 
 class CMapItem;
 
+struct OBJECT_DATA;
+
 class CBloodCastle
 {
 public:
@@ -24,6 +26,9 @@ public:
     // a user who leaves a castle map drops (castle playing) or loses its quest weapon
     void DropWeaponItem(int index);
     void DeleteWeaponItem(int index);
+    // The death hooks of the castles (maps 11-17 and 52).
+    void MonsterDied(OBJECT_DATA* monster, OBJECT_DATA* killer);
+    void UserDied(OBJECT_DATA* obj);
 };
 
 extern CBloodCastle g_BloodCastle;

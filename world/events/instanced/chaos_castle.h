@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CChaosCastle
 {
 public:
@@ -19,6 +21,18 @@ public:
     uint8_t EntryOpen = 0; // the first castle's entry-open byte
     // the state of the castle of that map (2 while running), via GetCastleIndexByMap
     int GetCastleState(int map) const;
+    // The death hooks of the castles (maps 18-23 and 53, castles 0-6).
+    int GetCastleIndexByMap(int map) const;
+    // the experience factor of the user's castle
+    float GetExperienceFactor(int index) const;
+    // the castle's reward drop at a dying monster's cell
+    void BlowObjects(int map, int x, int y);
+    void DelMonsterFromList(int castle, int monsterIndex);
+    // one more monster or player kill of the user; the new count
+    int AddMonsterKill(int index);
+    int AddUserKill(int index);
+    void SetUserDead(int castle, int index);
+    void RewardDeadUser(int castle, int index);
 };
 
 extern CChaosCastle g_ChaosCastle;

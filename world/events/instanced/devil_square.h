@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CDevilSquare
 {
 public:
@@ -21,6 +23,10 @@ public:
     void RegenMonster(int index);
     // drops a dead user ("[DevilSquare] Dead [%s][%s][%d][%d]")
     void UserDied(int index);
+    // The kill experience on maps 9 and 32, and the kill score.
+    uint32_t gObjMonsterExpSingle(OBJECT_DATA* player, OBJECT_DATA* monster, int damage, int maxLife, int& zen);
+    void gObjExpParty(OBJECT_DATA* killer, OBJECT_DATA* monster, int damage, int damageFlag);
+    void AddKillScore(OBJECT_DATA* monster);
 };
 
 extern CDevilSquare g_DevilSquare;

@@ -15,6 +15,12 @@ public:
     void LeaveRoomUser(int index);
     // the state of the user's doppelganger instance (2 while it plays)
     int GetDoppelgangerState(int index) const;
+    // The death hooks of the rooms (maps 82-90).
+    void IceWalkerDie(int room, int slot, int index);
+    void SetKillerState(int room, int slot, int state);
+    // the anger killer's state, and the index of the one that died
+    void SetAngerKillerState(int room, int slot, int state, int index);
+    void CreateMiddleTreasureBoxes(int room, int slot, int x, int y);
 };
 
 extern CDoppelGangerRenewal g_DoppleganerEvent;

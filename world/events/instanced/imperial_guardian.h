@@ -12,6 +12,8 @@ struct ImperialGuardianZoneMonster
     uint8_t Attackable = 0;
 };
 
+struct OBJECT_DATA;
+
 class CImperialGuardian
 {
 public:
@@ -26,9 +28,14 @@ public:
     int GetUserZone(int index) const;
     // the portal entry of the imperial guardian
     void CGEnterPortalRecv(int index, int portal);
+    // whether that object may be attacked in the guardian zones (maps 69-72)
+    bool IsAttackableMonster(int index) const;
     uint8_t Enable = 0;
     // the monster list of zone 0-3 in its order; empty for another zone
     std::vector<ImperialGuardianZoneMonster> GetZoneMonsters(int zone) const;
+    // The death hooks of the zones (maps 69-72).
+    void DestroyGate(int zone, int gateIndex, int killerIndex);
+    void OnBossKilled(OBJECT_DATA* killer, OBJECT_DATA* monster);
 };
 
 extern CImperialGuardian g_ImperialGuardian;

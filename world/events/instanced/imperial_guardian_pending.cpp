@@ -5,3 +5,9 @@ std::vector<ImperialGuardianZoneMonster> CImperialGuardian::GetZoneMonsters(int 
     // TODO(build): the zones' monster lists come with the imperial guardian of the instanced events.
     return {};
 }
+
+bool CImperialGuardian::IsAttackableMonster(int /*index*/) const
+{
+    // TODO(build): the guardian zones come with the instanced events.
+    return false;
+}

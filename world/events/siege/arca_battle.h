@@ -43,6 +43,10 @@ public:
     // An arriving user on the obelisk guild-war world gets the war's play data and state.
     void SendPlayData(int index);
     void SendStateToUser(int index);
+    // outside war state 7: true only for users of different guilds
+    bool CanAttackUser(int attacker, int target);
+    // whether a monster of that class may be damaged (obelisks only while the war runs)
+    bool CanAttackObelisk(int attacker, int monsterClass);
 
     int32_t State = 0; // the war state of the storage service's group
     std::array<ArcaBattleRegisteredMember, ARCA_BATTLE_REGISTERED_MEMBERS> RegisteredMembers{};
@@ -55,6 +59,10 @@ public:
     void PlaceUserInBox(int gate, int16_t& x, int16_t& y);
     void SetMemberPlaced(int index, int gate);
     int32_t SubState = 0; // the war's sub-state; the entry gates place players from 7 on
+    // The obelisk war's scoring of a kill.
+    void IsOccupyObelisk(OBJECT_DATA* killer, int monsterClass);
+    void AddContributePoint(OBJECT_DATA* killer, OBJECT_DATA* victim);
+    void AddKillPoint(OBJECT_DATA* killer, OBJECT_DATA* victim);
 };
 
 extern CArcaBattle g_ArcaBattle;

@@ -26,3 +26,15 @@ void CArcaBattle::SetMemberPlaced(int /*index*/, int /*gate*/)
 {
     // TODO(build): the obelisk war's placed marks come with the castle siege and faction wars.
 }
+
+bool CArcaBattle::CanAttackUser(int /*attacker*/, int /*target*/)
+{
+    // TODO(build): the obelisk war rules come with the castle siege and faction wars.
+    return true;
+}
+
+bool CArcaBattle::CanAttackObelisk(int /*attacker*/, int /*monsterClass*/)
+{
+    // TODO(build): the obelisk war rules come with the castle siege and faction wars.
+    return true;
+}

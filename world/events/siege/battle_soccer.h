@@ -5,6 +5,8 @@
 void CreateBattleSoccerGround();
 // at shutdown
 void DeleteBattleSoccerGround();
+// the ground's state, 0 while no match runs
+int BattleSoccerGroundState();
 
 struct OBJECT_DATA;
 

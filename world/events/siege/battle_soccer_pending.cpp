@@ -9,3 +9,9 @@ void CBattleGround::Reset(int /*ground*/)
 {
     // TODO(build): the soccer ground's reset comes with the battle soccer (castle siege and faction wars).
 }
+
+int BattleSoccerGroundState()
+{
+    // TODO(build): the battle-soccer ground state comes with the castle siege and faction wars.
+    return 0;
+}

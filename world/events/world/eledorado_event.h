@@ -10,6 +10,8 @@ public:
     void LoadData();
     // C1 05 0B to the playing users of the map: whether the golden monster is on it
     void SendGoldDerconMapState(int map);
+    // the golden-invasion slot that names the dying monster of class 79 becomes free
+    void ReleaseGoldDercon(int monsterIndex);
 };
 
 extern CEledoradoEvent gEledoradoEvent;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class FereaBossZone
 {
 public:
@@ -16,6 +18,7 @@ public:
     void FereaBossZoneInit();
 
     int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
+    uint8_t Active = 0;             // the boss zone of map 112 is open
     // the boss zone information of map 112
     void SendZoneInfoToUser(int index);
     // true inside the open boss zone of map 112
@@ -25,3 +28,19 @@ public:
 };
 
 extern FereaBossZone g_FereaBossZone;
+
+// The Ferea boss (class 735) and its crystal minions (class 734).
+class FereaBoss
+{
+public:
+    virtual ~FereaBoss() = default;
+
+    // the hit hook of the boss: a new band of its stage table starts that stage's action
+    void LifeStageCheck(OBJECT_DATA* boss);
+    // tops the minions up at a new life decile
+    void MonsterRegen(OBJECT_DATA* boss);
+
+    int32_t LastRegenDecile = 0; // the life decile (0-8) at which the minions were last topped up
+};
+
+extern FereaBoss g_FereaBoss;

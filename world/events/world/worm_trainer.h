@@ -11,6 +11,8 @@ public:
     // "Events\\WormTrainer.xml"
     void LoadData(const std::string& path);
     void Init();
+    // true when a monster of the class stands inside one of the event's protected zones of the map
+    bool IsProtectedMonster(int monsterClass, int map, int x, int y) const;
 };
 
 extern CWormTrainer g_WormTrainer;
