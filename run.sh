@@ -1,49 +1,23 @@
 #!/usr/bin/env bash
 # Sets everything up and starts Kestrin, Tavish and one Valdor on the sample data, each in its own
-# working folder under var/run/; Ctrl-C stops all three.
+# working folder under var/run/; Ctrl-C (or SIGTERM) stops all three.
 set -euo pipefail
 cd "$(dirname "$0")"
-root=$(pwd)
 
 ./scripts/install-deps.sh
-jobs=$(nproc 2>/dev/null || echo 4)
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DBUILD_TESTS=OFF >/dev/null
-cmake --build build-release -j "$jobs"
-bin="$root/build-release/bin"
+# The build of test.sh: after ./test.sh nothing is left to build.
+./scripts/build.sh Valdor Kestrin Tavish
 
-# The working folders mirror data/: settings beside each program, the game data in var/run/Data.
+# The working folders mirror data/, and local/ (the same layout, kept out of git) over it: a file
+# there replaces the sample file at every start, so lasting edits go to data/ or local/.
 mkdir -p var/run
 cp -r data/. var/run/
-mkdir -p var/run/Valdor var/run/Kestrin var/run/Tavish
-
-cleanup_db=
-if [ -x scripts/db-setup.sh ]; then
-    ./scripts/db-setup.sh var/run/Kestrin
-    cleanup_db=1
+if [ -d local ]; then
+    cp -r local/. var/run/
 fi
 
-pids=()
-start() {
-    local name=$1
-    shift
-    "$bin/$name" --workdir "var/run/$name" --headless "$@" > >(sed -u "s/^/[$name] /") 2>&1 &
-    pids+=($!)
-}
+./scripts/db-setup.sh var/run/Kestrin
 
-stop_all() {
-    trap - INT TERM
-    for p in "${pids[@]}"; do kill -TERM "$p" 2>/dev/null || true; done
-    status=0
-    for p in "${pids[@]}"; do wait "$p" || status=$?; done
-    if [ -n "$cleanup_db" ]; then ./scripts/db-setup.sh --stop var/run/Kestrin || true; fi
-    exit $status
-}
-trap stop_all INT TERM
-
-start Kestrin
-sleep 1
-start Tavish
-start Valdor
-echo "run.sh: Kestrin, Tavish and Valdor are running under var/run/ (Ctrl-C stops them)"
-wait "${pids[@]}" || true
-stop_all
+# The supervisor takes this process over, so a signal to it, or to its process group, stops the
+# programs in order; it stops the private database cluster at the end.
+exec /usr/bin/env python3 scripts/supervise.py build/bin var/run -- ./scripts/db-setup.sh --stop var/run/Kestrin

@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# The one test command: installs what is missing, builds into build/, starts a throwaway
-# PostgreSQL cluster for the database tests, runs every test with CTest, and stops the cluster.
+# The one test command: installs what is missing, builds into build/ (the build run.sh uses too),
+# starts a throwaway PostgreSQL cluster for the database tests, runs every test with CTest, and stops
+# the cluster.
 set -euo pipefail
 cd "$(dirname "$0")"
 root=$(pwd)
@@ -8,8 +9,7 @@ root=$(pwd)
 ./scripts/install-deps.sh
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
-cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DWARNINGS_AS_ERRORS=ON
-cmake --build build -j "$jobs"
+JOBS=$jobs ./scripts/build.sh
 
 pgdir=$(mktemp -d /tmp/valdor-test-pg.XXXXXX)
 cleanup() {

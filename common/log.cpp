@@ -4,6 +4,8 @@
 #include "platform/local_time.h"
 
 #include <algorithm>
+#include <cstddef>
+#include <cstdint>
 #include <cstring>
 
 TLog gLog;
@@ -12,6 +14,162 @@ std::string LogTimeOfDay()
 {
     std::tm now = platform::LocalNow();
     return platform::StringPrintf("%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
+}
+
+std::string LogEscapeControls(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const auto byte = static_cast<uint8_t>(text[i]);
+        const auto next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;
+        const bool c1 = byte == 0xC2 && next >= 0x80 && next <= 0x9F;
+        if (byte >= 0x20 && byte != 0x7F && !c1)
+        {
+            out.push_back(text[i]);
+            continue;
+        }
+        out += platform::StringPrintf("\\x%02X", byte);
+        if (c1)
+            out += platform::StringPrintf("\\x%02X", static_cast<uint8_t>(text[++i]));
+    }
+    return out;
+}
+
+namespace
+{
+// One conversion of a format, with the values of its '*' width and precision before the argument.
+template <typename T>
+std::string FormatOne(const std::string& spec, const int* stars, int starCount, T value)
+{
+    const char* f = spec.c_str();
+    switch (starCount)
+    {
+    case 0:
+        return platform::StringPrintf(f, value);
+    case 1:
+        return platform::StringPrintf(f, stars[0], value);
+    default:
+        return platform::StringPrintf(f, stars[0], stars[1], value);
+    }
+}
+
+// An integer conversion: the argument's type by the length modifier (hh and h arrive as int).
+template <typename Int, typename Long, typename LongLong, typename Max, typename Size>
+std::string FormatInteger(const std::string& spec, const std::string& length, const int* stars, int starCount,
+                          va_list* list)
+{
+    if (length == "l")
+        return FormatOne(spec, stars, starCount, va_arg(*list, Long));
+    if (length == "ll")
+        return FormatOne(spec, stars, starCount, va_arg(*list, LongLong));
+    if (length == "j")
+        return FormatOne(spec, stars, starCount, va_arg(*list, Max));
+    if (length == "z" || length == "t")
+        return FormatOne(spec, stars, starCount, va_arg(*list, Size));
+    return FormatOne(spec, stars, starCount, va_arg(*list, Int));
+}
+}
+
+std::string LogFormat(const char* format, va_list args)
+{
+    va_list list;
+    va_copy(list, args);
+    std::string out;
+    const char* p = format;
+    while (*p)
+    {
+        if (*p != '%')
+        {
+            out.push_back(*p++);
+            continue;
+        }
+        const char* start = p++;
+        if (*p == '%')
+        {
+            out.push_back('%');
+            ++p;
+            continue;
+        }
+        int stars[2] = {};
+        int starCount = 0;
+        while (*p && std::strchr("-+ #0'", *p))
+            ++p;
+        auto field = [&] {
+            if (*p == '*')
+            {
+                stars[starCount++] = va_arg(list, int);
+                ++p;
+            }
+            while (*p >= '0' && *p <= '9')
+                ++p;
+        };
+        field();
+        if (*p == '.')
+        {
+            ++p;
+            field();
+        }
+        std::string length;
+        while (*p && std::strchr("hljztL", *p))
+            length.push_back(*p++);
+        const char conversion = *p;
+        if (conversion == '\0')
+            break;
+        ++p;
+        const std::string spec(start, p);
+        std::string piece;
+        switch (conversion)
+        {
+        case 'd':
+        case 'i':
+            piece = FormatInteger<int, long, long long, intmax_t, ptrdiff_t>(spec, length, stars, starCount, &list);
+            break;
+        case 'u':
+        case 'o':
+        case 'x':
+        case 'X':
+            piece = FormatInteger<unsigned, unsigned long, unsigned long long, uintmax_t, size_t>(spec, length, stars,
+                                                                                                  starCount, &list);
+            break;
+        case 'f':
+        case 'F':
+        case 'e':
+        case 'E':
+        case 'g':
+        case 'G':
+        case 'a':
+        case 'A':
+            if (length == "L")
+                piece = FormatOne(spec, stars, starCount, va_arg(list, long double));
+            else
+                piece = FormatOne(spec, stars, starCount, va_arg(list, double));
+            break;
+        case 'p':
+            piece = FormatOne(spec, stars, starCount, va_arg(list, void*));
+            break;
+        // The texts: where a text from outside reaches a line, so its control bytes are escaped.
+        case 'c':
+            piece = LogEscapeControls(FormatOne(spec, stars, starCount, va_arg(list, int)));
+            break;
+        case 's':
+            if (const char* text = va_arg(list, const char*))
+                piece = LogEscapeControls(FormatOne(spec, stars, starCount, text));
+            else
+                piece = "(null)";
+            break;
+        default: // %n and anything unknown: shown, never run
+            piece = spec;
+            break;
+        }
+        out += piece;
+    }
+    va_end(list);
+    // The writer ends every line itself.
+    while (!out.empty() && (out.back() == '\n' || out.back() == '\r'))
+        out.pop_back();
+    return out;
 }
 
 TLog::TLog() = default;
@@ -25,7 +183,8 @@ void TLog::Init(uint8_t fileLogging, uint32_t sizeMiB, const std::string& name)
         newest_ = 0;
     }
     // Boxes shown anywhere in the program are kept in the log too.
-    platform::SetMessageBoxLogHook([this](std::string_view line) { AddLine(LOG_RED, std::string(line), true); });
+    platform::SetMessageBoxLogHook(
+        [this](std::string_view line) { AddLine(LOG_RED, LogEscapeControls(line), true); });
     std::lock_guard lock(fileLock_);
     fileLogging_ = fileLogging == 1;
     file_.reset();
@@ -70,7 +229,7 @@ void TLog::LogAdd(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     AddLine(LOG_DEFAULT_COLOUR, message, true);
 }
@@ -79,7 +238,7 @@ void TLog::LogAddColor(COLORREF colour, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     AddLine(colour, message, true);
 }
@@ -88,7 +247,7 @@ void TLog::LogAddWarning(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     AddLine(RGB(178, 34, 34), "[WARNING] " + message, true);
 }
@@ -97,7 +256,7 @@ void TLog::LogAddScreen(COLORREF colour, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     AddLine(colour, message, false);
 }
@@ -106,7 +265,7 @@ void TLog::MsgBox(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     if (message.size() > 512)
         message.resize(512);
@@ -117,7 +276,7 @@ int TLog::MsgBoxEx(uint32_t type, const char* caption, const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     if (message.size() > 512)
         message.resize(512);

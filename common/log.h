@@ -6,10 +6,12 @@
 #include "platform/win_types.h"
 
 #include <array>
+#include <cstdarg>
 #include <cstdint>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <string_view>
 #include <vector>
 
 struct RingLine
@@ -66,5 +68,13 @@ private:
 
 // The time of day as "hh:mm:ss".
 std::string LogTimeOfDay();
+
+// A text as it may stand in a log line: every control byte (C0, DEL, and the UTF-8 form of the C1
+// controls) becomes \xNN, so that it can neither start a line of its own nor send a sequence to the
+// operator's terminal.
+std::string LogEscapeControls(std::string_view text);
+// The formatting of every log writer: like vsnprintf, but the texts of %s and %c arguments (where an
+// outside text comes in) are escaped; the format's own line breaks stay, a line end at the end goes.
+std::string LogFormat(const char* format, va_list args);
 
 extern TLog gLog;

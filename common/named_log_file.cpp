@@ -16,7 +16,7 @@ void CNamedLogFile::Output(const char* format, ...)
 {
     va_list args;
     va_start(args, format);
-    std::string message = platform::VStringPrintf(format, args);
+    std::string message = LogFormat(format, args);
     va_end(args);
     file_.WriteLine("[" + LogTimeOfDay() + "] " + message);
 }

@@ -250,6 +250,8 @@ bool TvIocpEngine::Start(uint16_t port)
     {
         std::lock_guard lock(stateLock_);
         listenState_ = 0;
+        listenError_.clear();
+        listeningPort_ = 0;
     }
     workIo_.restart();
     listenIo_.restart();
@@ -272,11 +274,25 @@ bool TvIocpEngine::WaitListening()
     return listenState_ == 1;
 }
 
+std::string TvIocpEngine::ListenError() const
+{
+    std::lock_guard lock(stateLock_);
+    return listenError_;
+}
+
+uint16_t TvIocpEngine::ListeningPort() const
+{
+    std::lock_guard lock(stateLock_);
+    return listeningPort_;
+}
+
 void TvIocpEngine::ListenerThread()
 {
-    auto setState = [this](int state) {
+    auto setState = [this](int state, std::string error = {}, uint16_t port = 0) {
         std::lock_guard lock(stateLock_);
         listenState_ = state;
+        listenError_ = std::move(error);
+        listeningPort_ = port;
         stateChanged_.notify_all();
     };
 
@@ -298,7 +314,7 @@ void TvIocpEngine::ListenerThread()
     catch (const std::system_error& e)
     {
         gLog.LogAddColor(LOG_RED, "CreateThread() failed with error %d", e.code().value());
-        setState(-1);
+        setState(-1, e.what());
         return;
     }
 
@@ -308,7 +324,7 @@ void TvIocpEngine::ListenerThread()
     if (ec)
     {
         gLog.LogAddColor(LOG_RED, "WSASocket() failed with error %d", ec.value());
-        setState(-1);
+        setState(-1, ec.message());
         return;
     }
     // A restart must not wait for the old connections' TIME_WAIT; two listeners still cannot share the port.
@@ -317,18 +333,20 @@ void TvIocpEngine::ListenerThread()
     if (ec)
     {
         gLog.MsgBox("BIND ERROR - Port in use already");
-        setState(-1);
+        setState(-1, ec.message());
         return;
     }
-    acceptor->listen(5, ec);
+    // The system's largest accept queue: a burst of clients at a restart is not turned away.
+    acceptor->listen(asio::socket_base::max_listen_connections, ec);
     if (ec)
     {
         gLog.LogAddColor(LOG_RED, "listen() failed with error %d", ec.value());
-        setState(-1);
+        setState(-1, ec.message());
         return;
     }
+    const uint16_t bound = acceptor->local_endpoint(ec).port();
     acceptor_ = std::move(acceptor);
-    setState(1);
+    setState(1, {}, bound);
     Accept();
     listenIo_.run();
 }
@@ -564,6 +582,10 @@ void TvIocpEngine::Stop()
         listener_.join();
     }
     acceptor_.reset();
+    {
+        std::lock_guard lock(stateLock_);
+        listeningPort_ = 0;
+    }
     {
         CsLock lock(lock_);
         for (TvConnection& c : connections_)

@@ -15,6 +15,7 @@
 #include <functional>
 #include <memory>
 #include <mutex>
+#include <string>
 #include <thread>
 #include <vector>
 
@@ -70,6 +71,10 @@ public:
     void Stop();
     // Waits until the listener has bound its port or given up: true when it listens.
     bool WaitListening();
+    // After a failed start: what went wrong, in the system's words.
+    std::string ListenError() const;
+    // The port listened on (the one the system chose for a port of 0); 0 while not listening.
+    uint16_t ListeningPort() const;
 
     int DataSend(int slot, const uint8_t* data, int length);
     void CloseClient(int slot);
@@ -112,9 +117,11 @@ private:
     std::unique_ptr<boost::asio::ip::tcp::acceptor> acceptor_;
     std::thread listener_;
     std::vector<std::thread> workers_;
-    std::mutex stateLock_;
+    mutable std::mutex stateLock_;
     std::condition_variable stateChanged_;
     int listenState_ = 0; // 0 starting, 1 listening, -1 failed
+    std::string listenError_;
+    uint16_t listeningPort_ = 0;
 };
 
 extern TvIocpEngine gTvIocpEngine;

@@ -4,6 +4,9 @@
 #include "gateway/server_data.h"
 #include "gateway/tavish_settings.h"
 
+#include <cerrno>
+#include <cstring>
+
 YxUdp gTvUdp;
 
 void TvStatusCallback(uint8_t headCode, const uint8_t* frame, int size, const char* sender)
@@ -12,25 +15,32 @@ void TvStatusCallback(uint8_t headCode, const uint8_t* frame, int size, const ch
         TvServerStatusUpdate(frame, size, sender);
 }
 
-bool TvStartStatusIntake(uint16_t port)
+bool TvStartStatusIntake(uint16_t port, std::string* reason)
 {
+    auto fail = [reason](std::string text) {
+        if (reason)
+            *reason = std::move(text);
+        return false;
+    };
     gTvUdp.Close();
     if (!gTvUdp.CreateSocket())
     {
+        const int error = errno;
         gLog.MsgBox("UDP Socket create error");
-        return false;
+        return fail(std::strerror(error));
     }
     if (!gTvUdp.Bind(port))
     {
+        const int error = errno;
         gLog.MsgBox("UDP BIND ERROR - Port %d in use already", port);
-        return false;
+        return fail(std::strerror(error));
     }
     TvSetTrustedStatusSenders(TvSplitAddressList(gTvSettings.StatusWhiteListIP));
     gTvUdp.SetCallback(TvStatusCallback);
     if (!gTvUdp.StartThread())
     {
         gLog.LogAddColor(LOG_RED, "UDP receive thread could not be started");
-        return false;
+        return fail("no receive thread");
     }
     return true;
 }

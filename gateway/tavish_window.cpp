@@ -121,15 +121,31 @@ int TvWinMain(MainLoop& loop)
     loop.SetTitle(platform::StringPrintf("[%s] Tavish [TCP-Port: %d][UDP-Port: %d]", TAVISH_VERSION,
                                          gTvSettings.TcpPort, gTvSettings.UdpPort));
 
+    // The engine's and the intake's threads end before the program does.
+    auto stopThreads = [] {
+        gTvUdp.Close();
+        gTvIocpEngine.Stop();
+    };
+    // A gateway without its ports serves nobody and would hide the fault: it stops.
+    auto stopAtStartUp = [&stopThreads](const std::string& why) {
+        gLog.LogAddColor(LOG_RED, "Tavish stops: %s", why.c_str());
+        stopThreads();
+        return 1;
+    };
     gTvIocpEngine.SetHandlers(TvProtocolCore, TvSendHello);
-    gTvIocpEngine.Start(gTvSettings.TcpPort);
-    TvStartStatusIntake(gTvSettings.UdpPort);
+    if (!gTvIocpEngine.Start(gTvSettings.TcpPort))
+        return stopAtStartUp(platform::StringPrintf("the client engine cannot start on TCP port %d",
+                                                    gTvSettings.TcpPort));
+    if (!gTvIocpEngine.WaitListening())
+        return stopAtStartUp(platform::StringPrintf("TCP port %d cannot be listened on (%s)", gTvSettings.TcpPort,
+                                                    gTvIocpEngine.ListenError().c_str()));
+    std::string reason;
+    if (!TvStartStatusIntake(gTvSettings.UdpPort, &reason))
+        return stopAtStartUp(
+            platform::StringPrintf("UDP port %d cannot be bound (%s)", gTvSettings.UdpPort, reason.c_str()));
     TvUpdateStatusLine(loop);
 
     int code = loop.Run();
-
-    // The engine's and the intake's threads end before the program does.
-    gTvUdp.Close();
-    gTvIocpEngine.Stop();
+    stopThreads();
     return code;
 }

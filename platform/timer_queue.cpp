@@ -67,7 +67,9 @@ void TimerQueue::ThreadMain()
         auto now = Clock::now();
         if (next->second.due > now)
         {
-            wake_.wait_until(guard, next->second.due);
+            // A copy: DeleteTimer or Stop may erase the entry while this thread waits.
+            const Clock::time_point due = next->second.due;
+            wake_.wait_until(guard, due);
             continue;
         }
         Callback callback = next->second.callback;

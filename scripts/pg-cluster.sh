@@ -45,7 +45,7 @@ start)
     fi
     port=$(free_port)
     as_owner "$pgbin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$dir' -c fsync=off -c max_connections=400" start >/dev/null \
+        -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$dir' -c fsync=off -c max_connections=1500" start >/dev/null \
         || { cat "$dir/server.log" >&2; exit 1; }
     cat > "$dir/cluster.env" <<ENV
 PGHOST=127.0.0.1

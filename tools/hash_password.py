@@ -8,18 +8,23 @@ The password is read from the terminal (or one line of standard input), never fr
   tools/hash_password.py --account NAME --sql    prints a statement that creates or updates the account
   --iterations N   work factor (default: PasswordHashIterations of --ini, else 100000)
   --ini FILE       a Kestrin.ini to take the work factor from
+
+tools/add_account.py adds an account straight to the database a Kestrin uses.
 """
 import argparse
-import configparser
 import getpass
 import hashlib
 import os
 import re
 import sys
 
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.dirname(os.path.abspath(__file__))), "scripts"))
+from profile_ini import ini_int, read_ini  # noqa: E402
+
 DEFAULT_ITERATIONS = 100000
 MIN_ITERATIONS, MAX_ITERATIONS = 1000, 10000000
 SALT_SIZE = 16
+ACCOUNT_NAME = re.compile(r"[A-Za-z0-9_]{1,10}")
 
 
 def make_record(password: str, iterations: int, salt: bytes = None) -> str:
@@ -28,26 +33,39 @@ def make_record(password: str, iterations: int, salt: bytes = None) -> str:
     return f"pbkdf2_sha256${iterations}${salt.hex()}${digest.hex()}"
 
 
-def iterations_from_ini(path: str):
-    parser = configparser.ConfigParser(inline_comment_prefixes=(";",), strict=False)
-    parser.optionxform = str.lower
-    with open(path, encoding="latin-1") as f:
-        parser.read_file(f)
-    for section in parser.sections():
-        if section.lower() == "sql" and parser.has_option(section, "passwordhashiterations"):
-            match = re.match(r"\s*(\d+)", parser.get(section, "passwordhashiterations"))
-            if match:
-                return int(match.group(1))
-    return None
+def iterations_from_ini(sections):
+    """PasswordHashIterations of a read Kestrin.ini; None when it is not set."""
+    value = ini_int(sections, "SQL", "PasswordHashIterations", 0)
+    return value or None
 
 
-def read_password() -> str:
+def check_iterations(iterations: int, tool="hash_password"):
+    if not MIN_ITERATIONS <= iterations <= MAX_ITERATIONS:
+        sys.exit(f"{tool}: iterations must lie in {MIN_ITERATIONS}..{MAX_ITERATIONS}")
+
+
+def check_account(account, tool="hash_password"):
+    if not (account and ACCOUNT_NAME.fullmatch(account)):
+        sys.exit(f"{tool}: an account name has 1 to 10 letters, digits or _")
+
+
+def read_password(tool="hash_password") -> str:
+    """From the terminal, asked twice, or one line of standard input; refused unless the world server and the
+    login service can take it."""
     if sys.stdin.isatty():
-        first = getpass.getpass("Password: ")
-        if getpass.getpass("Again: ") != first:
-            sys.exit("hash_password: the two entries differ")
-        return first
-    return sys.stdin.readline().rstrip("\r\n")
+        password = getpass.getpass("Password: ")
+        if getpass.getpass("Again: ") != password:
+            sys.exit(f"{tool}: the two entries differ")
+    else:
+        password = sys.stdin.readline().rstrip("\r\n")
+    # The world server and the login service refuse these characters, and the field holds 20.
+    if not password or len(password) > 20 or any(c in password for c in "' %"):
+        sys.exit(f"{tool}: a password has 1 to 20 characters and no blank, apostrophe or percent sign")
+    try:
+        password.encode("cp1252")
+    except UnicodeEncodeError:
+        sys.exit(f"{tool}: the password must be single-byte text")
+    return password
 
 
 def main():
@@ -58,20 +76,11 @@ def main():
     ap.add_argument("--sql", action="store_true")
     args = ap.parse_args()
 
-    iterations = args.iterations or (args.ini and iterations_from_ini(args.ini)) or DEFAULT_ITERATIONS
-    if not MIN_ITERATIONS <= iterations <= MAX_ITERATIONS:
-        sys.exit(f"hash_password: iterations must lie in {MIN_ITERATIONS}..{MAX_ITERATIONS}")
-    if args.sql and not (args.account and re.fullmatch(r"[A-Za-z0-9_]{1,10}", args.account)):
-        sys.exit("hash_password: --sql needs --account of 1 to 10 letters, digits or _")
-    password = read_password()
-    # The world server and the login service refuse these characters, and the field holds 20.
-    if not password or len(password) > 20 or any(c in password for c in "' %"):
-        sys.exit("hash_password: a password has 1 to 20 characters and no blank, apostrophe or percent sign")
-    try:
-        password.encode("cp1252")
-    except UnicodeEncodeError:
-        sys.exit("hash_password: the password must be single-byte text")
-    record = make_record(password, iterations)
+    iterations = args.iterations or (args.ini and iterations_from_ini(read_ini(args.ini))) or DEFAULT_ITERATIONS
+    check_iterations(iterations)
+    if args.sql:
+        check_account(args.account)
+    record = make_record(read_password(), iterations)
     if not args.sql:
         print(record)
         return

@@ -161,7 +161,7 @@ void CKestrinProtocol::JGPGetCharList(int slot, const uint8_t* frame, int)
 
         if (battlefield == 1)
         {
-            CsLock guard(battleCoreLock_);
+            CsLock guard(ConnectionLock(KS_CONN_BATTLE_CORE));
             CQuery& bq = Query(KS_CONN_BATTLE_CORE);
             int serverCode = -1;
             if (bq.ExecQuery("EXEC Zolt_BattleCore_GetRealName '%s'", name))
@@ -219,12 +219,44 @@ void CKestrinProtocol::JGCharacterCreateRequest(int slot, const uint8_t* frame, 
         send();
         return;
     }
-    std::array<std::string, 5> names;
-    ReadAccountSlots(account.c_str(), names);
+    // The character and its slot are one change: a failure between them leaves neither.
+    CQuery& q = Query(KS_CONN_ACCOUNT);
     int position = -1;
-    for (int i = 0; i < 5 && position < 0; ++i)
-        if (names[static_cast<size_t>(i)].empty())
-            position = i;
+    int result = 0;
+    int level = -1;
+    bool committed = q.RunInTransaction([&] {
+        position = -1;
+        result = 0;
+        level = -1;
+        std::array<std::string, 5> names;
+        ReadAccountSlots(account.c_str(), names);
+        for (int i = 0; i < 5 && position < 0; ++i)
+            if (names[static_cast<size_t>(i)].empty())
+                position = i;
+        if (position < 0)
+            return false;
+        if ((req.classByte >> 4) > 7)
+            gLog.LogAdd("[%s] error - wrong type of character", account.c_str());
+        if (q.ExecQuery("YX_CreateCharacter '%s', '%s', '%d'", account, name, req.classByte) && Fetched(q.Fetch()))
+        {
+            const char* first = q.ColValue(0);
+            result = first ? static_cast<int>(std::strtol(first, nullptr, 10)) : -1;
+        }
+        q.Close();
+        if (result != 1)
+            return false;
+        // The account's row must take the name; without it the character would stand in no slot.
+        bool slotWritten = q.ExecQuery("UPDATE AccountCharacter SET GameID%d='%s' WHERE Id='%s'", position + 1, name,
+                                       account) &&
+                           q.RowCount() == 1;
+        q.Close();
+        if (!slotWritten)
+            return false;
+        if (q.ExecQuery("SELECT cLevel FROM vCharacterPreview WHERE Name='%s'", name) && Fetched(q.Fetch()))
+            level = q.GetInt("cLevel");
+        q.Close();
+        return true;
+    });
     if (position < 0)
     {
         answer.result = 2;
@@ -234,26 +266,15 @@ void CKestrinProtocol::JGCharacterCreateRequest(int slot, const uint8_t* frame, 
     }
     KsPutText(answer.name, name);
     answer.position = static_cast<uint8_t>(position);
-    if ((req.classByte >> 4) > 7)
-        gLog.LogAdd("[%s] error - wrong type of character", account.c_str());
-
-    CQuery& q = Query(KS_CONN_ACCOUNT);
-    int result = 0;
-    if (q.ExecQuery("YX_CreateCharacter '%s', '%s', '%d'", account, name, req.classByte) && Fetched(q.Fetch()))
+    if (result == 1 && !committed)
     {
-        const char* first = q.ColValue(0);
-        result = first ? static_cast<int>(std::strtol(first, nullptr, 10)) : -1;
+        gLog.LogAddColor(kRed, "[%s] character [%s] not created: its slot could not be written, nothing was kept",
+                         account.c_str(), name.c_str());
+        result = 0;
     }
-    q.Close();
     answer.result = static_cast<uint8_t>(result);
     if (result == 1)
     {
-        q.ExecQuery("UPDATE AccountCharacter SET GameID%d='%s' WHERE Id='%s'", position + 1, name, account);
-        q.Close();
-        int level = -1;
-        if (q.ExecQuery("SELECT cLevel FROM vCharacterPreview WHERE Name='%s'", name) && Fetched(q.Fetch()))
-            level = q.GetInt("cLevel");
-        q.Close();
         answer.level = static_cast<uint16_t>(level);
         gLog.LogAdd("[%s] created character -> [%s]", account.c_str(), name.c_str());
     }
@@ -296,26 +317,36 @@ void CKestrinProtocol::JGCharDelRequest(int slot, const uint8_t* frame, int)
         return;
     }
 
+    // The character and its slot go together: a failure between them keeps both.
     int deleted = -1;
-    if (q.ExecQuery("EXEC Zolt_DeleteCharacter '%s'", name) && Fetched(q.Fetch()))
-        deleted = q.GetInt("QueryResult");
-    q.Close();
-    if (deleted != 1)
+    bool committed = q.RunInTransaction([&] {
+        deleted = -1;
+        if (q.ExecQuery("EXEC Zolt_DeleteCharacter '%s'", name) && Fetched(q.Fetch()))
+            deleted = q.GetInt("QueryResult");
+        q.Close();
+        if (deleted != 1)
+            return false;
+        std::array<std::string, 5> names;
+        ReadAccountSlots(account.c_str(), names);
+        for (int i = 0; i < 5; ++i)
+        {
+            if (names[static_cast<size_t>(i)] == name)
+            {
+                bool cleared = q.ExecQuery("UPDATE AccountCharacter SET GameID%d=NULL WHERE Id='%s'", i + 1, account);
+                q.Close();
+                return cleared;
+            }
+        }
+        return true;
+    });
+    if (!committed)
     {
+        if (deleted == 1)
+            gLog.LogAddColor(kRed, "[%s] character [%s] not deleted: its slot could not be cleared, nothing changed",
+                             account.c_str(), name.c_str());
         answer.result = 0;
         send();
         return;
-    }
-    std::array<std::string, 5> names;
-    ReadAccountSlots(account.c_str(), names);
-    for (int i = 0; i < 5; ++i)
-    {
-        if (names[static_cast<size_t>(i)] == name)
-        {
-            q.ExecQuery("UPDATE AccountCharacter SET GameID%d=NULL WHERE Id='%s'", i + 1, account);
-            q.Close();
-            break;
-        }
     }
     gLog.LogAdd("[%s] deleted character -> [%s]", account.c_str(), name.c_str());
     send();
@@ -509,10 +540,11 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
     std::string owner;
     bool refused = false;
 
-    // Character, blobs and name record commit together or not at all.
+    // Character, blobs and name record commit together or not at all, on statements prepared once
+    // for the connection (a save comes for every player every few minutes).
     q.RunInTransaction([&] {
         char stored[kNameSize + 1] = {};
-        bool found = q.ExecQuery("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
+        bool found = q.ExecPrepared("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
         if (found)
             q.GetStr("AccountID", stored, sizeof stored);
         q.Close();
@@ -526,7 +558,7 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
         }
         int ok;
         if (BattleCore())
-            ok = q.ExecQuery(
+            ok = q.ExecPrepared(
                 "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
                 "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
                 "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
@@ -543,7 +575,7 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
                 t.GRBonusHPCol, +r.bonusHp, t.GRBonusMPCol, +r.bonusMp, t.GRBonusCMDCol, +r.bonusCmd,
                 t.CustomQuestOnCol, +r.customQuest, t.GiftItemCol, +r.giftItem, name);
         else
-            ok = q.ExecQuery(
+            ok = q.ExecPrepared(
                 "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
                 "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
                 "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
@@ -569,7 +601,7 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
             return false;
         if (r.nameRecord == 1)
         {
-            ok = q.ExecQuery("INSERT INTO T_CurCharName (Name) VALUES('%s')", name);
+            ok = q.ExecPrepared("INSERT INTO T_CurCharName (Name) VALUES('%s')", name);
             q.Close();
             if (!ok)
                 return false;

@@ -221,6 +221,8 @@ void CKestrinProtocol::InlineStep(int slot, const uint8_t* frame, int size)
         args.push_back(ReadParam(p, frame, size));
     if (s->head == 0x6F)
         args.push_back(MakeSqlArg(0));
+    // The battlefield connection also serves the character list of another queue.
+    CsLock guard(ConnectionLock(s->connection));
     CQuery& q = Query(s->connection);
     bool ran = q.ExecArgs(s->sql, args) == 1;
     if (s->after == After::Fetch || (s->after == After::FetchIfRan && ran))
@@ -232,9 +234,14 @@ void CKestrinProtocol::InlineStep(int slot, const uint8_t* frame, int size)
 void CKestrinProtocol::ArcaBattleJoinReset(int, const uint8_t*, int)
 {
     CQuery& q = Query(21);
-    for (const char* sql : {"DELETE Zolt_ARCA_BATTLE_MEMBER_JOIN_INFO", "DELETE Zolt_ARCA_BATTLE_GUILD_JOIN_INFO",
-                            "DELETE Zolt_ARCA_BATTLE_GUILDMARK_REG"})
-        q.ExecQuery(sql);
+    // The three tables are emptied together or not at all.
+    q.RunInTransaction([&q] {
+        for (const char* sql : {"DELETE Zolt_ARCA_BATTLE_MEMBER_JOIN_INFO", "DELETE Zolt_ARCA_BATTLE_GUILD_JOIN_INFO",
+                                "DELETE Zolt_ARCA_BATTLE_GUILDMARK_REG"})
+            if (!q.ExecQuery(sql))
+                return false;
+        return true;
+    });
 }
 
 void CKestrinProtocol::GDReqPexiInvenSubEquipOpen(int slot, const uint8_t* frame, int size)

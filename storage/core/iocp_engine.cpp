@@ -16,6 +16,7 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <optional>
 
 namespace asio = boost::asio;
 using boost::asio::ip::tcp;
@@ -52,16 +53,16 @@ constexpr QueueInfo kQueues[KS_QUEUE_COUNT] = {
     {"QUORIN Queue", ST_EXKESTRIN, "error : EXKSQ Loop MAX", 1364},
 };
 
-const char* ListenerStartLine(int type)
+const char* ListenerName(int type)
 {
     switch (type)
     {
     case ST_PELLAM:
-        return "[IOCP] ST_PELLAM Start! PORT [ %d ]";
+        return "ST_PELLAM";
     case ST_KESTRIN:
-        return "[IOCP] ST_KESTRIN Start! PORT [ %d ]";
+        return "ST_KESTRIN";
     default:
-        return "[IOCP] ST_EXKESTRIN Start! PORT [ %d ]";
+        return "ST_EXKESTRIN";
     }
 }
 
@@ -69,6 +70,31 @@ bool ValidType(int type)
 {
     return type >= ST_PELLAM && type <= ST_EXKESTRIN;
 }
+
+// The frame the queue thread's handler runs: its slot and connection (slot -1: none).
+thread_local int tRequestSlot = -1;
+thread_local uint64_t tRequestConnection = 0;
+
+class RequestScope
+{
+public:
+    RequestScope(int slot, uint64_t connection) : slot_(tRequestSlot), connection_(tRequestConnection)
+    {
+        tRequestSlot = slot;
+        tRequestConnection = connection;
+    }
+    ~RequestScope()
+    {
+        tRequestSlot = slot_;
+        tRequestConnection = connection_;
+    }
+    RequestScope(const RequestScope&) = delete;
+    RequestScope& operator=(const RequestScope&) = delete;
+
+private:
+    int slot_;
+    uint64_t connection_;
+};
 
 void ResetHalf(KsIoHalf& half, int operation)
 {
@@ -135,14 +161,21 @@ KsIocpEngine::KsIocpEngine()
 
 KsIocpEngine::~KsIocpEngine()
 {
-    StopServerEngine();
-    ShutdownQueues();
+    Shutdown();
 }
 
-void KsIocpEngine::SetHandler(int serviceType, KsProtocolHandler handler)
+void KsIocpEngine::Shutdown()
 {
-    if (ValidType(serviceType))
-        handlers_[static_cast<size_t>(serviceType)] = std::move(handler);
+    ShutdownQueues();
+    StopServerEngine();
+}
+
+void KsIocpEngine::SetHandler(int serviceType, KsProtocolHandler handler, KsKeepAfterClose keep)
+{
+    if (!ValidType(serviceType))
+        return;
+    handlers_[static_cast<size_t>(serviceType)] = std::move(handler);
+    keepAfterClose_[static_cast<size_t>(serviceType)] = std::move(keep);
 }
 
 bool KsIocpEngine::AllocServerSlots(int maxServer)
@@ -305,14 +338,21 @@ void KsIocpEngine::ListenerThread(int serviceType)
         if (ec)
         {
             gLog.LogAddWarning("bind error : eKestrin can't be launched twice");
+            gLog.LogAddColor(LOG_RED, "[IOCP] Port %d of %s cannot be bound (%s): Kestrin stops", l.port,
+                             ListenerName(serviceType), ec.message().c_str());
             if (fatal_)
                 fatal_();
         }
         else
         {
-            acceptor->listen(5, ec);
+            // The system's longest backlog: world servers reconnecting together are not turned away.
+            acceptor->listen(SOMAXCONN, ec);
             if (ec)
+            {
                 gLog.LogAdd("listen() failed with error %d", ec.value());
+                if (fatal_)
+                    fatal_();
+            }
         }
     }
     if (!ec)
@@ -322,7 +362,7 @@ void KsIocpEngine::ListenerThread(int serviceType)
             l.boundPort = acceptor->local_endpoint(ec).port();
         }
         l.acceptor = std::move(acceptor);
-        gLog.LogAddColor(RGB(0, 128, 0), ListenerStartLine(serviceType), l.boundPort);
+        gLog.LogAddColor(RGB(0, 128, 0), "[IOCP] %s Start! PORT [ %d ]", ListenerName(serviceType), l.boundPort);
         SetListenState(l, 1);
         StartAccept(l);
         l.acceptIo->run();
@@ -393,6 +433,7 @@ void KsIocpEngine::OnAccepted(Listener& l, const boost::system::error_code& ec, 
             {
                 KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
                 s.number.store(slot);
+                s.connection.store(connectionCounter_.fetch_add(1) + 1);
                 std::memset(s.address, 0, sizeof s.address);
                 std::strncpy(s.address, address.c_str(), sizeof s.address - 1);
                 s.connected.store(1);
@@ -467,19 +508,20 @@ void KsIocpEngine::QueueThread(int queue)
     RaiseQueuePriority(queue);
     const QueueInfo& info = kQueues[queue];
     KsRecvQueue& q = *queues_[static_cast<size_t>(queue)];
+    const KsProtocolHandler& handler = handlers_[static_cast<size_t>(info.serviceType)];
+    const KsKeepAfterClose& keep = keepAfterClose_[static_cast<size_t>(info.serviceType)];
     std::vector<uint8_t> buffer(KS_IO_BUFFER_SIZE);
     uint32_t lastOverflowLine = 0;
     bool overflowLogged = false;
-    while (!queuesStop_.load())
+    uint64_t droppedConnection = 0; // the closed connection whose dropped frames were logged last
+    KsRecvNode node;
+    int held = 0;
+    // The thread sleeps until a frame arrives; each frame runs with the handler of its queue's service.
+    while (q.WaitPop(node, held))
     {
-        int count;
+        if (held > KsRecvQueue::kMaxEntries - 1)
         {
-            CsLock typeLock(listeners_[static_cast<size_t>(info.serviceType)].lock);
-            count = q.Count();
-        }
-        if (count > KsRecvQueue::kMaxEntries - 1)
-        {
-            // Once a second rather than on every pass: the refusals are counted by the queue.
+            // Once a second rather than for every frame: the refusals are counted by the queue.
             uint32_t now = GetTickCount();
             if (!overflowLogged || now - lastOverflowLine >= 1000)
             {
@@ -488,35 +530,69 @@ void KsIocpEngine::QueueThread(int queue)
                 overflowLogged = true;
             }
         }
-        KsRecvNode node;
-        if (count > 0 && q.Pop(node))
+        int size = static_cast<int>(std::min<size_t>(node.frame.size(), buffer.size()));
+        std::memcpy(buffer.data(), node.frame.data(), static_cast<size_t>(size));
+        node.frame = {};
+        if (!handler)
         {
-            int size = static_cast<int>(std::min<size_t>(node.frame.size(), buffer.size()));
-            std::memcpy(buffer.data(), node.frame.data(), static_cast<size_t>(size));
-            node.frame = {};
-            const KsProtocolHandler* handler = nullptr;
-            {
-                CsLock guard(slotLock_);
-                if (node.slot >= 0 && node.slot < static_cast<int>(slots_.size()))
-                    handler = slots_[static_cast<size_t>(node.slot)]->handler;
-            }
-            if (!handler || !*handler)
-                gLog.LogAdd("[DelayHandler] ProtocolCore IS NULL -> Index : %d", node.slot);
-            else
-            {
-                try
-                {
-                    (*handler)(node.slot, node.headCode, buffer.data(), size);
-                }
-                catch (const std::exception& e)
-                {
-                    gLog.LogAddColor(LOG_RED, "[%s] The handler of head 0x%02X failed: %s", info.name, node.headCode,
-                                     e.what());
-                }
-            }
+            gLog.LogAdd("[DelayHandler] ProtocolCore IS NULL -> Index : %d", node.slot);
+            continue;
         }
-        Sleep(1);
+        // A frame of a connection that has gone runs only when it stores data and answers nothing.
+        if (!ConnectionCurrent(node.slot, node.connection) && !(keep && keep(node.headCode, buffer.data(), size)))
+        {
+            if (droppedConnection != node.connection)
+            {
+                droppedConnection = node.connection;
+                gLog.LogAdd("[DelayHandler] The connection of Index : %d has closed: its frames are dropped (%s)",
+                            node.slot, info.name);
+            }
+            continue;
+        }
+        try
+        {
+            RequestScope scope(node.slot, node.connection);
+            handler(node.slot, node.headCode, buffer.data(), size);
+        }
+        catch (const std::exception& e)
+        {
+            gLog.LogAddColor(LOG_RED, "[%s] The handler of head 0x%02X failed: %s", info.name, node.headCode,
+                             e.what());
+        }
     }
+}
+
+bool KsIocpEngine::ConnectionCurrent(int slot, uint64_t connection)
+{
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+        return false;
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    return s.number.load() != -1 && s.connection.load() == connection && s.connected.load() != 0;
+}
+
+uint64_t KsIocpEngine::ConnectionOf(int slot)
+{
+    if (slot == tRequestSlot)
+        return tRequestConnection;
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+        return 0;
+    return slots_[static_cast<size_t>(slot)]->connection.load();
+}
+
+bool KsIocpEngine::ReachesAsker(int slot)
+{
+    if (slot != tRequestSlot)
+        return true;
+    return ConnectionCurrent(slot, tRequestConnection);
+}
+
+bool KsIocpEngine::RunFor(int slot, uint64_t connection, const std::function<void()>& body)
+{
+    if (!ConnectionCurrent(slot, connection))
+        return false;
+    RequestScope scope(slot, connection);
+    body();
+    return true;
 }
 
 bool KsIocpEngine::PostReceive(int slot)
@@ -607,7 +683,7 @@ bool KsIocpEngine::ParseFrames(int slot)
         uint8_t head = frame[info.headOffset];
         int queue = KsQueueForFrame(s.type.load(), head);
         if (queue >= 0)
-            queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot);
+            queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot, s.connection.load());
         gServerInfoDisplayer.OnFrame();
         offset += size;
         taken = true;
@@ -639,7 +715,7 @@ int KsIocpEngine::DataSend(int slot, const uint8_t* frame, int size, const char*
         return 0;
     if (frame[0] != 0xC1 && frame[0] != 0xC2)
         gLog.LogAdd("error : header error");
-    if (!s.connected.load() || !s.socket || s.closing)
+    if (!s.connected.load() || !s.socket || s.closing || !ReachesAsker(slot))
         return 0;
     if (size > KS_IO_BUFFER_SIZE)
     {
@@ -821,6 +897,8 @@ void KsIocpEngine::CloseClient(int slot)
         return;
     }
     CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
+    if (!ReachesAsker(slot))
+        return; // the asking connection is gone: the slot's next connection stays
     if (!s.socket || s.closing)
     {
         gLog.LogAdd("error-L1 : CloseClient INVALID_SOCKET");
@@ -852,10 +930,15 @@ void KsIocpEngine::StopServerEngine()
         l.started = false;
     }
     listenerCount_ = 0;
-    // The workers are gone: no completion runs any more, the sockets can go.
-    CsLock guard(slotLock_);
+    // The workers are gone: no completion runs any more, the sockets can go (under their type's
+    // lock, which every send holds while it uses a socket; the slot lock nests inside it).
     for (auto& slot : slots_)
     {
+        int type = slot->type.load();
+        std::optional<CsLock> typeLock;
+        if (ValidType(type))
+            typeLock.emplace(listeners_[static_cast<size_t>(type)].lock);
+        CsLock guard(slotLock_);
         if (slot->socket)
         {
             CloseSocketLocked(*slot);
@@ -873,13 +956,16 @@ void KsIocpEngine::StopServerEngine()
 
 void KsIocpEngine::ShutdownQueues()
 {
-    queuesStop_.store(true);
     std::lock_guard guard(queueThreadsLock_);
+    for (auto& q : queues_)
+        q->Stop();
     for (std::thread& t : queueThreads_)
         if (t.joinable())
             t.join();
     queueThreads_.clear();
     for (auto& q : queues_)
+    {
         q->Clear();
-    queuesStop_.store(false);
+        q->Restart();
+    }
 }

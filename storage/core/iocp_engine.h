@@ -3,7 +3,10 @@
 // with its worker threads, a fixed table of connection slots with 100000-byte receive and send
 // buffers, framing of C1/C2 frames into the seven bounded receive queues and their threads, and
 // the send and close paths. Each service type has one re-entrant type lock held by its workers
-// for every completion, by every send and close, and briefly by its queue threads.
+// for every completion, by every send and close.
+// Every accepted connection gets a number of its own; a queued frame keeps the number of the
+// connection it came from, and what its handler sends to or changes in its slot reaches that
+// connection only: once it is gone, the next connection of the slot never sees it.
 #include "platform/critical_section.h"
 #include "storage/core/allowed_ip_list.h"
 #include "storage/core/recv_queue.h"
@@ -38,6 +41,8 @@ constexpr int KS_QUEUE_EXKESTRIN = 6;
 
 // (slot number, head code, frame, size); the frame is valid only during the call.
 using KsProtocolHandler = std::function<void(int slot, uint8_t headCode, const uint8_t* frame, int size)>;
+// Whether a frame of a connection that has gone still runs (it stores data and answers nothing).
+using KsKeepAfterClose = std::function<bool(uint8_t headCode, const uint8_t* frame, int size)>;
 
 struct KsIoHalf
 {
@@ -61,6 +66,7 @@ struct KsIoContext
 struct KsServerSlot
 {
     std::atomic<int32_t> number{-1}; // -1 while free
+    std::atomic<uint64_t> connection{0}; // the accepted connection's number, new at every accept
     std::unique_ptr<boost::asio::ip::tcp::socket> socket; // null: closed
     std::atomic<int32_t> connected{0};
     std::atomic<int32_t> type{0};
@@ -99,7 +105,8 @@ public:
     KsIocpEngine(const KsIocpEngine&) = delete;
     KsIocpEngine& operator=(const KsIocpEngine&) = delete;
 
-    void SetHandler(int serviceType, KsProtocolHandler handler);
+    // keep: which frames of a closed connection still run; without it every such frame is dropped.
+    void SetHandler(int serviceType, KsProtocolHandler handler, KsKeepAfterClose keep = nullptr);
     // Called when a listener cannot bind its port (the program then closes).
     void SetFatalHandler(std::function<void()> handler) { fatal_ = std::move(handler); }
     // Called when a login-service slot is released, with its world-server code.
@@ -115,14 +122,26 @@ public:
     int StartListener(uint16_t port, int serviceType);
     // Ends the listeners and their workers and closes every connection.
     void StopServerEngine();
-    // Ends the queue threads at once; frames still queued are dropped.
+    // Ends the queue threads at once (each after the frame it runs); frames still queued are dropped.
     void ShutdownQueues();
+    // The program's stop: the queue threads, which send on the connections, end before the
+    // engine closes and frees them.
+    void Shutdown();
     // Waits until the type's listener listens or gave up; true when it listens.
     bool WaitListening(int serviceType, int timeoutMs = 5000);
     uint16_t ListenPort(int serviceType);
 
     int DataSend(int slot, const uint8_t* frame, int size, const char* caller);
     void CloseClient(int slot);
+
+    // The connection a handler running on this thread means by the slot: the asking connection
+    // for the slot of its frame, the slot's current one otherwise.
+    uint64_t ConnectionOf(int slot);
+    // False when the slot is the one of the frame this thread runs and that connection has gone.
+    bool ReachesAsker(int slot);
+    // Runs body as for a frame of that connection (its sends and changes reach it only); false
+    // without running it when the connection has gone.
+    bool RunFor(int slot, uint64_t connection, const std::function<void()>& body);
 
     int SlotCount() const { return static_cast<int>(slots_.size()); }
     KsServerSlot& Slot(int slot) { return *slots_[static_cast<size_t>(slot)]; }
@@ -155,6 +174,8 @@ private:
     void OnAccepted(Listener& l, const boost::system::error_code& ec, boost::asio::ip::tcp::socket socket);
     void StartQueueThreads(int serviceType);
     void QueueThread(int queue);
+    // The slot still holds that connection, open.
+    bool ConnectionCurrent(int slot, uint64_t connection);
     void WorkerThread(Listener& l);
 
     bool PostReceive(int slot);
@@ -175,11 +196,12 @@ private:
     std::atomic<int> connectedCount_{0};
     std::array<Listener, KS_MAX_SERVER_TYPE + 1> listeners_; // by service type, 0 unused
     std::array<KsProtocolHandler, KS_MAX_SERVER_TYPE + 1> handlers_;
+    std::array<KsKeepAfterClose, KS_MAX_SERVER_TYPE + 1> keepAfterClose_;
+    std::atomic<uint64_t> connectionCounter_{0};
     int listenerCount_ = 0;
     std::array<std::unique_ptr<KsRecvQueue>, KS_QUEUE_COUNT> queues_;
     std::vector<std::thread> queueThreads_;
     std::mutex queueThreadsLock_;
-    std::atomic<bool> queuesStop_{false};
     KsAllowedIpList allowed_;
     std::function<void()> fatal_;
     std::function<void(int16_t)> loginReleased_;

@@ -10,6 +10,7 @@
 #include "storage/core/ks_settings.h"
 #include "storage/core/warehouse_messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 CKestrinProtocol gKestrinProtocol;
@@ -213,7 +214,7 @@ const P::Row kRows[] = {
     {0xE2, S::None, 0, 0, "pentagram jewel delete (inline)", 3, false, &P::InlineStep},
     {0xE3, S::None, 0, 0, "CKestrinProtocol::GDReqInsertPentagramJewel", 0, false, nullptr},
     {0xE4, S::Byte3, 0x01, 0x02, "period buff insert and delete (inline)", 4, false, &P::InlineStep},
-    {0xE4, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqPeriodBuffSelect", 0, false, nullptr},
+    {0xE4, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqPeriodBuffSelect", 17, false, &P::GDReqPeriodBuffSelect},
     {0xE5, S::None, 0, 0, "CKestrinProtocol::GDReqArcaBattleAllJoinUser", 0, false, nullptr},
     {0xE6, S::None, 0, 0, "CKestrinProtocol::GDReqLoadEventInvenItem", 0, false, nullptr},
     {0xE7, S::None, 0, 0, "event inventory save (inline)", 3, false, &P::EventInventorySave},
@@ -276,6 +277,16 @@ const P::Row kRows[] = {
 };
 static_assert(std::size(kRows) <= 512);
 
+// The handlers that store what the frame carries without answering (the crywolf save answers,
+// but what it stores is the world's state).
+const P::Handler kStoreHandlers[] = {
+    &P::SetCharacterInfo,   &P::SetInventoryInfo,      &P::SetWarehouseList,          &P::SetWarehouseMoney,
+    &P::RunAutoQuery,       &P::GDHelperDataSave,      &P::GDSNSDataSave,             &P::SaveOptionData,
+    &P::SavePetItemInfo,    &P::DGAnsCrywolfInfoSave,  &P::InlineStep,                &P::GDReqPexiPeriodInfoUpdate,
+    &P::EventInventorySave, &P::ArcaBattleJoinReset,   &P::GDReqSavePlayTimeEventInfo, &P::ExtClassRecv,
+    &P::ExpansionRecv,      &P::BlockCodeRecv,         &P::GDReqHuntingRecordInfoUserOpenSave,
+};
+
 int SubOffset(KsSubAt at, const uint8_t* frame)
 {
     switch (at)
@@ -330,6 +341,13 @@ CQuery& CKestrinProtocol::Query(int step)
     if (step < 1 || step > KS_STORAGE_CONNECTIONS)
         step = 1;
     return *queries_[static_cast<size_t>(step)];
+}
+
+CriticalSection& CKestrinProtocol::ConnectionLock(int step)
+{
+    if (step < 1 || step > KS_STORAGE_CONNECTIONS)
+        step = 1;
+    return connectionLocks_[static_cast<size_t>(step)];
 }
 
 bool CKestrinProtocol::BattleCore() const
@@ -432,6 +450,15 @@ const CKestrinProtocol::Row* CKestrinProtocol::Route(uint8_t headCode, const uin
     return nullptr;
 }
 
+bool CKestrinProtocol::StoresWithoutAnswer(uint8_t headCode, const uint8_t* frame, int size)
+{
+    bool subMissing = false;
+    const Row* row = Route(headCode, frame, size, subMissing);
+    if (!row || !row->run)
+        return false;
+    return std::find(std::begin(kStoreHandlers), std::end(kStoreHandlers), row->run) != std::end(kStoreHandlers);
+}
+
 void CKestrinProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_t* frame, int size)
 {
     if (!frame || size < 3)
@@ -481,6 +508,8 @@ void CKestrinProtocol::KestrinLogin(int slot, const uint8_t* frame, int)
     peers_.SetServerCode(slot, code);
     peers_.SetServerGroup(slot, static_cast<int16_t>(group));
     gLog.LogAdd("[Kestrin] Valdor(%d)(%d) connect", code, group);
+    if (registrationListener_)
+        registrationListener_(code, peers_.Peer(slot).address);
 
     KsServerMsg::DGServerLoginResult answer{};
     answer.h.set(KsServerMsg::kServerLogin, sizeof answer);

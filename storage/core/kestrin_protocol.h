@@ -10,6 +10,7 @@
 #include <array>
 #include <atomic>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <span>
 #include <string>
@@ -30,6 +31,7 @@ constexpr int KS_CONN_ACCOUNT = 16;         // character list, creation, deletio
 constexpr int KS_CONN_ITEM_COUNT = 17;
 constexpr int KS_CONN_PET_ITEM = 18;
 constexpr int KS_CONN_CRYWOLF = 20;
+constexpr int KS_CONN_PERIOD = 26; // time-limited items and period buffs
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -77,6 +79,7 @@ public:
     // Opens one connection of the sequence (1 to 49) on its database; 1 on success.
     int OpenConnection(int step);
     CQuery& Query(int step);
+    CriticalSection& ConnectionLock(int step);
 
     // The protocol handler of storage-service connections (the five storage queues).
     void ProtocolCore(int slot, uint8_t headCode, const uint8_t* frame, int size);
@@ -85,8 +88,16 @@ public:
     // and sets subMissing when the frame ends before its sub code.
     static std::span<const Row> Table();
     static const Row* Route(uint8_t headCode, const uint8_t* frame, int size, bool& subMissing);
+    // A frame that stores data and needs no answer still runs after its connection has closed: the
+    // saves a world server sends just before it goes are kept.
+    static bool StoresWithoutAnswer(uint8_t headCode, const uint8_t* frame, int size);
 
     int32_t ItemCount() const { return itemCount_.load(); }
+    // Told of every world server's registration (code, address), after it is written into the slot.
+    void SetRegistrationListener(std::function<void(int16_t code, const std::string& address)> listener)
+    {
+        registrationListener_ = std::move(listener);
+    }
 
     // Registration (head 0x00).
     void KestrinLogin(int slot, const uint8_t* frame, int size);
@@ -126,6 +137,9 @@ public:
     void DGAnsCrywolfInfoLoad(int slot, const uint8_t* frame, int size);
     void DGAnsCrywolfInfoSave(int slot, const uint8_t* frame, int size);
 
+    // Period buffs (period_buff_storage.cpp).
+    void GDReqPeriodBuffSelect(int slot, const uint8_t* frame, int size);
+
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
     void ExtClassRecv(int slot, const uint8_t* frame, int size);
@@ -164,10 +178,11 @@ private:
     int successCount_ = 0;
     std::atomic<int32_t> itemCount_{0};
     CriticalSection episodeQuestLock_;
-    // The two connections that serve two queues: the pet items and the battlefield.
-    CriticalSection petItemLock_;
-    CriticalSection battleCoreLock_;
+    // A connection is used by one thread at a time: the few that serve two queues (the pet items,
+    // the battlefield) are used under their lock.
+    std::array<CriticalSection, KS_STORAGE_CONNECTIONS + 1> connectionLocks_;
     std::array<std::atomic<bool>, 512> reported_{}; // rows not built yet, logged once
+    std::function<void(int16_t, const std::string&)> registrationListener_;
 };
 
 extern CKestrinProtocol gKestrinProtocol;

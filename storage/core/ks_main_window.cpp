@@ -18,6 +18,7 @@
 #include <arpa/inet.h>
 #include <netdb.h>
 
+#include <atomic>
 #include <memory>
 
 namespace
@@ -45,6 +46,9 @@ const MenuCommand kMenu[] = {
 
 std::unique_ptr<CNamedLogFile> gSqlLog;
 uint32_t gLastGensRankingTick = 0;
+// A listener could not take its port: the program ends with a failure code.
+std::atomic<bool> gListenFailed{false};
+constexpr int kExitListenFailed = 2;
 
 bool PellamRuns()
 {
@@ -116,6 +120,8 @@ void OnSecondTimer()
         }
     }
     gLoginServerProtocol.CheckVipExpiry();
+    if (ExKestrinRuns())
+        gExKestrinProtocol.ExpirePendingLogins();
 }
 
 void LoadMapServerTable(const std::string& path)
@@ -134,15 +140,24 @@ void StartEngine(MainLoop& loop)
     gKsEngine.SetHandler(ST_PELLAM, [](int slot, uint8_t head, const uint8_t* frame, int size) {
         gLoginServerProtocol.ProtocolCore(slot, head, frame, size);
     });
-    gKsEngine.SetHandler(ST_KESTRIN, [](int slot, uint8_t head, const uint8_t* frame, int size) {
-        gKestrinProtocol.ProtocolCore(slot, head, frame, size);
+    gKsEngine.SetHandler(
+        ST_KESTRIN,
+        [](int slot, uint8_t head, const uint8_t* frame, int size) {
+            gKestrinProtocol.ProtocolCore(slot, head, frame, size);
+        },
+        &CKestrinProtocol::StoresWithoutAnswer);
+    gKestrinProtocol.SetRegistrationListener([](int16_t code, const std::string& address) {
+        gExKestrinProtocol.StorageServerRegistered(code, address);
     });
     gKsEngine.SetHandler(ST_EXKESTRIN, [](int slot, uint8_t head, const uint8_t* frame, int size) {
         gExKestrinProtocol.ProtocolCore(slot, head, frame, size);
     });
     gKsEngine.SetLoginSlotReleasedHandler([](int16_t code) { gLoginServerProtocol.ServerClosed(code); });
-    // A port in use means another instance runs: close.
-    gKsEngine.SetFatalHandler([&loop] { loop.DestroyWindow(); });
+    // A port in use means another instance runs: close, and say so in the exit code.
+    gKsEngine.SetFatalHandler([&loop] {
+        gListenFailed.store(true);
+        loop.DestroyWindow();
+    });
 
     KsEngineSettings engine;
     engine.kestrinOnlyMode = gKsSettings.KestrinOnlyMode == 1;
@@ -260,10 +275,12 @@ void KsConnectDatabases(MainLoop& loop)
 
 void KsShutdownThreads()
 {
-    // A statement waiting for a lost database gives up, so that its queue thread can end.
+    // A statement waiting for a lost database gives up, so that its thread can end. The login
+    // service's own threads and the queue threads send on the connections: they end before the
+    // engine closes and frees them.
     CQuery::SetStopRequested(true);
-    gKsEngine.StopServerEngine();
-    gKsEngine.ShutdownQueues();
+    gLoginServerProtocol.Stop();
+    gKsEngine.Shutdown();
 }
 
 intptr_t KsMainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lParam)
@@ -299,7 +316,7 @@ intptr_t KsMainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t 
         return 0;
     case WM_DESTROY:
         KsShutdownThreads();
-        loop.PostQuitMessage(0);
+        loop.PostQuitMessage(gListenFailed.load() ? kExitListenFailed : 0);
         return 0;
     default:
         return loop.DefWindowProc(msg, wParam, lParam);

@@ -29,19 +29,20 @@ public:
         info.address.assign(s.address, strnlen(s.address, sizeof s.address));
         return info;
     }
+    // A handler whose asking connection has gone leaves the slot's next connection as it is.
     void SetServerCode(int slot, int16_t code) override
     {
-        if (Valid(slot))
+        if (Valid(slot) && gKsEngine.ReachesAsker(slot))
             gKsEngine.Slot(slot).serverCode.store(code);
     }
     void SetServerGroup(int slot, int16_t group) override
     {
-        if (Valid(slot))
+        if (Valid(slot) && gKsEngine.ReachesAsker(slot))
             gKsEngine.Slot(slot).serverGroup.store(group);
     }
     void SetPeerKind(int slot, int kind) override
     {
-        if (Valid(slot))
+        if (Valid(slot) && gKsEngine.ReachesAsker(slot))
             gKsEngine.Slot(slot).peerKind.store(kind);
     }
     void Close(int slot) override
@@ -50,6 +51,11 @@ public:
             KsCloseClient(slot);
     }
     int ServerGroup(int16_t serverCode) override { return g_MapServerManager.GetServerGroup(serverCode); }
+    uint64_t Connection(int slot) override { return gKsEngine.ConnectionOf(slot); }
+    bool RunFor(int slot, uint64_t connection, const std::function<void()>& body) override
+    {
+        return gKsEngine.RunFor(slot, connection, body);
+    }
 
 private:
     static bool Valid(int slot) { return slot >= 0 && slot < gKsEngine.SlotCount(); }

@@ -3,6 +3,7 @@
 // service, the world-server code and group a registration wrote, and the sends. The program uses
 // the engine's table; tests give a table of their own.
 #include <cstdint>
+#include <functional>
 #include <string>
 
 struct KsPeerInfo
@@ -28,6 +29,15 @@ public:
     virtual void Close(int slot) = 0;
     // The map-server group of a server code, -1 when the table does not list it.
     virtual int ServerGroup(int16_t serverCode) = 0;
+    // The connection a handler means by the slot (the asking one for its own frame's slot), and
+    // running work for it later: body's sends and slot changes reach that connection only; false
+    // (body not run) once it has gone. A table without connections runs body at once.
+    virtual uint64_t Connection(int slot) { return 0; }
+    virtual bool RunFor(int slot, uint64_t connection, const std::function<void()>& body)
+    {
+        body();
+        return true;
+    }
 };
 
 // The engine's slot table and the program's map-server table.

@@ -27,7 +27,8 @@ public:
     }
     void SetServerCode(int slot, int16_t code) override
     {
-        if (slot >= 0 && slot < gKsEngine.SlotCount())
+        // Only the asking connection's slot: once it has gone, the slot's next connection stays.
+        if (slot >= 0 && slot < gKsEngine.SlotCount() && gKsEngine.ReachesAsker(slot))
             gKsEngine.Slot(slot).serverCode.store(code);
     }
     int ServerGroup(int16_t code) override { return g_MapServerManager.GetServerGroup(code); }
@@ -129,6 +130,8 @@ int CLoginServerProtocol::Connect(const KsSettings& settings)
     bool ok = accountQuery_.Connect(db, user, pass) == 1;
     ok = ok && historyQuery_.Connect(db, user, pass) == 1;
     ok = ok && vipQuery_.Connect(db, user, pass) == 1;
+    // The VIP pass runs on the window thread: a lost database costs it one attempt, not a wait.
+    vipQuery_.SetLinkWait(CQuery::LinkWait::OneAttempt);
     // The account-state thread's own link; once tried, the thread may use it (it reconnects like any other).
     if (settings.MembStatSync == 1 && !membStatReady_.load())
     {

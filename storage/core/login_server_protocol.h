@@ -229,6 +229,7 @@ private:
     CQuery accountQuery_;
     CQuery historyQuery_;
     CQuery vipQuery_;
+    bool vipCheckFailed_ = false; // the last VIP pass could not reach the database (window thread only)
     CQuery membStatQuery_;
     std::atomic<bool> membStatReady_{false}; // membStatQuery_ connected: the thread may use it
     CryptoPP::AutoSeededRandomPool random_;

@@ -102,7 +102,18 @@ void CLoginServerProtocol::CheckVipExpiry()
     {
         int result = 0;
         int type = -1;
-        if (vipQuery_.ExecQuery("EXEC VIPSystem_CheckAccount '%s'", d.account) && HasRow(vipQuery_))
+        if (!vipQuery_.ExecQuery("EXEC VIPSystem_CheckAccount '%s'", d.account))
+        {
+            // Without the database nobody's time is known to have run out: the accounts stay and
+            // are checked again on a later pass.
+            vipQuery_.Close();
+            if (!vipCheckFailed_)
+                gLog.LogAddColor(LOG_RED, "[VIP] Expiry check postponed: the account database cannot be reached");
+            vipCheckFailed_ = true;
+            return;
+        }
+        vipCheckFailed_ = false;
+        if (HasRow(vipQuery_))
         {
             result = vipQuery_.GetInt("Result");
             type = vipQuery_.GetInt("Type");

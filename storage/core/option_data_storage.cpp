@@ -38,22 +38,27 @@ void CKestrinProtocol::SaveOptionData(int, const uint8_t* frame, int)
     std::memcpy(&r, frame, sizeof r);
     std::string name = KsText(r.name);
     CQuery& q = Query(KS_CONN_OPTION_DATA);
-    bool row = q.ExecQuery("SELECT Name FROM OptionData WHERE Name='%s'", name) && Fetched(q.Fetch());
-    q.Close();
-    if (!row)
-        q.ExecQuery("INSERT INTO OptionData (Name, GameOption, Qkey, Wkey, Ekey, ChatWindow, Rkey, QWERLevel, "
-                    "EnableChangeMode, PlayGuideLvL, PlayGuideCheck) VALUES ('%s', %d, %d, %d, %d, %d, %d, %d, %d, "
-                    "%d, %d)",
-                    name, +r.gameOption, +r.qKey, +r.wKey, +r.eKey, +r.chatWindow, +r.rKey, +r.qwerLevel,
-                    +r.enableChangeMode, +r.playGuideLevel, +r.playGuideCheck);
-    else
-        q.ExecQuery("UPDATE OptionData SET GameOption=%d, Qkey=%d, Wkey=%d, Ekey=%d, ChatWindow=%d, Rkey=%d, "
-                    "QWERLevel=%d, EnableChangeMode=%d, PlayGuideLvL=%d, PlayGuideCheck=%d WHERE Name='%s'",
-                    +r.gameOption, +r.qKey, +r.wKey, +r.eKey, +r.chatWindow, +r.rKey, +r.qwerLevel,
-                    +r.enableChangeMode, +r.playGuideLevel, +r.playGuideCheck, name);
-    q.Close();
-    q.WriteBlob("UPDATE OptionData SET SkillKey=? where Name='%s'", r.skillKey, static_cast<int>(sizeof r.skillKey),
-                name);
+    // The settings and the key bytes are one change: a failure leaves the row as it was.
+    q.RunInTransaction([&] {
+        bool row = q.ExecQuery("SELECT Name FROM OptionData WHERE Name='%s'", name) && Fetched(q.Fetch());
+        q.Close();
+        int ran;
+        if (!row)
+            ran = q.ExecQuery("INSERT INTO OptionData (Name, GameOption, Qkey, Wkey, Ekey, ChatWindow, Rkey, "
+                              "QWERLevel, EnableChangeMode, PlayGuideLvL, PlayGuideCheck) VALUES ('%s', %d, %d, %d, "
+                              "%d, %d, %d, %d, %d, %d, %d)",
+                              name, +r.gameOption, +r.qKey, +r.wKey, +r.eKey, +r.chatWindow, +r.rKey, +r.qwerLevel,
+                              +r.enableChangeMode, +r.playGuideLevel, +r.playGuideCheck);
+        else
+            ran = q.ExecQuery("UPDATE OptionData SET GameOption=%d, Qkey=%d, Wkey=%d, Ekey=%d, ChatWindow=%d, "
+                              "Rkey=%d, QWERLevel=%d, EnableChangeMode=%d, PlayGuideLvL=%d, PlayGuideCheck=%d WHERE "
+                              "Name='%s'",
+                              +r.gameOption, +r.qKey, +r.wKey, +r.eKey, +r.chatWindow, +r.rKey, +r.qwerLevel,
+                              +r.enableChangeMode, +r.playGuideLevel, +r.playGuideCheck, name);
+        q.Close();
+        return ran && q.WriteBlob("UPDATE OptionData SET SkillKey=? where Name='%s'", r.skillKey,
+                                  static_cast<int>(sizeof r.skillKey), name);
+    });
 }
 
 void CKestrinProtocol::GDHelperDataRecv(int slot, const uint8_t* frame, int)

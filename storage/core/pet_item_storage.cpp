@@ -44,7 +44,7 @@ void CKestrinProtocol::PetItemSerialCreateRecv(int slot, const uint8_t* frame, i
     uint64_t serial = serials_.MakeSerial();
     {
         // A failed row does not stop the item: the pet-level request makes the row later.
-        CsLock guard(petItemLock_);
+        CsLock guard(ConnectionLock(KS_CONN_PET_ITEM));
         CQuery& q = Query(KS_CONN_PET_ITEM);
         q.ExecQuery("INSERT INTO T_PetItem_Info (ItemSerial, Pet_Level, Pet_Exp) VALUES (%I64d, %d, %I64d)", serial, 1,
                     int64_t{0});
@@ -77,7 +77,7 @@ void CKestrinProtocol::DGRecvPetItemInfo(int slot, const uint8_t* frame, int siz
     PacketWriter w;
     w.Put(answer);
 
-    CsLock guard(petItemLock_);
+    CsLock guard(ConnectionLock(KS_CONN_PET_ITEM));
     CQuery& q = Query(KS_CONN_PET_ITEM);
     for (int i = 0; i < head.count; ++i)
     {
@@ -124,20 +124,27 @@ void CKestrinProtocol::SavePetItemInfo(int slot, const uint8_t* frame, int size)
     }
     int group = head.serverGroup;
     bool battlefield = head.battlefield != 0;
-    CsLock guard(petItemLock_);
+    CsLock guard(ConnectionLock(KS_CONN_PET_ITEM));
     CQuery& q = Query(KS_CONN_PET_ITEM);
-    for (int i = 0; i < head.count; ++i)
-    {
-        GDPetItemSaveEntry e;
-        std::memcpy(&e, frame + sizeof head + static_cast<size_t>(i) * sizeof e, sizeof e);
-        uint64_t serial = e.serial;
-        int64_t experience = e.experience;
-        if (battlefield)
-            q.ExecQuery("EXEC Zolt_BattleCore_SavePetItemInfo %I64d, %d, %d, %I64d", serial, group, +e.level,
-                        experience);
-        else
-            q.ExecQuery("UPDATE T_PetItem_Info SET Pet_Level=%d, Pet_Exp=%I64d WHERE ItemSerial=%I64d", +e.level,
-                        experience, serial);
-        q.Close();
-    }
+    // The pets of one save are one change.
+    q.RunInTransaction([&] {
+        for (int i = 0; i < head.count; ++i)
+        {
+            GDPetItemSaveEntry e;
+            std::memcpy(&e, frame + sizeof head + static_cast<size_t>(i) * sizeof e, sizeof e);
+            uint64_t serial = e.serial;
+            int64_t experience = e.experience;
+            int ran;
+            if (battlefield)
+                ran = q.ExecQuery("EXEC Zolt_BattleCore_SavePetItemInfo %I64d, %d, %d, %I64d", serial, group,
+                                  +e.level, experience);
+            else
+                ran = q.ExecQuery("UPDATE T_PetItem_Info SET Pet_Level=%d, Pet_Exp=%I64d WHERE ItemSerial=%I64d",
+                                  +e.level, experience, serial);
+            q.Close();
+            if (!ran)
+                return false;
+        }
+        return true;
+    });
 }

@@ -4,6 +4,7 @@
 #include "common/named_log_file.h"
 #include "platform/format.h"
 #include "platform/ticks.h"
+#include "storage/core/code_page.h"
 #include "storage/core/server_info_displayer.h"
 
 #include <algorithm>
@@ -23,6 +24,8 @@ constexpr COLORREF kLinkGreen = RGB(0, 128, 0);
 // Longest pause between two attempts on a lost link, and how often the wait is reported.
 constexpr int kMaxRetryPauseMs = 1000;
 constexpr int kRetryReportMs = 5000;
+// Prepared statements kept per connection; past that the set starts again.
+constexpr size_t kMaxPrepared = 64;
 
 // SQLSTATEs that mean the link to the server is gone: the ODBC connection class 08 (the
 // PostgreSQL driver reports "08S01" once it knows the link is dead) and the server going down
@@ -137,7 +140,10 @@ CQuery::OpenResult CQuery::Open(bool report)
     if (Succeeded(r))
     {
         if (SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_) == SQL_SUCCESS)
+        {
+            cur_ = stmt_;
             return OpenResult::Connected;
+        }
         stmt_ = SQL_NULL_HSTMT;
     }
     OpenResult failure = ConnectFailure(report);
@@ -149,6 +155,8 @@ CQuery::OpenResult CQuery::Open(bool report)
 
 void CQuery::Disconnect()
 {
+    FreePrepared();
+    cur_ = SQL_NULL_HSTMT;
     if (stmt_ != SQL_NULL_HSTMT)
     {
         SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
@@ -196,8 +204,8 @@ bool CQuery::Diagnose()
 
 bool CQuery::ReadDiagnostics(bool log)
 {
-    SQLSMALLINT type = stmt_ != SQL_NULL_HSTMT ? SQL_HANDLE_STMT : SQL_HANDLE_DBC;
-    SQLHANDLE handle = stmt_ != SQL_NULL_HSTMT ? static_cast<SQLHANDLE>(stmt_) : static_cast<SQLHANDLE>(dbc_);
+    SQLSMALLINT type = cur_ != SQL_NULL_HSTMT ? SQL_HANDLE_STMT : SQL_HANDLE_DBC;
+    SQLHANDLE handle = cur_ != SQL_NULL_HSTMT ? static_cast<SQLHANDLE>(cur_) : static_cast<SQLHANDLE>(dbc_);
     bool lost = false;
     if (handle != SQL_NULL_HANDLE)
     {
@@ -232,11 +240,69 @@ bool CQuery::IsLinkLost()
 
 void CQuery::ResetStatement()
 {
-    if (stmt_ == SQL_NULL_HSTMT)
+    if (cur_ == SQL_NULL_HSTMT)
         return;
-    SQLFreeStmt(stmt_, SQL_CLOSE);
-    SQLFreeStmt(stmt_, SQL_UNBIND);
-    SQLFreeStmt(stmt_, SQL_RESET_PARAMS);
+    SQLFreeStmt(cur_, SQL_CLOSE);
+    SQLFreeStmt(cur_, SQL_UNBIND);
+    SQLFreeStmt(cur_, SQL_RESET_PARAMS);
+}
+
+void CQuery::FreePrepared()
+{
+    for (auto& [sql, handle] : prepared_)
+        SQLFreeHandle(SQL_HANDLE_STMT, handle);
+    prepared_.clear();
+}
+
+SQLHSTMT CQuery::PreparedHandle(const std::string& sql)
+{
+    auto it = prepared_.find(sql);
+    if (it != prepared_.end())
+        return it->second;
+    if (prepared_.size() >= kMaxPrepared)
+    {
+        cur_ = stmt_;
+        FreePrepared();
+    }
+    SQLHSTMT handle = SQL_NULL_HSTMT;
+    if (dbc_ == SQL_NULL_HDBC || SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &handle) != SQL_SUCCESS)
+        return SQL_NULL_HSTMT;
+    if (!Succeeded(SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)))
+    {
+        SQLFreeHandle(SQL_HANDLE_STMT, handle);
+        return SQL_NULL_HSTMT;
+    }
+    prepared_.emplace(sql, handle);
+    return handle;
+}
+
+bool CQuery::ConvertsTexts()
+{
+    return serverSettings_.dialect == SqlDialect::PostgreSql && IsCodePage1252(serverSettings_.clientEncoding);
+}
+
+void CQuery::ConvertTexts(std::string& sql, std::vector<SqlParam>& params)
+{
+    if (!ConvertsTexts())
+        return;
+    sql = Cp1252ToUtf8(sql);
+    for (SqlParam& p : params)
+        if (!p.binary && p.number == SqlParam::Number::None)
+            p.bytes = Cp1252ToUtf8(p.bytes);
+}
+
+void CQuery::ConvertFetchedRow()
+{
+    for (int i = 0; i < colCount_; ++i)
+    {
+        auto& value = colValues_[static_cast<size_t>(i)];
+        if (colLengths_[static_cast<size_t>(i)] == SQL_NULL_DATA)
+            continue;
+        std::string text = Utf8ToCp1252(std::string_view(value.data(), strnlen(value.data(), value.size())));
+        size_t n = std::min<size_t>(text.size(), MAX_COLUMN_VALUE - 1);
+        std::memcpy(value.data(), text.data(), n);
+        value[n] = '\0';
+    }
 }
 
 void CQuery::BindText(int number, std::string_view text)
@@ -258,31 +324,47 @@ void CQuery::BindBinary(int number, const void* bytes, size_t length)
     pendingParams_[static_cast<size_t>(number) - 1] = SqlParam{true, std::string(p, p ? length : 0)};
 }
 
-SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params)
+SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params, bool prepared)
 {
+    // A statement that cannot be prepared runs directly.
+    SQLHSTMT handle = prepared ? PreparedHandle(sql) : SQL_NULL_HSTMT;
+    cur_ = handle != SQL_NULL_HSTMT ? handle : stmt_;
     ResetStatement();
     colCount_ = -1;
     paramLengths_.assign(params.size(), 0);
     for (size_t i = 0; i < params.size(); ++i)
     {
         const SqlParam& p = params[i];
-        paramLengths_[i] = static_cast<SQLLEN>(p.bytes.size());
-        SQLULEN columnSize = std::max<SQLULEN>(p.bytes.size(), 1);
-        SQLRETURN r = SQLBindParameter(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT,
-                                       p.binary ? SQL_C_BINARY : SQL_C_CHAR,
-                                       p.binary ? SQL_LONGVARBINARY : SQL_VARCHAR, columnSize, 0,
-                                       const_cast<char*>(p.bytes.data()), static_cast<SQLLEN>(p.bytes.size()),
-                                       &paramLengths_[i]);
+        SQLRETURN r;
+        auto number = static_cast<SQLUSMALLINT>(i + 1);
+        if (p.number == SqlParam::Number::Real)
+            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
+                                 const_cast<double*>(&p.real), 0, nullptr);
+        else if (p.number != SqlParam::Number::None)
+            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
+                                 p.number == SqlParam::Number::Integer ? SQL_INTEGER : SQL_BIGINT, 0, 0,
+                                 const_cast<int64_t*>(&p.integer), 0, nullptr);
+        else
+        {
+            paramLengths_[i] = static_cast<SQLLEN>(p.bytes.size());
+            SQLULEN columnSize = std::max<SQLULEN>(p.bytes.size(), 1);
+            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, p.binary ? SQL_C_BINARY : SQL_C_CHAR,
+                                 p.binary ? SQL_LONGVARBINARY : SQL_VARCHAR, columnSize, 0,
+                                 const_cast<char*>(p.bytes.data()), static_cast<SQLLEN>(p.bytes.size()),
+                                 &paramLengths_[i]);
+        }
         if (!Succeeded(r))
             return r;
     }
-    return SQLExecDirect(stmt_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
+    if (cur_ == handle)
+        return SQLExecute(cur_);
+    return SQLExecDirect(cur_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
 }
 
 bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<SqlParam> explicitParams, RunKind kind,
-                 bool logStatement)
+                 bool logStatement, bool prepared)
 {
-    SqlStatement st = FormatSqlStatement(format, args, explicitParams);
+    SqlStatement st = FormatSqlStatement(format, args, explicitParams, prepared);
     if (!st.ok)
     {
         LogLine(LOG_RED, platform::StringPrintf("[CQuery] Statement refused (%s): %s", st.error.c_str(),
@@ -298,6 +380,10 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
         if (displayAllQueries_.load())
             gLog.LogAddScreen(kSqlCyan, "%s", st.display.c_str());
     }
+    ConvertTexts(sql, st.params);
+    // The window thread does not knock again while the pause after a failed reconnect runs.
+    if (HoldingOff())
+        return false;
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lostSince{};
@@ -306,7 +392,7 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
     {
         SQLRETURN r = SQL_ERROR;
         if (stmt_ != SQL_NULL_HSTMT)
-            r = ExecuteOnce(sql, st.params);
+            r = ExecuteOnce(sql, st.params, prepared);
         bool ok = kind == RunKind::ReadBlob ? Succeeded(r) : (Succeeded(r) || r == SQL_NO_DATA);
         if (ok)
         {
@@ -345,6 +431,20 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
 bool CQuery::WaitForLink(const std::string& what, int& attempts, std::chrono::steady_clock::time_point lostSince)
 {
     using Clock = std::chrono::steady_clock;
+    if (linkWait_ == LinkWait::OneAttempt)
+    {
+        // One reconnect for the statement; when the retry fails as well, it is given up.
+        if (attempts > 0 || HoldingOff())
+            return false;
+        ++attempts;
+        if (Open(false) == OpenResult::Connected)
+            return true;
+        nextAttempt_ = Clock::now() + std::chrono::milliseconds(kReconnectPauseMs);
+        LogLine(kLinkRed, platform::StringPrintf("[CQuery] Link to the database %s is down: statement given up "
+                                                 "(one attempt, the next in %d s): %s",
+                                                 database_.c_str(), kReconnectPauseMs / 1000, what.c_str()));
+        return false;
+    }
     Clock::time_point lastReport = attempts == 0 ? lostSince : Clock::now();
     int pauseMs = 1;
     // Reconnect until the server answers; the pause grows while it does not.
@@ -377,6 +477,11 @@ bool CQuery::WaitForLink(const std::string& what, int& attempts, std::chrono::st
                                                      database_.c_str(), static_cast<long long>(s)));
         }
     }
+}
+
+bool CQuery::HoldingOff() const
+{
+    return linkWait_ == LinkWait::OneAttempt && !IsConnected() && std::chrono::steady_clock::now() < nextAttempt_;
 }
 
 bool CQuery::SetAutoCommit(bool on)
@@ -457,7 +562,7 @@ bool CQuery::RunInTransaction(const std::function<bool()>& body)
 bool CQuery::BindColumns()
 {
     SQLSMALLINT count = 0;
-    SQLNumResultCols(stmt_, &count);
+    SQLNumResultCols(cur_, &count);
     if (count >= MAX_COLUMNS - 1)
     {
         gLog.LogAddColor(LOG_RED, "[CQuery] ColCount >= MAX_COLUMNS-1");
@@ -468,8 +573,8 @@ bool CQuery::BindColumns()
     colCount_ = count;
     if (count == 0)
     {
-        SQLFreeStmt(stmt_, SQL_CLOSE);
-        SQLFreeStmt(stmt_, SQL_UNBIND);
+        SQLFreeStmt(cur_, SQL_CLOSE);
+        SQLFreeStmt(cur_, SQL_UNBIND);
         return true;
     }
     for (SQLSMALLINT i = 0; i < count; ++i)
@@ -477,42 +582,49 @@ bool CQuery::BindColumns()
         auto& name = colNames_[static_cast<size_t>(i)];
         auto& value = colValues_[static_cast<size_t>(i)];
         value[0] = '\0';
-        SQLBindCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, value.data(), MAX_COLUMN_VALUE,
+        SQLBindCol(cur_, static_cast<SQLUSMALLINT>(i + 1), SQL_C_CHAR, value.data(), kColumnBuffer,
                    &colLengths_[static_cast<size_t>(i)]);
         SQLSMALLINT nameLength = 0, dataType = 0, digits = 0, nullable = 0;
         SQLULEN size = 0;
         name[0] = '\0';
-        SQLDescribeCol(stmt_, static_cast<SQLUSMALLINT>(i + 1), reinterpret_cast<SQLCHAR*>(name.data()),
+        SQLDescribeCol(cur_, static_cast<SQLUSMALLINT>(i + 1), reinterpret_cast<SQLCHAR*>(name.data()),
                        MAX_COLUMN_NAME, &nameLength, &dataType, &size, &digits, &nullable);
         name[MAX_COLUMN_NAME - 1] = '\0';
     }
     return true;
 }
 
-int CQuery::ExecArgs(const char* format, std::span<const SqlArg> args)
+int CQuery::ExecArgs(const char* format, std::span<const SqlArg> args, bool prepared)
 {
     std::vector<SqlParam> bound = std::move(pendingParams_);
     pendingParams_.clear();
-    if (!Run(format, args, std::move(bound), RunKind::Exec, true))
+    rowCount_ = -1;
+    if (!Run(format, args, std::move(bound), RunKind::Exec, true, prepared))
         return 0;
+    SQLLEN rows = -1;
+    if (Succeeded(SQLRowCount(cur_, &rows)))
+        rowCount_ = rows;
     return BindColumns() ? 1 : 0;
 }
 
 SQLRETURN CQuery::Fetch()
 {
-    if (stmt_ == SQL_NULL_HSTMT || colCount_ <= 0)
+    if (cur_ == SQL_NULL_HSTMT || colCount_ <= 0)
         return SQL_NO_DATA;
     for (auto& length : colLengths_)
         length = SQL_NULL_DATA;
-    return SQLFetch(stmt_);
+    SQLRETURN r = SQLFetch(cur_);
+    if (Succeeded(r) && ConvertsTexts())
+        ConvertFetchedRow();
+    return r;
 }
 
 void CQuery::Close()
 {
-    if (stmt_ == SQL_NULL_HSTMT)
+    if (cur_ == SQL_NULL_HSTMT)
         return;
-    SQLFreeStmt(stmt_, SQL_CLOSE);
-    SQLFreeStmt(stmt_, SQL_UNBIND);
+    SQLFreeStmt(cur_, SQL_CLOSE);
+    SQLFreeStmt(cur_, SQL_UNBIND);
 }
 
 int CQuery::FindCol(const char* name) const
@@ -575,7 +687,7 @@ int CQuery::ReadBinaryColumn(uint8_t* buffer, int bufferSize, int& pos)
         SQLLEN indicator = 0;
         uint8_t probe = 0;
         // A full buffer still asks the driver, so that a longer value is noticed.
-        SQLRETURN r = SQLGetData(stmt_, 1, SQL_C_BINARY, piece > 0 ? buffer + pos : &probe, piece > 0 ? piece : 0,
+        SQLRETURN r = SQLGetData(cur_, 1, SQL_C_BINARY, piece > 0 ? buffer + pos : &probe, piece > 0 ? piece : 0,
                                  &indicator);
         if (r == SQL_NO_DATA)
             return 1;
@@ -611,13 +723,15 @@ int CQuery::ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, st
         SqlStatement st = FormatSqlStatement(format, args, bound);
         if (!st.ok || stmt_ == SQL_NULL_HSTMT)
             return -1;
-        if (!Succeeded(ExecuteOnce(TranslateStatement(serverSettings_.dialect, st.sql), st.params)))
+        std::string sql = TranslateStatement(serverSettings_.dialect, st.sql);
+        ConvertTexts(sql, st.params);
+        if (!Succeeded(ExecuteOnce(sql, st.params)))
             return -1;
     }
     colCount_ = -1;
     int total = -1;
     int pos = 0;
-    while (Succeeded(SQLFetch(stmt_)))
+    while (Succeeded(SQLFetch(cur_)))
     {
         if (retry)
             pos = 0; // each row from the start of the buffer
@@ -644,7 +758,7 @@ int CQuery::WriteBlobArgs(const char* format, const uint8_t* bytes, int length, 
         return 0;
     std::vector<SqlParam> blob{SqlParam{true, std::string(reinterpret_cast<const char*>(bytes),
                                                           static_cast<size_t>(length))}};
-    bool ok = Run(format, args, std::move(blob), RunKind::Write, logStatement);
+    bool ok = Run(format, args, std::move(blob), RunKind::Write, logStatement, true);
     ResetStatement();
     colCount_ = -1;
     return ok ? 1 : 0;

@@ -3,7 +3,9 @@
 // Statements are printf-style formats with typed arguments (sql_statement.h): quoted texts are
 // bound as parameters, never spliced. A lost link is reconnected and the statement retried until
 // it runs, with a growing pause and a log line every few seconds, so a queue's frames wait for
-// the database instead of failing.
+// the database instead of failing; an object of the window thread makes one attempt instead.
+// Texts travel in the game's code page; with code page 1252 the object converts them to and from
+// UTF-8 itself (code_page.h).
 #include "storage/core/sql_dialect.h"
 #include "storage/core/sql_statement.h"
 
@@ -17,6 +19,7 @@
 #include <functional>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 class CNamedLogFile;
@@ -30,6 +33,14 @@ constexpr int FIXED_BLOB_SIZE = 200;
 class CQuery
 {
 public:
+    // What a statement does when the link to the server is lost.
+    enum class LinkWait
+    {
+        UntilBack,  // reconnects until the server answers (the queue threads)
+        OneAttempt, // one reconnect, then it fails; none within kReconnectPauseMs of a failed one
+    };
+    static constexpr int kReconnectPauseMs = 5000;
+
     CQuery();
     virtual ~CQuery();
     CQuery(const CQuery&) = delete;
@@ -45,6 +56,7 @@ public:
 
     // 1 when connected with a statement handle, else 0 after logging the diagnosis.
     int Connect(const char* database, const char* user, const char* password);
+    void SetLinkWait(LinkWait wait) { linkWait_ = wait; }
     void Disconnect();
     bool IsConnected() const { return stmt_ != SQL_NULL_HSTMT; }
 
@@ -55,11 +67,22 @@ public:
         std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
         return ExecArgs(format, list);
     }
-    int ExecArgs(const char* format, std::span<const SqlArg> args);
+    // The same on a statement prepared once for this connection, its numbers bound as well: for
+    // statements run again and again with other values (the character save).
+    template <class... Args>
+    int ExecPrepared(const char* format, const Args&... args)
+    {
+        std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
+        return ExecArgs(format, list, true);
+    }
+    int ExecArgs(const char* format, std::span<const SqlArg> args, bool prepared = false);
 
     // Values for the '?' marks written in the next statement's format, numbered from 1 in order.
     void BindText(int number, std::string_view text);
     void BindBinary(int number, const void* bytes, size_t length);
+
+    // The rows the last statement of ExecQuery changed (-1 when the driver cannot tell).
+    int64_t RowCount() const { return rowCount_; }
 
     // SQLFetch on the statement: SQL_SUCCESS, SQL_SUCCESS_WITH_INFO, or SQL_NO_DATA (100) at the end.
     SQLRETURN Fetch();
@@ -100,7 +123,8 @@ public:
         std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
         return ReadBlobArgs(format, buffer, bufferSize, list, false);
     }
-    // Runs a statement whose one '?' receives the bytes. 1 on success, 0 on failure.
+    // Runs a statement whose one '?' receives the bytes (prepared once for the connection). 1 on
+    // success, 0 on failure.
     template <class... Args>
     int WriteBlob(const char* format, const uint8_t* bytes, int length, const Args&... args)
     {
@@ -121,7 +145,8 @@ public:
     bool RunInTransaction(const std::function<bool()>& body);
     bool InTransaction() const { return inTransaction_; }
 
-    SQLHSTMT Statement() const { return stmt_; }
+    SQLHSTMT Statement() const { return cur_; }
+    int PreparedCount() const { return static_cast<int>(prepared_.size()); }
     const std::string& Database() const { return database_; }
 
 private:
@@ -144,12 +169,21 @@ private:
     bool ReadDiagnostics(bool log);
     // Formats, translates, logs and runs with the lost-link retry; true when it ran.
     bool Run(const char* format, std::span<const SqlArg> args, std::vector<SqlParam> explicitParams, RunKind kind,
-             bool logStatement);
-    SQLRETURN ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params);
+             bool logStatement, bool prepared = false);
+    // Runs on the direct statement handle, or on the statement prepared for the text.
+    SQLRETURN ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params, bool prepared = false);
+    SQLHSTMT PreparedHandle(const std::string& sql);
+    void FreePrepared();
+    // With code page 1252: the texts of the statement and of the fetched row converted.
+    static bool ConvertsTexts();
+    static void ConvertTexts(std::string& sql, std::vector<SqlParam>& params);
+    void ConvertFetchedRow();
     bool BindColumns();
     bool IsLinkLost();
     // Reconnects until the server answers; false when it refuses or the program stops.
     bool WaitForLink(const std::string& what, int& attempts, std::chrono::steady_clock::time_point lostSince);
+    // OneAttempt: the link is known to be down and the pause after the failed attempt runs.
+    bool HoldingOff() const;
     bool SetAutoCommit(bool on);
     // Ends the open transaction; true when it was committed (commit) or rolled back.
     bool EndTransaction(bool commit);
@@ -164,13 +198,20 @@ private:
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     SQLHSTMT stmt_ = SQL_NULL_HSTMT;
+    SQLHSTMT cur_ = SQL_NULL_HSTMT; // the handle of the current statement: stmt_ or a prepared one
+    std::unordered_map<std::string, SQLHSTMT> prepared_;
+    LinkWait linkWait_ = LinkWait::UntilBack;
+    std::chrono::steady_clock::time_point nextAttempt_{};
     std::string database_;
     std::string user_;
     std::string password_;
     bool haveTarget_ = false; // Connect was called: a reconnect knows where to
     int16_t colCount_ = -1;
+    int64_t rowCount_ = -1;
     std::array<std::array<char, MAX_COLUMN_NAME>, MAX_COLUMNS> colNames_{};
-    std::array<std::array<char, MAX_COLUMN_VALUE>, MAX_COLUMNS> colValues_{};
+    // Room for a 255-character text in UTF-8; a value is cut to 255 characters of the code page.
+    static constexpr int kColumnBuffer = 4 * MAX_COLUMN_VALUE;
+    std::array<std::array<char, kColumnBuffer>, MAX_COLUMNS> colValues_{};
     std::array<SQLLEN, MAX_COLUMNS> colLengths_{};
     bool inTransaction_ = false;
     bool transactionLinkLost_ = false; // a statement of the open transaction met a lost link

@@ -5,9 +5,9 @@
 
 #include <new>
 
-bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slot)
+bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection)
 {
-    std::lock_guard guard(lock_);
+    std::unique_lock guard(lock_);
     if (!frame || size <= 0 || size > kMaxFrameSize)
     {
         LogRefusal("size out of range", size, headCode, slot);
@@ -24,6 +24,7 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
         node.frame.assign(frame, frame + size);
         node.headCode = headCode;
         node.slot = slot;
+        node.connection = connection;
         entries_.push_back(std::move(node));
     }
     catch (const std::bad_alloc&)
@@ -31,6 +32,8 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
         LogRefusal("out of memory", size, headCode, slot);
         return false;
     }
+    guard.unlock();
+    arrived_.notify_one();
     return true;
 }
 
@@ -57,6 +60,33 @@ bool KsRecvQueue::Pop(KsRecvNode& out)
     out = std::move(entries_.front());
     entries_.pop_front();
     return true;
+}
+
+bool KsRecvQueue::WaitPop(KsRecvNode& out, int& held)
+{
+    std::unique_lock guard(lock_);
+    arrived_.wait(guard, [this] { return stopped_ || !entries_.empty(); });
+    if (stopped_)
+        return false;
+    held = static_cast<int>(entries_.size());
+    out = std::move(entries_.front());
+    entries_.pop_front();
+    return true;
+}
+
+void KsRecvQueue::Stop()
+{
+    {
+        std::lock_guard guard(lock_);
+        stopped_ = true;
+    }
+    arrived_.notify_all();
+}
+
+void KsRecvQueue::Restart()
+{
+    std::lock_guard guard(lock_);
+    stopped_ = false;
 }
 
 int KsRecvQueue::Count() const

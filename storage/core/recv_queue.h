@@ -1,7 +1,9 @@
 #pragma once
 // A bounded queue of received frames: the engine's workers copy every whole frame in, one queue
-// thread takes them out one at a time, in arrival order. A frame the queue cannot take is refused
-// with a log line; the connection stays open.
+// thread takes them out one at a time, in arrival order, sleeping while the queue is empty. A frame
+// the queue cannot take is refused with a log line; the connection stays open. Each frame carries
+// the connection it came from (the slot and the slot's connection number at the time).
+#include <condition_variable>
 #include <cstdint>
 #include <deque>
 #include <mutex>
@@ -13,6 +15,7 @@ struct KsRecvNode
     std::vector<uint8_t> frame; // a copy of exactly the frame's size
     uint8_t headCode = 0;
     int slot = -1;
+    uint64_t connection = 0; // the slot's connection number when the frame arrived
 };
 
 class KsRecvQueue
@@ -26,9 +29,14 @@ public:
     explicit KsRecvQueue(std::string name) : name_(std::move(name)) {}
 
     // False (and the frame dropped, with a log line) when the size is out of range or the queue is full.
-    bool Push(const uint8_t* frame, int size, uint8_t headCode, int slot);
+    bool Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection = 0);
     // Takes the front entry; false when empty.
     bool Pop(KsRecvNode& out);
+    // Takes the front entry, waiting for one; false once Stop was called. held: the entries before the pop.
+    bool WaitPop(KsRecvNode& out, int& held);
+    // Wakes and ends every WaitPop; Restart lets them wait again.
+    void Stop();
+    void Restart();
     int Count() const;
     void Clear();
     const std::string& Name() const { return name_; }
@@ -39,6 +47,8 @@ private:
 
     std::string name_;
     mutable std::mutex lock_;
+    std::condition_variable arrived_;
+    bool stopped_ = false;
     std::deque<KsRecvNode> entries_;
     uint64_t refused_ = 0;
     uint64_t refusedUnlogged_ = 0;

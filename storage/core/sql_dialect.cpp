@@ -1,6 +1,7 @@
 #include "storage/core/sql_dialect.h"
 
 #include "platform/format.h"
+#include "storage/core/code_page.h"
 
 #include <algorithm>
 #include <array>
@@ -393,8 +394,9 @@ std::optional<std::string> BuildConnectionString(const SqlServerSettings& settin
     std::string server = settings.server;
     if (server == "(local)" || server == "." || server.empty())
         server = "localhost";
-    std::string connSettings = "SET search_path TO " + *schema + ";SET client_encoding TO '" +
-                               settings.clientEncoding + "'";
+    // Code page 1252 is converted by the storage server itself (code_page.h): the server hears UTF-8.
+    std::string encoding = IsCodePage1252(settings.clientEncoding) ? "UTF8" : settings.clientEncoding;
+    std::string connSettings = "SET search_path TO " + *schema + ";SET client_encoding TO '" + encoding + "'";
     return "DRIVER=" + OdbcValue(driver) + ";Server=" + OdbcValue(server) + ";Port=" + std::to_string(settings.port) +
            ";Database=" + OdbcValue(settings.database) + ";UID=" + OdbcValue(user) + ";PWD=" + OdbcValue(password) +
            ";ConnSettings=" + OdbcValue(connSettings) + ";CommLog=0;Debug=0;";

@@ -135,6 +135,30 @@ bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, s
     return false;
 }
 
+// The number of a conversion as a bound value of its width.
+SqlParam NumberParam(const Conversion& conv, const SqlArg& arg)
+{
+    SqlParam p;
+    if (std::strchr("fFeEgGaA", conv.conversion))
+    {
+        p.number = SqlParam::Number::Real;
+        p.real = arg.AsReal();
+        return p;
+    }
+    bool isSigned = std::strchr("di", conv.conversion) != nullptr;
+    int64_t v = isSigned ? arg.AsSigned() : static_cast<int64_t>(arg.AsUnsigned());
+    if (conv.bits == 8)
+        v = isSigned ? int64_t{static_cast<int8_t>(v)} : int64_t{static_cast<uint8_t>(v)};
+    else if (conv.bits == 16)
+        v = isSigned ? int64_t{static_cast<int16_t>(v)} : int64_t{static_cast<uint16_t>(v)};
+    else if (conv.bits == 32)
+        v = isSigned ? int64_t{static_cast<int32_t>(v)} : int64_t{static_cast<uint32_t>(v)};
+    // An unsigned 32-bit value may not fit a 32-bit column type.
+    p.number = conv.bits == 64 || !isSigned ? SqlParam::Number::BigInt : SqlParam::Number::Integer;
+    p.integer = v;
+    return p;
+}
+
 // %s and %c: the text with the width and precision of the conversion.
 bool FormatText(const Conversion& conv, const SqlArg& arg, std::string& out, std::string& error)
 {
@@ -205,7 +229,7 @@ bool IsSqlPlainName(std::string_view text)
 }
 
 SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args,
-                                std::span<const SqlParam> explicitParams)
+                                std::span<const SqlParam> explicitParams, bool bindNumbers)
 {
     SqlStatement st;
     if (!format)
@@ -325,7 +349,13 @@ SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args
         }
         if (textual && !IsSqlPlainName(piece))
             return fail(platform::StringPrintf("argument %zu is not a plain name: %s", nextArg, piece.c_str()));
-        st.sql += piece;
+        if (bindNumbers && !textual && std::strchr("diuFfeEgGaA", conv.conversion))
+        {
+            st.params.push_back(NumberParam(conv, arg));
+            st.sql.push_back('?');
+        }
+        else
+            st.sql += piece;
         st.display += piece;
     }
     if (inLiteral)

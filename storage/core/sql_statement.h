@@ -75,11 +75,22 @@ SqlArg MakeSqlArg(const T& value)
         static_assert(sizeof(T) == 0, "unsupported statement argument");
 }
 
-// A value bound to one '?' of the statement.
+// A value bound to one '?' of the statement: a text, bytes, or a number with its type.
 struct SqlParam
 {
+    enum class Number : uint8_t
+    {
+        None,
+        Integer, // 32 bits
+        BigInt,
+        Real,
+    };
+
     bool binary = false;
     std::string bytes;
+    Number number = Number::None;
+    int64_t integer = 0;
+    double real = 0;
 };
 
 struct SqlStatement
@@ -91,9 +102,10 @@ struct SqlStatement
     std::string error;                // why the statement was refused
 };
 
-// explicitParams fill the '?' marks written in the format itself, in order.
+// explicitParams fill the '?' marks written in the format itself, in order. bindNumbers: the
+// numbers outside quoted texts are bound too (so that one prepared statement serves every value).
 SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args,
-                                std::span<const SqlParam> explicitParams = {});
+                                std::span<const SqlParam> explicitParams = {}, bool bindNumbers = false);
 
 // True when the text is a plain name that may stand unquoted in a statement.
 bool IsSqlPlainName(std::string_view text);

@@ -8,9 +8,7 @@
 #include "storage/core/ks_settings.h"
 #include "storage/services/quorin_messages.h"
 
-#include <chrono>
 #include <cstring>
-#include <thread>
 
 CExKestrinProtocol gExKestrinProtocol;
 
@@ -181,28 +179,22 @@ bool CExKestrinProtocol::IsWorldServer(int slot)
     return p.used && p.type == ST_EXKESTRIN && p.peerKind == QUORIN_PEER_WORLD_SERVER;
 }
 
+bool CExKestrinProtocol::HasStorageRegistration(int16_t code, const std::string& address)
+{
+    for (int s = 0; s < peers_.SlotCount(); ++s)
+    {
+        KsPeerInfo p = peers_.Peer(s);
+        if (p.used && p.type == ST_KESTRIN && p.serverCode == code && p.address == address)
+            return true;
+    }
+    return false;
+}
+
 bool CExKestrinProtocol::IsRegisteredWorldServer(int slot, int16_t code)
 {
     if (settings_.UseKestrin.load() != 1)
         return peers_.ServerGroup(code) != -1;
-    if (code < 0)
-        return false;
-    std::string address = peers_.Peer(slot).address;
-    // The world server registers on the storage link just before it logs in here; the two
-    // frames run on different queue threads, so the registration may trail a little.
-    auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(registrationWaitMs_.load());
-    for (;;)
-    {
-        for (int s = 0; s < peers_.SlotCount(); ++s)
-        {
-            KsPeerInfo p = peers_.Peer(s);
-            if (p.used && p.type == ST_KESTRIN && p.serverCode == code && p.address == address)
-                return true;
-        }
-        if (std::chrono::steady_clock::now() >= end)
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
+    return code >= 0 && HasStorageRegistration(code, peers_.Peer(slot).address);
 }
 
 bool CExKestrinProtocol::RefuseUnlessWorldServer(int slot, uint8_t headCode)
@@ -229,6 +221,35 @@ void CExKestrinProtocol::SendLoginResult(int slot, uint8_t result)
     peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CExKestrinProtocol::ExKestrinLogin");
 }
 
+void CExKestrinProtocol::FinishWorldServerLogin(int slot, int16_t code, bool registered)
+{
+    for (int s = 0; s < peers_.SlotCount(); ++s)
+    {
+        if (s != slot && IsWorldServer(s) && peers_.Peer(s).serverCode == code)
+        {
+            gLog.LogAdd("[Quorin] Valdor with ServerCode[%d] is already connected.", code);
+            SendLoginResult(slot, 0);
+            return;
+        }
+    }
+    if (!registered)
+    {
+        // Only a registered world server may receive and push the group's relays. Closing
+        // lets a world server whose registration came late log in again on its next retry.
+        gLog.LogAddColor(kRed, "[Quorin] Valdor with ServerCode[%d] from %s is not registered on the storage "
+                               "service: log-in refused",
+                         code, peers_.Peer(slot).address.c_str());
+        SendLoginResult(slot, 0);
+        peers_.Close(slot);
+        return;
+    }
+    peers_.SetPeerKind(slot, QUORIN_PEER_WORLD_SERVER);
+    peers_.SetServerCode(slot, code);
+    registry_.ClearMemberListSent();
+    gLog.LogAdd("[Quorin] Valdor with ServerCode[%d] connected.", code);
+    SendLoginResult(slot, 1);
+}
+
 void CExKestrinProtocol::ExKestrinLogin(int slot, const uint8_t* frame, int)
 {
     uint8_t kind = frame[3];
@@ -236,31 +257,18 @@ void CExKestrinProtocol::ExKestrinLogin(int slot, const uint8_t* frame, int)
     std::memcpy(&code, frame + offsetof(QuorinLogin, serverCode), sizeof code);
     if (kind == 1)
     {
-        for (int s = 0; s < peers_.SlotCount(); ++s)
+        std::lock_guard lock(pendingLock_);
+        std::erase_if(pending_, [slot](const PendingLogin& p) { return p.slot == slot; });
+        bool registered = IsRegisteredWorldServer(slot, code);
+        // The world server registers on the storage link just before it logs in here, and the two
+        // frames run on different queue threads: a log-in that comes first waits for the
+        // registration, without holding up this queue.
+        if (!registered && settings_.UseKestrin.load() == 1 && code >= 0 && registrationWaitMs_.load() > 0)
         {
-            if (s != slot && IsWorldServer(s) && peers_.Peer(s).serverCode == code)
-            {
-                gLog.LogAdd("[Quorin] Valdor with ServerCode[%d] is already connected.", code);
-                SendLoginResult(slot, 0);
-                return;
-            }
-        }
-        if (!IsRegisteredWorldServer(slot, code))
-        {
-            // Only a registered world server may receive and push the group's relays. Closing
-            // lets a world server whose registration came late log in again on its next retry.
-            gLog.LogAddColor(kRed, "[Quorin] Valdor with ServerCode[%d] from %s is not registered on the storage "
-                                   "service: log-in refused",
-                             code, peers_.Peer(slot).address.c_str());
-            SendLoginResult(slot, 0);
-            peers_.Close(slot);
+            pending_.push_back({slot, peers_.Connection(slot), code, peers_.Peer(slot).address, GetTickCount()});
             return;
         }
-        peers_.SetPeerKind(slot, QUORIN_PEER_WORLD_SERVER);
-        peers_.SetServerCode(slot, code);
-        registry_.ClearMemberListSent();
-        gLog.LogAdd("[Quorin] Valdor with ServerCode[%d] connected.", code);
-        SendLoginResult(slot, 1);
+        FinishWorldServerLogin(slot, code, registered);
         return;
     }
     if (kind == 2)
@@ -269,6 +277,36 @@ void CExKestrinProtocol::ExKestrinLogin(int slot, const uint8_t* frame, int)
         gLog.LogAdd("[Murrow] Chat Server Connected");
     }
     SendLoginResult(slot, 1);
+}
+
+void CExKestrinProtocol::StorageServerRegistered(int16_t code, const std::string& address)
+{
+    std::lock_guard lock(pendingLock_);
+    std::erase_if(pending_, [&](const PendingLogin& p) {
+        if (p.code != code || p.address != address)
+            return false;
+        peers_.RunFor(p.slot, p.connection, [&] { FinishWorldServerLogin(p.slot, p.code, true); });
+        return true;
+    });
+}
+
+void CExKestrinProtocol::ExpirePendingLogins()
+{
+    std::lock_guard lock(pendingLock_);
+    uint32_t now = GetTickCount();
+    uint32_t wait = registrationWaitMs_.load();
+    std::erase_if(pending_, [&](const PendingLogin& p) {
+        if (now - p.since < wait)
+            return false;
+        peers_.RunFor(p.slot, p.connection, [&] { FinishWorldServerLogin(p.slot, p.code, false); });
+        return true;
+    });
+}
+
+int CExKestrinProtocol::PendingLoginCount()
+{
+    std::lock_guard lock(pendingLock_);
+    return static_cast<int>(pending_.size());
 }
 
 void CExKestrinProtocol::GDCharCloseRecv(int slot, const uint8_t* frame, int size)

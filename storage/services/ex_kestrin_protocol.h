@@ -10,7 +10,10 @@
 
 #include <atomic>
 #include <cstdint>
+#include <mutex>
 #include <span>
+#include <string>
+#include <vector>
 
 class KsPeers;
 struct KsSettings;
@@ -50,8 +53,15 @@ public:
 
     GensSystem_EDS& Gens() { return gens_; }
     CQuery& PartyMatchingQuery() { return partyMatchingQuery_; }
-    // How long a world server's log-in waits for its registration on the storage service.
+    // How long a world server's log-in waits for its registration on the storage service (0: it
+    // is refused at once when the registration is not there).
     void SetRegistrationWaitMs(uint32_t ms) { registrationWaitMs_.store(ms); }
+    // The storage service registered a world server: its waiting log-in here is answered (the
+    // storage service's queue thread calls this).
+    void StorageServerRegistered(int16_t code, const std::string& address);
+    // Window timer: log-ins that waited longer than the wait are refused.
+    void ExpirePendingLogins();
+    int PendingLoginCount();
 
     void ExKestrinLogin(int slot, const uint8_t* frame, int size);
     void GDCharCloseRecv(int slot, const uint8_t* frame, int size);
@@ -62,7 +72,21 @@ public:
     void SendPartyMatchingMemberList(const char* leaderName);
 
 private:
+    // A world server's log-in that came before its registration on the storage service.
+    struct PendingLogin
+    {
+        int slot;
+        uint64_t connection;
+        int16_t code;
+        std::string address;
+        uint32_t since;
+    };
+
     bool IsWorldServer(int slot);
+    // Finds the storage service's registration of the code from the address.
+    bool HasStorageRegistration(int16_t code, const std::string& address);
+    // Answers a world server's log-in (pendingLock_ held); registered: the storage service knows it.
+    void FinishWorldServerLogin(int slot, int16_t code, bool registered);
     // The peer is the world server that registered this code on the storage service, from the
     // same address (or, with no storage service in this process, a code of the map-server table).
     bool IsRegisteredWorldServer(int slot, int16_t code);
@@ -83,6 +107,8 @@ private:
     CQuery guildMatchingQuery_;
     CQuery partyMatchingQuery_;
     std::atomic<uint32_t> registrationWaitMs_{3000};
+    std::mutex pendingLock_;
+    std::vector<PendingLogin> pending_;
     std::array<std::atomic<bool>, 64> reported_{};
 };
 

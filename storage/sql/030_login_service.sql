@@ -80,15 +80,27 @@ LANGUAGE sql STABLE AS $$
     WHERE v.AccountID = account;
 $$;
 
+-- A VIP end: days after base, held to dates a timestamp can carry (a day count beyond them gives
+-- the last second of the year 9999, one far below them the first day of 1900).
+CREATE OR REPLACE FUNCTION vyronline.Zolt_VipEnd(base timestamp, days integer)
+RETURNS timestamp
+LANGUAGE sql IMMUTABLE AS $$
+    SELECT CASE
+               WHEN days >= DATE '9999-12-31' - base::date THEN TIMESTAMP '9999-12-31 23:59:59'
+               WHEN days <= DATE '1900-01-01' - base::date THEN TIMESTAMP '1900-01-01 00:00:00'
+               ELSE base + days * interval '1 day'
+           END;
+$$;
+
 -- Days of date-based VIP of a type, added to what is left.
 CREATE OR REPLACE FUNCTION vyronline.Zolt_VipAdd(account varchar, days integer, viptype integer)
 RETURNS void
 LANGUAGE sql AS $$
     INSERT INTO vyronline.Zolt_VipAccount AS z (AccountID, VipType, ExpireDate, Minutes)
-    VALUES (account, viptype, LOCALTIMESTAMP + days * interval '1 day', NULL)
+    VALUES (account, viptype, vyronline.Zolt_VipEnd(LOCALTIMESTAMP, days), NULL)
     ON CONFLICT (AccountID) DO UPDATE
     SET VipType = EXCLUDED.VipType,
-        ExpireDate = GREATEST(COALESCE(z.ExpireDate, LOCALTIMESTAMP), LOCALTIMESTAMP) + days * interval '1 day',
+        ExpireDate = vyronline.Zolt_VipEnd(GREATEST(COALESCE(z.ExpireDate, LOCALTIMESTAMP), LOCALTIMESTAMP), days),
         Minutes = NULL;
 $$;
 

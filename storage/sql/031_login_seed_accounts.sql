@@ -1,6 +1,7 @@
 -- Sample accounts of a local run and of the tests: test1, test2 and test3, password "test1234",
 -- stored as PBKDF2-HMAC-SHA256 records (PasswordEncryptType 3, 100000 iterations, a salt each),
--- made with tools/hash_password.py. Remove them from a real installation:
+-- made with tools/hash_password.py. Like every file named *_seed_*, applied only to a database that
+-- scripts/db-apply.sh has just created, so a deletion lasts. Remove them from a real installation:
 --   DELETE FROM vyronline.MEMB_INFO WHERE memb___id IN ('test1', 'test2', 'test3');
 INSERT INTO vyronline.MEMB_INFO (memb___id, memb__pwd, bloc_code) VALUES
     ('test1', convert_to('pbkdf2_sha256$100000$f52446929b37eb9fcbef9d163eb274ff$2deaf8b8a6dba5db88fcf94c9bdc0919bac43007f8a521e5d410bf159029e26c', 'UTF8'), 0),

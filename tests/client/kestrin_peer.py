@@ -13,6 +13,24 @@ MAGIC_LIST_SIZE = 450
 QUEST_SIZE = 100
 
 
+EMPTY_ITEM = b"\xff" * 32  # a stored position without item
+
+
+def stored_item(code: int, level: int = 0, durability: int = 1, serial: int = 0) -> bytes:
+    """One 32-byte stored item: 0 code bits 0-7 | 1 level in bits 3-6 | 2 durability | 3-6 serial bits 63-32
+    (high byte first) | 7 bit 7 code bit 8 | 8 set option | 9 category bits 0-3 in the high nibble, category bit 4
+    in bit 0 | 10 harmony | 11-15 sockets (255 none) | 16-19 serial bits 31-0 (high byte first) | 20-31 0xFF."""
+    category, index = divmod(code, 512)
+    record = bytes([index & 0xFF, (level & 0x0F) << 3, durability & 0xFF]) + struct.pack(">I", serial >> 32)
+    record += bytes([(index >> 8) << 7, 0, ((category & 0x0F) << 4) | (category >> 4), 0]) + b"\xff" * 5
+    return record + struct.pack(">I", serial & 0xFFFFFFFF) + b"\xff" * 12
+
+
+def inventory(items: dict) -> bytes:
+    """The inventory blob: {position: stored item}, every other position empty."""
+    return b"".join(items.get(position, EMPTY_ITEM) for position in range(INVENTORY_SIZE // 32))
+
+
 class KestrinError(Exception):
     """A frame that breaks its table."""
 
@@ -63,6 +81,16 @@ def server_login(port: int, name: str, code: int) -> bytes:
 def char_list(account: str, index: int, battlefield: int = 0) -> bytes:
     """GD 0x01 (C1, 20): 3 account (10); 13 = 0; 14 object index; 16 battlefield flag (32-bit)."""
     return c1(0x01, 20, [(3, text(account, 10)), (14, struct.pack("<H", index)), (16, struct.pack("<I", battlefield))])
+
+
+def battlefield_cc_reward(name: str, reward: int) -> bytes:
+    """GD 0xF9 sub 0x02 (C1, 16): 4 name (10); 15 reward byte. No answer."""
+    return c1(0xF9, 16, [(3, b"\x02"), (4, text(name, 10)), (15, bytes([reward]))])
+
+
+def warehouse_list(account: str, index: int) -> bytes:
+    """GD 0x08 (C1, 16): 3 account (10); 14 object index. Answered by DG 0x08 (the warehouse) or 0x10 (none yet)."""
+    return c1(0x08, 16, [(3, text(account, 10)), (14, struct.pack("<H", index))])
 
 
 def char_create(account: str, name: str, class_byte: int, index: int) -> bytes:
@@ -152,6 +180,13 @@ def parse_char_list(frame: bytes) -> dict:
     return {"index": struct.unpack_from("<H", frame, 4)[0], "account": read_text(frame[17:27]),
             "sec_code": struct.unpack_from("<I", frame, 12)[0], "ext_class": frame[16], "move_cnt": frame[28],
             "warehouse_expansion": frame[30], "entries": entries}
+
+
+def char_list_answer(account: str, index: int, sec_code=0, ext_class=0, move_cnt=0, warehouse_expansion=0) -> bytes:
+    """DG 0x01 (C2, 32) of an account without characters: 4 index; 6 n = 0; 12 SecCode; 16 ExtClass; 17 account;
+    28 MoveCnt; 30 warehouse expansion."""
+    return c2(0x01, 32, [(4, struct.pack("<H", index)), (12, struct.pack("<I", sec_code)), (16, bytes([ext_class])),
+                         (17, text(account, 10)), (28, bytes([move_cnt])), (30, bytes([warehouse_expansion]))])
 
 
 def parse_char_create(frame: bytes) -> dict:

@@ -140,6 +140,11 @@ def logout(kind: int) -> bytes:
     return c1(0xF1, bytes([0x02, kind]))
 
 
+def live_report(value: int) -> bytes:
+    """C1 0E, 7 bytes: the client's time value as two 16-bit words, 3 the high one | 5 the low one."""
+    return c1(0x0E, struct.pack("<HH", (value >> 16) & 0xFFFF, value & 0xFFFF))
+
+
 def character_list_request() -> bytes:
     return c1(0xF3, bytes([0x00]))
 
@@ -157,6 +162,11 @@ def character_delete(name, code) -> bytes:
 def character_select(name, slot: int = 0) -> bytes:
     """C1 F3 03: 4 name (10) | 14 slot index."""
     return c1(0xF3, bytes([0x03]) + fixed(name, 10) + bytes([slot & 0xFF]))
+
+
+def level_up_point(stat: int) -> bytes:
+    """C1 05 F3 06: 4 stat (0 strength, 1 dexterity, 2 vitality, 3 energy, 4 command)."""
+    return c1(0xF3, bytes([0x06, stat & 0xFF]))
 
 
 def walk(x: int, y: int, directions, facing: int = None) -> bytes:
@@ -186,11 +196,6 @@ def directions_of_path(cells):
     return out
 
 
-def attack(target: int, action: int, direction: int) -> bytes:
-    """C1 DF: 3 target index (high byte first) | 5 action | 6 direction."""
-    return c1(0xDF, struct.pack(">H", target & 0xFFFF) + bytes([action & 0xFF, direction & 0x07]))
-
-
 def position_set(x: int, y: int) -> bytes:
     """C1 10: 3 X | 4 Y."""
     return c1(0x10, bytes([x & 0xFF, y & 0xFF]))
@@ -211,6 +216,21 @@ def move_command(key: int, warp: int, kind: int) -> bytes:
     return c1(0x8E, bytes([0x02]) + struct.pack("<IHB", key & 0xFFFFFFFF, warp & 0xFFFF, kind & 0xFF))
 
 
+def map_loaded() -> bytes:
+    """C1 04 F3 12: the client loaded the map a move took it to."""
+    return c1(0xF3, bytes([0x12]))
+
+
+# The move key of the warp window: each key follows from the previous one by the server's own table; the
+# first request of a character carries the successor of 0.
+MOVE_KEY_TABLE = (0x5A3C96E1, 0x1F2E3D4C, 0x93A7B5C1, 0x0D1C2B3A, 0x77E6D5C4, 0x3B2A1908, 0xC4D3E2F1, 0x6E5F4D3C,
+                  0x11223344, 0xA1B2C3D4, 0x5F6E7D8C, 0x2468ACE0, 0x13579BDF, 0xF0E1D2C3, 0x8899AABB, 0x4C5D6E7F)
+
+
+def next_move_key(key: int) -> int:
+    return (((key ^ MOVE_KEY_TABLE[key & 0x0F]) * 0x0019660D) + 0x3C6EF35F) & 0xFFFFFFFF
+
+
 def chat(name, text) -> bytes:
     """C1 00: 3 speaker name (10; the server writes the sender's) | 13 text and its zero."""
     raw = text.encode("latin-1")
@@ -220,6 +240,17 @@ def chat(name, text) -> bytes:
 def whisper(target, text) -> bytes:
     """C1 02: 3 target name (10) | 13 text (90)."""
     return c1(0x02, fixed(target, 10) + fixed(text, 90))
+
+
+def attack(target: int, action: int, direction: int) -> bytes:
+    """C1 DF: 3 target index (2, high byte first) | 5 action | 6 direction."""
+    return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
+
+
+def use_item(source: int, target: int, use_type: int) -> bytes:
+    """C1 26: 3 source position | 4 target position (the item the source is used on) | 5 use type (stat fruits:
+    0 adds, any other value removes)."""
+    return c1(0x26, bytes([source & 0xFF, target & 0xFF, use_type & 0xFF]))
 
 
 def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
@@ -235,10 +266,25 @@ def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT
 
 # ---- server -> client ---------------------------------------------------------------------------------
 
+def magic_attack(target: int, skill: int) -> bytes:
+    """C1 07 19 (sent as C3): 3 target high byte | 4 skill high byte | 5 target low byte | 6 skill low byte."""
+    return c1(0x19, bytes([(target >> 8) & 0xFF, (skill >> 8) & 0xFF, target & 0xFF, skill & 0xFF]))
+
+
+ENCIPHERED_ONLY |= {(0x19, None)}
+
+
 def parse_greeting(f):
     """C1 0C F1 00: 4 = 1 | 5-6 object index (high byte first) | 7-11 client version characters."""
     need(f, 12, "join greeting")
     return {"result": f[4], "index": (f[5] << 8) | f[6], "version": f[7:12].decode("latin-1")}
+
+
+def parse_close_result(f):
+    """C3 05 F1 02: 4 the close kind that was carried out (0 quit, 1 character list, 2 server list, 3-5
+    event exits), FF for a refused close."""
+    need(f, 5, "close result")
+    return {"result": f[4]}
 
 
 def parse_login_result(f):
@@ -421,31 +467,73 @@ def parse_action(f):
     return {"index": u16be(f, 3), "dir": f[5], "action": f[6], "target": u16be(f, 7)}
 
 
-def parse_damage(f):
-    """C1 14 DF: 3 target index (high byte first, bit 15 the interrupt flag) | 5 damage, low 16 bits (high byte
-    first) | 7 damage kind | 9 shield damage (both high byte first) | 11 zero | 12 damage, 32-bit little-endian |
-    16 extra code | 17 zero (3)."""
-    need(f, 20, "damage")
-    return {"target": u16be(f, 3) & 0x7FFF, "interrupt": bool(f[3] & 0x80), "kind": u16be(f, 7),
-            "shield": u16be(f, 9), "damage": i32le(f, 12), "extra": f[16]}
-
-
-def parse_death(f):
-    """C1 09 17: 3 dead object index (high byte first) | 5 zero | 6 skill | 7 killer index (high byte first)."""
-    need(f, 9, "death")
-    return {"index": u16be(f, 3), "skill": f[6], "killer": u16be(f, 7)}
-
-
 def parse_teleport(f):
     """C3 0B 1C: 3 zero | 4 gate | 6 map | 8 X | 9 Y | 10 direction."""
     need(f, 11, "teleport")
     return {"gate": u16le(f, 4), "map": u16le(f, 6), "x": f[8], "y": f[9], "dir": f[10]}
 
 
+def teleport_answer(gate: int, map_number: int, x: int, y: int, direction: int) -> bytes:
+    """The plain form of the server's C3 0B 1C, to compare an answer with byte for byte."""
+    return bytes([0xC3, 0x0B, 0x1C, 0]) + struct.pack("<HH", gate, map_number) + bytes([x, y, direction])
+
+
+def notice_frame(text: str, kind: int = 1) -> bytes:
+    """The server's C1 0D notice of a text with every display byte 0, to compare with byte for byte."""
+    raw = text.encode("latin-1")
+    return bytes([0xC1, len(raw) + 17, 0x0D, kind]) + bytes(9) + raw + bytes(4)
+
+
+def parse_money(f):
+    """C3 12 22 FE: 6-9 the money, high byte first; every other byte 0."""
+    need(f, 18, "money")
+    return {"money": struct.unpack_from(">I", f, 6)[0]}
+
+
 def parse_time_mark(f):
     """C1 10 FA 9F: 4 object index (16) | 6 reserved (2) | 8 time in seconds (64)."""
     need(f, 16, "time mark")
     return {"index": u16le(f, 4), "seconds": struct.unpack_from("<Q", f, 8)[0]}
+
+
+def parse_level_up(f):
+    """C1 20 F3 05: 4 level | 6 level-up points | 8 max life | 10 max mana | 12 max shield | 14 max stamina |
+    16 fruit points added | 18 fruit limit | 20 fruit points taken | 22 fruit limit | 24 max life (32) |
+    28 max mana (32)."""
+    need(f, 32, "level-up")
+    names = ["level", "level_up_points", "max_life16", "max_mana16", "max_shield", "max_stamina", "fruit_added",
+             "fruit_limit", "fruit_taken", "fruit_limit_2"]
+    out = {n: u16le(f, 4 + 2 * i) for i, n in enumerate(names)}
+    out.update({"max_life": u32le(f, 24), "max_mana": u32le(f, 28)})
+    return out
+
+
+def parse_level_up_point(f):
+    """C1 10 F3 06: 4 result (0x10 + stat, 0 refused) | 6 new max life (stat 2) or mana (stat 3) | 8 max shield |
+    10 max stamina | 12 the same maximum as at 6 (32)."""
+    need(f, 16, "level-up point answer")
+    return {"result": f[4], "maximum16": u16le(f, 6), "max_shield": u16le(f, 8), "max_stamina": u16le(f, 10),
+            "maximum": u32le(f, 12)}
+
+
+def parse_pk_level(f):
+    """C1 07 F3 08: 4 object index (high byte first) | 6 PK level."""
+    need(f, 7, "PK level")
+    return {"index": u16be(f, 4), "pk_level": f[6]}
+
+
+def parse_death(f):
+    """C1 09 17: 3 dead index (high byte first) | 5 zero | 6 skill | 7 killer index (high first)."""
+    need(f, 9, "death")
+    return {"index": u16be(f, 3), "skill": f[6], "killer": u16be(f, 7)}
+
+
+def parse_kill_experience(f):
+    """C3 0C 9C: 3 killed index (high byte first, bit 7 the damage flag) | 5 zero | 6 experience, high 16 bits |
+    8 experience, low 16 bits (each little-endian) | 10 damage (high first)."""
+    need(f, 12, "kill experience")
+    return {"index": u16be(f, 3) & 0x7FFF, "flag": bool(f[3] & 0x80),
+            "experience": (u16le(f, 6) << 16) | u16le(f, 8), "damage": u16be(f, 10)}
 
 
 def parse_move_window_answer(f):
@@ -459,6 +547,28 @@ def parse_refill(f):
     need(f, 20, "life and shield")
     return {"code": f[3], "life16": u16be(f, 4), "flag": f[6], "shield16": u16be(f, 7),
             "life": u32le(f, 12), "shield": u32le(f, 16)}
+
+
+def parse_damage(f):
+    """C1 14 DF: 3 target index (2, high byte first; bit 7 of the high byte the interrupt flag) | 5 damage, low
+    16 bits (high byte first) | 7 damage kind (2, high first) | 9 shield damage (2, high first) | 11 zero |
+    12 damage (32) | 16 extra code | 17-19 zero."""
+    need(f, 20, "damage")
+    return {"target": ((f[3] & 0x7F) << 8) | f[4], "interrupt": f[3] >> 7, "damage16": u16be(f, 5),
+            "kind": u16be(f, 7), "shield": u16be(f, 9), "damage": u32le(f, 12), "extra": f[16]}
+
+
+def parse_fruit_result(f):
+    """C1 08 2C: 3 result | 4 points moved (16) | 6 statistic in the item order (0 energy, 1 vitality, 2 dexterity,
+    3 strength, 4 leadership) | 7 zero."""
+    need(f, 8, "fruit result")
+    return {"result": f[3], "points": u16le(f, 4), "stat": f[6]}
+
+
+def parse_item_deleted(f):
+    """C1 05 28: 3 inventory position | 4 flag."""
+    need(f, 5, "item removed")
+    return {"position": f[3], "flag": f[4]}
 
 
 def parse_mana(f):
@@ -623,8 +733,24 @@ def parse_summons(f):
     return _records(f, "summon create list", 5, _opaque(_sized_by_buffs(50, 49)))
 
 
+ZEN_PILE_MARK = 0xE0  # byte 5 of a zen pile's item form (category 14 of the zen code)
+
+
+def _map_item(f, at, name):
+    """One C2 20 record, 16 bytes: 0-1 the item slot (bit 7 of byte 0: new) | 2 X | 3 Y | 4 the 12-byte item form.
+    A zen pile (item code 7183) has instead: 15 | amount bits 16-23 | bits 8-15 | 0 | bits 0-7 | 0xE0 | 0 | the
+    pile's five socket bytes; "zen" is its amount (None for any other item)."""
+    r = _take(f, at, 16, name)
+    item = r[4:16]
+    zen = None
+    if item[0] == 15 and item[3] == 0 and item[5] == ZEN_PILE_MARK and item[6] == 0:
+        zen = (item[1] << 16) | (item[2] << 8) | item[4]
+    return {"slot": record_index(r[0], r[1]), "new": bool(r[0] & 0x80), "x": r[2], "y": r[3], "item": item.hex(),
+            "zen": zen}, at + 16
+
+
 def parse_map_items(f):
-    return _records(f, "map item create list", 5, _opaque(lambda f, at, name: 16))
+    return _records(f, "map item create list", 5, _map_item)
 
 
 def parse_guild_marks(f):
@@ -646,12 +772,16 @@ def _empty(name, size):
 PARSERS = {
     (0xF1, 0x00): ("greeting", parse_greeting),
     (0xF1, 0x01): ("login_result", parse_login_result),
+    (0xF1, 0x02): ("close_result", parse_close_result),
     (0xF1, 0xFE): ("event_state", parse_event_state),
     (0xF3, 0x00): ("character_list", parse_character_list),
     (0xF3, 0x01): ("create_result", parse_create_result),
     (0xF3, 0x02): ("delete_result", parse_delete_result),
     (0xF3, 0x03): ("character_info", parse_character_info),
     (0xF3, 0x04): ("respawn", parse_respawn),
+    (0xF3, 0x05): ("level_up", parse_level_up),
+    (0xF3, 0x06): ("level_up_point", parse_level_up_point),
+    (0xF3, 0x08): ("pk_level", parse_pk_level),
     (0xF3, 0x10): ("inventory", parse_inventory),
     (0xF3, 0x11): ("skills", parse_skills),
     (0xF3, 0xFA): ("list_end", _empty("list end", 4)),
@@ -687,18 +817,50 @@ PARSERS = {
     (0x17, None): ("death", parse_death),
     (0x18, None): ("action", parse_action),
     (0x1C, None): ("teleport", parse_teleport),
+    (0x22, 0xFE): ("money", parse_money),
     (0x1F, None): ("summons", parse_summons),
     (0x20, None): ("map_items", parse_map_items),
     (0x21, None): ("destroy_items", parse_destroy_items),
     (0x26, None): ("refill", parse_refill),
+    (0xDF, None): ("damage", parse_damage),
+    (0x2C, None): ("fruit_result", parse_fruit_result),
+    (0x28, None): ("item_deleted", parse_item_deleted),
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),
+    (0x9C, None): ("kill_experience", parse_kill_experience),
     (0xD7, None): ("walk", parse_walk),
-    (0xDF, None): ("damage", parse_damage),
     (0xF8, 0x05): ("faction_marks", parse_faction_marks),
 }
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+def parse_buff_effect(f):
+    """C1 20 2D: 4 group (16) | 6 effect (16) | 8 operation (0 added, 1 removed, 2 replaced) | 12 time, seconds (32) |
+    16 buff | 17 pet item (12) | 29 zero | 30 value (16)."""
+    need(f, 32, "buff state")
+    return {"group": u16le(f, 4), "effect": u16le(f, 6), "operation": f[8], "time": i32le(f, 12), "buff": f[16],
+            "value": u16le(f, 30)}
+
+
+def parse_buff_view(f):
+    """C1 07 07: 3 state (1 on, 0 off) | 4 object index (high byte first) | 6 buff."""
+    need(f, 7, "viewport buff state")
+    return {"state": f[3], "index": u16be(f, 4), "buff": f[6]}
+
+
+def parse_magic_attack(f):
+    """C3 09 19: 3 caster (high byte first) | 5 skill (high byte first) | 7 target (high first, bit 7: succeeded)."""
+    need(f, 9, "skill use")
+    return {"caster": u16be(f, 3), "skill": u16be(f, 5), "target": u16be(f, 7) & 0x7FFF,
+            "success": bool(f[7] & 0x80)}
+
+
+PARSERS.update({
+    (0x2D, None): ("buff_effect", parse_buff_effect),
+    (0x07, None): ("buff_view", parse_buff_view),
+    (0x19, None): ("magic_attack", parse_magic_attack),
+})
 
 
 def parse(frame: bytes, enciphered: bool = False) -> dict:

@@ -77,6 +77,7 @@ class ValdorClient:
         self.character = None
         self.x = self.y = self.map = None
         self.dir = 0
+        self.move_key = 0  # the last key of the warp window the server took
         self._last_walk = 0.0
         self._last_request = 0.0
 
@@ -271,9 +272,33 @@ class ValdorClient:
         when the cell is near the one it had."""
         self.send(msg.position_set(x, y))
 
+    def gate_move(self, gate: int, wait: bool = True, timeout: float = None):
+        """C3 1C with a gate number: the client stands in the gate's area and asks to pass it. Returns the
+        server's teleport answer (C3 0B 1C); a refused move answers it with the place the character stands on."""
+        self.send(msg.teleport(gate, self.x or 0, self.y or 0))
+        if not wait:
+            return None
+        return self.expect("teleport", timeout=timeout)
+
+    def map_loaded(self):
+        """C1 F3 12 after a teleport answer to another map: the server places the character there next."""
+        self.send(msg.map_loaded())
+
+    def warp(self, warp: int, kind: int = 0, timeout: float = None) -> dict:
+        """C1 8E 02 from the warp window with the next move key; returns the window's answer (C1 05 8E 03).
+        The move itself answers like a gate move (teleport), a refusal with a notice."""
+        self.move_key = msg.next_move_key(self.move_key)
+        self.send(msg.move_command(self.move_key, warp, kind))
+        return self.expect("move_window_answer", timeout=timeout)
+
     def attack(self, target: int, action: int = 120, direction: int = None):
-        """C1 DF: a plain attack on the object, facing it in the given direction (default: the last one)."""
+        """C1 DF: a plain attack on the object of that index, facing it in the given direction (default: the last
+        one); the answers come as damage messages."""
         self.send(msg.attack(target, action, self.dir if direction is None else direction))
+
+    def use_item(self, source: int, target: int = 0xFF, use_type: int = 0):
+        """Uses the item at an inventory position (on the item at the target position)."""
+        self.send(msg.use_item(source, target, use_type))
 
     def say(self, text: str, wait: bool = True, timeout: float = None):
         """A chat line; waits for the server's echo of it to the speaker."""
@@ -289,9 +314,30 @@ class ValdorClient:
         """A whisper delivered to this client, or the failure answer to one it sent."""
         return self.expect("whisper", "whisper_failure", timeout=timeout)
 
+    def spend_point(self, stat: int, timeout: float = None) -> dict:
+        """One level-up point on a stat; the server's answer (result 0x10 + stat, or 0)."""
+        self.send(msg.level_up_point(stat))
+        return self.expect("level_up_point", timeout=timeout)
+
     def logout(self, kind: int = 0):
         """0 quit the game, 1 back to the character list, 2 back to the server list."""
         self.send(msg.logout(kind))
+
+    def leave(self, kind: int = 0, timeout: float = 10.0) -> dict:
+        """The log-out with its answer: the server counts its close down, then sends C3 05 F1 02 with the
+        kind; for kind 0 it closes the connection after that answer. A close without the answer, or any
+        other answer, is a failure."""
+        self.logout(kind)
+        answer = self.expect("close_result", timeout=timeout)
+        if answer["frame"] != bytes([0xC3, 0x05, 0xF1, 0x02, kind]):
+            raise RoadError(f"the close answer was {answer['frame'].hex(' ')}, not C3 05 F1 02 {kind:02X}")
+        if kind == 0 and not self.wait_closed(timeout):
+            raise RoadError("the server answered the quit but kept the connection open")
+        return answer
+
+    def live_report(self, value: int = None):
+        """C1 0E, the report a running client sends every few seconds."""
+        self.send(msg.live_report(int(time.monotonic() * 1000) if value is None else value))
 
     def map_server_auth(self, account: str, client_value: bytes, codes, value: int) -> dict:
         self.account = account
@@ -404,9 +450,8 @@ def run_road(args, out=print) -> int:
             step(f"whisper to {args.whisper!r}", whisper)
 
         def leave():
-            client.logout(0)
-            if args.leave_wait > 0 and client.wait_closed(args.leave_wait):
-                out("    the server closed the connection")
+            client.leave(0, timeout=args.leave_wait)
+            out("    the server answered C3 05 F1 02 00 and closed the connection")
         step("leave the game", leave)
         out("road complete")
         return 0
@@ -459,8 +504,8 @@ def main(argv=None) -> int:
     p.add_argument("--client-version", default=None, help='e.g. "1.04.05"')
     p.add_argument("--client-serial", default=None)
     p.add_argument("--timeout", type=float, default=5.0)
-    p.add_argument("--leave-wait", type=float, default=8.0,
-                   help="seconds to wait for the server to close after the log-out (its close countdown)")
+    p.add_argument("--leave-wait", type=float, default=10.0,
+                   help="seconds to wait for the answer to the log-out (after its close countdown) and the close")
     args = p.parse_args(argv)
     return run_road(args)
 

@@ -7,6 +7,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 
@@ -165,4 +168,83 @@ TEST_F(LogFixture, TopicLogsUseTheirFolderTopicAndServerName)
     EXPECT_EQ(Slurp(gm.Path()), "[10:00:00] admin moved 3\n");
     CNamedLogFile again("GM_LOG", "GM_LOG", "Valdor-1");
     EXPECT_EQ(again.Path(), "GM_LOG/01.03.2024_GM_LOG_Valdor-1_start-2.log");
+}
+
+TEST(LogEscapeControls, ControlBytesBecomeVisibleAndPrintableTextStays)
+{
+    struct Case
+    {
+        std::string in;
+        std::string out;
+    };
+    const Case cases[] = {
+        {"plain text, 100% \\ kept", "plain text, 100% \\ kept"},
+        {"evil\r\n[10:00:00] Valdor closed", "evil\\x0D\\x0A[10:00:00] Valdor closed"},
+        {"\x1b[2J\x1b]0;owned\x07", "\\x1B[2J\\x1B]0;owned\\x07"},
+        {std::string("nul\0tab\tdel\x7f", 12), "nul\\x00tab\\x09del\\x7F"},
+        {"\xc2\x9b" "31m csi", "\\xC2\\x9B31m csi"},           // the C1 control CSI in UTF-8
+        {"caf\xc3\xa9 \xc2\xa0 \x80\xe9", "caf\xc3\xa9 \xc2\xa0 \x80\xe9"}, // UTF-8 and single-byte letters
+        {"ends with a line end\n", "ends with a line end\\x0A"},
+        {"", ""},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(LogEscapeControls(c.in), c.out) << c.in;
+}
+
+namespace
+{
+std::string Format(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string out = LogFormat(format, args);
+    va_end(args);
+    return out;
+}
+}
+
+// The format is the program's own text; its arguments may come from outside.
+TEST(LogFormat, OnlyTheTextArgumentsAreEscapedAndEveryOtherConversionIsPrintfs)
+{
+    const std::string evil = "a\r\n[10:00:00] b\x1b[31m";
+    EXPECT_EQ(Format("Attempt to Login : %s", evil.c_str()), "Attempt to Login : a\\x0D\\x0A[10:00:00] b\\x1B[31m");
+    EXPECT_EQ(Format("[%-6s|%.2s|%*.*s]", "\n", "ab\x07", 4, 2, "\x1bxyz"), "[\\x0A     |ab|  \\x1Bx]");
+    EXPECT_EQ(Format("%c%c", 'A', '\x1b'), "A\\x1B");
+    EXPECT_EQ(Format("File %s not found.\nReview the paths", "x.ini"), "File x.ini not found.\nReview the paths");
+    EXPECT_EQ(Format("Error!!, : %s\n", "stack\n"), "Error!!, : stack\\x0A");
+    EXPECT_EQ(Format("%s", static_cast<const char*>(nullptr)), "(null)");
+
+    void* pointer = reinterpret_cast<void*>(0x1234);
+    const char* numbers = "%d %i %5u %-3x| %02X %o %ld %lld %llu %zu %zd %hhu %hd %jd %.3f %8.2e %g %Lf %p %% %*d";
+    char expected[256];
+    std::snprintf(expected, sizeof expected, numbers, -7, 42, 9u, 0xabu, 0x0fu, 8u, -123456789L, -9000000000LL,
+                  18000000000ULL, size_t{77}, ptrdiff_t{-5}, 300u & 0xff, -3, intmax_t{-11}, 3.14159, 12345.678, 0.5,
+                  2.5L, pointer, 6, 12);
+    EXPECT_EQ(Format(numbers, -7, 42, 9u, 0xabu, 0x0fu, 8u, -123456789L, -9000000000LL, 18000000000ULL, size_t{77},
+                     ptrdiff_t{-5}, 300u & 0xff, -3, intmax_t{-11}, 3.14159, 12345.678, 0.5, 2.5L, pointer, 6, 12),
+              expected);
+}
+
+TEST_F(LogFixture, AnOutsideTextNeverStartsALineNorReachesTheTerminalRaw)
+{
+    TLog log;
+    log.Init(1, 100, "Tavish");
+    const std::string account = "x\r\n[10:00:00] Connection Accept: 1.2.3.4\x1b[31m";
+    log.LogAdd("Attempt to Login : %s", account.c_str());
+    log.LogAddColor(LOG_RED, "%s", account.c_str());
+    log.MsgBox("%s", account.c_str());
+    platform::MessageBox(account, "About", MB_OK); // a box of any part of the program
+    CNamedLogFile topic("MSG_LOG", "MSG_LOG", "Valdor-1");
+    topic.Output("[Whisper] %s", account.c_str());
+
+    const std::string escaped = "x\\x0D\\x0A[10:00:00] Connection Accept: 1.2.3.4\\x1B[31m";
+    const std::string expected = "[10:00:00] Attempt to Login : " + escaped + "\n[10:00:00] " + escaped +
+                                 "\n[10:00:00] [error] " + escaped + "\n[10:00:00] [About] " + escaped + "\n";
+    EXPECT_EQ(Slurp(log.FilePath()), expected);
+    EXPECT_EQ(Slurp(topic.Path()), "[10:00:00] [Whisper] " + escaped + "\n");
+    ASSERT_EQ(console.size(), 4u);
+    for (const std::string& line : console)
+        EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
+    for (const RingLine& line : log.PaintRing())
+        EXPECT_EQ(std::string(line.text).find_first_of("\r\n\x1b"), std::string::npos) << line.text;
 }

@@ -3,6 +3,7 @@
 working folders laid out from data/. The fixtures that go with them are in conftest.py."""
 import atexit
 import contextlib
+import math
 import os
 import random
 import re
@@ -10,6 +11,7 @@ import shutil
 import signal
 import socket
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -19,6 +21,8 @@ import pytest
 
 ROOT = os.environ.get("PROJECT_SOURCE_DIR") or os.path.dirname(os.path.dirname(os.path.dirname(
     os.path.abspath(__file__))))
+sys.path.insert(0, os.path.join(ROOT, "scripts"))
+from supervise import bound_inodes  # noqa: E402
 BIN_DIR = os.environ.get("BIN_DIR") or os.path.join(ROOT, "build", "bin")
 DATA_DIR = os.path.join(ROOT, "data")
 
@@ -136,19 +140,9 @@ def wait_until(condition, timeout=WAIT_TIMEOUT, interval=0.05):
 
 
 def listening(port):
-    """Something listens on the TCP port: read from the kernel's socket tables, so the program under test sees no
-    connection (a probe would be a client it greets and counts)."""
-    for table in ("/proc/net/tcp", "/proc/net/tcp6"):
-        try:
-            with open(table) as f:
-                rows = f.read().splitlines()[1:]
-        except OSError:
-            continue
-        for row in rows:
-            fields = row.split()
-            if len(fields) > 3 and fields[3] == "0A" and int(fields[1].rsplit(":", 1)[1], 16) == port:
-                return True
-    return False
+    """Something listens on the TCP port: read from the kernel's socket tables (as run.sh's supervisor reads
+    them), so the program under test sees no connection (a probe would be a client it greets and counts)."""
+    return bool(bound_inodes("tcp", port))
 
 
 def wait_listening(port, program=None, timeout=WAIT_TIMEOUT):
@@ -195,12 +189,16 @@ class Program:
     own (so a chatty program never blocks on a full pipe), its console on stdin. Start it through the
     `programs` fixture, which stops it whatever happens; stop() may also be called by the test itself."""
 
-    def __init__(self, name, workdir, headless=True):
+    def __init__(self, name, workdir, headless=True, command=None, new_session=False):
+        """command: what to run instead of the program (name then only names it in messages); new_session: a
+        process group of its own, which a signal can be sent to as a whole."""
         self.name = name
         self.workdir = workdir
-        args = [os.path.join(BIN_DIR, name), "--workdir", str(workdir)] + (["--headless"] if headless else [])
+        args = command or ([os.path.join(BIN_DIR, name), "--workdir", str(workdir)] +
+                           (["--headless"] if headless else []))
         self.proc = subprocess.Popen(_DEATH_SIGNAL + args, stdin=subprocess.PIPE, stdout=subprocess.PIPE,
-                                     stderr=subprocess.STDOUT, text=True, errors="replace")
+                                     stderr=subprocess.STDOUT, text=True, errors="replace",
+                                     start_new_session=new_session)
         self.lines = []
         self.lock = threading.Lock()
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -292,8 +290,8 @@ class Programs:
     def __init__(self):
         self.started = []
 
-    def __call__(self, name, workdir, headless=True):
-        program = Program(name, workdir, headless)
+    def __call__(self, name, workdir, headless=True, **kw):
+        program = Program(name, workdir, headless, **kw)
         self.started.append(program)
         return program
 
@@ -402,9 +400,9 @@ TWO_SERVER_MAP_INFO = (
     '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
     '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
 
-def set_map_server_port(root, code, port):
+def set_map_server_port(root, code, port, file_name="MapServerInfo.xml"):
     """The map-server table in root/Data names world server `code` with this port (the port its Valdor listens on)."""
-    info = root / "Data" / "MapServerInfo.xml"
+    info = root / "Data" / file_name
     text, n = re.subn(rf'(<Server Code="{code}"[^>]*Port=")\d+(")', rf"\g<1>{port}\g<2>", info.read_text())
     assert n == 1, f"server {code} in {info}"
     info.write_text(text)
@@ -430,36 +428,41 @@ def valdor_folder(root, **keys):
 
 # ---- a world to play in ---------------------------------------------------------------------------------------
 
-SAMPLE_PASSWORD = "test1234"
-
-
-def start_world(root, database, programs, timeout=60):
-    """Kestrin on the database and Valdor on a copy of the sample data under root, on free loopback ports, both
-    started through `programs` (which stops them whatever happens). {port, settings, valdor, kestrin, terrain}
-    with the client settings for that Valdor and the terrain file of map 0."""
+def start_world(tmp_path, database, programs, before_start=None, timeout=60):
+    """Kestrin on the database and one Valdor (server code 0) on a copy of the sample data, on free loopback
+    ports, both started; the `programs` fixture stops them whatever happens. before_start(Valdor's working
+    folder) may change the copied files first. {"port", "settings", "valdor", "kestrin", "terrain"}, the last
+    the terrain file of map 0."""
     from tests.client.valdor_client import ClientSettings
 
     ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
-    copy_data(root, "Data")
-    valdor_folder(root, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
-                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
-    kestrin_folder(root, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
+    copy_data(tmp_path, "Data")
+    work, _ = valdor_folder(tmp_path, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
+                            QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
+    kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
                    settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
                              "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
-    info = set_map_server_port(root, 0, ports["valdor"])
-    kestrin = programs("Kestrin", root / "Kestrin")
+    info = set_map_server_port(tmp_path, 0, ports["valdor"])
+    if before_start is not None:
+        before_start(work)
+
+    kestrin = programs("Kestrin", tmp_path / "Kestrin")
     assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
-    valdor = programs("Valdor", root / "Valdor")
+    valdor = programs("Valdor", work)
     assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=timeout), \
         valdor.output() + "\n" + kestrin.output()
     wait_listening(ports["valdor"], valdor)  # the line comes just before the port listens
-    settings = ClientSettings.from_files(root / "Valdor" / "Valdor.ini", info)
-    terrain = (root / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
+    settings = ClientSettings.from_files(work / "Valdor.ini", info)
+    terrain = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
     return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin, "terrain": terrain}
 
 
-def enter_world(world, account, character, password=SAMPLE_PASSWORD):
-    """A client of the account in the world with its character (on map 0); the caller closes it."""
+SAMPLE_PASSWORD = "test1234"  # of the sample accounts test1 and test2
+
+
+def enter_world(world, account, character, map_number, password=SAMPLE_PASSWORD):
+    """A client of the world of start_world that logs in and brings the character into the world on that map;
+    (client, the character information)."""
     from tests.client.valdor_client import ValdorClient
 
     client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
@@ -470,11 +473,48 @@ def enter_world(world, account, character, password=SAMPLE_PASSWORD):
     assert character in names, names
     client.character = character
     client.select_character(character)
-    entry = client.wait_world_entry(timeout=15.0)
-    assert entry["character"]["map"] == 0, entry["character"]
-    return client
+    info = client.wait_world_entry(timeout=15.0)["character"]
+    assert info["map"] == map_number, info
+    return client, info
+
+
+def sees(client, name):
+    """Waits until the viewport tells the client of the player of that name; the player's object index."""
+    created = client.expect("players", where=lambda m: any(r["name"] == name for r in m["records"]), timeout=10.0)
+    return next(r["index"] for r in created["records"] if r["name"] == name)
 
 
 def terrain_cell(terrain, x, y):
     """The attribute byte of a cell of a terrain file (3-byte head, 256 x 256); outside the grid reads wall."""
     return terrain[3 + y * 256 + x] if 0 <= x < 256 and 0 <= y < 256 else 0x04
+
+
+WALK_BLOCKED = 0x04 | 0x08  # the cell bits that stop a walk: wall, void
+POSITION_HOP = 12           # a position set moves the character at most 14 cells
+
+
+def hop_to(player, terrain, target):
+    """Moves the character along its row and then its column in hops the position set takes, each answered by
+    the server with the new cell; every cell stood on is open."""
+    x, y = player.x, player.y
+    for axis in (0, 1):
+        goal = target[axis]
+        while (x, y)[axis] != goal:
+            step = max(-POSITION_HOP, min(POSITION_HOP, goal - (x, y)[axis]))
+            nx, ny = (x + step, y) if axis == 0 else (x, y + step)
+            assert not terrain_cell(terrain, nx, ny) & WALK_BLOCKED, f"({nx}, {ny}) is not open"
+            time.sleep(0.35)  # the server takes one position set in 300 ms
+            player.set_position(nx, ny)
+            answer = player.expect("position", where=lambda m: m["index"] == player.index, timeout=10.0)
+            assert (answer["x"], answer["y"]) == (nx, ny), answer
+            x, y = nx, ny
+
+
+def open_neighbour(terrain, cell, towards):
+    """An open cell next to `cell`, on the side of `towards` when that side is open."""
+    options = sorted(((dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if (dx, dy) != (0, 0)),
+                     key=lambda d: math.dist((cell[0] + d[0], cell[1] + d[1]), towards))
+    for dx, dy in options:
+        if not terrain_cell(terrain, cell[0] + dx, cell[1] + dy) & WALK_BLOCKED:
+            return cell[0] + dx, cell[1] + dy
+    raise AssertionError(f"no open cell next to {cell}")

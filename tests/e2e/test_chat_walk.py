@@ -4,11 +4,10 @@ on free loopback ports; the two sample accounts enter with their sample characte
 other in the start town. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import pytest
 
-from support import enter_world, needs_postgres, start_world, terrain_cell
+from support import enter_world, needs_postgres, sees, start_world, terrain_cell
 
 pytestmark = needs_postgres
 
-PASSWORD = "test1234"
 SPEAKER = ("test1", "Aldric")
 LISTENER = ("test2", "Corvin")
 
@@ -20,7 +19,7 @@ def world(tmp_path, database, programs):
 
 
 def enter(world, account, character):
-    return enter_world(world, account, character, PASSWORD)
+    return enter_world(world, account, character, 0)[0]
 
 
 # The walking directions as (dx, dy), and the cell bits that stop a walk (wall, void).
@@ -37,12 +36,6 @@ def open_direction(terrain, x, y):
         if not any(cell(x + i * dx, y + i * dy) & BLOCKED for i in (1, 2)):
             return direction, (dx, dy)
     raise AssertionError(f"no open direction around ({x}, {y})")
-
-
-def sees(client, name):
-    """Waits until the viewport tells the client of the player of that name; the player's object index."""
-    created = client.expect("players", where=lambda m: any(r["name"] == name for r in m["records"]), timeout=10.0)
-    return next(r["index"] for r in created["records"] if r["name"] == name)
 
 
 def test_two_players_hear_and_see_each_other(world):

@@ -283,12 +283,16 @@ def test_client_version_text(version, sent):
     (msg.character_create("Hero", 0x20), "C1 0F F3 01" + " 48 65 72 6F" + " 00" * 6 + " 20"),
     (msg.character_select("Hero", 2), "C1 0F F3 03" + " 48 65 72 6F" + " 00" * 6 + " 02"),
     (msg.logout(2), "C1 05 F1 02 02"),
+    (msg.live_report(0x12345678), "C1 07 0E 34 12 78 56"),
     (msg.walk(100, 120, [3, 5, 7]), "C1 08 D7 64 78 33 35 70"),
     (msg.walk(9, 9, []), "C1 06 D7 09 09 00"),
     (msg.position_set(7, 8), "C1 05 10 07 08"),
     (msg.teleport(0x0102, 7, 8), "C1 08 1C 00 02 01 07 08"),
     (msg.target_teleport(0x0205, 7, 8), "C1 07 B0 05 02 07 08"),
+    (msg.move_command(0x11223344, 0x0203, 5), "C1 0B 8E 02 44 33 22 11 03 02 05"),
+    (msg.map_loaded(), "C1 04 F3 12"),
     (msg.chat("Hero", "hi"), "C1 10 00 48 65 72 6F" + " 00" * 6 + " 68 69 00"),
+    (msg.level_up_point(2), "C1 05 F3 06 02"),
 ])
 def test_client_message_bytes(frame, expected):
     assert frame == bytes.fromhex(expected)
@@ -404,7 +408,20 @@ PARSE_CASES = [
      {"bonus_points": 40}),
     (bytes([0xC4, 0, 19, 0xF3, 0x10, 1, 12]) + bytes(12), "inventory",
      {"items": [{"position": 12, "item": "00" * 12}]}),
+    (bytes([0xC3, 11, 0x1C, 0, 1, 0, 2, 0, 104, 232, 1]), "teleport", {"gate": 1, "map": 2, "x": 104, "y": 232,
+                                                                   "dir": 1}),
+    (bytes([0xC3, 18, 0x22, 0xFE, 0, 0]) + struct.pack(">I", 13000) + bytes(8), "money", {"money": 13000}),
+    (bytes([0xC1, 5, 0x8E, 0x03, 2]), "move_window_answer", {"result": 2}),
     (bytes([0xC1, 4, 0x77, 0x01]), "opaque", {"head": 0x77, "sub": None}),
+    (bytes([0xC3, 5, 0xF1, 0x02, 0xFF]), "close_result", {"result": 0xFF}),
+    (bytes([0xC1, 32, 0xF3, 0x05]) + struct.pack("<10H2I", 2, 5, 120, 40, 30, 25, 0, 3, 0, 3, 70120, 40),
+     "level_up", {"level": 2, "level_up_points": 5, "max_life16": 120, "max_life": 70120, "max_mana": 40}),
+    (bytes([0xC1, 16, 0xF3, 0x06, 0x12, 0]) + struct.pack("<3HI", 102, 30, 25, 102), "level_up_point",
+     {"result": 0x12, "maximum16": 102, "max_shield": 30, "maximum": 102}),
+    (bytes([0xC1, 7, 0xF3, 0x08, 0x01, 0x2A, 4]), "pk_level", {"index": 0x12A, "pk_level": 4}),
+    (bytes([0xC1, 9, 0x17, 0x01, 0x2A, 0, 12, 0x00, 0x05]), "death", {"index": 0x12A, "skill": 12, "killer": 5}),
+    (bytes([0xC3, 12, 0x9C, 0x80, 0x05, 0, 0x01, 0x00, 0x02, 0x00, 0x00, 0x1E]), "kill_experience",
+     {"index": 5, "flag": True, "experience": 0x10002, "damage": 30}),
 ]
 
 
@@ -413,6 +430,14 @@ def test_server_message_parsers(frame, name, fields):
     m = msg.parse(frame, frame[0] in (0xC3, 0xC4))
     assert m["name"] == name
     assert {k: m[k] for k in fields} == fields
+
+
+def test_the_move_key_and_the_compare_frames():
+    # Each key follows from the one before; the server stores the one it took.
+    assert msg.next_move_key(0) == 0xB19942CC
+    assert msg.next_move_key(msg.next_move_key(0)) != msg.next_move_key(0)
+    assert msg.teleport_answer(1, 2, 104, 232, 1) == bytes([0xC3, 11, 0x1C, 0, 1, 0, 2, 0, 104, 232, 1])
+    assert msg.notice_frame("Hi") == _notice("Hi")
 
 
 def test_character_list_entries():
@@ -484,8 +509,10 @@ INDEX = 0x0107
 class StandInServer:
     """Accepts one client and answers the road's requests with frames laid out by the message tables."""
 
-    def __init__(self, login_result=1):
+    def __init__(self, login_result=1, answers_leave=True):
         self.login_result = login_result
+        self.answers_leave = answers_leave
+        self.closing = False
         self.listener = socket.create_server(("127.0.0.1", 0))
         self.port = self.listener.getsockname()[1]
         self.received = []
@@ -517,6 +544,8 @@ class StandInServer:
                         if answers is None:
                             return
                         conn.sendall(b"".join(server_send(a, KEY) for a in answers))
+                        if self.closing:
+                            return
             except Exception as exc:  # reported by the test
                 self.errors.append(exc)
 
@@ -537,7 +566,10 @@ class StandInServer:
         if head == 0x00:
             return [f[:3] + b"Hero".ljust(10, b"\0") + f[13:]]
         if (head, sub) == (0xF1, 0x02):
-            return None
+            if not self.answers_leave:
+                return None  # closes without the answer
+            self.closing = True
+            return [bytes([0xC3, 5, 0xF1, 0x02, f[4]])]
         return []
 
 
@@ -555,6 +587,7 @@ def test_the_road_from_greeting_to_leaving(tmp_path):
     server.thread.join(10)
     assert run.returncode == 0, run.stdout + run.stderr
     assert "road complete" in run.stdout and "map 3 at (130,125)" in run.stdout
+    assert "the server answered C3 05 F1 02 00 and closed the connection" in run.stdout
     assert "walk answer: (132,125)" in run.stdout
     assert not server.errors
     sent = [(f[2], f[3], enciphered) for f, enciphered in server.received]
@@ -566,6 +599,15 @@ def test_the_road_from_greeting_to_leaving(tmp_path):
     assert msg.text_of(msg.scramble(login[14:34], key)) == "secret"
     assert login[138:143] == b"10405" and login[143:159] == b"TestSerial012345"
     assert server.received[4][0][13:25] == b"hello there\0"
+
+
+def test_the_road_needs_the_answer_to_its_log_out(tmp_path):
+    server = StandInServer(answers_leave=False)
+    run = run_cli(server.port, tmp_path)
+    server.thread.join(10)
+    assert run.returncode == 1, run.stdout + run.stderr
+    assert "FAILED at step 6 'leave the game': Closed:" in run.stdout, run.stdout
+    assert "road complete" not in run.stdout
 
 
 def test_the_road_stops_with_the_login_result(tmp_path):

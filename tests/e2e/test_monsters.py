@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from support import enter_world, needs_postgres, start_world, terrain_cell
+from support import WALK_BLOCKED, enter_world, hop_to, needs_postgres, open_neighbour, start_world, terrain_cell
 from tests.client.frames import NoFrame
 
 pytestmark = needs_postgres
@@ -17,8 +17,6 @@ HOUND = 2            # MonsterList.xml: Hound, AttackRange 1, ViewRange 5, Regen
 GATE_ARCHER = 249    # the guard NPC at the east gate (170, 126)
 ATTACK_ACTION = 120  # the action a monster's attack shows
 EAST_OF_GATE = (176, 126)
-BLOCKED = 0x04 | 0x08
-HOP = 12             # a position set moves the character at most 14 cells
 
 
 @pytest.fixture
@@ -28,23 +26,6 @@ def world(tmp_path, database, programs):
 
 def distance(a, b):
     return int(math.hypot(a[0] - b[0], a[1] - b[1]))
-
-
-def hop_to(player, terrain, target):
-    """Moves the character along its row and then its column in hops the position set takes, each answered by
-    the server with the new cell; every cell stood on is open."""
-    x, y = player.x, player.y
-    for axis in (0, 1):
-        goal = target[axis]
-        while (x, y)[axis] != goal:
-            step = max(-HOP, min(HOP, goal - (x, y)[axis]))
-            nx, ny = (x + step, y) if axis == 0 else (x, y + step)
-            assert not terrain_cell(terrain, nx, ny) & BLOCKED, f"({nx}, {ny}) is not open"
-            time.sleep(0.35)  # the server takes one position set in 300 ms
-            player.set_position(nx, ny)
-            answer = player.expect("position", where=lambda m: m["index"] == player.index, timeout=10.0)
-            assert (answer["x"], answer["y"]) == (nx, ny), answer
-            x, y = nx, ny
 
 
 def monsters_seen(player, *classes, timeout=15.0):
@@ -65,9 +46,13 @@ def monsters_seen(player, *classes, timeout=15.0):
     return seen
 
 
+# Where the hounds' area (178, 118) to (194, 134) is looked over from: the east gate, then inside the area.
+LOOKOUTS = (EAST_OF_GATE, (186, 126), (192, 120), (192, 132))
+
+
 def find_hounds(player, terrain):
     """The hounds' create records, looked for from the east gate to the middle of their area (they roam)."""
-    for cell in (EAST_OF_GATE, (186, 126), (192, 120), (192, 132)):
+    for cell in LOOKOUTS:
         if (player.x, player.y) != cell:
             hop_to(player, terrain, cell)
         try:
@@ -77,19 +62,9 @@ def find_hounds(player, terrain):
     raise AssertionError("no hound in sight anywhere in the hounds' area")
 
 
-def open_neighbour(terrain, cell, towards):
-    """An open cell next to `cell`, on the side of `towards` when that side is open."""
-    options = sorted(((dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if (dx, dy) != (0, 0)),
-                     key=lambda d: distance((cell[0] + d[0], cell[1] + d[1]), towards))
-    for dx, dy in options:
-        if not terrain_cell(terrain, cell[0] + dx, cell[1] + dy) & BLOCKED:
-            return cell[0] + dx, cell[1] + dy
-    raise AssertionError(f"no open cell next to {cell}")
-
-
 def test_the_fields_hold_monsters_that_chase_and_attack(world):
     terrain = world["terrain"]
-    with enter_world(world, "test1", "Aldric") as player:
+    with enter_world(world, "test1", "Aldric", 0)[0] as player:
         hop_to(player, terrain, EAST_OF_GATE)
         # The gate archer (roaming 2 cells from its spot) and the hounds of the east fields come into sight.
         archers = monsters_seen(player, GATE_ARCHER)[GATE_ARCHER]
@@ -111,7 +86,7 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
         for _ in range(4):
             nearest = min(where.values(), key=lambda c: distance(c, (player.x, player.y)))
             near = (nearest[0] - 3, nearest[1])
-            hop_to(player, terrain, near if not terrain_cell(terrain, *near) & BLOCKED else
+            hop_to(player, terrain, near if not terrain_cell(terrain, *near) & WALK_BLOCKED else
                    open_neighbour(terrain, near, (player.x, player.y)))
             here = (player.x, player.y)
             deadline = time.monotonic() + 12.0
@@ -141,34 +116,51 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
 
 def test_a_killed_hound_comes_back_after_its_regen_time(world):
     terrain = world["terrain"]
-    with enter_world(world, "test1", "Aldric") as player:
+    with enter_world(world, "test1", "Aldric", 0)[0] as player:
         hound = find_hounds(player, terrain)[0]
         index = hound["index"]
         hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
 
-        # Strike until the hound dies; each strike is answered with its damage (a miss shows 0).
+        # Strike until the hound dies; each strike that leaves it alive is answered with its damage (a miss shows
+        # 0), the killing blow with the death message alone.
         died = None
         struck = False
         deadline = time.monotonic() + 90.0
         while died is None and time.monotonic() < deadline:
             player.attack(index)
             try:
-                player.expect("damage", where=lambda m: m["target"] == index, timeout=3.0)
+                answer = player.expect("damage", "death", where=lambda m: m.get("target", m.get("index")) == index,
+                                       timeout=3.0)
                 struck = True
             except NoFrame:
                 if not struck:
                     pytest.skip("no attack is answered with its damage: the attack resolution is not built in "
                                 "this tree, so nothing can kill the hound yet")
                 raise
-            died = next((m for m in player.backlog if m["name"] == "death" and m["index"] == index), None)
+            died = answer if answer["name"] == "death" else next(
+                (m for m in player.backlog if m["name"] == "death" and m["index"] == index), None)
             time.sleep(0.6)
         assert died is not None, "the hound did not die"
         assert died["killer"] == player.index, died
         killed_at = time.monotonic()
+        player.backlog.clear()  # what was shown of the hound before it died
 
-        # After its regen time (10 s) and the state pass's second, it is created again in the viewport.
-        again = player.expect("monsters", where=lambda m: any(r["index"] == index and r["new"]
-                                                              for r in m["records"]), timeout=40.0)
+        # After its regen time (10 s) and the state pass's second it is back at a cell of its area, shown anew when
+        # that cell is in sight; the sight reaches far only toward the west and south, so when it stays unseen the
+        # character looks for it across the area.
+        def back(m):
+            return any(r["index"] == index for r in m["records"])
+
+        again = None
+        for lookout in [None, *LOOKOUTS]:
+            if lookout is not None and (player.x, player.y) != lookout:
+                hop_to(player, terrain, lookout)
+            try:
+                again = player.expect("monsters", where=back, timeout=15.0 if lookout is None else 8.0)
+                break
+            except NoFrame:
+                continue
+        assert again is not None, "the hound did not come back"
         waited = time.monotonic() - killed_at
         assert waited >= 10.0, waited
         record = next(r for r in again["records"] if r["index"] == index)

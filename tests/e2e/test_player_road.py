@@ -121,8 +121,7 @@ def test_the_road_into_the_world_and_back(trio_of):
         assert info["map"] == 0 and 0 < info["x"] < 256 and 0 < info["y"] < 256
         assert info["max_life"] > 0 and info["strength"] > 0
         assert "inventory" in entry, [msg.describe(m) for m in entry["before"] + entry["after"]]
-        client.logout(0)
-        client.wait_closed(timeout=10.0)
+        client.leave(0, timeout=15.0)  # the answer C3 05 F1 02 00, then the close
 
     # The character was saved where the server put it.
     assert valdor.wait_for("Character closed"), valdor.output()

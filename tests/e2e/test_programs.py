@@ -1,6 +1,7 @@
 """Each program comes up on its main loop, writes its dated log, and stops with exit 0."""
 import os
 import signal
+import socket
 import subprocess
 
 import pytest
@@ -75,3 +76,25 @@ def test_console_help_and_confirmed_close(name, tmp_path, programs):
     out = program.text()
     assert "Commands:" in out
     assert "close" in out
+
+
+@pytest.mark.parametrize("taken, line", [
+    ("TCP_PORT", "BIND ERROR - Port in use already"),
+    ("UDP_PORT", "UDP BIND ERROR - Port {port} in use already"),
+])
+def test_tavish_stops_with_a_non_zero_exit_when_a_port_is_taken(taken, line, tmp_path, programs):
+    ports = dict(zip(("TCP_PORT", "UDP_PORT"), free_ports(2)))
+    set_ini(tmp_path / "Tavish.ini", {"Config": ports})
+    kind = socket.SOCK_STREAM if taken == "TCP_PORT" else socket.SOCK_DGRAM
+    with socket.socket(socket.AF_INET, kind) as holder:
+        holder.bind(("0.0.0.0", ports[taken]))
+        if kind == socket.SOCK_STREAM:
+            holder.listen()
+        program = programs("Tavish", tmp_path)
+        code = program.wait(timeout=15)
+    out = program.text()
+    assert code != 0, out
+    assert line.format(port=ports[taken]) in out
+    protocol = "TCP" if taken == "TCP_PORT" else "UDP"
+    assert f"Tavish stops: {protocol} port {ports[taken]} cannot be" in out
+    assert "Address already in use" in out

@@ -103,3 +103,41 @@ TEST(TimerQueue, EveryCallbackRunsUnderTheQueueLock)
     EXPECT_TRUE(lockedByOther);
     EXPECT_GT(runs, 0);
 }
+
+// The thread waits for the earliest timer; that timer's entry may go while it waits. Built with
+// AddressSanitizer too (asan.*), where a read of the freed entry stops the run.
+TEST(TimerQueue, ATimerThatGoesWhileTheThreadWaitsForItIsNeverRunNorRead)
+{
+    struct Case
+    {
+        const char* name;
+        void (*remove)(TimerQueue&);
+        bool servesAfter; // a stopped queue takes no timer
+    };
+    const Case cases[] = {
+        {"deleted", [](TimerQueue& q) { q.DeleteTimer(1); }, true},
+        {"replaced by a later one", [](TimerQueue& q) { q.CreateTimer(1, 120000, 0, [] {}); }, true},
+        {"queue stopped", [](TimerQueue& q) { q.Stop(); }, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TimerQueue queue;
+        std::atomic<int> runs{0};
+        queue.CreateTimer(1, 60000, 0, [&] { ++runs; });
+        std::this_thread::sleep_for(milliseconds(100));
+        c.remove(queue);
+        // A second timer shows the thread still serves the queue after the wake.
+        std::atomic<bool> other{false};
+        ASSERT_EQ(queue.CreateTimer(2, 10, 0, [&] { other = true; }), c.servesAfter);
+        if (c.servesAfter)
+        {
+            WaitFor([&] { return other.load(); });
+            EXPECT_TRUE(other);
+        }
+        const auto stopStart = steady_clock::now();
+        queue.Stop();
+        EXPECT_LT(duration_cast<milliseconds>(steady_clock::now() - stopStart).count(), 1000);
+        EXPECT_EQ(runs, 0);
+    }
+}

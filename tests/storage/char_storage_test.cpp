@@ -323,10 +323,7 @@ TEST_F(CharStorage, ASaveForACharacterOfAnotherAccountIsRefused)
 TEST_F(CharStorage, ASaveCommitsAllOrNothing)
 {
     // The name record fails: the character row and its blobs stay as they were.
-    Sql("CREATE FUNCTION vyronline.refuse_name() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
-        "'no names today'; END $$");
-    Sql("CREATE TRIGGER refuse BEFORE INSERT ON vyronline.T_CurCharName FOR EACH ROW EXECUTE FUNCTION "
-        "vyronline.refuse_name()");
+    FailWrites("T_CurCharName", "INSERT");
     Bytes save = SaveFrame("test1", "Aldric");
     save[8252] = 1;
     Dispatch(save);
@@ -383,4 +380,75 @@ TEST_F(CharStorage, DeletionClearsTheSlotAndRefusesAnotherAccountsCharacter)
     Sql("INSERT INTO vyronline.Character (Name, AccountID) VALUES ('Stray', 'test1')");
     EXPECT_EQ(Delete("test1", "Stray")[3], 1);
     EXPECT_EQ(Sql("SELECT GameID1 FROM vyronline.AccountCharacter WHERE Id = 'test1'"), "Aldric");
+}
+
+TEST_F(CharStorage, CreationAndDeletionKeepNothingHalfDoneWhenTheSlotCannotBeWritten)
+{
+    List("test3");
+    FailWrites("AccountCharacter", "UPDATE");
+    // The character row is written first, then the slot fails: neither stays.
+    Bytes made = Create("test3", "Halvard");
+    ASSERT_EQ(made.size(), 56u);
+    EXPECT_EQ(made[3], 0);
+    EXPECT_EQ(GetLe<uint16_t>(made, 54), 0);
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.Character WHERE Name = 'Halvard'"), "0");
+    EXPECT_EQ(Sql("SELECT coalesce(GameID1, '-') FROM vyronline.AccountCharacter WHERE Id = 'test3'"), "-");
+    EXPECT_TRUE(log.Has("[test3] character [Halvard] not created"));
+    // The character is deleted first, then its slot fails: both stay.
+    Bytes gone = Delete("test1", "Brenna");
+    ASSERT_EQ(gone.size(), 18u);
+    EXPECT_EQ(gone[3], 0);
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.Character WHERE Name = 'Brenna'"), "1");
+    EXPECT_EQ(Sql("SELECT GameID2 FROM vyronline.AccountCharacter WHERE Id = 'test1'"), "Brenna");
+    EXPECT_TRUE(log.Has("[test1] character [Brenna] not deleted"));
+    AllowWrites("AccountCharacter");
+
+    // An account whose row was never made has no slot to take the character.
+    EXPECT_EQ(Create("unlisted", "Ingrid")[3], 0);
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.Character WHERE Name = 'Ingrid'"), "0");
+    // With nothing in the way both go through.
+    EXPECT_EQ(Create("test3", "Halvard")[3], 1);
+    EXPECT_EQ(Delete("test1", "Brenna")[3], 1);
+    EXPECT_EQ(Sql("SELECT GameID1 FROM vyronline.AccountCharacter WHERE Id = 'test3'"), "Halvard");
+}
+
+TEST_F(CharStorage, AnOptionSaveIsOneChange)
+{
+    auto save = [this](uint8_t gameOption, uint8_t keySeed) {
+        Bytes f = C1Frame(0x60, 56);
+        PutText(f, 3, "Corvin");
+        Bytes keys = Pattern(20, keySeed);
+        std::memcpy(f.data() + 14, keys.data(), keys.size());
+        f[34] = gameOption;
+        Dispatch(f);
+    };
+    auto stored = [this] {
+        return Sql("SELECT coalesce(string_agg(GameOption || ':' || encode(SkillKey, 'hex'), ','), '-') FROM "
+                   "vyronline.OptionData WHERE Name = 'Corvin'");
+    };
+    // The key bytes fail after the row was inserted: no row stays.
+    FailWrites("OptionData", "UPDATE", "NEW.SkillKey IS NOT NULL");
+    save(3, 1);
+    EXPECT_EQ(stored(), "-");
+    AllowWrites("OptionData");
+    save(3, 1);
+    std::string first = stored();
+    EXPECT_EQ(first.substr(0, 2), "3:");
+    // The settings of a later save fail with its keys: the earlier save stays whole.
+    FailWrites("OptionData", "UPDATE", "NEW.GameOption = 9");
+    save(9, 2);
+    EXPECT_EQ(stored(), first);
+}
+
+TEST_F(CharStorage, AMapNumberBeyondSixteenBitsSignedIsSavedWithTheRestOfTheCharacter)
+{
+    for (uint16_t map : {uint16_t{32768}, uint16_t{65535}})
+    {
+        Bytes save = SaveFrame("test1", "Aldric");
+        PutLe<uint16_t>(save, 8134, map);
+        PutLe<int32_t>(save, 72, 4321 + map);
+        Dispatch(save);
+        EXPECT_EQ(Sql("SELECT MapNumber || ',' || Money FROM vyronline.Character WHERE Name = 'Aldric'"),
+                  std::to_string(map) + "," + std::to_string(4321 + map));
+    }
 }

@@ -1,5 +1,6 @@
 // The extended service's dispatcher, the log-in of world servers and of the chat server, the
 // character close and the chat relays, on a fake slot table.
+#include "platform/ticks.h"
 #include "storage/core/iocp_engine.h"
 #include "storage/core/ks_settings.h"
 #include "storage/services/ex_kestrin_protocol.h"
@@ -8,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstring>
 #include <vector>
 
@@ -177,4 +179,48 @@ TEST_F(Quorin, ACharacterCloseIsRelayedToEveryWorldServerUnlessItHasNoGuild)
     Dispatch(0, Frame(0x02, 21));
     EXPECT_TRUE(log.Has("error-L2"));
     EXPECT_TRUE(peers.All().empty());
+}
+
+TEST_F(Quorin, ALogInBeforeItsRegistrationDoesNotHoldTheQueueAndIsAnsweredWhenTheRegistrationComes)
+{
+    protocol.SetRegistrationWaitMs(3000);
+    platform::SetTickCountForTest(10000);
+    const Bytes accepted = {0xC1, 8, 0x00, 1, 0, 0, 0, 0};
+    const Bytes refused = {0xC1, 8, 0x00, 0, 0, 0, 0, 0};
+
+    peers.Add(0, ST_EXKESTRIN);
+    auto start = std::chrono::steady_clock::now();
+    Dispatch(0, Login(1, 3));
+    EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(50));
+    EXPECT_TRUE(peers.SentTo(0).empty());
+    EXPECT_EQ(protocol.PendingLoginCount(), 1);
+    // The storage service's queue registers it: the log-in is answered then.
+    peers.Add(5, ST_KESTRIN, 0, 3);
+    protocol.StorageServerRegistered(3, "127.0.0.1");
+    EXPECT_EQ(LastTo(0), accepted);
+    EXPECT_EQ(peers.At(0).peerKind, QUORIN_PEER_WORLD_SERVER);
+    EXPECT_EQ(protocol.PendingLoginCount(), 0);
+
+    // One that never registers is refused once the wait is over, not before.
+    peers.Add(1, ST_EXKESTRIN);
+    Dispatch(1, Login(1, 4));
+    protocol.StorageServerRegistered(4, "127.0.0.9"); // another address: not this one
+    platform::SetTickCountForTest(10000 + 2999);
+    protocol.ExpirePendingLogins();
+    EXPECT_TRUE(peers.SentTo(1).empty());
+    platform::SetTickCountForTest(13000);
+    protocol.ExpirePendingLogins();
+    EXPECT_EQ(LastTo(1), refused);
+    EXPECT_EQ(peers.Closed(), std::vector<int>{1});
+
+    // A connection that closed while it waited: the next connection of its slot hears nothing.
+    peers.Add(2, ST_EXKESTRIN);
+    Dispatch(2, Login(1, 6));
+    peers.Reconnect(2);
+    peers.Add(6, ST_KESTRIN, 0, 6);
+    protocol.StorageServerRegistered(6, "127.0.0.1");
+    EXPECT_TRUE(peers.SentTo(2).empty());
+    EXPECT_EQ(peers.At(2).peerKind, 0);
+    EXPECT_EQ(protocol.PendingLoginCount(), 0);
+    platform::SetTickCountForTest(std::nullopt);
 }

@@ -10,6 +10,8 @@
 #include <unistd.h>
 
 #include <atomic>
+#include <fstream>
+#include <sstream>
 #include <chrono>
 #include <condition_variable>
 #include <map>
@@ -128,17 +130,21 @@ struct EngineFixture : ::testing::Test
     std::vector<Received> received;
     std::function<void(int, uint8_t, const uint8_t*, int)> onFrame;
 
-    void Start(int serviceType = ST_KESTRIN, int maxServer = 10)
+    void Start(int serviceType = ST_KESTRIN, int maxServer = 10, KsKeepAfterClose keep = nullptr)
     {
         ASSERT_TRUE(engine.AllocServerSlots(maxServer));
-        engine.SetHandler(serviceType, [this](int slot, uint8_t head, const uint8_t* frame, int size) {
-            if (onFrame)
-                onFrame(slot, head, frame, size);
-            std::lock_guard lock(m);
-            received.push_back({slot, head, frame ? std::vector<uint8_t>(frame, frame + size) : std::vector<uint8_t>{},
-                                std::this_thread::get_id()});
-            cv.notify_all();
-        });
+        engine.SetHandler(
+            serviceType,
+            [this](int slot, uint8_t head, const uint8_t* frame, int size) {
+                if (onFrame)
+                    onFrame(slot, head, frame, size);
+                std::lock_guard lock(m);
+                received.push_back({slot, head,
+                                    frame ? std::vector<uint8_t>(frame, frame + size) : std::vector<uint8_t>{},
+                                    std::this_thread::get_id()});
+                cv.notify_all();
+            },
+            std::move(keep));
         ASSERT_EQ(engine.StartListener(0, serviceType), 1);
         ASSERT_TRUE(engine.WaitListening(serviceType));
         port = engine.ListenPort(serviceType);
@@ -312,20 +318,27 @@ TEST_F(EngineFixture, EachQueueRunsOneFrameAtATimeInArrivalOrder)
     ASSERT_TRUE(WaitFrames(heads.size()));
     EXPECT_FALSE(overlapped.load());
     std::lock_guard lock(m);
-    std::map<int, std::vector<int>> order;
+    // Arrival order is defined per connection only: two sockets' frames may be read in either order.
+    std::map<std::pair<int, int>, std::vector<int>> order;
     std::map<int, std::thread::id> threadOf;
+    std::map<int, int> connectionOfSlot;
     for (const Received& r : received)
     {
         int q = KsQueueForFrame(ST_KESTRIN, r.head);
-        order[q].push_back(r.frame[3]);
+        const int connection = r.frame[3] % 2; // even frames came on a, odd ones on b
+        connectionOfSlot[r.slot] = connection;
+        order[{q, connection}].push_back(r.frame[3]);
         if (threadOf.count(q))
         {
             EXPECT_EQ(threadOf[q], r.thread) << "one thread per queue";
         }
         threadOf[q] = r.thread;
     }
-    EXPECT_EQ(order[2], (std::vector<int>{0, 1, 3, 4, 6, 7}));
-    EXPECT_EQ(order[0], (std::vector<int>{2, 5}));
+    EXPECT_EQ(connectionOfSlot.size(), 2u);
+    EXPECT_EQ((order[{2, 0}]), (std::vector<int>{0, 4, 6}));
+    EXPECT_EQ((order[{2, 1}]), (std::vector<int>{1, 3, 7}));
+    EXPECT_EQ((order[{0, 0}]), (std::vector<int>{2}));
+    EXPECT_EQ((order[{0, 1}]), (std::vector<int>{5}));
     EXPECT_NE(threadOf[0], threadOf[2]);
 }
 
@@ -418,4 +431,113 @@ TEST_F(EngineFixture, ASecondServerOnTheSamePortGivesUp)
     EXPECT_TRUE(log.Has("bind error : eKestrin can't be launched twice"));
     second.StopServerEngine();
     second.ShutdownQueues();
+}
+
+TEST_F(EngineFixture, FramesOfAClosedConnectionNeverReachTheNextConnectionOfItsSlot)
+{
+    // The first frame holds its queue; behind it wait requests of the same connection and one
+    // save (head 0x07), which is kept.
+    std::mutex gateLock;
+    std::condition_variable gateChanged;
+    bool gateOpen = false;
+    std::atomic<bool> holding{false};
+    onFrame = [&](int slot, uint8_t head, const uint8_t* frame, int size) {
+        if (frame[3] == 0xA0)
+        {
+            holding = true;
+            std::unique_lock lock(gateLock);
+            gateChanged.wait(lock, [&] { return gateOpen; });
+        }
+        std::vector<uint8_t> answer(frame, frame + size);
+        answer[4] = 0x77;
+        engine.DataSend(slot, answer.data(), size, "EchoTest");
+        if (head == 0x07)
+            engine.CloseClient(slot); // an order of the closed connection closes nothing else
+    };
+    Start(ST_KESTRIN, 1, [](uint8_t head, const uint8_t*, int) { return head == 0x07; });
+    {
+        Client first(port);
+        ASSERT_TRUE(WaitConnected(1));
+        std::vector<uint8_t> held = C1(0x01, 20, 0xA0);
+        first.Send(held);
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!holding && std::chrono::steady_clock::now() < end)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_TRUE(holding.load());
+        for (int i = 0; i < 50; ++i)
+            first.Send(C1(0x01, 20, 0xA1));
+        first.Send(C1(0x07, 20, 0xA2));
+        auto queued = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (engine.Queue(KS_QUEUE_STORAGE_1 + 3).Count() < 51 && std::chrono::steady_clock::now() < queued)
+            std::this_thread::sleep_for(std::chrono::milliseconds(1));
+        ASSERT_EQ(engine.Queue(KS_QUEUE_STORAGE_1 + 3).Count(), 51);
+    }
+    ASSERT_TRUE(WaitConnected(0));
+    Client second(port); // takes slot 0 again
+    ASSERT_TRUE(WaitConnected(1));
+    std::vector<uint8_t> own = C1(0x01, 20, 0xB0);
+    second.Send(own);
+    {
+        std::lock_guard lock(gateLock);
+        gateOpen = true;
+    }
+    gateChanged.notify_all();
+
+    // The second connection hears the answer to its own frame and nothing meant for the first.
+    std::vector<uint8_t> heard = second.Read(20);
+    ASSERT_EQ(heard.size(), 20u);
+    EXPECT_EQ(heard[3], 0xB0);
+    EXPECT_EQ(heard[4], 0x77);
+    EXPECT_TRUE(second.Read(1, 300).empty());
+    EXPECT_EQ(engine.ConnectedCount(), 1);
+
+    ASSERT_TRUE(WaitFrames(3));
+    std::lock_guard lock(m);
+    std::vector<int> ran;
+    for (const Received& r : received)
+        ran.push_back(r.frame[3]);
+    EXPECT_EQ(ran, (std::vector<int>{0xA0, 0xA2, 0xB0})) << "the first connection's requests were dropped";
+    EXPECT_EQ(log.Count("[DelayHandler] The connection of Index : 0 has closed: its frames are dropped"), 1);
+}
+
+TEST_F(EngineFixture, TheListenersTakeTheSystemsLongestBacklog)
+{
+    Start();
+    std::string out;
+    ASSERT_EQ(RunShell("ss -ltnH 'sport = :" + std::to_string(port) + "'", &out), 0) << out;
+    std::istringstream row(out);
+    std::string state, recvQ, sendQ;
+    row >> state >> recvQ >> sendQ;
+    std::ifstream sysctl("/proc/sys/net/core/somaxconn");
+    int systemMax = SOMAXCONN;
+    sysctl >> systemMax;
+    EXPECT_EQ(std::stoi(sendQ), std::min(SOMAXCONN, systemMax)) << out;
+    EXPECT_GT(std::stoi(sendQ), 5);
+}
+
+TEST_F(EngineFixture, AtShutdownAFrameInItsHandlerStillAnswersOnAnOpenConnection)
+{
+    std::atomic<bool> entered{false};
+    std::atomic<int> sent{-1};
+    onFrame = [&](int slot, uint8_t, const uint8_t* frame, int size) {
+        entered = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        std::vector<uint8_t> answer(frame, frame + size);
+        sent = engine.DataSend(slot, answer.data(), size, "ShutdownTest");
+    };
+    Start();
+    Client world(port);
+    ASSERT_TRUE(WaitConnected(1));
+    world.Send(C1(0x01, 20, 0x42));
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (!entered && std::chrono::steady_clock::now() < end)
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(entered.load());
+    engine.Shutdown();
+    // The queue thread ended after its frame, before the engine let go of the connection.
+    EXPECT_EQ(sent.load(), 1);
+    std::vector<uint8_t> answer = world.Read(20);
+    ASSERT_EQ(answer.size(), 20u);
+    EXPECT_EQ(answer[3], 0x42);
+    EXPECT_TRUE(world.ClosedByServer());
 }

@@ -271,3 +271,37 @@ TEST_F(KsStorageDispatch, ItemSerialAnswerCopiesEveryRequestField)
         peers.Clear();
     }
 }
+
+TEST(KsStorageTable, OnlyFramesThatStoreWithoutAnAnswerOutliveTheirConnection)
+{
+    struct Case
+    {
+        std::vector<uint8_t> frame;
+        bool kept;
+        const char* what;
+    };
+    const Case cases[] = {
+        {C2(0x07, 8360), true, "character save"},
+        {C2(0x11, 7599), true, "inventory save"},
+        {C2(0x09, 7708), true, "warehouse save"},
+        {C1(0x60, 56), true, "option data save"},
+        {C1(0xFE, 26), true, "player-killer record (inline)"},
+        {C1(0xF9, 16, {0x02}), true, "battlefield reward (inline)"},
+        {C1(0xB2, 16), true, "crywolf save, whose answer only confirms"},
+        {C1(0x01, 20), false, "character list"},
+        {C1(0x06, 28), false, "character load"},
+        {C1(0x04, 40), false, "character creation"},
+        {C1(0x05, 38), false, "character deletion"},
+        {C1(0x08, 16), false, "warehouse request"},
+        {C1(0x4E, 32, {0x00}), false, "companion sub-equipment, answered"},
+        {C1(0x81, 5), false, "a family not built yet"},
+        {C1(0x02, 5), false, "a head not in the table"},
+    };
+    for (const Case& c : cases)
+    {
+        uint8_t head = c.frame[0] == 0xC2 ? c.frame[3] : c.frame[2];
+        EXPECT_EQ(CKestrinProtocol::StoresWithoutAnswer(head, c.frame.data(), static_cast<int>(c.frame.size())),
+                  c.kept)
+            << c.what;
+    }
+}

@@ -57,6 +57,24 @@ public:
         auto it = groups_.find(code);
         return it == groups_.end() ? -1 : it->second;
     }
+    // The slot's connection closes and a new one takes the slot.
+    void Reconnect(int slot)
+    {
+        std::lock_guard lock(m_);
+        ++connections_[slot];
+    }
+    uint64_t Connection(int slot) override
+    {
+        std::lock_guard lock(m_);
+        return connections_[slot];
+    }
+    bool RunFor(int slot, uint64_t connection, const std::function<void()>& body) override
+    {
+        if (Connection(slot) != connection)
+            return false;
+        body();
+        return true;
+    }
 
     std::vector<Sent> SentTo(int slot)
     {
@@ -103,4 +121,5 @@ private:
     std::map<int16_t, int> groups_;
     std::vector<Sent> sent_;
     std::vector<int> closed_;
+    std::map<int, uint64_t> connections_;
 };

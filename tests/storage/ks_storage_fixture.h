@@ -117,4 +117,14 @@ struct StorageDbFixture : ::testing::Test
         return peers.Last(answerHead);
     }
     std::string Sql(const std::string& sql) { return db->Psql(sql); }
+    // A database failure injected: every write of the event ("INSERT", "UPDATE") to the table, or
+    // those whose new row meets the condition, raises an error until AllowWrites.
+    void FailWrites(const std::string& table, const std::string& event, const std::string& condition = "")
+    {
+        Sql("CREATE OR REPLACE FUNCTION vyronline.refuse_write() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE "
+            "EXCEPTION 'write refused by the test'; END $$");
+        Sql("CREATE TRIGGER refuse BEFORE " + event + " ON vyronline." + table + " FOR EACH ROW " +
+            (condition.empty() ? "" : "WHEN (" + condition + ") ") + "EXECUTE FUNCTION vyronline.refuse_write()");
+    }
+    void AllowWrites(const std::string& table) { Sql("DROP TRIGGER refuse ON vyronline." + table); }
 };

@@ -130,10 +130,13 @@ struct LoginServiceFixture : ::testing::Test
     std::unique_ptr<CLoginServerProtocol> service;
     std::unique_ptr<LogCapture> log;
 
+    // The database on the server of the environment; a fixture may put it elsewhere.
+    virtual std::unique_ptr<TestDatabase> MakeDatabase() { return std::make_unique<TestDatabase>(); }
+
     void SetUp() override
     {
         REQUIRE_DATABASE_SERVER();
-        db = std::make_unique<TestDatabase>();
+        db = MakeDatabase();
         ASSERT_TRUE(db->Ok()) << db->Error();
         CQuery::SetServerSettings(db->Settings());
         CQuery::SetDisplayAllQueries(false);
@@ -218,6 +221,24 @@ struct LoginServiceFixture : ::testing::Test
     {
         Deliver(slot, AccountRequest(account, password, index, machineId));
         return Last<JGAccountAnswer>(link, slot, kAccountRequest);
+    }
+
+    // Days of date-based VIP of a type bought for the account, through the world server on the slot.
+    void BuyVip(int slot, const std::string& account, uint8_t vipType, int32_t days = 30)
+    {
+        auto buy = Message<GJVipAdd>(kVipAdd);
+        Put(buy.account, sizeof buy.account, account);
+        buy.vipType = vipType;
+        buy.days = days;
+        Deliver(slot, buy);
+    }
+    JGVipState AskVip(int slot, const std::string& account, uint16_t index)
+    {
+        auto ask = Message<GJVipStateRequest>(kVipState);
+        Put(ask.account, sizeof ask.account, account);
+        ask.index = index;
+        Deliver(slot, ask);
+        return Last<JGVipState>(link, slot, kVipState);
     }
 
     // An account with a type-3 record of the fixture's work factor.
@@ -679,11 +700,7 @@ TEST_F(LoginServiceFixture, VipStateIsAskedRequiredAndExpires)
     ASSERT_EQ(Register(kSlotA, 0, "Valdor-0"), 1);
     ASSERT_EQ(Register(kSlotB, 1, "Valdor-VIP", 3, 2), 1);
     ASSERT_EQ(Login(kSlotA, "test1", "test1234", 5).result, kLoginAccepted);
-    auto ask = Message<GJVipStateRequest>(kVipState);
-    Put(ask.account, sizeof ask.account, "test1");
-    ask.index = 5;
-    Deliver(kSlotA, ask);
-    JGVipState none = Last<JGVipState>(link, kSlotA, kVipState);
+    JGVipState none = AskVip(kSlotA, "test1", 5);
     EXPECT_EQ(none.kind, kVipNone);
     EXPECT_EQ(none.vipType, 0);
     EXPECT_EQ(none.index, 5);
@@ -691,21 +708,13 @@ TEST_F(LoginServiceFixture, VipStateIsAskedRequiredAndExpires)
     // A VIP server admits VIP accounts of its level only.
     EXPECT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginVipRequired);
     EXPECT_TRUE(log->Has("[MeVyrOnline] Account is not a VIP - ID : test2"));
-    auto buy = Message<GJVipAdd>(kVipAdd);
-    Put(buy.account, sizeof buy.account, "test2");
-    buy.vipType = 1;
-    buy.days = 30;
-    Deliver(kSlotA, buy);
+    BuyVip(kSlotA, "test2", 1);
     EXPECT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginVipRequired);
     EXPECT_TRUE(log->Has("[MeVyrOnline] Account has too low VIP level - ID : test2"));
-    buy.vipType = 2;
-    Deliver(kSlotA, buy);
+    BuyVip(kSlotA, "test2", 2);
     EXPECT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginAccepted);
 
-    Put(ask.account, sizeof ask.account, "test2");
-    ask.index = 6;
-    Deliver(kSlotB, ask);
-    JGVipState dated = Last<JGVipState>(link, kSlotB, kVipState);
+    JGVipState dated = AskVip(kSlotB, "test2", 6);
     EXPECT_EQ(dated.kind, kVipDate);
     EXPECT_EQ(dated.vipType, 2);
     std::string expiry = db->Psql("SELECT to_char(ExpireDate, 'YYYYMMDD') FROM vyronline.Zolt_VipAccount "
@@ -839,4 +848,58 @@ TEST_F(LoginServiceFixture, TheKeepAliveDatagramIsEightBytes)
     EXPECT_EQ(std::vector<uint8_t>(got, got + 8), (std::vector<uint8_t>{0xC1, 0x08, 0x02, 0, 0, 0, 0, 0}));
     other.Stop();
     ::close(fd);
+}
+
+namespace
+{
+// The login service on a cluster of its own, which the test stops.
+struct LoginServiceOwnCluster : LoginServiceFixture
+{
+    std::unique_ptr<OwnCluster> cluster;
+    std::unique_ptr<TestDatabase> MakeDatabase() override
+    {
+        cluster = std::make_unique<OwnCluster>();
+        return std::make_unique<TestDatabase>("127.0.0.1", cluster->Port());
+    }
+    void TearDown() override
+    {
+        LoginServiceFixture::TearDown();
+        db.reset();
+        cluster.reset();
+    }
+};
+}
+
+TEST_F(LoginServiceOwnCluster, TheVipPassWithoutItsDatabaseMakesOneAttemptAndKillsNobody)
+{
+    ASSERT_TRUE(cluster->Started()) << cluster->Error();
+    ASSERT_EQ(Register(kSlotB, 1, "Valdor-VIP", 3, 2), 1);
+    BuyVip(kSlotB, "test2", 2);
+    ASSERT_EQ(Login(kSlotB, "test2", "test1234", 6).result, kLoginAccepted);
+    ASSERT_EQ(AskVip(kSlotB, "test2", 6).kind, kVipDate);
+
+    // Five minutes on, the database down: the pass on the window thread returns at once.
+    platform::SetTickCountForTest(uint64_t(GetTickCount()) + PELLAM_VIP_CHECK_MS);
+    std::thread restart([&] { RunShell(cluster->RestartCommand(4)); });
+    ASSERT_TRUE(cluster->WaitDown());
+    link.Clear();
+    using Clock = std::chrono::steady_clock;
+    for (int pass = 0; pass < 3; ++pass)
+    {
+        auto start = Clock::now();
+        service->CheckVipExpiry();
+        EXPECT_LT(Clock::now() - start, pass == 0 ? std::chrono::milliseconds(3000) : std::chrono::milliseconds(100))
+            << "pass " << pass;
+    }
+    EXPECT_TRUE(link.Frames(kSlotB, kUserKill).empty()) << "an unknown VIP time has not run out";
+    EXPECT_EQ(log->Count("[VIP] Expiry check postponed: the account database cannot be reached"), 1);
+    EXPECT_TRUE(service->OnlineAccount("test2").has_value());
+    restart.join();
+
+    // The database back and the time run out: the next pass after the pause orders the close.
+    db->Psql("UPDATE vyronline.Zolt_VipAccount SET ExpireDate = LOCALTIMESTAMP - interval '1 day'");
+    std::this_thread::sleep_for(std::chrono::milliseconds(CQuery::kReconnectPauseMs));
+    service->CheckVipExpiry();
+    EXPECT_EQ(link.Frames(kSlotB, kUserKill).size(), 1u);
+    EXPECT_TRUE(log->Has("[VIP] Account expired - ID : test2"));
 }

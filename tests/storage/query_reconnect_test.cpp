@@ -1,66 +1,46 @@
 #include "storage/core/query.h"
 #include "storage/core/server_info_displayer.h"
 #include "storage_test_support.h"
-#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
 #include <chrono>
-#include <fstream>
 #include <memory>
 #include <thread>
 
 namespace
 {
-// A cluster of the test's own, so that restarting it disturbs no other test; always stopped.
-class OwnCluster
+// A query object connected to a database on a cluster of the test's own, which the test restarts.
+struct QueryReconnect : ::testing::Test
 {
-public:
-    OwnCluster()
+    std::unique_ptr<OwnCluster> cluster;
+    std::unique_ptr<TestDatabase> db;
+    CQuery query;
+
+    void SetUp() override
     {
-        std::string out;
-        started_ = RunShell(Script() + " start " + ShellQuote(dir_.File("pg")), &out) == 0;
-        error_ = out;
-        std::ifstream env(dir_.File("pg/cluster.env"));
-        for (std::string line; std::getline(env, line);)
-            if (line.rfind("PGPORT=", 0) == 0)
-                port_ = line.substr(7);
+        REQUIRE_DATABASE_SERVER();
+        cluster = std::make_unique<OwnCluster>();
+        ASSERT_TRUE(cluster->Started()) << cluster->Error();
+        db = std::make_unique<TestDatabase>("127.0.0.1", cluster->Port());
+        ASSERT_TRUE(db->Ok()) << db->Error();
+        CQuery::SetServerSettings(db->Settings());
+        CQuery::SetDisplayAllQueries(false);
+        ASSERT_EQ(query.Connect("VyrOnline", db->User(), ""), 1);
     }
-    ~OwnCluster() { RunShell(Script() + " stop " + ShellQuote(dir_.File("pg"))); }
-    OwnCluster(const OwnCluster&) = delete;
-    OwnCluster& operator=(const OwnCluster&) = delete;
-
-    bool Started() const { return started_ && !port_.empty(); }
-    const std::string& Error() const { return error_; }
-    const std::string& Port() const { return port_; }
-    // Stops the server and starts it again on its port after pauseSeconds.
-    std::string RestartCommand(int pauseSeconds) const
+    void TearDown() override
     {
-        return ShellQuote(SourceDir() + "/scripts/db-restart.sh") + " " + ShellQuote(dir_.File("pg")) + " " +
-               std::to_string(pauseSeconds);
+        query.Disconnect();
+        db.reset();
+        cluster.reset();
+        gServerInfoDisplayer.ClearSqlError();
+        CQuery::SetDisplayAllQueries(true);
     }
-
-private:
-    static std::string Script() { return ShellQuote(SourceDir() + "/scripts/pg-cluster.sh"); }
-
-    TempDir dir_;
-    bool started_ = false;
-    std::string error_;
-    std::string port_;
 };
 }
 
-TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBack)
+TEST_F(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBack)
 {
-    REQUIRE_DATABASE_SERVER();
-    OwnCluster cluster;
-    ASSERT_TRUE(cluster.Started()) << cluster.Error();
-    TestDatabase db("127.0.0.1", cluster.Port());
-    ASSERT_TRUE(db.Ok()) << db.Error();
-    CQuery::SetServerSettings(db.Settings());
-    CQuery::SetDisplayAllQueries(false);
-    CQuery query;
-    ASSERT_EQ(query.Connect("VyrOnline", db.User(), ""), 1);
     ASSERT_EQ(query.ExecQuery("SELECT 1 AS one"), 1);
     query.Close();
 
@@ -68,7 +48,7 @@ TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBac
     {
         LogCapture log;
         std::string out;
-        ASSERT_EQ(RunShell(cluster.RestartCommand(0), &out), 0) << out;
+        ASSERT_EQ(RunShell(cluster->RestartCommand(0), &out), 0) << out;
         gServerInfoDisplayer.ClearSqlError();
         ASSERT_EQ(query.ExecQuery("SELECT %d AS two", 2), 1);
         ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
@@ -84,12 +64,8 @@ TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBac
     // failure is logged once, not on every attempt.
     {
         LogCapture log;
-        std::thread restart([&] { RunShell(cluster.RestartCommand(2)); });
-        // Wait until the server is down.
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end &&
-               RunShell("PGCONNECT_TIMEOUT=1 pg_isready -q -h 127.0.0.1 -p " + cluster.Port()) == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::thread restart([&] { RunShell(cluster->RestartCommand(2)); });
+        ASSERT_TRUE(cluster->WaitDown());
         auto start = std::chrono::steady_clock::now();
         int ok = query.ExecQuery("INSERT INTO ValdorInfo (Number, ItemCount) VALUES (%d, %d)", 7, 70);
         auto waited = std::chrono::steady_clock::now() - start;
@@ -97,17 +73,14 @@ TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBac
         EXPECT_EQ(ok, 1);
         EXPECT_GT(waited, std::chrono::milliseconds(500));
         EXPECT_EQ(log.Count("[SQL Error] Error executing:"), 1);
-        EXPECT_EQ(db.Psql("SELECT ItemCount FROM vyronline.ValdorInfo WHERE Number = 7"), "70");
+        EXPECT_EQ(db->Psql("SELECT ItemCount FROM vyronline.ValdorInfo WHERE Number = 7"), "70");
     }
 
     // At shutdown a statement waiting for the link gives up.
     {
         LogCapture log;
-        std::thread restart([&] { RunShell(cluster.RestartCommand(3)); });
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-        while (std::chrono::steady_clock::now() < end &&
-               RunShell("PGCONNECT_TIMEOUT=1 pg_isready -q -h 127.0.0.1 -p " + cluster.Port()) == 0)
-            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        std::thread restart([&] { RunShell(cluster->RestartCommand(3)); });
+        ASSERT_TRUE(cluster->WaitDown());
         std::thread stopper([] {
             std::this_thread::sleep_for(std::chrono::milliseconds(300));
             CQuery::SetStopRequested(true);
@@ -118,6 +91,33 @@ TEST(QueryReconnect, ALostLinkIsReconnectedAndTheStatementRunsOnceTheServerIsBac
         restart.join();
         EXPECT_TRUE(log.Has("[CQuery] Shutting down: statement given up"));
     }
-    gServerInfoDisplayer.ClearSqlError();
-    CQuery::SetDisplayAllQueries(true);
+}
+
+TEST_F(QueryReconnect, AWindowThreadQueryMakesOneAttemptAndPausesBeforeTheNext)
+{
+    query.SetLinkWait(CQuery::LinkWait::OneAttempt);
+
+    LogCapture log;
+    std::thread restart([&] { RunShell(cluster->RestartCommand(4)); });
+    ASSERT_TRUE(cluster->WaitDown());
+    using Clock = std::chrono::steady_clock;
+    auto start = Clock::now();
+    EXPECT_EQ(query.ExecQuery("SELECT 1"), 0);
+    auto first = Clock::now() - start;
+    EXPECT_LT(first, std::chrono::seconds(3)) << "one reconnect attempt, no wait for the server";
+    EXPECT_TRUE(log.Has("[CQuery] Link to the database VyrOnline is down: statement given up (one attempt"));
+    // Within the pause the next statement fails at once and says nothing more.
+    start = Clock::now();
+    EXPECT_EQ(query.ExecQuery("SELECT 2"), 0);
+    EXPECT_LT(Clock::now() - start, std::chrono::milliseconds(100));
+    EXPECT_EQ(log.Count("is down: statement given up"), 1);
+    EXPECT_EQ(log.Count("[SQL Error] Error executing: SELECT 2"), 0);
+    restart.join();
+
+    // Once the pause is over and the server is back, the next statement reconnects and runs.
+    std::this_thread::sleep_for(std::chrono::milliseconds(CQuery::kReconnectPauseMs) - (Clock::now() - start));
+    ASSERT_EQ(query.ExecQuery("SELECT %d AS three", 3), 1);
+    ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
+    EXPECT_EQ(query.GetInt("three"), 3);
+    query.Close();
 }

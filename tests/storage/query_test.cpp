@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 #include <memory>
 #include <vector>
@@ -224,5 +225,65 @@ TEST_F(QueryFixture, AWrongLoginFailsAtOnceWithItsDiagnosis)
     EXPECT_TRUE(log.Has("SQLSTATE: "));
     // Its statements fail without waiting for a link that will not come.
     EXPECT_EQ(other.ExecQuery("SELECT 1"), 0);
+    gServerInfoDisplayer.ClearSqlError();
+}
+
+TEST_F(QueryFixture, EveryByteOfTheGamesCodePageIsStoredAsItsCharacterAndComesBack)
+{
+    // The five bytes without a character in code page 1252 among the others.
+    const std::string named = "\x81\x8D\x8F\x90\x9D\x80\xE9";
+    ASSERT_EQ(query.ExecQuery("INSERT INTO QueryTest (Name, Num) VALUES ('%s', %d)", named, 0), 1);
+    EXPECT_EQ(db->Psql("SELECT encode(convert_to(Name, 'UTF8'), 'hex') FROM vyronline.QueryTest WHERE Num = 0"),
+              "c281c28dc28fc290c29de282acc3a9");
+    std::vector<std::string> texts = {named};
+    for (int from = 0x20; from < 0x100; from += 28)
+    {
+        std::string chunk;
+        for (int b = from; b < std::min(from + 28, 0x100); ++b)
+            chunk.push_back(static_cast<char>(b));
+        texts.push_back(chunk);
+        ASSERT_EQ(query.ExecQuery("INSERT INTO QueryTest (Name, Num) VALUES ('%s', %d)", chunk,
+                                  static_cast<int>(texts.size() - 1)),
+                  1);
+    }
+    for (size_t n = 0; n < texts.size(); ++n)
+    {
+        ASSERT_EQ(query.ExecQuery("SELECT Name FROM QueryTest WHERE Name = '%s'", texts[n]), 1);
+        ASSERT_EQ(query.Fetch(), SQL_SUCCESS) << n;
+        char buffer[64];
+        query.GetStr("Name", buffer, sizeof buffer);
+        EXPECT_EQ(std::string(buffer), texts[n]) << n;
+        query.Close();
+    }
+}
+
+TEST_F(QueryFixture, APreparedStatementIsPreparedOnceAndServesEveryValue)
+{
+    struct Case
+    {
+        const char* name;
+        int num;
+        int64_t serial;
+    };
+    const Case cases[] = {{"Aldric", 1, 9000000000LL}, {"O'Neil", -7, -1}, {"Brenna", 2147483647, 0}};
+    for (const Case& c : cases)
+        ASSERT_EQ(query.ExecPrepared("INSERT INTO QueryTest (Name, Num, Serial) VALUES ('%s', %d, %I64d)", c.name,
+                                     c.num, c.serial),
+                  1);
+    EXPECT_EQ(query.PreparedCount(), 1);
+    EXPECT_EQ(db->Psql("SELECT string_agg(Name || ':' || Num || ':' || Serial, ',' ORDER BY Num) FROM "
+                       "vyronline.QueryTest"),
+              "O'Neil:-7:-1,Aldric:1:9000000000,Brenna:2147483647:0");
+    ASSERT_EQ(query.ExecPrepared("SELECT Num FROM QueryTest WHERE Serial = %I64d", int64_t{9000000000LL}), 1);
+    ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
+    EXPECT_EQ(query.GetInt("Num"), 1);
+    query.Close();
+    EXPECT_EQ(query.PreparedCount(), 2);
+    // A failing prepared statement leaves the object ready for the next one.
+    EXPECT_EQ(query.ExecPrepared("INSERT INTO QueryTest (Num) VALUES (%d, %d)", 1, 2), 0);
+    EXPECT_EQ(query.ExecQuery("SELECT count(*) AS n FROM QueryTest"), 1);
+    ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
+    EXPECT_EQ(query.GetInt("n"), 3);
+    query.Close();
     gServerInfoDisplayer.ClearSqlError();
 }

@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <thread>
 #include <vector>
 
 TEST(KsRecvQueue, FrameSizesFromOneTo65536AreTaken)
@@ -61,4 +63,37 @@ TEST(KsRecvQueue, AFullQueueRefusesWithALineAndKeepsWhatItHolds)
     EXPECT_TRUE(q.Push(frame, 4, 0x01, 0));
     q.Clear();
     EXPECT_EQ(q.Count(), 0);
+}
+
+TEST(KsRecvQueue, AWaitingThreadWakesForEachFrameAndEndsOnStop)
+{
+    KsRecvQueue q("KS Queue (4)");
+    std::vector<int> got;
+    std::thread reader([&] {
+        KsRecvNode node;
+        int held = 0;
+        while (q.WaitPop(node, held))
+            got.push_back(node.frame[3] + 1000 * static_cast<int>(node.connection));
+    });
+    uint8_t frame[4] = {0xC1, 4, 0x01, 0};
+    for (uint8_t i = 0; i < 3; ++i)
+    {
+        frame[3] = i;
+        ASSERT_TRUE(q.Push(frame, 4, 0x01, 2, 7));
+    }
+    auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+    while (q.Count() > 0 && std::chrono::steady_clock::now() < end)
+        std::this_thread::yield();
+    q.Stop();
+    reader.join();
+    EXPECT_EQ(got, (std::vector<int>{7000, 7001, 7002}));
+    // Stopped, a wait ends at once even with a frame queued; restarted, it takes it.
+    ASSERT_TRUE(q.Push(frame, 4, 0x01, 2, 8));
+    KsRecvNode node;
+    int held = 0;
+    EXPECT_FALSE(q.WaitPop(node, held));
+    q.Restart();
+    ASSERT_TRUE(q.WaitPop(node, held));
+    EXPECT_EQ(held, 1);
+    EXPECT_EQ(node.connection, 8u);
 }

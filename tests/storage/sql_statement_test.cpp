@@ -148,3 +148,42 @@ TEST(SqlStatement, ExplicitMarksTakeTheBoundValuesInTextOrder)
     ASSERT_TRUE(text.ok) << text.error;
     EXPECT_EQ(text.sql, "SELECT 'what?'");
 }
+
+TEST(SqlStatement, APreparedStatementBindsItsNumbersWithTheirWidthAndKeepsOneText)
+{
+    using N = SqlParam::Number;
+    struct Case
+    {
+        int32_t level;
+        uint32_t life;
+        int64_t experience;
+    };
+    const Case cases[] = {{12, 850, 98765432101}, {-1, 4000000000u, -5}};
+    std::string firstSql;
+    for (const Case& c : cases)
+    {
+        std::array<SqlArg, 7> args{MakeSqlArg("RESETS"), MakeSqlArg(c.level), MakeSqlArg(static_cast<double>(c.life)),
+                                   MakeSqlArg(c.experience), MakeSqlArg(c.life), MakeSqlArg(7),
+                                   MakeSqlArg("O'Neil")};
+        SqlStatement st = FormatSqlStatement(
+            "UPDATE Character SET %s=%d, Life=%f, Experience=%I64d, Money=%u, MapNumber='%d' WHERE Name='%s'", args, {},
+            true);
+        ASSERT_TRUE(st.ok) << st.error;
+        // Names of the settings stay in the text, quoted numbers stay literals, the rest is bound.
+        EXPECT_EQ(st.sql, "UPDATE Character SET RESETS=?, Life=?, Experience=?, Money=?, MapNumber='7' WHERE Name=?");
+        ASSERT_EQ(st.params.size(), 5u);
+        EXPECT_EQ(st.params[0].number, N::Integer);
+        EXPECT_EQ(st.params[0].integer, c.level);
+        EXPECT_EQ(st.params[1].number, N::Real);
+        EXPECT_EQ(st.params[1].real, static_cast<double>(c.life));
+        EXPECT_EQ(st.params[2].number, N::BigInt);
+        EXPECT_EQ(st.params[2].integer, c.experience);
+        EXPECT_EQ(st.params[3].number, N::BigInt) << "an unsigned 32-bit value does not fit a 32-bit column";
+        EXPECT_EQ(st.params[3].integer, static_cast<int64_t>(c.life));
+        EXPECT_EQ(st.params[4].number, N::None);
+        EXPECT_EQ(st.params[4].bytes, "O'Neil");
+        if (firstSql.empty())
+            firstSql = st.sql;
+        EXPECT_EQ(st.sql, firstSql);
+    }
+}

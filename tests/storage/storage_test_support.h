@@ -2,6 +2,7 @@
 // Helpers of the storage tests: the console captured, and a throwaway database with storage/sql/
 // applied on the server that test.sh started (PGHOST, PGPORT, PGUSER).
 #include "platform/console.h"
+#include "support/temp_dir.h"
 #include "storage/core/query.h"
 
 #include <gtest/gtest.h>
@@ -144,6 +145,12 @@ public:
         return out;
     }
 
+    // Applies storage/sql/ to the database again, as every start of the programs does.
+    int ApplySchema(std::string* output = nullptr) const
+    {
+        return RunShell(EnvPrefix() + ShellQuote(SourceDir() + "/scripts/db-apply.sh") + " " + name_, output);
+    }
+
     SqlServerSettings Settings() const
     {
         SqlServerSettings s;
@@ -177,6 +184,57 @@ private:
     std::string name_;
     bool ok_ = false;
     std::string error_;
+};
+
+// A PostgreSQL cluster of the test's own (scripts/pg-cluster.sh), so that stopping or restarting
+// it disturbs no other test; always stopped at the end.
+class OwnCluster
+{
+public:
+    OwnCluster()
+    {
+        std::string out;
+        started_ = RunShell(Script() + " start " + ShellQuote(dir_.File("pg")), &out) == 0;
+        error_ = out;
+        std::ifstream env(dir_.File("pg/cluster.env"));
+        for (std::string line; std::getline(env, line);)
+            if (line.rfind("PGPORT=", 0) == 0)
+                port_ = line.substr(7);
+    }
+    ~OwnCluster() { RunShell(Script() + " stop " + ShellQuote(dir_.File("pg"))); }
+    OwnCluster(const OwnCluster&) = delete;
+    OwnCluster& operator=(const OwnCluster&) = delete;
+
+    bool Started() const { return started_ && !port_.empty(); }
+    const std::string& Error() const { return error_; }
+    const std::string& Port() const { return port_; }
+    // Stops the server and starts it again on its port after pauseSeconds.
+    std::string RestartCommand(int pauseSeconds) const
+    {
+        return ShellQuote(SourceDir() + "/scripts/db-restart.sh") + " " + ShellQuote(dir_.File("pg")) + " " +
+               std::to_string(pauseSeconds);
+    }
+
+    // Waits until the server no longer answers.
+    bool WaitDown(int timeoutSeconds = 20) const
+    {
+        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(timeoutSeconds);
+        while (std::chrono::steady_clock::now() < end)
+        {
+            if (RunShell("PGCONNECT_TIMEOUT=1 pg_isready -q -h 127.0.0.1 -p " + port_) != 0)
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    }
+
+private:
+    static std::string Script() { return ShellQuote(SourceDir() + "/scripts/pg-cluster.sh"); }
+
+    TempDir dir_;
+    bool started_ = false;
+    std::string error_;
+    std::string port_;
 };
 
 #define REQUIRE_DATABASE_SERVER()                                                                                      \

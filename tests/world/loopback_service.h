@@ -30,22 +30,26 @@ inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000
     return condition();
 }
 
+// A TCP socket listening on a free loopback port with the backlog; the port is written to port.
+inline int ListenOnLoopback(int backlog, uint16_t& port)
+{
+    const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ::bind(fd, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    ::listen(fd, backlog);
+    socklen_t length = sizeof a;
+    ::getsockname(fd, reinterpret_cast<sockaddr*>(&a), &length);
+    port = ntohs(a.sin_port);
+    return fd;
+}
+
 // One service: a listening socket and the connection it accepted last.
 class FakeService
 {
 public:
-    FakeService()
-    {
-        listen_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-        sockaddr_in a{};
-        a.sin_family = AF_INET;
-        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        ::bind(listen_, reinterpret_cast<sockaddr*>(&a), sizeof a);
-        ::listen(listen_, 4);
-        socklen_t length = sizeof a;
-        ::getsockname(listen_, reinterpret_cast<sockaddr*>(&a), &length);
-        port_ = ntohs(a.sin_port);
-    }
+    FakeService() { listen_ = ListenOnLoopback(4, port_); }
     ~FakeService()
     {
         Drop();
@@ -63,6 +67,12 @@ public:
             return false;
         peer_ = ::accept(listen_, nullptr, nullptr);
         return peer_ >= 0;
+    }
+    // True when a connection waits to be accepted within the time.
+    bool Pending(int ms)
+    {
+        pollfd p{listen_, POLLIN, 0};
+        return ::poll(&p, 1, ms) > 0;
     }
     bool Send(const Bytes& b)
     {
@@ -127,4 +137,33 @@ private:
     uint16_t port_ = 0;
 };
 
+// A service that takes no connection: its listen queue is full with one that nobody accepts, so the SYNs of
+// every further connect go unanswered.
+class BlackHole
+{
+public:
+    BlackHole()
+    {
+        listen_ = ListenOnLoopback(0, port_);
+        filler_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+        sockaddr_in a{};
+        a.sin_family = AF_INET;
+        a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+        a.sin_port = htons(port_);
+        ::connect(filler_, reinterpret_cast<sockaddr*>(&a), sizeof a);
+    }
+    ~BlackHole()
+    {
+        ::close(filler_);
+        ::close(listen_);
+    }
+    BlackHole(const BlackHole&) = delete;
+    BlackHole& operator=(const BlackHole&) = delete;
+    uint16_t Port() const { return port_; }
+
+private:
+    int listen_ = -1;
+    int filler_ = -1;
+    uint16_t port_ = 0;
+};
 } // namespace loopback

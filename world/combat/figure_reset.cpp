@@ -57,6 +57,7 @@ void gObjResetCharacterFigures(OBJECT_DATA& obj)
     obj.AttackDamageBonus = 0;
     obj.Buff149Excellent = 0;
     obj.Pentagram = {};
+    obj.AttackFigures = {};
 }
 
 void gObjResetUserCharacterFigures(USER_DATA& user)

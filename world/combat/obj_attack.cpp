@@ -1,12 +1,30 @@
 #include "world/combat/obj_attack.h"
 
+#include "world/frame/config_read.h"
+#include "world/frame/lua_host.h"
+
 CObjAttack gObjAttack;
 
-int CObjAttack::ResolveAttack(OBJECT_DATA* /*attacker*/, OBJECT_DATA* /*target*/, CMagicInf* /*skill*/,
-                              int /*sendSkillMessage*/, uint8_t /*extraFlag*/, int /*presetDamage*/,
-                              int /*comboAttack*/, uint8_t /*hitCount*/, uint8_t /*isFollowUpHit*/,
-                              int /*monsterAttackKind*/)
+CObjAttack::CObjAttack() = default;
+
+CObjAttack::~CObjAttack() = default;
+
+CLuaHost& CObjAttack::Script()
 {
-    // TODO(build): CObjAttack::ResolveAttack comes with the combat subsystem.
-    return 0;
+    // Made on first use, not while the program's globals are still being built; a call before the first load
+    // finds no function and answers nothing.
+    if (!script_)
+        script_ = std::make_unique<CLuaHost>(true);
+    return *script_;
+}
+
+bool CObjAttack::LoadScript()
+{
+    return LoadScriptFile(gConfigread.BuildDataPath("\\Character\\Skills\\ElementCalcCharacter.lua"));
+}
+
+bool CObjAttack::LoadScriptFile(const std::string& path)
+{
+    // Running the file again redefines its functions in the same state, under the state's lock.
+    return Script().DoFile(path);
 }

@@ -11,6 +11,8 @@ public:
     static ItemMonsterSpawner& GetInstance();
     // data folder + "Items\\ItemMonsterSpawner.xml"
     void LoadData();
-    // whether the class belongs to the spawner (it respawns at its start cell)
+    // true when the class is listed as spawned from an item
     bool IsSpawnedClass(int monsterClass) const;
+    // true when such a monster belongs to another user and the attacker may not touch it
+    bool IsAttackBlocked(int attacker, int target) const;
 };

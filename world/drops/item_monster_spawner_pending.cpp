@@ -2,6 +2,12 @@
 
 bool ItemMonsterSpawner::IsSpawnedClass(int /*monsterClass*/) const
 {
-    // TODO(build): ItemMonsterSpawner::IsSpawnedClass comes with the drops and item bags.
+    // TODO(build): the item-monster spawner comes with the drops and item bags.
+    return false;
+}
+
+bool ItemMonsterSpawner::IsAttackBlocked(int /*attacker*/, int /*target*/) const
+{
+    // TODO(build): the item-monster spawner comes with the drops and item bags.
     return false;
 }

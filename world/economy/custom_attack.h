@@ -1,6 +1,7 @@
 #pragma once
 // The automatic attack and offline levelling.
 // TODO(build): the loaders below are empty until the economy and player services are built.
+#include <cstdint>
 #include <string>
 
 struct OBJECT_DATA;
@@ -22,6 +23,11 @@ public:
     void TickProc(OBJECT_DATA* obj);
     // ends every offline-levelling character of the account (a new log-in of that account)
     void CloseOfflineSession(const char* account);
+
+    // Settings read by attack resolution.
+    uint8_t InmortalMode = 0;       // users in offline levelling cannot be hit by users
+    int32_t AutoAttackDecArrow = 0; // 1: arrows wear out under the automatic attack
+    int32_t OffLevelDecArrow = 0;   // 1: the same in offline levelling
 };
 
 extern CCustomAttack g_CustomAttack;

@@ -1,6 +1,7 @@
 #pragma once
 // The hunting records (Character\\HuntingRecord.xml).
 // TODO(build): the loaders below are empty until the economy and player services are built.
+#include <cstdint>
 #include <string>
 
 class CHuntingRecord
@@ -19,6 +20,8 @@ public:
     void AddElementalDamageTaken(int user, int monster, int damage);
     // a user killed a monster
     void AddKillCount(int user, int monster);
+    // the experience a user earned from a monster of that class
+    void AddHuntingExp(int user, int monsterClass, int64_t experience);
 };
 
 extern CHuntingRecord g_HuntingRecord;

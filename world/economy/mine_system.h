@@ -15,7 +15,11 @@ public:
     void GiveRewardItemToUPTUser(int index, uint16_t stage, int32_t type);
     // the mining spots placed with the monsters; a spot (classes 605-607) came back at its respawn
     void PlaceTwinkles();
-    void TwinkleRespawned(int index);
+    void ResetTwinkleOnRespawn(int index);
+    // true while the user mines
+    bool IsMining(int index) const;
+    // ends an ongoing mining (C1 0C 4C 02)
+    void CancelMining(int index);
 };
 
 extern CMineSystem g_MineSystem;

@@ -1,6 +1,7 @@
 #pragma once
 // The character reset (\\Character\\ResetSystem.xml).
 // TODO(build): the loaders below are empty until the economy and player services are built.
+#include <cstdint>
 #include <string>
 
 class CResetFree
@@ -10,6 +11,9 @@ public:
 
     // "\\Character\\ResetSystem.xml"
     void LoadResetSystem(const std::string& path);
+    // Level-ups add level-up points only while the reset count is below this; -1 always. The file's default
+    // (0, never) comes with the loader.
+    int32_t BlockLevelUpPoint = -1;
 };
 
 extern CResetFree g_ResetSystem;

@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "world/frame/common_server_cfg.h"
-#include "platform/main_loop.h"
 #include "platform/ticks.h"
 #include "world/economy/offline_trade.h"
 #include "world/frame/config_ardo.h"
@@ -19,6 +18,7 @@
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 #include <boost/asio/write.hpp>
 
 #include <chrono>
@@ -33,8 +33,9 @@ using tcp = asio::ip::tcp;
 
 struct ClientSocket
 {
-    explicit ClientSocket(tcp::socket s) : socket(std::move(s)) {}
+    explicit ClientSocket(tcp::socket s) : socket(std::move(s)), drainTimer(socket.get_executor()) {}
     tcp::socket socket;
+    asio::steady_timer drainTimer; // ends the wait of a closing connection
 };
 
 ClientIoContext::ClientIoContext()
@@ -48,8 +49,20 @@ ClientIoContext::~ClientIoContext() = default;
 namespace
 {
 constexpr const char* kSource = "giocp";
-constexpr int kListenBacklog = 5;
 constexpr auto kStartWait = std::chrono::seconds(5);
+
+// A connection refused for lack of room: its refusal went out with plain sends; the close waits (at most
+// kCloseDrainMs) for the peer's own, so that bytes the client sent meanwhile cannot reset the connection
+// before it has read why it is refused.
+struct RefusedSocket
+{
+    explicit RefusedSocket(tcp::socket s) : socket(std::move(s)), timer(socket.get_executor()) {}
+    std::mutex lock; // the read and the time limit end on different workers
+    tcp::socket socket;
+    asio::steady_timer timer;
+    std::array<uint8_t, 256> sink{};
+    bool closed = false;
+};
 
 struct Engine
 {
@@ -66,18 +79,21 @@ struct Engine
     std::mutex readyLock;
     std::condition_variable readyCv;
     bool ready = false;
+    bool listening = false; // set with ready: the port is bound and listened on
+    std::mutex refusedLock;
+    std::vector<std::shared_ptr<RefusedSocket>> refused;
 };
 
 std::unique_ptr<Engine> gEngine;
 ClientPacketObserver gPacketObserver; // tests only, under the world lock
 std::mutex gEngineLifeLock; // start and stop only
-MainLoop* gMainWindow = nullptr;
 
-void SignalReady(Engine* e)
+void SignalReady(Engine* e, bool listening)
 {
     {
         std::lock_guard<std::mutex> guard(e->readyLock);
         e->ready = true;
+        e->listening = listening;
     }
     e->readyCv.notify_all();
 }
@@ -94,6 +110,43 @@ bool SocketOpen(const ClientIoContext* ctx)
 
 void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes);
 void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes);
+
+// A closing connection whose queue has gone out shuts its sending side: the peer reads the last answer,
+// then sees the end of the stream.
+void ShutSendWhenDrained(ClientIoContext* ctx)
+{
+    if (!ctx->Closing || ctx->SendShut || ctx->Send.Pending != 0 || ctx->Send.SecondFill > 0 || !SocketOpen(ctx))
+        return;
+    boost::system::error_code ec;
+    ctx->SocketHandle->socket.shutdown(tcp::socket::shutdown_send, ec);
+    ctx->SendShut = true;
+}
+
+// The close of CloseClient: closing the socket at once would drop what is still queued for it, the
+// last answer above all. The socket closes when the peer has closed too, or when the wait runs out.
+void BeginClose(ClientIoContext* ctx)
+{
+    if (ctx->Closing)
+        return;
+    ctx->Closing = true;
+    const uint64_t generation = ctx->Generation;
+    asio::steady_timer& timer = ctx->SocketHandle->drainTimer;
+    timer.expires_after(std::chrono::milliseconds(kCloseDrainMs));
+    timer.async_wait([ctx, generation](const boost::system::error_code& ec) {
+        if (ec)
+            return; // the connection went before the wait ran out
+        CsLock lock(WorldLock());
+        if (ctx->Generation == generation && ctx->Closing)
+            CloseClientContext(ctx);
+    });
+    ShutSendWhenDrained(ctx);
+}
+
+bool ClosingAt(int index)
+{
+    const ClientIoContext* ctx = gObjIndexInRange(index) ? gObj[index].ConnectionContext : nullptr;
+    return ctx != nullptr && ctx->Closing;
+}
 
 // Posts the receive into the buffer after the bytes held; a closed socket counts as a failed post.
 void PostReceive(ClientIoContext* ctx)
@@ -171,11 +224,22 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
         CloseClientContext(ctx);
         return;
     }
+    if (ctx->Closing)
+    {
+        // Read only to see the peer close; a socket closed on unread bytes would reset the connection.
+        ctx->Recv.Done = 0;
+        PostReceive(ctx);
+        return;
+    }
     ctx->Recv.Done += static_cast<int32_t>(bytes);
     if (!IocpRecvParse(&ctx->Recv, ctx->Index))
     {
         gLog.LogAdd("error-L1 : Socket Header error %d, %d", errno, ctx->Index);
-        CloseClientContext(ctx);
+        ctx->Recv.Done = 0;
+        // A kick or refusal queued by the parse still goes out before the socket closes.
+        CloseClient(ctx->Index);
+        if (ctx->Generation == generation && ctx->SocketValid && ctx->Closing)
+            PostReceive(ctx);
         return;
     }
     if (ctx->Generation != generation || !ctx->SocketValid)
@@ -204,6 +268,7 @@ void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
     send.Pending = 0;
     if (send.SecondFill > 0)
         SendSecondBuffer(ctx);
+    ShutSendWhenDrained(ctx);
 }
 
 // The free user slot for a new connection, searched from the user cursor; -1 for none.
@@ -225,7 +290,55 @@ int FindFreeUserSlot()
     return -1;
 }
 
-void HandleAccepted(tcp::socket socket)
+void CloseRefused(Engine* e, const std::shared_ptr<RefusedSocket>& r)
+{
+    {
+        std::lock_guard<std::mutex> guard(r->lock);
+        if (r->closed)
+            return;
+        r->closed = true;
+        boost::system::error_code ignored;
+        r->timer.cancel();
+        r->socket.close(ignored);
+    }
+    std::lock_guard<std::mutex> guard(e->refusedLock);
+    std::erase(e->refused, r);
+}
+
+void DrainRefused(Engine* e, const std::shared_ptr<RefusedSocket>& r)
+{
+    std::lock_guard<std::mutex> guard(r->lock);
+    if (r->closed)
+        return;
+    r->socket.async_read_some(asio::buffer(r->sink), [e, r](const boost::system::error_code& ec, size_t) {
+        if (ec)
+            CloseRefused(e, r); // the peer closed (or the socket went)
+        else
+            DrainRefused(e, r);
+    });
+}
+
+void LingerRefused(Engine* e, tcp::socket socket)
+{
+    auto r = std::make_shared<RefusedSocket>(std::move(socket));
+    {
+        std::lock_guard<std::mutex> guard(e->refusedLock);
+        e->refused.push_back(r);
+    }
+    {
+        std::lock_guard<std::mutex> guard(r->lock);
+        boost::system::error_code ignored;
+        r->socket.shutdown(tcp::socket::shutdown_send, ignored);
+        r->timer.expires_after(std::chrono::milliseconds(kCloseDrainMs));
+        r->timer.async_wait([e, r](const boost::system::error_code& ec) {
+            if (!ec)
+                CloseRefused(e, r);
+        });
+    }
+    DrainRefused(e, r);
+}
+
+void HandleAccepted(Engine* e, tcp::socket socket)
 {
     boost::system::error_code ec;
     const tcp::endpoint peer = socket.remote_endpoint(ec);
@@ -266,6 +379,8 @@ void HandleAccepted(tcp::socket socket)
             ctx->Send.SecondFill = 0;
             ctx->Send.Operation = CLIENT_IO_SEND;
             ctx->Send.Pending = 0;
+            ctx->Closing = false;
+            ctx->SendShut = false;
             ctx->Index = index;
             ++ctx->Generation;
             ctx->SocketHandle = std::make_unique<ClientSocket>(std::move(socket));
@@ -276,9 +391,13 @@ void HandleAccepted(tcp::socket socket)
     if (index == -1)
     {
         // Outside the world lock: the refusal may wait for room on the socket.
-        if (refuse)
-            GCServerFullSend(fd);
-        socket.close(ec);
+        if (!refuse)
+        {
+            socket.close(ec);
+            return;
+        }
+        GCServerFullSend(fd);
+        LingerRefused(e, std::move(socket));
         return;
     }
     GCJoinResultSend(index);
@@ -296,7 +415,7 @@ void StartAccept(Engine* e)
         }
         else
         {
-            HandleAccepted(std::move(socket));
+            HandleAccepted(e, std::move(socket));
         }
         StartAccept(e);
     });
@@ -329,7 +448,7 @@ void ListenerThread(Engine* e)
     {
         gLog.LogAdd("CreateThread() failed with error %d", error.code().value());
         StopWorkers(e);
-        SignalReady(e);
+        SignalReady(e, false);
         return;
     }
 
@@ -340,35 +459,32 @@ void ListenerThread(Engine* e)
     {
         gLog.LogAdd("WSASocket() failed with error %d", ec.value());
         StopWorkers(e);
-        SignalReady(e);
+        SignalReady(e, false);
         return;
     }
     acceptor->set_option(asio::socket_base::reuse_address(true), ec);
     acceptor->bind(tcp::endpoint(tcp::v4(), e->port), ec);
     if (ec)
     {
+        // The start-up that asked for the port ends the program (StartClientListener).
         gLog.MsgBox("Bind error - server cannot be launched twice. Please terminate game server and restart.");
-        if (gMainWindow != nullptr)
-        {
-            MainLoop* window = gMainWindow;
-            window->Post([window] { window->DestroyWindow(); });
-        }
         StopWorkers(e);
-        SignalReady(e);
+        SignalReady(e, false);
         return;
     }
-    acceptor->listen(kListenBacklog, ec);
+    // The system's largest backlog: a burst of players after a restart must not be refused by the kernel.
+    acceptor->listen(asio::socket_base::max_listen_connections, ec);
     if (ec)
     {
         gLog.LogAdd("listen() failed with error %d", ec.value());
         StopWorkers(e);
-        SignalReady(e);
+        SignalReady(e, false);
         return;
     }
     e->boundPort = acceptor->local_endpoint(ec).port();
     e->acceptor = std::move(acceptor);
     StartAccept(e);
-    SignalReady(e);
+    SignalReady(e, true);
     e->listenIo.run();
     // Leaving: the workers end with the listener.
     StopWorkers(e);
@@ -471,18 +587,13 @@ bool IocpServerStart(uint16_t port)
     }
     std::unique_lock<std::mutex> guard(e->readyLock);
     e->readyCv.wait_for(guard, kStartWait, [e] { return e->ready; });
-    return true;
+    return e->listening;
 }
 
 uint16_t IocpServerPort()
 {
     std::lock_guard<std::mutex> life(gEngineLifeLock);
     return gEngine ? gEngine->boundPort.load() : 0;
-}
-
-void IocpSetMainWindow(MainLoop* window)
-{
-    gMainWindow = window;
 }
 
 void IocpServerStop()
@@ -514,6 +625,13 @@ void IocpServerStop()
             ctx->Send.Pending = 0;
         }
     }
+    std::vector<std::shared_ptr<RefusedSocket>> refused;
+    {
+        std::lock_guard<std::mutex> guard(e->refusedLock);
+        refused = e->refused;
+    }
+    for (const std::shared_ptr<RefusedSocket>& r : refused)
+        CloseRefused(e, r);
     StopWorkers(e);
     for (std::thread& worker : e->workers)
         if (worker.joinable())
@@ -567,6 +685,10 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
             gLog.LogAdd("Message copy %d", held);
             return true;
         }
+
+        // Any whole frame is a sign of life of the client: the per-second pass closes silent connections.
+        if (gObjIndexInRange(index))
+            gObj[index].ResponseTick = GetTickCount();
 
         const uint8_t* p = buffer + offset;
         const uint8_t type = p[0];
@@ -714,8 +836,8 @@ bool ClientPacketSend(int index, const void* data, int length)
         return false;
     }
     ClientIoContext* ctx = obj.ConnectionContext;
-    if (ctx == nullptr)
-        return false;
+    if (ctx == nullptr || ctx->Closing)
+        return false; // a closing connection takes nothing after its last answer
     ClientIoPart& send = ctx->Send;
     if (send.Pending != 0)
     {
@@ -786,12 +908,15 @@ void CloseClient(int index)
         return;
     }
     ClientIoContext* ctx = obj.ConnectionContext;
-    if (ctx != nullptr && ctx->SocketHandle != nullptr)
-    {
-        boost::system::error_code ec;
-        ctx->SocketHandle->socket.close(ec);
-    }
+    if (ctx != nullptr && ctx->SocketValid && SocketOpen(ctx))
+        BeginClose(ctx);
     obj.Socket = -1;
+}
+
+bool ClientClosing(int index)
+{
+    CsLock lock(WorldLock());
+    return ClosingAt(index);
 }
 
 void CloseClientContext(ClientIoContext* ctx)
@@ -839,7 +964,8 @@ void ClientPacketCountSecondStep(int index)
     if (!gObjIsUserIndex(index))
         return;
     OBJECT_DATA& obj = gObj[index];
-    if (obj.Connected != PLAYER_PLAYING || obj.lpUserData == nullptr)
+    // Whatever the state: frames sent at the character list count as well as frames in play.
+    if (obj.Connected == PLAYER_EMPTY || obj.lpUserData == nullptr)
         return;
     const uint32_t now = GetTickCount();
     if (now - obj.lpUserData->PacketCountTick > 1000)

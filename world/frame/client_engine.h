@@ -11,8 +11,6 @@
 #include <memory>
 #include <vector>
 
-class MainLoop;
-
 constexpr int32_t kClientBufferSize = 32768;
 constexpr int32_t kCipherBufferSize = 14048;
 constexpr int32_t kMaxClientFrame = 2047; // received frames of 2048 bytes or more are refused
@@ -52,27 +50,36 @@ struct ClientIoContext
     // Completions of an earlier connection of this slot carry an older number and are dropped.
     uint64_t Generation = 0;
     bool SocketValid = false;
+    // Set by CloseClient: nothing more is taken in or queued; what is queued goes out, then the sending
+    // side is shut (SendShut) and the socket closes when the peer closes or the wait runs out.
+    bool Closing = false;
+    bool SendShut = false;
 };
 
-// Stores the port (0: any free port), starts the accept thread and waits until it listens or gave up.
+// How long a closing connection may take to deliver what was queued for it and see the peer close.
+constexpr int kCloseDrainMs = 2000;
+
+// Stores the port (0: any free port), starts the accept thread and waits until it listens or gave up;
+// false when the port could not be bound or listened on.
 bool IocpServerStart(uint16_t port);
 // The port the engine listens on, 0 while it does not.
 uint16_t IocpServerPort();
 // Stops accepting, closes every client socket and ends the threads (shutdown and tests).
 void IocpServerStop();
-// The window that a bind failure closes.
-void IocpSetMainWindow(MainLoop* window);
 
 // Sends one frame to the object's connection, any thread. C3/C4 frames are enciphered first.
 bool ClientPacketSend(int index, const void* frame, int length);
-// Closes a user's connection; the slot is freed when the I/O side notices.
+// Closes a user's connection after what was queued for it went out (at most kCloseDrainMs); the slot is
+// freed when the I/O side notices.
 void CloseClient(int index);
+// True while the connection of the slot is closing: its frames are no longer read or sent.
+bool ClientClosing(int index);
 // The I/O side's close, under the world lock.
 void CloseClientContext(ClientIoContext* context);
 // Cuts the held bytes of the receive part into frames and dispatches them; false: close the connection.
 bool IocpRecvParse(ClientIoPart* recv, int index);
 
-// The per-second pass's reset of the packet counter of a user in play; takes the world lock.
+// The per-second pass's reset of the packet counter of a user slot, whatever its state; takes the world lock.
 void ClientPacketCountSecondStep(int index);
 
 // Tests only: while an observer is set, every frame that ClientPacketSend accepts for a user slot goes to

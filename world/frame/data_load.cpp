@@ -4,7 +4,9 @@
 #include "common/yx_udp.h"
 #include "platform/path.h"
 #include "world/combat/calc_character.h"
+#include "world/combat/obj_attack.h"
 #include "world/combat/exp_manager.h"
+#include "world/combat/stat_focus.h"
 #include "world/crafting/item_upgrade_jewels.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/drops/appoint_item_drop.h"
@@ -47,6 +49,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/main_window.h"
 #include "world/frame/monster_placement.h"
+#include "world/frame/packet_cipher.h"
 #include "world/frame/server_init.h"
 #include "world/frame/settings/connect_member.h"
 #include "world/items/item_380.h"
@@ -59,11 +62,21 @@
 #include "world/monsters/monster_kill_count.h"
 #include "world/monsters/monster_stat_calc.h"
 #include "world/monsters/raklion_monster_mng.h"
+#include "world/objects/gate.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_data.h"
 #include "world/objects/vip_level.h"
+#include "world/objects/warp_rules.h"
 #include "world/protocol/client_integrity.h"
 #include "world/quests/quest_info.h"
+#include "world/skills/buff_script_loader.h"
+#include "world/skills/magic_damage.h"
+#include "world/skills/skill_addition_info.h"
+#include "world/skills/skill_hit_box.h"
+#include "world/skills/skill_safe_zone_use.h"
+#include "world/skills/skill_specialize.h"
+#include "world/skills/skill_use.h"
+#include "world/skills/skill_use_time.h"
 #include "world/social/chat_filters.h"
 #include "world/social/command_manager.h"
 #include "world/social/gens_system.h"
@@ -84,7 +97,12 @@ std::string Data(const char* relative)
 
 const LoadStep kLoadServerData[] = {
     // 1-2
-    {"CConfigread::LoadServerInfo", [] { gConfigread.LoadServerInfo(false); }},
+    {"CConfigread::LoadServerInfo",
+     [] {
+         gConfigread.LoadServerInfo(false);
+         // The client link's cipher key and XOR table stand in the same file.
+         LoadPacketCipherSettings();
+     }},
     {"YxUdp::SetTarget", [] { gUdpSoc.SetTarget(gConfigread.TavishIP, gConfigread.TavishPort); }},
     // 3-9
     {"CCustomMonsterAttr::LoadData", [] { gCMAttr.LoadData(Data("Monsters\\MonsterAddStats.xml")); }},
@@ -97,9 +115,7 @@ const LoadStep kLoadServerData[] = {
     // 10-12
     {"CConfigArdo::LoadAll", [] { gConfigArdo.LoadAll(); }},
     {"VipSystem::LoadVipSettings", [] { g_VipSystem.LoadVipSettings(); }},
-    {"CGate::Load", [] {
-         // TODO(build): CGate::Load "\\Warps\\GateSettings.xml" (objects: gates).
-     }},
+    {"CGate::Load", [] { gGateC.Load(Data("\\Warps\\GateSettings.xml").c_str()); }},
     // 13-15
     {"CommonServer.cfg", [] {
          std::FILE* file = platform::OpenFile(CommonServerCfgPath(), "r");
@@ -122,18 +138,11 @@ const LoadStep kLoadServerData[] = {
     {"CMasterLevelSkillTreeSystem::LoadTree", [] {
          // TODO(build): CMasterLevelSkillTreeSystem::LoadTree "MasterSkillTree.xml" (skills).
      }},
-    {"CMagicDamage::LoadSkillTable", [] {
-         // TODO(build): CMagicDamage::LoadSkillTable "\\Character\\Skills\\SkillList.xml" (skills).
-     }},
-    {"CMagicDamage::LoadSkillRequire", [] {
-         // TODO(build): CMagicDamage::LoadSkillRequire "\\Character\\Skills\\SkillRequire.xml" (skills).
-     }},
-    {"CSkillHitBox::Load", [] {
-         // TODO(build): CSkillHitBox::Load of the spear table "\\Character\\Skills\\SkillSpear.hit" (skills).
-     }},
-    {"CSkillHitBox::Load", [] {
-         // TODO(build): CSkillHitBox::Load of the lightning table "\\Character\\Skills\\SkillElect.hit" (skills).
-     }},
+    {"CMagicDamage::LoadSkillTable", [] { gMagicDamage.LoadSkillTable(Data("\\Character\\Skills\\SkillList.xml")); }},
+    {"CMagicDamage::LoadSkillRequire",
+     [] { gMagicDamage.LoadSkillRequire(Data("\\Character\\Skills\\SkillRequire.xml")); }},
+    {"CSkillHitBox::Load", [] { gSkillSpearHitBox.Load(Data("\\Character\\Skills\\SkillSpear.hit")); }},
+    {"CSkillHitBox::Load", [] { gSkillElectHitBox.Load(Data("\\Character\\Skills\\SkillElect.hit")); }},
     // 21
     {"CSetItemOption::LoadSetItemOption", [] { gSetItemOption.LoadSetItemOption(Data("\\Items\\ItemSetOption.xml")); }},
     {"CSetItemOption::LoadSetItemType", [] { gSetItemOption.LoadSetItemType(Data("\\Items\\ItemSetType.xml")); }},
@@ -142,12 +151,8 @@ const LoadStep kLoadServerData[] = {
     {"CSetItemDrop::LoadData", [] { gSetItemDrop.LoadData(Data("\\Items\\SetItemDropManager.xml")); }},
     {"CItemDrop::LoadZenDrop", [] { ItemDrop.LoadZenDrop(Data("\\Maps\\ZenDrop.xml")); }},
     // 25
-    {"CObjUseSkill::LoadSettings", [] {
-         // TODO(build): CObjUseSkill::LoadSettings (skills).
-     }},
-    {"CObjAttack::LoadScript", [] {
-         // TODO(build): CObjAttack::LoadScript (combat).
-     }},
+    {"CObjUseSkill::LoadSettings", [] { CObjUseSkill::LoadSettings(); }},
+    {"CObjAttack::LoadScript", [] { gObjAttack.LoadScript(); }},
     {"CObjCalCharacter::LoadScript", [] { gObjCalCharacter.LoadScript(); }},
     // 26
     {"CJewelOfHarmonySystem::LoadHarmonyOptions", [] {
@@ -161,12 +166,8 @@ const LoadStep kLoadServerData[] = {
     {"CItemSystemFor380::LoadScript", [] { gItemSystemFor380.LoadScript(Data("\\Items\\Item380Option.xml")); }},
     {"CItemAddOption::LoadScript", [] { gItemAddOption.LoadScript(Data("\\Items\\ItemOptionManager.xml")); }},
     // 28
-    {"CMoveCommand::LoadMoveReq", [] {
-         // TODO(build): CMoveCommand::LoadMoveReq "\\Warps\\MoveReq.xml" (objects: warps).
-     }},
-    {"CMoveCommand::LoadMoveLevel", [] {
-         // TODO(build): CMoveCommand::LoadMoveLevel "\\Warps\\MoveLevel.xml" (objects: warps).
-     }},
+    {"CMoveCommand::LoadMoveReq", [] { gMoveCommand.LoadMoveReq(Data("\\Warps\\MoveReq.xml").c_str()); }},
+    {"CMoveCommand::LoadMoveLevel", [] { gMoveCommand.LoadMoveLevel(Data("\\Warps\\MoveLevel.xml").c_str()); }},
     // 29-34
     {"CConMember::Load", [] { gConMember.Load(Data("\\Other\\ConnectMember.xml")); }},
     {"CMarry::LoadData", [] { Marry.LoadData(Data("\\Character\\MarriageSystem.xml")); }},
@@ -199,15 +200,9 @@ const LoadStep kLoadServerData[] = {
     {"CKanturuMonsterMng::LoadData",
      [] { g_KanturuMonsterMng.LoadData(Data("\\Events\\Kanturu\\KanturuEvent_Monster.xml")); }, NotOnCastleSiegeWorld},
     // 37
-    {"CSkillAdditionInfo::Load", [] {
-         // TODO(build): CSkillAdditionInfo::Load (skills).
-     }},
-    {"LoadSkillUseArea", [] {
-         // TODO(build): LoadSkillUseArea "\\Character\\Skills\\Skill_UseArea.xml" (skills).
-     }},
-    {"LoadBuffEffectManager", [] {
-         // TODO(build): LoadBuffEffectManager "BuffEffectManager.xml" (skills).
-     }},
+    {"CSkillAdditionInfo::Load", [] { gSkillAdditionInfo.Load(); }},
+    {"LoadSkillUseArea", [] { gSkillSafeZoneUse.Load(Data("\\Character\\Skills\\Skill_UseArea.xml")); }},
+    {"LoadBuffEffectManager", [] { gBuffScriptLoader.Load(Data("BuffEffectManager.xml")); }},
     // 38
     {"ServerGroupGuildChatting", [] {
          ReadCommonServerKeys({"ServerGroupGuildChatting", "ServerGroupUnionChatting", "ItemSerialCheck"});
@@ -249,23 +244,17 @@ const LoadStep kLoadServerData[] = {
      [] { g_LuckyItemSystem.LoadLuckyItemInfo(Data("\\Items\\LuckyItem\\LuckyItemInfo_First.xml")); }},
     {"CLuckyItemSystem::LoadLuckyItemInfo",
      [] { g_LuckyItemSystem.LoadLuckyItemInfo(Data("\\Items\\LuckyItem\\LuckyItemInfo_Second.xml")); }},
-    {"CSkillUseTime::LoadData", [] {
-         // TODO(build): CSkillUseTime::LoadData "\\Character\\Skills\\SkillUseTimeList.xml" (skills).
-     }},
+    {"CSkillUseTime::LoadData", [] { gSkillUseTime.Load(Data("\\Character\\Skills\\SkillUseTimeList.xml")); }},
     // 51-52
     {"CBonusEvent::LoadData", [] { g_BonusEvent.LoadData(Data("\\Events\\BonusEvent.xml")); }},
-    {"AppointItemDrop::LoadData", [] { g_AppointItemDrop.LoadData(); }},
+    {"CAppointItemDrop::LoadData", [] { g_AppointItemDrop.LoadData(); }},
     {"CMineSystem::LoadData", [] { g_MineSystem.LoadData(); }},
     {"CPexiSystem::LoadInfo", [] { g_PexiSystem.LoadInfo(Data("\\PexiSystem\\PexiInfo.xml")); }},
     {"CPexiSystem::LoadOption", [] { g_PexiSystem.LoadOption(Data("\\PexiSystem\\PexiOption.xml")); }},
     {"CPexiSystem::LoadExchange", [] { g_PexiSystem.LoadExchange(Data("\\PexiSystem\\PexiExchange.xml")); }},
     // 53-56
-    {"CStatSpecialize::LoadData", [] {
-         // TODO(build): CStatSpecialize::LoadData "\\Character\\StatSpecialize.xml" (combat).
-     }},
-    {"CSkillSpecialize::LoadScript", [] {
-         // TODO(build): CSkillSpecialize::LoadScript (skills).
-     }},
+    {"CStatSpecialize::LoadData", [] { gStatSpecialize.LoadData(Data("\\Character\\StatSpecialize.xml")); }},
+    {"CSkillSpecialize::LoadScript", [] { gSkillSpecialize.Load(); }},
     {"CUnityBattleField::LoadData", [] { g_UnityBattleField.LoadData(Data("BattleCore.ini")); }},
     {"CEvolutionMonsterMng::LoadData", [] { g_EvoMonMng.LoadData(Data("\\Events\\EvolutionMonster.xml")); }},
     {"CRuudStore::LoadRuudShop", [] { g_RuudStore.LoadRuudShop(Data("\\Shops\\RuudShop.xml")); }},

@@ -150,6 +150,8 @@ void GCCharacterStatsSend(OBJECT_DATA* lpObj, const ExtendedCharacterFigures& fi
 void GCCharacterBonusInfoSend(OBJECT_DATA* lpObj, ExtendedCharacterFigures& figures)
 {
     const PMSG_CHARACTER_BONUS_INFO frame = BuildCharacterBonusInfo(figures);
+    // The points belong to the character, not to the figures of one recalculation.
+    lpObj->ElementalBonusPoints = figures.ElementalBonusPoints;
     Send(lpObj, &frame, sizeof(frame));
 }
 

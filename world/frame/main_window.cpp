@@ -22,6 +22,7 @@
 namespace
 {
 MainLoop* gMainWindow = nullptr;
+int gExitCode = 0; // the quit message's code when the window goes
 
 struct MenuCommand
 {
@@ -122,6 +123,12 @@ void SetMainWindow(MainLoop* window)
     gMainWindow = window;
 }
 
+void DestroyMainWindowWithExitCode(MainLoop& window, int exitCode)
+{
+    gExitCode = exitCode;
+    window.DestroyWindow();
+}
+
 PMSG_SERVER_STATUS_LINE BuildServerStatusLine()
 {
     PMSG_SERVER_STATUS_LINE line{};
@@ -189,7 +196,8 @@ intptr_t MainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lP
     case WM_DESTROY:
         // No timer work starts from here on; the engine, the queues and the tables go after the loop.
         gVyrTimer.StopFlag = 1;
-        loop.PostQuitMessage(0);
+        loop.PostQuitMessage(gExitCode);
+        gExitCode = 0;
         return 0;
     case WM_CLOSE:
         loop.AskYesNo("Do you want to close eValdor?", "Close", [&loop] { loop.DestroyWindow(); });
@@ -204,7 +212,7 @@ intptr_t MainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lP
         OnTimer(loop, wParam);
         return 0;
     case WM_PELLAM_LINK:
-        OnPellamLinkEvent(lParam & 0xFFFF);
+        OnPellamLinkEvent(lParam);
         return 0;
     case WM_SERVICE_LOGIN:
         // Later log-ins after a reconnect count past 2: the port opens once.
@@ -212,10 +220,10 @@ intptr_t MainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lP
             StartClientListener();
         return 0;
     case WM_KS_LINK:
-        OnKsLinkEvent(lParam & 0xFFFF);
+        OnKsLinkEvent(lParam);
         return 0;
     case WM_QUORIN_LINK:
-        OnQuorinLinkEvent(lParam & 0xFFFF);
+        OnQuorinLinkEvent(lParam);
         return 0;
     default:
         return loop.DefWindowProc(msg, wParam, lParam);

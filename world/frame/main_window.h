@@ -51,6 +51,8 @@ PMSG_SERVER_STATUS_LINE BuildServerStatusLine();
 // The main window; null until the start-up sets it.
 MainLoop* MainWindow();
 void SetMainWindow(MainLoop* window);
+// Destroys the window so that the program ends with this exit code (a fatal condition after start-up).
+void DestroyMainWindowWithExitCode(MainLoop& window, int exitCode);
 
 intptr_t MainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 // The "Players" and "About" commands and the reload menu as console commands.

@@ -44,6 +44,9 @@ void MyWinsockBase::Close(int /*socket*/)
 void MyWinsockBase::CloseLocked(bool shutdownReceive)
 {
     ++generation_;
+    connecting_ = 0;
+    resolver_.reset();
+    connectTimer_.reset();
     if (tcp_)
     {
         boost::system::error_code ec;

@@ -4,6 +4,7 @@
 #include "platform/critical_section.h"
 
 #include <boost/asio/ip/tcp.hpp>
+#include <boost/asio/steady_timer.hpp>
 
 #include <atomic>
 #include <cstdint>
@@ -11,10 +12,24 @@
 
 class MainLoop;
 
-// Socket notice events, in the low bits of a notice message's lParam.
+// Socket notice events, in the low 16 bits of a notice message's lParam; a connect notice carries its
+// error (0: connected) in the next 16 bits.
 constexpr intptr_t FD_READ = 1;
 constexpr intptr_t FD_WRITE = 2;
+constexpr intptr_t FD_CONNECT = 16;
 constexpr intptr_t FD_CLOSE = 32;
+constexpr intptr_t NoticeEvent(intptr_t lParam)
+{
+    return lParam & 0xFFFF;
+}
+constexpr int NoticeError(intptr_t lParam)
+{
+    return static_cast<int>((lParam >> 16) & 0xFFFF);
+}
+constexpr intptr_t MakeNotice(intptr_t event, int error)
+{
+    return event | (static_cast<intptr_t>(error & 0xFFFF) << 16);
+}
 
 class MyWinsockBase
 {
@@ -34,6 +49,8 @@ public:
     int GetSocket() const { return socket_.load(); }
     // 1 after a successful connect, 0 after a close.
     int IsUp() const { return connected_.load(); }
+    // 1 while a connect has been started and has not ended yet.
+    int IsConnecting() const { return connecting_.load(); }
     MainLoop* Window() const { return window_; }
 
 protected:
@@ -44,6 +61,10 @@ protected:
     std::unique_ptr<boost::asio::ip::tcp::socket> tcp_;
     std::atomic<int> socket_{-1};
     std::atomic<int> connected_{0};
+    std::atomic<int> connecting_{0};
+    // What a connect under way uses; gone with the socket.
+    std::unique_ptr<boost::asio::ip::tcp::resolver> resolver_;
+    std::unique_ptr<boost::asio::steady_timer> connectTimer_;
     // Sends come from several threads; this serialises them against the window thread's notices.
     mutable CriticalSection linkLock_;
     uint64_t generation_ = 0; // waits of an earlier socket are dropped

@@ -27,6 +27,7 @@
 #include "world/frame/main_window.h"
 #include "world/frame/monster_placement.h"
 #include "world/frame/quest_script_binding.h"
+#include "world/frame/random.h"
 #include "world/frame/status_beacon.h"
 #include "world/frame/topic_logs.h"
 #include "world/frame/vyr_timer.h"
@@ -45,6 +46,8 @@
 #include "world/social/guild_union.h"
 #include "world/social/party.h"
 
+#include <functional>
+#include <iterator>
 #include <new>
 
 int32_t PellamAuthenticated = 0;
@@ -79,8 +82,15 @@ bool ServerInfo()
 
 bool LogInit()
 {
-    platform::CreateDirectory("Log");
+    // The server log makes its folder itself, and only when it writes files (LogCreate 1).
     gLog.Init(gConfigread.LogCreate, static_cast<uint32_t>(gConfigread.LogFileMaxSizeInMB), gConfigread.ServerName);
+    return true;
+}
+
+// The shared sequence's seed is a setting of Valdor.ini; its line goes to the server log opened just before.
+bool RandomSettings()
+{
+    LoadRandomSettings();
     return true;
 }
 
@@ -286,6 +296,7 @@ const ServerInitStep kServerInit[] = {
     {"srand", Seed},
     {"CConfigread::LoadServerInfo (first load)", ServerInfo},
     {"TLog::Init", LogInit},
+    {"LoadRandomSettings", RandomSettings},
     {"CConfigread::ChooseDataFolder", DataFolder},
     {"CNamedLogFile topic logs", TopicLogs},
     {"LanguageSystem::Load", Language},
@@ -356,30 +367,80 @@ const ServerStartHooks& ActiveServerStartHooks()
     return merged;
 }
 
-bool ConnectServices()
+namespace
 {
-    const ServerStartHooks& links = ActiveServerStartHooks();
-    if (PellamAuthenticated != 1 && !links.connectPellam(gConfigread.PellamIP))
+// The start-up's connects in their order. A connect does not wait: the next one starts once the one
+// before has connected (its connect notice), and the first that fails shows its box.
+struct ServiceConnectStep
+{
+    wsPellamCli& link;
+    std::function<bool(const char*)> ServerStartHooks::*connect;
+    const char* (*address)();
+    bool (*wanted)();
+    const char* box;
+};
+
+const ServiceConnectStep kServiceConnectSteps[] = {
+    {wsPellamLink, &ServerStartHooks::connectPellam, [] { return static_cast<const char*>(gConfigread.PellamIP); },
+     [] { return PellamAuthenticated != 1; }, "Pellam Connect fail"},
+    {wsKestrinLink, &ServerStartHooks::connectKestrin, [] { return static_cast<const char*>(gConfigread.KestrinIP); },
+     [] { return KestrinAuthenticated != 1; }, "Kestrin connect fail"},
+    {wsQuorinLink, &ServerStartHooks::connectQuorin, [] { return static_cast<const char*>(gConfigread.QuorinIP); },
+     [] { return KestrinAuthenticated != 1; }, "Kestrin connect fail"},
+};
+constexpr int kServiceConnectStepCount = static_cast<int>(std::size(kServiceConnectSteps));
+int gConnectStepWaiting = -1; // the step whose connect notice the start-up waits for
+
+bool ServiceConnectFailed(const ServiceConnectStep& step)
+{
+    gConnectStepWaiting = -1;
+    gLog.MsgBox(step.box);
+    gLog.LogAddColor(LOG_ORANGE, "A service could not be reached: the links are tried again every %u seconds",
+                     WINDOW_TIMER_RECONNECT_MS / 1000);
+    return false;
+}
+
+bool RunServiceConnectSteps(int first)
+{
+    const ServerStartHooks& hooks = ActiveServerStartHooks();
+    for (int i = first; i < kServiceConnectStepCount; ++i)
     {
-        gLog.MsgBox("Pellam Connect fail");
-        return false;
-    }
-    if (KestrinAuthenticated != 1)
-    {
-        if (!links.connectKestrin(gConfigread.KestrinIP) || !links.connectQuorin(gConfigread.QuorinIP))
+        const ServiceConnectStep& step = kServiceConnectSteps[i];
+        if (!step.wanted())
+            continue;
+        if (!(hooks.*step.connect)(step.address()))
+            return ServiceConnectFailed(step);
+        if (step.link.IsConnecting())
         {
-            gLog.MsgBox("Kestrin connect fail");
-            return false;
+            gConnectStepWaiting = i;
+            return true;
         }
     }
     return true;
 }
+} // namespace
+
+bool ConnectServices()
+{
+    gConnectStepWaiting = -1;
+    return RunServiceConnectSteps(0);
+}
+
+void ServiceLinkConnectDone(const wsPellamCli& link, bool connected)
+{
+    const int waiting = gConnectStepWaiting;
+    if (waiting < 0 || &kServiceConnectSteps[waiting].link != &link)
+        return;
+    gConnectStepWaiting = -1;
+    if (!connected)
+        ServiceConnectFailed(kServiceConnectSteps[waiting]);
+    else
+        RunServiceConnectSteps(waiting + 1);
+}
 
 void ConnectServicesAtStartUp(MainLoop& window)
 {
-    if (!ConnectServices())
-        gLog.LogAddColor(LOG_ORANGE, "A service could not be reached: the links are tried again every %u seconds",
-                         WINDOW_TIMER_RECONNECT_MS / 1000);
+    ConnectServices();
     // Also a link that drops before both log-ins came back is connected again.
     window.SetTimer(WINDOW_TIMER_RECONNECT, WINDOW_TIMER_RECONNECT_MS);
 }
@@ -388,7 +449,15 @@ void StartClientListener()
 {
     const ServerStartHooks& hooks = ActiveServerStartHooks();
     gLog.LogAdd("Valdor create PORT [ %d ]", gConfigread.ValdorPort);
-    hooks.startEngine(static_cast<uint16_t>(gConfigread.ValdorPort));
+    if (!hooks.startEngine(static_cast<uint16_t>(gConfigread.ValdorPort)))
+    {
+        // A world server that players cannot reach must not look as if it ran.
+        gLog.LogAddColor(LOG_RED, "Valdor cannot listen on PORT [ %d ]: the program stops (exit code %d)",
+                         gConfigread.ValdorPort, kListenFailedExitCode);
+        if (MainLoop* window = MainWindow())
+            DestroyMainWindowWithExitCode(*window, kListenFailedExitCode);
+        return;
+    }
     gLog.LogAdd("Server version: %s Compiled at: %s %s", VALDOR_VERSION, __DATE__, __TIME__);
     if (MainLoop* window = MainWindow())
     {

@@ -9,6 +9,7 @@
 #include <span>
 
 class MainLoop;
+class wsPellamCli;
 
 // Set by the login-service and storage links' log-in answers; each answer also counts one up.
 extern int32_t PellamAuthenticated;
@@ -27,13 +28,18 @@ std::span<const ServerInitStep> ServerInitSteps();
 
 // The start-up steps in order; a failing step ends it early.
 void ServerInit();
-// Connects the login link, then the storage links; false at the first that fails (after its box).
+// Connects the login link, then the storage links, each once the one before has connected; false when
+// one fails at once, and the first that fails (at once or by its connect notice) shows its box.
 bool ConnectServices();
+// A link's connect notice: the start-up's connects go on with the next link, or stop at a failure.
+void ServiceLinkConnectDone(const wsPellamCli& link, bool connected);
 // ConnectServices, then the reconnect timer at once (not only with the client port), so that the server
 // comes up by itself once the services do.
 void ConnectServicesAtStartUp(MainLoop& window);
 // On message 1029 with AuthenticatedServiceCount at 2: the client port, the window timers, the game timers.
+// A port that cannot be opened ends the program with kListenFailedExitCode.
 void StartClientListener();
+constexpr int kListenFailedExitCode = 1;
 // The client engine, the game timers, the status thread and the links stop first, outside the world lock;
 // then ServerShutdown frees the tables.
 void ServerStopThreads();

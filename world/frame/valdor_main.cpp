@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/main_loop.h"
-#include "world/frame/client_engine.h"
 #include "world/frame/data_load.h"
 #include "world/frame/lua_host.h"
 #include "world/frame/main_window.h"
@@ -30,7 +29,6 @@ namespace
 void DetachWindow(MainLoop& loop)
 {
     SetMainWindow(nullptr);
-    IocpSetMainWindow(nullptr);
     loop.SetDispatchLock(nullptr);
 }
 } // namespace
@@ -50,7 +48,6 @@ int ValdorWinMain(MainLoop& loop)
         [&loop](uint32_t msg, uintptr_t wParam, intptr_t lParam) { return MainWndProc(loop, msg, wParam, lParam); });
     loop.SetTitle(VALDOR_NAME);
     SetMainWindow(&loop);
-    IocpSetMainWindow(&loop);
     RegisterMenuCommands(loop);
 
     {

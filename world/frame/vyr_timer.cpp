@@ -9,6 +9,7 @@
 #include "world/frame/language_system.h"
 #include "world/frame/settings/connect_member.h"
 #include "world/frame/world_lock.h"
+#include "world/items/period_item.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/quorin_requests.h"
 #include "world/links/service_links.h"
@@ -320,6 +321,8 @@ void CVyrTimer::RunQueueA(int id)
             RankingRenewalsSendOnce(
                 [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
         }
+        // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
+        gPeriodItemEx.CheckExpiredPeriodItem();
         break;
     case 1005:
         MoveMosterProc();

@@ -4,11 +4,12 @@
 #include "platform/main_loop.h"
 
 #include <arpa/inet.h>
-#include <netdb.h>
 #include <sys/socket.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
+#include <string>
 
 namespace
 {
@@ -35,6 +36,12 @@ void wsPellamCli::SetProtocolCore(Dispatcher dispatcher)
     dispatcher_ = std::move(dispatcher);
 }
 
+void wsPellamCli::SetConnectTimeoutMs(int ms)
+{
+    CsLock lock(linkLock_);
+    connectTimeoutMs_ = ms;
+}
+
 int wsPellamCli::QueuedBytes() const
 {
     CsLock lock(linkLock_);
@@ -55,45 +62,90 @@ bool wsPellamCli::Connect(const char* host, uint16_t port, uint32_t messageId)
         gLog.LogAdd("Connect Error %s %d", kSource, __LINE__);
         return false;
     }
-    sockaddr_in address{};
-    address.sin_family = AF_INET;
-    address.sin_port = htons(port);
-    const bool dotted = port != kLookupPort && host != nullptr && inet_pton(AF_INET, host, &address.sin_addr) == 1;
-    if (!dotted)
-    {
-        addrinfo hints{};
-        hints.ai_family = AF_INET;
-        hints.ai_socktype = SOCK_STREAM;
-        addrinfo* found = nullptr;
-        if (host == nullptr || getaddrinfo(host, nullptr, &hints, &found) != 0 || found == nullptr)
-        {
-            gLog.LogAdd("server name not found [%s]", host != nullptr ? host : "");
-            return false;
-        }
-        address.sin_addr = reinterpret_cast<const sockaddr_in*>(found->ai_addr)->sin_addr;
-        freeaddrinfo(found);
-    }
-    boost::asio::ip::tcp::endpoint endpoint(boost::asio::ip::make_address_v4(ntohl(address.sin_addr.s_addr)), port);
-    boost::system::error_code ec;
-    tcp_->connect(endpoint, ec);
-    if (ec)
-    {
-        CloseLocked(true);
-        return false;
-    }
-    tcp_->non_blocking(true, ec);
-    if (ec)
-    {
-        CloseLocked(false);
-        gLog.LogAdd("Client WSAAsyncSelect error %d", ec.value());
-        return false;
-    }
     messageId_ = messageId;
     sendLength_ = 0;
     recvHeld_ = 0;
+    connecting_ = 1;
+    const uint64_t generation = generation_;
+    std::weak_ptr<int> alive = alive_;
+    // Neither the name lookup nor the connect waits on the window thread: both end in a connect notice,
+    // at the latest when the time limit runs out, so an unreachable service costs no pass of the window.
+    connectTimer_ = std::make_unique<boost::asio::steady_timer>(window_->IoContext());
+    connectTimer_->expires_after(std::chrono::milliseconds(connectTimeoutMs_));
+    connectTimer_->async_wait([this, alive, generation](const boost::system::error_code& ec) {
+        if (ec || alive.expired())
+            return;
+        CsLock lock(linkLock_);
+        if (generation == generation_ && connecting_ != 0)
+            ConnectDone(ETIMEDOUT);
+    });
+
+    in_addr address{};
+    if (port != kLookupPort && host != nullptr && inet_pton(AF_INET, host, &address) == 1)
+    {
+        StartConnect(boost::asio::ip::tcp::endpoint(boost::asio::ip::make_address_v4(ntohl(address.s_addr)), port));
+        return true;
+    }
+    const std::string name = host != nullptr ? host : "";
+    resolver_ = std::make_unique<boost::asio::ip::tcp::resolver>(window_->IoContext());
+    resolver_->async_resolve(
+        boost::asio::ip::tcp::v4(), name, std::to_string(port),
+        [this, alive, generation, name](const boost::system::error_code& ec,
+                                        const boost::asio::ip::tcp::resolver::results_type& found) {
+            if (alive.expired())
+                return;
+            CsLock lock(linkLock_);
+            if (generation != generation_ || connecting_ == 0)
+                return;
+            if (ec || found.empty())
+            {
+                gLog.LogAdd("server name not found [%s]", name.c_str());
+                ConnectDone(EHOSTUNREACH);
+                return;
+            }
+            StartConnect(found.begin()->endpoint());
+        });
+    return true;
+}
+
+void wsPellamCli::StartConnect(const boost::asio::ip::tcp::endpoint& endpoint)
+{
+    const uint64_t generation = generation_;
+    std::weak_ptr<int> alive = alive_;
+    tcp_->async_connect(endpoint, [this, alive, generation](const boost::system::error_code& ec) {
+        if (alive.expired())
+            return;
+        CsLock lock(linkLock_);
+        if (generation != generation_ || connecting_ == 0)
+            return;
+        ConnectDone(ec ? ec.value() : 0);
+    });
+}
+
+void wsPellamCli::ConnectDone(int error)
+{
+    connecting_ = 0;
+    resolver_.reset();
+    connectTimer_.reset();
+    if (error == 0)
+    {
+        boost::system::error_code ec;
+        tcp_->non_blocking(true, ec);
+        if (ec)
+        {
+            gLog.LogAdd("Client WSAAsyncSelect error %d", ec.value());
+            error = ec.value();
+        }
+    }
+    if (error != 0)
+    {
+        CloseLocked(true);
+        PostNotice(MakeNotice(FD_CONNECT, error));
+        return;
+    }
     connected_ = 1;
     ArmRead();
-    return true;
+    PostNotice(MakeNotice(FD_CONNECT, 0));
 }
 
 void wsPellamCli::PostNotice(intptr_t event)
@@ -167,7 +219,8 @@ bool wsPellamCli::SendPacket(const void* data, int length)
 {
     CsLock lock(linkLock_);
     const uint8_t* frame = static_cast<const uint8_t*>(data);
-    if (length <= 0 || frame == nullptr || !tcp_)
+    // A link that is still connecting is not up: what is sent now would be lost as on a closed link.
+    if (length <= 0 || frame == nullptr || !tcp_ || connected_ == 0)
         return false;
     if (sendLength_ > 0)
     {
@@ -274,60 +327,80 @@ int wsPellamCli::RecvData()
     if (recvHeld_ < 3)
         return 3;
 
-    int offset = 0;
-    while (true)
+    const LinkFrameCut cut =
+        CutLinkFrames(recvBuffer_.data(), recvHeld_, [this](uint8_t headCode, const uint8_t* frame, int size) {
+            if (dispatcher_)
+                dispatcher_(headCode, frame, size);
+            return tcp_ != nullptr; // the dispatcher may have closed the link
+        });
+    switch (cut.status)
     {
-        const int left = recvHeld_ - offset;
-        if (left <= 0)
-        {
-            recvHeld_ = 0;
-            return 0;
-        }
-        const uint8_t* p = recvBuffer_.data() + offset;
-        uint8_t headCode = 0;
-        int size = 0;
-        bool incomplete = left < 3;
-        if (!incomplete)
-        {
-            if (p[0] == 0xC1)
-            {
-                headCode = p[2];
-                size = p[1];
-            }
-            else if (p[0] == 0xC2)
-            {
-                headCode = p[3];
-                size = (p[1] << 8) | p[2];
-            }
-            else
-            {
-                gLog.LogAdd("error-L2 : header error (%s %d)lOfs:%d, size:%d", kSource, __LINE__, offset, recvHeld_);
-                recvHeld_ = 0;
-                return 0;
-            }
-            if (size == 0)
-            {
-                // A zero size would hold the buffer forever: drop it and let the retry timer reconnect.
-                gLog.LogAdd("error-L2 : size %d", size);
-                recvHeld_ = 0;
-                CloseLocked(true);
-                return 0;
-            }
-            incomplete = size > left;
-        }
-        if (incomplete)
-        {
-            if (offset > 0)
-            {
-                std::memmove(recvBuffer_.data(), p, static_cast<size_t>(left));
-                recvHeld_ = left;
-            }
-            return 0;
-        }
-        if (dispatcher_)
-            dispatcher_(headCode, p, size);
-        if (!tcp_)
-            return 0; // the dispatcher closed the link
-        offset += size;
+    case LinkFrameCut::BadHead:
+        gLog.LogAdd("error-L2 : header error (%s %d)lOfs:%d, size:%d", kSource, __LINE__, cut.used, recvHeld_);
+        recvHeld_ = 0;
+        return 0;
+    case LinkFrameCut::ZeroSize:
+        // A zero size would hold the buffer forever: drop it and let the retry timer reconnect.
+        gLog.LogAdd("error-L2 : size %d", 0);
+        recvHeld_ = 0;
+        CloseLocked(true);
+        return 0;
+    case LinkFrameCut::Stopped:
+        return 0;
+    case LinkFrameCut::Rest:
+        break;
     }
+    const int left = recvHeld_ - cut.used;
+    if (left > 0 && cut.used > 0)
+        std::memmove(recvBuffer_.data(), recvBuffer_.data() + cut.used, static_cast<size_t>(left));
+    recvHeld_ = left;
+    return 0;
+}
+
+LinkFrameCut CutLinkFrames(const uint8_t* data, int held, const LinkFrameTaker& take)
+{
+    LinkFrameCut cut;
+    while (held - cut.used >= 3)
+    {
+        const uint8_t* p = data + cut.used;
+        const int left = held - cut.used;
+        int size = 0;
+        int head = 0; // offset of the head code
+        if (p[0] == 0xC1)
+        {
+            size = p[1];
+            head = 2;
+        }
+        else if (p[0] == 0xC2)
+        {
+            size = (p[1] << 8) | p[2];
+            head = 3;
+        }
+        else
+        {
+            cut.status = LinkFrameCut::BadHead;
+            return cut;
+        }
+        if (size == 0)
+        {
+            cut.status = LinkFrameCut::ZeroSize;
+            return cut;
+        }
+        // A frame too short for its own head code would hand on a byte of the next one.
+        if (size <= head)
+        {
+            cut.status = LinkFrameCut::BadHead;
+            return cut;
+        }
+        // The head code of a C2 frame is its fourth byte: not read before it is held.
+        if (size > left)
+            return cut;
+        if (!take(p[head], p, size))
+        {
+            cut.status = LinkFrameCut::Stopped;
+            return cut;
+        }
+        cut.used += size;
+    }
+    return cut;
 }

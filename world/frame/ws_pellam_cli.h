@@ -9,6 +9,23 @@
 #include <memory>
 #include <vector>
 
+// What the frame cutter of a link found in the bytes it holds.
+struct LinkFrameCut
+{
+    enum Status
+    {
+        Rest,     // every whole frame taken; what is left starts an incomplete one
+        BadHead,  // not a C1/C2 head, or a frame shorter than its head: used is its offset
+        ZeroSize, // a size of 0 at offset used
+        Stopped,  // the taker stopped the cut
+    };
+    Status status = Rest;
+    int used = 0; // bytes of the whole frames taken
+};
+using LinkFrameTaker = std::function<bool(uint8_t headCode, const uint8_t* frame, int size)>;
+// Cuts the whole C1/C2 frames at the start of data[0, held) and hands each to take (false stops the cut).
+LinkFrameCut CutLinkFrames(const uint8_t* data, int held, const LinkFrameTaker& take);
+
 class wsPellamCli : public MyWinsockBase
 {
 public:
@@ -19,8 +36,11 @@ public:
     ~wsPellamCli() override;
 
     void SetProtocolCore(Dispatcher dispatcher);
-    // Connects the socket made by CreateSocket; its notices come as message id (wParam the socket,
-    // lParam the event).
+    static constexpr int kConnectTimeoutMs = 8000; // under the 10 s of the retry timer
+
+    // Starts the connect of the socket made by CreateSocket; false when it cannot start. Its notices come
+    // as message id (wParam the socket, lParam the event): first FD_CONNECT with the error (0: connected,
+    // the link is up), then reads, writes and the close.
     bool Connect(const char* host, uint16_t port, uint32_t messageId);
     // Any thread.
     bool SendPacket(const void* frame, int length);
@@ -30,10 +50,15 @@ public:
     // 0 otherwise.
     int RecvData();
 
+    // The time a connect may take before it ends as failed (kConnectTimeoutMs unless set).
+    void SetConnectTimeoutMs(int ms);
+
     int QueuedBytes() const;
     int HeldBytes() const;
 
 private:
+    void StartConnect(const boost::asio::ip::tcp::endpoint& endpoint);
+    void ConnectDone(int error);
     void ArmRead();
     void ArmWrite();
     void PostNotice(intptr_t event);
@@ -45,6 +70,7 @@ private:
     int recvHeld_ = 0;
     Dispatcher dispatcher_;
     uint32_t messageId_ = 0;
+    int connectTimeoutMs_ = kConnectTimeoutMs;
     // The socket generation a wait is armed for; a closed socket's waits do not count.
     uint64_t readArmedFor_ = UINT64_MAX;
     uint64_t writeArmedFor_ = UINT64_MAX;

@@ -29,7 +29,7 @@ bool RequirementBuff(OBJECT_DATA& user, bool isUserSlot, int& value)
         return false;
     for (const BuffSlot& slot : user.Buffs)
     {
-        if (slot.BuffNumber == kRequirementBuff)
+        if (slot.BuffIndex == kRequirementBuff)
         {
             // The value of the first slot holding the buff; the buff table answers it.
             int second = 0;

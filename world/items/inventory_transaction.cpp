@@ -21,14 +21,7 @@ void CopyInventory(CItem* to, const CItem* from)
 
 void CopySkills(CMagicInf* to, const CMagicInf* from)
 {
-    for (int i = 0; i < MAX_MAGIC; ++i)
-    {
-        to[i].m_Level = from[i].m_Level;
-        to[i].m_Skill = from[i].m_Skill;
-        to[i].m_Value = from[i].m_Value;
-        to[i].m_DamageMin = from[i].m_DamageMin;
-        to[i].m_DamageMax = from[i].m_DamageMax;
-    }
+    std::copy(from, from + MAX_MAGIC, to);
 }
 
 void PointAtSavedCopy(OBJECT_DATA& user)

@@ -14,6 +14,8 @@
 #include "world/items/period_item_protocol.h"
 #include "world/links/character_save.h"
 #include "world/objects/object_data.h"
+#include "world/skills/buff_operations.h"
+#include "world/skills/buff_script_loader.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -56,22 +58,25 @@ void ResendInventory(OBJECT_DATA& user)
     GCInventoryListSend(user.m_Index);
 }
 
-// The buff of a timed item code: its effect category, when the buff table knows the code.
-bool BuffOfItemCode(int /*code*/, uint8_t& /*category*/)
+// The buff of a timed item code: its effect category (the buff's group), when the buff table knows the code.
+bool BuffOfItemCode(int code, uint8_t& category)
 {
-    // TODO(build): CBuffScriptLoader::GetBuffDataFromItemCode (code) of the skills and buffs
-    return false;
+    const BuffEffectInfo* row = gBuffScriptLoader.GetBuffDataFromItemCode(code);
+    if (row == nullptr)
+        return false;
+    category = row->EffectType;
+    return true;
 }
 
-bool AddPeriodItemBuff(OBJECT_DATA& /*user*/, int /*code*/, int /*seconds*/)
+bool AddPeriodItemBuff(OBJECT_DATA& user, int code, int seconds)
 {
-    // TODO(build): gObjAddPeriodItemBuffEffect (user, code, seconds) of the skills and buffs
-    return false;
+    return gObjAddPeriodItemBuffEffect(&user, code, seconds);
 }
 
-void RemoveItemBuff(OBJECT_DATA& /*user*/, int /*code*/)
+void RemoveItemBuff(OBJECT_DATA& user, int code)
 {
-    // TODO(build): gObjRemoveBuffEffect (user, the buff of the code) of the skills and buffs
+    if (const BuffEffectInfo* row = gBuffScriptLoader.GetBuffDataFromItemCode(code))
+        gObjRemoveBuffEffect(&user, row->Index);
 }
 
 void DisableItem(CItem& item)

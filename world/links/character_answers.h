@@ -3,6 +3,8 @@
 // each turned into the client's form and sent to the user it names.
 #include <cstdint>
 
+struct OBJECT_DATA;
+
 // C1 14 01 for an account-accepted user; anything else is logged and the connection closed.
 void DGCharListRequestSend(int index);
 
@@ -10,6 +12,8 @@ void DGAnsCharList(const uint8_t* frame, int size);
 void DGAnsCharCreate(const uint8_t* frame, int size);
 void DGAnsCharDelete(const uint8_t* frame, int size);
 void JGGetCharacterInfo(const uint8_t* frame, int size);
+// The step of the character load that takes the expired time-limited items out of the inventory.
+void RemoveExpiredPeriodItems(OBJECT_DATA& obj);
 
 // The class-creation flags that the highest level of the list adds for a VIP type: the first result with
 // the type conditions (the flags the account gets), the second without them.

@@ -5,6 +5,7 @@
 #include "common/packet_cursor.h"
 #include "platform/ticks.h"
 #include "world/combat/fruit.h"
+#include "world/combat/stat_focus.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -17,6 +18,7 @@
 #include "world/frame/random.h"
 #include "world/frame/world_lock.h"
 #include "world/items/item.h"
+#include "world/items/inventory.h"
 #include "world/items/period_item.h"
 #include "world/links/character_messages.h"
 #include "world/links/character_save.h"
@@ -181,6 +183,8 @@ bool IsPlayingCopy(const StoredCharacterRecord& stored)
     return false;
 }
 
+} // namespace
+
 void RemoveExpiredPeriodItems(OBJECT_DATA& obj)
 {
     if (obj.pInventory == nullptr)
@@ -192,10 +196,10 @@ void RemoveExpiredPeriodItems(OBJECT_DATA& obj)
             continue;
         item.m_Period |= 2;
         gPeriodItemEx.ForceRemoveItem(&obj, item.m_Code, item.m_Serial);
-        item.Clear();
+        // Deleted with its bag cells freed: a cleared item alone would leave its cells taken for good.
+        gObjInventoryDeleteItem(obj.m_Index, position);
     }
 }
-} // namespace
 
 void JGGetCharacterInfo(const uint8_t* frame, int size)
 {
@@ -408,7 +412,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         SendEventWindow(index, 4);
     // TODO(build): event-window codes 6 and 7 and C1 FA A4 by their switches (the features that own them).
     SendBytes(index, {0xC1, 0x05, 0x49, 0x00, 0x00});
-    // 28: TODO(build): GCStatSpecializeInfoSend (combat) first; GDReqHuntingRecordInfoUserOpen (economy) after.
+    // 28: TODO(build): GDReqHuntingRecordInfoUserOpen (economy) after the specialisation slots.
+    GCStatSpecializeInfoSend(&obj);
     if (gConfigread.ReconnectSystem == 0)
         GCRandomBlockSend(index);
 

@@ -4,6 +4,8 @@
 #include "world/frame/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
+#include "world/links/storage_save_queue.h"
+#include "world/objects/object_table.h"
 
 KsLinkMsg::ServerLogin BuildServerLogin()
 {
@@ -38,6 +40,18 @@ void GDReqMapSrvGroupServerCount()
     const uint8_t request[6] = {0xC1, 0x06, 0xC3, 0x00, static_cast<uint8_t>(group & 0xFF),
                                 static_cast<uint8_t>(group >> 8)};
     wsKestrinLink.SendPacket(request, sizeof(request));
+}
+
+void GDReqPkKillSave(int killerIndex, int victimIndex)
+{
+    if (!gObjIndexInRange(killerIndex) || !gObjIndexInRange(victimIndex))
+        return;
+    KsLinkMsg::PlayerKillerRecord record{};
+    record.h.set(KsLinkMsg::kPlayerKiller, sizeof(record));
+    PutText(record.victim, gObj[victimIndex].Name);
+    PutText(record.killer, gObj[killerIndex].Name);
+    // A stored record: it waits while the link is down; no owner, so that no record replaces another.
+    KestrinSaveSend(&record, sizeof(record), "");
 }
 
 void GDSetWarehouseList(int /*index*/)

@@ -43,6 +43,18 @@ struct CharacterInfoRequest
     uint16_t index;
 };
 static_assert(sizeof(CharacterInfoRequest) == 28);
+
+constexpr uint8_t kPlayerKiller = 0xFE;
+
+// The player-kill record (C1 1A FE): the victim's and the killer's names.
+struct PlayerKillerRecord
+{
+    PBMSG_HEAD h;
+    uint8_t unused;
+    char victim[11]; // zero-ended
+    char killer[11];
+};
+static_assert(sizeof(PlayerKillerRecord) == 26);
 #pragma pack(pop)
 } // namespace KsLinkMsg
 
@@ -54,6 +66,13 @@ void KsServerLoginSend();
 void GDReqCharacterInfo(int index, const char* account, const char* name);
 // Saves an open warehouse (items and zen) as C2 09.
 void GDSetWarehouseList(int index);
+// Stores the player's warehouse zen (C1 14 12).
+void GDReqSetWarehouseMoney(int index);
+// Records that the killer killed the victim (both players).
+void GDReqPkKillSave(int killerIndex, int victimIndex);
 // Asks how many world servers this server's map-server group has (C1 06 C3 00 with the group, -1 without an
 // entry); answered by C3 01.
 void GDReqMapSrvGroupServerCount();
+// Asks the storage service (C1 D7) to add the amount to the user's account balance of the coin kind (0 the shop
+// coin, 1 goblin points).
+void GDReqAddCoin(int index, uint8_t kind, float amount);

@@ -39,7 +39,7 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/castle_siege_answers_send.h"
 #include "world/quests/quest_storage_answers.h"
-#include "world/skills/period_buff_answers.h"
+#include "world/skills/period_buffs.h"
 #include "world/social/chat_block_answers.h"
 #include "world/social/guild_class.h"
 

@@ -6,6 +6,7 @@
 #include "platform/main_loop.h"
 #include "platform/ticks.h"
 #include "storage/core/login_messages.h"
+#include "world/drops/item_drop_control.h"
 #include "world/economy/vip_system.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/world/dragon_event.h"
@@ -256,10 +257,15 @@ void JGDragonToggleRecv(const uint8_t* frame, int)
     DragonEvent->ClearMonsters();
 }
 
-// 0x61: the dragon event switch.
+// 0x61: the event switch; kind 0 the dragon event, kinds 1-4 the event drops of event types 3-6.
 void JGDragonSwitchRecv(const uint8_t* frame, int)
 {
     const auto& m = PL::As<PL::JGDragonSwitch>(frame);
+    if (m.selector >= 1 && m.selector <= 4)
+    {
+        g_ItemDropControl.SetEventFlag(m.selector + 2, m.value);
+        return;
+    }
     if (m.selector != 0 || !DragonEvent)
         return;
     if (m.value == 0)
@@ -477,6 +483,17 @@ const LinkRoute kPellamRoutes[] = {
 };
 } // namespace
 
+namespace
+{
+// A refused log-in leaves no account name in the slot that a later request of the connection could use;
+// a slot that has moved on (accepted, or another log-in) keeps its own.
+void ForgetRefusedAccount(OBJECT_DATA& obj, const std::string& account)
+{
+    if (obj.Connected == PLAYER_CONNECTED && std::strncmp(obj.AccountID, account.c_str(), PL::kAccountSize) == 0)
+        std::memset(obj.AccountID, 0, sizeof(obj.AccountID));
+}
+} // namespace
+
 // 0x01: the account check of a log-in.
 void JGAccountAnswer(const uint8_t* frame, int)
 {
@@ -492,6 +509,7 @@ void JGAccountAnswer(const uint8_t* frame, int)
     if (!g_ProhibitedSymbols.Validate(account, kAccountLoginUse))
     {
         GJLoginFailSend(index, account.c_str(), m.dbNumber, m.userNumber);
+        ForgetRefusedAccount(obj, account);
         return;
     }
     uint8_t result = m.result;
@@ -540,6 +558,7 @@ void JGAccountAnswer(const uint8_t* frame, int)
     {
         if (obj.lpUserData != nullptr)
             std::memset(obj.lpUserData->MachineID, 0, sizeof(obj.lpUserData->MachineID));
+        ForgetRefusedAccount(obj, account);
         if (obj.LoginAttempts > 3)
             CloseClient(index);
     }

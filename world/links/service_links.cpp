@@ -42,19 +42,90 @@ struct FriendStateNotice
 static_assert(sizeof(FriendStateNotice) == 14);
 constexpr uint8_t kFriendServiceDown = 0xFC;
 
-// Opens a link's socket on the main window; false when it cannot connect.
-bool OpenLink(wsPellamCli& link, const char* address, int port, uint32_t message, wsPellamCli::Dispatcher core)
+// What differs between the three links on a connect: port, notice message, dispatcher, log-in message and
+// log lines; and the address each was last asked to connect to.
+struct LinkPlan
 {
-    link.CreateSocket(MainWindow());
-    link.SetProtocolCore(std::move(core));
-    return link.Connect(address, static_cast<uint16_t>(port), message);
+    wsPellamCli& link;
+    int (*port)();
+    uint32_t message;
+    void (*core)(uint8_t headCode, const uint8_t* frame, int size);
+    void (*logInSend)();
+    bool& loggedIn;
+    const char* connectedLine; // the address, then the port
+    const char* failedLine;
+    std::string address;
+};
+
+LinkPlan gPellamPlan{wsPellamLink,
+                     [] { return static_cast<int>(gConfigread.PellamPort); },
+                     WM_PELLAM_LINK,
+                     PellamProtocolCore,
+                     PellamServerLoginSend,
+                     gPellamLoggedIn,
+                     "Pellam Connected (%s)",
+                     "Pellam connect fail IP [ %s ] PORT [ %d ]",
+                     {}};
+LinkPlan gKestrinPlan{wsKestrinLink,
+                      [] { return static_cast<int>(gConfigread.KestrinPort); },
+                      WM_KS_LINK,
+                      KsProtocolCore,
+                      KsServerLoginSend,
+                      gKestrinLoggedIn,
+                      "Kestrin connect IP [ %s ] PORT [ %d ]",
+                      "Kestrin connect fail IP [ %s ] PORT [ %d ]",
+                      {}};
+LinkPlan gQuorinPlan{wsQuorinLink,
+                     [] { return static_cast<int>(gConfigread.QuorinPort); },
+                     WM_QUORIN_LINK,
+                     QuorinProtocolCore,
+                     QuorinServerLoginSend,
+                     gQuorinLoggedIn,
+                     "ExKestrin connect IP [ %s ] PORT [ %d ]",
+                     "ExKestrin connect fail IP [ %s ] PORT [ %d ]",
+                     {}};
+
+// Opens the link's socket on the main window and starts its connect: true when it is up, connecting or
+// started. The outcome comes as the link's connect notice.
+bool ConnectLink(LinkPlan& plan, const char* address)
+{
+    if (plan.link.IsUp() || plan.link.IsConnecting())
+        return true;
+    plan.address = address != nullptr ? address : "";
+    plan.link.CreateSocket(MainWindow());
+    plan.link.SetProtocolCore(plan.core);
+    if (plan.link.Connect(address, static_cast<uint16_t>(plan.port()), plan.message))
+        return true;
+    gLog.LogAdd(plan.failedLine, plan.address.c_str(), plan.port());
+    return false;
 }
 
-// Read and write notices are the same on every link; the close notice runs the link's own handling.
-void LinkEvent(wsPellamCli& link, intptr_t event, void (*closed)())
+// The connect notice: a link that came up sends its log-in message first.
+void LinkConnected(LinkPlan& plan, bool connected)
 {
-    switch (event & 0xFFFF)
+    if (connected)
     {
+        plan.loggedIn = false;
+        plan.logInSend();
+        gLog.LogAdd(plan.connectedLine, plan.address.c_str(), plan.port());
+    }
+    else
+    {
+        gLog.LogAdd(plan.failedLine, plan.address.c_str(), plan.port());
+    }
+    ServiceLinkConnectDone(plan.link, connected);
+}
+
+// Read and write notices are the same on every link; the connect and close notices run the link's own.
+void LinkEvent(LinkPlan& plan, intptr_t notice, void (*closed)())
+{
+    wsPellamCli& link = plan.link;
+    switch (NoticeEvent(notice))
+    {
+    case FD_CONNECT:
+        // A notice that comes after the link was closed again counts as a failed connect.
+        LinkConnected(plan, NoticeError(notice) == 0 && link.IsUp() == 1);
+        break;
     case FD_READ:
         link.RecvData();
         break;
@@ -147,64 +218,39 @@ void ServiceLoginAccepted(int32_t& accepted)
 
 bool ConnectPellamLink(const char* address)
 {
-    if (wsPellamLink.IsUp())
-        return true;
-    if (!OpenLink(wsPellamLink, address, gConfigread.PellamPort, WM_PELLAM_LINK, PellamProtocolCore))
-        return false;
-    gPellamLoggedIn = false;
-    PellamServerLoginSend();
-    gLog.LogAdd("Pellam Connected (%s)", address);
-    return true;
+    return ConnectLink(gPellamPlan, address);
 }
 
 bool ConnectKsLink(const char* address)
 {
     // The period-item records are stored through this link; their requests wait with the saves.
     gPeriodItemEx.SetStorageSender([](const void* frame, int length) { return KestrinSaveSend(frame, length, ""); });
-    if (wsKestrinLink.IsUp())
-        return true;
-    if (!OpenLink(wsKestrinLink, address, gConfigread.KestrinPort, WM_KS_LINK, KsProtocolCore))
-    {
-        gLog.LogAdd("Kestrin connect fail IP [ %s ] PORT [ %d ]", address, gConfigread.KestrinPort);
-        return false;
-    }
-    gKestrinLoggedIn = false;
-    KsServerLoginSend();
-    gLog.LogAdd("Kestrin connect IP [ %s ] PORT [ %d ]", address, gConfigread.KestrinPort);
-    return true;
+    return ConnectLink(gKestrinPlan, address);
 }
 
 bool ConnectQuorinLink(const char* address)
 {
-    if (wsQuorinLink.IsUp() || gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
+    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         return true;
-    if (!OpenLink(wsQuorinLink, address, gConfigread.QuorinPort, WM_QUORIN_LINK, QuorinProtocolCore))
-    {
-        gLog.LogAdd("ExKestrin connect fail IP [ %s ] PORT [ %d ]", address, gConfigread.QuorinPort);
-        return false;
-    }
-    gQuorinLoggedIn = false;
-    QuorinServerLoginSend();
-    gLog.LogAdd("ExKestrin connect IP [ %s ] PORT [ %d ]", address, gConfigread.QuorinPort);
-    return true;
+    return ConnectLink(gQuorinPlan, address);
 }
 
-void OnPellamLinkEvent(intptr_t event)
+void OnPellamLinkEvent(intptr_t notice)
 {
-    LinkEvent(wsPellamLink, event, PellamLinkClosed);
+    LinkEvent(gPellamPlan, notice, PellamLinkClosed);
 }
 
-void OnKsLinkEvent(intptr_t event)
+void OnKsLinkEvent(intptr_t notice)
 {
-    LinkEvent(wsKestrinLink, event, KestrinLinkClosed);
+    LinkEvent(gKestrinPlan, notice, KestrinLinkClosed);
     // Saves that waited for room in the send queue follow what it just took.
-    if ((event & 0xFFFF) == FD_WRITE)
+    if (NoticeEvent(notice) == FD_WRITE)
         KestrinSaveQueueFlush();
 }
 
-void OnQuorinLinkEvent(intptr_t event)
+void OnQuorinLinkEvent(intptr_t notice)
 {
-    LinkEvent(wsQuorinLink, event, QuorinLinkClosed);
+    LinkEvent(gQuorinPlan, notice, QuorinLinkClosed);
 }
 
 void PellamLoginAccepted()

@@ -11,16 +11,19 @@ extern wsPellamCli wsPellamLink;  // login service, notices as message 1027
 extern wsPellamCli wsKestrinLink; // storage service, notices as message 1034
 extern wsPellamCli wsQuorinLink;  // extended storage service, notices as message 1038
 
-// Each returns true at once when its link is up; the extended storage link also on a ServerType 3 world,
-// which has none. On a connect the link's log-in message goes out first.
+// Each returns true at once when its link is up or connecting; the extended storage link also on a
+// ServerType 3 world, which has none. Otherwise each starts the connect without waiting for it: true when
+// it started. Its outcome is the link's connect notice, which sends the link's log-in message first, logs
+// the connect or its failure and tells ServiceLinkConnectDone.
 bool ConnectPellamLink(const char* address);
 bool ConnectKsLink(const char* address);
 bool ConnectQuorinLink(const char* address);
 
-// The socket notices of the main window's messages 1027, 1034 and 1038 (1 read, 2 write, 32 close).
-void OnPellamLinkEvent(intptr_t event);
-void OnKsLinkEvent(intptr_t event);
-void OnQuorinLinkEvent(intptr_t event);
+// The socket notices of the main window's messages 1027, 1034 and 1038: the whole lParam (16 connect with
+// its error in the high word, 1 read, 2 write, 32 close).
+void OnPellamLinkEvent(intptr_t notice);
+void OnKsLinkEvent(intptr_t notice);
+void OnQuorinLinkEvent(intptr_t notice);
 
 // The dispatchers of the three links, once per whole received frame.
 void PellamProtocolCore(uint8_t headCode, const uint8_t* frame, int size);

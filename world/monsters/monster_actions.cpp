@@ -22,6 +22,7 @@
 #include "world/objects/map.h"
 #include "world/objects/move_checks.h"
 #include "world/objects/object_messages.h"
+#include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/movement_requests.h"
@@ -204,7 +205,7 @@ void IdleTargetSearch(OBJECT_DATA& o)
             (o.Live == 0 || !g_ImperialGuardian.IsAttackableMonster(found)))
             found = -1;
         if (found >= 0 && gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR &&
-            !g_ArcaBattle.CanAttackObelisk(o.SummonIndex, found))
+            !g_ArcaBattle.CanAttackObelisk(o.SummonIndex, gObj[found].Class))
             found = -1;
     }
     else

@@ -3,6 +3,7 @@
 // mood decision, roaming, chasing and attacking through the same client requests players send, the
 // hit-damage list that names the killer, and the respawn at a cell of its spawn spot.
 #include "world/monsters/monster_bosses.h"
+#include "world/monsters/monster_hit_damage.h"
 #include "world/monsters/quest_npc_teleport.h"
 
 #include <cstdint>
@@ -78,16 +79,6 @@ int gObjMonsterFindNearestMurderer(OBJECT_DATA* lpObj);
 // One attack of the monster on its target, by the request its class sends.
 void gObjMonsterAttack(OBJECT_DATA* lpObj, OBJECT_DATA* lpTarget);
 void gObjMonsterAreaMagicAttack(OBJECT_DATA* lpObj);
-
-// The hit-damage list: who damaged the monster, by how much; the largest sum is the kill credit.
-void gObjMonsterHitDamageReset(OBJECT_DATA* lpObj);
-// The index of the last entry freed, or -1.
-int gObjMonsterHitDamageClean(OBJECT_DATA* lpObj);
-void gObjMonsterSetHitDamage(OBJECT_DATA* lpObj, int attacker, int damage);
-int gObjMonsterGetTopHitDamageUser(const OBJECT_DATA* lpObj);
-
-// A user attacked: his summoned illusion takes the attacker when it has no target.
-void gObjCallSummonToDefend(OBJECT_DATA* lpUser, int attacker);
 
 // Monster skill countdowns and pending effects (monster skills).
 void gObjMonsterSkillCountdowns(OBJECT_DATA* lpObj);

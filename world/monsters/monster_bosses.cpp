@@ -329,12 +329,12 @@ void CoreMagriffiIdle(OBJECT_DATA& obj)
         return;
     }
     if ((obj.Class == 717 || obj.Class == 718) && GetTickCount() - obj.DieTick > kIllusionLifeMs &&
-        g_CoreMagriffi.IllusionMayDie(obj.m_Index) && obj.Class == 717)
+        g_CoreMagriffi.CheckIllusionPair(obj.m_Index) && obj.Class == 717)
     {
         MarkDeadAgain(obj);
         obj.PathCount = obj.PathCur = 0;
         obj.PathWalking = 0;
-        g_CoreMagriffi.IllusionMonsterDie(obj.m_Index);
+        g_CoreMagriffi.IllusionMonsterDie(&obj);
     }
 }
 

@@ -50,15 +50,6 @@ void LordSilvesterIdle(OBJECT_DATA& boss);
 void LordSilvesterEnterPhase(OBJECT_DATA* boss);
 void LordSilvesterEscortDied(int ownerIndex, int escortIndex);
 void LordSilvesterDied();
-// The same two steps under the names the death code uses.
-inline void gObjMonsterBossPhaseStep(OBJECT_DATA* boss)
-{
-    LordSilvesterEnterPhase(boss);
-}
-inline void gObjMonsterBossReleaseSummon(int ownerIndex, int summonedIndex)
-{
-    LordSilvesterEscortDied(ownerIndex, summonedIndex);
-}
 
 // Kundun's life refill, once a second with HPSec of the Kundun event file.
 void KundunHpRefill(int index, int lifePerSecond);

@@ -29,6 +29,7 @@
 #include "world/objects/push_back.h"
 #include "world/objects/skill_lists.h"
 #include "world/protocol/combat_senders.h"
+#include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
 #include "world/skills/magic_inf.h"
 #include "world/skills/skill_use.h"
@@ -112,7 +113,8 @@ void Attacked(OBJECT_DATA& o, int sender)
         static_cast<MonsterHerd*>(o.Herd)->OnMemberHit(&o, sender);
 }
 
-void SiegeRelease(OBJECT_DATA& o)
+// The siege's records let the object go; true when the object is to be deleted.
+bool SiegeRelease(OBJECT_DATA& o)
 {
     if (o.CsNpcType >= 1 && o.CsNpcType <= 3)
         g_CastleSiege.DeleteDbNPC(o.m_Index, o.CsNpcType == 1 ? 1 : 0);
@@ -120,8 +122,7 @@ void SiegeRelease(OBJECT_DATA& o)
         CMercenary::DeleteMercenary(o.m_Index);
     if (o.Class == 278)
         CLifeStone::DeleteLifeStone(o.m_Index);
-    if (o.CsNpcType != 0 || o.Class == 286 || o.Class == 287 || o.Class == 278)
-        gObjDel(o.m_Index);
+    return o.CsNpcType != 0 || o.Class == 286 || o.Class == 287 || o.Class == 278;
 }
 
 void BossDeathHooks(OBJECT_DATA& o)
@@ -167,19 +168,23 @@ void BossDeathHooks(OBJECT_DATA& o)
     }
 }
 
+// The death message, after the death code (gObjLifeCheck) marked the monster dead. The quest item of the
+// kill is the drop control's to give (it needs the result), so only the kill counts run here.
 void Died(OBJECT_DATA& o, int killer)
 {
     OBJECT_DATA* k = ObjectAt(killer);
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
-        SiegeRelease(o);
+    const bool siegeDelete = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && SiegeRelease(o);
     if (IsKalimaBoss(o))
         CKalimaGate::CreateNextMapGate(o.m_Index, killer);
     if (InClassRange(o.Class, 409, 412))
-        g_QuestInfo.ClassQuestMonsterDie(o.m_Index, killer);
+    {
+        g_QuestInfo.OnQuestMonsterKill(o.m_Index, killer);
+        g_QuestInfo.OnThirdQuestMonsterKill(o.m_Index);
+    }
     if (k != nullptr && k->Type == OBJ_USER)
     {
-        g_QuestInfo.DropQuestItemForKiller(o.m_Index, killer);
-        g_QuestInfo.QuestMonsterKill(killer, o.m_Index);
+        g_QuestExpProgMng.KillMonster(k, &o);
+        g_QuestExpProgMng.MonsterKillQuestItemDrop(k, &o);
         g_HuntingRecord.AddKillCount(killer, o.m_Index);
     }
     g_MonsterItemDropByCondition.MonsterDie(o.m_Index, killer);
@@ -194,10 +199,16 @@ void Died(OBJECT_DATA& o, int killer)
                         k->AccountID, k->Name, total, added);
     }
     BossDeathHooks(o);
+    const int owner = IsSummoned(o) ? o.SummonIndex : -1;
     g_ItemDropControl.DropOnMonsterDeath(o.m_Index, killer);
-    o.ActionDelay = 500;
-    if (IsSummoned(o))
-        gObjRemoveSummonedMonster(o.SummonIndex);
+    // The drop may have removed the monster (the chaos castles): its slot is free and is left alone.
+    if (o.Connected > PLAYER_EMPTY)
+        o.ActionDelay = 500;
+    if (owner >= 0)
+        gObjRemoveSummonedMonster(owner);
+    // A released siege object goes last, so that every hook above saw it in the world.
+    if (siegeDelete)
+        gObjDel(o.m_Index);
 }
 
 void PushBack(OBJECT_DATA& o, OBJECT_DATA* s)

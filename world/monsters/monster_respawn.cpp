@@ -16,6 +16,7 @@
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_set_base.h"
+#include "world/objects/cell_queries.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
@@ -102,11 +103,11 @@ bool ChooseCell(OBJECT_DATA& o)
     }
     if (o.Attribute == kSiegeNearAttribute && gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
     {
-        x = o.X;
-        y = o.Y;
-        if (GetRandomEmptyCell(map, x, y, 5, 5) != 0)
+        uint8_t nearX = static_cast<uint8_t>(o.X);
+        uint8_t nearY = static_cast<uint8_t>(o.Y);
+        if (GetRandomEmptyCell(map, nearX, nearY, 5, 5) != 0)
         {
-            PlaceAt(o, map, x, y);
+            PlaceAt(o, map, nearX, nearY);
             return true;
         }
     }
@@ -188,6 +189,6 @@ int gObjMonsterRespawn(int index)
     if (!crywolfRuns && g_Crywolf.ScaleMonsterLife != 0)
         o.Life = o.MaxLife = o.BaseHP * g_Crywolf.MonsterLifePercent / 100;
     if (InClassRange(cls, 605, 607))
-        g_MineSystem.TwinkleRespawned(index);
+        g_MineSystem.ResetTwinkleOnRespawn(index);
     return 1;
 }

@@ -10,19 +10,6 @@
 
 namespace
 {
-// The element block of a monster: pattern, defence, minimum and maximum damage, attack and defence rate,
-// and the experience level figure.
-enum ElementValue
-{
-    ELEMENT_PATTERN = 0,
-    ELEMENT_DEFENSE = 1,
-    ELEMENT_DAMAGE_MIN = 2,
-    ELEMENT_DAMAGE_MAX = 3,
-    ELEMENT_ATTACK_RATE = 4,
-    ELEMENT_DEFENSE_RATE = 5,
-    ELEMENT_EXP_LEVEL = 6,
-};
-
 int32_t Scaled(int32_t value, float factor)
 {
     return static_cast<int32_t>(static_cast<float>(value) * factor);

@@ -19,7 +19,7 @@ bool IsTargetable(OBJECT_DATA& t, int objectType)
 
 int PkLevelOf(const OBJECT_DATA& u)
 {
-    return u.PartyNumber >= 0 ? gParty.GetPKPartyPenalty(u.PartyNumber) : u.PkLevel;
+    return u.PartyNumber >= 0 ? gParty.GetPartyPkLevel(u.PartyNumber) : u.PkLevel;
 }
 
 // The nearest of the seen objects that pass the test, nearer than the monster's view range.

@@ -46,5 +46,8 @@ private:
     const char* name_;
 };
 
+// Sends the user the positions of the wandering quest NPCs.
+void GCQuestNpcPositionSend(int index);
+
 extern QuestNpcTeleport gQuestNpcTeleport;     // Marlon, class 229
 extern QuestNpcTeleport gQuestNpcTeleportZyro; // Zyro, class 568

@@ -1,11 +1,367 @@
+// The penalties of a dying player and the recovery of a kill.
 #include "world/objects/death_penalty.h"
 
-void gObjKillRecovery(OBJECT_DATA* /*lpObj*/, OBJECT_DATA* /*lpKilled*/)
+#include "common/log.h"
+#include "platform/crt_random.h"
+#include "world/combat/calc_common.h"
+#include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/devil_square_final.h"
+#include "world/events/instanced/illusion_temple.h"
+#include "world/events/siege/acheron_guardian.h"
+#include "world/events/siege/arca_battle.h"
+#include "world/events/siege/castle_siege.h"
+#include "world/events/siege/crywolf.h"
+#include "world/events/siege/tvt_event.h"
+#include "world/events/world/last_man_standing.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
+#include "world/frame/language_system.h"
+#include "world/frame/notice.h"
+#include "world/items/item.h"
+#include "world/items/item_attribute.h"
+#include "world/items/pentagram_item.h"
+#include "world/economy/cash_shop.h"
+#include "world/links/kestrin_requests.h"
+#include "world/objects/experience.h"
+#include "world/objects/guild_war_summons.h"
+#include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
+#include "world/objects/object_table.h"
+#include "world/objects/player_records.h"
+#include "world/objects/user_data.h"
+#include "world/objects/world_texts.h"
+#include "world/protocol/item_pick_drop.h"
+#include "world/protocol/life_mana_senders.h"
+#include "world/protocol/notice_senders.h"
+#include "world/skills/buff_operations.h"
+#include "world/skills/master_level_system.h"
+#include "world/social/gens_system.h"
+#include "world/social/new_pvp.h"
+#include "world/social/party.h"
+#include "world/objects/value_ranges.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <string>
+
+namespace
 {
-    // TODO(build): gObjKillRecovery comes with the death penalties of the world objects.
+constexpr int kBuffRemovedOnDeath = 6;
+constexpr int kBuffKeepsExperience = 99;
+constexpr int kBuffKeepsItems = 100;
+constexpr int kAuthorityNoPenalty = 16;
+constexpr uint32_t kPenaltyNoItemLoss = 4 | 8;
+constexpr int kTextMonsterKilledYou = 335;
+constexpr int kTextPkKillNotice = 865;
+constexpr int kTextGensKillNotice = 866;
+constexpr int kLowestPenaltyLevel = 10; // levels up to this lose no experience and no zen
+constexpr int kEquipmentTries = 24;
+constexpr int kBagTries = 225;
+constexpr int kFirstBagSlot = 12;
+constexpr int kSiegeState = 7;
+constexpr int kObeliskWarState = 7;
+
+bool IsUser(const OBJECT_DATA& o)
+{
+    return o.Type == OBJ_USER;
 }
 
-void gObjExpireSelfDefense(OBJECT_DATA* /*lpObj*/)
+bool IsSiegeServer()
 {
-    // TODO(build): gObjExpireSelfDefense comes with the death penalties of the world objects.
+    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+}
+
+// Map 34 while crywolf is in state 4 on the castle-siege world: nothing is lost there.
+bool CrywolfSparesDeath(const OBJECT_DATA& o)
+{
+    return IsSiegeServer() && o.MapNumber == 34 && g_Crywolf.EventState == 4;
+}
+
+void StopAutomaticPlay(OBJECT_DATA& o)
+{
+    o.MacroActive = 0;
+    o.AutoAttackOn = 0;
+    if (o.OffLevel != 0)
+        o.OffLevel = 0;
+}
+
+// True when an event map or a rule ends the penalties before anything is lost.
+bool EventEndsPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    const int map = v.MapNumber;
+    if (map == 9 || map == 32)
+    {
+        if (k.Type == OBJ_MONSTER)
+            gLog.LogAdd("[DevilSquare] Dead In DevilSquare [%s][%s][%s]", v.AccountID, v.Name, k.Name);
+        return true;
+    }
+    if (map == 102)
+        g_DevilSquareFinal.DSFUserDie(&v);
+    if (IsInRange(map, 11, 17) || map == 52)
+    {
+        g_BloodCastle.UserDied(&v);
+        return true;
+    }
+    if (IsUser(k) && map == g_LastManStanding.GetEventMap() && k.MapNumber == map)
+        g_LastManStanding.ProcessKill(&v, &k);
+    if (g_AcheronGuardianEvent.PlayFlag != 0)
+        return true;
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_ArcaBattle.State == kObeliskWarState)
+    {
+        g_ArcaBattle.AddContributePoint(&k, &v);
+        g_ArcaBattle.AddKillPoint(&k, &v);
+        return true;
+    }
+    if (IsInRange(map, 45, 50))
+        g_IllusionTempleEvent.ClearUserOnDie(map, v.m_Index);
+    if (IsInRange(map, 18, 23) || map == 53 || map == 97)
+        return true;
+    if (IsSiegeServer() && g_CastleSiege.State == kSiegeState && map == 30)
+    {
+        g_CastleSiege.ClearUserDeathField(v.m_Index);
+        return true;
+    }
+    return (v.Authority & kAuthorityNoPenalty) != 0 || (k.Authority & kAuthorityNoPenalty) != 0;
+}
+
+void LogDeath(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    if (!IsUser(k))
+    {
+        GCChatTargetSend(k.m_Index, gLanguage.GetText(kTextMonsterKilledYou), v.m_Index);
+        gLog.LogAdd("[%s][%s] Killed [%s][%s] Pos:(%d,%d,%d)", v.AccountID, v.Name, "Monster", k.Name, v.MapNumber,
+                    v.X, v.Y);
+        return;
+    }
+    gLog.LogAdd("[%s][%s] (PkLevel = %d) Killed [%s][%s] (PkLevel = %d) Pos:(%d,%d,%d)", k.AccountID, k.Name,
+                k.PkLevel, v.AccountID, v.Name, v.PkLevel, v.MapNumber, v.X, v.Y);
+    gLog.LogAdd("Killed by User State Victim:[%s][%s], Murderer:[%s][%s], Dead State (Duel:%d, GuildWar:%d, "
+                "SeldDefense:%d, GensWar:%d)",
+                v.AccountID, v.Name, k.AccountID, k.Name, gObjIsDuelPair(v.m_Index, k.m_Index) ? 1 : 0,
+                gObjIsGuildWarOpponent(&v, &k) ? 1 : 0, gObjHasSelfDefenseEntry(&k, v.m_Index) ? 1 : 0,
+                g_GensSystem.IsMapBattleZone(v.MapNumber) ? 1 : 0);
+}
+
+void AnnouncePlayerKill(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    int text = 0;
+    if (gObjHasSelfDefenseEntry(&k, v.m_Index) && gConfigArdo.EnableNoticePkKill == 1)
+        text = kTextPkKillNotice;
+    else if (g_GensSystem.IsMapBattleZone(v.MapNumber) && gConfigArdo.EnableNoticeGensKill == 1)
+        text = kTextGensKillNotice;
+    if (text != 0)
+        NoticeSendToAll(1, 0, 0, 0, 0, 0, "%s", FillTextNames(text, {k.Name, v.Name}).c_str());
+    g_GensSystem.CalcContributePoint(&k, &v);
+}
+
+bool LosesItem(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    const int rate = GetItemDropRate(v.PkLevel, IsUser(k) ? 1 : 0);
+    const bool roll = platform::rand() % 100 < rate;
+    if ((v.Penalty & kPenaltyNoItemLoss) != 0 || gObjIsDuelPair(v.m_Index, k.m_Index) ||
+        gObjHasBuffEffect(&v, kBuffKeepsItems) || CrywolfSparesDeath(v) ||
+        (v.lpUserData != nullptr && v.lpUserData->LastManStandingEntry == 1))
+        return false;
+    return roll;
+}
+
+bool IsPentagramLike(int code)
+{
+    const int category = ItemCategory(code);
+    const int index = ItemIndex(code);
+    return (category == 12 && IsInRange(index, 200, 220)) || IsInRange(index, 306, 310) ||
+           gPentagramSystem.IsPentagramItem(code);
+}
+
+bool MayLoseEquipment(const CItem& item)
+{
+    return item.IsItem() && item.m_Level < gConfigread.MaxItemLevelDrop && item.m_Harmony == 0 &&
+           !CCashShop::IsCashItem(item.m_Code);
+}
+
+bool MayLoseBagItem(const CItem& item)
+{
+    if (!item.IsItem() || item.m_Level > gConfigread.MaxItemLevelDrop || item.m_Harmony != 0 ||
+        CCashShop::IsCashItem(item.m_Code))
+        return false;
+    if (item.m_Code == ItemCode(13, 20) && (item.m_Level == 1 || item.m_Level == 2))
+        return false;
+    return !IsPentagramLike(item.m_Code);
+}
+
+// The forced drop of one inventory position to the victim's cell; true when it was thrown.
+bool Throw(OBJECT_DATA& v, int position)
+{
+    const uint8_t request[6] = {0xC1, 0x06, 0x23, static_cast<uint8_t>(v.X), static_cast<uint8_t>(v.Y),
+                                static_cast<uint8_t>(position)};
+    return CGItemDropRequest(request, sizeof(request), v.m_Index, 1) == 1;
+}
+
+void DropItemOnDeath(OBJECT_DATA& v)
+{
+    if (v.pInventory == nullptr)
+        return;
+    if (v.PkLevel > PK_LEVEL_COMMONER)
+        for (int i = 0; i < kEquipmentTries; ++i)
+        {
+            const int position = platform::rand() % EQUIP_COUNT;
+            if (MayLoseEquipment(v.pInventory[position]) && Throw(v, position))
+                return;
+        }
+    for (int i = 0; i < kBagTries; ++i)
+    {
+        const int position = kFirstBagSlot + platform::rand() % (INVENTORY_SIZE - kFirstBagSlot);
+        const CItem& item = v.pInventory[position];
+        if (!MayLoseBagItem(item))
+            continue;
+        const std::string name = IsValidItemCode(item.m_Code) ? ItemAttribute[item.m_Code].Name : "";
+        if (Throw(v, position))
+        {
+            gLog.LogAdd("[%s][%s] User Die Item Drop, ItemName:%s", v.AccountID, v.Name, name.c_str());
+            return;
+        }
+    }
+}
+
+void LoseExperience(OBJECT_DATA& v)
+{
+    const bool master = gObjIsMasterLevel(v);
+    const int64_t start = master ? gMasterLevelSystem.MasterExpTable[std::clamp<int>(v.mLevel, 0, MAX_MASTER_EXP)]
+                                 : gObjLevelExperience(v.Level - 1);
+    const int64_t next = master ? gMasterLevelSystem.MasterExpTable[std::clamp<int>(v.mLevel + 1, 0, MAX_MASTER_EXP)]
+                                : gObjLevelExperience(v.Level);
+    int rate = 0;
+    if (v.Level > kLowestPenaltyLevel)
+        rate = GetExpDecreaseRate(gObjEffectivePkLevel(v), v.Level + v.mLevel);
+    int64_t loss = std::max<int64_t>(next - start, 0) * rate / 1000;
+    if (CrywolfSparesDeath(v))
+        loss = 0;
+    if (gObjHasBuffEffect(&v, kBuffKeepsExperience))
+        return;
+    const int64_t before = master ? v.mlExperience : static_cast<int64_t>(v.Experience);
+    const int64_t after = std::max(before - loss, start);
+    if (master)
+        v.mlExperience = after;
+    else
+        v.Experience = static_cast<uint32_t>(after);
+    gLog.LogAdd("[%s][%s] Death reduces Experience %lld - %lld", v.AccountID, v.Name, static_cast<long long>(before),
+                static_cast<long long>(loss));
+}
+
+// The zen loss: a percent of the amount, never below 0.
+int32_t ZenLoss(int32_t money, int rate)
+{
+    if (money <= 0 || rate <= 0)
+        return 0;
+    return static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(money) * rate / 100, money));
+}
+
+void LoseZen(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    if (gObjHasBuffEffect(&v, kBuffKeepsExperience))
+        return;
+    const int rate = v.Level > kLowestPenaltyLevel ? GetZenLossRate(v.PkLevel, IsUser(k) ? 1 : 0) : 0;
+    if (v.Money > 0)
+    {
+        const int32_t loss = ZenLoss(v.Money, rate);
+        const int32_t before = v.Money;
+        v.Money -= loss;
+        gLog.LogAdd("[%s][%s] Death reduces money %d - %d", v.AccountID, v.Name, before, loss);
+    }
+    if (v.WarehouseMoney > 0)
+    {
+        const int32_t loss = ZenLoss(v.WarehouseMoney, rate);
+        const int32_t before = v.WarehouseMoney;
+        v.WarehouseMoney -= loss;
+        GDReqSetWarehouseMoney(v.m_Index);
+        gLog.LogAdd("[%s][%s] Death reduces money in Warehouse %d - %d", v.AccountID, v.Name, before, loss);
+    }
+}
+} // namespace
+
+uint8_t gObjEffectivePkLevel(const OBJECT_DATA& lpObj)
+{
+    if (lpObj.PartyNumber >= 0 && gParty.IsParty(lpObj.PartyNumber))
+    {
+        const int partyLevel = gParty.GetPartyPkLevel(lpObj.PartyNumber);
+        if (partyLevel >= PK_LEVEL_MURDERER_1)
+            return static_cast<uint8_t>(partyLevel);
+    }
+    return lpObj.PkLevel;
+}
+
+void gObjUserDie(OBJECT_DATA* lpObj, OBJECT_DATA* lpKiller)
+{
+    if (lpObj == nullptr || lpKiller == nullptr || !IsUser(*lpObj))
+        return;
+    OBJECT_DATA& v = *lpObj;
+    OBJECT_DATA& k = *lpKiller;
+    if (v.Connected == PLAYER_PLAYING)
+        gObjSetKillCounter(v.m_Index, 0);
+    gObjRemoveBuffEffect(&v, kBuffRemovedOnDeath);
+    StopAutomaticPlay(v);
+
+    if (gObjIsGuildWarOpponent(&v, &k) || EventEndsPenalty(v, k))
+        return;
+    LogDeath(v, k);
+    const bool byPlayer = IsUser(k);
+    if (byPlayer)
+        AnnouncePlayerKill(v, k);
+    v.LastDeathMap = v.MapNumber;
+    v.LastDeathX = v.X;
+    v.LastDeathY = v.Y;
+
+    const bool loseItem = LosesItem(v, k);
+    if (g_TvTEvent.IsPlayingTvTUser(v.m_Index) != 0)
+        g_TvTEvent.ProcessUserDie(&v, &k);
+    if (byPlayer)
+    {
+        if (g_GensSystem.IsMapBattleZone(v.MapNumber) && g_GensSystem.IsMapBattleZone(k.MapNumber))
+            return;
+        g_GensSystem.UserDieItemDrop(&v);
+    }
+    if (loseItem)
+        DropItemOnDeath(v);
+    g_GensSystem.PkPenaltyDropZen(&v);
+    if (byPlayer)
+    {
+        if (gObjIsDuelPair(v.m_Index, k.m_Index))
+            g_NewPVP.AddDuelScore(&k);
+        return;
+    }
+    LoseExperience(v);
+    LoseZen(v, k);
+}
+
+void gObjKillRecovery(OBJECT_DATA* lpObj, OBJECT_DATA* lpKilled)
+{
+    if (lpObj == nullptr || lpKilled == nullptr || lpKilled->Level > 255 || !IsUser(*lpObj))
+        return;
+    OBJECT_DATA& o = *lpObj;
+    const double fullLife = o.MaxLife + o.AddLife;
+    const double fullMana = o.MaxMana + o.AddMana;
+    const int fullShield = o.MaxShield + o.AddShield;
+    o.Life += lpKilled->Level;
+    if (o.LifeOnKill != 0)
+        o.Life += fullLife / o.LifeOnKill;
+    if (o.ManaOnKill != 0)
+        o.Mana += fullMana / o.ManaOnKill;
+    if (o.LifeOnKillAdd != 0)
+        o.Life += o.LifeOnKillAdd;
+    if (o.ManaOnKillAdd != 0)
+        o.Mana += o.ManaOnKillAdd;
+    if (o.LifeOnKillFactor > 0)
+        o.Life += fullLife / o.LifeOnKillFactor;
+    if (o.ManaOnKillFactor > 0)
+        o.Mana += fullMana / o.ManaOnKillFactor;
+    if (o.ShieldOnKillFactor > 0)
+        o.Shield += static_cast<int>(fullShield / o.ShieldOnKillFactor);
+    o.Life = std::min(o.Life, fullLife);
+    o.Shield = std::min(o.Shield, fullShield);
+    GCReFillSend(o.m_Index, static_cast<int>(o.Life), REFILL_CURRENT, 0, o.Shield);
+    if (o.ManaOnKill != 0 || o.ManaOnKillAdd != 0 || o.ManaOnKillFactor > 0)
+    {
+        o.Mana = std::min(o.Mana, fullMana);
+        GCManaSend(o.m_Index, static_cast<int>(o.Mana), REFILL_CURRENT, 0, o.BP);
+    }
 }

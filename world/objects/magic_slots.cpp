@@ -4,6 +4,7 @@
 #include "world/objects/object_data.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
+#include "world/skills/master_skill_tree.h"
 
 #include <algorithm>
 
@@ -25,7 +26,8 @@ int gObjCalcManaAfterSkill(OBJECT_DATA* lpObj, const CMagicInf* skill)
         return 0;
     const int number = skill->m_Skill > 799 ? 0 : skill->m_Skill;
     double cost = gMagicDamage.GetSkillMana(number);
-    // TODO(build): the master skill tree's percent by the slot's level for master skills (skills subsystem).
+    if (gMagicDamage.IsMasterSkill(number))
+        cost += cost * gMasterLevelSkillTreeSystem.GetMasterSkillManaIncrease(skill->m_Level) / 100.0;
     cost -= cost * lpObj->ManaCostReduction / 100.0;
     const int whole = std::max(1, static_cast<int>(cost));
     const int left = static_cast<int>(lpObj->Mana) - whole;

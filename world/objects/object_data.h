@@ -4,6 +4,7 @@
 // the shared empty storage of non-user slots. Blocks owned by other subsystems are marked where they
 // stand; their owners add their fields there.
 #include "platform/critical_section.h"
+#include "world/combat/attack_figures.h"
 #include "world/combat/master_figure_values.h"
 #include "world/combat/pentagram_figures.h"
 #include "world/items/item_380_option_sums.h"
@@ -101,6 +102,18 @@ struct CompanionOptionRecord
     int32_t Values[16] = {-1};
 };
 static_assert(sizeof(CompanionOptionRecord) == 64);
+
+// The element block of a monster (ElementValues), as its set-up fills it from its attribute row.
+enum MonsterElementValue : int
+{
+    ELEMENT_PATTERN = 0,
+    ELEMENT_DEFENSE = 1,
+    ELEMENT_DAMAGE_MIN = 2,
+    ELEMENT_DAMAGE_MAX = 3,
+    ELEMENT_ATTACK_RATE = 4,
+    ELEMENT_DEFENSE_RATE = 5,
+    ELEMENT_EXP_LEVEL = 6,
+};
 
 struct OBJECT_DATA
 {
@@ -333,6 +346,7 @@ struct OBJECT_DATA
     int32_t ElementalDamagePercentPvP = 0;
     int32_t ElementalAbsorbPercentPvM = 0;
     int32_t ElementalAbsorbPercentPvP = 0;
+    int32_t ElementalBonusPoints = 0; // what the last EC 26 carried at offset 76
 
     int32_t BP = 0;
     int32_t MaxBP = 0;
@@ -446,6 +460,9 @@ struct OBJECT_DATA
     int16_t Attribute = 0;
     int16_t ItemDropRate = 0;
     int16_t MoneyDropRate = 0;
+    // (drop block, subsystem 11): what the zen drop and the no-drop rules read besides the above.
+    float ExtraMoneyPercent = 0;  // a user's extra money percentage
+    int32_t DevilSquareMoney = 0; // the devil square money tally that kills on maps 9 and 32 raise
     CMagicInf* MagicBackup = nullptr;
     CMagicInf* Magic = nullptr;
     uint8_t MagicCount = 0;
@@ -491,9 +508,11 @@ struct OBJECT_DATA
     uint8_t ChaosLock = 0;
 
     uint32_t m_Option = 3;
-    int32_t DuelValue1 = -1; // (duel block, subsystem 13)
-    int32_t DuelValue2 = -1;
+    int32_t DuelValue1 = -1; // (duel block, subsystem 13): the duel request sent (the user asked), -1 none
+    int32_t DuelValue2 = -1; // the duel request received (the user who asked), -1 none
     int32_t DuelPartner = -1;
+    uint8_t DuelScore = 0;
+    uint32_t DuelLastHitTick = 0; // the last hit between the duel partners
     uint8_t ClassQuest[MAX_CLASS_QUEST] = {};
 
     // (event-entry block, subsystem 17): eleven index fields and counters.
@@ -514,7 +533,7 @@ struct OBJECT_DATA
     uint8_t MoodCounter = 0;         // acts left in the mood
     int16_t SecondTargetIndex = -1;  // the last attacker, remembered
     int32_t ActionDelay = 0;         // ms before the monster acts again
-    int32_t ExtraActionDelay = 0;    // added to it by hits
+    int32_t ExtraActionDelay = 0;    // added to it by hits (ms; DelayLevel is its flag)
     uint32_t MonsterActionTick = 0;  // the monster's last action (LastActionTick is the user's action guard)
     int8_t PauseTicks = 0;           // while above 0 no messages and no attacks
     int16_t MoveTargetX = 0;         // the cell the next move goes to
@@ -524,7 +543,7 @@ struct OBJECT_DATA
     int32_t BossPhase = 0;           // life thresholds a boss has passed
     int32_t EscortIndex[3] = {-1, -1, -1};
     int32_t KundunRefillCount = 0;
-    uint8_t CsNpcType = 0;           // a castle-siege NPC's kind (1-3), set by the siege; 0 none
+    uint8_t CsNpcType = 0;           // castle-NPC type: 1 stored NPC, 2 temporary, 3 life stone or weapon; 0 none
     // (monster AI block, subsystem 10): set up with the monster, driven by the monster AI.
     int32_t AIState = 0;
     int32_t AIGroupNumber = 0;
@@ -572,10 +591,11 @@ struct OBJECT_DATA
 
     // (element block)
     int32_t ElementNumber = 0;
-    int32_t ElementValues[7] = {}; // for a monster: its table's pentagram pattern, defence, damages, rates, exp level
+    int32_t ElementValues[7] = {}; // for a monster: by MonsterElementValue
     int32_t ElementPair[2] = {};
     int32_t ElementOne = 1;
     PentagramFigures Pentagram; // the pentagram figures of a user (pentagram system)
+    uint32_t PentagramProcTick[5] = {}; // last shield buff, then the last of each of the four attacker procs
 
     uint8_t SpecialKind = 0;
     uint8_t DeleteOnDeath = 0;
@@ -653,7 +673,6 @@ struct OBJECT_DATA
     int32_t OffLevelCountdown = 0;
     int32_t ChatBlockIndex = 0;
     int32_t BossZoneSeconds = 0;
-    int32_t ResistStunValue = 0;
 
     // buy-back block (subsystem 14)
     BuyBackEntry* pBuyBackCurrent = nullptr;
@@ -665,6 +684,7 @@ struct OBJECT_DATA
     float BPRegenPercentBonus = 0;
     float ShieldRegenPercentBonus = 0;
     float ManaCostReduction = 0;
+    float GuardianPetWearValue = 0; // slows the wear of guardian pet 6657
     // The master-skill stat bonuses: the second added amount of each stat.
     int32_t MasterStrengthBonus = 0;
     int32_t MasterDexterityBonus = 0;
@@ -681,6 +701,25 @@ struct OBJECT_DATA
     uint8_t ManaShieldManaRate = 0; // mana percent of the last mana-shield cast (buff 140)
     int16_t AttackDamageBonus = 0;  // raised by buff effect type 102
     float Buff149Excellent = 0;     // the excellent value that comes with buff 149
+    int32_t ManaShieldPercent = 0;  // buff effect 21: the share of a damaging hit the mana shield takes
+    uint8_t ReducedSight = 0;       // buff effect 78: the object sees only 2 cells around it
+    int16_t PvPDamageBonus = 0;     // buff effect 101: flat damage a user adds when it hits a user
+    int32_t AttackDamageLeft = 0;   // the per-attack hand damage figures, raised by buff effects 85 and 93
+    int32_t AttackDamageRight = 0;
+    uint32_t MoveDelayTime = 0;     // slowing and holding effects; removing buff 56 clears the three
+    uint8_t MoveDelayFlag = 0;
+    uint8_t SlowMark = 0;
+    uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
+
+    // skill use (subsystem 9): what the last cast paid, and the cast-speed check
+    uint8_t LastSkillByte = 0;         // low byte of the last paid skill
+    uint32_t LastSkillTick = 0;
+    uint8_t LastSkillFlag = 0;
+    uint16_t LastDispatchedSkill = 0;
+    uint32_t ShieldDefenseUntil = 0;   // tick until which skill 18 holds
+    uint32_t LastMagicCastTick = 0;
+    uint32_t MagicFastSum = 0;         // sum and count of too-fast casts, cleared together
+    uint32_t MagicFastCount = 0;
 
     // (stored character block): values of other subsystems that the character load brings and the
     // character save writes back unchanged.
@@ -702,6 +741,45 @@ struct OBJECT_DATA
     int16_t GMDaysLeft = 0;
 
     // play-time block (subsystem 14), cleared when the account is accepted.
+
+    // (moves block, world objects)
+    uint8_t AttackState = 0;           // cleared when the object is put on another cell
+    uint8_t DevilSquareInvitation = 0; // set by the devil square entry; the entrance gates take it
+
+    // (guild war and buff field block, world objects)
+    uint8_t GuildWarMark = 0;    // the user takes part in his guild's war
+    int32_t BuffFieldOwner = -1; // of a buff field (Attribute 65): the user who placed it, -1 none
+    // (attack block, subsystem 8): what attack resolution reads and keeps between hits.
+    int32_t AutoAttackOn = 0;              // the automatic attack runs (economy)
+    uint8_t MacroActive = 0;               // the automatic-play macro runs; a move stops it
+    uint8_t AttackMode = 0;                // 8: attack with the auto-attack skill, 9: show skill 3 after each hit
+    uint8_t CastleSide = 0;                // the castle-siege side, 0 none
+    int32_t AttackCount = 0;
+    OBJECT_DATA* LastAttacker = nullptr;
+    uint8_t DelayLevel = 0;                // set with ExtraActionDelay by the stunning hits
+    uint32_t DuelActivityTick = 0;
+    int32_t EvadeCount = 0;                // a monster's evade countdown
+    uint8_t EventMonsterFlag = 0;          // class 716: 1 while it cannot be hurt
+    int16_t SkillInUse = 0;                // the skill whose routine runs (skill 18 halves the hits taken)
+    uint8_t AttackMark = 0;                // set by the client's attack request, cleared by the hit
+    int32_t SiegeHitCounter = 0;           // damage dealt to the siege gates and statues since the last wear
+    AttackOptionFigures AttackFigures;
+    // The timed effects of monster skill elements (monster AI), counted down once a second.
+    int32_t ElementDefenseMod = 0;
+    int32_t ElementDefenseModTime = 0;
+    int32_t ElementImmuneSkill = 0;
+    int32_t ElementImmuneSkillTime = 0;
+    int32_t ElementInvincibleTime = 0;
+    // (death and experience block)
+    uint8_t PlusStatQuestClear = 0; // the plus-stat quest is done: one more level-up point per level
+    int32_t EventMapPoints = 0;     // the event-map point total (instanced events)
+    uint16_t LastDeathMap = 255;    // the place of the last death, 255 none (the second saved point)
+    int16_t LastDeathX = 0;
+    int16_t LastDeathY = 0;
+    // The recovery of a kill by the skills: (maximum + added) / factor, each above 0 when set.
+    float LifeOnKillFactor = 0;
+    float ManaOnKillFactor = 0;
+    float ShieldOnKillFactor = 0;
 };
 
 // The monster and monster AI blocks as a fresh record holds them.

@@ -1,7 +1,439 @@
+// gObjLifeCheck: the hit display while the victim lives, and the death in its fixed order. The order of the
+// hooks is part of the behaviour: events, penalties and experience see each other's effects.
 #include "world/objects/object_death.h"
 
-void gObjLifeCheck(OBJECT_DATA* /*lpVictim*/, OBJECT_DATA* /*lpAttacker*/, int /*damage*/, int /*damageKind*/,
-                   int /*damageFlag*/, int /*damageType*/, int /*skill*/, int /*shieldDamage*/, int /*elemental*/)
+#include "common/log.h"
+#include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
+#include "world/economy/hunting_record.h"
+#include "world/economy/pexi_system.h"
+#include "world/events/instanced/devil_square.h"
+#include "world/events/instanced/doppelganger.h"
+#include "world/events/instanced/event_map_integration.h"
+#include "world/events/instanced/illusion_temple.h"
+#include "world/events/instanced/imperial_guardian.h"
+#include "world/events/world/eledorado_event.h"
+#include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/raklion.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/config_read.h"
+#include "world/monsters/evolution_monster_mng.h"
+#include "world/monsters/monster_bosses.h"
+#include "world/monsters/monster_herd.h"
+#include "world/monsters/monster_hit_damage.h"
+#include "world/objects/experience.h"
+#include "world/objects/guild_war_summons.h"
+#include "world/objects/object_messages.h"
+#include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
+#include "world/objects/object_state.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/objects/viewport.h"
+#include "world/protocol/character_messages.h"
+#include "world/protocol/combat_senders.h"
+#include "world/protocol/status_senders.h"
+#include "world/protocol/wire_bytes.h"
+#include "world/social/new_pvp.h"
+#include "world/objects/value_ranges.h"
+
+#include <initializer_list>
+
+namespace
 {
-    // TODO(build): gObjLifeCheck comes with the death and kills of the world objects.
+constexpr const char* kSource = "object_death";
+constexpr int kDamageTypeStrikeMarks = 0x10 | 0x20;
+constexpr int kDamageTypeFirstMark = 0x10;
+constexpr int kDamageTypeSecondMark = 0x20;
+constexpr int kDamageTypeFixed5 = 5;
+constexpr int kDamageTypeFixed6 = 6;
+constexpr int kBuffFieldAttribute = 65;
+
+bool IsBot(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
+}
+
+// The damage of a hit to the victim player alone: C1 08 F3 07, damage and shield damage high byte first.
+void SendVictimDamage(const OBJECT_DATA& victim, int damage, int shieldDamage)
+{
+    uint8_t frame[8] = {0xC1, 0x08, 0xF3, 0x07};
+    PutBE16(frame + 4, damage & 0xFFFF);
+    PutBE16(frame + 6, shieldDamage & 0xFFFF);
+    ClientPacketSend(victim.m_Index, frame, sizeof(frame));
+}
+
+struct Hit
+{
+    OBJECT_DATA& victim;
+    OBJECT_DATA& attacker;
+    OBJECT_DATA& killer; // the credited killer
+    int damage;
+    int damageKind;
+    int damageFlag;
+    int damageType;
+    int skill;
+    int shieldDamage;
+    int elemental;
+};
+
+void ShowHit(const Hit& h)
+{
+    const int k = h.killer.m_Index;
+    const int v = h.victim.m_Index;
+    switch (h.damageKind)
+    {
+    case DAMAGE_KIND_NORMAL:
+        if (h.elemental != 0)
+            GCElementalDamageSend(k, v, h.damage, static_cast<uint8_t>(h.damageType), 0);
+        else
+            GCDamageSend(k, v, h.damage, h.damageFlag, h.damageType, h.shieldDamage, 0);
+        break;
+    case DAMAGE_KIND_VICTIM_ONLY:
+        if (h.victim.Type == OBJ_USER)
+            SendVictimDamage(h.victim, h.damage, h.shieldDamage);
+        break;
+    case DAMAGE_KIND_FIXED_5:
+        GCDamageSend(k, v, h.damage, h.damageFlag, kDamageTypeFixed5, h.shieldDamage, 0);
+        break;
+    case DAMAGE_KIND_FIXED_6:
+        GCDamageSend(k, v, h.damage, h.damageFlag, kDamageTypeFixed6, h.shieldDamage, 0);
+        break;
+    case DAMAGE_KIND_BOTH:
+        if (h.elemental != 0)
+            GCElementalDamageSend(k, v, h.damage, static_cast<uint8_t>(h.damageType), 1);
+        GCDamageSend(k, v, h.damage, h.damageFlag, h.damageType, h.shieldDamage, 1);
+        break;
+    default:
+        break;
+    }
+}
+
+// The life of a boss in whole percent of its maximum.
+int LifePercent(const OBJECT_DATA& o)
+{
+    return o.MaxLife > 0 ? static_cast<int>(o.Life * 100 / o.MaxLife) : 0;
+}
+
+void BossPhaseSteps(OBJECT_DATA& v)
+{
+    if (v.Class == 673)
+    {
+        static constexpr double kThresholds[] = {0.70, 0.50, 0.20};
+        if (v.BossPhase >= 0 && v.BossPhase < 3 && v.Life <= v.MaxLife * kThresholds[v.BossPhase])
+            LordSilvesterEnterPhase(&v);
+    }
+    else if (v.Class == 735)
+    {
+        g_FereaBoss.LifeStageCheck(&v);
+    }
+    else if (v.Class == 734)
+    {
+        const int percent = LifePercent(v);
+        if (percent != 0 && percent / 10 < 9 && percent / 10 != g_FereaBoss.LastRegenDecile)
+        {
+            g_FereaBoss.LastRegenDecile = percent / 10;
+            g_FereaBoss.MonsterRegen(&v);
+        }
+    }
+}
+
+// The life of a monster to the credited killer and its viewers, and the killer's hunting record.
+void CommonTail(const Hit& h, bool huntingCounted)
+{
+    OBJECT_DATA& v = h.victim;
+    if (v.Type != OBJ_MONSTER)
+        return;
+    GCMonsterStatusSend(&h.killer, &v);
+    const int maxLife = static_cast<int>(v.MaxLife + v.AddLife);
+    auto tell = [&](const VIEWPORT_ENTRY* list) {
+        if (list == nullptr)
+            return;
+        for (int i = 0; i < MAX_VIEWPORT; ++i)
+            if (list[i].state != VIEWPORT_FREE && list[i].type == OBJ_USER && gObjIndexInRange(list[i].index))
+                GCMonsterLifeSend(list[i].index, v.m_Index, maxLife, static_cast<int>(v.Life));
+    };
+    tell(v.SightList);
+    if (v.Class == 746)
+        tell(v.WatcherList);
+    if (h.killer.Type == OBJ_USER && !huntingCounted)
+        g_HuntingRecord.AddAttackDamage(h.killer.m_Index, v.m_Index, h.damage & 0xFFFF);
+}
+
+// The killing blow; true when the hunting record got the damage already.
+bool ShowKillingBlow(const Hit& h, int& damageType)
+{
+    const int k = h.killer.m_Index;
+    const int v = h.victim.m_Index;
+    if ((damageType & kDamageTypeStrikeMarks) != 0)
+    {
+        damageType = (damageType & ~kDamageTypeFirstMark) | kDamageTypeSecondMark;
+        if (h.elemental != 0)
+            GCElementalDamageSend(k, v, h.damage, static_cast<uint8_t>(damageType), 0);
+        else
+            GCDamageSend(k, v, h.damage, h.damageFlag, damageType, h.shieldDamage, 0);
+        return false;
+    }
+    if (h.elemental != 0)
+    {
+        GCElementalDamageSend(k, v, h.damage, static_cast<uint8_t>(damageType), 0);
+        return false;
+    }
+    if (h.victim.Type == OBJ_MONSTER && h.damage >= 1 && h.killer.Type == OBJ_USER)
+    {
+        g_HuntingRecord.AddAttackDamage(k, v, h.damage);
+        return true;
+    }
+    return false;
+}
+
+int ImperialGuardianZoneOf(const OBJECT_DATA& o)
+{
+    if (o.Type == OBJ_USER)
+        return g_ImperialGuardian.GetUserZone(o.m_Index);
+    return IsInRange(o.MapNumber, 69, 72) ? o.MapNumber - 69 : -1;
+}
+
+void ImperialGuardianSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
+{
+    if (v.Type == OBJ_USER)
+    {
+        if (a.Type == OBJ_USER)
+            return;
+        if (a.Class == 523)
+            gLog.LogAdd("[IMPERIALGUARDIAN] Player Killed by Trap [AccountID]:%s, [NAME]:%s, [ZONE]:%d", v.AccountID,
+                        v.Name, ImperialGuardianZoneOf(v));
+        if (IsInRange(a.Class, 504, 521))
+            gLog.LogAdd("[IMPERIALGUARDIAN] Player Dead [Zone]:%d [AccountID]:%s, [NAME]:%s by Monster => %s(%d)",
+                        ImperialGuardianZoneOf(v), v.AccountID, v.Name, a.Name, a.Class);
+        return;
+    }
+    if (IsInRange(v.Class, 524, 528) && v.Class != 526)
+        g_ImperialGuardian.DestroyGate(ImperialGuardianZoneOf(v), v.m_Index, k.m_Index);
+    if (IsInRange(v.Class, 504, 521))
+        gLog.LogAdd("[IMPERIALGUARDIAN] Monster Dead [TYPE]: %d,[NAME]: %s, [ZONE]:%d", v.Class, v.Name,
+                    ImperialGuardianZoneOf(v));
+    if (IsInRange(v.Class, 504, 511) || v.Class == 526)
+        g_ImperialGuardian.OnBossKilled(&k, &v);
+}
+
+// Points added straight to a master's event-map total, with their log line.
+void EarnEventMapPoints(OBJECT_DATA& o, int32_t points, const char* format)
+{
+    o.EventMapPoints += points;
+    gLog.LogAdd(format, o.AccountID, o.Name, o.EventMapPoints, points);
+}
+
+void EventMapKillPoints(OBJECT_DATA& v)
+{
+    if (g_EventMapPointIntegration.Enable == 0 || v.Type == OBJ_USER)
+        return;
+    const int top = gObjMonsterGetTopHitDamageUser(&v);
+    if (!gObjIndexInRange(top))
+        return;
+    OBJECT_DATA& dealer = gObj[top];
+    if (dealer.Type != OBJ_USER || !gObjIsMasterLevel(dealer))
+        return;
+    EventMapPointIntegration& points = g_EventMapPointIntegration;
+    const int cls = v.Class;
+    if (cls == 131)
+        EarnEventMapPoints(dealer, points.BloodCastleDoorPoint,
+                           "[EventMap_INTGRTN][BC][DoorKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
+    else if (IsAnyOf(cls, {124, 130, 143}))
+        points.AddPoint(dealer.m_Index, EVENT_MAP_BLOOD_CASTLE, EVENT_MAP_POINT_BOSS);
+    else if (IsInRange(cls, 119, 123) || IsInRange(cls, 125, 129) || IsInRange(cls, 138, 142))
+        points.AddPoint(dealer.m_Index, EVENT_MAP_BLOOD_CASTLE, EVENT_MAP_POINT_KILL);
+    else if (IsInRange(cls, 132, 134))
+        EarnEventMapPoints(dealer, points.BloodCastleSaintStatuePoint,
+                           "[EventMap_INTGRTN][BC][SaintStatueKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
+
+    if (!IsInRange(v.MapNumber, 69, 72) || !IsInRange(dealer.MapNumber, 69, 72))
+        return;
+    if (v.MapNumber == 72)
+    {
+        if (IsInRange(cls, 504, 507))
+            EarnEventMapPoints(dealer, points.ImperialGuardianSundayBossKillPoint,
+                               "[EventMap_INTGRTN][IG][SunBoosKill] ACC:%s, NAME:%s, AllPnt:%d, AddPoint:%d ");
+        else if (IsAnyOf(cls, {518, 519, 521}))
+            points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN_SUNDAY, EVENT_MAP_POINT_KILL);
+    }
+    else
+    {
+        if (IsInRange(cls, 508, 511))
+            EarnEventMapPoints(dealer, points.ImperialGuardianBossKillPoint,
+                               "[EventMap_INTGRTN][IG][NormalBoosKill] ACC:%s, NAME:%s, AllPnt:%d, Addpoint:%d ");
+        else if (IsInRange(cls, 512, 521))
+            points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN, EVENT_MAP_POINT_KILL);
+    }
+}
+
+void RaklionEggStep(const OBJECT_DATA& v)
+{
+    if (!IsInRange(v.Class, 460, 462) || v.MapNumber != 58 || v.Type == OBJ_USER)
+        return;
+    if (g_Raklion.BossEggCount > 0)
+        --g_Raklion.BossEggCount;
+    else
+        gLog.LogAdd("[RAKLION] BossEggDieCount Error : (%d)", g_Raklion.BossEggCount);
+    g_Raklion.BossEggDieStep(g_Raklion.BossEggCount);
+}
+
+// The kinds of victims whose death ends before experience and the tail.
+bool EndsBeforeExperience(OBJECT_DATA& v, OBJECT_DATA& a)
+{
+    if (v.Type != OBJ_USER)
+    {
+        if (v.SummonIndex >= 0)
+            return true;
+        if (IsAnyOf(v.Class, {275, 286, 287, 295, 340, 348, 349, 412, 524, 525, 527, 528}))
+            return true;
+        const bool siege = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+        if ((siege && v.Class == 288) || (!siege && IsInRange(v.Class, 361, 363)))
+            return true;
+        if (v.Class == 681 || v.Class == 690)
+            g_EvoMonMng.OnMonsterDie(&v, &a);
+    }
+    return IsInRange(v.MapNumber, 102, 106);
+}
+
+void ExperienceStep(OBJECT_DATA& v, OBJECT_DATA& k, int damage, int damageFlag)
+{
+    if (k.Type != OBJ_USER || v.Type != OBJ_MONSTER)
+        return;
+    if (gObjMonsterExpLevel(v) > 0)
+        gObjShareLevelExperience(&v, &k, damage);
+    if (k.PartyNumber >= 0)
+        gObjPartyExperience(&k, &v, damage, damageFlag);
+    else
+        gObjSoloExperience(&v, &k, damage, damageFlag);
+    if (v.MapNumber == 9 || v.MapNumber == 32)
+        g_DevilSquare.AddKillScore(&v);
+}
+
+void Die(Hit& h)
+{
+    OBJECT_DATA& v = h.victim;
+    OBJECT_DATA& a = h.attacker;
+    OBJECT_DATA& k = h.killer;
+    int damageType = h.damageType;
+
+    const bool huntingCounted = ShowKillingBlow(h, damageType);
+    const int experienceDamage = h.elemental != 0 ? 0 : h.damage;
+
+    if (k.Type == OBJ_MONSTER)
+    {
+        gObjQueueKillMessage(&k, v.m_Index);
+        gObjSetViewFrustum(k.X, k.Y, k.m_Index);
+        v.KillerType = KILLER_TYPE_MONSTER;
+    }
+    if (k.Type == OBJ_USER && !IsBot(k))
+    {
+        if (CDarkSpirit* raven = gObjDarkSpirit(k.m_Index))
+            raven->ReleaseTarget(v.m_Index);
+        g_PexiSystem.ResetAttackTarget(&k);
+        if (v.Type == OBJ_USER)
+            gObjSetKillCounter(k.m_Index, 1);
+    }
+    if (IsInRange(a.MapNumber, 82, 90) && a.Type == OBJ_USER && gObjIsMasterLevel(a))
+        EarnEventMapPoints(a, g_EventMapPointIntegration.DoppelgangerPlayerKillPoint,
+                           "[EventMap_INTGRTN][Dopple][PCKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
+    if (k.Type == OBJ_USER && IsInRange(k.MapNumber, 45, 50) &&
+        g_IllusionTempleEvent.GetTempleState(k.MapNumber - 45) == 2)
+    {
+        if (k.MapNumber - 45 <= 4)
+            g_IllusionTempleEvent.IncreaseKillCount(k.MapNumber, k.m_Index);
+        gLog.LogAdd("[ ITR ] [IncreaseKillCount] Map:%d, (%s)(%s) Kill User TargetInfo (%s)(%s)", k.MapNumber - 44,
+                    k.AccountID, k.Name, v.AccountID, v.Name);
+    }
+
+    if (v.Type == OBJ_USER)
+    {
+        gObjPlayerVictimSteps(v, a, k, damageType);
+    }
+    else if (!gObjMonsterVictimSteps(v, a, k))
+    {
+        return;
+    }
+
+    v.Live = 0;
+    v.STATE = OBJ_STATE_DYING;
+    v.DieRegen = 1;
+    v.DieTick = GetTickCount();
+    v.PathCount = 0;
+    if (gObjIsGuildWarOpponent(&v, &k))
+        v.KillerType = KILLER_TYPE_GUILD_WAR;
+    if (gObjAreDuelPartners(&v, &k) != 0)
+    {
+        v.KillerType = KILLER_TYPE_DUEL;
+        g_NewPVP.DuelKill(&k, &v);
+    }
+    if (v.Teleport == 1)
+        v.Teleport = 0;
+
+    GCObjectDieSend(&v, v.m_Index, h.skill, k.m_Index);
+    ImperialGuardianSteps(v, a, k);
+    EventMapKillPoints(v);
+    RaklionEggStep(v);
+    if (v.Class == 79 && v.Type != OBJ_USER)
+    {
+        gEledoradoEvent.ReleaseGoldDercon(v.m_Index);
+        gEledoradoEvent.SendGoldDerconMapState(k.MapNumber);
+    }
+    if (EndsBeforeExperience(v, a))
+        return;
+    ExperienceStep(v, k, experienceDamage, h.damageFlag);
+    if (v.Type != OBJ_USER && v.IsInHerd != 0 && v.Herd != nullptr)
+        static_cast<MonsterHerd*>(v.Herd)->MemberDied(&v);
+    CommonTail(h, huntingCounted);
+}
+} // namespace
+
+OBJECT_DATA* gObjCreditedKiller(OBJECT_DATA* lpAttacker)
+{
+    if (lpAttacker == nullptr)
+        return nullptr;
+    OBJECT_DATA* killer = lpAttacker;
+    if (lpAttacker->Type == OBJ_MONSTER && gObjIndexInRange(lpAttacker->SummonIndex))
+        killer = &gObj[lpAttacker->SummonIndex];
+    // A buff field's owner stands in its field index; it wins over a summon's owner.
+    if (lpAttacker->Type == OBJ_MONSTER && lpAttacker->Attribute == kBuffFieldAttribute &&
+        gObjIndexInRange(lpAttacker->BuffFieldIndex))
+        killer = &gObj[lpAttacker->BuffFieldIndex];
+    return killer;
+}
+
+void gObjLifeCheck(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker, int damage, int damageKind, int damageFlag,
+                   int damageType, int skill, int shieldDamage, int elemental)
+{
+    if (lpVictim == nullptr || lpAttacker == nullptr || !gObjIndexInRange(lpVictim->m_Index) ||
+        !gObjIndexInRange(lpAttacker->m_Index))
+    {
+        gLog.LogAdd("error : %s %d", kSource, __LINE__);
+        return;
+    }
+    OBJECT_DATA& v = *lpVictim;
+    OBJECT_DATA& a = *lpAttacker;
+    if (a.Connected < PLAYER_PLAYING)
+        return;
+    if (IsInRange(a.Attribute, 51, 58) || IsInRange(v.Attribute, 51, 58) || a.Class == 689)
+        return;
+    OBJECT_DATA& k = *gObjCreditedKiller(lpAttacker);
+
+    if (damage != 0 && v.Type == OBJ_MONSTER)
+    {
+        if (gObjIndexInRange(v.SummonIndex) && v.MaxLife >= 1)
+            GCSummonLifePercentSend(v.SummonIndex, static_cast<int>(v.MaxLife + v.AddLife), static_cast<int>(v.Life));
+        gObjMonsterSetHitDamage(&v, k.m_Index, damage);
+    }
+
+    Hit h{v, a, k, damage, damageKind, damageFlag, damageType, skill, shieldDamage, elemental};
+    if (v.Life > 0 || v.Live == 0)
+    {
+        if (v.Type != OBJ_USER && v.Live != 0)
+            BossPhaseSteps(v);
+        ShowHit(h);
+        CommonTail(h, false);
+        return;
+    }
+    Die(h);
 }

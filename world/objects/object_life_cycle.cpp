@@ -24,9 +24,11 @@
 #include "world/monsters/monster_setup.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
+#include "world/objects/object_messages.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/skill_lists.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
@@ -241,6 +243,49 @@ void PlayTimeInfoRequestSend(int index, const char* account)
     CopyText(request.account, sizeof(request.account), account);
     wsKestrinLink.SendPacket(&request, sizeof(request));
 }
+
+// What the slot's previous connection left: a new connection starts from nothing, and a request of its
+// predecessor (the 300 ms gate above all) never refuses one of its own.
+void ResetConnectionFields(OBJECT_DATA& obj)
+{
+    obj.UserNumber = 0;
+    obj.DBNumber = 0;
+    obj.ClientTickValue = 0;
+    obj.ClientTickCheck = 0;
+    obj.LoginTick = 0;
+    obj.LoginRequestTick = 0;
+    obj.AccountRestrictFlag = 0;
+    obj.ClassCreateFlags = 0;
+    obj.ClassLevelFlags = 0;
+    obj.CharDeleteAllowed = 0;
+    obj.HackCheckCount = 0;
+    obj.CharListMark = 0;
+    obj.CharListTick = 0;
+    obj.PacketCheckTick = 0;
+    obj.PingSendTick = 0;
+    std::memset(obj.MoveAuthClientValue, 0, sizeof(obj.MoveAuthClientValue));
+    std::memset(obj.MoveAuthCodes, 0, sizeof(obj.MoveAuthCodes));
+    obj.MoveAuthValue = 0;
+    obj.MoveAuthLogin = 0;
+    obj.MapServerMoveServerCode = 0;
+    obj.MapServerMoveMap = 0;
+    obj.MapServerMoveX = obj.MapServerMoveY = 0;
+    obj.MapServerMoveFlag = 0;
+    obj.MapServerMoveSaved = 0;
+    obj.MapServerMoveArrivedByte = 0;
+    obj.MapServerMoveTargets[0] = obj.MapServerMoveTargets[1] = -1;
+    obj.MapServerMoveTargetAfter = 0;
+    if (USER_DATA* user = obj.lpUserData)
+    {
+        std::memset(user->MachineID, 0, sizeof(user->MachineID));
+        std::memset(user->PersonalCode, 0, sizeof(user->PersonalCode));
+        user->AccountUnlocked = 0;
+        user->SecurityCode = 0;
+        user->LoginRandom = 0;
+        user->PacketCount = 0;
+        user->PacketCountTick = 0;
+    }
+}
 } // namespace
 
 int gObjAdd(int socket, const char* address, int index)
@@ -249,6 +294,7 @@ int gObjAdd(int socket, const char* address, int index)
         return -1;
     gObjResetRecord(index);
     OBJECT_DATA& obj = gObj[index];
+    ResetConnectionFields(obj);
     const uint32_t now = GetTickCount();
     obj.LoginRequested = 0;
     obj.LoginAttempts = 0;
@@ -267,13 +313,7 @@ int gObjAdd(int socket, const char* address, int index)
         gObjBilling[userSlot] = UserBillingRecord{};
 
     if (obj.lpUserData != nullptr)
-    {
-        // The slot's former account must not carry its unlocked security code into a new connection.
-        obj.lpUserData->AccountUnlocked = 0;
-        obj.lpUserData->SecurityCode = 0;
-        obj.lpUserData->LoginRandom = 0;
         CopyText(obj.lpUserData->IpAddress, sizeof(obj.lpUserData->IpAddress), address);
-    }
     gLog.LogAdd("Connection Accept : [%d][%s]", index, address != nullptr ? address : "");
 
     ++gObjUserCursor;
@@ -353,7 +393,7 @@ void gObjBeginClose(int index, int closeType)
     if (obj.m_IfState.use != 0 &&
         (obj.m_IfState.type == 1 || obj.m_IfState.type == 6 || obj.m_IfState.type == 7 || obj.m_IfState.type == 13))
     {
-        // TODO(build): gObjLogChaosBoxItems (world objects: inventory and item operations) before the notice.
+        gObjLogChaosBoxItems(&obj);
         const uint32_t kind = obj.m_IfState.type;
         WorldNoticeText(index, kind == 1 ? 43 : kind == 6 ? 44 : kind == 7 ? 59 : 145);
         return;
@@ -409,8 +449,9 @@ int gObjLeaveGame(int index)
             gObjInventoryRollback(index);
     }
     gObjCancelTradeOnClose(&obj, index);
-    // TODO(build): release the NPC user counts of classes 229 and 568, CNewPVP::CancelOnExit,
-    // gObjResetDuelPair, the evolving-monster exit and the party leave.
+    // TODO(build): release the NPC user counts of classes 229 and 568 and CNewPVP::CancelOnExit.
+    gObjResetDuelPair(&obj);
+    // TODO(build): the evolving-monster exit and the party leave.
     const USER_DATA* user = obj.lpUserData;
     const bool hasGuild = user != nullptr && user->GuildNumber >= 1;
     if (hasGuild && user->lpGuild != nullptr && user->lpGuild->WarState != 0)
@@ -420,8 +461,10 @@ int gObjLeaveGame(int index)
     if (obj.WarehouseOpen == 1)
         GDSetWarehouseList(index);
     // TODO(build): the event field resets of map 97, the devil square leave of maps 9 and 32 and the
-    // last-man-standing quit; gObjLogChaosBoxItems; the companion, card-game, bomb-hunt and mining saves.
+    // last-man-standing quit.
     RunEventExits(obj);
+    gObjLogChaosBoxItems(&obj);
+    // TODO(build): the companion, card-game, bomb-hunt and mining saves.
     // The save below must carry the saved inventory, never a transaction's working copy.
     if (!gObjFixInventoryPointer(index))
         gLog.LogAdd("[Fix Inv.Ptr] False Location - %s, %d", kSource, __LINE__);
@@ -494,6 +537,7 @@ int gObjDel(int index)
     }
 
     obj.Connected = PLAYER_EMPTY;
+    gObjClearMessages(&obj);
     if (user && obj.lpUserData != nullptr)
     {
         obj.lpUserData->LogoutByte1 = 0;

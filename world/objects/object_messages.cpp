@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
 #include "world/combat/obj_attack.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/death_penalty.h"
@@ -13,6 +14,7 @@
 #include "world/objects/skill_lists.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
 #include "world/social/guild_class.h"
 
@@ -179,6 +181,16 @@ void gObjQueueKillMessage(OBJECT_DATA* lpObj, int sender)
     }
 }
 
+void gObjClearMessages(OBJECT_DATA* lpObj)
+{
+    if (OBJECT_MESSAGE* queue = QueueOf(lpObj))
+        for (int i = 0; i < MAX_OBJECT_MESSAGE; ++i)
+            queue[i].Code = -1;
+    if (OBJECT_MESSAGE* queue = DelayedQueueOf(lpObj))
+        for (int i = 0; i < MAX_OBJECT_DELAYED_MESSAGE; ++i)
+            queue[i].Code = -1;
+}
+
 void gObjProcessMessages(OBJECT_DATA* lpObj)
 {
     OBJECT_MESSAGE* queue = QueueOf(lpObj);
@@ -272,18 +284,15 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
         SendLifeAndShield(o);
         break;
     case 54:
+        // The splash deals its damage once: the skill-216 repeat of code 58 is not added to it.
         if (o.Live != 0)
-        {
-            // TODO(build): CObjAttack::ResolveAttack (object, sender, the default skill entry of skill 79 from
-            // CMagicDamage, skill-use flag, preset damage = sub code) (combat, skills); the splash deals its
-            // damage once, the skill-216 repeat of code 58 is not added
-        }
+            gObjAttack.ResolveAttack(lpObj, &gObj[sender], gMagicDamage.GetDefaultSkillEntry(79), 1, 0, subCode, 0, 0,
+                                     0, 0);
         break;
     case 58:
         if (o.Live != 0)
-        {
-            // TODO(build): CObjAttack::ResolveAttack with the default skill entry of skill 216 (combat, skills)
-        }
+            gObjAttack.ResolveAttack(lpObj, &gObj[sender], gMagicDamage.GetDefaultSkillEntry(216), 1, 0, subCode, 0, 0,
+                                     0, 0);
         break;
     case 59:
         if (o.Live != 0)
@@ -343,7 +352,8 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
     case 51:
         if (o.lpUserData == nullptr || o.lpUserData->IsBot == 0)
         {
-            // TODO(build): CDarkSpirit::RunAttack (the user's raven, object, other, sub code, parameter) (combat)
+            if (CDarkSpirit* raven = gObjDarkSpirit(o.m_Index))
+                raven->RunAttack(lpObj, &gObj[other], subCode, parameter);
         }
         break;
     case 53:

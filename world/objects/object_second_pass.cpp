@@ -281,7 +281,6 @@ void UserSecondStep(OBJECT_DATA& o, int i)
         return;
     if (o.MoveProtectSeconds > 0)
         --o.MoveProtectSeconds;
-    ClientPacketCountSecondStep(i);
     DeathCountdownStep(o);
     gObjUserSecondSteps(&o);
     if (o.PartyNumber >= 0)
@@ -402,7 +401,8 @@ void UserUpkeep(OBJECT_DATA& o, int i)
 void ConnectionTimeouts(OBJECT_DATA& o, int i)
 {
     const uint32_t now = GetTickCount();
-    if (!IsBot(o) && o.OffTrade == 0 && o.OffLevel == 0)
+    // A connection that is already closing is not closed (and logged) again.
+    if (!IsBot(o) && o.OffTrade == 0 && o.OffLevel == 0 && !ClientClosing(i))
     {
         const bool accepted = o.Connected == PLAYER_CONNECTED;
         if (now - o.ResponseTick > (accepted ? kConnectResponseMs : kPlayResponseMs))
@@ -450,5 +450,8 @@ void gObjSecondProc()
             UserUpkeep(o, i);
         if (o.Type == OBJ_USER && o.Connected >= PLAYER_CONNECTED && o.Connected <= PLAYER_PLAYING)
             ConnectionTimeouts(o, i);
+        // The packet limit counts frames of one second in every state, not only in play.
+        if (o.Type == OBJ_USER && o.Connected >= PLAYER_CONNECTED)
+            ClientPacketCountSecondStep(i);
     }
 }

@@ -5,6 +5,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/calc_character.h"
+#include "world/combat/dark_spirit.h"
 #include "world/economy/personal_store.h"
 #include "world/frame/client_engine.h"
 #include "world/events/instanced/devil_square.h"
@@ -45,6 +46,7 @@
 #include "world/protocol/map_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/buff_script_loader.h"
 #include "world/social/guild_class.h"
 #include "world/social/new_pvp.h"
 
@@ -121,8 +123,7 @@ void PlaceOnMapChange(OBJECT_DATA& o, int index)
     SiegeArrival(o, true);
     if (o.MapNumber == kBossZoneMap)
     {
-        // TODO(build): period buff 247 with the effect values of its buff script entry, duration -10 and no
-        // item (CBuffScriptLoader::GetPeriodBuffData and gObjAddPeriodBuffEffect of the skills)
+        gObjAddPeriodBuffEffect(&o, gBuffScriptLoader.GetPeriodBuffData(kGoldTimeBuff), BUFF_DURATION_ENDLESS);
         g_FereaBossZone.SendZoneInfoToUser(index);
     }
     else if (gObjHasBuffEffect(&o, kGoldTimeBuff))
@@ -559,7 +560,8 @@ void gObjStateSetProcess()
             o.ShieldRegenTick = now;
             if (!IsBot(o))
             {
-                // TODO(build): CDarkSpirit::SetCommand (the user's raven, 0, -1): the raven stands (combat)
+                if (CDarkSpirit* raven = gObjDarkSpirit(i))
+                    raven->SetCommand(RAVEN_MODE_REST, -1);
             }
             gObjChooseUserRespawnPlace(o);
             const int16_t answer = g_MapServerManager.CheckMoveMapSvr(i, o.MapNumber, o.MapServerMoveServerCode);

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/named_log_file.h"
 #include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
 #include "world/combat/figure_reset.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
@@ -273,7 +274,7 @@ void gObjAllocateTable()
 
         table.billing = std::make_unique<UserBillingRecord[]>(static_cast<size_t>(players));
         gObjBilling = table.billing.get();
-        // TODO(build): the raven records (CDarkSpirit, one per user) come with combat.
+        gObjDarkSpiritAllocate(players);
 
         gObjUserCursor = firstUser;
         gObjMonsterCursor = 0;
@@ -355,6 +356,7 @@ void gObjFreeTable()
     table.messagePointers.clear();
     table.delayedPointers.clear();
     table.billing.reset();
+    gObjDarkSpiritFree();
     table.sharedInventory.reset();
     table.sharedInventoryMap.reset();
     table.sharedBlock.reset();
@@ -454,9 +456,21 @@ void gObjResetRecord(int index)
     o.AccountPenalty = 0;
     o.STATE = 0;
     o.Rest = o.AppearFlag = 0;
-    // TODO(build): the buff list is cleared by the skills subsystem; until then it is zeroed here.
     o.BuffCount = 0;
     std::fill(std::begin(o.Buffs), std::end(o.Buffs), BuffSlot{});
+    o.ManaShieldPercent = 0;
+    o.ReducedSight = 0;
+    o.PvPDamageBonus = 0;
+    o.AttackDamageLeft = o.AttackDamageRight = 0;
+    o.MoveDelayTime = 0;
+    o.MoveDelayFlag = o.SlowMark = 0;
+    o.PentagramOptionCount = 0;
+    o.LastSkillByte = o.LastSkillFlag = 0;
+    o.LastSkillTick = 0;
+    o.LastDispatchedSkill = 0;
+    o.ShieldDefenseUntil = 0;
+    o.LastMagicCastTick = 0;
+    o.MagicFastSum = o.MagicFastCount = 0;
     o.DialogSeconds = 0;
     o.TeleportTick = 0;
     o.DieRegen = o.RegenOk = 0;
@@ -474,6 +488,11 @@ void gObjResetRecord(int index)
     o.ManaRegenCount = 0;
     std::fill(std::begin(o.SelfDefense), std::end(o.SelfDefense), -1);
     std::fill(std::begin(o.SelfDefenseTime), std::end(o.SelfDefenseTime), 0u);
+    o.PlusStatQuestClear = 0;
+    o.LastDeathMap = 255;
+    o.LastDeathX = o.LastDeathY = 0;
+    o.AutoAttackOn = 0;
+    o.MacroActive = 0;
     o.LastFightTick = 0;
     o.PartyNumber = -1;
     o.PartyRequestPartner = -1;
@@ -496,6 +515,11 @@ void gObjResetRecord(int index)
     o.SkillGrant720 = o.SkillGrant721 = o.SkillGrant722 = 0;
     o.m_Option = 3;
     o.DuelValue1 = o.DuelValue2 = o.DuelPartner = -1;
+    o.DuelScore = 0;
+    o.DuelLastHitTick = 0;
+    o.AttackState = 0;
+    o.DevilSquareInvitation = 0;
+    o.MacroActive = 0;
     std::fill(std::begin(o.ClassQuest), std::end(o.ClassQuest), 0);
     std::fill(std::begin(o.EventEntryIndex), std::end(o.EventEntryIndex), -1);
     o.ClassVitalityValue = 0;
@@ -517,6 +541,7 @@ void gObjResetRecord(int index)
     std::fill(std::begin(o.MonsterSkillCountdowns), std::end(o.MonsterSkillCountdowns), 0);
     o.Blinded = 0;
     o.ElementValues[0] = o.ElementValues[1] = 0;
+    o.ElementalBonusPoints = 0;
     o.ElementPair[0] = o.ElementPair[1] = 0;
     o.ElementOne = 1;
     o.SpecialKind = 0;
@@ -543,9 +568,21 @@ void gObjResetRecord(int index)
     o.OffLevel = o.OffLevelCountdown = 0;
     o.ChatBlockIndex = 0;
     o.BossZoneSeconds = 0;
-    o.ResistStunValue = 0;
     o.LifeRegenBonus2 = o.ManaRegenBonus2 = 0;
     o.BPCostIncrease = 0;
+    o.AutoAttackOn = 0;
+    o.MacroActive = o.AttackMode = o.CastleSide = 0;
+    o.AttackCount = 0;
+    o.SkillInUse = 0;
+    o.AttackMark = 0;
+    o.SiegeHitCounter = 0;
+    o.LastAttacker = nullptr;
+    o.DelayLevel = 0;
+    o.DuelActivityTick = 0;
+    o.EvadeCount = 0;
+    o.EventMonsterFlag = 0;
+    o.ElementDefenseMod = o.ElementDefenseModTime = 0;
+    o.ElementImmuneSkill = o.ElementImmuneSkillTime = o.ElementInvincibleTime = 0;
     gObjResetCharacterFigures(o);
 
     ResetViewport(o);
@@ -651,4 +688,9 @@ bool gObjIsAccountOfSlot(int index, const char* account)
     const OBJECT_DATA& o = gObj[index];
     return o.Connected > PLAYER_EMPTY && o.AccountID[0] != 0 && std::strncmp(o.AccountID, account, 10) == 0 &&
            std::strlen(account) <= 10;
+}
+
+bool gObjIsBot(const OBJECT_DATA* lpObj)
+{
+    return lpObj != nullptr && lpObj->lpUserData != nullptr && lpObj->lpUserData->IsBot != 0;
 }

@@ -34,6 +34,9 @@ void USER_DATA::UserDataResetFigures(bool full)
         VipNight = 255;
     }
     LastManStandingEntry = 0;
+    LastManStandingRoom = 0;
+    KnockBackTick = 0;
+    GensBattleTick = 0;
     EventByte255 = 255;
     if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
         ServerRoleValue = 0;
@@ -77,7 +80,12 @@ void USER_DATA::UserDataResetFigures(bool full)
         record.Value32 = 0;
     }
     SkillDelay.Init();
+    FastCastCount = 0;
+    LastCastTime = GetTickCount64();
+    Combo.Permission = 0;
     FeatureTickB64 = GetTickCount64();
     Ruud = 0;
+    LastGateUsed = -1;
+    GensAttackTick = 0;
     gObjResetUserCharacterFigures(*this);
 }

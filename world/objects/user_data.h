@@ -3,6 +3,7 @@
 // once per user slot at start-up; a new player in the slot gets it after a figure reset. Blocks owned by
 // other subsystems are marked where they stand; their owners add their fields there.
 #include "platform/critical_section.h"
+#include "world/combat/combo_attack.h"
 #include "world/items/item.h"
 #include "world/monsters/evolution_monster_info.h"
 #include "world/quests/user_quest_info.h"
@@ -82,6 +83,9 @@ public:
 
     // (event block)
     uint8_t LastManStandingEntry = 0;
+    uint8_t LastManStandingRoom = 0;
+    uint32_t KnockBackTick = 0; // the last hit taken with the knock-back flag (the anti-refresh check)
+    uint32_t GensBattleTick = 0; // the last blow struck between players in a faction battle zone
     uint8_t EventByte255 = 255;
 
     int32_t ServerRoleValue = 0; // kept by the reset on a castle-siege server
@@ -223,4 +227,14 @@ public:
     uint8_t MoveCarriedFlag = 0;  // the flag and value a map-server move carries to the next world server
     int32_t MoveCarriedValue = 0;
     uint8_t GuildMatchingState = 0; // the guild-matching state, cleared when the extended storage link drops
+
+    // (moves block, world objects)
+    int16_t LastGateUsed = -1;      // the last gate a move took the user through
+    uint32_t GensAttackTick = 0;    // the last gens attack; a move out of a battle zone waits for it
+    int32_t GuildRelationVersion = 0; // the user's copy of his guild's union-change counter
+    // (skill-use block, subsystem 9)
+    ComboState Combo;            // the running combo chain and the permission of the quest rules
+    uint64_t LastCastTime = 0;   // the last cast the cast-interval rule accepted (64-bit tick)
+    uint32_t FastCastCount = 0;  // too-fast casts since then
+    uint8_t BPCostReduction2 = 0; // percent taken off a skill's stamina cost on the target road
 };

@@ -24,7 +24,7 @@
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
-#include "world/skills/skill_info_settings.h"
+#include "world/skills/skill_addition_info.h"
 #include "world/skills/skill_use.h"
 
 #include <algorithm>
@@ -175,7 +175,7 @@ bool IsMasterSkill(int skill)
 
 bool TeleportBlocksSkill(const OBJECT_DATA& o)
 {
-    return o.Teleport != 0 && gSkillInfoSettings.CanDarkWizardUseSkillsWhileTeleport == 0;
+    return o.Teleport != 0 && !CObjUseSkill::CanDarkWizardUseSkillsWhileTeleport;
 }
 
 int GuildStatusOf(const OBJECT_DATA& o)
@@ -726,7 +726,7 @@ void CGMultiSkillAttackRecv(const uint8_t* packet, int length, int index, int fl
             gObjAttack.ResolveAttack(&o, &t, magic, 1, 1, 0, 0, 0, 0, 0);
             break;
         case 78:
-            if (gSkillInfoSettings.FireScreamSkill != 0)
+            if (gSkillAdditionInfo.FireScreamSkill != 0)
                 CObjUseSkill::MultiHitRoutine(index, target, magic);
             break;
         case 277:

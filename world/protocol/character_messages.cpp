@@ -4,7 +4,6 @@
 #include "platform/ticks.h"
 #include "world/combat/extended_figures.h"
 #include "world/combat/fruit.h"
-#include "world/combat/level_up_points.h"
 #include "world/combat/shield_bp_maxima.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/extended_character_messages.h"
@@ -12,6 +11,7 @@
 #include "world/items/item_encoding.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/character_setup_appearance.h"
+#include "world/objects/experience.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
@@ -106,14 +106,13 @@ bool IsListedSkill(OBJECT_DATA* lpObj, const CMagicInf& slot)
     if (!slot.IsMagic())
         return false;
     const int skill = slot.m_Skill;
-    if (skill <= 799 && gMagicDamage.GetSkillType(skill) == 3)
+    if (skill <= 799 && gMagicDamage.GetSkillUseType(skill) == 3)
         return false;
     if (!gObjIsSkillUsableByWeapon(lpObj, skill))
         return false;
     if (gMasterLevelSkillTreeSystem.HasMasterSkillOfBrand(lpObj, skill))
         return false;
-    // TODO(build): the hidden flag of a skill slot (skills subsystem: skill slots) keeps hidden skills out.
-    return true;
+    return slot.m_Superseded == 0;
 }
 
 // An item skill whose ordinary form both hand weapons carry.
@@ -176,7 +175,7 @@ void CGLevelUpPointAdd(const uint8_t* packet, int length, int index)
     {
         CsLock lock(user.StatLock);
         user.StatChangeTick = GetTickCount();
-        if (gObjLevelUpPointAdd(request->Type, &o) != 0)
+        if (gObjSpendLevelUpPoint(request->Type, &o) != 0)
         {
             frame[4] = static_cast<uint8_t>(0x10 + request->Type);
             int maximum = 0;

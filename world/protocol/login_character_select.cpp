@@ -100,6 +100,20 @@ constexpr ClassFlagRule kClassFlagRules[] = {
     {0x70, 16, "error-L1: GrowLancer Character create error [%s]"},
 };
 
+constexpr int kCharacterNameUse = 1; // of the prohibited symbols
+
+// Bytes 1-31 and 127 (the name ends at its first zero).
+bool HasControlByte(const char* name)
+{
+    for (const char* c = name; *c != '\0'; ++c)
+    {
+        const auto byte = static_cast<uint8_t>(*c);
+        if (byte < 0x20 || byte == 0x7F)
+            return true;
+    }
+    return false;
+}
+
 // The stored key name of a battlefield character from the per-user name table.
 std::string BattlefieldKeyName(int index, const std::string& requested, int slot)
 {
@@ -405,7 +419,14 @@ void CGPCharacterCreate(const uint8_t* packet, int length, int index)
             return;
         }
 
-    if (!g_ProhibitedSymbols.Validate(name, 1) || g_AntiSwear.HasProhibitedWord(name) ||
+    if (HasControlByte(name))
+    {
+        // A name is shown to every player and written into the logs: no byte of it may steer a terminal.
+        gLog.LogAddColor(LOG_RED, "[%s] Character create refused: a control byte in the name", obj.AccountID);
+        GCCharCreateFailSend(index, name);
+        return;
+    }
+    if (!g_ProhibitedSymbols.Validate(name, kCharacterNameUse) || g_AntiSwear.HasProhibitedWord(name) ||
         std::strstr(name, "[A]") != nullptr)
     {
         GCCharCreateFailSend(index, name);
@@ -500,7 +521,16 @@ void CGCharacterSelectRecv(const uint8_t* packet, int length, int index)
     if (select == nullptr || !PacketCheckTime(index) || index < ObjectFirstUserIndex())
         return;
     OBJECT_DATA& obj = gObj[index];
-    if (!gObjIsAccountOfSlot(index, obj.AccountID) || obj.Connected == PLAYER_PLAYING)
+    if (obj.Connected == PLAYER_CONNECTED)
+    {
+        // Only an accepted account has characters to load: before the log-in answer, or after a refused
+        // one, the account name is the client's word alone.
+        gLog.LogAddColor(LOG_RED, "Requested to select character before authentication [%d][%s]", index,
+                         AddressOf(index));
+        CloseClient(index);
+        return;
+    }
+    if (!gObjIsAccountOfSlot(index, obj.AccountID) || obj.Connected != PLAYER_LOGGED)
         return;
     obj.CharDeleteAllowed = 0;
 

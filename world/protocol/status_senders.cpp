@@ -182,12 +182,11 @@ void GCPartyMemberBuffListSend(OBJECT_DATA* lpObj)
     int count = 0;
     for (const BuffSlot& slot : lpObj->Buffs)
     {
-        if (slot.BuffNumber == 0 || count >= MAX_BUFF_SLOT)
+        if (slot.BuffIndex == 0 || count >= MAX_BUFF_SLOT)
             continue;
         uint8_t* entry = frame + 15 + count * 5;
-        entry[0] = static_cast<uint8_t>(slot.BuffNumber);
-        // TODO(build): the time left of a buff slot (skills subsystem); sent as 0 until then.
-        PutLE32(entry + 1, 0);
+        entry[0] = static_cast<uint8_t>(slot.BuffIndex);
+        PutLE32(entry + 1, static_cast<uint32_t>(slot.Duration));
         ++count;
     }
     frame[14] = static_cast<uint8_t>(count);

@@ -61,7 +61,7 @@ inline bool HasBuffInSlots(const OBJECT_DATA& obj, std::initializer_list<int> bu
 {
     for (const BuffSlot& slot : obj.Buffs)
         for (int buff : buffs)
-            if (slot.BuffNumber != 0 && slot.BuffNumber == buff)
+            if (slot.BuffIndex != 0 && slot.BuffIndex == buff)
                 return true;
     return false;
 }

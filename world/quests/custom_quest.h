@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the quests and NPC dialogue are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CCustomQuest
 {
 public:
@@ -16,6 +18,8 @@ public:
     void LoadMessages();
     // the quest timer step of one player
     void TimerStep(int index);
+    // a kill of the class the player's custom quest asks for takes one kill off
+    void MonsterKilled(OBJECT_DATA* player, int monsterClass);
 };
 
 extern CCustomQuest g_CustomQuest;

@@ -10,10 +10,12 @@ public:
 
     // "Character\\QuestSystem.xml"
     void LoadQuestInfo(const std::string& path);
-    // A monster died: the class quests of classes 409-412, and a user killer's quest items and kill counts.
-    void ClassQuestMonsterDie(int monsterIndex, int killerIndex);
-    void DropQuestItemForKiller(int monsterIndex, int killerIndex);
-    void QuestMonsterKill(int killerIndex, int monsterIndex);
+    // the quest item a running class quest of the monster's top damage dealer asks for; non-zero when given
+    int DropQuestItemForKiller(int monsterIndex, int killerIndex);
+    // A monster of classes 409-412 died: the kill slots of the killer (and his party), then the third-stage
+    // counters of the top damage dealer.
+    void OnQuestMonsterKill(int monsterIndex, int killerIndex);
+    void OnThirdQuestMonsterKill(int monsterIndex);
 };
 
 extern CQuestInfo g_QuestInfo;

@@ -1,16 +1,17 @@
 #include "world/quests/quest_info.h"
 
-void CQuestInfo::ClassQuestMonsterDie(int /*monsterIndex*/, int /*killerIndex*/)
-{
-    // TODO(build): the class quests' monster deaths come with the quests and NPC dialogue.
-}
-
-void CQuestInfo::DropQuestItemForKiller(int /*monsterIndex*/, int /*killerIndex*/)
+int CQuestInfo::DropQuestItemForKiller(int /*monsterIndex*/, int /*killerIndex*/)
 {
     // TODO(build): CQuestInfo::DropQuestItemForKiller comes with the quests and NPC dialogue.
+    return 0;
 }
 
-void CQuestInfo::QuestMonsterKill(int /*killerIndex*/, int /*monsterIndex*/)
+void CQuestInfo::OnQuestMonsterKill(int /*monsterIndex*/, int /*killerIndex*/)
 {
-    // TODO(build): the quest kill counts come with the quests and NPC dialogue.
+    // TODO(build): the class quests' kill slots come with the quests and NPC dialogue.
+}
+
+void CQuestInfo::OnThirdQuestMonsterKill(int /*monsterIndex*/)
+{
+    // TODO(build): the class quests' third-stage counters come with the quests and NPC dialogue.
 }

@@ -1,6 +1,7 @@
 #include "world/skills/master_skill_tree.h"
 
 #include "world/objects/object_data.h"
+#include "world/skills/magic_damage.h"
 
 CMasterLevelSkillTreeSystem gMasterLevelSkillTreeSystem;
 
@@ -23,4 +24,9 @@ bool CMasterLevelSkillTreeSystem::HasMasterSkillOfBrand(OBJECT_DATA* /*obj*/, in
 {
     // TODO(build): the brands of the master skills (skills subsystem).
     return false;
+}
+
+int CMasterLevelSkillTreeSystem::IsMasterSkill(int skill) const
+{
+    return gMagicDamage.IsMasterSkill(skill) ? skill : -1;
 }

@@ -1,15 +1,19 @@
 #pragma once
-// The per-player skill delay list.
+// The per-user skill delay list: the last allowed use of every skill number, held against the skill
+// table's Delay column.
 #include <array>
 #include <cstdint>
 
-// TODO(build): the delay checks come with the skills subsystem.
 class CSkillDelay
 {
 public:
-    static constexpr int kTableSize = 6400;
-    void Init() { table_.fill(0); }
+    virtual ~CSkillDelay() = default;
+
+    // Every last-use time back to 0 (the per-user reset).
+    void Init() { lastUse_.fill(0); }
+    // True when the skill may be used now, which records the use; a skill without delay records nothing.
+    bool Check(int skill);
 
 private:
-    std::array<uint8_t, kTableSize> table_{};
+    std::array<uint64_t, 800> lastUse_{};
 };

@@ -1,34 +1,82 @@
 #pragma once
-// What the object messages and ticks ask of the skill use: the end of a continuous skill, the repeating
-// area skill and the delayed barrage hits.
-// TODO(build): the bodies come with the skills subsystem.
-
+// The front door of every skill use: the cast-speed check, the costs in mana and stamina, the announcement
+// of a cast, and the two roads (duration and target) that end in the skill's routine, the master skill use
+// or a plain skill hit. Also the shared targeting pieces of the area routines.
 #include <cstdint>
 
+class CLuaHost;
 class CMagicInf;
+struct OBJECT_DATA;
 
 class CObjUseSkill
 {
 public:
-    // ends a continuous skill of a user (skills 40 and 392)
-    static void DispatchSkill(int index, int target, CMagicInf* skill, int flag);
-    // the repeating area skill (225, 339): the next step at (x, y) with the repeat counter
-    static void RepeatAreaSkillStep(int attacker, CMagicInf* skill, int x, int y, int target, int counter);
+    // Reads the skill-use setting and runs "RegularSkillCalc.lua" in the skill script host.
+    static void LoadSettings();
+    // The skill script state ("\\Character\\Skills\\RegularSkillCalc.lua").
+    static CLuaHost& SkillScript();
+    // False: a skill is refused while its user teleports.
+    static bool CanDarkWizardUseSkillsWhileTeleport;
 
-    // What the client's skill requests hand over.
-    // false when the user casts faster than allowed (the guard counts, penalises and kicks itself)
+    // False when a user's cast must be refused (too fast, or under a penalty); any other object passes.
     static bool CheckCastSpeed(int index);
-    static void UseSkillOnTarget(int index, int target, CMagicInf* skill);
-    // a duration (area) skill; stamps the cast tick the multi-hit check reads
-    static void UseSkill(int index, CMagicInf* skill, int x, int y, int dir, int targetPos, int target);
+    // Whether the skill may arrive by the duration road.
     static bool IsDurationSkill(int skill);
-    // up to five targets around the target into targets (10000 = none); 0 when none was found
+    // Mana after paying the skill, -1 when short; 0 for a non-user or no slot.
+    static int GetManaLeft(int index, const CMagicInf* skill);
+    // Stamina after paying the skill on the target road, -1 when short; 0 for a non-user or no slot.
+    static int GetBPLeft(int index, const CMagicInf* skill);
+    // The extra mana of an arrow skill while the Infinity Arrow buff is on.
+    static int GetInfinityArrowExtraMana(const OBJECT_DATA* obj, const CMagicInf* skill);
+
+    // The duration road (head 0x1E): the caster, its slot, the target point, direction and target.
+    static void UseSkill(int index, CMagicInf* skill, int x, int y, int dir, int targetPos, int target);
+    // The target road (head 0x19).
+    static void UseSkillOnTarget(int index, int target, CMagicInf* skill);
+    // The skill's routine, the master skill use or a plain skill hit; 1 when carried out, 0 when nothing happened.
+    static int DispatchSkill(int index, int target, CMagicInf* skill, int combo);
+
+    // The repeating area skill (225, 339): the next step at (x, y) with the repeat counter.
+    static void RepeatAreaSkillStep(int attacker, CMagicInf* skill, int x, int y, int target, int counter);
+    // Up to five targets around the target into targets (10000 = none); 0 when none was found.
     static int CheckMultiSkillTargets(int index, int target, CMagicInf* skill, uint16_t (&targets)[5]);
-    // the multi-hit routine of skills 55, 78, 277, 518, 520 and the master skills 490 and 493
+    // The multi-hit routine of skills 55, 78, 277, 518, 520 and the master skills 490 and 493.
     static void MultiHitRoutine(int index, int target, CMagicInf* skill);
+
+    // Targeting (the area routines and the offline levelling).
+    // The pattern test: 0 column, 1 row, 2 and 3 diagonals, 6 circle, 7 band, 8 fan.
+    static bool IsTargetInSkillPattern(int origin, int candidate, int length, int patternType, int directionCode);
+    // The keypad direction code (1-4, 6-9) from the first object toward the second; 8 on one cell, 0 for a bad index.
+    static int GetDirectionCode(int from, int to);
+    // The sector 0-7 of a client heading byte.
+    static int GetDirectionSector(int directionByte);
+    // The keypad code of a heading byte.
+    static int DirectionCodeOfByte(int directionByte);
+    static bool CheckSkillRange(int skill, int x1, int y1, int x2, int y2);
+    static bool IsWithinDistance6(int x1, int y1, int x2, int y2);
+    static int GetPointDistance(int x1, int y1, int x2, int y2);
+    // The automatic attacks' target test.
+    static bool CheckSkillTarget(OBJECT_DATA* caster, int candidate, int chosenTarget, int entryKind);
+    // Target rule E for the caster's seen-by entry at a position.
+    static bool IsAreaSkillTarget(OBJECT_DATA* caster, int chosenTarget, int entryPosition);
+    // The frustum of the shaped skills 235, 236 and 238 into the object's frustum points.
+    static void SetShapedFrustum(int index, int angleByte, double farHalfWidth, double farDistance,
+                                 double nearHalfWidth, double nearDistance);
+
+    // A doubled or tripled hit of the fire-scream skills spreads to the objects around the target.
+    static void SpreadDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int damage,
+                             float masterValue);
+    // The splash and chain effects of a skill hit around the target.
+    static void ApplySplashSkill(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int damage);
 };
 
 void SkillBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
 void MLS_SkillBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
 void SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
 void MLS_SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
+
+// C3 0A 1E: the cast of a duration skill, to the caster and the users that see it (only the caster on the
+// chaos-castle maps for a few skills).
+void GCDurationMagicSend(OBJECT_DATA* caster, int skill, int x, int y, int dir);
+// Stuns, slows and knock-backs of a skill hit.
+void gObjApplySkillHitEffects(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill);

@@ -40,4 +40,5 @@ void PartyClass::SetMembersForTest(int partyNumber, const std::array<int, 5>& me
 void PartyClass::ClearForTest()
 {
     testParties_.clear();
+    testPkLevels_.clear();
 }

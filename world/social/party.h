@@ -20,15 +20,28 @@ public:
     // the object index of a member slot (0-4, slot 0 the leader), -1 for an empty slot or a bad party
     int GetIndex(int partyNumber, int slot) const;
 
+    // breaks the party up
+    void DestroyParty(int partyNumber);
+
     // Tests only, until the party records exist: the five member slots of a party number (-1 empty);
     // ClearForTest forgets them all.
     void SetMembersForTest(int partyNumber, const std::array<int, 5>& members);
     void ClearForTest();
 
-    // the highest PK level of the party's members, 3 when none
-    int GetPKPartyPenalty(int partyNumber) const;
+    // The party's PK level: its highest outlaw level among the members, 3 when none.
+    int GetPartyPkLevel(int partyNumber) const;
+    // Stores a member's PK level (the member found by index and database number).
+    void SetMemberPkLevel(int partyNumber, int index, int dbNumber, int pkLevel);
+    // Recounts the party's PK penalty and its highest PK level.
+    void UpdatePkPartyPenalty(int partyNumber);
+    // Takes one member out of the party (the member found by index and database number).
+    void DelPartyMember(int partyNumber, int index, int dbNumber);
+    // Tests only, until the party records exist: the party's PK level.
+    void SetPartyPkLevelForTest(int partyNumber, int pkLevel);
+
 private:
     std::map<int, std::array<int, 5>> testParties_;
+    std::map<int, int> testPkLevels_;
 };
 
 extern PartyClass gParty;

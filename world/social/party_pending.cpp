@@ -1,7 +1,6 @@
 #include "world/social/party.h"
 
-int PartyClass::GetPKPartyPenalty(int /*partyNumber*/) const
+void PartyClass::DestroyParty(int /*partyNumber*/)
 {
-    // TODO(build): the party's PK level comes with the social systems and chat.
-    return 3;
+    // TODO(build): PartyClass::DestroyParty comes with the parties of the social systems and chat.
 }

@@ -69,7 +69,9 @@ std::vector<FramingCase> FramingCases()
         {"c1_three_bytes", {C1(0x10)}, {{0x10, 0, 3, PlainC1(0x10)}}, false},
         {"c1_with_body", {C1(0x20, {1, 2, 3})}, {{0x20, 0, 6, PlainC1(0x20, {1, 2, 3})}}, false},
         {"c2", {c2Frame}, {{0x31, 0, 104, PlainC2(0x31, Body(100))}}, false},
-        {"c3_enciphered", {Enciphered(false, 0xF1, {0x01, 9, 8, 7})}, {{0xF1, 1, 5, PlainC1(0xF1, {0x01, 9, 8, 7})}},
+        // F1 03 (a hack-check report too short for its handler): a head whose handler keeps the connection,
+        // so the probe behind it is read whether or not it comes in the same receive.
+        {"c3_enciphered", {Enciphered(false, 0xF1, {0x03, 9, 8, 7})}, {{0xF1, 1, 5, PlainC1(0xF1, {0x03, 9, 8, 7})}},
          false},
         {"c4_enciphered", {Enciphered(true, 0xF3, Body(300))}, {{0xF3, 1, 301, PlainC2(0xF3, Body(300))}}, false},
         {"split_across_reads",
@@ -110,6 +112,36 @@ int ReadGreeting(Client& client)
     return ((*greeting)[5] << 8) | (*greeting)[6];
 }
 
+// Queues count plain frames for the user (the caller holds the world lock); the bytes they make.
+Bytes QueueFrames(int index, int count, size_t body)
+{
+    Bytes expected;
+    for (int i = 0; i < count; ++i)
+    {
+        const Bytes frame = PlainC1(static_cast<uint8_t>(i), Body(body, static_cast<uint8_t>(i)));
+        EXPECT_TRUE(ClientPacketSend(index, frame.data(), static_cast<int>(frame.size())));
+        expected.insert(expected.end(), frame.begin(), frame.end());
+    }
+    return expected;
+}
+
+// Reads one C3 frame of a short body and deciphers it as a client: the plain bytes from the size byte on,
+// or nothing when the frame did not come.
+std::optional<Bytes> ReadC3(Client& client, size_t plainLength)
+{
+    const auto head = client.Read(2);
+    if (!head || (*head)[0] != 0xC3 || (*head)[1] != 2 + 17)
+        return std::nullopt;
+    const auto cipherText = client.Read(17);
+    if (!cipherText)
+        return std::nullopt;
+    CPacketEncrypt clientCipher;
+    uint8_t out[32] = {};
+    if (clientCipher.Decrypt(out, cipherText->data(), 17) != static_cast<int>(plainLength))
+        return std::nullopt;
+    return Bytes(out, out + plainLength);
+}
+
 int32_t HeldBytes(int index)
 {
     CsLock lock(WorldLock());
@@ -119,6 +151,14 @@ int32_t HeldBytes(int index)
 
 class ClientEngineTest : public EngineFixture
 {
+protected:
+    // The engine with one user slot, and a client greeted on it.
+    void StartWithOneClient(Client& client)
+    {
+        StartEngine(1);
+        ASSERT_TRUE(client.Connect(port_));
+        ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    }
 };
 
 TEST_F(ClientEngineTest, GreetsTheClientWithItsIndexAndTheClientVersion)
@@ -229,37 +269,46 @@ TEST_F(ClientEngineTest, FiftiethFrameInASecondIsKicked)
     for (int i = 0; i < 50; ++i)
         flood = Concat({flood, C1(0x20)});
     ASSERT_TRUE(client.Send(flood));
+    // The kick message reaches the client before the close.
+    const auto kick = client.Read(104);
+    ASSERT_TRUE(kick) << "the connection closed before the kick message came";
+    EXPECT_EQ(Bytes(kick->begin(), kick->begin() + 4), (Bytes{0xC1, 0x68, 0xFA, 0xA5}));
     EXPECT_TRUE(client.WaitClosed());
     EXPECT_TRUE(WaitFor([&] { return ConnectedOf(index) == PLAYER_EMPTY; }));
     EXPECT_EQ(CallsOf(index).size(), 49u);
     EXPECT_TRUE(log.Contains("[ANTI-HACK] Packets Per Second: 50 / 50"));
 }
 
-TEST_F(ClientEngineTest, TheCountOfAUserInPlayRestartsEachSecond)
+TEST_F(ClientEngineTest, TheCountRestartsEachSecondInEveryState)
 {
-    StartEngine(2);
+    // A long stay at the character list counts its frames by the second as play does.
+    const int32_t states[] = {PLAYER_CONNECTED, PLAYER_LOGGED, PLAYER_PLAYING};
+    StartEngine(3);
     platform::SetTickCountForTest(100000);
     {
         CsLock lock(WorldLock());
-        gObj[kFirstUser].Connected = PLAYER_PLAYING;
-        gObj[kFirstUser].lpUserData->PacketCount = 40;
-        gObj[kFirstUser].lpUserData->PacketCountTick = 99000;
-        gObj[kFirstUser + 1].Connected = PLAYER_CONNECTED; // not yet in play: not reset
-        gObj[kFirstUser + 1].lpUserData->PacketCount = 40;
-        gObj[kFirstUser + 1].lpUserData->PacketCountTick = 0;
+        for (int i = 0; i < 3; ++i)
+        {
+            gObj[kFirstUser + i].Connected = states[i];
+            gObj[kFirstUser + i].lpUserData->PacketCount = 40;
+            gObj[kFirstUser + i].lpUserData->PacketCountTick = 99000;
+        }
     }
-    ClientPacketCountSecondStep(kFirstUser);
-    ClientPacketCountSecondStep(kFirstUser + 1);
-    EXPECT_EQ(gObj[kFirstUser].lpUserData->PacketCount, 40); // exactly 1000 ms: not yet
+    for (int i = 0; i < 3; ++i)
+        ClientPacketCountSecondStep(kFirstUser + i);
+    for (int i = 0; i < 3; ++i)
+        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCount, 40) << states[i]; // exactly 1000 ms: not yet
     platform::SetTickCountForTest(100001);
-    ClientPacketCountSecondStep(kFirstUser);
-    ClientPacketCountSecondStep(kFirstUser + 1);
-    EXPECT_EQ(gObj[kFirstUser].lpUserData->PacketCount, 0);
-    EXPECT_EQ(gObj[kFirstUser].lpUserData->PacketCountTick, 100001u);
-    EXPECT_EQ(gObj[kFirstUser + 1].lpUserData->PacketCount, 40);
+    for (int i = 0; i < 3; ++i)
+        ClientPacketCountSecondStep(kFirstUser + i);
+    for (int i = 0; i < 3; ++i)
+    {
+        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCount, 0) << states[i];
+        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCountTick, 100001u) << states[i];
+    }
     platform::SetTickCountForTest(std::nullopt);
-    gObj[kFirstUser].Connected = PLAYER_EMPTY;
-    gObj[kFirstUser + 1].Connected = PLAYER_EMPTY;
+    for (int i = 0; i < 3; ++i)
+        gObj[kFirstUser + i].Connected = PLAYER_EMPTY;
 }
 
 TEST_F(ClientEngineTest, ATableOfFiftyRefusesTheFiftyFirstClient)
@@ -317,6 +366,69 @@ TEST_F(ClientEngineTest, ClosingFreesTheSlotForTheNextClient)
     EXPECT_EQ(ReadGreeting(third), kFirstUser);
 }
 
+TEST_F(ClientEngineTest, AClosedConnectionFirstDeliversWhatWasQueuedForIt)
+{
+    Client client;
+    StartWithOneClient(client);
+    Bytes expected;
+    {
+        // A send in flight and a full second buffer behind it, then the close, all at once.
+        CsLock lock(WorldLock());
+        expected = QueueFrames(kFirstUser, 200, 150);
+        const Bytes last = {0xC3, 0x05, 0xF1, 0x02, 0x00};
+        ASSERT_TRUE(ClientPacketSend(kFirstUser, last.data(), static_cast<int>(last.size())));
+        CloseClient(kFirstUser);
+        EXPECT_TRUE(ClientClosing(kFirstUser));
+        // Nothing is queued after the last answer.
+        EXPECT_FALSE(ClientPacketSend(kFirstUser, expected.data(), 10));
+    }
+    EXPECT_EQ(client.Read(expected.size()), expected);
+    EXPECT_EQ(ReadC3(client, 4), (Bytes{0x05, 0xF1, 0x02, 0x00})) << "the last answer was lost";
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }, 1000))
+        << "the peer closed: the slot goes at once, not after the wait";
+}
+
+TEST_F(ClientEngineTest, AClosingConnectionWhosePeerStaysIsClosedAfterTheWait)
+{
+    SharedLogCapture log;
+    Client client;
+    StartWithOneClient(client);
+    const auto start = std::chrono::steady_clock::now();
+    CloseClient(kFirstUser);
+    // What the client sends after the close is read and dropped, not handled.
+    ASSERT_TRUE(client.Send(C1(kProbeHead)));
+    ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }, kCloseDrainMs + 3000));
+    const auto waited = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(waited, std::chrono::milliseconds(kCloseDrainMs - 200));
+    EXPECT_TRUE(CallsOf(kFirstUser).empty());
+    EXPECT_TRUE(client.WaitClosed());
+    EXPECT_TRUE(log.Contains("Disconnected"));
+}
+
+TEST_F(ClientEngineTest, EveryFrameIsASignOfLife)
+{
+    StartEngine(1);
+    platform::SetTickCountForTest(1000);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    {
+        CsLock lock(WorldLock());
+        EXPECT_EQ(gObj[kFirstUser].ResponseTick, 1000u);
+    }
+    for (const uint32_t now : {50000u, 120000u})
+    {
+        platform::SetTickCountForTest(now);
+        const size_t before = CallsOf(kFirstUser).size();
+        ASSERT_TRUE(client.Send(C1(kProbeHead)));
+        ASSERT_TRUE(WaitFor([&] { return CallsOf(kFirstUser).size() > before; }));
+        CsLock lock(WorldLock());
+        EXPECT_EQ(gObj[kFirstUser].ResponseTick, now);
+    }
+    platform::SetTickCountForTest(std::nullopt);
+}
+
 TEST_F(ClientEngineTest, AnOfflineUserKeepsItsSlotWhenClosed)
 {
     StartEngine(1);
@@ -350,16 +462,7 @@ TEST_F(ClientEngineTest, SendsPlainAndEncipheredFrames)
     // C3: the cipher text covers the size byte onwards; the client finds size, head code, body.
     const Bytes c3 = {0xC3, 0x05, 0xF1, 0x02, 0x01};
     EXPECT_TRUE(ClientPacketSend(kFirstUser, c3.data(), static_cast<int>(c3.size())));
-    const auto head = client.Read(2);
-    ASSERT_TRUE(head);
-    EXPECT_EQ((*head)[0], 0xC3);
-    ASSERT_EQ((*head)[1], 2 + 17);
-    const auto cipherText = client.Read(17);
-    ASSERT_TRUE(cipherText);
-    CPacketEncrypt clientCipher;
-    uint8_t out[32] = {};
-    ASSERT_EQ(clientCipher.Decrypt(out, cipherText->data(), 17), 4);
-    EXPECT_EQ(Bytes(out, out + 4), (Bytes{0x05, 0xF1, 0x02, 0x01}));
+    EXPECT_EQ(ReadC3(client, 4), (Bytes{0x05, 0xF1, 0x02, 0x01}));
 
     // A monster has no connection: nothing to send, and that is fine.
     EXPECT_TRUE(ClientPacketSend(0, plain.data(), static_cast<int>(plain.size())));
@@ -367,20 +470,13 @@ TEST_F(ClientEngineTest, SendsPlainAndEncipheredFrames)
 
 TEST_F(ClientEngineTest, FramesQueuedWhileASendIsInFlightLeaveInOrder)
 {
-    StartEngine(1);
     Client client;
-    ASSERT_TRUE(client.Connect(port_));
-    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    StartWithOneClient(client);
     Bytes expected;
     {
         // Holding the world lock keeps the first send in flight, so the rest go to the second buffer.
         CsLock lock(WorldLock());
-        for (int i = 0; i < 100; ++i)
-        {
-            const Bytes frame = PlainC1(static_cast<uint8_t>(i), Body(97, static_cast<uint8_t>(i)));
-            ASSERT_TRUE(ClientPacketSend(kFirstUser, frame.data(), static_cast<int>(frame.size())));
-            expected.insert(expected.end(), frame.begin(), frame.end());
-        }
+        expected = QueueFrames(kFirstUser, 100, 97);
         EXPECT_EQ(gObj[kFirstUser].ConnectionContext->Send.Pending, 1);
         // All but the first wait (all of them when the greeting is still in flight).
         EXPECT_GE(gObj[kFirstUser].ConnectionContext->Send.SecondFill, 99 * 100);
@@ -390,10 +486,8 @@ TEST_F(ClientEngineTest, FramesQueuedWhileASendIsInFlightLeaveInOrder)
 
 TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
 {
-    StartEngine(1);
     Client client;
-    ASSERT_TRUE(client.Connect(port_));
-    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    StartWithOneClient(client);
     {
         CsLock lock(WorldLock());
         const Bytes frame = PlainC2(0x10, Body(2000));
@@ -411,11 +505,9 @@ TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
 
 TEST_F(ClientEngineTest, AnEncipheredFrameTooLongForTheCipherBufferIsRefused)
 {
-    StartEngine(1);
     SharedLogCapture log;
     Client client;
-    ASSERT_TRUE(client.Connect(port_));
-    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    StartWithOneClient(client);
     Bytes c3(241, 0x11); // 240 plain bytes encipher to 257: more than one size byte holds
     c3[0] = 0xC3;
     c3[1] = 241;
@@ -498,7 +590,7 @@ TEST_F(ClientEngineTest, ASecondServerOnTheSamePortCannotBind)
     ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::listen(holder, 1), 0);
     SharedLogCapture log;
-    EXPECT_TRUE(IocpServerStart(taken));
+    EXPECT_FALSE(IocpServerStart(taken)) << "the start-up must learn that the port is not open";
     EXPECT_EQ(IocpServerPort(), 0);
     EXPECT_TRUE(log.Contains("Bind error - server cannot be launched twice"));
     ::close(holder);

@@ -171,6 +171,22 @@ TEST(ExtendedCharacterMessagesTest, BonusInfoCountsItsFlagsAndPositiveSums)
     }
 }
 
+TEST(ExtendedCharacterMessagesTest, TheSenderKeepsTheBonusPointsInTheCharactersRecord)
+{
+    OBJECT_DATA& obj = Character();
+    obj.m_Index = 0; // no connection: the frame goes nowhere, the record keeps the points
+    obj.ElementalBonusPoints = 0;
+    ExtendedCharacterFigures f;
+    f.ElementalFlags = {1, 0, 1, 0, 0};
+    GCCharacterBonusInfoSend(&obj, f);
+    EXPECT_EQ(obj.ElementalBonusPoints, 35);
+    // A later recalculation with other flags replaces them.
+    ExtendedCharacterFigures next;
+    next.ElementalFlags = {0, 1, 0, 0, 0};
+    GCCharacterBonusInfoSend(&obj, next);
+    EXPECT_EQ(obj.ElementalBonusPoints, 5);
+}
+
 TEST(ExtendedCharacterMessagesTest, RespawnSendsMasterExperienceOnlyFromTheSecondClassChange)
 {
     OBJECT_DATA& obj = Character();

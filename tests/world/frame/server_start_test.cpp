@@ -8,6 +8,8 @@
 #include "world/events/world/dragon_event.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/main_window.h"
+#include "world/frame/packet_cipher.h"
+#include "world/frame/random.h"
 #include "world/frame/server_init.h"
 #include "world/frame/status_beacon.h"
 #include "world/frame/valdor_main.h"
@@ -147,6 +149,7 @@ TEST_F(SampleDataFixture, ServerInitRunsEveryStepInOrderOnTheSampleData)
         "srand",
         "CConfigread::LoadServerInfo (first load)",
         "TLog::Init",
+        "LoadRandomSettings",
         "CConfigread::ChooseDataFolder",
         "CNamedLogFile topic logs",
         "LanguageSystem::Load",
@@ -205,6 +208,79 @@ TEST_F(SampleDataFixture, ServerInitRunsEveryStepInOrderOnTheSampleData)
     ServerShutdown();
     EXPECT_FALSE(gObjTableAllocated());
     EXPECT_FALSE(DragonEvent || AttackEvent);
+}
+
+namespace
+{
+void RunInitStep(const std::string& name)
+{
+    for (const ServerInitStep& step : ServerInitSteps())
+    {
+        if (name == step.name)
+        {
+            ASSERT_TRUE(step.run()) << name;
+        }
+    }
+}
+} // namespace
+
+TEST_F(SampleDataFixture, TheServerLogMakesItsFolderOnlyWhenItWritesFiles)
+{
+    struct Case
+    {
+        const char* logCreate;
+        bool folder;
+    };
+    const Case cases[] = {{"0", false}, {"1", true}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.logCreate);
+        std::filesystem::remove_all(Root() / "Valdor" / "Log");
+        ReplaceInFile(Root() / "Valdor" / "Valdor.ini", "LogCreate = ", std::string("LogCreate = ") + c.logCreate + "\n;");
+        RunInitStep("CConfigread::LoadServerInfo (first load)");
+        RunInitStep("TLog::Init");
+        EXPECT_EQ(std::filesystem::exists(Root() / "Valdor" / "Log"), c.folder);
+        StopServerLogFile();
+    }
+}
+
+TEST_F(SampleDataFixture, TheStartUpSeedsTheSharedSequenceFromValdorIni)
+{
+    ReplaceInFile(Root() / "Valdor" / "Valdor.ini", ";RandomSeed =", "RandomSeed = 4357");
+    RunInitStep("LoadRandomSettings");
+    std::vector<uint32_t> started;
+    for (int i = 0; i < 4; ++i)
+        started.push_back(LargeRandomNext());
+    LargeRandomSeed(4357);
+    std::vector<uint32_t> seeded;
+    for (int i = 0; i < 4; ++i)
+        seeded.push_back(LargeRandomNext());
+    EXPECT_EQ(started, seeded);
+    EXPECT_TRUE(Logged("RandomSeed 4357"));
+}
+
+TEST_F(SampleDataFixture, TheFullDataLoadTakesTheCipherKeyAndXorTableOfValdorIni)
+{
+    const std::string key(64, 'a');
+    const std::string table = "000102030405060708090a0b0c0d0e0f101112131415161718191a1b1c1d1e1f";
+    ReplaceInFile(Root() / "Valdor" / "Valdor.ini", ";PacketCipherKey =", "PacketCipherKey = " + key);
+    ReplaceInFile(Root() / "Valdor" / "Valdor.ini", ";FrameXorTable =", "FrameXorTable = " + table);
+    for (const LoadStep& step : LoadServerDataSteps())
+        if (std::string(step.name) == "CConfigread::LoadServerInfo")
+            step.run();
+    for (size_t i = 0; i < FrameXorTable.size(); ++i)
+        EXPECT_EQ(FrameXorTable[i], i) << i;
+    CPacketEncrypt client;
+    client.SetKey(*ParseHex32(key));
+    const uint8_t plain[5] = {0x05, 0xF1, 0x02, 0x00, 0x07};
+    uint8_t cipher[32] = {};
+    uint8_t back[32] = {};
+    const int n = client.Encrypt(cipher, plain, sizeof(plain));
+    EXPECT_EQ(g_PacketEncrypt.Decrypt(back, cipher, n), 5) << "the server deciphers what a client of that key sends";
+    EXPECT_EQ(std::memcmp(back, plain, sizeof(plain)), 0);
+    // Back to the built-in values for the tests that follow.
+    g_PacketEncrypt.SetKey(kDefaultPacketCipherKey);
+    FrameXorTable = kDefaultFrameXorTable;
 }
 
 TEST_F(ServerLinksTest, ConnectServicesStopsAtTheFirstLinkThatFails)

@@ -131,7 +131,8 @@ public:
         }
         return out;
     }
-    // True when the server closes the connection within the time (bytes before the close are skipped).
+    // True when the server closes the connection within the time (bytes before the close are skipped); the
+    // client then closes its end, as a game client does.
     bool WaitClosed(int timeoutMs = 5000)
     {
         const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
@@ -145,7 +146,10 @@ public:
             uint8_t buffer[4096];
             const ssize_t r = ::recv(fd_, buffer, sizeof buffer, 0);
             if (r == 0 || (r < 0 && errno == ECONNRESET))
+            {
+                Close();
                 return true;
+            }
             if (r < 0)
                 return false;
         }

@@ -10,10 +10,12 @@
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
+#include <sys/mman.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <atomic>
 #include <chrono>
 #include <functional>
@@ -62,8 +64,13 @@ protected:
         loop_.SetWindowProc([this](uint32_t msg, uintptr_t w, intptr_t l) -> intptr_t {
             if (msg == kNoticeMessage)
             {
-                switch (l & 0xFFFF)
+                switch (NoticeEvent(l))
                 {
+                case FD_CONNECT: {
+                    std::lock_guard<std::mutex> guard(lock_);
+                    connectErrors_.push_back(NoticeError(l));
+                    break;
+                }
                 case FD_READ:
                     link_.RecvData();
                     break;
@@ -97,10 +104,22 @@ protected:
         thread_.join();
         platform::SetConsoleSink({});
     }
+    // Up once the connect notice came: the connect itself never waits.
     bool ConnectLink()
     {
+        const size_t notices = ConnectNotices();
         return link_.CreateSocket(&loop_) && link_.Connect("127.0.0.1", peer_.Port(), kNoticeMessage) &&
-               peer_.Accept();
+               peer_.Accept() && WaitFor([&] { return ConnectNotices() > notices; }) && link_.IsUp() == 1;
+    }
+    size_t ConnectNotices()
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return connectErrors_.size();
+    }
+    int LastConnectError()
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        return connectErrors_.empty() ? -1 : connectErrors_.back();
     }
     size_t FrameCount()
     {
@@ -123,6 +142,7 @@ protected:
     std::vector<std::string> lines_;
     std::atomic<int> writeNotices_{0};
     std::atomic<int> closeNotices_{0};
+    std::vector<int> connectErrors_; // under lock_; touched on the window thread
 };
 } // namespace
 
@@ -243,4 +263,118 @@ TEST_F(LinkFixture, SendsFromSeveralThreadsNeverInterleave)
     }
     for (int count : counts)
         EXPECT_EQ(count, kFrames);
+}
+
+TEST_F(LinkFixture, AConnectToAServiceThatDoesNotAnswerLeavesTheWindowThreadFreeAndEndsInTime)
+{
+    loopback::BlackHole hole;
+    link_.SetConnectTimeoutMs(500);
+    std::atomic<bool> started{false};
+    std::atomic<long long> connectMs{-1};
+    loop_.Post([&] {
+        const auto begin = std::chrono::steady_clock::now();
+        started = link_.CreateSocket(&loop_) && link_.Connect("127.0.0.1", hole.Port(), kNoticeMessage);
+        connectMs = std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - begin)
+                        .count();
+    });
+    ASSERT_TRUE(WaitFor([&] { return connectMs >= 0; }));
+    EXPECT_TRUE(started);
+    EXPECT_LT(connectMs, 100) << "the connect waited on the window thread";
+    EXPECT_EQ(link_.IsConnecting(), 1);
+    EXPECT_EQ(link_.IsUp(), 0);
+    const Bytes a = Frame(0x10, 5);
+    EXPECT_FALSE(link_.SendPacket(a.data(), static_cast<int>(a.size()))) << "a link that is connecting is not up";
+
+    // The window thread keeps serving its messages while the connect hangs.
+    std::atomic<int> served{0};
+    for (int i = 0; i < 5; ++i)
+        loop_.Post([&] { ++served; });
+    EXPECT_TRUE(WaitFor([&] { return served == 5; }, 200));
+    EXPECT_EQ(ConnectNotices(), 0u);
+
+    // The time limit ends the attempt with a connect notice, and the link may be connected again.
+    ASSERT_TRUE(WaitFor([&] { return ConnectNotices() == 1; }, 5000));
+    EXPECT_EQ(LastConnectError(), ETIMEDOUT);
+    EXPECT_EQ(link_.IsConnecting(), 0);
+    EXPECT_EQ(link_.IsUp(), 0);
+    EXPECT_EQ(link_.GetSocket(), -1);
+    ASSERT_TRUE(ConnectLink());
+}
+
+TEST_F(LinkFixture, AConnectThatIsRefusedEndsInAConnectNoticeWithItsError)
+{
+    uint16_t closedPort = 0;
+    {
+        Peer gone;
+        closedPort = gone.Port();
+    } // nothing listens there any more
+    ASSERT_TRUE(link_.CreateSocket(&loop_) && link_.Connect("127.0.0.1", closedPort, kNoticeMessage));
+    ASSERT_TRUE(WaitFor([&] { return ConnectNotices() == 1; }));
+    EXPECT_EQ(LastConnectError(), ECONNREFUSED);
+    EXPECT_EQ(link_.IsUp(), 0);
+    EXPECT_EQ(link_.IsConnecting(), 0);
+}
+
+// Cuts the given bytes with the frame cutter and lists what it took.
+struct CutResult
+{
+    LinkFrameCut cut;
+    std::vector<std::pair<uint8_t, int>> frames; // head code, size
+};
+CutResult Cut(const uint8_t* data, int held)
+{
+    CutResult r;
+    r.cut = CutLinkFrames(data, held, [&](uint8_t head, const uint8_t*, int size) {
+        r.frames.emplace_back(head, size);
+        return true;
+    });
+    return r;
+}
+
+TEST(LinkFrameCutter, CutsWholeFramesAndStopsAtBadHeads)
+{
+    struct Case
+    {
+        const char* what;
+        Bytes bytes;
+        LinkFrameCut::Status status;
+        int used;
+        std::vector<std::pair<uint8_t, int>> frames;
+    };
+    const Case cases[] = {
+        {"one C1 and the head of the next", {0xC1, 4, 0x10, 1, 0xC1, 6}, LinkFrameCut::Rest, 4, {{0x10, 4}}},
+        {"a C2 frame", {0xC2, 0, 5, 0x22, 9}, LinkFrameCut::Rest, 5, {{0x22, 5}}},
+        {"a C2 head without its head code", {0xC2, 0, 9}, LinkFrameCut::Rest, 0, {}},
+        {"a C2 frame shorter than its head", {0xC2, 0, 3, 0x22}, LinkFrameCut::BadHead, 0, {}},
+        {"a C1 frame shorter than its head", {0xC1, 4, 0x10, 1, 0xC1, 2, 0x30}, LinkFrameCut::BadHead, 4, {{0x10, 4}}},
+        {"a bad type byte after a frame", {0xC1, 3, 0x10, 0xC7, 3, 0}, LinkFrameCut::BadHead, 3, {{0x10, 3}}},
+        {"a zero size", {0xC1, 0, 0x10}, LinkFrameCut::ZeroSize, 0, {}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        const CutResult r = Cut(c.bytes.data(), static_cast<int>(c.bytes.size()));
+        EXPECT_EQ(r.cut.status, c.status);
+        EXPECT_EQ(r.cut.used, c.used);
+        EXPECT_EQ(r.frames, c.frames);
+    }
+}
+
+TEST(LinkFrameCutter, NeverReadsPastTheBytesItHolds)
+{
+    // The held bytes end where a page that may not be read begins: a C2 head of three bytes at the very end.
+    const long page = ::sysconf(_SC_PAGESIZE);
+    void* area = ::mmap(nullptr, static_cast<size_t>(2 * page), PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS,
+                        -1, 0);
+    ASSERT_NE(area, MAP_FAILED);
+    auto* guard = static_cast<uint8_t*>(area) + page;
+    ASSERT_EQ(::mprotect(guard, static_cast<size_t>(page), PROT_NONE), 0);
+    const Bytes held = {0xC1, 5, 0x10, 1, 2, 0xC2, 0x01, 0x00};
+    uint8_t* at = guard - held.size();
+    std::copy(held.begin(), held.end(), at);
+    const CutResult r = Cut(at, static_cast<int>(held.size()));
+    EXPECT_EQ(r.cut.status, LinkFrameCut::Rest);
+    EXPECT_EQ(r.cut.used, 5);
+    EXPECT_EQ(r.frames, (std::vector<std::pair<uint8_t, int>>{{0x10, 5}}));
+    ::munmap(area, static_cast<size_t>(2 * page));
 }

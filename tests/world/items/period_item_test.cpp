@@ -3,6 +3,7 @@
 #include "platform/local_time.h"
 #include "world/items/period_item.h"
 #include "world/items/period_item_protocol.h"
+#include "world/frame/vyr_timer.h"
 
 #include "common/log.h"
 
@@ -257,4 +258,33 @@ TEST_F(PeriodItemTest, TimedBuffsNeedTheBuffTable)
     Put(kBag, kBlade, 3);
     EXPECT_EQ(0, period_.AddPeriodItem(&u, kBlade, 3, 60)); // not an entered user
 }
+}
+
+TEST_F(PeriodItemTest, TheEventTimerEndsAnExpiredItemWhileItsOwnerPlays)
+{
+    // The running server's instance, driven by its 100 ms event timer (1004).
+    CPeriodItemEx& running = gPeriodItemEx;
+    running.Initialize();
+    running.SetStorageSender([this](const void* f, int n) {
+        storage_.emplace_back(static_cast<const uint8_t*>(f), static_cast<const uint8_t*>(f) + n);
+        return true;
+    });
+    running.SetClientSender([](int, const void*, int) { return true; });
+    OBJECT_DATA& u = User();
+    ASSERT_EQ(0, running.AddUser(&u));
+    CItem& item = Put(kBag, kBlade, 77);
+    ASSERT_EQ(1, running.AddPeriodItem(&u, kBlade, 77, 60));
+
+    gVyrTimer.QueueACallback(1004);
+    EXPECT_EQ(PERIOD_TIME_LIMITED, item.m_Period) << "not yet expired";
+    platform::SetTimeForTest(kNow + 61);
+    gVyrTimer.QueueACallback(1004);
+    EXPECT_EQ(PERIOD_TIME_LIMITED | PERIOD_EXPIRED, item.m_Period);
+    EXPECT_FLOAT_EQ(0.0f, item.m_Durability);
+    ASSERT_EQ(2u, storage_.size());
+    EXPECT_EQ(PERIOD_SUB_DELETE, As<PeriodItemDeleteRequest>(storage_[1]).h.subcode);
+
+    running.RemoveUser(&u);
+    running.SetStorageSender({});
+    running.SetClientSender({});
 }

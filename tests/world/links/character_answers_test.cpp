@@ -1,7 +1,10 @@
 // The character list, creation, deletion and load answers as the world server handles them, the list
 // request, and the character save and inventory list it sends.
+#include "tests/world/items/item_test_data.h"
 #include "tests/world/protocol/protocol_fixture.h"
 #include "world/frame/config_ardo.h"
+#include "world/items/box_grid.h"
+#include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/links/character_answers.h"
 #include "world/links/character_messages.h"
@@ -243,6 +246,31 @@ TEST_F(CharacterLoadTest, NoCharacterEntersWhileTheStorageServiceIsAway)
     EXPECT_TRUE(Logged("[tester][Nova] Character load refused: no storage service"));
     EXPECT_EQ(gObj[user].Connected, PLAYER_LOGGED);
     EXPECT_TRUE(SentTo(user, 0xF3, 0x03).empty());
+}
+
+TEST_F(CharacterLoadTest, AnExpiredItemLeavesTheInventoryWithItsCellsFreed)
+{
+    TempDir items;
+    itemtest::LoadFixtureItems(items);
+    const int user = LoggedIn(kFirstUser);
+    std::memset(gObj[user].pInventoryMap, GRID_FREE, INVENTORY_MAP_SIZE); // as the set-up leaves it
+    CItem sword;
+    sword.m_Durability = 20;
+    sword.Build(itemtest::kSword, 0, 0, 0, 0, 0, 0, nullptr, 0, 3); // time-limited and expired
+    sword.m_Serial = 99;
+    constexpr int kPosition = 12 + 8 * 2 + 1;
+    ASSERT_EQ(gObjInventoryInsertItemAt(user, sword, kPosition, false), kPosition);
+    ASSERT_EQ(gObj[user].pInventoryMap[2 * 8 + 1], GRID_TAKEN);
+
+    RemoveExpiredPeriodItems(gObj[user]);
+    EXPECT_FALSE(gObj[user].pInventory[kPosition].IsItem());
+    for (int row = 2; row < 2 + 4; ++row) // the sword is 1 x 4
+        EXPECT_EQ(gObj[user].pInventoryMap[row * 8 + 1], GRID_FREE) << row;
+    // The cells take another item again.
+    CItem other;
+    other.m_Durability = 20;
+    other.Build(itemtest::kSword, 0, 0, 0, 0, 0, 0, nullptr, 0, 0);
+    EXPECT_EQ(gObjInventoryInsertItemAt(user, other, kPosition, false), kPosition);
 }
 
 TEST(CharacterSave, StoredSkillEntriesReadBackTheirSkill)

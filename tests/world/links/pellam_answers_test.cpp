@@ -3,6 +3,7 @@
 #include "link_fixture.h"
 
 #include "world/frame/vyr_timer.h"
+#include "world/protocol/login_character_select.h"
 #include "world/objects/user_data.h"
 
 #include <cstring>
@@ -83,6 +84,13 @@ protected:
         ASSERT_TRUE(pellam_.Accept());
         ASSERT_TRUE(pellam_.ReadFrame().has_value());
     }
+    // The storage link up and accepted: character requests reach the fake storage service.
+    void StorageReady()
+    {
+        ConnectStorage();
+        ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+        ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+    }
     // A connection whose log-in request went to the login service for the account.
     int Waiting(int index, const char* account, uint8_t requests)
     {
@@ -154,6 +162,36 @@ TEST_F(PellamAnswersTest, TheFourthRequestIsRefusedWhateverTheServiceSaid)
                  "");
 }
 
+TEST_F(PellamAnswersTest, AWrongPasswordLeavesNoAccountThatACharacterSelectCouldLoad)
+{
+    StorageReady();
+
+    const int index = Waiting(kFirstUser, "alpha", 1);
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(0, index, "alpha", 0, 0))); // result 0: wrong password
+    ASSERT_TRUE(WaitFor([&] { return Slot(index, &OBJECT_DATA::LoginRequested) == 0; }));
+    EXPECT_EQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].AccountID); }), "");
+
+    // The client asks for a character of the account anyway: nothing reaches the storage service.
+    Bytes select(14, 0);
+    select[0] = 0xC1;
+    select[1] = 14;
+    select[2] = 0xF3;
+    select[3] = 0x03;
+    std::memcpy(&select[4], "Aldric", 6);
+    OnLoop([&] { CGCharacterSelectRecv(select.data(), static_cast<int>(select.size()), index); });
+    EXPECT_TRUE(kestrin_.Quiet(300)) << "a character load went out for an account that was refused";
+    EXPECT_TRUE(Logged("Requested to select character before authentication [" + std::to_string(index) + "]"));
+}
+
+TEST_F(PellamAnswersTest, ARefusedAnswerForASlotThatMovedOnLeavesItsAccount)
+{
+    // The slot waits for another account now: the old answer must not wipe the new log-in's name.
+    const int index = Waiting(kFirstUser, "beta", 1);
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(0, index, "alpha", 0, 0)));
+    ASSERT_TRUE(WaitFor([&] { return Slot(index, &OBJECT_DATA::LoginRequested) == 0; }));
+    EXPECT_EQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].AccountID); }), "beta");
+}
+
 TEST_F(PellamAnswersTest, ARemoteCloseOrderIsObeyedOnlyWithItsGuardTag)
 {
     ShutdownCountdownKind = 0;
@@ -180,11 +218,7 @@ TEST_F(PellamAnswersTest, AnArrivalWithoutItsRequestIsRemoved)
 
 TEST_F(PellamAnswersTest, AnAdmittedArrivalAsksForTheCharacterAndKeepsWhatTheMoveCarried)
 {
-    ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
-    ASSERT_TRUE(kestrin_.Accept());
-    ASSERT_TRUE(kestrin_.ReadFrame().has_value());
-    ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
-    ASSERT_TRUE(WaitFor([] { return KestrinLinkReady(); }));
+    StorageReady();
 
     const int index = Waiting(kFirstUser + 1, "mover", 1);
     OnLoop([&] { gObj[index].MapServerMoveRequested = 1; });

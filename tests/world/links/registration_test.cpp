@@ -50,6 +50,7 @@ TEST_F(LinksFixture, EachLinkOpensWithItsLogInMessageByteForByte)
         // The name field keeps its terminator: 49 characters go out.
         {"a name longer than the field", longName.substr(0, 49), longName.substr(0, 49)},
     };
+    size_t connects = 0;
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
@@ -64,9 +65,13 @@ TEST_F(LinksFixture, EachLinkOpensWithItsLogInMessageByteForByte)
         EXPECT_EQ(pellam_.ReadFrame(), PellamRegistration(0xD9A7, c.expected, 0x0123, 0, 0x0203));
         EXPECT_EQ(kestrin_.ReadFrame(), StorageLogin(0xD9A7, c.expected, 0x0123));
         EXPECT_EQ(quorin_.ReadFrame(), StorageLogin(0xD9A7, c.expected, 0x0123));
-        EXPECT_TRUE(Logged("Pellam Connected (127.0.0.1)"));
-        EXPECT_TRUE(Logged("Kestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(kestrin_.Port()) + " ]"));
-        EXPECT_TRUE(Logged("ExKestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(quorin_.Port()) + " ]"));
+        // Each line follows its link's log-in message, on the window thread: once per case.
+        ++connects;
+        EXPECT_TRUE(WaitLogged("Pellam Connected (127.0.0.1)", connects));
+        EXPECT_TRUE(WaitLogged("Kestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(kestrin_.Port()) + " ]",
+                               connects));
+        EXPECT_TRUE(WaitLogged(
+            "ExKestrin connect IP [ 127.0.0.1 ] PORT [ " + std::to_string(quorin_.Port()) + " ]", connects));
         OnLoop([] { CloseServiceLinks(); });
     }
 }
@@ -83,9 +88,38 @@ TEST_F(LinksFixture, AServiceThatIsNotListeningIsReportedAndLeavesTheLinkDown)
 {
     gConfigread.KestrinPort = 1; // nothing listens there
     gConfigread.QuorinPort = 1;
-    EXPECT_FALSE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
-    EXPECT_FALSE(OnLoopValue<bool>([] { return ConnectQuorinLink(gConfigread.QuorinIP); }));
-    EXPECT_TRUE(Logged("Kestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
-    EXPECT_TRUE(Logged("ExKestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
+    // The connects start without waiting; their refusal comes as the links' connect notices.
+    EXPECT_TRUE(OnLoopValue<bool>([] { return ConnectKsLink(gConfigread.KestrinIP); }));
+    EXPECT_TRUE(OnLoopValue<bool>([] { return ConnectQuorinLink(gConfigread.QuorinIP); }));
+    EXPECT_TRUE(WaitLogged("Kestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
+    EXPECT_TRUE(WaitLogged("ExKestrin connect fail IP [ 127.0.0.1 ] PORT [ 1 ]"));
     EXPECT_FALSE(KestrinLinkReady());
+    EXPECT_EQ(wsKestrinLink.IsUp(), 0);
+    EXPECT_EQ(wsKestrinLink.IsConnecting(), 0);
+    EXPECT_FALSE(Logged("Kestrin connect IP"));
+}
+
+TEST_F(LinksFixture, TheStartUpTriesTheStorageLinksOnlyOnceTheLoginLinkIsConnected)
+{
+    gConfigread.PellamPort = 1; // the login service cannot be reached
+    EXPECT_TRUE(OnLoopValue<bool>([] { return ConnectServices(); })) << "the connect does not wait";
+    ASSERT_TRUE(WaitLogged("[error] Pellam Connect fail"));
+    EXPECT_TRUE(Logged("the links are tried again every 10 seconds"));
+    EXPECT_FALSE(kestrin_.Pending(300)) << "the storage link was tried without the login link";
+    EXPECT_FALSE(quorin_.Pending(0));
+
+    // With the login service there, each link follows the one before it.
+    gConfigread.PellamPort = pellam_.Port();
+    {
+        std::lock_guard<std::mutex> guard(linesLock_);
+        lines_.clear();
+    }
+    EXPECT_TRUE(OnLoopValue<bool>([] { return ConnectServices(); }));
+    ASSERT_TRUE(pellam_.Accept());
+    ASSERT_TRUE(kestrin_.Accept());
+    ASSERT_TRUE(quorin_.Accept());
+    EXPECT_TRUE(pellam_.ReadFrame().has_value());
+    EXPECT_TRUE(kestrin_.ReadFrame().has_value());
+    EXPECT_TRUE(quorin_.ReadFrame().has_value());
+    EXPECT_FALSE(Logged("[error]"));
 }

@@ -1,17 +1,24 @@
 // The set-up of a playing character from the stored character: refusals, placement rules, repaired
 // figures written back into the answer, the skill list and the inventory.
 #include "platform/console.h"
+#include "tests/world/items/item_test_data.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
+#include "world/items/box_grid.h"
 #include "world/items/item_attribute.h"
+#include "world/items/item_encoding.h"
 #include "world/items/period_item.h"
+#include "world/links/character_messages.h"
+#include "world/links/character_save.h"
 #include "world/objects/character_setup.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
+#include "tests/support/temp_dir.h"
+#include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 
 #include <gtest/gtest.h>
@@ -67,6 +74,8 @@ protected:
     }
     void TearDown() override
     {
+        if (savedSkills_)
+            gMagicDamage = *savedSkills_;
         SetClientPacketObserverForTest({});
         platform::SetConsoleSink({});
         gObjFreeTable();
@@ -102,7 +111,17 @@ protected:
         }
     }
 
+    // A skill table of the test's own, put back when the test ends.
+    void LoadSkillTable(const std::string& xml)
+    {
+        savedSkills_ = std::make_unique<CMagicDamage>(gMagicDamage);
+        gMagicDamage = CMagicDamage{};
+        gMagicDamage.LoadSkillTable(dir_.Write("SkillList.xml", xml));
+    }
+
     std::unique_ptr<StoredCharacterRecord> stored_;
+    std::unique_ptr<CMagicDamage> savedSkills_;
+    TempDir dir_;
     std::vector<std::string> lines_;
     std::vector<std::vector<uint8_t>> sent_;
 };
@@ -167,6 +186,18 @@ TEST_F(CharacterSetupTest, BuildsAPlayingCharacter)
     EXPECT_EQ(obj.ClassQuest[0], 255);
 }
 
+TEST_F(CharacterSetupTest, TheEnteringCharacterIsRecalculated)
+{
+    // Attacks read only recalculated figures: a wizard's bare-handed damage comes from his strength.
+    const uint8_t useDefaultCalc = gConfigArdo.UseDefaultCalc;
+    gConfigArdo.UseDefaultCalc = 1;
+    stored_->Strength = 40;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_EQ(gObj[kFirstUser].DamageRightMin, 40 / 8);
+    EXPECT_EQ(gObj[kFirstUser].DamageRightMax, 40 / 4);
+    gConfigArdo.UseDefaultCalc = useDefaultCalc;
+}
+
 TEST_F(CharacterSetupTest, RepairsAreWrittenBackIntoTheAnswer)
 {
     stored_->Money = 2100000000;
@@ -210,10 +241,19 @@ TEST_F(CharacterSetupTest, PlacementOfFarMapsAndLowLevels)
 
 TEST_F(CharacterSetupTest, SkillsGrantedByItemsAreLeftOutAndClassSkillsAdded)
 {
+    // Every skill of the test is one the class may hold, the item skill 20 too: the item rule leaves it out.
+    LoadSkillTable(R"(<SkillList>
+  <Skill Index="17" Name="a" DarkWizard="1"/><Skill Index="20" Name="b" DarkWizard="1"/>
+  <Skill Index="45" Name="c" DarkWizard="1"/><Skill Index="67" Name="d" DarkWizard="1"/>
+  <Skill Index="68" Name="e" DarkWizard="1"/><Skill Index="69" Name="f" DarkWizard="1"/>
+  <Skill Index="70" Name="g" DarkWizard="1"/><Skill Index="71" Name="h" DarkWizard="1"/>
+  <Skill Index="300" Name="i" DarkWizard="1"/><Skill Index="301" Name="j" DarkKnight="1"/>
+</SkillList>)");
     for (int e = 0; e < MAX_MAGIC; ++e)
         SetSkill(e, 255);
     SetSkill(0, 20);     // an item skill
     SetSkill(1, 300, 2); // kept, numbers above 255 too
+    SetSkill(2, 301);    // not one for the class
     ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
     EXPECT_EQ(Skills(), (std::vector<int>{17, 45, 67, 68, 69, 70, 71, 300}));
 }
@@ -229,6 +269,44 @@ TEST_F(CharacterSetupTest, UnknownStoredItemsLeaveTheirPositionEmptyAndTellTheCl
     EXPECT_TRUE(Logged("error-L2 : Unknown Item found [tester][Nova] (Type:77"));
     const bool notice = std::any_of(sent_.begin(), sent_.end(), [](const auto& f) { return f[2] == 0x0D; });
     EXPECT_TRUE(notice);
+}
+
+TEST_F(CharacterSetupTest, AStoredItemOfAClosedBandStaysAndIsSavedBackByteForByte)
+{
+    TempDir items;
+    itemtest::LoadFixtureItems(items);
+    uint8_t noSockets[MAX_SOCKET_SLOT];
+    std::memset(noSockets, 255, sizeof(noSockets));
+    CItem sword;
+    sword.m_Level = 3;
+    sword.m_Durability = 25;
+    sword.Build(itemtest::kSword, 1, 1, 2, 0, 0, 0, noSockets, 0, 0);
+    sword.m_Serial = 0x1122334455667788ull;
+    CItem earring;
+    earring.m_Durability = 40;
+    earring.Build(itemtest::kEarring, 0, 0, 1, 0, 0, 0, noSockets, 0, 0);
+    earring.m_Serial = 42;
+    // The records as a save writes them: the sword in the main bag, the earring in the first expansion band,
+    // which this character's expansion (0) keeps closed.
+    constexpr int kBag = 12;
+    constexpr int kRow = 9;
+    constexpr int kColumn = 3;
+    constexpr int kClosedBand = 12 + 8 * kRow + kColumn;
+    ItemListToDbBytes(stored_->Inventory + kBag * STORED_ITEM_RECORD_SIZE, &sword, 1);
+    ItemListToDbBytes(stored_->Inventory + kClosedBand * STORED_ITEM_RECORD_SIZE, &earring, 1);
+    stored_->InventoryExpansion = 0;
+    const std::vector<uint8_t> stored(stored_->Inventory, stored_->Inventory + sizeof(stored_->Inventory));
+
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    const OBJECT_DATA& obj = gObj[kFirstUser];
+    ASSERT_TRUE(obj.pInventory[kClosedBand].IsItem()) << "the item of the closed band was dropped";
+    EXPECT_EQ(obj.pInventory[kClosedBand].m_Serial, 42u);
+    EXPECT_EQ(obj.pInventoryMap[kRow * 8 + kColumn], GRID_TAKEN) << "its cell must not look free";
+    EXPECT_TRUE(obj.pInventory[kBag].IsItem());
+
+    auto save = std::make_unique<KsCharacterLinkMsg::CharacterSave>();
+    BuildCharacterSave(obj, *save);
+    EXPECT_EQ(std::vector<uint8_t>(save->inventory, save->inventory + sizeof(save->inventory)), stored);
 }
 
 TEST_F(CharacterSetupTest, AnArrivingMoveKeepsItsDestinationThroughTheSlotReset)

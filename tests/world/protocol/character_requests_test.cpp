@@ -1,5 +1,6 @@
 // The two character-window requests: a level-up point (F3 06) and the option block the client stores (F3 30).
 #include "tests/world/protocol/client_messages_fixture.h"
+#include "world/frame/config_ardo.h"
 #include "world/protocol/character_messages.h"
 
 namespace
@@ -93,4 +94,28 @@ TEST_F(CharacterRequestsTest, TheOptionBlockIsStoredWithItsLevelTurnedToHostOrde
     GCSkillKeyRecv(block.data(), 35, user);
     EXPECT_TRUE(Logged("[GCSkillKeyRecv] frame of 35 bytes is shorter than its 36"));
     EXPECT_EQ(Relayed(0, 0x60).size(), 1u);
+}
+
+TEST_F(CharacterRequestsTest, ASpentVitalityPointAnswersItsStatAndTheNewMaximumLife)
+{
+    OBJECT_DATA& o = gObj[user];
+    o.LevelUpPoint = 3;
+    o.Vitality = 20;
+    o.MaxLife = 100;
+    o.VitalityToLife = 2.0f;
+    const int32_t cap = gConfigArdo.MaxStatVitality;
+    gConfigArdo.MaxStatVitality = 65000;
+    const Bytes request = {0xC1, 0x05, 0xF3, 0x06, 2};
+    CGLevelUpPointAdd(request.data(), static_cast<int>(request.size()), user);
+    gConfigArdo.MaxStatVitality = cap;
+    EXPECT_EQ(o.Vitality, 21);
+    EXPECT_EQ(o.LevelUpPoint, 2);
+    EXPECT_EQ(o.MaxLife, 102);
+    const auto answers = SentTo(user, 0xF3, 0x06);
+    ASSERT_EQ(answers.size(), 1u);
+    const Bytes& a = answers[0];
+    const int maxLife = static_cast<int>(o.MaxLife + o.AddLife);
+    EXPECT_EQ(a[4], 0x12) << "0x10 + the stat";
+    EXPECT_EQ(a[6] | a[7] << 8, maxLife);
+    EXPECT_EQ(static_cast<int>(a[12] | a[13] << 8 | a[14] << 16 | a[15] << 24), maxLife);
 }

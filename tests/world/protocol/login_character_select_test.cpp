@@ -252,6 +252,9 @@ TEST_F(LoginTest, CharacterCreationRefusals)
         {"dark lord without its flag", 0x40, "Nova", 0x04, "error-L1: Darklord Character create error [tester]"},
         {"lancer without its flag", 0x70, "Nova", 0x0F, "error-L1: GrowLancer Character create error [tester]"},
         {"the admin mark in the name", 0x00, "x[A]y", 0x00, nullptr},
+        {"a control byte in the name", 0x00, "No\x1b[2Jva", 0x00,
+         "[tester] Character create refused: a control byte in the name"},
+        {"a line break in the name", 0x00, "No\r\nva", 0x00, "Character create refused: a control byte in the name"},
         {"no storage service", 0x20, "Nova", 0x00, "Character create refused: no storage service [Nova]"},
     };
     for (const Case& c : cases)
@@ -277,6 +280,22 @@ TEST_F(LoginTest, CharacterCreationRefusals)
         }
         EXPECT_FALSE(Logged("Character Created"));
     }
+}
+
+TEST_F(LoginTest, AFreshConnectionIsNeverRefusedForItsPredecessor)
+{
+    // The slot's last connection passed the 300 ms gate a moment ago and went; the next one on the same slot
+    // logs in at once.
+    const int user = Connect(kFirstUser);
+    Recv(CGLoginRecv, Login("tester"), user);
+    ASSERT_TRUE(Logged("Attempt to Login : (5)tester"));
+    gObjDel(user);
+    Connect(kFirstUser);
+    lines_.clear();
+    Recv(CGLoginRecv, Login("other"), user);
+    EXPECT_FALSE(Logged("Login time is over"));
+    EXPECT_TRUE(Logged("Attempt to Login : (5)other"));
+    EXPECT_EQ(gObj[user].LoginAttempts, 1) << "the count starts again with the connection";
 }
 
 TEST_F(LoginTest, CharacterCreationOutsideTheAccountState)

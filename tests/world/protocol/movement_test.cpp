@@ -203,12 +203,12 @@ TEST_F(MovementTest, TeleportRefusalsAndTheMoveWindowKey)
     EXPECT_EQ(SentCount(0x19), 0u);
 
     // A user held by buff 61 gets the refusal with his own place.
-    gObj[walker].Buffs[0].BuffNumber = 61;
+    gObj[walker].Buffs[0].BuffIndex = 61;
     gObj[walker].Dir = 2;
     CGTeleportRecv(teleport.data(), static_cast<int>(teleport.size()), walker);
     const Bytes refusal = {0xC3, 0x0B, 0x1C, 0, 0, 0, 0, 0, 100, 100, 2};
     EXPECT_EQ(SentTo(walker, 0x1C), std::vector<Bytes>{refusal});
-    gObj[walker].Buffs[0].BuffNumber = 0;
+    gObj[walker].Buffs[0].BuffIndex = 0;
 
     // The move window: a wrong key answers 12 and keeps the stored key.
     Bytes move = {0xC1, 0x0B, 0x8E, 0x02, 0, 0, 0, 0, 0, 0, 0};

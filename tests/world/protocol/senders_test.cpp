@@ -379,7 +379,7 @@ TEST_F(SendersTest, StatusSenders)
              m.MaxLife = 100.0f;
              m.AddLife = 5;
              m.Level = 12;
-             m.Buffs[4].BuffNumber = 56;
+             m.Buffs[4].BuffIndex = 56;
              GCMonsterStatusSend(&gObj[U], &m);
          },
          {0xC1, 0x12, 0xFA, 0x05, ML, 0, 50, 0, 0, 0, 105, 0, 0, 0, 12, 0, 1, 0},
@@ -460,7 +460,7 @@ TEST_F(SendersTest, StatusSenders)
          [](SendersTest&) {
              gObj[U].PartyNumber = 1;
              gParty.SetMembersForTest(1, {U, V, -1, -1, -1});
-             gObj[U].Buffs[3].BuffNumber = 55;
+             gObj[U].Buffs[3].BuffIndex = 55;
              GCPartyMemberBuffListSend(&gObj[U]);
          },
          Join({{0xC1, 0xAF, 0x2E}, {'A', 'l', 'i', 'c', 'e'}, Zeros(6), {1, 55}, Zeros(4 + 31 * 5)}),

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class ChaosCastleFinal
 {
 public:
@@ -18,6 +20,16 @@ public:
     // the survival event's state (2 and 3 while it plays)
     int GetCurrentState() const;
     void Init();
+    // The death hooks of the survival map 97.
+    void BlowObjects(int map, int x, int y);
+    // clears the monster's survival list entry and lowers the monster count (atomically, not below 0)
+    void RemoveMonster(int monsterIndex);
+    void AddMonsterKill(int index);
+    void AddUserKill(int index);
+    void SetUserDead(int index);
+    void SendDeadUserResult(int index);
+    // the survival reward of a killed survival monster
+    void SearchCCFNDropMonsterItem(int monsterIndex, int killerIndex);
 };
 
 extern ChaosCastleFinal g_ChaosCastleFinal;

@@ -4,3 +4,8 @@ void CDevilSquareFinal::Init()
 {
     // TODO(build): CDevilSquareFinal::Init comes with the instanced events.
 }
+
+void Leave_DSF(int /*tournament*/, int /*index*/)
+{
+    // TODO(build): Leave_DSF comes with the party tournament of the instanced events.
+}

@@ -18,6 +18,12 @@ public:
     // the monster act on maps 82-90, and the kill counter of the killer's room
     void MonsterAct(int index);
     void AddRoomKill(int killerIndex);
+    // The death hooks of the rooms (maps 82-90).
+    void IceWalkerDie(int room, int slot, int index);
+    void SetKillerState(int room, int slot, int state);
+    // the anger killer's state, and the index of the one that died
+    void SetAngerKillerState(int room, int slot, int state, int index);
+    void CreateMiddleTreasureBoxes(int room, int slot, int x, int y);
 };
 
 extern CDoppelGangerRenewal g_DoppleganerEvent;

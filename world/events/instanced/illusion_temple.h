@@ -16,6 +16,11 @@ class CIllusionTempleEvent_Renewal
 public:
     virtual ~CIllusionTempleEvent_Renewal() = default;
 
+    // The death hooks of the temple of a map (45-50).
+    void IncreaseKillCount(int map, int index);
+    void DropRelicsItem(int map, int index);
+    void ClearUserOnDie(int map, int index);
+
     // the files of "\\Events\\IllusionTemple_Renewal\\"
     void LoadEventFiles();
     void IllusionTemple_EventInit();
@@ -38,6 +43,10 @@ public:
     void CancelUserStoneState(int stoneIndex, int map);
     // every temple's object indexes become -1 (the monster reload)
     void ClearTempleObjects();
+    // the user leaves temple 0-5
+    void LeaveUser(int temple, int index);
+    // 1 when that user slot of a playing temple of the map has its protection flag set
+    int IsProtectedUser(int slot, int map) const;
 };
 
 extern CIllusionTempleEvent_Renewal g_IllusionTempleEvent;

@@ -10,8 +10,14 @@ void CImperialGuardian::MonsterAttacked(int /*monsterIndex*/, int /*attackerInde
     // TODO(build): the guardian monsters' attacked hook comes with the instanced events.
 }
 
+std::vector<ImperialGuardianZoneMonster> CImperialGuardian::GetZoneMonsters(int /*zone*/) const
+{
+    // TODO(build): the zones' monster lists come with the imperial guardian of the instanced events.
+    return {};
+}
+
 bool CImperialGuardian::IsAttackableMonster(int /*index*/) const
 {
-    // TODO(build): CImperialGuardian::IsAttackableMonster comes with the instanced events.
-    return true;
+    // TODO(build): the guardian zones come with the instanced events.
+    return false;
 }

@@ -5,6 +5,8 @@
 void CreateBattleSoccerGround();
 // at shutdown
 void DeleteBattleSoccerGround();
+// the ground's state, 0 while no match runs
+int BattleSoccerGroundState();
 
 struct OBJECT_DATA;
 
@@ -17,4 +19,8 @@ public:
     // and the report of a goal.
     static int BallGoalSide(const OBJECT_DATA* ball);
     static void ReportGoal(int side);
+    // the ground's display of a team's score (team 0 or 1)
+    static void SetTeamScore(int ground, int team, int score);
+    // the ground is free again after its match
+    static void Reset(int ground);
 };

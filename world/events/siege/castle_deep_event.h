@@ -15,6 +15,7 @@ public:
 
     uint8_t Enable = 0;
     int32_t State = 0; // above 2 while running
+    uint8_t RewardSwitches[2] = {}; // both on: the bosses 300-303 drop the reward item
 };
 
 extern CCastleDeepEvent g_CastleDeepEvent;

@@ -4,10 +4,15 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CCastleSiege
 {
 public:
     virtual ~CCastleSiege() = default;
+
+    // a player died on the siege map during the battle: the siege's field of the player, when its switch is on
+    void ClearUserDeathField(int index);
 
     void Clear();
     // 0 for a negative group
@@ -37,6 +42,17 @@ public:
     int32_t CastleCrownIndex = -1;
     // a dead siege NPC leaves the stored NPC list (flag: kind 1)
     void DeleteDbNPC(int index, int flag);
+    // 1 for members of the castle owner guild, or of its union
+    int CheckCastleOwnerMember(int index);
+    int CheckCastleOwnerUnionMember(int index);
+    // the castle entrance: sides other than 1 may enter during the battle, anyone outside it
+    uint8_t SideEntryFlag = 0;
+    uint8_t OpenEntryFlag = 0;
+
+    // Hits between users on map 30 while the siege battle runs.
+    int32_t SameSideDamageRate = 100;  // percent
+    int32_t OtherSideDamageRate = 100; // percent
+    int32_t FriendlyFire = 0;          // 0: no damage between users of one side; area skills also hit it
 };
 
 extern CCastleSiege g_CastleSiege;

@@ -1,6 +1,7 @@
 #include "world/events/siege/crywolf.h"
 
 CCrywolf g_Crywolf;
+CCrywolfSync g_CrywolfSync;
 
 void CCrywolf::LoadData(const std::string& /*path*/)
 {

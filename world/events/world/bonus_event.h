@@ -10,6 +10,9 @@ public:
 
     // "\\Events\\BonusEvent.xml"
     void LoadData(const std::string& path);
+    // the experience multipliers of the running bonus event, 0 when none
+    float GetExpMultiplier() const;
+    float GetMasterExpMultiplier() const;
 };
 
 extern CBonusEvent g_BonusEvent;

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CCoreMagriffi
 {
 public:
@@ -21,9 +23,12 @@ public:
     // the boss's own attack; its death (illusions deleted, the next start scheduled)
     void BossAttack(int bossIndex, int targetIndex);
     void BossDie(int bossIndex);
-    // whether an illusion (717, 718) may die of its time now; its death told to the event
-    bool IllusionMayDie(int index);
-    void IllusionMonsterDie(int index);
+    // whether an illusion's links to its boss and its pair hold and neither illusion is seen
+    bool CheckIllusionPair(int index);
+    // an illusion of the boss (classes 717 and 718) died, killed or timed out
+    void IllusionMonsterDie(OBJECT_DATA* illusion);
+    // the boss (class 716) died: its link block is cleared
+    void BossKilled(int index);
 };
 
 extern CCoreMagriffi g_CoreMagriffi;

@@ -15,13 +15,13 @@ void CCoreMagriffi::BossDie(int /*bossIndex*/)
     // TODO(build): the Core Magriffi boss's death comes with the boss zones and scheduled events.
 }
 
-bool CCoreMagriffi::IllusionMayDie(int /*index*/)
+bool CCoreMagriffi::CheckIllusionPair(int /*index*/)
 {
     // TODO(build): the illusions' end comes with the boss zones and scheduled events.
     return false;
 }
 
-void CCoreMagriffi::IllusionMonsterDie(int /*index*/)
+void CCoreMagriffi::IllusionMonsterDie(OBJECT_DATA* /*illusion*/)
 {
     // TODO(build): CCoreMagriffi::IllusionMonsterDie comes with the boss zones and scheduled events.
 }

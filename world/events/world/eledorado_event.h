@@ -13,6 +13,8 @@ public:
     // whether the monster belongs to the event, and how far it may roam from its start cell
     bool IsEventMonster(int index) const;
     int GetMoveDistance(int index) const;
+    // the golden-invasion slot that names the dying monster of class 79 becomes free
+    void ReleaseGoldDercon(int monsterIndex);
 };
 
 extern CEledoradoEvent gEledoradoEvent;

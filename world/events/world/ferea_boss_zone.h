@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class FereaBossZone
 {
 public:
@@ -16,6 +18,7 @@ public:
     void FereaBossZoneInit();
 
     int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
+    uint8_t Active = 0;             // the boss zone of map 112 is open
     // the boss zone information of map 112
     void SendZoneInfoToUser(int index);
     // true inside the open boss zone of map 112
@@ -31,11 +34,23 @@ public:
     void MessageProc(int index, int sender, int parameter);
 };
 
+extern FereaBossZone g_FereaBossZone;
+
+// The Ferea boss zone's lord (class 734) and its crystal ball (class 735).
 class FereaBoss
 {
 public:
+    virtual ~FereaBoss() = default;
+
     // the boss's own attack on its target
     static void Attack(int bossIndex, int targetIndex);
+
+    // the hit hook of the boss: a new band of its stage table starts that stage's action
+    void LifeStageCheck(OBJECT_DATA* boss);
+    // tops the minions up at a new life decile
+    void MonsterRegen(OBJECT_DATA* boss);
+
+    int32_t LastRegenDecile = 0; // the life decile (0-8) at which the minions were last topped up
 };
 
-extern FereaBossZone g_FereaBossZone;
+extern FereaBoss g_FereaBoss;

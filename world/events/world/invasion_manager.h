@@ -4,6 +4,8 @@
 #include <string>
 #include <cstdint>
 
+struct OBJECT_DATA;
+
 class CInvasionManager
 {
 public:
@@ -13,6 +15,8 @@ public:
     void LoadData(const std::string& path);
     void Init();
     uint8_t Enable = 0; // the invasion manager file's Enable
+    // the kill hook of a dying monster
+    void MonsterDie(OBJECT_DATA* monster, OBJECT_DATA* killer);
 };
 
 extern CInvasionManager g_InvasionManager;

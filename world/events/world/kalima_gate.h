@@ -1,8 +1,14 @@
 #pragma once
-// The Kalima gates: the gate objects' own checks on every tick and the next-map gate of a dead boss.
+// The Kalima gates: the gates users summon to enter the Kalima maps, the gate objects' own checks on every
+// tick and the next-map gate of a dead boss.
+
 class CKalimaGate
 {
 public:
+    // The gate object and its enter count of the user's Kalima gate; false when he has none.
+    static bool GetKalimaGateInfo(int userIndex, int& gateIndex, int& enterCount);
+    // Removes the user's Kalima gate; 1 when there was one.
+    static int DeleteKalimaGate(int userIndex);
     // a gate of Attribute 51-57, each monster tick
     static void CheckGateVanish(int gateIndex);
     // the next-map gate (Attribute 58), each monster tick

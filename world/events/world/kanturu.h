@@ -24,6 +24,8 @@ public:
 
     // "\\Events\\Kanturu\\KanturuEvent_Monster.xml"
     void LoadData(const std::string& path);
+    // a dying monster of the list lowers the count of living monsters
+    void MonsterDie(int monsterIndex);
 };
 
 extern CKanturuMonsterMng g_KanturuMonsterMng;

@@ -4,10 +4,19 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CLastManStanding
 {
 public:
     virtual ~CLastManStanding() = default;
+
+    // the event's map, -1 before the event is loaded
+    int GetEventMap() const;
+    // the state of the room that lists the user, -1 none
+    int GetUserRoomState(int index) const;
+    // a player killed a player on the event's map
+    void ProcessKill(OBJECT_DATA* victim, OBJECT_DATA* killer);
 
     // "\\Events\\LastManStanding.xml"
     void LoadData(const std::string& path);
@@ -15,6 +24,12 @@ public:
     // whether the event room of roomUserIndex fights (state 2 or more) with the player on the event's map
     bool IsInRunningRoom(int index, int roomUserIndex) const;
     uint8_t Enable = 0;
+    // the event's map (from its data file), -1 before it is loaded
+    int GetMapNumber() const;
+    // the event's state (2 running)
+    int GetState() const;
+    // the state byte of a room (3 playing)
+    int GetRoomState(int room) const;
 };
 
 extern CLastManStanding g_LastManStanding;

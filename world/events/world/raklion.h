@@ -16,6 +16,9 @@ public:
     int GetRaklionDetailState() const;
 
     uint8_t Enable = 0;
+    int32_t BossEggCount = 0; // the live boss eggs (classes 460-462 on map 58)
+    // the Raklion step after a boss egg died, with the live count
+    void BossEggDieStep(int count);
 };
 
 extern CRaklion g_Raklion;
@@ -35,4 +38,5 @@ class CRaklionBattleUserMng
 {
 public:
     static void DeleteUser(int index);
+    static void AddUser(int index);
 };

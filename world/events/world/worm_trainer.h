@@ -18,6 +18,8 @@ public:
     int32_t NpcIndex = -1; // its NPC, -1 none
     // computes the next start
     void SyncStartTime();
+    // true when a monster of the class stands inside one of the event's protected zones of the map
+    bool IsProtectedMonster(int monsterClass, int map, int x, int y) const;
 };
 
 extern CWormTrainer g_WormTrainer;

@@ -1,0 +1,246 @@
+"""How the real Kestrin stops: with a failure code when a port cannot be bound; within seconds on SIGTERM while its
+database is away; cleanly under AddressSanitizer while world servers keep it busy; and, under the sanitizers, the
+frames of a closed connection never reach the next connection of its slot and no database connection is used by two
+queue threads at once. The sanitized programs are bin/Kestrin-asan (address and undefined behaviour) and
+bin/Kestrin-tsan (threads)."""
+import contextlib
+import os
+import pathlib
+import shutil
+import socket
+import subprocess
+import tempfile
+import threading
+import time
+
+import pytest
+
+from support import (BIN_DIR, DATA_DIR, ROOT, free_ports, kestrin_folder, needs_postgres, psql, throwaway_database,
+                     wait_listening)
+from tests.client import kestrin_peer as ks
+from tests.client import pellam_peer as pn
+
+SANITIZER_REPORTS = ("ERROR: AddressSanitizer", "WARNING: ThreadSanitizer", "runtime error:")
+
+
+def workdir(tmp_path, ports, db=None, sql=None, **settings):
+    """Kestrin's folder with the sample settings, the ports given and the map-server table beside it."""
+    work = kestrin_folder(tmp_path, db, ports, settings={"DisplayAllQueries": 0, **settings}, sql=sql)
+    (tmp_path / "Data").mkdir(exist_ok=True)
+    shutil.copy(os.path.join(DATA_DIR, "Data", "MapServerInfo.ini"), tmp_path / "Data")
+    return work
+
+
+def sanitized(name):
+    path = os.path.join(BIN_DIR, name)
+    return pytest.mark.skipif(not os.path.exists(path), reason=f"{path} is not built (a sanitizer build of its own)")
+
+
+@pytest.fixture
+def sanitizer_env(monkeypatch):
+    """Reports go to the program's output; a finding ends the address-sanitized program with code 66."""
+    monkeypatch.setenv("ASAN_OPTIONS", "detect_leaks=0:halt_on_error=1:exitcode=66")
+    monkeypatch.setenv("TSAN_OPTIONS", "halt_on_error=0:exitcode=66:report_signal_unsafe=0")
+
+
+def start_listening(programs, name, work, ports, headless=True):
+    """The program started in its folder, once its database is open and its three ports listen (a sanitized
+    build starts slowly)."""
+    k = programs(name, work, headless)
+    assert k.wait_for("[SUCCESS] - KESTRIN CONNECT MSSQL SUCCESS", timeout=120), k.output()
+    for port in ports:
+        wait_listening(port, k, timeout=60)
+    return k
+
+
+def stop_clean(program):
+    """SIGTERM: the program ends with code 0 and its sanitizer found nothing."""
+    code = program.stop(timeout=60)
+    assert code == 0, program.output(600)
+    text = program.text()
+    for report in SANITIZER_REPORTS:
+        assert report not in text, program.output(600)
+
+
+@pytest.mark.parametrize("taken", [0, 1, 2], ids=["login port", "storage port", "extended port"])
+def test_a_port_that_cannot_be_bound_stops_kestrin_with_a_failure_code(tmp_path, programs, taken):
+    ports = free_ports(4)
+    names = ["ST_PELLAM", "ST_KESTRIN", "ST_EXKESTRIN"]
+    # No database is needed to find the port taken: a closed port of ours stands in for it.
+    work = workdir(tmp_path, ports[:3], sql={"SQLServerName": "127.0.0.1", "SQLPort": ports[3]})
+    with socket.socket() as holder:
+        holder.bind(("127.0.0.1", ports[taken]))
+        holder.listen(1)
+        k = programs("Kestrin", work)
+        code = k.wait(timeout=30)
+    assert code == 2, k.output()
+    assert k.has("bind error : eKestrin can't be launched twice"), k.output()
+    assert k.has(f"[IOCP] Port {ports[taken]} of {names[taken]} cannot be bound"), k.output()
+
+
+@needs_postgres
+def test_sigterm_stops_kestrin_within_seconds_while_its_database_is_stopped(tmp_path, programs):
+    # Not below tmp_path: the server's own user must reach the folder, whatever other test runs do to theirs.
+    cluster = pathlib.Path(tempfile.mkdtemp(prefix="kestrin-stops-pg-"))
+    script = os.path.join(ROOT, "scripts", "pg-cluster.sh")
+    started = subprocess.run([script, "start", str(cluster)], capture_output=True, text=True, timeout=120)
+    assert started.returncode == 0, started.stdout + started.stderr
+    try:
+        env = dict(line.split("=", 1) for line in (cluster / "cluster.env").read_text().split())
+        db = "stops"
+        applied = subprocess.run([os.path.join(ROOT, "scripts", "db-apply.sh"), db], capture_output=True, text=True,
+                                 timeout=180, env={**os.environ, "PGHOST": env["PGHOST"], "PGPORT": env["PGPORT"]})
+        assert applied.returncode == 0, applied.stdout + applied.stderr
+        ports = free_ports(3)
+        work = workdir(tmp_path, ports, sql={"SQLServerName": env["PGHOST"], "SQLPort": env["PGPORT"],
+                                             "SQLDatabase": db, "User": "postgres", "Pass": ""})
+        k = start_listening(programs, "Kestrin", work, ports, headless=False)
+        storage = ks.KestrinPeer("127.0.0.1", ports[1])
+        login = pn.PellamPeer(ports[0])
+        try:
+            assert ks.parse_login_result(storage.register(55901, "Valdor-stop", 0))["result"] == 1
+            assert login.ask(pn.server_login(55901, "Valdor-stop", 0)) == pn.server_login_result(1)
+            subprocess.run([script, "stop", str(cluster)], capture_output=True, timeout=120)
+            # The queue threads now wait for the database: a character list and an account check.
+            storage.send(ks.char_list("test1", 1))
+            login.send(pn.account_request("test1", "test1234", 5, "MACHINE-1", "10.0.0.9"))
+            time.sleep(1.5)
+            # The window thread still answers its console.
+            k.command("sqlreset")
+            k.expect("Error Status Display cleared", timeout=5)
+            begin = time.monotonic()
+            code = k.stop(timeout=15)
+            took = time.monotonic() - begin
+        finally:
+            storage.close()
+            login.close()
+        assert code == 0, k.output()
+        assert took < 10, f"{took:.1f} s\n{k.output()}"
+        assert k.has("[CQuery] Shutting down: statement given up"), k.output()
+    finally:
+        subprocess.run([script, "stop", str(cluster)], capture_output=True, timeout=120)
+        shutil.rmtree(cluster, ignore_errors=True)
+
+
+class Load:
+    """World servers that keep asking until the storage server goes: registrations, character lists and
+    warehouses on the storage port, registrations on the login port."""
+
+    def __init__(self, ports, peers=8):
+        self.stop = threading.Event()
+        self.answers = 0
+        self.lock = threading.Lock()
+        self.threads = [threading.Thread(target=self._storage, args=(ports[1], n), daemon=True) for n in range(peers)]
+        self.threads.append(threading.Thread(target=self._login, args=(ports[0],), daemon=True))
+        for t in self.threads:
+            t.start()
+
+    def _count(self):
+        with self.lock:
+            self.answers += 1
+
+    def _storage(self, port, n):
+        with contextlib.suppress(OSError, TimeoutError, ks.KestrinError):
+            peer = ks.KestrinPeer("127.0.0.1", port)
+            peer.register(55901 + n, f"Valdor-{n}", n)
+            # Registrations are answered without the database: the queue threads mostly send.
+            burst = [ks.server_login(55901 + n, f"Valdor-{n}", n)] * 60 + [ks.char_list("test1", 1),
+                                                                             ks.warehouse_list("test1", 2)] * 5
+            while not self.stop.is_set():
+                peer.send(b"".join(burst))
+                for _ in burst:
+                    peer.recv_frame(timeout=10)
+                    self._count()
+
+    def _login(self, port):
+        with contextlib.suppress(OSError, TimeoutError, pn.PellamError):
+            while not self.stop.is_set():
+                peer = pn.PellamPeer(port)
+                peer.ask(pn.server_login(55950, "Valdor-load", 50))
+                self._count()
+                peer.close()
+
+    def end(self):
+        self.stop.set()
+        for t in self.threads:
+            t.join(timeout=30)
+
+
+@needs_postgres
+@sanitized("Kestrin-asan")
+def test_kestrin_stops_cleanly_under_load_with_address_sanitizer(tmp_path, database, programs, sanitizer_env):
+    ports = free_ports(3)
+    k = start_listening(programs, "Kestrin-asan", workdir(tmp_path, ports, database), ports)
+    load = Load(ports)
+    try:
+        end = time.monotonic() + 30
+        while load.answers < 300 and time.monotonic() < end and k.running():
+            time.sleep(0.05)
+        assert load.answers >= 300, k.output()
+        # Stopped while the queues still answer and the connections are open.
+        stop_clean(k)
+    finally:
+        load.end()
+
+
+@needs_postgres
+@sanitized("Kestrin-asan")
+def test_frames_of_a_closed_login_connection_never_reach_the_storage_connection_after_it(tmp_path, database, programs,
+                                                                                        sanitizer_env):
+    ports = free_ports(3)
+    k = start_listening(programs, "Kestrin-asan", workdir(tmp_path, ports, database), ports)
+    try:
+        # Character-list frames queued on the login port, more than its queue clears at once; then the
+        # connection goes ...
+        login = socket.create_connection(("127.0.0.1", ports[0]))
+        k.expect("[Server Engine] Connect : Index : 0 - IP : 127.0.0.1 - ServerType : 1")
+        login.sendall(ks.char_list("ghost", 7) * 20000)
+        login.close()
+        # ... and a storage connection takes its slot at once and asks for its own account.
+        k.expect("Connection Closed, dwIoSize == 0 (Index:0)")
+        storage = ks.KestrinPeer("127.0.0.1", ports[1])
+        k.expect("[Server Engine] Connect : Index : 0 - IP : 127.0.0.1 - ServerType : 2")
+        try:
+            for index in range(100, 110):
+                storage.send(ks.char_list("fresh1", index))
+            for index in range(100, 110):
+                assert storage.recv_frame(timeout=30) == ks.char_list_answer("fresh1", index)
+            assert storage.nothing_within(1.0), "no answer meant for another connection"
+        finally:
+            storage.close()
+        assert psql(database, "SELECT count(*) FROM vyronline.AccountCharacter WHERE Id = 'ghost'") == "0"
+    finally:
+        stop_clean(k)
+
+
+@needs_postgres
+@sanitized("Kestrin-tsan")
+def test_the_battlefield_connection_serves_two_busy_queues_without_a_race(tmp_path, database, programs,
+                                                                          sanitizer_env):
+    # A stand-in for the battlefield's reward procedure, so that both queues' statements run.
+    psql(database, "CREATE FUNCTION vyronline.Zolt_BattleCore_SetCCReward(p_name varchar, p_reward integer) "
+                   "RETURNS TABLE (r integer) LANGUAGE sql AS $$ SELECT p_reward $$")
+    psql(database, "INSERT INTO vyronline.Zolt_BattleCore_RealName (Name, RealName, ServerCode) "
+                   "VALUES ('Aldric', 'Aldric', 3), ('Brenna', 'Brenna', 3)")
+    ports = free_ports(3)
+    k = start_listening(programs, "Kestrin-tsan", workdir(tmp_path, ports, database), ports)
+    lists = ks.KestrinPeer("127.0.0.1", ports[1])
+    rewards = ks.KestrinPeer("127.0.0.1", ports[1])
+    try:
+        rounds = 150
+        # Character lists of the battlefield world (queue 4) and its rewards (queue 1), side by side.
+        sender = threading.Thread(target=lambda: [rewards.send(ks.battlefield_cc_reward("Aldric", i % 200))
+                                                  for i in range(rounds * 4)], daemon=True)
+        sender.start()
+        for i in range(rounds):
+            lists.send(ks.char_list("test1", i, battlefield=1))
+        for i in range(rounds):
+            listed = ks.parse_char_list(lists.recv_frame(timeout=60))
+            assert listed["index"] == i
+            assert [(e["name"], e["real_name"], e["server_code"]) for e in listed["entries"]] == [
+                ("Aldric", "Aldric", 3), ("Brenna", "Brenna", 3)]
+        sender.join(timeout=60)
+    finally:
+        lists.close()
+        rewards.close()
+        stop_clean(k)

@@ -1,0 +1,302 @@
+// The road of one attack: who may hit whom, what is swallowed, the set-up, the computed and the preset roads,
+// and the hit reaching the target's life and both players' damage messages, also through the attack request
+// and the object messages that return damage.
+#include "tests/world/combat/attack_fixture.h"
+#include "world/combat/damage_flags.h"
+#include "world/events/world/ferea_boss_zone.h"
+#include "world/objects/object_messages.h"
+#include "world/protocol/attack_requests.h"
+#include "world/social/party.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+class AttackResolutionTest : public AttackFixture
+{
+public:
+    void SetUp() override
+    {
+        AttackFixture::SetUp();
+        // Fixed rolls: a knight hits for 50 before defence.
+        OBJECT_DATA& a = O(kAttacker);
+        a.DamageRightMin = a.DamageRightMax = a.DamageLeftMin = a.DamageLeftMax = 50;
+        Sees(kMonster, kAttacker);
+        Sees(kTarget, kAttacker);
+        g_FereaBossZone.Active = 0;
+    }
+    void TearDown() override
+    {
+        g_FereaBossZone.Active = 0;
+        gParty.ClearForTest();
+        AttackFixture::TearDown();
+    }
+    // Map 0 open but for one safe cell.
+    bool MarkSafe(int x, int y) { return TerrainFile().Set(x, y, MAP_ATTR_SAFE).LoadInto(MapC[0], dir_, 0); }
+    int Hit(int attacker, int target, int preset = 0, uint8_t followUp = 0)
+    {
+        return gObjAttack.ResolveAttack(&O(attacker), &O(target), nullptr, 0, 0, preset, 0, 0, followUp, 0);
+    }
+    // Resolves until a hit (a damage message above 0 to the attacker) or the tries run out; that message.
+    Bytes HitUntilDamage(int attacker, int target, int tries = 50)
+    {
+        for (int i = 0; i < tries; ++i)
+        {
+            sent_.clear();
+            Hit(attacker, target);
+            for (const Bytes& f : Damage(attacker))
+                if (DamageOf(f) > 0)
+                    return f;
+        }
+        return {};
+    }
+};
+
+struct RefusalCase
+{
+    const char* name;
+    std::function<void(AttackResolutionTest&)> set;
+    int target;
+    int result;
+    const char* log; // a line that must be written, or null
+};
+} // namespace
+
+TEST_F(AttackResolutionTest, AUserHitsAMonsterAndItsLifeFalls)
+{
+    const Bytes frame = HitUntilDamage(kAttacker, kMonster);
+    ASSERT_FALSE(frame.empty());
+    const int damage = 50 - 5; // the fixed roll less the monster's defence
+    EXPECT_EQ(DamageOf(frame), damage);
+    EXPECT_EQ(TargetOf(frame), kMonster);
+    EXPECT_EQ(GetBE16(frame.data() + 5), damage);
+    EXPECT_DOUBLE_EQ(O(kMonster).Life, 5000.0 - damage);
+}
+
+TEST_F(AttackResolutionTest, AHitBetweenPlayersIsSeenByBoth)
+{
+    const Bytes frame = HitUntilDamage(kAttacker, kTarget);
+    ASSERT_FALSE(frame.empty());
+    const int damage = 50 - 10;
+    const Bytes expected = {0xC1, 0x14, 0xDF, 0, static_cast<uint8_t>(kTarget), 0, damage, 0, 0, 0, 0, 0,
+                            damage, 0, 0, 0, 0, 0, 0, 0};
+    EXPECT_EQ(frame, expected);
+    EXPECT_EQ(Damage(kTarget), std::vector<Bytes>{expected});
+    EXPECT_DOUBLE_EQ(O(kTarget).Life, 1000.0 - damage);
+}
+
+TEST_F(AttackResolutionTest, RefusedAndSwallowedAttacks)
+{
+    const std::vector<RefusalCase> cases = {
+        {"an administrator cannot hit", [](AttackResolutionTest& t) { t.O(kAttacker).Authority = 2; }, kTarget, 0,
+         nullptr},
+        {"an administrator cannot be hit", [](AttackResolutionTest& t) { t.O(kTarget).Authority = 2; }, kTarget, 0,
+         nullptr},
+        {"a macro does not hit its own party",
+         [](AttackResolutionTest& t) {
+             t.O(kAttacker).MacroActive = 1;
+             t.O(kAttacker).PartyNumber = t.O(kTarget).PartyNumber = 2;
+         },
+         kTarget, 0,
+         "[Macro used] Not the same party attack [Striker][Striker], class: 1, skill: -1, [Victim][Victim]"},
+        {"a macro does not hit its own user",
+         [](AttackResolutionTest& t) { t.O(kAttacker).MacroActive = 1; }, kAttacker, 0,
+         "[Macro used] Not the same User Self attack [Striker][Striker], class: 1, skill: -1, [Striker][Striker]"},
+        {"members of one party do not hit each other",
+         [](AttackResolutionTest& t) { t.O(kAttacker).PartyNumber = t.O(kTarget).PartyNumber = 2; }, kTarget, 0,
+         nullptr},
+        {"a bot character cannot be hit", [](AttackResolutionTest& t) { t.O(kTarget).lpUserData->IsBot = 1; },
+         kTarget, 0, nullptr},
+        {"a target on another map", [](AttackResolutionTest& t) { t.O(kTarget).MapNumber = 1; }, kTarget, 0, nullptr},
+        {"the twinkle is reported and refused", [](AttackResolutionTest& t) { t.O(kMonster).Class = 606; }, kMonster,
+         0, "[Anti-Hack] [5][Striker][Striker] Attempt to attack Pandora Twinkle"},
+        {"a user cannot hit his own summon", [](AttackResolutionTest& t) { t.O(kAttacker).SummonIndex = kMonster; },
+         kMonster, 0, nullptr},
+        {"a duel without its channel is refused",
+         [](AttackResolutionTest& t) {
+             t.O(kAttacker).DuelPartner = kTarget;
+             t.O(kTarget).DuelPartner = kAttacker;
+         },
+         kTarget, 0, nullptr},
+        {"an attacker on a safe cell without skill, when safe zones block attacks",
+         [](AttackResolutionTest& t) {
+             gConfigArdo.EnableAttackBlockInSafeZone = 1;
+             ASSERT_TRUE(t.MarkSafe(100, 100));
+         },
+         kMonster, 0, nullptr},
+        {"an elf without arrows", [](AttackResolutionTest& t) {
+             t.O(kAttacker).Class = 2;
+             t.Hold(kAttacker, 0, ItemCode(4, 0));
+         },
+         kMonster, 0, nullptr},
+        {"a closing attacker", [](AttackResolutionTest& t) { t.O(kAttacker).CloseCount = 3; }, kMonster, 0, nullptr},
+        {"a target of level 5", [](AttackResolutionTest& t) { t.O(kTarget).Level = 5; }, kTarget, 0, nullptr},
+        {"a monster that evades swallows the hit", [](AttackResolutionTest& t) { t.O(kMonster).EvadeCount = 2; },
+         kMonster, 1, nullptr},
+        {"a monster immune to the hit's skill swallows it",
+         [](AttackResolutionTest& t) {
+             t.O(kMonster).ElementImmuneSkill = 0;
+             t.O(kMonster).ElementImmuneSkillTime = 5;
+         },
+         kMonster, 1, nullptr},
+    };
+    for (const RefusalCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        // Fresh players and monster for each case.
+        for (int index : {kAttacker, kTarget})
+        {
+            OBJECT_DATA& o = O(index);
+            Figures(o);
+            o.Authority = 0;
+            o.MacroActive = 0;
+            o.PartyNumber = -1;
+            o.DuelPartner = -1;
+            o.SummonIndex = -1;
+            o.MapNumber = 0;
+            o.CloseCount = -1;
+            o.lpUserData->IsBot = 0;
+            o.pInventory[0].Clear();
+        }
+        O(kAttacker).DamageRightMin = O(kAttacker).DamageRightMax = 50;
+        O(kMonster).Class = 30;
+        O(kMonster).EvadeCount = 0;
+        O(kMonster).ElementImmuneSkillTime = 0;
+        O(kMonster).Life = 5000;
+        gConfigArdo.EnableAttackBlockInSafeZone = 0;
+        ASSERT_TRUE(LoadOpenTerrain(MapC[0], 0));
+        const double life = O(c.target).Life;
+        lines_.clear();
+        sent_.clear();
+        c.set(*this);
+        EXPECT_EQ(Hit(kAttacker, c.target), c.result);
+        EXPECT_TRUE(Damage(kAttacker).empty());
+        EXPECT_DOUBLE_EQ(O(c.target).Life, life);
+        if (c.log != nullptr)
+        {
+            EXPECT_TRUE(Logged(c.log)) << c.log;
+        }
+    }
+}
+
+TEST_F(AttackResolutionTest, AnInvincibleMonsterShowsAHitOfNothing)
+{
+    O(kMonster).ElementInvincibleTime = 4;
+    EXPECT_EQ(Hit(kAttacker, kMonster), 1);
+    const std::vector<Bytes> frames = Damage(kAttacker);
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(DamageOf(frames[0]), 0);
+    EXPECT_EQ(KindOf(frames[0]), 32);
+    EXPECT_DOUBLE_EQ(O(kMonster).Life, 5000.0);
+}
+
+TEST_F(AttackResolutionTest, TheBossArenaOfMap112)
+{
+    ASSERT_TRUE(LoadOpenTerrain(MapC[112], 112));
+    for (int index : {kAttacker, kMonster})
+        O(index).MapNumber = 112;
+    O(kMonster).X = 30;
+    O(kMonster).Y = 120;
+    O(kAttacker).X = 10; // outside the box x 20-48, y 106-140
+    O(kAttacker).Y = 120;
+    EXPECT_EQ(Hit(kAttacker, kMonster), 1); // the zone is closed
+    g_FereaBossZone.Active = 1;
+    EXPECT_EQ(Hit(kAttacker, kMonster), 0);
+    O(kAttacker).X = 29;
+    EXPECT_EQ(Hit(kAttacker, kMonster), 1);
+}
+
+TEST_F(AttackResolutionTest, TheAntiRefreshWaitAfterAKnockBack)
+{
+    gConfigArdo.EnableAntiRefCheckTime = 1;
+    gConfigArdo.AntiRefCheckTimeMSEC = 500;
+    O(kAttacker).lpUserData->KnockBackTick = tick_;
+    Advance(100);
+    EXPECT_EQ(Hit(kAttacker, kMonster), 0);
+    EXPECT_EQ(Hit(kAttacker, kMonster, 30, 1), 1); // a follow-up hit is not held back
+    Advance(500);
+    EXPECT_EQ(Hit(kAttacker, kMonster, 30), 1);
+}
+
+TEST_F(AttackResolutionTest, PresetDamage)
+{
+    // Dealt as it stands, marked as preset damage.
+    EXPECT_EQ(Hit(kAttacker, kTarget, 100), 1);
+    EXPECT_DOUBLE_EQ(O(kTarget).Life, 900.0);
+    ASSERT_EQ(Damage(kTarget).size(), 1u);
+    EXPECT_EQ(DamageOf(Damage(kTarget)[0]), 100);
+    EXPECT_EQ(KindOf(Damage(kTarget)[0]), DAMAGE_FLAG_PRESET);
+
+    // A negative preset damage deals nothing and shows only the hit of nothing.
+    sent_.clear();
+    EXPECT_EQ(Hit(kAttacker, kTarget, -5), 1);
+    EXPECT_DOUBLE_EQ(O(kTarget).Life, 900.0);
+    ASSERT_EQ(Damage(kTarget).size(), 1u);
+    EXPECT_EQ(DamageOf(Damage(kTarget)[0]), 0);
+
+    // A monster hurt only by elements takes nothing of a computed hit.
+    sent_.clear();
+    O(kMonster).ElementValues[0] = 2;
+    EXPECT_EQ(Hit(kAttacker, kMonster), 1);
+    EXPECT_DOUBLE_EQ(O(kMonster).Life, 5000.0);
+}
+
+TEST_F(AttackResolutionTest, TheIllusionSummonTakesAboutAThirdOfTheHits)
+{
+    OBJECT_DATA& summon = O(kOtherMonster);
+    summon.Class = 707;
+    summon.SummonIndex = kTarget;
+    O(kTarget).SummonIndex = kOtherMonster;
+    summon.BlockRate = 0;
+    summon.MaxLife = summon.Life = 1e9; // it must outlive every hit
+    O(kTarget).MaxLife = O(kTarget).Life = 1e9; // so must the user: a dead target is no longer attackable
+    int intercepted = 0;
+    const int attacks = 600;
+    for (int i = 0; i < attacks; ++i)
+    {
+        sent_.clear();
+        const double before = summon.Life;
+        Hit(kAttacker, kTarget);
+        const std::vector<Bytes> frames = Damage(kTarget);
+        if (!frames.empty() && KindOf(frames[0]) == DAMAGE_FLAG_SHIELD_ABSORBED && DamageOf(frames[0]) == 0)
+        {
+            ++intercepted;
+            EXPECT_LT(summon.Life, before); // the summon took the hit instead
+        }
+    }
+    EXPECT_NEAR(static_cast<double>(intercepted) / attacks, 0.3, 0.06);
+    EXPECT_EQ(summon.TargetNumber, kAttacker); // the summon turns on the attacker
+}
+
+TEST_F(AttackResolutionTest, TheAttackRequestReachesTheTarget)
+{
+    // The normal attack request of the client: the action is shown, then the hit is resolved and shown to both.
+    O(kAttacker).AttackIntervalMs = 0;
+    bool hit = false;
+    for (int i = 0; i < 50 && !hit; ++i)
+    {
+        sent_.clear();
+        Advance(1000);
+        const Bytes request = {0xC1, 0x07, 0xDF, 0, static_cast<uint8_t>(kTarget), 120, 3};
+        CGAttack(request.data(), static_cast<int>(request.size()), kAttacker);
+        for (const Bytes& f : Damage(kTarget))
+            hit = hit || DamageOf(f) == 40;
+    }
+    ASSERT_TRUE(hit);
+    EXPECT_EQ(Damage(kAttacker), Damage(kTarget));
+}
+
+TEST_F(AttackResolutionTest, ReturnedDamageComesBackAsAPresetHit)
+{
+    // Message 12 from the target: the object that got it strikes the sender with the carried damage.
+    gObjUserMessageProc(&O(kTarget), 12, kAttacker, 70);
+    EXPECT_DOUBLE_EQ(O(kAttacker).Life, 930.0);
+    // Message 10 only while the object reflects damage.
+    gObjUserMessageProc(&O(kTarget), 10, kAttacker, 70);
+    EXPECT_DOUBLE_EQ(O(kAttacker).Life, 930.0);
+    O(kTarget).DamageReflect = 20;
+    gObjUserMessageProc(&O(kTarget), 10, kAttacker, 70);
+    EXPECT_DOUBLE_EQ(O(kAttacker).Life, 860.0);
+}

@@ -1,0 +1,47 @@
+// The player-kill record as the storage service receives it: C1 1A FE with the victim's and the killer's
+// names in their 11-byte fields (the storage side reads them at offsets 4 and 15), and kept while the
+// storage link is not ready.
+#include "link_fixture.h"
+
+#include "world/links/kestrin_requests.h"
+
+using namespace links_test;
+
+namespace
+{
+Bytes PlayerKillRecord(const std::string& victim, const std::string& killer)
+{
+    Bytes b(26, 0);
+    b[0] = 0xC1;
+    b[1] = 0x1A;
+    b[2] = 0xFE;
+    std::copy(victim.begin(), victim.end(), b.begin() + 4);
+    std::copy(killer.begin(), killer.end(), b.begin() + 15);
+    return b;
+}
+
+void Name(int index, const char* name)
+{
+    std::memset(gObj[index].Name, 0, sizeof(gObj[index].Name));
+    std::memcpy(gObj[index].Name, name, std::min<size_t>(std::strlen(name), 10));
+}
+} // namespace
+
+TEST_F(LinksFixture, ThePlayerKillRecordWaitsForTheStorageLinkAndKeepsEveryKill)
+{
+    Name(kFirstUser, "Killer");
+    Name(kFirstUser + 1, "TenLetters");
+    Name(kFirstUser + 2, "Third");
+    ConnectStorage();
+    // Two kills by one killer before the storage service accepts the log-in: neither replaces the other.
+    OnLoop([] {
+        GDReqPkKillSave(kFirstUser, kFirstUser + 1);
+        GDReqPkKillSave(kFirstUser, kFirstUser + 2);
+        GDReqPkKillSave(kFirstUser, -1);
+    });
+    EXPECT_TRUE(kestrin_.Quiet());
+    ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));
+    EXPECT_EQ(kestrin_.ReadFrame(), PlayerKillRecord("TenLetters", "Killer"));
+    EXPECT_EQ(kestrin_.ReadFrame(), PlayerKillRecord("Third", "Killer"));
+    EXPECT_TRUE(kestrin_.Quiet()) << "an index outside the table sends nothing";
+}

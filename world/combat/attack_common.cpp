@@ -1,0 +1,116 @@
+#include "world/combat/attack_common.h"
+
+#include "platform/crt_random.h"
+#include "world/combat/calc_common.h"
+#include "world/events/instanced/illusion_temple.h"
+#include "world/frame/random.h"
+#include "world/objects/map.h"
+#include "world/objects/object_table.h"
+
+#include <cstring>
+
+namespace attack
+{
+OBJECT_DATA* ObjectAt(int index)
+{
+    return gObjIndexInRange(index) ? &gObj[index] : nullptr;
+}
+
+const CItem& Item(const OBJECT_DATA& obj, int position)
+{
+    return calc::Inv(obj, position);
+}
+
+CItem& Item(OBJECT_DATA& obj, int position)
+{
+    return calc::Inv(obj, position);
+}
+
+bool HasBuff(OBJECT_DATA& obj, int buff)
+{
+    return calc::HasBuff(obj, buff);
+}
+
+int BuffValue(OBJECT_DATA& obj, int buff)
+{
+    return calc::BuffValue(obj, buff);
+}
+
+int EffectTotal(OBJECT_DATA& obj, int effectType)
+{
+    return calc::EffectTotal(obj, effectType);
+}
+
+int RandomBelow(int n)
+{
+    if (n < 1)
+        return 0;
+    if (n > platform::CRT_RAND_MAX + 1)
+        return static_cast<int>(LargeRandomNext() % static_cast<uint32_t>(n));
+    return platform::rand() % n;
+}
+
+int RollRange(int low, int high)
+{
+    if (high <= low)
+        return low;
+    const int64_t span = static_cast<int64_t>(high) - low + 1;
+    if (span > 0x7FFFFFFF)
+        return low + static_cast<int>(LargeRandomNext() % static_cast<uint32_t>(span));
+    return low + RandomBelow(static_cast<int>(span));
+}
+
+bool IsSafeCell(int map, int x, int y)
+{
+    return IsValidMapNumber(map) && (MapC[map].GetCellAttribute(x, y) & MAP_ATTR_SAFE) != 0;
+}
+
+int HarmonySlot(const OBJECT_DATA& obj, int slot)
+{
+    // The block is 16-bit sums in slot order: four named ones, then the rest.
+    const int16_t named[4] = {obj.LifeRegenBonus, obj.ManaRegenBonus, obj.ShieldRegenAnywhere, obj.ShieldRegenLevel};
+    if (slot < 0)
+        return 0;
+    if (slot < 4)
+        return named[slot];
+    const size_t at = static_cast<size_t>(slot - 4) * sizeof(int16_t);
+    if (at + sizeof(int16_t) > sizeof(obj.HarmonyRest))
+        return 0;
+    int16_t value = 0;
+    std::memcpy(&value, obj.HarmonyRest + at, sizeof(value));
+    return value;
+}
+
+int StrengthTotal(const OBJECT_DATA& obj)
+{
+    return obj.Strength + obj.AddStrength;
+}
+int DexterityTotal(const OBJECT_DATA& obj)
+{
+    return obj.Dexterity + obj.AddDexterity;
+}
+int VitalityTotal(const OBJECT_DATA& obj)
+{
+    return obj.Vitality + obj.AddVitality;
+}
+int EnergyTotal(const OBJECT_DATA& obj)
+{
+    return obj.Energy + obj.AddEnergy;
+}
+int LeadershipTotal(const OBJECT_DATA& obj)
+{
+    return obj.Leadership + obj.AddLeadership;
+}
+
+// In a running illusion temple a protected user, or one of the attacker's own party, cannot be hit.
+bool IllusionTempleShields(const OBJECT_DATA& attacker, const OBJECT_DATA& target)
+{
+    constexpr int kFirstTempleMap = 45;
+    constexpr int kTemplePlaying = 2;
+    if (target.MapNumber < kFirstTempleMap || target.MapNumber > 50 ||
+        g_IllusionTempleEvent.GetTempleState(target.MapNumber - kFirstTempleMap) != kTemplePlaying)
+        return false;
+    return g_IllusionTempleEvent.IsProtectedUser(target.IllusionTempleSlot, target.MapNumber) != 0 ||
+           attacker.PartyNumber == target.PartyNumber;
+}
+}

@@ -1,0 +1,133 @@
+// Whether one user may attack another: the rules of the player-versus-player check, in their order.
+#include "world/combat/obj_base_attack.h"
+
+#include "world/combat/attack_common.h"
+#include "world/events/instanced/chaos_castle.h"
+#include "world/events/instanced/devil_square_final.h"
+#include "world/events/siege/castle_siege.h"
+#include "world/events/siege/tvt_event.h"
+#include "world/events/world/last_man_standing.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
+#include "world/objects/map_attribute.h"
+#include "world/objects/guild_war_summons.h"
+#include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
+#include "world/objects/user_data.h"
+#include "world/social/guild_class.h"
+
+using namespace attack;
+
+namespace
+{
+constexpr int kUnionRival = 2;
+constexpr int kSiegeMap = 30;
+constexpr int kSiegeBattleState = 7;
+constexpr int kDuelArenaMap = 6;
+constexpr int kSurvivalMap = 97;
+constexpr int kEventPlaying = 2;
+constexpr int kRoomPlaying = 3;
+constexpr int kLongGuildWar = 1;
+
+const GUILD_DATA* GuildOf(const OBJECT_DATA& obj)
+{
+    return obj.lpUserData != nullptr ? obj.lpUserData->lpGuild : nullptr;
+}
+bool IsChaosCastleMap(int map)
+{
+    return (map >= 18 && map <= 23) || map == 53;
+}
+bool IsIllusionTempleMap(int map)
+{
+    return map >= 45 && map <= 50;
+}
+bool EnteredLastManStanding(const OBJECT_DATA& obj)
+{
+    return obj.lpUserData != nullptr && obj.lpUserData->LastManStandingEntry == 1;
+}
+}
+
+int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
+{
+    if (user == nullptr || target == nullptr)
+        return 0;
+    OBJECT_DATA& u = *user;
+    OBJECT_DATA& t = *target;
+    const int map = u.MapNumber;
+    const int targetMap = t.MapNumber;
+    const bool nonPK = gConfigread.NonPK != 0;
+
+    // 1-4: who and where.
+    if (!IsUser(t))
+        return 1;
+    if (t.Level <= 5 || u.Level <= 5)
+        return 0;
+    if (gObjQueryUnionRelation(&u, &t) == kUnionRival && !nonPK)
+        return 1;
+    if (gMapAttribute.Get(map).MapNonPK)
+        return 0;
+    // 5: team battles.
+    const bool userInTeamBattle = g_TvTEvent.IsPlayingTvTUser(u.m_Index) != 0;
+    const bool targetInTeamBattle = g_TvTEvent.IsPlayingTvTUser(t.m_Index) != 0;
+    if (userInTeamBattle != targetInTeamBattle || g_TvTEvent.AreTeammates(u.m_Index, t.m_Index))
+        return 0;
+    // 6: server roles.
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && map == kSiegeMap &&
+        g_CastleSiege.State == kSiegeBattleState)
+        return 1;
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
+        return 1;
+    // 7: safe cells, both read on the user's map.
+    if (gConfigArdo.EnableAttackBlockInSafeZone == 1 &&
+        (IsSafeCell(map, u.X, u.Y) || IsSafeCell(map, t.X, t.Y)))
+        return 0;
+    // 8: members of one guild at war.
+    const GUILD_DATA* userGuild = GuildOf(u);
+    const GUILD_DATA* targetGuild = GuildOf(t);
+    if (userGuild != nullptr && targetGuild != nullptr && userGuild->WarState == 1 && targetGuild->WarState == 1 &&
+        userGuild->Number == targetGuild->Number)
+        return 0;
+    // 9-12: event maps.
+    if ((map >= 82 && map <= 90) || (map >= 69 && map <= 72))
+        return 0;
+    if (IsIllusionTempleMap(map) && IsIllusionTempleMap(targetMap))
+        return 1;
+    if (map == 102)
+        return 0;
+    if (map == g_LastManStanding.GetMapNumber() && (EnteredLastManStanding(u) || EnteredLastManStanding(t)) &&
+        g_LastManStanding.GetRoomState(u.lpUserData != nullptr ? u.lpUserData->LastManStandingRoom : 0) !=
+            kRoomPlaying)
+        return 0;
+    // 13-14: a target whose guild is at war, else the event and no-kill rules of the map.
+    if (!gObjIsGuildWarOpponent(&u, &t) && targetGuild != nullptr && targetGuild->WarState != 0)
+    {
+        if (targetGuild->WarType == kLongGuildWar && targetMap != kDuelArenaMap && !nonPK)
+            return 1;
+        if (!IsChaosCastleMap(targetMap))
+            return 0;
+    }
+    else if (IsChaosCastleMap(map))
+    {
+        if (g_ChaosCastle.GetCastleState(map) != kEventPlaying)
+            return 0;
+    }
+    else if (map == kSurvivalMap)
+    {
+        if (g_DevilSquareFinal.State != kEventPlaying)
+            return 0;
+    }
+    else if (nonPK)
+    {
+        return 0;
+    }
+    // 15-17.
+    if (gMapAttribute.Get(map).PvPConfig == 1)
+        return 0;
+    if (map == 9 || map == 32 || (map >= 11 && map <= 17) || map == 52)
+        return 0;
+    if (gObjAreDuelPartners(&u, &t))
+        return 1;
+    if (gObjIsInDuel(&t))
+        return 0;
+    return 1;
+}

@@ -1,0 +1,82 @@
+// The boss-zone and scheduled-event hooks of death and kill experience; they come with the boss zones and
+// scheduled events.
+#include "world/events/world/bonus_event.h"
+#include "world/events/world/core_magriffi.h"
+#include "world/events/world/eledorado_event.h"
+#include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/invasion_manager.h"
+#include "world/events/world/kanturu.h"
+#include "world/events/world/kethotum_event.h"
+#include "world/events/world/last_man_standing.h"
+#include "world/events/world/raklion.h"
+
+FereaBoss g_FereaBoss;
+
+float CBonusEvent::GetExpMultiplier() const
+{
+    // TODO(build): the bonus event's rates come with the bonus-rate event.
+    return 0.0f;
+}
+
+float CBonusEvent::GetMasterExpMultiplier() const
+{
+    // TODO(build): the bonus event's rates come with the bonus-rate event.
+    return 0.0f;
+}
+
+void CRaklion::BossEggDieStep(int /*count*/)
+{
+    // TODO(build): the egg count message and state step come with the Raklion boss zone.
+}
+
+void CEledoradoEvent::ReleaseGoldDercon(int /*monsterIndex*/)
+{
+    // TODO(build): the golden-invasion slots come with the golden invasion.
+}
+
+void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
+{
+    // TODO(build): the Kanturu monster list comes with the Kanturu boss zone.
+}
+
+void CCoreMagriffi::BossKilled(int /*index*/)
+{
+    // TODO(build): the boss's link block comes with the Core Magriffi event.
+}
+
+void CKethotumEvent::GiveKillReward(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
+{
+    // TODO(build): CKethotumEvent::GiveKillReward comes with the burning Kethotum event.
+}
+
+void CInvasionManager::MonsterDie(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
+{
+    // TODO(build): CInvasionManager::MonsterDie comes with the invasions.
+}
+
+int CLastManStanding::GetEventMap() const
+{
+    // TODO(build): the event's map comes with the last-man-standing event.
+    return -1;
+}
+
+int CLastManStanding::GetUserRoomState(int /*index*/) const
+{
+    // TODO(build): the event rooms come with the last-man-standing event.
+    return -1;
+}
+
+void CLastManStanding::ProcessKill(OBJECT_DATA* /*victim*/, OBJECT_DATA* /*killer*/)
+{
+    // TODO(build): CLastManStanding::ProcessKill comes with the last-man-standing event.
+}
+
+void FereaBoss::LifeStageCheck(OBJECT_DATA* /*boss*/)
+{
+    // TODO(build): FereaBoss::LifeStageCheck comes with the Ferea boss zone.
+}
+
+void FereaBoss::MonsterRegen(OBJECT_DATA* /*boss*/)
+{
+    // TODO(build): FereaBoss::MonsterRegen comes with the Ferea boss zone.
+}

@@ -1,3 +1,0 @@
-#include "world/skills/skill_info_settings.h"
-
-SkillInfoSettings gSkillInfoSettings;
