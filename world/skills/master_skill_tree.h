@@ -23,6 +23,9 @@ public:
     // Carries out a master skill (both skill-use roads); 1 when it was carried out.
     int UseMasterSkill(int caster, int target, CMagicInf* skill, int combo, int x, int y, int targetPos);
 
+    // non-zero when the target's strong mind shakes off the attacker's stun (it then reports the resist)
+    int CheckStrongMindResist(OBJECT_DATA* attacker, OBJECT_DATA* target);
+
     uint16_t MaxSkillLevel = 0; // the highest master skill level
 };
 
@@ -34,3 +37,9 @@ void ApplyPetMasterValue(OBJECT_DATA* obj, int itemCode);
 
 // The attack damage a master skill adds along its brand chain.
 float GetSkillAttackDamage(OBJECT_DATA* obj, int skill);
+
+// The master routines of the multi-target hit handler: the debuffs of 490 and 493 and the explosion of 518
+// and 520.
+void MLS_MultiHitDebuff(int caster, int target);
+void MLS_MultiHitDebuffStrengthen(int caster, int target, CMagicInf* skill);
+void MLS_FireScreamExplosion(int caster, int target, CMagicInf* skill);
