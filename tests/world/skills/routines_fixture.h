@@ -27,6 +27,7 @@ inline const char* kRoutineSkills = R"(<?xml version="1.0"?>
   <Skill Index="26" Name="Heal" Damage="0" Distance="6"/>
   <Skill Index="27" Name="Guard" Damage="0" Distance="6"/>
   <Skill Index="28" Name="Might" Damage="0" Distance="6"/>
+  <Skill Index="33" Name="Summon" Damage="0" Distance="0"/>
   <Skill Index="38" Name="Cloud" Damage="40" Distance="6"/>
   <Skill Index="39" Name="Blast" Damage="40" Distance="2"/>
   <Skill Index="40" Name="Nova" Damage="50" Distance="3"/>
@@ -39,10 +40,13 @@ inline const char* kRoutineSkills = R"(<?xml version="1.0"?>
   <Skill Index="61" Name="Burst" Damage="30" Distance="4"/>
   <Skill Index="64" Name="Critical" Damage="0" Distance="0"/>
   <Skill Index="65" Name="Spark" Damage="30" Distance="8"/>
+  <Skill Index="67" Name="Castle stun" Damage="0" Distance="4"/>
   <Skill Index="69" Name="Castle mana" Damage="0" Distance="0"/>
   <Skill Index="70" Name="Cloak" Damage="0" Distance="3"/>
   <Skill Index="76" Name="Five" Damage="30" Distance="5"/>
   <Skill Index="77" Name="Arrows" Damage="0" Distance="0"/>
+  <Skill Index="78" Name="Scream" Damage="30" Distance="6"/>
+  <Skill Index="200" Name="Kin" Damage="0" Distance="0"/>
   <Skill Index="215" Name="Chain" Damage="30" Distance="6"/>
   <Skill Index="219" Name="Sleep" Damage="0" Distance="6"/>
   <Skill Index="221" Name="Weakness" Damage="0" Distance="6"/>
