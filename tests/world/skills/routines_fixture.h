@@ -57,10 +57,13 @@ inline const char* kRoutineSkills = R"(<?xml version="1.0"?>
   <Skill Index="261" Name="Barrage two" Damage="30" Distance="3"/>
   <Skill Index="263" Name="Marks" Damage="30" Distance="5"/>
   <Skill Index="264" Name="Roar" Damage="30" Distance="6"/>
+  <Skill Index="273" Name="Obsidian" Damage="0" Distance="0"/>
   <Skill Index="274" Name="Lance" Damage="30" Distance="3"/>
   <Skill Index="276" Name="Twin" Damage="30" Distance="3"/>
   <Skill Index="277" Name="Peak" Damage="30" Distance="3"/>
   <Skill Index="279" Name="Ten" Damage="30" Distance="3"/>
+  <Skill Index="721" Name="Errtel A" Damage="0" Distance="0"/>
+  <Skill Index="722" Name="Errtel B" Damage="0" Distance="0"/>
   <Skill Index="723" Name="Line" Damage="30" Distance="6"/>
   <Skill Index="724" Name="Ring" Damage="30" Distance="6"/>
   <Skill Index="725" Name="Wide ring" Damage="30" Distance="6"/>
@@ -130,6 +133,13 @@ function ElfShieldRecovery(energy, level) return 250.7 end
 function GrowLancerCircleShield(strength, dexterity, energy) return 33, 40, 75 end
 )";
 } // namespace skilltest
+
+// The road a routine is called by.
+enum class Road
+{
+    Target,
+    Duration,
+};
 
 class RoutinesTest : public SkillsTest
 {

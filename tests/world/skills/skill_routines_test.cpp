@@ -12,12 +12,6 @@ namespace
 //   the caster's fellow user Bren (-1, 0), in no duel.
 constexpr int kBren = 19; // the user slot after the caster's
 
-enum class Road
-{
-    Target,
-    Duration,
-};
-
 struct AreaCase
 {
     const char* name;
