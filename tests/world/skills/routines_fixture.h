@@ -64,6 +64,8 @@ inline const char* kRoutineSkills = R"(<?xml version="1.0"?>
   <Skill Index="279" Name="Ten" Damage="30" Distance="3"/>
   <Skill Index="721" Name="Errtel A" Damage="0" Distance="0"/>
   <Skill Index="722" Name="Errtel B" Damage="0" Distance="0"/>
+  <Skill Index="394" Name="Master stun" Damage="394" Distance="6" UseType="3"/>
+  <Skill Index="454" Name="Master sleep" Damage="454" Distance="6" UseType="3"/>
   <Skill Index="723" Name="Line" Damage="30" Distance="6"/>
   <Skill Index="724" Name="Ring" Damage="30" Distance="6"/>
   <Skill Index="725" Name="Wide ring" Damage="30" Distance="6"/>
