@@ -334,6 +334,8 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
             MLS_SkillBarrageJustOneTarget(o.m_Index, skill, other);
         else if (subCode >= 696 && subCode <= 698)
             gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 1, 0, 0, 0, 0, 0, 0);
+        else if (subCode == 279)
+            gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 1, 1, 0, parameter, 0, 0, 0);
         else
             gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 0, 1, 0, parameter, 0, 0, 0);
         break;
