@@ -33,8 +33,6 @@ public:
         }
         return false;
     }
-    // Raises the object's existing entry by the value (the skill routines' aggro credit).
-    void AddAggro(int index, int value);
     void DelAgro(int index)
     {
         for (MonsterAIAgroEntry& e : entries_)
@@ -46,6 +44,8 @@ public:
             }
         }
     }
+    // adds aggro for an attacker (also the aggro credit of the support skills)
+    void AddAggro(int index, int value);
 
 private:
     std::array<MonsterAIAgroEntry, MAX_MONSTER_AI_AGRO> entries_{};

@@ -2,5 +2,5 @@
 
 void TMonsterAIAgro::AddAggro(int /*index*/, int /*value*/)
 {
-    // TODO(build): TMonsterAIAgro::AddAggro, the aggro increase of the monster AI runtime.
+    // TODO(build): TMonsterAIAgro::AddAggro comes with the monster AI.
 }

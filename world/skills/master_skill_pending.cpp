@@ -27,7 +27,8 @@ float GetSkillAttackDamage(OBJECT_DATA* /*obj*/, int /*skill*/)
 
 int CMasterLevelSkillTreeSystem::CheckStrongMindResist(OBJECT_DATA* /*attacker*/, OBJECT_DATA* /*target*/)
 {
-    // TODO(build): CheckStrongMindResist comes with the master passive skills of the skills subsystem.
+    // TODO(build): CMasterLevelSkillTreeSystem::CheckStrongMindResist comes with the master skill tree; until then
+    // no strong mind resists.
     return 0;
 }
 
