@@ -69,7 +69,8 @@ void Sleep(OBJECT_DATA& attacker, OBJECT_DATA& target, int skill, float masterVa
 
 void Stun(OBJECT_DATA& attacker, OBJECT_DATA& target, float masterValue)
 {
-    if ((masterValue - static_cast<float>(StunResistance(target))) * 100 <= static_cast<float>(platform::rand() % 10000))
+    const float roll = static_cast<float>(platform::rand() % 10000);
+    if ((masterValue - static_cast<float>(StunResistance(target))) * 100 <= roll)
         return;
     const bool resists = target.MasterEffects.StrongMindRate > 0 &&
                          gMasterLevelSkillTreeSystem.CheckStrongMindResist(&attacker, &target) != 0;
@@ -81,7 +82,8 @@ void Stun(OBJECT_DATA& attacker, OBJECT_DATA& target, float masterValue)
 
 void gObjApplySkillHitEffects(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill)
 {
-    if (attacker == nullptr || target == nullptr || skill == nullptr || skill->m_Skill < 0 || skill->m_Skill >= MAX_SKILL)
+    if (attacker == nullptr || target == nullptr || skill == nullptr || skill->m_Skill < 0 ||
+        skill->m_Skill >= MAX_SKILL)
         return;
     if (gObjHasBuffEffect(target, 134) || gObjHasBuffEffect(target, 165))
         return;

@@ -29,6 +29,17 @@ constexpr int kLastQueuedPulseStep = 64;
 constexpr int kPoisonBuff = 55;
 constexpr int kSlowBuff = 56;
 
+// The request's point, read as unsigned bytes.
+int PointX(const SkillCall& call)
+{
+    return static_cast<uint8_t>(call.x);
+}
+
+int PointY(const SkillCall& call)
+{
+    return static_cast<uint8_t>(call.y);
+}
+
 int ReachOf(const SkillCall& call)
 {
     return gMagicDamage.GetSkillDistance(SkillOf(call));
@@ -82,7 +93,8 @@ bool AreaPointTarget(const OBJECT_DATA& k, const OBJECT_DATA& c, int kind, int t
 {
     if (IsUnownedMonsterEntry(c, kind) || c.m_Index == target || c.m_Index == k.DuelPartner || IsSiegeCaseTarget(c))
         return true;
-    const bool siegeAlly = c.Type != OBJ_NPC && k.MapNumber == SIEGE_MAP && g_CastleSiege.State == SIEGE_STATE_STARTSIEGE;
+    const bool siegeAlly =
+        c.Type != OBJ_NPC && k.MapNumber == SIEGE_MAP && g_CastleSiege.State == SIEGE_STATE_STARTSIEGE;
     return !siegeAlly && (IsGateClass(c.Class) || IsGuildWarTarget(k, c));
 }
 
@@ -92,8 +104,8 @@ void PoisonCloud561(OBJECT_DATA& k, const SkillCall& call)
     OBJECT_DATA* t = At(call.target);
     if (t == nullptr)
         return;
-    const int x = static_cast<uint8_t>(call.x);
-    const int y = static_cast<uint8_t>(call.y);
+    const int x = PointX(call);
+    const int y = PointY(call);
     ForEachSeenBy(k, kAllEntries, [&](int, const VIEWPORT_ENTRY& entry, OBJECT_DATA& c) {
         const bool kind = IsGateClass(c.Class) || (entry.type == OBJ_USER && !HasOwner(c));
         if (!kind || &c == &k || PointDistance(c, x, y) >= 8 || PointDistance(c, t->X, t->Y) > 3)
@@ -138,6 +150,21 @@ void StrikeTaken(OBJECT_DATA& k, OBJECT_DATA& c, CMagicInf* slot, int skill, int
     }
     for (int hit = 1; hit <= 4; ++hit)
         Hit(k, c, slot, hit == 1 ? 1 : 0, 0, hit);
+}
+
+// The shape of most area routines: every candidate of the rule that passes the test gets the action; 1, or 0
+// without a caster.
+template <class Test, class Act> int EachCandidate(const SkillCall& call, TargetRule rule, Test test, Act act)
+{
+    OBJECT_DATA* k = At(call.caster);
+    if (k == nullptr)
+        return 0;
+    ForEachCandidate(*k, kAllEntries, call.target, rule, [&](OBJECT_DATA& c, const VIEWPORT_ENTRY&) {
+        if (test(*k, c))
+            act(*k, c);
+        return true;
+    });
+    return 1;
 }
 } // namespace
 
@@ -186,58 +213,35 @@ int SkillPoisonCloud(const SkillCall& call)
         PoisonCloud561(*k, call);
         return 1;
     }
-    const int x = static_cast<uint8_t>(call.x);
-    const int y = static_cast<uint8_t>(call.y);
-    ForEachCandidate(*k, kAllEntries, call.target, IsTargetRuleA, [&](OBJECT_DATA& c, const VIEWPORT_ENTRY&) {
-        if (PointDistance(c, x, y) <= 3)
-            DelayedHit(*k, c.m_Index, 38, platform::rand() % 500);
-        return true;
-    });
-    return 1;
+    return EachCandidate(
+        call, IsTargetRuleA,
+        [&](OBJECT_DATA&, OBJECT_DATA& c) { return PointDistance(c, PointX(call), PointY(call)) <= 3; },
+        [](OBJECT_DATA& caster, OBJECT_DATA& c) { DelayedHit(caster, c.m_Index, 38, platform::rand() % 500); });
 }
 
 int SkillPointBlast(const SkillCall& call)
 {
-    OBJECT_DATA* k = At(call.caster);
-    if (k == nullptr)
-        return 0;
-    const int x = static_cast<uint8_t>(call.x);
-    const int y = static_cast<uint8_t>(call.y);
     const int reach = ReachOf(call);
-    ForEachCandidate(*k, kAllEntries, call.target, IsTargetRuleA, [&](OBJECT_DATA& c, const VIEWPORT_ENTRY&) {
-        if (PointDistance(c, x, y) <= reach)
-            Hit(*k, c, call.skill, 1);
-        return true;
-    });
-    return 1;
+    return EachCandidate(
+        call, IsTargetRuleA,
+        [&](OBJECT_DATA&, OBJECT_DATA& c) { return PointDistance(c, PointX(call), PointY(call)) <= reach; },
+        [&](OBJECT_DATA& k, OBJECT_DATA& c) { Hit(k, c, call.skill, 1); });
 }
 
 int SkillAroundHit(const SkillCall& call)
 {
-    OBJECT_DATA* k = At(call.caster);
-    if (k == nullptr)
-        return 0;
     const int reach = ReachOf(call);
-    ForEachCandidate(*k, kAllEntries, call.target, IsTargetRuleA, [&](OBJECT_DATA& c, const VIEWPORT_ENTRY&) {
-        if (Distance(*k, c) <= reach)
-            Hit(*k, c, call.skill, 0, call.combo);
-        return true;
-    });
-    return 1;
+    return EachCandidate(
+        call, IsTargetRuleA, [&](OBJECT_DATA& k, OBJECT_DATA& c) { return Distance(k, c) <= reach; },
+        [&](OBJECT_DATA& k, OBJECT_DATA& c) { Hit(k, c, call.skill, 0, call.combo); });
 }
 
 int SkillAroundDelayed(const SkillCall& call)
 {
-    OBJECT_DATA* k = At(call.caster);
-    if (k == nullptr)
-        return 0;
     const int reach = ReachOf(call);
-    ForEachCandidate(*k, kAllEntries, call.target, IsTargetRuleA, [&](OBJECT_DATA& c, const VIEWPORT_ENTRY&) {
-        if (Distance(*k, c) <= reach)
-            DelayedHit(*k, c.m_Index, SkillOf(call), 500, call.combo);
-        return true;
-    });
-    return 1;
+    return EachCandidate(
+        call, IsTargetRuleA, [&](OBJECT_DATA& k, OBJECT_DATA& c) { return Distance(k, c) <= reach; },
+        [&](OBJECT_DATA& k, OBJECT_DATA& c) { DelayedHit(k, c.m_Index, SkillOf(call), 500, call.combo); });
 }
 
 int SkillAngleFrustum(const SkillCall& call)
@@ -338,14 +342,10 @@ int Square(const SkillCall& call, bool needsTarget)
         return 0;
     const int skill = SkillOf(call);
     Announce(*k, skill, call.target);
-    const int x = static_cast<uint8_t>(call.x);
-    const int y = static_cast<uint8_t>(call.y);
-    ForEachCandidate(*k, kAllEntries, call.target, PlainAreaTarget, [&](OBJECT_DATA& c, const VIEWPORT_ENTRY&) {
-        if (InSquare(c, x, y, 2))
-            DelayedHit(*k, c.m_Index, skill, 1000);
-        return true;
-    });
-    return 1;
+    return EachCandidate(
+        call, PlainAreaTarget,
+        [&](OBJECT_DATA&, OBJECT_DATA& c) { return InSquare(c, PointX(call), PointY(call), 2); },
+        [skill](OBJECT_DATA& caster, OBJECT_DATA& c) { DelayedHit(caster, c.m_Index, skill, 1000); });
 }
 } // namespace
 
@@ -361,46 +361,32 @@ int SkillSquare224(const SkillCall& call)
 
 int SkillPulse(const SkillCall& call)
 {
-    CObjUseSkill::SkillPulseArea(call.caster, call.skill, static_cast<uint8_t>(call.x), static_cast<uint8_t>(call.y),
-                                 call.target, kFirstPulseStep);
+    CObjUseSkill::SkillPulseArea(call.caster, call.skill, PointX(call), PointY(call), call.target, kFirstPulseStep);
     return 1;
 }
 
 int SkillAround230(const SkillCall& call)
 {
-    OBJECT_DATA* k = At(call.caster);
-    if (k == nullptr)
-        return 0;
-    ForEachCandidate(*k, kAllEntries, call.target, Around230Target, [&](OBJECT_DATA& c, const VIEWPORT_ENTRY&) {
-        if (Distance(*k, c) <= 6)
-            DelayedHit(*k, c.m_Index, 230, 300);
-        return true;
-    });
-    return 1;
+    return EachCandidate(
+        call, Around230Target, [](OBJECT_DATA& k, OBJECT_DATA& c) { return Distance(k, c) <= 6; },
+        [](OBJECT_DATA& k, OBJECT_DATA& c) { DelayedHit(k, c.m_Index, 230, 300); });
 }
 
 int SkillPoint232(const SkillCall& call)
 {
-    OBJECT_DATA* k = At(call.caster);
-    if (k == nullptr)
-        return 0;
-    const int x = static_cast<uint8_t>(call.x);
-    const int y = static_cast<uint8_t>(call.y);
-    ForEachCandidate(*k, kAllEntries, call.target, PlainAreaTarget, [&](OBJECT_DATA& c, const VIEWPORT_ENTRY&) {
-        if (PointDistance(c, x, y) >= 3)
-            return true;
-        DelayedHit(*k, c.m_Index, 232, 400, call.combo);
-        if (call.combo != 0)
-            Announce(*k, 59, k->m_Index);
-        return true;
-    });
-    return 1;
+    return EachCandidate(
+        call, PlainAreaTarget,
+        [&](OBJECT_DATA&, OBJECT_DATA& c) { return PointDistance(c, PointX(call), PointY(call)) < 3; },
+        [&](OBJECT_DATA& k, OBJECT_DATA& c) {
+            DelayedHit(k, c.m_Index, 232, 400, call.combo);
+            if (call.combo != 0)
+                Announce(k, 59, k.m_Index);
+        });
 }
 
 int SkillAreaPoint237(const SkillCall& call)
 {
-    CObjUseSkill::SkillAreaAtPoint(call.caster, call.skill, static_cast<uint8_t>(call.x),
-                                   static_cast<uint8_t>(call.y), call.target, 6, 400);
+    CObjUseSkill::SkillAreaAtPoint(call.caster, call.skill, PointX(call), PointY(call), call.target, 6, 400);
     return 1;
 }
 

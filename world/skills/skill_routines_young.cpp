@@ -57,7 +57,8 @@ bool OneTargetAllowed(OBJECT_DATA& k, OBJECT_DATA& t, int skill)
         return false;
     if (kind == OBJ_USER)
     {
-        const bool battleZone = gConfigread.NonPK == 0 && k.MapNumber <= 116 && g_GensSystem.IsMapBattleZone(k.MapNumber);
+        const bool battleZone =
+            gConfigread.NonPK == 0 && k.MapNumber <= 116 && g_GensSystem.IsMapBattleZone(k.MapNumber);
         if (!battleZone && IsUser(k) && gObjAttack.CheckPvpAllowed(&k, &t) != 1)
             return false;
     }

@@ -229,7 +229,8 @@ protected:
         int parameter;
         bool operator==(const Queued& o) const
         {
-            return code == o.code && other == o.other && delay == o.delay && skill == o.skill && parameter == o.parameter;
+            return code == o.code && other == o.other && delay == o.delay && skill == o.skill &&
+                   parameter == o.parameter;
         }
     };
     // The caster's delayed queue in slot order (delay from now).

@@ -50,7 +50,8 @@ TEST_F(RoutinesTest, TheSleepOfASkillHitFollowsItsChanceAndLength)
             ASSERT_TRUE(Add(t, 72, 25, c.heldSleep, 0, 0, 30));
         }
         const int chance = c.userTarget ? c.energy / 37 + 15 : c.energy / 30 + 20;
-        platform::srand(SeedWhere([&](const std::function<int()>& next) { return (chance >= next() % 100) == c.rollWins; }));
+        platform::srand(
+            SeedWhere([&](const std::function<int()>& next) { return (chance >= next() % 100) == c.rollWins; }));
         ClearSent();
         gObjApplySkillHitEffects(&a, &t, Slot());
         int value = 0;

@@ -67,7 +67,8 @@ TEST_F(RoutinesTest, TheChainLightningLinksTheTargetAndItsNeighboursOrStrikesThe
         ASSERT_EQ(chain.size(), 1u);
         EXPECT_EQ(chain[0], (std::vector<uint8_t>{0xC1, 0x10, 0xBF, 0x0A, 0, 215, kCaster, 0, 3, 0, 0, 0,
                                                   static_cast<uint8_t>(c.t2), 0, static_cast<uint8_t>(c.t3), 0}));
-        EXPECT_EQ(DelayedOf(), (std::vector<Queued>{{50, 0, 200, 215, 1}, {50, c.t2, 400, 215, 2}, {50, c.t3, 600, 215, 3}}));
+        EXPECT_EQ(DelayedOf(),
+                  (std::vector<Queued>{{50, 0, 200, 215, 1}, {50, c.t2, 400, 215, 2}, {50, c.t3, 600, 215, 3}}));
     }
 }
 

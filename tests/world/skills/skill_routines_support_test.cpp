@@ -200,7 +200,8 @@ TEST_F(RoutinesTest, TheCriticalDamageOfALordReachesHisPartyNearHimWithItsNotice
     EXPECT_TRUE(gObjHasBuffEffect(&gObj[kCaster + 1], 5));
     EXPECT_FALSE(gObjHasBuffEffect(&gObj[kCaster + 2], 5));
     EXPECT_EQ(FramesTo(kCaster + 1, 0xC1, 0x0D).size(), 1u);
-    EXPECT_EQ(Announcements(), (std::vector<Announced>{{kCaster, 64, kCaster, true}, {kCaster, 64, kCaster + 1, true}}));
+    EXPECT_EQ(Announcements(),
+              (std::vector<Announced>{{kCaster, 64, kCaster, true}, {kCaster, 64, kCaster + 1, true}}));
 }
 
 TEST_F(RoutinesTest, TheWoundTakesHoldFortyFivePercentOfTheTime)

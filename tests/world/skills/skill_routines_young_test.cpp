@@ -106,7 +106,8 @@ TEST_F(RoutinesTest, TheDragonRoarStrikesEachTakenObjectFourTimesAroundItsTarget
     EXPECT_TRUE(RunDurationRoutine(Call(0)));
     EXPECT_EQ(Struck(), (std::multiset<int>{0, 0, 0, 0, 1, 1, 1, 1}));
     EXPECT_TRUE(RunDurationRoutine(Call(-1)));
-    EXPECT_TRUE(Logged("[InvalidTargetIndex][CObjUseSkill.UseSkill][AT_SKILL_DRAGON_ROAR] Index :18 , AccountID : Kael "));
+    EXPECT_TRUE(
+        Logged("[InvalidTargetIndex][CObjUseSkill.UseSkill][AT_SKILL_DRAGON_ROAR] Index :18 , AccountID : Kael "));
 }
 
 TEST_F(RoutinesTest, TheNearTenTakesFourThenHalfAndStopsAfterTheTenth)

@@ -77,7 +77,8 @@ TEST_F(SummonSkillTest, TheSampleFileLoads)
 TEST_F(SummonSkillTest, AMemberBelowTheLevelStopsTheCallAfterTheOnesBeforeHim)
 {
     Load(R"(<SummonSkill><Map Number="0" EnableSkill="1" MinLvlSkillMove="50" EnableUseML="0"
-        MessageSendToDL="%s: a member is too weak on map %d." MessageSendToMemberParty="%s, train first."/></SummonSkill>)");
+        MessageSendToDL="%s: a member is too weak on map %d."
+        MessageSendToMemberParty="%s, train first."/></SummonSkill>)");
     OBJECT_DATA& k = Caster(63, 4);
     const int levels[] = {60, 40, 60, 60};
     for (int i = 0; i < 4; ++i)
