@@ -36,6 +36,9 @@
 #include "world/skills/skill_use.h"
 #include "world/social/gens_system.h"
 #include "world/social/party.h"
+#include "world/objects/target_queries.h"
+#include "world/objects/inventory_pets.h"
+#include "world/objects/guild_war_summons.h"
 
 #include <algorithm>
 #include <initializer_list>

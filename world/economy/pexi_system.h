@@ -27,6 +27,8 @@ public:
     void LoadExchange(const std::string& path);
     // the companion's per-second upkeep
     void CompanionUpkeep(OBJECT_DATA* obj);
+    // a gate move of the user goes to that map
+    void SetDestinationMap(OBJECT_DATA* obj, int map);
 
     // true with the value of an equipped companion's active combat option of that type (some against a target)
     bool CheckAttackOption(OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target = nullptr);
