@@ -2,11 +2,11 @@
 
 #include "world/combat/calc_character.h"
 #include "world/combat/obj_attack.h"
-#include "world/frame/client_engine.h"
 #include "world/monsters/bot_buff.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/combat_senders.h"
 #include "world/skills/buff_operations.h"
@@ -123,11 +123,8 @@ bool IsSelfOnlySupportMap(int map)
 
 void ResetKillCount(OBJECT_DATA& caster)
 {
-    if (caster.Type != OBJ_USER || caster.Connected != PLAYER_PLAYING)
-        return;
-    caster.KillCounter = 0;
-    const uint8_t frame[5] = {0xC1, 0x05, 0xB8, 0x01, 0};
-    ClientPacketSend(caster.m_Index, frame, sizeof(frame));
+    if (caster.Type == OBJ_USER)
+        gObjSetKillCounter(caster.m_Index, 0);
 }
 
 void CreditAggro(OBJECT_DATA& caster, int value)

@@ -5,7 +5,7 @@
 #include "world/frame/client_engine.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/summon_release.h"
+#include "world/objects/guild_war_summons.h"
 #include "world/protocol/character_messages.h"
 #include "world/skills/skill_routine_common.h"
 
@@ -90,7 +90,7 @@ int SkillSummonMonster(const SkillCall& call)
     // A second cast dismisses the summon.
     if (gObjIndexInRange(k->SummonIndex))
     {
-        gObjReleaseSummon(k->m_Index);
+        gObjDismissSummons(k->m_Index);
         SendSummonGone(k->m_Index);
         return 0;
     }

@@ -13,7 +13,6 @@
 #include "world/objects/formatted_notice.h"
 #include "world/objects/world_texts.h"
 #include "world/skills/skill_routine_common.h"
-#include "world/skills/skill_texts.h"
 #include "world/skills/skill_use.h"
 #include "world/social/gens_system.h"
 #include "world/social/party.h"

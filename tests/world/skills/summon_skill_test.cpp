@@ -2,7 +2,7 @@
 #include "routines_fixture.h"
 
 #include "world/items/item.h"
-#include "world/skills/skill_texts.h"
+#include "world/objects/world_texts.h"
 #include "world/skills/summon_skill.h"
 #include "world/skills/transform_ring.h"
 
