@@ -32,6 +32,8 @@ public:
     bool CheckAttackOption(OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target = nullptr);
     // the attacked object becomes the target of the equipped options of types 50, 52, 53 and 55
     void SetAttackOptionTargets(OBJECT_DATA* obj, int target);
+    // true for a special companion item (attribute KindA 12, KindB 63-66)
+    bool IsPexiSpecialItem(int code) const;
 };
 
 extern CPexiSystem g_PexiSystem;
