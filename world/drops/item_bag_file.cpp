@@ -20,9 +20,9 @@
 #include <bit>
 #include <limits>
 
-const ItemBagKind COMMON_BAG_KIND{"CommonBag", "[CommonItemBag]", true, true};
-const ItemBagKind EVENT_BAG_KIND{"EventBag", "[EventItemBag]", false, true};
-const ItemBagKind MONSTER_BAG_KIND{"MonsterBag", "[MonsterItemBag]", true, false};
+const ItemBagKind COMMON_BAG_KIND{"CommonBag", "[CommonItemBag]", true, true, true};
+const ItemBagKind EVENT_BAG_KIND{"EventBag", "[EventItemBag]", false, false, true};
+const ItemBagKind MONSTER_BAG_KIND{"MonsterBag", "[MonsterItemBag]", true, false, false};
 
 namespace
 {
@@ -119,11 +119,10 @@ void ItemBagBase::LoadContents(const std::string& path, const ItemBagKind& kind)
     }
     // A file without the root reads every value as 0 and ends loaded with no groups.
     const pugi::xml_node root = doc.child(kind.root);
-    if (kind.readsRootRates)
-    {
+    if (kind.readsPentagramBeginner)
         IsPentagramBeginner = drops::XmlInt(root, "IsPentagramBeginner");
+    if (kind.readsSetItemDropRate)
         SetItemDropRate = drops::XmlInt(root, "SetItemDropRate");
-    }
     const pugi::xml_node settings = root.child("Settings");
     Name = (kind.nameInSettings ? settings.child("name") : root.child("Name")).text().get();
     Name.resize(std::min(Name.size(), ITEMBAG_NAME_MAX));

@@ -53,8 +53,9 @@ struct ItemBagKind
 {
     const char* root;
     const char* prefix; // of every message and log line
-    bool nameInSettings; // Settings > name, else the root's child Name
-    bool readsRootRates; // IsPentagramBeginner and SetItemDropRate on the root
+    bool nameInSettings;           // Settings > name, else the root's child Name
+    bool readsPentagramBeginner;   // IsPentagramBeginner on the root
+    bool readsSetItemDropRate;     // SetItemDropRate on the root (a monster bag's comes from its index)
 };
 
 extern const ItemBagKind COMMON_BAG_KIND;
