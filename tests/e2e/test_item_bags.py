@@ -3,13 +3,11 @@ reported at its reload, and a hound that carries a monster bag, struck to death,
 killer sees them. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback ports.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER) for the world."""
 import math
-import time
 
 import pytest
 
 from support import enter_world, needs_postgres, start_world, valdor_folder
-from tests.client.frames import NoFrame
-from test_drops import EAST_FIELDS, a_hound, hop_to, open_beside
+from test_drops import strike_a_hound_until
 
 HOUND = 2
 BAG_ITEMS = 3
@@ -81,28 +79,7 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
     terrain, valdor = world["terrain"], world["valdor"]
     player, _ = enter_world(world, "test1", "Aldric", 0)
     with player:
-        hop_to(player, terrain, EAST_FIELDS)
-        hound = a_hound(player)
-        if hound is None:
-            pytest.skip("no hound comes into sight east of the town: the monsters are not placed in this tree")
-        index = hound["index"]
-        hop_to(player, terrain, open_beside(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
-
-        # Strike until the bag's items come into the viewport; each strike is answered with its damage.
-        found, struck = [], False
-        deadline = time.monotonic() + 90.0
-        while len(found) < BAG_ITEMS and time.monotonic() < deadline:
-            player.attack(index)
-            try:
-                m = player.expect("damage", "map_items", where=lambda m: m["name"] == "map_items" or
-                                  m["target"] == index, timeout=3.0)
-            except NoFrame:
-                if not struck:
-                    pytest.skip("no attack is answered with its damage: nothing can kill the hound in this tree")
-                m = None  # the hound is dead: the strikes go unanswered while its items are on their way
-            struck = True
-            found = potions(([m] if m else []) + player.backlog)
-            time.sleep(0.6)
+        found = strike_a_hound_until(player, terrain, potions, BAG_ITEMS)
         assert len(found) >= BAG_ITEMS, "the hound's bag left no items in its killer's viewport\n" + valdor.output()
 
         for record in found[:BAG_ITEMS]:

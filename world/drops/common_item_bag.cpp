@@ -17,7 +17,6 @@ CommonItemBagManager g_CommonItemBagManager;
 
 namespace
 {
-constexpr uint8_t kNoDestination = 255;
 constexpr int kBagCellRange = 3;
 constexpr uint8_t kAnyLevel = 255;
 
@@ -93,13 +92,7 @@ bool CommonItemBag::DropItem(int userIndex, int destination, int x, int y) const
     OBJECT_DATA* user = drops::ObjectAt(userIndex);
     if (Loaded == 0 || user == nullptr)
         return false;
-    if (destination == kNoDestination)
-        x = y = 0;
-    else if (x == 0 && y == 0)
-    {
-        x = user->X;
-        y = user->Y;
-    }
+    ItemBagCell(*user, destination, x, y);
     if (IsPentagramBeginner == 1)
         return DropBeginnerPentagramBox(*user);
 
@@ -131,30 +124,19 @@ bool CommonItemBag::DropItem(int userIndex, int destination, int x, int y) const
 void CommonItemBagManager::LoadBags()
 {
     Clear();
-    LoadIndex(gConfigread.BuildDataPath("ItemBagManager\\CommonItemBag.xml"));
-    for (CommonItemBag& bag : bags_)
-        bag.LoadFile(bag.FilePath);
+    LoadIndex(gConfigread.BuildDataPath(COMMON_BAG_KIND.indexFile));
+    LoadBagFiles(bags_);
 }
 
 void CommonItemBagManager::LoadIndex(const std::string& path)
 {
-    pugi::xml_document doc;
-    if (!doc.load_file(platform::NativePath(path).c_str()))
-    {
-        gLog.MsgBox("[CommonItemBag] File %s not found!", path.c_str());
-        return;
-    }
-    ForEachElementFrom(doc.child("CommonItemBag").child("ItemDrop").child("Item"), [&](const pugi::xml_node& n) {
-        CommonItemBag bag;
-        bag.Clear();
+    ReadBagIndex(path, COMMON_BAG_KIND, bags_, [](CommonItemBag& bag, const pugi::xml_node& n) {
         bag.ItemType = static_cast<uint16_t>(drops::XmlInt(n, "ItemType"));
         bag.ItemIndex = static_cast<uint16_t>(drops::XmlInt(n, "ItemIndex"));
         bag.ItemLevel = static_cast<uint8_t>(drops::XmlInt(n, "ItemLevel"));
         bag.MinLevel = static_cast<uint16_t>(drops::XmlInt(n, "MinLevel"));
         bag.DropItemCount = static_cast<uint8_t>(drops::XmlInt(n, "DropItemCount"));
         bag.Effect = static_cast<uint8_t>(drops::XmlInt(n, "Effect"));
-        bag.FilePath = gConfigread.BuildDataPath(std::string("ItemBagManager\\") + n.text().get());
-        bags_.push_back(bag);
     });
 }
 

@@ -23,7 +23,6 @@ namespace
 constexpr int kCompanionInventory = 224;
 constexpr int kEventInventory = 226;
 constexpr int kInventory = 235;
-constexpr int kNoDestination = 255;
 constexpr uint8_t kRewardStorageType = 2;
 constexpr int kRewardStorageDays = 30;
 
@@ -87,6 +86,32 @@ void OpenerCell(const OBJECT_DATA& user, int range, uint8_t& x, uint8_t& y)
     }
 }
 
+// One roll of the roads with a money outcome: money goes into the user's money (the ground road also tells him),
+// an item to deliver(user, item); false when the roll gave nothing.
+template <class Deliver>
+bool RollPaying(const EventItemsBags& bag, int userIndex, bool zenNotice, Deliver deliver)
+{
+    OBJECT_DATA* user = drops::ObjectAt(userIndex);
+    if (user == nullptr)
+        return false;
+    int32_t money = 0;
+    ItemBagRolledItem rolled;
+    switch (bag.Roll(kEventRules, money, rolled))
+    {
+    case ItemBagOutcome::Nothing:
+        return false;
+    case ItemBagOutcome::Money:
+        GiveMoney(*user, money);
+        if (zenNotice)
+            gObjSendFormattedNotice(userIndex, "Obtained %d Zen", money);
+        return true;
+    case ItemBagOutcome::Item:
+        deliver(*user, rolled);
+        return true;
+    }
+    return false;
+}
+
 // count rolls of one road; true when every one gave something.
 template <class RollOnce>
 bool EveryRollGave(int count, RollOnce rollOnce)
@@ -100,81 +125,35 @@ bool EveryRollGave(int count, RollOnce rollOnce)
 
 bool EventItemsBags::GiveItemToInventory(int userIndex) const
 {
-    OBJECT_DATA* user = drops::ObjectAt(userIndex);
-    if (user == nullptr)
-        return false;
-    int32_t money = 0;
-    ItemBagRolledItem rolled;
-    switch (Roll(kEventRules, money, rolled))
-    {
-    case ItemBagOutcome::Nothing:
-        return false;
-    case ItemBagOutcome::Money:
-        GiveMoney(*user, money);
-        return true;
-    case ItemBagOutcome::Item:
-        break;
-    }
-    const drops::DropItemRequest item = ItemBagRequest(rolled, userIndex, InventoryDestination(rolled.code), 0, 0,
-                                                       userIndex);
-    drops::CreateDropItem(item);
-    LogEventItem(*user, item);
-    return true;
+    return RollPaying(*this, userIndex, false, [userIndex](const OBJECT_DATA& user, const ItemBagRolledItem& rolled) {
+        const drops::DropItemRequest item =
+            ItemBagRequest(rolled, userIndex, InventoryDestination(rolled.code), 0, 0, userIndex);
+        drops::CreateDropItem(item);
+        LogEventItem(user, item);
+    });
 }
 
 bool EventItemsBags::BuildItem(int userIndex, CItem& item) const
 {
-    OBJECT_DATA* user = drops::ObjectAt(userIndex);
-    if (user == nullptr)
-        return false;
-    int32_t money = 0;
-    ItemBagRolledItem rolled;
-    switch (Roll(kEventRules, money, rolled))
-    {
-    case ItemBagOutcome::Nothing:
-        return false;
-    case ItemBagOutcome::Money:
-        GiveMoney(*user, money);
-        return true;
-    case ItemBagOutcome::Item:
-        break;
-    }
-    item.m_Level = static_cast<int16_t>(rolled.level);
-    item.Build(rolled.code, rolled.skill, rolled.luck, rolled.option, rolled.excellent, rolled.setType, 0,
-               rolled.sockets, rolled.element, static_cast<uint8_t>(rolled.row->PeriodItem));
-    LogEventItem(*user, ItemBagRequest(rolled, userIndex, 0, 0, 0, userIndex));
-    return true;
+    return RollPaying(*this, userIndex, false, [userIndex, &item](const OBJECT_DATA& user, const ItemBagRolledItem& rolled) {
+        item.m_Level = static_cast<int16_t>(rolled.level);
+        item.Build(rolled.code, rolled.skill, rolled.luck, rolled.option, rolled.excellent, rolled.setType, 0,
+                   rolled.sockets, rolled.element, static_cast<uint8_t>(rolled.row->PeriodItem));
+        LogEventItem(user, ItemBagRequest(rolled, userIndex, 0, 0, 0, userIndex));
+    });
 }
 
 bool EventItemsBags::DropItem(int userIndex, int destination, int x, int y) const
 {
-    OBJECT_DATA* user = drops::ObjectAt(userIndex);
+    const OBJECT_DATA* user = drops::ObjectAt(userIndex);
     if (user == nullptr)
         return false;
-    if (destination == kNoDestination)
-        x = y = 0;
-    else if (x == 0 && y == 0)
-    {
-        x = user->X;
-        y = user->Y;
-    }
-    int32_t money = 0;
-    ItemBagRolledItem rolled;
-    switch (Roll(kEventRules, money, rolled))
-    {
-    case ItemBagOutcome::Nothing:
-        return false;
-    case ItemBagOutcome::Money:
-        GiveMoney(*user, money);
-        gObjSendFormattedNotice(userIndex, "Obtained %d Zen", money);
-        return true;
-    case ItemBagOutcome::Item:
-        break;
-    }
-    const drops::DropItemRequest item = ItemBagRequest(rolled, userIndex, destination, x, y, userIndex);
-    drops::CreateDropItem(item);
-    LogEventItem(*user, item);
-    return true;
+    ItemBagCell(*user, destination, x, y);
+    return RollPaying(*this, userIndex, true, [=](const OBJECT_DATA& owner, const ItemBagRolledItem& rolled) {
+        const drops::DropItemRequest item = ItemBagRequest(rolled, userIndex, destination, x, y, userIndex);
+        drops::CreateDropItem(item);
+        LogEventItem(owner, item);
+    });
 }
 
 bool EventItemsBags::GiveItemToVuziruvCase(int userIndex, uint8_t rewardSource) const
@@ -211,26 +190,15 @@ bool EventItemsBags::GiveItemToVuziruvCase(int userIndex, uint8_t rewardSource) 
 void EventItemsBagManager::LoadBags()
 {
     Clear();
-    LoadIndex(gConfigread.BuildDataPath("ItemBagManager\\EventItemBag.xml"));
-    for (EventItemsBags& bag : bags_)
-        bag.LoadFile(bag.FilePath);
+    LoadIndex(gConfigread.BuildDataPath(EVENT_BAG_KIND.indexFile));
+    LoadBagFiles(bags_);
 }
 
 void EventItemsBagManager::LoadIndex(const std::string& path)
 {
-    pugi::xml_document doc;
-    if (!doc.load_file(platform::NativePath(path).c_str()))
-    {
-        gLog.MsgBox("[EventItemBag] File %s not found!", path.c_str());
-        return;
-    }
-    ForEachElementFrom(doc.child("EventItemBag").child("Event").child("Bag"), [&](const pugi::xml_node& n) {
-        EventItemsBags bag;
-        bag.Clear();
+    ReadBagIndex(path, EVENT_BAG_KIND, bags_, [](EventItemsBags& bag, const pugi::xml_node& n) {
         bag.Type = static_cast<uint8_t>(drops::XmlInt(n, "Type"));
         bag.DropItemCount = static_cast<uint8_t>(drops::XmlInt(n, "DropItemCount"));
-        bag.FilePath = gConfigread.BuildDataPath(std::string("ItemBagManager\\") + n.text().get());
-        bags_.push_back(bag);
     });
 }
 

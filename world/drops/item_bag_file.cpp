@@ -3,7 +3,9 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/economy/pexi_system.h"
+#include "world/frame/config_read.h"
 #include "world/frame/random.h"
+#include "world/frame/settings/xml_settings.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
@@ -20,9 +22,12 @@
 #include <bit>
 #include <limits>
 
-const ItemBagKind COMMON_BAG_KIND{"CommonBag", "[CommonItemBag]", true, true, true};
-const ItemBagKind EVENT_BAG_KIND{"EventBag", "[EventItemBag]", false, false, true};
-const ItemBagKind MONSTER_BAG_KIND{"MonsterBag", "[MonsterItemBag]", true, false, false};
+const ItemBagKind COMMON_BAG_KIND{"CommonBag", "[CommonItemBag]", true, true, true,
+                                  "ItemBagManager\\CommonItemBag.xml", "CommonItemBag", "ItemDrop", "Item"};
+const ItemBagKind EVENT_BAG_KIND{"EventBag", "[EventItemBag]", false, false, true,
+                                 "ItemBagManager\\EventItemBag.xml", "EventItemBag", "Event", "Bag"};
+const ItemBagKind MONSTER_BAG_KIND{"MonsterBag", "[MonsterItemBag]", true, false, false,
+                                   "ItemBagManager\\MonsterItemBag.xml", "MonsterItemBag", "Monster", "MonsterBag"};
 
 namespace
 {
@@ -331,6 +336,33 @@ void ItemBagBase::RewardCoin(const OBJECT_DATA& user, const ItemBagRewardLines& 
     else if (CoinType == 1)
         gObjSendFormattedNotice(user.m_Index, "DuziriPoint Obtained: %d", amount);
     lines.coin(user, amount);
+}
+
+void ForEachBagIndexEntry(const std::string& path, const ItemBagKind& kind,
+                          const std::function<void(const pugi::xml_node& entry, std::string file)>& visit)
+{
+    pugi::xml_document doc;
+    if (!doc.load_file(platform::NativePath(path).c_str()))
+    {
+        gLog.MsgBox("%s File %s not found!", kind.prefix, path.c_str());
+        return;
+    }
+    ForEachElementFrom(doc.child(kind.indexRoot).child(kind.indexList).child(kind.indexEntry),
+                       [&](const pugi::xml_node& n) {
+                           visit(n, gConfigread.BuildDataPath(std::string("ItemBagManager\\") + n.text().get()));
+                       });
+}
+
+void ItemBagCell(const OBJECT_DATA& user, int destination, int& x, int& y)
+{
+    constexpr int kNoDestination = 255;
+    if (destination == kNoDestination)
+        x = y = 0;
+    else if (x == 0 && y == 0)
+    {
+        x = user.X;
+        y = user.Y;
+    }
 }
 
 drops::DropItemRequest ItemBagRequest(const ItemBagRolledItem& item, int creator, int destination, int x, int y,

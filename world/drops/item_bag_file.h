@@ -48,14 +48,18 @@ struct ITEMBAG_DROP
     std::vector<ITEMBAG_ITEM> Items;
 };
 
-// The three roots of the one file format.
+// The three roots of the one file format, and the index that lists each kind's bag files.
 struct ItemBagKind
 {
     const char* root;
-    const char* prefix; // of every message and log line
-    bool nameInSettings;           // Settings > name, else the root's child Name
-    bool readsPentagramBeginner;   // IsPentagramBeginner on the root
-    bool readsSetItemDropRate;     // SetItemDropRate on the root (a monster bag's comes from its index)
+    const char* prefix;          // of every message and log line
+    bool nameInSettings;         // Settings > name, else the root's child Name
+    bool readsPentagramBeginner; // IsPentagramBeginner on the root
+    bool readsSetItemDropRate;   // SetItemDropRate on the root (a monster bag's comes from its index)
+    const char* indexFile;       // under the data folder
+    const char* indexRoot;
+    const char* indexList;
+    const char* indexEntry;
 };
 
 extern const ItemBagKind COMMON_BAG_KIND;
@@ -172,12 +176,41 @@ const auto* PickBagRow(const std::vector<Group>& groups, int32_t roll)
     return static_cast<const Row*>(nullptr);
 }
 
+// The cell of a roll: none for destination 255, else the given cell, or the user's own when both are 0.
+void ItemBagCell(const OBJECT_DATA& user, int destination, int& x, int& y);
 // The item creation request of a rolled item: the row's durability and lifetime, the given creator, place and
 // loot owner.
 drops::DropItemRequest ItemBagRequest(const ItemBagRolledItem& item, int creator, int destination, int x, int y,
                                       int lootOwner);
 // "[account][name] <tag> Item:(...)" with the five socket bytes apart: the line of the common and monster bags.
 void LogItemBagItem(const char* tag, const OBJECT_DATA& who, const drops::DropItemRequest& item);
+
+// Visits the entries of a kind's index (its root > list > the first entry element and every element after it)
+// with the bag file each names: the data folder + "ItemBagManager\\" + the element's text. A file that cannot be
+// read is shown in a box and visits nothing.
+void ForEachBagIndexEntry(const std::string& path, const ItemBagKind& kind,
+                          const std::function<void(const pugi::xml_node& entry, std::string file)>& visit);
+
+// Appends one cleared bag per index entry, its index fields read by readEntry(bag, entry).
+template <class Bag, class ReadEntry>
+void ReadBagIndex(const std::string& path, const ItemBagKind& kind, std::vector<Bag>& bags, ReadEntry readEntry)
+{
+    ForEachBagIndexEntry(path, kind, [&](const pugi::xml_node& entry, std::string file) {
+        Bag bag;
+        bag.Clear();
+        readEntry(bag, entry);
+        bag.FilePath = std::move(file);
+        bags.push_back(bag);
+    });
+}
+
+// Reads every bag's file, in list order.
+template <class Bag>
+void LoadBagFiles(std::vector<Bag>& bags)
+{
+    for (Bag& bag : bags)
+        bag.LoadFile(bag.FilePath);
+}
 
 // min + a C-library number modulo (max - min + 1); min when that span is empty or negative.
 int32_t RandomInRange(int32_t min, int32_t max);

@@ -63,27 +63,16 @@ bool MonsterItemBag::DropItem(int monsterIndex, int map, int x, int y) const
 void MonsterItemBagManager::LoadBags()
 {
     Clear();
-    LoadIndex(gConfigread.BuildDataPath("ItemBagManager\\MonsterItemBag.xml"));
-    for (MonsterItemBag& bag : bags_)
-        bag.LoadFile(bag.FilePath);
+    LoadIndex(gConfigread.BuildDataPath(MONSTER_BAG_KIND.indexFile));
+    LoadBagFiles(bags_);
 }
 
 void MonsterItemBagManager::LoadIndex(const std::string& path)
 {
-    pugi::xml_document doc;
-    if (!doc.load_file(platform::NativePath(path).c_str()))
-    {
-        gLog.MsgBox("[MonsterItemBag] File %s not found!", path.c_str());
-        return;
-    }
-    ForEachElementFrom(doc.child("MonsterItemBag").child("Monster").child("MonsterBag"), [&](const pugi::xml_node& n) {
-        MonsterItemBag bag;
-        bag.Clear();
+    ReadBagIndex(path, MONSTER_BAG_KIND, bags_, [](MonsterItemBag& bag, const pugi::xml_node& n) {
         bag.MonsterID = static_cast<int16_t>(drops::XmlInt(n, "MonsterID"));
         bag.DropItemCount = static_cast<uint8_t>(drops::XmlInt(n, "DropItemCount"));
         bag.SetItemDropRate = drops::XmlInt(n, "SetItemDropRate");
-        bag.FilePath = gConfigread.BuildDataPath(std::string("ItemBagManager\\") + n.text().get());
-        bags_.push_back(bag);
     });
 }
 

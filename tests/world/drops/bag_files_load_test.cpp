@@ -1,8 +1,5 @@
 // The bag files of the sample data in the server's full data load and in the reload menu.
-#include "world/drops/custom_quest_bag.h"
-#include "world/drops/item_bags.h"
-#include "world/drops/item_monster_spawner.h"
-#include "world/drops/monster_item_drop_by_condition.h"
+#include "item_bags_fixture.h"
 #include "world/frame/reload_menu.h"
 #include "world/frame/sample_data_fixture.h"
 
@@ -13,13 +10,7 @@ class BagFilesLoadTest : public SampleDataFixture
 protected:
     void TearDown() override
     {
-        g_CommonItemBagManager.Clear();
-        g_EventItemsBagManager.Clear();
-        g_MonsterItemBagManager.Clear();
-        g_ItemBagRenewall = CItemBagRenewall{};
-        g_CustomQuestBag = CGCustomQuestBag{};
-        g_MonsterItemDropByCondition = CMonsterItemDropByCondition{};
-        ItemMonsterSpawner::GetInstance().ResetForTest();
+        ResetItemBagStores();
         SampleDataFixture::TearDown();
     }
 

@@ -12,6 +12,18 @@
 
 #include <string>
 
+// Every bag store empty, the spawner's spots and items too.
+inline void ResetItemBagStores()
+{
+    g_CommonItemBagManager.Clear();
+    g_EventItemsBagManager.Clear();
+    g_MonsterItemBagManager.Clear();
+    g_ItemBagRenewall = CItemBagRenewall{};
+    g_CustomQuestBag = CGCustomQuestBag{};
+    g_MonsterItemDropByCondition = CMonsterItemDropByCondition{};
+    ItemMonsterSpawner::GetInstance().ResetForTest();
+}
+
 class ItemBagsTest : public DropsTest
 {
 protected:
@@ -20,26 +32,15 @@ protected:
     void SetUp() override
     {
         DropsTest::SetUp();
-        ResetBags();
+        ResetItemBagStores();
         drops::SetTopDamageDealerForTest([this](const OBJECT_DATA&) { return dealer_; });
     }
 
     void TearDown() override
     {
         drops::SetTopDamageDealerForTest({});
-        ResetBags();
+        ResetItemBagStores();
         DropsTest::TearDown();
-    }
-
-    static void ResetBags()
-    {
-        g_CommonItemBagManager.Clear();
-        g_EventItemsBagManager.Clear();
-        g_MonsterItemBagManager.Clear();
-        g_ItemBagRenewall = CItemBagRenewall{};
-        g_CustomQuestBag = CGCustomQuestBag{};
-        g_MonsterItemDropByCondition = CMonsterItemDropByCondition{};
-        ItemMonsterSpawner::GetInstance().ResetForTest();
     }
 
     OBJECT_DATA& Opener(int level = 100, int x = 120, int y = 130)
