@@ -15,6 +15,7 @@
 #include <pugixml.hpp>
 
 #include <algorithm>
+#include <utility>
 
 EventItemsBagManager g_EventItemsBagManager;
 
@@ -74,16 +75,31 @@ void GiveMoney(OBJECT_DATA& user, int32_t amount)
     GCMoneySend(user.m_Index, static_cast<uint32_t>(user.Money));
 }
 
-// The cell of an opener, chosen once per bag: a random one within range of the user, else the user's own.
-void OpenerCell(const OBJECT_DATA& user, int range, uint8_t& x, uint8_t& y)
+// The reward steps of the inventory and ground roads: the set item at the opener's cell, chosen once per bag (a
+// random one within range of the user, else the user's own), then Ruud and coin; the cell.
+std::pair<int, int> RewardsAtACellNear(const EventItemsBags& bag, OBJECT_DATA& user, int range)
 {
-    x = static_cast<uint8_t>(user.X);
-    y = static_cast<uint8_t>(user.Y);
+    uint8_t x = static_cast<uint8_t>(user.X);
+    uint8_t y = static_cast<uint8_t>(user.Y);
     if (GetRandomDropCell(user.MapNumber, x, y, range, range) == 0)
     {
         x = static_cast<uint8_t>(user.X);
         y = static_cast<uint8_t>(user.Y);
     }
+    const ItemBagRewardLines lines = EventLines(bag);
+    bag.RewardSetItem(user, SetItemRoll::CLibrary, user.MapNumber, x, y, lines);
+    bag.RewardRuud(user, lines);
+    bag.RewardCoin(user, lines);
+    return {x, y};
+}
+
+// The reward steps of the item-record and reward-storage roads: Ruud, coin, then the set item at the user's cell.
+void RewardsSetItemLast(const EventItemsBags& bag, OBJECT_DATA& user)
+{
+    const ItemBagRewardLines lines = EventLines(bag);
+    bag.RewardRuud(user, lines);
+    bag.RewardCoin(user, lines);
+    bag.RewardSetItem(user, SetItemRoll::CLibrary, user.MapNumber, user.X, user.Y, lines);
 }
 
 // One roll of the roads with a money outcome: money goes into the user's money (the ground road also tells him),
@@ -227,13 +243,7 @@ uint8_t EventItemsBagManager::OpenBags(int bagNumber, int userIndex,
 uint8_t EventItemsBagManager::GiveItemsToInventory(int bagNumber, int userIndex)
 {
     return OpenBags(bagNumber, userIndex, [userIndex](const EventItemsBags& bag, OBJECT_DATA& user) {
-        const ItemBagRewardLines lines = EventLines(bag);
-        uint8_t x = 0;
-        uint8_t y = 0;
-        OpenerCell(user, 3, x, y);
-        bag.RewardSetItem(user, SetItemRoll::CLibrary, user.MapNumber, x, y, lines);
-        bag.RewardRuud(user, lines);
-        bag.RewardCoin(user, lines);
+        RewardsAtACellNear(bag, user, 3);
         return EveryRollGave(bag.DropItemCount, [&] { return bag.GiveItemToInventory(userIndex); });
     });
 }
@@ -241,10 +251,7 @@ uint8_t EventItemsBagManager::GiveItemsToInventory(int bagNumber, int userIndex)
 uint8_t EventItemsBagManager::MakeItemsForUser(int bagNumber, int userIndex, CItem& item)
 {
     return OpenBags(bagNumber, userIndex, [userIndex, &item](const EventItemsBags& bag, OBJECT_DATA& user) {
-        const ItemBagRewardLines lines = EventLines(bag);
-        bag.RewardRuud(user, lines);
-        bag.RewardCoin(user, lines);
-        bag.RewardSetItem(user, SetItemRoll::CLibrary, user.MapNumber, user.X, user.Y, lines);
+        RewardsSetItemLast(bag, user);
         return EveryRollGave(bag.DropItemCount, [&] { return bag.BuildItem(userIndex, item); });
     });
 }
@@ -252,13 +259,7 @@ uint8_t EventItemsBagManager::MakeItemsForUser(int bagNumber, int userIndex, CIt
 uint8_t EventItemsBagManager::DropItemsNearUser(int bagNumber, int userIndex)
 {
     return OpenBags(bagNumber, userIndex, [userIndex](const EventItemsBags& bag, OBJECT_DATA& user) {
-        const ItemBagRewardLines lines = EventLines(bag);
-        uint8_t x = 0;
-        uint8_t y = 0;
-        OpenerCell(user, 2, x, y);
-        bag.RewardSetItem(user, SetItemRoll::CLibrary, user.MapNumber, x, y, lines);
-        bag.RewardRuud(user, lines);
-        bag.RewardCoin(user, lines);
+        const auto [x, y] = RewardsAtACellNear(bag, user, 2);
         return EveryRollGave(bag.DropItemCount, [&] { return bag.DropItem(userIndex, user.MapNumber, x, y); });
     });
 }
@@ -266,10 +267,7 @@ uint8_t EventItemsBagManager::DropItemsNearUser(int bagNumber, int userIndex)
 uint8_t EventItemsBagManager::GiveItemsToVuziruvCase(int bagNumber, int userIndex, uint8_t rewardSource)
 {
     return OpenBags(bagNumber, userIndex, [userIndex, rewardSource](const EventItemsBags& bag, OBJECT_DATA& user) {
-        const ItemBagRewardLines lines = EventLines(bag);
-        bag.RewardRuud(user, lines);
-        bag.RewardCoin(user, lines);
-        bag.RewardSetItem(user, SetItemRoll::CLibrary, user.MapNumber, user.X, user.Y, lines);
+        RewardsSetItemLast(bag, user);
         return EveryRollGave(bag.DropItemCount, [&] { return bag.GiveItemToVuziruvCase(userIndex, rewardSource); });
     });
 }
