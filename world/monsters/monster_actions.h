@@ -27,3 +27,6 @@ public:
     // moves a wandering quest NPC on when its time has come
     static void Step(int index);
 };
+
+// sends the user the positions of the wandering quest NPCs
+void GCQuestNpcPositionSend(int index);

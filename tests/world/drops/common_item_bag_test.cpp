@@ -141,13 +141,15 @@ TEST_F(CommonItemBagTest, EachRollThatGivesSendsTheBagsEffect)
     struct Case
     {
         int effect;
-        std::vector<uint8_t> frame; // empty: none
+        int kind; // -1: no message
+        bool namesTheCell;
     };
-    for (const Case& c : {Case{1, {0xC1, 0x07, 0xF3, 0x40, 0x00, 120, 130}}, Case{2, {0xC1, 0x07, 0xF3, 0x40, 0x02, 120, 130}},
-                          Case{3, {0xC1, 0x07, 0xF3, 0x40, 0x3A, 0x00, kOpener}}, Case{4, {}}, Case{0, {}}})
+    for (const Case& c : {Case{1, 0x00, true}, Case{2, 0x02, true}, Case{3, 0x3A, false}, Case{4, -1, false},
+                          Case{0, -1, false}})
     {
         SCOPED_TRACE(c.effect);
         ClearSent();
+        items_.clear();
         g_CommonItemBagManager.Clear();
         PotionBag("potion.xml");
         Index(Entry(kCoffer, -1, 1, 2, c.effect, "potion.xml"));
@@ -155,13 +157,25 @@ TEST_F(CommonItemBagTest, EachRollThatGivesSendsTheBagsEffect)
         Opener();
         EXPECT_EQ(g_CommonItemBagManager.UseBag(kOpener, kCoffer, 0), 1);
         const std::vector<std::vector<uint8_t>> effects = Effects();
-        if (c.frame.empty())
+        if (c.kind < 0)
         {
             EXPECT_TRUE(effects.empty());
             continue;
         }
-        // The drop cells are the opener's own while no other cell is found.
-        EXPECT_EQ(effects, (std::vector<std::vector<uint8_t>>{c.frame, c.frame}));
+        ASSERT_EQ(effects.size(), 2u);
+        ASSERT_EQ(items_.size(), 2u);
+        for (size_t i = 0; i < effects.size(); ++i)
+        {
+            // Each roll has a cell of its own within three of the opener; effects 1 and 2 name it, 3 the opener.
+            const drops::DropItemRequest& r = items_[i];
+            EXPECT_LE(std::abs(r.x - 120), 3);
+            EXPECT_LE(std::abs(r.y - 130), 3);
+            const std::vector<uint8_t> expected =
+                c.namesTheCell ? std::vector<uint8_t>{0xC1, 0x07, 0xF3, 0x40, static_cast<uint8_t>(c.kind),
+                                                      static_cast<uint8_t>(r.x), static_cast<uint8_t>(r.y)}
+                               : std::vector<uint8_t>{0xC1, 0x07, 0xF3, 0x40, 0x3A, 0x00, kOpener};
+            EXPECT_EQ(effects[i], expected);
+        }
     }
 }
 

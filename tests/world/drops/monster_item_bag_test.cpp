@@ -74,7 +74,8 @@ TEST_F(MonsterItemBagTest, EveryBagOfTheClassRollsForTheTopDamageDealerInFileOrd
         EXPECT_EQ(r.creator, kMonster);
         EXPECT_EQ(r.lootOwner, kKiller);
         EXPECT_EQ(r.destination, 0);
-        EXPECT_EQ(std::make_pair(r.x, r.y), std::make_pair(125, 135)) << "near the dealer (his own cell here)";
+        EXPECT_LE(std::abs(r.x - 125), 3) << "near the dealer";
+        EXPECT_LE(std::abs(r.y - 135), 3);
     }
     EXPECT_EQ(gObj[kKiller].lpUserData->Ruud, 8);
     EXPECT_EQ(LoggedCount("[Slayer][Slayer] [MonsterItemBag] Ruud Obtained 4"), 2);
@@ -130,7 +131,9 @@ TEST_F(MonsterItemBagTest, ADealerOnAnotherMapDoesNotPlaceTheDropCells)
     Place(gObj[kKiller], 1, 10, 10);
     EXPECT_TRUE(Drop());
     ASSERT_EQ(items_.size(), 1u);
-    EXPECT_EQ(std::make_tuple(items_[0].destination, items_[0].x, items_[0].y), std::make_tuple(0, 120, 130));
+    EXPECT_EQ(items_[0].destination, 0);
+    EXPECT_LE(std::abs(items_[0].x - 120), 3) << "near the monster, not at the dealer's (10, 10)";
+    EXPECT_LE(std::abs(items_[0].y - 130), 3);
 }
 
 TEST_F(MonsterItemBagTest, ASocketItemOpensOneToItsCountOfSockets)
