@@ -32,13 +32,18 @@ DROP_FILES = ["\\Items\\Drops\\AllMonsterBag.xml", "\\Items\\Drops\\EventItemMon
               "EachMonsterBag0.xml", "EachMonsterBag1.xml", "EachMonsterBag2.xml"]
 
 
-def test_the_drop_files_load_at_start_and_again_from_the_console(tmp_path, programs):
-    """Valdor alone (its service ports pointing nowhere) on the sample data with a fixed RandomSeed."""
+def valdor_alone_seeded(tmp_path, programs):
+    """Valdor alone (its service ports pointing nowhere) on the sample data with a fixed RandomSeed, started at its
+    console; (working folder, program)."""
     workdir, _ = valdor_folder(tmp_path)
     ini = workdir / "Valdor.ini"
     assert ";RandomSeed =\n" in ini.read_text()
     ini.write_text(ini.read_text().replace(";RandomSeed =\n", "RandomSeed = 4357\n"))
-    valdor = programs("Valdor", workdir, headless=False)
+    return workdir, programs("Valdor", workdir, headless=False)
+
+
+def test_the_drop_files_load_at_start_and_again_from_the_console(tmp_path, programs):
+    _, valdor = valdor_alone_seeded(tmp_path, programs)
     valdor.expect("[ValdorInfo] RandomSeed 4357: the shared random sequence repeats after every start")
     for name in DROP_FILES:
         valdor.expect(f"{name} file load!")

@@ -6,8 +6,8 @@ import math
 
 import pytest
 
-from support import enter_world, needs_postgres, start_world, valdor_folder
-from test_drops import strike_a_hound_until
+from support import enter_world, needs_postgres, start_world
+from test_drops import strike_a_hound_until, valdor_alone_seeded
 
 HOUND = 2
 BAG_ITEMS = 3
@@ -23,11 +23,7 @@ def bag_files(work):
 
 
 def test_the_bag_files_load_at_start_and_again_from_the_console(tmp_path, programs):
-    """Valdor alone (its service ports pointing nowhere) on the sample data with a fixed RandomSeed."""
-    workdir, _ = valdor_folder(tmp_path)
-    ini = workdir / "Valdor.ini"
-    ini.write_text(ini.read_text().replace(";RandomSeed =\n", "RandomSeed = 4357\n"))
-    valdor = programs("Valdor", workdir, headless=False)
+    workdir, valdor = valdor_alone_seeded(tmp_path, programs)
     valdor.expect("[ItemMonsterSpawner] loaded 1 node(s)")
     valdor.expect("[CustomQuest Reward] ItemBag Load successfull")
     valdor.expect("the links are tried again")
