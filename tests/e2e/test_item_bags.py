@@ -65,9 +65,13 @@ def world(tmp_path, database, programs):
 
 
 def potions(messages):
-    """The map-item records of items of index 1 in category 14 (the potion) among the messages."""
-    return [r for m in messages if m["name"] == "map_items" for r in m["records"]
-            if r["item"][:2] == "01" and r["item"][10:12] == "e0"]
+    """The map-item records of items of index 1 in category 14 (the potion) among the messages, one a slot."""
+    records = {}
+    for m in messages:
+        for r in m["records"] if m["name"] == "map_items" else []:
+            if r["item"][:2] == "01" and r["item"][10:12] == "e0":
+                records.setdefault(r["slot"], r)
+    return list(records.values())
 
 
 @needs_postgres
