@@ -131,8 +131,9 @@ int CGCustomQuestBag::GiveReward(int userIndex)
         item.setOption = row->Ancient != 0 ? gSetItemOption.GenSetType(code) : 0;
         std::fill(item.sockets, item.sockets + std::min<int>(row->SocketCount, DROP_SOCKET_BYTES), DROP_EMPTY_SOCKET);
         if (drops::IsElementalItem(code))
-            item.element = row->ElementType >= 1 && row->ElementType <= 254 ? row->ElementType
-                                                                             : static_cast<uint8_t>(1 + drops::CrtBelow(5));
+            item.element = row->ElementType >= 1 && row->ElementType <= 254
+                               ? row->ElementType
+                               : static_cast<uint8_t>(1 + drops::CrtBelow(5));
         item.expiry = row->PeriodItem;
         drops::CreateDropItem(item);
     }

@@ -151,12 +151,13 @@ bool EventItemsBags::GiveItemToInventory(int userIndex) const
 
 bool EventItemsBags::BuildItem(int userIndex, CItem& item) const
 {
-    return RollPaying(*this, userIndex, false, [userIndex, &item](const OBJECT_DATA& user, const ItemBagRolledItem& rolled) {
+    auto build = [userIndex, &item](const OBJECT_DATA& user, const ItemBagRolledItem& rolled) {
         item.m_Level = static_cast<int16_t>(rolled.level);
         item.Build(rolled.code, rolled.skill, rolled.luck, rolled.option, rolled.excellent, rolled.setType, 0,
                    rolled.sockets, rolled.element, static_cast<uint8_t>(rolled.row->PeriodItem));
         LogEventItem(user, ItemBagRequest(rolled, userIndex, 0, 0, 0, userIndex));
-    });
+    };
+    return RollPaying(*this, userIndex, false, build);
 }
 
 bool EventItemsBags::DropItem(int userIndex, int destination, int x, int y) const

@@ -293,7 +293,8 @@ ItemBagOutcome ItemBagBase::Roll(const ItemBagRollRules& rules, int32_t& money, 
     }
     if (rules.companionEvolution && attribute.KindA == kCompanionKindA && attribute.KindB == 0)
     {
-        const int64_t evolution = static_cast<int64_t>(row->PexiEvolutionCat) * MAX_ITEM_INDEX + row->PexiEvolutionIndex;
+        const int64_t evolution =
+            static_cast<int64_t>(row->PexiEvolutionCat) * MAX_ITEM_INDEX + row->PexiEvolutionIndex;
         item.sockets[0] = static_cast<uint8_t>(evolution >> 8);
         item.sockets[1] = static_cast<uint8_t>(evolution % MAX_ITEM_INDEX);
     }

@@ -11,7 +11,10 @@ class CommonItemBagTest : public ItemBagsTest
 {
 protected:
     // The index with its entries, and the bag files by name.
-    void Index(const std::string& entries) { BagFile("CommonItemBag.xml", "<CommonItemBag><ItemDrop>" + entries + "</ItemDrop></CommonItemBag>"); }
+    void Index(const std::string& entries)
+    {
+        BagFile("CommonItemBag.xml", "<CommonItemBag><ItemDrop>" + entries + "</ItemDrop></CommonItemBag>");
+    }
     static std::string Entry(int code, int level, int minLevel, int count, int effect, const std::string& file)
     {
         return "<Item ItemType=\"" + std::to_string(ItemCategory(code)) + "\" ItemIndex=\"" +
@@ -22,12 +25,13 @@ protected:
     // A bag that always gives one potion, with the Ruud, coin and set chances given.
     void PotionBag(const std::string& file, int ruudRate = 0, int coinRate = 0, int setRate = 0)
     {
-        BagFile(file, Bag("CommonBag",
-                          "<RuudRand><Ruud Rate=\"" + std::to_string(ruudRate) +
-                              "\" MinRuud=\"7\" MaxRuud=\"7\" /></RuudRand><RewardCoin><Coin CoinType=\"0\" CoinRate=\"" +
-                              std::to_string(coinRate) + "\" MinCoin=\"2\" MaxCoin=\"2\" /></RewardCoin>" +
-                              Group(10000, Row("Cat=\"14\" Index=\"1\"")),
-                          "SetItemDropRate=\"" + std::to_string(setRate) + "\""));
+        BagFile(file,
+                Bag("CommonBag",
+                    "<RuudRand><Ruud Rate=\"" + std::to_string(ruudRate) +
+                        "\" MinRuud=\"7\" MaxRuud=\"7\" /></RuudRand><RewardCoin><Coin CoinType=\"0\" CoinRate=\"" +
+                        std::to_string(coinRate) + "\" MinCoin=\"2\" MaxCoin=\"2\" /></RewardCoin>" +
+                        Group(10000, Row("Cat=\"14\" Index=\"1\"")),
+                    "SetItemDropRate=\"" + std::to_string(setRate) + "\""));
     }
     std::vector<drops::DropItemRequest> ItemsOf(int code) const
     {
@@ -45,7 +49,8 @@ protected:
 TEST_F(CommonItemBagTest, TheIndexReadsEveryEntryAndItsBagFile)
 {
     PotionBag("potion.xml");
-    Index(Entry(kCoffer, -1, 10, 2, 1, "potion.xml") + "<!-- a comment -->" + Entry(kCoffer, 3, 20, 0, 3, "missing.xml"));
+    Index(Entry(kCoffer, -1, 10, 2, 1, "potion.xml") + "<!-- a comment -->" +
+          Entry(kCoffer, 3, 20, 0, 3, "missing.xml"));
     g_CommonItemBagManager.LoadBags();
     const std::vector<CommonItemBag>& bags = g_CommonItemBagManager.Bags();
     ASSERT_EQ(bags.size(), 2u);
@@ -144,8 +149,8 @@ TEST_F(CommonItemBagTest, EachRollThatGivesSendsTheBagsEffect)
         int kind; // -1: no message
         bool namesTheCell;
     };
-    for (const Case& c : {Case{1, 0x00, true}, Case{2, 0x02, true}, Case{3, 0x3A, false}, Case{4, -1, false},
-                          Case{0, -1, false}})
+    for (const Case& c :
+         {Case{1, 0x00, true}, Case{2, 0x02, true}, Case{3, 0x3A, false}, Case{4, -1, false}, Case{0, -1, false}})
     {
         SCOPED_TRACE(c.effect);
         ClearSent();
@@ -170,10 +175,9 @@ TEST_F(CommonItemBagTest, EachRollThatGivesSendsTheBagsEffect)
             const drops::DropItemRequest& r = items_[i];
             EXPECT_LE(std::abs(r.x - 120), 3);
             EXPECT_LE(std::abs(r.y - 130), 3);
-            const std::vector<uint8_t> expected =
-                c.namesTheCell ? std::vector<uint8_t>{0xC1, 0x07, 0xF3, 0x40, static_cast<uint8_t>(c.kind),
-                                                      static_cast<uint8_t>(r.x), static_cast<uint8_t>(r.y)}
-                               : std::vector<uint8_t>{0xC1, 0x07, 0xF3, 0x40, 0x3A, 0x00, kOpener};
+            const uint8_t first = c.namesTheCell ? static_cast<uint8_t>(r.x) : 0x00;
+            const uint8_t second = c.namesTheCell ? static_cast<uint8_t>(r.y) : kOpener;
+            const std::vector<uint8_t> expected{0xC1, 0x07, 0xF3, 0x40, static_cast<uint8_t>(c.kind), first, second};
             EXPECT_EQ(effects[i], expected);
         }
     }
@@ -181,7 +185,8 @@ TEST_F(CommonItemBagTest, EachRollThatGivesSendsTheBagsEffect)
 
 TEST_F(CommonItemBagTest, ARollThatGivesNothingKeepsTheBagWhatTheOthersGaveStays)
 {
-    BagFile("half.xml", Bag("CommonBag", Group(5000, Row("Cat=\"14\" Index=\"1\"")) + Group(5000, Row("Cat=\"32\" Index=\"0\""))));
+    BagFile("half.xml",
+            Bag("CommonBag", Group(5000, Row("Cat=\"14\" Index=\"1\"")) + Group(5000, Row("Cat=\"32\" Index=\"0\""))));
     Index(Entry(kCoffer, -1, 1, 6, 1, "half.xml") + Entry(kPotion, -1, 1, 3, 1, "missing.xml"));
     g_CommonItemBagManager.LoadBags();
     Opener();
@@ -197,7 +202,8 @@ TEST_F(CommonItemBagTest, ARollThatGivesNothingKeepsTheBagWhatTheOthersGaveStays
 
 TEST_F(CommonItemBagTest, AnItemGoesToTheRollsCellWithTheRowsValues)
 {
-    const CommonItemBag bag = LoadCommon(Group(10000, Row("Cat=\"14\" Index=\"1\" Durability=\"3\" PeriodItem=\"600\"")));
+    const CommonItemBag bag =
+        LoadCommon(Group(10000, Row("Cat=\"14\" Index=\"1\" Durability=\"3\" PeriodItem=\"600\"")));
     Opener();
     struct Case
     {
@@ -295,7 +301,8 @@ TEST_F(CommonItemBagTest, TheSampleCoffersOpenWithAFixedSeed)
     EXPECT_EQ(g_CommonItemBagManager.UseBag(kOpener, kCoffer, 0), first);
     ASSERT_EQ(items_.size(), firstItems.size());
     for (size_t i = 0; i < items_.size(); ++i)
-        EXPECT_EQ(std::make_pair(items_[i].code, items_[i].level), std::make_pair(firstItems[i].code, firstItems[i].level));
+        EXPECT_EQ(std::make_pair(items_[i].code, items_[i].level),
+                  std::make_pair(firstItems[i].code, firstItems[i].level));
     // The ember coffer of level 0 rolls three times; of level 1 it is the beginner pentagram box.
     items_.clear();
     EXPECT_EQ(g_CommonItemBagManager.UseBag(kOpener, ItemCode(14, 121), 0), 1);

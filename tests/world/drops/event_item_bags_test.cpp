@@ -69,8 +69,8 @@ TEST_F(EventItemBagsTest, TheResultCountsEveryBagOfTheNumber)
     };
     const Case cases[] = {
         {"every roll of every bag gave", Entry(7, 1, "good.xml") + Entry(7, 2, "good.xml"), 1},
-        {"a first bag that gave nothing is not hidden by the second", Entry(7, 1, "missing.xml") + Entry(7, 1, "good.xml"),
-         0},
+        {"a first bag that gave nothing is not hidden by the second",
+         Entry(7, 1, "missing.xml") + Entry(7, 1, "good.xml"), 0},
         {"nor a second by the first", Entry(7, 1, "good.xml") + Entry(7, 1, "missing.xml"), 0},
         {"no rolls: the reward steps alone count as given", Entry(7, 0, "missing.xml"), 1},
     };
@@ -102,7 +102,8 @@ TEST_F(EventItemBagsTest, TheInventoryRoadChoosesTheBoxByTheItemsKind)
         Opener();
         EXPECT_EQ(g_EventItemsBagManager.GiveItemsToInventory(3, kOpener), 1);
         ASSERT_EQ(items_.size(), 1u);
-        EXPECT_EQ(std::make_tuple(items_[0].destination, items_[0].x, items_[0].y), std::make_tuple(c.destination, 0, 0));
+        EXPECT_EQ(std::make_tuple(items_[0].destination, items_[0].x, items_[0].y),
+                  std::make_tuple(c.destination, 0, 0));
         EXPECT_EQ(items_[0].lootOwner, kOpener);
     }
     EXPECT_TRUE(Logged("[Opener][Opener] [EventItemBag] Item:(Small Healing Draught)7169 Level:0 Durability:0  op1:0 "
@@ -119,7 +120,8 @@ TEST_F(EventItemBagsTest, TheGroundRoadDropsEveryRollOnOneCellNearTheUser)
     ASSERT_EQ(items_.size(), 3u);
     for (const drops::DropItemRequest& r : items_)
     {
-        EXPECT_EQ(std::make_tuple(r.destination, r.x, r.y), std::make_tuple(items_[0].destination, items_[0].x, items_[0].y));
+        EXPECT_EQ(std::make_tuple(r.destination, r.x, r.y),
+                  std::make_tuple(items_[0].destination, items_[0].x, items_[0].y));
         EXPECT_LE(std::abs(r.x - 120), 2);
         EXPECT_LE(std::abs(r.y - 130), 2);
         EXPECT_EQ(r.destination, 0);
@@ -168,8 +170,8 @@ TEST_F(EventItemBagsTest, MakeItemsForUserLeavesTheLastRolledItemInTheRecord)
         EXPECT_TRUE(items_.empty()) << "the record is the caller's; nothing is created";
         // The level follows the code, so the record holds one whole item: the last one logged.
         EXPECT_EQ(item.m_Level, item.m_Code == kPotion ? 2 : 5);
-        const std::string last = item.m_Code == kPotion ? "Item:(Small Healing Draught)7169 Level:2"
-                                                        : "Item:(Jewel of Grace)7181 Level:5";
+        const std::string last =
+            item.m_Code == kPotion ? "Item:(Small Healing Draught)7169 Level:2" : "Item:(Jewel of Grace)7181 Level:5";
         ASSERT_FALSE(lines_.empty());
         EXPECT_NE(lines_.back().find(last), std::string::npos) << lines_.back();
         lines_.clear();

@@ -16,15 +16,16 @@ constexpr int kEmberPentagram = ItemCode(12, 200);
 constexpr int kPentagram = ItemCode(12, 144);
 constexpr int kSpiritCompanion = ItemCode(14, 300);
 
-const std::string kRewards = "<RuudRand><Ruud Rate=\"1200\" MinRuud=\"3\" MaxRuud=\"9\" /></RuudRand>"
-                             "<RewardCoin><Coin CoinType=\"1\" CoinRate=\"700\" MinCoin=\"2\" MaxCoin=\"4\" /></RewardCoin>";
+const std::string kRewards =
+    "<RuudRand><Ruud Rate=\"1200\" MinRuud=\"3\" MaxRuud=\"9\" /></RuudRand>"
+    "<RewardCoin><Coin CoinType=\"1\" CoinRate=\"700\" MinCoin=\"2\" MaxCoin=\"4\" /></RewardCoin>";
 
 class ItemBagFileTest : public ItemBagsTest
 {
 protected:
     // Rolls one row alone (a single group of rate 10000, so never money) many times under the rules.
-    std::vector<ItemBagRolledItem> RollRow(const std::string& attributes, int times = 200,
-                                           ItemBagRollRules rules = {}, const std::string& weights = "")
+    std::vector<ItemBagRolledItem> RollRow(const std::string& attributes, int times = 200, ItemBagRollRules rules = {},
+                                           const std::string& weights = "")
     {
         bag_ = LoadCommon(Group(10000, Row(attributes)), "", 0, 0, weights);
         EXPECT_EQ(bag_.Loaded, 1);
@@ -55,8 +56,9 @@ std::vector<uint8_t> Sockets(const ItemBagRolledItem& item)
 
 TEST_F(ItemBagFileTest, EachRootReadsItsNameAndItsOwnRootRates)
 {
-    const std::string settings = "<Settings><name>Settings Name</name><zen min=\"10\" max=\"20\" />"
-                                 "<excoption op1=\"1\" op2=\"2\" op4=\"3\" op8=\"4\" op16=\"5\" op32=\"6\" /></Settings>";
+    const std::string settings =
+        "<Settings><name>Settings Name</name><zen min=\"10\" max=\"20\" />"
+        "<excoption op1=\"1\" op2=\"2\" op4=\"3\" op8=\"4\" op16=\"5\" op32=\"6\" /></Settings>";
     const std::string body = "<Name>Root Name</Name>" + settings + kRewards + Group(3000, Row(Code(kPotion))) +
                              Group(5000, Row(Code(kGrace)) + Row(Code(kSabre)));
     struct Case
@@ -70,9 +72,9 @@ TEST_F(ItemBagFileTest, EachRootReadsItsNameAndItsOwnRootRates)
                           Case{MONSTER_BAG_KIND, "Settings Name", 0, 77}})
     {
         SCOPED_TRACE(c.kind.root);
-        const std::string path = BagFile("kind.xml", std::string("<") + c.kind.root +
-                                                          " IsPentagramBeginner=\"1\" SetItemDropRate=\"150\">" + body +
-                                                          "</" + c.kind.root + ">");
+        const std::string path =
+            BagFile("kind.xml", std::string("<") + c.kind.root + " IsPentagramBeginner=\"1\" SetItemDropRate=\"150\">" +
+                                    body + "</" + c.kind.root + ">");
         MonsterItemBag bag;
         bag.Clear();
         bag.SetItemDropRate = 77; // a monster bag's chance comes from its index
@@ -115,7 +117,8 @@ TEST_F(ItemBagFileTest, AMalformedBagIsReportedAndGivesNothing)
         {"a missing file", nullptr, "[MonsterItemBag] File %s not found!", "", 0},
         {"zen minimum above its maximum", reversedMoney.c_str(), "[MonsterItemBag] %s\n[Error] MinMoney > MaxMoney",
          "Test Bag", 0},
-        {"a row's level range reversed", bad.c_str(), "[MonsterItemBag] %s\n[Error] MinLevel > MaxLevel", "Test Bag", 1},
+        {"a row's level range reversed", bad.c_str(), "[MonsterItemBag] %s\n[Error] MinLevel > MaxLevel", "Test Bag",
+         1},
         {"an excellent method of 5", badMethod.c_str(), "[MonsterItemBag] %s\n[Error] MethodExc is Incorrect.!",
          "Test Bag", 1},
     };
@@ -123,8 +126,8 @@ TEST_F(ItemBagFileTest, AMalformedBagIsReportedAndGivesNothing)
     {
         SCOPED_TRACE(c.name);
         lines_.clear();
-        const std::string path = c.file != nullptr ? BagFile("bad.xml", c.file)
-                                                   : gConfigread.BuildDataPath("ItemBagManager\\missing.xml");
+        const std::string path =
+            c.file != nullptr ? BagFile("bad.xml", c.file) : gConfigread.BuildDataPath("ItemBagManager\\missing.xml");
         MonsterItemBag bag;
         bag.Clear();
         bag.LoadFile(path);
@@ -156,12 +159,12 @@ TEST_F(ItemBagFileTest, AFileWithoutItsRootEndsLoadedWithNothingInIt)
 
 TEST_F(ItemBagFileTest, ARowReadsOnlyTheAttributesOfItsMethod)
 {
-    const CommonItemBag bag = LoadCommon(Group(
-        10000,
-        Row("Cat=\"16\" Index=\"0\" MethodExc=\"1\" MinExc=\"2\" MaxExc=\"1\" ExcRate=\"50\" SocketCount=\"3\"") +
-            Row("Cat=\"32\" Index=\"0\" MethodExc=\"2\" ExcRate=\"40\" MaxExc=\"3\" MinExc=\"1\"") +
-            Row("Cat=\"-1\" Index=\"0\" MethodExc=\"4\" Exc=\"0;5;7\" SocketCount=\"2\"") +
-            Row("Cat=\"0\" Index=\"26\" MethodExc=\"-1\" SocketCount=\"4\" Exc=\"1\" MinExc=\"3\"")));
+    const CommonItemBag bag = LoadCommon(
+        Group(10000,
+              Row("Cat=\"16\" Index=\"0\" MethodExc=\"1\" MinExc=\"2\" MaxExc=\"1\" ExcRate=\"50\" SocketCount=\"3\"") +
+                  Row("Cat=\"32\" Index=\"0\" MethodExc=\"2\" ExcRate=\"40\" MaxExc=\"3\" MinExc=\"1\"") +
+                  Row("Cat=\"-1\" Index=\"0\" MethodExc=\"4\" Exc=\"0;5;7\" SocketCount=\"2\"") +
+                  Row("Cat=\"0\" Index=\"26\" MethodExc=\"-1\" SocketCount=\"4\" Exc=\"1\" MinExc=\"3\"")));
     ASSERT_EQ(bag.Drops.size(), 1u);
     const std::vector<ITEMBAG_ITEM>& rows = bag.Drops[0].Items;
     ASSERT_EQ(rows.size(), 4u);
@@ -233,9 +236,8 @@ TEST_F(ItemBagFileTest, TheFirstRollAboveTheTotalOfAllRatesIsMoney)
         double itemShare;
     };
     const Case cases[] = {
-        {"rates 3000 and 5000: rolls 0-8000 are item rolls", Group(3000, Row(Code(kPotion))) +
-                                                                  Group(5000, Row(Code(kGrace))),
-         8001.0 / 10000},
+        {"rates 3000 and 5000: rolls 0-8000 are item rolls",
+         Group(3000, Row(Code(kPotion))) + Group(5000, Row(Code(kGrace))), 8001.0 / 10000},
         {"rates adding up to 9999 never give money", Group(9000, Row(Code(kPotion))) + Group(999, Row(Code(kGrace))),
          1.0},
         {"a single group of rate 0: only the roll 0 is an item", Group(0, Row(Code(kPotion))), 1.0 / 10000},
@@ -310,9 +312,11 @@ TEST_F(ItemBagFileTest, TheExcellentOptionsOfEachMethod)
              EXPECT_EQ(i.excellent, 0x21);
              EXPECT_EQ(Sockets(i), (std::vector<uint8_t>{7, 255, 255, 255, 255}));
          }},
-        {"method 4 with 254 rolls the given count by the item's kind", "", Code(kSabre) + " MethodExc=\"4\" Exc=\"254;3\"",
+        {"method 4 with 254 rolls the given count by the item's kind", "",
+         Code(kSabre) + " MethodExc=\"4\" Exc=\"254;3\"",
          [](const ItemBagRolledItem& i) {
-             const auto extra = std::count_if(std::begin(i.sockets), std::end(i.sockets), [](uint8_t s) { return s != 255; });
+             const auto extra =
+                 std::count_if(std::begin(i.sockets), std::end(i.sockets), [](uint8_t s) { return s != 255; });
              EXPECT_EQ(std::popcount(static_cast<unsigned>(i.excellent)) + extra, 3);
          }},
         {"method 4 with 253 gives none", "", Code(kSabre) + " MethodExc=\"4\" Exc=\"253;3\"",
@@ -384,9 +388,9 @@ TEST_F(ItemBagFileTest, SocketsOfSocketItemsByTheRoadsRule)
     {
         SCOPED_TRACE(c.name);
         std::set<int> seen;
-        for (const ItemBagRolledItem& item : RollRow(Code(c.code) + " SocketCount=\"" + std::to_string(c.socketCount) +
-                                                         "\"",
-                                                     300, ItemBagRollRules{true, c.oneToCount, false, true}))
+        for (const ItemBagRolledItem& item :
+             RollRow(Code(c.code) + " SocketCount=\"" + std::to_string(c.socketCount) + "\"", 300,
+                     ItemBagRollRules{true, c.oneToCount, false, true}))
         {
             const auto open = std::count(std::begin(item.sockets), std::end(item.sockets), DROP_EMPTY_SOCKET);
             seen.insert(static_cast<int>(open));

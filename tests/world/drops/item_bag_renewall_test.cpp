@@ -37,7 +37,8 @@ const char* kTwoAreas = R"(<ItemBag>
 TEST_F(RenewallTest, TheIndexAndItsFilesAreReadAndNumberedInOrder)
 {
     BagFile("ItemBagRenewall/two.xml", kTwoAreas);
-    g_ItemBagRenewall.LoadBags(Index(Entry(14, 120, "two.xml") + Entry(40, 0, "two.xml", 275) + Entry(0, -1, "two.xml")));
+    g_ItemBagRenewall.LoadBags(
+        Index(Entry(14, 120, "two.xml") + Entry(40, 0, "two.xml", 275) + Entry(0, -1, "two.xml")));
     const std::map<int32_t, ITEMBAG_EX_ENTRY>& entries = g_ItemBagRenewall.Entries();
     ASSERT_EQ(entries.size(), 3u);
     EXPECT_EQ(entries.at(0).ItemCode, ItemCode(14, 120));

@@ -41,9 +41,9 @@ protected:
         auto flag = [](bool on) { return on ? "\"yes\"" : "\"0\""; };
         return "<Item ItemCat=\"" + std::to_string(ItemCategory(code)) + "\" ItemIndex=\"" +
                std::to_string(ItemIndex(code)) + "\"><Spawn MonsterID=\"" + std::to_string(monster) + "\" Count=\"" +
-               std::to_string(count) + "\" Duration=\"" + std::to_string(minutes) + "\" /><Private Active=" +
-               flag(privateSpot) + "><Party Enable=" + flag(party) + " /><Guild Enable=" + flag(guild) +
-               " /></Private></Item>";
+               std::to_string(count) + "\" Duration=\"" + std::to_string(minutes) +
+               "\" /><Private Active=" + flag(privateSpot) + "><Party Enable=" + flag(party) +
+               " /><Guild Enable=" + flag(guild) + " /></Private></Item>";
     }
     static ItemMonsterSpawner& Spawner() { return ItemMonsterSpawner::GetInstance(); }
     int32_t savedCode_ = 0;
@@ -68,8 +68,8 @@ TEST_F(SpawnerTest, TheListReadsEachItemWithItsDefaults)
     std::filesystem::remove(dir_.Path() / "Items" / "ItemMonsterSpawner.xml");
     Spawner().LoadData();
     EXPECT_FALSE(Spawner().Loaded());
-    EXPECT_TRUE(Logged("[error] [ItemMonsterSpawner] File " + gConfigread.BuildDataPath("Items\\ItemMonsterSpawner.xml") +
-                       " not found!"));
+    EXPECT_TRUE(Logged("[error] [ItemMonsterSpawner] File " +
+                       gConfigread.BuildDataPath("Items\\ItemMonsterSpawner.xml") + " not found!"));
     EXPECT_EQ(Spawner().FindItem(kHorn), nullptr) << "nothing is recognised while the list is not loaded";
 
     Items("");
@@ -101,8 +101,9 @@ TEST_F(SpawnerTest, ADroppedItemRaisesItsMonstersBesideTheUser)
         EXPECT_EQ(m.PosNum, -1);
         EXPECT_TRUE(Spawner().IsSpotMonster(index));
     }
-    EXPECT_TRUE(Logged("[ItemMonsterSpawner] [Opener][Opener] spot has been created (monster: 3, count: 2, duration: 2, "
-                       "map: 0 (120:130))"));
+    EXPECT_TRUE(
+        Logged("[ItemMonsterSpawner] [Opener][Opener] spot has been created (monster: 3, count: 2, duration: 2, "
+               "map: 0 (120:130))"));
 
     // A second drop while the first spot lives makes a second spot.
     ASSERT_TRUE(Spawner().CreateSpot(kOpener, kBell));
@@ -115,7 +116,8 @@ TEST_F(SpawnerTest, WithoutAFreeMonsterSlotNothingIsUsedUp)
     for (int i = 0; i < kMonsters; ++i)
         Monster(i, 2, 0, 10, 10);
     EXPECT_FALSE(Spawner().CreateSpot(kOpener, kHorn));
-    EXPECT_TRUE(Logged("[ItemMonsterSpawner] [Opener][Opener] spot refused: no monster of class 3 could be raised on map 0"));
+    EXPECT_TRUE(
+        Logged("[ItemMonsterSpawner] [Opener][Opener] spot refused: no monster of class 3 could be raised on map 0"));
     ASSERT_EQ(Spawner().Spots().size(), 1u);
     EXPECT_TRUE(Spawner().Spots()[0].OwnerName.empty()) << "the spot stays free for the next drop";
     gObjDel(0);
@@ -155,8 +157,8 @@ TEST_F(SpawnerTest, OnlyTheOwnerAndTheEntrysCircleMayAttackAPrivateSpot)
         SCOPED_TRACE(c.name);
         ClearSent();
         EXPECT_EQ(Spawner().CheckPrivateAttack(c.attacker, c.target), c.refused);
-        EXPECT_EQ(Notices(c.attacker), c.refused ? std::vector<std::string>{"Monster is privated by Opener"}
-                                                 : std::vector<std::string>{});
+        EXPECT_EQ(Notices(c.attacker),
+                  c.refused ? std::vector<std::string>{"Monster is privated by Opener"} : std::vector<std::string>{});
     }
     // While the owner is away his party cannot come in either.
     gObj[kOpener].Connected = PLAYER_LOGGED;

@@ -31,12 +31,13 @@ protected:
     // A monster bag of one row, with Ruud and coin chances of 10000 and a coin of the type.
     void RowBag(const std::string& file, const std::string& row, int coinType = 0, int groupRate = 10000)
     {
-        BagFile(file, Bag("MonsterBag",
-                          "<RuudRand><Ruud Rate=\"10000\" MinRuud=\"4\" MaxRuud=\"4\" /></RuudRand><RewardCoin><Coin "
-                          "CoinType=\"" +
-                              std::to_string(coinType) + "\" CoinRate=\"10000\" MinCoin=\"3\" MaxCoin=\"3\" /></RewardCoin>" +
-                              Group(groupRate, Row(row)),
-                          "", 900, 900));
+        BagFile(file,
+                Bag("MonsterBag",
+                    "<RuudRand><Ruud Rate=\"10000\" MinRuud=\"4\" MaxRuud=\"4\" /></RuudRand><RewardCoin><Coin "
+                    "CoinType=\"" +
+                        std::to_string(coinType) + "\" CoinRate=\"10000\" MinCoin=\"3\" MaxCoin=\"3\" /></RewardCoin>" +
+                        Group(groupRate, Row(row)),
+                    "", 900, 900));
     }
     void Load(const std::string& entries)
     {
