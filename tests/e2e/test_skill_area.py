@@ -64,16 +64,19 @@ def world(tmp_path, database, programs):
     return world
 
 
-def damage_frame(target, damage, kind, shield, extra):
-    """The damage message as its table lays it out."""
-    return (bytes([0xC1, 0x14, 0xDF, (target >> 8) & 0x7F, target & 0xFF]) + struct.pack(">HHH", damage & 0xFFFF,
-            kind, shield) + bytes(1) + struct.pack("<I", damage) + bytes([extra]) + bytes(3))
+def damage_frame(target, damage, kind, shield, extra, interrupt):
+    """The damage message as its table lays it out; bit 7 of the target's high byte marks a blow that knocks the
+    victim back."""
+    return (bytes([0xC1, 0x14, 0xDF, ((target >> 8) & 0x7F) | (interrupt << 7), target & 0xFF])
+            + struct.pack(">HHH", damage & 0xFFFF, kind, shield) + bytes(1) + struct.pack("<I", damage)
+            + bytes([extra]) + bytes(3))
 
 
 def expect_damage(client, target, timeout=10.0):
     """The next damage message about the target, checked byte for byte against its layout."""
     m = client.expect("damage", where=lambda m: m["target"] == target, timeout=timeout)
-    assert m["frame"] == damage_frame(target, m["damage"], m["kind"], m["shield"], m["extra"]), m["frame"].hex()
+    assert m["frame"] == damage_frame(target, m["damage"], m["kind"], m["shield"], m["extra"], m["interrupt"]), \
+        m["frame"].hex()
     return m
 
 

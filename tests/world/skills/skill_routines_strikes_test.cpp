@@ -206,7 +206,7 @@ TEST_F(RoutinesTest, AMonsterWithoutAFreeCellAnnouncesItsFailedSummon)
     kin.Fill(200, 0);
     ClearSent();
     m.WatcherList[0] = VIEWPORT_ENTRY{2, static_cast<int16_t>(kCaster), OBJ_USER};
-    // A class without kin summons class 0 at once, and here no cell is free.
+    // A class without kin summons class 0 at once; no class has attributes here, so nothing is summoned.
     EXPECT_EQ(SkillMonsterSummon(SkillCall{0, 0, &kin, 0, 0, 0, 0, 0}), 0);
     const auto shown = FramesTo(kCaster, 0xC3, 0x19);
     ASSERT_EQ(shown.size(), 1u);
