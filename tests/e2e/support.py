@@ -518,3 +518,40 @@ def open_neighbour(terrain, cell, towards):
         if not terrain_cell(terrain, cell[0] + dx, cell[1] + dy) & WALK_BLOCKED:
             return cell[0] + dx, cell[1] + dy
     raise AssertionError(f"no open cell next to {cell}")
+
+
+HOUND = 2                  # MonsterList.xml: Hound, AttackRange 1, ViewRange 5, RegenTime 10
+EAST_OF_GATE = (176, 126)  # just outside the start town's east gate, in sight of the hounds' area
+# Where the hounds' area (178, 118) to (194, 134) is looked over from: the east gate, then inside the area.
+LOOKOUTS = (EAST_OF_GATE, (186, 126), (192, 120), (192, 132))
+
+
+def monsters_seen(player, *classes, timeout=15.0):
+    """The create records of the monster classes the viewport (a pass once a second) has sent, by class; waits
+    until each class has at least one."""
+    seen = {c: [] for c in classes}
+
+    def take(m):
+        for r in m["records"]:
+            if r["class"] in seen:
+                seen[r["class"]].append(r)
+        return all(seen.values())
+
+    for m in [m for m in player.backlog if m["name"] == "monsters"]:
+        take(m)
+    if not all(seen.values()):
+        player.expect("monsters", where=take, timeout=timeout)
+    return seen
+
+
+def find_hounds(player, terrain):
+    """The hounds' create records, looked for from the east gate to the middle of their area (they roam)."""
+    from tests.client.frames import NoFrame
+    for cell in LOOKOUTS:
+        if (player.x, player.y) != cell:
+            hop_to(player, terrain, cell)
+        try:
+            return monsters_seen(player, HOUND, timeout=8.0)[HOUND]
+        except NoFrame:
+            continue
+    raise AssertionError("no hound in sight anywhere in the hounds' area")

@@ -9,11 +9,9 @@ import time
 
 import pytest
 
-from support import enter_world, hop_to, needs_postgres, open_neighbour, start_world, valdor_folder
+from support import enter_world, find_hounds, hop_to, needs_postgres, open_neighbour, start_world, valdor_folder
 from tests.client.frames import NoFrame
 
-HOUND = 2                 # MonsterList.xml: the hounds roam the fields east of the town's gate
-EAST_FIELDS = (176, 126)  # just outside the gate, in sight of the hounds' rectangle (178-194, 118-134)
 ZEN_LINE = re.compile(r"Monster Item Drop \[Zen\] UserAcc:\[test1\],UserName:\[Aldric\],UserLevel:\[\d+\],map:\[0\],"
                       r"monster:\[2\],money:\[(\d+)\]")
 
@@ -30,13 +28,18 @@ DROP_FILES = ["\\Items\\Drops\\AllMonsterBag.xml", "\\Items\\Drops\\EventItemMon
               "EachMonsterBag0.xml", "EachMonsterBag1.xml", "EachMonsterBag2.xml"]
 
 
-def test_the_drop_files_load_at_start_and_again_from_the_console(tmp_path, programs):
-    """Valdor alone (its service ports pointing nowhere) on the sample data with a fixed RandomSeed."""
+def valdor_alone_seeded(tmp_path, programs):
+    """Valdor alone (its service ports pointing nowhere) on the sample data with a fixed RandomSeed, started at its
+    console; (working folder, program)."""
     workdir, _ = valdor_folder(tmp_path)
     ini = workdir / "Valdor.ini"
     assert ";RandomSeed =\n" in ini.read_text()
     ini.write_text(ini.read_text().replace(";RandomSeed =\n", "RandomSeed = 4357\n"))
-    valdor = programs("Valdor", workdir, headless=False)
+    return workdir, programs("Valdor", workdir, headless=False)
+
+
+def test_the_drop_files_load_at_start_and_again_from_the_console(tmp_path, programs):
+    _, valdor = valdor_alone_seeded(tmp_path, programs)
     valdor.expect("[ValdorInfo] RandomSeed 4357: the shared random sequence repeats after every start")
     for name in DROP_FILES:
         valdor.expect(f"{name} file load!")
@@ -53,17 +56,27 @@ def world(tmp_path, database, programs):
     return start_world(tmp_path, database, programs, before_start=zen_for_every_death)
 
 
-def a_hound(player, timeout=15.0):
-    """The create record of a hound the viewport has sent; None when no hound comes into sight."""
-    def hound(m):
-        return next((r for r in m["records"] if r["class"] == HOUND), None)
-    for m in player.backlog:
-        if m["name"] == "monsters" and hound(m):
-            return hound(m)
-    try:
-        return hound(player.expect("monsters", where=hound, timeout=timeout))
-    except NoFrame:
-        return None
+def strike_a_hound_until(player, terrain, collect, wanted, timeout=90.0):
+    """Walks to the hounds east of the town and strikes one, each strike answered with its damage (the killing one
+    with the death message), until collect (the messages so far) finds the wanted number of records or the time is
+    up; the records found."""
+    hound = find_hounds(player, terrain)[0]
+    index = hound["index"]
+    hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
+    found, struck = [], False
+    deadline = time.monotonic() + timeout
+    while len(found) < wanted and time.monotonic() < deadline:
+        player.attack(index)
+        try:
+            m = player.expect("damage", "death", "map_items", where=lambda m: m["name"] == "map_items" or
+                              m.get("target", m.get("index")) == index, timeout=3.0)
+        except NoFrame:
+            assert struck, "the first strike on the hound went unanswered"
+            m = None  # the hound is dead: the strikes go unanswered while what it left is on its way
+        struck = True
+        found = collect(([m] if m else []) + list(player.backlog))
+        time.sleep(0.6)
+    return found
 
 
 def zen_piles(messages):
@@ -75,28 +88,7 @@ def test_a_killed_hound_leaves_its_zen_where_the_killer_sees_it(world):
     terrain, valdor = world["terrain"], world["valdor"]
     player, _ = enter_world(world, "test1", "Aldric", 0)
     with player:
-        hop_to(player, terrain, EAST_FIELDS)
-        hound = a_hound(player)
-        if hound is None:
-            pytest.skip("no hound comes into sight east of the town: the monsters are not placed in this tree")
-        index = hound["index"]
-        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
-
-        # Strike until the hound's pile comes into the viewport; each strike is answered with its damage.
-        piles, struck = [], False
-        deadline = time.monotonic() + 90.0
-        while not piles and time.monotonic() < deadline:
-            player.attack(index)
-            try:
-                m = player.expect("damage", "map_items", where=lambda m: m["name"] == "map_items" or
-                                  m["target"] == index, timeout=3.0)
-            except NoFrame:
-                if not struck:
-                    pytest.skip("no attack is answered with its damage: nothing can kill the hound in this tree")
-                m = None  # the hound is dead: the strikes go unanswered while its pile is on its way
-            struck = True
-            piles = zen_piles(([m] if m else []) + list(player.backlog))
-            time.sleep(0.6)
+        piles = strike_a_hound_until(player, terrain, zen_piles, 1)
         assert piles, "the hound left no zen in its killer's viewport\n" + valdor.output()
 
         pile = piles[0]

@@ -8,15 +8,14 @@ import time
 
 import pytest
 
-from support import WALK_BLOCKED, enter_world, hop_to, needs_postgres, open_neighbour, start_world, terrain_cell
+from support import (EAST_OF_GATE, HOUND, LOOKOUTS, WALK_BLOCKED, enter_world, find_hounds, hop_to, monsters_seen,
+                     needs_postgres, open_neighbour, start_world, terrain_cell)
 from tests.client.frames import NoFrame
 
 pytestmark = needs_postgres
 
-HOUND = 2            # MonsterList.xml: Hound, AttackRange 1, ViewRange 5, RegenTime 10
 GATE_ARCHER = 249    # the guard NPC at the east gate (170, 126)
 ATTACK_ACTION = 120  # the action a monster's attack shows
-EAST_OF_GATE = (176, 126)
 
 
 @pytest.fixture
@@ -26,40 +25,6 @@ def world(tmp_path, database, programs):
 
 def distance(a, b):
     return int(math.hypot(a[0] - b[0], a[1] - b[1]))
-
-
-def monsters_seen(player, *classes, timeout=15.0):
-    """The create records of the monster classes the viewport (a pass once a second) has sent, by class; waits
-    until each class has at least one."""
-    seen = {c: [] for c in classes}
-
-    def take(m):
-        for r in m["records"]:
-            if r["class"] in seen:
-                seen[r["class"]].append(r)
-        return all(seen.values())
-
-    for m in [m for m in player.backlog if m["name"] == "monsters"]:
-        take(m)
-    if not all(seen.values()):
-        player.expect("monsters", where=take, timeout=timeout)
-    return seen
-
-
-# Where the hounds' area (178, 118) to (194, 134) is looked over from: the east gate, then inside the area.
-LOOKOUTS = (EAST_OF_GATE, (186, 126), (192, 120), (192, 132))
-
-
-def find_hounds(player, terrain):
-    """The hounds' create records, looked for from the east gate to the middle of their area (they roam)."""
-    for cell in LOOKOUTS:
-        if (player.x, player.y) != cell:
-            hop_to(player, terrain, cell)
-        try:
-            return monsters_seen(player, HOUND, timeout=8.0)[HOUND]
-        except NoFrame:
-            continue
-    raise AssertionError("no hound in sight anywhere in the hounds' area")
 
 
 def test_the_fields_hold_monsters_that_chase_and_attack(world):
@@ -133,10 +98,8 @@ def test_a_killed_hound_comes_back_after_its_regen_time(world):
                                        timeout=3.0)
                 struck = True
             except NoFrame:
-                if not struck:
-                    pytest.skip("no attack is answered with its damage: the attack resolution is not built in "
-                                "this tree, so nothing can kill the hound yet")
-                raise
+                raise AssertionError("a strike on the hound went unanswered" +
+                                     (" after earlier ones were answered" if struck else "")) from None
             died = answer if answer["name"] == "death" else next(
                 (m for m in player.backlog if m["name"] == "death" and m["index"] == index), None)
             time.sleep(0.6)

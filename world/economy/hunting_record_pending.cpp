@@ -4,3 +4,8 @@ void CHuntingRecord::AddKillCount(int /*user*/, int /*monster*/)
 {
     // TODO(build): the hunting record's kill count comes with the economy and player services.
 }
+
+void CHuntingRecord::AddHealingAmount(int /*user*/, int /*amount*/)
+{
+    // TODO(build): CHuntingRecord::AddHealingAmount comes with the hunting records of the economy.
+}

@@ -187,7 +187,7 @@ void Died(OBJECT_DATA& o, int killer)
         g_QuestExpProgMng.MonsterKillQuestItemDrop(k, &o);
         g_HuntingRecord.AddKillCount(killer, o.m_Index);
     }
-    g_MonsterItemDropByCondition.MonsterDie(o.m_Index, killer);
+    g_MonsterItemDropByCondition.DropOnDeath(&o);
     if (InClassRange(o.MapNumber, 82, 90))
     {
         g_DoppleganerEvent.AddRoomKill(killer);

@@ -86,7 +86,7 @@ bool ChooseCell(OBJECT_DATA& o)
         g_EventMonSetBase.RegenMonster(o.m_Index);
         return true;
     }
-    if (ItemMonsterSpawner::GetInstance().IsSpawnedClass(cls))
+    if (ItemMonsterSpawner::GetInstance().IsSpotMonster(o.m_Index))
     {
         PlaceAt(o, map, o.StartX, o.StartY);
         gObjMonsterSetMood(o, MONSTER_MOOD_CHASING, 1);

@@ -541,7 +541,7 @@ struct OBJECT_DATA
     int32_t BaseHP = 0;              // the class's life before any rescaling
     uint8_t IsAggressive = 0;        // a herd member that attacks on sight
     int32_t BossPhase = 0;           // life thresholds a boss has passed
-    int32_t EscortIndex[3] = {-1, -1, -1};
+    int32_t EscortIndex[3] = {-1, -1, -1}; // the escorts a boss called (skill 622 creates them)
     int32_t KundunRefillCount = 0;
     uint8_t CsNpcType = 0;           // castle-NPC type: 1 stored NPC, 2 temporary, 3 life stone or weapon; 0 none
     // (monster AI block, subsystem 10): set up with the monster, driven by the monster AI.
@@ -710,6 +710,11 @@ struct OBJECT_DATA
     uint8_t MoveDelayFlag = 0;
     uint8_t SlowMark = 0;
     uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
+    uint8_t ManaShieldRate = 0;          // defence percent of the last mana-shield cast (skill 16)
+    float CircleShieldRate = 0;          // percent chance of the circle-shield reduction (skill 272)
+    int32_t PentagramSkillTimeA = 0;     // buff seconds of skill 721 (the errtel option sets it)
+    int32_t PentagramSkillTimeB = 0;     // buff seconds of skill 722
+    int32_t BotBuffUser = -1;            // the user a buff bot casts for
 
     // skill use (subsystem 9): what the last cast paid, and the cast-speed check
     uint8_t LastSkillByte = 0;         // low byte of the last paid skill

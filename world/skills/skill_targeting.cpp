@@ -15,11 +15,6 @@ namespace
 {
 constexpr double kDegreesPerRadian = 180.0 / 3.141592741012573;
 
-bool IsGateClass(int cls)
-{
-    return cls >= 678 && cls <= 680;
-}
-
 bool Unowned(const OBJECT_DATA& o)
 {
     return !gObjIndexInRange(o.SummonIndex);
@@ -157,6 +152,26 @@ int Sign(int v)
     return (v > 0) - (v < 0);
 }
 } // namespace
+
+bool IsUnownedMonsterEntry(const OBJECT_DATA& candidate, int kind)
+{
+    return UnownedMonster(candidate, kind);
+}
+
+bool IsSiegeCaseTarget(const OBJECT_DATA& candidate)
+{
+    return SiegeBattleHere(candidate);
+}
+
+bool IsGuildWarTarget(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
+{
+    return GuildWar(caster, candidate);
+}
+
+bool IsGateClass(int monsterClass)
+{
+    return monsterClass >= 678 && monsterClass <= 680;
+}
 
 bool IsTargetRuleA(const OBJECT_DATA& caster, const OBJECT_DATA& c, int kind, int chosenTarget)
 {

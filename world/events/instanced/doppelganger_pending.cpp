@@ -9,3 +9,8 @@ void CDoppelGangerRenewal::AddRoomKill(int /*killerIndex*/)
 {
     // TODO(build): the doppelganger room kill counter comes with the instanced events.
 }
+
+void CDoppelGangerRenewal::KillerSkillAttack(int /*killer*/, int /*skill*/, int /*target*/)
+{
+    // TODO(build): CDoppelGangerRenewal::KillerSkillAttack comes with the doppelganger of the instanced events.
+}
