@@ -1,15 +1,15 @@
 """Monsters of the sample world, seen through a player's client: the fields outside the start town hold the
 monsters and NPCs of the spawn file; a character that steps out of the east gate sees the hounds there and is
-chased and attacked by one; a hound the character kills comes back after its regen time. Kestrin on a
-database of its own and Valdor on a copy of the sample data, on free loopback ports. Needs the PostgreSQL
-server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+chased and attacked by one; a hound the character kills gives it experience enough for a level and comes back
+after its regen time. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback
+ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import math
 import time
 
 import pytest
 
 from support import (EAST_OF_GATE, HOUND, LOOKOUTS, WALK_BLOCKED, enter_world, find_hounds, hop_to, monsters_seen,
-                     needs_postgres, open_neighbour, start_world, terrain_cell)
+                     needs_postgres, open_neighbour, psql, start_world, terrain_cell)
 from tests.client.frames import NoFrame
 
 pytestmark = needs_postgres
@@ -18,8 +18,14 @@ GATE_ARCHER = 249    # the guard NPC at the east gate (170, 126)
 ATTACK_ACTION = 120  # the action a monster's attack shows
 
 
+# Aldric is of level 12, which ends at 10 * 12 * 12 * (12 + 9) experience: one point short of it, any kill
+# raises him to level 13.
+LEVEL_12_END = 30240
+
+
 @pytest.fixture
 def world(tmp_path, database, programs):
+    psql(database, f"UPDATE vyronline.Character SET Experience = {LEVEL_12_END - 1} WHERE Name = 'Aldric'")
     return start_world(tmp_path, database, programs)
 
 
@@ -66,6 +72,8 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
                     except NoFrame:
                         break
                 seen.append(m)
+                if m["name"] == "monsters":  # more hounds come into sight as the character moves
+                    where.update({r["index"]: (r["x"], r["y"]) for r in m["records"] if r["class"] == HOUND})
                 if m["name"] == "walk" and m["index"] in where:
                     where[m["index"]] = (m["x"], m["y"])
                     chased = chased or distance((m["x"], m["y"]), here) <= 1
@@ -79,9 +87,11 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
         assert not any(m["name"] == "kick" for m in seen)
 
 
-def test_a_killed_hound_comes_back_after_its_regen_time(world):
+def test_a_killed_hound_gives_experience_and_comes_back_after_its_regen_time(world):
     terrain = world["terrain"]
-    with enter_world(world, "test1", "Aldric", 0)[0] as player:
+    player, info = enter_world(world, "test1", "Aldric", 0)
+    with player:
+        assert (info["experience"], info["next_experience"]) == (LEVEL_12_END - 1, LEVEL_12_END), info
         hound = find_hounds(player, terrain)[0]
         index = hound["index"]
         hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
@@ -106,6 +116,13 @@ def test_a_killed_hound_comes_back_after_its_regen_time(world):
         assert died is not None, "the hound did not die"
         assert died["killer"] == player.index, died
         killed_at = time.monotonic()
+
+        # The experience the hound gave raised the killer a level: the level-up message answers the kill, and the
+        # world server logs the gain on top of what he had.
+        level = player.expect("level_up", timeout=5.0)
+        assert level["level"] == 13, level
+        assert world["valdor"].wait_for(f"[test1][Aldric](12) Experience: {LEVEL_12_END - 1} + "), \
+            world["valdor"].output()
         player.backlog.clear()  # what was shown of the hound before it died
 
         # After its regen time (10 s) and the state pass's second it is back at a cell of its area, shown anew when

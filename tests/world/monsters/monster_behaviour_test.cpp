@@ -339,3 +339,29 @@ TEST_F(MonsterBehaviourTest, AGuardHuntsTheNearestMurdererOutsideTheSafeZones)
     EXPECT_EQ(gObjMonsterFindNearestMurderer(&guard), -1) << "none on a map without player kills";
     gMapAttribute.m_Rows[0].MapNonPK = false;
 }
+
+// The death message runs the drop; on a chaos castle map the drop removes the monster, whose freed slot the rest
+// of the death message then leaves alone.
+TEST_F(MonsterBehaviourTest, TheDeathMessageLeavesAMonsterTheDropRemovedAlone)
+{
+    struct Case
+    {
+        const char* name;
+        int map;
+        bool removed;
+    };
+    for (const Case& c : {Case{"field", 0, false}, Case{"chaos castle", 18, true}, Case{"chaos castle 7", 53, true}})
+    {
+        SCOPED_TRACE(c.name);
+        OBJECT_DATA& m = Live(0, 7, 60, 42);
+        User(kUser, "slayer", 0, 61, 42);
+        m.MapNumber = static_cast<uint16_t>(c.map);
+        gObjMonsterSetHitDamage(&m, kUser, 100);
+        m.Live = 0;
+        m.Life = 0;
+        m.ActionDelay = 1234;
+        gObjMonsterMessageProc(&m, MONSTER_MSG_DIED, kUser, 0);
+        EXPECT_EQ(m.Connected == PLAYER_EMPTY, c.removed);
+        EXPECT_EQ(m.ActionDelay, c.removed ? 1234 : 500);
+    }
+}
