@@ -20,6 +20,8 @@ public:
     void AddElementalDamageTaken(int user, int monster, int damage);
     // the experience a user earned from a monster of that class
     void AddHuntingExp(int user, int monsterClass, int64_t experience);
+    // the life a user's healing skills restored
+    void AddHealingAmount(int user, int amount);
 };
 
 extern CHuntingRecord g_HuntingRecord;

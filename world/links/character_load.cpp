@@ -35,6 +35,7 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
+#include "world/skills/master_skill_tree.h"
 
 #include <algorithm>
 #include <cstring>
@@ -347,8 +348,9 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // battlefield world, CBombHuntMng::GDReqBombHuntLoad (boss zones and scheduled events).
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
         g_FereaBossZone.SendZoneInfoToUser(index);
-    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy); GCMasterLevelInfoSend
-    // and GCMasterSkillListSend (skills).
+    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy).
+    gMasterLevelSystem.GCMasterInfoSend(&obj);
+    gMasterLevelSkillTreeSystem.GCMasterSkillListSend(index);
     GCSkillListSend(index);
     if (obj.MapNumber == kFereaMap)
         g_FereaBossZone.SendZoneInfoToUser(index);

@@ -1,6 +1,7 @@
 #pragma once
 // The aggro table of an object: who it is angry with and how much.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 constexpr int MAX_MONSTER_AI_AGRO = 100;
@@ -32,6 +33,8 @@ public:
         }
         return false;
     }
+    // Raises the entry of the object by the value (the healing and buff skills draw a monster's anger).
+    void AddAggro(int index, int value);
     void DelAgro(int index)
     {
         for (MonsterAIAgroEntry& e : entries_)

@@ -7,6 +7,7 @@
 #include "world/protocol/combat_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_inf.h"
+#include "world/skills/skill_targeting.h"
 #include "world/social/party.h"
 
 #include <algorithm>
@@ -14,7 +15,6 @@
 
 namespace
 {
-constexpr int kPartySlots = 5;
 constexpr int kSwellLifeBuff = 8;
 constexpr int kAddLifeEffect = 4;
 
@@ -54,28 +54,6 @@ template <size_t N> SkillRoutine Find(const RoutineRange (&table)[N], int skill)
     return nullptr;
 }
 
-// The caster's party on its map within the distance, in member-slot order; the caster alone without a party.
-std::vector<OBJECT_DATA*> PartyNear(OBJECT_DATA& caster, int distance)
-{
-    std::vector<OBJECT_DATA*> members;
-    if (caster.PartyNumber < 0 || !gParty.IsParty(caster.PartyNumber))
-    {
-        members.push_back(&caster);
-        return members;
-    }
-    for (int slot = 0; slot < kPartySlots; ++slot)
-    {
-        const int index = gParty.GetIndex(caster.PartyNumber, slot);
-        if (!gObjIndexInRange(index))
-            continue;
-        OBJECT_DATA& m = gObj[index];
-        if (&m == &caster || (m.MapNumber == caster.MapNumber && gObjCalDistance(&caster, &m) < distance))
-            members.push_back(&m);
-    }
-    if (std::find(members.begin(), members.end(), &caster) == members.end())
-        members.push_back(&caster);
-    return members;
-}
 } // namespace
 
 bool RunTargetRoutine(const SkillCall& call, int& answer)
@@ -103,7 +81,7 @@ int SkillSwellLife(const SkillCall& call)
     OBJECT_DATA& k = gObj[call.caster];
     if ((k.Type != OBJ_USER && !gObjIndexInRange(k.SummonIndex)) || (k.Class != 1 && k.Class != 3))
         return 0;
-    const std::vector<OBJECT_DATA*> members = PartyNear(k, 10);
+    const std::vector<OBJECT_DATA*> members = PartyMembersNear(k, 10);
     const int n = static_cast<int>(members.size());
     const KnightSkillSettings& s = gConfigArdo.KnightSkill;
     const int bonus = n < 2 ? 0 : n - 1;

@@ -34,17 +34,7 @@ void SkillBarrageJustOneTarget(int /*attacker*/, CMagicInf* /*skill*/, int /*tar
     // TODO(build): CObjUseSkill::SkillBarrageJustOneTarget (skill routines)
 }
 
-void MLS_SkillBarrageJustOneTarget(int /*attacker*/, CMagicInf* /*skill*/, int /*target*/)
-{
-    // TODO(build): MLS_SkillBarrageJustOneTarget (master skill use)
-}
-
 void SkillMonkBarrageJustOneTarget(int /*attacker*/, CMagicInf* /*skill*/, int /*target*/)
 {
     // TODO(build): CObjUseSkill::SkillMonkBarrageJustOneTarget (skill routines)
-}
-
-void MLS_SkillMonkBarrageJustOneTarget(int /*attacker*/, CMagicInf* /*skill*/, int /*target*/)
-{
-    // TODO(build): MLS_SkillMonkBarrageJustOneTarget (master skill use)
 }

@@ -7,6 +7,7 @@
 class CLuaHost;
 class CMagicInf;
 struct OBJECT_DATA;
+struct SkillCall;
 
 class CObjUseSkill
 {
@@ -42,6 +43,16 @@ public:
     static int CheckMultiSkillTargets(int index, int target, CMagicInf* skill, uint16_t (&targets)[5]);
     // The multi-hit routine of skills 55, 78, 277, 518, 520 and the master skills 490 and 493.
     static void MultiHitRoutine(int index, int target, CMagicInf* skill);
+
+    // Ordinary routines that master skills run as well.
+    // The routine of skill 44 (master skill 631).
+    static void SkillStrike44(int caster, int target, CMagicInf* skill);
+    // The routine of skill 277 (master skill 699).
+    static void SkillShiningPeak(int caster, CMagicInf* skill, int target);
+    // The marks and repeated hits of skills 263, 559 and 563, on either road; the routine's answer.
+    static int SkillMarkTargets(const SkillCall& call);
+    // The party cost of skill 65: every other member near the caster pays life and mana; the members charged.
+    static int PayPartyCost(int caster);
 
     // Targeting (the area routines and the offline levelling).
     // The pattern test: 0 column, 1 row, 2 and 3 diagonals, 6 circle, 7 band, 8 fan.
