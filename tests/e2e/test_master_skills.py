@@ -3,16 +3,14 @@ carries the skill, its level and its values, his points fall; he casts it and se
 value in it; after leaving and entering again the master skill list shows the skill and the master information
 the points left. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback
 ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import re
 import struct
 import time
 
 import pytest
 
-from support import needs_postgres, psql, start_world
+from support import enter_again, needs_postgres, psql, start_world
 from tests.client import messages as msg
 from tests.client.frames import NoFrame
-from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -49,30 +47,6 @@ def world(tmp_path, database, programs):
     return {**world, "db": database}
 
 
-def enter(world, account, character):
-    """A client of the character in the world (the log-in retried while the login service still sees the last
-    session), its world entry and the character's object index."""
-    deadline = time.time() + 30
-    while True:
-        client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
-        client.read_greeting()
-        answer = client.login(account, PASSWORD)
-        if answer["result"] == 1 or time.time() > deadline:
-            break
-        client.close()
-        time.sleep(1)
-    assert answer["result"] == 1, answer
-    names = [c["name"] for c in client.character_list()["characters"]]
-    assert character in names, names
-    client.select_character(character)
-    entry = client.wait_world_entry(timeout=15.0)
-    valdor = world["valdor"]
-    assert valdor.wait_for(f"({account})({character}) Character select"), valdor.output()
-    line = [l for l in valdor.text().splitlines() if f"({account})({character}) Character select" in l][-1]
-    client.index = int(re.search(r"\((\d+)\)\(" + re.escape(account) + r"\)", line).group(1))
-    return client, entry
-
-
 def entry_messages(entry, name):
     return [m for m in entry["before"] + entry["after"] if m["name"] == name]
 
@@ -92,7 +66,7 @@ def master_skill_list(entries):
 
 def test_a_master_learns_a_master_skill_sees_it_and_uses_it(world):
     valdor, db = world["valdor"], world["db"]
-    client, entry = enter(world, *KNIGHT)
+    client, entry = enter_again(world, *KNIGHT, PASSWORD)
     with client:
         info = entry_messages(entry, "master_info")
         assert info, [m["name"] for m in entry["before"] + entry["after"]]
@@ -141,7 +115,7 @@ def test_a_master_learns_a_master_skill_sees_it_and_uses_it(world):
     skills = psql(db, f"SELECT encode(MagicList, 'hex') FROM vyronline.Character WHERE Name = '{KNIGHT[1]}'")
     assert "ff0965" in skills[:6 * 150], skills[:60]
 
-    client, entry = enter(world, *KNIGHT)
+    client, entry = enter_again(world, *KNIGHT, PASSWORD)
     with client:
         info = entry_messages(entry, "master_info")
         assert info and info[-1]["master_points"] == POINTS - 1, info

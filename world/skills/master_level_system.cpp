@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/combat/calc_character.h"
-#include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
 #include "world/economy/play_guide.h"
 #include "world/economy/reset_system.h"
@@ -11,11 +10,11 @@
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
+#include "world/objects/experience.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/skills/master_skill_messages.h"
 
@@ -154,16 +153,7 @@ bool CMasterLevelSystem::AddMasterExp(OBJECT_DATA* lpObj, int64_t gain, int mons
     o.mlExperience = o.mlNextExp;
     o.mlPoint += gConfigArdo.MasterPointPerLevel;
     gObjCalCharacter.Recalculate(o.m_Index);
-    if (const DefaultClassRecord* base = gDefaultClassInfo.Get(o.Class))
-    {
-        o.MaxLife += base->LevelLife;
-        o.MaxMana += base->LevelMana;
-    }
-    o.Life = o.MaxLife + o.AddLife;
-    o.Mana = o.MaxMana + o.AddMana;
-    gObjCalcMaxSD(&o);
-    o.Shield = o.MaxShield + o.AddShield;
-    GCReFillSend(o.m_Index, static_cast<int>(o.Life), REFILL_CURRENT, 0, o.Shield);
+    gObjGrowMaximaOfLevel(o);
     o.mlNextExp = MasterExpTable[std::clamp(o.mLevel + 1, 0, MAX_MASTER_EXP)];
     gObjCalcMaxBP(&o);
     gObjRecalcClassVitalityValue(o.m_Index);
