@@ -265,7 +265,6 @@ int MLS_Paralyze(const SkillCall& c)
     }
     OBJECT_DATA& m = gObj[index];
     const int number = c.skill->m_Skill;
-    m.SpecialKind = 0;
     m.PosNum = -1;
     m.X = m.TX = k->X;
     m.Y = m.TY = k->Y;

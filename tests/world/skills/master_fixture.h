@@ -48,6 +48,7 @@ inline const char* kSkillXml = R"(<?xml version="1.0"?>
   <Skill Index="404" Name="Ward time" Damage="404" ManaUsage="34" UseType="4" Brand="403" Rank="2" DarkWizard="3"/>
   <Skill Index="392" Name="Nova" Damage="392" ManaUsage="40" Distance="5" UseType="3" Rank="1" DarkWizard="3"/>
   <Skill Index="417" Name="Bark strength" Damage="417" ManaUsage="32" Distance="6" UseType="4" Brand="27" Rank="1" FairyElf="3"/>
+  <Skill Index="432" Name="Summon" Damage="432" ManaUsage="30" UseType="3" Rank="1" FairyElf="3"/>
   <Skill Index="430" Name="Bless" Damage="430" ManaUsage="40" UseType="3" Rank="1" FairyElf="3"/>
   <Skill Index="455" Name="Chain" Damage="455" ManaUsage="14" Distance="5" UseType="3" Rank="1" Summoner="3"/>
   <Skill Index="456" Name="Near area" Damage="456" ManaUsage="14" Distance="5" UseType="3" Rank="1" Summoner="3"/>

@@ -327,3 +327,18 @@ TEST_F(MasterUse, BadIndexesOfTheBarragesAreLoggedWithTheAccountThereIs)
     EXPECT_TRUE(Logged("[InvalidTargetIndex][MLS_SkillMonkBarrageJustOneTarget] Index :" +
                        std::to_string(kFirstUser) + " , AccountID : Lancer"));
 }
+
+TEST_F(MasterUse, ASummonLinkToAnythingButTheCastersSummonIsDroppedNotKeptForever)
+{
+    OBJECT_DATA& u = Master(kFirstUser, 2, "Elf");
+    Row(432, 1, 0);
+    CMagicInf& summon = Hold(u, 432, 1);
+    u.SummonIndex = kFirstUser + 1; // another user: no summon of this caster
+    Master(kFirstUser + 1, 1, "Other");
+    EXPECT_EQ(Use(kFirstUser, kFirstUser, summon), 1);
+    EXPECT_EQ(u.SummonIndex, -1);
+    const auto gone = FramesTo(kFirstUser, 0xC1, 0xF3);
+    ASSERT_FALSE(gone.empty());
+    EXPECT_EQ(gone[0], (std::vector<uint8_t>{0xC1, 0x05, 0xF3, 0x20, 0x00}));
+    EXPECT_TRUE(Logged("[Summon Monster] [Elf][Elf] Try to Kill Summoned Monster"));
+}
