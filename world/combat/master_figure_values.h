@@ -69,6 +69,18 @@ struct MasterFigureValues
     float PvPDefenseRateBonus = 0;
     float Buff133Chance = 0;        // percent: the protective buff 133 on being hit
     float IgnoreDefenseSecond = 0;  // beside Effect371
+    // The summoner's book: the damage bonuses of elements 1, 3 and 4, its stun and its push-back chances.
+    float BookDamageElement1 = 0;
+    float BookDamageElement3 = 0;
+    float BookDamageElement4 = 0;
+    float BookStunChance = 0;
+    float BookPushBackChance = 0;
+    // Raven of a lord.
+    float RavenAttackSpeed = 0;
+    float RavenStrikeChance[3] = {}; // strike kinds 1, 2 and 3
+    float RavenIgnoreDefense = 0;
+    float RavenDamage[2] = {};
+    float RavenWearReduction = 0; // percent
 
     // Written by the master skills for readers of their own (attack resolution, the raven, the companions,
     // the summons, the item and object routines), each named after the first skill of its row.
@@ -97,13 +109,6 @@ struct MasterFigureValues
     float MasterEffect470 = 0;
     float MasterEffect471 = 0;
     float MasterEffect473 = 0;
-    float MasterEffect526 = 0;
-    float MasterEffect530 = 0;
-    float MasterEffect534 = 0;
-    float MasterEffect535 = 0;
-    float MasterEffect536 = 0;
-    float MasterEffect538 = 0;
-    float MasterEffect539 = 0;
     float MasterEffect571 = 0;
     float MasterEffect630 = 0;
     float MasterEffect641 = 0;

@@ -33,8 +33,6 @@ public:
         }
         return false;
     }
-    // Raises the entry of the object by the value (the healing and buff skills draw a monster's anger).
-    void AddAggro(int index, int value);
     void DelAgro(int index)
     {
         for (MonsterAIAgroEntry& e : entries_)
@@ -46,6 +44,8 @@ public:
             }
         }
     }
+    // adds aggro for an attacker
+    void AddAggro(int index, int value);
 
 private:
     std::array<MonsterAIAgroEntry, MAX_MONSTER_AI_AGRO> entries_{};

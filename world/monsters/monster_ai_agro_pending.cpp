@@ -2,5 +2,5 @@
 
 void TMonsterAIAgro::AddAggro(int /*index*/, int /*value*/)
 {
-    // TODO(build): TMonsterAIAgro::AddAggro comes with the monster AI runtime of the monsters and monster AI.
+    // TODO(build): TMonsterAIAgro::AddAggro comes with the monster AI.
 }

@@ -30,6 +30,30 @@ std::string FillFirstTextField(std::string_view text, char field, std::string_vi
     return out;
 }
 
+std::string FillTextFields(std::string_view text, std::initializer_list<std::string_view> values)
+{
+    std::string out;
+    auto next = values.begin();
+    for (size_t i = 0; i < text.size(); ++i)
+    {
+        const bool field = text[i] == '%' && i + 1 < text.size();
+        if (field && text[i + 1] == '%')
+        {
+            out += '%';
+            ++i;
+            continue;
+        }
+        if (field && (text[i + 1] == 's' || text[i + 1] == 'd') && next != values.end())
+        {
+            out += *next++;
+            ++i;
+            continue;
+        }
+        out += text[i];
+    }
+    return out;
+}
+
 std::string FormatTextWithNumber(std::string_view text, int value)
 {
     return FillFirstTextField(text, 'd', std::to_string(value));

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
+#include "world/combat/hit_terms.h"
 #include "world/combat/obj_attack.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
@@ -33,12 +34,6 @@ constexpr int kNovaStartTarget = 395;
 constexpr int kStunBuff = 61;
 constexpr int kHoldBuff = 146;
 
-// The stun resistance of a user from his items (the accessory counter of item 13,174); none for others.
-int StunResistanceOf(const OBJECT_DATA& t)
-{
-    return t.Type == OBJ_USER ? t.AccessoryBonus174 : 0;
-}
-
 // The hold of the point and strike skills: the buff, and the target stops where it stands.
 void Hold(OBJECT_DATA& caster, OBJECT_DATA& o, int seconds, bool lastAttacker)
 {
@@ -46,16 +41,6 @@ void Hold(OBJECT_DATA& caster, OBJECT_DATA& o, int seconds, bool lastAttacker)
     if (lastAttacker)
         o.LastAttacker = &caster;
     ClearWalk(o);
-    SetDown(o);
-}
-
-// The stun of the strong-mind rule: a target whose strong mind resists is only set down.
-void StunUnlessResisted(OBJECT_DATA& caster, OBJECT_DATA& o, int seconds)
-{
-    const bool resisted = o.MasterEffects.StrongMindRate > 0 &&
-                          gMasterLevelSkillTreeSystem.CheckStrongMindResist(&caster, &o) != 0;
-    if (!resisted)
-        AddBuff(o, kStunBuff, 0, 0, 0, 0, seconds, caster.m_Index);
     SetDown(o);
 }
 
@@ -139,9 +124,9 @@ int MLS_FrustumWoundStunAttack(const SkillCall& c)
             gObjRemoveBuffEffect(&o, 137);
             AddBuff(o, 137, 18, (k.Strength + k.AddStrength) / 10, 0, 0, 10);
         }
-        const int s = static_cast<int>(Value(call.skill)) - StunResistanceOf(o);
+        const int s = static_cast<int>(Value(call.skill)) - attack::StunResistanceOf(o);
         if (s >= Roll100())
-            StunUnlessResisted(k, o, 2);
+            attack::StunUnlessResisted(k, o, 2, k.m_Index);
     });
 }
 

@@ -14,6 +14,7 @@
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/status_senders.h"
 #include "world/skills/master_skill_messages.h"

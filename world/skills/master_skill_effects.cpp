@@ -46,12 +46,6 @@ void Effect300(OBJECT_DATA& o, float v, int level)
     o.MasterEffects.MasterEffect300Level = static_cast<uint8_t>(level);
 }
 
-// The strong mind: the combat figures' copy and the object's, which the push-backs read.
-void StrongMind(OBJECT_DATA& o, float v, int)
-{
-    o.MasterEffects.StrongMindRate = static_cast<int32_t>(v);
-    o.ResistStunValue = static_cast<int32_t>(v);
-}
 
 // Kept on the figures after the recalculation's derived pass, which leaves them alone.
 void LifeGainPerHit(OBJECT_DATA& o, float v, int)
@@ -166,19 +160,19 @@ const EffectRow kRows[] = {
     {{471}, Float<&M::MasterEffect471>},
     {{473}, Float<&M::MasterEffect473>},
     {{506}, ObjectInt<&OBJECT_DATA::MasterLeadershipBonus>},
-    {{526}, Float<&M::MasterEffect526>},
+    {{526}, Float<&M::RavenAttackSpeed>},
     {{527}, Weapon<W527>},
     {{528}, Weapon<W528>},
     {{529}, Weapon<W529>},
-    {{530}, Float<&M::MasterEffect530>},
+    {{530}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.RavenStrikeChance[0] = v; }},
     {{531}, Weapon<W531>},
     {{532}, Weapon<W532>},
     {{533}, Weapon<W533>},
-    {{534}, Float<&M::MasterEffect534>},
-    {{535}, Float<&M::MasterEffect535>},
-    {{536}, Float<&M::MasterEffect536>},
-    {{538}, Float<&M::MasterEffect538>},
-    {{539}, Float<&M::MasterEffect539>},
+    {{534}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.RavenStrikeChance[1] = v; }},
+    {{535}, Float<&M::RavenWearReduction>},
+    {{536}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.RavenStrikeChance[2] = v; }},
+    {{538}, Float<&M::RavenIgnoreDefense>},
+    {{539}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.RavenDamage[0] = v; }},
     {{556}, [](OBJECT_DATA& o, float v, int) { o.MasterEffects.DefenseSuccessMore[2] = v; }},
     {{568}, Weapon<W568>},
     {{571}, Float<&M::MasterEffect571>},
@@ -189,7 +183,7 @@ const EffectRow kRows[] = {
     {{624, 635, 644, 654, 664, 671, 678, 714}, Float<&M::Effect624>},
     {{625, 636, 645, 655, 665, 672, 679, 715}, Float<&M::Effect625>},
     {{626, 637, 646, 656, 666, 673, 680, 716}, Int<&M::Effect626>},
-    {{627, 638, 647, 657, 667, 674, 681, 717}, StrongMind},
+    {{627, 638, 647, 657, 667, 674, 681, 717}, Int<&M::StrongMindRate>},
     {{628, 629, 639, 648, 658, 668, 675, 682, 718}, LifeGainPerHit},
     {{630}, Float<&M::MasterEffect630>},
     {{640, 649, 659, 669, 676, 683, 719}, ShieldGainPerHit},
@@ -224,10 +218,11 @@ struct Mirror
     int weapon;
     float M::*single;
     int successIndex; // into DefenseSuccessMore, -1 none
+    int ravenIndex;   // into RavenDamage, -1 none
 };
 constexpr Mirror kMirrors[] = {
-    {W354, &M::Effect354, -1}, {W355, &M::Effect355, -1}, {W402, nullptr, 0},
-    {W532, nullptr, 1},        {W707, nullptr, 3},        {W440, nullptr, 4},
+    {W354, &M::Effect354, -1, -1}, {W355, &M::Effect355, -1, -1}, {W402, nullptr, 0, -1}, {W532, nullptr, 1, -1},
+    {W707, nullptr, 3, -1},        {W440, nullptr, 4, -1},        {W529, nullptr, -1, 1},
 };
 } // namespace
 
@@ -262,5 +257,7 @@ void SyncWeaponBoundMirrors(OBJECT_DATA& obj)
             m.*mirror.single = v;
         if (mirror.successIndex >= 0)
             m.DefenseSuccessMore[mirror.successIndex] = v;
+        if (mirror.ravenIndex >= 0)
+            m.RavenDamage[mirror.ravenIndex] = v;
     }
 }

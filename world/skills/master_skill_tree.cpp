@@ -5,6 +5,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/lua_host.h"
 #include "world/objects/object_data.h"
+#include "world/objects/skill_lists.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 
@@ -15,7 +16,7 @@
 
 CMasterLevelSkillTreeSystem gMasterLevelSkillTreeSystem;
 CMasterLevelSystem& gMasterLevelSystem = gMasterLevelSkillTreeSystem;
-int SkillEnergyCheck = 1;
+int32_t& SkillEnergyCheck = gSkillRequirementCheck;
 
 namespace
 {
@@ -271,6 +272,11 @@ float CMasterLevelSkillTreeSystem::GetMasterSkillValue(int valueId, int level) c
 float CMasterLevelSkillTreeSystem::GetSkillValueAt(int skill, int level) const
 {
     return GetMasterSkillValue(gMagicDamage.GetSkillDamage(skill), level);
+}
+
+int CMasterLevelSkillTreeSystem::GetMonsterSkillDamage(int skill) const
+{
+    return static_cast<int>(GetSkillValueAt(skill, 1));
 }
 
 float CMasterLevelSkillTreeSystem::GetMasterSkillManaIncrease(int level) const

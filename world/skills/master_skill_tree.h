@@ -47,8 +47,9 @@ struct MasterSkillValueRow
     std::vector<float> LevelValues; // MaxSkillLevel + 1 values, element 0 always 0
 };
 
-// The energy requirement of skill adding; the character set-up turns it off while it restores a skill list.
-extern int SkillEnergyCheck;
+// The energy requirement of skill adding; the character set-up turns it off while it restores a skill list. The
+// one switch of both adding functions: the skill lists' gSkillRequirementCheck.
+extern int32_t& SkillEnergyCheck;
 
 class CMasterLevelSkillTreeSystem : public CMasterLevelSystem
 {
@@ -86,6 +87,8 @@ public:
     float GetBrandSkillValue(OBJECT_DATA* obj, int skill, int steps);
     int GetSkillLevel(OBJECT_DATA* obj, int skill);
     const MasterSkillValueRow* ValueRow(int valueId) const;
+    // The damage a monster's slot of a master skill gets: its value at level 1, truncated; 0 when none.
+    int GetMonsterSkillDamage(int skill) const;
 
     // Checks and learning.
     int IsMasterSkill(int skill) const;

@@ -3,6 +3,7 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/frame/config_read.h"
 #include "world/frame/geometry.h"
+#include "world/objects/guild_war_summons.h"
 #include "world/objects/object_queries.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"

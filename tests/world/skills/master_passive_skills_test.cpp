@@ -66,7 +66,6 @@ TEST_F(MasterPassive, LearnedPassivesRaiseTheFiguresTheirReadersUse)
 
     tree().ApplyMasterSkillValue(&u, 627, 20);
     EXPECT_EQ(u.MasterEffects.StrongMindRate, 29);
-    EXPECT_EQ(u.ResistStunValue, 29);
 
     // The per-hit life gain is left alone by the recalculation that follows.
     tree().ApplyMasterSkillValue(&u, 628, 1);
