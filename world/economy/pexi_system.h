@@ -36,6 +36,8 @@ public:
     void WearDownEquipped(OBJECT_DATA* obj, int damage);
     // the attacked object becomes the target of the equipped options of types 50, 52, 53 and 55
     void SetAttackOptionTargets(OBJECT_DATA* obj, int target);
+    // true for a special companion item (attribute KindA 12, KindB 63-66)
+    bool IsPexiSpecialItem(int code) const;
 };
 
 extern CPexiSystem g_PexiSystem;

@@ -5,6 +5,7 @@
 #include "platform/format.h"
 #include "platform/local_time.h"
 #include "world/frame/config_read.h"
+#include "world/drops/item_monster_spawner.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/frame/language_system.h"
 #include "world/frame/settings/connect_member.h"
@@ -311,11 +312,12 @@ void CVyrTimer::RunQueueA(int id)
         DayCheck();
         break;
     case 1004:
-        // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition,
-        // ItemMonsterSpawner::ProcessExpiry; by ServerType the blood castle, devil square, ring and Christmas
-        // attacks, chaos castle, illusion temple, castle siege, castle assault, crywolf, Kanturu, chaos castle
-        // final and devil square final; then every type's event runs in their fixed order, from
-        // CDoppelGangerRenewal::Run to CWormTrainer::Run
+        // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition (instanced events)
+        ItemMonsterSpawner::GetInstance().ExpireSpots();
+        // TODO(build): by ServerType the blood castle, devil square, ring and Christmas attacks, chaos castle,
+        // illusion temple, castle siege, castle assault, crywolf, Kanturu, chaos castle final and devil square
+        // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
+        // CWormTrainer::Run
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             RankingRenewalsSendOnce(
