@@ -279,6 +279,17 @@ def magic_attack(target: int, skill: int) -> bytes:
 ENCIPHERED_ONLY |= {(0x19, None)}
 
 
+def duration_magic(x: int, y: int, skill: int, direction: int, target: int, target_pos: int = 0,
+                   key: int = 0) -> bytes:
+    """C1 0D 1E (sent as C3): 3 X | 4 skill high byte | 5 Y | 6 skill low byte | 7 direction | 8 target high byte |
+    9 not read | 10 target low byte | 11 target-position byte | 12 duration key (0-60)."""
+    return c1(0x1E, bytes([x & 0xFF, (skill >> 8) & 0xFF, y & 0xFF, skill & 0xFF, direction & 0xFF,
+                           (target >> 8) & 0xFF, 0, target & 0xFF, target_pos & 0xFF, key & 0xFF]))
+
+
+ENCIPHERED_ONLY |= {(0x1E, None)}
+
+
 def parse_greeting(f):
     """C1 0C F1 00: 4 = 1 | 5-6 object index (high byte first) | 7-11 client version characters."""
     need(f, 12, "join greeting")
@@ -895,10 +906,18 @@ def parse_master_skills(f):
                         "next_value": f32le(f, 20 + 16 * k)} for k in range(count)]}
 
 
+def parse_duration_magic(f):
+    """C3 0A 1E: 3 X | 4 Y | 5 direction | 6 skill high byte | 7 caster high byte | 8 skill low byte | 9 caster low
+    byte."""
+    need(f, 10, "duration skill")
+    return {"x": f[3], "y": f[4], "direction": f[5], "skill": (f[6] << 8) | f[8], "caster": (f[7] << 8) | f[9]}
+
+
 PARSERS.update({
     (0xF3, 0x50): ("master_info", parse_master_info),
     (0xF3, 0x52): ("master_learn", parse_master_learn),
     (0xF3, 0x53): ("master_skills", parse_master_skills),
+    (0x1E, None): ("duration_magic", parse_duration_magic),
     (0x2D, None): ("buff_effect", parse_buff_effect),
     (0x07, None): ("buff_view", parse_buff_view),
     (0x19, None): ("magic_attack", parse_magic_attack),

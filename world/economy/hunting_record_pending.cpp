@@ -2,6 +2,5 @@
 
 void CHuntingRecord::AddHealingAmount(int /*user*/, int /*amount*/)
 {
-    // TODO(build): CHuntingRecord::AddHealingAmount comes with the hunting records of the economy and player
-    // services.
+    // TODO(build): CHuntingRecord::AddHealingAmount comes with the hunting records of the economy.
 }

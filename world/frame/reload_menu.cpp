@@ -275,7 +275,6 @@ std::vector<ReloadCommand> BuildCommands()
            [] { gMagicDamage.LoadSkillTable(Data("\\Character\\Skills\\SkillList.xml")); }},
           {"CMagicDamage::LoadSkillRequire",
            [] { gMagicDamage.LoadSkillRequire(Data("\\Character\\Skills\\SkillRequire.xml")); }}}},
-        // TODO(build): CObjUseSkill::LoadSummonSkillData comes with the summon-skill settings.
         {33017,
          "reload_skill_settings",
          "Data / Reload Main Data / Reload Skills / RegularSkillCalc/SkillSettings",
@@ -283,7 +282,8 @@ std::vector<ReloadCommand> BuildCommands()
         {32954,
          "reload_summon_skill",
          "Data / Reload Main Data / Reload Skills / Reload SummonSkill.xml",
-         {Pending("CObjUseSkill::LoadSummonSkillData")},
+         {{"CObjUseSkill::LoadSummonSkillData",
+           [] { CObjUseSkill::LoadSummonSkillData(Data("Warps\\SummonSkill.xml")); }}},
          "[SummonSkill] Reload successfull.!"},
         {32953,
          "reload_warps",

@@ -37,6 +37,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/skills/master_skill_tree.h"
+#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <cstring>
@@ -398,7 +399,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         NoticeSendToUser(index, 0, 0, 0, 0, 0, 0, "%s", gConfigread.WelcomeMessage.c_str());
 
     // 25: life and mana.
-    // TODO(build): gObjCheckTransformRing (skills).
+    gObjCheckTransformRing(index);
     GCReFillSend(index, static_cast<int>(obj.Life), 0xFF, 0, obj.Shield);
     GCReFillSend(index, static_cast<int>(obj.MaxLife + obj.AddLife), 0xFE, 0, obj.MaxShield + obj.AddShield);
     GCManaSend(index, static_cast<int>(obj.Mana), 0xFF, 0, obj.BP);

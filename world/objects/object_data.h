@@ -678,6 +678,12 @@ struct OBJECT_DATA
     uint8_t MoveDelayFlag = 0;
     uint8_t SlowMark = 0;
     uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
+    uint8_t ManaShieldRate = 0;          // defence percent of the last mana-shield cast (skill 16)
+    float CircleShieldRate = 0;          // percent chance of the circle-shield reduction (skill 272)
+    int32_t PentagramSkillTimeA = 0;     // buff seconds of skill 721 (the errtel option sets it)
+    int32_t PentagramSkillTimeB = 0;     // buff seconds of skill 722
+    int32_t EscortIndex[3] = {-1, -1, -1}; // the escorts skill 622 created for this monster
+    int32_t BotBuffUser = -1;            // the user a buff bot casts for
 
     // skill use (subsystem 9): what the last cast paid, and the cast-speed check
     uint8_t LastSkillByte = 0;         // low byte of the last paid skill

@@ -73,16 +73,6 @@ const VIEWPORT_ENTRY* SeenEntry(OBJECT_DATA& caster, int target, int* position =
     return found;
 }
 
-bool IsGateClass(int cls)
-{
-    return cls >= 678 && cls <= 680;
-}
-
-bool UnownedMonster(const OBJECT_DATA& o)
-{
-    return o.Type == OBJ_MONSTER && !gObjIndexInRange(o.SummonIndex);
-}
-
 // The object that answers for the caster in a guild war: a summon's owner, else the caster itself.
 OBJECT_DATA& OwnerOf(OBJECT_DATA& caster)
 {
@@ -236,8 +226,8 @@ int MLS_ReachTargetAttack(const SkillCall& c)
     Announce(*k, c.skill->m_Skill, t->m_Index, 1);
     if (SeenEntry(*k, t->m_Index) == nullptr)
         return 1;
-    const bool counts = UnownedMonster(*t) || t->m_Index == k->DuelPartner || IsEventFightMap(k->MapNumber) ||
-                        IsSiegeBattleTarget(*t) || IsGateClass(t->Class) || IsGuildWarTarget(*k, *t);
+    const bool counts = IsUnownedMonsterEntry(*t, t->Type) || t->m_Index == k->DuelPartner || IsEventFightMap(k->MapNumber) ||
+                        IsSiegeCaseTarget(*t) || IsGateClass(t->Class) || IsGuildWarTarget(*k, *t);
     if (counts && gObjIsSkillInReach(c.caster, c.target, c.skill->m_Skill) != 0)
         Attack(*k, *t, c.skill, true, 0);
     return 1;
@@ -306,8 +296,8 @@ int MLS_NearAreaDelayedAttack(const SkillCall& c)
     const auto candidates = SeenBy(*k, MAX_VIEWPORT, [&](const VIEWPORT_ENTRY&, OBJECT_DATA& o) {
         if (gObjCalDistance(k, &o) > 6)
             return false;
-        return everyone || UnownedMonster(o) || o.m_Index == c.target || o.m_Index == k->DuelPartner ||
-               (k->Type == OBJ_MONSTER && o.Type == OBJ_USER) || IsSiegeBattleTarget(o) || IsGateClass(o.Class) ||
+        return everyone || IsUnownedMonsterEntry(o, o.Type) || o.m_Index == c.target || o.m_Index == k->DuelPartner ||
+               (k->Type == OBJ_MONSTER && o.Type == OBJ_USER) || IsSiegeCaseTarget(o) || IsGateClass(o.Class) ||
                IsGuildWarTarget(owner, o);
     });
     for (OBJECT_DATA* o : candidates)
@@ -349,7 +339,7 @@ int CurseArea(const SkillCall& c, int allMaps)
     {
         const bool eventMap = IsEventFightMap(k->MapNumber);
         candidates = SeenBy(*k, MAX_VIEWPORT, [&](const VIEWPORT_ENTRY&, OBJECT_DATA& o) {
-            const bool counts = UnownedMonster(o) || o.m_Index == k->DuelPartner || IsSiegeBattleTarget(o) ||
+            const bool counts = IsUnownedMonsterEntry(o, o.Type) || o.m_Index == k->DuelPartner || IsSiegeCaseTarget(o) ||
                                 (eventMap ? true : IsGateClass(o.Class) || IsGuildWarTarget(*k, o));
             return counts && gObjCalDistance(k, &o) <= 4;
         });

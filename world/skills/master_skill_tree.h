@@ -152,3 +152,9 @@ void ApplyPetMasterValue(OBJECT_DATA* obj, int itemCode);
 
 // The attack damage a master skill adds along its brand chain.
 float GetSkillAttackDamage(OBJECT_DATA* obj, int skill);
+
+// The master routines of the multi-target hit handler: the debuffs of 490 and 493 and the explosion of 518
+// and 520.
+void MLS_MultiHitDebuff(int caster, int target);
+void MLS_MultiHitDebuffStrengthen(int caster, int target, CMagicInf* skill);
+void MLS_FireScreamExplosion(int caster, int target, CMagicInf* skill);

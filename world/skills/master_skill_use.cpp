@@ -15,6 +15,7 @@
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 #include "world/skills/master_skill_routines.h"
+#include "world/skills/skill_routines.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_addition_info.h"
 #include "world/skills/skill_hit_box.h"
@@ -571,23 +572,17 @@ int MLS_TargetSquareBarrage(const SkillCall& c)
 
 int MLS_OrdinaryMarks(const SkillCall& c)
 {
-    return CObjUseSkill::SkillMarkTargets(c);
+    return SkillMarks(c);
 }
 
 int MLS_OrdinaryStrike(const SkillCall& c)
 {
-    if (!gObjIndexInRange(c.caster))
-        return 0;
-    CObjUseSkill::SkillStrike44(c.caster, c.target, c.skill);
-    return 1;
+    return CObjUseSkill::SkillStrike44(c.caster, c.target, c.skill);
 }
 
 int MLS_OrdinaryShiningPeak(const SkillCall& c)
 {
-    if (!gObjIndexInRange(c.caster))
-        return 0;
-    CObjUseSkill::SkillShiningPeak(c.caster, c.skill, c.target);
-    return 1;
+    return CObjUseSkill::SkillShiningPeak(c.caster, c.skill, c.target);
 }
 
 void CMasterLevelSkillTreeSystem::MLS_FireScreamExplosion(int casterIndex, int targetIndex, CMagicInf* slot)
@@ -600,4 +595,25 @@ void CMasterLevelSkillTreeSystem::MLS_FireScreamExplosion(int casterIndex, int t
     if (!ObjectInPlay(call) || !Pair(call, k, t) || !IsUser(*k) || k->Class != 4)
         return;
     Attack(*k, *t, slot, false, 0);
+}
+
+// Message 65 repeats skill 339 as the pulsed area of skill 225 repeats on message 59.
+void CObjUseSkill::RepeatAreaSkillStep(int attacker, CMagicInf* skill, int x, int y, int target, int counter)
+{
+    CObjUseSkill::SkillPulseArea(attacker, skill, x, y, target, counter);
+}
+
+void MLS_MultiHitDebuff(int caster, int target)
+{
+    gMasterLevelSkillTreeSystem.MLS_MultiHitDebuff(caster, target);
+}
+
+void MLS_MultiHitDebuffStrengthen(int caster, int target, CMagicInf* skill)
+{
+    gMasterLevelSkillTreeSystem.MLS_MultiHitDebuffStrengthen(caster, target, skill);
+}
+
+void MLS_FireScreamExplosion(int caster, int target, CMagicInf* skill)
+{
+    gMasterLevelSkillTreeSystem.MLS_FireScreamExplosion(caster, target, skill);
 }

@@ -636,7 +636,7 @@ int MLS_AttackRateDown(const SkillCall& c)
                   AttackRateDownMap(k->MapNumber);
     if (!passes)
     {
-        if (IsSiegeBattleTarget(*t))
+        if (IsSiegeCaseTarget(*t))
             passes = g_CastleSiege.GetUserSide(t->m_Index) != g_CastleSiege.GetUserSide(k->m_Index);
         else
             passes = IsGuildWarTarget(*k, *t);

@@ -17,11 +17,6 @@ namespace
 {
 constexpr double kDegreesPerRadian = 180.0 / 3.141592741012573;
 
-bool IsGateClass(int cls)
-{
-    return cls >= 678 && cls <= 680;
-}
-
 bool Unowned(const OBJECT_DATA& o)
 {
     return !gObjIndexInRange(o.SummonIndex);
@@ -160,7 +155,12 @@ int Sign(int v)
 }
 } // namespace
 
-bool IsSiegeBattleTarget(const OBJECT_DATA& candidate)
+bool IsUnownedMonsterEntry(const OBJECT_DATA& candidate, int kind)
+{
+    return UnownedMonster(candidate, kind);
+}
+
+bool IsSiegeCaseTarget(const OBJECT_DATA& candidate)
 {
     return SiegeBattleHere(candidate);
 }
@@ -173,6 +173,11 @@ bool IsGuildWarTarget(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
 bool IsTargetRuleABase(const OBJECT_DATA& caster, const OBJECT_DATA& c, int kind, int chosenTarget)
 {
     return RuleABase(caster, c, kind, chosenTarget);
+}
+
+bool IsGateClass(int monsterClass)
+{
+    return monsterClass >= 678 && monsterClass <= 680;
 }
 
 bool IsTargetRuleA(const OBJECT_DATA& caster, const OBJECT_DATA& c, int kind, int chosenTarget)

@@ -29,10 +29,6 @@ template <class Visit> void ForEachSeenBy(OBJECT_DATA& caster, int entries, Visi
 // The target rules of the area routines; kind is the seen-by entry's kind (1 user, 2 monster, 3 NPC).
 // A: unowned monsters, the chosen target, the duel partner, the siege battle, classes 678-680, guild war.
 bool IsTargetRuleA(const OBJECT_DATA& caster, const OBJECT_DATA& candidate, int kind, int chosenTarget);
-// The siege case of the rules: a non-NPC on the siege map while the battle runs on the castle-siege world.
-bool IsSiegeBattleTarget(const OBJECT_DATA& candidate);
-// A guild-war opponent of the caster; a summon's owner stands for it.
-bool IsGuildWarTarget(const OBJECT_DATA& caster, const OBJECT_DATA& candidate);
 // A without its siege case.
 bool IsTargetRuleABase(const OBJECT_DATA& caster, const OBJECT_DATA& candidate, int kind, int chosenTarget);
 // A, of present objects only.
@@ -45,6 +41,14 @@ bool IsTargetRuleC(const OBJECT_DATA& caster, const OBJECT_DATA& candidate, int 
 bool IsTargetRuleD(const OBJECT_DATA& caster, const OBJECT_DATA& candidate, int kind, int chosenTarget);
 // The viewport target check.
 bool IsTargetRuleE(const OBJECT_DATA& caster, const OBJECT_DATA& candidate, int chosenTarget);
+
+// The pieces of rule A that routines combine on their own: an unowned monster entry, the siege case (a non-NPC
+// on map 30 while the castle-siege server's battle runs), and a guild-war opponent (a summon's owner standing
+// in for it).
+bool IsUnownedMonsterEntry(const OBJECT_DATA& candidate, int kind);
+bool IsSiegeCaseTarget(const OBJECT_DATA& candidate);
+bool IsGuildWarTarget(const OBJECT_DATA& caster, const OBJECT_DATA& candidate);
+bool IsGateClass(int monsterClass);
 
 // The hit-box angle in degrees (0-359) from the caster toward a target, and from a target-position byte.
 int SkillAngleToward(const OBJECT_DATA& caster, const OBJECT_DATA& target);
