@@ -58,13 +58,6 @@ protected:
                 out.push_back(f);
         return out;
     }
-    static const BuffSlot* BuffOf(const OBJECT_DATA& o, int buff)
-    {
-        for (const BuffSlot& s : o.Buffs)
-            if (s.BuffIndex == buff)
-                return &s;
-        return nullptr;
-    }
 };
 } // namespace
 
@@ -160,7 +153,7 @@ TEST_F(MasterUse, TheLifeSurgeCountsItsPartyAndItsValue)
     CMagicInf& surge = Hold(u, 356, 1);
     // Alone: 100 / 10 + 100 / 50 + 5 and the value 3 make 20 percent of 1000, for 100 / 10 + 60 seconds.
     EXPECT_EQ(Use(kFirstUser, kFirstUser, surge), 1);
-    const BuffSlot* alone = BuffOf(u, 8);
+    const BuffSlot* alone = skilltest::BuffSlotOf(u, 8);
     ASSERT_NE(alone, nullptr);
     EXPECT_EQ(alone->EffectType1, 4);
     EXPECT_EQ(alone->Value1, 200);
@@ -182,8 +175,8 @@ TEST_F(MasterUse, TheLifeSurgeCountsItsPartyAndItsValue)
     for (int index : members)
         gObj[index].PartyNumber = 2;
     EXPECT_EQ(Use(kFirstUser, kFirstUser, surge), 1);
-    EXPECT_EQ(BuffOf(u, 8)->Value1, 240);
-    EXPECT_EQ(BuffOf(gObj[kFirstUser + 1], 8)->Value1, 120);
+    EXPECT_EQ(skilltest::BuffSlotOf(u, 8)->Value1, 240);
+    EXPECT_EQ(skilltest::BuffSlotOf(gObj[kFirstUser + 1], 8)->Value1, 120);
 }
 
 TEST_F(MasterUse, ADivisorOfZeroRefusesItsSkillInsteadOfDividing)
@@ -219,7 +212,7 @@ TEST_F(MasterUse, TheBlessGivesItsPartyTheEnergyShare)
 {
     OBJECT_DATA& u = Master(kFirstUser, 2);
     EXPECT_EQ(Use(kFirstUser, kFirstUser, Hold(u, 430, 1)), 1);
-    const BuffSlot* bless = BuffOf(u, 142);
+    const BuffSlot* bless = skilltest::BuffSlotOf(u, 142);
     ASSERT_NE(bless, nullptr);
     EXPECT_EQ(bless->EffectType1, 103);
     EXPECT_EQ(bless->Value1, 10);
@@ -239,7 +232,7 @@ TEST_F(MasterUse, AManaShieldNeedsOnePartyAndTakesItsParentsValue)
     OBJECT_DATA& other = Master(kFirstUser + 1, 1, "Other");
     // Two objects without a party count as one party.
     EXPECT_EQ(Use(kFirstUser, other.m_Index, proficiency), 1);
-    const BuffSlot* ward = BuffOf(other, 4);
+    const BuffSlot* ward = skilltest::BuffSlotOf(other, 4);
     ASSERT_NE(ward, nullptr);
     EXPECT_EQ(ward->Value1, 20);   // 10 and the value of 403 at level 4
     EXPECT_EQ(ward->Value2, 5);
@@ -267,10 +260,10 @@ TEST_F(MasterUse, TheBarkSkinRefusesAWeakerBuffAndReplacesAnEqualOne)
     const auto refused = Announcements(kFirstUser, 417);
     ASSERT_EQ(refused.size(), 1u);
     EXPECT_EQ(refused[0][7] & 0x80, 0); // the failure form
-    EXPECT_EQ(BuffOf(t, 2)->Value1, 50);
+    EXPECT_EQ(skilltest::BuffSlotOf(t, 2)->Value1, 50);
     elf.Energy = 384; // 50: not above the held value
     EXPECT_EQ(Use(kFirstUser, t.m_Index, bark), 1);
-    EXPECT_EQ(BuffOf(t, 2)->Duration, 60);
+    EXPECT_EQ(skilltest::BuffSlotOf(t, 2)->Duration, 60);
     EXPECT_EQ(Announcements(kFirstUser, 27).size(), 1u);
 }
 
@@ -279,7 +272,7 @@ TEST_F(MasterUse, ObsidianIsAnnouncedAsSkill273AndTheBreakerLastsSixtyLessItsVal
     OBJECT_DATA& g = Master(kFirstUser, 7, "Lancer");
     g.Strength = 1000;
     EXPECT_EQ(Use(kFirstUser, kFirstUser, Hold(g, 693, 1)), 1);
-    const BuffSlot* obsidian = BuffOf(g, 220);
+    const BuffSlot* obsidian = skilltest::BuffSlotOf(g, 220);
     ASSERT_NE(obsidian, nullptr);
     EXPECT_EQ(obsidian->EffectType1, 92);
     EXPECT_EQ(obsidian->Value1, 60); // the value 10 and 1000 / 20
@@ -288,9 +281,9 @@ TEST_F(MasterUse, ObsidianIsAnnouncedAsSkill273AndTheBreakerLastsSixtyLessItsVal
     EXPECT_TRUE(Announcements(kFirstUser, 693).empty());
 
     EXPECT_EQ(Use(kFirstUser, kFirstUser, Hold(g, 701, 1)), 1);
-    ASSERT_NE(BuffOf(g, 226), nullptr);
-    EXPECT_EQ(BuffOf(g, 226)->Duration, 50);
-    EXPECT_EQ(BuffOf(g, 226)->Value1, 500);
+    ASSERT_NE(skilltest::BuffSlotOf(g, 226), nullptr);
+    EXPECT_EQ(skilltest::BuffSlotOf(g, 226)->Duration, 50);
+    EXPECT_EQ(skilltest::BuffSlotOf(g, 226)->Value1, 500);
 }
 
 TEST_F(MasterUse, TheSplashHitsAroundTheTargetWithinItsSpreadOfDelays)
