@@ -3,11 +3,14 @@
 #include "common/log.h"
 #include "storage/core/char_storage_messages.h"
 #include "storage/core/crywolf_messages.h"
+#include "storage/core/event_score_messages.h"
 #include "storage/core/item_serial.h"
 #include "storage/core/item_serial_messages.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/ks_server_messages.h"
 #include "storage/core/ks_settings.h"
+#include "storage/core/legacy_event_messages.h"
+#include "storage/core/period_item_messages.h"
 #include "storage/core/warehouse_messages.h"
 
 #include <algorithm>
@@ -187,11 +190,26 @@ const P::Row kRows[] = {
     {0xBC, S::Byte3Or4, 0x12, 0x12, "CKestrinProtocol::GDReqHuntingRecordInfoUserOpen", 0, false, nullptr},
     {0xBC, S::Byte3Or4, 0x13, 0x13, "HuntingRecordInfoUserOpenSave", 4, BC, &P::GDReqHuntingRecordInfoUserOpenSave},
     {0xBC, S::Byte3Or4, 0x14, 0x15, "hunting record current and delete", 0, false, nullptr},
-    {0xBD, S::Byte3, 0x01, 0x05, "event scores", 0, false, nullptr},
-    {0xBE, S::Byte3, 0x01, 0x02, "event chips", 0, false, nullptr},
-    {0xBE, S::Byte3, 0x04, 0x09, "legacy event counters", 0, false, nullptr},
-    {0xBE, S::Byte3, 0x15, 0x19, "offline gifts and lucky coins", 0, false, nullptr},
-    {0xBE, S::Byte3, 0x20, 0x21, "santa visits", 0, false, nullptr},
+    {0xBD, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDReqDevilSquareScoreSave", sizeof(KsEventScoreMsg::GDDevilSquareScore), false, &P::GDReqDevilSquareScoreSave},
+    {0xBD, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDReqBloodCastleEnterCount", sizeof(KsEventScoreMsg::GDBloodCastleEnterCount), false, &P::GDReqBloodCastleEnterCount},
+    {0xBD, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqBloodCastleScoreSave", sizeof(KsEventScoreMsg::GDBloodCastleScore), false, &P::GDReqBloodCastleScoreSave},
+    {0xBD, S::Byte3, 0x04, 0x04, "CKestrinProtocol::GDReqIllusionTempleScoreSave", sizeof(KsEventScoreMsg::GDIllusionTempleScore), false, &P::GDReqIllusionTempleScoreSave},
+    {0xBD, S::Byte3, 0x05, 0x05, "CKestrinProtocol::GDReqChaosCastleScoreSave", sizeof(KsEventScoreMsg::GDChaosCastleScore), false, &P::GDReqChaosCastleScoreSave},
+    {0xBE, S::Byte3, 0x01, 0x01, "CKestrinProtocol::EGAnsEventChipInfo", sizeof(KsLegacyEventMsg::GDAccount), false, &P::EGAnsEventChipInfo},
+    {0xBE, S::Byte3, 0x02, 0x02, "CKestrinProtocol::EGAnsRegEventChipInfo", sizeof(KsLegacyEventMsg::GDRegister), false, &P::EGAnsRegEventChipInfo},
+    {0xBE, S::Byte3, 0x04, 0x04, "CKestrinProtocol::EGAnsResetEventChip", sizeof(KsLegacyEventMsg::GDAccount), false, &P::EGAnsResetEventChip},
+    {0xBE, S::Byte3, 0x05, 0x05, "CKestrinProtocol::EGAnsEventStoneInfo", sizeof(KsLegacyEventMsg::GDAccount), false, &P::EGAnsEventStoneInfo},
+    {0xBE, S::Byte3, 0x06, 0x06, "CKestrinProtocol::EGAnsRegEventStoneInfo", sizeof(KsLegacyEventMsg::GDRegister), false, &P::EGAnsRegEventStoneInfo},
+    {0xBE, S::Byte3, 0x07, 0x07, "CKestrinProtocol::EGAnsDeleteStones", sizeof(KsLegacyEventMsg::GDDeleteStones), false, &P::EGAnsDeleteStones},
+    {0xBE, S::Byte3, 0x08, 0x08, "CKestrinProtocol::EGAns2AnivRegSerial", sizeof(KsLegacyEventMsg::GDRegSerial), false, &P::EGAns2AnivRegSerial},
+    {0xBE, S::Byte3, 0x09, 0x09, "CKestrinProtocol::EGAnsResetStoneInfo", sizeof(KsLegacyEventMsg::GDAccount), false, &P::EGAnsResetStoneInfo},
+    {0xBE, S::Byte3, 0x15, 0x15, "CKestrinProtocol::EGAnsRegCCOfflineGift", sizeof(KsLegacyEventMsg::GDOfflineGift), false, &P::EGAnsRegCCOfflineGift},
+    {0xBE, S::Byte3, 0x16, 0x16, "CKestrinProtocol::EGAnsRegDLOfflineGift", sizeof(KsLegacyEventMsg::GDOfflineGift), false, &P::EGAnsRegDLOfflineGift},
+    {0xBE, S::Byte3, 0x17, 0x17, "CKestrinProtocol::EGAnsRegHTOfflineGift", sizeof(KsLegacyEventMsg::GDOfflineGift), false, &P::EGAnsRegHTOfflineGift},
+    {0xBE, S::Byte3, 0x18, 0x18, "CKestrinProtocol::EGAnsRegLuckyCoin", sizeof(KsLegacyEventMsg::GDRegLuckyCoin), false, &P::EGAnsRegLuckyCoin},
+    {0xBE, S::Byte3, 0x19, 0x19, "CKestrinProtocol::EGAnsLuckyCoinInfo", sizeof(KsLegacyEventMsg::GDAccount), false, &P::EGAnsLuckyCoinInfo},
+    {0xBE, S::Byte3, 0x20, 0x20, "CKestrinProtocol::EGReqSantaCheck", sizeof(KsLegacyEventMsg::GDSanta), false, &P::EGReqSantaCheck},
+    {0xBE, S::Byte3, 0x21, 0x21, "CKestrinProtocol::EGReqSantaGift", sizeof(KsLegacyEventMsg::GDSanta), false, &P::EGReqSantaGift},
     {0xC2, S::None, 0, 0, "CKestrinProtocol::GDReqWishperOtherChannel", 0, false, nullptr},
     {0xC3, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqMapSrvGroupServerCount", 0, false, nullptr},
     {0xC3, S::Byte3, 0x02, 0x02, "CKestrinProtocol::DGWhisperResponseRecv", 4, false, &P::DGWhisperResponseRecv},
@@ -199,10 +217,17 @@ const P::Row kRows[] = {
     {0xCE, S::None, 0, 0, "CKestrinProtocol::GDDeleteTempUserInfo", sizeof(KsCharacterMsg::GDDeleteTempUser), false,
      &P::GDDeleteTempUserInfo},
     {0xCF, S::None, 0, 0, "character transfer", sizeof(PBMSG_HEAD), false, &P::CharacterTransferRecv},
-    {0xD0, S::Byte3, 0x01, 0x03, "time-limited items", 0, false, nullptr},
-    {0xD0, S::Byte3, 0x20, 0x20, "CKestrinProtocol::GDReqLuckyItemSelect", 0, false, nullptr},
+    {0xD0, S::Byte3, 0x01, 0x01, "CKestrinProtocol::DGAnsPeriodItemExInsert", sizeof(KsPeriodItemMsg::GDInsert),
+     false, &P::DGAnsPeriodItemExInsert},
+    {0xD0, S::Byte3, 0x02, 0x02, "CKestrinProtocol::DGAnsPeriodItemExDelete", sizeof(KsPeriodItemMsg::GDDelete),
+     false, &P::DGAnsPeriodItemExDelete},
+    {0xD0, S::Byte3, 0x03, 0x03, "CKestrinProtocol::DGAnsPeriodItemExSelect", sizeof(KsPeriodItemMsg::GDList), false,
+     &P::DGAnsPeriodItemExSelect},
+    {0xD0, S::Byte3, 0x20, 0x20, "CKestrinProtocol::GDReqLuckyItemSelect", sizeof(KsPeriodItemMsg::GDLuckySelect),
+     false, &P::GDReqLuckyItemSelect},
     {0xD0, S::Byte3, 0x22, 0x23, "lucky item insert and delete (inline)", 4, false, &P::InlineStep},
-    {0xD0, S::Byte3, 0x24, 0x24, "CKestrinProtocol::GDReqLuckyItemInsertMany", 0, false, nullptr},
+    {0xD0, S::Byte3, 0x24, 0x24, "CKestrinProtocol::GDReqLuckyItemInsertMany",
+     sizeof(KsPeriodItemMsg::GDLuckyInsertManyHead), false, &P::GDReqLuckyItemInsertMany},
     {0xD1, S::None, 0, 0, "CKestrinProtocol::ReqInGameShopPoint", 0, false, nullptr},
     {0xD4, S::None, 0, 0, "extended class", 18, false, &P::ExtClassRecv},
     {0xD7, S::None, 0, 0, "coin add (inline)", 3, BC, &P::InlineStep},
@@ -285,6 +310,8 @@ const P::Handler kStoreHandlers[] = {
     &P::SavePetItemInfo,    &P::DGAnsCrywolfInfoSave,  &P::InlineStep,                &P::GDReqPexiPeriodInfoUpdate,
     &P::EventInventorySave, &P::ArcaBattleJoinReset,   &P::GDReqSavePlayTimeEventInfo, &P::ExtClassRecv,
     &P::ExpansionRecv,      &P::BlockCodeRecv,         &P::GDReqHuntingRecordInfoUserOpenSave,
+    &P::GDReqLuckyItemInsertMany, &P::GDReqDevilSquareScoreSave, &P::GDReqBloodCastleScoreSave,
+    &P::GDReqIllusionTempleScoreSave, &P::GDReqChaosCastleScoreSave,
 };
 
 int SubOffset(KsSubAt at, const uint8_t* frame)

@@ -32,6 +32,9 @@ constexpr int KS_CONN_ITEM_COUNT = 17;
 constexpr int KS_CONN_PET_ITEM = 18;
 constexpr int KS_CONN_CRYWOLF = 20;
 constexpr int KS_CONN_PERIOD = 26; // time-limited items and period buffs
+constexpr int KS_CONN_LUCKY_ITEM = 29;
+constexpr int KS_CONN_EVENT_SCORE = 24;     // on the ranking database
+constexpr int KS_CONN_EVENT_CHIPS = 27;     // event chips, entry counts, kill counts
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -139,6 +142,35 @@ public:
 
     // Period buffs (period_buff_storage.cpp).
     void GDReqPeriodBuffSelect(int slot, const uint8_t* frame, int size);
+
+    // Time-limited items and lucky items (period_item_storage.cpp).
+    void DGAnsPeriodItemExInsert(int slot, const uint8_t* frame, int size);
+    void DGAnsPeriodItemExDelete(int slot, const uint8_t* frame, int size);
+    void DGAnsPeriodItemExSelect(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyItemSelect(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyItemInsertMany(int slot, const uint8_t* frame, int size);
+
+    // Event scores (event_score_storage.cpp) and legacy event counters (legacy_event_storage.cpp).
+    void GDReqDevilSquareScoreSave(int slot, const uint8_t* frame, int size);
+    void GDReqBloodCastleEnterCount(int slot, const uint8_t* frame, int size);
+    void GDReqBloodCastleScoreSave(int slot, const uint8_t* frame, int size);
+    void GDReqIllusionTempleScoreSave(int slot, const uint8_t* frame, int size);
+    void GDReqChaosCastleScoreSave(int slot, const uint8_t* frame, int size);
+    void EGAnsEventChipInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsRegEventChipInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsResetEventChip(int slot, const uint8_t* frame, int size);
+    void EGAnsEventStoneInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsRegEventStoneInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsDeleteStones(int slot, const uint8_t* frame, int size);
+    void EGAns2AnivRegSerial(int slot, const uint8_t* frame, int size);
+    void EGAnsResetStoneInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsRegCCOfflineGift(int slot, const uint8_t* frame, int size);
+    void EGAnsRegDLOfflineGift(int slot, const uint8_t* frame, int size);
+    void EGAnsRegHTOfflineGift(int slot, const uint8_t* frame, int size);
+    void EGAnsRegLuckyCoin(int slot, const uint8_t* frame, int size);
+    void EGAnsLuckyCoinInfo(int slot, const uint8_t* frame, int size);
+    void EGReqSantaCheck(int slot, const uint8_t* frame, int size);
+    void EGReqSantaGift(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);

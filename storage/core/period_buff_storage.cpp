@@ -45,9 +45,17 @@ void CKestrinProtocol::GDReqPeriodBuffSelect(int slot, const uint8_t* frame, int
         }
     }
     q.Close();
-    for (int buff : expired)
-    {
-        q.ExecQuery("EXEC Zolt_PeriodBuffDelete '%s', %d", name, buff);
-        q.Close();
-    }
+    if (expired.empty())
+        return;
+    // After the list: the query object has one statement. The expired buffs go together.
+    q.RunInTransaction([&] {
+        for (int buff : expired)
+        {
+            const int ran = q.ExecQuery("EXEC Zolt_PeriodBuffDelete '%s', %d", name, buff);
+            q.Close();
+            if (!ran)
+                return false;
+        }
+        return true;
+    });
 }

@@ -1,0 +1,12 @@
+#include "storage/core/feature_storage.h"
+
+#include "storage/core/kestrin_protocol.h"
+
+bool KsListFits(const char* handler, uint8_t headCode, int size, int header, int count, int entrySize, int slot)
+{
+    const int needed = header + count * entrySize;
+    if (count >= 0 && size >= needed)
+        return true;
+    KsRefuseShortFrame(handler, headCode, size, needed, slot, __FILE__, __LINE__);
+    return false;
+}
