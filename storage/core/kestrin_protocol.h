@@ -35,6 +35,7 @@ constexpr int KS_CONN_PERIOD = 26; // time-limited items and period buffs
 constexpr int KS_CONN_LUCKY_ITEM = 29;
 constexpr int KS_CONN_EVENT_SCORE = 24;     // on the ranking database
 constexpr int KS_CONN_EVENT_CHIPS = 27;     // event chips, entry counts, kill counts
+constexpr int KS_CONN_ARCA_BATTLE = 21;
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -171,6 +172,26 @@ public:
     void EGAnsLuckyCoinInfo(int slot, const uint8_t* frame, int size);
     void EGReqSantaCheck(int slot, const uint8_t* frame, int size);
     void EGReqSantaGift(int slot, const uint8_t* frame, int size);
+
+    // The guild obelisk war and the acheron guardian's state (arca_battle_storage.cpp).
+    void GDReqArcaBattleGuildJoin(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleGuildMemberJoin(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleEnter(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleWinGuildInfoInsert(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleWinGuildInfo(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleProcMultiCast(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleProcState(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleJoinMemberUnder(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleJoinMemberUnderReq(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleRegisteredMemberCnt(int slot, const uint8_t* frame, int size);
+    void GDReqRemoveAllGuildBuffMultiCast(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleMarkCnt(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleMarkReg(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleMarkRank(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleIsTopRank(int slot, const uint8_t* frame, int size);
+    void GDReqAcheronGuardianProcMultiCast(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleAllGuildMarkCnt(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleAllJoinUser(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
