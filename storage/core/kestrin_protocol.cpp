@@ -12,6 +12,7 @@
 #include "storage/core/ks_settings.h"
 #include "storage/core/legacy_event_messages.h"
 #include "storage/core/period_item_messages.h"
+#include "storage/core/quest_exp_messages.h"
 #include "storage/core/warehouse_messages.h"
 
 #include <algorithm>
@@ -264,8 +265,10 @@ const P::Row kRows[] = {
     {0xF3, S::Byte3, 0x01, 0x03, "cross-server battlefield", 0, false, nullptr},
     {0xF3, S::Byte3, 0x05, 0x08, "cross-server battlefield", 0, false, nullptr},
     {0xF4, S::None, 0, 0, "CKestrinProtocol::GDReqCopyPetItemInfo", 0, false, nullptr},
-    {0xF6, S::None, 0, 0, "CKestrinProtocol::GDReqQuestExpInfoSave", 0, false, nullptr},
-    {0xF7, S::None, 0, 0, "CKestrinProtocol::GDReqQuestExpInfoLoad", 0, false, nullptr},
+    {0xF6, S::None, 0, 0, "CKestrinProtocol::GDReqQuestExpInfoSave", sizeof(KsQuestExpMsg::GDSaveHead), false,
+     &P::GDReqQuestExpInfoSave},
+    {0xF7, S::None, 0, 0, "CKestrinProtocol::GDReqQuestExpInfoLoad", sizeof(KsQuestExpMsg::GDLoad), false,
+     &P::GDReqQuestExpInfoLoad},
     {0xF8, S::Byte3, 0x30, 0x30, "CKestrinProtocol::GDReqArcaBattleGuildJoin", sizeof(KsArcaBattleMsg::GDGuildJoin), false, &P::GDReqArcaBattleGuildJoin},
     {0xF8, S::Byte3, 0x32, 0x32, "CKestrinProtocol::GDReqArcaBattleGuildMemberJoin", sizeof(KsArcaBattleMsg::GDGuildJoin), false, &P::GDReqArcaBattleGuildMemberJoin},
     {0xF8, S::Byte3, 0x34, 0x34, "CKestrinProtocol::GDReqArcaBattleEnter", sizeof(KsArcaBattleMsg::GDEnter), false, &P::GDReqArcaBattleEnter},
@@ -314,7 +317,7 @@ const P::Handler kStoreHandlers[] = {
     &P::EventInventorySave, &P::ArcaBattleJoinReset,   &P::GDReqSavePlayTimeEventInfo, &P::ExtClassRecv,
     &P::ExpansionRecv,      &P::BlockCodeRecv,         &P::GDReqHuntingRecordInfoUserOpenSave,
     &P::GDReqLuckyItemInsertMany, &P::GDReqDevilSquareScoreSave, &P::GDReqBloodCastleScoreSave,
-    &P::GDReqIllusionTempleScoreSave, &P::GDReqChaosCastleScoreSave,
+    &P::GDReqIllusionTempleScoreSave, &P::GDReqChaosCastleScoreSave, &P::GDReqQuestExpInfoSave,
 };
 
 int SubOffset(KsSubAt at, const uint8_t* frame)

@@ -36,6 +36,7 @@ constexpr int KS_CONN_LUCKY_ITEM = 29;
 constexpr int KS_CONN_EVENT_SCORE = 24;     // on the ranking database
 constexpr int KS_CONN_EVENT_CHIPS = 27;     // event chips, entry counts, kill counts
 constexpr int KS_CONN_ARCA_BATTLE = 21;
+constexpr int KS_CONN_QUEST_EXP = 28;       // queue 5
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -192,6 +193,10 @@ public:
     void GDReqAcheronGuardianProcMultiCast(int slot, const uint8_t* frame, int size);
     void GDReqArcaBattleAllGuildMarkCnt(int slot, const uint8_t* frame, int size);
     void GDReqArcaBattleAllJoinUser(int slot, const uint8_t* frame, int size);
+
+    // Episode-quest progress (quest_exp_storage.cpp).
+    void GDReqQuestExpInfoSave(int slot, const uint8_t* frame, int size);
+    void GDReqQuestExpInfoLoad(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
