@@ -11,6 +11,7 @@
 #include "storage/core/ks_server_messages.h"
 #include "storage/core/ks_settings.h"
 #include "storage/core/legacy_event_messages.h"
+#include "storage/core/pentagram_messages.h"
 #include "storage/core/period_item_messages.h"
 #include "storage/core/quest_exp_messages.h"
 #include "storage/core/warehouse_messages.h"
@@ -236,10 +237,13 @@ const P::Row kRows[] = {
     {0xDA, S::None, 0, 0, "inventory and warehouse expansion", 16, false, &P::ExpansionRecv},
     {0xDF, S::None, 0, 0, "CKestrinProtocol::GDSNSDataSave", sizeof(KsOptionDataMsg::GDSnsSave), false,
      &P::GDSNSDataSave},
-    {0xE0, S::None, 0, 0, "CKestrinProtocol::GDReqGetPentagramJewel", 0, false, nullptr},
-    {0xE1, S::None, 0, 0, "CKestrinProtocol::GDReqSetPentagramJewel", 0, false, nullptr},
+    {0xE0, S::None, 0, 0, "CKestrinProtocol::GDReqGetPentagramJewel", sizeof(KsPentagramMsg::GDList), false,
+     &P::GDReqGetPentagramJewel},
+    {0xE1, S::None, 0, 0, "CKestrinProtocol::GDReqSetPentagramJewel", sizeof(KsPentagramMsg::GDWriteHead), false,
+     &P::GDReqSetPentagramJewel},
     {0xE2, S::None, 0, 0, "pentagram jewel delete (inline)", 3, false, &P::InlineStep},
-    {0xE3, S::None, 0, 0, "CKestrinProtocol::GDReqInsertPentagramJewel", 0, false, nullptr},
+    {0xE3, S::None, 0, 0, "CKestrinProtocol::GDReqInsertPentagramJewel", sizeof(KsPentagramMsg::GDWriteOne), false,
+     &P::GDReqInsertPentagramJewel},
     {0xE4, S::Byte3, 0x01, 0x02, "period buff insert and delete (inline)", 4, false, &P::InlineStep},
     {0xE4, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqPeriodBuffSelect", 17, false, &P::GDReqPeriodBuffSelect},
     {0xE5, S::None, 0, 0, "CKestrinProtocol::GDReqArcaBattleAllJoinUser", sizeof(PBMSG_HEAD), false, &P::GDReqArcaBattleAllJoinUser},
@@ -318,6 +322,7 @@ const P::Handler kStoreHandlers[] = {
     &P::ExpansionRecv,      &P::BlockCodeRecv,         &P::GDReqHuntingRecordInfoUserOpenSave,
     &P::GDReqLuckyItemInsertMany, &P::GDReqDevilSquareScoreSave, &P::GDReqBloodCastleScoreSave,
     &P::GDReqIllusionTempleScoreSave, &P::GDReqChaosCastleScoreSave, &P::GDReqQuestExpInfoSave,
+    &P::GDReqSetPentagramJewel, &P::GDReqInsertPentagramJewel,
 };
 
 int SubOffset(KsSubAt at, const uint8_t* frame)

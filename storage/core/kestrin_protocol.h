@@ -37,6 +37,7 @@ constexpr int KS_CONN_EVENT_SCORE = 24;     // on the ranking database
 constexpr int KS_CONN_EVENT_CHIPS = 27;     // event chips, entry counts, kill counts
 constexpr int KS_CONN_ARCA_BATTLE = 21;
 constexpr int KS_CONN_QUEST_EXP = 28;       // queue 5
+constexpr int KS_CONN_PENTAGRAM = 22;
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -197,6 +198,11 @@ public:
     // Episode-quest progress (quest_exp_storage.cpp).
     void GDReqQuestExpInfoSave(int slot, const uint8_t* frame, int size);
     void GDReqQuestExpInfoLoad(int slot, const uint8_t* frame, int size);
+
+    // Pentagram jewels (pentagram_storage.cpp).
+    void GDReqGetPentagramJewel(int slot, const uint8_t* frame, int size);
+    void GDReqSetPentagramJewel(int slot, const uint8_t* frame, int size);
+    void GDReqInsertPentagramJewel(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
