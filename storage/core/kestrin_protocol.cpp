@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "storage/core/arca_battle_messages.h"
+#include "storage/core/battle_core_messages.h"
 #include "storage/core/char_storage_messages.h"
 #include "storage/core/crywolf_messages.h"
 #include "storage/core/event_score_messages.h"
@@ -14,6 +15,7 @@
 #include "storage/core/pentagram_messages.h"
 #include "storage/core/period_item_messages.h"
 #include "storage/core/quest_exp_messages.h"
+#include "storage/core/tournament_final_messages.h"
 #include "storage/core/warehouse_messages.h"
 
 #include <algorithm>
@@ -266,9 +268,14 @@ const P::Row kRows[] = {
     {0xEF, S::Byte3, 0xFE, 0xFE, "CKestrinProtocol::GD_ReqEventMapIntegration_AllNotify", 0, false, nullptr},
     {0xF1, S::None, 0, 0, "CKestrinProtocol::GDReqLoadPexiInvenItem", 0, false, nullptr},
     {0xF2, S::None, 0, 0, "CKestrinProtocol::GDReqSavePexiInvenItem", 0, false, nullptr},
-    {0xF3, S::Byte3, 0x01, 0x03, "cross-server battlefield", 0, false, nullptr},
-    {0xF3, S::Byte3, 0x05, 0x08, "cross-server battlefield", 0, false, nullptr},
-    {0xF4, S::None, 0, 0, "CKestrinProtocol::GDReqCopyPetItemInfo", 0, false, nullptr},
+    {0xF3, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDReqUBFCheckIsJoinedUser", sizeof(KsBattleCoreMsg::GDCheckJoined), false, &P::GDReqUBFCheckIsJoinedUser},
+    {0xF3, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDReqUBFJoinUser", sizeof(KsBattleCoreMsg::GDJoin), false, &P::GDReqUBFJoinUser},
+    {0xF3, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqUBFCopyCharacter", sizeof(KsBattleCoreMsg::GDCopy), false, &P::GDReqUBFCopyCharacter},
+    {0xF3, S::Byte3, 0x05, 0x05, "CKestrinProtocol::GDReqUBFSetGainReward", sizeof(KsBattleCoreMsg::GDSetGainReward), false, &P::GDReqUBFSetGainReward},
+    {0xF3, S::Byte3, 0x06, 0x06, "CKestrinProtocol::GDReqUBFGetReward", sizeof(KsBattleCoreMsg::GDGetReward), false, &P::GDReqUBFGetReward},
+    {0xF3, S::Byte3, 0x07, 0x07, "CKestrinProtocol::GDReqUBFCancelUser", sizeof(KsBattleCoreMsg::GDCancel), false, &P::GDReqUBFCancelUser},
+    {0xF3, S::Byte3, 0x08, 0x08, "CKestrinProtocol::GDReqUBFGetRealName", sizeof(KsBattleCoreMsg::GDRealName), false, &P::GDReqUBFGetRealName},
+    {0xF4, S::None, 0, 0, "CKestrinProtocol::GDReqCopyPetItemInfo", sizeof(KsBattleCoreMsg::GDCopyPetsHead), false, &P::GDReqCopyPetItemInfo},
     {0xF6, S::None, 0, 0, "CKestrinProtocol::GDReqQuestExpInfoSave", sizeof(KsQuestExpMsg::GDSaveHead), false,
      &P::GDReqQuestExpInfoSave},
     {0xF7, S::None, 0, 0, "CKestrinProtocol::GDReqQuestExpInfoLoad", sizeof(KsQuestExpMsg::GDLoad), false,
@@ -297,16 +304,20 @@ const P::Row kRows[] = {
     {0xF8, S::Byte4Fallback, 0xFB, 0xFB, "CKestrinProtocol::GDReqArcaBattleAllGuildMarkCnt", sizeof(PWMSG_HEAD2), false, &P::GDReqArcaBattleAllGuildMarkCnt},
     {0xF9, S::Byte3, 0x02, 0x02, "battlefield chaos castle reward (inline)", 4, false, &P::InlineStep},
     {0xF9, S::Byte3, 0xA1, 0xA1, "chaos castle final save (inline)", 4, false, &P::InlineStep},
-    {0xF9, S::Byte3, 0xA2, 0xA3, "chaos castle final", 0, false, nullptr},
+    {0xF9, S::Byte3, 0xA2, 0xA2, "CKestrinProtocol::GDReqChaosCastleFinalPermission", sizeof(KsTournamentFinalMsg::GDChaosPermission), false, &P::GDReqChaosCastleFinalPermission},
+    {0xF9, S::Byte3, 0xA3, 0xA3, "CKestrinProtocol::GDReqChaosCastleFinalLoad", sizeof(KsTournamentFinalMsg::GDChaosRanking), false, &P::GDReqChaosCastleFinalLoad},
     {0xF9, S::Byte3, 0xA4, 0xA4, "chaos castle final renew (inline)", 4, false, &P::InlineStep},
-    {0xF9, S::Byte3, 0xA5, 0xA5, "CKestrinProtocol::GDReqChaosCastleFinalSendMsgAllSvr", 0, false, nullptr},
+    {0xF9, S::Byte3, 0xA5, 0xA5, "CKestrinProtocol::GDReqChaosCastleFinalSendMsgAllSvr", sizeof(KsTournamentFinalMsg::GDChaosNotice), false, &P::GDReqChaosCastleFinalSendMsgAllSvr},
     {0xF9, S::Byte3, 0xB0, 0xB0, "battlefield chaos castle final reward (inline)", 4, false, &P::InlineStep},
     {0xFA, S::None, 0, 0, "block codes", 16, false, &P::BlockCodeRecv},
     {0xFB, S::None, 0, 0, "CKestrinProtocol::GDReqSetSecurityCode", 0, false, nullptr},
     {0xFC, S::None, 0, 0, "monster kill count (inline)", 3, false, &P::InlineStep},
-    {0xFD, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqDSFCanPartyEnter", 0, false, nullptr},
-    {0xFD, S::Byte3, 0x02, 0x03, "devil square final points and ranks", 0, false, nullptr},
-    {0xFD, S::Byte3, 0x05, 0x07, "devil square final parties, winners, rewards", 0, false, nullptr},
+    {0xFD, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqDSFCanPartyEnter", sizeof(KsTournamentFinalMsg::GDDevilCanEnter), false, &P::GDReqDSFCanPartyEnter},
+    {0xFD, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDSaveDSFPartyPoint", sizeof(KsTournamentFinalMsg::GDDevilSave), false, &P::GDSaveDSFPartyPoint},
+    {0xFD, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqDSFPartyRankRenew", sizeof(KsTournamentFinalMsg::GDDevilType), false, &P::GDReqDSFPartyRankRenew},
+    {0xFD, S::Byte3, 0x05, 0x05, "CKestrinProtocol::GDReqDSFGoFinalParty", sizeof(KsTournamentFinalMsg::GDDevilType), false, &P::GDReqDSFGoFinalParty},
+    {0xFD, S::Byte3, 0x06, 0x06, "CKestrinProtocol::GDReqSetDSFWinnerInformation", sizeof(KsTournamentFinalMsg::GDDevilWinner), false, &P::GDReqSetDSFWinnerInformation},
+    {0xFD, S::Byte3, 0x07, 0x07, "CKestrinProtocol::GDReqDSFGetReward", sizeof(KsTournamentFinalMsg::GDDevilGetReward), false, &P::GDReqDSFGetReward},
     {0xFD, S::Byte3, 0x08, 0x08, "battlefield devil square final reward (inline)", 4, false, &P::InlineStep},
     {0xFE, S::None, 0, 0, "player-killer record (inline)", 3, false, &P::InlineStep},
 };
@@ -322,7 +333,8 @@ const P::Handler kStoreHandlers[] = {
     &P::ExpansionRecv,      &P::BlockCodeRecv,         &P::GDReqHuntingRecordInfoUserOpenSave,
     &P::GDReqLuckyItemInsertMany, &P::GDReqDevilSquareScoreSave, &P::GDReqBloodCastleScoreSave,
     &P::GDReqIllusionTempleScoreSave, &P::GDReqChaosCastleScoreSave, &P::GDReqQuestExpInfoSave,
-    &P::GDReqSetPentagramJewel, &P::GDReqInsertPentagramJewel,
+    &P::GDReqSetPentagramJewel, &P::GDReqInsertPentagramJewel, &P::GDSaveDSFPartyPoint,
+    &P::GDReqSetDSFWinnerInformation, &P::GDReqCopyPetItemInfo,
 };
 
 int SubOffset(KsSubAt at, const uint8_t* frame)

@@ -38,6 +38,8 @@ constexpr int KS_CONN_EVENT_CHIPS = 27;     // event chips, entry counts, kill c
 constexpr int KS_CONN_ARCA_BATTLE = 21;
 constexpr int KS_CONN_QUEST_EXP = 28;       // queue 5
 constexpr int KS_CONN_PENTAGRAM = 22;
+constexpr int KS_CONN_CHAOS_CASTLE_FINAL = 30;
+constexpr int KS_CONN_DEVIL_SQUARE_FINAL = 42;
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -203,6 +205,28 @@ public:
     void GDReqGetPentagramJewel(int slot, const uint8_t* frame, int size);
     void GDReqSetPentagramJewel(int slot, const uint8_t* frame, int size);
     void GDReqInsertPentagramJewel(int slot, const uint8_t* frame, int size);
+
+    // Chaos castle final (chaos_castle_final_storage.cpp) and devil square final
+    // (devil_square_final_storage.cpp).
+    void GDReqChaosCastleFinalPermission(int slot, const uint8_t* frame, int size);
+    void GDReqChaosCastleFinalLoad(int slot, const uint8_t* frame, int size);
+    void GDReqChaosCastleFinalSendMsgAllSvr(int slot, const uint8_t* frame, int size);
+    void GDReqDSFCanPartyEnter(int slot, const uint8_t* frame, int size);
+    void GDSaveDSFPartyPoint(int slot, const uint8_t* frame, int size);
+    void GDReqDSFPartyRankRenew(int slot, const uint8_t* frame, int size);
+    void GDReqDSFGoFinalParty(int slot, const uint8_t* frame, int size);
+    void GDReqSetDSFWinnerInformation(int slot, const uint8_t* frame, int size);
+    void GDReqDSFGetReward(int slot, const uint8_t* frame, int size);
+
+    // Cross-server battlefield (battle_core_storage.cpp).
+    void GDReqUBFCheckIsJoinedUser(int slot, const uint8_t* frame, int size);
+    void GDReqUBFJoinUser(int slot, const uint8_t* frame, int size);
+    void GDReqUBFCopyCharacter(int slot, const uint8_t* frame, int size);
+    void GDReqUBFSetGainReward(int slot, const uint8_t* frame, int size);
+    void GDReqUBFGetReward(int slot, const uint8_t* frame, int size);
+    void GDReqUBFCancelUser(int slot, const uint8_t* frame, int size);
+    void GDReqUBFGetRealName(int slot, const uint8_t* frame, int size);
+    void GDReqCopyPetItemInfo(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
