@@ -7,6 +7,7 @@
 #include "storage/core/crywolf_messages.h"
 #include "storage/core/event_score_messages.h"
 #include "storage/core/item_serial.h"
+#include "storage/core/item_box_messages.h"
 #include "storage/core/item_serial_messages.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/ks_server_messages.h"
@@ -249,7 +250,8 @@ const P::Row kRows[] = {
     {0xE4, S::Byte3, 0x01, 0x02, "period buff insert and delete (inline)", 4, false, &P::InlineStep},
     {0xE4, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqPeriodBuffSelect", 17, false, &P::GDReqPeriodBuffSelect},
     {0xE5, S::None, 0, 0, "CKestrinProtocol::GDReqArcaBattleAllJoinUser", sizeof(PBMSG_HEAD), false, &P::GDReqArcaBattleAllJoinUser},
-    {0xE6, S::None, 0, 0, "CKestrinProtocol::GDReqLoadEventInvenItem", 0, false, nullptr},
+    {0xE6, S::None, 0, 0, "CKestrinProtocol::GDReqLoadEventInvenItem", sizeof(KsItemBoxMsg::GDLoad), false,
+     &P::GDReqLoadEventInvenItem},
     {0xE7, S::None, 0, 0, "event inventory save (inline)", 3, false, &P::EventInventorySave},
     {0xE8, S::Byte3, 0x00, 0x02, "card game", 0, false, nullptr},
     {0xE8, S::Byte3, 0x03, 0x05, "card game update and delete (inline)", 4, false, &P::InlineStep},
@@ -266,8 +268,10 @@ const P::Row kRows[] = {
     {0xEF, S::Byte3, 0x0A, 0x0A, "event-map entry reset (inline)", 4, false, &P::InlineStep},
     {0xEF, S::Byte3, 0xFB, 0xFC, "event-map entry counts", 0, false, nullptr},
     {0xEF, S::Byte3, 0xFE, 0xFE, "CKestrinProtocol::GD_ReqEventMapIntegration_AllNotify", 0, false, nullptr},
-    {0xF1, S::None, 0, 0, "CKestrinProtocol::GDReqLoadPexiInvenItem", 0, false, nullptr},
-    {0xF2, S::None, 0, 0, "CKestrinProtocol::GDReqSavePexiInvenItem", 0, false, nullptr},
+    {0xF1, S::None, 0, 0, "CKestrinProtocol::GDReqLoadPexiInvenItem", sizeof(KsItemBoxMsg::GDLoad), false,
+     &P::GDReqLoadPexiInvenItem},
+    {0xF2, S::None, 0, 0, "CKestrinProtocol::GDReqSavePexiInvenItem", sizeof(KsItemBoxMsg::GDPexiSave), false,
+     &P::GDReqSavePexiInvenItem},
     {0xF3, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDReqUBFCheckIsJoinedUser", sizeof(KsBattleCoreMsg::GDCheckJoined), false, &P::GDReqUBFCheckIsJoinedUser},
     {0xF3, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDReqUBFJoinUser", sizeof(KsBattleCoreMsg::GDJoin), false, &P::GDReqUBFJoinUser},
     {0xF3, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqUBFCopyCharacter", sizeof(KsBattleCoreMsg::GDCopy), false, &P::GDReqUBFCopyCharacter},
@@ -334,7 +338,7 @@ const P::Handler kStoreHandlers[] = {
     &P::GDReqLuckyItemInsertMany, &P::GDReqDevilSquareScoreSave, &P::GDReqBloodCastleScoreSave,
     &P::GDReqIllusionTempleScoreSave, &P::GDReqChaosCastleScoreSave, &P::GDReqQuestExpInfoSave,
     &P::GDReqSetPentagramJewel, &P::GDReqInsertPentagramJewel, &P::GDSaveDSFPartyPoint,
-    &P::GDReqSetDSFWinnerInformation, &P::GDReqCopyPetItemInfo,
+    &P::GDReqSetDSFWinnerInformation, &P::GDReqCopyPetItemInfo, &P::GDReqSavePexiInvenItem,
 };
 
 int SubOffset(KsSubAt at, const uint8_t* frame)

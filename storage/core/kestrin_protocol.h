@@ -40,6 +40,8 @@ constexpr int KS_CONN_QUEST_EXP = 28;       // queue 5
 constexpr int KS_CONN_PENTAGRAM = 22;
 constexpr int KS_CONN_CHAOS_CASTLE_FINAL = 30;
 constexpr int KS_CONN_DEVIL_SQUARE_FINAL = 42;
+constexpr int KS_CONN_EVENT_INVENTORY = 35;
+constexpr int KS_CONN_PEXI_INVENTORY = 36;
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -227,6 +229,11 @@ public:
     void GDReqUBFCancelUser(int slot, const uint8_t* frame, int size);
     void GDReqUBFGetRealName(int slot, const uint8_t* frame, int size);
     void GDReqCopyPetItemInfo(int slot, const uint8_t* frame, int size);
+
+    // Companion inventory (pexi_inventory_storage.cpp) and event inventory (event_inventory_storage.cpp).
+    void GDReqLoadPexiInvenItem(int slot, const uint8_t* frame, int size);
+    void GDReqSavePexiInvenItem(int slot, const uint8_t* frame, int size);
+    void GDReqLoadEventInvenItem(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
