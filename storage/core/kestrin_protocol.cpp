@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "storage/core/arca_battle_messages.h"
 #include "storage/core/battle_core_messages.h"
+#include "storage/core/card_game_messages.h"
 #include "storage/core/char_storage_messages.h"
 #include "storage/core/crywolf_messages.h"
 #include "storage/core/event_score_messages.h"
@@ -253,9 +254,15 @@ const P::Row kRows[] = {
     {0xE6, S::None, 0, 0, "CKestrinProtocol::GDReqLoadEventInvenItem", sizeof(KsItemBoxMsg::GDLoad), false,
      &P::GDReqLoadEventInvenItem},
     {0xE7, S::None, 0, 0, "event inventory save (inline)", 3, false, &P::EventInventorySave},
-    {0xE8, S::Byte3, 0x00, 0x02, "card game", 0, false, nullptr},
+    {0xE8, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqCardInfo", sizeof(KsCardGameMsg::GDLoad), false,
+     &P::GDReqCardInfo},
+    {0xE8, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDReqCardInfoInsert", sizeof(KsCardGameMsg::GDStartHead), false,
+     &P::GDReqCardInfoInsert},
+    {0xE8, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDReqCardInfoUpdate", sizeof(KsCardGameMsg::GDUpdateHead), false,
+     &P::GDReqCardInfoUpdate},
     {0xE8, S::Byte3, 0x03, 0x05, "card game update and delete (inline)", 4, false, &P::InlineStep},
-    {0xE8, S::Byte3, 0x06, 0x06, "CKestrinProtocol::GDReqCardInfoUpdateAll", 0, false, nullptr},
+    {0xE8, S::Byte3, 0x06, 0x06, "CKestrinProtocol::GDReqCardInfoUpdateAll", sizeof(KsCardGameMsg::GDUpdateAllHead),
+     false, &P::GDReqCardInfoUpdateAll},
     {0xE8, S::Byte3, 0x07, 0x07, "card game log (inline)", 4, false, &P::InlineStep},
     {0xE8, S::Byte3, 0x20, 0x23, "bomb hunt", 0, false, nullptr},
     {0xE9, S::None, 0, 0, "CKestrinProtocol::GDReqPShopItemValue", 0, false, nullptr},
@@ -339,6 +346,7 @@ const P::Handler kStoreHandlers[] = {
     &P::GDReqIllusionTempleScoreSave, &P::GDReqChaosCastleScoreSave, &P::GDReqQuestExpInfoSave,
     &P::GDReqSetPentagramJewel, &P::GDReqInsertPentagramJewel, &P::GDSaveDSFPartyPoint,
     &P::GDReqSetDSFWinnerInformation, &P::GDReqCopyPetItemInfo, &P::GDReqSavePexiInvenItem,
+    &P::GDReqCardInfoInsert, &P::GDReqCardInfoUpdate, &P::GDReqCardInfoUpdateAll,
 };
 
 int SubOffset(KsSubAt at, const uint8_t* frame)

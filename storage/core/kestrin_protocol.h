@@ -42,6 +42,7 @@ constexpr int KS_CONN_CHAOS_CASTLE_FINAL = 30;
 constexpr int KS_CONN_DEVIL_SQUARE_FINAL = 42;
 constexpr int KS_CONN_EVENT_INVENTORY = 35;
 constexpr int KS_CONN_PEXI_INVENTORY = 36;
+constexpr int KS_CONN_CARD_GAME = 31;
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -234,6 +235,12 @@ public:
     void GDReqLoadPexiInvenItem(int slot, const uint8_t* frame, int size);
     void GDReqSavePexiInvenItem(int slot, const uint8_t* frame, int size);
     void GDReqLoadEventInvenItem(int slot, const uint8_t* frame, int size);
+
+    // Card game (card_game_storage.cpp).
+    void GDReqCardInfo(int slot, const uint8_t* frame, int size);
+    void GDReqCardInfoInsert(int slot, const uint8_t* frame, int size);
+    void GDReqCardInfoUpdate(int slot, const uint8_t* frame, int size);
+    void GDReqCardInfoUpdateAll(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
