@@ -14,9 +14,12 @@
 #include "storage/core/ks_server_messages.h"
 #include "storage/core/ks_settings.h"
 #include "storage/core/legacy_event_messages.h"
+#include "storage/core/mine_messages.h"
 #include "storage/core/pentagram_messages.h"
 #include "storage/core/period_item_messages.h"
+#include "storage/core/pshop_value_messages.h"
 #include "storage/core/quest_exp_messages.h"
+#include "storage/core/restore_item_messages.h"
 #include "storage/core/tournament_final_messages.h"
 #include "storage/core/warehouse_messages.h"
 
@@ -145,7 +148,10 @@ const P::Row kRows[] = {
     {0x1F, S::None, 0, 0, "CKestrinProtocol::GDHelperDataSave", sizeof(KsOptionDataMsg::HelperData), false,
      &P::GDHelperDataSave},
     {0x3E, S::Byte3, 0x00, 0x01, "evolving-monster scores", 0, false, nullptr},
-    {0x4C, S::Byte3, 0x00, 0x01, "mining records", 0, false, nullptr},
+    {0x4C, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqMineModifyUPTUserInfo", sizeof(KsMineMsg::GDModify), false,
+     &P::GDReqMineModifyUPTUserInfo},
+    {0x4C, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDReqMineCheckIsUPTWhenUserConnect", sizeof(KsMineMsg::GDCheck),
+     false, &P::GDReqMineCheckIsUPTWhenUserConnect},
     {0x4E, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqPexiInvenSubEquipOpen", 4, false,
      &P::GDReqPexiInvenSubEquipOpen},
     {0x4E, S::Byte3, 0x20, 0x21, "companion periods", 0, false, nullptr},
@@ -153,7 +159,12 @@ const P::Row kRows[] = {
     {0x4E, S::Byte3, 0x23, 0x23, "companion condition save (inline)", 4, false, &P::InlineStep},
     {0x4E, S::Byte3, 0x24, 0x24, "CKestrinProtocol::GDReqPexiConditonInfoLoad", 0, false, nullptr},
     {0x4E, S::Byte3, 0x25, 0x25, "companion condition delete (inline)", 4, false, &P::InlineStep},
-    {0x4F, S::Byte3, 0x00, 0x02, "reward storage", 0, false, nullptr},
+    {0x4F, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqVuziruvCaseItemList", sizeof(KsVuziruvCaseMsg::Prefix), false,
+     &P::GDReqVuziruvCaseItemList},
+    {0x4F, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDReqVuziruvCaseAddItem", sizeof(KsVuziruvCaseMsg::GDAdd), false,
+     &P::GDReqVuziruvCaseAddItem},
+    {0x4F, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDReqCheckUseItemVuziruvCase", sizeof(KsVuziruvCaseMsg::GDCheckUse),
+     false, &P::GDReqCheckUseItemVuziruvCase},
     {0x4F, S::Byte3, 0x03, 0x03, "reward storage item delete (inline)", 4, false, &P::InlineStep},
     {0x52, S::None, 0, 0, "CKestrinProtocol::ItemSerialCreateRecv", sizeof(KsItemSerialMsg::GDItemSerial), false,
      &P::ItemSerialCreateRecv},
@@ -167,8 +178,10 @@ const P::Row kRows[] = {
      &P::SaveOptionData},
     {0x6E, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqLoadBlockChattingUser", 0, false, nullptr},
     {0x6E, S::Byte3, 0x01, 0x02, "chat block add and delete", 0, BC, nullptr},
-    {0x6F, S::Byte4, 0x00, 0x00, "restorable inventory save (inline)", 5, false, &P::InlineStep},
-    {0x6F, S::Byte4, 0x01, 0x01, "CKestrinProtocol::GDReqLoadRestoreItemList", 0, false, nullptr},
+    {0x6F, S::Byte4, 0x00, 0x00, "CKestrinProtocol::GDReqSaveRestoreItemList", sizeof(KsRestoreItemMsg::GDSave), false,
+     &P::GDReqSaveRestoreItemList},
+    {0x6F, S::Byte4, 0x01, 0x01, "CKestrinProtocol::GDReqLoadRestoreItemList", sizeof(KsRestoreItemMsg::GDLoad), false,
+     &P::GDReqLoadRestoreItemList},
     {0x77, S::Byte4, 0x00, 0x07, "labyrinth", 0, false, nullptr},
     {0x79, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDReqLoadPlayTimeEventInfo", 0, false, nullptr},
     {0x79, S::Byte3, 0x03, 0x03, "play-time event save (inline)", 4, false, &P::GDReqSavePlayTimeEventInfo},
@@ -265,10 +278,12 @@ const P::Row kRows[] = {
      false, &P::GDReqCardInfoUpdateAll},
     {0xE8, S::Byte3, 0x07, 0x07, "card game log (inline)", 4, false, &P::InlineStep},
     {0xE8, S::Byte3, 0x20, 0x23, "bomb hunt", 0, false, nullptr},
-    {0xE9, S::None, 0, 0, "CKestrinProtocol::GDReqPShopItemValue", 0, false, nullptr},
+    {0xE9, S::None, 0, 0, "CKestrinProtocol::GDReqPShopItemValue", sizeof(KsPShopValueMsg::GDLoad), false,
+     &P::GDReqPShopItemValue},
     {0xEA, S::Byte3, 0x04, 0x04, "CKestrinProtocol::DBRecvVaultInfo", sizeof(KsOptionDataMsg::GDVaultNumber), false,
      &P::DBRecvVaultInfo},
-    {0xEB, S::None, 0, 0, "CKestrinProtocol::GDReqPShopItemValueSave", 0, false, nullptr},
+    {0xEB, S::None, 0, 0, "CKestrinProtocol::GDReqPShopItemValueSave", sizeof(KsPShopValueMsg::GDSaveHead), false,
+     &P::GDReqPShopItemValueSave},
     {0xEC, S::None, 0, 0, "personal-shop price delete (inline)", 3, false, &P::InlineStep},
     {0xED, S::None, 0, 0, "personal-shop item move (inline)", 3, false, &P::InlineStep},
     {0xEE, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqEventEntryCount", 0, false, nullptr},
@@ -346,7 +361,8 @@ const P::Handler kStoreHandlers[] = {
     &P::GDReqIllusionTempleScoreSave, &P::GDReqChaosCastleScoreSave, &P::GDReqQuestExpInfoSave,
     &P::GDReqSetPentagramJewel, &P::GDReqInsertPentagramJewel, &P::GDSaveDSFPartyPoint,
     &P::GDReqSetDSFWinnerInformation, &P::GDReqCopyPetItemInfo, &P::GDReqSavePexiInvenItem,
-    &P::GDReqCardInfoInsert, &P::GDReqCardInfoUpdate, &P::GDReqCardInfoUpdateAll,
+    &P::GDReqCardInfoInsert, &P::GDReqCardInfoUpdate, &P::GDReqCardInfoUpdateAll, &P::GDReqPShopItemValueSave,
+    &P::GDReqSaveRestoreItemList,
 };
 
 int SubOffset(KsSubAt at, const uint8_t* frame)

@@ -43,6 +43,10 @@ constexpr int KS_CONN_DEVIL_SQUARE_FINAL = 42;
 constexpr int KS_CONN_EVENT_INVENTORY = 35;
 constexpr int KS_CONN_PEXI_INVENTORY = 36;
 constexpr int KS_CONN_CARD_GAME = 31;
+constexpr int KS_CONN_MINE = 33;
+constexpr int KS_CONN_PSHOP = 34;
+constexpr int KS_CONN_RESTORE_ITEM = 39;
+constexpr int KS_CONN_REWARD_STORAGE = 40;
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -241,6 +245,18 @@ public:
     void GDReqCardInfoInsert(int slot, const uint8_t* frame, int size);
     void GDReqCardInfoUpdate(int slot, const uint8_t* frame, int size);
     void GDReqCardInfoUpdateAll(int slot, const uint8_t* frame, int size);
+
+    // Unfinished mining records (mine_storage.cpp), personal-shop prices (pshop_value_storage.cpp),
+    // restorable items (restore_item_storage.cpp) and the reward storage (vuziruv_case_storage.cpp).
+    void GDReqMineModifyUPTUserInfo(int slot, const uint8_t* frame, int size);
+    void GDReqMineCheckIsUPTWhenUserConnect(int slot, const uint8_t* frame, int size);
+    void GDReqPShopItemValue(int slot, const uint8_t* frame, int size);
+    void GDReqPShopItemValueSave(int slot, const uint8_t* frame, int size);
+    void GDReqLoadRestoreItemList(int slot, const uint8_t* frame, int size);
+    void GDReqSaveRestoreItemList(int slot, const uint8_t* frame, int size);
+    void GDReqVuziruvCaseItemList(int slot, const uint8_t* frame, int size);
+    void GDReqVuziruvCaseAddItem(int slot, const uint8_t* frame, int size);
+    void GDReqCheckUseItemVuziruvCase(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
