@@ -4,8 +4,10 @@
 #include "storage/core/arca_battle_messages.h"
 #include "storage/core/battle_core_messages.h"
 #include "storage/core/card_game_messages.h"
+#include "storage/core/channel_messages.h"
 #include "storage/core/char_storage_messages.h"
 #include "storage/core/crywolf_messages.h"
+#include "storage/core/event_entry_messages.h"
 #include "storage/core/event_score_messages.h"
 #include "storage/core/item_serial.h"
 #include "storage/core/item_box_messages.h"
@@ -143,11 +145,22 @@ const P::Row kRows[] = {
     {0x18, S::Byte3Or4, 0x30, 0x32, "cash shop point and item changes", 0, false, nullptr},
     {0x18, S::Byte3Or4, 0x33, 0x33, "cash shop item delete (inline)", 4, false, &P::InlineStep},
     {0x18, S::Byte3Or4, 0x34, 0x34, "CKestrinProtocol::GDCashShopPeriodicItemSave", 0, false, nullptr},
-    {0x1A, S::Byte3Or4, 0x00, 0x02, "lucky coin requests", 0, false, nullptr},
-    {0x1A, S::Byte3Or4, 0x30, 0x31, "lucky coin add and subtract", 0, false, nullptr},
+    {0x1A, S::Byte3Or4, 0x00, 0x00, "CKestrinProtocol::GDReqLuckyCoinCount", sizeof(KsEventEntryMsg::GDCoins), false,
+     &P::GDReqLuckyCoinCount},
+    {0x1A, S::Byte3Or4, 0x01, 0x01, "CKestrinProtocol::GDReqLuckyCoinRegister", sizeof(KsEventEntryMsg::GDCoins) + 1,
+     false, &P::GDReqLuckyCoinRegister},
+    {0x1A, S::Byte3Or4, 0x02, 0x02, "CKestrinProtocol::GDReqLuckyCoinExchange", sizeof(KsEventEntryMsg::GDCoinChange),
+     false, &P::GDReqLuckyCoinExchange},
+    {0x1A, S::Byte3Or4, 0x30, 0x30, "CKestrinProtocol::GDReqLuckyCoinAdd", sizeof(KsEventEntryMsg::GDCoinChange), false,
+     &P::GDReqLuckyCoinAdd},
+    {0x1A, S::Byte3Or4, 0x31, 0x31, "CKestrinProtocol::GDReqLuckyCoinSubtract", sizeof(KsEventEntryMsg::GDCoinChange),
+     false, &P::GDReqLuckyCoinSubtract},
     {0x1F, S::None, 0, 0, "CKestrinProtocol::GDHelperDataSave", sizeof(KsOptionDataMsg::HelperData), false,
      &P::GDHelperDataSave},
-    {0x3E, S::Byte3, 0x00, 0x01, "evolving-monster scores", 0, false, nullptr},
+    {0x3E, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqEvoMonMaxScore", sizeof(KsEventEntryMsg::GDCharacter), false,
+     &P::GDReqEvoMonMaxScore},
+    {0x3E, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDReqEvoMonScoreSave", sizeof(KsEventEntryMsg::GDScoreSave), false,
+     &P::GDReqEvoMonScoreSave},
     {0x4C, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqMineModifyUPTUserInfo", sizeof(KsMineMsg::GDModify), false,
      &P::GDReqMineModifyUPTUserInfo},
     {0x4C, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDReqMineCheckIsUPTWhenUserConnect", sizeof(KsMineMsg::GDCheck),
@@ -230,10 +243,13 @@ const P::Row kRows[] = {
     {0xBE, S::Byte3, 0x19, 0x19, "CKestrinProtocol::EGAnsLuckyCoinInfo", sizeof(KsLegacyEventMsg::GDAccount), false, &P::EGAnsLuckyCoinInfo},
     {0xBE, S::Byte3, 0x20, 0x20, "CKestrinProtocol::EGReqSantaCheck", sizeof(KsLegacyEventMsg::GDSanta), false, &P::EGReqSantaCheck},
     {0xBE, S::Byte3, 0x21, 0x21, "CKestrinProtocol::EGReqSantaGift", sizeof(KsLegacyEventMsg::GDSanta), false, &P::EGReqSantaGift},
-    {0xC2, S::None, 0, 0, "CKestrinProtocol::GDReqWishperOtherChannel", 0, false, nullptr},
-    {0xC3, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqMapSrvGroupServerCount", 0, false, nullptr},
+    {0xC2, S::None, 0, 0, "CKestrinProtocol::GDReqWishperOtherChannel", sizeof(KsChannelMsg::Whisper), false,
+     &P::GDReqWishperOtherChannel},
+    {0xC3, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqMapSrvGroupServerCount", sizeof(KsChannelMsg::GDServerCount),
+     false, &P::GDReqMapSrvGroupServerCount},
     {0xC3, S::Byte3, 0x02, 0x02, "CKestrinProtocol::DGWhisperResponseRecv", 4, false, &P::DGWhisperResponseRecv},
-    {0xC3, S::Byte3, 0x04, 0x04, "CKestrinProtocol::GDDisconnectOtherChannel", 0, false, nullptr},
+    {0xC3, S::Byte3, 0x04, 0x04, "CKestrinProtocol::GDDisconnectOtherChannel", sizeof(KsChannelMsg::Disconnect), false,
+     &P::GDDisconnectOtherChannel},
     {0xCE, S::None, 0, 0, "CKestrinProtocol::GDDeleteTempUserInfo", sizeof(KsCharacterMsg::GDDeleteTempUser), false,
      &P::GDDeleteTempUserInfo},
     {0xCF, S::None, 0, 0, "character transfer", sizeof(PBMSG_HEAD), false, &P::CharacterTransferRecv},
@@ -286,7 +302,8 @@ const P::Row kRows[] = {
      &P::GDReqPShopItemValueSave},
     {0xEC, S::None, 0, 0, "personal-shop price delete (inline)", 3, false, &P::InlineStep},
     {0xED, S::None, 0, 0, "personal-shop item move (inline)", 3, false, &P::InlineStep},
-    {0xEE, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqEventEntryCount", 0, false, nullptr},
+    {0xEE, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqEventEntryCount", sizeof(KsEventEntryMsg::GDCharacter), false,
+     &P::GDReqEventEntryCount},
     {0xEF, S::Byte3, 0x0A, 0x0A, "event-map entry reset (inline)", 4, false, &P::InlineStep},
     {0xEF, S::Byte3, 0xFB, 0xFC, "event-map entry counts", 0, false, nullptr},
     {0xEF, S::Byte3, 0xFE, 0xFE, "CKestrinProtocol::GD_ReqEventMapIntegration_AllNotify", 0, false, nullptr},
@@ -336,7 +353,8 @@ const P::Row kRows[] = {
     {0xF9, S::Byte3, 0xA5, 0xA5, "CKestrinProtocol::GDReqChaosCastleFinalSendMsgAllSvr", sizeof(KsTournamentFinalMsg::GDChaosNotice), false, &P::GDReqChaosCastleFinalSendMsgAllSvr},
     {0xF9, S::Byte3, 0xB0, 0xB0, "battlefield chaos castle final reward (inline)", 4, false, &P::InlineStep},
     {0xFA, S::None, 0, 0, "block codes", 16, false, &P::BlockCodeRecv},
-    {0xFB, S::None, 0, 0, "CKestrinProtocol::GDReqSetSecurityCode", 0, false, nullptr},
+    {0xFB, S::None, 0, 0, "CKestrinProtocol::GDReqSetSecurityCode", sizeof(KsChannelMsg::GDSecurityCode), false,
+     &P::GDReqSetSecurityCode},
     {0xFC, S::None, 0, 0, "monster kill count (inline)", 3, false, &P::InlineStep},
     {0xFD, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqDSFCanPartyEnter", sizeof(KsTournamentFinalMsg::GDDevilCanEnter), false, &P::GDReqDSFCanPartyEnter},
     {0xFD, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDSaveDSFPartyPoint", sizeof(KsTournamentFinalMsg::GDDevilSave), false, &P::GDSaveDSFPartyPoint},
@@ -362,7 +380,8 @@ const P::Handler kStoreHandlers[] = {
     &P::GDReqSetPentagramJewel, &P::GDReqInsertPentagramJewel, &P::GDSaveDSFPartyPoint,
     &P::GDReqSetDSFWinnerInformation, &P::GDReqCopyPetItemInfo, &P::GDReqSavePexiInvenItem,
     &P::GDReqCardInfoInsert, &P::GDReqCardInfoUpdate, &P::GDReqCardInfoUpdateAll, &P::GDReqPShopItemValueSave,
-    &P::GDReqSaveRestoreItemList,
+    &P::GDReqSaveRestoreItemList, &P::GDReqSetSecurityCode, &P::GDReqEvoMonScoreSave, &P::GDReqLuckyCoinAdd,
+    &P::GDReqLuckyCoinSubtract,
 };
 
 int SubOffset(KsSubAt at, const uint8_t* frame)

@@ -47,6 +47,8 @@ constexpr int KS_CONN_MINE = 33;
 constexpr int KS_CONN_PSHOP = 34;
 constexpr int KS_CONN_RESTORE_ITEM = 39;
 constexpr int KS_CONN_REWARD_STORAGE = 40;
+constexpr int KS_CONN_EVO_MONSTER = 43;
+constexpr int KS_CONN_LUCKY_COIN = 5;
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -257,6 +259,23 @@ public:
     void GDReqVuziruvCaseItemList(int slot, const uint8_t* frame, int size);
     void GDReqVuziruvCaseAddItem(int slot, const uint8_t* frame, int size);
     void GDReqCheckUseItemVuziruvCase(int slot, const uint8_t* frame, int size);
+
+    // Relays between the channels of a group and the security code (channel_storage.cpp).
+    void GDReqWishperOtherChannel(int slot, const uint8_t* frame, int size);
+    void GDReqMapSrvGroupServerCount(int slot, const uint8_t* frame, int size);
+    void GDDisconnectOtherChannel(int slot, const uint8_t* frame, int size);
+    void GDReqSetSecurityCode(int slot, const uint8_t* frame, int size);
+
+    // Event entries and evolving-monster scores (event_entry_storage.cpp), lucky coins
+    // (lucky_coin_storage.cpp).
+    void GDReqEventEntryCount(int slot, const uint8_t* frame, int size);
+    void GDReqEvoMonMaxScore(int slot, const uint8_t* frame, int size);
+    void GDReqEvoMonScoreSave(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinCount(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinRegister(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinExchange(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinAdd(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinSubtract(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
