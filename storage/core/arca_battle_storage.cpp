@@ -65,14 +65,15 @@ void Registration(KsPeers& peers, CQuery& q, int slot, const uint8_t* frame, uin
 
 void CKestrinProtocol::GDReqArcaBattleGuildJoin(int slot, const uint8_t* frame, int)
 {
-    Registration(peers_, Query(KS_CONN_ARCA_BATTLE), slot, frame, 0x31, "EXEC Zolt_ArcaBattleGuildInsert '%s', '%s', %d",
-                           "CKestrinProtocol::GDReqArcaBattleGuildJoin");
+    Registration(peers_, Query(KS_CONN_ARCA_BATTLE), slot, frame, 0x31,
+                 "EXEC Zolt_ArcaBattleGuildInsert '%s', '%s', %d", "CKestrinProtocol::GDReqArcaBattleGuildJoin");
 }
 
 void CKestrinProtocol::GDReqArcaBattleGuildMemberJoin(int slot, const uint8_t* frame, int)
 {
-    Registration(peers_, Query(KS_CONN_ARCA_BATTLE), slot, frame, 0x33, "EXEC Zolt_ArcaBattleGuildMemberInsert '%s', '%s', %d",
-                           "CKestrinProtocol::GDReqArcaBattleGuildMemberJoin");
+    Registration(peers_, Query(KS_CONN_ARCA_BATTLE), slot, frame, 0x33,
+                 "EXEC Zolt_ArcaBattleGuildMemberInsert '%s', '%s', %d",
+                 "CKestrinProtocol::GDReqArcaBattleGuildMemberJoin");
 }
 
 void CKestrinProtocol::GDReqArcaBattleEnter(int slot, const uint8_t* frame, int)
@@ -83,7 +84,8 @@ void CKestrinProtocol::GDReqArcaBattleEnter(int slot, const uint8_t* frame, int)
     a.echo = r.echo;
     a.index = r.index;
     a.result = static_cast<uint8_t>(RunFirstColumn(Query(KS_CONN_ARCA_BATTLE), kResultUnread,
-                                                   "EXEC Zolt_ArcaBattleMemberSelect '%s'", {MakeSqlArg(KsName(r.name))}));
+                                                   "EXEC Zolt_ArcaBattleMemberSelect '%s'",
+                                                   {MakeSqlArg(KsName(r.name))}));
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::GDReqArcaBattleEnter");
 }
 
@@ -243,7 +245,8 @@ void CKestrinProtocol::GDReqArcaBattleMarkReg(int slot, const uint8_t* frame, in
     const auto r = KsRequest<GDMarkReg>(frame);
     const std::string guild = KsName(r.guildName);
     const std::string master = KsName(r.masterName);
-    const int stored = RunFirstColumn(Query(KS_CONN_ARCA_BATTLE), 0, "EXEC Zolt_ArcaBattleMarkInsert '%s', %d, '%s', %I64d",
+    const int stored = RunFirstColumn(Query(KS_CONN_ARCA_BATTLE), 0,
+                                      "EXEC Zolt_ArcaBattleMarkInsert '%s', %d, '%s', %I64d",
                                       {MakeSqlArg(guild), MakeSqlArg(+r.guildNumber), MakeSqlArg(master),
                                        MakeSqlArg(static_cast<int64_t>(r.marks))});
     if (stored != 0)

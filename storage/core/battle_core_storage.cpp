@@ -33,9 +33,12 @@ struct RewardKind
 
 // 1 chaos castle final, 2 devil square final, 3 chaos castle battle.
 constexpr std::array<RewardKind, 3> kRewardKinds = {{
-    {1, "EXEC Zolt_BattleCore_GetCCFReward '%s', '%s', %d", "EXEC Zolt_BattleCore_SetCCFGainReward '%s', '%s', %d", true},
-    {2, "EXEC Zolt_BattleCore_GetDSFReward '%s', '%s', %d", "EXEC Zolt_BattleCore_SetDSFGainReward '%s', '%s', %d", true},
-    {3, "EXEC Zolt_BattleCore_GetCCReward '%s', '%s', %d", "EXEC Zolt_BattleCore_SetCCGainReward '%s', '%s', %d", false},
+    {1, "EXEC Zolt_BattleCore_GetCCFReward '%s', '%s', %d",
+     "EXEC Zolt_BattleCore_SetCCFGainReward '%s', '%s', %d", true},
+    {2, "EXEC Zolt_BattleCore_GetDSFReward '%s', '%s', %d",
+     "EXEC Zolt_BattleCore_SetDSFGainReward '%s', '%s', %d", true},
+    {3, "EXEC Zolt_BattleCore_GetCCReward '%s', '%s', %d",
+     "EXEC Zolt_BattleCore_SetCCGainReward '%s', '%s', %d", false},
 }};
 
 const RewardKind* FindKind(int kind)

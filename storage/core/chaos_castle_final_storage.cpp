@@ -28,7 +28,8 @@ void CKestrinProtocol::GDReqChaosCastleFinalLoad(int slot, const uint8_t* frame,
     std::memset(a.get(), 0, sizeof(DGChaosRanking));
     a->h.set(kChaosRankHead, sizeof(DGChaosRanking));
     CQuery& q = Query(KS_CONN_CHAOS_CASTLE_FINAL);
-    const char* format = r.listKind == 1 ? "EXEC Zolt_ChaosCastleFinal_GetRank_r %d" : "EXEC Zolt_ChaosCastleFinal_GetRank %d";
+    const char* format =
+        r.listKind == 1 ? "EXEC Zolt_ChaosCastleFinal_GetRank_r %d" : "EXEC Zolt_ChaosCastleFinal_GetRank %d";
     if (q.ExecQuery(format, +r.type))
     {
         while (a->count < kChaosRanksMax && KsFetchRow(q))

@@ -45,7 +45,8 @@ void CKestrinProtocol::GDReqQuestExpInfoSave(int slot, const uint8_t* frame, int
     q.RunInTransaction([&] {
         for (int i = 0; i < head.count; ++i)
         {
-            const auto rec = KsRequest<EpisodeRecord>(frame + sizeof head + static_cast<size_t>(i) * sizeof(EpisodeRecord));
+            const auto rec =
+                KsRequest<EpisodeRecord>(frame + sizeof head + static_cast<size_t>(i) * sizeof(EpisodeRecord));
             const int episode = EpisodeOf(rec.key);
             const int questSwitch = SwitchOf(rec.key);
             if (!ValidKey(static_cast<uint32_t>(episode), static_cast<uint32_t>(questSwitch)))

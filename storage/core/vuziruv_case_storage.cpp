@@ -14,7 +14,8 @@ void CKestrinProtocol::GDReqVuziruvCaseItemList(int slot, const uint8_t* frame, 
     const auto r = KsRequest<Prefix>(frame);
     std::vector<ItemRecord> items;
     CQuery& q = Query(KS_CONN_REWARD_STORAGE);
-    const bool ran = q.ExecQuery("EXEC Zolt_VuziruvCase_GetItemList '%s', '%s'", KsName(r.account), KsName(r.name)) == 1;
+    const bool ran =
+        q.ExecQuery("EXEC Zolt_VuziruvCase_GetItemList '%s', '%s'", KsName(r.account), KsName(r.name)) == 1;
     while (ran && items.size() < kItemsMax && KsFetchRow(q))
     {
         ItemRecord& i = items.emplace_back();

@@ -15,7 +15,8 @@ CREATE OR REPLACE FUNCTION vyronline.YX_SetSaveRestoreInventory(p_account varcha
                                                                 p_version integer)
 RETURNS void
 LANGUAGE sql AS $$
-    INSERT INTO vyronline.T_RestoreItem_Inventory AS r (AccountID, Name, DbVersion) VALUES (p_account, p_name, p_version)
+    INSERT INTO vyronline.T_RestoreItem_Inventory AS r (AccountID, Name, DbVersion)
+    VALUES (p_account, p_name, p_version)
     ON CONFLICT (AccountID, Name) DO UPDATE SET DbVersion = EXCLUDED.DbVersion;
 $$;
 

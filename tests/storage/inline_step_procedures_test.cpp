@@ -153,7 +153,8 @@ const Step kSteps[] = {
      "SELECT Position || ':' || Status FROM vyronline.T_VyrRummyCard", "9:1"},
     {"card game log", [] { return With<uint16_t>(Frame(0xE8, 0x07, 28, {{4, "acc1"}, {15, "Tess"}}), 26, 640); },
      "", "SELECT Score FROM vyronline.T_VyrRummyLog", "640"},
-    {"personal-shop price delete", [] { return With<int32_t>(Frame(0xEC, -1, 32, {{3, "acc1"}, {14, "Tess"}}), 28, 12); },
+    {"personal-shop price delete",
+     [] { return With<int32_t>(Frame(0xEC, -1, 32, {{3, "acc1"}, {14, "Tess"}}), 28, 12); },
      "INSERT INTO vyronline.T_PShopItemValueInfo (AccountID, Name, ItemInvenNum) VALUES ('acc1', 'Tess', 12), "
      "('acc1', 'Tess', 13)",
      "SELECT string_agg(ItemInvenNum::text, ',') FROM vyronline.T_PShopItemValueInfo", "13"},

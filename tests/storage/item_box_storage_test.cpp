@@ -94,7 +94,8 @@ TEST_F(ItemBoxStorage, PositionsAShortOrNullValueDoesNotCoverStayEmpty)
     for (const Box& box : {kPexi, kEvent})
     {
         Load(box);
-        Sql("UPDATE vyronline." + box.table + " SET " + box.column + " = decode('" + std::string(64, 'a') + "', 'hex')");
+        Sql("UPDATE vyronline." + box.table + " SET " + box.column + " = decode('" + std::string(64, 'a') +
+            "', 'hex')");
         Bytes expected(static_cast<size_t>(box.size), 0xFF);
         std::fill(expected.begin(), expected.begin() + 32, 0xAA);
         EXPECT_EQ(Load(box), Answer(box, expected, 0)) << box.table;

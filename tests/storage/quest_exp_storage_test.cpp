@@ -53,7 +53,10 @@ struct QuestExpStorage : StorageDbFixture
         PutText(f, 8, name);
         return Ask(f, 0xF6);
     }
-    std::string Stored() { return Sql("SELECT string_agg(Episode::text, ',' ORDER BY Episode) FROM vyronline.T_QuestExpInfo"); }
+    std::string Stored()
+    {
+        return Sql("SELECT string_agg(Episode::text, ',' ORDER BY Episode) FROM vyronline.T_QuestExpInfo");
+    }
 };
 
 TEST_F(QuestExpStorage, SavedRecordsLoadBackWithTheirBlocks)
