@@ -108,18 +108,10 @@ void CKestrinProtocol::GDReqArcaBattleWinGuildInfoInsert(int slot, const uint8_t
 
     CQuery& q = Query(KS_CONN_ARCA_BATTLE);
     // The winners of one war are stored together.
-    q.RunInTransaction([&] {
-        for (int i = 0; i < head.count; ++i)
-        {
-            const WinnerEntry& e = relay.entries[i];
-            const int ran = q.ExecQuery("EXEC Zolt_ArcaBattleWinGuildInsert '%s', %d, %d, %d, %I64d",
-                                        KsName(e.guildName), +e.guildNumber, +e.occupiedObelisk, +e.obeliskGroup,
-                                        int64_t{0});
-            q.Close();
-            if (!ran)
-                return false;
-        }
-        return true;
+    KsStoreEach(q, head.count, false, [&](int i) {
+        const WinnerEntry& e = relay.entries[i];
+        return q.ExecQuery("EXEC Zolt_ArcaBattleWinGuildInsert '%s', %d, %d, %d, %I64d", KsName(e.guildName),
+                           +e.guildNumber, +e.occupiedObelisk, +e.obeliskGroup, int64_t{0});
     });
     Relay(peers_, slot, head.group, relay, "CKestrinProtocol::GDReqArcaBattleWinGuildInfoInsert");
 }
@@ -190,15 +182,8 @@ void CKestrinProtocol::GDReqArcaBattleJoinMemberUnderReq(int slot, const uint8_t
                            {MakeSqlArg(guild), MakeSqlArg(+r.minimum)}) < 0)
             weak.push_back(guild);
     // The weak guilds leave together.
-    q.RunInTransaction([&] {
-        for (const std::string& guild : weak)
-        {
-            const int ran = q.ExecQuery("EXEC Zolt_ArcaBattleMinGuildDelete '%s'", guild);
-            q.Close();
-            if (!ran)
-                return false;
-        }
-        return true;
+    KsStoreEach(q, static_cast<int>(weak.size()), false, [&](int i) {
+        return q.ExecQuery("EXEC Zolt_ArcaBattleMinGuildDelete '%s'", weak[static_cast<size_t>(i)]);
     });
     DGGuildsRemoved relay{};
     relay.h.set(kHead, 0x44, sizeof relay);

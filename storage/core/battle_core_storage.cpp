@@ -246,15 +246,8 @@ void CKestrinProtocol::GDReqCopyPetItemInfo(int slot, const uint8_t* frame, int 
     CsLock guard(ConnectionLock(KS_CONN_BATTLE_CORE));
     CQuery& q = Query(KS_CONN_BATTLE_CORE);
     // The pets of one copy go together.
-    q.RunInTransaction([&] {
-        for (int i = 0; i < head.count; ++i)
-        {
-            const auto serial = KsReadAt<int64_t>(frame, kPetSerialAt + i * kPetEntry);
-            const int ran = q.ExecQuery("EXEC Zolt_BattleCore_CopyPetItemInfo %I64d, %d", serial, +head.number);
-            q.Close();
-            if (!ran)
-                return false;
-        }
-        return true;
+    KsStoreEach(q, head.count, false, [&](int i) {
+        const auto serial = KsReadAt<int64_t>(frame, kPetSerialAt + i * kPetEntry);
+        return q.ExecQuery("EXEC Zolt_BattleCore_CopyPetItemInfo %I64d, %d", serial, +head.number);
     });
 }

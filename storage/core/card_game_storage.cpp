@@ -11,41 +11,41 @@ using namespace KsCardGameMsg;
 
 namespace
 {
-// A game holds its 24 cards and at most three special ones.
-bool CardCountAccepted(const char* handler, int specialCards, int slot)
+// The cards of a start or of an update of all cards: 24 and the special ones, at most 27; -1 (after the
+// refusal's line) when the count is refused or the frame does not hold the cards.
+int AllCards(const char* handler, int specialCards, int size, int header, int entrySize, int slot)
 {
-    if (kOrdinaryCards + specialCards <= kCardsMax)
-        return true;
-    gLog.LogAddColor(LOG_RED, "error-L2 : %s: %d special cards refused (a game holds at most %d cards, slot %d)",
-                     handler, specialCards, kCardsMax, slot);
-    return false;
+    const int cards = kOrdinaryCards + specialCards;
+    if (cards > kCardsMax)
+    {
+        gLog.LogAddColor(LOG_RED, "error-L2 : %s: %d special cards refused (a game holds at most %d cards, slot %d)",
+                         handler, specialCards, kCardsMax, slot);
+        return -1;
+    }
+    return KsListFits(handler, kHead, size, header, cards, entrySize, slot) ? cards : -1;
 }
 
-// The totals first, then one statement per card.
-void WriteGame(CQuery& q, const std::string& account, const std::string& name, int score, int gameType,
-               int specialCards, int cards, const std::function<int(int)>& writeCard)
+// The totals first, then one statement per card; written together or not at all.
+void WriteGame(CQuery& q, const Prefix& p, int score, int gameType, int specialCards, int cards,
+               const std::function<int(const std::string&, const std::string&, int)>& writeCard)
 {
-    q.RunInTransaction([&] {
-        int ran = q.ExecQuery("EXEC YX_SetSaveVyrRummyInfo '%s', '%s', %d, %d, %d", account, name, score, gameType,
-                              specialCards);
-        if (ran)
-            q.Fetch();
-        q.Close();
-        for (int i = 0; ran && i < cards; ++i)
-        {
-            ran = writeCard(i);
-            if (ran)
-                q.Fetch();
-            q.Close();
-        }
-        return ran == 1;
+    const std::string account = KsName(p.account);
+    const std::string name = KsName(p.name);
+    KsStoreEach(q, cards + 1, true, [&](int i) {
+        return i == 0 ? q.ExecQuery("EXEC YX_SetSaveVyrRummyInfo '%s', '%s', %d, %d, %d", account, name, score,
+                                    gameType, specialCards)
+                      : writeCard(account, name, i - 1);
     });
 }
 
-int UpdateCard(CQuery& q, const std::string& account, const std::string& name, const CardUpdate& u)
+// Writes the i-th update record of the frame after its head.
+auto UpdateCards(CQuery& q, const uint8_t* frame, size_t header)
 {
-    return q.ExecQuery("EXEC YX_SetUpdateVyrRummy  '%s', '%s', %d, %d, %d", account, name, +u.values[0],
-                       +u.values[2], +u.values[1]);
+    return [&q, frame, header](const std::string& account, const std::string& name, int i) {
+        const auto u = KsRequest<CardUpdate>(frame + header + static_cast<size_t>(i) * sizeof(CardUpdate));
+        return q.ExecQuery("EXEC YX_SetUpdateVyrRummy  '%s', '%s', %d, %d, %d", account, name, +u.values[0],
+                           +u.values[2], +u.values[1]);
+    };
 }
 }
 
@@ -80,20 +80,18 @@ void CKestrinProtocol::GDReqCardInfo(int slot, const uint8_t* frame, int)
 
 void CKestrinProtocol::GDReqCardInfoInsert(int slot, const uint8_t* frame, int size)
 {
-    constexpr const char* kHandler = "CKestrinProtocol::GDReqCardInfoInsert";
     const auto head = KsRequest<GDStartHead>(frame);
-    const int cards = kOrdinaryCards + head.specialCards;
-    if (!CardCountAccepted(kHandler, head.specialCards, slot) ||
-        !KsListFits(kHandler, kHead, size, sizeof head, cards, sizeof(Card), slot))
+    const int cards = AllCards("CKestrinProtocol::GDReqCardInfoInsert", head.specialCards, size, sizeof head,
+                               sizeof(Card), slot);
+    if (cards < 0)
         return;
-    const std::string account = KsName(head.p.account);
-    const std::string name = KsName(head.p.name);
     CQuery& q = Query(KS_CONN_CARD_GAME);
-    WriteGame(q, account, name, 0, head.gameType, head.specialCards, cards, [&](int i) {
-        const auto c = KsRequest<Card>(frame + sizeof head + static_cast<size_t>(i) * sizeof(Card));
-        return q.ExecQuery("EXEC YX_SetInsertVyrRummy '%s', '%s',%d, %d, %d, %d, %d", account, name, +c.number,
-                           +c.colour, +c.position, +c.status, +c.sequence);
-    });
+    WriteGame(q, head.p, 0, head.gameType, head.specialCards, cards,
+              [&](const std::string& account, const std::string& name, int i) {
+                  const auto c = KsRequest<Card>(frame + sizeof head + static_cast<size_t>(i) * sizeof(Card));
+                  return q.ExecQuery("EXEC YX_SetInsertVyrRummy '%s', '%s',%d, %d, %d, %d, %d", account, name,
+                                     +c.number, +c.colour, +c.position, +c.status, +c.sequence);
+              });
 }
 
 void CKestrinProtocol::GDReqCardInfoUpdate(int slot, const uint8_t* frame, int size)
@@ -103,28 +101,17 @@ void CKestrinProtocol::GDReqCardInfoUpdate(int slot, const uint8_t* frame, int s
     if (!KsListFits("CKestrinProtocol::GDReqCardInfoUpdate", kHead, size, sizeof head, cards, sizeof(CardUpdate),
                     slot))
         return;
-    const std::string account = KsName(head.p.account);
-    const std::string name = KsName(head.p.name);
     CQuery& q = Query(KS_CONN_CARD_GAME);
-    WriteGame(q, account, name, head.totalScore, head.gameType, head.specialCards, cards, [&](int i) {
-        return UpdateCard(q, account, name,
-                          KsRequest<CardUpdate>(frame + sizeof head + static_cast<size_t>(i) * sizeof(CardUpdate)));
-    });
+    WriteGame(q, head.p, head.totalScore, head.gameType, head.specialCards, cards, UpdateCards(q, frame, sizeof head));
 }
 
 void CKestrinProtocol::GDReqCardInfoUpdateAll(int slot, const uint8_t* frame, int size)
 {
-    constexpr const char* kHandler = "CKestrinProtocol::GDReqCardInfoUpdateAll";
     const auto head = KsRequest<GDUpdateAllHead>(frame);
-    const int cards = kOrdinaryCards + head.specialCards;
-    if (!CardCountAccepted(kHandler, head.specialCards, slot) ||
-        !KsListFits(kHandler, kHead, size, sizeof head, cards, sizeof(CardUpdate), slot))
+    const int cards = AllCards("CKestrinProtocol::GDReqCardInfoUpdateAll", head.specialCards, size, sizeof head,
+                               sizeof(CardUpdate), slot);
+    if (cards < 0)
         return;
-    const std::string account = KsName(head.p.account);
-    const std::string name = KsName(head.p.name);
     CQuery& q = Query(KS_CONN_CARD_GAME);
-    WriteGame(q, account, name, head.totalScore, head.gameType, head.specialCards, cards, [&](int i) {
-        return UpdateCard(q, account, name,
-                          KsRequest<CardUpdate>(frame + sizeof head + static_cast<size_t>(i) * sizeof(CardUpdate)));
-    });
+    WriteGame(q, head.p, head.totalScore, head.gameType, head.specialCards, cards, UpdateCards(q, frame, sizeof head));
 }

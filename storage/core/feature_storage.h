@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <cstring>
+#include <functional>
 #include <string>
 
 template <class T>
@@ -62,6 +63,10 @@ void KsSendRecord(KsPeers& peers, int slot, const T& record, const char* caller)
 {
     peers.Send(slot, reinterpret_cast<const uint8_t*>(&record), static_cast<int>(sizeof record), caller);
 }
+
+// One statement per entry (statement(i) returns whether it ran), all in one transaction: each is closed
+// after it ran, and fetched once first when fetch is set. True when every one ran and they committed.
+bool KsStoreEach(CQuery& q, int count, bool fetch, const std::function<int(int)>& statement);
 
 // A list frame's entries must lie inside the frame: logs the "error-L2" refusal otherwise.
 bool KsListFits(const char* handler, uint8_t headCode, int size, int header, int count, int entrySize, int slot);

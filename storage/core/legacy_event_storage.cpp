@@ -65,6 +65,36 @@ DGAccountResult AccountAnswer(uint8_t sub, uint8_t size, uint32_t index, const s
     return a;
 }
 
+// An info answers result 1 for a row read or made, 0 when neither.
+uint8_t InfoResult(AccountRow row)
+{
+    return row == AccountRow::Found || row == AccountRow::Created ? 1 : 0;
+}
+
+// The head of the answers to one chip or stone more (02, 06).
+template <class Answer>
+Answer RegisterAnswer(uint8_t sub, const GDRegister& r, const std::string& account)
+{
+    Answer a{};
+    a.h.set(kHead, sub, sizeof a);
+    a.index = r.index;
+    a.position = r.position;
+    KsPutText(a.account, account);
+    return a;
+}
+
+// 04, 09: the counter is marked reset; result 1 when the update ran.
+void Reset(KsPeers& peers, CQuery& q, int slot, const uint8_t* frame, uint8_t sub, const char* statement,
+           const char* caller)
+{
+    const auto r = KsRequest<GDAccount>(frame);
+    const std::string account = KsName(r.account);
+    DGAccountResult a = AccountAnswer(sub, sizeof(DGAccountResult), r.index, account);
+    a.result = q.ExecQuery(statement, account) ? 1 : 0;
+    q.Close();
+    KsSendRecord(peers, slot, a, caller);
+}
+
 // A serial part holds no blank, apostrophe or percent sign.
 bool SerialPartAccepted(const std::string& part)
 {
@@ -127,20 +157,15 @@ void CKestrinProtocol::EGAnsEventChipInfo(int slot, const uint8_t* frame, int)
     DGEventChipInfo a{};
     a.r = AccountAnswer(0x01, sizeof a, r.index, account);
     CQuery& q = Query(KS_CONN_EVENT_CHIPS);
-    switch (ReadOrCreate(q, "SELECT EventChips, Check_Code, VyrttoNumber FROM T_VYR2003_EVENT WHERE AccountID='%s'",
-                         "INSERT INTO T_VYR2003_EVENT (AccountID) VALUES ('%s')", account))
+    const AccountRow row =
+        ReadOrCreate(q, "SELECT EventChips, Check_Code, VyrttoNumber FROM T_VYR2003_EVENT WHERE AccountID='%s'",
+                     "INSERT INTO T_VYR2003_EVENT (AccountID) VALUES ('%s')", account);
+    a.r.result = InfoResult(row);
+    if (row == AccountRow::Found)
     {
-    case AccountRow::Found:
-        a.r.result = 1;
         a.chips = Counted(q, "EventChips");
         a.lotteryNumber = q.GetInt("VyrttoNumber");
         q.Close();
-        break;
-    case AccountRow::Created:
-        a.r.result = 1;
-        break;
-    default:
-        break;
     }
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::EGAnsEventChipInfo");
 }
@@ -149,11 +174,7 @@ void CKestrinProtocol::EGAnsRegEventChipInfo(int slot, const uint8_t* frame, int
 {
     const auto r = KsRequest<GDRegister>(frame);
     const std::string account = KsName(r.account);
-    DGRegEventChip a{};
-    a.h.set(kHead, 0x02, sizeof a);
-    a.index = r.index;
-    a.position = r.position;
-    KsPutText(a.account, account);
+    auto a = RegisterAnswer<DGRegEventChip>(0x02, r, account);
     const int chips = AddOne(Query(KS_CONN_EVENT_CHIPS),
                              "UPDATE T_VYR2003_EVENT SET EventChips = EventChips + 1 WHERE AccountID = '%s'",
                              "SELECT EventChips FROM T_VYR2003_EVENT WHERE AccountID='%s'", "EventChips", account);
@@ -164,13 +185,8 @@ void CKestrinProtocol::EGAnsRegEventChipInfo(int slot, const uint8_t* frame, int
 
 void CKestrinProtocol::EGAnsResetEventChip(int slot, const uint8_t* frame, int)
 {
-    const auto r = KsRequest<GDAccount>(frame);
-    const std::string account = KsName(r.account);
-    CQuery& q = Query(KS_CONN_EVENT_CHIPS);
-    DGAccountResult a = AccountAnswer(0x04, sizeof(DGAccountResult), r.index, account);
-    a.result = q.ExecQuery("UPDATE T_VYR2003_EVENT SET Check_Code = 2 WHERE AccountID = '%s'", account) ? 1 : 0;
-    q.Close();
-    KsSendRecord(peers_, slot, a, "CKestrinProtocol::EGAnsResetEventChip");
+    Reset(peers_, Query(KS_CONN_EVENT_CHIPS), slot, frame, 0x04,
+          "UPDATE T_VYR2003_EVENT SET Check_Code = 2 WHERE AccountID = '%s'", "CKestrinProtocol::EGAnsResetEventChip");
 }
 
 void CKestrinProtocol::EGAnsEventStoneInfo(int slot, const uint8_t* frame, int)
@@ -180,19 +196,13 @@ void CKestrinProtocol::EGAnsEventStoneInfo(int slot, const uint8_t* frame, int)
     DGAccountValue a{};
     a.r = AccountAnswer(0x05, sizeof a, r.index, account);
     CQuery& q = Query(KS_CONN_EVENT_TABLES);
-    switch (ReadOrCreate(q, "SELECT StoneCount, Check_Code FROM T_BLOOD_CASTLE WHERE AccountID='%s'",
-                         "INSERT INTO T_BLOOD_CASTLE (AccountID) VALUES ('%s')", account))
+    const AccountRow row = ReadOrCreate(q, "SELECT StoneCount, Check_Code FROM T_BLOOD_CASTLE WHERE AccountID='%s'",
+                                        "INSERT INTO T_BLOOD_CASTLE (AccountID) VALUES ('%s')", account);
+    a.r.result = InfoResult(row);
+    if (row == AccountRow::Found)
     {
-    case AccountRow::Found:
-        a.r.result = 1;
         a.value = Counted(q, "StoneCount");
         q.Close();
-        break;
-    case AccountRow::Created:
-        a.r.result = 1;
-        break;
-    default:
-        break;
     }
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::EGAnsEventStoneInfo");
 }
@@ -201,11 +211,7 @@ void CKestrinProtocol::EGAnsRegEventStoneInfo(int slot, const uint8_t* frame, in
 {
     const auto r = KsRequest<GDRegister>(frame);
     const std::string account = KsName(r.account);
-    DGRegEventStone a{};
-    a.h.set(kHead, 0x06, sizeof a);
-    a.index = r.index;
-    a.position = r.position;
-    KsPutText(a.account, account);
+    auto a = RegisterAnswer<DGRegEventStone>(0x06, r, account);
     const int stones = AddOne(Query(KS_CONN_EVENT_TABLES),
                               "UPDATE T_BLOOD_CASTLE SET StoneCount = StoneCount + 1 WHERE AccountID = '%s'",
                               "SELECT StoneCount FROM T_BLOOD_CASTLE WHERE AccountID='%s'", "StoneCount", account);
@@ -276,13 +282,8 @@ void CKestrinProtocol::EGAns2AnivRegSerial(int slot, const uint8_t* frame, int)
 
 void CKestrinProtocol::EGAnsResetStoneInfo(int slot, const uint8_t* frame, int)
 {
-    const auto r = KsRequest<GDAccount>(frame);
-    const std::string account = KsName(r.account);
-    CQuery& q = Query(KS_CONN_EVENT_TABLES);
-    DGAccountResult a = AccountAnswer(0x09, sizeof(DGAccountResult), r.index, account);
-    a.result = q.ExecQuery("UPDATE T_BLOOD_CASTLE SET Check_Code = 2 WHERE AccountID = '%s'", account) ? 1 : 0;
-    q.Close();
-    KsSendRecord(peers_, slot, a, "CKestrinProtocol::EGAnsResetStoneInfo");
+    Reset(peers_, Query(KS_CONN_EVENT_TABLES), slot, frame, 0x09,
+          "UPDATE T_BLOOD_CASTLE SET Check_Code = 2 WHERE AccountID = '%s'", "CKestrinProtocol::EGAnsResetStoneInfo");
 }
 
 void CKestrinProtocol::EGAnsRegCCOfflineGift(int slot, const uint8_t* frame, int)

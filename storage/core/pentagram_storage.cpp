@@ -10,7 +10,7 @@ using namespace KsPentagramMsg;
 
 namespace
 {
-// Inserts or replaces one jewel of the place.
+// Inserts or replaces one jewel of the place; the caller closes the statement.
 int WriteJewel(CQuery& q, uint32_t guid, const std::string& account, const std::string& name, int place,
                const JewelRecord& j)
 {
@@ -22,11 +22,9 @@ int WriteJewel(CQuery& q, uint32_t guid, const std::string& account, const std::
         args.push_back(MakeSqlArg(+rank.option));
         args.push_back(MakeSqlArg(+rank.level));
     }
-    const int ran = q.ExecArgs("EXEC Zolt_PentagramInfoUpdate %d, '%s', '%s', %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, "
-                               "%d, %d, %d, %d, %d, %d",
-                               args);
-    q.Close();
-    return ran;
+    return q.ExecArgs("EXEC Zolt_PentagramInfoUpdate %d, '%s', '%s', %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, %d, "
+                      "%d, %d, %d, %d, %d",
+                      args);
 }
 }
 
@@ -79,19 +77,16 @@ void CKestrinProtocol::GDReqSetPentagramJewel(int slot, const uint8_t* frame, in
     const std::string name = KsName(head.name);
     CQuery& q = Query(KS_CONN_PENTAGRAM);
     // The jewels of one write go together.
-    q.RunInTransaction([&] {
-        for (int i = 0; i < head.count; ++i)
-        {
-            const auto j = KsRequest<JewelRecord>(frame + sizeof head + static_cast<size_t>(i) * sizeof(JewelRecord));
-            if (!WriteJewel(q, head.guid, account, name, head.place, j))
-                return false;
-        }
-        return true;
+    KsStoreEach(q, head.count, false, [&](int i) {
+        const auto j = KsRequest<JewelRecord>(frame + sizeof head + static_cast<size_t>(i) * sizeof(JewelRecord));
+        return WriteJewel(q, head.guid, account, name, head.place, j);
     });
 }
 
 void CKestrinProtocol::GDReqInsertPentagramJewel(int, const uint8_t* frame, int)
 {
     const auto r = KsRequest<GDWriteOne>(frame);
-    WriteJewel(Query(KS_CONN_PENTAGRAM), r.guid, KsName(r.account), KsName(r.name), r.record.place, r.record);
+    CQuery& q = Query(KS_CONN_PENTAGRAM);
+    WriteJewel(q, r.guid, KsName(r.account), KsName(r.name), r.record.place, r.record);
+    q.Close();
 }

@@ -1,6 +1,7 @@
 // The period buffs of a character: the stored ones that have not expired go back to the asking world
 // server one message each; the expired ones are deleted.
 #include "platform/local_time.h"
+#include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/period_buff_messages.h"
@@ -48,14 +49,7 @@ void CKestrinProtocol::GDReqPeriodBuffSelect(int slot, const uint8_t* frame, int
     if (expired.empty())
         return;
     // After the list: the query object has one statement. The expired buffs go together.
-    q.RunInTransaction([&] {
-        for (int buff : expired)
-        {
-            const int ran = q.ExecQuery("EXEC Zolt_PeriodBuffDelete '%s', %d", name, buff);
-            q.Close();
-            if (!ran)
-                return false;
-        }
-        return true;
+    KsStoreEach(q, static_cast<int>(expired.size()), false, [&](int i) {
+        return q.ExecQuery("EXEC Zolt_PeriodBuffDelete '%s', %d", name, expired[static_cast<size_t>(i)]);
     });
 }

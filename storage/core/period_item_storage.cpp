@@ -145,18 +145,9 @@ void CKestrinProtocol::GDReqLuckyItemInsertMany(int slot, const uint8_t* frame, 
     const std::string name = KsName(head.name);
     CQuery& q = Query(KS_CONN_LUCKY_ITEM);
     // The items of one request are stored together or not at all.
-    q.RunInTransaction([&] {
-        for (int i = 0; i < head.count; ++i)
-        {
-            const auto e = KsRequest<LuckyEntry>(frame + sizeof head + static_cast<size_t>(i) * sizeof(LuckyEntry));
-            const int ran = q.ExecQuery("EXEC Zolt_LuckyItemInsert %d, '%s', %d, %I64d, %d", +head.guid, name,
-                                        +e.itemCode, +e.serial, +e.durability);
-            if (ran)
-                q.Fetch();
-            q.Close();
-            if (!ran)
-                return false;
-        }
-        return true;
+    KsStoreEach(q, head.count, true, [&](int i) {
+        const auto e = KsRequest<LuckyEntry>(frame + sizeof head + static_cast<size_t>(i) * sizeof(LuckyEntry));
+        return q.ExecQuery("EXEC Zolt_LuckyItemInsert %d, '%s', %d, %I64d, %d", +head.guid, name, +e.itemCode,
+                           +e.serial, +e.durability);
     });
 }

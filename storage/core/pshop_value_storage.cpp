@@ -39,18 +39,9 @@ void CKestrinProtocol::GDReqPShopItemValueSave(int slot, const uint8_t* frame, i
     const std::string account = KsName(head.account);
     const std::string name = KsName(head.name);
     CQuery& q = Query(KS_CONN_PSHOP);
-    q.RunInTransaction([&] {
-        for (int i = 0; i < head.count; ++i)
-        {
-            const auto p = KsRequest<PriceRecord>(frame + sizeof head + static_cast<size_t>(i) * sizeof(PriceRecord));
-            const int ran = q.ExecQuery("EXEC Zolt_PShopItemValueInfoSave '%s', '%s', %d, %I64d, %d, %d, %d, %d",
-                                        account, name, +p.position, +p.serial, +p.money, +p.bless, +p.soul, +p.chaos);
-            if (ran)
-                q.Fetch();
-            q.Close();
-            if (!ran)
-                return false;
-        }
-        return true;
+    KsStoreEach(q, head.count, true, [&](int i) {
+        const auto p = KsRequest<PriceRecord>(frame + sizeof head + static_cast<size_t>(i) * sizeof(PriceRecord));
+        return q.ExecQuery("EXEC Zolt_PShopItemValueInfoSave '%s', '%s', %d, %I64d, %d, %d, %d, %d", account, name,
+                           +p.position, +p.serial, +p.money, +p.bless, +p.soul, +p.chaos);
     });
 }

@@ -42,24 +42,16 @@ void CKestrinProtocol::GDReqQuestExpInfoSave(int slot, const uint8_t* frame, int
     CsLock guard(episodeQuestLock_);
     CQuery& q = Query(KS_CONN_QUEST_EXP);
     // The records of one save are stored together: a failure keeps none of them.
-    q.RunInTransaction([&] {
-        for (int i = 0; i < head.count; ++i)
-        {
-            const auto rec =
-                KsRequest<EpisodeRecord>(frame + sizeof head + static_cast<size_t>(i) * sizeof(EpisodeRecord));
-            const int episode = EpisodeOf(rec.key);
-            const int questSwitch = SwitchOf(rec.key);
-            if (!ValidKey(static_cast<uint32_t>(episode), static_cast<uint32_t>(questSwitch)))
-                continue;
-            for (int b = 0; b < kBlocks; ++b)
-                q.BindBinary(b + 1, rec.blocks[b], kBlockSize);
-            const int ran = q.ExecQuery("EXEC Zolt_QuestExpUserInfoSave '%s', %d, %d, %d, %I64d, %I64d, ?, ?, ?", name,
-                                        episode, questSwitch, +rec.state, +rec.startDate, +rec.endDate);
-            q.Close();
-            if (!ran)
-                return false;
-        }
-        return true;
+    KsStoreEach(q, head.count, false, [&](int i) {
+        const auto rec = KsRequest<EpisodeRecord>(frame + sizeof head + static_cast<size_t>(i) * sizeof(EpisodeRecord));
+        const int episode = EpisodeOf(rec.key);
+        const int questSwitch = SwitchOf(rec.key);
+        if (!ValidKey(static_cast<uint32_t>(episode), static_cast<uint32_t>(questSwitch)))
+            return 1; // skipped
+        for (int b = 0; b < kBlocks; ++b)
+            q.BindBinary(b + 1, rec.blocks[b], kBlockSize);
+        return q.ExecQuery("EXEC Zolt_QuestExpUserInfoSave '%s', %d, %d, %d, %I64d, %I64d, ?, ?, ?", name, episode,
+                           questSwitch, +rec.state, +rec.startDate, +rec.endDate);
     });
 }
 
