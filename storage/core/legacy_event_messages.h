@@ -179,15 +179,10 @@ struct DGRegLuckyCoin
 };
 static_assert(sizeof(DGRegLuckyCoin) == 28);
 
-// 20, 21
+// 20, 21: the request's fields, then the result and the visits.
 struct DGSanta
 {
-    PBMSG_HEAD2 h;
-    char account[11];
-    uint8_t pad15;
-    uint16_t serverCode;
-    uint8_t pad18[2];
-    int32_t index;
+    GDSanta r;
     int16_t result;
     int16_t visitCount;
 };

@@ -132,10 +132,10 @@ void SantaVisit(KsPeers& peers, CQuery& q, int slot, const uint8_t* frame, bool 
     const auto r = KsRequest<GDSanta>(frame);
     const std::string account = KsName(r.account);
     DGSanta a{};
-    a.h.set(kHead, gift ? 0x21 : 0x20, sizeof a);
-    KsPutText(a.account, account);
-    a.serverCode = r.serverCode;
-    a.index = r.index;
+    a.r.h.set(kHead, gift ? 0x21 : 0x20, sizeof a);
+    KsPutText(a.r.account, account);
+    a.r.serverCode = r.serverCode;
+    a.r.index = r.index;
     a.result = -1;
     a.visitCount = -1;
     const int ran = gift ? q.ExecQuery("EXEC SP_SANTA_GIFT '%s', %d", account, +r.serverCode)
