@@ -103,5 +103,11 @@ TEST_F(ChannelStorage, TheSecurityCodeIsStoredForAnExistingAccountOnly)
     EXPECT_EQ(Sql("SELECT string_agg(Id || ':' || SecCode, ',') FROM vyronline.AccountCharacter WHERE Id IN "
                   "('acc1', 'nobody')"),
               "acc1:482913");
+
+    Bytes cut = C1Frame(0xFB, 19); // the code's last byte missing
+    PutText(cut, 3, "acc1");
+    Dispatch(cut);
+    EXPECT_EQ(log.Count("error-L2"), 1);
+    EXPECT_EQ(Sql("SELECT SecCode FROM vyronline.AccountCharacter WHERE Id = 'acc1'"), "482913");
 }
 }

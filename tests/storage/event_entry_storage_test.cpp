@@ -146,4 +146,24 @@ TEST_F(EventEntryStorage, CoinsStopAtTheTopAndAtZero)
         EXPECT_EQ(Stored(), c.stored) << c.start << " sub " << int(c.sub) << " amount " << c.amount;
     }
 }
+
+TEST_F(EventEntryStorage, ShortScoresAndCoinChangesAreRefusedAndStoreNothing)
+{
+    Bytes score = C1Frame(0x3E, 27); // the damage's last byte missing
+    score[3] = 0x01;
+    PutText(score, 8, "Tess");
+    PutLe<int32_t>(score, 20, 500);
+    Dispatch(score);
+    Bytes add = Coins(0x30, 23);
+    add[20] = 9;
+    Dispatch(add);
+    Bytes take = Coins(0x31, 23);
+    take[20] = 9;
+    Sql("INSERT INTO vyronline.LuckyCoin (AccountID, LuckyCoin) VALUES ('acc1', 40)");
+    Dispatch(take);
+    EXPECT_EQ(log.Count("error-L2"), 3);
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.Zolt_EvoMonRanking"), "0");
+    EXPECT_EQ(Stored(), "40");
+    EXPECT_TRUE(peers.All().empty());
+}
 }
