@@ -2,10 +2,13 @@
 // they cost, the candidates of the area routines and their delayed hits, the charged nova, the chain, the buffs
 // of the support routines with their party bonus and their settings, and the logs of bad indexes.
 #include "master_fixture.h"
+#include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/skill_use.h"
+#include "world/social/guild_class.h"
 
 #include <algorithm>
+#include <cstring>
 
 namespace
 {
@@ -334,4 +337,52 @@ TEST_F(MasterUse, ASummonLinkToAnythingButTheCastersSummonIsDroppedNotKeptForeve
     ASSERT_FALSE(gone.empty());
     EXPECT_EQ(gone[0], (std::vector<uint8_t>{0xC1, 0x05, 0xF3, 0x20, 0x00}));
     EXPECT_TRUE(Logged("[Summon Monster] [Elf][Elf] Try to Kill Summoned Monster"));
+}
+
+TEST_F(MasterUse, TheNearAreaHitsTheGuildWarOpponentsOfItsCaster)
+{
+    GUILD_DATA red;
+    GUILD_DATA blue;
+    red.Number = 1;
+    blue.Number = 2;
+    std::strcpy(red.Name, "Red");
+    std::strcpy(blue.Name, "Blue");
+    red.WarState = blue.WarState = 1;
+    std::strcpy(red.TargetGuildName, "Blue");
+    std::strcpy(blue.TargetGuildName, "Red");
+    auto join = [](OBJECT_DATA& o, GUILD_DATA& g) {
+        o.lpUserData->lpGuild = &g;
+        o.lpUserData->GuildNumber = g.Number;
+    };
+    OBJECT_DATA& u = Master(kFirstUser, 5, "Caster");
+    join(u, red);
+    const struct
+    {
+        const char* name;
+        GUILD_DATA* guild;
+        int x;
+        bool hit;
+    } cases[] = {
+        {"Enemy", &blue, 123, true},   // at war with the caster's guild
+        {"Friend", &red, 122, false},  // the caster's own guild
+        {"Loner", nullptr, 121, false}, // in no guild
+    };
+    std::vector<Delayed> expected;
+    int position = 0;
+    for (const auto& c : cases)
+    {
+        OBJECT_DATA& o = Master(kFirstUser + 1 + position, 1, c.name, c.x, 120);
+        if (c.guild != nullptr)
+            join(o, *c.guild);
+        Sees(u, o, position++);
+        if (c.hit)
+            expected.push_back({50, o.m_Index, 456, 0});
+    }
+    CMagicInf& area = Hold(u, 456, 1);
+    EXPECT_EQ(Use(kFirstUser, -1, area), 1);
+    EXPECT_EQ(DelayedOf(kFirstUser), expected);
+    // Once the war is over the opponent no longer counts: a second use queues nothing more.
+    red.WarState = 0;
+    EXPECT_EQ(Use(kFirstUser, -1, area), 1);
+    EXPECT_EQ(DelayedOf(kFirstUser), expected);
 }
