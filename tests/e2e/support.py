@@ -447,6 +447,8 @@ def start_world(tmp_path, database, programs, before_start=None):
     valdor = programs("Valdor", work)
     assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
         valdor.output() + "\n" + kestrin.output()
+    # The line comes just before the listener opens: a client that connects at once may find nothing there yet.
+    wait_listening(ports["valdor"], valdor)
     settings = ClientSettings.from_files(work / "Valdor.ini", info)
     return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin}
 
