@@ -4,13 +4,12 @@ and more: the knight is told that the stun (buff 61) is on him for two seconds, 
 refused while it lasts (he is put back on his cell); the stun ends by itself after its two seconds, both see it go,
 and he walks again. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback
 ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import pathlib
 import struct
 import time
 
 import pytest
 
-from support import DATA_DIR, enter_world, needs_postgres, psql, sees, set_keys, start_world
+from support import enter_world, meadow_open_row, needs_postgres, psql, sees, set_keys, start_world
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -18,8 +17,6 @@ pytestmark = needs_postgres
 WIZARD = ("test2", "Corvin")
 KNIGHT = ("test1", "Aldric")
 FIELD = 1                       # the meadow: players may fight there
-BLOCKED = 0x01 | 0x04 | 0x08    # safe zone, wall, void
-ROOT_DATA = pathlib.Path(DATA_DIR) / "Data"
 
 STRENGTHENER, MASTERY = 390, 394
 MASTERY_LEVEL = 20
@@ -30,17 +27,6 @@ STUN_BUFF = 61
 STUN_SECONDS = 2
 EAST = 3
 OP_ADDED, OP_REMOVED = 0, 1
-
-
-def open_row(terrain, width):
-    """A cell (x, y) with `width` open cells from it eastward: neither safe, wall nor void."""
-    def cell(x, y):
-        return terrain[3 + y * 256 + x]
-    for y in range(100, 200):
-        for x in range(100, 200):
-            if all(not cell(x + i, y) & BLOCKED for i in range(width)):
-                return x, y
-    raise AssertionError(f"no {width} open cells in a row")
 
 
 def master_entry(skill, level):
@@ -58,10 +44,10 @@ def stored_skills(*entries):
 def world(tmp_path, database, programs):
     """Kestrin and Valdor, started and always stopped. The wizard, a grand master (second class change) of level
     400, holds the falling star's strengthener at level 10 and its mastery at level 20 and stands in the field
-    with empty hands; the knight stands east of him with a free cell beyond, lifeblood to spare, and a dexterity
+    with empty hands; the knight stands east of him with a free cell beyond, life to spare, and a dexterity
     so low that his defence rate is 0 and every blow hits him."""
     assert STUN_CHANCE >= 100
-    x, y = open_row((ROOT_DATA / "Maps" / "MapTerrains" / "Meadow.att").read_bytes(), 3)
+    x, y = meadow_open_row(3)
     skills = stored_skills(master_entry(STRENGTHENER, 10), master_entry(MASTERY, MASTERY_LEVEL))
     psql(database, f"UPDATE vyronline.Character SET cLevel = 400, Class = 2, mLevel = 20, Mana = 100000, "
                    f"MaxMana = 100000, MapNumber = {FIELD}, MapPosX = {x}, MapPosY = {y}, Inventory = NULL, "
