@@ -80,6 +80,3 @@ int gObjMonsterFindNearestMurderer(OBJECT_DATA* lpObj);
 void gObjMonsterAttack(OBJECT_DATA* lpObj, OBJECT_DATA* lpTarget);
 void gObjMonsterAreaMagicAttack(OBJECT_DATA* lpObj);
 
-// Monster skill countdowns and pending effects (monster skills).
-void gObjMonsterSkillCountdowns(OBJECT_DATA* lpObj);
-void MonsterSkillPendingPass();

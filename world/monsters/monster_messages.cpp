@@ -312,7 +312,7 @@ void gObjMonsterMessageProc(OBJECT_DATA* lpObj, int code, int sender, int parame
         GCMonsterSkillSend(&o, &o, parameter);
         break;
     case MONSTER_MSG_SKILL_UNIT:
-        TMonsterSkillManager::UseMonsterSkillUnit(o.m_Index, o.m_Index, 32);
+        TMonsterSkillManager::UserMonsterSkill(o.m_Index, o.m_Index, 32);
         gObjAddBuffEffect(&o, 229, 0, 0, 0, 0, -10, 0, -1);
         break;
     case MONSTER_MSG_FEREA:

@@ -483,7 +483,7 @@ int gObjAddToSightList(int observer, int seen, int kind)
     e.type = static_cast<uint8_t>(kind);
     ++o.SightCount;
     if (HasAiUnit(o) && kind == OBJ_USER && o.AgroTable != nullptr)
-        o.AgroTable->SetAgro(seen, 1000);
+        o.AgroTable->Enter(seen);
     return freeEntry;
 }
 
@@ -556,7 +556,7 @@ void gObjViewportScanRemove(int index)
                 {
                     s.state = VIEWPORT_DESTROY;
                     if (HasAiUnit(o) && t.Type == OBJ_USER && o.AgroTable != nullptr)
-                        o.AgroTable->DelAgro(s.index);
+                        o.AgroTable->Remove(s.index);
                 }
             }
         }
