@@ -143,6 +143,18 @@ TEST_F(MonsterSkillTest, ADefenceModifierLastsItsSecondsThenClears)
     EXPECT_EQ(t_->ElementDefenseModTime, 0);
 }
 
+TEST_F(MonsterSkillTest, AccumulatedAttackAddsUpAndRestartsItsTime)
+{
+    Force("Type=\"26\" IncAndDecValue=\"15\" ContinuanceTime=\"3\"");
+    gObjSkillElementTick(t_);
+    Force("Type=\"26\" IncAndDecValue=\"15\" ContinuanceTime=\"3\"");
+    EXPECT_EQ(t_->ElementAttackMod, 30);
+    EXPECT_EQ(t_->ElementAttackModTime, 3);
+    for (int second = 0; second < 3; ++second)
+        gObjSkillElementTick(t_);
+    EXPECT_EQ(t_->ElementAttackMod, 0);
+}
+
 TEST_F(MonsterSkillTest, APushBackWithoutDistanceTakesThreeAndKeepsThree)
 {
     TMonsterSkillElement& e = Force("Type=\"9\" NullifiedMagic=\"0\" IncAndDecValue=\"0\"");
