@@ -21,24 +21,6 @@ std::array<int32_t, MAX_MONSTER_AI_GROUP> TMonsterAIGroup::MemberCount{};
 
 namespace
 {
-// The unsigned range test of the loaders: negative numbers fail it.
-bool InTable(int value, int size)
-{
-    return static_cast<unsigned>(value) < static_cast<unsigned>(size);
-}
-
-template <size_t N>
-void CopyName(char (&field)[N], const pugi::xml_node& node)
-{
-    std::strncpy(field, node.attribute("Name").as_string(""), N - 1);
-    field[N - 1] = '\0';
-}
-
-int Int(const pugi::xml_node& node, const char* name)
-{
-    return node.attribute(name).as_int(0);
-}
-
 // The texts of one AI file: its tag in the messages and the tag of its closing line.
 struct AIFileTexts
 {
@@ -58,23 +40,6 @@ const AIFileTexts kRuleTexts{"[Monster AI Rule]", "[Monster AI Rule ]"};
 const AIFileTexts kGroupTexts{"[Monster AI Group]", "[Monster AI Group ]"};
 const AIFileTexts kMovePathTexts{"[Monster AI MovePath]", "[Monster AI MovePath ]"};
 
-// Parses a whole file before the live table changes: a file that fails keeps the table as it was.
-bool ParseAIFile(pugi::xml_document& doc, const std::string& path, const AIFileTexts& texts)
-{
-    if (path.empty())
-    {
-        gLog.MsgBox("%s - File load error : File Name Error", texts.tag);
-        return false;
-    }
-    const pugi::xml_parse_result parsed = LoadMonsterXml(doc, path);
-    if (!parsed)
-    {
-        gLog.MsgBox("%s - Can't Load %s (%s)", texts.tag, path.c_str(), parsed.description());
-        return false;
-    }
-    return true;
-}
-
 template <typename Visit>
 void ForEachRow(const pugi::xml_document& doc, const char* root, const char* row, Visit visit)
 {
@@ -93,29 +58,29 @@ void TMonsterAIAutomata::ClearAll()
 void TMonsterAIAutomata::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    if (!ParseAIFile(doc, path, kAutomataTexts))
+    if (!ParseMonsterDataFile(doc, path, kAutomataTexts.tag))
         return;
     auto fresh = std::make_unique<std::array<TMonsterAIAutomata, MAX_MONSTER_AI_AUTOMATA>>();
     ForEachRow(doc, "MonsterAI", "Automata", [&](const pugi::xml_node& node) {
         TMonsterAITransition t;
-        CopyName(t.Name, node);
-        const int number = Int(node, "Number");
-        t.Priority = Int(node, "Priority");
-        t.CurrentState = Int(node, "CurrentState");
-        t.NextState = Int(node, "NextState");
-        t.TransitionType = Int(node, "TransitionType");
-        t.TransitionRate = Int(node, "TransitionRate");
-        t.TransitionValueType = Int(node, "TransitionValueType");
-        t.TransitionValue = Int(node, "TransitionValue");
-        t.DelayTime = Int(node, "DelayTime");
-        if (!InTable(number, MAX_MONSTER_AI_AUTOMATA))
+        CopyXmlName(t.Name, node);
+        const int number = XmlInt(node, "Number");
+        t.Priority = XmlInt(node, "Priority");
+        t.CurrentState = XmlInt(node, "CurrentState");
+        t.NextState = XmlInt(node, "NextState");
+        t.TransitionType = XmlInt(node, "TransitionType");
+        t.TransitionRate = XmlInt(node, "TransitionRate");
+        t.TransitionValueType = XmlInt(node, "TransitionValueType");
+        t.TransitionValue = XmlInt(node, "TransitionValue");
+        t.DelayTime = XmlInt(node, "DelayTime");
+        if (!InMonsterTable(number, MAX_MONSTER_AI_AUTOMATA))
             return gLog.MsgBox("[Monster AI Automata] - AutomataNumber(%d) Error (%s) File. ", number, path.c_str());
-        if (!InTable(t.CurrentState, MAX_AI_STATE))
+        if (!InMonsterTable(t.CurrentState, MAX_AI_STATE))
             return gLog.MsgBox("[Monster AI Automata] - CurrentState(%d) Error (%s) File. ", t.CurrentState,
                                path.c_str());
-        if (!InTable(t.NextState, MAX_AI_STATE))
+        if (!InMonsterTable(t.NextState, MAX_AI_STATE))
             return gLog.MsgBox("[Monster AI Automata] - NextState(%d) Error (%s) File. ", t.NextState, path.c_str());
-        if (!InTable(t.Priority, MAX_AI_PRIORITY))
+        if (!InMonsterTable(t.Priority, MAX_AI_PRIORITY))
             return gLog.MsgBox("[Monster AI Automata] - Priority(%d) Error (%s) File. ", t.Priority, path.c_str());
         TMonsterAIAutomata& a = (*fresh)[static_cast<size_t>(number)];
         a.Transitions[t.CurrentState][t.Priority] = t;
@@ -129,7 +94,7 @@ void TMonsterAIAutomata::LoadData(const std::string& path)
 
 TMonsterAIAutomata* TMonsterAIAutomata::FindAutomata(int number)
 {
-    if (InTable(number, MAX_MONSTER_AI_AUTOMATA) && gMonsterAIAutomata[static_cast<size_t>(number)].Number == number)
+    if (InMonsterTable(number, MAX_MONSTER_AI_AUTOMATA) && gMonsterAIAutomata[static_cast<size_t>(number)].Number == number)
         return &gMonsterAIAutomata[static_cast<size_t>(number)];
     gLog.LogAdd("[Monster AI Automata] FindAutomata() Error - (AutomataNumber=%d) ", number);
     return nullptr;
@@ -146,23 +111,23 @@ void TMonsterAIElement::ClearAll()
 void TMonsterAIElement::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    if (!ParseAIFile(doc, path, kElementTexts))
+    if (!ParseMonsterDataFile(doc, path, kElementTexts.tag))
         return;
     auto fresh = std::make_unique<std::array<TMonsterAIElement, MAX_MONSTER_AI_ELEMENT>>();
     ForEachRow(doc, "MonsterAI", "Element", [&](const pugi::xml_node& node) {
         TMonsterAIElement e;
-        CopyName(e.Name, node);
-        e.Number = Int(node, "Number");
-        e.Class = Int(node, "Class");
-        e.Type = Int(node, "Type");
-        e.SuccessRate = Int(node, "SuccessRate");
-        e.DelayTime = Int(node, "DelayTime");
-        e.TargetType = Int(node, "TargetType");
-        e.X = Int(node, "X");
-        e.Y = Int(node, "Y");
-        if (!InTable(e.Number, MAX_MONSTER_AI_ELEMENT))
+        CopyXmlName(e.Name, node);
+        e.Number = XmlInt(node, "Number");
+        e.Class = XmlInt(node, "Class");
+        e.Type = XmlInt(node, "Type");
+        e.SuccessRate = XmlInt(node, "SuccessRate");
+        e.DelayTime = XmlInt(node, "DelayTime");
+        e.TargetType = XmlInt(node, "TargetType");
+        e.X = XmlInt(node, "X");
+        e.Y = XmlInt(node, "Y");
+        if (!InMonsterTable(e.Number, MAX_MONSTER_AI_ELEMENT))
             return gLog.MsgBox("[Monster AI Element] - ElementNumber(%d) Error (%s) File. ", e.Number, path.c_str());
-        if (!InTable(e.Class, MAX_AI_STATE))
+        if (!InMonsterTable(e.Class, MAX_AI_STATE))
             return gLog.MsgBox("[Monster AI Element] - ElementClass(%d) Error (%s) File. ", e.Class, path.c_str());
         (*fresh)[static_cast<size_t>(e.Number)] = e;
     });
@@ -178,7 +143,7 @@ void TMonsterAIElement::LoadData(const std::string& path)
 
 TMonsterAIElement* TMonsterAIElement::FindAIElement(int number)
 {
-    if (InTable(number, MAX_MONSTER_AI_ELEMENT) && gMonsterAIElement[static_cast<size_t>(number)].Number == number)
+    if (InMonsterTable(number, MAX_MONSTER_AI_ELEMENT) && gMonsterAIElement[static_cast<size_t>(number)].Number == number)
         return &gMonsterAIElement[static_cast<size_t>(number)];
     return nullptr;
 }
@@ -193,7 +158,7 @@ void TMonsterAIMovePath::LoadData(const std::string& path)
 {
     Loaded = 0;
     pugi::xml_document doc;
-    if (!ParseAIFile(doc, path, kMovePathTexts))
+    if (!ParseMonsterDataFile(doc, path, kMovePathTexts.tag))
         return;
     Reset();
     bool full = false;
@@ -208,10 +173,10 @@ void TMonsterAIMovePath::LoadData(const std::string& path)
             return;
         }
         TMonsterAIMovePathSpot& s = Spots[SpotCount++];
-        s.Type = Int(node, "Type");
-        s.MapNumber = Int(node, "MapNumber");
-        s.PosX = Int(node, "PosX");
-        s.PosY = Int(node, "PosY");
+        s.Type = XmlInt(node, "Type");
+        s.MapNumber = XmlInt(node, "MapNumber");
+        s.PosX = XmlInt(node, "PosX");
+        s.PosY = XmlInt(node, "PosY");
     });
     if (full)
         return;
@@ -233,22 +198,22 @@ void TMonsterAIUnit::LoadData(const std::string& path)
         "AIClassNormal", "AIClassMove", "AIClassAttack", "AIClassHeal",
         "AIClassAvoid",  "AIClassHelp", "AIClassSpecial", "AIClassEvent"};
     pugi::xml_document doc;
-    if (!ParseAIFile(doc, path, kUnitTexts))
+    if (!ParseMonsterDataFile(doc, path, kUnitTexts.tag))
         return;
     auto fresh = std::make_unique<std::array<TMonsterAIUnit, MAX_MONSTER_AI_UNIT>>();
     ForEachRow(doc, "MonsterAI", "Unit", [&](const pugi::xml_node& node) {
         TMonsterAIUnit u;
-        CopyName(u.Name, node);
-        u.Number = Int(node, "Number");
-        u.DelayTime = Int(node, "DelayTime");
-        const int automata = Int(node, "Automata");
-        if (!InTable(u.Number, MAX_MONSTER_AI_UNIT))
+        CopyXmlName(u.Name, node);
+        u.Number = XmlInt(node, "Number");
+        u.DelayTime = XmlInt(node, "DelayTime");
+        const int automata = XmlInt(node, "Automata");
+        if (!InMonsterTable(u.Number, MAX_MONSTER_AI_UNIT))
             return gLog.MsgBox("[Monster AI Unit] - UnitNumber(%d) Error (%s) File. ", u.Number, path.c_str());
-        if (!InTable(automata, MAX_MONSTER_AI_AUTOMATA))
+        if (!InMonsterTable(automata, MAX_MONSTER_AI_AUTOMATA))
             return gLog.MsgBox("[Monster AI Unit] - AutomataNumber(%d) Error (%s) File. ", automata, path.c_str());
         u.Automata = TMonsterAIAutomata::FindAutomata(automata);
         for (int s = 0; s < MAX_AI_STATE; ++s)
-            u.Elements[s] = TMonsterAIElement::FindAIElement(Int(node, kClassColumns[s]));
+            u.Elements[s] = TMonsterAIElement::FindAIElement(XmlInt(node, kClassColumns[s]));
         (*fresh)[static_cast<size_t>(u.Number)] = u;
     });
     std::copy(fresh->begin(), fresh->end(), gMonsterAIUnit.begin());
@@ -257,7 +222,7 @@ void TMonsterAIUnit::LoadData(const std::string& path)
 
 TMonsterAIUnit* TMonsterAIUnit::FindAIUnit(int number)
 {
-    if (InTable(number, MAX_MONSTER_AI_UNIT) && gMonsterAIUnit[static_cast<size_t>(number)].Number == number)
+    if (InMonsterTable(number, MAX_MONSTER_AI_UNIT) && gMonsterAIUnit[static_cast<size_t>(number)].Number == number)
         return &gMonsterAIUnit[static_cast<size_t>(number)];
     gLog.LogAdd("[Monster AI Unit] FindAIUnit() Error - (UnitNumber=%d) ", number);
     return nullptr;
@@ -275,28 +240,28 @@ void TMonsterAIRule::ClearAll()
 void TMonsterAIRule::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    if (!ParseAIFile(doc, path, kRuleTexts))
+    if (!ParseMonsterDataFile(doc, path, kRuleTexts.tag))
         return;
     std::array<TMonsterAIRuleInfo, MAX_MONSTER_AI_RULE> fresh{};
     int count = 0;
     int dropped = 0;
     ForEachRow(doc, "MonsterAI", "Rule", [&](const pugi::xml_node& node) {
         TMonsterAIRuleInfo r;
-        r.Number = Int(node, "Number");
-        r.MonsterClass = Int(node, "MonsterIndex");
-        CopyName(r.Name, node);
-        r.MonsterAIUnit = Int(node, "MonsterAIUnit");
-        r.Condition = Int(node, "Condition");
-        r.WaitTime = Int(node, "WaitTime");
-        r.ContinuanceTime = Int(node, "ContinuanceTime");
-        r.Month = Int(node, "Month");
-        r.Day = Int(node, "Day");
-        r.WeekDay = Int(node, "WeekDay");
-        r.Hour = Int(node, "Hour");
-        r.Minute = Int(node, "Minute");
-        if (!InTable(r.Number, MAX_MONSTER_AI_RULE))
+        r.Number = XmlInt(node, "Number");
+        r.MonsterClass = XmlInt(node, "MonsterIndex");
+        CopyXmlName(r.Name, node);
+        r.MonsterAIUnit = XmlInt(node, "MonsterAIUnit");
+        r.Condition = XmlInt(node, "Condition");
+        r.WaitTime = XmlInt(node, "WaitTime");
+        r.ContinuanceTime = XmlInt(node, "ContinuanceTime");
+        r.Month = XmlInt(node, "Month");
+        r.Day = XmlInt(node, "Day");
+        r.WeekDay = XmlInt(node, "WeekDay");
+        r.Hour = XmlInt(node, "Hour");
+        r.Minute = XmlInt(node, "Minute");
+        if (!InMonsterTable(r.Number, MAX_MONSTER_AI_RULE))
             return gLog.MsgBox("[Monster AI Rule] - AIRuleNumber(%d) Error (%s) File. ", r.Number, path.c_str());
-        if (!InTable(r.MonsterClass, MAX_MONSTER_AI_RULE_CLASS))
+        if (!InMonsterTable(r.MonsterClass, MAX_MONSTER_AI_RULE_CLASS))
             return gLog.MsgBox("[Monster AI Rule] - MonsterClass(%d) Error (%s) File. ", r.MonsterClass,
                                path.c_str());
         if (count >= MAX_MONSTER_AI_RULE)
@@ -327,30 +292,30 @@ void TMonsterAIGroup::ClearAll()
 void TMonsterAIGroup::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    if (!ParseAIFile(doc, path, kGroupTexts))
+    if (!ParseMonsterDataFile(doc, path, kGroupTexts.tag))
         return;
     auto fresh = std::make_unique<std::array<std::array<TMonsterAIGroupMember, MAX_MONSTER_AI_GROUP_MEMBER>,
                                              MAX_MONSTER_AI_GROUP>>();
     std::array<int32_t, MAX_MONSTER_AI_GROUP> counts{};
     ForEachRow(doc, "MonsterAI", "Group", [&](const pugi::xml_node& node) {
         TMonsterAIGroupMember m;
-        m.GroupNumber = Int(node, "Number");
-        m.Guid = Int(node, "GUID");
-        m.MonsterClass = Int(node, "MonsterIndex");
-        m.Rank = Int(node, "Rank");
-        m.StartAI = Int(node, "StartAI");
-        m.AI01 = Int(node, "AI01");
-        m.AI02 = Int(node, "AI02");
-        m.AI03 = Int(node, "AI03");
-        m.CreateType = Int(node, "CreateType");
-        m.MapNumber = Int(node, "MapNumber");
-        m.StartX = Int(node, "StartX");
-        m.StartY = Int(node, "StartY");
-        m.Dir = Int(node, "Dir");
-        m.RegenType = Int(node, "RegenType");
-        if (!InTable(m.GroupNumber, MAX_MONSTER_AI_GROUP))
+        m.GroupNumber = XmlInt(node, "Number");
+        m.Guid = XmlInt(node, "GUID");
+        m.MonsterClass = XmlInt(node, "MonsterIndex");
+        m.Rank = XmlInt(node, "Rank");
+        m.StartAI = XmlInt(node, "StartAI");
+        m.AI01 = XmlInt(node, "AI01");
+        m.AI02 = XmlInt(node, "AI02");
+        m.AI03 = XmlInt(node, "AI03");
+        m.CreateType = XmlInt(node, "CreateType");
+        m.MapNumber = XmlInt(node, "MapNumber");
+        m.StartX = XmlInt(node, "StartX");
+        m.StartY = XmlInt(node, "StartY");
+        m.Dir = XmlInt(node, "Dir");
+        m.RegenType = XmlInt(node, "RegenType");
+        if (!InMonsterTable(m.GroupNumber, MAX_MONSTER_AI_GROUP))
             return gLog.MsgBox("[Monster AI Group] Exceed Max GroupNumber %d", m.GroupNumber);
-        if (!InTable(m.Guid, MAX_MONSTER_AI_GROUP_MEMBER))
+        if (!InMonsterTable(m.Guid, MAX_MONSTER_AI_GROUP_MEMBER))
             return gLog.MsgBox("[Monster AI Group] Exceed Max GroupMember %d, %d ", m.GroupNumber, m.Guid);
         const size_t g = static_cast<size_t>(m.GroupNumber);
         // The member created from the earlier load keeps its object.

@@ -107,19 +107,12 @@ void RunAIMessage(OBJECT_DATA& o, int code, int sender, int subCode)
         gObjMonsterSetMood(o, MONSTER_MOOD_WAITING, 1);
         break;
     case MONSTER_MSG_PLAIN_HIT:
-        if (s != nullptr)
-            gObjAttack.ResolveAttack(&o, s, nullptr, 0, 0, 0, 0, 0, 0, 0);
+    case MONSTER_MSG_PUSH_SENDER:
+    case MONSTER_MSG_LIFE_STRIKE:
+        gObjMonsterStrikeMessage(o, code, s, subCode);
         break;
     case MONSTER_MSG_POISON:
         Poison(o, sender, subCode);
-        break;
-    case MONSTER_MSG_PUSH_SENDER:
-        if (s != nullptr)
-            gObjPushBackDistance(s, &o, subCode);
-        break;
-    case MONSTER_MSG_LIFE_STRIKE:
-        if (s != nullptr)
-            gObjAttack.ResolveAttack(&o, s, nullptr, 0, 0, static_cast<int>(s->MaxLife * 20 / 100), 0, 0, 0, 0);
         break;
     default:
         break;

@@ -28,40 +28,6 @@ std::array<MonsterSkillInfo, MAX_MONSTER_SKILL_INFO> gMonsterSkillInfo;
 
 namespace
 {
-bool InTable(int value, int size)
-{
-    return static_cast<unsigned>(value) < static_cast<unsigned>(size);
-}
-
-template <size_t N>
-void CopyName(char (&field)[N], const pugi::xml_node& node, size_t most = N - 1)
-{
-    std::strncpy(field, node.attribute("Name").as_string(""), std::min(most, N - 1));
-    field[std::min(most, N - 1)] = '\0';
-}
-
-int Int(const pugi::xml_node& node, const char* name, int missing = 0)
-{
-    return node.attribute(name).as_int(missing);
-}
-
-// Steps 1 and 2 of the three loaders; the tag names the file in its messages.
-bool ParseSkillFile(pugi::xml_document& doc, const std::string& path, const char* tag)
-{
-    if (path.empty())
-    {
-        gLog.MsgBox("%s - File load error : File Name Error", tag);
-        return false;
-    }
-    const pugi::xml_parse_result parsed = LoadMonsterXml(doc, path);
-    if (!parsed)
-    {
-        gLog.MsgBox("%s - Can't Load %s (%s)", tag, path.c_str(), parsed.description());
-        return false;
-    }
-    return true;
-}
-
 // The death touches: an element without its item attributes protects nobody's life by item code 0.
 bool IsDeathTouch(int type)
 {
@@ -72,25 +38,25 @@ bool IsDeathTouch(int type)
 void TMonsterSkillElement::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    if (!ParseSkillFile(doc, path, "[Monster Element]"))
+    if (!ParseMonsterDataFile(doc, path, "[Monster Element]"))
         return;
     auto fresh = std::make_unique<std::array<TMonsterSkillElement, MAX_MONSTER_SKILL_ELEMENT>>();
     ForEachElementFrom(doc.child("MonsterSkill").child("Element"), [&](const pugi::xml_node& node) {
         TMonsterSkillElement e;
-        CopyName(e.Name, node);
-        e.Number = Int(node, "Number");
-        e.Type = Int(node, "Type");
-        e.SuccessRate = Int(node, "SuccessRate");
-        e.ContinuanceTime = Int(node, "ContinuanceTime");
+        CopyXmlName(e.Name, node);
+        e.Number = XmlInt(node, "Number");
+        e.Type = XmlInt(node, "Type");
+        e.SuccessRate = XmlInt(node, "SuccessRate");
+        e.ContinuanceTime = XmlInt(node, "ContinuanceTime");
         // A death touch whose item attributes are missing reads them as "no protecting item" (-1), so it
         // falls back to an ordinary hit instead of killing everyone who wears no item of code 0.
         const int missing = IsDeathTouch(e.Type) ? -1 : 0;
-        e.IncAndDecType = Int(node, "IncAndDecType", missing);
-        e.IncAndDecValue = Int(node, "IncAndDecValue", missing);
-        e.NullifiedMagic = Int(node, "NullifiedMagic");
-        e.CharacterClass = Int(node, "CharacterClass");
-        e.CharacterLevel = Int(node, "CharacterLevel");
-        if (!InTable(e.Number, MAX_MONSTER_SKILL_ELEMENT))
+        e.IncAndDecType = XmlInt(node, "IncAndDecType", missing);
+        e.IncAndDecValue = XmlInt(node, "IncAndDecValue", missing);
+        e.NullifiedMagic = XmlInt(node, "NullifiedMagic");
+        e.CharacterClass = XmlInt(node, "CharacterClass");
+        e.CharacterLevel = XmlInt(node, "CharacterLevel");
+        if (!InMonsterTable(e.Number, MAX_MONSTER_SKILL_ELEMENT))
             return gLog.MsgBox("[Monster Element] - ElementNumber(%d) Error (%s) File. ", e.Number, path.c_str());
         (*fresh)[static_cast<size_t>(e.Number)] = e;
     });
@@ -100,7 +66,7 @@ void TMonsterSkillElement::LoadData(const std::string& path)
 
 TMonsterSkillElement* TMonsterSkillElement::FindSkillElement(int number)
 {
-    if (InTable(number, MAX_MONSTER_SKILL_ELEMENT) && gMonsterSkillElement[static_cast<size_t>(number)].Number == number)
+    if (InMonsterTable(number, MAX_MONSTER_SKILL_ELEMENT) && gMonsterSkillElement[static_cast<size_t>(number)].Number == number)
         return &gMonsterSkillElement[static_cast<size_t>(number)];
     return nullptr;
 }
@@ -108,25 +74,25 @@ TMonsterSkillElement* TMonsterSkillElement::FindSkillElement(int number)
 void TMonsterSkillUnit::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    if (!ParseSkillFile(doc, path, "[Monster Skill Unit]"))
+    if (!ParseMonsterDataFile(doc, path, "[Monster Skill Unit]"))
         return;
     auto fresh = std::make_unique<std::array<TMonsterSkillUnit, MAX_MONSTER_SKILL_UNIT>>();
     ForEachElementFrom(doc.child("MonsterSkill").child("Unit"), [&](const pugi::xml_node& node) {
         TMonsterSkillUnit u;
-        CopyName(u.Name, node, 20);
-        u.Number = Int(node, "Number");
-        u.TargetType = Int(node, "TargetType");
-        u.ScopeType = Int(node, "ScopeType");
-        u.ScopeAngle = Int(node, "ScopeAngle");
-        u.ScopeValue = Int(node, "ScopeValue");
-        u.Delay = Int(node, "Delay");
-        if (!InTable(u.Number, MAX_MONSTER_SKILL_UNIT))
+        CopyXmlName(u.Name, node, 20);
+        u.Number = XmlInt(node, "Number");
+        u.TargetType = XmlInt(node, "TargetType");
+        u.ScopeType = XmlInt(node, "ScopeType");
+        u.ScopeAngle = XmlInt(node, "ScopeAngle");
+        u.ScopeValue = XmlInt(node, "ScopeValue");
+        u.Delay = XmlInt(node, "Delay");
+        if (!InMonsterTable(u.Number, MAX_MONSTER_SKILL_UNIT))
             return gLog.MsgBox("[Monster SkillUnit] - Unit(%d) Error (%s) File. ", u.Number, path.c_str());
         u.ElementCount = 0;
         for (int s = 0; s < MAX_SKILL_UNIT_ELEMENT; ++s)
         {
             const std::string name = "ElementSlot" + std::to_string(s);
-            const int number = Int(node, name.c_str());
+            const int number = XmlInt(node, name.c_str());
             if (number == -1)
                 continue;
             TMonsterSkillElement* e = number >= 1 ? TMonsterSkillElement::FindSkillElement(number) : nullptr;
@@ -146,7 +112,7 @@ void TMonsterSkillUnit::LoadData(const std::string& path)
 
 TMonsterSkillUnit* TMonsterSkillUnit::FindSkillUnit(int number)
 {
-    if (InTable(number, MAX_MONSTER_SKILL_UNIT) && gMonsterSkillUnit[static_cast<size_t>(number)].Number == number)
+    if (InMonsterTable(number, MAX_MONSTER_SKILL_UNIT) && gMonsterSkillUnit[static_cast<size_t>(number)].Number == number)
         return &gMonsterSkillUnit[static_cast<size_t>(number)];
     return nullptr;
 }
@@ -168,17 +134,17 @@ void TMonsterSkillUnit::RunSkillUnit(int monsterIndex, int targetIndex)
 void TMonsterSkillManager::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    if (!ParseSkillFile(doc, path, "[Monster Skill Manager]"))
+    if (!ParseMonsterDataFile(doc, path, "[Monster Skill Manager]"))
         return;
     auto fresh = std::make_unique<std::array<MonsterSkillInfo, MAX_MONSTER_SKILL_INFO>>();
     ForEachElementFrom(doc.child("MonsterSkill").child("Skill"), [&](const pugi::xml_node& node) {
         MonsterSkillInfo info;
-        const int monsterIndex = Int(node, "MonsterIndex");
+        const int monsterIndex = XmlInt(node, "MonsterIndex");
         bool faulty = false;
         for (int k = 0; k < MAX_MONSTER_SKILL_UNIT_SLOT; ++k)
         {
-            info.Kinds[k] = Int(node, ("Type" + std::to_string(k)).c_str());
-            const int unit = Int(node, ("Unit" + std::to_string(k)).c_str());
+            info.Kinds[k] = XmlInt(node, ("Type" + std::to_string(k)).c_str());
+            const int unit = XmlInt(node, ("Unit" + std::to_string(k)).c_str());
             if (unit == -1)
                 continue;
             TMonsterSkillUnit* u = TMonsterSkillUnit::FindSkillUnit(unit);
@@ -191,7 +157,7 @@ void TMonsterSkillManager::LoadData(const std::string& path)
             info.Units[k] = u;
             ++info.UnitCount;
         }
-        if (!InTable(monsterIndex, MAX_MONSTER_SKILL_INFO))
+        if (!InMonsterTable(monsterIndex, MAX_MONSTER_SKILL_INFO))
             return gLog.MsgBox("[Monster Manager] - MonsterIndex(%d) Error (%s) File. ", monsterIndex, path.c_str());
         if (faulty)
             gLog.LogAddColor(LOG_RED, "[Monster Manager] - Invalid SkillInfo : MIndex(%d)", monsterIndex);
@@ -204,7 +170,7 @@ void TMonsterSkillManager::LoadData(const std::string& path)
 
 bool TMonsterSkillManager::CheckMonsterSkill(int monsterClass)
 {
-    if (!InTable(monsterClass, MAX_MONSTER_SKILL_INFO))
+    if (!InMonsterTable(monsterClass, MAX_MONSTER_SKILL_INFO))
         return false;
     const MonsterSkillInfo& info = gMonsterSkillInfo[static_cast<size_t>(monsterClass)];
     return info.MonsterIndex != -1 && info.UnitCount != 0;
