@@ -390,3 +390,41 @@ TEST_F(MonsterAITest, TheMoveTickStepsAlongThePathSlowerOnDiagonals)
     EXPECT_EQ(m.PathCount, 0) << "a monster that may not walk drops its path";
 }
 } // namespace
+
+namespace
+{
+TEST_F(MonsterAITest, AnAttackElementHitsOnceAndASelfHealStopsAtTheMaximum)
+{
+    TMonsterAIElement::LoadData(files_.Write(
+        "Monster_AI_Element.xml", "<MonsterAI><Element Number=\"1\" Class=\"2\" Type=\"21\" SuccessRate=\"100\" />"
+                                  "<Element Number=\"2\" Class=\"3\" Type=\"31\" SuccessRate=\"100\" /></MonsterAI>"));
+    OBJECT_DATA& m = Watching(61);
+    OBJECT_DATA& u = gObj[kUser];
+    u.Life = u.MaxLife = 100000;
+    m.TargetNumber = static_cast<int16_t>(kUser);
+    m.AttackRate = 100000; // every blow lands
+    ClearSent();
+    TMonsterAIElement::FindAIElement(1)->Run(0, nullptr);
+    EXPECT_EQ(FramesTo(kUser, 0xC1, 0xDF).size(), 1u) << "the attack request is the one hit";
+
+    m.Life = m.MaxLife - 1;
+    for (int i = 0; i < 3; ++i)
+        TMonsterAIElement::FindAIElement(2)->Run(0, nullptr);
+    EXPECT_EQ(m.Life, m.MaxLife + m.AddLife);
+}
+
+TEST_F(MonsterAITest, AMemberWithoutAFreeCellGivesItsSlotBackAndEndsTheCreation)
+{
+    ASSERT_TRUE(TerrainFile().Fill(0, 0, 255, 255, MAP_ATTR_WALL).LoadInto(MapC[0], dir_, 0, "walls.att"));
+    TMonsterAIGroup::LoadData(files_.Write(
+        "Monster_AI_Group.xml",
+        "<MonsterAI><Group Number=\"2\" GUID=\"0\" MonsterIndex=\"9\" Rank=\"0\" StartAI=\"1\" CreateType=\"1\" "
+        "MapNumber=\"0\" StartX=\"50\" StartY=\"50\" /><Group Number=\"2\" GUID=\"1\" MonsterIndex=\"2\" Rank=\"1\" "
+        "StartAI=\"1\" CreateType=\"0\" MapNumber=\"0\" StartX=\"50\" StartY=\"50\" /></MonsterAI>"));
+    TMonsterAIGroup::CreateGroupMonsters(2);
+    EXPECT_EQ(TMonsterAIGroup::FindGroupLeader(2), -1);
+    EXPECT_EQ(TMonsterAIGroup::FindGroupMemberObjectIndex(2, 1), -1) << "the later member is not created";
+    for (int i = 0; i < kMonsters; ++i)
+        EXPECT_EQ(gObj[i].Connected, PLAYER_EMPTY) << "slot " << i;
+}
+} // namespace
