@@ -61,6 +61,16 @@ StoredItem ReadItem(const CQuery& q)
     return e;
 }
 
+// The C2 answer's head with the object index and account of a C1 request.
+C2Account C2Answer(const C1Account& r, uint8_t sub, uint16_t size)
+{
+    C2Account a{};
+    a.h.set(kHead, sub, size);
+    a.index = r.index;
+    std::copy_n(r.account, sizeof r.account, a.account);
+    return a;
+}
+
 // The account a point change or an item store is for: the second field unless it is empty.
 std::string ChosenAccount(const char (&first)[11], const char (&second)[11])
 {
@@ -162,9 +172,7 @@ void CKestrinProtocol::GDCashShopItemListReq(int slot, const uint8_t* frame, int
 {
     const auto r = KsRequest<C1Account>(frame);
     DGList a{};
-    a.a.h.set(kHead, 0x03, sizeof a);
-    a.a.index = r.index;
-    std::copy_n(r.account, sizeof r.account, a.a.account);
+    a.a = C2Answer(r, 0x03, sizeof a);
     a.page = KsReadAt<int32_t>(frame, 20);
     a.inventoryType = frame[24];
     CQuery& q = Query(kConnection);
@@ -187,9 +195,7 @@ void CKestrinProtocol::GDCashShopItemUseReq(int slot, const uint8_t* frame, int)
 {
     const auto r = KsRequest<C1Account>(frame);
     DGUse a{};
-    a.a.h.set(kHead, 0x04, sizeof a);
-    a.a.index = r.index;
-    std::copy_n(r.account, sizeof r.account, a.a.account);
+    a.a = C2Answer(r, 0x04, sizeof a);
     a.baseItemCode = KsReadAt<int32_t>(frame, 20);
     a.echo24 = KsReadAt<int32_t>(frame, 24);
     a.echo28 = KsReadAt<uint16_t>(frame, 28);
@@ -305,11 +311,11 @@ void CKestrinProtocol::GDCashShopItemInsert(int, const uint8_t* frame, int)
     q.Close();
 }
 
-void CKestrinProtocol::GDCashShopPeriodicItemSave(int, const uint8_t* frame, int size)
+void CKestrinProtocol::GDCashShopPeriodicItemSave(int slot, const uint8_t* frame, int size)
 {
     const auto r = KsRequest<C2Account>(frame);
     const int count = frame[sizeof r];
-    if (!KsListFits("CKestrinProtocol::GDCashShopPeriodicItemSave", kHead, size, sizeof(DGPeriodicHead), count, 8, 0))
+    if (!KsListFits("CKestrinProtocol::GDCashShopPeriodicItemSave", kHead, size, sizeof(DGPeriodicHead), count, 8, slot))
         return;
     CQuery& q = Query(kConnection);
     // The times of one save are kept together.
@@ -319,16 +325,15 @@ void CKestrinProtocol::GDCashShopPeriodicItemSave(int, const uint8_t* frame, int
             const uint8_t* item = frame + sizeof(DGPeriodicHead) + i * 8;
             const int32_t serial = KsReadAt<int32_t>(item, 0);
             const int32_t time = KsReadAt<int32_t>(item, 4);
-            if (!q.ExecQuery("SELECT ItemSerial FROM CashShopPeriodicItem WHERE ItemSerial=%d", serial))
-                return false;
-            const bool exists = KsFetchRow(q);
-            q.Close();
-            const int ran = exists
-                                ? q.ExecQuery("UPDATE CashShopPeriodicItem SET Time=%d WHERE ItemSerial=%d", time, serial)
-                                : q.ExecQuery("INSERT INTO CashShopPeriodicItem (ItemSerial,Time) VALUES (%d,%d)",
-                                              serial, time);
-            q.Close();
-            if (!ran)
+            const bool stored = KsLookUpThenWrite(
+                q, [&] { return q.ExecQuery("SELECT ItemSerial FROM CashShopPeriodicItem WHERE ItemSerial=%d", serial); },
+                [&](bool exists) {
+                    return exists ? q.ExecQuery("UPDATE CashShopPeriodicItem SET Time=%d WHERE ItemSerial=%d", time,
+                                                serial)
+                                  : q.ExecQuery("INSERT INTO CashShopPeriodicItem (ItemSerial,Time) VALUES (%d,%d)",
+                                                serial, time);
+                });
+            if (!stored)
                 return false;
         }
         return true;

@@ -123,13 +123,13 @@ void CKestrinProtocol::GDReqBloodCastleRankingSave(int, const uint8_t* frame, in
     CQuery& q = Query(kBloodCastleConnection);
     // The look-up and the write are one change: a new character's row is made once.
     q.RunInTransaction([&] {
-        if (!q.ExecQuery("SELECT Name FROM RankingBloodCastle WHERE Name='%s'", name))
-            return false;
-        const bool exists = KsFetchRow(q);
-        q.Close();
-        const int ran = exists ? q.ExecQuery("UPDATE RankingBloodCastle SET Score=Score+%d WHERE Name='%s'", r.score, name)
-                               : q.ExecQuery("INSERT INTO RankingBloodCastle (Name,Score) VALUES ('%s',%d)", name, r.score);
-        q.Close();
-        return ran == 1;
+        return KsLookUpThenWrite(
+            q, [&] { return q.ExecQuery("SELECT Name FROM RankingBloodCastle WHERE Name='%s'", name); },
+            [&](bool exists) {
+                return exists ? q.ExecQuery("UPDATE RankingBloodCastle SET Score=Score+%d WHERE Name='%s'", r.score,
+                                            name)
+                              : q.ExecQuery("INSERT INTO RankingBloodCastle (Name,Score) VALUES ('%s',%d)", name,
+                                            r.score);
+            });
     });
 }

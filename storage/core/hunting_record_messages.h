@@ -55,17 +55,9 @@ constexpr uint8_t kHead = 0xBC;
 constexpr int kEntriesMax = 60;
 
 #pragma pack(push, 1)
-struct Entry
+// The figures of a day after its level and seconds, in the entry and in the current-day answer.
+struct Totals
 {
-    uint8_t mapIndex;
-    uint8_t pad1[3];
-    int32_t year;
-    uint8_t month;
-    uint8_t day;
-    uint8_t pad10[2];
-    int32_t currentLevel;
-    int32_t huntingSeconds;
-    uint8_t pad20[4];
     int64_t normalDamage;
     int64_t pentagramDamage;
     int32_t healValue;
@@ -78,6 +70,21 @@ struct Entry
     int32_t minPentagramDamage;
     int32_t gainedNormalDamage;
     int32_t gainedPentagramDamage;
+};
+static_assert(sizeof(Totals) == 60);
+
+struct Entry
+{
+    uint8_t mapIndex;
+    uint8_t pad1[3];
+    int32_t year;
+    uint8_t month;
+    uint8_t day;
+    uint8_t pad10[2];
+    int32_t currentLevel;
+    int32_t huntingSeconds;
+    uint8_t pad20[4];
+    Totals totals;
     uint8_t pad84[4];
 };
 static_assert(sizeof(Entry) == 88);
@@ -176,18 +183,7 @@ struct DGCurrent
     uint8_t pad22[2];
     int32_t currentLevel;
     int32_t huntingSeconds;
-    int64_t normalDamage;
-    int64_t pentagramDamage;
-    int32_t healValue;
-    int32_t killCount;
-    int64_t exp;
-    int32_t characterClass;
-    int32_t maxNormalDamage;
-    int32_t minNormalDamage;
-    int32_t maxPentagramDamage;
-    int32_t minPentagramDamage;
-    int32_t gainedNormalDamage;
-    int32_t gainedPentagramDamage;
+    Totals totals;
     uint8_t pad92[4];
 };
 static_assert(sizeof(DGCurrent) == 96);

@@ -37,18 +37,19 @@ Entry ReadEntry(const CQuery& q)
     e.day = static_cast<uint8_t>(q.GetInt("mDay"));
     e.currentLevel = q.GetInt("CurrentLevel");
     e.huntingSeconds = q.GetInt("HuntingAccrueSecond");
-    e.normalDamage = q.GetInt64("NormalAccrueDamage");
-    e.pentagramDamage = q.GetInt64("PentagramAccrueDamage");
-    e.healValue = q.GetInt("HealAccrueValue");
-    e.killCount = q.GetInt("MonsterKillCount");
-    e.exp = q.GetInt64("AccrueExp");
-    e.characterClass = q.GetInt("Class");
-    e.maxNormalDamage = q.GetInt("MaxNormalDamage");
-    e.minNormalDamage = q.GetInt("MinNormalDamage");
-    e.maxPentagramDamage = q.GetInt("MaxPentagramDamage");
-    e.minPentagramDamage = q.GetInt("MinPentagramDamage ");
-    e.gainedNormalDamage = q.GetInt("GetNormalAccrueDamage");
-    e.gainedPentagramDamage = q.GetInt("GetPentagramAccrueDamage");
+    Totals& t = e.totals;
+    t.normalDamage = q.GetInt64("NormalAccrueDamage");
+    t.pentagramDamage = q.GetInt64("PentagramAccrueDamage");
+    t.healValue = q.GetInt("HealAccrueValue");
+    t.killCount = q.GetInt("MonsterKillCount");
+    t.exp = q.GetInt64("AccrueExp");
+    t.characterClass = q.GetInt("Class");
+    t.maxNormalDamage = q.GetInt("MaxNormalDamage");
+    t.minNormalDamage = q.GetInt("MinNormalDamage");
+    t.maxPentagramDamage = q.GetInt("MaxPentagramDamage");
+    t.minPentagramDamage = q.GetInt("MinPentagramDamage "); // the stored column's name ends in a blank
+    t.gainedNormalDamage = q.GetInt("GetNormalAccrueDamage");
+    t.gainedPentagramDamage = q.GetInt("GetPentagramAccrueDamage");
     return e;
 }
 }
@@ -107,12 +108,13 @@ void CKestrinProtocol::HuntingRecordInfoSave(int slot, const uint8_t* frame, int
     // The day's entries of one save are kept together or not at all.
     const bool stored = KsStoreEach(q, r.count, false, [&](int i) {
         const auto e = KsRequest<Entry>(frame + sizeof r + static_cast<size_t>(i) * sizeof(Entry));
+        const Totals& t = e.totals;
         return q.ExecQuery("YX_HuntingRecordInfoSave '%s', '%s', %d, %d, %d, %d, %d, %d, %I64d, %I64d, %d, %d, %I64d, "
                            "%d, %d, %d, %d, %d, %d, %d",
                            account, name, +e.mapIndex, e.year, +e.month, +e.day, e.currentLevel, e.huntingSeconds,
-                           e.normalDamage, e.pentagramDamage, e.healValue, e.killCount, e.exp, e.characterClass,
-                           e.maxNormalDamage, e.minNormalDamage, e.maxPentagramDamage, e.minPentagramDamage,
-                           e.gainedNormalDamage, e.gainedPentagramDamage);
+                           t.normalDamage, t.pentagramDamage, t.healValue, t.killCount, t.exp, t.characterClass,
+                           t.maxNormalDamage, t.minNormalDamage, t.maxPentagramDamage, t.minPentagramDamage,
+                           t.gainedNormalDamage, t.gainedPentagramDamage);
     });
     if (!stored)
         gLog.LogAdd("Error m_DBQuery.Exec %s %d", __FILE__, __LINE__);
@@ -197,18 +199,7 @@ void CKestrinProtocol::GDReqHuntingRecordInfo_Current(int slot, const uint8_t* f
                 a.day = e.day;
                 a.currentLevel = e.currentLevel;
                 a.huntingSeconds = e.huntingSeconds;
-                a.normalDamage = e.normalDamage;
-                a.pentagramDamage = e.pentagramDamage;
-                a.healValue = e.healValue;
-                a.killCount = e.killCount;
-                a.exp = e.exp;
-                a.characterClass = e.characterClass;
-                a.maxNormalDamage = e.maxNormalDamage;
-                a.minNormalDamage = e.minNormalDamage;
-                a.maxPentagramDamage = e.maxPentagramDamage;
-                a.minPentagramDamage = e.minPentagramDamage;
-                a.gainedNormalDamage = e.gainedNormalDamage;
-                a.gainedPentagramDamage = e.gainedPentagramDamage;
+                a.totals = e.totals;
             }
         q.Close();
     }

@@ -86,13 +86,11 @@ void CKestrinProtocol::GDReqCustomQuestSave(int, const uint8_t* frame, int)
     CQuery& q = Query(kCustomQuestConnection);
     // The look-up and the write are one change: a row is never written twice.
     q.RunInTransaction([&] {
-        if (!q.ExecQuery("SELECT * FROM CustomQuest WHERE Name='%s'", name))
-            return false;
-        const bool exists = KsFetchRow(q);
-        q.Close();
-        const int ran = exists ? q.ExecQuery("Update CustomQuest SET quest = %d WHERE Name = '%s'", r.step, name)
-                               : q.ExecQuery("INSERT INTO CustomQuest (Name,quest) VALUES ('%s',%d)", name, r.step);
-        q.Close();
-        return ran == 1;
+        return KsLookUpThenWrite(
+            q, [&] { return q.ExecQuery("SELECT * FROM CustomQuest WHERE Name='%s'", name); },
+            [&](bool exists) {
+                return exists ? q.ExecQuery("Update CustomQuest SET quest = %d WHERE Name = '%s'", r.step, name)
+                              : q.ExecQuery("INSERT INTO CustomQuest (Name,quest) VALUES ('%s',%d)", name, r.step);
+            });
     });
 }

@@ -80,32 +80,30 @@ CREATE TABLE IF NOT EXISTS vyronline.T_HuntingRecordOpen (
     PRIMARY KEY (AccountID, Name)
 );
 
--- The result columns of a record row; the minimum pentagram damage is named with a trailing blank.
-DROP FUNCTION IF EXISTS vyronline.YX_HuntingRecordLoad(varchar, varchar, integer);
-CREATE FUNCTION vyronline.YX_HuntingRecordLoad(p_account varchar, p_name varchar, p_map integer)
-RETURNS TABLE ("MapIndex" integer, "mYear" integer, "mMonth" integer, "mDay" integer, "CurrentLevel" integer,
-               "HuntingAccrueSecond" integer, "NormalAccrueDamage" bigint, "PentagramAccrueDamage" bigint,
-               "HealAccrueValue" integer, "MonsterKillCount" integer, "AccrueExp" bigint, "Class" integer,
-               "MaxNormalDamage" integer, "MinNormalDamage" integer, "MaxPentagramDamage" integer,
-               "MinPentagramDamage " integer, "GetNormalAccrueDamage" integer, "GetPentagramAccrueDamage" integer)
+-- The rows as the load procedures return them, with the result columns' names; the minimum pentagram
+-- damage is named with a trailing blank.
+CREATE OR REPLACE VIEW vyronline.HuntingRecordRow AS
+    SELECT r.AccountID AS "AccountID", r.Name AS "Name", r.MapIndex AS "MapIndex", r.mYear AS "mYear",
+           r.mMonth AS "mMonth", r.mDay AS "mDay", r.CurrentLevel AS "CurrentLevel",
+           r.HuntingAccrueSecond AS "HuntingAccrueSecond", r.NormalAccrueDamage AS "NormalAccrueDamage",
+           r.PentagramAccrueDamage AS "PentagramAccrueDamage", r.HealAccrueValue AS "HealAccrueValue",
+           r.MonsterKillCount AS "MonsterKillCount", r.AccrueExp AS "AccrueExp", r.Class AS "Class",
+           r.MaxNormalDamage AS "MaxNormalDamage", r.MinNormalDamage AS "MinNormalDamage",
+           r.MaxPentagramDamage AS "MaxPentagramDamage", r.MinPentagramDamage AS "MinPentagramDamage ",
+           r.GetNormalAccrueDamage AS "GetNormalAccrueDamage", r.GetPentagramAccrueDamage AS "GetPentagramAccrueDamage"
+    FROM vyronline.T_HuntingRecord r;
+
+CREATE OR REPLACE FUNCTION vyronline.YX_HuntingRecordLoad(p_account varchar, p_name varchar, p_map integer)
+RETURNS SETOF vyronline.HuntingRecordRow
 LANGUAGE sql AS $$
-    SELECT r.MapIndex, r.mYear, r.mMonth, r.mDay, r.CurrentLevel, r.HuntingAccrueSecond, r.NormalAccrueDamage,
-           r.PentagramAccrueDamage, r.HealAccrueValue, r.MonsterKillCount, r.AccrueExp, r.Class, r.MaxNormalDamage,
-           r.MinNormalDamage, r.MaxPentagramDamage, r.MinPentagramDamage, r.GetNormalAccrueDamage,
-           r.GetPentagramAccrueDamage
-    FROM vyronline.T_HuntingRecord r
-    WHERE r.AccountID = p_account AND r.Name = p_name AND r.MapIndex = p_map
-    ORDER BY r.mYear DESC, r.mMonth DESC, r.mDay DESC;
+    SELECT * FROM vyronline.HuntingRecordRow r
+    WHERE r."AccountID" = p_account AND r."Name" = p_name AND r."MapIndex" = p_map
+    ORDER BY r."mYear" DESC, r."mMonth" DESC, r."mDay" DESC;
 $$;
 
-DROP FUNCTION IF EXISTS vyronline.YX_HuntingRecordLoad_Current(varchar, varchar, integer, integer, integer, integer);
-CREATE FUNCTION vyronline.YX_HuntingRecordLoad_Current(p_account varchar, p_name varchar, p_map integer,
-                                                       p_year integer, p_month integer, p_day integer)
-RETURNS TABLE ("MapIndex" integer, "mYear" integer, "mMonth" integer, "mDay" integer, "CurrentLevel" integer,
-               "HuntingAccrueSecond" integer, "NormalAccrueDamage" bigint, "PentagramAccrueDamage" bigint,
-               "HealAccrueValue" integer, "MonsterKillCount" integer, "AccrueExp" bigint, "Class" integer,
-               "MaxNormalDamage" integer, "MinNormalDamage" integer, "MaxPentagramDamage" integer,
-               "MinPentagramDamage " integer, "GetNormalAccrueDamage" integer, "GetPentagramAccrueDamage" integer)
+CREATE OR REPLACE FUNCTION vyronline.YX_HuntingRecordLoad_Current(p_account varchar, p_name varchar, p_map integer,
+                                                                  p_year integer, p_month integer, p_day integer)
+RETURNS SETOF vyronline.HuntingRecordRow
 LANGUAGE sql AS $$
     SELECT * FROM vyronline.YX_HuntingRecordLoad(p_account, p_name, p_map) r
     WHERE r."mYear" = p_year AND r."mMonth" = p_month AND r."mDay" = p_day;
