@@ -212,4 +212,16 @@ TEST_F(CashShopStorage, PeriodicItemTimesAreKept)
     EXPECT_EQ(GetLe<int32_t>(times, 32 + 8), 0) << "an unknown item starts at 0";
     EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.CashShopPeriodicItem"), "3");
 }
+
+TEST_F(CashShopStorage, AChangeThatCannotBeStoredLeavesTheBalances)
+{
+    Change(0x30, 10, 20, 30);
+    FailWrites("T_InGameShop_Point", "UPDATE");
+    Change(0x31, 5, 5, 5);
+    Change(0x30, 5, 5, 5);
+    AllowWrites("T_InGameShop_Point");
+    EXPECT_EQ(Balances(), "10,20,30");
+    Change(0x31, 5, 5, 5);
+    EXPECT_EQ(Balances(), "5,15,25");
+}
 }

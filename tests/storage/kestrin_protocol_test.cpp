@@ -138,7 +138,7 @@ TEST(KestrinStorageTable, SubCodesStandWhereTheTableSays)
     EXPECT_EQ(name(C2(0x18, 20, {0x34})), "CKestrinProtocol::GDCashShopPeriodicItemSave");
     auto c2 = C2(0x18, 20, {0x34});
     c2[4] = 0x00; // the C1 sub position holds 0x34 no more
-    EXPECT_EQ(name(c2), "cash shop requests");
+    EXPECT_EQ(name(c2), "CKestrinProtocol::GDCashShopPointReq");
 }
 
 TEST_F(KsStorageDispatch, RegistrationAnswersResultOneAndTheItemCountAndStoresCodeAndGroup)

@@ -125,4 +125,22 @@ TEST_F(LabyrinthStorage, TheProcedureUpdateAndTheRunEnd)
     EXPECT_EQ(a[244], 1);
     EXPECT_EQ(Sql("SELECT Value FROM vyronline.T_LabyrinthClearLog"), "600");
 }
+
+TEST_F(LabyrinthStorage, ASaveWhoseMissionCannotBeStoredKeepsTheOldState)
+{
+    Save(0, {Mission(1, 2)});
+    FailWrites("T_LabyrinthMissionInfo", "INSERT", "NEW.ZoneNumber = 9");
+    Bytes f = Character(0x01, 264 + 64);
+    f[32] = 8;
+    f[261] = 2;
+    Bytes first = Mission(3, 4);
+    Bytes second = Mission(9, 9);
+    std::memcpy(f.data() + 264, first.data(), 32);
+    std::memcpy(f.data() + 296, second.data(), 32);
+    Dispatch(f);
+    EXPECT_EQ(log.Count("error-L3 : [LABYRINTH] SaveLabyrinthInfo, Fail Mission Insert Exec."), 1);
+    Bytes a = Load();
+    EXPECT_EQ(a[13], 4) << "the level of the save before";
+    EXPECT_EQ(a.size(), 248u + 32) << "only the mission of the save before";
+}
 }
