@@ -315,7 +315,8 @@ void CKestrinProtocol::GDCashShopPeriodicItemSave(int slot, const uint8_t* frame
 {
     const auto r = KsRequest<C2Account>(frame);
     const int count = frame[sizeof r];
-    if (!KsListFits("CKestrinProtocol::GDCashShopPeriodicItemSave", kHead, size, sizeof(DGPeriodicHead), count, 8, slot))
+    if (!KsListFits("CKestrinProtocol::GDCashShopPeriodicItemSave", kHead, size, sizeof(DGPeriodicHead), count, 8,
+                    slot))
         return;
     CQuery& q = Query(kConnection);
     // The times of one save are kept together.
@@ -326,7 +327,8 @@ void CKestrinProtocol::GDCashShopPeriodicItemSave(int slot, const uint8_t* frame
             const int32_t serial = KsReadAt<int32_t>(item, 0);
             const int32_t time = KsReadAt<int32_t>(item, 4);
             const bool stored = KsLookUpThenWrite(
-                q, [&] { return q.ExecQuery("SELECT ItemSerial FROM CashShopPeriodicItem WHERE ItemSerial=%d", serial); },
+                q,
+                [&] { return q.ExecQuery("SELECT ItemSerial FROM CashShopPeriodicItem WHERE ItemSerial=%d", serial); },
                 [&](bool exists) {
                     return exists ? q.ExecQuery("UPDATE CashShopPeriodicItem SET Time=%d WHERE ItemSerial=%d", time,
                                                 serial)

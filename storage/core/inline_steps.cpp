@@ -261,7 +261,8 @@ void CKestrinProtocol::GDReqPexiPeriodInfoUpdate(int slot, const uint8_t* frame,
     int8_t state = static_cast<int8_t>(frame[24]);
     int result = UpdatePexiPeriodInfo(name.c_str(), item, serial, state);
     if (result != 0)
-        gLog.LogAdd("[PexiSystem][Error][Update][Result:%d] [%s] %d %u %d", result, name.c_str(), +item, serial, +state);
+        gLog.LogAdd("[PexiSystem][Error][Update][Result:%d] [%s] %d %u %d", result, name.c_str(), +item, serial,
+                    +state);
 }
 
 void CKestrinProtocol::GDReqSavePlayTimeEventInfo(int slot, const uint8_t* frame, int size)
