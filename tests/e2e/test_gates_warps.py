@@ -7,7 +7,7 @@ Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
 import time
 
-from support import WAIT_TIMEOUT, enter_world, needs_postgres, psql, start_server_group
+from support import WAIT_TIMEOUT, enter_world, needs_postgres, open_neighbour, psql, start_server_group
 from tests.client import messages as msg
 from tests.client import pellam_peer as pn
 from tests.client.frames import read_ini_value
@@ -32,15 +32,13 @@ HOP = 10  # a position set lands within 14 cells of the cell the character holds
 
 def start_gate_world(tmp_path, database, programs, mapping="", servers=1):
     """The shared world start of `servers` world servers (the first one's world when there is one, else the list
-    by server code), with the map-server rows of `mapping` and the town's terrain and the login service's port
-    kept for the test."""
+    by server code), with the map-server rows of `mapping` and the login service's port kept for the test."""
     seen = {}
 
     def before_start(work):
         info = work.parent / "Data" / "MapServerInfo.xml"
         info.write_text(info.read_text().replace("<ServerMapping>", "<ServerMapping>" + mapping))
         seen["pellam"] = int(read_ini_value(work / "Valdor.ini", "ValdorInfo", "PellamPort"))
-        seen["terrain"] = (work.parent / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
 
     worlds = [{**world, **seen} for world in start_server_group(tmp_path, database, programs, servers, before_start)]
     return worlds[0] if servers == 1 else worlds
@@ -206,8 +204,6 @@ def test_a_player_walks_through_a_gate_onto_the_other_world_server_of_the_group(
                                timeout=60.0)
             assert not a["valdor"].has(f"Logout Request : {ACCOUNT}"), a["valdor"].output()
             meadow = (b["work"].parent / "Data" / "Maps" / "MapTerrains" / "Meadow.att").read_bytes()
-            x, y = next((info["x"] + dx, info["y"] + dy) for dx in range(-3, 4) for dy in range(-3, 4)
-                        if (dx, dy) != (0, 0) and open_cell(meadow, info["x"] + dx, info["y"] + dy))
-            step_to(arriving, meadow, x, y)
+            step_to(arriving, meadow, *open_neighbour(meadow, (info["x"], info["y"]), (0, 0)))
     finally:
         client.close()
