@@ -620,8 +620,7 @@ void gObjStateTimerPass()
         gObjStateSetCreate(i);
     for (int i = 0; i < count; ++i)
         gObjViewportScanRemove(i);
-    for (int i = 0; i < count; ++i)
-        gObjViewportScanAdd(i);
+    gObjViewportScanAddAll();
     for (int i = 0; i < count; ++i)
         gObjViewportListProtocol(i);
     gObjStateSetProcess();

@@ -393,6 +393,25 @@ void AddPlayerWithMarks(CreatePackets& out, OBJECT_DATA& seen, OBJECT_DATA& view
         AddGensRecord(out.gens, seen, influence);
 }
 
+// The first free entry of a list of that length, or -1 when the list is full or already holds the
+// index with that kind.
+int FreeEntryUnlessListed(const VIEWPORT_ENTRY* list, int length, int index, int kind)
+{
+    int freeEntry = -1;
+    for (int i = 0; i < length; ++i)
+    {
+        const VIEWPORT_ENTRY& e = list[i];
+        if (e.state == VIEWPORT_FREE)
+        {
+            if (freeEntry < 0)
+                freeEntry = i;
+        }
+        else if (e.index == index && e.type == kind)
+            return -1;
+    }
+    return freeEntry;
+}
+
 const CMapItem* MapItemOf(const OBJECT_DATA& observer, int slot)
 {
     if (!IsValidMapNumber(observer.MapNumber))
@@ -462,29 +481,10 @@ int gObjAddToSightList(int observer, int seen, int kind)
     const bool neverSeen = gObjIndexInRange(seen) && (gObj[seen].Class == 523 || gObj[seen].Class == 603);
     if (kind != VIEWPORT_KIND_MAP_ITEM && neverSeen)
         return -1;
-    const int length = gObjViewportLength(o);
-    int freeEntry = -1;
-    for (int i = 0; i < length; ++i)
-    {
-        const VIEWPORT_ENTRY& e = o.SightList[i];
-        if (e.state == VIEWPORT_FREE)
-        {
-            if (freeEntry < 0)
-                freeEntry = i;
-        }
-        else if (e.index == seen && e.type == kind)
-            return -1;
-    }
-    if (freeEntry < 0)
-        return -1;
-    VIEWPORT_ENTRY& e = o.SightList[freeEntry];
-    e.state = VIEWPORT_NEW;
-    e.index = static_cast<int16_t>(seen);
-    e.type = static_cast<uint8_t>(kind);
-    ++o.SightCount;
-    if (HasAiUnit(o) && kind == OBJ_USER && o.AgroTable != nullptr)
-        o.AgroTable->SetAgro(seen, 1000);
-    return freeEntry;
+    const int entry = FreeEntryUnlessListed(o.SightList, gObjViewportLength(o), seen, kind);
+    if (entry >= 0)
+        ViewportCommitSightEntry(o, entry, seen, kind);
+    return entry;
 }
 
 int gObjAddToWatcherList(int index, int watcher, int kind)
@@ -494,27 +494,30 @@ int gObjAddToWatcherList(int index, int watcher, int kind)
     OBJECT_DATA& o = gObj[index];
     if (o.WatcherList == nullptr)
         return -1;
-    const int length = gObjViewportLength(o);
-    int freeEntry = -1;
-    for (int i = 0; i < length; ++i)
-    {
-        const VIEWPORT_ENTRY& e = o.WatcherList[i];
-        if (e.state == VIEWPORT_FREE)
-        {
-            if (freeEntry < 0)
-                freeEntry = i;
-        }
-        else if (e.index == watcher && e.type == kind)
-            return -1;
-    }
-    if (freeEntry < 0)
-        return -1;
-    VIEWPORT_ENTRY& e = o.WatcherList[freeEntry];
+    const int entry = FreeEntryUnlessListed(o.WatcherList, gObjViewportLength(o), watcher, kind);
+    if (entry >= 0)
+        ViewportCommitWatcherEntry(o, entry, watcher, kind);
+    return entry;
+}
+
+void ViewportCommitSightEntry(OBJECT_DATA& o, int entry, int seen, int kind)
+{
+    VIEWPORT_ENTRY& e = o.SightList[entry];
+    e.state = VIEWPORT_NEW;
+    e.index = static_cast<int16_t>(seen);
+    e.type = static_cast<uint8_t>(kind);
+    ++o.SightCount;
+    if (HasAiUnit(o) && kind == OBJ_USER && o.AgroTable != nullptr)
+        o.AgroTable->SetAgro(seen, 1000);
+}
+
+void ViewportCommitWatcherEntry(OBJECT_DATA& o, int entry, int watcher, int kind)
+{
+    VIEWPORT_ENTRY& e = o.WatcherList[entry];
     e.state = VIEWPORT_NEW;
     e.index = static_cast<int16_t>(watcher);
     e.type = static_cast<uint8_t>(kind);
     ++o.WatcherCount;
-    return freeEntry;
 }
 
 void gObjViewportScanRemove(int index)
@@ -571,55 +574,6 @@ void gObjViewportScanRemove(int index)
             if (!stays)
                 FreeEntry(w, o.WatcherCount);
         }
-    }
-}
-
-void gObjViewportScanAdd(int index)
-{
-    if (!gObjIndexInRange(index))
-        return;
-    OBJECT_DATA& o = gObj[index];
-    if (o.Connected != PLAYER_PLAYING || o.RegenOk > 0)
-        return;
-    const int count = ObjectTableCount();
-    if (IsUser(o))
-    {
-        if (IsValidMapNumber(o.MapNumber))
-        {
-            const MapClass& map = MapC[o.MapNumber];
-            for (int slot = 0; slot < map.ItemCount(); ++slot)
-            {
-                const CMapItem& item = map.m_Item[static_cast<size_t>(slot)];
-                if (item.IsFree() || item.Live == 0 ||
-                    (item.State != MAP_ITEM_STATE_NEW && item.State != MAP_ITEM_STATE_SHOWN))
-                    continue;
-                if (gObjIsInSight(index, item.X, item.Y) == 1)
-                    gObjAddToSightList(index, slot, VIEWPORT_KIND_MAP_ITEM);
-            }
-        }
-        for (int i = 0; i < count; ++i)
-        {
-            const OBJECT_DATA& t = gObj[i];
-            if (i == index || t.Connected != PLAYER_PLAYING ||
-                (t.STATE != OBJ_STATE_CREATED && t.STATE != OBJ_STATE_PRESENT) || t.MapNumber != o.MapNumber)
-                continue;
-            if (gObjIsInSight(index, t.X, t.Y) != 1 && !BossZoneSees(index, t))
-                continue;
-            gObjAddToSightList(index, i, t.Type);
-            gObjAddToWatcherList(i, index, OBJ_USER);
-        }
-        return;
-    }
-    for (int i = gConfigread.MonsterCount; i < count; ++i)
-    {
-        const OBJECT_DATA& t = gObj[i];
-        if (i == index || t.Connected != PLAYER_PLAYING ||
-            (t.STATE != OBJ_STATE_CREATED && t.STATE != OBJ_STATE_PRESENT) || t.MapNumber != o.MapNumber)
-            continue;
-        if (gObjIsInSight(index, t.X, t.Y) != 1)
-            continue;
-        gObjAddToSightList(index, i, t.Type);
-        gObjAddToWatcherList(i, index, o.Type);
     }
 }
 
