@@ -474,12 +474,11 @@ TEST_F(ClientEngineTest, FramesQueuedWhileASendIsInFlightLeaveInOrder)
     StartWithOneClient(client);
     Bytes expected;
     {
-        // Holding the world lock keeps the first send in flight, so the rest go to the second buffer.
+        // While the world lock is held nothing is written: every frame waits in the second buffer, and all
+        // of them go out in one write once the lock is let go.
         CsLock lock(WorldLock());
         expected = QueueFrames(kFirstUser, 100, 97);
-        EXPECT_EQ(gObj[kFirstUser].ConnectionContext->Send.Pending, 1);
-        // All but the first wait (all of them when the greeting is still in flight).
-        EXPECT_GE(gObj[kFirstUser].ConnectionContext->Send.SecondFill, 99 * 100);
+        EXPECT_EQ(gObj[kFirstUser].ConnectionContext->Send.SecondFill, 100 * 100);
     }
     EXPECT_EQ(client.Read(expected.size()), expected);
 }
