@@ -201,6 +201,7 @@ void StartWrite(ClientIoContext* ctx)
     send.Done = 0;
     send.Operation = CLIENT_IO_SEND;
     send.Pending = 1;
+    ++ctx->Writes;
     const uint64_t generation = ctx->Generation;
     asio::async_write(ctx->SocketHandle->socket, asio::buffer(send.Buffer.data(), static_cast<size_t>(send.Total)),
                       [ctx, generation](const boost::system::error_code& ec, size_t bytes) {

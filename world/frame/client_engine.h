@@ -63,6 +63,7 @@ struct ClientIoContext
     bool SendShut = false;
     bool WriteListed = false; // on a thread's list of connections to write after the world lock
     bool DropLogged = false;  // a frame for this closing connection was dropped (logged once)
+    uint64_t Writes = 0;      // writes handed to the socket, each with all that was queued before it
 };
 
 // How long a closing connection may take to deliver what was queued for it and see the peer close.
