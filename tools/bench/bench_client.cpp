@@ -608,6 +608,7 @@ struct PlayerThread
     CPacketEncrypt cipher;
     std::vector<std::shared_ptr<Player>> players;
     std::unique_ptr<asio::steady_timer> ticker;
+    bool stopping = false; // a tick already due when the ticker is cancelled must not set the next one
     std::thread thread;
 };
 
@@ -615,7 +616,7 @@ void Ticks(PlayerThread& t)
 {
     t.ticker->expires_after(std::chrono::milliseconds(10));
     t.ticker->async_wait([&t](const boost::system::error_code& ec) {
-        if (ec)
+        if (ec || t.stopping)
             return;
         const double now = Seconds();
         for (const auto& p : t.players)
@@ -761,6 +762,7 @@ int RunPlayers(const Options& o)
     for (auto& t : threads)
     {
         asio::post(t->io, [tp = t.get()] {
+            tp->stopping = true;
             tp->ticker->cancel();
             for (const auto& p : tp->players)
                 p->Close();

@@ -162,25 +162,35 @@ bool ClosingAt(int index)
     return ctx != nullptr && ctx->Closing;
 }
 
-// Posts the receive into the buffer after the bytes held; a closed socket counts as a failed post.
-void PostReceive(ClientIoContext* ctx)
+// Posts the receive into the buffer after the bytes held; a closed socket counts as a failed post. Needs
+// only the socket lock: the receive path posts it after letting the world lock go, since the call may read
+// at once.
+void PostReceive(ClientIoContext* ctx, uint64_t generation)
 {
-    ClientIoPart& recv = ctx->Recv;
-    recv.Operation = CLIENT_IO_RECV;
-    if (!SocketOpen(ctx))
     {
-        OBJECT_DATA* obj = ObjectOf(ctx);
-        if (obj != nullptr && obj->OffTrade != 0)
+        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        if (ctx->Generation != generation)
             return;
-        gLog.LogAdd("WSARecv() failed with error %d", EBADF);
-        CloseClientContext(ctx);
-        return;
+        ClientIoPart& recv = ctx->Recv;
+        recv.Operation = CLIENT_IO_RECV;
+        if (SocketOpen(ctx))
+        {
+            ctx->SocketHandle->socket.async_read_some(
+                asio::buffer(recv.Buffer.data() + recv.Done, static_cast<size_t>(kClientBufferSize - recv.Done)),
+                [ctx, generation](const boost::system::error_code& ec, size_t bytes) {
+                    OnRecv(ctx, generation, ec, bytes);
+                });
+            return;
+        }
     }
-    const uint64_t generation = ctx->Generation;
-    std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
-    ctx->SocketHandle->socket.async_read_some(
-        asio::buffer(recv.Buffer.data() + recv.Done, static_cast<size_t>(kClientBufferSize - recv.Done)),
-        [ctx, generation](const boost::system::error_code& ec, size_t bytes) { OnRecv(ctx, generation, ec, bytes); });
+    CsLock lock(WorldLock());
+    if (ctx->Generation != generation)
+        return;
+    OBJECT_DATA* obj = ObjectOf(ctx);
+    if (obj != nullptr && obj->OffTrade != 0)
+        return;
+    gLog.LogAdd("WSARecv() failed with error %d", EBADF);
+    CloseClientContext(ctx);
 }
 
 // Hands what is queued for the connection to the socket in one write, unless a write is in flight (its
@@ -232,35 +242,39 @@ void WriteListedConnections()
 
 void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
 {
-    CsLock lock(WorldLock());
-    if (ctx->Generation != generation)
-        return; // a completion of an earlier connection of this slot
-    if (ec || bytes == 0)
+    bool again = false;
     {
-        CloseClientContext(ctx);
-        return;
+        CsLock lock(WorldLock());
+        if (ctx->Generation != generation)
+            return; // a completion of an earlier connection of this slot
+        if (ec || bytes == 0)
+        {
+            CloseClientContext(ctx);
+            return;
+        }
+        if (ctx->Closing)
+        {
+            // Read only to see the peer close; a socket closed on unread bytes would reset the connection.
+            ctx->Recv.Done = 0;
+            again = true;
+        }
+        else
+        {
+            ctx->Recv.Done += static_cast<int32_t>(bytes);
+            if (!IocpRecvParse(&ctx->Recv, ctx->Index))
+            {
+                gLog.LogAdd("error-L1 : Socket Header error %d, %d", errno, ctx->Index);
+                ctx->Recv.Done = 0;
+                // A kick or refusal queued by the parse still goes out before the socket closes.
+                CloseClient(ctx->Index);
+                again = ctx->Generation == generation && ctx->SocketValid && ctx->Closing;
+            }
+            else
+                again = ctx->Generation == generation && ctx->SocketValid;
+        }
     }
-    if (ctx->Closing)
-    {
-        // Read only to see the peer close; a socket closed on unread bytes would reset the connection.
-        ctx->Recv.Done = 0;
-        PostReceive(ctx);
-        return;
-    }
-    ctx->Recv.Done += static_cast<int32_t>(bytes);
-    if (!IocpRecvParse(&ctx->Recv, ctx->Index))
-    {
-        gLog.LogAdd("error-L1 : Socket Header error %d, %d", errno, ctx->Index);
-        ctx->Recv.Done = 0;
-        // A kick or refusal queued by the parse still goes out before the socket closes.
-        CloseClient(ctx->Index);
-        if (ctx->Generation == generation && ctx->SocketValid && ctx->Closing)
-            PostReceive(ctx);
-        return;
-    }
-    if (ctx->Generation != generation || !ctx->SocketValid)
-        return;
-    PostReceive(ctx);
+    if (again)
+        PostReceive(ctx, generation);
 }
 
 // A write has completed (all its bytes, or an error): the next one takes what was queued meanwhile. Runs
@@ -404,7 +418,7 @@ void HandleAccepted(Engine* e, tcp::socket socket)
                 ctx->SocketHandle = std::make_unique<ClientSocket>(std::move(socket));
                 ctx->SocketValid = true;
             }
-            PostReceive(ctx);
+            PostReceive(ctx, ctx->Generation);
         }
     }
     if (index == -1)
@@ -716,7 +730,8 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
         }
 
         // Any whole frame is a sign of life of the client: the per-second pass closes silent connections.
-        if (gObjIndexInRange(index))
+        // The frames of one receive share its tick.
+        if (offset == 0 && gObjIndexInRange(index))
             gObj[index].ResponseTick = GetTickCount();
 
         const uint8_t* p = buffer + offset;
