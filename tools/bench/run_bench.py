@@ -273,11 +273,12 @@ ANALYZE vyronline.character;
 """)
 
 
-# The save's transaction as Kestrin runs it, for pgbench (one character a transaction, drawn at random).
+# The save's transaction as Kestrin runs it, for pgbench: one character a transaction, drawn at random; the three
+# blobs travel as parameters of each execution, as Kestrin's do (pgbench -D puts them into :inventory and so on).
+SAVE_BLOBS = {"inventory": ks.INVENTORY_SIZE, "magic": ks.MAGIC_LIST_SIZE, "quest": ks.QUEST_SIZE}
+
+
 def save_script(count):
-    blob = "'\\x" + "ff" * ks.INVENTORY_SIZE + "'::bytea"
-    magic = "'\\x" + "ff" * ks.MAGIC_LIST_SIZE + "'::bytea"
-    quest = "'\\x" + "ff" * ks.QUEST_SIZE + "'::bytea"
     name = f"'{NAME_PREFIX}' || lpad(:n::text, 5, '0')"
     return f"""\\set n random(1, {count})
 BEGIN;
@@ -289,19 +290,23 @@ UPDATE vyronline.character SET cLevel=50, mLevel=0, Class=0, LevelUpPoint=0, mlP
   Ruud=0, PlayGuide=0, FruitAddPoint=0, FruitSubPoint=0, GRANDRESET=0, GRBonusSTR=0, GRBonusAGI=0, GRBonusVIT=0,
   GRBonusENE=0, GRBonusCMD=0, CustomQuestOn=0, GiftItem=0, AutoReset=0, QuestIndex=0, QuestVar=0, QuestState=0
   WHERE Name = {name};
-UPDATE vyronline.character SET Inventory={blob} WHERE Name = {name};
-UPDATE vyronline.character SET MagicList={magic} WHERE Name = {name};
-UPDATE vyronline.character SET Quest={quest} WHERE Name = {name};
+UPDATE vyronline.character SET Inventory = :inventory::bytea WHERE Name = {name};
+UPDATE vyronline.character SET MagicList = :magic::bytea WHERE Name = {name};
+UPDATE vyronline.character SET Quest = :quest::bytea WHERE Name = {name};
 COMMIT;
 """
 
 
-def pgbench(env, db, script, seconds, clients=1):
+def save_variables():
+    return [f"-D{var}=\\x{'ff' * size}" for var, size in SAVE_BLOBS.items()]
+
+
+def pgbench(env, db, script, seconds, variables=(), clients=1):
     path = WORK / "pgbench.sql"
     path.write_text(script)
     exe = shutil.which("pgbench") or next(iter(sorted(Path("/usr/lib/postgresql").glob("*/bin/pgbench"))), None)
     out = subprocess.run([str(exe), "-n", "-M", "prepared", "-c", str(clients), "-j", str(clients), "-T",
-                          str(seconds), "-f", str(path), db], capture_output=True, text=True, env=env)
+                          str(seconds), *variables, "-f", str(path), db], capture_output=True, text=True, env=env)
     m = re.search(r"tps = ([0-9.]+) \(without initial connection time\)", out.stdout)
     if out.returncode != 0 or not m:
         raise SystemExit(f"[bench] pgbench failed:\n{out.stdout}\n{out.stderr}")
@@ -548,7 +553,7 @@ class Bench:
         if seconds is None:
             raise SystemExit("[bench] the saves did not all arrive in the database")
         rate = a.saves / seconds
-        shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds)
+        shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables())
         single = pgbench(self.env, "bench", f"\\set n random(1, {self.characters})\nUPDATE vyronline.character SET "
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
