@@ -16,6 +16,7 @@
 #include <boost/asio/write.hpp>
 
 #include <algorithm>
+#include <array>
 #include <atomic>
 #include <chrono>
 #include <cstdint>
@@ -244,7 +245,9 @@ std::atomic<int> gPhase{static_cast<int>(Phase::Entering)};
 struct Counters
 {
     std::atomic<uint64_t> entered{0}, failed{0}, kicked{0}, closed{0};
-    std::atomic<uint64_t> walksSent{0}, walksAnswered{0}, chatsSent{0}, chatsAnswered{0}, framesIn{0};
+    std::atomic<uint64_t> walksSent{0}, walksAnswered{0}, chatsSent{0}, chatsAnswered{0}, framesIn{0}, bytesIn{0};
+    // Frames and bytes received in play, by kind (C1/C2 and head code).
+    std::array<std::atomic<uint64_t>, 512> kindFrames{}, kindBytes{};
     std::atomic<int> loggingIn{0};
     std::mutex lock;
     std::vector<double> chatMs;
@@ -444,6 +447,14 @@ private:
             if (size == 0 || static_cast<size_t>(size) > held_ - at)
                 break;
             ++gCounters.framesIn;
+            gCounters.bytesIn += static_cast<uint64_t>(size);
+            if (state_ == State::Playing)
+            {
+                const uint8_t* f = in_.data() + at;
+                const size_t kind = (f[0] == 0xC1 || f[0] == 0xC3 ? 0 : 256) + (f[0] == 0xC1 ? f[2] : f[0] == 0xC2 ? f[3] : 0);
+                ++gCounters.kindFrames[kind];
+                gCounters.kindBytes[kind] += static_cast<uint64_t>(size);
+            }
             OnFrame(in_.data() + at, static_cast<size_t>(size));
             if (state_ == State::Closed)
                 return false;
@@ -649,6 +660,10 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
 {
     if (seconds <= 0)
         return;
+    const uint64_t bytes0 = gCounters.bytesIn, frames0 = gCounters.framesIn;
+    std::array<uint64_t, 512> kinds0{};
+    for (size_t k = 0; k < kinds0.size(); ++k)
+        kinds0[k] = gCounters.kindBytes[k];
     const uint64_t walks0 = gCounters.walksSent, answered0 = gCounters.walksAnswered;
     const uint64_t chats0 = gCounters.chatsSent, chatAnswers0 = gCounters.chatsAnswered;
     {
@@ -673,6 +688,23 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
         ms = gCounters.chatMs;
     }
     const Spread chat = SpreadOf(ms);
+    // The heaviest kinds of frames received, to see what the server spends its sends on.
+    std::vector<std::pair<uint64_t, size_t>> kinds;
+    for (size_t k = 0; k < kinds0.size(); ++k)
+        if (gCounters.kindBytes[k] > kinds0[k])
+            kinds.emplace_back(gCounters.kindBytes[k] - kinds0[k], k);
+    std::sort(kinds.rbegin(), kinds.rend());
+    std::string heaviest;
+    for (size_t i = 0; i < kinds.size() && i < 6; ++i)
+    {
+        char text[48];
+        std::snprintf(text, sizeof text, ",%s%02X:%llu", kinds[i].second < 256 ? "C1-" : "C2-",
+                      static_cast<unsigned>(kinds[i].second & 0xFF), static_cast<unsigned long long>(kinds[i].first));
+        heaviest += text;
+    }
+    std::printf("RESULT %s-traffic bytes_in=%llu frames_in=%llu heaviest=%s\n", name,
+                static_cast<unsigned long long>(gCounters.bytesIn - bytes0),
+                static_cast<unsigned long long>(gCounters.framesIn - frames0), heaviest.empty() ? "-" : heaviest.c_str() + 1);
     std::printf("RESULT %s seconds=%.1f players=%llu walks=%llu walks_answered=%llu chats=%llu chats_answered=%llu "
                 "chat_p50_ms=%.1f chat_p99_ms=%.1f chat_max_ms=%.1f closed=%llu kicked=%llu\n",
                 name, seconds, static_cast<unsigned long long>(gCounters.entered.load()),

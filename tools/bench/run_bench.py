@@ -481,11 +481,11 @@ class Bench:
                            str(walk), "--chat-every", str(a.chat_every), "--account-prefix", ACCOUNT_PREFIX,
                            "--name-prefix", NAME_PREFIX, "--password", PASSWORD, "--version", self.version,
                            "--serial", self.serial)
-        client = self.start("client", argv)
-        client.expect(r"^RESULT entering", timeout=count / 20 + 300)
+        client = self.start("client", argv + ["--connect-rate", str(a.login_rate)])
+        found = client.expect(r"^RESULT entering", timeout=count / 20 + 300)
         entering = results(client)["entering"]
         log(f"{label}: {entering['players']:.0f} of {count} entered in {entering['seconds']:.0f} s "
-            f"({entering.get('failed', 0):.0f} failed)")
+            f"({entering.get('failed', 0):.0f} failed){' ' + found[1].split(' failed=')[1] if entering.get('failed') else ''}")
         phase = "walk" if walk > 0 else "stand"
         start = step_time(client, phase, timeout=60)
         txid = self.db.txid()
@@ -495,7 +495,10 @@ class Bench:
         leaving = step_time(client, "leaving", timeout=60)
         saved = self.db.wait_saved(txid, 1, int(entering["players"]), leaving)
         client.proc.wait(timeout=120)
+        client.reader.join(timeout=5)
         r = results(client)[phase]
+        for _, line, _ in client.find(r"^RESULT \S+-traffic"):
+            log(f"{label}: {line[7:]}")
         cores = (cpu1 - cpu0) / (t1 - t0)
         longest = longest_pass(self.valdor, start, end)
         per_pass = (f"{longest} ms" if longest is not None else "no full minute in the phase")
@@ -587,6 +590,7 @@ def main():
     ap.add_argument("--pump-seconds", type=float, default=15)
     ap.add_argument("--pgbench-seconds", type=int, default=20)
     ap.add_argument("--threads", type=int, default=8, help="threads of the bench client (default 8)")
+    ap.add_argument("--login-rate", type=int, default=100, help="players starting their log-in a second (default 100)")
     ap.add_argument("--area", type=lambda s: tuple(int(v) for v in s.split(",")), default=TOWN,
                     help="left,top,right,bottom of the cells the characters stand on (default: the start town)")
     ap.add_argument("--only", default="engine,stand,walk,saves",

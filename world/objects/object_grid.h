@@ -46,12 +46,14 @@ public:
     // The objects filed on one map, for tests and status.
     int CountOnMap(int map) const;
 
-private:
+    // The square (0 .. kSide - 1) of a cell on one axis; cells beyond the map's edge on the edge square.
     static int SquareOf(int cell)
     {
         const int s = cell >> kSquareShift;
         return s < 0 ? 0 : (s >= kSide ? kSide - 1 : s);
     }
+
+private:
     static constexpr int32_t kStray = -2;
     std::vector<int32_t>& ListOf(int32_t key);
     void Unfile(int index);

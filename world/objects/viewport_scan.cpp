@@ -45,6 +45,57 @@ bool IsObjectKind(int kind)
     return kind >= OBJ_USER && kind <= OBJ_NPC;
 }
 
+// Some of the objects in play, by map and square (the squares of the object grid), refilled each phase.
+class SquareLists
+{
+public:
+    void Clear()
+    {
+        for (const size_t key : used_)
+            lists_[key].clear();
+        used_.clear();
+        strays_.clear();
+    }
+    void Add(int index, int map, int x, int y)
+    {
+        if (!IsValidMapNumber(map))
+        {
+            strays_.push_back(index);
+            return;
+        }
+        if (lists_.empty())
+            lists_.resize(static_cast<size_t>(MAX_NUMBER_MAP) * kPerMap);
+        const size_t key = static_cast<size_t>(map) * kPerMap +
+                           static_cast<size_t>(ObjectGrid::SquareOf(y) * ObjectGrid::kSide + ObjectGrid::SquareOf(x));
+        if (lists_[key].empty())
+            used_.push_back(key);
+        lists_[key].push_back(index);
+    }
+    template <class Visit>
+    void ForEachNear(int map, int x, int y, int range, Visit&& visit) const
+    {
+        if (!IsValidMapNumber(map))
+        {
+            for (const int32_t index : strays_)
+                visit(index);
+            return;
+        }
+        if (lists_.empty())
+            return;
+        const size_t base = static_cast<size_t>(map) * kPerMap;
+        for (int sy = ObjectGrid::SquareOf(y - range); sy <= ObjectGrid::SquareOf(y + range); ++sy)
+            for (int sx = ObjectGrid::SquareOf(x - range); sx <= ObjectGrid::SquareOf(x + range); ++sx)
+                for (const int32_t index : lists_[base + static_cast<size_t>(sy * ObjectGrid::kSide + sx)])
+                    visit(index);
+    }
+
+private:
+    static constexpr size_t kPerMap = static_cast<size_t>(ObjectGrid::kSide) * ObjectGrid::kSide;
+    std::vector<std::vector<int32_t>> lists_;
+    std::vector<size_t> used_;
+    std::vector<int32_t> strays_;
+};
+
 class AddScan
 {
 public:
@@ -102,6 +153,9 @@ private:
     std::vector<int32_t> watchedBy_;
     std::vector<uint8_t> watchedByKind_;
     std::vector<uint8_t> watchCursor_;
+    // The objects whose watcher lists had a free entry when the phase began: the only candidates of an
+    // observer whose own sight list is full (neither of the pair's entries could change otherwise).
+    SquareLists openWatchers_;
     std::vector<std::vector<int>> liveItems_;
     std::vector<bool> liveItemsReady_;
 };
@@ -153,6 +207,14 @@ void AddScan::Prepare(bool wholePhase)
     {
         watchCursor_.assign(static_cast<size_t>(count), 0);
         BuildWatchedBy(count);
+        openWatchers_.Clear();
+        for (int i = 0; i < count; ++i)
+        {
+            const Seen& t = seen_[static_cast<size_t>(i)];
+            if ((t.flags & kAddable) != 0 && t.watchers != nullptr &&
+                NextFree(t.watchers, t.watchLength, watchCursor_[static_cast<size_t>(i)]) >= 0)
+                openWatchers_.Add(i, t.map, t.x, t.y);
+        }
     }
 }
 
@@ -291,17 +353,22 @@ void AddScan::Scan(int index)
     const int first = user ? 0 : gConfigread.MonsterCount;
     const int watcherKind = user ? OBJ_USER : o.Type;
     const bool inBossZone = user && !zoneBosses_.empty() && g_NixiesLakeBossZone.IsUserInZoneArea(&o) == 1;
-    gObjGrid.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, [&](int i) {
-        if (i >= first)
-            Mark(i);
-    });
-    if (inBossZone)
-        for (const int i : zoneBosses_)
-            if (i >= first)
-                Mark(i);
-
     const int sightLength = gObjViewportLength(o);
     uint8_t sightCursor = 0;
+    const bool sightFull = o.SightList == nullptr || NextFree(o.SightList, sightLength, sightCursor) < 0;
+    const auto markFrom = [&](int i) {
+        if (i >= first)
+            Mark(i);
+    };
+    if (wholePhase_ && sightFull)
+        openWatchers_.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
+    else
+        gObjGrid.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
+    if (inBossZone)
+        for (const int i : zoneBosses_)
+            markFrom(i);
+    if (low_ > high_)
+        return; // nobody near
     if (wholePhase_)
         MarkListed(o, index, watcherKind);
 
