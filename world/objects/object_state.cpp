@@ -618,8 +618,7 @@ void gObjStateTimerPass()
     const int count = ObjectTableCount();
     for (int i = 0; i < count; ++i)
         gObjStateSetCreate(i);
-    for (int i = 0; i < count; ++i)
-        gObjViewportScanRemove(i);
+    gObjViewportScanRemoveAll();
     gObjViewportScanAddAll();
     for (int i = 0; i < count; ++i)
         gObjViewportListProtocol(i);

@@ -1,8 +1,9 @@
 // The addition scan of the viewport by neighbourhood. An observer's candidates come from the object grid
 // (the squares within 15 cells, the box of the in-sight rule) instead of the whole table, and are visited
 // in index order, so that the lists fill exactly as a walk over every index fills them. During the state
-// tick's phase the lists change only through this scan, so "already listed?" and "a free entry left?"
-// are answered from tables made once for the phase instead of walking 75 entries for every pair.
+// tick's phase the lists change only through this scan, so "a free entry left?" and the observer's own
+// "already listed?" are answered from tables made once for the phase, and a pair whose two entries could
+// change nothing is passed over before its distance is even tested.
 #include "world/objects/viewport.h"
 
 #include "world/events/world/nixies_lake.h"
@@ -131,9 +132,8 @@ private:
     void NextScanId();
     void ScanItems(int index, const OBJECT_DATA& o);
     const std::vector<int>& LiveItems(int map);
-    void MarkListed(const OBJECT_DATA& o, int index, int watcherKind);
+    void MarkListed(const OBJECT_DATA& o);
     int NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const;
-    void BuildWatchedBy(int count);
 
     bool wholePhase_ = false;
     std::vector<Seen> seen_;
@@ -141,17 +141,11 @@ private:
     std::vector<uint64_t> bits_;
     size_t low_ = SIZE_MAX;
     size_t high_ = 0;
-    // Per observer scan: the kinds (bits 1-3) under which each index stands in its sight list, and the
-    // objects whose watcher lists already hold it.
+    // Per observer scan: the kinds (bits 1-3) under which each index stands in its sight list.
     uint32_t scanId_ = 0;
     std::vector<uint32_t> sightStamp_;
     std::vector<uint8_t> sightKinds_;
-    std::vector<uint32_t> watchStamp_;
-    // Per phase: for each watcher index, the objects whose watcher lists hold it (with the kind), and
-    // every watcher list's first entry that may still be free.
-    std::vector<int32_t> watchedByStart_;
-    std::vector<int32_t> watchedBy_;
-    std::vector<uint8_t> watchedByKind_;
+    // Per phase: every watcher list's first entry that may still be free.
     std::vector<uint8_t> watchCursor_;
     // The objects whose watcher lists had a free entry when the phase began: the only candidates of an
     // observer whose own sight list is full (neither of the pair's entries could change otherwise).
@@ -198,7 +192,6 @@ void AddScan::Prepare(bool wholePhase)
     {
         sightStamp_.assign(static_cast<size_t>(count), 0);
         sightKinds_.assign(static_cast<size_t>(count), 0);
-        watchStamp_.assign(static_cast<size_t>(count), 0);
         scanId_ = 0;
     }
     liveItems_.resize(MAX_NUMBER_MAP);
@@ -206,7 +199,6 @@ void AddScan::Prepare(bool wholePhase)
     if (wholePhase)
     {
         watchCursor_.assign(static_cast<size_t>(count), 0);
-        BuildWatchedBy(count);
         openWatchers_.Clear();
         for (int i = 0; i < count; ++i)
         {
@@ -218,41 +210,11 @@ void AddScan::Prepare(bool wholePhase)
     }
 }
 
-void AddScan::BuildWatchedBy(int count)
-{
-    watchedByStart_.assign(static_cast<size_t>(count) + 1, 0);
-    const auto eachListed = [&](auto&& take) {
-        for (int t = 0; t < count; ++t)
-        {
-            // Only objects in play are ever candidates.
-            const Seen& s = seen_[static_cast<size_t>(t)];
-            const VIEWPORT_ENTRY* list = s.watchers;
-            if (list == nullptr)
-                continue;
-            for (int k = 0; k < s.watchLength; ++k)
-                if (list[k].state != VIEWPORT_FREE && list[k].index >= 0 && list[k].index < count)
-                    take(t, list[k]);
-        }
-    };
-    eachListed([&](int, const VIEWPORT_ENTRY& e) { ++watchedByStart_[static_cast<size_t>(e.index) + 1]; });
-    for (int w = 0; w < count; ++w)
-        watchedByStart_[static_cast<size_t>(w) + 1] += watchedByStart_[static_cast<size_t>(w)];
-    watchedBy_.resize(static_cast<size_t>(watchedByStart_.back()));
-    watchedByKind_.resize(watchedBy_.size());
-    std::vector<int32_t> fill(watchedByStart_.begin(), watchedByStart_.end() - 1);
-    eachListed([&](int t, const VIEWPORT_ENTRY& e) {
-        const size_t at = static_cast<size_t>(fill[static_cast<size_t>(e.index)]++);
-        watchedBy_[at] = t;
-        watchedByKind_[at] = e.type;
-    });
-}
-
 void AddScan::NextScanId()
 {
     if (++scanId_ == 0)
     {
         std::fill(sightStamp_.begin(), sightStamp_.end(), 0);
-        std::fill(watchStamp_.begin(), watchStamp_.end(), 0);
         scanId_ = 1;
     }
 }
@@ -288,7 +250,7 @@ void AddScan::ScanItems(int index, const OBJECT_DATA& o)
     }
 }
 
-void AddScan::MarkListed(const OBJECT_DATA& o, int index, int watcherKind)
+void AddScan::MarkListed(const OBJECT_DATA& o)
 {
     NextScanId();
     if (o.SightList != nullptr)
@@ -309,9 +271,15 @@ void AddScan::MarkListed(const OBJECT_DATA& o, int index, int watcherKind)
             sightKinds_[at] = static_cast<uint8_t>(sightKinds_[at] | (1u << e.type));
         }
     }
-    for (int32_t k = watchedByStart_[static_cast<size_t>(index)]; k < watchedByStart_[static_cast<size_t>(index) + 1]; ++k)
-        if (watchedByKind_[static_cast<size_t>(k)] == watcherKind)
-            watchStamp_[static_cast<size_t>(watchedBy_[static_cast<size_t>(k)])] = scanId_;
+}
+
+// The watcher list already holds the observer under that kind.
+bool Listed(const VIEWPORT_ENTRY* list, int length, int index, int kind)
+{
+    for (int k = 0; k < length; ++k)
+        if (list[k].state != VIEWPORT_FREE && list[k].index == index && list[k].type == kind)
+            return true;
+    return false;
 }
 
 // The first free entry at or after the cursor; entries before it are known to be taken.
@@ -370,7 +338,7 @@ void AddScan::Scan(int index)
     if (low_ > high_)
         return; // nobody near
     if (wholePhase_)
-        MarkListed(o, index, watcherKind);
+        MarkListed(o);
 
     VisitMarkedInOrder([&](int i) {
         if (i == index)
@@ -389,7 +357,7 @@ void AddScan::Scan(int index)
                             (sightStamp_[static_cast<size_t>(i)] != scanId_ ||
                              (sightKinds_[static_cast<size_t>(i)] & (1u << t.type)) == 0) &&
                             NextFree(o.SightList, sightLength, sightCursor) >= 0;
-            watchOpen = t.watchers != nullptr && watchStamp_[static_cast<size_t>(i)] != scanId_ &&
+            watchOpen = t.watchers != nullptr &&
                         NextFree(t.watchers, t.watchLength, watchCursor_[static_cast<size_t>(i)]) >= 0;
             if (!sightOpen && !watchOpen)
                 return;
@@ -414,7 +382,7 @@ void AddScan::Scan(int index)
             ViewportCommitSightEntry(o, sightCursor, i, t.type);
             ++sightCursor;
         }
-        if (watchOpen)
+        if (watchOpen && !Listed(t.watchers, t.watchLength, index, watcherKind))
         {
             uint8_t& cursor = watchCursor_[static_cast<size_t>(i)];
             ViewportCommitWatcherEntry(gObj[i], cursor, index, watcherKind);

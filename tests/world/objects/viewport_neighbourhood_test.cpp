@@ -1,4 +1,5 @@
-// The addition scan by neighbourhood against the walk over every index it replaces: on the same random
+// The viewport scans of the state tick (the addition scan by neighbourhood, the removal scan on a copy of the
+// figures it reads) against the walks over the table they replace: on the same random
 // worlds (players, monsters, summons, ground items, several maps, crowds that fill the lists, objects
 // leaving play, changing state, map and cell), both give the same lists, the same agro entries and the
 // same frames, pass after pass. Also the object grid on its own.
@@ -36,6 +37,72 @@ namespace
 bool AllPairsBossZoneSees(int observer, const OBJECT_DATA& seen)
 {
     return seen.Class == 746 && g_NixiesLakeBossZone.IsUserInZoneArea(&gObj[observer]) == 1;
+}
+
+// The removal scan as it read every named object straight from the table.
+void AllPairsScanRemove(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (o.Connected != PLAYER_PLAYING || o.SightList == nullptr || o.WatcherList == nullptr)
+        return;
+    const int length = gObjViewportLength(o);
+    for (int i = 0; i < length; ++i)
+    {
+        VIEWPORT_ENTRY& s = o.SightList[i];
+        bool skipWatcher = false;
+        if (s.state == VIEWPORT_NEW || s.state == VIEWPORT_KNOWN)
+        {
+            if (s.type == VIEWPORT_KIND_MAP_ITEM)
+            {
+                const MapClass* map = IsValidMapNumber(o.MapNumber) ? &MapC[o.MapNumber] : nullptr;
+                const CMapItem* item = map != nullptr && s.index >= 0 && s.index < map->ItemCount()
+                                           ? &map->m_Item[static_cast<size_t>(s.index)]
+                                           : nullptr;
+                if (item == nullptr || item->IsFree() || item->State == MAP_ITEM_STATE_LEAVING ||
+                    gObjIsInSight(index, item->X, item->Y) == 0)
+                    s.state = VIEWPORT_DESTROY;
+            }
+            else if (!gObjIndexInRange(s.index))
+                skipWatcher = true;
+            else
+            {
+                const OBJECT_DATA& t = gObj[s.index];
+                bool stays = true;
+                if ((t.STATE == OBJ_STATE_CREATED && t.Live == 0) || t.Connected == PLAYER_EMPTY ||
+                    t.STATE == OBJ_STATE_DEAD_OUT_OF_SIGHT || t.STATE == OBJ_STATE_LEAVING || t.Teleport != 0)
+                    stays = false;
+                else
+                {
+                    const int a = gObjIsInSight(index, t.X, t.Y);
+                    stays = o.Blinded == 1 ? a == 1 : (a != 0 || AllPairsBossZoneSees(index, t));
+                }
+                if (!stays)
+                {
+                    s.state = VIEWPORT_DESTROY;
+                    const bool aiUnit = (o.Type == OBJ_MONSTER || o.Type == OBJ_NPC) && o.CurrentAI != 0;
+                    if (aiUnit && t.Type == OBJ_USER && o.AgroTable != nullptr)
+                        o.AgroTable->DelAgro(s.index);
+                }
+            }
+        }
+        if (skipWatcher)
+            continue;
+        VIEWPORT_ENTRY& w = o.WatcherList[i];
+        if ((w.state == VIEWPORT_NEW || w.state == VIEWPORT_KNOWN) && gObjIndexInRange(w.index))
+        {
+            const OBJECT_DATA& v = gObj[w.index];
+            const bool stays = (v.Connected >= PLAYER_PLAYING && gObjIsInSight(w.index, o.X, o.Y) != 0) ||
+                               AllPairsBossZoneSees(w.index, o);
+            if (!stays)
+            {
+                w.state = VIEWPORT_FREE;
+                w.index = -1;
+                --o.WatcherCount;
+            }
+        }
+    }
 }
 
 void AllPairsScanAdd(int index)
@@ -93,7 +160,7 @@ void AllPairsStateTimerPass()
     for (int i = 0; i < count; ++i)
         gObjStateSetCreate(i);
     for (int i = 0; i < count; ++i)
-        gObjViewportScanRemove(i);
+        AllPairsScanRemove(i);
     for (int i = 0; i < count; ++i)
         AllPairsScanAdd(i);
     for (int i = 0; i < count; ++i)
@@ -149,7 +216,7 @@ public:
             now_ += 1000;
             platform::SetTickCountForTest(now_);
         }
-        // Single scans between passes (as a monster's teleport runs one), on a world that moved since.
+        // Single scans between passes (as a monster's teleport runs them), on a world that moved since.
         for (int k = 0; k < 25; ++k)
         {
             step(std::uniform_int_distribution<int>(0, ObjectTableCount() - 1)(rng_));
@@ -394,7 +461,10 @@ TEST_P(ViewportNeighbourhood, SameListsAndFramesAsTheWalkOverEveryIndex)
             if (single < 0)
                 AllPairsStateTimerPass();
             else
+            {
+                AllPairsScanRemove(single);
                 AllPairsScanAdd(single);
+            }
         });
         if (shape.crowd > 0)
         {
@@ -408,7 +478,10 @@ TEST_P(ViewportNeighbourhood, SameListsAndFramesAsTheWalkOverEveryIndex)
             if (single < 0)
                 gObjStateTimerPass();
             else
+            {
+                gObjViewportScanRemove(single);
                 gObjViewportScanAdd(single);
+            }
         });
         ASSERT_EQ(got.states.size(), expected.states.size());
         for (size_t step = 0; step < expected.states.size(); ++step)
