@@ -550,8 +550,12 @@ private:
     {
         if (type != 0xC1)
             return;
-        if (head == 0xD7 && n >= 8 && ((f[3] << 8) | f[4]) == index_)
+        // A walk is answered with the walk message, or, when the server refuses the step, with the
+        // position it keeps the character on (C1 07 10).
+        if ((head == 0xD7 && n >= 8) || (head == 0x10 && n >= 7))
         {
+            if (((f[3] << 8) | f[4]) != index_)
+                return;
             x_ = f[5];
             y_ = f[6];
             ++gCounters.walksAnswered;

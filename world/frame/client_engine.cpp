@@ -401,6 +401,9 @@ void HandleAccepted(Engine* e, tcp::socket socket)
                 return;
             }
             ClientIoContext* ctx = gObj[index].ConnectionContext;
+            // The engine gathers each pass's frames into one write itself; the kernel holding a write back
+            // for the acknowledgement of the one before would only delay the answer.
+            socket.set_option(tcp::no_delay(true), ec);
             {
                 std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
                 ctx->Recv.Done = 0;
