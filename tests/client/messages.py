@@ -216,6 +216,21 @@ def move_command(key: int, warp: int, kind: int) -> bytes:
     return c1(0x8E, bytes([0x02]) + struct.pack("<IHB", key & 0xFFFFFFFF, warp & 0xFFFF, kind & 0xFF))
 
 
+def map_loaded() -> bytes:
+    """C1 04 F3 12: the client loaded the map a move took it to."""
+    return c1(0xF3, bytes([0x12]))
+
+
+# The move key of the warp window: each key follows from the previous one by the server's own table; the
+# first request of a character carries the successor of 0.
+MOVE_KEY_TABLE = (0x5A3C96E1, 0x1F2E3D4C, 0x93A7B5C1, 0x0D1C2B3A, 0x77E6D5C4, 0x3B2A1908, 0xC4D3E2F1, 0x6E5F4D3C,
+                  0x11223344, 0xA1B2C3D4, 0x5F6E7D8C, 0x2468ACE0, 0x13579BDF, 0xF0E1D2C3, 0x8899AABB, 0x4C5D6E7F)
+
+
+def next_move_key(key: int) -> int:
+    return (((key ^ MOVE_KEY_TABLE[key & 0x0F]) * 0x0019660D) + 0x3C6EF35F) & 0xFFFFFFFF
+
+
 def chat(name, text) -> bytes:
     """C1 00: 3 speaker name (10; the server writes the sender's) | 13 text and its zero."""
     raw = text.encode("latin-1")
@@ -230,6 +245,12 @@ def whisper(target, text) -> bytes:
 def attack(target: int, action: int, direction: int) -> bytes:
     """C1 DF: 3 target index (2, high byte first) | 5 action | 6 direction."""
     return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
+
+
+def use_item(source: int, target: int, use_type: int) -> bytes:
+    """C1 26: 3 source position | 4 target position (the item the source is used on) | 5 use type (stat fruits:
+    0 adds, any other value removes)."""
+    return c1(0x26, bytes([source & 0xFF, target & 0xFF, use_type & 0xFF]))
 
 
 def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
@@ -251,6 +272,17 @@ def magic_attack(target: int, skill: int) -> bytes:
 
 
 ENCIPHERED_ONLY |= {(0x19, None)}
+
+
+def duration_magic(x: int, y: int, skill: int, direction: int, target: int, target_pos: int = 0,
+                   key: int = 0) -> bytes:
+    """C1 0D 1E (sent as C3): 3 X | 4 skill high byte | 5 Y | 6 skill low byte | 7 direction | 8 target high byte |
+    9 not read | 10 target low byte | 11 target-position byte | 12 duration key (0-60)."""
+    return c1(0x1E, bytes([x & 0xFF, (skill >> 8) & 0xFF, y & 0xFF, skill & 0xFF, direction & 0xFF,
+                           (target >> 8) & 0xFF, 0, target & 0xFF, target_pos & 0xFF, key & 0xFF]))
+
+
+ENCIPHERED_ONLY |= {(0x1E, None)}
 
 
 def parse_greeting(f):
@@ -451,6 +483,23 @@ def parse_teleport(f):
     return {"gate": u16le(f, 4), "map": u16le(f, 6), "x": f[8], "y": f[9], "dir": f[10]}
 
 
+def teleport_answer(gate: int, map_number: int, x: int, y: int, direction: int) -> bytes:
+    """The plain form of the server's C3 0B 1C, to compare an answer with byte for byte."""
+    return bytes([0xC3, 0x0B, 0x1C, 0]) + struct.pack("<HH", gate, map_number) + bytes([x, y, direction])
+
+
+def notice_frame(text: str, kind: int = 1) -> bytes:
+    """The server's C1 0D notice of a text with every display byte 0, to compare with byte for byte."""
+    raw = text.encode("latin-1")
+    return bytes([0xC1, len(raw) + 17, 0x0D, kind]) + bytes(9) + raw + bytes(4)
+
+
+def parse_money(f):
+    """C3 12 22 FE: 6-9 the money, high byte first; every other byte 0."""
+    need(f, 18, "money")
+    return {"money": struct.unpack_from(">I", f, 6)[0]}
+
+
 def parse_time_mark(f):
     """C1 10 FA 9F: 4 object index (16) | 6 reserved (2) | 8 time in seconds (64)."""
     need(f, 16, "time mark")
@@ -517,6 +566,19 @@ def parse_damage(f):
     need(f, 20, "damage")
     return {"target": ((f[3] & 0x7F) << 8) | f[4], "interrupt": f[3] >> 7, "damage16": u16be(f, 5),
             "kind": u16be(f, 7), "shield": u16be(f, 9), "damage": u32le(f, 12), "extra": f[16]}
+
+
+def parse_fruit_result(f):
+    """C1 08 2C: 3 result | 4 points moved (16) | 6 statistic in the item order (0 energy, 1 vitality, 2 dexterity,
+    3 strength, 4 leadership) | 7 zero."""
+    need(f, 8, "fruit result")
+    return {"result": f[3], "points": u16le(f, 4), "stat": f[6]}
+
+
+def parse_item_deleted(f):
+    """C1 05 28: 3 inventory position | 4 flag."""
+    need(f, 5, "item removed")
+    return {"position": f[3], "flag": f[4]}
 
 
 def parse_mana(f):
@@ -681,8 +743,24 @@ def parse_summons(f):
     return _records(f, "summon create list", 5, _opaque(_sized_by_buffs(50, 49)))
 
 
+ZEN_PILE_MARK = 0xE0  # byte 5 of a zen pile's item form (category 14 of the zen code)
+
+
+def _map_item(f, at, name):
+    """One C2 20 record, 16 bytes: 0-1 the item slot (bit 7 of byte 0: new) | 2 X | 3 Y | 4 the 12-byte item form.
+    A zen pile (item code 7183) has instead: 15 | amount bits 16-23 | bits 8-15 | 0 | bits 0-7 | 0xE0 | 0 | the
+    pile's five socket bytes; "zen" is its amount (None for any other item)."""
+    r = _take(f, at, 16, name)
+    item = r[4:16]
+    zen = None
+    if item[0] == 15 and item[3] == 0 and item[5] == ZEN_PILE_MARK and item[6] == 0:
+        zen = (item[1] << 16) | (item[2] << 8) | item[4]
+    return {"slot": record_index(r[0], r[1]), "new": bool(r[0] & 0x80), "x": r[2], "y": r[3], "item": item.hex(),
+            "zen": zen}, at + 16
+
+
 def parse_map_items(f):
-    return _records(f, "map item create list", 5, _opaque(lambda f, at, name: 16))
+    return _records(f, "map item create list", 5, _map_item)
 
 
 def parse_guild_marks(f):
@@ -749,11 +827,14 @@ PARSERS = {
     (0x17, None): ("death", parse_death),
     (0x18, None): ("action", parse_action),
     (0x1C, None): ("teleport", parse_teleport),
+    (0x22, 0xFE): ("money", parse_money),
     (0x1F, None): ("summons", parse_summons),
     (0x20, None): ("map_items", parse_map_items),
     (0x21, None): ("destroy_items", parse_destroy_items),
     (0x26, None): ("refill", parse_refill),
     (0xDF, None): ("damage", parse_damage),
+    (0x2C, None): ("fruit_result", parse_fruit_result),
+    (0x28, None): ("item_deleted", parse_item_deleted),
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),
@@ -785,7 +866,15 @@ def parse_magic_attack(f):
             "success": bool(f[7] & 0x80)}
 
 
+def parse_duration_magic(f):
+    """C3 0A 1E: 3 X | 4 Y | 5 direction | 6 skill high byte | 7 caster high byte | 8 skill low byte | 9 caster low
+    byte."""
+    need(f, 10, "duration skill")
+    return {"x": f[3], "y": f[4], "direction": f[5], "skill": (f[6] << 8) | f[8], "caster": (f[7] << 8) | f[9]}
+
+
 PARSERS.update({
+    (0x1E, None): ("duration_magic", parse_duration_magic),
     (0x2D, None): ("buff_effect", parse_buff_effect),
     (0x07, None): ("buff_view", parse_buff_view),
     (0x19, None): ("magic_attack", parse_magic_attack),

@@ -57,6 +57,10 @@ struct MasterFigureValues
     int32_t StrongMindRate = 0;
     float Effect705 = 0; // double damage with a kind-3 weapon
     float Buff139Bonus = 0; // MasterBuff139Bonus: the critical value that comes with buff 139
+    // The summon boosts of the summon skills, percent: life, defence and attack damage.
+    float MasterEffect415 = 0;
+    float MasterEffect419 = 0;
+    float MasterEffect428 = 0;
 
     // The weapon-bound values, in the order of the master weapon pass (see item_option_bonuses.cpp).
     static constexpr int kWeaponValueCount = 34;
@@ -69,4 +73,16 @@ struct MasterFigureValues
     float PvPDefenseRateBonus = 0;
     float Buff133Chance = 0;        // percent: the protective buff 133 on being hit
     float IgnoreDefenseSecond = 0;  // beside Effect371
+    // The summoner's book: the damage bonuses of elements 1, 3 and 4, its stun and its push-back chances.
+    float BookDamageElement1 = 0;
+    float BookDamageElement3 = 0;
+    float BookDamageElement4 = 0;
+    float BookStunChance = 0;
+    float BookPushBackChance = 0;
+    // Raven of a lord.
+    float RavenAttackSpeed = 0;
+    float RavenStrikeChance[3] = {}; // strike kinds 1, 2 and 3
+    float RavenIgnoreDefense = 0;
+    float RavenDamage[2] = {};
+    float RavenWearReduction = 0; // percent
 };

@@ -74,6 +74,7 @@
 #include "world/monsters/make_monster.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/vip_level.h"
+#include "world/objects/warp_rules.h"
 #include "world/protocol/client_integrity.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_info.h"
@@ -273,7 +274,6 @@ std::vector<ReloadCommand> BuildCommands()
            [] { gMagicDamage.LoadSkillTable(Data("\\Character\\Skills\\SkillList.xml")); }},
           {"CMagicDamage::LoadSkillRequire",
            [] { gMagicDamage.LoadSkillRequire(Data("\\Character\\Skills\\SkillRequire.xml")); }}}},
-        // TODO(build): CObjUseSkill::LoadSummonSkillData comes with the summon-skill settings.
         {33017,
          "reload_skill_settings",
          "Data / Reload Main Data / Reload Skills / RegularSkillCalc/SkillSettings",
@@ -281,14 +281,15 @@ std::vector<ReloadCommand> BuildCommands()
         {32954,
          "reload_summon_skill",
          "Data / Reload Main Data / Reload Skills / Reload SummonSkill.xml",
-         {Pending("CObjUseSkill::LoadSummonSkillData")},
+         {{"CObjUseSkill::LoadSummonSkillData",
+           [] { CObjUseSkill::LoadSummonSkillData(Data("Warps\\SummonSkill.xml")); }}},
          "[SummonSkill] Reload successfull.!"},
-        // TODO(build): CMoveCommand::LoadMoveReq "\\Warps\\MoveReq.xml" and LoadMoveLevel "\\Warps\\MoveLevel.xml"
-        // come with the warps (objects).
         {32953,
          "reload_warps",
          "Data / Reload Main Data / Warps",
-         {Pending("CMoveCommand::LoadMoveReq"), Pending("CMoveCommand::LoadMoveLevel")},
+         {{"CMoveCommand::LoadMoveReq", [] { gMoveCommand.LoadMoveReq(Data("\\Warps\\MoveReq.xml").c_str()); }},
+          {"CMoveCommand::LoadMoveLevel",
+           [] { gMoveCommand.LoadMoveLevel(Data("\\Warps\\MoveLevel.xml").c_str()); }}},
          "[WARPS] Reload successfull.!"},
         {32957,
          "reload_event_manager",
@@ -567,23 +568,23 @@ std::vector<ReloadCommand> BuildCommands()
         {33013,
          "reload_set_item_bag",
          "Data / Reload Main Data / Reload Items / Reload Drops / SetItemMonsterBag",
-         {{"ItemDropControl::LoadSetItemMonsterDrop",
-           [] { g_ItemDropControl.LoadSetItemMonsterDrop(Data("\\Items\\Drops\\SetItemMonsterBag.xml")); }}}},
+         {{"ItemDropControl::LoadSetList",
+           [] { g_ItemDropControl.LoadSetList(Data("\\Items\\Drops\\SetItemMonsterBag.xml")); }}}},
         {33047,
          "reload_all_monster_bag",
          "Data / Reload Main Data / Reload Items / Reload Drops / AllMonsterBag",
-         {{"ItemDropControl::LoadAllMonsterDrop",
-           [] { g_ItemDropControl.LoadAllMonsterDrop(Data("\\Items\\Drops\\AllMonsterBag.xml")); }}}},
+         {{"ItemDropControl::LoadAllMonsterList",
+           [] { g_ItemDropControl.LoadAllMonsterList(Data("\\Items\\Drops\\AllMonsterBag.xml")); }}}},
         {33039,
          "reload_event_item_bag",
          "Data / Reload Main Data / Reload Items / Reload Drops / EventItemMonsterbag",
-         {{"ItemDropControl::LoadEventItemMonsterDrop",
-           [] { g_ItemDropControl.LoadEventItemMonsterDrop(Data("\\Items\\Drops\\EventItemMonsterBag.xml")); }}}},
+         {{"ItemDropControl::LoadEventList",
+           [] { g_ItemDropControl.LoadEventList(Data("\\Items\\Drops\\EventItemMonsterBag.xml")); }}}},
         {33063,
          "reload_map_drop_list",
          "Data / Reload Main Data / Reload Items / Reload Drops / EachMonsterMapDrop(xml)",
-         {{"ItemDropControl::LoadEachMonsterMapDrop",
-           [] { g_ItemDropControl.LoadEachMonsterMapDrop(Data("\\Items\\Drops\\EachMonsterMapDrop.xml")); }}}},
+         {{"ItemDropControl::LoadMapList",
+           [] { g_ItemDropControl.LoadMapList(Data("\\Items\\Drops\\EachMonsterMapDrop.xml")); }}}},
         {33083,
          "reload_map_drop_bags",
          "Data / Reload Main Data / Reload Items / Reload Drops / EachMonsterMapDrop(Folder)",

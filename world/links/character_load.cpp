@@ -5,6 +5,7 @@
 #include "common/packet_cursor.h"
 #include "platform/ticks.h"
 #include "world/combat/fruit.h"
+#include "world/combat/stat_focus.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -35,6 +36,7 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
+#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <cstring>
@@ -395,7 +397,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         NoticeSendToUser(index, 0, 0, 0, 0, 0, 0, "%s", gConfigread.WelcomeMessage.c_str());
 
     // 25: life and mana.
-    // TODO(build): gObjCheckTransformRing (skills).
+    gObjCheckTransformRing(index);
     GCReFillSend(index, static_cast<int>(obj.Life), 0xFF, 0, obj.Shield);
     GCReFillSend(index, static_cast<int>(obj.MaxLife + obj.AddLife), 0xFE, 0, obj.MaxShield + obj.AddShield);
     GCManaSend(index, static_cast<int>(obj.Mana), 0xFF, 0, obj.BP);
@@ -411,7 +413,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         SendEventWindow(index, 4);
     // TODO(build): event-window codes 6 and 7 and C1 FA A4 by their switches (the features that own them).
     SendBytes(index, {0xC1, 0x05, 0x49, 0x00, 0x00});
-    // 28: TODO(build): GCStatSpecializeInfoSend (combat) first; GDReqHuntingRecordInfoUserOpen (economy) after.
+    // 28: TODO(build): GDReqHuntingRecordInfoUserOpen (economy) after the specialisation slots.
+    GCStatSpecializeInfoSend(&obj);
     if (gConfigread.ReconnectSystem == 0)
         GCRandomBlockSend(index);
 

@@ -448,6 +448,10 @@ struct OBJECT_DATA
     int16_t Attribute = 0;
     int16_t ItemDropRate = 0;
     int16_t MoneyDropRate = 0;
+    // (drop block, subsystem 11): what the zen drop and the no-drop rules read besides the above.
+    float ExtraMoneyPercent = 0;  // a user's extra money percentage
+    int32_t DevilSquareMoney = 0; // the devil square money tally that kills on maps 9 and 32 raise
+    uint8_t CastleNpcStored = 0;  // a monster kept in the castle siege's stored NPC list
     CMagicInf* MagicBackup = nullptr;
     CMagicInf* Magic = nullptr;
     uint8_t MagicCount = 0;
@@ -493,9 +497,11 @@ struct OBJECT_DATA
     uint8_t ChaosLock = 0;
 
     uint32_t m_Option = 3;
-    int32_t DuelValue1 = -1; // (duel block, subsystem 13)
-    int32_t DuelValue2 = -1;
+    int32_t DuelValue1 = -1; // (duel block, subsystem 13): the duel request sent (the user asked), -1 none
+    int32_t DuelValue2 = -1; // the duel request received (the user who asked), -1 none
     int32_t DuelPartner = -1;
+    uint8_t DuelScore = 0;
+    uint32_t DuelLastHitTick = 0; // the last hit between the duel partners
     uint8_t ClassQuest[MAX_CLASS_QUEST] = {};
 
     // (event-entry block, subsystem 17): eleven index fields and counters.
@@ -554,6 +560,7 @@ struct OBJECT_DATA
     int32_t ElementPair[2] = {};
     int32_t ElementOne = 1;
     PentagramFigures Pentagram; // the pentagram figures of a user (pentagram system)
+    uint32_t PentagramProcTick[5] = {}; // last shield buff, then the last of each of the four attacker procs
 
     uint8_t SpecialKind = 0;
     uint8_t DeleteOnDeath = 0;
@@ -631,7 +638,6 @@ struct OBJECT_DATA
     int32_t OffLevelCountdown = 0;
     int32_t ChatBlockIndex = 0;
     int32_t BossZoneSeconds = 0;
-    int32_t ResistStunValue = 0;
 
     // buy-back block (subsystem 14)
     BuyBackEntry* pBuyBackCurrent = nullptr;
@@ -643,6 +649,7 @@ struct OBJECT_DATA
     float BPRegenPercentBonus = 0;
     float ShieldRegenPercentBonus = 0;
     float ManaCostReduction = 0;
+    float GuardianPetWearValue = 0; // slows the wear of guardian pet 6657
     // The master-skill stat bonuses: the second added amount of each stat.
     int32_t MasterStrengthBonus = 0;
     int32_t MasterDexterityBonus = 0;
@@ -668,6 +675,12 @@ struct OBJECT_DATA
     uint8_t MoveDelayFlag = 0;
     uint8_t SlowMark = 0;
     uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
+    uint8_t ManaShieldRate = 0;          // defence percent of the last mana-shield cast (skill 16)
+    float CircleShieldRate = 0;          // percent chance of the circle-shield reduction (skill 272)
+    int32_t PentagramSkillTimeA = 0;     // buff seconds of skill 721 (the errtel option sets it)
+    int32_t PentagramSkillTimeB = 0;     // buff seconds of skill 722
+    int32_t EscortIndex[3] = {-1, -1, -1}; // the escorts skill 622 created for this monster
+    int32_t BotBuffUser = -1;            // the user a buff bot casts for
 
     // skill use (subsystem 9): what the last cast paid, and the cast-speed check
     uint8_t LastSkillByte = 0;         // low byte of the last paid skill
@@ -700,9 +713,16 @@ struct OBJECT_DATA
 
     // play-time block (subsystem 14), cleared when the account is accepted.
 
+    // (moves block, world objects)
+    uint8_t AttackState = 0;           // cleared when the object is put on another cell
+    uint8_t DevilSquareInvitation = 0; // set by the devil square entry; the entrance gates take it
+
+    // (guild war and buff field block, world objects)
+    uint8_t GuildWarMark = 0;    // the user takes part in his guild's war
+    int32_t BuffFieldOwner = -1; // of a buff field (Attribute 65): the user who placed it, -1 none
     // (attack block, subsystem 8): what attack resolution reads and keeps between hits.
     int32_t AutoAttackOn = 0;              // the automatic attack runs (economy)
-    uint8_t MacroActive = 0;               // the automatic-play macro runs
+    uint8_t MacroActive = 0;               // the automatic-play macro runs; a move stops it
     uint8_t AttackMode = 0;                // 8: attack with the auto-attack skill, 9: show skill 3 after each hit
     uint8_t CastleSide = 0;                // the castle-siege side, 0 none
     int32_t AttackCount = 0;
@@ -714,6 +734,9 @@ struct OBJECT_DATA
     uint8_t EventMonsterFlag = 0;          // class 716: 1 while it cannot be hurt
     uint8_t ActionState = 0;               // a monster's action bits: 1 emotion, 2 attack
     int32_t ActionCounter = 0;
+    int16_t SkillInUse = 0;                // the skill whose routine runs (skill 18 halves the hits taken)
+    uint8_t AttackMark = 0;                // set by the client's attack request, cleared by the hit
+    int32_t SiegeHitCounter = 0;           // damage dealt to the siege gates and statues since the last wear
     AttackOptionFigures AttackFigures;
     // The timed effects of monster skill elements (monster AI), counted down once a second.
     int32_t ElementDefenseMod = 0;

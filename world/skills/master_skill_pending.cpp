@@ -24,3 +24,25 @@ float GetSkillAttackDamage(OBJECT_DATA* /*obj*/, int /*skill*/)
     // TODO(build): GetSkillAttackDamage comes with the master skill tree of the skills subsystem.
     return 0.0f;
 }
+
+int CMasterLevelSkillTreeSystem::CheckStrongMindResist(OBJECT_DATA* /*attacker*/, OBJECT_DATA* /*target*/)
+{
+    // TODO(build): CMasterLevelSkillTreeSystem::CheckStrongMindResist comes with the master skill tree; until then
+    // no strong mind resists.
+    return 0;
+}
+
+void MLS_MultiHitDebuff(int /*caster*/, int /*target*/)
+{
+    // TODO(build): MLS_MultiHitDebuff (master skill use)
+}
+
+void MLS_MultiHitDebuffStrengthen(int /*caster*/, int /*target*/, CMagicInf* /*skill*/)
+{
+    // TODO(build): MLS_MultiHitDebuffStrengthen (master skill routines, second part)
+}
+
+void MLS_FireScreamExplosion(int /*caster*/, int /*target*/, CMagicInf* /*skill*/)
+{
+    // TODO(build): MLS_FireScreamExplosion (master skill use)
+}

@@ -19,6 +19,11 @@ public:
     bool IsParty(int partyNumber) const;
     // the object index of a member slot (0-4, slot 0 the leader), -1 for an empty slot or a bad party
     int GetIndex(int partyNumber, int slot) const;
+    // the party's PK level, 0 for a bad party
+    int GetPkLevel(int partyNumber) const;
+
+    // breaks the party up
+    void DestroyParty(int partyNumber);
 
     // Tests only, until the party records exist: the five member slots of a party number (-1 empty);
     // ClearForTest forgets them all.
@@ -31,7 +36,7 @@ public:
     void SetMemberPkLevel(int partyNumber, int index, int dbNumber, int pkLevel);
     // Recounts the party's PK penalty and its highest PK level.
     void UpdatePkPartyPenalty(int partyNumber);
-    // Takes one member out of the party.
+    // Takes one member out of the party (the member found by index and database number).
     void DelPartyMember(int partyNumber, int index, int dbNumber);
     // Tests only, until the party records exist: the party's PK level.
     void SetPartyPkLevelForTest(int partyNumber, int pkLevel);
