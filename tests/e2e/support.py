@@ -447,8 +447,27 @@ def start_world(tmp_path, database, programs, before_start=None):
     valdor = programs("Valdor", work)
     assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
         valdor.output() + "\n" + kestrin.output()
+    # The line comes just before the listener opens: a client that connects at once may find nothing there yet.
+    wait_listening(ports["valdor"], valdor)
     settings = ClientSettings.from_files(work / "Valdor.ini", info)
     return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin}
+
+
+FIELD_BLOCKED = 0x01 | 0x04 | 0x08  # safe zone, wall, void: cells where players cannot stand and fight
+
+
+def meadow_open_row(width):
+    """A cell (x, y) of the sample meadow (map 1, where players may fight) with `width` cells from it eastward
+    that are neither safe, wall nor void."""
+    terrain = open(os.path.join(DATA_DIR, "Data", "Maps", "MapTerrains", "Meadow.att"), "rb").read()
+
+    def cell(x, y):
+        return terrain[3 + y * 256 + x]
+    for y in range(100, 200):
+        for x in range(100, 200):
+            if all(not cell(x + i, y) & FIELD_BLOCKED for i in range(width)):
+                return x, y
+    raise AssertionError(f"no {width} open cells in a row on the meadow")
 
 
 SAMPLE_PASSWORD = "test1234"  # of the sample accounts test1 and test2
@@ -470,6 +489,35 @@ def enter_world(world, account, character, map_number, password=SAMPLE_PASSWORD)
     info = client.wait_world_entry(timeout=15.0)["character"]
     assert info["map"] == map_number, info
     return client, info
+
+
+def enter_again(world, account, character, password=SAMPLE_PASSWORD, retry_seconds=30):
+    """A client of the character in the world of start_world, the log-in retried while the login service still
+    sees the last session; the character list is asked for (its answer unlocks the account), then the world
+    entry. (client, the world entry); client.index is the character's object index, read from the server's
+    selection line "(index)(account)(name) Character select"."""
+    from tests.client.valdor_client import ValdorClient
+
+    deadline = time.time() + retry_seconds
+    while True:
+        client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+        client.read_greeting()
+        answer = client.login(account, password)
+        if answer["result"] == 1 or time.time() > deadline:
+            break
+        client.close()
+        time.sleep(1)
+    assert answer["result"] == 1, answer
+    names = [c["name"] for c in client.character_list()["characters"]]
+    assert character in names, names
+    client.select_character(character)
+    entry = client.wait_world_entry(timeout=15.0)
+    valdor = world["valdor"]
+    selected = f"({account})({character}) Character select"
+    assert valdor.wait_for(selected), valdor.output()
+    line = [l for l in valdor.text().splitlines() if selected in l][-1]
+    client.index = int(re.search(r"\((\d+)\)\(" + re.escape(account) + r"\)", line).group(1))
+    return client, entry
 
 
 def sees(client, name):
