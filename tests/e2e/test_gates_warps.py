@@ -106,7 +106,7 @@ def test_a_gate_leads_to_its_target_map_and_warps_cost_their_zen_and_level(tmp_p
         arrival = expect_arrival(client, EAST_GATE, MEADOW)
         client.map_loaded()
         assert valdor.wait_for(f"[gObjStateSetCreate] Regenok [{ACCOUNT}][{CHARACTER}], 2"), valdor.output()
-        assert valdor.has(f"[MoveMap][{ACCOUNT}][{CHARACTER}] : (Before:Map:0 X:{EAST_GATE_CELL[0] - 2} "
+        assert valdor.wait_for(f"[MoveMap][{ACCOUNT}][{CHARACTER}] : (Before:Map:0 X:{EAST_GATE_CELL[0] - 2} "
                           f"Y:{EAST_GATE_CELL[1]}) -> (New Map:1 X:{arrival['x']} Y:{arrival['y']})"), valdor.output()
 
         # The warp window: the listed zen goes, the character arrives at the Forest and is told his zen.
@@ -156,7 +156,7 @@ def test_a_map_hosted_by_another_server_answers_the_gate_with_its_address(tmp_pa
             assert move["name"] == "map_server_move", move
             assert move["frame"][:22] == bytes([0xC3, 40, 0xB1, 0x00]) + b"127.0.0.1".ljust(16, b"\0") \
                 + struct.pack("<H", OTHER_SERVER_PORT), move["frame"].hex()
-            assert valdor.has(f"[MapServerMng] Request to Move Map Server : (1) - [{ACCOUNT}][{CHARACTER}] (1)"), \
+            assert valdor.wait_for(f"[MapServerMng] Request to Move Map Server : (1) - [{ACCOUNT}][{CHARACTER}] (1)"), \
                 valdor.output()
             assert not any(m["name"] == "teleport" for m in client.backlog)
     finally:
@@ -193,9 +193,9 @@ def test_a_player_walks_through_a_gate_onto_the_other_world_server_of_the_group(
             assert info["map"] == MEADOW["map"] and info["x"] in MEADOW["x"] and info["y"] in MEADOW["y"], info
             assert info["money"] == 15000, info  # the character the old server saved, not a fresh one
             assert info["frame"][:4] == bytes([0xC3, 96, 0xF3, 0x03]) and info["enciphered"], info["frame"].hex()
-            assert b["valdor"].has(f"[MapServerMng] [{ACCOUNT}][{CHARACTER}] JG [0x7B] - Join Result OK : RST:0"), \
+            assert b["valdor"].wait_for(f"[MapServerMng] [{ACCOUNT}][{CHARACTER}] JG [0x7B] - Join Result OK : RST:0"), \
                 b["valdor"].output()
-            assert kestrin.has(f"[Pellam] GJReqMapSvrAuth() -> User({ACCOUNT}) Character({CHARACTER}) fResult(0)"), \
+            assert kestrin.wait_for(f"[Pellam] GJReqMapSvrAuth() -> User({ACCOUNT}) Character({CHARACTER}) fResult(0)"), \
                 kestrin.output()
 
             # The old server frees the slot half a minute after the move without logging the account out, and the
