@@ -25,11 +25,12 @@ using namespace QuorinMsg;
 namespace G = QuorinGuildMsg;
 namespace U = QuorinUnionMsg;
 namespace F = QuorinFriendMsg;
+namespace R = QuorinChatRoomMsg;
 
 
 // The head table of QuorinProtocol; sub codes stand at byte 3. Every head but the log-in and the
 // chat server's answer is served to logged-in world servers only.
-// TODO(build): matching, gens and the friend chat rooms of the extended service
+// TODO(build): guild matching, party matching and gens of the extended service
 const X::Row kRows[] = {
     {0x00, false, 0, 0, "CExKestrinProtocol::ExKestrinLogin", 58, &X::ExKestrinLogin},
     {0x02, false, 0, 0, "CExKestrinProtocol::GDCharCloseRecv", sizeof(QuorinCharClose), &X::GDCharCloseRecv},
@@ -52,13 +53,15 @@ const X::Row kRows[] = {
     {0x63, false, 0, 0, "CFriendSystem::FriendAddRequest", sizeof(F::FriendReq), &X::FriendAddRecv},
     {0x64, false, 0, 0, "CFriendSystem::WaitFriendAddRequest", sizeof(F::FriendReq), &X::WaitFriendAddRecv},
     {0x65, false, 0, 0, "CFriendSystem::FriendDelRequest", sizeof(F::FriendReq), &X::FriendDelRecv},
-    {0x66, false, 0, 0, "friend chat room create", 0, nullptr},
+    {0x66, false, 0, 0, "CExKestrinProtocol::FCHRoomCreateReq", sizeof(R::RoomCreateReq), &X::FCHRoomCreateReq},
     {0x70, false, 0, 0, "CFriendSystem::FriendMemoSend", sizeof(F::MemoSendReq), &X::FriendMemoRecv},
     {0x71, false, 0, 0, "CFriendSystem::MemoHeaderSend", sizeof(F::MemoListReq), &X::MemoListRecv},
     {0x72, false, 0, 0, "CFriendSystem::FriendMemoReadReq", sizeof(F::MemoReq), &X::MemoReadRecv},
     {0x73, false, 0, 0, "CFriendSystem::FriendMemoDelReq", sizeof(F::MemoReq), &X::MemoDelRecv},
-    {0x74, false, 0, 0, "friend chat room invitation", 0, nullptr},
-    {0xA0, false, 0, 0, "chat room create answer", 0, nullptr},
+    {0x74, false, 0, 0, "CExKestrinProtocol::FriendChatRoomInvitationReq", sizeof(R::InvitationReq),
+     &X::FriendChatRoomInvitationReq},
+    {0xA0, false, 0, 0, "CExKestrinProtocol::FriendChatRoomCreateAns", sizeof(R::ChatRoomCreateAns),
+     &X::ChatRoomCreateAnsRecv},
     {0xA3, true, 0x00, 0x08, "guild matching", 0, nullptr},
     {0xA4, true, 0x00, 0x07, "party matching", 0, nullptr},
     {0xA4, true, 0x11, 0x12, "party matching member lists", 0, nullptr},

@@ -7,6 +7,7 @@
 #include "storage/services/gens_system.h"
 #include "storage/services/guild_registry.h"
 #include "storage/services/party_matching.h"
+#include "storage/services/quorin_friend_messages.h"
 #include "storage/services/quorin_peers.h"
 
 #include <atomic>
@@ -129,6 +130,13 @@ public:
     void MemoReadRecv(int slot, const uint8_t* frame, int size) { friends_.FriendMemoReadReq(slot, frame, size); }
     void MemoDelRecv(int slot, const uint8_t* frame, int size) { friends_.FriendMemoDelReq(slot, frame, size); }
 
+    // Friend chat rooms.
+    void FCHRoomCreateReq(int slot, const uint8_t* frame, int size);
+    void ChatRoomCreateAnsRecv(int slot, const uint8_t* frame, int size);
+    // The 66 answer from the chat server's answer (from: its slot) or the service's own (-1).
+    void FriendChatRoomCreateAns(int from, const QuorinChatRoomMsg::ChatRoomCreateAns& ans);
+    void FriendChatRoomInvitationReq(int slot, const uint8_t* frame, int size);
+
     KsGuildRegistry& Registry() { return registry_; }
     CFriendSystem& Friends() { return friends_; }
 
@@ -160,6 +168,8 @@ private:
     // The member add of 32 and 39; withIndex: 32.
     void GuildMemberAdd(int slot, const uint8_t* frame, bool withIndex);
     void UpdateGuildMatchingMemberCount(std::string_view guild);
+    // The world server connection of the friend's state, -1 when none; index: his object index.
+    int FriendWorldServer(const std::string& name, int& index);
     // The guild number of a name; -1 when missing.
     int32_t DBGuildNumber(std::string_view guild);
     // Sends a relationship answer to the asker (flag 1) and, on result 1, to every other world

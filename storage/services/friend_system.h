@@ -54,6 +54,8 @@ public:
     int IndexOf(std::string_view name);
     // A copy of the character's record; false without one.
     bool Record(std::string_view name, FriendMaster& out);
+    // The owner has a record and the name in his list.
+    bool HasFriend(std::string_view owner, std::string_view name) { return InList(owner, name); }
     CriticalSection& Lock() { return lock_; }
 
 private:

@@ -194,3 +194,103 @@ struct MemoDelAns // C1, 18
 static_assert(sizeof(MemoDelAns) == 18);
 #pragma pack(pop)
 } // namespace QuorinFriendMsg
+
+// Friend chat rooms, kept by the outside chat server.
+namespace QuorinChatRoomMsg
+{
+constexpr uint8_t kRoomCreate = 0x66;
+constexpr uint8_t kInvitation = 0x74;
+constexpr uint8_t kChatRoomCreate = 0xA0;
+constexpr uint8_t kChatInvitation = 0xA1;
+
+#pragma pack(push, 1)
+struct RoomCreateReq // C1, 26 (66)
+{
+    PBMSG_HEAD h;
+    uint8_t zero3;
+    uint16_t index;
+    char name[10];
+    char friendName[10];
+};
+static_assert(sizeof(RoomCreateReq) == 26);
+
+struct InvitationReq // C1, 32 (74)
+{
+    PBMSG_HEAD h;
+    uint8_t zero3;
+    uint16_t index;
+    char name[10];
+    char friendName[10];
+    uint16_t room;
+    int32_t ticket;
+};
+static_assert(sizeof(InvitationReq) == 32);
+
+struct ChatRoomCreateReq // C1, 32 (A0 to the chat server)
+{
+    PBMSG_HEAD h;
+    char name[10];
+    char friendName[10];
+    uint8_t one;
+    uint16_t index;
+    uint16_t world;
+    int16_t friendIndex;
+    uint16_t friendWorld;
+};
+static_assert(sizeof(ChatRoomCreateReq) == 32);
+
+struct ChatRoomCreateAns // C1, 41 (A0 from the chat server)
+{
+    PBMSG_HEAD h;
+    uint8_t result;
+    uint16_t room;
+    char name[10];
+    char friendName[10];
+    uint16_t index;
+    int32_t world;
+    int32_t ticket;
+    uint8_t zero36[4];
+    uint8_t type;
+};
+static_assert(sizeof(ChatRoomCreateAns) == 41);
+
+struct ChatInvitationReq // C1, 22 (A1 to the chat server)
+{
+    PBMSG_HEAD h;
+    uint8_t zero3;
+    uint16_t room;
+    char friendName[10];
+    int16_t friendIndex;
+    uint16_t friendWorld;
+    uint8_t one;
+    uint8_t zero21;
+};
+static_assert(sizeof(ChatInvitationReq) == 22);
+
+struct RoomCreateAns // C1, 52 (66 to a world server)
+{
+    PBMSG_HEAD h;
+    uint8_t result;
+    uint16_t index;
+    char name[10];
+    char friendName[10];
+    char address[15];
+    uint8_t zero41;
+    uint16_t room;
+    int32_t ticket;
+    uint8_t type;
+    uint8_t zero49[3];
+};
+static_assert(sizeof(RoomCreateAns) == 52);
+
+struct InvitationAns // C1, 20 (74 to a world server)
+{
+    PBMSG_HEAD h;
+    uint8_t result;
+    uint16_t index;
+    char name[10];
+    int32_t ticket;
+};
+static_assert(sizeof(InvitationAns) == 20);
+#pragma pack(pop)
+} // namespace QuorinChatRoomMsg

@@ -296,3 +296,121 @@ TEST_F(Friends, LettersToStrangersFullBoxesAndAbsentRecipients)
     EXPECT_EQ(LastTo(0, 0x70)[16], 0);
     EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.T_FriendMail"), "1");
 }
+
+namespace
+{
+struct ChatRooms : Friends
+{
+    static Bytes Room(uint8_t head, const std::string& name, const std::string& other)
+    {
+        Bytes f = C1Frame(head, head == 0x66 ? 26 : 32);
+        PutLe<uint16_t>(f, 4, 10);
+        PutText(f, 6, name);
+        PutText(f, 16, other);
+        if (head == 0x74)
+        {
+            PutLe<uint16_t>(f, 26, 5);
+            PutLe<int32_t>(f, 28, 777);
+        }
+        return f;
+    }
+    void ChatServer(int slot)
+    {
+        peers.Add(slot, ST_EXKESTRIN);
+        Bytes f = C1Frame(0x00, 62);
+        f[3] = 2;
+        Dispatch(f, slot);
+    }
+};
+}
+
+TEST_F(ChatRooms, WithoutTheChatServerARoomIsRefusedWithTwo)
+{
+    Befriend();
+    peers.Clear();
+    Dispatch(Room(0x66, "Halvard", "Brannoc"));
+    Bytes ans = LastTo(0, 0x66);
+    ASSERT_EQ(ans.size(), 52u);
+    EXPECT_EQ(ans[3], 2);
+    EXPECT_EQ(GetLe<uint16_t>(ans, 4), 10);
+    EXPECT_EQ(GetText(ans, 6, 10), "Halvard");
+    EXPECT_EQ(GetText(ans, 16, 10), "Brannoc");
+    EXPECT_EQ(Slice(ans, 26, 16), Bytes(16, 0));
+    EXPECT_EQ(GetLe<uint16_t>(ans, 42), 0xFFFF);
+    EXPECT_EQ(GetLe<int32_t>(ans, 44), -1);
+    EXPECT_EQ(ans[48], 1);
+    EXPECT_TRUE(log.Has("error-L1: Murrow Not Found."));
+}
+
+TEST_F(ChatRooms, TheChatServerGetsTheRequestAndItsAnswerReachesTheAskerWithTheChatAddress)
+{
+    settings.WanIP = "192.0.2.44";
+    Befriend();
+    ChatServer(3);
+    peers.Clear();
+    Dispatch(Room(0x66, "Halvard", "Brannoc"));
+    EXPECT_TRUE(Frames(0, 0x66).empty());
+    Bytes req = LastTo(3, 0xA0);
+    ASSERT_EQ(req.size(), 32u);
+    EXPECT_EQ(GetText(req, 3, 10), "Halvard");
+    EXPECT_EQ(GetText(req, 13, 10), "Brannoc");
+    EXPECT_EQ(req[23], 1);
+    EXPECT_EQ(GetLe<uint16_t>(req, 24), 10);
+    EXPECT_EQ(GetLe<uint16_t>(req, 26), 0);
+    EXPECT_EQ(GetLe<int16_t>(req, 28), 20);
+    EXPECT_EQ(GetLe<uint16_t>(req, 30), 1);
+
+    Bytes answer = C1Frame(0xA0, 41);
+    answer[3] = 0;
+    PutLe<uint16_t>(answer, 4, 9);
+    PutText(answer, 6, "Halvard");
+    PutText(answer, 16, "Brannoc");
+    PutLe<uint16_t>(answer, 26, 10);
+    PutLe<int32_t>(answer, 28, 0);
+    PutLe<int32_t>(answer, 32, 4242);
+    answer[40] = 1;
+    peers.Clear();
+    Dispatch(answer, 3);
+    Bytes room = LastTo(0, 0x66);
+    ASSERT_EQ(room.size(), 52u);
+    EXPECT_EQ(room[3], 0);
+    EXPECT_EQ(GetText(room, 26, 15), "192.0.2.44");
+    EXPECT_EQ(GetLe<uint16_t>(room, 42), 9);
+    EXPECT_EQ(GetLe<int32_t>(room, 44), 4242);
+
+    // Only the chat server answers, and only to a world server connection.
+    peers.Clear();
+    Dispatch(answer, 1);
+    PutLe<int32_t>(answer, 28, 6);
+    Dispatch(answer, 3);
+    EXPECT_TRUE(peers.All().empty());
+
+    // A friend out of reach (state 254) or not in the list gets no room; an invitation follows the same rule.
+    Bytes state = C1Frame(0x62, 17);
+    PutText(state, 6, "Brannoc");
+    Dispatch(state, 1);
+    peers.Clear();
+    Dispatch(Room(0x66, "Halvard", "Brannoc"));
+    EXPECT_EQ(LastTo(0, 0x66)[3], 255);
+    Dispatch(Room(0x66, "Halvard", "Cadell"));
+    EXPECT_EQ(LastTo(0, 0x66)[3], 255);
+    Dispatch(Room(0x74, "Halvard", "Brannoc"));
+    Bytes refused = LastTo(0, 0x74);
+    ASSERT_EQ(refused.size(), 20u);
+    EXPECT_EQ(refused[3], 0);
+    EXPECT_EQ(GetLe<int32_t>(refused, 16), 777);
+    EXPECT_TRUE(Frames(3, 0xA1).empty());
+
+    state[16] = 1;
+    Dispatch(state, 1);
+    peers.Clear();
+    Dispatch(Room(0x74, "Halvard", "Brannoc"));
+    EXPECT_EQ(LastTo(0, 0x74)[3], 1);
+    Bytes invite = LastTo(3, 0xA1);
+    ASSERT_EQ(invite.size(), 22u);
+    EXPECT_EQ(GetLe<uint16_t>(invite, 4), 5);
+    EXPECT_EQ(GetText(invite, 6, 10), "Brannoc");
+    EXPECT_EQ(GetLe<int16_t>(invite, 16), 20);
+    EXPECT_EQ(GetLe<uint16_t>(invite, 18), 1);
+    EXPECT_EQ(invite[20], 1);
+}
