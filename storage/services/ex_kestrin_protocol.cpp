@@ -30,7 +30,7 @@ namespace R = QuorinChatRoomMsg;
 
 // The head table of QuorinProtocol; sub codes stand at byte 3. Every head but the log-in and the
 // chat server's answer is served to logged-in world servers only.
-// TODO(build): guild matching, party matching and gens of the extended service
+// TODO(build): guild matching and party matching of the extended service
 const X::Row kRows[] = {
     {0x00, false, 0, 0, "CExKestrinProtocol::ExKestrinLogin", 58, &X::ExKestrinLogin},
     {0x02, false, 0, 0, "CExKestrinProtocol::GDCharCloseRecv", sizeof(QuorinCharClose), &X::GDCharCloseRecv},
@@ -76,13 +76,13 @@ const X::Row kRows[] = {
     {0xE9, false, 0, 0, "CExKestrinProtocol::DGUnionListRecv", sizeof(U::UnionListReq), &X::DGUnionListRecv},
     {0xEB, true, 0x01, 0x01, "CExKestrinProtocol::DGRelationShipAnsKickOutUnionMember", sizeof(U::UnionKickReq),
      &X::DGRelationShipAnsKickOutUnionMember},
-    {0xF8, true, 0x01, 0x01, "gens", 0, nullptr},
-    {0xF8, true, 0x03, 0x03, "gens", 0, nullptr},
-    {0xF8, true, 0x05, 0x05, "gens", 0, nullptr},
-    {0xF8, true, 0x07, 0x09, "gens", 0, nullptr},
-    {0xF8, true, 0x0C, 0x0C, "gens", 0, nullptr},
-    {0xF8, true, 0x0E, 0x0F, "gens", 0, nullptr},
-    {0xF8, true, 0x11, 0x13, "gens", 0, nullptr},
+    {0xF8, true, 0x01, 0x01, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x03, 0x03, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x05, 0x05, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x07, 0x09, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x0C, 0x0C, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x0E, 0x0F, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x11, 0x13, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
 };
 static_assert(std::size(kRows) <= 64);
 }
@@ -154,9 +154,7 @@ int CExKestrinProtocol::LoadGuildData()
     gLog.LogAdd("[VyrOnlineDB] GuildData Loaded in %d msec", static_cast<int>(GetTickCount() - start));
 
     friends_.Connect(settings_.VyrOnlineDB.c_str(), settings_.User.c_str(), settings_.Pass.c_str());
-    // TODO(build): the gens storage's settings and reward file before its month and first ranking
-    gens_.GetGensRankingMonth();
-    gens_.MakeGensRanking();
+    gens_.Start(settings_.VyrOnlineDB.c_str(), settings_.User.c_str(), settings_.Pass.c_str());
     partyMatching_.Start();
     return 1;
 }

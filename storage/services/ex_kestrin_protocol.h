@@ -137,6 +137,8 @@ public:
     void FriendChatRoomCreateAns(int from, const QuorinChatRoomMsg::ChatRoomCreateAns& ans);
     void FriendChatRoomInvitationReq(int slot, const uint8_t* frame, int size);
 
+    void GensRecv(int slot, const uint8_t* frame, int size) { gens_.ProtocolCore(slot, frame, size); }
+
     KsGuildRegistry& Registry() { return registry_; }
     CFriendSystem& Friends() { return friends_; }
 
@@ -183,7 +185,7 @@ private:
     QuorinPeers servers_{peers_};
     const KsSettings& settings_;
     KsGuildRegistry registry_;
-    GensSystem_EDS gens_;
+    GensSystem_EDS gens_{servers_, settings_};
     CFriendSystem friends_{servers_};
     CPartyMatchingTable partyMatching_;
     CQuery guildQuery_;
