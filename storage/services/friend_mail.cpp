@@ -24,6 +24,13 @@ void PutBytes(std::vector<uint8_t>& out, const void* p, size_t n)
 }
 }
 
+int32_t CFriendSystem::GuidOf(const std::string& name)
+{
+    CsLock lock(lock_);
+    FriendMaster* m = Find(name);
+    return m ? m->GUID : -1;
+}
+
 void CFriendSystem::FriendMemoSend(int slot, const uint8_t* frame, int size)
 {
     MemoSendReq req;
@@ -148,12 +155,7 @@ void CFriendSystem::MemoHeaderSend(int slot, std::string_view who, uint16_t inde
 {
     std::string name(who);
     gLog.LogAdd("[Quorin][Mail List Send] Name[%s].", name.c_str());
-    int32_t guid = -1;
-    {
-        CsLock lock(lock_);
-        if (FriendMaster* m = Find(name))
-            guid = m->GUID;
-    }
+    int32_t guid = GuidOf(name);
     if (guid == -1)
     {
         gLog.LogAdd("[Quorin][Mail List Send] error: GUID = -1.");
@@ -194,12 +196,7 @@ void CFriendSystem::FriendMemoReadReq(int slot, const uint8_t* frame, int)
     std::memcpy(&req, frame, sizeof req);
     std::string name = KsText(req.name);
     gLog.LogAdd("[Quorin][Mail Read Request] Name[%s], MemoIndex[%d].", name.c_str(), req.memoIndex);
-    int32_t guid = -1;
-    {
-        CsLock lock(lock_);
-        if (FriendMaster* m = Find(name))
-            guid = m->GUID;
-    }
+    int32_t guid = GuidOf(name);
     if (guid == -1)
     {
         gLog.LogAdd("[Quorin][Mail Read Request] error: GUID = -1.");

@@ -77,6 +77,8 @@ private:
     int WorldServerOf(const std::string& name);
     void SendFriendResult(int slot, uint8_t head, int index, uint8_t result, const std::string& name,
                           const std::string& friendName, uint8_t state);
+    // The character's GUID; -1 without record or before its list was loaded.
+    int32_t GuidOf(const std::string& name);
     // YX_WaitFriendDel with its log lines.
     void DropWaitingRequest(const std::string& accepter, const std::string& asker);
 

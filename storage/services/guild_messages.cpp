@@ -21,6 +21,43 @@ std::string Field(const char (&field)[N], size_t chars)
     return std::string(field, strnlen(field, std::min(N, chars)));
 }
 
+// 31 and 33 share their layout: the request read, its names, and the answer echoing them.
+struct NamedRequest
+{
+    GuildDestroyReq req;
+    std::string guild;
+    std::string name;
+    GuildDestroyAns ans{};
+
+    NamedRequest(const uint8_t* frame, uint8_t head)
+    {
+        std::memcpy(&req, frame, sizeof req);
+        guild = Field(req.guildName, KS_GUILD_NAME_CHARS);
+        name = Field(req.name, KS_CHARACTER_NAME_CHARS);
+        ans.h.set(head, sizeof ans);
+        ans.indexH = req.indexH;
+        ans.indexL = req.indexL;
+        KsPutText(ans.guildName, guild);
+        KsPutText(ans.name, name);
+    }
+};
+
+// Membership needs names of 4 characters or more (logged when they are shorter).
+bool MemberNamesTooShort(const std::string& guild, const std::string& member)
+{
+    if (guild.size() < 4)
+    {
+        gLog.LogAdd("error-L2: [%s] Guild Name is short", guild.c_str());
+        return true;
+    }
+    if (member.size() < 4)
+    {
+        gLog.LogAdd("error-L2: [%s] Member Name is short", member.c_str());
+        return true;
+    }
+    return false;
+}
+
 // Creation refuses these names (results 4 and 5).
 uint8_t NameCharacterResult(const std::string& guild)
 {
@@ -138,18 +175,11 @@ void CExKestrinProtocol::GDGuildCreateSend(int slot, const uint8_t* frame, int)
 
 void CExKestrinProtocol::GDGuildDestroyRecv(int slot, const uint8_t* frame, int)
 {
-    GuildDestroyReq req;
-    std::memcpy(&req, frame, sizeof req);
-    std::string guild = Field(req.guildName, KS_GUILD_NAME_CHARS);
-    std::string master = Field(req.name, KS_CHARACTER_NAME_CHARS);
+    NamedRequest r(frame, kDestroy);
+    const std::string& guild = r.guild;
+    const std::string& master = r.name;
+    GuildDestroyAns& ans = r.ans;
     gLog.LogAdd("[Guild Destroy Request] GuildName [%s], GuildMaster [%s].", guild.c_str(), master.c_str());
-
-    GuildDestroyAns ans{};
-    ans.h.set(kDestroy, sizeof ans);
-    ans.indexH = req.indexH;
-    ans.indexL = req.indexL;
-    KsPutText(ans.guildName, guild);
-    KsPutText(ans.name, master);
     auto answer = [&](uint8_t result) {
         ans.result = result;
         servers_.Broadcast(slot, reinterpret_cast<uint8_t*>(&ans), sizeof ans, offsetof(GuildDestroyAns, flag),
@@ -266,16 +296,8 @@ void CExKestrinProtocol::GuildMemberAdd(int slot, const uint8_t* frame, bool wit
                                    : "CExKestrinProtocol::GDGuildMemberAddWithoutUserIndex";
 
     uint8_t result = 1;
-    if (guild.size() < 4)
-    {
-        gLog.LogAdd("error-L2: [%s] Guild Name is short", guild.c_str());
+    if (MemberNamesTooShort(guild, member))
         result = 0;
-    }
-    else if (member.size() < 4)
-    {
-        gLog.LogAdd("error-L2: [%s] Member Name is short", member.c_str());
-        result = 0;
-    }
     else if (IsMemberInAnyGuild(member))
     {
         gLog.LogAdd("[Guild Join Request] [DBGuildMemberExists] Member [%s] is already in guild", member.c_str());
@@ -323,31 +345,16 @@ void CExKestrinProtocol::UpdateGuildMatchingMemberCount(std::string_view guild)
 
 void CExKestrinProtocol::GDGuildMemberDel(int slot, const uint8_t* frame, int)
 {
-    GuildDestroyReq req;
-    std::memcpy(&req, frame, sizeof req);
-    std::string guild = Field(req.guildName, KS_GUILD_NAME_CHARS);
-    std::string member = Field(req.name, KS_CHARACTER_NAME_CHARS);
+    NamedRequest r(frame, kMemberDel);
+    const std::string& guild = r.guild;
+    const std::string& member = r.name;
+    GuildDestroyAns& ans = r.ans;
     gLog.LogAdd("[Guild Member Withdraw Request] GuildName [%s], Member [%s].", guild.c_str(), member.c_str());
-
-    GuildDestroyAns ans{};
-    ans.h.set(kMemberDel, sizeof ans);
-    ans.indexH = req.indexH;
-    ans.indexL = req.indexL;
-    KsPutText(ans.guildName, guild);
-    KsPutText(ans.name, member);
     ans.result = 3;
 
     bool refused = false;
-    if (guild.size() < 4)
-    {
-        gLog.LogAdd("error-L2: [%s] Guild Name is short", guild.c_str());
+    if (MemberNamesTooShort(guild, member))
         refused = true;
-    }
-    else if (member.size() < 4)
-    {
-        gLog.LogAdd("error-L2: [%s] Member Name is short", member.c_str());
-        refused = true;
-    }
     else if (!guildQuery_.ExecQuery("DELETE FROM GuildMember where Name='%s'", member))
     {
         gLog.LogAdd("[Guild Member Withdraw Request] [DelDBGuildMember] Failed delete member [%s] from guild [%s]",

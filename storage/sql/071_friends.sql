@@ -40,6 +40,11 @@ CREATE TABLE IF NOT EXISTS vyronline.T_FriendMail (
     PRIMARY KEY (GUID, MemoIndex)
 );
 
+-- The GUID of a character's name; NULL when it has none.
+CREATE OR REPLACE FUNCTION vyronline.friend_guid(p_name varchar) RETURNS integer LANGUAGE sql STABLE AS $$
+    SELECT GUID FROM vyronline.T_FriendMain WHERE Name = p_name
+$$;
+
 -- A character's letters at most; a letter to a full box is refused (5).
 CREATE OR REPLACE FUNCTION vyronline.friend_mail_limit() RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT 50 $$;
 
@@ -64,8 +69,8 @@ DECLARE
     v_friend integer;
     v_result integer := 0;
 BEGIN
-    SELECT GUID INTO v_me FROM vyronline.T_FriendMain WHERE Name = p_name;
-    SELECT GUID INTO v_friend FROM vyronline.T_FriendMain WHERE Name = p_friend;
+    v_me := vyronline.friend_guid(p_name);
+    v_friend := vyronline.friend_guid(p_friend);
     IF v_me IS NULL THEN
         RETURN QUERY SELECT 2; RETURN;
     END IF;
@@ -99,8 +104,8 @@ DECLARE
     v_me integer;
     v_asker integer;
 BEGIN
-    SELECT GUID INTO v_me FROM vyronline.T_FriendMain WHERE Name = p_name;
-    SELECT GUID INTO v_asker FROM vyronline.T_FriendMain WHERE Name = p_asker;
+    v_me := vyronline.friend_guid(p_name);
+    v_asker := vyronline.friend_guid(p_asker);
     IF v_me IS NULL OR v_asker IS NULL THEN
         RETURN QUERY SELECT 0; RETURN;
     END IF;
@@ -117,7 +122,7 @@ RETURNS TABLE ("Result" integer)
 LANGUAGE plpgsql AS $$
 BEGIN
     DELETE FROM vyronline.T_WaitFriend w
-    WHERE w.GUID = (SELECT GUID FROM vyronline.T_FriendMain WHERE Name = p_name) AND w.FriendName = p_asker;
+    WHERE w.GUID = vyronline.friend_guid(p_name) AND w.FriendName = p_asker;
     RETURN QUERY SELECT 0;
 END;
 $$;
@@ -128,7 +133,7 @@ RETURNS TABLE ("Result" integer)
 LANGUAGE plpgsql AS $$
 BEGIN
     DELETE FROM vyronline.T_FriendList l
-    WHERE l.GUID = (SELECT GUID FROM vyronline.T_FriendMain WHERE Name = p_name) AND l.FriendName = p_friend;
+    WHERE l.GUID = vyronline.friend_guid(p_name) AND l.FriendName = p_friend;
     RETURN QUERY SELECT CASE WHEN FOUND THEN 1 ELSE 2 END;
 END;
 $$;
@@ -164,7 +169,7 @@ RETURNS TABLE ("Result" integer)
 LANGUAGE plpgsql AS $$
 BEGIN
     DELETE FROM vyronline.T_FriendMail m
-    WHERE m.GUID = (SELECT GUID FROM vyronline.T_FriendMain WHERE Name = p_name) AND m.MemoIndex = p_index;
+    WHERE m.GUID = vyronline.friend_guid(p_name) AND m.MemoIndex = p_index;
     RETURN QUERY SELECT CASE WHEN FOUND THEN 1 ELSE 0 END;
 END;
 $$;

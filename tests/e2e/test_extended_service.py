@@ -1,23 +1,11 @@
 """Two world servers on one real Kestrin and its extended storage service, played by test peers written from the
 message tables: a guild made on one is seen on the other, and a friend letter sent from one arrives on the other.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-from support import TWO_SERVER_MAP_INFO, free_ports, kestrin_folder, needs_postgres, psql
+from support import free_ports, needs_postgres, psql, storage_kestrin_folder
 from tests.client import kestrin_peer as ks
 from tests.client import quorin_peer as qs
 
 pytestmark = needs_postgres
-
-
-def write_workdir(tmp_path, db, ports):
-    (tmp_path / "Data").mkdir()
-    (tmp_path / "Data" / "MapServerInfo.xml").write_text(TWO_SERVER_MAP_INFO)
-    return kestrin_folder(tmp_path, db, ports, sample=False, settings={
-        "MAX_SERVER": 4, "KestrinOnlyMode": 0, "UsePellam": 0, "UseKestrin": 1, "UseExKestrin": 1,
-        "DisplayAllQueries": 0, "MapServerInfoPath": "..\\Data\\MapServerInfo.xml",
-    }, sql={
-        "VyrOnlineDB": "VyrOnline", "MeVyrOnlineDB": "VyrOnline", "EventDB": "VyrEvent", "RankingDB": "VyrRanking",
-        "SqlDialect": "postgresql", "SQLDriver": "PostgreSQL Unicode",
-    })
 
 
 def world_server(ports, code):
@@ -32,7 +20,7 @@ def world_server(ports, code):
 
 def test_a_guild_and_a_letter_cross_from_one_world_server_to_the_other(tmp_path, database, programs):
     ports = free_ports(3)
-    k = programs("Kestrin", write_workdir(tmp_path, database, ports))
+    k = programs("Kestrin", storage_kestrin_folder(tmp_path, database, ports))
     peers = []
     try:
         assert k.wait_for(f"[IOCP] ST_EXKESTRIN Start! PORT [ {ports[2]} ]"), k.output()

@@ -15,9 +15,8 @@
 #include <string>
 #include <vector>
 
-struct QuorinDb : ::testing::Test
+struct QuorinDb : DatabaseFixture
 {
-    std::unique_ptr<TestDatabase> db;
     FakePeers peers{8};
     KsSettings settings;
     std::unique_ptr<CExKestrinProtocol> protocol;
@@ -25,17 +24,14 @@ struct QuorinDb : ::testing::Test
 
     void SetUp() override
     {
-        REQUIRE_DATABASE_SERVER();
-        db = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(db->Ok()) << db->Error();
-        CQuery::SetServerSettings(db->Settings());
-        CQuery::SetDisplayAllQueries(false);
+        DatabaseFixture::SetUp();
+        if (!Ready())
+            return;
         settings.User = db->User();
         settings.UseKestrin = 0; // world servers are known from the map-server table
         BeforeStart();
         Start();
     }
-    void TearDown() override { CQuery::SetDisplayAllQueries(true); }
     // Rows a test needs before the service loads.
     virtual void BeforeStart() {}
 
