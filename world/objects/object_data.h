@@ -664,6 +664,9 @@ struct OBJECT_DATA
 
     // skill figures (subsystem 9) that the character recalculation reads
     uint8_t ManaShieldManaRate = 0; // mana percent of the last mana-shield cast (buff 140)
+    uint8_t ManaShieldDefenseRate = 0; // defence percent of the last master mana-shield cast
+    int32_t CriticalBuffExtraValue = 0; // the value of master skill 522 at its last cast
+    float BuffChanceRate = 0;           // percent rolled by attack resolution while buff 221 holds (skill 703 + 10)
     int16_t AttackDamageBonus = 0;  // raised by buff effect type 102
     float Buff149Excellent = 0;     // the excellent value that comes with buff 149
     int32_t ManaShieldPercent = 0;  // buff effect 21: the share of a damaging hit the mana shield takes

@@ -459,6 +459,9 @@ void gObjResetRecord(int index)
     o.BuffCount = 0;
     std::fill(std::begin(o.Buffs), std::end(o.Buffs), BuffSlot{});
     o.ManaShieldPercent = 0;
+    o.ManaShieldManaRate = o.ManaShieldDefenseRate = 0;
+    o.CriticalBuffExtraValue = 0;
+    o.BuffChanceRate = 0;
     o.ReducedSight = 0;
     o.PvPDamageBonus = 0;
     o.AttackDamageLeft = o.AttackDamageRight = 0;
