@@ -418,10 +418,12 @@ void CExKestrinProtocol::DGGuildScoreUpdate(int, const uint8_t* frame, int)
     SendToWorldServers(-1, frame, sizeof req, "CExKestrinProtocol::DGGuildScoreUpdate");
 }
 
-void CExKestrinProtocol::GDGuildNoticeSave(int, const uint8_t* frame, int)
+void CExKestrinProtocol::GDGuildNoticeSave(int, const uint8_t* frame, int size)
 {
-    GuildNotice req;
-    std::memcpy(&req, frame, sizeof req);
+    // The world server's frame may carry a shorter text field than the 128 bytes stored: the text
+    // is read up to the frame's end.
+    GuildNotice req{};
+    std::memcpy(&req, frame, std::min(static_cast<size_t>(size), sizeof req));
     std::string guild = Field(req.guildName, KS_GUILD_NAME_CHARS);
     gLog.LogAdd("[Guild Notice Save Request] GuildName [%s].", guild.c_str());
     if (guild.size() < 4)
@@ -429,7 +431,8 @@ void CExKestrinProtocol::GDGuildNoticeSave(int, const uint8_t* frame, int)
         gLog.LogAdd("error-L2: [%s] guild name is short", guild.c_str());
         return;
     }
-    size_t length = strnlen(reinterpret_cast<const char*>(req.notice), sizeof req.notice);
+    size_t field = std::min(static_cast<size_t>(size) - offsetof(GuildNotice, notice), sizeof req.notice);
+    size_t length = strnlen(reinterpret_cast<const char*>(req.notice), field);
     if (std::find(req.notice, req.notice + length, '%') != req.notice + length)
         return;
     uint8_t notice[KS_GUILD_NOTICE_SIZE] = {};
@@ -437,7 +440,7 @@ void CExKestrinProtocol::GDGuildNoticeSave(int, const uint8_t* frame, int)
     if (!guildQuery_.WriteBlob("UPDATE Guild SET G_Notice=? where G_Name='%s'", notice, sizeof notice, guild))
         return;
     gLog.LogAdd("[Guild Notice Save Request] Notice Saved.");
-    SendToWorldServers(-1, frame, sizeof req, "CExKestrinProtocol::GDGuildNoticeSave");
+    SendToWorldServers(-1, frame, size, "CExKestrinProtocol::GDGuildNoticeSave");
 }
 
 void CExKestrinProtocol::GuildPeriodBuffRecv(int slot, const uint8_t* frame, int size)

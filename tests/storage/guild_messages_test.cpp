@@ -227,6 +227,16 @@ TEST_F(Guilds, ScoresAndNoticesAreRelayedOnlyAfterTheDatabaseTookThem)
     EXPECT_EQ(Sql("SELECT length(G_Notice) || ' ' || convert_from(rtrim(G_Notice, '\\x00'::bytea), 'UTF8') FROM "
                   "vyronline.Guild"),
               "128 Hunt at dawn");
+    // A world server's frame with a 90-byte text field is stored and relayed the same way.
+    Bytes shorter = C1Frame(0x38, 102);
+    PutText(shorter, 3, "Wolves");
+    PutText(shorter, 12, "Rest until noon");
+    peers.Clear();
+    Dispatch(shorter);
+    EXPECT_EQ(LastTo(1, 0x38), shorter);
+    EXPECT_EQ(Sql("SELECT length(G_Notice) || ' ' || convert_from(rtrim(G_Notice, '\\x00'::bytea), 'UTF8') FROM "
+                  "vyronline.Guild"),
+              "128 Rest until noon");
     PutText(notice, 12, "100% ready");
     peers.Clear();
     Dispatch(notice);
