@@ -319,11 +319,14 @@ std::string TranslateStatement(SqlDialect dialect, std::string_view statement)
         return Render(toks, 0, toks.size());
 
     std::string head = Render(toks, 0, first);
-    if (WordIs(toks[first], "DELETE"))
+    // T-SQL lets DELETE go without FROM and INSERT without INTO.
+    for (auto [verb, word] : {std::pair{"DELETE", "FROM"}, std::pair{"INSERT", "INTO"}})
     {
+        if (!WordIs(toks[first], verb))
+            continue;
         size_t next = SkipSpace(toks, first + 1, toks.size());
-        if (next < toks.size() && toks[next].kind == Tok::Word && !WordIs(toks[next], "FROM"))
-            return head + toks[first].text + " FROM " + Render(toks, next, toks.size());
+        if (next < toks.size() && toks[next].kind == Tok::Word && !WordIs(toks[next], word))
+            return head + toks[first].text + " " + word + " " + Render(toks, next, toks.size());
         return Render(toks, 0, toks.size());
     }
 

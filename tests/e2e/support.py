@@ -400,6 +400,20 @@ TWO_SERVER_MAP_INFO = (
     '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
     '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
 
+def storage_kestrin_folder(root, db, ports):
+    """root/Kestrin for the storage and extended storage services alone (no login service), on a database of the
+    test's own and the two-server map table in root/Data."""
+    (root / "Data").mkdir()
+    (root / "Data" / "MapServerInfo.xml").write_text(TWO_SERVER_MAP_INFO)
+    return kestrin_folder(root, db, ports, sample=False, settings={
+        "MAX_SERVER": 4, "KestrinOnlyMode": 0, "UsePellam": 0, "UseKestrin": 1, "UseExKestrin": 1,
+        "DisplayAllQueries": 0, "MapServerInfoPath": "..\\Data\\MapServerInfo.xml",
+    }, sql={
+        "VyrOnlineDB": "VyrOnline", "MeVyrOnlineDB": "VyrOnline", "EventDB": "VyrEvent", "RankingDB": "VyrRanking",
+        "SqlDialect": "postgresql", "SQLDriver": "PostgreSQL Unicode",
+    })
+
+
 def set_map_server_port(root, code, port, file_name="MapServerInfo.xml"):
     """The map-server table in root/Data names world server `code` with this port (the port its Valdor listens on)."""
     info = root / "Data" / file_name
