@@ -41,7 +41,9 @@ TEST(TimerQueue, FirstDelayThenPeriod)
         auto at = duration_cast<milliseconds>(runs[i] - start).count();
         EXPECT_GE(at, 95 + 30 * static_cast<long>(i)) << i;
         if (i > 0)
+        {
             EXPECT_LE(duration_cast<milliseconds>(runs[i] - runs[i - 1]).count(), 200) << i;
+        }
     }
 }
 
