@@ -842,7 +842,7 @@ bool CDarkSpirit::RepairRaven(int owner)
     std::copy(std::begin(raven.m_Socket), std::end(raven.m_Socket), sockets);
     raven.Build(raven.m_Code, raven.m_SkillFlag, raven.m_LuckFlag, raven.m_OptionLevel, raven.m_Excellent,
                 raven.m_SetOption, raven.m_Option380, sockets, raven.m_SocketBonus, raven.m_Period);
-    gObjMakeAppearance(&o);
+    gObjMakeAppearance(o.m_Index);
     GCReFillSend(owner, static_cast<int>(o.Life), REFILL_REFUSED, 1, o.Shield);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The reward item bag managers of \\ItemBagManager.
 // TODO(build): the loaders below are empty until the drops and item bags are built.
+#include <cstdint>
 #include <string>
 
 class CommonItemBagManager
@@ -10,6 +11,8 @@ public:
 
     // "ItemBagManager\\CommonItemBag.xml"
     void LoadBags();
+    // 2 when no bag answers to the item; 1 when the bag was opened and every roll gave something; 0 otherwise.
+    uint8_t UseBag(int userIndex, int itemCode, int itemLevel);
 };
 
 extern CommonItemBagManager g_CommonItemBagManager;

@@ -12,6 +12,8 @@ public:
     void LoadQuestInfo(const std::string& path);
     // the quest item a running class quest of the monster's top damage dealer asks for; non-zero when given
     int DropQuestItemForKiller(int monsterIndex, int killerIndex);
+    // true when a running class quest of the user admits picking up the item code
+    bool CanPickUpQuestItem(int index, int code) const;
 };
 
 extern CQuestInfo g_QuestInfo;

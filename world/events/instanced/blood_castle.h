@@ -1,6 +1,7 @@
 #pragma once
 // The blood castle event: the part the map items call for the castle's quest weapon, and its loaders.
 // TODO(build): the event itself (castles, rounds, rewards) comes with the instanced events.
+#include <cstdint>
 #include <string>
 
 class CMapItem;
@@ -29,6 +30,11 @@ public:
     // The death hooks of the castles (maps 11-17 and 52).
     void MonsterDied(OBJECT_DATA* monster, OBJECT_DATA* killer);
     void UserDied(OBJECT_DATA* obj);
+    // the castle's quest weapon was picked up by the user
+    void SetWeaponOwner(int map, int index);
 };
+
+// A new item was created on a castle map: the castle notes the serial when it is its quest weapon.
+void BloodCastleNoteWeaponSerial(int map, uint64_t serial, int code);
 
 extern CBloodCastle g_BloodCastle;
