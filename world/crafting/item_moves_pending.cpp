@@ -1,4 +1,5 @@
 // What the item moves, wear and pick-up ask of the item crafting before it is built.
+#include "world/crafting/jewel_mix_system.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/crafting/mix_system.h"
 
@@ -27,4 +28,10 @@ bool CMixSystem::IsCustomMixItem(int /*code*/) const
 void CMixSystem::ClearChaosBox(int /*index*/)
 {
     // TODO(build): CMixSystem::ClearChaosBox comes with the chaos-machine mixes of the item crafting.
+}
+
+bool CJewelMixSystem::IsJewelBundleItem(int /*code*/)
+{
+    // TODO(build): the jewel-bundle codes come with the jewel mixes of the item crafting.
+    return false;
 }

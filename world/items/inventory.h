@@ -68,6 +68,8 @@ bool gObjInventoryDeleteItem(int aIndex, int position);
 void gObjInventoryDeleteItemCount(int aIndex, int code, int level, int count);
 int gObjInventoryCountItem(int aIndex, int code, int level);
 int gObjInventoryFindItem(int aIndex, int code, int level);
+// The first stack of positions 0-203 with the code and level that holds less than the code's Overlap; -1 none.
+int gObjInventoryFindStack(int aIndex, int code, int level);
 int gObjShopItemStackAdd(int aIndex, int code, int amount, int level);
 int gObjInventoryItemDurabilityDown(int aIndex, int position);
 int gObjEventInventoryItemDurabilityDown(int aIndex, int position);

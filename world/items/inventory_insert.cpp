@@ -509,3 +509,18 @@ int InventoryPlaceOnMap(uint8_t* map, int expansion, const CItem& item)
             map[row * 8 + column] = GRID_TAKEN;
     return position;
 }
+
+int gObjInventoryFindStack(int aIndex, int code, int level)
+{
+    const OBJECT_DATA* user = InventoryUser(aIndex);
+    const int overlap = GetItemOverlap(code);
+    if (user == nullptr || overlap <= 0)
+        return -1;
+    for (int position = 0; position < INVENTORY_SHOP_START; ++position)
+    {
+        const CItem& item = user->pInventory[position];
+        if (item.m_Code == code && item.m_Level == level && ItemCount(item) < overlap)
+            return position;
+    }
+    return -1;
+}
