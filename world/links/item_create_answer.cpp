@@ -361,6 +361,24 @@ const InventoryRow kInventoryRows[] = {
      "[Extract Seed] Error : Failed To Insert Item Type:%d to [%s][%s]", SeedPlaced, SeedFailed},
 };
 
+// An item the inventory has no room for goes to its owner's feet, reserved for him, rather than being lost
+// with the serial the storage service stamped on it.
+void PutAtOwnersFeet(const Delivery& d, const CItem& item)
+{
+    const OBJECT_DATA& o = *d.o;
+    const int slot = o.Connected == PLAYER_PLAYING && IsValidMapNumber(o.MapNumber)
+                         ? MapC[o.MapNumber].PlaceNewItem(item.m_Code, item.m_Level, item.m_Durability, o.X, o.Y,
+                                                          item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
+                                                          item.m_Excellent, item.m_SetOption, o.m_Index,
+                                                          item.m_Serial, item.m_Socket, item.m_SocketBonus,
+                                                          Low32(d.a.expire))
+                         : -1;
+    gLog.LogAdd("[ItemSerialCreateRecv] No room in the inventory: serial:%lld [%s] %s [%s][%s] (%d)(%d/%d)",
+                static_cast<long long>(item.m_Serial), NameOf(item.m_Code),
+                slot >= 0 ? "put at the owner's feet" : "lost: the owner stands on no ground that takes it", o.AccountID, o.Name,
+                o.MapNumber, o.X, o.Y);
+}
+
 void DeliverToInventory(const Delivery& d, const InventoryRow& row)
 {
     const CItem item = BuildItem(d.a, row.sockets, row.durability);
@@ -371,6 +389,7 @@ void DeliverToInventory(const Delivery& d, const InventoryRow& row)
             LogFailedType(row.failLog, d);
         if (row.onFailed != nullptr)
             row.onFailed(d, item);
+        PutAtOwnersFeet(d, item);
         return;
     }
     const CItem& placed = d.o->pInventory[position];

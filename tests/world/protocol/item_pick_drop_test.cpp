@@ -1,112 +1,16 @@
 // Picking items and money up off the ground and dropping inventory items: the answers byte for byte, what the
 // inventory and the ground hold afterwards, and the refusals that must leave both as they were.
-#include "tests/world/protocol/client_messages_fixture.h"
-#include "world/frame/config_read.h"
-#include "world/items/box_grid.h"
-#include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "tests/world/protocol/ground_items_fixture.h"
 #include "world/items/item_encoding.h"
 #include "world/protocol/item_pick_drop.h"
 
-#include <algorithm>
+using namespace groundtest;
 
 namespace
 {
-constexpr int kSword = ItemCode(0, 4); // 1 x 4
-constexpr int kHelm = ItemCode(7, 1);
-constexpr int kWings = ItemCode(12, 3);
-constexpr int kBead = ItemCode(12, 26);
-constexpr int kGuardianMark = ItemCode(13, 11);
-
-constexpr const char* kItems = R"(<?xml version="1.0" encoding="utf-8"?>
-<ItemList>
-  <Section Index="0">
-    <Item Index="4" Slot="0" Width="1" Height="4" Serial="1" Option="1" Drop="1" Name="Test Sword" Durability="30"
-      Dump="1" DarkKnight="1"/>
-  </Section>
-  <Section Index="7">
-    <Item Index="1" Slot="2" Width="2" Height="2" Serial="1" Option="1" Drop="1" Name="Helm" Durability="26"
-      Dump="1" DarkKnight="1"/>
-  </Section>
-  <Section Index="12">
-    <Item Index="3" Slot="7" Width="5" Height="3" Serial="1" Option="1" Drop="1" Name="Wings" Durability="200"
-      Dump="1" FairyElf="1"/>
-    <Item Index="26" Width="1" Height="1" Serial="1" Option="0" Drop="1" Name="Bead" Durability="1" Dump="1"/>
-  </Section>
-  <Section Index="13">
-    <Item Index="11" Width="1" Height="1" Serial="1" Option="0" Drop="1" Name="Guardian Mark" Durability="1"
-      Dump="1"/>
-  </Section>
-  <Section Index="14">
-    <Item Index="15" Width="1" Height="1" Serial="0" Option="0" Drop="1" Name="Zen" Dump="1"/>
-  </Section>
-</ItemList>
-)";
-
-class ItemPickDropTest : public ClientMessagesTest
+class ItemPickDropTest : public GroundItemsTest
 {
 protected:
-    static constexpr int kUser = kFirstUser;
-    static constexpr int kViewer = kFirstUser + 1;
-
-    void SetUp() override
-    {
-        ClientMessagesTest::SetUp();
-        ASSERT_EQ(1, OpenItemScript(dir_.Write("Items/ItemList.xml", kItems))) << "the test item list loads";
-        MapC[0].CreateItemRing(8);
-        Player(kUser, "picker");
-        Player(kViewer, "viewer");
-        Sees(kViewer, kUser);
-        std::fill(User().pInventoryMap, User().pInventoryMap + INVENTORY_GRID_BYTES, GRID_FREE);
-        gConfigread.DisablePenalty = false;
-        gConfigread.DropExpensiveItems = false;
-        gConfigread.MaxItemLevelDrop = 7;
-        sent_.clear();
-    }
-
-    OBJECT_DATA& User() { return gObj[kUser]; }
-
-    static CItem Make(int code, int level = 0, uint64_t serial = 0x900)
-    {
-        CItem item;
-        item.m_Level = static_cast<int16_t>(level);
-        item.m_Serial = serial;
-        item.Build(code, 0, 0, 0, 0, 0, 0, nullptr, 255, 0);
-        item.m_Durability = item.m_MaxDurability;
-        return item;
-    }
-
-    // Puts the item at the position (equipment positions, whose wearing rules are not tried here, directly).
-    void Carry(const CItem& item, int position)
-    {
-        if (position < INVENTORY_BAG_START)
-            User().pInventory[position] = item;
-        else
-            ASSERT_EQ(position, gObjInventoryInsertItemAt(kUser, item, position, false));
-    }
-
-    // Places the item on the picker's cell; its slot in the ring.
-    int OnTheGround(const CItem& item)
-    {
-        EXPECT_EQ(1, MapC[0].PlaceCarriedItem(item.m_Code, item.m_Level, item.m_Durability, User().X, User().Y, 0, 0,
-                                              0, 0, 0, kUser, item.m_Serial, item.m_Socket, 0, 0, 0, 0, 0));
-        for (int slot = 0; slot < MapC[0].ItemCount(); ++slot)
-            if (!MapC[0].m_Item[slot].IsFree() && MapC[0].m_Item[slot].m_Serial == item.m_Serial)
-                return slot;
-        ADD_FAILURE() << "the item is not on the ground";
-        return -1;
-    }
-
-    int MoneyOnTheGround(uint32_t amount)
-    {
-        EXPECT_EQ(1, MapC[0].PlaceMoney(amount, User().X, User().Y));
-        for (int slot = 0; slot < MapC[0].ItemCount(); ++slot)
-            if (!MapC[0].m_Item[slot].IsFree() && MapC[0].m_Item[slot].m_Code == ITEM_CODE_ZEN)
-                return slot;
-        return -1;
-    }
-
     Bytes PickUp(int slot)
     {
         const Bytes request = {0xC3, 5, 0x22, static_cast<uint8_t>(slot >> 8), static_cast<uint8_t>(slot)};
@@ -125,12 +29,6 @@ protected:
         CGItemDropRequest(request.data(), static_cast<int>(request.size()), kUser);
         const std::vector<Bytes> answers = SentTo(kUser, 0x23);
         return answers.size() == 1 ? answers[0] : Bytes{};
-    }
-
-    bool Lying(int slot) const
-    {
-        const CMapItem& item = MapC[0].m_Item[slot];
-        return !item.IsFree() && item.Live == 1 && item.Taken == 0;
     }
 };
 
@@ -224,10 +122,7 @@ TEST_F(ItemPickDropTest, ADroppedItemLeavesTheInventoryForTheGround)
     EXPECT_EQ((Bytes{0xC1, 5, 0x23, 1, 12}), Drop(12));
     EXPECT_FALSE(User().pInventory[12].IsItem());
     EXPECT_EQ(0, gObjInventoryCountItem(kUser, kSword, 2));
-    bool lying = false;
-    for (int slot = 0; slot < MapC[0].ItemCount(); ++slot)
-        lying = lying || (Lying(slot) && MapC[0].m_Item[slot].m_Serial == 0x901);
-    EXPECT_TRUE(lying);
+    EXPECT_GE(SlotOfSerial(0x901), 0) << "the item lies on the ground";
     EXPECT_TRUE(Logged("Throw away Serial:2305 [Test Sword]"));
 }
 
