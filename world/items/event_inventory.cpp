@@ -14,6 +14,7 @@
 #include "world/items/item_encoding.h"
 #include "world/items/item_stack.h"
 #include "world/items/trade.h"
+#include "world/items/working_copy_repair.h"
 #include "world/links/item_create.h"
 #include "world/protocol/event_inventory_requests.h"
 #include "world/protocol/trade.h"
@@ -133,32 +134,10 @@ bool IsEventInventoryItem(int code)
 
 bool gObjFixEventInventoryPointer(int aIndex)
 {
-    OBJECT_DATA* user = InventoryUser(aIndex);
-    if (user == nullptr || user->Connected != PLAYER_PLAYING)
-    {
-        gLog.LogAdd("[Fix Event Inv.Ptr] [%s][%s] - disconnected", user != nullptr ? user->AccountID : "",
-                    user != nullptr ? user->Name : "");
-        return false;
-    }
-    if (user->pEventInventory == user->EventInventory1)
-        return true;
-    if (user->pEventInventory == user->EventInventory2)
-    {
-        if (user->pTransaction == TRANSACTION_OPEN)
-        {
-            gLog.LogAdd("[Fix Event Inv.Ptr] [%s][%s] - Transaction == 1, Do not change Pointer", user->AccountID,
-                        user->Name);
-            return false;
-        }
-        gLog.LogAdd("[Fix Event Inv.Ptr] [%s][%s] - Event Inventory Pointer was 2", user->AccountID, user->Name);
-        for (int i = 0; i < EVENT_INVENTORY_POSITIONS; ++i)
-            user->EventInventory2[i].Clear();
-    }
-    else
-        gLog.LogAdd("[Fix Event Inv.Ptr] [%s][%s] - Event Inventory Pointer was Wrong", user->AccountID, user->Name);
-    user->pEventInventory = user->EventInventory1;
-    user->pEventInventoryMap = user->EventInventoryMap1;
-    return false;
+    static constexpr WorkingCopy kEventInventory = {
+        "Event ", &OBJECT_DATA::pEventInventory, &OBJECT_DATA::EventInventory1, &OBJECT_DATA::EventInventory2,
+        EVENT_INVENTORY_POSITIONS, &OBJECT_DATA::pEventInventoryMap, &OBJECT_DATA::EventInventoryMap1};
+    return RepairWorkingCopy(aIndex, kEventInventory);
 }
 
 void gObjEventInventoryMapFill(int aIndex, int position, int width, int height, uint8_t value)

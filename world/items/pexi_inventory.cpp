@@ -11,6 +11,7 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
+#include "world/items/working_copy_repair.h"
 #include "world/links/event_inventory_answers.h"
 #include "world/objects/map_item.h"
 #include "world/protocol/companion_inventory_requests.h"
@@ -76,31 +77,10 @@ int ActiveSlotConflict(const CItem& moving, const CItem& other)
 
 bool gObjFixPexiInventoryPointer(int aIndex)
 {
-    OBJECT_DATA* user = InventoryUser(aIndex);
-    if (user == nullptr || user->Connected != PLAYER_PLAYING)
-    {
-        gLog.LogAdd("[Fix Pexi Inv.Ptr] [%s][%s] - disconnected", user != nullptr ? user->AccountID : "",
-                    user != nullptr ? user->Name : "");
-        return false;
-    }
-    if (user->pPexiInventory == user->PexiInventory1)
-        return true;
-    if (user->pPexiInventory == user->PexiInventory2)
-    {
-        if (user->pTransaction == TRANSACTION_OPEN)
-        {
-            gLog.LogAdd("[Fix Pexi Inv.Ptr] [%s][%s] - Transaction == 1, Do not change Pointer", user->AccountID,
-                        user->Name);
-            return false;
-        }
-        gLog.LogAdd("[Fix Pexi Inv.Ptr] [%s][%s] - Pexi Inventory Pointer was 2", user->AccountID, user->Name);
-        for (int i = 0; i < PEXI_INVENTORY_POSITIONS; ++i)
-            user->PexiInventory2[i].Clear();
-    }
-    else
-        gLog.LogAdd("[Fix Pexi Inv.Ptr] [%s][%s] - Pexi Inventory Pointer was Wrong", user->AccountID, user->Name);
-    user->pPexiInventory = user->PexiInventory1;
-    return false;
+    static constexpr WorkingCopy kPexiInventory = {"Pexi ", &OBJECT_DATA::pPexiInventory,
+                                                   &OBJECT_DATA::PexiInventory1, &OBJECT_DATA::PexiInventory2,
+                                                   PEXI_INVENTORY_POSITIONS, nullptr, nullptr};
+    return RepairWorkingCopy(aIndex, kPexiInventory);
 }
 
 int gObjPexiInventoryFindFreeSlot(int aIndex)
