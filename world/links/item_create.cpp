@@ -38,29 +38,28 @@ bool BuildItemSerialRequest(ItemSerialRequest& out, int index, uint16_t destinat
     if (!IsValidItemCode(code) || ItemAttribute[code].Loaded == 0)
         return false;
     out = ItemSerialRequest{};
-    out.c = 0xC1;
-    out.size = sizeof(ItemSerialRequest);
-    out.head = ITEM_SERIAL_HEAD;
+    out.h.set(ITEM_SERIAL_HEAD, sizeof(ItemSerialRequest));
     out.x = x;
     out.y = y;
     out.destination = destination;
-    out.code = static_cast<int16_t>(code);
-    out.level = level;
-    out.durability = durability;
-    out.skill = skill;
-    out.luck = luck;
-    out.option = option;
-    out.excellent = excellent;
-    out.objectIndex = index;
-    out.lootIndex = lootIndex;
-    out.setOption = setOption;
-    out.expire = expire;
-    std::fill(std::begin(out.sockets), std::end(out.sockets), kNoSocket);
+    out.item.itemCode = static_cast<uint16_t>(code);
+    out.item.level = level;
+    out.item.durability = durability;
+    out.item.skill = skill;
+    out.item.luck = luck;
+    out.item.option = option;
+    out.item.excellent = excellent;
+    out.item.objectIndex = static_cast<uint32_t>(index);
+    out.item.lootIndex = static_cast<uint16_t>(lootIndex);
+    out.item.setOption = setOption;
+    out.item.expiry = static_cast<uint64_t>(expire);
+    std::fill(std::begin(out.item.sockets), std::end(out.item.sockets), kNoSocket);
     if (sockets != nullptr)
-        std::memcpy(out.sockets, sockets, sizeof(out.sockets));
-    out.socketCount = static_cast<uint8_t>(
-        std::count_if(std::begin(out.sockets), std::end(out.sockets), [](uint8_t s) { return s != kNoSocket; }));
-    out.mainAttribute = mainAttribute;
+        std::memcpy(out.item.sockets, sockets, sizeof(out.item.sockets));
+    const uint8_t(&set)[5] = out.item.sockets;
+    out.item.socketCount =
+        static_cast<uint8_t>(std::count_if(std::begin(set), std::end(set), [](uint8_t s) { return s != kNoSocket; }));
+    out.item.mainAttribute = mainAttribute;
     return true;
 }
 

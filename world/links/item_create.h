@@ -2,6 +2,8 @@
 // Every new item gets its serial from the storage service: ItemCreate describes it completely and names where
 // it goes; the storage service stamps a serial on the description and echoes it, and ItemSerialCreateRecv
 // places the item by the destination code.
+#include "storage/core/item_serial_messages.h"
+
 #include <cstdint>
 
 // Destination codes besides the map numbers 0-116.
@@ -33,65 +35,12 @@ enum ItemCreateDestination : uint16_t
     ITEM_CREATE_CHAOS_BOX = 0xFF,
 };
 
-#pragma pack(push, 1)
-// The request (C1 28 52) and its answer (C1 30 52), which carries the request's fields back with the serial.
-struct ItemSerialRequest
-{
-    uint8_t c;
-    uint8_t size;
-    uint8_t head;
-    uint8_t x;
-    uint8_t y;
-    uint8_t padding1;
-    uint16_t destination;
-    int16_t code;
-    uint8_t level;
-    uint8_t durability;
-    uint8_t skill;
-    uint8_t luck;
-    uint8_t option;
-    uint8_t excellent;
-    int32_t objectIndex;
-    int16_t lootIndex;
-    uint8_t setOption;
-    uint8_t socketCount;
-    int64_t expire;
-    uint8_t sockets[5];
-    uint8_t mainAttribute;
-    uint8_t padding2[2];
-};
-static_assert(sizeof(ItemSerialRequest) == 40);
+// The request (C1 28 52) and its answer (C1 30 52) of the storage service's item serial family; the answer
+// carries the request's item back with the serial.
+using ItemSerialRequest = KsItemSerialMsg::GDItemSerial;
+using ItemSerialAnswer = KsItemSerialMsg::DGItemSerial;
 
-struct ItemSerialAnswer
-{
-    uint8_t c;
-    uint8_t size;
-    uint8_t head;
-    uint8_t x;
-    uint8_t y;
-    uint8_t padding1;
-    uint16_t destination;
-    uint64_t serial;
-    int16_t code;
-    uint8_t level;
-    uint8_t durability;
-    uint8_t skill;
-    uint8_t luck;
-    uint8_t option;
-    uint8_t excellent;
-    int32_t objectIndex;
-    int16_t lootIndex;
-    uint8_t setOption;
-    uint8_t socketCount;
-    int64_t expire;
-    uint8_t sockets[5];
-    uint8_t mainAttribute;
-    uint8_t padding2[2];
-};
-static_assert(sizeof(ItemSerialAnswer) == 48);
-#pragma pack(pop)
-
-constexpr uint8_t ITEM_SERIAL_HEAD = 0x52;
+constexpr uint8_t ITEM_SERIAL_HEAD = KsItemSerialMsg::kItemSerial;
 
 // The request as ItemCreate builds it; false (and nothing to send) for a code it refuses.
 bool BuildItemSerialRequest(ItemSerialRequest& out, int index, uint16_t destination, uint8_t x, uint8_t y, int code,

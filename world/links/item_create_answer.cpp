@@ -107,25 +107,25 @@ CItem BuildItem(const ItemSerialAnswer& a, Sockets sockets, Durability durabilit
 {
     CItem item;
     item.m_Serial = a.serial;
-    item.m_Level = a.level;
+    item.m_Level = a.item.level;
     item.m_Durability = durability == Durability::Computed
-                            ? static_cast<float>(CalcItemDurability(a.code, a.level, a.excellent, a.setOption,
-                                                                    a.sockets))
-                            : static_cast<float>(a.durability);
+                            ? static_cast<float>(CalcItemDurability(a.item.itemCode, a.item.level, a.item.excellent, a.item.setOption,
+                                                                    a.item.sockets))
+                            : static_cast<float>(a.item.durability);
     const uint8_t* socketBytes = nullptr;
     uint8_t bonus = 0xFF;
     switch (sockets)
     {
     case Sockets::Rules:
-        socketBytes = SocketRule(a.code) ? a.sockets : nullptr;
-        bonus = BonusRule(a.code) ? a.mainAttribute : 0xFF;
+        socketBytes = SocketRule(a.item.itemCode) ? a.item.sockets : nullptr;
+        bonus = BonusRule(a.item.itemCode) ? a.item.mainAttribute : 0xFF;
         break;
     case Sockets::Answer:
-        socketBytes = a.sockets;
-        bonus = a.mainAttribute;
+        socketBytes = a.item.sockets;
+        bonus = a.item.mainAttribute;
         break;
     case Sockets::AnswerNoBonus:
-        socketBytes = a.sockets;
+        socketBytes = a.item.sockets;
         bonus = 0;
         break;
     case Sockets::None:
@@ -133,7 +133,7 @@ CItem BuildItem(const ItemSerialAnswer& a, Sockets sockets, Durability durabilit
     }
     if (bonusOverride >= 0)
         bonus = static_cast<uint8_t>(bonusOverride);
-    item.Build(a.code, a.skill, a.luck, a.option, a.excellent, a.setOption, 0, socketBytes, bonus, 0);
+    item.Build(a.item.itemCode, a.item.skill, a.item.luck, a.item.option, a.item.excellent, a.item.setOption, 0, socketBytes, bonus, 0);
     if (durability == Durability::Fixed255)
         item.m_Durability = 255.0f;
     return item;
@@ -163,13 +163,13 @@ void SendSlot(const Delivery& d, int position)
 
 void ApplyExpiryBefore(const Delivery& d, const CItem& item)
 {
-    if (d.a.expire > 0)
-        gPeriodItemEx.AddPeriodItem(d.o, item.m_Code, item.m_Serial, Low32(d.a.expire));
+    if (static_cast<int64_t>(d.a.item.expiry) > 0)
+        gPeriodItemEx.AddPeriodItem(d.o, item.m_Code, item.m_Serial, Low32(static_cast<int64_t>(d.a.item.expiry)));
 }
 
 void ApplyExpiryAfter(const Delivery& d, const CItem& item)
 {
-    if (d.a.expire > 0 && d.o->Type == OBJ_USER)
+    if (static_cast<int64_t>(d.a.item.expiry) > 0 && d.o->Type == OBJ_USER)
         gPeriodItemEx.SendItemPeriodBySerial(d.o, item);
 }
 
@@ -198,7 +198,7 @@ void LogCodeLevelSerial(const char* format, const Delivery& d, const CItem& item
 
 void LogFailedType(const char* format, const Delivery& d)
 {
-    gLog.LogAdd(format, d.a.code, d.o->AccountID, d.o->Name);
+    gLog.LogAdd(format, d.a.item.itemCode, d.o->AccountID, d.o->Name);
 }
 
 // ---- the inventory-type deliveries ------------------------------------------------------------------------
@@ -371,7 +371,7 @@ void PutAtOwnersFeet(const Delivery& d, const CItem& item)
                                                           item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
                                                           item.m_Excellent, item.m_SetOption, o.m_Index,
                                                           item.m_Serial, item.m_Socket, item.m_SocketBonus,
-                                                          Low32(d.a.expire))
+                                                          Low32(static_cast<int64_t>(d.a.item.expiry)))
                          : -1;
     gLog.LogAdd("[ItemSerialCreateRecv] No room in the inventory: serial:%lld [%s] %s [%s][%s] (%d)(%d/%d)",
                 static_cast<long long>(item.m_Serial), NameOf(item.m_Code),
@@ -458,10 +458,10 @@ int PexiBonus(int code)
 
 void DeliverToPexiInventory(const Delivery& d)
 {
-    CItem item = BuildItem(d.a, Sockets::Rules, Durability::Answer, PexiBonus(d.a.code));
+    CItem item = BuildItem(d.a, Sockets::Rules, Durability::Answer, PexiBonus(d.a.item.itemCode));
     if (!g_PexiSystem.IsSetPeriodPexi(item.m_Code) && g_PexiSystem.CheckPexiOptionDate(item.m_Code))
         item.m_SocketBonus |= kPexiDateMark;
-    const int position = gObjPexiInventoryInsertItem(d.o->m_Index, item, Low32(d.a.expire));
+    const int position = gObjPexiInventoryInsertItem(d.o->m_Index, item, Low32(static_cast<int64_t>(d.a.item.expiry)));
     if (position == GRID_NO_PLACE)
     {
         LogFailedType("[PexiSystem] Error : Failed To Insert Item Type:%d to [%s][%s]", d);
@@ -473,8 +473,8 @@ void DeliverToPexiInventory(const Delivery& d)
 
 void DeliverPexiExchange(const Delivery& d)
 {
-    const bool special = g_PexiSystem.IsPexiSpecialItem(d.a.code);
-    const CItem item = BuildItem(d.a, Sockets::Answer, Durability::Answer, special ? PexiBonus(d.a.code) : 0);
+    const bool special = g_PexiSystem.IsPexiSpecialItem(d.a.item.itemCode);
+    const CItem item = BuildItem(d.a, Sockets::Answer, Durability::Answer, special ? PexiBonus(d.a.item.itemCode) : 0);
     if (g_PexiSystem.DGPexiExchangeInsertInven(d.o->m_Index, item, d.a.x) == GRID_NO_PLACE)
     {
         LogCodeLevelSerial(
@@ -515,7 +515,7 @@ void DeliverCardReward(const Delivery& d, bool companion)
                     __LINE__);
         return;
     }
-    CItem item = companion ? BuildItem(d.a, Sockets::Answer, Durability::Answer, PexiBonus(d.a.code))
+    CItem item = companion ? BuildItem(d.a, Sockets::Answer, Durability::Answer, PexiBonus(d.a.item.itemCode))
                            : BuildItem(d.a, Sockets::Rules, Durability::Answer);
     if (companion && !g_PexiSystem.IsSetPeriodPexi(item.m_Code) && g_PexiSystem.CheckPexiOptionDate(item.m_Code))
         item.m_SocketBonus |= kPexiDateMark;
@@ -601,34 +601,34 @@ void DeliverToMixingBox(const Delivery& d)
     const ItemSerialAnswer& a = d.a;
     CItem item;
     item.m_Serial = a.serial;
-    item.m_Level = a.level;
-    item.m_Durability = static_cast<float>(CalcItemDurability(a.code, a.level, a.excellent, a.setOption, nullptr));
-    if (gItemSocketOptionSystem.IsSeedSphereItem(a.code))
-        item.m_Durability = static_cast<float>((ItemIndex(a.code) - 100) / 6 + 1);
-    if (a.code == 7175 || a.code == 6693 || a.code == 7221)
-        item.m_Durability = a.durability;
+    item.m_Level = a.item.level;
+    item.m_Durability = static_cast<float>(CalcItemDurability(a.item.itemCode, a.item.level, a.item.excellent, a.item.setOption, nullptr));
+    if (gItemSocketOptionSystem.IsSeedSphereItem(a.item.itemCode))
+        item.m_Durability = static_cast<float>((ItemIndex(a.item.itemCode) - 100) / 6 + 1);
+    if (a.item.itemCode == 7175 || a.item.itemCode == 6693 || a.item.itemCode == 7221)
+        item.m_Durability = a.item.durability;
     uint8_t sockets[5];
     uint8_t bonus = 0;
-    if (IsValidItemCode(a.code) && ItemAttribute[a.code].Type == ITEM_TYPE_SOCKET)
+    if (IsValidItemCode(a.item.itemCode) && ItemAttribute[a.item.itemCode].Type == ITEM_TYPE_SOCKET)
     {
-        const int count = gItemSocketOptionSystem.GetRandomSocketCount(a.code);
+        const int count = gItemSocketOptionSystem.GetRandomSocketCount(a.item.itemCode);
         for (int i = 0; i < 5; ++i)
             sockets[i] = i < count ? kEmptySocket : kNoSocket;
         bonus = 0xFF;
     }
-    else if (AllZero(a.sockets))
+    else if (AllZero(a.item.sockets))
         std::fill(std::begin(sockets), std::end(sockets), kNoSocket);
     else
-        std::memcpy(sockets, a.sockets, sizeof(sockets));
-    item.Build(a.code, a.skill, a.luck, a.option, a.excellent, a.setOption, 0, sockets, bonus, 0);
+        std::memcpy(sockets, a.item.sockets, sizeof(sockets));
+    item.Build(a.item.itemCode, a.item.skill, a.item.luck, a.item.option, a.item.excellent, a.item.setOption, 0, sockets, bonus, 0);
 
     if (o.ChaosMixCount == 0)
         g_MixSystem.ClearChaosBox(o.m_Index);
     const int position = gObjChaosBoxFindFreePos(o.m_Index, item);
     if (position == GRID_NO_PLACE)
     {
-        gLog.LogAdd("[CBMix] Error : Failed To Insert Item Type:%d, TypeIndex:%d to [%s][%s]", ItemCategory(a.code),
-                    ItemIndex(a.code), o.AccountID, o.Name);
+        gLog.LogAdd("[CBMix] Error : Failed To Insert Item Type:%d, TypeIndex:%d to [%s][%s]", ItemCategory(a.item.itemCode),
+                    ItemIndex(a.item.itemCode), o.AccountID, o.Name);
         SendChaosMixResult(o.m_Index, 0, nullptr, 0);
         o.ChaosLock = 0;
         return;
@@ -638,7 +638,7 @@ void DeliverToMixingBox(const Delivery& d)
     const ExcellentList ex(item);
     gLog.LogAdd("[%s][%s] CBMix Item Create Item:%s [%lld][%d] [%d][%d][%d][%d] Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d] "
                 "Socket[%d,%d,%d,%d,%d]",
-                o.AccountID, o.Name, NameOf(a.code), static_cast<long long>(a.serial), a.durability, item.m_Level,
+                o.AccountID, o.Name, NameOf(a.item.itemCode), static_cast<long long>(a.serial), a.item.durability, item.m_Level,
                 item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel, ex.v[0], ex.v[1], ex.v[2], ex.v[3], ex.v[4],
                 ex.v[5], ex.v[6], item.m_SetOption, item.m_Socket[0], item.m_Socket[1], item.m_Socket[2],
                 item.m_Socket[3], item.m_Socket[4]);
@@ -671,23 +671,23 @@ int RequiredConnected(uint16_t destination)
 
 void LogDropLine(const char* format, int slots, const ItemSerialAnswer& a, int map, int x, int y)
 {
-    gLog.LogAdd(format, slots, NameOf(a.code), a.level, a.skill, a.luck, a.option, static_cast<long long>(a.serial),
-                a.code, a.level, map, x, y);
+    gLog.LogAdd(format, slots, NameOf(a.item.itemCode), a.item.level, a.item.skill, a.item.luck, a.item.option, static_cast<long long>(a.serial),
+                a.item.itemCode, a.item.level, map, x, y);
 }
 
 // The socket and bonus bytes of a ground drop, first matching case wins.
 void GroundSockets(const ItemSerialAnswer& a, int map, int x, int y, uint8_t (&sockets)[5], uint8_t& bonus)
 {
-    const int code = a.code;
+    const int code = a.item.itemCode;
     const int category = ItemCategory(code);
     const int index = ItemIndex(code);
-    std::memcpy(sockets, a.sockets, sizeof(sockets));
+    std::memcpy(sockets, a.item.sockets, sizeof(sockets));
     if (IsValidItemCode(code) && ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
     {
         const int count =
-            AllZero(a.sockets)
+            AllZero(a.item.sockets)
                 ? gItemSocketOptionSystem.GetRandomSocketCount(code)
-                : static_cast<int>(std::count(std::begin(a.sockets), std::end(a.sockets), kEmptySocket));
+                : static_cast<int>(std::count(std::begin(a.item.sockets), std::end(a.item.sockets), kEmptySocket));
         for (int i = 0; i < 5; ++i)
             sockets[i] = i < count ? kEmptySocket : kNoSocket;
         bonus = 0xFF;
@@ -699,18 +699,18 @@ void GroundSockets(const ItemSerialAnswer& a, int map, int x, int y, uint8_t (&s
     if ((category == 12 && index >= 200 && index <= 220) || (index >= 306 && index <= 310))
     {
         uint8_t open[5] = {};
-        if (AllZero(a.sockets))
+        if (AllZero(a.item.sockets))
             gPentagramSystem.RollPentagramSockets(code, open);
         else
             for (int i = 0; i < 5; ++i)
-                open[i] = a.sockets[i] == kEmptySocket ? 1 : 0;
+                open[i] = a.item.sockets[i] == kEmptySocket ? 1 : 0;
         int slots = 0;
         for (int i = 0; i < 5; ++i)
         {
             sockets[i] = open[i] ? kEmptySocket : kNoSocket;
             slots += open[i] ? 1 : 0;
         }
-        bonus = a.mainAttribute;
+        bonus = a.item.mainAttribute;
         LogDropLine("[PentagramItem] Drop Pentagram Item ( Socket Slot : %d ) - %s, [%d,%d,%d,%d], Serial : %lld, "
                     "ItemCode : %d, Level : %d, MapNumber : %d(%d/%d)",
                     slots, a, map, x, y);
@@ -721,8 +721,8 @@ void GroundSockets(const ItemSerialAnswer& a, int map, int x, int y, uint8_t (&s
         bonus = static_cast<uint8_t>(PexiBonus(code));
         gLog.LogAdd("[PexiSystem] Drop Pexi Item (Pexi Rank : %d[%d]) - %s, [%d,%d,%d,%d], Serial : %lld, ItemCode : "
                     "%d, Level : %d, MapNumber : %d(%d/%d)",
-                    bonus, bonus, NameOf(code), a.level, a.skill, a.luck, a.option, static_cast<long long>(a.serial),
-                    code, a.level, map, x, y);
+                    bonus, bonus, NameOf(code), a.item.level, a.item.skill, a.item.luck, a.item.option, static_cast<long long>(a.serial),
+                    code, a.item.level, map, x, y);
         return;
     }
     if (g_PexiSystem.IsPexiItemCode(code))
@@ -730,16 +730,16 @@ void GroundSockets(const ItemSerialAnswer& a, int map, int x, int y, uint8_t (&s
         bonus = 0;
         gLog.LogAdd("[PexiSystem] Drop Stone of Evolution Item - %s, [%d,%d,%d,%d], Serial : %lld, ItemCode : %d, "
                     "Level : %d, MapNumber : %d(%d/%d)",
-                    NameOf(code), a.level, a.skill, a.luck, a.option, static_cast<long long>(a.serial), code, a.level,
+                    NameOf(code), a.item.level, a.item.skill, a.item.luck, a.item.option, static_cast<long long>(a.serial), code, a.item.level,
                     map, x, y);
         return;
     }
     if (gPentagramSystem.IsPentagramItem(code))
     {
-        bonus = a.mainAttribute;
+        bonus = a.item.mainAttribute;
         return;
     }
-    if (AllZero(a.sockets))
+    if (AllZero(a.item.sockets))
         std::fill(std::begin(sockets), std::end(sockets), kNoSocket);
     bonus = 0;
 }
@@ -747,13 +747,13 @@ void GroundSockets(const ItemSerialAnswer& a, int map, int x, int y, uint8_t (&s
 void LogGroundItem(const char* head, const ItemSerialAnswer& a, int map, int x, int y)
 {
     CItem shown;
-    shown.m_Level = a.level;
-    shown.m_Durability = a.durability;
-    shown.Build(a.code, a.skill, a.luck, a.option, a.excellent, a.setOption, 0, nullptr, 0, 0);
+    shown.m_Level = a.item.level;
+    shown.m_Durability = a.item.durability;
+    shown.Build(a.item.itemCode, a.item.skill, a.item.luck, a.item.option, a.item.excellent, a.item.setOption, 0, nullptr, 0, 0);
     const ExcellentList ex(shown);
     gLog.LogAdd("%s [%d][%d][%d] : serial:%lld [%s][%d][%d][%d][%d] Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d]", head, map, x,
-                y, static_cast<long long>(a.serial), NameOf(a.code), a.level, a.skill, a.luck, a.option, ex.v[0],
-                ex.v[1], ex.v[2], ex.v[3], ex.v[4], ex.v[5], ex.v[6], a.setOption);
+                y, static_cast<long long>(a.serial), NameOf(a.item.itemCode), a.item.level, a.item.skill, a.item.luck, a.item.option, ex.v[0],
+                ex.v[1], ex.v[2], ex.v[3], ex.v[4], ex.v[5], ex.v[6], a.item.setOption);
 }
 
 void GroundDrop(const ItemSerialAnswer& a, OBJECT_DATA* requester)
@@ -762,7 +762,7 @@ void GroundDrop(const ItemSerialAnswer& a, OBJECT_DATA* requester)
     int x = a.x;
     int y = a.y;
     if ((map >= 11 && map <= 17) || map == 52)
-        BloodCastleNoteWeaponSerial(map, a.serial, a.code);
+        BloodCastleNoteWeaponSerial(map, a.serial, a.item.itemCode);
     if (map == kSurvivalMap && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && requester != nullptr &&
         requester->MapNumber == kSurvivalMap && requester->Connected == PLAYER_PLAYING)
     {
@@ -774,10 +774,10 @@ void GroundDrop(const ItemSerialAnswer& a, OBJECT_DATA* requester)
     uint8_t sockets[5];
     uint8_t bonus = 0;
     GroundSockets(a, map, x, y, sockets, bonus);
-    const int slot = MapC[map].PlaceNewItem(a.code, a.level, a.durability, x, y, a.skill, a.luck, a.option,
-                                            a.excellent, a.setOption, a.lootIndex, a.serial, sockets, bonus,
-                                            Low32(a.expire));
-    if (map >= 45 && map <= 50 && a.code == kRelicBoxCode && slot >= 0)
+    const int slot = MapC[map].PlaceNewItem(a.item.itemCode, a.item.level, a.item.durability, x, y, a.item.skill, a.item.luck, a.item.option,
+                                            a.item.excellent, a.item.setOption, static_cast<int16_t>(a.item.lootIndex), a.serial, sockets, bonus,
+                                            Low32(static_cast<int64_t>(a.item.expiry)));
+    if (map >= 45 && map <= 50 && a.item.itemCode == kRelicBoxCode && slot >= 0)
     {
         const uint32_t now = GetTickCount();
         MapC[map].m_Item[slot].VanishTick = now + kRelicBoxVanishMs;
@@ -789,28 +789,28 @@ void GroundDrop(const ItemSerialAnswer& a, OBJECT_DATA* requester)
 void GameMasterDrop(const Delivery& d)
 {
     const ItemSerialAnswer& a = d.a;
-    uint8_t bonus = a.mainAttribute;
+    uint8_t bonus = a.item.mainAttribute;
     const int map = d.o->MapNumber;
-    if (g_PexiSystem.IsPexiSpecialItem(a.code))
+    if (g_PexiSystem.IsPexiSpecialItem(a.item.itemCode))
     {
-        bonus = static_cast<uint8_t>(PexiBonus(a.code));
+        bonus = static_cast<uint8_t>(PexiBonus(a.item.itemCode));
         gLog.LogAdd("[PexiSystem] Drop Pexi Item (Pexi Rank : %d[%d]) - %s, [%d,%d,%d,%d], Serial : %lld, ItemCode : "
                     "%d, Level : %d, MapNumber : %d(%d/%d)",
-                    bonus, bonus, NameOf(a.code), a.level, a.skill, a.luck, a.option, static_cast<long long>(a.serial),
-                    a.code, a.level, map, a.x, a.y);
+                    bonus, bonus, NameOf(a.item.itemCode), a.item.level, a.item.skill, a.item.luck, a.item.option, static_cast<long long>(a.serial),
+                    a.item.itemCode, a.item.level, map, a.x, a.y);
     }
     if (!IsValidMapNumber(map))
         return;
-    MapC[map].PlaceNewItem(a.code, a.level, a.durability, a.x, a.y, a.skill, a.luck, a.option, a.excellent,
-                           a.setOption, a.lootIndex, a.serial, a.sockets, bonus, Low32(a.expire));
+    MapC[map].PlaceNewItem(a.item.itemCode, a.item.level, a.item.durability, a.x, a.y, a.item.skill, a.item.luck, a.item.option, a.item.excellent,
+                           a.item.setOption, static_cast<int16_t>(a.item.lootIndex), a.serial, a.item.sockets, bonus, Low32(static_cast<int64_t>(a.item.expiry)));
     CItem shown;
-    shown.m_Level = a.level;
-    shown.Build(a.code, a.skill, a.luck, a.option, a.excellent, a.setOption, 0, nullptr, 0, 0);
+    shown.m_Level = a.item.level;
+    shown.Build(a.item.itemCode, a.item.skill, a.item.luck, a.item.option, a.item.excellent, a.item.setOption, 0, nullptr, 0, 0);
     const ExcellentList ex(shown);
     gLog.LogAdd("[GameMaster Command] Item Drop [%d][%d][%d] : serial:%lld [%s][%d][%d][%d][%d] "
                 "Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d]",
-                a.destination, a.x, a.y, static_cast<long long>(a.serial), NameOf(a.code), a.level, a.skill, a.luck,
-                a.option, ex.v[0], ex.v[1], ex.v[2], ex.v[3], ex.v[4], ex.v[5], ex.v[6], a.setOption);
+                a.destination, a.x, a.y, static_cast<long long>(a.serial), NameOf(a.item.itemCode), a.item.level, a.item.skill, a.item.luck,
+                a.item.option, ex.v[0], ex.v[1], ex.v[2], ex.v[3], ex.v[4], ex.v[5], ex.v[6], a.item.setOption);
 }
 } // namespace
 
@@ -821,7 +821,7 @@ void ItemSerialCreateRecv(const uint8_t* frame, int size)
         return;
     Delivery d{};
     std::memcpy(&d.a, frame, sizeof(d.a));
-    const int index = d.a.objectIndex;
+    const int index = static_cast<int32_t>(d.a.item.objectIndex);
     d.o = gObjIndexInRange(index) ? &gObj[index] : nullptr;
     const uint16_t destination = d.a.destination;
 

@@ -17,27 +17,12 @@ protected:
     static Bytes Echo(const ItemSerialRequest& r, uint64_t serial)
     {
         ItemSerialAnswer a{};
-        a.c = 0xC1;
-        a.size = sizeof(a);
-        a.head = ITEM_SERIAL_HEAD;
+        a.h.set(ITEM_SERIAL_HEAD, sizeof(a));
         a.x = r.x;
         a.y = r.y;
         a.destination = r.destination;
         a.serial = serial;
-        a.code = r.code;
-        a.level = r.level;
-        a.durability = r.durability;
-        a.skill = r.skill;
-        a.luck = r.luck;
-        a.option = r.option;
-        a.excellent = r.excellent;
-        a.objectIndex = r.objectIndex;
-        a.lootIndex = r.lootIndex;
-        a.setOption = r.setOption;
-        a.socketCount = r.socketCount;
-        a.expire = r.expire;
-        std::memcpy(a.sockets, r.sockets, sizeof(a.sockets));
-        a.mainAttribute = r.mainAttribute;
+        a.item = r.item;
         Bytes out(sizeof(a));
         std::memcpy(out.data(), &a, sizeof(a));
         return out;
@@ -69,11 +54,11 @@ TEST_F(ItemCreateAnswerTest, TheRequestDescribesTheItemCompletely)
     const uint8_t sockets[5] = {0xFE, 0x11, 0xFF, 0xFE, 0xFF};
     ASSERT_TRUE(BuildItemSerialRequest(r, kUser, ITEM_CREATE_INVENTORY, 1, 2, kSword, 3, 0, 1, 1, 2, -1, 0x21, 0,
                                        0, sockets, 4));
-    EXPECT_EQ(0xC1, r.c);
-    EXPECT_EQ(40, r.size);
-    EXPECT_EQ(0x52, r.head);
-    EXPECT_NE(0, r.durability) << "durability 0 is replaced by the computed one";
-    EXPECT_EQ(3, r.socketCount) << "every byte that is not 0xFF counts, 0xFE included";
+    const Bytes head(reinterpret_cast<const uint8_t*>(&r), reinterpret_cast<const uint8_t*>(&r) + 3);
+    EXPECT_EQ((Bytes{0xC1, 40, 0x52}), head);
+    EXPECT_NE(0, r.item.durability) << "durability 0 is replaced by the computed one";
+    EXPECT_EQ(3, r.item.socketCount) << "every byte that is not 0xFF counts, 0xFE included";
+    EXPECT_EQ(0xFFFF, r.item.lootIndex) << "no loot owner, -1 on the wire";
     EXPECT_FALSE(BuildItemSerialRequest(r, kUser, ITEM_CREATE_INVENTORY, 1, 2, -1, 0, 0, 0, 0, 0, -1, 0, 0, 0,
                                         nullptr, 0));
     EXPECT_TRUE(Logged("[ItemCreate] No Name Item Drop Block"));
