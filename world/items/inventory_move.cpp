@@ -31,6 +31,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/quests/quest_exp_info.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <cstring>

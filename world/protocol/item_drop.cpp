@@ -37,6 +37,7 @@
 #include "world/protocol/item_pick_drop.h"
 #include "world/protocol/protocol_core.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/transform_ring.h"
 
 #include <initializer_list>
 
