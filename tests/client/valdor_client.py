@@ -103,6 +103,7 @@ class ValdorClient:
         raw = self.link.read_frame(self.timeout if timeout is None else timeout)
         plain, enciphered = self.framer.unwrap(raw)
         message = msg.parse(plain, enciphered)
+        message["at"] = time.monotonic()  # when it was read off the link, for tests that time the server
         self._track(message)
         return message
 

@@ -447,8 +447,27 @@ def start_world(tmp_path, database, programs, before_start=None):
     valdor = programs("Valdor", work)
     assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
         valdor.output() + "\n" + kestrin.output()
+    # The line comes just before the listener opens: a client that connects at once may find nothing there yet.
+    wait_listening(ports["valdor"], valdor)
     settings = ClientSettings.from_files(work / "Valdor.ini", info)
     return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin}
+
+
+FIELD_BLOCKED = 0x01 | 0x04 | 0x08  # safe zone, wall, void: cells where players cannot stand and fight
+
+
+def meadow_open_row(width):
+    """A cell (x, y) of the sample meadow (map 1, where players may fight) with `width` cells from it eastward
+    that are neither safe, wall nor void."""
+    terrain = open(os.path.join(DATA_DIR, "Data", "Maps", "MapTerrains", "Meadow.att"), "rb").read()
+
+    def cell(x, y):
+        return terrain[3 + y * 256 + x]
+    for y in range(100, 200):
+        for x in range(100, 200):
+            if all(not cell(x + i, y) & FIELD_BLOCKED for i in range(width)):
+                return x, y
+    raise AssertionError(f"no {width} open cells in a row on the meadow")
 
 
 SAMPLE_PASSWORD = "test1234"  # of the sample accounts test1 and test2
