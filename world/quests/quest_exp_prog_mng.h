@@ -18,6 +18,9 @@ public:
     void UpdateEventMapAsk(int kind, OBJECT_DATA* player, int mapOrCastle, int count);
     // true when a running episode quest of the user admits picking up the item code
     bool CanPickUpQuestItem(int index, int code) const;
+    // A monster died by a user: the monster-kill asks of his quests, and a quest item his asks may drop.
+    void KillMonster(OBJECT_DATA* killer, OBJECT_DATA* monster);
+    void MonsterKillQuestItemDrop(OBJECT_DATA* killer, OBJECT_DATA* monster);
 };
 
 extern QuestExpProgMng g_QuestExpProgMng;

@@ -206,7 +206,7 @@ TEST_F(SkillDamageTest, TheChaoticDiseierOfItsMonsterStrikesFor1000)
     int result = 0;
     EXPECT_TRUE(gObjAttack.ApplySkillDamage(hit, result));
     EXPECT_EQ(hit.damage, 1000);
-    EXPECT_EQ(O(kTarget).DelayActionTime, 800);
+    EXPECT_EQ(O(kTarget).ExtraActionDelay, 800);
     EXPECT_EQ(O(kTarget).LastAttacker, &m);
 
     // With its stun switched off the skill is only scaled.

@@ -3,9 +3,20 @@
 // TODO(build): the event itself (castles, rounds, rewards) comes with the instanced events.
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class CMapItem;
 
+// One fixed monster of a castle (its monster file), appended to the spawn table as a fixed spot.
+struct BloodCastleMonsterEntry
+{
+    int32_t Level = 0; // castle level 0-7
+    int32_t Class = 0;
+    int32_t Distance = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Dir = 0;
+};
 struct OBJECT_DATA;
 
 class CBloodCastle
@@ -32,6 +43,12 @@ public:
     void UserDied(OBJECT_DATA* obj);
     // the castle's quest weapon was picked up by the user
     void SetWeaponOwner(int map, int index);
+
+    // The castles' fixed monsters, in the monster file's order (filled by LoadMonsterList).
+    const std::vector<BloodCastleMonsterEntry>& MonsterList() const { return monsterList_; }
+
+private:
+    std::vector<BloodCastleMonsterEntry> monsterList_;
 };
 
 // A new item was created on a castle map: the castle notes the serial when it is its quest weapon.

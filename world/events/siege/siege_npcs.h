@@ -32,6 +32,8 @@ public:
     static void DeleteMercenary(int index);
     // a mercenary of the class at the cell for the user's thrown item (13,7); 1 when it was made
     static int CreateMercenary(int userIndex, int monsterClass, int x, int y);
+    // the mercenaries' act (classes 286 and 287) on the tick
+    static void Act(int index);
 };
 
 class CCannonTower
