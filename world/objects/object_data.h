@@ -197,6 +197,7 @@ struct OBJECT_DATA
     uint8_t IllusionStoneAction = 0;     // a pending illusion-temple stone action and its fields
     int16_t IllusionStoneIndex = -1;
     uint8_t PersonalShopOpen = 0;
+    uint8_t PersonalShopTransaction = 0; // a purchase or a shop move is under way (guarded by ObjectLock)
     uint8_t PersonalShopViewing = 0;     // looking at another user's personal shop
     int32_t PersonalShopViewIndex = -1;  // the seller looked at, -1 none
     char PersonalShopViewName[10] = {};  // the seller's name
@@ -501,11 +502,16 @@ struct OBJECT_DATA
     uint8_t* pWarehouseMap = nullptr;
     uint8_t WarehouseSave = 0;
     int32_t WarehouseMoney = 0;
+    uint8_t WarehouseRequested = 0; // from the talk until the storage service answers the warehouse request
+    int16_t WarehousePassword = 0;  // 0 none
+    uint8_t WarehouseLocked = 0;    // 1 locked
     CItem* pChaosBox = nullptr;
     uint8_t* pChaosBoxMap = nullptr;
     int32_t ChaosMoney = 0;
     int32_t ChaosSuccessRate = 0;
     uint8_t ChaosLock = 0;
+    int32_t ChaosMixCount = 0; // results of the running (mass) combination delivered so far, and its total
+    int32_t ChaosMixTotal = 0;
 
     uint32_t m_Option = 3;
     int32_t DuelValue1 = -1; // (duel block, subsystem 13): the duel request sent (the user asked), -1 none
@@ -675,6 +681,9 @@ struct OBJECT_DATA
     int32_t DoppelgangerSlot = -1;
 
     uint8_t InventoryExpansion = 0; // open inventory expansion bands, 0-4
+    // Added, when positive, to the wear thresholds: of weapons and armour, and of wings and jewellery.
+    float ArmorWearMargin = 0;
+    float JewelryWearMargin = 0;
     uint8_t WarehouseExpansion = 0; // open warehouse extensions, 0 or 1
     int32_t WarehouseOpen = 0;
     int32_t OffLevel = 0;

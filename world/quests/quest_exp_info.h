@@ -12,6 +12,8 @@ public:
     void Clear();
     // the item codes of the quest item list the scripts filled
     std::vector<int> QuestItemCodes() const;
+    // true when the quest scripts registered the code with all the flag bits
+    bool CheckQuestItemInfo(int code, int flags) const;
 };
 
 extern QuestExpInfo g_QuestExpInfo;

@@ -9,6 +9,8 @@ public:
     static bool GetKalimaGateInfo(int userIndex, int& gateIndex, int& enterCount);
     // Removes the user's Kalima gate; 1 when there was one.
     static int DeleteKalimaGate(int userIndex);
+    // Summons the user's Kalima gate of the level at the cell; 1 on success.
+    static int CreateKalimaGate(int userIndex, int kalimaLevel, int x, int y);
     // a gate of Attribute 51-57, each monster tick
     static void CheckGateVanish(int gateIndex);
     // the next-map gate (Attribute 58), each monster tick
