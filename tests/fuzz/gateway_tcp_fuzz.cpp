@@ -1,0 +1,46 @@
+// The gateway's client framing and protocol: the bytes a new client connection receives, cut into
+// frames (with the per-second limit) and answered (version check, server list, server address).
+//   byte 0: the size of each receive (1 to 255 bytes; 0: the whole rest at once)
+//   then the received bytes
+#include "gateway/client_engine.h"
+#include "tests/fuzz/fuzz_arguments.h"
+#include "tests/fuzz/gateway_harness.h"
+
+#include <algorithm>
+#include <cstring>
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::AbsoluteArguments(argc, argv);
+    fuzz::StartGateway();
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (size < 1)
+        return 0;
+    const size_t step = data[0] == 0 ? size : data[0];
+    const int slot = fuzz::FreshGatewayConnection();
+    size_t sent = 1;
+    while (sent < size)
+    {
+        CsLock lock(gTvIocpEngine.Lock());
+        TvConnection& c = gTvIocpEngine.Connection(slot);
+        if (!c.inUse || !c.socket)
+            break;
+        // The engine's receive: into the room after the held bytes; a full buffer closes the connection.
+        TvIoPart& recv = c.io->recv;
+        const size_t room = static_cast<size_t>(TV_IO_BUFFER_SIZE - recv.done);
+        const size_t n = std::min({step, size - sent, room});
+        if (n == 0)
+            break;
+        std::memcpy(recv.main.get() + recv.done, data + sent, n);
+        recv.done += static_cast<int>(n);
+        sent += n;
+        if (!gTvIocpEngine.ParseFrames(slot))
+            break;
+        fuzz::DrainGatewayConnection();
+    }
+    return 0;
+}
