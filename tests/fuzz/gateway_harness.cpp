@@ -1,5 +1,7 @@
 #include "tests/fuzz/gateway_harness.h"
 
+#include "tests/fuzz/fuzz_support.h"
+
 #include "common/log.h"
 #include "common/server_status_packet.h"
 #include "gateway/client_engine.h"
@@ -22,10 +24,6 @@
 #include <filesystem>
 #include <memory>
 
-#ifndef FUZZ_SOURCE_DIR
-#error "FUZZ_SOURCE_DIR names the repository (set by tests/fuzz/CMakeLists.txt)"
-#endif
-
 namespace fuzz
 {
 namespace
@@ -36,8 +34,7 @@ using tcp = asio::ip::tcp;
 
 [[noreturn]] void Fail(const char* why)
 {
-    std::fprintf(stderr, "fuzz gateway: %s\n", why);
-    std::_Exit(2);
+    fuzz::Fail("gateway", why);
 }
 
 struct Gateway
@@ -57,8 +54,7 @@ void StopGateway()
         return;
     if (gGateway->intake)
         gGateway->intake->Close();
-    std::error_code ec;
-    fs::remove_all(gGateway->root, ec);
+    RemoveWorkFolder(gGateway->root);
 }
 
 void ApplyStatus(uint16_t code, uint16_t users)
@@ -78,12 +74,8 @@ void StartGateway()
     if (gGateway != nullptr)
         return;
     gGateway = new Gateway;
-    std::string pattern = (fs::temp_directory_path() / "tavish-fuzz.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        Fail("no temporary folder");
-    gGateway->root = pattern;
+    gGateway->root = CopyToWorkFolder("tavish-fuzz", SourceDir() / "data" / "Tavish");
     std::atexit(StopGateway);
-    fs::copy(fs::path(FUZZ_SOURCE_DIR) / "data" / "Tavish", gGateway->root, fs::copy_options::recursive);
     fs::current_path(gGateway->root);
 
     platform::SetConsoleSink([](COLORREF, std::string_view) {});

@@ -3,7 +3,7 @@
 //   byte 0: the size of each receive (1 to 255 bytes; 0: the whole rest at once)
 //   then the received bytes
 #include "gateway/client_engine.h"
-#include "tests/fuzz/fuzz_arguments.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/gateway_harness.h"
 
 #include <algorithm>

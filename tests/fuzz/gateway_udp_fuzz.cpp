@@ -3,7 +3,7 @@
 // The input is a row of datagrams, each: one byte for the sender (even: the servers' listed address,
 // odd: an address the gateway does not know), two bytes of length (high byte first), the datagram.
 // A last datagram shorter than its length takes what is left.
-#include "tests/fuzz/fuzz_arguments.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/gateway_harness.h"
 
 #include <algorithm>

@@ -3,6 +3,7 @@
 // connection that never did (see storage_harness.h for the input).
 #include "storage/core/iocp_engine.h"
 #include "storage/services/ex_kestrin_protocol.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/storage_harness.h"
 
 #include <memory>
@@ -23,13 +24,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gService = new CExKestrinProtocol(fuzz::StoragePeers(), fuzz::StorageSettings());
     gService->SetRegistrationWaitMs(0); // a log-in is answered at once
     if (gService->LoadGuildData() != 1)
-        return 1;
-    fuzz::RegisterWorldServers(Dispatch);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    fuzz::DispatchInput({data, size}, Dispatch);
+        fuzz::Fail("storage", "the extended storage service cannot reach its database");
+    fuzz::ServeWith(Dispatch);
     return 0;
 }

@@ -1,5 +1,7 @@
 #include "tests/fuzz/storage_harness.h"
 
+#include "tests/fuzz/fuzz_support.h"
+
 #include "common/log.h"
 #include "platform/console.h"
 #include "storage/core/iocp_engine.h"
@@ -17,10 +19,6 @@
 #include <string>
 #include <vector>
 
-#ifndef FUZZ_SOURCE_DIR
-#error "FUZZ_SOURCE_DIR names the repository (set by tests/fuzz/CMakeLists.txt)"
-#endif
-
 // The services' database connections stay open to the process's end: what the ODBC driver holds for
 // them then is no leak of ours.
 extern "C" const char* __lsan_default_suppressions()
@@ -34,8 +32,7 @@ namespace
 {
 [[noreturn]] void Fail(const std::string& why)
 {
-    std::fprintf(stderr, "fuzz storage: %s\n", why.c_str());
-    std::_Exit(2);
+    fuzz::Fail("storage", why);
 }
 
 std::string Env(const char* name, const char* fallback)
@@ -85,6 +82,8 @@ private:
     std::mutex m_;
     std::array<KsPeerInfo, kStorageSlots> peers_{};
 };
+
+StorageDispatch gDispatch;
 
 struct Storage
 {
@@ -136,7 +135,7 @@ void StartStorage(int serviceType)
         Fail("no PostgreSQL server: PGHOST is not set (./test.sh starts one; see the README for a longer run)");
     s.database = "ksfuzz_" + std::to_string(::getpid());
     platform::SetConsoleSink([](COLORREF, std::string_view) {});
-    if (Run({std::string(FUZZ_SOURCE_DIR) + "/scripts/db-apply.sh", s.database}) != 0)
+    if (Run({(SourceDir() / "scripts" / "db-apply.sh").string(), s.database}) != 0)
         Fail("the database " + s.database + " could not be made");
     std::atexit(DropDatabase);
     // The sample accounts keep their passwords at the smallest work factor: every log-in the fuzzer
@@ -175,6 +174,12 @@ KsPeers& StoragePeers()
 KsSettings& StorageSettings()
 {
     return gStorage->settings;
+}
+
+void ServeWith(StorageDispatch dispatch)
+{
+    gDispatch = std::move(dispatch);
+    RegisterWorldServers(gDispatch);
 }
 
 void RegisterWorldServers(const StorageDispatch& dispatch)
@@ -222,3 +227,10 @@ void DispatchInput(std::span<const uint8_t> input, const StorageDispatch& dispat
     }
 }
 } // namespace fuzz
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    if (fuzz::gDispatch)
+        fuzz::DispatchInput({data, size}, fuzz::gDispatch);
+    return 0;
+}

@@ -24,6 +24,9 @@ KsPeers& StoragePeers();
 KsSettings& StorageSettings();
 
 using StorageDispatch = std::function<void(int slot, uint8_t headCode, const uint8_t* frame, int size)>;
+// The target's service: its world servers register, then every input goes to it (the harness holds the
+// fuzzer's entry of the storage targets).
+void ServeWith(StorageDispatch dispatch);
 // The registration of the world servers at slots 0 and 1 (head 0x00, 62 bytes, as every service reads it).
 void RegisterWorldServers(const StorageDispatch& dispatch);
 // The fuzz input: byte 0 picks the slot (its rest of 3), then whole C1/C2 frames one after the other, as

@@ -3,6 +3,7 @@
 #include "storage/core/iocp_engine.h"
 #include "storage/core/item_serial.h"
 #include "storage/core/kestrin_protocol.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/storage_harness.h"
 
 #include <memory>
@@ -26,13 +27,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gProtocol = std::make_unique<CKestrinProtocol>(fuzz::StoragePeers(), settings, gTables, gSerials);
     if (gProtocol->Connect() != 1 ||
         gSerials.Connect(settings.VyrOnlineDB.c_str(), settings.User.c_str(), settings.Pass.c_str()) != 1)
-        return 1;
-    fuzz::RegisterWorldServers(Dispatch);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    fuzz::DispatchInput({data, size}, Dispatch);
+        fuzz::Fail("storage", "the storage service cannot reach its database");
+    fuzz::ServeWith(Dispatch);
     return 0;
 }

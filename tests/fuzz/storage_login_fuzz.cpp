@@ -2,6 +2,7 @@
 // servers and from a connection that never registered (see storage_harness.h for the input).
 #include "storage/core/iocp_engine.h"
 #include "storage/core/login_server_protocol.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/storage_harness.h"
 
 #include <memory>
@@ -35,13 +36,7 @@ extern "C" int LLVMFuzzerInitialize(int*, char***)
     gService = new CLoginServerProtocol(gLink);
     gService->SetKeepAliveTarget("127.0.0.1", 9); // the keep-alive goes nowhere
     if (gService->Connect(fuzz::StorageSettings()) != 1)
-        return 1;
-    fuzz::RegisterWorldServers(Dispatch);
-    return 0;
-}
-
-extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
-{
-    fuzz::DispatchInput({data, size}, Dispatch);
+        fuzz::Fail("storage", "the login service cannot reach its database");
+    fuzz::ServeWith(Dispatch);
     return 0;
 }

@@ -3,7 +3,7 @@
 // second character standing beside it. Frames of 2048 bytes or more never reach the dispatcher.
 // The input is the frames one after the other; bytes that are no whole frame end it. The clock moves
 // 500 ms before each frame.
-#include "tests/fuzz/fuzz_arguments.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/world_harness.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/world_lock.h"
@@ -34,7 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             frame[0] = frame[0] == 0xC3 ? 0xC1 : 0xC2;
         fuzz::AdvanceTicks(500);
         CsLock world(WorldLock());
-        if (ClientClosing(c.sender))
+        if (fuzz::Closed(c.sender))
             break;
         const int length = enciphered ? at.size - at.head : at.size;
         ProtocolCore(frame[static_cast<size_t>(at.head)], frame.data(), length, c.sender, enciphered ? 1 : 0);

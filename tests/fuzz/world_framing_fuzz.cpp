@@ -4,7 +4,7 @@
 //   byte 0: the size of each receive (1 to 255 bytes; 0: the whole rest at once)
 //   byte 1: 1 = the rest are plain C1/C2 frames that go out enciphered, as a client sends them
 //           (a tail that is no whole frame goes as it is); anything else = the rest goes as it is
-#include "tests/fuzz/fuzz_arguments.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/world_harness.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/world_lock.h"
@@ -56,7 +56,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     {
         CsLock world(WorldLock());
         ClientIoContext* ctx = gObj[index].ConnectionContext;
-        if (ctx == nullptr || gObj[index].Connected == PLAYER_EMPTY || ClientClosing(index))
+        if (ctx == nullptr || fuzz::Closed(index))
             break;
         // The engine's receive: into the room after the held bytes; a full buffer reads nothing.
         const size_t room = static_cast<size_t>(kClientBufferSize - ctx->Recv.Done);

@@ -1,5 +1,7 @@
 #include "tests/fuzz/world_harness.h"
 
+#include "tests/fuzz/fuzz_support.h"
+
 #include "platform/console.h"
 #include "platform/main_loop.h"
 #include "platform/ticks.h"
@@ -36,10 +38,6 @@
 #include <string>
 #include <thread>
 
-#ifndef FUZZ_SOURCE_DIR
-#error "FUZZ_SOURCE_DIR names the repository (set by tests/fuzz/CMakeLists.txt)"
-#endif
-
 namespace fuzz
 {
 namespace
@@ -48,8 +46,7 @@ namespace fs = std::filesystem;
 
 [[noreturn]] void Fail(const std::string& why)
 {
-    std::fprintf(stderr, "fuzz world: %s\n", why.c_str());
-    std::_Exit(2);
+    fuzz::Fail("world", why);
 }
 
 int ListenOnLoopback(uint16_t& port)
@@ -197,8 +194,7 @@ void StopWorld()
     if (gWorld == nullptr)
         return;
     ServerStopThreads();
-    std::error_code ec;
-    fs::remove_all(gWorld->root, ec);
+    RemoveWorkFolder(gWorld->root);
 }
 
 bool LinksReady()
@@ -268,6 +264,16 @@ int Reconnect(int index, const char* address)
     gObjDel(index);
     if (gObjAdd(100 + index, address, index) != index)
         Fail("a user slot could not be taken");
+    // The engine's part of an accept: nothing held or queued, not closing (there is no socket: the
+    // sends go to the observer, and a close only marks the slot, see Closed).
+    ClientIoContext* ctx = gObj[index].ConnectionContext;
+    if (ctx == nullptr)
+        Fail("a user slot without its connection context");
+    ctx->Recv.Done = 0;
+    ctx->Send.Total = ctx->Send.Done = ctx->Send.SecondFill = ctx->Send.Pending = 0;
+    ctx->Closing = ctx->SendShut = false;
+    ctx->Index = index;
+    ++ctx->Generation;
     return index;
 }
 
@@ -292,11 +298,7 @@ void StartWorld()
     if (gWorld != nullptr)
         return;
     gWorld = new World;
-    std::string pattern = (fs::temp_directory_path() / "valdor-fuzz.XXXXXX").string();
-    if (::mkdtemp(pattern.data()) == nullptr)
-        Fail("no temporary folder");
-    gWorld->root = pattern;
-    fs::copy(fs::path(FUZZ_SOURCE_DIR) / "data", gWorld->root, fs::copy_options::recursive);
+    gWorld->root = CopyToWorkFolder("valdor-fuzz", SourceDir() / "data");
     fs::current_path(gWorld->root / "Valdor");
 
     gWorld->services = std::make_unique<StandInServices>();
@@ -361,11 +363,17 @@ Characters EnterCharacters()
     // The sender comes in afresh for every input; the bystander only when an input moved it out of play
     // (the set-up of a character is most of the cost of an input).
     const OBJECT_DATA& bystander = gObj[c.bystander];
-    if (bystander.Connected != PLAYER_PLAYING || bystander.MapNumber != 0 || ClientClosing(c.bystander))
+    if (bystander.Connected != PLAYER_PLAYING || bystander.MapNumber != 0 || Closed(c.bystander))
         Enter(c.bystander, kBystanderAccount, kBystanderName, 127, 125);
     Enter(c.sender, kSenderAccount, kSenderName, 125, 125);
     AdvanceTicks(1000);
     return c;
+}
+
+bool Closed(int index)
+{
+    CsLock world(WorldLock());
+    return gObj[index].Connected == PLAYER_EMPTY || gObj[index].Socket == -1 || ClientClosing(index);
 }
 
 void OnWindowThread(const std::function<void()>& work)

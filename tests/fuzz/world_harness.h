@@ -33,6 +33,10 @@ inline constexpr char kSenderName[] = "Fuzzer";
 inline constexpr char kBystanderAccount[] = "fuzzpeer";
 inline constexpr char kBystanderName[] = "Bystander";
 
+// True once the server closed the slot's connection (CloseClient, a kick) or freed the slot: a real
+// connection would take nothing more.
+bool Closed(int index);
+
 // Runs work on the window thread under the world lock, as the window runs its messages, and waits for it.
 void OnWindowThread(const std::function<void()>& work);
 

@@ -4,7 +4,7 @@
 //   byte 0: the link (0 the login service, 1 the storage service, 2 the extended storage service; the
 //           rest of 3)
 //   then the received bytes
-#include "tests/fuzz/fuzz_arguments.h"
+#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/world_harness.h"
 #include "world/frame/ws_pellam_cli.h"
 #include "world/links/service_links.h"

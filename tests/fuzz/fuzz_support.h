@@ -1,0 +1,24 @@
+#pragma once
+// What every harness of the fuzz targets needs: a clear stop when it cannot set up, a working folder of
+// its own with a copy of sample files, and the fuzzer's relative paths made absolute before a harness
+// enters that folder (the programs read their settings from the working folder).
+#include <filesystem>
+#include <string>
+
+namespace fuzz
+{
+// Prints "fuzz WHO: WHY" and ends the process (a harness that cannot set up has nothing to run).
+[[noreturn]] void Fail(const char* who, const std::string& why);
+
+// The repository the targets were built from (its sample data and scripts).
+std::filesystem::path SourceDir();
+
+// A new folder under the system's temporary folder ("PREFIX.XXXXXX") holding a copy of source.
+std::filesystem::path CopyToWorkFolder(const char* prefix, const std::filesystem::path& source);
+// Removes it again (at the process's end).
+void RemoveWorkFolder(const std::filesystem::path& folder);
+
+// The corpus folders and files, and where findings go (the folder the target was started in unless
+// -artifact_prefix says otherwise), as absolute paths; called from LLVMFuzzerInitialize.
+void AbsoluteArguments(int* argc, char*** argv);
+} // namespace fuzz
