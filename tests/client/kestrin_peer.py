@@ -13,6 +13,24 @@ MAGIC_LIST_SIZE = 450
 QUEST_SIZE = 100
 
 
+EMPTY_ITEM = b"\xff" * 32  # a stored position without item
+
+
+def stored_item(code: int, level: int = 0, durability: int = 1, serial: int = 0) -> bytes:
+    """One 32-byte stored item: 0 code bits 0-7 | 1 level in bits 3-6 | 2 durability | 3-6 serial bits 63-32
+    (high byte first) | 7 bit 7 code bit 8 | 8 set option | 9 category bits 0-3 in the high nibble, category bit 4
+    in bit 0 | 10 harmony | 11-15 sockets (255 none) | 16-19 serial bits 31-0 (high byte first) | 20-31 0xFF."""
+    category, index = divmod(code, 512)
+    record = bytes([index & 0xFF, (level & 0x0F) << 3, durability & 0xFF]) + struct.pack(">I", serial >> 32)
+    record += bytes([(index >> 8) << 7, 0, ((category & 0x0F) << 4) | (category >> 4), 0]) + b"\xff" * 5
+    return record + struct.pack(">I", serial & 0xFFFFFFFF) + b"\xff" * 12
+
+
+def inventory(items: dict) -> bytes:
+    """The inventory blob: {position: stored item}, every other position empty."""
+    return b"".join(items.get(position, EMPTY_ITEM) for position in range(INVENTORY_SIZE // 32))
+
+
 class KestrinError(Exception):
     """A frame that breaks its table."""
 

@@ -232,6 +232,12 @@ def attack(target: int, action: int, direction: int) -> bytes:
     return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
 
 
+def use_item(source: int, target: int, use_type: int) -> bytes:
+    """C1 26: 3 source position | 4 target position (the item the source is used on) | 5 use type (stat fruits:
+    0 adds, any other value removes)."""
+    return c1(0x26, bytes([source & 0xFF, target & 0xFF, use_type & 0xFF]))
+
+
 def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
     """C1 B1 01 (sent as C3), 48 bytes: 4 account (10, scrambled) | 14-15 zero | 16 client value (8) |
     24 five 32-bit move codes | 44 a 32-bit value."""
@@ -519,6 +525,19 @@ def parse_damage(f):
             "kind": u16be(f, 7), "shield": u16be(f, 9), "damage": u32le(f, 12), "extra": f[16]}
 
 
+def parse_fruit_result(f):
+    """C1 08 2C: 3 result | 4 points moved (16) | 6 statistic in the item order (0 energy, 1 vitality, 2 dexterity,
+    3 strength, 4 leadership) | 7 zero."""
+    need(f, 8, "fruit result")
+    return {"result": f[3], "points": u16le(f, 4), "stat": f[6]}
+
+
+def parse_item_deleted(f):
+    """C1 05 28: 3 inventory position | 4 flag."""
+    need(f, 5, "item removed")
+    return {"position": f[3], "flag": f[4]}
+
+
 def parse_mana(f):
     """C1 0C 27: 3 code | 4 mana (16, high byte first) | 6 stamina (16, high first) | 8 mana (32)."""
     need(f, 12, "mana and stamina")
@@ -681,8 +700,24 @@ def parse_summons(f):
     return _records(f, "summon create list", 5, _opaque(_sized_by_buffs(50, 49)))
 
 
+ZEN_PILE_MARK = 0xE0  # byte 5 of a zen pile's item form (category 14 of the zen code)
+
+
+def _map_item(f, at, name):
+    """One C2 20 record, 16 bytes: 0-1 the item slot (bit 7 of byte 0: new) | 2 X | 3 Y | 4 the 12-byte item form.
+    A zen pile (item code 7183) has instead: 15 | amount bits 16-23 | bits 8-15 | 0 | bits 0-7 | 0xE0 | 0 | the
+    pile's five socket bytes; "zen" is its amount (None for any other item)."""
+    r = _take(f, at, 16, name)
+    item = r[4:16]
+    zen = None
+    if item[0] == 15 and item[3] == 0 and item[5] == ZEN_PILE_MARK and item[6] == 0:
+        zen = (item[1] << 16) | (item[2] << 8) | item[4]
+    return {"slot": record_index(r[0], r[1]), "new": bool(r[0] & 0x80), "x": r[2], "y": r[3], "item": item.hex(),
+            "zen": zen}, at + 16
+
+
 def parse_map_items(f):
-    return _records(f, "map item create list", 5, _opaque(lambda f, at, name: 16))
+    return _records(f, "map item create list", 5, _map_item)
 
 
 def parse_guild_marks(f):
@@ -754,6 +789,8 @@ PARSERS = {
     (0x21, None): ("destroy_items", parse_destroy_items),
     (0x26, None): ("refill", parse_refill),
     (0xDF, None): ("damage", parse_damage),
+    (0x2C, None): ("fruit_result", parse_fruit_result),
+    (0x28, None): ("item_deleted", parse_item_deleted),
     (0x27, None): ("mana", parse_mana),
     (0x45, None): ("shaped_players", parse_shaped_players),
     (0x65, None): ("guild_marks", parse_guild_marks),

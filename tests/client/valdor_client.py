@@ -274,6 +274,10 @@ class ValdorClient:
         """A normal attack on the object of that index; the answers come as damage messages."""
         self.send(msg.attack(target, action, direction))
 
+    def use_item(self, source: int, target: int = 0xFF, use_type: int = 0):
+        """Uses the item at an inventory position (on the item at the target position)."""
+        self.send(msg.use_item(source, target, use_type))
+
     def say(self, text: str, wait: bool = True, timeout: float = None):
         """A chat line; waits for the server's echo of it to the speaker."""
         self.send(msg.chat(self.character or "", text))

@@ -46,10 +46,11 @@ def world(tmp_path, database, programs):
     return world
 
 
-def damage_frame(target, damage):
-    """The damage message as its table lays it out: a normal hit, no shield part, no extra code."""
-    return (bytes([0xC1, 0x14, 0xDF, (target >> 8) & 0x7F, target & 0xFF]) + struct.pack(">HHH", damage, 0, 0)
-            + bytes(1) + struct.pack("<I", damage) + bytes(4))
+def damage_frame(target, damage, interrupt=0):
+    """The damage message as its table lays it out: a normal hit, no shield part, no extra code; bit 7 of the
+    target's high byte marks a blow that knocks the victim back (one blow in four of 5 and more)."""
+    return (bytes([0xC1, 0x14, 0xDF, ((target >> 8) & 0x7F) | (interrupt << 7), target & 0xFF])
+            + struct.pack(">HHH", damage, 0, 0) + bytes(1) + struct.pack("<I", damage) + bytes(4))
 
 
 def saved_life(db, name):
@@ -86,7 +87,8 @@ def test_a_blow_between_two_players_lowers_the_victims_life(world):
                 time.sleep(1.0)  # past the attack-speed guard
             assert hit is not None, valdor.output()
             assert low <= hit["damage"] <= high, (hit, low, high)
-            assert hit["frame"] == damage_frame(victim_index, hit["damage"])
+            assert hit["interrupt"] in (0, 1) and (hit["interrupt"] == 0 or hit["damage"] >= 5), hit
+            assert hit["frame"] == damage_frame(victim_index, hit["damage"], hit["interrupt"])
 
             victim.logout(0)
             victim.wait_closed(timeout=10.0)

@@ -318,20 +318,27 @@ TEST_F(EngineFixture, EachQueueRunsOneFrameAtATimeInArrivalOrder)
     ASSERT_TRUE(WaitFrames(heads.size()));
     EXPECT_FALSE(overlapped.load());
     std::lock_guard lock(m);
-    std::map<int, std::vector<int>> order;
+    // Arrival order is defined per connection only: two sockets' frames may be read in either order.
+    std::map<std::pair<int, int>, std::vector<int>> order;
     std::map<int, std::thread::id> threadOf;
+    std::map<int, int> connectionOfSlot;
     for (const Received& r : received)
     {
         int q = KsQueueForFrame(ST_KESTRIN, r.head);
-        order[q].push_back(r.frame[3]);
+        const int connection = r.frame[3] % 2; // even frames came on a, odd ones on b
+        connectionOfSlot[r.slot] = connection;
+        order[{q, connection}].push_back(r.frame[3]);
         if (threadOf.count(q))
         {
             EXPECT_EQ(threadOf[q], r.thread) << "one thread per queue";
         }
         threadOf[q] = r.thread;
     }
-    EXPECT_EQ(order[2], (std::vector<int>{0, 1, 3, 4, 6, 7}));
-    EXPECT_EQ(order[0], (std::vector<int>{2, 5}));
+    EXPECT_EQ(connectionOfSlot.size(), 2u);
+    EXPECT_EQ((order[{2, 0}]), (std::vector<int>{0, 4, 6}));
+    EXPECT_EQ((order[{2, 1}]), (std::vector<int>{1, 3, 7}));
+    EXPECT_EQ((order[{0, 0}]), (std::vector<int>{2}));
+    EXPECT_EQ((order[{0, 1}]), (std::vector<int>{5}));
     EXPECT_NE(threadOf[0], threadOf[2]);
 }
 

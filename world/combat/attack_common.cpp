@@ -2,6 +2,7 @@
 
 #include "platform/crt_random.h"
 #include "world/combat/calc_common.h"
+#include "world/events/instanced/illusion_temple.h"
 #include "world/frame/random.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
@@ -99,5 +100,17 @@ int EnergyTotal(const OBJECT_DATA& obj)
 int LeadershipTotal(const OBJECT_DATA& obj)
 {
     return obj.Leadership + obj.AddLeadership;
+}
+
+// In a running illusion temple a protected user, or one of the attacker's own party, cannot be hit.
+bool IllusionTempleShields(const OBJECT_DATA& attacker, const OBJECT_DATA& target)
+{
+    constexpr int kFirstTempleMap = 45;
+    constexpr int kTemplePlaying = 2;
+    if (target.MapNumber < kFirstTempleMap || target.MapNumber > 50 ||
+        g_IllusionTempleEvent.GetTempleState(target.MapNumber - kFirstTempleMap) != kTemplePlaying)
+        return false;
+    return g_IllusionTempleEvent.IsProtectedUser(target.IllusionTempleSlot, target.MapNumber) != 0 ||
+           attacker.PartyNumber == target.PartyNumber;
 }
 }

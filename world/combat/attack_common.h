@@ -46,6 +46,15 @@ int RollRange(int low, int high);
 bool IsSafeCell(int map, int x, int y);
 // One of the 16-bit option sums of the object's harmony block.
 int HarmonySlot(const OBJECT_DATA& obj, int slot);
+inline bool BothUsers(const OBJECT_DATA& a, const OBJECT_DATA& b)
+{
+    return IsUser(a) && IsUser(b);
+}
+// In a running illusion temple a protected user, or one of the attacker's own party, cannot be hit.
+bool IllusionTempleShields(const OBJECT_DATA& attacker, const OBJECT_DATA& target);
+// The hit chance in percent of a blow between players from the two rates and levels, less the level gap's
+// points.
+int PvPHitChance(double attack, double defense, int attackerLevel, int targetLevel);
 // Stat totals: the base stat and its added amount.
 int StrengthTotal(const OBJECT_DATA& obj);
 int DexterityTotal(const OBJECT_DATA& obj);

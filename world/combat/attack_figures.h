@@ -45,4 +45,22 @@ struct AttackOptionFigures
     // The two hand rolls of the last physical hit.
     int32_t LastRollRight = 0;
     int32_t LastRollLeft = 0;
+
+    // The modifier chain and the consequences of a hit.
+    float DamagePercentBonus = 0;         // the whole hit raised by this percent
+    int16_t UserDamageAdd = 0;            // a user's flat addition to every hit
+    int16_t PlayerDamageAdd = 0;          // and to hits on users
+    float PvPDamageAdd[5] = {};           // the five additions of a user against users
+    float FullShieldBonus = 0;            // attacker: chance of a full shield refill per hit
+    uint8_t DurabilityKeep = 0;           // target: the armour share kept when a skill wears it
+    float DurabilityKeepChance = 0;
+    float ClassDoubleDamage = 0;          // rage fighters
+    float WingDoubleDamage = 0;
+    float DoubleDamageResistance = 0;     // as a target
+    float TripleDamageRate = 0;
+    uint8_t FullReturnByte = 0;           // attacker: chance of returning the whole hit to itself
+    uint8_t ReturnDamageChance = 0;       // target: chance of returning the hit as an ordinary blow
+    float FullReturnChance = 0;           // target: the same, ending the attack
+    float BPDrainChance = 0;
+    float ComboBonusPercent = 0;
 };

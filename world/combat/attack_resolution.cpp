@@ -5,8 +5,8 @@
 #include "world/combat/attack_hit.h"
 #include "world/combat/damage_flags.h"
 #include "world/combat/dark_spirit.h"
+#include "world/combat/hit_terms.h"
 #include "world/combat/obj_attack.h"
-#include "world/combat/script_call.h"
 #include "world/economy/pexi_system.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/frame/config_ardo.h"
@@ -60,11 +60,6 @@ bool OnlyElementalHurts(const OBJECT_DATA& target)
     return !IsUser(target) && target.ElementValues[0] == kElementPatternElementalOnly;
 }
 
-bool IsDragonSlasher(int skill)
-{
-    return skill == 265 || skill == 564 || skill == 566;
-}
-
 // The attacking user of a check between users: the attacker, or the summoner of an attacking summon.
 OBJECT_DATA* AttackingUser(OBJECT_DATA& attacker)
 {
@@ -72,11 +67,6 @@ OBJECT_DATA* AttackingUser(OBJECT_DATA& attacker)
         return &attacker;
     OBJECT_DATA* summoner = IsMonster(attacker) ? ObjectAt(attacker.SummonIndex) : nullptr;
     return summoner != nullptr && IsUser(*summoner) ? summoner : nullptr;
-}
-
-void LoseLife(OBJECT_DATA& target, int damage)
-{
-    target.Life = std::max(target.Life - damage, 0.0);
 }
 
 // The life and shield a hit grants its attacker, one time in two.
@@ -94,29 +84,6 @@ void GainOnHit(OBJECT_DATA& a)
         GCReFillSend(a.m_Index, static_cast<int>(a.Life), REFILL_CURRENT, 0, a.Shield);
 }
 
-// The shield split of a hit between users; the dragon-slasher skills may break the shield instead.
-void DealBetweenUsers(AttackHit& hit, int damage)
-{
-    OBJECT_DATA& t = *hit.target;
-    if (IsDragonSlasher(hit.skillNumber))
-    {
-        int chance = 0;
-        int percent = 0;
-        CallFormulaScript(CObjUseSkill::SkillScript(), "DragonSlasher_DecreaseVictimSD", "i>ii",
-                          std::make_tuple(hit.energy), chance, percent);
-        if (RandomBelow(100) < chance)
-        {
-            t.Shield -= t.Shield * percent / 100;
-            hit.shieldBreak = true;
-            LoseLife(t, damage);
-            return;
-        }
-    }
-    const int shield = gObjGetShieldDamage(hit.attacker, &t, damage);
-    t.Shield -= shield;
-    hit.shieldDamage += shield;
-    LoseLife(t, damage - shield);
-}
 }
 
 AttackVerdict AttackSetUp(AttackHit& hit)
@@ -244,7 +211,8 @@ int CObjAttack::ResolveComputedHit(AttackHit& hit)
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
     const bool pvpRoad = ShieldSystemBetweenUsers(hit);
-    const bool elemental = a.ElementNumber > 0;
+    // Only an elemental monster always hits; a user's element comes from his pentagram.
+    const bool elemental = !IsUser(a) && a.ElementNumber > 0;
     int hits = 0;
     if (pvpRoad)
         hits = CheckHitPvP(&a, &t, hit.skillNumber, hit.hitCount);
@@ -327,7 +295,7 @@ int CObjAttack::ResolvePresetHit(AttackHit& hit)
     if (elementalOnly)
         damage = 0;
     if (BothUsers(hit))
-        DealBetweenUsers(hit, damage);
+        DealBetweenUsers(hit, damage, false);
     else
         LoseLife(t, damage);
     hit.damage = damage;

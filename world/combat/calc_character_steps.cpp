@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/calc_common.h"
+#include "world/combat/dark_spirit.h"
 #include "world/combat/derived_stats.h"
 #include "world/combat/extended_figures.h"
 #include "world/combat/item_option_bonuses.h"
@@ -838,7 +839,8 @@ void ApplyMountAndRaven(OBJECT_DATA& obj)
         const CItem& raven = Inv(obj, obj.DarkSpiritSlot);
         if (obj.DarkSpiritSlot != 0 && raven.m_Code == 6661 && raven.m_PetInUse != 0)
         {
-            // TODO(build): CDarkSpirit::Setup (owner index, raven item) of the raven
+            if (CDarkSpirit* record = gObjDarkSpirit(obj.m_Index))
+                record->Setup(obj.m_Index, &Inv(obj, obj.DarkSpiritSlot));
         }
     }
     if (mount != nullptr && mount->m_Code == 6693 && mount->m_Excellent == 4 && mount->m_Durability > 0.0f)
@@ -1034,7 +1036,7 @@ void SendFigures(OBJECT_DATA& obj, const RefillValues& refill)
 {
     GCReFillSend(obj.m_Index, refill.Life, REFILL_MAXIMUM, 0, refill.Shield);
     GCManaSend(obj.m_Index, refill.Mana, REFILL_MAXIMUM, 0, obj.MaxBP + obj.AddBP);
-    // TODO(build): GCStatSpecializeInfoSend (object) of the stat specialisation
+    GCStatSpecializeInfoSend(&obj);
     GCCharacterInfoRefreshSend(&obj);
     gObjCalcDerivedStats(&obj, 0);
     ExtendedCharacterFigures figures;

@@ -7,7 +7,6 @@
 #include "world/combat/combo_attack.h"
 #include "world/combat/damage_flags.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/frame/config_ardo.h"
 #include "world/items/item.h"
 #include "world/items/item_class.h"
@@ -91,18 +90,6 @@ void SendMiss(const OBJECT_DATA& attacker, const OBJECT_DATA& target, int flags)
     GCDamageSend(attacker.m_Index, target.m_Index, 0, 0, flags, 0, 0);
 }
 
-// In a running illusion temple a protected user, or one of the attacker's own party, cannot be hit.
-bool IllusionTempleShields(const OBJECT_DATA& attacker, const OBJECT_DATA& target)
-{
-    constexpr int kFirstTempleMap = 45;
-    constexpr int kTemplePlaying = 2;
-    if (target.MapNumber < kFirstTempleMap || target.MapNumber > 50 ||
-        g_IllusionTempleEvent.GetTempleState(target.MapNumber - kFirstTempleMap) != kTemplePlaying)
-        return false;
-    return g_IllusionTempleEvent.IsProtectedUser(target.IllusionTempleSlot, target.MapNumber) != 0 ||
-           attacker.PartyNumber == target.PartyNumber;
-}
-
 // The attack rate against a monster-style defence rate.
 int AttackRateOf(OBJECT_DATA& attacker)
 {
@@ -178,21 +165,7 @@ int CObjBaseAttack::CheckHitPvP(OBJECT_DATA* attacker, OBJECT_DATA* target, int 
     double D = defenseRate + t.Item380OptionSums.Sum(3) + HarmonySlot(t, 16) + t.MasterEffects.PvPDefenseRateBonus;
     if (HasBuff(t, 214))
         D *= 1.5;
-    int chance = 0;
-    if (A + D > 0 && attackerLevel + targetLevel > 0)
-    {
-        const float rateShare = static_cast<float>(A * 10000 / (A + D)) / 10000;
-        const float levelShare =
-            static_cast<float>(attackerLevel * 10000 / (attackerLevel + targetLevel)) / 10000;
-        chance = static_cast<int>(rateShare * 100 * gConfigArdo.SuccessAttackRateOption * levelShare);
-    }
-    const int gap = targetLevel - attackerLevel;
-    if (gap >= 300)
-        chance -= 15;
-    else if (gap >= 200)
-        chance -= 10;
-    else if (gap >= 100)
-        chance -= 5;
+    int chance = PvPHitChance(A, D, attackerLevel, targetLevel);
     if (a.Connected >= PLAYER_PLAYING)
     {
         const int v = BuffValue(a, 242);
@@ -290,4 +263,26 @@ int CObjBaseAttack::GetTargetDefense(OBJECT_DATA* attacker, OBJECT_DATA* target,
 void CObjBaseAttack::SetComboDamageFlag(int cls, int skill, int& flags, uint8_t hitCount)
 {
     flags |= StrikeMark(cls, skill, hitCount, STRIKE_ON_HIT);
+}
+
+namespace attack
+{
+int PvPHitChance(double attack, double defense, int attackerLevel, int targetLevel)
+{
+    int chance = 0;
+    if (attack + defense > 0 && attackerLevel + targetLevel > 0)
+    {
+        const float rateShare = static_cast<float>(attack * 10000 / (attack + defense)) / 10000;
+        const float levelShare = static_cast<float>(attackerLevel * 10000 / (attackerLevel + targetLevel)) / 10000;
+        chance = static_cast<int>(rateShare * 100 * gConfigArdo.SuccessAttackRateOption * levelShare);
+    }
+    const int gap = targetLevel - attackerLevel;
+    if (gap >= 300)
+        chance -= 15;
+    else if (gap >= 200)
+        chance -= 10;
+    else if (gap >= 100)
+        chance -= 5;
+    return chance;
+}
 }

@@ -69,4 +69,16 @@ struct MasterFigureValues
     float PvPDefenseRateBonus = 0;
     float Buff133Chance = 0;        // percent: the protective buff 133 on being hit
     float IgnoreDefenseSecond = 0;  // beside Effect371
+    // The summoner's book: the damage bonuses of elements 1, 3 and 4, its stun and its push-back chances.
+    float BookDamageElement1 = 0;
+    float BookDamageElement3 = 0;
+    float BookDamageElement4 = 0;
+    float BookStunChance = 0;
+    float BookPushBackChance = 0;
+    // Raven of a lord.
+    float RavenAttackSpeed = 0;
+    float RavenStrikeChance[3] = {}; // strike kinds 1, 2 and 3
+    float RavenIgnoreDefense = 0;
+    float RavenDamage[2] = {};
+    float RavenWearReduction = 0; // percent
 };

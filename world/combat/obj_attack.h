@@ -52,14 +52,22 @@ public:
     void ReduceTargetDefense(AttackHit& hit);
     // The base damage of skill 76 for a user attacker.
     int CalcSkill76Damage(AttackHit& hit);
+    // The per-skill scaling of the damage and the skills' side effects inside the modifier chain; false when
+    // the skill ends the attack there (a control skill), with its result in result.
+    bool ApplySkillDamage(AttackHit& hit, int& result);
     // The modifier chain with the per-skill scaling, ending with the damage dealt to the target; false when
     // the attack ends inside it, with its result in result.
     bool ApplyDamageModifiers(AttackHit& hit, int& result);
     // The consequences of a dealt hit (messages, self-defence, procs, blocks, the life check); the result.
     int ApplyHitConsequences(AttackHit& hit);
-    // The elemental part of a hit.
-    void ElementalAttack(OBJECT_DATA* attacker, OBJECT_DATA* target, int hitEffect, int flags, int damage,
-                         int defense);
+    // The elemental part of a hit; 1.
+    int ElementalAttack(OBJECT_DATA* attacker, OBJECT_DATA* target, int hitEffect, int flags, int damage,
+                        int defense);
+    // The elemental damage of a hit (0 none), with its element and damage type (0, 6 critical, 7 maximum).
+    int CalcElementalDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, uint8_t& element, uint8_t& damageType,
+                            int physicalDamage, int defenseBefore);
+    // Wings 6424-6426 with the excellent bit 4 quadruple a user's hit one time in seven; 1 when they did.
+    int CheckWingQuadDamage(OBJECT_DATA* attacker, int& damage);
 
 private:
     int ResolveComputedHit(AttackHit& hit);

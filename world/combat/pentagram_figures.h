@@ -32,4 +32,24 @@ struct PentagramFigures
     int32_t AbsorbAgainstKind = 0;
     int32_t GeneralAbsorbPercent = 0;
     int32_t ElementalGrade[5] = {}; // the five grade values of the worn errtels (engraving bonus)
+
+    // What the elemental part of a hit reads besides (selectors: 1 users, 2 monsters; element factors carry
+    // the element in Selector).
+    int32_t StatBonus[4] = {};                     // strength, dexterity, energy, vitality
+    PentagramSelectorValue AttackPercentKind;       // attack raised by Value percent against the kind
+    PentagramSelectorValue ElementAttackFactor[2];  // added to the attack factor against the element
+    PentagramSelectorValue ElementDefenseFactor[2]; // added to the defence factor against the element
+    PentagramSelectorValue CriticalChance;          // per 10000 against the kind
+    PentagramSelectorValue MaximumChance;           // per 10000 against the kind
+    PentagramSelectorValue AttackChange;            // an attacker of the kind loses Value percent
+    uint8_t PhysicalShareFlag = 0;                  // 1 % of the physical damage added
+    uint8_t NullifyFlag[2] = {};                    // two 5 % chances to nullify a hit taken
+    uint8_t MaximumBoostFlag[3] = {};               // + 1000, + 500, + 2500 to the maximum chance
+    int32_t StunChance = 0;                         // percent chances of the procs and their values
+    int32_t DebuffChance = 0;
+    int32_t ShieldAbsorb = 0;
+    int32_t LifeAbsorb = 0;
+    int32_t ShieldBuffDuration = 0;
+    int32_t BuffProc[4] = {}; // buffs 239, 240, 241, 242
+    int32_t PunishPercent = 0;
 };

@@ -32,6 +32,8 @@ public:
 
     // "ItemBagManager\\MonsterItemBag.xml"
     void LoadBags();
+    // true when at least one monster bag belongs to the monster's class, whatever the bags gave
+    bool DropForMonster(int monsterIndex, int map);
 };
 
 extern MonsterItemBagManager g_MonsterItemBagManager;

@@ -30,6 +30,8 @@ public:
 
     // true with the value of an equipped companion's active combat option of that type (some against a target)
     bool CheckAttackOption(OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target = nullptr);
+    // a hit user: the equipped companions wear
+    void WearDownEquipped(OBJECT_DATA* obj, int damage);
     // the attacked object becomes the target of the equipped options of types 50, 52, 53 and 55
     void SetAttackOptionTargets(OBJECT_DATA* obj, int target);
 };

@@ -10,3 +10,8 @@ void CPexiSystem::SetAttackOptionTargets(OBJECT_DATA* /*obj*/, int /*target*/)
 {
     // TODO(build): the companion option slots come with the companions of the economy subsystem.
 }
+
+void CPexiSystem::WearDownEquipped(OBJECT_DATA* /*obj*/, int /*damage*/)
+{
+    // TODO(build): CPexiSystem::WearDownEquipped comes with the companions of the economy subsystem.
+}

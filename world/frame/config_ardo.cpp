@@ -135,10 +135,9 @@ void CConfigArdo::LoadAll()
     // 18-89: the feature loaders of the other subsystems
     g_PlayTimeEvent.LoadPlayTimeEvent(); // data folder + "PlayTimeEvent.ini"
     g_Notice.LoadNewsSystem(data("Other\\NewsSystem.xml"));
-    g_ItemDropControl.LoadAllMonsterDrop(data("\\Items\\Drops\\AllMonsterBag.xml"));
-    g_ItemDropControl.LoadEventItemMonsterDrop(data("\\Items\\Drops\\EventItemMonsterBag.xml"));
-    g_ItemDropControl.LoadSetItemMonsterDrop(data("\\Items\\Drops\\SetItemMonsterBag.xml"));
-    g_ItemDropControl.LoadEachMonsterMapDrop(data("\\Items\\Drops\\EachMonsterMapDrop.xml"));
+    // "\\Items\\Drops\\AllMonsterBag.xml", "EventItemMonsterBag.xml", "SetItemMonsterBag.xml" and
+    // "EachMonsterMapDrop.xml"
+    g_ItemDropControl.LoadDropLists();
     // "\\Items\\Drops\\EachMonsterMapDrop\\EachMonsterBag" + map + ".xml", once per map the list names
     g_ItemDropControl.LoadEachMonsterMapBags();
     g_ItemDropControl.LoadDropRates(data("\\Items\\Drops\\ItemDropRateMainControl.dat"));

@@ -6,6 +6,7 @@
 #include "world/combat/calc_character.h"
 #include "world/combat/obj_attack.h"
 #include "world/combat/exp_manager.h"
+#include "world/combat/stat_focus.h"
 #include "world/crafting/item_upgrade_jewels.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/drops/appoint_item_drop.h"
@@ -250,15 +251,13 @@ const LoadStep kLoadServerData[] = {
     {"CSkillUseTime::LoadData", [] { gSkillUseTime.Load(Data("\\Character\\Skills\\SkillUseTimeList.xml")); }},
     // 51-52
     {"CBonusEvent::LoadData", [] { g_BonusEvent.LoadData(Data("\\Events\\BonusEvent.xml")); }},
-    {"AppointItemDrop::LoadData", [] { g_AppointItemDrop.LoadData(); }},
+    {"CAppointItemDrop::LoadData", [] { g_AppointItemDrop.LoadData(); }},
     {"CMineSystem::LoadData", [] { g_MineSystem.LoadData(); }},
     {"CPexiSystem::LoadInfo", [] { g_PexiSystem.LoadInfo(Data("\\PexiSystem\\PexiInfo.xml")); }},
     {"CPexiSystem::LoadOption", [] { g_PexiSystem.LoadOption(Data("\\PexiSystem\\PexiOption.xml")); }},
     {"CPexiSystem::LoadExchange", [] { g_PexiSystem.LoadExchange(Data("\\PexiSystem\\PexiExchange.xml")); }},
     // 53-56
-    {"CStatSpecialize::LoadData", [] {
-         // TODO(build): CStatSpecialize::LoadData "\\Character\\StatSpecialize.xml" (combat).
-     }},
+    {"CStatSpecialize::LoadData", [] { gStatSpecialize.LoadData(Data("\\Character\\StatSpecialize.xml")); }},
     {"CSkillSpecialize::LoadScript", [] { gSkillSpecialize.Load(); }},
     {"CUnityBattleField::LoadData", [] { g_UnityBattleField.LoadData(Data("BattleCore.ini")); }},
     {"CEvolutionMonsterMng::LoadData", [] { g_EvoMonMng.LoadData(Data("\\Events\\EvolutionMonster.xml")); }},

@@ -1,6 +1,7 @@
 #include "world/frame/random.h"
 
 #include "common/log.h"
+#include "platform/crt_random.h"
 #include "platform/ini_file.h"
 #include "platform/local_time.h"
 
@@ -104,7 +105,12 @@ void LoadRandomSettings(const char* iniFile)
     }
     gLog.LogAddColor(LOG_ORANGE, "[ValdorInfo] RandomSeed %llu: the shared random sequence repeats after every start",
                      value);
-    LargeRandomSeed(static_cast<uint32_t>(value));
+    const uint32_t seed = static_cast<uint32_t>(value);
+    LargeRandomSeed(seed);
+    // The other generators too, or the drops and rolls would still differ between two runs.
+    platform::srand(seed);
+    gLargeRand.Seed(seed);
+    gWRandom512.Seed(seed);
 }
 
 CLargeRand::CLargeRand()

@@ -15,7 +15,8 @@ void LargeRandomSeed(uint32_t seed);
 // A seed from the random device, mixed with the clock.
 uint32_t LargeRandomUnpredictableSeed();
 // Reads [ValdorInfo] RandomSeed: 0 or missing seeds the shared sequence unpredictably, any other
-// value is a fixed seed (the same drops and rolls after every start, for tests and replays).
+// value is a fixed seed of every generator here and of the C library one (the same drops and rolls after
+// every start, for tests and replays).
 void LoadRandomSettings(const char* iniFile = ".\\Valdor.ini");
 
 class CLargeRand

@@ -132,5 +132,8 @@ public:
     uint8_t m_PetActive = 0;
 };
 
+// The experience a levelling pet holds at the start of a level.
+int64_t GetPetLevelExp(int level);
+
 // Maximum durability 0-255 of a code at a level; sockets may be null (none given).
 int CalcItemDurability(int code, int level, int excellent, int setOption, const uint8_t* sockets);

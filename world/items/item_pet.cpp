@@ -43,6 +43,11 @@ void RebuildPet(CItem& pet, bool ownSockets)
 }
 }
 
+int64_t GetPetLevelExp(int level)
+{
+    return PetExp(level);
+}
+
 void CItem::SetPetLevelExp(int level, int64_t experience)
 {
     if (!IsLevellingPet(m_Code))

@@ -5,6 +5,7 @@
 #include "common/packet_cursor.h"
 #include "platform/ticks.h"
 #include "world/combat/fruit.h"
+#include "world/combat/stat_focus.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -411,7 +412,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         SendEventWindow(index, 4);
     // TODO(build): event-window codes 6 and 7 and C1 FA A4 by their switches (the features that own them).
     SendBytes(index, {0xC1, 0x05, 0x49, 0x00, 0x00});
-    // 28: TODO(build): GCStatSpecializeInfoSend (combat) first; GDReqHuntingRecordInfoUserOpen (economy) after.
+    // 28: TODO(build): GDReqHuntingRecordInfoUserOpen (economy) after the specialisation slots.
+    GCStatSpecializeInfoSend(&obj);
     if (gConfigread.ReconnectSystem == 0)
         GCRandomBlockSend(index);
 

@@ -73,3 +73,6 @@ void GDReqPkKillSave(int killerIndex, int victimIndex);
 // Asks how many world servers this server's map-server group has (C1 06 C3 00 with the group, -1 without an
 // entry); answered by C3 01.
 void GDReqMapSrvGroupServerCount();
+// Asks the storage service (C1 D7) to add the amount to the user's account balance of the coin kind (0 the shop
+// coin, 1 goblin points).
+void GDReqAddCoin(int index, uint8_t kind, float amount);

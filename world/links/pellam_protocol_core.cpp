@@ -6,6 +6,7 @@
 #include "platform/main_loop.h"
 #include "platform/ticks.h"
 #include "storage/core/login_messages.h"
+#include "world/drops/item_drop_control.h"
 #include "world/economy/vip_system.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/world/dragon_event.h"
@@ -256,10 +257,15 @@ void JGDragonToggleRecv(const uint8_t* frame, int)
     DragonEvent->ClearMonsters();
 }
 
-// 0x61: the dragon event switch.
+// 0x61: the event switch; kind 0 the dragon event, kinds 1-4 the event drops of event types 3-6.
 void JGDragonSwitchRecv(const uint8_t* frame, int)
 {
     const auto& m = PL::As<PL::JGDragonSwitch>(frame);
+    if (m.selector >= 1 && m.selector <= 4)
+    {
+        g_ItemDropControl.SetEventFlag(m.selector + 2, m.value);
+        return;
+    }
     if (m.selector != 0 || !DragonEvent)
         return;
     if (m.value == 0)

@@ -12,6 +12,8 @@ public:
 
     // an evolving monster (classes 681 and 690) was killed
     void MonsterKilled(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller);
+    // Enable of the evolving monster file
+    bool IsEnabled() const;
 
     // "\\Events\\EvolutionMonster.xml"
     void LoadData(const std::string& path);

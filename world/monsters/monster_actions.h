@@ -16,6 +16,8 @@ void MonsterSkillPendingPass();
 void KundunHpRefill(int index, int lifePerSecond);
 // points the user's class-707 summon at a target when it has none
 void gObjSetSummonTarget(OBJECT_DATA* user, int target);
+// The attacker with the largest damage of the hit-damage list (the first of equal ones), -1 when none.
+int gObjMonsterGetTopHitDamageUser(const OBJECT_DATA* lpObj);
 
 class QuestNpcTeleport
 {

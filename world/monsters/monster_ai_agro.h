@@ -1,6 +1,7 @@
 #pragma once
 // The aggro table of an object: who it is angry with and how much.
 #include <array>
+#include <cstddef>
 #include <cstdint>
 
 constexpr int MAX_MONSTER_AI_AGRO = 100;
@@ -43,6 +44,8 @@ public:
             }
         }
     }
+    // adds aggro for an attacker
+    void AddAggro(int index, int value);
 
 private:
     std::array<MonsterAIAgroEntry, MAX_MONSTER_AI_AGRO> entries_{};

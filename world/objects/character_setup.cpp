@@ -4,6 +4,7 @@
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
 #include "world/combat/calc_character.h"
+#include "world/combat/dark_spirit.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
 #include "world/events/siege/castle_siege.h"
@@ -877,8 +878,11 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     gLog.LogAdd("[Ruud Currency] [%s][%s] Ruud:%d", obj.AccountID, obj.Name,
                 obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0);
     gPeriodItemEx.AddUser(&obj);
-    // TODO(build): the per-player records of the companion period list and the chat-block list, the raven's
-    // command of class 4 and the custom-quest data request (economy, social systems, combat, quests).
+    // TODO(build): the per-player records of the companion period list and the chat-block list, and the
+    // custom-quest data request (economy, social systems, quests).
+    if (obj.Class == 4)
+        if (CDarkSpirit* raven = gObjDarkSpirit(index))
+            raven->SetCommand(RAVEN_MODE_REST, -1);
     gObjLogInventoryItems(&obj, 1);
     return true;
 }

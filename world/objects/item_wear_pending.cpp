@@ -4,3 +4,18 @@ void gObjWearDownWeaponOnHit(OBJECT_DATA* /*lpAttacker*/, OBJECT_DATA* /*lpTarge
 {
     // TODO(build): gObjWearDownWeaponOnHit comes with the item wear of the world objects.
 }
+
+void gObjWearDownArmor(OBJECT_DATA* /*lpObj*/, OBJECT_DATA* /*lpAttacker*/)
+{
+    // TODO(build): gObjWearDownArmor comes with the item wear of the world objects.
+}
+
+void gObjWearDownPetOnHit(OBJECT_DATA* /*lpObj*/, int /*damage*/)
+{
+    // TODO(build): gObjWearDownPetOnHit comes with the item wear of the world objects.
+}
+
+void gObjWearDownWeapons(OBJECT_DATA* /*lpObj*/)
+{
+    // TODO(build): gObjWearDownWeapons comes with the item wear of the world objects.
+}

@@ -448,6 +448,10 @@ struct OBJECT_DATA
     int16_t Attribute = 0;
     int16_t ItemDropRate = 0;
     int16_t MoneyDropRate = 0;
+    // (drop block, subsystem 11): what the zen drop and the no-drop rules read besides the above.
+    float ExtraMoneyPercent = 0;  // a user's extra money percentage
+    int32_t DevilSquareMoney = 0; // the devil square money tally that kills on maps 9 and 32 raise
+    uint8_t CastleNpcStored = 0;  // a monster kept in the castle siege's stored NPC list
     CMagicInf* MagicBackup = nullptr;
     CMagicInf* Magic = nullptr;
     uint8_t MagicCount = 0;
@@ -554,6 +558,7 @@ struct OBJECT_DATA
     int32_t ElementPair[2] = {};
     int32_t ElementOne = 1;
     PentagramFigures Pentagram; // the pentagram figures of a user (pentagram system)
+    uint32_t PentagramProcTick[5] = {}; // last shield buff, then the last of each of the four attacker procs
 
     uint8_t SpecialKind = 0;
     uint8_t DeleteOnDeath = 0;
@@ -714,6 +719,9 @@ struct OBJECT_DATA
     uint8_t EventMonsterFlag = 0;          // class 716: 1 while it cannot be hurt
     uint8_t ActionState = 0;               // a monster's action bits: 1 emotion, 2 attack
     int32_t ActionCounter = 0;
+    int16_t SkillInUse = 0;                // the skill whose routine runs (skill 18 halves the hits taken)
+    uint8_t AttackMark = 0;                // set by the client's attack request, cleared by the hit
+    int32_t SiegeHitCounter = 0;           // damage dealt to the siege gates and statues since the last wear
     AttackOptionFigures AttackFigures;
     // The timed effects of monster skill elements (monster AI), counted down once a second.
     int32_t ElementDefenseMod = 0;

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
 #include "world/combat/obj_attack.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/death_penalty.h"
@@ -341,7 +342,8 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
     case 51:
         if (o.lpUserData == nullptr || o.lpUserData->IsBot == 0)
         {
-            // TODO(build): CDarkSpirit::RunAttack (the user's raven, object, other, sub code, parameter) (combat)
+            if (CDarkSpirit* raven = gObjDarkSpirit(o.m_Index))
+                raven->RunAttack(lpObj, &gObj[other], subCode, parameter);
         }
         break;
     case 53:

@@ -24,3 +24,9 @@ int gObjRollResistance(OBJECT_DATA* obj, int element);
 void gObjSetKillCounter(int index, int mode);
 // Recomputes ClassVitalityValue from class, level and vitality.
 void gObjRecalcClassVitalityValue(int index);
+// true when the user wears wings, the absorbing pet 6656, the guardian pet 6721 or the guard pet 6658 with
+// durability left
+bool gObjHasLiveWings(OBJECT_DATA* obj);
+bool gObjHasDamageAbsorbPet(OBJECT_DATA* obj);
+bool gObjHasGuardianAngelPet(OBJECT_DATA* obj);
+bool gObjHasLiveHelperPet(OBJECT_DATA* obj);

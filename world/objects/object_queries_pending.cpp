@@ -2,6 +2,7 @@
 
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/items/item.h"
 
 int gObjIsAttackableTarget(OBJECT_DATA* /*obj*/)
 {
@@ -51,4 +52,40 @@ void gObjSetKillCounter(int /*index*/, int /*mode*/)
 void gObjRecalcClassVitalityValue(int /*index*/)
 {
     // TODO(build): gObjRecalcClassVitalityValue comes with the cell, duel and target queries of the world objects.
+}
+
+namespace
+{
+bool WearsLive(const OBJECT_DATA* obj, int position, int code)
+{
+    if (obj == nullptr || obj->Type != OBJ_USER || obj->pInventory == nullptr)
+        return false;
+    const CItem& item = obj->pInventory[position];
+    return item.IsItem() && (code < 0 || item.m_Code == code) && item.m_Durability > 0.0f;
+}
+}
+
+bool gObjHasLiveWings(OBJECT_DATA* obj)
+{
+    // TODO(build): gObjHasLiveWings comes with the object queries of the world objects; until then the wing
+    // position with durability left.
+    return WearsLive(obj, 7, -1);
+}
+
+bool gObjHasDamageAbsorbPet(OBJECT_DATA* obj)
+{
+    // TODO(build): gObjHasDamageAbsorbPet comes with the object queries of the world objects.
+    return WearsLive(obj, 8, 6656);
+}
+
+bool gObjHasGuardianAngelPet(OBJECT_DATA* obj)
+{
+    // TODO(build): gObjHasGuardianAngelPet comes with the object queries of the world objects.
+    return WearsLive(obj, 8, 6721);
+}
+
+bool gObjHasLiveHelperPet(OBJECT_DATA* obj)
+{
+    // TODO(build): gObjHasLiveHelperPet comes with the object queries of the world objects.
+    return WearsLive(obj, 8, 6658);
 }

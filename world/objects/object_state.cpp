@@ -5,6 +5,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/calc_character.h"
+#include "world/combat/dark_spirit.h"
 #include "world/economy/personal_store.h"
 #include "world/frame/client_engine.h"
 #include "world/events/instanced/devil_square.h"
@@ -556,7 +557,8 @@ void gObjStateSetProcess()
             o.ShieldRegenTick = now;
             if (!IsBot(o))
             {
-                // TODO(build): CDarkSpirit::SetCommand (the user's raven, 0, -1): the raven stands (combat)
+                if (CDarkSpirit* raven = gObjDarkSpirit(i))
+                    raven->SetCommand(RAVEN_MODE_REST, -1);
             }
             gObjChooseUserRespawnPlace(o);
             const int16_t answer = g_MapServerManager.CheckMoveMapSvr(i, o.MapNumber, o.MapServerMoveServerCode);

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/named_log_file.h"
 #include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
 #include "world/combat/figure_reset.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
@@ -273,7 +274,7 @@ void gObjAllocateTable()
 
         table.billing = std::make_unique<UserBillingRecord[]>(static_cast<size_t>(players));
         gObjBilling = table.billing.get();
-        // TODO(build): the raven records (CDarkSpirit, one per user) come with combat.
+        gObjDarkSpiritAllocate(players);
 
         gObjUserCursor = firstUser;
         gObjMonsterCursor = 0;
@@ -355,6 +356,7 @@ void gObjFreeTable()
     table.messagePointers.clear();
     table.delayedPointers.clear();
     table.billing.reset();
+    gObjDarkSpiritFree();
     table.sharedInventory.reset();
     table.sharedInventoryMap.reset();
     table.sharedBlock.reset();
@@ -567,6 +569,9 @@ void gObjResetRecord(int index)
     o.AutoAttackOn = 0;
     o.MacroActive = o.AttackMode = o.CastleSide = 0;
     o.AttackCount = 0;
+    o.SkillInUse = 0;
+    o.AttackMark = 0;
+    o.SiegeHitCounter = 0;
     o.LastAttacker = nullptr;
     o.DelayActionTime = 0;
     o.DelayLevel = 0;

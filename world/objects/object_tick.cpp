@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
 #include "world/economy/custom_attack.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/illusion_temple.h"
@@ -264,7 +265,8 @@ void gObjTick()
                 gObjSetViewFrustum(o.X, o.Y, i);
                 if (!IsBot(o))
                 {
-                    // TODO(build): CDarkSpirit::TickProc of the user's raven record (index - first user) (combat)
+                    if (CDarkSpirit* raven = gObjDarkSpirit(i))
+                        raven->Tick();
                 }
             }
             if (!skipped)

@@ -36,6 +36,7 @@ void USER_DATA::UserDataResetFigures(bool full)
     LastManStandingEntry = 0;
     LastManStandingRoom = 0;
     KnockBackTick = 0;
+    GensBattleTick = 0;
     EventByte255 = 255;
     if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
         ServerRoleValue = 0;

@@ -10,6 +10,8 @@ public:
 
     // "Character\\QuestSystem.xml"
     void LoadQuestInfo(const std::string& path);
+    // the quest item a running class quest of the monster's top damage dealer asks for; non-zero when given
+    int DropQuestItemForKiller(int monsterIndex, int killerIndex);
 };
 
 extern CQuestInfo g_QuestInfo;

@@ -24,3 +24,10 @@ float GetSkillAttackDamage(OBJECT_DATA* /*obj*/, int /*skill*/)
     // TODO(build): GetSkillAttackDamage comes with the master skill tree of the skills subsystem.
     return 0.0f;
 }
+
+int CMasterLevelSkillTreeSystem::CheckStrongMindResist(OBJECT_DATA* /*attacker*/, OBJECT_DATA* /*target*/)
+{
+    // TODO(build): CMasterLevelSkillTreeSystem::CheckStrongMindResist comes with the master skill tree; until then
+    // no strong mind resists.
+    return 0;
+}

@@ -22,6 +22,8 @@ public:
     float GetMasterSkillManaIncrease(int level) const;
     // Carries out a master skill (both skill-use roads); 1 when it was carried out.
     int UseMasterSkill(int caster, int target, CMagicInf* skill, int combo, int x, int y, int targetPos);
+    // nonzero when the target's strong mind cancels a stun of the attacker (it then reports the resist)
+    int CheckStrongMindResist(OBJECT_DATA* attacker, OBJECT_DATA* target);
 
     uint16_t MaxSkillLevel = 0; // the highest master skill level
 };

@@ -62,6 +62,12 @@ public:
     // The frustum of the shaped skills 235, 236 and 238 into the object's frustum points.
     static void SetShapedFrustum(int index, int angleByte, double farHalfWidth, double farDistance,
                                  double nearHalfWidth, double nearDistance);
+
+    // A doubled or tripled hit of the fire-scream skills spreads to the objects around the target.
+    static void SpreadDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int damage,
+                             float masterValue);
+    // The splash and chain effects of a skill hit around the target.
+    static void ApplySplashSkill(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int damage);
 };
 
 void SkillBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
@@ -72,3 +78,5 @@ void MLS_SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int targe
 // C3 0A 1E: the cast of a duration skill, to the caster and the users that see it (only the caster on the
 // chaos-castle maps for a few skills).
 void GCDurationMagicSend(OBJECT_DATA* caster, int skill, int x, int y, int dir);
+// Stuns, slows and knock-backs of a skill hit.
+void gObjApplySkillHitEffects(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill);

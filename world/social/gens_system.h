@@ -33,6 +33,9 @@ public:
     void SetOutlawBuff(OBJECT_DATA* killer);
     // the faction item loss of a dying player
     void UserDieItemDrop(OBJECT_DATA* victim);
+
+    // The faction settings' damage percent of hits between players in a battle zone; 100 until loaded.
+    int32_t DamageReduction = 100;
 };
 
 extern GensSystem g_GensSystem;

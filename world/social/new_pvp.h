@@ -17,6 +17,8 @@ public:
     void AddDuelScore(OBJECT_DATA* duellist);
 
     void LoadSettings();
+    // the duel system's no-drop rule for a user on map 63
+    bool IsVulcanusNoDropUser(int index) const;
     // the duel system's periodic step (timer 1006)
     void Run();
     // the rectangle of the duel room on map 6 whose member list holds the user; false when none
@@ -25,6 +27,9 @@ public:
     void ChannelChatSend(int index, const uint8_t* frame, int size);
     // the status byte of the duel channel in which that character duels (2-5 running, 3 the fight), -1 none
     int FindChannelByName(const char* name) const;
+
+    // [DuelSystem] "DamageReduction": the damage percent of hits between duel partners.
+    int32_t DamageReduction = 60;
 };
 
 extern CNewPVP g_NewPVP;

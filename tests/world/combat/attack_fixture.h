@@ -40,6 +40,7 @@ public:
         gConfigArdo.EnableAntiRefCheckTime = 0;
         gConfigArdo.SuccessAttackRateOption = 2.0f;
         gConfigread.NonPK = 0;
+        NeutralRates();
         Fighter(kAttacker, "Striker", 100, 100);
         Fighter(kTarget, "Victim", 101, 100);
         Fighter(kThird, "Third", 102, 100);
@@ -55,6 +56,29 @@ public:
         gMapAttribute.m_Rows = mapRows_;
         settings_->Restore();
         ClientMessagesTest::TearDown();
+    }
+
+    // Every damage rate at 100 and the caps at their documented defaults: the chain leaves a hit as it is.
+    static void NeutralRates()
+    {
+        CConfigArdo& c = gConfigArdo;
+        c.GeneralDamageRatePvP = c.GeneralDamageRatePvM = 100;
+        c.GeneralElementalDamageRatePvP = c.GeneralElementalDamageRatePvM = 100;
+        for (int a = 0; a < CAL_CLASS_COUNT; ++a)
+        {
+            c.DamageRatePvP[a] = c.DamageRatePvM[a] = 100;
+            c.ElementalDamageRatePvP[a] = c.ElementalDamageRatePvM[a] = 100;
+            for (int t = 0; t < CAL_CLASS_COUNT; ++t)
+                c.DamageRateTo[a][t] = c.ElementalDamageRateTo[a][t] = 100;
+        }
+        c.MaximumDamageDec = 100;
+        c.MaxDamageReflectPercent = 50;
+        c.UseWingsCalcAbsorb = c.UseWingsCalcIncAttack = 1;
+        c.DarkRavenDamageMultiplier = 100;
+        c.DarkSpiritPvMDamageRate = 100;
+        c.ComboDivisor = 2;
+        c.PunishMaxDamage = 250000;
+        c.DamageDevideToSD = 90;
     }
 
     // A playing level-50 knight with his figures at fixed values, seen by the other two users.

@@ -95,9 +95,14 @@ TEST_F(DefaultsTest, MissingIniFilesShowTheBoxAndTakeTheDefaults)
 
     EXPECT_EQ(s.LargeLifePotionRate, 0);
     EXPECT_EQ(s.StunMaceEffect, 0);
+    // Without their keys the fruits take the chance of the character's level.
+    EXPECT_EQ(s.FruitAddPointSuccessRate, -1);
+    EXPECT_EQ(s.FruitSubPointSuccessRate, -1);
 
-    // The calculation defaults zero the rates; the divisors are never left at 0.
-    EXPECT_EQ(s.GeneralDamageRatePvP, 0);
+    // A missing rate leaves the damage it applies to as it is; the divisors are never left at 0.
+    EXPECT_EQ(s.GeneralDamageRatePvP, 100);
+    EXPECT_EQ(s.DamageRateTo[3][5], 100);
+    EXPECT_EQ(s.ElementalDamageRatePvM[6], 100);
     EXPECT_EQ(s.DarkSpiritPvPDmgRate[7][7], 100);
     EXPECT_EQ(s.ComboDivisor, 2);
     EXPECT_EQ(s.PhysiDamageConst[DW_PHYSI_MIN_A], 1);

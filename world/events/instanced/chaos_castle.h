@@ -22,7 +22,6 @@ public:
     // the state of the castle of that map (2 while running), via GetCastleIndexByMap
     int GetCastleState(int map) const;
     // The death hooks of the castles (maps 18-23 and 53, castles 0-6).
-    int GetCastleIndexByMap(int map) const;
     // the experience factor of the user's castle
     float GetExperienceFactor(int index) const;
     // the castle's reward drop at a dying monster's cell
@@ -33,6 +32,10 @@ public:
     int AddUserKill(int index);
     void SetUserDead(int castle, int index);
     void RewardDeadUser(int castle, int index);
+    // maps 18-23 castles 0-5, map 53 castle 6, others -1
+    static int GetCastleIndexByMap(int map);
+    // the castle's reward item for a killed castle monster
+    void DropMonsterRewardItem(int castle, int monsterIndex, int killerIndex);
 };
 
 extern CChaosCastle g_ChaosCastle;

@@ -27,6 +27,8 @@ public:
     void AddUserKill(int index);
     void SetUserDead(int index);
     void SendDeadUserResult(int index);
+    // the survival reward of a killed survival monster
+    void SearchCCFNDropMonsterItem(int monsterIndex, int killerIndex);
 };
 
 extern ChaosCastleFinal g_ChaosCastleFinal;

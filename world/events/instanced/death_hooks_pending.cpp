@@ -9,12 +9,6 @@
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
 
-int CChaosCastle::GetCastleIndexByMap(int map) const
-{
-    // TODO(build): CChaosCastle::GetCastleIndexByMap comes with the chaos castle.
-    return map == 53 ? 6 : map - 18;
-}
-
 float CChaosCastle::GetExperienceFactor(int /*index*/) const
 {
     // TODO(build): the castle's experience factor comes with the chaos castle.

@@ -32,6 +32,8 @@ public:
     // maps 92 and 96 with the war penalty on: period buff 184, stored, "[ArcaBattle] ArcaBattle Die Penalty [%s][%s]"
     void DiePenalty(int index);
     uint8_t Enable = 0;
+    // 1 while the obelisk war runs
+    int32_t WarFlag = 0;
     // The storage answers of the obelisk war that the war applies.
     void AddWinningGuildInfo(const uint8_t* list, int count);
     void NotifyCancelLessGuildMember(const uint8_t* frame, int size);

@@ -10,6 +10,8 @@ public:
 
     // The storage answer with the user's stored game (E8 00).
     void DGAnsCardInfoLoad(const uint8_t* frame, int size);
+    // EventEnable of the card game's settings
+    bool IsEventEnabled() const;
 };
 
 extern CVyrRummyMng g_VyrRummyMng;

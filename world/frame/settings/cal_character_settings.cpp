@@ -19,22 +19,26 @@ constexpr const char* kPhysiKeys[PHYSI_DAMAGE_CONST_COUNT] = {
     "GLPhysiDamageMaxConstB",
 };
 
+// A rate key that is missing leaves the damage it applies to as it is (100 percent), rather than making it 0.
+constexpr int32_t kNeutralRate = 100;
+
 // The general, per-class and class-pair rates of one family ("DamageRate" or "ElementalDamageRate").
 void AddRateFamily(std::vector<IniSetting>& rows, const std::string& family, int32_t& generalPvP, int32_t& generalPvM,
                    int32_t (&pvp)[CAL_CLASS_COUNT], int32_t (&pvm)[CAL_CLASS_COUNT],
                    int32_t (&to)[CAL_CLASS_COUNT][CAL_CLASS_COUNT])
 {
     const char* v = "ValdorInfo";
-    rows.push_back(IniInt(v, "General" + family + "PvP", generalPvP, 0));
-    rows.push_back(IniInt(v, "General" + family + "PvM", generalPvM, 0));
+    rows.push_back(IniInt(v, "General" + family + "PvP", generalPvP, kNeutralRate));
+    rows.push_back(IniInt(v, "General" + family + "PvM", generalPvM, kNeutralRate));
     for (int c = 0; c < CAL_CLASS_COUNT; ++c)
-        rows.push_back(IniInt(v, kClassNames[c] + family + "PvP", pvp[c], 0));
+        rows.push_back(IniInt(v, kClassNames[c] + family + "PvP", pvp[c], kNeutralRate));
     for (int c = 0; c < CAL_CLASS_COUNT; ++c)
-        rows.push_back(IniInt(v, kClassNames[c] + family + "PvM", pvm[c], 0));
+        rows.push_back(IniInt(v, kClassNames[c] + family + "PvM", pvm[c], kNeutralRate));
     for (int a = 0; a < CAL_CLASS_COUNT; ++a)
     {
         for (int t = 0; t < CAL_CLASS_COUNT; ++t)
-            rows.push_back(IniInt(v, std::string(kClassNames[a]) + family + "To" + kClassNames[t], to[a][t], 0));
+            rows.push_back(
+                IniInt(v, std::string(kClassNames[a]) + family + "To" + kClassNames[t], to[a][t], kNeutralRate));
     }
 }
 

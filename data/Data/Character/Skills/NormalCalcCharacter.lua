@@ -100,3 +100,18 @@ local defenseDivisors = { [0] = 4, [1] = 3, [2] = 10, [3] = 4, [4] = 7, [5] = 3,
 function CalcDefense(class, dexterity)
 	return floor(dexterity / (defenseDivisors[class] or 4))
 end
+
+-- The raven of a lord, from his leadership total and the raven's pet level:
+-- damage minimum, maximum, chances in percent of strike kinds 1, 2 and 3, ignore-defence chance, attack speed
+-- and attack rate.
+function DarkSpirit_CalcValues(leadership, petLevel)
+	local damageMin = 180 + floor(leadership / 8) + petLevel * 15
+	local damageMax = 200 + floor(leadership / 4) + petLevel * 15
+	local kind1 = 3 + petLevel / 10
+	local kind2 = 2 + petLevel / 20
+	local kind3 = 1 + floor(petLevel / 25)
+	local ignoreDefense = floor(petLevel / 10)
+	local speed = 20 + floor(petLevel * 4 / 5) + floor(leadership / 50)
+	local rate = 1000 + petLevel * 15 + floor(leadership / 2)
+	return damageMin, damageMax, kind1, kind2, kind3, ignoreDefense, speed, rate
+end

@@ -68,3 +68,29 @@ function DragonSlasher_DecreaseVictimSD(energy)
 	end
 	return chance, 50
 end
+
+-- The summoner's weakness and innovation curses: (energy total, book curse power, target level) against a
+-- monster, (energy total, book curse power, attacker level, target level) against a player
+-- -> chance in percent, the debuff's value, its duration in seconds.
+local function curse(energy, cursePower, levelGap, base)
+	local chance = base + floor(energy / 50) + floor(cursePower / 6) + levelGap
+	if chance > 90 then
+		chance = 90
+	end
+	if chance < 0 then
+		chance = 0
+	end
+	return chance, 4 + floor(energy / 100), 4 + floor(energy / 60)
+end
+
+function SummonerWeakness_Monster(energy, cursePower, targetLevel)
+	return curse(energy, cursePower, 0, 32)
+end
+
+function SummonerWeakness_PvP(energy, cursePower, attackerLevel, targetLevel)
+	return curse(energy, cursePower, floor((attackerLevel - targetLevel) / 10), 17)
+end
+
+-- The innovation curse follows the weakness formulas.
+SummonerInnovation_Monster = SummonerWeakness_Monster
+SummonerInnovation_PvP = SummonerWeakness_PvP

@@ -1,0 +1,152 @@
+#include "world/combat/hit_terms.h"
+
+#include "world/combat/attack_common.h"
+#include "world/combat/attack_hit.h"
+#include "world/combat/dark_spirit.h"
+#include "world/combat/script_call.h"
+#include "world/frame/config_ardo.h"
+#include "world/items/item.h"
+#include "world/objects/item_wear.h"
+#include "world/objects/object_moves.h"
+#include "world/protocol/life_mana_senders.h"
+#include "world/skills/buff_operations.h"
+#include "world/skills/magic_damage.h"
+#include "world/skills/magic_inf.h"
+#include "world/skills/master_skill_tree.h"
+#include "world/skills/skill_use.h"
+
+#include <algorithm>
+#include <tuple>
+
+namespace attack
+{
+namespace
+{
+constexpr int kDinorant = 6659;  // group 13, index 3
+constexpr int kDarkHorse = 6660; // group 13, index 4
+constexpr int kFenrir = 6693;    // group 13, index 37
+
+bool IsDragonSlasher(int skill)
+{
+    return skill == 265 || skill == 564 || skill == 566;
+}
+
+int IsRiding(OBJECT_DATA* obj, int code)
+{
+    if (obj == nullptr || !IsUser(*obj) || obj->RidePetSlot == 0 || obj->RidePetBuffCode == -1)
+        return 0;
+    const CItem& mount = Item(*obj, obj->RidePetSlot);
+    return mount.m_Code == code && mount.m_Durability > 0.0f ? 1 : 0;
+}
+}
+
+void LoseLife(OBJECT_DATA& obj, int amount)
+{
+    obj.Life = std::max(obj.Life - amount, 0.0);
+}
+
+bool PayLife(OBJECT_DATA& obj, int cost)
+{
+    obj.Life -= cost;
+    if (obj.Life < 0)
+    {
+        obj.Life = 0;
+        return false;
+    }
+    return true;
+}
+
+void SendLife(OBJECT_DATA& obj)
+{
+    GCReFillSend(obj.m_Index, static_cast<int>(obj.Life), REFILL_CURRENT, 0, obj.Shield);
+}
+
+void CountSiegeGateHit(OBJECT_DATA& attacker, int damage)
+{
+    if (attacker.SiegeHitCounter > 100)
+    {
+        gObjWearDownWeapons(&attacker);
+        attacker.SiegeHitCounter = 0;
+    }
+    else
+    {
+        attacker.SiegeHitCounter += damage;
+    }
+}
+
+int ManaShieldPercent(OBJECT_DATA& target)
+{
+    if (!HasBuff(target, 4) && !HasBuff(target, 140))
+        return 0;
+    return target.ManaShieldManaRate + gConfigArdo.WizardSkill.ManaShieldRate;
+}
+
+bool IsStunProof(OBJECT_DATA& target)
+{
+    return HasBuff(target, 134) || HasBuff(target, 165);
+}
+
+int StunResistanceOf(const OBJECT_DATA& target)
+{
+    return IsUser(target) ? static_cast<int>(target.StatStunResistance) : 0;
+}
+
+bool StrongMindResists(OBJECT_DATA& attacker, OBJECT_DATA& target)
+{
+    return target.MasterEffects.StrongMindRate > 0 &&
+           gMasterLevelSkillTreeSystem.CheckStrongMindResist(&attacker, &target) != 0;
+}
+
+void StunUnlessResisted(OBJECT_DATA& attacker, OBJECT_DATA& target, int seconds, int caster)
+{
+    if (!StrongMindResists(attacker, target))
+        gObjAddBuffEffect(&target, kStunBuff, 0, 0, 0, 0, seconds, 0, caster);
+    gObjRelocate(target.m_Index, target.X, target.Y);
+}
+
+float SkillMasterValue(const CMagicInf* skill)
+{
+    if (skill == nullptr || skill->m_Skill < 0)
+        return 0.0f;
+    return gMasterLevelSkillTreeSystem.GetMasterSkillValue(gMagicDamage.GetSkillDamage(skill->m_Skill),
+                                                           skill->m_Level);
+}
+
+void DealBetweenUsers(AttackHit& hit, int damage, bool preRoll)
+{
+    OBJECT_DATA& t = *hit.target;
+    if (IsDragonSlasher(hit.skillNumber) && (!preRoll || RandomBelow(100) < hit.energy / 100 + 10))
+    {
+        int chance = 0;
+        int percent = 0;
+        CallFormulaScript(CObjUseSkill::SkillScript(), "DragonSlasher_DecreaseVictimSD", "i>ii",
+                          std::make_tuple(hit.energy), chance, percent);
+        if (RandomBelow(100) < chance)
+        {
+            t.Shield -= t.Shield * percent / 100;
+            hit.shieldBreak = true;
+            LoseLife(t, damage);
+            return;
+        }
+    }
+    const int shield = gObjGetShieldDamage(hit.attacker, &t, damage);
+    t.Shield -= shield;
+    hit.shieldDamage += shield;
+    LoseLife(t, damage - shield);
+}
+
+int gObjIsRidingDinorant(OBJECT_DATA* obj)
+{
+    return IsRiding(obj, kDinorant);
+}
+
+int gObjIsRidingDarkHorse(OBJECT_DATA* obj)
+{
+    return IsRiding(obj, kDarkHorse);
+}
+
+int gObjIsRidingFenrir(OBJECT_DATA* obj)
+{
+    return IsRiding(obj, kFenrir);
+}
+}

@@ -1,0 +1,7 @@
+#pragma once
+// Random excellent options for new items: a pick from the excellent option table by item kind (monster drops).
+#include <cstdint>
+
+// Sets the five option bytes to 255, then picks one option of the kind's table records (a second one time
+// in four): numbers 0-5 become bits of the result, larger numbers go into the option bytes in pick order.
+uint8_t gObjMonsterRandomExcellentOption(uint8_t (&options)[5], int itemKind);
