@@ -44,7 +44,7 @@ void RemoveWorkFolder(const std::filesystem::path& folder)
     std::filesystem::remove_all(folder, ec);
 }
 
-void AbsoluteArguments(int* argc, char*** argv)
+void PrepareArguments(int* argc, char*** argv, std::initializer_list<const char*> defaults)
 {
     static std::vector<std::string> texts;
     static std::vector<char*> pointers;
@@ -68,6 +68,15 @@ void AbsoluteArguments(int* argc, char*** argv)
     }
     if (!artifactPrefix)
         texts.push_back("-artifact_prefix=" + here.string() + "/");
+    for (const std::string flag : defaults)
+    {
+        const std::string name = flag.substr(0, flag.find('=') + 1);
+        bool given = false;
+        for (const std::string& t : texts)
+            given = given || t.rfind(name, 0) == 0;
+        if (!given)
+            texts.push_back(flag);
+    }
     pointers.clear();
     for (std::string& t : texts)
         pointers.push_back(t.data());

@@ -3,6 +3,7 @@
 // its own with a copy of sample files, and the fuzzer's relative paths made absolute before a harness
 // enters that folder (the programs read their settings from the working folder).
 #include <filesystem>
+#include <initializer_list>
 #include <string>
 
 namespace fuzz
@@ -19,6 +20,7 @@ std::filesystem::path CopyToWorkFolder(const char* prefix, const std::filesystem
 void RemoveWorkFolder(const std::filesystem::path& folder);
 
 // The corpus folders and files, and where findings go (the folder the target was started in unless
-// -artifact_prefix says otherwise), as absolute paths; called from LLVMFuzzerInitialize.
-void AbsoluteArguments(int* argc, char*** argv);
+// -artifact_prefix says otherwise), as absolute paths, and the target's own default flags (each unless
+// the command line gives that flag); called from LLVMFuzzerInitialize.
+void PrepareArguments(int* argc, char*** argv, std::initializer_list<const char*> defaults = {});
 } // namespace fuzz

@@ -11,7 +11,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::AbsoluteArguments(argc, argv);
+    fuzz::PrepareArguments(argc, argv);
     fuzz::StartGateway();
     return 0;
 }

@@ -10,7 +10,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::AbsoluteArguments(argc, argv);
+    fuzz::PrepareArguments(argc, argv);
     fuzz::StartGateway();
     return 0;
 }

@@ -17,7 +17,10 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::AbsoluteArguments(argc, argv);
+    // The log ring keeps an input's lines until later ones push them out, so nearly every input ends
+    // with more allocations than frees and would get the per-input leak check, a scan of the whole
+    // world's heap. Leaks are still looked for when the run ends.
+    fuzz::PrepareArguments(argc, argv, {"-detect_leaks=0"});
     fuzz::StartWorld();
     return 0;
 }
@@ -69,5 +72,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
         if (!IocpRecvParse(&ctx->Recv, index))
             break;
     }
+    fuzz::Leave(index);
     return 0;
 }

@@ -370,6 +370,12 @@ Characters EnterCharacters()
     return c;
 }
 
+void Leave(int index)
+{
+    CsLock world(WorldLock());
+    gObjDel(index);
+}
+
 bool Closed(int index)
 {
     CsLock world(WorldLock());

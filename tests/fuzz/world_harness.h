@@ -33,6 +33,10 @@ inline constexpr char kSenderName[] = "Fuzzer";
 inline constexpr char kBystanderAccount[] = "fuzzpeer";
 inline constexpr char kBystanderName[] = "Bystander";
 
+// The slot given back at the end of an input, as a closed connection's is: what the input allocated is
+// freed in the same input (the leak check runs on inputs that end with more allocations than frees).
+void Leave(int index);
+
 // True once the server closed the slot's connection (CloseClient, a kick) or freed the slot: a real
 // connection would take nothing more.
 bool Closed(int index);

@@ -11,7 +11,10 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    fuzz::AbsoluteArguments(argc, argv);
+    // The log ring keeps an input's lines until later ones push them out, so nearly every input ends
+    // with more allocations than frees and would get the per-input leak check, a scan of the whole
+    // world's heap. Leaks are still looked for when the run ends.
+    fuzz::PrepareArguments(argc, argv, {"-detect_leaks=0"});
     fuzz::StartWorld();
     return 0;
 }
@@ -23,12 +26,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     using Core = void (*)(uint8_t, const uint8_t*, int);
     constexpr Core kCores[] = {PellamProtocolCore, KsProtocolCore, QuorinProtocolCore};
     const Core core = kCores[data[0] % 3];
-    fuzz::EnterCharacters();
+    const fuzz::Characters c = fuzz::EnterCharacters();
     fuzz::OnWindowThread([&] {
         CutLinkFrames(data + 1, static_cast<int>(size - 1), [core](uint8_t head, const uint8_t* frame, int length) {
             core(head, frame, length);
             return true;
         });
     });
+    fuzz::Leave(c.sender);
     return 0;
 }
