@@ -2,6 +2,7 @@
 
 #include <stdlib.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -42,6 +43,19 @@ void RemoveWorkFolder(const std::filesystem::path& folder)
 {
     std::error_code ec;
     std::filesystem::remove_all(folder, ec);
+}
+
+void Receive(std::span<const uint8_t> bytes, size_t step, const std::function<size_t(const uint8_t*, size_t)>& take)
+{
+    if (step == 0)
+        step = bytes.size();
+    while (!bytes.empty())
+    {
+        const size_t n = take(bytes.data(), std::min(step, bytes.size()));
+        if (n == 0)
+            return;
+        bytes = bytes.subspan(n);
+    }
 }
 
 void PrepareArguments(int* argc, char*** argv, std::initializer_list<const char*> defaults)

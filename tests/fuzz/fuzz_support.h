@@ -2,8 +2,12 @@
 // What every harness of the fuzz targets needs: a clear stop when it cannot set up, a working folder of
 // its own with a copy of sample files, and the fuzzer's relative paths made absolute before a harness
 // enters that folder (the programs read their settings from the working folder).
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <initializer_list>
+#include <span>
 #include <string>
 
 namespace fuzz
@@ -18,6 +22,11 @@ std::filesystem::path SourceDir();
 std::filesystem::path CopyToWorkFolder(const char* prefix, const std::filesystem::path& source);
 // Removes it again (at the process's end).
 void RemoveWorkFolder(const std::filesystem::path& folder);
+
+// Hands the bytes on as a socket delivers them, in receives of at most step bytes (0: all at once):
+// take gets each receive's bytes and returns how many it took (the room after the bytes it holds), 0 to
+// stop (the connection closed or its buffer is full).
+void Receive(std::span<const uint8_t> bytes, size_t step, const std::function<size_t(const uint8_t*, size_t)>& take);
 
 // The corpus folders and files, and where findings go (the folder the target was started in unless
 // -artifact_prefix says otherwise), as absolute paths, and the target's own default flags (each unless

@@ -20,27 +20,22 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
         return 0;
-    const size_t step = data[0] == 0 ? size : data[0];
     const int slot = fuzz::FreshGatewayConnection();
-    size_t sent = 1;
-    while (sent < size)
-    {
+    fuzz::Receive({data + 1, size - 1}, data[0], [slot](const uint8_t* bytes, size_t n) -> size_t {
         CsLock lock(gTvIocpEngine.Lock());
         TvConnection& c = gTvIocpEngine.Connection(slot);
         if (!c.inUse || !c.socket)
-            break;
-        // The engine's receive: into the room after the held bytes; a full buffer closes the connection.
+            return 0;
+        // Into the room after the held bytes; a full buffer closes the connection.
         TvIoPart& recv = c.io->recv;
-        const size_t room = static_cast<size_t>(TV_IO_BUFFER_SIZE - recv.done);
-        const size_t n = std::min({step, size - sent, room});
+        n = std::min(n, static_cast<size_t>(TV_IO_BUFFER_SIZE - recv.done));
         if (n == 0)
-            break;
-        std::memcpy(recv.main.get() + recv.done, data + sent, n);
+            return 0;
+        std::memcpy(recv.main.get() + recv.done, bytes, n);
         recv.done += static_cast<int>(n);
-        sent += n;
-        if (!gTvIocpEngine.ParseFrames(slot))
-            break;
+        const bool open = gTvIocpEngine.ParseFrames(slot);
         fuzz::DrainGatewayConnection();
-    }
+        return open ? n : 0;
+    });
     return 0;
 }

@@ -29,7 +29,6 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 2)
         return 0;
-    const size_t step = data[0] == 0 ? size : data[0];
     std::vector<uint8_t> stream;
     std::span<const uint8_t> rest(data + 2, size - 2);
     if (data[1] == 1)
@@ -54,24 +53,19 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     }
 
     const int index = fuzz::FreshConnection();
-    size_t sent = 0;
-    while (sent < stream.size())
-    {
+    fuzz::Receive(stream, data[0], [index](const uint8_t* bytes, size_t n) -> size_t {
         CsLock world(WorldLock());
         ClientIoContext* ctx = gObj[index].ConnectionContext;
         if (ctx == nullptr || fuzz::Closed(index))
-            break;
-        // The engine's receive: into the room after the held bytes; a full buffer reads nothing.
-        const size_t room = static_cast<size_t>(kClientBufferSize - ctx->Recv.Done);
-        const size_t n = std::min({step, stream.size() - sent, room});
+            return 0;
+        // Into the room after the held bytes; a full buffer reads nothing.
+        n = std::min(n, static_cast<size_t>(kClientBufferSize - ctx->Recv.Done));
         if (n == 0)
-            break;
-        std::memcpy(ctx->Recv.Buffer.data() + ctx->Recv.Done, stream.data() + sent, n);
+            return 0;
+        std::memcpy(ctx->Recv.Buffer.data() + ctx->Recv.Done, bytes, n);
         ctx->Recv.Done += static_cast<int32_t>(n);
-        sent += n;
-        if (!IocpRecvParse(&ctx->Recv, index))
-            break;
-    }
+        return IocpRecvParse(&ctx->Recv, index) ? n : 0;
+    });
     fuzz::Leave(index);
     return 0;
 }
