@@ -216,6 +216,21 @@ def move_command(key: int, warp: int, kind: int) -> bytes:
     return c1(0x8E, bytes([0x02]) + struct.pack("<IHB", key & 0xFFFFFFFF, warp & 0xFFFF, kind & 0xFF))
 
 
+def map_loaded() -> bytes:
+    """C1 04 F3 12: the client loaded the map a move took it to."""
+    return c1(0xF3, bytes([0x12]))
+
+
+# The move key of the warp window: each key follows from the previous one by the server's own table; the
+# first request of a character carries the successor of 0.
+MOVE_KEY_TABLE = (0x5A3C96E1, 0x1F2E3D4C, 0x93A7B5C1, 0x0D1C2B3A, 0x77E6D5C4, 0x3B2A1908, 0xC4D3E2F1, 0x6E5F4D3C,
+                  0x11223344, 0xA1B2C3D4, 0x5F6E7D8C, 0x2468ACE0, 0x13579BDF, 0xF0E1D2C3, 0x8899AABB, 0x4C5D6E7F)
+
+
+def next_move_key(key: int) -> int:
+    return (((key ^ MOVE_KEY_TABLE[key & 0x0F]) * 0x0019660D) + 0x3C6EF35F) & 0xFFFFFFFF
+
+
 def chat(name, text) -> bytes:
     """C1 00: 3 speaker name (10; the server writes the sender's) | 13 text and its zero."""
     raw = text.encode("latin-1")
@@ -257,6 +272,17 @@ def magic_attack(target: int, skill: int) -> bytes:
 
 
 ENCIPHERED_ONLY |= {(0x19, None)}
+
+
+def duration_magic(x: int, y: int, skill: int, direction: int, target: int, target_pos: int = 0,
+                   key: int = 0) -> bytes:
+    """C1 0D 1E (sent as C3): 3 X | 4 skill high byte | 5 Y | 6 skill low byte | 7 direction | 8 target high byte |
+    9 not read | 10 target low byte | 11 target-position byte | 12 duration key (0-60)."""
+    return c1(0x1E, bytes([x & 0xFF, (skill >> 8) & 0xFF, y & 0xFF, skill & 0xFF, direction & 0xFF,
+                           (target >> 8) & 0xFF, 0, target & 0xFF, target_pos & 0xFF, key & 0xFF]))
+
+
+ENCIPHERED_ONLY |= {(0x1E, None)}
 
 
 def parse_greeting(f):
@@ -455,6 +481,23 @@ def parse_teleport(f):
     """C3 0B 1C: 3 zero | 4 gate | 6 map | 8 X | 9 Y | 10 direction."""
     need(f, 11, "teleport")
     return {"gate": u16le(f, 4), "map": u16le(f, 6), "x": f[8], "y": f[9], "dir": f[10]}
+
+
+def teleport_answer(gate: int, map_number: int, x: int, y: int, direction: int) -> bytes:
+    """The plain form of the server's C3 0B 1C, to compare an answer with byte for byte."""
+    return bytes([0xC3, 0x0B, 0x1C, 0]) + struct.pack("<HH", gate, map_number) + bytes([x, y, direction])
+
+
+def notice_frame(text: str, kind: int = 1) -> bytes:
+    """The server's C1 0D notice of a text with every display byte 0, to compare with byte for byte."""
+    raw = text.encode("latin-1")
+    return bytes([0xC1, len(raw) + 17, 0x0D, kind]) + bytes(9) + raw + bytes(4)
+
+
+def parse_money(f):
+    """C3 12 22 FE: 6-9 the money, high byte first; every other byte 0."""
+    need(f, 18, "money")
+    return {"money": struct.unpack_from(">I", f, 6)[0]}
 
 
 def parse_time_mark(f):
@@ -784,6 +827,7 @@ PARSERS = {
     (0x17, None): ("death", parse_death),
     (0x18, None): ("action", parse_action),
     (0x1C, None): ("teleport", parse_teleport),
+    (0x22, 0xFE): ("money", parse_money),
     (0x1F, None): ("summons", parse_summons),
     (0x20, None): ("map_items", parse_map_items),
     (0x21, None): ("destroy_items", parse_destroy_items),
@@ -822,7 +866,15 @@ def parse_magic_attack(f):
             "success": bool(f[7] & 0x80)}
 
 
+def parse_duration_magic(f):
+    """C3 0A 1E: 3 X | 4 Y | 5 direction | 6 skill high byte | 7 caster high byte | 8 skill low byte | 9 caster low
+    byte."""
+    need(f, 10, "duration skill")
+    return {"x": f[3], "y": f[4], "direction": f[5], "skill": (f[6] << 8) | f[8], "caster": (f[7] << 8) | f[9]}
+
+
 PARSERS.update({
+    (0x1E, None): ("duration_magic", parse_duration_magic),
     (0x2D, None): ("buff_effect", parse_buff_effect),
     (0x07, None): ("buff_view", parse_buff_view),
     (0x19, None): ("magic_attack", parse_magic_attack),

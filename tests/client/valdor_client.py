@@ -76,6 +76,7 @@ class ValdorClient:
         self.account = None
         self.character = None
         self.x = self.y = self.map = None
+        self.move_key = 0  # the last key of the warp window the server took
         self._last_walk = 0.0
         self._last_request = 0.0
 
@@ -269,6 +270,25 @@ class ValdorClient:
         """C1 10: the cell the client puts its character on (as after a push); the server answers C1 07 10
         when the cell is near the one it had."""
         self.send(msg.position_set(x, y))
+
+    def gate_move(self, gate: int, wait: bool = True, timeout: float = None):
+        """C3 1C with a gate number: the client stands in the gate's area and asks to pass it. Returns the
+        server's teleport answer (C3 0B 1C); a refused move answers it with the place the character stands on."""
+        self.send(msg.teleport(gate, self.x or 0, self.y or 0))
+        if not wait:
+            return None
+        return self.expect("teleport", timeout=timeout)
+
+    def map_loaded(self):
+        """C1 F3 12 after a teleport answer to another map: the server places the character there next."""
+        self.send(msg.map_loaded())
+
+    def warp(self, warp: int, kind: int = 0, timeout: float = None) -> dict:
+        """C1 8E 02 from the warp window with the next move key; returns the window's answer (C1 05 8E 03).
+        The move itself answers like a gate move (teleport), a refusal with a notice."""
+        self.move_key = msg.next_move_key(self.move_key)
+        self.send(msg.move_command(self.move_key, warp, kind))
+        return self.expect("move_window_answer", timeout=timeout)
 
     def attack(self, target: int, action: int = 120, direction: int = 0):
         """A normal attack on the object of that index; the answers come as damage messages."""

@@ -289,6 +289,8 @@ def test_client_version_text(version, sent):
     (msg.position_set(7, 8), "C1 05 10 07 08"),
     (msg.teleport(0x0102, 7, 8), "C1 08 1C 00 02 01 07 08"),
     (msg.target_teleport(0x0205, 7, 8), "C1 07 B0 05 02 07 08"),
+    (msg.move_command(0x11223344, 0x0203, 5), "C1 0B 8E 02 44 33 22 11 03 02 05"),
+    (msg.map_loaded(), "C1 04 F3 12"),
     (msg.chat("Hero", "hi"), "C1 10 00 48 65 72 6F" + " 00" * 6 + " 68 69 00"),
     (msg.level_up_point(2), "C1 05 F3 06 02"),
 ])
@@ -406,6 +408,10 @@ PARSE_CASES = [
      {"bonus_points": 40}),
     (bytes([0xC4, 0, 19, 0xF3, 0x10, 1, 12]) + bytes(12), "inventory",
      {"items": [{"position": 12, "item": "00" * 12}]}),
+    (bytes([0xC3, 11, 0x1C, 0, 1, 0, 2, 0, 104, 232, 1]), "teleport", {"gate": 1, "map": 2, "x": 104, "y": 232,
+                                                                   "dir": 1}),
+    (bytes([0xC3, 18, 0x22, 0xFE, 0, 0]) + struct.pack(">I", 13000) + bytes(8), "money", {"money": 13000}),
+    (bytes([0xC1, 5, 0x8E, 0x03, 2]), "move_window_answer", {"result": 2}),
     (bytes([0xC1, 4, 0x77, 0x01]), "opaque", {"head": 0x77, "sub": None}),
     (bytes([0xC3, 5, 0xF1, 0x02, 0xFF]), "close_result", {"result": 0xFF}),
     (bytes([0xC1, 32, 0xF3, 0x05]) + struct.pack("<10H2I", 2, 5, 120, 40, 30, 25, 0, 3, 0, 3, 70120, 40),
@@ -424,6 +430,14 @@ def test_server_message_parsers(frame, name, fields):
     m = msg.parse(frame, frame[0] in (0xC3, 0xC4))
     assert m["name"] == name
     assert {k: m[k] for k in fields} == fields
+
+
+def test_the_move_key_and_the_compare_frames():
+    # Each key follows from the one before; the server stores the one it took.
+    assert msg.next_move_key(0) == 0xB19942CC
+    assert msg.next_move_key(msg.next_move_key(0)) != msg.next_move_key(0)
+    assert msg.teleport_answer(1, 2, 104, 232, 1) == bytes([0xC3, 11, 0x1C, 0, 1, 0, 2, 0, 104, 232, 1])
+    assert msg.notice_frame("Hi") == _notice("Hi")
 
 
 def test_character_list_entries():

@@ -32,13 +32,18 @@ DROP_FILES = ["\\Items\\Drops\\AllMonsterBag.xml", "\\Items\\Drops\\EventItemMon
               "EachMonsterBag0.xml", "EachMonsterBag1.xml", "EachMonsterBag2.xml"]
 
 
-def test_the_drop_files_load_at_start_and_again_from_the_console(tmp_path, programs):
-    """Valdor alone (its service ports pointing nowhere) on the sample data with a fixed RandomSeed."""
+def valdor_alone_seeded(tmp_path, programs):
+    """Valdor alone (its service ports pointing nowhere) on the sample data with a fixed RandomSeed, started at its
+    console; (working folder, program)."""
     workdir, _ = valdor_folder(tmp_path)
     ini = workdir / "Valdor.ini"
     assert ";RandomSeed =\n" in ini.read_text()
     ini.write_text(ini.read_text().replace(";RandomSeed =\n", "RandomSeed = 4357\n"))
-    valdor = programs("Valdor", workdir, headless=False)
+    return workdir, programs("Valdor", workdir, headless=False)
+
+
+def test_the_drop_files_load_at_start_and_again_from_the_console(tmp_path, programs):
+    _, valdor = valdor_alone_seeded(tmp_path, programs)
     valdor.expect("[ValdorInfo] RandomSeed 4357: the shared random sequence repeats after every start")
     for name in DROP_FILES:
         valdor.expect(f"{name} file load!")
@@ -100,6 +105,33 @@ def a_hound(player, timeout=15.0):
         return None
 
 
+def strike_a_hound_until(player, terrain, collect, wanted, timeout=90.0):
+    """Walks to the hounds east of the town and strikes one, each strike answered with its damage, until collect
+    (the messages so far) finds the wanted number of records or the time is up; the records found. Skips when no
+    hound comes into sight or no strike is answered (monsters or attacks not built)."""
+    hop_to(player, terrain, EAST_FIELDS)
+    hound = a_hound(player)
+    if hound is None:
+        pytest.skip("no hound comes into sight east of the town: the monsters are not placed in this tree")
+    index = hound["index"]
+    hop_to(player, terrain, open_beside(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
+    found, struck = [], False
+    deadline = time.monotonic() + timeout
+    while len(found) < wanted and time.monotonic() < deadline:
+        player.attack(index)
+        try:
+            m = player.expect("damage", "map_items", where=lambda m: m["name"] == "map_items" or
+                              m["target"] == index, timeout=3.0)
+        except NoFrame:
+            if not struck:
+                pytest.skip("no attack is answered with its damage: nothing can kill the hound in this tree")
+            m = None  # the hound is dead: the strikes go unanswered while what it left is on its way
+        struck = True
+        found = collect(([m] if m else []) + player.backlog)
+        time.sleep(0.6)
+    return found
+
+
 def zen_piles(messages):
     return [r for m in messages if m["name"] == "map_items" for r in m["records"] if r["zen"] is not None]
 
@@ -109,28 +141,7 @@ def test_a_killed_hound_leaves_its_zen_where_the_killer_sees_it(world):
     terrain, valdor = world["terrain"], world["valdor"]
     player, _ = enter_world(world, "test1", "Aldric", 0)
     with player:
-        hop_to(player, terrain, EAST_FIELDS)
-        hound = a_hound(player)
-        if hound is None:
-            pytest.skip("no hound comes into sight east of the town: the monsters are not placed in this tree")
-        index = hound["index"]
-        hop_to(player, terrain, open_beside(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
-
-        # Strike until the hound's pile comes into the viewport; each strike is answered with its damage.
-        piles, struck = [], False
-        deadline = time.monotonic() + 90.0
-        while not piles and time.monotonic() < deadline:
-            player.attack(index)
-            try:
-                m = player.expect("damage", "map_items", where=lambda m: m["name"] == "map_items" or
-                                  m["target"] == index, timeout=3.0)
-            except NoFrame:
-                if not struck:
-                    pytest.skip("no attack is answered with its damage: nothing can kill the hound in this tree")
-                m = None  # the hound is dead: the strikes go unanswered while its pile is on its way
-            struck = True
-            piles = zen_piles(([m] if m else []) + player.backlog)
-            time.sleep(0.6)
+        piles = strike_a_hound_until(player, terrain, zen_piles, 1)
         assert piles, "the hound left no zen in its killer's viewport\n" + valdor.output()
 
         pile = piles[0]

@@ -299,7 +299,6 @@ void CObjAttack::CalcBaseDamage(AttackHit& hit)
     OBJECT_DATA& t = *hit.target;
     int kind = hit.flags;
     int damage = 0;
-    bool magic = false;
     switch (ChooseRoutine(a, hit.skillNumber, hit.skill != nullptr))
     {
     case Routine::Physical:
@@ -317,16 +316,15 @@ void CObjAttack::CalcBaseDamage(AttackHit& hit)
     case Routine::Magic:
         damage = CalcMagicDamage(&a, &t, hit.defense, hit.skill, kind, hit.duel);
         hit.routine = DamageRoutine::Magic;
-        magic = true;
         break;
     case Routine::Summoner:
         damage = CalcSummonerDamage(&a, &t, hit.defense, hit.skill, kind, hit.duel);
         hit.routine = DamageRoutine::Magic;
-        magic = true;
         break;
     }
+    // The wear picks the worn hand from what the attacker holds: a staff wears on a magic hit as well.
     if (damage >= 1)
-        gObjWearDownWeaponOnHit(&a, &t, magic ? 1 : 0);
+        gObjWearDownWeaponsByDefense(&a, &t);
     hit.damage = damage;
     hit.flags = kind;
 }

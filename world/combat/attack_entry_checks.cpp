@@ -82,7 +82,7 @@ AttackVerdict ProtectedTargets(AttackHit& hit)
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
     ItemMonsterSpawner& spawner = ItemMonsterSpawner::GetInstance();
-    if (spawner.IsSpawnedClass(t.Class) && spawner.IsAttackBlocked(a.m_Index, t.m_Index))
+    if (spawner.IsSpotMonster(t.m_Index) && spawner.CheckPrivateAttack(a.m_Index, t.m_Index))
         return AttackVerdict::Refuse;
     if (g_CustomAttack.InmortalMode != 0 && BothUsers(hit) && t.OffLevel == 1)
     {

@@ -15,6 +15,7 @@
 #include "world/monsters/monster_actions.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"

@@ -30,6 +30,9 @@ public:
 
     CLuaHost& Script();
 
+    // The weapon-kind dependent bonuses of the character figures, applied again.
+    void ApplyWeaponKindBonuses(OBJECT_DATA* obj);
+
 private:
     void RunPass(OBJECT_DATA& obj, std::vector<int>& expired);
 

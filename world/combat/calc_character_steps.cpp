@@ -17,6 +17,7 @@
 #include "world/items/item_380.h"
 #include "world/items/item_attribute.h"
 #include "world/items/socket_option.h"
+#include "world/objects/inventory_pets.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/protocol/life_mana_senders.h"
@@ -900,7 +901,7 @@ void ApplyItemSystems(OBJECT_DATA& obj)
             gItemSocketOptionSystem.ApplyElementSetOptions(&obj);
         }
     }
-    // TODO(build): gObjInventoryPetBuffs (player): the buffs of the per-user item slots (world objects)
+    gObjInventoryPetBuffs(obj.m_Index);
 }
 
 void ApplyMasterAdditions(OBJECT_DATA& obj)

@@ -21,7 +21,10 @@
 #include "world/items/mount_wear.h"
 #include "world/objects/item_wear.h"
 #include "world/objects/object_messages.h"
+#include "world/objects/guild_war_summons.h"
+#include "world/objects/inventory_pets.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
@@ -141,7 +144,7 @@ void WearAndPetCost(AttackHit& hit)
 {
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
-    gObjWearDownPetOnHit(&t, hit.damage);
+    gObjWearDownPet(&t, hit.damage);
     if (calc::RiddenMount(t) != nullptr)
         gObjInvenPetDurabilityDown(&t, hit.damage, 0);
     g_PexiSystem.WearDownEquipped(&t, hit.damage);
@@ -172,7 +175,7 @@ void PetsAndRings(AttackHit& hit)
         v = 0;
         if (d >= 2 && g_PexiSystem.CheckAttackOption(&t, 54, v, &a))
             d = d * (100 - v) / 100;
-        if (gObjHasGuardianAngelPet(&t) && d > 1)
+        if (gObjHasLiveGuardianAngel(&t) && d > 1)
             d = Percent(d, gConfigread.GuardianAngelReduceDamagePercent);
     }
     if (!IsUser(a))

@@ -14,6 +14,7 @@
 #include "world/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_use.h"
+#include "world/objects/inventory_operations.h"
 
 #include <algorithm>
 #include <tuple>

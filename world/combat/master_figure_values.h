@@ -57,6 +57,10 @@ struct MasterFigureValues
     int32_t StrongMindRate = 0;
     float Effect705 = 0; // double damage with a kind-3 weapon
     float Buff139Bonus = 0; // MasterBuff139Bonus: the critical value that comes with buff 139
+    // The summon boosts of the summon skills, percent: life, defence and attack damage.
+    float MasterEffect415 = 0;
+    float MasterEffect419 = 0;
+    float MasterEffect428 = 0;
 
     // The weapon-bound values, in the order of the master weapon pass (see item_option_bonuses.cpp).
     static constexpr int kWeaponValueCount = 34;

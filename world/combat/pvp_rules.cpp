@@ -10,7 +10,9 @@
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
 #include "world/objects/map_attribute.h"
+#include "world/objects/guild_war_summons.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/social/guild_class.h"
 

@@ -13,7 +13,7 @@ public:
     void LoadLuckyItemInfo(const std::string& path);
     // The storage answer of the durability of the user's lucky items (D4).
     void DGAnsLuckyItemList(const uint8_t* frame, int size);
-    // true for a code of the lucky equipment
+    // true for an item code of lucky equipment
     bool IsLuckyEquipment(int code) const;
 };
 

@@ -29,11 +29,6 @@ APPOINT_DROP_ITEM ReadItem(const pugi::xml_node& n, int32_t group)
                              XmlInt(n, "Exc"),
                              XmlInt(n, "DropRate")};
 }
-
-int RolledOptionLevel()
-{
-    return drops::CrtBelow(5) == 0 ? 3 : drops::CrtBelow(3);
-}
 } // namespace
 
 void CAppointItemDrop::LoadData()
@@ -100,13 +95,9 @@ int CAppointItemDrop::DropItem(OBJECT_DATA* killer, OBJECT_DATA* monster)
     const int level = drops::RangeLevel(entry.MinLevel, entry.MaxLevel);
     drops::DropItemRequest item = drops::ItemAt(*killer, code, level, drops::IndexOf(drops::TopDamageDealer(*monster)));
     item.durability = CalcItemDurability(item.code, item.level, entry.Exc != 0 ? 1 : 0, 0, nullptr);
-    item.option = entry.Option != 0 ? RolledOptionLevel() : 0;
+    item.option = entry.Option != 0 ? drops::RolledOptionLevel() : 0;
     if (entry.Exc != 0)
-    {
-        const int kindA = GetItemKindA(item.code);
-        item.excellent = kindA == 6 ? ExcellentOptionsRollSpecial(6, ItemAttribute[item.code].KindB, item.sockets)
-                                    : ExcellentOptionsRoll(kindA, item.sockets);
-    }
+        item.excellent = drops::RollExcellentByKind(item.code, item.sockets, std::nullopt);
     item.skill = entry.Skill;
     item.luck = entry.Luck;
     drops::CreateDropItem(item);

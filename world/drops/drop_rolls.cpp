@@ -19,6 +19,7 @@
 namespace
 {
 std::function<void(const drops::DropItemRequest&)> g_observer;
+std::function<int(const OBJECT_DATA&)> g_topDealer;
 
 bool HoldsByte(const uint8_t (&sockets)[DROP_SOCKET_BYTES], uint8_t value)
 {
@@ -76,6 +77,11 @@ int32_t OptionLevelOf(int32_t k, int32_t p)
     if (k == 2 && p < 12)
         return 1;
     return 0;
+}
+
+int32_t RolledOptionLevel()
+{
+    return CrtBelow(5) == 0 ? 3 : CrtBelow(3);
 }
 
 int WeightedIndex(const std::vector<int32_t>& weights, int64_t r)
@@ -165,18 +171,18 @@ void ShowMissingRoot(const std::string& path, const char* failFormat, const char
     gLog.MsgBox(failFormat, path.c_str(), reason.c_str());
 }
 
-int ExcellentMaskOf(const uint8_t (&exc)[DROP_EXC_BYTES], int code, uint8_t (&sockets)[DROP_SOCKET_BYTES])
+int RollExcellentByKind(int code, uint8_t (&sockets)[DROP_SOCKET_BYTES], std::optional<int> count)
 {
     const int kindA = GetItemKindA(code);
     const int kindB = IsValidItemCode(code) ? ItemAttribute[code].KindB : 0;
-    if (exc[0] == 254 || exc[0] == 253)
-    {
-        const bool counted = exc[0] == 253;
-        if (kindA == 6)
-            return counted ? ExcellentOptionsRollSpecialCount(6, kindB, sockets, exc[1])
-                           : ExcellentOptionsRollSpecial(6, kindB, sockets);
-        return counted ? ExcellentOptionsRollCount(kindA, sockets, exc[1]) : ExcellentOptionsRoll(kindA, sockets);
-    }
+    if (kindA == 6)
+        return count ? ExcellentOptionsRollSpecialCount(6, kindB, sockets, *count)
+                     : ExcellentOptionsRollSpecial(6, kindB, sockets);
+    return count ? ExcellentOptionsRollCount(kindA, sockets, *count) : ExcellentOptionsRoll(kindA, sockets);
+}
+
+int ExcellentMaskOfNumbers(const uint8_t (&exc)[DROP_EXC_BYTES], uint8_t (&sockets)[DROP_SOCKET_BYTES])
+{
     int mask = 0;
     for (const uint8_t number : exc)
     {
@@ -196,6 +202,15 @@ int ExcellentMaskOf(const uint8_t (&exc)[DROP_EXC_BYTES], int code, uint8_t (&so
     return mask;
 }
 
+int ExcellentMaskOf(const uint8_t (&exc)[DROP_EXC_BYTES], int code, uint8_t (&sockets)[DROP_SOCKET_BYTES])
+{
+    if (exc[0] == 254)
+        return RollExcellentByKind(code, sockets, std::nullopt);
+    if (exc[0] == 253)
+        return RollExcellentByKind(code, sockets, exc[1]);
+    return ExcellentMaskOfNumbers(exc, sockets);
+}
+
 OBJECT_DATA* ObjectAt(int index)
 {
     return gObjIndexInRange(index) ? &gObj[index] : nullptr;
@@ -203,7 +218,7 @@ OBJECT_DATA* ObjectAt(int index)
 
 OBJECT_DATA* TopDamageDealer(const OBJECT_DATA& monster)
 {
-    return ObjectAt(gObjMonsterGetTopHitDamageUser(&monster));
+    return ObjectAt(g_topDealer ? g_topDealer(monster) : gObjMonsterGetTopHitDamageUser(&monster));
 }
 
 bool ManagerAsked(const OBJECT_DATA* killer, const OBJECT_DATA* monster, int32_t useRate)
@@ -244,5 +259,10 @@ void CreateDropItem(const DropItemRequest& request)
 void SetDropItemObserverForTest(std::function<void(const DropItemRequest&)> observer)
 {
     g_observer = std::move(observer);
+}
+
+void SetTopDamageDealerForTest(std::function<int(const OBJECT_DATA&)> pick)
+{
+    g_topDealer = std::move(pick);
 }
 } // namespace drops

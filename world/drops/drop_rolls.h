@@ -32,6 +32,8 @@ int32_t ListLevel(int32_t minLevel, int32_t maxLevel);
 int32_t RangeLevel(int32_t minLevel, int32_t maxLevel);
 // The additional option level of k (0-2) and p (0-99): 3, 2 or 1 when p is below 4, 8 or 12, else 0.
 int32_t OptionLevelOf(int32_t k, int32_t p);
+// A rolled additional option: 3 with chance 1 in 5, otherwise 0, 1 or 2 alike.
+int32_t RolledOptionLevel();
 // The entry whose part of 0..sum-1 holds r, each entry as wide as its weight (weights below 1 hold
 // nothing); -1 when r lies past them all.
 int WeightedIndex(const std::vector<int32_t>& weights, int64_t r);
@@ -101,6 +103,12 @@ std::optional<std::vector<Entry>> ReadDropList(const std::string& path, const ch
 // the second byte, otherwise each byte below 6 is a bit (5 - n) and 6 and above goes into the first free
 // socket byte unless one holds it already; 255 is skipped.
 int ExcellentMaskOf(const uint8_t (&exc)[DROP_EXC_BYTES], int code, uint8_t (&sockets)[DROP_SOCKET_BYTES]);
+// The excellent options rolled by the item's kinds (the special table for KindA 6), with a given count when one
+// is given; extra option numbers go into the socket bytes.
+int RollExcellentByKind(int code, uint8_t (&sockets)[DROP_SOCKET_BYTES], std::optional<int> count);
+// The options named one by one: each byte below 6 is a bit (5 - n), 6 and above goes into the first free
+// socket byte unless one holds it already, 255 adds nothing.
+int ExcellentMaskOfNumbers(const uint8_t (&exc)[DROP_EXC_BYTES], uint8_t (&sockets)[DROP_SOCKET_BYTES]);
 
 // The monster's top damage dealer, or null.
 OBJECT_DATA* TopDamageDealer(const OBJECT_DATA& monster);
@@ -138,4 +146,6 @@ int IndexOf(const OBJECT_DATA* object);
 void CreateDropItem(const DropItemRequest& request);
 // Tests see every request before it goes (empty to stop).
 void SetDropItemObserverForTest(std::function<void(const DropItemRequest&)> observer);
+// Tests name a monster's top damage dealer while the hit-damage lists are not kept (empty to stop).
+void SetTopDamageDealerForTest(std::function<int(const OBJECT_DATA&)> pick);
 } // namespace drops

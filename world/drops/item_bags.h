@@ -1,50 +1,6 @@
 #pragma once
-// The reward item bag managers of \\ItemBagManager.
-// TODO(build): the loaders below are empty until the drops and item bags are built.
-#include <string>
-
-class CommonItemBagManager
-{
-public:
-    virtual ~CommonItemBagManager() = default;
-
-    // "ItemBagManager\\CommonItemBag.xml"
-    void LoadBags();
-};
-
-extern CommonItemBagManager g_CommonItemBagManager;
-
-class EventItemsBagManager
-{
-public:
-    virtual ~EventItemsBagManager() = default;
-
-    // "ItemBagManager\\EventItemBag.xml"
-    void LoadBags();
-};
-
-extern EventItemsBagManager g_EventItemsBagManager;
-
-class MonsterItemBagManager
-{
-public:
-    virtual ~MonsterItemBagManager() = default;
-
-    // "ItemBagManager\\MonsterItemBag.xml"
-    void LoadBags();
-    // true when at least one monster bag belongs to the monster's class, whatever the bags gave
-    bool DropForMonster(int monsterIndex, int map);
-};
-
-extern MonsterItemBagManager g_MonsterItemBagManager;
-
-class CItemBagRenewall
-{
-public:
-    virtual ~CItemBagRenewall() = default;
-
-    // "ItemBagManager\\ItemBagRenewall.xml"
-    void LoadBags(const std::string& path);
-};
-
-extern CItemBagRenewall g_ItemBagRenewall;
+// The reward item bag managers of \\ItemBagManager: common, event and monster bags, and the renewal bag store.
+#include "world/drops/common_item_bag.h"
+#include "world/drops/event_item_bags.h"
+#include "world/drops/item_bag_renewall.h"
+#include "world/drops/monster_item_bag.h"

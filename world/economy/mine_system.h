@@ -13,6 +13,10 @@ public:
     void DGAnsModifyUPTUserInfo(const uint8_t* frame, int size);
     // The reward of a mining left unfinished at log-out.
     void GiveRewardItemToUPTUser(int index, uint16_t stage, int32_t type);
+    // true while the user mines
+    bool IsMining(int index) const;
+    // ends an ongoing mining (C1 0C 4C 02)
+    void CancelMining(int index);
 };
 
 extern CMineSystem g_MineSystem;

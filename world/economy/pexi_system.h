@@ -27,6 +27,8 @@ public:
     void LoadExchange(const std::string& path);
     // the companion's per-second upkeep
     void CompanionUpkeep(OBJECT_DATA* obj);
+    // a gate move of the user goes to that map
+    void SetDestinationMap(OBJECT_DATA* obj, int map);
 
     // true with the value of an equipped companion's active combat option of that type (some against a target)
     bool CheckAttackOption(OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target = nullptr);
@@ -34,6 +36,8 @@ public:
     void WearDownEquipped(OBJECT_DATA* obj, int damage);
     // the attacked object becomes the target of the equipped options of types 50, 52, 53 and 55
     void SetAttackOptionTargets(OBJECT_DATA* obj, int target);
+    // true for a special companion item (attribute KindA 12, KindB 63-66)
+    bool IsPexiSpecialItem(int code) const;
 };
 
 extern CPexiSystem g_PexiSystem;

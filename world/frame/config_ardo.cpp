@@ -49,6 +49,7 @@
 #include "world/monsters/make_monster.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_system.h"
+#include "world/skills/skill_use.h"
 
 #include <cstring>
 
@@ -181,7 +182,7 @@ void CConfigArdo::LoadAll()
     g_SocketChaos.LoadSocketItemUpgrade(data("Items\\SocketSystem\\SocketItem_Upgrade.xml"));
     gItemSocketOptionSystem.LoadOptionScript(data("Items\\SocketSystem\\SocketOption.xml"));
     g_SocketChaos.LoadSeedSphereUpgrade(data("\\Items\\SocketSystem\\SeedSphere_Upgrade.xml"));
-    // TODO(build): 62 the summon skill table "Warps\\SummonSkill.xml" (skills)
+    CObjUseSkill::LoadSummonSkillData(data("Warps\\SummonSkill.xml"));
     // TODO(build): 63 cNewJewels::LoadJewelOfExcellent "Items\\JewelCustom\\Jewel_Of_Excellent.xml" (items)
     // TODO(build): 64 cNewJewels::LoadJewelOfLuck "Items\\JewelCustom\\Jewel_Of_Luck.xml" (items)
     // TODO(build): 65 cNewJewels::LoadJewelOfLevel "Items\\JewelCustom\\Jewel_Of_Level.xml" (items)

@@ -62,9 +62,11 @@
 #include "world/monsters/monster_kill_count.h"
 #include "world/monsters/monster_stat_calc.h"
 #include "world/monsters/raklion_monster_mng.h"
+#include "world/objects/gate.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_data.h"
 #include "world/objects/vip_level.h"
+#include "world/objects/warp_rules.h"
 #include "world/protocol/client_integrity.h"
 #include "world/quests/quest_info.h"
 #include "world/skills/buff_script_loader.h"
@@ -113,9 +115,7 @@ const LoadStep kLoadServerData[] = {
     // 10-12
     {"CConfigArdo::LoadAll", [] { gConfigArdo.LoadAll(); }},
     {"VipSystem::LoadVipSettings", [] { g_VipSystem.LoadVipSettings(); }},
-    {"CGate::Load", [] {
-         // TODO(build): CGate::Load "\\Warps\\GateSettings.xml" (objects: gates).
-     }},
+    {"CGate::Load", [] { gGateC.Load(Data("\\Warps\\GateSettings.xml").c_str()); }},
     // 13-15
     {"CommonServer.cfg", [] {
          std::FILE* file = platform::OpenFile(CommonServerCfgPath(), "r");
@@ -166,12 +166,8 @@ const LoadStep kLoadServerData[] = {
     {"CItemSystemFor380::LoadScript", [] { gItemSystemFor380.LoadScript(Data("\\Items\\Item380Option.xml")); }},
     {"CItemAddOption::LoadScript", [] { gItemAddOption.LoadScript(Data("\\Items\\ItemOptionManager.xml")); }},
     // 28
-    {"CMoveCommand::LoadMoveReq", [] {
-         // TODO(build): CMoveCommand::LoadMoveReq "\\Warps\\MoveReq.xml" (objects: warps).
-     }},
-    {"CMoveCommand::LoadMoveLevel", [] {
-         // TODO(build): CMoveCommand::LoadMoveLevel "\\Warps\\MoveLevel.xml" (objects: warps).
-     }},
+    {"CMoveCommand::LoadMoveReq", [] { gMoveCommand.LoadMoveReq(Data("\\Warps\\MoveReq.xml").c_str()); }},
+    {"CMoveCommand::LoadMoveLevel", [] { gMoveCommand.LoadMoveLevel(Data("\\Warps\\MoveLevel.xml").c_str()); }},
     // 29-34
     {"CConMember::Load", [] { gConMember.Load(Data("\\Other\\ConnectMember.xml")); }},
     {"CMarry::LoadData", [] { Marry.LoadData(Data("\\Character\\MarriageSystem.xml")); }},

@@ -74,6 +74,7 @@
 #include "world/monsters/make_monster.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/vip_level.h"
+#include "world/objects/warp_rules.h"
 #include "world/protocol/client_integrity.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_info.h"
@@ -273,7 +274,6 @@ std::vector<ReloadCommand> BuildCommands()
            [] { gMagicDamage.LoadSkillTable(Data("\\Character\\Skills\\SkillList.xml")); }},
           {"CMagicDamage::LoadSkillRequire",
            [] { gMagicDamage.LoadSkillRequire(Data("\\Character\\Skills\\SkillRequire.xml")); }}}},
-        // TODO(build): CObjUseSkill::LoadSummonSkillData comes with the summon-skill settings.
         {33017,
          "reload_skill_settings",
          "Data / Reload Main Data / Reload Skills / RegularSkillCalc/SkillSettings",
@@ -281,14 +281,15 @@ std::vector<ReloadCommand> BuildCommands()
         {32954,
          "reload_summon_skill",
          "Data / Reload Main Data / Reload Skills / Reload SummonSkill.xml",
-         {Pending("CObjUseSkill::LoadSummonSkillData")},
+         {{"CObjUseSkill::LoadSummonSkillData",
+           [] { CObjUseSkill::LoadSummonSkillData(Data("Warps\\SummonSkill.xml")); }}},
          "[SummonSkill] Reload successfull.!"},
-        // TODO(build): CMoveCommand::LoadMoveReq "\\Warps\\MoveReq.xml" and LoadMoveLevel "\\Warps\\MoveLevel.xml"
-        // come with the warps (objects).
         {32953,
          "reload_warps",
          "Data / Reload Main Data / Warps",
-         {Pending("CMoveCommand::LoadMoveReq"), Pending("CMoveCommand::LoadMoveLevel")},
+         {{"CMoveCommand::LoadMoveReq", [] { gMoveCommand.LoadMoveReq(Data("\\Warps\\MoveReq.xml").c_str()); }},
+          {"CMoveCommand::LoadMoveLevel",
+           [] { gMoveCommand.LoadMoveLevel(Data("\\Warps\\MoveLevel.xml").c_str()); }}},
          "[WARPS] Reload successfull.!"},
         {32957,
          "reload_event_manager",

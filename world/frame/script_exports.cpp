@@ -12,6 +12,8 @@
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
+#include "world/objects/inventory_operations.h"
+#include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -64,7 +66,7 @@ int LogAdd(lua_State* L)
 
 int ObjTeleport(lua_State* L)
 {
-    // TODO(build): gObjTeleport (object Int(L, 1), map Int(L, 2), x Int(L, 3), y Int(L, 4)) of the objects
+    gObjTeleport(Int(L, 1), Int(L, 2), Int(L, 3), Int(L, 4));
     return 0;
 }
 
@@ -113,21 +115,8 @@ int ServerCmd(lua_State* L)
 
 int UserFindDevilSquareKeyEyes(lua_State* L)
 {
-    constexpr int kKey = 7185;
-    constexpr int kEyes = 7186;
-    constexpr int kLastBagPosition = 203;
     const OBJECT_DATA* obj = Object(L, 1);
-    bool key = false;
-    bool eyes = false;
-    if (obj != nullptr && obj->pInventory != nullptr)
-    {
-        for (int i = 0; i <= kLastBagPosition; ++i)
-        {
-            key = key || obj->pInventory[i].m_Code == kKey;
-            eyes = eyes || obj->pInventory[i].m_Code == kEyes;
-        }
-    }
-    lua_pushnumber(L, key && eyes ? 1 : 0);
+    lua_pushnumber(L, obj != nullptr ? gUserFindDevilSquareKeyEyes(obj->m_Index) : 0);
     return 1;
 }
 
@@ -174,12 +163,7 @@ int PartyGetPKPartyPenalty(lua_State* L)
 
 int ObjGuildMasterCapacityTest(lua_State* L)
 {
-    const OBJECT_DATA* obj = Object(L, 1);
-    const bool capable = obj != nullptr && obj->lpUserData != nullptr &&
-                         obj->Level >= gConfigArdo.GuildCreateLevel &&
-                         obj->lpUserData->Resets >= gConfigArdo.GuildCreateReset &&
-                         obj->GrandResets >= gConfigArdo.GuildCreateGrandReset;
-    lua_pushnumber(L, capable ? 1 : 0);
+    lua_pushnumber(L, gObjCanCreateGuild(Object(L, 1)));
     return 1;
 }
 
@@ -228,8 +212,7 @@ int CreateItem(lua_State* L)
 int MakeRandomSetItem(lua_State* L)
 {
     const int index = lua_isnumber(L, 1) ? Int(L, 1) : 0;
-    // TODO(build): MakeRandomSetItem (index) of the objects
-    (void)index;
+    ::MakeRandomSetItem(index);
     return 0;
 }
 

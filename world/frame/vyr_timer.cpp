@@ -5,6 +5,7 @@
 #include "platform/format.h"
 #include "platform/local_time.h"
 #include "world/frame/config_read.h"
+#include "world/drops/item_monster_spawner.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/frame/language_system.h"
 #include "world/frame/settings/connect_member.h"
@@ -21,6 +22,7 @@
 #include "world/protocol/notice_senders.h"
 #include "world/social/new_pvp.h"
 #include "world/social/whisper_cash.h"
+#include "world/skills/continuous_effect_attack.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -311,11 +313,12 @@ void CVyrTimer::RunQueueA(int id)
         DayCheck();
         break;
     case 1004:
-        // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition,
-        // ItemMonsterSpawner::ProcessExpiry; by ServerType the blood castle, devil square, ring and Christmas
-        // attacks, chaos castle, illusion temple, castle siege, castle assault, crywolf, Kanturu, chaos castle
-        // final and devil square final; then every type's event runs in their fixed order, from
-        // CDoppelGangerRenewal::Run to CWormTrainer::Run
+        // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition (instanced events)
+        ItemMonsterSpawner::GetInstance().ExpireSpots();
+        // TODO(build): by ServerType the blood castle, devil square, ring and Christmas attacks, chaos castle,
+        // illusion temple, castle siege, castle assault, crywolf, Kanturu, chaos castle final and devil square
+        // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
+        // CWormTrainer::Run
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             RankingRenewalsSendOnce(
@@ -349,7 +352,12 @@ void CVyrTimer::RunQueueA(int id)
         // TODO(build): CEventMonSetBase::Run of the scheduled events
         break;
     case 1016:
-        // TODO(build): CContinuousEffectAttackManager::DropDeadTargets, GatherTargets, Tick for k = 0..6 (skills)
+        for (int slot = 0; slot < EFFECT_AREA_SLOTS; ++slot)
+            gContinuousEffectAttackManager.CheckUsers(slot);
+        for (int slot = 0; slot < EFFECT_AREA_SLOTS; ++slot)
+            gContinuousEffectAttackManager.AddUsers(slot);
+        for (int slot = 0; slot < EFFECT_AREA_SLOTS; ++slot)
+            gContinuousEffectAttackManager.Tick(slot);
         break;
     default:
         break;

@@ -4,6 +4,8 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"
+#include "world/objects/skill_lists.h"
+#include "world/protocol/character_messages.h"
 
 #include <initializer_list>
 
@@ -127,18 +129,24 @@ bool EitherHandHasSkill66(const OBJECT_DATA& user)
     return user.pInventory[0].m_Skill66 != 0 || user.pInventory[1].m_Skill66 != 0;
 }
 
-void AddSkill(int /*aIndex*/, int skill, int /*level*/)
+void AddSkill(int aIndex, int skill, int level)
 {
-    if (skill <= 0)
+    OBJECT_DATA* user = InventoryUser(aIndex);
+    if (skill <= 0 || user == nullptr)
         return;
-    // TODO(build): gObjWeaponMagicAdd (object, skill, level) and, when it gives a slot, GCSkillAddSend
+    const int slot = gObjWeaponMagicAdd(user, skill, level);
+    if (slot >= 0)
+        GCSkillAddSend(aIndex, static_cast<uint8_t>(slot), skill, static_cast<uint8_t>(level));
 }
 
-void RemoveSkill(int /*aIndex*/, int skill, int /*level*/)
+void RemoveSkill(int aIndex, int skill, int level)
 {
-    if (skill <= 0)
+    OBJECT_DATA* user = InventoryUser(aIndex);
+    if (skill <= 0 || user == nullptr)
         return;
-    // TODO(build): gObjSkillDelete (object, skill) and, when found, GCSkillDeleteSend with the level
+    const int slot = gObjMagicDel(user, skill);
+    if (slot >= 0)
+        GCSkillDeleteSend(aIndex, static_cast<uint8_t>(slot), skill, static_cast<uint8_t>(level));
 }
 }
 

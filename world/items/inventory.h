@@ -4,6 +4,7 @@
 #include <cstdint>
 
 class CItem;
+struct OBJECT_DATA;
 class CMapItem;
 
 // Inventory positions.
@@ -96,3 +97,10 @@ int gObjWarehouseCheckSerialDuplicate(int aIndex, uint64_t serial);
 
 // The ItemSerialCheck setting of "CommonServer.cfg": 0 turns the duplicate checks off.
 int ItemSerialCheckSetting();
+
+// Moves an item between two positions of the player's inventory; false when it could not.
+bool gObjInventoryMoveItem(int aIndex, int source, int target);
+// Builds the 18-byte appearance block of the character from its class and equipment.
+void gObjMakeAppearance(int aIndex);
+// The final admission of a user to a buff field.
+int gObjBuffFieldAdmission(const OBJECT_DATA* lpObj);

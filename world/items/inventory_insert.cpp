@@ -8,7 +8,11 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_stack.h"
 #include "world/objects/map_item.h"
+#include "world/objects/skill_lists.h"
+#include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
+
+#include <utility>
 
 namespace
 {
@@ -339,8 +343,15 @@ bool gObjInventoryDeleteItem(int aIndex, int position)
         user->pInventory[position].Clear();
         if (position == INVENTORY_EXTRA_EQUIPMENT)
         {
-            // TODO(build): for skills 720, 721 and 722 whose grant counter is above 0: gObjSkillDelete and,
-            // when found, GCSkillDeleteSend with level 1 (the counters and both calls are not there yet)
+            // The pentagram skills that the item granted go with it.
+            const std::pair<int, int32_t> grants[] = {
+                {720, user->SkillGrant720}, {721, user->SkillGrant721}, {722, user->SkillGrant722}};
+            for (const auto& [skill, counter] : grants)
+            {
+                const int slot = counter > 0 ? gObjMagicDel(user, skill) : -1;
+                if (slot >= 0)
+                    GCSkillDeleteSend(aIndex, static_cast<uint8_t>(slot), skill, 1);
+            }
         }
         return true;
     }

@@ -130,6 +130,16 @@ public:
     // Kept by the ride-pet and raven rules of the object code; Build and Clear leave them alone.
     uint8_t m_PetInUse = 0;
     uint8_t m_PetActive = 0;
+
+    // Wear (the counter operations answer 0 nothing to tell, 1 a durability point taken, 2 taken and rebuilt;
+    // WearOnce and WearByTime within their limit answer the durability instead). wearer: the player index.
+    int WearOnce();
+    int WearByTime(int amount, int wearer);
+    int WearMeleeWeapon(int damage, int wearer);
+    int WearRangedWeapon(int damage, int wearer);
+    int WearMagicWeapon(int damage, int wearer);
+    int WearArmor(int damage, int wearer);
+    int WearLuckyItem(int wearer);
 };
 
 // The experience a levelling pet holds at the start of a level.

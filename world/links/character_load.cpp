@@ -36,6 +36,7 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
+#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <cstring>
@@ -396,7 +397,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         NoticeSendToUser(index, 0, 0, 0, 0, 0, 0, "%s", gConfigread.WelcomeMessage.c_str());
 
     // 25: life and mana.
-    // TODO(build): gObjCheckTransformRing (skills).
+    gObjCheckTransformRing(index);
     GCReFillSend(index, static_cast<int>(obj.Life), 0xFF, 0, obj.Shield);
     GCReFillSend(index, static_cast<int>(obj.MaxLife + obj.AddLife), 0xFE, 0, obj.MaxShield + obj.AddShield);
     GCManaSend(index, static_cast<int>(obj.Mana), 0xFF, 0, obj.BP);

@@ -1,5 +1,5 @@
-// Storage requests that death and the player-kill rules send; they come with the warehouse, item creation
-// and matching parts of the service links.
+// Storage requests that death, the player-kill rules and moves send; they come with the warehouse, item
+// creation and matching parts of the service links.
 #include "world/links/item_create_answer.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/matching_requests.h"
@@ -29,4 +29,9 @@ void GDReqDelMatchingList(int /*index*/)
 void GDReqCancelPartyMatching(int /*index*/)
 {
     // TODO(build): C1 A4 06 comes with the party matching of the service links.
+}
+
+void GDReqPartyMatchingMemberRemove(int /*index*/)
+{
+    // TODO(build): C1 A4 07 comes with the party matching of the service links.
 }

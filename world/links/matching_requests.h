@@ -8,3 +8,5 @@ void GDReqCancelJoinGuildMatching(int index);
 void GDReqDelMatchingList(int index);
 // cancels the character's party matching entry (C1 A4 sub 06)
 void GDReqCancelPartyMatching(int index);
+// a member left its party (C1 A4 sub 07, "[PMATCHING][GD][0xA4][0x07] (%s)")
+void GDReqPartyMatchingMemberRemove(int index);

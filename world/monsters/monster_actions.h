@@ -18,6 +18,8 @@ void KundunHpRefill(int index, int lifePerSecond);
 void gObjSetSummonTarget(OBJECT_DATA* user, int target);
 // The attacker with the largest damage of the hit-damage list (the first of equal ones), -1 when none.
 int gObjMonsterGetTopHitDamageUser(const OBJECT_DATA* lpObj);
+// Sets the monster's action mood (1: regenerating in place and chasing) and its counter.
+void gObjMonsterSetMood(OBJECT_DATA& obj, int mood, int counter);
 
 class QuestNpcTeleport
 {
@@ -25,3 +27,6 @@ public:
     // moves a wandering quest NPC on when its time has come
     static void Step(int index);
 };
+
+// sends the user the positions of the wandering quest NPCs
+void GCQuestNpcPositionSend(int index);

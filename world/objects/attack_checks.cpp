@@ -12,11 +12,12 @@
 
 namespace
 {
-// Occupied cells count as open: standing objects mark their own cell.
+// Any bit but the occupied one forbids the attack: a standing object marks its own cell, a walking one the
+// cell it walks to, and both stand in the same safe zone.
 bool CellForbidsAttack(const OBJECT_DATA& o)
 {
     const uint8_t attr = MapC[o.MapNumber].GetCellAttribute(o.X, o.Y);
-    return attr != 0 && (attr & MAP_ATTR_OCCUPIED) == 0;
+    return (attr & static_cast<uint8_t>(~MAP_ATTR_OCCUPIED)) != 0;
 }
 } // namespace
 

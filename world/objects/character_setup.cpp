@@ -25,12 +25,15 @@
 #include "world/items/inventory.h"
 #include "world/objects/character_setup_appearance.h"
 #include "world/objects/gate.h"
+#include "world/objects/inventory_pets.h"
 #include "world/objects/map.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/objects/skill_lists.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/notice_senders.h"
@@ -101,6 +104,8 @@ struct Placement
         uint16_t map = obj.MapNumber;
         uint8_t dir = obj.Dir;
         int16_t level = 0;
+        if (!CGate::IsValidGateNumber(gate))
+            return false;
         if (CGate::PickGateDestination(gate, x, y, map, dir, level) == -1)
         {
             gLog.LogAdd("Gate information error: -1 (%s %d)", "Gate", 75);
@@ -429,7 +434,7 @@ void SetFigures(OBJECT_DATA& obj, StoredCharacterRecord& stored)
     }
     gObjCalcMaxBP(&obj);
     obj.BP = obj.MaxBP / 2;
-    // TODO(build): gObjRecalcClassVitalityValue (world objects: object and cell queries).
+    gObjRecalcClassVitalityValue(obj.m_Index);
 
     obj.PkCount = stored.PkCount;
     obj.PkLevel = static_cast<uint8_t>(stored.PkLevel);
@@ -484,28 +489,15 @@ void RepairClassQuests(OBJECT_DATA& obj)
 // Puts a skill into the first free slot of the skill list.
 bool AddSkill(OBJECT_DATA& obj, int skill, int level)
 {
-    // TODO(build): gObjMagicAdd with its requirement check off (world objects: skill lists); until it exists the
-    // skill is only kept in the list, so that the save writes it back.
-    if (obj.Magic == nullptr || skill < 0 || skill > 799)
-        return false;
-    for (int slot = 0; slot < MAX_MAGIC; ++slot)
-        if (obj.Magic[slot].m_Skill == skill)
-            return false;
-    for (int slot = 0; slot < MAX_MAGIC; ++slot)
-        if (!obj.Magic[slot].IsMagic())
-        {
-            obj.Magic[slot].m_Skill = skill;
-            obj.Magic[slot].m_Level = static_cast<uint8_t>(level);
-            ++obj.MagicCount;
-            return true;
-        }
-    return false;
+    return skill >= 0 && skill <= 799 && gObjMagicAdd(&obj, skill, level) >= 0;
 }
 
 void SetSkills(OBJECT_DATA& obj, const StoredCharacterRecord& stored)
 {
     if (obj.Magic == nullptr || obj.Class > 7)
         return;
+    // Stored skills are not refused for energy the character lacks now.
+    const SkillRequirementCheckScope storedSkills(0);
     for (int slot = 0; slot < MAX_MAGIC; ++slot)
         obj.Magic[slot].Clear();
     obj.MagicCount = 0;
@@ -820,8 +812,7 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     obj.Connected = PLAYER_PLAYING;
     if (obj.lpUserData != nullptr)
         obj.lpUserData->EnterTick = now;
-    // TODO(build): the riding pet and the raven from the inventory (gObjSearchInventoryPets, world objects: item
-    // wear and inventory pets).
+    gObjSearchInventoryPets(index);
     AppearancePiece pieces[APPEARANCE_PIECES];
     if (obj.pInventory != nullptr)
         for (int i = 0; i < APPEARANCE_PIECES; ++i)

@@ -1,17 +1,14 @@
 #pragma once
-// Item wear of a player over time.
-// TODO(build): the bodies come with the item wear of the world objects.
+// Wear of a player's equipped items: the armour of a hit player, the weapons of a hitting player, the
+// guardian pet of a player who takes damage, and the slow wear over time of wings, rings, pendants, lucky
+// armour and transformation rings.
 
 struct OBJECT_DATA;
 
-// the wear over time; accessory set: the accessories wear as well
+void gObjWearDownArmor(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker);
+void gObjWearDownWeaponsByDefense(OBJECT_DATA* lpAttacker, OBJECT_DATA* lpTarget);
+void gObjWearDownPet(OBJECT_DATA* lpObj, int damage);
+// the wear over time, every second; accessory set (every tenth second): the accessories wear as well
 void gObjTimeWear(OBJECT_DATA* lpObj, int accessory);
+// every second while the player wears a transformation look
 void gObjWearDownTransformRings(OBJECT_DATA* lpObj);
-// after a hit that did damage: the attacker's staff or book (magic 1), or its weapons and arrows (0)
-void gObjWearDownWeaponOnHit(OBJECT_DATA* lpAttacker, OBJECT_DATA* lpTarget, int magic);
-// a hit user: a random armour piece wears and is sent
-void gObjWearDownArmor(OBJECT_DATA* lpObj, OBJECT_DATA* lpAttacker);
-// a hit user: the item of the pet position wears
-void gObjWearDownPetOnHit(OBJECT_DATA* lpObj, int damage);
-// the user's weapons wear (the hits on the castle gates and statues)
-void gObjWearDownWeapons(OBJECT_DATA* lpObj);

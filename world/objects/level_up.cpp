@@ -11,6 +11,7 @@
 #include "world/objects/experience.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"

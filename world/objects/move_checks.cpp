@@ -32,14 +32,3 @@ bool gObjCanTeleportTo(int index, int x, int y)
         return false;
     return MapC[map].GetCellAttribute(x, y) == 0 && (MapC[map].GetCellAttribute(o.X, o.Y) & MAP_ATTR_SAFE) == 0;
 }
-
-bool gObjCanEnterGate(int /*index*/, int /*gate*/)
-{
-    // TODO(build): the gate rules (level, class reduction, gate area) come with the gates of the world objects.
-    return false;
-}
-
-void gObjTeleportOnMap(int /*index*/, int /*x*/, int /*y*/)
-{
-    // TODO(build): gObjTeleportOnMap comes with the moves between maps and servers.
-}

@@ -9,7 +9,3 @@ bool gObjIsMoveTargetNear(const OBJECT_DATA* lpObj);
 // True when the object may start a short teleport to the cell: within 8 cells, on an open cell, from outside
 // a safe zone; maps 69-72 and above 116 never.
 bool gObjCanTeleportTo(int index, int x, int y);
-// True when the user may pass the gate from where he stands.
-bool gObjCanEnterGate(int index, int gate);
-// Moves the object at once to the cell of its map (teleport state 1).
-void gObjTeleportOnMap(int index, int x, int y);

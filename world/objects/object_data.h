@@ -497,9 +497,11 @@ struct OBJECT_DATA
     uint8_t ChaosLock = 0;
 
     uint32_t m_Option = 3;
-    int32_t DuelValue1 = -1; // (duel block, subsystem 13)
-    int32_t DuelValue2 = -1;
+    int32_t DuelValue1 = -1; // (duel block, subsystem 13): the duel request sent (the user asked), -1 none
+    int32_t DuelValue2 = -1; // the duel request received (the user who asked), -1 none
     int32_t DuelPartner = -1;
+    uint8_t DuelScore = 0;
+    uint32_t DuelLastHitTick = 0; // the last hit between the duel partners
     uint8_t ClassQuest[MAX_CLASS_QUEST] = {};
 
     // (event-entry block, subsystem 17): eleven index fields and counters.
@@ -636,7 +638,6 @@ struct OBJECT_DATA
     int32_t OffLevelCountdown = 0;
     int32_t ChatBlockIndex = 0;
     int32_t BossZoneSeconds = 0;
-    int32_t ResistStunValue = 0;
 
     // buy-back block (subsystem 14)
     BuyBackEntry* pBuyBackCurrent = nullptr;
@@ -648,6 +649,7 @@ struct OBJECT_DATA
     float BPRegenPercentBonus = 0;
     float ShieldRegenPercentBonus = 0;
     float ManaCostReduction = 0;
+    float GuardianPetWearValue = 0; // slows the wear of guardian pet 6657
     // The master-skill stat bonuses: the second added amount of each stat.
     int32_t MasterStrengthBonus = 0;
     int32_t MasterDexterityBonus = 0;
@@ -673,6 +675,12 @@ struct OBJECT_DATA
     uint8_t MoveDelayFlag = 0;
     uint8_t SlowMark = 0;
     uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
+    uint8_t ManaShieldRate = 0;          // defence percent of the last mana-shield cast (skill 16)
+    float CircleShieldRate = 0;          // percent chance of the circle-shield reduction (skill 272)
+    int32_t PentagramSkillTimeA = 0;     // buff seconds of skill 721 (the errtel option sets it)
+    int32_t PentagramSkillTimeB = 0;     // buff seconds of skill 722
+    int32_t EscortIndex[3] = {-1, -1, -1}; // the escorts skill 622 created for this monster
+    int32_t BotBuffUser = -1;            // the user a buff bot casts for
 
     // skill use (subsystem 9): what the last cast paid, and the cast-speed check
     uint8_t LastSkillByte = 0;         // low byte of the last paid skill
@@ -705,9 +713,16 @@ struct OBJECT_DATA
 
     // play-time block (subsystem 14), cleared when the account is accepted.
 
+    // (moves block, world objects)
+    uint8_t AttackState = 0;           // cleared when the object is put on another cell
+    uint8_t DevilSquareInvitation = 0; // set by the devil square entry; the entrance gates take it
+
+    // (guild war and buff field block, world objects)
+    uint8_t GuildWarMark = 0;    // the user takes part in his guild's war
+    int32_t BuffFieldOwner = -1; // of a buff field (Attribute 65): the user who placed it, -1 none
     // (attack block, subsystem 8): what attack resolution reads and keeps between hits.
     int32_t AutoAttackOn = 0;              // the automatic attack runs (economy)
-    uint8_t MacroActive = 0;               // the automatic-play macro runs
+    uint8_t MacroActive = 0;               // the automatic-play macro runs; a move stops it
     uint8_t AttackMode = 0;                // 8: attack with the auto-attack skill, 9: show skill 3 after each hit
     uint8_t CastleSide = 0;                // the castle-siege side, 0 none
     int32_t AttackCount = 0;

@@ -25,6 +25,7 @@
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

@@ -20,6 +20,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
@@ -338,7 +339,7 @@ void gObjBeginClose(int index, int closeType)
     if (obj.m_IfState.use != 0 &&
         (obj.m_IfState.type == 1 || obj.m_IfState.type == 6 || obj.m_IfState.type == 7 || obj.m_IfState.type == 13))
     {
-        // TODO(build): gObjLogChaosBoxItems (world objects: inventory and item operations) before the notice.
+        gObjLogChaosBoxItems(&obj);
         const uint32_t kind = obj.m_IfState.type;
         WorldNoticeText(index, kind == 1 ? 43 : kind == 6 ? 44 : kind == 7 ? 59 : 145);
         return;
@@ -394,8 +395,9 @@ int gObjLeaveGame(int index)
             gObjInventoryRollback(index);
     }
     gObjCancelTradeOnClose(&obj, index);
-    // TODO(build): release the NPC user counts of classes 229 and 568, CNewPVP::CancelOnExit,
-    // gObjResetDuelPair, the evolving-monster exit and the party leave.
+    // TODO(build): release the NPC user counts of classes 229 and 568 and CNewPVP::CancelOnExit.
+    gObjResetDuelPair(&obj);
+    // TODO(build): the evolving-monster exit and the party leave.
     const USER_DATA* user = obj.lpUserData;
     const bool hasGuild = user != nullptr && user->GuildNumber >= 1;
     if (hasGuild && user->lpGuild != nullptr && user->lpGuild->WarState != 0)
@@ -405,8 +407,10 @@ int gObjLeaveGame(int index)
     if (obj.WarehouseOpen == 1)
         GDSetWarehouseList(index);
     // TODO(build): the event field resets of map 97, the devil square leave of maps 9 and 32 and the
-    // last-man-standing quit; gObjLogChaosBoxItems; the companion, card-game, bomb-hunt and mining saves.
+    // last-man-standing quit.
     RunEventExits(obj);
+    gObjLogChaosBoxItems(&obj);
+    // TODO(build): the companion, card-game, bomb-hunt and mining saves.
     // The save below must carry the saved inventory, never a transaction's working copy.
     if (!gObjFixInventoryPointer(index))
         gLog.LogAdd("[Fix Inv.Ptr] False Location - %s, %d", kSource, __LINE__);

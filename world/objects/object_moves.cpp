@@ -1,23 +1,758 @@
 #include "world/objects/object_moves.h"
 
-int gObjMoveGate(int /*index*/, int /*gate*/)
+#include "common/log.h"
+#include "common/map_server_table.h"
+#include "platform/ticks.h"
+#include "world/combat/dark_spirit.h"
+#include "world/economy/mine_system.h"
+#include "world/economy/pexi_system.h"
+#include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/devil_square_final.h"
+#include "world/events/instanced/doppelganger.h"
+#include "world/events/instanced/illusion_temple.h"
+#include "world/events/siege/arca_battle.h"
+#include "world/events/siege/castle_siege.h"
+#include "world/events/world/kalima_gate.h"
+#include "world/events/world/raklion.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/config_read.h"
+#include "world/items/item.h"
+#include "world/links/matching_requests.h"
+#include "world/links/pellam_requests.h"
+#include "world/monsters/monster_actions.h"
+#include "world/objects/gate.h"
+#include "world/objects/inventory_pets.h"
+#include "world/objects/map.h"
+#include "world/objects/map_attribute.h"
+#include "world/objects/minimap.h"
+#include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
+#include "world/objects/target_queries.h"
+#include "world/objects/user_data.h"
+#include "world/objects/viewport.h"
+#include "world/objects/world_texts.h"
+#include "world/protocol/map_senders.h"
+#include "world/protocol/movement_requests.h"
+#include "world/protocol/party_senders.h"
+#include "world/protocol/trade.h"
+#include "world/protocol/warehouse_requests.h"
+#include "world/protocol/wire_bytes.h"
+#include "world/skills/buff_operations.h"
+#include "world/social/gens_system.h"
+#include "world/social/new_pvp.h"
+#include "world/social/party.h"
+
+#include <algorithm>
+#include <cstring>
+#include <initializer_list>
+
+namespace
 {
-    // TODO(build): gObjMoveGate comes with the moves between maps and servers.
+constexpr const char* kSource = "user";
+constexpr int kMaxMap = 116;
+constexpr int kSiegeBattleState = 7;
+constexpr int kCastleEntranceGate = 97;
+constexpr int kMoveProtectSeconds = 10;
+constexpr int kPartySlots = 5;
+constexpr uint8_t kDelayedWarpGate = 255;
+constexpr uint8_t kTeleportGate = 1;
+constexpr int kObeliskGuildBuff = 187;
+constexpr int kConcealBuff = 18;
+
+// Items of the ride position and the ring positions that the flying rules test.
+constexpr int kUniria = 6658;
+constexpr int kDinorant = 6659;
+constexpr int kDarkHorse = 6660;
+constexpr int kFenrir = 6693;
+constexpr std::initializer_list<int> kTransformRings = {6666, 6695, 6696, 6697, 6724};
+
+bool IsKalimaMap(int map)
+{
+    return rules::InRange(map, 24, 29) || map == 36;
+}
+
+bool IsEventDestination(int map)
+{
+    return map == 9 || rules::InRange(map, 11, 23) || map == 32 || rules::InRange(map, 45, 50) || map == 52 || map == 53 ||
+           rules::InRange(map, 69, 72) || rules::InRange(map, 82, 90) || map == 97 || map == 102;
+}
+
+bool IsBloodCastleMap(int map)
+{
+    return rules::InRange(map, 11, 17) || map == 52;
+}
+
+int BloodCastleBridge(int map)
+{
+    return map == 52 ? 7 : map - 11;
+}
+
+bool WearsTransformRing(const OBJECT_DATA& o)
+{
+    for (int position : RING_POSITIONS)
+        if (rules::InList(gObjItemCodeAt(o, position), kTransformRings))
+            return true;
+    return false;
+}
+
+bool CanFly(const OBJECT_DATA& o)
+{
+    return gObjItemCodeAt(o, WINGS_POSITION) >= 0 || rules::InList(gObjRiddenItemCode(o), {kDinorant, kDarkHorse, kFenrir});
+}
+
+USER_DATA* UserOf(OBJECT_DATA& o)
+{
+    return o.Type == OBJ_USER ? o.lpUserData : nullptr;
+}
+
+void SendPartyMatchingState(int index, int32_t state)
+{
+    uint8_t frame[8] = {0xC1, 0x08, 0xEF, 0x09};
+    std::memcpy(frame + 4, &state, sizeof(state));
+    ClientPacketSend(index, frame, sizeof(frame));
+}
+
+// Leaving a map: the cell it held there is free again, and the object holds the arrival cell.
+void HoldArrivalCell(OBJECT_DATA& o, int map, int x, int y)
+{
+    if (IsValidMapNumber(o.MapNumber))
+        MapC[o.MapNumber].ClearOccupiedFlag(o.OccupiedX, o.OccupiedY);
+    if (IsValidMapNumber(map))
+        MapC[map].SetOccupiedFlag(x, y);
+    o.OccupiedX = static_cast<int16_t>(x);
+    o.OccupiedY = static_cast<int16_t>(y);
+}
+
+void SetRegenPlace(OBJECT_DATA& o, int map, int x, int y)
+{
+    o.RegenMapNumber = static_cast<uint16_t>(map);
+    o.RegenMapX = static_cast<uint8_t>(x);
+    o.RegenMapY = static_cast<uint8_t>(y);
+}
+
+enum class ListsToEmpty
+{
+    Both,
+    OwnList, // only the list of what the user sees
+};
+
+// The common refusal: the user is placed again on his own cell once his client has reloaded it.
+int Stay(OBJECT_DATA& o, int gate, ListsToEmpty lists = ListsToEmpty::Both)
+{
+    SetRegenPlace(o, o.MapNumber, o.X, o.Y);
+    if (lists == ListsToEmpty::Both)
+        gObjResetViewportLists(&o);
+    else
+        gObjClearSightList(&o);
+    GCTeleportSend(o.m_Index, gate, o.MapNumber, o.X, o.Y, o.Dir);
+    gObjViewportListProtocolCreate(&o);
+    o.RegenOk = 1;
     return 0;
 }
 
-void gObjFinishDelayedWarp(int /*index*/, int /*map*/, int /*x*/, int /*y*/)
+int StayWithNotice(OBJECT_DATA& o, int gate, int text, ListsToEmpty lists = ListsToEmpty::Both)
 {
-    // TODO(build): gObjFinishDelayedWarp comes with the moves between maps and servers.
+    WorldNoticeText(o.m_Index, text);
+    return Stay(o, gate, lists);
 }
 
-int gObjRelocate(int /*index*/, int /*x*/, int /*y*/)
+void SiegeMarks(OBJECT_DATA& o)
 {
-    // TODO(build): gObjRelocate comes with the moves between maps and servers.
+    if (rules::IsCastleSiegeServer() && o.MapNumber == 30 && g_CastleSiege.State == kSiegeBattleState)
+    {
+        g_CastleSiege.ApplyJoinSideMark(o.m_Index);
+        g_CastleSiege.SendLeftTimeToUser(o.m_Index);
+    }
+}
+
+// A move refused by the destination, level or state rules: the client reloads the place where it stands.
+int RefusedMove(OBJECT_DATA& o, int gate)
+{
+    GCTeleportSend(o.m_Index, gate, o.MapNumber, o.X, o.Y, o.Dir);
+    // Without it the client's reload would place the user on the place of an earlier move.
+    SetRegenPlace(o, o.MapNumber, o.X, o.Y);
+    o.RegenOk = 1;
+    SiegeMarks(o);
     return 0;
 }
 
-void gObjMapServerJoinSend(OBJECT_DATA* /*lpObj*/)
+int PartyMemberCount(int party)
 {
-    // TODO(build): gObjMapServerJoinSend comes with the moves between maps and servers.
+    int count = 0;
+    for (int slot = 0; slot < kPartySlots; ++slot)
+        if (gParty.GetIndex(party, slot) >= 0)
+            ++count;
+    return count;
+}
+
+// Leaving a party event map: the party is told of the change, or broken up when only the user is left.
+void ReleasePartyOnEventExit(OBJECT_DATA& o)
+{
+    const int party = o.PartyNumber;
+    if (party < 0)
+        return;
+    if (PartyMemberCount(party) > 1)
+    {
+        GCPartyListSendAllMembers(party);
+        return;
+    }
+    static const uint8_t kPartyGone[4] = {0xC1, 0x04, 0x43, 0x00};
+    for (int slot = 0; slot < kPartySlots; ++slot)
+    {
+        const int member = gParty.GetIndex(party, slot);
+        if (member < 0)
+            continue;
+        gParty.DelPartyMember(party, member, gObjIndexInRange(member) ? gObj[member].DBNumber : -1);
+        GDReqPartyMatchingMemberRemove(member);
+        if (gObjIsConnected(member) && gObj[member].Connected == PLAYER_PLAYING)
+            ClientPacketSend(member, kPartyGone, sizeof(kPartyGone));
+    }
+    gParty.DestroyParty(party);
+}
+
+void RunEventExits(OBJECT_DATA& o, int destination)
+{
+    const int map = o.MapNumber;
+    const int index = o.m_Index;
+    if (destination == map)
+        return;
+    if (rules::InRange(map, 45, 50) && gConfigread.ServerType == SERVER_TYPE_NORMAL && destination == 79)
+    {
+        g_IllusionTempleEvent.DropRelicsItem(map, index);
+        g_IllusionTempleEvent.LeaveUser(map - 45, index);
+        if (o.IllusionStoneAction != 0)
+        {
+            g_IllusionTempleEvent.CancelUserStoneState(o.IllusionStoneIndex, map);
+            o.IllusionStoneAction = 0;
+            o.IllusionStoneIndex = -1;
+        }
+    }
+    if (map == 102 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
+        Leave_DSF(o.TournamentIndex, index);
+    if (rules::InRange(map, 82, 90))
+    {
+        g_DoppleganerEvent.LeaveRoomUser(index);
+        ReleasePartyOnEventExit(o);
+    }
+    if (rules::InRange(map, 69, 72))
+        ReleasePartyOnEventExit(o);
+}
+
+// The castle entrance of the siege world: -1 when the user passes, else the text that refuses him.
+int CastleEntranceRefusal(OBJECT_DATA& o)
+{
+    const int index = o.m_Index;
+    if (g_CastleSiege.State == kSiegeBattleState)
+    {
+        const int side = g_CastleSiege.GetUserSide(index);
+        if (side == 1 || (g_CastleSiege.SideEntryFlag != 0 && side != 0))
+            return -1;
+        return g_CastleSiege.SideEntryFlag == 0 ? 167 : 168;
+    }
+    if (g_CastleSiege.CheckCastleOwnerMember(index) || g_CastleSiege.CheckCastleOwnerUnionMember(index) ||
+        g_CastleSiege.OpenEntryFlag != 0)
+        return -1;
+    return 169;
+}
+
+void ObeliskWarBuffs(OBJECT_DATA& o, int destination, int gate)
+{
+    if (destination == 91 || destination == 95 || destination == 110)
+    {
+        if (rules::InList(gate, {418, 422, 435}) && g_ArcaBattle.IsGuildGateAllowed(&o, gate))
+        {
+            bool hasWarBuff = false;
+            for (int buff = 179; buff <= 183; ++buff)
+                hasWarBuff = hasWarBuff || gObjHasBuffEffect(&o, buff);
+            if (hasWarBuff)
+                gObjAddBuffEffect(&o, kObeliskGuildBuff, 0, 0, 0, 0, -10, 0, -1);
+            else
+                gObjRemoveBuffEffect(&o, kObeliskGuildBuff);
+            g_ArcaBattle.SendGateEntry(&o, gate);
+        }
+        return;
+    }
+    gObjRemoveBuffEffect(&o, kObeliskGuildBuff);
+}
+
+void LeaveKalima(OBJECT_DATA& o, int destination)
+{
+    if (!IsKalimaMap(o.MapNumber) || IsKalimaMap(destination))
+        return;
+    int gateIndex = -1;
+    int enterCount = 0;
+    const bool known = CKalimaGate::GetKalimaGateInfo(o.m_Index, gateIndex, enterCount);
+    if (CKalimaGate::DeleteKalimaGate(o.m_Index) == 1 && known)
+        gLog.LogAdd("[Kalima] [%s][%s] Kalima Gate Vanished - User MoveGate (SummonIndex:%d, EnterCount:%d)",
+                    o.AccountID, o.Name, gateIndex, enterCount);
+}
+
+// Asks the map-server table for the server of another map; true when the move was handed to another server
+// (or refused for want of one).
+bool HandedToOtherServer(OBJECT_DATA& o, int map, int x, int y, bool levelAllows, int16_t& answer)
+{
+    answer = g_MapServerManager.CheckMoveMapSvr(o.m_Index, map, o.MapServerMoveServerCode);
+    if (answer == static_cast<int16_t>(gConfigread.ServerCode))
+        return false;
+    if (answer == -1)
+    {
+        gLog.LogAddColor(LOG_RED, "[MapServerMng] Map Server Move Fail : CheckMoveMapSvr() == -1 [%s][%s] (%d)",
+                         o.AccountID, o.Name, o.m_Index);
+        return true;
+    }
+    if (!levelAllows)
+        return false;
+    GJMapServerMoveSend(o.m_Index, answer, static_cast<uint16_t>(map), static_cast<uint8_t>(x),
+                        static_cast<uint8_t>(y));
+    gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", answer, o.AccountID, o.Name,
+                map);
+    return true;
+}
+
+// The part of a map change every mover shares once the object has its new place.
+void ShowAtNewPlace(OBJECT_DATA& o, int gate, int map, int x, int y)
+{
+    gObjSendDisappearToViewers(&o);
+    GCTeleportSend(o.m_Index, gate, map, x, y, o.Dir);
+    gObjViewportListProtocolCreate(&o);
+    gObjResetViewportLists(&o);
+    SetRegenPlace(o, map, x, y);
+    o.RegenOk = 1;
+}
+
+void SetPlace(OBJECT_DATA& o, int map, int x, int y)
+{
+    HoldArrivalCell(o, map, x, y);
+    o.X = o.TX = static_cast<int16_t>(x);
+    o.Y = o.TY = static_cast<int16_t>(y);
+    o.MapNumber = static_cast<uint16_t>(map);
+    o.TargetNumber = 0;
+    o.Teleport = 0;
+}
+
+void StopMacro(OBJECT_DATA& o)
+{
+    o.MacroActive = 0;
+}
+
+void CancelMining(OBJECT_DATA& o)
+{
+    if (o.Type == OBJ_USER && g_MineSystem.IsMining(o.m_Index))
+        g_MineSystem.CancelMining(o.m_Index);
+}
+
+// The steps of gObjMoveGate before any rule can refuse.
+void PrepareGateMove(OBJECT_DATA& o)
+{
+    const int index = o.m_Index;
+    if (o.DelayedMoveCountdown != 0)
+    {
+        o.DelayedMoveCountdown = 0;
+        o.DelayedMoveMap = o.DelayedMoveX = o.DelayedMoveY = 0;
+        WorldNoticeText(index, 146);
+    }
+    if (o.Type == OBJ_USER && !gObjIsBot(&o))
+        if (CDarkSpirit* raven = gObjDarkSpirit(index))
+            raven->SetCommand(0, -1);
+    if (IsBloodCastleMap(o.MapNumber))
+    {
+        if (g_BloodCastle.GetBridgeState(BloodCastleBridge(o.MapNumber)) == 3)
+            g_BloodCastle.DropWeaponItem(index);
+        else
+            g_BloodCastle.DeleteWeaponItem(index);
+    }
+    CancelMining(o);
+}
+
+// The destination rules between the gens zones and the map-server check (steps 13-26 of the move);
+// -1 when they let the user on, else the result of the refusal.
+int DestinationRefusal(OBJECT_DATA& o, int gate, int resolved, int destination)
+{
+    const int index = o.m_Index;
+    USER_DATA* user = UserOf(o);
+    if (g_GensSystem.IsMapBattleZone(o.MapNumber) && user != nullptr)
+    {
+        if (user->GensAttackTick != 0 &&
+            GetTickCount() - user->GensAttackTick < static_cast<uint32_t>(g_GensSystem.GensAttackWarpDelay) * 1000)
+            return Stay(o, gate);
+        user->GensAttackTick = 0;
+    }
+    if (g_GensSystem.IsMapBattleZone(destination) &&
+        !(o.Type == OBJ_USER && g_GensSystem.IsMapAccessible(&o, destination)))
+        return StayWithNotice(o, gate, 414);
+    if (o.PersonalShopOpen != 0 &&
+        ((o.MapNumber == 0 && destination == 30) || (o.MapNumber == 30 && destination == 0)))
+    {
+        gLog.LogAdd("[PSHOP ITEM CLONNING] Move Failed : %d (%s %s)", resolved, o.AccountID, o.Name);
+        return Stay(o, gate);
+    }
+    if (IsEventDestination(destination))
+        for (int buff : {1, 2, 3, 4, 5, 8, 135, 136, 140, 142, 161})
+            gObjRemoveBuffEffect(&o, buff);
+    RunEventExits(o, destination);
+    if (rules::IsCastleSiegeServer() && resolved == kCastleEntranceGate)
+    {
+        const int text = CastleEntranceRefusal(o);
+        if (text >= 0)
+            return StayWithNotice(o, gate, text);
+    }
+    if (destination == 7 && gObjIsRiding(o))
+    {
+        if (gObjRiddenItemCode(o) == kUniria)
+            return StayWithNotice(o, gate, 3);
+        if (gObjRiddenItemCode(o) == kDinorant)
+            return StayWithNotice(o, gate, 153);
+    }
+    if (destination == 10)
+    {
+        if (!CanFly(o) || gObjRiddenItemCode(o) == kUniria || WearsTransformRing(o))
+            return StayWithNotice(o, gate, 153, ListsToEmpty::OwnList);
+        if (o.SummonIndex >= 0)
+            gObjDismissSummonForFlight(index);
+    }
+    if (destination == 58)
+    {
+        if (g_Raklion.GetRaklionState() > 6)
+            return StayWithNotice(o, gate, 297, ListsToEmpty::OwnList);
+        if (gate == 290)
+            CRaklionBattleUserMng::AddUser(index);
+    }
+    if (destination == 57)
+    {
+        if (gate == 292)
+        {
+            if (g_Raklion.GetRaklionState() > 6)
+                return StayWithNotice(o, gate, 298, ListsToEmpty::OwnList);
+            CRaklionBattleUserMng::DeleteUser(index);
+        }
+        else
+        {
+            const uint8_t frame[6] = {0xC1, 0x06, 0xD1, 0x11, static_cast<uint8_t>(g_Raklion.GetRaklionState()),
+                                      static_cast<uint8_t>(g_Raklion.GetRaklionDetailState())};
+            ClientPacketSend(index, frame, sizeof(frame));
+        }
+    }
+    LeaveKalima(o, destination);
+    const int vipLevel = gMapAttribute.Get(destination).VipLevel;
+    if (user != nullptr && user->VipType < vipLevel)
+    {
+        WorldNoticeTextNumber(index, 415, vipLevel);
+        return Stay(o, gate, ListsToEmpty::OwnList);
+    }
+    if (user != nullptr && user->PartyMatchingRegistered != 0 &&
+        (destination == 53 || destination == 63 || destination == 96 || rules::InRange(destination, 18, 23)))
+    {
+        SetRegenPlace(o, o.MapNumber, o.X, o.Y);
+        gObjResetViewportLists(&o);
+        GCTeleportSend(index, gate, o.MapNumber, o.X, o.Y, o.Dir);
+        SendPartyMatchingState(index, -1);
+        return 0;
+    }
+    if (destination == 39 && !rules::IsCastleSiegeServer() && (!CanFly(o) || WearsTransformRing(o)))
+        return StayWithNotice(o, gate, 153, ListsToEmpty::OwnList);
+    if (gMapAttribute.Get(destination).BlockEntry == 1)
+        return StayWithNotice(o, gate, 153, ListsToEmpty::OwnList);
+    return -1;
+}
+
+// The level the resolved gate asks of this user, and whether he has it.
+bool HasGateLevel(const OBJECT_DATA& o, int destination, int gateLevel, int& needed)
+{
+    needed = gateLevel;
+    const bool reduced = o.Class == 3 || o.Class == 4 || o.Class == 6 || o.Class == 7;
+    if (reduced && destination != 56 && rules::InRange(needed, 1, 400))
+        needed = needed / 3 * 2;
+    return o.Level + o.mLevel >= needed;
+}
+
+// The obelisk war's own placement of users on maps 92 and 96; -1 when the move goes on, else its result.
+int ObeliskWarPlacement(OBJECT_DATA& o, int gate, int destination, int16_t& x, int16_t& y)
+{
+    if ((destination != 92 && destination != 96) || gConfigread.ServerType != SERVER_TYPE_OBELISK_WAR ||
+        g_ArcaBattle.State >= 3)
+        return -1;
+    if (g_ArcaBattle.SubState < 7)
+        return Stay(o, gate, ListsToEmpty::OwnList);
+    if (!g_ArcaBattle.IsMemberPlaced(o.m_Index) && rules::InList(gate, {427, 431, 439}))
+        g_ArcaBattle.PlaceUserInBox(gate, x, y);
+    g_ArcaBattle.SetMemberPlaced(o.m_Index, gate);
+    return -1;
+}
+
+void PartyMatchingOnEventEntry(OBJECT_DATA& o, int destination)
+{
+    USER_DATA* user = UserOf(o);
+    if (user == nullptr || user->PartyMatchingRegistered == 0 ||
+        !(rules::InRange(destination, 82, 90) || rules::InRange(destination, 69, 72)))
+        return;
+    if (user->PartyMatchingLeader != 0)
+        GDReqCancelPartyMatching(o.m_Index);
+    else
+        SendPartyMatchingState(o.m_Index, -2);
+}
+} // namespace
+
+bool gObjMoveToCell(OBJECT_DATA& obj, int x, int y)
+{
+    const int heldX = obj.OccupiedX;
+    const int heldY = obj.OccupiedY;
+    const int heldMap = obj.MapNumber;
+    const bool onMap = IsValidMapNumber(obj.MapNumber);
+    if (onMap)
+    {
+        MapC[obj.MapNumber].ClearOccupiedFlag(heldX, heldY);
+        MapC[obj.MapNumber].SetOccupiedFlag(x, y);
+    }
+    obj.OccupiedX = static_cast<int16_t>(x);
+    obj.OccupiedY = static_cast<int16_t>(y);
+    const uint8_t position[5] = {0xC1, 0x05, 0x10, static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+    CGPositionSetRecv(position, sizeof(position), obj.m_Index);
+    if (obj.X == x && obj.Y == y)
+        return true;
+    // The handler's position check sent the object through a gate: it holds its arrival cell now.
+    if (obj.MapNumber != heldMap)
+        return false;
+    // The handler dropped the position: the bit goes back to the cell the object still holds.
+    if (onMap)
+    {
+        MapC[obj.MapNumber].ClearOccupiedFlag(obj.OccupiedX, obj.OccupiedY);
+        MapC[obj.MapNumber].SetOccupiedFlag(heldX, heldY);
+    }
+    obj.OccupiedX = static_cast<int16_t>(heldX);
+    obj.OccupiedY = static_cast<int16_t>(heldY);
+    return false;
+}
+
+int gObjMoveGate(int index, int gate)
+{
+    if (!gObjIndexInRange(index))
+    {
+        gLog.LogAdd("error : %s %d", kSource, __LINE__);
+        return 0;
+    }
+    OBJECT_DATA& o = gObj[index];
+    PrepareGateMove(o);
+    if (o.RegenOk != 0)
+    {
+        gLog.LogAdd("Regen OK %s %d", kSource, __LINE__);
+        return Stay(o, gate);
+    }
+    if (!CGate::IsValidGateNumber(gate))
+    {
+        gLog.LogAdd("Cannnot find gate number %d (%s %d)", gate, kSource, __LINE__);
+        return Stay(o, gate);
+    }
+    if (rules::InRange(gate, 58, 61))
+    {
+        if (o.DevilSquareInvitation == 0)
+        {
+            gLog.LogAdd("[DevilSquare] [%s][%s] Not Used DevilSquare Invitation In DevilSquare", o.AccountID, o.Name);
+            return 0;
+        }
+        o.DevilSquareInvitation = 0;
+    }
+
+    int16_t x = o.X;
+    int16_t y = o.Y;
+    uint16_t map = o.MapNumber;
+    uint8_t dir = o.Dir;
+    int16_t gateLevel = 0;
+    const int resolved = CGate::PickGateDestination(gate, x, y, map, dir, gateLevel);
+    bool refused = false;
+    if (resolved < 0)
+    {
+        gLog.LogAdd("error : %d (%s %d)", gate, kSource, __LINE__);
+        map = o.MapNumber;
+        refused = true;
+    }
+    const int destination = map;
+    g_PexiSystem.SetDestinationMap(&o, destination);
+    ObeliskWarBuffs(o, destination, gate);
+    if (destination == 100)
+        GCQuestNpcPositionSend(index);
+
+    const int refusal = DestinationRefusal(o, gate, resolved, destination);
+    if (refusal >= 0)
+        return refusal;
+
+    int needed = 0;
+    if (!refused && !HasGateLevel(o, destination, gateLevel, needed))
+    {
+        WorldNoticeTextNumber(index, 30, needed);
+        refused = true;
+    }
+    if (o.m_IfState.use != 0 || o.DieRegen != 0)
+        refused = true;
+    if ((o.SkinClass == 404 || o.SkinClass == 405) && !rules::InRange(destination, 45, 50))
+    {
+        o.SkinClass = -1;
+        gObjResetViewportLists(&o);
+        gObjViewportListProtocolCreate(&o);
+    }
+    if (refused)
+        return RefusedMove(o, gate);
+
+    if (destination != o.MapNumber)
+    {
+        if (destination > kMaxMap)
+        {
+            gLog.LogAdd("error-L3 : %s %d", kSource, __LINE__);
+            return 0;
+        }
+        int16_t answer = 0;
+        const bool levelAllows = CGate::CheckGateLevel(index, gate) == 1;
+        if (HandedToOtherServer(o, destination, x, y, levelAllows, answer))
+            return 0;
+        if (answer != static_cast<int16_t>(gConfigread.ServerCode))
+        {
+            Stay(o, gate);
+            SiegeMarks(o);
+            return 0;
+        }
+    }
+    const int placement = ObeliskWarPlacement(o, gate, destination, x, y);
+    if (placement >= 0)
+        return placement;
+
+    if (USER_DATA* user = UserOf(o))
+        user->LastGateUsed = static_cast<int16_t>(gate);
+    const int oldMap = o.MapNumber;
+    o.STATE = OBJ_STATE_LEAVING;
+    gLog.LogAdd("[MoveMap][%s][%s] : (Before:Map:%d X:%d Y:%d) -> (New Map:%d X:%d Y:%d)", o.AccountID, o.Name,
+                o.MapNumber, o.X, o.Y, destination, x, y);
+    SetPlace(o, destination, x, y);
+    o.Dir = dir;
+    PartyMatchingOnEventEntry(o, destination);
+    StopMacro(o);
+    ShowAtNewPlace(o, gate, destination, x, y);
+    if (destination != oldMap)
+    {
+        gSendNPCInfo.SendTypeOneObjects(index, destination);
+        gSendNPCInfo.SendTypeTwoObjects(index, destination);
+    }
+    if (destination == 102)
+        g_DevilSquareFinal.SendResultsToUser(index);
+    if (o.Type == OBJ_USER)
+    {
+        o.MoveProtectSeconds = kMoveProtectSeconds;
+        if (gObjIndexInRange(o.DuelValue1))
+            g_NewPVP.CancelRequest(index, o.DuelValue1, 1);
+        if (gObjIsInDuel(&o))
+            g_NewPVP.LeaveDuel(index);
+        if (gObjHasBuffEffect(&o, kConcealBuff) && destination != 30)
+            gObjSendDisappearToViewers(&o);
+    }
+    return 1;
+}
+
+void gObjTeleport(int index, int map, int x, int y)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (map > kMaxMap)
+    {
+        gLog.LogAdd("error-L3 : %s %d", kSource, __LINE__);
+        return;
+    }
+    if (map != o.MapNumber)
+    {
+        int16_t answer = 0;
+        if (HandedToOtherServer(o, map, x, y, true, answer))
+            return;
+    }
+    if (o.m_IfState.use != 0 && o.m_IfState.type == 1)
+    {
+        const uint8_t cancel[3] = {0xC1, 0x03, 0x3D};
+        CGTradeCancelButtonRecv(cancel, sizeof(cancel), index);
+    }
+    if (o.m_IfState.use != 0 && o.m_IfState.type == 6)
+    {
+        const uint8_t close[3] = {0xC1, 0x03, 0x82};
+        CGWarehouseUseEnd(close, sizeof(close), index);
+    }
+    o.STATE = OBJ_STATE_LEAVING;
+    SetPlace(o, map, x, y);
+    CancelMining(o);
+    StopMacro(o);
+    ShowAtNewPlace(o, kTeleportGate, map, x, y);
+}
+
+void gObjTeleportOnMap(int index, int x, int y)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (o.MapNumber > kMaxMap || o.Teleport != 0)
+        return;
+    o.TeleportTick = GetTickCount();
+    HoldArrivalCell(o, o.MapNumber, x, y);
+    o.X = o.TX = static_cast<int16_t>(x);
+    o.Y = o.TY = static_cast<int16_t>(y);
+    o.TargetNumber = 0;
+    o.Teleport = 1;
+    o.AppearFlag = 1;
+    gObjSendDisappearToViewers(&o);
+}
+
+void gObjFinishDelayedWarp(int index, int map, int x, int y)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (map == o.MapNumber)
+    {
+        uint8_t effect[9] = {0xC3, 0x09, 0x19};
+        PutBE16(effect + 3, index);
+        PutBE16(effect + 5, 6);
+        PutBE16(effect + 7, index);
+        ClientPacketSendToSelfAndWatchers(o, effect, sizeof(effect));
+        gObjTeleportOnMap(index, x, y);
+        return;
+    }
+    if (map > kMaxMap)
+    {
+        gLog.LogAdd("error-L3 : %s %d", kSource, __LINE__);
+        return;
+    }
+    // A map another server hosts is reached only through that server.
+    int16_t answer = 0;
+    if (HandedToOtherServer(o, map, x, y, true, answer))
+        return;
+    SetPlace(o, map, x, y);
+    gObjResetViewportLists(&o);
+    GCTeleportSend(index, kDelayedWarpGate, map, x, y, o.Dir);
+    gObjViewportListProtocolCreate(&o);
+    SetRegenPlace(o, map, x, y);
+    o.RegenOk = 1;
+}
+
+int gObjRelocate(int index, int x, int y)
+{
+    if (!gObjIndexInRange(index))
+        return 0;
+    OBJECT_DATA& o = gObj[index];
+    if (o.MapNumber > kMaxMap)
+        return 0;
+    o.AttackState = 0;
+    gObjMoveToCell(o, x, y);
+    return 0;
+}
+
+void gObjMapServerJoinSend(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr)
+        return;
+    OBJECT_DATA& o = *lpObj;
+    if (o.Connected != PLAYER_CONNECTED)
+    {
+        gLog.LogAdd("%s is not connected", o.AccountID);
+        CloseClient(o.m_Index);
+        return;
+    }
+    GJMapServerAuthSend(o.m_Index, o.AccountID, o.Name, o.MoveAuthCodes[0], o.MoveAuthCodes[1], o.MoveAuthCodes[2],
+                        o.MoveAuthCodes[3]);
+    gLog.LogAdd("[MapServerMng] Map Server Join Send : [%s][%s](%d)", o.AccountID, o.Name, o.m_Index);
+    std::memset(o.MoveAuthClientValue, 0, sizeof(o.MoveAuthClientValue));
+    std::memset(o.MoveAuthCodes, 0, sizeof(o.MoveAuthCodes));
 }

@@ -1,32 +1,25 @@
 #pragma once
-// Queries over objects.
-// TODO(build): the other queries come with the object queries of the world objects.
+// Small questions about objects that many subsystems ask: users by name, distances, row blocks of the bag
+// and the warehouse, guild founding, elemental resistance and whether an object may be hit now. They change
+// nothing but the random numbers of the resistance roll.
 
 struct OBJECT_DATA;
 
-// distance in whole cells: the square root of dx * dx + dy * dy cut toward zero
+// The playing user with exactly that name (case counts), -1 when none.
+int gObjFindUserIndexByName(const char* name);
+// 1 when the object is a playing user with exactly that name; an index outside the table is logged.
+int gObjNameMatches(const char* name, int index);
+// distance in whole cells: the square root of dx * dx + dy * dy in single precision, cut toward zero
 int gObjCalDistance(const OBJECT_DATA* a, const OBJECT_DATA* b);
-
-// 1 when the object may be hit now
-int gObjIsAttackableTarget(OBJECT_DATA* obj);
-// 1 when the user has a valid duel partner
-int gObjIsInDuel(const OBJECT_DATA* obj);
-// 1 when each of the two users is the other's duel partner
-int gObjAreDuelPartners(const OBJECT_DATA* a, const OBJECT_DATA* b);
-// true when the two users' guilds are at war with each other
-bool gObjIsGuildWarOpponent(const OBJECT_DATA* a, const OBJECT_DATA* b);
-// 0 no relation, 1 the target's guild is in the user's union, 2 it is in the union's rival list
-int gObjQueryUnionRelation(OBJECT_DATA* user, OBJECT_DATA* target);
-// 1 when the object resists an effect of the element, 0 otherwise
-int gObjRollResistance(OBJECT_DATA* obj, int element);
-// For a playing object: mode 1 raises KillCounter by one (not past 255), mode 0 sets it to 0; then the kill
-// counter message (C1 05 B8 01) goes out.
-void gObjSetKillCounter(int index, int mode);
-// Recomputes ClassVitalityValue from class, level and vitality.
-void gObjRecalcClassVitalityValue(int index);
-// true when the user wears wings, the absorbing pet 6656, the guardian pet 6721 or the guard pet 6658 with
-// durability left
-bool gObjHasLiveWings(OBJECT_DATA* obj);
-bool gObjHasDamageAbsorbPet(OBJECT_DATA* obj);
-bool gObjHasGuardianAngelPet(OBJECT_DATA* obj);
-bool gObjHasLiveHelperPet(OBJECT_DATA* obj);
+// 1 when the cell is a bag cell (column 0-7, row 0-27) below its row block's end and the limit.
+int CheckInventoryExtendedRow(int column, int row, int limit);
+// 1 fits, 0 does not fit, -1 the row lies in an expansion band the user has not opened.
+int gObjCheckInventoryRowSpan(int index, int row, int height);
+// 1 when the rows lie in one opened 15-row block of the warehouse, else 0.
+int gObjCheckWarehouseRowSpan(int index, int row, int height);
+// 1 when level, resets and grand resets reach the guild settings' founding requirements.
+int gObjCanCreateGuild(const OBJECT_DATA* lpObj);
+// 1 when the object resists an effect of the element (a resistance of 255 always does).
+int gObjRollResistance(OBJECT_DATA* lpObj, int element);
+// 1 when the object may be hit now.
+int gObjIsAttackableTarget(OBJECT_DATA* lpObj);

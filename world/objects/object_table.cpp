@@ -514,8 +514,18 @@ void gObjResetRecord(int index)
     o.m_IfState = {0, 15, 1023, 0};
     o.RequestTick = 0;
     o.SkillGrant720 = o.SkillGrant721 = o.SkillGrant722 = 0;
+    o.ManaShieldRate = 0;
+    o.CircleShieldRate = 0;
+    o.PentagramSkillTimeA = o.PentagramSkillTimeB = 0;
+    std::fill(std::begin(o.EscortIndex), std::end(o.EscortIndex), -1);
+    o.BotBuffUser = -1;
     o.m_Option = 3;
     o.DuelValue1 = o.DuelValue2 = o.DuelPartner = -1;
+    o.DuelScore = 0;
+    o.DuelLastHitTick = 0;
+    o.AttackState = 0;
+    o.DevilSquareInvitation = 0;
+    o.MacroActive = 0;
     std::fill(std::begin(o.ClassQuest), std::end(o.ClassQuest), 0);
     std::fill(std::begin(o.EventEntryIndex), std::end(o.EventEntryIndex), -1);
     o.ClassVitalityValue = 0;
@@ -563,7 +573,6 @@ void gObjResetRecord(int index)
     o.OffLevel = o.OffLevelCountdown = 0;
     o.ChatBlockIndex = 0;
     o.BossZoneSeconds = 0;
-    o.ResistStunValue = 0;
     o.LifeRegenBonus2 = o.ManaRegenBonus2 = 0;
     o.BPCostIncrease = 0;
     o.AutoAttackOn = 0;
@@ -686,4 +695,9 @@ bool gObjIsAccountOfSlot(int index, const char* account)
     const OBJECT_DATA& o = gObj[index];
     return o.Connected > PLAYER_EMPTY && o.AccountID[0] != 0 && std::strncmp(o.AccountID, account, 10) == 0 &&
            std::strlen(account) <= 10;
+}
+
+bool gObjIsBot(const OBJECT_DATA* lpObj)
+{
+    return lpObj != nullptr && lpObj->lpUserData != nullptr && lpObj->lpUserData->IsBot != 0;
 }

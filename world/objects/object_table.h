@@ -57,3 +57,5 @@ bool gObjIsUserReadyObj(const OBJECT_DATA* lpObj);
 bool gObjIsUserReadyByName(int index, const char* name);
 bool gObjIsUserNotClosing(int index);
 bool gObjIsAccountOfSlot(int index, const char* account);
+// True for a user slot that holds a bot character.
+bool gObjIsBot(const OBJECT_DATA* lpObj);

@@ -31,8 +31,16 @@ const char* ItemName(const CItem& item)
     return IsValidItemCode(item.m_Code) ? ItemAttribute[item.m_Code].Name : "";
 }
 
-// One item line of the two item logs, into the character-save log: prefix "SI[" or "SW [", set field "Set[" or "Set:[".
-void LogItem(const OBJECT_DATA& obj, const char* format, int position, const CItem& item)
+// One item line of the item logs: into the character-save log, or the main log for the lost chaos box.
+// The formats take the values in one order; only their prefix and set field differ.
+enum class ItemLogSink
+{
+    CharacterSave,
+    Main,
+};
+
+void LogItem(const OBJECT_DATA& obj, const char* format, int position, const CItem& item,
+             ItemLogSink sink = ItemLogSink::CharacterSave)
 {
     uint8_t ex[8];
     GetItemExcellentOptionList(ex, item);
@@ -40,13 +48,15 @@ void LogItem(const OBJECT_DATA& obj, const char* format, int position, const CIt
     const int harmonyLevel = IsSocketItem(item) ? 0 : item.m_Harmony & 0x0F;
     // TODO(build): the element byte of pentagram items (items: pentagram system); 0 until it exists.
     const int element = 0;
-    if (gCharSaveLog == nullptr)
-        return;
-    gCharSaveLog->Output(format, obj.AccountID, obj.Name, position, ItemName(item), item.m_Level, item.m_SkillFlag,
-                         item.m_LuckFlag, item.m_OptionLevel, static_cast<long long>(item.m_Serial),
-                         static_cast<int>(item.m_Durability) & 0xFF, ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6],
-                         item.m_SetOption, (item.m_Option380 & 0x80) != 0 ? 1 : 0, harmonyKind, harmonyLevel,
-                         element);
+    auto write = [&](auto... values) {
+        if (sink == ItemLogSink::Main)
+            gLog.LogAdd(format, obj.AccountID, obj.Name, position, ItemName(item), values...);
+        else if (gCharSaveLog != nullptr)
+            gCharSaveLog->Output(format, obj.AccountID, obj.Name, position, ItemName(item), values...);
+    };
+    write(item.m_Level, item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel, static_cast<long long>(item.m_Serial),
+          static_cast<int>(item.m_Durability) & 0xFF, ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6], item.m_SetOption,
+          (item.m_Option380 & 0x80) != 0 ? 1 : 0, harmonyKind, harmonyLevel, element);
 }
 } // namespace
 
@@ -218,4 +228,16 @@ int32_t GetExpDecreaseRate(int pkLevel, int level)
         if (range.Start <= level && level <= range.End)
             return range.DeductionRate;
     return 0;
+}
+
+void gObjLogChaosBoxItems(const OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr || lpObj->pChaosBox == nullptr)
+        return;
+    for (int position = 0; position < CHAOS_BOX_SIZE; ++position)
+        if (lpObj->pChaosBox[position].m_Code >= 0)
+            LogItem(*lpObj,
+                    "[ChaosBoxItemList][Lost ItemList] [%s][%s] [%d,%s,%d,%d,%d,%d] Serial:[%lld][%d] "
+                    "Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d] 380:[%d] HO:[%d,%d] E:[%d]",
+                    position, lpObj->pChaosBox[position], ItemLogSink::Main);
 }

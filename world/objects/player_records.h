@@ -22,6 +22,8 @@ void gObjLogCharInfoSave(const OBJECT_DATA* lpObj);
 // mode 1: the inventory as it entered the world ("User Connect Inventory Save Start"), 0 a save.
 void gObjLogInventoryItems(const OBJECT_DATA* lpObj, int mode);
 void gObjLogWarehouseItems(const OBJECT_DATA* lpObj);
+// Every item of the chaos box of a user who leaves with it open, into the main log.
+void gObjLogChaosBoxItems(const OBJECT_DATA* lpObj);
 // Bytes 0-5: 1 for the excellent bits 0x20, 0x10, 0x08, 0x04, 0x02, 0x01; all 0 for a socket item.
 void GetItemExcellentOptionList(uint8_t (&out)[8], const CItem& item);
 

@@ -85,5 +85,7 @@ void USER_DATA::UserDataResetFigures(bool full)
     Combo.Permission = 0;
     FeatureTickB64 = GetTickCount64();
     Ruud = 0;
+    LastGateUsed = -1;
+    GensAttackTick = 0;
     gObjResetUserCharacterFigures(*this);
 }

@@ -228,6 +228,10 @@ public:
     int32_t MoveCarriedValue = 0;
     uint8_t GuildMatchingState = 0; // the guild-matching state, cleared when the extended storage link drops
 
+    // (moves block, world objects)
+    int16_t LastGateUsed = -1;      // the last gate a move took the user through
+    uint32_t GensAttackTick = 0;    // the last gens attack; a move out of a battle zone waits for it
+    int32_t GuildRelationVersion = 0; // the user's copy of his guild's union-change counter
     // (skill-use block, subsystem 9)
     ComboState Combo;            // the running combo chain and the permission of the quest rules
     uint64_t LastCastTime = 0;   // the last cast the cast-interval rule accepted (64-bit tick)

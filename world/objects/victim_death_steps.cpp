@@ -32,6 +32,7 @@
 #include "world/objects/object_death.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/target_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"

@@ -29,3 +29,12 @@ void GCOptionDataSend(int index, const uint8_t* skillKey, uint8_t gameOption, ui
                       uint8_t chatWindow, uint8_t rKey, int32_t qwerLevel);
 // C3 12 22 FE with the money, high byte first.
 void GCMoneySend(int index, uint32_t money);
+
+// C1 12 25 with the object, the 12-byte item and the position, to the viewport.
+void GCEquipmentChangeSend(int index, int position);
+// C3 11 24 (result, position, the 12-byte item) to the player.
+void GCItemMoveResultSend(int index, uint8_t result, uint8_t position, const uint8_t* item);
+// C1 06 64 (own guild's score, the enemy's) of the running guild war.
+void GCGuildWarScoreSend(int index);
+// C1 0C 63 (result, the first 8 bytes of the enemy guild's name).
+void GCGuildWarEndSend(int index, uint8_t result, const char* enemyGuildName);

@@ -16,6 +16,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
+#include "world/objects/gate.h"
 #include "world/objects/magic_slots.h"
 #include "world/objects/map.h"
 #include "world/objects/move_checks.h"
@@ -309,7 +310,7 @@ void GateMove(OBJECT_DATA& o, int gate)
     }
     if (InterfaceOpen(o, kInterfaceWarehouse))
         return;
-    if (gObjCanEnterGate(index, gate))
+    if (CGate::IsInGateArea(index, gate))
     {
         gObjMoveGate(index, gate);
         return;
@@ -673,10 +674,10 @@ void CGMoveCommandRecv(const uint8_t* packet, int length, int index)
         break;
     default:
         MoveWindowAnswer(index, 0);
-        CMoveCommand::WarpByNumber(&o, request->Warp);
+        gMoveCommand.WarpByNumber(&o, request->Warp);
         return;
     }
-    const int cost = CMoveCommand::EventIconNotifyMoveCost();
+    const int cost = gMoveCommand.EventIconNotifyMoveCost;
     if (o.Money < cost)
     {
         GCNoticeSend("You don't have enough zen to move", index, 1);

@@ -13,10 +13,12 @@
 #include "world/frame/world_lock.h"
 #include "world/links/character_answers.h"
 #include "world/links/service_links.h"
+#include "world/objects/gate.h"
 #include "world/objects/minimap.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/objects/world_texts.h"
 #include "world/protocol/client_handler_index.h"
 #include "world/protocol/join_senders.h"
 
@@ -337,6 +339,18 @@ void MinimapPartyFlagClear(const uint8_t*, int, int index)
 void LeaveThroughGate(const uint8_t*, int, int index)
 {
     gObjMoveGate(index, gObj[index].MapNumber == 79 ? 17 : 333);
+}
+
+// D0 0A: through gate 22 when the user's level reaches it, otherwise message 211 with the level it asks.
+void MoveThroughGate22(const uint8_t*, int, int index)
+{
+    constexpr int kGate = 22;
+    if (CGate::CheckGateLevel(index, kGate) == 1)
+    {
+        gObjMoveGate(index, kGate);
+        return;
+    }
+    WorldNoticeTextNumber(index, 211, CGate::NeededLevel(index, kGate));
 }
 
 // AF 03: the battlefield window opens.
@@ -675,7 +689,7 @@ const ClientPacketRow kRows[] = {
     {0xD0, 0x06, P, "CGReqPCBangPointShopOpen", ROW_ANY, 0, UnsupportedRequest},
     {0xD0, 0x07, P, "CGReqQuestD007", ROW_PAST_LOGIN, 0, nullptr},  // quests and NPC dialogue
     {0xD0, 0x08, P, "CGReqQuestD008", ROW_PAST_LOGIN, 0, nullptr},  // quests and NPC dialogue
-    {0xD0, 0x0A, P, "gObjMoveGate", ROW_ANY, 0, nullptr},           // world objects: CheckGateLevel, gates
+    {0xD0, 0x0A, P, "gObjMoveGate", ROW_ANY, 0, MoveThroughGate22},
     {0xD0, 0x10, P, "GDReqXMasVisit", ROW_ANY, 0, nullptr},         // service links
     {0xD0, 0xF0, P, "CRuudStore::CGReqBuyItem", ROW_ANY, 0, nullptr}, // economy and player services
     {0xD0, 0xF2, P, "CGBoxOpenRecv", ROW_ANY, 0, CGBoxOpenRecv},

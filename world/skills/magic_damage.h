@@ -88,6 +88,14 @@ public:
     int GetSkillDistance(int skill) const { return Row(skill).Distance; }
     int GetRequireKillCount(int skill) const { return Row(skill).KillCount; }
     bool IsItemSkill(int skill) const { return Row(skill).ItemSkill != 0; }
+    int GetRequireEnergy(int skill) const { return Row(skill).RequireEnergy; }
+    int GetReqCommand(int skill) const { return Row(skill).ReqCommand; }
+    // The class byte of a class 0-7 (0 not for the class, 1 any change-up, n from change-up n - 1); 0 for
+    // another class.
+    int GetClassRequirement(int skill, int cls) const
+    {
+        return cls >= 0 && cls < MAX_SKILL_CLASS ? Row(skill).ClassReq[cls] : 0;
+    }
     // -1 for a number outside the table.
     int GetSkillType(int skill) const;
     int GetSkillUseType(int skill) const;

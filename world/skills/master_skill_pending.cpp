@@ -31,3 +31,18 @@ int CMasterLevelSkillTreeSystem::CheckStrongMindResist(OBJECT_DATA* /*attacker*/
     // no strong mind resists.
     return 0;
 }
+
+void MLS_MultiHitDebuff(int /*caster*/, int /*target*/)
+{
+    // TODO(build): MLS_MultiHitDebuff (master skill use)
+}
+
+void MLS_MultiHitDebuffStrengthen(int /*caster*/, int /*target*/, CMagicInf* /*skill*/)
+{
+    // TODO(build): MLS_MultiHitDebuffStrengthen (master skill routines, second part)
+}
+
+void MLS_FireScreamExplosion(int /*caster*/, int /*target*/, CMagicInf* /*skill*/)
+{
+    // TODO(build): MLS_FireScreamExplosion (master skill use)
+}

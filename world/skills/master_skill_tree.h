@@ -14,6 +14,14 @@ public:
     void ApplyPassiveSkills(OBJECT_DATA* obj, int weaponKind);
     // true when a master skill of the user has this skill as its brand
     bool HasMasterSkillOfBrand(OBJECT_DATA* obj, int skill);
+    // 1 when the target's stun resistance roll succeeds against the attacker (the attacker is sent a miss)
+    int CheckStrongMindResist(OBJECT_DATA* attacker, OBJECT_DATA* target);
+    // 1 when the master skill tree reports the skill as held (a weapon skill is then not added)
+    int CheckSkillHeld(OBJECT_DATA* obj, int skill);
+    // 1 when a learnt master skill may not be taken out of the list
+    int IsSkillInUse(OBJECT_DATA* obj, int skill);
+    // the damage of a master skill that a monster gets, 0 when the tree gives none
+    int GetMonsterSkillDamage(int skill);
     // the value of a master value row at a level (0 outside 1 to MaxSkillLevel or rows 0-799)
     float GetMasterSkillValue(int valueId, int level) const;
     // the skill number when it is a master skill (at most 799, UseType 3 or 4), else -1
@@ -22,8 +30,6 @@ public:
     float GetMasterSkillManaIncrease(int level) const;
     // Carries out a master skill (both skill-use roads); 1 when it was carried out.
     int UseMasterSkill(int caster, int target, CMagicInf* skill, int combo, int x, int y, int targetPos);
-    // nonzero when the target's strong mind cancels a stun of the attacker (it then reports the resist)
-    int CheckStrongMindResist(OBJECT_DATA* attacker, OBJECT_DATA* target);
 
     uint16_t MaxSkillLevel = 0; // the highest master skill level
 };
@@ -36,3 +42,9 @@ void ApplyPetMasterValue(OBJECT_DATA* obj, int itemCode);
 
 // The attack damage a master skill adds along its brand chain.
 float GetSkillAttackDamage(OBJECT_DATA* obj, int skill);
+
+// The master routines of the multi-target hit handler: the debuffs of 490 and 493 and the explosion of 518
+// and 520.
+void MLS_MultiHitDebuff(int caster, int target);
+void MLS_MultiHitDebuffStrengthen(int caster, int target, CMagicInf* skill);
+void MLS_FireScreamExplosion(int caster, int target, CMagicInf* skill);

@@ -3,6 +3,7 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/frame/config_read.h"
 #include "world/frame/geometry.h"
+#include "world/objects/guild_war_summons.h"
 #include "world/objects/object_queries.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
@@ -13,11 +14,6 @@
 namespace
 {
 constexpr double kDegreesPerRadian = 180.0 / 3.141592741012573;
-
-bool IsGateClass(int cls)
-{
-    return cls >= 678 && cls <= 680;
-}
 
 bool Unowned(const OBJECT_DATA& o)
 {
@@ -156,6 +152,26 @@ int Sign(int v)
     return (v > 0) - (v < 0);
 }
 } // namespace
+
+bool IsUnownedMonsterEntry(const OBJECT_DATA& candidate, int kind)
+{
+    return UnownedMonster(candidate, kind);
+}
+
+bool IsSiegeCaseTarget(const OBJECT_DATA& candidate)
+{
+    return SiegeBattleHere(candidate);
+}
+
+bool IsGuildWarTarget(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
+{
+    return GuildWar(caster, candidate);
+}
+
+bool IsGateClass(int monsterClass)
+{
+    return monsterClass >= 678 && monsterClass <= 680;
+}
 
 bool IsTargetRuleA(const OBJECT_DATA& caster, const OBJECT_DATA& c, int kind, int chosenTarget)
 {

@@ -38,6 +38,14 @@ bool IsTargetRuleD(const OBJECT_DATA& caster, const OBJECT_DATA& candidate, int 
 // The viewport target check.
 bool IsTargetRuleE(const OBJECT_DATA& caster, const OBJECT_DATA& candidate, int chosenTarget);
 
+// The pieces of rule A that routines combine on their own: an unowned monster entry, the siege case (a non-NPC
+// on map 30 while the castle-siege server's battle runs), and a guild-war opponent (a summon's owner standing
+// in for it).
+bool IsUnownedMonsterEntry(const OBJECT_DATA& candidate, int kind);
+bool IsSiegeCaseTarget(const OBJECT_DATA& candidate);
+bool IsGuildWarTarget(const OBJECT_DATA& caster, const OBJECT_DATA& candidate);
+bool IsGateClass(int monsterClass);
+
 // The hit-box angle in degrees (0-359) from the caster toward a target, and from a target-position byte.
 int SkillAngleToward(const OBJECT_DATA& caster, const OBJECT_DATA& target);
 int SkillAngleFromTargetPos(int targetPos);

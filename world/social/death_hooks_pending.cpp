@@ -1,6 +1,5 @@
 // The social operations that death and the player-kill rules call; they come with the social systems.
 #include "world/social/gens_system.h"
-#include "world/social/guild_union.h"
 #include "world/social/new_pvp.h"
 #include "world/social/party.h"
 
@@ -59,10 +58,4 @@ void GensSystem::SetOutlawBuff(OBJECT_DATA* /*killer*/)
 void GensSystem::UserDieItemDrop(OBJECT_DATA* /*victim*/)
 {
     // TODO(build): GensSystem::UserDieItemDrop comes with the gens factions.
-}
-
-int TUnion::GetGuildRelation(int32_t /*unionNumber*/, int32_t /*guildNumber*/)
-{
-    // TODO(build): TUnion::GetGuildRelation comes with the unions and rivals.
-    return 0;
 }

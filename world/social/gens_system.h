@@ -25,6 +25,14 @@ public:
     bool IsPkEnableInBattleZone(OBJECT_DATA* user, OBJECT_DATA* target);
     // a chat frame to the viewport users of the sender's faction
     void ViewportChatSend(OBJECT_DATA* obj, const uint8_t* frame, int size);
+    // whether the user's faction may enter that battle-zone map
+    bool IsMapAccessible(OBJECT_DATA* obj, int map);
+    // takes the user out of his party as a battle zone requires
+    void LeavePartyInBattleZone(OBJECT_DATA* obj);
+    // true for a warp number of the file's warp list (warps into battle zones)
+    bool IsBattleZoneWarp(int warp) const;
+    // the seconds after a gens attack in which a gate move out of a battle zone is refused
+    int32_t GensAttackWarpDelay = 0;
     // the contribution points of a player kill between faction members
     void CalcContributePoint(OBJECT_DATA* killer, OBJECT_DATA* victim);
     // the faction zen penalty of a dying player-killer

@@ -17,8 +17,10 @@ public:
     void SetRivalList(int32_t masterNumber, int count, const int32_t* list);
     // The member guild numbers of a union (at most 100) into list; 1 on success.
     int GetGuildUnionMemberList(int32_t unionNumber, int& count, int32_t* list);
-    // The relation of a guild to a union (or a guild without union): 0 none, 1 member, 2 rival.
+    // the relation of a guild to a union (or guild) number: 0 none, 1 member, 2 rival
     int GetGuildRelation(int32_t unionNumber, int32_t guildNumber);
+    // the first 8 bytes of the name of the union of a master guild; false without a record
+    bool GetUnionName(int32_t masterNumber, char (&name)[8]);
 };
 
 extern TUnion UnionManager;

@@ -25,6 +25,10 @@ public:
     bool GetDuelRoomRect(int index, int& left, int& top, int& right, int& bottom) const;
     // a chat frame to the user's duel channel
     void ChannelChatSend(int index, const uint8_t* frame, int size);
+    // drops a waiting request; with notify 1 both users are told
+    void CancelRequest(int requester, int target, int notify);
+    // the duellist leaves his duel
+    int LeaveDuel(int index);
     // the status byte of the duel channel in which that character duels (2-5 running, 3 the fight), -1 none
     int FindChannelByName(const char* name) const;
 

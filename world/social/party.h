@@ -22,6 +22,9 @@ public:
     // the party's PK level, 0 for a bad party
     int GetPkLevel(int partyNumber) const;
 
+    // breaks the party up
+    void DestroyParty(int partyNumber);
+
     // Tests only, until the party records exist: the five member slots of a party number (-1 empty);
     // ClearForTest forgets them all.
     void SetMembersForTest(int partyNumber, const std::array<int, 5>& members);
@@ -33,7 +36,7 @@ public:
     void SetMemberPkLevel(int partyNumber, int index, int dbNumber, int pkLevel);
     // Recounts the party's PK penalty and its highest PK level.
     void UpdatePkPartyPenalty(int partyNumber);
-    // Takes one member out of the party.
+    // Takes one member out of the party (the member found by index and database number).
     void DelPartyMember(int partyNumber, int index, int dbNumber);
     // Tests only, until the party records exist: the party's PK level.
     void SetPartyPkLevelForTest(int partyNumber, int pkLevel);

@@ -250,7 +250,8 @@ TEST_F(AttackResolutionTest, TheIllusionSummonTakesAboutAThirdOfTheHits)
     summon.SummonIndex = kTarget;
     O(kTarget).SummonIndex = kOtherMonster;
     summon.BlockRate = 0;
-    summon.MaxLife = summon.Life = 1e9; // no death handling yet: it must outlive every hit
+    summon.MaxLife = summon.Life = 1e9; // it must outlive every hit
+    O(kTarget).MaxLife = O(kTarget).Life = 1e9; // so must the user: a dead target is no longer attackable
     int intercepted = 0;
     const int attacks = 600;
     for (int i = 0; i < attacks; ++i)

@@ -133,7 +133,9 @@ TEST_F(DamageChainTest, EachStepOnAFixedHit)
          },
          1000, [](DamageChainTest& t) { EXPECT_DOUBLE_EQ(t.O(kAttacker).Life, 900.0); }},
         {"the absorbing pet keeps its percent", U, [](DamageChainTest& t) { t.Hold(U, 8, 6656); }, 200},
-        {"the guardian pet keeps its percent", U, [](DamageChainTest& t) { t.Hold(U, 8, 6721); }, 300},
+        // The hit wears the guardian first (2 points of a 1000 hit), so it needs more than 1 to stay live.
+        {"the guardian pet keeps its percent", U, [](DamageChainTest& t) { t.Hold(U, 8, 6721).m_Durability = 255; },
+         300},
         {"a ring of 30", M, [](DamageChainTest& t) { t.Hold(kAttacker, 10, 6732); }, 1030},
         {"a ring of 40", M, [](DamageChainTest& t) { t.Hold(kAttacker, 11, 6819); }, 1040},
         {"two rings add each", M,

@@ -207,6 +207,9 @@ TEST_F(ElementalTest, OnlyAnElementalMonsterAlwaysHits)
     int monsterHits = 0;
     for (int i = 0; i < 40; ++i)
     {
+        // A dead target is no longer attackable: keep both alive so every blow is resolved.
+        O(kMonster).Life = O(kMonster).MaxLife;
+        O(kTarget).Life = O(kTarget).MaxLife;
         userHits += gObjAttack.ResolveAttack(&O(kAttacker), &O(kMonster), nullptr, 0, 0, 0, 0, 0, 0, 0);
         monsterHits += gObjAttack.ResolveAttack(&O(kOtherMonster), &O(kTarget), nullptr, 0, 0, 0, 0, 0, 0, 0);
     }

@@ -71,6 +71,7 @@ protected:
         LargeRandomSeed(seed);
         platform::srand(seed);
         gWRandom512.Seed(seed);
+        gLargeRand.Seed(seed);
     }
 
     // A file of the test's own data folder (a path with backslashes as the loaders get it).

@@ -17,6 +17,8 @@
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
+#include "tests/support/temp_dir.h"
+#include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,8 @@ protected:
     }
     void TearDown() override
     {
+        if (savedSkills_)
+            gMagicDamage = *savedSkills_;
         SetClientPacketObserverForTest({});
         platform::SetConsoleSink({});
         gObjFreeTable();
@@ -107,7 +111,17 @@ protected:
         }
     }
 
+    // A skill table of the test's own, put back when the test ends.
+    void LoadSkillTable(const std::string& xml)
+    {
+        savedSkills_ = std::make_unique<CMagicDamage>(gMagicDamage);
+        gMagicDamage = CMagicDamage{};
+        gMagicDamage.LoadSkillTable(dir_.Write("SkillList.xml", xml));
+    }
+
     std::unique_ptr<StoredCharacterRecord> stored_;
+    std::unique_ptr<CMagicDamage> savedSkills_;
+    TempDir dir_;
     std::vector<std::string> lines_;
     std::vector<std::vector<uint8_t>> sent_;
 };
@@ -227,10 +241,19 @@ TEST_F(CharacterSetupTest, PlacementOfFarMapsAndLowLevels)
 
 TEST_F(CharacterSetupTest, SkillsGrantedByItemsAreLeftOutAndClassSkillsAdded)
 {
+    // Every skill of the test is one the class may hold, the item skill 20 too: the item rule leaves it out.
+    LoadSkillTable(R"(<SkillList>
+  <Skill Index="17" Name="a" DarkWizard="1"/><Skill Index="20" Name="b" DarkWizard="1"/>
+  <Skill Index="45" Name="c" DarkWizard="1"/><Skill Index="67" Name="d" DarkWizard="1"/>
+  <Skill Index="68" Name="e" DarkWizard="1"/><Skill Index="69" Name="f" DarkWizard="1"/>
+  <Skill Index="70" Name="g" DarkWizard="1"/><Skill Index="71" Name="h" DarkWizard="1"/>
+  <Skill Index="300" Name="i" DarkWizard="1"/><Skill Index="301" Name="j" DarkKnight="1"/>
+</SkillList>)");
     for (int e = 0; e < MAX_MAGIC; ++e)
         SetSkill(e, 255);
     SetSkill(0, 20);     // an item skill
     SetSkill(1, 300, 2); // kept, numbers above 255 too
+    SetSkill(2, 301);    // not one for the class
     ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
     EXPECT_EQ(Skills(), (std::vector<int>{17, 45, 67, 68, 69, 70, 71, 300}));
 }

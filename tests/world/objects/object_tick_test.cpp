@@ -171,24 +171,45 @@ TEST_F(ObjectTickTest, SecondUserStepCountsDownPotionsAndTimedState)
     EXPECT_EQ(u.TimedState, 0);
 }
 
-TEST_F(ObjectTickTest, DelayedWarpCountsDownWithNoticesAndEndsRefused)
+TEST_F(ObjectTickTest, DelayedWarpCountsDownWithNoticesAndEndsOnItsMapOrRefused)
 {
-    OBJECT_DATA& u = User(kFirstUser, "alice", 0, 100, 100);
-    u.DelayedMoveCountdown = 7;
-    u.DelayedMoveMap = 2;
-    u.DelayedMoveX = 10;
-    int notices = 0;
-    for (int second = 0; second < 7; ++second)
+    // An open interface at the end refuses the warp (text 146); without one the user goes to the warp's map.
+    for (const bool interfaceOpen : {false, true})
     {
-        ClearSent();
-        gObjSecondUserStep(&u);
-        notices += static_cast<int>(FramesTo(kFirstUser, 0xC1, 0x0D).size());
+        OBJECT_DATA& u = User(kFirstUser, "alice", 0, 100, 100);
+        u.DelayedMoveCountdown = 7;
+        u.DelayedMoveMap = 2;
+        u.DelayedMoveX = 10;
+        u.DelayedMoveY = 12;
+        int notices = 0;
+        for (int second = 0; second < 7; ++second)
+        {
+            if (second == 6)
+                u.m_IfState.use = interfaceOpen ? 1 : 0;
+            ClearSent();
+            gObjSecondUserStep(&u);
+            notices += static_cast<int>(FramesTo(kFirstUser, 0xC1, 0x0D).size());
+        }
+        // Notices with 5 to 1 seconds left, then the refusal's.
+        EXPECT_EQ(notices, interfaceOpen ? 5 + 1 : 5);
+        const auto teleports = FramesTo(kFirstUser, 0xC3, 0x1C);
+        if (interfaceOpen)
+        {
+            EXPECT_TRUE(teleports.empty());
+            EXPECT_EQ(u.MapNumber, 0);
+        }
+        else
+        {
+            // Gate 255 with the new place: map 2, cell (10, 12).
+            ASSERT_EQ(teleports.size(), 1u);
+            EXPECT_EQ(teleports[0], (std::vector<uint8_t>{0xC3, 0x0B, 0x1C, 0, 255, 0, 2, 0, 10, 12, u.Dir}));
+            EXPECT_EQ(u.RegenOk, 1);
+            EXPECT_EQ(u.RegenMapNumber, 2);
+        }
+        EXPECT_EQ(u.DelayedMoveCountdown, 0);
+        EXPECT_EQ(u.DelayedMoveMap, 0);
+        EXPECT_EQ(u.DelayedMoveX, 0);
     }
-    // Notices with 5 to 1 seconds left, then the end (refused while the warp rules are not there).
-    EXPECT_EQ(notices, 5 + 1);
-    EXPECT_EQ(u.DelayedMoveCountdown, 0);
-    EXPECT_EQ(u.DelayedMoveMap, 0);
-    EXPECT_EQ(u.DelayedMoveX, 0);
 }
 
 TEST_F(ObjectTickTest, PositionCheckMovesAUserStuckInAWall)

@@ -21,6 +21,11 @@ public:
     void LoadMonsterList(const std::string& path);
     // Every bridge waits for its start, or is switched off by the role.
     void Init();
+    // the state of bridge 0-7 (3 while it plays)
+    int GetBridgeState(int bridge) const;
+    // a user who leaves a castle map drops (castle playing) or loses its quest weapon
+    void DropWeaponItem(int index);
+    void DeleteWeaponItem(int index);
     // The death hooks of the castles (maps 11-17 and 52).
     void MonsterDied(OBJECT_DATA* monster, OBJECT_DATA* killer);
     void UserDied(OBJECT_DATA* obj);

@@ -31,3 +31,6 @@ public:
 };
 
 extern CDevilSquareFinal g_DevilSquareFinal;
+
+// Takes the user out of the party tournament's arena (map 102).
+void Leave_DSF(int tournament, int index);

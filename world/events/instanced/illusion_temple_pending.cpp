@@ -1,5 +1,10 @@
 #include "world/events/instanced/illusion_temple.h"
 
+void CIllusionTempleEvent_Renewal::LeaveUser(int /*temple*/, int /*index*/)
+{
+    // TODO(build): the temple's leave comes with the illusion temple of the instanced events.
+}
+
 int CIllusionTempleEvent_Renewal::IsProtectedUser(int /*slot*/, int /*map*/) const
 {
     // TODO(build): the temple user slots come with the instanced events.

@@ -3,6 +3,14 @@
 // TODO(build): the loaders below are empty until the instanced events are built.
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// One entry of a zone's monster list.
+struct ImperialGuardianZoneMonster
+{
+    int32_t Index = -1;
+    uint8_t Attackable = 0;
+};
 
 struct OBJECT_DATA;
 
@@ -23,6 +31,8 @@ public:
     // whether that object may be attacked in the guardian zones (maps 69-72)
     bool IsAttackableMonster(int index) const;
     uint8_t Enable = 0;
+    // the monster list of zone 0-3 in its order; empty for another zone
+    std::vector<ImperialGuardianZoneMonster> GetZoneMonsters(int zone) const;
     // The death hooks of the zones (maps 69-72).
     void DestroyGate(int zone, int gateIndex, int killerIndex);
     void OnBossKilled(OBJECT_DATA* killer, OBJECT_DATA* monster);

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 // One member registered for the obelisk war, as the storage service lists them (E5).
 struct ArcaBattleRegisteredMember
 {
@@ -13,8 +15,6 @@ struct ArcaBattleRegisteredMember
     char Name[11] = {};
 };
 constexpr int ARCA_BATTLE_REGISTERED_MEMBERS = 200;
-
-struct OBJECT_DATA;
 
 class CArcaBattle
 {
@@ -53,6 +53,14 @@ public:
     int32_t State = 0; // the war state of the storage service's group
     std::array<ArcaBattleRegisteredMember, ARCA_BATTLE_REGISTERED_MEMBERS> RegisteredMembers{};
     int32_t RegisteredMemberCount = 0;
+    // the war's gate acceptance for the user's guild (gates 418, 422, 435) and the entry notice
+    bool IsGuildGateAllowed(OBJECT_DATA* obj, int gate);
+    void SendGateEntry(OBJECT_DATA* obj, int gate);
+    // the placement of a user on maps 92 and 96: placed already, a free cell of a random box of the gate
+    bool IsMemberPlaced(int index) const;
+    void PlaceUserInBox(int gate, int16_t& x, int16_t& y);
+    void SetMemberPlaced(int index, int gate);
+    int32_t SubState = 0; // the war's sub-state; the entry gates place players from 7 on
     // The obelisk war's scoring of a kill.
     void IsOccupyObelisk(OBJECT_DATA* killer, int monsterClass);
     void AddContributePoint(OBJECT_DATA* killer, OBJECT_DATA* victim);

@@ -1,5 +1,32 @@
 #include "world/events/siege/arca_battle.h"
 
+bool CArcaBattle::IsGuildGateAllowed(OBJECT_DATA* /*obj*/, int /*gate*/)
+{
+    // TODO(build): the obelisk war's gates come with the castle siege and faction wars.
+    return false;
+}
+
+void CArcaBattle::SendGateEntry(OBJECT_DATA* /*obj*/, int /*gate*/)
+{
+    // TODO(build): the obelisk war's entry notice comes with the castle siege and faction wars.
+}
+
+bool CArcaBattle::IsMemberPlaced(int /*index*/) const
+{
+    // TODO(build): the obelisk war's placed marks come with the castle siege and faction wars.
+    return false;
+}
+
+void CArcaBattle::PlaceUserInBox(int /*gate*/, int16_t& /*x*/, int16_t& /*y*/)
+{
+    // TODO(build): the obelisk war's entry boxes come with the castle siege and faction wars.
+}
+
+void CArcaBattle::SetMemberPlaced(int /*index*/, int /*gate*/)
+{
+    // TODO(build): the obelisk war's placed marks come with the castle siege and faction wars.
+}
+
 bool CArcaBattle::CanAttackUser(int /*attacker*/, int /*target*/)
 {
     // TODO(build): the obelisk war rules come with the castle siege and faction wars.

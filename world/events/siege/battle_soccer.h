@@ -15,4 +15,8 @@ class CBattleGround
 public:
     // the soccer ground whose rectangles hold the object's cell, or -1
     static int FindGroundAtCell(OBJECT_DATA* obj);
+    // the ground's display of a team's score (team 0 or 1)
+    static void SetTeamScore(int ground, int team, int score);
+    // the ground is free again after its match
+    static void Reset(int ground);
 };

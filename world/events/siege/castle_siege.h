@@ -38,6 +38,12 @@ public:
     void SendLeftTimeToUser(int index);
     // the user's siege side flag
     int GetUserSide(int index) const;
+    // 1 for members of the castle owner guild, or of its union
+    int CheckCastleOwnerMember(int index);
+    int CheckCastleOwnerUnionMember(int index);
+    // the castle entrance: sides other than 1 may enter during the battle, anyone outside it
+    uint8_t SideEntryFlag = 0;
+    uint8_t OpenEntryFlag = 0;
 
     // Hits between users on map 30 while the siege battle runs.
     int32_t SameSideDamageRate = 100;  // percent

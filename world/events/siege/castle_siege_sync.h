@@ -17,6 +17,9 @@ public:
     // The castle's stored tax information, cleared on the storage service's order.
     int64_t TaxInfoMoney[2] = {};
     int32_t TaxInfoRate = 0;
+    // 1 when the playing user is in the castle owner's guild, or his union master guild is the owner's
+    int CheckCastleOwnerMember(int index);
+    int CheckCastleOwnerUnionMember(int index);
 };
 
 extern CCastleSiegeSync g_CastleSiegeSync;

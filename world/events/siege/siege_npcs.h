@@ -40,6 +40,8 @@ class CCastleCrown
 {
 public:
     static void ProcessRegister(int index);
+    // the object index of the player registering at the crown, -1 none
+    static int RegisteringUserIndex();
 };
 
 class CCastleCrownSwitch
@@ -53,6 +55,8 @@ class CCrywolfAltar
 public:
     static void CheckContractUser(int index);
     static void ContractStep(int index);
+    // the player contracted to the altar of that class (205-209), -1 none
+    static int GetAltarUserIndex(int altarClass);
 };
 
 class CWeapon
@@ -60,4 +64,7 @@ class CWeapon
 public:
     // clears the active shot entries (50) of that siege weapon whose time has passed
     static void ClearExpiredShots(int weaponIndex);
+    // the first free entry of the hit queue (100 entries) takes a hit of the weapon on the target, due at the
+    // tick; false when every entry is in use
+    static bool QueueHit(int weaponIndex, int targetIndex, uint32_t dueTick);
 };

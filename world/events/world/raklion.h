@@ -38,4 +38,5 @@ class CRaklionBattleUserMng
 {
 public:
     static void DeleteUser(int index);
+    static void AddUser(int index);
 };

@@ -1,0 +1,153 @@
+// Pets and buff items used from the bag, the questions combat asks about worn pets and wings, and the wear of
+// guardian pets and transformation rings.
+#include "inventory_fixture.h"
+
+#include "world/objects/inventory_pets.h"
+#include "world/objects/item_wear.h"
+#include "world/objects/user_data.h"
+
+#include <gtest/gtest.h>
+
+namespace
+{
+class InventoryPetsTest : public PlayerInventoryTest
+{
+protected:
+    OBJECT_DATA& Player() { return PlayerInventoryTest::Player("tamer"); }
+    static CItem& Put(OBJECT_DATA& u, int position, int code, float durability = 255, uint8_t inUse = 0)
+    {
+        CItem& item = PlayerInventoryTest::Put(u, position, code, durability);
+        item.m_PetInUse = inUse;
+        return item;
+    }
+};
+} // namespace
+
+TEST_F(InventoryPetsTest, TheSearchKeepsTheLastPetInUseAndTheFirstBuffItemOfAGroup)
+{
+    OBJECT_DATA& u = Player();
+    Put(u, 20, 6658, 255, 1);
+    Put(u, 40, 6693, 255, 1);
+    Put(u, 50, 6659, 255, 0);
+    Put(u, 30, 6661, 255, 1);
+    Put(u, 60, 6786, 253);
+    Put(u, 61, 6787, 254);
+    Put(u, 62, 6789, 254);
+    Put(u, 204, 6658, 255, 1); // the personal shop is no bag position
+    EXPECT_EQ(gObjSearchInventoryPets(kFirstUser), 1);
+    EXPECT_EQ(u.RidePetSlot, 40) << "the later ride pet in use wins";
+    EXPECT_EQ(u.pInventory[40].m_PetActive, 1);
+    EXPECT_EQ(u.DarkSpiritSlot, 30);
+    EXPECT_EQ(u.lpUserData->BagBuffItemPos[1], 61) << "253 is not in use; the first of 254 stays";
+    EXPECT_TRUE(Logged("[CRenewal][InvenPet][SearchRidePet][tamer][tamer] [Success] PetIndex:[6693], Pos:[40]"));
+    EXPECT_TRUE(Logged("[DarkSpirit][InvenPet][SearchDarkSpirit][tamer][tamer] [Success] PetIndex:[6661], Pos:[30]"));
+
+    EXPECT_EQ(gObjCheckInventoryPet(kFirstUser, 50), 1);
+    EXPECT_EQ(u.RidePetSlot, 40) << "a pet not in use is not taken";
+    EXPECT_EQ(gObjCheckInventoryPet(kFirstUser, 70), 0) << "an empty position";
+    Monster(1, 5, 0, 10, 10);
+    EXPECT_EQ(gObjSearchInventoryPets(1), 0) << "not a player";
+}
+
+TEST_F(InventoryPetsTest, AMissingBuffRecordIsReportedButTheOtherItemsAreStillChecked)
+{
+    OBJECT_DATA& u = Player();
+    Put(u, 20, 6658, 255, 0);
+    u.RidePetSlot = 20;
+    Put(u, 30, 6661, 255, 1);
+    u.DarkSpiritSlot = 30;
+    EXPECT_EQ(gObjInventoryPetBuffs(kFirstUser), 0);
+    EXPECT_TRUE(Logged("[CRenewal][InvenPet][InvenPetBuff][tamer][tamer] PetIndex:[6658], Pos:[20] [Fail] lpBuffData is "
+                       "Null"));
+    EXPECT_TRUE(Logged("[DarkSpirit][InvenPet][InvenPetBuff][tamer][tamer] PetIndex:[6661], Pos:[30] [Fail] lpBuffData "
+                       "is Null"))
+        << "the dark spirit is still looked at";
+    EXPECT_EQ(gObjInventoryPetBuffs(kTotal), 0);
+}
+
+TEST_F(InventoryPetsTest, CombatsQuestionsAboutLivePetsAndWings)
+{
+    OBJECT_DATA& u = Player();
+    EXPECT_EQ(gObjHasDamageAbsorbPet(&u), 0);
+    Put(u, PET_POSITION, 6656, 3);
+    EXPECT_EQ(gObjHasDamageAbsorbPet(&u), 1);
+    u.pInventory[PET_POSITION].m_Durability = 0;
+    EXPECT_EQ(gObjHasDamageAbsorbPet(&u), 0);
+    Put(u, PET_POSITION, 6721, 1);
+    EXPECT_EQ(gObjHasLiveGuardianAngel(&u), 1);
+    Put(u, WINGS_POSITION, 6144, 10);
+    EXPECT_EQ(gObjHasLiveWings(&u), 1);
+    Put(u, WINGS_POSITION, 7000, 10);
+    EXPECT_EQ(gObjHasLiveWings(&u), 0) << "no wings";
+    Put(u, 30, 6659, 10);
+    u.RidePetSlot = 30;
+    EXPECT_EQ(gObjHasLiveHelperPet(&u), 0) << "the ridden pet is no uniria";
+    Put(u, 30, 6658, 10);
+    EXPECT_EQ(gObjHasLiveHelperPet(&u), 1);
+    u.pInventory[30].m_Durability = 0;
+    EXPECT_EQ(gObjHasLiveHelperPet(&u), 0);
+}
+
+TEST_F(InventoryPetsTest, GuardianPetsLoseDurabilityByCodeInTheirOwnPrecision)
+{
+    const struct
+    {
+        int code;
+        int damage;
+        float slowdown;
+        float loss;
+    } cases[] = {
+        {6657, 100, 0, 2.0f}, {6657, 100, 4, 0.5f}, {6736, 100, 0, 0.4f}, {6779, 25, 0, 0.1f},
+        {6720, 100, 0, 0.2f}, {6721, 33, 0, 0.066f}, {6656, 100, 0, 0.0f},
+    };
+    for (const auto& c : cases)
+    {
+        OBJECT_DATA& u = Player();
+        u.GuardianPetWearValue = c.slowdown;
+        Put(u, PET_POSITION, c.code, 100);
+        ClearSent();
+        gObjWearDownPet(&u, c.damage);
+        EXPECT_FLOAT_EQ(u.pInventory[PET_POSITION].m_Durability, 100 - c.loss) << c.code;
+        EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0x2A).size(), c.loss > 0 ? 1u : 0u) << c.code;
+    }
+}
+
+TEST_F(InventoryPetsTest, ABrokenPetIsRemovedAndTimeLimitedPetsDoNotWear)
+{
+    OBJECT_DATA& u = Player();
+    Put(u, PET_POSITION, 6720, 1.1f).m_Level = 2;
+    ClearSent();
+    gObjWearDownPet(&u, 100);
+    EXPECT_FALSE(u.pInventory[PET_POSITION].IsItem());
+    EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0x28), (std::vector<std::vector<uint8_t>>{{0xC1, 0x05, 0x28, 8, 1}}));
+    EXPECT_TRUE(Logged("[tamer][tamer] "));
+    EXPECT_TRUE(Logged("+2 Item is broken because durability is exhausted"));
+
+    Put(u, PET_POSITION, 6720, 50).m_Period = 1;
+    gObjWearDownPet(&u, 100);
+    EXPECT_FLOAT_EQ(u.pInventory[PET_POSITION].m_Durability, 50);
+}
+
+TEST_F(InventoryPetsTest, TransformationRingsWearByTheHundredthAndBreakAtZero)
+{
+    OBJECT_DATA& u = Player();
+    u.SkinClass = 5;
+    Put(u, 10, 6666, 1.01f);
+    Put(u, 11, 6732, 3.0f).m_Period = 1; // this kind wears only with period byte 0
+    ClearSent();
+    gObjWearDownTransformRings(&u);
+    EXPECT_FALSE(u.pInventory[10].IsItem());
+    EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0x28), (std::vector<std::vector<uint8_t>>{{0xC1, 0x05, 0x28, 10, 0}}));
+    EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0x2A), (std::vector<std::vector<uint8_t>>{{0xC1, 0x06, 0x2A, 10, 0, 0}}));
+    EXPECT_TRUE(Logged("Item broken because durability exhausted"));
+    EXPECT_FLOAT_EQ(u.pInventory[11].m_Durability, 3.0f);
+
+    Put(u, 10, 6695, 5.5f);
+    ClearSent();
+    gObjWearDownTransformRings(&u);
+    EXPECT_FLOAT_EQ(u.pInventory[10].m_Durability, 5.48f);
+    EXPECT_TRUE(FramesTo(kFirstUser, 0xC1, 0x2A).empty()) << "no message while the whole part stays";
+    u.SkinClass = -1;
+    gObjWearDownTransformRings(&u);
+    EXPECT_FLOAT_EQ(u.pInventory[10].m_Durability, 5.48f) << "no look, no wear";
+}

@@ -1,0 +1,39 @@
+#pragma once
+// The reward storage: items a player takes into his inventory later, kept by the storage service.
+// TODO(build): the bodies come with the reward storage of the economy and player services.
+#include <cstdint>
+
+// The reward a giver hands in (and the row the storage service returns).
+struct VUZIRUV_CASE_ITEM
+{
+    uint8_t StorageType = 0; // 1 or 2
+    uint8_t RewardSource = 0;
+    uint32_t ItemGUID = 0;
+    uint16_t ItemID = 0;
+    uint8_t Level = 0;
+    uint8_t Durability = 0;
+    uint8_t Skill = 0;
+    uint8_t Luck = 0;
+    uint8_t Option = 0;
+    uint8_t Excellent = 0;
+    uint8_t SetOption = 0;
+    uint8_t SocketCount = 0;
+    uint8_t SocketBonus = 0; // socket bonus or element
+    uint16_t LinkCategory = 0;
+    uint8_t LinkIndex = 0;
+    int32_t AuthCode = 0;
+    int64_t ReceiveTime = 0;
+    int64_t ExpireTime = 0;
+};
+
+class CVuziruvCase
+{
+public:
+    virtual ~CVuziruvCase() = default;
+
+    // Asks the storage service to add the item to the user's reward storage, to expire that many days from now;
+    // nothing while the storage is not loaded or for a storage type other than 1 or 2.
+    void GDReqAddItemToStorage(int index, const VUZIRUV_CASE_ITEM& item, int expireDays);
+};
+
+extern CVuziruvCase g_VuziruvCase;

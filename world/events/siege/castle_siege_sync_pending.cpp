@@ -1,0 +1,13 @@
+#include "world/events/siege/castle_siege_sync.h"
+
+int CCastleSiegeSync::CheckCastleOwnerMember(int /*index*/)
+{
+    // TODO(build): the castle owner's guild comes with the castle siege and faction wars.
+    return 0;
+}
+
+int CCastleSiegeSync::CheckCastleOwnerUnionMember(int /*index*/)
+{
+    // TODO(build): the castle owner's union comes with the castle siege and faction wars.
+    return 0;
+}

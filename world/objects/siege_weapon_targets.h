@@ -1,0 +1,8 @@
+#pragma once
+// The targets of a castle-siege weapon: the strike notice and the target list for the weapon's user, and
+// the hits queued on the objects near the target point.
+
+struct OBJECT_DATA;
+
+void gObjSendSiegeWeaponTargets(OBJECT_DATA* user, OBJECT_DATA* weapon, int x, int y);
+void gObjQueueSiegeWeaponHits(OBJECT_DATA* weapon, int x, int y);

@@ -1,0 +1,143 @@
+#include "world/objects/target_queries.h"
+
+#include "world/combat/dark_spirit.h"
+#include "world/economy/pexi_system.h"
+#include "world/events/instanced/imperial_guardian.h"
+#include "world/frame/client_engine.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_queries.h"
+#include "world/objects/object_table.h"
+#include "world/social/party.h"
+
+#include <algorithm>
+
+namespace
+{
+constexpr int kPartySlots = 5;
+constexpr int kWoundedReach = 6;
+
+void ReleaseRavenTarget(int owner, int target)
+{
+    if (CDarkSpirit* raven = gObjDarkSpirit(owner))
+        raven->ReleaseTarget(target);
+}
+} // namespace
+
+OBJECT_DATA* gObjFindUserByName(const char* name)
+{
+    if (gServerClosing == 1)
+        return nullptr;
+    const int index = gObjFindUserIndexByName(name);
+    return index >= 0 ? &gObj[index] : nullptr;
+}
+
+void gObjRecalcClassVitalityValue(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    switch (o.Class)
+    {
+    case 1:
+        o.ClassVitalityValue = o.Vitality + 2 * o.Level + 60;
+        break;
+    case 2:
+        o.ClassVitalityValue = o.Vitality + o.Level + 80;
+        break;
+    case 0:
+    case 3:
+    case 4:
+    case 6:
+    case 7:
+        o.ClassVitalityValue = o.Vitality + o.Level + 110;
+        break;
+    default:
+        o.ClassVitalityValue = 0;
+        break;
+    }
+}
+
+int gObjIsInDuel(const OBJECT_DATA* lpObj)
+{
+    return lpObj != nullptr && lpObj->Type == OBJ_USER && gObjIndexInRange(lpObj->DuelPartner) ? 1 : 0;
+}
+
+int gObjAreDuelPartners(const OBJECT_DATA* a, const OBJECT_DATA* b)
+{
+    if (a == nullptr || b == nullptr || a->Type != OBJ_USER || b->Type != OBJ_USER)
+        return 0;
+    return a->DuelPartner == b->m_Index && b->DuelPartner == a->m_Index ? 1 : 0;
+}
+
+void gObjResetDuelPair(OBJECT_DATA* lpObj)
+{
+    if (lpObj == nullptr || !gObjIndexInRange(lpObj->DuelPartner))
+        return;
+    OBJECT_DATA& o = *lpObj;
+    OBJECT_DATA& partner = gObj[o.DuelPartner];
+    o.DuelPartner = -1;
+    o.DuelValue1 = -1;
+    o.DuelScore = 0;
+    o.DuelLastHitTick = 0;
+    if (o.Type == OBJ_USER && !gObjIsBot(&o) && gObjIsUserIndex(o.m_Index))
+    {
+        ReleaseRavenTarget(o.m_Index, partner.m_Index);
+        ReleaseRavenTarget(partner.m_Index, o.m_Index);
+        g_PexiSystem.ResetAttackTarget(&o);
+        g_PexiSystem.ResetAttackTarget(&partner);
+    }
+    partner.DuelValue2 = -1;
+    partner.DuelPartner = -1;
+    partner.DuelValue1 = -1;
+    partner.DuelLastHitTick = 0;
+}
+
+void gObjSetKillCounter(int index, int mode)
+{
+    if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_PLAYING)
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (mode == 1 && o.KillCounter != 255)
+        ++o.KillCounter;
+    else if (mode == 0)
+        o.KillCounter = 0;
+    const uint8_t frame[5] = {0xC1, 0x05, 0xB8, 0x01, o.KillCounter};
+    ClientPacketSend(index, frame, sizeof(frame));
+}
+
+int gObjGetPartyMaxLevel(int partyNumber)
+{
+    int best = -1;
+    for (int slot = 0; slot < kPartySlots; ++slot)
+    {
+        const int member = gParty.GetIndex(partyNumber, slot);
+        if (member <= 0 || !gObjIndexInRange(member) || gObj[member].Type != OBJ_USER)
+            continue;
+        best = std::max(best, gObj[member].Level + gObj[member].mLevel);
+    }
+    return best;
+}
+
+int gObjFindMostWoundedZoneMonster(int zone, int index)
+{
+    if (!gObjIndexInRange(index))
+        return -1;
+    const OBJECT_DATA& near = gObj[index];
+    int chosen = -1;
+    int lowest = 100;
+    for (const ImperialGuardianZoneMonster& entry : g_ImperialGuardian.GetZoneMonsters(zone))
+    {
+        if (entry.Attackable != 1 || !gObjIndexInRange(entry.Index))
+            continue;
+        const OBJECT_DATA& m = gObj[entry.Index];
+        if (gObjCalDistance(&m, &near) >= kWoundedReach || m.MaxLife <= 0)
+            continue;
+        const int percent = static_cast<int>(m.Life / m.MaxLife * 100);
+        if (percent >= 1 && percent <= 99 && percent < lowest)
+        {
+            lowest = percent;
+            chosen = entry.Index;
+        }
+    }
+    return chosen;
+}
