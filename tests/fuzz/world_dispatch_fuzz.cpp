@@ -3,7 +3,6 @@
 // second character standing beside it. Frames of 2048 bytes or more never reach the dispatcher.
 // The input is the frames one after the other; bytes that are no whole frame end it. The clock moves
 // 500 ms before each frame.
-#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/world_harness.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/world_lock.h"
@@ -13,11 +12,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The log ring keeps an input's lines until later ones push them out, so nearly every input ends
-    // with more allocations than frees and would get the per-input leak check, a scan of the whole
-    // world's heap. Leaks are still looked for when the run ends.
-    fuzz::PrepareArguments(argc, argv, {"-detect_leaks=0"});
-    fuzz::StartWorld();
+    fuzz::StartWorldTarget(argc, argv);
     return 0;
 }
 

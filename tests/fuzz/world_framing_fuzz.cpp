@@ -17,11 +17,7 @@
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The log ring keeps an input's lines until later ones push them out, so nearly every input ends
-    // with more allocations than frees and would get the per-input leak check, a scan of the whole
-    // world's heap. Leaks are still looked for when the run ends.
-    fuzz::PrepareArguments(argc, argv, {"-detect_leaks=0"});
-    fuzz::StartWorld();
+    fuzz::StartWorldTarget(argc, argv);
     return 0;
 }
 

@@ -345,6 +345,15 @@ void StartWorld()
     BringLinksUp();
 }
 
+void StartWorldTarget(int* argc, char*** argv)
+{
+    // The log ring keeps an input's lines until later ones push them out, so nearly every input ends
+    // with more allocations than frees and would get the per-input leak check, a scan of the whole
+    // world's heap. Leaks are still looked for when the run ends.
+    PrepareArguments(argc, argv, {"-detect_leaks=0"});
+    StartWorld();
+}
+
 int FreshConnection()
 {
     StartWorld();

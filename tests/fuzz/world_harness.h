@@ -14,6 +14,9 @@ namespace fuzz
 {
 // The first call starts the world (once per process); later calls return at once.
 void StartWorld();
+// A world target's LLVMFuzzerInitialize: its arguments prepared (without the per-input leak check), then
+// the world started.
+void StartWorldTarget(int* argc, char*** argv);
 
 // The slot of a new connection (Connected 1, the greeting sent), the previous one of the slot gone.
 int FreshConnection();

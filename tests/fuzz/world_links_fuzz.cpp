@@ -4,18 +4,13 @@
 //   byte 0: the link (0 the login service, 1 the storage service, 2 the extended storage service; the
 //           rest of 3)
 //   then the received bytes
-#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/world_harness.h"
 #include "world/frame/ws_pellam_cli.h"
 #include "world/links/service_links.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
-    // The log ring keeps an input's lines until later ones push them out, so nearly every input ends
-    // with more allocations than frees and would get the per-input leak check, a scan of the whole
-    // world's heap. Leaks are still looked for when the run ends.
-    fuzz::PrepareArguments(argc, argv, {"-detect_leaks=0"});
-    fuzz::StartWorld();
+    fuzz::StartWorldTarget(argc, argv);
     return 0;
 }
 
