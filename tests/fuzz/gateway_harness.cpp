@@ -159,3 +159,10 @@ YxUdp& FreshStatusIntake()
     return *gGateway->intake;
 }
 } // namespace fuzz
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::PrepareArguments(argc, argv);
+    fuzz::StartGateway();
+    return 0;
+}

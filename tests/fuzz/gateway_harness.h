@@ -2,6 +2,7 @@
 // The gateway as its fuzz targets meet it: the sample settings and server list copied to a folder of
 // its own and read as the start-up reads them, the status of two listed world servers applied, the
 // client engine's connection table with the protocol's handlers, and the status intake's frame cutter.
+// The harness holds the targets' LLVMFuzzerInitialize: the gateway is set up before the first input.
 #include "common/yx_udp.h"
 
 #include <cstdint>

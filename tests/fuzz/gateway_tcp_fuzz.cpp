@@ -9,13 +9,6 @@
 #include <algorithm>
 #include <cstring>
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    fuzz::PrepareArguments(argc, argv);
-    fuzz::StartGateway();
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)

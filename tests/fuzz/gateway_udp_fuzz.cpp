@@ -3,17 +3,9 @@
 // The input is a row of datagrams, each: one byte for the sender (even: the servers' listed address,
 // odd: an address the gateway does not know), two bytes of length (high byte first), the datagram.
 // A last datagram shorter than its length takes what is left.
-#include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/gateway_harness.h"
 
 #include <algorithm>
-
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    fuzz::PrepareArguments(argc, argv);
-    fuzz::StartGateway();
-    return 0;
-}
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

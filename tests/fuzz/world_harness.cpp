@@ -345,15 +345,6 @@ void StartWorld()
     BringLinksUp();
 }
 
-void StartWorldTarget(int* argc, char*** argv)
-{
-    // The log ring keeps an input's lines until later ones push them out, so nearly every input ends
-    // with more allocations than frees and would get the per-input leak check, a scan of the whole
-    // world's heap. Leaks are still looked for when the run ends.
-    PrepareArguments(argc, argv, {"-detect_leaks=0"});
-    StartWorld();
-}
-
 int FreshConnection()
 {
     StartWorld();
@@ -468,3 +459,14 @@ FrameAt WholeFrame(std::span<const uint8_t> bytes)
     return at;
 }
 } // namespace fuzz
+
+// Every world target's: its arguments prepared, then the world started. The log ring keeps an input's
+// lines until later ones push them out, so nearly every input ends with more allocations than frees and
+// would get the per-input leak check, a scan of the whole world's heap; leaks are still looked for when
+// the run ends.
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzz::PrepareArguments(argc, argv, {"-detect_leaks=0"});
+    fuzz::StartWorld();
+    return 0;
+}

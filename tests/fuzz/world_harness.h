@@ -3,7 +3,8 @@
 // loaded by the real start-up, the three service links connected to stand-in services on loopback ports
 // (they accept every log-in and read away what the links send), and the frames the server sends to
 // clients dropped. Every input starts from the same state: a fresh connection, or two characters put
-// into the world afresh through the storage service's character-load answer.
+// into the world afresh through the storage service's character-load answer. The harness holds the
+// targets' LLVMFuzzerInitialize: the world starts before the first input.
 #include <cstddef>
 #include <cstdint>
 #include <functional>
@@ -14,9 +15,6 @@ namespace fuzz
 {
 // The first call starts the world (once per process); later calls return at once.
 void StartWorld();
-// A world target's LLVMFuzzerInitialize: its arguments prepared (without the per-input leak check), then
-// the world started.
-void StartWorldTarget(int* argc, char*** argv);
 
 // The slot of a new connection (Connected 1, the greeting sent), the previous one of the slot gone.
 int FreshConnection();

@@ -8,12 +8,6 @@
 #include "world/frame/ws_pellam_cli.h"
 #include "world/links/service_links.h"
 
-extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
-{
-    fuzz::StartWorldTarget(argc, argv);
-    return 0;
-}
-
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
     if (size < 1)
