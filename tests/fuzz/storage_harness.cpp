@@ -11,6 +11,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <cstdlib>
@@ -61,9 +62,23 @@ public:
     void Close(int) override {}
     int ServerGroup(int16_t code) override { return code == 0 || code == 1 ? 0 : -1; }
 
+    // The slots of the world servers as the registrations left them, and back to that: an input that
+    // logs a slot in again (as another server, or as a chat server) changes it for no later input.
+    void KeepRegistered()
+    {
+        std::lock_guard lock(m_);
+        std::copy_n(peers_.begin(), registered_.size(), registered_.begin());
+    }
+    bool StillRegistered()
+    {
+        std::lock_guard lock(m_);
+        return std::equal(registered_.begin(), registered_.end(), peers_.begin(), Same);
+    }
+
     void Use(int slot, int type, int16_t code)
     {
         At(slot, [type, code](KsPeerInfo& p) {
+            p = KsPeerInfo{};
             p.used = true;
             p.type = type;
             p.serverCode = code;
@@ -79,8 +94,14 @@ private:
         if (slot >= 0 && slot < kStorageSlots)
             change(peers_[static_cast<size_t>(slot)]);
     }
+    static bool Same(const KsPeerInfo& a, const KsPeerInfo& b)
+    {
+        return a.used == b.used && a.type == b.type && a.serverCode == b.serverCode &&
+               a.serverGroup == b.serverGroup && a.peerKind == b.peerKind && a.address == b.address;
+    }
     std::mutex m_;
     std::array<KsPeerInfo, kStorageSlots> peers_{};
+    std::array<KsPeerInfo, 3> registered_{}; // slots 0 to 2
 };
 
 StorageDispatch gDispatch;
@@ -93,8 +114,16 @@ struct Storage
     std::string database;
     Peers peers;
     KsSettings settings;
+    int serviceType = 0;
 };
 Storage* gStorage = nullptr;
+
+// Slots 0 to 2 taken by connections of the service under test, none registered yet.
+void UseWorldServerSlots()
+{
+    for (int slot = 0; slot < 3; ++slot)
+        gStorage->peers.Use(slot, gStorage->serviceType, -1);
+}
 
 // Runs the command without a shell (the arguments are ours, never input), with the server's environment.
 int Run(const std::vector<std::string>& command)
@@ -158,9 +187,8 @@ void StartStorage(int serviceType)
     s.settings.PasswordEncryptType = 3;
     s.settings.PasswordHashIterations = 1000;
 
-    s.peers.Use(0, serviceType, -1);
-    s.peers.Use(1, serviceType, -1);
-    s.peers.Use(2, serviceType, -1);
+    s.serviceType = serviceType;
+    UseWorldServerSlots();
     // The storage service's registrations the extended service's log-in looks for.
     s.peers.Use(5, ST_KESTRIN, 0);
     s.peers.Use(6, ST_KESTRIN, 1);
@@ -179,6 +207,18 @@ KsSettings& StorageSettings()
 void ServeWith(StorageDispatch dispatch)
 {
     gDispatch = std::move(dispatch);
+    RegisterWorldServers(gDispatch);
+    gStorage->peers.KeepRegistered();
+}
+
+void RestoreWorldServers()
+{
+    Peers& peers = gStorage->peers;
+    if (peers.StillRegistered())
+        return;
+    // The slots go back to unregistered connections first: a service refuses a second log-in of a
+    // server code it holds.
+    UseWorldServerSlots();
     RegisterWorldServers(gDispatch);
 }
 
@@ -230,7 +270,9 @@ void DispatchInput(std::span<const uint8_t> input, const StorageDispatch& dispat
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    if (fuzz::gDispatch)
-        fuzz::DispatchInput({data, size}, fuzz::gDispatch);
+    if (!fuzz::gDispatch)
+        return 0;
+    fuzz::RestoreWorldServers();
+    fuzz::DispatchInput({data, size}, fuzz::gDispatch);
     return 0;
 }

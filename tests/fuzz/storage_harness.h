@@ -29,6 +29,9 @@ using StorageDispatch = std::function<void(int slot, uint8_t headCode, const uin
 void ServeWith(StorageDispatch dispatch);
 // The registration of the world servers at slots 0 and 1 (head 0x00, 62 bytes, as every service reads it).
 void RegisterWorldServers(const StorageDispatch& dispatch);
+// Before every input: slots 0 to 2 as the first registrations left them, registered afresh when an
+// input changed them (logged a slot in as another server or kind of peer).
+void RestoreWorldServers();
 // The fuzz input: byte 0 picks the slot (its rest of 3), then whole C1/C2 frames one after the other, as
 // the engine cuts them; bytes that are no whole frame end it.
 void DispatchInput(std::span<const uint8_t> input, const StorageDispatch& dispatch);
