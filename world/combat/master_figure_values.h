@@ -85,4 +85,37 @@ struct MasterFigureValues
     float RavenIgnoreDefense = 0;
     float RavenDamage[2] = {};
     float RavenWearReduction = 0; // percent
+
+    // Written by the master skills for readers of their own (attack resolution, the raven, the companions,
+    // the summons, the item and object routines), each named after the first skill of its row.
+    float MasterEffect300 = 0;
+    uint8_t MasterEffect300Level = 0; // the level of the skill that set MasterEffect300
+    float MasterEffect305 = 0;
+    float MasterEffect312 = 0;
+    float MasterEffect321 = 0;
+    float MasterEffect335 = 0;
+    float MasterEffect345 = 0;
+    float MasterEffect358 = 0;
+    float MasterEffect359 = 0;
+    float MasterEffect362 = 0;
+    float MasterEffect372 = 0;
+    float MasterEffect421 = 0;
+    float MasterEffect448 = 0;
+    float MasterEffect449 = 0;
+    float MasterEffect450 = 0;
+    float MasterEffect452 = 0;
+    float MasterEffect453 = 0;
+    float MasterEffect457 = 0;
+    float MasterEffect469 = 0;
+    float MasterEffect470 = 0;
+    float MasterEffect471 = 0;
+    float MasterEffect473 = 0;
+    float MasterEffect571 = 0;
+    float MasterEffect630 = 0;
+    float MasterEffect641 = 0;
+    float MasterEffect650 = 0;
+    float MasterEffect660 = 0;
+    float MasterEffect702 = 0;
+    float MasterEffect708 = 0; // added to the duration of the wrath buff
+    float MasterEffect710 = 0; // added to the defence value of the wrath buff
 };

@@ -10,6 +10,8 @@ public:
 
     // the path of ShopList_Locate
     void LoadShopList(const std::string& path);
+    // the shop NPCs placed with the monsters
+    void PlaceShopNpcs();
 };
 
 extern CShopMng g_ShopMng;

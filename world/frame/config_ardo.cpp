@@ -49,6 +49,7 @@
 #include "world/monsters/make_monster.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_system.h"
+#include "world/skills/master_level_system.h"
 #include "world/skills/skill_use.h"
 
 #include <cstring>
@@ -188,7 +189,7 @@ void CConfigArdo::LoadAll()
     // TODO(build): 65 cNewJewels::LoadJewelOfLevel "Items\\JewelCustom\\Jewel_Of_Level.xml" (items)
     // TODO(build): 66 cNewJewels::LoadJewelOfSocket "Items\\JewelCustom\\Jewel_Of_Socket.xml" (items)
     g_EventMapPointIntegration.LoadSettings(data("EventMapIntegration.xml"));
-    // TODO(build): 68 CMasterLevelSystem::LoadData "Character\\MasterSystem.xml" (skills)
+    gMasterLevelSystem.LoadData(); // "Character\\MasterSystem.xml"
     g_CommonItemBagManager.LoadBags();  // "ItemBagManager\\CommonItemBag.xml" and its bags
     g_EventItemsBagManager.LoadBags();  // "ItemBagManager\\EventItemBag.xml" and its bags
     g_MonsterItemBagManager.LoadBags(); // "ItemBagManager\\MonsterItemBag.xml" and its bags

@@ -80,6 +80,7 @@
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
 #include "world/skills/magic_damage.h"
+#include "world/skills/master_level_system.h"
 #include "world/skills/skill_use.h"
 #include "world/social/chat_filters.h"
 #include "world/social/command_manager.h"
@@ -352,11 +353,10 @@ std::vector<ReloadCommand> BuildCommands()
          "reload_vip",
          "Data / Reload Main Data / Reload Player / VipSettings.xml",
          {{"VipSystem::LoadVipSettings", [] { g_VipSystem.LoadVipSettings(); }}}},
-        // TODO(build): CMasterLevelSystem::LoadData (skills).
         {33019,
          "reload_master_system",
          "Data / Reload Main Data / Reload Player / MasterSystem.xml",
-         {Pending("CMasterLevelSystem::LoadData")}},
+         {{"CMasterLevelSystem::LoadData", [] { gMasterLevelSystem.LoadData(); }}}},
         {33041,
          "reload_gift_items",
          "Data / Reload Main Data / Reload Player / GiftItem.xml",

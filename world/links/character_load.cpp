@@ -36,6 +36,7 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
+#include "world/skills/master_skill_tree.h"
 #include "world/skills/transform_ring.h"
 
 #include <algorithm>
@@ -349,8 +350,9 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // battlefield world, CBombHuntMng::GDReqBombHuntLoad (boss zones and scheduled events).
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
         g_FereaBossZone.SendZoneInfoToUser(index);
-    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy); GCMasterLevelInfoSend
-    // and GCMasterSkillListSend (skills).
+    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy).
+    gMasterLevelSystem.GCMasterInfoSend(&obj);
+    gMasterLevelSkillTreeSystem.GCMasterSkillListSend(index);
     GCSkillListSend(index);
     if (obj.MapNumber == kFereaMap)
         g_FereaBossZone.SendZoneInfoToUser(index);

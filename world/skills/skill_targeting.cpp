@@ -7,7 +7,9 @@
 #include "world/objects/object_queries.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
+#include "world/social/party.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
@@ -168,6 +170,11 @@ bool IsGuildWarTarget(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
     return GuildWar(caster, candidate);
 }
 
+bool IsTargetRuleABase(const OBJECT_DATA& caster, const OBJECT_DATA& c, int kind, int chosenTarget)
+{
+    return RuleABase(caster, c, kind, chosenTarget);
+}
+
 bool IsGateClass(int monsterClass)
 {
     return monsterClass >= 678 && monsterClass <= 680;
@@ -227,15 +234,14 @@ int SkillAngleFromTargetPos(int targetPos)
     return Wrapped(Truncated(radians * kDegreesPerRadian + 90.0));
 }
 
-void SetSkillFrustum(int index, double angle, double halfWidth, double length)
+namespace
+{
+// The four corners in local coordinates turned by the angle (degrees) about the object's cell.
+void SetFrustumCorners(int index, double angle, const float (&corners)[4][2])
 {
     if (!gObjIndexInRange(index))
         return;
     OBJECT_DATA& o = gObj[index];
-    const float corners[4][2] = {{static_cast<float>(-halfWidth), static_cast<float>(length)},
-                                 {static_cast<float>(halfWidth), static_cast<float>(length)},
-                                 {1.0f, 0.0f},
-                                 {-1.0f, 0.0f}};
     const float radians = static_cast<float>(angle / kDegreesPerRadian);
     const float c = std::cos(radians);
     const float s = std::sin(radians);
@@ -246,6 +252,49 @@ void SetSkillFrustum(int index, double angle, double halfWidth, double length)
         o.DirFrustumX[i] = static_cast<int32_t>(c * x - s * y) + o.X;
         o.DirFrustumY[i] = static_cast<int32_t>(s * x + c * y) + o.Y;
     }
+}
+} // namespace
+
+void SetSkillFrustum(int index, double angle, double halfWidth, double length)
+{
+    const float corners[4][2] = {{static_cast<float>(-halfWidth), static_cast<float>(length)},
+                                 {static_cast<float>(halfWidth), static_cast<float>(length)},
+                                 {1.0f, 0.0f},
+                                 {-1.0f, 0.0f}};
+    SetFrustumCorners(index, angle, corners);
+}
+
+void SetSkillFrustumByDirection(int index, int directionByte, double nearHalfWidth, double nearLength,
+                                double farHalfWidth, double farLength)
+{
+    const float corners[4][2] = {{static_cast<float>(-nearHalfWidth), static_cast<float>(nearLength)},
+                                 {static_cast<float>(nearHalfWidth), static_cast<float>(nearLength)},
+                                 {static_cast<float>(farHalfWidth), static_cast<float>(farLength)},
+                                 {static_cast<float>(-farHalfWidth), static_cast<float>(farLength)}};
+    SetFrustumCorners(index, static_cast<uint8_t>(directionByte) * 360 / 255, corners);
+}
+
+std::vector<OBJECT_DATA*> PartyMembersNear(OBJECT_DATA& caster, int distance)
+{
+    constexpr int kPartySlots = 5;
+    std::vector<OBJECT_DATA*> members;
+    if (caster.PartyNumber < 0 || !gParty.IsParty(caster.PartyNumber))
+    {
+        members.push_back(&caster);
+        return members;
+    }
+    for (int slot = 0; slot < kPartySlots; ++slot)
+    {
+        const int index = gParty.GetIndex(caster.PartyNumber, slot);
+        if (!gObjIndexInRange(index))
+            continue;
+        OBJECT_DATA& m = gObj[index];
+        if (&m == &caster || (m.MapNumber == caster.MapNumber && gObjCalDistance(&caster, &m) < distance))
+            members.push_back(&m);
+    }
+    if (std::find(members.begin(), members.end(), &caster) == members.end())
+        members.push_back(&caster);
+    return members;
 }
 
 bool CObjUseSkill::IsTargetInSkillPattern(int origin, int candidate, int length, int patternType, int code)

@@ -8,6 +8,7 @@
 class CLuaHost;
 class CMagicInf;
 struct OBJECT_DATA;
+struct SkillCall;
 
 class CObjUseSkill
 {

@@ -40,13 +40,6 @@ int Value2Of(const OBJECT_DATA& o, int buff)
     return v2;
 }
 
-const BuffSlot* SlotOf(const OBJECT_DATA& o, int buff)
-{
-    for (const BuffSlot& s : o.Buffs)
-        if (s.BuffIndex == buff)
-            return &s;
-    return nullptr;
-}
 } // namespace
 
 TEST_F(RoutinesTest, BuffRoutinesGiveTheirBuffWithTheScriptOrSettingFigures)
@@ -65,7 +58,7 @@ TEST_F(RoutinesTest, BuffRoutinesGiveTheirBuffWithTheScriptOrSettingFigures)
         ClearSent();
         OBJECT_DATA& receiver = c.onOther ? other : k;
         EXPECT_EQ(Target(Call(receiver.m_Index)), 1);
-        const BuffSlot* slot = SlotOf(receiver, c.buff);
+        const BuffSlot* slot = skilltest::BuffSlotOf(receiver, c.buff);
         ASSERT_NE(slot, nullptr);
         EXPECT_EQ(slot->Value1, c.value1);
         EXPECT_EQ(Value2Of(receiver, c.buff), c.value2);
@@ -96,7 +89,7 @@ TEST_F(RoutinesTest, TheGuardBuffsLeaveAStrongerOneAndShowTheFailure)
     ASSERT_TRUE(Add(other, 1, 2, 50, 0, 0, 60));
     ClearSent();
     Target(Call(other.m_Index));
-    EXPECT_EQ(SlotOf(other, 1)->Value1, 50);
+    EXPECT_EQ(skilltest::BuffSlotOf(other, 1)->Value1, 50);
     EXPECT_EQ(Announcements(), (std::vector<Announced>{{kCaster, 28, other.m_Index, false}}));
 }
 
@@ -181,7 +174,7 @@ TEST_F(RoutinesTest, TheLifeBonusWithoutDivisorsLeavesTheirTermsOut)
     gConfigArdo.KnightSkill.SwellLifeTimeStart = 40;
     gConfigArdo.KnightSkill.SwellLifeTimeDiv = 0;
     Target(Call(kCaster));
-    const BuffSlot* slot = SlotOf(k, 8);
+    const BuffSlot* slot = skilltest::BuffSlotOf(k, 8);
     ASSERT_NE(slot, nullptr);
     EXPECT_EQ(slot->Value1, 100);
     EXPECT_EQ(slot->Duration, 40);

@@ -11,3 +11,18 @@ int CKalimaGate::DeleteKalimaGate(int /*userIndex*/)
     // TODO(build): CKalimaGate::DeleteKalimaGate comes with the boss zones and scheduled events.
     return 0;
 }
+
+void CKalimaGate::CheckGateVanish(int /*gateIndex*/)
+{
+    // TODO(build): the gate's vanish check comes with the boss zones and scheduled events.
+}
+
+void CKalimaGate::CheckNextMapGateVanish(int /*gateIndex*/)
+{
+    // TODO(build): the next-map gate's vanish check comes with the boss zones and scheduled events.
+}
+
+void CKalimaGate::CreateNextMapGate(int /*bossIndex*/, int /*killerIndex*/)
+{
+    // TODO(build): the next-map gate comes with the boss zones and scheduled events.
+}
