@@ -397,7 +397,10 @@ std::optional<std::string> BuildConnectionString(const SqlServerSettings& settin
     // Code page 1252 is converted by the storage server itself (code_page.h): the server hears UTF-8.
     std::string encoding = IsCodePage1252(settings.clientEncoding) ? "UTF8" : settings.clientEncoding;
     std::string connSettings = "SET search_path TO " + *schema + ";SET client_encoding TO '" + encoding + "'";
+    // Protocol 7.4-1: an error rolls the whole transaction back, which is what every transaction of ours does
+    // anyway; the driver's default (-2) wraps every statement of a transaction in a savepoint of its own, one
+    // more round trip to the server for each.
     return "DRIVER=" + OdbcValue(driver) + ";Server=" + OdbcValue(server) + ";Port=" + std::to_string(settings.port) +
            ";Database=" + OdbcValue(settings.database) + ";UID=" + OdbcValue(user) + ";PWD=" + OdbcValue(password) +
-           ";ConnSettings=" + OdbcValue(connSettings) + ";CommLog=0;Debug=0;";
+           ";ConnSettings=" + OdbcValue(connSettings) + ";Protocol=7.4-1;CommLog=0;Debug=0;";
 }

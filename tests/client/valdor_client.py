@@ -345,6 +345,11 @@ class ValdorClient:
         self.send(msg.map_server_auth(account, client_value, codes, value, self.settings.account_key))
         return self.expect("map_server_auth_result")
 
+    def join_moved(self, account: str, move: dict, client_value: bytes = bytes(8), value: int = 0) -> dict:
+        """On the server a move message (B1 00) named: the authentication with what that message handed out, the
+        move tick then the three move codes (the fifth code is left 0). The result (B1 01)."""
+        return self.map_server_auth(account, client_value, [move["tick"], *move["codes"], 0], value)
+
 
 # ---- command line -----------------------------------------------------------------------------------------
 
