@@ -935,6 +935,12 @@ def parse_magic_attack(f):
             "success": bool(f[7] & 0x80)}
 
 
+def parse_monster_skill(f):
+    """C1 0A 69 00: 4 monster skill number | 6 monster index | 8 target index (16 each, low byte first)."""
+    need(f, 10, "monster skill")
+    return {"skill": u16le(f, 4), "index": u16le(f, 6), "target": u16le(f, 8)}
+
+
 def parse_master_info(f):
     """C1 28 F3 50: 4 master level (16) | 6 master experience (8, high byte first) | 14 experience of the next
     master level (8, high byte first) | 22 master points (16) | 24 maximum life | 26 maximum mana | 28 maximum
@@ -985,6 +991,7 @@ PARSERS.update({
     (0x2D, None): ("buff_effect", parse_buff_effect),
     (0x07, None): ("buff_view", parse_buff_view),
     (0x19, None): ("magic_attack", parse_magic_attack),
+    (0x69, None): ("monster_skill", parse_monster_skill),
 })
 
 

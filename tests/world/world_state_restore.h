@@ -8,6 +8,8 @@
 #include "world/frame/common_server_cfg.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
+#include "world/monsters/monster_ai.h"
+#include "world/monsters/monster_skill.h"
 
 #include <cstring>
 #include <string>
@@ -43,6 +45,20 @@ public:
         gConfigread.SetDataFolder(dataFolder_);
         std::memcpy(gConfigread.ServerTypeEventSwitches, switches_, sizeof(switches_));
         ResetCommonServerKeys();
+        ClearMonsterAIAndSkills();
+    }
+
+    // The sample data's monster skills and AI would make the monsters of later tests use them.
+    static void ClearMonsterAIAndSkills()
+    {
+        TMonsterAIAutomata::ClearAll();
+        TMonsterAIElement::ClearAll();
+        TMonsterAIUnit::ClearAll();
+        TMonsterAIRule::ClearAll();
+        TMonsterAIGroup::ClearAll();
+        gMonsterSkillElement.fill(TMonsterSkillElement{});
+        gMonsterSkillUnit.fill(TMonsterSkillUnit{});
+        gMonsterSkillInfo.fill(MonsterSkillInfo{});
     }
 
 private:

@@ -147,9 +147,11 @@ DamagePairs SkillPairs(OBJECT_DATA& a, OBJECT_DATA& t, CMagicInf& skill, int ski
 
 int MonsterRoll(OBJECT_DATA& a, int monsterAttackKind)
 {
-    if (monsterAttackKind == kMonsterFullHit)
-        return (a.DamageMax + (a.ElementNumber > 0 ? a.ElementValues[3] : 0)) * 120 / 100;
-    return RollRange(a.DamageMin, a.DamageMax);
+    const int roll = monsterAttackKind == kMonsterFullHit
+                         ? (a.DamageMax + (a.ElementNumber > 0 ? a.ElementValues[3] : 0)) * 120 / 100
+                         : RollRange(a.DamageMin, a.DamageMax);
+    // The attack modifier of a monster skill element, while it lasts.
+    return a.ElementAttackModTime > 0 ? std::max(roll + a.ElementAttackMod, 0) : roll;
 }
 }
 

@@ -21,6 +21,7 @@
 #include "world/objects/object_tick.h"
 #include "world/objects/vip_level.h"
 #include "world/protocol/notice_senders.h"
+#include "world/monsters/monster_ai.h"
 #include "world/social/new_pvp.h"
 #include "world/social/whisper_cash.h"
 #include "world/skills/continuous_effect_attack.h"
@@ -280,7 +281,7 @@ void CVyrTimer::RunQueueA(int id)
     switch (id)
     {
     case 500:
-        // TODO(build): MonsterAIRunAll of the monsters
+        MonsterAIRunAll();
         break;
     case 1000:
         for (int map = 0; map < MAX_NUMBER_MAP; ++map)
@@ -342,7 +343,7 @@ void CVyrTimer::RunQueueA(int id)
         QuorinGuildListRequestSend();
         break;
     case 1010:
-        // TODO(build): MonsterAIMoveTick of the monsters
+        MonsterAIMoveTick();
         break;
     case 1011:
         // TODO(build): Medusa and Kundun boss regeneration (CMedusaEvent::MedusaBossInit,

@@ -57,6 +57,9 @@ int gObjMonsterReach(const OBJECT_DATA& obj);
 // The per-tick entry (the object tick, every 500 ms); processes the object's immediate messages first.
 void gObjMonsterActionTick(OBJECT_DATA* lpObj);
 void gObjMonsterMessageProc(OBJECT_DATA* lpObj, int code, int sender, int parameter);
+// The strikes of monster skill elements that wait in a monster's queue: 55 a plain hit on the sender, 57 the
+// sender pushed away by the parameter in cells, 62 a hit for a fifth of the sender's maximum life.
+void gObjMonsterStrikeMessage(OBJECT_DATA& o, int code, OBJECT_DATA* sender, int parameter);
 // 1 when the dead monster is back in the world, 0 when it stays dead or was removed.
 int gObjMonsterRespawn(int index);
 // The mood decision of an ordinary monster.
@@ -80,6 +83,3 @@ int gObjMonsterFindNearestMurderer(OBJECT_DATA* lpObj);
 void gObjMonsterAttack(OBJECT_DATA* lpObj, OBJECT_DATA* lpTarget);
 void gObjMonsterAreaMagicAttack(OBJECT_DATA* lpObj);
 
-// Monster skill countdowns and pending effects (monster skills).
-void gObjMonsterSkillCountdowns(OBJECT_DATA* lpObj);
-void MonsterSkillPendingPass();

@@ -1,5 +1,5 @@
 #pragma once
-// The aggro table of an object: who it is angry with and how much.
+// The aggro table of an object: who is threatening it and how much; the AI picks its target from it.
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -12,40 +12,25 @@ struct MonsterAIAgroEntry
     int32_t Value = -1;
 };
 
-// TODO(build): the aggro increase and decrease rules come with the monster AI.
 class TMonsterAIAgro
 {
 public:
-    TMonsterAIAgro() { ResetAll(); }
-    void ResetAll() { entries_.fill(MonsterAIAgroEntry{}); }
+    TMonsterAIAgro() { Reset(); }
+    virtual ~TMonsterAIAgro() = default;
+
+    void Reset() { entries_.fill(MonsterAIAgroEntry{}); }
     const MonsterAIAgroEntry& Entry(int i) const { return entries_[static_cast<size_t>(i)]; }
-    // The viewport's steps: a newly seen user takes the first free entry; a user leaving sight frees his.
-    bool SetAgro(int index, int value)
-    {
-        for (MonsterAIAgroEntry& e : entries_)
-        {
-            if (e.Index == -1)
-            {
-                e.Index = index;
-                e.Value = value;
-                return true;
-            }
-        }
-        return false;
-    }
-    void DelAgro(int index)
-    {
-        for (MonsterAIAgroEntry& e : entries_)
-        {
-            if (e.Index == index)
-            {
-                e = MonsterAIAgroEntry{};
-                return;
-            }
-        }
-    }
-    // adds aggro for an attacker (also the aggro credit of the support skills)
-    void AddAggro(int index, int value);
+    // A user who comes into sight takes the first free entry with aggro 1000; nothing when full.
+    void Enter(int index);
+    // Frees the first entry of the object.
+    void Remove(int index);
+    // The new aggro of the object's first entry, or -1 when it has none (nothing is added).
+    int AddAggro(int index, int amount);
+    // The playing user in reach with the highest aggro (the first of equals), or -1; entries of objects
+    // that stopped playing are freed on the way.
+    int GetTopUser(int monsterIndex);
+    // The aggro of the object's first entry, or -1.
+    int GetAggro(int index) const;
 
 private:
     std::array<MonsterAIAgroEntry, MAX_MONSTER_AI_AGRO> entries_{};

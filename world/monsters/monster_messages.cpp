@@ -238,6 +238,18 @@ void Shock(OBJECT_DATA& o, OBJECT_DATA* s, int seconds)
 }
 } // namespace
 
+void gObjMonsterStrikeMessage(OBJECT_DATA& o, int code, OBJECT_DATA* s, int parameter)
+{
+    if (s == nullptr)
+        return;
+    if (code == MONSTER_MSG_PLAIN_HIT)
+        gObjAttack.ResolveAttack(&o, s, nullptr, 0, 0, 0, 0, 0, 0, 0);
+    else if (code == MONSTER_MSG_PUSH_SENDER)
+        gObjPushBackDistance(s, &o, parameter);
+    else if (code == MONSTER_MSG_LIFE_STRIKE)
+        gObjAttack.ResolveAttack(&o, s, nullptr, 0, 0, static_cast<int>(s->MaxLife * 20 / 100), 0, 0, 0, 0);
+}
+
 void gObjMonsterMessageProc(OBJECT_DATA* lpObj, int code, int sender, int parameter)
 {
     if (lpObj == nullptr || lpObj->PauseTicks > 0)
@@ -277,19 +289,12 @@ void gObjMonsterMessageProc(OBJECT_DATA* lpObj, int code, int sender, int parame
             gObjAttack.ResolveAttack(&o, s, gObjFindMagic(&o, parameter), 0, 1, 0, 0, 0, 0, 0);
         break;
     case MONSTER_MSG_PLAIN_HIT:
-        if (s != nullptr)
-            gObjAttack.ResolveAttack(&o, s, nullptr, 0, 0, 0, 0, 0, 0, 0);
+    case MONSTER_MSG_PUSH_SENDER:
+    case MONSTER_MSG_LIFE_STRIKE:
+        gObjMonsterStrikeMessage(o, code, s, parameter);
         break;
     case MONSTER_MSG_POISON:
         Poison(o, s, parameter);
-        break;
-    case MONSTER_MSG_PUSH_SENDER:
-        if (s != nullptr)
-            gObjPushBackDistance(s, &o, parameter);
-        break;
-    case MONSTER_MSG_LIFE_STRIKE:
-        if (s != nullptr)
-            gObjAttack.ResolveAttack(&o, s, nullptr, 0, 0, static_cast<int>(s->MaxLife * 20 / 100), 0, 0, 0, 0);
         break;
     case MONSTER_MSG_SHOCK:
         Shock(o, s, parameter);
@@ -312,7 +317,7 @@ void gObjMonsterMessageProc(OBJECT_DATA* lpObj, int code, int sender, int parame
         GCMonsterSkillSend(&o, &o, parameter);
         break;
     case MONSTER_MSG_SKILL_UNIT:
-        TMonsterSkillManager::UseMonsterSkillUnit(o.m_Index, o.m_Index, 32);
+        TMonsterSkillManager::UserMonsterSkill(o.m_Index, o.m_Index, 32);
         gObjAddBuffEffect(&o, 229, 0, 0, 0, 0, -10, 0, -1);
         break;
     case MONSTER_MSG_FEREA:

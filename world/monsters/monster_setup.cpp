@@ -79,5 +79,5 @@ void gObjResetMonsterAI(OBJECT_DATA& obj, int aiUnit)
     obj.AIRegenType = 0;
     obj.AILastTransitionTick = 0;
     if (obj.AgroTable != nullptr)
-        obj.AgroTable->ResetAll();
+        obj.AgroTable->Reset();
 }

@@ -3,7 +3,12 @@
 // and every element after it, whatever their names.
 #include "platform/path.h"
 
+#include "common/log.h"
+
 #include <pugixml.hpp>
+
+#include <algorithm>
+#include <cstring>
 
 #include <cstddef>
 #include <string>
@@ -42,4 +47,42 @@ void ReadXmlFields(const pugi::xml_node& node, Record& record, const XmlField<Re
         else
             record.*f.field = node.attribute(f.attribute).as_int(missing);
     }
+}
+
+// The opening of the AI and monster skill files: a missing path or a file that does not parse shows its box
+// (the tag names the file) and gives false, so that the table keeps what it held.
+inline bool ParseMonsterDataFile(pugi::xml_document& doc, const std::string& path, const char* tag)
+{
+    if (path.empty())
+    {
+        gLog.MsgBox("%s - File load error : File Name Error", tag);
+        return false;
+    }
+    const pugi::xml_parse_result parsed = LoadMonsterXml(doc, path);
+    if (!parsed)
+    {
+        gLog.MsgBox("%s - Can't Load %s (%s)", tag, path.c_str(), parsed.description());
+        return false;
+    }
+    return true;
+}
+
+// The unsigned range test of those loaders: negative numbers fail it.
+inline bool InMonsterTable(int value, int size)
+{
+    return static_cast<unsigned>(value) < static_cast<unsigned>(size);
+}
+
+inline int XmlInt(const pugi::xml_node& node, const char* name, int missing = 0)
+{
+    return node.attribute(name).as_int(missing);
+}
+
+// The Name attribute into a fixed field, cut to the field (or to `most` characters).
+template <size_t N>
+void CopyXmlName(char (&field)[N], const pugi::xml_node& node, size_t most = N - 1)
+{
+    const size_t cut = std::min(most, N - 1);
+    std::strncpy(field, node.attribute("Name").as_string(""), cut);
+    field[cut] = '\0';
 }

@@ -556,6 +556,14 @@ struct OBJECT_DATA
     int32_t AIGroupGuid = -1;
     int32_t AIRegenType = 0;
     uint32_t AILastTransitionTick = 0;
+    int32_t AITransitionDelay = 0;   // DelayTime of the last transition taken (ms)
+    uint32_t AILastUnitTick = 0;     // the last successful step of the unit
+    // The AI's path bookkeeping beside the path record (PathWalking, PathCount, PathCur, PathX/Y/Dir, PathTime).
+    uint32_t PathStartTick = 0;
+    int16_t PathEndX = 0;
+    int16_t PathEndY = 0;
+    int16_t PathOriginX = 0;
+    int16_t PathOriginY = 0;
 
     int32_t DirFrustumX[4] = {};
     int32_t DirFrustumY[4] = {};
@@ -787,6 +795,11 @@ struct OBJECT_DATA
     int32_t ElementImmuneSkill = 0;
     int32_t ElementImmuneSkillTime = 0;
     int32_t ElementInvincibleTime = 0;
+    int32_t ElementAttackMod = 0;
+    int32_t ElementAttackModTime = 0;
+    int32_t ElementLifeChange = 0;
+    int32_t ElementLifeChangeMode = 0;
+    int32_t ElementLifeChangeTime = 0;
     // (death and experience block)
     uint8_t PlusStatQuestClear = 0; // the plus-stat quest is done: one more level-up point per level
     int32_t EventMapPoints = 0;     // the event-map point total (instanced events)
@@ -818,6 +831,8 @@ inline void gObjResetMonsterBlock(OBJECT_DATA& o)
     o.AIState = o.AIGroupNumber = o.AIRegenType = 0;
     o.AIGroupGuid = -1;
     o.AILastTransitionTick = 0;
+    o.AITransitionDelay = 0;
+    o.AILastUnitTick = 0;
 }
 
 // The object table, indexed by object index; sized at start-up (see object_table.h).

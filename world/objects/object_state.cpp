@@ -201,7 +201,7 @@ DeathStep HandOverDeadObject(OBJECT_DATA& o, int index)
         (o.Type == OBJ_MONSTER && map == 39 && !IsSiegeServer()))
         return DeathStep::Skip;
     // A monster of a monster AI group comes back with its group.
-    if (o.Type == OBJ_MONSTER && o.CurrentAI != 0 && o.AIGroupNumber != 0)
+    if (o.Type == OBJ_MONSTER && o.CurrentAI != 0 && o.AIRegenType != 0)
         return DeathStep::Skip;
     if (o.IsInHerd != 0 && o.Herd != nullptr)
     {

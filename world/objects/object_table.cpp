@@ -591,6 +591,8 @@ void gObjResetRecord(int index)
     o.EventMonsterFlag = 0;
     o.ElementDefenseMod = o.ElementDefenseModTime = 0;
     o.ElementImmuneSkill = o.ElementImmuneSkillTime = o.ElementInvincibleTime = 0;
+    o.ElementAttackMod = o.ElementAttackModTime = 0;
+    o.ElementLifeChange = o.ElementLifeChangeMode = o.ElementLifeChangeTime = 0;
     gObjResetCharacterFigures(o);
 
     ResetViewport(o);

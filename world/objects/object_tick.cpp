@@ -11,6 +11,7 @@
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
 #include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_skill.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"
 #include "world/objects/object_messages.h"
@@ -281,7 +282,6 @@ void gObjTick()
     for (int i = 0; i < count; ++i)
         if (gObj[i].Connected == PLAYER_PLAYING)
             gObjProcessDelayedMessages(&gObj[i]);
-    MonsterSkillPendingPass();
 }
 
 void gObjDrainSkillTick(OBJECT_DATA* lpObj)
@@ -327,7 +327,7 @@ void gObjSecondUserStep(OBJECT_DATA* lpObj)
             --o.DelayedMoveCountdown;
         }
     }
-    gObjMonsterSkillCountdowns(lpObj);
+    gObjSkillElementTick(lpObj);
     if (IsTempleMap(o.MapNumber) && o.IllusionTempleSlot != -1)
         g_IllusionTempleEvent.UserSecondProc(o.MapNumber - 45, o.m_Index);
     if (o.TimedState == 18 && static_cast<int32_t>(GetTickCount() - static_cast<uint32_t>(o.TimedStateEnd)) > 0)

@@ -170,7 +170,7 @@ void ScanRemove(int index, Facts&& facts)
                 {
                     s.state = VIEWPORT_DESTROY;
                     if (HasAiUnit(o) && t.Type == OBJ_USER && o.AgroTable != nullptr)
-                        o.AgroTable->DelAgro(s.index);
+                        o.AgroTable->Remove(s.index);
                 }
             }
         }
@@ -611,7 +611,7 @@ void ViewportCommitSightEntry(OBJECT_DATA& o, int entry, int seen, int kind)
     e.type = static_cast<uint8_t>(kind);
     ++o.SightCount;
     if (HasAiUnit(o) && kind == OBJ_USER && o.AgroTable != nullptr)
-        o.AgroTable->SetAgro(seen, 1000);
+        o.AgroTable->Enter(seen);
 }
 
 void ViewportCommitWatcherEntry(OBJECT_DATA& o, int entry, int watcher, int kind)

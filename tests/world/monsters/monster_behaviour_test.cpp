@@ -278,9 +278,9 @@ TEST_F(MonsterBehaviourTest, ADeadMonsterComesBackAtItsSpotAfterItsRegenTime)
     gObjStateTimerPass();
     EXPECT_EQ(m.STATE, OBJ_STATE_PRESENT);
 
-    // A monster of an AI group waits for its group instead.
+    // A monster of an AI group that does not respawn by itself waits for its group instead.
     m.CurrentAI = 3;
-    m.AIGroupNumber = 2;
+    m.AIRegenType = 1;
     m.Live = 0;
     m.DieRegen = DIE_REGEN_WAITING;
     m.DieTick = Now();
@@ -289,7 +289,7 @@ TEST_F(MonsterBehaviourTest, ADeadMonsterComesBackAtItsSpotAfterItsRegenTime)
     EXPECT_EQ(m.Live, 0);
     EXPECT_EQ(m.DieRegen, DIE_REGEN_DUE);
     m.CurrentAI = 0;
-    m.AIGroupNumber = 0;
+    m.AIRegenType = 0;
 
     // Without an open cell in its rectangle it is dead again and tried after its regen time.
     ASSERT_TRUE(TerrainFile().Fill(100, 100, 104, 104, MAP_ATTR_WALL).LoadInto(MapC[0], dir_, 0, "wall.att"));

@@ -83,7 +83,7 @@ void AllPairsScanRemove(int index)
                     s.state = VIEWPORT_DESTROY;
                     const bool aiUnit = (o.Type == OBJ_MONSTER || o.Type == OBJ_NPC) && o.CurrentAI != 0;
                     if (aiUnit && t.Type == OBJ_USER && o.AgroTable != nullptr)
-                        o.AgroTable->DelAgro(s.index);
+                        o.AgroTable->Remove(s.index);
                 }
             }
         }

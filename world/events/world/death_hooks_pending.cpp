@@ -80,3 +80,8 @@ void FereaBoss::MonsterRegen(OBJECT_DATA* /*boss*/)
 {
     // TODO(build): FereaBoss::MonsterRegen comes with the Ferea boss zone.
 }
+
+void CKanturuMonsterMng::SetMonsters(int /*set*/)
+{
+    // TODO(build): CKanturuMonsterMng::SetMonsters comes with the Kanturu boss zone.
+}

@@ -32,6 +32,11 @@ public:
     void FereaBossDie(int index);
     void ZoneMonsterDie(int index);
     void MessageProc(int index, int sender, int parameter);
+    // The boss's skill elements: the timed strike armed ahead, the jump onto a target with its strike on
+    // the users around, and the two strike flags.
+    void ArmTimedStrike(int bossIndex, int delayMs);
+    void JumpStrike(int bossIndex, int targetIndex);
+    void SetStrikeFlags(uint8_t first, uint8_t second);
 };
 
 extern FereaBossZone g_FereaBossZone;
@@ -44,6 +49,8 @@ public:
 
     // the boss's own attack on its target
     static void Attack(int bossIndex, int targetIndex);
+    // the phase update of the boss's skill choice: the number of its skills of a kind it picks among (2 or 3)
+    static int UpdateSkillPhase(int bossIndex);
 
     // the hit hook of the boss: a new band of its stage table starts that stage's action
     void LifeStageCheck(OBJECT_DATA* boss);

@@ -30,3 +30,24 @@ void FereaBoss::Attack(int /*bossIndex*/, int /*targetIndex*/)
 {
     // TODO(build): FereaBoss::Attack comes with the boss zones and scheduled events.
 }
+
+void FereaBossZone::ArmTimedStrike(int /*bossIndex*/, int /*delayMs*/)
+{
+    // TODO(build): the Ferea boss's timed strike comes with the boss zones and scheduled events.
+}
+
+void FereaBossZone::JumpStrike(int /*bossIndex*/, int /*targetIndex*/)
+{
+    // TODO(build): the Ferea boss's jump strike comes with the boss zones and scheduled events.
+}
+
+void FereaBossZone::SetStrikeFlags(uint8_t /*first*/, uint8_t /*second*/)
+{
+    // TODO(build): the Ferea zone's strike flags come with the boss zones and scheduled events.
+}
+
+int FereaBoss::UpdateSkillPhase(int /*bossIndex*/)
+{
+    // TODO(build): the Ferea boss's phases come with the boss zones and scheduled events.
+    return 2;
+}

@@ -26,6 +26,8 @@ public:
     void LoadData(const std::string& path);
     // a dying monster of the list lowers the count of living monsters
     void MonsterDie(int monsterIndex);
+    // creates the monsters of a set of the list
+    void SetMonsters(int set);
 };
 
 extern CKanturuMonsterMng g_KanturuMonsterMng;

@@ -37,6 +37,9 @@ public:
     static void MessageProc(int bossIndex, int sender, int parameter);
     // monster message 75: the instant-death debuff on the sender
     static void ApplyDebuffInstanceDeath(int bossIndex, int targetIndex);
+    // the ice breath on a target, and whether the ice-square phase is on
+    static void SkillIceBreath(int bossIndex, int targetIndex);
+    static bool IsIceSquarePhase();
 };
 
 extern CNixiesLakeBossZone g_NixiesLakeBossZone;

@@ -35,3 +35,14 @@ void CNixiesLakeBoss::ApplyDebuffInstanceDeath(int /*bossIndex*/, int /*targetIn
 {
     // TODO(build): CNixiesLakeBoss::ApplyDebuffInstanceDeath comes with the boss zones and scheduled events.
 }
+
+void CNixiesLakeBoss::SkillIceBreath(int /*bossIndex*/, int /*targetIndex*/)
+{
+    // TODO(build): CNixiesLakeBoss::SkillIceBreath comes with the boss zones and scheduled events.
+}
+
+bool CNixiesLakeBoss::IsIceSquarePhase()
+{
+    // TODO(build): the ice-square phase comes with the boss zones and scheduled events.
+    return false;
+}

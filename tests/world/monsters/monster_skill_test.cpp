@@ -1,0 +1,226 @@
+// Monster skills: the three loaders and their references, and the skill elements forced on a target.
+#include "monster_fixture.h"
+
+#include "world/items/item.h"
+#include "world/monsters/monster_skill.h"
+#include "world/skills/buff_operations.h"
+#include "world/skills/buff_script_loader.h"
+
+namespace
+{
+class MonsterSkillTest : public MonsterTest
+{
+protected:
+    static constexpr int kUser = kFirstUser;
+
+    void SetUp() override
+    {
+        MonsterTest::SetUp();
+        gBuffScriptLoader.Load(files_.Write(
+            "BuffEffectManager.xml", "<BuffEffectManager><General><Buff Index=\"61\" EffectType=\"61\" Name=\"Stun\"/>"
+                                     "<Buff Index=\"63\" EffectType=\"63\" Name=\"Guard\"/></General></BuffEffectManager>"));
+        LoadMonsters(MonsterRow(13, "Golem", "HP=\"5000\"") + MonsterRow(2, "Hound"));
+        m_ = &Monster(0, 13, 0, 60, 42);
+        m_->PosNum = -1;
+        ASSERT_EQ(gObjInitMonsterByClass(0, 13), 1);
+        m_->STATE = OBJ_STATE_PRESENT;
+        t_ = &User(kUser, "target", 0, 61, 42);
+        t_->MaxLife = 2000;
+        t_->Life = 1000;
+        t_->Defense = 40;
+        SeeEachOther(0, kUser);
+    }
+    void TearDown() override
+    {
+        LoadElements("");
+        LoadUnits("");
+        LoadSkills("");
+        gBuffScriptLoader.Load(files_.Write("NoBuffs.xml", "<BuffEffectManager />"));
+        MonsterTest::TearDown();
+    }
+
+    void LoadElements(const std::string& rows)
+    {
+        TMonsterSkillElement::LoadData(
+            files_.Write("Monster_Skill_Element.xml", "<MonsterSkill>" + rows + "</MonsterSkill>"));
+    }
+    void LoadUnits(const std::string& rows)
+    {
+        TMonsterSkillUnit::LoadData(files_.Write("Monster_Skill_Unit.xml", "<MonsterSkill>" + rows + "</MonsterSkill>"));
+    }
+    void LoadSkills(const std::string& rows)
+    {
+        TMonsterSkillManager::LoadData(files_.Write("Monster_Skill.xml", "<MonsterSkill>" + rows + "</MonsterSkill>"));
+    }
+    // Element 1 from its attributes, forced by the golem on the target.
+    TMonsterSkillElement& Force(const std::string& attributes)
+    {
+        const std::string rate = attributes.find("SuccessRate") == std::string::npos ? " SuccessRate=\"100\"" : "";
+        LoadElements("<Element Number=\"1\" " + attributes + rate + " />");
+        TMonsterSkillElement* e = TMonsterSkillElement::FindSkillElement(1);
+        EXPECT_NE(e, nullptr);
+        e->ForceSkillElement(0, kUser);
+        return *e;
+    }
+    void Wear(int position, int code, float durability)
+    {
+        CItem& item = t_->pInventory[position];
+        item.m_Code = code;
+        item.m_Durability = durability;
+    }
+
+    OBJECT_DATA* m_ = nullptr;
+    OBJECT_DATA* t_ = nullptr;
+};
+
+struct ImmediateCase
+{
+    const char* name;
+    const char* attributes;
+    int wornCode; // at position 9, -1 none
+    float wornDurability;
+    bool killed;
+    double life; // expected when not killed; -1 not checked (an ordinary hit landed or missed)
+};
+
+class MonsterSkillElementTest : public MonsterSkillTest, public ::testing::WithParamInterface<ImmediateCase>
+{
+};
+
+TEST_P(MonsterSkillElementTest, TheElementChangesTheTargetAsItsTypeSays)
+{
+    const ImmediateCase& c = GetParam();
+    if (c.wornCode >= 0)
+        Wear(9, c.wornCode, c.wornDurability);
+    Force(c.attributes);
+    if (c.killed)
+        EXPECT_EQ(t_->Life, 0);
+    else if (c.life >= 0)
+        EXPECT_EQ(t_->Life, c.life);
+    else
+        EXPECT_GT(t_->Life, 0);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Types, MonsterSkillElementTest,
+    ::testing::Values(
+        ImmediateCase{"LifeDownByValue", "Type=\"2\" IncAndDecType=\"12\" IncAndDecValue=\"30\"", -1, 0, false, 970},
+        ImmediateCase{"LifeUpByPercent", "Type=\"2\" IncAndDecType=\"1\" IncAndDecValue=\"10\"", -1, 0, false, 1100},
+        ImmediateCase{"LifeNeverBelowZero", "Type=\"2\" IncAndDecType=\"12\" IncAndDecValue=\"5000\"", -1, 0, true, 0},
+        ImmediateCase{"LifeNeverAboveMaximum", "Type=\"2\" IncAndDecType=\"11\" IncAndDecValue=\"5000\"", -1, 0, false,
+                      2000},
+        ImmediateCase{"UnknownTypeNothing", "Type=\"33\" IncAndDecType=\"12\" IncAndDecValue=\"30\"", -1, 0, false, 1000},
+        ImmediateCase{"RateMinusOneNever", "Type=\"2\" SuccessRate=\"-1\" IncAndDecType=\"12\" IncAndDecValue=\"30\"",
+                      -1, 0, false, 1000},
+        ImmediateCase{"DeathTouchKillsTheUnprotected", "Type=\"20\" IncAndDecType=\"13\" IncAndDecValue=\"28\"", -1, 0,
+                      true, 0},
+        ImmediateCase{"DeathTouchSparesTheWearer", "Type=\"20\" IncAndDecType=\"13\" IncAndDecValue=\"28\"", 6684, 1,
+                      false, -1},
+        ImmediateCase{"JewelTouchSparesOnlyAWornJewel", "Type=\"24\" IncAndDecType=\"13\" IncAndDecValue=\"28\"", 6684,
+                      0, true, 0},
+        ImmediateCase{"DeathTouchWithoutItemSparesEveryone", "Type=\"22\"", -1, 0, false, -1}),
+    [](const ::testing::TestParamInfo<ImmediateCase>& info) { return std::string(info.param.name); });
+
+TEST_F(MonsterSkillTest, ALastingLifeChangeAppliesOnceAtTheElementAndThenEachSecond)
+{
+    Force("Type=\"2\" IncAndDecType=\"112\" IncAndDecValue=\"100\" ContinuanceTime=\"5\"");
+    EXPECT_EQ(t_->Life, 900);
+    for (int second = 1; second <= 6; ++second)
+        gObjSkillElementTick(t_);
+    EXPECT_EQ(t_->Life, 500) << "one application and four more";
+    EXPECT_EQ(t_->ElementLifeChangeTime, 0);
+}
+
+TEST_F(MonsterSkillTest, ADefenceModifierLastsItsSecondsThenClears)
+{
+    Force("Type=\"5\" IncAndDecType=\"12\" IncAndDecValue=\"50\" ContinuanceTime=\"10\"");
+    EXPECT_EQ(t_->ElementDefenseMod, -50);
+    for (int second = 0; second < 9; ++second)
+        gObjSkillElementTick(t_);
+    EXPECT_EQ(t_->ElementDefenseMod, -50);
+    gObjSkillElementTick(t_);
+    EXPECT_EQ(t_->ElementDefenseMod, 0);
+    EXPECT_EQ(t_->ElementDefenseModTime, 0);
+}
+
+TEST_F(MonsterSkillTest, AccumulatedAttackAddsUpAndRestartsItsTime)
+{
+    Force("Type=\"26\" IncAndDecValue=\"15\" ContinuanceTime=\"3\"");
+    gObjSkillElementTick(t_);
+    Force("Type=\"26\" IncAndDecValue=\"15\" ContinuanceTime=\"3\"");
+    EXPECT_EQ(t_->ElementAttackMod, 30);
+    EXPECT_EQ(t_->ElementAttackModTime, 3);
+    for (int second = 0; second < 3; ++second)
+        gObjSkillElementTick(t_);
+    EXPECT_EQ(t_->ElementAttackMod, 0);
+}
+
+TEST_F(MonsterSkillTest, APushBackWithoutDistanceTakesThreeAndKeepsThree)
+{
+    TMonsterSkillElement& e = Force("Type=\"9\" NullifiedMagic=\"0\" IncAndDecValue=\"0\"");
+    EXPECT_EQ(e.IncAndDecValue, 3);
+    EXPECT_EQ(t_->X, 63) << "a user is pushed two of the cells";
+}
+
+TEST_F(MonsterSkillTest, AStunHoldsTheTargetAndAStunnedMonsterDoesNotTeleport)
+{
+    Force("Type=\"0\" ContinuanceTime=\"2\"");
+    EXPECT_TRUE(gObjHasBuffEffect(t_, 61));
+    gObjAddBuffEffect(m_, 61, 0, 0, 0, 0, 10, 0, -1);
+    const int16_t x = m_->X;
+    Force("Type=\"17\"");
+    EXPECT_EQ(m_->X, x);
+    EXPECT_EQ(m_->Teleport, 0);
+}
+
+TEST_F(MonsterSkillTest, UnitsCountOnlyFoundElementsAndRunTheCountedSlots)
+{
+    LoadElements("<Element Number=\"5\" Type=\"2\" SuccessRate=\"100\" IncAndDecType=\"12\" IncAndDecValue=\"10\" />"
+                 "<Element Number=\"7\" Type=\"2\" SuccessRate=\"100\" IncAndDecType=\"12\" IncAndDecValue=\"500\" />");
+    LoadUnits("<Unit Number=\"3\" ScopeType=\"-1\" ElementSlot0=\"5\" ElementSlot1=\"99\" ElementSlot2=\"7\" "
+              "ElementSlot3=\"-1\" />");
+    EXPECT_TRUE(Logged("[Monster Skill Unit] - Not Found SkillElement (99)"));
+    EXPECT_TRUE(Logged("[Monster Skill Unit] - Not Found SkillElement (0)")) << "a missing slot reads 0";
+    TMonsterSkillUnit* unit = TMonsterSkillUnit::FindSkillUnit(3);
+    ASSERT_NE(unit, nullptr);
+    EXPECT_EQ(unit->ElementCount, 2);
+    unit->RunSkillUnit(0, kUser);
+    EXPECT_EQ(t_->Life, 990) << "element 7 sits beyond the count";
+    EXPECT_TRUE(Logged("[Monster SkillUnit] SkillElement is NULL"));
+
+    LoadSkills("<Skill MonsterIndex=\"13\" Type0=\"0\" Unit0=\"3\" Type1=\"9\" Type2=\"9\" Type3=\"9\" Type4=\"9\" Type5=\"9\" Type6=\"9\" Type7=\"9\" Type8=\"9\" Type9=\"9\" Unit1=\"-1\" Unit2=\"-1\" Unit3=\"-1\" Unit4=\"-1\" "
+               "Unit5=\"-1\" Unit6=\"-1\" Unit7=\"-1\" Unit8=\"-1\" Unit9=\"-1\" />"
+               "<Skill MonsterIndex=\"1200\" /><Skill MonsterIndex=\"999\" Unit0=\"150\" />");
+    EXPECT_TRUE(Logged("[Monster Manager] - MonsterIndex(1200) Error"));
+    EXPECT_TRUE(Logged("Invalid SkillInfo : MIndex(999)"));
+    EXPECT_TRUE(TMonsterSkillManager::CheckMonsterSkill(13));
+    EXPECT_FALSE(TMonsterSkillManager::CheckMonsterSkill(2));
+    EXPECT_EQ(TMonsterSkillManager::PickSkillUnitByType(0, 1), nullptr);
+    EXPECT_EQ(TMonsterSkillManager::PickSkillUnitByType(0, 0), unit);
+
+    ClearSent();
+    TMonsterSkillManager::UserMonsterSkill(0, kUser, 0);
+    EXPECT_EQ(t_->Life, 980);
+    const auto shown = FramesTo(kUser, 0xC1, 0x69);
+    ASSERT_EQ(shown.size(), 1u);
+    EXPECT_EQ(shown[0], (std::vector<uint8_t>{0xC1, 0x0A, 0x69, 0x00, 3, 0, 0, 0, kUser, 0}));
+    TMonsterSkillManager::UserMonsterSkill(kFirstUser, kUser, 0);
+    EXPECT_TRUE(Logged("[TMonsterSkillManager][UserMonsterSkill] error: iIndex(6)"));
+}
+
+TEST_F(MonsterSkillTest, AnAreaUnitReachesTheUsersWithinItsScope)
+{
+    LoadElements("<Element Number=\"5\" Type=\"2\" SuccessRate=\"100\" IncAndDecType=\"12\" IncAndDecValue=\"10\" />");
+    LoadUnits("<Unit Number=\"4\" ScopeType=\"0\" ScopeValue=\"3\" ElementSlot0=\"5\" ElementSlot1=\"-1\" "
+              "ElementSlot2=\"-1\" ElementSlot3=\"-1\" ElementSlot4=\"-1\" />");
+    LoadSkills("<Skill MonsterIndex=\"13\" Type0=\"0\" Unit0=\"4\" Type1=\"9\" Type2=\"9\" Type3=\"9\" Type4=\"9\" Type5=\"9\" Type6=\"9\" Type7=\"9\" Type8=\"9\" Type9=\"9\" Unit1=\"-1\" Unit2=\"-1\" Unit3=\"-1\" Unit4=\"-1\" "
+               "Unit5=\"-1\" Unit6=\"-1\" Unit7=\"-1\" Unit8=\"-1\" Unit9=\"-1\" />");
+    OBJECT_DATA& far = User(kUser + 1, "far", 0, 63, 42);
+    far.Life = 1000;
+    far.MaxLife = 2000;
+    SeeEachOther(0, kUser + 1);
+    TMonsterSkillManager::UserMonsterSkill(0, kUser, 0);
+    EXPECT_EQ(t_->Life, 990);
+    EXPECT_EQ(far.Life, 1000) << "distance 3 lies outside a reach of 3";
+}
+} // namespace
