@@ -5,3 +5,13 @@ bool CLuckyItemSystem::IsLuckyEquipment(int /*code*/) const
     // TODO(build): CLuckyItemSystem::IsLuckyEquipment comes with the lucky items of item crafting.
     return false;
 }
+
+void CLuckyItemSystem::ExchangeInBox(int /*index*/)
+{
+    // TODO(build): the lucky ticket exchange comes with the lucky items of the item crafting.
+}
+
+void CLuckyItemSystem::SmeltInBox(int /*index*/)
+{
+    // TODO(build): the lucky item smelting comes with the lucky items of the item crafting.
+}

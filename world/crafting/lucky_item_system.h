@@ -15,6 +15,9 @@ public:
     void DGAnsLuckyItemList(const uint8_t* frame, int size);
     // true for an item code of lucky equipment
     bool IsLuckyEquipment(int code) const;
+    // the combination-box recipes 51 (ticket exchange) and 52 (smelting)
+    void ExchangeInBox(int index);
+    void SmeltInBox(int index);
 };
 
 extern CLuckyItemSystem g_LuckyItemSystem;

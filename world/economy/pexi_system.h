@@ -38,6 +38,8 @@ public:
     void SetAttackOptionTargets(OBJECT_DATA* obj, int target);
     // true for a special companion item (attribute KindA 12, KindB 63-66)
     bool IsPexiSpecialItem(int code) const;
+    // true for a companion item code
+    bool IsPexiItemCode(int code) const;
 };
 
 extern CPexiSystem g_PexiSystem;

@@ -16,6 +16,12 @@ void CPexiSystem::SetAttackOptionTargets(OBJECT_DATA* /*obj*/, int /*target*/)
     // TODO(build): the companion option slots come with the companions of the economy subsystem.
 }
 
+bool CPexiSystem::IsPexiItemCode(int /*code*/) const
+{
+    // TODO(build): CPexiSystem::IsPexiItemCode comes with the companions of the economy subsystem.
+    return false;
+}
+
 bool CPexiSystem::IsPexiSpecialItem(int /*code*/) const
 {
     // TODO(build): CPexiSystem::IsPexiSpecialItem comes with the companions of the economy subsystem.

@@ -32,6 +32,9 @@ void ChaosBoxMapUpdate(const CItem* items, uint8_t* map, int position, uint8_t v
 int ChaosBoxInsertItem(CItem* items, uint8_t* map, const CItem& item, int position, int freeFirst);
 int ChaosBoxDeleteItem(CItem* items, uint8_t* map, int position);
 
+// The first free area of the event inventory grid copy that takes the item; marked there, its position or 255.
+int EventGridPlaceItem(const CItem& item, uint8_t* grid);
+
 // Serials that never count as duplicates: 0 and all bits set.
 constexpr bool IsCountedSerial(uint64_t serial)
 {

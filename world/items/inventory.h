@@ -71,6 +71,11 @@ int gObjInventoryItemDurabilityDown(int aIndex, int position);
 int gObjEventInventoryItemDurabilityDown(int aIndex, int position);
 bool gObjCheckEventMapNpc(int aIndex);
 
+// The companion inventory (positions 2-101) and the event inventory (8 x 4): the first place that takes the
+// item; its position, or 255.
+int gObjPexiInventoryInsertItem(int aIndex, const CItem& item);
+int gObjEventInventoryInsertItem(int aIndex, const CItem& item);
+
 // Equipment rules.
 int gObjIsEquipAllowed(int aIndex, const CItem& item, int position);
 // Mode 1: may the user put the item on; any other mode: may the user take a mount off. 1 may, 0 may not.

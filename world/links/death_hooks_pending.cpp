@@ -1,13 +1,8 @@
-// Storage requests that death, the player-kill rules and moves send; they come with the warehouse, item
-// creation and matching parts of the service links.
+// Storage requests that death, the player-kill rules and moves send; they come with the item creation
+// and matching parts of the service links.
 #include "world/links/item_create_answer.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/matching_requests.h"
-
-void GDReqSetWarehouseMoney(int /*index*/)
-{
-    // TODO(build): the warehouse zen request C1 14 12 comes with the warehouse on the world server.
-}
 
 void ItemCreate(int /*index*/, int /*destination*/, int /*x*/, int /*y*/, int /*itemCode*/, int /*level*/,
                 int /*durability*/, int /*skill*/, int /*luck*/, int /*option*/, int /*lootOwner*/, int /*excellent*/,

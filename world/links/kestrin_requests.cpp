@@ -53,9 +53,3 @@ void GDReqPkKillSave(int killerIndex, int victimIndex)
     // A stored record: it waits while the link is down; no owner, so that no record replaces another.
     KestrinSaveSend(&record, sizeof(record), "");
 }
-
-void GDSetWarehouseList(int /*index*/)
-{
-    // TODO(build): the warehouse save C2 09 (warehouse on the world server); it goes out through
-    // KestrinSaveSend so that it waits while the storage link is down.
-}

@@ -1,7 +1,9 @@
 #pragma once
 // Requests of the world server to the storage service (KestrinStorageProtocol) that the links build: the
-// server log-in that opens every storage connection, the character load request, and the warehouse save.
+// server log-in that opens every storage connection and the character load request (the warehouse requests
+// are in warehouse_answers.h).
 #include "common/packet_frame.h"
+#include "world/links/warehouse_answers.h"
 
 #include <cstdint>
 
@@ -64,10 +66,6 @@ KsLinkMsg::ServerLogin BuildServerLogin();
 void KsServerLoginSend();
 // Asks the storage service for a character of the account; answered by head 0x06.
 void GDReqCharacterInfo(int index, const char* account, const char* name);
-// Saves an open warehouse (items and zen) as C2 09.
-void GDSetWarehouseList(int index);
-// Stores the player's warehouse zen (C1 14 12).
-void GDReqSetWarehouseMoney(int index);
 // Records that the killer killed the victim (both players).
 void GDReqPkKillSave(int killerIndex, int victimIndex);
 // Asks how many world servers this server's map-server group has (C1 06 C3 00 with the group, -1 without an

@@ -10,6 +10,7 @@
 #include "world/events/instanced/doppelganger.h"
 #include "world/items/inventory.h"
 #include "world/items/period_item.h"
+#include "world/items/trade_box.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
@@ -358,11 +359,11 @@ void gObjCancelTradeOnClose(OBJECT_DATA* lpObj, int /*index*/)
     {
         static const uint8_t kTradeCancelled[4] = {0xC1, 0x04, 0x3D, 0x00};
         ClientPacketSend(partner, kTradeCancelled, sizeof(kTradeCancelled));
-        // TODO(build): notice text 14 with the closing user's name, and the partner's trade abort (items).
+        WorldNoticeTextNames(partner, 14, {lpObj->Name});
+        gObjTradeAbort(partner);
         gLog.LogAdd("Opposite canceled trade: [%s][%s]", gObj[partner].AccountID, gObj[partner].Name);
     }
-    // TODO(build): abort the user's own trade (items).
-    gLog.LogAdd("Cancel trade: [%s][%s]", lpObj->AccountID, lpObj->Name);
+    gObjTradeAbort(lpObj->m_Index);
 }
 
 int gObjLeaveGame(int index)

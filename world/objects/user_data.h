@@ -217,6 +217,10 @@ public:
     uint16_t RageTargetCount = 0;   // the chained-strike target list (10000 = none)
     uint16_t RageTargets[5] = {10000, 10000, 10000, 10000, 10000};
     uint8_t PartyPositionDisplay = 0; // the party's positions are shown on the minimap
+    uint8_t PartyPasswordOn = 0;      // whispering the password joins this user's party
+    char PartyPassword[21] = {};
+    uint8_t PartyPasswordBlock = 0;   // this user may not join by password
+    uint8_t BattlefieldRegistered = 0; // registered for the cross-server battlefield
     int32_t GuildStatus = -1;         // 128 master, 64 assistant, 32 battle master, 0 member, -1 none
 
     // (party-matching block, subsystem 5)

@@ -4,3 +4,5 @@
 
 void CGPexiItemGetRequest(const uint8_t* packet, int length, int index);
 void CGPexiSellRequestRecv(const uint8_t* packet, int length, int index);
+// One companion inventory position to the user.
+void GCPexiInventoryItemOneSend(int index, int position);

@@ -6,3 +6,7 @@ void CGEventItemGetRequest(const uint8_t* packet, int length, int index);
 void CGEventItemDropRequest(const uint8_t* packet, int length, int index);
 void CGEventInventoryTimeRecv(const uint8_t* packet, int length, int index);
 void CGBoxOpenRecv(const uint8_t* packet, int length, int index);
+// One event inventory position to the user.
+void GCEventInventoryItemOneSend(int index, int position);
+// The whole event inventory to the user.
+void GCEventInventoryListSend(int index);

@@ -1,6 +1,7 @@
 #pragma once
 // The Moss merchant event.
 // TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <cstdint>
 #include <string>
 
 class CMossMerchant
@@ -13,6 +14,8 @@ public:
     // "Events\\MossMerchant\\MossMerchantItem.xml"
     void LoadItemData(const std::string& path);
     void ResetEvent();
+    // a purchase of a random item of the group while the gamble window is open
+    void BuyGambleItem(int index, uint8_t group);
 };
 
 extern CMossMerchant g_MossMerchant;

@@ -1,0 +1,22 @@
+#include "world/items/harmony_option.h"
+
+void CJewelOfHarmonySystem::RefiningStoneMix(int /*index*/)
+{
+    // TODO(build): the refining-stone combination comes with the harmony options of the item crafting.
+}
+
+void CJewelOfHarmonySystem::RefiningStoneMassMix(int /*index*/, int /*count*/)
+{
+    // TODO(build): the refining-stone combination comes with the harmony options of the item crafting.
+}
+
+void CJewelOfHarmonySystem::RestoreStrengthenItem(int /*index*/)
+{
+    // TODO(build): the restore combination comes with the harmony options of the item crafting.
+}
+
+bool gObjTradeHarmonyCheck(int /*index*/)
+{
+    // TODO(build): the harmony trade rule comes with the harmony options of the item crafting.
+    return true;
+}
