@@ -5,11 +5,6 @@ void GCEquipmentChangeSend(int /*index*/, int /*position*/)
     // TODO(build): GCEquipmentChangeSend comes with the client protocol's item messages.
 }
 
-void GCItemMoveResultSend(int /*index*/, uint8_t /*result*/, uint8_t /*position*/, const uint8_t* /*item*/)
-{
-    // TODO(build): GCItemMoveResultSend comes with the client protocol's item messages.
-}
-
 void GCGuildWarScoreSend(int /*index*/)
 {
     // TODO(build): GCGuildWarScoreSend comes with the client protocol's guild war messages.
