@@ -15,3 +15,15 @@ void CLuckyItemSystem::SmeltInBox(int /*index*/)
 {
     // TODO(build): the lucky item smelting comes with the lucky items of the item crafting.
 }
+
+bool CLuckyItemSystem::RepairLuckyItem(int /*index*/, int /*source*/, int /*target*/)
+{
+    // TODO(build): the lucky-item repair comes with the lucky items of the item crafting.
+    return false;
+}
+
+bool CLuckyItemSystem::StrengthenLuckyItem(int /*index*/, int /*source*/, int /*target*/)
+{
+    // TODO(build): the lucky-item strengthening comes with the lucky items of the item crafting.
+    return false;
+}

@@ -18,6 +18,9 @@ public:
     // the combination-box recipes 51 (ticket exchange) and 52 (smelting)
     void ExchangeInBox(int index);
     void SmeltInBox(int index);
+    // the lucky-item repair and strengthening by the item at the source position; true on success
+    bool RepairLuckyItem(int index, int source, int target);
+    bool StrengthenLuckyItem(int index, int source, int target);
 };
 
 extern CLuckyItemSystem g_LuckyItemSystem;

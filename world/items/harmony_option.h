@@ -22,6 +22,10 @@ public:
     void RefiningStoneMix(int index);
     void RefiningStoneMassMix(int index, int count);
     void RestoreStrengthenItem(int index);
+    // the two items a player uses on another item: the smelting and the restoring one
+    bool IsHarmonyUseItem(int code) const;
+    // smelts or restores the harmony option of the item at the target position; 1 on success
+    int UseHarmonyItem(int index, int source, int target);
 };
 
 extern CJewelOfHarmonySystem gJewelOfHarmonySystem;

@@ -20,3 +20,15 @@ bool gObjTradeHarmonyCheck(int /*index*/)
     // TODO(build): the harmony trade rule comes with the harmony options of the item crafting.
     return true;
 }
+
+bool CJewelOfHarmonySystem::IsHarmonyUseItem(int /*code*/) const
+{
+    // TODO(build): the harmony system's two item codes come with the harmony options of the item crafting.
+    return false;
+}
+
+int CJewelOfHarmonySystem::UseHarmonyItem(int /*index*/, int /*source*/, int /*target*/)
+{
+    // TODO(build): the harmony smelt and restore rule comes with the harmony options of the item crafting.
+    return 0;
+}

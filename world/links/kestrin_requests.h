@@ -74,3 +74,6 @@ void GDReqMapSrvGroupServerCount();
 // Asks the storage service (C1 D7) to add the amount to the user's account balance of the coin kind (0 the shop
 // coin, 1 goblin points).
 void GDReqAddCoin(int index, uint8_t kind, float amount);
+// Stores an expansion of the user (C1 DA): type 1 the inventory bands of the character, type 2 the account's
+// warehouse extension.
+void GDReqSetExpansion(int index, uint8_t type, uint8_t value);

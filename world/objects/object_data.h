@@ -509,6 +509,9 @@ struct OBJECT_DATA
     uint16_t SavedPointMap = 255;
     int16_t SavedPointX = 0;
     int16_t SavedPointY = 0;
+    uint16_t FirstSavedPointMap = 255;
+    int16_t FirstSavedPointX = 0;
+    int16_t FirstSavedPointY = 0;
     int16_t DrinkEffect = 0;        // the drink state of item (14,20)
     int16_t DrinkSeconds = 0;
 

@@ -573,6 +573,7 @@ void gObjResetRecord(int index)
     o.WarehouseCount = 0;
     o.ChaosMixRequested = o.CastleUpgradeMark = o.ShopBuyCount = 0;
     o.SavedPointMap = 255;
+    o.FirstSavedPointMap = 255;
     o.SavedPointX = o.SavedPointY = 0;
     o.DrinkEffect = o.DrinkSeconds = 0;
     o.OffLevel = o.OffLevelCountdown = 0;

@@ -31,6 +31,10 @@ public:
     // Carries out a master skill (both skill-use roads); 1 when it was carried out.
     int UseMasterSkill(int caster, int target, CMagicInf* skill, int combo, int x, int y, int targetPos);
 
+    // Resets the master skills of one kind (1 passive, 2 strengthening, 3 attack/defence enhancing) or all (0)
+    // and refunds their points; the number of skills reset.
+    int ResetMasterSkills(int index, int treeType);
+
     uint16_t MaxSkillLevel = 0; // the highest master skill level
 };
 

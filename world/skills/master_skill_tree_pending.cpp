@@ -17,3 +17,9 @@ int CMasterLevelSkillTreeSystem::GetMonsterSkillDamage(int /*skill*/)
     // TODO(build): the master skill damage table comes with the master skill tree of the skills and buffs.
     return 0;
 }
+
+int CMasterLevelSkillTreeSystem::ResetMasterSkills(int /*index*/, int /*treeType*/)
+{
+    // TODO(build): the master skill reset comes with the master skill tree of the skills and buffs.
+    return 0;
+}

@@ -11,3 +11,15 @@ int CKalimaGate::DeleteKalimaGate(int /*userIndex*/)
     // TODO(build): CKalimaGate::DeleteKalimaGate comes with the boss zones and scheduled events.
     return 0;
 }
+
+int CKalimaGate::CreateKalimaGate(int /*userIndex*/, int /*level*/, int /*x*/, int /*y*/)
+{
+    // TODO(build): CKalimaGate::CreateKalimaGate comes with the Kalima gates of the boss zones and events.
+    return 0;
+}
+
+int CKalimaGate::GetKalimaGateLevel(int /*userIndex*/)
+{
+    // TODO(build): the Kalima level comes with the Kalima gates of the boss zones and events.
+    return -1;
+}
