@@ -94,6 +94,19 @@ def press_ok(giver, taker):
     taker.send(msg.trade_ok(True))
 
 
+def trade_the_sword(world):
+    """Both enter, Aldric offers his sword and the zen, both press OK; (giver, taker, the sword's 12 bytes, the
+    taker's inventory at his world entry)."""
+    giver, _ = enter_world(world, *GIVER, 0)
+    taker, _ = enter_world(world, *TAKER, 0)
+    sword = inventory_of(giver)[BAG]
+    before = inventory_of(taker)
+    open_trade(giver, taker)
+    offer(giver, taker, sword)
+    press_ok(giver, taker)
+    return giver, taker, sword, before
+
+
 def leave(client):
     client.logout(0)
     client.wait_closed(timeout=10.0)
@@ -101,15 +114,8 @@ def leave(client):
 
 def test_a_sword_and_zen_change_hands_and_both_see_it(world):
     valdor, db = world["valdor"], world["db"]
-    giver, _ = enter_world(world, *GIVER, 0)
-    taker, _ = enter_world(world, *TAKER, 0)
+    giver, taker, sword, before = trade_the_sword(world)
     with giver, taker:
-        sword = inventory_of(giver)[BAG]
-        before = inventory_of(taker)  # the list of the world entry
-        open_trade(giver, taker)
-        offer(giver, taker, sword)
-        press_ok(giver, taker)
-
         for client, money in ((giver, 15000 - ZEN), (taker, ZEN)):
             done = client.expect("trade_result", timeout=10.0)
             assert done["frame"] == bytes([0xC1, 0x04, 0x3D, 0x01]), done
@@ -138,15 +144,8 @@ def test_a_trade_into_a_full_bag_is_refused_and_nothing_is_lost(world):
     db = world["db"]
     set_inventory(db, TAKER[1], {BAG + k: ks.stored_item(ARROWS, durability=10, serial=0x9000 + k)
                                  for k in range(BAG_CELLS)})
-    giver, _ = enter_world(world, *GIVER, 0)
-    taker, _ = enter_world(world, *TAKER, 0)
+    giver, taker, sword, before = trade_the_sword(world)
     with giver, taker:
-        sword = inventory_of(giver)[BAG]
-        before = inventory_of(taker)  # the list of the world entry
-        open_trade(giver, taker)
-        offer(giver, taker, sword)
-        press_ok(giver, taker)
-
         for client in (giver, taker):
             refused = client.expect("trade_result", where=lambda m: m["value"] != 0, timeout=10.0)
             assert refused["frame"] == bytes([0xC1, 0x04, 0x3D, 0x02]), refused

@@ -16,6 +16,7 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/npc_shop.h"
+#include "world/protocol/warehouse_requests.h"
 
 #include <memory>
 #include <string>
@@ -49,14 +50,6 @@ void SendWindowOpen(int index)
 {
     const uint8_t window[11] = {0xC3, 0x0B, 0x30, 0x02};
     ClientPacketSend(index, window, sizeof(window));
-}
-
-void SendMoney(const OBJECT_DATA& obj)
-{
-    uint8_t frame[12] = {0xC1, 0x0C, 0x81, 0x01};
-    const int32_t amounts[2] = {obj.WarehouseMoney, obj.Money};
-    std::memcpy(frame + 4, amounts, sizeof(amounts));
-    ClientPacketSend(obj.m_Index, frame, sizeof(frame));
 }
 
 // The lock state: 00 no code, 0C locked, 01 unlocked this session.
@@ -180,7 +173,7 @@ void DGAnsWarehouseNotFound(const uint8_t* frame, int size)
         obj.m_IfState.state = 1;
         SendWindowOpen(obj.m_Index);
         gLog.LogAddColor(LOG_RED, "Warehouse item not found [%s]", obj.Name);
-        SendMoney(obj);
+        GCWarehouseMoneyResultSend(obj.m_Index, 1, obj.WarehouseMoney, obj.Money);
     }
     obj.WarehouseSave = 1;
     obj.WarehouseRequested = 0;

@@ -1,5 +1,7 @@
 #include "world/protocol/chaos_box_requests.h"
 
+#include "world/protocol/box_item_list.h"
+
 #include "common/log.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/crafting/mix_system.h"
@@ -222,21 +224,7 @@ void GCChaosBoxItemListSend(int index, bool petTrainer)
     const OBJECT_DATA& o = gObj[index];
     if (o.m_IfState.type != (petTrainer ? kKindPetTrainer : kKindChaos) || o.m_IfState.state == 1)
         return;
-    std::vector<uint8_t> frame = {0xC2, 0, 0, 0x31, petTrainer ? kListKindPetTrainer : kListKindChaos, 0};
-    int count = 0;
-    for (int slot = 0; slot < CHAOS_BOX_SIZE; ++slot)
-    {
-        const CItem& item = o.pChaosBox[slot];
-        if (!item.IsItem())
-            continue;
-        uint8_t entry[1 + CLIENT_ITEM_INFO_SIZE] = {static_cast<uint8_t>(slot)};
-        ItemInfoEncode(entry + 1, item);
-        frame.insert(frame.end(), std::begin(entry), std::end(entry));
-        ++count;
-    }
-    PutBE16(&frame[1], static_cast<int>(frame.size()));
-    frame[5] = static_cast<uint8_t>(count);
-    ClientPacketSend(index, frame.data(), static_cast<int>(frame.size()));
+    GCBoxItemListSend(index, petTrainer ? kListKindPetTrainer : kListKindChaos, o.pChaosBox, CHAOS_BOX_SIZE);
 }
 
 void CGChaosMixRecv(const uint8_t* packet, int length, int index)

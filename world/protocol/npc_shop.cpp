@@ -32,6 +32,7 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
+#include "world/protocol/box_item_list.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/client_frame.h"
 #include "world/protocol/companion_inventory_requests.h"
@@ -39,6 +40,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/protocol_core.h"
+#include "world/protocol/warehouse_requests.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/quests/npc_talk.h"
 #include "world/quests/quest_exp_info.h"
@@ -845,26 +847,8 @@ void GCWarehouseListSend(OBJECT_DATA* lpObj)
     OBJECT_DATA& o = *lpObj;
     if (o.m_IfState.type != kKindWarehouse || o.m_IfState.state == 1)
         return;
-    std::vector<uint8_t> frame = {0xC2, 0, 0, 0x31, 0, 0};
-    int count = 0;
-    for (int position = 0; position < WAREHOUSE_SIZE; ++position)
-    {
-        const CItem& item = o.pWarehouse[position];
-        if (!item.IsItem())
-            continue;
-        uint8_t entry[1 + CLIENT_ITEM_INFO_SIZE] = {static_cast<uint8_t>(position)};
-        ItemInfoEncode(entry + 1, item);
-        frame.insert(frame.end(), std::begin(entry), std::end(entry));
-        ++count;
-    }
-    PutBE16(&frame[1], static_cast<int>(frame.size()));
-    frame[5] = static_cast<uint8_t>(count);
-    ClientPacketSend(o.m_Index, frame.data(), static_cast<int>(frame.size()));
-
-    uint8_t money[12] = {0xC1, 0x0C, 0x81, 0x01};
-    PutLE32(money + 4, static_cast<uint32_t>(o.WarehouseMoney));
-    PutLE32(money + 8, static_cast<uint32_t>(o.Money));
-    ClientPacketSend(o.m_Index, money, sizeof(money));
+    GCBoxItemListSend(o.m_Index, 0, o.pWarehouse, WAREHOUSE_SIZE);
+    GCWarehouseMoneyResultSend(o.m_Index, 1, o.WarehouseMoney, o.Money);
     if (o.m_IfState.type == kKindWarehouse)
     {
         o.WarehouseOpen = 1;

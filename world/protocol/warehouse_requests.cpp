@@ -55,17 +55,9 @@ bool PlayingUser(int index)
     return gObjIsUserIndex(index) && gObj[index].Type == OBJ_USER && gObj[index].Connected == PLAYER_PLAYING;
 }
 
-void SendMoneyResult(int index, uint8_t result, int32_t warehouseMoney, int32_t money)
-{
-    uint8_t frame[12] = {0xC1, 0x0C, 0x81, result};
-    PutLE32(frame + 4, static_cast<uint32_t>(warehouseMoney));
-    PutLE32(frame + 8, static_cast<uint32_t>(money));
-    ClientPacketSend(index, frame, sizeof(frame));
-}
-
 void SendRefused(int index)
 {
-    SendMoneyResult(index, 0, 0, 0);
+    GCWarehouseMoneyResultSend(index, 0, 0, 0);
 }
 
 void SendPassResult(int index, uint8_t result)
@@ -136,6 +128,14 @@ bool PersonalCodeMatches(const OBJECT_DATA& o, const char (&code)[20])
 }
 } // namespace
 
+void GCWarehouseMoneyResultSend(int index, uint8_t result, int32_t warehouseMoney, int32_t money)
+{
+    uint8_t frame[12] = {0xC1, 0x0C, 0x81, result};
+    PutLE32(frame + 4, static_cast<uint32_t>(warehouseMoney));
+    PutLE32(frame + 8, static_cast<uint32_t>(money));
+    ClientPacketSend(index, frame, sizeof(frame));
+}
+
 void CGWarehouseMoneyInOutRecv(const uint8_t* packet, int length, int index)
 {
     const auto* request = ClientFrameAs<PMSG_WAREHOUSEMONEYINOUT>(packet, length, index, "CGWarehouseMoneyInOutRecv");
@@ -163,7 +163,7 @@ void CGWarehouseMoneyInOutRecv(const uint8_t* packet, int length, int index)
         return;
     }
     ++o.WarehouseCount;
-    SendMoneyResult(index, 1, o.WarehouseMoney, o.Money);
+    GCWarehouseMoneyResultSend(index, 1, o.WarehouseMoney, o.Money);
 }
 
 void CGWarehouseUseEnd(const uint8_t* /*packet*/, int /*length*/, int index)
