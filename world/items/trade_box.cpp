@@ -52,11 +52,6 @@ constexpr int kBotCraft = 2;
 constexpr int kQuestAskGetItem = 4;
 constexpr int kBagRows = 24;
 
-constexpr int C(int category, int index)
-{
-    return ItemCode(category, index);
-}
-
 bool InTrade(const OBJECT_DATA& o)
 {
     return o.m_IfState.use != 0 && o.m_IfState.type == kKindTrade;
@@ -79,8 +74,8 @@ void ItemSize(const CItem& item, int& width, int& height)
 
 bool IsTransformRing(int code)
 {
-    static constexpr int kRings[] = {6666, 6695, 6696, 6697, 6698, 6724, 6732, 6733, 6734, 6778, 6819, 6820, 6821, 6822,
-                                     6924};
+    static constexpr int kRings[] = {6666, 6695, 6696, 6697, 6698, 6724, 6732, 6733,
+                                     6734, 6778, 6819, 6820, 6821, 6822, 6924};
     return std::find(std::begin(kRings), std::end(kRings), code) != std::end(kRings);
 }
 
@@ -100,13 +95,15 @@ bool Untradable(const OBJECT_DATA& o, const CItem& item)
     const int code = item.m_Code;
     const int level = item.m_Level;
     const ITEM_ATTRIBUTE& attr = ItemAttribute[code];
-    return (code == C(13, 20) && (level == 1 || level == 2)) || (code == C(14, 11) && level == 13) ||
-           (code == C(14, 52) && (o.Authority & 0x20) == 0) || (code == C(13, 51) && item.m_Durability == 0) ||
-           (code == C(12, 26) && level >= 1 && level <= 5) || (item.m_Period & 1) != 0 || code == C(14, 123) ||
-           code == C(14, 124) || (CCashShop::IsCashItem(code) && !CashItemTradable(code)) ||
-           g_LuckyItemSystem.IsLuckyEquipment(code) || item.m_QuestItem == 1 ||
-           (IsRidePet(code) && item.m_Harmony == 1) || (IsLockableCharmItem(code) && item.m_Durability == 254.0f) ||
-           (attr.Transaction == 0 && !(code == C(14, 21) && level == 3));
+    return (code == ItemCode(13, 20) && (level == 1 || level == 2)) || (code == ItemCode(14, 11) && level == 13) ||
+           (code == ItemCode(14, 52) && (o.Authority & 0x20) == 0) ||
+           (code == ItemCode(13, 51) && item.m_Durability == 0) ||
+           (code == ItemCode(12, 26) && level >= 1 && level <= 5) || (item.m_Period & 1) != 0 ||
+           code == ItemCode(14, 123) || code == ItemCode(14, 124) ||
+           (CCashShop::IsCashItem(code) && !CashItemTradable(code)) || g_LuckyItemSystem.IsLuckyEquipment(code) ||
+           item.m_QuestItem == 1 || (IsRidePet(code) && item.m_Harmony == 1) ||
+           (IsLockableCharmItem(code) && item.m_Durability == 254.0f) ||
+           (attr.Transaction == 0 && !(code == ItemCode(14, 21) && level == 3));
 }
 
 // A serial-0 item that the serial check blocks is refused, with its notice and log line.

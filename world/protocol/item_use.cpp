@@ -76,14 +76,9 @@ constexpr int kQuestItemUsable = 64;
 constexpr uint8_t kNoSavedPoint = 255;
 constexpr int kBridgePlaying = 3; // the blood castle's state while a bridge plays
 
-constexpr int C(int category, int index)
-{
-    return ItemCode(category, index);
-}
-
 bool InCodes(int code, int category, int first, int last)
 {
-    return code >= C(category, first) && code <= C(category, last);
+    return code >= ItemCode(category, first) && code <= ItemCode(category, last);
 }
 
 bool OnMaps(int map, std::initializer_list<std::pair<int, int>> ranges)
@@ -145,14 +140,27 @@ struct BuffItem
 };
 
 constexpr BuffItem kBuffItems[] = {
-    {C(13, 43), 40, nullptr},  {C(13, 44), 41, nullptr},  {C(13, 45), 42, nullptr},  {C(13, 81), 99, nullptr},
-    {C(13, 82), 100, nullptr}, {C(14, 46), 35, nullptr},  {C(14, 47), 36, nullptr},  {C(14, 48), 37, nullptr},
-    {C(14, 49), 38, nullptr},  {C(14, 50), 39, nullptr},  {C(14, 85), 78, nullptr},  {C(14, 86), 79, nullptr},
-    {C(14, 87), 80, nullptr},  {C(14, 224), 195, nullptr}, {C(14, 225), 196, nullptr}, {C(14, 226), 197, nullptr},
-    {C(14, 263), 212, nullptr}, {C(14, 264), 213, nullptr},
-    {C(14, 371), 195, "[USE_ITEM][BUFFTYPE_BLESSINGOFLIGHT_BELONG_TO][EVENT] [%s][%s], ITEMTYPE:%d"},
-    {C(14, 372), 213, "[USE_ITEM][BUFFTYPE_BLESSINGOFLIGHT_BELONG_TO_MIDDLE][EVENT] [%s][%s], ITEMTYPE:%d"},
-    {C(14, 373), 212, "[USE_ITEM][BUFFTYPE_BLESSINGOFLIGHT_BELONG_TO_LOW][EVENT] [%s][%s], ITEMTYPE:%d"},
+    {ItemCode(13, 43), 40, nullptr},
+    {ItemCode(13, 44), 41, nullptr},
+    {ItemCode(13, 45), 42, nullptr},
+    {ItemCode(13, 81), 99, nullptr},
+    {ItemCode(13, 82), 100, nullptr},
+    {ItemCode(14, 46), 35, nullptr},
+    {ItemCode(14, 47), 36, nullptr},
+    {ItemCode(14, 48), 37, nullptr},
+    {ItemCode(14, 49), 38, nullptr},
+    {ItemCode(14, 50), 39, nullptr},
+    {ItemCode(14, 85), 78, nullptr},
+    {ItemCode(14, 86), 79, nullptr},
+    {ItemCode(14, 87), 80, nullptr},
+    {ItemCode(14, 224), 195, nullptr},
+    {ItemCode(14, 225), 196, nullptr},
+    {ItemCode(14, 226), 197, nullptr},
+    {ItemCode(14, 263), 212, nullptr},
+    {ItemCode(14, 264), 213, nullptr},
+    {ItemCode(14, 371), 195, "[USE_ITEM][BUFFTYPE_BLESSINGOFLIGHT_BELONG_TO][EVENT] [%s][%s], ITEMTYPE:%d"},
+    {ItemCode(14, 372), 213, "[USE_ITEM][BUFFTYPE_BLESSINGOFLIGHT_BELONG_TO_MIDDLE][EVENT] [%s][%s], ITEMTYPE:%d"},
+    {ItemCode(14, 373), 212, "[USE_ITEM][BUFFTYPE_BLESSINGOFLIGHT_BELONG_TO_LOW][EVENT] [%s][%s], ITEMTYPE:%d"},
 };
 
 const BuffItem* FindBuffItem(int code)
@@ -194,7 +202,7 @@ void TargetRule(const Use& u, bool ok, bool refuseOnFailure)
 bool UseOnTarget(const Use& u)
 {
     const int code = u.item().m_Code;
-    if (code == C(14, 345))
+    if (code == ItemCode(14, 345))
     {
         if (g_MasteryItemChangeOption.ChangeOption(u.index, u.source, u.target) == 1)
             GCInventoryItemOneSend(u.index, u.target);
@@ -211,13 +219,13 @@ bool UseOnTarget(const Use& u)
         g_JewelUpgrade.UseJewel(u.index, u.source, u.target);
     else if (gJewelOfHarmonySystem.IsHarmonyUseItem(code))
         TargetRule(u, gJewelOfHarmonySystem.UseHarmonyItem(u.index, u.source, u.target) == 1, true);
-    else if (code == C(12, 30))
+    else if (code == ItemCode(12, 30))
         TargetRule(u, gObjPickaxeBundleRepair(u.index, u.source, u.target) == 1, false);
-    else if (code == C(14, 160))
+    else if (code == ItemCode(14, 160))
         TargetRule(u, g_LuckyItemSystem.RepairLuckyItem(u.index, u.source, u.target), true);
-    else if (code == C(14, 161))
+    else if (code == ItemCode(14, 161))
         TargetRule(u, g_LuckyItemSystem.StrengthenLuckyItem(u.index, u.source, u.target), true);
-    else if (code == C(14, 209))
+    else if (code == ItemCode(14, 209))
         TargetRule(u, TradeCountStamp(u.index, u.source, u.target) == 1, true);
     else
         return false;
@@ -226,9 +234,9 @@ bool UseOnTarget(const Use& u)
 
 // ---- experience potions -------------------------------------------------------------------------------------
 
-constexpr std::array<int, 4> kExpPotions = {C(14, 269), C(14, 270), C(14, 271), C(14, 272)};
-constexpr std::array<int, 6> kMasterExpPotions = {C(14, 273), C(14, 274), C(14, 275),
-                                                  C(14, 276), C(14, 279), C(14, 280)};
+constexpr std::array<int, 4> kExpPotions = {ItemCode(14, 269), ItemCode(14, 270), ItemCode(14, 271), ItemCode(14, 272)};
+constexpr std::array<int, 6> kMasterExpPotions = {ItemCode(14, 273), ItemCode(14, 274), ItemCode(14, 275),
+                                                  ItemCode(14, 276), ItemCode(14, 279), ItemCode(14, 280)};
 
 template <size_t N>
 int PotionSlot(const std::array<int, N>& codes, int code)
@@ -327,8 +335,8 @@ int CastleReturnGate(int index)
 {
     // TODO(build): during the siege the defending side comes with the castle siege's join sides; until then the
     // castle owner's guild and union defend.
-    const bool owner = g_CastleSiege.CheckCastleOwnerMember(index) == 1 ||
-                       g_CastleSiege.CheckCastleOwnerUnionMember(index) == 1;
+    const bool owner =
+        g_CastleSiege.CheckCastleOwnerMember(index) == 1 || g_CastleSiege.CheckCastleOwnerUnionMember(index) == 1;
     return owner ? 101 : 100;
 }
 
@@ -429,10 +437,10 @@ struct MasterReset
 };
 
 constexpr MasterReset kMasterResets[] = {
-    {{C(13, 152), C(13, 156)}, 1, "[MasterLevelSkill Reset] - Passive (%d)"},
-    {{C(13, 153), C(13, 157)}, 2, "[MasterLevelSkill Reset] - Strengthen Skill (%d)"},
-    {{C(13, 154), C(13, 158)}, 3, "[MasterLevelSkill Reset] - Enhance Attack/Defense (%d)"},
-    {{C(13, 155), C(13, 159)}, 0, "[MasterLevelSkill Reset] - All (%d)"},
+    {{ItemCode(13, 152), ItemCode(13, 156)}, 1, "[MasterLevelSkill Reset] - Passive (%d)"},
+    {{ItemCode(13, 153), ItemCode(13, 157)}, 2, "[MasterLevelSkill Reset] - Strengthen Skill (%d)"},
+    {{ItemCode(13, 154), ItemCode(13, 158)}, 3, "[MasterLevelSkill Reset] - Enhance Attack/Defense (%d)"},
+    {{ItemCode(13, 155), ItemCode(13, 159)}, 0, "[MasterLevelSkill Reset] - All (%d)"},
 };
 
 bool UseMasterReset(const Use& u)
@@ -460,9 +468,9 @@ bool UseMasterReset(const Use& u)
 
 bool IsSkillBook(int code)
 {
-    return code / 512 == 15 || InCodes(code, 12, 7, 24) || code == C(12, 35) || InCodes(code, 12, 44, 48) ||
+    return code / 512 == 15 || InCodes(code, 12, 7, 24) || code == ItemCode(12, 35) || InCodes(code, 12, 44, 48) ||
            InCodes(code, 12, 271, 277) || InCodes(code, 12, 289, 293) || InCodes(code, 12, 295, 300) ||
-           code == C(12, 303) || code == C(12, 305);
+           code == ItemCode(12, 303) || code == ItemCode(12, 305);
 }
 
 int BookRequirement(int code, int own, std::initializer_list<std::pair<int, int>> special)
@@ -484,14 +492,23 @@ void UseSkillBook(const Use& u)
     const CItem& book = u.item();
     const int code = book.m_Code;
     const int strength = BookRequirement(code, book.m_RequireStrength,
-                                         {{C(12, 273), 300}, {C(12, 274), 150}, {C(12, 276), 200}, {C(12, 289), 1172},
-                                          {C(12, 297), 1055}, {C(12, 298), 1055}, {C(12, 303), 717}, {C(12, 16), 596}});
+                                         {{ItemCode(12, 273), 300},
+                                          {ItemCode(12, 274), 150},
+                                          {ItemCode(12, 276), 200},
+                                          {ItemCode(12, 289), 1172},
+                                          {ItemCode(12, 297), 1055},
+                                          {ItemCode(12, 298), 1055},
+                                          {ItemCode(12, 303), 717},
+                                          {ItemCode(12, 16), 596}});
     const int dexterity = BookRequirement(code, book.m_RequireDexterity,
-                                          {{C(12, 273), 300}, {C(12, 271), 150}, {C(12, 276), 200}, {C(12, 293), 1302},
-                                           {C(12, 305), 987}});
+                                          {{ItemCode(12, 273), 300},
+                                           {ItemCode(12, 271), 150},
+                                           {ItemCode(12, 276), 200},
+                                           {ItemCode(12, 293), 1302},
+                                           {ItemCode(12, 305), 987}});
     const bool levelOk = !InCodes(code, 12, 8, 24) || o.Level >= book.m_RequireLevel;
     if (o.Strength + o.AddStrength < strength || o.Dexterity + o.AddDexterity < dexterity ||
-        (code == C(15, 18) && ClassQuestState(o, 1) != 2) || !levelOk)
+        (code == ItemCode(15, 18) && ClassQuestState(o, 1) != 2) || !levelOk)
     {
         Refuse(o);
         return;
@@ -512,8 +529,8 @@ void UseSkillBook(const Use& u)
 
 bool IsPotion(int code)
 {
-    return InCodes(code, 14, 0, 6) || InCodes(code, 14, 35, 40) || code == C(14, 70) || code == C(14, 71) ||
-           code == C(14, 133);
+    return InCodes(code, 14, 0, 6) || InCodes(code, 14, 35, 40) || code == ItemCode(14, 70) ||
+           code == ItemCode(14, 71) || code == ItemCode(14, 133);
 }
 
 void UseAntidote(const Use& u)
@@ -625,8 +642,8 @@ void UseSiegePotion(const Use& u)
     const int uses = left.IsItem() ? static_cast<int>(left.m_Durability) : 0;
     const GUILD_DATA* guild = o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
     if (guild != nullptr)
-        gLog.LogAdd("[CastleSiege] Using CastleSiege Potion Lv[%d]/Si[%lld]/Dur[%d] - [%s][%s] - (Guild : %s)",
-                    level, serial, uses, o.AccountID, o.Name, guild->Name);
+        gLog.LogAdd("[CastleSiege] Using CastleSiege Potion Lv[%d]/Si[%lld]/Dur[%d] - [%s][%s] - (Guild : %s)", level,
+                    serial, uses, o.AccountID, o.Name, guild->Name);
     else
         gLog.LogAdd("[CastleSiege] Using CastleSiege Potion Lv[%d]/Si[%lld]/Dur[%d] - [%s][%s]", level, serial, uses,
                     o.AccountID, o.Name);
@@ -640,8 +657,7 @@ void UseQuestItem(const Use& u)
     const int code = u.item().m_Code;
     if (!g_QuestExpInfo.CheckQuestItemInfo(code, kQuestItemUsable))
     {
-        gLog.LogAdd("error-L3 : %s return %s %d %d %s", o.Name, kSource, __LINE__, u.source,
-                    ItemAttribute[code].Name);
+        gLog.LogAdd("error-L3 : %s return %s %d %d %s", o.Name, kSource, __LINE__, u.source, ItemAttribute[code].Name);
         Refuse(o);
         return;
     }
@@ -737,7 +753,7 @@ void Dispatch(const Use& u)
             OneUse(u);
         return;
     }
-    if (code == C(14, 8))
+    if (code == ItemCode(14, 8))
         return UseAntidote(u);
     if (UseBuffItem(u))
         return;
@@ -749,32 +765,32 @@ void Dispatch(const Use& u)
         return UseMasterExpPotion(u, slot);
     if (UseOnTarget(u))
         return;
-    if (code == C(14, 10))
+    if (code == ItemCode(14, 10))
         return UseReturnScroll(u);
-    if (code == C(14, 162))
+    if (code == ItemCode(14, 162))
         return UseInventoryExpansion(u);
-    if (code == C(14, 163))
+    if (code == ItemCode(14, 163))
         return UseWarehouseExpansion(u);
     if (UseMasterReset(u))
         return;
     if (code == FRUIT_ITEM_CODE || (code >= FRUIT_REDUCTION_FIRST && code <= FRUIT_REDUCTION_LAST))
         return UseStatFruit(u);
-    if (code == C(13, 48))
+    if (code == ItemCode(13, 48))
         return UseKalimaTicket(u);
-    if (code == C(13, 60))
+    if (code == ItemCode(13, 60))
         return UsePkClear(u);
-    if (code == C(13, 69) || code == C(13, 70))
-        return UseSavedPointItem(u, code == C(13, 70));
-    if (code == C(14, 7))
+    if (code == ItemCode(13, 69) || code == ItemCode(13, 70))
+        return UseSavedPointItem(u, code == ItemCode(13, 70));
+    if (code == ItemCode(14, 7))
         return UseSiegePotion(u);
-    if (code == C(14, 9))
+    if (code == ItemCode(14, 9))
     {
         const int level = u.item().m_Level;
         UsedUp(u);
         gObjUseDrink(&u.o, level);
         return;
     }
-    if (code == C(14, 20))
+    if (code == ItemCode(14, 20))
     {
         if (u.item().m_Level != 0)
             return;

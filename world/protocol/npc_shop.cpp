@@ -105,14 +105,9 @@ constexpr uint64_t kRepairValueCap = 400000000;
 constexpr float kBrokenRepairFactor = 1.4f;
 constexpr int kCompanionRepairOption = 15;
 
-constexpr int C(int category, int index)
-{
-    return ItemCode(category, index);
-}
-
 bool InCodes(int code, int category, int first, int last)
 {
-    return code >= C(category, first) && code <= C(category, last);
+    return code >= ItemCode(category, first) && code <= ItemCode(category, last);
 }
 
 bool InterfaceInUse(const OBJECT_DATA& o)
@@ -122,7 +117,7 @@ bool InterfaceInUse(const OBJECT_DATA& o)
 
 bool IsLevelledPet(int code)
 {
-    return code == C(13, 4) || code == C(13, 5);
+    return code == ItemCode(13, 4) || code == ItemCode(13, 5);
 }
 
 int CheckedUser(int index)
@@ -260,8 +255,9 @@ void OpenChaosMachine(OBJECT_DATA& o, const OBJECT_DATA& npc)
     o.m_IfState.type = kKindChaos;
     o.m_IfState.state = 0;
     o.ChaosMixRequested = 0;
-    const uint8_t code =
-        npc.Class == kClass450 ? TALK_WINDOW_CHAOS_450 : npc.Class == kClass478 ? TALK_WINDOW_CHAOS_478 : TALK_WINDOW_CHAOS;
+    const uint8_t code = npc.Class == kClass450   ? TALK_WINDOW_CHAOS_450
+                         : npc.Class == kClass478 ? TALK_WINDOW_CHAOS_478
+                                                  : TALK_WINDOW_CHAOS;
     SendTalkWindow(index, code, true);
     gObjInventoryTransaction(index);
     gLog.LogAdd("[%s][%s] Open Chaos Box", o.AccountID, o.Name);
@@ -312,22 +308,22 @@ bool IsStackPotion(int code)
 
 bool IsCompanionGood(int code)
 {
-    return code == C(16, 239) || g_PexiSystem.IsPexiSpecialItem(code) || g_PexiSystem.IsPexiItemCode(code);
+    return code == ItemCode(16, 239) || g_PexiSystem.IsPexiSpecialItem(code) || g_PexiSystem.IsPexiItemCode(code);
 }
 
 bool IsEventGood(int code)
 {
-    return code == C(13, 210) || InCodes(code, 13, 220, 222) || code == C(14, 215) || code == C(14, 216) ||
-           code == C(12, 32);
+    return code == ItemCode(13, 210) || InCodes(code, 13, 220, 222) || code == ItemCode(14, 215) ||
+           code == ItemCode(14, 216) || code == ItemCode(12, 32);
 }
 
 void LogShopBuy(const OBJECT_DATA& o, const SHOP_DATA& shop, const CItem& item, int taxRate, int64_t price)
 {
-    gLog.LogAdd("[%s][%s] Shop buy [MAP:%d][X:%d][Y:%d] [%d][%d][%d] [%s] LEV:%d, DUR:%d, OP:[%d][%d][%d]",
-                o.AccountID, o.Name, shop.MapNumber, shop.PosX, shop.PosY, static_cast<int>(item.m_BuyPrice),
-                taxRate, static_cast<int>(static_cast<int64_t>(item.m_BuyPrice) + price),
-                ItemAttribute[item.m_Code].Name, item.m_Level, static_cast<int>(item.m_Durability), item.m_SkillFlag,
-                item.m_LuckFlag, item.m_OptionLevel);
+    gLog.LogAdd("[%s][%s] Shop buy [MAP:%d][X:%d][Y:%d] [%d][%d][%d] [%s] LEV:%d, DUR:%d, OP:[%d][%d][%d]", o.AccountID,
+                o.Name, shop.MapNumber, shop.PosX, shop.PosY, static_cast<int>(item.m_BuyPrice), taxRate,
+                static_cast<int>(static_cast<int64_t>(item.m_BuyPrice) + price), ItemAttribute[item.m_Code].Name,
+                item.m_Level, static_cast<int>(item.m_Durability), item.m_SkillFlag, item.m_LuckFlag,
+                item.m_OptionLevel);
 }
 
 void BuySerialItem(OBJECT_DATA& o, const SHOP_DATA& shop, const CItem& item, int taxRate, const ShopPrice& p)
@@ -383,12 +379,12 @@ bool SpecialItemSaleRefused(OBJECT_DATA& o, CItem& item)
     if (gConfigread.EnableSellAllItems != 0)
         return false;
     const int code = item.m_Code;
-    if (code == C(14, 11))
+    if (code == ItemCode(14, 11))
         return true;
     if (item.m_QuestItem == 1 && !g_QuestExpInfo.CheckQuestItemInfo(code, 8))
         return true;
-    if ((code == C(13, 20) && (item.m_Level == 1 || item.m_Level == 2)) ||
-        (code == C(12, 26) && item.m_Level >= 1 && item.m_Level <= 5))
+    if ((code == ItemCode(13, 20) && (item.m_Level == 1 || item.m_Level == 2)) ||
+        (code == ItemCode(12, 26) && item.m_Level >= 1 && item.m_Level <= 5))
         return true;
     if (gJewelOfHarmonySystem.HasHarmonyOption(item))
     {
@@ -399,7 +395,7 @@ bool SpecialItemSaleRefused(OBJECT_DATA& o, CItem& item)
     const bool expired = (item.m_Period & 2) != 0;
     if (period && !expired)
         return true;
-    if ((code == C(12, 266) || code == C(12, 267)) && expired)
+    if ((code == ItemCode(12, 266) || code == ItemCode(12, 267)) && expired)
     {
         item.m_Period |= 2;
         item.m_Durability = 0;
@@ -416,7 +412,7 @@ bool EntersBuyBack(const CItem& item)
     if (category <= 11)
         return item.m_Level > 6 || (item.m_Excellent & 0x3F) != 0 || item.m_SetOption != 0;
     const ITEM_ATTRIBUTE& attr = ItemAttribute[item.m_Code];
-    return (item.m_Code == C(13, 20) && item.m_Level > 0) || attr.Dump == 0 || attr.Loaded == 0;
+    return (item.m_Code == ItemCode(13, 20) && item.m_Level > 0) || attr.Dump == 0 || attr.Loaded == 0;
 }
 
 void LogSale(const OBJECT_DATA& o, const SHOP_DATA& shop, const CItem& item, uint64_t price)
@@ -442,7 +438,7 @@ bool MayBeRepaired(const CItem& item)
     if (!item.IsItem() || CCashShop::IsCashItem(item.m_Code) || CCashShop::IsNoRepairCashItem(item.m_Code) ||
         (item.m_Period & 1) != 0 || g_LuckyItemSystem.IsLuckyEquipment(item.m_Code))
         return false;
-    if (item.m_Code == C(13, 20) && item.m_Level >= 0 && item.m_Level <= 2)
+    if (item.m_Code == ItemCode(13, 20) && item.m_Level >= 0 && item.m_Level <= 2)
         return false;
     const ITEM_ATTRIBUTE& attr = ItemAttribute[item.m_Code];
     return attr.Loaded != 0 && attr.Repair != 0;
@@ -451,9 +447,9 @@ bool MayBeRepaired(const CItem& item)
 bool NeverRepaired(const CItem& item)
 {
     const int code = item.m_Code;
-    return code >= C(14, 0) || InCodes(code, 13, 0, 3) || code == C(13, 10) || code == C(4, 7) ||
-           code == C(4, 15) || InCodes(code, 13, 38, 42) || code == C(13, 145) || code == C(13, 147) ||
-           (item.m_Period & 1) != 0;
+    return code >= ItemCode(14, 0) || InCodes(code, 13, 0, 3) || code == ItemCode(13, 10) || code == ItemCode(4, 7) ||
+           code == ItemCode(4, 15) || InCodes(code, 13, 38, 42) || code == ItemCode(13, 145) ||
+           code == ItemCode(13, 147) || (item.m_Period & 1) != 0;
 }
 } // namespace
 
@@ -612,8 +608,8 @@ void CGBuyRequestRecv(const uint8_t* packet, int length, int index)
     if (IsCompanionGood(code) || IsEventGood(code))
     {
         const bool companion = IsCompanionGood(code);
-        const int placed = companion ? gObjPexiInventoryInsertItem(index, good)
-                                     : gObjEventInventoryInsertItem(index, good);
+        const int placed =
+            companion ? gObjPexiInventoryInsertItem(index, good) : gObjEventInventoryInsertItem(index, good);
         if (placed == GRID_NO_PLACE)
         {
             SendBuyAnswer(index, kNothingPlaced, nullptr);
@@ -697,7 +693,7 @@ void CGSellRequestRecv(const uint8_t* packet, int length, int index)
         SendSellAnswer(index, 0, 0);
         return;
     }
-    if (item.m_Code == C(14, 12) && item.m_Level == 1)
+    if (item.m_Code == ItemCode(14, 12) && item.m_Level == 1)
     {
         gObjInventoryMapUpdate(index, position, 0xFF);
         item = CItem();
@@ -706,8 +702,8 @@ void CGSellRequestRecv(const uint8_t* packet, int length, int index)
     }
     const ITEM_ATTRIBUTE& attr = ItemAttribute[item.m_Code];
     if ((IsLockableCharmItem(item.m_Code) && item.m_Durability == 254.0f) ||
-        ((InCodes(item.m_Code, 13, 2, 4) || item.m_Code == C(13, 37)) && item.m_Harmony == 1) || attr.Loaded == 0 ||
-        attr.SellToNPC == 0)
+        ((InCodes(item.m_Code, 13, 2, 4) || item.m_Code == ItemCode(13, 37)) && item.m_Harmony == 1) ||
+        attr.Loaded == 0 || attr.SellToNPC == 0)
     {
         SendSellAnswer(index, 0, 0);
         return;
@@ -731,7 +727,7 @@ void CGSellRequestRecv(const uint8_t* packet, int length, int index)
         g_RestoreItem.AddSoldItem(index, position, static_cast<int>(price));
     const int code = item.m_Code;
     gObjInventoryDeleteItem(index, position);
-    if ((code == C(13, 169) || code == C(13, 170)) && (position == 10 || position == 11))
+    if ((code == ItemCode(13, 169) || code == ItemCode(13, 170)) && (position == 10 || position == 11))
         GCAppearanceChangeSend(index);
     if (position == 10 || position == 11)
         gObjCheckTransformRing(index);
@@ -745,7 +741,7 @@ int GetItemRepairPrice(const CItem& item, int selfRepair)
 {
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         return 1;
-    if (item.m_Code == C(13, 10))
+    if (item.m_Code == ItemCode(13, 10))
         return 0;
     if (!item.IsItem())
         return -1;
@@ -822,8 +818,8 @@ void CGItemRepairRecv(const uint8_t* packet, int length, int index)
         for (int position = 0; position <= kLastBagPosition; ++position)
         {
             CItem& item = o.pInventory[position];
-            if (!MayBeRepaired(item) || item.m_Code == C(13, 268) ||
-                (item.m_Code == C(12, 26) && item.m_Level >= 1 && item.m_Level <= 5))
+            if (!MayBeRepaired(item) || item.m_Code == ItemCode(13, 268) ||
+                (item.m_Code == ItemCode(12, 26) && item.m_Level >= 1 && item.m_Level <= 5))
                 continue;
             RepairInventoryItem(&o, item, position, self);
         }
