@@ -61,9 +61,6 @@ const Step kSteps[] = {
     {0x4E, 0x25, S::Byte3, 4, "EXEC YX_PexiConditionInfoDel '%s'", {{F::Text, 4}}, After::Close},
     {0x4F, 0x03, S::Byte3, 40, "EXEC Zolt_VuziruvCase_DeleteItem %d, %d, %d",
      {{F::U16, 26}, {F::I32, 28}, {F::I32, 32}}, After::Fetch},
-    // The frame's data from byte 34 on is the world server's business; the procedure takes 0 for it.
-    {0x6F, 0x00, S::Byte4, 39, "EXEC YX_SetSaveRestoreInventory '%s', '%s', %d", {{F::Text, 12}, {F::Text, 23}},
-     After::Close},
     {0xB8, 0x03, S::Byte3, 7, "DELETE FROM CustomQuest where Name='%s'", {{F::Text, 6}}, After::FetchIfRan},
     {0xB8, 0x04, S::Byte3, 7, "Update Character SET CustomQuestOn=%d WHERE Name = '%s'", {{F::I32, 20}, {F::Text, 6}},
      After::Close},
@@ -219,8 +216,6 @@ void CKestrinProtocol::InlineStep(int slot, const uint8_t* frame, int size)
     std::vector<SqlArg> args;
     for (const Param& p : s->params)
         args.push_back(ReadParam(p, frame, size));
-    if (s->head == 0x6F)
-        args.push_back(MakeSqlArg(0));
     // The battlefield connection also serves the character list of another queue.
     CsLock guard(ConnectionLock(s->connection));
     CQuery& q = Query(s->connection);

@@ -32,6 +32,23 @@ constexpr int KS_CONN_ITEM_COUNT = 17;
 constexpr int KS_CONN_PET_ITEM = 18;
 constexpr int KS_CONN_CRYWOLF = 20;
 constexpr int KS_CONN_PERIOD = 26; // time-limited items and period buffs
+constexpr int KS_CONN_LUCKY_ITEM = 29;
+constexpr int KS_CONN_EVENT_SCORE = 24;     // on the ranking database
+constexpr int KS_CONN_EVENT_CHIPS = 27;     // event chips, entry counts, kill counts
+constexpr int KS_CONN_ARCA_BATTLE = 21;
+constexpr int KS_CONN_QUEST_EXP = 28;       // queue 5
+constexpr int KS_CONN_PENTAGRAM = 22;
+constexpr int KS_CONN_CHAOS_CASTLE_FINAL = 30;
+constexpr int KS_CONN_DEVIL_SQUARE_FINAL = 42;
+constexpr int KS_CONN_EVENT_INVENTORY = 35;
+constexpr int KS_CONN_PEXI_INVENTORY = 36;
+constexpr int KS_CONN_CARD_GAME = 31;
+constexpr int KS_CONN_MINE = 33;
+constexpr int KS_CONN_PSHOP = 34;
+constexpr int KS_CONN_RESTORE_ITEM = 39;
+constexpr int KS_CONN_REWARD_STORAGE = 40;
+constexpr int KS_CONN_EVO_MONSTER = 43;
+constexpr int KS_CONN_LUCKY_COIN = 5;
 constexpr int KS_CONN_EVENT_TABLES = 23;    // on the event database
 constexpr int KS_CONN_CASH_POINT = 25;
 constexpr int KS_CONN_OPTION_DATA = 37;
@@ -139,6 +156,126 @@ public:
 
     // Period buffs (period_buff_storage.cpp).
     void GDReqPeriodBuffSelect(int slot, const uint8_t* frame, int size);
+
+    // Time-limited items and lucky items (period_item_storage.cpp).
+    void DGAnsPeriodItemExInsert(int slot, const uint8_t* frame, int size);
+    void DGAnsPeriodItemExDelete(int slot, const uint8_t* frame, int size);
+    void DGAnsPeriodItemExSelect(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyItemSelect(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyItemInsertMany(int slot, const uint8_t* frame, int size);
+
+    // Event scores (event_score_storage.cpp) and legacy event counters (legacy_event_storage.cpp).
+    void GDReqDevilSquareScoreSave(int slot, const uint8_t* frame, int size);
+    void GDReqBloodCastleEnterCount(int slot, const uint8_t* frame, int size);
+    void GDReqBloodCastleScoreSave(int slot, const uint8_t* frame, int size);
+    void GDReqIllusionTempleScoreSave(int slot, const uint8_t* frame, int size);
+    void GDReqChaosCastleScoreSave(int slot, const uint8_t* frame, int size);
+    void EGAnsEventChipInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsRegEventChipInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsResetEventChip(int slot, const uint8_t* frame, int size);
+    void EGAnsEventStoneInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsRegEventStoneInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsDeleteStones(int slot, const uint8_t* frame, int size);
+    void EGAns2AnivRegSerial(int slot, const uint8_t* frame, int size);
+    void EGAnsResetStoneInfo(int slot, const uint8_t* frame, int size);
+    void EGAnsRegCCOfflineGift(int slot, const uint8_t* frame, int size);
+    void EGAnsRegDLOfflineGift(int slot, const uint8_t* frame, int size);
+    void EGAnsRegHTOfflineGift(int slot, const uint8_t* frame, int size);
+    void EGAnsRegLuckyCoin(int slot, const uint8_t* frame, int size);
+    void EGAnsLuckyCoinInfo(int slot, const uint8_t* frame, int size);
+    void EGReqSantaCheck(int slot, const uint8_t* frame, int size);
+    void EGReqSantaGift(int slot, const uint8_t* frame, int size);
+
+    // The guild obelisk war and the acheron guardian's state (arca_battle_storage.cpp).
+    void GDReqArcaBattleGuildJoin(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleGuildMemberJoin(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleEnter(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleWinGuildInfoInsert(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleWinGuildInfo(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleProcMultiCast(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleProcState(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleJoinMemberUnder(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleJoinMemberUnderReq(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleRegisteredMemberCnt(int slot, const uint8_t* frame, int size);
+    void GDReqRemoveAllGuildBuffMultiCast(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleMarkCnt(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleMarkReg(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleMarkRank(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleIsTopRank(int slot, const uint8_t* frame, int size);
+    void GDReqAcheronGuardianProcMultiCast(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleAllGuildMarkCnt(int slot, const uint8_t* frame, int size);
+    void GDReqArcaBattleAllJoinUser(int slot, const uint8_t* frame, int size);
+
+    // Episode-quest progress (quest_exp_storage.cpp).
+    void GDReqQuestExpInfoSave(int slot, const uint8_t* frame, int size);
+    void GDReqQuestExpInfoLoad(int slot, const uint8_t* frame, int size);
+
+    // Pentagram jewels (pentagram_storage.cpp).
+    void GDReqGetPentagramJewel(int slot, const uint8_t* frame, int size);
+    void GDReqSetPentagramJewel(int slot, const uint8_t* frame, int size);
+    void GDReqInsertPentagramJewel(int slot, const uint8_t* frame, int size);
+
+    // Chaos castle final (chaos_castle_final_storage.cpp) and devil square final
+    // (devil_square_final_storage.cpp).
+    void GDReqChaosCastleFinalPermission(int slot, const uint8_t* frame, int size);
+    void GDReqChaosCastleFinalLoad(int slot, const uint8_t* frame, int size);
+    void GDReqChaosCastleFinalSendMsgAllSvr(int slot, const uint8_t* frame, int size);
+    void GDReqDSFCanPartyEnter(int slot, const uint8_t* frame, int size);
+    void GDSaveDSFPartyPoint(int slot, const uint8_t* frame, int size);
+    void GDReqDSFPartyRankRenew(int slot, const uint8_t* frame, int size);
+    void GDReqDSFGoFinalParty(int slot, const uint8_t* frame, int size);
+    void GDReqSetDSFWinnerInformation(int slot, const uint8_t* frame, int size);
+    void GDReqDSFGetReward(int slot, const uint8_t* frame, int size);
+
+    // Cross-server battlefield (battle_core_storage.cpp).
+    void GDReqUBFCheckIsJoinedUser(int slot, const uint8_t* frame, int size);
+    void GDReqUBFJoinUser(int slot, const uint8_t* frame, int size);
+    void GDReqUBFCopyCharacter(int slot, const uint8_t* frame, int size);
+    void GDReqUBFSetGainReward(int slot, const uint8_t* frame, int size);
+    void GDReqUBFGetReward(int slot, const uint8_t* frame, int size);
+    void GDReqUBFCancelUser(int slot, const uint8_t* frame, int size);
+    void GDReqUBFGetRealName(int slot, const uint8_t* frame, int size);
+    void GDReqCopyPetItemInfo(int slot, const uint8_t* frame, int size);
+
+    // Companion inventory (pexi_inventory_storage.cpp) and event inventory (event_inventory_storage.cpp).
+    void GDReqLoadPexiInvenItem(int slot, const uint8_t* frame, int size);
+    void GDReqSavePexiInvenItem(int slot, const uint8_t* frame, int size);
+    void GDReqLoadEventInvenItem(int slot, const uint8_t* frame, int size);
+
+    // Card game (card_game_storage.cpp).
+    void GDReqCardInfo(int slot, const uint8_t* frame, int size);
+    void GDReqCardInfoInsert(int slot, const uint8_t* frame, int size);
+    void GDReqCardInfoUpdate(int slot, const uint8_t* frame, int size);
+    void GDReqCardInfoUpdateAll(int slot, const uint8_t* frame, int size);
+
+    // Unfinished mining records (mine_storage.cpp), personal-shop prices (pshop_value_storage.cpp),
+    // restorable items (restore_item_storage.cpp) and the reward storage (vuziruv_case_storage.cpp).
+    void GDReqMineModifyUPTUserInfo(int slot, const uint8_t* frame, int size);
+    void GDReqMineCheckIsUPTWhenUserConnect(int slot, const uint8_t* frame, int size);
+    void GDReqPShopItemValue(int slot, const uint8_t* frame, int size);
+    void GDReqPShopItemValueSave(int slot, const uint8_t* frame, int size);
+    void GDReqLoadRestoreItemList(int slot, const uint8_t* frame, int size);
+    void GDReqSaveRestoreItemList(int slot, const uint8_t* frame, int size);
+    void GDReqVuziruvCaseItemList(int slot, const uint8_t* frame, int size);
+    void GDReqVuziruvCaseAddItem(int slot, const uint8_t* frame, int size);
+    void GDReqCheckUseItemVuziruvCase(int slot, const uint8_t* frame, int size);
+
+    // Relays between the channels of a group and the security code (channel_storage.cpp).
+    void GDReqWishperOtherChannel(int slot, const uint8_t* frame, int size);
+    void GDReqMapSrvGroupServerCount(int slot, const uint8_t* frame, int size);
+    void GDDisconnectOtherChannel(int slot, const uint8_t* frame, int size);
+    void GDReqSetSecurityCode(int slot, const uint8_t* frame, int size);
+
+    // Event entries and evolving-monster scores (event_entry_storage.cpp), lucky coins
+    // (lucky_coin_storage.cpp).
+    void GDReqEventEntryCount(int slot, const uint8_t* frame, int size);
+    void GDReqEvoMonMaxScore(int slot, const uint8_t* frame, int size);
+    void GDReqEvoMonScoreSave(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinCount(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinRegister(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinExchange(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinAdd(int slot, const uint8_t* frame, int size);
+    void GDReqLuckyCoinSubtract(int slot, const uint8_t* frame, int size);
 
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);

@@ -1,6 +1,7 @@
 // The period buffs of a character: the stored ones that have not expired go back to the asking world
 // server one message each; the expired ones are deleted.
 #include "platform/local_time.h"
+#include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/period_buff_messages.h"
@@ -45,9 +46,10 @@ void CKestrinProtocol::GDReqPeriodBuffSelect(int slot, const uint8_t* frame, int
         }
     }
     q.Close();
-    for (int buff : expired)
-    {
-        q.ExecQuery("EXEC Zolt_PeriodBuffDelete '%s', %d", name, buff);
-        q.Close();
-    }
+    if (expired.empty())
+        return;
+    // After the list: the query object has one statement. The expired buffs go together.
+    KsStoreEach(q, static_cast<int>(expired.size()), false, [&](int i) {
+        return q.ExecQuery("EXEC Zolt_PeriodBuffDelete '%s', %d", name, expired[static_cast<size_t>(i)]);
+    });
 }

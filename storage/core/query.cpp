@@ -324,6 +324,19 @@ void CQuery::BindBinary(int number, const void* bytes, size_t length)
     pendingParams_[static_cast<size_t>(number) - 1] = SqlParam{true, std::string(p, p ? length : 0)};
 }
 
+void CQuery::BindBinaryOutput(int number, uint8_t* buffer, size_t length)
+{
+    if (number < 1 || !buffer)
+        return;
+    if (pendingParams_.size() < static_cast<size_t>(number))
+        pendingParams_.resize(static_cast<size_t>(number));
+    SqlParam p;
+    p.binary = true;
+    p.outBuffer = buffer;
+    p.outLength = length;
+    pendingParams_[static_cast<size_t>(number) - 1] = std::move(p);
+}
+
 SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params, bool prepared)
 {
     // A statement that cannot be prepared runs directly.
@@ -340,6 +353,19 @@ SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam
         if (p.number == SqlParam::Number::Real)
             r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
                                  const_cast<double*>(&p.real), 0, nullptr);
+        else if (p.outBuffer && serverSettings_.dialect == SqlDialect::MsSql)
+        {
+            paramLengths_[i] = 0;
+            r = SQLBindParameter(cur_, number, SQL_PARAM_OUTPUT, SQL_C_BINARY, SQL_VARBINARY, p.outLength, 0,
+                                 p.outBuffer, static_cast<SQLLEN>(p.outLength), &paramLengths_[i]);
+        }
+        else if (p.outBuffer)
+        {
+            // The INOUT argument of the function goes in as NULL.
+            paramLengths_[i] = SQL_NULL_DATA;
+            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
+                                 std::max<SQLULEN>(p.outLength, 1), 0, nullptr, 0, &paramLengths_[i]);
+        }
         else if (p.number != SqlParam::Number::None)
             r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
                                  p.number == SqlParam::Number::Integer ? SQL_INTEGER : SQL_BIGINT, 0, 0,
@@ -678,7 +704,7 @@ int64_t CQuery::GetInt64(const char* name) const
     return static_cast<int64_t>(std::strtoll(value, nullptr, 10));
 }
 
-int CQuery::ReadBinaryColumn(uint8_t* buffer, int bufferSize, int& pos)
+int CQuery::ReadBinaryColumn(int column, uint8_t* buffer, int bufferSize, int& pos)
 {
     for (;;)
     {
@@ -687,8 +713,8 @@ int CQuery::ReadBinaryColumn(uint8_t* buffer, int bufferSize, int& pos)
         SQLLEN indicator = 0;
         uint8_t probe = 0;
         // A full buffer still asks the driver, so that a longer value is noticed.
-        SQLRETURN r = SQLGetData(cur_, 1, SQL_C_BINARY, piece > 0 ? buffer + pos : &probe, piece > 0 ? piece : 0,
-                                 &indicator);
+        SQLRETURN r = SQLGetData(cur_, static_cast<SQLUSMALLINT>(column), SQL_C_BINARY,
+                                 piece > 0 ? buffer + pos : &probe, piece > 0 ? piece : 0, &indicator);
         if (r == SQL_NO_DATA)
             return 1;
         if (!Succeeded(r))
@@ -735,7 +761,7 @@ int CQuery::ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, st
     {
         if (retry)
             pos = 0; // each row from the start of the buffer
-        int got = ReadBinaryColumn(buffer, bufferSize, pos);
+        int got = ReadBinaryColumn(1, buffer, bufferSize, pos);
         if (got <= 0)
         {
             if (got < 0 && retry)
@@ -748,6 +774,41 @@ int CQuery::ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, st
     }
     Close();
     return total;
+}
+
+int CQuery::ExecOutputArgs(const char* format, std::span<const SqlArg> args)
+{
+    std::vector<SqlParam> bound = std::move(pendingParams_);
+    pendingParams_.clear();
+    std::vector<std::pair<uint8_t*, size_t>> outputs;
+    for (const SqlParam& p : bound)
+        if (p.outBuffer)
+            outputs.emplace_back(p.outBuffer, p.outLength);
+    bool postgres = serverSettings_.dialect != SqlDialect::MsSql;
+    if (!Run(format, args, std::move(bound), postgres ? RunKind::ReadBlob : RunKind::Exec, true))
+        return 0;
+    colCount_ = -1;
+    if (postgres)
+    {
+        if (Succeeded(SQLFetch(cur_)))
+            for (size_t k = 0; k < outputs.size(); ++k)
+            {
+                // A value read in pieces lands whole or not at all.
+                std::vector<uint8_t> value(outputs[k].second);
+                int pos = 0;
+                if (ReadBinaryColumn(static_cast<int>(k + 1), value.data(), static_cast<int>(value.size()), pos) > 0)
+                    std::memcpy(outputs[k].first, value.data(), static_cast<size_t>(pos));
+            }
+    }
+    else
+    {
+        // The output values arrive once every result of the call has been read.
+        while (Succeeded(SQLMoreResults(cur_)))
+        {
+        }
+    }
+    Close();
+    return 1;
 }
 
 int CQuery::WriteBlobArgs(const char* format, const uint8_t* bytes, int length, std::span<const SqlArg> args,

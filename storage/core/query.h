@@ -80,6 +80,11 @@ public:
     // Values for the '?' marks written in the next statement's format, numbered from 1 in order.
     void BindText(int number, std::string_view text);
     void BindBinary(int number, const void* bytes, size_t length);
+    // A binary output parameter of a procedure for the next ExecOutput: after the statement ran, its
+    // value is in the buffer (at most length bytes; a shorter or NULL value leaves the rest as it was).
+    // PostgreSQL has no output parameters: the function takes the mark as an INOUT argument (NULL going
+    // in) and returns the values as its result row, the k-th output in the k-th column.
+    void BindBinaryOutput(int number, uint8_t* buffer, size_t length);
 
     // The rows the last statement of ExecQuery changed (-1 when the driver cannot tell).
     int64_t RowCount() const { return rowCount_; }
@@ -106,6 +111,16 @@ public:
     // Logs every diagnostic record of the statement (or of the connection); true when they say
     // the link to the server is lost.
     bool Diagnose();
+
+    // Runs a procedure call whose output parameters were bound with BindBinaryOutput and reads them;
+    // 1 when it ran, 0 on failure. The statement is closed afterwards.
+    template <class... Args>
+    int ExecOutput(const char* format, const Args&... args)
+    {
+        std::array<SqlArg, sizeof...(Args)> list{MakeSqlArg(args)...};
+        return ExecOutputArgs(format, list);
+    }
+    int ExecOutputArgs(const char* format, std::span<const SqlArg> args);
 
     // Runs the statement and reads the first column of each row as binary, in pieces of 10000
     // bytes, from the start of buffer. Returns the value's length, 0 when NULL, -1 when the
@@ -191,8 +206,8 @@ private:
     int ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, std::span<const SqlArg> args, bool retry);
     int WriteBlobArgs(const char* format, const uint8_t* bytes, int length, std::span<const SqlArg> args,
                       bool logStatement);
-    // Reads the first column of the current row; appends at *pos. 1 read, 0 NULL, -1 failed.
-    int ReadBinaryColumn(uint8_t* buffer, int bufferSize, int& pos);
+    // Reads a column (from 1) of the current row; appends at *pos. 1 read, 0 NULL, -1 failed.
+    int ReadBinaryColumn(int column, uint8_t* buffer, int bufferSize, int& pos);
     void LogLine(uint32_t colour, const std::string& line, bool screenOnly = false) const;
 
     SQLHENV env_ = SQL_NULL_HENV;

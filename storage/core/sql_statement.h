@@ -91,6 +91,9 @@ struct SqlParam
     Number number = Number::None;
     int64_t integer = 0;
     double real = 0;
+    // A binary output parameter of a procedure: its value lands here (at most outLength bytes).
+    uint8_t* outBuffer = nullptr;
+    size_t outLength = 0;
 };
 
 struct SqlStatement

@@ -88,6 +88,50 @@ def battlefield_cc_reward(name: str, reward: int) -> bytes:
     return c1(0xF9, 16, [(3, b"\x02"), (4, text(name, 10)), (15, bytes([reward]))])
 
 
+def period_item_insert(guid: int, index: int, name: str, item_type: int, code: int, serial: int, duration: int,
+                       buy: int, expire: int) -> bytes:
+    """GD 0xD0 sub 0x01 (C1, 64): 4 GUID; 8 object index; 10 name (11); 21 item type; 22 item code; 24-26 effect
+    category and types; 32 serial (64-bit, 0: a new one); 40 duration; 48 buy date; 56 expire date (64-bit)."""
+    return c1(0xD0, 64, [(3, b"\x01"), (4, struct.pack("<IH", guid, index)), (10, text(name, 11)),
+                         (21, struct.pack("<BH", item_type, code)), (32, struct.pack("<QI", serial, duration)),
+                         (48, struct.pack("<qq", buy, expire))])
+
+
+def period_item_list(guid: int, index: int, name: str) -> bytes:
+    """GD 0xD0 sub 0x03 (C1, 24): 4 GUID; 8 object index; 10 name. Answered by C2 D0 03 (expired items), one
+    D0 05 per record and D0 04 with their count."""
+    return c1(0xD0, 24, [(3, b"\x03"), (4, struct.pack("<IH", guid, index)), (10, text(name, 11))])
+
+
+def quest_exp_save(name: str, records) -> bytes:
+    """GD 0xF6 (C2): 4 count; 5 name (11); 16 records of 40 bytes: 0 episode * 65536 + quest switch; 4 state
+    (16-bit); 6 three blocks of 5 bytes; 24 start date; 32 end date (64-bit)."""
+    body = b"".join(quest_exp_record(*r) for r in records)
+    return c2(0xF6, 16 + len(body), [(4, bytes([len(records)])), (5, text(name, 11)), (16, body)])
+
+
+def quest_exp_record(episode: int, switch: int, state: int, blocks: bytes, start: int, end: int) -> bytes:
+    return struct.pack("<Ih", episode * 65536 + switch, state) + blocks + bytes(3) + struct.pack("<qq", start, end)
+
+
+def quest_exp_load(index: int, name: str) -> bytes:
+    """GD 0xF7 (C1, 19): 4 object index (32-bit); 8 name (11). Answered by C2 head 0xF6: 4 count; 8 object index;
+    12 the records."""
+    return c1(0xF7, 19, [(4, struct.pack("<i", index)), (8, text(name, 11))])
+
+
+def whisper(group: int, sender_index: int, target: str, sender: str, message: str) -> bytes:
+    """GD 0xC2 (C1, 128): 4 server group; 8 origin connection (written by the storage service); 12 sender's
+    object index; 16 target (10); 26 sender (10); 36 text (88); 124 a trailing 16-bit value."""
+    return c1(0xC2, 128, [(4, struct.pack("<H", group)), (12, struct.pack("<i", sender_index)),
+                          (16, text(target, 10)), (26, text(sender, 10)), (36, text(message, 88))])
+
+
+def group_server_count(group: int) -> bytes:
+    """GD 0xC3 sub 0x00 (C1, 6): 4 server group. Answered by C3 01: 4 count (16-bit)."""
+    return c1(0xC3, 6, [(3, b"\x00"), (4, struct.pack("<H", group))])
+
+
 def warehouse_list(account: str, index: int) -> bytes:
     """GD 0x08 (C1, 16): 3 account (10); 14 object index. Answered by DG 0x08 (the warehouse) or 0x10 (none yet)."""
     return c1(0x08, 16, [(3, text(account, 10)), (14, struct.pack("<H", index))])

@@ -169,6 +169,11 @@ def level_up_point(stat: int) -> bytes:
     return c1(0xF3, bytes([0x06, stat & 0xFF]))
 
 
+def master_skill_learn(skill: int) -> bytes:
+    """C1 08 F3 52: 4 the master skill to learn or raise (32)."""
+    return c1(0xF3, bytes([0x52]) + struct.pack("<i", skill))
+
+
 def walk(x: int, y: int, directions, facing: int = None) -> bytes:
     """C1 D7: 3 start X | 4 start Y | 5 facing (high nibble) and step count (low nibble) |
     6.. the step directions, two a byte, high nibble first."""
@@ -340,6 +345,17 @@ def magic_attack(target: int, skill: int) -> bytes:
 
 
 ENCIPHERED_ONLY |= {(0x19, None)}
+
+
+def duration_magic(x: int, y: int, skill: int, direction: int, target: int, target_pos: int = 0,
+                   key: int = 0) -> bytes:
+    """C1 0D 1E (sent as C3): 3 X | 4 skill high byte | 5 Y | 6 skill low byte | 7 direction | 8 target high byte |
+    9 not read | 10 target low byte | 11 target-position byte | 12 duration key (0-60)."""
+    return c1(0x1E, bytes([x & 0xFF, (skill >> 8) & 0xFF, y & 0xFF, skill & 0xFF, direction & 0xFF,
+                           (target >> 8) & 0xFF, 0, target & 0xFF, target_pos & 0xFF, key & 0xFF]))
+
+
+ENCIPHERED_ONLY |= {(0x1E, None)}
 
 
 def parse_greeting(f):
@@ -923,7 +939,53 @@ def parse_magic_attack(f):
             "success": bool(f[7] & 0x80)}
 
 
+def parse_master_info(f):
+    """C1 28 F3 50: 4 master level (16) | 6 master experience (8, high byte first) | 14 experience of the next
+    master level (8, high byte first) | 22 master points (16) | 24 maximum life | 26 maximum mana | 28 maximum
+    shield | 30 maximum BP (16 each) | 32 reserved (8)."""
+    need(f, 40, "master information")
+    return {"master_level": u16le(f, 4), "master_exp": u64be(f, 6), "master_next_exp": u64be(f, 14),
+            "master_points": u16le(f, 22), "max_life": u16le(f, 24), "max_mana": u16le(f, 26),
+            "max_shield": u16le(f, 28), "max_bp": u16le(f, 30)}
+
+
+MASTER_LEARN_RESULTS = {0: "no free slot", 1: "learned", 2: "not allowed now", 3: "skill number past the table",
+                        4: "refused by the tree, the points or the parents", 6: "the trade window is open"}
+
+
+def parse_master_learn(f):
+    """C1 1C F3 52: 4 result | 5 padding | 6 master points (16) | 8 position in the tree | 9 padding (3) |
+    12 skill (32, -1 when nothing was learned) | 16 new level (32) | 20 value at the level (float) |
+    24 value at the next level (float); the values -1.0 when there is none."""
+    need(f, 28, "master skill answer")
+    return {"result": f[4], "master_points": u16le(f, 6), "position": f[8], "skill": i32le(f, 12),
+            "level": i32le(f, 16), "value": f32le(f, 20), "next_value": f32le(f, 24)}
+
+
+def parse_master_skills(f):
+    """C2 F3 53: 5 padding (3) | 8 count (32) | 12 + 16k entries: position in the tree, level, padding (2),
+    value at the level (float), value at the next level (float), reserved (4); size 12 + 16 x count."""
+    need(f, 12, "master skill list", exact=False)
+    count = i32le(f, 8)
+    if count < 0 or count > 150:
+        raise ParseError(f"master skill list: {count} entries")
+    need(f, 12 + 16 * count, "master skill list")
+    return {"skills": [{"position": f[12 + 16 * k], "level": f[13 + 16 * k], "value": f32le(f, 16 + 16 * k),
+                        "next_value": f32le(f, 20 + 16 * k)} for k in range(count)]}
+
+
+def parse_duration_magic(f):
+    """C3 0A 1E: 3 X | 4 Y | 5 direction | 6 skill high byte | 7 caster high byte | 8 skill low byte | 9 caster low
+    byte."""
+    need(f, 10, "duration skill")
+    return {"x": f[3], "y": f[4], "direction": f[5], "skill": (f[6] << 8) | f[8], "caster": (f[7] << 8) | f[9]}
+
+
 PARSERS.update({
+    (0xF3, 0x50): ("master_info", parse_master_info),
+    (0xF3, 0x52): ("master_learn", parse_master_learn),
+    (0xF3, 0x53): ("master_skills", parse_master_skills),
+    (0x1E, None): ("duration_magic", parse_duration_magic),
     (0x2D, None): ("buff_effect", parse_buff_effect),
     (0x07, None): ("buff_view", parse_buff_view),
     (0x19, None): ("magic_attack", parse_magic_attack),

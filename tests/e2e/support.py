@@ -472,6 +472,35 @@ def enter_world(world, account, character, map_number, password=SAMPLE_PASSWORD)
     return client, info
 
 
+def enter_again(world, account, character, password=SAMPLE_PASSWORD, retry_seconds=30):
+    """A client of the character in the world of start_world, the log-in retried while the login service still
+    sees the last session; the character list is asked for (its answer unlocks the account), then the world
+    entry. (client, the world entry); client.index is the character's object index, read from the server's
+    selection line "(index)(account)(name) Character select"."""
+    from tests.client.valdor_client import ValdorClient
+
+    deadline = time.time() + retry_seconds
+    while True:
+        client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+        client.read_greeting()
+        answer = client.login(account, password)
+        if answer["result"] == 1 or time.time() > deadline:
+            break
+        client.close()
+        time.sleep(1)
+    assert answer["result"] == 1, answer
+    names = [c["name"] for c in client.character_list()["characters"]]
+    assert character in names, names
+    client.select_character(character)
+    entry = client.wait_world_entry(timeout=15.0)
+    valdor = world["valdor"]
+    selected = f"({account})({character}) Character select"
+    assert valdor.wait_for(selected), valdor.output()
+    line = [l for l in valdor.text().splitlines() if selected in l][-1]
+    client.index = int(re.search(r"\((\d+)\)\(" + re.escape(account) + r"\)", line).group(1))
+    return client, entry
+
+
 def sees(client, name):
     """Waits until the viewport tells the client of the player of that name; the player's object index."""
     created = client.expect("players", where=lambda m: any(r["name"] == name for r in m["records"]), timeout=10.0)

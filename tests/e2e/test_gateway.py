@@ -178,8 +178,18 @@ def test_silent_server_leaves_the_list_but_keeps_its_address(gateway):
 
 
 def test_connection_limit_per_address(gateway):
-    clients = [gateway.client() for _ in range(5)]
+    def greeted():
+        try:
+            return gateway.client()
+        except (OSError, Closed):  # the gateway has not seen an earlier close yet
+            return None
+    # Earlier tests' connections may still be counted for a moment.
+    clients = []
     try:
+        for _ in range(5):
+            admitted = wait_until(greeted, interval=0.1)
+            assert admitted, "five connections from one address were not admitted"
+            clients.append(admitted)
         sixth = TavishClient(gateway.tcp_port)
         assert sixth.wait_closed(), "a sixth connection from one address was kept"
         sixth.close()
@@ -189,12 +199,6 @@ def test_connection_limit_per_address(gateway):
             p.close()
         # A closed connection no longer counts.
         clients.pop().close()
-
-        def greeted():
-            try:
-                return gateway.client()
-            except (OSError, Closed):  # the gateway has not seen the close yet
-                return None
         admitted = wait_until(greeted, interval=0.1)
         assert admitted, "a closed connection still counts"
         clients.append(admitted)

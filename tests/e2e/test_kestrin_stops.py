@@ -16,7 +16,7 @@ import time
 import pytest
 
 from support import (BIN_DIR, DATA_DIR, ROOT, free_ports, kestrin_folder, needs_postgres, psql, throwaway_database,
-                     wait_listening)
+                     wait_listening, wait_until)
 from tests.client import kestrin_peer as ks
 from tests.client import pellam_peer as pn
 
@@ -217,9 +217,7 @@ def test_frames_of_a_closed_login_connection_never_reach_the_storage_connection_
 @sanitized("Kestrin-tsan")
 def test_the_battlefield_connection_serves_two_busy_queues_without_a_race(tmp_path, database, programs,
                                                                           sanitizer_env):
-    # A stand-in for the battlefield's reward procedure, so that both queues' statements run.
-    psql(database, "CREATE FUNCTION vyronline.Zolt_BattleCore_SetCCReward(p_name varchar, p_reward integer) "
-                   "RETURNS TABLE (r integer) LANGUAGE sql AS $$ SELECT p_reward $$")
+    # The copies the battlefield's rewards name, so that both queues' statements write.
     psql(database, "INSERT INTO vyronline.Zolt_BattleCore_RealName (Name, RealName, ServerCode) "
                    "VALUES ('Aldric', 'Aldric', 3), ('Brenna', 'Brenna', 3)")
     ports = free_ports(3)
@@ -240,6 +238,8 @@ def test_the_battlefield_connection_serves_two_busy_queues_without_a_race(tmp_pa
             assert [(e["name"], e["real_name"], e["server_code"]) for e in listed["entries"]] == [
                 ("Aldric", "Aldric", 3), ("Brenna", "Brenna", 3)]
         sender.join(timeout=60)
+        assert wait_until(lambda: psql(database, "SELECT count(*) FROM vyronline.Zolt_BattleCore_Reward") ==
+                          str(rounds * 4))
     finally:
         lists.close()
         rewards.close()

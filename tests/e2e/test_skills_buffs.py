@@ -3,14 +3,12 @@ and his raised maximum life, and a few seconds later the buff's end and his maxi
 with a stored period buff finds it on entering the world, with its effect on his figures, and finds it again after
 leaving and entering anew, while an expired one is gone. Kestrin on a database of its own and Valdor on a copy of
 the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import re
 import time
 
 import pytest
 
-from support import needs_postgres, psql, set_ini, start_world
+from support import enter_again, needs_postgres, psql, set_ini, start_world
 from tests.client import messages as msg
-from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -48,32 +46,7 @@ def world(tmp_path, database, programs):
 
 
 def enter(world, account, character):
-    """A client of the character in the world (the log-in retried while the login service still sees the last
-    session), and its world entry."""
-    deadline = time.time() + 30
-    while True:
-        client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
-        client.read_greeting()
-        answer = client.login(account, PASSWORD)
-        if answer["result"] == 1 or time.time() > deadline:
-            break
-        client.close()
-        time.sleep(1)
-    assert answer["result"] == 1, answer
-    names = [c["name"] for c in client.character_list()["characters"]]
-    assert character in names, names
-    client.select_character(character)
-    entry = client.wait_world_entry(timeout=15.0)
-    client.index = index_of(world, account, character)
-    return client, entry
-
-
-def index_of(world, account, character):
-    """The object index of the character, from the server's selection line "(index)(account)(name)"."""
-    valdor = world["valdor"]
-    assert valdor.wait_for(f"({account})({character}) Character select"), valdor.output()
-    line = [l for l in valdor.text().splitlines() if f"({account})({character}) Character select" in l][-1]
-    return int(re.search(r"\((\d+)\)\(" + re.escape(account) + r"\)", line).group(1))
+    return enter_again(world, account, character, PASSWORD)
 
 
 def max_life(client, timeout=10.0, where=None):

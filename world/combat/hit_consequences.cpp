@@ -32,6 +32,7 @@
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"
+#include "world/skills/skill_hit_effects.h"
 #include "world/skills/skill_use.h"
 #include "world/social/gens_system.h"
 #include "world/social/party.h"
@@ -352,8 +353,8 @@ void MultipliedHits(AttackHit& hit)
     if (IsUser(a) && static_cast<float>(RandomBelow(100)) < DoubleDamageChance(a, t))
     {
         if (SpreadsItsHit(hit.skillNumber))
-            CObjUseSkill::SpreadDamage(&a, &t, hit.skill, hit.damage,
-                                       hit.skillNumber == 520 ? SkillMasterValue(hit.skill) : 0.0f);
+            CObjUseSkill::FireScreamExplosion(
+                &a, &t, hit.damage, hit.skillNumber == 520 ? static_cast<int>(SkillMasterValue(hit.skill)) : 0);
         if (BothUsers(a, t))
             DealBetweenUsers(hit, hit.damage, true);
         else
@@ -368,8 +369,8 @@ void MultipliedHits(AttackHit& hit)
     {
         const int x = 2 * hit.damage;
         if (SpreadsItsHit(hit.skillNumber))
-            CObjUseSkill::SpreadDamage(&a, &t, hit.skill, hit.damage,
-                                       hit.skillNumber == 520 ? SkillMasterValue(hit.skill) : 0.0f);
+            CObjUseSkill::FireScreamExplosion(
+                &a, &t, hit.damage, hit.skillNumber == 520 ? static_cast<int>(SkillMasterValue(hit.skill)) : 0);
         if (BothUsers(a, t))
         {
             if (In(hit.skillNumber, {564, 565, 566}) && RandomBelow(100) < hit.energy / 100 + 10)
@@ -477,7 +478,7 @@ void Aftermath(AttackHit& hit)
             gObjPushBackDistance(&t, &a, 2);
     }
     if (hit.skill != nullptr)
-        CObjUseSkill::ApplySplashSkill(&a, &t, hit.skill, hit.damage);
+        CObjUseSkill::CheckFireScreamExplosion(&a, &t, hit.skill, hit.damage);
     if (t.Class == 718 && !IsUser(t) && hit.skill != nullptr)
     {
         if (In(hit.skillNumber, {219, 394, 431, 454, 463, 514, 516, 566}))

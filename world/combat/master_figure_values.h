@@ -57,6 +57,10 @@ struct MasterFigureValues
     int32_t StrongMindRate = 0;
     float Effect705 = 0; // double damage with a kind-3 weapon
     float Buff139Bonus = 0; // MasterBuff139Bonus: the critical value that comes with buff 139
+    // The summon boosts of the summon skills, percent: life, defence and attack damage.
+    float MasterEffect415 = 0;
+    float MasterEffect419 = 0;
+    float MasterEffect428 = 0;
 
     // The weapon-bound values, in the order of the master weapon pass (see item_option_bonuses.cpp).
     static constexpr int kWeaponValueCount = 34;
@@ -81,4 +85,37 @@ struct MasterFigureValues
     float RavenIgnoreDefense = 0;
     float RavenDamage[2] = {};
     float RavenWearReduction = 0; // percent
+
+    // Written by the master skills for readers of their own (attack resolution, the raven, the companions,
+    // the summons, the item and object routines), each named after the first skill of its row.
+    float MasterEffect300 = 0;
+    uint8_t MasterEffect300Level = 0; // the level of the skill that set MasterEffect300
+    float MasterEffect305 = 0;
+    float MasterEffect312 = 0;
+    float MasterEffect321 = 0;
+    float MasterEffect335 = 0;
+    float MasterEffect345 = 0;
+    float MasterEffect358 = 0;
+    float MasterEffect359 = 0;
+    float MasterEffect362 = 0;
+    float MasterEffect372 = 0;
+    float MasterEffect421 = 0;
+    float MasterEffect448 = 0;
+    float MasterEffect449 = 0;
+    float MasterEffect450 = 0;
+    float MasterEffect452 = 0;
+    float MasterEffect453 = 0;
+    float MasterEffect457 = 0;
+    float MasterEffect469 = 0;
+    float MasterEffect470 = 0;
+    float MasterEffect471 = 0;
+    float MasterEffect473 = 0;
+    float MasterEffect571 = 0;
+    float MasterEffect630 = 0;
+    float MasterEffect641 = 0;
+    float MasterEffect650 = 0;
+    float MasterEffect660 = 0;
+    float MasterEffect702 = 0;
+    float MasterEffect708 = 0; // added to the duration of the wrath buff
+    float MasterEffect710 = 0; // added to the defence value of the wrath buff
 };

@@ -18,6 +18,8 @@ public:
     void AddDamageTaken(int user, int monster, int damage);
     void AddElementalAttackDamage(int user, int monster, int damage);
     void AddElementalDamageTaken(int user, int monster, int damage);
+    // the life a user's healing skill restored
+    void AddHealingAmount(int user, int amount);
     // the experience a user earned from a monster of that class
     void AddHuntingExp(int user, int monsterClass, int64_t experience);
 };

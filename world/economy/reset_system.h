@@ -14,6 +14,9 @@ public:
     // Level-ups add level-up points only while the reset count is below this; -1 always. The file's default
     // (0, never) comes with the loader.
     int32_t BlockLevelUpPoint = -1;
+    // `ClearMasterLevel` of the MasteringSystem element: a reset clears the master data; the master information
+    // then goes only to characters of level 400 or more. Read by the loader (pending above).
+    bool ClearMasterLevel = false;
 };
 
 extern CResetFree g_ResetSystem;

@@ -49,6 +49,8 @@
 #include "world/monsters/make_monster.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_system.h"
+#include "world/skills/master_level_system.h"
+#include "world/skills/skill_use.h"
 
 #include <cstring>
 
@@ -181,13 +183,13 @@ void CConfigArdo::LoadAll()
     g_SocketChaos.LoadSocketItemUpgrade(data("Items\\SocketSystem\\SocketItem_Upgrade.xml"));
     gItemSocketOptionSystem.LoadOptionScript(data("Items\\SocketSystem\\SocketOption.xml"));
     g_SocketChaos.LoadSeedSphereUpgrade(data("\\Items\\SocketSystem\\SeedSphere_Upgrade.xml"));
-    // TODO(build): 62 the summon skill table "Warps\\SummonSkill.xml" (skills)
+    CObjUseSkill::LoadSummonSkillData(data("Warps\\SummonSkill.xml"));
     // TODO(build): 63 cNewJewels::LoadJewelOfExcellent "Items\\JewelCustom\\Jewel_Of_Excellent.xml" (items)
     // TODO(build): 64 cNewJewels::LoadJewelOfLuck "Items\\JewelCustom\\Jewel_Of_Luck.xml" (items)
     // TODO(build): 65 cNewJewels::LoadJewelOfLevel "Items\\JewelCustom\\Jewel_Of_Level.xml" (items)
     // TODO(build): 66 cNewJewels::LoadJewelOfSocket "Items\\JewelCustom\\Jewel_Of_Socket.xml" (items)
     g_EventMapPointIntegration.LoadSettings(data("EventMapIntegration.xml"));
-    // TODO(build): 68 CMasterLevelSystem::LoadData "Character\\MasterSystem.xml" (skills)
+    gMasterLevelSystem.LoadData(); // "Character\\MasterSystem.xml"
     g_CommonItemBagManager.LoadBags();  // "ItemBagManager\\CommonItemBag.xml" and its bags
     g_EventItemsBagManager.LoadBags();  // "ItemBagManager\\EventItemBag.xml" and its bags
     g_MonsterItemBagManager.LoadBags(); // "ItemBagManager\\MonsterItemBag.xml" and its bags

@@ -71,6 +71,7 @@
 #include "world/quests/quest_info.h"
 #include "world/skills/buff_script_loader.h"
 #include "world/skills/magic_damage.h"
+#include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_addition_info.h"
 #include "world/skills/skill_hit_box.h"
 #include "world/skills/skill_safe_zone_use.h"
@@ -135,9 +136,9 @@ const LoadStep kLoadServerData[] = {
     {"LoadCheckSumTable", [] { LoadCheckSumTable(Data("\\Other\\CheckSum.dat")); }},
     {"OpenItemScript", [] { OpenItemScript(Data("\\Items\\ItemList.xml")); }},
     // 18-20
-    {"CMasterLevelSkillTreeSystem::LoadTree", [] {
-         // TODO(build): CMasterLevelSkillTreeSystem::LoadTree "MasterSkillTree.xml" (skills).
-     }},
+    // The tree and its value table are read at start-up only: a reload keeps the learned skills' values.
+    {"CMasterLevelSkillTreeSystem::LoadTree",
+     [] { gMasterLevelSkillTreeSystem.LoadTree(Data("MasterSkillTree.xml")); }, AtStartUpOnly},
     {"CMagicDamage::LoadSkillTable", [] { gMagicDamage.LoadSkillTable(Data("\\Character\\Skills\\SkillList.xml")); }},
     {"CMagicDamage::LoadSkillRequire",
      [] { gMagicDamage.LoadSkillRequire(Data("\\Character\\Skills\\SkillRequire.xml")); }},

@@ -1,6 +1,7 @@
 #include "world/frame/load_steps.h"
 
 #include "world/frame/config_read.h"
+#include "world/frame/data_load.h"
 
 namespace
 {
@@ -38,6 +39,11 @@ bool OnCastleSiegeWorld()
 bool NotOnCastleSiegeWorld()
 {
     return gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE;
+}
+
+bool AtStartUpOnly()
+{
+    return !InReload();
 }
 
 void RunLoadStep(const char* name, const std::function<void()>& run)

@@ -24,3 +24,5 @@ void RunLoadStep(const char* name, const std::function<void()>& run);
 bool OnOrdinaryWorld();
 bool OnCastleSiegeWorld();
 bool NotOnCastleSiegeWorld();
+// Only at start-up: not inside a reload.
+bool AtStartUpOnly();

@@ -80,6 +80,7 @@
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
 #include "world/skills/magic_damage.h"
+#include "world/skills/master_level_system.h"
 #include "world/skills/skill_use.h"
 #include "world/social/chat_filters.h"
 #include "world/social/command_manager.h"
@@ -274,7 +275,6 @@ std::vector<ReloadCommand> BuildCommands()
            [] { gMagicDamage.LoadSkillTable(Data("\\Character\\Skills\\SkillList.xml")); }},
           {"CMagicDamage::LoadSkillRequire",
            [] { gMagicDamage.LoadSkillRequire(Data("\\Character\\Skills\\SkillRequire.xml")); }}}},
-        // TODO(build): CObjUseSkill::LoadSummonSkillData comes with the summon-skill settings.
         {33017,
          "reload_skill_settings",
          "Data / Reload Main Data / Reload Skills / RegularSkillCalc/SkillSettings",
@@ -282,7 +282,8 @@ std::vector<ReloadCommand> BuildCommands()
         {32954,
          "reload_summon_skill",
          "Data / Reload Main Data / Reload Skills / Reload SummonSkill.xml",
-         {Pending("CObjUseSkill::LoadSummonSkillData")},
+         {{"CObjUseSkill::LoadSummonSkillData",
+           [] { CObjUseSkill::LoadSummonSkillData(Data("Warps\\SummonSkill.xml")); }}},
          "[SummonSkill] Reload successfull.!"},
         {32953,
          "reload_warps",
@@ -352,11 +353,10 @@ std::vector<ReloadCommand> BuildCommands()
          "reload_vip",
          "Data / Reload Main Data / Reload Player / VipSettings.xml",
          {{"VipSystem::LoadVipSettings", [] { g_VipSystem.LoadVipSettings(); }}}},
-        // TODO(build): CMasterLevelSystem::LoadData (skills).
         {33019,
          "reload_master_system",
          "Data / Reload Main Data / Reload Player / MasterSystem.xml",
-         {Pending("CMasterLevelSystem::LoadData")}},
+         {{"CMasterLevelSystem::LoadData", [] { gMasterLevelSystem.LoadData(); }}}},
         {33041,
          "reload_gift_items",
          "Data / Reload Main Data / Reload Player / GiftItem.xml",

@@ -21,6 +21,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/master_skill_tree.h"
 
 #include <algorithm>
 
@@ -264,8 +265,7 @@ int IsPentagramItem(lua_State* L)
 
 int AddToMLSTable(lua_State* L)
 {
-    // TODO(build): one row of the master skill value table (value id Int(L, 1), function Text(L, 2),
-    // kind Int(L, 3)) of the skills
+    gMasterLevelSkillTreeSystem.AddToMLSTable(Int(L, 1), Text(L, 2), Int(L, 3));
     return 0;
 }
 

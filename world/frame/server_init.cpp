@@ -43,6 +43,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/quests/quest_exp_info.h"
+#include "world/skills/master_level_system.h"
 #include "world/social/guild_union.h"
 #include "world/social/party.h"
 
@@ -288,7 +289,7 @@ bool QuestItems()
 bool ExperienceTables()
 {
     gObjSetExperienceTable();
-    // TODO(build): CMasterLevelSystem::SetExpTable (skills).
+    gMasterLevelSystem.InitExpTable();
     return true;
 }
 

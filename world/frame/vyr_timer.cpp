@@ -22,6 +22,7 @@
 #include "world/protocol/notice_senders.h"
 #include "world/social/new_pvp.h"
 #include "world/social/whisper_cash.h"
+#include "world/skills/continuous_effect_attack.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -351,7 +352,12 @@ void CVyrTimer::RunQueueA(int id)
         // TODO(build): CEventMonSetBase::Run of the scheduled events
         break;
     case 1016:
-        // TODO(build): CContinuousEffectAttackManager::DropDeadTargets, GatherTargets, Tick for k = 0..6 (skills)
+        for (int slot = 0; slot < EFFECT_AREA_SLOTS; ++slot)
+            gContinuousEffectAttackManager.CheckUsers(slot);
+        for (int slot = 0; slot < EFFECT_AREA_SLOTS; ++slot)
+            gContinuousEffectAttackManager.AddUsers(slot);
+        for (int slot = 0; slot < EFFECT_AREA_SLOTS; ++slot)
+            gContinuousEffectAttackManager.Tick(slot);
         break;
     default:
         break;

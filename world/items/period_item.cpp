@@ -16,6 +16,7 @@
 #include "world/objects/object_data.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"
+#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -342,7 +343,7 @@ void CPeriodItemEx::CheckExpiredPeriodItem()
                         entry.Type, Signed(entry.Serial), entry.ExpiryDate);
             RemovePeriodInfo(&user, entry.Type, entry.ItemCode, entry.Serial);
             ClearEntry(record, entry);
-            // TODO(build): gObjCheckTransformRing (user) of the world objects
+            gObjCheckTransformRing(user.m_Index);
             Recalculate(user);
         }
     }

@@ -37,6 +37,7 @@
 #include "world/quests/quest_exp_info.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <array>

@@ -36,6 +36,8 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
+#include "world/skills/master_skill_tree.h"
+#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <cstring>
@@ -348,8 +350,9 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // battlefield world, CBombHuntMng::GDReqBombHuntLoad (boss zones and scheduled events).
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
         g_FereaBossZone.SendZoneInfoToUser(index);
-    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy); GCMasterLevelInfoSend
-    // and GCMasterSkillListSend (skills).
+    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy).
+    gMasterLevelSystem.GCMasterInfoSend(&obj);
+    gMasterLevelSkillTreeSystem.GCMasterSkillListSend(index);
     GCSkillListSend(index);
     if (obj.MapNumber == kFereaMap)
         g_FereaBossZone.SendZoneInfoToUser(index);
@@ -396,7 +399,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         NoticeSendToUser(index, 0, 0, 0, 0, 0, 0, "%s", gConfigread.WelcomeMessage.c_str());
 
     // 25: life and mana.
-    // TODO(build): gObjCheckTransformRing (skills).
+    gObjCheckTransformRing(index);
     GCReFillSend(index, static_cast<int>(obj.Life), 0xFF, 0, obj.Shield);
     GCReFillSend(index, static_cast<int>(obj.MaxLife + obj.AddLife), 0xFE, 0, obj.MaxShield + obj.AddShield);
     GCManaSend(index, static_cast<int>(obj.Mana), 0xFF, 0, obj.BP);

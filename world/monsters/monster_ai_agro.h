@@ -44,7 +44,7 @@ public:
             }
         }
     }
-    // adds aggro for an attacker
+    // adds aggro for an attacker (also the aggro credit of the support skills)
     void AddAggro(int index, int value);
 
 private:

@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the monsters and monster AI are built.
 #include <string>
 
+struct MONSTER_ATTRIBUTE;
+
 class CMonsterAttr
 {
 public:
@@ -10,6 +12,8 @@ public:
 
     // MonsterList.xml at the path of MonsterList_Locate
     void LoadMonsterList(const std::string& path);
+    // The record of the class, null when the table has none.
+    const MONSTER_ATTRIBUTE* FindByClass(int monsterClass) const;
 };
 
 extern CMonsterAttr gMAttr;

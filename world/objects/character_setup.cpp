@@ -39,7 +39,9 @@
 #include "world/objects/viewport.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
+#include "world/skills/master_skill_tree.h"
 
 #include <algorithm>
 #include <cstring>
@@ -328,12 +330,7 @@ void SetFigures(OBJECT_DATA& obj, StoredCharacterRecord& stored)
     }
     else
     {
-        // TODO(build): the first values of the master data (skills: CMasterLevelSystem); until then the master
-        // figures start at zero.
-        obj.mLevel = 0;
-        obj.mlExperience = 0;
-        obj.mlNextExp = 0;
-        obj.mlPoint = 0;
+        gMasterLevelSystem.SetFirstMasterData(&obj);
     }
     obj.Strength = stored.Strength;
     obj.Dexterity = stored.Dexterity;
@@ -502,6 +499,7 @@ void SetSkills(OBJECT_DATA& obj, const StoredCharacterRecord& stored)
     for (int slot = 0; slot < MAX_MAGIC; ++slot)
         obj.Magic[slot].Clear();
     obj.MagicCount = 0;
+    obj.MasterPointsSpent = 0;
     bool has17 = false;
     bool has60 = false;
     for (int entry = 0; entry < MAX_MAGIC; ++entry)
@@ -511,9 +509,17 @@ void SetSkills(OBJECT_DATA& obj, const StoredCharacterRecord& stored)
         // Skill 0 is what a zero-filled list reads: the storage service sends zeros for a list never saved.
         if (skill <= 0)
             continue;
-        // TODO(build): master skills (skill table types 3 and 4) are added with level b1 / 8, grow
-        // MasterPointsSpent and apply their effect (skills); until the skill table exists every skill counts as
-        // an ordinary one.
+        if (gMagicDamage.IsMasterSkill(skill))
+        {
+            const int level = bytes[1] / 8;
+            // The set-up recalculates once at its end: the effect value is only stored here.
+            if (gMasterLevelSkillTreeSystem.AddMasterSkill(&obj, skill, level) >= 0)
+            {
+                obj.MasterPointsSpent += level;
+                gMasterLevelSkillTreeSystem.StoreMasterSkillValue(&obj, skill, level);
+            }
+            continue;
+        }
         if (std::find(std::begin(kItemSkills), std::end(kItemSkills), skill) != std::end(kItemSkills))
             continue;
         if (AddSkill(obj, skill, bytes[1] & 0x0F))

@@ -13,6 +13,9 @@ constexpr const char* EXP_KIND_PARTY = "PARTY EXP";
 // The experience was already added. 1 when the gain needs the normal experience message; 0 when a
 // level-up or the level cap answered it. At most one level per call: what exceeds the threshold is dropped.
 int gObjCheckLevelUp(OBJECT_DATA* lpObj, int64_t gain, int monsterClass, const char* kind);
+// What a new level (or master level) gives after the recalculation: the class's life and mana of a level on the
+// maxima, life, mana and shield full, and the refill told to the user.
+void gObjGrowMaximaOfLevel(OBJECT_DATA& lpObj);
 // stat 0 strength, 1 dexterity, 2 vitality, 3 energy, 4 command; 1 when a point was spent.
 int gObjSpendLevelUpPoint(int stat, OBJECT_DATA* lpObj);
 

@@ -17,6 +17,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <initializer_list>

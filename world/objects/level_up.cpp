@@ -65,16 +65,7 @@ void RefillAfterLevelUp(OBJECT_DATA& o)
 {
     gObjCalCharacter.Recalculate(o.m_Index);
     g_PexiSystem.CheckPexiConditionLevel(&o);
-    if (const DefaultClassRecord* base = gDefaultClassInfo.Get(o.Class))
-    {
-        o.MaxLife += base->LevelLife;
-        o.MaxMana += base->LevelMana;
-    }
-    o.Life = o.MaxLife + o.AddLife;
-    o.Mana = o.MaxMana + o.AddMana;
-    gObjCalcMaxSD(&o);
-    o.Shield = o.MaxShield + o.AddShield;
-    GCReFillSend(o.m_Index, static_cast<int>(o.Life), REFILL_CURRENT, 0, o.Shield);
+    gObjGrowMaximaOfLevel(o);
     if (gConfigArdo.RecoveryManaLevelUp == 1)
     {
         GCManaSend(o.m_Index, static_cast<int>(o.MaxMana + o.AddMana), REFILL_MAXIMUM, 0, o.MaxBP + o.AddBP);
@@ -114,6 +105,20 @@ constexpr StatRule kStats[] = {
 constexpr int kStatVitality = 2;
 constexpr int kStatEnergy = 3;
 } // namespace
+
+void gObjGrowMaximaOfLevel(OBJECT_DATA& o)
+{
+    if (const DefaultClassRecord* base = gDefaultClassInfo.Get(o.Class))
+    {
+        o.MaxLife += base->LevelLife;
+        o.MaxMana += base->LevelMana;
+    }
+    o.Life = o.MaxLife + o.AddLife;
+    o.Mana = o.MaxMana + o.AddMana;
+    gObjCalcMaxSD(&o);
+    o.Shield = o.MaxShield + o.AddShield;
+    GCReFillSend(o.m_Index, static_cast<int>(o.Life), REFILL_CURRENT, 0, o.Shield);
+}
 
 bool gObjIsMasterLevel(const OBJECT_DATA& lpObj)
 {

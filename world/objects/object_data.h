@@ -683,6 +683,9 @@ struct OBJECT_DATA
 
     // skill figures (subsystem 9) that the character recalculation reads
     uint8_t ManaShieldManaRate = 0; // mana percent of the last mana-shield cast (buff 140)
+    uint8_t ManaShieldDefenseRate = 0; // defence percent of the last master mana-shield cast
+    int32_t CriticalBuffExtraValue = 0; // the value of master skill 522 at its last cast
+    float BuffChanceRate = 0;           // percent rolled by attack resolution while buff 221 holds (skill 703 + 10)
     int16_t AttackDamageBonus = 0;  // raised by buff effect type 102
     float Buff149Excellent = 0;     // the excellent value that comes with buff 149
     int32_t ManaShieldPercent = 0;  // buff effect 21: the share of a damaging hit the mana shield takes
@@ -694,6 +697,12 @@ struct OBJECT_DATA
     uint8_t MoveDelayFlag = 0;
     uint8_t SlowMark = 0;
     uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
+    uint8_t ManaShieldRate = 0;          // defence percent of the last mana-shield cast (skill 16)
+    float CircleShieldRate = 0;          // percent chance of the circle-shield reduction (skill 272)
+    int32_t PentagramSkillTimeA = 0;     // buff seconds of skill 721 (the errtel option sets it)
+    int32_t PentagramSkillTimeB = 0;     // buff seconds of skill 722
+    int32_t EscortIndex[3] = {-1, -1, -1}; // the escorts skill 622 created for this monster
+    int32_t BotBuffUser = -1;            // the user a buff bot casts for
 
     // skill use (subsystem 9): what the last cast paid, and the cast-speed check
     uint8_t LastSkillByte = 0;         // low byte of the last paid skill

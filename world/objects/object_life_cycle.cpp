@@ -25,7 +25,9 @@
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
+#include "world/protocol/npc_talk_count.h"
 #include "world/protocol/join_senders.h"
+#include "world/social/new_pvp.h"
 #include "world/social/guild_class.h"
 #include "world/skills/buff_operations.h"
 
@@ -396,7 +398,10 @@ int gObjLeaveGame(int index)
             gObjInventoryRollback(index);
     }
     gObjCancelTradeOnClose(&obj, index);
-    // TODO(build): release the NPC user counts of classes 229 and 568 and CNewPVP::CancelOnExit.
+    if (gObjIndexInRange(obj.TargetNpcNumber))
+        if (NpcTalkRefCount* talking = NpcTalkRefCountOf(gObj[obj.TargetNpcNumber].Class))
+            DecNpcTalkRefCount(*talking);
+    g_NewPVP.CancelOnExit(&obj);
     gObjResetDuelPair(&obj);
     // TODO(build): the evolving-monster exit and the party leave.
     const USER_DATA* user = obj.lpUserData;

@@ -289,7 +289,7 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
         {
             CMagicInf* skill = gObjFindMagic(lpObj, 225);
             if (skill != nullptr)
-                CObjUseSkill::RepeatAreaSkillStep(o.m_Index, skill, subCode & 0xFF, (subCode >> 8) & 0xFF, sender,
+                CObjUseSkill::SkillPulseArea(o.m_Index, skill, subCode & 0xFF, (subCode >> 8) & 0xFF, sender,
                                                   ((subCode >> 16) & 0xFF) + 1);
         }
         break;
@@ -330,11 +330,13 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
         if (skill == nullptr)
             break;
         if (subCode == 274)
-            SkillBarrageJustOneTarget(o.m_Index, skill, other);
+            CObjUseSkill::SkillBarrageJustOneTarget(o.m_Index, skill, other);
         else if (subCode == 692 || subCode == 694 || subCode == 695)
             MLS_SkillBarrageJustOneTarget(o.m_Index, skill, other);
         else if (subCode >= 696 && subCode <= 698)
             gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 1, 0, 0, 0, 0, 0, 0);
+        else if (subCode == 279)
+            gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 1, 1, 0, parameter, 0, 0, 0);
         else
             gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 0, 1, 0, parameter, 0, 0, 0);
         break;
@@ -361,7 +363,7 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
         if (skill == nullptr)
             break;
         if (subCode == 263)
-            SkillMonkBarrageJustOneTarget(o.m_Index, skill, parameter);
+            CObjUseSkill::SkillMonkBarrageJustOneTarget(o.m_Index, skill, parameter);
         else if (subCode == 559 || subCode == 563)
             MLS_SkillMonkBarrageJustOneTarget(o.m_Index, skill, parameter);
         break;

@@ -459,6 +459,9 @@ void gObjResetRecord(int index)
     o.BuffCount = 0;
     std::fill(std::begin(o.Buffs), std::end(o.Buffs), BuffSlot{});
     o.ManaShieldPercent = 0;
+    o.ManaShieldManaRate = o.ManaShieldDefenseRate = 0;
+    o.CriticalBuffExtraValue = 0;
+    o.BuffChanceRate = 0;
     o.ReducedSight = 0;
     o.PvPDamageBonus = 0;
     o.AttackDamageLeft = o.AttackDamageRight = 0;
@@ -514,6 +517,11 @@ void gObjResetRecord(int index)
     o.m_IfState = {0, 15, 1023, 0};
     o.RequestTick = 0;
     o.SkillGrant720 = o.SkillGrant721 = o.SkillGrant722 = 0;
+    o.ManaShieldRate = 0;
+    o.CircleShieldRate = 0;
+    o.PentagramSkillTimeA = o.PentagramSkillTimeB = 0;
+    std::fill(std::begin(o.EscortIndex), std::end(o.EscortIndex), -1);
+    o.BotBuffUser = -1;
     o.m_Option = 3;
     o.DuelValue1 = o.DuelValue2 = o.DuelPartner = -1;
     o.DuelScore = 0;

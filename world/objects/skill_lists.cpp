@@ -109,7 +109,7 @@ int gObjWeaponMagicAdd(OBJECT_DATA* lpObj, int skill, int level)
     if (lpObj == nullptr || lpObj->Magic == nullptr)
         return -1;
     OBJECT_DATA& o = *lpObj;
-    if (!ClassMayUse(o, skill) || gMasterLevelSkillTreeSystem.CheckSkillHeld(&o, skill) == 1)
+    if (!ClassMayUse(o, skill) || gMasterLevelSkillTreeSystem.ShowWeaponMasterSkill(&o, skill))
         return -1;
     const int slot = FirstEmptySlot(o);
     if (slot < 0)
@@ -185,7 +185,7 @@ int gObjMagicDel(OBJECT_DATA* lpObj, int skill)
 {
     if (lpObj == nullptr || lpObj->Magic == nullptr)
         return -1;
-    if (gMasterLevelSkillTreeSystem.IsSkillInUse(lpObj, skill) == 1)
+    if (gMasterLevelSkillTreeSystem.HasWeaponMasterSkill(lpObj, skill))
         return -1;
     const int slot = FindSlot(*lpObj, skill);
     if (slot < 0)

@@ -48,6 +48,7 @@ void USER_DATA::UserDataResetFigures(bool full)
     FeatureIndex16 = -1;
     DrainSkillA = {};
     DrainSkillB = {};
+    ElfAttackBuffBonus = ElfDefenseBuffBonus = 0;
     BPRegenBonus = 0;
     std::fill(std::begin(FeatureBytes), std::end(FeatureBytes), 0);
     PacketCount = 0;

@@ -97,7 +97,10 @@ public:
     uint8_t IsBot = 0;
     int16_t FeatureIndex16 = -1;
     DrainSkillState DrainSkillA;
-    DrainSkillState DrainSkillB;
+    DrainSkillState DrainSkillB; // the charge of master skill 392
+    // Percent the elf's attack and defence buffs (master skills 417 to 423) gain; the set-item options add them.
+    uint8_t ElfAttackBuffBonus = 0;
+    uint8_t ElfDefenseBuffBonus = 0;
 
     // (feature bytes): the first two hold `BPRegenBonus`.
     int16_t BPRegenBonus = 0;

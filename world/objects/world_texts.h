@@ -8,8 +8,9 @@
 // The text with its first "%<field>" replaced by value, "%%" as one percent sign, nothing else read.
 std::string FillFirstTextField(std::string_view text, char field, std::string_view value);
 std::string FormatTextWithNumber(std::string_view text, int value);
-// Each "%s" or "%d" of the text, in order, takes the next value as it stands; "%%" reads as one percent sign
-// and a field past the last value stays as written.
+// Each "%[flags][width][.precision][length]<d|i|u|x|X|c|s>" field of the text, in order, takes the next value as it
+// stands, never through printf; "%%" reads as one percent sign; a field past the last value, or of another kind
+// (such as "%n" or "%p"), stays as written.
 std::string FillTextFields(std::string_view text, std::initializer_list<std::string_view> values);
 // Notice of type 1 with language text `number` to the object.
 void WorldNoticeText(int index, int number);

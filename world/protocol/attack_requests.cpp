@@ -24,6 +24,7 @@
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
+#include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_addition_info.h"
 #include "world/skills/skill_use.h"
 
@@ -498,7 +499,7 @@ void CGRageTargetListRecv(const uint8_t* packet, int length, int index)
     if (magic == nullptr)
         return;
     uint16_t targets[kMaxMultiTargets] = {};
-    if (CObjUseSkill::CheckMultiSkillTargets(index, target, magic, targets) == 0)
+    if (CObjUseSkill::SelectMarkTargets(index, target, magic, targets) == 0)
         return;
     USER_DATA& user = *o.lpUserData;
     user.RageTargetCount = 0;
@@ -720,19 +721,27 @@ void CGMultiSkillAttackRecv(const uint8_t* packet, int length, int index, int fl
         switch (skill)
         {
         case 55:
+            CObjUseSkill::SkillStrike55(index, target);
+            gObjAttack.ResolveAttack(&o, &t, magic, 1, 1, 0, 0, 0, 0, 0);
+            break;
         case 490:
+            MLS_MultiHitDebuff(index, target);
+            gObjAttack.ResolveAttack(&o, &t, magic, 1, 1, 0, 0, 0, 0, 0);
+            break;
         case 493:
-            CObjUseSkill::MultiHitRoutine(index, target, magic);
+            MLS_MultiHitDebuffStrengthen(index, target, magic);
             gObjAttack.ResolveAttack(&o, &t, magic, 1, 1, 0, 0, 0, 0, 0);
             break;
         case 78:
             if (gSkillAdditionInfo.FireScreamSkill != 0)
-                CObjUseSkill::MultiHitRoutine(index, target, magic);
+                CObjUseSkill::FireScreamHit(index, target, magic);
             break;
         case 277:
+            CObjUseSkill::SkillShiningPeak(index, magic, target);
+            break;
         case 518:
         case 520:
-            CObjUseSkill::MultiHitRoutine(index, target, magic);
+            MLS_FireScreamExplosion(index, target, magic);
             break;
         default:
             gObjAttack.ResolveAttack(&o, &t, magic, flag, 1, 0, 0, 0, 0, 0);

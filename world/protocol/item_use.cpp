@@ -443,6 +443,21 @@ constexpr MasterReset kMasterResets[] = {
     {{ItemCode(13, 155), ItemCode(13, 159)}, 0, "[MasterLevelSkill Reset] - All (%d)"},
 };
 
+// True when the user holds a master skill of the tree type (1-3).
+bool HoldsMasterSkillOfType(OBJECT_DATA& o, int treeType)
+{
+    if (o.Magic == nullptr)
+        return false;
+    for (int slot = 0; slot < MAX_MAGIC; ++slot)
+    {
+        const CMagicInf& m = o.Magic[slot];
+        if (m.IsMagic() && gMasterLevelSkillTreeSystem.IsMasterSkill(m.m_Skill) >= 0 &&
+            gMasterLevelSkillTreeSystem.IsSkillInTreeType(o.Class, m.m_Skill, treeType - 1))
+            return true;
+    }
+    return false;
+}
+
 bool UseMasterReset(const Use& u)
 {
     const int code = u.item().m_Code;
@@ -450,14 +465,14 @@ bool UseMasterReset(const Use& u)
     {
         if (code != r.codes[0] && code != r.codes[1])
             continue;
-        const int reset = gMasterLevelSkillTreeSystem.ResetMasterSkills(u.index, r.treeType);
-        if (r.treeType != 0 && reset == 0)
+        if (r.treeType != 0 && !HoldsMasterSkillOfType(u.o, r.treeType))
         {
             GCNoticeSend(gLanguage.GetText(526), u.index, 1);
             return true;
         }
+        // The reset refunds the points and begins the close back to the character selection itself.
+        gMasterLevelSkillTreeSystem.ResetMasterSkills(u.index, r.treeType);
         gLog.LogAdd(r.log, u.index);
-        gObjBeginClose(u.index, 1);
         UsedUp(u);
         return true;
     }

@@ -45,6 +45,7 @@
 #include "world/quests/npc_talk.h"
 #include "world/quests/quest_exp_info.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <cmath>

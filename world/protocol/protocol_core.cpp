@@ -21,6 +21,7 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/client_handler_index.h"
 #include "world/protocol/join_senders.h"
+#include "world/skills/master_skill_tree.h"
 
 #include <algorithm>
 #include <array>
@@ -476,7 +477,7 @@ const ClientPacketRow kRows[] = {
     {0xF3, 0x26, P, "battlefield value", PUN, 0, BattlefieldValue},
     {0xF3, 0x30, P, "GCSkillKeyRecv", ROW_ANY, 0, GCSkillKeyRecv},
     {0xF3, 0x31, P, "trap message", ROW_ANY, 0, TrapMessage},
-    {0xF3, 0x52, P, "CMasterLevelSkillTreeSystem::LearnMasterSkill", ROW_ANY, 0, nullptr}, // skills
+    {0xF3, 0x52, P, "CMasterLevelSkillTreeSystem::LearnMasterSkill", ROW_ANY, 0, CGMasterSkillLearnRecv},
     // chat, speech and the client integrity reports
     {0x00, ROW_NO_SUB, P, "PChatProc", ROW_ANY, 0, PChatProc},
     {0x01, ROW_NO_SUB, P, "speech relay", ROW_PACKET_TIME, 0, CGObjectSpeechRelay},

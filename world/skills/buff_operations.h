@@ -85,9 +85,6 @@ void gObjReapplyBuffPoolEffects(OBJECT_DATA* obj);
 // Every effect of any other type onto the figures.
 void gObjApplyBuffFigureEffects(OBJECT_DATA* obj);
 
-// Works out the transformation look (SkinClass) from the worn rings and sends the change.
-void gObjCheckTransformRing(int index);
-
 // C1 20 2D to the object when it is a user, then the viewport's buff state, the figures and the party list.
 void GCBuffEffectStateSend(OBJECT_DATA* obj, int buffIndex, uint8_t operation, uint16_t groupWord,
                            uint16_t effectWord, int32_t time, uint16_t valueWord);

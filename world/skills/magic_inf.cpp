@@ -155,5 +155,18 @@ void ClearMasterSkillEffectData(MasterFigureValues& block)
     block.Effect625 = kept.Effect625;
     block.Effect626 = kept.Effect626;
     block.StrongMindRate = kept.StrongMindRate;
+    block.MasterEffect630 = kept.MasterEffect630;
+    block.MasterEffect641 = kept.MasterEffect641;
+    block.MasterEffect650 = kept.MasterEffect650;
+    block.MasterEffect660 = kept.MasterEffect660;
+    block.MasterEffect702 = kept.MasterEffect702;
     block.Effect705 = kept.Effect705;
+    block.MasterEffect708 = kept.MasterEffect708;
+    block.MasterEffect710 = kept.MasterEffect710;
+    // The weapon-bound values of skills 704 and 707 and the block-rate copy of 707.
+    constexpr int kWeapon704 = 8;
+    constexpr int kWeapon707 = 19;
+    block.WeaponValues[kWeapon704] = kept.WeaponValues[kWeapon704];
+    block.WeaponValues[kWeapon707] = kept.WeaponValues[kWeapon707];
+    block.DefenseSuccessMore[3] = kept.DefenseSuccessMore[3];
 }

@@ -1,19 +1,22 @@
 #include "world/skills/skill_brands.h"
 
 #include "common/log.h"
+#include "world/items/item.h"
+#include "world/objects/object_data.h"
 #include "world/skills/magic_damage.h"
 
 namespace
 {
 constexpr int kBrandSteps = 4;
 constexpr int kNoBrand = 0xFFFF;
-} // namespace
 
-bool gObjIsSkillUsableByWeapon(OBJECT_DATA* /*lpObj*/, int /*skill*/)
+// A master form of a weapon skill: listed only while a hand weapon carries the ordinary skill.
+bool IsWeaponMasterSlotSkill(int skill)
 {
-    // TODO(build): the weapon skill rule comes with the master passive skills.
-    return true;
+    return skill >= 0 && skill < MAX_SKILL && gMagicDamage.Row(skill).UseType == 4 &&
+           gMagicDamage.Row(skill).ItemSkill != 0;
 }
+} // namespace
 
 int GetNormalBrandOfSkill(int skill)
 {
@@ -35,8 +38,23 @@ int GetNormalBrandOfSkill(int skill)
     return skill;
 }
 
-int GetItemSkill(const CItem& /*item*/)
+bool gObjIsSkillUsableByWeapon(OBJECT_DATA* lpObj, int skill)
 {
-    // TODO(build): the skill of an item comes with the master passive skills.
-    return 0;
+    if (lpObj == nullptr || !IsWeaponMasterSlotSkill(skill))
+        return true;
+    if (lpObj->pInventory == nullptr)
+        return false;
+    const int normal = GetNormalBrandOfSkill(skill);
+    for (int position : {1, 0})
+    {
+        const CItem& item = lpObj->pInventory[position];
+        if (item.IsItem() && GetItemSkill(item) == normal)
+            return true;
+    }
+    return false;
+}
+
+int GetItemSkill(const CItem& item)
+{
+    return item.IsItem() ? item.m_SpecialOption[0] : 0;
 }

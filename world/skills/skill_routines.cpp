@@ -1,122 +1,114 @@
 #include "world/skills/skill_routines.h"
 
-#include "world/frame/config_ardo.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_queries.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/combat_senders.h"
-#include "world/skills/buff_operations.h"
+#include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
-#include "world/social/party.h"
 
-#include <algorithm>
-#include <vector>
+#include <array>
 
 namespace
 {
-constexpr int kPartySlots = 5;
-constexpr int kSwellLifeBuff = 8;
-constexpr int kAddLifeEffect = 4;
-
-struct RoutineRange
+struct RoutineRow
 {
     int first;
     int last;
     SkillRoutine routine;
 };
 
-// Skill numbers of the target road and their routines; numbers not listed are plain skill hits.
-const RoutineRange kTargetRoutines[] = {
-    {16, 16, SkillRoutinePending},   {18, 18, SkillRoutinePending},   {26, 28, SkillRoutinePending},
-    {30, 36, SkillRoutinePending},   {40, 40, SkillRoutinePending},   {43, 46, SkillRoutinePending},
-    {48, 48, SkillSwellLife},        {55, 55, SkillRoutinePending},   {57, 57, SkillRoutinePending},
-    {60, 64, SkillRoutinePending},   {68, 75, SkillRoutinePending},   {77, 77, SkillRoutinePending},
-    {200, 202, SkillRoutinePending}, {217, 219, SkillRoutinePending}, {233, 234, SkillRoutinePending},
-    {260, 262, SkillRoutinePending}, {266, 268, SkillRoutinePending}, {271, 274, SkillRoutinePending},
-    {276, 278, SkillRoutinePending}, {721, 724, SkillRoutinePending}, {726, 740, SkillRoutinePending},
+// The target road; numbers not listed are plain skill hits.
+const RoutineRow kTargetRows[] = {
+    {16, 16, SkillManaShield},        {18, 18, SkillShieldDefense},       {26, 26, SkillHeal},
+    {27, 27, SkillElfDefense},        {28, 28, SkillElfAttack},           {30, 36, SkillSummonMonster},
+    {40, 40, SkillNova},              {43, 43, SkillFrustumStrike},       {44, 44, SkillStrike44Routine},
+    {45, 45, SkillCastle45},          {46, 46, SkillCastle46},            {48, 48, SkillSwellLife},
+    {55, 55, SkillStrike55Routine},   {57, 57, SkillCastle57},            {60, 60, SkillSpearStrike},
+    {61, 61, SkillChainAround},       {62, 62, SkillRideStrike},          {63, 63, SkillSummonPartyRoutine},
+    {64, 64, SkillCriticalDamage},    {68, 68, SkillCastle68},            {69, 69, SkillCastle69},
+    {70, 70, SkillCastleCloak},       {71, 71, SkillCastle71},            {72, 72, SkillCastle72},
+    {73, 73, SkillCastle73},          {74, 74, SkillCastle74},            {75, 75, SkillCastle75},
+    {77, 77, SkillInfinityArrow},     {200, 200, SkillMonsterSummon},     {201, 201, SkillSelfBuff201},
+    {202, 202, SkillSelfBuff202},     {217, 217, SkillDamageReflect},     {218, 218, SkillBerserkerRoutine},
+    {219, 219, SkillSleep},           {233, 233, SkillBlessedMind},       {234, 234, SkillShieldRecovery},
+    {260, 262, SkillMonkBarrage},     {266, 266, SkillIgnoreDefense},     {267, 267, SkillIncreaseHealth},
+    {268, 268, SkillIncreaseBlock},   {271, 271, SkillAroundTarget271},   {272, 272, SkillCircleShield},
+    {273, 273, SkillObsidian},        {274, 274, SkillGrowLancerStrike},  {276, 276, SkillBarrage276},
+    {277, 277, SkillShiningPeakRoutine}, {278, 278, SkillWrath},          {721, 721, SkillPentagram721},
+    {722, 722, SkillPentagram722},    {723, 724, SkillPatternTarget},     {726, 739, SkillPatternTarget},
+    {740, 740, SkillArchangelWill},
 };
 
-// Skill numbers with a routine on the duration road.
-const RoutineRange kDurationRoutines[] = {
-    {38, 39, SkillRoutinePending},   {41, 42, SkillRoutinePending},   {56, 56, SkillRoutinePending},
-    {62, 62, SkillRoutinePending},   {65, 65, SkillRoutinePending},   {67, 67, SkillRoutinePending},
-    {76, 76, SkillRoutinePending},   {214, 215, SkillRoutinePending}, {221, 225, SkillRoutinePending},
-    {230, 230, SkillRoutinePending}, {232, 239, SkillRoutinePending}, {263, 264, SkillRoutinePending},
-    {270, 270, SkillRoutinePending}, {279, 279, SkillRoutinePending}, {622, 622, SkillRoutinePending},
-    {723, 739, SkillRoutinePending},
+// The duration road; numbers not listed end after their announcement.
+const RoutineRow kDurationRows[] = {
+    {38, 38, SkillPoisonCloud},   {39, 39, SkillPointBlast},      {41, 41, SkillAroundHit},
+    {42, 42, SkillAroundDelayed}, {56, 56, SkillAngleFrustum},    {62, 62, SkillRideStrike},
+    {65, 65, SkillElectricSpark}, {67, 67, SkillCastleStun},      {76, 76, SkillNearFive},
+    {214, 214, SkillDelayed214},  {215, 215, SkillChainLightning}, {221, 222, SkillCurse},
+    {223, 223, SkillSquare223},   {224, 224, SkillSquare224},     {225, 225, SkillPulse},
+    {230, 230, SkillAround230},   {232, 232, SkillPoint232},      {235, 235, SkillShaped235},
+    {236, 236, SkillShaped236},   {237, 237, SkillAreaPoint237},  {238, 238, SkillShaped238},
+    {239, 239, SkillDoppelganger239}, {263, 263, SkillMarks},     {264, 264, SkillDragonRoar},
+    {270, 270, SkillDragonRoar},  {279, 279, SkillNearTen279},    {622, 622, SkillEscorts},
+    {723, 739, SkillPatternDuration},
 };
 
-template <size_t N> SkillRoutine Find(const RoutineRange (&table)[N], int skill)
+using RoutineTable = std::array<SkillRoutine, MAX_SKILL>;
+
+template <size_t N> RoutineTable Build(const RoutineRow (&rows)[N])
 {
-    for (const RoutineRange& r : table)
-        if (skill >= r.first && skill <= r.last)
-            return r.routine;
-    return nullptr;
+    RoutineTable table{};
+    for (const RoutineRow& r : rows)
+        for (int skill = r.first; skill <= r.last; ++skill)
+            table[static_cast<size_t>(skill)] = r.routine;
+    return table;
 }
 
-// The caster's party on its map within the distance, in member-slot order; the caster alone without a party.
-std::vector<OBJECT_DATA*> PartyNear(OBJECT_DATA& caster, int distance)
+const RoutineTable& TargetTable()
 {
-    std::vector<OBJECT_DATA*> members;
-    if (caster.PartyNumber < 0 || !gParty.IsParty(caster.PartyNumber))
-    {
-        members.push_back(&caster);
-        return members;
-    }
-    for (int slot = 0; slot < kPartySlots; ++slot)
-    {
-        const int index = gParty.GetIndex(caster.PartyNumber, slot);
-        if (!gObjIndexInRange(index))
-            continue;
-        OBJECT_DATA& m = gObj[index];
-        if (&m == &caster || (m.MapNumber == caster.MapNumber && gObjCalDistance(&caster, &m) < distance))
-            members.push_back(&m);
-    }
-    if (std::find(members.begin(), members.end(), &caster) == members.end())
-        members.push_back(&caster);
-    return members;
+    static const RoutineTable table = Build(kTargetRows);
+    return table;
+}
+
+const RoutineTable& DurationTable()
+{
+    static const RoutineTable table = Build(kDurationRows);
+    return table;
+}
+
+SkillRoutine Lookup(const RoutineTable& table, int skill)
+{
+    return skill >= 0 && skill < MAX_SKILL ? table[static_cast<size_t>(skill)] : nullptr;
+}
+
+bool IsSummonSkill(int skill)
+{
+    return skill >= 30 && skill <= 36;
 }
 } // namespace
 
+SkillRoutine TargetRoutineOf(int skill)
+{
+    return Lookup(TargetTable(), skill);
+}
+
+SkillRoutine DurationRoutineOf(int skill)
+{
+    return Lookup(DurationTable(), skill);
+}
+
 bool RunTargetRoutine(const SkillCall& call, int& answer)
 {
-    const SkillRoutine routine = Find(kTargetRoutines, call.skill->m_Skill);
+    const SkillRoutine routine = TargetRoutineOf(call.skill->m_Skill);
     if (routine == nullptr)
         return false;
-    answer = routine(call);
+    const int own = routine(call);
+    answer = IsSummonSkill(call.skill->m_Skill) ? own : 1;
     return true;
 }
 
 bool RunDurationRoutine(const SkillCall& call)
 {
-    const SkillRoutine routine = Find(kDurationRoutines, call.skill->m_Skill);
+    const SkillRoutine routine = DurationRoutineOf(call.skill->m_Skill);
     if (routine == nullptr)
         return false;
     routine(call);
     return true;
-}
-
-int SkillSwellLife(const SkillCall& call)
-{
-    if (!gObjIndexInRange(call.caster))
-        return 0;
-    OBJECT_DATA& k = gObj[call.caster];
-    if ((k.Type != OBJ_USER && !gObjIndexInRange(k.SummonIndex)) || (k.Class != 1 && k.Class != 3))
-        return 0;
-    const std::vector<OBJECT_DATA*> members = PartyNear(k, 10);
-    const int n = static_cast<int>(members.size());
-    const KnightSkillSettings& s = gConfigArdo.KnightSkill;
-    const int bonus = n < 2 ? 0 : n - 1;
-    float percent = static_cast<float>(bonus + (k.Energy + k.AddEnergy) / 5000 +
-                                       (k.Vitality + k.AddVitality) / s.SwellLifeEffectDiv1 + s.SwellLifeEffectStart);
-    if (s.SwellLifeEffectMax != 0)
-        percent = std::min(percent, static_cast<float>(s.SwellLifeEffectMax));
-    const int duration = (k.Energy + k.AddEnergy) / s.SwellLifeTimeDiv + s.SwellLifeTimeStart;
-    for (OBJECT_DATA* m : members)
-    {
-        const int value = static_cast<int>(percent * static_cast<float>(m->MaxLife) / 100.0f);
-        gObjAddBuffEffect(m, kSwellLifeBuff, kAddLifeEffect, value, 0, 0, duration, 0, -1);
-        GCMagicAttackSend(&k, call.skill->m_Skill, m->m_Index, 1);
-    }
-    return 1;
 }

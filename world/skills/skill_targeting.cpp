@@ -7,18 +7,15 @@
 #include "world/objects/object_queries.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
+#include "world/social/party.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdlib>
 
 namespace
 {
 constexpr double kDegreesPerRadian = 180.0 / 3.141592741012573;
-
-bool IsGateClass(int cls)
-{
-    return cls >= 678 && cls <= 680;
-}
 
 bool Unowned(const OBJECT_DATA& o)
 {
@@ -158,6 +155,31 @@ int Sign(int v)
 }
 } // namespace
 
+bool IsUnownedMonsterEntry(const OBJECT_DATA& candidate, int kind)
+{
+    return UnownedMonster(candidate, kind);
+}
+
+bool IsSiegeCaseTarget(const OBJECT_DATA& candidate)
+{
+    return SiegeBattleHere(candidate);
+}
+
+bool IsGuildWarTarget(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
+{
+    return GuildWar(caster, candidate);
+}
+
+bool IsTargetRuleABase(const OBJECT_DATA& caster, const OBJECT_DATA& c, int kind, int chosenTarget)
+{
+    return RuleABase(caster, c, kind, chosenTarget);
+}
+
+bool IsGateClass(int monsterClass)
+{
+    return monsterClass >= 678 && monsterClass <= 680;
+}
+
 bool IsTargetRuleA(const OBJECT_DATA& caster, const OBJECT_DATA& c, int kind, int chosenTarget)
 {
     return RuleABase(caster, c, kind, chosenTarget) || SiegeBattleHere(c);
@@ -212,15 +234,14 @@ int SkillAngleFromTargetPos(int targetPos)
     return Wrapped(Truncated(radians * kDegreesPerRadian + 90.0));
 }
 
-void SetSkillFrustum(int index, double angle, double halfWidth, double length)
+namespace
+{
+// The four corners in local coordinates turned by the angle (degrees) about the object's cell.
+void SetFrustumCorners(int index, double angle, const float (&corners)[4][2])
 {
     if (!gObjIndexInRange(index))
         return;
     OBJECT_DATA& o = gObj[index];
-    const float corners[4][2] = {{static_cast<float>(-halfWidth), static_cast<float>(length)},
-                                 {static_cast<float>(halfWidth), static_cast<float>(length)},
-                                 {1.0f, 0.0f},
-                                 {-1.0f, 0.0f}};
     const float radians = static_cast<float>(angle / kDegreesPerRadian);
     const float c = std::cos(radians);
     const float s = std::sin(radians);
@@ -231,6 +252,49 @@ void SetSkillFrustum(int index, double angle, double halfWidth, double length)
         o.DirFrustumX[i] = static_cast<int32_t>(c * x - s * y) + o.X;
         o.DirFrustumY[i] = static_cast<int32_t>(s * x + c * y) + o.Y;
     }
+}
+} // namespace
+
+void SetSkillFrustum(int index, double angle, double halfWidth, double length)
+{
+    const float corners[4][2] = {{static_cast<float>(-halfWidth), static_cast<float>(length)},
+                                 {static_cast<float>(halfWidth), static_cast<float>(length)},
+                                 {1.0f, 0.0f},
+                                 {-1.0f, 0.0f}};
+    SetFrustumCorners(index, angle, corners);
+}
+
+void SetSkillFrustumByDirection(int index, int directionByte, double nearHalfWidth, double nearLength,
+                                double farHalfWidth, double farLength)
+{
+    const float corners[4][2] = {{static_cast<float>(-nearHalfWidth), static_cast<float>(nearLength)},
+                                 {static_cast<float>(nearHalfWidth), static_cast<float>(nearLength)},
+                                 {static_cast<float>(farHalfWidth), static_cast<float>(farLength)},
+                                 {static_cast<float>(-farHalfWidth), static_cast<float>(farLength)}};
+    SetFrustumCorners(index, static_cast<uint8_t>(directionByte) * 360 / 255, corners);
+}
+
+std::vector<OBJECT_DATA*> PartyMembersNear(OBJECT_DATA& caster, int distance)
+{
+    constexpr int kPartySlots = 5;
+    std::vector<OBJECT_DATA*> members;
+    if (caster.PartyNumber < 0 || !gParty.IsParty(caster.PartyNumber))
+    {
+        members.push_back(&caster);
+        return members;
+    }
+    for (int slot = 0; slot < kPartySlots; ++slot)
+    {
+        const int index = gParty.GetIndex(caster.PartyNumber, slot);
+        if (!gObjIndexInRange(index))
+            continue;
+        OBJECT_DATA& m = gObj[index];
+        if (&m == &caster || (m.MapNumber == caster.MapNumber && gObjCalDistance(&caster, &m) < distance))
+            members.push_back(&m);
+    }
+    if (std::find(members.begin(), members.end(), &caster) == members.end())
+        members.push_back(&caster);
+    return members;
 }
 
 bool CObjUseSkill::IsTargetInSkillPattern(int origin, int candidate, int length, int patternType, int code)

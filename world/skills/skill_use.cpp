@@ -383,7 +383,7 @@ int CObjUseSkill::DispatchSkill(int index, int target, CMagicInf* skill, int com
     const int number = skill->m_Skill;
     o.LastDispatchedSkill = static_cast<uint16_t>(number);
     if (gObjHasBuffEffect(&o, kCloakBuff) && (o.Authority & kGameMasterBit) == 0)
-        gObjRemoveBuffEffect(&o, kCloakBuff);
+        RemoveCloak(index);
     if (gMagicDamage.IsMasterSkill(number))
         return gMasterLevelSkillTreeSystem.UseMasterSkill(index, target, skill, combo, 0, 0, 0);
     const int marks = HandleMarks(o, number, target);

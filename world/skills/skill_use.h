@@ -3,10 +3,12 @@
 // of a cast, and the two roads (duration and target) that end in the skill's routine, the master skill use
 // or a plain skill hit. Also the shared targeting pieces of the area routines.
 #include <cstdint>
+#include <string>
 
 class CLuaHost;
 class CMagicInf;
 struct OBJECT_DATA;
+struct SkillCall;
 
 class CObjUseSkill
 {
@@ -36,12 +38,45 @@ public:
     // The skill's routine, the master skill use or a plain skill hit; 1 when carried out, 0 when nothing happened.
     static int DispatchSkill(int index, int target, CMagicInf* skill, int combo);
 
-    // The repeating area skill (225, 339): the next step at (x, y) with the repeat counter.
+    // The repeat of the master area skill 339 at (x, y) with its counter (message 65).
     static void RepeatAreaSkillStep(int attacker, CMagicInf* skill, int x, int y, int target, int counter);
-    // Up to five targets around the target into targets (10000 = none); 0 when none was found.
-    static int CheckMultiSkillTargets(int index, int target, CMagicInf* skill, uint16_t (&targets)[5]);
-    // The multi-hit routine of skills 55, 78, 277, 518, 520 and the master skills 490 and 493.
-    static void MultiHitRoutine(int index, int target, CMagicInf* skill);
+
+    // The routines other code calls by name.
+    // Skill 26: life for the target; the offline levelling calls it too.
+    static int ApplyHealSkill(int caster, int target);
+    // Skill 16: the mana shield on the target.
+    static int WizardMagicDefense(int caster, int target, CMagicInf* skill);
+    // Skill 44 (and master skill 631): announced, then one announced hit.
+    static int SkillStrike44(int caster, int target, CMagicInf* skill);
+    // The party cost of skill 65 (and its master form): the members charged.
+    static int PayPartyCost(int caster);
+    // Skill 55: the debuff roll on the target; the multi-target handler calls it.
+    static int SkillStrike55(int caster, int target);
+    // Skill 218: the berserker buff; the monster messages call it for a monster caster.
+    static int SkillBerserker(int caster, CMagicInf* skill);
+    // Skill 78 from the multi-target handler: 1 when it hit.
+    static int FireScreamHit(int caster, int target, CMagicInf* skill);
+    // After a hit of skill 78, 518 or 520: the explosion roll around the target.
+    static int CheckFireScreamExplosion(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int damage);
+    static int FireScreamExplosion(OBJECT_DATA* attacker, OBJECT_DATA* target, int damage, int extra);
+    // Buff 18 ends; 1.
+    static int RemoveCloak(int index);
+    // The area strike at a point: radius r on both axes, delay d (0: hits now).
+    static void SkillAreaAtPoint(int caster, CMagicInf* skill, int x, int y, int target, int radius, int delay);
+    // Skill 225: the strike of one step (59 to 65), one second apart.
+    static void SkillPulseArea(int caster, CMagicInf* skill, int x, int y, int target, int step);
+    // The one-target strikes of skills 260 to 263, 274, 276 and 277 (master 699).
+    static int SkillMonkBarrageJustOneTarget(int caster, CMagicInf* skill, int target);
+    static int SkillBarrageJustOneTarget(int caster, CMagicInf* skill, int target);
+    static int SkillGrowLancerAttackOneTarget(int caster, CMagicInf* skill, int target);
+    static int SkillShiningPeak(int caster, CMagicInf* skill, int target);
+    // The marks of skill 263 (master 559 and 563): up to five targets into list (10000 = none); 1 when chosen.
+    static int SelectMarkTargets(int caster, int target, CMagicInf* skill, uint16_t (&list)[5]);
+    static void SkillMarkTargets(int caster, int target, CMagicInf* skill);
+    // Skill 63: the party called to the caster.
+    static bool SkillSummonParty(int caster, CMagicInf* skill);
+    // "Warps\\SummonSkill.xml": which maps allow skill 63 and for whom.
+    static void LoadSummonSkillData(const std::string& path);
 
     // Targeting (the area routines and the offline levelling).
     // The pattern test: 0 column, 1 row, 2 and 3 diagonals, 6 circle, 7 band, 8 fan.
@@ -62,21 +97,11 @@ public:
     // The frustum of the shaped skills 235, 236 and 238 into the object's frustum points.
     static void SetShapedFrustum(int index, int angleByte, double farHalfWidth, double farDistance,
                                  double nearHalfWidth, double nearDistance);
-
-    // A doubled or tripled hit of the fire-scream skills spreads to the objects around the target.
-    static void SpreadDamage(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int damage,
-                             float masterValue);
-    // The splash and chain effects of a skill hit around the target.
-    static void ApplySplashSkill(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int damage);
 };
 
-void SkillBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
 void MLS_SkillBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
-void SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
 void MLS_SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int target);
 
 // C3 0A 1E: the cast of a duration skill, to the caster and the users that see it (only the caster on the
 // chaos-castle maps for a few skills).
 void GCDurationMagicSend(OBJECT_DATA* caster, int skill, int x, int y, int dir);
-// Stuns, slows and knock-backs of a skill hit.
-void gObjApplySkillHitEffects(OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill);

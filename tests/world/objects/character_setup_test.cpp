@@ -20,6 +20,7 @@
 #include "tests/support/temp_dir.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
+#include "world/skills/master_skill_tree.h"
 
 #include <gtest/gtest.h>
 
@@ -256,6 +257,36 @@ TEST_F(CharacterSetupTest, SkillsGrantedByItemsAreLeftOutAndClassSkillsAdded)
     SetSkill(2, 301);    // not one for the class
     ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
     EXPECT_EQ(Skills(), (std::vector<int>{17, 45, 67, 68, 69, 70, 71, 300}));
+}
+
+TEST_F(CharacterSetupTest, StoredMasterSkillsComeBackWithTheirLevelsTheirPointsAndTheirValues)
+{
+    const CMagicDamage table = gMagicDamage;
+    TempDir dir;
+    gMagicDamage.LoadSkillTable(dir.Write("SkillList.xml", R"(<SkillList>
+      <Skill Index="17" Name="Bolt" Damage="30" DarkWizard="1"/>
+      <Skill Index="320" Name="Strength" Damage="320" UseType="3" DarkWizard="3"/>
+      <Skill Index="330" Name="Storm" Damage="330" UseType="3" DarkWizard="3"/></SkillList>)"));
+    gMasterLevelSkillTreeSystem.ResetForTest(20);
+    gMasterLevelSkillTreeSystem.SetValueRowForTest(320, 0, {1, 2, 3, 4, 5.5f});
+    gMasterLevelSystem.InitExpTable();
+    stored_->Class = 0x02; // a wizard past his second class change
+    stored_->cLevel = 400;
+    for (int e = 0; e < MAX_MAGIC; ++e)
+        SetSkill(e, 255);
+    SetSkill(0, 320, 5);
+    SetSkill(1, 330, 12);
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    const OBJECT_DATA& o = gObj[kFirstUser];
+    EXPECT_EQ(gMasterLevelSkillTreeSystem.GetSkillLevel(&gObj[kFirstUser], 320), 5);
+    EXPECT_EQ(gMasterLevelSkillTreeSystem.GetSkillLevel(&gObj[kFirstUser], 330), 12);
+    EXPECT_EQ(o.MasterPointsSpent, 17);
+    EXPECT_EQ(o.MasterStrengthBonus, 5); // the value of level 5, truncated, as before the log-out
+    // Nothing stored of the master levels: the first master data.
+    EXPECT_EQ(o.mlNextExp, gMasterLevelSystem.MasterExpTable[1]);
+    EXPECT_TRUE(Logged("[Mastering System] [tester][Nova] Set First Data after Quest"));
+    gMasterLevelSkillTreeSystem.ResetForTest(0);
+    gMagicDamage = table;
 }
 
 TEST_F(CharacterSetupTest, UnknownStoredItemsLeaveTheirPositionEmptyAndTellTheClient)

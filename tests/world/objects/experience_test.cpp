@@ -257,6 +257,7 @@ TEST_F(ExperienceTest, AMastersKillExperienceGoesToTheMasterExperience)
     master.ChangeUp = 2;
     master.Experience = gObjLevelExperience(399);
     master.mlExperience = 1000;
+    master.mlNextExp = 1000000; // far from the next master level: the kill only adds
     OBJECT_DATA& wolf = Wolf(0, 120, 100);
     bool message = true;
     int zen = 0;

@@ -108,16 +108,23 @@ TEST_F(SkillUse, ShortManaOrStaminaPaysNothingAndDoesNothing)
     }
 }
 
-TEST_F(SkillUse, AnUnbuiltRoutineRefusesAndIsNotPaidAPlainSkillHitIs)
+TEST_F(SkillUse, ARoutineIsPaidEvenWhenItsChecksRefuseASummonThatFailsIsNotAPlainSkillHitIs)
 {
     OBJECT_DATA& u = Knight(26);
     Monster(1, 30, 0, 121, 120);
     u.Magic[1].Fill(17, 0);
+    u.Magic[2].Fill(33, 0);
+    u.Mana = u.MaxMana = 200;
+    // A knight's heal does nothing, but the dispatch answers 1 after a routine: it is paid.
     CObjUseSkill::UseSkillOnTarget(kFirstUser, kFirstUser, &u.Magic[0]);
-    EXPECT_EQ(u.Mana, 100);
+    EXPECT_EQ(u.Mana, 180);
+    // A summon answers for itself: the class has no attributes here, so nothing is summoned or paid.
+    CObjUseSkill::UseSkillOnTarget(kFirstUser, kFirstUser, &u.Magic[2]);
+    EXPECT_EQ(u.Mana, 180);
+    EXPECT_EQ(u.SummonIndex, -1);
     CObjUseSkill::UseSkillOnTarget(kFirstUser, 1, &u.Magic[1]);
-    EXPECT_EQ(u.Mana, 90);
-    EXPECT_EQ(u.BP, 46);
+    EXPECT_EQ(u.Mana, 170);
+    EXPECT_EQ(u.BP, 50 - 4);
 }
 
 TEST_F(SkillUse, TheDelayOfASkillRefusesAnEarlyUse)

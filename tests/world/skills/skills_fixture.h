@@ -23,6 +23,15 @@ inline int Le16(const std::vector<uint8_t>& frame, size_t at)
     return frame[at] | (frame[at + 1] << 8);
 }
 
+// The buff slot of the object holding the buff; null when it holds none.
+inline const BuffSlot* BuffSlotOf(const OBJECT_DATA& o, int buff)
+{
+    for (const BuffSlot& s : o.Buffs)
+        if (s.BuffIndex == buff)
+            return &s;
+    return nullptr;
+}
+
 // A file of the sample data set (data/Data/...).
 inline std::string SampleData(const std::string& relative)
 {

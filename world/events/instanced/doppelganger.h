@@ -21,6 +21,8 @@ public:
     // the anger killer's state, and the index of the one that died
     void SetAngerKillerState(int room, int slot, int state, int index);
     void CreateMiddleTreasureBoxes(int room, int slot, int x, int y);
+    // skill 239 of a killer monster: the members of the enemy room within two cells are hit
+    void KillerSkillAttack(int killer, int skill, int target);
 };
 
 extern CDoppelGangerRenewal g_DoppleganerEvent;

@@ -1,0 +1,203 @@
+-- The two cross-server tournaments: the chaos castle final (characters) and the devil square final
+-- (parties of two). Tournament types 1 to 3 are the preliminary, the semi-final and the final day; a
+-- renewal keeps the day's ranking (the _r lists) and starts the type afresh. Entry to type 2 or 3 takes
+-- a place in the kept ranking of the type before it.
+--   chaos castle permission: 0 may enter, 1 not a tournament player
+--   devil square entry: 0 may enter (EnterCount: the party's entries of the type), 1 not a tournament
+--                       party, 5 a member entered with another partner
+--   devil square reward: 0 taken now, 1 not a winner of that day, 2 taken already
+
+CREATE TABLE IF NOT EXISTS vyronline.T_ChaosCastleFinal_Score (
+    Name varchar(10) NOT NULL,
+    TournamentType integer NOT NULL,
+    Points integer NOT NULL DEFAULT 0,
+    Class integer NOT NULL DEFAULT 0,
+    Level integer NOT NULL DEFAULT 0,
+    Experience bigint NOT NULL DEFAULT 0,
+    SaveDate timestamp NOT NULL DEFAULT LOCALTIMESTAMP,
+    PRIMARY KEY (Name, TournamentType)
+);
+
+CREATE TABLE IF NOT EXISTS vyronline.T_ChaosCastleFinal_Rank (
+    TournamentType integer NOT NULL,
+    mRank integer NOT NULL,
+    mName varchar(10) NOT NULL,
+    mPoint integer NOT NULL,
+    RenewDate timestamp NOT NULL DEFAULT LOCALTIMESTAMP,
+    PRIMARY KEY (TournamentType, mRank)
+);
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_ChaosCastleFinal_Save(p_name varchar, p_points integer, p_class integer,
+                                                                p_level integer, p_experience bigint,
+                                                                p_type integer)
+RETURNS void
+LANGUAGE sql AS $$
+    INSERT INTO vyronline.T_ChaosCastleFinal_Score AS s (Name, TournamentType, Points, Class, Level, Experience)
+    VALUES (p_name, p_type, p_points, p_class, p_level, p_experience)
+    ON CONFLICT (Name, TournamentType) DO UPDATE
+    SET Points = s.Points + EXCLUDED.Points, Class = EXCLUDED.Class, Level = EXCLUDED.Level,
+        Experience = EXCLUDED.Experience, SaveDate = LOCALTIMESTAMP;
+$$;
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_ChaosCastleFinal_GetRank(p_type integer)
+RETURNS TABLE ("mRank" integer, "mName" varchar, "mPoint" integer)
+LANGUAGE sql STABLE AS $$
+    SELECT (row_number() OVER (ORDER BY s.Points DESC, s.SaveDate, s.Name))::integer, s.Name, s.Points
+    FROM vyronline.T_ChaosCastleFinal_Score s WHERE s.TournamentType = p_type
+    ORDER BY s.Points DESC, s.SaveDate, s.Name;
+$$;
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_ChaosCastleFinal_GetRank_r(p_type integer)
+RETURNS TABLE ("mRank" integer, "mName" varchar, "mPoint" integer)
+LANGUAGE sql STABLE AS $$
+    SELECT r.mRank, r.mName, r.mPoint FROM vyronline.T_ChaosCastleFinal_Rank r WHERE r.TournamentType = p_type
+    ORDER BY r.mRank;
+$$;
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_ChaosCastleFinal_Renew(p_type integer)
+RETURNS void
+LANGUAGE sql AS $$
+    DELETE FROM vyronline.T_ChaosCastleFinal_Rank r WHERE r.TournamentType = p_type;
+    INSERT INTO vyronline.T_ChaosCastleFinal_Rank (TournamentType, mRank, mName, mPoint)
+    SELECT p_type, g."mRank", g."mName", g."mPoint" FROM vyronline.Zolt_ChaosCastleFinal_GetRank(p_type) g
+    WHERE g."mRank" <= 50;
+    DELETE FROM vyronline.T_ChaosCastleFinal_Score s WHERE s.TournamentType = p_type;
+$$;
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_ChaosCastleFinal_GetPermission(p_name varchar, p_type integer)
+RETURNS TABLE ("Permission" integer)
+LANGUAGE sql STABLE AS $$
+    SELECT CASE WHEN p_type <= 1 THEN 0
+                WHEN EXISTS (SELECT 1 FROM vyronline.T_ChaosCastleFinal_Rank r
+                             WHERE r.TournamentType = p_type - 1 AND r.mName = p_name) THEN 0
+                ELSE 1 END;
+$$;
+
+CREATE TABLE IF NOT EXISTS vyronline.T_DevilSquareFinal_Party (
+    Account1 varchar(10) NOT NULL,
+    Name1 varchar(10) NOT NULL,
+    Level1 integer NOT NULL DEFAULT 0,
+    Account2 varchar(10) NOT NULL,
+    Name2 varchar(10) NOT NULL,
+    Level2 integer NOT NULL DEFAULT 0,
+    TournamentType integer NOT NULL,
+    Points integer NOT NULL DEFAULT 0,
+    EnterCount integer NOT NULL DEFAULT 0,
+    SaveDate timestamp NOT NULL DEFAULT LOCALTIMESTAMP,
+    PRIMARY KEY (Name1, Name2, TournamentType)
+);
+
+CREATE TABLE IF NOT EXISTS vyronline.T_DevilSquareFinal_Rank (
+    TournamentType integer NOT NULL,
+    mRank integer NOT NULL,
+    mUserName1 varchar(10) NOT NULL,
+    mUserName2 varchar(10) NOT NULL,
+    mServerCode1 integer NOT NULL DEFAULT 0,
+    mServerCode2 integer NOT NULL DEFAULT 0,
+    mPoint integer NOT NULL,
+    mYear integer NOT NULL,
+    mMonth integer NOT NULL,
+    mDay integer NOT NULL,
+    PRIMARY KEY (TournamentType, mRank)
+);
+
+CREATE TABLE IF NOT EXISTS vyronline.T_DevilSquareFinal_Winner (
+    AccountID varchar(10) NOT NULL,
+    Name varchar(10) NOT NULL,
+    WinRank integer NOT NULL,
+    TournamentType integer NOT NULL,
+    WinYear integer NOT NULL,
+    WinMonth integer NOT NULL,
+    WinDay integer NOT NULL,
+    RewardType integer NOT NULL,
+    Taken smallint NOT NULL DEFAULT 0,
+    PRIMARY KEY (AccountID, Name, WinYear, WinMonth, WinDay)
+);
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_CanPartyEnter(p_account1 varchar, p_name1 varchar,
+                                                                         p_account2 varchar, p_name2 varchar,
+                                                                         p_type integer)
+RETURNS TABLE ("Result" integer, "EnterCount" integer)
+LANGUAGE sql STABLE AS $$
+    SELECT CASE
+               WHEN p_type > 1 AND NOT EXISTS (SELECT 1 FROM vyronline.T_DevilSquareFinal_Rank r
+                                               WHERE r.TournamentType = p_type - 1
+                                                 AND r.mUserName1 = p_name1 AND r.mUserName2 = p_name2) THEN 1
+               WHEN EXISTS (SELECT 1 FROM vyronline.T_DevilSquareFinal_Party o
+                            WHERE o.TournamentType = p_type AND NOT (o.Name1 = p_name1 AND o.Name2 = p_name2)
+                              AND (o.Name1 IN (p_name1, p_name2) OR o.Name2 IN (p_name1, p_name2))) THEN 5
+               ELSE 0 END,
+           coalesce((SELECT p.EnterCount FROM vyronline.T_DevilSquareFinal_Party p
+                     WHERE p.Name1 = p_name1 AND p.Name2 = p_name2 AND p.TournamentType = p_type), 0);
+$$;
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_Save(p_account1 varchar, p_name1 varchar,
+                                                                p_level1 integer, p_account2 varchar,
+                                                                p_name2 varchar, p_level2 integer, p_points integer,
+                                                                p_type integer, p_entered integer)
+RETURNS void
+LANGUAGE sql AS $$
+    INSERT INTO vyronline.T_DevilSquareFinal_Party AS p (Account1, Name1, Level1, Account2, Name2, Level2,
+                                                         TournamentType, Points, EnterCount)
+    VALUES (p_account1, p_name1, p_level1, p_account2, p_name2, p_level2, p_type, p_points, p_entered)
+    ON CONFLICT (Name1, Name2, TournamentType) DO UPDATE
+    SET Level1 = EXCLUDED.Level1, Level2 = EXCLUDED.Level2, Points = p.Points + EXCLUDED.Points,
+        EnterCount = p.EnterCount + EXCLUDED.EnterCount, SaveDate = LOCALTIMESTAMP;
+$$;
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_Renew(p_type integer)
+RETURNS void
+LANGUAGE sql AS $$
+    DELETE FROM vyronline.T_DevilSquareFinal_Rank r WHERE r.TournamentType = p_type;
+    INSERT INTO vyronline.T_DevilSquareFinal_Rank (TournamentType, mRank, mUserName1, mUserName2, mPoint, mYear,
+                                                   mMonth, mDay)
+    SELECT p_type, (row_number() OVER (ORDER BY p.Points DESC, p.SaveDate))::integer, p.Name1, p.Name2, p.Points,
+           extract(year FROM CURRENT_DATE)::integer, extract(month FROM CURRENT_DATE)::integer,
+           extract(day FROM CURRENT_DATE)::integer
+    FROM vyronline.T_DevilSquareFinal_Party p WHERE p.TournamentType = p_type;
+    DELETE FROM vyronline.T_DevilSquareFinal_Party p WHERE p.TournamentType = p_type;
+$$;
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_GetRank_r(p_type integer)
+RETURNS TABLE ("mRank" integer, "mUserName1" varchar, "mUserName2" varchar, "mServerCode1" integer,
+               "mServerCode2" integer, "mPoint" integer, "mYear" integer, "mMonth" integer, "mDay" integer)
+LANGUAGE sql STABLE AS $$
+    SELECT r.mRank, r.mUserName1, r.mUserName2, r.mServerCode1, r.mServerCode2, r.mPoint, r.mYear, r.mMonth, r.mDay
+    FROM vyronline.T_DevilSquareFinal_Rank r WHERE r.TournamentType = p_type ORDER BY r.mRank;
+$$;
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_SetReward(p_account varchar, p_name varchar,
+                                                                     p_rank integer, p_type integer, p_year integer,
+                                                                     p_month integer, p_day integer,
+                                                                     p_reward_type integer)
+RETURNS void
+LANGUAGE sql AS $$
+    INSERT INTO vyronline.T_DevilSquareFinal_Winner AS w (AccountID, Name, WinRank, TournamentType, WinYear, WinMonth,
+                                                          WinDay, RewardType)
+    VALUES (p_account, p_name, p_rank, p_type, p_year, p_month, p_day, p_reward_type)
+    ON CONFLICT (AccountID, Name, WinYear, WinMonth, WinDay) DO UPDATE
+    SET WinRank = EXCLUDED.WinRank, TournamentType = EXCLUDED.TournamentType, RewardType = EXCLUDED.RewardType;
+$$;
+
+CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_GetReward(p_account varchar, p_name varchar,
+                                                                     p_year integer, p_month integer, p_day integer)
+RETURNS TABLE ("Result" integer)
+LANGUAGE plpgsql AS $$
+DECLARE
+    v_taken smallint;
+BEGIN
+    SELECT w.Taken INTO v_taken FROM vyronline.T_DevilSquareFinal_Winner w
+    WHERE w.AccountID = p_account AND w.Name = p_name AND w.WinYear = p_year AND w.WinMonth = p_month
+      AND w.WinDay = p_day FOR UPDATE;
+    IF v_taken IS NULL THEN
+        RETURN QUERY SELECT 1;
+    ELSIF v_taken <> 0 THEN
+        RETURN QUERY SELECT 2;
+    ELSE
+        UPDATE vyronline.T_DevilSquareFinal_Winner w SET Taken = 1
+        WHERE w.AccountID = p_account AND w.Name = p_name AND w.WinYear = p_year AND w.WinMonth = p_month
+          AND w.WinDay = p_day;
+        RETURN QUERY SELECT 0;
+    END IF;
+END;
+$$;

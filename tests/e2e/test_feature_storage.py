@@ -1,0 +1,63 @@
+"""The feature storage of the real Kestrin on a database of its own: a test peer written from the message tables
+stores and lists time-limited items, saves and loads episode quests on their own queue, and whispers through the
+storage service to its own server group. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import struct
+import time
+
+from support import TWO_SERVER_MAP_INFO, free_ports, kestrin_folder, needs_postgres
+from tests.client import kestrin_peer as ks
+
+pytestmark = needs_postgres
+
+
+def write_workdir(tmp_path, db, ports):
+    (tmp_path / "Data").mkdir()
+    (tmp_path / "Data" / "MapServerInfo.xml").write_text(TWO_SERVER_MAP_INFO)
+    return kestrin_folder(tmp_path, db, ports, sample=False, settings={
+        "MAX_SERVER": 4, "KestrinOnlyMode": 0, "UsePellam": 0, "UseKestrin": 1, "UseExKestrin": 0,
+        "DisplayAllQueries": 0, "MapServerInfoPath": "..\\Data\\MapServerInfo.xml",
+    })
+
+
+def test_items_quests_and_whispers_round_trip(tmp_path, database, programs):
+    ports = free_ports(3)
+    work = write_workdir(tmp_path, database, ports)
+    k = programs("Kestrin", work)
+    peer = None
+    try:
+        assert k.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports[1]} ]"), k.output()
+        peer = ks.KestrinPeer("127.0.0.1", ports[1])
+        assert peer.register(55901, "Valdor-e2e", 0)[3] == 1
+        assert k.wait_for("[Kestrin] Valdor(0)(0) connect"), k.output()
+
+        now = int(time.time())
+        peer.send(ks.period_item_insert(4001, 12, "Tess", 1, 0x1C0D, 0x99, 3600, now, now + 3600))
+        inserted = peer.expect(0xD0)
+        assert len(inserted) == 56 and inserted[3] == 0x01 and inserted[10] == 0
+        assert struct.unpack_from("<Q", inserted, 24)[0] == 0x99
+        peer.send(ks.period_item_list(4001, 12, "Tess"))
+        expired = peer.expect(0xD0)
+        assert expired[:5] == b"\xc2\x03\x90\xd0\x03" and expired[8] == 0
+        entry = peer.expect(0xD0)
+        assert entry[:4] == b"\xc1\x30\xd0\x05" and struct.unpack_from("<qqqH", entry, 16) == (
+            0x99, now, now + 3600, 0x1C0D)
+        assert peer.expect(0xD0) == b"\xc1\x0c\xd0\x04\x0c\x00\x00\x01" + struct.pack("<I", 4001)
+
+        blocks = bytes(range(1, 16))
+        peer.send(ks.quest_exp_save("Tess", [(3, 7, 2, blocks, now, now + 60)]))
+        peer.send(ks.quest_exp_load(77, "Tess"))
+        loaded = peer.expect(0xF6)
+        assert loaded == (b"\xc2\x00\x34\xf6\x01\x00\x00\x00" + struct.pack("<i", 77)
+                          + ks.quest_exp_record(3, 7, 2, blocks, now, now + 60))
+
+        peer.send(ks.whisper(0, 5, "Ann", "Tess", "over here"))
+        relayed = peer.expect(0xC2)
+        assert relayed[:8] == b"\xc1\x80\xc2\x00\x00\x00\x00\x00" and relayed[12:] == ks.whisper(
+            0, 5, "Ann", "Tess", "over here")[12:]
+        peer.send(ks.group_server_count(0))
+        assert peer.expect(0xC3) == b"\xc1\x06\xc3\x01\x01\x00"
+    finally:
+        if peer:
+            peer.close()
+        code = k.stop()
+    assert code == 0, k.output()
