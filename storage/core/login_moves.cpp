@@ -110,9 +110,11 @@ void CLoginServerProtocol::GJReqMapSvrAuth(int slot, const uint8_t* frame)
             result = kAuthNoMove;
         else
         {
+            // An arriving client names no character (its join message has no field for it), so an empty name
+            // takes the account's ticket; the answer then names the ticket's character.
             auto match = std::find_if(tickets_.begin(), tickets_.end(), [&](const PellamMoveTicket& t) {
                 return std::strncmp(t.answer.account, m.account, kAccountSize) == 0 &&
-                       std::strncmp(t.answer.name, m.name, kNameSize) == 0;
+                       (name.empty() || std::strncmp(t.answer.name, m.name, kNameSize) == 0);
             });
             if (match == tickets_.end())
                 result = kAuthNoMove;
@@ -120,6 +122,11 @@ void CLoginServerProtocol::GJReqMapSvrAuth(int slot, const uint8_t* frame)
             {
                 ticket = *match;
                 tickets_.erase(match);
+                if (name.empty())
+                {
+                    name = FieldText(ticket.answer.name, kNameSize);
+                    PutField(answer.name, kNameSize, name);
+                }
                 const JGMapSvrMove& t = ticket.answer;
                 // The asking server is the one that registered on this link, whatever the frame says.
                 if (t.currentCode > 10000 || t.destinationCode > 10000 || !asker ||

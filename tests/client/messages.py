@@ -545,9 +545,10 @@ def parse_position(f):
 
 
 def parse_action(f):
-    """C1 09 18 (blocked walk): 3 object index (high byte first) | 5 direction | 6 action | 7-8 zero."""
+    """C1 09 18: 3 object index (high byte first) | 5 direction | 6 action | 7 target index (high byte first;
+    zero for a blocked walk)."""
     need(f, 9, "action")
-    return {"index": u16be(f, 3), "dir": f[5], "action": f[6]}
+    return {"index": u16be(f, 3), "dir": f[5], "action": f[6], "target": u16be(f, 7)}
 
 
 def parse_teleport(f):

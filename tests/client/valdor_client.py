@@ -76,6 +76,7 @@ class ValdorClient:
         self.account = None
         self.character = None
         self.x = self.y = self.map = None
+        self.dir = 0
         self.move_key = 0  # the last key of the warp window the server took
         self._last_walk = 0.0
         self._last_request = 0.0
@@ -103,6 +104,7 @@ class ValdorClient:
         raw = self.link.read_frame(self.timeout if timeout is None else timeout)
         plain, enciphered = self.framer.unwrap(raw)
         message = msg.parse(plain, enciphered)
+        message["at"] = time.monotonic()  # when it was read off the link, for tests that time the server
         self._track(message)
         return message
 
@@ -290,9 +292,10 @@ class ValdorClient:
         self.send(msg.move_command(self.move_key, warp, kind))
         return self.expect("move_window_answer", timeout=timeout)
 
-    def attack(self, target: int, action: int = 120, direction: int = 0):
-        """A normal attack on the object of that index; the answers come as damage messages."""
-        self.send(msg.attack(target, action, direction))
+    def attack(self, target: int, action: int = 120, direction: int = None):
+        """C1 DF: a plain attack on the object of that index, facing it in the given direction (default: the last
+        one); the answers come as damage messages."""
+        self.send(msg.attack(target, action, self.dir if direction is None else direction))
 
     def use_item(self, source: int, target: int = 0xFF, use_type: int = 0):
         """Uses the item at an inventory position (on the item at the target position)."""

@@ -3,6 +3,7 @@
 working folders laid out from data/. The fixtures that go with them are in conftest.py."""
 import atexit
 import contextlib
+import math
 import os
 import random
 import re
@@ -425,10 +426,13 @@ def valdor_folder(root, **keys):
     return work, ports
 
 
-def start_world(tmp_path, database, programs, before_start=None):
+# ---- a world to play in ---------------------------------------------------------------------------------------
+
+def start_world(tmp_path, database, programs, before_start=None, timeout=60):
     """Kestrin on the database and one Valdor (server code 0) on a copy of the sample data, on free loopback
     ports, both started; the `programs` fixture stops them whatever happens. before_start(Valdor's working
-    folder) may change the copied files first. {"port", "settings", "valdor", "kestrin"}."""
+    folder) may change the copied files first. {"port", "settings", "valdor", "kestrin", "terrain"}, the last
+    the terrain file of map 0."""
     from tests.client.valdor_client import ClientSettings
 
     ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
@@ -445,10 +449,30 @@ def start_world(tmp_path, database, programs, before_start=None):
     kestrin = programs("Kestrin", tmp_path / "Kestrin")
     assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
     valdor = programs("Valdor", work)
-    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
+    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=timeout), \
         valdor.output() + "\n" + kestrin.output()
+    # The line comes just before the listener opens: a client that connects at once may find nothing there yet.
+    wait_listening(ports["valdor"], valdor)
     settings = ClientSettings.from_files(work / "Valdor.ini", info)
-    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin}
+    terrain = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
+    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin, "terrain": terrain}
+
+
+FIELD_BLOCKED = 0x01 | 0x04 | 0x08  # safe zone, wall, void: cells where players cannot stand and fight
+
+
+def meadow_open_row(width):
+    """A cell (x, y) of the sample meadow (map 1, where players may fight) with `width` cells from it eastward
+    that are neither safe, wall nor void."""
+    terrain = open(os.path.join(DATA_DIR, "Data", "Maps", "MapTerrains", "Meadow.att"), "rb").read()
+
+    def cell(x, y):
+        return terrain[3 + y * 256 + x]
+    for y in range(100, 200):
+        for x in range(100, 200):
+            if all(not cell(x + i, y) & FIELD_BLOCKED for i in range(width)):
+                return x, y
+    raise AssertionError(f"no {width} open cells in a row on the meadow")
 
 
 SAMPLE_PASSWORD = "test1234"  # of the sample accounts test1 and test2
@@ -505,3 +529,76 @@ def sees(client, name):
     """Waits until the viewport tells the client of the player of that name; the player's object index."""
     created = client.expect("players", where=lambda m: any(r["name"] == name for r in m["records"]), timeout=10.0)
     return next(r["index"] for r in created["records"] if r["name"] == name)
+
+
+def terrain_cell(terrain, x, y):
+    """The attribute byte of a cell of a terrain file (3-byte head, 256 x 256); outside the grid reads wall."""
+    return terrain[3 + y * 256 + x] if 0 <= x < 256 and 0 <= y < 256 else 0x04
+
+
+WALK_BLOCKED = 0x04 | 0x08  # the cell bits that stop a walk: wall, void
+POSITION_HOP = 12           # a position set moves the character at most 14 cells
+
+
+def hop_to(player, terrain, target):
+    """Moves the character along its row and then its column in hops the position set takes, each answered by
+    the server with the new cell; every cell stood on is open."""
+    x, y = player.x, player.y
+    for axis in (0, 1):
+        goal = target[axis]
+        while (x, y)[axis] != goal:
+            step = max(-POSITION_HOP, min(POSITION_HOP, goal - (x, y)[axis]))
+            nx, ny = (x + step, y) if axis == 0 else (x, y + step)
+            assert not terrain_cell(terrain, nx, ny) & WALK_BLOCKED, f"({nx}, {ny}) is not open"
+            time.sleep(0.35)  # the server takes one position set in 300 ms
+            player.set_position(nx, ny)
+            answer = player.expect("position", where=lambda m: m["index"] == player.index, timeout=10.0)
+            assert (answer["x"], answer["y"]) == (nx, ny), answer
+            x, y = nx, ny
+
+
+def open_neighbour(terrain, cell, towards):
+    """An open cell next to `cell`, on the side of `towards` when that side is open."""
+    options = sorted(((dx, dy) for dx in (-1, 0, 1) for dy in (-1, 0, 1) if (dx, dy) != (0, 0)),
+                     key=lambda d: math.dist((cell[0] + d[0], cell[1] + d[1]), towards))
+    for dx, dy in options:
+        if not terrain_cell(terrain, cell[0] + dx, cell[1] + dy) & WALK_BLOCKED:
+            return cell[0] + dx, cell[1] + dy
+    raise AssertionError(f"no open cell next to {cell}")
+
+
+HOUND = 2                  # MonsterList.xml: Hound, AttackRange 1, ViewRange 5, RegenTime 10
+EAST_OF_GATE = (176, 126)  # just outside the start town's east gate, in sight of the hounds' area
+# Where the hounds' area (178, 118) to (194, 134) is looked over from: the east gate, then inside the area.
+LOOKOUTS = (EAST_OF_GATE, (186, 126), (192, 120), (192, 132))
+
+
+def monsters_seen(player, *classes, timeout=15.0):
+    """The create records of the monster classes the viewport (a pass once a second) has sent, by class; waits
+    until each class has at least one."""
+    seen = {c: [] for c in classes}
+
+    def take(m):
+        for r in m["records"]:
+            if r["class"] in seen:
+                seen[r["class"]].append(r)
+        return all(seen.values())
+
+    for m in [m for m in player.backlog if m["name"] == "monsters"]:
+        take(m)
+    if not all(seen.values()):
+        player.expect("monsters", where=take, timeout=timeout)
+    return seen
+
+
+def find_hounds(player, terrain):
+    """The hounds' create records, looked for from the east gate to the middle of their area (they roam)."""
+    from tests.client.frames import NoFrame
+    for cell in LOOKOUTS:
+        if (player.x, player.y) != cell:
+            hop_to(player, terrain, cell)
+        try:
+            return monsters_seen(player, HOUND, timeout=8.0)[HOUND]
+        except NoFrame:
+            continue
+    raise AssertionError("no hound in sight anywhere in the hounds' area")

@@ -2,39 +2,25 @@
 damage message, the damage lies inside the bare-handed range of the formula, and the victim's life, saved
 when he leaves, has fallen by it. Kestrin on a database of its own and Valdor on a copy of the sample data, on
 free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import pathlib
 import struct
 import time
 
 import pytest
 
-from support import DATA_DIR, enter_world, needs_postgres, psql, sees, set_keys, start_world
+from support import enter_world, meadow_open_row, needs_postgres, psql, sees, set_keys, start_world
 
 pytestmark = needs_postgres
 
 ATTACKER = ("test1", "Aldric")  # a knight of level 12
 VICTIM = ("test2", "Corvin")    # a wizard, raised to level 10: users of level 5 or less are not fought
 FIELD = 1                       # the meadow: players may fight there
-BLOCKED = 0x01 | 0x04 | 0x08    # safe zone, wall, void
-ROOT_DATA = pathlib.Path(DATA_DIR) / "Data"
-
-
-def open_pair(terrain):
-    """Two neighbouring cells (x, y) and (x + 1, y) of the terrain file that are neither safe, wall nor void."""
-    def cell(x, y):
-        return terrain[3 + y * 256 + x]
-    for y in range(100, 200):
-        for x in range(100, 200):
-            if not (cell(x, y) | cell(x + 1, y)) & BLOCKED:
-                return x, y
-    raise AssertionError("no two open cells side by side")
 
 
 @pytest.fixture
 def world(tmp_path, database, programs):
     """Kestrin and Valdor, started and always stopped, with both characters standing side by side in the field
     and the attacker's hands empty."""
-    x, y = open_pair((ROOT_DATA / "Maps" / "MapTerrains" / "Meadow.att").read_bytes())
+    x, y = meadow_open_row(2)
     psql(database, f"UPDATE vyronline.Character SET MapNumber = {FIELD}, MapPosX = {x}, MapPosY = {y}, "
                    f"Inventory = NULL WHERE Name = '{ATTACKER[1]}'")
     psql(database, f"UPDATE vyronline.Character SET cLevel = 10, MapNumber = {FIELD}, MapPosX = {x + 1}, "

@@ -4,7 +4,7 @@ on free loopback ports; the two sample accounts enter with their sample characte
 other in the start town. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import pytest
 
-from support import enter_world, needs_postgres, sees, start_world
+from support import enter_world, needs_postgres, sees, start_world, terrain_cell
 
 pytestmark = needs_postgres
 
@@ -15,9 +15,7 @@ LISTENER = ("test2", "Corvin")
 @pytest.fixture
 def world(tmp_path, database, programs):
     """Kestrin and Valdor, started and always stopped (the programs fixture stops them whatever happens)."""
-    world = start_world(tmp_path, database, programs)
-    world["terrain"] = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()  # map 0
-    return world
+    return start_world(tmp_path, database, programs)
 
 
 def enter(world, account, character):
@@ -32,7 +30,7 @@ BLOCKED = 0x04 | 0x08
 def open_direction(terrain, x, y):
     """A direction whose next two cells from (x, y) are open on the terrain file (3-byte head, 256 x 256)."""
     def cell(cx, cy):
-        return terrain[3 + cy * 256 + cx] if 0 <= cx < 256 and 0 <= cy < 256 else BLOCKED
+        return terrain_cell(terrain, cx, cy)
     for direction in (3, 7, 5, 1, 0, 2, 4, 6):
         dx, dy = DIRECTIONS[direction]
         if not any(cell(x + i * dx, y + i * dy) & BLOCKED for i in (1, 2)):

@@ -10,7 +10,8 @@ import time
 
 import pytest
 
-from support import DATA_DIR, ROOT, enter_world, needs_postgres, psql, sees, set_keys, start_world, wait_until
+from support import (ROOT, enter_world, meadow_open_row, needs_postgres, psql, sees, set_keys, start_world,
+                     wait_until)
 
 # Until attack resolution is built, no blow reaches a player and nobody can die by one.
 ATTACKS_DEAL_DAMAGE = not any("ResolveAttack comes with" in p.read_text()
@@ -22,24 +23,11 @@ ATTACKER = ("test1", "Aldric")  # a knight of level 12
 VICTIM = ("test2", "Corvin")    # a wizard, raised to level 10: users of level 5 or less are not fought
 FIELD = 1                       # the meadow: players may fight there, and kills raise the PK level
 TOWN = (0, (130, 116, 151, 137))  # where a death on maps 0 and 1 respawns: map 0, its regen rectangle
-BLOCKED = 0x01 | 0x04 | 0x08    # safe zone, wall, void
-ROOT_DATA = pathlib.Path(DATA_DIR) / "Data"
-
-
-def open_pair(terrain):
-    """Two neighbouring cells (x, y) and (x + 1, y) of the terrain file that are neither safe, wall nor void."""
-    def cell(x, y):
-        return terrain[3 + y * 256 + x]
-    for y in range(100, 200):
-        for x in range(100, 200):
-            if not (cell(x, y) | cell(x + 1, y)) & BLOCKED:
-                return x, y
-    raise AssertionError("no two open cells side by side")
 
 
 @pytest.fixture
 def world(tmp_path, database, programs):
-    x, y = open_pair((ROOT_DATA / "Maps" / "MapTerrains" / "Meadow.att").read_bytes())
+    x, y = meadow_open_row(2)
     psql(database, f"UPDATE vyronline.Character SET MapNumber = {FIELD}, MapPosX = {x}, MapPosY = {y}, "
                    f"Inventory = NULL WHERE Name = '{ATTACKER[1]}'")
     psql(database, f"UPDATE vyronline.Character SET cLevel = 10, Life = 1, MapNumber = {FIELD}, "

@@ -3,12 +3,11 @@ every player it reaches, a knight casts his ring of fire (skill 230: everyone wi
 he sees his cast announced, and the damage messages of the two players inside the ring arrive, to him and to each
 of them, while the player standing seven cells away gets none. Kestrin on a database of its own and Valdor on a copy
 of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import pathlib
 import struct
 
 import pytest
 
-from support import DATA_DIR, enter_world, needs_postgres, psql, sees, set_keys, start_world
+from support import enter_world, meadow_open_row, needs_postgres, psql, sees, set_keys, start_world
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -18,19 +17,6 @@ INSIDE = [("test2", "Corvin"), ("test3", "Dara")]
 FIELD = 1                       # the meadow: players may fight there
 RING = 230
 RING_REACH = 6
-BLOCKED = 0x01 | 0x04 | 0x08    # safe zone, wall, void
-ROOT_DATA = pathlib.Path(DATA_DIR) / "Data"
-
-
-def open_row(terrain, width):
-    """A cell (x, y) with `width` open cells from it eastward: neither safe, wall nor void."""
-    def cell(x, y):
-        return terrain[3 + y * 256 + x]
-    for y in range(100, 200):
-        for x in range(100, 200):
-            if all(not cell(x + i, y) & BLOCKED for i in range(width)):
-                return x, y
-    raise AssertionError(f"no {width} open cells in a row")
 
 
 def stored_skills(*numbers):
@@ -43,7 +29,7 @@ def stored_skills(*numbers):
 def world(tmp_path, database, programs):
     """Kestrin and Valdor on an obelisk-war world, started and always stopped: the caster holds skill 230, two
     players of level 10 stand two and five cells east of him, a third seven cells east."""
-    x, y = open_row((ROOT_DATA / "Maps" / "MapTerrains" / "Meadow.att").read_bytes(), 8)
+    x, y = meadow_open_row(8)
     psql(database, f"UPDATE vyronline.Character SET MapNumber = {FIELD}, MapPosX = {x}, MapPosY = {y}, "
                    f"Inventory = NULL, MagicList = decode('{stored_skills(RING)}', 'hex') "
                    f"WHERE Name = '{CASTER[1]}'")

@@ -289,12 +289,16 @@ struct LoginServiceFixture : ::testing::Test
         Deliver(slot, m);
         return Last<JGMapSvrMove>(link, slot, kMapSvrMove);
     }
-    JGMapSvrAuth Auth(int slot, const JGMapSvrMove& granted, uint16_t code, uint32_t codeDelta = 0)
+    JGMapSvrAuth Auth(int slot, const JGMapSvrMove& granted, uint16_t code, uint32_t codeDelta = 0,
+                      const char* name = nullptr)
     {
         auto m = Message<GJMapSvrAuth>(kMapSvrAuth);
         m.index = 21;
         std::memcpy(m.account, granted.account, sizeof m.account);
-        std::memcpy(m.name, granted.name, sizeof m.name);
+        if (name == nullptr)
+            std::memcpy(m.name, granted.name, sizeof m.name);
+        else
+            std::memcpy(m.name, name, std::min(std::strlen(name), sizeof m.name));
         m.serverCode = code;
         m.tick = granted.tick;
         m.code1 = granted.code1 + codeDelta;
@@ -543,6 +547,26 @@ TEST_F(LoginServiceFixture, AMoveNeedsTheKeysOfItsTicket)
     // No move for an account that is not online, or between unknown servers.
     EXPECT_EQ(Move(kSlotA, "test2", "Mage", 0, 1).result, kMoveNotOnline);
     EXPECT_EQ(Move(kSlotA, "test1", "Hero", 1, 42).result, kMoveNoServer);
+}
+
+// The arriving world server knows only the account: its client's join message names no character.
+TEST_F(LoginServiceFixture, AJoinThatNamesNoCharacterTakesTheAccountsTicketAndAnswersItsName)
+{
+    RegisterAll();
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 7).result, kLoginAccepted);
+    JGMapSvrMove granted = Move(kSlotA, "test1", "Hero", 0, 1);
+    ASSERT_EQ(granted.result, kMoveGranted);
+    JGMapSvrAuth admitted = Auth(kSlotB, granted, 1, 0, "");
+    EXPECT_EQ(admitted.result, kAuthAdmitted);
+    EXPECT_EQ(Text(admitted.name, kNameSize), "Hero");
+    EXPECT_EQ(service->TicketCount(), 0);
+    EXPECT_TRUE(log->Has("[Pellam] GJReqMapSvrAuth() -> User(test1) Character(Hero) fResult(0)"));
+
+    // A name that is given must still be the ticket's.
+    ASSERT_EQ(Login(kSlotA, "test2", "test1234", 8).result, kLoginAccepted);
+    granted = Move(kSlotA, "test2", "Mage", 0, 1);
+    ASSERT_EQ(granted.result, kMoveGranted);
+    EXPECT_EQ(Auth(kSlotB, granted, 1, 0, "Other").result, kAuthNoMove);
 }
 
 TEST_F(LoginServiceFixture, AMoveOlderThanAMinuteGivesWayToANewLogIn)

@@ -122,16 +122,14 @@ AttackVerdict AttackSetUp(AttackHit& hit)
 
     // Summons take sides.
     if (IsUser(a) && ObjectAt(a.SummonIndex) != nullptr)
-        gObjSetSummonTarget(&a, t.m_Index);
+        gObjCallSummonToDefend(&a, t.m_Index);
     if (IsUser(t) && ObjectAt(t.SummonIndex) != nullptr)
-        gObjSetSummonTarget(&t, a.m_Index);
+        gObjCallSummonToDefend(&t, a.m_Index);
     if (t.Class == kIllusionSummon)
     {
-        constexpr uint8_t kEmotionBits = 0x01;
-        constexpr uint8_t kAttackBit = 0x02;
         t.TargetNumber = static_cast<int16_t>(a.m_Index);
-        t.ActionState = static_cast<uint8_t>((t.ActionState & ~kEmotionBits) | kAttackBit);
-        t.ActionCounter = 30;
+        t.ActionFlags = (t.ActionFlags & ~MONSTER_ACT_MOOD_MASK) | MONSTER_ACT_ATTACKING;
+        t.MoodCounter = 30;
     }
     ++a.AttackCount;
 

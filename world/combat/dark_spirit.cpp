@@ -16,7 +16,6 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
-#include "world/items/appearance.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
@@ -842,7 +841,7 @@ bool CDarkSpirit::RepairRaven(int owner)
     std::copy(std::begin(raven.m_Socket), std::end(raven.m_Socket), sockets);
     raven.Build(raven.m_Code, raven.m_SkillFlag, raven.m_LuckFlag, raven.m_OptionLevel, raven.m_Excellent,
                 raven.m_SetOption, raven.m_Option380, sockets, raven.m_SocketBonus, raven.m_Period);
-    gObjMakeAppearance(&o);
+    gObjMakeAppearance(o.m_Index);
     GCReFillSend(owner, static_cast<int>(o.Life), REFILL_REFUSED, 1, o.Shield);
     return true;
 }

@@ -44,17 +44,6 @@ constexpr const char* kClassFunctions[8] = {
     "GladiatorElementalDamageCalc", "LordElementalDamageCalc",  "SummonerElementalDamageCalc",
     "RageFighterElementalDamageCalc", "GrowLancerElementalDamageCalc"};
 
-// The monster's elemental figures, as its set-up fills them: pattern, defence, damage range, success rates.
-enum MonsterElementValue : int
-{
-    ELEMENT_PATTERN = 0,
-    ELEMENT_DEFENSE = 1,
-    ELEMENT_DAMAGE_MIN = 2,
-    ELEMENT_DAMAGE_MAX = 3,
-    ELEMENT_ATTACK_RATE = 4,
-    ELEMENT_DEFENSE_RATE = 5,
-};
-
 // Relation of the attacker's element to the target's: k = (t - a) mod 5.
 struct ElementRelation
 {

@@ -186,7 +186,7 @@ void LearnAndRights(AttackHit& hit)
     if (right == 1 && !hit.presetKind && !gObjIsGuildWarOpponent(&a, &owner))
     {
         gObjAddSelfDefenseTarget(&a, owner.m_Index);
-        if (owner.PartyNumber < 0 || gParty.GetPkLevel(owner.PartyNumber) < 5)
+        if (owner.PartyNumber < 0 || gParty.GetPartyPkLevel(owner.PartyNumber) < 5)
             gObjAddSelfDefenseTarget(&a, owner.m_Index);
     }
 }

@@ -214,7 +214,7 @@ int CObjBaseAttack::ApplySkillEffect(OBJECT_DATA* attacker, OBJECT_DATA* target,
         if (!gObjAddBuffEffect(&t, 56, 20, 0, 0, 0, 10, 0, -1))
             return 0;
         t.LastAttacker = &a;
-        t.DelayActionTime = 800;
+        t.ExtraActionDelay = 800;
         t.DelayLevel = 1;
         return 1;
     case 51:

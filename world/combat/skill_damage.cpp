@@ -223,7 +223,7 @@ void Slow(OBJECT_DATA& attacker, OBJECT_DATA& target)
 {
     target.LastAttacker = &attacker;
     target.DelayLevel = 1;
-    target.DelayActionTime = 1000;
+    target.ExtraActionDelay = 1000;
 }
 
 void Halt(OBJECT_DATA& target)
@@ -397,7 +397,7 @@ void EffectAfterScaling(AttackHit& hit, const ScaledSkill& row)
         // Only the monster of class 561 stuns with it, and it always strikes for 1000.
         if (a.Class == 561 && !HasBuff(t, 55))
         {
-            t.DelayActionTime = 800;
+            t.ExtraActionDelay = 800;
             t.DelayLevel = 1;
             t.LastAttacker = &a;
             if (RandomBelow(100) < StunResistanceOf(t) + 50 && !IsStunProof(t))

@@ -111,7 +111,8 @@ void ItemMonsterSpawner::SpawnMonsters(const SPAWNER_ITEM& item, const OBJECT_DA
         m.Y = m.TY = static_cast<int16_t>(owner.Y + drops::CrtBelow(2));
         m.StartX = static_cast<uint8_t>(m.X);
         m.StartY = static_cast<uint8_t>(m.Y);
-        // TODO(build): the move-target cell of the monster comes with the monster behaviour's fields.
+        m.MoveTargetX = m.X;
+        m.MoveTargetY = m.Y;
         m.Dir = static_cast<uint8_t>(drops::CrtBelow(8));
         gObjMonsterSetMood(m, kRegenInPlaceMood, kSpotActionCounter);
         gObjInitMonsterByClass(index, item.MonsterID);

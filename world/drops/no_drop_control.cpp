@@ -84,7 +84,7 @@ bool SpecialCaseClaims(OBJECT_DATA* monster, OBJECT_DATA* killer)
         g_AcheronGuardianEvent.DestroyObelisk(destroyer);
         return true;
     }
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && monster->CastleNpcStored != 0)
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && monster->CsNpcType == 1)
         return true;
     if (OneOf(monsterClass, {247, 249, 717, 718, 735, 747}) || OneOf(killer->Class, {247, 249}))
         return true;

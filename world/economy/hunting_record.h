@@ -18,6 +18,8 @@ public:
     void AddDamageTaken(int user, int monster, int damage);
     void AddElementalAttackDamage(int user, int monster, int damage);
     void AddElementalDamageTaken(int user, int monster, int damage);
+    // a user killed a monster
+    void AddKillCount(int user, int monster);
     // the life a user's healing skill restored
     void AddHealingAmount(int user, int amount);
     // the experience a user earned from a monster of that class

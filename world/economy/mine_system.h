@@ -13,6 +13,9 @@ public:
     void DGAnsModifyUPTUserInfo(const uint8_t* frame, int size);
     // The reward of a mining left unfinished at log-out.
     void GiveRewardItemToUPTUser(int index, uint16_t stage, int32_t type);
+    // the mining spots placed with the monsters; a spot (classes 605-607) came back at its respawn
+    void PlaceTwinkles();
+    void ResetTwinkleOnRespawn(int index);
     // true while the user mines
     bool IsMining(int index) const;
     // ends an ongoing mining (C1 0C 4C 02)

@@ -1,5 +1,15 @@
 #include "world/economy/mine_system.h"
 
+void CMineSystem::PlaceTwinkles()
+{
+    // TODO(build): CMineSystem::PlaceTwinkles comes with the economy and player services.
+}
+
+void CMineSystem::ResetTwinkleOnRespawn(int /*index*/)
+{
+    // TODO(build): the mining spot's respawn comes with the economy and player services.
+}
+
 bool CMineSystem::IsMining(int /*index*/) const
 {
     // TODO(build): the mining state comes with the mining of the economy and player services.

@@ -12,6 +12,9 @@
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
+#include "world/monsters/excellent_option_picks.h"
+#include "world/monsters/monster_actions.h"
+#include "world/monsters/quest_npc_teleport.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
@@ -143,9 +146,9 @@ int ManaSend(lua_State* L)
     return 0;
 }
 
-int QuestNpcTeleportTalkRefAdd(lua_State* L)
+int QuestNpcTeleportTalkRefAdd(lua_State* /*L*/)
 {
-    // TODO(build): QuestNpcTeleport::TalkRefAdd on the Marlon record of the monsters
+    gQuestNpcTeleport.TalkRefAdd();
     return 0;
 }
 
@@ -170,21 +173,7 @@ int ObjGuildMasterCapacityTest(lua_State* L)
 
 int ObjMonsterTopHitDamageUser(lua_State* L)
 {
-    const OBJECT_DATA* obj = Object(L, 1);
-    int top = -1;
-    int32_t topDamage = 0;
-    if (obj != nullptr && obj->HitDamage != nullptr)
-    {
-        for (int i = 0; i < MAX_HIT_DAMAGE; ++i)
-        {
-            const HitDamageEntry& e = obj->HitDamage[i];
-            if (e.Index >= 0 && (top < 0 || e.Damage > topDamage))
-            {
-                top = e.Index;
-                topDamage = e.Damage;
-            }
-        }
-    }
+    const int top = gObjMonsterGetTopHitDamageUser(Object(L, 1));
     lua_pushnumber(L, top);
     return 1;
 }
@@ -226,8 +215,7 @@ int IsItem(lua_State* L)
 
 int GetExcellentOpt(lua_State* L)
 {
-    // TODO(build): GetRandomExcellentOption () of the monsters, low byte
-    lua_pushnumber(L, 0);
+    lua_pushnumber(L, GetRandomExcellentOption() & 0xFF);
     return 1;
 }
 

@@ -11,7 +11,7 @@ public:
     virtual ~CEvolutionMonsterMng() = default;
 
     // an evolving monster (classes 681 and 690) was killed
-    void MonsterKilled(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller);
+    void OnMonsterDie(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller);
     // Enable of the evolving monster file
     bool IsEnabled() const;
 
@@ -21,6 +21,8 @@ public:
     void Awaken(int index);
     // TimeLimit of the evolving monster file, in minutes
     int TimeLimitMinutes() const;
+    // whether an evolving monster (681) may use its monster skill now
+    bool AllowsMonsterSkill(int index) const;
     // the user index an evolving monster belongs to, -1 none
     int GetOwnerIndex(int index) const;
 };

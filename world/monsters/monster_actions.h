@@ -1,32 +1,85 @@
 #pragma once
-// What the object passes ask of the monsters: their messages, action tick, respawn, skill countdowns,
-// the Kundun refill and the wandering quest NPCs.
-// TODO(build): the bodies come with the monsters and monster AI.
+// The life of a monster between its creation and its death: the 500 ms action tick with its messages, the
+// mood decision, roaming, chasing and attacking through the same client requests players send, the
+// hit-damage list that names the killer, and the respawn at a cell of its spawn spot.
+#include "world/monsters/monster_bosses.h"
+#include "world/monsters/monster_hit_damage.h"
+#include "world/monsters/quest_npc_teleport.h"
+
+#include <cstdint>
 
 struct OBJECT_DATA;
 
-void gObjMonsterMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode);
-// processes the object's immediate messages first
-void gObjMonsterActionTick(OBJECT_DATA* lpObj);
-// places a dead monster or NPC again by its spawn entry; 0 when refused
-int gObjMonsterRespawn(int index);
-void gObjMonsterSkillCountdowns(OBJECT_DATA* lpObj);
-// resolves the pending monster-skill effects once per object tick
-void MonsterSkillPendingPass();
-void KundunHpRefill(int index, int lifePerSecond);
-// points the user's class-707 summon at a target when it has none
-void gObjSetSummonTarget(OBJECT_DATA* user, int target);
-// The attacker with the largest damage of the hit-damage list (the first of equal ones), -1 when none.
-int gObjMonsterGetTopHitDamageUser(const OBJECT_DATA* lpObj);
-// Sets the monster's action mood (1: regenerating in place and chasing) and its counter.
-void gObjMonsterSetMood(OBJECT_DATA& obj, int mood, int counter);
+// ActionFlags: bits 0-2 and the mood in bits 4-7.
+constexpr uint32_t MONSTER_ACT_RESTING = 0x01;
+constexpr uint32_t MONSTER_ACT_ATTACKING = 0x02;
+constexpr uint32_t MONSTER_ACT_MOVING = 0x04;
+constexpr uint32_t MONSTER_ACT_MOOD_MASK = 0xF0;
+constexpr int MONSTER_MOOD_IDLE = 0;
+constexpr int MONSTER_MOOD_CHASING = 1;
+constexpr int MONSTER_MOOD_FLEEING = 2;
+constexpr int MONSTER_MOOD_WAITING = 3;
 
-class QuestNpcTeleport
+// Monster messages (gObjMonsterMessageProc).
+enum MonsterMessage
 {
-public:
-    // moves a wandering quest NPC on when its time has come
-    static void Step(int index);
+    MONSTER_MSG_ATTACKED = 0,
+    MONSTER_MSG_DIED = 1,
+    MONSTER_MSG_PUSH_BACK = 2,
+    MONSTER_MSG_FORGET = 3,
+    MONSTER_MSG_WAIT = 4,
+    MONSTER_MSG_LEAVE = 5,
+    MONSTER_MSG_PUSH_BACK_2 = 6,
+    MONSTER_MSG_PUSH_BACK_3 = 7,
+    MONSTER_MSG_SKILL_HIT = 50,
+    MONSTER_MSG_PLAIN_HIT = 55,
+    MONSTER_MSG_POISON = 56,
+    MONSTER_MSG_PUSH_SENDER = 57,
+    MONSTER_MSG_LIFE_STRIKE = 62,
+    MONSTER_MSG_SHOCK = 65,
+    MONSTER_MSG_AWAKEN_BUFF = 66,
+    MONSTER_MSG_REVIVE = 67,
+    MONSTER_MSG_HIDE = 68,
+    MONSTER_MSG_SHOW_SKILL = 69,
+    MONSTER_MSG_SKILL_UNIT = 70,
+    MONSTER_MSG_FEREA = 72,
+    MONSTER_MSG_NIXIE = 74,
+    MONSTER_MSG_NIXIE_DEATH = 75,
 };
 
-// sends the user the positions of the wandering quest NPCs
-void GCQuestNpcPositionSend(int index);
+int gObjMonsterMood(const OBJECT_DATA& obj);
+void gObjMonsterSetMood(OBJECT_DATA& obj, int mood, int counter);
+// Target, attacking, moving and mood cleared, ActionDelay 1000.
+void gObjMonsterResetAction(OBJECT_DATA& obj);
+// The monster's reach: AttackRange, plus 2 for an AttackType of 100 or more.
+int gObjMonsterReach(const OBJECT_DATA& obj);
+
+// The per-tick entry (the object tick, every 500 ms); processes the object's immediate messages first.
+void gObjMonsterActionTick(OBJECT_DATA* lpObj);
+void gObjMonsterMessageProc(OBJECT_DATA* lpObj, int code, int sender, int parameter);
+// 1 when the dead monster is back in the world, 0 when it stays dead or was removed.
+int gObjMonsterRespawn(int index);
+// The mood decision of an ordinary monster.
+void gObjMonsterBaseAct(OBJECT_DATA* lpObj);
+
+// Movement: 1 when a walk toward the move target was started.
+int gObjMonsterMoveStep(OBJECT_DATA* lpObj);
+void gObjMonsterRoam(OBJECT_DATA* lpObj);
+// 1 when (x, y) lies within the monster's roaming distance.
+int gObjMonsterCheckMoveRange(OBJECT_DATA* lpObj, int x, int y);
+// 1 when a move target toward the monster's target was set.
+int gObjMonsterPickApproachCell(OBJECT_DATA* lpObj);
+// 1 with a free cell next to (x, y).
+int gObjMonsterPickCellNear(OBJECT_DATA* lpObj, int x, int y, int& outX, int& outY);
+
+// Targets: an index or -1. Type 1 users, 2 monsters.
+int gObjMonsterFindNearestTarget(OBJECT_DATA* lpObj, int objectType);
+int gObjMonsterFindNearestMurderer(OBJECT_DATA* lpObj);
+
+// One attack of the monster on its target, by the request its class sends.
+void gObjMonsterAttack(OBJECT_DATA* lpObj, OBJECT_DATA* lpTarget);
+void gObjMonsterAreaMagicAttack(OBJECT_DATA* lpObj);
+
+// Monster skill countdowns and pending effects (monster skills).
+void gObjMonsterSkillCountdowns(OBJECT_DATA* lpObj);
+void MonsterSkillPendingPass();

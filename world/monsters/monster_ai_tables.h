@@ -19,6 +19,10 @@ class TMonsterSkillManager
 {
 public:
     static void LoadData(const std::string& path);
+    // whether the class has monster skills; a monster skill of the monster on its target; one skill unit
+    static bool CheckMonsterSkill(int monsterClass);
+    static void UserMonsterSkill(int monsterIndex, int targetIndex, int kind);
+    static void UseMonsterSkillUnit(int monsterIndex, int targetIndex, int unit);
 };
 
 class TMonsterAIElement

@@ -1,13 +1,18 @@
 #pragma once
-// The hit-damage list of a monster: who damaged it, by how much, and when last.
-// TODO(build): the list operations come with the monster behaviour of the monsters and monster AI.
+// The hit-damage list of a monster: who damaged it, by how much, and when last; the largest sum is the kill
+// credit.
 
 struct OBJECT_DATA;
 
-// Adds the damage of the attacker to the monster's list.
-void gObjMonsterSetHitDamage(OBJECT_DATA* lpMonster, int attacker, int damage);
+// Every entry free, count 0.
+void gObjMonsterHitDamageReset(OBJECT_DATA* lpObj);
 // Frees the entries of attackers who left, changed map, are over 20 cells away or hit over 20 s ago; the
 // index of the last entry freed, or -1.
-int gObjMonsterHitDamageClean(OBJECT_DATA* lpMonster);
-// The attacker with the largest damage, -1 when none.
-int gObjMonsterGetTopHitDamageUser(OBJECT_DATA* lpMonster);
+int gObjMonsterHitDamageClean(OBJECT_DATA* lpObj);
+// Adds the damage of the attacker to the monster's list.
+void gObjMonsterSetHitDamage(OBJECT_DATA* lpObj, int attacker, int damage);
+// The attacker with the largest damage (the first of equal ones), -1 when none.
+int gObjMonsterGetTopHitDamageUser(const OBJECT_DATA* lpObj);
+
+// A user attacked or attacking: his summoned illusion takes the other side when it has no target.
+void gObjCallSummonToDefend(OBJECT_DATA* lpUser, int attacker);

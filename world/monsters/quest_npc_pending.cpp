@@ -1,4 +1,4 @@
-#include "world/monsters/monster_actions.h"
+#include "world/monsters/quest_npc_teleport.h"
 
 void GCQuestNpcPositionSend(int /*index*/)
 {

@@ -3,14 +3,14 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/combat/calc_character.h"
-#include "world/combat/pet_item_info.h"
+#include "world/combat/dark_spirit.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/set_item.h"
-#include "world/links/item_create.h"
+#include "world/links/item_create_answer.h"
 #include "world/objects/map.h"
 #include "world/objects/map_item.h"
 #include "world/objects/object_table.h"
@@ -97,9 +97,7 @@ RandomSetItem DrawRandomSetItem()
 
 void CreateSetItem(int index, int map, int x, int y, const RandomSetItem& item)
 {
-    ItemCreate(index, static_cast<uint16_t>(map), static_cast<uint8_t>(x), static_cast<uint8_t>(y), item.code, 0, 0,
-               1, static_cast<uint8_t>(item.luck), static_cast<uint8_t>(item.option), static_cast<int16_t>(index), 0,
-               static_cast<uint8_t>(item.setOption), 0, nullptr, 0);
+    ItemCreate(index, map, x, y, item.code, 0, 0, 1, item.luck, item.option, index, 0, item.setOption, 0, nullptr, 0);
 }
 
 void GivePetShare(OBJECT_DATA& o, int position, int kind, uint64_t share)

@@ -229,8 +229,7 @@ uint64_t CapAtNextLevel(const OBJECT_DATA& o, uint64_t share)
 
 int32_t& gObjMonsterExpLevel(OBJECT_DATA& lpObj)
 {
-    // The seventh element value of a monster is its attribute row's MonsterExpLevel.
-    return lpObj.ElementValues[6];
+    return lpObj.ElementValues[ELEMENT_EXP_LEVEL];
 }
 
 int gObjKillExperienceBase(int monsterLevel, int playerLevel)

@@ -103,6 +103,18 @@ struct CompanionOptionRecord
 };
 static_assert(sizeof(CompanionOptionRecord) == 64);
 
+// The element block of a monster (ElementValues), as its set-up fills it from its attribute row.
+enum MonsterElementValue : int
+{
+    ELEMENT_PATTERN = 0,
+    ELEMENT_DEFENSE = 1,
+    ELEMENT_DAMAGE_MIN = 2,
+    ELEMENT_DAMAGE_MAX = 3,
+    ELEMENT_ATTACK_RATE = 4,
+    ELEMENT_DEFENSE_RATE = 5,
+    ELEMENT_EXP_LEVEL = 6,
+};
+
 struct OBJECT_DATA
 {
     OBJECT_DATA() = default;
@@ -451,7 +463,6 @@ struct OBJECT_DATA
     // (drop block, subsystem 11): what the zen drop and the no-drop rules read besides the above.
     float ExtraMoneyPercent = 0;  // a user's extra money percentage
     int32_t DevilSquareMoney = 0; // the devil square money tally that kills on maps 9 and 32 raise
-    uint8_t CastleNpcStored = 0;  // a monster kept in the castle siege's stored NPC list
     CMagicInf* MagicBackup = nullptr;
     CMagicInf* Magic = nullptr;
     uint8_t MagicCount = 0;
@@ -535,6 +546,30 @@ struct OBJECT_DATA
     uint8_t IsInHerd = 0;
     void* Herd = nullptr;
 
+    // (monster block, subsystem 10): what a monster does between its creation and its death; reset with
+    // the record (gObjResetMonsterBlock).
+    uint32_t ActionFlags = 0;        // bit 0 resting, 1 attacking, 2 moving; bits 4-7 the mood
+    uint8_t MoodCounter = 0;         // acts left in the mood
+    int16_t SecondTargetIndex = -1;  // the last attacker, remembered
+    int32_t ActionDelay = 0;         // ms before the monster acts again
+    int32_t ExtraActionDelay = 0;    // added to it by hits (ms; DelayLevel is its flag)
+    uint32_t MonsterActionTick = 0;  // the monster's last action (LastActionTick is the user's action guard)
+    int8_t PauseTicks = 0;           // while above 0 no messages and no attacks
+    int16_t MoveTargetX = 0;         // the cell the next move goes to
+    int16_t MoveTargetY = 0;
+    int32_t BaseHP = 0;              // the class's life before any rescaling
+    uint8_t IsAggressive = 0;        // a herd member that attacks on sight
+    int32_t BossPhase = 0;           // life thresholds a boss has passed
+    int32_t EscortIndex[3] = {-1, -1, -1}; // the escorts a boss called (skill 622 creates them)
+    int32_t KundunRefillCount = 0;
+    uint8_t CsNpcType = 0;           // castle-NPC type: 1 stored NPC, 2 temporary, 3 life stone or weapon; 0 none
+    // (monster AI block, subsystem 10): set up with the monster, driven by the monster AI.
+    int32_t AIState = 0;
+    int32_t AIGroupNumber = 0;
+    int32_t AIGroupGuid = -1;
+    int32_t AIRegenType = 0;
+    uint32_t AILastTransitionTick = 0;
+
     int32_t DirFrustumX[4] = {};
     int32_t DirFrustumY[4] = {};
     uint8_t* DurationKeys = nullptr;
@@ -575,7 +610,7 @@ struct OBJECT_DATA
 
     // (element block)
     int32_t ElementNumber = 0;
-    int32_t ElementValues[7] = {}; // for a monster: its table's pentagram pattern, defence, damages, rates, exp level
+    int32_t ElementValues[7] = {}; // for a monster: by MonsterElementValue
     int32_t ElementPair[2] = {};
     int32_t ElementOne = 1;
     PentagramFigures Pentagram; // the pentagram figures of a user (pentagram system)
@@ -701,7 +736,6 @@ struct OBJECT_DATA
     float CircleShieldRate = 0;          // percent chance of the circle-shield reduction (skill 272)
     int32_t PentagramSkillTimeA = 0;     // buff seconds of skill 721 (the errtel option sets it)
     int32_t PentagramSkillTimeB = 0;     // buff seconds of skill 722
-    int32_t EscortIndex[3] = {-1, -1, -1}; // the escorts skill 622 created for this monster
     int32_t BotBuffUser = -1;            // the user a buff bot casts for
 
     // skill use (subsystem 9): what the last cast paid, and the cast-speed check
@@ -749,13 +783,10 @@ struct OBJECT_DATA
     uint8_t CastleSide = 0;                // the castle-siege side, 0 none
     int32_t AttackCount = 0;
     OBJECT_DATA* LastAttacker = nullptr;
-    int32_t DelayActionTime = 0;           // ms
-    uint8_t DelayLevel = 0;
+    uint8_t DelayLevel = 0;                // set with ExtraActionDelay by the stunning hits
     uint32_t DuelActivityTick = 0;
     int32_t EvadeCount = 0;                // a monster's evade countdown
     uint8_t EventMonsterFlag = 0;          // class 716: 1 while it cannot be hurt
-    uint8_t ActionState = 0;               // a monster's action bits: 1 emotion, 2 attack
-    int32_t ActionCounter = 0;
     int16_t SkillInUse = 0;                // the skill whose routine runs (skill 18 halves the hits taken)
     uint8_t AttackMark = 0;                // set by the client's attack request, cleared by the hit
     int32_t SiegeHitCounter = 0;           // damage dealt to the siege gates and statues since the last wear
@@ -772,12 +803,32 @@ struct OBJECT_DATA
     uint16_t LastDeathMap = 255;    // the place of the last death, 255 none (the second saved point)
     int16_t LastDeathX = 0;
     int16_t LastDeathY = 0;
-    int32_t BossPhase = 0;          // the life thresholds a phase boss has passed (monsters)
     // The recovery of a kill by the skills: (maximum + added) / factor, each above 0 when set.
     float LifeOnKillFactor = 0;
     float ManaOnKillFactor = 0;
     float ShieldOnKillFactor = 0;
 };
+
+// The monster and monster AI blocks as a fresh record holds them.
+inline void gObjResetMonsterBlock(OBJECT_DATA& o)
+{
+    o.ActionFlags = 0;
+    o.MoodCounter = 0;
+    o.SecondTargetIndex = -1;
+    o.ActionDelay = o.ExtraActionDelay = 0;
+    o.MonsterActionTick = 0;
+    o.PauseTicks = 0;
+    o.MoveTargetX = o.MoveTargetY = 0;
+    o.BaseHP = 0;
+    o.IsAggressive = 0;
+    o.BossPhase = 0;
+    o.EscortIndex[0] = o.EscortIndex[1] = o.EscortIndex[2] = -1;
+    o.KundunRefillCount = 0;
+    o.CsNpcType = 0;
+    o.AIState = o.AIGroupNumber = o.AIRegenType = 0;
+    o.AIGroupGuid = -1;
+    o.AILastTransitionTick = 0;
+}
 
 // The object table, indexed by object index; sized at start-up (see object_table.h).
 extern OBJECT_DATA* gObj;

@@ -18,7 +18,7 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/monsters/evolution_monster_mng.h"
-#include "world/monsters/monster_boss.h"
+#include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_herd.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/objects/experience.h"
@@ -121,7 +121,7 @@ void BossPhaseSteps(OBJECT_DATA& v)
     {
         static constexpr double kThresholds[] = {0.70, 0.50, 0.20};
         if (v.BossPhase >= 0 && v.BossPhase < 3 && v.Life <= v.MaxLife * kThresholds[v.BossPhase])
-            gObjMonsterBossPhaseStep(&v);
+            LordSilvesterEnterPhase(&v);
     }
     else if (v.Class == 735)
     {
@@ -291,7 +291,7 @@ bool EndsBeforeExperience(OBJECT_DATA& v, OBJECT_DATA& a)
         if ((siege && v.Class == 288) || (!siege && IsInRange(v.Class, 361, 363)))
             return true;
         if (v.Class == 681 || v.Class == 690)
-            g_EvoMonMng.MonsterKilled(&v, &a);
+            g_EvoMonMng.OnMonsterDie(&v, &a);
     }
     return IsInRange(v.MapNumber, 102, 106);
 }

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/map_server_table.h"
+#include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
@@ -15,12 +16,19 @@
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
 #include "world/links/service_links.h"
+#include "world/monsters/custom_monster_attr.h"
 #include "world/monsters/evolution_monster_info.h"
+#include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai_agro.h"
+#include "world/monsters/monster_attr.h"
+#include "world/monsters/monster_set_base.h"
+#include "world/monsters/monster_setup.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
+#include "world/objects/object_messages.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/objects/skill_lists.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
@@ -95,6 +103,52 @@ uint8_t SpecialKindOf(int monsterClass)
     if (monsterClass == 582)
         return 5;
     return 0;
+}
+
+// The cell as the spawn placement sets it: position, path target, occupied cell and start cell.
+void PlaceOnCell(OBJECT_DATA& obj, int x, int y)
+{
+    obj.X = obj.TX = obj.OccupiedX = static_cast<int16_t>(x);
+    obj.Y = obj.TY = obj.OccupiedY = static_cast<int16_t>(y);
+    obj.StartX = static_cast<uint8_t>(x);
+    obj.StartY = static_cast<uint8_t>(y);
+}
+
+// The skills a monster class gets, besides the one its AttackType names.
+struct ClassSkills
+{
+    std::initializer_list<std::pair<int, int>> classes;
+    std::initializer_list<int> skills;
+};
+
+const ClassSkills kClassSkills[] = {
+    {{{144, 144}, {174, 174}, {182, 182}, {190, 190}, {260, 260}, {268, 268}, {334, 334}}, {17}},
+    {{{145, 148}, {160, 160}, {175, 178}, {180, 180}, {183, 186}, {188, 188}, {191, 194}, {196, 196}, {261, 264},
+      {266, 266}, {269, 272}, {274, 274}, {332, 333}, {336, 337}},
+     {17}},
+    {{{161, 161}, {181, 181}, {189, 189}, {197, 197}, {267, 267}, {275, 275}}, {200, 17, 1, 201, 202, 55}},
+    {{{657, 657}}, {17, 1, 201, 202, 55}},
+    {{{149, 149}, {179, 179}, {187, 187}, {195, 195}, {265, 265}, {273, 273}}, {17, 1}},
+    {{{66, 66}, {73, 73}, {77, 77}, {89, 89}, {95, 95}, {112, 112}, {118, 118}, {124, 124}, {130, 130}, {143, 143},
+      {163, 163}, {165, 165}, {167, 167}, {169, 169}, {171, 171}, {173, 173}, {427, 427}, {645, 645}},
+     {17}},
+    {{{89, 89}, {95, 95}, {112, 112}, {118, 118}, {124, 124}, {130, 130}, {143, 143}, {433, 433}}, {3}},
+    {{{561, 561}}, {238, 237, 38, 9}},
+    {{{673, 673}}, {622}},
+    {{{707, 707}}, {13}},
+};
+
+void AddMonsterSkills(OBJECT_DATA& obj, int monsterClass)
+{
+    if (obj.AttackType != 0)
+    {
+        const bool keepsNumber = obj.MapNumber >= 82 && obj.MapNumber <= 90;
+        gObjMonsterMagicAdd(&obj, obj.AttackType > 99 && !keepsNumber ? obj.AttackType - 100 : obj.AttackType);
+    }
+    for (const ClassSkills& row : kClassSkills)
+        if (InRanges(monsterClass, row.classes))
+            for (int skill : row.skills)
+                gObjMonsterMagicAdd(&obj, skill);
 }
 
 // The steps of a close that run for the events of the map the user leaves from.
@@ -489,6 +543,7 @@ int gObjDel(int index)
     }
 
     obj.Connected = PLAYER_EMPTY;
+    gObjClearMessages(&obj);
     if (user && obj.lpUserData != nullptr)
     {
         obj.lpUserData->LogoutByte1 = 0;
@@ -638,13 +693,28 @@ int gObjPlaceMonsterAtSpawn(int index, int spawnEntry)
         gLog.LogAdd("error : %s %d", kSource, __LINE__);
         return 0;
     }
-    // TODO(build): the spawn entry's cell, map and direction, and a cell of its area from the spawn table
-    // (monsters); until the table exists no entry can be placed.
-    gObj[index].PosNum = static_cast<int16_t>(spawnEntry);
-    gLog.LogAdd("[Invalid Location]: MAP: %d X: %d Y: %d POSTABNUM: %d", gObj[index].MapNumber, gObj[index].X,
-                gObj[index].Y, spawnEntry);
+    OBJECT_DATA& obj = gObj[index];
+    obj.PosNum = static_cast<int16_t>(spawnEntry);
+    const MonsterSpawnSpot* spot = gMSetBase.Spot(spawnEntry);
+    if (spot != nullptr)
+    {
+        PlaceOnCell(obj, spot->X, spot->Y);
+        obj.MapNumber = static_cast<uint16_t>(spot->Map);
+        obj.Dir = spot->Dir;
+        int16_t x = obj.X;
+        int16_t y = obj.Y;
+        if (gMSetBase.PickSpawnCell(spawnEntry, obj.MapNumber, x, y) != 0)
+        {
+            PlaceOnCell(obj, x, y);
+            obj.Dir = spot->Dir;
+            if (obj.Class == 413)
+                gLog.LogAdd("[CHUSEOK_MONSTER_REGEN] [%d/%d/%d] posNum[%d]", obj.MapNumber, obj.X, obj.Y, spawnEntry);
+            return 1;
+        }
+    }
+    gLog.LogAdd("[Invalid Location]: MAP: %d X: %d Y: %d POSTABNUM: %d", obj.MapNumber, obj.X, obj.Y, spawnEntry);
     gLog.LogAdd("error: Monster location setting error %s %d", kSource, __LINE__);
-    gLog.LogAdd("error-L2: %d class: %d", index, gObj[index].Class);
+    gLog.LogAdd("error-L2: %d class: %d", index, obj.Class);
     return 0;
 }
 
@@ -668,8 +738,36 @@ int gObjInitMonsterByClass(int index, int monsterClass)
     obj.STATE = OBJ_STATE_CREATED;
     obj.Type = IsNpcClass(monsterClass) ? OBJ_NPC : OBJ_MONSTER;
     obj.Class = static_cast<uint16_t>(monsterClass);
-    // TODO(build): the monster attribute table (CMonsterAttr) with its copies, multipliers, element values,
-    // resistances and skills, the view frustum and the occupied cell; until it exists no class is found.
-    gLog.LogAddColor(LOG_RED, "Warning! Cannot find monster attribute %d (%s %d)", monsterClass, kSource, __LINE__);
-    return 0;
+    const MONSTER_ATTRIBUTE* attr = gMAttr.FindByClass(monsterClass);
+    if (attr == nullptr)
+    {
+        gLog.LogAddColor(LOG_RED, "Warning! Cannot find monster attribute %d (%s %d)", monsterClass, kSource, __LINE__);
+        return 0;
+    }
+    if (attr->Level == 0)
+        gLog.LogAdd("Monster level can't be 0, Class: %d, %s %d", monsterClass, kSource, __LINE__);
+    // A fresh monster: its action, mood, targets and hit list start empty.
+    const uint8_t siegeKind = obj.CsNpcType;
+    gObjResetMonsterBlock(obj);
+    obj.CsNpcType = siegeKind;
+    gObjMonsterHitDamageReset(&obj);
+    gObjCopyMonsterAttribute(obj, *attr);
+    gObjResetMonsterAI(obj, attr->BaseAIUnit);
+    gObjApplyMonsterMultipliers(obj, gCMAttr.GetMultipliers(monsterClass));
+    // The element of the class (6 drawn from 1-5), unless the spawn spot names one; never the slot's last.
+    obj.ElementNumber = attr->PentagramMainAttrib == 6 ? platform::rand() % 5 + 1 : attr->PentagramMainAttrib;
+    if (const MonsterSpawnSpot* spot = gMSetBase.Spot(obj.PosNum); spot != nullptr && spot->Element > 0)
+        obj.ElementNumber = spot->Element;
+    obj.pInventory = obj.Inventory1;
+    obj.pInventoryMap = obj.InventoryMap1;
+    AddMonsterSkills(obj, monsterClass);
+    gObjSetViewFrustum(obj.X, obj.Y, index);
+    if (IsValidMapNumber(obj.MapNumber))
+        MapC[obj.MapNumber].SetOccupiedFlag(obj.X, obj.Y);
+    obj.OccupiedX = obj.X;
+    obj.OccupiedY = obj.Y;
+    obj.MoveTargetX = obj.X;
+    obj.MoveTargetY = obj.Y;
+    obj.TargetIndexAfter = -1;
+    return 1;
 }

@@ -181,6 +181,16 @@ void gObjQueueKillMessage(OBJECT_DATA* lpObj, int sender)
     }
 }
 
+void gObjClearMessages(OBJECT_DATA* lpObj)
+{
+    if (OBJECT_MESSAGE* queue = QueueOf(lpObj))
+        for (int i = 0; i < MAX_OBJECT_MESSAGE; ++i)
+            queue[i].Code = -1;
+    if (OBJECT_MESSAGE* queue = DelayedQueueOf(lpObj))
+        for (int i = 0; i < MAX_OBJECT_DELAYED_MESSAGE; ++i)
+            queue[i].Code = -1;
+}
+
 void gObjProcessMessages(OBJECT_DATA* lpObj)
 {
     OBJECT_MESSAGE* queue = QueueOf(lpObj);

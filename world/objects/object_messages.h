@@ -11,6 +11,9 @@ void gObjQueueDelayedMessage(OBJECT_DATA* lpObj, int code, int other, int delay,
 void gObjSetDeathMessage(OBJECT_DATA* lpObj, int sender, int entry);
 void gObjQueueKillMessage(OBJECT_DATA* lpObj, int sender);
 
+// Frees every entry of both queues: a freed slot keeps no message for its next object.
+void gObjClearMessages(OBJECT_DATA* lpObj);
+
 void gObjProcessMessages(OBJECT_DATA* lpObj);
 // The due entries of the delayed queue, each handed to gObjDelayedMessageProc and freed.
 void gObjProcessDelayedMessages(OBJECT_DATA* lpObj);

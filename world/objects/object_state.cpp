@@ -30,6 +30,7 @@
 #include "world/links/character_save.h"
 #include "world/links/pellam_requests.h"
 #include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_herd.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/gate.h"
 #include "world/objects/guild_war_summons.h"
@@ -199,10 +200,12 @@ DeathStep HandOverDeadObject(OBJECT_DATA& o, int index)
     if ((monsterOrNpc && map == 34 && g_Crywolf.EventState == 3) ||
         (o.Type == OBJ_MONSTER && map == 39 && !IsSiegeServer()))
         return DeathStep::Skip;
-    // TODO(build): a monster of a monster AI group (its AI unit and AI group fields, monsters) stays dead here
+    // A monster of a monster AI group comes back with its group.
+    if (o.Type == OBJ_MONSTER && o.CurrentAI != 0 && o.AIGroupNumber != 0)
+        return DeathStep::Skip;
     if (o.IsInHerd != 0 && o.Herd != nullptr)
     {
-        // TODO(build): MonsterHerd::RegenMember (herd, object) of the monster herds
+        static_cast<MonsterHerd*>(o.Herd)->RegenMember(&o);
         return DeathStep::Skip;
     }
     if (o.Type == OBJ_MONSTER && (InRange(map, 11, 17) || map == 52) && InRange(cls, 131, 134))

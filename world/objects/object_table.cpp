@@ -494,7 +494,6 @@ void gObjResetRecord(int index)
     o.PlusStatQuestClear = 0;
     o.LastDeathMap = 255;
     o.LastDeathX = o.LastDeathY = 0;
-    o.BossPhase = 0;
     o.AutoAttackOn = 0;
     o.MacroActive = 0;
     o.LastFightTick = 0;
@@ -536,6 +535,7 @@ void gObjResetRecord(int index)
     o.MoveProtectSeconds = 0;
     o.IsInHerd = 0;
     o.Herd = nullptr;
+    gObjResetMonsterBlock(o);
     o.m_bMapSvrMoveQuit = 0;
     o.MapServerMoveRequested = 0;
     o.MapServerLeaveTick = 0;
@@ -596,12 +596,10 @@ void gObjResetRecord(int index)
     o.AttackMark = 0;
     o.SiegeHitCounter = 0;
     o.LastAttacker = nullptr;
-    o.DelayActionTime = 0;
     o.DelayLevel = 0;
     o.DuelActivityTick = 0;
     o.EvadeCount = 0;
-    o.EventMonsterFlag = o.ActionState = 0;
-    o.ActionCounter = 0;
+    o.EventMonsterFlag = 0;
     o.ElementDefenseMod = o.ElementDefenseModTime = 0;
     o.ElementImmuneSkill = o.ElementImmuneSkillTime = o.ElementInvincibleTime = 0;
     gObjResetCharacterFigures(o);

@@ -269,7 +269,8 @@ void gObjTick()
                         raven->Tick();
                 }
             }
-            if (!skipped)
+            // A monster its own tick removed (a death message's drop may) is left alone.
+            if (!skipped && o.Connected == PLAYER_PLAYING)
                 gObjApplyBuffTickEffects(&o);
         }
         else if (o.Connected == PLAYER_LOGGED && o.Type == OBJ_USER)

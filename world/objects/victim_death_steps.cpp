@@ -23,7 +23,7 @@
 #include "world/frame/language_system.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/links/item_create_answer.h"
-#include "world/monsters/monster_boss.h"
+#include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/experience.h"
@@ -281,9 +281,9 @@ bool gObjMonsterVictimSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
         g_KanturuMonsterMng.MonsterDie(v.m_Index);
     }
     if (IsInRange(v.Class, 678, 680))
-        gObjMonsterBossReleaseSummon(v.SummonIndex, v.m_Index);
+        LordSilvesterEscortDied(v.SummonIndex, v.m_Index);
     else if (v.Class == 717 || v.Class == 718)
-        g_CoreMagriffi.IllusionMonsterDie(&v, &k);
+        g_CoreMagriffi.IllusionMonsterDie(&v);
     else if (v.Class == 716)
     {
         GDReqMapSvrMsgMultiCast(OwnGroup(), FillTextNames(789, {a.Name}).c_str());

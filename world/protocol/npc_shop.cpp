@@ -24,7 +24,7 @@
 #include "world/items/item_encoding.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
-#include "world/links/item_create.h"
+#include "world/links/item_create_answer.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_operations.h"

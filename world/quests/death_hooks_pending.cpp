@@ -15,6 +15,16 @@ void QuestExpProgMng::UpdateEventMapAsk(int /*kind*/, OBJECT_DATA* /*player*/, i
     // TODO(build): QuestExpProgMng::UpdateEventMapAsk comes with the episode quests.
 }
 
+void QuestExpProgMng::KillMonster(OBJECT_DATA* /*killer*/, OBJECT_DATA* /*monster*/)
+{
+    // TODO(build): QuestExpProgMng::KillMonster comes with the episode quests.
+}
+
+void QuestExpProgMng::MonsterKillQuestItemDrop(OBJECT_DATA* /*killer*/, OBJECT_DATA* /*monster*/)
+{
+    // TODO(build): QuestExpProgMng::MonsterKillQuestItemDrop comes with the episode quests.
+}
+
 void CQuestSystem::CountMonsterKill(OBJECT_DATA* /*player*/, OBJECT_DATA* /*monster*/)
 {
     // TODO(build): CQuestSystem::CountMonsterKill comes with the daily quests.

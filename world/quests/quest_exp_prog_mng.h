@@ -16,6 +16,9 @@ public:
     void UpdateAskProgressByType(int index, int kind);
     // The event-map asks: 64 chaos-castle player kill, 65 chaos-castle monster kill, 262 any player kill.
     void UpdateEventMapAsk(int kind, OBJECT_DATA* player, int mapOrCastle, int count);
+    // A monster died by a user: the monster-kill asks of his quests, and a quest item his asks may drop.
+    void KillMonster(OBJECT_DATA* killer, OBJECT_DATA* monster);
+    void MonsterKillQuestItemDrop(OBJECT_DATA* killer, OBJECT_DATA* monster);
 };
 
 extern QuestExpProgMng g_QuestExpProgMng;

@@ -12,6 +12,10 @@ public:
     void LoadQuestInfo(const std::string& path);
     // the quest item a running class quest of the monster's top damage dealer asks for; non-zero when given
     int DropQuestItemForKiller(int monsterIndex, int killerIndex);
+    // A monster of classes 409-412 died: the kill slots of the killer (and his party), then the third-stage
+    // counters of the top damage dealer.
+    void OnQuestMonsterKill(int monsterIndex, int killerIndex);
+    void OnThirdQuestMonsterKill(int monsterIndex);
 };
 
 extern CQuestInfo g_QuestInfo;

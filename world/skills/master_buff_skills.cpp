@@ -8,6 +8,7 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/notice.h"
+#include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_attr.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
@@ -188,8 +189,8 @@ int MLS_SummonSkillMonster(const SkillCall& c)
         return 0;
     }
     OBJECT_DATA& m = gObj[index];
-    m.ActionState &= 0xF2;
-    m.ActionCounter = 0;
+    m.ActionFlags &= ~(MONSTER_ACT_ATTACKING | MONSTER_ACT_MOOD_MASK); // neither attacking nor in a mood
+    m.MoodCounter = 0;
     m.Attribute = 100;
     m.TargetNumber = -1;
     m.SummonIndex = k->m_Index;

@@ -6,6 +6,7 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
+#include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/attack_checks.h"
 #include "world/objects/object_data.h"
@@ -272,8 +273,8 @@ bool AttackRateDownMap(int map)
 // The summons of a user: a summon's fields as the ordinary summons set them.
 void SetUpFollower(OBJECT_DATA& summon, int owner)
 {
-    summon.ActionState &= 0xF2;
-    summon.ActionCounter = 0;
+    summon.ActionFlags &= ~(MONSTER_ACT_ATTACKING | MONSTER_ACT_MOOD_MASK); // neither attacking nor in a mood
+    summon.MoodCounter = 0;
     summon.Attribute = 100;
     summon.TargetNumber = -1;
     summon.SummonIndex = owner;

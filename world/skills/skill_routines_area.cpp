@@ -129,7 +129,7 @@ void StrikeTaken(OBJECT_DATA& k, OBJECT_DATA& c, CMagicInf* slot, int skill, int
     {
         if (skill == 237 && k.Class == 561 && !gObjHasBuffEffect(&c, kSlowBuff))
         {
-            c.DelayActionTime = 800;
+            c.ExtraActionDelay = 800;
             c.DelayLevel = 1;
             c.LastAttacker = &k;
             AddBuff(c, kSlowBuff, 0, 0, 0, 0, 3);

@@ -4,6 +4,7 @@
 #include "platform/crt_random.h"
 #include "world/frame/client_engine.h"
 #include "world/objects/cell_queries.h"
+#include "world/monsters/monster_actions.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/protocol/character_messages.h"
@@ -114,11 +115,11 @@ int SkillSummonMonster(const SkillCall& call)
         Raise(s.DamageMin, boost.MasterEffect428);
         Raise(s.DamageMax, boost.MasterEffect428);
     }
-    s.ActionState = static_cast<uint8_t>(s.ActionState & ~0x03); // neither attacking nor moody
+    s.ActionFlags &= ~(MONSTER_ACT_ATTACKING | MONSTER_ACT_MOOD_MASK); // neither attacking nor in a mood
     s.Attribute = 100;
     s.TargetNumber = -1;
     s.SummonIndex = k->m_Index;
-    s.ActionCounter = 0;
+    s.MoodCounter = 0;
     s.PathCount = 0;
     s.MoveRange = 15;
     if (static_cast<int>(s.MaxLife) > 0)

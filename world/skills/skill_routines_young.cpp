@@ -90,7 +90,7 @@ void BarrageDebuff(OBJECT_DATA& k, OBJECT_DATA& t, int skill)
         break;
     case 262:
         t.LastAttacker = &k;
-        t.DelayActionTime = 1000;
+        t.ExtraActionDelay = 1000;
         t.DelayLevel = 1;
         AddBuff(t, 86, 20, 0, 0, 0, 10, 0, k.m_Index);
         break;

@@ -19,8 +19,6 @@ public:
     bool IsParty(int partyNumber) const;
     // the object index of a member slot (0-4, slot 0 the leader), -1 for an empty slot or a bad party
     int GetIndex(int partyNumber, int slot) const;
-    // the party's PK level, 0 for a bad party
-    int GetPkLevel(int partyNumber) const;
 
     // breaks the party up
     void DestroyParty(int partyNumber);

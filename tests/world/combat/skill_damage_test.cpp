@@ -1,10 +1,17 @@
 // Skill damage beyond the skill table: the scaling D = (T / K + B) x D / M for a sample of skills, the skills
-// with rules of their own, the skill-76 base formula, the summoner's control skills and the life drain.
+// with rules of their own, the skill-76 base formula, the summoner's control skills, the life drain and the stun
+// roll of the mastery skills.
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/attack_hit.h"
 #include "world/combat/damage_flags.h"
+#include "world/combat/hit_terms.h"
+#include "world/skills/buff_operations.h"
+#include "world/skills/buff_script_loader.h"
+#include "world/skills/magic_damage.h"
+#include "world/skills/master_skill_tree.h"
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -199,7 +206,7 @@ TEST_F(SkillDamageTest, TheChaoticDiseierOfItsMonsterStrikesFor1000)
     int result = 0;
     EXPECT_TRUE(gObjAttack.ApplySkillDamage(hit, result));
     EXPECT_EQ(hit.damage, 1000);
-    EXPECT_EQ(O(kTarget).DelayActionTime, 800);
+    EXPECT_EQ(O(kTarget).ExtraActionDelay, 800);
     EXPECT_EQ(O(kTarget).LastAttacker, &m);
 
     // With its stun switched off the skill is only scaled.
@@ -346,4 +353,118 @@ TEST_F(SkillDamageTest, TheLifeDrainHealsTheSummoner)
     a.Life = 990;
     Run(214, kTarget, 500);
     EXPECT_DOUBLE_EQ(a.Life, 1000.0);
+}
+
+namespace
+{
+// The stun roll of the mastery skills: a skill table and a buff table of the test's own, one master value row per
+// stun skill, all put back afterwards.
+class StunRollTest : public SkillDamageTest
+{
+public:
+    void SetUp() override
+    {
+        SkillDamageTest::SetUp();
+        magic_ = std::make_unique<CMagicDamage>(gMagicDamage);
+        buffs_ = std::make_unique<CBuffScriptLoader>(gBuffScriptLoader);
+        gMagicDamage = CMagicDamage{};
+        gBuffScriptLoader = CBuffScriptLoader{};
+        gMagicDamage.LoadSkillTable(dir_.Write("SkillList.xml", R"(<SkillList>
+  <Skill Index="390" Name="Star strengthener" Damage="390" UseType="4" Brand="2"/>
+  <Skill Index="394" Name="Star mastery" Damage="394" UseType="4" Brand="390"/>
+  <Skill Index="431" Name="Shot mastery" Damage="431" UseType="4"/>
+  <Skill Index="514" Name="Burst mastery" Damage="514" UseType="4"/>
+  <Skill Index="516" Name="Quake mastery" Damage="516" UseType="4"/>
+  <Skill Index="566" Name="Slash mastery" Damage="566" UseType="4"/>
+</SkillList>)"));
+        gBuffScriptLoader.Load(dir_.Write("BuffEffectManager.xml", R"(<BuffEffectManager><General>
+  <Buff Index="61" EffectType="61" Name="Stun"/>
+  <Buff Index="134" EffectType="134" Name="Stun proof"/>
+  <Buff Index="165" EffectType="165" Name="Stun proof two"/>
+</General></BuffEffectManager>)"));
+        gMasterLevelSkillTreeSystem.ResetForTest(20);
+        for (int id : {390, 394, 431, 514, 516, 566})
+            Value(id, 0.0f);
+    }
+    void TearDown() override
+    {
+        gMasterLevelSkillTreeSystem.ResetForTest(0);
+        gMagicDamage = *magic_;
+        gBuffScriptLoader = *buffs_;
+        SkillDamageTest::TearDown();
+    }
+    // The row's value at level 20, the level the tests hold their skills at.
+    static void Value(int id, float value)
+    {
+        std::vector<float> values(20, 0.0f);
+        values[19] = value;
+        gMasterLevelSkillTreeSystem.SetValueRowForTest(id, 0, values);
+    }
+    // A hit of the skill at level 20; the stun the target holds afterwards, in seconds (0 none).
+    int StunSeconds(int skill, int target)
+    {
+        slot_ = CMagicInf();
+        slot_.m_Level = 20;
+        AttackHit hit = MakeHit(kAttacker, target, skill, 500);
+        result_ = -1;
+        EXPECT_TRUE(gObjAttack.ApplySkillDamage(hit, result_));
+        for (const BuffSlot& s : O(target).Buffs)
+            if (s.BuffIndex == attack::kStunBuff)
+                return s.Duration;
+        return 0;
+    }
+
+    std::unique_ptr<CMagicDamage> magic_;
+    std::unique_ptr<CBuffScriptLoader> buffs_;
+};
+
+struct StunCase
+{
+    const char* name;
+    int skill;
+    float value;
+    std::function<void(StunRollTest&)> set;
+    bool monster;
+    int seconds; // the stun on the target, 0 none
+};
+} // namespace
+
+TEST_F(StunRollTest, AMasteryStunsByItsValueLessTheResistance)
+{
+    const std::vector<StunCase> cases = {
+        {"a value of 100 always stuns a player, for 2 s", 394, 100.0f, [](StunRollTest&) {}, false, 2},
+        {"a monster's resistance counts 0", 394, 100.0f,
+         [](StunRollTest& t) { t.O(kMonster).StatStunResistance = 100; }, true, 2},
+        {"the strengthener of the same row has no stun", 390, 1000.0f, [](StunRollTest&) {}, false, 0},
+        {"no value, no stun", 394, 0.0f, [](StunRollTest&) {}, false, 0},
+        {"a player's resistance takes its points off the chance", 394, 100.0f,
+         [](StunRollTest& t) { t.O(kTarget).StatStunResistance = 100; }, false, 0},
+        {"the switch of the meteorite mastery stops it", 394, 100.0f,
+         [](StunRollTest&) { gConfigArdo.StunMeteorMastery = 1; }, false, 0},
+        {"a stun-proof target is never stunned", 394, 100.0f,
+         [](StunRollTest& t) { gObjAddBuffEffect(&t.O(kTarget), 134, 0, 0, 0, 0, 60, 0, -1); }, false, 0},
+        {"nor one under the second stun-proof buff", 394, 100.0f,
+         [](StunRollTest& t) { gObjAddBuffEffect(&t.O(kTarget), 165, 0, 0, 0, 0, 60, 0, -1); }, false, 0},
+        {"a strong mind of 100 shakes it off", 394, 100.0f,
+         [](StunRollTest& t) { t.O(kTarget).MasterEffects.StrongMindRate = 100; }, false, 0},
+        {"the multi-shot mastery", 431, 100.0f, [](StunRollTest&) {}, false, 2},
+        {"its switch", 431, 100.0f, [](StunRollTest&) { gConfigArdo.StunMultiShotMastery = 1; }, false, 0},
+        {"the fire-burst mastery", 514, 100.0f, [](StunRollTest&) {}, false, 2},
+        {"its switch", 514, 100.0f, [](StunRollTest&) { gConfigArdo.StunFireBurstMastery = 1; }, false, 0},
+        {"the dark-horse mastery", 516, 100.0f, [](StunRollTest&) {}, false, 2},
+        {"its switch", 516, 100.0f, [](StunRollTest&) { gConfigArdo.StunDarkHorse = 1; }, false, 0},
+        {"the dragon-slash mastery", 566, 100.0f, [](StunRollTest&) {}, false, 2},
+        {"its switch", 566, 100.0f, [](StunRollTest&) { gConfigArdo.StunDragonSlayerMastery = 1; }, false, 0},
+    };
+    for (const StunCase& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        for (int id : {394, 431, 514, 516, 566})
+            Value(id, c.value);
+        Value(390, c.value);
+        c.set(*this);
+        EXPECT_EQ(StunSeconds(c.skill, c.monster ? kMonster : kTarget), c.seconds);
+    }
 }

@@ -188,7 +188,7 @@ TEST_F(DeathDropTest, TheNoDropControlAndTheSpecialKillsClaimTheirDeaths)
         {"a blood castle gate", [](OBJECT_DATA& m, OBJECT_DATA&) { m.Class = 131; }, true, true},
         {"an obelisk class", [](OBJECT_DATA& m, OBJECT_DATA&) { m.Class = 600; }, true, true},
         {"just past a claimed range", [](OBJECT_DATA& m, OBJECT_DATA&) { m.Class = 135; }, false, false},
-        {"a stored siege NPC on an ordinary world", [](OBJECT_DATA& m, OBJECT_DATA&) { m.CastleNpcStored = 1; },
+        {"a stored siege NPC on an ordinary world", [](OBJECT_DATA& m, OBJECT_DATA&) { m.CsNpcType = 1; },
          false, false},
         {"a class that drops nothing at all", [](OBJECT_DATA& m, OBJECT_DATA&) { m.Class = 530; }, true, false},
     };
@@ -215,7 +215,7 @@ TEST_F(DeathDropTest, ChaosCastleMonstersAreRemovedAndAStoredSiegeNpcDropsNothin
     EXPECT_TRUE(items_.empty());
     EXPECT_EQ(gObj[kMonster].Connected, PLAYER_EMPTY);
 
-    Mob(kHound, 2).CastleNpcStored = 1;
+    Mob(kHound, 2).CsNpcType = 1;
     gConfigread.ServerType = SERVER_TYPE_CASTLE_SIEGE;
     Kill();
     EXPECT_TRUE(items_.empty());

@@ -84,7 +84,7 @@ protected:
         m.Level = static_cast<int16_t>(level);
         m.Money = 0;
         m.SummonIndex = -1;
-        m.CastleNpcStored = 0;
+        m.CsNpcType = 0;
         m.ElementNumber = 0;
         std::memcpy(m.Name, "Mob", 4);
         return m;

@@ -3,6 +3,7 @@
 
 #include "common/map_server_table.h"
 #include "tests/world/world_state_restore.h"
+#include "world/monsters/monster_actions.h"
 #include "world/objects/user_data.h"
 
 namespace
@@ -98,9 +99,23 @@ TEST_F(SpawnerTest, ADroppedItemRaisesItsMonstersBesideTheUser)
         EXPECT_TRUE(m.Y - 130 == 0 || m.Y - 130 == 1) << m.Y;
         EXPECT_EQ(m.StartX, m.X);
         EXPECT_EQ(m.StartY, m.Y);
+        EXPECT_EQ(m.MoveTargetX, m.X);
+        EXPECT_EQ(m.MoveTargetY, m.Y);
         EXPECT_EQ(m.PosNum, -1);
         EXPECT_TRUE(Spawner().IsSpotMonster(index));
     }
+
+    // A spot monster killed away from its cell comes back on it, chasing for one act.
+    OBJECT_DATA& first = gObj[spot.Monsters[0]];
+    const int16_t startX = first.StartX;
+    const int16_t startY = first.StartY;
+    first.X = first.TX = static_cast<int16_t>(startX + 5);
+    first.Live = 0;
+    EXPECT_EQ(gObjMonsterRespawn(first.m_Index), 1);
+    EXPECT_EQ(first.X, startX);
+    EXPECT_EQ(first.Y, startY);
+    EXPECT_EQ(gObjMonsterMood(first), MONSTER_MOOD_CHASING);
+    EXPECT_EQ(first.MoodCounter, 1);
     EXPECT_TRUE(
         Logged("[ItemMonsterSpawner] [Opener][Opener] spot has been created (monster: 3, count: 2, duration: 2, "
                "map: 0 (120:130))"));

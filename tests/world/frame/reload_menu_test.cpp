@@ -169,6 +169,7 @@ protected:
         savedType_ = gConfigread.ServerType;
         gConfigread.ServerType = SERVER_TYPE_NORMAL;
         gConfigread.SetServerTypeEventSwitches();
+        gConfigread.MonsterCount = 5000; // the sample Valdor.ini's: the sample spawn file's counts fit it
     }
     void TearDown() override
     {

@@ -114,11 +114,12 @@ protected:
         return m;
     }
 
-    // One entry of the monster's hit-damage list.
+    // One entry of the monster's hit-damage list, struck just now (an older entry is stale and cleaned away).
     static void Hit(OBJECT_DATA& monster, int slot, int attacker, int damage)
     {
         monster.HitDamage[slot].Index = static_cast<int16_t>(attacker);
         monster.HitDamage[slot].Damage = damage;
+        monster.HitDamage[slot].LastHitTick = GetTickCount();
         ++monster.HitDamageCount;
     }
 

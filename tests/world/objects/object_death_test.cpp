@@ -320,9 +320,9 @@ TEST_F(ObjectDeathTest, AMonsterWithAnExperienceLevelGivesBothExperiences)
     OBJECT_DATA& alice = Player(kAlice, "alice", 10);
     OBJECT_DATA& wolf = Wolf(0, 10, 100);
     gObjMonsterExpLevel(wolf) = 5;
-    Hit(wolf, 0, kAlice, 60);
     wolf.Life = 0;
     const uint32_t before = alice.Experience;
+    // The killing blow enters the hit-damage list itself: alice stands in it with 60.
     gObjLifeCheck(&wolf, &alice, 60, DAMAGE_KIND_NORMAL, 0, 0, 0, 0, 0);
     // 5 * 10 * 60 / 100 = 30 by the experience level, 145 * 60 / 100 = 87 by the kill.
     EXPECT_EQ(alice.Experience - before, 30u + 87u);

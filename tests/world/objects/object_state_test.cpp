@@ -86,8 +86,13 @@ TEST_F(ObjectStateTest, StateMachineTransitions)
          2001, OBJ_STATE_PRESENT, 0},
         {"dead stays in sight during its delay", [this](OBJECT_DATA& o) { Kill(o, 3000); }, 4000, OBJ_STATE_DYING,
          DIE_REGEN_WAITING},
+        // Class 681 is one whose respawn its event refuses without a change.
         {"dead leaves sight after delay + 1000 ms; a refused respawn stays dead",
-         [this](OBJECT_DATA& o) { Kill(o, 3000); }, 4001, OBJ_STATE_DEAD_OUT_OF_SIGHT, DIE_REGEN_DUE},
+         [this](OBJECT_DATA& o) {
+             o.Class = 681;
+             Kill(o, 3000);
+         },
+         4001, OBJ_STATE_DEAD_OUT_OF_SIGHT, DIE_REGEN_DUE},
     };
     for (const Row& row : rows)
     {
@@ -102,7 +107,7 @@ TEST_F(ObjectStateTest, StateMachineTransitions)
 
 TEST_F(ObjectStateTest, MonsterRevivedInItsFieldsWhileItsRespawnIsRefused)
 {
-    OBJECT_DATA& wolf = Figures(Monster(0, 10, 0, 100, 100));
+    OBJECT_DATA& wolf = Figures(Monster(0, 681, 0, 100, 100)); // a class whose respawn its event refuses
     Kill(wolf, 0);
     Advance(1001);
     gObjStateTimerPass();

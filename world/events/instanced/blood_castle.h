@@ -1,10 +1,22 @@
 #pragma once
 // The blood castle event: the part the map items call for the castle's quest weapon, and its loaders.
 // TODO(build): the event itself (castles, rounds, rewards) comes with the instanced events.
+#include <cstdint>
 #include <string>
+#include <vector>
 
 class CMapItem;
 
+// One fixed monster of a castle (its monster file), appended to the spawn table as a fixed spot.
+struct BloodCastleMonsterEntry
+{
+    int32_t Level = 0; // castle level 0-7
+    int32_t Class = 0;
+    int32_t Distance = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t Dir = 0;
+};
 struct OBJECT_DATA;
 
 class CBloodCastle
@@ -29,6 +41,12 @@ public:
     // The death hooks of the castles (maps 11-17 and 52).
     void MonsterDied(OBJECT_DATA* monster, OBJECT_DATA* killer);
     void UserDied(OBJECT_DATA* obj);
+
+    // The castles' fixed monsters, in the monster file's order (filled by LoadMonsterList).
+    const std::vector<BloodCastleMonsterEntry>& MonsterList() const { return monsterList_; }
+
+private:
+    std::vector<BloodCastleMonsterEntry> monsterList_;
 };
 
 extern CBloodCastle g_BloodCastle;

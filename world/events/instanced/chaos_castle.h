@@ -21,6 +21,8 @@ public:
     uint8_t EntryOpen = 0; // the first castle's entry-open byte
     // the state of the castle of that map (2 while running), via GetCastleIndexByMap
     int GetCastleState(int map) const;
+    // the roaming distance of a castle's monster by castle level and spawn index
+    int GetMoveDistance(int level, int spawnIndex) const;
     // The death hooks of the castles (maps 18-23 and 53, castles 0-6).
     // the experience factor of the user's castle
     float GetExperienceFactor(int index) const;

@@ -19,6 +19,7 @@ public:
     void DGAnsChaosCastleFinalRanking(const uint8_t* frame, int size);
     // the survival event's state (2 and 3 while it plays)
     int GetCurrentState() const;
+    void Init();
     // The death hooks of the survival map 97.
     void BlowObjects(int map, int x, int y);
     // clears the monster's survival list entry and lowers the monster count (atomically, not below 0)

@@ -23,6 +23,9 @@ public:
     void RegenMonster(int index);
     // drops a dead user ("[DevilSquare] Dead [%s][%s][%d][%d]")
     void UserDied(int index);
+    // the roaming distance and the respawn cell of a square's monster by square level and spawn index
+    int GetMoveDistance(int level, int spawnIndex) const;
+    bool GetRespawnCell(int level, int spawnIndex, int16_t& x, int16_t& y) const;
     // The kill experience on maps 9 and 32, and the kill score.
     uint32_t gObjMonsterExpSingle(OBJECT_DATA* player, OBJECT_DATA* monster, int damage, int maxLife, int& zen);
     void gObjExpParty(OBJECT_DATA* killer, OBJECT_DATA* monster, int damage, int damageFlag);

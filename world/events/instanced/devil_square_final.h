@@ -27,6 +27,7 @@ public:
     void RegenMonster(int index);
     // on map 79 while the tournament runs and has not ended, its results (SendDSFResult)
     void SendResultsToUser(int index);
+    void Init();
     int32_t State = 0; // of the event on map 97 (2 playing)
 };
 

@@ -15,6 +15,9 @@ public:
     void LeaveRoomUser(int index);
     // the state of the user's doppelganger instance (2 while it plays)
     int GetDoppelgangerState(int index) const;
+    // the monster act on maps 82-90, and the kill counter of the killer's room
+    void MonsterAct(int index);
+    void AddRoomKill(int killerIndex);
     // The death hooks of the rooms (maps 82-90).
     void IceWalkerDie(int room, int slot, int index);
     void SetKillerState(int room, int slot, int state);

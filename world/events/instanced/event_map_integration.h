@@ -28,6 +28,13 @@ public:
     // The storage answers of the user's event entries of the day (EF FB) and of the event map (EF FE).
     void DGAnsEventMapEnterCount(const uint8_t* frame, int size);
     void DG_Ans_EventMapInfo(const uint8_t* frame, int size);
+
+    int32_t State = 0; // 0 off, 1 waiting for the next limit reset
+    // the next reset of the entry limits
+    void CalcNextLimitReset();
+    // A monster kill of a user on maps 82-90 while the ranking is on: true with the user's points after
+    // the kill and the points it added.
+    bool AddDoppelgangerMobKill(int userIndex, int& totalPoints, int& addedPoints);
     // The kill step: the point value of the type and kind for a master user, shared with the masters of his
     // party on his map.
     void AddPoint(int index, int eventType, int kind);

@@ -41,6 +41,8 @@ public:
     bool IsUserSlotActive(int map, int slot) const;
     // cancels a user's pending stone action
     void CancelUserStoneState(int stoneIndex, int map);
+    // every temple's object indexes become -1 (the monster reload)
+    void ClearTempleObjects();
     // the user leaves temple 0-5
     void LeaveUser(int temple, int index);
     // 1 when that user slot of a playing temple of the map has its protection flag set

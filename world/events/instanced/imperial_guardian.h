@@ -31,6 +31,9 @@ public:
     // whether that object may be attacked in the guardian zones (maps 69-72)
     bool IsAttackableMonster(int index) const;
     uint8_t Enable = 0;
+    // The monster hooks of classes 504-521: their act on the tick and an attack on them.
+    void MonsterAct(int index);
+    void MonsterAttacked(int monsterIndex, int attackerIndex);
     // the monster list of zone 0-3 in its order; empty for another zone
     std::vector<ImperialGuardianZoneMonster> GetZoneMonsters(int zone) const;
     // The death hooks of the zones (maps 69-72).

@@ -56,6 +56,7 @@ public:
     int32_t State = 0; // the war state of the storage service's group
     std::array<ArcaBattleRegisteredMember, ARCA_BATTLE_REGISTERED_MEMBERS> RegisteredMembers{};
     int32_t RegisteredMemberCount = 0;
+    void SetState(int state);
     // the war's gate acceptance for the user's guild (gates 418, 422, 435) and the entry notice
     bool IsGuildGateAllowed(OBJECT_DATA* obj, int gate);
     void SendGateEntry(OBJECT_DATA* obj, int gate);

@@ -1,5 +1,10 @@
 #include "world/events/siege/arca_battle.h"
 
+void CArcaBattle::SetState(int /*state*/)
+{
+    // TODO(build): the obelisk war's state steps come with the castle siege and faction wars.
+}
+
 bool CArcaBattle::IsGuildGateAllowed(OBJECT_DATA* /*obj*/, int /*gate*/)
 {
     // TODO(build): the obelisk war's gates come with the castle siege and faction wars.

@@ -15,6 +15,10 @@ class CBattleGround
 public:
     // the soccer ground whose rectangles hold the object's cell, or -1
     static int FindGroundAtCell(OBJECT_DATA* obj);
+    // The ball (class 200): the side of the goal of ground 0 it stands in while that ground plays, -1 none;
+    // and the report of a goal.
+    static int BallGoalSide(const OBJECT_DATA* ball);
+    static void ReportGoal(int side);
     // the ground's display of a team's score (team 0 or 1)
     static void SetTeamScore(int ground, int team, int score);
     // the ground is free again after its match

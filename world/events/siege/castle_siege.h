@@ -38,6 +38,10 @@ public:
     void SendLeftTimeToUser(int index);
     // the user's siege side flag
     int GetUserSide(int index) const;
+    // the crown NPC (class 216) of the castle-siege world, -1 none
+    int32_t CastleCrownIndex = -1;
+    // a dead siege NPC leaves the stored NPC list (flag: kind 1)
+    void DeleteDbNPC(int index, int flag);
     // 1 for members of the castle owner guild, or of its union
     int CheckCastleOwnerMember(int index);
     int CheckCastleOwnerUnionMember(int index);

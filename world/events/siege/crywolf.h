@@ -1,6 +1,7 @@
 #pragma once
 // The crywolf defence.
 // TODO(build): the loaders below are empty until the castle siege and faction wars are built.
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -14,6 +15,30 @@ public:
 
     uint8_t Enable = 0;
     int32_t EventState = 0; // 0 none, then notices, ready, start, end
+
+    // The objects the monster placement lists on map 34 (castle-siege world): NPCs, altars (205-209),
+    // monsters, and one list the defence fills itself; 300 indexes each, -1 free.
+    static constexpr int kListSize = 300;
+    std::array<int32_t, kListSize> NpcList = MakeList();
+    int32_t NpcCount = 0;
+    std::array<int32_t, kListSize> AltarList = MakeList();
+    int32_t AltarCount = 0;
+    std::array<int32_t, kListSize> MonsterList = MakeList();
+    int32_t MonsterListCount = 0;
+    std::array<int32_t, kListSize> DefenceList = MakeList();
+    int32_t DefenceCount = 0;
+    // The defence's result for the monsters of the world: their life in percent of their base life at a
+    // respawn when set, and Kundun's refill switched off.
+    uint8_t ScaleMonsterLife = 0;
+    int32_t MonsterLifePercent = 100;
+    uint8_t KundunRefillOff = 0;
+
+    static std::array<int32_t, kListSize> MakeList()
+    {
+        std::array<int32_t, kListSize> list{};
+        list.fill(-1);
+        return list;
+    }
     // the crywolf kill step of a dying monster
     void MonsterDie(int monsterIndex, int killerIndex);
 };

@@ -28,6 +28,8 @@ class CMercenary
 {
 public:
     static void DeleteMercenary(int index);
+    // the mercenaries' act (classes 286 and 287) on the tick
+    static void Act(int index);
 };
 
 class CCannonTower

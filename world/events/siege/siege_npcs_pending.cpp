@@ -1,5 +1,10 @@
 #include "world/events/siege/siege_npcs.h"
 
+void CMercenary::Act(int /*index*/)
+{
+    // TODO(build): the mercenary act comes with the castle siege and faction wars.
+}
+
 bool CWeapon::QueueHit(int /*weaponIndex*/, int /*targetIndex*/, uint32_t /*dueTick*/)
 {
     // TODO(build): the siege weapon hit queue comes with the castle siege and faction wars.

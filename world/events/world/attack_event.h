@@ -11,6 +11,9 @@ public:
 
     // "\\Events\\AttackEvent.xml"
     void LoadData(const std::string& path);
+    // whether the monster belongs to the event, and how far it may roam from its start cell
+    bool IsEventMonster(int index) const;
+    int GetMoveDistance(int index) const;
 };
 
 extern std::unique_ptr<CAttackEvent> AttackEvent;

@@ -1,6 +1,7 @@
 #pragma once
 // The coupon event (Events\\CuponsEvent.xml).
 // TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <cstdint>
 #include <string>
 
 class CCupons
@@ -10,6 +11,11 @@ public:
 
     // "Events\\CuponsEvent.xml"
     void LoadData(const std::string& path);
+
+    uint8_t Enable = 0;
+    int32_t State = 0; // 0 off, 1 waiting for its start
+    // computes the next start
+    void SyncStartTime();
 };
 
 extern CCupons g_Cupons;

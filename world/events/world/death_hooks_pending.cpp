@@ -39,11 +39,6 @@ void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
     // TODO(build): the Kanturu monster list comes with the Kanturu boss zone.
 }
 
-void CCoreMagriffi::IllusionMonsterDie(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CCoreMagriffi::IllusionMonsterDie comes with the Core Magriffi event.
-}
-
 void CCoreMagriffi::BossKilled(int /*index*/)
 {
     // TODO(build): the boss's link block comes with the Core Magriffi event.

@@ -22,6 +22,9 @@ public:
     // while the invasion runs on that map
     bool IsRunningOnMap(int map) const;
     int32_t MapNumber = 0;
+    // whether the monster belongs to the event, and how far it may roam from its start cell
+    bool IsEventMonster(int index) const;
+    int GetMoveDistance(int index) const;
 };
 
 extern std::unique_ptr<CDragonEvent> DragonEvent;

@@ -1,6 +1,7 @@
 #pragma once
 // The dated-event table (\\Events\\InvasionManager.xml).
 // TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <cstdint>
 #include <string>
 
 class CEventManagement
@@ -14,5 +15,8 @@ public:
     void RegEvent(int kind, void* eventObject);
     void Init();
 };
+
+// A random walkable cell of the map inside the box (both corners included), 100 tries; false when none.
+bool GetRandomFreePositionInBox(int map, int left, int top, int right, int bottom, int16_t& x, int16_t& y);
 
 extern CEventManagement g_EventManager;

@@ -10,6 +10,11 @@ public:
 
     // MonsterSpawn_Event.xml at the path of MonsterSpawnEvent_Locate
     void LoadData(const std::string& path);
+    // whether the monster belongs to the event spawn set, how far it may roam, and its respawn (or its
+    // deletion at the end of its window)
+    bool IsEventMonster(int index) const;
+    int GetMoveDistance(int index) const;
+    void RegenMonster(int index);
 };
 
 extern CEventMonSetBase g_EventMonSetBase;

@@ -25,15 +25,25 @@ public:
     bool IsInBossZone(int index) const;
     // the boss zone's teleport rule: true when a teleport to (x, y) is refused
     bool RefusesTeleport(int index, int x, int y) const;
+    // The zone's monster hooks: the tick of class 734 (false ends its act), its idle act, the deaths of
+    // its boss (734) and its other monsters (733, 735), and message 72.
+    bool BossTickCheck(int index);
+    void BossIdleAct(int index);
+    void FereaBossDie(int index);
+    void ZoneMonsterDie(int index);
+    void MessageProc(int index, int sender, int parameter);
 };
 
 extern FereaBossZone g_FereaBossZone;
 
-// The Ferea boss (class 735) and its crystal minions (class 734).
+// The Ferea boss zone's lord (class 734) and its crystal ball (class 735).
 class FereaBoss
 {
 public:
     virtual ~FereaBoss() = default;
+
+    // the boss's own attack on its target
+    static void Attack(int bossIndex, int targetIndex);
 
     // the hit hook of the boss: a new band of its stage table starts that stage's action
     void LifeStageCheck(OBJECT_DATA* boss);

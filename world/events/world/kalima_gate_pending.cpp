@@ -23,3 +23,18 @@ int CKalimaGate::GetKalimaGateLevel(int /*userIndex*/)
     // TODO(build): the Kalima level comes with the Kalima gates of the boss zones and events.
     return -1;
 }
+
+void CKalimaGate::CheckGateVanish(int /*gateIndex*/)
+{
+    // TODO(build): the gate's vanish check comes with the boss zones and scheduled events.
+}
+
+void CKalimaGate::CheckNextMapGateVanish(int /*gateIndex*/)
+{
+    // TODO(build): the next-map gate's vanish check comes with the boss zones and scheduled events.
+}
+
+void CKalimaGate::CreateNextMapGate(int /*bossIndex*/, int /*killerIndex*/)
+{
+    // TODO(build): the next-map gate comes with the boss zones and scheduled events.
+}

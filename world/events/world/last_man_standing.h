@@ -1,6 +1,7 @@
 #pragma once
 // The last-man-standing event.
 // TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+#include <cstdint>
 #include <string>
 
 struct OBJECT_DATA;
@@ -22,6 +23,7 @@ public:
     void AddRegistrationNpc();
     // whether the event room of roomUserIndex fights (state 2 or more) with the player on the event's map
     bool IsInRunningRoom(int index, int roomUserIndex) const;
+    uint8_t Enable = 0;
     // the event's map (from its data file), -1 before it is loaded
     int GetMapNumber() const;
     // the event's state (2 running)

@@ -16,6 +16,8 @@ public:
     void MedusaBossInit();
 
     int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
+    // Medusa died: its regen time is set
+    void SetMedusaRegenTime();
 };
 
 extern CMedusaEvent g_MedusaEvent;

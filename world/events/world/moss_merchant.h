@@ -16,6 +16,12 @@ public:
     void ResetEvent();
     // a purchase of a random item of the group while the gamble window is open
     void BuyGambleItem(int index, uint8_t group);
+
+    uint8_t Enable = 0;
+    int32_t State = 0; // 0 off, 1 waiting for its start
+    int32_t NpcIndex = -1; // its NPC, -1 none
+    // computes the next start
+    void SyncStartTime();
 };
 
 extern CMossMerchant g_MossMerchant;

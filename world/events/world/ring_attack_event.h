@@ -10,6 +10,7 @@ public:
 
     // "\\Events\\WhiteWizardAttack.xml"
     void LoadData(const std::string& path);
+    void Init();
 };
 
 extern CRingAttackEvent g_RingAttackEvent;

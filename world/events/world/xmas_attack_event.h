@@ -10,6 +10,7 @@ public:
 
     // "\\Events\\XMasAttack.xml"
     void LoadData(const std::string& path);
+    void Init();
 };
 
 extern CXMasAttackEvent g_XMasAttackEvent;

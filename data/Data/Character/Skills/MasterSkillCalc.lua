@@ -12,6 +12,8 @@ local rows = {
 	{403, "MLS_WardDefense", 0, 2, 1},
 	{404, "MLS_WardTime", 0, 3, 1},
 	{406, "MLS_WardMana", 0, 1, 0.5},
+	{390, "MLS_FallingStarDamage", 1, 16, 3},
+	{394, "MLS_FallingStarStun", 0, 15, 5}, -- percent chance to stun: 100 and more from level 18
 	-- knight
 	{330, "MLS_StormDamage", 1, 20, 4},
 	{326, "MLS_RisingCutDamage", 1, 12, 3},

@@ -1,0 +1,222 @@
+// The classes that bend the monster rules: Lord Silvester's entrance and life phases, Kundun's refill,
+// traps, guards and the wandering quest NPCs.
+#include "monster_fixture.h"
+
+#include "world/events/siege/crywolf.h"
+#include "world/events/world/kundun_event.h"
+#include "world/frame/common_server_cfg.h"
+#include "world/monsters/monster_bosses.h"
+#include "world/monsters/quest_npc_teleport.h"
+
+namespace
+{
+class MonsterBossTest : public MonsterTest
+{
+protected:
+    void SetUp() override
+    {
+        MonsterTest::SetUp();
+        ASSERT_TRUE(LoadOpenTerrain(MapC[LORD_SILVESTER_MAP], LORD_SILVESTER_MAP));
+        gLordSilvester.Attacked = 0;
+        gLordSilvester.Locked = 0;
+        gLordSilvester.LockTick = 0;
+    }
+    void TearDown() override
+    {
+        LordSilvesterUnlockEntrance();
+        gLordSilvester.Locked = 0;
+        g_KundunEvent.HP = 0;
+        g_KundunEvent.LogSaveTime = 0;
+        g_Crywolf.KundunRefillOff = 0;
+        MonsterTest::TearDown();
+    }
+    bool Walled(int x, int y) const
+    {
+        return (MapC[LORD_SILVESTER_MAP].GetCellAttribute(x, y) & MAP_ATTR_WALL) != 0;
+    }
+};
+} // namespace
+
+TEST_F(MonsterBossTest, LordSilvesterLocksItsEntranceWhileItChasesAndOpensItAfterAMinuteOfRest)
+{
+    OBJECT_DATA& boss = Monster(0, LORD_SILVESTER_CLASS, LORD_SILVESTER_MAP, 130, 110);
+    boss.MaxLife = 100000;
+    boss.Life = 100000;
+    User(kFirstUser, "inside", LORD_SILVESTER_MAP, 128, 100);
+    User(kFirstUser + 1, "outside", 0, 128, 100);
+
+    LordSilvesterChasing(boss);
+    EXPECT_TRUE(LordSilvesterEntranceLocked());
+    for (const auto& [x, y] : {std::pair{119, 93}, std::pair{122, 95}, std::pair{110, 122}, std::pair{151, 110}})
+        EXPECT_TRUE(Walled(x, y)) << x << "," << y;
+    EXPECT_FALSE(Walled(118, 93));
+    const auto locked = FramesTo(kFirstUser, 0xC1, 0x46);
+    ASSERT_EQ(locked.size(), 1u);
+    EXPECT_EQ(locked[0],
+              (std::vector<uint8_t>{0xC1, 31,  0x46, 0,   4,   0,   6,   119, 93,  122, 95,  131, 95,  134, 97, 149,
+                                    107,  151, 110,  140, 129, 142, 132, 122, 128, 124, 131, 110, 118, 112, 122}));
+    EXPECT_TRUE(FramesTo(kFirstUser + 1, 0xC1, 0x46).empty()) << "only users on map 100";
+    EXPECT_TRUE(Logged("[LORDSILVESTER] Attacker found - Entrance locked"));
+
+    ClearSent();
+    Advance(59999);
+    LordSilvesterIdle(boss);
+    EXPECT_TRUE(LordSilvesterEntranceLocked()) << "locked for less than a minute";
+    boss.Life = 30000;
+    Advance(1);
+    LordSilvesterIdle(boss);
+    EXPECT_FALSE(LordSilvesterEntranceLocked());
+    EXPECT_FALSE(Walled(119, 93));
+    EXPECT_DOUBLE_EQ(boss.Life, boss.MaxLife) << "restored to full life";
+    const auto opened = FramesTo(kFirstUser, 0xC1, 0x46);
+    ASSERT_EQ(opened.size(), 1u);
+    EXPECT_EQ(opened[0][5], 1);
+    EXPECT_TRUE(Logged("[LORDSILVESTER] Full HP Restored, Entrance unlocked"));
+}
+
+TEST_F(MonsterBossTest, LordSilvesterRefillsWhileNobodySeesItAndReturnsToItsFirstPhase)
+{
+    OBJECT_DATA& boss = Monster(0, LORD_SILVESTER_CLASS, LORD_SILVESTER_MAP, 130, 110);
+    boss.MaxLife = 100000;
+    boss.Life = 35000;
+    boss.BossPhase = 3;
+    const struct
+    {
+        double life;
+        int phase;
+    } steps[] = {{45000, 2}, {55000, 1}, {65000, 1}, {75000, 0}};
+    for (const auto& step : steps)
+    {
+        LordSilvesterIdle(boss);
+        EXPECT_DOUBLE_EQ(boss.Life, step.life);
+        EXPECT_EQ(boss.BossPhase, step.phase) << step.life;
+    }
+    OBJECT_DATA& watcher = User(kFirstUser, "watcher", LORD_SILVESTER_MAP, 131, 110);
+    SeeEachOther(0, watcher.m_Index);
+    LordSilvesterIdle(boss);
+    EXPECT_DOUBLE_EQ(boss.Life, 75000) << "no refill while someone sees it";
+}
+
+TEST_F(MonsterBossTest, AnEscortsDeathClearsItFromItsOwner)
+{
+    OBJECT_DATA& boss = Monster(0, LORD_SILVESTER_CLASS, LORD_SILVESTER_MAP, 130, 110);
+    boss.EscortIndex[0] = 1;
+    boss.EscortIndex[1] = 2;
+    boss.EscortIndex[2] = -1;
+    LordSilvesterEscortDied(0, 2);
+    EXPECT_EQ(boss.EscortIndex[1], -1);
+    EXPECT_EQ(boss.EscortIndex[0], 1);
+    LordSilvesterEscortDied(kFirstUser, 1); // a user is no owner
+    EXPECT_EQ(boss.EscortIndex[0], 1);
+}
+
+TEST_F(MonsterBossTest, KundunRefillsEverySecondWithAnExtraAfterHPRefills)
+{
+    OBJECT_DATA& kundun = Monster(0, KUNDUN_CLASS, 0, 50, 50);
+    kundun.MaxLife = 1000;
+    kundun.Life = 500.7;
+    g_KundunEvent.HP = 2;
+    KundunHpRefill(0, 10);
+    EXPECT_DOUBLE_EQ(kundun.Life, 510) << "the whole part of the life, plus the second's amount";
+    KundunHpRefill(0, 10);
+    KundunHpRefill(0, 10);
+    EXPECT_EQ(kundun.KundunRefillCount, 3);
+    const double before = kundun.Life;
+    KundunHpRefill(0, 10);
+    EXPECT_EQ(kundun.KundunRefillCount, 0) << "past HP the counter restarts, with an extra below HP";
+    EXPECT_GE(kundun.Life, before + 10);
+    EXPECT_LT(kundun.Life, before + 12);
+    g_Crywolf.KundunRefillOff = 1;
+    const double now = kundun.Life;
+    KundunHpRefill(0, 10);
+    EXPECT_DOUBLE_EQ(kundun.Life, now);
+    g_Crywolf.KundunRefillOff = 0;
+    kundun.Life = 995;
+    KundunHpRefill(0, 10);
+    EXPECT_DOUBLE_EQ(kundun.Life, 1000) << "capped at the maximum";
+    kundun.Live = 0;
+    kundun.Life = 10;
+    KundunHpRefill(0, 10);
+    EXPECT_DOUBLE_EQ(kundun.Life, 10) << "nothing for a dead boss";
+}
+
+TEST_F(MonsterBossTest, ATrapStrikesAlongItsRow)
+{
+    LoadMonsters(MonsterRow(100, "Thorn", "MoveRange=\"0\" AttackRange=\"2\" MoveSpeed=\"700\" AttackSpeed=\"1500\""));
+    OBJECT_DATA& trap = Monster(0, 100, 0, 50, 50);
+    ASSERT_EQ(gObjInitMonsterByClass(0, 100), 1);
+    trap.Dir = 3;
+    struct Case
+    {
+        int x, y;
+        bool struck;
+    };
+    for (const Case& c : {Case{53, 50, true}, Case{49, 50, false}, Case{54, 50, false}, Case{52, 51, false}})
+    {
+        trap.ActionFlags = 0;
+        trap.TargetNumber = -1;
+        gObjResetViewportLists(&trap);
+        User(kFirstUser, "walker", 0, c.x, c.y);
+        SeeEachOther(0, kFirstUser);
+        gObjTrapAct(&trap);
+        EXPECT_EQ(trap.TargetNumber == kFirstUser, c.struck) << c.x << "," << c.y;
+        EXPECT_EQ(trap.ActionDelay, c.struck ? 1500 : 700);
+    }
+}
+
+TEST_F(MonsterBossTest, GuardsSpeakByTheirChanceEvenWhenTheChanceIsZero)
+{
+    const auto saved =
+        std::make_tuple(gConfigread.GuardSpeak, gConfigread.GuardSpeakMsg, gConfigread.GuardSpeakChance);
+    gConfigread.GuardSpeak = 1;
+    gConfigread.GuardSpeakMsg = "Halt!";
+    gConfigread.GuardSpeakChance = 0;
+    OBJECT_DATA& guard = Monster(0, 247, 0, 50, 50, OBJ_NPC);
+    User(kFirstUser, "visitor", 0, 52, 50);
+    SeeEachOther(0, kFirstUser);
+    GuardSpeak(guard);
+    const auto speech = FramesTo(kFirstUser, 0xC1, 0x01);
+    ASSERT_EQ(speech.size(), 1u);
+    EXPECT_EQ(std::string(speech[0].begin() + 5, speech[0].begin() + 10), "Halt!");
+    ClearSent();
+    guard.PkCount = 1;
+    GuardSpeak(guard);
+    EXPECT_TRUE(FramesTo(kFirstUser, 0xC1, 0x01).empty()) << "a guard with a kill of its own keeps silent";
+    std::tie(gConfigread.GuardSpeak, gConfigread.GuardSpeakMsg, gConfigread.GuardSpeakChance) = saved;
+}
+
+TEST_F(MonsterBossTest, TheWanderingQuestNpcMovesAfterItsTimeNeverToItsLastPlaceAndNotWhileTalking)
+{
+    const int32_t savedTime = gQuestNPCTeleportTime;
+    gQuestNPCTeleportTime = 3;
+    for (int m : {2, 3, 7})
+        ASSERT_TRUE(LoadOpenTerrain(MapC[m], m));
+    QuestNpcTeleport marlon("Marlon");
+    OBJECT_DATA& npc = Monster(0, 229, 0, 137, 87, OBJ_NPC);
+    for (int second = 1; second <= 3; ++second)
+        marlon.Tick(0);
+    EXPECT_EQ(npc.MapNumber, 0);
+    EXPECT_EQ(npc.X, 137);
+    int last = -1;
+    for (int move = 0; move < 20; ++move)
+    {
+        marlon.Tick(0);
+        ASSERT_NE(marlon.LastSpot(), last) << "never the place it just left";
+        last = marlon.LastSpot();
+        const QuestNpcSpot& spot = QuestNpcTeleport::Spots[last];
+        ASSERT_EQ(npc.MapNumber, spot.Map);
+        ASSERT_EQ(npc.X, spot.X);
+        ASSERT_EQ(npc.Y, spot.Y);
+        EXPECT_EQ(npc.STATE, OBJ_STATE_CREATED);
+        for (int second = 1; second <= 3; ++second)
+            marlon.Tick(0);
+    }
+    EXPECT_TRUE(Logged("[Quest] Marlon Teleport MAP : "));
+    marlon.TalkRefAdd();
+    EXPECT_TRUE(Logged("Marlon RefCount Inc = 1"));
+    const int spot = marlon.LastSpot();
+    for (int second = 0; second < 10; ++second)
+        marlon.Tick(0);
+    EXPECT_EQ(marlon.LastSpot(), spot) << "not while a player talks to it";
+    gQuestNPCTeleportTime = savedTime;
+}

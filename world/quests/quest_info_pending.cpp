@@ -1,0 +1,17 @@
+#include "world/quests/quest_info.h"
+
+int CQuestInfo::DropQuestItemForKiller(int /*monsterIndex*/, int /*killerIndex*/)
+{
+    // TODO(build): CQuestInfo::DropQuestItemForKiller comes with the quests and NPC dialogue.
+    return 0;
+}
+
+void CQuestInfo::OnQuestMonsterKill(int /*monsterIndex*/, int /*killerIndex*/)
+{
+    // TODO(build): the class quests' kill slots come with the quests and NPC dialogue.
+}
+
+void CQuestInfo::OnThirdQuestMonsterKill(int /*monsterIndex*/)
+{
+    // TODO(build): the class quests' third-stage counters come with the quests and NPC dialogue.
+}
