@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian packages the build, the tests and run.sh need; does nothing when all are present.
+#   install-deps.sh [PACKAGE...]   also the packages named (tools/bench asks for postgresql-contrib)
 set -euo pipefail
 
 packages=(
@@ -9,6 +10,7 @@ packages=(
     libiniparser-dev unixodbc-dev odbc-postgresql postgresql
     libgtest-dev libgmock-dev
     python3 python3-pytest python3-cryptography
+    "$@"
 )
 
 missing=()

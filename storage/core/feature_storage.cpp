@@ -18,6 +18,17 @@ bool KsStoreEach(CQuery& q, int count, bool fetch, const std::function<int(int)>
     });
 }
 
+bool KsLookUpThenWrite(CQuery& q, const std::function<int()>& lookUp, const std::function<int(bool exists)>& write)
+{
+    if (!lookUp())
+        return false;
+    const bool exists = KsFetchRow(q);
+    q.Close();
+    const int ran = write(exists);
+    q.Close();
+    return ran == 1;
+}
+
 bool KsListFits(const char* handler, uint8_t headCode, int size, int header, int count, int entrySize, int slot)
 {
     const int needed = header + count * entrySize;

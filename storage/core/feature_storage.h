@@ -68,5 +68,9 @@ void KsSendRecord(KsPeers& peers, int slot, const T& record, const char* caller)
 // after it ran, and fetched once first when fetch is set. True when every one ran and they committed.
 bool KsStoreEach(CQuery& q, int count, bool fetch, const std::function<int(int)>& statement);
 
+// A look-up and the write it chooses (exists: the look-up returned a row), each closed after it ran;
+// true when both ran. Callers run it inside their transaction.
+bool KsLookUpThenWrite(CQuery& q, const std::function<int()>& lookUp, const std::function<int(bool exists)>& write);
+
 // A list frame's entries must lie inside the frame: logs the "error-L2" refusal otherwise.
 bool KsListFits(const char* handler, uint8_t headCode, int size, int header, int count, int entrySize, int slot);

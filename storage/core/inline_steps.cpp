@@ -57,7 +57,7 @@ const Step kSteps[] = {
     {0x18, 0x33, S::Byte3Or4, 12, "DELETE FROM CashShopInventory WHERE BaseItemCode=%d", {{F::I32, 28}},
      After::Close},
     {0x4E, 0x23, S::Byte3, 4, "EXEC YX_PexiConditionInfoSetSave '%s', %d, %d, %d",
-     {{F::Text, 4}, {F::I8, 17}, {F::I8, 16}, {F::U16, 20}}, After::Close},
+     {{F::Text, 4}, {F::I8, 17}, {F::I8, 16}, {F::U16, 18}}, After::Close},
     {0x4E, 0x25, S::Byte3, 4, "EXEC YX_PexiConditionInfoDel '%s'", {{F::Text, 4}}, After::Close},
     {0x4F, 0x03, S::Byte3, 40, "EXEC Zolt_VuziruvCase_DeleteItem %d, %d, %d",
      {{F::U16, 26}, {F::I32, 28}, {F::I32, 32}}, After::Fetch},
@@ -253,16 +253,16 @@ void CKestrinProtocol::GDReqPexiInvenSubEquipOpen(int slot, const uint8_t* frame
 
 void CKestrinProtocol::GDReqPexiPeriodInfoUpdate(int slot, const uint8_t* frame, int size)
 {
-    if (!LongEnough("CKestrinProtocol::GDReqPexiPeriodInfoUpdate", frame, size, 29, slot))
+    if (!LongEnough("CKestrinProtocol::GDReqPexiPeriodInfoUpdate", frame, size, 25, slot))
         return;
-    std::string account = KsTextAt(frame, size, 4);
-    uint16_t item = ReadLe<uint16_t>(frame, 20);
-    int32_t period = ReadLe<int32_t>(frame, 24);
-    int8_t state = static_cast<int8_t>(frame[28]);
-    int result = UpdatePexiPeriodInfo(account.c_str(), item, period, state);
+    std::string name = KsTextAt(frame, size, 4);
+    uint16_t item = ReadLe<uint16_t>(frame, 18);
+    uint32_t serial = ReadLe<uint32_t>(frame, 20);
+    int8_t state = static_cast<int8_t>(frame[24]);
+    int result = UpdatePexiPeriodInfo(name.c_str(), item, serial, state);
     if (result != 0)
-        gLog.LogAdd("[PexiSystem][Error][Update][Result:%d] [%s] %d %u %d", result, account.c_str(),
-                    ReadLe<int32_t>(frame, 20), static_cast<uint32_t>(period), state);
+        gLog.LogAdd("[PexiSystem][Error][Update][Result:%d] [%s] %d %u %d", result, name.c_str(), +item, serial,
+                    +state);
 }
 
 void CKestrinProtocol::GDReqSavePlayTimeEventInfo(int slot, const uint8_t* frame, int size)

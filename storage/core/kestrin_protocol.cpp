@@ -4,10 +4,14 @@
 #include "storage/core/arca_battle_messages.h"
 #include "storage/core/battle_core_messages.h"
 #include "storage/core/card_game_messages.h"
+#include "storage/core/cash_shop_messages.h"
+#include "storage/core/chat_block_messages.h"
 #include "storage/core/channel_messages.h"
 #include "storage/core/char_storage_messages.h"
 #include "storage/core/crywolf_messages.h"
 #include "storage/core/event_entry_messages.h"
+#include "storage/core/event_map_messages.h"
+#include "storage/core/hunting_record_messages.h"
 #include "storage/core/event_score_messages.h"
 #include "storage/core/item_serial.h"
 #include "storage/core/item_box_messages.h"
@@ -15,12 +19,15 @@
 #include "storage/core/ks_peers.h"
 #include "storage/core/ks_server_messages.h"
 #include "storage/core/ks_settings.h"
+#include "storage/core/labyrinth_messages.h"
 #include "storage/core/legacy_event_messages.h"
 #include "storage/core/mine_messages.h"
 #include "storage/core/pentagram_messages.h"
 #include "storage/core/period_item_messages.h"
+#include "storage/core/pexi_period_messages.h"
 #include "storage/core/pshop_value_messages.h"
 #include "storage/core/quest_exp_messages.h"
+#include "storage/core/quest_messages.h"
 #include "storage/core/restore_item_messages.h"
 #include "storage/core/tournament_final_messages.h"
 #include "storage/core/warehouse_messages.h"
@@ -108,8 +115,7 @@ constexpr bool BC = true;
 
 // The head/sub table of KestrinStorageProtocol, in head order. Rows without a handler belong to
 // families that are not built yet.
-// TODO(build): castle siege (0x80-0x89); bomb hunt and hunting records, companion periods and conditions, quest
-// kill counts and custom quests, labyrinth, cash shop, event-map entries and play time, chat block lists
+// TODO(build): castle siege (0x80-0x89)
 const P::Row kRows[] = {
     {0x00, S::None, 0, 0, "CKestrinProtocol::KestrinLogin", sizeof(KsServerMsg::GDServerLogin), false,
      &P::KestrinLogin},
@@ -133,19 +139,39 @@ const P::Row kRows[] = {
      &P::GDCommandEvoRecv},
     {0x0F, S::Byte3, 0x10, 0x10, "CKestrinProtocol::RunAutoQuery", sizeof(KsGiftMsg::GDAutoQuery), false,
      &P::RunAutoQuery},
-    {0x0F, S::Byte3, 0x3D, 0x3D, "CKestrinProtocol::GDReqBloodCastleRankingSave", 0, false, nullptr},
+    {0x0F, S::Byte3, 0x3D, 0x3D, "CKestrinProtocol::GDReqBloodCastleRankingSave",
+     sizeof(KsEventMapMsg::GDBloodCastleScore), false, &P::GDReqBloodCastleRankingSave},
     {0x11, S::None, 0, 0, "CKestrinProtocol::SetInventoryInfo", sizeof(KsCharacterMsg::GDInventorySave), false,
      &P::SetInventoryInfo},
     {0x12, S::None, 0, 0, "CKestrinProtocol::SetWarehouseMoney", sizeof(KsWarehouseMsg::GDWarehouseMoney), false,
      &P::SetWarehouseMoney},
-    {0x13, S::None, 0, 0, "CKestrinProtocol::DGSendQuestMonKillInfo", 0, false, nullptr},
-    {0x14, S::None, 0, 0, "CKestrinProtocol::GDReqQuestInfoSave", 0, false, nullptr},
+    {0x13, S::None, 0, 0, "CKestrinProtocol::DGSendQuestMonKillInfo", sizeof(KsQuestMsg::GDLoad), false,
+     &P::DGSendQuestMonKillInfo},
+    {0x14, S::None, 0, 0, "CKestrinProtocol::GDReqQuestInfoSave", sizeof(KsQuestMsg::QuestState), false,
+     &P::GDReqQuestInfoSave},
     {0x17, S::None, 0, 0, "CKestrinProtocol::GDHelperDataRecv", sizeof(KsOptionDataMsg::HelperData), false,
      &P::GDHelperDataRecv},
-    {0x18, S::Byte3Or4, 0x00, 0x06, "cash shop requests", 0, false, nullptr},
-    {0x18, S::Byte3Or4, 0x30, 0x32, "cash shop point and item changes", 0, false, nullptr},
+    {0x18, S::Byte3Or4, 0x00, 0x00, "CKestrinProtocol::GDCashShopPointReq", sizeof(KsCashShopMsg::C1Account), false,
+     &P::GDCashShopPointReq},
+    {0x18, S::Byte3Or4, 0x01, 0x01, "CKestrinProtocol::GDCashShopItemBuyReq", 20 + KsCashShopMsg::kPurchaseSize, false,
+     &P::GDCashShopItemBuyReq},
+    {0x18, S::Byte3Or4, 0x02, 0x02, "CKestrinProtocol::GDCashShopItemGiftReq", KsCashShopMsg::kGiftRequestSize, false,
+     &P::GDCashShopItemGiftReq},
+    {0x18, S::Byte3Or4, 0x03, 0x03, "CKestrinProtocol::GDCashShopItemListReq", 25, false, &P::GDCashShopItemListReq},
+    {0x18, S::Byte3Or4, 0x04, 0x04, "CKestrinProtocol::GDCashShopItemUseReq", 31, false, &P::GDCashShopItemUseReq},
+    {0x18, S::Byte3Or4, 0x05, 0x05, "CKestrinProtocol::GDCashShopPeriodicItemReq",
+     sizeof(KsCashShopMsg::DGPeriodicHead), false, &P::GDCashShopPeriodicItemReq},
+    {0x18, S::Byte3Or4, 0x06, 0x06, "CKestrinProtocol::GDCashShopPointRefreshReq", 32, false,
+     &P::GDCashShopPointRefreshReq},
+    {0x18, S::Byte3Or4, 0x30, 0x30, "CKestrinProtocol::GDCashShopPointAdd", sizeof(KsCashShopMsg::GDPointChange),
+     false, &P::GDCashShopPointAdd},
+    {0x18, S::Byte3Or4, 0x31, 0x31, "CKestrinProtocol::GDCashShopPointSubtract", sizeof(KsCashShopMsg::GDPointChange),
+     false, &P::GDCashShopPointSubtract},
+    {0x18, S::Byte3Or4, 0x32, 0x32, "CKestrinProtocol::GDCashShopItemInsert", sizeof(KsCashShopMsg::GDItemInsert),
+     false, &P::GDCashShopItemInsert},
     {0x18, S::Byte3Or4, 0x33, 0x33, "cash shop item delete (inline)", 4, false, &P::InlineStep},
-    {0x18, S::Byte3Or4, 0x34, 0x34, "CKestrinProtocol::GDCashShopPeriodicItemSave", 0, false, nullptr},
+    {0x18, S::Byte3Or4, 0x34, 0x34, "CKestrinProtocol::GDCashShopPeriodicItemSave",
+     sizeof(KsCashShopMsg::DGPeriodicHead), false, &P::GDCashShopPeriodicItemSave},
     {0x1A, S::Byte3Or4, 0x00, 0x00, "CKestrinProtocol::GDReqLuckyCoinCount", sizeof(KsEventEntryMsg::GDCoins), false,
      &P::GDReqLuckyCoinCount},
     {0x1A, S::Byte3Or4, 0x01, 0x01, "CKestrinProtocol::GDReqLuckyCoinRegister", sizeof(KsEventEntryMsg::GDCoins) + 1,
@@ -168,10 +194,15 @@ const P::Row kRows[] = {
      false, &P::GDReqMineCheckIsUPTWhenUserConnect},
     {0x4E, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqPexiInvenSubEquipOpen", 4, false,
      &P::GDReqPexiInvenSubEquipOpen},
-    {0x4E, S::Byte3, 0x20, 0x21, "companion periods", 0, false, nullptr},
-    {0x4E, S::Byte3, 0x22, 0x22, "companion period update (inline)", 4, false, &P::GDReqPexiPeriodInfoUpdate},
+    {0x4E, S::Byte3, 0x20, 0x20, "CKestrinProtocol::GDReqPexiPeriodInfoSelect", sizeof(KsPexiMsg::GDCharacter), false,
+     &P::GDReqPexiPeriodInfoSelect},
+    {0x4E, S::Byte3, 0x21, 0x21, "CKestrinProtocol::GDReqPexiPeriodInfoInsert", sizeof(KsPexiMsg::GDPeriodInsert),
+     false, &P::GDReqPexiPeriodInfoInsert},
+    {0x4E, S::Byte3, 0x22, 0x22, "companion period update (inline)", sizeof(KsPexiMsg::GDPeriodUpdate), false,
+     &P::GDReqPexiPeriodInfoUpdate},
     {0x4E, S::Byte3, 0x23, 0x23, "companion condition save (inline)", 4, false, &P::InlineStep},
-    {0x4E, S::Byte3, 0x24, 0x24, "CKestrinProtocol::GDReqPexiConditonInfoLoad", 0, false, nullptr},
+    {0x4E, S::Byte3, 0x24, 0x24, "CKestrinProtocol::GDReqPexiConditonInfoLoad", sizeof(KsPexiMsg::GDCharacter), false,
+     &P::GDReqPexiConditonInfoLoad},
     {0x4E, S::Byte3, 0x25, 0x25, "companion condition delete (inline)", 4, false, &P::InlineStep},
     {0x4F, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqVuziruvCaseItemList", sizeof(KsVuziruvCaseMsg::Prefix), false,
      &P::GDReqVuziruvCaseItemList},
@@ -190,15 +221,31 @@ const P::Row kRows[] = {
      &P::SavePetItemInfo},
     {0x60, S::None, 0, 0, "CKestrinProtocol::SaveOptionData", sizeof(KsOptionDataMsg::GDOptionSave), false,
      &P::SaveOptionData},
-    {0x6E, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqLoadBlockChattingUser", 0, false, nullptr},
-    {0x6E, S::Byte3, 0x01, 0x02, "chat block add and delete", 0, BC, nullptr},
+    {0x6E, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqLoadBlockChattingUser", KsChatBlockMsg::kLoadSize, BC,
+     &P::GDReqLoadBlockChattingUser},
+    {0x6E, S::Byte3, 0x01, 0x01, "KSDB_AddBlockChatUser", sizeof(KsChatBlockMsg::GDBlock), BC,
+     &P::KSDB_AddBlockChatUser},
+    {0x6E, S::Byte3, 0x02, 0x02, "KSDB_DelBlockChatUser", sizeof(KsChatBlockMsg::GDBlock), BC,
+     &P::KSDB_DelBlockChatUser},
     {0x6F, S::Byte4, 0x00, 0x00, "CKestrinProtocol::GDReqSaveRestoreItemList", sizeof(KsRestoreItemMsg::GDSave), false,
      &P::GDReqSaveRestoreItemList},
     {0x6F, S::Byte4, 0x01, 0x01, "CKestrinProtocol::GDReqLoadRestoreItemList", sizeof(KsRestoreItemMsg::GDLoad), false,
      &P::GDReqLoadRestoreItemList},
-    {0x77, S::Byte4, 0x00, 0x07, "labyrinth", 0, false, nullptr},
-    {0x79, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDReqLoadPlayTimeEventInfo", 0, false, nullptr},
-    {0x79, S::Byte3, 0x03, 0x03, "play-time event save (inline)", 4, false, &P::GDReqSavePlayTimeEventInfo},
+    {0x77, S::Byte4, 0x00, 0x00, "CKestrinProtocol::GDReqLabyrinthInfo", sizeof(KsLabyrinthMsg::GDCharacter), false,
+     &P::GDReqLabyrinthInfo},
+    {0x77, S::Byte4, 0x01, 0x01, "SaveLabyrinthInfo", sizeof(KsLabyrinthMsg::GDState), false, &P::SaveLabyrinthInfo},
+    {0x77, S::Byte4, 0x02, 0x02, "UpdateLabyrinthInfo", KsLabyrinthMsg::kUpdateSize, false, &P::UpdateLabyrinthInfo},
+    {0x77, S::Byte4, 0x03, 0x03, "UpdateLabyrinthMission", sizeof(KsLabyrinthMsg::GDMission), false,
+     &P::UpdateLabyrinthMission},
+    {0x77, S::Byte4, 0x04, 0x04, "DeleteLabyrinthMission", sizeof(KsLabyrinthMsg::GDCharacter) - 5, false,
+     &P::DeleteLabyrinthMission},
+    {0x77, S::Byte4, 0x05, 0x05, "EndUpdateLabyrinthInfom", 37, false, &P::EndUpdateLabyrinthInfom},
+    {0x77, S::Byte4, 0x06, 0x06, "UpdateLabyrinthRewardState", 34, false, &P::UpdateLabyrinthRewardState},
+    {0x77, S::Byte4, 0x07, 0x07, "SaveLabyrinthClearLog", 36, false, &P::SaveLabyrinthClearLog},
+    {0x79, S::Byte3, 0x03, 0x03, "CKestrinProtocol::GDReqLoadPlayTimeEventInfo", KsEventMapMsg::kPlayTimeLoadSize,
+     false, &P::GDReqLoadPlayTimeEventInfo},
+    {0x79, S::Byte3, 0x04, 0x04, "play-time event save (inline)", sizeof(KsEventMapMsg::PlayTime) - 3, false,
+     &P::GDReqSavePlayTimeEventInfo},
     {0x80, S::Byte3, 0x01, 0x01, "castle siege", 0, false, nullptr},
     {0x80, S::Byte3, 0x03, 0x12, "castle siege", 0, false, nullptr},
     {0x80, S::Byte3, 0x16, 0x1B, "castle siege", 0, false, nullptr},
@@ -217,13 +264,23 @@ const P::Row kRows[] = {
      &P::DGAnsCrywolfInfoLoad},
     {0xB2, S::None, 0, 0, "CKestrinProtocol::DGAnsCrywolfInfoSave", sizeof(KsCrywolfMsg::GDInfoSave), false,
      &P::DGAnsCrywolfInfoSave},
-    {0xB8, S::Byte3, 0x01, 0x02, "custom quest", 0, false, nullptr},
+    {0xB8, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDCustomQuestRecv", KsCustomQuestMsg::kLoadSize, false,
+     &P::GDCustomQuestRecv},
+    {0xB8, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDReqCustomQuestSave", sizeof(KsCustomQuestMsg::GDStep), false,
+     &P::GDReqCustomQuestSave},
     {0xB8, S::Byte3, 0x03, 0x05, "custom quest and gift flag (inline)", 4, false, &P::InlineStep},
-    {0xBC, S::Byte3Or4, 0x10, 0x10, "CKestrinProtocol::GDReqHuntingRecordInfo", 0, false, nullptr},
-    {0xBC, S::Byte3Or4, 0x11, 0x11, "HuntingRecordInfoSave", 0, BC, nullptr},
-    {0xBC, S::Byte3Or4, 0x12, 0x12, "CKestrinProtocol::GDReqHuntingRecordInfoUserOpen", 0, false, nullptr},
-    {0xBC, S::Byte3Or4, 0x13, 0x13, "HuntingRecordInfoUserOpenSave", 4, BC, &P::GDReqHuntingRecordInfoUserOpenSave},
-    {0xBC, S::Byte3Or4, 0x14, 0x15, "hunting record current and delete", 0, false, nullptr},
+    {0xBC, S::Byte3Or4, 0x10, 0x10, "CKestrinProtocol::GDReqHuntingRecordInfo", sizeof(KsHuntingRecordMsg::GDInfo), BC,
+     &P::GDReqHuntingRecordInfo},
+    {0xBC, S::Byte3Or4, 0x11, 0x11, "HuntingRecordInfoSave", sizeof(KsHuntingRecordMsg::GDSaveHead), BC,
+     &P::HuntingRecordInfoSave},
+    {0xBC, S::Byte3Or4, 0x12, 0x12, "CKestrinProtocol::GDReqHuntingRecordInfoUserOpen",
+     sizeof(KsHuntingRecordMsg::GDCharacter), BC, &P::GDReqHuntingRecordInfoUserOpen},
+    {0xBC, S::Byte3Or4, 0x13, 0x13, "HuntingRecordInfoUserOpenSave", sizeof(KsHuntingRecordMsg::GDOpenSave), BC,
+     &P::GDReqHuntingRecordInfoUserOpenSave},
+    {0xBC, S::Byte3Or4, 0x14, 0x14, "CKestrinProtocol::GDReqHuntingRecordInfo_Current",
+     sizeof(KsHuntingRecordMsg::GDDay) + 1, BC, &P::GDReqHuntingRecordInfo_Current},
+    {0xBC, S::Byte3Or4, 0x15, 0x15, "CKestrinProtocol::GDReqHuntingRecordInfoDelete", sizeof(KsHuntingRecordMsg::GDDay),
+     BC, &P::GDReqHuntingRecordInfoDelete},
     {0xBD, S::Byte3, 0x01, 0x01, "CKestrinProtocol::GDReqDevilSquareScoreSave",
      sizeof(KsEventScoreMsg::GDDevilSquareScore), false, &P::GDReqDevilSquareScoreSave},
     {0xBD, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDReqBloodCastleEnterCount",
@@ -285,7 +342,8 @@ const P::Row kRows[] = {
     {0xD0, S::Byte3, 0x22, 0x23, "lucky item insert and delete (inline)", 4, false, &P::InlineStep},
     {0xD0, S::Byte3, 0x24, 0x24, "CKestrinProtocol::GDReqLuckyItemInsertMany",
      sizeof(KsPeriodItemMsg::GDLuckyInsertManyHead), false, &P::GDReqLuckyItemInsertMany},
-    {0xD1, S::None, 0, 0, "CKestrinProtocol::ReqInGameShopPoint", 0, false, nullptr},
+    {0xD1, S::None, 0, 0, "CKestrinProtocol::ReqInGameShopPoint", sizeof(KsCashShopMsg::C1Account), false,
+     &P::ReqInGameShopPoint},
     {0xD4, S::None, 0, 0, "extended class", 18, false, &P::ExtClassRecv},
     {0xD7, S::None, 0, 0, "coin add (inline)", 3, BC, &P::InlineStep},
     {0xDA, S::None, 0, 0, "inventory and warehouse expansion", 16, false, &P::ExpansionRecv},
@@ -315,7 +373,11 @@ const P::Row kRows[] = {
     {0xE8, S::Byte3, 0x06, 0x06, "CKestrinProtocol::GDReqCardInfoUpdateAll", sizeof(KsCardGameMsg::GDUpdateAllHead),
      false, &P::GDReqCardInfoUpdateAll},
     {0xE8, S::Byte3, 0x07, 0x07, "card game log (inline)", 4, false, &P::InlineStep},
-    {0xE8, S::Byte3, 0x20, 0x23, "bomb hunt", 0, false, nullptr},
+    {0xE8, S::Byte3, 0x20, 0x20, "CKestrinProtocol::GDReqBombHuntSelect", sizeof(KsBombHuntMsg::GDCharacter), BC,
+     &P::GDReqBombHuntSelect},
+    {0xE8, S::Byte3, 0x21, 0x21, "DBInsertBombHunt", sizeof(KsBombHuntMsg::GDSave), false, &P::DBInsertBombHunt},
+    {0xE8, S::Byte3, 0x22, 0x22, "DBDeleteBombHunt", sizeof(KsBombHuntMsg::GDCharacter), false, &P::DBDeleteBombHunt},
+    {0xE8, S::Byte3, 0x23, 0x23, "DBInsertBombHuntLog", 33, false, &P::DBInsertBombHuntLog},
     {0xE9, S::None, 0, 0, "CKestrinProtocol::GDReqPShopItemValue", sizeof(KsPShopValueMsg::GDLoad), false,
      &P::GDReqPShopItemValue},
     {0xEA, S::Byte3, 0x04, 0x04, "CKestrinProtocol::DBRecvVaultInfo", sizeof(KsOptionDataMsg::GDVaultNumber), false,
@@ -327,8 +389,12 @@ const P::Row kRows[] = {
     {0xEE, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDReqEventEntryCount", sizeof(KsEventEntryMsg::GDCharacter), false,
      &P::GDReqEventEntryCount},
     {0xEF, S::Byte3, 0x0A, 0x0A, "event-map entry reset (inline)", 4, false, &P::InlineStep},
-    {0xEF, S::Byte3, 0xFB, 0xFC, "event-map entry counts", 0, false, nullptr},
-    {0xEF, S::Byte3, 0xFE, 0xFE, "CKestrinProtocol::GD_ReqEventMapIntegration_AllNotify", 0, false, nullptr},
+    {0xEF, S::Byte3, 0xFB, 0xFB, "CKestrinProtocol::GD_Req_Get_EventMapEnterCount",
+     sizeof(KsEventMapMsg::GDCountGet), false, &P::GD_Req_Get_EventMapEnterCount},
+    {0xEF, S::Byte3, 0xFC, 0xFC, "CKestrinProtocol::GD_Req_Set_EventMapEnterCount",
+     sizeof(KsEventMapMsg::GDCountSet), false, &P::GD_Req_Set_EventMapEnterCount},
+    {0xEF, S::Byte3, 0xFE, 0xFE, "CKestrinProtocol::GD_ReqEventMapIntegration_AllNotify",
+     sizeof(KsEventMapMsg::BattleNotice), false, &P::GD_ReqEventMapIntegration_AllNotify},
     {0xF1, S::None, 0, 0, "CKestrinProtocol::GDReqLoadPexiInvenItem", sizeof(KsItemBoxMsg::GDLoad), false,
      &P::GDReqLoadPexiInvenItem},
     {0xF2, S::None, 0, 0, "CKestrinProtocol::GDReqSavePexiInvenItem", sizeof(KsItemBoxMsg::GDPexiSave), false,
@@ -437,7 +503,13 @@ const P::Handler kStoreHandlers[] = {
     &P::GDReqSetDSFWinnerInformation, &P::GDReqCopyPetItemInfo, &P::GDReqSavePexiInvenItem,
     &P::GDReqCardInfoInsert, &P::GDReqCardInfoUpdate, &P::GDReqCardInfoUpdateAll, &P::GDReqPShopItemValueSave,
     &P::GDReqSaveRestoreItemList, &P::GDReqSetSecurityCode, &P::GDReqEvoMonScoreSave, &P::GDReqLuckyCoinAdd,
-    &P::GDReqLuckyCoinSubtract,
+    &P::GDReqLuckyCoinSubtract, &P::DBInsertBombHunt, &P::DBDeleteBombHunt, &P::DBInsertBombHuntLog,
+    &P::HuntingRecordInfoSave, &P::GDReqHuntingRecordInfoDelete, &P::GDReqPexiPeriodInfoInsert,
+    &P::GDReqQuestInfoSave, &P::GDReqCustomQuestSave, &P::SaveLabyrinthInfo, &P::UpdateLabyrinthInfo,
+    &P::UpdateLabyrinthMission, &P::DeleteLabyrinthMission, &P::EndUpdateLabyrinthInfom,
+    &P::UpdateLabyrinthRewardState, &P::SaveLabyrinthClearLog, &P::GDCashShopPointAdd, &P::GDCashShopPointSubtract,
+    &P::GDCashShopItemInsert, &P::GDCashShopPeriodicItemSave, &P::GD_Req_Set_EventMapEnterCount,
+    &P::GDReqBloodCastleRankingSave, &P::KSDB_AddBlockChatUser, &P::KSDB_DelBlockChatUser,
 };
 
 int SubOffset(KsSubAt at, const uint8_t* frame)

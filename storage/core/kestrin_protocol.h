@@ -277,6 +277,64 @@ public:
     void GDReqLuckyCoinAdd(int slot, const uint8_t* frame, int size);
     void GDReqLuckyCoinSubtract(int slot, const uint8_t* frame, int size);
 
+    // The bomb hunt board (bomb_hunt_storage.cpp) and the hunting record (hunting_record_storage.cpp).
+    void GDReqBombHuntSelect(int slot, const uint8_t* frame, int size);
+    void DBInsertBombHunt(int slot, const uint8_t* frame, int size);
+    void DBDeleteBombHunt(int slot, const uint8_t* frame, int size);
+    void DBInsertBombHuntLog(int slot, const uint8_t* frame, int size);
+    void GDReqHuntingRecordInfo(int slot, const uint8_t* frame, int size);
+    void HuntingRecordInfoSave(int slot, const uint8_t* frame, int size);
+    void GDReqHuntingRecordInfoUserOpen(int slot, const uint8_t* frame, int size);
+    void GDReqHuntingRecordInfo_Current(int slot, const uint8_t* frame, int size);
+    void GDReqHuntingRecordInfoDelete(int slot, const uint8_t* frame, int size);
+
+    // The companions' periods and conditions (pexi_period_storage.cpp).
+    void GDReqPexiPeriodInfoSelect(int slot, const uint8_t* frame, int size);
+    void GDReqPexiPeriodInfoInsert(int slot, const uint8_t* frame, int size);
+    void GDReqPexiConditonInfoLoad(int slot, const uint8_t* frame, int size);
+
+    // Quest kill counts and the custom quest (quest_storage.cpp).
+    void DGSendQuestMonKillInfo(int slot, const uint8_t* frame, int size);
+    void GDReqQuestInfoSave(int slot, const uint8_t* frame, int size);
+    void GDCustomQuestRecv(int slot, const uint8_t* frame, int size);
+    void GDReqCustomQuestSave(int slot, const uint8_t* frame, int size);
+
+    // The labyrinth (labyrinth_storage.cpp).
+    void GDReqLabyrinthInfo(int slot, const uint8_t* frame, int size);
+    void SaveLabyrinthInfo(int slot, const uint8_t* frame, int size);
+    void UpdateLabyrinthInfo(int slot, const uint8_t* frame, int size);
+    void UpdateLabyrinthMission(int slot, const uint8_t* frame, int size);
+    void DeleteLabyrinthMission(int slot, const uint8_t* frame, int size);
+    void EndUpdateLabyrinthInfom(int slot, const uint8_t* frame, int size);
+    void UpdateLabyrinthRewardState(int slot, const uint8_t* frame, int size);
+    void SaveLabyrinthClearLog(int slot, const uint8_t* frame, int size);
+
+    // The cash shop's balances and stored items (cash_shop_storage.cpp).
+    void ReqInGameShopPoint(int slot, const uint8_t* frame, int size);
+    void GDCashShopPointReq(int slot, const uint8_t* frame, int size);
+    void GDCashShopItemBuyReq(int slot, const uint8_t* frame, int size);
+    void GDCashShopItemGiftReq(int slot, const uint8_t* frame, int size);
+    void GDCashShopItemListReq(int slot, const uint8_t* frame, int size);
+    void GDCashShopItemUseReq(int slot, const uint8_t* frame, int size);
+    void GDCashShopPeriodicItemReq(int slot, const uint8_t* frame, int size);
+    void GDCashShopPointRefreshReq(int slot, const uint8_t* frame, int size);
+    void GDCashShopPointAdd(int slot, const uint8_t* frame, int size);
+    void GDCashShopPointSubtract(int slot, const uint8_t* frame, int size);
+    void GDCashShopItemInsert(int slot, const uint8_t* frame, int size);
+    void GDCashShopPeriodicItemSave(int slot, const uint8_t* frame, int size);
+
+    // Event-map entry counts, play time and the blood castle score (event_map_storage.cpp).
+    void GD_Req_Get_EventMapEnterCount(int slot, const uint8_t* frame, int size);
+    void GD_Req_Set_EventMapEnterCount(int slot, const uint8_t* frame, int size);
+    void GD_ReqEventMapIntegration_AllNotify(int slot, const uint8_t* frame, int size);
+    void GDReqLoadPlayTimeEventInfo(int slot, const uint8_t* frame, int size);
+    void GDReqBloodCastleRankingSave(int slot, const uint8_t* frame, int size);
+
+    // The chat block list (chat_block_storage.cpp).
+    void GDReqLoadBlockChattingUser(int slot, const uint8_t* frame, int size);
+    void KSDB_AddBlockChatUser(int slot, const uint8_t* frame, int size);
+    void KSDB_DelBlockChatUser(int slot, const uint8_t* frame, int size);
+
     // Inline steps of the dispatcher on the account and character tables.
     void CharacterTransferRecv(int slot, const uint8_t* frame, int size);
     void ExtClassRecv(int slot, const uint8_t* frame, int size);
@@ -293,9 +351,10 @@ public:
     void DGWhisperResponseRecv(int slot, const uint8_t* frame, int size);
     void EventInventorySave(int slot, const uint8_t* frame, int size);
 
-    // Routines of the feature families the inline steps call (feature_family_calls.cpp).
+    // Routines of the feature families the inline steps call: the sub-equipment open (0 opened, 1 failed),
+    // the companion period update and the hunting record's open flag (0 stored).
     uint8_t PexiInvenSubEquipOpen(const char* account, const char* name);
-    int UpdatePexiPeriodInfo(const char* account, uint16_t itemCode, int32_t period, int8_t state);
+    int UpdatePexiPeriodInfo(const char* name, uint16_t itemCode, uint32_t serial, int8_t state);
     int HuntingRecordInfoUserOpenSave(const uint8_t* frame, int size);
 
 private:
@@ -304,6 +363,8 @@ private:
     bool ReadAccountSlots(const char* account, std::array<std::string, 5>& names);
     void SendOptionData(int slot, int32_t index, const char* name);
     bool BattleCore() const;
+    // Each balance plus (sign 1) or minus (sign -1) its amount, kept within 0 and 2147483647.
+    void ChangeCashShopPoints(const uint8_t* frame, int sign);
     int CountCommand(int slot, const uint8_t* frame, int step, const char* select, const char* update,
                      const char* insert, const char* caller);
 

@@ -86,10 +86,7 @@ void OnCommand(MainLoop& loop, uint32_t id)
     case IDM_KS_GENS_REFRESH:
         if (ExKestrinRuns())
         {
-            gLog.LogAddColor(kYellow, "[Gens System] Processing Ranking refresh (Manual, by: %s)",
-                             "System Administrator");
-            gExKestrinProtocol.Gens().GetGensRankingMonth();
-            gExKestrinProtocol.Gens().MakeGensRanking();
+            gExKestrinProtocol.Gens().MakeGensRankingInBackground(true, "System Administrator", false);
         }
         else
             gLog.LogAddColor(LOG_RED, "Option available only with ExKestrin enabled");
@@ -114,8 +111,8 @@ void OnSecondTimer()
         uint32_t now = GetTickCount();
         if (now - gLastGensRankingTick >= period)
         {
-            gExKestrinProtocol.Gens().MakeGensRanking();
-            gLog.LogAddColor(kYellow, "[Gens System] Processing Ranking Refresh (by Timer)");
+            // The ranking reads the whole faction table: the window does not wait for it.
+            gExKestrinProtocol.Gens().MakeGensRankingInBackground(false, "", true);
             gLastGensRankingTick = now;
         }
     }

@@ -48,6 +48,7 @@ const IntKey kSettingsInts[] = {
 const TextKey kSettingsTexts[] = {
     {"SETTINGS", "MapServerInfoPath", "..\\Data\\MapServerInfo.ini", 96, &KsSettings::MapServerInfoPath},
     {"SETTINGS", "WanIP", "127.0.0.1", 150, &KsSettings::WanIP},
+    {"GensSystem", "GensRankingPath", "..\\Data\\Character\\GensSystem.ini", 96, &KsSettings::GensRankingPath},
 };
 
 const IntKey kSqlInts[] = {

@@ -54,6 +54,7 @@ struct KsSettings
     // [GensSystem]
     std::atomic<int> GensReJoinDaysLimit{7}; // reloadable
     std::atomic<int> GensRankingUpdateTimeHour{2};
+    std::string GensRankingPath = "..\\Data\\Character\\GensSystem.ini";
 };
 
 struct KsSqlTables

@@ -7,6 +7,6 @@ class CQuery;
 class CPlayTimeEventDBSet
 {
 public:
-    // Stores a character's play-time state; 0 when it could not be stored.
-    static int setPlayTimeEventInfo(CQuery& query, const char* name, uint8_t state, int32_t playTime);
+    // Stores an account's play time and reward grade; 0 when it could not be stored.
+    static int setPlayTimeEventInfo(CQuery& query, const char* account, uint8_t grade, int32_t playTime);
 };

@@ -254,6 +254,16 @@ void CQuery::FreePrepared()
     prepared_.clear();
 }
 
+const std::string& CQuery::TranslatedOnce(const std::string& sql)
+{
+    auto it = translated_.find(sql);
+    if (it != translated_.end())
+        return it->second;
+    if (translated_.size() >= kMaxPrepared)
+        translated_.clear();
+    return translated_.emplace(sql, TranslateStatement(serverSettings_.dialect, sql)).first->second;
+}
+
 SQLHSTMT CQuery::PreparedHandle(const std::string& sql)
 {
     auto it = prepared_.find(sql);
@@ -398,7 +408,7 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
         gServerInfoDisplayer.SetSqlError();
         return false;
     }
-    std::string sql = TranslateStatement(serverSettings_.dialect, st.sql);
+    std::string sql = prepared ? TranslatedOnce(st.sql) : TranslateStatement(serverSettings_.dialect, st.sql);
     if (logStatement)
     {
         if (sqlLog_)

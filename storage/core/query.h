@@ -209,12 +209,15 @@ private:
     // Reads a column (from 1) of the current row; appends at *pos. 1 read, 0 NULL, -1 failed.
     int ReadBinaryColumn(int column, uint8_t* buffer, int bufferSize, int& pos);
     void LogLine(uint32_t colour, const std::string& line, bool screenOnly = false) const;
+    const std::string& TranslatedOnce(const std::string& sql);
 
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     SQLHSTMT stmt_ = SQL_NULL_HSTMT;
     SQLHSTMT cur_ = SQL_NULL_HSTMT; // the handle of the current statement: stmt_ or a prepared one
     std::unordered_map<std::string, SQLHSTMT> prepared_;
+    // The server's text of each statement run prepared, by our text: a save runs the same few again and again.
+    std::unordered_map<std::string, std::string> translated_;
     LinkWait linkWait_ = LinkWait::UntilBack;
     std::chrono::steady_clock::time_point nextAttempt_{};
     std::string database_;

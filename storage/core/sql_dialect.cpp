@@ -319,11 +319,14 @@ std::string TranslateStatement(SqlDialect dialect, std::string_view statement)
         return Render(toks, 0, toks.size());
 
     std::string head = Render(toks, 0, first);
-    if (WordIs(toks[first], "DELETE"))
+    // T-SQL lets DELETE go without FROM and INSERT without INTO.
+    for (auto [verb, word] : {std::pair{"DELETE", "FROM"}, std::pair{"INSERT", "INTO"}})
     {
+        if (!WordIs(toks[first], verb))
+            continue;
         size_t next = SkipSpace(toks, first + 1, toks.size());
-        if (next < toks.size() && toks[next].kind == Tok::Word && !WordIs(toks[next], "FROM"))
-            return head + toks[first].text + " FROM " + Render(toks, next, toks.size());
+        if (next < toks.size() && toks[next].kind == Tok::Word && !WordIs(toks[next], word))
+            return head + toks[first].text + " " + word + " " + Render(toks, next, toks.size());
         return Render(toks, 0, toks.size());
     }
 
@@ -397,7 +400,10 @@ std::optional<std::string> BuildConnectionString(const SqlServerSettings& settin
     // Code page 1252 is converted by the storage server itself (code_page.h): the server hears UTF-8.
     std::string encoding = IsCodePage1252(settings.clientEncoding) ? "UTF8" : settings.clientEncoding;
     std::string connSettings = "SET search_path TO " + *schema + ";SET client_encoding TO '" + encoding + "'";
+    // Protocol 7.4-1: an error rolls the whole transaction back, which is what every transaction of ours does
+    // anyway; the driver's default (-2) wraps every statement of a transaction in a savepoint of its own, one
+    // more round trip to the server for each.
     return "DRIVER=" + OdbcValue(driver) + ";Server=" + OdbcValue(server) + ";Port=" + std::to_string(settings.port) +
            ";Database=" + OdbcValue(settings.database) + ";UID=" + OdbcValue(user) + ";PWD=" + OdbcValue(password) +
-           ";ConnSettings=" + OdbcValue(connSettings) + ";CommLog=0;Debug=0;";
+           ";ConnSettings=" + OdbcValue(connSettings) + ";Protocol=7.4-1;CommLog=0;Debug=0;";
 }

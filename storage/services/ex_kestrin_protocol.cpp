@@ -6,7 +6,10 @@
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/ks_settings.h"
+#include "storage/services/quorin_friend_messages.h"
+#include "storage/services/quorin_guild_messages.h"
 #include "storage/services/quorin_messages.h"
+#include "storage/services/quorin_union_messages.h"
 
 #include <cstring>
 
@@ -19,53 +22,68 @@ constexpr COLORREF kRed = RGB(255, 0, 0);
 
 using X = CExKestrinProtocol;
 using namespace QuorinMsg;
+namespace G = QuorinGuildMsg;
+namespace U = QuorinUnionMsg;
+namespace F = QuorinFriendMsg;
+namespace R = QuorinChatRoomMsg;
 
 
-// The head table of QuorinProtocol; sub codes stand at byte 3.
-// TODO(build): guilds, unions, friends, mail, chat rooms, matching and gens of the extended service
+// The head table of QuorinProtocol; sub codes stand at byte 3. Every head but the log-in and the
+// chat server's answer is served to logged-in world servers only.
+// TODO(build): guild matching and party matching of the extended service
 const X::Row kRows[] = {
     {0x00, false, 0, 0, "CExKestrinProtocol::ExKestrinLogin", 58, &X::ExKestrinLogin},
     {0x02, false, 0, 0, "CExKestrinProtocol::GDCharCloseRecv", sizeof(QuorinCharClose), &X::GDCharCloseRecv},
-    {0x30, false, 0, 0, "guild create", 0, nullptr},
-    {0x31, false, 0, 0, "guild destroy", 0, nullptr},
-    {0x32, false, 0, 0, "guild member add", 0, nullptr},
-    {0x33, false, 0, 0, "guild member remove", 0, nullptr},
-    {0x35, false, 0, 0, "guild member information", 0, nullptr},
-    {0x37, false, 0, 0, "guild score", 0, nullptr},
-    {0x38, false, 0, 0, "guild notice", 0, nullptr},
-    {0x39, false, 0, 0, "guild member add without index", 0, nullptr},
+    {0x30, false, 0, 0, "CExKestrinProtocol::GDGuildCreateSend", sizeof(G::GuildCreateReq), &X::GDGuildCreateSend},
+    {0x31, false, 0, 0, "CExKestrinProtocol::GDGuildDestroyRecv", sizeof(G::GuildDestroyReq), &X::GDGuildDestroyRecv},
+    {0x32, false, 0, 0, "CExKestrinProtocol::GDGuildMemberAdd", sizeof(G::GuildMemberAddReq), &X::GDGuildMemberAdd},
+    {0x33, false, 0, 0, "CExKestrinProtocol::GDGuildMemberDel", sizeof(G::GuildDestroyReq), &X::GDGuildMemberDel},
+    {0x35, false, 0, 0, "CExKestrinProtocol::SendGuildMemberInfo", sizeof(G::GuildMemberInfoReq),
+     &X::GuildMemberInfoRecv},
+    {0x37, false, 0, 0, "CExKestrinProtocol::DGGuildScoreUpdate", sizeof(G::GuildScore), &X::DGGuildScoreUpdate},
+    {0x38, false, 0, 0, "CExKestrinProtocol::GDGuildNoticeSave", offsetof(G::GuildNotice, notice),
+     &X::GDGuildNoticeSave},
+    {0x39, false, 0, 0, "CExKestrinProtocol::GDGuildMemberAddWithoutUserIndex", G::kMemberAddWithoutIndexSize,
+     &X::GDGuildMemberAddWithoutUserIndex},
     {0x50, false, 0, 0, "CExKestrinProtocol::GDGuildServerGroupChattingSend", 3, &X::GDGuildServerGroupChattingSend},
     {0x51, false, 0, 0, "CExKestrinProtocol::GDUnionServerGroupChattingSend", 3, &X::GDUnionServerGroupChattingSend},
     {0x52, false, 0, 0, "CExKestrinProtocol::GDGensServerGroupChattingSend", 3, &X::GDGensServerGroupChattingSend},
-    {0x53, true, 0x01, 0x02, "guild period buffs", 0, nullptr},
-    {0x60, false, 0, 0, "friend list", 0, nullptr},
-    {0x62, false, 0, 0, "friend state", 0, nullptr},
-    {0x63, false, 0, 0, "friend request", 0, nullptr},
-    {0x64, false, 0, 0, "waiting friend answer", 0, nullptr},
-    {0x65, false, 0, 0, "friend delete", 0, nullptr},
-    {0x66, false, 0, 0, "friend chat room create", 0, nullptr},
-    {0x70, false, 0, 0, "mail send", 0, nullptr},
-    {0x71, false, 0, 0, "mail list", 0, nullptr},
-    {0x72, false, 0, 0, "mail read", 0, nullptr},
-    {0x73, false, 0, 0, "mail delete", 0, nullptr},
-    {0x74, false, 0, 0, "friend chat room invitation", 0, nullptr},
-    {0xA0, false, 0, 0, "chat room create answer", 0, nullptr},
+    {0x53, true, 0x01, 0x02, "guild period buffs", 5, &X::GuildPeriodBuffRecv},
+    {0x60, false, 0, 0, "CFriendSystem::FriendListSend", sizeof(F::FriendListReq), &X::FriendListRecv},
+    {0x62, false, 0, 0, "friend state", sizeof(F::FriendStateReq), &X::FriendStateRecv},
+    {0x63, false, 0, 0, "CFriendSystem::FriendAddRequest", sizeof(F::FriendReq), &X::FriendAddRecv},
+    {0x64, false, 0, 0, "CFriendSystem::WaitFriendAddRequest", sizeof(F::FriendReq), &X::WaitFriendAddRecv},
+    {0x65, false, 0, 0, "CFriendSystem::FriendDelRequest", sizeof(F::FriendReq), &X::FriendDelRecv},
+    {0x66, false, 0, 0, "CExKestrinProtocol::FCHRoomCreateReq", sizeof(R::RoomCreateReq), &X::FCHRoomCreateReq},
+    {0x70, false, 0, 0, "CFriendSystem::FriendMemoSend", sizeof(F::MemoSendReq), &X::FriendMemoRecv},
+    {0x71, false, 0, 0, "CFriendSystem::MemoHeaderSend", sizeof(F::MemoListReq), &X::MemoListRecv},
+    {0x72, false, 0, 0, "CFriendSystem::FriendMemoReadReq", sizeof(F::MemoReq), &X::MemoReadRecv},
+    {0x73, false, 0, 0, "CFriendSystem::FriendMemoDelReq", sizeof(F::MemoReq), &X::MemoDelRecv},
+    {0x74, false, 0, 0, "CExKestrinProtocol::FriendChatRoomInvitationReq", sizeof(R::InvitationReq),
+     &X::FriendChatRoomInvitationReq},
+    {0xA0, false, 0, 0, "CExKestrinProtocol::FriendChatRoomCreateAns", sizeof(R::ChatRoomCreateAns),
+     &X::ChatRoomCreateAnsRecv},
     {0xA3, true, 0x00, 0x08, "guild matching", 0, nullptr},
     {0xA4, true, 0x00, 0x07, "party matching", 0, nullptr},
     {0xA4, true, 0x11, 0x12, "party matching member lists", 0, nullptr},
-    {0xE1, false, 0, 0, "guild member status", 0, nullptr},
-    {0xE2, false, 0, 0, "guild type", 0, nullptr},
-    {0xE5, false, 0, 0, "union or rival join", 0, nullptr},
-    {0xE6, false, 0, 0, "union or rival break", 0, nullptr},
-    {0xE9, false, 0, 0, "union list", 0, nullptr},
-    {0xEB, true, 0x01, 0x01, "union kick", 0, nullptr},
-    {0xF8, true, 0x01, 0x01, "gens", 0, nullptr},
-    {0xF8, true, 0x03, 0x03, "gens", 0, nullptr},
-    {0xF8, true, 0x05, 0x05, "gens", 0, nullptr},
-    {0xF8, true, 0x07, 0x09, "gens", 0, nullptr},
-    {0xF8, true, 0x0C, 0x0C, "gens", 0, nullptr},
-    {0xF8, true, 0x0E, 0x0F, "gens", 0, nullptr},
-    {0xF8, true, 0x11, 0x13, "gens", 0, nullptr},
+    {0xE1, false, 0, 0, "CExKestrinProtocol::GDGuildReqAssignStatus", sizeof(G::GuildAssignStatusReq),
+     &X::GDGuildReqAssignStatus},
+    {0xE2, false, 0, 0, "CExKestrinProtocol::GDGuildReqAssignType", sizeof(G::GuildAssignTypeReq),
+     &X::GDGuildReqAssignType},
+    {0xE5, false, 0, 0, "CExKestrinProtocol::DGRelationShipAnsJoin", sizeof(U::RelationShipReq),
+     &X::DGRelationShipAnsJoin},
+    {0xE6, false, 0, 0, "CExKestrinProtocol::DGRelationShipAnsBreakOff", sizeof(U::RelationShipReq),
+     &X::DGRelationShipAnsBreakOff},
+    {0xE9, false, 0, 0, "CExKestrinProtocol::DGUnionListRecv", sizeof(U::UnionListReq), &X::DGUnionListRecv},
+    {0xEB, true, 0x01, 0x01, "CExKestrinProtocol::DGRelationShipAnsKickOutUnionMember", sizeof(U::UnionKickReq),
+     &X::DGRelationShipAnsKickOutUnionMember},
+    {0xF8, true, 0x01, 0x01, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x03, 0x03, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x05, 0x05, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x07, 0x09, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x0C, 0x0C, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x0E, 0x0F, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
+    {0xF8, true, 0x11, 0x13, "GensSystem_EDS::ProtocolCore", 4, &X::GensRecv},
 };
 static_assert(std::size(kRows) <= 64);
 }
@@ -132,14 +150,12 @@ int CExKestrinProtocol::LoadGuildData()
     gLog.LogAddColor(kGreen, "[SUCCESS] - EXKESTRIN CONNECT MSSQL SUCCESS");
 
     uint32_t start = GetTickCount();
-    if (!registry_.LoadGuilds(guildQuery_, unionQuery_))
+    if (!registry_.LoadGuilds(settings_.VyrOnlineDB.c_str(), settings_.User.c_str(), settings_.Pass.c_str()))
         return 0;
     gLog.LogAdd("[VyrOnlineDB] GuildData Loaded in %d msec", static_cast<int>(GetTickCount() - start));
 
-    friends_.Connect();
-    // TODO(build): the gens storage's settings and reward file before its month and first ranking
-    gens_.GetGensRankingMonth();
-    gens_.MakeGensRanking();
+    friends_.Connect(settings_.VyrOnlineDB.c_str(), settings_.User.c_str(), settings_.Pass.c_str());
+    gens_.Start(settings_.VyrOnlineDB.c_str(), settings_.User.c_str(), settings_.Pass.c_str());
     partyMatching_.Start();
     return 1;
 }
@@ -165,18 +181,14 @@ void CExKestrinProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_t*
                              headCode, row->name, size, slot);
         return;
     }
+    if (headCode != kLogin && headCode != 0xA0 && RefuseUnlessWorldServer(slot, headCode))
+        return;
     if (size < row->minSize)
     {
         KsRefuseShortFrame(row->name, headCode, size, row->minSize, slot, __FILE__, __LINE__);
         return;
     }
     (this->*(row->run))(slot, frame, size);
-}
-
-bool CExKestrinProtocol::IsWorldServer(int slot)
-{
-    KsPeerInfo p = peers_.Peer(slot);
-    return p.used && p.type == ST_EXKESTRIN && p.peerKind == QUORIN_PEER_WORLD_SERVER;
 }
 
 bool CExKestrinProtocol::HasStorageRegistration(int16_t code, const std::string& address)
@@ -204,13 +216,6 @@ bool CExKestrinProtocol::RefuseUnlessWorldServer(int slot, uint8_t headCode)
     gLog.LogAddColor(kRed, "[Quorin] Head 0x%02X from slot %d dropped: the slot is no logged-in world server", headCode,
                      slot);
     return true;
-}
-
-void CExKestrinProtocol::SendToWorldServers(int exceptSlot, const uint8_t* frame, int size, const char* caller)
-{
-    for (int s = 0; s < peers_.SlotCount(); ++s)
-        if (s != exceptSlot && IsWorldServer(s))
-            peers_.Send(s, frame, size, caller);
 }
 
 void CExKestrinProtocol::SendLoginResult(int slot, uint8_t result)
@@ -309,10 +314,8 @@ int CExKestrinProtocol::PendingLoginCount()
     return static_cast<int>(pending_.size());
 }
 
-void CExKestrinProtocol::GDCharCloseRecv(int slot, const uint8_t* frame, int size)
+void CExKestrinProtocol::GDCharCloseRecv(int, const uint8_t* frame, int size)
 {
-    if (RefuseUnlessWorldServer(slot, 0x02))
-        return;
     QuorinCharClose req;
     std::memcpy(&req, frame, sizeof req);
     std::string name = KsText(req.name);
@@ -324,10 +327,10 @@ void CExKestrinProtocol::GDCharCloseRecv(int slot, const uint8_t* frame, int siz
     partyMatchingQuery_.ExecQuery("EXEC Zolt_DeleteWaitPartyMatchingList '%s'", name);
     partyMatchingQuery_.Close();
 
-    friends_.CharacterClose(name.c_str());
+    friends_.CharacterClose(name);
     if (req.noGuild == 1)
         return;
-    if (registry_.SetMemberOffline(guild.c_str(), name.c_str()))
+    if (registry_.SetMemberOffline(guild, name))
         gLog.LogAdd("[Quorin] member close: [%s]", name.c_str());
     SendToWorldServers(-1, frame, size, "CExKestrinProtocol::GDCharCloseRecv");
 }
@@ -339,8 +342,6 @@ void CExKestrinProtocol::SendPartyMatchingMemberList(const char*)
 
 void CExKestrinProtocol::Relay(int slot, const uint8_t* frame, int size, const char* caller)
 {
-    if (RefuseUnlessWorldServer(slot, frame[0] == 0xC2 ? frame[3] : frame[2]))
-        return;
     SendToWorldServers(slot, frame, size, caller);
 }
 
@@ -357,4 +358,15 @@ void CExKestrinProtocol::GDUnionServerGroupChattingSend(int slot, const uint8_t*
 void CExKestrinProtocol::GDGensServerGroupChattingSend(int slot, const uint8_t* frame, int size)
 {
     Relay(slot, frame, size, "CExKestrinProtocol::GDGensServerGroupChattingSend");
+}
+
+void CExKestrinProtocol::FriendListRecv(int slot, const uint8_t* frame, int size)
+{
+    friends_.FriendListSend(slot, frame, size);
+    F::FriendListReq req;
+    std::memcpy(&req, frame, sizeof req);
+    std::string name = KsText(req.name);
+    int world = servers_.WorldServerOf(req.serverCode);
+    GuildMatchingSendAcceptAndRejectInfo(name, req.index, req.serverCode, world);
+    partyMatching_.MemberConnected(name, req.index, req.serverCode, world);
 }

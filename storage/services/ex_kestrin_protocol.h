@@ -7,8 +7,11 @@
 #include "storage/services/gens_system.h"
 #include "storage/services/guild_registry.h"
 #include "storage/services/party_matching.h"
+#include "storage/services/quorin_friend_messages.h"
+#include "storage/services/quorin_peers.h"
 
 #include <atomic>
+#include <functional>
 #include <cstdint>
 #include <mutex>
 #include <span>
@@ -17,10 +20,6 @@
 
 class KsPeers;
 struct KsSettings;
-
-// Peer kinds a log-in writes into the slot.
-constexpr int QUORIN_PEER_WORLD_SERVER = 3;
-constexpr int QUORIN_PEER_CHAT_SERVER = 4;
 
 class CExKestrinProtocol
 {
@@ -71,6 +70,78 @@ public:
     // The party's member lists go out again to its members.
     void SendPartyMatchingMemberList(const char* leaderName);
 
+    // Guild messages.
+    void GDGuildCreateSend(int slot, const uint8_t* frame, int size);
+    void GDGuildDestroyRecv(int slot, const uint8_t* frame, int size);
+    void GDGuildMemberAdd(int slot, const uint8_t* frame, int size);
+    void GDGuildMemberAddWithoutUserIndex(int slot, const uint8_t* frame, int size);
+    void GDGuildMemberDel(int slot, const uint8_t* frame, int size);
+    void GuildMemberInfoRecv(int slot, const uint8_t* frame, int size);
+    void DGGuildScoreUpdate(int slot, const uint8_t* frame, int size);
+    void GDGuildNoticeSave(int slot, const uint8_t* frame, int size);
+    void GuildPeriodBuffRecv(int slot, const uint8_t* frame, int size);
+    void GDGuildReqAssignStatus(int slot, const uint8_t* frame, int size);
+    void GDGuildReqAssignType(int slot, const uint8_t* frame, int size);
+
+    // The registry's stored operations.
+    int UpdateGuildMemberStatus(std::string_view guild, std::string_view member, uint8_t status);
+    int UpdateGuildType(std::string_view guild, uint8_t type);
+    // True when the character has a row in GuildMember.
+    bool IsMemberInAnyGuild(std::string_view member);
+    // Message 36 to every world server, once per world-server log-in.
+    void DGGuildMasterListSend(std::string_view guild);
+    void GuildMasterListSend(std::string_view guild) { DGGuildMasterListSend(guild); }
+    // Message 35's work: the member plays on the asking server from now on.
+    void SendGuildMemberInfo(int slot, std::string_view member, int index);
+
+    // Unions and rivals.
+    void DGRelationShipAnsJoin(int slot, const uint8_t* frame, int size);
+    void DGRelationShipAnsBreakOff(int slot, const uint8_t* frame, int size);
+    void DGRelationShipAnsKickOutUnionMember(int slot, const uint8_t* frame, int size);
+    void DGUnionListRecv(int slot, const uint8_t* frame, int size);
+    // Non-zero: the guild takes part in the castle siege (also when the check cannot run).
+    int CheckSiegeGuildList(std::string_view guild);
+    int UnionJoin(int32_t request, int32_t target);
+    int RivalJoin(int32_t request, int32_t target);
+    int UnionLeave(int32_t member, int32_t master);
+    int RivalBreak(int32_t a, int32_t b);
+    // Message E7 of the guild's union master; slot -1: none besides the broadcast.
+    void DGRelationShipListSend(int slot, int32_t number, int type, bool toAll);
+    // Message E8 of the guild's union.
+    void DGRelationShipNotificationSend(int32_t number, uint8_t code);
+    void RivalRefresh(int32_t number);
+
+    // Guild matching's notices (for a master, and for a character entering).
+    void SendUseGuildMatchingGuild(std::string_view master, int32_t guildNumber);
+    void SendNotiGuildMatchingForGuildMaster(int32_t guildNumber);
+    void GuildMatchingSendAcceptAndRejectInfo(std::string_view name, int index, int serverCode, int slot);
+
+    // Friends and mail, served by the friend system.
+    void FriendListRecv(int slot, const uint8_t* frame, int size);
+    void FriendStateRecv(int slot, const uint8_t* frame, int size) { friends_.FriendStateRecv(slot, frame, size); }
+    void FriendAddRecv(int slot, const uint8_t* frame, int size) { friends_.FriendAddRequest(slot, frame, size); }
+    void WaitFriendAddRecv(int slot, const uint8_t* frame, int size)
+    {
+        friends_.WaitFriendAddRequest(slot, frame, size);
+    }
+    void FriendDelRecv(int slot, const uint8_t* frame, int size) { friends_.FriendDelRequest(slot, frame, size); }
+    void FriendMemoRecv(int slot, const uint8_t* frame, int size) { friends_.FriendMemoSend(slot, frame, size); }
+    void MemoListRecv(int slot, const uint8_t* frame, int size) { friends_.MemoListRequest(slot, frame, size); }
+    void MemoReadRecv(int slot, const uint8_t* frame, int size) { friends_.FriendMemoReadReq(slot, frame, size); }
+    void MemoDelRecv(int slot, const uint8_t* frame, int size) { friends_.FriendMemoDelReq(slot, frame, size); }
+
+    // Friend chat rooms.
+    void FCHRoomCreateReq(int slot, const uint8_t* frame, int size);
+    void ChatRoomCreateAnsRecv(int slot, const uint8_t* frame, int size);
+    // The 66 answer from the chat server's answer (from: its slot) or the service's own (-1).
+    void FriendChatRoomCreateAns(int from, const QuorinChatRoomMsg::ChatRoomCreateAns& ans);
+    void FriendChatRoomInvitationReq(int slot, const uint8_t* frame, int size);
+
+    void GensRecv(int slot, const uint8_t* frame, int size) { gens_.ProtocolCore(slot, frame, size); }
+
+    KsGuildRegistry& Registry() { return registry_; }
+    CFriendSystem& Friends() { return friends_; }
+
 private:
     // A world server's log-in that came before its registration on the storage service.
     struct PendingLogin
@@ -82,7 +153,7 @@ private:
         uint32_t since;
     };
 
-    bool IsWorldServer(int slot);
+    bool IsWorldServer(int slot) { return servers_.IsWorldServer(slot); }
     // Finds the storage service's registration of the code from the address.
     bool HasStorageRegistration(int16_t code, const std::string& address);
     // Answers a world server's log-in (pendingLock_ held); registered: the storage service knows it.
@@ -92,15 +163,30 @@ private:
     bool IsRegisteredWorldServer(int slot, int16_t code);
     bool RefuseUnlessWorldServer(int slot, uint8_t headCode);
     // Sends to every world server connection but exceptSlot (-1: to all).
-    void SendToWorldServers(int exceptSlot, const uint8_t* frame, int size, const char* caller);
+    void SendToWorldServers(int exceptSlot, const uint8_t* frame, int size, const char* caller)
+    {
+        servers_.SendToWorldServers(exceptSlot, frame, size, caller);
+    }
+    // The member add of 32 and 39; withIndex: 32.
+    void GuildMemberAdd(int slot, const uint8_t* frame, bool withIndex);
+    void UpdateGuildMatchingMemberCount(std::string_view guild);
+    // The world server connection of the friend's state, -1 when none; index: his object index.
+    int FriendWorldServer(const std::string& name, int& index);
+    // The guild number of a name; -1 when missing.
+    int32_t DBGuildNumber(std::string_view guild);
+    // Sends a relationship answer to the asker (flag 1) and, on result 1, to every other world
+    // server (flag 0); after(code) runs after each of those sends (for its log line).
+    void AnswerAndBroadcast(int slot, uint8_t* frame, int size, int flagAt, uint8_t result, const char* caller,
+                            const std::function<void(int16_t)>& after);
     void SendLoginResult(int slot, uint8_t result);
     void Relay(int slot, const uint8_t* frame, int size, const char* caller);
 
     KsPeers& peers_;
+    QuorinPeers servers_{peers_};
     const KsSettings& settings_;
     KsGuildRegistry registry_;
-    GensSystem_EDS gens_;
-    CFriendSystem friends_;
+    GensSystem_EDS gens_{servers_, settings_};
+    CFriendSystem friends_{servers_};
     CPartyMatchingTable partyMatching_;
     CQuery guildQuery_;
     CQuery unionQuery_;

@@ -132,6 +132,56 @@ def group_server_count(group: int) -> bytes:
     return c1(0xC3, 6, [(3, b"\x00"), (4, struct.pack("<H", group))])
 
 
+def cash_point_change(sub: int, index: int, account: str, quell_c: int, quell_p: int, duziri: int,
+                      other: str = "") -> bytes:
+    """GD 0x18 sub 0x30 add / 0x31 subtract (C1, 40): 4 object index (16); 6 account (11); 17 a second account
+    (11, used when not empty); 28 QuellC, 32 QuellP, 36 DuziriPoint amounts (32-bit). No answer."""
+    return c1(0x18, 40, [(3, bytes([sub])), (4, struct.pack("<H", index)), (6, text(account, 11)),
+                         (17, text(other, 11)), (28, struct.pack("<iii", quell_c, quell_p, duziri))])
+
+
+def cash_point_read(index: int, account: str) -> bytes:
+    """GD 0x18 sub 0x00 (C1, 17): 4 object index (16); 6 account (11). Answered by C1 32: 4, 6 as asked;
+    17 result; 20 QuellC; 24 QuellP; 28 DuziriPoint."""
+    return c1(0x18, 17, [(3, b"\x00"), (4, struct.pack("<H", index)), (6, text(account, 11))])
+
+
+def chat_block_change(sub: int, index: int, name: str, slot: int, blocked: str) -> bytes:
+    """GD 0x6E sub 0x01 add / 0x02 remove (C1, 32): 4 object index; 8 name (11); 19 entry: in use, 20 slot
+    (signed), 21 blocked name (11). No answer."""
+    return c1(0x6E, 32, [(3, bytes([sub])), (4, struct.pack("<i", index)), (8, text(name, 11)),
+                         (19, struct.pack("<Bb", 1, slot)), (21, text(blocked, 11))])
+
+
+def chat_block_list(index: int, name: str) -> bytes:
+    """GD 0x6E sub 0x00 (C1, 19): 4 object index; 8 name (11). Answered by C2 284, sub 00: 8 object index;
+    23 count; 24 twenty entries of 13 bytes (in use, slot, name of 11), entry i for slot i."""
+    return c1(0x6E, 19, [(3, b"\x00"), (4, struct.pack("<i", index)), (8, text(name, 11))])
+
+
+def play_time_save(index: int, account: str, seconds: int, grade: int) -> bytes:
+    """GD 0x79 sub 0x04 (C1, 28): 4 object index; 8 account (11); 20 play time; 24 grade. No answer."""
+    return c1(0x79, 28, [(3, b"\x04"), (4, struct.pack("<i", index)), (8, text(account, 11)),
+                         (20, struct.pack("<IB", seconds, grade))])
+
+
+def play_time_load(index: int, account: str) -> bytes:
+    """GD 0x79 sub 0x03 (C1, 20): 4 object index; 8 account (11). Answered by C1 28, 79 03: 4 object index;
+    8 account (11); 20 play time; 24 grade."""
+    return c1(0x79, 20, [(3, b"\x03"), (4, struct.pack("<i", index)), (8, text(account, 11))])
+
+
+def bomb_hunt(sub: int, account: str, name: str, index: int, score: int = 0, state: int = 0,
+              board: str = "") -> bytes:
+    """GD 0xE8 sub 0x20 load / 0x22 delete (C1, 32) and 0x21 save (C1, 88): 4 account (11); 15 name (11);
+    28 object index; 32 score; 36 game state; 37 board (48 digits and a NUL). The load is answered by C1 68,
+    E8 20: 4 object index; 8 result (0 a stored game, 1 none); 12 score; 16 state; 17 board."""
+    fields = [(3, bytes([sub])), (4, text(account, 11)), (15, text(name, 11)), (28, struct.pack("<i", index))]
+    if sub != 0x21:
+        return c1(0xE8, 32, fields)
+    return c1(0xE8, 88, fields + [(32, struct.pack("<iB", score, state)), (37, text(board, 49))])
+
+
 def warehouse_list(account: str, index: int) -> bytes:
     """GD 0x08 (C1, 16): 3 account (10); 14 object index. Answered by DG 0x08 (the warehouse) or 0x10 (none yet)."""
     return c1(0x08, 16, [(3, text(account, 10)), (14, struct.pack("<H", index))])

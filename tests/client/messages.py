@@ -23,7 +23,7 @@ DIRECTIONS = [(-1, -1), (0, -1), (1, -1), (1, 0), (1, 1), (0, 1), (-1, 1), (-1, 
 MAX_WALK_STEPS = 14  # a walk holds the start cell and up to 14 steps
 
 # Heads the server only takes enciphered, among those this client sends: (head, sub or None).
-ENCIPHERED_ONLY = {(0xF1, 0x01), (0xF1, 0x02), (0xF1, 0x03), (0x1C, None), (0xB0, None), (0xB1, 0x01)}
+ENCIPHERED_ONLY = {(0xF1, 0x01), (0xF1, 0x02), (0xF1, 0x03), (0x1C, None), (0xB0, None), (0xB1, 0x01), (0x22, None)}
 
 LOGIN_RESULTS = {
     0: "wrong password", 1: "accepted", 2: "no such account (or not on the member list)",
@@ -283,14 +283,6 @@ def item_repair(position: int, self_repair: int = 0) -> bytes:
     return c1(0x34, bytes([position, self_repair]))
 
 
-def item_move(source_kind: int, source: int, item: bytes, target_kind: int, target: int) -> bytes:
-    """C1 13 24: 3 source kind | 4 source position | 5-16 the item as the client shows it | 17 target kind |
-    18 target position."""
-    if len(item) != 12:
-        raise ValueError("an item is 12 bytes")
-    return c1(0x24, bytes([source_kind, source]) + item + bytes([target_kind, target]))
-
-
 def trade_request(partner: int) -> bytes:
     """C1 05 36: 3 partner index (high byte first)."""
     return c1(0x36, struct.pack(">H", partner))
@@ -324,6 +316,29 @@ def warehouse_money(withdraw: bool, amount: int) -> bytes:
 def warehouse_close() -> bytes:
     """C1 03 82."""
     return c1(0x82)
+
+
+def item_pickup(slot: int) -> bytes:
+    """C3 22 (sent enciphered): 3-4 the map item's slot in its map's ring, high byte first."""
+    return c1(0x22, bytes([(slot >> 8) & 0xFF, slot & 0xFF]))
+
+
+def item_drop(x: int, y: int, position: int) -> bytes:
+    """C1 23: 3 target X | 4 target Y | 5 inventory position."""
+    return c1(0x23, bytes([x & 0xFF, y & 0xFF, position & 0xFF]))
+
+
+# Place kinds of the item move: 0 inventory, 1 trade box, 2 warehouse, 21 event inventory, 22 companion inventory.
+PLACE_INVENTORY, PLACE_TRADE, PLACE_WAREHOUSE = 0, 1, 2
+
+
+def item_move(source_kind: int, source: int, item: bytes, target_kind: int, target: int) -> bytes:
+    """C1 24: 3 source kind | 4 source position | 5-16 the item as the client shows it (12) | 17 target kind |
+    18 target position."""
+    if len(item) != 12:
+        raise ValueError("an item is 12 bytes")
+    return c1(0x24, bytes([source_kind & 0xFF, source & 0xFF]) + bytes(item) + bytes([target_kind & 0xFF,
+                                                                                     target & 0xFF]))
 
 
 def map_server_auth(account, client_value: bytes, codes, value: int, key=DEFAULT_ACCOUNT_KEY) -> bytes:
@@ -569,9 +584,44 @@ def notice_frame(text: str, kind: int = 1) -> bytes:
 
 
 def parse_money(f):
-    """C3 12 22 FE: 6-9 the money, high byte first; every other byte 0."""
-    need(f, 18, "money")
-    return {"money": struct.unpack_from(">I", f, 6)[0]}
+    """C3 12 22 FE: 4-5 the picked map item's slot (a pick-up of a pile) | 6-9 the money, high byte first; the
+    pick-up of a pile answers in 15 bytes (18 when the money was capped)."""
+    if len(f) != 15:
+        need(f, 18, "money")
+    return {"slot": u16be(f, 4), "money": struct.unpack_from(">I", f, 6)[0]}
+
+
+def parse_pickup(f):
+    """C3 22, the pick-up answer: 3 the inventory position (0xFF failed, 0xFD merged into a stack) | 4-5 the
+    requested slot, high byte first | 6-17 the placed item (12). A failure is 6 bytes, the others 18."""
+    need(f, 6 if len(f) == 6 else 18, "pick-up answer")
+    return {"result": f[3], "slot": u16be(f, 4), "item": f[6:18].hex() if len(f) == 18 else None}
+
+
+def parse_drop(f):
+    """C1 05 23: 3 result (1 dropped or used, 0 refused) | 4 the inventory position of the request."""
+    need(f, 5, "drop answer")
+    return {"result": f[3], "position": f[4]}
+
+
+def parse_item_move(f):
+    """C3 11 24: 3 result (the target kind, 0xFF refused) | 4 the target position | 5-16 the item (12)."""
+    need(f, 17, "item move answer")
+    return {"result": f[3], "position": f[4], "item": f[5:17].hex()}
+
+
+def parse_equipment(f):
+    """C1 12 25: 3-4 the object index, high byte first | 5-16 the item at the position with byte 6 (item byte 1)
+    replaced by position x 16 + glow grade | 17 the elemental attribute."""
+    need(f, 18, "equipment change")
+    return {"index": u16be(f, 3), "item": f[5:17].hex(), "position": f[6] >> 4, "glow": f[6] & 0x0F,
+            "element": f[17]}
+
+
+def parse_durability(f):
+    """C1 06 2A: 3 inventory position | 4 durability (a stack's count) | 5 zero."""
+    need(f, 6, "durability")
+    return {"position": f[3], "durability": f[4]}
 
 
 def parse_time_mark(f):
@@ -902,6 +952,11 @@ PARSERS = {
     (0x18, None): ("action", parse_action),
     (0x1C, None): ("teleport", parse_teleport),
     (0x22, 0xFE): ("money", parse_money),
+    (0x22, None): ("pickup", parse_pickup),
+    (0x23, None): ("drop", parse_drop),
+    (0x24, None): ("item_move", parse_item_move),
+    (0x25, None): ("equipment", parse_equipment),
+    (0x2A, None): ("durability", parse_durability),
     (0x1F, None): ("summons", parse_summons),
     (0x20, None): ("map_items", parse_map_items),
     (0x21, None): ("destroy_items", parse_destroy_items),
@@ -1026,12 +1081,6 @@ def parse_sell_result(f):
     return {"result": f[3], "money": u32le(f, 4)}
 
 
-def parse_durability(f):
-    """C1 06 2A: 3 position | 4 durability | 5 0."""
-    need(f, 6, "durability")
-    return {"position": f[3], "durability": f[4]}
-
-
 def parse_repair_result(f):
     """C1 08 34: 3 0 | 4 money after the repair (0 refused)."""
     need(f, 8, "repair answer")
@@ -1076,12 +1125,6 @@ def parse_byte3(name):
     return parse
 
 
-def parse_item_move_result(f):
-    """C3 11 24: 3 result (the target kind, 0xFF refused) | 4 target position | 5-16 the item."""
-    need(f, 17, "item move result")
-    return {"result": f[3], "position": f[4], "item": f[5:17]}
-
-
 def parse_warehouse_money(f):
     """C1 0C 81: 3 result | 4 warehouse zen | 8 inventory zen."""
     need(f, 12, "warehouse money")
@@ -1093,7 +1136,6 @@ PARSERS.update({
     (0x31, None): ("box_list", parse_box_list),
     (0x32, None): ("buy_result", parse_buy_result),
     (0x33, None): ("sell_result", parse_sell_result),
-    (0x2A, None): ("durability", parse_durability),
     (0x34, None): ("repair_result", parse_repair_result),
     (0xB2, 0x1A): ("tax_rate", parse_tax_rate),
     (0x36, None): ("trade_request", parse_trade_request),
@@ -1104,7 +1146,6 @@ PARSERS.update({
     (0x3B, None): ("trade_zen", parse_trade_zen),
     (0x3C, None): ("trade_ok", parse_byte3("trade OK")),
     (0x3D, None): ("trade_result", parse_byte3("trade result")),
-    (0x24, None): ("item_move_result", parse_item_move_result),
     (0x81, None): ("warehouse_money", parse_warehouse_money),
     (0x82, None): ("warehouse_closed", _empty("warehouse closed", 3)),
     (0x83, None): ("warehouse_lock", parse_byte3("warehouse lock")),
@@ -1117,8 +1158,10 @@ def parse(frame: bytes, enciphered: bool = False) -> dict:
     Messages without a parser come back as name "opaque"."""
     head, sub = head_and_sub(frame)
     key = (head, sub) if head in SUB_HEADS else (head, None)
+    if key not in PARSERS and (head, None) in PARSERS:
+        key = (head, None)  # a head whose byte after it is a sub code only for some of its messages
     name, parser = PARSERS.get(key, ("opaque", None))
-    out = {"name": name, "head": head, "sub": sub if head in SUB_HEADS else None, "enciphered": enciphered,
+    out = {"name": name, "head": head, "sub": key[1], "enciphered": enciphered,
            "frame": frame}
     if parser is not None:
         out.update(parser(frame))

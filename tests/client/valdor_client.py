@@ -301,6 +301,24 @@ class ValdorClient:
         """Uses the item at an inventory position (on the item at the target position)."""
         self.send(msg.use_item(source, target, use_type))
 
+    def pick_up(self, slot: int, timeout: float = None) -> dict:
+        """C3 22 for the map item of that slot; returns the pick-up answer (C3 22: the position, 0xFF failed)."""
+        self.send(msg.item_pickup(slot))
+        return self.expect("pickup", where=lambda m: m["slot"] == slot, timeout=timeout)
+
+    def drop(self, position: int, x: int = None, y: int = None, timeout: float = None) -> dict:
+        """C1 23: the item of an inventory position to a cell (default: the character's own); returns the drop
+        answer (C1 05 23: 1 dropped, 0 refused)."""
+        self.send(msg.item_drop(self.x if x is None else x, self.y if y is None else y, position))
+        return self.expect("drop", where=lambda m: m["position"] == position, timeout=timeout)
+
+    def move_item(self, source: int, item: bytes, target: int, source_kind: int = msg.PLACE_INVENTORY,
+                  target_kind: int = msg.PLACE_INVENTORY, timeout: float = None) -> dict:
+        """C1 24: an item dragged from one place to another; returns the move answer (C3 11 24: the target
+        kind, 0xFF refused)."""
+        self.send(msg.item_move(source_kind, source, item, target_kind, target))
+        return self.expect("item_move", timeout=timeout)
+
     def say(self, text: str, wait: bool = True, timeout: float = None):
         """A chat line; waits for the server's echo of it to the speaker."""
         self.send(msg.chat(self.character or "", text))
@@ -344,6 +362,11 @@ class ValdorClient:
         self.account = account
         self.send(msg.map_server_auth(account, client_value, codes, value, self.settings.account_key))
         return self.expect("map_server_auth_result")
+
+    def join_moved(self, account: str, move: dict, client_value: bytes = bytes(8), value: int = 0) -> dict:
+        """On the server a move message (B1 00) named: the authentication with what that message handed out, the
+        move tick then the three move codes (the fifth code is left 0). The result (B1 01)."""
+        return self.map_server_auth(account, client_value, [move["tick"], *move["codes"], 0], value)
 
 
 # ---- command line -----------------------------------------------------------------------------------------

@@ -400,6 +400,20 @@ TWO_SERVER_MAP_INFO = (
     '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
     '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
 
+def storage_kestrin_folder(root, db, ports):
+    """root/Kestrin for the storage and extended storage services alone (no login service), on a database of the
+    test's own and the two-server map table in root/Data."""
+    (root / "Data").mkdir()
+    (root / "Data" / "MapServerInfo.xml").write_text(TWO_SERVER_MAP_INFO)
+    return kestrin_folder(root, db, ports, sample=False, settings={
+        "MAX_SERVER": 4, "KestrinOnlyMode": 0, "UsePellam": 0, "UseKestrin": 1, "UseExKestrin": 1,
+        "DisplayAllQueries": 0, "MapServerInfoPath": "..\\Data\\MapServerInfo.xml",
+    }, sql={
+        "VyrOnlineDB": "VyrOnline", "MeVyrOnlineDB": "VyrOnline", "EventDB": "VyrEvent", "RankingDB": "VyrRanking",
+        "SqlDialect": "postgresql", "SQLDriver": "PostgreSQL Unicode",
+    })
+
+
 def set_map_server_port(root, code, port, file_name="MapServerInfo.xml"):
     """The map-server table in root/Data names world server `code` with this port (the port its Valdor listens on)."""
     info = root / "Data" / file_name
@@ -412,13 +426,13 @@ def set_map_server_port(root, code, port, file_name="MapServerInfo.xml"):
 VALDOR_PORT_KEYS = ("PellamPort", "KestrinPort", "QuorinPort", "ValdorPort", "TavishPort")
 
 
-def valdor_folder(root, **keys):
-    """data/Valdor as root/Valdor with data/Data beside it (unless root/Data is there already). Valdor.ini gets
+def valdor_folder(root, name="Valdor", **keys):
+    """data/Valdor as root/<name> with data/Data beside it (unless root/Data is there already). Valdor.ini gets
     the keys given; each service port not given gets a free port, so nothing else on the machine answers.
     (working folder, {port key: port})."""
     if not (root / "Data").exists():
         copy_data(root, "Data")
-    work = copy_data(root, "Valdor")
+    work = copy_data(root, "Valdor", name)
     missing = [key for key in VALDOR_PORT_KEYS if key not in keys]
     ports = dict(zip(missing, free_ports(len(missing))))
     ports.update({key: keys[key] for key in VALDOR_PORT_KEYS if key in keys})
@@ -428,34 +442,50 @@ def valdor_folder(root, **keys):
 
 # ---- a world to play in ---------------------------------------------------------------------------------------
 
-def start_world(tmp_path, database, programs, before_start=None, timeout=60):
-    """Kestrin on the database and one Valdor (server code 0) on a copy of the sample data, on free loopback
-    ports, both started; the `programs` fixture stops them whatever happens. before_start(Valdor's working
-    folder) may change the copied files first. {"port", "settings", "valdor", "kestrin", "terrain"}, the last
-    the terrain file of map 0."""
+def start_server_group(tmp_path, database, programs, servers=1, before_start=None, timeout=60):
+    """Kestrin on the database and `servers` Valdors of one server group (codes 0, 1, ... as the sample map-server
+    table lists them) on copies of the sample data, on free loopback ports, all registered with that Kestrin;
+    the `programs` fixture stops them whatever happens. before_start(the first Valdor's working folder) may
+    change the copied files first (the shared Data folder is beside it). One dict per server, by code:
+    {"code", "port", "settings", "valdor", "kestrin", "work", "terrain"}, the last the terrain file of map 0."""
     from tests.client.valdor_client import ClientSettings
 
-    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor"], free_ports(4)))
+    ports = dict(zip(["pellam", "kestrin", "quorin"], free_ports(3)))
+    links = {"PellamPort": ports["pellam"], "KestrinPort": ports["kestrin"], "QuorinPort": ports["quorin"]}
     copy_data(tmp_path, "Data")
-    work, _ = valdor_folder(tmp_path, ServerCode=0, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
-                            QuorinPort=ports["quorin"], ValdorPort=ports["valdor"])
+    worlds = []
+    for code, port in enumerate(free_ports(servers)):
+        # The first keeps the sample's folder and server name; the others get names of their own.
+        name = "Valdor" if code == 0 else f"Valdor{code}"
+        names = {} if code == 0 else {"ServerName": f"Valdor-{code + 1}"}
+        work, _ = valdor_folder(tmp_path, name, ServerCode=code, ValdorPort=port, **links, **names)
+        info = set_map_server_port(tmp_path, code, port)
+        worlds.append({"code": code, "port": port, "work": work, "info": info})
     kestrin_folder(tmp_path, database, (ports["pellam"], ports["kestrin"], ports["quorin"]),
                    settings={"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
                              "MapServerInfoPath": "..\\Data\\MapServerInfo.xml"}, allowed=None)
-    info = set_map_server_port(tmp_path, 0, ports["valdor"])
     if before_start is not None:
-        before_start(work)
+        before_start(worlds[0]["work"])
 
     kestrin = programs("Kestrin", tmp_path / "Kestrin")
     assert kestrin.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), kestrin.output()
-    valdor = programs("Valdor", work)
-    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=timeout), \
-        valdor.output() + "\n" + kestrin.output()
-    # The line comes just before the listener opens: a client that connects at once may find nothing there yet.
-    wait_listening(ports["valdor"], valdor)
-    settings = ClientSettings.from_files(work / "Valdor.ini", info)
     terrain = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
-    return {"port": ports["valdor"], "settings": settings, "valdor": valdor, "kestrin": kestrin, "terrain": terrain}
+    for world in worlds:
+        valdor = programs("Valdor", world["work"])
+        assert valdor.wait_for(f"Valdor create PORT [ {world['port']} ]", timeout=timeout), \
+            valdor.output() + "\n" + kestrin.output()
+        # The line comes just before the listener opens: a client that connects at once may find nothing there yet.
+        wait_listening(world["port"], valdor)
+        world.update(valdor=valdor, kestrin=kestrin, terrain=terrain,
+                     settings=ClientSettings.from_files(world["work"] / "Valdor.ini", world.pop("info")))
+    return worlds
+
+
+def start_world(tmp_path, database, programs, before_start=None, timeout=60):
+    """Kestrin on the database and one Valdor (server code 0) on a copy of the sample data, on free loopback
+    ports, both started (start_server_group of one server). {"port", "settings", "valdor", "kestrin", "terrain",
+    ...}."""
+    return start_server_group(tmp_path, database, programs, 1, before_start, timeout)[0]
 
 
 FIELD_BLOCKED = 0x01 | 0x04 | 0x08  # safe zone, wall, void: cells where players cannot stand and fight

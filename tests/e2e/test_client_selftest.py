@@ -293,6 +293,9 @@ def test_client_version_text(version, sent):
     (msg.map_loaded(), "C1 04 F3 12"),
     (msg.chat("Hero", "hi"), "C1 10 00 48 65 72 6F" + " 00" * 6 + " 68 69 00"),
     (msg.level_up_point(2), "C1 05 F3 06 02"),
+    (msg.item_pickup(0x0102), "C1 05 22 01 02"),
+    (msg.item_drop(130, 131, 12), "C1 06 23 82 83 0C"),
+    (msg.item_move(0, 12, bytes(range(1, 13)), 0, 0), "C1 13 24 00 0C 01 02 03 04 05 06 07 08 09 0A 0B 0C 00 00"),
 ])
 def test_client_message_bytes(frame, expected):
     assert frame == bytes.fromhex(expected)
@@ -412,6 +415,16 @@ PARSE_CASES = [
                                                                    "dir": 1}),
     (bytes([0xC3, 18, 0x22, 0xFE, 0, 0]) + struct.pack(">I", 13000) + bytes(8), "money", {"money": 13000}),
     (bytes([0xC1, 5, 0x8E, 0x03, 2]), "move_window_answer", {"result": 2}),
+    (bytes([0xC3, 15, 0x22, 0xFE, 0, 7]) + struct.pack(">I", 13000) + bytes(5), "money", {"slot": 7, "money": 13000}),
+    (bytes([0xC3, 18, 0x22, 12, 1, 2]) + bytes(range(12)), "pickup", {"result": 12, "slot": 0x102,
+                                                                      "item": bytes(range(12)).hex()}),
+    (bytes([0xC3, 6, 0x22, 0xFF, 0, 9]), "pickup", {"result": 0xFF, "slot": 9, "item": None}),
+    (bytes([0xC1, 5, 0x23, 1, 12]), "drop", {"result": 1, "position": 12}),
+    (bytes([0xC3, 17, 0x24, 0, 5]) + bytes(range(12)), "item_move", {"result": 0, "position": 5,
+                                                                     "item": bytes(range(12)).hex()}),
+    (bytes([0xC1, 18, 0x25, 0x01, 0x2A, 1, 0x26]) + bytes(10) + bytes([3]), "equipment",
+     {"index": 0x12A, "position": 2, "glow": 6, "element": 3}),
+    (bytes([0xC1, 6, 0x2A, 12, 3, 0]), "durability", {"position": 12, "durability": 3}),
     (bytes([0xC1, 4, 0x77, 0x01]), "opaque", {"head": 0x77, "sub": None}),
     (bytes([0xC3, 5, 0xF1, 0x02, 0xFF]), "close_result", {"result": 0xFF}),
     (bytes([0xC1, 32, 0xF3, 0x05]) + struct.pack("<10H2I", 2, 5, 120, 40, 30, 25, 0, 3, 0, 3, 70120, 40),
@@ -470,6 +483,9 @@ def test_viewport_create_records():
     (_c2(0x13, 2, _monster_record(1, [])), "fewer records than the count"),
     (bytes([0xC1, 10, 0x14, 4, 0, 1, 0, 2, 0, 3]), "destroy list shorter than its count"),
     (bytes([0xC1, 9, 0xF3, 0x00, 0, 0, 1, 5, 0]), "character list without its entry"),
+    (bytes([0xC3, 17, 0x22, 12, 0, 1]) + bytes(11), "pick-up answer one byte short"),
+    (bytes([0xC3, 16, 0x24, 0, 5]) + bytes(11), "item move answer one byte short"),
+    (bytes([0xC1, 17, 0x25, 0, 1]) + bytes(12), "equipment change without its element"),
 ])
 def test_parsers_refuse_sizes_their_tables_do_not_give(frame, why):
     with pytest.raises(msg.ParseError):

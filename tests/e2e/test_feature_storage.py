@@ -1,6 +1,7 @@
 """The feature storage of the real Kestrin on a database of its own: a test peer written from the message tables
-stores and lists time-limited items, saves and loads episode quests on their own queue, and whispers through the
-storage service to its own server group. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+stores and lists time-limited items, saves and loads episode quests on their own queue, whispers through the
+storage service to its own server group, and keeps cash shop balances, chat block lists, play time and a bomb hunt
+board. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
 import time
 
@@ -56,6 +57,52 @@ def test_items_quests_and_whispers_round_trip(tmp_path, database, programs):
             0, 5, "Ann", "Tess", "over here")[12:]
         peer.send(ks.group_server_count(0))
         assert peer.expect(0xC3) == b"\xc1\x06\xc3\x01\x01\x00"
+    finally:
+        if peer:
+            peer.close()
+        code = k.stop()
+    assert code == 0, k.output()
+
+
+def test_balances_block_lists_play_time_and_boards_round_trip(tmp_path, database, programs):
+    ports = free_ports(3)
+    work = write_workdir(tmp_path, database, ports)
+    k = programs("Kestrin", work)
+    peer = None
+    try:
+        assert k.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports[1]} ]"), k.output()
+        peer = ks.KestrinPeer("127.0.0.1", ports[1])
+        assert peer.register(55901, "Valdor-e2e", 0)[3] == 1
+
+        peer.send(ks.cash_point_change(0x30, 3, "acc9", 30, 2147483600, 5))
+        peer.send(ks.cash_point_change(0x30, 3, "acc9", 0, 100, 0))
+        peer.send(ks.cash_point_change(0x31, 3, "acc9", 50, 47, 0))
+        peer.send(ks.cash_point_read(3, "acc9"))
+        assert peer.expect(0x18) == (b"\xc1\x20\x18\x00\x03\x00" + ks.text("acc9", 11) + bytes(3)
+                                     + struct.pack("<iii", 0, 2147483600, 5))
+
+        peer.send(ks.chat_block_change(0x01, 7, "Tess", 3, "Ann"))
+        peer.send(ks.chat_block_change(0x01, 7, "Tess", 7, "Bram"))
+        peer.send(ks.chat_block_change(0x02, 7, "Tess", 0, "Bram"))
+        peer.send(ks.chat_block_list(7, "Tess"))
+        entries = bytearray(260)
+        entries[3 * 13:4 * 13] = b"\x01\x03" + ks.text("Ann", 11)
+        assert peer.expect(0x6E) == (b"\xc2\x01\x1c\x6e\x00" + bytes(3) + struct.pack("<i", 7) + bytes(11)
+                                     + b"\x01" + bytes(entries))
+
+        peer.send(ks.play_time_save(4, "acc9", 5400, 3))
+        peer.send(ks.play_time_load(4, "acc9"))
+        assert peer.expect(0x79) == (b"\xc1\x1c\x79\x03" + struct.pack("<i", 4) + ks.text("acc9", 11) + bytes(1)
+                                     + struct.pack("<iB", 5400, 3) + bytes(3))
+
+        board = "0123456789" * 4 + "01234567"
+        peer.send(ks.bomb_hunt(0x21, "acc9", "Tess", 5, 1234, 1, board))
+        peer.send(ks.bomb_hunt(0x20, "acc9", "Tess", 5))
+        assert peer.expect(0xE8) == (b"\xc1\x44\xe8\x20" + struct.pack("<i", 5) + bytes(4)
+                                     + struct.pack("<iB", 1234, 1) + board.encode() + bytes(3))
+        peer.send(ks.bomb_hunt(0x22, "acc9", "Tess", 5))
+        peer.send(ks.bomb_hunt(0x20, "acc9", "Tess", 5))
+        assert peer.expect(0xE8)[8] == 1
     finally:
         if peer:
             peer.close()

@@ -1,15 +1,17 @@
 """Gates and warps of the sample world, end to end: Kestrin on a database of its own and Valdor on a copy of the
 sample data, on free loopback ports. A character walks out of the town onto the east gate and arrives in the
 Meadow; the warp window takes it to the Forest for the listed zen and refuses the Ridge to its level with the
-level text; and a map that another world server hosts answers the gate with that server's address.
+level text; a map that another world server hosts answers the gate with that server's address, and with two
+world servers of one group the character walks through that gate onto the other server's Meadow.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
 import time
 
-from support import WAIT_TIMEOUT, enter_world, needs_postgres, psql, start_world
+from support import WAIT_TIMEOUT, enter_world, needs_postgres, open_neighbour, psql, start_server_group
 from tests.client import messages as msg
 from tests.client import pellam_peer as pn
 from tests.client.frames import read_ini_value
+from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -28,19 +30,18 @@ BLOCKED = 0x04 | 0x08
 HOP = 10  # a position set lands within 14 cells of the cell the character holds
 
 
-def start_gate_world(tmp_path, database, programs, mapping=""):
-    """The shared world start, with the map-server rows of `mapping` and the town's terrain and the login
-    service's port kept for the test."""
+def start_gate_world(tmp_path, database, programs, mapping="", servers=1):
+    """The shared world start of `servers` world servers (the first one's world when there is one, else the list
+    by server code), with the map-server rows of `mapping` and the login service's port kept for the test."""
     seen = {}
 
     def before_start(work):
         info = work.parent / "Data" / "MapServerInfo.xml"
         info.write_text(info.read_text().replace("<ServerMapping>", "<ServerMapping>" + mapping))
         seen["pellam"] = int(read_ini_value(work / "Valdor.ini", "ValdorInfo", "PellamPort"))
-        seen["terrain"] = (work.parent / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
 
-    world = start_world(tmp_path, database, programs, before_start)
-    return {**world, **seen}
+    worlds = [{**world, **seen} for world in start_server_group(tmp_path, database, programs, servers, before_start)]
+    return worlds[0] if servers == 1 else worlds
 
 
 def enter(world):
@@ -105,7 +106,7 @@ def test_a_gate_leads_to_its_target_map_and_warps_cost_their_zen_and_level(tmp_p
         arrival = expect_arrival(client, EAST_GATE, MEADOW)
         client.map_loaded()
         assert valdor.wait_for(f"[gObjStateSetCreate] Regenok [{ACCOUNT}][{CHARACTER}], 2"), valdor.output()
-        assert valdor.has(f"[MoveMap][{ACCOUNT}][{CHARACTER}] : (Before:Map:0 X:{EAST_GATE_CELL[0] - 2} "
+        assert valdor.wait_for(f"[MoveMap][{ACCOUNT}][{CHARACTER}] : (Before:Map:0 X:{EAST_GATE_CELL[0] - 2} "
                           f"Y:{EAST_GATE_CELL[1]}) -> (New Map:1 X:{arrival['x']} Y:{arrival['y']})"), valdor.output()
 
         # The warp window: the listed zen goes, the character arrives at the Forest and is told his zen.
@@ -155,8 +156,54 @@ def test_a_map_hosted_by_another_server_answers_the_gate_with_its_address(tmp_pa
             assert move["name"] == "map_server_move", move
             assert move["frame"][:22] == bytes([0xC3, 40, 0xB1, 0x00]) + b"127.0.0.1".ljust(16, b"\0") \
                 + struct.pack("<H", OTHER_SERVER_PORT), move["frame"].hex()
-            assert valdor.has(f"[MapServerMng] Request to Move Map Server : (1) - [{ACCOUNT}][{CHARACTER}] (1)"), \
+            assert valdor.wait_for(f"[MapServerMng] Request to Move Map Server : (1) - [{ACCOUNT}][{CHARACTER}] (1)"), \
                 valdor.output()
             assert not any(m["name"] == "teleport" for m in client.backlog)
     finally:
         other.close()
+
+
+def test_a_player_walks_through_a_gate_onto_the_other_world_server_of_the_group(tmp_path, database, programs):
+    # Server 0 hosts the town and sends the Meadow (map 1) to server 1; server 1 hosts the Meadow and sends the
+    # town to server 0.
+    a, b = start_gate_world(tmp_path, database, programs, servers=2,
+                            mapping='<Server Code="0" MoveAble="0" MapNumber="1" DestServerCode="1" />'
+                                    '<Server Code="1" MoveAble="0" MapNumber="0" DestServerCode="0" />')
+    kestrin = a["kestrin"]
+    assert kestrin.wait_for(f"[Pellam] Valdor connected Valdor-2 PORT : {b['port']} CODE : 1"), kestrin.output()
+    client = enter(a)
+    try:
+        walk_onto_east_gate(client, a["terrain"])
+        client.gate_move(EAST_GATE, wait=False)
+        move = client.expect("map_server_move", "teleport", timeout=15.0)
+        assert move["name"] == "map_server_move", move
+        assert move["frame"][:24] == bytes([0xC3, 40, 0xB1, 0x00]) + b"127.0.0.1".ljust(16, b"\0") \
+            + struct.pack("<Hh", b["port"], 0), move["frame"].hex()
+        assert a["valdor"].wait_for(f"[MapServerMng] [{ACCOUNT}][{CHARACTER}] JG [0x7A] - Move Map Request OK : "
+                                    "MAPSVR_D:1"), a["valdor"].output()
+
+        # The client goes to the address it was handed and authenticates with the move's tick and codes; the
+        # destination confirms them with the login service, admits the account and loads the character.
+        with ValdorClient(b["port"], settings=b["settings"], timeout=15.0) as arriving:
+            arriving.read_greeting()
+            admission = arriving.join_moved(ACCOUNT, move)
+            assert admission["frame"] == bytes([0xC1, 5, 0xB1, 0x01, 1]), \
+                admission["frame"].hex() + "\n" + b["valdor"].output() + "\n" + kestrin.output()
+            info = arriving.wait_world_entry(timeout=15.0)["character"]
+            assert info["map"] == MEADOW["map"] and info["x"] in MEADOW["x"] and info["y"] in MEADOW["y"], info
+            assert info["money"] == 15000, info  # the character the old server saved, not a fresh one
+            assert info["frame"][:4] == bytes([0xC3, 96, 0xF3, 0x03]) and info["enciphered"], info["frame"].hex()
+            assert b["valdor"].wait_for(f"[MapServerMng] [{ACCOUNT}][{CHARACTER}] JG [0x7B] - Join Result OK : RST:0"), \
+                b["valdor"].output()
+            assert kestrin.wait_for(f"[Pellam] GJReqMapSvrAuth() -> User({ACCOUNT}) Character({CHARACTER}) fResult(0)"), \
+                kestrin.output()
+
+            # The old server frees the slot half a minute after the move without logging the account out, and the
+            # character goes on playing on the new one.
+            a["valdor"].expect(f"[MapServerMng] User Quit without Pellam logout-send [{ACCOUNT}][{CHARACTER}]",
+                               timeout=60.0)
+            assert not a["valdor"].has(f"Logout Request : {ACCOUNT}"), a["valdor"].output()
+            meadow = (b["work"].parent / "Data" / "Maps" / "MapTerrains" / "Meadow.att").read_bytes()
+            step_to(arriving, meadow, *open_neighbour(meadow, (info["x"], info["y"]), (0, 0)))
+    finally:
+        client.close()

@@ -104,4 +104,5 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
         for record in found[:BAG_ITEMS]:
             assert record["item"] == POTION_FORM, record
             assert record["new"], record
-            assert math.dist((record["x"], record["y"]), (player.x, player.y)) <= 3, (record, player.x, player.y)
+            # The bag scatters its items around the hound's cell, and the killer stands beside it.
+            assert math.dist((record["x"], record["y"]), (player.x, player.y)) <= 5, (record, player.x, player.y)

@@ -3,22 +3,10 @@ registers as a world server, creates, lists, loads and saves a character, and th
 saved. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
 
-from support import TWO_SERVER_MAP_INFO, free_ports, kestrin_folder, needs_postgres, psql
+from support import free_ports, needs_postgres, psql, storage_kestrin_folder
 from tests.client import kestrin_peer as ks
 
 pytestmark = needs_postgres
-
-
-def write_workdir(tmp_path, db, ports):
-    (tmp_path / "Data").mkdir()
-    (tmp_path / "Data" / "MapServerInfo.xml").write_text(TWO_SERVER_MAP_INFO)
-    return kestrin_folder(tmp_path, db, ports, sample=False, settings={
-        "MAX_SERVER": 4, "KestrinOnlyMode": 0, "UsePellam": 0, "UseKestrin": 1, "UseExKestrin": 1,
-        "DisplayAllQueries": 0, "MapServerInfoPath": "..\\Data\\MapServerInfo.xml",
-    }, sql={
-        "VyrOnlineDB": "VyrOnline", "MeVyrOnlineDB": "VyrOnline", "EventDB": "VyrEvent", "RankingDB": "VyrRanking",
-        "SqlDialect": "postgresql", "SQLDriver": "PostgreSQL Unicode",
-    })
 
 
 def pattern(n, seed):
@@ -41,7 +29,7 @@ SAVED = {
 
 def test_a_world_server_registers_creates_lists_loads_and_saves_a_character(tmp_path, database, programs):
     ports = free_ports(3)
-    work = write_workdir(tmp_path, database, ports)
+    work = storage_kestrin_folder(tmp_path, database, ports)
     k = programs("Kestrin", work)
     peer = quorin = stranger = None
     try:

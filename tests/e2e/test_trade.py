@@ -75,7 +75,7 @@ def offer(giver, taker, sword):
     """The sword into trade position 0 and ZEN zen; the partner sees both."""
     time.sleep(GATE)
     giver.send(msg.item_move(INVENTORY, BAG, sword, TRADE_BOX, 0))
-    moved = giver.expect("item_move_result", timeout=10.0)
+    moved = giver.expect("item_move", timeout=10.0)
     assert moved["frame"] == bytes([0xC3, 0x11, 0x24, TRADE_BOX, 0]) + sword, moved
     added = taker.expect("trade_item_added", timeout=10.0)
     assert added["frame"] == bytes([0xC1, 0x10, 0x39, 0]) + sword, added

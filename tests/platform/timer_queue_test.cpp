@@ -35,12 +35,15 @@ TEST(TimerQueue, FirstDelayThenPeriod)
     });
     queue.Stop();
     ASSERT_GE(runs.size(), 4u);
-    EXPECT_GE(duration_cast<milliseconds>(runs[0] - start).count(), 95);
-    for (size_t i = 1; i < 4; ++i)
+    // Runs keep to their schedule: a late run may be followed sooner by the next, but none comes early.
+    for (size_t i = 0; i < 4; ++i)
     {
-        auto gap = duration_cast<milliseconds>(runs[i] - runs[i - 1]).count();
-        EXPECT_GE(gap, 20) << i;
-        EXPECT_LE(gap, 200) << i;
+        auto at = duration_cast<milliseconds>(runs[i] - start).count();
+        EXPECT_GE(at, 95 + 30 * static_cast<long>(i)) << i;
+        if (i > 0)
+        {
+            EXPECT_LE(duration_cast<milliseconds>(runs[i] - runs[i - 1]).count(), 200) << i;
+        }
     }
 }
 

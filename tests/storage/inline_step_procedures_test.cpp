@@ -43,7 +43,7 @@ const Step kSteps[] = {
          Bytes f = Frame(0x4E, 0x23, 24, {{4, "Tess"}});
          f[16] = 3; // condition type
          f[17] = 1; // slot
-         return With<uint16_t>(f, 20, 500);
+         return With<uint16_t>(With<uint16_t>(f, 18, 500), 20, 0x0909); // the second entry is not stored
      },
      "", "SELECT SlotIndex || ':' || ConditionType || ':' || Value FROM vyronline.T_PexiConditionInfo", "1:3:500"},
     {"companion condition delete", [] { return Frame(0x4E, 0x25, 16, {{4, "Tess"}}); },

@@ -123,6 +123,12 @@ TEST_F(InlineStepsTest, CompanionSubEquipmentAnswerEchoesTheRequest)
     PutText(f, 15, "Hero");
     PutLe<int32_t>(f, 28, 0x01020304);
     Bytes answer = Ask(f, 0x4E);
+    EXPECT_EQ(answer, (Bytes{0xC1, 12, 0x4E, 0x00, 0x04, 0x03, 0x02, 0x01, 1, 0, 0, 0}))
+        << "the companion connection is closed: the slot cannot be opened";
+    Open({4});
+    answer = Ask(f, 0x4E);
     EXPECT_EQ(answer, (Bytes{0xC1, 12, 0x4E, 0x00, 0x04, 0x03, 0x02, 0x01, 0, 0, 0, 0}));
+    EXPECT_EQ(Sql("SELECT SubEquipOpen FROM vyronline.T_PexiSubEquip WHERE AccountID = 'test1' AND Name = 'Hero'"),
+              "1");
 }
 }

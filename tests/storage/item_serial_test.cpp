@@ -10,19 +10,8 @@
 
 namespace
 {
-struct ItemSerialFixture : ::testing::Test
+struct ItemSerialFixture : DatabaseFixture
 {
-    std::unique_ptr<TestDatabase> db;
-
-    void SetUp() override
-    {
-        REQUIRE_DATABASE_SERVER();
-        db = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(db->Ok()) << db->Error();
-        CQuery::SetServerSettings(db->Settings());
-        CQuery::SetDisplayAllQueries(false);
-    }
-    void TearDown() override { CQuery::SetDisplayAllQueries(true); }
 };
 }
 

@@ -138,7 +138,7 @@ TEST(KestrinStorageTable, SubCodesStandWhereTheTableSays)
     EXPECT_EQ(name(C2(0x18, 20, {0x34})), "CKestrinProtocol::GDCashShopPeriodicItemSave");
     auto c2 = C2(0x18, 20, {0x34});
     c2[4] = 0x00; // the C1 sub position holds 0x34 no more
-    EXPECT_EQ(name(c2), "cash shop requests");
+    EXPECT_EQ(name(c2), "CKestrinProtocol::GDCashShopPointReq");
 }
 
 TEST_F(KsStorageDispatch, RegistrationAnswersResultOneAndTheItemCountAndStoresCodeAndGroup)
@@ -208,7 +208,7 @@ TEST_F(KsStorageDispatch, EveryBuiltHandlerRefusesAFrameShorterThanItReads)
         int before = log.Count("error-L2");
         std::vector<uint8_t> f;
         int size = row.minSize - 1;
-        bool c2 = size > 255;
+        bool c2 = size > 255 || row.at == KsSubAt::Byte4; // a byte-4 family comes in C2 frames
         f = c2 ? C2(row.head, size, {row.subLo}) : C1(row.head, size, {row.subLo});
         Dispatch(f);
         EXPECT_EQ(log.Count("error-L2"), before + 1) << row.name;

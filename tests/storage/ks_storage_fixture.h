@@ -76,9 +76,8 @@ inline Bytes Pattern(size_t n, uint8_t seed)
     return v;
 }
 
-struct StorageDbFixture : ::testing::Test
+struct StorageDbFixture : DatabaseFixture
 {
-    std::unique_ptr<TestDatabase> db;
     FakePeers peers{8};
     KsSettings settings;
     KsSqlTables tables;
@@ -88,17 +87,13 @@ struct StorageDbFixture : ::testing::Test
 
     void SetUp() override
     {
-        REQUIRE_DATABASE_SERVER();
-        db = std::make_unique<TestDatabase>();
-        ASSERT_TRUE(db->Ok()) << db->Error();
-        CQuery::SetServerSettings(db->Settings());
-        CQuery::SetDisplayAllQueries(false);
+        DatabaseFixture::SetUp();
+        if (!Ready())
+            return;
         settings.User = db->User();
         protocol = std::make_unique<CKestrinProtocol>(peers, settings, tables, serials);
         peers.Add(0, ST_KESTRIN, 0, 0);
     }
-    void TearDown() override { CQuery::SetDisplayAllQueries(true); }
-
     void Open(std::initializer_list<int> steps)
     {
         for (int step : steps)

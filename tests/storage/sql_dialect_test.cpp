@@ -38,6 +38,8 @@ TEST(SqlDialect, TranslatesTheTSqlOfTheServicesIntoPostgreSql)
         {"SELECT [odd name] FROM t", "SELECT \"odd name\" FROM t"},
         {"DELETE Zolt_ARCA_BATTLE_MEMBER_JOIN_INFO", "DELETE FROM Zolt_ARCA_BATTLE_MEMBER_JOIN_INFO"},
         {"DELETE FROM CashShopInventory WHERE BaseItemCode=5", "DELETE FROM CashShopInventory WHERE BaseItemCode=5"},
+        {"INSERT GuildMember (Name, G_Name) VALUES (?,?)", "INSERT INTO GuildMember (Name, G_Name) VALUES (?,?)"},
+        {"INSERT INTO GuildMember (Name) VALUES (?)", "INSERT INTO GuildMember (Name) VALUES (?)"},
         // Inside quoted texts nothing changes.
         {"SELECT 'EXEC GETDATE() [x] dbo.y' FROM t", "SELECT 'EXEC GETDATE() [x] dbo.y' FROM t"},
         {"UPDATE T_LabyrinthInfo SET EndTime=GETDATE() WHERE AccountID = ?",

@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <mutex>
 #include <random>
 #include <sstream>
@@ -243,3 +244,21 @@ private:
         if (!TestDatabase::ServerConfigured())                                                                         \
             GTEST_SKIP() << "no PostgreSQL server: PGHOST is not set (run the tests through ./test.sh)";              \
     } while (0)
+
+// A database of the test's own that every CQuery of the test connects to, its statements not
+// echoed. A derived SetUp calls this one first and stops when it skipped or failed.
+struct DatabaseFixture : ::testing::Test
+{
+    std::unique_ptr<TestDatabase> db;
+
+    void SetUp() override
+    {
+        REQUIRE_DATABASE_SERVER();
+        db = std::make_unique<TestDatabase>();
+        ASSERT_TRUE(db->Ok()) << db->Error();
+        CQuery::SetServerSettings(db->Settings());
+        CQuery::SetDisplayAllQueries(false);
+    }
+    void TearDown() override { CQuery::SetDisplayAllQueries(true); }
+    bool Ready() const { return !IsSkipped() && !HasFatalFailure(); }
+};

@@ -21,6 +21,13 @@ public:
     // the lucky-item repair and strengthening by the item at the source position; true on success
     bool RepairLuckyItem(int index, int source, int target);
     bool StrengthenLuckyItem(int index, int source, int target);
+    // true for an item code of a lucky ticket
+    bool IsLuckyTicket(int code) const;
+    // Registers a moved lucky item with the storage server (C1 30 D3 22).
+    void SendItemRegister(int code, int serialFlag, int value, int index);
 };
+
+// Asks the storage server to delete the lucky item's record (its wear reached a new band).
+void GDReqLuckyItemDelete(int owner, int code, uint64_t serial);
 
 extern CLuckyItemSystem g_LuckyItemSystem;

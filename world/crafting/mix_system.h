@@ -106,6 +106,8 @@ public:
     void ShieldPotionMassMix(int index, int level, int count);
     // the custom recipes of "Custom\\CustomMix.xml" with the requested number 150-255
     void CustomMixCombination(int index, int number);
+    // true for a code of the custom mix item list (300 entries of category and index)
+    bool IsCustomMixItem(int code) const;
     // empties the user's combination box
     void ClearChaosBox(int index);
 };

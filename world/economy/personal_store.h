@@ -2,6 +2,8 @@
 // The personal shops seen around a player.
 // TODO(build): the body comes with the economy and player services.
 
+#include <cstdint>
+
 class CPersonalStore
 {
 public:
@@ -9,4 +11,6 @@ public:
     static void ViewportUpdate(int index);
     // marks the object's list of personal shops in sight for renewal
     static void MarkViewportChanged(int index);
+    // the map's personal-shop permission: non-zero where personal shops may be opened
+    static uint8_t MapPermission(int map);
 };

@@ -16,18 +16,6 @@ void CPexiSystem::SetAttackOptionTargets(OBJECT_DATA* /*obj*/, int /*target*/)
     // TODO(build): the companion option slots come with the companions of the economy subsystem.
 }
 
-bool CPexiSystem::IsPexiItemCode(int /*code*/) const
-{
-    // TODO(build): CPexiSystem::IsPexiItemCode comes with the companions of the economy subsystem.
-    return false;
-}
-
-bool CPexiSystem::IsPexiSpecialItem(int /*code*/) const
-{
-    // TODO(build): CPexiSystem::IsPexiSpecialItem comes with the companions of the economy subsystem.
-    return false;
-}
-
 void CPexiSystem::WearDownEquipped(OBJECT_DATA* /*obj*/, int /*damage*/)
 {
     // TODO(build): CPexiSystem::WearDownEquipped comes with the companions of the economy subsystem.

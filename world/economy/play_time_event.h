@@ -10,6 +10,8 @@ public:
     void LoadPlayTimeEvent();
     // The event runs; its storage answers are taken only then.
     bool IsEnabled() const;
+    // Opens a thrown play-time reward box (14,354 or 14,355); true when it was opened.
+    bool OpenRewardBox(int index, int code);
 };
 
 extern CPlayTimeEvent g_PlayTimeEvent;

@@ -25,6 +25,7 @@
 #include <condition_variable>
 #include <cstring>
 #include <mutex>
+#include <shared_mutex>
 #include <system_error>
 #include <thread>
 
@@ -40,7 +41,7 @@ struct ClientSocket
 
 ClientIoContext::ClientIoContext()
 {
-    Send.SecondBuffer.assign(static_cast<size_t>(kClientBufferSize), 0);
+    Send.SecondBuffer.resize(static_cast<size_t>(kClientBufferSize));
     Send.Operation = CLIENT_IO_SEND;
 }
 
@@ -88,6 +89,18 @@ std::unique_ptr<Engine> gEngine;
 ClientPacketObserver gPacketObserver; // tests only, under the world lock
 std::mutex gEngineLifeLock; // start and stop only
 
+// The connections this thread queued frames for while it held the world lock, written when it lets the
+// lock go. An entry names the engine it was made under: a stopped engine's contexts may be gone.
+struct ListedWrite
+{
+    ClientIoContext* ctx;
+    uint64_t epoch;
+};
+thread_local std::vector<ListedWrite> tListedWrites;
+thread_local std::vector<ListedWrite> tWritingNow;
+std::atomic<uint64_t> gEngineEpoch{1};
+std::shared_mutex gWriteGate; // writes hold it shared; a stop holds it alone while it retires the contexts
+
 void SignalReady(Engine* e, bool listening)
 {
     {
@@ -112,7 +125,7 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
 void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes);
 
 // A closing connection whose queue has gone out shuts its sending side: the peer reads the last answer,
-// then sees the end of the stream.
+// then sees the end of the stream. Under the socket lock.
 void ShutSendWhenDrained(ClientIoContext* ctx)
 {
     if (!ctx->Closing || ctx->SendShut || ctx->Send.Pending != 0 || ctx->Send.SecondFill > 0 || !SocketOpen(ctx))
@@ -126,6 +139,7 @@ void ShutSendWhenDrained(ClientIoContext* ctx)
 // last answer above all. The socket closes when the peer has closed too, or when the wait runs out.
 void BeginClose(ClientIoContext* ctx)
 {
+    std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
     if (ctx->Closing)
         return;
     ctx->Closing = true;
@@ -148,127 +162,142 @@ bool ClosingAt(int index)
     return ctx != nullptr && ctx->Closing;
 }
 
-// Posts the receive into the buffer after the bytes held; a closed socket counts as a failed post.
-void PostReceive(ClientIoContext* ctx)
+// Posts the receive into the buffer after the bytes held; a closed socket counts as a failed post. Needs
+// only the socket lock: the receive path posts it after letting the world lock go, since the call may read
+// at once.
+void PostReceive(ClientIoContext* ctx, uint64_t generation)
 {
-    ClientIoPart& recv = ctx->Recv;
-    recv.Operation = CLIENT_IO_RECV;
-    if (!SocketOpen(ctx))
     {
-        OBJECT_DATA* obj = ObjectOf(ctx);
-        if (obj != nullptr && obj->OffTrade != 0)
+        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        if (ctx->Generation != generation)
             return;
-        gLog.LogAdd("WSARecv() failed with error %d", EBADF);
-        CloseClientContext(ctx);
+        ClientIoPart& recv = ctx->Recv;
+        recv.Operation = CLIENT_IO_RECV;
+        if (SocketOpen(ctx))
+        {
+            ctx->SocketHandle->socket.async_read_some(
+                asio::buffer(recv.Buffer.data() + recv.Done, static_cast<size_t>(kClientBufferSize - recv.Done)),
+                [ctx, generation](const boost::system::error_code& ec, size_t bytes) {
+                    OnRecv(ctx, generation, ec, bytes);
+                });
+            return;
+        }
+    }
+    CsLock lock(WorldLock());
+    if (ctx->Generation != generation)
         return;
-    }
-    const uint64_t generation = ctx->Generation;
-    ctx->SocketHandle->socket.async_read_some(
-        asio::buffer(recv.Buffer.data() + recv.Done, static_cast<size_t>(kClientBufferSize - recv.Done)),
-        [ctx, generation](const boost::system::error_code& ec, size_t bytes) { OnRecv(ctx, generation, ec, bytes); });
+    OBJECT_DATA* obj = ObjectOf(ctx);
+    if (obj != nullptr && obj->OffTrade != 0)
+        return;
+    gLog.LogAdd("WSARecv() failed with error %d", EBADF);
+    CloseClientContext(ctx);
 }
 
-// Posts the send of the bytes total - done; false when the socket is gone.
-bool PostSend(ClientIoContext* ctx)
-{
-    ClientIoPart& send = ctx->Send;
-    send.Operation = CLIENT_IO_SEND;
-    if (!SocketOpen(ctx))
-        return false;
-    const uint64_t generation = ctx->Generation;
-    ctx->SocketHandle->socket.async_write_some(
-        asio::buffer(send.Buffer.data() + send.Done, static_cast<size_t>(send.Total - send.Done)),
-        [ctx, generation](const boost::system::error_code& ec, size_t bytes) { OnSend(ctx, generation, ec, bytes); });
-    send.Pending = 1;
-    return true;
-}
-
-void SendRemaining(ClientIoContext* ctx)
-{
-    if (!PostSend(ctx))
-    {
-        ctx->Send.Pending = 0;
-        const OBJECT_DATA* obj = ObjectOf(ctx);
-        gLog.LogAdd("WSASend(%d) failed with error %d %s ", __LINE__, EBADF,
-                    obj != nullptr && obj->lpUserData != nullptr ? obj->lpUserData->IpAddress : "");
-        CloseClient(ctx->Index);
-    }
-}
-
-bool SendSecondBuffer(ClientIoContext* ctx)
+// Hands what is queued for the connection to the socket in one write, unless a write is in flight (its
+// completion takes the queue then). Under the socket lock, never under the world lock's hold by this thread.
+void StartWrite(ClientIoContext* ctx)
 {
     ClientIoPart& send = ctx->Send;
     if (send.Pending != 0 || send.SecondFill <= 0)
-        return false;
-    std::memcpy(send.Buffer.data(), send.SecondBuffer.data(), static_cast<size_t>(send.SecondFill));
+        return;
+    if (!SocketOpen(ctx) || ctx->SendShut)
+    {
+        send.SecondFill = 0; // the connection is gone: nothing can go out any more
+        return;
+    }
+    std::swap(send.Buffer, send.SecondBuffer);
     send.Total = send.SecondFill;
     send.SecondFill = 0;
     send.Done = 0;
-    if (PostSend(ctx))
-        return true;
-    send.Pending = 0;
-    const OBJECT_DATA* obj = ObjectOf(ctx);
-    gLog.LogAdd("WSASend(%d) failed with error %d %s ", __LINE__, EBADF,
-                obj != nullptr && obj->lpUserData != nullptr ? obj->lpUserData->IpAddress : "");
-    CloseClient(ctx->Index);
-    return false;
+    send.Operation = CLIENT_IO_SEND;
+    send.Pending = 1;
+    ++ctx->Writes;
+    const uint64_t generation = ctx->Generation;
+    asio::async_write(ctx->SocketHandle->socket, asio::buffer(send.Buffer.data(), static_cast<size_t>(send.Total)),
+                      [ctx, generation](const boost::system::error_code& ec, size_t bytes) {
+                          OnSend(ctx, generation, ec, bytes);
+                      });
+}
+
+// The world lock's release hook: writes the connections this thread queued frames for.
+void WriteListedConnections()
+{
+    if (tListedWrites.empty())
+        return;
+    tWritingNow.swap(tListedWrites);
+    {
+        std::shared_lock<std::shared_mutex> gate(gWriteGate);
+        const uint64_t epoch = gEngineEpoch.load();
+        for (const ListedWrite& w : tWritingNow)
+        {
+            if (w.epoch != epoch)
+                continue;
+            std::lock_guard<std::mutex> socketLock(w.ctx->SocketLock);
+            w.ctx->WriteListed = false;
+            StartWrite(w.ctx);
+        }
+    }
+    tWritingNow.clear();
 }
 
 void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
 {
-    CsLock lock(WorldLock());
-    if (ctx->Generation != generation)
-        return; // a completion of an earlier connection of this slot
-    if (ec || bytes == 0)
+    bool again = false;
     {
-        CloseClientContext(ctx);
-        return;
+        CsLock lock(WorldLock());
+        if (ctx->Generation != generation)
+            return; // a completion of an earlier connection of this slot
+        if (ec || bytes == 0)
+        {
+            CloseClientContext(ctx);
+            return;
+        }
+        if (ctx->Closing)
+        {
+            // Read only to see the peer close; a socket closed on unread bytes would reset the connection.
+            ctx->Recv.Done = 0;
+            again = true;
+        }
+        else
+        {
+            ctx->Recv.Done += static_cast<int32_t>(bytes);
+            if (!IocpRecvParse(&ctx->Recv, ctx->Index))
+            {
+                gLog.LogAdd("error-L1 : Socket Header error %d, %d", errno, ctx->Index);
+                ctx->Recv.Done = 0;
+                // A kick or refusal queued by the parse still goes out before the socket closes.
+                CloseClient(ctx->Index);
+                again = ctx->Generation == generation && ctx->SocketValid && ctx->Closing;
+            }
+            else
+                again = ctx->Generation == generation && ctx->SocketValid;
+        }
     }
-    if (ctx->Closing)
-    {
-        // Read only to see the peer close; a socket closed on unread bytes would reset the connection.
-        ctx->Recv.Done = 0;
-        PostReceive(ctx);
-        return;
-    }
-    ctx->Recv.Done += static_cast<int32_t>(bytes);
-    if (!IocpRecvParse(&ctx->Recv, ctx->Index))
-    {
-        gLog.LogAdd("error-L1 : Socket Header error %d, %d", errno, ctx->Index);
-        ctx->Recv.Done = 0;
-        // A kick or refusal queued by the parse still goes out before the socket closes.
-        CloseClient(ctx->Index);
-        if (ctx->Generation == generation && ctx->SocketValid && ctx->Closing)
-            PostReceive(ctx);
-        return;
-    }
-    if (ctx->Generation != generation || !ctx->SocketValid)
-        return;
-    PostReceive(ctx);
+    if (again)
+        PostReceive(ctx, generation);
 }
 
+// A write has completed (all its bytes, or an error): the next one takes what was queued meanwhile. Runs
+// without the world lock unless the connection failed.
 void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
 {
+    {
+        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        if (ctx->Generation != generation)
+            return;
+        ClientIoPart& send = ctx->Send;
+        send.Pending = 0;
+        if (!ec)
+        {
+            send.Done = static_cast<int32_t>(bytes);
+            StartWrite(ctx);
+            ShutSendWhenDrained(ctx);
+            return;
+        }
+    }
     CsLock lock(WorldLock());
-    if (ctx->Generation != generation)
-        return;
-    if (ec || bytes == 0)
-    {
-        ctx->Send.Pending = 0;
+    if (ctx->Generation == generation)
         CloseClientContext(ctx);
-        return;
-    }
-    ClientIoPart& send = ctx->Send;
-    send.Done += static_cast<int32_t>(bytes);
-    if (send.Done < send.Total)
-    {
-        SendRemaining(ctx);
-        return;
-    }
-    send.Pending = 0;
-    if (send.SecondFill > 0)
-        SendSecondBuffer(ctx);
-    ShutSendWhenDrained(ctx);
 }
 
 // The free user slot for a new connection, searched from the user cursor; -1 for none.
@@ -372,20 +401,27 @@ void HandleAccepted(Engine* e, tcp::socket socket)
                 return;
             }
             ClientIoContext* ctx = gObj[index].ConnectionContext;
-            ctx->Recv.Done = 0;
-            ctx->Recv.Operation = CLIENT_IO_RECV;
-            ctx->Send.Total = 0;
-            ctx->Send.Done = 0;
-            ctx->Send.SecondFill = 0;
-            ctx->Send.Operation = CLIENT_IO_SEND;
-            ctx->Send.Pending = 0;
-            ctx->Closing = false;
-            ctx->SendShut = false;
-            ctx->Index = index;
-            ++ctx->Generation;
-            ctx->SocketHandle = std::make_unique<ClientSocket>(std::move(socket));
-            ctx->SocketValid = true;
-            PostReceive(ctx);
+            // The engine gathers each pass's frames into one write itself; the kernel holding a write back
+            // for the acknowledgement of the one before would only delay the answer.
+            socket.set_option(tcp::no_delay(true), ec);
+            {
+                std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+                ctx->Recv.Done = 0;
+                ctx->Recv.Operation = CLIENT_IO_RECV;
+                ctx->Send.Total = 0;
+                ctx->Send.Done = 0;
+                ctx->Send.SecondFill = 0;
+                ctx->Send.Operation = CLIENT_IO_SEND;
+                ctx->Send.Pending = 0;
+                ctx->Closing = false;
+                ctx->SendShut = false;
+                ctx->DropLogged = false;
+                ctx->Index = index;
+                ++ctx->Generation;
+                ctx->SocketHandle = std::make_unique<ClientSocket>(std::move(socket));
+                ctx->SocketValid = true;
+            }
+            PostReceive(ctx, ctx->Generation);
         }
     }
     if (index == -1)
@@ -567,6 +603,7 @@ bool IocpServerStart(uint16_t port)
     if (gEngine)
         return false;
     Engine* e = nullptr;
+    WorldLock().SetReleaseHook(&WriteListedConnections);
     {
         // Sends look the engine up under the world lock.
         CsLock lock(WorldLock());
@@ -612,6 +649,11 @@ void IocpServerStop()
         e->acceptor->close(ec);
     }
     {
+        // Writes listed under this engine are dropped from now on; none is under way past this point.
+        std::unique_lock<std::shared_mutex> gate(gWriteGate);
+        ++gEngineEpoch;
+    }
+    {
         CsLock lock(WorldLock());
         // The sockets belong to the engine's context: close and drop them before it goes.
         for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
@@ -619,10 +661,13 @@ void IocpServerStop()
             ClientIoContext* ctx = gObj[i].ConnectionContext;
             if (ctx == nullptr)
                 continue;
+            std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
             ++ctx->Generation;
             ctx->SocketHandle.reset();
             ctx->SocketValid = false;
+            ctx->WriteListed = false;
             ctx->Send.Pending = 0;
+            ctx->Send.SecondFill = 0;
         }
     }
     std::vector<std::shared_ptr<RefusedSocket>> refused;
@@ -645,8 +690,9 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
 {
     uint8_t* buffer = recv->Buffer.data();
     int offset = 0;
-    std::array<uint8_t, 3 + CPacketEncrypt::kAreaSize> plain{};
-    std::array<uint8_t, CStreamPacketEngine_Server::kBufferSize> frame{};
+    // Filled before each use: nothing is cleared per receive or per frame.
+    std::array<uint8_t, 3 + CPacketEncrypt::kAreaSize> plain;
+    std::array<uint8_t, CStreamPacketEngine_Server::kBufferSize> frame;
 
     while (true)
     {
@@ -687,7 +733,8 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
         }
 
         // Any whole frame is a sign of life of the client: the per-second pass closes silent connections.
-        if (gObjIndexInRange(index))
+        // The frames of one receive share its tick.
+        if (offset == 0 && gObjIndexInRange(index))
             gObj[index].ResponseTick = GetTickCount();
 
         const uint8_t* p = buffer + offset;
@@ -836,51 +883,44 @@ bool ClientPacketSend(int index, const void* data, int length)
         return false;
     }
     ClientIoContext* ctx = obj.ConnectionContext;
-    if (ctx == nullptr || ctx->Closing)
-        return false; // a closing connection takes nothing after its last answer
-    ClientIoPart& send = ctx->Send;
-    if (send.Pending != 0)
+    if (ctx == nullptr)
+        return false;
+    std::unique_lock<std::mutex> socketLock(ctx->SocketLock);
+    if (ctx->Closing || !ctx->SocketValid)
     {
-        if (send.SecondFill + outLength >= kClientBufferSize)
+        // A closing connection takes nothing after its last answer; said once, not for every frame.
+        if (!ctx->DropLogged)
         {
-            gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d %d [%s][%s]", index, send.SecondFill, send.Total,
-                        outLength, obj.AccountID, obj.Name);
-            send.Pending = 0;
-            CloseClient(index);
-            return true;
+            ctx->DropLogged = true;
+            gLog.LogAdd("(%d) frames to a closed connection are dropped [%s][%s] %s", index, obj.AccountID, obj.Name,
+                        AddressOfIndex(index));
         }
-        std::memcpy(send.SecondBuffer.data() + send.SecondFill, out, static_cast<size_t>(outLength));
-        send.SecondFill += outLength;
-        return true;
-    }
-
-    send.Total = 0;
-    if (send.SecondFill > 0)
-    {
-        std::memcpy(send.Buffer.data(), send.SecondBuffer.data(), static_cast<size_t>(send.SecondFill));
-        send.Total = send.SecondFill;
-        send.SecondFill = 0;
-    }
-    if (send.Total + outLength >= kClientBufferSize)
-    {
-        gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d [%s][%s]", index, send.Total, outLength, obj.AccountID,
-                    obj.Name);
-        send.Pending = 0;
-        CloseClient(index);
         return false;
     }
-    std::memcpy(send.Buffer.data() + send.Total, out, static_cast<size_t>(outLength));
-    send.Total += outLength;
-    send.Done = 0;
-    if (PostSend(ctx))
-        return true;
-    send.Pending = 0;
-    const uint8_t first = send.Buffer[0];
-    if (first == 0xC1 || first == 0xC2)
-        gLog.LogAdd("(%d)WSASend(%d) failed with error [%x][%x] %d %s ", __LINE__, index, first,
-                    send.Buffer[first == 0xC1 ? 2 : 3], EBADF, AddressOfIndex(index));
-    CloseClient(index);
-    return false;
+    ClientIoPart& send = ctx->Send;
+    if (send.SecondFill + outLength >= kClientBufferSize)
+    {
+        // A queue that overflows closes the connection (true: the frame was taken in, the close is on);
+        // a frame that alone fills the buffer is refused.
+        const bool queued = send.SecondFill > 0;
+        if (queued)
+            gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d %d [%s][%s]", index, send.SecondFill, send.Total,
+                        outLength, obj.AccountID, obj.Name);
+        else
+            gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d [%s][%s]", index, send.Total, outLength, obj.AccountID,
+                        obj.Name);
+        socketLock.unlock();
+        CloseClient(index);
+        return queued;
+    }
+    std::memcpy(send.SecondBuffer.data() + send.SecondFill, out, static_cast<size_t>(outLength));
+    send.SecondFill += outLength;
+    if (!ctx->WriteListed)
+    {
+        ctx->WriteListed = true;
+        tListedWrites.push_back({ctx, gEngineEpoch.load()});
+    }
+    return true;
 }
 
 void CloseClient(int index)
@@ -936,18 +976,22 @@ void CloseClientContext(ClientIoContext* ctx)
         OfflineTrade::UpdateCloseTick(index);
         return;
     }
-    if (SocketOpen(ctx))
     {
-        boost::system::error_code ec;
-        ctx->SocketHandle->socket.close(ec);
-        if (ec)
-            return;
+        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        if (SocketOpen(ctx))
+        {
+            boost::system::error_code ec;
+            ctx->SocketHandle->socket.close(ec);
+            if (ec)
+                return;
+        }
+        if (!ctx->SocketValid)
+            return; // already freed by an earlier completion of this connection
+        ctx->SocketValid = false;
+        ++ctx->Generation;
+        ctx->Send.Pending = 0;
+        ctx->Send.SecondFill = 0;
     }
-    if (!ctx->SocketValid)
-        return; // already freed by an earlier completion of this connection
-    ctx->SocketValid = false;
-    ++ctx->Generation;
-    ctx->Send.Pending = 0;
     obj.Socket = -1;
     gObjDel(index);
 }

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 constexpr int32_t kClientBufferSize = 32768;
@@ -24,18 +25,21 @@ enum ClientIoOperation : int32_t
 
 struct ClientIoPart
 {
-    std::array<uint8_t, kClientBufferSize> Buffer{};
-    std::vector<uint8_t> SecondBuffer; // send part only: kClientBufferSize bytes
+    ClientIoPart() : Buffer(static_cast<size_t>(kClientBufferSize)) {}
+    std::vector<uint8_t> Buffer;       // kClientBufferSize bytes: held bytes (receive), or the write in flight
+    std::vector<uint8_t> SecondBuffer; // send part only: kClientBufferSize bytes of frames not written yet
     int32_t SecondFill = 0;            // bytes waiting in the second buffer
-    int32_t Total = 0;                 // bytes of the send in flight
-    int32_t Done = 0;                  // bytes already sent, or bytes held (receive part)
+    int32_t Total = 0;                 // bytes of the write in flight
+    int32_t Done = 0;                  // bytes already written, or bytes held (receive part)
     int32_t Operation = CLIENT_IO_RECV;
-    int32_t Pending = 0;               // 1 while a send is in flight
+    int32_t Pending = 0;               // 1 while a write is in flight
 };
 
 struct ClientSocket;
 
 // One per user slot, allocated with the object table and reached through OBJECT_DATA::ConnectionContext.
+// Frames are queued under the world lock; the thread that queued them writes each connection's queue in
+// one call once it lets the world lock go, so no socket call waits inside the world lock.
 struct ClientIoContext
 {
     ClientIoContext();
@@ -47,6 +51,9 @@ struct ClientIoContext
     int32_t Index = -1;
     ClientIoPart Recv;
     ClientIoPart Send;
+    // Guards the send part, the flags below and every call on the socket; taken inside the world lock,
+    // or alone by the writes. The fields written under it are also written under the world lock.
+    std::mutex SocketLock;
     // Completions of an earlier connection of this slot carry an older number and are dropped.
     uint64_t Generation = 0;
     bool SocketValid = false;
@@ -54,6 +61,9 @@ struct ClientIoContext
     // side is shut (SendShut) and the socket closes when the peer closes or the wait runs out.
     bool Closing = false;
     bool SendShut = false;
+    bool WriteListed = false; // on a thread's list of connections to write after the world lock
+    bool DropLogged = false;  // a frame for this closing connection was dropped (logged once)
+    uint64_t Writes = 0;      // writes handed to the socket, each with all that was queued before it
 };
 
 // How long a closing connection may take to deliver what was queued for it and see the peer close.

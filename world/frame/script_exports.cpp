@@ -12,6 +12,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
+#include "world/links/item_create.h"
 #include "world/monsters/excellent_option_picks.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/quest_npc_teleport.h"
@@ -192,10 +193,11 @@ int CreateItem(lua_State* L)
         return 0;
     }
     const CreateItemOptions options = BuildCreateItemOptions(itemCode, args[14], args[16], &args[17]);
-    // TODO(build): ItemCreate (object args[1], map args[2], x args[3], y args[4], code, level args[6],
-    // durability args[7], skill args[8], luck args[9], option args[10], loot owner args[11],
-    // options.excellent, set option args[12], period args[13], options.sockets, socket bonus args[15])
-    (void)options;
+    ItemCreate(args[1], static_cast<uint16_t>(args[2]), static_cast<uint8_t>(args[3]), static_cast<uint8_t>(args[4]),
+               itemCode, static_cast<uint8_t>(args[6]), static_cast<uint8_t>(args[7]), static_cast<uint8_t>(args[8]),
+               static_cast<uint8_t>(args[9]), static_cast<uint8_t>(args[10]), static_cast<int16_t>(args[11]),
+               static_cast<uint8_t>(options.excellent), static_cast<uint8_t>(args[12]), args[13], options.sockets,
+               static_cast<uint8_t>(args[15]));
     return 0;
 }
 

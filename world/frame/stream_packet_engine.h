@@ -21,7 +21,7 @@ public:
 
 private:
     uint16_t held_ = 0;
-    uint8_t buffer_[kBufferSize] = {};
+    uint8_t buffer_[kBufferSize]; // only the held bytes are ever read: not cleared for each frame
 };
 
 // Undoes the XOR step in place over a frame of length n whose head code sits at h; false when the frame

@@ -8,6 +8,7 @@
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/frame/language_system.h"
+#include "world/frame/pass_timing.h"
 #include "world/frame/settings/connect_member.h"
 #include "world/frame/world_lock.h"
 #include "world/items/period_item.h"
@@ -294,6 +295,8 @@ void CVyrTimer::RunQueueA(int id)
         gWhisperCash.Expire();
         break;
     case 1002:
+    {
+        PassTimer timed(SecondPassTiming());
         ShutdownCountdownTick({
             [](const char* text) { GCNoticeSendAll(text); },
             [] { gObjCloseAllConnections(); },
@@ -309,6 +312,7 @@ void CVyrTimer::RunQueueA(int id)
         // CCastleSiegeSync::SendTributeMoney, CCrywolf::SendStateToStorage) and CPlayTimeEvent::Run for every
         // object with Connected >= 2
         break;
+    }
     case 1003:
         DayCheck();
         break;
@@ -372,8 +376,11 @@ void CVyrTimer::RunQueueB(int id)
         gObjPersonalStoreAndUnionPass();
         break;
     case 1012:
+    {
+        PassTimer timed(StatePassTiming());
         gObjStateTimerPass();
         break;
+    }
     default:
         break;
     }

@@ -220,3 +220,44 @@ int CountItemsWithSerial(const CItem* items, int count, uint64_t serial)
     }
     return found;
 }
+
+int EventGridCheckArea(const uint8_t* grid, int x, int y, int width, int height)
+{
+    if (x + width > GRID_COLUMNS)
+        return GRID_NO_PLACE;
+    if (y + height > CHAOS_BOX_ROWS)
+        return GRID_CLOSED_ROWS;
+    for (int row = y; row < y + height; ++row)
+        for (int column = x; column < x + width; ++column)
+            if (row < 0 || column < 0 || grid[row * GRID_COLUMNS + column] != GRID_FREE)
+                return GRID_NO_PLACE;
+    return x + GRID_COLUMNS * y;
+}
+
+int EventGridFindPlace(const uint8_t* grid, int width, int height)
+{
+    for (int row = 0; row < CHAOS_BOX_ROWS; ++row)
+    {
+        for (int column = 0; column < GRID_COLUMNS; ++column)
+        {
+            if (grid[row * GRID_COLUMNS + column] != GRID_FREE)
+                continue;
+            const int result = EventGridCheckArea(grid, column, row, width, height);
+            if (result == GRID_CLOSED_ROWS)
+                return GRID_NO_PLACE;
+            if (result != GRID_NO_PLACE)
+                return result;
+        }
+    }
+    return GRID_NO_PLACE;
+}
+
+int EventGridPlaceItem(const CItem& item, uint8_t* grid)
+{
+    int width, height;
+    ItemSize(item, width, height);
+    const int position = EventGridFindPlace(grid, width, height);
+    if (position != GRID_NO_PLACE)
+        ChaosBoxMapSet(grid, position, width, height, GRID_TAKEN);
+    return position;
+}

@@ -32,7 +32,12 @@ void ChaosBoxMapUpdate(const CItem* items, uint8_t* map, int position, uint8_t v
 int ChaosBoxInsertItem(CItem* items, uint8_t* map, const CItem& item, int position, int freeFirst);
 int ChaosBoxDeleteItem(CItem* items, uint8_t* map, int position);
 
-// The first free area of the event inventory grid copy that takes the item; marked there, its position or 255.
+// The 8 x 4 grids of the event inventory, the pentagram mix box and their copies: 255 too wide or a taken
+// cell, 254 too tall, else column + 8 x row.
+int EventGridCheckArea(const uint8_t* grid, int x, int y, int width, int height);
+// The first free cell (rows 0-3, columns 0-7) where the area fits; 254 ends the search. Position or 255.
+int EventGridFindPlace(const uint8_t* grid, int width, int height);
+// The same, with the area marked taken in the grid.
 int EventGridPlaceItem(const CItem& item, uint8_t* grid);
 
 // Serials that never count as duplicates: 0 and all bits set.

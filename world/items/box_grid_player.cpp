@@ -8,6 +8,8 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 
+#include <string>
+
 namespace
 {
 const char* ItemName(const CItem& item)
@@ -36,20 +38,26 @@ void ReportCopies(OBJECT_DATA& user, const CItem* items, int count, uint64_t ser
 
 int CheckSerialDuplicate(int aIndex, uint64_t serial, bool warehouse)
 {
-    if (ItemSerialCheckSetting() == 0 || !IsCountedSerial(serial))
-        return 1;
     OBJECT_DATA* user = InventoryUser(aIndex);
     if (user == nullptr)
         return 1;
-    const CItem* items = warehouse ? user->pWarehouse : user->pInventory;
-    const int count = warehouse ? WAREHOUSE_POSITIONS : INVENTORY_POSITIONS;
-    if (items == nullptr || CountItemsWithSerial(items, count, serial) <= 1)
-        return 1;
-    ReportCopies(*user, items, count, serial,
-                 warehouse ? "error-L1: CopyItem Id[%s] Char[%s] Item[%s] warehousepos[%d] serial[%lld]"
-                           : "error-L1: CopyItem Id[%s] Char[%s] Item[%s] InventoryPos[%d] serial[%lld]");
-    return 0;
+    return gObjCheckSerialDuplicateIn(aIndex, warehouse ? user->pWarehouse : user->pInventory,
+                                      warehouse ? WAREHOUSE_POSITIONS : INVENTORY_POSITIONS, serial,
+                                      warehouse ? "warehousepos" : "InventoryPos");
 }
+}
+
+int gObjCheckSerialDuplicateIn(int aIndex, const CItem* items, int count, uint64_t serial, const char* positionName)
+{
+    if (ItemSerialCheckSetting() == 0 || !IsCountedSerial(serial))
+        return 1;
+    OBJECT_DATA* user = InventoryUser(aIndex);
+    if (user == nullptr || items == nullptr || CountItemsWithSerial(items, count, serial) <= 1)
+        return 1;
+    const std::string format =
+        std::string("error-L1: CopyItem Id[%s] Char[%s] Item[%s] ") + positionName + "[%d] serial[%lld]";
+    ReportCopies(*user, items, count, serial, format.c_str());
+    return 0;
 }
 
 int ItemSerialCheckSetting()

@@ -16,6 +16,8 @@ public:
     virtual ~CJewelOfHarmonySystem() = default;
 
     bool HasHarmonyOption(const CItem& item) const;
+    // true when the item may take a harmony option
+    bool CanReceiveHarmony(const CItem& item) const;
     // The table's byte value for an item group, option kind and harmony level 0-15.
     int GetHarmonyOptionValue(int group, int kind, int level) const;
     // the combination-box recipes 34 (refining stones, one or the mass count) and 35 (restore)

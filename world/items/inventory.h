@@ -1,6 +1,8 @@
 #pragma once
 // A player's inventory: its positions and bag grid, the transaction copies, insertion, deletion,
 // search, the equipment rules and the warehouse and chaos-box grids of the player's record.
+#include "world/items/appearance.h"
+
 #include <cstdint>
 
 class CItem;
@@ -66,15 +68,12 @@ bool gObjInventoryDeleteItem(int aIndex, int position);
 void gObjInventoryDeleteItemCount(int aIndex, int code, int level, int count);
 int gObjInventoryCountItem(int aIndex, int code, int level);
 int gObjInventoryFindItem(int aIndex, int code, int level);
+// The first stack of positions 0-203 with the code and level that holds less than the code's Overlap; -1 none.
+int gObjInventoryFindStack(int aIndex, int code, int level);
 int gObjShopItemStackAdd(int aIndex, int code, int amount, int level);
 int gObjInventoryItemDurabilityDown(int aIndex, int position);
 int gObjEventInventoryItemDurabilityDown(int aIndex, int position);
 bool gObjCheckEventMapNpc(int aIndex);
-
-// The companion inventory (positions 2-101) and the event inventory (8 x 4): the first place that takes the
-// item; its position, or 255.
-int gObjPexiInventoryInsertItem(int aIndex, const CItem& item);
-int gObjEventInventoryInsertItem(int aIndex, const CItem& item);
 
 // Equipment rules.
 int gObjIsEquipAllowed(int aIndex, const CItem& item, int position);
@@ -96,16 +95,32 @@ void gObjChaosBoxMapUpdate(int aIndex, int position, uint8_t value);
 int gObjChaosBoxInsertItem(int aIndex, const CItem& item, int position, int freeFirst);
 int gObjChaosBoxDeleteItem(int aIndex, int position);
 
+// The pentagram mix box of the per-user record (8 x 4, like the chaos box).
+void gObjPentagramMixBoxMapFill(int aIndex, int position, int width, int height, uint8_t value);
+void gObjPentagramMixBoxMapSet(int aIndex, int position, uint8_t value);
+int gObjPentagramMixBoxCheckArea(int aIndex, int x, int y, int width, int height);
+// oldPosition >= 0: a move inside the box, its old cells are freed first. The new cells are the caller's to mark.
+int gObjPentagramMixBoxInsertItemPos(int aIndex, const CItem& item, int position, int oldPosition);
+int gObjPentagramMixBoxInsertItem(int aIndex, const CItem& item);
+int gObjPentagramMixBoxDeleteItem(int aIndex, int position);
+// The first chaos box position where the item fits, 255 none.
+int gObjChaosBoxFindFreePos(int aIndex, const CItem& item);
+
+// Space checks: the bag places where a height x width item would fit now, and whether count copies of the
+// item fit one after another (bag, or event inventory for event items); the maps are not changed.
+int gObjInventoryCountFreeSpots(int aIndex, int height, int width);
+bool gObjInventoryCanHoldItems(int aIndex, const CItem& item, int count);
+// The bag placement on a copy of a bag map: the first place where the item fits, marked taken; position or 255.
+int InventoryPlaceOnMap(uint8_t* map, int expansion, const CItem& item);
+
 // Duplicate serials: 1 none, 0 found (the player is then closed).
+// The check over a box of count items; positionName names the box's position in the log line.
+int gObjCheckSerialDuplicateIn(int aIndex, const CItem* items, int count, uint64_t serial, const char* positionName);
 int gObjInventoryCheckSerialDuplicate(int aIndex, uint64_t serial);
 int gObjWarehouseCheckSerialDuplicate(int aIndex, uint64_t serial);
 
 // The ItemSerialCheck setting of "CommonServer.cfg": 0 turns the duplicate checks off.
 int ItemSerialCheckSetting();
 
-// Moves an item between two positions of the player's inventory; false when it could not.
-bool gObjInventoryMoveItem(int aIndex, int source, int target);
-// Builds the 18-byte appearance block of the character from its class and equipment.
-void gObjMakeAppearance(int aIndex);
 // The final admission of a user to a buff field.
 int gObjBuffFieldAdmission(const OBJECT_DATA* lpObj);

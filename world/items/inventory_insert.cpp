@@ -41,14 +41,14 @@ bool ValidPosition(int position)
 }
 
 // Shared by both rectangle tests; rowLimit is 28 for the plain test and the open rows for the other.
-int RectCheck(const OBJECT_DATA& user, int x, int y, int width, int height, int rowLimit)
+int RectCheckOn(const uint8_t* map, int expansion, int x, int y, int width, int height, int rowLimit)
 {
     if (x + width > 8)
         return GRID_NO_PLACE;
     if (y + height > rowLimit)
         return GRID_CLOSED_ROWS;
     // A closed band (-1) goes on: the plain test may place into closed bands.
-    if (InventoryRowSpan(user.InventoryExpansion, y, height) == 0)
+    if (InventoryRowSpan(expansion, y, height) == 0)
         return GRID_NO_PLACE;
     const int band = BandOf(y);
     for (int row = y; row < y + height; ++row)
@@ -60,11 +60,16 @@ int RectCheck(const OBJECT_DATA& user, int x, int y, int width, int height, int 
                 gLog.LogAdd("error : %s %d", kSource, __LINE__);
                 return GRID_NO_PLACE;
             }
-            if (user.pInventoryMap[row * 8 + column] != GRID_FREE)
+            if (map[row * 8 + column] != GRID_FREE)
                 return GRID_NO_PLACE;
         }
     }
     return InventoryBagPosition(x, y);
+}
+
+int RectCheck(const OBJECT_DATA& user, int x, int y, int width, int height, int rowLimit)
+{
+    return RectCheckOn(user.pInventoryMap, user.InventoryExpansion, x, y, width, height, rowLimit);
 }
 
 int PlainRowLimit(const OBJECT_DATA&)
@@ -78,18 +83,17 @@ int OpenRowLimit(const OBJECT_DATA& user)
 }
 
 // The first place of rows 0-23 where the item fits, or 255.
-int ScanFreePlace(const OBJECT_DATA& user, int code, bool openRowsOnly)
+int ScanFreePlaceOn(const uint8_t* map, int expansion, int code, int rowLimit)
 {
     int width, height;
     ItemSize(code, width, height);
-    const int rowLimit = openRowsOnly ? OpenRowLimit(user) : PlainRowLimit(user);
     for (int row = 0; row < INVENTORY_BAND_ROWS; ++row)
     {
         for (int column = 0; column < 8; ++column)
         {
-            if (user.pInventoryMap[row * 8 + column] != GRID_FREE)
+            if (map[row * 8 + column] != GRID_FREE)
                 continue;
-            const int result = RectCheck(user, column, row, width, height, rowLimit);
+            const int result = RectCheckOn(map, expansion, column, row, width, height, rowLimit);
             if (result == GRID_CLOSED_ROWS)
                 return GRID_NO_PLACE;
             if (result != GRID_NO_PLACE)
@@ -97,6 +101,12 @@ int ScanFreePlace(const OBJECT_DATA& user, int code, bool openRowsOnly)
         }
     }
     return GRID_NO_PLACE;
+}
+
+int ScanFreePlace(const OBJECT_DATA& user, int code, bool openRowsOnly)
+{
+    return ScanFreePlaceOn(user.pInventoryMap, user.InventoryExpansion, code,
+                           openRowsOnly ? OpenRowLimit(user) : PlainRowLimit(user));
 }
 
 void MarkItemCells(int aIndex, int position)
@@ -484,4 +494,33 @@ int gObjEventInventoryItemDurabilityDown(int aIndex, int position)
 bool gObjCheckEventMapNpc(int /*aIndex*/)
 {
     return false;
+}
+
+int InventoryPlaceOnMap(uint8_t* map, int expansion, const CItem& item)
+{
+    const int position = ScanFreePlaceOn(map, expansion, item.m_Code, INVENTORY_GRID_ROWS);
+    if (position == GRID_NO_PLACE)
+        return GRID_NO_PLACE;
+    int width, height;
+    ItemSize(item.m_Code, width, height);
+    const int start = position - INVENTORY_BAG_START;
+    for (int row = start / 8; row < start / 8 + height; ++row)
+        for (int column = start % 8; column < start % 8 + width; ++column)
+            map[row * 8 + column] = GRID_TAKEN;
+    return position;
+}
+
+int gObjInventoryFindStack(int aIndex, int code, int level)
+{
+    const OBJECT_DATA* user = InventoryUser(aIndex);
+    const int overlap = GetItemOverlap(code);
+    if (user == nullptr || overlap <= 0)
+        return -1;
+    for (int position = 0; position < INVENTORY_SHOP_START; ++position)
+    {
+        const CItem& item = user->pInventory[position];
+        if (item.m_Code == code && item.m_Level == level && ItemCount(item) < overlap)
+            return position;
+    }
+    return -1;
 }

@@ -87,3 +87,8 @@ void gObjInventoryMapUpdate(int aIndex, int position, uint8_t value)
     gObjInventoryMapFill(aIndex, position, ItemAttribute[item.m_Code].Width, ItemAttribute[item.m_Code].Height,
                          value);
 }
+
+bool IsInMapServerMove(const OBJECT_DATA& user)
+{
+    return user.m_bMapSvrMoveQuit == 1 || user.MapServerMoveRequested == 1 || user.STATE == OBJ_STATE_LEAVING;
+}

@@ -2,6 +2,7 @@
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"
+#include "world/items/working_copy_repair.h"
 #include "world/objects/user_data.h"
 #include "world/skills/magic_inf.h"
 
@@ -117,33 +118,8 @@ int gObjInventoryRollback(int aIndex)
 
 bool gObjFixInventoryPointer(int aIndex)
 {
-    OBJECT_DATA* user = InventoryUser(aIndex);
-    if (user == nullptr || user->Connected != PLAYER_PLAYING)
-    {
-        // Outside the table there is no slot to take names from.
-        gLog.LogAdd("[Fix Inv.Ptr] [%s][%s] - disconnected", user != nullptr ? user->AccountID : "",
-                    user != nullptr ? user->Name : "");
-        return false;
-    }
-    if (user->pInventory == user->Inventory1)
-        return true;
-    if (user->pInventory == user->Inventory2)
-    {
-        if (user->pTransaction == TRANSACTION_OPEN)
-        {
-            gLog.LogAdd("[Fix Inv.Ptr] [%s][%s] - Transaction == 1, Do not change Pointer", user->AccountID,
-                        user->Name);
-            return false;
-        }
-        gLog.LogAdd("[Fix Inv.Ptr] [%s][%s] - Inventory Pointer was 2", user->AccountID, user->Name);
-        for (int i = 0; i < INVENTORY_POSITIONS; ++i)
-            user->Inventory2[i].Clear();
-        user->pInventory = user->Inventory1;
-        user->pInventoryMap = user->InventoryMap1;
-        return false;
-    }
-    gLog.LogAdd("[Fix Inv.Ptr] [%s][%s] - Inventory Pointer was Wrong", user->AccountID, user->Name);
-    user->pInventory = user->Inventory1;
-    user->pInventoryMap = user->InventoryMap1;
-    return false;
+    static constexpr WorkingCopy kInventory = {"", &OBJECT_DATA::pInventory, &OBJECT_DATA::Inventory1,
+                                               &OBJECT_DATA::Inventory2, INVENTORY_POSITIONS,
+                                               &OBJECT_DATA::pInventoryMap, &OBJECT_DATA::InventoryMap1};
+    return RepairWorkingCopy(aIndex, kInventory);
 }

@@ -140,6 +140,8 @@ public:
     int WearMagicWeapon(int damage, int wearer);
     int WearArmor(int damage, int wearer);
     int WearLuckyItem(int wearer);
+    // Rebuilds the item with its own options when its durability entered another penalty band; 1 then.
+    int CheckDurabilityState();
 };
 
 // The experience a levelling pet holds at the start of a level.

@@ -38,6 +38,12 @@ public:
     void RollPentagramSockets(int code, uint8_t (&slots)[5]) const;
     // The element-rate table (at most 14 rows).
     const std::vector<PentagramElementRate>& ElementRates() const;
+    // true for an errtel (a pentagram jewel item)
+    bool IsErrtel(const CItem& item) const;
+    // Moves an errtel's jewel records: direction 0 warehouse to inventory, 1 inventory to warehouse.
+    void MoveJewelRecords(int index, CItem& item, int direction);
+    // C2 EE with the user's errtel records of the box (0 inventory, 1 warehouse).
+    void GCPentagramJewelListSend(int index, int box);
 };
 
 extern CPentagramSystem gPentagramSystem;

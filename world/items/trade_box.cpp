@@ -11,6 +11,7 @@
 #include "world/frame/language_system.h"
 #include "world/frame/topic_logs.h"
 #include "world/items/box_grid.h"
+#include "world/items/event_inventory.h"
 #include "world/items/harmony_option.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
@@ -122,6 +123,14 @@ void SendLeftWindow(int partner, int tradePosition)
 {
     const uint8_t frame[4] = {0xC1, 0x04, 0x38, static_cast<uint8_t>(tradePosition)};
     ClientPacketSend(partner, frame, sizeof(frame));
+}
+
+// C1 10 39: the item as it now lies in the player's trade box, to the partner.
+void SendToPartner(int partner, int tradePosition, const CItem& item)
+{
+    uint8_t info[CLIENT_ITEM_INFO_SIZE];
+    ItemInfoEncode(info, item);
+    GCTradeOtherItemAddSend(partner, tradePosition, info);
 }
 
 void SendTradeResult(int index, uint8_t result)
@@ -316,7 +325,7 @@ int gObjInventoryToTradeMove(int index, int inventoryPosition, int tradePosition
     o.pTrade[tradePosition] = moved;
     gObjInventoryDeleteItem(index, inventoryPosition);
     gObjTradeMapFill(index, tradePosition, width, height, GRID_TAKEN);
-    GCTradeOtherItemAddSend(partner, static_cast<uint8_t>(tradePosition), moved);
+    SendToPartner(partner, tradePosition, moved);
     CheckBotPartner(partner, index);
     if (gPentagramSystem.IsErrtel(moved.m_Code))
         gPentagramSystem.GCTradePentagramJewelSend(partner, index, moved);
@@ -398,7 +407,7 @@ int gObjTradeToTradeMove(int index, int from, int to)
     o.pTrade[from].Clear();
     SendLeftWindow(partner, from);
     gObjTradeMapFill(index, to, width, height, GRID_TAKEN);
-    GCTradeOtherItemAddSend(partner, static_cast<uint8_t>(to), o.pTrade[to]);
+    SendToPartner(partner, to, o.pTrade[to]);
     if (gPentagramSystem.IsErrtel(o.pTrade[to].m_Code))
         gPentagramSystem.GCTradePentagramJewelSend(partner, index, o.pTrade[to]);
     return 1;
@@ -454,7 +463,9 @@ int gObjTradeTransferItems(int index)
         const int tradesBefore = static_cast<int>(item.m_Durability);
         if (pentagram)
             item.m_Durability -= 1.0f;
-        const int placed = GetItemKindA(item.m_Code) == 11 ? gObjEventInventoryInsertItem(index, item)
+        int width, height;
+        ItemSize(item, width, height);
+        const int placed = GetItemKindA(item.m_Code) == 11 ? gObjEventInventoryInsertItem(index, item, width, height)
                                                            : gObjInventoryInsertItem(index, item);
         if (placed == GRID_NO_PLACE)
         {

@@ -3,3 +3,6 @@
 #include <cstdint>
 
 void DGLoadEventInvenItem(const uint8_t* frame, int size);
+
+// C4 4E 02: the companion inventory (102 slots).
+void GCPexiInventoryListSend(int index);

@@ -53,3 +53,34 @@ void GDReqPkKillSave(int killerIndex, int victimIndex)
     // A stored record: it waits while the link is down; no owner, so that no record replaces another.
     KestrinSaveSend(&record, sizeof(record), "");
 }
+
+namespace
+{
+template <class Record>
+void FillPShopPrice(Record& record, uint8_t head, int index, int source)
+{
+    record.h.set(head, sizeof(record));
+    PutText(record.account, gObj[index].AccountID);
+    PutText(record.name, gObj[index].Name);
+    record.source = source;
+}
+} // namespace
+
+void GDReqPShopPriceDelete(int index, int source)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    KsLinkMsg::PShopPriceDelete request{};
+    FillPShopPrice(request, KsLinkMsg::kPShopPriceDelete, index, source);
+    wsKestrinLink.SendPacket(&request, sizeof(request));
+}
+
+void GDReqPShopPriceMove(int index, int source, int target)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    KsLinkMsg::PShopPriceMove request{};
+    FillPShopPrice(request, KsLinkMsg::kPShopPriceMove, index, source);
+    request.target = target;
+    wsKestrinLink.SendPacket(&request, sizeof(request));
+}

@@ -57,6 +57,30 @@ struct PlayerKillerRecord
     char killer[11];
 };
 static_assert(sizeof(PlayerKillerRecord) == 26);
+constexpr uint8_t kPShopPriceDelete = 0xEC;
+constexpr uint8_t kPShopPriceMove = 0xED;
+
+// The personal-shop price record of an item that left the shop area (C1 20 EC) or moved inside it (C1 24 ED).
+struct PShopPriceDelete
+{
+    PBMSG_HEAD h;
+    char account[11]; // zero-ended
+    char name[11];
+    uint8_t padding[3];
+    int32_t source;
+};
+static_assert(sizeof(PShopPriceDelete) == 32);
+
+struct PShopPriceMove
+{
+    PBMSG_HEAD h;
+    char account[11];
+    char name[11];
+    uint8_t padding[3];
+    int32_t source;
+    int32_t target;
+};
+static_assert(sizeof(PShopPriceMove) == 36);
 #pragma pack(pop)
 } // namespace KsLinkMsg
 
@@ -77,3 +101,6 @@ void GDReqAddCoin(int index, uint8_t kind, float amount);
 // Stores an expansion of the user (C1 DA): type 1 the inventory bands of the character, type 2 the account's
 // warehouse extension.
 void GDReqSetExpansion(int index, uint8_t type, uint8_t value);
+// The shop-area price record of the user's item at the source position is dropped, or moves to the target.
+void GDReqPShopPriceDelete(int index, int source);
+void GDReqPShopPriceMove(int index, int source, int target);

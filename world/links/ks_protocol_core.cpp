@@ -618,7 +618,7 @@ const LinkRoute kKsRoutes[] = {
     {0x4F, SubAt::C1Byte3, 0x01, 0x01, kC1Sub, DGAnsVuziruvCaseAddItem, "DGAnsVuziruvCaseAddItem"},
     {0x4F, SubAt::C1Byte3, 0x02, 0x02, kC1Sub, DGAnsVuziruvCaseUseItem, "DGAnsVuziruvCaseUseItem"},
     {0x4F, SubAt::C2Byte4, 0x00, 0x00, kC2Sub, DGAnsVuziruvCaseList, "DGAnsVuziruvCaseList"},
-    {0x52, SubAt::None, 0, 0, kC1Head, ItemSerialCreateRecv, "ItemSerialCreateRecv"},
+    {0x52, SubAt::None, 0, 0, sizeof(ItemSerialAnswer), ItemSerialCreateRecv, "ItemSerialCreateRecv"},
     {0x56, SubAt::None, 0, 0, kC1Head, PetItemInfoRecv, "PetItemInfoRecv"},
     {0x60, SubAt::None, 0, 0, kC1Head, DGOptionDataRecv, "DGOptionDataRecv"},
     {0x6E, SubAt::Byte3, 0x00, 0x00, kC1Sub, DG_ResLoadBlockChattingUser, "DG_ResLoadBlockChattingUser"},

@@ -813,14 +813,8 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     if (obj.lpUserData != nullptr)
         obj.lpUserData->EnterTick = now;
     gObjSearchInventoryPets(index);
-    AppearancePiece pieces[APPEARANCE_PIECES];
-    if (obj.pInventory != nullptr)
-        for (int i = 0; i < APPEARANCE_PIECES; ++i)
-            pieces[i] = AppearancePieceFromItem(obj.pInventory[i]);
-    MakeAppearanceBlock(obj.StoredClass, pieces, obj.CharSet);
     // Building the appearance recalculates the character: attacks read only the recalculated figures.
-    // TODO(build): both come with gObjMakeAppearance of the character appearance (items).
-    gObjCalCharacter.Recalculate(index);
+    gObjMakeAppearance(index);
     gObjSetViewFrustum(obj.X, obj.Y, index);
     if (IsValidMapNumber(obj.MapNumber))
         MapC[obj.MapNumber].SetOccupiedFlag(obj.X, obj.Y);

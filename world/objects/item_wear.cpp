@@ -5,6 +5,7 @@
 #include "world/combat/calc_character.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/items/inventory.h"
+#include "world/items/inventory_move.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
@@ -154,10 +155,13 @@ void ReplaceBrokenPet(OBJECT_DATA& o, int code)
     {
         if (CodeAt(o, position) != code)
             continue;
-        if (!gObjInventoryMoveItem(o.m_Index, position, PET_POSITION))
-            return;
         uint8_t description[CLIENT_ITEM_INFO_SIZE];
-        ItemInfoEncode(description, o.pInventory[PET_POSITION]);
+        ItemInfoEncode(description, o.pInventory[position]);
+        uint8_t sourceChanged = 0;
+        uint8_t targetChanged = 0;
+        if (gObjInventoryMoveItem(o.m_Index, position, PET_POSITION, sourceChanged, targetChanged, BOX_INVENTORY,
+                                  BOX_INVENTORY, description) == ITEM_MOVE_REFUSED)
+            return;
         GCItemMoveResultSend(o.m_Index, 0, PET_POSITION, description);
         GCInventoryItemDeleteSend(o.m_Index, static_cast<uint8_t>(position), 0);
         WorldNoticeText(o.m_Index, 82);

@@ -197,6 +197,7 @@ struct OBJECT_DATA
     uint8_t IllusionStoneAction = 0;     // a pending illusion-temple stone action and its fields
     int16_t IllusionStoneIndex = -1;
     uint8_t PersonalShopOpen = 0;
+    uint8_t PersonalShopTransaction = 0; // a purchase or a shop move is under way (guarded by ObjectLock)
     uint8_t PersonalShopViewing = 0;     // looking at another user's personal shop
     int32_t PersonalShopViewIndex = -1;  // the seller looked at, -1 none
     char PersonalShopViewName[10] = {};  // the seller's name
@@ -514,6 +515,8 @@ struct OBJECT_DATA
     int32_t ChaosSuccessRate = 0;
     uint8_t ChaosLock = 0;
     uint8_t ChaosMixRequested = 0;  // a recipe was dispatched while the combination window is open
+    int32_t ChaosMixCount = 0; // results of the running (mass) combination delivered so far, and its total
+    int32_t ChaosMixTotal = 0;
     uint8_t CastleUpgradeMark = 0;  // a castle NPC upgrade was paid from the open combination window
     uint8_t ShopBuyCount = 0;       // purchases since the NPC talk
     // the two saved points of the return items (map 255 none); the second is the place of the last death
@@ -686,6 +689,9 @@ struct OBJECT_DATA
     int32_t DoppelgangerSlot = -1;
 
     uint8_t InventoryExpansion = 0; // open inventory expansion bands, 0-4
+    // Added, when positive, to the wear thresholds: of weapons and armour, and of wings and jewellery.
+    float ArmorWearMargin = 0;
+    float JewelryWearMargin = 0;
     uint8_t WarehouseExpansion = 0; // open warehouse extensions, 0 or 1
     int32_t WarehouseOpen = 0;
     int32_t OffLevel = 0;

@@ -623,10 +623,8 @@ void gObjStateTimerPass()
     const int count = ObjectTableCount();
     for (int i = 0; i < count; ++i)
         gObjStateSetCreate(i);
-    for (int i = 0; i < count; ++i)
-        gObjViewportScanRemove(i);
-    for (int i = 0; i < count; ++i)
-        gObjViewportScanAdd(i);
+    gObjViewportScanRemoveAll();
+    gObjViewportScanAddAll();
     for (int i = 0; i < count; ++i)
         gObjViewportListProtocol(i);
     gObjStateSetProcess();

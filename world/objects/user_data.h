@@ -95,6 +95,7 @@ public:
     int32_t DuziriPoint = 0;
     int32_t FeatureIndex = -1;
     uint8_t IsBot = 0;
+    uint8_t SerialCheckFailed = 0; // the serial check sweep found and deleted copies
     int16_t FeatureIndex16 = -1;
     DrainSkillState DrainSkillA;
     DrainSkillState DrainSkillB; // the charge of master skill 392
@@ -144,6 +145,7 @@ public:
 
     std::unique_ptr<CItem[]> PentagramMixItems;
     std::unique_ptr<uint8_t[]> PentagramMixMap;
+    uint8_t PentagramMixLock = 0; // 1 while a second-box mix waits for its result
 
     // (logout block): two bytes cleared and two indexes set to -1 on logout.
     uint8_t LogoutByte1 = 0;

@@ -75,9 +75,117 @@ bool HasAiUnit(const OBJECT_DATA& o)
 }
 
 // The boss of class 746 is seen from anywhere inside its zone.
-bool BossZoneSees(int observer, const OBJECT_DATA& seen)
+template <class Seen>
+bool BossZoneSees(int observer, const Seen& seen)
 {
     return seen.Class == kBossClass746 && g_NixiesLakeBossZone.IsUserInZoneArea(&gObj[observer]) == 1;
+}
+
+// The in-sight rule of gObjIsInSight, on the object or on a copy of its figures.
+template <class Observer>
+int InSightRule(const Observer& o, int x, int y)
+{
+    if (x < o.X - 15 || x > o.X + 15 || y < o.Y - 15 || y > o.Y + 15)
+        return 0;
+    if (o.Blinded == 1 && (x < o.X - 2 || x > o.X + 2 || y < o.Y - 2 || y > o.Y + 2))
+        return 2;
+    return InsideCorners(o.FrustumX, o.FrustumY, x, y);
+}
+
+// What the removal scan reads of the objects its lists name, copied once for the state tick's phase (in
+// which none of it changes): a walk over every list then reads one small table instead of the whole one.
+struct RemovalFacts
+{
+    int32_t STATE = 0;
+    int32_t Connected = PLAYER_EMPTY;
+    int16_t X = 0;
+    int16_t Y = 0;
+    uint16_t Class = 0;
+    uint16_t Type = 0;
+    uint8_t Live = 0;
+    uint8_t Teleport = 0;
+    uint8_t Blinded = 0;
+    int32_t FrustumX[4] = {};
+    int32_t FrustumY[4] = {};
+};
+
+RemovalFacts FactsOf(const OBJECT_DATA& o)
+{
+    RemovalFacts f;
+    f.STATE = o.STATE;
+    f.Connected = o.Connected;
+    f.X = o.X;
+    f.Y = o.Y;
+    f.Class = o.Class;
+    f.Type = o.Type;
+    f.Live = o.Live;
+    f.Teleport = o.Teleport;
+    f.Blinded = o.Blinded;
+    std::memcpy(f.FrustumX, o.FrustumX, sizeof f.FrustumX);
+    std::memcpy(f.FrustumY, o.FrustumY, sizeof f.FrustumY);
+    return f;
+}
+
+const CMapItem* MapItemOf(const OBJECT_DATA& observer, int slot);
+void FreeEntry(VIEWPORT_ENTRY& e, int32_t& count);
+
+// The removal scan of one object; facts(i) gives what it reads of object i.
+template <class Facts>
+void ScanRemove(int index, Facts&& facts)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (o.Connected != PLAYER_PLAYING || o.SightList == nullptr || o.WatcherList == nullptr)
+        return;
+    const int length = gObjViewportLength(o);
+    for (int i = 0; i < length; ++i)
+    {
+        VIEWPORT_ENTRY& s = o.SightList[i];
+        bool skipWatcher = false;
+        if (s.state == VIEWPORT_NEW || s.state == VIEWPORT_KNOWN)
+        {
+            if (s.type == VIEWPORT_KIND_MAP_ITEM)
+            {
+                const CMapItem* item = MapItemOf(o, s.index);
+                if (item == nullptr || item->IsFree() || item->State == MAP_ITEM_STATE_LEAVING ||
+                    InSightRule(o, item->X, item->Y) == 0)
+                    s.state = VIEWPORT_DESTROY;
+            }
+            else if (!gObjIndexInRange(s.index))
+                skipWatcher = true;
+            else
+            {
+                const auto& t = facts(s.index);
+                bool stays = true;
+                if ((t.STATE == OBJ_STATE_CREATED && t.Live == 0) || t.Connected == PLAYER_EMPTY ||
+                    t.STATE == OBJ_STATE_DEAD_OUT_OF_SIGHT || t.STATE == OBJ_STATE_LEAVING || t.Teleport != 0)
+                    stays = false;
+                else
+                {
+                    const int a = InSightRule(o, t.X, t.Y);
+                    stays = o.Blinded == 1 ? a == 1 : (a != 0 || BossZoneSees(index, t));
+                }
+                if (!stays)
+                {
+                    s.state = VIEWPORT_DESTROY;
+                    if (HasAiUnit(o) && t.Type == OBJ_USER && o.AgroTable != nullptr)
+                        o.AgroTable->DelAgro(s.index);
+                }
+            }
+        }
+        if (skipWatcher)
+            continue;
+        VIEWPORT_ENTRY& w = o.WatcherList[i];
+        if ((w.state == VIEWPORT_NEW || w.state == VIEWPORT_KNOWN) && gObjIndexInRange(w.index))
+        {
+            const auto& v = facts(w.index);
+            const bool stays = (v.Connected >= PLAYER_PLAYING && InSightRule(v, o.X, o.Y) != 0) ||
+                               BossZoneSees(w.index, o);
+            if (!stays)
+                FreeEntry(w, o.WatcherCount);
+        }
+    }
 }
 
 bool IsConcealed(OBJECT_DATA& o)
@@ -393,6 +501,25 @@ void AddPlayerWithMarks(CreatePackets& out, OBJECT_DATA& seen, OBJECT_DATA& view
         AddGensRecord(out.gens, seen, influence);
 }
 
+// The first free entry of a list of that length, or -1 when the list is full or already holds the
+// index with that kind.
+int FreeEntryUnlessListed(const VIEWPORT_ENTRY* list, int length, int index, int kind)
+{
+    int freeEntry = -1;
+    for (int i = 0; i < length; ++i)
+    {
+        const VIEWPORT_ENTRY& e = list[i];
+        if (e.state == VIEWPORT_FREE)
+        {
+            if (freeEntry < 0)
+                freeEntry = i;
+        }
+        else if (e.index == index && e.type == kind)
+            return -1;
+    }
+    return freeEntry;
+}
+
 const CMapItem* MapItemOf(const OBJECT_DATA& observer, int slot)
 {
     if (!IsValidMapNumber(observer.MapNumber))
@@ -431,12 +558,7 @@ int gObjIsInSight(int index, int x, int y)
 {
     if (!gObjIndexInRange(index))
         return 0;
-    const OBJECT_DATA& o = gObj[index];
-    if (x < o.X - 15 || x > o.X + 15 || y < o.Y - 15 || y > o.Y + 15)
-        return 0;
-    if (o.Blinded == 1 && (x < o.X - 2 || x > o.X + 2 || y < o.Y - 2 || y > o.Y + 2))
-        return 2;
-    return InsideCorners(o.FrustumX, o.FrustumY, x, y);
+    return InSightRule(gObj[index], x, y);
 }
 
 int gObjIsPointInFrustum(int x, int y, int index)
@@ -462,29 +584,10 @@ int gObjAddToSightList(int observer, int seen, int kind)
     const bool neverSeen = gObjIndexInRange(seen) && (gObj[seen].Class == 523 || gObj[seen].Class == 603);
     if (kind != VIEWPORT_KIND_MAP_ITEM && neverSeen)
         return -1;
-    const int length = gObjViewportLength(o);
-    int freeEntry = -1;
-    for (int i = 0; i < length; ++i)
-    {
-        const VIEWPORT_ENTRY& e = o.SightList[i];
-        if (e.state == VIEWPORT_FREE)
-        {
-            if (freeEntry < 0)
-                freeEntry = i;
-        }
-        else if (e.index == seen && e.type == kind)
-            return -1;
-    }
-    if (freeEntry < 0)
-        return -1;
-    VIEWPORT_ENTRY& e = o.SightList[freeEntry];
-    e.state = VIEWPORT_NEW;
-    e.index = static_cast<int16_t>(seen);
-    e.type = static_cast<uint8_t>(kind);
-    ++o.SightCount;
-    if (HasAiUnit(o) && kind == OBJ_USER && o.AgroTable != nullptr)
-        o.AgroTable->SetAgro(seen, 1000);
-    return freeEntry;
+    const int entry = FreeEntryUnlessListed(o.SightList, gObjViewportLength(o), seen, kind);
+    if (entry >= 0)
+        ViewportCommitSightEntry(o, entry, seen, kind);
+    return entry;
 }
 
 int gObjAddToWatcherList(int index, int watcher, int kind)
@@ -494,133 +597,46 @@ int gObjAddToWatcherList(int index, int watcher, int kind)
     OBJECT_DATA& o = gObj[index];
     if (o.WatcherList == nullptr)
         return -1;
-    const int length = gObjViewportLength(o);
-    int freeEntry = -1;
-    for (int i = 0; i < length; ++i)
-    {
-        const VIEWPORT_ENTRY& e = o.WatcherList[i];
-        if (e.state == VIEWPORT_FREE)
-        {
-            if (freeEntry < 0)
-                freeEntry = i;
-        }
-        else if (e.index == watcher && e.type == kind)
-            return -1;
-    }
-    if (freeEntry < 0)
-        return -1;
-    VIEWPORT_ENTRY& e = o.WatcherList[freeEntry];
+    const int entry = FreeEntryUnlessListed(o.WatcherList, gObjViewportLength(o), watcher, kind);
+    if (entry >= 0)
+        ViewportCommitWatcherEntry(o, entry, watcher, kind);
+    return entry;
+}
+
+void ViewportCommitSightEntry(OBJECT_DATA& o, int entry, int seen, int kind)
+{
+    VIEWPORT_ENTRY& e = o.SightList[entry];
+    e.state = VIEWPORT_NEW;
+    e.index = static_cast<int16_t>(seen);
+    e.type = static_cast<uint8_t>(kind);
+    ++o.SightCount;
+    if (HasAiUnit(o) && kind == OBJ_USER && o.AgroTable != nullptr)
+        o.AgroTable->SetAgro(seen, 1000);
+}
+
+void ViewportCommitWatcherEntry(OBJECT_DATA& o, int entry, int watcher, int kind)
+{
+    VIEWPORT_ENTRY& e = o.WatcherList[entry];
     e.state = VIEWPORT_NEW;
     e.index = static_cast<int16_t>(watcher);
     e.type = static_cast<uint8_t>(kind);
     ++o.WatcherCount;
-    return freeEntry;
 }
 
 void gObjViewportScanRemove(int index)
 {
-    if (!gObjIndexInRange(index))
-        return;
-    OBJECT_DATA& o = gObj[index];
-    if (o.Connected != PLAYER_PLAYING || o.SightList == nullptr || o.WatcherList == nullptr)
-        return;
-    const int length = gObjViewportLength(o);
-    for (int i = 0; i < length; ++i)
-    {
-        VIEWPORT_ENTRY& s = o.SightList[i];
-        bool skipWatcher = false;
-        if (s.state == VIEWPORT_NEW || s.state == VIEWPORT_KNOWN)
-        {
-            if (s.type == VIEWPORT_KIND_MAP_ITEM)
-            {
-                const CMapItem* item = MapItemOf(o, s.index);
-                if (item == nullptr || item->IsFree() || item->State == MAP_ITEM_STATE_LEAVING ||
-                    gObjIsInSight(index, item->X, item->Y) == 0)
-                    s.state = VIEWPORT_DESTROY;
-            }
-            else if (!gObjIndexInRange(s.index))
-                skipWatcher = true;
-            else
-            {
-                const OBJECT_DATA& t = gObj[s.index];
-                bool stays = true;
-                if ((t.STATE == OBJ_STATE_CREATED && t.Live == 0) || t.Connected == PLAYER_EMPTY ||
-                    t.STATE == OBJ_STATE_DEAD_OUT_OF_SIGHT || t.STATE == OBJ_STATE_LEAVING || t.Teleport != 0)
-                    stays = false;
-                else
-                {
-                    const int a = gObjIsInSight(index, t.X, t.Y);
-                    stays = o.Blinded == 1 ? a == 1 : (a != 0 || BossZoneSees(index, t));
-                }
-                if (!stays)
-                {
-                    s.state = VIEWPORT_DESTROY;
-                    if (HasAiUnit(o) && t.Type == OBJ_USER && o.AgroTable != nullptr)
-                        o.AgroTable->DelAgro(s.index);
-                }
-            }
-        }
-        if (skipWatcher)
-            continue;
-        VIEWPORT_ENTRY& w = o.WatcherList[i];
-        if ((w.state == VIEWPORT_NEW || w.state == VIEWPORT_KNOWN) && gObjIndexInRange(w.index))
-        {
-            const OBJECT_DATA& v = gObj[w.index];
-            const bool stays = (v.Connected >= PLAYER_PLAYING && gObjIsInSight(w.index, o.X, o.Y) != 0) ||
-                               BossZoneSees(w.index, o);
-            if (!stays)
-                FreeEntry(w, o.WatcherCount);
-        }
-    }
+    ScanRemove(index, [](int i) -> const OBJECT_DATA& { return gObj[i]; });
 }
 
-void gObjViewportScanAdd(int index)
+void gObjViewportScanRemoveAll()
 {
-    if (!gObjIndexInRange(index))
-        return;
-    OBJECT_DATA& o = gObj[index];
-    if (o.Connected != PLAYER_PLAYING || o.RegenOk > 0)
-        return;
-    const int count = ObjectTableCount();
-    if (IsUser(o))
-    {
-        if (IsValidMapNumber(o.MapNumber))
-        {
-            const MapClass& map = MapC[o.MapNumber];
-            for (int slot = 0; slot < map.ItemCount(); ++slot)
-            {
-                const CMapItem& item = map.m_Item[static_cast<size_t>(slot)];
-                if (item.IsFree() || item.Live == 0 ||
-                    (item.State != MAP_ITEM_STATE_NEW && item.State != MAP_ITEM_STATE_SHOWN))
-                    continue;
-                if (gObjIsInSight(index, item.X, item.Y) == 1)
-                    gObjAddToSightList(index, slot, VIEWPORT_KIND_MAP_ITEM);
-            }
-        }
-        for (int i = 0; i < count; ++i)
-        {
-            const OBJECT_DATA& t = gObj[i];
-            if (i == index || t.Connected != PLAYER_PLAYING ||
-                (t.STATE != OBJ_STATE_CREATED && t.STATE != OBJ_STATE_PRESENT) || t.MapNumber != o.MapNumber)
-                continue;
-            if (gObjIsInSight(index, t.X, t.Y) != 1 && !BossZoneSees(index, t))
-                continue;
-            gObjAddToSightList(index, i, t.Type);
-            gObjAddToWatcherList(i, index, OBJ_USER);
-        }
-        return;
-    }
-    for (int i = gConfigread.MonsterCount; i < count; ++i)
-    {
-        const OBJECT_DATA& t = gObj[i];
-        if (i == index || t.Connected != PLAYER_PLAYING ||
-            (t.STATE != OBJ_STATE_CREATED && t.STATE != OBJ_STATE_PRESENT) || t.MapNumber != o.MapNumber)
-            continue;
-        if (gObjIsInSight(index, t.X, t.Y) != 1)
-            continue;
-        gObjAddToSightList(index, i, t.Type);
-        gObjAddToWatcherList(i, index, o.Type);
-    }
+    const int count = gObj != nullptr ? ObjectTableCount() : 0;
+    static std::vector<RemovalFacts> facts;
+    facts.resize(static_cast<size_t>(count));
+    for (int i = 0; i < count; ++i)
+        facts[static_cast<size_t>(i)] = FactsOf(gObj[i]);
+    for (int i = 0; i < count; ++i)
+        ScanRemove(i, [](int k) -> const RemovalFacts& { return facts[static_cast<size_t>(k)]; });
 }
 
 void gObjViewportListProtocol(int index)

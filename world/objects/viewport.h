@@ -37,9 +37,18 @@ int gObjViewportLength(const OBJECT_DATA& obj);
 
 int gObjAddToSightList(int observer, int seen, int kind);
 int gObjAddToWatcherList(int index, int watcher, int kind);
+// Fill a free entry found by the caller (the count and the agro entry of a monster follow).
+void ViewportCommitSightEntry(OBJECT_DATA& o, int entry, int seen, int kind);
+void ViewportCommitWatcherEntry(OBJECT_DATA& o, int entry, int watcher, int kind);
 
 void gObjViewportScanRemove(int index);
+// The removal scan of every object in index order (the state tick's phase), reading the named objects'
+// figures from a copy taken once.
+void gObjViewportScanRemoveAll();
+// The addition scan of one object, and of every object in index order (the state tick's phase, with the
+// lists of the whole table read once for all); both look only at the objects near the observer.
 void gObjViewportScanAdd(int index);
+void gObjViewportScanAddAll();
 void gObjViewportListProtocol(int index);
 
 void gObjViewportListProtocolCreate(OBJECT_DATA* lpObj);

@@ -258,12 +258,8 @@ void GCAppearanceChangeSend(int index)
 {
     if (!IsUserObject(index))
         return;
-    OBJECT_DATA& o = gObj[index];
-    AppearancePiece pieces[APPEARANCE_PIECES];
-    if (o.pInventory != nullptr)
-        for (int i = 0; i < APPEARANCE_PIECES; ++i)
-            pieces[i] = AppearancePieceFromItem(o.pInventory[i]);
-    MakeAppearanceBlock(o.StoredClass, pieces, o.CharSet);
+    // The block as gObjMakeAppearance last built it.
+    const OBJECT_DATA& o = gObj[index];
     uint8_t frame[24] = {0xC1, 0x18, 0xF3, 0x13};
     PutBE16(frame + 4, index);
     std::memcpy(frame + 6, o.CharSet, APPEARANCE_SIZE);

@@ -1,10 +1,5 @@
 #include "world/protocol/character_messages.h"
 
-void GCEquipmentChangeSend(int /*index*/, int /*position*/)
-{
-    // TODO(build): GCEquipmentChangeSend comes with the client protocol's item messages.
-}
-
 void GCGuildWarScoreSend(int /*index*/)
 {
     // TODO(build): GCGuildWarScoreSend comes with the client protocol's guild war messages.

@@ -4,5 +4,8 @@
 
 void CGPexiItemGetRequest(const uint8_t* packet, int length, int index);
 void CGPexiSellRequestRecv(const uint8_t* packet, int length, int index);
-// One companion inventory position to the user.
+
+// C1 12 4E 05: one companion inventory slot; nothing for an empty one.
 void GCPexiInventoryItemOneSend(int index, int position);
+// C1 12 4E 06 to the viewport: the companion the player shows.
+void GCPexiEquipmentChangeSend(int index, int flag);

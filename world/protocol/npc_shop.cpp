@@ -17,6 +17,7 @@
 #include "world/frame/language_system.h"
 #include "world/items/box_grid.h"
 #include "world/items/item_class.h"
+#include "world/items/event_inventory.h"
 #include "world/items/harmony_option.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
@@ -24,6 +25,8 @@
 #include "world/items/item_encoding.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
+#include "world/items/pexi_inventory.h"
+#include "world/links/item_create.h"
 #include "world/links/item_create_answer.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/formatted_notice.h"
@@ -337,10 +340,12 @@ void BuySerialItem(OBJECT_DATA& o, const SHOP_DATA& shop, const CItem& item, int
         return;
     }
     PayForPurchase(o, p);
-    const int destination = attr.KindA == 12 ? 0xE0 : attr.KindA == 11 ? 0xE2 : 0xDE;
-    const bool full = destination == 0xDE;
+    const uint16_t destination = attr.KindA == 12   ? ITEM_CREATE_PEXI_INVENTORY
+                                 : attr.KindA == 11 ? ITEM_CREATE_EVENT_INVENTORY
+                                                    : ITEM_CREATE_NPC_SHOP;
+    const bool full = destination == ITEM_CREATE_NPC_SHOP;
     const auto byte = [](int value) { return static_cast<uint8_t>(value); };
-    ItemCreate(index, static_cast<uint16_t>(destination), 0, 0, item.m_Code, byte(item.m_Level),
+    ItemCreate(index, destination, 0, 0, item.m_Code, byte(item.m_Level),
                byte(static_cast<int>(item.m_Durability)), full ? item.m_SkillFlag : byte(0),
                full ? item.m_LuckFlag : byte(0), full ? item.m_OptionLevel : byte(0), static_cast<int16_t>(index),
                full ? item.m_Excellent : byte(0), item.m_SetOption, 0, full ? item.m_Socket : nullptr,
@@ -609,8 +614,9 @@ void CGBuyRequestRecv(const uint8_t* packet, int length, int index)
     if (IsCompanionGood(code) || IsEventGood(code))
     {
         const bool companion = IsCompanionGood(code);
-        const int placed =
-            companion ? gObjPexiInventoryInsertItem(index, good) : gObjEventInventoryInsertItem(index, good);
+        const int placed = companion ? gObjPexiInventoryInsertItem(index, good, 0)
+                                     : gObjEventInventoryInsertItem(index, good, ItemAttribute[code].Width,
+                                                                    ItemAttribute[code].Height);
         if (placed == GRID_NO_PLACE)
         {
             SendBuyAnswer(index, kNothingPlaced, nullptr);

@@ -227,11 +227,12 @@ void GCTradeResponseSend(int index, uint8_t result, const char* name, int level,
     ClientPacketSend(index, frame, sizeof(frame));
 }
 
-void GCTradeOtherItemAddSend(int index, uint8_t tradePosition, const CItem& item)
+void GCTradeOtherItemAddSend(int partner, int slot, const uint8_t* item)
 {
-    uint8_t frame[16] = {0xC1, 0x10, 0x39, tradePosition};
-    ItemInfoEncode(frame + 4, item);
-    ClientPacketSend(index, frame, sizeof(frame));
+    uint8_t frame[16] = {0xC1, 0x10, 0x39, static_cast<uint8_t>(slot)};
+    if (item != nullptr)
+        std::memcpy(frame + 4, item, CLIENT_ITEM_INFO_SIZE);
+    ClientPacketSend(partner, frame, sizeof(frame));
 }
 
 void CGTradeRequestSend(const uint8_t* packet, int length, int index)

@@ -12,6 +12,8 @@ public:
     void LoadQuestInfo(const std::string& path);
     // the quest item a running class quest of the monster's top damage dealer asks for; non-zero when given
     int DropQuestItemForKiller(int monsterIndex, int killerIndex);
+    // true when a running class quest of the user admits picking up the item code
+    bool CanPickUpQuestItem(int index, int code) const;
     // A monster of classes 409-412 died: the kill slots of the killer (and his party), then the third-stage
     // counters of the top damage dealer.
     void OnQuestMonsterKill(int monsterIndex, int killerIndex);

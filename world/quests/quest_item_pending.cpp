@@ -1,11 +1,5 @@
 #include "world/quests/quest_exp_info.h"
 
-bool QuestExpInfo::CheckQuestItemInfo(int /*code*/, int /*flags*/) const
-{
-    // TODO(build): the registered quest items come with the quests and NPC dialogue.
-    return false;
-}
-
 int QuestExpInfo::QuestItemQuestNumber(int /*code*/) const
 {
     // TODO(build): the registered quest items come with the quests and NPC dialogue.

@@ -474,14 +474,54 @@ TEST_F(ClientEngineTest, FramesQueuedWhileASendIsInFlightLeaveInOrder)
     StartWithOneClient(client);
     Bytes expected;
     {
-        // Holding the world lock keeps the first send in flight, so the rest go to the second buffer.
+        // The frames wait in the second buffer until the world lock is let go (or until the write in flight,
+        // the greeting's, completes and takes them), and leave in the order they were queued.
         CsLock lock(WorldLock());
         expected = QueueFrames(kFirstUser, 100, 97);
-        EXPECT_EQ(gObj[kFirstUser].ConnectionContext->Send.Pending, 1);
-        // All but the first wait (all of them when the greeting is still in flight).
-        EXPECT_GE(gObj[kFirstUser].ConnectionContext->Send.SecondFill, 99 * 100);
     }
     EXPECT_EQ(client.Read(expected.size()), expected);
+}
+
+TEST_F(ClientEngineTest, FramesQueuedInOneHoldOfTheWorldLockGoOutInOneWrite)
+{
+    Client client;
+    StartWithOneClient(client);
+    ClientIoContext* ctx = gObj[kFirstUser].ConnectionContext;
+    ASSERT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        return ctx->Send.Pending == 0;
+    })) << "the greeting's write never completed";
+    const uint64_t before = ctx->Writes;
+    Bytes expected;
+    {
+        CsLock lock(WorldLock());
+        expected = QueueFrames(kFirstUser, 50, 40);
+        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        EXPECT_EQ(ctx->Writes, before) << "nothing is written while the world lock is held";
+    }
+    EXPECT_EQ(client.Read(expected.size()), expected);
+    std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+    EXPECT_EQ(ctx->Writes, before + 1) << "fifty frames, one write";
+}
+
+TEST_F(ClientEngineTest, FramesToAClosingConnectionAreDroppedWithOneLineAConnection)
+{
+    SharedLogCapture log;
+    StartEngine(1);
+    const Bytes frame = PlainC1(0x22, Body(10));
+    for (int connection = 1; connection <= 2; ++connection)
+    {
+        SCOPED_TRACE(connection);
+        Client client;
+        ASSERT_TRUE(client.Connect(port_));
+        ASSERT_EQ(ReadGreeting(client), kFirstUser);
+        CloseClient(kFirstUser);
+        for (int i = 0; i < 30; ++i)
+            EXPECT_FALSE(ClientPacketSend(kFirstUser, frame.data(), static_cast<int>(frame.size())));
+        EXPECT_EQ(log.Count("frames to a closed connection are dropped"), static_cast<size_t>(connection));
+        EXPECT_TRUE(client.WaitClosed());
+        ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+    }
 }
 
 TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)

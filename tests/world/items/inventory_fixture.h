@@ -58,6 +58,8 @@ protected:
         warehouse_.fill(CItem());
         warehouseMap_.fill(GRID_FREE);
         chaos_.fill(CItem());
+        pexi1_.fill(CItem());
+        pexi2_.fill(CItem());
         chaosMap_.fill(GRID_FREE);
         u.Inventory1 = inventory1_.data();
         u.Inventory2 = inventory2_.data();
@@ -73,6 +75,9 @@ protected:
         u.pEventInventoryMap = u.EventInventoryMap1;
         u.pWarehouse = warehouse_.data();
         u.pWarehouseMap = warehouseMap_.data();
+        u.PexiInventory1 = pexi1_.data();
+        u.PexiInventory2 = pexi2_.data();
+        u.pPexiInventory = u.PexiInventory1;
         u.pChaosBox = chaos_.data();
         u.pChaosBoxMap = chaosMap_.data();
         u.Magic = magic_.data();
@@ -124,6 +129,7 @@ protected:
     std::array<CItem, WAREHOUSE_POSITIONS> warehouse_;
     std::array<uint8_t, WAREHOUSE_POSITIONS> warehouseMap_;
     std::array<CItem, CHAOS_BOX_POSITIONS> chaos_;
+    std::array<CItem, 102> pexi1_, pexi2_; // the companion inventory's copies
     std::array<uint8_t, CHAOS_BOX_POSITIONS> chaosMap_;
     std::array<CMagicInf, MAX_MAGIC> magic_, magicBackup_;
 

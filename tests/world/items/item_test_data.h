@@ -42,6 +42,9 @@ constexpr int kTransformRing = ItemCode(13, 39);
 constexpr int kPotion = ItemCode(14, 1);        // overlap 3
 constexpr int kJewel = ItemCode(14, 13);
 constexpr int kCompanion = ItemCode(14, 300);   // kind A 12, kind B 0
+constexpr int kEventStack = ItemCode(13, 221);  // kind A 11, overlap 10
+constexpr int kEventToken = ItemCode(14, 215);  // kind A 11, overlap 10: a full stack becomes a new item
+constexpr int kEventBanner = ItemCode(13, 210); // kind A 11, 2 x 2
 constexpr int kSocketSword = ItemCode(0, 26);   // type 2
 constexpr int kArmour8 = ItemCode(8, 20);       // type 8, kind A 0
 constexpr int kEarring = ItemCode(16, 5);
@@ -130,12 +133,18 @@ inline const char* kItemListXml = R"(<?xml version="1.0"?>
       Durability="30" DarkKnight="1"/>
     <Item Index="39" Slot="10" Width="1" Height="1" Serial="1" Option="1" Drop="0" Name="Transform Ring"
       Durability="30" DarkKnight="1"/>
+    <Item Index="210" Width="2" Height="2" Serial="1" Option="0" Drop="0" Name="Event Banner" Durability="1"
+      KindA="11"/>
+    <Item Index="221" Width="1" Height="1" Serial="1" Option="0" Drop="0" Name="Event Stack" Durability="1"
+      KindA="11" Overlap="10"/>
   </Section>
   <Section Index="14">
     <Item Index="1" Width="1" Height="1" Serial="0" Option="0" Drop="1" Name="Potion" Money="10" DropLevel="10"
       Overlap="3" DarkKnight="1"/>
     <Item Index="13" Width="1" Height="1" Serial="1" Option="0" Drop="1" Name="Jewel" DropLevel="25" KindA="5"/>
     <Item Index="300" Width="1" Height="1" Serial="1" Option="1" Drop="0" Name="Companion" KindA="12" KindB="0"/>
+    <Item Index="215" Width="1" Height="1" Serial="1" Option="0" Drop="0" Name="Event Token" Durability="1"
+      KindA="11" Overlap="10"/>
   </Section>
   <Section Index="16">
     <Item Index="5" Slot="-1" Width="1" Height="1" Serial="1" Option="1" Drop="1" Name="Earring" DropLevel="7"

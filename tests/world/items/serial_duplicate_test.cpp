@@ -1,5 +1,6 @@
 #include "inventory_fixture.h"
 #include "world/frame/common_server_cfg.h"
+#include "world/items/serial_checks.h"
 
 using namespace itemtest;
 
@@ -91,3 +92,35 @@ TEST_F(SerialDuplicateTest, PlayerWarehouseGrid)
     EXPECT_EQ(GRID_TAKEN, chaosMap_[9]);
 }
 }
+
+namespace
+{
+TEST_F(SerialDuplicateTest, TheSweepKeepsTheLowestPositionOfASerial)
+{
+    inventory1_[20] = Make(kRing, 0, 777);
+    inventory1_[12] = Make(kRing, 0, 777);
+    inventory1_[40] = Make(kRing, 0, 777);
+    inventory1_[13] = Make(kRing, 0, 0);
+    inventory1_[14] = Make(kRing, 0, 0); // serial 0 is never a copy
+    int found = 0;
+    gObjItemSerialCheck(kUser, found);
+    EXPECT_EQ(1, found);
+    EXPECT_TRUE(inventory1_[12].IsItem());
+    EXPECT_FALSE(inventory1_[20].IsItem());
+    EXPECT_FALSE(inventory1_[40].IsItem());
+    EXPECT_TRUE(inventory1_[13].IsItem());
+    EXPECT_TRUE(inventory1_[14].IsItem());
+    EXPECT_EQ(1, userData_->SerialCheckFailed);
+}
+
+TEST_F(SerialDuplicateTest, ASweepWithoutCopiesChangesNothing)
+{
+    inventory1_[12] = Make(kRing, 0, 777);
+    inventory1_[13] = Make(kRing, 0, 778);
+    int found = 0;
+    gObjItemSerialCheck(kUser, found);
+    EXPECT_EQ(0, found);
+    EXPECT_TRUE(inventory1_[12].IsItem());
+    EXPECT_TRUE(inventory1_[13].IsItem());
+}
+} // namespace

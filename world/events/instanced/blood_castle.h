@@ -41,6 +41,8 @@ public:
     // The death hooks of the castles (maps 11-17 and 52).
     void MonsterDied(OBJECT_DATA* monster, OBJECT_DATA* killer);
     void UserDied(OBJECT_DATA* obj);
+    // the castle's quest weapon was picked up by the user
+    void SetWeaponOwner(int map, int index);
 
     // The castles' fixed monsters, in the monster file's order (filled by LoadMonsterList).
     const std::vector<BloodCastleMonsterEntry>& MonsterList() const { return monsterList_; }
@@ -48,5 +50,8 @@ public:
 private:
     std::vector<BloodCastleMonsterEntry> monsterList_;
 };
+
+// A new item was created on a castle map: the castle notes the serial when it is its quest weapon.
+void BloodCastleNoteWeaponSerial(int map, uint64_t serial, int code);
 
 extern CBloodCastle g_BloodCastle;

@@ -6,6 +6,9 @@
 
 struct OBJECT_DATA;
 
+// A drop cell of map 97 for a cell with the void bit; x and y are replaced.
+void PickChaosCastleFinalDropCell(int& x, int& y);
+
 class ChaosCastleFinal
 {
 public:

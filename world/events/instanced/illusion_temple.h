@@ -47,6 +47,8 @@ public:
     void LeaveUser(int temple, int index);
     // 1 when that user slot of a playing temple of the map has its protection flag set
     int IsProtectedUser(int slot, int map) const;
+    // the relics item of the temple of that map went to an inventory position of the user
+    void SetRelicsInventoryPos(int map, int index, int position);
 };
 
 extern CIllusionTempleEvent_Renewal g_IllusionTempleEvent;

@@ -23,6 +23,8 @@ public:
 
     // "\\Events\\ArcaBattle\\ArcaBattle.xml"
     void LoadData(const std::string& path);
+    // the user picked up an obelisk-war booty item (13,147)
+    void AddBootyItemCount(int index);
     // "\\Events\\ArcaBattle\\ArcaBattle_BootyMix.xml"
     void LoadBootyMixData(const std::string& path);
     // the day table's entry for today's weekday

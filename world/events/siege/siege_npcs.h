@@ -19,6 +19,8 @@ class CLifeStone
 {
 public:
     static void DeleteLifeStone(int index);
+    // a guild life stone for the user's thrown item (13,11 level 1); 1 when it was made
+    static int CreateLifeStone(int userIndex);
     // the cell of the finished life stone (state 5) of the user's guild on map 30; false when there is none
     static bool GetRespawnCell(int userIndex, int16_t& x, int16_t& y);
     static void Step(int index);
@@ -28,6 +30,8 @@ class CMercenary
 {
 public:
     static void DeleteMercenary(int index);
+    // a mercenary of the class at the cell for the user's thrown item (13,7); 1 when it was made
+    static int CreateMercenary(int userIndex, int monsterClass, int x, int y);
     // the mercenaries' act (classes 286 and 287) on the tick
     static void Act(int index);
 };

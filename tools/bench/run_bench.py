@@ -1,0 +1,625 @@
+#!/usr/bin/env python3
+"""The project's benchmark (README.md beside this file says how to run it and what it prints).
+
+Starts Kestrin, Tavish and Valdor on the sample data in var/bench/ with a private PostgreSQL cluster, creates the
+bench accounts and characters by SQL, and measures, each next to a baseline of the same run:
+  engine   frames the world server's client engine answers a second, against the echo server of
+           tools/bench/echo_server.cpp with and without a process-wide lock around its handler;
+  stand    N players standing in the start town: the world server's CPU a second and its longest
+           once-a-second pass (the "[Perf]" lines it logs once a minute), then all leave at once and the
+           time until every character is saved;
+  walk     M players walking a step a second and chatting: chat round trip p50/p99, walks answered,
+           CPU, longest pass, and the mass log-out at the end;
+  saves    character saves sent straight to Kestrin's storage service, a second, against pgbench running the
+           same transaction (the save's statements) on the same cluster, and plain one-row updates.
+"""
+import argparse
+import os
+import random
+import re
+import resource
+import shutil
+import signal
+import socket
+import subprocess
+import sys
+import threading
+import time
+from pathlib import Path
+
+ROOT = Path(__file__).resolve().parents[2]
+sys.path[:0] = [str(ROOT), str(ROOT / "tools"), str(ROOT / "scripts")]
+import hash_password  # noqa: E402
+from supervise import bound_inodes  # noqa: E402
+from tests.client import kestrin_peer as ks  # noqa: E402
+
+BIN = ROOT / "build" / "bin"
+WORK = ROOT / "var" / "bench"
+PASSWORD = "bench123"
+ACCOUNT_PREFIX, NAME_PREFIX = "bench", "bn"  # bench00001 / bn00001
+TOWN = (110, 96, 171, 157)  # the start town's safe zone on map 0
+BLOCKED = 0x04 | 0x08
+
+
+def log(text):
+    print(f"[bench] {text}", flush=True)
+
+
+def uptime():
+    with open("/proc/loadavg") as f:
+        return " ".join(f.read().split()[:3])
+
+
+# ---- programs -------------------------------------------------------------------------------------------------
+
+class Program:
+    """A program whose output lines are kept with the time they came (time.monotonic, the clock the bench
+    client prints)."""
+
+    def __init__(self, name, args, cwd=None, stdin=False):
+        self.name = name
+        self.proc = subprocess.Popen(args, cwd=cwd, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, text=True,
+                                     errors="replace", stdin=subprocess.PIPE if stdin else subprocess.DEVNULL)
+        self.lines = []
+        self.lock = threading.Lock()
+        self.reader = threading.Thread(target=self._read, daemon=True)
+        self.reader.start()
+
+    def _read(self):
+        for line in self.proc.stdout:
+            with self.lock:
+                self.lines.append((time.monotonic(), line.rstrip("\n")))
+
+    def running(self):
+        return self.proc.poll() is None
+
+    def find(self, pattern, since=0.0):
+        """Lines (time, text, match) matching the pattern, received at or after `since`."""
+        rx = re.compile(pattern)
+        with self.lock:
+            return [(t, line, m) for t, line in self.lines if t >= since for m in [rx.search(line)] if m]
+
+    def wait_for(self, pattern, timeout, since=0.0):
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            found = self.find(pattern, since)
+            if found:
+                return found[0]
+            if not self.running():
+                self.reader.join(timeout=5)
+                found = self.find(pattern, since)
+                return found[0] if found else None
+            time.sleep(0.05)
+        return None
+
+    def expect(self, pattern, timeout, since=0.0):
+        found = self.wait_for(pattern, timeout, since)
+        if found is None:
+            raise SystemExit(f"[bench] {self.name}: {pattern!r} did not come within {timeout} s\n{self.tail()}")
+        return found
+
+    def tail(self, n=40):
+        with self.lock:
+            return "\n".join(f"  {self.name}| {line}" for _, line in self.lines[-n:])
+
+    def cpu_seconds(self):
+        with open(f"/proc/{self.proc.pid}/stat") as f:
+            fields = f.read().rsplit(")", 1)[1].split()
+        return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
+
+    def stop(self, timeout=60):
+        if self.running():
+            self.proc.send_signal(signal.SIGTERM)
+            try:
+                self.proc.wait(timeout=timeout)
+            except subprocess.TimeoutExpired:
+                self.proc.kill()
+                self.proc.wait()
+        self.reader.join(timeout=5)
+
+
+def free_ports(n):
+    """n ports below the range of outgoing connections, free on the loopback address for TCP and UDP."""
+    with open("/proc/sys/net/ipv4/ip_local_port_range") as f:
+        low = int(f.read().split()[0])
+    ports = []
+    for port in random.sample(range(20000, low), low - 20000):
+        ok = True
+        for kind in (socket.SOCK_STREAM, socket.SOCK_DGRAM):
+            with socket.socket(socket.AF_INET, kind) as s:
+                try:
+                    s.bind(("127.0.0.1", port))
+                except OSError:
+                    ok = False
+        if ok:
+            ports.append(port)
+            if len(ports) == n:
+                return ports
+    raise SystemExit("[bench] no free ports")
+
+
+def wait_listening(port, program, timeout=120):
+    end = time.monotonic() + timeout
+    while time.monotonic() < end:
+        if bound_inodes("tcp", port):
+            return
+        if not program.running():
+            raise SystemExit(f"[bench] {program.name} ended before port {port} opened\n{program.tail()}")
+        time.sleep(0.1)
+    raise SystemExit(f"[bench] port {port} of {program.name} never opened\n{program.tail()}")
+
+
+# ---- settings files -------------------------------------------------------------------------------------------
+
+def set_ini(path, sections):
+    """Sets keys of INI sections ({section: {key: value}}), keeping all else; missing keys go to their section."""
+    lines = Path(path).read_text(encoding="latin-1").splitlines()
+    wanted = {s.lower(): dict(v) for s, v in sections.items()}
+    out, current, done = [], None, set()
+
+    def flush():
+        if current in wanted:
+            out.extend(f"{k} = {v}" for k, v in wanted[current].items() if (current, k) not in done)
+            done.update((current, k) for k in wanted[current])
+
+    for line in lines:
+        stripped = line.strip()
+        if stripped.startswith("["):
+            flush()
+            current = stripped.strip("[]").lower()
+        elif current in wanted and "=" in line and not stripped.startswith(";"):
+            key = line.split("=", 1)[0].strip()
+            if key in wanted[current]:
+                out.append(f"{key} = {wanted[current][key]}")
+                done.add((current, key))
+                continue
+        out.append(line)
+    flush()
+    for name, values in sections.items():
+        if not any(s == name.lower() for s, _ in done):
+            out += ["", f"[{name}]"] + [f"{k} = {v}" for k, v in values.items()]
+    Path(path).write_text("\n".join(out) + "\n", encoding="latin-1")
+
+
+def set_server_port(path, code, port):
+    text, n = re.subn(rf'(<Server Code="{code}"[^>]*Port=")\d+(")', rf"\g<1>{port}\g<2>",
+                      Path(path).read_text(encoding="latin-1"))
+    if n != 1:
+        raise SystemExit(f"[bench] no server {code} in {path}")
+    Path(path).write_text(text, encoding="latin-1")
+
+
+def hex_setting(path, key, default):
+    """A 64-digit hex key of [ValdorInfo] in Valdor.ini, or the built-in value (as the world server reads it)."""
+    for line in Path(path).read_text(encoding="latin-1").splitlines():
+        if "=" in line and line.split("=", 1)[0].strip().lower() == key.lower():
+            value = line.split("=", 1)[1].strip()
+            if re.fullmatch(r"[0-9A-Fa-f]{64}", value):
+                return value
+    return default
+
+
+DEFAULT_KEY = "9bc33b7c6c9c5cd34c19f72bbad6a09e572a4f11e8e77374da73318d334166a6"
+DEFAULT_XOR = "2a8c32840bffe16bf94a10d903088f9cf3c0ede26132ed647349f0f1bcaed3fe"
+
+
+# ---- the database ---------------------------------------------------------------------------------------------
+
+class Database:
+    def __init__(self, env, name):
+        self.env = env
+        self.name = name
+
+    def psql(self, sql, db=None):
+        out = subprocess.run(["psql", "-X", "-q", "-At", "-v", "ON_ERROR_STOP=1", "-d", db or self.name],
+                             input=sql, capture_output=True, text=True, env=self.env, timeout=600)
+        if out.returncode != 0:
+            raise SystemExit(f"[bench] psql failed: {out.stderr.strip()}")
+        return out.stdout.strip()
+
+    def txid(self):
+        return int(self.psql("SELECT txid_current();"))
+
+    def saved_since(self, txid, first, count):
+        """Characters of the range whose row was written by a transaction after txid."""
+        return int(self.psql(
+            f"SELECT count(*) FROM vyronline.character WHERE name >= '{NAME_PREFIX}{first:05d}' AND "
+            f"name <= '{NAME_PREFIX}{first + count - 1:05d}' AND xmin::text::bigint > {txid};"))
+
+    def wait_saved(self, txid, first, count, since, timeout=180):
+        """Seconds from `since` until every character of the range is saved; None on time-out."""
+        end = time.monotonic() + timeout
+        while time.monotonic() < end:
+            if self.saved_since(txid, first, count) >= count:
+                return time.monotonic() - since
+            time.sleep(0.05)
+        return None
+
+
+def open_cells(terrain, area):
+    """Cells of the area (left, top, right, bottom) where a character may stand and step east and back."""
+    left, top, right, bottom = area
+    cells = []
+    for y in range(top, bottom + 1):
+        for x in range(left, right):
+            if not (terrain[3 + y * 256 + x] & BLOCKED) and not (terrain[3 + y * 256 + x + 1] & BLOCKED):
+                cells.append((x, y))
+    if not cells:
+        raise SystemExit(f"[bench] no open cell in {area}")
+    return cells
+
+
+def create_characters(db, count, cells):
+    """count accounts with one character each, spread over the cells; the password record made with 1000
+    iterations (Kestrin.ini of the bench asks for no more, so no log-in renews it)."""
+    record = hash_password.make_record(PASSWORD, 1000)
+    values = ",".join(f"({k},{x},{y})" for k, (x, y) in enumerate(cells))
+    db.psql(f"""
+DELETE FROM vyronline.AccountCharacter WHERE Id LIKE '{ACCOUNT_PREFIX}%';
+DELETE FROM vyronline.Character WHERE AccountID LIKE '{ACCOUNT_PREFIX}%';
+DELETE FROM vyronline.MEMB_INFO WHERE memb___id LIKE '{ACCOUNT_PREFIX}%';
+CREATE TEMP TABLE cells (k int, x int, y int);
+INSERT INTO cells VALUES {values};
+INSERT INTO vyronline.MEMB_INFO (memb___id, memb__pwd, bloc_code)
+SELECT '{ACCOUNT_PREFIX}' || lpad(g::text, 5, '0'), convert_to('{record}', 'UTF8'), 0 FROM generate_series(1, {count}) g;
+INSERT INTO vyronline.Character (Name, AccountID, cLevel, Class, Strength, Dexterity, Vitality, Energy, Money,
+                                 Life, MaxLife, Mana, MaxMana, MapNumber, MapPosX, MapPosY)
+SELECT '{NAME_PREFIX}' || lpad(g::text, 5, '0'), '{ACCOUNT_PREFIX}' || lpad(g::text, 5, '0'), 50, 0, 60, 60, 60, 60,
+       1000, 500, 500, 200, 200, 0, c.x, c.y
+FROM generate_series(1, {count}) g JOIN cells c ON c.k = g % {len(cells)};
+INSERT INTO vyronline.AccountCharacter (Id, GameID1)
+SELECT '{ACCOUNT_PREFIX}' || lpad(g::text, 5, '0'), '{NAME_PREFIX}' || lpad(g::text, 5, '0') FROM generate_series(1, {count}) g;
+ANALYZE vyronline.character;
+""")
+
+
+# The save's transaction as Kestrin runs it, for pgbench: one character a transaction, drawn at random; the three
+# blobs travel as parameters of each execution, as Kestrin's do (pgbench -D puts them into :inventory and so on).
+SAVE_BLOBS = {"inventory": ks.INVENTORY_SIZE, "magic": ks.MAGIC_LIST_SIZE, "quest": ks.QUEST_SIZE}
+
+
+def save_script(count):
+    name = f"'{NAME_PREFIX}' || lpad(:n::text, 5, '0')"
+    return f"""\\set n random(1, {count})
+BEGIN;
+SELECT AccountID FROM vyronline.character WHERE Name = {name};
+UPDATE vyronline.character SET cLevel=50, mLevel=0, Class=0, LevelUpPoint=0, mlPoint=0, Experience=0, mlExperience=0,
+  mlNextExp=0, Strength=60, Dexterity=60, Vitality=60, Energy=60, Money=1000, Life=500, MaxLife=500, Mana=200,
+  MaxMana=200, MapNumber=0, MapPosX=130, MapPosY=120, MapDir=0, PkCount=0, PkLevel=3, PkTime=0, Leadership=0,
+  ChatLimitTime=0, RESETS=0, Married=0, MarryName='', WinDuels=0, LoseDuels=0, BlockChatTime=0, PenaltyMask=0,
+  Ruud=0, PlayGuide=0, FruitAddPoint=0, FruitSubPoint=0, GRANDRESET=0, GRBonusSTR=0, GRBonusAGI=0, GRBonusVIT=0,
+  GRBonusENE=0, GRBonusCMD=0, CustomQuestOn=0, GiftItem=0, AutoReset=0, QuestIndex=0, QuestVar=0, QuestState=0
+  WHERE Name = {name};
+UPDATE vyronline.character SET Inventory = :inventory::bytea WHERE Name = {name};
+UPDATE vyronline.character SET MagicList = :magic::bytea WHERE Name = {name};
+UPDATE vyronline.character SET Quest = :quest::bytea WHERE Name = {name};
+COMMIT;
+"""
+
+
+def save_variables():
+    return [f"-D{var}=\\x{'ff' * size}" for var, size in SAVE_BLOBS.items()]
+
+
+def pgbench(env, db, script, seconds, variables=(), clients=1):
+    path = WORK / "pgbench.sql"
+    path.write_text(script)
+    exe = shutil.which("pgbench") or next(iter(sorted(Path("/usr/lib/postgresql").glob("*/bin/pgbench"))), None)
+    out = subprocess.run([str(exe), "-n", "-M", "prepared", "-c", str(clients), "-j", str(clients), "-T",
+                          str(seconds), *variables, "-f", str(path), db], capture_output=True, text=True, env=env)
+    m = re.search(r"tps = ([0-9.]+) \(without initial connection time\)", out.stdout)
+    if out.returncode != 0 or not m:
+        raise SystemExit(f"[bench] pgbench failed:\n{out.stdout}\n{out.stderr}")
+    return float(m.group(1))
+
+
+# ---- the bench client -----------------------------------------------------------------------------------------
+
+def results(program):
+    """{phase: {key: value}} of the RESULT lines."""
+    out = {}
+    for _, _, m in program.find(r"^RESULT (\S+) (.*)$"):
+        values = {}
+        for pair in m.group(2).split():
+            if "=" in pair:
+                k, v = pair.split("=", 1)
+                try:
+                    values[k] = float(v)
+                except ValueError:
+                    values[k] = v
+        out[m.group(1)] = values
+    return out
+
+
+def step_time(program, name, timeout):
+    return float(program.expect(rf"^STEP {re.escape(name)} ([0-9.]+)", timeout)[2].group(1))
+
+
+def longest_pass(valdor, start, end):
+    """The longest per-second pass of the minutes that lie inside [start, end], from the [Perf] lines."""
+    longest = None
+    for t, _, m in valdor.find(r"\[Perf\] (.*) pass max (\d+) ms avg (\d+) ms"):
+        if t - 60 >= start - 1 and t <= end + 1:
+            longest = max(longest or 0, int(m.group(2)))
+    return longest
+
+
+class Bench:
+    def __init__(self, args):
+        self.args = args
+        self.rows = []  # (what, measured, baseline, ratio or target, verdict)
+        self.programs = []
+
+    def start(self, name, argv, cwd=None, stdin=False):
+        p = Program(name, argv, cwd, stdin)
+        self.programs.append(p)
+        return p
+
+    def client(self, *extra):
+        a = self.args
+        return [str(BIN / "bench_client"), *extra, "--port", str(self.valdor_port), "--threads", str(a.threads),
+                "--key", self.key, "--xor", self.xor]
+
+    # -- set-up --
+
+    def set_up(self):
+        a = self.args
+        if shutil.which("pgbench") is None and not list(Path("/usr/lib/postgresql").glob("*/bin/pgbench")):
+            subprocess.run([str(ROOT / "scripts" / "install-deps.sh"), "postgresql-contrib"], check=True)
+        if not a.no_build:
+            env = dict(os.environ, JOBS=os.environ.get("JOBS", "4"))
+            subprocess.run([str(ROOT / "scripts" / "build.sh"), "Valdor", "Kestrin", "Tavish", "bench_client",
+                            "bench_echo_server"], check=True, env=env)
+        run = WORK / "run"
+        if run.exists():
+            shutil.rmtree(run)
+        run.mkdir(parents=True)
+        shutil.copytree(ROOT / "data", run, dirs_exist_ok=True)
+        self.run = run
+
+        pg = WORK / "pg"
+        subprocess.run([str(ROOT / "scripts" / "pg-cluster.sh"), "start", str(pg)], check=True)
+        self.pg = pg
+        env = dict(os.environ)
+        for line in (pg / "cluster.env").read_text().splitlines():
+            k, v = line.split("=", 1)
+            env[k] = v
+        env["PGOPTIONS"] = "-c client_min_messages=warning"
+        self.env = env
+        self.db = Database(env, "bench")
+        self.db.psql('DROP DATABASE IF EXISTS "bench" WITH (FORCE);', db="postgres")
+        subprocess.run([str(ROOT / "scripts" / "db-apply.sh"), "bench"], check=True, env=env,
+                       stdout=subprocess.DEVNULL)
+
+        pellam, kestrin, quorin, valdor, tavish_tcp, tavish_udp = free_ports(6)
+        self.kestrin_port, self.valdor_port = kestrin, valdor
+        set_ini(run / "Kestrin" / "Kestrin.ini", {
+            "SETTINGS": {"PellamPort": pellam, "KestrinPort": kestrin, "ExKestrinPort": quorin,
+                         # Every statement is also in SQL_LOG; echoing each to the console is for debugging.
+                         "DisplayAllQueries": 0},
+            "SQL": {"SQLServerName": env["PGHOST"], "SQLPort": env["PGPORT"], "SQLDatabase": "bench",
+                    "User": env["PGUSER"], "Pass": "", "PasswordHashIterations": 1000}})
+        players = max(a.players, a.walkers, a.pump_connections) + 100
+        set_ini(run / "Valdor" / "Valdor.ini", {"ValdorInfo": {
+            "PellamPort": pellam, "KestrinPort": kestrin, "QuorinPort": quorin, "ValdorPort": valdor,
+            "TavishPort": tavish_udp, "PlayerCount": players}})
+        # The bench's clients send more than a person does, and answer no client checks.
+        set_ini(run / "Data" / "AntiHack.ini", {"AntiHack": {"PacketLimit": 100000000,
+                                                              "AntiHackBreachDisconnectUser": 0}})
+        for info in ("MapServerInfo.xml", "MapServerInfo.ini"):
+            set_server_port(run / "Data" / info, 0, valdor)
+        set_server_port(run / "Tavish" / "ServerList.xml", 0, valdor)
+        set_ini(run / "Tavish" / "Tavish.ini", {"Config": {"TCP_PORT": tavish_tcp, "UDP_PORT": tavish_udp}})
+        self.key = hex_setting(run / "Valdor" / "Valdor.ini", "PacketCipherKey", DEFAULT_KEY)
+        self.xor = hex_setting(run / "Valdor" / "Valdor.ini", "FrameXorTable", DEFAULT_XOR)
+        version = re.search(r'Version="([^"]*)"', (run / "Data" / "MapServerInfo.xml").read_text()).group(1)
+        parts = (version.split(".") + ["", "", ""])[:3]
+        self.version = (parts[0][:1] + parts[1][:2] + parts[2][:2] + "00000")[:5]
+        self.serial = re.search(r'Serial="([^"]*)"', (run / "Data" / "MapServerInfo.xml").read_text()).group(1)
+
+        terrain = (run / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
+        self.characters = max(a.players, a.walkers, a.saves)
+        log(f"creating {self.characters} accounts and characters")
+        create_characters(self.db, self.characters, open_cells(terrain, a.area))
+
+        self.kestrin = self.start("Kestrin", [str(BIN / "Kestrin"), "--workdir", str(run / "Kestrin"), "--headless"])
+        wait_listening(kestrin, self.kestrin)
+        self.tavish = self.start("Tavish", [str(BIN / "Tavish"), "--workdir", str(run / "Tavish"), "--headless"])
+        wait_listening(tavish_tcp, self.tavish)
+        self.valdor = self.start("Valdor", [str(BIN / "Valdor"), "--workdir", str(run / "Valdor"), "--headless"])
+        wait_listening(valdor, self.valdor, timeout=300)
+        log(f"Kestrin, Tavish and Valdor up (PlayerCount {players}); load {uptime()}")
+
+    def tear_down(self):
+        for p in reversed(self.programs):
+            p.stop()
+        if getattr(self, "pg", None) is not None and not self.args.keep:
+            subprocess.run([str(ROOT / "scripts" / "pg-cluster.sh"), "stop", str(self.pg)])
+
+    def row(self, what, measured, baseline="", judged=""):
+        self.rows.append((what, measured, baseline, judged))
+        log(f"{what}: {measured} {baseline} {judged}")
+
+    # -- measurements --
+
+    def pump(self, port, answered_every, greeting=True):
+        a = self.args
+        argv = [str(BIN / "bench_client"), "pump", "--port", str(port), "--connections", str(a.pump_connections),
+                "--window", str(a.pump_window), "--answered-every", str(answered_every), "--seconds",
+                str(a.pump_seconds), "--threads", str(a.threads), "--xor", self.xor]
+        p = self.start("pump", argv + ([] if greeting else ["--no-greeting"]))
+        p.proc.wait(timeout=a.pump_seconds + 120)
+        p.reader.join(timeout=5)
+        r = results(p).get("pump")
+        if r is None or r["failures"]:
+            raise SystemExit(f"[bench] the pump failed\n{p.tail()}")
+        return r["frames_per_s"]
+
+    def engine(self):
+        log(f"engine: {self.args.pump_connections} connections x {self.args.pump_window} frames in flight; "
+            f"load {uptime()}")
+        kinds = {"answered": 1, "mostly dropped (7 of 8)": 8}
+        valdor = {k: self.pump(self.valdor_port, every) for k, every in kinds.items()}
+        baseline = {}
+        for locked in (True, False):
+            port = free_ports(1)[0]
+            echo = self.start("echo", [str(BIN / "bench_echo_server"), "--port", str(port), "--threads", "16",
+                                       "--xor", self.xor] + (["--locked"] if locked else []))
+            wait_listening(port, echo)
+            baseline[locked] = {k: self.pump(port, every) for k, every in kinds.items()}
+            echo.stop()
+        for k in kinds:
+            ratio = valdor[k] / baseline[True][k]
+            self.row(f"engine, frames {k} a second", f"{valdor[k]:,.0f}",
+                     f"echo locked {baseline[True][k]:,.0f}, unlocked {baseline[False][k]:,.0f}",
+                     f"{ratio:.2f}x of locked (target 0.9x): {'met' if ratio >= 0.9 else 'NOT met'}")
+
+    def players(self, count, stand, walk, label):
+        a = self.args
+        load = uptime()
+        argv = self.client("players", "--first", "1", "--count", str(count), "--stand", str(stand), "--walk",
+                           str(walk), "--chat-every", str(a.chat_every), "--account-prefix", ACCOUNT_PREFIX,
+                           "--name-prefix", NAME_PREFIX, "--password", PASSWORD, "--version", self.version,
+                           "--serial", self.serial)
+        client = self.start("client", argv + ["--connect-rate", str(a.login_rate)])
+        found = client.expect(r"^RESULT entering", timeout=count / 20 + 300)
+        entering = results(client)["entering"]
+        log(f"{label}: {entering['players']:.0f} of {count} entered in {entering['seconds']:.0f} s "
+            f"({entering.get('failed', 0):.0f} failed){' ' + found[1].split(' failed=')[1] if entering.get('failed') else ''}")
+        phase = "walk" if walk > 0 else "stand"
+        start = step_time(client, phase, timeout=60)
+        txid = self.db.txid()
+        cpu0, t0 = self.valdor.cpu_seconds(), time.monotonic()
+        end = step_time(client, f"{phase}-end", timeout=(walk or stand) + 60)
+        cpu1, t1 = self.valdor.cpu_seconds(), time.monotonic()
+        leaving = step_time(client, "leaving", timeout=60)
+        saved = self.db.wait_saved(txid, 1, int(entering["players"]), leaving)
+        client.proc.wait(timeout=120)
+        client.reader.join(timeout=5)
+        r = results(client)[phase]
+        for _, line, _ in client.find(r"^RESULT \S+-traffic"):
+            log(f"{label}: {line[7:]}")
+        cores = (cpu1 - cpu0) / (t1 - t0)
+        longest = longest_pass(self.valdor, start, end)
+        per_pass = (f"{longest} ms" if longest is not None else "no full minute in the phase")
+        return {"entered": entering["players"], "cores": cores, "longest": longest, "per_pass": per_pass,
+                "saved": saved, "result": r, "load": load}
+
+    def stand(self):
+        a = self.args
+        log(f"stand: {a.players} players in the town for {a.stand} s; load {uptime()}")
+        s = self.players(a.players, a.stand, 0, "stand")
+        ok = s["longest"] is not None and s["longest"] < 100 and s["entered"] == a.players
+        self.row(f"{s['entered']:.0f} players standing: longest per-second pass", s["per_pass"],
+                 f"CPU {s['cores']:.2f} cores", f"target < 100 ms: {'met' if ok else 'NOT met'}")
+        self.mass_logout(s)
+
+    def walk(self):
+        a = self.args
+        log(f"walk: {a.walkers} players walking and chatting (a line every {a.chat_every} s) for {a.walk} s; "
+            f"load {uptime()}")
+        s = self.players(a.walkers, 10, a.walk, "walk")
+        r = s["result"]
+        all_answered = r["walks"] > 0 and r["walks_answered"] >= r["walks"]
+        ok = r["chat_p99_ms"] < 100 and all_answered and r["chats_answered"] > 0
+        self.row(f"{s['entered']:.0f} players walking: chat round trip p50 / p99",
+                 f"{r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms (max {r['chat_max_ms']:.0f})",
+                 f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
+                 f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
+                 f"target p99 < 100 ms and every walk answered: {'met' if ok else 'NOT met'}")
+        self.mass_logout(s)
+
+    def mass_logout(self, s):
+        if s["saved"] is None:
+            self.row(f"mass log-out of {s['entered']:.0f}", "NOT all saved within 180 s")
+            return
+        self.row(f"mass log-out of {s['entered']:.0f}: every character saved in", f"{s['saved']:.2f} s",
+                 f"{s['entered'] / s['saved']:.0f} saves a second",
+                 f"target < 10 s (for 2,000): {'met' if s['saved'] < 10 or s['entered'] > 2000 else 'NOT met'}")
+
+    def saves(self):
+        a = self.args
+        log(f"saves: {a.saves} character saves straight to Kestrin; load {uptime()}")
+        peer = ks.KestrinPeer("127.0.0.1", self.kestrin_port, timeout=30)
+        peer.register(55901, "bench-saves", 1)
+        inventory = b"\xff" * ks.INVENTORY_SIZE
+        frames = [ks.char_save(f"{ACCOUNT_PREFIX}{n:05d}", f"{NAME_PREFIX}{n:05d}", {
+            "cLevel": 50, "Class": 0, "Strength": 60, "Dexterity": 60, "Vitality": 60, "Energy": 60, "Money": 1000 + n,
+            "Life": 500, "MaxLife": 500, "Mana": 200, "MaxMana": 200, "MapNumber": 0, "MapPosX": 130,
+            "MapPosY": 120, "PkLevel": 3, "Inventory": inventory, "MagicList": b"\xff" * ks.MAGIC_LIST_SIZE,
+            "Quest": b"\xff" * ks.QUEST_SIZE}) for n in range(1, a.saves + 1)]
+        txid = self.db.txid()
+        start = time.monotonic()
+        peer.send(b"".join(frames))
+        seconds = self.db.wait_saved(txid, 1, a.saves, start)
+        peer.close()
+        if seconds is None:
+            raise SystemExit("[bench] the saves did not all arrive in the database")
+        rate = a.saves / seconds
+        shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables())
+        single = pgbench(self.env, "bench", f"\\set n random(1, {self.characters})\nUPDATE vyronline.character SET "
+                         f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
+                         a.pgbench_seconds)
+        ratio = rate / shaped
+        self.row("saves straight to Kestrin, a second", f"{rate:,.0f}",
+                 f"pgbench save-shaped {shaped:,.0f} tps, one-row updates {single:,.0f} tps (one connection each)",
+                 f"{ratio:.2f}x of the save-shaped transaction (target 0.8x): {'met' if ratio >= 0.8 else 'NOT met'}")
+
+    def report(self):
+        print()
+        print(f"Benchmark of {time.strftime('%Y-%m-%d %H:%M')} on {os.cpu_count()} cores, load now {uptime()}")
+        width = max(len(r[0]) for r in self.rows) if self.rows else 10
+        for what, measured, baseline, judged in self.rows:
+            print(f"  {what:<{width}}  {measured}")
+            if baseline:
+                print(f"  {'':<{width}}    baseline: {baseline}")
+            if judged:
+                print(f"  {'':<{width}}    {judged}")
+
+
+def main():
+    ap = argparse.ArgumentParser(description="The benchmark of the world server, its engine and the storage server.")
+    ap.add_argument("--players", type=int, default=5000, help="players standing (default 5000)")
+    ap.add_argument("--walkers", type=int, default=2000, help="players walking and chatting (default 2000)")
+    ap.add_argument("--stand", type=float, default=130, help="seconds of standing (default 130: one whole minute)")
+    ap.add_argument("--walk", type=float, default=130, help="seconds of walking (default 130)")
+    ap.add_argument("--chat-every", type=float, default=5, help="seconds between a walker's chat lines (default 5)")
+    ap.add_argument("--saves", type=int, default=2000, help="saves sent straight to Kestrin (default 2000)")
+    ap.add_argument("--pump-connections", type=int, default=64)
+    ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
+    ap.add_argument("--pump-seconds", type=float, default=15)
+    ap.add_argument("--pgbench-seconds", type=int, default=20)
+    ap.add_argument("--threads", type=int, default=8, help="threads of the bench client (default 8)")
+    ap.add_argument("--login-rate", type=int, default=100, help="players starting their log-in a second (default 100)")
+    ap.add_argument("--area", type=lambda s: tuple(int(v) for v in s.split(",")), default=TOWN,
+                    help="left,top,right,bottom of the cells the characters stand on (default: the start town)")
+    ap.add_argument("--only", default="engine,stand,walk,saves",
+                    help="comma list of the measurements to run (default: engine,stand,walk,saves)")
+    ap.add_argument("--no-build", action="store_true", help="use build/bin as it is")
+    ap.add_argument("--keep", action="store_true", help="leave the database cluster of var/bench/pg running")
+    args = ap.parse_args()
+
+    need = max(args.players, args.walkers, args.pump_connections) * 2 + 1000
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft < need:
+        resource.setrlimit(resource.RLIMIT_NOFILE, (min(max(need, soft), hard), hard))
+        soft = resource.getrlimit(resource.RLIMIT_NOFILE)[0]
+    if soft < need:
+        log(f"the open-file limit is {soft}, {need} are needed: raise it (ulimit -n {need}) and run again")
+        return 1
+
+    bench = Bench(args)
+    steps = [s.strip() for s in args.only.split(",") if s.strip()]
+    log(f"load before: {uptime()}")
+    try:
+        bench.set_up()
+        for name in steps:
+            getattr(bench, name)()
+    finally:
+        bench.tear_down()
+    bench.report()
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main())

@@ -1,0 +1,39 @@
+// What the item moves, pick-up and drop ask of item parts that are not built yet: the summoning items, the
+// pentagram jewels and the harmony options.
+#include "world/items/harmony_option.h"
+#include "world/items/mount_wear.h"
+#include "world/items/pentagram_item.h"
+
+int gObjColossusSummonMonster(int /*aIndex*/, int /*monsterClass*/, int /*count*/, int /*flag*/)
+{
+    // TODO(build): the summoning items come with the item extras of the items and inventories.
+    return 0;
+}
+
+int gObjSummonMonsterByItem(int /*aIndex*/, int /*monsterClass*/)
+{
+    // TODO(build): the summoning items come with the item extras of the items and inventories.
+    return 0;
+}
+
+bool CPentagramSystem::IsErrtel(const CItem& /*item*/) const
+{
+    // TODO(build): the errtels come with the pentagram items of the item crafting.
+    return false;
+}
+
+void CPentagramSystem::MoveJewelRecords(int /*index*/, CItem& /*item*/, int /*direction*/)
+{
+    // TODO(build): the errtel jewel records come with the pentagram items of the item crafting.
+}
+
+void CPentagramSystem::GCPentagramJewelListSend(int /*index*/, int /*box*/)
+{
+    // TODO(build): C2 EE comes with the pentagram items of the item crafting.
+}
+
+bool CJewelOfHarmonySystem::CanReceiveHarmony(const CItem& /*item*/) const
+{
+    // TODO(build): the harmony items come with the harmony options of the item crafting.
+    return false;
+}

@@ -1,0 +1,44 @@
+// The client messages of the event and companion inventories, the combination box and the party that the
+// item moves, pick-up and creation send before their parts are built.
+#include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/pet_window_requests.h"
+#include "world/protocol/trade.h"
+#include "world/protocol/warehouse_requests.h"
+
+void GCEventInventoryListSend(int /*index*/)
+{
+    // TODO(build): C4 4D 02 comes with the event inventory messages (client protocol).
+}
+
+void GCEventInventoryItemCountSend(int /*index*/, int /*slot*/, int /*count*/)
+{
+    // TODO(build): C1 06 4D 03 comes with the event inventory messages (client protocol).
+}
+
+void GCEventInventoryItemDeleteSend(int /*index*/, int /*position*/, int /*flag*/)
+{
+    // TODO(build): C1 06 4D 03 comes with the event inventory messages (client protocol).
+}
+
+void GCEventInventoryItemOneSend(int /*index*/, int /*position*/)
+{
+    // TODO(build): C1 11 4D 05 comes with the event inventory messages (client protocol).
+}
+
+void GCPexiInventoryItemOneSend(int /*index*/, int /*position*/)
+{
+    // TODO(build): C1 12 4E 05 comes with the companion inventory messages (client protocol).
+}
+
+void GCPexiEquipmentChangeSend(int /*index*/, int /*flag*/)
+{
+    // TODO(build): C1 12 4E 06 comes with the companion inventory messages (client protocol).
+}
+
+void GCPartyItemInfoSend(int /*index*/, const CItem& /*item*/)
+{
+    // TODO(build): C1 10 47 comes with the pets, riding and charms messages (client protocol).
+}
+
