@@ -10,6 +10,8 @@ root=$(pwd)
 
 jobs=${JOBS:-$(nproc 2>/dev/null || echo 4)}
 JOBS=$jobs ./scripts/build.sh
+# The fuzz targets, built with clang into build/fuzz; CTest runs each for a short while.
+JOBS=$jobs ./scripts/build-fuzz.sh
 
 pgdir=$(mktemp -d /tmp/valdor-test-pg.XXXXXX)
 cleanup() {

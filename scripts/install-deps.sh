@@ -10,6 +10,7 @@ packages=(
     libiniparser-dev unixodbc-dev odbc-postgresql postgresql
     libgtest-dev libgmock-dev
     python3 python3-pytest python3-cryptography
+    clang libclang-rt-dev
     "$@"
 )
 

@@ -25,7 +25,6 @@ namespace
 {
 constexpr COLORREF kGreen = RGB(0, 128, 0);
 constexpr COLORREF kYellow = RGB(255, 255, 0);
-constexpr COLORREF kBlue = RGB(0, 0, 255);
 
 struct MenuCommand
 {

@@ -3,21 +3,15 @@ field where players may fight, the victim with one point of life left; one blow 
 see the death message, the victim respawns in the start town (a death on maps 0 and 1 leads there) with full
 life, the killer becomes a warned player, and the storage service records the kill. Kestrin on a database of
 its own and Valdor on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of
-./test.sh (PGHOST, PGPORT, PGUSER), and a world server whose attacks deal damage."""
-import pathlib
+./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
 import time
 
 import pytest
 
-from support import (ROOT, enter_world, meadow_open_row, needs_postgres, psql, sees, set_keys, start_world,
-                     wait_until)
+from support import enter_world, meadow_open_row, needs_postgres, psql, sees, set_keys, start_world, wait_until
 
-# Until attack resolution is built, no blow reaches a player and nobody can die by one.
-ATTACKS_DEAL_DAMAGE = not any("ResolveAttack comes with" in p.read_text()
-                              for p in (pathlib.Path(ROOT) / "world" / "combat").glob("*.cpp"))
-pytestmark = [needs_postgres,
-              pytest.mark.skipif(not ATTACKS_DEAL_DAMAGE, reason="attack resolution is not built: no blow lands")]
+pytestmark = needs_postgres
 
 ATTACKER = ("test1", "Aldric")  # a knight of level 12
 VICTIM = ("test2", "Corvin")    # a wizard, raised to level 10: users of level 5 or less are not fought

@@ -3,12 +3,11 @@ reported at its reload, and a hound that carries a monster bag, struck to death,
 killer sees them. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback ports.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER) for the world."""
 import math
-import pathlib
 import time
 
 import pytest
 
-from support import ROOT, enter_world, needs_postgres, start_world
+from support import enter_world, needs_postgres, start_world
 from test_drops import strike_a_hound_until, valdor_alone_seeded
 
 HOUND = 2
@@ -21,10 +20,6 @@ HOUND_BAG = """<MonsterBag><Settings><name>Hound</name><zen min="0" max="0" /></
 
 
 # Items other than zen reach the ground once the storage service has given them their serials.
-ITEM_SERIALS_BUILT = not any("the item serial request C1 52 comes with" in p.read_text()
-                             for p in (pathlib.Path(ROOT) / "world" / "links").glob("*.cpp"))
-
-
 def bag_files(work):
     return work.parent / "Data" / "ItemBagManager"
 
@@ -91,9 +86,6 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
         assert valdor.wait_for("[MonsterItemBag] Item:(Small Healing Draught)7169 Level:0 Durability:3",
                                times=BAG_ITEMS), valdor.output()
         assert valdor.count("money:[") == 0, "the bag is the hound's whole drop"
-        if not ITEM_SERIALS_BUILT:
-            pytest.skip("the item serial request to the storage service is not built: the bag's items never reach "
-                        "the ground")
 
         found = potions(list(player.backlog))
         deadline = time.monotonic() + 15.0

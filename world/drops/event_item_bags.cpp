@@ -260,8 +260,10 @@ uint8_t EventItemsBagManager::MakeItemsForUser(int bagNumber, int userIndex, CIt
 uint8_t EventItemsBagManager::DropItemsNearUser(int bagNumber, int userIndex)
 {
     return OpenBags(bagNumber, userIndex, [userIndex](const EventItemsBags& bag, OBJECT_DATA& user) {
-        const auto [x, y] = RewardsAtACellNear(bag, user, 2);
-        return EveryRollGave(bag.DropItemCount, [&] { return bag.DropItem(userIndex, user.MapNumber, x, y); });
+        // The cell as a pair: a lambda may not capture a structured binding with every compiler (clang).
+        const std::pair<int, int> cell = RewardsAtACellNear(bag, user, 2);
+        return EveryRollGave(bag.DropItemCount,
+                             [&] { return bag.DropItem(userIndex, user.MapNumber, cell.first, cell.second); });
     });
 }
 

@@ -395,7 +395,7 @@ int gConnectStepWaiting = -1; // the step whose connect notice the start-up wait
 bool ServiceConnectFailed(const ServiceConnectStep& step)
 {
     gConnectStepWaiting = -1;
-    gLog.MsgBox(step.box);
+    gLog.MsgBox("%s", step.box);
     gLog.LogAddColor(LOG_ORANGE, "A service could not be reached: the links are tried again every %u seconds",
                      WINDOW_TIMER_RECONNECT_MS / 1000);
     return false;

@@ -1,0 +1,21 @@
+#!/usr/bin/env bash
+# A short run of one fuzz target (test.sh runs each through CTest): its committed corpus, then RUNS
+# mutated inputs with a fixed seed. New inputs go to a temporary folder, never into the corpus; a
+# finding is kept in FINDINGS (the crash, leak or timeout file that libFuzzer names) and fails the run.
+#   smoke.sh TARGET_BINARY CORPUS_DIR FINDINGS_DIR [RUNS]
+set -euo pipefail
+binary=$1
+corpus=$2
+findings=$3
+runs=${4:-3000}
+
+if [ ! -x "$binary" ]; then
+    echo "smoke: $binary is not built (./test.sh builds it, or scripts/build-fuzz.sh)" >&2
+    exit 1
+fi
+mkdir -p "$findings"
+scratch=$(mktemp -d /tmp/fuzz-smoke.XXXXXX)
+trap 'rm -rf "$scratch"' EXIT
+name=$(basename "$binary")
+"$binary" -runs="$runs" -seed=1 -timeout=30 -print_final_stats=1 \
+    -artifact_prefix="$findings/$name-" "$scratch" "$corpus"
