@@ -258,6 +258,66 @@ def use_item(source: int, target: int, use_type: int) -> bytes:
     return c1(0x26, bytes([source & 0xFF, target & 0xFF, use_type & 0xFF]))
 
 
+# ---- NPC talk, shops, repair, trade and warehouse ----------------------------------------------------------
+
+ENCIPHERED_ONLY |= {(0x30, None), (0x32, None), (0x33, None), (0x36, None), (0x3C, None), (0x3D, None)}
+
+
+def npc_talk(npc: int) -> bytes:
+    """C1 05 30: 3 NPC object index (high byte first)."""
+    return c1(0x30, struct.pack(">H", npc))
+
+
+def shop_buy(position: int) -> bytes:
+    """C1 04 32: 3 shop position."""
+    return c1(0x32, bytes([position]))
+
+
+def shop_sell(position: int) -> bytes:
+    """C1 04 33: 3 inventory position."""
+    return c1(0x33, bytes([position]))
+
+
+def item_repair(position: int, self_repair: int = 0) -> bytes:
+    """C1 05 34: 3 inventory position (0xFF all) | 4 1 self-repair."""
+    return c1(0x34, bytes([position, self_repair]))
+
+
+def trade_request(partner: int) -> bytes:
+    """C1 05 36: 3 partner index (high byte first)."""
+    return c1(0x36, struct.pack(">H", partner))
+
+
+def trade_answer(accept: bool) -> bytes:
+    """C1 04 37: 3 1 accept, 0 refuse."""
+    return c1(0x37, bytes([1 if accept else 0]))
+
+
+def trade_money(amount: int) -> bytes:
+    """C1 08 3A: 4 zen."""
+    return c1(0x3A, b"\0" + struct.pack("<I", amount))
+
+
+def trade_ok(press: bool) -> bytes:
+    """C1 04 3C: 3 1 press, 0 release."""
+    return c1(0x3C, bytes([1 if press else 0]))
+
+
+def trade_cancel() -> bytes:
+    """C1 03 3D."""
+    return c1(0x3D)
+
+
+def warehouse_money(withdraw: bool, amount: int) -> bytes:
+    """C1 08 81: 3 0 deposit, 1 withdraw | 4 amount."""
+    return c1(0x81, bytes([1 if withdraw else 0]) + struct.pack("<I", amount))
+
+
+def warehouse_close() -> bytes:
+    """C1 03 82."""
+    return c1(0x82)
+
+
 def item_pickup(slot: int) -> bytes:
     """C3 22 (sent enciphered): 3-4 the map item's slot in its map's ring, high byte first."""
     return c1(0x22, bytes([(slot >> 8) & 0xFF, slot & 0xFF]))
@@ -993,6 +1053,111 @@ PARSERS.update({
     (0x19, None): ("magic_attack", parse_magic_attack),
     (0x69, None): ("monster_skill", parse_monster_skill),
 })
+
+
+def parse_talk_window(f):
+    """C3 0B 30: 3 window code | 4-10 the seven combination rates (combination windows only)."""
+    need(f, 11, "talk window")
+    return {"window": f[3], "rates": list(f[4:11])}
+
+
+def parse_box_list(f):
+    """C2 31: 4 kind (0 shop or warehouse) | 5 count | from 6 entries. The shop list carries its prebuilt entries,
+    the warehouse list 13 bytes an entry: 0 position | 1-12 the item."""
+    need(f, 6, "box list", exact=False)
+    return {"kind": f[4], "count": f[5], "entries": f[6:]}
+
+
+def box_items(message) -> dict:
+    """{position: 12 item bytes} of a warehouse or combination box list."""
+    data = message["entries"]
+    if len(data) != 13 * message["count"]:
+        raise ParseError(f"box list: {len(data)} entry bytes for {message['count']} items")
+    return {data[13 * k]: data[13 * k + 1:13 * k + 13] for k in range(message["count"])}
+
+
+def parse_buy_result(f):
+    """C1 10 32: 3 inventory position (0xFF nothing placed now) | 4-15 the item."""
+    need(f, 16, "purchase answer")
+    return {"position": f[3], "item": f[4:16]}
+
+
+def parse_sell_result(f):
+    """C1 08 33: 3 1 sold, 0 refused | 4 money after the sale."""
+    need(f, 8, "sale answer")
+    return {"result": f[3], "money": u32le(f, 4)}
+
+
+def parse_repair_result(f):
+    """C1 08 34: 3 0 | 4 money after the repair (0 refused)."""
+    need(f, 8, "repair answer")
+    return {"money": u32le(f, 4)}
+
+
+def parse_tax_rate(f):
+    """C1 06 B2 1A: 4 kind (1 combination, 2 shop) | 5 rate."""
+    need(f, 6, "tax rate")
+    return {"kind": f[4], "rate": f[5]}
+
+
+def parse_trade_request(f):
+    """C3 0D 36: 3 the requester's name (10)."""
+    need(f, 13, "trade request")
+    return {"requester": text_of(f[3:13])}
+
+
+def parse_trade_response(f):
+    """C1 14 37: 3 result (1 open, 0 refused, 2 partner busy, 3 you are busy) | 4 partner name (10) |
+    14 partner level | 16 partner guild number."""
+    need(f, 20, "trade response")
+    return {"result": f[3], "partner": text_of(f[4:14]), "level": u16le(f, 14), "guild": u32le(f, 16)}
+
+
+def parse_trade_item_added(f):
+    """C1 10 39: 3 trade box position | 4-15 the item."""
+    need(f, 16, "trade item added")
+    return {"position": f[3], "item": f[4:16]}
+
+
+def parse_trade_zen(f):
+    """C1 08 3B: 4 the partner's zen."""
+    need(f, 8, "trade zen")
+    return {"amount": u32le(f, 4)}
+
+
+def parse_byte3(name):
+    def parse(f):
+        need(f, 4, name)
+        return {"value": f[3]}
+    return parse
+
+
+def parse_warehouse_money(f):
+    """C1 0C 81: 3 result | 4 warehouse zen | 8 inventory zen."""
+    need(f, 12, "warehouse money")
+    return {"result": f[3], "warehouse": u32le(f, 4), "money": u32le(f, 8)}
+
+
+PARSERS.update({
+    (0x30, None): ("talk_window", parse_talk_window),
+    (0x31, None): ("box_list", parse_box_list),
+    (0x32, None): ("buy_result", parse_buy_result),
+    (0x33, None): ("sell_result", parse_sell_result),
+    (0x34, None): ("repair_result", parse_repair_result),
+    (0xB2, 0x1A): ("tax_rate", parse_tax_rate),
+    (0x36, None): ("trade_request", parse_trade_request),
+    (0x37, None): ("trade_response", parse_trade_response),
+    (0x38, None): ("trade_item_left", parse_byte3("trade item left")),
+    (0x39, None): ("trade_item_added", parse_trade_item_added),
+    (0x3A, None): ("trade_zen_accepted", parse_byte3("trade zen accepted")),
+    (0x3B, None): ("trade_zen", parse_trade_zen),
+    (0x3C, None): ("trade_ok", parse_byte3("trade OK")),
+    (0x3D, None): ("trade_result", parse_byte3("trade result")),
+    (0x81, None): ("warehouse_money", parse_warehouse_money),
+    (0x82, None): ("warehouse_closed", _empty("warehouse closed", 3)),
+    (0x83, None): ("warehouse_lock", parse_byte3("warehouse lock")),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 
 def parse(frame: bytes, enciphered: bool = False) -> dict:

@@ -25,11 +25,6 @@ bool CMixSystem::IsCustomMixItem(int /*code*/) const
     return false;
 }
 
-void CMixSystem::ClearChaosBox(int /*index*/)
-{
-    // TODO(build): CMixSystem::ClearChaosBox comes with the chaos-machine mixes of the item crafting.
-}
-
 bool CJewelMixSystem::IsJewelBundleItem(int /*code*/)
 {
     // TODO(build): the jewel-bundle codes come with the jewel mixes of the item crafting.

@@ -5,3 +5,25 @@ bool CLuckyItemSystem::IsLuckyEquipment(int /*code*/) const
     // TODO(build): the lucky equipment codes come with the lucky items of the item crafting.
     return false;
 }
+
+void CLuckyItemSystem::ExchangeInBox(int /*index*/)
+{
+    // TODO(build): the lucky ticket exchange comes with the lucky items of the item crafting.
+}
+
+void CLuckyItemSystem::SmeltInBox(int /*index*/)
+{
+    // TODO(build): the lucky item smelting comes with the lucky items of the item crafting.
+}
+
+bool CLuckyItemSystem::RepairLuckyItem(int /*index*/, int /*source*/, int /*target*/)
+{
+    // TODO(build): the lucky-item repair comes with the lucky items of the item crafting.
+    return false;
+}
+
+bool CLuckyItemSystem::StrengthenLuckyItem(int /*index*/, int /*source*/, int /*target*/)
+{
+    // TODO(build): the lucky-item strengthening comes with the lucky items of the item crafting.
+    return false;
+}

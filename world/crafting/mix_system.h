@@ -1,5 +1,5 @@
 #pragma once
-// The chaos-machine mixes: the custom mixes (Custom\\CustomMix.xml).
+// The chaos-machine mixes: the recipes of the combination numbers and the custom mixes (Custom\\CustomMix.xml).
 // TODO(build): the loaders below are empty until the item crafting are built.
 #include <string>
 
@@ -10,6 +10,102 @@ public:
 
     // "Custom\\CustomMix.xml"
     void LoadCustomMix(const std::string& path);
+
+    // The recipes of the combination machine (the box of the user); each answers the combination result.
+    void ChaosItemMix(int index);
+    void DevilSquareMix(int index);
+    void DinorantMix(int index);
+    void FruitMix(int index);
+    void WingChaosMix(int index);
+    void BloodCastleMix(int index);
+    void Wing1Mix(int index);
+    void SetItemMix(int index);
+    void BlessPotionMix(int index);
+    void SoulPotionMix(int index);
+    void JewelSetStoneMix(int index);
+    void CastleSpecialMix(int index);
+    void HiddenTreasureBoxMix(int index);
+    void JewelOfHarmonyItemPurityMix(int index);
+    void CondorFlameMix(int index);
+    void FeatherOfCondorMix(int index);
+    void Wing3Mix(int index);
+    void ChaosCardMix(int index);
+    void CherryBlossomMix(int index);
+    void ImperialGuardianTicketMix(int index);
+    void PremiumBoxMix(int index);
+    void SummonsMix(int index);
+    void MonsterWingMix(int index);
+    void SocketWeaponMix(int index);
+    void ChaosCastleSurvivalRewardMix(int index);
+    void DSFRewardMix(int index);
+    void ArmourTokenMix(int index);
+    void BloodAngelMix(int index);
+    void BloodAngelPlus11Mix(int index);
+    void DarkAngelWeaponMix(int index);
+    void DarkAngelSetMix(int index);
+    void HolyAngelSetMix(int index);
+    void ConversionOrderAttackElfMix(int index);
+    void ConversionOrderSupportElfMix(int index);
+    void ConversionOrderAttackMagicMix(int index);
+    void ConversionOrderSupportMagicMix(int index);
+    void AbsoluteWeaponSourceMix(int index);
+    void AbsoluteWeaponUpgradeMix(int index);
+    void JewelCapsuleMix(int index);
+    void NewWingMix(int index);
+    void CreationJewelSuperiorMix(int index);
+    void GarudaFeatherMix(int index);
+    void HolyAngelWeaponMix(int index);
+    void MithosBoneBladeMix(int index);
+    void AwakeningWeaponMix(int index);
+    void BlueEyeWeaponMix(int index);
+    void SilverHeartWeaponMix(int index);
+    void ManticoreWeaponMix(int index);
+    void BrilliantWeaponMix(int index);
+    void UpgradeBloodAngelSetMix(int index);
+    void UpgradeDarkAngelSetMix(int index);
+    void UpgradeHolyAngelSetMix(int index);
+    void UpgradeAwakeningSetMix(int index);
+    void UpgradeBlueEyeSetMix(int index);
+    void UpgradeSilverHeartSetMix(int index);
+    void UpgradeManticoreSetMix(int index);
+    void UpgradeBrilliantSetMix(int index);
+    void DarkAngelShieldMix(int index);
+    void DragonBallSetMix(int index);
+    void HolyAngelShieldMix(int index);
+    void AwakeningShieldMix(int index);
+    void BlueEyeShieldMix(int index);
+    void SilverHeartShieldMix(int index);
+    void ManticoreShieldMix(int index);
+    void BrilliantShieldMix(int index);
+    void DarkAngelBookMix(int index);
+    void HolyAngelBookMix(int index);
+    void AwakeningBookMix(int index);
+    void BlueEyeBookMix(int index);
+    void SilverHeartBookMix(int index);
+    void ManticoreBookMix(int index);
+    void BrilliantBookMix(int index);
+    void DragonBallCompleteMix(int index);
+    void PexiBlueEggMix(int index);
+    // the mass forms, with the count of the request
+    void DevilSquareMassMix(int index, int count);
+    void DinorantMassMix(int index, int count);
+    void FruitMassMix(int index, int count);
+    void BloodCastleMassMix(int index, int count);
+    void BlessPotionMassMix(int index, int count);
+    void SoulPotionMassMix(int index, int count);
+    void JewelOfHarmonyItemPurityMassMix(int index, int count);
+    void PremiumBoxMassMix(int index, int count);
+    // the item level upgrade, kind 0-5 to levels 10-15
+    void PlusItemLevelMix(int index, int kind);
+    // kind 0 the dark horse, 1 the dark raven
+    void PetMix(int index, int kind);
+    // levels 1-4
+    void FenrirMix(int index, int level);
+    // levels 1-3, one or the count of the mass form
+    void ShieldPotionMix(int index, int level);
+    void ShieldPotionMassMix(int index, int level, int count);
+    // the custom recipes of "Custom\\CustomMix.xml" with the requested number 150-255
+    void CustomMixCombination(int index, int number);
     // true for a code of the custom mix item list (300 entries of category and index)
     bool IsCustomMixItem(int code) const;
     // empties the user's combination box

@@ -12,6 +12,8 @@ public:
     void LoadJewelOptionValue(const std::string& path);
     // "\\Items\\PentagramSystem\\PentagramMixNeedSource.xml"
     void LoadMixNeedSource(const std::string& path);
+    // empties the user's pentagram mix box
+    void ClearPentagramMixBox(int index);
 };
 
 extern CPentagramMixSystem g_PentagramMixSystem;

@@ -16,6 +16,8 @@ public:
     void LoadMonsterRewardCoin(const std::string& path);
     // true for the item codes of the cash shop
     static bool IsCashItem(int code);
+    // true for the cash-shop items that may not be repaired
+    static bool IsNoRepairCashItem(int code);
     // the coin, goblin points or Ruud of the killed monster's reward row for its top damage dealer
     void GiveMonsterKillCoin(int monsterIndex);
 };

@@ -10,6 +10,8 @@ public:
 
     // "Items\\MasteryItemChangeOption.xml"
     void LoadMasteryChangeOption(const std::string& path);
+    // changes the mastery option of the item at the target position; 1 on success
+    int ChangeOption(int index, int source, int target);
 };
 
 extern CMasteryItemChangeOption g_MasteryItemChangeOption;

@@ -16,6 +16,7 @@
 #include "world/links/service_links.h"
 #include "world/objects/object_census.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/offline_disconnect.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/notice_senders.h"
 
@@ -81,10 +82,10 @@ bool PlayersCommand(MainLoop& loop, uint32_t id)
         DisconnectPlayerCommand(loop.CommandArguments());
         return true;
     case IDM_DISCONNECT_OFF_TRADERS:
-        // TODO(build): gObjDisconnectOffTraders (items and inventories).
+        gObjDisconnectOffTraders();
         return true;
     case IDM_DISCONNECT_OFF_LEVELERS:
-        // TODO(build): gObjDisconnectOffLevelers (items and inventories).
+        gObjDisconnectOffLevelers();
         return true;
     case IDM_ABOUT:
         platform::MessageBox(platform::StringPrintf("%s %s, the world server", VALDOR_NAME, VALDOR_VERSION), "About",

@@ -13,7 +13,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/items/item_stack.h"
-#include "world/items/trade.h"
+#include "world/items/trade_box.h"
 #include "world/items/working_copy_repair.h"
 #include "world/links/item_create.h"
 #include "world/protocol/event_inventory_requests.h"

@@ -20,6 +20,17 @@ public:
     bool CanReceiveHarmony(const CItem& item) const;
     // The table's byte value for an item group, option kind and harmony level 0-15.
     int GetHarmonyOptionValue(int group, int kind, int level) const;
+    // the combination-box recipes 34 (refining stones, one or the mass count) and 35 (restore)
+    void RefiningStoneMix(int index);
+    void RefiningStoneMassMix(int index, int count);
+    void RestoreStrengthenItem(int index);
+    // the two items a player uses on another item: the smelting and the restoring one
+    bool IsHarmonyUseItem(int code) const;
+    // smelts or restores the harmony option of the item at the target position; 1 on success
+    int UseHarmonyItem(int index, int source, int target);
 };
 
 extern CJewelOfHarmonySystem gJewelOfHarmonySystem;
+
+// True when the user's trade box holds no item that the harmony rules keep from trading.
+bool gObjTradeHarmonyCheck(int index);

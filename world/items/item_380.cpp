@@ -4,6 +4,7 @@
 #include "common/packet_frame.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
+#include "world/events/siege/castle_siege_sync.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
@@ -12,6 +13,7 @@
 #include "world/items/item.h"
 #include "world/items/xml_list.h"
 #include "world/objects/object_data.h"
+#include "world/protocol/chaos_box_requests.h"
 #include "world/protocol/character_messages.h"
 
 #include <cstring>
@@ -48,25 +50,24 @@ void SendMixResult(int index, uint8_t result)
     ClientPacketSend(index, &msg, sizeof(msg));
 }
 
-int MixTaxRate(int /*index*/)
+int MixTaxRate(int index)
 {
-    // TODO(build): CCastleSiegeSync::GetMixTaxRate (user index) of the castle siege
-    return 0;
+    return g_CastleSiegeSync.GetMixTaxRate(index);
 }
 
-void AddTributeMoney(int64_t /*amount*/)
+void AddTributeMoney(int64_t amount)
 {
-    // TODO(build): CCastleSiegeSync::AddTributeMoney (amount) of the castle siege
+    g_CastleSiegeSync.AddTributeMoney(static_cast<int>(amount));
 }
 
-void SendBoxContents(int /*index*/)
+void SendBoxContents(int index)
 {
-    // TODO(build): GCChaosBoxItemListSend (user, 3) of the client protocol
+    GCChaosBoxItemListSend(index, false);
 }
 
-void ClearRunningMix(OBJECT_DATA& /*user*/)
+void ClearRunningMix(OBJECT_DATA& user)
 {
-    // TODO(build): the running-mix marker of the object record (set by the combination dispatcher)
+    user.ChaosMixRequested = 0;
 }
 
 void AddByType(Item380OptionSums& sums, int type, int value)

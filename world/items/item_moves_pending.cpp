@@ -1,39 +1,8 @@
-// What the item moves, pick-up and drop ask of item parts that are not built yet: trade, the summoning items,
-// the pentagram jewels and the harmony options.
+// What the item moves, pick-up and drop ask of item parts that are not built yet: the summoning items, the
+// pentagram jewels and the harmony options.
 #include "world/items/harmony_option.h"
 #include "world/items/mount_wear.h"
 #include "world/items/pentagram_item.h"
-#include "world/items/trade.h"
-
-int gObjInventoryToTradeMove(int /*aIndex*/, int /*source*/, int /*target*/)
-{
-    // TODO(build): the trade box moves come with the trade of the items and inventories.
-    return 255;
-}
-
-int gObjTradeToInventoryMove(int /*aIndex*/, int /*source*/, int /*target*/)
-{
-    // TODO(build): the trade box moves come with the trade of the items and inventories.
-    return 255;
-}
-
-int gObjTradeToTradeMove(int /*aIndex*/, int /*source*/, int /*target*/)
-{
-    // TODO(build): the trade box moves come with the trade of the items and inventories.
-    return 255;
-}
-
-int gObjTradeRectCheck(int /*aIndex*/, int /*x*/, int /*y*/, int /*width*/, int /*height*/)
-{
-    // TODO(build): the trade box grid comes with the trade of the items and inventories.
-    return 255;
-}
-
-int gObjTradeMapFill(int /*aIndex*/, int /*position*/, int /*width*/, int /*height*/, uint8_t /*value*/)
-{
-    // TODO(build): the trade box grid comes with the trade of the items and inventories.
-    return 0;
-}
 
 int gObjColossusSummonMonster(int /*aIndex*/, int /*monsterClass*/, int /*count*/, int /*flag*/)
 {

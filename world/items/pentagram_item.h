@@ -19,6 +19,19 @@ public:
     virtual ~CPentagramSystem() = default;
 
     bool IsPentagramItem(int code) const;
+    // true for an errtel code
+    bool IsErrtel(int code) const;
+    // removes the jewel records of the user's pentagram item
+    void DeletePentagramItemJewels(int index, const CItem& item);
+    // saves the jewels of the user's pentagram items of the inventory (0) or the warehouse (1)
+    void GDSavePentagramJewelInfo(int index, int store);
+    // The trade of pentagram items: the jewel records of an errtel to the partner, the trades left of the
+    // box's pentagram items (false when one has none left), whether the jewel records of both boxes can move,
+    // and the move of one item's records from the owner to the receiver (the number moved).
+    void GCTradePentagramJewelSend(int partnerIndex, int ownerIndex, const CItem& item);
+    bool CheckTradeCount(int index);
+    bool IsEnableTransPentagramJewelInfo(int index, int partnerIndex);
+    int TransPentagramJewelInfo(int receiverIndex, int ownerIndex, const CItem& item);
     // Rolls and creates a pentagram item for the killed monster's top damage dealer; 1 when one was created.
     int DropPentagramItem(int monsterIndex);
     // Marks the open slots (1) of a new errtel item in the five slot bytes.

@@ -166,8 +166,8 @@ void DGAnsCharList(const uint8_t* frame, int size)
 
     const bool battlefield = gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD;
     if (count > 0 && user != nullptr)
-        for (BattleCoreNameEntry& entry : user->BattleCoreNames)
-            entry = BattleCoreNameEntry{};
+        for (CharAliasEntry& entry : user->CharAliasList)
+            entry = CharAliasEntry{};
 
     PacketWriter list = PacketWriter::Frame(0xC1, 0xF3, 0x00);
     CM::ListHead head{};
@@ -190,12 +190,12 @@ void DGAnsCharList(const uint8_t* frame, int size)
         out.further = e.further;
         if (battlefield)
         {
-            if (user != nullptr && i < MAX_BATTLE_CORE_NAMES)
+            if (user != nullptr && i < MAX_CHAR_ALIASES)
             {
-                BattleCoreNameEntry& name = user->BattleCoreNames[i];
-                PutText(name.Name, FieldText(e.name, sizeof(e.name)).c_str());
-                PutText(name.SecondName, FieldText(e.displayName, sizeof(e.displayName)).c_str());
-                name.Value = e.homeServer;
+                CharAliasEntry& name = user->CharAliasList[i];
+                PutText(name.ChName, FieldText(e.name, sizeof(e.name)).c_str());
+                PutText(name.RealName, FieldText(e.displayName, sizeof(e.displayName)).c_str());
+                name.ServerCode = e.homeServer;
             }
             gLog.LogAdd("[UBF][ConvertInputData][%d][%s][KeyName: %s][RealName: %s] ServerCode: %d", index,
                         obj.AccountID, FieldText(e.name, sizeof(e.name)).c_str(),

@@ -1,12 +1,7 @@
-// Storage requests that death, the player-kill rules and moves send; they come with the warehouse and
-// matching parts of the service links.
+// Storage requests that death, the player-kill rules and moves send; they come with the matching parts of the
+// service links.
 #include "world/links/kestrin_requests.h"
 #include "world/links/matching_requests.h"
-
-void GDReqSetWarehouseMoney(int /*index*/)
-{
-    // TODO(build): the warehouse zen request C1 14 12 comes with the warehouse on the world server.
-}
 
 void GDReqCancelJoinGuildMatching(int /*index*/)
 {

@@ -54,12 +54,6 @@ void GDReqPkKillSave(int killerIndex, int victimIndex)
     KestrinSaveSend(&record, sizeof(record), "");
 }
 
-void GDSetWarehouseList(int /*index*/)
-{
-    // TODO(build): the warehouse save C2 09 (warehouse on the world server); it goes out through
-    // KestrinSaveSend so that it waits while the storage link is down.
-}
-
 namespace
 {
 template <class Record>

@@ -1,7 +1,9 @@
 #pragma once
 // Requests of the world server to the storage service (KestrinStorageProtocol) that the links build: the
-// server log-in that opens every storage connection, the character load request, and the warehouse save.
+// server log-in that opens every storage connection and the character load request (the warehouse requests
+// are in warehouse_answers.h).
 #include "common/packet_frame.h"
+#include "world/links/warehouse_answers.h"
 
 #include <cstdint>
 
@@ -88,10 +90,6 @@ KsLinkMsg::ServerLogin BuildServerLogin();
 void KsServerLoginSend();
 // Asks the storage service for a character of the account; answered by head 0x06.
 void GDReqCharacterInfo(int index, const char* account, const char* name);
-// Saves an open warehouse (items and zen) as C2 09.
-void GDSetWarehouseList(int index);
-// Stores the player's warehouse zen (C1 14 12).
-void GDReqSetWarehouseMoney(int index);
 // Records that the killer killed the victim (both players).
 void GDReqPkKillSave(int killerIndex, int victimIndex);
 // Asks how many world servers this server's map-server group has (C1 06 C3 00 with the group, -1 without an
@@ -100,6 +98,9 @@ void GDReqMapSrvGroupServerCount();
 // Asks the storage service (C1 D7) to add the amount to the user's account balance of the coin kind (0 the shop
 // coin, 1 goblin points).
 void GDReqAddCoin(int index, uint8_t kind, float amount);
+// Stores an expansion of the user (C1 DA): type 1 the inventory bands of the character, type 2 the account's
+// warehouse extension.
+void GDReqSetExpansion(int index, uint8_t type, uint8_t value);
 // The shop-area price record of the user's item at the source position is dropped, or moves to the target.
 void GDReqPShopPriceDelete(int index, int source);
 void GDReqPShopPriceMove(int index, int source, int target);

@@ -596,7 +596,7 @@ const LinkRoute kKsRoutes[] = {
     {0x08, SubAt::None, 0, 0, kC2Head, DGGetWarehouseList, "DGGetWarehouseList"},
     {0x0F, SubAt::Byte3, 0x00, 0x00, kC1Sub, DGAnsGiftItemUseCount, "DGAnsGiftItemUseCount"},
     {0x0F, SubAt::Byte3, 0x02, 0x02, kC1Sub, DGAnsEvoCommand, "DGAnsEvoCommand"},
-    {0x10, SubAt::None, 0, 0, kC1Head, DGAnsWarehouseNotFound, "DGAnsWarehouseNotFound"},
+    {0x10, SubAt::None, 0, 0, 16, DGAnsWarehouseNotFound, "DGAnsWarehouseNotFound"},
     {0x14, SubAt::None, 0, 0, kC1Head, DGQuestMonKillInfoRecv, "DGQuestMonKillInfoRecv"},
     {0x17, SubAt::None, 0, 0, kC1Head, DGAnsVyrHelperData, "DGAnsVyrHelperData"},
     {0x18, SubAt::ByFrame, 0x00, 0x00, kC1Sub, DGCashShopPointRecv, "DGCashShopPointRecv"},

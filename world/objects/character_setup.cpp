@@ -23,6 +23,7 @@
 #include "world/items/item_encoding.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
+#include "world/objects/char_alias_list.h"
 #include "world/objects/character_setup_appearance.h"
 #include "world/objects/gate.h"
 #include "world/objects/inventory_pets.h"
@@ -757,17 +758,10 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.lpUserData != nullptr)
     {
         USER_DATA& user = *obj.lpUserData;
-        // A name the table does not hold takes the first entry's second name and the value 0.
-        const BattleCoreNameEntry* found = nullptr;
-        for (const BattleCoreNameEntry& entry : user.BattleCoreNames)
-            if (std::strncmp(entry.Name, obj.Name, 10) == 0)
-            {
-                found = &entry;
-                break;
-            }
-        const BattleCoreNameEntry& use = found != nullptr ? *found : user.BattleCoreNames[0];
-        std::memcpy(user.BattleCoreName, use.SecondName, sizeof(user.BattleCoreName));
-        user.BattleCoreValue = found != nullptr ? use.Value : 0;
+        const std::string shown = CharAliasListGetName(user.CharAliasList, obj.Name);
+        std::memset(user.BattleCoreName, 0, sizeof(user.BattleCoreName));
+        std::memcpy(user.BattleCoreName, shown.data(), std::min(shown.size(), sizeof(user.BattleCoreName)));
+        user.BattleCoreValue = CharAliasListGetServerCode(user.CharAliasList, obj.Name);
     }
     if (stored.cLevel == 0)
     {

@@ -273,7 +273,7 @@ void LoseZen(OBJECT_DATA& v, OBJECT_DATA& k)
         const int32_t loss = ZenLoss(v.WarehouseMoney, rate);
         const int32_t before = v.WarehouseMoney;
         v.WarehouseMoney -= loss;
-        GDReqSetWarehouseMoney(v.m_Index);
+        GDWarehouseMoneySaveSend(v.m_Index);
         gLog.LogAdd("[%s][%s] Death reduces money in Warehouse %d - %d", v.AccountID, v.Name, before, loss);
     }
 }

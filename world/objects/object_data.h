@@ -500,18 +500,34 @@ struct OBJECT_DATA
     uint8_t TradeOk = 0;
     CItem* pWarehouse = nullptr;
     uint8_t* pWarehouseMap = nullptr;
-    uint8_t WarehouseSave = 0;
+    uint8_t WarehouseSave = 0; // 1 once a storage answer filled the warehouse; a save needs it
     int32_t WarehouseMoney = 0;
-    uint8_t WarehouseRequested = 0; // from the talk until the storage service answers the warehouse request
-    int16_t WarehousePassword = 0;  // 0 none
-    uint8_t WarehouseLocked = 0;    // 1 locked
+    // the warehouse window (subsystems 3 and 5)
+    int16_t WarehousePW = 0;         // the lock code, below 1 none
+    uint8_t WarehouseLock = 255;     // 1 locked, 0 unlocked, 255 not known yet
+    uint8_t WarehouseEmpty = 0;      // the storage service held no warehouse yet
+    uint8_t WarehouseRequested = 0;  // from the talk until the storage service answers
+    uint32_t WarehouseTick = 0;      // the talk that asked for the warehouse
+    uint16_t WarehouseCount = 0;     // zen moves since the window opened
     CItem* pChaosBox = nullptr;
     uint8_t* pChaosBoxMap = nullptr;
     int32_t ChaosMoney = 0;
     int32_t ChaosSuccessRate = 0;
     uint8_t ChaosLock = 0;
+    uint8_t ChaosMixRequested = 0;  // a recipe was dispatched while the combination window is open
     int32_t ChaosMixCount = 0; // results of the running (mass) combination delivered so far, and its total
     int32_t ChaosMixTotal = 0;
+    uint8_t CastleUpgradeMark = 0;  // a castle NPC upgrade was paid from the open combination window
+    uint8_t ShopBuyCount = 0;       // purchases since the NPC talk
+    // the two saved points of the return items (map 255 none); the second is the place of the last death
+    uint16_t SavedPointMap = 255;
+    int16_t SavedPointX = 0;
+    int16_t SavedPointY = 0;
+    uint16_t FirstSavedPointMap = 255;
+    int16_t FirstSavedPointX = 0;
+    int16_t FirstSavedPointY = 0;
+    int16_t DrinkEffect = 0;        // the drink state of item (14,20)
+    int16_t DrinkSeconds = 0;
 
     uint32_t m_Option = 3;
     int32_t DuelValue1 = -1; // (duel block, subsystem 13): the duel request sent (the user asked), -1 none

@@ -11,6 +11,7 @@
 #include "world/events/instanced/doppelganger.h"
 #include "world/items/inventory.h"
 #include "world/items/period_item.h"
+#include "world/items/trade_box.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
@@ -32,7 +33,9 @@
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
+#include "world/protocol/npc_talk_count.h"
 #include "world/protocol/join_senders.h"
+#include "world/social/new_pvp.h"
 #include "world/social/guild_class.h"
 #include "world/skills/buff_operations.h"
 
@@ -412,11 +415,11 @@ void gObjCancelTradeOnClose(OBJECT_DATA* lpObj, int /*index*/)
     {
         static const uint8_t kTradeCancelled[4] = {0xC1, 0x04, 0x3D, 0x00};
         ClientPacketSend(partner, kTradeCancelled, sizeof(kTradeCancelled));
-        // TODO(build): notice text 14 with the closing user's name, and the partner's trade abort (items).
+        WorldNoticeTextNames(partner, 14, {lpObj->Name});
+        gObjTradeAbort(partner);
         gLog.LogAdd("Opposite canceled trade: [%s][%s]", gObj[partner].AccountID, gObj[partner].Name);
     }
-    // TODO(build): abort the user's own trade (items).
-    gLog.LogAdd("Cancel trade: [%s][%s]", lpObj->AccountID, lpObj->Name);
+    gObjTradeAbort(lpObj->m_Index);
 }
 
 int gObjLeaveGame(int index)
@@ -449,7 +452,10 @@ int gObjLeaveGame(int index)
             gObjInventoryRollback(index);
     }
     gObjCancelTradeOnClose(&obj, index);
-    // TODO(build): release the NPC user counts of classes 229 and 568 and CNewPVP::CancelOnExit.
+    if (gObjIndexInRange(obj.TargetNpcNumber))
+        if (NpcTalkRefCount* talking = NpcTalkRefCountOf(gObj[obj.TargetNpcNumber].Class))
+            DecNpcTalkRefCount(*talking);
+    g_NewPVP.CancelOnExit(&obj);
     gObjResetDuelPair(&obj);
     // TODO(build): the evolving-monster exit and the party leave.
     const USER_DATA* user = obj.lpUserData;

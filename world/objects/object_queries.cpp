@@ -52,13 +52,26 @@ int gObjNameMatches(const char* name, int index)
     return NameEquals(gObj[index], name) ? 1 : 0;
 }
 
+namespace
+{
+int CellDistance(int ax, int ay, int bx, int by)
+{
+    if (ax == bx && ay == by)
+        return 0;
+    const float dx = static_cast<float>(ax - bx);
+    const float dy = static_cast<float>(ay - by);
+    return static_cast<int>(std::sqrt(dy * dy + dx * dx));
+}
+} // namespace
+
 int gObjCalDistance(const OBJECT_DATA* a, const OBJECT_DATA* b)
 {
-    if (a == nullptr || b == nullptr || (a->X == b->X && a->Y == b->Y))
-        return 0;
-    const float dx = static_cast<float>(a->X - b->X);
-    const float dy = static_cast<float>(a->Y - b->Y);
-    return static_cast<int>(std::sqrt(dy * dy + dx * dx));
+    return a == nullptr || b == nullptr ? 0 : CellDistance(a->X, a->Y, b->X, b->Y);
+}
+
+int gObjCalcDistance(const OBJECT_DATA* a, const OBJECT_DATA* b)
+{
+    return a == nullptr || b == nullptr ? 0 : CellDistance(a->TX, a->TY, b->TX, b->TY);
 }
 
 int CheckInventoryExtendedRow(int column, int row, int limit)

@@ -11,6 +11,8 @@ int gObjFindUserIndexByName(const char* name);
 int gObjNameMatches(const char* name, int index);
 // distance in whole cells: the square root of dx * dx + dy * dy in single precision, cut toward zero
 int gObjCalDistance(const OBJECT_DATA* a, const OBJECT_DATA* b);
+// the same between the two objects' target cells
+int gObjCalcDistance(const OBJECT_DATA* a, const OBJECT_DATA* b);
 // 1 when the cell is a bag cell (column 0-7, row 0-27) below its row block's end and the limit.
 int CheckInventoryExtendedRow(int column, int row, int limit);
 // 1 fits, 0 does not fit, -1 the row lies in an expansion band the user has not opened.

@@ -573,6 +573,17 @@ void gObjResetRecord(int index)
     o.DoppelgangerRoom = o.DoppelgangerSlot = -1;
     o.InventoryExpansion = o.WarehouseExpansion = 0;
     o.WarehouseOpen = 0;
+    o.WarehouseSave = 0;
+    o.WarehousePW = 0;
+    o.WarehouseLock = 255;
+    o.WarehouseEmpty = o.WarehouseRequested = 0;
+    o.WarehouseTick = 0;
+    o.WarehouseCount = 0;
+    o.ChaosMixRequested = o.CastleUpgradeMark = o.ShopBuyCount = 0;
+    o.SavedPointMap = 255;
+    o.FirstSavedPointMap = 255;
+    o.SavedPointX = o.SavedPointY = 0;
+    o.DrinkEffect = o.DrinkSeconds = 0;
     o.OffLevel = o.OffLevelCountdown = 0;
     o.ChatBlockIndex = 0;
     o.BossZoneSeconds = 0;

@@ -88,5 +88,9 @@ void USER_DATA::UserDataResetFigures(bool full)
     Ruud = 0;
     LastGateUsed = -1;
     GensAttackTick = 0;
+    PartyPasswordOn = 0;
+    std::fill(std::begin(PartyPassword), std::end(PartyPassword), '\0');
+    PartyPasswordBlock = 0;
+    BattlefieldRegistered = 0;
     gObjResetUserCharacterFigures(*this);
 }

@@ -16,7 +16,7 @@ class CVyrRummyInfo;
 struct GUILD_DATA;
 
 constexpr int MAX_USER_ITEM_RECORDS = 100; // two lists of 50
-constexpr int MAX_BATTLE_CORE_NAMES = 5;
+constexpr int MAX_CHAR_ALIASES = 5;
 constexpr int PENTAGRAM_MIX_BOX_SIZE = 32;
 
 // One item record of the two per-player item lists of subsystems 6 and 14.
@@ -30,13 +30,14 @@ struct UserItemRecord
     int32_t Value32 = 0;
 };
 
-struct BattleCoreNameEntry
+// One character of the account as the cross-server battlefield lists it: its key name and its own name.
+struct CharAliasEntry
 {
-    char Name[11] = {};
-    char SecondName[11] = {};
-    int16_t Value = 0;
+    char ChName[11] = {};
+    char RealName[11] = {};
+    int16_t ServerCode = 0;
 };
-static_assert(sizeof(BattleCoreNameEntry) == 24);
+static_assert(sizeof(CharAliasEntry) == 24);
 
 constexpr int MAX_STAT_SPEC_SLOT = 5;
 
@@ -167,7 +168,7 @@ public:
     int32_t BattleCoreValue = -1;
     uint8_t BattleCoreWindow = 0; // the battlefield window is open (client AF 03 opens, AF 08 closes)
     char BattleCoreName[10] = {};
-    BattleCoreNameEntry BattleCoreNames[MAX_BATTLE_CORE_NAMES];
+    CharAliasEntry CharAliasList[MAX_CHAR_ALIASES];
     UserItemRecord ItemRecords[MAX_USER_ITEM_RECORDS];
     CSkillDelay SkillDelay;
 
@@ -206,8 +207,6 @@ public:
     // (client handler block, subsystem 3): chat, option, anti-hack and skill-request fields.
     int8_t SwearCount = 0;          // prohibited words said
     int16_t BattleCoreServerCode = 0; // the home server code shown on the battlefield world
-    uint8_t WhisperTrapOn = 0;      // the whisper trap and its text
-    char WhisperTrapText[91] = {};
     uint8_t EnableUseChangeSkin = 0;
     CriticalSection StatLock;       // the spending of level-up points
     uint32_t StatChangeTick = 0;
@@ -222,6 +221,10 @@ public:
     uint16_t RageTargetCount = 0;   // the chained-strike target list (10000 = none)
     uint16_t RageTargets[5] = {10000, 10000, 10000, 10000, 10000};
     uint8_t PartyPositionDisplay = 0; // the party's positions are shown on the minimap
+    uint8_t PartyPasswordOn = 0;      // whispering the password joins this user's party
+    char PartyPassword[21] = {};
+    uint8_t PartyPasswordBlock = 0;   // this user may not join by password
+    uint8_t BattlefieldRegistered = 0; // registered for the cross-server battlefield
     int32_t GuildStatus = -1;         // 128 master, 64 assistant, 32 battle master, 0 member, -1 none
 
     // (party-matching block, subsystem 5)

@@ -55,6 +55,8 @@ public:
     int WarpByName(OBJECT_DATA* lpObj, const char* name);
     // The warp window's warp by warp number; 1 when moved.
     int WarpByNumber(OBJECT_DATA* lpObj, int number);
+    // false when the user may not enter the map with his equipment
+    static bool CheckMapEquipment(int index, int map);
     // The first entry of warp 42 (the duel arena), none when missing.
     const MOVE_COMMAND_DATA* GetDuelArenaWarp() const;
     // The first entry whose gate leads (through its target) onto the map, none when missing.

@@ -1,9 +1,10 @@
 #pragma once
-// Combination request and closing of the combination box (heads 86, 87).
+// The combination box: the request of a combination by number, its closing (heads 86, 87), and the box list
+// that every recipe sends after it changed the box.
 #include <cstdint>
 
 void CGChaosMixRecv(const uint8_t* packet, int length, int index);
 void CGChaosBoxCloseRecv(const uint8_t* packet, int length, int index);
-
-// C2 31: the combination box's slots (window kind 3, or 5 with the trainer flag).
-void GCChaosBoxItemListSend(int index, int trainer);
+// C2 31 with the box's items, while the combination window (kind 7, or 13 with the pet-trainer flag) is
+// being filled.
+void GCChaosBoxItemListSend(int index, bool petTrainer);

@@ -10,11 +10,11 @@
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
 #include "world/frame/topic_logs.h"
-#include "world/items/whisper_trap.h"
 #include "world/links/channel_relay_answers.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_table.h"
+#include "world/objects/party_password_join.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/join_senders.h"
@@ -400,10 +400,10 @@ void CGChatWhisperRecv(const uint8_t* packet, int length, int index)
     }
 
     OBJECT_DATA& to = gObj[targetIndex];
-    const USER_DATA* trap = to.lpUserData;
-    if (trap != nullptr && trap->WhisperTrapOn != 0 && text.size() > 3 &&
-        text == std::string(trap->WhisperTrapText, strnlen(trap->WhisperTrapText, sizeof(trap->WhisperTrapText))))
-        gObjWhisperTrapCheck(targetIndex, index);
+    const USER_DATA* owner = to.lpUserData;
+    if (owner != nullptr && owner->PartyPasswordOn != 0 && text.size() > 3 &&
+        text == std::string(owner->PartyPassword, strnlen(owner->PartyPassword, sizeof(owner->PartyPassword))))
+        gObjPartyJoinByPassword(targetIndex, index);
     if (text.empty())
         return;
     if (g_GensSystem.IsMapBattleZone(o.MapNumber))

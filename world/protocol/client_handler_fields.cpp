@@ -59,8 +59,6 @@ void gObjResetClientHandlerFields(OBJECT_DATA& o)
     u.SwearCount = 0;
     u.GuildMatchingState = 0;
     u.BattleCoreServerCode = 0;
-    u.WhisperTrapOn = 0;
-    std::fill(std::begin(u.WhisperTrapText), std::end(u.WhisperTrapText), '\0');
     u.EnableUseChangeSkin = 0;
     u.StatChangeTick = 0;
     u.AgilityReportTick = 0;

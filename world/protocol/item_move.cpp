@@ -16,7 +16,7 @@
 #include "world/items/item_encoding.h"
 #include "world/items/period_item.h"
 #include "world/items/pexi_inventory.h"
-#include "world/items/trade.h"
+#include "world/items/trade_box.h"
 #include "world/links/character_save.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_table.h"
@@ -165,7 +165,7 @@ bool WarehouseFeeAllows(int index, const OBJECT_DATA& o, int32_t fee)
         GCNoticeSendFormat(index, 1, gLanguage.GetText(154), fee);
         return false;
     }
-    if (gConfigArdo.EnableWarehouseLock == 1 && o.WarehouseLocked == 1)
+    if (gConfigArdo.EnableWarehouseLock == 1 && o.WarehouseLock == 1)
     {
         GCNoticeSend(gLanguage.GetText(155), index, 1);
         return false;
@@ -439,7 +439,7 @@ void CGInventoryItemMoveRecv(const uint8_t* packet, int length, int index)
     int32_t fee = 0;
     if (from == BOX_WAREHOUSE && to == BOX_INVENTORY)
     {
-        fee = CalcWarehouseFee(o.Level, o.mLevel, o.WarehousePassword);
+        fee = CalcWarehouseFee(o.Level, o.mLevel, o.WarehousePW);
         if (!WarehouseFeeAllows(index, o, fee))
         {
             Refuse(index, m.sItemInfo);

@@ -37,22 +37,8 @@ void GCPexiEquipmentChangeSend(int /*index*/, int /*flag*/)
     // TODO(build): C1 12 4E 06 comes with the companion inventory messages (client protocol).
 }
 
-void GCChaosBoxItemListSend(int /*index*/, int /*trainer*/)
-{
-    // TODO(build): C2 31 comes with the combination box messages (client protocol).
-}
-
 void GCPartyItemInfoSend(int /*index*/, const CItem& /*item*/)
 {
     // TODO(build): C1 10 47 comes with the pets, riding and charms messages (client protocol).
 }
 
-void GCTradeOtherItemAddSend(int /*partner*/, int /*slot*/, const uint8_t* /*item*/)
-{
-    // TODO(build): C1 10 39 comes with the trade between players (client protocol).
-}
-
-void GCWarehouseMoneyResultSend(int /*index*/, uint8_t /*result*/, int32_t /*warehouseMoney*/, int32_t /*money*/)
-{
-    // TODO(build): C1 0C 81 comes with the warehouse zen messages (client protocol).
-}

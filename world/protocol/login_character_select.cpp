@@ -14,6 +14,7 @@
 #include "world/frame/settings/connect_member.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/service_links.h"
+#include "world/objects/char_alias_list.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -120,30 +121,23 @@ std::string BattlefieldKeyName(int index, const std::string& requested, int slot
     const USER_DATA* user = gObj[index].lpUserData;
     if (user == nullptr)
         return requested;
-    const auto& names = user->BattleCoreNames;
-    bool sameDisplayName = false;
-    for (int i = 0; i < MAX_BATTLE_CORE_NAMES && !sameDisplayName; ++i)
-        for (int j = i + 1; j < MAX_BATTLE_CORE_NAMES; ++j)
-            if (names[i].SecondName[0] != '\0' && std::strncmp(names[i].SecondName, names[j].SecondName, 10) == 0)
-            {
-                sameDisplayName = true;
-                break;
-            }
+    const auto& names = user->CharAliasList;
+    const bool sameDisplayName = CharAliasListHasDuplicate(names);
     if (sameDisplayName)
     {
         if (slot > 2)
         {
             gLog.LogAdd("[UBF][CNAMECONVERT][ConvertSlotIndexToName] Map Join Request Fail, Wrong SlotIndex :%d. "
                         "Default (ChName,RealName): (%s,%s)",
-                        slot, FieldText(names[0].Name, 10).c_str(), FieldText(names[0].SecondName, 10).c_str());
+                        slot, FieldText(names[0].ChName, 10).c_str(), FieldText(names[0].RealName, 10).c_str());
             slot = 0;
         }
-        return FieldText(names[slot].Name, 10);
+        return FieldText(names[slot].ChName, 10);
     }
-    for (const BattleCoreNameEntry& entry : names)
-        if (requested == FieldText(entry.SecondName, 10))
-            return FieldText(entry.Name, 10);
-    return FieldText(names[0].Name, 10);
+    for (const CharAliasEntry& entry : names)
+        if (requested == FieldText(entry.RealName, 10))
+            return FieldText(entry.ChName, 10);
+    return FieldText(names[0].ChName, 10);
 }
 } // namespace
 

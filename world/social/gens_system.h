@@ -42,6 +42,9 @@ public:
     // the faction item loss of a dying player
     void UserDieItemDrop(OBJECT_DATA* victim);
 
+    // The faction settings that let a party form on a battle-zone map, and across the two factions.
+    int32_t CanCreatePartyOnBattleZone = 0;
+    int32_t CanJoinPartyWhileOppositeGens = 0;
     // The faction settings' damage percent of hits between players in a battle zone; 100 until loaded.
     int32_t DamageReduction = 100;
 };

@@ -11,6 +11,9 @@ class CNewPVP
 public:
     virtual ~CNewPVP() = default;
 
+    // the user leaves the duel arena: his duel or his watching ends
+    void CancelOnExit(OBJECT_DATA* obj);
+
     // a kill between duel partners; the duel ends once the killer's score reaches 10
     void DuelKill(OBJECT_DATA* killer, OBJECT_DATA* victim);
     // one more on the duel score of a duellist whose duel channel runs

@@ -16,3 +16,8 @@ int CNewPVP::FindChannelByName(const char* /*name*/) const
     // TODO(build): the duel channels come with the duels of the social systems and chat.
     return -1;
 }
+
+void CNewPVP::CancelOnExit(OBJECT_DATA* /*obj*/)
+{
+    // TODO(build): CNewPVP::CancelOnExit comes with the duels of the social systems and chat.
+}

@@ -22,6 +22,12 @@ public:
 
     // breaks the party up
     void DestroyParty(int partyNumber);
+    // a new party led by the user; its party number, -1 when none could be made
+    int CreateParty(int index, int dbNumber, int level);
+    // adds the user: its slot, -1 the party is full, -2 the user is in it already
+    int AddMember(int partyNumber, int index, int dbNumber, int level);
+    // writes the members to the log
+    void LogPartyMembers(int partyNumber);
 
     // Tests only, until the party records exist: the five member slots of a party number (-1 empty);
     // ClearForTest forgets them all.

@@ -4,3 +4,20 @@ void PartyClass::DestroyParty(int /*partyNumber*/)
 {
     // TODO(build): PartyClass::DestroyParty comes with the parties of the social systems and chat.
 }
+
+int PartyClass::CreateParty(int /*index*/, int /*dbNumber*/, int /*level*/)
+{
+    // TODO(build): PartyClass::CreateParty comes with the parties of the social systems and chat.
+    return -1;
+}
+
+int PartyClass::AddMember(int /*partyNumber*/, int /*index*/, int /*dbNumber*/, int /*level*/)
+{
+    // TODO(build): PartyClass::AddMember comes with the parties of the social systems and chat.
+    return -1;
+}
+
+void PartyClass::LogPartyMembers(int /*partyNumber*/)
+{
+    // TODO(build): PartyClass::LogPartyMembers comes with the parties of the social systems and chat.
+}

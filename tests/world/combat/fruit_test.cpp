@@ -254,6 +254,9 @@ TEST_F(FruitTest, AFruitFromTheBagThroughTheItemUseRequest)
     // An energy fruit (item level 0) in the first bag cell, used to add.
     CItem& fruit = Hold(kAttacker, 12, FRUIT_ITEM_CODE, 0);
     ASSERT_TRUE(fruit.IsItem());
+    fruit.m_Serial = 0x4242; // the item use refuses serial-0 items while the serial check is on
+    User().lpUserData->AccountUnlocked = 1;
+    User().CloseType = 255;
     User().Energy = 40;
     gConfigArdo.FruitAddPointMin = 2;
     gConfigArdo.FruitAddPointMax = 2;

@@ -187,13 +187,13 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
     }
     for (int map = 0; map <= 3; ++map)
         EXPECT_GE(monsters[map], 5) << "map " << map;
-    EXPECT_EQ(npcs[0], 5) << "the vault keeper, the alchemist, two guards and the quest NPC";
+    EXPECT_EQ(npcs[0], 7) << "the vault keeper, the alchemist, two guards, the quest NPC and two shop keepers";
     int placed = 0;
     for (const auto& [map, count] : monsters)
         placed += count;
     for (const auto& [map, count] : npcs)
         placed += count;
-    EXPECT_EQ(placed, gMSetBase.m_Count) << "one object for every spot";
+    EXPECT_EQ(placed, gMSetBase.m_Count + 2) << "one object for every spot and every shop of the shop list";
     EXPECT_FALSE(Logged("[Invalid Location]"));
     EXPECT_FALSE(Logged("Cannot find monster attribute"));
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});

@@ -378,10 +378,10 @@ TEST_F(CharacterSetupTest, BattlefieldNamesComeFromTheNameTable)
     for (const auto& c : cases)
     {
         gObj[kFirstUser].Connected = PLAYER_LOGGED;
-        std::fill(std::begin(user.BattleCoreNames), std::end(user.BattleCoreNames), BattleCoreNameEntry{});
-        std::strcpy(user.BattleCoreNames[0].Name, c.listed);
-        std::strcpy(user.BattleCoreNames[0].SecondName, c.second);
-        user.BattleCoreNames[0].Value = c.value;
+        std::fill(std::begin(user.CharAliasList), std::end(user.CharAliasList), CharAliasEntry{});
+        std::strcpy(user.CharAliasList[0].ChName, c.listed);
+        std::strcpy(user.CharAliasList[0].RealName, c.second);
+        user.CharAliasList[0].ServerCode = c.value;
         gObjSetCharacter(*stored_, kFirstUser);
         EXPECT_EQ(std::string(user.BattleCoreName, strnlen(user.BattleCoreName, 10)), c.expectedName) << c.listed;
         EXPECT_EQ(user.BattleCoreValue, c.expectedValue) << c.listed;

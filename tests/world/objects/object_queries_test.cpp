@@ -56,6 +56,20 @@ TEST_F(ObjectQueriesTest, DistancesAreWholeCellsCutTowardZero)
     EXPECT_EQ(gObjCalDistance(&a, nullptr), 0);
 }
 
+TEST_F(ObjectQueriesTest, TheTargetCellDistanceIgnoresTheCellsStoodOn)
+{
+    OBJECT_DATA& a = User(kFirstUser, "a", 0, 10, 10);
+    OBJECT_DATA& b = User(kFirstUser + 1, "b", 0, 10, 10);
+    Place(b, 0, 13, 14);
+    EXPECT_EQ(gObjCalcDistance(&a, &b), 5);
+    b.X = 40; // walking: only the target cell counts
+    EXPECT_EQ(gObjCalcDistance(&a, &b), 5);
+    b.TX = a.TX;
+    b.TY = a.TY;
+    EXPECT_EQ(gObjCalcDistance(&a, &b), 0);
+    EXPECT_EQ(gObjCalcDistance(nullptr, &b), 0);
+}
+
 TEST_F(ObjectQueriesTest, BagRowsFollowTheOpenedBandsAndWarehouseRowsTheirBlocks)
 {
     OBJECT_DATA& u = User(kFirstUser, "a", 0, 10, 10);

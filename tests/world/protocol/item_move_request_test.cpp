@@ -18,7 +18,7 @@ protected:
         GroundItemsTest::SetUp();
         std::fill(User().pWarehouseMap, User().pWarehouseMap + WAREHOUSE_POSITIONS, GRID_FREE);
         User().Level = 50;
-        fee_ = CalcWarehouseFee(User().Level, User().mLevel, User().WarehousePassword);
+        fee_ = CalcWarehouseFee(User().Level, User().mLevel, User().WarehousePW);
         ASSERT_GT(fee_, 0);
     }
 

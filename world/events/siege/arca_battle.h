@@ -40,6 +40,9 @@ public:
     void AddWinningGuildInfo(const uint8_t* list, int count);
     void NotifyCancelLessGuildMember(const uint8_t* frame, int size);
     void RemoveAllRewardGuildBuff();
+    // the combination-box recipes 54 (booty exchange) and 55 (mark registration)
+    void BootyExchange(int index);
+    void RegMarkItemMix(int index);
     void DGAnsRewardGuildList(const uint8_t* frame, int size);
     void DGAnsMarkReg(const uint8_t* frame, int size);
     // rest: the bytes from offset 16 of the answer, restSize of them.

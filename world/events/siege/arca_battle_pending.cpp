@@ -43,3 +43,13 @@ bool CArcaBattle::CanAttackObelisk(int /*attacker*/, int /*monsterClass*/)
     // TODO(build): the obelisk war rules come with the castle siege and faction wars.
     return true;
 }
+
+void CArcaBattle::BootyExchange(int /*index*/)
+{
+    // TODO(build): the booty exchange comes with the obelisk war of the castle siege and faction wars.
+}
+
+void CArcaBattle::RegMarkItemMix(int /*index*/)
+{
+    // TODO(build): the mark registration comes with the obelisk war of the castle siege and faction wars.
+}

@@ -20,6 +20,11 @@ public:
     // 1 when the playing user is in the castle owner's guild, or his union master guild is the owner's
     int CheckCastleOwnerMember(int index);
     int CheckCastleOwnerUnionMember(int index);
+    // the combination and shop tax rates in percent for the user (0 for the owner guild and its union)
+    int GetMixTaxRate(int index);
+    int GetShopTaxRate(int index);
+    // collected tax added to the tribute money
+    void AddTributeMoney(int amount);
 };
 
 extern CCastleSiegeSync g_CastleSiegeSync;

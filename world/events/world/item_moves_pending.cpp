@@ -1,5 +1,4 @@
-// What the item pick-up, drop and creation ask of the card game and the boss zones before they are built.
-#include "world/events/world/kalima_gate.h"
+// What the item pick-up, drop and creation ask of the card game before they are built.
 #include "world/events/world/vyr_rummy.h"
 
 int CVyrRummyMng::GetRecordState(int /*index*/) const
@@ -38,10 +37,4 @@ void CVyrRummyMng::ClearRecord(int /*index*/)
 void CVyrRummyMng::GDReqDeleteCardInfo(int /*index*/)
 {
     // TODO(build): the stored card game comes with the card game.
-}
-
-int CKalimaGate::CreateKalimaGate(int /*userIndex*/, int /*kalimaLevel*/, int /*x*/, int /*y*/)
-{
-    // TODO(build): the Kalima gates come with the boss zones.
-    return 0;
 }

@@ -9,8 +9,10 @@ public:
     static bool GetKalimaGateInfo(int userIndex, int& gateIndex, int& enterCount);
     // Removes the user's Kalima gate; 1 when there was one.
     static int DeleteKalimaGate(int userIndex);
-    // Summons the user's Kalima gate of the level at the cell; 1 on success.
-    static int CreateKalimaGate(int userIndex, int kalimaLevel, int x, int y);
+    // Summons the user's Kalima gate of that level at the cell; 1 on success.
+    static int CreateKalimaGate(int userIndex, int level, int x, int y);
+    // The user's Kalima level by his level, -1 .. 6.
+    static int GetKalimaGateLevel(int userIndex);
     // a gate of Attribute 51-57, each monster tick
     static void CheckGateVanish(int gateIndex);
     // the next-map gate (Attribute 58), each monster tick

@@ -12,6 +12,18 @@ int CKalimaGate::DeleteKalimaGate(int /*userIndex*/)
     return 0;
 }
 
+int CKalimaGate::CreateKalimaGate(int /*userIndex*/, int /*level*/, int /*x*/, int /*y*/)
+{
+    // TODO(build): CKalimaGate::CreateKalimaGate comes with the Kalima gates of the boss zones and events.
+    return 0;
+}
+
+int CKalimaGate::GetKalimaGateLevel(int /*userIndex*/)
+{
+    // TODO(build): the Kalima level comes with the Kalima gates of the boss zones and events.
+    return -1;
+}
+
 void CKalimaGate::CheckGateVanish(int /*gateIndex*/)
 {
     // TODO(build): the gate's vanish check comes with the boss zones and scheduled events.

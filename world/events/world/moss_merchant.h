@@ -14,6 +14,8 @@ public:
     // "Events\\MossMerchant\\MossMerchantItem.xml"
     void LoadItemData(const std::string& path);
     void ResetEvent();
+    // a purchase of a random item of the group while the gamble window is open
+    void BuyGambleItem(int index, uint8_t group);
 
     uint8_t Enable = 0;
     int32_t State = 0; // 0 off, 1 waiting for its start

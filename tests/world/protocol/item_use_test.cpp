@@ -1,0 +1,217 @@
+// The item use request: the common checks and their refusals, and the item rules that end here (buff items,
+// the antidote, the return scroll, the expansion scrolls, the PK clear, the master skill reset, unregistered
+// items), each told by what the user gets.
+#include "tests/world/combat/attack_fixture.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/language_system.h"
+#include "world/objects/user_data.h"
+#include "world/protocol/item_use.h"
+#include "world/skills/buff_operations.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int kBag = 12;
+
+class ItemUseTest : public AttackFixture
+{
+public:
+    void SetUp() override
+    {
+        AttackFixture::SetUp();
+        OBJECT_DATA& u = User();
+        u.lpUserData->AccountUnlocked = 1;
+        u.CloseType = 255;
+        u.MapNumber = 0;
+        sent_.clear();
+    }
+    OBJECT_DATA& User() { return O(kAttacker); }
+    // An item with a serial of its own at the bag position.
+    CItem& Give(int code, int position = kBag)
+    {
+        CItem& item = Hold(kAttacker, position, code);
+        item.m_Serial = 0x7000 + static_cast<uint64_t>(position);
+        return item;
+    }
+    void SetBuff(int buff) { User().Buffs[0].BuffIndex = static_cast<uint8_t>(buff); }
+    void UseItem(int source, int target = 0xFF)
+    {
+        const uint8_t request[6] = {0xC1, 0x06, 0x26, static_cast<uint8_t>(source), static_cast<uint8_t>(target), 0};
+        CGUseItemRecv(request, sizeof(request), kAttacker);
+    }
+    bool Refused() const
+    {
+        for (const Bytes& f : SentTo(kAttacker, 0x26))
+            if (f.size() > 3 && f[3] == 0xFD)
+                return true;
+        return false;
+    }
+    bool UsedUp(int position) const
+    {
+        return SentTo(kAttacker, 0x28) == std::vector<Bytes>{Bytes({0xC1, 0x05, 0x28, static_cast<uint8_t>(position), 1})};
+    }
+    std::string Notice() const
+    {
+        const auto notices = SentTo(kAttacker, 0x0D);
+        return notices.size() == 1 && notices[0].size() > 13
+                   ? std::string(reinterpret_cast<const char*>(notices[0].data()) + 13)
+                   : "";
+    }
+};
+} // namespace
+
+TEST_F(ItemUseTest, TheCommonChecksRefuseBeforeAnyItemRule)
+{
+    const struct
+    {
+        const char* name;
+        std::function<void(ItemUseTest&)> set;
+        int source;
+        int target;
+        bool refused;
+        int text;
+    } cases[] = {
+        {"the security lock", [](ItemUseTest& t) { t.User().lpUserData->AccountUnlocked = 0; }, kBag, 0xFF, true, 822},
+        {"a close under way", [](ItemUseTest& t) { t.User().CloseType = 1; }, kBag, 0xFF, true, -1},
+        {"buff 98", [](ItemUseTest& t) { t.SetBuff(98); }, kBag, 0xFF, false, 319},
+        {"a source beyond the bag", [](ItemUseTest&) {}, 204, 0xFF, true, -1},
+        {"the source as its target", [](ItemUseTest&) {}, kBag, kBag, true, -1},
+        {"an empty source", [](ItemUseTest&) {}, kBag + 1, 0xFF, true, -1},
+        {"a serial item under the penalty bits",
+         [](ItemUseTest& t) {
+             t.User().pInventory[kBag].m_SerialFlag = 1;
+             t.User().PenaltyMask = 4;
+         },
+         kBag, 0xFF, true, -1},
+    };
+    for (const auto& c : cases)
+    {
+        SetUp();
+        Give(ItemCode(13, 60)); // the PK clear: any use changes the PK level
+        User().PkLevel = 6;
+        c.set(*this);
+        sent_.clear();
+        UseItem(c.source, c.target);
+        EXPECT_EQ(Refused(), c.refused) << c.name;
+        if (c.text >= 0)
+        {
+            EXPECT_EQ(Notice(), gLanguage.GetText(c.text)) << c.name;
+        }
+        EXPECT_EQ(User().PkLevel, 6) << c.name;
+        EXPECT_TRUE(User().pInventory[kBag].IsItem()) << c.name;
+        TearDown();
+    }
+    SetUp();
+}
+
+TEST_F(ItemUseTest, BuffItemsAndTheAntidoteTakeOneUse)
+{
+    Give(ItemCode(13, 43));
+    UseItem(kBag);
+    EXPECT_TRUE(UsedUp(kBag));
+    EXPECT_FALSE(User().pInventory[kBag].IsItem());
+
+    sent_.clear();
+    SetBuff(55);
+    Give(ItemCode(14, 8));
+    UseItem(kBag);
+    EXPECT_EQ(SentTo(kAttacker, 0x1B).size(), 1u); // the poison's skill ends
+    EXPECT_TRUE(UsedUp(kBag));
+}
+
+TEST_F(ItemUseTest, AReturnScrollOnTheArenaIsUsedUpAndTheUserStays)
+{
+    Give(ItemCode(14, 10));
+    User().MapNumber = 6;
+    const int x = User().X;
+    UseItem(kBag);
+    EXPECT_TRUE(UsedUp(kBag));
+    EXPECT_EQ(User().MapNumber, 6);
+    EXPECT_EQ(User().X, x);
+    EXPECT_TRUE(Logged("[Using Item] [Return Scroll] [" + std::string(User().AccountID)));
+}
+
+TEST_F(ItemUseTest, TheInventoryExpansionStopsAtTwo)
+{
+    const struct
+    {
+        int before;
+        int after;
+        uint8_t answer;
+    } cases[] = {{0, 1, 1}, {1, 2, 1}, {2, 2, 0}};
+    for (const auto& c : cases)
+    {
+        sent_.clear();
+        Give(ItemCode(14, 162));
+        User().InventoryExpansion = static_cast<uint8_t>(c.before);
+        UseItem(kBag);
+        EXPECT_EQ(User().InventoryExpansion, c.after) << c.before;
+        EXPECT_EQ(SentTo(kAttacker, 0x2B), std::vector<Bytes>{Bytes({0xC1, 0x04, 0x2B, c.answer})}) << c.before;
+        EXPECT_EQ(User().pInventory[kBag].IsItem(), c.answer == 0) << c.before;
+        EXPECT_EQ(Refused(), c.answer == 0) << c.before;
+    }
+}
+
+TEST_F(ItemUseTest, ThePkClearLowersMurdererLevelsOnly)
+{
+    const struct
+    {
+        int before;
+        int after;
+    } cases[] = {{6, 5}, {5, 4}, {4, 3}, {3, 3}};
+    for (const auto& c : cases)
+    {
+        sent_.clear();
+        Give(ItemCode(13, 60));
+        User().PkLevel = static_cast<uint8_t>(c.before);
+        UseItem(kBag);
+        EXPECT_EQ(User().PkLevel, c.after) << c.before;
+        EXPECT_TRUE(UsedUp(kBag)) << c.before;
+    }
+}
+
+TEST_F(ItemUseTest, TheAllSkillsResetSendsTheUserBackEvenWithoutMasterSkills)
+{
+    Give(ItemCode(13, 159));
+    UseItem(kBag);
+    EXPECT_TRUE(UsedUp(kBag));
+    EXPECT_EQ(User().CloseType, 1);
+    EXPECT_TRUE(Logged("[MasterLevelSkill Reset] - All ("));
+
+    // A reset of one kind needs a master skill of that kind.
+    SetUp();
+    Give(ItemCode(13, 152));
+    UseItem(kBag);
+    EXPECT_EQ(Notice(), gLanguage.GetText(526));
+    EXPECT_TRUE(User().pInventory[kBag].IsItem());
+    EXPECT_EQ(User().CloseType, 255);
+}
+
+TEST_F(ItemUseTest, AnExpPotionAboveTheLevelLimitDoesNothing)
+{
+    gConfigArdo.EnableNormalExpPotion = 1;
+    gConfigArdo.NormalExpPotion[0] = 500;
+    Give(ItemCode(14, 269));
+    User().Level = 400;
+    User().ChangeUp = 1;
+    const uint32_t experience = User().Experience;
+    const size_t lines = lines_.size();
+    UseItem(kBag);
+    EXPECT_EQ(User().Experience, experience);
+    EXPECT_TRUE(User().pInventory[kBag].IsItem());
+    EXPECT_TRUE(SentTo(kAttacker, 0x28).empty());
+    EXPECT_EQ(lines_.size(), lines);
+    gConfigArdo.EnableNormalExpPotion = 0;
+}
+
+TEST_F(ItemUseTest, AnItemNoRuleKnowsIsRefusedAndLogged)
+{
+    Give(ItemCode(13, 8));
+    UseItem(kBag);
+    EXPECT_TRUE(Refused());
+    EXPECT_TRUE(User().pInventory[kBag].IsItem());
+    EXPECT_TRUE(Logged("error-L3 : " + std::string(User().Name) + " return item_use.cpp"));
+}

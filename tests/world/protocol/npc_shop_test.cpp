@@ -1,0 +1,202 @@
+// The NPC shop road on the sample items and the sample town merchant: a talk opens the shop window with its
+// list and tax, a purchase takes the price and places the item, a sale pays for it, a repair takes its price and
+// restores the durability; and the repair price by value, wear and the special cases.
+#include "tests/world/protocol/client_messages_fixture.h"
+
+#include "world/economy/shop_mng.h"
+#include "world/items/box_grid.h"
+#include "world/items/inventory.h"
+#include "world/items/item.h"
+#include "world/items/item_attribute.h"
+#include "world/protocol/npc_shop.h"
+#include "world/protocol/wire_bytes.h"
+
+#include <filesystem>
+#include <fstream>
+
+namespace
+{
+std::string SampleData(const std::string& relative)
+{
+    const char* root = std::getenv("PROJECT_SOURCE_DIR");
+    return std::string(root != nullptr ? root : ".") + "/data/Data/" + relative;
+}
+
+constexpr int kNpc = 0;
+constexpr int kKeeperClass = 251;
+constexpr int kShortSword = ItemCode(0, 0);
+
+class NpcShopTest : public ClientMessagesTest
+{
+protected:
+    void SetUp() override
+    {
+        ClientMessagesTest::SetUp();
+        if (OpenItemScript(SampleData("Items/ItemList.xml")) != 1)
+            GTEST_SKIP() << "the sample item list is not found (PROJECT_SOURCE_DIR)";
+        // The shop list reads its goods from ..\Data\Shops\Shop\ beside the working folder.
+        TempDir root;
+        std::filesystem::create_directories(root.Path() / "work");
+        std::ifstream goods(SampleData("Shops/Shop/TownMerchant.xml"));
+        root.Write("Data/Shops/Shop/TownMerchant.xml",
+                   std::string(std::istreambuf_iterator<char>(goods), std::istreambuf_iterator<char>()));
+        const std::string list = root.Write(
+            "Data/Shops/ShopList.xml",
+            "<ShopList><Shop NPCIndex=\"251\" MapNumber=\"0\" PosX=\"136\" PosY=\"149\" Dir=\"3\" GMShop=\"0\" "
+            "VipType=\"0\" BattleCore=\"0\" FileName=\"TownMerchant.xml\" /></ShopList>");
+        const auto previous = std::filesystem::current_path();
+        std::filesystem::current_path(root.Path() / "work");
+        g_ShopMng.LoadShopList(list);
+        std::filesystem::current_path(previous);
+        ASSERT_EQ(g_ShopMng.Shops().size(), 1u);
+
+        OBJECT_DATA& npc = Monster(kNpc, 136, 149);
+        npc.Type = OBJ_NPC;
+        npc.Class = kKeeperClass;
+        npc.SpecialKind = 1;
+        OBJECT_DATA& u = Player(kFirstUser, "Buyer", 136, 151);
+        u.Money = 100000;
+        std::fill_n(u.pInventoryMap, INVENTORY_GRID_BYTES, GRID_FREE); // an empty bag, as a character load leaves it
+        u.CloseType = 255;
+        sent_.clear();
+    }
+
+    void Send(void (*handler)(const uint8_t*, int, int), const Bytes& frame)
+    {
+        Advance(400); // past the request gate
+        handler(frame.data(), static_cast<int>(frame.size()), kFirstUser);
+    }
+    int ShopPositionOf(int code) const
+    {
+        const CShop& shop = *g_ShopMng.Shops()[0].Shop;
+        for (int p = 0; p < SHOP_POSITIONS; ++p)
+            if (shop.Items[p].IsItem() && shop.Items[p].m_Code == code)
+                return p;
+        return -1;
+    }
+    static Bytes Money(uint8_t head, uint8_t third, uint32_t money)
+    {
+        Bytes f = {0xC1, 0x08, head, third, 0, 0, 0, 0};
+        PutLE32(&f[4], money);
+        return f;
+    }
+    OBJECT_DATA& User() { return gObj[kFirstUser]; }
+};
+} // namespace
+
+TEST_F(NpcShopTest, TalkBuySellAndRepairAtTheTownMerchant)
+{
+    Send(CGTalkRequestRecv, C1(0x30, -1, {0x00, kNpc}));
+    EXPECT_EQ(SentTo(kFirstUser, 0x30), std::vector<Bytes>{Bytes({0xC3, 0x0B, 0x30, 0, 0, 0, 0, 0, 0, 0, 0})});
+    const auto lists = SentTo(kFirstUser, 0x31);
+    ASSERT_EQ(lists.size(), 1u);
+    const CShop& shop = *g_ShopMng.Shops()[0].Shop;
+    EXPECT_EQ(lists[0][5], shop.ItemCount);
+    EXPECT_EQ(lists[0].size(), 6u + static_cast<size_t>(shop.ListLength));
+    EXPECT_EQ(SentTo(kFirstUser, 0xB2, 0x1A), std::vector<Bytes>{Bytes({0xC1, 0x06, 0xB2, 0x1A, 2, 0})});
+
+    // The purchase: the price leaves the money and the sword takes a bag position.
+    const int shopPosition = ShopPositionOf(kShortSword);
+    ASSERT_GE(shopPosition, 0);
+    const auto price = static_cast<int32_t>(shop.Items[shopPosition].m_BuyPrice);
+    ASSERT_GT(price, 0);
+    sent_.clear();
+    Send(CGBuyRequestRecv, C1(0x32, -1, {static_cast<uint8_t>(shopPosition)}));
+    const auto bought = SentTo(kFirstUser, 0x32);
+    ASSERT_EQ(bought.size(), 1u);
+    const int position = bought[0][3];
+    ASSERT_GE(position, 12);
+    ASSERT_LE(position, 203);
+    EXPECT_EQ(User().pInventory[position].m_Code, kShortSword);
+    EXPECT_EQ(User().Money, 100000 - price);
+
+    // The repair of a worn sword: its price leaves the money and the durability is whole again.
+    CItem& sword = User().pInventory[position];
+    sword.m_Durability = sword.m_MaxDurability / 2;
+    const int repair = GetItemRepairPrice(sword, 0);
+    ASSERT_GT(repair, 0);
+    const int32_t beforeRepair = User().Money;
+    sent_.clear();
+    Send(CGItemRepairRecv, C1(0x34, -1, {static_cast<uint8_t>(position), 0}));
+    EXPECT_EQ(User().Money, beforeRepair - repair);
+    EXPECT_EQ(sword.m_Durability, static_cast<float>(static_cast<int>(sword.m_MaxDurability)));
+    EXPECT_EQ(SentTo(kFirstUser, 0x2A),
+              std::vector<Bytes>{Bytes({0xC1, 0x06, 0x2A, static_cast<uint8_t>(position),
+                                        static_cast<uint8_t>(sword.m_Durability), 0})});
+    EXPECT_EQ(SentTo(kFirstUser, 0x34), std::vector<Bytes>{Money(0x34, 0, static_cast<uint32_t>(User().Money))});
+
+    // The sale: the sell price comes back and the position is free (a serial-0 item is not taken back while
+    // the serial check is on; this one carries a serial as a serial shop gives it).
+    sword.m_Serial = 0x4444;
+    const auto sellPrice = static_cast<int32_t>(sword.m_SellPrice);
+    const int32_t beforeSale = User().Money;
+    sent_.clear();
+    Send(CGSellRequestRecv, C1(0x33, -1, {static_cast<uint8_t>(position)}));
+    EXPECT_EQ(User().Money, beforeSale + sellPrice);
+    EXPECT_EQ(SentTo(kFirstUser, 0x33), std::vector<Bytes>{Money(0x33, 1, static_cast<uint32_t>(User().Money))});
+    EXPECT_FALSE(User().pInventory[position].IsItem());
+}
+
+TEST_F(NpcShopTest, APurchaseTheMoneyCannotPayIsRefusedAndTakesNothing)
+{
+    Send(CGTalkRequestRecv, C1(0x30, -1, {0x00, kNpc}));
+    const int shopPosition = ShopPositionOf(kShortSword);
+    ASSERT_GE(shopPosition, 0);
+    User().Money = static_cast<int32_t>(g_ShopMng.Shops()[0].Shop->Items[shopPosition].m_BuyPrice) - 1;
+    const int32_t money = User().Money;
+    sent_.clear();
+    Send(CGBuyRequestRecv, C1(0x32, -1, {static_cast<uint8_t>(shopPosition)}));
+    const auto answers = SentTo(kFirstUser, 0x32);
+    ASSERT_EQ(answers.size(), 1u);
+    EXPECT_EQ(answers[0][3], 0xFF);
+    EXPECT_EQ(User().Money, money);
+}
+
+TEST_F(NpcShopTest, ATalkSixCellsAwayIsIgnored)
+{
+    User().X = User().TX = 142;
+    Send(CGTalkRequestRecv, C1(0x30, -1, {0x00, kNpc}));
+    EXPECT_TRUE(sent_.empty());
+    EXPECT_EQ(User().TargetNpcNumber, -1);
+}
+
+TEST_F(NpcShopTest, TheRepairPriceFollowsTheRoundedValueAndTheWear)
+{
+    // value = buy price / 3, rounded to tens from 100 and to hundreds from 1000; then
+    // 3 * sqrt(v) * sqrt(sqrt(v)) * worn share + 1, x 1.4 when broken, + 5 % by oneself, rounded the same way.
+    const struct
+    {
+        const char* name;
+        uint64_t buyPrice;
+        float durability;
+        int self;
+        int price;
+    } cases[] = {
+        {"value 95 stays 95, broken", 285, 0.0f, 0, 120},
+        {"value 1234 counts as 1200", 3702, 10.0f, 0, 300},
+        {"value 95, half worn, by oneself", 285, 10.0f, 1, 48},
+        {"value 95, nearly whole", 285, 19.0f, 0, 5},
+        {"whole: nothing to pay", 285, 20.0f, 0, 0},
+    };
+    for (const auto& c : cases)
+    {
+        CItem item;
+        item.m_Durability = 20.0f;
+        item.Build(kShortSword, 0, 0, 0, 0, 0, 0, nullptr, 255, 0);
+        item.m_MaxDurability = 20.0f;
+        item.m_Durability = c.durability;
+        item.m_BuyPrice = c.buyPrice;
+        EXPECT_EQ(GetItemRepairPrice(item, c.self), c.price) << c.name;
+    }
+    CItem ring;
+    ring.Build(ItemCode(13, 10), 0, 0, 0, 0, 0, 0, nullptr, 255, 0);
+    EXPECT_EQ(GetItemRepairPrice(ring, 0), 0) << "the ring of change is free";
+    CItem sword;
+    sword.Build(kShortSword, 0, 0, 0, 0, 0, 0, nullptr, 255, 0);
+    sword.m_Durability = 1.0f;
+    sword.m_MaxDurability = 0.0f;
+    EXPECT_EQ(GetItemRepairPrice(sword, 0), -1) << "no maximum: not repairable";
+    gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD;
+    EXPECT_EQ(GetItemRepairPrice(sword, 0), 1) << "the battlefield world charges 1";
+    gConfigread.ServerType = 0;
+}

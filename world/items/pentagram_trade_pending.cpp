@@ -1,0 +1,40 @@
+#include "world/items/pentagram_item.h"
+
+bool CPentagramSystem::IsErrtel(int /*code*/) const
+{
+    // TODO(build): the errtel option table comes with the pentagram system of the item crafting.
+    return false;
+}
+
+void CPentagramSystem::DeletePentagramItemJewels(int /*index*/, const CItem& /*item*/)
+{
+    // TODO(build): the pentagram jewel records come with the pentagram system of the item crafting.
+}
+
+void CPentagramSystem::GDSavePentagramJewelInfo(int /*index*/, int /*store*/)
+{
+    // TODO(build): the jewel save C2 E1 comes with the pentagram system of the item crafting.
+}
+
+void CPentagramSystem::GCTradePentagramJewelSend(int /*partnerIndex*/, int /*ownerIndex*/, const CItem& /*item*/)
+{
+    // TODO(build): the jewel records of a traded errtel come with the pentagram system of the item crafting.
+}
+
+bool CPentagramSystem::CheckTradeCount(int /*index*/)
+{
+    // TODO(build): the trades left of pentagram items come with the pentagram system of the item crafting.
+    return true;
+}
+
+bool CPentagramSystem::IsEnableTransPentagramJewelInfo(int /*index*/, int /*partnerIndex*/)
+{
+    // TODO(build): the jewel record transfer comes with the pentagram system of the item crafting.
+    return true;
+}
+
+int CPentagramSystem::TransPentagramJewelInfo(int /*receiverIndex*/, int /*ownerIndex*/, const CItem& /*item*/)
+{
+    // TODO(build): the jewel record transfer comes with the pentagram system of the item crafting.
+    return 0;
+}
