@@ -60,7 +60,7 @@ void CStatSpecialize::LoadData(const std::string& path)
         o.RF = node.attribute("RF").as_bool();
         o.GL = node.attribute("GL").as_bool();
     }
-    LoadScriptFile(gConfigread.BuildDataPath("\\Character\\Skills\\StatSpec.lua"));
+    LoadScriptFile(gConfigread.BuildDataPath("\\Character\\Skills\\StatFocus.lua"));
     // On whatever the script run reported: a missing formula only answers nothing.
     Enabled = true;
 }

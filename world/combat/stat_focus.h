@@ -50,7 +50,7 @@ public:
     CStatSpecialize(const CStatSpecialize&) = delete;
     CStatSpecialize& operator=(const CStatSpecialize&) = delete;
 
-    // The data file and the data folder's "\\Character\\Skills\\StatSpec.lua"; the feature is on once the
+    // The data file and the data folder's "\\Character\\Skills\\StatFocus.lua"; the feature is on once the
     // file parses.
     void LoadData(const std::string& path);
     // Loads a given script file into the feature's own state (LoadData takes the data folder's).

@@ -254,7 +254,7 @@ const LoadStep kLoadServerData[] = {
     {"CPexiSystem::LoadOption", [] { g_PexiSystem.LoadOption(Data("\\PexiSystem\\PexiOption.xml")); }},
     {"CPexiSystem::LoadExchange", [] { g_PexiSystem.LoadExchange(Data("\\PexiSystem\\PexiExchange.xml")); }},
     // 53-56
-    {"CStatSpecialize::LoadData", [] { gStatSpecialize.LoadData(Data("\\Character\\StatSpecialize.xml")); }},
+    {"CStatSpecialize::LoadData", [] { gStatSpecialize.LoadData(Data("\\Character\\StatFocus.xml")); }},
     {"CSkillSpecialize::LoadScript", [] { gSkillSpecialize.Load(); }},
     {"CUnityBattleField::LoadData", [] { g_UnityBattleField.LoadData(Data("BattleCore.ini")); }},
     {"CEvolutionMonsterMng::LoadData", [] { g_EvoMonMng.LoadData(Data("\\Events\\EvolutionMonster.xml")); }},

@@ -40,7 +40,7 @@ public:
     }
     std::string DataFile(const std::string& body)
     {
-        return dir_.Write("Character/StatSpecialize.xml", "<?xml version=\"1.0\"?>\n<StatSpecialize>" + body +
+        return dir_.Write("Character/StatFocus.xml", "<?xml version=\"1.0\"?>\n<StatSpecialize>" + body +
                                                                "</StatSpecialize>");
     }
 };
@@ -154,12 +154,12 @@ TEST_F(StatFocusTest, TheLoaderReadsAtMostTwelveOptions)
 TEST_F(StatFocusTest, ABrokenFileLeavesTheFeatureOff)
 {
     gStatSpecialize.Enabled = true;
-    const std::string path = dir_.Write("Character/StatSpecialize.xml", "<StatSpecialize><Option");
+    const std::string path = dir_.Write("Character/StatFocus.xml", "<StatSpecialize><Option");
     gStatSpecialize.LoadData(path);
     EXPECT_FALSE(gStatSpecialize.Enabled);
     EXPECT_TRUE(Logged("Failed to load " + path + " file ("));
     // No percentage is asked: the figure stays and no slot is used.
-    dir_.Write("Character/Skills/StatSpec.lua", kScript);
+    dir_.Write("Character/Skills/StatFocus.lua", kScript);
     User().Defense = 100;
     gStatSpecialize.Calc(&User(), 4);
     EXPECT_EQ(User().Defense, 100);
@@ -168,7 +168,7 @@ TEST_F(StatFocusTest, ABrokenFileLeavesTheFeatureOff)
 
 TEST_F(StatFocusTest, TheScriptGivesThePercentage)
 {
-    dir_.Write("Character/Skills/StatSpec.lua", kScript);
+    dir_.Write("Character/Skills/StatFocus.lua", kScript);
     gStatSpecialize.LoadData(DataFile("<Option ID=\"4\"/>"));
     ASSERT_TRUE(gStatSpecialize.Enabled);
     OBJECT_DATA& u = User();
@@ -209,7 +209,7 @@ TEST_F(StatFocusTest, TheSampleFilesRaiseAStrongKnightsDamage)
 {
     const std::string data = combattest::SampleData("");
     gConfigread.SetDataFolder(data);
-    gStatSpecialize.LoadData(data + "Character/StatSpecialize.xml");
+    gStatSpecialize.LoadData(data + "Character/StatFocus.xml");
     if (!gStatSpecialize.Enabled)
         GTEST_SKIP() << "the sample data is not found (PROJECT_SOURCE_DIR)";
     EXPECT_EQ(gStatSpecialize.Options[0].ID, 1);
