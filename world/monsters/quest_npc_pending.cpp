@@ -2,5 +2,5 @@
 
 void GCQuestNpcPositionSend(int /*index*/)
 {
-    // TODO(build): the wandering quest NPCs come with the monsters and monster AI.
+    // TODO(build): no message layout for the quest NPC position is given yet; nothing is sent.
 }
