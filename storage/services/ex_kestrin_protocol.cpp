@@ -26,11 +26,12 @@ namespace G = QuorinGuildMsg;
 namespace U = QuorinUnionMsg;
 namespace F = QuorinFriendMsg;
 namespace R = QuorinChatRoomMsg;
+namespace GM = QuorinGuildMatchingMsg;
+namespace PM = QuorinPartyMatchingMsg;
 
 
 // The head table of QuorinProtocol; sub codes stand at byte 3. Every head but the log-in and the
 // chat server's answer is served to logged-in world servers only.
-// TODO(build): guild matching and party matching of the extended service
 const X::Row kRows[] = {
     {0x00, false, 0, 0, "CExKestrinProtocol::ExKestrinLogin", 58, &X::ExKestrinLogin},
     {0x02, false, 0, 0, "CExKestrinProtocol::GDCharCloseRecv", sizeof(QuorinCharClose), &X::GDCharCloseRecv},
@@ -63,9 +64,44 @@ const X::Row kRows[] = {
      &X::FriendChatRoomInvitationReq},
     {0xA0, false, 0, 0, "CExKestrinProtocol::FriendChatRoomCreateAns", sizeof(R::ChatRoomCreateAns),
      &X::ChatRoomCreateAnsRecv},
-    {0xA3, true, 0x00, 0x08, "guild matching", 0, nullptr},
-    {0xA4, true, 0x00, 0x07, "party matching", 0, nullptr},
-    {0xA4, true, 0x11, 0x12, "party matching member lists", 0, nullptr},
+    {0xA3, true, 0x00, 0x00, "CExKestrinProtocol::GDReqGuildMatchingList", sizeof(GM::NumberReq),
+     &X::GDReqGuildMatchingList},
+    {0xA3, true, 0x01, 0x01, "CExKestrinProtocol::GDReqGuildMatchingListSearchWord", sizeof(GM::ListReq),
+     &X::GDReqGuildMatchingListSearchWord},
+    {0xA3, true, 0x02, 0x02, "CExKestrinProtocol::GDReqRegGuildMatchingList", sizeof(GM::RegisterReq),
+     &X::GDReqRegGuildMatchingList},
+    {0xA3, true, 0x03, 0x03, "CExKestrinProtocol::GDReqDelMatchingList", sizeof(GM::NumberReq),
+     &X::GDReqDelMatchingList},
+    {0xA3, true, 0x04, 0x04, "CExKestrinProtocol::GDReqJoinGuildMatchingList", sizeof(GM::JoinReq),
+     &X::GDReqJoinGuildMatchingList},
+    {0xA3, true, 0x05, 0x05, "CExKestrinProtocol::GDReqCancelJoinGuildMatching", sizeof(GM::CancelReq),
+     &X::GDReqCancelJoinGuildMatching},
+    {0xA3, true, 0x06, 0x06, "CExKestrinProtocol::GDReqAllowJoinGuildMatching", sizeof(GM::AllowReq),
+     &X::GDReqAllowJoinGuildMatching},
+    {0xA3, true, 0x07, 0x07, "CExKestrinProtocol::GDReqWaitGuildMatchingList", sizeof(GM::NumberReq),
+     &X::GDReqWaitGuildMatchingList},
+    {0xA3, true, 0x08, 0x08, "CExKestrinProtocol::GDReqGetWaitStateListGuildMatching", sizeof(GM::NameReq),
+     &X::GDReqGetWaitStateListGuildMatching},
+    {0xA4, true, 0x00, 0x00, "CExKestrinProtocol::GDReqRegWantedPartyMember", sizeof(PM::RegisterReq),
+     &X::GDReqRegWantedPartyMember},
+    {0xA4, true, 0x01, 0x01, "CExKestrinProtocol::GDReqGetPartyMatchingList", sizeof(PM::ListReq),
+     &X::GDReqGetPartyMatchingList},
+    {0xA4, true, 0x02, 0x02, "CExKestrinProtocol::GDReqJoinMemberPartyMatching", sizeof(PM::JoinReq),
+     &X::GDReqJoinMemberPartyMatching},
+    {0xA4, true, 0x03, 0x03, "CExKestrinProtocol::GDReqJoinMemberStateList", sizeof(PM::NameReq),
+     &X::GDReqJoinMemberStateList},
+    {0xA4, true, 0x04, 0x04, "CExKestrinProtocol::GDReqJoinMemberStateListLeader", sizeof(PM::NameReq),
+     &X::GDReqJoinMemberStateListLeader},
+    {0xA4, true, 0x05, 0x05, "CExKestrinProtocol::GDReqAcceptMemberJoin", sizeof(PM::AcceptReq),
+     &X::GDReqAcceptMemberJoin},
+    {0xA4, true, 0x06, 0x06, "CExKestrinProtocol::GDReqCancelPartyMatching", sizeof(PM::CancelReq),
+     &X::GDReqCancelPartyMatching},
+    {0xA4, true, 0x07, 0x07, "CExKestrinProtocol::GDReqDeletePartyUser", sizeof(PM::DeleteUserReq),
+     &X::GDReqDeletePartyUser},
+    {0xA4, true, 0x11, 0x11, "CExKestrinProtocol::SendPartyMatchingMemberList", sizeof(PM::MemberListReq),
+     &X::SendPartyMatchingMemberListRecv},
+    {0xA4, true, 0x12, 0x12, "CExKestrinProtocol::GDSendChatMsgPartyMatching", sizeof(PM::ChatReq),
+     &X::GDSendChatMsgPartyMatching},
     {0xE1, false, 0, 0, "CExKestrinProtocol::GDGuildReqAssignStatus", sizeof(G::GuildAssignStatusReq),
      &X::GDGuildReqAssignStatus},
     {0xE2, false, 0, 0, "CExKestrinProtocol::GDGuildReqAssignType", sizeof(G::GuildAssignTypeReq),
@@ -156,7 +192,8 @@ int CExKestrinProtocol::LoadGuildData()
 
     friends_.Connect(settings_.VyrOnlineDB.c_str(), settings_.User.c_str(), settings_.Pass.c_str());
     gens_.Start(settings_.VyrOnlineDB.c_str(), settings_.User.c_str(), settings_.Pass.c_str());
-    partyMatching_.Start();
+    if (!partyMatching_.Start(settings_.VyrOnlineDB.c_str(), settings_.User.c_str(), settings_.Pass.c_str()))
+        return 0;
     return 1;
 }
 
@@ -321,11 +358,7 @@ void CExKestrinProtocol::GDCharCloseRecv(int, const uint8_t* frame, int size)
     std::string name = KsText(req.name);
     std::string guild = KsText(req.guild);
 
-    std::string leader;
-    if (partyMatching_.SetMemberDisconnected(name.c_str(), leader))
-        SendPartyMatchingMemberList(leader.c_str());
-    partyMatchingQuery_.ExecQuery("EXEC Zolt_DeleteWaitPartyMatchingList '%s'", name);
-    partyMatchingQuery_.Close();
+    PartyMatchingMemberLeave(name);
 
     friends_.CharacterClose(name);
     if (req.noGuild == 1)
@@ -333,11 +366,6 @@ void CExKestrinProtocol::GDCharCloseRecv(int, const uint8_t* frame, int size)
     if (registry_.SetMemberOffline(guild, name))
         gLog.LogAdd("[Quorin] member close: [%s]", name.c_str());
     SendToWorldServers(-1, frame, size, "CExKestrinProtocol::GDCharCloseRecv");
-}
-
-void CExKestrinProtocol::SendPartyMatchingMemberList(const char*)
-{
-    // TODO(build): the member lists of a matching party to its members
 }
 
 void CExKestrinProtocol::Relay(int slot, const uint8_t* frame, int size, const char* caller)
@@ -368,5 +396,5 @@ void CExKestrinProtocol::FriendListRecv(int slot, const uint8_t* frame, int size
     std::string name = KsText(req.name);
     int world = servers_.WorldServerOf(req.serverCode);
     GuildMatchingSendAcceptAndRejectInfo(name, req.index, req.serverCode, world);
-    partyMatching_.MemberConnected(name, req.index, req.serverCode, world);
+    PartyMatchingMemberEnter(name, req.index, req.serverCode, world);
 }

@@ -7,6 +7,7 @@
 #include "storage/services/gens_system.h"
 #include "storage/services/guild_registry.h"
 #include "storage/services/party_matching.h"
+#include "storage/services/quorin_matching_messages.h"
 #include "storage/services/quorin_friend_messages.h"
 #include "storage/services/quorin_peers.h"
 
@@ -67,8 +68,8 @@ public:
     void GDGuildServerGroupChattingSend(int slot, const uint8_t* frame, int size);
     void GDUnionServerGroupChattingSend(int slot, const uint8_t* frame, int size);
     void GDGensServerGroupChattingSend(int slot, const uint8_t* frame, int size);
-    // The party's member lists go out again to its members.
-    void SendPartyMatchingMemberList(const char* leaderName);
+    // The party's member lists go out again to its members; empty: a list of no members to each.
+    void SendPartyMatchingMemberList(const char* leaderName, bool empty = false);
 
     // Guild messages.
     void GDGuildCreateSend(int slot, const uint8_t* frame, int size);
@@ -111,10 +112,40 @@ public:
     void DGRelationShipNotificationSend(int32_t number, uint8_t code);
     void RivalRefresh(int32_t number);
 
+    // Guild matching (head A3).
+    void GDReqGuildMatchingList(int slot, const uint8_t* frame, int size);
+    void GDReqGuildMatchingListSearchWord(int slot, const uint8_t* frame, int size);
+    void GDReqRegGuildMatchingList(int slot, const uint8_t* frame, int size);
+    void GDReqDelMatchingList(int slot, const uint8_t* frame, int size);
+    void GDReqJoinGuildMatchingList(int slot, const uint8_t* frame, int size);
+    void GDReqCancelJoinGuildMatching(int slot, const uint8_t* frame, int size);
+    void GDReqAllowJoinGuildMatching(int slot, const uint8_t* frame, int size);
+    void GDReqWaitGuildMatchingList(int slot, const uint8_t* frame, int size);
+    void GDReqGetWaitStateListGuildMatching(int slot, const uint8_t* frame, int size);
     // Guild matching's notices (for a master, and for a character entering).
     void SendUseGuildMatchingGuild(std::string_view master, int32_t guildNumber);
     void SendNotiGuildMatchingForGuildMaster(int32_t guildNumber);
     void GuildMatchingSendAcceptAndRejectInfo(std::string_view name, int index, int serverCode, int slot);
+
+    // Party matching (head A4).
+    void GDReqRegWantedPartyMember(int slot, const uint8_t* frame, int size);
+    void GDReqGetPartyMatchingList(int slot, const uint8_t* frame, int size);
+    void GDReqJoinMemberPartyMatching(int slot, const uint8_t* frame, int size);
+    void GDReqJoinMemberStateList(int slot, const uint8_t* frame, int size);
+    void GDReqJoinMemberStateListLeader(int slot, const uint8_t* frame, int size);
+    void GDReqAcceptMemberJoin(int slot, const uint8_t* frame, int size);
+    void GDReqCancelPartyMatching(int slot, const uint8_t* frame, int size);
+    void GDReqDeletePartyUser(int slot, const uint8_t* frame, int size);
+    void SendPartyMatchingMemberListRecv(int slot, const uint8_t* frame, int size);
+    void GDSendChatMsgPartyMatching(int slot, const uint8_t* frame, int size);
+    // A leader's party that takes applicants without his decision: the applicant joins at once.
+    void AutoAddPartyMember(std::string_view leader, std::string_view applicant, int applicantIndex, int slot);
+    // The empty member list to the one member of that name.
+    void SendPartyMatchingOneList(const char* name);
+    // A character entered (the friend list request) or left the game: his matching party learns it.
+    void PartyMatchingMemberEnter(const std::string& name, int index, int serverCode, int slot);
+    void PartyMatchingMemberLeave(const std::string& name);
+    CPartyMatchingTable& PartyMatching() { return partyMatching_; }
 
     // Friends and mail, served by the friend system.
     void FriendListRecv(int slot, const uint8_t* frame, int size);
@@ -170,6 +201,27 @@ private:
     // The member add of 32 and 39; withIndex: 32.
     void GuildMemberAdd(int slot, const uint8_t* frame, bool withIndex);
     void UpdateGuildMatchingMemberCount(std::string_view guild);
+    // Where a character in play is (friend lock held by the caller).
+    struct MatchingPresence
+    {
+        int index = -1;
+        int serverCode = -1;
+        int slot = -1; // his world server's connection, -1 when none
+    };
+    bool PresentCharacter(std::string_view name, MatchingPresence& p);
+    // The world server connection of a character in play, -1 when none; index: his object index.
+    int PresentWorldServer(std::string_view name, int& index);
+    // Notice 09 with the state to a present applicant (friend lock held).
+    void SendGuildMatchingNotice(std::string_view name, int state);
+    void GuildMatchingListAnswer(int slot, int32_t index, int32_t page, const char* keyword);
+    std::vector<std::string> GuildMatchingApplicants(int32_t guildNumber);
+    void UpdatePartyMatchingMemberCount(std::string_view leader);
+    std::vector<QuorinPartyMatchingMsg::ApplicantEntry> PartyMatchingApplicants(std::string_view leader);
+    void DeletePartyMatchingApplication(std::string_view name);
+    void SendPartyMatchingAccept(int slot, const QuorinPartyMatchingMsg::AcceptAns& ans, int recipient);
+    void SendFixAddPartyMember(int slot, int leaderIndex, int memberIndex);
+    // Message 06 of a withdrawn party to a member (value 0) or an applicant (value 1).
+    void SendPartyMatchingWithdrawn(const MatchingPresence& p, uint8_t kind, int32_t value);
     // The world server connection of the friend's state, -1 when none; index: his object index.
     int FriendWorldServer(const std::string& name, int& index);
     // The guild number of a name; -1 when missing.

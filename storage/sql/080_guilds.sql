@@ -1,6 +1,6 @@
 -- Guilds of the extended service (main game database): the guild rows with their union and rival,
 -- mark and notice; the members live in GuildMember (040). Creation, the castle siege's guild
--- check, the guild period buffs and the guild-matching member count are procedures.
+-- check and the guild period buffs are procedures.
 
 CREATE TABLE IF NOT EXISTS vyronline.Guild (
     Number serial UNIQUE,
@@ -56,13 +56,4 @@ LANGUAGE sql AS $$
     DELETE FROM vyronline.PeriodBuffInfo b
     USING vyronline.GuildMember m, vyronline.Guild g
     WHERE b.Name = m.Name AND m.G_Name = g.G_Name AND g.Number = p_number;
-$$;
-
--- TODO(build): guild matching's listings (their table replaces this body)
-CREATE OR REPLACE FUNCTION vyronline.Zolt_UpdateGuildMatchingMemberCount(p_guild varchar, p_count integer)
-RETURNS void
-LANGUAGE plpgsql AS $$
-BEGIN
-    RETURN;
-END;
 $$;
