@@ -1180,3 +1180,38 @@ def describe(message: dict) -> str:
     kind = f"{message['frame'][0]:02X}"
     return f"{kind} {message['head']:02X}{sub} {message['name']} ({len(message['frame'])} bytes)"
 
+
+
+# ---- guild matching (ED) and party matching (EF) ------------------------------------------------------------
+
+def guild_matching_list(page: int) -> bytes:
+    """C1 08 ED 00: 4 page."""
+    return c1(0xED, b"\x00" + struct.pack("<i", page))
+
+
+def guild_matching_apply(guild_number: int) -> bytes:
+    """C1 08 ED 04: 4 guild number."""
+    return c1(0xED, b"\x04" + struct.pack("<i", guild_number))
+
+
+def party_matching_list(page: int, word: str = "", mode: int = 0) -> bytes:
+    """C1 14 EF 01: 4 page | 8 search word (10) | 18 - | 19 list mode."""
+    return c1(0xEF, b"\x01" + struct.pack("<i", page) + fixed(word, 10) + b"\0" + bytes([mode]))
+
+
+def party_matching_apply(leader: str) -> bytes:
+    """C1 16 EF 02: 4 leader name (8) | 12 16-bit | 15 32-bit | 21 byte (any fitting party)."""
+    return c1(0xEF, b"\x02" + fixed(leader, 8) + bytes(10))
+
+
+def parse_matching(f):
+    """ED and EF messages: the sub code after the head (byte 3 of C1, byte 4 of C2)."""
+    h = 2 if f[0] in (0xC1, 0xC3) else 3
+    need(f, h + 2, "matching", exact=False)
+    return {"kind": f[h + 1]}
+
+
+PARSERS.update({
+    (0xED, None): ("guild_matching", parse_matching),
+    (0xEF, None): ("party_matching", parse_matching),
+})

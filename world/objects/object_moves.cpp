@@ -203,7 +203,7 @@ void ReleasePartyOnEventExit(OBJECT_DATA& o)
         if (member < 0)
             continue;
         gParty.DelPartyMember(party, member, gObjIndexInRange(member) ? gObj[member].DBNumber : -1);
-        GDReqPartyMatchingMemberRemove(member);
+        GDReqDeletePartyUser(member, gObjIndexInRange(member) ? gObj[member].Name : "");
         if (gObjIsConnected(member) && gObj[member].Connected == PLAYER_PLAYING)
             ClientPacketSend(member, kPartyGone, sizeof(kPartyGone));
     }
@@ -486,7 +486,7 @@ void PartyMatchingOnEventEntry(OBJECT_DATA& o, int destination)
         !(rules::InRange(destination, 82, 90) || rules::InRange(destination, 69, 72)))
         return;
     if (user->PartyMatchingLeader != 0)
-        GDReqCancelPartyMatching(o.m_Index);
+        GDReqCancelPartyMatching(o.m_Index, 0);
     else
         SendPartyMatchingState(o.m_Index, -2);
 }

@@ -150,9 +150,9 @@ void LeaveMatching(OBJECT_DATA& k)
     if (user->GuildMatchingState != 0)
     {
         if (GuildNumberOf(k) < 1)
-            GDReqCancelJoinGuildMatching(k.m_Index);
+            GDReqCancelJoinGuildMatching(k.m_Index, k.Name, 0);
         else
-            GDReqDelMatchingList(k.m_Index);
+            GDReqDelMatchingList(k.m_Index, GuildNumberOf(k));
     }
     if (user->PartyMatchingRegistered != 0)
     {
@@ -161,7 +161,7 @@ void LeaveMatching(OBJECT_DATA& k)
             gParty.DelPartyMember(k.PartyNumber, k.m_Index, k.DBNumber);
             k.PartyNumber = -1;
         }
-        GDReqCancelPartyMatching(k.m_Index);
+        GDReqCancelPartyMatching(k.m_Index, user->PartyMatchingLeader != 0 ? 0 : 1);
     }
 }
 } // namespace

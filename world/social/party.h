@@ -28,6 +28,8 @@ public:
     int AddMember(int partyNumber, int index, int dbNumber, int level);
     // writes the members to the log
     void LogPartyMembers(int partyNumber);
+    // the member of that slot (1-4) becomes the leader, the leader takes his slot; false when it cannot
+    bool SwapLeader(int partyNumber, int slot);
 
     // Tests only, until the party records exist: the five member slots of a party number (-1 empty);
     // ClearForTest forgets them all.

@@ -21,3 +21,9 @@ void PartyClass::LogPartyMembers(int /*partyNumber*/)
 {
     // TODO(build): PartyClass::LogPartyMembers comes with the parties of the social systems and chat.
 }
+
+bool PartyClass::SwapLeader(int /*partyNumber*/, int /*slot*/)
+{
+    // TODO(build): PartyClass::SwapLeader comes with the parties of the social systems and chat.
+    return false;
+}
