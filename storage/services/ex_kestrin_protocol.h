@@ -209,8 +209,6 @@ private:
         int slot = -1; // his world server's connection, -1 when none
     };
     bool PresentCharacter(std::string_view name, MatchingPresence& p);
-    // The world server connection of a character in play, -1 when none; index: his object index.
-    int PresentWorldServer(std::string_view name, int& index);
     // Notice 09 with the state to a present applicant (friend lock held).
     void SendGuildMatchingNotice(std::string_view name, int state);
     void GuildMatchingListAnswer(int slot, int32_t index, int32_t page, const char* keyword);

@@ -3,6 +3,7 @@
 #include "storage/services/ex_kestrin_protocol.h"
 
 #include "common/log.h"
+#include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/services/quorin_matching_messages.h"
 #include "storage/services/quorin_query.h"
@@ -17,22 +18,6 @@ constexpr int kApplicationWaiting = 0;
 constexpr int kApplicationAccepted = 1;
 constexpr int kApplicationRejected = 2;
 constexpr int kListingRemoved = 3;
-
-template <class T>
-T Read(const uint8_t* frame)
-{
-    T req;
-    std::memcpy(&req, frame, sizeof req);
-    return req;
-}
-
-// A text field cut at its first zero and to the column's width.
-template <size_t N>
-std::string Field(const char (&field)[N], size_t width)
-{
-    std::string text = KsText(field);
-    return text.size() > width ? text.substr(0, width) : text;
-}
 
 void ReadListing(const CQuery& q, ListingEntry& e)
 {
@@ -55,27 +40,16 @@ void ReadListing(const CQuery& q, ListingEntry& e)
 }
 }
 
-int CExKestrinProtocol::PresentWorldServer(std::string_view name, int& index)
-{
-    FriendMaster f;
-    index = -1;
-    if (!friends_.Record(name, f))
-        return -1;
-    index = f.Index;
-    return servers_.WorldServerOf(f.ServerCode);
-}
-
 void CExKestrinProtocol::SendGuildMatchingNotice(std::string_view name, int state)
 {
-    int index = -1;
-    int world = PresentWorldServer(name, index);
-    if (world < 0)
+    MatchingPresence p;
+    if (!PresentCharacter(name, p) || p.slot < 0)
         return;
     ResultAns out{};
     out.h.set(kHead, kAcceptReject, sizeof out);
-    out.index = index;
+    out.index = p.index;
     out.result = state;
-    servers_.Send(world, &out, sizeof out, "CExKestrinProtocol::GuildMatchingSendAcceptAndRejectInfo");
+    servers_.Send(p.slot, &out, sizeof out, "CExKestrinProtocol::GuildMatchingSendAcceptAndRejectInfo");
 }
 
 void CExKestrinProtocol::GuildMatchingListAnswer(int slot, int32_t index, int32_t page, const char* keyword)
@@ -100,25 +74,25 @@ void CExKestrinProtocol::GuildMatchingListAnswer(int slot, int32_t index, int32_
 
 void CExKestrinProtocol::GDReqGuildMatchingList(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<NumberReq>(frame);
+    auto req = KsRequest<NumberReq>(frame);
     GuildMatchingListAnswer(slot, req.index, req.number, nullptr);
 }
 
 void CExKestrinProtocol::GDReqGuildMatchingListSearchWord(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<ListReq>(frame);
+    auto req = KsRequest<ListReq>(frame);
     std::string keyword = KsText(req.keyword);
     GuildMatchingListAnswer(slot, req.index, req.page, keyword.c_str());
 }
 
 void CExKestrinProtocol::GDReqRegGuildMatchingList(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<RegisterReq>(frame);
+    auto req = KsRequest<RegisterReq>(frame);
     const ListingEntry& e = req.entry;
     guildMatchingQuery_.ExecQuery("EXEC Zolt_InsertGuildMatchingList '%s','%s',%d,%d,%d,%d,'%s',%d,%d,%d,%d",
-                                  Field(e.guildName, 8), Field(e.masterName, 10), e.guildNumber, e.masterLevel,
+                                  MatchingText(e.guildName, 8), MatchingText(e.masterName, 10), e.guildNumber, e.masterLevel,
                                   static_cast<int>(e.masterClass), static_cast<int>(e.memberCount),
-                                  Field(e.memo, 40), static_cast<int>(e.interestType),
+                                  MatchingText(e.memo, 40), static_cast<int>(e.interestType),
                                   static_cast<int>(e.levelRange), static_cast<int>(e.classType),
                                   static_cast<int>(e.gensType));
     guildMatchingQuery_.Close();
@@ -145,7 +119,7 @@ std::vector<std::string> CExKestrinProtocol::GuildMatchingApplicants(int32_t gui
 
 void CExKestrinProtocol::GDReqDelMatchingList(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<NumberReq>(frame);
+    auto req = KsRequest<NumberReq>(frame);
     guildMatchingQuery_.ExecQuery("EXEC Zolt_DeleteGuildMatchingData %d", req.number);
     guildMatchingQuery_.Close();
     if (registry_.FindGuildByNumber(req.number) != nullptr)
@@ -163,8 +137,8 @@ void CExKestrinProtocol::GDReqDelMatchingList(int slot, const uint8_t* frame, in
 
 void CExKestrinProtocol::GDReqJoinGuildMatchingList(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<JoinReq>(frame);
-    std::string name = Field(req.name, 10);
+    auto req = KsRequest<JoinReq>(frame);
+    std::string name = MatchingText(req.name, 10);
     int result = 0;
     QuorinProcResult state =
         QuorinFirstColumn(guildMatchingQuery_, "EXEC Zolt_GetGuildMatchingWaitState '%s', %d", name,
@@ -191,8 +165,8 @@ void CExKestrinProtocol::GDReqJoinGuildMatchingList(int slot, const uint8_t* fra
 
 void CExKestrinProtocol::GDReqCancelJoinGuildMatching(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<CancelReq>(frame);
-    bool ran = guildMatchingQuery_.ExecQuery("EXEC Zolt_DelGuildMatchingWaitState '%s'", Field(req.name, 10));
+    auto req = KsRequest<CancelReq>(frame);
+    bool ran = guildMatchingQuery_.ExecQuery("EXEC Zolt_DelGuildMatchingWaitState '%s'", MatchingText(req.name, 10));
     guildMatchingQuery_.Close();
     CancelAns out{};
     out.h.set(kHead, kCancel, sizeof out);
@@ -204,9 +178,9 @@ void CExKestrinProtocol::GDReqCancelJoinGuildMatching(int slot, const uint8_t* f
 
 void CExKestrinProtocol::GDReqAllowJoinGuildMatching(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<AllowReq>(frame);
-    std::string name = Field(req.name, 10);
-    std::string guild = Field(req.guildName, 8);
+    auto req = KsRequest<AllowReq>(frame);
+    std::string name = MatchingText(req.name, 10);
+    std::string guild = MatchingText(req.guildName, 8);
     int result = 0;
     // Paths that store no state still tell a present applicant state 1.
     int state = kApplicationAccepted;
@@ -253,7 +227,7 @@ void CExKestrinProtocol::GDReqAllowJoinGuildMatching(int slot, const uint8_t* fr
 
 void CExKestrinProtocol::GDReqWaitGuildMatchingList(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<NumberReq>(frame);
+    auto req = KsRequest<NumberReq>(frame);
     auto ans = std::make_unique<WaitListAns>();
     ans->h.set(kHead, kWaitList, sizeof(WaitListAns));
     ans->index = req.index;
@@ -276,12 +250,12 @@ void CExKestrinProtocol::GDReqWaitGuildMatchingList(int slot, const uint8_t* fra
 
 void CExKestrinProtocol::GDReqGetWaitStateListGuildMatching(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<NameReq>(frame);
+    auto req = KsRequest<NameReq>(frame);
     WaitStateAns out{};
     out.h.set(kHead, kWaitState, sizeof out);
     out.index = req.index;
     out.result = -2;
-    if (guildMatchingQuery_.ExecQuery("EXEC Zolt_GetGuildMatchingWaitStateList '%s'", Field(req.name, 10)) &&
+    if (guildMatchingQuery_.ExecQuery("EXEC Zolt_GetGuildMatchingWaitStateList '%s'", MatchingText(req.name, 10)) &&
         QuorinFetched(guildMatchingQuery_.Fetch()))
     {
         char text[11] = {};
@@ -315,9 +289,8 @@ void CExKestrinProtocol::SendNotiGuildMatchingForGuildMaster(int32_t guildNumber
         return;
     std::string master = info->Master;
     CsLock lock(friends_.Lock());
-    int index = -1;
-    int world = PresentWorldServer(master, index);
-    if (world < 0)
+    MatchingPresence p;
+    if (!PresentCharacter(master, p) || p.slot < 0)
         return;
     QuorinProcResult has = QuorinFirstColumn(guildMatchingQuery_, "EXEC Zolt_IsApplicantListGuildMatching %d",
                                              guildNumber);
@@ -325,8 +298,8 @@ void CExKestrinProtocol::SendNotiGuildMatchingForGuildMaster(int32_t guildNumber
         return;
     ResultAns out{};
     out.h.set(kHead, kNotiMaster, sizeof out);
-    out.index = index;
-    servers_.Send(world, &out, sizeof out, "CExKestrinProtocol::SendNotiGuildMatchingForGuildMaster");
+    out.index = p.index;
+    servers_.Send(p.slot, &out, sizeof out, "CExKestrinProtocol::SendNotiGuildMatchingForGuildMaster");
 }
 
 void CExKestrinProtocol::SendUseGuildMatchingGuild(std::string_view master, int32_t guildNumber)
@@ -336,12 +309,11 @@ void CExKestrinProtocol::SendUseGuildMatchingGuild(std::string_view master, int3
     if (!listed.row || listed.value <= 0 || registry_.FindMemberByNumber(guildNumber, master) == nullptr)
         return;
     CsLock lock(friends_.Lock());
-    int index = -1;
-    int world = PresentWorldServer(master, index);
-    if (world < 0)
+    MatchingPresence p;
+    if (!PresentCharacter(master, p) || p.slot < 0)
         return;
     IndexReq out{};
     out.h.set(kHead, kUseGuildMatching, sizeof out);
-    out.index = index;
-    servers_.Send(world, &out, sizeof out, "CExKestrinProtocol::SendUseGuildMatchingGuild");
+    out.index = p.index;
+    servers_.Send(p.slot, &out, sizeof out, "CExKestrinProtocol::SendUseGuildMatchingGuild");
 }

@@ -4,6 +4,7 @@
 #include "storage/services/ex_kestrin_protocol.h"
 
 #include "common/log.h"
+#include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/services/quorin_matching_messages.h"
 #include "storage/services/quorin_query.h"
@@ -18,21 +19,6 @@ using namespace QuorinPartyMatchingMsg;
 constexpr int kRecipientLeader = 0;
 constexpr int kRecipientApplicant = 1;
 constexpr uint8_t kPlacedAutomatically = 2;
-
-template <class T>
-T Read(const uint8_t* frame)
-{
-    T req;
-    std::memcpy(&req, frame, sizeof req);
-    return req;
-}
-
-template <size_t N>
-std::string Field(const char (&field)[N], size_t width)
-{
-    std::string text = KsText(field);
-    return text.size() > width ? text.substr(0, width) : text;
-}
 
 void ReadListing(const CQuery& q, ListingEntry& e)
 {
@@ -108,8 +94,8 @@ void CExKestrinProtocol::DeletePartyMatchingApplication(std::string_view name)
 
 void CExKestrinProtocol::GDReqRegWantedPartyMember(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<RegisterReq>(frame);
-    std::string leader = Field(req.leaderName, 10);
+    auto req = KsRequest<RegisterReq>(frame);
+    std::string leader = MatchingText(req.leaderName, 10);
     CsLock lock(friends_.Lock());
     MatchingPresence p;
     if (!PresentCharacter(leader, p))
@@ -118,7 +104,7 @@ void CExKestrinProtocol::GDReqRegWantedPartyMember(int slot, const uint8_t* fram
     bool row = partyMatchingQuery_.ExecQuery(
                    "EXEC Zolt_InsertPartyMatchingList '%s', '%s','%s', %d, %d, %d, %d,%d, %d,%d , "
                    "%d,%d,%d,%d,%d,%d,%d, %d,%d,%d,%d",
-                   leader, Field(req.title, 40), Field(req.password, 4), static_cast<int>(req.minLevel),
+                   leader, MatchingText(req.title, 40), MatchingText(req.password, 4), static_cast<int>(req.minLevel),
                    static_cast<int>(req.maxLevel), static_cast<int>(req.huntingGround), static_cast<int>(b[0]),
                    static_cast<int>(b[2]), static_cast<int>(b[1]), static_cast<int>(b[3]), static_cast<int>(b[4]),
                    static_cast<int>(b[5]), static_cast<int>(b[6]), static_cast<int>(b[7]), static_cast<int>(b[8]),
@@ -137,7 +123,7 @@ void CExKestrinProtocol::GDReqRegWantedPartyMember(int slot, const uint8_t* fram
 
 void CExKestrinProtocol::GDReqGetPartyMatchingList(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<ListReq>(frame);
+    auto req = KsRequest<ListReq>(frame);
     auto ans = std::make_unique<ListAns>();
     ans->h.set(kHead, kList, sizeof(ListAns));
     ans->index = req.index;
@@ -221,9 +207,9 @@ void CExKestrinProtocol::AutoAddPartyMember(std::string_view leader, std::string
 
 void CExKestrinProtocol::GDReqJoinMemberPartyMatching(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<JoinReq>(frame);
-    std::string name = Field(req.name, 10);
-    std::string leader = Field(req.leaderName, 10);
+    auto req = KsRequest<JoinReq>(frame);
+    std::string name = MatchingText(req.name, 10);
+    std::string leader = MatchingText(req.leaderName, 10);
     bool applied =
         QuorinHasRow(partyMatchingQuery_, "EXEC Zolt_GetPartyMatchingWaitList '%s'", name);
     CsLock lock(friends_.Lock());
@@ -277,7 +263,7 @@ void CExKestrinProtocol::GDReqJoinMemberPartyMatching(int slot, const uint8_t* f
         result = -2;
     if (result == 0 && PartyMatchingApplicants(leader).size() >= static_cast<size_t>(kMaxApplicants))
         result = -7;
-    if (result == 0 && usePassword == 1 && Field(req.password, 4) != password)
+    if (result == 0 && usePassword == 1 && MatchingText(req.password, 4) != password)
         result = -1;
     if (result == 0 && acceptType == 1)
     {
@@ -306,14 +292,14 @@ void CExKestrinProtocol::GDReqJoinMemberPartyMatching(int slot, const uint8_t* f
 
 void CExKestrinProtocol::GDReqJoinMemberStateList(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<NameReq>(frame);
+    auto req = KsRequest<NameReq>(frame);
     JoinStateAns out{};
     out.h.set(kHead, kJoinState, sizeof out);
     out.index = req.index;
     out.result = -1;
     out.serverCode = 255;
     char leader[11] = {};
-    if (partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingWaitList '%s'", Field(req.name, 10)) &&
+    if (partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingWaitList '%s'", MatchingText(req.name, 10)) &&
         QuorinFetched(partyMatchingQuery_.Fetch()))
     {
         partyMatchingQuery_.GetStr("LeaderName", leader, sizeof leader);
@@ -333,11 +319,11 @@ void CExKestrinProtocol::GDReqJoinMemberStateList(int slot, const uint8_t* frame
 
 void CExKestrinProtocol::GDReqJoinMemberStateListLeader(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<NameReq>(frame);
+    auto req = KsRequest<NameReq>(frame);
     ApplicantListAns out{};
     out.h.set(kHead, kJoinStateLeader, sizeof out);
     out.index = req.index;
-    std::vector<ApplicantEntry> applicants = PartyMatchingApplicants(Field(req.name, 10));
+    std::vector<ApplicantEntry> applicants = PartyMatchingApplicants(MatchingText(req.name, 10));
     for (const ApplicantEntry& e : applicants)
     {
         if (out.count == kMaxApplicants)
@@ -349,9 +335,9 @@ void CExKestrinProtocol::GDReqJoinMemberStateListLeader(int slot, const uint8_t*
 
 void CExKestrinProtocol::GDReqAcceptMemberJoin(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<AcceptReq>(frame);
-    std::string leader = Field(req.leaderName, 10);
-    std::string name = Field(req.memberName, 10);
+    auto req = KsRequest<AcceptReq>(frame);
+    std::string leader = MatchingText(req.leaderName, 10);
+    std::string name = MatchingText(req.memberName, 10);
     MatchingPresence a;
     bool found = false;
     {
@@ -415,8 +401,8 @@ void CExKestrinProtocol::SendPartyMatchingWithdrawn(const MatchingPresence& p, u
 
 void CExKestrinProtocol::GDReqCancelPartyMatching(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<CancelReq>(frame);
-    std::string name = Field(req.name, 10);
+    auto req = KsRequest<CancelReq>(frame);
+    std::string name = MatchingText(req.name, 10);
     int result = 0;
     if (req.kind != 0)
     {
@@ -471,8 +457,8 @@ void CExKestrinProtocol::GDReqCancelPartyMatching(int slot, const uint8_t* frame
 
 void CExKestrinProtocol::GDReqDeletePartyUser(int slot, const uint8_t* frame, int)
 {
-    auto req = Read<DeleteUserReq>(frame);
-    std::string name = Field(req.name, 10);
+    auto req = KsRequest<DeleteUserReq>(frame);
+    std::string name = MatchingText(req.name, 10);
     auto party = partyMatching_.FindByMember(name);
     if (!party)
         return;
@@ -519,8 +505,8 @@ void CExKestrinProtocol::GDReqDeletePartyUser(int slot, const uint8_t* frame, in
 
 void CExKestrinProtocol::SendPartyMatchingMemberListRecv(int, const uint8_t* frame, int)
 {
-    auto req = Read<MemberListReq>(frame);
-    SendPartyMatchingMemberList(Field(req.leaderName, 10).c_str());
+    auto req = KsRequest<MemberListReq>(frame);
+    SendPartyMatchingMemberList(MatchingText(req.leaderName, 10).c_str());
 }
 
 void CExKestrinProtocol::SendPartyMatchingMemberList(const char* leaderName, bool empty)
@@ -569,7 +555,7 @@ void CExKestrinProtocol::SendPartyMatchingOneList(const char* name)
 
 void CExKestrinProtocol::GDSendChatMsgPartyMatching(int, const uint8_t* frame, int)
 {
-    auto req = Read<ChatReq>(frame);
+    auto req = KsRequest<ChatReq>(frame);
     auto party = partyMatching_.FindByNumber(req.partyNumber);
     if (!party)
         return;

@@ -4,7 +4,10 @@
 // covers are zero.
 #include "common/packet_frame.h"
 
+#include "storage/core/kestrin_protocol.h"
+
 #include <cstdint>
+#include <string>
 
 // Pages of a listing count: 0 without listings, 1 below a full page, else the count divided by the
 // page size and one more for a remainder.
@@ -15,6 +18,14 @@ inline int MatchingPageCount(int listings, int pageSize)
     if (listings < pageSize)
         return 1;
     return listings / pageSize + (listings % pageSize != 0 ? 1 : 0);
+}
+
+// A text field of a matching request cut at its first zero and to the column's width.
+template <size_t N>
+std::string MatchingText(const char (&field)[N], size_t width)
+{
+    std::string text = KsText(field);
+    return text.size() > width ? text.substr(0, width) : text;
 }
 
 namespace QuorinGuildMatchingMsg

@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "world/frame/client_engine.h"
 #include "world/links/link_text.h"
+#include "world/links/matching_frames.h"
 #include "world/links/matching_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -25,13 +26,6 @@ constexpr int kMemberEntrySize = 28;
 constexpr int kMemberEntries = 5;
 constexpr int kPartyEntrySize = 40;
 constexpr const char* kSource = "party_matching_answers";
-
-int32_t I32(const uint8_t* frame, int at)
-{
-    int32_t v;
-    std::memcpy(&v, frame + at, sizeof v);
-    return v;
-}
 
 template <class T>
 void Put(uint8_t* out, int at, T v)
@@ -71,29 +65,6 @@ void SendRelayResult(int index, uint8_t result, uint8_t flag)
     ClientPacketSend(index, out, sizeof out);
 }
 
-// A C2 EF list: the entries when their count is within 1..max, else the header alone.
-std::vector<uint8_t> ClientList(uint8_t sub, int header, const uint8_t* entries, int count, int max, int width)
-{
-    const int passed = count >= 1 && count <= max ? count : 0;
-    std::vector<uint8_t> out(static_cast<size_t>(header + passed * width), 0);
-    out[0] = 0xC2;
-    out[1] = static_cast<uint8_t>(out.size() >> 8);
-    out[2] = static_cast<uint8_t>(out.size() & 0xFF);
-    out[3] = 0xEF;
-    out[4] = sub;
-    if (passed > 0)
-        std::memcpy(out.data() + header, entries, static_cast<size_t>(passed * width));
-    return out;
-}
-
-bool HoldsEntries(int size, int at, int count, int max, int width, const char* handler)
-{
-    if (count < 1 || count > max || at + count * width <= size)
-        return true;
-    gLog.LogAdd("[PMATCHING] %s: %d entries do not fit a frame of %d bytes, dropped", handler, count, size);
-    return false;
-}
-
 // The number of members in the party (slots in use).
 int MemberCount(int party)
 {
@@ -119,10 +90,10 @@ void LeaveLocalParty(OBJECT_DATA& o)
 
 void QuorinAnsRegWantedPartyMember(const uint8_t* frame, int /*size*/)
 {
-    OBJECT_DATA* o = Player(I32(frame, 4), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 4), __LINE__);
     if (o == nullptr)
         return;
-    const int32_t result = I32(frame, 8);
+    const int32_t result = MatchingI32(frame, 8);
     if (result == 0)
     {
         UserOf(*o).PartyMatchingRegistered = 1;
@@ -144,27 +115,27 @@ void QuorinAnsRegWantedPartyMember(const uint8_t* frame, int /*size*/)
 
 void QuorinAnsPartyMatchingList(const uint8_t* frame, int size)
 {
-    OBJECT_DATA* o = Player(I32(frame, 8), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 8), __LINE__);
     if (o == nullptr)
         return;
-    const int32_t count = I32(frame, 12);
-    if (!HoldsEntries(size, 28, count, kMaxListings, kListingSize, "QuorinAnsPartyMatchingList"))
+    const int32_t count = MatchingI32(frame, 12);
+    if (!MatchingHoldsEntries(size, 28, count, kMaxListings, kListingSize, "QuorinAnsPartyMatchingList"))
         return;
-    std::vector<uint8_t> out = ClientList(0x01, 24, frame + 28, count, kMaxListings, kListingSize);
+    std::vector<uint8_t> out = MatchingClientList(0xEF, 0x01, 24, frame + 28, count, kMaxListings, kListingSize, kListingSize);
     Put(out.data(), 8, count);
-    Put(out.data(), 12, I32(frame, 16));
-    Put(out.data(), 16, I32(frame, 20));
-    Put(out.data(), 20, I32(frame, 24));
+    Put(out.data(), 12, MatchingI32(frame, 16));
+    Put(out.data(), 16, MatchingI32(frame, 20));
+    Put(out.data(), 20, MatchingI32(frame, 24));
     ClientPacketSend(o->m_Index, out.data(), static_cast<int>(out.size()));
-    gLog.LogAdd("[PMATCHING][GC][0xEF][0x01] (%s) resultCode:%d ", o->Name, I32(frame, 24));
+    gLog.LogAdd("[PMATCHING][GC][0xEF][0x01] (%s) resultCode:%d ", o->Name, MatchingI32(frame, 24));
 }
 
 void QuorinAnsJoinMemberPartyMatching(const uint8_t* frame, int /*size*/)
 {
-    OBJECT_DATA* o = Player(I32(frame, 4), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 4), __LINE__);
     if (o == nullptr)
         return;
-    const int32_t result = I32(frame, 8);
+    const int32_t result = MatchingI32(frame, 8);
     if (result == 0)
         UserOf(*o).PartyMatchingRegistered = 1;
     SendResult(*o, 0x02, result, "[PMATCHING][GC][0xEF][0x02] (%s) resultCode:%d ");
@@ -172,30 +143,30 @@ void QuorinAnsJoinMemberPartyMatching(const uint8_t* frame, int /*size*/)
 
 void QuorinAnsJoinMemberStateList(const uint8_t* frame, int /*size*/)
 {
-    OBJECT_DATA* o = Player(I32(frame, 4), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 4), __LINE__);
     if (o == nullptr)
         return;
     uint8_t out[24] = {0xC1, 0x18, 0xEF, 0x03};
-    Put(out, 4, I32(frame, 8));
+    Put(out, 4, MatchingI32(frame, 8));
     Put(out, 8, static_cast<int32_t>(frame[12]) + 1);
     std::memcpy(out + 12, frame + 13, 10);
     ClientPacketSend(o->m_Index, out, sizeof out);
-    gLog.LogAdd("[PMATCHING][GC][0xEF][0x03] (%s) resultCode:%d ", o->Name, I32(frame, 8));
+    gLog.LogAdd("[PMATCHING][GC][0xEF][0x03] (%s) resultCode:%d ", o->Name, MatchingI32(frame, 8));
 }
 
 void QuorinAnsJoinMemberStateListLeader(const uint8_t* frame, int size)
 {
-    OBJECT_DATA* o = Player(I32(frame, 8), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 8), __LINE__);
     if (o == nullptr)
         return;
-    const int32_t count = I32(frame, 12);
-    if (!HoldsEntries(size, 20, count, kMaxApplicants, kApplicantSize, "QuorinAnsJoinMemberStateListLeader"))
+    const int32_t count = MatchingI32(frame, 12);
+    if (!MatchingHoldsEntries(size, 20, count, kMaxApplicants, kApplicantSize, "QuorinAnsJoinMemberStateListLeader"))
         return;
-    std::vector<uint8_t> out = ClientList(0x04, 16, frame + 20, count, kMaxApplicants, kApplicantSize);
+    std::vector<uint8_t> out = MatchingClientList(0xEF, 0x04, 16, frame + 20, count, kMaxApplicants, kApplicantSize, kApplicantSize);
     Put(out.data(), 8, count);
-    Put(out.data(), 12, I32(frame, 16));
+    Put(out.data(), 12, MatchingI32(frame, 16));
     ClientPacketSend(o->m_Index, out.data(), static_cast<int>(out.size()));
-    gLog.LogAdd("[PMATCHING][GC][0xEF][0x04] (%s) resultCode:%d ", o->Name, I32(frame, 16));
+    gLog.LogAdd("[PMATCHING][GC][0xEF][0x04] (%s) resultCode:%d ", o->Name, MatchingI32(frame, 16));
 }
 
 void QuorinAnsAcceptMemberJoin(const uint8_t* frame, int /*size*/)
@@ -203,7 +174,7 @@ void QuorinAnsAcceptMemberJoin(const uint8_t* frame, int /*size*/)
     if (frame[18] != 0)
         return;
     const bool forMember = frame[17] != 0;
-    OBJECT_DATA* o = Player(I32(frame, forMember ? 12 : 8), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, forMember ? 12 : 8), __LINE__);
     if (o == nullptr)
         return;
     const uint8_t accept = frame[16];
@@ -213,19 +184,19 @@ void QuorinAnsAcceptMemberJoin(const uint8_t* frame, int /*size*/)
     std::memcpy(out + 4, frame + 19, 10);
     out[15] = accept;
     out[16] = forMember ? 1 : 0;
-    Put(out, 20, I32(frame, 4));
+    Put(out, 20, MatchingI32(frame, 4));
     ClientPacketSend(o->m_Index, out, sizeof out);
     gLog.LogAdd(forMember ? "[PMATCHING][GC][0xEF][0x05] (%s/Member) resultCode:%d "
                           : "[PMATCHING][GC][0xEF][0x05] (%s/Leader) resultCode:%d ",
-                o->Name, I32(frame, 4));
+                o->Name, MatchingI32(frame, 4));
 }
 
 void QuorinAnsCancelPartyMatching(const uint8_t* frame, int /*size*/)
 {
-    OBJECT_DATA* o = Player(I32(frame, 8), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 8), __LINE__);
     if (o == nullptr)
         return;
-    const int32_t result = I32(frame, 12);
+    const int32_t result = MatchingI32(frame, 12);
     if (result == 0)
     {
         if (!gParty.IsParty(o->PartyNumber))
@@ -247,19 +218,19 @@ void QuorinAnsCancelPartyMatching(const uint8_t* frame, int /*size*/)
 
 void QuorinAnsDeletePartyUser(const uint8_t* frame, int /*size*/)
 {
-    if (I32(frame, 16) == 0)
+    if (MatchingI32(frame, 16) == 0)
         return;
-    OBJECT_DATA* o = Player(I32(frame, 8), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 8), __LINE__);
     if (o == nullptr)
         return;
-    if (I32(frame, 12) == 0)
+    if (MatchingI32(frame, 12) == 0)
         LeaveMatching(UserOf(*o));
     gLog.LogAdd("[PMATCHING][0xA4][0x07][DeleteUser] targetName => %s ", o->Name);
 }
 
 void QuorinAnsNewApplicantNotice(const uint8_t* frame, int /*size*/)
 {
-    OBJECT_DATA* o = Player(I32(frame, 4), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 4), __LINE__);
     if (o == nullptr)
         return;
     const uint8_t out[4] = {0xC1, 0x04, 0xEF, 0x08};
@@ -269,8 +240,8 @@ void QuorinAnsNewApplicantNotice(const uint8_t* frame, int /*size*/)
 
 void QuorinAnsFixAddPartyMember(const uint8_t* frame, int /*size*/)
 {
-    OBJECT_DATA* leader = Player(I32(frame, 4), __LINE__);
-    OBJECT_DATA* member = Player(I32(frame, 8), __LINE__);
+    OBJECT_DATA* leader = Player(MatchingI32(frame, 4), __LINE__);
+    OBJECT_DATA* member = Player(MatchingI32(frame, 8), __LINE__);
     if (leader == nullptr || member == nullptr)
         return;
     if (!gParty.IsParty(leader->PartyNumber))
@@ -291,12 +262,12 @@ void QuorinAnsFixAddPartyMember(const uint8_t* frame, int /*size*/)
 
 void QuorinAnsPartyMatchingMemberList(const uint8_t* frame, int size)
 {
-    OBJECT_DATA* o = Player(I32(frame, 4), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 4), __LINE__);
     if (o == nullptr)
         return;
     USER_DATA& u = UserOf(*o);
-    const int32_t count = I32(frame, 8);
-    const int32_t number = I32(frame, 12);
+    const int32_t count = MatchingI32(frame, 8);
+    const int32_t number = MatchingI32(frame, 12);
     u.PartyMatchingRegistered = 1;
     if (u.PartyMatchingLeader == 1 && gParty.IsParty(o->PartyNumber))
         u.PartyMatchingCount = count;
@@ -315,14 +286,14 @@ void QuorinAnsPartyMatchingMemberList(const uint8_t* frame, int size)
     for (int i = 0; i < entries; ++i)
     {
         const uint8_t* e = frame + 16 + i * kMemberEntrySize;
-        if (I32(e, 0) != 1)
+        if (MatchingI32(e, 0) != 1)
             continue;
         uint8_t entry[kPartyEntrySize] = {};
         std::memcpy(entry, e + 8, 10);
         entry[10] = static_cast<uint8_t>(i);
-        Put(entry, 24, I32(e, 24));
-        const int index = I32(e, 20);
-        const bool here = I32(e, 4) != 0 && gObjIsUserIndex(index) && gObj[index].Type == OBJ_USER;
+        Put(entry, 24, MatchingI32(e, 24));
+        const int index = MatchingI32(e, 20);
+        const bool here = MatchingI32(e, 4) != 0 && gObjIsUserIndex(index) && gObj[index].Type == OBJ_USER;
         int32_t life = 0, maxLife = 0, mana = 0, maxMana = 0;
         if (here)
         {
@@ -358,11 +329,11 @@ void QuorinAnsPartyMatchingMemberList(const uint8_t* frame, int size)
 
 void QuorinAnsPartyMatchingChat(const uint8_t* frame, int /*size*/)
 {
-    OBJECT_DATA* o = Player(I32(frame, 4), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 4), __LINE__);
     if (o == nullptr)
         return;
     const USER_DATA& u = UserOf(*o);
-    if (u.PartyMatchingRegistered == 0 || I32(frame, 8) != u.PartyMatchingNumber)
+    if (u.PartyMatchingRegistered == 0 || MatchingI32(frame, 8) != u.PartyMatchingNumber)
         return;
     uint8_t out[75] = {0xC1, 75, 0x00};
     std::memcpy(out + 3, frame + 75, 10);
@@ -372,10 +343,10 @@ void QuorinAnsPartyMatchingChat(const uint8_t* frame, int /*size*/)
 
 void QuorinAnsSwapLeader(const uint8_t* frame, int /*size*/)
 {
-    const int oldLeader = I32(frame, 4);
-    const int newLeader = I32(frame, 8);
-    int32_t result = I32(frame, 12);
-    const int32_t kind = I32(frame, 16);
+    const int oldLeader = MatchingI32(frame, 4);
+    const int newLeader = MatchingI32(frame, 8);
+    int32_t result = MatchingI32(frame, 12);
+    const int32_t kind = MatchingI32(frame, 16);
     if (oldLeader < 0 || newLeader < 0)
     {
         gLog.LogAdd("[PMATCHING_R][QuorinAnsSwapLeader] Invalid Index OldLeaderIdx:%d, NewLeaderIdx:%d", oldLeader,
@@ -433,7 +404,7 @@ void QuorinAnsSwapLeader(const uint8_t* frame, int /*size*/)
 
 void QuorinAnsPartyMatchingNotice(const uint8_t* frame, int /*size*/)
 {
-    OBJECT_DATA* o = Player(I32(frame, 4), __LINE__);
+    OBJECT_DATA* o = Player(MatchingI32(frame, 4), __LINE__);
     if (o == nullptr)
         return;
     uint8_t out[16] = {0xC1, 0x10, 0xEF, 0x10};
