@@ -319,3 +319,43 @@ TEST_F(PartyMatching, AnAutomaticPartyPlacesTheApplicantAndRemovalTellsBothSides
     EXPECT_EQ(removal[1][16], 1);
     EXPECT_EQ(protocol->PartyMatching().FindByLeader("Halvard")->MemberCount, 1);
 }
+
+TEST_F(PartyMatching, ARejectedApplicantOnTheLeadersServerIsNotPlacedInTheLocalParty)
+{
+    Lead();
+    Enter("Brannoc", 21, 0);
+    Ask(Join("Brannoc", "Halvard", 21));
+    peers.Clear();
+    Dispatch(Decide("Halvard", 10, "Brannoc", 0));
+    std::vector<Bytes> copies = Sub(0, 0x05);
+    ASSERT_EQ(copies.size(), 2u);
+    for (const Bytes& c : copies)
+        EXPECT_EQ(GetLe<int32_t>(c, 4), 0);
+    EXPECT_TRUE(Sub(0, 0x10).empty()) << "no join-here message for a rejection";
+    EXPECT_EQ(protocol->PartyMatching().FindByLeader("Halvard")->MemberCount, 1);
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.PartyMatchingWaitList"), "0");
+}
+
+TEST(PartyMatchingTable, APartyNumberStaysDistinctAfterAnEarlierPartyEnded)
+{
+    CPartyMatchingTable table;
+    ASSERT_TRUE(table.CreateParty(1, 0, 10, "Halvard"));
+    ASSERT_TRUE(table.CreateParty(1, 0, 11, "Brannoc"));
+    EXPECT_FALSE(table.CreateParty(1, 0, 10, "Halvard")) << "one party per leader";
+    table.DeleteParty("Halvard");
+    ASSERT_TRUE(table.CreateParty(2, 1, 12, "Corwen"));
+    EXPECT_NE(table.FindByLeader("Corwen")->PartyNumber, table.FindByLeader("Brannoc")->PartyNumber);
+
+    struct Case
+    {
+        const char* member;
+        int result;
+    } cases[] = {{"Dunmore", 0}, {"Dunmore", -4}, {"Elspeth", 0}, {"Fenwick", 0}, {"Garrick", 0}, {"Hollis", -2}};
+    for (const Case& c : cases)
+        EXPECT_EQ(table.AddMember("Corwen", c.member, 30, 2, 1), c.result) << c.member;
+    EXPECT_EQ(table.AddMember("Nobody", "Hollis", 30, 2, 1), -1);
+    EXPECT_EQ(table.DelMember("Corwen", "Hollis"), -2);
+    EXPECT_EQ(table.DelMember("Corwen", "Elspeth"), 0);
+    EXPECT_EQ(table.FindByLeader("Corwen")->MemberCount, 4);
+    EXPECT_EQ(table.MemberConnected("Nobody", 1, 1, 1), -1);
+}

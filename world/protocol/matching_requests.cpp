@@ -120,13 +120,14 @@ static_assert(sizeof(PartyApply) == 48);
 struct LeaderRelay // C1 20 A4 13
 {
     PBMSG_HEAD2 h;
-    char name[11];
-    char target[11];
+    char name[10];
+    char target[10];
     uint16_t value;
     uint8_t byte;
-    uint8_t zero29[3];
-    uint8_t zero32[0];
+    uint8_t zero27;
+    int32_t index;
 };
+static_assert(sizeof(LeaderRelay) == 32);
 #pragma pack(pop)
 } // namespace
 
@@ -329,26 +330,32 @@ void CGPartyMatchingRelayRecv(const uint8_t* packet, int length, int index)
     const uint8_t refused[6] = {0xC1, 0x06, 0xEF, 0x07, 0x00, 0x00};
     if (gParty.IsParty(party) && gParty.GetIndex(party, 0) != index)
         ClientPacketSend(index, refused, sizeof refused);
+    const std::string target = FieldText(reinterpret_cast<const char*>(packet + 4), 8);
+    bool found = false;
     for (int slot = 0; gParty.IsParty(party) && slot < 5; ++slot)
     {
         const int member = gParty.GetIndex(party, slot);
         if (!gObjIndexInRange(member))
             continue;
+        found = found || SameName(gObj[member].Name, target.c_str(), 10);
         const int map = gObj[member].MapNumber;
         if (rules::InRange(map, 69, 72) || rules::InRange(map, 45, 50) || rules::InRange(map, 82, 90))
         {
             ClientPacketSend(index, refused, sizeof refused);
             continue;
         }
-        uint8_t relay[32] = {0xC1, 0x20, 0xA4, 0x13};
-        std::memcpy(relay + 4, o->Name, strnlen(o->Name, 10));
-        std::memcpy(relay + 15, packet + 4, 8);
-        std::memcpy(relay + 26, packet + 12, 2);
-        relay[28] = packet[14];
-        std::memcpy(relay + 29, &index, 3);
-        MatchingRequestSend(relay, sizeof relay);
+        LeaderRelay relay{};
+        relay.h.set(0xA4, 0x13, sizeof relay);
+        PutField(relay.name, o->Name);
+        PutField(relay.target, target.c_str());
+        std::memcpy(&relay.value, packet + 12, sizeof relay.value);
+        relay.byte = packet[14];
+        relay.index = index;
+        MatchingRequestSend(&relay, sizeof relay);
         gLog.LogAdd("[PMATCHING][GD][0xA4][0x13] (%s) ", o->Name);
     }
+    if (!found)
+        gLog.LogAdd("User Not found");
 }
 
 void CGPartyMatchingJoinStateRecv(const uint8_t* packet, int length, int index)
