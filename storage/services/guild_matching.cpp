@@ -90,7 +90,8 @@ void CExKestrinProtocol::GDReqRegGuildMatchingList(int slot, const uint8_t* fram
     auto req = KsRequest<RegisterReq>(frame);
     const ListingEntry& e = req.entry;
     guildMatchingQuery_.ExecQuery("EXEC Zolt_InsertGuildMatchingList '%s','%s',%d,%d,%d,%d,'%s',%d,%d,%d,%d",
-                                  MatchingText(e.guildName, 8), MatchingText(e.masterName, 10), e.guildNumber, e.masterLevel,
+                                  MatchingText(e.guildName, 8), MatchingText(e.masterName, 10), e.guildNumber,
+                                  e.masterLevel,
                                   static_cast<int>(e.masterClass), static_cast<int>(e.memberCount),
                                   MatchingText(e.memo, 40), static_cast<int>(e.interestType),
                                   static_cast<int>(e.levelRange), static_cast<int>(e.classType),

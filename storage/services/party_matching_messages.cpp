@@ -543,7 +543,8 @@ void CExKestrinProtocol::SendPartyMatchingOneList(const char* name)
     auto party = partyMatching_.FindByMember(name);
     if (!party)
         return;
-    const PARTY_MATCHING_MEMBER& m = party->Members[static_cast<size_t>(CPartyMatchingTable::FindMemberSlot(*party, name))];
+    const int at = CPartyMatchingTable::FindMemberSlot(*party, name);
+    const PARTY_MATCHING_MEMBER& m = party->Members[static_cast<size_t>(at)];
     if (m.ConnectionIndex < 0)
         return;
     MemberListAns out{};

@@ -59,7 +59,8 @@ void QuorinAnsGuildMatchingList(const uint8_t* frame, int size)
     if (!MatchingHoldsEntries(size, 28, count, kMaxRecords, kRecordSize, "QuorinAnsGuildMatchingList"))
         return;
     SetState(*o, 1);
-    std::vector<uint8_t> out = MatchingClientList(0xED, 0x00, 24, frame + 28, count, kMaxRecords, kRecordSize, kRecordSize);
+    std::vector<uint8_t> out =
+        MatchingClientList(0xED, 0x00, 24, frame + 28, count, kMaxRecords, kRecordSize, kRecordSize);
     PutMatchingI32(out, 8, MatchingI32(frame, 12));
     PutMatchingI32(out, 12, MatchingI32(frame, 16));
     PutMatchingI32(out, 16, count);

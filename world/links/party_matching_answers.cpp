@@ -121,7 +121,8 @@ void QuorinAnsPartyMatchingList(const uint8_t* frame, int size)
     const int32_t count = MatchingI32(frame, 12);
     if (!MatchingHoldsEntries(size, 28, count, kMaxListings, kListingSize, "QuorinAnsPartyMatchingList"))
         return;
-    std::vector<uint8_t> out = MatchingClientList(0xEF, 0x01, 24, frame + 28, count, kMaxListings, kListingSize, kListingSize);
+    std::vector<uint8_t> out =
+        MatchingClientList(0xEF, 0x01, 24, frame + 28, count, kMaxListings, kListingSize, kListingSize);
     Put(out.data(), 8, count);
     Put(out.data(), 12, MatchingI32(frame, 16));
     Put(out.data(), 16, MatchingI32(frame, 20));
@@ -162,7 +163,8 @@ void QuorinAnsJoinMemberStateListLeader(const uint8_t* frame, int size)
     const int32_t count = MatchingI32(frame, 12);
     if (!MatchingHoldsEntries(size, 20, count, kMaxApplicants, kApplicantSize, "QuorinAnsJoinMemberStateListLeader"))
         return;
-    std::vector<uint8_t> out = MatchingClientList(0xEF, 0x04, 16, frame + 20, count, kMaxApplicants, kApplicantSize, kApplicantSize);
+    std::vector<uint8_t> out =
+        MatchingClientList(0xEF, 0x04, 16, frame + 20, count, kMaxApplicants, kApplicantSize, kApplicantSize);
     Put(out.data(), 8, count);
     Put(out.data(), 12, MatchingI32(frame, 16));
     ClientPacketSend(o->m_Index, out.data(), static_cast<int>(out.size()));
