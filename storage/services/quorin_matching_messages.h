@@ -297,13 +297,8 @@ struct JoinReq // C1, 48
 };
 static_assert(sizeof(JoinReq) == 48);
 
-struct NameReq // C1, 19 (03, 04)
-{
-    PBMSG_HEAD2 h;
-    int32_t index;
-    char name[11];
-};
-static_assert(sizeof(NameReq) == 19);
+// 03 and 04: the layout of the guild family's 08.
+using QuorinGuildMatchingMsg::NameReq;
 
 struct AcceptReq // C1, 37
 {
@@ -352,13 +347,8 @@ struct ChatReq // C1, 82
 };
 static_assert(sizeof(ChatReq) == 82);
 
-struct ResultAns // C1, 12 (00, 02)
-{
-    PBMSG_HEAD2 h;
-    int32_t index;
-    int32_t result;
-};
-static_assert(sizeof(ResultAns) == 12);
+// 00 and 02: the layout of the guild family's results.
+using QuorinGuildMatchingMsg::ResultAns;
 
 struct ListAns // C2, 532
 {
