@@ -4,6 +4,7 @@
 #include "platform/path.h"
 #include "world/combat/calc_character.h"
 #include "world/economy/reset_system.h"
+#include "world/economy/xml_rows.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
@@ -34,20 +35,6 @@ constexpr int kLastItemPosition = 236;
 constexpr int kEquipmentPositions = 12;
 constexpr int kBuffClearAllButKept = 6;
 constexpr int kThirdClassStage = 2;
-
-int Int(const pugi::xml_node& n, const char* name)
-{
-    return n.attribute(name).as_int();
-}
-
-template <typename Row, typename Read>
-void ReadRows(const pugi::xml_node& section, const char* name, std::vector<Row>& out, Read read)
-{
-    out.clear();
-    for (pugi::xml_node n = section.child(name); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element)
-            out.push_back(read(n));
-}
 
 bool Matches(const CItem& item, const GrandResetItem& row)
 {
@@ -84,31 +71,31 @@ void CGrandReset::LoadGrandReset(const std::string& path)
     }
     const pugi::xml_node root = doc.child("GrandReset");
     Enable = root.attribute("Enable").as_bool();
-    MaximumGReset = Int(root, "MaximumGReset");
-    MaximumGResetVip = Int(root, "MaximumGResetVip");
+    MaximumGReset = RowInt(root, "MaximumGReset");
+    MaximumGResetVip = RowInt(root, "MaximumGResetVip");
     const pugi::xml_node active = root.child("Active");
-    ResetMasterLevel = static_cast<int16_t>(Int(active, "ResetMasterLevel"));
-    ResetCheckItem = static_cast<int16_t>(Int(active, "ResetCheckItem"));
-    ResetMove = static_cast<int16_t>(Int(active, "ResetMove"));
-    ResetAllStats = static_cast<int16_t>(Int(active, "ResetAllStats"));
+    ResetMasterLevel = static_cast<int16_t>(RowInt(active, "ResetMasterLevel"));
+    ResetCheckItem = static_cast<int16_t>(RowInt(active, "ResetCheckItem"));
+    ResetMove = static_cast<int16_t>(RowInt(active, "ResetMove"));
+    ResetAllStats = static_cast<int16_t>(RowInt(active, "ResetAllStats"));
     const pugi::xml_node list = root.child("GrandResetList");
-    ClearAllResets = Int(list, "ClearAllResets");
-    ReadRows(list, "Range", Ranges, [](const pugi::xml_node& n) {
-        return GrandResetRange{Int(n, "AddPoint"),  Int(n, "AddMLPoint"), Int(n, "ReqLevel"),  Int(n, "MinReset"),
-                               Int(n, "MaxReset"),  Int(n, "MinGReset"),  Int(n, "MaxGReset"), Int(n, "ReqMoney")};
+    ClearAllResets = RowInt(list, "ClearAllResets");
+    ReadRowList(list, "Range", Ranges, [](const pugi::xml_node& n) {
+        return GrandResetRange{RowInt(n, "AddPoint"),  RowInt(n, "AddMLPoint"), RowInt(n, "ReqLevel"),  RowInt(n, "MinReset"),
+                               RowInt(n, "MaxReset"),  RowInt(n, "MinGReset"),  RowInt(n, "MaxGReset"), RowInt(n, "ReqMoney")};
     });
     const pugi::xml_node requirement = root.child("Requirement");
-    RequireItemForGrandReset = Int(requirement, "RequireItemForGrandReset");
-    ReadRows(requirement, "Item", Items, [](const pugi::xml_node& n) {
-        return GrandResetItem{Int(n, "Category"), Int(n, "ItemIndex"), Int(n, "Level"), Int(n, "Luck"),
-                              Int(n, "Skill")};
+    RequireItemForGrandReset = RowInt(requirement, "RequireItemForGrandReset");
+    ReadRowList(requirement, "Item", Items, [](const pugi::xml_node& n) {
+        return GrandResetItem{RowInt(n, "Category"), RowInt(n, "ItemIndex"), RowInt(n, "Level"), RowInt(n, "Luck"),
+                              RowInt(n, "Skill")};
     });
     const pugi::xml_node coin = root.child("RewardCoin");
     EnableRewardCoin = coin.attribute("EnableRewardCoin").as_bool();
-    ReadRows(coin, "Range", Coins, [](const pugi::xml_node& n) {
-        return GrandResetCoinRange{Int(n, "MinGReset"),           Int(n, "MaxGReset"), Int(n, "CoinMultiplicate"),
-                                   Int(n, "CoinMultiplicateVip"), Int(n, "Quell"),     Int(n, "DuziriPoint"),
-                                   Int(n, "Ruud")};
+    ReadRowList(coin, "Range", Coins, [](const pugi::xml_node& n) {
+        return GrandResetCoinRange{RowInt(n, "MinGReset"),           RowInt(n, "MaxGReset"), RowInt(n, "CoinMultiplicate"),
+                                   RowInt(n, "CoinMultiplicateVip"), RowInt(n, "Quell"),     RowInt(n, "DuziriPoint"),
+                                   RowInt(n, "Ruud")};
     });
 }
 

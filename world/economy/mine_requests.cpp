@@ -98,6 +98,19 @@ bool KicksClient(int result)
            result == MINESYSTEM_RESULT_INVALID_USERINDEX;
 }
 
+// Copies a received frame into its record; a frame shorter than the record is logged and refused.
+template <typename Record> bool ReadFrame(const uint8_t* frame, int length, const char* what, int index, Record& out)
+{
+    if (length < static_cast<int>(sizeof(Record)))
+    {
+        gLog.LogAdd("[MineSystem] %s of %d bytes is shorter than %d [%d]", what, length,
+                    static_cast<int>(sizeof(Record)), index);
+        return false;
+    }
+    std::memcpy(&out, frame, sizeof(out));
+    return true;
+}
+
 template <typename Frame> Frame Framed(uint8_t sub)
 {
     Frame f{};
@@ -213,14 +226,9 @@ bool CMineSystem::CheckValidationMineState(int index, int twinkleIndex, int twin
 
 void CMineSystem::CGReqMineTwinkle(const uint8_t* packet, int length, int index)
 {
-    if (length < static_cast<int>(sizeof(CGMine)))
-    {
-        gLog.LogAdd("[MineSystem] mine request of %d bytes is shorter than %d [%d]", length,
-                    static_cast<int>(sizeof(CGMine)), index);
-        return;
-    }
     CGMine r;
-    std::memcpy(&r, packet, sizeof(r));
+    if (!ReadFrame(packet, length, "mine request", index, r))
+        return;
     if (!gObjIsUserNotClosing(index))
         return;
     OBJECT_DATA& o = gObj[index];
@@ -280,14 +288,9 @@ void CMineSystem::CGReqMineTwinkle(const uint8_t* packet, int length, int index)
 
 void CMineSystem::CGReqRewardMineTwinkle(const uint8_t* packet, int length, int index)
 {
-    if (length < static_cast<int>(sizeof(CGReward)))
-    {
-        gLog.LogAdd("[MineSystem] reward request of %d bytes is shorter than %d [%d]", length,
-                    static_cast<int>(sizeof(CGReward)), index);
-        return;
-    }
     CGReward r;
-    std::memcpy(&r, packet, sizeof(r));
+    if (!ReadFrame(packet, length, "reward request", index, r))
+        return;
     int result = 0;
     if (!CheckValidationMineState(index, r.mine.twinkle, r.mine.type, r.mine.map, r.mine.user, result, true))
     {
@@ -328,14 +331,9 @@ void CMineSystem::CGReqRewardMineTwinkle(const uint8_t* packet, int length, int 
 
 void CMineSystem::CGReqTwinkleGone(const uint8_t* packet, int length, int index)
 {
-    if (length < static_cast<int>(sizeof(CGTwinkleGone)))
-    {
-        gLog.LogAdd("[MineSystem] twinkle-gone request of %d bytes is shorter than %d [%d]", length,
-                    static_cast<int>(sizeof(CGTwinkleGone)), index);
-        return;
-    }
     CGTwinkleGone r;
-    std::memcpy(&r, packet, sizeof(r));
+    if (!ReadFrame(packet, length, "twinkle-gone request", index, r))
+        return;
     const MINE_TWINKLE* t = FindTwinkle(r.twinkle);
     if (t == nullptr || IsTwinkleClass(t->Type) || !gObjIndexInRange(r.twinkle) || !gObjIsUserIndex(index))
         return;
@@ -462,14 +460,9 @@ void CMineSystem::GiveRewardItemToUPTUser(int index, uint16_t type, int32_t stag
 
 void CMineSystem::DGAnsModifyUPTUserInfo(const uint8_t* frame, int size)
 {
-    if (size < static_cast<int>(sizeof(DGModifyUPTUserInfo)))
-    {
-        gLog.LogAdd("[MineSystem] UPT answer of %d bytes is shorter than %d", size,
-                    static_cast<int>(sizeof(DGModifyUPTUserInfo)));
-        return;
-    }
     DGModifyUPTUserInfo a;
-    std::memcpy(&a, frame, sizeof(a));
+    if (!ReadFrame(frame, size, "UPT answer", -1, a))
+        return;
     if (!gObjIndexInRange(a.user))
         return;
     const OBJECT_DATA& o = gObj[a.user];

@@ -1,5 +1,6 @@
 // The mining rules of MiningSystem.xml, the twinkle records and the two rolls.
 #include "world/economy/mine_system.h"
+#include "world/economy/xml_rows.h"
 
 #include "common/log.h"
 #include "common/map_server_table.h"
@@ -28,11 +29,6 @@ bool IsTwinkleType(int type)
     return type >= kFirstTwinkleClass && type <= kLastTwinkleClass;
 }
 
-int Int(const pugi::xml_node& n, const char* name)
-{
-    return n.attribute(name).as_int();
-}
-
 template <typename Visit> void ForEachChild(const pugi::xml_node& parent, const char* name, Visit visit)
 {
     for (pugi::xml_node n = parent.child(name); n; n = n.next_sibling(name))
@@ -52,15 +48,15 @@ void ReadRewards(const pugi::xml_node& section, std::vector<MINE_REWARD_INFO>& o
 {
     ForEachChild(section, "Twinkle", [&](const pugi::xml_node& n) {
         MINE_REWARD_INFO row;
-        row.Type = static_cast<uint16_t>(Int(n, "Type"));
-        row.Stage = Int(n, "Stage");
-        row.NotifyItemCat = static_cast<uint16_t>(Int(n, "NotifyItemCat"));
-        row.NotifyItemIndex = static_cast<uint16_t>(Int(n, "NotifyItemIndex"));
-        row.JewelCount = Int(n, "JewelCount");
+        row.Type = static_cast<uint16_t>(RowInt(n, "Type"));
+        row.Stage = RowInt(n, "Stage");
+        row.NotifyItemCat = static_cast<uint16_t>(RowInt(n, "NotifyItemCat"));
+        row.NotifyItemIndex = static_cast<uint16_t>(RowInt(n, "NotifyItemIndex"));
+        row.JewelCount = RowInt(n, "JewelCount");
         ForEachChild(n, "Reward", [&](const pugi::xml_node& r) {
-            row.Items.push_back({Int(r, "ItemCat"), Int(r, "ItemIndex"), Int(r, "ItemLevel"), Int(r, "ItemCount")});
+            row.Items.push_back({RowInt(r, "ItemCat"), RowInt(r, "ItemIndex"), RowInt(r, "ItemLevel"), RowInt(r, "ItemCount")});
         });
-        if (AcceptType(Int(n, "Type")))
+        if (AcceptType(RowInt(n, "Type")))
             out.push_back(std::move(row));
     });
 }
@@ -85,39 +81,39 @@ void CMineSystem::LoadMiningSystem(const std::string& path)
 
     const pugi::xml_node root = doc.child("MiningSystem");
     const pugi::xml_node success = root.child("SuccessInfo");
-    chanceStartValue_ = chanceStartValueCopy_ = Int(success, "ChanceStartValue");
+    chanceStartValue_ = chanceStartValueCopy_ = RowInt(success, "ChanceStartValue");
     ForEachChild(success, "Twinkle", [&](const pugi::xml_node& n) {
         MINE_SUCCESS_INFO row;
-        row.Type = Int(n, "Type");
-        row.DurabilityDec = Int(n, "DurabilityDec");
+        row.Type = RowInt(n, "Type");
+        row.DurabilityDec = RowInt(n, "DurabilityDec");
         const char* rates[5] = {"Rate1", "Rate2", "Rate3", "Rate4", "Rate5"};
         for (int i = 0; i < 5; ++i)
-            row.Rate[i] = Int(n, rates[i]);
+            row.Rate[i] = RowInt(n, rates[i]);
         if (AcceptType(row.Type))
             success_[static_cast<uint16_t>(row.Type)] = row;
     });
     ReadRewards(root.child("RewardInfo"), rewards_);
     ReadRewards(root.child("PandoraRewardInfo"), pandoraRewards_);
     ForEachChild(root.child("PandoraSuccessInfo"), "Twinkle", [&](const pugi::xml_node& n) {
-        pandoraSuccess_.push_back({static_cast<uint16_t>(Int(n, "Type")), Int(n, "Stage"), Int(n, "Rate")});
+        pandoraSuccess_.push_back({static_cast<uint16_t>(RowInt(n, "Type")), RowInt(n, "Stage"), RowInt(n, "Rate")});
     });
     ForEachChild(root.child("MapName"), "Map", [&](const pugi::xml_node& n) {
-        mapNames_[Int(n, "Number")] = n.attribute("Name").as_string();
+        mapNames_[RowInt(n, "Number")] = n.attribute("Name").as_string();
     });
     const pugi::xml_node repair = root.child("RepairValue");
-    const int maxValue = Int(repair, "MaxValue");
+    const int maxValue = RowInt(repair, "MaxValue");
     ForEachChild(repair, "Repair", [&](const pugi::xml_node& n) {
-        const MINE_REPAIR_VALUE row{static_cast<uint16_t>(Int(n, "ItemCat")), static_cast<uint16_t>(Int(n, "ItemIndex")),
-                                    static_cast<uint16_t>(Int(n, "ItemLevel")), static_cast<uint16_t>(Int(n, "Value"))};
+        const MINE_REPAIR_VALUE row{static_cast<uint16_t>(RowInt(n, "ItemCat")), static_cast<uint16_t>(RowInt(n, "ItemIndex")),
+                                    static_cast<uint16_t>(RowInt(n, "ItemLevel")), static_cast<uint16_t>(RowInt(n, "Value"))};
         if (row.Value > maxValue)
             gLog.MsgBox("[Mining System] The repair value is over the max repair value");
         repair_.push_back(row);
     });
     int number = 0;
     ForEachChild(root.child("Spot"), "Spawn", [&](const pugi::xml_node& n) {
-        spawns_[number++] = MINE_SPAWN{static_cast<uint16_t>(Int(n, "Index")), static_cast<uint8_t>(Int(n, "MapNumber")),
-                                       static_cast<uint8_t>(Int(n, "Distance")), static_cast<uint8_t>(Int(n, "StartX")),
-                                       static_cast<uint8_t>(Int(n, "StartY")), static_cast<uint8_t>(Int(n, "Dir"))};
+        spawns_[number++] = MINE_SPAWN{static_cast<uint16_t>(RowInt(n, "Index")), static_cast<uint8_t>(RowInt(n, "MapNumber")),
+                                       static_cast<uint8_t>(RowInt(n, "Distance")), static_cast<uint8_t>(RowInt(n, "StartX")),
+                                       static_cast<uint8_t>(RowInt(n, "StartY")), static_cast<uint8_t>(RowInt(n, "Dir"))};
     });
 }
 

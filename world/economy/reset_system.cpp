@@ -6,6 +6,7 @@
 #include "world/frame/language_system.h"
 #include "world/combat/default_class_info.h"
 #include "world/economy/grand_reset.h"
+#include "world/economy/xml_rows.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/links/kestrin_requests.h"
@@ -42,11 +43,6 @@ constexpr int kEquipmentPositions = 12;
 constexpr int kCommandClass = 4;
 constexpr size_t kMaxMessage = 64;
 
-int Int(const pugi::xml_node& n, const char* name)
-{
-    return n.attribute(name).as_int();
-}
-
 bool Flag(const pugi::xml_node& n, const char* name)
 {
     return n.attribute(name).as_bool();
@@ -65,21 +61,13 @@ int32_t CoveredCounts(const ResetRange& r, int32_t count)
     return high >= low ? high - low + 1 : 0;
 }
 
-template <typename Row, typename Read> void ReadRows(const pugi::xml_node& section, std::vector<Row>& out, Read read)
-{
-    out.clear();
-    for (pugi::xml_node n = section.child("Range"); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element)
-            out.push_back(read(n));
-}
-
 void ReadRangeList(const pugi::xml_node& section, std::vector<ResetRange>& out, ResetClearSet& clear)
 {
     clear = ResetClearSet{Flag(section, "ClearLvlUpPoint"), Flag(section, "ClearLeaderShip"),
                           Flag(section, "ClearAllStat")};
-    ReadRows(section, out, [](const pugi::xml_node& n) {
-        return ResetRange{Int(n, "StartLevel"), Int(n, "Point"),    Int(n, "MinLevel"),
-                          Int(n, "MaxLevel"),   Int(n, "MinReset"), Int(n, "MaxReset")};
+    ReadRowList(section, "Range", out, [](const pugi::xml_node& n) {
+        return ResetRange{RowInt(n, "StartLevel"), RowInt(n, "Point"),    RowInt(n, "MinLevel"),
+                          RowInt(n, "MaxLevel"),   RowInt(n, "MinReset"), RowInt(n, "MaxReset")};
     });
     if (out.size() > CResetFree::kMaxRanges)
         out.resize(CResetFree::kMaxRanges);
@@ -123,13 +111,13 @@ void CResetFree::LoadResetSystem(const std::string& path)
     }
     const pugi::xml_node root = doc.child("ResetSystem");
     Enable = Flag(root, "Enable");
-    BlockLevelUpPoint = Int(root, "BlockLevelUpPoint");
-    ResetType = Int(root, "ResetType");
-    IncludeMasterLevel = Int(root, "IncludeMasterLevel");
-    MaximumReset = Int(root, "MaximumReset");
-    MaximumResetVip = Int(root, "MaximumResetVip");
+    BlockLevelUpPoint = RowInt(root, "BlockLevelUpPoint");
+    ResetType = RowInt(root, "ResetType");
+    IncludeMasterLevel = RowInt(root, "IncludeMasterLevel");
+    MaximumReset = RowInt(root, "MaximumReset");
+    MaximumResetVip = RowInt(root, "MaximumResetVip");
     const pugi::xml_node autoReset = root.child("AutoReset");
-    AutoResetEnable = Int(autoReset, "Enable") != 0;
+    AutoResetEnable = RowInt(autoReset, "Enable") != 0;
     AutoResetMessage = std::string(autoReset.attribute("Message").as_string()).substr(0, kMaxMessage);
     const pugi::xml_node active = root.child("Active");
     ResetCheckItem = Flag(active, "ResetCheckItem");
@@ -140,37 +128,36 @@ void CResetFree::LoadResetSystem(const std::string& path)
     const pugi::xml_node requirement = root.child("Requirement");
     RequireItemForReset = Flag(requirement, "RequireItemForReset");
     RequireItemForResetVip = Flag(requirement, "RequireItemForResetVip");
-    Items.clear();
-    for (pugi::xml_node n = requirement.child("Item"); n; n = n.next_sibling())
-        if (n.type() == pugi::node_element)
-            Items.push_back({Int(n, "MinReset"), Int(n, "MaxReset"), Int(n, "ItemType"), Int(n, "ItemIndex"),
-                             Int(n, "ItemCount")});
-    ReadRows(root.child("ResetCostMoney"), Costs, [](const pugi::xml_node& n) {
-        return ResetCostRange{Int(n, "MinReset"), Int(n, "MaxReset"), Int(n, "MoneyCost"), Int(n, "MoneyCostVip")};
+    ReadRowList(requirement, "Item", Items, [](const pugi::xml_node& n) {
+        return ResetItemRule{RowInt(n, "MinReset"), RowInt(n, "MaxReset"), RowInt(n, "ItemType"), RowInt(n, "ItemIndex"),
+                             RowInt(n, "ItemCount")};
+    });
+    ReadRowList(root.child("ResetCostMoney"), "Range", Costs, [](const pugi::xml_node& n) {
+        return ResetCostRange{RowInt(n, "MinReset"), RowInt(n, "MaxReset"), RowInt(n, "MoneyCost"), RowInt(n, "MoneyCostVip")};
     });
     const pugi::xml_node coin = root.child("RewardCoin");
     EnableRewardCoin = Flag(coin, "EnableRewardCoin");
-    ReadRows(coin, Coins, [](const pugi::xml_node& n) {
-        return ResetCoinRange{Int(n, "MinReset"),    Int(n, "MaxReset"),    Int(n, "CoinMultiplicate"),
-                              Int(n, "CoinMultiplicateVip"), Int(n, "Quell"), Int(n, "DuziriPoint"),
-                              Int(n, "Ruud")};
+    ReadRowList(coin, "Range", Coins, [](const pugi::xml_node& n) {
+        return ResetCoinRange{RowInt(n, "MinReset"),    RowInt(n, "MaxReset"),    RowInt(n, "CoinMultiplicate"),
+                              RowInt(n, "CoinMultiplicateVip"), RowInt(n, "Quell"), RowInt(n, "DuziriPoint"),
+                              RowInt(n, "Ruud")};
     });
     const pugi::xml_node mastering = root.child("MasteringSystem");
     ClearMasterLevel = Flag(mastering, "ClearMasterLevel");
     ResetMasterPoint = Flag(mastering, "ResetMasterPoint");
     ResetMasterPointVip = Flag(mastering, "ResetMasterPointVip");
-    ReadRows(mastering, MasterPoints, [](const pugi::xml_node& n) {
-        return ResetMasterPointRange{Int(n, "MinReset"), Int(n, "MaxReset"), Int(n, "MasterPoint"),
-                                     Int(n, "MasterPointVip")};
+    ReadRowList(mastering, "Range", MasterPoints, [](const pugi::xml_node& n) {
+        return ResetMasterPointRange{RowInt(n, "MinReset"), RowInt(n, "MaxReset"), RowInt(n, "MasterPoint"),
+                                     RowInt(n, "MasterPointVip")};
     });
     const pugi::xml_node info = root.child("PlayerInfo");
-    SendInfoResetPlayer = Int(info, "SendInfoResetPlayer");
-    SendInfoResetPlayerVip = Int(info, "SendInfoResetPlayerVip");
+    SendInfoResetPlayer = RowInt(info, "SendInfoResetPlayer");
+    SendInfoResetPlayerVip = RowInt(info, "SendInfoResetPlayerVip");
     for (pugi::xml_node n = info.child("Enable"); n; n = n.next_sibling("Enable"))
     {
-        EnableSendResets = Int(n, "EnableSendResets");
-        EnableSendGrandResets = Int(n, "EnableSendGrandResets");
-        EnableSendTotalPoint = Int(n, "EnableSendTotalPoint");
+        EnableSendResets = RowInt(n, "EnableSendResets");
+        EnableSendGrandResets = RowInt(n, "EnableSendGrandResets");
+        EnableSendTotalPoint = RowInt(n, "EnableSendTotalPoint");
     }
 }
 

@@ -323,7 +323,7 @@ TEST_F(MineSystemTest, TheStorageAnswerIsLoggedByItsRequest)
     }
     const uint8_t shortFrame[6] = {0xC1, 6, 0x4C, 0x00, 0, 0};
     g_MineSystem.DGAnsModifyUPTUserInfo(shortFrame, sizeof(shortFrame));
-    EXPECT_TRUE(Logged("[MineSystem] UPT answer of 6 bytes is shorter than 8"));
+    EXPECT_TRUE(Logged("[MineSystem] UPT answer of 6 bytes is shorter than 8 [-1]"));
 }
 
 TEST_F(MineSystemTest, PickaxeRepairAddsTheValueUpTo255)
