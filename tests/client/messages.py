@@ -1160,6 +1160,57 @@ PARSERS.update({
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 
+# ---- mining (head 4C) --------------------------------------------------------------------------------------
+
+
+def mine_twinkle(user: int, twinkle: int, twinkle_type: int, map_number: int) -> bytes:
+    """C1 0B 4C 00: 4 user index (16) | 6 twinkle index (16) | 8 twinkle type (16) | 10 map."""
+    return c1(0x4C, bytes([0x00]) + struct.pack("<HHHB", user, twinkle, twinkle_type, map_number))
+
+
+def reward_mine_twinkle(user: int, twinkle: int, twinkle_type: int, map_number: int, take: int) -> bytes:
+    """C1 0C 4C 01: as the mine request, then 11 take (1 take the reward, 0 give up)."""
+    return c1(0x4C, bytes([0x01]) + struct.pack("<HHHBB", user, twinkle, twinkle_type, map_number, take))
+
+
+def _twinkle_data(f):
+    return {"miner": u16le(f, 4), "twinkle": u16le(f, 6), "type": u16le(f, 8), "map": f[10], "stage": f[11]}
+
+
+def parse_mine_answer(f):
+    """C1 14 4C 00: 4 miner | 6 twinkle index | 8 twinkle type (16 each) | 10 map | 11 stage | 12 jewel count (32)
+    | 16 result (32)."""
+    need(f, 20, "mine answer")
+    return {**_twinkle_data(f), "jewels": i32le(f, 12), "result": i32le(f, 16)}
+
+
+def parse_mine_reward(f):
+    """C1 10 4C 01: the twinkle part of the mine answer | 12 result (32)."""
+    need(f, 16, "mine reward answer")
+    return {**_twinkle_data(f), "result": i32le(f, 12)}
+
+
+def parse_mine_cancel(f):
+    """C1 0C 4C 02: the twinkle part of the mine answer."""
+    need(f, 12, "mining cancelled")
+    return _twinkle_data(f)
+
+
+def parse_inventory_item(f):
+    """C1 11 F3 14: 4 inventory position | 5 the item (12 bytes)."""
+    need(f, 17, "inventory item")
+    return {"position": f[4], "item": f[5:17].hex()}
+
+
+PARSERS.update({
+    (0x4C, 0x00): ("mine_answer", parse_mine_answer),
+    (0x4C, 0x01): ("mine_reward", parse_mine_reward),
+    (0x4C, 0x02): ("mine_cancel", parse_mine_cancel),
+    (0xF3, 0x14): ("inventory_item", parse_inventory_item),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
 def parse(frame: bytes, enciphered: bool = False) -> dict:
     """A plain server frame -> dict with name, head, sub, enciphered, frame and the message's fields.
     Messages without a parser come back as name "opaque"."""

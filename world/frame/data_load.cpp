@@ -249,7 +249,7 @@ const LoadStep kLoadServerData[] = {
     // 51-52
     {"CBonusEvent::LoadData", [] { g_BonusEvent.LoadData(Data("\\Events\\BonusEvent.xml")); }},
     {"CAppointItemDrop::LoadData", [] { g_AppointItemDrop.LoadData(); }},
-    {"CMineSystem::LoadData", [] { g_MineSystem.LoadData(); }},
+    {"CMineSystem::LoadMiningSystem", [] { g_MineSystem.LoadMiningSystem(Data("MiningSystem.xml")); }},
     {"CPexiSystem::LoadInfo", [] { g_PexiSystem.LoadInfo(Data("\\PexiSystem\\PexiInfo.xml")); }},
     {"CPexiSystem::LoadOption", [] { g_PexiSystem.LoadOption(Data("\\PexiSystem\\PexiOption.xml")); }},
     {"CPexiSystem::LoadExchange", [] { g_PexiSystem.LoadExchange(Data("\\PexiSystem\\PexiExchange.xml")); }},

@@ -292,10 +292,10 @@ const EventStartStep kEventStart[] = {
      }},
     {"CLastManStanding",
      [] { ClearWithoutSwitch(EVENT_SWITCH_LAST_MAN_STANDING, g_LastManStanding.Enable); }},
-    {"CShopMng::PlaceShopNpcs, CMineSystem::PlaceTwinkles",
+    {"CShopMng::PlaceShopNpcs, CMineSystem::SetTwinkleInfo",
      [] {
          g_ShopMng.PlaceShopNpcs();
-         g_MineSystem.PlaceTwinkles();
+         g_MineSystem.SetTwinkleInfo();
      }},
     {"CBotSystem::LoadData", Bots},
     {"EventMapPointIntegration",

@@ -7,6 +7,7 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
+#include "world/economy/mine_system.h"
 #include "world/economy/play_time_event.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/items/inventory.h"
@@ -470,7 +471,9 @@ int gObjLeaveGame(int index)
     // last-man-standing quit.
     RunEventExits(obj);
     gObjLogChaosBoxItems(&obj);
-    // TODO(build): the companion, card-game, bomb-hunt and mining saves.
+    // TODO(build): the companion, card-game and bomb-hunt saves.
+    if (g_MineSystem.IsMining(index))
+        g_MineSystem.CheckIsUPTUserWhenDisconnect(index);
     // The save below must carry the saved inventory, never a transaction's working copy.
     if (!gObjFixInventoryPointer(index))
         gLog.LogAdd("[Fix Inv.Ptr] False Location - %s, %d", kSource, __LINE__);

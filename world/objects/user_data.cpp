@@ -57,6 +57,7 @@ void USER_DATA::UserDataResetFigures(bool full)
     SetupByte2 = 0;
     KeepBoxes = 0;
     GensFaction = 0;
+    MiningFlag = 0;
     std::fill(std::begin(TimerValues), std::end(TimerValues), 10000);
     std::fill(std::begin(BagBuffItemPos), std::end(BagBuffItemPos), 0);
     MiscIndex = -1;

@@ -122,6 +122,7 @@ public:
 
     // (feature block, subsystems 13 and 14)
     uint8_t GensFaction = 0; // 0 none, 1 and 2 the two factions
+    uint8_t MiningFlag = 0;  // 1 while the user holds a twinkle in a successful stage
 
     uint32_t EnterTick = 0;
     CriticalSection Lock1;

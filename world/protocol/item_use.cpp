@@ -204,8 +204,11 @@ bool UseOnTarget(const Use& u)
     const int code = u.item().m_Code;
     if (code == ItemCode(14, 345))
     {
-        if (g_MasteryItemChangeOption.ChangeOption(u.index, u.source, u.target) == 1)
+        if (g_MasteryItemChangeOption.MasteryItemOptionChange(u.index, u.source, u.target))
+        {
+            UsedUp(u);
             GCInventoryItemOneSend(u.index, u.target);
+        }
         else
         {
             gLog.LogAdd("[MasteryItemChangeOption] MasteryItemOptionChange Fail [%s] [%s]", u.o.AccountID, u.o.Name);

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
+#include "world/economy/mine_system.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/frame/client_engine.h"
@@ -166,6 +167,21 @@ void ShopViewClose(const uint8_t*, int, int index)
     obj.PersonalShopViewing = 0;
     obj.PersonalShopViewIndex = -1;
     std::memset(obj.PersonalShopViewName, 0, sizeof(obj.PersonalShopViewName));
+}
+
+void MineTwinkle(const uint8_t* packet, int length, int index)
+{
+    g_MineSystem.CGReqMineTwinkle(packet, length, index);
+}
+
+void RewardMineTwinkle(const uint8_t* packet, int length, int index)
+{
+    g_MineSystem.CGReqRewardMineTwinkle(packet, length, index);
+}
+
+void TwinkleGone(const uint8_t* packet, int length, int index)
+{
+    g_MineSystem.CGReqTwinkleGone(packet, length, index);
 }
 
 void PartyList(const uint8_t*, int, int index)
@@ -525,9 +541,9 @@ const ClientPacketRow kRows[] = {
     {0x4A, ROW_NO_SUB, P, "CGRageAttack", ROW_ANY, 0, CGRageAttack},
     {0x4B, ROW_NO_SUB, P, "CGRageTargetListRecv", ROW_ANY, 0, CGRageTargetListRecv},
     // mining (economy and player services)
-    {0x4C, 0x00, P, "CMineSystem::CGReqMineTwinkle", ROW_ANY, 0, nullptr},
-    {0x4C, 0x01, P, "CMineSystem::CGReqRewardMineTwinkle", ROW_ANY, 0, nullptr},
-    {0x4C, 0x03, P, "CMineSystem::CGReqTwinkleHit", ROW_ANY, 0, nullptr},
+    {0x4C, 0x00, P, "CMineSystem::CGReqMineTwinkle", ROW_ANY, 0, MineTwinkle},
+    {0x4C, 0x01, P, "CMineSystem::CGReqRewardMineTwinkle", ROW_ANY, 0, RewardMineTwinkle},
+    {0x4C, 0x03, P, "CMineSystem::CGReqTwinkleGone", ROW_ANY, 0, TwinkleGone},
     // event inventory; the card game and the bomb hunt (boss zones and scheduled events)
     {0x4D, 0x00, P, "CGEventItemGetRequest", ROW_ANY, 0, CGEventItemGetRequest},
     {0x4D, 0x01, P, "CGEventItemDropRequest", ROW_ANY, 0, CGEventItemDropRequest},

@@ -3,6 +3,7 @@
 #include "sample_data_fixture.h"
 #include "tests/world/monsters/monster_fixture.h"
 
+#include "world/economy/mine_system.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/crywolf.h"
 #include "world/frame/monster_placement.h"
@@ -193,7 +194,10 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
         placed += count;
     for (const auto& [map, count] : npcs)
         placed += count;
-    EXPECT_EQ(placed, gMSetBase.m_Count + 2) << "one object for every spot and every shop of the shop list";
+    // The sample mining spots stand on maps 0 and 1.
+    EXPECT_EQ(g_MineSystem.Twinkles().size(), 3u);
+    EXPECT_EQ(placed, gMSetBase.m_Count + 2 + 3)
+        << "one object for every spot, every shop of the shop list and every mining spot";
     EXPECT_FALSE(Logged("[Invalid Location]"));
     EXPECT_FALSE(Logged("Cannot find monster attribute"));
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});

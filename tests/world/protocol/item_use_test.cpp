@@ -2,8 +2,11 @@
 // the antidote, the return scroll, the expansion scrolls, the PK clear, the master skill reset, unregistered
 // items), each told by what the user gets.
 #include "tests/world/combat/attack_fixture.h"
+#include "support/temp_dir.h"
+#include "world/economy/mastery_item_change_option.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/language_system.h"
+#include "world/items/item_attribute.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/item_use.h"
 #include "world/skills/buff_operations.h"
@@ -214,4 +217,34 @@ TEST_F(ItemUseTest, AnItemNoRuleKnowsIsRefusedAndLogged)
     EXPECT_TRUE(Refused());
     EXPECT_TRUE(User().pInventory[kBag].IsItem());
     EXPECT_TRUE(Logged("error-L3 : " + std::string(User().Name) + " return item_use.cpp"));
+}
+
+TEST_F(ItemUseTest, AMasteryReforgeStoneIsUsedUpOnlyWhenTheTargetChanged)
+{
+    TempDir dir;
+    g_MasteryItemChangeOption.LoadMasteryChangeOption(dir.Write(
+        "MasteryItemChangeOption.xml", "<MasteryItemChangeOption><MasteryWeapon><Option ExcOpt1=\"0\" ExcOpt2=\"255\" "
+                                       "ExcOpt3=\"255\" ExcOpt4=\"255\" ExcOpt5=\"255\" ExcOpt6=\"255\" "
+                                       "SuccessRate=\"1000000\"/></MasteryWeapon></MasteryItemChangeOption>"));
+    const int weapon = ItemCode(0, 60);
+    const ITEM_ATTRIBUTE saved = ItemAttribute[weapon];
+    ItemAttribute[weapon].Loaded = 1;
+    ItemAttribute[weapon].KindA = 14;
+    const int target = kBag + 4;
+
+    // Not a mastery item: the stone stays and the refusal names no position.
+    Give(ItemCode(14, 345));
+    Give(ItemCode(14, 13), target);
+    UseItem(kBag, target);
+    EXPECT_EQ(SentTo(kAttacker, 0x28), std::vector<Bytes>{Bytes({0xC1, 0x05, 0x28, 0xFF, 1})});
+    EXPECT_TRUE(User().pInventory[kBag].IsItem());
+
+    sent_.clear();
+    Give(weapon, target);
+    UseItem(kBag, target);
+    EXPECT_TRUE(UsedUp(kBag));
+    EXPECT_FALSE(User().pInventory[kBag].IsItem());
+    EXPECT_EQ(User().pInventory[target].m_Excellent, 0x20);
+    ItemAttribute[weapon] = saved;
+    g_MasteryItemChangeOption.LoadMasteryChangeOption(dir.Write("empty.xml", "<MasteryItemChangeOption/>"));
 }
