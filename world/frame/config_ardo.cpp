@@ -42,6 +42,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/settings/settings_commit.h"
 #include "world/frame/settings/settings_exit.h"
+#include "world/items/custom_jewels.h"
 #include "world/items/excellent_options.h"
 #include "world/items/formula_data.h"
 #include "world/items/item_stack.h"
@@ -184,10 +185,10 @@ void CConfigArdo::LoadAll()
     gItemSocketOptionSystem.LoadOptionScript(data("Items\\SocketSystem\\SocketOption.xml"));
     g_SocketChaos.LoadSeedSphereUpgrade(data("\\Items\\SocketSystem\\SeedSphere_Upgrade.xml"));
     CObjUseSkill::LoadSummonSkillData(data("Warps\\SummonSkill.xml"));
-    // TODO(build): 63 cNewJewels::LoadJewelOfExcellent "Items\\JewelCustom\\Jewel_Of_Excellent.xml" (items)
-    // TODO(build): 64 cNewJewels::LoadJewelOfLuck "Items\\JewelCustom\\Jewel_Of_Luck.xml" (items)
-    // TODO(build): 65 cNewJewels::LoadJewelOfLevel "Items\\JewelCustom\\Jewel_Of_Level.xml" (items)
-    // TODO(build): 66 cNewJewels::LoadJewelOfSocket "Items\\JewelCustom\\Jewel_Of_Socket.xml" (items)
+    g_NewJewels.LoadJewelOfExcellent(data("Items\\JewelCustom\\Jewel_Of_Excellent.xml"));
+    g_NewJewels.LoadJewelOfLuck(data("Items\\JewelCustom\\Jewel_Of_Luck.xml"));
+    g_NewJewels.LoadJewelOfLevel(data("Items\\JewelCustom\\Jewel_Of_Level.xml"));
+    g_NewJewels.LoadJewelOfSocket(data("Items\\JewelCustom\\Jewel_Of_Socket.xml"));
     g_EventMapPointIntegration.LoadSettings(data("EventMapIntegration.xml"));
     gMasterLevelSystem.LoadData(); // "Character\\MasterSystem.xml"
     g_CommonItemBagManager.LoadBags();  // "ItemBagManager\\CommonItemBag.xml" and its bags

@@ -17,6 +17,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
 #include "world/frame/quest_script_binding.h"
+#include "world/items/custom_jewels.h"
 #include "world/items/harmony_option.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
