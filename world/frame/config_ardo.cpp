@@ -45,7 +45,9 @@
 #include "world/items/custom_jewels.h"
 #include "world/items/excellent_options.h"
 #include "world/items/formula_data.h"
+#include "world/items/item_decomposition.h"
 #include "world/items/item_stack.h"
+#include "world/items/mastery_options.h"
 #include "world/items/socket_option.h"
 #include "world/monsters/make_monster.h"
 #include "world/quests/custom_quest.h"
@@ -149,7 +151,7 @@ void CConfigArdo::LoadAll()
     g_MasteryItemChangeOption.LoadMasteryChangeOption(data("Items\\MasteryItemChangeOption.xml"));
     // TODO(build): 26 the character update table "Character\\CharacterUpdate.xml" (economy)
     LoadExcellentOptions(data("\\Items\\ExcellentOptions.xml"));
-    // TODO(build): 28 the mastery option sets "Items\\MasteryItemExtOptionSet.xml" (items)
+    LoadMasteryItemExtOption(data("Items\\MasteryItemExtOptionSet.xml"));
     gFormulaData.LoadData(data("Character\\FormulaData.xml"));
     g_CustomEventDrop.LoadData(data("Events\\CustomEventDrop.xml"));
     g_SantaVillage.LoadData(data("Events\\SantaVillage.xml"));
@@ -157,7 +159,7 @@ void CConfigArdo::LoadAll()
     g_QuestSystem.LoadDailyQuestFiles();
     ItemMonsterSpawner::GetInstance().LoadData(); // data folder + "Items\\ItemMonsterSpawner.xml"
     g_MonsterItemDropByCondition.LoadScript(data("\\Items\\Drops\\MonsterItemDropByCondition.xml"));
-    // TODO(build): 35 the item decomposition table "\\Items\\ItemDecomposition.xml" (items)
+    g_ItemDecomposition.LoadItemDecompositionScript(data("\\Items\\ItemDecomposition.xml"));
     LoadCharacterSpeedLimit(); // data folder + "Character\\CharacterSpeedLimit.xml"
     g_MixSystem.LoadCustomMix(data("Custom\\CustomMix.xml"));
     g_ScrambleWorld.LoadData(data("Events\\ScrambleWord.xml"));
