@@ -1,5 +1,5 @@
 #include "world/economy/mastery_item_change_option.h"
-#include "world/economy/pickaxe_repair.h"
+#include "world/economy/mine_system.h"
 
 int CMasteryItemChangeOption::ChangeOption(int /*index*/, int /*source*/, int /*target*/)
 {
@@ -7,8 +7,8 @@ int CMasteryItemChangeOption::ChangeOption(int /*index*/, int /*source*/, int /*
     return 0;
 }
 
-int gObjPickaxeBundleRepair(int /*index*/, int /*source*/, int /*target*/)
+int CMineSystem::GetRepairValue(int /*code*/, int /*level*/) const
 {
-    // TODO(build): the pickaxe bundle repair comes with the mining of the economy and player services.
-    return 0;
+    // TODO(build): the mining repair table comes with the mining of the economy and player services.
+    return -1;
 }

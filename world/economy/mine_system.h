@@ -20,6 +20,8 @@ public:
     bool IsMining(int index) const;
     // ends an ongoing mining (C1 0C 4C 02)
     void CancelMining(int index);
+    // the Value of the first repair row of the item code and level; -1 when none
+    int GetRepairValue(int code, int level) const;
 };
 
 extern CMineSystem g_MineSystem;

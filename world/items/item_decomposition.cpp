@@ -32,8 +32,7 @@ int KindOf(const CItem& item)
 {
     if (item.IsExcellentOrSocketed())
         return 1;
-    const int set = (item.m_SetOption & 0x30) != 0 ? item.m_SetOption & 0x30 : item.m_SetOption & 0x03;
-    if (ItemAttribute[item.m_Code].Type != ITEM_TYPE_SOCKET && set != 0)
+    if (item.GetSetTypeBits() != 0) // never for a socket item
         return 2;
     if (gPentagramSystem.IsPentagramItem(item.m_Code))
         return 3;

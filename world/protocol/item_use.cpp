@@ -7,7 +7,7 @@
 #include "world/crafting/jewel_upgrade.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/mastery_item_change_option.h"
-#include "world/economy/pickaxe_repair.h"
+#include "world/items/pickaxe_repair.h"
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/castle_siege.h"
