@@ -3,6 +3,7 @@
 #include "item_extras_fixture.h"
 #include "world/frame/language_system.h"
 #include "world/items/custom_jewels.h"
+#include "world/objects/world_texts.h"
 
 #include <gtest/gtest.h>
 
@@ -119,9 +120,13 @@ TEST_F(CustomJewelTest, RefusalsKeepTheJewelAndTellTheirText)
         EXPECT_TRUE(RefilledRefused());
         EXPECT_TRUE(Sent(0x28).empty());
         if (c.text != 0)
+        {
             EXPECT_TRUE(Told(gLanguage.GetText(c.text)));
+        }
         else
+        {
             EXPECT_TRUE(Sent(0x0D).empty());
+        }
         TearDown();
     }
 }
@@ -208,7 +213,9 @@ TEST_F(CustomJewelTest, TheSocketJewelOpensTheFirstMissingSocketUpToItsLimit)
         EXPECT_EQ(Use(kSocketJewel, blade), c.used);
         EXPECT_TRUE(std::equal(std::begin(c.after), std::end(c.after), Target().m_Socket));
         if (!c.used)
-            EXPECT_TRUE(Told("2"));
+        {
+            EXPECT_TRUE(Told(FillFirstTextField(gLanguage.GetText(959), 'd', "2")));
+        }
         TearDown();
     }
 }
@@ -299,9 +306,13 @@ TEST_F(WingJewelTest, EachJewelWorksItsBandAndFailsItsOwnWay)
         else
             EXPECT_EQ(Target().m_Level, c.levelAfter);
         if (c.notice != nullptr)
+        {
             EXPECT_TRUE(Told(c.notice));
+        }
         if (!c.used)
+        {
             EXPECT_TRUE(RefilledRefused());
+        }
         TearDown();
     }
 }

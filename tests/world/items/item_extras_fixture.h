@@ -4,6 +4,7 @@
 #include "inventory_fixture.h"
 #include "platform/crt_random.h"
 #include "world/frame/client_engine.h"
+#include "world/objects/object_table.h"
 
 #include <functional>
 #include <initializer_list>
@@ -130,6 +131,18 @@ inline void SeedNextDraws(std::initializer_list<std::function<bool(int)>> draws)
     FAIL() << "no seed gives these draws";
 }
 
+// A table of the fixture's size is allocated first, so that the object index checks know its range; the
+// fixtures then put their own objects in its place.
+inline void AllocateTable(int count)
+{
+    gConfigread.MonsterCount = 1;
+    gConfigread.SummonMonsterCount = 0;
+    gConfigread.PlayerCount = count - 1;
+    gConfigread.FirstUserIndex = 1;
+    gConfigread.TotalObjectCount = count;
+    gObjAllocateTable();
+}
+
 class ItemExtrasFixture : public InventoryFixture
 {
 protected:
@@ -141,6 +154,7 @@ protected:
 
     void SetUp() override
     {
+        AllocateTable(2);
         InventoryFixture::SetUp();
         SetClientPacketObserverForTest([this](int, const uint8_t* f, int n) { sent_.emplace_back(f, f + n); });
     }
@@ -149,6 +163,7 @@ protected:
     {
         SetClientPacketObserverForTest({});
         InventoryFixture::TearDown();
+        gObjFreeTable();
     }
 
     // Places the item at a bag position; the position.

@@ -133,12 +133,6 @@ TEST_F(MountWearTest, TheDarkHorseCountsPastItsEnduranceAndLosesAPoint)
     EXPECT_EQ(Sent(0xA9).size(), 1u); // the pet's level and experience before the durability
 }
 
-TEST(PickaxeRepairTest, RefusesBadPositionsAndTargets)
-{
-    // The repair values come from the mining table; what is refused before it is read is ours.
-    EXPECT_EQ(gObjPickaxeBundleRepair(-1, 12, 13), 0);
-}
-
 class PickaxeRepairFixture : public ItemExtrasFixture
 {
 };

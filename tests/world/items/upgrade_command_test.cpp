@@ -55,7 +55,9 @@ TEST(UpgradeCommandTest, LoadsRulesAndSwitchesOffOnABadRow)
         EXPECT_EQ(table.Enabled(), c.enabled);
         ASSERT_EQ(table.Rules().size(), c.rules);
         if (c.rules > 0)
+        {
             EXPECT_EQ(table.Rules().at(1).GetItem.Code, c.getCode);
+        }
     }
 }
 
