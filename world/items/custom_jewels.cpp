@@ -76,21 +76,27 @@ constexpr WingJewel kBasicWingJewel{0, 5, 100, nullptr};
 constexpr WingJewel kLesserPurpleJewel{6, 8, 65, "[Jewel of Purple (Lesser)] Cannot be used on this Item."};
 constexpr WingJewel kGemOfUpgrade{9, 14, 60, "[Gem Of Upgrade] Cannot be used on this Item."};
 
-bool Refuse(const OBJECT_DATA& o)
+// The refill of position code 0xFD ends every use, refused or not.
+void Refill(const OBJECT_DATA& o)
 {
     GCReFillSend(o.m_Index, static_cast<int>(o.Life), REFILL_REFUSED, 1, o.Shield);
-    return false;
 }
 
-bool RefuseWith(const OBJECT_DATA& o, int text)
+bool Refuse(const OBJECT_DATA& o)
 {
-    gObjSendFormattedNotice(o.m_Index, "%s", gLanguage.GetText(text));
-    return Refuse(o);
+    Refill(o);
+    return false;
 }
 
 void Tell(const OBJECT_DATA& o, int text)
 {
     gObjSendFormattedNotice(o.m_Index, "%s", gLanguage.GetText(text));
+}
+
+bool RefuseWith(const OBJECT_DATA& o, int text)
+{
+    Tell(o, text);
+    return Refuse(o);
 }
 
 bool BothPresent(const OBJECT_DATA& o, int source, int target)
@@ -147,11 +153,6 @@ void Complete(OBJECT_DATA& o, int source, int target, Change change)
     GCInventoryItemOneSend(o.m_Index, target);
     GCInventoryItemDeleteSend(o.m_Index, static_cast<uint8_t>(source), 1);
     RebuildOwn(item);
-}
-
-void FinishRefill(const OBJECT_DATA& o)
-{
-    GCReFillSend(o.m_Index, static_cast<int>(o.Life), REFILL_REFUSED, 1, o.Shield);
 }
 
 void RollExcellent(CItem& item, int count)
@@ -285,7 +286,7 @@ bool cNewJewels::UseCustom(CustomJewelKind kind, OBJECT_DATA& o, int source, int
     });
     gLog.LogAddColor(success ? RGB(0, 128, 0) : RGB(255, 0, 0), "[Custom Jewel of %s] ItemName: %s  -  SuccessRate: %d",
                      Info(kind).tag, ItemAttribute[code].Name, rule->SuccesRate);
-    FinishRefill(o);
+    Refill(o);
     return true;
 }
 
@@ -333,7 +334,7 @@ bool FinishWing(OBJECT_DATA& o, int source, int target, int level)
 {
     o.pInventory[target].m_Level = static_cast<int16_t>(level);
     Complete(o, source, target, [](CItem&) {});
-    FinishRefill(o);
+    Refill(o);
     return true;
 }
 
@@ -367,14 +368,10 @@ bool cNewJewels::UseGemOfUpgrade(OBJECT_DATA& o, int source, int target)
     {
         gObjSendFormattedNotice(o.m_Index, "%s", "[Gem Of Upgrade][Successfull] Upgrade Wing.");
         wing.m_Level = static_cast<int16_t>(level + 1);
-        gObjMakeAppearance(o.m_Index);
-        wing.m_Durability =
-            static_cast<float>(CalcItemDurability(wing.m_Code, wing.m_Level, wing.IsExcellentOrSocketed(), 0, nullptr));
-        RemoveJewel(o, source);
-        GCInventoryItemOneSend(o.m_Index, target);
-        GCInventoryItemDeleteSend(o.m_Index, static_cast<uint8_t>(source), 1);
-        RebuildOwn(wing);
-        FinishRefill(o);
+        // The full maximum of the new level, without set bits or sockets, in place of the scaled durability.
+        const int full = CalcItemDurability(wing.m_Code, wing.m_Level, wing.IsExcellentOrSocketed(), 0, nullptr);
+        Complete(o, source, target, [full](CItem& w) { w.m_Durability = static_cast<float>(full); });
+        Refill(o);
         return true;
     }
     if (level <= 12)
@@ -390,7 +387,7 @@ bool cNewJewels::UseGemOfUpgrade(OBJECT_DATA& o, int source, int target)
     wing.Clear();
     GCInventoryItemDeleteSend(o.m_Index, static_cast<uint8_t>(target), 1);
     GCInventoryItemDeleteSend(o.m_Index, static_cast<uint8_t>(source), 1);
-    FinishRefill(o);
+    Refill(o);
     return true;
 }
 
