@@ -705,6 +705,12 @@ def parse_item_deleted(f):
     return {"position": f[3], "flag": f[4]}
 
 
+def parse_inventory_item(f):
+    """C1 11 F3 14: 4 inventory position | 5-16 the 12-byte item form."""
+    need(f, 17, "inventory item")
+    return {"position": f[4], "item": f[5:17].hex()}
+
+
 def parse_mana(f):
     """C1 0C 27: 3 code | 4 mana (16, high byte first) | 6 stamina (16, high first) | 8 mana (32)."""
     need(f, 12, "mana and stamina")
@@ -918,6 +924,7 @@ PARSERS = {
     (0xF3, 0x08): ("pk_level", parse_pk_level),
     (0xF3, 0x10): ("inventory", parse_inventory),
     (0xF3, 0x11): ("skills", parse_skills),
+    (0xF3, 0x14): ("inventory_item", parse_inventory_item),
     (0xF3, 0xFA): ("list_end", _empty("list end", 4)),
     (0xFA, 0x0A): ("reset_counts", parse_reset_counts),
     (0xFA, 0x0B): ("reset_count", parse_reset_count),

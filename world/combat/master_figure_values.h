@@ -118,4 +118,9 @@ struct MasterFigureValues
     float MasterEffect702 = 0;
     float MasterEffect708 = 0; // added to the duration of the wrath buff
     float MasterEffect710 = 0; // added to the defence value of the wrath buff
+
+    // Read by the mount wear: the divisor of the damage that wears a mount (0 none) and the Dark Horse's
+    // endurance bonus on its wear threshold.
+    float MountWearDivisor = 0;
+    int32_t DarkHorseEnduranceBonus = 0;
 };

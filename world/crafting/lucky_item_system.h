@@ -27,6 +27,9 @@ public:
     void SendItemRegister(int code, int serialFlag, int value, int index);
 };
 
+// true for the fixed armour codes of the lucky sets
+bool IsLuckyArmourCode(int code);
+
 // Asks the storage server to delete the lucky item's record (its wear reached a new band).
 void GDReqLuckyItemDelete(int owner, int code, uint64_t serial);
 

@@ -42,9 +42,12 @@
 #include "world/frame/config_read.h"
 #include "world/frame/settings/settings_commit.h"
 #include "world/frame/settings/settings_exit.h"
+#include "world/items/custom_jewels.h"
 #include "world/items/excellent_options.h"
 #include "world/items/formula_data.h"
+#include "world/items/item_decomposition.h"
 #include "world/items/item_stack.h"
+#include "world/items/mastery_options.h"
 #include "world/items/socket_option.h"
 #include "world/monsters/make_monster.h"
 #include "world/quests/custom_quest.h"
@@ -148,7 +151,7 @@ void CConfigArdo::LoadAll()
     g_MasteryItemChangeOption.LoadMasteryChangeOption(data("Items\\MasteryItemChangeOption.xml"));
     // TODO(build): 26 the character update table "Character\\CharacterUpdate.xml" (economy)
     LoadExcellentOptions(data("\\Items\\ExcellentOptions.xml"));
-    // TODO(build): 28 the mastery option sets "Items\\MasteryItemExtOptionSet.xml" (items)
+    LoadMasteryItemExtOption(data("Items\\MasteryItemExtOptionSet.xml"));
     gFormulaData.LoadData(data("Character\\FormulaData.xml"));
     g_CustomEventDrop.LoadData(data("Events\\CustomEventDrop.xml"));
     g_SantaVillage.LoadData(data("Events\\SantaVillage.xml"));
@@ -156,7 +159,7 @@ void CConfigArdo::LoadAll()
     g_QuestSystem.LoadDailyQuestFiles();
     ItemMonsterSpawner::GetInstance().LoadData(); // data folder + "Items\\ItemMonsterSpawner.xml"
     g_MonsterItemDropByCondition.LoadScript(data("\\Items\\Drops\\MonsterItemDropByCondition.xml"));
-    // TODO(build): 35 the item decomposition table "\\Items\\ItemDecomposition.xml" (items)
+    g_ItemDecomposition.LoadItemDecompositionScript(data("\\Items\\ItemDecomposition.xml"));
     LoadCharacterSpeedLimit(); // data folder + "Character\\CharacterSpeedLimit.xml"
     g_MixSystem.LoadCustomMix(data("Custom\\CustomMix.xml"));
     g_ScrambleWorld.LoadData(data("Events\\ScrambleWord.xml"));
@@ -184,10 +187,10 @@ void CConfigArdo::LoadAll()
     gItemSocketOptionSystem.LoadOptionScript(data("Items\\SocketSystem\\SocketOption.xml"));
     g_SocketChaos.LoadSeedSphereUpgrade(data("\\Items\\SocketSystem\\SeedSphere_Upgrade.xml"));
     CObjUseSkill::LoadSummonSkillData(data("Warps\\SummonSkill.xml"));
-    // TODO(build): 63 cNewJewels::LoadJewelOfExcellent "Items\\JewelCustom\\Jewel_Of_Excellent.xml" (items)
-    // TODO(build): 64 cNewJewels::LoadJewelOfLuck "Items\\JewelCustom\\Jewel_Of_Luck.xml" (items)
-    // TODO(build): 65 cNewJewels::LoadJewelOfLevel "Items\\JewelCustom\\Jewel_Of_Level.xml" (items)
-    // TODO(build): 66 cNewJewels::LoadJewelOfSocket "Items\\JewelCustom\\Jewel_Of_Socket.xml" (items)
+    g_NewJewels.LoadJewelOfExcellent(data("Items\\JewelCustom\\Jewel_Of_Excellent.xml"));
+    g_NewJewels.LoadJewelOfLuck(data("Items\\JewelCustom\\Jewel_Of_Luck.xml"));
+    g_NewJewels.LoadJewelOfLevel(data("Items\\JewelCustom\\Jewel_Of_Level.xml"));
+    g_NewJewels.LoadJewelOfSocket(data("Items\\JewelCustom\\Jewel_Of_Socket.xml"));
     g_EventMapPointIntegration.LoadSettings(data("EventMapIntegration.xml"));
     gMasterLevelSystem.LoadData(); // "Character\\MasterSystem.xml"
     g_CommonItemBagManager.LoadBags();  // "ItemBagManager\\CommonItemBag.xml" and its bags

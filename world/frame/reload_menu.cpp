@@ -64,6 +64,7 @@
 #include "world/frame/event_reload.h"
 #include "world/frame/language_system.h"
 #include "world/frame/monster_placement.h"
+#include "world/items/custom_jewels.h"
 #include "world/items/formula_data.h"
 #include "world/items/item_380.h"
 #include "world/items/item_add_option.h"
@@ -470,24 +471,26 @@ std::vector<ReloadCommand> BuildCommands()
          "reload_set_item_drop",
          "Data / Reload Main Data / Reload Items / SetItemDropManager",
          {{"CSetItemDrop::LoadData", [] { gSetItemDrop.LoadData(Data("\\Items\\SetItemDropManager.xml")); }}}},
-        // TODO(build): cNewJewels::LoadJewelOfExcellent, LoadJewelOfLuck, LoadJewelOfLevel, LoadJewelOfSocket
-        // ("Items\\JewelCustom\\Jewel_Of_*.xml") come with items.
         {33070,
          "reload_jewel_excellent",
          "Data / Reload Main Data / Reload Items / Custom Jewels / Jewel Of Excellent",
-         {Pending("cNewJewels::LoadJewelOfExcellent")}},
+         {{"cNewJewels::LoadJewelOfExcellent",
+           [] { g_NewJewels.LoadJewelOfExcellent(Data("Items\\JewelCustom\\Jewel_Of_Excellent.xml")); }}}},
         {33071,
          "reload_jewel_luck",
          "Data / Reload Main Data / Reload Items / Custom Jewels / Jewel Of Luck",
-         {Pending("cNewJewels::LoadJewelOfLuck")}},
+         {{"cNewJewels::LoadJewelOfLuck",
+           [] { g_NewJewels.LoadJewelOfLuck(Data("Items\\JewelCustom\\Jewel_Of_Luck.xml")); }}}},
         {33075,
          "reload_jewel_level",
          "Data / Reload Main Data / Reload Items / Custom Jewels / Jewel Of Level",
-         {Pending("cNewJewels::LoadJewelOfLevel")}},
+         {{"cNewJewels::LoadJewelOfLevel",
+           [] { g_NewJewels.LoadJewelOfLevel(Data("Items\\JewelCustom\\Jewel_Of_Level.xml")); }}}},
         {33077,
          "reload_jewel_socket",
          "Data / Reload Main Data / Reload Items / Custom Jewels / Jewel Of Socket",
-         {Pending("cNewJewels::LoadJewelOfSocket")}},
+         {{"cNewJewels::LoadJewelOfSocket",
+           [] { g_NewJewels.LoadJewelOfSocket(Data("Items\\JewelCustom\\Jewel_Of_Socket.xml")); }}}},
         {32993,
          "reload_upgrade_jewel",
          "Data / Reload Main Data / Reload Items / ItemUpgrade Jewel",

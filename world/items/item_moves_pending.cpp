@@ -1,20 +1,7 @@
-// What the item moves, pick-up and drop ask of item parts that are not built yet: the summoning items, the
-// pentagram jewels and the harmony options.
+// What the item moves, pick-up and drop ask of item parts that are not built yet: the pentagram jewels and the
+// harmony options.
 #include "world/items/harmony_option.h"
-#include "world/items/mount_wear.h"
 #include "world/items/pentagram_item.h"
-
-int gObjColossusSummonMonster(int /*aIndex*/, int /*monsterClass*/, int /*count*/, int /*flag*/)
-{
-    // TODO(build): the summoning items come with the item extras of the items and inventories.
-    return 0;
-}
-
-int gObjSummonMonsterByItem(int /*aIndex*/, int /*monsterClass*/)
-{
-    // TODO(build): the summoning items come with the item extras of the items and inventories.
-    return 0;
-}
 
 bool CPentagramSystem::IsErrtel(const CItem& /*item*/) const
 {

@@ -26,12 +26,14 @@ public:
     // saves the jewels of the user's pentagram items of the inventory (0) or the warehouse (1)
     void GDSavePentagramJewelInfo(int index, int store);
     // The trade of pentagram items: the jewel records of an errtel to the partner, the trades left of the
-    // box's pentagram items (false when one has none left), whether the jewel records of both boxes can move,
-    // and the move of one item's records from the owner to the receiver (the number moved).
+    // box's pentagram items (false when one has none left) and whether the jewel records of both boxes can move.
     void GCTradePentagramJewelSend(int partnerIndex, int ownerIndex, const CItem& item);
     bool CheckTradeCount(int index);
     bool IsEnableTransPentagramJewelInfo(int index, int partnerIndex);
-    int TransPentagramJewelInfo(int receiverIndex, int ownerIndex, const CItem& item);
+    // The storage of one jewel record: its insertion (C1 30 E3) and its deletion (C1 20 E2).
+    void GDInsertPentagramJewel(int index, int box, int jewelIndex, int itemType, int itemIndex, int mainAttribute,
+                                int jewelLevel, const uint8_t (&ranks)[10]);
+    void GDDelPentagramJewel(int index, int box, int jewelIndex);
     // Rolls and creates a pentagram item for the killed monster's top damage dealer; 1 when one was created.
     int DropPentagramItem(int monsterIndex);
     // Marks the open slots (1) of a new errtel item in the five slot bytes.

@@ -33,8 +33,14 @@ bool CPentagramSystem::IsEnableTransPentagramJewelInfo(int /*index*/, int /*part
     return true;
 }
 
-int CPentagramSystem::TransPentagramJewelInfo(int /*receiverIndex*/, int /*ownerIndex*/, const CItem& /*item*/)
+void CPentagramSystem::GDInsertPentagramJewel(int /*index*/, int /*box*/, int /*jewelIndex*/, int /*itemType*/,
+                                              int /*itemIndex*/, int /*mainAttribute*/, int /*jewelLevel*/,
+                                              const uint8_t (&/*ranks*/)[10])
 {
-    // TODO(build): the jewel record transfer comes with the pentagram system of the item crafting.
-    return 0;
+    // TODO(build): the jewel record insert C1 30 E3 comes with the pentagram system of the item crafting.
+}
+
+void CPentagramSystem::GDDelPentagramJewel(int /*index*/, int /*box*/, int /*jewelIndex*/)
+{
+    // TODO(build): the jewel record delete C1 20 E2 comes with the pentagram system of the item crafting.
 }

@@ -19,6 +19,7 @@
 #include "world/items/item_class.h"
 #include "world/items/item_encoding.h"
 #include "world/items/pentagram_item.h"
+#include "world/items/pentagram_jewel_transfer.h"
 #include "world/items/period_item.h"
 #include "world/items/socket_option.h"
 #include "world/links/character_save.h"
@@ -475,7 +476,8 @@ int gObjTradeTransferItems(int index)
         }
         if (pentagram)
         {
-            const int jewels = gPentagramSystem.TransPentagramJewelInfo(index, partner, item);
+            int jewels = 0;
+            TransPentagramJewelInfo(index, placed, partner, item, jewels);
             gLog.LogAdd("[Trade Item] [%s][%s] Result Trade Count - %d --> %d, JewelCount = %d", p.AccountID, p.Name,
                         tradesBefore, static_cast<int>(item.m_Durability), jewels);
         }

@@ -632,6 +632,9 @@ struct OBJECT_DATA
     uint8_t DelayedQueueFullLogged = 0; // the full delayed queue was logged; cleared when a message fits again
     uint32_t SpawnTick = 0;
     uint32_t SpawnTickLong = 0;
+    int32_t SummonerDBNumber = 0; // of a monster summoned by a thrown item: the summoner's database number
+    uint8_t SummonFlag = 0;       // of such a monster: 1 for the escort of a summon
+    uint8_t PShopJewelItemsCreated = 0; // jewel items created for this seller by jewel sales (wraps at 8 bits)
 
     // (event blocks, subsystem 17): illusion-temple slot, tournament index and other event fields.
     int32_t IllusionTempleSlot = -1;

@@ -20,7 +20,7 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"
-#include "world/items/mount_wear.h"
+#include "world/items/summon_items.h"
 #include "world/items/period_item.h"
 #include "world/links/character_save.h"
 #include "world/links/item_create.h"

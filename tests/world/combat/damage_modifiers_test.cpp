@@ -61,6 +61,7 @@ public:
     {
         CItem& mount = Hold(index, 8, code);
         mount.m_PetInUse = 1;
+        mount.m_Durability = 255.0f; // a hit of 1000 wears it without breaking it
         O(index).RidePetSlot = 8;
         O(index).RidePetBuffCode = static_cast<int16_t>(code);
         return mount;

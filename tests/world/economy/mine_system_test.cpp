@@ -2,7 +2,7 @@
 #include "world/economy/mine_system.h"
 
 #include "../objects/inventory_fixture.h"
-#include "world/economy/pickaxe_repair.h"
+#include "world/items/pickaxe_repair.h"
 #include "world/items/box_grid.h"
 #include "world/items/item_attribute.h"
 

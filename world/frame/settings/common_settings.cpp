@@ -3,6 +3,7 @@
 #include "world/frame/lua_host.h"
 #include "world/frame/settings/ini_settings.h"
 #include "world/frame/settings/settings_commit.h"
+#include "world/items/upgrade_command.h"
 
 namespace
 {
@@ -96,5 +97,5 @@ void CConfigread::LoadCommonSettings()
     LoadPKSettings();
     // TODO(build): CJewelMixSystem::LoadMixPrices(), the jewel bundle prices of "Common.ini" (item crafting)
     // TODO(build): the item change command table "Zolt_JoinVyr_ChangeCommand.xml" (social systems and chat)
-    // TODO(build): the item upgrade command table "Zolt_JoinVyr_UpgradeCommand.xml" (items and inventories)
+    g_UpgradeCmd.LoadData(BuildDataPath("Zolt_JoinVyr_UpgradeCommand.xml"));
 }

@@ -1,36 +1,39 @@
-#include "world/economy/pickaxe_repair.h"
+#include "world/items/pickaxe_repair.h"
 
 #include "common/log.h"
 #include "world/economy/mine_system.h"
 #include "world/items/item.h"
+#include "world/items/item_attribute.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 
 namespace
 {
-constexpr int kPickaxeCode = 41; // item (0,41)
+constexpr int kPickaxe = ItemCode(0, 41);
 constexpr int kLastPosition = 204;
-constexpr int kMaxDurability = 255;
-} // namespace
+constexpr int kFullDurability = 255;
+}
 
 int gObjPickaxeBundleRepair(int index, int source, int target)
 {
-    if (!gObjIsUserIndex(index) || source < 0 || target < 0 || source > kLastPosition || target > kLastPosition)
+    if (!gObjIsUserIndex(index) || gObj[index].pInventory == nullptr || source < 0 || target < 0 ||
+        source > kLastPosition || target > kLastPosition)
         return 0;
     OBJECT_DATA& o = gObj[index];
     const CItem& repair = o.pInventory[source];
     CItem& pickaxe = o.pInventory[target];
-    if (!repair.IsItem() || pickaxe.m_Code != kPickaxeCode)
+    if (!repair.IsItem() || pickaxe.m_Code != kPickaxe)
         return 0;
     const int value = g_MineSystem.GetRepairValue(repair.m_Code, repair.m_Level);
     if (value < 0)
-        pickaxe.m_Durability = static_cast<float>(kMaxDurability);
-    if (value + static_cast<int>(pickaxe.m_Durability) > kMaxDurability)
+        pickaxe.m_Durability = static_cast<float>(kFullDurability);
+    const int durability = static_cast<int>(pickaxe.m_Durability);
+    if (value + durability > kFullDurability)
         return 0;
-    pickaxe.m_Durability += static_cast<float>(value);
+    pickaxe.m_Durability = static_cast<float>(durability + value);
     gLog.LogAdd("[MineSystem][PICKAX][BUNDLE_REPAIR][SUCCESS][%s][%s][Type:%d][Index:%d][Level:%d][Serial:%lld] - "
                 "%d/255 (+%d)",
-                o.AccountID, o.Name, repair.m_Code / 512, repair.m_Code % 512, repair.m_Level,
+                o.AccountID, o.Name, ItemCategory(repair.m_Code), ItemIndex(repair.m_Code), repair.m_Level,
                 static_cast<long long>(repair.m_Serial), static_cast<int>(pickaxe.m_Durability), value);
     return 1;
 }

@@ -1,0 +1,143 @@
+#include "world/items/pentagram_jewel_transfer.h"
+
+#include "common/log.h"
+#include "world/items/item.h"
+#include "world/items/pentagram_item.h"
+#include "world/objects/object_data.h"
+#include "world/objects/object_table.h"
+
+#include <cstring>
+
+namespace
+{
+constexpr int kInventoryBox = 0;
+constexpr int kLastIndex = 254;
+constexpr uint8_t kFirstUnfilled = 254; // 254 an empty socket, 255 no socket
+
+uint8_t* RecordBytes(const OBJECT_DATA& obj, int slot)
+{
+    return reinterpret_cast<uint8_t*>(obj.ErrtelTable1) + static_cast<size_t>(slot) * sizeof(PentagramJewelRecord);
+}
+
+bool HasTable(const OBJECT_DATA& obj)
+{
+    return obj.ErrtelTable1 != nullptr;
+}
+
+// The lowest jewel index 0-254 no record of the table uses, or -1.
+int LowestFreeIndex(const OBJECT_DATA& obj)
+{
+    bool used[kLastIndex + 1] = {};
+    for (int slot = 0; slot < ERRTEL_RECORD_COUNT; ++slot)
+    {
+        const uint8_t index = ReadPentagramJewel(obj, slot).JewelIndex;
+        if (index != PENTAGRAM_JEWEL_FREE)
+            used[index] = true;
+    }
+    for (int index = 0; index <= kLastIndex; ++index)
+        if (!used[index])
+            return index;
+    return -1;
+}
+
+int FindRecord(const OBJECT_DATA& obj, uint8_t jewelIndex)
+{
+    for (int slot = 0; slot < ERRTEL_RECORD_COUNT; ++slot)
+        if (ReadPentagramJewel(obj, slot).JewelIndex == jewelIndex)
+            return slot;
+    return -1;
+}
+
+bool AllUnfilled(const CItem& item)
+{
+    for (uint8_t socket : item.m_Socket)
+        if (socket < kFirstUnfilled)
+            return false;
+    return true;
+}
+} // namespace
+
+PentagramJewelRecord FreePentagramJewel()
+{
+    PentagramJewelRecord r{};
+    r.Box = 0;
+    r.JewelIndex = PENTAGRAM_JEWEL_FREE;
+    r.MainAttribute = 255;
+    r.ItemType = 255;
+    r.ItemIndex = 511;
+    r.JewelLevel = 0;
+    std::memset(r.Ranks, 255, sizeof(r.Ranks));
+    return r;
+}
+
+PentagramJewelRecord ReadPentagramJewel(const OBJECT_DATA& obj, int slot)
+{
+    PentagramJewelRecord r;
+    std::memcpy(&r, RecordBytes(obj, slot), sizeof(r));
+    return r;
+}
+
+void WritePentagramJewel(OBJECT_DATA& obj, int slot, const PentagramJewelRecord& record)
+{
+    std::memcpy(RecordBytes(obj, slot), &record, sizeof(record));
+}
+
+int CheckPentagramJewelIndexSpace(int index, const CItem& item)
+{
+    if (AllUnfilled(item))
+        return 1;
+    if (!gObjIsUserIndex(index) || !HasTable(gObj[index]) || LowestFreeIndex(gObj[index]) < 0)
+    {
+        gLog.LogAdd("[ gTransPentagramJewelInfo ] PentagramJewelIndex Area Not Exist!!");
+        return 0;
+    }
+    return 1;
+}
+
+int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CItem& item, int& result)
+{
+    result = 0;
+    if (!gObjIsUserIndex(newOwner) || !gObjIsUserIndex(oldOwner))
+        return 0;
+    OBJECT_DATA& to = gObj[newOwner];
+    OBJECT_DATA& from = gObj[oldOwner];
+    if (to.Type != OBJ_USER || from.Type != OBJ_USER || !HasTable(to) || !HasTable(from) || to.pInventory == nullptr ||
+        position < 0 || position >= INVENTORY_SIZE)
+        return 0;
+    // A socket that cannot move ends the transfer; what moved before stays moved with the item.
+    for (int s = 0; s < MAX_SOCKET_SLOT; ++s)
+    {
+        const uint8_t oldIndex = item.m_Socket[s];
+        if (oldIndex >= kFirstUnfilled)
+            continue;
+        const int newIndex = LowestFreeIndex(to);
+        if (newIndex < 0)
+        {
+            gLog.LogAdd("[TransPentagramJewelInfo][%s][%s] PentagramJewelIndex Area Not Exist!!", to.AccountID, to.Name);
+            break;
+        }
+        to.pInventory[position].m_Socket[s] = static_cast<uint8_t>(newIndex);
+        const int source = FindRecord(from, oldIndex);
+        const int target = FindRecord(to, PENTAGRAM_JEWEL_FREE);
+        if (source < 0 || target < 0)
+            break;
+        PentagramJewelRecord moved = ReadPentagramJewel(from, source);
+        moved.Box = kInventoryBox;
+        moved.JewelIndex = static_cast<uint8_t>(newIndex);
+        WritePentagramJewel(to, target, moved);
+        const uint8_t* k = moved.Ranks;
+        gPentagramSystem.GDInsertPentagramJewel(newOwner, kInventoryBox, newIndex, moved.ItemType, moved.ItemIndex,
+                                                moved.MainAttribute, moved.JewelLevel, moved.Ranks);
+        gLog.LogAdd("[TransPentagramJewelInfo][%s][%s] PentagramJewel DB Save : DBIndex = %d, ItemType = %d, ItemIndex "
+                    "= %d, MainAttribute = %d, 1RankN/L = %d/%d, 2RankN/L = %d/%d, 3RankN/L = %d/%d, 4RankN/L = "
+                    "%d/%d, 5RankN/L = %d/%d ",
+                    to.AccountID, to.Name, newIndex, moved.ItemType, moved.ItemIndex, moved.MainAttribute, k[0], k[1],
+                    k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9]);
+        WritePentagramJewel(from, source, FreePentagramJewel());
+        gPentagramSystem.GDDelPentagramJewel(oldOwner, kInventoryBox, oldIndex);
+        ++result;
+    }
+    if (result > 0)
+        gPentagramSystem.GCPentagramJewelListSend(newOwner, kInventoryBox);
+    return 0;
+}
