@@ -3,6 +3,7 @@
 #include "world/frame/lua_host.h"
 #include "world/frame/settings/ini_settings.h"
 #include "world/frame/settings/settings_commit.h"
+#include "world/social/change_cmd.h"
 
 namespace
 {
@@ -95,6 +96,6 @@ void CConfigread::LoadCommonSettings()
     LoadPetSettings();
     LoadPKSettings();
     // TODO(build): CJewelMixSystem::LoadMixPrices(), the jewel bundle prices of "Common.ini" (item crafting)
-    // TODO(build): the item change command table "Zolt_JoinVyr_ChangeCommand.xml" (social systems and chat)
+    g_ChangeCmd.LoadChangeCommand(BuildDataPath("Zolt_JoinVyr_ChangeCommand.xml"));
     // TODO(build): the item upgrade command table "Zolt_JoinVyr_UpgradeCommand.xml" (items and inventories)
 }
