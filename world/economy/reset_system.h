@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CResetFree
 {
 public:
@@ -17,6 +19,23 @@ public:
     // `ClearMasterLevel` of the MasteringSystem element: a reset clears the master data; the master information
     // then goes only to characters of level 400 or more. Read by the loader (pending above).
     bool ClearMasterLevel = false;
+
+    // What the reset command and the automatic reset read; read by the loader (pending above).
+    int16_t Enable = 0;
+    int32_t IncludeMasterLevel = 0; // 1: the level test counts master levels
+    int32_t MaximumReset = 0;
+    int32_t MaximumResetVip = 0;
+    bool AutoResetEnable = false;
+    std::string AutoResetMessage;
+
+    // 1 when the user may reset by level; the item and zen tests take what they check once they pass.
+    int CheckResetLevel(OBJECT_DATA* user);
+    int CheckResetLevelWithMaster(OBJECT_DATA* user);
+    int CheckAndTakeResetItem(OBJECT_DATA* user);
+    int CheckResetMoney(OBJECT_DATA* user);
+    void ResetMasterLevel(OBJECT_DATA* user);
+    void DoReset(int index);
+    void DoResetVip(int index);
 };
 
 extern CResetFree g_ResetSystem;

@@ -621,7 +621,7 @@ const LinkRoute kKsRoutes[] = {
     {0x52, SubAt::None, 0, 0, sizeof(ItemSerialAnswer), ItemSerialCreateRecv, "ItemSerialCreateRecv"},
     {0x56, SubAt::None, 0, 0, kC1Head, PetItemInfoRecv, "PetItemInfoRecv"},
     {0x60, SubAt::None, 0, 0, kC1Head, DGOptionDataRecv, "DGOptionDataRecv"},
-    {0x6E, SubAt::C2Byte4, 0x00, 0x00, sizeof(BlockChatMsg::StoredList), DG_ResLoadBlockChattingUser,
+    {0x6E, SubAt::C2Byte4, 0x00, 0x00, sizeof(KsChatBlockMsg::DGList), DG_ResLoadBlockChattingUser,
      "DG_ResLoadBlockChattingUser"},
     {0x6F, SubAt::Byte4, 0x00, 0x00, kC2Sub, DGAnsRestoreItemListInfo, "DGAnsRestoreItemListInfo"},
     {0x79, SubAt::Byte3, 0x03, 0x03, kC1Sub, PlayTimeEventInfo, "DGResLoadPlayTimeEventInfo"},

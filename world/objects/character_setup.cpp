@@ -363,7 +363,7 @@ void SetFigures(OBJECT_DATA& obj, StoredCharacterRecord& stored)
     obj.PlayGuide = stored.PlayGuide;
     obj.CustomQuestStep = stored.CustomQuest;
     obj.GiftItemFlag = static_cast<uint8_t>(stored.GiftItem);
-    obj.AutoReset = stored.AutoReset;
+    obj.AutoReset = stored.AutoReset != 0 ? 1 : 0;
     obj.QuestFlag = static_cast<uint8_t>(stored.QuestIndex);
     obj.DailyQuestNumber = stored.QuestState;
     obj.DailyQuestState = stored.QuestVar;

@@ -12,9 +12,11 @@ CBlockChatUserSystem g_BlockChatUserSystem;
 namespace
 {
 using namespace BlockChatMsg;
+using KsChatBlockMsg::DGList;
+using KsChatBlockMsg::GDBlock;
+using KsChatBlockMsg::kHead;
 
-constexpr uint8_t kHead = 0x6E;
-constexpr uint8_t kFreeSlot = 255;
+constexpr int8_t kFreeSlot = -1; // 255 on the wire
 
 enum Operation : uint8_t
 {
@@ -40,15 +42,15 @@ void CopyName(char (&to)[11], const void* from)
     to[sizeof(to) - 1] = '\0';
 }
 
-void FreeEntry(Entry& e, uint8_t slot = kFreeSlot)
+void FreeEntry(Entry& e)
 {
     e = Entry{};
-    e.slot = slot;
+    e.slotNum = kFreeSlot;
 }
 
 void SendToStorage(uint8_t sub, const OBJECT_DATA& owner, const Entry& entry)
 {
-    Request r{};
+    GDBlock r{};
     r.h.set(kHead, sub, sizeof(r));
     r.index = owner.m_Index;
     CopyName(r.name, owner.Name);
@@ -119,7 +121,7 @@ void CBlockChatUserSystem::SendList(OBJECT_DATA* user, uint8_t operation, uint8_
     ClientPacketSend(user->m_Index, &a, sizeof(a));
 }
 
-void CBlockChatUserSystem::LoadAnswer(const StoredList& list)
+void CBlockChatUserSystem::LoadAnswer(const DGList& list)
 {
     if (!IsUserIndex(list.index))
     {
@@ -150,23 +152,28 @@ void CBlockChatUserSystem::LoadAnswer(const StoredList& list)
         if (e.inUse != 1)
             FreeEntry(e);
         else
-            e.slot = static_cast<uint8_t>(slot);
+            e.slotNum = static_cast<int8_t>(slot);
     }
     gLog.LogAdd("[BlockChatUser][STARTINFO](%s)(%s)  Send Chatting Block User List Info. (Cnt : %d)", user.AccountID,
                 user.Name, list.count);
     SendList(&user, OP_LIST, 1);
 }
 
-void CBlockChatUserSystem::AddRequest(const uint8_t* name, int userIndex)
+CBlockChatUserSystem::Record* CBlockChatUserSystem::RequestRecord(int userIndex, const uint8_t* name, char (&wanted)[11])
 {
     if (!IsUserIndex(userIndex) || name == nullptr)
-        return;
-    OBJECT_DATA& user = gObj[userIndex];
-    Record* r = RecordOf(user);
+        return nullptr;
+    CopyName(wanted, name);
+    return RecordOf(gObj[userIndex]);
+}
+
+void CBlockChatUserSystem::AddRequest(const uint8_t* name, int userIndex)
+{
+    char wanted[11];
+    Record* r = RequestRecord(userIndex, name, wanted);
     if (r == nullptr)
         return;
-    char wanted[11];
-    CopyName(wanted, name);
+    OBJECT_DATA& user = gObj[userIndex];
     for (const Entry& e : r->Entries)
         if (e.inUse == 1 && SameName(e.name, wanted))
         {
@@ -181,7 +188,7 @@ void CBlockChatUserSystem::AddRequest(const uint8_t* name, int userIndex)
         if (e.inUse == 1)
             continue;
         e.inUse = 1;
-        e.slot = static_cast<uint8_t>(slot);
+        e.slotNum = static_cast<int8_t>(slot);
         CopyName(e.name, wanted);
         ++r->Count;
         gLog.LogAdd("[BlockChatUser][ADDUSER](%s)(%s) Success. Add Chatting Block User. AddUser:(%s) (Cnt : %d)",
@@ -197,14 +204,11 @@ void CBlockChatUserSystem::AddRequest(const uint8_t* name, int userIndex)
 
 void CBlockChatUserSystem::DeleteRequest(int slot, const uint8_t* name, int userIndex)
 {
-    if (!IsUserIndex(userIndex) || name == nullptr || slot < 0 || slot >= kSlots)
+    char wanted[11];
+    Record* r = RequestRecord(userIndex, name, wanted);
+    if (r == nullptr || slot < 0 || slot >= kSlots)
         return;
     OBJECT_DATA& user = gObj[userIndex];
-    Record* r = RecordOf(user);
-    if (r == nullptr)
-        return;
-    char wanted[11];
-    CopyName(wanted, name);
     Entry& e = r->Entries[slot];
     if (e.inUse != 1)
     {
@@ -235,21 +239,21 @@ void CGReqLoadBlockChattingUser(int userIndex)
         gLog.LogAdd("[BlockCharUser][Error] CGReqLoadBlockChattingUser, Invalid Index(%d)", userIndex);
         return;
     }
-    Request r{};
-    r.h.set(kHead, 0x00, kLoadRequestSize);
+    GDBlock r{};
+    r.h.set(kHead, 0x00, KsChatBlockMsg::kLoadSize);
     r.index = userIndex;
     CopyName(r.name, gObj[userIndex].Name);
-    wsKestrinLink.SendPacket(&r, kLoadRequestSize);
+    wsKestrinLink.SendPacket(&r, KsChatBlockMsg::kLoadSize);
 }
 
 void DG_ResLoadBlockChattingUser(const uint8_t* frame, int size)
 {
-    if (frame == nullptr || size < static_cast<int>(sizeof(StoredList)))
+    if (frame == nullptr || size < static_cast<int>(sizeof(DGList)))
     {
         gLog.LogAddColor(LOG_RED, "[BlockCharUser][Error] DG_ResLoadBlockChattingUser, frame of %d bytes", size);
         return;
     }
-    StoredList list;
+    DGList list;
     std::memcpy(&list, frame, sizeof(list));
     g_BlockChatUserSystem.LoadAnswer(list);
 }

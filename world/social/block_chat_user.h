@@ -3,6 +3,7 @@
 // lists; the world server loads one when its character enters, shows it to the client and tells the
 // storage service each change. The list is the client's: no chat path of the server reads it.
 #include "common/packet_frame.h"
+#include "storage/core/chat_block_messages.h"
 
 #include <array>
 #include <cstdint>
@@ -11,41 +12,11 @@ struct OBJECT_DATA;
 
 namespace BlockChatMsg
 {
-constexpr int kSlots = 20;
+using KsChatBlockMsg::Entry;
+constexpr int kSlots = KsChatBlockMsg::kSlots;
 constexpr int kRecords = 1000;
 
 #pragma pack(push, 1)
-struct Entry
-{
-    uint8_t inUse;
-    uint8_t slot; // 0-19, 255 free
-    char name[11];
-};
-static_assert(sizeof(Entry) == 13);
-
-// To the storage service: 6E 00 load (ends after the owner's name), 6E 01 add and 6E 02 remove.
-struct Request
-{
-    PBMSG_HEAD2 h;
-    int32_t index;
-    char name[11];
-    Entry entry;
-};
-static_assert(sizeof(Request) == 32);
-constexpr int kLoadRequestSize = 19;
-
-// From the storage service: C2 6E 00, the stored list, entry i for slot i.
-struct StoredList
-{
-    PWMSG_HEAD2 h;
-    uint8_t pad5[3];
-    int32_t index;
-    uint8_t pad12[11];
-    uint8_t count;
-    Entry entries[kSlots];
-};
-static_assert(sizeof(StoredList) == 284);
-
 // To the client: C2 6E 00 with the operation (1 list, 2 add, 3 delete) and its result.
 struct ClientList
 {
@@ -82,7 +53,7 @@ public:
     void AddRequest(const uint8_t* name, int userIndex);
     void DeleteRequest(int slot, const uint8_t* name, int userIndex);
     void SendList(OBJECT_DATA* user, uint8_t operation, uint8_t result);
-    void LoadAnswer(const BlockChatMsg::StoredList& list);
+    void LoadAnswer(const KsChatBlockMsg::DGList& list);
 
     // The user's record, or null when he got none.
     Record* RecordOf(const OBJECT_DATA& user);
@@ -90,6 +61,9 @@ public:
     void Clear();
 
 private:
+    // The record of a request's user and the requested name; null when he has none.
+    Record* RequestRecord(int userIndex, const uint8_t* name, char (&wanted)[11]);
+
     std::array<Record, BlockChatMsg::kRecords> records_{};
 };
 

@@ -8,8 +8,15 @@
 #include "world/social/command_manager.h"
 #include "world/social/gens_system.h"
 
+#include "world/frame/notice.h"
+
 #include <array>
 #include <string>
+
+namespace
+{
+constexpr uint32_t kColorNotice = 0x00FFC800; // the colour of the colour notices
+}
 
 void CommandNotice(const OBJECT_DATA& user, std::string_view text)
 {
@@ -22,6 +29,12 @@ void CommandText(const OBJECT_DATA& user, int number, std::initializer_list<std:
 {
     const char* text = gLanguage.GetText(number);
     CommandNotice(user, FillTextFields(text != nullptr ? text : "", values));
+}
+
+void CommandColorText(const OBJECT_DATA& user, int number)
+{
+    const char* text = gLanguage.GetText(number);
+    NoticeSendToUser(user.m_Index, 0, 0, 0, 0, kColorNotice, 0, "%s", text != nullptr ? text : "");
 }
 
 CommandOutcome SyntaxError(const OBJECT_DATA& user)
@@ -57,6 +70,18 @@ std::string CommandRestText(const CommandCall& call)
     if (!text.empty() && text.front() == ' ')
         text.remove_prefix(1);
     return std::string(text);
+}
+
+bool BusyForMoveCommand(OBJECT_DATA& user, bool anyUseState)
+{
+    InterfaceState& i = user.m_IfState;
+    if (i.use != 0 && i.type == 3 && (anyUseState || i.use == 2 || i.use == 3))
+    {
+        i.use = 0;
+        i.type = 0;
+        user.TargetNumber = -1;
+    }
+    return user.Teleport != 0 || i.use != 0;
 }
 
 bool IsGameMaster(const OBJECT_DATA& user)

@@ -39,12 +39,16 @@ std::span<const CommandRow> GameMasterCommandRows();
 std::span<const CommandRow> PlayerCommandRows();
 // The VIP purchase.
 std::span<const CommandRow> VipCommandRows();
+// The IDs that hand the line to another subsystem, the warehouse commands and the gift.
+std::span<const CommandRow> ServiceCommandRows();
 
 // Helpers the behaviours share.
 // A notice of type 1 to the user alone.
 void CommandNotice(const OBJECT_DATA& user, std::string_view text);
 // Language text `number` with its fields filled in order by the values (never through printf).
 void CommandText(const OBJECT_DATA& user, int number, std::initializer_list<std::string_view> values = {});
+// Language text `number` as a colour notice.
+void CommandColorText(const OBJECT_DATA& user, int number);
 // "Syntax error in command", and the behaviour stops.
 CommandOutcome SyntaxError(const OBJECT_DATA& user);
 // The map of the event-map set (several commands refuse there).
@@ -58,5 +62,8 @@ std::string CommandRestText(const CommandCall& call);
 bool IsGameMaster(const OBJECT_DATA& user);
 // Deletes every item of the user's bag (positions 12-203) and sends him his inventory.
 void gObjEmptyBag(OBJECT_DATA& user);
+// A teleporting user, or one whose interface is in use, may not be moved by a command. An interface of kind 3 is
+// cleared first and then does not count: in any use state, or else only in use states 2 and 3.
+bool BusyForMoveCommand(OBJECT_DATA& user, bool anyUseState);
 // The user's reset count (0 without a per-user record).
 int UserResets(const OBJECT_DATA& user);

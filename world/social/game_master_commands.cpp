@@ -417,18 +417,6 @@ Outcome GoTo(CommandCall& call)
     return Completed;
 }
 
-// The interface of kind 3 does not count once cleared; any other interface in use does.
-bool BusyForMove(OBJECT_DATA& user)
-{
-    if (user.m_IfState.use != 0 && user.m_IfState.type == 3)
-    {
-        user.m_IfState.use = 0;
-        user.m_IfState.type = 0;
-        user.TargetNumber = -1;
-    }
-    return user.Teleport != 0 || user.m_IfState.use != 0;
-}
-
 Outcome SetPosition(CommandCall& call)
 {
     OBJECT_DATA& u = call.user;
@@ -437,7 +425,7 @@ Outcome SetPosition(CommandCall& call)
     {
         if (call.manager.GetNextToken().empty())
             return Completed;
-        if (BusyForMove(u))
+        if (BusyForMoveCommand(u, true))
         {
             CommandText(u, 153);
             return Stopped;

@@ -28,6 +28,8 @@ public:
     int AddMember(int partyNumber, int index, int dbNumber, int level);
     // writes the members to the log
     void LogPartyMembers(int partyNumber);
+    // The chat command that hands the leadership to a member (-1 none named); 0 when refused.
+    int ChangeLeaderCommand(int userIndex, int targetIndex);
 
     // Tests only, until the party records exist: the five member slots of a party number (-1 empty);
     // ClearForTest forgets them all.

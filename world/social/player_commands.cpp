@@ -64,25 +64,13 @@ std::string Number(int64_t value)
 
 // ---- moves
 
-// An interface of kind 3 in use state 2 or 3 is cleared first and then does not count.
-bool BusyForWarp(OBJECT_DATA& u)
-{
-    if (u.m_IfState.use != 0 && u.m_IfState.type == 3 && (u.m_IfState.use == 2 || u.m_IfState.use == 3))
-    {
-        u.m_IfState.use = 0;
-        u.m_IfState.type = 0;
-        u.TargetNumber = -1;
-    }
-    return u.Teleport != 0 || u.m_IfState.use != 0;
-}
-
 Outcome Warp(CommandCall& call)
 {
     OBJECT_DATA& u = call.user;
     const std::string name = call.manager.GetNextToken();
     if (name.empty())
         return SyntaxError(u);
-    if (BusyForWarp(u))
+    if (BusyForMoveCommand(u, false))
     {
         CommandText(u, 153);
         return Stopped;

@@ -176,6 +176,27 @@ TEST_F(CommandManagerTest, GameMasterCommandsNeedTheGameMasterBitsWhateverTheTab
     EXPECT_EQ(gObj[kGm].Money, 900);
 }
 
+TEST_F(CommandManagerTest, GameMasterArgumentsThatNameNothingAreSyntaxErrors)
+{
+    Load(Row(9, "/make", 2) + Row(8, "/setzen", 2) + Row(18, "/move", 2) + Row(100, "/info", 2));
+    // A missing category or index once indexed the attribute table below its start; a map that does not
+    // exist once went to the teleport; a negative balance is no zen.
+    for (const char* line : {"/make", "/make 1", "/make 1 -1 5", "/make 1 17 0", "/setzen Tamsin -5",
+                             "/move Tamsin 200 10 10", "/move Tamsin 0 10"})
+    {
+        Run(kGm, line);
+        EXPECT_EQ(Notices(kGm), std::vector<std::string>{"Syntax error in command"}) << line;
+    }
+    EXPECT_EQ(gObj[kPlayer].Money, 10000);
+    // The player information never shows the account password.
+    Run(kGm, "/info Tamsin");
+    const std::vector<std::string> info = Notices(kGm);
+    ASSERT_FALSE(info.empty());
+    EXPECT_EQ(info.front(), "..::-[PLAYER INFO]-::..");
+    for (const std::string& line : info)
+        EXPECT_EQ(line.find("Password"), std::string::npos) << line;
+}
+
 TEST_F(CommandManagerTest, AccountControlTestsTheMaskOnTopOfTheBits)
 {
     Load(Row(1, "/block", 1, R"(<PriceZen Free="100" />)"));
