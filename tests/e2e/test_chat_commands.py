@@ -67,7 +67,10 @@ def test_game_master_commands_and_chat_rules(world):
         notice(player, SWEAR_WARNING)
 
         # A muted player's line reaches nobody; the game master's next line is the first chat he hears.
+        # The mute has no answer; the player information asked next on the same link answers once it holds.
         gm.say(f"/mute {PLAYER[1]} 5", wait=False)
+        gm.say(f"/info {PLAYER[1]}", wait=False)
+        notice(gm, "..::-[PLAYER INFO]-::..")
         player.say("can anybody hear me", wait=False)
         notice(player, MUTED)
         gm.say("all quiet")

@@ -10,11 +10,6 @@ void OfflineTrade::LoadOffTrade()
     // TODO(build): the offline trade settings come with the economy subsystem.
 }
 
-void OfflineTrade::OffTradeCommand(OBJECT_DATA* /*user*/, const char* /*coinWord*/)
-{
-    // TODO(build): the offline shop comes with the economy subsystem.
-}
-
 int OfflineTrade::GetMaxTime()
 {
     // TODO(build): MaxTime of "\\OfflineMode\\OfflineTrade\\OffTrade.xml" comes with the economy and player services.

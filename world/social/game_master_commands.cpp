@@ -381,7 +381,7 @@ bool ReadPlace(CommandCall& call, int& map, int& x, int& y)
     map = call.manager.GetNextNumber();
     x = call.manager.GetNextNumber();
     y = call.manager.GetNextNumber();
-    return IsValidMapNumber(map) && x >= 0 && y >= 0;
+    return IsValidMapNumber(map) && x >= 0 && x < 256 && y >= 0 && y < 256;
 }
 
 Outcome MoveTarget(CommandCall& call)

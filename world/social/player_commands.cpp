@@ -5,6 +5,7 @@
 #include "world/combat/calc_character.h"
 #include "world/combat/shield_bp_maxima.h"
 #include "world/economy/mine_system.h"
+#include "world/events/siege/tvt_event.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/color_message.h"
 #include "world/frame/config_ardo.h"
@@ -375,6 +376,8 @@ Outcome ClearOwnPk(CommandCall& call)
     OBJECT_DATA& u = call.user;
     if (!gConfigread.PKClearCommandEnable)
         return Completed;
+    if (g_TvTEvent.IsPlayingTvTUser(u.m_Index) != 0)
+        return Stopped;
     if (u.PkLevel <= 0)
     {
         CommandText(u, 501);
