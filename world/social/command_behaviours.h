@@ -65,5 +65,10 @@ void gObjEmptyBag(OBJECT_DATA& user);
 // A teleporting user, or one whose interface is in use, may not be moved by a command. An interface of kind 3 is
 // cleared first and then does not count: in any use state, or else only in use states 2 and 3.
 bool BusyForMoveCommand(OBJECT_DATA& user, bool anyUseState);
+// A number as the text that fills a field of a notice.
+inline std::string NumberText(int64_t value)
+{
+    return std::to_string(value);
+}
 // The user's reset count (0 without a per-user record).
 int UserResets(const OBJECT_DATA& user);

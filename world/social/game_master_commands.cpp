@@ -47,11 +47,6 @@ constexpr int kBagLast = 203;
 constexpr int kMostItemsMade = 20;
 constexpr int kHighestItemLevel = 15;
 
-std::string Number(int64_t value)
-{
-    return std::to_string(value);
-}
-
 // The account-control test: no game-master bit completes without effect, no mask bit answers text 467.
 bool PassesAccountControlTest(const OBJECT_DATA& user, Outcome& outcome)
 {
@@ -148,13 +143,24 @@ Outcome Disconnect(CommandCall& call)
     return Completed;
 }
 
-Outcome Mute(CommandCall& call)
+// A target and a number after it (the number read before the name is looked up); null when the behaviour stops:
+// either is missing, the number is below the least allowed, or no one plays under the name.
+OBJECT_DATA* TargetAndNumber(CommandCall& call, int& value, int least = -1)
 {
     const std::string name = call.manager.GetNextToken();
-    const int value = call.manager.GetNextNumber();
-    if (name.empty() || value == -1)
-        return SyntaxError(call.user);
-    OBJECT_DATA* target = call.manager.GetTargetUser(&call.user, name);
+    value = call.manager.GetNextNumber();
+    if (name.empty() || value == -1 || value < least)
+    {
+        SyntaxError(call.user);
+        return nullptr;
+    }
+    return call.manager.GetTargetUser(&call.user, name);
+}
+
+Outcome Mute(CommandCall& call)
+{
+    int value = 0;
+    OBJECT_DATA* target = TargetAndNumber(call, value);
     if (target == nullptr)
         return Stopped;
     target->ChatLimitTime = static_cast<int16_t>(value);
@@ -169,11 +175,8 @@ void SendPkChange(OBJECT_DATA& target)
 
 Outcome SetPkLevel(CommandCall& call)
 {
-    const std::string name = call.manager.GetNextToken();
-    const int level = call.manager.GetNextNumber();
-    if (name.empty() || level == -1)
-        return SyntaxError(call.user);
-    OBJECT_DATA* target = call.manager.GetTargetUser(&call.user, name);
+    int level = 0;
+    OBJECT_DATA* target = TargetAndNumber(call, level);
     if (target == nullptr)
         return Stopped;
     target->PkLevel = static_cast<uint8_t>(level);
@@ -203,12 +206,9 @@ Outcome ClearPkForZen(CommandCall& call)
 
 Outcome SetZen(CommandCall& call)
 {
-    const std::string name = call.manager.GetNextToken();
-    const int amount = call.manager.GetNextNumber();
+    int amount = 0;
     // A negative balance is no amount of zen.
-    if (name.empty() || amount < 0)
-        return SyntaxError(call.user);
-    OBJECT_DATA* target = call.manager.GetTargetUser(&call.user, name);
+    OBJECT_DATA* target = TargetAndNumber(call, amount, 0);
     if (target == nullptr)
         return Stopped;
     target->Money = amount;
@@ -473,19 +473,19 @@ Outcome PlayerInfo(CommandCall& call)
         "..::-[PLAYER INFO]-::..",
         "Account: " + std::string(t.AccountID, strnlen(t.AccountID, sizeof(t.AccountID))),
         "CharName: " + std::string(t.Name, strnlen(t.Name, sizeof(t.Name))),
-        "VipType: " + Number(d != nullptr ? d->VipType : 0),
-        "Map: " + Number(t.MapNumber) + ", X:" + Number(t.X) + ", Y:" + Number(t.Y),
-        "Resets: " + Number(UserResets(t)),
-        "GrandReset: " + Number(t.GrandResets),
-        "Strength:" + Number(t.Strength),
-        "Dexterity:" + Number(t.Dexterity),
-        "Vitality:" + Number(t.Vitality),
-        "Energy:" + Number(t.Energy),
+        "VipType: " + NumberText(d != nullptr ? d->VipType : 0),
+        "Map: " + NumberText(t.MapNumber) + ", X:" + NumberText(t.X) + ", Y:" + NumberText(t.Y),
+        "Resets: " + NumberText(UserResets(t)),
+        "GrandReset: " + NumberText(t.GrandResets),
+        "Strength:" + NumberText(t.Strength),
+        "Dexterity:" + NumberText(t.Dexterity),
+        "Vitality:" + NumberText(t.Vitality),
+        "Energy:" + NumberText(t.Energy),
     };
     for (const std::string& line : lines)
         CommandNotice(u, line);
     if (t.Class == 4)
-        CommandNotice(u, "Leadership:" + Number(t.Leadership));
+        CommandNotice(u, "Leadership:" + NumberText(t.Leadership));
     return Completed;
 }
 

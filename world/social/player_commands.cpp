@@ -58,11 +58,6 @@ constexpr int kSwearKickCount = 3;
 constexpr size_t kMostPostText = 89;
 constexpr int kDarkLord = 4;
 
-std::string Number(int64_t value)
-{
-    return std::to_string(value);
-}
-
 // ---- moves
 
 Outcome Warp(CommandCall& call)
@@ -131,7 +126,7 @@ Outcome SetSecurityCode(CommandCall& call)
     GDReqSetSecurityCode(u.m_Index, code);
     if (u.lpUserData != nullptr)
         u.lpUserData->SecurityCode = code;
-    CommandText(u, 477, {Number(code)});
+    CommandText(u, 477, {NumberText(code)});
     MoveToFixedPlace(u, 118, 108);
     return Completed;
 }
@@ -161,7 +156,7 @@ Outcome Post(CommandCall& call, bool group)
         return Stopped;
     if (u.ChatLimitTime != 0)
     {
-        CommandText(u, 139, {Number(u.ChatLimitTime)});
+        CommandText(u, 139, {NumberText(u.ChatLimitTime)});
         return Stopped;
     }
     const std::string text = CommandRestText(call);
@@ -179,7 +174,7 @@ Outcome Post(CommandCall& call, bool group)
             CommandText(u, 431);
             return Stopped;
         }
-        CommandText(u, 432, {Number(d->SwearCount)});
+        CommandText(u, 432, {NumberText(d->SwearCount)});
         u.Money = std::max<int64_t>(0, static_cast<int64_t>(u.Money) - 2LL * gConfigread.PostCost);
         GCMoneySend(u.m_Index, static_cast<uint32_t>(u.Money));
         return Stopped;
@@ -188,7 +183,7 @@ Outcome Post(CommandCall& call, bool group)
     const uint32_t cooldownMs = static_cast<uint32_t>(std::max(0, gConfigread.PostCoolDown)) * 1000;
     if (d->PostTick != 0 && now - d->PostTick < cooldownMs)
     {
-        CommandText(u, 601, {Number(gConfigread.PostCoolDown)});
+        CommandText(u, 601, {NumberText(gConfigread.PostCoolDown)});
         return Stopped;
     }
     d->PostTick = now == 0 ? 1 : now;
@@ -304,7 +299,7 @@ Outcome AddPoints(CommandCall& call, int stat)
     {
         u.MaxMana += n * u.EnergyToMana;
     }
-    CommandText(u, 858 + stat, {Number(n), Number(u.LevelUpPoint)});
+    CommandText(u, 858 + stat, {NumberText(n), NumberText(u.LevelUpPoint)});
     SendStatAnswer(u, stat, value);
     gObjCalCharacter.Recalculate(u.m_Index);
     // The prices only act as required balances here.
@@ -353,7 +348,7 @@ Outcome RemovePoints(CommandCall& call, int stat)
     gObjCalCharacter.Recalculate(u.m_Index);
     GJSetCharacterInfo(&u, u.m_Index, 0);
     GCLevelUpSend(&u);
-    CommandNotice(u, "You have removed " + Number(n) + " Points!");
+    CommandNotice(u, "You have removed " + NumberText(n) + " Points!");
     return Completed;
 }
 
@@ -389,7 +384,7 @@ Outcome ClearOwnPk(CommandCall& call)
     cost = std::clamp<int64_t>(cost, 0, 2000000000);
     if (u.Money < cost)
     {
-        CommandText(u, 450, {Number(cost)});
+        CommandText(u, 450, {NumberText(cost)});
         return Completed;
     }
     u.Money -= static_cast<int32_t>(cost);
@@ -407,7 +402,7 @@ Outcome MasterReset(CommandCall& call)
     const COMMAND_DATA& c = call.command;
     if (u.mLevel < c.NeedMinML[v])
     {
-        CommandText(u, 855, {Number(c.NeedMinML[v])});
+        CommandText(u, 855, {NumberText(c.NeedMinML[v])});
         return Stopped;
     }
     if (c.ResetML[v] == 1)
@@ -445,36 +440,30 @@ Outcome ThirdClass(CommandCall& call)
 
 // ---- boxes and money
 
-Outcome EmptyEventInventory(CommandCall& call)
+// Deletes every item of a box and reports each position with C1 06 <head> 04 (position, 1).
+Outcome EmptyBox(OBJECT_DATA& u, const CItem* box, int positions, bool (*remove)(int, int), uint8_t head)
 {
-    OBJECT_DATA& u = call.user;
-    if (u.pEventInventory == nullptr)
+    if (box == nullptr)
         return Completed;
-    for (int position = 0; position < 32; ++position)
+    for (int position = 0; position < positions; ++position)
     {
-        if (!u.pEventInventory[position].IsItem())
+        if (!box[position].IsItem())
             continue;
-        gObjEventInventoryDeleteItem(u.m_Index, position);
-        const uint8_t frame[6] = {0xC1, 0x06, 0x4D, 0x04, static_cast<uint8_t>(position), 1};
+        remove(u.m_Index, position);
+        const uint8_t frame[6] = {0xC1, 0x06, head, 0x04, static_cast<uint8_t>(position), 1};
         ClientPacketSend(u.m_Index, frame, sizeof(frame));
     }
     return Completed;
 }
 
+Outcome EmptyEventInventory(CommandCall& call)
+{
+    return EmptyBox(call.user, call.user.pEventInventory, 32, gObjEventInventoryDeleteItem, 0x4D);
+}
+
 Outcome EmptyCompanionInventory(CommandCall& call)
 {
-    OBJECT_DATA& u = call.user;
-    if (u.pPexiInventory == nullptr)
-        return Completed;
-    for (int position = 0; position < 102; ++position)
-    {
-        if (!u.pPexiInventory[position].IsItem())
-            continue;
-        PexiInventoryDeleteItem(u.m_Index, position);
-        const uint8_t frame[6] = {0xC1, 0x06, 0x4E, 0x04, static_cast<uint8_t>(position), 1};
-        ClientPacketSend(u.m_Index, frame, sizeof(frame));
-    }
-    return Completed;
+    return EmptyBox(call.user, call.user.pPexiInventory, 102, PexiInventoryDeleteItem, 0x4E);
 }
 
 Outcome EmptyOwnBag(CommandCall& call)
@@ -522,8 +511,8 @@ Outcome GiveRuud(CommandCall& call)
     target->lpUserData->Ruud += amount;
     GCRuudAmountSend(&u, u.lpUserData->Ruud, 0, 0);
     GCRuudAmountSend(target, target->lpUserData->Ruud, amount, 1);
-    CommandText(u, 776, {Number(amount)});
-    CommandText(*target, 777, {Number(amount)});
+    CommandText(u, 776, {NumberText(amount)});
+    CommandText(*target, 777, {NumberText(amount)});
     return Completed;
 }
 
@@ -561,8 +550,8 @@ Outcome GiveCoins(CommandCall& call)
     target->lpUserData->*coin.balance += amount;
     GDReqAddCoin(u.m_Index, static_cast<uint8_t>(type), static_cast<float>(-amount));
     GDReqAddCoin(target->m_Index, static_cast<uint8_t>(type), static_cast<float>(amount));
-    CommandNotice(u, std::string("[SendCoin] Discount ") + coin.name + ": " + Number(amount));
-    CommandNotice(*target, std::string("[SendCoin] Received ") + coin.name + ": " + Number(amount));
+    CommandNotice(u, std::string("[SendCoin] Discount ") + coin.name + ": " + NumberText(amount));
+    CommandNotice(*target, std::string("[SendCoin] Received ") + coin.name + ": " + NumberText(amount));
     return Completed;
 }
 
@@ -650,7 +639,7 @@ Outcome OnlineCounts(CommandCall& call)
         offLevel += o.OffLevel != 0 ? 1 : 0;
         offShops += o.OffTrade != 0 ? 1 : 0;
     }
-    CommandText(call.user, 454, {Number(players), Number(eventMasters), Number(offLevel), Number(offShops)});
+    CommandText(call.user, 454, {NumberText(players), NumberText(eventMasters), NumberText(offLevel), NumberText(offShops)});
     return Completed;
 }
 
