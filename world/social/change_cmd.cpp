@@ -12,13 +12,13 @@ namespace
 {
 constexpr uint16_t kNoItem = 65535;
 
-// The item code of a category and index the attribute table knows, else 65535.
-uint16_t KnownItemCode(int category, int index)
+// The item code of a category and index, 65535 outside the codes. The settings load before the item table, so
+// only the range is known here.
+uint16_t ItemCodeOf(int category, int index)
 {
     if (category < 0 || category >= MAX_ITEM_CATEGORY || index < 0 || index >= 512)
         return kNoItem;
-    const int code = category * 512 + index;
-    return ItemAttribute[code].Loaded != 0 ? static_cast<uint16_t>(code) : kNoItem;
+    return static_cast<uint16_t>(category * 512 + index);
 }
 } // namespace
 
@@ -35,7 +35,7 @@ void CChangeCmd::LoadChangeCommand(const std::string& path)
         const int category = node.attribute("ItemCat").as_int(0);
         const int index = node.attribute("ItemIndex").as_int(0);
         const int coinType = node.attribute("CoinType").as_int(0);
-        const uint16_t code = KnownItemCode(category, index);
+        const uint16_t code = ItemCodeOf(category, index);
         bool refused = true;
         if (code == kNoItem)
             gLog.MsgBox("Change Item Cmd - Wrong item found (System disabled) (%d/%d)", category, index);

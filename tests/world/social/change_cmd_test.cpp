@@ -1,7 +1,6 @@
 // The item-change command settings: the rows kept, and the rows that disable the settings and end the load.
 #include "platform/console.h"
 #include "support/temp_dir.h"
-#include "world/items/item_attribute.h"
 #include "world/social/change_cmd.h"
 
 #include <gtest/gtest.h>
@@ -11,25 +10,12 @@
 namespace
 {
 constexpr int kJewel = 14 * 512 + 13;
-constexpr int kOther = 14 * 512 + 14;
 
 class ChangeCmdTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        platform::SetConsoleSink([](COLORREF, std::string_view) {});
-        saved_[0] = ItemAttribute[kJewel].Loaded;
-        saved_[1] = ItemAttribute[kOther].Loaded;
-        ItemAttribute[kJewel].Loaded = 1;
-        ItemAttribute[kOther].Loaded = 1;
-    }
-    void TearDown() override
-    {
-        ItemAttribute[kJewel].Loaded = saved_[0];
-        ItemAttribute[kOther].Loaded = saved_[1];
-        platform::SetConsoleSink({});
-    }
+    void SetUp() override { platform::SetConsoleSink([](COLORREF, std::string_view) {}); }
+    void TearDown() override { platform::SetConsoleSink({}); }
     void Load(const std::string& rows, const char* enable = "1")
     {
         settings_.LoadChangeCommand(
@@ -38,7 +24,6 @@ protected:
 
     TempDir dir_;
     CChangeCmd settings_;
-    uint8_t saved_[2] = {};
 };
 
 TEST_F(ChangeCmdTest, RowsAreKeptByItemCode)
@@ -62,7 +47,7 @@ TEST_F(ChangeCmdTest, ABadRowDisablesTheSettingsAndKeepsTheRowsBeforeIt)
     } cases[] = {
         {R"(<Change ItemCat="14" ItemIndex="13" CoinType="0" CoinValue="1" />)"}, // the same item twice
         {R"(<Change ItemCat="14" ItemIndex="14" CoinType="4" CoinValue="1" />)"}, // no such coin
-        {R"(<Change ItemCat="15" ItemIndex="500" CoinType="0" CoinValue="1" />)"}, // no such item
+        {R"(<Change ItemCat="40" ItemIndex="1" CoinType="0" CoinValue="1" />)"},   // no such item code
     };
     for (const auto& c : cases)
     {
