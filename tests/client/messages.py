@@ -247,6 +247,25 @@ def whisper(target, text) -> bytes:
     return c1(0x02, fixed(target, 10) + fixed(text, 90))
 
 
+def block_chat_add(name) -> bytes:
+    """C1 0F 6E 01: 4 the name to block (11 with its zero)."""
+    return c1(0x6E, bytes([0x01]) + fixed(name, 11))
+
+
+def block_chat_delete(slot: int, name) -> bytes:
+    """C1 10 6E 02: 4 slot number | 5 the blocked name (11 with its zero)."""
+    return c1(0x6E, bytes([0x02, slot]) + fixed(name, 11))
+
+
+def block_chat_list_frame(operation: int, result: int, names=()) -> bytes:
+    """The server's C2 01 0C 6E 00 chat block answer: 5 operation (1 list, 2 add, 3 delete) | 6 result | 7 entry
+    count | 8 twenty entries of 13 bytes (in use, slot number, name of 11), the used ones packed from the start;
+    to compare with byte for byte."""
+    entries = b"".join(bytes([1, slot]) + fixed(name, 11) for slot, name in names)
+    body = bytes([0x00, operation, result, len(names)]) + entries + bytes(13 * (20 - len(names)))
+    return bytes([0xC2, 0x01, 0x0C, 0x6E]) + body
+
+
 def attack(target: int, action: int, direction: int) -> bytes:
     """C1 DF: 3 target index (2, high byte first) | 5 action | 6 direction."""
     return c1(0xDF, bytes([(target >> 8) & 0xFF, target & 0xFF, action & 0xFF, direction & 0xFF]))
@@ -517,6 +536,14 @@ def parse_notice(f):
     need(f, len(text) + 17, "notice")
     return {"type": f[3], "count": f[4], "further": f[5], "delay": u16le(f, 6), "colour": u32le(f, 8),
             "speed": f[12], "text": text}
+
+
+def parse_block_chat_list(f):
+    """C2 01 0C 6E 00: 5 operation | 6 result | 7 entry count | 8 twenty entries of 13 bytes."""
+    need(f, 268, "chat block list")
+    entries = [{"in_use": f[8 + 13 * i], "slot": f[9 + 13 * i], "name": text_of(f[10 + 13 * i:21 + 13 * i])}
+               for i in range(20)]
+    return {"operation": f[5], "result": f[6], "count": f[7], "entries": entries}
 
 
 def parse_chat(f):
@@ -951,6 +978,7 @@ PARSERS = {
     (0x0B, None): ("map_event_state", parse_map_event_state),
     (0x0C, None): ("whisper_failure", parse_whisper_failure),
     (0x0D, None): ("notice", parse_notice),
+    (0x6E, 0x00): ("block_chat_list", parse_block_chat_list),
     (0x10, None): ("position", parse_position),
     (0x12, None): ("players", parse_players),
     (0x13, None): ("monsters", parse_monsters),

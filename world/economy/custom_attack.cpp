@@ -31,3 +31,6 @@ void CCustomAttack::CloseOfflineSession(const char* /*account*/)
 {
     // TODO(build): CCustomAttack::CloseOfflineSession comes with the economy and player services.
 }
+
+void CCustomAttack::OffLevelCommand(OBJECT_DATA* /*user*/) {}
+void CCustomAttack::AutoAttackCommand(OBJECT_DATA* /*user*/) {}

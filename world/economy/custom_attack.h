@@ -23,6 +23,14 @@ public:
     void TickProc(OBJECT_DATA* obj);
     // ends every offline-levelling character of the account (a new log-in of that account)
     void CloseOfflineSession(const char* account);
+    // The chat commands: offline levelling, and the automatic attack switch.
+    void OffLevelCommand(OBJECT_DATA* user);
+    void AutoAttackCommand(OBJECT_DATA* user);
+    // Per VIP type (free, then 1-4): the two commands are on; per map: refused there. Read by the loaders.
+    uint8_t AutoAttackEnable[5] = {};
+    uint8_t OffLevelEnable[5] = {};
+    uint8_t AutoAttackDisable[256] = {};
+    uint8_t OffLevelDisable[256] = {};
 
     // Settings read by attack resolution.
     uint8_t InmortalMode = 0;       // users in offline levelling cannot be hit by users

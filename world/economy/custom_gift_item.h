@@ -16,6 +16,9 @@ public:
     void LoadGiftItems(const std::string& path);
     // "Custom\\GiftItem\\GiftMessage.ini"
     void LoadGiftMessage();
+
+    // The text the gift command shows when the bag has no room; read by the loader.
+    std::string NoRoomText;
 };
 
 extern CustomGiftItem g_CustomGiftItem;

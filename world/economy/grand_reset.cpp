@@ -110,23 +110,24 @@ int CGrandReset::ResetBonusPoints(int32_t grandResets) const
     return static_cast<int>(sum * grandResets);
 }
 
-void CGrandReset::Command(int index)
+bool CGrandReset::Command(int index)
 {
     if (!gObjIsUserIndex(index))
-        return;
+        return false;
     const OBJECT_DATA& o = gObj[index];
     if (CResetFree::IsResetRefusedMap(o.MapNumber))
     {
         WorldNoticeText(index, 510);
-        return;
+        return false;
     }
     const bool vip = IsVipUser(o);
     if (o.GrandResets >= (vip ? MaximumGResetVip : MaximumGReset))
     {
         WorldNoticeText(index, vip ? 864 : 863);
-        return;
+        return false;
     }
     GrandResetCommand(index);
+    return true;
 }
 
 void CGrandReset::GrandResetCommand(int index)
@@ -226,3 +227,4 @@ void CGrandReset::GiveGrandResetReward(OBJECT_DATA& o)
             CResetFree::PayCoinReward(o, vip ? r.CoinMultiplicateVip : r.CoinMultiplicate, r.Quell, r.DuziriPoint,
                                       r.Ruud);
 }
+

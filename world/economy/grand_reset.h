@@ -40,6 +40,8 @@ struct GrandResetCoinRange
     int32_t Ruud = 0;
 };
 
+struct OBJECT_DATA;
+
 class CGrandReset
 {
 public:
@@ -49,8 +51,8 @@ public:
     void LoadGrandReset(const std::string& path);
     void GrandResetCommand(int index);
     void GiveGrandResetReward(OBJECT_DATA& o);
-    // The grand-reset command: its map and limit refusals, then GrandResetCommand.
-    void Command(int index);
+    // The grand-reset command: its map and limit refusals, then GrandResetCommand; false when refused before it.
+    bool Command(int index);
     // What the normal reset adds with ResetType 2: the count times the AddPoint of every range holding it.
     int ResetBonusPoints(int32_t grandResets) const;
 

@@ -424,29 +424,31 @@ int CResetFree::RunResetSequence(int index)
     return 0;
 }
 
-void CResetFree::ResetCommand(int index)
+bool CResetFree::ResetCommand(int index)
 {
     if (!gObjIsUserIndex(index))
-        return;
+        return false;
     OBJECT_DATA& o = gObj[index];
     if (IsResetRefusedMap(o.MapNumber))
     {
         WorldNoticeText(index, 510);
-        return;
+        return false;
     }
     if (!Enable)
     {
         WorldNoticeText(index, 739);
-        return;
+        return false;
     }
     if (ResetCountOf(o) >= (IsVipUser(o) ? MaximumResetVip : MaximumReset))
     {
         WorldNoticeText(index, 857);
-        return;
+        return false;
     }
-    if (o.m_IfState.use != 0 || o.RegenOk != 0 || o.Teleport != 0 || o.PersonalShopOpen != 0)
-        return;
-    RunResetSequence(index);
+    // A window, a respawn, a teleport, an open shop or the offline mode: no reset and no notice.
+    if (o.m_IfState.use != 0 || o.RegenOk != 0 || o.Teleport != 0 || o.PersonalShopOpen != 0 || o.OffTrade != 0 ||
+        o.OffLevel != 0)
+        return false;
+    return RunResetSequence(index) == 0;
 }
 
 bool CResetFree::IsResetRefusedMap(int map)

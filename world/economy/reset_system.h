@@ -62,6 +62,8 @@ struct ResetClearSet
     bool ClearAllStat = false;
 };
 
+struct OBJECT_DATA;
+
 class CResetFree
 {
 public:
@@ -90,8 +92,8 @@ public:
     // The reset sequence of the command and of the automatic pass: the level, worn-equipment, item and zen tests,
     // then the reset. 0 when the character was reset, else the language text of the refusal (already told).
     int RunResetSequence(int index);
-    // The reset command: its map, switch, limit and busy refusals, then the sequence.
-    void ResetCommand(int index);
+    // The reset command: its map, switch, limit and busy refusals, then the sequence; true when it reset.
+    bool ResetCommand(int index);
     // The maps on which the reset and the grand reset are refused (text 510).
     static bool IsResetRefusedMap(int map);
     // Steps the grand reset shares: the master level back to 0, the class's default statistics (leadership too

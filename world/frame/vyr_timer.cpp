@@ -27,6 +27,7 @@
 #include "world/social/new_pvp.h"
 #include "world/social/whisper_cash.h"
 #include "world/skills/continuous_effect_attack.h"
+#include "world/social/command_manager.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -333,6 +334,8 @@ void CVyrTimer::RunQueueA(int id)
         }
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
+        // The chat commands' automatic resets, later in the same order.
+        g_CommandManager.AutoResetTick();
         break;
     case 1005:
         MoveMosterProc();

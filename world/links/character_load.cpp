@@ -38,6 +38,7 @@
 #include "world/protocol/status_senders.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/transform_ring.h"
+#include "world/social/block_chat_user.h"
 
 #include <algorithm>
 #include <cstring>
@@ -407,8 +408,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
 
     // 26-28
     GCExpRateInfoSend(&obj);
-    // TODO(build): except on the battlefield world GDReqQuestExpUserInfo (quests); CGReqLoadBlockChattingUser
-    // (social systems).
+    // TODO(build): except on the battlefield world GDReqQuestExpUserInfo (quests).
+    CGReqLoadBlockChattingUser(index);
     SendBytes(index, {0xC1, 0x05, 0xFA, 0xA2, 0x0F});
     SendEventWindow(index, 5);
     if (gConfigArdo.BombHuntEventOn != 0)

@@ -1,5 +1,6 @@
 #include "world/links/chat_relay_requests.h"
 
+#include "world/frame/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_table.h"
@@ -60,6 +61,22 @@ void GDReqMapSvrMsgMultiCast(int group, const char* text)
     frame.h.set(0x80, 0x0F, sizeof(frame));
     frame.group = static_cast<uint16_t>(group);
     PutText(frame.text, text);
+    Send(kStorageLink, frame);
+}
+
+void GDReqGlobalPostMultiCast(int group, int index, const char* text)
+{
+    if (text == nullptr || !gObjIndexInRange(index))
+        return;
+    ChatRelayMsg::GlobalPostMultiCast frame{};
+    frame.h.set(0x80, 0x1F, sizeof(frame));
+    frame.group = static_cast<uint16_t>(group);
+    std::memcpy(frame.name, gObj[index].Name, sizeof(frame.name));
+    PutText(frame.text, text);
+    PutText(frame.serverName, gConfigread.ServerName);
+    frame.red = gConfigread.GlobalPostColorRed;
+    frame.green = gConfigread.GlobalPostColorGreen;
+    frame.blue = gConfigread.GlobalPostColorBlue;
     Send(kStorageLink, frame);
 }
 

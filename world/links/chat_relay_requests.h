@@ -18,6 +18,21 @@ struct MapSvrMsgMultiCast
 };
 static_assert(sizeof(MapSvrMsgMultiCast) == 134);
 
+// C1 A0 80 1F: a player's post shown on every world server of the group, in the group post colours.
+struct GlobalPostMultiCast
+{
+    PBMSG_HEAD2 h;
+    uint16_t group;
+    char name[10];
+    char text[90]; // at most 89 characters and a zero
+    char serverName[50];
+    uint8_t red;
+    uint8_t green;
+    uint8_t blue;
+    uint8_t unused;
+};
+static_assert(sizeof(GlobalPostMultiCast) == 160);
+
 // C1 80 C2: a whisper to a name that is not on this server, relayed to the world servers of the group.
 struct WhisperOtherChannel
 {
@@ -89,6 +104,8 @@ static_assert(sizeof(PartyMatchingChat) == 84);
 
 // On the storage link.
 void GDReqMapSvrMsgMultiCast(int group, const char* text);
+// A missing text sends nothing.
+void GDReqGlobalPostMultiCast(int group, int index, const char* text);
 void GDWhisperOtherChannelSend(int index, int group, const char* targetName, const char* text);
 void GDOptionDataSave(const char* name, const uint8_t* skillKey, uint8_t gameOption, uint8_t qKey, uint8_t wKey,
                       uint8_t eKey, uint8_t chatWindow, uint8_t rKey, int32_t qwerLevel, uint8_t enableChangeMode,

@@ -40,7 +40,7 @@
 #include "world/protocol/castle_siege_answers_send.h"
 #include "world/quests/quest_storage_answers.h"
 #include "world/skills/period_buffs.h"
-#include "world/social/chat_block_answers.h"
+#include "world/social/block_chat_user.h"
 #include "world/social/guild_class.h"
 
 #include <algorithm>
@@ -621,7 +621,8 @@ const LinkRoute kKsRoutes[] = {
     {0x52, SubAt::None, 0, 0, sizeof(ItemSerialAnswer), ItemSerialCreateRecv, "ItemSerialCreateRecv"},
     {0x56, SubAt::None, 0, 0, kC1Head, PetItemInfoRecv, "PetItemInfoRecv"},
     {0x60, SubAt::None, 0, 0, kC1Head, DGOptionDataRecv, "DGOptionDataRecv"},
-    {0x6E, SubAt::Byte3, 0x00, 0x00, kC1Sub, DG_ResLoadBlockChattingUser, "DG_ResLoadBlockChattingUser"},
+    {0x6E, SubAt::C2Byte4, 0x00, 0x00, sizeof(KsChatBlockMsg::DGList), DG_ResLoadBlockChattingUser,
+     "DG_ResLoadBlockChattingUser"},
     {0x6F, SubAt::Byte4, 0x00, 0x00, kC2Sub, DGAnsRestoreItemListInfo, "DGAnsRestoreItemListInfo"},
     {0x79, SubAt::Byte3, 0x03, 0x03, kC1Sub, PlayTimeEventInfo, "DGResLoadPlayTimeEventInfo"},
     {0x80, SubAt::Byte3, 0x00, 0x1F, kC1Sub, CastleSiegeAnswers, "castle-siege answers", true},

@@ -42,6 +42,7 @@
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"
+#include "world/social/block_chat_user.h"
 
 #include <algorithm>
 #include <cstring>
@@ -362,7 +363,7 @@ void SetFigures(OBJECT_DATA& obj, StoredCharacterRecord& stored)
     obj.PlayGuide = stored.PlayGuide;
     obj.CustomQuestStep = stored.CustomQuest;
     obj.GiftItemFlag = static_cast<uint8_t>(stored.GiftItem);
-    obj.AutoReset = stored.AutoReset;
+    obj.AutoReset = stored.AutoReset != 0 ? 1 : 0;
     obj.QuestFlag = static_cast<uint8_t>(stored.QuestIndex);
     obj.DailyQuestNumber = stored.QuestState;
     obj.DailyQuestState = stored.QuestVar;
@@ -863,8 +864,9 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     gLog.LogAdd("[Ruud Currency] [%s][%s] Ruud:%d", obj.AccountID, obj.Name,
                 obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0);
     gPeriodItemEx.AddUser(&obj);
-    // TODO(build): the per-player records of the companion period list and the chat-block list, and the
-    // custom-quest data request (economy, social systems, quests).
+    // TODO(build): the per-player record of the companion period list and the custom-quest data request
+    // (economy, quests).
+    g_BlockChatUserSystem.AssignRecord(&obj);
     if (obj.Class == 4)
         if (CDarkSpirit* raven = gObjDarkSpirit(index))
             raven->SetCommand(RAVEN_MODE_REST, -1);

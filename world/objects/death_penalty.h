@@ -29,5 +29,7 @@ bool gObjHasSelfDefenseEntry(const OBJECT_DATA* lpObj, int index);
 
 // The PK level a PK count leads to; the level unchanged for counts -1 and -2.
 uint8_t gObjPkLevelOfCount(int pkCount, uint8_t current);
+// The user's PK level into his party's member record, and the party's PK figures recounted.
+void gObjUpdatePartyPkLevel(const OBJECT_DATA& o);
 // The PK level that counts for a victim: its party's when that is 5 or more, else its own.
 uint8_t gObjEffectivePkLevel(const OBJECT_DATA& lpObj);

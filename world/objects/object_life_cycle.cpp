@@ -36,7 +36,9 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/npc_talk_count.h"
 #include "world/protocol/join_senders.h"
+#include "world/social/block_chat_user.h"
 #include "world/social/new_pvp.h"
+#include "world/social/whisper_cash.h"
 #include "world/social/guild_class.h"
 #include "world/skills/buff_operations.h"
 
@@ -481,7 +483,7 @@ int gObjLeaveGame(int index)
     GJSetCharacterInfo(&obj, index, 0);
     gObjRemoveFromOthersViewports(&obj);
     gLog.LogAdd("(%d)(%s)(%s) Character closed", index, obj.AccountID, obj.Name);
-    // TODO(build): drop the name from the whisper cache (social systems).
+    gWhisperCash.Remove(obj.Name);
     gObjRemoveBuffsByClearType(&obj, 2);
     std::memcpy(obj.LastName, obj.Name, sizeof(obj.LastName));
     obj.Connected = PLAYER_LOGGED;
@@ -493,7 +495,8 @@ int gObjLeaveGame(int index)
     }
     // TODO(build): the billing counter of the user's kind and the two event indexes.
     SendLogoutAnnouncement(obj);
-    // TODO(build): release the chat-block list record (social systems).
+    // Without this the 1000 records would run out after as many entries into the world.
+    g_BlockChatUserSystem.ReleaseRecord(&obj);
     return 1;
 }
 

@@ -133,14 +133,6 @@ void SendNewPkLevel(OBJECT_DATA& o)
         WorldNoticeText(o.m_Index, kTextWarned);
 }
 
-void UpdatePartyPkLevel(const OBJECT_DATA& o)
-{
-    if (!gParty.IsParty(o.PartyNumber))
-        return;
-    gParty.SetMemberPkLevel(o.PartyNumber, o.m_Index, o.DBNumber, o.PkLevel);
-    gParty.UpdatePkPartyPenalty(o.PartyNumber);
-}
-
 // A killer leaves the guild and party matching lists it waits in.
 void LeaveMatching(OBJECT_DATA& k)
 {
@@ -165,6 +157,14 @@ void LeaveMatching(OBJECT_DATA& k)
     }
 }
 } // namespace
+
+void gObjUpdatePartyPkLevel(const OBJECT_DATA& o)
+{
+    if (!gParty.IsParty(o.PartyNumber))
+        return;
+    gParty.SetMemberPkLevel(o.PartyNumber, o.m_Index, o.DBNumber, o.PkLevel);
+    gParty.UpdatePkPartyPenalty(o.PartyNumber);
+}
 
 uint8_t gObjPkLevelOfCount(int pkCount, uint8_t current)
 {
@@ -216,7 +216,7 @@ void gObjSetPkKiller(OBJECT_DATA* lpKiller, OBJECT_DATA* lpVictim, int damageTyp
         k.PkTime = 0;
     k.PkLevel = level;
     if (level == PK_LEVEL_MURDERER_1 || level == PK_LEVEL_MURDERER_2)
-        UpdatePartyPkLevel(k);
+        gObjUpdatePartyPkLevel(k);
     SendNewPkLevel(k);
     LeaveMatching(k);
     gLog.LogAdd("[%s][%s] PK Info Set (Killed Player) Origin(PkLevel:%d, PkCount:%d) Changed(PkLevel:%d, PkCount:%d)",
@@ -278,7 +278,7 @@ void gObjPkPointsFromHunting(OBJECT_DATA* lpKiller, int monsterLevel)
     WorldNoticeText(o.m_Index, kTextWarned);
     if (gParty.IsParty(o.PartyNumber))
     {
-        UpdatePartyPkLevel(o);
+        gObjUpdatePartyPkLevel(o);
         GCPartyListSendAllMembers(o.PartyNumber);
     }
 }

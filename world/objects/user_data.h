@@ -207,6 +207,10 @@ public:
 
     // (client handler block, subsystem 3): chat, option, anti-hack and skill-request fields.
     int8_t SwearCount = 0;          // prohibited words said
+    uint32_t PostTick = 0;          // the last post of the two post commands, 0 none
+    uint32_t WarehouseSwitchTick = 0; // the last warehouse switch by command, 0 none
+    uint8_t WarehouseSwitching = 0;   // a switch asked of the storage service is under way
+    uint8_t WarehouseByCommand = 0;   // the warehouse was opened by the chat command
     int16_t BattleCoreServerCode = 0; // the home server code shown on the battlefield world
     uint8_t EnableUseChangeSkin = 0;
     CriticalSection StatLock;       // the spending of level-up points

@@ -3,3 +3,5 @@
 #include <cstdint>
 
 void CGGuildWarRequestResultRecv(const uint8_t* packet, int length, int index);
+// A war declared by a chat command: 0 a guild war, 1 battle soccer.
+void GuildWarRequest(const char* guildName, int userIndex, int warType);

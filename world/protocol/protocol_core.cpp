@@ -24,6 +24,7 @@
 #include "world/protocol/client_handler_index.h"
 #include "world/protocol/join_senders.h"
 #include "world/skills/master_skill_tree.h"
+#include "world/social/block_chat_user.h"
 
 #include <algorithm>
 #include <array>
@@ -582,8 +583,8 @@ const ClientPacketRow kRows[] = {
     {0x66, ROW_NO_SUB, P, "CGGuildViewportInfoRecv", ROW_ANY, 0, CGGuildViewportInfoRecv},
     // play guide, restorable items (economy); chat block list (social systems); lucky items (crafting)
     {0x6D, 0x00, P, "CGZedorazadPlayGuideOptionButtonClickRecv", ROW_ANY, 0, nullptr},
-    {0x6E, 0x01, P, "CGReqBlockChatUserAdd", ROW_ANY, 0, nullptr},
-    {0x6E, 0x02, P, "CGReqBlockChatUserDel", ROW_ANY, 0, nullptr},
+    {0x6E, 0x01, P, "CGReqBlockChatUserAdd", PU, 0, CGReqBlockChatUserAdd},
+    {0x6E, 0x02, P, "CGReqBlockChatUserDel", PU, 0, CGReqBlockChatUserDel},
     {0x6F, 0x00, P, "CRestoreItem::CGReqRestoreItemList", ROW_ANY, 0, nullptr},
     {0x6F, 0x01, P, "CRestoreItem::CGReqCloseInterface", ROW_ANY, 0, nullptr},
     {0x6F, 0x02, P, "CGReqRestoreItem", ROW_ANY, 0, nullptr},

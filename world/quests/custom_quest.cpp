@@ -21,3 +21,8 @@ void CCustomQuest::TimerStep(int /*index*/)
 {
     // TODO(build): CCustomQuest::TimerStep comes with the quests and NPC dialogue.
 }
+
+void CCustomQuest::ProcessQuestCommand(OBJECT_DATA* /*user*/)
+{
+    // TODO(build): the custom quest step of the chat command comes with the quests and NPC dialogue.
+}

@@ -20,6 +20,8 @@ public:
     void TimerStep(int index);
     // a kill of the class the player's custom quest asks for takes one kill off
     void MonsterKilled(OBJECT_DATA* player, int monsterClass);
+    // the quest step of the chat command
+    void ProcessQuestCommand(OBJECT_DATA* user);
 };
 
 extern CCustomQuest g_CustomQuest;

@@ -3,7 +3,10 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 class CAntiSwear
 {
@@ -12,8 +15,13 @@ public:
 
     // "\\Other\\ProhibitedWords.xml"
     void LoadProhibitedWords(const std::string& path);
-    // true when the text holds a prohibited word
+    // True when the text holds a prohibited word as an exact byte substring.
     bool HasProhibitedWord(const std::string& text) const;
+
+    size_t WordCount() const { return words_.size(); }
+
+private:
+    std::vector<std::string> words_; // in file order
 };
 
 extern CAntiSwear g_AntiSwear;
@@ -40,6 +48,7 @@ private:
     int mode_ = 0;
     std::map<char32_t, std::array<uint8_t, kUses>> symbols_; // 1: forbidden for that use
     std::array<std::string, kUses> patterns_;
+    std::array<std::shared_ptr<const std::wregex>, kUses> compiled_; // none: not loaded, or not valid
 };
 
 extern ProhibitedSymbols g_ProhibitedSymbols;

@@ -10,6 +10,10 @@ public:
 
     // "\\Character\\MarriageSystem.xml"
     void LoadData(const std::string& path);
+    // The chat commands: a proposal to a user (-1 none named), its acceptance, and the divorce.
+    void MarryRequestCommand(int userIndex, int targetIndex);
+    void AcceptMarriageCommand(int userIndex);
+    void DivorceCommand(int userIndex);
 };
 
 extern CMarry Marry;

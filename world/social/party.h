@@ -30,6 +30,8 @@ public:
     void LogPartyMembers(int partyNumber);
     // the member of that slot (1-4) becomes the leader, the leader takes his slot; false when it cannot
     bool SwapLeader(int partyNumber, int slot);
+    // The chat command that hands the leadership to a member (-1 none named); 0 when refused.
+    int ChangeLeaderCommand(int userIndex, int targetIndex);
 
     // Tests only, until the party records exist: the five member slots of a party number (-1 empty);
     // ClearForTest forgets them all.

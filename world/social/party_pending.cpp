@@ -17,6 +17,11 @@ int PartyClass::AddMember(int /*partyNumber*/, int /*index*/, int /*dbNumber*/, 
     return -1;
 }
 
+int PartyClass::ChangeLeaderCommand(int /*userIndex*/, int /*targetIndex*/)
+{
+    return 0;
+}
+
 void PartyClass::LogPartyMembers(int /*partyNumber*/)
 {
     // TODO(build): PartyClass::LogPartyMembers comes with the parties of the social systems and chat.

@@ -130,10 +130,13 @@ void ProhibitedSymbols::Load(const std::string& path)
                              use);
             continue;
         }
-        patterns_[static_cast<size_t>(use)] = node.attribute("Regex").as_string();
+        const auto at = static_cast<size_t>(use);
+        patterns_[at] = node.attribute("Regex").as_string();
+        // Compiled once here rather than for every text checked.
+        compiled_[at].reset();
         try
         {
-            std::wregex(Wide(DecodeUtf8Lenient(patterns_[static_cast<size_t>(use)])));
+            compiled_[at] = std::make_shared<const std::wregex>(Wide(DecodeUtf8Lenient(patterns_[at])));
         }
         catch (const std::regex_error&)
         {
@@ -152,15 +155,12 @@ bool ProhibitedSymbols::Validate(const std::string& text, int use) const
     const std::u32string characters = DecodeUtf8Lenient(text);
     if (mode_ != 0)
     {
-        try
-        {
-            const std::wregex pattern(Wide(DecodeUtf8Lenient(patterns_[static_cast<size_t>(use)])));
-            return std::regex_match(Wide(characters), pattern);
-        }
-        catch (const std::regex_error&)
-        {
-            return false;
-        }
+        const auto& pattern = compiled_[static_cast<size_t>(use)];
+        // Without a pattern of its own a use accepts only the empty text, as the empty pattern does; a pattern
+        // that did not compile accepts nothing.
+        if (pattern == nullptr)
+            return patterns_[static_cast<size_t>(use)].empty() && characters.empty();
+        return std::regex_match(Wide(characters), *pattern);
     }
     for (char32_t c : characters)
     {

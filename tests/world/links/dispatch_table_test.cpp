@@ -197,7 +197,8 @@ const Route kStorageRoutes[] = {
     {C1, 0x52, 0, 0, "ItemSerialCreateRecv"},
     {C1, 0x56, 0, 0, "PetItemInfoRecv"},
     {C1, 0x60, 0, 0, "DGOptionDataRecv"},
-    {C1, 0x6E, 0x00, 0, "DG_ResLoadBlockChattingUser"},
+    {C2, 0x6E, 0, 0x00, "DG_ResLoadBlockChattingUser"}, // the stored list is a C2 frame: its sub code at byte 4
+    {C1, 0x6E, 0x00, 0, nullptr},
     {C2, 0x6F, 0, 0x00, "DGAnsRestoreItemListInfo"},
     {C1, 0x79, 0x03, 0, "DGResLoadPlayTimeEventInfo"},
     {C1, 0x79, 0x02, 0, nullptr},

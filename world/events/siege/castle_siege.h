@@ -13,6 +13,8 @@ public:
 
     // a player died on the siege map during the battle: the siege's field of the player, when its switch is on
     void ClearUserDeathField(int index);
+    // The siege command of a game master's chat line (0 sets the owner guild by the word); answers him itself.
+    void AdminCommand(int userIndex, int command, const char* word);
 
     void Clear();
     // 0 for a negative group

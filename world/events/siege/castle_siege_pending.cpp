@@ -1,4 +1,5 @@
 #include "world/events/siege/castle_siege.h"
+#include "world/events/siege/crywolf.h"
 
 void CCastleSiege::DeleteDbNPC(int /*index*/, int /*flag*/)
 {
@@ -16,3 +17,7 @@ int CCastleSiege::CheckCastleOwnerUnionMember(int /*index*/)
     // TODO(build): the castle owner union comes with the castle siege and faction wars.
     return 0;
 }
+
+// TODO(build): the game-master siege and defence commands come with the castle siege and faction wars.
+void CCastleSiege::AdminCommand(int /*userIndex*/, int /*command*/, const char* /*word*/) {}
+void CCrywolf::AdminCommand(int /*userIndex*/, int /*command*/) {}

@@ -12,6 +12,8 @@ public:
 
     // "\\Events\\CryWolf.xml"
     void LoadData(const std::string& path);
+    // The defence command of a game master's chat line (0-3).
+    void AdminCommand(int userIndex, int command);
 
     uint8_t Enable = 0;
     int32_t EventState = 0; // 0 none, then notices, ready, start, end

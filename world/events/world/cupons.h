@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 class CCupons
 {
 public:
@@ -16,6 +18,8 @@ public:
     int32_t State = 0; // 0 off, 1 waiting for its start
     // computes the next start
     void SyncStartTime();
+    // a coupon code typed with the chat command
+    void CheckCuponCode(OBJECT_DATA* user, const char* text);
 };
 
 extern CCupons g_Cupons;

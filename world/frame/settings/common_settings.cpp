@@ -4,6 +4,7 @@
 #include "world/frame/settings/ini_settings.h"
 #include "world/frame/settings/settings_commit.h"
 #include "world/items/upgrade_command.h"
+#include "world/social/change_cmd.h"
 
 namespace
 {
@@ -96,6 +97,6 @@ void CConfigread::LoadCommonSettings()
     LoadPetSettings();
     LoadPKSettings();
     // TODO(build): CJewelMixSystem::LoadMixPrices(), the jewel bundle prices of "Common.ini" (item crafting)
-    // TODO(build): the item change command table "Zolt_JoinVyr_ChangeCommand.xml" (social systems and chat)
+    g_ChangeCmd.LoadChangeCommand(BuildDataPath("Zolt_JoinVyr_ChangeCommand.xml"));
     g_UpgradeCmd.LoadData(BuildDataPath("Zolt_JoinVyr_UpgradeCommand.xml"));
 }

@@ -1,0 +1,17 @@
+#pragma once
+// The full character update from the update table.
+
+struct OBJECT_DATA;
+
+class CCharUpdateFull
+{
+public:
+    virtual ~CCharUpdateFull() = default;
+
+    void ApplyToCharacter(OBJECT_DATA* user);
+};
+
+extern CCharUpdateFull g_CharUpdateFull;
+
+// Asks the storage service to switch the user's active warehouse.
+void GDReqSwitchMultiWarehouse(int index, const char* account, int number);
