@@ -60,19 +60,7 @@ void QuorinAnsCharClose(const uint8_t* frame, int)
             continue;
         guild->MemberIndex[slot] = -1;
         guild->ServerCode[slot] = 255;
-        int used = 0;
-        int online = 0;
-        for (int i = 0; i < MAX_GUILD_MEMBER; ++i)
-        {
-            if (guild->Use[i] == 0)
-                continue;
-            ++used;
-            // An offline member holds index -1.
-            if (guild->MemberIndex[i] != -1)
-                ++online;
-        }
-        guild->MemberCount = static_cast<uint8_t>(used);
-        guild->OnlineCount = static_cast<uint8_t>(online);
+        GuildRecount(*guild);
         return;
     }
 }
@@ -138,9 +126,9 @@ const LinkRoute kQuorinRoutes[] = {
     {0x38, SubAt::None, 0, 0, 102, QuorinAnsGuildNotice, "QuorinAnsGuildNotice"},
     {0x39, SubAt::None, 0, 0, 30, QuorinAnsGuildMemberAddWithoutIndex, "QuorinAnsGuildMemberAddWithoutIndex"},
     {0x40, SubAt::None, 0, 0, 64, QuorinAnsGuildRecord, "guild record for the registry"},
-    {0x50, SubAt::None, 0, 0, kC1Head, QuorinAnsGuildChat, "QuorinAnsGuildChat"},
-    {0x51, SubAt::None, 0, 0, kC1Head, QuorinAnsUnionChat, "QuorinAnsUnionChat"},
-    {0x52, SubAt::None, 0, 0, kC1Head, QuorinAnsGensChat, "QuorinAnsGensChat"},
+    {0x50, SubAt::None, 0, 0, 108, QuorinAnsGuildChat, "QuorinAnsGuildChat"},
+    {0x51, SubAt::None, 0, 0, 108, QuorinAnsUnionChat, "QuorinAnsUnionChat"},
+    {0x52, SubAt::None, 0, 0, 108, QuorinAnsGensChat, "QuorinAnsGensChat"},
     {0x60, SubAt::None, 0, 0, 20, QuorinAnsFriendList, "QuorinAnsFriendList"},
     {0x61, SubAt::None, 0, 0, 26, QuorinAnsWaitFriendList, "QuorinAnsWaitFriendList"},
     {0x62, SubAt::None, 0, 0, 27, QuorinAnsFriendState, "QuorinAnsFriendState"},

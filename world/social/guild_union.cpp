@@ -8,6 +8,12 @@ int TUnion::DelAllUnion()
     return 0;
 }
 
+int TUnion::DelUnion(int32_t /*masterNumber*/)
+{
+    // TODO(build): the union records (social systems and chat)
+    return -1;
+}
+
 void TUnion::AddUnion(int32_t /*masterNumber*/, const char* /*name*/)
 {
     // TODO(build): the union records (social systems and chat)

@@ -10,6 +10,8 @@ public:
 
     // under the table's lock; -1
     int DelAllUnion();
+    // Removes the union record of a master guild; -1 when there is none.
+    int DelUnion(int32_t masterNumber);
     // Creates or refreshes the union record of a master guild.
     void AddUnion(int32_t masterNumber, const char* name);
     // Replace the record's member or rival list, under the table's lock.
