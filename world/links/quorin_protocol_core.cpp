@@ -103,12 +103,12 @@ void QuorinAnsUnionRivalList(const uint8_t* frame, int size)
     if (kind == 1)
     {
         UnionManager.AddUnion(number, master.c_str());
-        UnionManager.SetUnionMemberList(number, count, list);
+        UnionManager.SetUnionMembers(number, count, list);
     }
     else if (kind == 2)
     {
         UnionManager.AddUnion(number, master.c_str());
-        UnionManager.SetRivalList(number, count, list);
+        UnionManager.SetUnionRivals(number, count, list);
     }
 }
 
