@@ -20,13 +20,6 @@ protected:
         gWhisperCash.Clear();
         ProtocolFixture::TearDown();
     }
-    int Playing(int index, const char* name)
-    {
-        LoggedIn(index);
-        gObj[index].Connected = PLAYER_PLAYING;
-        std::strcpy(gObj[index].Name, name);
-        return index;
-    }
     static Bytes Response(int index, uint8_t found)
     {
         Bytes f = {0xC1, 12, 0xC3, 0x03, 0, 0, 0, 0, found, 0, 0, 0};

@@ -12,13 +12,6 @@ namespace
 class FriendTest : public ProtocolFixture
 {
 protected:
-    int Playing(int index, const char* name)
-    {
-        LoggedIn(index);
-        gObj[index].Connected = PLAYER_PLAYING;
-        std::strcpy(gObj[index].Name, name);
-        return index;
-    }
     // The client's C1 C5 mail: window id 77, the recipient, a text of the given length.
     static Bytes Mail(const char* recipient, int textLength)
     {
@@ -74,10 +67,7 @@ TEST_F(FriendTest, AMailIsRefusedHereForWantOfMoneyOrForItsLength)
 TEST_F(FriendTest, TheFeeIsTakenWhenTheServiceReportsTheMailSentAndOnlyFromEnoughMoney)
 {
     const int user = Playing(kFirstUser, "Aldric");
-    Bytes answer(24, 0);
-    answer[0] = 0xC1;
-    answer[1] = 24;
-    answer[2] = 0x70;
+    Bytes answer = C1Frame(0x70, 24);
     answer[4] = static_cast<uint8_t>(user);
     std::memcpy(answer.data() + 6, "Aldric", 6);
     answer[16] = 1;
@@ -116,10 +106,7 @@ TEST_F(FriendTest, ASecondListRequestWaitsForTheFirst)
 TEST_F(FriendTest, TheBalancesArriveCutTowardZero)
 {
     const int user = Playing(kFirstUser, "Aldric");
-    Bytes f(32, 0);
-    f[0] = 0xC1;
-    f[1] = 32;
-    f[2] = 0xD1;
+    Bytes f = C1Frame(0xD1, 32);
     f[4] = static_cast<uint8_t>(user);
     const float p = 3.99f, c = 12.9f, d = 0.5f;
     std::memcpy(f.data() + 20, &p, 4);

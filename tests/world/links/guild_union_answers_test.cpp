@@ -16,13 +16,6 @@ protected:
         UnionManager.DelAllUnion();
         ProtocolFixture::TearDown();
     }
-    int Playing(int index, const char* name)
-    {
-        LoggedIn(index);
-        gObj[index].Connected = PLAYER_PLAYING;
-        std::strcpy(gObj[index].Name, name);
-        return index;
-    }
     // A guild whose members are online here at the given indexes.
     GUILD_DATA* Guild(int32_t number, const char* name, std::initializer_list<std::pair<const char*, int>> members)
     {
@@ -37,14 +30,6 @@ protected:
             }
         }
         return gGuildClass.FindGuildByName(name);
-    }
-    static Bytes Frame(uint8_t head, size_t size)
-    {
-        Bytes f(size, 0);
-        f[0] = 0xC1;
-        f[1] = static_cast<uint8_t>(size);
-        f[2] = head;
-        return f;
     }
     static void Put(Bytes& f, size_t at, const std::string& text) { std::copy(text.begin(), text.end(), f.begin() + at); }
     static void Put32(Bytes& f, size_t at, int32_t v) { std::memcpy(f.data() + at, &v, 4); }
@@ -63,7 +48,7 @@ protected:
 TEST_F(GuildAnswerTest, ANoticeWithAPercentSignIsKeptButOnlyTheFirstMemberHearsTextFiveThirtySeven)
 {
     GUILD_DATA* guild = Guild(5, "Wardens", {{"Aldric", kFirstUser}, {"Corvin", kFirstUser + 1}});
-    Bytes f = Frame(0x38, 102);
+    Bytes f = C1Frame(0x38, 102);
     Put(f, 3, "Wardens");
     Put(f, 12, "fees are 10% now");
     Run(QuorinAnsGuildNotice, f);
@@ -92,7 +77,7 @@ TEST_F(GuildAnswerTest, TheMasterRemovingAMemberHearsFiveAndTheMemberLeavingHims
         sent_.clear();
         GUILD_DATA* guild = Guild(5, "Wardens", {{"Aldric", kFirstUser}, {"Corvin", kFirstUser + 1}});
         gObj[kFirstUser + 1].lpUserData->GuildNumber = 5;
-        Bytes f = Frame(0x33, 26);
+        Bytes f = C1Frame(0x33, 26);
         f[3] = 1;
         f[4] = 1;
         f[5] = static_cast<uint8_t>(c.requester >> 8);
@@ -115,7 +100,7 @@ TEST_F(GuildAnswerTest, AGuildLineFromAnotherServerReachesTheMembersStillHolding
 {
     Guild(5, "Wardens", {{"Aldric", kFirstUser}, {"Corvin", kFirstUser + 1}, {"Away", -1}});
     std::strcpy(gObj[kFirstUser + 1].Name, "Replaced"); // the slot changed hands
-    Bytes f = Frame(0x50, 108);
+    Bytes f = C1Frame(0x50, 108);
     Put32(f, 4, 5);
     Put(f, 8, "Brenna");
     Put(f, 18, "@on my way");
@@ -140,7 +125,7 @@ TEST_F(GuildAnswerTest, ASuccessfulCreationAnswerClosesTheCreationWindow)
     const int user = Playing(kFirstUser, "Aldric");
     gObj[user].m_IfState.use = 1;
     gObj[user].m_IfState.type = 5;
-    Bytes f = Frame(0x30, 67);
+    Bytes f = C1Frame(0x30, 67);
     f[12] = static_cast<uint8_t>(user >> 8);
     f[13] = static_cast<uint8_t>(user);
     f[66] = 2;
@@ -162,7 +147,7 @@ TEST_F(GuildAnswerTest, AUnionJoinChangesTheRegistryOnlyWhenTheRelationResultSay
         sent_.clear();
         GUILD_DATA* member = Guild(5, "Wardens", {{"Aldric", kFirstUser}});
         GUILD_DATA* master = Guild(9, "Crowns", {{"Corvin", kFirstUser + 1}});
-        Bytes f = Frame(0xE5, 37);
+        Bytes f = C1Frame(0xE5, 37);
         f[3] = 1;
         Put16(f, 4, kFirstUser);
         Put16(f, 6, kFirstUser + 1);
@@ -187,7 +172,7 @@ TEST_F(GuildAnswerTest, AJoinOfGuildsNotLoadedHereStillTellsBothMastersWithResul
 {
     Playing(kFirstUser, "Aldric");
     Playing(kFirstUser + 1, "Corvin");
-    Bytes f = Frame(0xE5, 37);
+    Bytes f = C1Frame(0xE5, 37);
     f[3] = 1;
     Put16(f, 4, kFirstUser);
     Put16(f, 6, kFirstUser + 1);
@@ -206,7 +191,7 @@ TEST_F(GuildAnswerTest, BreakingARivalryClearsBothSidesAndLeavingAUnionOnlyTheLe
     std::strcpy(own->RivalName, "Crowns");
     other->RivalNumber = 5;
     std::strcpy(other->RivalName, "Wardens");
-    Bytes f = Frame(0xE6, 20);
+    Bytes f = C1Frame(0xE6, 20);
     f[8] = 0x01;
     f[9] = 2;
     Put32(f, 12, 5);
