@@ -28,16 +28,11 @@ constexpr int kTextAt = 36;
 constexpr size_t kNameLength = 10;
 constexpr size_t kTextLength = 90;
 constexpr int kLineNoLongerOnline = 9413;
-
-std::string TextAt(const uint8_t* frame, int offset, size_t size)
-{
-    return FieldText(reinterpret_cast<const char*>(frame + offset), size);
-}
 } // namespace
 
 void DGWhisperOtherChannelRecv(const uint8_t* frame, int)
 {
-    const std::string target = TextAt(frame, kTargetAt, kNameLength);
+    const std::string target = FieldTextAt(frame, kTargetAt, kNameLength);
     const bool here = !target.empty() && gObjFindUserIndexByName(target.c_str()) >= 0;
 
     uint8_t response[16] = {0xC1, sizeof(response), 0xC3, 0x02};
@@ -47,8 +42,8 @@ void DGWhisperOtherChannelRecv(const uint8_t* frame, int)
     if (!here)
         return;
 
-    const std::string sender = TextAt(frame, kSenderAt, kNameLength);
-    const std::string text = TextAt(frame, kTextAt, kTextLength);
+    const std::string sender = FieldTextAt(frame, kSenderAt, kNameLength);
+    const std::string text = FieldTextAt(frame, kTextAt, kTextLength);
     if (gConfigread.SavePrivateChat == 1 && gMsgLog)
         gMsgLog->Output("%s", FillDataText(gLanguage.GetText(517), {sender, target, text}).c_str());
 
@@ -89,7 +84,7 @@ void DGWhisperResponseRecv(const uint8_t* frame, int)
 
 void DGDisconnectOtherChannelRecv(const uint8_t* frame, int)
 {
-    const std::string name = TextAt(frame, 4, kNameLength);
+    const std::string name = FieldTextAt(frame, 4, kNameLength);
     const int index = name.empty() ? -1 : gObjFindUserIndexByName(name.c_str());
     if (index < 0)
         return;

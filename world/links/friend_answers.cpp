@@ -24,16 +24,16 @@ constexpr int kMaxFriends = 182;
 constexpr uint8_t kMailBoxSize = 150;
 constexpr const char* kLoginServiceSender = "brovan";
 
-std::string TextAt(const uint8_t* frame, int offset, size_t size = kNameLength)
+std::string NameAt(const uint8_t* frame, int offset)
 {
-    return FieldText(reinterpret_cast<const char*>(frame + offset), size);
+    return FieldTextAt(frame, offset, kNameLength);
 }
 
 // The answer checks: the 16-bit index at indexAt is a playing user with the name at nameAt; -1 otherwise.
 int Addressee(const uint8_t* frame, int indexAt, int nameAt)
 {
     const int index = ReadAt<uint16_t>(frame, indexAt);
-    const std::string name = TextAt(frame, nameAt);
+    const std::string name = NameAt(frame, nameAt);
     if (gObjIsUserReadyByName(index, name.c_str()))
         return index;
     gLog.LogAdd("error-L2 : Index %s %d", kSource, index);
@@ -106,7 +106,7 @@ void QuorinAnsFriendList(const uint8_t* frame, int size)
 void QuorinAnsWaitFriendList(const uint8_t* frame, int)
 {
     const int index = Addressee(frame, 4, 6);
-    const std::string requester = TextAt(frame, 16);
+    const std::string requester = NameAt(frame, 16);
     if (index < 0 || requester.empty())
         return;
     std::vector<uint8_t> answer = C1(0xC2, 13);
@@ -118,7 +118,7 @@ void QuorinAnsWaitFriendList(const uint8_t* frame, int)
 void QuorinAnsFriendState(const uint8_t* frame, int)
 {
     const int index = ReadAt<uint16_t>(frame, 4);
-    const std::string name = TextAt(frame, 6);
+    const std::string name = NameAt(frame, 6);
     if (!gObjIsUserReadyByName(index, name.c_str()))
     {
         gLog.LogAdd("error-L2 : (%s) Index %s %d ", name.c_str(), kSource, index);
@@ -138,7 +138,7 @@ void QuorinAnsFriendAdd(const uint8_t* frame, int)
         return;
     SendAddResult(index, frame);
     gLog.LogAdd("[%s] Friend add result : (%d) friend Name : (%s)", gObj[index].Name, frame[6],
-                TextAt(frame, 17).c_str());
+                NameAt(frame, 17).c_str());
 }
 
 void QuorinAnsWaitFriendAdd(const uint8_t* frame, int)
@@ -147,7 +147,7 @@ void QuorinAnsWaitFriendAdd(const uint8_t* frame, int)
     if (index < 0)
         return;
     SendAddResult(index, frame);
-    gLog.LogAdd("[%s] WaitFriend add result (%d) [%s]", gObj[index].Name, frame[6], TextAt(frame, 17).c_str());
+    gLog.LogAdd("[%s] WaitFriend add result (%d) [%s]", gObj[index].Name, frame[6], NameAt(frame, 17).c_str());
 }
 
 void QuorinAnsFriendDel(const uint8_t* frame, int)
@@ -155,7 +155,7 @@ void QuorinAnsFriendDel(const uint8_t* frame, int)
     const int index = Addressee(frame, 4, 7);
     if (index < 0)
         return;
-    gLog.LogAdd("[%s] Friend del result (%d) [%s]", gObj[index].Name, frame[6], TextAt(frame, 17).c_str());
+    gLog.LogAdd("[%s] Friend del result (%d) [%s]", gObj[index].Name, frame[6], NameAt(frame, 17).c_str());
     std::vector<uint8_t> answer = C1(0xC3, 14);
     answer[3] = frame[6];
     Put(answer, 4, frame + 17, kNameLength);
@@ -165,7 +165,7 @@ void QuorinAnsFriendDel(const uint8_t* frame, int)
 void QuorinAnsChatRoomCreate(const uint8_t* frame, int)
 {
     const int index = ReadAt<uint16_t>(frame, 4);
-    const std::string name = TextAt(frame, 6);
+    const std::string name = NameAt(frame, 6);
     if (!gObjIsUserReadyByName(index, name.c_str()))
     {
         gLog.LogAdd("error-L2 : Index %s %d (%s)", kSource, index, name.c_str());
@@ -185,7 +185,7 @@ void QuorinAnsChatRoomCreate(const uint8_t* frame, int)
 
 void QuorinAnsFriendMailSend(const uint8_t* frame, int)
 {
-    const std::string name = TextAt(frame, 6);
+    const std::string name = NameAt(frame, 6);
     if (name == kLoginServiceSender)
     {
         gLog.LogAdd("Pellam Send Mail result : (%d)", frame[16]);
@@ -220,8 +220,8 @@ void QuorinAnsFriendMailList(const uint8_t* frame, int)
     Put(entry, 46, frame + 58, 32);
     entry[78] = frame[90];
     Send(index, entry);
-    gLog.LogAdd("[%s] Friend Mail list : (%d:%10s:%s:%s)", TextAt(frame, 8).c_str(), ReadAt<uint16_t>(frame, 6),
-                TextAt(frame, 28, 30).c_str(), gObj[index].Name, TextAt(frame, 58, 32).c_str());
+    gLog.LogAdd("[%s] Friend Mail list : (%d:%10s:%s:%s)", NameAt(frame, 8).c_str(), ReadAt<uint16_t>(frame, 6),
+                FieldTextAt(frame, 28, 30).c_str(), gObj[index].Name, FieldTextAt(frame, 58, 32).c_str());
 }
 
 void QuorinAnsFriendMailRead(const uint8_t* frame, int size)
@@ -286,7 +286,7 @@ void GDReqPellamMailSend(const uint8_t* frame, int size)
 {
     constexpr int kTextAt = 58;
     const int textLength = ReadAt<uint16_t>(frame, 56);
-    const std::string sender = TextAt(frame, 4);
+    const std::string sender = NameAt(frame, 4);
     if (textLength > kFriendMailMaxText || sender.empty() || kTextAt + textLength > size)
         return;
     const int length = textLength + 88;

@@ -35,11 +35,6 @@ constexpr int kGuildCreationWindow = 5;
 constexpr uint32_t kStatusColour = 0xFF50C8FF;
 constexpr int kMaxUnionGuilds = 100;
 
-std::string TextAt(const uint8_t* frame, int offset, size_t size)
-{
-    return FieldText(reinterpret_cast<const char*>(frame + offset), size);
-}
-
 USER_DATA* UserData(int index)
 {
     return gObjIndexInRange(index) ? gObj[index].lpUserData : nullptr;
@@ -164,8 +159,8 @@ void QuorinAnsGuildCreate(const uint8_t* frame, int)
     const bool here = frame[4] == 1;
     const int32_t number = ReadAt<int32_t>(frame, 8);
     const int index = (frame[12] << 8) | frame[13];
-    const std::string master = TextAt(frame, 14, kNameLength);
-    const std::string guildName = TextAt(frame, 25, kGuildNameLength);
+    const std::string master = FieldTextAt(frame, 14, kNameLength);
+    const std::string guildName = FieldTextAt(frame, 25, kGuildNameLength);
     const uint8_t type = frame[66];
     if (result == 0)
     {
@@ -199,8 +194,8 @@ void QuorinAnsGuildDestroy(const uint8_t* frame, int)
 {
     const int result = frame[3];
     const int index = (frame[5] << 8) | frame[6];
-    const std::string guildName = TextAt(frame, 7, kGuildNameLength);
-    const std::string master = TextAt(frame, 16, kNameLength);
+    const std::string guildName = FieldTextAt(frame, 7, kGuildNameLength);
+    const std::string master = FieldTextAt(frame, 16, kNameLength);
     const bool dissolved = result == 1 || result == 4;
     if (frame[4] == 1 && gObjIndexInRange(index) && gObj[index].Connected == PLAYER_PLAYING &&
         SameName(gObj[index].Name, master.c_str(), kNameLength))
@@ -253,22 +248,22 @@ void QuorinAnsGuildDestroy(const uint8_t* frame, int)
 
 void QuorinAnsGuildMemberAdd(const uint8_t* frame, int)
 {
-    MemberAdded(frame[3], frame[4] == 1, (frame[5] << 8) | frame[6], TextAt(frame, 7, kGuildNameLength),
-                TextAt(frame, 16, kNameLength), ReadAt<uint16_t>(frame, 28));
+    MemberAdded(frame[3], frame[4] == 1, (frame[5] << 8) | frame[6], FieldTextAt(frame, 7, kGuildNameLength),
+                FieldTextAt(frame, 16, kNameLength), ReadAt<uint16_t>(frame, 28));
 }
 
 void QuorinAnsGuildMemberAddWithoutIndex(const uint8_t* frame, int)
 {
-    MemberAdded(frame[3], frame[4] == 1, ReadAt<uint16_t>(frame, 28), TextAt(frame, 5, kGuildNameLength),
-                TextAt(frame, 14, kNameLength), ReadAt<uint16_t>(frame, 26));
+    MemberAdded(frame[3], frame[4] == 1, ReadAt<uint16_t>(frame, 28), FieldTextAt(frame, 5, kGuildNameLength),
+                FieldTextAt(frame, 14, kNameLength), ReadAt<uint16_t>(frame, 26));
 }
 
 void QuorinAnsGuildMemberDel(const uint8_t* frame, int)
 {
     const int result = frame[3];
     const int index = (frame[5] << 8) | frame[6];
-    const std::string guildName = TextAt(frame, 7, kGuildNameLength);
-    const std::string member = TextAt(frame, 16, kNameLength);
+    const std::string guildName = FieldTextAt(frame, 7, kGuildNameLength);
+    const std::string member = FieldTextAt(frame, 16, kNameLength);
     if (frame[4] == 1 && gObjIndexInRange(index))
     {
         if (gObj[index].Connected != PLAYER_PLAYING)
@@ -314,8 +309,8 @@ void QuorinAnsGuildMemberDel(const uint8_t* frame, int)
 
 void QuorinAnsGuildMemberInfo(const uint8_t* frame, int)
 {
-    const std::string guildName = TextAt(frame, 3, kGuildNameLength);
-    const std::string member = TextAt(frame, 12, kNameLength);
+    const std::string guildName = FieldTextAt(frame, 3, kGuildNameLength);
+    const std::string member = FieldTextAt(frame, 12, kNameLength);
     const int status = frame[23];
     const int serverCode = ReadAt<uint16_t>(frame, 26);
     int index = -1;
@@ -387,10 +382,10 @@ void QuorinAnsGuildInfo(const uint8_t* frame, int size)
         LinkRefuseShortFrame(kLink, "QuorinAnsGuildInfo", 0x36, size, kEntriesAt + count * kEntrySize);
         return;
     }
-    const std::string guildName = TextAt(frame, 8, kGuildNameLength);
+    const std::string guildName = FieldTextAt(frame, 8, kGuildNameLength);
     if (guildName.empty() || count < 1)
         return;
-    const std::string master = TextAt(frame, 17, kNameLength);
+    const std::string master = FieldTextAt(frame, 17, kNameLength);
     gGuildClass.AddGuild(ReadAt<int32_t>(frame, 4), guildName.c_str(), frame + 28, master.c_str(),
                          ReadAt<int32_t>(frame, 60));
     gGuildClass.SetGuildType(guildName.c_str(), frame[64]);
@@ -399,11 +394,11 @@ void QuorinAnsGuildInfo(const uint8_t* frame, int size)
         return;
     guild->UnionNumber = ReadAt<int32_t>(frame, 68);
     guild->RivalNumber = ReadAt<int32_t>(frame, 72);
-    PutText(guild->RivalName, TextAt(frame, 76, kGuildNameLength).c_str());
+    PutText(guild->RivalName, FieldTextAt(frame, 76, kGuildNameLength).c_str());
     for (int i = 0; i < count; ++i)
     {
         const uint8_t* entry = frame + kEntriesAt + i * kEntrySize;
-        const std::string name = TextAt(entry, 0, kNameLength);
+        const std::string name = FieldTextAt(entry, 0, kNameLength);
         if (gGuildClass.AddMember(guildName.c_str(), name.c_str(), -1, count, entry[11],
                                   ReadAt<uint16_t>(entry, 12)) == nullptr)
             break;
@@ -414,11 +409,11 @@ void QuorinAnsGuildNotice(const uint8_t* frame, int)
 {
     constexpr int kNoticeAt = 12;
     constexpr size_t kNoticeField = 90;
-    const std::string guildName = TextAt(frame, 3, kGuildNameLength);
+    const std::string guildName = FieldTextAt(frame, 3, kGuildNameLength);
     GUILD_DATA* guild = gGuildClass.FindGuildByName(guildName.c_str());
     if (guild == nullptr)
         return;
-    PutText(guild->Notice, TextAt(frame, kNoticeAt, kNoticeField).c_str());
+    PutText(guild->Notice, FieldTextAt(frame, kNoticeAt, kNoticeField).c_str());
     gLog.LogAdd("Notice (%s) : %s", guild->Name, guild->Notice);
     const bool percent = std::memchr(frame + kNoticeAt, '%', kNoticeField) != nullptr;
     for (int i = 0; i < MAX_GUILD_MEMBER; ++i)
@@ -442,8 +437,8 @@ void QuorinAnsGuildAssignStatus(const uint8_t* frame, int)
     const uint8_t kind = frame[6];
     uint8_t success = frame[7];
     const int status = frame[8];
-    const std::string guildName = TextAt(frame, 9, kGuildNameLength);
-    const std::string member = TextAt(frame, 18, kNameLength);
+    const std::string guildName = FieldTextAt(frame, 9, kGuildNameLength);
+    const std::string member = FieldTextAt(frame, 18, kNameLength);
     GUILD_DATA* guild = gGuildClass.FindGuildByName(guildName.c_str());
     if (result != 0 && result != 1)
         return;
@@ -474,7 +469,7 @@ void QuorinAnsGuildAssignType(const uint8_t* frame, int)
     const int requester = ReadAt<uint16_t>(frame, 4);
     const uint8_t type = frame[6];
     uint8_t success = frame[7];
-    const std::string guildName = TextAt(frame, 8, kGuildNameLength);
+    const std::string guildName = FieldTextAt(frame, 8, kGuildNameLength);
     GUILD_DATA* guild = gGuildClass.FindGuildByName(guildName.c_str());
     if (result != 0 && result != 1)
         return;

@@ -22,11 +22,6 @@ namespace
 {
 constexpr const char* kLink = "Quorin";
 
-std::string TextAt(const uint8_t* frame, int offset, size_t size)
-{
-    return FieldText(reinterpret_cast<const char*>(frame + offset), size);
-}
-
 // 00: the log-in answer; users whose friend list waited for the service may ask again.
 void QuorinAnsServerLogin(const uint8_t* frame, int)
 {
@@ -49,8 +44,8 @@ void QuorinAnsServerLogin(const uint8_t* frame, int)
 // 02: a character left its world server; his guild's registry marks him offline.
 void QuorinAnsCharClose(const uint8_t* frame, int)
 {
-    const std::string name = TextAt(frame, 3, 10);
-    const std::string guildName = TextAt(frame, 13, 8);
+    const std::string name = FieldTextAt(frame, 3, 10);
+    const std::string guildName = FieldTextAt(frame, 13, 8);
     GUILD_DATA* guild = gGuildClass.FindGuildByName(guildName.c_str());
     if (guild == nullptr)
         return;
@@ -68,7 +63,7 @@ void QuorinAnsCharClose(const uint8_t* frame, int)
 // 37: a guild's score.
 void QuorinAnsGuildScore(const uint8_t* frame, int)
 {
-    const std::string guildName = TextAt(frame, 3, 8);
+    const std::string guildName = FieldTextAt(frame, 3, 8);
     GUILD_DATA* guild = gGuildClass.FindGuildByName(guildName.c_str());
     if (guild == nullptr)
         return;
@@ -79,8 +74,8 @@ void QuorinAnsGuildScore(const uint8_t* frame, int)
 // 40: a guild record for the registry.
 void QuorinAnsGuildRecord(const uint8_t* frame, int)
 {
-    const std::string guildName = TextAt(frame, 6, 8);
-    const std::string master = TextAt(frame, 15, 10);
+    const std::string guildName = FieldTextAt(frame, 6, 8);
+    const std::string master = FieldTextAt(frame, 15, 10);
     gGuildClass.AddGuild(ReadAt<uint16_t>(frame, 4), guildName.c_str(), frame + 26, master.c_str(),
                          ReadAt<int32_t>(frame, 60));
 }
@@ -96,7 +91,7 @@ void QuorinAnsUnionRivalList(const uint8_t* frame, int size)
         LinkRefuseShortFrame(kLink, "union or rival list", 0xE7, size, 20 + count * 4);
         return;
     }
-    const std::string master = TextAt(frame, 7, 8);
+    const std::string master = FieldTextAt(frame, 7, 8);
     const int32_t number = ReadAt<int32_t>(frame, 16);
     int32_t list[kMaxGuilds] = {};
     std::memcpy(list, frame + 20, static_cast<size_t>(count) * 4);

@@ -28,11 +28,6 @@ constexpr int kUnionDissolved = 16;
 constexpr int kMaxGuilds = 100;
 constexpr uint32_t kNoticeColour = 0xFF50C8FF;
 
-std::string TextAt(const uint8_t* frame, int offset, size_t size)
-{
-    return FieldText(reinterpret_cast<const char*>(frame + offset), size);
-}
-
 void Notice(const GUILD_DATA* guild, int text, std::initializer_list<std::string_view> values)
 {
     if (guild == nullptr)
@@ -114,8 +109,8 @@ void QuorinAnsRelationShipJoin(const uint8_t* frame, int)
     }
     if (own == nullptr || target == nullptr || RelationUnchanged(relation))
         return;
-    const std::string ownName = TextAt(frame, 20, 8);
-    const std::string targetName = TextAt(frame, 29, 8);
+    const std::string ownName = FieldTextAt(frame, 20, 8);
+    const std::string targetName = FieldTextAt(frame, 29, 8);
     if (kind == kRelationUnion)
     {
         own->UnionNumber = target->Number;
@@ -263,8 +258,8 @@ void QuorinAnsKickOutUnionMember(const uint8_t* frame, int)
 {
     const int result = frame[4];
     uint8_t relation = frame[9];
-    const std::string masterName = TextAt(frame, 10, 8);
-    const std::string kickedName = TextAt(frame, 19, 8);
+    const std::string masterName = FieldTextAt(frame, 10, 8);
+    const std::string kickedName = FieldTextAt(frame, 19, 8);
     GUILD_DATA* master = gGuildClass.FindGuildByName(masterName.c_str());
     GUILD_DATA* kicked = gGuildClass.FindGuildByName(kickedName.c_str());
     if (result == 1)

@@ -5,6 +5,7 @@
 #include "world/links/account_values.h"
 #include "world/links/friend_answers.h"
 #include "world/links/friend_requests.h"
+#include "world/links/kestrin_requests.h"
 #include "world/links/pet_items.h"
 
 namespace
@@ -153,4 +154,43 @@ TEST_F(FriendTest, PetValuesGoOnlyToTheItemOfTheSameSerialAndAStrangerIsClosed)
     std::memcpy(f.data() + 4, "someone", 7);
     PetItemInfoRecv(f.data(), static_cast<int>(f.size()));
     EXPECT_TRUE(Logged("Request to receive petitem infomation doesn't match the user someone"));
+}
+
+TEST_F(FriendTest, AListOfMoreFriendsThanTheClientHoldsShowsTheFirstHundredEightyTwo)
+{
+    const int user = Playing(kFirstUser, "Aldric");
+    for (int count : {3, 200})
+    {
+        sent_.clear();
+        const int size = 20 + 11 * count;
+        Bytes f(static_cast<size_t>(size), 0);
+        f[0] = 0xC2;
+        f[1] = static_cast<uint8_t>(size >> 8);
+        f[2] = static_cast<uint8_t>(size);
+        f[3] = 0x60;
+        f[4] = static_cast<uint8_t>(user);
+        std::memcpy(f.data() + 6, "Aldric", 6);
+        f[16] = static_cast<uint8_t>(count);
+        f[18] = 255;
+        QuorinAnsFriendList(f.data(), size);
+        const auto lists = SentTo(user, 0xC0);
+        ASSERT_EQ(lists.size(), 1u);
+        const int shown = std::min(count, 182);
+        EXPECT_EQ(lists[0].size(), static_cast<size_t>(11 * shown + 7));
+        EXPECT_EQ(lists[0][6], shown);
+        EXPECT_EQ(gObj[user].lpUserData->ListedServerCode, -1);
+    }
+}
+
+TEST_F(FriendTest, ValueRequestsForAnIndexOutsideTheUsersSendNothingAndReadNothing)
+{
+    for (int index : {-1, 0, kTotal, 40000})
+    {
+        GDReqAddCoin(index, 0, 0.5f);
+        GDReqSetExpansion(index, 2, 1);
+        GDReqSetExtClass(index, 1);
+        GDReqSetSecurityCode(index, 1234);
+        DGInGameShopPointRecv(C1Frame(0xD1, 32).data(), 32);
+    }
+    EXPECT_TRUE(sent_.empty());
 }
