@@ -22,9 +22,11 @@
 #include "world/items/period_item.h"
 #include "world/links/character_messages.h"
 #include "world/links/character_save.h"
+#include "world/links/friend_requests.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
 #include "world/links/pellam_requests.h"
+#include "world/links/quorin_requests.h"
 #include "world/links/service_links.h"
 #include "world/objects/character_setup.h"
 #include "world/objects/minimap.h"
@@ -347,8 +349,9 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     SendBytes(index, {0xC1, 0x06, 0xFA, 0x0B, static_cast<uint8_t>(resets & 0xFF), static_cast<uint8_t>(resets >> 8)});
     ClientPacketSend(index, &info, sizeof(info));
     GCInventoryListSend(index);
-    // TODO(build): CGFriendListRequest (service links: friends), CVyrRummyMng::GDReqCardInfo and, below the
-    // battlefield world, CBombHuntMng::GDReqBombHuntLoad (boss zones and scheduled events).
+    CGFriendListRequest(index);
+    // TODO(build): CVyrRummyMng::GDReqCardInfo and, below the battlefield world, CBombHuntMng::GDReqBombHuntLoad
+    // (boss zones and scheduled events).
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
         g_FereaBossZone.SendZoneInfoToUser(index);
     // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy).
@@ -379,8 +382,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     gSendNPCInfo.SendTypeTwoObjects(index, obj.MapNumber);
     g_UnityBattleField.GDReqUBFAccountUserInfo(index, 0);
     // TODO(build): with the battlefield event switch IsBattleCoreEvent, C1 4D 18 code 3 (castle siege and
-    // faction wars); GCEvoMonInfoSend and GDReqEvoMonMaxScore (monsters); GDReqGuildMemberInfo
-    // (service links: guilds).
+    // faction wars); GCEvoMonInfoSend and GDReqEvoMonMaxScore (monsters).
+    GDReqGuildMemberInfo(index);
 
     // 19: the log-in random number.
     const uint32_t random = LargeRandomNext();

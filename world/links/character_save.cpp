@@ -1,4 +1,5 @@
 #include "world/links/character_save.h"
+#include "world/links/pet_items.h"
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
@@ -153,8 +154,8 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     }
     gObjLogInventoryItems(&obj, 0);
     gObjLogCharInfoSave(&obj);
-    // TODO(build): the feature saves that follow the character in their order: GDSetPetItemInfo (service
-    // links: pet items), GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
+    GDSetPetItemInfo(index, 0);
+    // TODO(build): the feature saves that follow the character in their order: GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
     // (quests), GensSystem::GDReqSaveContribution and GDReqSaveAbusingInfo (social systems), the event-inventory
     // save (service links), GDReqSavePexiInvenItem, GDReqSavePexiConditionInfo, GDReqHuntingRecordInfoSave,
     // GDReqHuntingRecordInfoUserOpenSave, GDReqCashShopPeriodicItemSave and GDReqSaveRestoreItemListInven

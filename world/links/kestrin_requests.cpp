@@ -53,7 +53,7 @@ void GDReqMapSrvGroupServerCount()
     wsKestrinLink.SendPacket(request, sizeof(request));
 }
 
-void GDReqPkKillSave(int killerIndex, int victimIndex)
+void GDReqSavePlayerKill(int killerIndex, int victimIndex)
 {
     if (!gObjIndexInRange(killerIndex) || !gObjIndexInRange(victimIndex))
         return;

@@ -100,7 +100,7 @@ void KsServerLoginSend();
 // Asks the storage service for a character of the account; answered by head 0x06.
 void GDReqCharacterInfo(int index, const char* account, const char* name);
 // Records that the killer killed the victim (both players).
-void GDReqPkKillSave(int killerIndex, int victimIndex);
+void GDReqSavePlayerKill(int killerIndex, int victimIndex);
 // Asks how many world servers this server's map-server group has (C1 06 C3 00 with the group, -1 without an
 // entry); answered by C3 01.
 void GDReqMapSrvGroupServerCount();

@@ -21,7 +21,7 @@
 #include "world/frame/config_read.h"
 #include "world/items/period_item.h"
 #include "world/monsters/evolution_monster_info.h"
-#include "world/links/account_value_answers.h"
+#include "world/links/account_values.h"
 #include "world/links/castle_siege_answers.h"
 #include "world/links/channel_relay_answers.h"
 #include "world/links/character_answers.h"
@@ -32,6 +32,7 @@
 #include "world/links/ks_protocol_core.h"
 #include "world/links/legacy_event_relay.h"
 #include "world/links/link_text.h"
+#include "world/links/pet_items.h"
 #include "world/links/pet_option_answers.h"
 #include "world/links/service_links.h"
 #include "world/links/warehouse_answers.h"
@@ -619,8 +620,8 @@ const LinkRoute kKsRoutes[] = {
     {0x4F, SubAt::C1Byte3, 0x02, 0x02, kC1Sub, DGAnsVuziruvCaseUseItem, "DGAnsVuziruvCaseUseItem"},
     {0x4F, SubAt::C2Byte4, 0x00, 0x00, kC2Sub, DGAnsVuziruvCaseList, "DGAnsVuziruvCaseList"},
     {0x52, SubAt::None, 0, 0, sizeof(ItemSerialAnswer), ItemSerialCreateRecv, "ItemSerialCreateRecv"},
-    {0x56, SubAt::None, 0, 0, kC1Head, PetItemInfoRecv, "PetItemInfoRecv"},
-    {0x60, SubAt::None, 0, 0, kC1Head, DGOptionDataRecv, "DGOptionDataRecv"},
+    {0x56, SubAt::None, 0, 0, 20, PetItemInfoRecv, "PetItemInfoRecv"},
+    {0x60, SubAt::None, 0, 0, kOptionDataAnswerSize, DGOptionDataRecv, "DGOptionDataRecv"},
     {0x6E, SubAt::C2Byte4, 0x00, 0x00, sizeof(KsChatBlockMsg::DGList), DG_ResLoadBlockChattingUser,
      "DG_ResLoadBlockChattingUser"},
     {0x6F, SubAt::Byte4, 0x00, 0x00, kC2Sub, DGAnsRestoreItemListInfo, "DGAnsRestoreItemListInfo"},
@@ -643,17 +644,17 @@ const LinkRoute kKsRoutes[] = {
     {0xBC, SubAt::ByFrame, 0x14, 0x14, kC1Sub, DGAnsHuntingRecordInfo_Current, "DGAnsHuntingRecordInfo_Current"},
     {0xBD, SubAt::Byte3, 0x02, 0x02, 33, KsAnsBloodCastleEnterCount, "KsAnsBloodCastleEnterCount"},
     {0xBE, SubAt::Byte3, 0x00, 0xFF, kC1Sub, LegacyEvents, "KsEventRelayCore"},
-    {0xC2, SubAt::None, 0, 0, kC1Head, DGWhisperOtherChannelRecv, "DGWhisperOtherChannelRecv"},
+    {0xC2, SubAt::None, 0, 0, kWhisperRelaySize, DGWhisperOtherChannelRecv, "DGWhisperOtherChannelRecv"},
     {0xC3, SubAt::Byte3, 0x01, 0x01, 6, GroupServerCount, "server count of the map-server group"},
-    {0xC3, SubAt::Byte3, 0x03, 0x03, kC1Sub, DGWhisperResponseRecv, "DGWhisperResponseRecv"},
-    {0xC3, SubAt::Byte3, 0x04, 0x04, kC1Sub, DGDisconnectOtherChannelRecv, "DGDisconnectOtherChannelRecv"},
-    {0xCF, SubAt::None, 0, 0, kC1Head, DGCharTransferResult, "DGCharTransferResult"},
+    {0xC3, SubAt::Byte3, 0x03, 0x03, kWhisperResponseSize, DGWhisperResponseRecv, "DGWhisperResponseRecv"},
+    {0xC3, SubAt::Byte3, 0x04, 0x04, kDisconnectRelaySize, DGDisconnectOtherChannelRecv, "DGDisconnectOtherChannelRecv"},
+    {0xCF, SubAt::None, 0, 0, kCharTransferAnswerSize, DGCharTransferResult, "DGCharTransferResult"},
     {0xD0, SubAt::C1Byte3, 0x01, 0x01, kC1Sub, PeriodItemInsert, "CPeriodItemEx::DGAnsInsertPeriodItem"},
     {0xD0, SubAt::C1Byte3, 0x02, 0x02, 11, PeriodItemDeleteAnswer, "period-item delete answer"},
     {0xD0, SubAt::C1Byte3, 0x04, 0x04, 12, PeriodItemListEnd, "end of the period-item list"},
     {0xD0, SubAt::C1Byte3, 0x05, 0x05, kC1Sub, PeriodItemSelect, "CPeriodItemEx::DGAnsSelectPeriodItemList"},
     {0xD0, SubAt::C2Byte4, 0x03, 0x03, kC2Sub, PeriodItemExpired, "CPeriodItemEx::DGAnsExpiredItemList"},
-    {0xD1, SubAt::None, 0, 0, kC1Head, DGInGameShopPointRecv, "DGInGameShopPointRecv"},
+    {0xD1, SubAt::None, 0, 0, kShopPointAnswerSize, DGInGameShopPointRecv, "DGInGameShopPointRecv"},
     {0xD4, SubAt::None, 0, 0, kC1Head, LuckyItemList, "DGAnsLuckyItemList"},
     {0xE0, SubAt::None, 0, 0, kC1Head, DGAnsPentagramJewelList, "DGAnsPentagramJewelList"},
     {0xE4, SubAt::Byte3, 0x03, 0x03, kC1Sub, DGAnsPeriodBuffSelect, "DGAnsPeriodBuffSelect"},

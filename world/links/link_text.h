@@ -2,6 +2,7 @@
 // Fixed text fields of the link messages: names fill their field and may go without a terminator.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstring>
 #include <string>
 
@@ -27,6 +28,12 @@ void PutText(char (&to)[N], const char* from)
 inline std::string FieldText(const char* field, size_t size)
 {
     return std::string(field, strnlen(field, size));
+}
+
+// A text field of a received frame at a checked offset.
+inline std::string FieldTextAt(const uint8_t* frame, int offset, size_t size)
+{
+    return FieldText(reinterpret_cast<const char*>(frame + offset), size);
 }
 
 // Two names are the same when their first n bytes are (up to a terminator).

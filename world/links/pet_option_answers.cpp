@@ -1,16 +1,59 @@
 #include "world/links/pet_option_answers.h"
 
-void PetItemInfoRecv(const uint8_t* /*frame*/, int /*size*/)
+#include "common/log.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/notice.h"
+#include "world/links/link_routes.h"
+#include "world/links/link_text.h"
+#include "world/links/pellam_requests.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/objects/viewport.h"
+#include "world/protocol/character_messages.h"
+
+void DGOptionDataRecv(const uint8_t* frame, int)
 {
-    // TODO(build): the answer and its effect (pet items, option keys and character transfer)
+    const int index = ReadAt<int32_t>(frame, 4);
+    if (!gObjIndexInRange(index) || !SameName(gObj[index].Name, reinterpret_cast<const char*>(frame + 8), 10))
+        return;
+    GCOptionDataSend(index, frame + 19, frame[39], frame[40], frame[41], frame[42], frame[43], frame[44],
+                     ReadAt<int32_t>(frame, 48));
+    OBJECT_DATA& o = gObj[index];
+    if (o.lpUserData != nullptr)
+        o.lpUserData->EnableUseChangeSkin = frame[52] != 0 ? 1 : 0;
+    gObjViewportListProtocolCreate(&o);
 }
 
-void DGOptionDataRecv(const uint8_t* /*frame*/, int /*size*/)
+void DGCharTransferResult(const uint8_t* frame, int)
 {
-    // TODO(build): the answer and its effect (pet items, option keys and character transfer)
-}
-
-void DGCharTransferResult(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (pet items, option keys and character transfer)
+    const int index = ReadAt<int16_t>(frame, 14);
+    const int result = frame[16];
+    if (!gObjIndexInRange(index) || gObj[index].Type != OBJ_USER || gObj[index].Connected != PLAYER_PLAYING ||
+        gObj[index].CloseCount > 0)
+    {
+        gLog.LogAddColor(LOG_RED, "error-L3 [%s][%d]", "DSProtocol", __LINE__);
+        return;
+    }
+    OBJECT_DATA& o = gObj[index];
+    NoticePacket notice;
+    if (result != 0)
+    {
+        const uint8_t failure[4] = {0xC1, 0x04, 0x99, 0x01};
+        ClientPacketSend(index, failure, sizeof(failure));
+        gLog.LogAdd("[CharTrasfer] Fail [%s][%s] (%d)", o.AccountID, o.Name, result);
+        if (o.lpUserData != nullptr)
+            o.lpUserData->CharTransferInProgress = 0;
+        NoticeMake(notice, 1, "Fail to Moving Server..!");
+        ClientPacketSend(index, &notice, static_cast<int>(NoticeLength(notice)));
+        return;
+    }
+    gLog.LogAdd("[CharTrasfer] Success [%s][%s] (%d)", o.AccountID, o.Name, 0);
+    NoticeMake(notice, 1, "Moving Server..!!");
+    ClientPacketSend(index, &notice, static_cast<int>(NoticeLength(notice)));
+    GJSetCharacterInfo(&o, index, 0);
+    o.WarehouseSave = 0;
+    gObjBeginClose(index, CLOSE_TYPE_SERVER_SELECT);
+    if (o.lpUserData != nullptr)
+        o.lpUserData->CharTransferInProgress = 0;
 }

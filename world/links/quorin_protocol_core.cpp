@@ -22,11 +22,6 @@ namespace
 {
 constexpr const char* kLink = "Quorin";
 
-std::string TextAt(const uint8_t* frame, int offset, size_t size)
-{
-    return FieldText(reinterpret_cast<const char*>(frame + offset), size);
-}
-
 // 00: the log-in answer; users whose friend list waited for the service may ask again.
 void QuorinAnsServerLogin(const uint8_t* frame, int)
 {
@@ -49,8 +44,8 @@ void QuorinAnsServerLogin(const uint8_t* frame, int)
 // 02: a character left its world server; his guild's registry marks him offline.
 void QuorinAnsCharClose(const uint8_t* frame, int)
 {
-    const std::string name = TextAt(frame, 3, 10);
-    const std::string guildName = TextAt(frame, 13, 8);
+    const std::string name = FieldTextAt(frame, 3, 10);
+    const std::string guildName = FieldTextAt(frame, 13, 8);
     GUILD_DATA* guild = gGuildClass.FindGuildByName(guildName.c_str());
     if (guild == nullptr)
         return;
@@ -60,19 +55,7 @@ void QuorinAnsCharClose(const uint8_t* frame, int)
             continue;
         guild->MemberIndex[slot] = -1;
         guild->ServerCode[slot] = 255;
-        int used = 0;
-        int online = 0;
-        for (int i = 0; i < MAX_GUILD_MEMBER; ++i)
-        {
-            if (guild->Use[i] == 0)
-                continue;
-            ++used;
-            // An offline member holds index -1.
-            if (guild->MemberIndex[i] != -1)
-                ++online;
-        }
-        guild->MemberCount = static_cast<uint8_t>(used);
-        guild->OnlineCount = static_cast<uint8_t>(online);
+        GuildRecount(*guild);
         return;
     }
 }
@@ -80,7 +63,7 @@ void QuorinAnsCharClose(const uint8_t* frame, int)
 // 37: a guild's score.
 void QuorinAnsGuildScore(const uint8_t* frame, int)
 {
-    const std::string guildName = TextAt(frame, 3, 8);
+    const std::string guildName = FieldTextAt(frame, 3, 8);
     GUILD_DATA* guild = gGuildClass.FindGuildByName(guildName.c_str());
     if (guild == nullptr)
         return;
@@ -91,8 +74,8 @@ void QuorinAnsGuildScore(const uint8_t* frame, int)
 // 40: a guild record for the registry.
 void QuorinAnsGuildRecord(const uint8_t* frame, int)
 {
-    const std::string guildName = TextAt(frame, 6, 8);
-    const std::string master = TextAt(frame, 15, 10);
+    const std::string guildName = FieldTextAt(frame, 6, 8);
+    const std::string master = FieldTextAt(frame, 15, 10);
     gGuildClass.AddGuild(ReadAt<uint16_t>(frame, 4), guildName.c_str(), frame + 26, master.c_str(),
                          ReadAt<int32_t>(frame, 60));
 }
@@ -108,19 +91,19 @@ void QuorinAnsUnionRivalList(const uint8_t* frame, int size)
         LinkRefuseShortFrame(kLink, "union or rival list", 0xE7, size, 20 + count * 4);
         return;
     }
-    const std::string master = TextAt(frame, 7, 8);
+    const std::string master = FieldTextAt(frame, 7, 8);
     const int32_t number = ReadAt<int32_t>(frame, 16);
     int32_t list[kMaxGuilds] = {};
     std::memcpy(list, frame + 20, static_cast<size_t>(count) * 4);
     if (kind == 1)
     {
         UnionManager.AddUnion(number, master.c_str());
-        UnionManager.SetUnionMemberList(number, count, list);
+        UnionManager.SetUnionMembers(number, count, list);
     }
     else if (kind == 2)
     {
         UnionManager.AddUnion(number, master.c_str());
-        UnionManager.SetRivalList(number, count, list);
+        UnionManager.SetUnionRivals(number, count, list);
     }
 }
 
@@ -138,9 +121,9 @@ const LinkRoute kQuorinRoutes[] = {
     {0x38, SubAt::None, 0, 0, 102, QuorinAnsGuildNotice, "QuorinAnsGuildNotice"},
     {0x39, SubAt::None, 0, 0, 30, QuorinAnsGuildMemberAddWithoutIndex, "QuorinAnsGuildMemberAddWithoutIndex"},
     {0x40, SubAt::None, 0, 0, 64, QuorinAnsGuildRecord, "guild record for the registry"},
-    {0x50, SubAt::None, 0, 0, kC1Head, QuorinAnsGuildChat, "QuorinAnsGuildChat"},
-    {0x51, SubAt::None, 0, 0, kC1Head, QuorinAnsUnionChat, "QuorinAnsUnionChat"},
-    {0x52, SubAt::None, 0, 0, kC1Head, QuorinAnsGensChat, "QuorinAnsGensChat"},
+    {0x50, SubAt::None, 0, 0, 108, QuorinAnsGuildChat, "QuorinAnsGuildChat"},
+    {0x51, SubAt::None, 0, 0, 108, QuorinAnsUnionChat, "QuorinAnsUnionChat"},
+    {0x52, SubAt::None, 0, 0, 108, QuorinAnsGensChat, "QuorinAnsGensChat"},
     {0x60, SubAt::None, 0, 0, 20, QuorinAnsFriendList, "QuorinAnsFriendList"},
     {0x61, SubAt::None, 0, 0, 26, QuorinAnsWaitFriendList, "QuorinAnsWaitFriendList"},
     {0x62, SubAt::None, 0, 0, 27, QuorinAnsFriendState, "QuorinAnsFriendState"},

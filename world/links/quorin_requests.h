@@ -31,3 +31,11 @@ void GDCharCloseSend(int noGuild, const char* guildName, const char* name);
 void GDUserLeftNotice(int flag, const char* guildName, const char* name);
 // C1 03 40, sent once after the start: the service answers with the guild records (0x40).
 void QuorinGuildListRequestSend();
+
+// The guild requests. The member of 32 and the user of 35 are named by their object index's two bytes.
+void GDReqGuildMemberAdd(int index, const char* guildName, const char* member);
+void GDReqGuildMemberInfo(int index);
+void GDReqGuildScoreUpdate(const char* guildName, int32_t score);
+// E1 and E2 name the requester's own guild; nothing goes out for a user without one.
+void GDReqGuildAssignStatus(int index, uint8_t kind, uint8_t status, const char* member);
+void GDReqGuildAssignType(int index, uint8_t type);

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
+#include "world/links/pet_items.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/default_class_info.h"
@@ -703,8 +704,7 @@ void gObjSetInventoryFromStored(OBJECT_DATA* lpObj, const StoredCharacterRecord&
         else if (placed == GRID_NO_PLACE && !obj.pInventory[position].IsItem())
             obj.pInventory[position] = item; // equipment that another class may not wear stays where it was stored
     }
-    // TODO(build): ask the storage service for the pet-item information of the inventory (GDGetPetItemInfo,
-    // service links).
+    GDGetPetItemInfo(obj.m_Index, 0);
 }
 
 bool gObjSetCharacter(StoredCharacterRecord& stored, int index)

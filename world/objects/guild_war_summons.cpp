@@ -7,7 +7,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
 #include "world/items/inventory.h"
-#include "world/links/guild_score_request.h"
+#include "world/links/quorin_requests.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_messages.h"
@@ -181,8 +181,8 @@ int gObjAddGuildWarScore(GUILD_DATA* guild, GUILD_DATA* enemy, int points)
     if (guild->PlayScore > goal)
         warPoints = enemy->PlayScore == 0 ? 3 : enemy->PlayScore <= 10 ? 2 : 1;
     guild->TotalScore += warPoints;
-    GDReqSaveGuildScore(guild->Name, guild->TotalScore);
-    GDReqSaveGuildScore(enemy->Name, enemy->TotalScore);
+    GDReqGuildScoreUpdate(guild->Name, guild->TotalScore);
+    GDReqGuildScoreUpdate(enemy->Name, enemy->TotalScore);
     guild->PlayScore = 0;
     enemy->PlayScore = 0;
     return 1;

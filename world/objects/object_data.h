@@ -167,7 +167,7 @@ struct OBJECT_DATA
     uint32_t ChatFloodTick = 0;      // the last accepted chat line
     uint8_t m_ChatFloodCOunt = 0;    // chat lines in quick succession
     uint8_t WhisperRelayState = 0;   // 1 while a whisper went to the other world servers
-    uint8_t WhisperRelayCount = 0;
+    uint16_t WhisperRelayCount = 0;   // answers of the group's servers to it
     uint32_t LastLiveTick = 0;           // the last live-client report
     uint8_t ClientTickReportCount = 0;   // live-client reports since ClientTickValue was taken
     uint16_t CheckSumTableIndex = 0;     // entry of the executable checksum table last asked for

@@ -187,7 +187,7 @@ void gObjSetPkKiller(OBJECT_DATA* lpKiller, OBJECT_DATA* lpVictim, int damageTyp
         return;
     OBJECT_DATA& k = *lpKiller;
     OBJECT_DATA& v = *lpVictim;
-    GDReqPkKillSave(k.m_Index, v.m_Index);
+    GDReqSavePlayerKill(k.m_Index, v.m_Index);
     if (g_TvTEvent.IsPlayingTvTUser(k.m_Index) != 0 && g_TvTEvent.IsPlayingTvTUser(v.m_Index) != 0)
         return;
     const int room = g_LastManStanding.GetUserRoomState(k.m_Index);

@@ -78,6 +78,8 @@ public:
     int32_t GuildIndex = -1;
 
     int32_t GuildNumber = 0;
+    char GuildName[9] = {};
+    int32_t ListedServerCode = -1; // from the friend list answer (255 there is -1 here); the party list shows it
     int32_t Resets = 0;
     uint8_t VipType = 0;
     uint8_t VipNight = 255;
@@ -213,6 +215,7 @@ public:
     uint8_t WarehouseByCommand = 0;   // the warehouse was opened by the chat command
     int16_t BattleCoreServerCode = 0; // the home server code shown on the battlefield world
     uint8_t EnableUseChangeSkin = 0;
+    uint8_t CharTransferInProgress = 0; // a transfer to another server group waits for its answer
     CriticalSection StatLock;       // the spending of level-up points
     uint32_t StatChangeTick = 0;
     uint32_t AgilityReportTick = 0; // the last FA 08 report and the speed-hack strikes

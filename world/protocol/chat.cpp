@@ -147,14 +147,7 @@ std::string BattlefieldText(const std::string& text, int serverCode)
 
 void MemberSend(const GUILD_DATA& guild, const ChatFrame& frame)
 {
-    for (int i = 0; i < MAX_GUILD_MEMBER; ++i)
-    {
-        const int member = guild.MemberIndex[i];
-        if (guild.Use[i] == 0 || member < 0 || !gObjIndexInRange(member))
-            continue;
-        if (std::strncmp(gObj[member].Name, guild.MemberName[i], kNameLength) == 0)
-            ClientPacketSend(member, frame.bytes, frame.size);
-    }
+    GuildForEachOnline(guild, true, [&](int member) { ClientPacketSend(member, frame.bytes, frame.size); });
 }
 
 void PartyChat(OBJECT_DATA& o, const std::string& text, const ChatFrame& frame)

@@ -1,5 +1,6 @@
 #pragma once
 // Every client handler the dispatcher table names, one header per topic.
+#include "world/links/friend_requests.h"
 #include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/arca_battle_requests.h"
 #include "world/protocol/attack_requests.h"

@@ -13,6 +13,7 @@
 #include "world/frame/lua_host.h"
 #include "world/frame/quest_script_binding.h"
 #include "world/frame/world_lock.h"
+#include "world/links/channel_relay_answers.h"
 #include "world/links/character_answers.h"
 #include "world/links/service_links.h"
 #include "world/objects/gate.h"
@@ -470,6 +471,13 @@ void SnsLog(const uint8_t* packet, int length, int index)
                     packet[4], packet[5]);
 }
 
+void ClientDataSave(const uint8_t* packet, int length, int index)
+{
+    constexpr int kDataAt = 5;
+    if (HasBytes(length, kDataAt + kClientDataSize, index, "GDReqClientDataSave"))
+        GDReqClientDataSave(index, packet + kDataAt);
+}
+
 // ---- the table ------------------------------------------------------------------------------------------
 
 constexpr bool E = true;  // enciphered only
@@ -685,17 +693,17 @@ const ClientPacketRow kRows[] = {
     {0xBF, 0x70, P, "CG_Req_Enter_ITR", ROW_ANY, 0, CG_Req_Enter_ITR},
     {0xBF, 0x71, P, "CGReqAcceptEnterITR", ROW_ANY, 0, CGReqAcceptEnterITR},
     // friends, friend mail and chat rooms (service links)
-    {0xC0, ROW_NO_SUB, P, "CGFriendListRequest", ROW_ANY, 0, nullptr},
-    {0xC1, ROW_NO_SUB, P, "CGFriendAddRequest", ROW_ANY, 0, nullptr},
-    {0xC2, ROW_NO_SUB, P, "CGWaitFriendAddRequest", ROW_ANY, 0, nullptr},
-    {0xC3, ROW_NO_SUB, P, "CGFriendDelRequest", ROW_ANY, 0, nullptr},
-    {0xC4, ROW_NO_SUB, P, "CGFriendStateRequest", ROW_ANY, 0, nullptr},
-    {0xC5, ROW_NO_SUB, P, "CGFriendMailSend", ROW_ANY, 0, nullptr},
-    {0xC7, ROW_NO_SUB, P, "CGFriendMailReadRequest", ROW_ANY, 0, nullptr},
-    {0xC8, ROW_NO_SUB, P, "CGFriendMailDeleteRequest", ROW_ANY, 0, nullptr},
-    {0xC9, ROW_NO_SUB, P, "CGFriendMailListRequest", ROW_ANY, 0, nullptr},
-    {0xCA, ROW_NO_SUB, P, "CGChatRoomCreateRequest", ROW_ANY, 0, nullptr},
-    {0xCB, ROW_NO_SUB, P, "CGChatRoomInviteRequest", ROW_ANY, 0, nullptr},
+    {0xC0, ROW_NO_SUB, P, "CGFriendListRequest", ROW_ANY, 0, CGFriendListRequest},
+    {0xC1, ROW_NO_SUB, P, "CGFriendAddRequest", ROW_ANY, 0, CGFriendAddRequest},
+    {0xC2, ROW_NO_SUB, P, "CGWaitFriendAddRequest", ROW_ANY, 0, CGWaitFriendAddRequest},
+    {0xC3, ROW_NO_SUB, P, "CGFriendDelRequest", ROW_ANY, 0, CGFriendDelRequest},
+    {0xC4, ROW_NO_SUB, P, "CGFriendStateRequest", ROW_ANY, 0, CGFriendStateRequest},
+    {0xC5, ROW_NO_SUB, P, "CGFriendMailSend", ROW_ANY, 0, CGFriendMailSend},
+    {0xC7, ROW_NO_SUB, P, "CGFriendMailReadRequest", ROW_ANY, 0, CGFriendMailReadRequest},
+    {0xC8, ROW_NO_SUB, P, "CGFriendMailDeleteRequest", ROW_ANY, 0, CGFriendMailDeleteRequest},
+    {0xC9, ROW_NO_SUB, P, "CGFriendMailListRequest", ROW_ANY, 0, CGFriendMailListRequest},
+    {0xCA, ROW_NO_SUB, P, "CGChatRoomCreateRequest", ROW_ANY, 0, CGChatRoomCreateRequest},
+    {0xCB, ROW_NO_SUB, P, "CGChatRoomInviteRequest", ROW_ANY, 0, CGChatRoomInviteRequest},
     // the cross-server battlefield (castle siege and faction wars)
     {0xCD, 0x01, P, "CUnityBattleField::GDReqUBFAccountUserInfo", ROW_USER | ROW_BYTE4, 0, BattlefieldAccountInfo},
     {0xCD, 0x02, P, "GDReqJoinUnityBattleField", ROW_USER | ROW_BYTE4, 0, nullptr},
@@ -815,7 +823,7 @@ const ClientPacketRow kRows[] = {
     {0xFA, 0x0D, P, "CGClientFileCheckRecv", ROW_ANY, 0, CGClientFileCheckRecv},
     {0xFA, 0x11, P, "CGRecvHeaderCheckRecv", ROW_ANY, 0, CGRecvHeaderCheckRecv},
     {0xFA, 0x15, P, "CGHitHackReportRecv", ROW_ANY, 0, CGHitHackReportRecv},
-    {0xFB, ROW_NO_SUB, P, "GDReqClientDataSave", PUN, 0, nullptr}, // service links
+    {0xFB, ROW_NO_SUB, P, "GDReqClientDataSave", PUN, 0, ClientDataSave},
     {0xFC, ROW_NO_SUB, P, "SNS data log", PUN, 0, SnsLog},
 };
 

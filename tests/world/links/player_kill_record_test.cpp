@@ -35,9 +35,9 @@ TEST_F(LinksFixture, ThePlayerKillRecordWaitsForTheStorageLinkAndKeepsEveryKill)
     ConnectStorage();
     // Two kills by one killer before the storage service accepts the log-in: neither replaces the other.
     OnLoop([] {
-        GDReqPkKillSave(kFirstUser, kFirstUser + 1);
-        GDReqPkKillSave(kFirstUser, kFirstUser + 2);
-        GDReqPkKillSave(kFirstUser, -1);
+        GDReqSavePlayerKill(kFirstUser, kFirstUser + 1);
+        GDReqSavePlayerKill(kFirstUser, kFirstUser + 2);
+        GDReqSavePlayerKill(kFirstUser, -1);
     });
     EXPECT_TRUE(kestrin_.Quiet());
     ASSERT_TRUE(kestrin_.Send(LoginAnswer(1)));

@@ -88,6 +88,15 @@ protected:
         return index;
     }
 
+    // A user in play (Connected 3) whose character has that name.
+    int Playing(int index, const char* name)
+    {
+        LoggedIn(index);
+        gObj[index].Connected = PLAYER_PLAYING;
+        std::strcpy(gObj[index].Name, name);
+        return index;
+    }
+
     bool Logged(const std::string& part) const
     {
         return std::any_of(lines_.begin(), lines_.end(),
@@ -112,6 +121,16 @@ protected:
     std::vector<SentFrame> sent_;
     std::vector<std::string> lines_;
 };
+
+// A zero-filled C1 frame of that size and head.
+inline Bytes C1Frame(uint8_t head, size_t size)
+{
+    Bytes f(size, 0);
+    f[0] = 0xC1;
+    f[1] = static_cast<uint8_t>(size);
+    f[2] = head;
+    return f;
+}
 
 // A C1 frame of head, sub and body.
 inline Bytes C1(uint8_t head, int sub, const Bytes& body = {})
