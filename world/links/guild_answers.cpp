@@ -208,9 +208,9 @@ void QuorinAnsGuildDestroy(const uint8_t* frame, int)
             if (user != nullptr && user->GuildMatchingState != 0)
             {
                 if (user->GuildNumber > 0)
-                    GDReqDelMatchingList(index);
+                    GDReqDelMatchingList(index, user->GuildNumber);
                 else
-                    GDReqCancelJoinGuildMatching(index);
+                    GDReqCancelJoinGuildMatching(index, gObj[index].Name, 0);
             }
         }
     }

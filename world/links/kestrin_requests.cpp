@@ -34,17 +34,6 @@ void GDReqCharacterInfo(int index, const char* account, const char* name)
     wsKestrinLink.SendPacket(&request, sizeof(request));
 }
 
-void GDReqSetSecurityCode(int index, int32_t code)
-{
-    if (!gObjIndexInRange(index))
-        return;
-    KsLinkMsg::SecurityCode request{};
-    request.h.set(0xFB, sizeof(request));
-    PutText(request.account, gObj[index].AccountID);
-    request.code = code;
-    wsKestrinLink.SendPacket(&request, sizeof(request));
-}
-
 void GDReqMapSrvGroupServerCount()
 {
     const auto group = static_cast<uint16_t>(static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup()));

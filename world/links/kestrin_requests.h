@@ -81,15 +81,6 @@ struct PShopPriceMove
     int32_t target;
 };
 static_assert(sizeof(PShopPriceMove) == 36);
-// The account's security code (C1 14 FB).
-struct SecurityCode
-{
-    PBMSG_HEAD h;
-    char account[11];
-    uint8_t unused[2];
-    int32_t code;
-};
-static_assert(sizeof(SecurityCode) == 20);
 #pragma pack(pop)
 } // namespace KsLinkMsg
 
@@ -107,8 +98,6 @@ void GDReqMapSrvGroupServerCount();
 // Asks the storage service (C1 D7) to add the amount to the user's account balance of the coin kind (0 the shop
 // coin, 1 goblin points).
 void GDReqAddCoin(int index, uint8_t kind, float amount);
-// C1 14 FB: the account's new security code.
-void GDReqSetSecurityCode(int index, int32_t code);
 // Stores an expansion of the user (C1 DA): type 1 the inventory bands of the character, type 2 the account's
 // warehouse extension.
 void GDReqSetExpansion(int index, uint8_t type, uint8_t value);

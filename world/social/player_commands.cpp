@@ -14,6 +14,7 @@
 #include "world/items/event_inventory.h"
 #include "world/items/inventory.h"
 #include "world/items/pexi_inventory.h"
+#include "world/links/account_values.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/links/character_save.h"
 #include "world/links/item_create.h"
