@@ -22,3 +22,8 @@ void GDReqPartyMatchingMemberRemove(int /*index*/)
 {
     // TODO(build): C1 A4 07 comes with the party matching of the service links.
 }
+
+void GDReqAcceptMemberJoin(int /*index*/)
+{
+    // TODO(build): the member-joined request comes with the party matching of the service links.
+}

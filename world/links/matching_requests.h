@@ -10,3 +10,5 @@ void GDReqDelMatchingList(int index);
 void GDReqCancelPartyMatching(int index);
 // a member left its party (C1 A4 sub 07, "[PMATCHING][GD][0xA4][0x07] (%s)")
 void GDReqPartyMatchingMemberRemove(int index);
+// tells party matching that a member joined the leader's matched party
+void GDReqAcceptMemberJoin(int index);

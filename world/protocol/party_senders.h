@@ -1,6 +1,5 @@
 #pragma once
 // Party senders.
-// TODO(build): the bodies come with the client protocol's party messages.
 
 // the positions of the party members, for a playing user in a party that asked for them
 void GCPartyMemberPosSend(int index);
