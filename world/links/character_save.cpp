@@ -15,6 +15,7 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/skills/magic_inf.h"
+#include "world/social/gens_system.h"
 
 #include <cstring>
 #include <memory>
@@ -153,13 +154,15 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     }
     gObjLogInventoryItems(&obj, 0);
     gObjLogCharInfoSave(&obj);
-    // TODO(build): the feature saves that follow the character in their order: GDSetPetItemInfo (service
-    // links: pet items), GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
-    // (quests), GensSystem::GDReqSaveContribution and GDReqSaveAbusingInfo (social systems), the event-inventory
-    // save (service links), GDReqSavePexiInvenItem, GDReqSavePexiConditionInfo, GDReqHuntingRecordInfoSave,
+    // TODO(build): the feature saves that follow the character in their order, around the two gens saves
+    // below: before them GDSetPetItemInfo (service links: pet items), GDReqLuckyItemSave (crafting),
+    // GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave (quests); after them the event-inventory save
+    // (service links), GDReqSavePexiInvenItem, GDReqSavePexiConditionInfo, GDReqHuntingRecordInfoSave,
     // GDReqHuntingRecordInfoUserOpenSave, GDReqCashShopPeriodicItemSave and GDReqSaveRestoreItemListInven
     // (economy), CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
+    g_GensSystem.GDReqSaveContribution(&obj);
+    g_GensSystem.GDReqSaveKillList(&obj);
     return 1;
 }
 
