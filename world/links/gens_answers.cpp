@@ -6,13 +6,12 @@
 #include "world/economy/mine_system.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
 #include "world/links/pellam_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
+#include "world/objects/world_texts.h"
 #include "world/protocol/map_senders.h"
-#include "world/protocol/notice_senders.h"
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"
 #include "world/social/gens_system.h"
@@ -163,7 +162,7 @@ void LeaveBattleZone(OBJECT_DATA& o)
         gObjResetViewportLists(&o);
         o.RegenOk = 1;
     }
-    GCNoticeSend(gLanguage.GetText(423), o.m_Index, 1);
+    WorldNoticeText(o.m_Index, 423);
 }
 
 void LogJoin(const OBJECT_DATA& o, int result, const char* faction)
@@ -334,5 +333,5 @@ void QuorinAnsGensRewardDay(const uint8_t* frame, int /*size*/)
     if (o == nullptr)
         return;
     if (m.RewardDay != 0)
-        GCNoticeSend(gLanguage.GetText(498), o->m_Index, 1);
+        WorldNoticeText(o->m_Index, 498);
 }

@@ -4,12 +4,11 @@
 #include "common/packet_frame.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
 #include "world/links/gens_answers.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/objects/world_texts.h"
 #include "world/protocol/client_frame.h"
-#include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
 #include "world/social/gens_system.h"
 #include "world/social/guild_class.h"
@@ -91,13 +90,12 @@ bool Playing(const OBJECT_DATA& o)
 
 void Notice(int index, int text)
 {
-    GCNoticeSend(gLanguage.GetText(text), index, 1);
+    WorldNoticeText(index, text);
 }
 
 void NamedNotice(int index, int text, const char* name)
 {
-    const std::string filled = FillDataText(gLanguage.GetText(text), {std::string_view(name, strnlen(name, 10))});
-    GCNoticeSend(filled.c_str(), index, 1);
+    WorldNoticeTextNames(index, text, {name});
 }
 
 bool AtGuildWar(const OBJECT_DATA& o)

@@ -6,13 +6,12 @@
 #include "world/events/siege/acheron_guardian.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
 #include "world/links/service_links.h"
 #include "world/links/matching_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/objects/world_texts.h"
 #include "world/protocol/client_frame.h"
-#include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/party_senders.h"
 #include "world/protocol/protocol_core.h"
@@ -100,27 +99,27 @@ bool InMatching(const OBJECT_DATA& o)
     return o.lpUserData != nullptr && o.lpUserData->PartyMatchingRegistered != 0;
 }
 
-void SendResult(int index, uint8_t code)
-{
-    const uint8_t frame[4] = {0xC1, 0x04, 0x41, code};
-    ClientPacketSend(index, frame, sizeof(frame));
-}
-
 void SendLeft(int index, uint8_t matched)
 {
     const uint8_t frame[4] = {0xC1, 0x04, 0x43, matched};
     ClientPacketSend(index, frame, sizeof(frame));
 }
 
-void SendText(int index, int text)
+void SendResult(int index, uint8_t code)
 {
-    GCNoticeSend(gLanguage.GetText(text), index, 1);
+    GCPartyResultSend(index, code);
 }
 
+void SendText(int index, int text)
+{
+    WorldNoticeText(index, text);
+}
+
+// Names of 10 bytes may fill their field without a terminator.
 void SendNamedText(int index, int text, const char* name)
 {
-    const std::string filled = FillDataText(gLanguage.GetText(text), {std::string_view(name, strnlen(name, 10))});
-    GCNoticeSend(filled.c_str(), index, 1);
+    const std::string terminated(name, strnlen(name, 10));
+    WorldNoticeTextNames(index, text, {terminated.c_str()});
 }
 
 bool PendingPartyWindow(const OBJECT_DATA& o)
@@ -232,6 +231,12 @@ void Dissolve(int partyNumber)
     gParty.DestroyParty(partyNumber);
 }
 } // namespace
+
+void GCPartyResultSend(int index, uint8_t result)
+{
+    const uint8_t frame[4] = {0xC1, 0x04, 0x41, result};
+    ClientPacketSend(index, frame, sizeof(frame));
+}
 
 void CGPartyRequestRecv(const uint8_t* packet, int length, int index)
 {

@@ -16,6 +16,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/item_pick_drop.h"
@@ -184,7 +185,7 @@ void CopyName(char* to, const char* from)
 
 void SendText(const OBJECT_DATA* obj, int text)
 {
-    GCNoticeSend(gLanguage.GetText(text), obj->m_Index, 1);
+    WorldNoticeText(obj->m_Index, text);
 }
 
 bool SendToService(const void* frame, int size)
@@ -654,28 +655,27 @@ bool GensSystem::IsBattleZoneWarp(int warp) const
     return false;
 }
 
-int GensSystem::GDReqGensInfo(OBJECT_DATA* obj)
+// F8 01 and F8 09 carry the same name and index.
+int GensSystem::SendNameAndIndex(OBJECT_DATA* obj, uint8_t sub)
 {
     if (!IsPlayingUser(obj))
         return 0;
     GensInfoReq m = {};
-    m.h.set(0xF8, 0x01, sizeof(m));
+    m.h.set(0xF8, sub, sizeof(m));
     CopyName(m.Name, obj->Name);
     m.NumberH = static_cast<uint8_t>(obj->m_Index >> 8);
     m.NumberL = static_cast<uint8_t>(obj->m_Index);
     return SendToService(&m, sizeof(m)) ? 1 : 0;
 }
 
+int GensSystem::GDReqGensInfo(OBJECT_DATA* obj)
+{
+    return SendNameAndIndex(obj, 0x01);
+}
+
 int GensSystem::GDReqAbusingInfo(OBJECT_DATA* obj)
 {
-    if (!IsPlayingUser(obj))
-        return 0;
-    GensInfoReq m = {};
-    m.h.set(0xF8, 0x09, sizeof(m));
-    CopyName(m.Name, obj->Name);
-    m.NumberH = static_cast<uint8_t>(obj->m_Index >> 8);
-    m.NumberL = static_cast<uint8_t>(obj->m_Index);
-    return SendToService(&m, sizeof(m)) ? 1 : 0;
+    return SendNameAndIndex(obj, 0x09);
 }
 
 int GensSystem::GDReqJoinGens(OBJECT_DATA* obj, int influence)

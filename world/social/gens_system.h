@@ -107,6 +107,7 @@ public:
 private:
     // a playing user (Type 1, playing, no close countdown)
     static bool IsPlayingUser(const OBJECT_DATA* obj);
+    int SendNameAndIndex(OBJECT_DATA* obj, uint8_t sub);
     void Clear();
     CriticalSection lock_; // the gens lock: every user's kill list
 };

@@ -115,6 +115,24 @@ void SendPartnerResult(int to, uint8_t sub, uint8_t result, int partner, const c
     ClientPacketSend(to, frame, sizeof(frame));
 }
 
+// A user's duel state in the order requested, reserved, duelling, as three codes from the first; 0 free.
+int BusyCode(const OBJECT_DATA& o, int first)
+{
+    if (IsDuelRequested(o))
+        return first;
+    if (IsDuelReserved(o))
+        return first + 1;
+    return IsDuel(o) ? first + 2 : 0;
+}
+
+// The last ten seconds of a channel begin.
+void ReserveEnd(DUEL_CHANNEL& c)
+{
+    c.nStatus = DC_RESERVEDEND;
+    c.Tick = GetTickCount();
+    c.Countdown = -1;
+}
+
 int Percent(double value, double maximum)
 {
     return maximum > 0 ? static_cast<int>(value * 100 / maximum) : 0;
@@ -144,18 +162,10 @@ int CNewPVP::RequestDuel(OBJECT_DATA* requester, OBJECT_DATA* target)
 {
     OBJECT_DATA& r = *requester;
     OBJECT_DATA& t = *target;
-    if (IsDuelRequested(r))
-        return ENEWPVP::E_ALREADY_DUELREQUESTED;
-    if (IsDuelReserved(r))
-        return ENEWPVP::E_ALREADY_DUELRESERVED;
-    if (IsDuel(r))
-        return ENEWPVP::E_ALREADY_DUELLING;
-    if (IsDuelRequested(t))
-        return ENEWPVP::E_TARGET_DUELREQUESTED;
-    if (IsDuelReserved(t))
-        return ENEWPVP::E_TARGET_DUELRESERVED;
-    if (IsDuel(t))
-        return ENEWPVP::E_TARGET_DUELLING;
+    if (const int busy = BusyCode(r, ENEWPVP::E_ALREADY_DUELREQUESTED); busy != 0)
+        return busy;
+    if (const int busy = BusyCode(t, ENEWPVP::E_TARGET_DUELREQUESTED); busy != 0)
+        return busy;
     if (gMoveCommand.GetDuelArenaWarp() == nullptr)
         return ENEWPVP::E_NOT_FOUND_MOVEREQUESTDATA;
     const int fee = ArenaFee();
@@ -286,11 +296,7 @@ int CNewPVP::LeaveDuel(int index)
     if (!gObjIsUserIndex(o->DuelPartner))
         return ENEWPVP::E_INVALID_INDEX;
     if (c.nStatus != DC_RESERVEDEND)
-    {
-        c.nStatus = DC_RESERVEDEND;
-        c.Tick = GetTickCount();
-        c.Countdown = -1;
-    }
+        ReserveEnd(c);
     const std::string text = FillDataText(gLanguage.GetText(324), int64_t{10});
     for (int duellist : {c.First, c.Second})
         if (Playing(UserAt(duellist)))
@@ -324,9 +330,7 @@ void CNewPVP::CheckDuelWin(OBJECT_DATA* killer, OBJECT_DATA* victim)
     }
     SendLife(n);
     SendScore(n, true, true);
-    c.nStatus = DC_RESERVEDEND;
-    c.Tick = GetTickCount();
-    c.Countdown = -1;
+    ReserveEnd(c);
     uint8_t result[24] = {0xC1, 0x18, 0xAA, 0x0C};
     CopyName10(reinterpret_cast<char*>(result + 4), killer->Name);
     CopyName10(reinterpret_cast<char*>(result + 14), victim->Name);
@@ -499,16 +503,20 @@ bool CNewPVP::IsDuelWatcher(OBJECT_DATA* user)
     return user != nullptr && gObjHasBuffEffect(user, kBuffWatcher);
 }
 
-void CNewPVP::SendToWatchers(int channel, const void* message, int length)
+std::vector<int> CNewPVP::WatchersOf(int channel)
 {
     std::vector<int> to;
-    {
-        std::scoped_lock guard(watcherLock_);
-        for (const auto& [index, watcher] : watchers_)
-            if (watcher.channel == channel)
-                to.push_back(index);
-    }
-    for (int index : to)
+    std::scoped_lock guard(watcherLock_);
+    for (const auto& [index, watcher] : watchers_)
+        if (watcher.channel == channel)
+            to.push_back(index);
+    return to;
+}
+
+void CNewPVP::SendToWatchers(int channel, const void* message, int length)
+{
+    // collected under the lock, sent after it
+    for (int index : WatchersOf(channel))
         ClientPacketSend(index, message, length);
 }
 
@@ -614,14 +622,7 @@ void CNewPVP::Countdown(int channel, int text, int seconds)
     for (int duellist : {c.First, c.Second})
         if (Playing(UserAt(duellist)))
             GCNoticeSend(filled.c_str(), duellist, 1);
-    std::vector<int> to;
-    {
-        std::scoped_lock guard(watcherLock_);
-        for (const auto& [index, watcher] : watchers_)
-            if (watcher.channel == channel)
-                to.push_back(index);
-    }
-    for (int index : to)
+    for (int index : WatchersOf(channel))
         GCNoticeSend(filled.c_str(), index, 1);
 }
 
@@ -649,11 +650,7 @@ bool CNewPVP::BothInArena(int channel)
     // a duellist already gone has no partner left to leave with; the duel still ends, without a winner
     DUEL_CHANNEL& stuck = m_DuelChannel[static_cast<size_t>(channel)];
     if (stuck.nStatus != DC_RESERVEDEND)
-    {
-        stuck.nStatus = DC_RESERVEDEND;
-        stuck.Tick = GetTickCount();
-        stuck.Countdown = -1;
-    }
+        ReserveEnd(stuck);
     return false;
 }
 
@@ -675,6 +672,15 @@ void CNewPVP::ClearChannel(int channel)
     }
     RemoveAllWatchers(channel);
     c = DUEL_CHANNEL{};
+}
+
+void CNewPVP::StartFight(int channel, uint32_t now)
+{
+    const uint8_t fight[5] = {0xC1, 0x05, 0xAA, 0x0D, 0};
+    SendToWatchers(channel, fight, sizeof(fight));
+    DUEL_CHANNEL& c = m_DuelChannel[static_cast<size_t>(channel)];
+    c.nStatus = DC_FIGHT;
+    c.Tick = now;
 }
 
 void CNewPVP::Tick()
@@ -719,10 +725,7 @@ void CNewPVP::Tick()
                     gObjRemoveBuffsByClearType(&gObj[duellist], 6);
                     Refill(duellist);
                 }
-                const uint8_t fight[5] = {0xC1, 0x05, 0xAA, 0x0D, 0};
-                SendToWatchers(n, fight, sizeof(fight));
-                c.nStatus = DC_FIGHT;
-                c.Tick = now;
+                StartFight(n, now);
             }
             break;
         case DC_FIGHT:
@@ -739,10 +742,7 @@ void CNewPVP::Tick()
                 gObjMoveGate(c.Second, kFirstGate + 2 * n + 1);
                 Refill(c.First);
                 Refill(c.Second);
-                const uint8_t fight[5] = {0xC1, 0x05, 0xAA, 0x0D, 0};
-                SendToWatchers(n, fight, sizeof(fight));
-                c.nStatus = DC_FIGHT;
-                c.Tick = now;
+                StartFight(n, now);
             }
             break;
         case DC_RESERVEDEND:

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <map>
+#include <vector>
 
 struct OBJECT_DATA;
 
@@ -103,6 +104,7 @@ private:
         char name[10];
     };
     int ChannelOf(int index) const;
+    std::vector<int> WatchersOf(int channel);
     void SendToWatchers(int channel, const void* message, int length);
     void SendToChannel(int channel, const void* message, int length);
     void SendLife(int channel);
@@ -113,6 +115,7 @@ private:
     void RemoveAllWatchers(int channel);
     void ClearChannel(int channel);
     bool BothInArena(int channel);
+    void StartFight(int channel, uint32_t now);
 
     std::array<DUEL_CHANNEL, DUEL_CHANNEL_MAX> m_DuelChannel{};
     std::map<int, Waiting> m_Waiting;
