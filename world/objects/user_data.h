@@ -242,8 +242,6 @@ public:
     int32_t PartyMatchingNumber = -1;
     int32_t PartyMatchingCount = 0;
     int32_t ListedServerCode = -1; // the server the friend list shows the user on (-1 none)
-    uint8_t MoveCarriedFlag = 0;  // the flag and value a map-server move carries to the next world server
-    int32_t MoveCarriedValue = 0;
     uint8_t GuildMatchingState = 0; // the guild-matching state, cleared when the extended storage link drops
 
     // (moves block, world objects)
