@@ -56,8 +56,8 @@ def form_party(leader, member, leader_index, member_index):
         assert f[:5] == bytes([0xC1, 5 + 2 * 40, 0x42, 1, 2]), listed
         assert f[5:5 + 11] == msg.fixed(LEADER[1], 10) + bytes([0]), listed
         assert f[45:45 + 11] == msg.fixed(MEMBER[1], 10) + bytes([1]), listed
-    notice_text(leader, f"{MEMBER[1]} joined the party.")
-    notice_text(member, f"{LEADER[1]} joined the party.")
+    notice_text(leader, f"You and {MEMBER[1]} are in one party.")
+    notice_text(member, f"You and {LEADER[1]} are in one party.")
 
 
 def test_party_duel_and_faction(world):

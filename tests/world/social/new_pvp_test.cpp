@@ -187,3 +187,15 @@ TEST_F(NewPvpTest, StatusByName)
     EXPECT_EQ(pvp_->Channel(n).nStatus, DC_RESERVEDEND);
 }
 } // namespace
+
+namespace
+{
+TEST_F(NewPvpTest, NobodyPaysWhenOneCannot)
+{
+    ASSERT_EQ(pvp_->RequestDuel(&U(0), &U(1)), 0);
+    U(1).Money = 100;
+    EXPECT_EQ(pvp_->AcceptDuel(&U(0), &U(1)), ENEWPVP::E_NOT_ENOUGH_MONEY);
+    EXPECT_EQ(U(0).Money, 5000) << "the requester keeps his fee";
+    EXPECT_EQ(U(0).DuelPartner, -1);
+}
+} // namespace

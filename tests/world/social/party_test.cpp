@@ -132,6 +132,17 @@ TEST_F(PartyTest, LeaderPromotionAndSwap)
     EXPECT_FALSE(gParty.SwapLeader(party, 3)) << "an empty slot";
 }
 
+TEST_F(PartyTest, MemberByName)
+{
+    const int party = Create(kFirstUser);
+    Add(party, kFirstUser + 1);
+    int slot = -1;
+    EXPECT_EQ(gParty.GetMemberSlotByName(party, gObj[kFirstUser + 1].Name, slot), 1);
+    EXPECT_EQ(slot, 1);
+    EXPECT_EQ(gParty.GetMemberSlotByName(party, "nobody", slot), 0);
+    EXPECT_EQ(gParty.GetMemberSlotByName(kPlayers + 50, gObj[kFirstUser].Name, slot), 0) << "outside the table";
+}
+
 TEST_F(PartyTest, RorenMarketCountsMembersOnMap79)
 {
     const int party = Create(kFirstUser);
