@@ -1301,3 +1301,108 @@ PARSERS.update({
     (0xED, None): ("guild_matching", parse_matching),
     (0xEF, None): ("party_matching", parse_matching),
 })
+
+
+# ---- parties, duels and gens factions ------------------------------------------------------------------------
+
+ENCIPHERED_ONLY |= {(0x40, None), (0x41, None)}
+
+
+def party_request(target: int) -> bytes:
+    """C1 05 40: 3 the asked user's index (high byte first)."""
+    return c1(0x40, struct.pack(">H", target))
+
+
+def party_answer(accept: bool, requester: int) -> bytes:
+    """C1 06 41: 3 1 yes, 0 no | 4 the requester's index (high byte first)."""
+    return c1(0x41, bytes([1 if accept else 0]) + struct.pack(">H", requester))
+
+
+def party_list_request() -> bytes:
+    """C1 03 42."""
+    return c1(0x42)
+
+
+def party_leave(slot: int) -> bytes:
+    """C1 04 43: 3 member slot 0-4."""
+    return c1(0x43, bytes([slot]))
+
+
+def duel_request(target: int, name: str) -> bytes:
+    """C1 10 AA 01: 4-5 target index (high byte first) | 6-15 the target's name."""
+    return c1(0xAA, bytes([0x01]) + struct.pack(">H", target) + fixed(name, 10))
+
+
+def duel_answer(accept: bool, requester: int) -> bytes:
+    """C1 07 AA 02: 4 accept (non-zero) | 5-6 the requester's index (high byte first)."""
+    return c1(0xAA, bytes([0x02, 1 if accept else 0]) + struct.pack(">H", requester))
+
+
+def duel_leave() -> bytes:
+    """C1 04 AA 03."""
+    return c1(0xAA, bytes([0x03]))
+
+
+def gens_join(influence: int) -> bytes:
+    """C1 05 F8 01: 4 faction, 1 or 2."""
+    return c1(0xF8, bytes([0x01, influence]))
+
+
+def parse_party_request(f):
+    """C1 05 40: 3 the requester's index (high byte first)."""
+    need(f, 5, "party request")
+    return {"requester": (f[3] << 8) | f[4]}
+
+
+def parse_party_list(f):
+    """C1 42: 3 1 in a party | 4 count | from 5, 40 bytes a member: 0 name (10) | 10 slot | 12 map (16) |
+    14 x | 15 y | 16 life | 20 maximum life | 24 server code + 1 | 28 mana | 32 maximum mana."""
+    need(f, 5, "party list", exact=False)
+    count = f[4]
+    need(f, 5 + 40 * count, "party list")
+    members = []
+    for k in range(count):
+        e = f[5 + 40 * k:5 + 40 * (k + 1)]
+        members.append({"name": text_of(e[0:10]), "slot": e[10], "map": u16le(e, 12), "x": e[14], "y": e[15],
+                        "life": u32le(e, 16), "max_life": u32le(e, 20), "mana": u32le(e, 28),
+                        "max_mana": u32le(e, 32)})
+    return {"in_party": f[3], "members": members}
+
+
+def parse_duel_result(f):
+    """C1 11 AA 01 / AA 03: 4 result | 5-6 the partner's index (high byte first) | 7-16 a name."""
+    need(f, 17, "duel result")
+    return {"result": f[4], "partner": (f[5] << 8) | f[6], "partner_name": text_of(f[7:17])}
+
+
+def parse_duel_asked(f):
+    """C1 10 AA 02: 4-5 the requester's index (high byte first) | 6-15 the requester's name."""
+    need(f, 16, "duel question")
+    return {"requester": (f[4] << 8) | f[5], "requester_name": text_of(f[6:16])}
+
+
+def parse_gens_join(f):
+    """C3 06 F8 02: 4 result | 5 faction."""
+    need(f, 6, "gens join result")
+    return {"result": f[4], "influence": f[5]}
+
+
+def parse_gens_info(f):
+    """C1 18 F8 07: 4 faction | 8 ranking | 12 class | 16 points | 20 points to the next threshold."""
+    need(f, 24, "gens info")
+    return {"influence": f[4], "ranking": u32le(f, 8), "class": u32le(f, 12), "points": u32le(f, 16),
+            "next": u32le(f, 20)}
+
+
+PARSERS.update({
+    (0x40, None): ("party_request", parse_party_request),
+    (0x41, None): ("party_result", parse_byte3("party result")),
+    (0x42, None): ("party_list", parse_party_list),
+    (0x43, None): ("party_left", parse_byte3("party left")),
+    (0xAA, 0x01): ("duel_start", parse_duel_result),
+    (0xAA, 0x02): ("duel_asked", parse_duel_asked),
+    (0xAA, 0x03): ("duel_end", parse_duel_result),
+    (0xF8, 0x02): ("gens_join", parse_gens_join),
+    (0xF8, 0x07): ("gens_info", parse_gens_info),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

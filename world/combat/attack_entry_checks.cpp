@@ -212,7 +212,7 @@ AttackVerdict DuelsAndStamps(AttackHit& hit)
         {
             bool member = false;
             for (int slot = 0; slot < 5 && a.PartyNumber >= 0; ++slot)
-                member = member || gParty.GetIndex(a.PartyNumber, slot) == owner;
+                member = member || gParty.GetMemberIndex(a.PartyNumber, slot) == owner;
             if (!member)
                 return AttackVerdict::Refuse;
         }

@@ -105,7 +105,7 @@ bool GuildAtWar(const OBJECT_DATA& o)
 bool PartyHolds(int party, int index)
 {
     for (int slot = 0; slot < 5 && party >= 0; ++slot)
-        if (gParty.GetIndex(party, slot) == index)
+        if (gParty.GetMemberIndex(party, slot) == index)
             return true;
     return false;
 }
@@ -114,7 +114,7 @@ int PartySize(int party)
 {
     int members = 0;
     for (int slot = 0; slot < 5 && party >= 0; ++slot)
-        members += gParty.GetIndex(party, slot) >= 0 ? 1 : 0;
+        members += gParty.GetMemberIndex(party, slot) >= 0 ? 1 : 0;
     return members;
 }
 

@@ -5,6 +5,7 @@
 #include "world/frame/config_read.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
+#include "world/social/gens_system.h"
 #include "world/social/party.h"
 
 #include <cmath>
@@ -21,7 +22,7 @@ int PartyMembersNearby(const OBJECT_DATA& u)
     int n = 0;
     for (int slot = 0; slot < 5; ++slot)
     {
-        const int index = gParty.GetIndex(u.PartyNumber, slot);
+        const int index = gParty.GetMemberIndex(u.PartyNumber, slot);
         if (index < 0 || index == u.m_Index || !gObjIndexInRange(index))
             continue;
         const OBJECT_DATA& member = gObj[index];
@@ -81,10 +82,8 @@ void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* ex
         e += 50;
     if (killed != nullptr && killed->ElementNumber > 0)
         e += 15;
-    if (gConfigread.NonPK != 1 && u.MapNumber <= 116)
-    {
-        // TODO(build): on a gens battle-zone map, e = trunc(e + GensSystem::GetBattleZoneExpBonus (map, user))
-    }
+    if (gConfigread.NonPK != 1 && u.MapNumber <= 116 && g_GensSystem.IsMapBattleZone(u.MapNumber))
+        e = static_cast<int>(static_cast<float>(e) + g_GensSystem.GetBattleZoneExpBonus(&u));
     if (calc::HasBuff(u, 31) || calc::HasBuff(u, 42))
         x = 0;
     if (items && AnyBuff(u, {40, 41, 29, 30, 87, 101, 102, 193, 194}))

@@ -239,7 +239,7 @@ int CObjBaseAttack::CountNearbyPartyMembers(OBJECT_DATA* obj)
     int count = 0;
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const OBJECT_DATA* member = ObjectAt(gParty.GetIndex(obj->PartyNumber, slot));
+        const OBJECT_DATA* member = ObjectAt(gParty.GetMemberIndex(obj->PartyNumber, slot));
         if (member != nullptr && member->MapNumber == obj->MapNumber &&
             gObjCalDistance(obj, member) < kNearbyPartyDistance)
             ++count;

@@ -38,7 +38,7 @@ int PartyCount(int partyNumber)
 {
     int count = 0;
     for (int slot = 0; slot < kPartySlots; ++slot)
-        count += gParty.GetIndex(partyNumber, slot) >= 0 ? 1 : 0;
+        count += gParty.GetMemberIndex(partyNumber, slot) >= 0 ? 1 : 0;
     return count;
 }
 } // namespace
@@ -127,7 +127,7 @@ int CMonsterItemDropByCondition::DropForParty(OBJECT_DATA* monster, OBJECT_DATA*
         return 0;
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const OBJECT_DATA* member = drops::ObjectAt(gParty.GetIndex(killer->PartyNumber, slot));
+        const OBJECT_DATA* member = drops::ObjectAt(gParty.GetMemberIndex(killer->PartyNumber, slot));
         if (member == nullptr || member->Type != OBJ_USER || member->MapNumber != killer->MapNumber ||
             !MeetsCondition(*member))
             continue;

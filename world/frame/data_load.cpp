@@ -225,7 +225,7 @@ const LoadStep kLoadServerData[] = {
     // 41-43
     {"CEledoradoEvent::LoadData", [] { gEledoradoEvent.LoadData(); }, OnOrdinaryWorld},
     {"CPacketCheckSum::Init", [] { gPacketCheckSum.Init(); }},
-    {"CNewPVP::LoadSettings", [] { g_NewPVP.LoadSettings(); }},
+    {"CNewPVP::LoadData", [] { g_NewPVP.LoadData(); }},
     {"LoadEventData", [] { LoadEventData(); }},
     // 44
     {"UseCharacterAutoRecuperationSystem", [] {

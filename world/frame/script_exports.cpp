@@ -26,6 +26,7 @@
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
+#include "world/social/party.h"
 
 #include <algorithm>
 
@@ -161,8 +162,8 @@ int ObjIsConnected(lua_State* L)
 
 int PartyGetPKPartyPenalty(lua_State* L)
 {
-    // TODO(build): the PK penalty byte of party Int(L, 1) (the party table must check the number)
-    lua_pushnumber(L, 0);
+    // a number outside the table or a free record reads as the normal level 3
+    lua_pushnumber(L, gParty.GetPartyPkLevel(Int(L, 1)));
     return 1;
 }
 

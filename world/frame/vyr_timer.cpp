@@ -24,6 +24,7 @@
 #include "world/objects/vip_level.h"
 #include "world/protocol/notice_senders.h"
 #include "world/monsters/monster_ai.h"
+#include "world/social/gens_system.h"
 #include "world/social/new_pvp.h"
 #include "world/social/whisper_cash.h"
 #include "world/skills/continuous_effect_attack.h"
@@ -308,7 +309,10 @@ void CVyrTimer::RunQueueA(int id)
         // TODO(build): CCashShop::RemoveExpiredItems, CNotice::Run (economy) before the per-second pass
         gObjSecondProc();
         gConMember.PeriodicReload();
-        // TODO(build): GensSystem::AbusingResetTick per user in play when AbusingResetTime >= 1 (social systems)
+        if (g_GensSystem.AbusingResetTime >= 1)
+            for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+                if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
+                    g_GensSystem.KillListTick(&gObj[i]);
         ObeliskWarRequestsTick(wsKestrinLink.IsUp(), gConfigread.ServerType,
                                static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup()),
                                [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
@@ -342,7 +346,7 @@ void CVyrTimer::RunQueueA(int id)
         break;
     case 1006:
         gObjTick();
-        g_NewPVP.Run();
+        g_NewPVP.Tick();
         break;
     case 1008:
         QuorinGuildListRequestSend();

@@ -15,6 +15,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/status_senders.h"
+#include "world/social/gens_system.h"
 
 #include <algorithm>
 #include <cstring>
@@ -222,7 +223,7 @@ void DGAnsCharList(const uint8_t* frame, int size)
     SendSimple(index, 0xDE, 0x00, 5, obj.ClassCreateFlags);
     // The list in the client's hands is what a deletion refers to.
     obj.CharDeleteAllowed = 1;
-    // TODO(build): GCGensRankingInfoSend (social systems) before the chat colours.
+    g_GensSystem.GCSendBattleZoneData(&obj);
     GCChatColorsSend(&obj);
     SendSimple(index, 0xFA, 0xA9, 4);
     SendSimple(index, 0xF3, 0xFA, 4);

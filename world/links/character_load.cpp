@@ -41,6 +41,7 @@
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/transform_ring.h"
 #include "world/social/block_chat_user.h"
+#include "world/social/gens_system.h"
 
 #include <algorithm>
 #include <cstring>
@@ -365,7 +366,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // TODO(build): the event-inventory request (service links: event inventory).
     AskStorage(index, 0xD0, 0x03, true);
     AskStorage(index, 0xD0, 0x20, false);
-    // TODO(build): GensSystem::GDReqGensInfo and GensSystem::GDReqAbusingInfo (social systems).
+    g_GensSystem.GDReqGensInfo(&obj);
+    g_GensSystem.GDReqAbusingInfo(&obj);
     const uint8_t friendState[6] = {0xC1, 0x06, 0xF8, 0x13, static_cast<uint8_t>(index >> 8),
                                     static_cast<uint8_t>(index & 0xFF)};
     wsQuorinLink.SendPacket(friendState, sizeof(friendState));

@@ -16,6 +16,7 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/skills/magic_inf.h"
+#include "world/social/gens_system.h"
 
 #include <cstring>
 #include <memory>
@@ -155,12 +156,14 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     gObjLogInventoryItems(&obj, 0);
     gObjLogCharInfoSave(&obj);
     GDSetPetItemInfo(index, 0);
-    // TODO(build): the feature saves that follow the character in their order: GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
-    // (quests), GensSystem::GDReqSaveContribution and GDReqSaveAbusingInfo (social systems), the event-inventory
-    // save (service links), GDReqSavePexiInvenItem, GDReqSavePexiConditionInfo, GDReqHuntingRecordInfoSave,
+    // TODO(build): the feature saves that follow the character in their order, around the two gens saves
+    // below: before them GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
+    // (quests); after them the event-inventory save
     // GDReqHuntingRecordInfoUserOpenSave, GDReqCashShopPeriodicItemSave and GDReqSaveRestoreItemListInven
     // (economy), CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
+    g_GensSystem.GDReqSaveContribution(&obj);
+    g_GensSystem.GDReqSaveKillList(&obj);
     return 1;
 }
 

@@ -515,7 +515,7 @@ void QuorinAnsGensChat(const uint8_t* frame, int)
     for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
     {
         const OBJECT_DATA& o = gObj[i];
-        if (o.Connected == PLAYER_PLAYING && o.lpUserData != nullptr && o.lpUserData->GensFaction == faction)
+        if (o.Connected == PLAYER_PLAYING && o.lpUserData != nullptr && o.lpUserData->GensInfluence == faction)
             ClientPacketSend(i, line.bytes, sizeof(line.bytes));
     }
 }

@@ -383,7 +383,7 @@ void GDReqRegWantedPartyMember(MatchingLinkMsg::PartyMatchingRecord record, int 
     if (!TextPasses(record.leaderName, sizeof(record.leaderName)))
         return;
     OBJECT_DATA& o = gObj[index];
-    if (gParty.IsParty(o.PartyNumber) && gParty.GetIndex(o.PartyNumber, 0) != index)
+    if (gParty.IsParty(o.PartyNumber) && gParty.GetMemberIndex(o.PartyNumber, 0) != index)
     {
         const uint8_t refusal[8] = {0xC1, 0x08, 0xEF, 0x00, 0xFD, 0xFF, 0xFF, 0xFF};
         ClientPacketSend(index, refusal, sizeof(refusal));

@@ -70,7 +70,7 @@ int MemberCount(int party)
 {
     int count = 0;
     for (int slot = 0; slot < kMemberEntries; ++slot)
-        count += gParty.GetIndex(party, slot) >= 0 ? 1 : 0;
+        count += gParty.GetMemberIndex(party, slot) >= 0 ? 1 : 0;
     return count;
 }
 
@@ -80,7 +80,7 @@ void LeaveLocalParty(OBJECT_DATA& o)
     const int party = o.PartyNumber;
     if (gParty.IsParty(party))
     {
-        gParty.DelPartyMember(party, o.m_Index, o.DBNumber);
+        gParty.DelPartyMember(party, o.m_Index, o.DBNumber, 1);
         if (!gParty.IsParty(party) || MemberCount(party) == 0)
             gParty.DestroyParty(party);
     }
@@ -105,7 +105,7 @@ void QuorinAnsRegWantedPartyMember(const uint8_t* frame, int /*size*/)
     const int count = MemberCount(o->PartyNumber);
     for (int slot = 1; slot < count; ++slot)
     {
-        const int member = gParty.GetIndex(o->PartyNumber, slot);
+        const int member = gParty.GetMemberIndex(o->PartyNumber, slot);
         if (!gObjIsUserIndex(member) || gObj[member].Type != OBJ_USER)
             continue;
         GDReqAcceptMemberJoin(o->m_Index, 0, o->Name, gObj[member].Name, 0, member);
@@ -368,7 +368,7 @@ void QuorinAnsSwapLeader(const uint8_t* frame, int /*size*/)
         int slot = -1;
         for (int s = 0; gParty.IsParty(party) && s < kMemberEntries && slot < 0; ++s)
         {
-            const int member = gParty.GetIndex(party, s);
+            const int member = gParty.GetMemberIndex(party, s);
             if (gObjIndexInRange(member) && SameName(gObj[member].Name, gObj[newLeader].Name, 10))
                 slot = s;
         }
@@ -384,10 +384,10 @@ void QuorinAnsSwapLeader(const uint8_t* frame, int /*size*/)
         {
             for (int s = 1; s < kMemberEntries; ++s)
             {
-                const int member = gParty.GetIndex(party, s);
+                const int member = gParty.GetMemberIndex(party, s);
                 if (!gObjIndexInRange(member))
                     continue;
-                gParty.DelPartyMember(party, member, gObj[member].DBNumber);
+                gParty.DelPartyMember(party, member, gObj[member].DBNumber, 1);
                 gObj[member].PartyNumber = -1;
             }
             gParty.DestroyParty(party);

@@ -151,7 +151,7 @@ void AnnouncePlayerKill(OBJECT_DATA& v, OBJECT_DATA& k)
         text = kTextGensKillNotice;
     if (text != 0)
         NoticeSendToAll(1, 0, 0, 0, 0, 0, "%s", FillTextNames(text, {k.Name, v.Name}).c_str());
-    g_GensSystem.CalcContributePoint(&k, &v);
+    g_GensSystem.AddContributePoint(&k, &v);
 }
 
 bool LosesItem(OBJECT_DATA& v, OBJECT_DATA& k)

@@ -178,7 +178,7 @@ PartyShare CountPartyMembers(int partyNumber, const OBJECT_DATA& monster)
     int nearCount = 0;
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int index = gParty.GetIndex(partyNumber, slot);
+        const int index = gParty.GetMemberIndex(partyNumber, slot);
         if (!gObjIndexInRange(index) || !IsSharer(gObj[index], monster))
             continue;
         near[nearCount++] = index;

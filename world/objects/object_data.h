@@ -530,10 +530,11 @@ struct OBJECT_DATA
     int16_t DrinkSeconds = 0;
 
     uint32_t m_Option = 3;
-    int32_t DuelValue1 = -1; // (duel block, subsystem 13): the duel request sent (the user asked), -1 none
-    int32_t DuelValue2 = -1; // the duel request received (the user who asked), -1 none
+    int32_t DuelRequestTarget = -1; // (duel block, subsystem 13): the user he asked for a duel, -1 none
+    int32_t DuelRequestedBy = -1;   // the user who asked him, -1 none
     int32_t DuelPartner = -1;
-    uint8_t DuelScore = 0;
+    int32_t DuelScore = 0;
+    uint32_t DuelStartTick = 0;
     uint32_t DuelLastHitTick = 0; // the last hit between the duel partners
     uint8_t ClassQuest[MAX_CLASS_QUEST] = {};
 

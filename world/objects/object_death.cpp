@@ -365,7 +365,7 @@ void Die(Hit& h)
     if (gObjAreDuelPartners(&v, &k) != 0)
     {
         v.KillerType = KILLER_TYPE_DUEL;
-        g_NewPVP.DuelKill(&k, &v);
+        g_NewPVP.CheckDuelWin(&k, &v);
     }
     if (v.Teleport == 1)
         v.Teleport = 0;

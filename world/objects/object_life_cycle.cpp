@@ -37,6 +37,7 @@
 #include "world/protocol/npc_talk_count.h"
 #include "world/protocol/join_senders.h"
 #include "world/social/block_chat_user.h"
+#include "world/protocol/party_requests.h"
 #include "world/social/new_pvp.h"
 #include "world/social/whisper_cash.h"
 #include "world/social/guild_class.h"
@@ -460,7 +461,8 @@ int gObjLeaveGame(int index)
             DecNpcTalkRefCount(*talking);
     g_NewPVP.CancelOnExit(&obj);
     gObjResetDuelPair(&obj);
-    // TODO(build): the evolving-monster exit and the party leave.
+    // TODO(build): the evolving-monster exit.
+    gObjPartyLeaveOnClose(index);
     const USER_DATA* user = obj.lpUserData;
     const bool hasGuild = user != nullptr && user->GuildNumber >= 1;
     if (hasGuild && user->lpGuild != nullptr && user->lpGuild->WarState != 0)

@@ -48,6 +48,7 @@
 
 namespace
 {
+constexpr int kDuelArenaMap = 64;
 constexpr const char* kSource = "user";
 constexpr int kMaxMap = 116;
 constexpr int kSiegeBattleState = 7;
@@ -180,7 +181,7 @@ int PartyMemberCount(int party)
 {
     int count = 0;
     for (int slot = 0; slot < kPartySlots; ++slot)
-        if (gParty.GetIndex(party, slot) >= 0)
+        if (gParty.GetMemberIndex(party, slot) >= 0)
             ++count;
     return count;
 }
@@ -199,10 +200,10 @@ void ReleasePartyOnEventExit(OBJECT_DATA& o)
     static const uint8_t kPartyGone[4] = {0xC1, 0x04, 0x43, 0x00};
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int member = gParty.GetIndex(party, slot);
+        const int member = gParty.GetMemberIndex(party, slot);
         if (member < 0)
             continue;
-        gParty.DelPartyMember(party, member, gObjIndexInRange(member) ? gObj[member].DBNumber : -1);
+        gParty.DelPartyMember(party, member, gObjIndexInRange(member) ? gObj[member].DBNumber : -1, 1);
         GDReqDeletePartyUser(member, gObjIndexInRange(member) ? gObj[member].Name : "");
         if (gObjIsConnected(member) && gObj[member].Connected == PLAYER_PLAYING)
             ClientPacketSend(member, kPartyGone, sizeof(kPartyGone));
@@ -635,9 +636,10 @@ int gObjMoveGate(int index, int gate)
     if (o.Type == OBJ_USER)
     {
         o.MoveProtectSeconds = kMoveProtectSeconds;
-        if (gObjIndexInRange(o.DuelValue1))
-            g_NewPVP.CancelRequest(index, o.DuelValue1, 1);
-        if (gObjIsInDuel(&o))
+        if (gObjIndexInRange(o.DuelRequestTarget))
+            g_NewPVP.CancelRequest(index, o.DuelRequestTarget, 1);
+        // The duel system places its own duellists in the arena; only a move elsewhere ends the duel.
+        if (gObjIsInDuel(&o) && destination != kDuelArenaMap)
             g_NewPVP.LeaveDuel(index);
         if (gObjHasBuffEffect(&o, kConcealBuff) && destination != 30)
             gObjSendDisappearToViewers(&o);

@@ -285,7 +285,7 @@ void UserSecondStep(OBJECT_DATA& o, int i)
     gObjUserSecondSteps(&o);
     if (o.PartyNumber >= 0)
     {
-        gParty.SecondStep(o.PartyNumber);
+        GCPartyLifeListSend(o.PartyNumber);
         GCPartyMemberPosSend(i);
     }
     if (o.DialogSeconds >= 1 && o.DialogSeconds <= 254)

@@ -522,7 +522,7 @@ void gObjResetRecord(int index)
     std::fill(std::begin(o.EscortIndex), std::end(o.EscortIndex), -1);
     o.BotBuffUser = -1;
     o.m_Option = 3;
-    o.DuelValue1 = o.DuelValue2 = o.DuelPartner = -1;
+    o.DuelRequestTarget = o.DuelRequestedBy = o.DuelPartner = -1;
     o.DuelScore = 0;
     o.DuelLastHitTick = 0;
     o.AttackState = 0;

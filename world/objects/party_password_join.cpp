@@ -2,10 +2,9 @@
 
 #include "common/log.h"
 #include "world/frame/client_engine.h"
-#include "world/frame/language_system.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/data_text.h"
+#include "world/objects/world_texts.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/party_senders.h"
 #include "world/skills/buff_operations.h"
@@ -23,19 +22,17 @@ constexpr int kBuffNoParty = 98;
 
 void SendResult(int index, uint8_t code)
 {
-    const uint8_t frame[4] = {0xC1, 0x04, 0x41, code};
-    ClientPacketSend(index, frame, sizeof(frame));
+    GCPartyResultSend(index, code);
 }
 
 void SendText(int index, int text)
 {
-    GCNoticeSend(gLanguage.GetText(text), index, 1);
+    WorldNoticeText(index, text);
 }
 
 void SendNamedText(int index, int text, const char* name)
 {
-    const std::string filled = FillDataText(gLanguage.GetText(text), {std::string_view(name, strnlen(name, 10))});
-    GCNoticeSend(filled.c_str(), index, 1);
+    WorldNoticeTextNames(index, text, {name});
 }
 
 bool OnMaps(const OBJECT_DATA& o, int first, int last)

@@ -150,7 +150,7 @@ void LeaveMatching(OBJECT_DATA& k)
     {
         if (user->PartyMatchingLeader == 0 && gParty.IsParty(k.PartyNumber))
         {
-            gParty.DelPartyMember(k.PartyNumber, k.m_Index, k.DBNumber);
+            gParty.DelPartyMember(k.PartyNumber, k.m_Index, k.DBNumber, 0);
             k.PartyNumber = -1;
         }
         GDReqCancelPartyMatching(k.m_Index, user->PartyMatchingLeader != 0 ? 0 : 1);
@@ -200,7 +200,7 @@ void gObjSetPkKiller(OBJECT_DATA* lpKiller, OBJECT_DATA* lpVictim, int damageTyp
         WorldNoticeText(k.m_Index, kTextNoPkOnMap);
         return;
     }
-    g_GensSystem.SetOutlawBuff(&k);
+    g_GensSystem.PkPenaltyBuff(&k);
     if (gObjHasSelfDefenseEntry(&v, k.m_Index) || v.PkLevel > PK_LEVEL_WARNED || damageType == kDamageTypeNoMurder ||
         gConfigread.DisablePKLevelIncrease)
         return;

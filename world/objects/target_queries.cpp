@@ -69,6 +69,14 @@ int gObjAreDuelPartners(const OBJECT_DATA* a, const OBJECT_DATA* b)
     return a->DuelPartner == b->m_Index && b->DuelPartner == a->m_Index ? 1 : 0;
 }
 
+void gObjReleaseDuelTargets(OBJECT_DATA* a, OBJECT_DATA* b)
+{
+    ReleaseRavenTarget(a->m_Index, b->m_Index);
+    ReleaseRavenTarget(b->m_Index, a->m_Index);
+    g_PexiSystem.ResetAttackTarget(a);
+    g_PexiSystem.ResetAttackTarget(b);
+}
+
 void gObjResetDuelPair(OBJECT_DATA* lpObj)
 {
     if (lpObj == nullptr || !gObjIndexInRange(lpObj->DuelPartner))
@@ -76,19 +84,14 @@ void gObjResetDuelPair(OBJECT_DATA* lpObj)
     OBJECT_DATA& o = *lpObj;
     OBJECT_DATA& partner = gObj[o.DuelPartner];
     o.DuelPartner = -1;
-    o.DuelValue1 = -1;
+    o.DuelRequestTarget = -1;
     o.DuelScore = 0;
     o.DuelLastHitTick = 0;
     if (o.Type == OBJ_USER && !gObjIsBot(&o) && gObjIsUserIndex(o.m_Index))
-    {
-        ReleaseRavenTarget(o.m_Index, partner.m_Index);
-        ReleaseRavenTarget(partner.m_Index, o.m_Index);
-        g_PexiSystem.ResetAttackTarget(&o);
-        g_PexiSystem.ResetAttackTarget(&partner);
-    }
-    partner.DuelValue2 = -1;
+        gObjReleaseDuelTargets(&o, &partner);
+    partner.DuelRequestedBy = -1;
     partner.DuelPartner = -1;
-    partner.DuelValue1 = -1;
+    partner.DuelRequestTarget = -1;
     partner.DuelLastHitTick = 0;
 }
 
@@ -110,7 +113,7 @@ int gObjGetPartyMaxLevel(int partyNumber)
     int best = -1;
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int member = gParty.GetIndex(partyNumber, slot);
+        const int member = gParty.GetMemberIndex(partyNumber, slot);
         if (member <= 0 || !gObjIndexInRange(member) || gObj[member].Type != OBJ_USER)
             continue;
         best = std::max(best, gObj[member].Level + gObj[member].mLevel);

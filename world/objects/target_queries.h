@@ -15,6 +15,8 @@ int gObjIsInDuel(const OBJECT_DATA* lpObj);
 int gObjAreDuelPartners(const OBJECT_DATA* a, const OBJECT_DATA* b);
 // Clears the duel pair of a user who leaves: both sides, their ravens' and companions' targets.
 void gObjResetDuelPair(OBJECT_DATA* lpObj);
+// The ravens and companions of two duellists drop each other as targets.
+void gObjReleaseDuelTargets(OBJECT_DATA* a, OBJECT_DATA* b);
 // Mode 1 counts a kill (held at 255), mode 0 clears; the count goes to the user (C1 05 B8 01).
 void gObjSetKillCounter(int index, int mode);
 // The largest level plus master level of the party's users, -1 when it has none.

@@ -56,7 +56,16 @@ void USER_DATA::UserDataResetFigures(bool full)
     SetupByte1 = 0;
     SetupByte2 = 0;
     KeepBoxes = 0;
-    GensFaction = 0;
+    GensInfluence = 0;
+    GensRegistered = 0;
+    GensRanking = 0;
+    GensClass = 0;
+    ContributePoint = 0;
+    for (auto& name : KillListName)
+        std::fill(std::begin(name), std::end(name), '\0');
+    std::fill(std::begin(KillListCount), std::end(KillListCount), 0);
+    KillListNext = 0;
+    KillListTime = GetTickCount64();
     MiningFlag = 0;
     std::fill(std::begin(TimerValues), std::end(TimerValues), 10000);
     std::fill(std::begin(BagBuffItemPos), std::end(BagBuffItemPos), 0);

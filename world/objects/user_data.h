@@ -123,7 +123,16 @@ public:
     uint32_t LoginRandom = 0;    // the random number the client got when its character entered
 
     // (feature block, subsystems 13 and 14)
-    uint8_t GensFaction = 0; // 0 none, 1 and 2 the two factions
+    // (gens block, subsystem 13)
+    int32_t GensInfluence = 0;  // 0 none, 1 and 2 the two factions
+    int32_t GensRegistered = 0; // 1 once the storage service reported or accepted a membership
+    int32_t GensRanking = 0;
+    int32_t GensClass = 0;      // ranking class 1-14, 0 none
+    int32_t ContributePoint = 0;
+    char KillListName[10][11] = {}; // the last opponents killed in battle zones
+    int32_t KillListCount[10] = {};
+    int32_t KillListNext = 0;   // the next kill-list slot to fill (0-9)
+    uint64_t KillListTime = 0;  // when the kill list was last emptied
     uint8_t MiningFlag = 0;  // 1 while the user holds a twinkle in a successful stage
 
     uint32_t EnterTick = 0;

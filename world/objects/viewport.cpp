@@ -461,7 +461,12 @@ void AddGensRecord(ViewportPacket& gens, OBJECT_DATA& player, int influence)
     r.Influence = static_cast<uint8_t>(influence);
     r.NumberH = static_cast<uint8_t>((player.m_Index >> 8) & 0xFF);
     r.NumberL = ViewportIndexLow(player.m_Index);
-    // TODO(build): the faction ranking, grade and contribution points of the per-player record (social systems)
+    if (const USER_DATA* user = player.lpUserData)
+    {
+        r.Ranking = user->GensRanking;
+        r.Grade = user->GensClass;
+        r.Contribution = user->ContributePoint;
+    }
     gens.Add(&r, sizeof(r));
 }
 

@@ -162,7 +162,7 @@ void PartyChat(OBJECT_DATA& o, const std::string& text, const ChatFrame& frame)
         return;
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int member = gParty.GetIndex(o.PartyNumber, slot);
+        const int member = gParty.GetMemberIndex(o.PartyNumber, slot);
         if (member >= 0)
             ClientPacketSend(member, frame.bytes, frame.size);
     }
@@ -170,13 +170,13 @@ void PartyChat(OBJECT_DATA& o, const std::string& text, const ChatFrame& frame)
 
 void FactionChat(OBJECT_DATA& o, const ChatFrame& frame)
 {
-    const int faction = o.lpUserData != nullptr ? o.lpUserData->GensFaction : 0;
+    const int faction = o.lpUserData != nullptr ? o.lpUserData->GensInfluence : 0;
     if (faction != 1 && faction != 2)
         return;
     for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
     {
         const OBJECT_DATA& other = gObj[i];
-        if (IsPlayingUser(other) && other.lpUserData != nullptr && other.lpUserData->GensFaction == faction)
+        if (IsPlayingUser(other) && other.lpUserData != nullptr && other.lpUserData->GensInfluence == faction)
             ClientPacketSend(i, frame.bytes, frame.size);
     }
     GDGensServerGroupChattingSend(faction, frame.bytes, frame.size);
@@ -246,12 +246,12 @@ void Speech(OBJECT_DATA& o, const std::string& text, const ChatFrame& frame)
     }
     if (gObjIndexInRange(o.DuelPartner) || HasBuffInSlots(o, {kBuffDuelWatch}))
     {
-        g_NewPVP.ChannelChatSend(o.m_Index, frame.bytes, frame.size);
+        g_NewPVP.SendToDuelChannel(&o, frame.bytes, frame.size);
         return;
     }
     ClientPacketSend(o.m_Index, frame.bytes, frame.size);
     if (g_GensSystem.IsMapBattleZone(o.MapNumber))
-        g_GensSystem.ViewportChatSend(&o, frame.bytes, frame.size);
+        g_GensSystem.ChatSendBattleZone(&o, frame.bytes, frame.size);
     else
         GCSendToViewportUsers(&o, frame.bytes, frame.size);
 }
@@ -401,8 +401,8 @@ void CGChatWhisperRecv(const uint8_t* packet, int length, int index)
         return;
     if (g_GensSystem.IsMapBattleZone(o.MapNumber))
     {
-        const int mine = o.lpUserData != nullptr ? o.lpUserData->GensFaction : 0;
-        const int theirs = to.lpUserData != nullptr ? to.lpUserData->GensFaction : 0;
+        const int mine = o.lpUserData != nullptr ? o.lpUserData->GensInfluence : 0;
+        const int theirs = to.lpUserData != nullptr ? to.lpUserData->GensInfluence : 0;
         if (mine != theirs && (o.Authority & kAuthorityWhisperExempt) == 0 &&
             (to.Authority & kAuthorityWhisperExempt) == 0)
             return;

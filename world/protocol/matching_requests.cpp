@@ -259,7 +259,7 @@ void CGPartyMatchingRegisterRecv(const uint8_t* packet, int length, int index)
     {
         size = 0;
         for (int slot = 0; slot < 5; ++slot)
-            size += gParty.GetIndex(o->PartyNumber, slot) >= 0 ? 1 : 0;
+            size += gParty.GetMemberIndex(o->PartyNumber, slot) >= 0 ? 1 : 0;
     }
     MatchingLinkMsg::PartyMatchingRecord r{};
     PutText(r.leaderName, o->Name);
@@ -328,13 +328,13 @@ void CGPartyMatchingRelayRecv(const uint8_t* packet, int length, int index)
         return;
     const int party = o->PartyNumber;
     const uint8_t refused[6] = {0xC1, 0x06, 0xEF, 0x07, 0x00, 0x00};
-    if (gParty.IsParty(party) && gParty.GetIndex(party, 0) != index)
+    if (gParty.IsParty(party) && gParty.GetMemberIndex(party, 0) != index)
         ClientPacketSend(index, refused, sizeof refused);
     const std::string target = FieldText(reinterpret_cast<const char*>(packet + 4), 8);
     bool found = false;
     for (int slot = 0; gParty.IsParty(party) && slot < 5; ++slot)
     {
-        const int member = gParty.GetIndex(party, slot);
+        const int member = gParty.GetMemberIndex(party, slot);
         if (!gObjIndexInRange(member))
             continue;
         found = found || SameName(gObj[member].Name, target.c_str(), 10);

@@ -8,3 +8,5 @@ void CGPartyRequestResultRecv(const uint8_t* packet, int length, int index);
 void GCPartyListSend(int index);
 // Leaving the party (head 43); byRequest: the user asked for it himself.
 void CGPartyLeaveRecv(const uint8_t* packet, int length, int index, bool byRequest);
+// A closing user who is a member of his party leaves it as if he had asked to.
+void gObjPartyLeaveOnClose(int index);

@@ -1,8 +1,11 @@
 #pragma once
 // Party senders.
-// TODO(build): the bodies come with the client protocol's party messages.
+#include <cstdint>
+
 
 // the positions of the party members, for a playing user in a party that asked for them
 void GCPartyMemberPosSend(int index);
 // the member list C1 42 to every member of the party, then their buff lists
 void GCPartyListSendAllMembers(int partyNumber);
+// C1 04 41: the result of a party request
+void GCPartyResultSend(int index, uint8_t result);

@@ -26,6 +26,8 @@
 #include "world/protocol/join_senders.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/social/block_chat_user.h"
+#include "world/social/gens_system.h"
+#include "world/social/new_pvp.h"
 
 #include <algorithm>
 #include <array>
@@ -264,10 +266,12 @@ void DuelLeave(const uint8_t*, int, int index)
         SendDuelResult(index, 0x03, 0x11, 12);
         return;
     }
-    // TODO(build): CNewPVP::LeaveDuel and its result (social systems and chat).
+    const int result = g_NewPVP.LeaveDuel(index);
+    if (result != 0)
+        SendDuelResult(index, 0x03, 0x11, static_cast<uint8_t>(result));
 }
 
-void DuelWatch(const uint8_t*, int length, int index)
+void DuelWatch(const uint8_t* packet, int length, int index)
 {
     if (!HasBytes(length, 5, index, "CNewPVP::JoinChannel"))
         return;
@@ -276,10 +280,12 @@ void DuelWatch(const uint8_t*, int length, int index)
         SendDuelResult(index, 0x07, 0x1E, 12);
         return;
     }
-    // TODO(build): CNewPVP::JoinChannel with byte 4 and its result (social systems and chat).
+    const int result = g_NewPVP.JoinChannel(packet[4], &gObj[index]);
+    if (result != 0)
+        SendDuelResult(index, 0x07, 0x1E, static_cast<uint8_t>(result));
 }
 
-void DuelWatchEnd(const uint8_t*, int length, int index)
+void DuelWatchEnd(const uint8_t* packet, int length, int index)
 {
     if (!HasBytes(length, 5, index, "CNewPVP::LeaveChannel"))
         return;
@@ -288,7 +294,16 @@ void DuelWatchEnd(const uint8_t*, int length, int index)
         SendDuelResult(index, 0x09, 0x05, 12);
         return;
     }
-    // TODO(build): CNewPVP::LeaveChannel with byte 4 and its result (social systems and chat).
+    const int result = g_NewPVP.LeaveChannel(packet[4], &gObj[index]);
+    if (result != 0)
+        SendDuelResult(index, 0x09, 0x05, static_cast<uint8_t>(result));
+}
+
+// F8 0B: a faction member asks for his faction record again.
+void GensInfoRequest(const uint8_t*, int, int index)
+{
+    if (g_GensSystem.IsRegisteredGens(&gObj[index]))
+        g_GensSystem.GDReqGensInfo(&gObj[index]);
 }
 
 // C1 0C with the map-server group at 4 and the user at 8: the castle state (80 01) and guild list (83 00).
@@ -805,7 +820,7 @@ const ClientPacketRow kRows[] = {
     {0xF8, 0x01, P, "CGGensJoinRecv", ROW_ANY, 0, CGGensJoinRecv},
     {0xF8, 0x03, P, "CGGensLeaveRecv", ROW_ANY, 0, CGGensLeaveRecv},
     {0xF8, 0x09, P, "GensSystem::CGReqGensRanking", PUN, 0, nullptr},
-    {0xF8, 0x0B, P, "GensSystem::IsRegisteredGens, GensSystem::GDReqGensInfo", PUN, 0, nullptr},
+    {0xF8, 0x0B, P, "GensSystem::IsRegisteredGens, GensSystem::GDReqGensInfo", PUN, 0, GensInfoRequest},
     {0xF8, 0x20, P, "CGArcaTicketEnterRecv", ROW_ANY, 0, CGArcaTicketEnterRecv},
     {0xF8, 0x30, P, "CGArcaGuildJoinRecv", ROW_ANY, 0, CGArcaGuildJoinRecv},
     {0xF8, 0x32, P, "CGArcaMemberJoinRecv", ROW_ANY, 0, CGArcaMemberJoinRecv},

@@ -192,7 +192,7 @@ void GCPartyMemberBuffListSend(OBJECT_DATA* lpObj)
     frame[14] = static_cast<uint8_t>(count);
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int member = gParty.GetIndex(lpObj->PartyNumber, slot);
+        const int member = gParty.GetMemberIndex(lpObj->PartyNumber, slot);
         if (member >= 0)
             ClientPacketSend(member, frame, sizeof(frame));
     }
@@ -206,7 +206,7 @@ void GCPartyMemberPositionSend(OBJECT_DATA* lpObj)
     int count = 0;
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int member = gParty.GetIndex(lpObj->PartyNumber, slot);
+        const int member = gParty.GetMemberIndex(lpObj->PartyNumber, slot);
         if (!gObjIndexInRange(member))
             continue;
         const OBJECT_DATA& m = gObj[member];

@@ -453,7 +453,7 @@ int MLS_PartyHealing(const SkillCall& c)
     std::vector<OBJECT_DATA*> healed{t};
     for (int slot = 0; party && slot < kPartySlots && healed.size() < 3; ++slot)
     {
-        OBJECT_DATA* m = At(gParty.GetIndex(k->PartyNumber, slot));
+        OBJECT_DATA* m = At(gParty.GetMemberIndex(k->PartyNumber, slot));
         if (m != nullptr && m != k && m != t && m->MapNumber == t->MapNumber && InSquare(*m, t->X, t->Y, 3))
             healed.push_back(m);
     }

@@ -69,7 +69,7 @@ std::vector<OBJECT_DATA*> PartyNear(OBJECT_DATA& caster, int distance)
     }
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        OBJECT_DATA* m = At(gParty.GetIndex(caster.PartyNumber, slot));
+        OBJECT_DATA* m = At(gParty.GetMemberIndex(caster.PartyNumber, slot));
         if (m == nullptr)
             continue;
         if (m == &caster || (m->MapNumber == caster.MapNumber && Distance(caster, *m) < distance))

@@ -183,7 +183,7 @@ int CObjUseSkill::PayPartyCost(int caster)
     int charged = 0;
     for (int slot = 0; slot < 5; ++slot)
     {
-        OBJECT_DATA* m = At(gParty.GetIndex(k->PartyNumber, slot));
+        OBJECT_DATA* m = At(gParty.GetMemberIndex(k->PartyNumber, slot));
         if (m == nullptr || m == k || m->MapNumber != k->MapNumber || Distance(*k, *m) >= 10)
             continue;
         m->Life -= static_cast<int>(m->Life * 20 / 100);

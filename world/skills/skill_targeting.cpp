@@ -285,7 +285,7 @@ std::vector<OBJECT_DATA*> PartyMembersNear(OBJECT_DATA& caster, int distance)
     }
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int index = gParty.GetIndex(caster.PartyNumber, slot);
+        const int index = gParty.GetMemberIndex(caster.PartyNumber, slot);
         if (!gObjIndexInRange(index))
             continue;
         OBJECT_DATA& m = gObj[index];

@@ -189,7 +189,7 @@ bool CObjUseSkill::SkillSummonParty(int caster, CMagicInf* /*skill*/)
     }
     for (int slot = 0; slot < 5; ++slot)
     {
-        OBJECT_DATA* m = At(gParty.GetIndex(k->PartyNumber, slot));
+        OBJECT_DATA* m = At(gParty.GetMemberIndex(k->PartyNumber, slot));
         if (m == nullptr || m == k)
             continue;
         if (CallMember(*k, *m) == Call::Stopped)

@@ -343,12 +343,12 @@ Outcome ShowParty(CommandCall& call)
     CommandNotice(call.user, "Party:");
     int members = 0;
     for (int slot = 0; slot < 5; ++slot)
-        members += gParty.GetIndex(target->PartyNumber, slot) >= 0 ? 1 : 0;
+        members += gParty.GetMemberIndex(target->PartyNumber, slot) >= 0 ? 1 : 0;
     std::string names;
     int written = 0;
     for (int slot = 0; slot < 5; ++slot)
     {
-        const int member = gParty.GetIndex(target->PartyNumber, slot);
+        const int member = gParty.GetMemberIndex(target->PartyNumber, slot);
         if (!gObjIndexInRange(member) || gObj[member].Connected != PLAYER_PLAYING)
             continue;
         names.append(gObj[member].Name, strnlen(gObj[member].Name, sizeof(gObj[member].Name) - 1));

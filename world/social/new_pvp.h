@@ -1,42 +1,128 @@
 #pragma once
-// The duel system (section "DuelSystem" of its Common.ini).
-// TODO(build): the loaders below are empty until the social systems and chat are built.
+// The duel system (section "DuelSystem" of Common.ini): waiting requests, four duel channels in the arena
+// (map 64) and their watchers, driven by a 500 ms tick.
+#include "platform/critical_section.h"
 
+#include <array>
 #include <cstdint>
+#include <map>
+#include <vector>
 
 struct OBJECT_DATA;
+
+constexpr int DUEL_CHANNEL_MAX = 4;
+constexpr int DUEL_WATCHER_MAX = 10;
+
+enum DUEL_CHANNEL_STATUS : uint8_t
+{
+    DC_IDLE = 0,
+    DC_READY = 2,
+    DC_FIGHT = 3,
+    DC_BREAK = 4,
+    DC_RESERVEDEND = 5,
+};
+
+// Result codes of the duel operations, sent to the client in byte 4 of the answers.
+namespace ENEWPVP
+{
+constexpr int E_SUCCESS = 0;
+constexpr int E_NOT_REQUESTED_USER = 10;
+constexpr int E_INVALID_INDEX = 11;
+constexpr int E_NO_FREE_CHANNEL = 16;
+constexpr int E_INVALID_STATUS = 17;
+constexpr int E_ALREADY_DUELREQUESTED = 18;
+constexpr int E_ALREADY_DUELRESERVED = 19;
+constexpr int E_ALREADY_DUELLING = 20;
+constexpr int E_TARGET_DUELREQUESTED = 21;
+constexpr int E_TARGET_DUELRESERVED = 22;
+constexpr int E_TARGET_DUELLING = 23;
+constexpr int E_INVALID_CHANNELID = 24;
+constexpr int E_FAILED_ENTER = 25;
+constexpr int E_NOT_EXIST_USER = 26;
+constexpr int E_OBSERVER_MAX = 27;
+constexpr int E_LIMIT_LEVEL = 28;
+constexpr int E_NOT_FOUND_MOVEREQUESTDATA = 29;
+constexpr int E_NOT_ENOUGH_MONEY = 30;
+} // namespace ENEWPVP
+
+struct DUEL_CHANNEL
+{
+    int32_t First = -1;
+    int32_t Second = -1;
+    char FirstName[11] = {};
+    char SecondName[11] = {};
+    uint8_t nStatus = DC_IDLE;
+    uint32_t Tick = 0;
+    int16_t Countdown = -1;
+};
 
 class CNewPVP
 {
 public:
     virtual ~CNewPVP() = default;
 
-    // the user leaves the duel arena: his duel or his watching ends
-    void CancelOnExit(OBJECT_DATA* obj);
-
-    // a kill between duel partners; the duel ends once the killer's score reaches 10
-    void DuelKill(OBJECT_DATA* killer, OBJECT_DATA* victim);
-    // one more on the duel score of a duellist whose duel channel runs
-    void AddDuelScore(OBJECT_DATA* duellist);
-
-    void LoadSettings();
-    // the duel system's no-drop rule for a user on map 63
+    void LoadData();
+    int RequestDuel(OBJECT_DATA* requester, OBJECT_DATA* target);
+    int AcceptDuel(OBJECT_DATA* requester, OBJECT_DATA* accepter);
+    // drops a waiting request; with notify 1 both users get result 15
+    void CancelRequest(int requester, int target, int notify);
+    int LeaveDuel(int index);
+    void AddDuelScore(OBJECT_DATA* killer);
+    void CheckDuelWin(OBJECT_DATA* killer, OBJECT_DATA* victim);
+    int JoinChannel(int channel, OBJECT_DATA* user);
+    int LeaveChannel(int channel, OBJECT_DATA* user);
+    void CancelOnExit(OBJECT_DATA* user);
+    // the status of the duel channel in which that character duels, -1 none
+    int FindChannelByName(const char* name) const;
+    bool IsDuelWatcher(OBJECT_DATA* user);
+    void SendToDuelChannel(OBJECT_DATA* user, const uint8_t* message, int length);
     bool IsVulcanusNoDropUser(int index) const;
-    // the duel system's periodic step (timer 1006)
-    void Run();
+    bool IsMurderer(const OBJECT_DATA* user) const;
+    void Tick();
+    // C1 5C AA 06: the channel list for a user who talks to the duel NPC
+    void SendChannelList(int index) const;
     // the rectangle of the duel room on map 6 whose member list holds the user; false when none
     bool GetDuelRoomRect(int index, int& left, int& top, int& right, int& bottom) const;
-    // a chat frame to the user's duel channel
-    void ChannelChatSend(int index, const uint8_t* frame, int size);
-    // drops a waiting request; with notify 1 both users are told
-    void CancelRequest(int requester, int target, int notify);
-    // the duellist leaves his duel
-    int LeaveDuel(int index);
-    // the status byte of the duel channel in which that character duels (2-5 running, 3 the fight), -1 none
-    int FindChannelByName(const char* name) const;
 
-    // [DuelSystem] "DamageReduction": the damage percent of hits between duel partners.
-    int32_t DamageReduction = 60;
+    const DUEL_CHANNEL& Channel(int n) const { return m_DuelChannel[static_cast<size_t>(n)]; }
+    int WatcherCount(int n) const { return watcherCount_[static_cast<size_t>(n)]; }
+
+    int32_t m_bNewPVP = 0;
+    int32_t DamageReduction = 60; // percent of the damage that remains in a duel
+
+private:
+    struct Waiting
+    {
+        int32_t requester;
+        int32_t target;
+        int32_t answered;
+        uint32_t tick;
+    };
+    struct Watcher
+    {
+        int32_t channel;
+        char name[10];
+    };
+    int ChannelOf(int index) const;
+    std::vector<int> WatchersOf(int channel);
+    void SendToWatchers(int channel, const void* message, int length);
+    void SendToChannel(int channel, const void* message, int length);
+    void SendLife(int channel);
+    void SendScore(int channel, bool duellists, bool watchers);
+    void Countdown(int channel, int text, int seconds);
+    void Refill(int index);
+    void EndWatching(OBJECT_DATA& user);
+    void RemoveAllWatchers(int channel);
+    void ClearChannel(int channel);
+    bool BothInArena(int channel);
+    void StartFight(int channel, uint32_t now);
+
+    std::array<DUEL_CHANNEL, DUEL_CHANNEL_MAX> m_DuelChannel{};
+    std::map<int, Waiting> m_Waiting;
+    std::map<int, Watcher> watchers_;
+    std::array<int32_t, DUEL_CHANNEL_MAX> watcherCount_{};
+    CriticalSection waitingLock_;
+    CriticalSection watcherLock_;
 };
 
 extern CNewPVP g_NewPVP;

@@ -7,7 +7,9 @@
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/user_data.h"
+#include "world/objects/warp_rules.h"
 #include "world/protocol/protocol_core.h"
+#include "world/social/new_pvp.h"
 
 #include <gtest/gtest.h>
 
@@ -331,4 +333,26 @@ TEST_F(ObjectMovesTest, TheGate22RequestMovesOnlyAUserOfItsLevel)
         EXPECT_EQ(Notices(kFirstUser), c.notice ? std::vector<std::string>{c.notice} : std::vector<std::string>{})
             << c.cls << " " << c.level;
     }
+}
+
+TEST_F(ObjectMovesTest, TheDuelSystemsOwnMoveIntoTheArenaKeepsTheDuel)
+{
+    ASSERT_TRUE(TerrainFile().LoadInto(MapC[64], dir_, 64, "m64.att"));
+    LoadGates(Gate(295, 64, 60, 60, 60, 60) + Gate(296, 64, 70, 70, 70, 70) + Gate(2, 1, 104, 232, 104, 232));
+    gMoveCommand.LoadMoveReq(dir_.Write("MoveReq.xml", R"(<WarpSettings>
+  <Warp Index="42" ServerName="Arena" ClientName="Arena" MinLevel="1" MaxLevel="400" ReqMoney="0" GateNumber="295" />
+</WarpSettings>)").c_str());
+    OBJECT_DATA& a = Player();
+    OBJECT_DATA& b = User(kFirstUser + 1, "rival", 0, 150, 150);
+    b.m_Option = 3;
+    ASSERT_EQ(g_NewPVP.RequestDuel(&a, &b), 0);
+    ASSERT_EQ(g_NewPVP.AcceptDuel(&a, &b), 0);
+    EXPECT_EQ(a.MapNumber, 64);
+    EXPECT_EQ(b.MapNumber, 64);
+    EXPECT_EQ(g_NewPVP.FindChannelByName("hero"), DC_READY) << "the arena move does not end the duel";
+
+    a.RegenOk = 0;
+    ASSERT_EQ(gObjMoveGate(a.m_Index, 2), 1);
+    EXPECT_EQ(g_NewPVP.FindChannelByName("hero"), DC_RESERVEDEND) << "a move elsewhere does";
+    gMoveCommand.LoadMoveReq(dir_.File("none.xml").c_str());
 }

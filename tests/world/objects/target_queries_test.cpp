@@ -110,8 +110,8 @@ TEST_F(TargetQueriesTest, TheDuelPairIsTestedAndResetOnBothSides)
     EXPECT_EQ(gObjIsInDuel(&a), 0);
     a.DuelPartner = b.m_Index;
     b.DuelPartner = a.m_Index;
-    a.DuelValue1 = b.m_Index;
-    b.DuelValue2 = a.m_Index;
+    a.DuelRequestTarget = b.m_Index;
+    b.DuelRequestedBy = a.m_Index;
     a.DuelScore = 7;
     a.DuelLastHitTick = 99;
     EXPECT_EQ(gObjIsInDuel(&a), 1);
@@ -120,9 +120,9 @@ TEST_F(TargetQueriesTest, TheDuelPairIsTestedAndResetOnBothSides)
     EXPECT_EQ(gObjAreDuelPartners(&a, &b), 0);
     b.DuelPartner = a.m_Index;
     gObjResetDuelPair(&a);
-    EXPECT_EQ(std::make_tuple(a.DuelPartner, a.DuelValue1, a.DuelScore, a.DuelLastHitTick),
+    EXPECT_EQ(std::make_tuple(a.DuelPartner, a.DuelRequestTarget, a.DuelScore, a.DuelLastHitTick),
               std::make_tuple(-1, -1, uint8_t{0}, uint32_t{0}));
-    EXPECT_EQ(std::make_tuple(b.DuelPartner, b.DuelValue1, b.DuelValue2), std::make_tuple(-1, -1, -1));
+    EXPECT_EQ(std::make_tuple(b.DuelPartner, b.DuelRequestTarget, b.DuelRequestedBy), std::make_tuple(-1, -1, -1));
     a.DuelPartner = kTotal;
     gObjResetDuelPair(&a);
     EXPECT_EQ(a.DuelPartner, kTotal) << "a partner outside the table is left alone";

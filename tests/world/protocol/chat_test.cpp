@@ -108,9 +108,9 @@ TEST_F(ChatTest, LinesAreRoutedByTheirFirstCharacter)
     };
     const auto inGuild = [](ChatTest& t) { t.JoinGuild(t.alice); };
     const auto inFaction = [](ChatTest& t) {
-        gObj[t.alice].lpUserData->GensFaction = 1;
-        gObj[t.carol].lpUserData->GensFaction = 1;
-        gObj[t.bob].lpUserData->GensFaction = 2;
+        gObj[t.alice].lpUserData->GensInfluence = 1;
+        gObj[t.carol].lpUserData->GensInfluence = 1;
+        gObj[t.bob].lpUserData->GensInfluence = 2;
     };
     const auto none = [](ChatTest&) {};
     const std::vector<RouteCase> cases = {
@@ -152,7 +152,7 @@ TEST_F(ChatTest, LinesAreRoutedByTheirFirstCharacter)
 
 TEST_F(ChatTest, FactionAndGroupChatAreRelayedToTheOtherServers)
 {
-    gObj[alice].lpUserData->GensFaction = 2;
+    gObj[alice].lpUserData->GensInfluence = 2;
     Say("$gens");
     ASSERT_EQ(Relayed(1, 0x52).size(), 1u);
     EXPECT_EQ(GetLE32(Relayed(1, 0x52)[0].data() + 4), 2u);
