@@ -55,13 +55,6 @@ bool StartsTrue(const char* text)
     return c == '1' || c == 't' || c == 'T' || c == 'y' || c == 'Y';
 }
 
-bool IsPentagramCode(int code)
-{
-    const int category = code / MAX_ITEM_INDEX;
-    const int index = code % MAX_ITEM_INDEX;
-    return (category == 12 && index >= 200 && index <= 220) || (index >= 306 && index <= 310);
-}
-
 // The excellent byte of a rolled row by k = rand() % 25.
 uint8_t RolledExcellent(int k)
 {
@@ -155,7 +148,7 @@ void CRuudStore::AddItem(int guid, const RUUD_SHOP_ROW& row)
         std::fill_n(sockets, std::clamp(count, 0, MAX_SOCKET_SLOT), kEmptySocket);
         bonus = kNoSocket;
     }
-    else if (IsPentagramCode(code))
+    else if (IsPentagramSlotCode(code))
     {
         uint8_t open[MAX_SOCKET_SLOT] = {};
         if (row.SocketCount == 0)

@@ -1,3 +1,4 @@
+#include "world/economy/restore_item.h"
 #include "world/frame/config_ardo.h"
 
 #include "common/log.h"
@@ -143,7 +144,7 @@ void CConfigArdo::LoadAll()
     // "\\Items\\Drops\\EachMonsterMapDrop\\EachMonsterBag" + map + ".xml", once per map the list names
     g_ItemDropControl.LoadEachMonsterMapBags();
     g_ItemDropControl.LoadDropRates(data("\\Items\\Drops\\ItemDropRateMainControl.dat"));
-    // TODO(build): 23 switch the sold-item restore feature on (CRestoreSoldItem, economy)
+    gRestoreItemFeature = true; // 23: the sold-item buy-back, never switched off
     // TODO(build): 24 the play guide "\\Character\\PlayGuide.xml" (economy)
     g_MasteryItemChangeOption.LoadMasteryChangeOption(data("Items\\MasteryItemChangeOption.xml"));
     // TODO(build): 26 the character update table "Character\\CharacterUpdate.xml" (economy)

@@ -38,3 +38,15 @@ int CPentagramSystem::TransPentagramJewelInfo(int /*receiverIndex*/, int /*owner
     // TODO(build): the jewel record transfer comes with the pentagram system of the item crafting.
     return 0;
 }
+
+void CPentagramSystem::GCPShopPentagramJewelSend(int /*recipientIndex*/, int /*sellerIndex*/)
+{
+    // TODO(build): the errtel records of a personal shop's pentagram items come with the pentagram system of
+    // the item crafting.
+}
+
+bool CPentagramSystem::HasFreeJewelRecords(int /*index*/, const CItem& /*item*/)
+{
+    // TODO(build): the free errtel records of a user come with the pentagram system of the item crafting.
+    return true;
+}

@@ -1,3 +1,4 @@
+#include "world/economy/restore_item.h"
 #include "world/links/character_save.h"
 
 #include "common/log.h"
@@ -153,12 +154,12 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     }
     gObjLogInventoryItems(&obj, 0);
     gObjLogCharInfoSave(&obj);
+    GDReqSaveRestoreItemListInven(index);
     // TODO(build): the feature saves that follow the character in their order: GDSetPetItemInfo (service
     // links: pet items), GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
     // (quests), GensSystem::GDReqSaveContribution and GDReqSaveAbusingInfo (social systems), the event-inventory
     // save (service links), GDReqSavePexiInvenItem, GDReqSavePexiConditionInfo, GDReqHuntingRecordInfoSave,
-    // GDReqHuntingRecordInfoUserOpenSave, GDReqCashShopPeriodicItemSave and GDReqSaveRestoreItemListInven
-    // (economy), CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
+    // GDReqHuntingRecordInfoUserOpenSave and GDReqCashShopPeriodicItemSave (economy), CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
     return 1;
 }
