@@ -8,8 +8,7 @@ import time
 
 import pytest
 
-from support import (enter_world, hop_to, monsters_seen, needs_postgres, open_neighbour, psql, sees,
-                     start_world)
+from support import enter_world, merchant_in_sight, needs_postgres, psql, sees, start_world
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
@@ -23,8 +22,6 @@ SWORD_SERIAL = 0x5151
 SHOP_POSITION = 204            # the first position of the shop band
 PRICE = 150
 COMMISSION = 2                 # 1 % of 150, rounded half up
-MERCHANT = 251
-MERCHANT_CELL = (136, 149)
 BAG = 12
 
 
@@ -114,14 +111,7 @@ def test_a_sold_item_is_bought_back(world):
     psql(db, f"UPDATE vyronline.Character SET Money = 100000 WHERE Name = '{BUYER[1]}'")
     player, _ = enter_world(world, *BUYER, 0)
     with player:
-        terrain = world["terrain"]
-        hop_to(player, terrain, open_neighbour(terrain, MERCHANT_CELL, (player.x, player.y)))
-        seen = monsters_seen(player, MERCHANT, timeout=15.0)[MERCHANT]
-        merchant = next((m for m in seen if (m["x"], m["y"]) == MERCHANT_CELL), None)
-        if merchant is None:
-            merchant = player.expect("monsters", where=lambda m: any(
-                r["class"] == MERCHANT and (r["x"], r["y"]) == MERCHANT_CELL for r in m["records"]), timeout=10.0)
-            merchant = next(r for r in merchant["records"] if (r["x"], r["y"]) == MERCHANT_CELL)
+        merchant = merchant_in_sight(player, world["terrain"])
         time.sleep(GATE)
         player.send(msg.npc_talk(merchant["index"]))
         assert player.expect("talk_window", timeout=10.0)["window"] == 0

@@ -28,6 +28,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
 #include <vector>
 
 CRestoreSoldItem g_RestoreSoldItem;
@@ -88,28 +89,32 @@ bool InUseOtherThanShop(const OBJECT_DATA& o)
     return o.m_IfState.use != 0 && o.m_IfState.type != kKindShop;
 }
 
-void LogRecord(const char* tag, const OBJECT_DATA& o, int slot, const RESTORE_ITEM_DATA& r)
+// The fields every record line shows, after the names and the tag.
+std::string RecordText(const char* tag, const OBJECT_DATA& o, int slot, const CItem& item)
 {
-    const CItem& item = r.Item;
     uint8_t excellent[8] = {};
     GetItemExcellentOptionList(excellent, item);
     int sockets[MAX_SOCKET_SLOT];
     for (int i = 0; i < MAX_SOCKET_SLOT; ++i)
         sockets[i] = Get10BitSocketOptionIndex(i, item.m_Socket[i], item.m_SetOption, item.m_Excellent);
+    char text[512];
+    std::snprintf(text, sizeof(text),
+                  "[%s][%s]%s[%d,%s,%d,%d,%d,%d]serial:[%lld] dur:[%d] Ex:[%d,%d,%d,%d,%d,%d,%d] Set[%d] 380:[%d] "
+                  "HO:[%d,%d] SC[%d,%d,%d,%d,%d] BonusOption[%d]",
+                  o.AccountID, o.Name, tag, slot, item.IsItem() ? ItemAttribute[item.m_Code].Name : "", item.m_Level,
+                  item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel, static_cast<long long>(item.m_Serial),
+                  static_cast<int>(item.m_Durability), excellent[0], excellent[1], excellent[2], excellent[3],
+                  excellent[4], excellent[5], excellent[6], item.m_SetOption, item.m_Option380, item.m_Harmony >> 4,
+                  item.m_Harmony & 0x0F, sockets[0], sockets[1], sockets[2], sockets[3], sockets[4],
+                  item.m_SocketBonus);
+    return text;
+}
+
+void LogRecord(const char* tag, const OBJECT_DATA& o, int slot, const RESTORE_ITEM_DATA& r)
+{
     const std::tm t = platform::LocalTime(static_cast<std::time_t>(r.tExpire));
-    char format[512];
-    std::snprintf(format, sizeof(format),
-                  "[%%s][%%s]%s[%%d,%%s,%%d,%%d,%%d,%%d]serial:[%%lld] dur:[%%d] Ex:[%%d,%%d,%%d,%%d,%%d,%%d,%%d] "
-                  "Set[%%d] 380:[%%d] HO:[%%d,%%d] SC[%%d,%%d,%%d,%%d,%%d] BonusOption[%%d]  "
-                  "ET[%%04d-%%02d-%%02d %%02d:%%02d:%%02d]",
-                  tag);
-    gLog.LogAdd(format, o.AccountID, o.Name, slot, item.IsItem() ? ItemAttribute[item.m_Code].Name : "",
-                item.m_Level, item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
-                static_cast<long long>(item.m_Serial), static_cast<int>(item.m_Durability), excellent[0],
-                excellent[1], excellent[2], excellent[3], excellent[4], excellent[5], excellent[6], item.m_SetOption,
-                item.m_Option380, item.m_Harmony >> 4, item.m_Harmony & 0x0F, sockets[0], sockets[1], sockets[2],
-                sockets[3], sockets[4], item.m_SocketBonus, t.tm_year + 1900, t.tm_mon + 1, t.tm_mday, t.tm_hour,
-                t.tm_min, t.tm_sec);
+    gLog.LogAdd("%s  ET[%04d-%02d-%02d %02d:%02d:%02d]", RecordText(tag, o, slot, r.Item).c_str(), t.tm_year + 1900,
+                t.tm_mon + 1, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec);
 }
 
 void DeleteJewelsOf(int index, const RESTORE_ITEM_DATA& r)
@@ -415,22 +420,7 @@ void CRestoreSoldItem::RestoreItem(int index, int slot, int32_t timeKey, uint32_
     o.Money = static_cast<int32_t>(std::max<int64_t>(static_cast<int64_t>(o.Money) - r.dwPrice, 0));
     const RESTORE_ITEM_DATA restored = r;
     r.Clear();
-    {
-        const CItem& item = restored.Item;
-        uint8_t excellent[8] = {};
-        GetItemExcellentOptionList(excellent, item);
-        int sockets[MAX_SOCKET_SLOT];
-        for (int i = 0; i < MAX_SOCKET_SLOT; ++i)
-            sockets[i] = Get10BitSocketOptionIndex(i, item.m_Socket[i], item.m_SetOption, item.m_Excellent);
-        gLog.LogAdd("[%s][%s]RI_RESTORE[%d,%s,%d,%d,%d,%d]serial:[%lld] dur:[%d] Ex:[%d,%d,%d,%d,%d,%d,%d] Set[%d] "
-                    "380:[%d] HO:[%d,%d] SC[%d,%d,%d,%d,%d] BonusOption[%d]->[InvenPos:%d]",
-                    o.AccountID, o.Name, slot, ItemAttribute[item.m_Code].Name, item.m_Level, item.m_SkillFlag,
-                    item.m_LuckFlag, item.m_OptionLevel, static_cast<long long>(item.m_Serial),
-                    static_cast<int>(item.m_Durability), excellent[0], excellent[1], excellent[2], excellent[3],
-                    excellent[4], excellent[5], excellent[6], item.m_SetOption, item.m_Option380, item.m_Harmony >> 4,
-                    item.m_Harmony & 0x0F, sockets[0], sockets[1], sockets[2], sockets[3], sockets[4],
-                    item.m_SocketBonus, placed);
-    }
+    gLog.LogAdd("%s->[InvenPos:%d]", RecordText("RI_RESTORE", o, slot, restored.Item).c_str(), placed);
     if (companion)
         GCPexiInventoryListSend(index);
     else
