@@ -39,6 +39,7 @@ static_assert(sizeof(PMSG_RUUD_BUY) == 5);
 constexpr const char* kSource = "RuudStore";
 constexpr uint32_t kKindShop = 3;
 constexpr int kAnyClass = 255;
+constexpr int kLastGuid = 255;
 constexpr uint8_t kEmptySocket = 254;
 constexpr uint8_t kNoSocket = 255;
 constexpr int kListEntry = 13;
@@ -126,6 +127,12 @@ void CRuudStore::AddItem(int guid, const RUUD_SHOP_ROW& row)
     if (offer_.count(guid) != 0)
     {
         gLog.MsgBox("[Ruud Shop] Error: Item already exists (Guid:%d)", guid);
+        return;
+    }
+    // The messages carry the number in one byte: a later row would be listed and bought as another one.
+    if (guid > kLastGuid)
+    {
+        gLog.MsgBox("[Ruud Shop] Error: Item beyond the last row number (Guid:%d)", guid);
         return;
     }
     const int code = row.Cat * MAX_ITEM_INDEX + row.Index;

@@ -193,6 +193,13 @@ TEST_F(BuyBackTest, RuudStorePurchasesEndAtTheStoreTime)
                         "<Item Cat=\"0\" Index=\"1\" Price=\"10\" /></Character></RuudShop>"));
     EXPECT_EQ(g_RuudStore.Offer().size(), 2u);
     EXPECT_EQ(g_RuudStore.Offer().count(2), 1u) << "a refused row keeps its number";
+    std::string rows;
+    for (int i = 0; i < 257; ++i)
+        rows += "<Item Cat=\"0\" Index=\"0\" Price=\"1\" />";
+    g_RuudStore.LoadRuudShop(dir.Write("Long.xml", "<RuudShop ShopTime=\"0\"><Character Class=\"255\">" + rows +
+                                                        "</Character></RuudShop>"));
+    EXPECT_EQ(g_RuudStore.Offer().size(), 256u) << "row 256 would be listed as row 0";
+    g_RuudStore.LoadRuudShop((dir.Path() / "RuudShop.xml").string());
     OBJECT_DATA& o = gObj[kUser];
     o.lpUserData->Ruud = 100;
     ASSERT_TRUE(g_RuudStore.OpenRuudShop(0, &o));
