@@ -634,17 +634,17 @@ def find_hounds(player, terrain):
     raise AssertionError("no hound in sight anywhere in the hounds' area")
 
 
+
 MERCHANT = 251              # MonsterList.xml: Town Merchant
 MERCHANT_CELL = (136, 149)  # ShopList.xml: the town merchant's shop (the one at 144, 149 serves game masters)
 
 
-def merchant_in_sight(player, terrain):
-    """Hops beside the town merchant; its create record once the viewport has sent it."""
-    hop_to(player, terrain, open_neighbour(terrain, MERCHANT_CELL, (player.x, player.y)))
-    seen = monsters_seen(player, MERCHANT, timeout=15.0)[MERCHANT]
-    merchant = next((m for m in seen if (m["x"], m["y"]) == MERCHANT_CELL), None)
-    if merchant is None:  # the keeper beside it came into sight first
-        created = player.expect("monsters", where=lambda m: any(
-            r["class"] == MERCHANT and (r["x"], r["y"]) == MERCHANT_CELL for r in m["records"]), timeout=10.0)
-        merchant = next(r for r in created["records"] if (r["x"], r["y"]) == MERCHANT_CELL)
-    return merchant
+def walk_to(player, terrain, cell, npc_class):
+    """Beside the NPC of that class standing on that cell; its create record once the viewport shows it."""
+    hop_to(player, terrain, open_neighbour(terrain, cell, (player.x, player.y)))
+    on_cell = [r for r in monsters_seen(player, npc_class, timeout=15.0)[npc_class] if (r["x"], r["y"]) == cell]
+    if on_cell:
+        return on_cell[0]
+    shown = player.expect("monsters", where=lambda m: any(
+        r["class"] == npc_class and (r["x"], r["y"]) == cell for r in m["records"]), timeout=15.0)
+    return next(r for r in shown["records"] if r["class"] == npc_class and (r["x"], r["y"]) == cell)

@@ -6,7 +6,7 @@ import time
 
 import pytest
 
-from support import enter_world, merchant_in_sight, needs_postgres, psql, start_world
+from support import MERCHANT, MERCHANT_CELL, enter_world, needs_postgres, psql, start_world, walk_to
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -14,7 +14,7 @@ pytestmark = needs_postgres
 GATE = 0.35                # the server takes one gated request in 300 ms
 BUYER = ("test1", "Aldric")
 MONEY = 50_000_000
-RING = (13, 8)             # TownMerchant.xml: the one good sold with Serial 1
+RING = (13, 8)             # TownMerchant.xml: a ring, sold like every good with Serial 1
 BAG_FIRST, BAG_LAST = 12, 75
 
 
@@ -32,7 +32,7 @@ def world(tmp_path, database, programs):
 def test_a_serial_purchase_delivers_the_item_the_storage_service_numbered(world):
     player, _ = enter_world(world, *BUYER, 0)
     with player:
-        merchant = merchant_in_sight(player, world["terrain"])
+        merchant = walk_to(player, world["terrain"], MERCHANT_CELL, MERCHANT)
 
         time.sleep(GATE)
         player.send(msg.npc_talk(merchant["index"]))
