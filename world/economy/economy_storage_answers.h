@@ -1,7 +1,8 @@
 #pragma once
 // The storage answers of the economy and player services: gift and evolution commands, helper data, cash
 // shop, lucky coins, companions, reward storage, play time, hunting records and the multi-warehouse
-// switch (the buy-back and the personal-shop prices answer in their own files). Each takes the whole frame and finds its user itself.
+// switch (the buy-back and the personal-shop prices answer in their own files). Each takes the whole frame
+// and finds its user itself.
 #include <cstdint>
 
 void DGAnsGiftItemUseCount(const uint8_t* frame, int size);

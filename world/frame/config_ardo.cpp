@@ -1,4 +1,3 @@
-#include "world/economy/restore_item.h"
 #include "world/frame/config_ardo.h"
 
 #include "common/log.h"
@@ -22,6 +21,7 @@
 #include "world/economy/news_system.h"
 #include "world/economy/online_time_reward.h"
 #include "world/economy/play_time_event.h"
+#include "world/economy/restore_item.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/automatic_query.h"

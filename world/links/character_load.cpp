@@ -1,5 +1,3 @@
-#include "world/economy/personal_store.h"
-#include "world/economy/restore_item.h"
 #include "world/links/character_answers.h"
 
 #include "common/log.h"
@@ -8,6 +6,8 @@
 #include "platform/ticks.h"
 #include "world/combat/fruit.h"
 #include "world/combat/stat_focus.h"
+#include "world/economy/personal_store.h"
+#include "world/economy/restore_item.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"

@@ -1,8 +1,8 @@
-#include "world/economy/restore_item.h"
 #include "world/links/character_save.h"
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "world/economy/restore_item.h"
 #include "world/frame/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
