@@ -112,15 +112,27 @@ def leave(client):
     client.wait_closed(timeout=10.0)
 
 
+def both_told_of_the_trade(giver, taker):
+    """Each side gets the trade's result (done) and his new zen."""
+    for client, money in ((giver, 15000 - ZEN), (taker, ZEN)):
+        done = client.expect("trade_result", timeout=10.0)
+        assert done["frame"] == bytes([0xC1, 0x04, 0x3D, 0x01]), done
+        zen = client.expect("money", where=lambda m: m["money"] == money, timeout=10.0)
+        assert zen["money"] == money, zen
+
+
+def wait_stored_money(db, name, money):
+    deadline = time.time() + 30
+    while time.time() < deadline and stored(db, name, "Money") != str(money):
+        time.sleep(0.2)
+    assert stored(db, name, "Money") == str(money)
+
+
 def test_a_sword_and_zen_change_hands_and_both_see_it(world):
     valdor, db = world["valdor"], world["db"]
     giver, taker, sword, before = trade_the_sword(world)
     with giver, taker:
-        for client, money in ((giver, 15000 - ZEN), (taker, ZEN)):
-            done = client.expect("trade_result", timeout=10.0)
-            assert done["frame"] == bytes([0xC1, 0x04, 0x3D, 0x01]), done
-            zen = client.expect("money", where=lambda m: m["money"] == money, timeout=10.0)
-            assert zen["money"] == money, zen
+        both_told_of_the_trade(giver, taker)
         assert BAG not in inventory_of(giver)
         assert before == {}, before
         received = inventory_of(taker)
@@ -130,10 +142,7 @@ def test_a_sword_and_zen_change_hands_and_both_see_it(world):
         leave(taker)
 
     # Both characters are stored with the trade.
-    deadline = time.time() + 30
-    while time.time() < deadline and stored(db, TAKER[1], "Money") != str(ZEN):
-        time.sleep(0.2)
-    assert stored(db, TAKER[1], "Money") == str(ZEN)
+    wait_stored_money(db, TAKER[1], ZEN)
     assert stored(db, GIVER[1], "Money") == str(15000 - ZEN)
     blob = bytes.fromhex(stored(db, TAKER[1], "encode(Inventory, 'hex')"))
     assert any(blob[32 * p:32 * p + 32] == ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)
@@ -193,20 +202,13 @@ def test_a_sword_taken_back_during_an_open_trade_stays_with_its_owner_only(world
 
         time.sleep(GATE)
         press_ok(giver, taker)
-        for client, money in ((giver, 15000 - ZEN), (taker, ZEN)):
-            done = client.expect("trade_result", timeout=10.0)
-            assert done["frame"] == bytes([0xC1, 0x04, 0x3D, 0x01]), done
-            zen = client.expect("money", where=lambda m: m["money"] == money, timeout=10.0)
-            assert zen["money"] == money, zen
+        both_told_of_the_trade(giver, taker)
         assert inventory_of(giver).get(BAG) == sword
         assert inventory_of(taker) == {}
         leave(giver)
         leave(taker)
 
-    deadline = time.time() + 30
-    while time.time() < deadline and stored(db, TAKER[1], "Money") != str(ZEN):
-        time.sleep(0.2)
-    assert stored(db, TAKER[1], "Money") == str(ZEN)
+    wait_stored_money(db, TAKER[1], ZEN)
     mine = ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)
     holders = []
     for name in (GIVER[1], TAKER[1]):
