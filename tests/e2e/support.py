@@ -648,3 +648,13 @@ def walk_to(player, terrain, cell, npc_class):
     shown = player.expect("monsters", where=lambda m: any(
         r["class"] == npc_class and (r["x"], r["y"]) == cell for r in m["records"]), timeout=15.0)
     return next(r for r in shown["records"] if r["class"] == npc_class and (r["x"], r["y"]) == cell)
+
+
+def open_merchant_shop(player, terrain, gate=0.35):
+    """Beside the town merchant, talked to: its shop window is open (the gated talk waits its turn first)."""
+    from tests.client import messages as msg
+    merchant = walk_to(player, terrain, MERCHANT_CELL, MERCHANT)
+    time.sleep(gate)
+    player.send(msg.npc_talk(merchant["index"]))
+    assert player.expect("talk_window", timeout=10.0)["window"] == 0
+    return merchant

@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from support import MERCHANT, MERCHANT_CELL, enter_world, needs_postgres, psql, sees, start_world, walk_to
+from support import enter_world, needs_postgres, open_merchant_shop, psql, sees, start_world
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
@@ -111,10 +111,7 @@ def test_a_sold_item_is_bought_back(world):
     psql(db, f"UPDATE vyronline.Character SET Money = 100000 WHERE Name = '{BUYER[1]}'")
     player, _ = enter_world(world, *BUYER, 0)
     with player:
-        merchant = walk_to(player, world["terrain"], MERCHANT_CELL, MERCHANT)
-        time.sleep(GATE)
-        player.send(msg.npc_talk(merchant["index"]))
-        assert player.expect("talk_window", timeout=10.0)["window"] == 0
+        open_merchant_shop(player, world["terrain"])
 
         time.sleep(GATE)
         player.send(msg.shop_sell(BAG))

@@ -6,7 +6,7 @@ import time
 
 import pytest
 
-from support import MERCHANT, MERCHANT_CELL, enter_world, needs_postgres, psql, start_world, walk_to
+from support import enter_world, needs_postgres, open_merchant_shop, psql, start_world
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -32,11 +32,7 @@ def world(tmp_path, database, programs):
 def test_a_serial_purchase_delivers_the_item_the_storage_service_numbered(world):
     player, _ = enter_world(world, *BUYER, 0)
     with player:
-        merchant = walk_to(player, world["terrain"], MERCHANT_CELL, MERCHANT)
-
-        time.sleep(GATE)
-        player.send(msg.npc_talk(merchant["index"]))
-        assert player.expect("talk_window", timeout=10.0)["window"] == 0
+        open_merchant_shop(player, world["terrain"])
         goods = msg.box_items(player.expect("box_list", timeout=10.0))
         position = next(p for p, item in goods.items() if code_of(item) == RING)
 
