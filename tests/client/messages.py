@@ -1404,5 +1404,104 @@ PARSERS.update({
     (0xAA, 0x03): ("duel_end", parse_duel_result),
     (0xF8, 0x02): ("gens_join", parse_gens_join),
     (0xF8, 0x07): ("gens_info", parse_gens_info),
+
+
+# ---- personal shops and the buy-back of sold items ------------------------------------------------------
+
+def pshop_set_price(position: int, zen: int, bless: int = 0, soul: int = 0, chaos: int = 0) -> bytes:
+    """C1 0F 3F 01: 4 inventory position | 5 zen price (32) | 9 bless | 11 soul | 13 chaos count (16 each)."""
+    return c1(0x3F, bytes([0x01, position & 0xFF]) + struct.pack("<ihhh", zen, bless, soul, chaos))
+
+
+def pshop_open(title: str) -> bytes:
+    """C1 28 3F 02: 4 title (36)."""
+    return c1(0x3F, bytes([0x02]) + fixed(title, 36))
+
+
+def pshop_list_request(seller: int) -> bytes:
+    """C1 06 3F 05: 4 seller index (high byte first)."""
+    return c1(0x3F, bytes([0x05, (seller >> 8) & 0xFF, seller & 0xFF]))
+
+
+def pshop_buy(seller: int, name: str, position: int, code: int, zen: int, bless: int = 0, soul: int = 0,
+              chaos: int = 0, kind: int = 0) -> bytes:
+    """C1 20 3F 06: 4 seller index (high byte first) | 6 seller name (10) | 16 position | 17 buy kind |
+    18 item code (32) | 22 zen price (32) | 26 bless | 28 soul | 30 chaos count (16 each)."""
+    body = bytes([0x06, (seller >> 8) & 0xFF, seller & 0xFF]) + fixed(name, 10) + bytes([position & 0xFF, kind])
+    return c1(0x3F, body + struct.pack("<iihhh", code, zen, bless, soul, chaos))
+
+
+def restore_list_open() -> bytes:
+    """C1 04 6F 00."""
+    return c1(0x6F, bytes([0x00]))
+
+
+def restore_item(time_key: int, price: int, code: int, slot: int) -> bytes:
+    """C1 13 6F 02: 4 not read (4) | 8 time key (32) | 12 price (32) | 16 item code (16) | 18 slot."""
+    return c1(0x6F, bytes([0x02]) + bytes(4) + struct.pack("<iIH", time_key, price, code) + bytes([slot]))
+
+
+def parse_pshop_result(f):
+    """C1 06 3F 01 (price: 4 result | 5 position) and C1 05 3F 02 (open: 4 result)."""
+    need(f, 5, "personal shop answer", exact=False)
+    return {"result": f[4], "position": f[5] if len(f) > 5 else None}
+
+
+def parse_pshop_list(f):
+    """C2 3F 05 / 13: 5 result | 6 seller index (high byte first) | 8 seller name (10) | 18 title (36) |
+    54 count | 55 + 28k entries: 0 position | 1 item (12) | 16 zen (32) | 20 bless | 22 soul | 24 chaos (16 each);
+    a refusal is 55 bytes."""
+    need(f, 55, "personal shop list", exact=False)
+    count = f[54] if f[5] == 1 else 0
+    need(f, 55 + 28 * count, "personal shop list")
+    entries = []
+    for k in range(count):
+        e = f[55 + 28 * k:55 + 28 * (k + 1)]
+        entries.append({"position": e[0], "item": e[1:13], "zen": i32le(e, 16),
+                        "jewels": list(struct.unpack_from("<hhh", e, 20))})
+    return {"result": f[5], "seller": (f[6] << 8) | f[7], "seller_name": text_of(f[8:18]),
+            "title": text_of(f[18:54]), "entries": entries}
+
+
+def parse_pshop_buy(f):
+    """C1 14 3F 06: 4 result | 5 seller index (high byte first, FF FF none) | 7 item (12) | 19 position."""
+    need(f, 20, "personal shop purchase answer")
+    return {"result": f[4], "seller": (f[5] << 8) | f[6], "item": f[7:19], "position": f[19]}
+
+
+def parse_pshop_close(f):
+    """C1 07 3F 03: 4 = 1 | 5 seller index (high byte first)."""
+    need(f, 7, "personal shop closed")
+    return {"seller": (f[5] << 8) | f[6]}
+
+
+def parse_restore_list(f):
+    """C2 6F 00: 5 refresh | 6 count | 7 + 23k entries: 0 seconds left (32) | 4 item (12) | 16 count (16) |
+    18 price (32) | 22 slot."""
+    need(f, 7, "buy-back list", exact=False)
+    count = f[6]
+    need(f, 7 + 23 * count, "buy-back list")
+    entries = []
+    for k in range(count):
+        e = f[7 + 23 * k:7 + 23 * (k + 1)]
+        entries.append({"seconds": i32le(e, 0), "item": e[4:16], "count": struct.unpack_from("<h", e, 16)[0],
+                        "price": u32le(e, 18), "slot": e[22]})
+    return {"refresh": f[5], "entries": entries}
+
+
+def parse_restore_result(f):
+    """C1 05 6F 02: 4 result (0 restored, 1 zen, 2 room, 3 expired, FE refused, FF transaction)."""
+    need(f, 5, "buy-back answer")
+    return {"result": f[4]}
+
+
+PARSERS.update({
+    (0x3F, 0x01): ("pshop_price", parse_pshop_result),
+    (0x3F, 0x02): ("pshop_open", parse_pshop_result),
+    (0x3F, 0x03): ("pshop_closed", parse_pshop_close),
+    (0x3F, 0x05): ("pshop_list", parse_pshop_list),
+    (0x3F, 0x06): ("pshop_buy", parse_pshop_buy),
+    (0x6F, 0x00): ("restore_list", parse_restore_list),
+    (0x6F, 0x02): ("restore_result", parse_restore_result),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

@@ -632,3 +632,29 @@ def find_hounds(player, terrain):
         except NoFrame:
             continue
     raise AssertionError("no hound in sight anywhere in the hounds' area")
+
+
+
+MERCHANT = 251              # MonsterList.xml: Town Merchant
+MERCHANT_CELL = (136, 149)  # ShopList.xml: the town merchant's shop (the one at 144, 149 serves game masters)
+
+
+def walk_to(player, terrain, cell, npc_class):
+    """Beside the NPC of that class standing on that cell; its create record once the viewport shows it."""
+    hop_to(player, terrain, open_neighbour(terrain, cell, (player.x, player.y)))
+    on_cell = [r for r in monsters_seen(player, npc_class, timeout=15.0)[npc_class] if (r["x"], r["y"]) == cell]
+    if on_cell:
+        return on_cell[0]
+    shown = player.expect("monsters", where=lambda m: any(
+        r["class"] == npc_class and (r["x"], r["y"]) == cell for r in m["records"]), timeout=15.0)
+    return next(r for r in shown["records"] if r["class"] == npc_class and (r["x"], r["y"]) == cell)
+
+
+def open_merchant_shop(player, terrain, gate=0.35):
+    """Beside the town merchant, talked to: its shop window is open (the gated talk waits its turn first)."""
+    from tests.client import messages as msg
+    merchant = walk_to(player, terrain, MERCHANT_CELL, MERCHANT)
+    time.sleep(gate)
+    player.send(msg.npc_talk(merchant["index"]))
+    assert player.expect("talk_window", timeout=10.0)["window"] == 0
+    return merchant

@@ -6,7 +6,7 @@ import time
 
 import pytest
 
-from support import enter_world, hop_to, monsters_seen, needs_postgres, open_neighbour, psql, start_world
+from support import enter_world, needs_postgres, open_merchant_shop, psql, start_world
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -14,8 +14,6 @@ pytestmark = needs_postgres
 GATE = 0.35                # the server takes one gated request in 300 ms
 BUYER = ("test1", "Aldric")
 MONEY = 50_000_000
-MERCHANT = 251             # MonsterList.xml: Town Merchant
-MERCHANT_CELL = (136, 149)  # ShopList.xml: the town merchant's shop (the one at 144, 149 serves game masters)
 RING = (13, 8)             # TownMerchant.xml: a ring, sold like every good with Serial 1
 BAG_FIRST, BAG_LAST = 12, 75
 
@@ -34,18 +32,7 @@ def world(tmp_path, database, programs):
 def test_a_serial_purchase_delivers_the_item_the_storage_service_numbered(world):
     player, _ = enter_world(world, *BUYER, 0)
     with player:
-        terrain = world["terrain"]
-        hop_to(player, terrain, open_neighbour(terrain, MERCHANT_CELL, (player.x, player.y)))
-        seen = monsters_seen(player, MERCHANT, timeout=15.0)[MERCHANT]
-        merchant = next((m for m in seen if (m["x"], m["y"]) == MERCHANT_CELL), None)
-        if merchant is None:  # the keeper beside it came into sight first
-            merchant = player.expect("monsters", where=lambda m: any(
-                r["class"] == MERCHANT and (r["x"], r["y"]) == MERCHANT_CELL for r in m["records"]), timeout=10.0)
-            merchant = next(r for r in merchant["records"] if (r["x"], r["y"]) == MERCHANT_CELL)
-
-        time.sleep(GATE)
-        player.send(msg.npc_talk(merchant["index"]))
-        assert player.expect("talk_window", timeout=10.0)["window"] == 0
+        open_merchant_shop(player, world["terrain"])
         goods = msg.box_items(player.expect("box_list", timeout=10.0))
         position = next(p for p, item in goods.items() if code_of(item) == RING)
 

@@ -8,8 +8,7 @@ import time
 
 import pytest
 
-from support import enter_again, enter_world, hop_to, monsters_seen, needs_postgres, open_neighbour, psql, \
-    start_world
+from support import MERCHANT, MERCHANT_CELL, enter_again, enter_world, needs_postgres, psql, start_world, walk_to
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
@@ -18,8 +17,6 @@ pytestmark = needs_postgres
 GATE = 0.35                 # the server takes one gated request in 300 ms
 PLAYER = ("test1", "Aldric")
 MONEY = 1_000_000
-MERCHANT = 251              # MonsterList.xml: Town Merchant
-MERCHANT_CELL = (136, 149)  # ShopList.xml: the town merchant's shop
 VAULT_KEEPER = 240          # MonsterList.xml: Vault Keeper
 VAULT_CELL = (128, 149)     # MonsterSpawn.xml
 SWORD = (0, 0)              # TownMerchant.xml sells the short sword
@@ -49,17 +46,6 @@ def world(tmp_path, database, programs):
     world = start_world(tmp_path, database, programs)
     world["db"] = database
     return world
-
-
-def walk_to(player, terrain, cell, npc_class):
-    """Beside the NPC of that class standing on that cell; its create record once the viewport shows it."""
-    hop_to(player, terrain, open_neighbour(terrain, cell, (player.x, player.y)))
-    on_cell = [r for r in monsters_seen(player, npc_class, timeout=15.0)[npc_class] if (r["x"], r["y"]) == cell]
-    if on_cell:
-        return on_cell[0]
-    shown = player.expect("monsters", where=lambda m: any(
-        r["class"] == npc_class and (r["x"], r["y"]) == cell for r in m["records"]), timeout=15.0)
-    return next(r for r in shown["records"] if r["class"] == npc_class and (r["x"], r["y"]) == cell)
 
 
 def talk(player, npc):

@@ -95,11 +95,6 @@ void DGAnsVuziruvCaseUseItem(const uint8_t* /*frame*/, int /*size*/)
     // TODO(build): the answer and its effect (economy and player services)
 }
 
-void DGAnsRestoreItemListInfo(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
 void DGResLoadPlayTimeEventInfo(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (economy and player services)
@@ -111,11 +106,6 @@ void DGAnsHuntingRecordInfo(const uint8_t* /*frame*/, int /*size*/)
 }
 
 void DGAnsHuntingRecordInfo_Current(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGAnsPShopItemValueInfo(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (economy and player services)
 }

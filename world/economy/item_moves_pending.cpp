@@ -111,13 +111,6 @@ void GCPexiPeriodListSend(int /*index*/)
     // TODO(build): C2 4E 20 comes with the companions of the economy and player services.
 }
 
-uint8_t CPersonalStore::MapPermission(int /*map*/)
-{
-    // TODO(build): the personal-shop map permission table comes with the personal shops; every map allows until
-    // then.
-    return 1;
-}
-
 bool CPlayTimeEvent::OpenRewardBox(int /*index*/, int /*code*/)
 {
     // TODO(build): the play-time reward box comes with the play-time event of the economy and player services.

@@ -135,9 +135,31 @@ void ShutSendWhenDrained(ClientIoContext* ctx)
     ctx->SendShut = true;
 }
 
+// Closes the connection's socket and retires its completions; false when the close failed or an earlier
+// completion freed it already. Under the world lock.
+bool ReleaseSocket(ClientIoContext* ctx)
+{
+    std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+    if (SocketOpen(ctx))
+    {
+        boost::system::error_code ec;
+        ctx->SocketHandle->socket.close(ec);
+        if (ec)
+            return false;
+    }
+    if (!ctx->SocketValid)
+        return false;
+    ctx->SocketValid = false;
+    ++ctx->Generation;
+    ctx->Send.Pending = 0;
+    ctx->Send.SecondFill = 0;
+    return true;
+}
+
 // The close of CloseClient: closing the socket at once would drop what is still queued for it, the
-// last answer above all. The socket closes when the peer has closed too, or when the wait runs out.
-void BeginClose(ClientIoContext* ctx)
+// last answer above all. The socket closes when the peer has closed too, or when the wait runs out; for an
+// offline shop (keepObject) only the socket goes, the character stays.
+void BeginClose(ClientIoContext* ctx, bool keepObject = false)
 {
     std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
     if (ctx->Closing)
@@ -146,12 +168,16 @@ void BeginClose(ClientIoContext* ctx)
     const uint64_t generation = ctx->Generation;
     asio::steady_timer& timer = ctx->SocketHandle->drainTimer;
     timer.expires_after(std::chrono::milliseconds(kCloseDrainMs));
-    timer.async_wait([ctx, generation](const boost::system::error_code& ec) {
+    timer.async_wait([ctx, generation, keepObject](const boost::system::error_code& ec) {
         if (ec)
             return; // the connection went before the wait ran out
         CsLock lock(WorldLock());
-        if (ctx->Generation == generation && ctx->Closing)
+        if (ctx->Generation != generation || !ctx->Closing)
+            return;
+        if (!keepObject)
             CloseClientContext(ctx);
+        else if (ReleaseSocket(ctx) && gObjIsUserIndex(ctx->Index))
+            gObj[ctx->Index].Socket = -1;
     });
     ShutSendWhenDrained(ctx);
 }
@@ -944,7 +970,7 @@ void CloseClient(int index)
     }
     if (obj.OffTrade != 0)
     {
-        OfflineTrade::UpdateCloseTick(index);
+        OfflineTrade::UpdateCloseTick(0, index);
         return;
     }
     ClientIoContext* ctx = obj.ConnectionContext;
@@ -973,27 +999,24 @@ void CloseClientContext(ClientIoContext* ctx)
     }
     if (obj.OffTrade != 0)
     {
-        OfflineTrade::UpdateCloseTick(index);
+        OfflineTrade::UpdateCloseTick(0, index);
         return;
     }
-    {
-        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
-        if (SocketOpen(ctx))
-        {
-            boost::system::error_code ec;
-            ctx->SocketHandle->socket.close(ec);
-            if (ec)
-                return;
-        }
-        if (!ctx->SocketValid)
-            return; // already freed by an earlier completion of this connection
-        ctx->SocketValid = false;
-        ++ctx->Generation;
-        ctx->Send.Pending = 0;
-        ctx->Send.SecondFill = 0;
-    }
+    if (!ReleaseSocket(ctx))
+        return;
     obj.Socket = -1;
     gObjDel(index);
+}
+
+void CloseOffTradeConnection(int index)
+{
+    CsLock lock(WorldLock());
+    if (!gObjIsUserIndex(index))
+        return;
+    OBJECT_DATA& obj = gObj[index];
+    ClientIoContext* ctx = obj.ConnectionContext;
+    if (ctx != nullptr && ctx->SocketValid && SocketOpen(ctx))
+        BeginClose(ctx, true);
 }
 
 void SetClientPacketObserverForTest(ClientPacketObserver observer)

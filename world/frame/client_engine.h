@@ -86,6 +86,8 @@ void CloseClient(int index);
 bool ClientClosing(int index);
 // The I/O side's close, under the world lock.
 void CloseClientContext(ClientIoContext* context);
+// The connection of a user who became an offline shop: its socket closes, the character stays in the world.
+void CloseOffTradeConnection(int index);
 // Cuts the held bytes of the receive part into frames and dispatches them; false: close the connection.
 bool IocpRecvParse(ClientIoPart* recv, int index);
 

@@ -21,6 +21,7 @@
 #include "world/economy/news_system.h"
 #include "world/economy/online_time_reward.h"
 #include "world/economy/play_time_event.h"
+#include "world/economy/restore_item.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/automatic_query.h"
@@ -146,7 +147,7 @@ void CConfigArdo::LoadAll()
     // "\\Items\\Drops\\EachMonsterMapDrop\\EachMonsterBag" + map + ".xml", once per map the list names
     g_ItemDropControl.LoadEachMonsterMapBags();
     g_ItemDropControl.LoadDropRates(data("\\Items\\Drops\\ItemDropRateMainControl.dat"));
-    // TODO(build): 23 switch the sold-item restore feature on (CRestoreSoldItem, economy)
+    gRestoreItemFeature = true; // 23: the sold-item buy-back, never switched off
     // TODO(build): 24 the play guide "\\Character\\PlayGuide.xml" (economy)
     g_MasteryItemChangeOption.LoadMasteryChangeOption(data("Items\\MasteryItemChangeOption.xml"));
     // TODO(build): 26 the character update table "Character\\CharacterUpdate.xml" (economy)

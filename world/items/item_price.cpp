@@ -1,3 +1,4 @@
+#include "world/economy/item_value.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_380.h"
@@ -63,10 +64,16 @@ bool HasOption(const CItem& item, std::initializer_list<std::pair<int, int>> ran
     return false;
 }
 
-bool IsPriceListed(const CItem& /*item*/, uint64_t& /*value*/, uint64_t& /*sellValue*/)
+// The operator's price table; its two values stand as they are.
+bool IsPriceListed(const CItem& item, int64_t& value, int64_t& sellValue)
 {
-    // TODO(build): CItemValue::GetItemValue (item, value, sell value) of the shop price list (economy)
-    return false;
+    int buy = 0;
+    int sell = 0;
+    if (!g_ItemValue.GetItemPrice(item, buy, sell))
+        return false;
+    value = buy;
+    sellValue = sell > 0 ? sell : buy / 3;
+    return true;
 }
 
 bool NoWearDiscount(int code)
@@ -290,12 +297,12 @@ void CItem::ComputePrice()
         m_BuyPrice = m_SellPrice = 1;
         return;
     }
-    uint64_t listValue = 0;
-    uint64_t listSell = 0;
+    int64_t listValue = 0;
+    int64_t listSell = 0;
     if (IsPriceListed(*this, listValue, listSell))
     {
-        m_BuyPrice = listValue;
-        m_SellPrice = listSell > 0 ? listSell : listValue / 3;
+        m_BuyPrice = static_cast<uint64_t>(listValue);
+        m_SellPrice = static_cast<uint64_t>(listSell);
         return;
     }
     const ITEM_ATTRIBUTE& attr = ItemAttribute[code];

@@ -5,6 +5,14 @@
 
 class CItem;
 
+// The codes that carry pentagram slots: category 12 indexes 200-220, and index 306-310 of any category.
+inline bool IsPentagramSlotCode(int code)
+{
+    const int category = code / 512;
+    const int index = code % 512;
+    return code >= 0 && ((category == 12 && index >= 200 && index <= 220) || (index >= 306 && index <= 310));
+}
+
 // One row of the element-rate table: a server code and the rates per 10000 of fire, water, wind, earth and the
 // fifth element.
 struct PentagramElementRate
@@ -34,6 +42,10 @@ public:
     void GDInsertPentagramJewel(int index, int box, int jewelIndex, int itemType, int itemIndex, int mainAttribute,
                                 int jewelLevel, const uint8_t (&ranks)[10]);
     void GDDelPentagramJewel(int index, int box, int jewelIndex);
+    // The errtel records of the pentagram items in the seller's personal shop, to the one viewing it.
+    void GCPShopPentagramJewelSend(int recipientIndex, int sellerIndex);
+    // true when the item has no errtels or the user's errtel table has free records for them
+    bool HasFreeJewelRecords(int index, const CItem& item);
     // Rolls and creates a pentagram item for the killed monster's top damage dealer; 1 when one was created.
     int DropPentagramItem(int monsterIndex);
     // Marks the open slots (1) of a new errtel item in the five slot bytes.

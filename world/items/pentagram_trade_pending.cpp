@@ -44,3 +44,15 @@ void CPentagramSystem::GDDelPentagramJewel(int /*index*/, int /*box*/, int /*jew
 {
     // TODO(build): the jewel record delete C1 20 E2 comes with the pentagram system of the item crafting.
 }
+
+void CPentagramSystem::GCPShopPentagramJewelSend(int /*recipientIndex*/, int /*sellerIndex*/)
+{
+    // TODO(build): the errtel records of a personal shop's pentagram items come with the pentagram system of
+    // the item crafting.
+}
+
+bool CPentagramSystem::HasFreeJewelRecords(int /*index*/, const CItem& /*item*/)
+{
+    // TODO(build): the free errtel records of a user come with the pentagram system of the item crafting.
+    return true;
+}

@@ -6,6 +6,8 @@
 #include "platform/ticks.h"
 #include "world/combat/fruit.h"
 #include "world/combat/stat_focus.h"
+#include "world/economy/personal_store.h"
+#include "world/economy/restore_item.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -375,7 +377,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // TODO(build): GDReqPentagramJewelList for the inventory and the warehouse (item crafting).
     if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
     {
-        // TODO(build): GDReqPShopItemValue and GDReqVuziruvCaseItemList (economy).
+        CPersonalStore::RequestStoredPrices(index);
+        // TODO(build): GDReqVuziruvCaseItemList (economy: the reward storage).
         AskStorage(index, 0x4C, 0x01, false);
     }
 
@@ -428,7 +431,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
 
     // 29: expired period items leave the inventory.
     RemoveExpiredPeriodItems(obj);
-    // 30-32: TODO(build): the gift-item greeting (economy), GCCashShopVersionSend and GDReqLoadRestoreItemList
-    // (economy), EventMapPointIntegration::Get_EventMapEnterCount (instanced events) and the daily-quest
-    // status (quests and NPC dialogue).
+    // 30-32: TODO(build): the gift-item greeting (economy), GCCashShopVersionSend (economy: the cash shop),
+    // EventMapPointIntegration::Get_EventMapEnterCount (instanced events) and the daily-quest status (quests and
+    // NPC dialogue).
+    GDReqLoadRestoreItemListInven(index);
 }

@@ -3,6 +3,7 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "world/economy/restore_item.h"
 #include "world/frame/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
@@ -159,11 +160,12 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
     // below: before them GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
     // (quests); after them the event-inventory save
-    // GDReqHuntingRecordInfoUserOpenSave, GDReqCashShopPeriodicItemSave and GDReqSaveRestoreItemListInven
-    // (economy), CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
+    // GDReqHuntingRecordInfoUserOpenSave and GDReqCashShopPeriodicItemSave
+    // (economy) before the buy-back list below, CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
+    GDReqSaveRestoreItemListInven(index);
     return 1;
 }
 

@@ -201,6 +201,11 @@ struct OBJECT_DATA
     uint8_t PersonalShopViewing = 0;     // looking at another user's personal shop
     int32_t PersonalShopViewIndex = -1;  // the seller looked at, -1 none
     char PersonalShopViewName[10] = {};  // the seller's name
+    uint8_t PersonalShopStockChanged = 0; // a sale: the viewers get the list again on the next pass
+    uint8_t PersonalShopViewReset = 0;    // a warp or move: the next pass forgets the shops told about
+    char PersonalShopTitle[37] = {};      // 36 characters and the terminator
+    int32_t VpPShopPlayerIndex[MAX_VIEWPORT] = {}; // the open shops in sight the user was told about
+    uint16_t VpPShopPlayerCount = 0;
     uint32_t MoveKey = 0;                // the move-window key, renewed by every accepted request
     uint8_t MoveKind = 0;
     uint32_t LastAgilityReportTime = 0;  // the last accepted FA 08 report
@@ -667,6 +672,12 @@ struct OBJECT_DATA
 
     int32_t OffTrade = 0;
     int32_t OffTradeSeconds = 0;
+    // the currencies of an offline shop, 1 paid in that one
+    int32_t OffTradeZen = 0;
+    int32_t OffTradeQuellC = 0;
+    int32_t OffTradeDuziriPoint = 0;
+    int32_t OffTradeRuud = 0;
+    uint8_t OffTradeJewelDeliveries = 0; // jewel items created for the seller by sales
     int32_t GrandResets = 0;
     uint8_t EventEntryStates[8] = {};
     uint8_t DarkSpiritSlot = 0;

@@ -639,9 +639,9 @@ void gObjPersonalStoreAndUnionPass()
     {
         if (!gConfigArdo.IsPersonalStoreMap(gObj[i].MapNumber))
             continue;
-        CPersonalStore::ViewportUpdate(i);
-        // TODO(build): an object in play has its personal-shop viewport change mark cleared (economy field)
+        CPersonalStore::ViewportPass(i);
     }
+    CPersonalStore::ViewportPassDone();
     for (int i = ObjectFirstUserIndex(); i < count; ++i)
         gObjCheckUnionChange(i);
 }

@@ -565,6 +565,11 @@ void gObjResetRecord(int index)
     o.CompanionPeriodIndex = -1;
     o.EvolutionOwnerIndex = -1;
     o.OffTrade = o.OffTradeSeconds = 0;
+    o.OffTradeZen = o.OffTradeQuellC = o.OffTradeDuziriPoint = o.OffTradeRuud = 0;
+    o.OffTradeJewelDeliveries = 0;
+    o.PersonalShopStockChanged = o.PersonalShopViewReset = 0;
+    std::memset(o.PersonalShopTitle, 0, sizeof(o.PersonalShopTitle));
+    o.VpPShopPlayerCount = 0;
     o.GrandResets = 0;
     std::fill(std::begin(o.EventEntryStates), std::end(o.EventEntryStates), 0);
     o.DarkSpiritSlot = 0;

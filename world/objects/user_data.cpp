@@ -102,5 +102,8 @@ void USER_DATA::UserDataResetFigures(bool full)
     std::fill(std::begin(PartyPassword), std::end(PartyPassword), '\0');
     PartyPasswordBlock = 0;
     BattlefieldRegistered = 0;
+    for (RESTORE_ITEM_DATA& record : RestoreItemList)
+        record.Clear();
+    RestoreListLoaded = RestoreWindowOpen = RestoreRequestBusy = 0;
     gObjResetUserCharacterFigures(*this);
 }

@@ -4,6 +4,7 @@
 // other subsystems are marked where they stand; their owners add their fields there.
 #include "platform/critical_section.h"
 #include "world/combat/combo_attack.h"
+#include "world/economy/restore_item_data.h"
 #include "world/items/item.h"
 #include "world/monsters/evolution_monster_info.h"
 #include "world/quests/user_quest_info.h"
@@ -241,6 +242,12 @@ public:
     uint8_t PartyPasswordOn = 0;      // whispering the password joins this user's party
     char PartyPassword[21] = {};
     uint8_t PartyPasswordBlock = 0;   // this user may not join by password
+
+    // (buy-back block, subsystem 14): the last sold items that may be bought back.
+    RESTORE_ITEM_DATA RestoreItemList[RESTORE_ITEM_SLOTS];
+    uint8_t RestoreListLoaded = 0;  // the stored list was taken in
+    uint8_t RestoreWindowOpen = 0;  // the client shows the list
+    uint8_t RestoreRequestBusy = 0; // a restore request runs
     uint8_t BattlefieldRegistered = 0; // registered for the cross-server battlefield
     int32_t GuildStatus = -1;         // 128 master, 64 assistant, 32 battle master, 0 member, -1 none
 

@@ -731,7 +731,10 @@ void CGSellRequestRecv(const uint8_t* packet, int length, int index)
     if (gPentagramSystem.IsErrtel(item.m_Code))
         gPentagramSystem.DeletePentagramItemJewels(index, item);
     if (EntersBuyBack(item))
-        g_RestoreItem.AddSoldItem(index, position, static_cast<int>(price));
+    {
+        int pentagram = 0;
+        g_RestoreSoldItem.RegisterSoldItem(index, position, static_cast<uint32_t>(price), pentagram);
+    }
     const int code = item.m_Code;
     gObjInventoryDeleteItem(index, position);
     if ((code == ItemCode(13, 169) || code == ItemCode(13, 170)) && (position == 10 || position == 11))

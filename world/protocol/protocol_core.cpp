@@ -4,6 +4,9 @@
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
 #include "world/economy/mine_system.h"
+#include "world/economy/personal_store.h"
+#include "world/economy/restore_item.h"
+#include "world/economy/ruud_store.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/frame/client_engine.h"
@@ -167,10 +170,12 @@ void BuyOrGamble(const uint8_t* packet, int length, int index)
 
 void ShopViewClose(const uint8_t*, int, int index)
 {
-    OBJECT_DATA& obj = gObj[index];
-    obj.PersonalShopViewing = 0;
-    obj.PersonalShopViewIndex = -1;
-    std::memset(obj.PersonalShopViewName, 0, sizeof(obj.PersonalShopViewName));
+    CPersonalStore::StopViewing(index);
+}
+
+void PersonalShopClose(const uint8_t*, int, int index)
+{
+    CPersonalStore::CloseShop(index);
 }
 
 void MineTwinkle(const uint8_t* packet, int length, int index)
@@ -551,11 +556,11 @@ const ClientPacketRow kRows[] = {
     {0x3D, ROW_NO_SUB, E, "CGTradeCancelButtonRecv", ROW_ANY, 0, CGTradeCancelButtonRecv},
     {0x3E, ROW_NO_SUB, P, "ignored", ROW_ANY, 0, Ignore},
     // personal stores (economy and player services)
-    {0x3F, 0x01, P, "CPersonalStore::CGSetItemPriceRecv", ROW_ANY, 0, nullptr},
-    {0x3F, 0x02, P, "CPersonalStore::CGOpenShopRecv", ROW_ANY, 0, nullptr},
-    {0x3F, 0x03, P, "CPersonalStore::CloseShop", ROW_ANY, 0, nullptr},
-    {0x3F, 0x05, P, "CPersonalStore::CGItemListRecv", ROW_ANY, 0, nullptr},
-    {0x3F, 0x06, P, "CPersonalStore::CGBuyItemRecv", ROW_ANY, 0, nullptr},
+    {0x3F, 0x01, P, "CPersonalStore::SetItemPriceRecv", ROW_ANY, 0, CPersonalStore::SetItemPriceRecv},
+    {0x3F, 0x02, P, "CPersonalStore::OpenShopRecv", ROW_ANY, 0, CPersonalStore::OpenShopRecv},
+    {0x3F, 0x03, P, "CPersonalStore::CloseShop", ROW_ANY, 0, PersonalShopClose},
+    {0x3F, 0x05, P, "CPersonalStore::BuyListRecv", ROW_ANY, 0, CPersonalStore::BuyListRecv},
+    {0x3F, 0x06, P, "CPersonalStore::BuyItemRecv", ROW_ANY, 0, CPersonalStore::BuyItemRecv},
     {0x3F, 0x07, P, "shop view close", PU, 0, ShopViewClose},
     // parties
     {0x40, ROW_NO_SUB, E, "CGPartyRequestRecv", ROW_ANY, 0, CGPartyRequestRecv},
@@ -608,9 +613,9 @@ const ClientPacketRow kRows[] = {
     {0x6D, 0x00, P, "CGZedorazadPlayGuideOptionButtonClickRecv", ROW_ANY, 0, nullptr},
     {0x6E, 0x01, P, "CGReqBlockChatUserAdd", PU, 0, CGReqBlockChatUserAdd},
     {0x6E, 0x02, P, "CGReqBlockChatUserDel", PU, 0, CGReqBlockChatUserDel},
-    {0x6F, 0x00, P, "CRestoreItem::CGReqRestoreItemList", ROW_ANY, 0, nullptr},
-    {0x6F, 0x01, P, "CRestoreItem::CGReqCloseInterface", ROW_ANY, 0, nullptr},
-    {0x6F, 0x02, P, "CGReqRestoreItem", ROW_ANY, 0, nullptr},
+    {0x6F, 0x00, P, "CRestoreSoldItem::SendRestoreItemList", ROW_ANY, 0, CGReqRestoreItemList},
+    {0x6F, 0x01, P, "CRestoreSoldItem::CloseRestoreItemList", ROW_ANY, 0, CGReqCloseRestoreItemList},
+    {0x6F, 0x02, P, "CGReqRestoreItem", ROW_ANY, 0, CGReqRestoreItem},
     {0x70, 0x00, P, "CLuckyItemManager::CGReqExchange", PU, 0, nullptr},
     {0x70, 0x01, P, "CLuckyItemManager::CGReqSmelting", PU, 0, nullptr},
     {0x71, ROW_NO_SUB, P, "ping answer", ROW_ANY, 0, Ping},
@@ -734,7 +739,7 @@ const ClientPacketRow kRows[] = {
     {0xD0, 0x08, P, "CGReqQuestD008", ROW_PAST_LOGIN, 0, nullptr},  // quests and NPC dialogue
     {0xD0, 0x0A, P, "gObjMoveGate", ROW_ANY, 0, MoveThroughGate22},
     {0xD0, 0x10, P, "GDReqXMasVisit", ROW_ANY, 0, nullptr},         // service links
-    {0xD0, 0xF0, P, "CRuudStore::CGReqBuyItem", ROW_ANY, 0, nullptr}, // economy and player services
+    {0xD0, 0xF0, P, "CRuudStore::BuyItem", ROW_ANY, 0, CGReqRuudStoreBuyItem},
     {0xD0, 0xF2, P, "CGBoxOpenRecv", ROW_ANY, 0, CGBoxOpenRecv},
     // Kanturu (boss zones and scheduled events)
     {0xD1, 0x00, P, "CKanturuEntranceNPC::SendEntranceInfo", ROW_NOT_CASTLE_SIEGE, 0, nullptr},
@@ -778,7 +783,7 @@ const ClientPacketRow kRows[] = {
     {0xEC, 0x03, P, "CGPentagramJewelUpgradeRecv", ROW_ANY, 0, CGPentagramJewelUpgradeRecv},
     {0xEC, 0x05, P, "CPentagramSystem::CGReqSlotOpen", ROW_USER, 0, nullptr},
     {0xEC, 0x27, P, "GCSendAllItemInfo", ROW_ANY, 0, nullptr},
-    {0xEC, 0x31, P, "CPersonalStore::CGSearchShopListRecv / CPersonalStore::CGSearchItemRecv", ROW_ANY, 0, nullptr},
+    {0xEC, 0x31, P, "CPersonalStore::SearchShopsRecv", ROW_ANY, 0, CPersonalStore::SearchShopsRecv},
     {0xEC, 0x33, P, "personal-shop contact log", ROW_ANY, 0, ShopContactLog},
     {0xEC, 0x50, P, "CHuntingRecord::CGReqRecordInfo", ROW_ANY, 0, nullptr},
     {0xEC, 0x51, P, "hunting record window close", PU, 0, HuntingRecordClose},

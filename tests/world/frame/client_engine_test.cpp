@@ -8,6 +8,7 @@
 #include "world/objects/user_data.h"
 
 #include <numeric>
+#include <thread>
 
 using testclient::Bytes;
 using testclient::C1;
@@ -446,6 +447,27 @@ TEST_F(ClientEngineTest, AnOfflineUserKeepsItsSlotWhenClosed)
     platform::SetTickCountForTest(std::nullopt);
     CsLock lock(WorldLock());
     gObj[kFirstUser].OffLevel = 0;
+}
+
+TEST_F(ClientEngineTest, AnOfflineShopLosesItsSocketAfterItsLastFrameAndKeepsItsSlot)
+{
+    Client client;
+    StartWithOneClient(client);
+    const Bytes last = {0xC1, 0x05, 0x0D, 0x01, 0x00};
+    {
+        CsLock lock(WorldLock());
+        ASSERT_TRUE(ClientPacketSend(kFirstUser, last.data(), static_cast<int>(last.size())));
+        gObj[kFirstUser].OffTrade = 1;
+        CloseOffTradeConnection(kFirstUser);
+        EXPECT_FALSE(ClientPacketSend(kFirstUser, last.data(), static_cast<int>(last.size())));
+    }
+    EXPECT_EQ(client.Read(last.size()), last) << "the frame queued before the close was lost";
+    EXPECT_TRUE(client.WaitClosed(kCloseDrainMs + 3000));
+    // The character stays in its slot; only the socket went.
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    EXPECT_EQ(ConnectedOf(kFirstUser), PLAYER_CONNECTED);
+    CsLock lock(WorldLock());
+    gObj[kFirstUser].OffTrade = 0;
 }
 
 TEST_F(ClientEngineTest, SendsPlainAndEncipheredFrames)

@@ -1,0 +1,241 @@
+// Personal shops on the sample items: a seller prices and opens, a buyer lists and buys (the item and the zen
+// move once, less the commission), the refusals leave both sides as they were, an offline shop keeps selling,
+// and the jewel price rules.
+#include "tests/world/protocol/client_messages_fixture.h"
+
+#include "world/economy/offline_trade.h"
+#include "world/economy/personal_store.h"
+#include "world/items/box_grid.h"
+#include "world/items/inventory.h"
+#include "world/items/item_attribute.h"
+#include "world/items/item_encoding.h"
+#include "world/items/jewel_payment.h"
+
+#include <fstream>
+
+namespace
+{
+std::string SampleData(const std::string& relative)
+{
+    const char* root = std::getenv("PROJECT_SOURCE_DIR");
+    return std::string(root != nullptr ? root : ".") + "/data/Data/" + relative;
+}
+
+constexpr int kSword = ItemCode(0, 0);
+constexpr int kShopPosition = 204;
+
+class PersonalStoreTest : public ClientMessagesTest
+{
+protected:
+    static constexpr int kSeller = kFirstUser;
+    static constexpr int kBuyer = kFirstUser + 1;
+
+    void SetUp() override
+    {
+        ClientMessagesTest::SetUp();
+        if (OpenItemScript(SampleData("Items/ItemList.xml")) != 1)
+            GTEST_SKIP() << "the sample item list is not found (PROJECT_SOURCE_DIR)";
+        gConfigArdo.PersonalStoreMapEnable[0] = 1;
+        for (int i : {kSeller, kBuyer})
+        {
+            OBJECT_DATA& o = Player(i, i == kSeller ? "Seller" : "Buyer", 100 + i - kSeller, 100);
+            o.Level = 50;
+            o.CloseType = 255;
+            std::fill_n(o.pInventoryMap, INVENTORY_GRID_BYTES, GRID_FREE);
+        }
+        gObj[kBuyer].Money = 1000;
+        gObj[kSeller].Money = 0;
+        CItem sword;
+        sword.m_Serial = 0x5151;
+        sword.m_Durability = 20;
+        sword.Build(kSword, 0, 0, 0, 0, 0, 0, nullptr, 0, 0);
+        ASSERT_EQ(gObjInventoryInsertItemAt(kSeller, sword, kShopPosition, false), kShopPosition);
+        sent_.clear();
+    }
+    void TearDown() override
+    {
+        gConfigArdo.PersonalStoreMapEnable[0] = 0;
+        ClientMessagesTest::TearDown();
+    }
+    static void Call(void (*handler)(const uint8_t*, int, int), const Bytes& frame, int index)
+    {
+        handler(frame.data(), static_cast<int>(frame.size()), index);
+    }
+    void SetPrice(int32_t zen, int16_t bless = 0)
+    {
+        Bytes body(11, 0);
+        body[0] = kShopPosition;
+        PutLE32(&body[1], static_cast<uint32_t>(zen));
+        PutLE16(&body[5], bless);
+        Call(CPersonalStore::SetItemPriceRecv, C1(0x3F, 0x01, body), kSeller);
+    }
+    void Open()
+    {
+        Bytes title(PSHOP_TITLE_LENGTH, 0);
+        std::memcpy(title.data(), "Blades", 6);
+        Call(CPersonalStore::OpenShopRecv, C1(0x3F, 0x02, title), kSeller);
+    }
+    // The purchase request as the buyer's list showed the item.
+    Bytes BuyRequest(int position, int32_t zen, const char* name = "Seller") const
+    {
+        Bytes body(28, 0);
+        PutBE16(&body[0], kSeller);
+        std::strncpy(reinterpret_cast<char*>(&body[2]), name, 10);
+        body[12] = static_cast<uint8_t>(position);
+        PutLE32(&body[14], kSword);
+        PutLE32(&body[18], static_cast<uint32_t>(zen));
+        return C1(0x3F, 0x06, body);
+    }
+    uint8_t BuyResult() const
+    {
+        const auto answers = SentTo(kBuyer, 0x3F, 0x06);
+        return answers.empty() ? 0 : answers.back()[4];
+    }
+};
+
+TEST_F(PersonalStoreTest, APricedItemChangesHandsOnceAndTheSoldOutShopCloses)
+{
+    SetPrice(150);
+    EXPECT_EQ(SentTo(kSeller, 0x3F, 0x01).back(), (Bytes{0xC1, 0x06, 0x3F, 0x01, 1, kShopPosition}));
+    Open();
+    EXPECT_EQ(SentTo(kSeller, 0x3F, 0x02).back(), (Bytes{0xC1, 0x05, 0x3F, 0x02, 1}));
+    ASSERT_EQ(gObj[kSeller].PersonalShopOpen, 1);
+
+    Call(CPersonalStore::BuyListRecv, C1(0x3F, 0x05, {0, kSeller}), kBuyer);
+    const auto lists = SentTo(kBuyer, 0x3F, 0x05);
+    ASSERT_EQ(lists.size(), 1u);
+    const Bytes& list = lists[0];
+    ASSERT_EQ(list.size(), 55u + 28u);
+    EXPECT_EQ(list[5], 1);
+    EXPECT_EQ(std::string(reinterpret_cast<const char*>(&list[18]), 6), "Blades");
+    EXPECT_EQ(list[54], 1);
+    EXPECT_EQ(list[55], kShopPosition);
+    EXPECT_EQ(GetLE32(&list[55 + 16]), 150u);
+
+    Call(CPersonalStore::BuyItemRecv, BuyRequest(kShopPosition, 150), kBuyer);
+    ASSERT_EQ(BuyResult(), PSHOP_BUY_DONE);
+    const Bytes answer = SentTo(kBuyer, 0x3F, 0x06).back();
+    const int placed = answer[19];
+    EXPECT_EQ(gObj[kBuyer].pInventory[placed].m_Serial, 0x5151u);
+    EXPECT_FALSE(gObj[kSeller].pInventory[kShopPosition].IsItem());
+    EXPECT_EQ(gObj[kBuyer].Money, 1000 - 150);
+    EXPECT_EQ(gObj[kSeller].Money, 148); // 150 less 2 (1 % rounded half up)
+    EXPECT_EQ(gObj[kSeller].PersonalShopOpen, 0);
+    EXPECT_TRUE(Logged("[PShop] [Seller][Seller] Sold All Items - Auto Closing PShop"));
+
+    // A second request for the same position finds the shop closed; nothing moves again.
+    Call(CPersonalStore::BuyItemRecv, BuyRequest(kShopPosition, 150), kBuyer);
+    EXPECT_EQ(BuyResult(), PSHOP_BUY_NOT_OPEN);
+    EXPECT_EQ(gObj[kBuyer].Money, 850);
+    EXPECT_EQ(gObj[kSeller].Money, 148);
+}
+
+TEST_F(PersonalStoreTest, RefusedPurchasesLeaveBothSidesAsTheyWere)
+{
+    struct Case
+    {
+        const char* what;
+        int position;
+        int32_t zen;
+        const char* name;
+        int32_t buyerMoney;
+        bool busy;
+        uint8_t result;
+    };
+    const Case cases[] = {
+        {"the price changed since the list", kShopPosition, 140, "Seller", 1000, false, PSHOP_BUY_CHANGED},
+        {"another purchase is running", kShopPosition, 150, "Seller", 1000, true, PSHOP_BUY_BUSY},
+        {"outside the shop band", 236, 150, "Seller", 1000, false, PSHOP_BUY_POSITION},
+        {"not enough zen", kShopPosition, 150, "Seller", 149, false, PSHOP_BUY_NO_ZEN},
+        {"another seller's name", kShopPosition, 150, "Other", 1000, false, PSHOP_BUY_NO_PRICE},
+    };
+    SetPrice(150);
+    Open();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sent_.clear();
+        gObj[kBuyer].Money = c.buyerMoney;
+        gObj[kSeller].PersonalShopTransaction = c.busy ? 1 : 0;
+        Call(CPersonalStore::BuyItemRecv, BuyRequest(c.position, c.zen, c.name), kBuyer);
+        EXPECT_EQ(BuyResult(), c.result);
+        EXPECT_TRUE(gObj[kSeller].pInventory[kShopPosition].IsItem());
+        EXPECT_EQ(gObj[kBuyer].Money, c.buyerMoney);
+        EXPECT_EQ(gObj[kSeller].Money, 0);
+        // The busy flag is the running purchase's own: a refused request leaves it as it found it.
+        EXPECT_EQ(gObj[kSeller].PersonalShopTransaction, c.busy ? 1 : 0);
+    }
+}
+
+TEST_F(PersonalStoreTest, AnOfflineShopStaysInTheWorldAndKeepsSelling)
+{
+    TempDir dir;
+    OfflineTrade::LoadOffTradeFile(
+        dir.Write("OffTrade.xml", "<OffTrade Enable=\"1\" MaxTime=\"0\"><MapFilter><map number=\"-1\" />"
+                                  "</MapFilter></OffTrade>"));
+    SetPrice(150);
+    EXPECT_FALSE(OfflineTrade::OffTradeCommand(&gObj[kSeller], "zen")) << "a closed shop cannot go offline";
+    Open();
+    ASSERT_TRUE(OfflineTrade::OffTradeCommand(&gObj[kSeller], "zen"));
+    EXPECT_EQ(gObj[kSeller].OffTrade, 1);
+    EXPECT_EQ(gObj[kSeller].Connected, PLAYER_PLAYING);
+    EXPECT_EQ(gObj[kSeller].PersonalShopOpen, 1);
+    EXPECT_TRUE(Logged("[Seller] [Seller] Has been disconnected, Offline Trade Shop created"));
+
+    Call(CPersonalStore::BuyItemRecv, BuyRequest(kShopPosition, 150), kBuyer);
+    EXPECT_EQ(BuyResult(), PSHOP_BUY_DONE);
+    EXPECT_EQ(gObj[kBuyer].Money, 850);
+    // Sold out and never paid in jewels: the offline character leaves the world.
+    EXPECT_TRUE(Logged("[Off-Trade - PShop] [Seller][Seller] Sold All Items - Auto Closing PShop"));
+    EXPECT_NE(gObj[kSeller].Connected, PLAYER_PLAYING);
+}
+
+TEST_F(PersonalStoreTest, OfflineTradeMapsAndCommandWords)
+{
+    TempDir dir;
+    OfflineTrade::LoadOffTradeFile(dir.Write(
+        "OffTrade.xml", "<OffTrade Enable=\"1\"><MapFilter><map number=\"2\" /><map number=\"0\" SafeZone=\"1\" />"
+                        "</MapFilter></OffTrade>"));
+    Open();
+    EXPECT_FALSE(OfflineTrade::OffTradeCommand(&gObj[kSeller], "ZEN")) << "the words are lower case";
+    EXPECT_FALSE(OfflineTrade::CheckOffTradeMap(&gObj[kSeller])) << "map 0 asks for a safe-zone cell";
+    EXPECT_FALSE(SentTo(kSeller, 0x0D).empty());
+    gObj[kSeller].MapNumber = 3;
+    sent_.clear();
+    EXPECT_FALSE(OfflineTrade::CheckOffTradeMap(&gObj[kSeller])) << "an unlisted map is refused silently";
+    EXPECT_TRUE(SentTo(kSeller, 0x0D).empty());
+    EXPECT_EQ(gObj[kSeller].OffTrade, 0);
+}
+
+TEST(JewelPrice, CommissionAndTheItemsTheSellerGets)
+{
+    EXPECT_EQ(JewelCommission(100), 3);
+    EXPECT_EQ(JewelCommission(2000), 50);
+    EXPECT_EQ(JewelCommission(16), 0);
+    EXPECT_EQ(JewelCommission(17), 1);
+    const auto items = JewelItemsFor(JEWEL_BLESS, 107); // 3 x 30, 10 and 7 singles
+    ASSERT_EQ(items.size(), 3u + 1u + 7u);
+    EXPECT_EQ(items[0], std::make_pair(JewelBundleCode(JEWEL_BLESS), 2));
+    EXPECT_EQ(items[3], std::make_pair(JewelBundleCode(JEWEL_BLESS), 0));
+    EXPECT_EQ(items[4], std::make_pair(JewelSingleCode(JEWEL_BLESS), 0));
+}
+
+TEST_F(PersonalStoreTest, AJewelPriceIsPaidByAnExactSetOfBundlesAndSingles)
+{
+    // One bundle of 30 and two of 20: 40 is paid by the two twenties, 35 by nothing (no singles).
+    const int bundle = JewelBundleCode(JEWEL_SOUL);
+    for (const auto& [position, level] : {std::pair{12, 2}, std::pair{13, 1}, std::pair{14, 1}})
+    {
+        CItem b;
+        b.m_Level = static_cast<int16_t>(level);
+        b.m_Serial = 0x700 + position;
+        b.Build(bundle, 0, 0, 0, 0, 0, 0, nullptr, 0, 0);
+        gObj[kBuyer].pInventory[position] = b;
+    }
+    EXPECT_EQ(gObjCountJewels(kBuyer)[JEWEL_SOUL], 70);
+    JewelPaymentPlan plan;
+    ASSERT_EQ(gObjPlanJewelPayment(kBuyer, {0, 40, 0}, plan), 0);
+    EXPECT_EQ(plan.positions[JEWEL_SOUL], (std::vector<int>{13, 14}));
+    EXPECT_EQ(gObjPlanJewelPayment(kBuyer, {0, 35, 0}, plan), 15);
+}
+} // namespace

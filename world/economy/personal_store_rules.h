@@ -1,0 +1,79 @@
+#pragma once
+// The tests every personal-shop request makes of its requester and seller.
+#include "world/items/inventory.h"
+#include "world/objects/map.h"
+#include "world/objects/object_data.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/objects/world_texts.h"
+#include "world/skills/buff_operations.h"
+
+namespace pshop
+{
+constexpr int kBuffDuelWatch = 98;
+constexpr const char* kSource = "PersonalStore.cpp";
+
+inline bool Playing(const OBJECT_DATA& o)
+{
+    return o.Connected == PLAYER_PLAYING;
+}
+
+inline bool IsUser(const OBJECT_DATA& o)
+{
+    return o.Type == OBJ_USER;
+}
+
+// the close countdown runs
+inline bool Closing(const OBJECT_DATA& o)
+{
+    return o.CloseCount >= 0;
+}
+
+inline bool ItemsBlocked(const OBJECT_DATA& o)
+{
+    return (o.PenaltyMask & (4 | 8)) != 0;
+}
+
+inline bool IsBattlefieldParticipant(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr && o.lpUserData->BattlefieldRegistered != 0;
+}
+
+inline bool IsBotSeller(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
+}
+
+// Duelling (text 313) or watching a duel (text 314): the user is told and the request ends.
+inline bool RefusedByDuel(OBJECT_DATA& o)
+{
+    if (o.DuelPartner >= 0)
+    {
+        WorldNoticeText(o.m_Index, 313);
+        return true;
+    }
+    if (gObjHasBuffEffect(&o, kBuffDuelWatch))
+    {
+        WorldNoticeText(o.m_Index, 314);
+        return true;
+    }
+    return false;
+}
+
+// The object's cell is a safe zone; a cell outside its map is not.
+inline bool OnSafeCell(const OBJECT_DATA& o)
+{
+    return IsValidMapNumber(o.MapNumber) && (MapC[o.MapNumber].GetCellAttribute(o.X, o.Y) & MAP_ATTR_SAFE) != 0;
+}
+
+inline bool InShopBand(int position)
+{
+    return position >= INVENTORY_SHOP_START && position < INVENTORY_SHOP_END;
+}
+
+inline bool HasShopPrice(const CItem& item)
+{
+    return item.m_ShopPrice > 0 || item.m_ShopJewelPrice[0] > 0 || item.m_ShopJewelPrice[1] > 0 ||
+           item.m_ShopJewelPrice[2] > 0;
+}
+} // namespace pshop
