@@ -9,6 +9,7 @@
 #include "world/combat/pentagram_figures.h"
 #include "world/items/item_380_option_sums.h"
 #include "world/items/socket_option_entry.h"
+#include "world/monsters/bot_buff_entry.h"
 #include "world/objects/viewport_entry.h"
 #include "world/skills/buff_slot.h"
 
@@ -197,6 +198,12 @@ struct OBJECT_DATA
     uint8_t IllusionStoneAction = 0;     // a pending illusion-temple stone action and its fields
     int16_t IllusionStoneIndex = -1;
     uint8_t PersonalShopOpen = 0;
+    char PersonalShopTitle[37] = {};
+    // The currency a seller is paid in (1 = that one): zen, the QuellC coin, goblin points, Ruud.
+    int32_t OffTradeZen = 0;
+    int32_t OffTradeQuellC = 0;
+    int32_t OffTradeDuziriPoint = 0;
+    int32_t OffTradeRuud = 0;
     uint8_t PersonalShopTransaction = 0; // a purchase or a shop move is under way (guarded by ObjectLock)
     uint8_t PersonalShopViewing = 0;     // looking at another user's personal shop
     int32_t PersonalShopViewIndex = -1;  // the seller looked at, -1 none
@@ -659,7 +666,7 @@ struct OBJECT_DATA
 
     // (companion and evolving-monster block)
     int32_t CompanionPeriodIndex = -1;
-    int32_t EvolutionOwnerIndex = -1;
+    int32_t EvolutionOwner = -1; // the user an evolving or awakening monster belongs to; SpawnTick is its stage stamp
 
     int32_t OffTrade = 0;
     int32_t OffTradeSeconds = 0;
@@ -751,6 +758,8 @@ struct OBJECT_DATA
     int32_t PentagramSkillTimeA = 0;     // buff seconds of skill 721 (the errtel option sets it)
     int32_t PentagramSkillTimeB = 0;     // buff seconds of skill 722
     int32_t BotBuffUser = -1;            // the user a buff bot casts for
+    int32_t BotId = -1;                  // the bot's Id in the bot table
+    BOT_BUFF BotBuffList[BOT_MAX_BUFFS] = {};
 
     // skill use (subsystem 9): what the last cast paid, and the cast-speed check
     uint8_t LastSkillByte = 0;         // low byte of the last paid skill
