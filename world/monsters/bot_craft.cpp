@@ -28,9 +28,15 @@ constexpr uint16_t kEventInventory = 226;
 constexpr uint16_t kInventory = 235;
 constexpr uint8_t kNoSocketBonus = 0xFF;
 
-uint16_t CodeOf(const pugi::xml_node& node, const char* category, const char* index)
+void ReadCraftItem(const pugi::xml_node& node, const char* category, const char* index, BotCraftItem& item)
 {
-    return static_cast<uint16_t>(BotXmlInt(node, category) * 512 + BotXmlInt(node, index));
+    item.Code = static_cast<uint16_t>(BotXmlInt(node, category) * 512 + BotXmlInt(node, index));
+    item.Level = static_cast<uint8_t>(BotXmlInt(node, "level"));
+    item.Luck = static_cast<uint8_t>(BotXmlInt(node, "luck"));
+    item.Skill = static_cast<uint8_t>(BotXmlInt(node, "skill"));
+    item.Opt = static_cast<uint8_t>(BotXmlInt(node, "opt"));
+    item.Exc = static_cast<uint8_t>(BotXmlInt(node, "exc"));
+    item.SetItem = static_cast<uint8_t>(BotXmlInt(node, "SetItem"));
 }
 
 bool Matches(const CItem& item, const BOT_CRAFT_REQUIREMENT& r)
@@ -52,24 +58,12 @@ void ReadBotCraftList(BOT_DATA& bot, const pugi::xml_node& root)
     ForEachElementFrom(root.child("Craft"), [&](const pugi::xml_node& node) {
         BOT_CRAFT craft;
         craft.Id = BotXmlInt(node, "id");
-        craft.Code = CodeOf(node, "CraftCat", "CraftId");
+        ReadCraftItem(node, "CraftCat", "CraftId", craft);
         craft.Count = BotXmlInt(node, "Count");
         craft.SuccessRate = BotXmlInt(node, "SuccessRate");
-        craft.Level = static_cast<uint8_t>(BotXmlInt(node, "level"));
-        craft.Luck = static_cast<uint8_t>(BotXmlInt(node, "luck"));
-        craft.Skill = static_cast<uint8_t>(BotXmlInt(node, "skill"));
-        craft.Opt = static_cast<uint8_t>(BotXmlInt(node, "opt"));
-        craft.Exc = static_cast<uint8_t>(BotXmlInt(node, "exc"));
-        craft.SetItem = static_cast<uint8_t>(BotXmlInt(node, "SetItem"));
         ForEachElementFrom(node.child("Requirement"), [&](const pugi::xml_node& need) {
             BOT_CRAFT_REQUIREMENT r;
-            r.Code = CodeOf(need, "ItemCat", "ItemId");
-            r.Level = static_cast<uint8_t>(BotXmlInt(need, "level"));
-            r.Luck = static_cast<uint8_t>(BotXmlInt(need, "luck"));
-            r.Skill = static_cast<uint8_t>(BotXmlInt(need, "skill"));
-            r.Opt = static_cast<uint8_t>(BotXmlInt(need, "opt"));
-            r.Exc = static_cast<uint8_t>(BotXmlInt(need, "exc"));
-            r.SetItem = static_cast<uint8_t>(BotXmlInt(need, "SetItem"));
+            ReadCraftItem(need, "ItemCat", "ItemId", r);
             r.ReqCount = static_cast<uint8_t>(BotXmlInt(need, "reqcount"));
             craft.Requirements.emplace(BotXmlInt(need, "id"), r);
             ++craft.Kinds;

@@ -7,29 +7,27 @@
 #include <cstdint>
 #include <map>
 
-struct BOT_CRAFT_REQUIREMENT
+// The item fields a recipe names for its product and for each requirement.
+struct BotCraftItem
 {
-    uint16_t Code = 0;
+    uint16_t Code = 0; // category x 512 + index, computed in 16 bits
     uint8_t Level = 0;
     uint8_t Luck = 0;
     uint8_t Skill = 0;
     uint8_t Opt = 0;
     uint8_t Exc = 0;
-    uint8_t SetItem = 0;
+    uint8_t SetItem = 0; // kept; a requirement does not compare it
+};
+
+struct BOT_CRAFT_REQUIREMENT : BotCraftItem
+{
     uint8_t ReqCount = 0;
 };
 
-struct BOT_CRAFT
+struct BOT_CRAFT : BotCraftItem
 {
     int32_t Id = 0;
     std::map<int32_t, BOT_CRAFT_REQUIREMENT> Requirements;
-    uint16_t Code = 0;
-    uint8_t Level = 0;
-    uint8_t Luck = 0;
-    uint8_t Skill = 0;
-    uint8_t Opt = 0;
-    uint8_t Exc = 0;
-    uint8_t SetItem = 0;
     int32_t Count = 0;
     int32_t SuccessRate = 0;
     int32_t Kinds = 0; // Requirement elements read

@@ -6,11 +6,7 @@
 #include "world/monsters/bot_system.h"
 #include "world/skills/buff_script_loader.h"
 
-#include <algorithm>
 #include <map>
-#include <regex>
-#include <utility>
-#include <vector>
 #include <memory>
 #include <string>
 
@@ -31,25 +27,11 @@ inline const char* kBuffXml = R"(<?xml version="1.0"?>
 inline std::string BotRow(int id, int type, const std::string& name, const std::string& file,
                           const std::string& extra = "")
 {
-    std::vector<std::pair<std::string, std::string>> attributes = {
-        {"Id", std::to_string(id)}, {"Type", std::to_string(type)}, {"Name", name}, {"File", file},
-        {"Class", "1"},    {"Map", "0"},        {"PosX", "100"},     {"PosY", "100"},   {"Dir", "3"},
-        {"Strength", "30"}, {"Dexterity", "30"}, {"Vitality", "30"}, {"Energy", "30"}, {"Enable", "1"}};
-    const std::regex pair(R"re((\w+)="([^"]*)")re");
-    for (std::sregex_iterator it(extra.begin(), extra.end(), pair), end; it != end; ++it)
-    {
-        const std::string key = (*it)[1];
-        const auto found =
-            std::find_if(attributes.begin(), attributes.end(), [&](const auto& a) { return a.first == key; });
-        if (found != attributes.end())
-            found->second = (*it)[2];
-        else
-            attributes.emplace_back(key, (*it)[2]);
-    }
-    std::string row = "<Bot";
-    for (const auto& [key, value] : attributes)
-        row += " " + key + "=\"" + value + "\"";
-    return row + " />";
+    return XmlRow("Bot",
+                  {{"Id", std::to_string(id)}, {"Type", std::to_string(type)}, {"Name", name}, {"File", file},
+                   {"Class", "1"},    {"Map", "0"},        {"PosX", "100"},     {"PosY", "100"},   {"Dir", "3"},
+                   {"Strength", "30"}, {"Dexterity", "30"}, {"Vitality", "30"}, {"Energy", "30"}, {"Enable", "1"}},
+                  extra);
 }
 } // namespace bottest
 

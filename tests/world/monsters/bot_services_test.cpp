@@ -81,13 +81,7 @@ protected:
             out.emplace_back(reinterpret_cast<const char*>(f.data() + 5));
         return out;
     }
-    std::vector<std::string> Notices()
-    {
-        std::vector<std::string> out;
-        for (const auto& f : FramesTo(kUser, 0xC1, 0x0D))
-            out.emplace_back(reinterpret_cast<const char*>(f.data() + 13));
-        return out;
-    }
+    std::vector<std::string> Notices() { return NoticesTo(kUser); }
     OBJECT_DATA& Hero() { return gObj[kUser]; }
 };
 

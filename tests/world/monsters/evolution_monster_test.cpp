@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -53,10 +54,8 @@ protected:
     std::vector<std::vector<uint8_t>> Answers() { return FramesTo(kUser, 0xC1, 0x3E); }
     bool Told(const std::string& text)
     {
-        for (const auto& f : FramesTo(kUser, 0xC1, 0x0D))
-            if (text == reinterpret_cast<const char*>(f.data() + 13))
-                return true;
-        return false;
+        const std::vector<std::string> notices = NoticesTo(kUser);
+        return std::find(notices.begin(), notices.end(), text) != notices.end();
     }
     // The monster dies by the owner's hand, then the per-second passes run until the awakening is over.
     void Kill()
