@@ -56,6 +56,7 @@ bool DatedLogFile::OpenPathLocked()
     if (file_)
         std::fclose(file_);
     file_ = platform::OpenFile(path_, "a");
+    size_ = file_ ? platform::FileSize(path_) : 0;
     if (file_)
         errorReported_ = false;
     return file_ != nullptr;
@@ -72,6 +73,7 @@ bool DatedLogFile::WriteLine(std::string_view line)
             std::fwrite(line.data(), 1, line.size(), file_);
             std::fputc('\n', file_);
             std::fflush(file_);
+            size_ += line.size() + 1;
             written = true;
         }
         RolloverLocked(error);
@@ -100,7 +102,7 @@ void DatedLogFile::RolloverLocked(std::string& error)
     int day = now.tm_mday, month = now.tm_mon + 1, year = now.tm_year + 1900;
     if (day == day_ && month == month_ && year == year_)
     {
-        if (sizeLimit_ == 0 || platform::FileSize(path_) < sizeLimit_)
+        if (sizeLimit_ == 0 || size_ < sizeLimit_)
             return;
         if (file_)
         {

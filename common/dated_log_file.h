@@ -44,6 +44,7 @@ private:
     bool createFolderOnRollover_ = true;
     mutable std::recursive_mutex mutex_;
     std::FILE* file_ = nullptr;
+    uint64_t size_ = 0; // of the open file, counted as lines go out: no stat per line
     std::string path_;
     std::string basePath_;
     int startDay_ = 0, startMonth_ = 0, startYear_ = 0;

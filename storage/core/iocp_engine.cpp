@@ -98,7 +98,9 @@ private:
 
 void ResetHalf(KsIoHalf& half, int operation)
 {
-    half.queued = 0;
+    half.backlog.clear();
+    half.backlog.shrink_to_fit();
+    half.backlogStart = 0;
     half.total = 0;
     half.done = 0;
     half.operation = operation;
@@ -193,7 +195,6 @@ bool KsIocpEngine::AllocServerSlots(int maxServer)
             slot->io->slot = i;
             slot->io->recv.first = std::make_unique<uint8_t[]>(KS_IO_BUFFER_SIZE);
             slot->io->send.first = std::make_unique<uint8_t[]>(KS_IO_BUFFER_SIZE);
-            slot->io->send.second = std::make_unique<uint8_t[]>(KS_IO_BUFFER_SIZE);
             slots_.push_back(std::move(slot));
         }
     }
@@ -724,39 +725,17 @@ int KsIocpEngine::DataSend(int slot, const uint8_t* frame, int size, const char*
         return 0;
     }
     KsIoHalf& snd = s.io->send;
-    if (snd.pending)
+    if (snd.Queued() + static_cast<size_t>(size) > KS_SEND_BACKLOG_LIMIT)
     {
-        if (snd.queued + size < KS_IO_BUFFER_SIZE)
-        {
-            std::memcpy(snd.second.get() + snd.queued, frame, static_cast<size_t>(size));
-            snd.queued += size;
-        }
-        else
-        {
-            gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d %d", slot, snd.total, snd.queued, size);
-            snd.pending = false;
-            CloseAndRelease(slot);
-        }
-        return 1;
-    }
-    if (snd.queued > 0)
-    {
-        std::memcpy(snd.first.get(), snd.second.get(), static_cast<size_t>(snd.queued));
-        snd.total = snd.queued;
-        snd.queued = 0;
-    }
-    else
-        snd.total = 0;
-    if (snd.total + size >= KS_IO_BUFFER_SIZE)
-    {
-        gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d %d", slot, snd.total, snd.queued, size);
+        gLog.LogAdd("(%d)error-L2 MAX BUFFER OVER %d %d %d", slot, snd.total, static_cast<int>(snd.Queued()), size);
+        const bool inFlight = snd.pending;
+        snd.pending = false;
         CloseAndRelease(slot);
-        return 0;
+        return inFlight ? 1 : 0;
     }
-    std::memcpy(snd.first.get() + snd.total, frame, static_cast<size_t>(size));
-    snd.total += size;
-    snd.done = 0;
-    StartSend(slot);
+    snd.backlog.insert(snd.backlog.end(), frame, frame + size);
+    if (!snd.pending)
+        SendQueued(slot);
     return 1;
 }
 
@@ -777,9 +756,20 @@ void KsIocpEngine::SendQueued(int slot)
 {
     KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
     KsIoHalf& snd = s.io->send;
-    std::memcpy(snd.first.get(), snd.second.get(), static_cast<size_t>(snd.queued));
-    snd.total = snd.queued;
-    snd.queued = 0;
+    const size_t chunk = std::min(snd.Queued(), static_cast<size_t>(KS_IO_BUFFER_SIZE));
+    std::memcpy(snd.first.get(), snd.backlog.data() + snd.backlogStart, chunk);
+    snd.backlogStart += chunk;
+    if (snd.backlogStart == snd.backlog.size())
+    {
+        snd.backlog.clear();
+        snd.backlogStart = 0;
+    }
+    else if (snd.backlogStart > snd.backlog.size() / 2)
+    {
+        snd.backlog.erase(snd.backlog.begin(), snd.backlog.begin() + static_cast<std::ptrdiff_t>(snd.backlogStart));
+        snd.backlogStart = 0;
+    }
+    snd.total = static_cast<int>(chunk);
     snd.done = 0;
     StartSend(slot);
 }
@@ -819,7 +809,7 @@ void KsIocpEngine::OnSend(int slot, const boost::system::error_code& ec, size_t 
         return;
     }
     snd.pending = false;
-    if (snd.queued > 0)
+    if (snd.Queued() > 0)
         SendQueued(slot);
 }
 

@@ -25,6 +25,9 @@
 #include <vector>
 
 constexpr int KS_IO_BUFFER_SIZE = 100000;
+// Answers wait here while the peer reads slower than they come (a burst of character loads): closing the link
+// at the first full buffer would lose every save queued behind it, so only a peer that stops reading is cut.
+constexpr size_t KS_SEND_BACKLOG_LIMIT = 16u * 1024u * 1024u;
 constexpr int KS_MAX_WORKERS = 16;
 constexpr int KS_MAX_SERVER_TYPE = 3;
 
@@ -47,8 +50,9 @@ using KsKeepAfterClose = std::function<bool(uint8_t headCode, const uint8_t* fra
 struct KsIoHalf
 {
     std::unique_ptr<uint8_t[]> first;  // receive: bytes held; send: bytes in flight
-    std::unique_ptr<uint8_t[]> second; // send: bytes queued while a send is pending
-    int queued = 0;
+    std::vector<uint8_t> backlog; // send: bytes waiting for the flight, from backlogStart on
+    size_t backlogStart = 0;
+    size_t Queued() const { return backlog.size() - backlogStart; }
     int total = 0;
     int done = 0; // receive: bytes held; send: bytes of the flight sent
     int operation = 0; // 0 receive, 1 send

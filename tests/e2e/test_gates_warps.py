@@ -205,5 +205,9 @@ def test_a_player_walks_through_a_gate_onto_the_other_world_server_of_the_group(
             assert not a["valdor"].has(f"Logout Request : {ACCOUNT}"), a["valdor"].output()
             meadow = (b["work"].parent / "Data" / "Maps" / "MapTerrains" / "Meadow.att").read_bytes()
             step_to(arriving, meadow, *open_neighbour(meadow, (info["x"], info["y"]), (0, 0)))
+            # The account was unlocked on the old server and stays unlocked here: a locked one could not chat.
+            arriving.character = CHARACTER
+            echo = arriving.say("made it across", timeout=10.0)
+            assert echo["speaker"] == CHARACTER, echo
     finally:
         client.close()

@@ -16,7 +16,7 @@ BUYER = ("test1", "Aldric")
 MONEY = 50_000_000
 MERCHANT = 251             # MonsterList.xml: Town Merchant
 MERCHANT_CELL = (136, 149)  # ShopList.xml: the town merchant's shop (the one at 144, 149 serves game masters)
-RING = (13, 8)             # TownMerchant.xml: the one good sold with Serial 1
+RING = (13, 8)             # TownMerchant.xml: a ring, sold like every good with Serial 1
 BAG_FIRST, BAG_LAST = 12, 75
 
 

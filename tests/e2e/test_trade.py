@@ -112,15 +112,27 @@ def leave(client):
     client.wait_closed(timeout=10.0)
 
 
+def both_told_of_the_trade(giver, taker):
+    """Each side gets the trade's result (done) and his new zen."""
+    for client, money in ((giver, 15000 - ZEN), (taker, ZEN)):
+        done = client.expect("trade_result", timeout=10.0)
+        assert done["frame"] == bytes([0xC1, 0x04, 0x3D, 0x01]), done
+        zen = client.expect("money", where=lambda m: m["money"] == money, timeout=10.0)
+        assert zen["money"] == money, zen
+
+
+def wait_stored_money(db, name, money):
+    deadline = time.time() + 30
+    while time.time() < deadline and stored(db, name, "Money") != str(money):
+        time.sleep(0.2)
+    assert stored(db, name, "Money") == str(money)
+
+
 def test_a_sword_and_zen_change_hands_and_both_see_it(world):
     valdor, db = world["valdor"], world["db"]
     giver, taker, sword, before = trade_the_sword(world)
     with giver, taker:
-        for client, money in ((giver, 15000 - ZEN), (taker, ZEN)):
-            done = client.expect("trade_result", timeout=10.0)
-            assert done["frame"] == bytes([0xC1, 0x04, 0x3D, 0x01]), done
-            zen = client.expect("money", where=lambda m: m["money"] == money, timeout=10.0)
-            assert zen["money"] == money, zen
+        both_told_of_the_trade(giver, taker)
         assert BAG not in inventory_of(giver)
         assert before == {}, before
         received = inventory_of(taker)
@@ -130,10 +142,7 @@ def test_a_sword_and_zen_change_hands_and_both_see_it(world):
         leave(taker)
 
     # Both characters are stored with the trade.
-    deadline = time.time() + 30
-    while time.time() < deadline and stored(db, TAKER[1], "Money") != str(ZEN):
-        time.sleep(0.2)
-    assert stored(db, TAKER[1], "Money") == str(ZEN)
+    wait_stored_money(db, TAKER[1], ZEN)
     assert stored(db, GIVER[1], "Money") == str(15000 - ZEN)
     blob = bytes.fromhex(stored(db, TAKER[1], "encode(Inventory, 'hex')"))
     assert any(blob[32 * p:32 * p + 32] == ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)
@@ -157,3 +166,52 @@ def test_a_trade_into_a_full_bag_is_refused_and_nothing_is_lost(world):
         leave(giver)
         leave(taker)
     assert stored(db, TAKER[1], "Money") == "0"
+
+
+def test_a_sword_taken_back_during_an_open_trade_stays_with_its_owner_only(world):
+    # The move road of an open trade: the sword goes into the trade box, Corvin agrees, Aldric cannot move the
+    # sword from the box into his warehouse, then takes it back out; Corvin's agreement is withdrawn, and the
+    # trade both then agree to gives the zen alone. The sword is never in two places.
+    db = world["db"]
+    giver, _ = enter_world(world, *GIVER, 0)
+    taker, _ = enter_world(world, *TAKER, 0)
+    with giver, taker:
+        sword = inventory_of(giver)[BAG]
+        open_trade(giver, taker)
+        offer(giver, taker, sword)
+        time.sleep(GATE)
+        taker.send(msg.trade_ok(True))
+        assert giver.expect("trade_ok", where=lambda m: m["value"] == 1, timeout=10.0)["frame"] == \
+            bytes([0xC1, 0x04, 0x3C, 0x01])
+
+        # Out of the trade box into a warehouse that is not open: refused, the sword stays in the box.
+        time.sleep(GATE)
+        stored_away = giver.move_item(0, sword, 0, source_kind=TRADE_BOX, target_kind=msg.PLACE_WAREHOUSE,
+                                      timeout=10.0)
+        assert stored_away["frame"] == bytes([0xC3, 0x11, 0x24, 0xFF, 0x00]) + sword, stored_away
+
+        time.sleep(GATE)
+        back = giver.move_item(0, sword, BAG, source_kind=TRADE_BOX, target_kind=INVENTORY, timeout=10.0)
+        assert back["frame"] == bytes([0xC3, 0x11, 0x24, INVENTORY, BAG]) + sword, back
+        left = taker.expect("trade_item_left", timeout=10.0)
+        assert left["frame"] == bytes([0xC1, 0x04, 0x38, 0x00]), left
+        withdrawn = taker.expect("trade_ok", where=lambda m: m["value"] != 1, timeout=10.0)
+        assert withdrawn["frame"] == bytes([0xC1, 0x04, 0x3C, 0x02]), withdrawn
+        own = giver.expect("trade_ok", where=lambda m: m["value"] == 0, timeout=10.0)
+        assert own["frame"] == bytes([0xC1, 0x04, 0x3C, 0x00]), own
+
+        time.sleep(GATE)
+        press_ok(giver, taker)
+        both_told_of_the_trade(giver, taker)
+        assert inventory_of(giver).get(BAG) == sword
+        assert inventory_of(taker) == {}
+        leave(giver)
+        leave(taker)
+
+    wait_stored_money(db, TAKER[1], ZEN)
+    mine = ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)
+    holders = []
+    for name in (GIVER[1], TAKER[1]):
+        blob = bytes.fromhex(stored(db, name, "encode(Inventory, 'hex')"))
+        holders += [name for p in range(0, 204) if blob[32 * p:32 * p + 32] == mine]
+    assert holders == [GIVER[1]], holders

@@ -369,6 +369,29 @@ TEST_F(EngineFixture, AnswersGoBackOnTheAskingConnection)
     EXPECT_EQ(engine.DataSend(5, first.data(), 3, "EchoTest"), 0);
 }
 
+TEST_F(EngineFixture, ABurstOfAnswersToASlowReaderArrivesWholeAndInOrder)
+{
+    Start();
+    Client slow(port, nullptr, 4096); // reads only after the burst
+    ASSERT_TRUE(WaitConnected(1));
+    // Sixty character-sized answers, several times what one flight holds, each marked with its number.
+    constexpr int kAnswers = 60;
+    constexpr size_t kSize = 8384;
+    for (int i = 0; i < kAnswers; ++i)
+    {
+        std::vector<uint8_t> answer = C2(0x01, kSize, static_cast<uint8_t>(i));
+        ASSERT_EQ(engine.DataSend(0, answer.data(), static_cast<int>(answer.size()), "BurstTest"), 1) << i;
+    }
+    const std::vector<uint8_t> got = slow.Read(kAnswers * kSize, 10000);
+    ASSERT_EQ(got.size(), kAnswers * kSize);
+    for (int i = 0; i < kAnswers; ++i)
+    {
+        EXPECT_EQ(got[i * kSize], 0xC2) << i;
+        EXPECT_EQ(got[i * kSize + kSize - 1], static_cast<uint8_t>(i)) << i;
+    }
+    EXPECT_FALSE(log.Has("MAX BUFFER OVER"));
+}
+
 TEST_F(EngineFixture, AnswersPilingUpBehindAStalledSendCloseTheConnection)
 {
     Start();

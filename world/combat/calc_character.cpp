@@ -11,6 +11,7 @@
 #include "world/items/item_attribute.h"
 #include "world/objects/object_table.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/master_skill_tree.h"
 
 #include <algorithm>
 
@@ -52,6 +53,14 @@ bool gObjCheckItemRequirements(const OBJECT_DATA& obj, const CItem& item)
 }
 
 CObjCalCharacter::CObjCalCharacter() = default;
+
+void CObjCalCharacter::ApplyWeaponKindBonuses(OBJECT_DATA* obj)
+{
+    if (obj == nullptr)
+        return;
+    for (int hand : {EQUIP_RIGHT_HAND, EQUIP_LEFT_HAND})
+        gMasterLevelSkillTreeSystem.ApplyPassiveSkills(obj, calc::Inv(*obj, hand).GetWeaponKind());
+}
 
 CObjCalCharacter::~CObjCalCharacter() = default;
 

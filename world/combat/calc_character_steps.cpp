@@ -213,8 +213,7 @@ void RunItemLoop(OBJECT_DATA& obj)
             gItemSocketOptionSystem.ClearUserSocketOptions(&obj);
             gItemSocketOptionSystem.ApplySeedOptions(&obj, 1);
         }
-        gMasterLevelSkillTreeSystem.ApplyPassiveSkills(&obj, Inv(obj, EQUIP_RIGHT_HAND).GetWeaponKind());
-        gMasterLevelSkillTreeSystem.ApplyPassiveSkills(&obj, Inv(obj, EQUIP_LEFT_HAND).GetWeaponKind());
+        gObjCalCharacter.ApplyWeaponKindBonuses(&obj);
         ApplyWingMasterValue(&obj, Inv(obj, EQUIP_WINGS).m_Code);
         ApplyPetMasterValue(&obj, Inv(obj, EQUIP_PET).m_Code);
         if (calc::Playing(obj))

@@ -2,6 +2,7 @@
 
 #include "world/combat/calc_common.h"
 #include "world/combat/wing_tables.h"
+#include "world/economy/pexi_system.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"
 #include "world/objects/map.h"
@@ -131,8 +132,11 @@ float DamageAbsorb(OBJECT_DATA& obj)
         gObjApplyWingAbsorb(Inv(obj, EQUIP_WINGS), v);
         figure = static_cast<float>(v - 1000) / 1000.0f * 100.0f;
     }
-    // TODO(build): CPexiSystem::CheckAttackOption (object, 51) adds its value, then (object, 54) replaces the
-    // figure with its value (economy subsystem; each reports only the first time and sends its notice)
+    int companion = 0;
+    if (g_PexiSystem.CheckAttackOption(&obj, 51, companion))
+        figure += static_cast<float>(companion);
+    if (g_PexiSystem.CheckAttackOption(&obj, 54, companion))
+        figure = static_cast<float>(companion);
     const CItem& pet = Inv(obj, EQUIP_PET);
     if (pet.m_Code == 6656 && pet.m_Durability > 0.0f)
         figure += 20.0f;

@@ -7,6 +7,7 @@
 #include "world/frame/config_read.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/siege/arca_battle.h"
+#include "world/events/siege/unity_battle_field.h"
 #include "world/frame/language_system.h"
 #include "world/frame/pass_timing.h"
 #include "world/frame/settings/connect_member.h"
@@ -18,6 +19,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
+#include "world/objects/object_table.h"
 #include "world/objects/object_tick.h"
 #include "world/objects/vip_level.h"
 #include "world/protocol/notice_senders.h"
@@ -351,7 +353,10 @@ void CVyrTimer::RunQueueA(int id)
         // FereaBossZone::CrystalBallRegen, and on type 3 the chaos castle final reset at the 10th count
         break;
     case 1014:
-        // TODO(build): on type 3 CUnityBattleField::GDReqUBFAccountUserInfo (index, 1) for every user in play
+        if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
+            for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
+                if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
+                    g_UnityBattleField.GDReqUBFAccountUserInfo(i, 1);
         break;
     case 1015:
         // TODO(build): CEventMonSetBase::Run of the scheduled events

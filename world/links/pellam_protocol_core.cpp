@@ -450,8 +450,8 @@ void JGMapServerAuthRecv(const uint8_t* frame, int)
     // TODO(build): the object field the admission clears, once the objects subsystem names it (world objects).
     if (USER_DATA* user = obj.lpUserData)
     {
-        user->MoveCarriedFlag = m.carriedFlag != 0 ? 1 : 0;
-        user->MoveCarriedValue = m.carriedValue;
+        user->AccountUnlocked = m.carriedFlag != 0 ? 0 : 1;
+        user->SecurityCode = m.carriedValue;
     }
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
     {

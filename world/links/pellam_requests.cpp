@@ -95,8 +95,9 @@ void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
     if (obj.lpUserData != nullptr)
     {
         PutField(m.password, obj.lpUserData->PersonalCode);
-        m.carriedFlag = obj.lpUserData->MoveCarriedFlag;
-        m.carriedValue = obj.lpUserData->MoveCarriedValue;
+        // The account's security lock travels with the move: the next server has no character list to learn it.
+        m.carriedFlag = obj.lpUserData->AccountUnlocked != 0 ? 0 : 1;
+        m.carriedValue = obj.lpUserData->SecurityCode;
     }
     m.currentCode = static_cast<uint16_t>(gConfigread.ServerCode);
     m.destinationCode = static_cast<uint16_t>(serverCode);

@@ -171,6 +171,8 @@ void DGAnsWarehouseNotFound(const uint8_t* frame, int size)
     {
         obj.WarehouseEmpty = 1;
         obj.m_IfState.state = 1;
+        // The empty warehouse is open like a listed one: without the flag its close would cut the player off.
+        obj.WarehouseOpen = 1;
         SendWindowOpen(obj.m_Index);
         gLog.LogAddColor(LOG_RED, "Warehouse item not found [%s]", obj.Name);
         GCWarehouseMoneyResultSend(obj.m_Index, 1, obj.WarehouseMoney, obj.Money);

@@ -233,8 +233,6 @@ public:
     uint8_t PartyMatchingLeader = 0;
     int32_t PartyMatchingNumber = -1;
     int32_t PartyMatchingCount = 0;
-    uint8_t MoveCarriedFlag = 0;  // the flag and value a map-server move carries to the next world server
-    int32_t MoveCarriedValue = 0;
     uint8_t GuildMatchingState = 0; // the guild-matching state, cleared when the extended storage link drops
 
     // (moves block, world objects)

@@ -341,23 +341,34 @@ int CMoveCommand::IsWarpAllowedOnMap(OBJECT_DATA* lpObj)
     return 1;
 }
 
-int CMoveCommand::CheckDestinationItems(OBJECT_DATA* lpObj, int map)
+namespace
 {
-    if (lpObj == nullptr)
-        return 0;
-    const OBJECT_DATA& o = *lpObj;
+// Map 7 refuses the two riding pets that cannot swim; map 10 asks for something that flies.
+bool EquipmentAllowsMap(const OBJECT_DATA& o, int map)
+{
     const int ridden = gObjRiddenItemCode(o);
     if (map == 7)
-        return gObjIsRiding(o) && (ridden == 6658 || ridden == 6659) ? 0 : 1;
+        return !(gObjIsRiding(o) && (ridden == 6658 || ridden == 6659));
     if (map != 10)
-        return 1;
+        return true;
     const int wings = gObjItemCodeAt(o, WINGS_POSITION);
     const bool flies = rules::InList(ridden, {6659, 6660, 6693}) || IsWingForFlight(wings);
     const int ring10 = gObjItemCodeAt(o, RING_POSITIONS[0]);
     const int ring11 = gObjItemCodeAt(o, RING_POSITIONS[1]);
-    if (!flies || ridden == 6658 || ring11 == 6666 || (ring10 == 6666 && !rules::InRange(wings, 6424, 6426)))
+    return flies && ridden != 6658 && ring11 != 6666 && !(ring10 == 6666 && !rules::InRange(wings, 6424, 6426));
+}
+} // namespace
+
+bool CMoveCommand::CheckMapEquipment(int index, int map)
+{
+    return gObjIsUserIndex(index) && EquipmentAllowsMap(gObj[index], map);
+}
+
+int CMoveCommand::CheckDestinationItems(OBJECT_DATA* lpObj, int map)
+{
+    if (lpObj == nullptr || !EquipmentAllowsMap(*lpObj, map))
         return 0;
-    if (o.SummonIndex >= 0)
-        gObjDismissSummonForFlight(o.m_Index);
+    if (map == 10 && lpObj->SummonIndex >= 0)
+        gObjDismissSummonForFlight(lpObj->m_Index);
     return 1;
 }

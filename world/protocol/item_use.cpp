@@ -31,6 +31,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/skill_lists.h"
 #include "world/objects/user_data.h"
 #include "world/objects/warp_rules.h"
 #include "world/protocol/character_messages.h"
@@ -40,7 +41,6 @@
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/quests/quest_exp_info.h"
-#include "world/skills/book_skills.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"
@@ -528,15 +528,15 @@ void UseSkillBook(const Use& u)
         Refuse(o);
         return;
     }
-    int position = -1;
-    if (book.IsClass(o.Class, o.ChangeUp) == 0 ||
-        gObjMagicAddByItem(u.index, code / 512, code % 512, book.m_Level, position) < 0 || position < 0)
+    int skill = 0;
+    const int position =
+        book.IsClass(o.Class, o.ChangeUp) == 0 ? -1 : gObjMagicAddFromItem(&o, code / 512, code % 512, book.m_Level, skill);
+    if (position < 0)
     {
         SendFailure(u.index);
         return;
     }
-    GCSkillAddSend(u.index, static_cast<uint8_t>(position), o.Magic != nullptr ? o.Magic[position].m_Skill : 0,
-                   static_cast<uint8_t>(book.m_Level));
+    GCSkillAddSend(u.index, static_cast<uint8_t>(position), skill, static_cast<uint8_t>(book.m_Level));
     UsedUp(u);
 }
 

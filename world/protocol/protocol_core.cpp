@@ -4,6 +4,7 @@
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
 #include "world/events/siege/unity_battle_field.h"
+#include "world/events/world/moss_merchant.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/frame/config_read.h"
@@ -152,7 +153,8 @@ void BuyOrGamble(const uint8_t* packet, int length, int index)
 {
     if (gObj[index].TargetNpcNumber == 492)
     {
-        // TODO(build): CMossMerchant::BuyGambleItem with byte 3 (boss zones and scheduled events).
+        if (length > 3)
+            g_MossMerchant.BuyGambleItem(index, packet[3]);
         return;
     }
     CGBuyRequestRecv(packet, length, index);

@@ -230,8 +230,9 @@ TEST_F(PellamAnswersTest, AnAdmittedArrivalAsksForTheCharacterAndKeepsWhatTheMov
     EXPECT_EQ(std::string(reinterpret_cast<const char*>(request->data() + 14), 9), "Traveller");
     OnLoop([&] {
         const USER_DATA& user = *gObj[index].lpUserData;
-        EXPECT_EQ(user.MoveCarriedFlag, 1);
-        EXPECT_EQ(user.MoveCarriedValue, 4242);
+        // The carried flag says the account is still locked, the value is its security code.
+        EXPECT_EQ(user.AccountUnlocked, 0);
+        EXPECT_EQ(user.SecurityCode, 4242);
         EXPECT_EQ(gObj[index].MapServerMoveServerCode, 4);
         EXPECT_EQ(gObj[index].MapServerMoveMap, 2);
     });

@@ -5,9 +5,11 @@
 #include "world_objects_fixture.h"
 
 #include "world/combat/exp_manager.h"
+#include "world/drops/item_drop.h"
 #include "world/economy/reset_system.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/crywolf.h"
+#include "world/frame/language_system.h"
 #include "world/items/formula_data.h"
 #include "world/objects/player_records.h"
 #include "world/objects/vip_level.h"
@@ -36,6 +38,10 @@ protected:
         g_EventMapPointIntegration.Enable = 0;
         gParty.ClearForTest();
         gObjSetExperienceTable();
+        // Notices are checked by their text numbers and zen by the monster's own value: no language file and
+        // no map zen table that an earlier test of the process loaded.
+        gLanguage.LoadFrom(noTexts_.Write("LangBase.xml", "<LanguageSystem />"), noTexts_.Path().string() + "/");
+        ItemDrop = CItemDrop{};
 
         gConfigArdo.NormalPointPerLevel = 5;
         gConfigArdo.MGDLPointPerLevel = 7;
@@ -124,6 +130,7 @@ protected:
     }
 
     std::optional<SettingsStoresSnapshot> settings_;
+    TempDir noTexts_;
     FormulaEntry savedExp_[MAX_FORMULA_ENTRY];
     struct
     {

@@ -233,6 +233,9 @@ TEST_F(WarpRulesTest, TheSkyAsksForWingsOrAFlyingMountAndTheWaterRefusesTwoMount
         u.pInventory[7].m_Code = static_cast<int16_t>(c.wings);
         u.pInventory[10].m_Code = static_cast<int16_t>(c.ring10);
         u.pInventory[11].m_Code = static_cast<int16_t>(c.ring11);
+        // The item-use warp asks the same rule without acting on the answer.
+        EXPECT_EQ(CMoveCommand::CheckMapEquipment(u.m_Index, c.map), c.allowed != 0)
+            << c.map << " ride " << c.ride << " wings " << c.wings;
         EXPECT_EQ(CMoveCommand::CheckDestinationItems(&u, c.map), c.allowed)
             << c.map << " ride " << c.ride << " wings " << c.wings;
     }

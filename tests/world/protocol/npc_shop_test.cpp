@@ -37,9 +37,12 @@ protected:
         // The shop list reads its goods from ..\Data\Shops\Shop\ beside the working folder.
         TempDir root;
         std::filesystem::create_directories(root.Path() / "work");
+        // The sample's goods without their serial flags: a purchase is placed at once, with no storage service.
         std::ifstream goods(SampleData("Shops/Shop/TownMerchant.xml"));
-        root.Write("Data/Shops/Shop/TownMerchant.xml",
-                   std::string(std::istreambuf_iterator<char>(goods), std::istreambuf_iterator<char>()));
+        std::string text{std::istreambuf_iterator<char>(goods), std::istreambuf_iterator<char>()};
+        for (size_t at = text.find("Serial=\"1\""); at != std::string::npos; at = text.find("Serial=\"1\"", at))
+            text.replace(at, 10, "Serial=\"0\"");
+        root.Write("Data/Shops/Shop/TownMerchant.xml", text);
         const std::string list = root.Write(
             "Data/Shops/ShopList.xml",
             "<ShopList><Shop NPCIndex=\"251\" MapNumber=\"0\" PosX=\"136\" PosY=\"149\" Dir=\"3\" GMShop=\"0\" "
