@@ -71,6 +71,12 @@ def test_the_buffer_buffs_a_character_that_asks_it_for_a_trade(world):
         assert paid["frame"] == money_frame(ZEN - BUFFER[2]), paid
         assert not any(m["name"] == "trade_response" for m in client.backlog), "no trade window opens"
         assert world["valdor"].wait_for(f"[{PLAYER[0]}][{PLAYER[1]}] Use buff bot"), world["valdor"].output()
+        client.logout(0)
+        client.wait_closed(timeout=10.0)
+    # Leaving without an evolving monster out stores no evolving-monster score.
+    assert world["valdor"].wait_for(f"({PLAYER[1]}) Character closed"), world["valdor"].output()
+    time.sleep(1)
+    assert psql(world["db"], "SELECT count(*) FROM vyronline.Zolt_EvoMonRanking") == "0"
 
 
 def test_the_crafter_turns_the_traded_jewels_into_its_product(world):
