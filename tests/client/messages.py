@@ -780,6 +780,12 @@ def parse_inventory(f):
     return {"items": [{"position": f[6 + 13 * k], "item": f[7 + 13 * k:19 + 13 * k].hex()} for k in range(count)]}
 
 
+def parse_inventory_slot(f):
+    """C1 11 F3 14: 4 inventory position | 5-16 the item (12 bytes)."""
+    need(f, 17, "one inventory slot")
+    return {"position": f[4], "item": f[5:17]}
+
+
 def parse_skills(f):
     """C2 F3 11: 5 count (0xFE added, 0xFF removed) | 6 zero | 7 + 4k entries: position, number (16), level byte."""
     need(f, 7, "skill message", exact=False)
@@ -928,6 +934,15 @@ def parse_faction_marks(f):
     return _records(f, "faction mark list", 6, _opaque(lambda f, at, name: 16))
 
 
+def parse_state_49(f):
+    """C1 49 00 in two sizes: 5 bytes (byte 4 = 0) at the world entry's end, or 16 bytes with the evolving
+    monsters' switch as a 32-bit value at 4 and eight bytes of 0."""
+    if len(f) == 16:
+        return {"evolving_monsters": u32le(f, 4)}
+    need(f, 5, "49 00")
+    return {}
+
+
 def _empty(name, size):
     def parse(f):
         need(f, size, name)
@@ -950,6 +965,7 @@ PARSERS = {
     (0xF3, 0x06): ("level_up_point", parse_level_up_point),
     (0xF3, 0x08): ("pk_level", parse_pk_level),
     (0xF3, 0x10): ("inventory", parse_inventory),
+    (0xF3, 0x14): ("inventory_slot", parse_inventory_slot),
     (0xF3, 0x11): ("skills", parse_skills),
     (0xF3, 0x14): ("inventory_item", parse_inventory_item),
     (0xF3, 0xFA): ("list_end", _empty("list end", 4)),
@@ -969,7 +985,7 @@ PARSERS = {
     (0x4D, 0x18): ("event_window", parse_event_window),
     (0x8E, 0x01): ("login_random", parse_login_random),
     (0x8E, 0x03): ("move_window_answer", parse_move_window_answer),
-    (0x49, 0x00): ("state_49", _empty("49 00", 5)),
+    (0x49, 0x00): ("state_49", parse_state_49),
     (0xB1, 0x00): ("map_server_move", parse_map_server_move),
     (0xB1, 0x01): ("map_server_auth_result", parse_map_server_auth_result),
     (0x00, None): ("chat", parse_chat),

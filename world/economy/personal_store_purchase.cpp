@@ -17,7 +17,7 @@
 #include "world/items/pentagram_jewel_transfer.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/warehouse_answers.h"
-#include "world/monsters/bot_trade.h"
+#include "world/monsters/bot_system.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/protocol/character_messages.h"

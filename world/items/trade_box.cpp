@@ -24,7 +24,7 @@
 #include "world/items/socket_option.h"
 #include "world/links/character_save.h"
 #include "world/links/pellam_requests.h"
-#include "world/monsters/bot_trade.h"
+#include "world/monsters/bot_system.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/inventory_operations.h"
@@ -51,7 +51,6 @@ namespace
 constexpr const char* kSource = "user";
 constexpr uint32_t kKindTrade = 1;
 constexpr int kLastTradeInventoryPosition = 204;
-constexpr int kBotCraft = 2;
 constexpr int kQuestAskGetItem = 4;
 constexpr int kBagRows = 24;
 
@@ -142,8 +141,8 @@ void SendTradeResult(int index, uint8_t result)
 
 void CheckBotPartner(int partner, int index)
 {
-    if (GetBotType(partner) == kBotCraft)
-        BotCraftExchange(index, 0);
+    if (gObjIsBot(&gObj[partner]) && GetBotType(partner) == BOT_TYPE_CRAFTER)
+        BotCraftExchange(index, gObj[partner].BotId);
 }
 
 // Renews the transformation look and tells the viewers after an equipment position changed.

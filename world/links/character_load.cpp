@@ -30,6 +30,7 @@
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
 #include "world/links/service_links.h"
+#include "world/monsters/evolution_monster_mng.h"
 #include "world/objects/character_setup.h"
 #include "world/objects/minimap.h"
 #include "world/objects/object_table.h"
@@ -387,7 +388,10 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     gSendNPCInfo.SendTypeTwoObjects(index, obj.MapNumber);
     g_UnityBattleField.GDReqUBFAccountUserInfo(index, 0);
     // TODO(build): with the battlefield event switch IsBattleCoreEvent, C1 4D 18 code 3 (castle siege and
-    // faction wars); GCEvoMonInfoSend and GDReqEvoMonMaxScore (monsters).
+    // faction wars).
+    // 18
+    g_EvoMonMng.SendEnableState(index);
+    g_EvoMonMng.RequestBestScore(index);
     GDReqGuildMemberInfo(index);
 
     // 19: the log-in random number.

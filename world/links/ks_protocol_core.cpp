@@ -22,7 +22,7 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/items/period_item.h"
-#include "world/monsters/evolution_monster_info.h"
+#include "world/monsters/evolution_monster_mng.h"
 #include "world/links/account_values.h"
 #include "world/links/castle_siege_answers.h"
 #include "world/links/channel_relay_answers.h"
@@ -66,11 +66,7 @@ void KsServerLoginAnswer(const uint8_t* frame, int)
 // 2. Evolving-monster best score (3E 00).
 void EvoMonsterBestScore(const uint8_t* frame, int)
 {
-    const int index = ReadAt<int32_t>(frame, 4);
-    if (!gObjIsUserIndex(index) || gObj[index].lpUserData == nullptr ||
-        gObj[index].lpUserData->lpEvolutionMonster == nullptr)
-        return;
-    gObj[index].lpUserData->lpEvolutionMonster->BestScore = ReadAt<int32_t>(frame, 8);
+    g_EvoMonMng.SetBestScore(ReadAt<int32_t>(frame, 4), ReadAt<int32_t>(frame, 8));
 }
 
 // 4. Custom-quest value (B8 01).

@@ -1,12 +1,25 @@
 #pragma once
-// The per-player evolving-monster record: its kind and the two objects it has summoned.
+// One player's run of evolving monsters, owned by the player's per-player record.
 #include <cstdint>
 
-// TODO(build): the evolving-monster values come with the monsters subsystem.
 class CEvolutionMonsterInfo
 {
 public:
-    int32_t Kind = 0;
-    int32_t SummonIndex[2] = {-1, -1}; // -1 none
-    int32_t BestScore = 0;             // the best score the storage service keeps for the player
+    virtual ~CEvolutionMonsterInfo() = default;
+
+    // A new run: both monsters deleted, no run, score and level 0.
+    void Reset();
+    // The slot's record reset: both monsters deleted, no run, every counter 0.
+    void ResetRecord();
+
+    int32_t EvoState = -1; // -1 no run; 0 out; 1 awakening rolled; 2 next stage due; 3 end due
+    int32_t EvoScore = 0;
+    int32_t EvoBestScore = 0;
+    int32_t EvoDamageTotal = 0;
+    int32_t EvoLevel = -1;
+    int32_t EvoAwakeningIndex = -1;
+    int32_t EvoMonsterIndex = -1;
+
+private:
+    void DeleteMonsters();
 };

@@ -152,7 +152,7 @@ void MonsterSkillAttack(OBJECT_DATA& o)
         break;
     }
     const bool useSkill = platform::rand() % 4 != 0 && o.Class != 504 &&
-                          (o.Class != 681 || g_EvoMonMng.AllowsMonsterSkill(o.m_Index));
+                          (o.Class != 681 || g_EvoMonMng.IsEvolvedMonster(o.m_Index));
     if (useSkill)
         TMonsterSkillManager::UserMonsterSkill(o.m_Index, t->m_Index, 0);
     else

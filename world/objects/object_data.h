@@ -9,6 +9,7 @@
 #include "world/combat/pentagram_figures.h"
 #include "world/items/item_380_option_sums.h"
 #include "world/items/socket_option_entry.h"
+#include "world/monsters/bot_buff_entry.h"
 #include "world/objects/viewport_entry.h"
 #include "world/skills/buff_slot.h"
 
@@ -668,7 +669,7 @@ struct OBJECT_DATA
 
     // (companion and evolving-monster block)
     int32_t CompanionPeriodIndex = -1;
-    int32_t EvolutionOwnerIndex = -1;
+    int32_t EvolutionOwner = -1; // the user an evolving or awakening monster belongs to; SpawnTick is its stage stamp
 
     int32_t OffTrade = 0;
     int32_t OffTradeSeconds = 0;
@@ -766,6 +767,8 @@ struct OBJECT_DATA
     int32_t PentagramSkillTimeA = 0;     // buff seconds of skill 721 (the errtel option sets it)
     int32_t PentagramSkillTimeB = 0;     // buff seconds of skill 722
     int32_t BotBuffUser = -1;            // the user a buff bot casts for
+    int32_t BotId = -1;                  // the bot's Id in the bot table
+    BOT_BUFF BotBuffList[BOT_MAX_BUFFS] = {};
 
     // skill use (subsystem 9): what the last cast paid, and the cast-speed check
     uint8_t LastSkillByte = 0;         // low byte of the last paid skill

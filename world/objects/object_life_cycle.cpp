@@ -19,6 +19,7 @@
 #include "world/links/service_links.h"
 #include "world/monsters/custom_monster_attr.h"
 #include "world/monsters/evolution_monster_info.h"
+#include "world/monsters/evolution_monster_mng.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/monsters/monster_attr.h"
@@ -461,7 +462,7 @@ int gObjLeaveGame(int index)
             DecNpcTalkRefCount(*talking);
     g_NewPVP.CancelOnExit(&obj);
     gObjResetDuelPair(&obj);
-    // TODO(build): the evolving-monster exit.
+    g_EvoMonMng.OnOwnerLeave(index);
     gObjPartyLeaveOnClose(index);
     const USER_DATA* user = obj.lpUserData;
     const bool hasGuild = user != nullptr && user->GuildNumber >= 1;

@@ -55,7 +55,6 @@ constexpr uint32_t kConnectResponseMs = 30000;
 constexpr uint32_t kPlayResponseMs = 60000;
 constexpr uint32_t kLongLifeMs = 600000;
 constexpr uint32_t kGoldMonsterMs = 1800000;
-constexpr uint32_t kEvolutionAwakenMs = 5000;
 
 bool InRange(int value, int low, int high)
 {
@@ -152,11 +151,13 @@ bool MonsterSecondStep(OBJECT_DATA& o, int i, uint32_t now)
         gObjDel(i);
         return true;
     }
-    if ((cls == 681 || cls == 690) &&
+    if ((cls == EVO_MONSTER_CLASS || cls == EVO_SPECIAL_CLASS) &&
         static_cast<uint64_t>(now - o.SpawnTick) > static_cast<uint64_t>(g_EvoMonMng.TimeLimitMinutes()) * 60000)
-        g_EvoMonMng.TimeOut(i);
-    if (InRange(cls, 704, 705) && now - o.SpawnTick > kEvolutionAwakenMs)
-        g_EvoMonMng.Awaken(i);
+        g_EvoMonMng.TimeLimitCheck(i);
+    // A stamp set ahead (the awakened monster's short pause) is not due yet: the difference is signed.
+    if (InRange(cls, EVO_AWAKENING_SUCCESS_CLASS, EVO_AWAKENING_FAIL_CLASS) &&
+        static_cast<int32_t>(now - o.SpawnTick) > static_cast<int32_t>(EVO_AWAKENING_WAIT_MS))
+        g_EvoMonMng.AwakeningTick(i);
     const uint64_t lifeMs = static_cast<uint64_t>(o.LifeSeconds > 0 ? o.LifeSeconds : 0) * 1000;
     if (cls == 708 && o.Live != 0 && now - o.SpawnTick > lifeMs)
     {

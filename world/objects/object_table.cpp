@@ -521,6 +521,8 @@ void gObjResetRecord(int index)
     o.PentagramSkillTimeA = o.PentagramSkillTimeB = 0;
     std::fill(std::begin(o.EscortIndex), std::end(o.EscortIndex), -1);
     o.BotBuffUser = -1;
+    o.BotId = -1;
+    std::fill(std::begin(o.BotBuffList), std::end(o.BotBuffList), BOT_BUFF{});
     o.m_Option = 3;
     o.DuelRequestTarget = o.DuelRequestedBy = o.DuelPartner = -1;
     o.DuelScore = 0;
@@ -563,7 +565,7 @@ void gObjResetRecord(int index)
     o.RidePetSlot = 0;
     o.RidePetBuffCode = -1;
     o.CompanionPeriodIndex = -1;
-    o.EvolutionOwnerIndex = -1;
+    o.EvolutionOwner = -1;
     o.OffTrade = o.OffTradeSeconds = 0;
     o.OffTradeZen = o.OffTradeQuellC = o.OffTradeDuziriPoint = o.OffTradeRuud = 0;
     o.OffTradeJewelDeliveries = 0;
@@ -636,13 +638,7 @@ void gObjResetRecord(int index)
                         __LINE__);
         else
         {
-            CEvolutionMonsterInfo& evo = *o.lpUserData->lpEvolutionMonster;
-            for (int32_t& summoned : evo.SummonIndex)
-            {
-                if (summoned >= 0)
-                    gObjDel(summoned);
-                summoned = -1;
-            }
+            o.lpUserData->lpEvolutionMonster->ResetRecord();
         }
         if (o.lpUserData != nullptr)
             o.lpUserData->UserDataResetFigures(false);

@@ -45,6 +45,7 @@ void USER_DATA::UserDataResetFigures(bool full)
     DuziriPoint = 0;
     FeatureIndex = -1;
     IsBot = 0;
+    BotId = 0;
     FeatureIndex16 = -1;
     DrainSkillA = {};
     DrainSkillB = {};

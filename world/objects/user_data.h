@@ -98,6 +98,7 @@ public:
     int32_t DuziriPoint = 0;
     int32_t FeatureIndex = -1;
     uint8_t IsBot = 0;
+    uint16_t BotId = 0; // copy of the bot's Id
     uint8_t SerialCheckFailed = 0; // the serial check sweep found and deleted copies
     int16_t FeatureIndex16 = -1;
     DrainSkillState DrainSkillA;

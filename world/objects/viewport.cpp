@@ -343,7 +343,7 @@ bool UsesSummonRecord(const OBJECT_DATA& m)
 
 int OwnerOf(const OBJECT_DATA& m)
 {
-    return (m.Class == 681 || m.Class == 690) ? m.EvolutionOwnerIndex : m.SummonIndex;
+    return (m.Class == 681 || m.Class == 690) ? m.EvolutionOwner : m.SummonIndex;
 }
 
 // The siege-world side effects of seeing a monster (packet pass only).

@@ -43,6 +43,8 @@ void gObjResetClientHandlerFields(OBJECT_DATA& o)
     o.IllusionStoneAction = 0;
     o.IllusionStoneIndex = -1;
     o.PersonalShopOpen = 0;
+    std::fill(std::begin(o.PersonalShopTitle), std::end(o.PersonalShopTitle), '\0');
+    o.OffTradeZen = o.OffTradeQuellC = o.OffTradeDuziriPoint = o.OffTradeRuud = 0;
     o.MoveKey = 0;
     o.MoveKind = 0;
     o.LastAgilityReportTime = 0;

@@ -13,7 +13,9 @@
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
 #include "world/items/trade_box.h"
-#include "world/monsters/bot_trade.h"
+#include "world/monsters/bot_buff.h"
+#include "world/monsters/bot_craft.h"
+#include "world/monsters/bot_system.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
@@ -64,8 +66,6 @@ constexpr const char* kSource = "protocol.cpp";
 constexpr uint32_t kKindTrade = 1;
 constexpr uint32_t kMaxTradeMoney = 1000000000;
 constexpr int kBuffDuelGuard = 98;
-constexpr int kBotCraft = 2;
-constexpr int kBotBuffer = 0;
 constexpr int kMaxTradeDistance = 2;
 
 enum TradeAnswer : uint8_t
@@ -192,8 +192,9 @@ bool OpenTrade(OBJECT_DATA& answerer, OBJECT_DATA& requester)
         side->m_IfState.state = 1;
         side->TradeMoney = 0;
     }
-    const int openedAnswerer = gObjInventoryTransaction(answerer.m_Index);
-    const int openedRequester = gObjInventoryTransaction(requester.m_Index);
+    // A bot's side of the trade holds no inventory of its own to keep a working copy of.
+    const int openedAnswerer = IsBotUser(answerer) ? 1 : gObjInventoryTransaction(answerer.m_Index);
+    const int openedRequester = IsBotUser(requester) ? 1 : gObjInventoryTransaction(requester.m_Index);
     if (openedAnswerer == 1 && openedRequester == 1)
     {
         GCTradeResponseSend(answerer.m_Index, TRADE_OPEN, requester.Name, requester.Level, GuildNumber(requester));
@@ -209,9 +210,9 @@ bool OpenTrade(OBJECT_DATA& answerer, OBJECT_DATA& requester)
     const OBJECT_DATA& other = requesterFailed ? answerer : requester;
     gLog.LogAdd("[%s][%s] Made Trade Error (in Transaction) [%s][%s]", failed.AccountID, failed.Name,
                 other.AccountID, other.Name);
-    if (openedAnswerer == 1)
+    if (openedAnswerer == 1 && !IsBotUser(answerer))
         gObjInventoryRollback(answerer.m_Index);
-    if (openedRequester == 1)
+    if (openedRequester == 1 && !IsBotUser(requester))
         gObjInventoryRollback(requester.m_Index);
     return false;
 }
@@ -300,15 +301,15 @@ void CGTradeRequestSend(const uint8_t* packet, int length, int index)
     if (IsBotUser(partner))
     {
         const int kind = GetBotType(partnerIndex);
-        if (kind == kBotCraft)
+        if (kind == BOT_TYPE_CRAFTER)
         {
-            BotCraftTradeOpen(index, partnerIndex);
+            StartBotCraftTrade(index, partnerIndex);
             return;
         }
-        if (kind == kBotBuffer)
+        if (kind == BOT_TYPE_BUFFER)
         {
-            partner.TargetNumber = static_cast<int16_t>(index);
-            BotBuffUser(partnerIndex, index);
+            partner.BotBuffUser = index;
+            UseBuffBot(partner.BotId, index);
             gLog.LogAdd("[%s][%s] Use buff bot", o.AccountID, o.Name);
             return;
         }
@@ -368,7 +369,8 @@ void CGTradeResponseRecv(const uint8_t* packet, int length, int index)
     const auto* request = ClientFrameAs<PMSG_TRADE_RESPONSE>(packet, length, index, "CGTradeResponseRecv");
     if (request == nullptr)
         return;
-    if (!gObjIsUserIndex(index))
+    // A crafting bot answers for itself from the monster range.
+    if (!gObjIsUserIndex(index) && !(gObjIndexInRange(index) && IsBotUser(gObj[index])))
     {
         gLog.LogAdd("error-L1 : %d %s %d", index, kSource, __LINE__);
         return;
@@ -397,7 +399,7 @@ void CGTradeResponseRecv(const uint8_t* packet, int length, int index)
                     static_cast<int>(wrong.m_IfState.use), static_cast<int>(wrong.m_IfState.type));
         return;
     }
-    if (!gObjFixInventoryPointer(index))
+    if (!bot && !gObjFixInventoryPointer(index))
         gLog.LogAdd("[Fix Inv.Ptr] False Location - %s, %d", kSource, __LINE__);
     if (!bot && o.pTransaction == TRANSACTION_OPEN)
     {
@@ -482,15 +484,17 @@ void CGTradeOkButtonRecv(const uint8_t* packet, int length, int index)
         return;
     OBJECT_DATA& o = gObj[index];
     const int partnerIndex = o.TargetNumber;
-    if (!gObjIsUserIndex(partnerIndex))
+    if (!gObjIndexInRange(partnerIndex))
         return;
     OBJECT_DATA& partner = gObj[partnerIndex];
-    if (IsBotUser(partner))
+    if (partner.Type == OBJ_USER && IsBotUser(partner))
     {
         if (request->Flag == 1)
-            BotCraftTradeOk(1, index, partnerIndex);
+            BotCraftResult(index, partnerIndex);
         return;
     }
+    if (!gObjIsUserIndex(partnerIndex))
+        return;
     if (!PlayingUser(o) || !PlayingUser(partner) || Closing(o) || Closing(partner) || !InTradeWindow(o, 1) ||
         !InTradeWindow(partner, 1))
         return;

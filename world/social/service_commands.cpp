@@ -19,7 +19,7 @@
 #include "world/items/inventory.h"
 #include "world/links/service_links.h"
 #include "world/links/warehouse_answers.h"
-#include "world/monsters/summon_pet.h"
+#include "world/monsters/make_monster.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/guild_war.h"
@@ -305,7 +305,7 @@ Outcome CustomQuestStep(CommandCall& call)
 
 Outcome SummonPet(CommandCall& call)
 {
-    MakeMonsterSummonPet(&call.user, call.manager.GetNextNumber());
+    MakeMonsterSummonPet(call.user.m_Index, call.manager.GetNextNumber());
     return Completed;
 }
 

@@ -179,13 +179,20 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
     ServerInit();
     std::map<int, int> monsters;
     std::map<int, int> npcs;
+    int bots = 0;
     for (int i = 0; i < gConfigread.MonsterCount; ++i)
     {
         const OBJECT_DATA& o = gObj[i];
         if (o.Connected != PLAYER_PLAYING)
             continue;
+        if (o.Type == OBJ_USER)
+        {
+            ++bots;
+            continue;
+        }
         (o.Type == OBJ_NPC ? npcs : monsters)[o.MapNumber]++;
     }
+    EXPECT_EQ(bots, 3) << "the buffer, the shop and the crafter of the bot list";
     for (int map = 0; map <= 3; ++map)
         EXPECT_GE(monsters[map], 5) << "map " << map;
     EXPECT_EQ(npcs[0], 7) << "the vault keeper, the alchemist, two guards, the quest NPC and two shop keepers";

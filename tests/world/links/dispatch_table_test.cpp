@@ -598,11 +598,11 @@ TEST_F(LinkDispatchTest, AnswersAboutUsersChangeOnlyTheSlotsTheyName)
     const int32_t best = 4321;
     std::memcpy(&score[8], &best, sizeof(best));
     Dispatch(Link::Kestrin, score);
-    EXPECT_EQ(gObj[2].lpUserData->lpEvolutionMonster->BestScore, 4321);
+    EXPECT_EQ(gObj[2].lpUserData->lpEvolutionMonster->EvoBestScore, 4321);
     score[4] = 0; // a monster slot
     score[8] = 1;
     Dispatch(Link::Kestrin, score);
-    EXPECT_EQ(gObj[2].lpUserData->lpEvolutionMonster->BestScore, 4321);
+    EXPECT_EQ(gObj[2].lpUserData->lpEvolutionMonster->EvoBestScore, 4321);
 
     // The hunting-record open flag of a user.
     Bytes open = Frame(C1, 0xBC, 0x12, 0, 13);

@@ -16,16 +16,11 @@
 #include <utility>
 #include <vector>
 
-// One Monster element of a list, with the figures a test does not care about filled in; the extra attributes
-// (name="value" pairs) replace those of the same name.
-inline std::string MonsterRow(int index, const std::string& name, const std::string& extra = "")
+// An element with its attributes in order; the extra attributes (name="value" pairs) replace those of the same
+// name or come after them.
+inline std::string XmlRow(const std::string& tag, std::vector<std::pair<std::string, std::string>> attributes,
+                          const std::string& extra)
 {
-    std::vector<std::pair<std::string, std::string>> attributes = {
-        {"Level", "5"},        {"HP", "100"},        {"MP", "10"},          {"DamageMin", "4"},
-        {"DamageMax", "8"},    {"Defense", "3"},     {"MagicDefense", "1"}, {"AttackRate", "10"},
-        {"BlockRate", "5"},    {"MoveRange", "3"},   {"AttackType", "0"},   {"AttackRange", "1"},
-        {"ViewRange", "6"},    {"MoveSpeed", "400"}, {"AttackSpeed", "1000"}, {"RegenTime", "10"},
-        {"Attribute", "1"}};
     const std::regex pair(R"re((\w+)="([^"]*)")re");
     for (std::sregex_iterator it(extra.begin(), extra.end(), pair), end; it != end; ++it)
     {
@@ -37,10 +32,22 @@ inline std::string MonsterRow(int index, const std::string& name, const std::str
         else
             attributes.emplace_back(key, (*it)[2]);
     }
-    std::string row = "<Monster Index=\"" + std::to_string(index) + "\" Name=\"" + name + "\"";
+    std::string row = "<" + tag;
     for (const auto& [key, value] : attributes)
         row += " " + key + "=\"" + value + "\"";
     return row + " />";
+}
+
+// One Monster element of a list, with the figures a test does not care about filled in.
+inline std::string MonsterRow(int index, const std::string& name, const std::string& extra = "")
+{
+    return XmlRow("Monster",
+                  {{"Index", std::to_string(index)}, {"Name", name},       {"Level", "5"},        {"HP", "100"},
+                   {"MP", "10"},        {"DamageMin", "4"},  {"DamageMax", "8"},    {"Defense", "3"},
+                   {"MagicDefense", "1"}, {"AttackRate", "10"}, {"BlockRate", "5"},   {"MoveRange", "3"},
+                   {"AttackType", "0"}, {"AttackRange", "1"}, {"ViewRange", "6"},   {"MoveSpeed", "400"},
+                   {"AttackSpeed", "1000"}, {"RegenTime", "10"}, {"Attribute", "1"}},
+                  extra);
 }
 
 inline std::string MonsterListFile(const std::string& rows)

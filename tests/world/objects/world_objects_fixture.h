@@ -152,6 +152,14 @@ protected:
         }
         return out;
     }
+    // The texts of the notices (C1 0D) sent to the user, in order.
+    std::vector<std::string> NoticesTo(int index)
+    {
+        std::vector<std::string> out;
+        for (const auto& f : FramesTo(index, 0xC1, 0x0D))
+            out.emplace_back(reinterpret_cast<const char*>(f.data() + 13));
+        return out;
+    }
     bool Logged(const std::string& part)
     {
         std::lock_guard lock(m_);
