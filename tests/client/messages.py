@@ -1420,6 +1420,7 @@ PARSERS.update({
     (0xAA, 0x03): ("duel_end", parse_duel_result),
     (0xF8, 0x02): ("gens_join", parse_gens_join),
     (0xF8, 0x07): ("gens_info", parse_gens_info),
+})
 
 
 # ---- personal shops and the buy-back of sold items ------------------------------------------------------
