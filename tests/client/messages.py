@@ -780,12 +780,6 @@ def parse_inventory(f):
     return {"items": [{"position": f[6 + 13 * k], "item": f[7 + 13 * k:19 + 13 * k].hex()} for k in range(count)]}
 
 
-def parse_inventory_slot(f):
-    """C1 11 F3 14: 4 inventory position | 5-16 the item (12 bytes)."""
-    need(f, 17, "one inventory slot")
-    return {"position": f[4], "item": f[5:17]}
-
-
 def parse_skills(f):
     """C2 F3 11: 5 count (0xFE added, 0xFF removed) | 6 zero | 7 + 4k entries: position, number (16), level byte."""
     need(f, 7, "skill message", exact=False)
@@ -965,9 +959,7 @@ PARSERS = {
     (0xF3, 0x06): ("level_up_point", parse_level_up_point),
     (0xF3, 0x08): ("pk_level", parse_pk_level),
     (0xF3, 0x10): ("inventory", parse_inventory),
-    (0xF3, 0x14): ("inventory_slot", parse_inventory_slot),
     (0xF3, 0x11): ("skills", parse_skills),
-    (0xF3, 0x14): ("inventory_item", parse_inventory_item),
     (0xF3, 0xFA): ("list_end", _empty("list end", 4)),
     (0xFA, 0x0A): ("reset_counts", parse_reset_counts),
     (0xFA, 0x0B): ("reset_count", parse_reset_count),
@@ -1245,12 +1237,6 @@ def parse_mine_cancel(f):
     """C1 0C 4C 02: the twinkle part of the mine answer."""
     need(f, 12, "mining cancelled")
     return _twinkle_data(f)
-
-
-def parse_inventory_item(f):
-    """C1 11 F3 14: 4 inventory position | 5 the item (12 bytes)."""
-    need(f, 17, "inventory item")
-    return {"position": f[4], "item": f[5:17].hex()}
 
 
 PARSERS.update({

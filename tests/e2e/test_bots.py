@@ -112,5 +112,5 @@ def test_the_crafter_turns_the_traded_jewels_into_its_product(world):
         assert done["frame"] == bytes([0xC1, 0x04, 0x3D, 0x01]), done
         # The product comes from the storage service's serial into the first free bag position: the old
         # positions of the jewels, now empty.
-        arrived = client.expect("inventory_slot", timeout=15.0)
+        arrived = client.expect("inventory_item", timeout=15.0)
         assert arrived["frame"] == bytes([0xC1, 0x11, 0xF3, 0x14, BAG]) + product, arrived

@@ -1,7 +1,7 @@
 """A character at the reset level resets through the reset command: the zen of its reset range is paid, it goes
 back to the range's start level with the range's points, is told so, and is stored that way. Kestrin on a
 database of its own and Valdor on a copy of the sample data (Character/ResetSystem.xml: resets 0-9 from level
-350, start level 10, 300 points, 1,000,000 zen), on free loopback ports. Needs the PostgreSQL server of
+350, start level 10, 300 points for each reset count covered, 1,000,000 zen), on free loopback ports. Needs the PostgreSQL server of
 ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
@@ -17,7 +17,7 @@ LEVEL = 360
 MONEY = 3_000_000
 COST = 1_000_000
 START_LEVEL = 10
-POINTS = 300
+POINTS = 600  # the range covers reset counts 0 and 1 of the first reset: 300 points each
 
 
 @pytest.fixture
