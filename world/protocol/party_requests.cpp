@@ -74,14 +74,6 @@ struct PMSG_PARTYLIST // one member of C1 42
 };
 static_assert(sizeof(PMSG_PARTYLIST) == 40);
 
-// The party-matching leave (C1 14 A4 07) to the extended storage service.
-struct PMSG_PARTYMATCHING_LEAVE
-{
-    PBMSG_HEAD2 h;
-    char Name[11];
-    int32_t Index;
-};
-static_assert(sizeof(PMSG_PARTYMATCHING_LEAVE) == 19);
 #pragma pack(pop)
 
 bool Playing(const OBJECT_DATA& o)
@@ -186,16 +178,6 @@ void SendList(int index, int partyNumber, bool addedLife, bool displayNames)
     frame[4] = static_cast<uint8_t>(count);
     frame[1] = static_cast<uint8_t>(5 + sizeof(PMSG_PARTYLIST) * static_cast<size_t>(count));
     ClientPacketSend(index, frame, frame[1]);
-}
-
-void GDPartyMatchingLeaveSend(const char* name, int index)
-{
-    PMSG_PARTYMATCHING_LEAVE m = {};
-    m.h.set(0xA4, 0x07, sizeof(m));
-    std::memcpy(m.Name, name, strnlen(name, 10));
-    m.Index = index;
-    gLog.LogAdd("[PMATCHING][GD][0xA4][0x07] (%s)  ", m.Name);
-    wsQuorinLink.SendPacket(&m, sizeof(m));
 }
 
 // Empties a member's slot and tells him; the party's PK figures follow.
@@ -422,7 +404,7 @@ void CGPartyLeaveRecv(const uint8_t* packet, int length, int index, bool byReque
         char name[11] = {};
         std::memcpy(name, byRequest ? reinterpret_cast<const char*>(packet + sizeof(PMSG_PARTYDELUSER)) : o.Name, 10);
         if (byRequest)
-            GDPartyMatchingLeaveSend(name, index);
+            GDReqDeletePartyUser(index, name);
         if (!gParty.IsParty(o.PartyNumber) || gParty.GetMemberSlotByName(o.PartyNumber, name, slot) == 0)
             return;
     }
