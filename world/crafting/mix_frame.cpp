@@ -268,6 +268,28 @@ void MassRun::AskResults(const std::function<Result()>& make, bool commit)
         gObjInventoryCommit(o_.m_Index);
 }
 
+bool RunClassic(OBJECT_DATA& o, ClassicRun run)
+{
+    int rate = run.rate;
+    if (!g_MixSystem.AddChaosCharmRate(o.m_Index, rate))
+    {
+        Refuse(o, MIX_CHARMS_OVER);
+        return false;
+    }
+    rate = std::min(rate, run.cap);
+    o.ChaosSuccessRate = rate;
+    const Fee fee = MixFee(o.m_Index, run.cost + static_cast<int64_t>(rate) * run.costPerRate);
+    if (!CanPay(o, fee))
+        return false;
+    Pay(o, fee);
+    if ((run.twister ? Twister100() : Rand100()) < rate)
+        return true;
+    FailRoll(o);
+    if (run.tag != nullptr)
+        LogFrame(run.tag, false, o);
+    return false;
+}
+
 void LogFrame(const char* tag, bool success, const OBJECT_DATA& o)
 {
     gLog.LogAdd("%s[%s][%s][%s] - (ChaosSuccessRate: %d, ChaosMoney: %d)", tag, success ? "Success" : "Failure",

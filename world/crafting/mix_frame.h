@@ -135,6 +135,20 @@ private:
     int successes_ = 0;
 };
 
+// The classic run after the count: the charms added to the rate (above 10 answers 240), the cap, the charge of
+// cost + rate x costPerRate with tax (short: 2), the payment and the roll on the generator. True when the roll
+// succeeded; otherwise answered (a failed roll empties the box and logs the tag's failure line, when a tag is given).
+struct ClassicRun
+{
+    int rate = 0;
+    int cap = 100;
+    int64_t cost = 0;
+    int64_t costPerRate = 0;
+    bool twister = false;
+    const char* tag = nullptr;
+};
+bool RunClassic(OBJECT_DATA& o, ClassicRun run);
+
 // "[tag][Success][%s][%s] - (ChaosSuccessRate: %d, ChaosMoney: %d)" and its failure form.
 void LogFrame(const char* tag, bool success, const OBJECT_DATA& o);
 } // namespace mix

@@ -280,20 +280,13 @@ void CMixSystem::SocketWeaponMix(int index)
     const SocketWeaponRecipe& r = kSocketWeapons[static_cast<size_t>(recipe)];
     if (count(r.first) != r.firstCount || count(r.second) != r.secondCount)
         return Refuse(o, MIX_WRONG_ITEMS);
-    int rate = gItemSocketOptionSystem.GetSocketWeaponMix();
-    if (!AddChaosCharmRate(index, rate))
-        return Refuse(o, MIX_CHARMS_OVER);
-    rate = std::min(rate, 100);
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(index, gItemSocketOptionSystem.GetSocketWeaponMixCost());
-    if (!CanPay(o, fee))
+    ClassicRun run;
+    run.rate = gItemSocketOptionSystem.GetSocketWeaponMix();
+    run.cost = gItemSocketOptionSystem.GetSocketWeaponMixCost();
+    run.twister = true;
+    run.tag = "[SocketWeaponMix]";
+    if (!RunClassic(o, run))
         return;
-    Pay(o, fee);
-    if (Twister100() >= rate)
-    {
-        FailRoll(o);
-        return LogFrame("[SocketWeaponMix]", false, o);
-    }
     Result result;
     result.code = r.result;
     result.skill = 1;

@@ -189,6 +189,7 @@ void CMixSystem::PetMix(int index, int kind)
     if (!CanPay(o, fee))
         return;
     Pay(o, fee);
+    // The pet trainer's box: its own list kind on a failure.
     if (Twister100() >= rate)
     {
         FailRoll(o, true);

@@ -220,22 +220,14 @@ void CMixSystem::FruitMix(int index)
     });
     if (chaos != 1 || creation != 1)
         return Refuse(o, MIX_WRONG_ITEMS);
-    int rate = o.ChaosSuccessRate;
-    if (VipType(o) < CHAOS_VIP_LEVEL_COUNT)
-        rate = gConfigArdo.FruitMixRateVip[VipType(o)];
-    if (!AddChaosCharmRate(index, rate))
-        return Refuse(o, MIX_CHARMS_OVER);
-    rate = std::min(rate, 100);
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(index, 3000000);
-    if (!CanPay(o, fee))
+    ClassicRun run;
+    // A VIP type above 4 keeps the rate of the previous combination.
+    run.rate = VipType(o) < CHAOS_VIP_LEVEL_COUNT ? gConfigArdo.FruitMixRateVip[VipType(o)] : o.ChaosSuccessRate;
+    run.cost = 3000000;
+    run.twister = true;
+    run.tag = "[FruitMix]";
+    if (!RunClassic(o, run))
         return;
-    Pay(o, fee);
-    if (Twister100() >= rate)
-    {
-        FailRoll(o);
-        return LogFrame("[FruitMix]", false, o);
-    }
     Result r;
     r.code = kFruit;
     r.level = static_cast<uint8_t>(LargeRandomNext() % 5);

@@ -98,20 +98,14 @@ void CMixSystem::ChaosItemMix(int index)
     });
     if (chaos < 1 || materials < 1)
         return Refuse(o, MIX_WRONG_ITEMS);
-    int rate = ConfiguredRate(o, gConfigArdo.CreateWeaponChaosMixRate, &VipSystem::GetWeaponChaosItemMixBonus);
-    if (!AddChaosCharmRate(index, rate))
-        return Refuse(o, MIX_CHARMS_OVER);
-    rate = std::min(rate, 100);
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(index, static_cast<int64_t>(rate) * 10000);
-    if (!CanPay(o, fee))
+    ClassicRun run;
+    run.rate = ConfiguredRate(o, gConfigArdo.CreateWeaponChaosMixRate, &VipSystem::GetWeaponChaosItemMixBonus);
+    run.costPerRate = 10000;
+    run.twister = true;
+    run.tag = "[ChaosItemMix]";
+    if (!RunClassic(o, run))
         return;
-    Pay(o, fee);
-    if (Twister100() >= rate)
-    {
-        FailRoll(o);
-        return LogFrame("[ChaosItemMix]", false, o);
-    }
+    const int rate = o.ChaosSuccessRate;
     Result r;
     r.code = PickUniform(kChaosWeapons);
     r.level = static_cast<uint8_t>(platform::rand() % 5);
@@ -147,20 +141,14 @@ void CMixSystem::Wing1Mix(int index)
     });
     if (chaos < 1 || weapons < 1 || others > 0)
         return Refuse(o, MIX_WRONG_ITEMS);
-    int rate = ConfiguredRate(o, gConfigArdo.Wing1MixMaxRate, &VipSystem::GetFirstWingMixBonus);
-    if (!AddChaosCharmRate(index, rate))
-        return Refuse(o, MIX_CHARMS_OVER);
-    rate = std::min(rate, 100);
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(index, static_cast<int64_t>(rate) * 10000);
-    if (!CanPay(o, fee))
+    ClassicRun run;
+    run.rate = ConfiguredRate(o, gConfigArdo.Wing1MixMaxRate, &VipSystem::GetFirstWingMixBonus);
+    run.costPerRate = 10000;
+    run.twister = true;
+    run.tag = "[Wing1Mix]";
+    if (!RunClassic(o, run))
         return;
-    Pay(o, fee);
-    if (Twister100() >= rate)
-    {
-        FailRoll(o);
-        return LogFrame("[Wing1Mix]", false, o);
-    }
+    const int rate = o.ChaosSuccessRate;
     Result r;
     r.code = PickUniform(kFirstWings);
     if (charm >= 0)
@@ -288,18 +276,13 @@ void CMixSystem::CondorFlameMix(int index)
     });
     if (chaos != 1 || stones != 1 || cores != 1 || stoneLevel != coreLevel)
         return Refuse(o, MIX_WRONG_ITEMS);
-    int rate = std::min(70 + CrywolfBonus(), 80);
-    if (!AddChaosCharmRate(index, rate))
-        return Refuse(o, MIX_CHARMS_OVER);
-    o.ChaosSuccessRate = rate;
     static constexpr int kCostByLevel[] = {3000000, 3000000, 5000000, 7000000, 9000000, 11000000, 13000000};
-    const int cost = stoneLevel >= 2 && stoneLevel <= 6 ? kCostByLevel[stoneLevel] : 3000000;
-    const Fee fee = MixFee(index, cost);
-    if (!CanPay(o, fee))
+    ClassicRun run;
+    run.rate = std::min(70 + CrywolfBonus(), 80);
+    run.cap = INT32_MAX; // the charms come after the cap of 80
+    run.cost = stoneLevel >= 2 && stoneLevel <= 6 ? kCostByLevel[stoneLevel] : 3000000;
+    if (!RunClassic(o, run))
         return;
-    Pay(o, fee);
-    if (Rand100() >= rate)
-        return FailRoll(o);
     Result r;
     r.code = ItemCode(13, 51);
     r.level = static_cast<uint8_t>(stoneLevel);
@@ -334,19 +317,14 @@ void CMixSystem::FeatherOfCondorMix(int index)
     });
     if (chaos != 1 || creation != 1 || spirit != 1 || wings != 1 || setItems < 1)
         return Refuse(o, MIX_WRONG_ITEMS);
-    int rate = ConfiguredRate(o, gConfigArdo.FeatherOfCondorMaxRate, &VipSystem::GetFeatherOfCondorMixBonus);
-    if (!AddChaosCharmRate(index, rate))
-        return Refuse(o, MIX_CHARMS_OVER);
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(index, static_cast<int64_t>(rate) * 200000);
-    if (!CanPay(o, fee))
+    ClassicRun run;
+    run.rate = ConfiguredRate(o, gConfigArdo.FeatherOfCondorMaxRate, &VipSystem::GetFeatherOfCondorMixBonus);
+    run.cap = INT32_MAX;
+    run.costPerRate = 200000;
+    run.twister = true;
+    run.tag = "[FeatherOfCondorMix]";
+    if (!RunClassic(o, run))
         return;
-    Pay(o, fee);
-    if (Twister100() >= rate)
-    {
-        FailRoll(o);
-        return LogFrame("[FeatherOfCondorMix]", false, o);
-    }
     Result r;
     r.code = kCondorFeather;
     AskResult(o, r);
@@ -385,19 +363,14 @@ void CMixSystem::Wing3Mix(int index)
     });
     if (chaos != 1 || creation != 1 || spirit != 1 || grace != 1 || flames != 1 || feathers != 1 || excellent < 1)
         return Refuse(o, MIX_WRONG_ITEMS);
-    int rate = ConfiguredRate(o, gConfigArdo.Wing3MixMaxRate, &VipSystem::GetThirdWingMixBonus);
-    if (!AddChaosCharmRate(index, rate))
-        return Refuse(o, MIX_CHARMS_OVER);
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(index, static_cast<int64_t>(rate) * 200000);
-    if (!CanPay(o, fee))
+    ClassicRun run;
+    run.rate = ConfiguredRate(o, gConfigArdo.Wing3MixMaxRate, &VipSystem::GetThirdWingMixBonus);
+    run.cap = INT32_MAX;
+    run.costPerRate = 200000;
+    run.twister = true;
+    run.tag = "[Wing3Mix]";
+    if (!RunClassic(o, run))
         return;
-    Pay(o, fee);
-    if (Twister100() >= rate)
-    {
-        FailRoll(o);
-        return LogFrame("[Wing3Mix]", false, o);
-    }
     Result r;
     r.code = kThirdWings[static_cast<size_t>(platform::rand() % 8)];
     const int m = platform::rand() % 4;
