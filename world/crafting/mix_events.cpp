@@ -179,6 +179,24 @@ constexpr std::array<int, 5> kSurvivalMaterials = {kChaosJewel, ItemCode(12, 136
 constexpr std::array<int, 5> kTournamentMaterials = {kChaosJewel, ItemCode(12, 136), kBundleOfGrace,
                                                      kBundleOfSpirit, ItemCode(13, 277)};
 constexpr int kTrophyRewardCost = 10000000;
+
+// The start of both trophy rewards: the lock, the materials and the charge; false when refused.
+bool TrophyRewardPaid(OBJECT_DATA& o, const char* tag, const std::array<int, 5>& materials)
+{
+    o.ChaosLock = 1;
+    gLog.LogAdd("%s Chaos Mix Start", tag);
+    if (!ExactlyOneEach(o, materials))
+    {
+        Refuse(o, MIX_WRONG_ITEMS);
+        return false;
+    }
+    o.ChaosSuccessRate = 100;
+    const Fee fee = MixFee(o.m_Index, kTrophyRewardCost);
+    if (!CanPay(o, fee))
+        return false;
+    Pay(o, fee);
+    return true;
+}
 } // namespace
 
 void CMixSystem::DevilSquareMix(int index)
@@ -660,15 +678,8 @@ void CMixSystem::ChaosCastleSurvivalRewardMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
-    gLog.LogAdd("[Chaos Castle Survival Reward Mix] Chaos Mix Start");
-    if (!ExactlyOneEach(o, kSurvivalMaterials))
-        return Refuse(o, MIX_WRONG_ITEMS);
-    o.ChaosSuccessRate = 100;
-    const Fee fee = MixFee(index, kTrophyRewardCost);
-    if (!CanPay(o, fee))
+    if (!TrophyRewardPaid(o, "[Chaos Castle Survival Reward Mix]", kSurvivalMaterials))
         return;
-    Pay(o, fee);
     static constexpr uint8_t kExcellentOfResult[7] = {1, 2, 4, 3, 6, 5, 7};
     Result r;
     r.code = ItemCode(12, 268);
@@ -691,15 +702,8 @@ void CMixSystem::DSFRewardMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
-    gLog.LogAdd("[DSF Reward Mix] Chaos Mix Start");
-    if (!ExactlyOneEach(o, kTournamentMaterials))
-        return Refuse(o, MIX_WRONG_ITEMS);
-    o.ChaosSuccessRate = 100;
-    const Fee fee = MixFee(index, kTrophyRewardCost);
-    if (!CanPay(o, fee))
+    if (!TrophyRewardPaid(o, "[DSF Reward Mix]", kTournamentMaterials))
         return;
-    Pay(o, fee);
     Result r;
     r.code = ItemCode(13, 268);
     AskResult(o, r);
