@@ -280,7 +280,7 @@ private:
 void CPersonalStore::SendBuyResult(int buyer, int seller, uint8_t result, int position)
 {
     uint8_t frame[20] = {0xC1, 0x14, 0x3F, 0x06, result, 0xFF, 0xFF};
-    if (gObjIsUserIndex(seller))
+    if (IsSellerIndex(seller))
         PutBE16(frame + 5, seller);
     if (position > 0 && position < INVENTORY_POSITIONS && gObj[buyer].pInventory[position].IsItem())
     {
@@ -326,7 +326,7 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
         gLog.LogAdd(format, o.AccountID, o.Name, sellerIndex);
         SendBuyResult(index, -1, PSHOP_BUY_UNUSABLE, 0);
     };
-    if (!gObjIsUserIndex(sellerIndex) || !Playing(gObj[sellerIndex]))
+    if (!IsSellerIndex(sellerIndex) || !Playing(gObj[sellerIndex]))
         return unusable("[PShop] [%s][%s] PShop Item Buy Request Failed : Seller did Not CONNECTED (%d)");
     OBJECT_DATA& s = gObj[sellerIndex];
     if (!IsUser(s))
