@@ -1,10 +1,10 @@
 """The chaos machine at the sample alchemist: a player puts items from his bag in the combination box and runs a
 chaos weapon, a first-level wing and two item level combinations (the +10 step succeeds at its rate of 100, the
-+11 step fails at its rate of 0). Each answer is checked byte for byte; zen leaves the character only when a
-combination runs, never on a refusal. Kestrin on a database of its own and Valdor on a copy of the sample data,
-on free loopback ports, with a fixed random seed. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
-PGUSER)."""
-import struct
++11 step fails at its rate of 0); and a dozen +10 steps at a rate of 50 succeed about half the time, each
+success a raised ring in the box, each failure an empty box. Each answer is checked byte for byte; zen leaves
+the character only when a combination runs, never on a refusal. Kestrin on a database of its own and Valdor on a
+copy of the sample data, on free loopback ports, with a fixed random seed. Needs the PostgreSQL server of
+./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
 import pytest
@@ -80,6 +80,26 @@ def world(tmp_path, database, programs):
     return world
 
 
+def enter_at_alchemist(world):
+    player, _ = enter_world(world, *PLAYER, 0)
+    listed = player.expect("inventory", timeout=10.0)
+    bag = {e["position"]: bytes.fromhex(e["item"]) for e in listed["items"]}
+    alchemist = walk_to(player, world["terrain"], ALCHEMIST_CELL, ALCHEMIST)
+    time.sleep(GATE)
+    player.send(msg.npc_talk(alchemist["index"]))
+    assert player.expect("talk_window", timeout=10.0)["window"] == TALK_CHAOS
+    return player, bag
+
+
+def with_server_log(world, run):
+    try:
+        run(world)
+    except AssertionError:
+        time.sleep(1.5)  # the server's log lines of the failed step
+        print("\n".join(line for line in world["valdor"].output().splitlines() if "EXP]" not in line)[-8000:])
+        raise
+
+
 def put(player, bag_position, item, box_position):
     time.sleep(GATE)
     moved = player.move_item(bag_position, item, box_position, target_kind=BOX, timeout=10.0)
@@ -92,23 +112,12 @@ def mix(player, number):
 
 
 def test_weapon_wing_and_item_level_combinations_at_the_alchemist(world):
-    try:
-        run(world)
-    except AssertionError:
-        time.sleep(1.5)  # the server's log lines of the failed step
-        print("\n".join(l for l in world["valdor"].output().splitlines() if "EXP]" not in l)[-8000:])
-        raise
+    with_server_log(world, combine_weapon_wing_and_levels)
 
 
-def run(world):
-    player, _ = enter_world(world, *PLAYER, 0)
+def combine_weapon_wing_and_levels(world):
+    player, bag = enter_at_alchemist(world)
     with player:
-        listed = player.expect("inventory", timeout=10.0)
-        bag = {e["position"]: bytes.fromhex(e["item"]) for e in listed["items"]}
-        alchemist = walk_to(player, world["terrain"], ALCHEMIST_CELL, ALCHEMIST)
-        time.sleep(GATE)
-        player.send(msg.npc_talk(alchemist["index"]))
-        assert player.expect("talk_window", timeout=10.0)["window"] == TALK_CHAOS
 
         # A refusal takes nothing: the wing wants a chaos weapon beside the chaos jewel.
         put(player, 12, bag[12], 0)
@@ -179,3 +188,62 @@ def run(world):
             break
         time.sleep(0.2)
     assert stored == money
+
+
+RING = 13 * 512 + 8          # Ring of Frost, durability 50: 64 at +9, 67 at +10
+RUNS = 12                    # each run: a +9 ring, a chaos, a bless and a soul jewel (rows 0-5 of the bag)
+HALF_RATE = 50
+
+
+@pytest.fixture
+def half_rate_world(tmp_path, database, programs):
+    records = {}
+    for run in range(RUNS):
+        first = 12 + 4 * run
+        for k, code in enumerate((RING, CHAOS, BLESS, SOUL)):
+            level, durability = (9, 64) if code == RING else (0, 1)
+            records[first + k] = ks.stored_item(code, level=level, durability=durability, serial=0x5500 + first + k)
+    blob = ks.inventory(records).hex()
+    psql(database, f"UPDATE vyronline.Character SET Money = {MONEY}, Inventory = decode('{blob}', 'hex') "
+                   f"WHERE Name = '{PLAYER[1]}'")
+
+    def settings(work):
+        set_keys(work / "Data" / "ChaosMachine.ini", {"PlusItemLevelMix10Rate": HALF_RATE})
+        ini = work / "Valdor.ini"
+        ini.write_text(ini.read_text().replace(";RandomSeed =\n", "RandomSeed = 4357\n"))
+
+    return start_world(tmp_path, database, programs, settings)
+
+
+def test_the_plus_ten_step_succeeds_at_its_rate_over_many_runs(half_rate_world):
+    with_server_log(half_rate_world, many_plus_ten_steps)
+
+
+def many_plus_ten_steps(world):
+    player, bag = enter_at_alchemist(world)
+    successes = 0
+    with player:
+        for run in range(RUNS):
+            first = 12 + 4 * run
+            for k in range(4):
+                put(player, first + k, bag[first + k], k)
+            mix(player, 3)
+            ring = bag[first]
+            raised = bytes([ring[0], (ring[1] & 0x87) | (10 << 3), 67]) + ring[3:]
+            answer = player.expect("chaos_mix_result", timeout=10.0)
+            if answer["frame"] == bytes([0xC1, 0x11, 0x86, 0x01]) + raised + b"\x00":
+                # The raised ring stands alone in the box: it goes back to the bag.
+                successes += 1
+                time.sleep(GATE)
+                back = player.move_item(0, raised, first, source_kind=BOX, target_kind=msg.PLACE_INVENTORY,
+                                        timeout=10.0)
+                assert back["frame"] == bytes([0xC3, 0x11, 0x24, msg.PLACE_INVENTORY, first]) + raised, back
+            else:
+                assert answer["frame"] == refusal(0), answer
+                emptied = player.expect("box_list", where=lambda m: m["kind"] == 3 and m["count"] == 0,
+                                        timeout=10.0)
+                assert emptied["frame"] == bytes([0xC2, 0x00, 0x06, 0x31, 0x03, 0x00]), emptied
+    # A fair coin gives 2 to 10 heads of 12 in more than 99 cases of 100; the fixed seed repeats the run.
+    assert 2 <= successes <= RUNS - 2, successes
+    assert world["valdor"].count("[PlusItemLevelMix][Success]") == successes
+    assert world["valdor"].count("[PlusItemLevelMix][Failure]") == RUNS - successes
