@@ -7,6 +7,7 @@
 #include "world/combat/fruit.h"
 #include "world/combat/stat_focus.h"
 #include "world/economy/personal_store.h"
+#include "world/economy/pexi_system.h"
 #include "world/economy/restore_item.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
@@ -358,7 +359,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // (boss zones and scheduled events).
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
         g_FereaBossZone.SendZoneInfoToUser(index);
-    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy).
+    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData (economy II and the helper, issues 50 and 53).
+    GDReqLoadPexiInventory(&obj);
     gMasterLevelSystem.GCMasterInfoSend(&obj);
     gMasterLevelSkillTreeSystem.GCMasterSkillListSend(index);
     GCSkillListSend(index);

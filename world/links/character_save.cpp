@@ -1,4 +1,5 @@
 #include "world/links/character_save.h"
+#include "world/economy/pexi_system.h"
 #include "world/links/pet_items.h"
 
 #include "common/log.h"
@@ -157,6 +158,8 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     gObjLogInventoryItems(&obj, 0);
     gObjLogCharInfoSave(&obj);
     GDSetPetItemInfo(index, 0);
+    GDReqSavePexiInvenItem(&obj);
+    GDReqSavePexiConditionInfo(&obj);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
     // below: before them GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
     // (quests); after them the event-inventory save
