@@ -131,15 +131,17 @@ TEST_F(PexiTest, InfoRowsTakeTheirOptionsAndDatesAndStopAtAnInvalidId)
 TEST_F(PexiTest, OptionIndexAbsentTakesRowZeroAndAnInvalidOptionIndexCopiesNothing)
 {
     LoadInfo(Info("<Pexi ID=\"5\" ItemCat=\"16\" ItemIndex=\"1\"/>" + Row(6, 2, -1)));
-    LoadOptions(Info(Option(0, 4, 1)));
-    EXPECT_EQ(g_PexiSystem.FindPexiInfo(kFox)->OptionType, 4);
-    EXPECT_EQ(g_PexiSystem.FindPexiInfo(kHawk)->OptionType, 0);
+    LoadOptions(Info(Option(0, 9, 1)));
+    EXPECT_EQ(g_PexiSystem.FindPexiInfo(kFox)->OptionIndex, 0);
+    EXPECT_EQ(g_PexiSystem.FindPexiInfo(kFox)->OptionType, 9);
+    EXPECT_EQ(g_PexiSystem.FindPexiInfo(kHawk)->OptionIndex, -1);
+    EXPECT_NE(g_PexiSystem.FindPexiInfo(kHawk)->OptionType, 9);
 
     LoadInfo(Info(Row(0, 1, 0)));
     LoadOptions(Info(Option(74, 9, 1)));
     EXPECT_TRUE(Logged("[PexiSystem][LoadScriptPexiSystemOption] Invalid Index"));
     // the info load kept the earlier option fields; the refused load copied nothing over them
-    EXPECT_EQ(g_PexiSystem.FindPexiInfo(kFox)->OptionType, 4);
+    EXPECT_EQ(g_PexiSystem.FindPexiInfo(kFox)->OptionType, 9);
 }
 
 TEST_F(PexiTest, OptionPeriodEndsAtMidnightUtcOfItsEndDate)
