@@ -31,6 +31,7 @@
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
 #include "world/links/service_links.h"
+#include "world/links/event_inventory_answers.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/objects/character_setup.h"
 #include "world/objects/minimap.h"
@@ -368,7 +369,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         g_FereaBossZone.SendZoneInfoToUser(index);
 
     // 15-16: the feature data of the character.
-    // TODO(build): the event-inventory request (service links: event inventory).
+    GDReqLoadEventInvenItem(&obj);
     AskStorage(index, 0xD0, 0x03, true);
     AskStorage(index, 0xD0, 0x20, false);
     g_GensSystem.GDReqGensInfo(&obj);

@@ -685,6 +685,7 @@ struct OBJECT_DATA
     uint8_t PexiInventoryLoaded = 0;   // the stored companion inventory arrived; saved only then
     uint8_t PexiConditionLoaded = 0;   // the stored condition progress arrived
     uint32_t PexiMinuteTick = 0;       // tick of the last per-minute companion pass
+    uint8_t EventInventoryLoaded = 0;  // the stored event inventory arrived; saved only then
 
     // (companion and evolving-monster block)
     int32_t CompanionPeriodIndex = -1;

@@ -639,6 +639,7 @@ void gObjResetRecord(int index)
         o.ShownCompanion = 0xFFFF;
         o.PexiInventoryLoaded = o.PexiConditionLoaded = 0;
         o.PexiMinuteTick = 0;
+        o.EventInventoryLoaded = 0;
         // TODO(build): reset the card-game record (CVyrRummyInfo) and the bomb-hunt record.
         if (o.lpUserData == nullptr || o.lpUserData->lpEvolutionMonster == nullptr)
             gLog.LogAdd("[EvoMon][Error] pCEvoMonInfo is NULL [%s][%s] [%s, %d]", o.AccountID, o.Name, __FILE__,
