@@ -279,10 +279,14 @@ void CPexiSystem::CheckPexiCondition(OBJECT_DATA* obj, int slot)
                     obj->Name, slot);
         return;
     }
-    const int flag = MapFreeCondition(obj, *s.Info);
+    UpdateSentCondition(obj, slot, MapFreeCondition(obj, *s.Info));
+}
+
+void CPexiSystem::UpdateSentCondition(OBJECT_DATA* obj, int slot, int flag)
+{
     if (flag < 0)
         return;
-    s.Condition = static_cast<uint8_t>(flag);
+    obj->CompanionOptions[slot].Condition = static_cast<uint8_t>(flag);
     if (flag != obj->CompanionLastSent[slot])
     {
         obj->CompanionLastSent[slot] = static_cast<uint8_t>(flag);
@@ -346,13 +350,7 @@ void CPexiSystem::CheckPexiItemConditionProc(OBJECT_DATA* obj)
         }
         if (s.Info->ConditionType != 3 && s.Info->ConditionType != 4)
             continue;
-        const int flag = MapFreeCondition(obj, *s.Info);
-        s.Condition = static_cast<uint8_t>(flag);
-        if (flag != obj->CompanionLastSent[slot])
-        {
-            obj->CompanionLastSent[slot] = static_cast<uint8_t>(flag);
-            SendConditionState(obj->m_Index, slot, flag);
-        }
+        UpdateSentCondition(obj, slot, MapFreeCondition(obj, *s.Info));
     }
 }
 

@@ -76,7 +76,7 @@ int MovedCode(int code)
 }
 
 // The playing user that a storage answer names, or none (with the answer's log line).
-OBJECT_DATA* AnswerUser(int index, const char* moveText, bool quiet)
+OBJECT_DATA* AnswerUser(int index)
 {
     if (!gObjIndexInRange(index))
     {
@@ -86,17 +86,27 @@ OBJECT_DATA* AnswerUser(int index, const char* moveText, bool quiet)
     OBJECT_DATA& obj = gObj[index];
     if (gObjInMapServerMove(obj))
     {
-        gLog.LogAdd(moveText, obj.AccountID, AddressOf(obj));
+        gLog.LogAdd("[DGLoadPexiInvenItem] MapServerMove User.Can't Open Event Inven. return!! [%s], IP [%s] ",
+                    obj.AccountID, AddressOf(obj));
         return nullptr;
     }
     if (!gObjIsUserIndex(index) || obj.Connected < PLAYER_CONNECTED || obj.AccountID[0] == '\0')
     {
-        if (!quiet)
-            gLog.LogAdd("error-L1 : Request to receive Warehouse information doesn't match the user. [%s][%d]",
-                        obj.AccountID, index);
+        gLog.LogAdd("error-L1 : Request to receive Warehouse information doesn't match the user. [%s][%d]",
+                    obj.AccountID, index);
         return nullptr;
     }
     return obj.pPexiInventory != nullptr ? &obj : nullptr;
+}
+
+// The answer laid over the frame, or none (with a red line) when the frame is shorter than it.
+template <typename Answer> const Answer* AnswerFrame(const uint8_t* frame, int size, const char* name)
+{
+    if (frame != nullptr && size >= static_cast<int>(sizeof(Answer)))
+        return reinterpret_cast<const Answer*>(frame);
+    gLog.LogAddColor(LOG_RED, "error-L2 : [%s] frame of %d bytes is shorter than its %d", name, size,
+                     static_cast<int>(sizeof(Answer)));
+    return nullptr;
 }
 
 // One stored record with the companion rules; false when the slot stays empty.
@@ -557,16 +567,8 @@ void GDReqLoadPexiInventory(OBJECT_DATA* obj)
 
 void DGLoadPexiInvenItem(const uint8_t* frame, int size)
 {
-    if (frame == nullptr || size < static_cast<int>(sizeof(KsItemBoxMsg::DGPexiBox)))
-    {
-        gLog.LogAddColor(LOG_RED, "error-L2 : [DGLoadPexiInvenItem] frame of %d bytes is shorter than its %d", size,
-                         static_cast<int>(sizeof(KsItemBoxMsg::DGPexiBox)));
-        return;
-    }
-    const auto* answer = reinterpret_cast<const KsItemBoxMsg::DGPexiBox*>(frame);
-    OBJECT_DATA* user = AnswerUser(
-        answer->index, "[DGLoadPexiInvenItem] MapServerMove User.Can't Open Event Inven. return!! [%s], IP [%s] ",
-        false);
+    const auto* answer = AnswerFrame<KsItemBoxMsg::DGPexiBox>(frame, size, "DGLoadPexiInvenItem");
+    OBJECT_DATA* user = answer != nullptr ? AnswerUser(answer->index) : nullptr;
     if (user == nullptr)
         return;
     OBJECT_DATA& obj = *user;
@@ -643,13 +645,9 @@ void GDReqSavePexiConditionInfo(OBJECT_DATA* obj)
 void DGAnsPexiPeriodItemInfo(const uint8_t* frame, int size)
 {
     constexpr int kHeadSize = static_cast<int>(sizeof(KsPexiMsg::DGPeriodsHead));
-    if (frame == nullptr || size < kHeadSize)
-    {
-        gLog.LogAddColor(LOG_RED, "error-L2 : [DGAnsPexiPeriodItemInfo] frame of %d bytes is shorter than its %d",
-                         size, kHeadSize);
+    const auto* head = AnswerFrame<KsPexiMsg::DGPeriodsHead>(frame, size, "DGAnsPexiPeriodItemInfo");
+    if (head == nullptr)
         return;
-    }
-    const auto* head = reinterpret_cast<const KsPexiMsg::DGPeriodsHead*>(frame);
     OBJECT_DATA* user = nullptr;
     if (gObjIndexInRange(head->index) && gObjInMapServerMove(gObj[head->index]))
     {
@@ -733,16 +731,8 @@ void DGAnsPexiPeriodItemInfo(const uint8_t* frame, int size)
 
 void DGAnsPexiUseInfo(const uint8_t* frame, int size)
 {
-    if (frame == nullptr || size < static_cast<int>(sizeof(KsPexiMsg::DGConditions)))
-    {
-        gLog.LogAddColor(LOG_RED, "error-L2 : [DGAnsPexiConditionInfo] frame of %d bytes is shorter than its %d", size,
-                         static_cast<int>(sizeof(KsPexiMsg::DGConditions)));
-        return;
-    }
-    const auto* answer = reinterpret_cast<const KsPexiMsg::DGConditions*>(frame);
-    OBJECT_DATA* user = AnswerUser(
-        answer->index, "[DGLoadPexiInvenItem] MapServerMove User.Can't Open Event Inven. return!! [%s], IP [%s] ",
-        false);
+    const auto* answer = AnswerFrame<KsPexiMsg::DGConditions>(frame, size, "DGAnsPexiConditionInfo");
+    OBJECT_DATA* user = answer != nullptr ? AnswerUser(answer->index) : nullptr;
     if (user == nullptr)
         return;
     OBJECT_DATA& obj = *user;

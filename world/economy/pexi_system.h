@@ -175,6 +175,8 @@ public:
     // the option's number: the boosted value while not expired, else the plain value
     int EffectiveValue(const OBJECT_DATA* obj, int slot) const;
     void SendConditionState(int index, int slot, int flag);
+    // stores the flag (-1: none) and tells the client when it differs from the one last sent
+    void UpdateSentCondition(OBJECT_DATA* obj, int slot, int flag);
 
     // --- combat options
     // the equipped companions drop their attack targets
