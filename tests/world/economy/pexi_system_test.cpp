@@ -5,6 +5,7 @@
 
 #include "../objects/inventory_fixture.h"
 #include "platform/local_time.h"
+#include "world/items/box_grid.h"
 #include "world/items/item_attribute.h"
 
 #include <gtest/gtest.h>
@@ -340,5 +341,35 @@ TEST_F(PexiTest, ACompanionAtLifeBelowOneLosesItToZeroAndTheClientSeesZeroOnce)
     const auto frames = FramesTo(user_->m_Index, 0xC1, 0x4E);
     ASSERT_EQ(frames.size(), 1u);
     EXPECT_EQ(frames[0], (std::vector<uint8_t>{0xC1, 6, 0x4E, 0x03, 0, 0}));
+}
+} // namespace
+
+namespace
+{
+// The exchange's reward comes back from the storage service after its request: its materials go only when the
+// reward then has a place.
+TEST_F(PexiTest, ExchangeRewardWithoutRoomKeepsTheMaterials)
+{
+    LoadExchange("<PexiSystem><RequiredItemsExchange><Item Cat=\"16\" Index=\"240\" InventoryCheck=\"22\" "
+                 "ItemCount=\"2\" ItemBagIndex=\"0\"/></RequiredItemsExchange><BagListSettings><Bag Index=\"0\" "
+                 "ItemCat=\"16\" ItemIndex=\"2\" InventoryCheck=\"22\"/></BagListSettings></PexiSystem>");
+    user_->Connected = PLAYER_PLAYING;
+    for (int slot = 2; slot < PEXI_INVENTORY_SIZE; ++slot)
+        Companion(slot, slot < 4 ? PEXI_CHARGED_ENERGY_ITEM : kFox);
+    CItem reward;
+    reward.m_Code = static_cast<int16_t>(kHawk);
+    reward.m_Durability = 255;
+    ClearSent();
+    EXPECT_EQ(g_PexiSystem.DGPexiExchangeInsertInven(user_->m_Index, reward, 0), GRID_NO_PLACE);
+    EXPECT_EQ(user_->pPexiInventory[2].m_Code, PEXI_CHARGED_ENERGY_ITEM);
+    EXPECT_EQ(user_->pPexiInventory[3].m_Code, PEXI_CHARGED_ENERGY_ITEM);
+    EXPECT_EQ(FramesTo(user_->m_Index, 0xC1, 0x4E).back(), (std::vector<uint8_t>{0xC1, 5, 0x4E, 0x13, 2}));
+
+    user_->pPexiInventory[50].Clear();
+    // the materials go first, and the reward takes the first free slot
+    EXPECT_EQ(g_PexiSystem.DGPexiExchangeInsertInven(user_->m_Index, reward, 0), 2);
+    EXPECT_EQ(user_->pPexiInventory[2].m_Code, kHawk);
+    EXPECT_FALSE(user_->pPexiInventory[3].IsItem());
+    EXPECT_EQ(FramesTo(user_->m_Index, 0xC1, 0x4E).back(), (std::vector<uint8_t>{0xC1, 5, 0x4E, 0x13, 0}));
 }
 } // namespace
