@@ -1547,3 +1547,65 @@ PARSERS.update({
     (0x87, None): ("chaos_box_closed", _empty("combination box closed", 3)),
     (0x88, None): ("chaos_mix_count", parse_chaos_mix_count),
 })
+# Companions (head 4E).
+def companion_show(code: int) -> bytes:
+    """C1 4E 11: 4-5 the item code of the equipped companion to show (16 bits, little-endian)."""
+    return c1(0x4E, bytes([0x11]) + struct.pack("<H", code))
+
+
+def companion_item_use(source: int, target: int, action: int) -> bytes:
+    """C1 4E 08: 4 source slot or inventory position | 5 target slot | 6 action (1 level-up, 2 evolution,
+    3 life jewel, 4 energy)."""
+    return c1(0x4E, bytes([0x08, source & 0xFF, target & 0xFF, action & 0xFF]))
+
+
+def parse_companion_list(f):
+    """C4 4E 02: 1-2 size, high byte first (6 + 13 x count) | 5 count | from 6 entries: 0 position | 1-12 the
+    item."""
+    need(f, 6, "companion inventory", exact=False)
+    count = f[5]
+    need(f, 6 + 13 * count, "companion inventory")
+    return {"count": count, "items": {f[6 + 13 * k]: f[7 + 13 * k:19 + 13 * k] for k in range(count)}}
+
+
+def parse_companion_slot_byte(f):
+    """C1 06 4E 03 (life), 04 (slot emptied, value 1), 07 (condition flag): 4 slot | 5 value."""
+    need(f, 6, "companion slot message")
+    return {"slot": f[4], "value": f[5]}
+
+
+def parse_companion_item(f):
+    """C1 12 4E 05: 4 position | 5-16 the item | 17 zero."""
+    need(f, 18, "companion slot")
+    return {"position": f[4], "item": f[5:17]}
+
+
+def parse_companion_use(f):
+    """C1 06 4E 08: 4 result (0 done, 1 refused) | 5 action."""
+    need(f, 6, "companion action answer")
+    return {"result": f[4], "action": f[5]}
+
+
+def parse_companion_notice(f):
+    """C1 0A 4E 12: 4 slot | 5 option type | 6-7 user index | 8-9 target index (both high byte first)."""
+    need(f, 10, "companion combat notice")
+    return {"slot": f[4], "type": f[5], "user": u16be(f, 6), "target": u16be(f, 8)}
+
+
+def parse_companion_shown(f):
+    """C2 00 0A 4E 14: 5 the byte 1 | 6-7 object index | 8-9 the shown code (both high byte first)."""
+    need(f, 10, "shown companion")
+    return {"index": u16be(f, 6), "code": u16be(f, 8)}
+
+
+PARSERS.update({
+    (0x4E, 0x02): ("companion_list", parse_companion_list),
+    (0x4E, 0x03): ("companion_life", parse_companion_slot_byte),
+    (0x4E, 0x04): ("companion_emptied", parse_companion_slot_byte),
+    (0x4E, 0x05): ("companion_item", parse_companion_item),
+    (0x4E, 0x07): ("companion_condition", parse_companion_slot_byte),
+    (0x4E, 0x08): ("companion_use", parse_companion_use),
+    (0x4E, 0x12): ("companion_notice", parse_companion_notice),
+    (0x4E, 0x14): ("companion_shown", parse_companion_shown),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

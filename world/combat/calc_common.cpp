@@ -1,5 +1,6 @@
 #include "world/combat/calc_common.h"
 
+#include "world/economy/pexi_system.h"
 #include "world/items/socket_option.h"
 #include "world/skills/buff_operations.h"
 
@@ -77,10 +78,11 @@ int EffectTotal(OBJECT_DATA& obj, int effectType)
     return obj.Connected > PLAYER_LOGGED ? gObjGetTotalBuffEffectValue(&obj, effectType) : 0;
 }
 
-int CompanionOption(OBJECT_DATA& /*obj*/, int /*type*/)
+int CompanionOption(OBJECT_DATA& obj, int type)
 {
-    // TODO(build): CPexiSystem::GetEquipOptionValue (object, out value, type) of the economy subsystem
-    return 0;
+    int value = 0;
+    g_PexiSystem.GetEquipOptionValue(&obj, value, type);
+    return value;
 }
 
 bool IsSocketItem(const CItem& item)

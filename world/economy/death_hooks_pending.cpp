@@ -2,25 +2,9 @@
 // services.
 #include "world/economy/cash_shop.h"
 #include "world/economy/hunting_record.h"
-#include "world/economy/pexi_system.h"
 #include "world/economy/play_guide.h"
 
 CPlayGuide g_PlayGuide;
-
-void CPexiSystem::ResetAttackTarget(OBJECT_DATA* /*obj*/)
-{
-    // TODO(build): CPexiSystem::ResetAttackTarget comes with the companions.
-}
-
-void CPexiSystem::CountMonsterKill(OBJECT_DATA* /*obj*/, int /*monsterClass*/)
-{
-    // TODO(build): CPexiSystem::CountMonsterKill comes with the companions.
-}
-
-void CPexiSystem::CheckPexiConditionLevel(OBJECT_DATA* /*obj*/)
-{
-    // TODO(build): CPexiSystem::CheckPexiConditionLevel comes with the companions.
-}
 
 void CHuntingRecord::AddHuntingExp(int /*user*/, int /*monsterClass*/, int64_t /*experience*/)
 {

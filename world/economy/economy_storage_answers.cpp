@@ -65,21 +65,6 @@ void DGLuckyCoinExchangeRecv(const uint8_t* /*frame*/, int /*size*/)
     // TODO(build): the answer and its effect (economy and player services)
 }
 
-void DGAnsPexiUseInfo(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGAnsPexiPeriodItemInfo(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGLoadPexiInvenItem(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
 void DGAnsVuziruvCaseList(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (economy and player services)

@@ -7,6 +7,7 @@
 #include "world/combat/fruit.h"
 #include "world/combat/stat_focus.h"
 #include "world/economy/personal_store.h"
+#include "world/economy/pexi_system.h"
 #include "world/economy/restore_item.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
@@ -30,6 +31,7 @@
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
 #include "world/links/service_links.h"
+#include "world/links/event_inventory_answers.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/objects/character_setup.h"
 #include "world/objects/minimap.h"
@@ -358,7 +360,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // (boss zones and scheduled events).
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
         g_FereaBossZone.SendZoneInfoToUser(index);
-    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy).
+    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData (economy II and the helper, issues 50 and 53).
+    GDReqLoadPexiInventory(&obj);
     gMasterLevelSystem.GCMasterInfoSend(&obj);
     gMasterLevelSkillTreeSystem.GCMasterSkillListSend(index);
     GCSkillListSend(index);
@@ -366,7 +369,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         g_FereaBossZone.SendZoneInfoToUser(index);
 
     // 15-16: the feature data of the character.
-    // TODO(build): the event-inventory request (service links: event inventory).
+    GDReqLoadEventInvenItem(&obj);
     AskStorage(index, 0xD0, 0x03, true);
     AskStorage(index, 0xD0, 0x20, false);
     g_GensSystem.GDReqGensInfo(&obj);

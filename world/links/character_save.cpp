@@ -1,4 +1,5 @@
 #include "world/links/character_save.h"
+#include "world/economy/pexi_system.h"
 #include "world/links/pet_items.h"
 
 #include "common/log.h"
@@ -12,6 +13,7 @@
 #include "world/links/link_text.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/storage_save_queue.h"
+#include "world/links/event_inventory_answers.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
@@ -157,14 +159,16 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     gObjLogInventoryItems(&obj, 0);
     gObjLogCharInfoSave(&obj);
     GDSetPetItemInfo(index, 0);
+    GDReqSavePexiInvenItem(&obj);
+    GDReqSavePexiConditionInfo(&obj);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
     // below: before them GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
-    // (quests); after them the event-inventory save
-    // GDReqHuntingRecordInfoUserOpenSave and GDReqCashShopPeriodicItemSave
+    // (quests); after them GDReqHuntingRecordInfoUserOpenSave and GDReqCashShopPeriodicItemSave
     // (economy) before the buy-back list below, CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
+    GDReqSaveEventInvenItem(&obj);
     GDReqSaveRestoreItemListInven(index);
     return 1;
 }

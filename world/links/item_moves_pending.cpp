@@ -1,12 +1,6 @@
-// The companion inventory list and the legacy event requests that the item moves and the drop send before
+// The legacy event requests that the item moves and the drop send before
 // their parts of the service links are built.
-#include "world/links/event_inventory_answers.h"
 #include "world/links/legacy_event_relay.h"
-
-void GCPexiInventoryListSend(int /*index*/)
-{
-    // TODO(build): C4 4E 02 comes with the companion inventory list of the service links.
-}
 
 void GCFireworksEffectSend(int /*index*/)
 {

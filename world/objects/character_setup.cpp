@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
+#include "world/economy/pexi_system.h"
 #include "world/links/pet_items.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/dark_spirit.h"
@@ -867,8 +868,8 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     gLog.LogAdd("[Ruud Currency] [%s][%s] Ruud:%d", obj.AccountID, obj.Name,
                 obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0);
     gPeriodItemEx.AddUser(&obj);
-    // TODO(build): the per-player record of the companion period list and the custom-quest data request
-    // (economy, quests).
+    g_PexiSystem.TakePeriodList(&obj);
+    // TODO(build): the custom-quest data request (quests and NPC talk, issue 58).
     g_BlockChatUserSystem.AssignRecord(&obj);
     if (obj.Class == 4)
         if (CDarkSpirit* raven = gObjDarkSpirit(index))

@@ -96,13 +96,26 @@ struct ErrtelRecord
 #pragma pack(pop)
 static_assert(sizeof(ErrtelRecord) == 17);
 
-// A companion option record of subsystem 14 (64 bytes); empty: every value 0 except the first -1.
-// TODO(build): the named fields come with the economy subsystem.
-struct CompanionOptionRecord
+class CPexiInfo;
+
+// The option state of one equipped companion slot (subsystem 14).
+struct PEXI_OPTION_STATE
 {
-    int32_t Values[16] = {-1};
+    int32_t InfoID = 0;
+    int32_t ItemCode = 0;
+    uint8_t Condition = 0;    // 1 while the companion's condition holds
+    uint8_t OptionType = 0;
+    int32_t Value = 0;        // the option value of the companion's level (slot 1: half of it)
+    uint8_t AddOptionType = 0;
+    int32_t AddOptionValue = 0;
+    const CPexiInfo* Info = nullptr;
+    int32_t BoostedValue = 0;
+    int32_t SkillDelay = 0;   // ms between two firings of a combat option
+    uint32_t CombatStamp = 0; // tick of the last firing
+    uint8_t Fired = 0;        // a once-firing combat option fired
+    int32_t Target = -1;      // the kept target of a combat option
+    int32_t Progress = 0;     // kills or minutes of condition types 5 to 7
 };
-static_assert(sizeof(CompanionOptionRecord) == 64);
 
 // The element block of a monster (ElementValues), as its set-up fills it from its attribute row.
 enum MonsterElementValue : int
@@ -664,7 +677,14 @@ struct OBJECT_DATA
     CItem* EventInventory2 = nullptr;
     uint8_t* EventInventoryMap2 = nullptr;
 
-    CompanionOptionRecord CompanionOptions[2] = {};
+    PEXI_OPTION_STATE CompanionOptions[2] = {};
+    uint8_t CompanionLevels[2] = {};
+    uint8_t CompanionLastSent[2] = {0xFF, 0xFF}; // the condition flag last sent, 0xFF none
+    uint16_t ShownCompanion = 0xFFFF;
+    uint8_t PexiInventoryLoaded = 0;   // the stored companion inventory arrived; saved only then
+    uint8_t PexiConditionLoaded = 0;   // the stored condition progress arrived
+    uint32_t PexiMinuteTick = 0;       // tick of the last per-minute companion pass
+    uint8_t EventInventoryLoaded = 0;  // the stored event inventory arrived; saved only then
 
     // (companion and evolving-monster block)
     int32_t CompanionPeriodIndex = -1;

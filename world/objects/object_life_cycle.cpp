@@ -4,6 +4,7 @@
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
+#include "world/economy/pexi_system.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -476,7 +477,7 @@ int gObjLeaveGame(int index)
     // last-man-standing quit.
     RunEventExits(obj);
     gObjLogChaosBoxItems(&obj);
-    // TODO(build): the companion, card-game and bomb-hunt saves.
+    // TODO(build): the card-game and bomb-hunt saves (boss zones and scheduled events).
     if (g_MineSystem.IsMining(index))
         g_MineSystem.CheckIsUPTUserWhenDisconnect(index);
     // The save below must carry the saved inventory, never a transaction's working copy.
@@ -484,6 +485,7 @@ int gObjLeaveGame(int index)
         gLog.LogAdd("[Fix Inv.Ptr] False Location - %s, %d", kSource, __LINE__);
     gPeriodItemEx.RemoveUser(&obj);
     GJSetCharacterInfo(&obj, index, 0);
+    g_PexiSystem.ReleasePeriodList(&obj);
     gObjRemoveFromOthersViewports(&obj);
     gLog.LogAdd("(%d)(%s)(%s) Character closed", index, obj.AccountID, obj.Name);
     gWhisperCash.Remove(obj.Name);

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/economy/pexi_system.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/obj_attack.h"
 #include "world/monsters/monster_actions.h"
@@ -379,8 +380,7 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
         break;
     }
     case 63:
-        // TODO(build): the companion attack (CPexiAttack, economy): sub code 50/53 attack, 51/54 clear the
-        // attacking flag of companion record `parameter`, 52/55 the special hit
+        g_PexiSystem.CombatOptionEffect(o.m_Index, other, subCode, parameter);
         break;
     default:
         break;

@@ -630,8 +630,16 @@ void gObjResetRecord(int index)
         ClearItems(o.EventInventory1, EVENT_INVENTORY_SIZE);
         ClearItems(o.EventInventory2, EVENT_INVENTORY_SIZE);
         ClearItems(o.pTrade, TRADE_BOX_SIZE);
-        for (CompanionOptionRecord& record : o.CompanionOptions)
-            record = CompanionOptionRecord{};
+        for (int slot = 0; slot < 2; ++slot)
+        {
+            o.CompanionOptions[slot] = PEXI_OPTION_STATE{};
+            o.CompanionLevels[slot] = 0;
+            o.CompanionLastSent[slot] = 0xFF;
+        }
+        o.ShownCompanion = 0xFFFF;
+        o.PexiInventoryLoaded = o.PexiConditionLoaded = 0;
+        o.PexiMinuteTick = 0;
+        o.EventInventoryLoaded = 0;
         // TODO(build): reset the card-game record (CVyrRummyInfo) and the bomb-hunt record.
         if (o.lpUserData == nullptr || o.lpUserData->lpEvolutionMonster == nullptr)
             gLog.LogAdd("[EvoMon][Error] pCEvoMonInfo is NULL [%s][%s] [%s, %d]", o.AccountID, o.Name, __FILE__,

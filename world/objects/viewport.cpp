@@ -269,10 +269,13 @@ void FillCommonPlayer(Record& r, const OBJECT_DATA& seen)
     r.TY = static_cast<uint8_t>(seen.TY);
     std::memcpy(r.CharSet, seen.CharSet, VIEWPORT_APPEARANCE_SIZE);
     r.Element = static_cast<uint8_t>(seen.ElementNumber);
-    // TODO(build): the companion levels and the ridden companion's code come with the companions (economy).
     PutBigEndian16(r.Companion1H, r.Companion1L, seen.CompanionCodes[0]);
+    r.Companion1Level = seen.CompanionLevels[0];
     PutBigEndian16(r.Companion2H, r.Companion2L, seen.CompanionCodes[1]);
-    PutBigEndian16(r.PetH, r.PetL, seen.RidePetBuffCode);
+    r.Companion2Level = seen.CompanionLevels[1];
+    // the companion the player chose to show stands in the riding pet's place
+    PutBigEndian16(r.PetH, r.PetL,
+                   seen.ShownCompanion != 0xFFFF ? static_cast<int16_t>(seen.ShownCompanion) : seen.RidePetBuffCode);
     r.PetFromBag = seen.RidePetSlot >= 12 && seen.RidePetSlot <= 203 ? 1 : 0;
     PutBigEndian16(r.LevelH, r.LevelL, seen.Level);
     ViewportPutLife(r.MaxLife, FullLife(seen));

@@ -1,7 +1,6 @@
-// The client messages of the event and companion inventories, the combination box and the party that the
+// The client messages of the event inventory, the combination box and the party that the
 // item moves, pick-up and creation send before their parts are built.
 #include "world/protocol/chaos_box_requests.h"
-#include "world/protocol/companion_inventory_requests.h"
 #include "world/protocol/event_inventory_requests.h"
 #include "world/protocol/pet_window_requests.h"
 #include "world/protocol/trade.h"
@@ -25,16 +24,6 @@ void GCEventInventoryItemDeleteSend(int /*index*/, int /*position*/, int /*flag*
 void GCEventInventoryItemOneSend(int /*index*/, int /*position*/)
 {
     // TODO(build): C1 11 4D 05 comes with the event inventory messages (client protocol).
-}
-
-void GCPexiInventoryItemOneSend(int /*index*/, int /*position*/)
-{
-    // TODO(build): C1 12 4E 05 comes with the companion inventory messages (client protocol).
-}
-
-void GCPexiEquipmentChangeSend(int /*index*/, int /*flag*/)
-{
-    // TODO(build): C1 12 4E 06 comes with the companion inventory messages (client protocol).
 }
 
 void GCPartyItemInfoSend(int /*index*/, const CItem& /*item*/)

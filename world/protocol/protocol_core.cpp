@@ -3,6 +3,8 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
+#include "world/economy/pexi_actions.h"
+#include "world/economy/pexi_system.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/personal_store.h"
 #include "world/economy/restore_item.h"
@@ -591,10 +593,10 @@ const ClientPacketRow kRows[] = {
     {0x4D, 0x28, P, "CBombHuntMng::CGReqBombHuntReward", ROW_ANY, 0, nullptr},
     // companion inventory; the companion system itself (economy and player services)
     {0x4E, 0x00, E, "CGPexiItemGetRequest", ROW_ANY, 0, CGPexiItemGetRequest},
-    {0x4E, 0x08, P, "CPexiSystem::CGItemUseRecv", ROW_ANY, 0, nullptr},
+    {0x4E, 0x08, P, "CPexiSystem::CGPexiItemUseRecv", ROW_ANY, 0, CGPexiItemUseRecv},
     {0x4E, 0x09, E, "CGPexiSellRequestRecv", ROW_ANY, 0, CGPexiSellRequestRecv},
-    {0x4E, 0x11, P, "CPexiSystem::CGEquipSelectRecv", ROW_ANY, 0, nullptr},
-    {0x4E, 0x13, P, "CPexiSystem::CGExchangeRecv", ROW_ANY, 0, nullptr},
+    {0x4E, 0x11, P, "CPexiSystem::CGReqShowPexi", ROW_ANY, 0, CGReqShowPexi},
+    {0x4E, 0x13, P, "CPexiSystem::CGPexiExchangeRecv", ROW_ANY, 0, CGPexiExchangeRecv},
     // reward storage (economy and player services)
     {0x4F, 0x02, P, "CVuziruvCase::CGReqUseItem", PU, 0, nullptr},
     {0x4F, 0x05, P, "reward storage open", PU, 0, RewardStorageOpen},
