@@ -10,10 +10,10 @@ namespace KsQuestExpMsg
 constexpr uint8_t kSaveHead = 0xF6;
 constexpr uint8_t kLoadHead = 0xF7;
 constexpr int kSaveMax = 25;
-constexpr int kLoadMax = 20;
+constexpr int kLoadMax = 24; // the world keeps episodes 0-24
 constexpr int kBlocks = 3;
 constexpr int kBlockSize = 5;
-constexpr int kEpisodeMax = 20;
+constexpr int kEpisodeMax = 24;
 constexpr int kSwitchMax = 255;
 
 #pragma pack(push, 1)

@@ -1510,6 +1510,111 @@ PARSERS.update({
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 
+# ---- episode quests (F6) and the quest NPC window (F9 01) ----------------------------------------------
+
+def quest_id(episode: int, switch: int) -> int:
+    """The quest identifier: episode in bits 16-31, quest switch in bits 0-15."""
+    return (episode << 16) | switch
+
+
+def quest_select_episode(qid: int, choice: int = 0) -> bytes:
+    """C1 F6 0A: 4 identifier (32) | 8 choice."""
+    return c1(0xF6, bytes([0x0A]) + struct.pack("<IB", qid, choice))
+
+
+def quest_complete(qid: int) -> bytes:
+    """C1 F6 0D: 4 identifier (32)."""
+    return c1(0xF6, bytes([0x0D]) + struct.pack("<I", qid))
+
+
+def quest_give_up(qid: int) -> bytes:
+    """C1 F6 0F: 4 identifier (32)."""
+    return c1(0xF6, bytes([0x0F]) + struct.pack("<I", qid))
+
+
+def quest_info_request(qid: int) -> bytes:
+    """C1 F6 1B: 4 identifier (32)."""
+    return c1(0xF6, bytes([0x1B]) + struct.pack("<I", qid))
+
+
+def quest_progress_list_request() -> bytes:
+    """C1 F6 1A, no body."""
+    return c1(0xF6, bytes([0x1A]))
+
+
+def quest_npc_click() -> bytes:
+    """C1 F6 30, no body: the quest button of the open NPC window."""
+    return c1(0xF6, bytes([0x30]))
+
+
+def parse_quest_list(f):
+    """C1 F6 0A/03/04: 4 NPC class (16; 0 for 03 and 04) | 6 count n (16) | 8 + 4k identifiers (32)."""
+    need(f, 8, "quest list", exact=False)
+    n = u16le(f, 6)
+    need(f, 8 + 4 * n, "quest list")
+    return {"npc": u16le(f, 4), "quests": [u32le(f, 8 + 4 * k) for k in range(n)]}
+
+
+def parse_quest_info(f):
+    """C1 FB F6 0C/1B: 4 identifier | 8 asks | 9 rewards | 10 picks | 11 five 26-byte asks: 0 type (32) |
+    4 first (16) | 6 second (32) | 10 current (32) | 14 item (12) | 141 five 22-byte rewards: 0 type (32) |
+    4 first (16) | 6 second (32) | 10 item (12)."""
+    need(f, 251, "quest information")
+    asks = []
+    for k in range(f[8]):
+        e = f[11 + 26 * k:11 + 26 * (k + 1)]
+        asks.append({"type": u32le(e, 0), "first": struct.unpack_from("<h", e, 4)[0], "second": i32le(e, 6),
+                     "current": i32le(e, 10), "item": e[14:26]})
+    rewards = []
+    for k in range(f[9]):
+        e = f[141 + 22 * k:141 + 22 * (k + 1)]
+        rewards.append({"type": u32le(e, 0), "first": struct.unpack_from("<h", e, 4)[0], "second": i32le(e, 6),
+                        "item": e[10:22]})
+    return {"quest": u32le(f, 4), "picks": f[10], "asks": asks, "rewards": rewards}
+
+
+def parse_quest_ask(f):
+    """C1 0D F6 06: 4 identifier | 8 ask type (low 8 bits) | 9 value (32)."""
+    need(f, 13, "quest ask progress")
+    return {"quest": u32le(f, 4), "type": f[8], "value": i32le(f, 9)}
+
+
+def parse_quest_complete(f):
+    """C1 0C F6 0D: 4 identifier | 8 result (0 error, 1 given, 2 money limit, 3 no room) | 9-11 zero."""
+    need(f, 12, "quest completion")
+    return {"quest": u32le(f, 4), "result": f[8]}
+
+
+def parse_quest_progress_list(f):
+    """C1 F6 1A: 4 count n | 5 + 4k identifiers."""
+    need(f, 5, "quests in progress", exact=False)
+    need(f, 5 + 4 * f[4], "quests in progress")
+    return {"quests": [u32le(f, 5 + 4 * k) for k in range(f[4])]}
+
+
+def parse_quest_npc(f):
+    """C3 0C F9 01: 4 NPC class (16) | 6-7 zero | 8 value (32, gens contribution of the faction NPCs)."""
+    need(f, 12, "quest NPC window")
+    return {"npc": u16le(f, 4), "value": i32le(f, 8)}
+
+
+PARSERS.update({
+    (0xF6, 0x00): ("quest_episode_refused", _empty("quest episode refusal", 5)),
+    (0xF6, 0x03): ("quest_event_list", parse_quest_list),
+    (0xF6, 0x04): ("quest_item_list", parse_quest_list),
+    (0xF6, 0x06): ("quest_ask", parse_quest_ask),
+    (0xF6, 0x0A): ("quest_list", parse_quest_list),
+    (0xF6, 0x0B): ("quest_dialogue", _empty("quest dialogue step", 11)),
+    (0xF6, 0x0C): ("quest_info", parse_quest_info),
+    (0xF6, 0x0D): ("quest_complete", parse_quest_complete),
+    (0xF6, 0x0F): ("quest_given_up", _empty("quest give-up", 8)),
+    (0xF6, 0x1A): ("quest_progress_list", parse_quest_progress_list),
+    (0xF6, 0x1B): ("quest_info_list", parse_quest_info),
+    (0xF6, 0x20): ("quest_loaded", _empty("quest data loaded", 4)),
+    (0xF9, 0x01): ("quest_npc", parse_quest_npc),
+})
+
+
 # ---- the chaos machine (heads 86-88) ---------------------------------------------------------------------------
 
 PLACE_CHAOS_BOX = 3  # the combination box as an item move's source or target kind
@@ -1547,6 +1652,8 @@ PARSERS.update({
     (0x87, None): ("chaos_box_closed", _empty("combination box closed", 3)),
     (0x88, None): ("chaos_mix_count", parse_chaos_mix_count),
 })
+
+
 # Companions (head 4E).
 def companion_show(code: int) -> bytes:
     """C1 4E 11: 4-5 the item code of the equipped companion to show (16 bits, little-endian)."""

@@ -61,8 +61,8 @@ struct QuestExpStorage : StorageDbFixture
 
 TEST_F(QuestExpStorage, SavedRecordsLoadBackWithTheirBlocks)
 {
-    Save({{1, 4, 2, 0x10}, {21, 0, 1, 0x20}, {3, 256, 1, 0x30}, {2, 255, -1, 0x40}});
-    EXPECT_EQ(Stored(), "1,2") << "episode 21 and quest switch 256 are skipped";
+    Save({{1, 4, 2, 0x10}, {25, 0, 1, 0x20}, {3, 256, 1, 0x30}, {2, 255, -1, 0x40}});
+    EXPECT_EQ(Stored(), "1,2") << "episode 25 and quest switch 256 are skipped";
 
     Bytes expected = C2Frame(0xF6, 12 + 80);
     expected[4] = 2;
@@ -98,17 +98,17 @@ TEST_F(QuestExpStorage, ASaveThatFailsKeepsNoneOfItsRecords)
     EXPECT_EQ(log.Count("error-L2"), 1);
 }
 
-TEST_F(QuestExpStorage, ALoadAnswersTheFirstTwentyValidRows)
+TEST_F(QuestExpStorage, ALoadAnswersEveryValidEpisodeUpToTwentyFour)
 {
     Sql("INSERT INTO vyronline.T_QuestExpInfo (Name, Episode, QuestSwitch) SELECT 'Tess', e, 1 "
-        "FROM generate_series(0, 20) e");
+        "FROM generate_series(0, 24) e");
     Sql("INSERT INTO vyronline.T_QuestExpInfo (Name, Episode, QuestSwitch) VALUES ('Tess', 30, 1)");
     Sql("UPDATE vyronline.T_QuestExpInfo SET QuestSwitch = 300 WHERE Episode = 0");
     Bytes answer = Load();
-    ASSERT_EQ(answer.size(), 12u + 20 * 40);
-    EXPECT_EQ(answer[4], 20);
+    ASSERT_EQ(answer.size(), 12u + 24 * 40);
+    EXPECT_EQ(answer[4], 24);
     EXPECT_EQ(GetLe<uint32_t>(answer, 12), 1u * 65536 + 1);
-    EXPECT_EQ(GetLe<uint32_t>(answer, 12 + 19 * 40), 20u * 65536 + 1);
+    EXPECT_EQ(GetLe<uint32_t>(answer, 12 + 23 * 40), 24u * 65536 + 1) << "episodes 21-24 come back";
     EXPECT_EQ(Slice(answer, 12 + 6, 15), Bytes(15, 0)) << "NULL blocks stay zero";
 }
 }

@@ -43,6 +43,7 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
+#include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/transform_ring.h"
 #include "world/social/block_chat_user.h"
@@ -423,7 +424,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
 
     // 26-28
     GCExpRateInfoSend(&obj);
-    // TODO(build): except on the battlefield world GDReqQuestExpUserInfo (quests).
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        g_QuestExpUserMng.GDReqQuestExpInfoLoad(index);
     CGReqLoadBlockChattingUser(index);
     SendBytes(index, {0xC1, 0x05, 0xFA, 0xA2, 0x0F});
     SendEventWindow(index, 5);

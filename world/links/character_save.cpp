@@ -18,6 +18,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
+#include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/magic_inf.h"
 #include "world/social/gens_system.h"
 
@@ -162,10 +163,11 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDReqSavePexiInvenItem(&obj);
     GDReqSavePexiConditionInfo(&obj);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
-    // below: before them GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
-    // (quests); after them GDReqHuntingRecordInfoUserOpenSave and GDReqCashShopPeriodicItemSave
+    // below: before them GDReqLuckyItemSave (crafting) and GDReqQuestMonKillInfoSave (class quests); after them
+    // GDReqHuntingRecordInfoUserOpenSave and GDReqCashShopPeriodicItemSave
     // (economy) before the buy-back list below, CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
+    AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
     GDReqSaveEventInvenItem(&obj);

@@ -12,7 +12,7 @@
 QuestNpcTeleport gQuestNpcTeleport("Marlon");
 QuestNpcTeleport gQuestNpcTeleportZyro("Zyro");
 
-const QuestNpcSpot QuestNpcTeleport::Spots[QuestNpcTeleport::kSpots] = {
+QuestNpcSpot QuestNpcTeleport::Spots[QuestNpcTeleport::kSpots] = {
     {2, 198, 47, 2}, {0, 137, 87, 1}, {3, 169, 89, 2}, {7, 17, 25, 2}};
 
 namespace

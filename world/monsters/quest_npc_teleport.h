@@ -30,7 +30,7 @@ public:
     static void Step(int npcIndex);
 
     static constexpr int kSpots = 4;
-    static const QuestNpcSpot Spots[kSpots];
+    static QuestNpcSpot Spots[kSpots]; // the scripts may set them (SetQuestNPCTeleportPosInfo)
 
     const char* Name() const { return name_; }
     int LastSpot() const { return lastSpot_; }

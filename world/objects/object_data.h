@@ -464,6 +464,7 @@ struct OBJECT_DATA
     int32_t SkinClass = -1;
     int16_t TargetNumber = -1;
     int16_t TargetNpcNumber = -1;
+    int16_t LastTalkedNpc = -1; // the NPC whose entrance window the user opened last
     int16_t TargetIndexAfter = -1; // the further index after the targets
     int32_t DamageMin = 0;
     int32_t DamageMax = 0;

@@ -77,6 +77,7 @@ void USER_DATA::UserDataResetFigures(bool full)
     MiscTick = now;
     for (UserQuestInfo& quest : QuestInfo)
         quest.Clear();
+    QuestDataLoaded = 0;
     FeatureTick = now;
     FeatureTick64 = GetTickCount64();
     FeatureA64 = 0;

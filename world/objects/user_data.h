@@ -152,6 +152,7 @@ public:
     uint32_t MiscTick = 0; // restarted by the reset
 
     UserQuestInfo QuestInfo[MAX_QUEST_EPISODE];
+    int32_t QuestDataLoaded = 0; // 1 once the first episode-quest load answer was applied
 
     // (feature block): among others two ticks restarted by the reset.
     uint32_t FeatureTick = 0;

@@ -1,4 +1,5 @@
 #include "world/protocol/protocol_core.h"
+#include "world/quests/quest_exp_prog_mng.h"
 
 #include "common/log.h"
 #include "common/map_server_table.h"
@@ -810,16 +811,16 @@ const ClientPacketRow kRows[] = {
     {0xEF, 0x06, P, "GDReqCancelPartyMatching", PU, 0, CGPartyMatchingCancelRecv},
     {0xEF, 0x07, P, "CGPartyMatchingRelayRecv", ROW_ANY, 0, CGPartyMatchingRelayRecv},
     // the episode quests (quests and NPC dialogue)
-    {0xF6, 0x0A, P, "CQuestExpProgMng::CGReqSelectEpisode", ROW_ANY, 0, nullptr},
-    {0xF6, 0x0B, P, "CQuestExpProgMng::CGReqSelectStatement", ROW_ANY, 0, nullptr},
-    {0xF6, 0x0D, P, "CQuestExpProgMng::CGReqQuestComplete", ROW_ANY, 0, nullptr},
-    {0xF6, 0x0F, P, "CQuestExpProgMng::CGReqQuestGiveUp", ROW_ANY, 0, nullptr},
-    {0xF6, 0x10, P, "CQuestExpProgMng::ChkEpisodeLimit, CQuestExpProgMng::CGReqQuestInfo", PU, 0, nullptr},
-    {0xF6, 0x1A, P, "CQuestExpProgMng::SendQuestProgList", PU, 0, nullptr},
-    {0xF6, 0x1B, P, "CQuestExpProgMng::CGReqQuestF61B", ROW_ANY, 0, nullptr},
+    {0xF6, 0x0A, P, "CQuestExpProgMng::CGReqSelectEpisode", ROW_ANY, 0, CGReqQuestExp},
+    {0xF6, 0x0B, P, "CQuestExpProgMng::CGReqSelectStatement", ROW_ANY, 0, CGReqQuestExp},
+    {0xF6, 0x0D, P, "CQuestExpProgMng::CGReqQuestComplete", ROW_ANY, 0, CGReqQuestExp},
+    {0xF6, 0x0F, P, "CQuestExpProgMng::CGReqQuestGiveUp", ROW_ANY, 0, CGReqQuestExp},
+    {0xF6, 0x10, P, "CQuestExpProgMng::ChkEpisodeLimit, CQuestExpProgMng::CGReqQuestInfo", PU, 0, CGReqQuestExp},
+    {0xF6, 0x1A, P, "CQuestExpProgMng::SendQuestProgList", PU, 0, CGReqQuestExp},
+    {0xF6, 0x1B, P, "CQuestExpProgMng::CGReqQuestF61B", ROW_ANY, 0, CGReqQuestExp},
     {0xF6, 0x1C, P, "CGReqQuestF61C", PU, 0, nullptr},
     {0xF6, 0x21, P, "ItemAndEvent", PU, 0, ItemAndEvent},
-    {0xF6, 0x30, P, "CQuestExpProgMng::CGReqNpcTalkClick", ROW_ANY, 0, nullptr},
+    {0xF6, 0x30, P, "CQuestExpProgMng::CGReqNpcTalkClick", ROW_ANY, 0, CGReqQuestExp},
     {0xF6, 0x31, P, "CGReqShadowElfEnter", PU, 0, nullptr},
     // the imperial guardian (instanced events)
     {0xF7, 0x01, P, "CImperialGuardian::CGEnterPortalRecv", ROW_BYTE4, 1, ImperialGuardianEntry},

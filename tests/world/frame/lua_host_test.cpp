@@ -224,7 +224,7 @@ TEST(QuestScriptBinding, MethodSyntaxReachesTheObjectAndFieldSyntaxFails)
     int tempResults = -1, levelResults = -1;
     ASSERT_TRUE(luacall_Generic_Call(host, "count", ">ii", &tempResults, &levelResults));
     EXPECT_EQ(tempResults, 0);
-    EXPECT_EQ(levelResults, 0);
+    EXPECT_EQ(levelResults, 1) << "GetUserLv answers a number, 0 for no user";
 
     ASSERT_NE(luaL_dostring(L, "a.GetUserLv(5)"), LUA_OK);
     EXPECT_NE(std::string(lua_tostring(L, -1)).find("QuestExpLuaBind expected, got number"), std::string::npos);

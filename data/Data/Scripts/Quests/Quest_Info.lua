@@ -1,8 +1,8 @@
 -- Episode quests of the sample world. Run first, into the quest script state.
--- Each entry: the episode, the NPC that gives it, the level it needs and the items it asks for.
-QuestEpisodes = {
-    { Episode = 1, Npc = 257, MinLevel = 1, Items = { } },
-}
-
--- Item codes (category * 512 + index) the scripts treat as quest items.
-QuestItemCodes = { }
+-- Episode 1, "The Hound Scroll", given by the quest elder (NPC 257) east of the start town:
+--   switch 1  the offer (a dialogue step without asks);
+--   switch 2  hunt one hound (monster 2) and bring the quest scroll (14,23) it drops;
+--   switch 3  done.
+QuestElder = 257
+HoundQuest = { Episode = 1, Offer = 1, Hunt = 2, Done = 3, Monster = 2, Kills = 1,
+               ScrollCategory = 14, ScrollIndex = 23, DropRate = 10000, Zen = 1000, Exp = 500 }
