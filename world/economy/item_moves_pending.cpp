@@ -3,7 +3,6 @@
 #include "world/economy/personal_store.h"
 #include "world/economy/pexi_system.h"
 #include "world/economy/play_time_event.h"
-#include "world/economy/reward_storage.h"
 #include "world/items/item_attribute.h"
 
 namespace
@@ -109,16 +108,4 @@ void GDReqPexiPeriodDelete(OBJECT_DATA* /*obj*/, int /*code*/, uint64_t /*serial
 void GCPexiPeriodListSend(int /*index*/)
 {
     // TODO(build): C2 4E 20 comes with the companions of the economy and player services.
-}
-
-bool CPlayTimeEvent::OpenRewardBox(int /*index*/, int /*code*/)
-{
-    // TODO(build): the play-time reward box comes with the play-time event of the economy and player services.
-    return false;
-}
-
-void CVuziruvCase::GDReqAddItemToStorage(int /*index*/, uint8_t /*storageType*/, uint16_t /*rewardSource*/,
-                                         int /*code*/, int /*days*/)
-{
-    // TODO(build): the reward storage comes with the economy and player services.
 }

@@ -1,3 +1,4 @@
+#include "world/economy/cash_shop_protocol.h"
 #include "world/links/character_save.h"
 #include "world/links/pet_items.h"
 
@@ -160,11 +161,12 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
     // below: before them GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
     // (quests); after them the event-inventory save
-    // GDReqHuntingRecordInfoUserOpenSave and GDReqCashShopPeriodicItemSave
-    // (economy) before the buy-back list below, CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
+    // GDReqHuntingRecordInfoUserOpenSave (economy) and the cash shop's periodic items before the buy-back list
+    // below, CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
+    GDCashShopPeriodicItemSave(index);
     GDReqSaveRestoreItemListInven(index);
     return 1;
 }
