@@ -86,9 +86,9 @@ def test_a_purchase_takes_the_balance_once_and_a_gift_reaches_its_receiver(world
         assert buyer.expect("cash_shop_window", timeout=10.0)["frame"] == c1(0xD2, 0x02, 1)
         assert ask_points(buyer) == points_frame(1000, 0, 1000)
 
-        # The same purchase twice at once: the second finds the first in flight and is dropped.
-        buyer.send(msg.cash_shop_buy(PACKAGE))
-        buyer.send(msg.cash_shop_buy(PACKAGE))
+        # The same purchase twice in one write: the second finds the first in flight and is dropped.
+        once = buyer.framer.wrap(msg.cash_shop_buy(PACKAGE), False)
+        buyer.link.send(once + once)
         assert buyer.expect("cash_shop_bought", timeout=10.0)["frame"] == c1(0xD2, 0x03, 0)
         with pytest.raises(NoFrame):
             buyer.expect("cash_shop_bought", timeout=2.0)
