@@ -1615,6 +1615,122 @@ PARSERS.update({
 })
 
 
+# ---- cash shop and reward storage ------------------------------------------------------------------------
+
+def cash_shop_points() -> bytes:
+    """C1 04 D2 01."""
+    return c1(0xD2, bytes([0x01]))
+
+
+def cash_shop_open(close: bool = False) -> bytes:
+    """C1 05 D2 02: 4 0 open, other close."""
+    return c1(0xD2, bytes([0x02, 1 if close else 0]))
+
+
+def cash_shop_buy(package: int, product: int = 0, code: int = 0) -> bytes:
+    """C1 17 D2 03: 4 package MainIndex (32) | 8 passed (32) | 12 product MainIndex (32; 0 whole package) |
+    16 item code (16) | 18 passed (32) | 22 passed."""
+    return c1(0xD2, bytes([0x03]) + struct.pack("<iiiHiB", package, 0, product, code, 0, 0))
+
+
+def cash_shop_gift(package: int, receiver: str, text: str, product: int = 0) -> bytes:
+    """C1 EE D2 04: 4 package (32) | 8 passed (32) | 12 product (32) | 16 passed (32) | 20 passed (16) |
+    22 passed (32) | 26 passed | 27 receiver name (11) | 38 gift text (200)."""
+    body = struct.pack("<iiiiHiB", package, 0, product, 0, 0, 0, 0) + fixed(receiver, 11) + fixed(text, 200)
+    return c1(0xD2, bytes([0x04]) + body)
+
+
+def cash_shop_list(page: int, box: int) -> bytes:
+    """C1 09 D2 05: 4 page (32) | 8 box kind, 83 own purchases or 71 gifts."""
+    return c1(0xD2, bytes([0x05]) + struct.pack("<iB", page, box))
+
+
+def cash_shop_kind(code: int) -> bytes:
+    """C1 06 D2 0F: 4 item code (16)."""
+    return c1(0xD2, bytes([0x0F]) + struct.pack("<H", code))
+
+
+def reward_storage_open() -> bytes:
+    """C1 04 4F 05."""
+    return c1(0x4F, bytes([0x05]))
+
+
+def parse_cash_shop_points(f):
+    """C1 1D D2 01: 4 0 | 5 QuellC | 13 QuellP | 21 DuziriPoint (doubles)."""
+    need(f, 29, "cash shop balances")
+    quell_c, quell_p, duziri = struct.unpack_from("<ddd", f, 5)
+    return {"quell_c": quell_c, "quell_p": quell_p, "duziri_point": duziri}
+
+
+def parse_cash_shop_result(f):
+    """C1 05 D2 02 / 03 / 04 / 0B and C1 05 4F 05: 4 result."""
+    need(f, 5, "cash shop result")
+    return {"result": f[4]}
+
+
+def parse_cash_shop_versions(f):
+    """C1 0A D2 0C (script) / D2 15 (banner): 4, 6, 8 the three versions (16 each)."""
+    need(f, 10, "cash shop versions")
+    return {"versions": list(struct.unpack_from("<HHH", f, 4))}
+
+
+def parse_cash_shop_box(f):
+    """C1 0C D2 06: 4 items in the box | 6 items on this page | 8 page | 10 pages (16 each)."""
+    need(f, 12, "cash shop box count")
+    items, entries, page, pages = struct.unpack_from("<HHHH", f, 4)
+    return {"items": items, "entries": entries, "page": page, "pages": pages}
+
+
+def parse_cash_shop_item(f):
+    """C1 21 D2 0D: 4 BaseItemCode | 8 MainItemCode | 12 PackageMainIndex | 16 ProductBaseIndex |
+    20 ProductMainIndex (32 each) | 24 CoinValue (double) | 32 ProductType; C1 F4 D2 0E adds 33 sender (11) and
+    44 gift text (200)."""
+    gift = f[3] == 0x0E
+    need(f, 244 if gift else 33, "cash shop box item")
+    base, main, package, product_base, product_main = struct.unpack_from("<iiiii", f, 4)
+    out = {"base": base, "main": main, "package": package, "product_base": product_base,
+           "product_main": product_main, "coin_value": struct.unpack_from("<d", f, 24)[0], "type": f[32]}
+    if gift:
+        out.update({"sender": text_of(f[33:44]), "text": text_of(f[44:244])})
+    return out
+
+
+def parse_cash_shop_kind(f):
+    """C1 08 D2 0F: 4 item code (16) | 6 kind (2 or 3)."""
+    need(f, 8, "cash shop item kind")
+    return {"code": u16le(f, 4), "kind": f[6]}
+
+
+def parse_reward_storage_list(f):
+    """C2 4F 00: 5 count | 6 + 28k items: 0 storage type | 1 source | 4 GUID (32) | 8 item (12) |
+    20 AuthCode (32) | 24 expire time (32)."""
+    need(f, 6, "reward storage list", exact=False)
+    count = f[5]
+    need(f, 6 + 28 * count, "reward storage list")
+    return {"items": [{"storage": e[0], "source": e[1], "guid": u32le(e, 4), "item": e[8:20],
+                       "auth": u32le(e, 20), "expire": u32le(e, 24)}
+                      for e in (f[6 + 28 * k:6 + 28 * (k + 1)] for k in range(count))]}
+
+
+PARSERS.update({
+    (0xD2, 0x00): ("cash_shop_on", _empty("cash shop on", 4)),
+    (0xD2, 0x01): ("cash_shop_points", parse_cash_shop_points),
+    (0xD2, 0x02): ("cash_shop_window", parse_cash_shop_result),
+    (0xD2, 0x03): ("cash_shop_bought", parse_cash_shop_result),
+    (0xD2, 0x04): ("cash_shop_gifted", parse_cash_shop_result),
+    (0xD2, 0x06): ("cash_shop_box", parse_cash_shop_box),
+    (0xD2, 0x0B): ("cash_shop_used", parse_cash_shop_result),
+    (0xD2, 0x0C): ("cash_shop_script", parse_cash_shop_versions),
+    (0xD2, 0x0D): ("cash_shop_item", parse_cash_shop_item),
+    (0xD2, 0x0E): ("cash_shop_gift", parse_cash_shop_item),
+    (0xD2, 0x0F): ("cash_shop_kind", parse_cash_shop_kind),
+    (0xD2, 0x15): ("cash_shop_banner", parse_cash_shop_versions),
+    (0x4F, 0x00): ("reward_storage_list", parse_reward_storage_list),
+    (0x4F, 0x05): ("reward_storage_open", parse_cash_shop_result),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
 # ---- the chaos machine (heads 86-88) ---------------------------------------------------------------------------
 
 PLACE_CHAOS_BOX = 3  # the combination box as an item move's source or target kind

@@ -12,6 +12,3 @@ public:
 };
 
 extern CCharUpdateFull g_CharUpdateFull;
-
-// Asks the storage service to switch the user's active warehouse.
-void GDReqSwitchMultiWarehouse(int index, const char* account, int number);

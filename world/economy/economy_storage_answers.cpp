@@ -1,10 +1,5 @@
 #include "world/economy/economy_storage_answers.h"
 
-void DGAnsGiftItemUseCount(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
 void DGAnsEvoCommand(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (economy and player services)
@@ -15,72 +10,7 @@ void DGAnsVyrHelperData(const uint8_t* /*frame*/, int /*size*/)
     // TODO(build): the answer and its effect (economy and player services)
 }
 
-void DGCashShopPointRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGCashShopItemBuyRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGCashShopItemGiftRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGCashShopItemNumRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGCashShopItemUseRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGCashShopPeriodicItemRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
 void DGCashShopRecievePointRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGLuckyCoinCountRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGLuckyCoinRegisterRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGLuckyCoinExchangeRecv(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGAnsVuziruvCaseList(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGAnsVuziruvCaseAddItem(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGAnsVuziruvCaseUseItem(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGResLoadPlayTimeEventInfo(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (economy and player services)
 }
@@ -91,11 +21,6 @@ void DGAnsHuntingRecordInfo(const uint8_t* /*frame*/, int /*size*/)
 }
 
 void DGAnsHuntingRecordInfo_Current(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGAnsWarehouseNumberChange(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (economy and player services)
 }

@@ -1,8 +1,8 @@
 #pragma once
 // The storage answers of the economy and player services: gift and evolution commands, helper data, cash
-// shop, lucky coins, companions, reward storage, play time, hunting records and the multi-warehouse
-// switch (the buy-back and the personal-shop prices answer in their own files). Each takes the whole frame
-// and finds its user itself.
+// shop, lucky coins, companions, reward storage, play time and hunting records (the multi-warehouse switch,
+// the buy-back and the personal-shop prices answer in their own files). Each takes the whole frame and finds
+// its user itself.
 #include <cstdint>
 
 void DGAnsGiftItemUseCount(const uint8_t* frame, int size);
@@ -27,4 +27,3 @@ void DGAnsVuziruvCaseUseItem(const uint8_t* frame, int size);
 void DGResLoadPlayTimeEventInfo(const uint8_t* frame, int size);
 void DGAnsHuntingRecordInfo(const uint8_t* frame, int size);
 void DGAnsHuntingRecordInfo_Current(const uint8_t* frame, int size);
-void DGAnsWarehouseNumberChange(const uint8_t* frame, int size);

@@ -20,6 +20,7 @@
 #include "world/economy/mastery_item_change_option.h"
 #include "world/economy/news_system.h"
 #include "world/economy/online_time_reward.h"
+#include "world/economy/play_guide.h"
 #include "world/economy/play_time_event.h"
 #include "world/economy/restore_item.h"
 #include "world/events/instanced/event_map_integration.h"
@@ -148,7 +149,7 @@ void CConfigArdo::LoadAll()
     g_ItemDropControl.LoadEachMonsterMapBags();
     g_ItemDropControl.LoadDropRates(data("\\Items\\Drops\\ItemDropRateMainControl.dat"));
     gRestoreItemFeature = true; // 23: the sold-item buy-back, never switched off
-    // TODO(build): 24 the play guide "\\Character\\PlayGuide.xml" (economy)
+    g_PlayGuide.LoadPlayGuide(data("\\Character\\PlayGuide.xml")); // 24, start-up only
     g_MasteryItemChangeOption.LoadMasteryChangeOption(data("Items\\MasteryItemChangeOption.xml"));
     // TODO(build): 26 the character update table "Character\\CharacterUpdate.xml" (economy)
     LoadExcellentOptions(data("\\Items\\ExcellentOptions.xml"));

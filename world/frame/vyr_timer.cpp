@@ -5,6 +5,10 @@
 #include "platform/format.h"
 #include "platform/local_time.h"
 #include "world/frame/config_read.h"
+#include "world/economy/cash_shop.h"
+#include "world/economy/news_system.h"
+#include "world/economy/play_time_event.h"
+#include "world/economy/vuziruv_case.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -306,7 +310,11 @@ void CVyrTimer::RunQueueA(int id)
             [](const char* text) { GCNoticeSendAll(text); },
             [] { gObjCloseAllConnections(); },
         });
-        // TODO(build): CCashShop::RemoveExpiredItems, CNotice::Run (economy) before the per-second pass
+        g_CashShop.RemoveExpiredPeriodItems();
+        g_Notice.Tick();
+        for (int i = 0; i < ObjectTableCount(); ++i)
+            if (gObj[i].Connected >= PLAYER_LOGGED)
+                g_PlayTimeEvent.Tick(i);
         gObjSecondProc();
         gConMember.PeriodicReload();
         if (g_GensSystem.AbusingResetTime >= 1)
@@ -317,8 +325,7 @@ void CVyrTimer::RunQueueA(int id)
                                static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup()),
                                [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
         // TODO(build): the castle-siege steps (CCastleSiege::DataRequest, SendCastleStateSync,
-        // CCastleSiegeSync::SendTributeMoney, CCrywolf::SendStateToStorage) and CPlayTimeEvent::Run for every
-        // object with Connected >= 2
+        // CCastleSiegeSync::SendTributeMoney, CCrywolf::SendStateToStorage)
         break;
     }
     case 1003:
@@ -338,6 +345,7 @@ void CVyrTimer::RunQueueA(int id)
         }
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
+        g_VuziruvCase.CheckExpiredItems();
         // The chat commands' automatic resets, later in the same order.
         g_CommandManager.AutoResetTick();
         break;

@@ -6,9 +6,12 @@
 #include "platform/ticks.h"
 #include "world/combat/fruit.h"
 #include "world/combat/stat_focus.h"
+#include "world/economy/cash_shop.h"
+#include "world/economy/cash_shop_protocol.h"
 #include "world/economy/personal_store.h"
 #include "world/economy/pexi_system.h"
 #include "world/economy/restore_item.h"
+#include "world/economy/vuziruv_case.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -383,7 +386,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
     {
         CPersonalStore::RequestStoredPrices(index);
-        // TODO(build): GDReqVuziruvCaseItemList (economy: the reward storage).
+        g_VuziruvCase.GDReqLoadList(index);
         AskStorage(index, 0x4C, 0x01, false);
     }
 
@@ -440,8 +443,10 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
 
     // 29: expired period items leave the inventory.
     RemoveExpiredPeriodItems(obj);
-    // 30-32: TODO(build): the gift-item greeting (economy), GCCashShopVersionSend (economy: the cash shop),
+    // 30-32: TODO(build): the gift-item greeting (economy),
     // EventMapPointIntegration::Get_EventMapEnterCount (instanced events) and the daily-quest status (quests and
     // NPC dialogue).
+    g_CashShop.SendShopSettings(index);
+    GDCashShopPeriodicItemReq(index);
     GDReqLoadRestoreItemListInven(index);
 }

@@ -1,3 +1,4 @@
+#include "world/economy/cash_shop_protocol.h"
 #include "world/links/character_save.h"
 #include "world/economy/pexi_system.h"
 #include "world/links/pet_items.h"
@@ -164,13 +165,14 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDReqSavePexiConditionInfo(&obj);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
     // below: before them GDReqLuckyItemSave (crafting) and GDReqQuestMonKillInfoSave (class quests); after them
-    // GDReqHuntingRecordInfoUserOpenSave and GDReqCashShopPeriodicItemSave
-    // (economy) before the buy-back list below, CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
+    // GDReqHuntingRecordInfoUserOpenSave (economy) before the buy-back list below, CBombHuntMng::GDReqBombHuntSave
+    // (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
     AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
     GDReqSaveEventInvenItem(&obj);
+    GDCashShopPeriodicItemSave(index);
     GDReqSaveRestoreItemListInven(index);
     return 1;
 }

@@ -6,7 +6,7 @@
 #include "platform/ticks.h"
 #include "world/crafting/mix_system.h"
 #include "world/economy/pexi_system.h"
-#include "world/economy/reward_storage.h"
+#include "world/economy/vuziruv_case.h"
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/world/vyr_rummy.h"
@@ -410,7 +410,7 @@ void DeliverMixResult(const Delivery& d, bool socketMix)
     {
         result = 2;
         if (d.o->Type == OBJ_USER)
-            CVuziruvCase::GDReqAddItemToStorage(index, 2, 16, item.m_Code, 30);
+            g_VuziruvCase.GDReqAddItemToStorage(index, VuziruvCaseItemOf(item, 2, 16), 30);
         gLog.LogAdd("[%s][%s][%s]Mix Result Item Insert VuziruvCase - Serial : %lld", d.o->AccountID, d.o->Name, tag,
                     static_cast<long long>(item.m_Serial));
     }

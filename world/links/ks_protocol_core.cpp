@@ -6,6 +6,7 @@
 #include "world/crafting/pentagram_jewel_answers.h"
 #include "world/economy/economy_storage_answers.h"
 #include "world/economy/mine_system.h"
+#include "world/economy/multi_warehouse.h"
 #include "world/economy/personal_store.h"
 #include "world/economy/play_time_event.h"
 #include "world/economy/restore_item.h"
@@ -661,7 +662,7 @@ const LinkRoute kKsRoutes[] = {
     {0xE8, SubAt::Byte3, 0x00, 0x00, kC1Sub, CardInfoLoad, "CVyrRummyMng::DGAnsCardInfoLoad"},
     {0xE8, SubAt::Byte3, 0x20, 0x20, kC1Sub, BombHuntLoad, "CBombHuntMng::DGAnsBombHuntLoad"},
     {0xE9, SubAt::None, 0, 0, kC1Head, DGAnsPShopItemValueInfo, "DGAnsPShopItemValueInfo"},
-    {0xEA, SubAt::ByFrame, 0x04, 0x04, kC1Sub, DGAnsWarehouseNumberChange, "DGAnsWarehouseNumberChange"},
+    {0xEA, SubAt::ByFrame, 0x04, 0x04, kC1Sub, DGAnsSwitchMultiWarehouse, "DGAnsSwitchMultiWarehouse"},
     {0xEF, SubAt::Byte3, 0xFB, 0xFB, kC1Sub, EventMapEnterCount, "DGAnsEventMapEnterCount"},
     {0xEF, SubAt::Byte3, 0xFE, 0xFE, kC1Sub, EventMapInfo, "DG_Ans_EventMapInfo"},
     {0xF1, SubAt::None, 0, 0, kC1Head, DGLoadPexiInvenItem, "DGLoadPexiInvenItem"},

@@ -820,6 +820,20 @@ struct OBJECT_DATA
     int16_t GMDaysLeft = 0;
 
     // play-time block (subsystem 14), cleared when the account is accepted.
+    uint8_t PlayTimeLoaded = 0;
+    uint32_t PlayTimeTick = 0;    // the last pass
+    uint32_t PlayTime = 0;        // seconds played, as the storage service keeps it
+    int32_t PlayTimeUnsaved = 0;  // seconds since the last save
+    uint8_t PlayTimeGrade = 0;
+
+    // (cash shop and lucky coin block, subsystem 14): one storage request of each kind in flight; cleared by
+    // its answer and by the character reset.
+    int32_t CashShopPointPending = 0;
+    int32_t CashShopBuyPending = 0; // a purchase or a gift
+    int32_t CashShopListPending = 0;
+    int32_t CashShopUsePending = 0;
+    int32_t LuckyCoinCountPending = 0;
+    int32_t LuckyCoinPending = 0; // a register or an exchange
 
     // (moves block, world objects)
     uint8_t AttackState = 0;           // cleared when the object is put on another cell

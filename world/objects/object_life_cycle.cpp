@@ -231,12 +231,12 @@ void SendLogoutAnnouncement(const OBJECT_DATA& obj)
             ClientPacketSend(i, &frame, sizeof(frame));
 }
 #pragma pack(push, 1)
-// C1 14 91 03: the account's play time, asked of the storage service.
+// C1 14 79 03: the account's play time, asked of the storage service (its play-time family is head 79).
 struct PlayTimeInfoRequest
 {
     uint8_t c = 0xC1;
     uint8_t size = 20;
-    uint8_t headcode = 0x91;
+    uint8_t headcode = 0x79;
     uint8_t subcode = 0x03;
     int32_t index = 0;
     char account[11] = {};
@@ -372,7 +372,11 @@ int gObjAcceptAccountAuth(int index, const char* account, int userNumber, int db
         std::memcpy(obj.lpUserData->PersonalCode, personalCode, sizeof(obj.lpUserData->PersonalCode));
 
     GJVipStateRequestSend(index);
-    // TODO(build): clear the play-time block of the object once the play-time event keeps one (economy).
+    obj.PlayTimeLoaded = 0;
+    obj.PlayTimeTick = 0;
+    obj.PlayTime = 0;
+    obj.PlayTimeUnsaved = 0;
+    obj.PlayTimeGrade = 0;
     if (g_PlayTimeEvent.IsEnabled())
         PlayTimeInfoRequestSend(index, obj.AccountID);
     return 1;
@@ -533,7 +537,7 @@ int gObjDel(int index)
         std::memcpy(account, obj.AccountID, sizeof(account));
         if (entryState == PLAYER_LOGGED || entryState == PLAYER_PLAYING)
         {
-            // TODO(build): save the play time (economy).
+            g_PlayTimeEvent.GDReqSavePlayTime(index);
             if (obj.m_bMapSvrMoveQuit == 0)
             {
                 GJUserCloseSend(&obj);

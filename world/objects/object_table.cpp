@@ -400,6 +400,8 @@ void gObjResetRecord(int index)
         std::fill(std::begin(o.HarmonyRest), std::end(o.HarmonyRest), 0);
     }
 
+    o.CashShopPointPending = o.CashShopBuyPending = o.CashShopListPending = o.CashShopUsePending = 0;
+    o.LuckyCoinCountPending = o.LuckyCoinPending = 0;
     o.CloseCount = -1;
     o.CloseType = 255;
     o.CloseStarted = 0;

@@ -33,6 +33,10 @@ void USER_DATA::UserDataResetFigures(bool full)
         VipType = 0;
         VipNight = 255;
     }
+    VuziruvCaseLoaded = 0;
+    for (auto& storage : VuziruvCase)
+        for (VUZIRUV_CASE_ENTRY& entry : storage)
+            entry.Clear();
     LastManStandingEntry = 0;
     LastManStandingRoom = 0;
     KnockBackTick = 0;

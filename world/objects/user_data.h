@@ -5,6 +5,7 @@
 #include "platform/critical_section.h"
 #include "world/combat/combo_attack.h"
 #include "world/economy/restore_item_data.h"
+#include "world/economy/vuziruv_case_data.h"
 #include "world/items/item.h"
 #include "world/monsters/evolution_monster_info.h"
 #include "world/quests/user_quest_info.h"
@@ -250,6 +251,10 @@ public:
     uint8_t RestoreListLoaded = 0;  // the stored list was taken in
     uint8_t RestoreWindowOpen = 0;  // the client shows the list
     uint8_t RestoreRequestBusy = 0; // a restore request runs
+
+    // (reward storage block, subsystem 14): storage type 1 in [0], type 2 in [1].
+    uint8_t VuziruvCaseLoaded = 0;
+    VUZIRUV_CASE_ENTRY VuziruvCase[VUZIRUV_CASE_STORAGES][VUZIRUV_CASE_ENTRIES];
     uint8_t BattlefieldRegistered = 0; // registered for the cross-server battlefield
     int32_t GuildStatus = -1;         // 128 master, 64 assistant, 32 battle master, 0 member, -1 none
 

@@ -4,12 +4,16 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
-#include "world/economy/pexi_actions.h"
-#include "world/economy/pexi_system.h"
+#include "world/economy/cash_shop_protocol.h"
+#include "world/economy/lucky_coin.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/personal_store.h"
+#include "world/economy/pexi_actions.h"
+#include "world/economy/pexi_system.h"
+#include "world/economy/play_guide.h"
 #include "world/economy/restore_item.h"
 #include "world/economy/ruud_store.h"
+#include "world/economy/vuziruv_case.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/frame/client_engine.h"
@@ -213,16 +217,27 @@ void GuildMemberList(const uint8_t*, int, int index)
 
 void RewardStorageOpen(const uint8_t*, int, int index)
 {
-    // TODO(build): the reward storage's loaded flag (economy and player services); until it exists the
-    // storage never arrived, so the window stays shut.
-    const bool loaded = false;
-    const uint8_t frame[5] = {0xC1, 0x05, 0x4F, 0x05, static_cast<uint8_t>(loaded ? 0 : 1)};
-    ClientPacketSend(index, frame, sizeof(frame));
-    const OBJECT_DATA& obj = gObj[index];
-    if (loaded)
-        gLog.LogAdd("[Vuziruv Case] (%s)(%s) Open Vuziruv Case.", obj.AccountID, obj.Name);
-    else
-        gLog.LogAdd("[Vuziruv Case] (%s)(%s) Open failed - No info from DB.", obj.AccountID, obj.Name);
+    g_VuziruvCase.CGReqOpen(index);
+}
+
+void LuckyCoinCount(const uint8_t* packet, int length, int index)
+{
+    g_LuckyCoin.CGReqCount(packet, length, index);
+}
+
+void LuckyCoinRegister(const uint8_t* packet, int length, int index)
+{
+    g_LuckyCoin.CGReqRegister(packet, length, index);
+}
+
+void LuckyCoinExchange(const uint8_t* packet, int length, int index)
+{
+    g_LuckyCoin.CGReqExchange(packet, length, index);
+}
+
+void RewardStorageUse(const uint8_t* packet, int length, int index)
+{
+    g_VuziruvCase.CGReqUseItem(packet, length, index);
 }
 
 void GuildCreateWindowClear(const uint8_t*, int, int index)
@@ -599,7 +614,7 @@ const ClientPacketRow kRows[] = {
     {0x4E, 0x11, P, "CPexiSystem::CGReqShowPexi", ROW_ANY, 0, CGReqShowPexi},
     {0x4E, 0x13, P, "CPexiSystem::CGPexiExchangeRecv", ROW_ANY, 0, CGPexiExchangeRecv},
     // reward storage (economy and player services)
-    {0x4F, 0x02, P, "CVuziruvCase::CGReqUseItem", PU, 0, nullptr},
+    {0x4F, 0x02, P, "CVuziruvCase::CGReqUseItem", PU, 0, RewardStorageUse},
     {0x4F, 0x05, P, "reward storage open", PU, 0, RewardStorageOpen},
     // guilds
     {0x50, ROW_NO_SUB, P, "CGGuildRequestRecv", ROW_ANY, 0, CGGuildRequestRecv},
@@ -613,7 +628,8 @@ const ClientPacketRow kRows[] = {
     {0x61, ROW_NO_SUB, P, "CGGuildWarRequestResultRecv", ROW_ANY, 0, CGGuildWarRequestResultRecv},
     {0x66, ROW_NO_SUB, P, "CGGuildViewportInfoRecv", ROW_ANY, 0, CGGuildViewportInfoRecv},
     // play guide, restorable items (economy); chat block list (social systems); lucky items (crafting)
-    {0x6D, 0x00, P, "CGZedorazadPlayGuideOptionButtonClickRecv", ROW_ANY, 0, nullptr},
+    {0x6D, 0x00, P, "CGZedorazadPlayGuideOptionButtonClickRecv", ROW_ANY, 0,
+     CGZedorazadPlayGuideOptionButtonClickRecv},
     {0x6E, 0x01, P, "CGReqBlockChatUserAdd", PU, 0, CGReqBlockChatUserAdd},
     {0x6E, 0x02, P, "CGReqBlockChatUserDel", PU, 0, CGReqBlockChatUserDel},
     {0x6F, 0x00, P, "CRestoreSoldItem::SendRestoreItemList", ROW_ANY, 0, CGReqRestoreItemList},
@@ -704,9 +720,9 @@ const ClientPacketRow kRows[] = {
     {0xBF, 0x00, P, "CGMatchingCancelNoticeRecv", ROW_ANY, 0, CGMatchingCancelNoticeRecv},
     {0xBF, 0x02, P, "CGIllusionSkillRecv", ROW_ANY, 0, CGIllusionSkillRecv},
     {0xBF, 0x05, P, "CGIllusionRewardBoxRecv", ROW_ANY, 0, CGIllusionRewardBoxRecv},
-    {0xBF, 0x0B, P, "CLuckyCoin::CGReqCoinCount", ROW_ANY, 0, nullptr},
-    {0xBF, 0x0C, P, "CLuckyCoin::CGReqCoinRegister", ROW_ANY, 0, nullptr},
-    {0xBF, 0x0D, P, "CLuckyCoin::CGReqCoinExchange", ROW_ANY, 0, nullptr},
+    {0xBF, 0x0B, P, "CLuckyCoin::CGReqCount", ROW_ANY, 0, LuckyCoinCount},
+    {0xBF, 0x0C, P, "CLuckyCoin::CGReqRegister", ROW_ANY, 0, LuckyCoinRegister},
+    {0xBF, 0x0D, P, "CLuckyCoin::CGReqExchange", ROW_ANY, 0, LuckyCoinExchange},
     {0xBF, 0x0E, P, "CGDoppelgangerEnterRecv", ROW_ANY, 0, DoppelgangerEntry},
     {0xBF, 0x17, P, "gObjMoveGate", ROW_ANY, 0, LeaveThroughGate},
     {0xBF, 0x20, P, "CGInvenPetRecv", ROW_ANY, 0, CGInvenPetRecv},
@@ -748,13 +764,13 @@ const ClientPacketRow kRows[] = {
     {0xD1, 0x00, P, "CKanturuEntranceNPC::SendEntranceInfo", ROW_NOT_CASTLE_SIEGE, 0, nullptr},
     {0xD1, 0x01, P, "CKanturuEntranceNPC::MoveToBattleZone", ROW_NOT_CASTLE_SIEGE | PUN, 0, nullptr},
     // the cash shop (economy and player services), only while the shop is enabled
-    {0xD2, 0x01, P, "CCashShop::CGReqPoint", ROW_ANY, 0, nullptr},
-    {0xD2, 0x02, P, "CCashShop::CGReqOpen", ROW_ANY, 0, nullptr},
-    {0xD2, 0x03, P, "CCashShop::CGReqBuy", ROW_ANY, 0, nullptr},
-    {0xD2, 0x04, P, "CCashShop::CGReqGift", ROW_ANY, 0, nullptr},
-    {0xD2, 0x05, P, "CCashShop::CGReqStorageList", ROW_ANY, 0, nullptr},
-    {0xD2, 0x0B, P, "CCashShop::CGReqUseStorageItem", ROW_ANY, 0, nullptr},
-    {0xD2, 0x0F, P, "CCashShop::CGReqItemPeriod", ROW_ANY, 0, nullptr},
+    {0xD2, 0x01, P, "CGCashShopPointReq", ROW_ANY, 0, CGCashShopPointReq},
+    {0xD2, 0x02, P, "CGCashShopOpen", ROW_ANY, 0, CGCashShopOpen},
+    {0xD2, 0x03, P, "CGCashShopItemBuy", ROW_ANY, 0, CGCashShopItemBuy},
+    {0xD2, 0x04, P, "CGCashShopItemGift", ROW_ANY, 0, CGCashShopItemGift},
+    {0xD2, 0x05, P, "CGCashShopItemList", ROW_ANY, 0, CGCashShopItemList},
+    {0xD2, 0x0B, P, "CGCashShopItemUse", ROW_ANY, 0, CGCashShopItemUse},
+    {0xD2, 0x0F, P, "CGCashShopItemKind", ROW_ANY, 0, CGCashShopItemKind},
     {0xD3, ROW_NO_SUB, P, "CGMultiSkillAttackRecv", ROW_ANY, 0, CGMultiSkillAttackRecv},
     {0xD7, ROW_NO_SUB, P, "CGPathMoveRecv", ROW_ANY, 0, CGPathMoveRecv},
     // the devil square final and the DSN entries (instanced events, service links)

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/economy/char_update_full.h"
+#include "world/economy/multi_warehouse.h"
 #include "world/economy/custom_gift_item.h"
 #include "world/economy/custom_attack.h"
 #include "world/economy/grand_reset.h"
