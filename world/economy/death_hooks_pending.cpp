@@ -1,7 +1,6 @@
 // The player-service operations that experience and death call; they come with the economy and player
 // services.
 #include "world/economy/cash_shop.h"
-#include "world/economy/hunting_record.h"
 #include "world/economy/pexi_system.h"
 #include "world/economy/play_guide.h"
 
@@ -20,11 +19,6 @@ void CPexiSystem::CountMonsterKill(OBJECT_DATA* /*obj*/, int /*monsterClass*/)
 void CPexiSystem::CheckPexiConditionLevel(OBJECT_DATA* /*obj*/)
 {
     // TODO(build): CPexiSystem::CheckPexiConditionLevel comes with the companions.
-}
-
-void CHuntingRecord::AddHuntingExp(int /*user*/, int /*monsterClass*/, int64_t /*experience*/)
-{
-    // TODO(build): CHuntingRecord::AddHuntingExp comes with the hunting records.
 }
 
 bool CCashShop::IsCashItem(int /*code*/)

@@ -5,16 +5,6 @@ void DGAnsGiftItemUseCount(const uint8_t* /*frame*/, int /*size*/)
     // TODO(build): the answer and its effect (economy and player services)
 }
 
-void DGAnsEvoCommand(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGAnsVyrHelperData(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
 void DGCashShopPointRecv(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (economy and player services)
@@ -96,16 +86,6 @@ void DGAnsVuziruvCaseUseItem(const uint8_t* /*frame*/, int /*size*/)
 }
 
 void DGResLoadPlayTimeEventInfo(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGAnsHuntingRecordInfo(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (economy and player services)
-}
-
-void DGAnsHuntingRecordInfo_Current(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (economy and player services)
 }

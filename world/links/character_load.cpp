@@ -6,8 +6,10 @@
 #include "platform/ticks.h"
 #include "world/combat/fruit.h"
 #include "world/combat/stat_focus.h"
+#include "world/economy/hunting_record.h"
 #include "world/economy/personal_store.h"
 #include "world/economy/restore_item.h"
+#include "world/economy/vyr_helper.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -358,7 +360,9 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // (boss zones and scheduled events).
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
         g_FereaBossZone.SendZoneInfoToUser(index);
-    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData, GDReqLoadPexiInventory (economy).
+    // TODO(build): GDReqCashShopPoint before the helper data and GDReqLoadPexiInventory after it (economy: the
+    // cash shop, the companions).
+    VYRHelper::GDReqLoadData(index);
     gMasterLevelSystem.GCMasterInfoSend(&obj);
     gMasterLevelSkillTreeSystem.GCMasterSkillListSend(index);
     GCSkillListSend(index);
@@ -428,8 +432,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         SendEventWindow(index, 4);
     // TODO(build): event-window codes 6 and 7 and C1 FA A4 by their switches (the features that own them).
     SendBytes(index, {0xC1, 0x05, 0x49, 0x00, 0x00});
-    // 28: TODO(build): GDReqHuntingRecordInfoUserOpen (economy) after the specialisation slots.
     GCStatSpecializeInfoSend(&obj);
+    CHuntingRecord::GDReqHuntingRecordInfoUserOpen(index);
     if (gConfigread.ReconnectSystem == 0)
         GCRandomBlockSend(index);
 

@@ -3,6 +3,7 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "world/economy/hunting_record.h"
 #include "world/economy/restore_item.h"
 #include "world/frame/client_engine.h"
 #include "world/items/item.h"
@@ -159,12 +160,13 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDSetPetItemInfo(index, 0);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
     // below: before them GDReqLuckyItemSave (crafting), GDReqQuestMonKillInfoSave and GDReqQuestExpAllInfoSave
-    // (quests); after them the event-inventory save
-    // GDReqHuntingRecordInfoUserOpenSave and GDReqCashShopPeriodicItemSave
-    // (economy) before the buy-back list below, CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
+    // (quests); after them the event-inventory save and, after the hunting record's,
+    // GDReqCashShopPeriodicItemSave (economy) before the buy-back list below, CBombHuntMng::GDReqBombHuntSave (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
+    g_HuntingRecord.GDReqHuntingRecordInfoSave(index);
+    CHuntingRecord::GDReqHuntingRecordInfoUserOpenSave(index);
     GDReqSaveRestoreItemListInven(index);
     return 1;
 }
