@@ -100,20 +100,23 @@ HuntingRecordEntry* RunningEntry(OBJECT_DATA& o, int count)
     return nullptr;
 }
 
-// The monster hooks: the running entry when the user records and the monster's class counts.
-HuntingRecordEntry* MonsterHookEntry(const CHuntingRecord& r, int user, int monster, OBJECT_DATA*& o)
-{
-    o = Recording(user);
-    if (o == nullptr || !gObjIndexInRange(monster) || r.IsIgnoredMonster(gObj[monster].Class))
-        return nullptr;
-    return RunningEntry(*o, kMonsterHookEntries);
-}
-
 void KeepHighAndLow(int32_t& high, int32_t& low, int32_t amount)
 {
     high = std::max(high, amount);
     if (low == 0 || amount < low)
         low = amount;
+}
+
+// The monster hooks: a positive amount goes into the running entry when the user records and the monster's class
+// counts.
+template <class Apply> void MonsterHook(int user, int monster, int amount, Apply apply)
+{
+    OBJECT_DATA* o = Recording(user);
+    if (o == nullptr || amount <= 0 || !gObjIndexInRange(monster) ||
+        g_HuntingRecord.IsIgnoredMonster(gObj[monster].Class))
+        return;
+    if (HuntingRecordEntry* e = RunningEntry(*o, kMonsterHookEntries))
+        apply(*e, State(*o).Summary, amount);
 }
 
 void PutBE64(uint8_t* at, int64_t value)
@@ -284,56 +287,40 @@ void CHuntingRecord::AddHealingAmount(int user, int amount)
 
 void CHuntingRecord::AddKillCount(int user, int monster)
 {
-    OBJECT_DATA* o = nullptr;
-    if (HuntingRecordEntry* e = MonsterHookEntry(*this, user, monster, o))
-    {
-        ++e->MonsterKillCount;
-        ++State(*o).Summary.Kills;
-    }
+    MonsterHook(user, monster, 1, [](HuntingRecordEntry& e, HuntingSummary& s, int) {
+        ++e.MonsterKillCount;
+        ++s.Kills;
+    });
 }
 
 void CHuntingRecord::AddAttackDamage(int user, int monster, int damage)
 {
-    OBJECT_DATA* o = nullptr;
-    if (damage <= 0)
-        return;
-    if (HuntingRecordEntry* e = MonsterHookEntry(*this, user, monster, o))
-    {
-        e->NormalDamage += damage;
-        KeepHighAndLow(e->MaxNormalDamage, e->MinNormalDamage, damage);
-        State(*o).Summary.NormalDamage += damage;
-    }
+    MonsterHook(user, monster, damage, [](HuntingRecordEntry& e, HuntingSummary& s, int amount) {
+        e.NormalDamage += amount;
+        KeepHighAndLow(e.MaxNormalDamage, e.MinNormalDamage, amount);
+        s.NormalDamage += amount;
+    });
 }
 
 void CHuntingRecord::AddElementalDamage(int user, int monster, int damage)
 {
-    OBJECT_DATA* o = nullptr;
-    if (damage <= 0)
-        return;
-    if (HuntingRecordEntry* e = MonsterHookEntry(*this, user, monster, o))
-    {
-        e->PentagramDamage += damage;
-        KeepHighAndLow(e->MaxPentagramDamage, e->MinPentagramDamage, damage);
-        State(*o).Summary.PentagramDamage += damage;
-    }
+    MonsterHook(user, monster, damage, [](HuntingRecordEntry& e, HuntingSummary& s, int amount) {
+        e.PentagramDamage += amount;
+        KeepHighAndLow(e.MaxPentagramDamage, e.MinPentagramDamage, amount);
+        s.PentagramDamage += amount;
+    });
 }
 
 void CHuntingRecord::AddDamageTaken(int user, int monster, int damage)
 {
-    OBJECT_DATA* o = nullptr;
-    if (damage <= 0)
-        return;
-    if (HuntingRecordEntry* e = MonsterHookEntry(*this, user, monster, o))
-        e->GetNormalAccrueDamage += damage;
+    MonsterHook(user, monster, damage,
+                [](HuntingRecordEntry& e, HuntingSummary&, int amount) { e.GetNormalAccrueDamage += amount; });
 }
 
 void CHuntingRecord::AddElementalDamageTaken(int user, int monster, int damage)
 {
-    OBJECT_DATA* o = nullptr;
-    if (damage <= 0)
-        return;
-    if (HuntingRecordEntry* e = MonsterHookEntry(*this, user, monster, o))
-        e->GetPentagramAccrueDamage += damage;
+    MonsterHook(user, monster, damage,
+                [](HuntingRecordEntry& e, HuntingSummary&, int amount) { e.GetPentagramAccrueDamage += amount; });
 }
 
 void CHuntingRecord::SecondTick(int user)

@@ -65,14 +65,6 @@ protected:
         ASSERT_TRUE(t.LoadInto(MapC[0], dir_, 0));
     }
     void Learn(int skill) { gObj[kUser].Magic[0].Fill(skill, 1); }
-    std::vector<std::string> Notices(int index) const
-    {
-        std::vector<std::string> out;
-        for (const SentFrame& s : sent_)
-            if (s.index == index && s.frame.size() > 13 && s.frame[0] == 0xC1 && s.frame[2] == 0x0D)
-                out.emplace_back(reinterpret_cast<const char*>(s.frame.data() + 13));
-        return out;
-    }
     static std::string Text(int number) { return gLanguage.GetText(number); }
     // The monster seen by the user at that cell.
     void SeenMonster(int index, int x, int y)
