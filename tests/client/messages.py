@@ -1507,6 +1507,33 @@ PARSERS.update({
     (0x6F, 0x00): ("restore_list", parse_restore_list),
     (0x6F, 0x02): ("restore_result", parse_restore_result),
 })
+
+# ---- the helper macro and the hunting record
+
+def helper_start_stop(stop: bool) -> bytes:
+    """C1 05 BF 51: 4 0 start, any other value stop."""
+    return bytes([0xC1, 0x05, 0xBF, 0x51, 1 if stop else 0])
+
+
+def parse_helper_state(f):
+    """C1 10 BF 51: 4 stage (32) | 8 state (32: 0 running, 1 stopped or refused, 2 zen ran out) | 12 zen (32)."""
+    need(f, 16, "helper state")
+    return {"stage": u32le(f, 4), "state": u32le(f, 8), "zen": u32le(f, 12)}
+
+
+def parse_hunting_summary(f):
+    """C1 28 EC 55: 4 seconds (32) | 8 normal damage (64) | 16 elemental damage (64) | 24 healing (32) |
+    28 kills (32) | 32 experience (64, most significant byte first)."""
+    need(f, 40, "hunting summary")
+    return {"seconds": u32le(f, 4), "normal": struct.unpack_from("<q", f, 8)[0], "heal": u32le(f, 24),
+            "kills": u32le(f, 28), "exp": struct.unpack_from(">q", f, 32)[0]}
+
+
+PARSERS.update({
+    (0xBF, 0x51): ("helper_state", parse_helper_state),
+    (0xEC, 0x55): ("hunting_summary", parse_hunting_summary),
+})
+
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 

@@ -97,14 +97,3 @@ float CDefaultClassInfo::GetEnergyToMana(int characterClass) const
     return r != nullptr ? r->EnergyToMana : 0.0f;
 }
 
-int32_t CDefaultClassInfo::GetMaxAttackSpeed(int /*characterClass*/) const
-{
-    // TODO(build): the class's speed caps of the class table (combat).
-    return 0;
-}
-
-int32_t CDefaultClassInfo::GetMaxMagicSpeed(int /*characterClass*/) const
-{
-    // TODO(build): the class's speed caps of the class table (combat).
-    return 0;
-}

@@ -48,9 +48,6 @@ public:
     int32_t GetDefaultStat(int characterClass, int statCode) const;
     // The record of a class, or null outside 0-7.
     const DefaultClassRecord* Get(int characterClass) const;
-    // The class's maximum attack and magic speed; 0 while the table has none (no cap).
-    int32_t GetMaxAttackSpeed(int characterClass) const;
-    int32_t GetMaxMagicSpeed(int characterClass) const;
 
     float GetVitalityToLife(int characterClass) const;
     float GetEnergyToMana(int characterClass) const;

@@ -788,6 +788,11 @@ std::vector<int> PeriodPositions(const OBJECT_DATA& o)
 
 void CGCashShopPointReq(const uint8_t*, int, int index)
 {
+    GDReqCashShopPoint(index);
+}
+
+void GDReqCashShopPoint(int index)
+{
     OBJECT_DATA* o = RequestUser(index);
     if (o == nullptr || !ShopEnabled() || o->CashShopPointPending != 0)
         return;

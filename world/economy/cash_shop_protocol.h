@@ -10,6 +10,8 @@ constexpr uint8_t CASHSHOP_WINDOW_KIND = 18;
 
 // Client handlers (D2 01, 02, 03, 04, 05, 0B, 0F).
 void CGCashShopPointReq(const uint8_t* packet, int length, int index);
+// Asks the storage service for the balances (at log-in and on the client's request); one at a time.
+void GDReqCashShopPoint(int index);
 void CGCashShopOpen(const uint8_t* packet, int length, int index);
 void CGCashShopItemBuy(const uint8_t* packet, int length, int index);
 void CGCashShopItemGift(const uint8_t* packet, int length, int index);

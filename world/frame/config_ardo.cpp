@@ -12,6 +12,7 @@
 #include "world/drops/item_drop_control.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/drops/monster_item_drop_by_condition.h"
+#include "world/economy/char_update_full.h"
 #include "world/economy/character_speed_limit.h"
 #include "world/economy/custom_attack.h"
 #include "world/economy/custom_gift_item.h"
@@ -151,7 +152,7 @@ void CConfigArdo::LoadAll()
     gRestoreItemFeature = true; // 23: the sold-item buy-back, never switched off
     g_PlayGuide.LoadPlayGuide(data("\\Character\\PlayGuide.xml")); // 24, start-up only
     g_MasteryItemChangeOption.LoadMasteryChangeOption(data("Items\\MasteryItemChangeOption.xml"));
-    // TODO(build): 26 the character update table "Character\\CharacterUpdate.xml" (economy)
+    g_CharUpdateFull.LoadCharacterUpdate(data("Character\\CharacterUpdate.xml"));
     LoadExcellentOptions(data("\\Items\\ExcellentOptions.xml"));
     LoadMasteryItemExtOption(data("Items\\MasteryItemExtOptionSet.xml"));
     gFormulaData.LoadData(data("Character\\FormulaData.xml"));

@@ -8,10 +8,12 @@
 #include "world/combat/stat_focus.h"
 #include "world/economy/cash_shop.h"
 #include "world/economy/cash_shop_protocol.h"
+#include "world/economy/hunting_record.h"
 #include "world/economy/personal_store.h"
 #include "world/economy/pexi_system.h"
 #include "world/economy/restore_item.h"
 #include "world/economy/vuziruv_case.h"
+#include "world/economy/vyr_helper.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -364,7 +366,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // (boss zones and scheduled events).
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
         g_FereaBossZone.SendZoneInfoToUser(index);
-    // TODO(build): GDReqCashShopPoint, GDReqVyrHelperData (economy II and the helper, issues 50 and 53).
+    GDReqCashShopPoint(index);
+    VYRHelper::GDReqLoadData(index);
     GDReqLoadPexiInventory(&obj);
     gMasterLevelSystem.GCMasterInfoSend(&obj);
     gMasterLevelSkillTreeSystem.GCMasterSkillListSend(index);
@@ -436,8 +439,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         SendEventWindow(index, 4);
     // TODO(build): event-window codes 6 and 7 and C1 FA A4 by their switches (the features that own them).
     SendBytes(index, {0xC1, 0x05, 0x49, 0x00, 0x00});
-    // 28: TODO(build): GDReqHuntingRecordInfoUserOpen (economy) after the specialisation slots.
     GCStatSpecializeInfoSend(&obj);
+    CHuntingRecord::GDReqHuntingRecordInfoUserOpen(index);
     if (gConfigread.ReconnectSystem == 0)
         GCRandomBlockSend(index);
 

@@ -5,6 +5,7 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "world/economy/hunting_record.h"
 #include "world/economy/restore_item.h"
 #include "world/frame/client_engine.h"
 #include "world/items/item.h"
@@ -165,13 +166,14 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDReqSavePexiConditionInfo(&obj);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
     // below: before them GDReqLuckyItemSave (crafting) and GDReqQuestMonKillInfoSave (class quests); after them
-    // GDReqHuntingRecordInfoUserOpenSave (economy) before the buy-back list below, CBombHuntMng::GDReqBombHuntSave
-    // (boss zones), CPentagramSystem::GDSavePentagramJewelInfo
+    // CBombHuntMng::GDReqBombHuntSave (boss zones) before the buy-back list below, CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
     AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
     GDReqSaveEventInvenItem(&obj);
+    g_HuntingRecord.GDReqHuntingRecordInfoSave(index);
+    CHuntingRecord::GDReqHuntingRecordInfoUserOpenSave(index);
     GDCashShopPeriodicItemSave(index);
     GDReqSaveRestoreItemListInven(index);
     return 1;

@@ -738,8 +738,8 @@ struct OBJECT_DATA
     float JewelryWearMargin = 0;
     uint8_t WarehouseExpansion = 0; // open warehouse extensions, 0 or 1
     int32_t WarehouseOpen = 0;
-    int32_t OffLevel = 0;
-    int32_t OffLevelCountdown = 0;
+    int32_t OffLevel = 0;          // offline levelling: 0 online, 1 offline (no client connection), 2 ending
+    int32_t OffLevelCountdown = 0; // per-second passes left before an ending character is removed
     int32_t ChatBlockIndex = 0;
     int32_t BossZoneSeconds = 0;
 
@@ -844,6 +844,11 @@ struct OBJECT_DATA
     int32_t BuffFieldOwner = -1; // of a buff field (Attribute 65): the user who placed it, -1 none
     // (attack block, subsystem 8): what attack resolution reads and keeps between hits.
     int32_t AutoAttackOn = 0;              // the automatic attack runs (economy)
+    // (automatic attack block, subsystem 14)
+    int32_t AutoAttackTicksLeft = 0;       // object ticks left; 0 no limit
+    int32_t AutoAttackSkill = 0;           // the skill chosen at the start
+    uint32_t AutoAttackLastTick = 0;       // the last attack attempt
+    uint32_t AutoBuffLastTick = 0;         // the last buff cycle
     uint8_t MacroActive = 0;               // the automatic-play macro runs; a move stops it
     uint8_t AttackMode = 0;                // 8: attack with the auto-attack skill, 9: show skill 3 after each hit
     uint8_t CastleSide = 0;                // the castle-siege side, 0 none

@@ -157,7 +157,7 @@ void CommonTail(const Hit& h, bool huntingCounted)
     if (v.Class == 746)
         tell(v.WatcherList);
     if (h.killer.Type == OBJ_USER && !huntingCounted)
-        g_HuntingRecord.AddAttackDamage(h.killer.m_Index, v.m_Index, h.damage & 0xFFFF);
+        g_HuntingRecord.AddAttackDamage(h.killer.m_Index, v.m_Index, h.damage);
 }
 
 // The killing blow; true when the hunting record got the damage already.

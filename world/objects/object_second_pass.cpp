@@ -7,6 +7,7 @@
 #include "world/economy/hunting_record.h"
 #include "world/economy/offline_trade.h"
 #include "world/economy/pexi_system.h"
+#include "world/economy/vyr_helper.h"
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/siege/crywolf.h"
 #include "world/events/siege/siege_npcs.h"
@@ -271,10 +272,8 @@ void UserSecondStep(OBJECT_DATA& o, int i)
         const uint8_t frame[4] = {0xC1, 0x04, 0xFA, 0xA6};
         ClientPacketSend(i, frame, sizeof(frame));
     }
-    // TODO(build): the hunting record's flag and its 1000 ms stamp (economy fields) gate this step
-    g_HuntingRecord.Step(i);
-    // TODO(build): the auto-hunting macro charge (gauge, minute counter, the charge (Level + master level) x 50
-    // every fifth minute, GCMacroChargeSend and "Macro reduces Money : ..."): the macro fields come with the economy
+    g_HuntingRecord.SecondTick(i);
+    VYRHelper::MinuteStep(o);
     if (gUseCharacterAutoRecuperationSystem != 0 && o.Level <= gCharacterRecuperationMaxLevel)
         gObjNewcomerRest(&o);
     gObjShieldRegen(&o);

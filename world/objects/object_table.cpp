@@ -598,7 +598,10 @@ void gObjResetRecord(int index)
     o.BossZoneSeconds = 0;
     o.LifeRegenBonus2 = o.ManaRegenBonus2 = 0;
     o.BPCostIncrease = 0;
-    o.AutoAttackOn = 0;
+    o.AutoAttackOn = o.AutoAttackTicksLeft = o.AutoAttackSkill = 0;
+    o.AutoAttackLastTick = o.AutoBuffLastTick = 0;
+    o.HuntingRecordWindow = 0;
+    o.HuntingRecordOpen = 255; // not loaded: never stored
     o.MacroActive = o.AttackMode = o.CastleSide = 0;
     o.AttackCount = 0;
     o.SkillInUse = 0;

@@ -262,7 +262,7 @@ void gObjTick()
             {
                 gObjDrainSkillTick(&o);
                 gObjProcessMessages(&o);
-                g_CustomAttack.TickProc(&o);
+                g_CustomAttack.Tick(&o);
                 gObjSetViewFrustum(o.X, o.Y, i);
                 if (!IsBot(o))
                 {

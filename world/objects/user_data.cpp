@@ -52,6 +52,10 @@ void USER_DATA::UserDataResetFigures(bool full)
     BotId = 0;
     FeatureIndex16 = -1;
     DrainSkillA = {};
+    Hunting = {};
+    HelperStage = 0;
+    HelperMinutes = 0;
+    HelperLastTick = 0;
     DrainSkillB = {};
     ElfAttackBuffBonus = ElfDefenseBuffBonus = 0;
     BPRegenBonus = 0;

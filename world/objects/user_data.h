@@ -4,6 +4,7 @@
 // other subsystems are marked where they stand; their owners add their fields there.
 #include "platform/critical_section.h"
 #include "world/combat/combo_attack.h"
+#include "world/economy/hunting_record.h"
 #include "world/economy/restore_item_data.h"
 #include "world/economy/vuziruv_case_data.h"
 #include "world/items/item.h"
@@ -137,6 +138,12 @@ public:
     int32_t KillListNext = 0;   // the next kill-list slot to fill (0-9)
     uint64_t KillListTime = 0;  // when the kill list was last emptied
     uint8_t MiningFlag = 0;  // 1 while the user holds a twinkle in a successful stage
+    // (hunting record block, subsystem 14)
+    HuntingRecordState Hunting;
+    // (helper macro block, subsystem 14): the running flag is OBJECT_DATA::MacroActive.
+    uint16_t HelperStage = 0;    // minutes of running, at most 1000; told to the client
+    int32_t HelperMinutes = 0;   // minutes since the start, for the zen charge
+    uint32_t HelperLastTick = 0; // the last minute step
 
     uint32_t EnterTick = 0;
     CriticalSection Lock1;

@@ -717,11 +717,8 @@ void gObjViewportListProtocol(int index)
             const CMapItem* item = MapItemOf(o, e.index);
             if (item != nullptr)
             {
-                if (o.OffLevel != 0)
-                {
-                    // TODO(build): the automatic-attack flag of the user (economy) offers the item as well
-                    g_CustomAttack.AutoPickUp(index, e.index);
-                }
+                if (o.OffLevel != 0 || o.AutoAttackOn != 0)
+                    g_CustomAttack.CheckPickUp(index, *item, e.index);
                 if (!item->IsFree())
                     AddItemRecord(out.items, *item, e.index, item->State == MAP_ITEM_STATE_NEW);
             }

@@ -115,7 +115,7 @@ void GCElementalDamageSend(int attacker, int target, int damage, uint8_t element
     if (gObj[attacker].Type == OBJ_MONSTER && damage >= 1 && IsUser(to))
         g_HuntingRecord.AddElementalDamageTaken(to, attacker, damage);
     if (gObj[to].Type == OBJ_MONSTER && damage > 0 && IsUser(attacker))
-        g_HuntingRecord.AddElementalAttackDamage(attacker, to, damage);
+        g_HuntingRecord.AddElementalDamage(attacker, to, damage);
     if (IsUser(attacker))
         ClientPacketSend(attacker, frame, sizeof(frame));
 }

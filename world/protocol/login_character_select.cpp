@@ -261,7 +261,7 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
         CloseClient(index);
         return;
     }
-    g_CustomAttack.CloseOfflineSession(account);
+    g_CustomAttack.ReleaseOfflineCharacter(account);
 
     OBJECT_DATA& obj = gObj[index];
     if (obj.Connected != PLAYER_CONNECTED)

@@ -5,6 +5,7 @@
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
 #include "world/economy/cash_shop_protocol.h"
+#include "world/economy/hunting_record.h"
 #include "world/economy/lucky_coin.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/personal_store.h"
@@ -14,6 +15,7 @@
 #include "world/economy/restore_item.h"
 #include "world/economy/ruud_store.h"
 #include "world/economy/vuziruv_case.h"
+#include "world/economy/vyr_helper.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/frame/client_engine.h"
@@ -675,7 +677,7 @@ const ClientPacketRow kRows[] = {
     {0xAA, 0x03, P, "CNewPVP::LeaveDuel", ROW_ANY, 0, DuelLeave},
     {0xAA, 0x07, P, "CNewPVP::JoinChannel", ROW_ANY, 0, DuelWatch},
     {0xAA, 0x09, P, "CNewPVP::LeaveChannel", ROW_ANY, 0, DuelWatchEnd},
-    {0xAE, ROW_NO_SUB, P, "VyrHelper::CGReqSaveMacro", ROW_ANY, 0, nullptr}, // economy and player services
+    {0xAE, ROW_NO_SUB, P, "VYRHelper::CGReqSaveData", ROW_ANY, 0, VYRHelper::CGReqSaveData},
     // chaos castle, its survival tournament, doppelganger and the battlefield window (instanced events)
     {0xAF, 0x01, P, "CGChaosCastleEntryRecv", ROW_ANY, 0, CGChaosCastleEntryRecv},
     {0xAF, 0x02, P, "CGChaosCastlePositionRecv", ROW_ANY, 0, CGChaosCastlePositionRecv},
@@ -726,7 +728,7 @@ const ClientPacketRow kRows[] = {
     {0xBF, 0x0E, P, "CGDoppelgangerEnterRecv", ROW_ANY, 0, DoppelgangerEntry},
     {0xBF, 0x17, P, "gObjMoveGate", ROW_ANY, 0, LeaveThroughGate},
     {0xBF, 0x20, P, "CGInvenPetRecv", ROW_ANY, 0, CGInvenPetRecv},
-    {0xBF, 0x51, P, "VyrHelper::CGReqStartStop", ROW_ANY, 0, nullptr},
+    {0xBF, 0x51, P, "VYRHelper::CGReqStartStop", ROW_ANY, 0, VYRHelper::CGReqStartStop},
     {0xBF, 0x6A, P, "CGIllusionRelicActionRecv", ROW_ANY, 0, CGIllusionRelicActionRecv},
     {0xBF, 0x6B, P, "CIllusionTempleProcess_Renewal::DropITR_RewardBox", ROW_ANY, 0, nullptr},
     {0xBF, 0x70, P, "CG_Req_Enter_ITR", ROW_ANY, 0, CG_Req_Enter_ITR},
@@ -804,10 +806,10 @@ const ClientPacketRow kRows[] = {
     {0xEC, 0x27, P, "GCSendAllItemInfo", ROW_ANY, 0, nullptr},
     {0xEC, 0x31, P, "CPersonalStore::SearchShopsRecv", ROW_ANY, 0, CPersonalStore::SearchShopsRecv},
     {0xEC, 0x33, P, "personal-shop contact log", ROW_ANY, 0, ShopContactLog},
-    {0xEC, 0x50, P, "CHuntingRecord::CGReqRecordInfo", ROW_ANY, 0, nullptr},
+    {0xEC, 0x50, P, "CHuntingRecord::CGReqWindow", ROW_ANY, 0, CHuntingRecord::CGReqWindow},
     {0xEC, 0x51, P, "hunting record window close", PU, 0, HuntingRecordClose},
-    {0xEC, 0x52, P, "CHuntingRecord::CGReqSetOpen", ROW_ANY, 0, nullptr},
-    {0xEC, 0x54, P, "CHuntingRecord::CGReqOpenState", ROW_ANY, 0, nullptr},
+    {0xEC, 0x52, P, "CHuntingRecord::CGReqSetOpen", ROW_ANY, 0, CHuntingRecord::CGReqSetOpen},
+    {0xEC, 0x54, P, "CHuntingRecord::CGReqGetOpen", ROW_ANY, 0, CHuntingRecord::CGReqGetOpen},
     // guild and party matching
     {0xED, 0x00, P, "GDReqGuildMatchingList", PU, 0, CGGuildMatchingListRecv},
     {0xED, 0x01, P, "GDReqGuildMatchingListSearchWord", PU, 0, CGGuildMatchingSearchRecv},

@@ -1,7 +1,7 @@
 #include "world/protocol/status_senders.h"
 
 #include "common/log.h"
-#include "world/combat/default_class_info.h"
+#include "world/economy/character_speed_limit.h"
 #include "world/combat/exp_manager.h"
 #include "world/combat/extended_figures.h"
 #include "world/frame/client_engine.h"
@@ -88,11 +88,6 @@ void PriceListSend(OBJECT_DATA* lpObj, uint8_t sub, const CItem* items, int coun
     PutBE16(frame.data() + 1, static_cast<int>(frame.size()));
     ClientPacketSend(lpObj->m_Index, frame.data(), static_cast<int>(frame.size()));
 }
-
-int Capped(int value, int cap)
-{
-    return cap > 0 ? std::min(value, cap) : value;
-}
 } // namespace
 
 void GCMasterLevelUpSend(OBJECT_DATA* lpObj)
@@ -159,11 +154,11 @@ void GCCharacterInfoRefreshSend(OBJECT_DATA* lpObj)
         return;
     if (lpObj->Type == OBJ_USER)
     {
+        // Each speed lowered to its class's limit; a class without a row is told 0.
+        const CharacterSpeedLimitRow limit = CharacterSpeedLimit(lpObj->Class);
         uint8_t frame[0x0C] = {0xC1, 0x0C, 0xEC, 0x30};
-        PutLE32(frame + 4, static_cast<uint32_t>(
-                               Capped(lpObj->AttackSpeed, gDefaultClassInfo.GetMaxAttackSpeed(lpObj->Class))));
-        PutLE32(frame + 8,
-                static_cast<uint32_t>(Capped(lpObj->MagicSpeed, gDefaultClassInfo.GetMaxMagicSpeed(lpObj->Class))));
+        PutLE32(frame + 4, static_cast<uint32_t>(std::min<int32_t>(lpObj->AttackSpeed, limit.AttackSpeed)));
+        PutLE32(frame + 8, static_cast<uint32_t>(std::min<int32_t>(lpObj->MagicSpeed, limit.MagicSpeed)));
         ClientPacketSend(lpObj->m_Index, frame, sizeof(frame));
     }
     ExtendedCharacterFigures figures;

@@ -3,6 +3,8 @@
 // TODO(build): the loaders below are empty until the quests and NPC dialogue are built.
 #include <string>
 
+struct OBJECT_DATA;
+
 class CQuestInfo
 {
 public:
@@ -18,6 +20,8 @@ public:
     // counters of the top damage dealer.
     void OnQuestMonsterKill(int monsterIndex, int killerIndex);
     void OnThirdQuestMonsterKill(int monsterIndex);
+    // Gives the class-quest reward of that kind (class change, points, skills).
+    void ApplyQuestClearReward(OBJECT_DATA* obj, int rewardKind);
 };
 
 extern CQuestInfo g_QuestInfo;

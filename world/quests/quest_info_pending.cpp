@@ -15,3 +15,8 @@ void CQuestInfo::OnThirdQuestMonsterKill(int /*monsterIndex*/)
 {
     // TODO(build): the class quests' third-stage counters come with the quests and NPC dialogue.
 }
+
+void CQuestInfo::ApplyQuestClearReward(OBJECT_DATA* /*obj*/, int /*rewardKind*/)
+{
+    // TODO(build): the class-quest rewards come with the quests and NPC dialogue (issue 58).
+}

@@ -430,7 +430,8 @@ Outcome ThirdClass(CommandCall& call)
         CommandNotice(u, "You are already 3class.");
         return Stopped;
     }
-    if (u.m_IfState.use != 0 || u.Teleport != 0 || u.RegenOk != 0 || u.OffTrade != 0 || u.OffLevel != 0)
+    if (u.m_IfState.use != 0 || u.Teleport != 0 || u.RegenOk != 0 || u.PersonalShopOpen != 0 || u.OffTrade != 0 ||
+        u.OffLevel != 0)
         return Stopped;
     uint8_t frame[18] = {0xC1, 18, 0x0F, 0x02};
     PutLE16(frame + 4, static_cast<uint16_t>(u.m_Index));

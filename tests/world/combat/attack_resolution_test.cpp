@@ -3,6 +3,7 @@
 // and the object messages that return damage.
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/damage_flags.h"
+#include "world/economy/custom_attack.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/objects/object_messages.h"
 #include "world/protocol/attack_requests.h"
@@ -87,6 +88,14 @@ TEST_F(AttackResolutionTest, AHitBetweenPlayersIsSeenByBoth)
     EXPECT_DOUBLE_EQ(O(kTarget).Life, 1000.0 - damage);
 }
 
+// The immortal switch protects a character whose player has left, not one whose player is there to fight back.
+TEST_F(AttackResolutionTest, AnOnlineAutomaticAttackerCanStillBeHit)
+{
+    g_CustomAttack.InmortalMode = 1;
+    O(kTarget).AutoAttackOn = 1;
+    EXPECT_FALSE(HitUntilDamage(kAttacker, kTarget).empty());
+}
+
 TEST_F(AttackResolutionTest, RefusedAndSwallowedAttacks)
 {
     const std::vector<RefusalCase> cases = {
@@ -107,6 +116,12 @@ TEST_F(AttackResolutionTest, RefusedAndSwallowedAttacks)
         {"members of one party do not hit each other",
          [](AttackResolutionTest& t) { t.O(kAttacker).PartyNumber = t.O(kTarget).PartyNumber = 2; }, kTarget, 0,
          nullptr},
+        {"an offline-levelling character cannot be hit by a user while the immortal switch is on",
+         [](AttackResolutionTest& t) {
+             g_CustomAttack.InmortalMode = 1;
+             t.O(kTarget).OffLevel = 1;
+         },
+         kTarget, 0, nullptr},
         {"a bot character cannot be hit", [](AttackResolutionTest& t) { t.O(kTarget).lpUserData->IsBot = 1; },
          kTarget, 0, nullptr},
         {"a target on another map", [](AttackResolutionTest& t) { t.O(kTarget).MapNumber = 1; }, kTarget, 0, nullptr},
@@ -158,8 +173,11 @@ TEST_F(AttackResolutionTest, RefusedAndSwallowedAttacks)
             o.MapNumber = 0;
             o.CloseCount = -1;
             o.lpUserData->IsBot = 0;
+            o.OffLevel = 0;
+            o.AutoAttackOn = 0;
             o.pInventory[0].Clear();
         }
+        g_CustomAttack.InmortalMode = 0;
         O(kAttacker).DamageRightMin = O(kAttacker).DamageRightMax = 50;
         O(kMonster).Class = 30;
         O(kMonster).EvadeCount = 0;

@@ -243,13 +243,13 @@ TEST_F(SendersTest, CharacterWindowSenders)
          [](SendersTest&) { GCInventoryItemOneSend(U, 3); },
          {0xC1, 0x11, 0xF3, 0x14, 3},
          {}},
-        {"speed caps: attack and magic speed, then the figures",
+        {"speed refresh: a class without a speed-limit row is told 0 for both speeds",
          [](SendersTest&) {
              gObj[U].AttackSpeed = 300;
              gObj[U].MagicSpeed = 200;
              GCCharacterInfoRefreshSend(&gObj[U]);
          },
-         {0xC1, 0x0C, 0xEC, 0x30, 0x2C, 0x01, 0, 0, 0xC8, 0, 0, 0},
+         {0xC1, 0x0C, 0xEC, 0x30, 0, 0, 0, 0, 0, 0, 0, 0},
          {U}},
         {"summon life at half",
          [](SendersTest&) { GCSummonLifePercentSend(U, 300, 150); },
