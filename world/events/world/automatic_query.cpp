@@ -29,7 +29,7 @@ void CAutomaticQuery::LoadData(const std::string& path)
     if (!event_xml::Load(doc, path, "[AutomaticQuery] Script file Load failed. (%s) (%s)"))
         return;
     const pugi::xml_node root = doc.child("AutomaticQuery");
-    Enable = EventSwitchOn(EVENT_SWITCH_AUTOMATIC_QUERY) && root && event_xml::Flag(root, "Enable") ? 1 : 0;
+    Enable = event_xml::Enabled(root, EVENT_SWITCH_AUTOMATIC_QUERY);
     QueryType = event_xml::Int(root, "Type");
     Schedule = event_xml::Schedule(root.child("Schedule"), "Time", "[AutomaticQuery]");
 }

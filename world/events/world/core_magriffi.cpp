@@ -89,7 +89,7 @@ void CCoreMagriffi::LoadData(const std::string& path)
     if (!event_xml::Load(doc, path, "[CoreMagriffy] Script file Load failed. (%s) (%s)"))
         return;
     const pugi::xml_node root = doc.child("CoreMagriffy");
-    Enable = EventSwitchOn(EVENT_SWITCH_CORE_MAGRIFFI) && root && event_xml::Flag(root, "Enable") ? 1 : 0;
+    Enable = event_xml::Enabled(root, EVENT_SWITCH_CORE_MAGRIFFI);
     Duration = event_xml::Int(root, "EventTime");
     BossDisappearDelay = event_xml::Int(root, "BossDisappearDelay", 3000);
     BossDisappearBuffDelay = event_xml::Int(root, "BossDisappearBuffDelay", 1500);
@@ -103,18 +103,7 @@ void CCoreMagriffi::LoadData(const std::string& path)
 
 void CCoreMagriffi::Init()
 {
-    if (!EventSwitchOn(EVENT_SWITCH_CORE_MAGRIFFI))
-    {
-        Enable = 0;
-        return;
-    }
-    if (Enable == 0)
-    {
-        State = 0;
-        return;
-    }
-    State = 1;
-    ClearBoss();
+    InitFrame(EVENT_SWITCH_CORE_MAGRIFFI, [this] { ClearBoss(); });
 }
 
 void CCoreMagriffi::ClearBoss()
@@ -131,23 +120,15 @@ void CCoreMagriffi::Run()
 
 void CCoreMagriffi::ProcState_Waiting()
 {
-    if (SecondsLeft > 0)
-        return;
-    EventNoticeTextToAll("[CoreMagriffi] Appeared in NARS!");
-    State = 2;
-    SpawnBoss();
-    Arm(Duration * 60);
+    StartWhenDue([] { EventNoticeTextToAll("[CoreMagriffi] Appeared in NARS!"); }, [this] { SpawnBoss(); });
 }
 
 void CCoreMagriffi::ProcState_Running()
 {
-    if (SecondsLeft > 0)
-        return;
-    EventNoticeTextToAll("[CoreMagriffi] Event Finished!");
-    State = 1;
-    ReleaseIllusions();
-    DeleteEventObject(ObjectIndex);
-    SyncStartTime();
+    EndWhenDue([this] {
+        EventNoticeTextToAll("[CoreMagriffi] Event Finished!");
+        ReleaseIllusions();
+    });
 }
 
 void CCoreMagriffi::SpawnBoss()

@@ -73,7 +73,7 @@ void CCustomEventDrop::LoadData(const std::string& path)
     if (!event_xml::Load(doc, path, "[CustomEventDrop] Script file Load failed. (%s) (%s)"))
         return;
     const pugi::xml_node root = doc.child("CustomEventDrop");
-    Enable = EventSwitchOn(EVENT_SWITCH_CUSTOM_EVENT_DROP) && root && event_xml::Flag(root, "Enable") ? 1 : 0;
+    Enable = event_xml::Enabled(root, EVENT_SWITCH_CUSTOM_EVENT_DROP);
     for (CustomEventDropRule& rule : Rules)
     {
         rule.Drops.clear();

@@ -44,7 +44,7 @@ void CExpEvent::LoadData(const std::string& path)
     Sets.clear();
     Waves.clear();
     Monsters.clear();
-    Enable = EventSwitchOn(EVENT_SWITCH_EXP_EVENT) && root && event_xml::Flag(root, "Enable") ? 1 : 0;
+    Enable = event_xml::Enabled(root, EVENT_SWITCH_EXP_EVENT);
     ToOpen = event_xml::Int(root, "ToOpen");
     PlayDuration = event_xml::Int(root, "PlayDuration");
     ToClose = event_xml::Int(root, "ToClose");

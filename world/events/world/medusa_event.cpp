@@ -36,7 +36,7 @@ void CMedusaEvent::LoadData(const std::string& path)
     if (!event_xml::Load(doc, path, "[Medusa Event] Script file Load failed. (%s) (%s)"))
         return;
     const pugi::xml_node root = doc.child("MedusaEvent");
-    Enable = EventSwitchOn(EVENT_SWITCH_MEDUSA) && root && event_xml::Flag(root, "Enable") ? 1 : 0;
+    Enable = event_xml::Enabled(root, EVENT_SWITCH_MEDUSA);
     Duration = event_xml::Int(root, "EventTime");
     RespawnDieBossType = event_xml::Int(root, "RespawnDieBossType");
     if (RespawnDieBossType != 0 && RespawnDieBossType != 1)
@@ -61,22 +61,12 @@ void CMedusaEvent::Run()
 
 void CMedusaEvent::ProcState_Waiting()
 {
-    if (SecondsLeft > 0)
-        return;
-    EventNoticeToAll(kStartNotice);
-    State = 2;
-    SpawnBoss();
-    Arm(Duration * 60);
+    StartWhenDue([] { EventNoticeToAll(kStartNotice); }, [this] { SpawnBoss(); });
 }
 
 void CMedusaEvent::ProcState_Running()
 {
-    if (SecondsLeft > 0)
-        return;
-    EventNoticeToAll(kEndNotice);
-    State = 1;
-    DeleteEventObject(ObjectIndex);
-    SyncStartTime();
+    EndWhenDue([] { EventNoticeToAll(kEndNotice); });
 }
 
 void CMedusaEvent::SpawnBoss()

@@ -72,7 +72,7 @@ void CMossMerchant::LoadData(const std::string& path)
     if (!event_xml::Load(doc, path, "[MossMerchant] Script file Load failed. (%s) (%s)"))
         return;
     const pugi::xml_node root = doc.child("MossMerchant");
-    Enable = root && event_xml::Flag(root, "Enable") ? 1 : 0;
+    Enable = event_xml::Enabled(root, -1);
     Duration = event_xml::Int(root, "ShopTime");
     PriceItem = event_xml::Int(root, "PriceItem");
     Schedule = event_xml::Schedule(root.child("Schedule"), "Time", "[MossMerchant]");
@@ -134,22 +134,12 @@ void CMossMerchant::Run()
 
 void CMossMerchant::ProcState_Waiting()
 {
-    if (SecondsLeft > 0)
-        return;
-    EventNoticeToAll(kStartNotice);
-    State = 2;
-    SpawnNpc();
-    Arm(Duration * 60);
+    StartWhenDue([] { EventNoticeToAll(kStartNotice); }, [this] { SpawnNpc(); });
 }
 
 void CMossMerchant::ProcState_Running()
 {
-    if (SecondsLeft > 0)
-        return;
-    EventNoticeToAll(kEndNotice);
-    State = 1;
-    DeleteEventObject(ObjectIndex);
-    SyncStartTime();
+    EndWhenDue([] { EventNoticeToAll(kEndNotice); });
 }
 
 void CMossMerchant::SpawnNpc()

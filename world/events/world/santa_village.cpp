@@ -23,7 +23,7 @@ void CSantaVillage::LoadData(const std::string& path)
     if (!event_xml::Load(doc, path, "[SantaVillage] Script file Load failed. (%s) (%s)"))
         return;
     const pugi::xml_node root = doc.child("SantaVillage");
-    Enable = root && event_xml::Flag(root, "Enable") ? 1 : 0;
+    Enable = event_xml::Enabled(root, -1);
     Duration = event_xml::Int(root, "NpcTime");
     MoveUserToLorencia = event_xml::Int(root, "MoveUserToLorencia");
     const pugi::xml_node npc = root.child("Npc");
@@ -45,26 +45,18 @@ void CSantaVillage::Run()
 
 void CSantaVillage::ProcState_Waiting()
 {
-    if (SecondsLeft > 0)
-        return;
-    EventNoticeToAll(kStartNotice);
-    State = 2;
-    SpawnNpc();
-    Arm(Duration * 60);
+    StartWhenDue([] { EventNoticeToAll(kStartNotice); }, [this] { SpawnNpc(); });
 }
 
 void CSantaVillage::ProcState_Running()
 {
-    if (SecondsLeft > 0)
-        return;
-    EventNoticeToAll(kEndNotice);
-    if (MoveUserToLorencia == 1)
-        for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
-            if (gObj[i].MapNumber == kMap && gObj[i].Connected == PLAYER_PLAYING)
-                gObjMoveGate(i, kLorenciaGate);
-    State = 1;
-    DeleteEventObject(ObjectIndex);
-    SyncStartTime();
+    EndWhenDue([this] {
+        EventNoticeToAll(kEndNotice);
+        if (MoveUserToLorencia == 1)
+            for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
+                if (gObj[i].MapNumber == kMap && gObj[i].Connected == PLAYER_PLAYING)
+                    gObjMoveGate(i, kLorenciaGate);
+    });
 }
 
 void CSantaVillage::SpawnNpc()

@@ -59,7 +59,7 @@ void ScheduledEventFrame::Arm(int32_t seconds)
     TargetTime = static_cast<int64_t>(platform::Now()) + seconds;
 }
 
-bool ScheduledEventFrame::InitFrame(int eventSwitch)
+bool ScheduledEventFrame::InitFrame(int eventSwitch, const std::function<void()>& cleanUp)
 {
     if (!EventSwitchOn(eventSwitch))
     {
@@ -71,6 +71,33 @@ bool ScheduledEventFrame::InitFrame(int eventSwitch)
         State = 0;
         return false;
     }
+    State = 1;
+    if (cleanUp)
+        cleanUp();
+    else
+    {
+        DeleteEventObject(ObjectIndex);
+        SyncStartTime();
+    }
+    return true;
+}
+
+bool ScheduledEventFrame::StartWhenDue(const std::function<void()>& announce, const std::function<void()>& putUp)
+{
+    if (SecondsLeft > 0)
+        return false;
+    announce();
+    State = 2;
+    putUp();
+    Arm(Duration * 60);
+    return true;
+}
+
+bool ScheduledEventFrame::EndWhenDue(const std::function<void()>& announce)
+{
+    if (SecondsLeft > 0)
+        return false;
+    announce();
     State = 1;
     DeleteEventObject(ObjectIndex);
     SyncStartTime();
@@ -163,6 +190,11 @@ bool Load(pugi::xml_document& doc, const std::string& path, const char* failForm
         return false;
     }
     return true;
+}
+
+uint8_t Enabled(const pugi::xml_node& root, int eventSwitch)
+{
+    return EventSwitchOn(eventSwitch) && root && Flag(root, "Enable") ? 1 : 0;
 }
 
 bool Flag(const pugi::xml_node& node, const char* name)

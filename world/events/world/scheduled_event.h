@@ -8,6 +8,7 @@
 #include "world/frame/schedule.h"
 
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -43,8 +44,15 @@ struct ScheduledEventFrame
     // Seconds left = seconds, target time = now + seconds.
     void Arm(int32_t seconds);
     // Init of the frame: the switch (-1: the event has none) and Enable decide whether the event waits
-    // (state 1, object taken down, next start) or stays off. False when it stays off.
-    bool InitFrame(int eventSwitch);
+    // (state 1, then the clean-up: by default the object taken down and the next start) or stays off.
+    // False when it stays off.
+    bool InitFrame(int eventSwitch, const std::function<void()>& cleanUp = {});
+    // The plain waiting step: once the start is due, the announcement, state 2, the object put up and the
+    // duration armed. False while not due.
+    bool StartWhenDue(const std::function<void()>& announce, const std::function<void()>& putUp);
+    // The plain running step: once the end is due, the announcement, state 1, the object taken down and the
+    // next start. False while not due.
+    bool EndWhenDue(const std::function<void()>& announce);
 };
 
 // The tick of the two-state events: the event's waiting or running handler once a second has passed.
@@ -102,6 +110,8 @@ namespace event_xml
 bool Load(pugi::xml_document& doc, const std::string& path, const char* failFormat);
 // True when the value begins with 1, t, T, y or Y.
 bool Flag(const pugi::xml_node& node, const char* name);
+// The event's enable: the switch of this role (-1 none) on, the root there and its Enable true.
+uint8_t Enabled(const pugi::xml_node& root, int eventSwitch);
 // Decimal or "0x" hexadecimal; the default when absent.
 int32_t Int(const pugi::xml_node& node, const char* name, int32_t missing = 0);
 float Real(const pugi::xml_node& node, const char* name);

@@ -24,7 +24,7 @@ void CWormTrainer::LoadData(const std::string& path)
     const pugi::xml_node root = doc.child("WormTrainer");
     Schedule.clear();
     Spawns.clear();
-    Enable = EventSwitchOn(EVENT_SWITCH_WORM_TRAINER) && root && event_xml::Flag(root, "Enable") ? 1 : 0;
+    Enable = event_xml::Enabled(root, EVENT_SWITCH_WORM_TRAINER);
     Duration = event_xml::Int(root, "EventTime", kDefaultEventTime);
     Schedule = event_xml::Schedule(root.child("Schedule"), "Time", "[Worm Trainer]");
     for (const pugi::xml_node& row : event_xml::Rows(root.child("Monster"), "Spawn"))
@@ -44,18 +44,7 @@ void CWormTrainer::LoadData(const std::string& path)
 
 void CWormTrainer::Init()
 {
-    if (!EventSwitchOn(EVENT_SWITCH_WORM_TRAINER))
-    {
-        Enable = 0;
-        return;
-    }
-    if (Enable == 0)
-    {
-        State = 0;
-        return;
-    }
-    State = 1;
-    ClearMonsters();
+    InitFrame(EVENT_SWITCH_WORM_TRAINER, [this] { ClearMonsters(); });
 }
 
 void CWormTrainer::Run()
