@@ -38,8 +38,17 @@ def event_files(files):
 
 
 def notice(player, text, timeout):
-    """The notice of type 0 with the text, byte for byte."""
-    got = player.expect("notice", where=lambda m: m["text"] == text, timeout=timeout)
+    """The notice of type 0 with the text, byte for byte; a long wait sends live reports, as a client does."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            got = player.expect("notice", where=lambda m: m["text"] == text,
+                                timeout=min(5.0, max(deadline - time.monotonic(), 0.1)))
+            break
+        except NoFrame:
+            if time.monotonic() >= deadline:
+                raise
+            player.live_report()
     assert got["frame"] == msg.notice_frame(text, 0), got["frame"].hex()
     return got
 

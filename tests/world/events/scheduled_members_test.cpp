@@ -3,6 +3,7 @@
 // the worm trainer's lock boxes.
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/events/world/bonus_event.h"
+#include "world/events/world/core_magriffi.h"
 #include "world/events/world/custom_event_drop.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/moss_merchant.h"
@@ -348,5 +349,85 @@ TEST_F(ScheduledEventTest, WormTrainerLockBoxesIncludeTheirBounds)
                           {3, 1, 105, 107, false}, {4, 1, 100, 100, false}, {3, 2, 100, 100, false}};
     for (const Case& c : cases)
         EXPECT_EQ(worm.IsProtectedMonster(c.cls, c.map, c.x, c.y), c.locked) << c.cls << " " << c.x << "," << c.y;
+}
+}
+
+// ---- Core Magriffi ---------------------------------------------------------------------------------------------
+
+namespace
+{
+class CoreMagriffiTest : public ScheduledEventTest
+{
+protected:
+    void SetUp() override
+    {
+        ScheduledEventTest::SetUp();
+        LoadMonsters(MonsterRow(716, "Magriffi") + MonsterRow(717, "Real") + MonsterRow(718, "Fake"));
+        g_CoreMagriffi = CCoreMagriffi();
+        g_CoreMagriffi.SpawnBoss();
+        boss_ = g_CoreMagriffi.ObjectIndex;
+    }
+    void TearDown() override
+    {
+        g_CoreMagriffi.ClearBoss();
+        g_CoreMagriffi = CCoreMagriffi();
+        ScheduledEventTest::TearDown();
+    }
+    int boss_ = -1;
+};
+
+TEST_F(CoreMagriffiTest, LowLifeHidesTheBossBehindTwoIllusionsAndTheFakeOnesDeathBringsItBack)
+{
+    ASSERT_GE(boss_, 0);
+    OBJECT_DATA& boss = gObj[boss_];
+    boss.Life = boss.MaxLife * 0.2;
+    g_CoreMagriffi.BossAttack(boss_, -1);
+    ASSERT_EQ(g_CoreMagriffi.Summoning, 1);
+    const int real = g_CoreMagriffi.RealIllusion;
+    const int fake = g_CoreMagriffi.FakeIllusion;
+    ASSERT_GE(real, 0);
+    ASSERT_GE(fake, 0);
+    EXPECT_EQ(gObj[real].Class, 717);
+    EXPECT_EQ(gObj[fake].Class, 718);
+    EXPECT_EQ(gObj[real].Attribute, 60);
+    EXPECT_LE(std::abs(gObj[real].X - boss.X), 1);
+    // While hidden the boss does nothing, and a second summon is refused while the pair is up.
+    g_CoreMagriffi.BossAttack(boss_, -1);
+    EXPECT_EQ(g_CoreMagriffi.RealIllusion, real);
+    EXPECT_EQ(g_CoreMagriffi.SummonIllusion(boss_), 2);
+
+    gObj[fake].X = 131;
+    gObj[fake].Y = 129;
+    g_CoreMagriffi.IllusionMonsterDie(&gObj[fake]);
+    EXPECT_EQ(g_CoreMagriffi.Summoning, 0);
+    EXPECT_EQ(g_CoreMagriffi.RealIllusion, -1);
+    EXPECT_EQ(g_CoreMagriffi.FakeIllusion, -1);
+    EXPECT_EQ(boss.X, 131);
+    EXPECT_EQ(boss.Y, 129);
+    EXPECT_EQ(gObj[real].Live, 0);
+    // A second death of a released illusion changes nothing but its own respawn delay.
+    g_CoreMagriffi.IllusionMonsterDie(&gObj[real]);
+    EXPECT_TRUE(Logged("[COREMAGRIFFI][ERROR] Core Magriffi boss index is invalid. (-1)"));
+    EXPECT_EQ(boss.X, 131);
+}
+
+TEST_F(CoreMagriffiTest, TheBossDeathEndsTheRunWithoutTheEndNoticeAndTakesTheIllusions)
+{
+    const OBJECT_DATA& player = User(kFirstUser, "Aldric", 0, 130, 130);
+    Switch(EVENT_SWITCH_CORE_MAGRIFFI, 1);
+    g_CoreMagriffi.Enable = 1;
+    g_CoreMagriffi.Schedule = {{-1, -1, -1, -1, 21, 0, 0}};
+    g_CoreMagriffi.State = 2;
+    gObj[boss_].Life = gObj[boss_].MaxLife * 0.1;
+    g_CoreMagriffi.BossAttack(boss_, -1);
+    const int real = g_CoreMagriffi.RealIllusion;
+    ASSERT_GE(real, 0);
+    g_CoreMagriffi.BossKilled(boss_);
+    g_CoreMagriffi.BossDie(boss_);
+    EXPECT_EQ(g_CoreMagriffi.State, 1);
+    EXPECT_EQ(g_CoreMagriffi.ObjectIndex, -1);
+    EXPECT_NE(gObj[real].Connected, PLAYER_PLAYING);
+    EXPECT_EQ(g_CoreMagriffi.TargetTime, platform::MakeLocalTime(2026, 12, 26, 21, 0, 0));
+    EXPECT_TRUE(NoticesTo(player.m_Index).empty());
 }
 }
