@@ -8,6 +8,7 @@
 #include "world/events/world/exp_event.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/events/world/worm_trainer.h"
+#include "world/items/item_attribute.h"
 
 namespace
 {
@@ -323,10 +324,20 @@ TEST_F(MossMerchantTest, PurchasesAreRefusedWhileClosedOnOtherSlotsAndWithoutMon
     ClearSent();
     EXPECT_EQ(g_MossMerchant.BuyGambleItem(player.m_Index, 1), 0) << "slot 1 gambles in no group";
     EXPECT_TRUE(Sent().empty());
-    // Enough money, but no storage link to create the item: nothing is taken.
-    EXPECT_EQ(g_MossMerchant.BuyGambleItem(player.m_Index, 0), 0);
-    EXPECT_EQ(Answers(player.m_Index), std::vector<std::vector<uint8_t>>{failed_});
-    EXPECT_EQ(player.Money, 1000);
+    // Enough money, but an item the item table does not know, or no storage link to create it: nothing is taken.
+    const uint8_t wasLoaded = ItemAttribute[0].Loaded;
+    for (const uint8_t loaded : {0, 1})
+    {
+        SCOPED_TRACE(loaded);
+        ClearSent();
+        ItemAttribute[0].Loaded = loaded;
+        EXPECT_EQ(g_MossMerchant.BuyGambleItem(player.m_Index, 0), 0);
+        EXPECT_EQ(Answers(player.m_Index), std::vector<std::vector<uint8_t>>{failed_});
+        EXPECT_EQ(player.Money, 1000);
+    }
+    EXPECT_TRUE(Logged("gamble refused: the item is not in the item table"));
+    EXPECT_TRUE(Logged("gamble refused: the storage service is not connected"));
+    ItemAttribute[0].Loaded = wasLoaded;
 }
 
 // ---- worm trainer ----------------------------------------------------------------------------------------------

@@ -187,17 +187,20 @@ int CMossMerchant::BuyGambleItem(int index, uint8_t slot)
         return 0;
     const MossGambleItem& item = Items[static_cast<size_t>(*picked)];
     const ITEM_ATTRIBUTE& attr = ItemAttribute[item.Code];
-    if (!gObjInventoryHasRoom(index, attr.Height, attr.Width))
+    // The money goes with the creation request: an item that the attribute table does not know (which the
+    // request refuses) or a storage link that is down would take it for nothing.
+    const char* unsent = attr.Loaded == 0 ? "the item is not in the item table"
+                         : !wsKestrinLink.IsUp() ? "the storage service is not connected"
+                                                  : nullptr;
+    if (unsent != nullptr)
     {
-        WorldNoticeText(index, kNoRoomText);
+        gLog.LogAddColor(LOG_RED, "[MossMerchant] [%s][%s] gamble refused: %s", o.AccountID, o.Name, unsent);
         SendFailedPurchase(index);
         return 0;
     }
-    // A request that cannot go out would take the money for nothing.
-    if (!wsKestrinLink.IsUp())
+    if (!gObjInventoryHasRoom(index, attr.Height, attr.Width))
     {
-        gLog.LogAddColor(LOG_RED, "[MossMerchant] [%s][%s] gamble refused: the storage service is not connected",
-                         o.AccountID, o.Name);
+        WorldNoticeText(index, kNoRoomText);
         SendFailedPurchase(index);
         return 0;
     }
