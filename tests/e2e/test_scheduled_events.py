@@ -82,22 +82,25 @@ GAIN = re.compile(r"\[test1\]\[Aldric\]\(12\) Experience: (\d+) \+ (\d+)")
 
 
 def kill_hound(player, terrain):
-    """Strikes the nearest hound until it dies."""
-    hound = find_hounds(player, terrain)[0]
-    index = hound["index"]
-    hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
-    deadline = time.monotonic() + 60.0
+    """Strikes a hound until it dies; a hound that stops answering (it walked off or is gone) is looked for anew."""
+    deadline = time.monotonic() + 90.0
     while time.monotonic() < deadline:
-        player.attack(index)
-        try:
-            answer = player.expect("damage", "death", where=lambda m: m.get("target", m.get("index")) == index,
-                                   timeout=3.0)
-        except NoFrame:
-            raise AssertionError("a strike on the hound went unanswered") from None
-        if answer["name"] == "death" or any(m["name"] == "death" and m["index"] == index for m in player.backlog):
-            return
-        time.sleep(0.6)
-    raise AssertionError("the hound did not die")
+        player.backlog.clear()  # records of hounds that may have moved or died since
+        hound = find_hounds(player, terrain)[0]
+        index = hound["index"]
+        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
+        while time.monotonic() < deadline:
+            player.attack(index)
+            try:
+                answer = player.expect("damage", "death", where=lambda m: m.get("target", m.get("index")) == index,
+                                       timeout=3.0)
+            except NoFrame:
+                break
+            if answer["name"] == "death" or any(m["name"] == "death" and m["index"] == index
+                                                for m in player.backlog):
+                return
+            time.sleep(0.6)
+    raise AssertionError("no hound died within 90 s")
 
 
 def gains(valdor, count, timeout=10.0):
