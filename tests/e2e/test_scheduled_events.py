@@ -82,25 +82,28 @@ GAIN = re.compile(r"\[test1\]\[Aldric\]\(12\) Experience: (\d+) \+ (\d+)")
 
 
 def kill_hound(player, terrain):
-    """Strikes a hound until it dies; a hound that stops answering (it walked off or is gone) is looked for anew."""
-    deadline = time.monotonic() + 90.0
-    while time.monotonic() < deadline:
-        player.backlog.clear()  # records of hounds that may have moved or died since
-        hound = find_hounds(player, terrain)[0]
-        index = hound["index"]
-        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
-        while time.monotonic() < deadline:
-            player.attack(index)
-            try:
-                answer = player.expect("damage", "death", where=lambda m: m.get("target", m.get("index")) == index,
-                                       timeout=3.0)
-            except NoFrame:
-                break
-            if answer["name"] == "death" or any(m["name"] == "death" and m["index"] == index
-                                                for m in player.backlog):
-                return
-            time.sleep(0.6)
-    raise AssertionError("no hound died within 90 s")
+    """Strikes a hound until it dies, then walks back the way it came to the lookout it found the hound from."""
+    hound = find_hounds(player, terrain)[0]
+    index = hound["index"]
+    lookout = (player.x, player.y)
+    near = open_neighbour(terrain, (hound["x"], hound["y"]), lookout)
+    hop_to(player, terrain, near)
+    deadline = time.monotonic() + 60.0
+    died = False
+    while not died and time.monotonic() < deadline:
+        player.attack(index)
+        try:
+            answer = player.expect("damage", "death", where=lambda m: m.get("target", m.get("index")) == index,
+                                   timeout=3.0)
+        except NoFrame:
+            raise AssertionError("a strike on the hound went unanswered") from None
+        died = answer["name"] == "death" or any(m["name"] == "death" and m["index"] == index for m in player.backlog)
+        time.sleep(0.6)
+    assert died, "the hound did not die"
+    # The cells of the way there, in the other order: along the column, then along the row.
+    hop_to(player, terrain, (player.x, lookout[1]))
+    hop_to(player, terrain, lookout)
+    player.backlog.clear()  # what was shown of the hounds before
 
 
 def gains(valdor, count, timeout=10.0):
