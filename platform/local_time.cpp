@@ -6,6 +6,7 @@ namespace
 {
 std::atomic<bool> g_fixed{false};
 std::atomic<std::time_t> g_fixedTime{0};
+std::atomic<std::time_t> g_offset{0};
 }
 
 namespace platform
@@ -14,7 +15,12 @@ std::time_t Now()
 {
     if (g_fixed.load(std::memory_order_acquire))
         return g_fixedTime.load(std::memory_order_relaxed);
-    return std::time(nullptr);
+    return std::time(nullptr) + g_offset.load(std::memory_order_relaxed);
+}
+
+void StartClockAt(std::time_t t)
+{
+    g_offset.store(t - std::time(nullptr), std::memory_order_relaxed);
 }
 
 std::tm LocalTime(std::time_t t)

@@ -14,6 +14,10 @@ std::tm LocalNow();
 // Builds the moment of a local date and time (month 1-12).
 std::time_t MakeLocalTime(int year, int month, int day, int hour = 0, int minute = 0, int second = 0);
 
+// Sets the running clock to that moment: Now() goes on from there at the real pace (a test clock that an
+// event can be driven by while the program runs).
+void StartClockAt(std::time_t t);
+
 // Fixes Now() (nullopt: the real clock again).
 void SetTimeForTest(std::optional<std::time_t> t);
 }

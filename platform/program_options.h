@@ -1,5 +1,5 @@
 #pragma once
-// The command line every program takes: --help, --workdir DIR, --headless.
+// The command line every program takes: --help, --workdir DIR, --headless, --clock.
 #include <string>
 
 namespace platform

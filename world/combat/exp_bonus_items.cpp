@@ -1,6 +1,7 @@
 #include "world/combat/exp_bonus_items.h"
 
 #include "world/combat/calc_common.h"
+#include "world/events/world/exp_event.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
 #include "world/objects/object_queries.h"
@@ -107,10 +108,8 @@ void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* ex
         e = static_cast<int>(e + 100.0);
     else if (u.MapNumber == 5)
         e = static_cast<int>(static_cast<float>(e) + gConfigArdo.BonusExpKuberaMine);
-    else if (u.MapNumber == 40)
-    {
-        // TODO(build): e + 1 while the experience event's ExpBonus value (CExpEvent) is not 0
-    }
+    else if (u.MapNumber == 40 && g_ExpEvent.ExpBonus != 0.0f)
+        e += 1;
     const CItem& wings = calc::Inv(u, EQUIP_WINGS);
     if (items && wings.m_Code >= 6424 && wings.m_Code <= 6426 && wings.m_Durability >= 1.0f &&
         (wings.m_Excellent & 8) != 0)

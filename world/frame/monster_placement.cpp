@@ -129,28 +129,6 @@ void ClearWithoutSwitch(int eventSwitch, uint8_t& enable)
         enable = 0;
 }
 
-// Its NPC deleted when it stands, the index -1.
-void DeleteEventNpc(int32_t& npcIndex)
-{
-    if (gObjIndexInRange(npcIndex))
-        gObjDel(npcIndex);
-    npcIndex = -1;
-}
-
-// The moss merchant and the Santa village: off, or waiting with their NPC taken away.
-template <typename Event>
-void StartNpcEvent(Event& event)
-{
-    if (event.Enable == 0)
-    {
-        event.State = 0;
-        return;
-    }
-    event.State = 1;
-    DeleteEventNpc(event.NpcIndex);
-    event.SyncStartTime();
-}
-
 void CastleAssault()
 {
     CCastleDeepEvent& e = g_CastleDeepEvent;
@@ -180,16 +158,6 @@ void Raklion()
     g_RaklionMonsterMng.CreateAllMonsters();
     g_Raklion.SetState_END();
     g_RaklionUtil.NotifyRaklionState(g_Raklion.GetRaklionState(), g_Raklion.GetRaklionDetailState());
-}
-
-void WormTrainer()
-{
-    CWormTrainer& e = g_WormTrainer;
-    StartScheduledEvent(EVENT_SWITCH_WORM_TRAINER, e.Enable, e.State, [] {
-        DeleteEventNpc(g_WormTrainer.NpcIndex);
-        g_WormTrainer.SyncStartTime();
-        gLog.LogAdd("[Worm Trainer] SetState EMPTY");
-    });
 }
 
 void ObeliskWar()
@@ -249,19 +217,15 @@ const EventStartStep kEventStart[] = {
      }},
     {"CMossMerchant, CSantaVillage",
      [] {
-         StartNpcEvent(g_MossMerchant);
-         StartNpcEvent(g_SantaVillage);
+         g_MossMerchant.ResetEvent();
+         g_SantaVillage.ResetEvent();
      }},
     {"CKundunEvent::Init",
      [] {
          if (g_KundunEvent.RespawnDieBossType == 0)
              g_KundunEvent.Init();
      }},
-    {"CCoreMagriffi",
-     [] {
-         StartScheduledEvent(EVENT_SWITCH_CORE_MAGRIFFI, g_CoreMagriffi.Enable, g_CoreMagriffi.State,
-                             [] { g_CoreMagriffi.ClearBoss(); });
-     }},
+    {"CCoreMagriffi", [] { g_CoreMagriffi.Init(); }},
     {"CMedusaEvent::Init",
      [] {
          if (g_MedusaEvent.RespawnDieBossType == 0)
@@ -272,7 +236,7 @@ const EventStartStep kEventStart[] = {
          g_KethotumEvent.Init();
          g_ExpEvent.Init();
      }},
-    {"CWormTrainer", WormTrainer},
+    {"CWormTrainer", [] { g_WormTrainer.Init(); }},
     {"CDoppelGangerRenewal::Init", [] { g_DoppleganerEvent.Init(); }},
     {"CImperialGuardian",
      [] { ClearWithoutSwitch(EVENT_SWITCH_IMPERIAL_GUARDIAN, g_ImperialGuardian.Enable); }},
@@ -304,11 +268,7 @@ const EventStartStep kEventStart[] = {
                              g_EventMapPointIntegration.State,
                              [] { g_EventMapPointIntegration.CalcNextLimitReset(); });
      }},
-    {"CAutomaticQuery",
-     [] {
-         StartScheduledEvent(EVENT_SWITCH_AUTOMATIC_QUERY, g_AutomaticQuery.Enable, g_AutomaticQuery.State,
-                             [] { g_AutomaticQuery.SyncStartTime(); });
-     }},
+    {"CAutomaticQuery", [] { g_AutomaticQuery.Init(); }},
 };
 
 // The objects of the monster range go; on the castle-siege world the siege's own NPCs stay.

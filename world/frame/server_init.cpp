@@ -11,6 +11,7 @@
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/attack_event.h"
+#include "world/events/world/bonus_event.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/ferea_boss_zone.h"
@@ -477,6 +478,7 @@ void ServerStopThreads()
     if (gGameTimersStarted)
         gVyrTimer.StopQueues();
     StatusBeaconStop();
+    g_BonusEvent.StopThread();
     CloseServiceLinks();
 }
 

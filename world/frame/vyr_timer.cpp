@@ -12,6 +12,14 @@
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
+#include "world/events/world/automatic_query.h"
+#include "world/events/world/core_magriffi.h"
+#include "world/events/world/custom_event_drop.h"
+#include "world/events/world/exp_event.h"
+#include "world/events/world/medusa_event.h"
+#include "world/events/world/moss_merchant.h"
+#include "world/events/world/santa_village.h"
+#include "world/events/world/worm_trainer.h"
 #include "world/frame/language_system.h"
 #include "world/frame/pass_timing.h"
 #include "world/frame/settings/connect_member.h"
@@ -337,17 +345,27 @@ void CVyrTimer::RunQueueA(int id)
         // TODO(build): by ServerType the blood castle, devil square, ring and Christmas attacks, chaos castle,
         // illusion temple, castle siege, castle assault, crywolf, Kanturu, chaos castle final and devil square
         // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
-        // CWormTrainer::Run
+        // CWormTrainer::Run: those of the instanced events, the siege, the boss zones and the calendar events
+        // (issues 59-62, 66, 67) take their places around the scheduled events below
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             RankingRenewalsSendOnce(
                 [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
         }
+        g_CustomEventDrop.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();
         // The chat commands' automatic resets, later in the same order.
         g_CommandManager.AutoResetTick();
+        g_MossMerchant.Run();
+        g_SantaVillage.Run();
+        if (g_MedusaEvent.RespawnDieBossType == 0)
+            g_MedusaEvent.Run();
+        g_CoreMagriffi.Run();
+        g_ExpEvent.Run();
+        g_AutomaticQuery.Run();
+        g_WormTrainer.Run();
         break;
     case 1005:
         MoveMosterProc();
@@ -363,9 +381,10 @@ void CVyrTimer::RunQueueA(int id)
         MonsterAIMoveTick();
         break;
     case 1011:
-        // TODO(build): Medusa and Kundun boss regeneration (CMedusaEvent::MedusaBossInit,
-        // CKundunEvent::KundunBossInit with "[KundunEvent][ChkKundunRegen] Successfull.."),
-        // FereaBossZone::CrystalBallRegen, and on type 3 the chaos castle final reset at the 10th count
+        g_MedusaEvent.CheckRegen();
+        // TODO(build): Kundun boss regeneration (CKundunEvent::KundunBossInit with "[KundunEvent][ChkKundunRegen]
+        // Successfull..") and FereaBossZone::CrystalBallRegen (boss zones, issue 66), and on type 3 the chaos
+        // castle final reset at the 10th count (instanced events)
         break;
     case 1014:
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)

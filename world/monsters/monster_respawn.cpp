@@ -8,7 +8,7 @@
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
-#include "world/events/world/event_management.h"
+#include "world/events/world/scheduled_event.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/raklion.h"
 #include "world/frame/config_read.h"

@@ -1,10 +1,12 @@
 #pragma once
-// The automatic queries (Other\\AutomaticQuery.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The automatic query (Other\\AutomaticQuery.xml): at each start time the storage service is asked to run
+// the maintenance query of the file's Type; the event then stays two seconds in its running state.
+#include "world/events/world/scheduled_event.h"
+
 #include <cstdint>
 #include <string>
 
-class CAutomaticQuery
+class CAutomaticQuery : public ScheduledEventFrame
 {
 public:
     virtual ~CAutomaticQuery() = default;
@@ -12,11 +14,11 @@ public:
     // "Other\\AutomaticQuery.xml"
     void LoadData(const std::string& path);
     void Init();
+    void Run();
+    void ProcState_Waiting();
+    void ProcState_Running();
 
-    uint8_t Enable = 0;
-    int32_t State = 0; // 0 off, 1 waiting for its start
-    // computes the next start
-    void SyncStartTime();
+    int32_t QueryType = 0; // sent unchanged; the storage service knows 0-4
 };
 
 extern CAutomaticQuery g_AutomaticQuery;

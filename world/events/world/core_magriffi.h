@@ -1,12 +1,15 @@
 #pragma once
-// The Core Magriffi event (Events\\CoreMagriffi.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The Core Magriffi boss on map 110 (Events\\CoreMagriffi.xml): up for EventTime minutes from each start
+// time; at 20 % life it hides behind two illusions of itself, a real one and a fake one, and killing one of
+// them brings it back (berserk after the fake one).
+#include "world/events/world/scheduled_event.h"
+
 #include <cstdint>
 #include <string>
 
 struct OBJECT_DATA;
 
-class CCoreMagriffi
+class CCoreMagriffi : public ScheduledEventFrame
 {
 public:
     virtual ~CCoreMagriffi() = default;
@@ -14,21 +17,45 @@ public:
     // "Events\\CoreMagriffi.xml"
     void LoadData(const std::string& path);
     void Init();
-
-    uint8_t Enable = 0;
-    int32_t State = 0;
-    uint8_t BossWeakened = 0; // the boss's weakened flag, cleared above 20 % life
+    void Run();
+    void ProcState_Waiting();
+    void ProcState_Running();
     // deletes a boss left from before and computes the next start
     void ClearBoss();
-    // the boss's own attack; its death (illusions deleted, the next start scheduled)
+    void SpawnBoss();
+    // each action of the boss: the summon at low life, else its attack on the target
     void BossAttack(int bossIndex, int targetIndex);
-    void BossDie(int bossIndex);
-    // whether an illusion's links to its boss and its pair hold and neither illusion is seen
-    bool CheckIllusionPair(int index);
+    // 0 summoned, 1 illusion fields inconsistent, 2 illusions still up, 3 no object slots
+    int SummonIllusion(int bossIndex);
+    void PlaceIllusion(int index, int map, int x, int y);
     // an illusion of the boss (classes 717 and 718) died, killed or timed out
     void IllusionMonsterDie(OBJECT_DATA* illusion);
-    // the boss (class 716) died: its link block is cleared
+    // whether an illusion's links to its boss and its pair hold and neither illusion is seen
+    bool CheckIllusionPair(int index);
+    // the boss's death in the monster code: taken down, the next start computed (no end notice)
+    void BossDie(int bossIndex);
+    // the boss's death in the life check: its illusions go with it
     void BossKilled(int index);
+
+    int32_t BossDisappearDelay = 3000;
+    int32_t BossDisappearBuffDelay = 1500;
+    int32_t IllusionDisappearDelay = 3000;
+    int32_t IllusionDisappearBuffDelay = 1000;
+    int32_t BossComeAlongDelay = 4000;
+    int32_t IllusionComeAlongDelay = 4000;
+    int32_t BossBerserkDelay = 6000;
+
+    // The boss's fight record (one boss at a time).
+    uint8_t BossWeakened = 0; // the first summon at 20 % life was made; cleared above 20 % again
+    uint8_t Summoning = 0;    // 1 while its illusions are up
+    int32_t RealIllusion = -1;
+    int32_t FakeIllusion = -1;
+    uint32_t LastSummonTick = 0;
+
+private:
+    // The boss an illusion belongs to, -1 when released.
+    int BossOf(int illusion) const;
+    void ReleaseIllusions();
 };
 
 extern CCoreMagriffi g_CoreMagriffi;

@@ -1,7 +1,5 @@
 // The boss-zone and scheduled-event hooks of death and kill experience; they come with the boss zones and
 // scheduled events.
-#include "world/events/world/bonus_event.h"
-#include "world/events/world/core_magriffi.h"
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/invasion_manager.h"
@@ -11,18 +9,6 @@
 #include "world/events/world/raklion.h"
 
 FereaBoss g_FereaBoss;
-
-float CBonusEvent::GetExpMultiplier() const
-{
-    // TODO(build): the bonus event's rates come with the bonus-rate event.
-    return 0.0f;
-}
-
-float CBonusEvent::GetMasterExpMultiplier() const
-{
-    // TODO(build): the bonus event's rates come with the bonus-rate event.
-    return 0.0f;
-}
 
 void CRaklion::BossEggDieStep(int /*count*/)
 {
@@ -37,11 +23,6 @@ void CEledoradoEvent::ReleaseGoldDercon(int /*monsterIndex*/)
 void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
 {
     // TODO(build): the Kanturu monster list comes with the Kanturu boss zone.
-}
-
-void CCoreMagriffi::BossKilled(int /*index*/)
-{
-    // TODO(build): the boss's link block comes with the Core Magriffi event.
 }
 
 void CKethotumEvent::GiveKillReward(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)

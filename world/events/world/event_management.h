@@ -16,7 +16,4 @@ public:
     void Init();
 };
 
-// A random walkable cell of the map inside the box (both corners included), 100 tries; false when none.
-bool GetRandomFreePositionInBox(int map, int left, int top, int right, int bottom, int16_t& x, int16_t& y);
-
 extern CEventManagement g_EventManager;

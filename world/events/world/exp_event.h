@@ -1,9 +1,51 @@
 #pragma once
-// The experience event (Events\\ExpEvent.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
-#include <string>
+// The experience event on map 40 (Events\\ExpEvent.xml): a countdown before each start, waves of monsters
+// from one drawn monster set while it runs, a clean-up time after it, then the next start. Its ExpBonus is
+// read by the experience of kills on map 40.
+#include "world/events/world/scheduled_event.h"
 
-class CExpEvent
+#include <cstdint>
+#include <string>
+#include <vector>
+
+enum ExpEventState : int32_t
+{
+    EXP_EVENT_BLANK = 0,
+    EXP_EVENT_EMPTY = 1,
+    EXP_EVENT_START = 2,
+    EXP_EVENT_CLEAN = 3,
+};
+
+struct ExpEventSet
+{
+    int32_t Index = 0;
+    int32_t Rate = 0; // percent
+};
+
+struct ExpEventWave
+{
+    int32_t Index = 0; // the set
+    int32_t Group = 0; // the wave number, 1, 2, ...
+    int32_t SpawnMinute = 0;
+};
+
+struct ExpEventMonster
+{
+    int32_t Index = 0;
+    int32_t Group = 0;
+    int32_t MobID = 0;
+    int32_t X = 0;
+    int32_t Y = 0;
+    int32_t ElementType = 6; // 6: a random element 1-5
+    int32_t ElementDef = 0;
+    int32_t ElementMinDmg = 0;
+    int32_t ElementMaxDmg = 0;
+    int32_t ElementAttackRate = 0;
+    int32_t ElementDefRate = 0;
+    int32_t Amount = 1;
+};
+
+class CExpEvent : public ScheduledEventFrame
 {
 public:
     virtual ~CExpEvent() = default;
@@ -11,6 +53,30 @@ public:
     // "Events\\ExpEvent.xml"
     void LoadData(const std::string& path);
     void Init();
+    void Run();
+    void SetState(int32_t state);
+    void SyncStartTime();
+    // the event's monsters on map 40 (Attribute 62) deleted
+    void ClearMonsters();
+    void SpawnWave(int32_t set, int32_t wave);
+
+    int32_t ToOpen = 0;
+    int32_t ToClose = 0;
+    int32_t PlayDuration = 0;
+    int32_t AfterCloseTime = 0;
+    float ExpBonus = 0.0f;
+    int32_t AnnouncedMinute = -1;
+    int32_t CurrentWave = 1;
+    int32_t ChosenSet = 0;
+    std::vector<ExpEventSet> Sets;
+    std::vector<ExpEventWave> Waves;
+    std::vector<ExpEventMonster> Monsters;
+
+private:
+    void ProcState_Empty();
+    void ProcState_Start();
+    void ProcState_Clean();
+    void DrawSet();
 };
 
 extern CExpEvent g_ExpEvent;

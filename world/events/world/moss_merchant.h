@@ -1,10 +1,33 @@
 #pragma once
-// The Moss merchant event.
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The wandering merchant (Events\\MossMerchant\\): an NPC on map 51 for ShopTime minutes from each start
+// time; a purchase from its shop pays a fixed price for a random item of the group that the slot stands for.
+#include "world/events/world/scheduled_event.h"
+#include "world/frame/random_pickers.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
-class CMossMerchant
+struct MossGambleItem
+{
+    int32_t Code = -1;
+    int32_t Group = 0;
+    int32_t MinLevel = 0;
+    int32_t MaxLevel = 0;
+    int32_t Durability = 0;
+    int32_t Skill = 0;  // 0 none, 1 always, 2 one time in two
+    int32_t Luck = 0;   // 1 always, 2 one time in two, others none
+    int32_t Option = 0; // non-zero: an additional option level
+    int32_t MethodExc = 0; // 0 none, 1 a count from the pool, 2 by a rate, 3 all six
+    int32_t MinExc = 0;
+    int32_t MaxExc = 0;
+    int32_t ExcRate = 0;
+    int32_t Acc = 0; // 1: the item's set type
+    int32_t Socket = 0;
+    int32_t GambleRate = 0;
+};
+
+class CMossMerchant : public ScheduledEventFrame
 {
 public:
     virtual ~CMossMerchant() = default;
@@ -13,15 +36,18 @@ public:
     void LoadData(const std::string& path);
     // "Events\\MossMerchant\\MossMerchantItem.xml"
     void LoadItemData(const std::string& path);
+    // the frame's Init; the event has no switch
     void ResetEvent();
-    // a purchase of a random item of the group while the gamble window is open
-    void BuyGambleItem(int index, uint8_t group);
+    void Run();
+    void ProcState_Waiting();
+    void ProcState_Running();
+    void SpawnNpc();
+    // a purchase at the slot while the merchant is open: 1 when an item was bought
+    int BuyGambleItem(int index, uint8_t slot);
 
-    uint8_t Enable = 0;
-    int32_t State = 0; // 0 off, 1 waiting for its start
-    int32_t NpcIndex = -1; // its NPC, -1 none
-    // computes the next start
-    void SyncStartTime();
+    int32_t PriceItem = 0;
+    std::vector<MossGambleItem> Items;
+    TRandomPoolMgr ExcellentPool;
 };
 
 extern CMossMerchant g_MossMerchant;

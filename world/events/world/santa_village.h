@@ -1,23 +1,30 @@
 #pragma once
-// The Santa village event (Events\\SantaVillage.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The Santa village (Events\\SantaVillage.xml): the Santa NPC stands on map 62 for NpcTime minutes from each
+// start time; at the end it goes and, when so set, the players still there are sent to Lorencia.
+#include "world/events/world/scheduled_event.h"
+
 #include <cstdint>
 #include <string>
 
-class CSantaVillage
+class CSantaVillage : public ScheduledEventFrame
 {
 public:
     virtual ~CSantaVillage() = default;
 
     // "Events\\SantaVillage.xml"
     void LoadData(const std::string& path);
+    // the frame's Init; the event has no switch
     void ResetEvent();
+    void Run();
+    void ProcState_Waiting();
+    void ProcState_Running();
+    void SpawnNpc();
 
-    uint8_t Enable = 0;
-    int32_t State = 0; // 0 off, 1 waiting for its start
-    int32_t NpcIndex = -1; // its NPC, -1 none
-    // computes the next start
-    void SyncStartTime();
+    // read by the Santa NPC's talk and the visit answer
+    int32_t MinReset = 0;
+    int32_t FirstPrizeMaxCount = 0;
+    int32_t SecondPrizeMaxCount = 0;
+    int32_t MoveUserToLorencia = 0; // 1: players on map 62 leave through gate 17 at the end
 };
 
 extern CSantaVillage g_SantaVillage;

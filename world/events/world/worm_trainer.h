@@ -1,10 +1,25 @@
 #pragma once
-// The worm trainer event (Events\\WormTrainer.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The worm trainer (Events\\WormTrainer.xml): at each start time one training monster per spawn row for
+// EventTime minutes; a row's monster inside the row's lock box cannot be hurt by players.
+#include "world/events/world/scheduled_event.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
 
-class CWormTrainer
+struct WormTrainerSpawn
+{
+    int32_t MobID = 0;
+    int32_t MapNumber = 0;
+    int32_t MobX = 0;
+    int32_t MobY = 0;
+    int32_t LockX = 0; // the lock box, bounds included
+    int32_t LockY = 0;
+    int32_t LockX2 = 0;
+    int32_t LockY2 = 0;
+};
+
+class CWormTrainer : public ScheduledEventFrame
 {
 public:
     virtual ~CWormTrainer() = default;
@@ -12,14 +27,18 @@ public:
     // "Events\\WormTrainer.xml"
     void LoadData(const std::string& path);
     void Init();
-
-    uint8_t Enable = 0;
-    int32_t State = 0; // 0 off, 1 waiting for its start
-    int32_t NpcIndex = -1; // its NPC, -1 none
-    // computes the next start
+    void Run();
+    void ProcState_Waiting();
+    void ProcState_Running();
     void SyncStartTime();
-    // true when a monster of the class stands inside one of the event's protected zones of the map
+    void SpawnMonsters();
+    // the run's monsters deleted, the next start computed
+    void ClearMonsters();
+    // true when a monster of the class stands inside one of the event's lock boxes of the map
     bool IsProtectedMonster(int monsterClass, int map, int x, int y) const;
+
+    std::vector<WormTrainerSpawn> Spawns;
+    std::vector<int32_t> MonsterIndexes; // the current run's monsters
 };
 
 extern CWormTrainer g_WormTrainer;

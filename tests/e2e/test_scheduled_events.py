@@ -1,0 +1,141 @@
+"""Scheduled events on a set clock, seen through a player's client: Valdor starts with its local clock set a little
+before the events' start times (--clock), on a copy of the sample data whose event files the test switches on.
+At 20:00 the Medusa boss comes with its notice and the experience event starts and ends with its own; a bonus-rate
+window that begins at 20:00 is announced and raises the experience of a kill, which it did not before. Kestrin on
+a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
+PGUSER)."""
+import os
+import re
+import time
+
+import pytest
+
+from support import BIN_DIR, enter_world, find_hounds, hop_to, needs_postgres, open_neighbour, psql, start_world
+from tests.client import messages as msg
+from tests.client.frames import NoFrame
+
+pytestmark = needs_postgres
+
+ANY_DAY = 'Year="-1" Month="-1" Day="-1" DayOfWeek="-1"'
+AT_EIGHT = f'<Time {ANY_DAY} Hour="20" Minute="0" Second="0" />'
+
+
+def clocked(programs, moment):
+    """The programs fixture with Valdor started on a local clock that begins at the moment."""
+    def start(name, workdir, headless=True, **kw):
+        if name == "Valdor":
+            kw["command"] = [os.path.join(BIN_DIR, name), "--workdir", str(workdir), "--headless", "--clock", moment]
+        return programs(name, workdir, headless, **kw)
+    return start
+
+
+def event_files(files):
+    """before_start: the event files of the copied data replaced by these (relative path: XML text)."""
+    def write(work):
+        for name, text in files.items():
+            (work.parent / "Data" / "Events" / name).write_text(text)
+    return write
+
+
+def notice(player, text, timeout):
+    """The notice of type 0 with the text, byte for byte; a long wait sends live reports, as a client does."""
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            got = player.expect("notice", where=lambda m: m["text"] == text,
+                                timeout=min(5.0, max(deadline - time.monotonic(), 0.1)))
+            break
+        except NoFrame:
+            if time.monotonic() >= deadline:
+                raise
+            player.live_report()
+    assert got["frame"] == msg.notice_frame(text, 0), got["frame"].hex()
+    return got
+
+
+def test_medusa_comes_at_its_time_and_the_experience_event_starts_and_ends(tmp_path, database, programs):
+    files = event_files({
+        "MedusaEvent.xml": f'<MedusaEvent Enable="1" EventTime="1" RespawnDieBossType="0"><Schedule>{AT_EIGHT}'
+                           '</Schedule></MedusaEvent>',
+        "ExpEvent.xml": '<ExpEvent Enable="1" ToOpen="0" PlayDuration="0" AfterCloseTime="0" ExpBonus="1">'
+                        f'<Schedule><Start {ANY_DAY} Hour="20" Minute="0" Second="0" /></Schedule></ExpEvent>',
+    })
+    world = start_world(tmp_path, database, clocked(programs, "2026-12-26 19:59:30"), before_start=files)
+    valdor = world["valdor"]
+    assert valdor.wait_for("[Exp Event] Sync Start Time. [0] min remain"), valdor.output()
+    player, _ = enter_world(world, "test1", "Aldric", 0)
+    with player:
+        assert not valdor.wait_for("[Medusa Event] Spawned in", timeout=0.1), "the boss came before its time"
+        notice(player, "Medusa has risen in the swamp!", timeout=60.0)
+        assert valdor.wait_for("[Medusa Event] Spawned in: Swamp of Calmess("), valdor.output()
+        spawned = re.search(r"Swamp of Calmess\((\d+) , (\d+), (\d+), (\d+)\)", valdor.output())
+        assert spawned.groups() in {("50", "103", "57", "114"), ("127", "162", "136", "171"),
+                                    ("149", "10", "162", "19"), ("178", "114", "184", "129")}, spawned.groups()
+        started = notice(player, "[EXP EVENT] Started", timeout=5.0)
+        ended = notice(player, "[EXP EVENT] Ended.", timeout=5.0)
+        assert 0.5 <= ended["at"] - started["at"] <= 3.0, (started["at"], ended["at"])
+
+
+# Aldric is of level 12, which begins at 10 * 11 * 11 * (11 + 9) experience: kills of hounds keep him there.
+LEVEL_12_START = 24200
+GAIN = re.compile(r"\[test1\]\[Aldric\]\(12\) Experience: (\d+) \+ (\d+)")
+
+
+def kill_hound(player, terrain):
+    """Strikes a hound until it dies, then walks back the way it came to the lookout it found the hound from."""
+    hound = find_hounds(player, terrain)[0]
+    index = hound["index"]
+    lookout = (player.x, player.y)
+    near = open_neighbour(terrain, (hound["x"], hound["y"]), lookout)
+    hop_to(player, terrain, near)
+    deadline = time.monotonic() + 60.0
+    died = False
+    while not died and time.monotonic() < deadline:
+        player.attack(index)
+        try:
+            answer = player.expect("damage", "death", where=lambda m: m.get("target", m.get("index")) == index,
+                                   timeout=3.0)
+        except NoFrame:
+            raise AssertionError("a strike on the hound went unanswered") from None
+        died = answer["name"] == "death" or any(m["name"] == "death" and m["index"] == index for m in player.backlog)
+        time.sleep(0.6)
+    assert died, "the hound did not die"
+    # The cells of the way there, in the other order: along the column, then along the row.
+    hop_to(player, terrain, (player.x, lookout[1]))
+    hop_to(player, terrain, lookout)
+    player.backlog.clear()  # what was shown of the hounds before
+
+
+def gains(valdor, count, timeout=10.0):
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        found = [int(m.group(2)) for m in GAIN.finditer(valdor.output())]
+        if len(found) >= count:
+            return found
+        time.sleep(0.2)
+    raise AssertionError(valdor.output())
+
+
+def test_a_bonus_window_is_announced_and_raises_the_experience_of_a_kill(tmp_path, database, programs):
+    psql(database, f"UPDATE vyronline.Character SET Experience = {LEVEL_12_START} WHERE Name = 'Aldric'")
+    files = event_files({
+        "BonusEvent.xml": '<BonusEvent Enable="1" DisplayNotice="1"><Event DayOfWeek="-1" StartHour="20" '
+                          'EndHour="21" ExpMultiplier="30" MasterExpMultiplier="1" ItemDropBonus="0" '
+                          'ExcDropBonus="0" /></BonusEvent>',
+    })
+    world = start_world(tmp_path, database, clocked(programs, "2026-12-26 19:58:20"), before_start=files)
+    terrain = world["terrain"]
+    player, _ = enter_world(world, "test1", "Aldric", 0)
+    with player:
+        kill_hound(player, terrain)
+        outside = gains(world["valdor"], 1)[0]
+        assert outside > 0
+        announced = "A bonus hunting time of 1 hour(s) has begun: 60 minute(s) left."  # at 20:00, an hour long
+        assert not any(m["name"] == "notice" and m["text"] == announced for m in player.backlog), \
+            "the window began before its hour"
+        notice(player, announced, timeout=120.0)
+        assert world["valdor"].wait_for("[Bonus Event] Started Event (AddExp:30.000000)"), world["valdor"].output()
+        kill_hound(player, terrain)
+        inside = gains(world["valdor"], 2)[1]
+        # The rate is the sample's 10 plus the window's 30.
+        assert inside >= 3 * outside, (outside, inside)
