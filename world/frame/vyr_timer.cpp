@@ -7,6 +7,8 @@
 #include "world/frame/config_read.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/siege/arca_battle.h"
+#include "world/events/siege/castle_siege.h"
+#include "world/events/siege/castle_siege_sync.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/frame/language_system.h"
 #include "world/frame/pass_timing.h"
@@ -316,8 +318,14 @@ void CVyrTimer::RunQueueA(int id)
         ObeliskWarRequestsTick(wsKestrinLink.IsUp(), gConfigread.ServerType,
                                static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup()),
                                [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
-        // TODO(build): the castle-siege steps (CCastleSiege::DataRequest, SendCastleStateSync,
-        // CCastleSiegeSync::SendTributeMoney, CCrywolf::SendStateToStorage) and CPlayTimeEvent::Run for every
+        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+        {
+            if (g_CastleSiege.DataLoadState == CASTLESIEGE_DATALOAD_2 && wsKestrinLink.IsUp())
+                g_CastleSiege.DataRequest();
+            g_CastleSiege.SendCastleStateSync();
+        }
+        g_CastleSiegeSync.SendTributeMoney();
+        // TODO(build): CCrywolf::SendStateToStorage (crywolf defence) and CPlayTimeEvent::Run for every
         // object with Connected >= 2
         break;
     }
@@ -328,9 +336,14 @@ void CVyrTimer::RunQueueA(int id)
         // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition (instanced events)
         ItemMonsterSpawner::GetInstance().ExpireSpots();
         // TODO(build): by ServerType the blood castle, devil square, ring and Christmas attacks, chaos castle,
-        // illusion temple, castle siege, castle assault, crywolf, Kanturu, chaos castle final and devil square
+        // illusion temple, castle assault, crywolf, Kanturu, chaos castle final and devil square
         // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run
+        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+        {
+            g_CastleSiege.Run();
+            g_CastleSiege.ResetLordMixLimit();
+        }
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             RankingRenewalsSendOnce(

@@ -598,6 +598,10 @@ void gObjResetRecord(int index)
     o.BPCostIncrease = 0;
     o.AutoAttackOn = 0;
     o.MacroActive = o.AttackMode = o.CastleSide = 0;
+    o.CastleInvolved = o.LifeStoneCount = o.CsGateOpen = o.CsNpcDefenseLevel = o.CsNpcRecoveryLevel = 0;
+    o.CrownAccessTime = 0;
+    o.CsGateLeverIndex = -1;
+    o.CsNpcKey = 0;
     o.AttackCount = 0;
     o.SkillInUse = 0;
     o.AttackMark = 0;
