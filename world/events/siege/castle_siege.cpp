@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "platform/local_time.h"
+#include "platform/path.h"
 #include "platform/ticks.h"
 #include "world/frame/settings/xml_settings.h"
 #include "world/links/service_links.h"
@@ -160,7 +161,7 @@ int CCastleSiege::LoadData(const std::string& path)
         return 0;
     }
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
     if (!parsed)
     {
         gLog.LogAddColor(LOG_RED, "[CastleSiege] file load error - load_file() : %s (%s)", parsed.description(),
@@ -318,7 +319,7 @@ int CCastleSiege::LoadData(const std::string& path)
 int CCastleSiege::LoadPreFixData(const std::string& path)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
     if (!parsed)
     {
         gLog.MsgBox("Error loading %s file (%s", path.c_str(), parsed.description());
