@@ -20,6 +20,7 @@ class CMagicInf;
 class TMonsterAIAgro;
 class CBombHuntInfo;
 class USER_DATA;
+struct GUILD_DATA;
 struct ClientIoContext;
 struct BuyBackEntry;
 
@@ -823,6 +824,9 @@ struct OBJECT_DATA
     uint8_t CsNpcDefenseLevel = 0;
     uint8_t CsNpcRecoveryLevel = 0;
     int32_t CsNpcKey = 0;
+    int32_t LifeStoneSeconds = 0;         // a life stone's growth counter
+    uint8_t LifeStoneStage = 0;           // 0-5; from 5 it heals and serves as its guild's respawn point
+    GUILD_DATA* LifeStoneGuild = nullptr; // the guild of a life stone
     int32_t AttackCount = 0;
     OBJECT_DATA* LastAttacker = nullptr;
     uint8_t DelayLevel = 0;                // set with ExtraActionDelay by the stunning hits

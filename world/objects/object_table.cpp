@@ -602,6 +602,9 @@ void gObjResetRecord(int index)
     o.CrownAccessTime = 0;
     o.CsGateLeverIndex = -1;
     o.CsNpcKey = 0;
+    o.LifeStoneSeconds = 0;
+    o.LifeStoneStage = 0;
+    o.LifeStoneGuild = nullptr;
     o.AttackCount = 0;
     o.SkillInUse = 0;
     o.AttackMark = 0;

@@ -331,5 +331,9 @@ public:
 
 extern CCastleSiege g_CastleSiege;
 
+// A monster object of the class at the cell of map 30 with the castle-NPC type; -1 when no slot or class is
+// to be had.
+int PlaceCastleObject(int monsterClass, int x, int y, int dir, uint8_t npcType);
+
 // The name of a state for the log ("IDLE_1" ... "ENDCYCLE", "NONE").
 const char* CastleSiegeStateName(int state);

@@ -44,7 +44,8 @@ int NewKey()
     return static_cast<int32_t>(first | (LargeRandomNext() & 0xFFFFFF00u));
 }
 
-// A monster object of the class at the cell of map 30; -1 when no slot or class is to be had.
+}
+
 int PlaceCastleObject(int monsterClass, int x, int y, int dir, uint8_t npcType)
 {
     if (x < 0 || x > 255 || y < 0 || y > 255)
@@ -68,6 +69,8 @@ int PlaceCastleObject(int monsterClass, int x, int y, int dir, uint8_t npcType)
     return index;
 }
 
+namespace
+{
 int CreateGateLever(int x, int y)
 {
     const int index = PlaceCastleObject(kLever, x, y, 1, 2);
@@ -404,6 +407,7 @@ void CCastleSiege::CreateBattleOnlyNpcs()
             continue;
         n.iNPC_OBJECT = index;
         n.bNPC_USED = 1;
+        gObj[index].CastleSide = static_cast<uint8_t>(n.iNPC_SIDE);
         if (n.iNPC_NUM == 216)
             CastleCrownIndex = index;
     }

@@ -167,7 +167,9 @@ TEST_F(CastleSiegeTest, AStartFindsTheStateOfTheScheduleAndGivesTheBattleFifteen
         ASSERT_EQ(g_CastleSiege.CheckSync(), 1);
         EXPECT_EQ(g_CastleSiege.State, c.state);
         if (c.state != CASTLESIEGE_STATE_ENDSIEGE)
+        {
             EXPECT_EQ(g_CastleSiege.StateLeftMsec, c.leftMsec);
+        }
     }
 }
 
