@@ -275,12 +275,9 @@ CREATE OR REPLACE FUNCTION vyronline.YX_CS_ResetCastleSiege(p_group integer)
 RETURNS TABLE ("QueryResult" integer)
 LANGUAGE plpgsql AS $$
 BEGIN
-    DELETE FROM vyronline.SiegeGuildList s USING vyronline.VyrCastle_REG_SIEGE r
-    WHERE r.MAP_SVR_GROUP = p_group AND s.G_Name = r.REG_SIEGE_GUILD;
-    DELETE FROM vyronline.VyrCastle_REG_SIEGE r WHERE r.MAP_SVR_GROUP = p_group;
-    DELETE FROM vyronline.VyrCastle_SIEGE_GUILDLIST l WHERE l.MAP_SVR_GROUP = p_group;
-    UPDATE vyronline.VyrCastle_DATA d SET SIEGE_GUILDLIST_SETTED = 0, SIEGE_ENDED = 0
-    WHERE d.MAP_SVR_GROUP = p_group;
+    PERFORM vyronline.YX_CS_ResetRegSiegeInfo(p_group);
+    PERFORM vyronline.YX_CS_ResetSiegeGuildInfo(p_group);
+    UPDATE vyronline.VyrCastle_DATA d SET SIEGE_ENDED = 0 WHERE d.MAP_SVR_GROUP = p_group;
     RETURN QUERY SELECT 1;
 END;
 $$;

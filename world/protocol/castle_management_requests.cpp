@@ -5,6 +5,7 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/frame/client_engine.h"
 #include "world/objects/object_data.h"
+#include "world/protocol/castle_request_checks.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/castle_management_senders.h"
@@ -19,19 +20,6 @@ namespace
 {
 constexpr int64_t kZenCap = 2000000000;
 
-bool Playing(int index)
-{
-    return gObjIsConnected(index) && gObj[index].Type == OBJ_USER && gObj[index].lpUserData != nullptr;
-}
-
-bool LongEnough(const char* handler, int length, int needed, int index)
-{
-    if (length >= needed)
-        return true;
-    gLog.LogAddColor(LOG_RED, "[CastleSiege] %s() - frame of %d bytes is shorter than %d (index %d)", handler, length,
-                     needed, index);
-    return false;
-}
 
 void LogOwnerLine(const char* format, int index)
 {
@@ -42,7 +30,7 @@ void LogOwnerLine(const char* format, int index)
 // A playing member of the owner guild with a guild name: its master (or, without masterOnly, an assistant).
 bool OwnerRequest(const char* handler, int length, int needed, int index, bool masterOnly)
 {
-    if (!LongEnough(handler, length, needed, index) || !Playing(index) || gObj[index].lpUserData->GuildName[0] == '\0')
+    if (!CastleFrameLongEnough(handler, length, needed, index) || !CastlePlayingUser(index) || gObj[index].lpUserData->GuildName[0] == '\0')
         return false;
     const int status = gObj[index].lpUserData->GuildStatus;
     if (g_CastleSiege.CheckCastleOwnerGuild(gObj[index].lpUserData->GuildName) &&
@@ -158,7 +146,7 @@ void CGReqNpcDbList(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
 
 void CGCastleGuildListRecv(const uint8_t* /*packet*/, int length, int index)
 {
-    if (!LongEnough("CGCastleGuildListRecv", length, 3, index) || !Playing(index))
+    if (!CastleFrameLongEnough("CGCastleGuildListRecv", length, 3, index) || !CastlePlayingUser(index))
         return;
     std::vector<uint8_t> frame(12 + 16 * 151, 0);
     int count = 0;

@@ -8,6 +8,7 @@
 #include "world/items/item.h"
 #include "world/links/castle_siege_requests.h"
 #include "world/objects/object_data.h"
+#include "world/protocol/castle_request_checks.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/castle_siege_answers_send.h"
@@ -19,24 +20,9 @@ namespace
 {
 constexpr int kSiegeMark = 14 * 512 + 21;
 
-bool Playing(int index)
-{
-    return gObjIsConnected(index) && gObj[index].Type == OBJ_USER && gObj[index].lpUserData != nullptr;
-}
-
 bool HasGuildName(int index)
 {
     return gObj[index].lpUserData->GuildName[0] != '\0';
-}
-
-// The frame must carry what its handler reads.
-bool LongEnough(const char* handler, int length, int needed, int index)
-{
-    if (length >= needed)
-        return true;
-    gLog.LogAddColor(LOG_RED, "[CastleSiege] %s() - frame of %d bytes is shorter than %d (index %d)", handler, length,
-                     needed, index);
-    return false;
 }
 
 int Group()
@@ -57,7 +43,7 @@ void Answer(int index, const uint8_t* frame, int size)
 
 void CGCastleSiegeRegisterRecv(const uint8_t* /*packet*/, int length, int index)
 {
-    if (!LongEnough("CGCastleSiegeRegisterRecv", length, 4, index) || !Playing(index))
+    if (!CastleFrameLongEnough("CGCastleSiegeRegisterRecv", length, 4, index) || !CastlePlayingUser(index))
         return;
     int32_t result = -1;
     if (g_CastleSiege.State != CASTLESIEGE_STATE_REGSIEGE)
@@ -78,7 +64,7 @@ void CGCastleSiegeRegisterRecv(const uint8_t* /*packet*/, int length, int index)
 
 void CGCastleSiegeGiveUpRecv(const uint8_t* packet, int length, int index)
 {
-    if (!LongEnough("CGCastleSiegeGiveUpRecv", length, 5, index) || !Playing(index))
+    if (!CastleFrameLongEnough("CGCastleSiegeGiveUpRecv", length, 5, index) || !CastlePlayingUser(index))
         return;
     if (g_CastleSiege.State < CASTLESIEGE_STATE_REGSIEGE || g_CastleSiege.State > CASTLESIEGE_STATE_REGMARK)
     {
@@ -91,13 +77,13 @@ void CGCastleSiegeGiveUpRecv(const uint8_t* packet, int length, int index)
 
 void CGCastleGuildMarkRegInfoRecv(const uint8_t* /*packet*/, int length, int index)
 {
-    if (LongEnough("GDReqGuildMarkRegInfo", length, 4, index) && Playing(index) && HasGuildName(index))
+    if (CastleFrameLongEnough("GDReqGuildMarkRegInfo", length, 4, index) && CastlePlayingUser(index) && HasGuildName(index))
         GDReqGuildMarkRegInfo(Group(), index);
 }
 
 void CGCastleMarkRegisterRecv(const uint8_t* packet, int length, int index)
 {
-    if (!LongEnough("CGCastleMarkRegisterRecv", length, 5, index) || !Playing(index))
+    if (!CastleFrameLongEnough("CGCastleMarkRegisterRecv", length, 5, index) || !CastlePlayingUser(index))
         return;
     OBJECT_DATA& o = gObj[index];
     if (o.pTransaction)
@@ -121,10 +107,10 @@ void CGCastleMarkRegisterRecv(const uint8_t* packet, int length, int index)
 
 void CGCastleSideLeaderRecv(const uint8_t* /*packet*/, int length, int index)
 {
-    if (!LongEnough("CGCastleSideLeaderRecv", length, 4, index) || !gObjIsConnected(index))
+    if (!CastleFrameLongEnough("CGCastleSideLeaderRecv", length, 4, index) || !gObjIsConnected(index))
         return;
     uint8_t result = 3;
-    if (Playing(index) && gObj[index].CastleSide != 0 && g_CastleSiege.CheckUnionGuildMaster(index))
+    if (CastlePlayingUser(index) && gObj[index].CastleSide != 0 && g_CastleSiege.CheckUnionGuildMaster(index))
     {
         if (g_CastleSiege.State == CASTLESIEGE_STATE_STARTSIEGE)
         {
@@ -143,7 +129,7 @@ void CGCastleSideLeaderRecv(const uint8_t* /*packet*/, int length, int index)
 
 void CGCastleSideCommandRecv(const uint8_t* packet, int length, int index)
 {
-    if (!LongEnough("CGCastleSideCommandRecv", length, 8, index) || !Playing(index))
+    if (!CastleFrameLongEnough("CGCastleSideCommandRecv", length, 8, index) || !CastlePlayingUser(index))
         return;
     const OBJECT_DATA& o = gObj[index];
     if (o.CastleSide == 0 || g_CastleSiege.State != CASTLESIEGE_STATE_STARTSIEGE ||
@@ -151,13 +137,13 @@ void CGCastleSideCommandRecv(const uint8_t* packet, int length, int index)
         return;
     const uint8_t relay[8] = {0xC1, 8, 0xB2, 0x1D, packet[4], packet[5], packet[6], packet[7]};
     for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
-        if (Playing(i) && gObj[i].CastleSide == o.CastleSide && gObj[i].MapNumber == 30)
+        if (CastlePlayingUser(i) && gObj[i].CastleSide == o.CastleSide && gObj[i].MapNumber == 30)
             Answer(i, relay, sizeof relay);
 }
 
 void CGCastleHuntZoneSwitchRecv(const uint8_t* packet, int length, int index)
 {
-    if (!LongEnough("CGCastleHuntZoneSwitchRecv", length, 5, index) || !Playing(index))
+    if (!CastleFrameLongEnough("CGCastleHuntZoneSwitchRecv", length, 5, index) || !CastlePlayingUser(index))
         return;
     uint8_t result = 2;
     if (g_CastleSiege.CheckCastleOwnerGuild(gObj[index].lpUserData->GuildName))

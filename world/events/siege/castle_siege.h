@@ -170,6 +170,7 @@ public:
     // The siege command of a game master's chat line (0 sets the owner guild by the word); answers him itself.
     void AdminCommand(int userIndex, int command, const char* word);
     void SendLeftTimeToUser(int index);
+    void SendLeftTimeToAll();
     void BroadcastBattleFlag(uint8_t value);
     void SendNoticeToAllUsers(int messageNumber);
     void SendGroupNotice(const char* text);
@@ -200,6 +201,8 @@ public:
     void RelocateBattlePlayers(int onStart);
     void CheckCrownCapture();
     void SwapDefendingSide(int side);
+    // The guild of that side takes the castle: the sides swap and the crown starts anew.
+    void HandOverCastle(int side, const char* guild, uint8_t broadcastValue);
     void BroadcastCrownHolderGuild(uint8_t value, const char* guildName);
     // the user's siege side flag
     int GetUserSide(int index) const;

@@ -453,22 +453,24 @@ void CCastleSiege::CheckCrownCapture()
                 guild.c_str(), gObj[holder].AccountID, gObj[holder].Name);
     ClientPacketSend(holder, access, sizeof access);
     gObj[holder].CrownAccessTime = 0;
-    NotifyCrownState(2);
-    std::memset(CrownHolderGuild, 0, sizeof CrownHolderGuild);
-    std::memcpy(CrownHolderGuild, guild.data(), std::min<size_t>(guild.size(), 8));
     RemoveLifeStones();
+    HandOverCastle(side, guild.c_str(), 1);
+}
+
+void CCastleSiege::HandOverCastle(int side, const char* guild, uint8_t broadcastValue)
+{
+    std::memset(CrownHolderGuild, 0, sizeof CrownHolderGuild);
+    std::memcpy(CrownHolderGuild, guild, strnlen(guild, 8));
+    NotifyCrownState(2);
     SwapDefendingSide(side);
-    BroadcastCrownHolderGuild(1, CrownHolderGuild);
+    BroadcastCrownHolderGuild(broadcastValue, CrownHolderGuild);
     CrownRegistrant = -1;
     CrownRegisterTick = 0;
     CrownCellX = CrownCellY = 0;
     CrownOpen = 0;
     SwitchHolder[0] = SwitchHolder[1] = -1;
     RelocateBattlePlayers(0);
-    const int hours = StateLeftMsec / 3600000;
-    const int minutes = (StateLeftMsec / 1000 - hours * 3600) / 60;
-    const uint8_t left[6] = {0xC1, 6, 0xB2, 0x1E, static_cast<uint8_t>(hours), static_cast<uint8_t>(minutes)};
-    ForEachPlayingUser([&](int i) { ClientPacketSend(i, left, sizeof left); });
+    SendLeftTimeToAll();
     LeftTimeNoticeTick = GetTickCount();
 }
 

@@ -99,15 +99,9 @@ void SendDateChange(int group, const std::tm& s, const std::tm& e)
     GDReqSiegeDateChange(group, s.tm_year + 1900, s.tm_mon + 1, s.tm_mday, e.tm_year + 1900, e.tm_mon + 1, e.tm_mday);
 }
 
-void GCCastleSiegeStateSendAll(int32_t leftMsec)
-{
-    const int hours = leftMsec / 3600000;
-    const int minutes = (leftMsec / 1000 - hours * 3600) / 60;
-    const uint8_t frame[6] = {0xC1, 6, 0xB2, 0x1E, static_cast<uint8_t>(hours), static_cast<uint8_t>(minutes)};
-    SendAllPlaying(frame, sizeof frame);
-}
 }
 
+// C1 06 B2 1E: the hours and minutes left in the state.
 void CCastleSiege::SendLeftTimeToUser(int index)
 {
     if (!PlayingUser(index))
@@ -116,6 +110,13 @@ void CCastleSiege::SendLeftTimeToUser(int index)
     const int minutes = (StateLeftMsec / 1000 - hours * 3600) / 60;
     const uint8_t frame[6] = {0xC1, 6, 0xB2, 0x1E, static_cast<uint8_t>(hours), static_cast<uint8_t>(minutes)};
     ClientPacketSend(index, frame, sizeof frame);
+}
+
+void CCastleSiege::SendLeftTimeToAll()
+{
+    for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
+        if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
+            SendLeftTimeToUser(i);
 }
 
 void CCastleSiege::BroadcastBattleFlag(uint8_t value)
@@ -178,7 +179,7 @@ void CCastleSiege::Run()
             if (now - LeftTimeNoticeTick > leftPeriod)
             {
                 LeftTimeNoticeTick = now;
-                GCCastleSiegeStateSendAll(StateLeftMsec);
+                SendLeftTimeToAll();
             }
             if (JoinSideCount < 3 && now - JoinSideTick > 10000)
             {
@@ -623,20 +624,8 @@ void CCastleSiege::AdminCommand(int userIndex, int command, const char* word)
         uint8_t side = 0, involved = 0;
         if (LookupGuildSide(word, &side, &involved) && side > 1 && involved)
         {
-            std::memset(CrownHolderGuild, 0, sizeof CrownHolderGuild);
-            std::strncpy(CrownHolderGuild, word, 8);
-            gLog.LogAdd("[CastleSiege] Castle Winner Has been Changed - GM (GUILD:%s)", CrownHolderGuild);
-            NotifyCrownState(2);
-            SwapDefendingSide(side);
-            BroadcastCrownHolderGuild(0, CrownHolderGuild);
-            CrownRegistrant = -1;
-            CrownRegisterTick = 0;
-            CrownCellX = CrownCellY = 0;
-            CrownOpen = 0;
-            SwitchHolder[0] = SwitchHolder[1] = -1;
-            RelocateBattlePlayers(0);
-            GCCastleSiegeStateSendAll(StateLeftMsec);
-            LeftTimeNoticeTick = GetTickCount();
+            gLog.LogAdd("[CastleSiege] Castle Winner Has been Changed - GM (GUILD:%.8s)", word);
+            HandOverCastle(side, word, 0);
             gObjSendFormattedNotice(userIndex, "[Admin cmd] Current Defense guild changed!");
         }
         break;

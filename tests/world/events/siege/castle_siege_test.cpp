@@ -128,7 +128,8 @@ TEST_F(CastleSiegeTest, AFileWithABrokenScheduleOrNpcListLoadsNothing)
 
 TEST_F(CastleSiegeTest, TheSampleFileLoadsWithTheGapsBetweenItsStates)
 {
-    std::ifstream sample(std::string(std::getenv("PROJECT_SOURCE_DIR")) + "/data/Data/Events/CastleSiege.xml");
+    const char* root = std::getenv("PROJECT_SOURCE_DIR");
+    std::ifstream sample(std::string(root != nullptr ? root : ".") + "/data/Data/Events/CastleSiege.xml");
     ASSERT_TRUE(sample.good());
     const std::string text((std::istreambuf_iterator<char>(sample)), std::istreambuf_iterator<char>());
     ASSERT_EQ(Load(text), 1);
