@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdio>
 #include <cstdlib>
 #include <unistd.h>
@@ -41,6 +42,8 @@ class CastleSiegeTest : public ::testing::Test
 protected:
     void SetUp() override
     {
+        saved_ = {gConfigread.MonsterCount, gConfigread.SummonMonsterCount, gConfigread.PlayerCount,
+                  gConfigread.FirstUserIndex, gConfigread.TotalObjectCount};
         gConfigread.MonsterCount = 4;
         gConfigread.SummonMonsterCount = 1;
         gConfigread.PlayerCount = 2;
@@ -59,6 +62,11 @@ protected:
         g_CastleSiege.Clear();
         gObjFreeTable();
         std::remove(path_.c_str());
+        gConfigread.MonsterCount = saved_[0];
+        gConfigread.SummonMonsterCount = saved_[1];
+        gConfigread.PlayerCount = saved_[2];
+        gConfigread.FirstUserIndex = saved_[3];
+        gConfigread.TotalObjectCount = saved_[4];
     }
 
     int Load(const std::string& text)
@@ -95,6 +103,7 @@ protected:
         }
     }
 
+    std::array<int, 5> saved_{};
     std::string path_;
     std::time_t cycleStart_ = 0;
     uint64_t ticks_ = 0;
