@@ -154,6 +154,42 @@ public:
     void DGAnsCrywolfInfoLoad(int slot, const uint8_t* frame, int size);
     void DGAnsCrywolfInfoSave(int slot, const uint8_t* frame, int size);
 
+    // The castle siege of a server group (castle_siege_storage.cpp).
+    void VD_DGAnsOwnerGuildMaster(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCastleNpcBuy(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCastleNpcRepair(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCastleNpcUpgrade(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsTaxInfo(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsTaxRateChange(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCastleMoneyChange(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsSiegeDateChange(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsGuildMarkRegInfo(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsSiegeEndedChange(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCastleOwnerChange(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsRegAttackGuild(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsRestartCastleState(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsMapSvrMsgMultiCast(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsRegGuildMark(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsGuildMarkReset(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsGuildSetGiveUp(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsNpcRemove(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCastleStateSync(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCastleTributeMoney(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsResetCastleTaxInfo(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsResetSiegeGuildInfo(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsResetRegSiegeInfo(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsGlobalPostMultiCast(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCastleInitData(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsAllGuildMarkRegInfo(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsFirstCreateNPC(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCalcRegGuildList(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCsGulidUnionInfo(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCsSaveTotalGuildInfo(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCsLoadTotalGuildInfo(int slot, const uint8_t* frame, int size);
+    void VD_DGAnsCastleNpcUpdate(int slot, const uint8_t* frame, int size);
+    void CastleGroupStatement(int slot, const uint8_t* frame, const char* statement, const char* caller);
+    void ReplaceCastleNpcs(int slot, const uint8_t* frame, int size, const char* rowStatement, const char* caller);
+
     // Period buffs (period_buff_storage.cpp).
     void GDReqPeriodBuffSelect(int slot, const uint8_t* frame, int size);
 

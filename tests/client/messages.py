@@ -1755,6 +1755,66 @@ PARSERS.update({
     (0x4F, 0x00): ("reward_storage_list", parse_reward_storage_list),
     (0x4F, 0x05): ("reward_storage_open", parse_cash_shop_result),
 })
+
+
+# ---- the castle siege: registration and state --------------------------------------------------------
+
+def castle_state_request() -> bytes:
+    """C1 04 B2 00."""
+    return c1(0xB2, bytes([0x00]))
+
+
+def castle_register() -> bytes:
+    """C1 04 B2 01."""
+    return c1(0xB2, bytes([0x01]))
+
+
+def castle_register_info_request() -> bytes:
+    """C1 04 B2 03."""
+    return c1(0xB2, bytes([0x03]))
+
+
+def castle_moment(frame: bytes, at: int) -> tuple:
+    """Year (high byte first), month, day, hour, minute."""
+    return ((frame[at] << 8) | frame[at + 1], frame[at + 2], frame[at + 3], frame[at + 4], frame[at + 5])
+
+
+def castle_state_frame(result: int, state: int, start, end, cycle_end, owner: str, master: str,
+                       seconds: int) -> bytes:
+    """C1 2E B2 00: 4 result | 5 state | 6-11 cycle start, 12-17 end of the state, 18-23 cycle end (year high
+    byte first, month, day, hour, minute) | 24 owner guild (8) | 32 its master (10) | 42 seconds left (32, high
+    byte first)."""
+    def moment(m):
+        return bytes([(m[0] >> 8) & 0xFF, m[0] & 0xFF, m[1], m[2], m[3], m[4]])
+    body = bytes([0x00, result, state]) + moment(start) + moment(end) + moment(cycle_end)
+    return c1(0xB2, body + fixed(owner, 8) + fixed(master, 10) + struct.pack(">i", seconds))
+
+
+def parse_castle_state(f):
+    need(f, 0x2E, "castle state")
+    return {"result": f[4], "state": f[5], "start": castle_moment(f, 6), "end": castle_moment(f, 12),
+            "cycle_end": castle_moment(f, 18), "owner": text_of(f[24:32]), "master": text_of(f[32:42]),
+            "seconds": struct.unpack_from(">i", f, 42)[0]}
+
+
+def parse_castle_register(f):
+    """C1 0D B2 01: 4 result | 5 guild (8)."""
+    need(f, 0x0D, "castle registration")
+    return {"result": f[4], "guild": text_of(f[5:13])}
+
+
+def parse_castle_register_info(f):
+    """C1 13 B2 03: 4 result | 5 guild (8) | 13 marks (32, high byte first) | 17 give-up flag | 18 sequence."""
+    need(f, 0x13, "castle registration info")
+    return {"result": f[4], "guild": text_of(f[5:13]), "marks": struct.unpack_from(">I", f, 13)[0],
+            "give_up": f[17], "sequence": f[18]}
+
+
+PARSERS.update({
+    (0xB2, 0x00): ("castle_state", parse_castle_state),
+    (0xB2, 0x01): ("castle_register", parse_castle_register),
+    (0xB2, 0x03): ("castle_register_info", parse_castle_register_info),
+})
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 

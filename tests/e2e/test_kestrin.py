@@ -49,13 +49,11 @@ def test_connects_listens_on_its_three_ports_and_stops_cleanly(tmp_path, databas
             s = connect(port)
             assert not closed_by_server(s, 0.3)
             s.close()
-        # A frame for a storage handler that is not built yet is logged once and not answered.
+        # A castle data request shorter than the 12 bytes its handler reads is refused with a line each time.
         s = connect(ports[1])
         for _ in range(2):
             s.sendall(bytes([0xC1, 0x05, 0x81, 0x00, 0x00]))
-        assert k.wait_for("Head 0x81 (castle siege) is not served by this build")
-        time.sleep(0.2)
-        assert k.count("Head 0x81") == 1
+        assert k.wait_for("frame 0x81 of 5 bytes is shorter than 12", times=2), k.output()
         s.close()
         assert (work / "SQL_LOG").is_dir() and any((work / "Log").iterdir())
     finally:

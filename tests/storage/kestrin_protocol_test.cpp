@@ -234,14 +234,18 @@ TEST_F(KsStorageDispatch, PetLevelListsShorterThanTheirCountAreRefused)
     EXPECT_TRUE(peers.All().empty());
 }
 
-TEST_F(KsStorageDispatch, AFamilyNotBuiltYetIsLoggedOnceAndNotAnswered)
+TEST_F(KsStorageDispatch, AHeadWithoutARowIsNotAnswered)
 {
     peers.Add(0, ST_KESTRIN, 0);
-    for (int i = 0; i < 3; ++i)
-        Dispatch(C1(0x81, 10));
-    EXPECT_EQ(log.Count("Head 0x81 (castle siege) is not served by this build"), 1);
+    // 0x82 and the castle subs 0x00, 0x02 and 0x13-0x15 have no handler of the castle family.
     Dispatch(C1(0xFF, 10));
     Dispatch(C1(0x82, 10));
+    for (uint8_t sub : {uint8_t{0x00}, uint8_t{0x02}, uint8_t{0x13}})
+    {
+        auto frame = C1(0x80, 10);
+        frame[3] = sub;
+        Dispatch(frame);
+    }
     EXPECT_TRUE(peers.All().empty());
 }
 

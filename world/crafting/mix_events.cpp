@@ -433,7 +433,7 @@ void CMixSystem::CastleSpecialMix(int index)
     }
     if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
         return Refuse(o, MIX_FAIL);
-    if (g_CastleSiege.LordMixDailyLimit <= 0)
+    if (g_CastleSiege.LordMixRemain <= 0)
     {
         gLog.LogAdd("[CastleSpecialMix] [%s][%s] Item Mix Failed - Mix Count Limit Over", o.AccountID, o.Name);
         return Refuse(o, MIX_FAIL);
@@ -461,7 +461,7 @@ void CMixSystem::CastleSpecialMix(int index)
         return;
     Pay(o, fee);
     // Each special mix uses one of the lord's daily allowance.
-    --g_CastleSiege.LordMixDailyLimit;
+    --g_CastleSiege.LordMixRemain;
     AskBagItem(o, item);
     gLog.LogAdd("[SeniorMix][Success][%s][%s] - (ChaosSuccessRate: %d, ChaosMoney: %d)", o.AccountID, o.Name,
                 o.ChaosSuccessRate, o.ChaosMoney);

@@ -11,6 +11,8 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/siege/arca_battle.h"
+#include "world/events/siege/castle_siege.h"
+#include "world/events/siege/castle_siege_sync.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
@@ -332,8 +334,14 @@ void CVyrTimer::RunQueueA(int id)
         ObeliskWarRequestsTick(wsKestrinLink.IsUp(), gConfigread.ServerType,
                                static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup()),
                                [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
-        // TODO(build): the castle-siege steps (CCastleSiege::DataRequest, SendCastleStateSync,
-        // CCastleSiegeSync::SendTributeMoney, CCrywolf::SendStateToStorage)
+        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+        {
+            if (g_CastleSiege.DataLoadState == CASTLESIEGE_DATALOAD_2 && wsKestrinLink.IsUp())
+                g_CastleSiege.DataRequest();
+            g_CastleSiege.SendCastleStateSync();
+        }
+        g_CastleSiegeSync.SendTributeMoney();
+        // TODO(build): CCrywolf::SendStateToStorage (crywolf defence)
         break;
     }
     case 1003:
@@ -343,10 +351,15 @@ void CVyrTimer::RunQueueA(int id)
         // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition (instanced events)
         ItemMonsterSpawner::GetInstance().ExpireSpots();
         // TODO(build): by ServerType the blood castle, devil square, ring and Christmas attacks, chaos castle,
-        // illusion temple, castle siege, castle assault, crywolf, Kanturu, chaos castle final and devil square
+        // illusion temple, castle assault, crywolf, Kanturu, chaos castle final and devil square
         // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
-        // CWormTrainer::Run: those of the instanced events, the siege, the boss zones and the calendar events
-        // (issues 59-62, 66, 67) take their places around the scheduled events below
+        // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
+        // (issues 59-61, 66, 67) take their places around the scheduled events below
+        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+        {
+            g_CastleSiege.Run();
+            g_CastleSiege.ResetLordMixLimit();
+        }
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             RankingRenewalsSendOnce(

@@ -322,7 +322,7 @@ void CastleRegAttackGuild(const uint8_t* frame, int)
 
 void CastleRestartState(const uint8_t*, int)
 {
-    g_CastleSiege.ClearGuildLists();
+    g_CastleSiege.ClearSiegeGuildLists();
 }
 
 void CastleRegGuildMark(const uint8_t* frame, int size)
@@ -347,20 +347,17 @@ void CastleSync(const uint8_t* frame, int)
     std::memcpy(g_CastleSiegeSync.OwnerGuild, frame + 24, 8);
 }
 
-void CastleTributeMoney(const uint8_t*, int)
+void CastleTributeMoney(const uint8_t* frame, int)
 {
-    gLog.LogAdd("[CastleSiege] [0x80][0x18] VD_DGAnsCastleTributeMoney() - Money Tribute OK (%d)",
-                g_CastleSiegeSync.TributeMoney);
-    g_CastleSiegeSync.TributeMoney = 0;
+    g_CastleSiegeSync.TributeAnswered(ReadAt<int32_t>(frame, 4));
 }
 
 void CastleResetTaxInfo(const uint8_t* frame, int)
 {
     if (ReadAt<int32_t>(frame, 4) != 1)
         return;
-    g_CastleSiegeSync.TaxInfoMoney[0] = 0;
-    g_CastleSiegeSync.TaxInfoMoney[1] = 0;
-    g_CastleSiegeSync.TaxInfoRate = 0;
+    g_CastleSiege.CastleZen = 0;
+    g_CastleSiege.MixTaxRate = g_CastleSiege.ShopTaxRate = g_CastleSiege.HuntZoneTax = 0;
 }
 
 const CastleRoute kCastleRoutes[] = {
@@ -380,7 +377,7 @@ const CastleRoute kCastleRoutes[] = {
     {0x0D, 24, true, 8, CS_MISMATCH("[0x80][0x0D]", "VD_DGAnsRegAttackGuild"), CastleRegAttackGuild,
      "attack-guild registration"},
     {0x0E, 10, true, 8, CS_MISMATCH("[0x80][0x0E]", "VD_DGAnsRestartCastleState"), CastleRestartState,
-     "CCastleSiege::ClearGuildLists"},
+     "CCastleSiege::ClearSiegeGuildLists"},
     {0x0F, kC1Sub, false, -1, nullptr, VD_DGAnsMapSvrMsgMultiCast, "VD_DGAnsMapSvrMsgMultiCast"},
     {0x10, 32, true, 8, CS_MISMATCH("[0x80][0x10]", "VD_DGAnsRegGuildMark"), CastleRegGuildMark,
      "guild-mark registration"},
@@ -463,7 +460,7 @@ void CastleSaveTotalGuildInfo(const uint8_t* frame, int)
 {
     if (!CastleAnswerForUs(frame, true, 8, CS_MISMATCH("[0x87]", "VD_DGAnsCsSaveTotalGuildInfo")))
         return;
-    g_CastleSiege.TotalGuildInfoSaved = ReadAt<int32_t>(frame, 4) == 1 ? 1 : 0;
+    g_CastleSiege.GuildListSaved = ReadAt<int32_t>(frame, 4) == 1 ? 1 : 0;
 }
 
 void CastleLoadTotalGuildInfo(const uint8_t* frame, int size)

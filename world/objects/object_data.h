@@ -20,6 +20,7 @@ class CMagicInf;
 class TMonsterAIAgro;
 class CBombHuntInfo;
 class USER_DATA;
+struct GUILD_DATA;
 struct ClientIoContext;
 struct BuyBackEntry;
 
@@ -852,6 +853,20 @@ struct OBJECT_DATA
     uint8_t MacroActive = 0;               // the automatic-play macro runs; a move stops it
     uint8_t AttackMode = 0;                // 8: attack with the auto-attack skill, 9: show skill 3 after each hit
     uint8_t CastleSide = 0;                // the castle-siege side, 0 none
+    // (castle-siege block) the siege fields of a player beside his side
+    uint8_t CastleInvolved = 0;            // his guild registered itself or owns the castle
+    uint32_t CrownAccessTime = 0;          // accumulated crown registration time (ms)
+    uint8_t LifeStoneCount = 0;            // life stones he placed
+    // of a castle NPC: a gate's open flag, the linked lever or gate, its levels and the key it shares with
+    // its stored record
+    uint8_t CsGateOpen = 0;
+    int32_t CsGateLeverIndex = -1;
+    uint8_t CsNpcDefenseLevel = 0;
+    uint8_t CsNpcRecoveryLevel = 0;
+    int32_t CsNpcKey = 0;
+    int32_t LifeStoneSeconds = 0;         // a life stone's growth counter
+    uint8_t LifeStoneStage = 0;           // 0-5; from 5 it heals and serves as its guild's respawn point
+    GUILD_DATA* LifeStoneGuild = nullptr; // the guild of a life stone
     int32_t AttackCount = 0;
     OBJECT_DATA* LastAttacker = nullptr;
     uint8_t DelayLevel = 0;                // set with ExtraActionDelay by the stunning hits

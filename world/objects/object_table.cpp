@@ -603,6 +603,13 @@ void gObjResetRecord(int index)
     o.HuntingRecordWindow = 0;
     o.HuntingRecordOpen = 255; // not loaded: never stored
     o.MacroActive = o.AttackMode = o.CastleSide = 0;
+    o.CastleInvolved = o.LifeStoneCount = o.CsGateOpen = o.CsNpcDefenseLevel = o.CsNpcRecoveryLevel = 0;
+    o.CrownAccessTime = 0;
+    o.CsGateLeverIndex = -1;
+    o.CsNpcKey = 0;
+    o.LifeStoneSeconds = 0;
+    o.LifeStoneStage = 0;
+    o.LifeStoneGuild = nullptr;
     o.AttackCount = 0;
     o.SkillInUse = 0;
     o.AttackMark = 0;

@@ -8,3 +8,4 @@ void CGCastleMarkRegisterRecv(const uint8_t* packet, int length, int index);
 void CGCastleSideLeaderRecv(const uint8_t* packet, int length, int index);
 void CGCastleSideCommandRecv(const uint8_t* packet, int length, int index);
 void CGCastleHuntZoneSwitchRecv(const uint8_t* packet, int length, int index);
+void CGCastleGuildMarkRegInfoRecv(const uint8_t* packet, int length, int index);

@@ -692,7 +692,7 @@ const ClientPacketRow kRows[] = {
     {0xB2, 0x00, P, "castle state request", ROW_ANY, 0, CastleStateRequest},
     {0xB2, 0x01, P, "CGCastleSiegeRegisterRecv", ROW_ANY, 0, CGCastleSiegeRegisterRecv},
     {0xB2, 0x02, P, "CGCastleSiegeGiveUpRecv", ROW_ANY, 0, CGCastleSiegeGiveUpRecv},
-    {0xB2, 0x03, P, "GDReqGuildMarkRegInfo", ROW_ANY, 0, nullptr}, // service links
+    {0xB2, 0x03, P, "GDReqGuildMarkRegInfo", ROW_ANY, 0, CGCastleGuildMarkRegInfoRecv},
     {0xB2, 0x04, P, "CGCastleMarkRegisterRecv", ROW_ANY, 0, CGCastleMarkRegisterRecv},
     {0xB2, 0x05, P, "CGReqNpcBuy", ROW_ANY, 0, CGReqNpcBuy},
     {0xB2, 0x06, P, "CGReqNpcRepair", ROW_ANY, 0, CGReqNpcRepair},

@@ -426,7 +426,7 @@ TEST_F(LinkDispatchTest, CastleAnswersNeedTheCastleWorldAndItsGroup)
         {0x80, 0x00, 1, false, nullptr, "[CastleSiege] PACKET-ERROR [0x80][0x00] VD_DGAnsCastleTotalInfo()"},
         {0x80, 0x00, 0, false, nullptr, nullptr},
         {0x80, 0x0A, 1, false, nullptr, "PACKET-ERROR [0x80][0x0A] VD_DGAnsGuildMarkRegInfo()"},
-        {0x80, 0x0E, 1, true, "CCastleSiege::ClearGuildLists", nullptr},
+        {0x80, 0x0E, 1, true, "CCastleSiege::ClearSiegeGuildLists", nullptr},
         {0x80, 0x03, 0, false, "VD_DGAnsCastleNpcBuy", nullptr}, // delegated: no checks here
         {0x80, 0x0F, 0, false, "VD_DGAnsMapSvrMsgMultiCast", nullptr},
         {0x80, 0x1F, 0, false, "VD_DGAnsGlobalPostMultiCast", nullptr},

@@ -11,3 +11,8 @@ void CCastleDeepEvent::SyncStartTime()
 {
     // TODO(build): CCastleDeepEvent::SyncStartTime comes with the castle siege and faction wars.
 }
+
+void CCastleDeepEvent::ClearAssaultMonsters()
+{
+    // TODO(build): the assault's monsters (mark 62) on map 30 come with the castle-map assault of a later issue.
+}

@@ -12,6 +12,8 @@ public:
     // "\\Events\\LorenDeep.xml"
     void LoadData(const std::string& path);
     void SyncStartTime();
+    // Removes the assault's monsters still on map 30 (the siege battle begins).
+    void ClearAssaultMonsters();
 
     uint8_t Enable = 0;
     int32_t State = 0; // above 2 while running

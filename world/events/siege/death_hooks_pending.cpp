@@ -1,17 +1,11 @@
 // The siege and faction-war hooks of death; they come with the castle siege and faction wars.
 #include "world/events/siege/arca_battle.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/events/siege/crywolf.h"
 #include "world/events/siege/tvt_event.h"
 
 void CCrywolf::MonsterDie(int /*monsterIndex*/, int /*killerIndex*/)
 {
     // TODO(build): CCrywolf::MonsterDie comes with the crywolf defence.
-}
-
-void CCastleSiege::ClearUserDeathField(int /*index*/)
-{
-    // TODO(build): the siege's field of a dying player comes with the castle siege.
 }
 
 void CArcaBattle::IsOccupyObelisk(OBJECT_DATA* /*killer*/, int /*monsterClass*/)

@@ -1,34 +1,257 @@
+// The per-second and death steps of the castle's battle NPCs: the healers, the guild life stones and the
+// mercenaries.
 #include "world/events/siege/siege_npcs.h"
 
-void CGuardianStatue::HealNearbyDefenders(int /*index*/)
+#include "common/log.h"
+#include "world/events/siege/castle_siege.h"
+#include "world/events/siege/castle_siege_sync.h"
+#include "world/frame/config_read.h"
+#include "world/frame/language_system.h"
+#include "world/objects/object_data.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/objects/viewport.h"
+#include "world/protocol/life_mana_senders.h"
+#include "world/protocol/notice_senders.h"
+#include "world/protocol/protocol_core.h"
+#include "world/social/guild_class.h"
+
+#include <algorithm>
+#include <cstdlib>
+
+namespace
 {
-    // TODO(build): CGuardianStatue::HealNearbyDefenders comes with the castle siege and faction wars.
+// Living users in the object's sight within three cells in x and y.
+template <class F> void ForNearbyUsers(OBJECT_DATA& npc, F&& visit)
+{
+    for (int v = 0; npc.WatcherList != nullptr && v < gObjViewportLength(npc); ++v)
+    {
+        const VIEWPORT_ENTRY& entry = npc.WatcherList[v];
+        if (entry.state == 0 || entry.type != 1 || !gObjIsConnected(entry.index))
+            continue;
+        OBJECT_DATA& user = gObj[entry.index];
+        if (!user.Live || user.Type != OBJ_USER || std::abs(user.X - npc.X) > 3 || std::abs(user.Y - npc.Y) > 3)
+            continue;
+        visit(user);
+    }
 }
 
-void CGuardian::RecoverNearbyAllies(int /*index*/)
+// Life, mana and stamina each up by the amounts, at most the given maxima; the changed figures are sent.
+void Refill(OBJECT_DATA& user, double life, double lifeMax, double mana, double manaMax, int bp, int bpMax)
 {
-    // TODO(build): CGuardian::RecoverNearbyAllies comes with the castle siege and faction wars.
+    bool lifeChanged = false, manaChanged = false;
+    if (user.Life < lifeMax)
+    {
+        user.Life = std::min(user.Life + life, lifeMax);
+        lifeChanged = true;
+    }
+    if (user.Mana < manaMax)
+    {
+        user.Mana = std::min(user.Mana + mana, manaMax);
+        manaChanged = true;
+    }
+    if (user.BP < bpMax)
+    {
+        user.BP = std::min(user.BP + bp, bpMax);
+        manaChanged = true;
+    }
+    if (lifeChanged)
+        GCReFillSend(user.m_Index, static_cast<int>(user.Life), REFILL_CURRENT, 0, user.Shield);
+    if (manaChanged)
+        GCManaSend(user.m_Index, static_cast<int>(user.Mana), REFILL_CURRENT, 0, user.BP);
 }
 
-void CLifeStone::DeleteLifeStone(int /*index*/)
+constexpr int32_t kMaxMercenaries = 100;
+int32_t g_MercenaryCount = 0;
+
+void Notice(int index, int messageNumber)
 {
-    // TODO(build): CLifeStone::DeleteLifeStone comes with the castle siege and faction wars.
+    GCNoticeSend(gLanguage.GetText(messageNumber), index, 1);
+}
 }
 
-bool CLifeStone::GetRespawnCell(int /*userIndex*/, int16_t& /*x*/, int16_t& /*y*/)
+void CGuardianStatue::HealNearbyDefenders(int index)
 {
-    // TODO(build): CLifeStone::GetRespawnCell comes with the castle siege and faction wars.
-    return false;
+    if (!gObjIsConnected(index))
+        return;
+    OBJECT_DATA& statue = gObj[index];
+    const int percent = statue.CsNpcRecoveryLevel + 1;
+    ForNearbyUsers(statue, [&](OBJECT_DATA& user) {
+        if (user.CastleSide != 1)
+            return;
+        const double lifeMax = user.MaxLife + user.AddLife;
+        const double manaMax = user.MaxMana + user.AddMana;
+        const int bpMax = user.MaxBP + user.AddBP;
+        Refill(user, lifeMax * percent / 100, lifeMax, manaMax * percent / 100, manaMax, bpMax * percent / 100, bpMax);
+    });
 }
 
-void CLifeStone::Step(int /*index*/)
+// The guardian serves the side its castle record gives it (the defenders); one without a side serves
+// nobody, where the original healed every player outside the siege lists.
+void CGuardian::RecoverNearbyAllies(int index)
 {
-    // TODO(build): CLifeStone::Step comes with the castle siege and faction wars.
+    if (!gObjIsConnected(index))
+        return;
+    OBJECT_DATA& guardian = gObj[index];
+    if (guardian.CastleSide == 0)
+        return;
+    ForNearbyUsers(guardian, [&](OBJECT_DATA& user) {
+        if (user.CastleSide == guardian.CastleSide)
+            Refill(user, 100, user.MaxLife, 100, user.MaxMana, 100, user.MaxBP);
+    });
 }
 
-void CMercenary::DeleteMercenary(int /*index*/)
+void CLifeStone::Step(int index)
 {
-    // TODO(build): CMercenary::DeleteMercenary comes with the castle siege and faction wars.
+    if (!gObjIsConnected(index))
+        return;
+    OBJECT_DATA& stone = gObj[index];
+    ++stone.LifeStoneSeconds;
+    const uint8_t stage = static_cast<uint8_t>(std::min(stone.LifeStoneSeconds / 12, 5));
+    if (stage != stone.LifeStoneStage)
+    {
+        stone.LifeStoneStage = stage;
+        const uint8_t frame[7] = {0xC1, 7, 0xB9, 0x01, static_cast<uint8_t>(index >> 8), static_cast<uint8_t>(index),
+                                  stage};
+        GCSendToViewportUsers(&stone, frame, sizeof frame);
+    }
+    if (stone.LifeStoneStage < 5)
+        return;
+    ForNearbyUsers(stone, [&](OBJECT_DATA& user) {
+        if (user.CastleSide != stone.CastleSide)
+            return;
+        const double lifeMax = user.MaxLife + user.AddLife;
+        const double manaMax = user.MaxMana + user.AddMana;
+        const int bpMax = user.MaxBP + user.AddBP;
+        Refill(user, lifeMax / 100, lifeMax, manaMax / 100, manaMax, bpMax / 100, bpMax);
+    });
+}
+
+bool CLifeStone::GetRespawnCell(int userIndex, int16_t& x, int16_t& y)
+{
+    if (!gObjIsConnected(userIndex) || gObj[userIndex].MapNumber != 30 || gObj[userIndex].lpUserData == nullptr)
+        return false;
+    const GUILD_DATA* guild = gObj[userIndex].lpUserData->lpGuild;
+    if (guild == nullptr || guild->LifeStone == nullptr)
+        return false;
+    const OBJECT_DATA* stone = static_cast<const OBJECT_DATA*>(guild->LifeStone);
+    if (stone->Connected != PLAYER_PLAYING || stone->LifeStoneGuild != guild || stone->LifeStoneStage < 5)
+        return false;
+    x = stone->X;
+    y = stone->Y;
+    return true;
+}
+
+int CLifeStone::CreateLifeStone(int userIndex)
+{
+    if (!gObjIsConnected(userIndex) || gObj[userIndex].lpUserData == nullptr)
+        return 0;
+    OBJECT_DATA& user = gObj[userIndex];
+    GUILD_DATA* guild = user.lpUserData->lpGuild;
+    if (g_CastleSiegeSync.CastleState != CASTLESIEGE_STATE_STARTSIEGE || guild == nullptr ||
+        user.lpUserData->GuildStatus != 128)
+        return 0;
+    int refusal = 0;
+    if (user.CastleSide <= 1)
+        refusal = 176;
+    else if (guild->LifeStone != nullptr)
+        refusal = 177;
+    else if (user.X >= 151 && user.X <= 209 && user.Y >= 176 && user.Y <= 229)
+        refusal = 178;
+    else if (user.MapNumber != 30)
+        refusal = 170;
+    if (refusal != 0)
+    {
+        Notice(userIndex, refusal);
+        return 0;
+    }
+    const int index = PlaceCastleObject(278, user.X, user.Y, 1, 3);
+    if (index < 0)
+    {
+        Notice(userIndex, 181);
+        return 0;
+    }
+    OBJECT_DATA& stone = gObj[index];
+    stone.CastleSide = user.CastleSide;
+    stone.LifeStoneGuild = guild;
+    stone.LifeStoneSeconds = 0;
+    stone.LifeStoneStage = 0;
+    guild->LifeStone = &stone;
+    ++user.LifeStoneCount;
+    Notice(userIndex, 180);
+    gLog.LogAdd("[CastleSiege] LifeStone is created - [%s] [%s][%s] (Map:%d)(X:%d, Y:%d)", guild->Name, user.AccountID,
+                user.Name, user.MapNumber, user.X, user.Y);
+    return 1;
+}
+
+void CLifeStone::DeleteLifeStone(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& stone = gObj[index];
+    GUILD_DATA* guild = stone.LifeStoneGuild;
+    gLog.LogAdd("[CastleSiege] LifeStone is broken - [%s]", guild != nullptr ? guild->Name : "");
+    if (guild != nullptr && guild->LifeStone == &stone)
+        guild->LifeStone = nullptr;
+    stone.LifeStoneGuild = nullptr;
+}
+
+// At most 100 mercenaries stand: the original tested the count after the summon and let a 101st through.
+int CMercenary::CreateMercenary(int userIndex, int monsterClass, int x, int y)
+{
+    if (!gObjIsConnected(userIndex) || gObj[userIndex].lpUserData == nullptr)
+        return 0;
+    OBJECT_DATA& user = gObj[userIndex];
+    if (user.MapNumber != 30)
+    {
+        Notice(userIndex, 170);
+        return 0;
+    }
+    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        return 1;
+    const int status = user.lpUserData->GuildStatus;
+    int refusal = 0;
+    if (g_CastleSiege.State != CASTLESIEGE_STATE_STARTSIEGE)
+        refusal = 173;
+    else if ((monsterClass == 286 || monsterClass == 287) && user.CastleSide != 1)
+        refusal = 171;
+    else if (status != 128 && status != 64)
+        refusal = 172;
+    else if (g_MercenaryCount >= kMaxMercenaries)
+        refusal = 174;
+    if (refusal != 0)
+    {
+        Notice(userIndex, refusal);
+        return 0;
+    }
+    const int index = PlaceCastleObject(monsterClass, x, y, 1, 2);
+    if (index < 0)
+    {
+        Notice(userIndex, 155);
+        return 0;
+    }
+    gObj[index].CastleSide = 1;
+    ++g_MercenaryCount;
+    Notice(userIndex, 154);
+    const GUILD_DATA* guild = user.lpUserData->lpGuild;
+    if (guild != nullptr)
+        gLog.LogAdd("[CastleSiege] Mercenary is summoned [%d] - [%d][%d] [%s][%s][%d] - (Guild : %s)", index,
+                    monsterClass, g_MercenaryCount, user.AccountID, user.Name, status, guild->Name);
+    else
+        gLog.LogAdd("[CastleSiege] Mercenary is summoned [%d] - [%d][%d] [%s][%s][%d]", index, monsterClass,
+                    g_MercenaryCount, user.AccountID, user.Name, status);
+    return 1;
+}
+
+int CMercenary::StandingCount()
+{
+    return g_MercenaryCount;
+}
+
+void CMercenary::DeleteMercenary(int index)
+{
+    g_MercenaryCount = std::max(0, g_MercenaryCount - 1);
+    gLog.LogAdd("[CastleSiege] Mercenary is broken [%d] - [%d]", index, g_MercenaryCount);
 }
 
 void CCannonTower::Fire(int /*index*/)

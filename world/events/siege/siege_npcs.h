@@ -1,6 +1,5 @@
 #pragma once
 // The per-second and death steps of the siege world's NPCs and the siege weapons' shot table.
-// TODO(build): the bodies come with the castle siege and faction wars.
 #include <cstdint>
 
 class CGuardianStatue
@@ -30,6 +29,8 @@ class CMercenary
 {
 public:
     static void DeleteMercenary(int index);
+    // the mercenaries standing
+    static int StandingCount();
     // a mercenary of the class at the cell for the user's thrown item (13,7); 1 when it was made
     static int CreateMercenary(int userIndex, int monsterClass, int x, int y);
     // the mercenaries' act (classes 286 and 287) on the tick

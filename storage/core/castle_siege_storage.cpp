@@ -1,0 +1,680 @@
+// The castle of a server group: schedule, owner, treasury and taxes, stored NPCs, registered guilds and
+// their marks, and the siege guild list. Every request carries the group at bytes 4-5; answers of head
+// 0x80 carry the sub code, the result at 4, the group at 8 and, for a player's request, his index at 12.
+#include "common/log.h"
+#include "storage/core/kestrin_protocol.h"
+#include "storage/core/ks_peers.h"
+
+#include <algorithm>
+#include <cstring>
+#include <string>
+#include <vector>
+
+namespace
+{
+constexpr int KS_CONN_CASTLE_SIEGE = 19;
+constexpr int kNpcRecordSize = 28;
+constexpr int kMaxNpcRows = 200;
+
+template <class T> T Rd(const uint8_t* frame, int offset)
+{
+    T v;
+    std::memcpy(&v, frame + offset, sizeof v);
+    return v;
+}
+
+template <class T> void Wr(std::vector<uint8_t>& out, int offset, T v)
+{
+    std::memcpy(out.data() + offset, &v, sizeof v);
+}
+
+// A guild name field: 8 bytes, cut at the first zero.
+std::string Name8(const uint8_t* frame, int offset)
+{
+    const char* p = reinterpret_cast<const char*>(frame + offset);
+    return std::string(p, strnlen(p, 8));
+}
+
+void PutText(std::vector<uint8_t>& out, int offset, const char* text, size_t width)
+{
+    std::memcpy(out.data() + offset, text, strnlen(text, width));
+}
+
+// A C1 answer of head 0x80: sub, result, group and (when index is set) the player's index.
+std::vector<uint8_t> Answer80(int size, uint8_t sub, int32_t result, uint16_t group)
+{
+    std::vector<uint8_t> out(static_cast<size_t>(size), 0);
+    out[0] = 0xC1;
+    out[1] = static_cast<uint8_t>(size);
+    out[2] = 0x80;
+    out[3] = sub;
+    Wr(out, 4, result);
+    Wr(out, 8, group);
+    return out;
+}
+
+std::vector<uint8_t> C2(int size, uint8_t head)
+{
+    std::vector<uint8_t> out(static_cast<size_t>(size), 0);
+    out[0] = 0xC2;
+    out[1] = static_cast<uint8_t>(size >> 8);
+    out[2] = static_cast<uint8_t>(size);
+    out[3] = head;
+    return out;
+}
+
+std::vector<uint8_t> C1(int size, uint8_t head, int32_t result, uint16_t group)
+{
+    std::vector<uint8_t> out(static_cast<size_t>(size), 0);
+    out[0] = 0xC1;
+    out[1] = static_cast<uint8_t>(size);
+    out[2] = head;
+    Wr(out, 4, result);
+    Wr(out, 8, group);
+    return out;
+}
+
+bool Fetched(CQuery& q)
+{
+    const SQLRETURN r = q.Fetch();
+    return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
+}
+
+// Runs a modifying statement and reads its result column (and the further columns the caller wants);
+// -1 when the statement failed or returned no row.
+template <class... Args> int32_t RunResult(CQuery& q, const char* format, const Args&... args)
+{
+    int32_t result = -1;
+    if (q.ExecQuery(format, args...) && Fetched(q))
+        result = q.GetInt("QueryResult");
+    return result;
+}
+
+// The NPC rows of a C2 0x84 or 0x89 request, each with the purchase statement's parameters; false when
+// the frame is shorter than its count says.
+bool NpcRowsFit(const uint8_t* frame, int size, int& count)
+{
+    count = Rd<int32_t>(frame, 8);
+    if (count < 0 || count > kMaxNpcRows || 12 + count * kNpcRecordSize > size)
+    {
+        gLog.LogAddColor(LOG_RED, "[CastleSiege] NPC list of %d rows does not fit a frame of %d bytes", count, size);
+        return false;
+    }
+    return true;
+}
+}
+
+void CKestrinProtocol::VD_DGAnsOwnerGuildMaster(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    auto out = Answer80(36, 0x01, 0, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_GetOwnerGuildMaster %d", +group) && Fetched(q))
+    {
+        char guild[9] = {};
+        char master[11] = {};
+        q.GetStr("OwnerGuild", guild, sizeof guild);
+        q.GetStr("OwnerGuildMaster", master, sizeof master);
+        Wr(out, 4, q.GetInt("QueryResult"));
+        PutText(out, 16, guild, 8);
+        PutText(out, 24, master, 10);
+    }
+    q.Close();
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsOwnerGuildMaster");
+}
+
+void CKestrinProtocol::VD_DGAnsCastleNpcBuy(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    const int32_t result = RunResult(q, "EXEC YX_CS_ReqNpcBuy %d, %d, %d, %d, %d, %d, %d, %d, %d, %d", +group,
+                                     Rd<int32_t>(frame, 12), Rd<int32_t>(frame, 16), Rd<int32_t>(frame, 20),
+                                     Rd<int32_t>(frame, 24), Rd<int32_t>(frame, 28), Rd<int32_t>(frame, 32),
+                                     +frame[36], +frame[37], +frame[38]);
+    q.Close();
+    auto out = Answer80(28, 0x03, result, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    Wr(out, 16, Rd<int32_t>(frame, 12));
+    Wr(out, 20, Rd<int32_t>(frame, 16));
+    Wr(out, 24, Rd<int32_t>(frame, 40));
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCastleNpcBuy");
+}
+
+void CKestrinProtocol::VD_DGAnsCastleNpcRepair(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    auto out = Answer80(36, 0x04, -1, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    Wr(out, 16, Rd<int32_t>(frame, 12));
+    Wr(out, 20, Rd<int32_t>(frame, 16));
+    Wr(out, 32, Rd<int32_t>(frame, 20));
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_ReqNpcRepair %d, %d, %d", +group, Rd<int32_t>(frame, 12), Rd<int32_t>(frame, 16)) &&
+        Fetched(q))
+    {
+        Wr(out, 4, q.GetInt("QueryResult"));
+        Wr(out, 24, q.GetInt("NPC_MAXHP"));
+        Wr(out, 28, q.GetInt("NPC_HP"));
+    }
+    q.Close();
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCastleNpcRepair");
+}
+
+void CKestrinProtocol::VD_DGAnsCastleNpcUpgrade(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    const int32_t result = RunResult(q, "EXEC YX_CS_ReqNpcUpgrade %d, %d, %d, %d, %d", +group, Rd<int32_t>(frame, 12),
+                                     Rd<int32_t>(frame, 16), Rd<int32_t>(frame, 20), Rd<int32_t>(frame, 24));
+    q.Close();
+    auto out = Answer80(36, 0x05, result, group);
+    std::memcpy(out.data() + 12, frame + 8, 4);
+    std::memcpy(out.data() + 16, frame + 12, 20); // number, index, type, value, upgrade index
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCastleNpcUpgrade");
+}
+
+void CKestrinProtocol::VD_DGAnsTaxInfo(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    auto out = Answer80(40, 0x06, 0, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_GetCastleTaxInfo %d", +group) && Fetched(q))
+    {
+        Wr(out, 4, int32_t{1});
+        Wr(out, 16, q.GetInt64("MONEY"));
+        Wr(out, 24, q.GetInt("TAX_RATE_CHAOS"));
+        Wr(out, 28, q.GetInt("TAX_RATE_STORE"));
+        Wr(out, 32, q.GetInt("TAX_HUNT_ZONE"));
+    }
+    q.Close();
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsTaxInfo");
+}
+
+void CKestrinProtocol::VD_DGAnsTaxRateChange(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    auto out = Answer80(24, 0x07, -1, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_ModifyTaxRate %d, %d, %d", +group, Rd<int32_t>(frame, 12), Rd<int32_t>(frame, 16)) &&
+        Fetched(q))
+    {
+        Wr(out, 4, q.GetInt("QueryResult"));
+        Wr(out, 16, q.GetInt("TaxKind"));
+        Wr(out, 20, q.GetInt("TaxRate"));
+    }
+    q.Close();
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsTaxRateChange");
+}
+
+void CKestrinProtocol::VD_DGAnsCastleMoneyChange(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    auto out = Answer80(32, 0x08, -1, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    Wr(out, 16, Rd<int32_t>(frame, 12));
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_ModifyMoney %d, %d", +group, Rd<int32_t>(frame, 12)) && Fetched(q))
+    {
+        Wr(out, 4, q.GetInt("QueryResult"));
+        Wr(out, 24, q.GetInt64("MONEY"));
+    }
+    q.Close();
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCastleMoneyChange");
+}
+
+void CKestrinProtocol::VD_DGAnsSiegeDateChange(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    const int32_t result =
+        RunResult(q, "EXEC YX_CS_ModifyCastleSchedule %d, '%d-%d-%d 00:00:00', '%d-%d-%d 00:00:00'", +group,
+                  +Rd<uint16_t>(frame, 12), +frame[14], +frame[15], +Rd<uint16_t>(frame, 16), +frame[18], +frame[19]);
+    q.Close();
+    auto out = Answer80(24, 0x09, result, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    std::memcpy(out.data() + 16, frame + 12, 8);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsSiegeDateChange");
+}
+
+void CKestrinProtocol::VD_DGAnsGuildMarkRegInfo(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    auto out = Answer80(32, 0x0A, 0, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    std::memcpy(out.data() + 16, frame + 12, 8);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_GetGuildMarkRegInfo %d, '%s'", +group, Name8(frame, 12)))
+    {
+        if (Fetched(q))
+        {
+            Wr(out, 4, int32_t{1});
+            Wr(out, 24, q.GetInt("REG_MARKS"));
+            out[28] = static_cast<uint8_t>(q.GetInt("IS_GIVEUP"));
+            out[29] = static_cast<uint8_t>(q.GetInt("SEQ_NUM"));
+        }
+        else
+            Wr(out, 4, int32_t{2});
+    }
+    q.Close();
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsGuildMarkRegInfo");
+}
+
+void CKestrinProtocol::VD_DGAnsSiegeEndedChange(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    const int32_t result = RunResult(q, "EXEC YX_CS_ModifySiegeEnd %d, %d", +group, Rd<int32_t>(frame, 8));
+    q.Close();
+    auto out = Answer80(16, 0x0B, result, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsSiegeEndedChange");
+}
+
+void CKestrinProtocol::VD_DGAnsCastleOwnerChange(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    const int32_t result = RunResult(q, "EXEC YX_CS_ModifyCastleOwnerInfo %d, %d, '%s'", +group,
+                                     Rd<int32_t>(frame, 8), Name8(frame, 12));
+    q.Close();
+    auto out = Answer80(24, 0x0C, result, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    std::memcpy(out.data() + 16, frame + 12, 8);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCastleOwnerChange");
+}
+
+void CKestrinProtocol::VD_DGAnsRegAttackGuild(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    const int32_t result = RunResult(q, "EXEC YX_CS_ReqRegAttackGuild %d, '%s'", +group, Name8(frame, 12));
+    q.Close();
+    auto out = Answer80(24, 0x0D, result, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    std::memcpy(out.data() + 16, frame + 12, 8);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsRegAttackGuild");
+}
+
+// The answers of 0E, 19, 1A and 1B: the result and the group.
+void CKestrinProtocol::CastleGroupStatement(int slot, const uint8_t* frame, const char* statement, const char* caller)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    const int32_t result = RunResult(q, statement, +group);
+    q.Close();
+    auto out = Answer80(12, frame[3], result, group);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), caller);
+}
+
+void CKestrinProtocol::VD_DGAnsRestartCastleState(int slot, const uint8_t* frame, int)
+{
+    CastleGroupStatement(slot, frame, "EXEC YX_CS_ResetCastleSiege %d", "CKestrinProtocol::VD_DGAnsRestartCastleState");
+}
+
+void CKestrinProtocol::VD_DGAnsResetCastleTaxInfo(int slot, const uint8_t* frame, int)
+{
+    CastleGroupStatement(slot, frame, "EXEC YX_CS_ResetCastleTaxInfo %d", "CKestrinProtocol::VD_DGAnsResetCastleTaxInfo");
+}
+
+void CKestrinProtocol::VD_DGAnsResetSiegeGuildInfo(int slot, const uint8_t* frame, int)
+{
+    CastleGroupStatement(slot, frame, "EXEC YX_CS_ResetSiegeGuildInfo %d",
+                         "CKestrinProtocol::VD_DGAnsResetSiegeGuildInfo");
+}
+
+void CKestrinProtocol::VD_DGAnsResetRegSiegeInfo(int slot, const uint8_t* frame, int)
+{
+    CastleGroupStatement(slot, frame, "EXEC YX_CS_ResetRegSiegeInfo %d", "CKestrinProtocol::VD_DGAnsResetRegSiegeInfo");
+}
+
+void CKestrinProtocol::VD_DGAnsRegGuildMark(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    auto out = Answer80(32, 0x10, -1, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    std::memcpy(out.data() + 16, frame + 12, 8);
+    Wr(out, 24, Rd<int32_t>(frame, 20));
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_ReqRegGuildMark %d, '%s'", +group, Name8(frame, 12)) && Fetched(q))
+    {
+        Wr(out, 4, q.GetInt("QueryResult"));
+        Wr(out, 28, q.GetInt("REG_MARKS"));
+    }
+    q.Close();
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsRegGuildMark");
+}
+
+void CKestrinProtocol::VD_DGAnsGuildMarkReset(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    auto out = Answer80(28, 0x11, -1, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    std::memcpy(out.data() + 16, frame + 12, 8);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_ModifyGuildMarkReset %d, '%s'", +group, Name8(frame, 12)) && Fetched(q))
+    {
+        Wr(out, 4, q.GetInt("QueryResult"));
+        Wr(out, 24, q.GetInt("DEL_MARKS"));
+    }
+    q.Close();
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsGuildMarkReset");
+}
+
+void CKestrinProtocol::VD_DGAnsGuildSetGiveUp(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    auto out = Answer80(32, 0x12, -1, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    std::memcpy(out.data() + 16, frame + 12, 8);
+    Wr(out, 24, Rd<int32_t>(frame, 20));
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_ModifyGuildGiveUp %d, '%s', %d", +group, Name8(frame, 12), Rd<int32_t>(frame, 20)) &&
+        Fetched(q))
+    {
+        Wr(out, 4, q.GetInt("QueryResult"));
+        Wr(out, 28, q.GetInt("DEL_MARKS"));
+    }
+    q.Close();
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsGuildSetGiveUp");
+}
+
+void CKestrinProtocol::VD_DGAnsNpcRemove(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    const int32_t result =
+        RunResult(q, "EXEC YX_CS_ReqNpcRemove %d, %d, %d", +group, Rd<int32_t>(frame, 8), Rd<int32_t>(frame, 12));
+    q.Close();
+    auto out = Answer80(20, 0x16, result, group);
+    std::memcpy(out.data() + 12, frame + 8, 8);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsNpcRemove");
+}
+
+void CKestrinProtocol::VD_DGAnsCastleTributeMoney(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    const int32_t amount = Rd<int32_t>(frame, 8);
+    auto out = Answer80(32, 0x18, 0, group);
+    if (amount > 0)
+    {
+        CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+        if (q.ExecQuery("EXEC YX_CS_ModifyMoney %d, %d", +group, amount) && Fetched(q))
+        {
+            Wr(out, 4, q.GetInt("QueryResult"));
+            Wr(out, 24, q.GetInt64("MONEY"));
+        }
+        q.Close();
+    }
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCastleTributeMoney");
+}
+
+// 0F, 17 and 1F: copied into a frame of the same layout for every world server of the group.
+void CKestrinProtocol::VD_DGAnsMapSvrMsgMultiCast(int slot, const uint8_t* frame, int)
+{
+    std::vector<uint8_t> out(frame, frame + 134);
+    out[133] = 0;
+    KsRelayToGroup(peers_, slot, Rd<uint16_t>(frame, 4), out.data(), 134, "CKestrinProtocol::VD_DGAnsMapSvrMsgMultiCast");
+}
+
+void CKestrinProtocol::VD_DGAnsCastleStateSync(int slot, const uint8_t* frame, int)
+{
+    std::vector<uint8_t> out(32, 0);
+    std::memcpy(out.data(), frame, 6);
+    std::memcpy(out.data() + 8, frame + 8, 24);
+    KsRelayToGroup(peers_, slot, Rd<uint16_t>(frame, 4), out.data(), 32, "CKestrinProtocol::VD_DGAnsCastleStateSync");
+}
+
+void CKestrinProtocol::VD_DGAnsGlobalPostMultiCast(int slot, const uint8_t* frame, int)
+{
+    std::vector<uint8_t> out(frame, frame + 160);
+    out[159] = 0;
+    KsRelayToGroup(peers_, slot, Rd<uint16_t>(frame, 4), out.data(), 160,
+                   "CKestrinProtocol::VD_DGAnsGlobalPostMultiCast");
+}
+
+void CKestrinProtocol::VD_DGAnsCastleInitData(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    std::vector<uint8_t> head(64, 0);
+    std::vector<uint8_t> rows;
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_GetCastleTotalInfo %d, %d", +group, Rd<int32_t>(frame, 8)) && Fetched(q))
+    {
+        Wr(head, 4, int32_t{1});
+        Wr(head, 10, static_cast<uint16_t>(q.GetInt("SYEAR")));
+        head[12] = static_cast<uint8_t>(q.GetInt("SMONTH"));
+        head[13] = static_cast<uint8_t>(q.GetInt("SDAY"));
+        Wr(head, 14, static_cast<uint16_t>(q.GetInt("EYEAR")));
+        head[16] = static_cast<uint8_t>(q.GetInt("EMONTH"));
+        head[17] = static_cast<uint8_t>(q.GetInt("EDAY"));
+        head[18] = static_cast<uint8_t>(q.GetInt("SIEGE_GUILDLIST_SETTED"));
+        head[19] = static_cast<uint8_t>(q.GetInt("SIEGE_ENDED"));
+        head[20] = static_cast<uint8_t>(q.GetInt("CASTLE_OCCUPY"));
+        char owner[9] = {};
+        q.GetStr("OWNER_GUILD", owner, sizeof owner);
+        PutText(head, 21, owner, 8);
+        Wr(head, 32, q.GetInt64("MONEY"));
+        Wr(head, 40, q.GetInt("TAX_RATE_CHAOS"));
+        Wr(head, 44, q.GetInt("TAX_RATE_STORE"));
+        Wr(head, 48, q.GetInt("TAX_HUNT_ZONE"));
+        Wr(head, 52, q.GetInt("FIRST_CREATE"));
+        q.Close();
+        if (q.ExecQuery("EXEC YX_CS_GetCastleNpcInfo %d", +group))
+        {
+            while (rows.size() < static_cast<size_t>(kMaxNpcRows * kNpcRecordSize) && Fetched(q))
+            {
+                std::vector<uint8_t> row(kNpcRecordSize, 0);
+                Wr(row, 0, q.GetInt("NPC_NUMBER"));
+                Wr(row, 4, q.GetInt("NPC_INDEX"));
+                Wr(row, 8, q.GetInt("NPC_DF_LEVEL"));
+                Wr(row, 12, q.GetInt("NPC_RG_LEVEL"));
+                Wr(row, 16, q.GetInt("NPC_MAXHP"));
+                Wr(row, 20, q.GetInt("NPC_HP"));
+                row[24] = static_cast<uint8_t>(q.GetInt("NPC_X"));
+                row[25] = static_cast<uint8_t>(q.GetInt("NPC_Y"));
+                row[26] = static_cast<uint8_t>(q.GetInt("NPC_DIR"));
+                rows.insert(rows.end(), row.begin(), row.end());
+            }
+        }
+    }
+    q.Close();
+    const int count = static_cast<int>(rows.size()) / kNpcRecordSize;
+    auto out = C2(64 + static_cast<int>(rows.size()), 0x81);
+    std::memcpy(out.data() + 4, head.data() + 4, 60);
+    Wr(out, 8, group);
+    Wr(out, 56, int32_t{count});
+    std::copy(rows.begin(), rows.end(), out.begin() + 64);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCastleInitData");
+}
+
+void CKestrinProtocol::VD_DGAnsAllGuildMarkRegInfo(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    std::vector<uint8_t> entries;
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_GetAllGuildMarkRegInfo %d", +group))
+    {
+        while (entries.size() < 100 * 16 && Fetched(q))
+        {
+            std::vector<uint8_t> e(16, 0);
+            char guild[9] = {};
+            q.GetStr("REG_SIEGE_GUILD", guild, sizeof guild);
+            PutText(e, 0, guild, 8);
+            Wr(e, 8, q.GetInt("REG_MARKS"));
+            e[12] = static_cast<uint8_t>(q.GetInt("IS_GIVEUP"));
+            e[13] = static_cast<uint8_t>(q.GetInt("SEQ_NUM"));
+            entries.insert(entries.end(), e.begin(), e.end());
+        }
+    }
+    q.Close();
+    auto out = C2(20 + static_cast<int>(entries.size()), 0x83);
+    Wr(out, 4, int32_t{1});
+    Wr(out, 8, group);
+    Wr(out, 12, Rd<int32_t>(frame, 8));
+    Wr(out, 16, static_cast<int32_t>(entries.size() / 16));
+    std::copy(entries.begin(), entries.end(), out.begin() + 20);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsAllGuildMarkRegInfo");
+}
+
+// 0x84 and 0x89: the group's stored NPC rows replaced by the request's.
+void CKestrinProtocol::ReplaceCastleNpcs(int slot, const uint8_t* frame, int size, const char* rowStatement,
+                                         const char* caller)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    int count = 0;
+    int32_t result = 0;
+    if (NpcRowsFit(frame, size, count))
+    {
+        CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+        result = q.ExecQuery("DELETE FROM VyrCastle_NPC WHERE MAP_SVR_GROUP = %d", +group) ? 1 : 0;
+        q.Close();
+        for (int i = 0; i < count && result == 1; ++i)
+        {
+            const uint8_t* r = frame + 12 + i * kNpcRecordSize;
+            if (!q.ExecQuery(rowStatement, +group, Rd<int32_t>(r, 0), Rd<int32_t>(r, 4), Rd<int32_t>(r, 8),
+                             Rd<int32_t>(r, 12), Rd<int32_t>(r, 16), Rd<int32_t>(r, 20), +r[24], +r[25], +r[26]))
+                result = 0;
+            q.Close();
+        }
+    }
+    auto out = C1(12, frame[3], result, group);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), caller);
+}
+
+void CKestrinProtocol::VD_DGAnsFirstCreateNPC(int slot, const uint8_t* frame, int size)
+{
+    ReplaceCastleNpcs(slot, frame, size, "EXEC YX_CS_ReqNpcBuy %d, %d, %d, %d, %d, %d, %d, %d, %d, %d",
+                      "CKestrinProtocol::VD_DGAnsFirstCreateNPC");
+}
+
+void CKestrinProtocol::VD_DGAnsCastleNpcUpdate(int slot, const uint8_t* frame, int size)
+{
+    ReplaceCastleNpcs(slot, frame, size, "EXEC YX_CS_ReqNpcUpdate %d, %d, %d, %d, %d, %d, %d, %d, %d, %d",
+                      "CKestrinProtocol::VD_DGAnsCastleNpcUpdate");
+}
+
+void CKestrinProtocol::VD_DGAnsCalcRegGuildList(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    std::vector<uint8_t> entries;
+    int32_t result = 0;
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_GetCalcRegGuildList %d", +group))
+    {
+        result = 1;
+        while (entries.size() < 100 * 24 && Fetched(q))
+        {
+            std::vector<uint8_t> e(24, 0);
+            char guild[9] = {};
+            q.GetStr("REG_SIEGE_GUILD", guild, sizeof guild);
+            PutText(e, 0, guild, 8);
+            Wr(e, 8, q.GetInt("REG_MARKS"));
+            Wr(e, 12, q.GetInt("GUILD_MEMBER"));
+            Wr(e, 16, q.GetInt("GM_LEVEL"));
+            Wr(e, 20, q.GetInt("SEQ_NUM"));
+            entries.insert(entries.end(), e.begin(), e.end());
+        }
+    }
+    q.Close();
+    auto out = C2(16 + static_cast<int>(entries.size()), 0x85);
+    Wr(out, 4, result);
+    Wr(out, 8, group);
+    Wr(out, 12, static_cast<int32_t>(entries.size() / 24));
+    std::copy(entries.begin(), entries.end(), out.begin() + 16);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCalcRegGuildList");
+}
+
+void CKestrinProtocol::VD_DGAnsCsGulidUnionInfo(int slot, const uint8_t* frame, int size)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    const int32_t count = Rd<int32_t>(frame, 8);
+    std::vector<uint8_t> entries;
+    int32_t result = 0;
+    if (count >= 0 && count <= 151 && 12 + count * 12 <= size)
+    {
+        result = 1;
+        CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+        for (int i = 0; i < count; ++i)
+        {
+            const uint8_t* e = frame + 12 + i * 12;
+            if (q.ExecQuery("EXEC YX_CS_GetCsGuildUnionInfo '%s'", Name8(e, 0)))
+            {
+                while (entries.size() < 151 * 12 && Fetched(q))
+                {
+                    std::vector<uint8_t> row(12, 0);
+                    char guild[9] = {};
+                    q.GetStr("GUILD_NAME", guild, sizeof guild);
+                    PutText(row, 0, guild, 8);
+                    std::memcpy(row.data() + 8, e + 8, 4);
+                    entries.insert(entries.end(), row.begin(), row.end());
+                }
+            }
+            q.Close();
+        }
+    }
+    else
+        gLog.LogAddColor(LOG_RED, "[CastleSiege] union list of %d rows does not fit a frame of %d bytes", count, size);
+    auto out = C2(16 + static_cast<int>(entries.size()), 0x86);
+    Wr(out, 4, result);
+    Wr(out, 8, group);
+    Wr(out, 12, static_cast<int32_t>(entries.size() / 12));
+    std::copy(entries.begin(), entries.end(), out.begin() + 16);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCsGulidUnionInfo");
+}
+
+void CKestrinProtocol::VD_DGAnsCsSaveTotalGuildInfo(int slot, const uint8_t* frame, int size)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    const int32_t count = Rd<int32_t>(frame, 6);
+    int32_t result = 0;
+    if (count >= 0 && count <= 151 && 10 + count * 20 <= size)
+    {
+        result = 1;
+        CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+        for (int i = 0; i < count; ++i)
+        {
+            const uint8_t* e = frame + 10 + i * 20;
+            if (RunResult(q, "EXEC YX_CS_SetSiegeGuildInfo %d, '%s', %d, %d, %d", +group, Name8(e, 0),
+                          Rd<int32_t>(e, 8), Rd<int32_t>(e, 12), Rd<int32_t>(e, 16)) != 1)
+                result = 0;
+            q.Close();
+        }
+    }
+    else
+        gLog.LogAddColor(LOG_RED, "[CastleSiege] guild list of %d rows does not fit a frame of %d bytes", count, size);
+    auto out = C1(12, 0x87, result, group);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCsSaveTotalGuildInfo");
+}
+
+void CKestrinProtocol::VD_DGAnsCsLoadTotalGuildInfo(int slot, const uint8_t* frame, int)
+{
+    const uint16_t group = Rd<uint16_t>(frame, 4);
+    std::vector<uint8_t> entries;
+    int32_t result = 0;
+    CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
+    if (q.ExecQuery("EXEC YX_CS_GetSiegeGuildInfo %d", +group))
+    {
+        result = 1;
+        while (entries.size() < 151 * 20 && Fetched(q))
+        {
+            std::vector<uint8_t> e(20, 0);
+            char guild[9] = {};
+            q.GetStr("GUILD_NAME", guild, sizeof guild);
+            PutText(e, 0, guild, 8);
+            Wr(e, 8, q.GetInt("GUILD_ID"));
+            Wr(e, 12, q.GetInt("GUILD_INVOLVED"));
+            Wr(e, 16, q.GetInt("GUILD_SCORE"));
+            entries.insert(entries.end(), e.begin(), e.end());
+        }
+    }
+    q.Close();
+    auto out = C2(16 + static_cast<int>(entries.size()), 0x88);
+    Wr(out, 4, result);
+    Wr(out, 8, group);
+    Wr(out, 12, static_cast<int32_t>(entries.size() / 20));
+    std::copy(entries.begin(), entries.end(), out.begin() + 16);
+    peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCsLoadTotalGuildInfo");
+}
