@@ -59,16 +59,6 @@ protected:
         sent_.clear();
         manager_.ExecuteCommand(&gObj[index], line.c_str());
     }
-    // The notice texts the user got since the last command.
-    std::vector<std::string> Notices(int index) const
-    {
-        std::vector<std::string> out;
-        for (const SentFrame& s : sent_)
-            if (s.index == index && s.frame.size() > 13 && s.frame[0] == 0xC1 && s.frame[2] == 0x0D)
-                out.emplace_back(reinterpret_cast<const char*>(s.frame.data() + 13));
-        return out;
-    }
-
     CommandManager manager_;
 };
 

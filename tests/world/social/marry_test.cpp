@@ -44,14 +44,6 @@ protected:
         gLanguage.LoadFrom(dir_.Write("NoLang.xml", "<LanguageSystem DefaultLang=\"0\" />"), dir_.File(""));
         ClientMessagesTest::TearDown();
     }
-    std::vector<std::string> Notices(int index) const
-    {
-        std::vector<std::string> out;
-        for (const SentFrame& s : sent_)
-            if (s.index == index && s.frame.size() > 13 && s.frame[0] == 0xC1 && s.frame[2] == 0x0D)
-                out.emplace_back(reinterpret_cast<const char*>(s.frame.data() + 13));
-        return out;
-    }
     static std::string Text(int number) { return gLanguage.GetText(number); }
     static void Stand(int index, int x, int y)
     {
