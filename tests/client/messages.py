@@ -1615,3 +1615,42 @@ PARSERS.update({
     (0x63, None): ("guild_war_end", parse_guild_war_end),
     (0x64, None): ("guild_war_score", parse_guild_war_score),
 })
+
+
+# ---- the chaos machine (heads 86-88) ---------------------------------------------------------------------------
+
+PLACE_CHAOS_BOX = 3  # the combination box as an item move's source or target kind
+
+
+def chaos_mix(number: int, count: int = 1) -> bytes:
+    """C1 07 86: 3 combination number | 4-5 not read | 6 count (1 one combination, any other the mass form)."""
+    return c1(0x86, bytes([number & 0xFF, 0, 0, count & 0xFF]))
+
+
+def chaos_box_close() -> bytes:
+    """C1 03 87."""
+    return c1(0x87, b"")
+
+
+def chaos_mix_count(number: int, count: int) -> bytes:
+    """C1 05 88: 3 combination number | 4 count of the mass form."""
+    return c1(0x88, bytes([number & 0xFF, count & 0xFF]))
+
+
+def parse_chaos_mix_result(f):
+    """C1 11 86: 3 result code | 4-15 the result item (or the mass bit map) | 16 box position (or attempts)."""
+    need(f, 17, "combination answer")
+    return {"result": f[3], "item": f[4:16], "position": f[16]}
+
+
+def parse_chaos_mix_count(f):
+    """C1 04 88: 3 1 when the results fit the bag."""
+    need(f, 4, "mass count answer")
+    return {"fits": f[3]}
+
+
+PARSERS.update({
+    (0x86, None): ("chaos_mix_result", parse_chaos_mix_result),
+    (0x87, None): ("chaos_box_closed", _empty("combination box closed", 3)),
+    (0x88, None): ("chaos_mix_count", parse_chaos_mix_count),
+})

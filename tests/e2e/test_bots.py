@@ -1,7 +1,8 @@
 """The bots of the sample bot list stand in the start town as characters. Aldric asks the buffer Blessa for a
 trade: she gives him her two buffs, says her thanks and takes her price in zen, and no trade window opens. He
 then trades three jewels of grace to the crafter Smithy, who shows him the jewel of spirit they make and, on OK,
-creates it in his bag. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback
+creates it in his bag. The shop bot Tallow lists its goods to him and sells him jewels of bless for zen, and its shop
+stays stocked. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback
 ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
 import time
@@ -19,6 +20,9 @@ PLAYER = ("test1", "Aldric")  # 15000 zen, on map 0
 ZEN = 15000
 BUFFER = ("Blessa", (140, 130), 2000)   # data/Data/Character/BotList.xml: name, cell, price
 CRAFTER = ("Smithy", (136, 130))
+SHOP_BOT = ("Tallow", (144, 130), "Tallow's Provisions")
+# data/Data/Character/Bots/ShopBot.xml: its first goods, placed at the first shop position
+BLESS, BLESS_PRICE, SHOP_POSITION = 14 * 512 + 13, 300, 204
 # data/Data/Character/Bots/BuffBot.xml: buff, group (its EffectType in BuffEffectManager.xml), duration, value
 BUFFS = ((1, 1, 600, 25), (2, 2, 600, 20))
 THANKS = "Take my blessings, traveller."  # language text 367
@@ -114,3 +118,35 @@ def test_the_crafter_turns_the_traded_jewels_into_its_product(world):
         # positions of the jewels, now empty.
         arrived = client.expect("inventory_item", timeout=15.0)
         assert arrived["frame"] == bytes([0xC1, 0x11, 0xF3, 0x14, BAG]) + product, arrived
+
+
+def test_the_shop_bot_sells_its_goods_and_stays_stocked(world):
+    client, _ = enter_world(world, *PLAYER, 0)
+    with client:
+        bot = stand_beside(client, SHOP_BOT[1], SHOP_BOT[0])
+        time.sleep(GATE)
+        client.send(msg.pshop_list_request(bot))
+        listed = client.expect("pshop_list", timeout=10.0)
+        assert listed["result"] == 1 and listed["seller"] == bot, listed
+        assert listed["seller_name"] == SHOP_BOT[0] and listed["title"] == SHOP_BOT[2], listed
+        offered = {e["position"]: (e["zen"], e["item"]) for e in listed["entries"]}
+        assert offered[SHOP_POSITION][0] == BLESS_PRICE, offered
+        bless = offered[SHOP_POSITION][1]
+
+        money = ZEN
+        for _ in range(2):
+            time.sleep(GATE)
+            client.send(msg.pshop_buy(bot, SHOP_BOT[0], SHOP_POSITION, BLESS, BLESS_PRICE))
+            bought = client.expect("pshop_buy", timeout=10.0)
+            assert bought["result"] == 1 and bought["seller"] == bot, bought
+            assert BAG <= bought["position"] < 76 and bought["item"] == bless, bought
+            money -= BLESS_PRICE
+            paid = client.expect("money", where=lambda m, z=money: m["money"] == z, timeout=10.0)
+            assert paid["frame"] == money_frame(money), paid
+        client.logout(0)
+        client.wait_closed(timeout=10.0)
+    deadline = time.time() + 30
+    query = f"SELECT Money FROM vyronline.Character WHERE Name = '{PLAYER[1]}'"
+    while time.time() < deadline and psql(world["db"], query) != str(money):
+        time.sleep(0.2)
+    assert psql(world["db"], query) == str(money)

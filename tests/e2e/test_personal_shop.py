@@ -1,6 +1,8 @@
 """Personal shops and the buy-back of sold items. Aldric prices the sword in his shop band and opens his shop;
 Corvin asks for the list and buys it: the sword and the zen (less the 1 % commission) change hands once, the
-sold-out shop closes, and both characters are stored so. Corvin sells a +7 sword to the town merchant and buys
+sold-out shop closes, and both characters are stored so. An offline shop: Aldric turns his open shop into an
+offline one with the offline-trade command and his client is closed, Corvin still buys from it, and the sold-out
+offline character leaves the world with its takings stored. Corvin sells a +7 sword to the town merchant and buys
 it back from his buy-back list with the time key the list showed. Kestrin on a database of its own and Valdor
 on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
 PGUSER)."""
@@ -104,6 +106,43 @@ def test_a_shop_item_and_its_price_change_hands_once(world):
     assert sum(bought_blob[32 * p:32 * p + 32] == record for p in range(12, 204)) == 1
     assert record not in [sold_blob[32 * p:32 * p + 32] for p in range(237)]
 
+
+def test_an_offline_shop_keeps_selling_after_its_player_left(world):
+    db = world["db"]
+    seller, _ = enter_world(world, *SELLER, 0)
+    buyer, _ = enter_world(world, *BUYER, 0)
+    with seller, buyer:
+        buyer.set_position(seller.x, seller.y)
+        seller_index = sees(buyer, SELLER[1])
+        time.sleep(GATE)
+        seller.send(msg.pshop_set_price(SHOP_POSITION, PRICE))
+        assert seller.expect("pshop_price", timeout=10.0)["result"] == 1
+        seller.send(msg.pshop_open("Fine blades"))
+        assert seller.expect("pshop_open", timeout=10.0)["result"] == 1
+
+        seller.say("/offtrade zen", wait=False)
+        started = seller.expect("notice", where=lambda m: m["text"] == "Offline trade started.", timeout=10.0)
+        assert started["frame"] == msg.notice_frame("Offline trade started.", 1), started["frame"].hex()
+        assert seller.wait_closed(timeout=10.0), "the offline trader's client is closed"
+
+        # The character stays: the shop answers with the zen shop's title.
+        buyer.send(msg.pshop_list_request(seller_index))
+        listed = buyer.expect("pshop_list", timeout=10.0)
+        assert listed["result"] == 1 and listed["title"] == "Zen shop", listed
+        buyer.send(msg.pshop_buy(seller_index, SELLER[1], SHOP_POSITION, SWORD, PRICE))
+        bought = buyer.expect("pshop_buy", timeout=10.0)
+        assert bought["result"] == 1 and bought["seller"] == seller_index, bought
+        assert buyer.expect("money", where=lambda m: m["money"] == 1000 - PRICE, timeout=10.0)
+        leave(buyer)
+
+    # Sold out: the offline character leaves the world and is stored with its takings.
+    paid = str(15000 + PRICE - COMMISSION)
+    assert wait_stored(db, SELLER[1], "Money", paid) == paid
+    deadline = time.time() + 30
+    online = f"SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = '{SELLER[0]}'"
+    while time.time() < deadline and psql(db, online) != "0":
+        time.sleep(0.2)
+    assert psql(db, online) == "0", "the offline trader's account is logged out"
 
 def test_a_sold_item_is_bought_back(world):
     db = world["db"]

@@ -1,7 +1,10 @@
 #pragma once
 // The chaos-machine mixes: the recipes of the combination numbers and the custom mixes (Custom\\CustomMix.xml).
-// TODO(build): the loaders below are empty until the item crafting are built.
+// TODO(build): the custom mix loader is empty until the custom combinations are built (issue 55).
+#include <cstdint>
 #include <string>
+
+class CItem;
 
 class CMixSystem
 {
@@ -108,8 +111,24 @@ public:
     void CustomMixCombination(int index, int number);
     // true for a code of the custom mix item list (300 entries of category and index)
     bool IsCustomMixItem(int code) const;
-    // empties the user's combination box
-    void ClearChaosBox(int index);
+    // Empties the user's combination box (every position code -1, every grid cell free); false when the user has
+    // no box.
+    bool ClearChaosBox(int index);
+
+    // The combination answer C1 11 86: the item (twelve bytes of 255 without one) and its box position; it ends
+    // the running combination (ChaosLock 0).
+    void ChaosMixResultMsg(int index, uint8_t code, const CItem* item = nullptr, uint8_t position = 0);
+    // Adds the summed whole durability of the box's chaos charms (14,53), or of the errtel charms (14,189), to the
+    // rate; true while that sum is at most 10 (the sum is added either way).
+    bool AddChaosCharmRate(int index, int& rate);
+    bool AddErtelCharmRate(int index, int& rate);
+    // Keeps only the item at the position, at level 0 with its durability scaled to the level-0 maximum.
+    void ChaosBoxKeepOnly(int index, int position);
+    // Every item of the box goes to level 0 and the jewels, charms and amulets of the recipes leave it.
+    void ChaosBoxDropMaterials(int index);
 };
+
+// C1 11 86 as it is: the code, the item (twelve bytes of 255 without one) and its box position.
+void SendChaosMixResult(int index, uint8_t code, const CItem* item, uint8_t position);
 
 extern CMixSystem g_MixSystem;

@@ -2,5 +2,5 @@
 
 void CPentagramMixSystem::ClearPentagramMixBox(int /*index*/)
 {
-    // TODO(build): the pentagram mix box comes with the pentagram mixes of the item crafting.
+    // TODO(build): the pentagram mix box comes with the pentagram mixes of the item crafting (issue 57).
 }

@@ -402,11 +402,11 @@ void CPersonalStore::SendBuyList(int recipient, int seller, uint8_t result, bool
     frame[3] = kHead;
     frame[4] = sub;
     frame[5] = result;
-    if (result != 1 || !gObjIsUserIndex(seller))
+    if (result != 1 || !IsSellerIndex(seller))
     {
         PutBE16(&frame[1], kBuyListHead);
         frame[6] = frame[7] = 0xFF;
-        if (gObjIsUserIndex(seller))
+        if (IsSellerIndex(seller))
             PutBE16(&frame[6], seller);
         ClientPacketSend(recipient, frame.data(), kBuyListHead);
         return;
@@ -442,7 +442,7 @@ void CPersonalStore::BuyListRecv(const uint8_t* packet, int length, int index)
     if (request == nullptr || !gObjIsUserIndex(index) || MapSwitchOff(index))
         return;
     const int sellerIndex = request->SellerH * 256 + request->SellerL;
-    if (!gObjIsUserIndex(sellerIndex))
+    if (!IsSellerIndex(sellerIndex))
         return;
     OBJECT_DATA& o = gObj[index];
     OBJECT_DATA& s = gObj[sellerIndex];
@@ -591,7 +591,7 @@ void CPersonalStore::ViewportPass(int index)
     if (o.PersonalShopViewing == 0)
         return;
     const int sellerIndex = o.PersonalShopViewIndex;
-    const bool usable = gObjIsUserIndex(sellerIndex) && Playing(gObj[sellerIndex]) && IsUser(gObj[sellerIndex]) &&
+    const bool usable = IsSellerIndex(sellerIndex) && Playing(gObj[sellerIndex]) && IsUser(gObj[sellerIndex]) &&
                         gObj[sellerIndex].PersonalShopOpen == 1 && !Closing(gObj[sellerIndex]) && !Closing(o);
     if (usable)
     {

@@ -12,7 +12,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
-#include "world/items/jewel_payment.h"
+#include "world/items/pshop_jewel_payment.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_jewel_transfer.h"
 #include "world/links/kestrin_requests.h"
@@ -280,7 +280,7 @@ private:
 void CPersonalStore::SendBuyResult(int buyer, int seller, uint8_t result, int position)
 {
     uint8_t frame[20] = {0xC1, 0x14, 0x3F, 0x06, result, 0xFF, 0xFF};
-    if (gObjIsUserIndex(seller))
+    if (IsSellerIndex(seller))
         PutBE16(frame + 5, seller);
     if (position > 0 && position < INVENTORY_POSITIONS && gObj[buyer].pInventory[position].IsItem())
     {
@@ -326,7 +326,7 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
         gLog.LogAdd(format, o.AccountID, o.Name, sellerIndex);
         SendBuyResult(index, -1, PSHOP_BUY_UNUSABLE, 0);
     };
-    if (!gObjIsUserIndex(sellerIndex) || !Playing(gObj[sellerIndex]))
+    if (!IsSellerIndex(sellerIndex) || !Playing(gObj[sellerIndex]))
         return unusable("[PShop] [%s][%s] PShop Item Buy Request Failed : Seller did Not CONNECTED (%d)");
     OBJECT_DATA& s = gObj[sellerIndex];
     if (!IsUser(s))
@@ -410,7 +410,7 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
     if (!item.IsItem())
         return;
     const int price = item.m_ShopPrice;
-    const JewelCounts jewels = {item.m_ShopJewelPrice[0], item.m_ShopJewelPrice[1], item.m_ShopJewelPrice[2]};
+    const PShopJewelPrices jewels = {item.m_ShopJewelPrice[0], item.m_ShopJewelPrice[1], item.m_ShopJewelPrice[2]};
     if (price < 1 && jewels[0] <= 0 && jewels[1] <= 0 && jewels[2] <= 0)
         return refuse("Did Not Choose Item Price", PSHOP_BUY_NO_PRICE);
 
@@ -442,10 +442,11 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
         SendBuyResult(index, sellerIndex, PSHOP_BUY_CHANGED, 0);
         return;
     }
-    const JewelCounts held = gObjCountJewels(index);
-    static const char* const kJewelNames[JEWEL_KINDS] = {"BlessJewel", "SoulJewel", "ChaosJewel"};
-    for (int kind = 0; kind < JEWEL_KINDS; ++kind)
-        if (held[kind] < jewels[kind])
+    PShopJewelCounts held;
+    PShopCountJewels(index, held);
+    static const char* const kJewelNames[PSHOP_JEWEL_KINDS] = {"BlessJewel", "SoulJewel", "ChaosJewel"};
+    for (int kind = 0; kind < PSHOP_JEWEL_KINDS; ++kind)
+        if (PShopJewelWorth(held, kind) < jewels[kind])
         {
             gLog.LogAdd("[PShop] [%s][%s] PShop Item Buy Request Failed : [%s][%s] Lack of %s", o.AccountID, o.Name,
                         s.AccountID, s.Name, kJewelNames[kind]);
@@ -453,10 +454,10 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
             return;
         }
     const bool paidInJewels = jewels[0] > 0 || jewels[1] > 0 || jewels[2] > 0;
-    JewelPaymentPlan plan;
+    PShopJewelPlan plan;
     if (paidInJewels)
     {
-        const int planned = gObjPlanJewelPayment(index, jewels, plan);
+        const int planned = PShopPlanJewelPayment(index, sellerIndex, jewels, held, plan);
         if (planned != 0)
         {
             gLog.LogAdd("[PShop] [%s][%s] PShop Item Buy Request Failed : [%s][%s] Not Share %s", o.AccountID, o.Name,
@@ -485,7 +486,7 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
         }
         tradeCount.Lower();
     }
-    if (paidInJewels && !gObjCheckJewelReceiveRoom(sellerIndex, jewels))
+    if (paidInJewels && PShopCheckSellerJewelRoom(index, sellerIndex, jewels[0], jewels[1], jewels[2]) != 1)
         return refuse("Seller Inventory is Full", PSHOP_BUY_SELLER_FULL);
     const int placed = gObjInventoryInsertItem(index, item);
     if (placed == GRID_NO_PLACE)
@@ -501,7 +502,7 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
                     o.Name, static_cast<int>(countBefore), static_cast<int>(item.m_Durability), moved);
     }
     if (paidInJewels)
-        gObjPayJewels(index, sellerIndex, jewels, plan);
+        PShopTransferJewels(index, sellerIndex, jewels, plan);
     const CItem sold = item;
     if (!bot)
     {

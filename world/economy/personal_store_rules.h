@@ -44,6 +44,12 @@ inline bool IsBotSeller(const OBJECT_DATA& o)
     return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
 }
 
+// A seller is a user, or a shop bot: bots take their slots in the monster range.
+inline bool IsSellerIndex(int index)
+{
+    return gObjIsUserIndex(index) || (gObjIndexInRange(index) && IsBotSeller(gObj[index]));
+}
+
 // Duelling (text 313) or watching a duel (text 314): the user is told and the request ends.
 inline bool RefusedByDuel(OBJECT_DATA& o)
 {

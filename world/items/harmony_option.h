@@ -1,5 +1,7 @@
 #pragma once
 // The harmony options of items: the option an item carries and the option table's values.
+#include <cstdint>
+
 class CItem;
 
 // Item groups of the harmony option table.
@@ -28,6 +30,13 @@ public:
     bool IsHarmonyUseItem(int code) const;
     // smelts or restores the harmony option of the item at the target position; 1 on success
     int UseHarmonyItem(int index, int source, int target);
+
+    // The gemstone refinement settings of the harmony option load; the mass refinement runs only while
+    // HarmonyJewelMix is 1 and the option table has been loaded.
+    int32_t HarmonyJewelMix = 0;
+    int32_t JewelOfHarmonyMixSuccessRate = 0;
+    int32_t JewelOfHarmonyMixReqMoney = 0;
+    bool OptionTableLoaded = false;
 };
 
 extern CJewelOfHarmonySystem gJewelOfHarmonySystem;

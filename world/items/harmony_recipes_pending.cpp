@@ -2,17 +2,17 @@
 
 void CJewelOfHarmonySystem::RefiningStoneMix(int /*index*/)
 {
-    // TODO(build): the refining-stone combination comes with the harmony options of the item crafting.
+    // TODO(build): the refining-stone combination comes with the harmony options of the item crafting (issue 56).
 }
 
 void CJewelOfHarmonySystem::RefiningStoneMassMix(int /*index*/, int /*count*/)
 {
-    // TODO(build): the refining-stone combination comes with the harmony options of the item crafting.
+    // TODO(build): the refining-stone combination comes with the harmony options of the item crafting (issue 56).
 }
 
 void CJewelOfHarmonySystem::RestoreStrengthenItem(int /*index*/)
 {
-    // TODO(build): the restore combination comes with the harmony options of the item crafting.
+    // TODO(build): the restore combination comes with the harmony options of the item crafting (issue 56).
 }
 
 bool gObjTradeHarmonyCheck(int /*index*/)

@@ -1,9 +1,9 @@
 #include "world/items/item_380.h"
 
 #include "common/log.h"
-#include "common/packet_frame.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
+#include "world/crafting/mix_system.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/language_system.h"
@@ -16,7 +16,6 @@
 #include "world/protocol/chaos_box_requests.h"
 #include "world/protocol/character_messages.h"
 
-#include <cstring>
 #include <pugixml.hpp>
 
 CItemSystemFor380 gItemSystemFor380;
@@ -29,25 +28,10 @@ constexpr int kChaosCharm = ItemCode(14, 53);
 constexpr int kMaxCharmSum = 10;
 constexpr uint8_t kBoxSlotFree = 255;
 
-#pragma pack(push, 1)
-// The combination answer of the chaos machine.
-struct ChaosMixResult
-{
-    PBMSG_HEAD h;
-    uint8_t Result;
-    uint8_t Item[12];
-    uint8_t Zero;
-};
-#pragma pack(pop)
-static_assert(sizeof(ChaosMixResult) == 17);
-
+// The combination answer without an item; it ends the running combination.
 void SendMixResult(int index, uint8_t result)
 {
-    ChaosMixResult msg{};
-    msg.h.set(0x86, sizeof(msg));
-    msg.Result = result;
-    std::memset(msg.Item, 0xFF, sizeof(msg.Item));
-    ClientPacketSend(index, &msg, sizeof(msg));
+    g_MixSystem.ChaosMixResultMsg(index, result);
 }
 
 int MixTaxRate(int index)

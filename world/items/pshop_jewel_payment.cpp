@@ -67,7 +67,7 @@ void CreateForSeller(OBJECT_DATA& seller, int code, int level, int count)
         ItemCreate(seller.m_Index, ITEM_CREATE_INVENTORY, static_cast<uint8_t>(seller.X),
                    static_cast<uint8_t>(seller.Y), code, static_cast<uint8_t>(level), 0, 0, 0, 0, -1, 0, 0, 0, nullptr,
                    0);
-        ++seller.PShopJewelItemsCreated;
+        ++seller.OffTradeJewelDeliveries;
         gLog.LogAdd("[PShop][Create Jewel Put Seller Inven] - User(ID:%s,Name:%s) Item(Name:%s,Code:%d,level:%d)",
                     seller.AccountID, seller.Name, ItemAttribute[code].Name, code, level);
     }

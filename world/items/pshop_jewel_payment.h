@@ -29,6 +29,13 @@ struct PShopJewelPlan
 
 using PShopJewelPrices = int[PSHOP_JEWEL_KINDS];
 
+// Jewels of a kind the holdings are worth: singles plus 10, 20 and 30 a bundle.
+inline int PShopJewelWorth(const PShopJewelCounts& counts, int kind)
+{
+    return counts.Singles[kind] + 10 * counts.Bundles[kind][0] + 20 * counts.Bundles[kind][1] +
+           30 * counts.Bundles[kind][2];
+}
+
 // min(price x 0.03 rounded, 50)
 int PShopJewelCommission(int price);
 

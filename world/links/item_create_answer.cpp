@@ -179,18 +179,6 @@ void SendSmall(int index, std::initializer_list<uint8_t> bytes)
     ClientPacketSend(index, frame.data(), static_cast<int>(frame.size()));
 }
 
-// C1 11 86: the result of a combination with the item and its box position.
-void SendChaosMixResult(int index, uint8_t result, const CItem* item, uint8_t position)
-{
-    uint8_t frame[17] = {0xC1, 17, 0x86, result};
-    if (item != nullptr)
-        ItemInfoEncode(frame + 4, *item);
-    else
-        std::memset(frame + 4, 0xFF, CLIENT_ITEM_INFO_SIZE);
-    frame[16] = position;
-    ClientPacketSend(index, frame, sizeof(frame));
-}
-
 void LogCodeLevelSerial(const char* format, const Delivery& d, const CItem& item)
 {
     gLog.LogAdd(format, item.m_Code, item.m_Level, static_cast<long long>(item.m_Serial), d.o->AccountID, d.o->Name);
@@ -596,6 +584,10 @@ void DeliverToMixingBox(const Delivery& d)
     if (o.m_IfState.type != (trainer ? 13u : 7u))
     {
         gLog.LogAdd(trainer ? "error-L2: DarkTrainerBox not used." : "error-L2: ChaosBox not used.");
+        // The run ends here: a later combination must not find its results still counted.
+        o.ChaosMixCount = 0;
+        o.ChaosMixTotal = 0;
+        o.ChaosLock = 0;
         return;
     }
     const ItemSerialAnswer& a = d.a;
@@ -629,7 +621,9 @@ void DeliverToMixingBox(const Delivery& d)
     {
         gLog.LogAdd("[CBMix] Error : Failed To Insert Item Type:%d, TypeIndex:%d to [%s][%s]", ItemCategory(a.item.itemCode),
                     ItemIndex(a.item.itemCode), o.AccountID, o.Name);
-        SendChaosMixResult(o.m_Index, 0, nullptr, 0);
+        SendChaosMixResult(o.m_Index, 0, &item, 0);
+        o.ChaosMixCount = 0;
+        o.ChaosMixTotal = 0;
         o.ChaosLock = 0;
         return;
     }

@@ -8,6 +8,8 @@
 #include "world/combat/dark_spirit.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
+#include "world/crafting/mix_system.h"
+#include "world/crafting/pentagram_mix_system.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
@@ -741,8 +743,9 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     obj.MapServerMoveMap = moveMap;
     obj.MapServerMoveX = moveX;
     obj.MapServerMoveY = moveY;
-    // TODO(build): prepare the chaos box and the pentagram box ("error-L1 : ChaosBox Init error %s %d",
-    // "error-L1 : PentagramMixBox Init error %s %d"; item crafting).
+    if (!g_MixSystem.ClearChaosBox(index))
+        gLog.LogAdd("error-L1 : ChaosBox Init error %s %d", kSource, __LINE__);
+    g_PentagramMixSystem.ClearPentagramMixBox(index);
     obj.PosNum = 0;
 
     obj.Level = stored.cLevel;

@@ -641,7 +641,6 @@ struct OBJECT_DATA
     uint32_t SpawnTickLong = 0;
     int32_t SummonerDBNumber = 0; // of a monster summoned by a thrown item: the summoner's database number
     uint8_t SummonFlag = 0;       // of such a monster: 1 for the escort of a summon
-    uint8_t PShopJewelItemsCreated = 0; // jewel items created for this seller by jewel sales (wraps at 8 bits)
 
     // (event blocks, subsystem 17): illusion-temple slot, tournament index and other event fields.
     int32_t IllusionTempleSlot = -1;
@@ -678,7 +677,7 @@ struct OBJECT_DATA
     int32_t OffTradeQuellC = 0;
     int32_t OffTradeDuziriPoint = 0;
     int32_t OffTradeRuud = 0;
-    uint8_t OffTradeJewelDeliveries = 0; // jewel items created for the seller by sales
+    uint8_t OffTradeJewelDeliveries = 0; // jewel items created for the seller by jewel sales (wraps at 8 bits)
     int32_t GrandResets = 0;
     uint8_t EventEntryStates[8] = {};
     uint8_t DarkSpiritSlot = 0;

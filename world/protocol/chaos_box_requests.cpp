@@ -33,6 +33,14 @@ struct PMSG_CHAOSMIX // 86
     uint8_t Count; // 1 one combination, other values the mass form with that count
 };
 static_assert(sizeof(PMSG_CHAOSMIX) == 7);
+
+struct PMSG_CHAOSMIX_COUNT // 88
+{
+    PBMSG_HEAD h;
+    uint8_t Type;
+    uint8_t Count;
+};
+static_assert(sizeof(PMSG_CHAOSMIX_COUNT) == 5);
 #pragma pack(pop)
 
 constexpr const char* kSource = "protocol.cpp";
@@ -173,10 +181,15 @@ const MixRow* FindMixRow(int number)
     return nullptr;
 }
 
+bool IsPlaying(int index)
+{
+    return gObjIsUserIndex(index) && gObj[index].Type == OBJ_USER && gObj[index].Connected == PLAYER_PLAYING &&
+           gObj[index].CloseCount <= 0;
+}
+
 bool PlayingUser(int index)
 {
-    if (gObjIsUserIndex(index) && gObj[index].Type == OBJ_USER && gObj[index].Connected == PLAYER_PLAYING &&
-        gObj[index].CloseCount <= 0)
+    if (IsPlaying(index))
         return true;
     gLog.LogAddColor(LOG_RED, "error-L3 [%s][%d]", kSource, __LINE__);
     return false;
@@ -185,10 +198,20 @@ bool PlayingUser(int index)
 // The combination answer without an item: twelve bytes of 255.
 void SendMixResult(int index, uint8_t result)
 {
-    uint8_t frame[17] = {0xC1, 0x11, 0x86, result};
-    std::memset(frame + 4, 0xFF, CLIENT_ITEM_INFO_SIZE);
-    ClientPacketSend(index, frame, sizeof(frame));
+    g_MixSystem.ChaosMixResultMsg(index, result);
 }
+
+// The result of each mass recipe, for the room check of its count.
+struct MassResult
+{
+    uint8_t number;
+    int code;
+};
+constexpr MassResult kMassResults[] = {
+    {2, ItemCode(14, 19)},  {5, ItemCode(13, 3)},   {6, ItemCode(13, 15)},  {8, ItemCode(13, 18)},
+    {15, ItemCode(14, 7)},  {16, ItemCode(14, 7)},  {30, ItemCode(14, 35)}, {31, ItemCode(14, 36)},
+    {32, ItemCode(14, 37)}, {33, ItemCode(14, 42)}, {34, ItemCode(14, 44)}, {47, ItemCode(14, 123)},
+};
 
 // The upgrade to levels +10 to +13 wants exactly one item of level 9-14 with room for it and no lucky item;
 // the refusal's code, or -1 when the recipe may run.
@@ -276,6 +299,24 @@ void CGChaosMixRecv(const uint8_t* packet, int length, int index)
         row->mass(index, slot, request->Count);
     else
         row->run(index, slot, requested);
+}
+
+void CGChaosMixMassCountCheck(const uint8_t* packet, int length, int index)
+{
+    const auto* request = ClientFrameAs<PMSG_CHAOSMIX_COUNT>(packet, length, index, "CGChaosMixMassCountCheck");
+    if (request == nullptr || !IsPlaying(index))
+        return;
+    CItem item;
+    for (const MassResult& m : kMassResults)
+        if (m.number == request->Type)
+        {
+            item.m_Level = 0;
+            item.m_Durability = 0;
+            item.Build(m.code, 0, 0, 0, 0, 0, 0, nullptr, 0xFF, 0);
+        }
+    const uint8_t answer[4] = {0xC1, 0x04, 0x88,
+                               static_cast<uint8_t>(gObjInventoryCanHoldItems(index, item, request->Count) ? 1 : 0)};
+    ClientPacketSend(index, answer, sizeof(answer));
 }
 
 void CGChaosBoxCloseRecv(const uint8_t* /*packet*/, int /*length*/, int index)

@@ -632,7 +632,7 @@ const ClientPacketRow kRows[] = {
     {0x83, ROW_NO_SUB, P, "CGWarehousePasswordRecv", ROW_ANY, 0, CGWarehousePasswordRecv},
     {0x86, ROW_NO_SUB, P, "CGChaosMixRecv", ROW_ANY, 0, CGChaosMixRecv},
     {0x87, ROW_NO_SUB, P, "CGChaosBoxCloseRecv", ROW_ANY, 0, CGChaosBoxCloseRecv},
-    {0x88, ROW_NO_SUB, P, "CMixSystem::CGReqMixRate", ROW_ANY, 0, nullptr}, // item crafting
+    {0x88, ROW_NO_SUB, P, "CGChaosMixMassCountCheck", ROW_ANY, 0, CGChaosMixMassCountCheck},
     {0x8E, 0x02, P, "CGMoveCommandRecv", ROW_ANY, 0, CGMoveCommandRecv},
     // event entries, event chips, lotto and character transfer
     {0x90, ROW_NO_SUB, P, "CGDevilSquareEntryRecv", ROW_ANY, 0, CGDevilSquareEntryRecv},

@@ -9,9 +9,10 @@
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
-#include "world/items/jewel_payment.h"
 
+#include <algorithm>
 #include <fstream>
+#include <vector>
 
 namespace
 {
@@ -76,7 +77,7 @@ protected:
         Call(CPersonalStore::OpenShopRecv, C1(0x3F, 0x02, title), kSeller);
     }
     // The purchase request as the buyer's list showed the item.
-    Bytes BuyRequest(int position, int32_t zen, const char* name = "Seller") const
+    Bytes BuyRequest(int position, int32_t zen, const char* name = "Seller", int16_t bless = 0) const
     {
         Bytes body(28, 0);
         PutBE16(&body[0], kSeller);
@@ -84,6 +85,7 @@ protected:
         body[12] = static_cast<uint8_t>(position);
         PutLE32(&body[14], kSword);
         PutLE32(&body[18], static_cast<uint32_t>(zen));
+        PutLE16(&body[22], static_cast<uint16_t>(bless));
         return C1(0x3F, 0x06, body);
     }
     uint8_t BuyResult() const
@@ -206,36 +208,52 @@ TEST_F(PersonalStoreTest, OfflineTradeMapsAndCommandWords)
     EXPECT_TRUE(SentTo(kSeller, 0x0D).empty());
     EXPECT_EQ(gObj[kSeller].OffTrade, 0);
 }
-
-TEST(JewelPrice, CommissionAndTheItemsTheSellerGets)
+TEST_F(PersonalStoreTest, AJewelPriceTakesAnExactSetOfBundlesAndPaysTheSellerLessTheCommission)
 {
-    EXPECT_EQ(JewelCommission(100), 3);
-    EXPECT_EQ(JewelCommission(2000), 50);
-    EXPECT_EQ(JewelCommission(16), 0);
-    EXPECT_EQ(JewelCommission(17), 1);
-    const auto items = JewelItemsFor(JEWEL_BLESS, 107); // 3 x 30, 10 and 7 singles
-    ASSERT_EQ(items.size(), 3u + 1u + 7u);
-    EXPECT_EQ(items[0], std::make_pair(JewelBundleCode(JEWEL_BLESS), 2));
-    EXPECT_EQ(items[3], std::make_pair(JewelBundleCode(JEWEL_BLESS), 0));
-    EXPECT_EQ(items[4], std::make_pair(JewelSingleCode(JEWEL_BLESS), 0));
-}
-
-TEST_F(PersonalStoreTest, AJewelPriceIsPaidByAnExactSetOfBundlesAndSingles)
-{
-    // One bundle of 30 and two of 20: 40 is paid by the two twenties, 35 by nothing (no singles).
-    const int bundle = JewelBundleCode(JEWEL_SOUL);
-    for (const auto& [position, level] : {std::pair{12, 2}, std::pair{13, 1}, std::pair{14, 1}})
+    constexpr int kBlessBundle = ItemCode(12, 30);
+    constexpr int kBless = ItemCode(14, 13);
+    struct Case
     {
-        CItem b;
-        b.m_Level = static_cast<int16_t>(level);
-        b.m_Serial = 0x700 + position;
-        b.Build(bundle, 0, 0, 0, 0, 0, 0, nullptr, 0, 0);
-        gObj[kBuyer].pInventory[position] = b;
+        const char* what;
+        std::vector<std::pair<int, int>> held; // (code, level) from bag position 12 on
+        uint8_t result;
+        std::vector<int> taken;
+    };
+    const Case cases[] = {
+        {"worth 35, no exact set", {{kBlessBundle, 2}, {kBless, 0}, {kBless, 0}, {kBless, 0}, {kBless, 0},
+                                    {kBless, 0}}, PSHOP_BUY_NO_BLESS, {}},
+        {"worth 60, no exact set", {{kBlessBundle, 2}, {kBlessBundle, 2}}, 14, {}},
+        // The sale is last: it sells the shop's only item.
+        // 30 + 10 cannot be made without a ten: the plan drops the 30 and pays with the two twenties.
+        {"two twenties pay 40", {{kBlessBundle, 2}, {kBlessBundle, 1}, {kBlessBundle, 1}}, PSHOP_BUY_DONE, {13, 14}},
+    };
+    SetPrice(0, 40);
+    Open();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sent_.clear();
+        gObj[kSeller].OffTradeJewelDeliveries = 0;
+        for (int p = 12; p < 20; ++p)
+            gObjInventoryDeleteItem(kBuyer, p);
+        int position = 12;
+        for (const auto& [code, level] : c.held)
+        {
+            CItem jewel;
+            jewel.m_Level = static_cast<int16_t>(level);
+            jewel.m_Serial = 0x700 + position;
+            jewel.Build(code, 0, 0, 0, 0, 0, 0, nullptr, 0, 0);
+            ASSERT_EQ(gObjInventoryInsertItemAt(kBuyer, jewel, position, false), position);
+            ++position;
+        }
+        Call(CPersonalStore::BuyItemRecv, BuyRequest(kShopPosition, 0, "Seller", 40), kBuyer);
+        ASSERT_EQ(BuyResult(), c.result);
+        for (int p = 12; p < position; ++p)
+            EXPECT_EQ(gObj[kBuyer].pInventory[p].IsItem(),
+                      std::find(c.taken.begin(), c.taken.end(), p) == c.taken.end()) << p;
+        // 40 less a commission of 1: one bundle of 30 and nine singles.
+        EXPECT_EQ(gObj[kSeller].OffTradeJewelDeliveries, c.result == PSHOP_BUY_DONE ? 10 : 0);
+        EXPECT_EQ(gObj[kSeller].pInventory[kShopPosition].IsItem(), c.result != PSHOP_BUY_DONE);
     }
-    EXPECT_EQ(gObjCountJewels(kBuyer)[JEWEL_SOUL], 70);
-    JewelPaymentPlan plan;
-    ASSERT_EQ(gObjPlanJewelPayment(kBuyer, {0, 40, 0}, plan), 0);
-    EXPECT_EQ(plan.positions[JEWEL_SOUL], (std::vector<int>{13, 14}));
-    EXPECT_EQ(gObjPlanJewelPayment(kBuyer, {0, 35, 0}, plan), 15);
 }
 } // namespace

@@ -262,7 +262,7 @@ TEST_F(TwoUsersTest, CountsTakesAndCreates)
     EXPECT_EQ(left.Bundles[PSHOP_JEWEL_BLESS][1], 1); // not in the plan
     EXPECT_EQ(left.Singles[PSHOP_JEWEL_BLESS], 0);
     // 97 jewels for the seller: three bundles of 30 and seven singles.
-    EXPECT_EQ(gObj[kSeller].PShopJewelItemsCreated, 10);
+    EXPECT_EQ(gObj[kSeller].OffTradeJewelDeliveries, 10);
 }
 
 TEST_F(TwoUsersTest, ASellerWithoutRoomIsRefusedBeforeAnythingMoves)

@@ -47,6 +47,9 @@ public:
     // The castles' fixed monsters, in the monster file's order (filled by LoadMonsterList).
     const std::vector<BloodCastleMonsterEntry>& MonsterList() const { return monsterList_; }
 
+    // BloodCastleMinLevel of the event settings: the lowest entry level of the castles.
+    int32_t BloodCastleMinLevel = 0;
+
 private:
     std::vector<BloodCastleMonsterEntry> monsterList_;
 };

@@ -18,6 +18,8 @@ public:
     void Init();
 
     int32_t State = 3; // 0 closed, 1 open for entry, 2 playing, 3 switched off
+    // DevilSquareEnable of the event settings: the ticket combinations run only while it is set.
+    int32_t DevilSquareEnable = 0;
     int32_t RemainMinutes = 0; // minutes left to the next opening
     // respawns a devil square monster ("[DevilSquare] Monster Regen [%d][%d][%d,%d]")
     void RegenMonster(int index);

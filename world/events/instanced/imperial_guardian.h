@@ -31,6 +31,8 @@ public:
     // whether that object may be attacked in the guardian zones (maps 69-72)
     bool IsAttackableMonster(int index) const;
     uint8_t Enable = 0;
+    // ImperialGuardianMixCost of the settings: the zen of the ticket combination.
+    int32_t ImperialGuardianMixCost = 0;
     // The monster hooks of classes 504-521: their act on the tick and an attack on them.
     void MonsterAct(int index);
     void MonsterAttacked(int monsterIndex, int attackerIndex);

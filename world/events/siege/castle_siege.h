@@ -24,6 +24,8 @@ public:
     void LoadPreFixData(const std::string& path);
 
     int32_t DataLoadState = 0; // 2 once the siege data is loaded at start-up
+    // The castle lord's daily allowance of special mixes (LordMixDailyLimit of the siege data).
+    int32_t LordMixDailyLimit = 0;
     int32_t State = 0; // 7 while the siege battle runs
     // The storage answers of the castle-siege world that the castle applies.
     void CreateDbNPC();

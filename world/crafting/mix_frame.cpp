@@ -1,0 +1,298 @@
+#include "world/crafting/mix_frame.h"
+
+#include "common/log.h"
+#include "platform/crt_random.h"
+#include "world/crafting/mix_system.h"
+#include "world/events/siege/castle_siege_sync.h"
+#include "world/events/siege/crywolf.h"
+#include "world/frame/client_engine.h"
+#include "world/frame/random.h"
+#include "world/items/box_grid.h"
+#include "world/items/inventory.h"
+#include "world/items/item_encoding.h"
+#include "world/links/item_create.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+#include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/character_messages.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstring>
+
+namespace
+{
+constexpr int kMaxZen = 2000000000;
+
+int CharmSum(const OBJECT_DATA& o, int code)
+{
+    int sum = 0;
+    for (int position = 0; position < CHAOS_BOX_SIZE; ++position)
+        if (o.pChaosBox[position].m_Code == code)
+            sum += mix::WholeDurability(o.pChaosBox[position]);
+    return sum;
+}
+
+// The durability of the item at a new level, in the proportion it held of its old maximum.
+float ScaledDurability(const CItem& item, int newLevel)
+{
+    const int set = ItemAttribute[item.m_Code].Type == ITEM_TYPE_SOCKET ? 0 : item.m_SetOption;
+    const int oldMax = CalcItemDurability(item.m_Code, item.m_Level, item.m_Excellent, set, nullptr);
+    const int newMax = CalcItemDurability(item.m_Code, newLevel, item.m_Excellent, set, nullptr);
+    if (oldMax <= 0)
+        return static_cast<float>(newMax);
+    return static_cast<float>(newMax) * item.m_Durability / static_cast<float>(oldMax);
+}
+} // namespace
+
+// ---- the box operations of CMixSystem ------------------------------------------------------------------------
+
+bool CMixSystem::ClearChaosBox(int index)
+{
+    if (!gObjIsUserIndex(index))
+        return false;
+    OBJECT_DATA& o = gObj[index];
+    if (o.pChaosBox == nullptr || o.pChaosBoxMap == nullptr)
+        return false;
+    for (int position = 0; position < CHAOS_BOX_SIZE; ++position)
+    {
+        o.pChaosBox[position].Clear();
+        o.pChaosBoxMap[position] = GRID_FREE;
+    }
+    return true;
+}
+
+void SendChaosMixResult(int index, uint8_t code, const CItem* item, uint8_t position)
+{
+    uint8_t frame[17] = {0xC1, 17, 0x86, code};
+    if (item != nullptr)
+        ItemInfoEncode(frame + 4, *item);
+    else
+        std::memset(frame + 4, 0xFF, CLIENT_ITEM_INFO_SIZE);
+    frame[16] = position;
+    ClientPacketSend(index, frame, sizeof(frame));
+}
+
+void CMixSystem::ChaosMixResultMsg(int index, uint8_t code, const CItem* item, uint8_t position)
+{
+    SendChaosMixResult(index, code, item, position);
+    if (gObjIsUserIndex(index))
+        gObj[index].ChaosLock = 0;
+}
+
+bool CMixSystem::AddChaosCharmRate(int index, int& rate)
+{
+    const int sum = CharmSum(gObj[index], mix::kChaosCharm);
+    rate += sum;
+    return sum <= mix::kMaxCharmSum;
+}
+
+bool CMixSystem::AddErtelCharmRate(int index, int& rate)
+{
+    const int sum = CharmSum(gObj[index], mix::kErtelCharm);
+    rate += sum;
+    return sum <= mix::kMaxCharmSum;
+}
+
+void CMixSystem::ChaosBoxKeepOnly(int index, int position)
+{
+    OBJECT_DATA* o = mix::BoxUser(index);
+    if (o == nullptr || position < 0 || position >= CHAOS_BOX_SIZE)
+        return;
+    CItem kept = o->pChaosBox[position];
+    ClearChaosBox(index);
+    if (!kept.IsItem())
+        return;
+    kept.m_Durability = ScaledDurability(kept, 0);
+    kept.m_Level = 0;
+    kept.Build(kept.m_Code, kept.m_SkillFlag, kept.m_LuckFlag, kept.m_OptionLevel, kept.m_Excellent, kept.m_SetOption,
+               kept.m_Option380, kept.m_Socket, kept.m_SocketBonus, kept.m_Period);
+    o->pChaosBox[position] = kept;
+    gObjChaosBoxMapUpdate(index, position, GRID_TAKEN);
+}
+
+void CMixSystem::ChaosBoxDropMaterials(int index)
+{
+    OBJECT_DATA* o = mix::BoxUser(index);
+    if (o == nullptr)
+        return;
+    static constexpr int kMaterials[] = {mix::kChaosJewel, mix::kBlessJewel, mix::kSoulJewel, mix::kChaosCharm,
+                                         mix::kChaosAmulet, mix::kErtelCharm, mix::kErtelAmulet};
+    for (int position = 0; position < CHAOS_BOX_SIZE; ++position)
+    {
+        CItem& item = o->pChaosBox[position];
+        if (!item.IsItem())
+            continue;
+        item.m_Level = 0;
+        for (const int code : kMaterials)
+            if (item.m_Code == code)
+            {
+                gObjChaosBoxDeleteItem(index, position);
+                break;
+            }
+    }
+}
+
+// ---- the frame ------------------------------------------------------------------------------------------------
+
+namespace mix
+{
+OBJECT_DATA* BoxUser(int index)
+{
+    if (!gObjIsUserIndex(index))
+        return nullptr;
+    OBJECT_DATA& o = gObj[index];
+    return o.pChaosBox != nullptr && o.pChaosBoxMap != nullptr ? &o : nullptr;
+}
+
+uint8_t VipType(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr ? o.lpUserData->VipType : 0;
+}
+
+Fee MixFee(int index, int64_t cost, bool taxed)
+{
+    Fee fee;
+    if (taxed)
+        fee.tax = std::max<int64_t>(static_cast<int64_t>(g_CastleSiegeSync.GetMixTaxRate(index)) * cost / 100, 0);
+    fee.charge = std::max<int64_t>(cost + fee.tax, 0);
+    return fee;
+}
+
+bool CanPay(OBJECT_DATA& o, const Fee& fee, uint8_t shortCode)
+{
+    o.ChaosMoney = static_cast<int32_t>(std::min<int64_t>(fee.charge, INT32_MAX));
+    if (o.Money >= fee.charge)
+        return true;
+    Refuse(o, shortCode);
+    return false;
+}
+
+void Pay(OBJECT_DATA& o, const Fee& fee)
+{
+    o.Money = static_cast<int32_t>(std::clamp<int64_t>(o.Money - fee.charge, 0, kMaxZen));
+    GCMoneySend(o.m_Index, static_cast<uint32_t>(o.Money));
+    if (fee.tax > 0)
+        g_CastleSiegeSync.AddTributeMoney(static_cast<int>(std::min<int64_t>(fee.tax, kMaxZen)));
+}
+
+void Refuse(OBJECT_DATA& o, uint8_t code)
+{
+    g_MixSystem.ChaosMixResultMsg(o.m_Index, code);
+}
+
+void FailRoll(OBJECT_DATA& o, bool trainerList)
+{
+    g_MixSystem.ClearChaosBox(o.m_Index);
+    GCChaosBoxItemListSend(o.m_Index, trainerList);
+    g_MixSystem.ChaosMixResultMsg(o.m_Index, MIX_FAIL);
+}
+
+int CrywolfBonus()
+{
+    return g_CrywolfSync.Occupation == 0 && g_CrywolfSync.Benefit == 1 ? g_CrywolfSync.PlusChaosRate : 0;
+}
+
+int Rand100()
+{
+    return platform::rand() % 100;
+}
+
+int Twister100()
+{
+    return static_cast<int>(LargeRandomNext() % 100);
+}
+
+uint8_t StandardOption(int rate)
+{
+    const int v = platform::rand() % 3;
+    const int w = platform::rand() % 100;
+    if (v == 0 && w < rate / 5 + 4)
+        return 3;
+    if (v == 1 && w < rate / 5 + 8)
+        return 2;
+    if (v == 2 && w < rate / 5 + 12)
+        return 1;
+    return 0;
+}
+
+Draws StandardDraws(int rate)
+{
+    Draws d;
+    d.skill = Rand100() < rate / 5 + 6 ? 1 : 0;
+    d.luck = Rand100() < rate / 5 + 4 ? 1 : 0;
+    d.option = StandardOption(rate);
+    return d;
+}
+
+void AskResult(OBJECT_DATA& o, const Result& r)
+{
+    static constexpr uint8_t kNoSockets[5] = {255, 255, 255, 255, 255};
+    ItemCreate(o.m_Index, r.destination, 0, 0, r.code, r.level, r.durability, r.skill, r.luck, r.option, -1,
+               r.excellent, 0, 0, kNoSockets, r.mainAttribute);
+}
+
+MassRun::MassRun(OBJECT_DATA& o) : o_(o)
+{
+    o_.ChaosMixCount = 0;
+    o_.ChaosMixTotal = 0;
+}
+
+void MassRun::Success(int attempt)
+{
+    // A count past the map's 96 bits still counts its results; only the map has no bit for them.
+    if (attempt >= 0 && attempt < kMassMapBits)
+        map_[attempt / 8] = static_cast<uint8_t>(map_[attempt / 8] | (1 << (attempt % 8)));
+    ++successes_;
+}
+
+void MassRun::Send(int count, uint8_t code) const
+{
+    uint8_t frame[17] = {0xC1, 17, 0x86, code};
+    std::memcpy(frame + 4, map_, sizeof(map_));
+    frame[16] = static_cast<uint8_t>(count);
+    ClientPacketSend(o_.m_Index, frame, sizeof(frame));
+}
+
+void MassRun::AskResults(const Result& r, bool commit)
+{
+    AskResults([&r] { return r; }, commit);
+}
+
+void MassRun::AskResults(const std::function<Result()>& make, bool commit)
+{
+    o_.ChaosMixTotal = successes_;
+    for (int i = 0; i < successes_; ++i)
+        AskResult(o_, make());
+    if (commit)
+        gObjInventoryCommit(o_.m_Index);
+}
+
+bool RunClassic(OBJECT_DATA& o, ClassicRun run)
+{
+    int rate = run.rate;
+    if (!g_MixSystem.AddChaosCharmRate(o.m_Index, rate))
+    {
+        Refuse(o, MIX_CHARMS_OVER);
+        return false;
+    }
+    rate = std::min(rate, run.cap);
+    o.ChaosSuccessRate = rate;
+    const Fee fee = MixFee(o.m_Index, run.cost + static_cast<int64_t>(rate) * run.costPerRate);
+    if (!CanPay(o, fee))
+        return false;
+    Pay(o, fee);
+    if ((run.twister ? Twister100() : Rand100()) < rate)
+        return true;
+    FailRoll(o);
+    if (run.tag != nullptr)
+        LogFrame(run.tag, false, o);
+    return false;
+}
+
+void LogFrame(const char* tag, bool success, const OBJECT_DATA& o)
+{
+    gLog.LogAdd("%s[%s][%s][%s] - (ChaosSuccessRate: %d, ChaosMoney: %d)", tag, success ? "Success" : "Failure",
+                o.AccountID, o.Name, o.ChaosSuccessRate, o.ChaosMoney);
+}
+} // namespace mix

@@ -1,0 +1,154 @@
+#pragma once
+// The steps every classic recipe of the chaos machine shares: the box scan, the zen charge with castle tax, the
+// rolls, the failure and the request of the result item.
+#include "world/items/item.h"
+#include "world/items/item_attribute.h"
+#include "world/objects/object_data.h"
+
+#include <cstdint>
+#include <functional>
+
+namespace mix
+{
+constexpr int kChaosJewel = ItemCode(12, 15);
+constexpr int kBlessJewel = ItemCode(14, 13);
+constexpr int kSoulJewel = ItemCode(14, 14);
+constexpr int kLifeJewel = ItemCode(14, 16);
+constexpr int kCreationJewel = ItemCode(14, 22);
+constexpr int kGuardianJewel = ItemCode(14, 31);
+constexpr int kChaosCharm = ItemCode(14, 53);
+constexpr int kErtelCharm = ItemCode(14, 189);
+constexpr int kChaosAmulet = ItemCode(14, 96);
+constexpr int kErtelAmulet = ItemCode(14, 190);
+constexpr int kMaxCharmSum = 10;
+constexpr uint16_t kChaosBoxDestination = 255;
+constexpr uint16_t kTrainerBoxDestination = 254;
+// The mass answer's bit map: 12 bytes, one bit an attempt.
+constexpr int kMassMapBits = 96;
+
+// The answer codes of the combination answer.
+enum MixCode : uint8_t
+{
+    MIX_FAIL = 0,
+    MIX_SUCCESS = 1,
+    MIX_NO_ZEN = 2,
+    MIX_TOO_MANY_ITEMS = 3,
+    MIX_LOW_LEVEL = 4,
+    MIX_OTHER_ITEMS = 6,
+    MIX_WRONG_ITEMS = 7,
+    MIX_BAD_TICKET_LEVEL = 8,
+    MIX_BELOW_ENTRY_LEVEL = 9,
+    MIX_BAD_HALVES = 10,
+    MIX_NO_ZEN_MASS = 11,
+    MIX_MASS = 16,
+    MIX_CHARMS_OVER = 240,
+    MIX_NO_ROOM = 241,
+};
+
+// The user whose box a recipe works on; null (nothing to do) for an index without a box.
+OBJECT_DATA* BoxUser(int index);
+
+// f(position, item) for every filled box position in order.
+template <class F>
+void ForEachBoxItem(OBJECT_DATA& o, F&& f)
+{
+    for (int position = 0; position < CHAOS_BOX_SIZE; ++position)
+        if (o.pChaosBox[position].IsItem())
+            f(position, o.pChaosBox[position]);
+}
+
+// Whole durability, as the recipes count stacks and charms.
+inline int WholeDurability(const CItem& item)
+{
+    return static_cast<int>(item.m_Durability);
+}
+
+// The user's VIP type (0 for none).
+uint8_t VipType(const OBJECT_DATA& o);
+
+// The charge of a base cost: tax = tax rate x cost / 100 (0 when negative), charge = cost + tax.
+struct Fee
+{
+    int64_t charge = 0;
+    int64_t tax = 0;
+};
+Fee MixFee(int index, int64_t cost, bool taxed = true);
+// Sets ChaosMoney to the charge; false, with the code answered and the lock released, when the zen is short.
+bool CanPay(OBJECT_DATA& o, const Fee& fee, uint8_t shortCode = MIX_NO_ZEN);
+// Takes the charge, shows the zen and hands the tax to the castle's tribute.
+void Pay(OBJECT_DATA& o, const Fee& fee);
+
+// The combination answer without an item, ending the running combination.
+void Refuse(OBJECT_DATA& o, uint8_t code);
+// A failed roll: the box emptied, its list sent, code 0.
+void FailRoll(OBJECT_DATA& o, bool trainerList = false);
+
+// The Crywolf bonus to the rate while the fortress is held and its benefit is on, else 0.
+int CrywolfBonus();
+
+// One draw of each generator modulo 100.
+int Rand100();
+int Twister100();
+
+// The standard skill, luck and option draws of a result (in this order).
+struct Draws
+{
+    uint8_t skill = 0;
+    uint8_t luck = 0;
+    uint8_t option = 0;
+};
+Draws StandardDraws(int rate);
+uint8_t StandardOption(int rate);
+
+// The result request: ItemCreate to the box (destination 255 or 254), no sockets.
+struct Result
+{
+    int code = -1;
+    uint8_t level = 0;
+    uint8_t durability = 0;
+    uint8_t skill = 0;
+    uint8_t luck = 0;
+    uint8_t option = 0;
+    uint8_t excellent = 0;
+    uint8_t mainAttribute = 255;
+    uint16_t destination = kChaosBoxDestination;
+};
+void AskResult(OBJECT_DATA& o, const Result& r);
+
+// The mass form: one bit an attempt, and the answers that carry the map.
+class MassRun
+{
+public:
+    explicit MassRun(OBJECT_DATA& o);
+    void Success(int attempt);
+    int Successes() const { return successes_; }
+    // Code 16 (or the code given) with the map and the attempt count.
+    void Send(int count, uint8_t code = MIX_MASS) const;
+    // With a success: every result asked for (the placements consume the box), the inventory committed.
+    void AskResults(const Result& r, bool commit = true);
+    // The same with each result made by its own draws.
+    void AskResults(const std::function<Result()>& make, bool commit = true);
+
+private:
+    OBJECT_DATA& o_;
+    uint8_t map_[12] = {};
+    int successes_ = 0;
+};
+
+// The classic run after the count: the charms added to the rate (above 10 answers 240), the cap, the charge of
+// cost + rate x costPerRate with tax (short: 2), the payment and the roll on the generator. True when the roll
+// succeeded; otherwise answered (a failed roll empties the box and logs the tag's failure line, when a tag is given).
+struct ClassicRun
+{
+    int rate = 0;
+    int cap = 100;
+    int64_t cost = 0;
+    int64_t costPerRate = 0;
+    bool twister = false;
+    const char* tag = nullptr;
+};
+bool RunClassic(OBJECT_DATA& o, ClassicRun run);
+
+// "[tag][Success][%s][%s] - (ChaosSuccessRate: %d, ChaosMoney: %d)" and its failure form.
+void LogFrame(const char* tag, bool success, const OBJECT_DATA& o);
+} // namespace mix
