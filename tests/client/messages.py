@@ -1818,6 +1818,113 @@ PARSERS.update({
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 
+# ---- guilds: joining, member list, leaving, creation and wars (heads 50-56, 5D, 60-64) ----------------------
+
+
+def guild_join_request(master_index: int) -> bytes:
+    """C1 05 50: 3 the guild master's index (16, high byte first)."""
+    return c1(0x50, struct.pack(">H", master_index))
+
+
+def guild_join_answer(accept: bool, requester_index: int) -> bytes:
+    """C1 06 51: 3 answer (1 yes, 0 no) | 4 requester index (16, high byte first)."""
+    return c1(0x51, bytes([1 if accept else 0]) + struct.pack(">H", requester_index))
+
+
+def guild_member_list() -> bytes:
+    """C1 03 52."""
+    return c1(0x52)
+
+
+def guild_leave(member: str, personal_code: str) -> bytes:
+    """C1 21 53: 3 member name (10) | 13 personal code (20)."""
+    return c1(0x53, fixed(member, 10) + fixed(personal_code, 20))
+
+
+def guild_create_question() -> bytes:
+    """C1 04 54: 3 = 1, the user wants to create a guild."""
+    return c1(0x54, bytes([1]))
+
+
+def guild_create(guild_type: int, name: str, mark: bytes) -> bytes:
+    """C1 2C 55: 3 guild type | 4 guild name (8) | 12 mark (32)."""
+    return c1(0x55, bytes([guild_type]) + fixed(name, 8) + mark)
+
+
+def guild_war_answer(accept: bool) -> bytes:
+    """C1 04 61: 3 answer (1 accept, 0 refuse)."""
+    return c1(0x61, bytes([1 if accept else 0]))
+
+
+def parse_guild_join_question(f):
+    """C1 05 50: 3 requester index (16, high byte first)."""
+    need(f, 5, "guild join question")
+    return {"requester": u16be(f, 3)}
+
+
+def parse_guild_member_list(f):
+    """C2 52: 4 result | 5 count | 8 score (32) | 12 war score | 13 five union guild names (8 each) |
+    56 + 13k: name (10) | server byte | the server byte with bit 7 inverted | status."""
+    need(f, 56, "guild member list", exact=False)
+    count = f[5]
+    need(f, 56 + 13 * count, "guild member list")
+    members = [{"name": text_of(f[56 + 13 * k:66 + 13 * k]), "server": f[66 + 13 * k],
+                "status": f[68 + 13 * k]} for k in range(count)]
+    return {"result": f[4], "score": u32le(f, 8), "war_score": f[12], "members": members}
+
+
+def parse_guild_create_result(f):
+    """C1 05 56: 3 result (1 made, 2 bad name length, ...) | 4 guild type."""
+    need(f, 5, "guild create result")
+    return {"result": f[3], "type": f[4]}
+
+
+def parse_guild_mark_gone(f):
+    """C1 05 5D: 3 object index (16, high byte first; bit 7 of the high byte a flag)."""
+    need(f, 5, "guild mark removed")
+    return {"index": u16be(f, 3) & 0x7FFF}
+
+
+def parse_guild_war_question(f):
+    """C1 0C 61: 3 declaring guild (8) | 11 war type."""
+    need(f, 12, "guild war question")
+    return {"guild": text_of(f[3:11]), "type": f[11]}
+
+
+def parse_guild_war_start(f):
+    """C1 0D 62: 3 enemy guild (8) | 11 war type | 12 team."""
+    need(f, 13, "guild war start")
+    return {"enemy": text_of(f[3:11]), "type": f[11], "team": f[12]}
+
+
+def parse_guild_war_end(f):
+    """C1 0C 63: 3 result | 4 enemy guild (8)."""
+    need(f, 12, "guild war end")
+    return {"result": f[3], "enemy": text_of(f[4:12])}
+
+
+def parse_guild_war_score(f):
+    """C1 06 64: 3 own score | 4 enemy score | 5 zero."""
+    need(f, 6, "guild war score")
+    return {"own": f[3], "enemy": f[4]}
+
+
+PARSERS.update({
+    (0x50, None): ("guild_join_question", parse_guild_join_question),
+    (0x51, None): ("guild_result", parse_byte3("guild result")),
+    (0x52, None): ("guild_member_list", parse_guild_member_list),
+    (0x53, None): ("guild_leave_result", parse_byte3("guild leave result")),
+    (0x55, None): ("guild_create_window", _empty("guild create window", 3)),
+    (0x56, None): ("guild_create_result", parse_guild_create_result),
+    (0x5D, None): ("guild_mark_gone", parse_guild_mark_gone),
+    (0x60, None): ("guild_war_result", parse_byte3("guild war result")),
+    (0x61, None): ("guild_war_question", parse_guild_war_question),
+    (0x62, None): ("guild_war_start", parse_guild_war_start),
+    (0x63, None): ("guild_war_end", parse_guild_war_end),
+    (0x64, None): ("guild_war_score", parse_guild_war_score),
+})
+
+
 # ---- the chaos machine (heads 86-88) ---------------------------------------------------------------------------
 
 PLACE_CHAOS_BOX = 3  # the combination box as an item move's source or target kind

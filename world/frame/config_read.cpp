@@ -26,6 +26,7 @@ std::vector<IniSetting> EveryLoadKeys(ServerInfoSettings& s)
         IniInt(v, "ServerCode", s.ServerCode, 0),
         IniFlag(v, "ConnectMemberLoad", s.ConnectMemberLoad, 0),
         IniFlag(v, "NonPK", s.NonPK, 0),
+        IniFlag(v, "PkGuildWarFree", s.PkGuildWarFree, 0),
         IniText(v, "PellamIP", s.PellamIP, "127.0.0.1"),
         IniText(v, "KestrinIP", s.KestrinIP, "127.0.0.1"),
         IniText(v, "QuorinIP", s.QuorinIP, "127.0.0.1"),

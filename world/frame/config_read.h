@@ -74,6 +74,7 @@ struct ServerInfoSettings
     uint8_t IsTestServer = 0;
     uint8_t ConnectMemberLoad = 0;
     uint8_t NonPK = 0;
+    uint8_t PkGuildWarFree = 0; // 0: masters of PK level 6 or more may not declare or receive guild wars
     int32_t ServerType = 0;
     int32_t TotalObjectCount = 0; // MonsterCount + SummonMonsterCount + PlayerCount
     int32_t MonsterCount = 0;

@@ -178,6 +178,14 @@ int32_t MatchingLevelFigure(const OBJECT_DATA& o)
     return o.Level + o.mLevel;
 }
 
+int GuildSizeLimit(const OBJECT_DATA& o)
+{
+    int own = MatchingLevelFigure(o) / 10;
+    if (o.Class == 4)
+        own += (o.Leadership + o.AddLeadership) / 10;
+    return std::min<int>(own, gConfigArdo.MaxGuildMember);
+}
+
 bool MatchingUserCheck(int index, const char* source, int line)
 {
     if (gObjIsUserNotClosing(index))
@@ -296,14 +304,6 @@ bool IsGuildMaster(const OBJECT_DATA& o, const GUILD_DATA& guild)
     return false;
 }
 
-// The master's own member limit and the configured size, the smaller of the two.
-int GuildSizeLimit(const OBJECT_DATA& o)
-{
-    int own = MatchingLevelFigure(o) / 10;
-    if (o.Class == 4)
-        own += (o.Leadership + o.AddLeadership) / 10;
-    return std::min<int>(own, gConfigArdo.MaxGuildMember);
-}
 
 // The checks before the service hears of an acceptance: a notice or a C1 51 answer on the first that
 // fails; kMatchingRefused then, else 0.

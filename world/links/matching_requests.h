@@ -65,6 +65,9 @@ uint8_t PartyMatchingClassByte(const OBJECT_DATA& o);
 uint8_t PartyMatchingClassBit(const OBJECT_DATA& o);
 // Level plus master level.
 int32_t MatchingLevelFigure(const OBJECT_DATA& o);
+// The members a guild of that master may hold: a tenth of his level figure (plus a tenth of the leadership
+// for class 4), at most the configured size.
+int GuildSizeLimit(const OBJECT_DATA& o);
 
 // The user check of the answer handlers and the builders: index in the table, a user in play and
 // not closing; otherwise "error-L2 : Index %s %d" with the source and line.

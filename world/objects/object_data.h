@@ -806,6 +806,11 @@ struct OBJECT_DATA
     uint8_t ClassStageFlags = 0; // 8 for evolution step 1, 12 for step 2
     char MarryName[11] = {};
     uint8_t Married = 0;
+    // (marriage proposal block, social systems): the proposal waiting for this player
+    uint8_t MarryRequested = 0;
+    int16_t MarryRequestIndex = -1;
+    uint32_t MarryRequestTime = 0;
+    char MarryRequestName[11] = {}; // the proposer's name: the index must still be his at the acceptance
     int32_t WinDuels = 0;
     int32_t LoseDuels = 0;
     uint8_t PlayGuide = 0;
@@ -842,6 +847,7 @@ struct OBJECT_DATA
 
     // (guild war and buff field block, world objects)
     uint8_t GuildWarMark = 0;    // the user takes part in his guild's war
+    uint32_t UnionRequestTick = 0; // the last union request, answer, list or kick (300 ms apart)
     int32_t BuffFieldOwner = -1; // of a buff field (Attribute 65): the user who placed it, -1 none
     // (attack block, subsystem 8): what attack resolution reads and keeps between hits.
     int32_t AutoAttackOn = 0;              // the automatic attack runs (economy)

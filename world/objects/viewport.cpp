@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "world/economy/custom_attack.h"
 #include "world/events/siege/castle_siege.h"
+#include "world/events/siege/castle_siege_sync.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/nixies_lake.h"
@@ -11,11 +12,13 @@
 #include "world/items/item_class.h"
 #include "world/items/item_encoding.h"
 #include "world/monsters/monster_ai_agro.h"
+#include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/gens_system.h"
+#include "world/social/guild_class.h"
 
 #include <array>
 #include <cmath>
@@ -450,12 +453,25 @@ void AddItemRecord(ViewportPacket& items, const CMapItem& item, int slot, bool i
     items.Add(&r, sizeof(r));
 }
 
-// The guild mark of a player in a guild. TODO(build): the guild number, status and type bytes, the master's
-// name, the union relation (gObjQueryUnionRelation) and the castle-owner test come with GUILD_DATA (social
-// systems); until then no guild record is built.
-bool GatherGuildMark(const OBJECT_DATA& /*player*/, const OBJECT_DATA* /*viewer*/, PMSG_VIEWPORT_GUILD& /*r*/)
+// The guild mark of a player in a guild, as the viewer sees it.
+bool GatherGuildMark(const OBJECT_DATA& player, const OBJECT_DATA* viewer, PMSG_VIEWPORT_GUILD& r)
 {
-    return false;
+    const USER_DATA* user = player.lpUserData;
+    const GUILD_DATA* guild = user != nullptr ? user->lpGuild : nullptr;
+    if (guild == nullptr)
+        return false;
+    r.GuildNumber = guild->Number;
+    r.GuildStatus = static_cast<uint8_t>(user->GuildStatus);
+    r.GuildType = guild->GuildType;
+    r.UnionRelation = viewer != nullptr ? static_cast<uint8_t>(gObjQueryUnionRelation(viewer, &player)) : 0;
+    const bool master = std::strncmp(guild->MemberName[0], player.Name, 10) == 0;
+    r.NumberH = static_cast<uint8_t>(((player.m_Index >> 8) & 0x7F) | (master ? 0x80 : 0));
+    r.NumberL = ViewportIndexLow(player.m_Index);
+    r.CastleOwnerMember = g_CastleSiegeSync.CheckCastleOwnerMember(player.m_Index) == 1 ||
+                                  g_CastleSiegeSync.CheckCastleOwnerUnionMember(player.m_Index) == 1
+                              ? 1
+                              : 0;
+    return true;
 }
 
 void AddGensRecord(ViewportPacket& gens, OBJECT_DATA& player, int influence)

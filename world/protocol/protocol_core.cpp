@@ -1086,6 +1086,16 @@ bool PacketCheckTime(int index)
     return true;
 }
 
+bool PersonalCodeMatches(const OBJECT_DATA& o, const char (&code)[20])
+{
+    if (o.lpUserData == nullptr)
+        return false;
+    const std::string sent(code, strnlen(code, sizeof(code)));
+    const std::string own(o.lpUserData->PersonalCode,
+                          strnlen(o.lpUserData->PersonalCode, sizeof(o.lpUserData->PersonalCode)));
+    return !own.empty() && sent == own;
+}
+
 bool CheckEncryptedPacket(int index, uint8_t head, int enciphered)
 {
     if (!gObjIndexInRange(index))

@@ -14,6 +14,7 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/client_frame.h"
+#include "world/protocol/protocol_core.h"
 #include "world/protocol/wire_bytes.h"
 
 #include <cstring>
@@ -117,15 +118,6 @@ bool Withdraw(OBJECT_DATA& o, uint32_t amount)
     return false;
 }
 
-bool PersonalCodeMatches(const OBJECT_DATA& o, const char (&code)[20])
-{
-    if (o.lpUserData == nullptr)
-        return false;
-    const std::string sent(code, strnlen(code, sizeof(code)));
-    const std::string own(o.lpUserData->PersonalCode,
-                          strnlen(o.lpUserData->PersonalCode, sizeof(o.lpUserData->PersonalCode)));
-    return !own.empty() && sent == own;
-}
 } // namespace
 
 void GCWarehouseMoneyResultSend(int index, uint8_t result, int32_t warehouseMoney, int32_t money)

@@ -102,6 +102,15 @@ protected:
                 out.push_back(r.frame);
         return out;
     }
+    // The texts of the notices (C1 0D) the user got, in order.
+    std::vector<std::string> Notices(int index) const
+    {
+        std::vector<std::string> out;
+        for (const SentFrame& s : sent_)
+            if (s.index == index && s.frame.size() > 13 && s.frame[0] == 0xC1 && s.frame[2] == 0x0D)
+                out.emplace_back(reinterpret_cast<const char*>(s.frame.data() + 13));
+        return out;
+    }
     // Every frame sent, to anyone, whose head matches.
     size_t SentCount(uint8_t head) const
     {

@@ -71,6 +71,10 @@ public:
     void IsOccupyObelisk(OBJECT_DATA* killer, int monsterClass);
     void AddContributePoint(OBJECT_DATA* killer, OBJECT_DATA* victim);
     void AddKillPoint(OBJECT_DATA* killer, OBJECT_DATA* victim);
+    // The obelisk-war winner buff goes with a dismissed guild, a removed member and a member who leaves.
+    void ReqDeleteRewardGuildBuff(const char* guildName);
+    void RemoveKickedMemberRewardBuff(const char* guildName, const char* member);
+    void RemoveMemberRewardBuff(OBJECT_DATA* obj);
 };
 
 extern CArcaBattle g_ArcaBattle;

@@ -53,3 +53,8 @@ void CArcaBattle::RegMarkItemMix(int /*index*/)
 {
     // TODO(build): the mark registration comes with the obelisk war of the castle siege and faction wars.
 }
+
+// TODO(build): the winner buff of the obelisk war (castle siege and faction wars) is removed here.
+void CArcaBattle::ReqDeleteRewardGuildBuff(const char* /*guildName*/) {}
+void CArcaBattle::RemoveKickedMemberRewardBuff(const char* /*guildName*/, const char* /*member*/) {}
+void CArcaBattle::RemoveMemberRewardBuff(OBJECT_DATA* /*obj*/) {}
