@@ -120,15 +120,6 @@ protected:
                 ++n;
         return n;
     }
-    // The texts of the notices sent to the index, in order.
-    std::vector<std::string> Notices(int index) const
-    {
-        std::vector<std::string> out;
-        for (const SentFrame& s : sent_)
-            if (s.index == index && s.frame.size() > 13 && s.frame[0] == 0xC1 && s.frame[2] == 0x0D)
-                out.emplace_back(reinterpret_cast<const char*>(s.frame.data() + 13));
-        return out;
-    }
     int LoggedCount(const std::string& part) const
     {
         return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
