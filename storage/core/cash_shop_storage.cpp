@@ -202,7 +202,10 @@ void CKestrinProtocol::GDCashShopItemUseReq(int slot, const uint8_t* frame, int)
     a.echo30 = frame[30];
     a.result = 1;
     CQuery& q = Query(kConnection);
-    if (q.ExecQuery("SELECT * FROM CashShopInventory WHERE BaseItemCode=%d", a.baseItemCode) && KsFetchRow(q))
+    // Only a row of the asking account's own box is handed out.
+    if (q.ExecQuery("SELECT * FROM CashShopInventory WHERE BaseItemCode=%d AND AccountID='%s'", a.baseItemCode,
+                    KsName(r.account)) &&
+        KsFetchRow(q))
     {
         const StoredItem e = ReadItem(q);
         std::memcpy(a.item, &e, sizeof a.item);

@@ -54,8 +54,9 @@ using S = KsSubAt;
 // The table of the plain steps; the few steps that answer, relay or call a family's routine are
 // written out below it.
 const Step kSteps[] = {
-    {0x18, 0x33, S::Byte3Or4, 12, "DELETE FROM CashShopInventory WHERE BaseItemCode=%d", {{F::I32, 28}},
-     After::Close},
+    // The row is the asking account's own: a code from another account's box deletes nothing.
+    {0x18, 0x33, S::Byte3Or4, 12, "DELETE FROM CashShopInventory WHERE BaseItemCode=%d AND AccountID='%s'",
+     {{F::I32, 28}, {F::Text, 6}}, After::Close},
     {0x4E, 0x23, S::Byte3, 4, "EXEC YX_PexiConditionInfoSetSave '%s', %d, %d, %d",
      {{F::Text, 4}, {F::I8, 17}, {F::I8, 16}, {F::U16, 18}}, After::Close},
     {0x4E, 0x25, S::Byte3, 4, "EXEC YX_PexiConditionInfoDel '%s'", {{F::Text, 4}}, After::Close},

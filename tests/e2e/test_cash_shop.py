@@ -81,6 +81,8 @@ def test_a_purchase_takes_the_balance_once_and_a_gift_reaches_its_receiver(world
             bytes([0xC1, 10, 0xD2, 0x0C]) + struct.pack("<HHH", 512, 2014, 1)
         assert buyer.expect("cash_shop_banner", timeout=10.0)["frame"] == \
             bytes([0xC1, 10, 0xD2, 0x15]) + struct.pack("<HHH", 583, 2014, 1)
+        # and the balances, asked for at log-in
+        assert buyer.expect("cash_shop_points", timeout=10.0)["frame"] == points_frame(1000, 0, 1000)
 
         buyer.send(msg.cash_shop_open())
         assert buyer.expect("cash_shop_window", timeout=10.0)["frame"] == c1(0xD2, 0x02, 1)

@@ -168,6 +168,10 @@ TEST_F(CashShopStorage, TwelveItemsFillTwoPages)
     EXPECT_EQ(Slice(used, 32, 244), Slice(entry, 0, 244));
     PutLe<int32_t>(use, 20, 999999);
     EXPECT_EQ(Ask(use, 0x18)[19], 1);
+    // Another account naming an item of this box gets nothing.
+    Bytes stranger = C1Account(0x18, 0x04, 31, "acc2");
+    PutLe<int32_t>(stranger, 20, GetLe<int32_t>(entry, 0));
+    EXPECT_EQ(Ask(stranger, 0x18)[19], 1);
 }
 
 TEST_F(CashShopStorage, AGiftNeedsAReceiverAndCountsItsBox)

@@ -35,9 +35,15 @@ Bytes With(Bytes f, size_t at, T value)
 
 const Step kSteps[] = {
     {"cash shop item delete",
-     [] { return With<int32_t>(Frame(0x18, 0x33, 32), 28, 901); },
+     [] { return With<int32_t>(Frame(0x18, 0x33, 32, {{6, "acc1"}}), 28, 901); },
      "INSERT INTO vyronline.CashShopInventory (AccountID, BaseItemCode) VALUES ('acc1', 901), ('acc1', 902)",
      "SELECT string_agg(BaseItemCode::text, ',') FROM vyronline.CashShopInventory", "902"},
+    // A code from another account's box deletes nothing.
+    {"cash shop item delete of another account",
+     [] { return With<int32_t>(Frame(0x18, 0x33, 32, {{6, "acc1"}}), 28, 902); },
+     "INSERT INTO vyronline.CashShopInventory (AccountID, BaseItemCode) VALUES ('acc1', 901), ('acc2', 902)",
+     "SELECT string_agg(BaseItemCode::text, ',' ORDER BY BaseItemCode) FROM vyronline.CashShopInventory",
+     "901,902"},
     {"companion condition save",
      [] {
          Bytes f = Frame(0x4E, 0x23, 24, {{4, "Tess"}});
