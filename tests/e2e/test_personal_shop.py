@@ -48,6 +48,17 @@ def wait_stored(db, name, column, value, timeout=30):
     return stored(db, name, column)
 
 
+def open_shop(seller):
+    """The seller prices the sword in his shop band and opens his shop, each answer byte for byte."""
+    time.sleep(GATE)
+    seller.send(msg.pshop_set_price(SHOP_POSITION, PRICE))
+    priced = seller.expect("pshop_price", timeout=10.0)
+    assert priced["frame"] == bytes([0xC1, 0x06, 0x3F, 0x01, 0x01, SHOP_POSITION]), priced
+    seller.send(msg.pshop_open("Fine blades"))
+    opened = seller.expect("pshop_open", timeout=10.0)
+    assert opened["frame"] == bytes([0xC1, 0x05, 0x3F, 0x02, 0x01]), opened
+
+
 @pytest.fixture
 def world(tmp_path, database, programs):
     set_inventory(database, SELLER[1], {SHOP_POSITION: ks.stored_item(SWORD, durability=20, serial=SWORD_SERIAL)})
@@ -65,13 +76,7 @@ def test_a_shop_item_and_its_price_change_hands_once(world):
         buyer.set_position(seller.x, seller.y)
         seller_index = sees(buyer, SELLER[1])
 
-        time.sleep(GATE)
-        seller.send(msg.pshop_set_price(SHOP_POSITION, PRICE))
-        priced = seller.expect("pshop_price", timeout=10.0)
-        assert priced["frame"] == bytes([0xC1, 0x06, 0x3F, 0x01, 0x01, SHOP_POSITION]), priced
-        seller.send(msg.pshop_open("Fine blades"))
-        opened = seller.expect("pshop_open", timeout=10.0)
-        assert opened["frame"] == bytes([0xC1, 0x05, 0x3F, 0x02, 0x01]), opened
+        open_shop(seller)
 
         buyer.send(msg.pshop_list_request(seller_index))
         listed = buyer.expect("pshop_list", timeout=10.0)
@@ -114,11 +119,7 @@ def test_an_offline_shop_keeps_selling_after_its_player_left(world):
     with seller, buyer:
         buyer.set_position(seller.x, seller.y)
         seller_index = sees(buyer, SELLER[1])
-        time.sleep(GATE)
-        seller.send(msg.pshop_set_price(SHOP_POSITION, PRICE))
-        assert seller.expect("pshop_price", timeout=10.0)["result"] == 1
-        seller.send(msg.pshop_open("Fine blades"))
-        assert seller.expect("pshop_open", timeout=10.0)["result"] == 1
+        open_shop(seller)
 
         seller.say("/offtrade zen", wait=False)
         started = seller.expect("notice", where=lambda m: m["text"] == "Offline trade started.", timeout=10.0)
