@@ -529,16 +529,25 @@ void CKestrinProtocol::ReplaceCastleNpcs(int slot, const uint8_t* frame, int siz
     if (NpcRowsFit(frame, size, count))
     {
         CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
-        result = q.ExecQuery("DELETE FROM VyrCastle_NPC WHERE MAP_SVR_GROUP = %d", +group) ? 1 : 0;
-        q.Close();
-        for (int i = 0; i < count && result == 1; ++i)
-        {
-            const uint8_t* r = frame + 12 + i * kNpcRecordSize;
-            if (!q.ExecQuery(rowStatement, +group, Rd<int32_t>(r, 0), Rd<int32_t>(r, 4), Rd<int32_t>(r, 8),
-                             Rd<int32_t>(r, 12), Rd<int32_t>(r, 16), Rd<int32_t>(r, 20), +r[24], +r[25], +r[26]))
-                result = 0;
+        // The delete and the new rows are one change: a failed row leaves the old rows in place.
+        const bool replaced = q.RunInTransaction([&] {
+            const bool deleted = q.ExecQuery("DELETE FROM VyrCastle_NPC WHERE MAP_SVR_GROUP = %d", +group);
             q.Close();
-        }
+            if (!deleted)
+                return false;
+            for (int i = 0; i < count; ++i)
+            {
+                const uint8_t* r = frame + 12 + i * kNpcRecordSize;
+                const bool stored = q.ExecQuery(rowStatement, +group, Rd<int32_t>(r, 0), Rd<int32_t>(r, 4),
+                                                Rd<int32_t>(r, 8), Rd<int32_t>(r, 12), Rd<int32_t>(r, 16),
+                                                Rd<int32_t>(r, 20), +r[24], +r[25], +r[26]);
+                q.Close();
+                if (!stored)
+                    return false;
+            }
+            return true;
+        });
+        result = replaced ? 1 : 0;
     }
     auto out = C1(12, frame[3], result, group);
     peers_.Send(slot, out.data(), static_cast<int>(out.size()), caller);

@@ -82,21 +82,31 @@ GAIN = re.compile(r"\[test1\]\[Aldric\]\(12\) Experience: (\d+) \+ (\d+)")
 
 
 def kill_hound(player, terrain):
-    """Strikes a hound until it dies, then walks back the way it came to the lookout it found the hound from."""
-    hound = find_hounds(player, terrain)[0]
-    index = hound["index"]
-    lookout = (player.x, player.y)
-    near = open_neighbour(terrain, (hound["x"], hound["y"]), lookout)
-    hop_to(player, terrain, near)
+    """Strikes a hound until it dies, then walks back the way it came to the lookout it found the hound from. A
+    hound that roamed off before the first strike reached it is looked for again."""
+    def approach():
+        hound = find_hounds(player, terrain)[0]
+        lookout = (player.x, player.y)
+        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), lookout))
+        return hound["index"], lookout
+
+    index, lookout = approach()
     deadline = time.monotonic() + 60.0
-    died = False
+    died = answered = False
     while not died and time.monotonic() < deadline:
         player.attack(index)
         try:
             answer = player.expect("damage", "death", where=lambda m: m.get("target", m.get("index")) == index,
                                    timeout=3.0)
         except NoFrame:
-            raise AssertionError("a strike on the hound went unanswered") from None
+            if answered:
+                raise AssertionError("a strike on the hound went unanswered") from None
+            hop_to(player, terrain, (player.x, lookout[1]))
+            hop_to(player, terrain, lookout)
+            player.backlog.clear()
+            index, lookout = approach()
+            continue
+        answered = True
         died = answer["name"] == "death" or any(m["name"] == "death" and m["index"] == index for m in player.backlog)
         time.sleep(0.6)
     assert died, "the hound did not die"
