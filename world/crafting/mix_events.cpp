@@ -201,11 +201,10 @@ bool TrophyRewardPaid(OBJECT_DATA& o, const char* tag, const std::array<int, 5>&
 
 void CMixSystem::DevilSquareMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     if (g_DevilSquare.DevilSquareEnable == 0)
     {
         o.ChaosLock = 0;
@@ -262,11 +261,10 @@ void CMixSystem::DevilSquareMix(int index)
 
 void CMixSystem::DevilSquareMassMix(int index, int count)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     if (g_DevilSquare.DevilSquareEnable == 0)
     {
         o.ChaosLock = 0;
@@ -337,11 +335,10 @@ void CMixSystem::DevilSquareMassMix(int index, int count)
 
 void CMixSystem::BloodCastleMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     const BloodCastleBox b = CountBloodCastle(o);
     if (b.chaos != 1 || b.scrolls != 1 || b.bones != 1 || b.mixedLevels)
         return Refuse(o, MIX_WRONG_ITEMS);
@@ -370,11 +367,10 @@ void CMixSystem::BloodCastleMix(int index)
 
 void CMixSystem::BloodCastleMassMix(int index, int count)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     const BloodCastleBox b = CountBloodCastle(o);
     if (b.other || (b.scrolls == 0 && b.bones == 0))
     {
@@ -469,11 +465,10 @@ void CMixSystem::CastleSpecialMix(int index)
 
 void CMixSystem::HiddenTreasureBoxMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     int byLevel[4] = {};
     bool other = false;
     ForEachBoxItem(o, [&](int, const CItem& item) {
@@ -580,11 +575,10 @@ void CMixSystem::CherryBlossomMix(int index)
 
 void CMixSystem::ImperialGuardianTicketMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     int pieces[6] = {};
     bool other = false;
     ForEachBoxItem(o, [&](int, const CItem& item) {
@@ -613,11 +607,10 @@ void CMixSystem::ImperialGuardianTicketMix(int index)
 
 void CMixSystem::SummonsMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     if (o.Level < kTicketMinUserLevel)
         return Refuse(o, MIX_LOW_LEVEL);
     int first = 0;
@@ -686,9 +679,7 @@ void CMixSystem::ChaosCastleSurvivalRewardMix(int index)
     const int k = platform::rand() % 7;
     if (platform::rand() % 1000 < gConfigArdo.ConquerorWingMixRate[k])
         r.excellent = kExcellentOfResult[k];
-    const int t = platform::rand() % 4;
-    const int v = platform::rand() % 1000;
-    r.option = static_cast<uint8_t>((t == 1 && v < 120) ? 1 : (t == 2 && v <= 59) ? 2 : (t == 3 && v < 30) ? 3 : 0);
+    r.option = ThirdWingOption();
     AskResult(o, r);
     gObjInventoryCommit(index);
     gLog.LogAdd("[Chaos Castle Survival Reward Mix] [%s][%s] CBMix Success Money : %d-%d", o.AccountID, o.Name,
@@ -714,11 +705,10 @@ void CMixSystem::DSFRewardMix(int index)
 
 void CMixSystem::ArmourTokenMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     bool found = false;
     ForEachBoxItem(o, [&](int, const CItem& item) {
         found = found || (item.m_Level >= 11 && IsTokenArmour(item.m_Code));

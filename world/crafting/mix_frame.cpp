@@ -145,6 +145,14 @@ OBJECT_DATA* BoxUser(int index)
     return o.pChaosBox != nullptr && o.pChaosBoxMap != nullptr ? &o : nullptr;
 }
 
+OBJECT_DATA* LockedBoxUser(int index)
+{
+    OBJECT_DATA* u = BoxUser(index);
+    if (u != nullptr)
+        u->ChaosLock = 1;
+    return u;
+}
+
 uint8_t VipType(const OBJECT_DATA& o)
 {
     return o.lpUserData != nullptr ? o.lpUserData->VipType : 0;
@@ -214,6 +222,13 @@ uint8_t StandardOption(int rate)
     if (v == 2 && w < rate / 5 + 12)
         return 1;
     return 0;
+}
+
+uint8_t ThirdWingOption()
+{
+    const int t = platform::rand() % 4;
+    const int v = platform::rand() % 1000;
+    return static_cast<uint8_t>((t == 1 && v < 120) ? 1 : (t == 2 && v <= 59) ? 2 : (t == 3 && v < 30) ? 3 : 0);
 }
 
 Draws StandardDraws(int rate)

@@ -47,6 +47,8 @@ enum MixCode : uint8_t
 
 // The user whose box a recipe works on; null (nothing to do) for an index without a box.
 OBJECT_DATA* BoxUser(int index);
+// The same user with the box locked for the run (ChaosLock 1); null as BoxUser.
+OBJECT_DATA* LockedBoxUser(int index);
 
 // f(position, item) for every filled box position in order.
 template <class F>
@@ -99,6 +101,9 @@ struct Draws
 };
 Draws StandardDraws(int rate);
 uint8_t StandardOption(int rate);
+// The option level of third-level wings and the conqueror's wings: a kind draw (0-3) and a value draw (0-999);
+// kind 1 below 120 gives 1, kind 2 up to 59 gives 2, kind 3 below 30 gives 3.
+uint8_t ThirdWingOption();
 
 // The result request: ItemCreate to the box (destination 255 or 254), no sockets.
 struct Result

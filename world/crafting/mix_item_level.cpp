@@ -184,11 +184,10 @@ void CMixSystem::PlusItemLevelMix(int index, int kind)
 
 void CMixSystem::SetItemMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     int chaos = 0;
     int bless = 0;
     int soul = 0;

@@ -89,11 +89,10 @@ void FenrirLog(int level, const char* what, const OBJECT_DATA& o, int rate, int 
 
 void CMixSystem::DinorantMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     const DinorantBox b = CountDinorant(o);
     if (b.horns != 10 || b.chaos != 1)
     {
@@ -116,11 +115,10 @@ void CMixSystem::DinorantMix(int index)
 
 void CMixSystem::DinorantMassMix(int index, int count)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     const DinorantBox b = CountDinorant(o);
     if (b.horns != count * 10 || b.chaos != count)
     {

@@ -308,11 +308,10 @@ void CMixSystem::SoulPotionMassMix(int index, int count)
 
 void CMixSystem::JewelSetStoneMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     int chaos = 0;
     int bless = 0;
     int soul = 0;
@@ -429,11 +428,10 @@ void CMixSystem::ShieldPotionMassMix(int index, int level, int count)
 
 void CMixSystem::JewelOfHarmonyItemPurityMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     int gemstones = 0;
     ForEachBoxItem(o, [&](int, const CItem& item) { gemstones += item.m_Code == kGemstone ? 1 : 0; });
     if (gemstones != 1)
@@ -492,11 +490,10 @@ void CMixSystem::JewelOfHarmonyItemPurityMassMix(int index, int count)
 
 void CMixSystem::PremiumBoxMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     const int result = PremiumBoxResult(o, 1);
     if (result < 0)
         return Refuse(o, MIX_WRONG_ITEMS);
@@ -509,11 +506,10 @@ void CMixSystem::PremiumBoxMix(int index)
 
 void CMixSystem::PremiumBoxMassMix(int index, int count)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     const int result = PremiumBoxResult(o, count);
     if (result < 0)
         return Refuse(o, MIX_WRONG_ITEMS);

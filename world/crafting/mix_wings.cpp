@@ -161,11 +161,10 @@ void CMixSystem::Wing1Mix(int index)
 
 void CMixSystem::WingChaosMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     int wings = 0;
     int chaos = 0;
     int lochWing = 0;
@@ -250,11 +249,10 @@ void CMixSystem::WingChaosMix(int index)
 
 void CMixSystem::CondorFlameMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     int chaos = 0;
     int stones = 0;
     int cores = 0;
@@ -382,9 +380,7 @@ void CMixSystem::Wing3Mix(int index)
     } kExcellent[4] = {{1, 40}, {2, 20}, {4, 70}, {8, 70}};
     if (e < kExcellent[m].below)
         r.excellent = kExcellent[m].bit;
-    const int t = platform::rand() % 4;
-    const int v = platform::rand() % 1000;
-    r.option = static_cast<uint8_t>((t == 1 && v < 120) ? 1 : (t == 2 && v <= 59) ? 2 : (t == 3 && v < 30) ? 3 : 0);
+    r.option = ThirdWingOption();
     r.luck = gConfigArdo.Wing3MixRateOptLuck >= platform::rand() % 100 ? 1 : 0;
     AskResult(o, r);
     LogFrame("[Wing3Mix]", true, o);
@@ -392,11 +388,10 @@ void CMixSystem::Wing3Mix(int index)
 
 void CMixSystem::MonsterWingMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedBoxUser(index);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    o.ChaosLock = 1;
     int wings = 0;
     int chaos = 0;
     int creation = 0;
