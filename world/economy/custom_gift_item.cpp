@@ -210,6 +210,13 @@ uint8_t CustomGiftItem::ExcellentOf(const GIFT_ITEM_ROW& row, int code, uint8_t 
     return static_cast<uint8_t>(drops::ExcellentMaskOfNumbers(numbers, sockets));
 }
 
+void CustomGiftItem::SendGreeting(int index) const
+{
+    if (!EnableGift || Messages[4].empty() || !gObjIsUserIndex(index) || gObj[index].GiftItemFlag != 0)
+        return;
+    ColorMessageSend(index, 33, 171, 205, "[GIFTITEM]", Messages[4].c_str());
+}
+
 void CustomGiftItem::DGAnsUseCount(int index, uint8_t useCount)
 {
     if (!gObjIsUserIndex(index) || gObj[index].Type != OBJ_USER || gObj[index].lpUserData == nullptr)

@@ -61,6 +61,9 @@ public:
     void LoadGiftMessage();
     void LoadGiftMessageFrom(const std::string& path);
 
+    // At log-in, while the gift is on and the character has not claimed it: Message05 under "[GIFTITEM]".
+    void SendGreeting(int index) const;
+
     // The storage answer of the command: the account's claims after this one (0 the storage service failed).
     void DGAnsUseCount(int index, uint8_t useCount);
 

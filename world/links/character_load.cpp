@@ -8,6 +8,7 @@
 #include "world/combat/stat_focus.h"
 #include "world/economy/cash_shop.h"
 #include "world/economy/cash_shop_protocol.h"
+#include "world/economy/custom_gift_item.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/personal_store.h"
 #include "world/economy/pexi_system.h"
@@ -446,9 +447,9 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
 
     // 29: expired period items leave the inventory.
     RemoveExpiredPeriodItems(obj);
-    // 30-32: TODO(build): the gift-item greeting (economy),
-    // EventMapPointIntegration::Get_EventMapEnterCount (instanced events) and the daily-quest status (quests and
-    // NPC dialogue).
+    g_CustomGiftItem.SendGreeting(index);
+    // 31-32: TODO(build): EventMapPointIntegration::Get_EventMapEnterCount (instanced events) and the daily-quest
+    // status (quests and NPC dialogue).
     g_CashShop.SendShopSettings(index);
     GDCashShopPeriodicItemReq(index);
     GDReqLoadRestoreItemListInven(index);

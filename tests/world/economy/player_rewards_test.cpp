@@ -398,4 +398,37 @@ TEST_F(PlayerRewardsTest, TheGiftExcellentListSetsBitsAndSocketOptions)
     uint8_t none[5] = {0xFF, 0xFF, 0xFF, 0xFF, 0xFF};
     EXPECT_EQ(CustomGiftItem::ExcellentOf(gift.Items[1], ItemCode(0, 0), none), 0x08);
 }
+TEST_F(PlayerRewardsTest, TheGiftGreetingGoesOnlyToACharacterThatHasNotClaimedIt)
+{
+    struct Case
+    {
+        const char* what;
+        bool enabled;
+        uint8_t claimed;
+        bool greeted;
+    };
+    const Case cases[] = {
+        {"gift on, not claimed", true, 0, true},
+        {"gift on, claimed", true, 1, false},
+        {"gift off", false, 0, false},
+    };
+    CustomGiftItem gift;
+    gift.Messages[4] = "Welcome";
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        sent_.clear();
+        gift.EnableGift = c.enabled;
+        gObj[kUser].GiftItemFlag = c.claimed;
+        gift.SendGreeting(kUser);
+        const auto frames = SentTo(kUser, 0xFA, 0x10);
+        ASSERT_EQ(frames.size(), c.greeted ? 1u : 0u);
+        if (c.greeted)
+        {
+            const std::string text(frames[0].begin(), frames[0].end());
+            EXPECT_NE(text.find("[GIFTITEM]"), std::string::npos);
+            EXPECT_NE(text.find("Welcome"), std::string::npos);
+        }
+    }
+}
 } // namespace
