@@ -269,6 +269,14 @@ void MassRun::Send(int count, uint8_t code) const
     ClientPacketSend(o_.m_Index, frame, sizeof(frame));
 }
 
+void MassRun::RollAndSend(int count, int rate)
+{
+    for (int i = 0; i < count; ++i)
+        if (Rand100() < rate)
+            Success(i);
+    Send(count);
+}
+
 void MassRun::AskResults(const Result& r, bool commit)
 {
     AskResults([&r] { return r; }, commit);

@@ -129,6 +129,8 @@ public:
     int Successes() const { return successes_; }
     // Code 16 (or the code given) with the map and the attempt count.
     void Send(int count, uint8_t code = MIX_MASS) const;
+    // count attempts, each a success below rate on the combination's generator, then the answer.
+    void RollAndSend(int count, int rate);
     // With a success: every result asked for (the placements consume the box), the inventory committed.
     void AskResults(const Result& r, bool commit = true);
     // The same with each result made by its own draws.

@@ -474,10 +474,7 @@ void CMixSystem::JewelOfHarmonyItemPurityMassMix(int index, int count)
         return;
     Pay(o, fee);
     MassRun run(o);
-    for (int i = 0; i < count; ++i)
-        if (Rand100() < rate)
-            run.Success(i);
-    run.Send(count);
+    run.RollAndSend(count, rate);
     if (run.Successes() == 0)
     {
         ClearChaosBox(index);
