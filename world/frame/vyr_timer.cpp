@@ -322,7 +322,8 @@ void CVyrTimer::RunQueueA(int id)
         });
         g_CashShop.RemoveExpiredPeriodItems();
         g_Notice.Tick();
-        for (int i = 0; i < ObjectTableCount(); ++i)
+        // Play time counts for players only: the monster range is not walked.
+        for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
             if (gObj[i].Connected >= PLAYER_LOGGED)
                 g_PlayTimeEvent.Tick(i);
         gObjSecondProc();
