@@ -87,11 +87,13 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
                                times=BAG_ITEMS), valdor.output()
         assert valdor.count("money:[") == 0, "the bag is the hound's whole drop"
 
-        found = potions(list(player.backlog))
+        # The stacks may come in one viewport message or several: keep every one taken off the link.
+        seen = list(player.backlog)
+        found = potions(seen)
         deadline = time.monotonic() + 15.0
         while len(found) < BAG_ITEMS and time.monotonic() < deadline:
-            found = potions([player.expect("map_items", timeout=max(deadline - time.monotonic(), 0.1))] +
-                            list(player.backlog))
+            seen.append(player.expect("map_items", timeout=max(deadline - time.monotonic(), 0.1)))
+            found = potions(seen + list(player.backlog))
         assert len(found) >= BAG_ITEMS, "the hound's bag left no items in its killer's viewport\n" + valdor.output()
         for record in found[:BAG_ITEMS]:
             assert record["item"] == POTION_FORM, record
