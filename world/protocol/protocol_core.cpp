@@ -646,7 +646,7 @@ const ClientPacketRow kRows[] = {
     {0x76, 0x02, P, "CNixiesLakeBossZone::CGReqPartyEnter", ROW_ANY, 0, nullptr},
     {0x76, 0x03, P, "CNixiesLakeBossZone::AnswerEnterInvite", ROW_ANY, 0, nullptr},
     {0x76, 0x10, P, "CNixiesLakeBoss::ApplyDebuffMovingSpeedDown", ROW_ANY, 0, nullptr},
-    {0x78, ROW_NO_SUB, P, "CGSocketSeedRecv", ROW_ANY, 0, nullptr}, // item crafting
+    {0x78, ROW_NO_SUB, P, "CSocketChaos::SocketMixRequest", ROW_ANY, 0, CGSocketMixRecv},
     // warehouse and the combination machine
     {0x81, ROW_NO_SUB, P, "CGWarehouseMoneyInOutRecv", ROW_ANY, 0, CGWarehouseMoneyInOutRecv},
     {0x82, ROW_NO_SUB, P, "CGWarehouseUseEnd", ROW_ANY, 0, CGWarehouseUseEnd},
@@ -712,8 +712,8 @@ const ClientPacketRow kRows[] = {
     {0xB9, 0x02, P, "CGCastleOwnerMarkRecv", ROW_ANY, 0, CGCastleOwnerMarkRecv},
     {0xB9, 0x05, P, "CGCastleHuntZoneEnterRecv", ROW_ANY, 0, CGCastleHuntZoneEnterRecv},
     // jewel mixes (items: CheckInventorySerials; item crafting: CJewelMixSystem)
-    {0xBC, 0x00, P, "CJewelMixSystem::MixScalp / CJewelMixSystem::MixJewel", ROW_ANY, 0, nullptr},
-    {0xBC, 0x01, P, "CJewelMixSystem::UnMixJewel", ROW_ANY, 0, nullptr},
+    {0xBC, 0x00, P, "CJewelMixSystem::MixScalp / CJewelMixSystem::MixJewel", ROW_ANY, 0, CGJewelMixRecv},
+    {0xBC, 0x01, P, "CJewelMixSystem::UnMixJewel", ROW_ANY, 0, CGJewelUnMixRecv},
     // crywolf; the state byte of BD 09 comes from the crywolf sync (castle siege and faction wars)
     {0xBD, 0x00, P, "CGCrywolfStateRecv", ROW_ANY, 0, CGCrywolfStateRecv},
     {0xBD, 0x03, P, "CGCrywolfAltarContractRecv", ROW_ANY, 0, CGCrywolfAltarContractRecv},
