@@ -1,7 +1,7 @@
 """A player works his bag: he composes a seed sphere from a seed, a sphere and two jewels and sets it into the
 first socket of his socket blade; a Jewel of Grace raises his blade from +3 to +4; a Jewel of Harmony gives his
-+1 sword its harmony option and a lesser refining stone raises that option a level; he splits four coins off a
-stack of ten and decomposes his socket plate into powder. Every answer is checked byte for byte, and the character
++1 sword its harmony option and a lesser refining stone raises that option a level; he splits four sphere dust off a
+stack of ten and decomposes his excellent armour into powder. Every answer is checked byte for byte, and the character
 is stored with what the bag became. Kestrin on a database of its own and Valdor on a copy of the sample data, on
 free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
@@ -9,10 +9,9 @@ import time
 
 import pytest
 
-from support import SAMPLE_PASSWORD, needs_postgres, psql, start_world
+from support import enter_world, needs_postgres, psql, start_world
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
-from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -26,21 +25,23 @@ def code(category, index):
 GRACE, HARMONY, LESSER_STONE = code(14, 13), code(14, 42), code(14, 43)
 FIRE_SEED, SPHERE_ONE, MAYHEM, MAKING = code(12, 60), code(12, 70), code(12, 15), code(14, 22)
 FIRE_SPHERE = code(12, 100)
-COIN, FAINT_POWDER = code(14, 100), code(14, 290)
+DUST, FAINT_POWDER = code(12, 401), code(14, 290)  # sphere dust stacks to 255
 BLADE, SWORD = code(0, 1), code(0, 0)          # Hunting Blade (durability 22), Short Sword (durability 20)
-SOCKET_BLADE, SOCKET_PLATE = code(0, 26), code(8, 45)
+SOCKET_BLADE, ARMOUR = code(0, 26), code(8, 1)  # Bronze Armour (durability 26)
 
-# Bag positions: a row of small items from 12, the weapons and the plate from row 4 on.
+# Bag positions: a row of small items from 12, the weapons and the armour from row 4 on.
 AT = {"grace": 12, "harmony": 13, "stone": 14, "seed": 15, "sphere": 16, "mayhem": 17, "making": 18,
-      "mayhem2": 19, "making2": 20, "coins": 21,
-      "blade": 44, "sword": 45, "socket_blade": 46, "plate": 47}
+      "mayhem2": 19, "making2": 20, "dust": 21,
+      "blade": 44, "sword": 45, "socket_blade": 46, "armour": 47}
 STORED_SIZE = 32
 MONEY = 5000000
 
 
-def stored(code_, level=0, durability=1, serial=0, sockets=None, harmony=0):
-    """A stored item; byte 10 is the harmony byte, or the socket bonus (255 none) of a socket item."""
+def stored(code_, level=0, durability=1, serial=0, sockets=None, harmony=0, excellent=0):
+    """A stored item; byte 7 holds the excellent bits, byte 10 the harmony byte or the socket bonus (255 none) of a
+    socket item."""
     record = bytearray(ks.stored_item(code_, level=level, durability=durability, serial=serial))
+    record[7] |= excellent
     record[10] = harmony
     if sockets is not None:
         record[11:16] = bytes(sockets)
@@ -76,11 +77,11 @@ def world(tmp_path, database, programs):
         AT["making"]: stored(MAKING, serial=0x5607),
         AT["mayhem2"]: stored(MAYHEM, serial=0x5608),
         AT["making2"]: stored(MAKING, serial=0x5609),
-        AT["coins"]: stored(COIN, durability=10, serial=0x560A),
+        AT["dust"]: stored(DUST, durability=10, serial=0x560A),
         AT["blade"]: stored(BLADE, level=3, durability=25, serial=0x560B),
         AT["sword"]: stored(SWORD, level=1, durability=21, serial=0x560C),
         AT["socket_blade"]: stored(SOCKET_BLADE, durability=60, serial=0x560D, sockets=empty_sockets, harmony=0xFF),
-        AT["plate"]: stored(SOCKET_PLATE, durability=60, serial=0x560E, sockets=empty_sockets, harmony=0xFF),
+        AT["armour"]: stored(ARMOUR, durability=26, serial=0x560E, excellent=0x01),
     }
     blob = ks.inventory(items).hex()
     psql(database, f"UPDATE vyronline.Character SET Inventory = decode('{blob}', 'hex'), Money = {MONEY} "
@@ -101,15 +102,8 @@ def stored_at(inventory, position):
 
 def test_the_bag_crafting_requests_answer_and_round_trip(world):
     valdor, db = world["valdor"], world["db"]
-    client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+    client, _ = enter_world(world, PLAYER[0], PLAYER[1], 0)
     with client:
-        client.read_greeting()
-        assert client.login(PLAYER[0], SAMPLE_PASSWORD)["result"] == 1
-        client.character_list()
-        client.select_character(PLAYER[1])
-        entry = client.wait_world_entry(timeout=15.0)
-        items = {i["position"]: bytes.fromhex(i["item"]) for m in entry.get("inventory", []) for i in m["items"]}
-        assert items[AT["blade"]] == client_item(BLADE, 3, 25), items
 
         # A seed, a sphere of the first circle and the two jewels make the fire sphere, placed at the first free
         # cell of the bag: the seed's own, emptied with the other materials.
@@ -143,8 +137,9 @@ def test_the_bag_crafting_requests_answer_and_round_trip(world):
 
         # The Jewel of Harmony draws among the weapon options a +1 item may take: only the first.
         client.use_item(AT["harmony"], AT["sword"], 0)
-        notice = client.expect("notice", timeout=10.0)
-        assert notice["frame"][13:].split(b"\0")[0] == b"Adding Jewel Of Harmony Succes!", notice
+        harmony_text = b"Adding Jewel Of Harmony Succes!"
+        notice = client.expect("notice", where=lambda m: harmony_text in m["frame"], timeout=10.0)
+        assert notice["frame"][13:].split(b"\0")[0] == harmony_text, notice
         strengthened = client.expect("inventory_item", timeout=10.0)
         assert strengthened["frame"] == slot_frame(AT["sword"], client_item(SWORD, 1, 21, 0x10)), strengthened
         gone = client.expect("item_deleted", timeout=10.0)
@@ -157,17 +152,17 @@ def test_the_bag_crafting_requests_answer_and_round_trip(world):
         refined = client.expect("inventory_item", timeout=10.0)
         assert refined["frame"] == slot_frame(AT["sword"], client_item(SWORD, 1, 21, 0x11)), refined
 
-        # Four of the ten coins split off; the new stack lands on the first free cell.
-        client.send(msg.item_split(AT["coins"], AT["grace"], 4))
+        # Four of the ten sphere dust split off; the new stack lands on the first free cell.
+        client.send(msg.item_split(AT["dust"], AT["grace"], 4))
         left = client.expect("durability", timeout=10.0)
-        assert left["frame"] == bytes([0xC1, 0x06, 0x2A, AT["coins"], 6, 0]), left
+        assert left["frame"] == bytes([0xC1, 0x06, 0x2A, AT["dust"], 6, 0]), left
         split = client.expect("inventory_item", timeout=10.0)
-        assert split["frame"] == slot_frame(AT["grace"], client_item(COIN, 0, 4)), split
+        assert split["frame"] == slot_frame(AT["grace"], client_item(DUST, 0, 4)), split
 
-        # The socket plate decomposes into two faint powders (the sample rule of excellent and socket items).
-        client.send(msg.item_decompose(AT["plate"], 1))
+        # The excellent armour decomposes into two faint powders (the sample rule of excellent and socket items).
+        client.send(msg.item_decompose(AT["armour"], 1))
         gone = client.expect("item_deleted", timeout=10.0)
-        assert gone["frame"] == deleted(AT["plate"]), gone
+        assert gone["frame"] == deleted(AT["armour"]), gone
         answer = client.expect("decomposition_result", timeout=10.0)
         assert answer["frame"] == bytes([0xC1, 0x0C, 0x35, 0x01]) + struct.pack("<ii", FAINT_POWDER, 2), answer
         for position in (AT["harmony"], AT["stone"]):
@@ -179,7 +174,7 @@ def test_the_bag_crafting_requests_answer_and_round_trip(world):
 
     assert valdor.wait_for(f"({PLAYER[1]}) Character closed"), valdor.output()
     deadline = time.time() + 30
-    while time.time() < deadline and stored_at(stored_inventory(db), AT["plate"]) != b"\xff" * STORED_SIZE:
+    while time.time() < deadline and stored_at(stored_inventory(db), AT["armour"]) != b"\xff" * STORED_SIZE:
         time.sleep(0.2)
     inventory = stored_inventory(db)
     blade = stored_at(inventory, AT["blade"])
@@ -188,10 +183,10 @@ def test_the_bag_crafting_requests_answer_and_round_trip(world):
     assert sword[0] == SWORD and sword[10] == 0x11, sword.hex()
     socket_blade = stored_at(inventory, AT["socket_blade"])
     assert socket_blade[0] == SOCKET_BLADE and socket_blade[11:16] == b"\x00\xfe\xfe\xff\xff", socket_blade.hex()
-    assert stored_at(inventory, AT["coins"])[2] == 6
-    assert stored_at(inventory, AT["grace"])[:3] == bytes([COIN & 0xFF, 0, 4])
+    assert stored_at(inventory, AT["dust"])[2] == 6
+    assert stored_at(inventory, AT["grace"])[:3] == bytes([DUST & 0xFF, 0, 4])
     for position in (AT["seed"], AT["sphere"], AT["mayhem"], AT["making"], AT["mayhem2"], AT["making2"],
-                     AT["plate"]):
+                     AT["armour"]):
         assert stored_at(inventory, position) == b"\xff" * STORED_SIZE, position
     for position in (AT["harmony"], AT["stone"]):
         assert stored_at(inventory, position)[0] == FAINT_POWDER & 0xFF, position

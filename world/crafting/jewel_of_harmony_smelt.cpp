@@ -104,6 +104,22 @@ Result StoneResult(const Stone& stone)
     return r;
 }
 
+// The box user of a harmony combination, the box locked; null when there is no box or the combination is off
+// (its notice told).
+OBJECT_DATA* LockedHarmonyBox(int index, int32_t enabled, int offText)
+{
+    OBJECT_DATA* u = BoxUser(index);
+    if (u == nullptr)
+        return nullptr;
+    if (enabled != 1)
+    {
+        Tell(index, offText);
+        return nullptr;
+    }
+    u->ChaosLock = 1;
+    return u;
+}
+
 void SendHarmonyWindow(int index, uint8_t window, uint8_t first, uint8_t second)
 {
     const uint8_t frame[11] = {0xC3, 0x0B, 0x30, window, first, second};
@@ -161,13 +177,10 @@ bool CJewelOfHarmonySystem::IsSmeltableItem(const CItem& item) const
 
 void CJewelOfHarmonySystem::RefiningStoneMix(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedHarmonyBox(index, settings_.RefiningStoneMix, kTextRefiningOff);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    if (settings_.RefiningStoneMix != 1)
-        return Tell(index, kTextRefiningOff);
-    o.ChaosLock = 1;
     const RefiningCount c = CountRefining(o);
     if (c.smeltable != 1 || c.others != 0)
         return Refuse(o, MIX_FAIL);
@@ -199,13 +212,10 @@ void CJewelOfHarmonySystem::RefiningStoneMix(int index)
 
 void CJewelOfHarmonySystem::RefiningStoneMassMix(int index, int count)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedHarmonyBox(index, settings_.RefiningStoneMix, kTextRefiningOff);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    if (settings_.RefiningStoneMix != 1)
-        return Tell(index, kTextRefiningOff);
-    o.ChaosLock = 1;
     const RefiningCount c = CountRefining(o);
     if (count < 1 || c.smeltable != count || c.others != 0 || (c.excellent != 0 && c.excellent != count))
         return Refuse(o, MIX_FAIL);
@@ -248,13 +258,10 @@ void CJewelOfHarmonySystem::RefiningStoneMassMix(int index, int count)
 
 void CJewelOfHarmonySystem::RestoreStrengthenItem(int index)
 {
-    OBJECT_DATA* u = BoxUser(index);
+    OBJECT_DATA* u = LockedHarmonyBox(index, settings_.RestoreStrengthenItem, kTextRestoreOff);
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    if (settings_.RestoreStrengthenItem != 1)
-        return Tell(index, kTextRestoreOff);
-    o.ChaosLock = 1;
     int found = 0;
     CItem* item = nullptr;
     ForEachBoxItem(o, [&](int, CItem& boxItem) {
