@@ -1,6 +1,6 @@
 #include "world/items/inventory.h"
 
-// The last test of a buff field: as the rule stands it admits no user, so fields reach monsters only.
+// The last test of a buff field; as the rule stands it admits no one.
 int gObjBuffFieldAdmission(const OBJECT_DATA* /*lpObj*/)
 {
     return 0;
