@@ -2091,6 +2091,8 @@ PARSERS.update({
     (0x3E, 0x03): ("evolving_summon", parse_evolving_summon),
     (0x3E, 0x11): ("evolving_level", parse_evolving_level),
 })
+
+
 # ---- item crafting in the bag: socket mixes (78), decomposition (35), stack split (E8), jewel bundles (BC) ------
 
 def socket_compose(seed: int, sphere: int, first_jewel: int, second_jewel: int) -> bytes:
