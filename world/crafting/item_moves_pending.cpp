@@ -19,12 +19,6 @@ void GDReqLuckyItemDelete(int /*owner*/, int /*code*/, uint64_t /*serial*/)
     // TODO(build): the lucky-item delete request comes with the lucky items of the item crafting.
 }
 
-bool CMixSystem::IsCustomMixItem(int /*code*/) const
-{
-    // TODO(build): the custom mix item list comes with the chaos-machine mixes of the item crafting.
-    return false;
-}
-
 bool CJewelMixSystem::IsJewelBundleItem(int /*code*/)
 {
     // TODO(build): the jewel-bundle codes come with the jewel mixes of the item crafting.
