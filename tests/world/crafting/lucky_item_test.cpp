@@ -12,7 +12,7 @@
 
 namespace
 {
-constexpr int kMailTicket = ItemCode(13, 135);
+constexpr int kMailTicket = ItemCode(14, 200);
 constexpr int kKnightMail = ItemCode(8, 63); // the class-1 entry of the mail ticket
 constexpr int kStone = ItemCode(14, 160);
 constexpr int kKnight = 1;
@@ -66,7 +66,7 @@ public:
 TEST_F(LuckyItemTest, TheSampleTicketsAndTheLoadersRefusals)
 {
     EXPECT_TRUE(g_LuckyItemSystem.IsLuckyTicket(kMailTicket));
-    EXPECT_TRUE(g_LuckyItemSystem.IsLuckyTicket(ItemCode(13, 136)));
+    EXPECT_TRUE(g_LuckyItemSystem.IsLuckyTicket(ItemCode(14, 201)));
     EXPECT_TRUE(g_LuckyItemSystem.IsLuckyEquipment(kKnightMail));
     EXPECT_FALSE(g_LuckyItemSystem.IsLuckyEquipment(kMailTicket));
     EXPECT_NE(g_LuckyItemSystem.GetTicketInfoForClass(kMailTicket, kKnight), nullptr);
@@ -74,7 +74,7 @@ TEST_F(LuckyItemTest, TheSampleTicketsAndTheLoadersRefusals)
 
     g_LuckyItemSystem.ClearForTest();
     const std::string bad = dir_.Write("Bad.xml", R"(<LuckyItem>
-      <TicketSettings><Item Cat="40" Index="1" ListID="1"/><Item Cat="13" Index="135" ListID="1"/></TicketSettings>
+      <TicketSettings><Item Cat="40" Index="1" ListID="1"/><Item Cat="14" Index="200" ListID="1"/></TicketSettings>
       <TicketItemList><List ID="1"><Item Cat="8" Index="63" CharClass="1"/></List></TicketItemList>
       <SmeltDrawSettings><List ID="7"><Range MinDurability="0" MaxDurability="9" SmeltRate="5"/></List>
       </SmeltDrawSettings></LuckyItem>)");
@@ -84,12 +84,12 @@ TEST_F(LuckyItemTest, TheSampleTicketsAndTheLoadersRefusals)
     EXPECT_TRUE(g_LuckyItemSystem.IsLuckyTicket(kMailTicket)) << "the good ticket of the file stays";
 
     const std::string orphan = dir_.Write("Orphan.xml", R"(<LuckyItem>
-      <TicketSettings><Item Cat="13" Index="136" ListID="1"/></TicketSettings>
+      <TicketSettings><Item Cat="14" Index="201" ListID="1"/></TicketSettings>
       <TicketItemList><List ID="2"><Item Cat="7" Index="63" CharClass="1"/></List></TicketItemList></LuckyItem>)");
     g_LuckyItemSystem.LoadLuckyItemInfo(orphan);
     EXPECT_TRUE(Logged("Load LuckyItem Script Error ItemType 2"));
     EXPECT_TRUE(Logged("Error - (" + orphan + ") LoadLuckyItemEquipment fail (ListID: 2)"));
-    EXPECT_FALSE(g_LuckyItemSystem.IsLuckyTicket(ItemCode(13, 136))) << "nothing of an abandoned file is kept";
+    EXPECT_FALSE(g_LuckyItemSystem.IsLuckyTicket(ItemCode(14, 201))) << "nothing of an abandoned file is kept";
 }
 
 TEST_F(LuckyItemTest, TheLevelAndOptionDrawsAtTheEdgesOfTheirRates)
