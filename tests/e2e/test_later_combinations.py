@@ -269,52 +269,43 @@ def test_the_book_and_the_dragon_ball_set_until_each_succeeds(rolled_world):
     with_server_log(rolled_world, rolled_combinations)
 
 
+def until_made(player, bag, number, tries, materials, failed_list, money):
+    """The combination with fresh materials after each failed roll (the failure's box list, then code 0) until
+    one succeeds; the made item and the zen left."""
+    for k in range(tries):
+        for box_at, at in materials(k):
+            put(player, at, bag[at], box_at)
+        mix(player, number)
+        money -= RECIPE_ZEN
+        assert player.expect("money", timeout=10.0)["frame"] == money_frame(money)
+        answer = player.expect("chaos_mix_result", "box_list", timeout=10.0)
+        if answer["frame"][2] == 0x86:
+            return made_item(answer), money
+        assert answer["frame"] == failed_list, answer
+        assert player.expect("chaos_mix_result", timeout=10.0)["frame"] == refusal(0)
+    raise AssertionError(f"combination {number}: {tries} failed rolls")
+
+
 def rolled_combinations(world):
     player, bag = enter_at_alchemist(world)
-    money = MONEY
-    cells = iter(free_cells()[:5 * BOOK_TRIES])
+    cells = free_cells()
     results = {}
     with player:
         # The book stays in the box at level 0 when a roll fails; each try brings five fresh materials.
         book = bag[BOOK_AT]
         put(player, BOOK_AT, book, 0)
-        made_book = None
-        for _ in range(BOOK_TRIES):
-            for box_at in range(1, 6):
-                at = next(cells)
-                put(player, at, bag[at], box_at)
-            mix(player, 116)
-            money -= RECIPE_ZEN
-            assert player.expect("money", timeout=10.0)["frame"] == money_frame(money)
-            answer = player.expect("chaos_mix_result", "box_list", timeout=10.0)
-            if answer["frame"][2] == 0x86:
-                made_book = made_item(answer)
-                break
-            # Only the book is left, at level 0 as it was, at box position 0.
-            assert answer["frame"] == bytes([0xC2, 0x00, 0x13, 0x31, 0x03, 0x01, 0x00]) + book, answer
-            assert player.expect("chaos_mix_result", timeout=10.0)["frame"] == refusal(0)
-        assert made_book is not None, "four failed rolls at 80 %"
+        made_book, money = until_made(
+            player, bag, 116, BOOK_TRIES, lambda k: zip(range(1, 6), cells[5 * k:5 * k + 5]),
+            bytes([0xC2, 0x00, 0x13, 0x31, 0x03, 0x01, 0x00]) + book, MONEY)
         assert code_of(made_book) == (5, 58) and level_of(made_book) == 0, made_book.hex()
         take_out(player, made_book, BOOK_AT)
         results[BOOK_AT] = ((5, 58), 0)
 
         # A failed dragon-ball roll empties the box (its list says so).
-        piece = None
-        dragon_cells = free_cells()[5 * BOOK_TRIES:]
-        for k in range(DRAGON_TRIES):
-            for box_at in range(5):
-                at = dragon_cells[5 * k + box_at]
-                put(player, at, bag[at], box_at)
-            mix(player, 109)
-            money -= RECIPE_ZEN
-            assert player.expect("money", timeout=10.0)["frame"] == money_frame(money)
-            answer = player.expect("chaos_mix_result", "box_list", timeout=10.0)
-            if answer["frame"][2] == 0x86:
-                piece = made_item(answer)
-                break
-            assert answer["frame"] == bytes([0xC2, 0x00, 0x06, 0x31, 0x03, 0x00]), answer
-            assert player.expect("chaos_mix_result", timeout=10.0)["frame"] == refusal(0)
-        assert piece is not None, "six failed rolls at 75 %"
+        dragon_cells = cells[5 * BOOK_TRIES:]
+        piece, money = until_made(
+            player, bag, 109, DRAGON_TRIES, lambda k: zip(range(5), dragon_cells[5 * k:5 * k + 5]),
+            bytes([0xC2, 0x00, 0x06, 0x31, 0x03, 0x00]), money)
         assert code_of(piece) in DRAGON_PIECES and level_of(piece) == 0, piece.hex()
         take_out(player, piece, PIECE_OUT)
         results[PIECE_OUT] = (code_of(piece), 0)

@@ -3,7 +3,7 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/crafting/mix_frame.h"
+#include "world/crafting/mix_new_frame.h"
 #include "world/crafting/mix_system.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/language_system.h"
@@ -66,22 +66,12 @@ const LUCKY_EQUIPMENT_ENTRY* EntryForClass(const LUCKY_TICKET_INFO& t, int charC
 }
 
 // The new piece of an exchange: set tier, level, skill, luck, excellent options and option, drawn in that order.
-struct Piece
+mix::NewResult Draw(const LUCKY_TICKET_INFO& t, const LUCKY_EQUIPMENT_ENTRY& e, uint16_t destination)
 {
-    int code = -1;
-    uint8_t level = 0;
-    uint8_t skill = 0;
-    uint8_t luck = 0;
-    uint8_t option = 0;
-    uint8_t excellent = 0;
-    uint8_t set = 0;
-    ExtraOptionList sockets = {255, 255, 255, 255, 255};
-};
-
-Piece Draw(const LUCKY_TICKET_INFO& t, const LUCKY_EQUIPMENT_ENTRY& e)
-{
-    Piece p;
+    mix::NewResult p;
     p.code = e.Item;
+    p.durability = kExchangeDurability;
+    p.destination = destination;
     p.set = static_cast<uint8_t>(gSetItemOption.GenSetTypeByRate(e.Item, static_cast<uint32_t>(t.TierI),
                                                                   static_cast<uint32_t>(t.TierII)));
     p.level = static_cast<uint8_t>(CLuckyItemSystem::DrawItemLevel(t.LevelDraw));
@@ -99,13 +89,7 @@ Piece Draw(const LUCKY_TICKET_INFO& t, const LUCKY_EQUIPMENT_ENTRY& e)
     return p;
 }
 
-void Create(const OBJECT_DATA& o, uint16_t destination, const Piece& p)
-{
-    ItemCreate(o.m_Index, destination, 0, 0, p.code, p.level, kExchangeDurability, p.skill, p.luck, p.option,
-               static_cast<int16_t>(o.m_Index), p.excellent, p.set, 0, p.sockets, 0);
-}
-
-void LogExchangeEnd(const char* where, const OBJECT_DATA& o, const Piece& p)
+void LogExchangeEnd(const char* where, const OBJECT_DATA& o, const mix::NewResult& p)
 {
     const int tier = (p.set & 1) != 0 ? 1 : (p.set & 2) != 0 ? 2 : 0;
     const std::string name =
@@ -253,8 +237,8 @@ void CLuckyItemSystem::ExchangeFromInventory(int index, int position)
         o.ChaosLock = 0;
         return;
     }
-    const Piece p = Draw(*info, *entry);
-    Create(o, ITEM_CREATE_INVENTORY, p);
+    const mix::NewResult p = Draw(*info, *entry, ITEM_CREATE_INVENTORY);
+    mix::AskNewResult(o, p);
     LogExchangeEnd(" Inventory", o, p);
     RemoveFromBag(index, position);
     o.ChaosLock = 0;
@@ -289,8 +273,8 @@ void CLuckyItemSystem::ExchangeInBox(int index)
                     o.Class, ticket->m_Code, ItemAttribute[ticket->m_Code].Name);
         return mix::Refuse(o, mix::MIX_FAIL);
     }
-    const Piece p = Draw(*info, *entry);
-    Create(o, ITEM_CREATE_CHAOS_BOX, p);
+    const mix::NewResult p = Draw(*info, *entry, ITEM_CREATE_CHAOS_BOX);
+    mix::AskNewResult(o, p);
     LogExchangeEnd("", o, p);
     gObjInventoryCommit(index);
 }

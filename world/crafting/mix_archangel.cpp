@@ -41,36 +41,50 @@ int ArchangelOf(int code)
     return -1;
 }
 
-// The charge of a step: false (answered, lock released) when the zen is short; otherwise the start lines and
-// the payment.
-bool ChargeStep(OBJECT_DATA& o, const char* tag, int rate, int64_t money, bool upgrade)
-{
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(o.m_Index, money);
-    if (!CanPay(o, fee))
-        return false;
-    if (upgrade)
-        gLog.LogAdd("AbsoluteWeaponUpgrade Mix Start");
-    gLog.LogAdd("%s Chaos Mix Start", tag);
-    Pay(o, fee);
-    return true;
-}
-
 void LogStep(const char* tag, const char* outcome, const OBJECT_DATA& o)
 {
     gLog.LogAdd("%s [%s][%s] CBMix %s %d Money : %d-%d", tag, o.AccountID, o.Name, outcome, o.ChaosSuccessRate,
                 o.Money, o.ChaosMoney);
 }
 
-void FailStep(OBJECT_DATA& o, const char* tag, bool clear)
+// The rest of a step once its box was counted: the charge with tax (short: code 2), the roll on the C runtime
+// generator, then the result with the inventory committed, or the failure's disposal of the box and code 0.
+struct Step
 {
-    if (clear)
-        g_MixSystem.ClearChaosBox(o.m_Index);
+    const char* tag;
+    int rate;
+    int64_t money;
+    bool upgrade;     // the upgrade logs a start line of its own first
+    bool clearOnFail; // empty the box, else drop the materials
+};
+
+void RunStep(OBJECT_DATA& o, const Step& s, const std::function<void()>& create)
+{
+    o.ChaosSuccessRate = s.rate;
+    const Fee fee = MixFee(o.m_Index, s.money);
+    if (!CanPay(o, fee))
+        return;
+    if (s.upgrade)
+        gLog.LogAdd("AbsoluteWeaponUpgrade Mix Start");
+    gLog.LogAdd("%s Chaos Mix Start", s.tag);
+    Pay(o, fee);
+    if (Rand100() < o.ChaosSuccessRate)
+    {
+        create();
+        gObjInventoryCommit(o.m_Index);
+        LogStep(s.tag, "Success", o);
+    }
     else
-        g_MixSystem.ChaosBoxDropMaterials(o.m_Index);
-    GCChaosBoxItemListSend(o.m_Index, false);
-    g_MixSystem.ChaosMixResultMsg(o.m_Index, MIX_FAIL);
-    LogStep(tag, "Fail", o);
+    {
+        if (s.clearOnFail)
+            g_MixSystem.ClearChaosBox(o.m_Index);
+        else
+            g_MixSystem.ChaosBoxDropMaterials(o.m_Index);
+        GCChaosBoxItemListSend(o.m_Index, false);
+        g_MixSystem.ChaosMixResultMsg(o.m_Index, MIX_FAIL);
+        LogStep(s.tag, "Fail", o);
+    }
+    o.ChaosLock = 0;
 }
 
 // ---- the classic-style recipes --------------------------------------------------------------------------------
@@ -204,17 +218,8 @@ void CMixSystem::AbsoluteWeaponSourceMix(int index)
     if (refused || pieces != kHammerDurability || bless != 1 || soul != 1 || chaos != 1 || creation != 1 ||
         guardian != 1)
         return Refuse(o, MIX_WRONG_ITEMS);
-    if (!ChargeStep(o, kTag, gConfigArdo.HammerArchangelMixSuccessRate, gConfigArdo.HammerArchangelMixMoney, false))
-        return;
-    if (Rand100() < o.ChaosSuccessRate)
-    {
-        ItemCreate(index, kChaosBoxDestination, 0, 0, kHammer, 0, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0);
-        gObjInventoryCommit(index);
-        LogStep(kTag, "Success", o);
-    }
-    else
-        FailStep(o, kTag, false);
-    o.ChaosLock = 0;
+    RunStep(o, {kTag, gConfigArdo.HammerArchangelMixSuccessRate, gConfigArdo.HammerArchangelMixMoney, false, false},
+            [index] { ItemCreate(index, kChaosBoxDestination, 0, 0, kHammer, 0, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0); });
 }
 
 void CMixSystem::AbsoluteWeaponUpgradeMix(int index)
@@ -260,20 +265,14 @@ void CMixSystem::AbsoluteWeaponUpgradeMix(int index)
     const int result = ArchangelOf(weaponCode);
     if (refused || !(full || hammers == 1) || result < 0)
         return Refuse(o, MIX_WRONG_ITEMS);
-    if (!ChargeStep(o, kTag, gConfigArdo.AbsoluteArchangelMixSuccessRate, gConfigArdo.AbsoluteArchangelMixMoney,
-                    true))
-        return;
-    if (Rand100() < o.ChaosSuccessRate)
-    {
-        static constexpr uint8_t kSockets[5] = {6, 7, 255, 255, 255};
-        ItemCreate(index, kChaosBoxDestination, 0, 0, result, 0, 0, skill, luck, 0, static_cast<int16_t>(index), 39, 0,
-                   0, kSockets, 0);
-        gObjInventoryCommit(index);
-        LogStep(kTag, "Success", o);
-    }
-    else
-        FailStep(o, kTag, gConfigArdo.AbsoluteArchangelClearItems == 1);
-    o.ChaosLock = 0;
+    static constexpr uint8_t kSockets[5] = {6, 7, 255, 255, 255};
+    RunStep(o,
+            {kTag, gConfigArdo.AbsoluteArchangelMixSuccessRate, gConfigArdo.AbsoluteArchangelMixMoney, true,
+             gConfigArdo.AbsoluteArchangelClearItems == 1},
+            [&] {
+                ItemCreate(index, kChaosBoxDestination, 0, 0, result, 0, 0, skill, luck, 0, static_cast<int16_t>(index),
+                           39, 0, 0, kSockets, 0);
+            });
 }
 
 void CMixSystem::CreationJewelSuperiorMix(int index)

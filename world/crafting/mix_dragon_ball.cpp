@@ -69,9 +69,9 @@ void FinishSet(OBJECT_DATA& o, const NewRecipe& r, const NewCount&)
     LogDrawn(o, r, n.code, n.sockets);
 }
 
-void FinishComplete(OBJECT_DATA& o, const NewRecipe& r, const NewCount&)
+// A plain result of the list at level 1 (the dragon-ball armour token at level 0).
+void AskPlain(OBJECT_DATA& o, const NewRecipe& r, const std::vector<int>& list)
 {
-    static const std::vector<int> list = DragonBallCompleteList();
     NewResult n;
     n.code = Pick(list);
     n.level = n.code == kDragonBallArmour ? 0 : 1;
@@ -79,14 +79,16 @@ void FinishComplete(OBJECT_DATA& o, const NewRecipe& r, const NewCount&)
     LogDrawn(o, r, n.code, n.sockets);
 }
 
+void FinishComplete(OBJECT_DATA& o, const NewRecipe& r, const NewCount&)
+{
+    static const std::vector<int> list = DragonBallCompleteList();
+    AskPlain(o, r, list);
+}
+
 void FinishEgg(OBJECT_DATA& o, const NewRecipe& r, const NewCount&)
 {
     static const std::vector<int> list = BlueEggList();
-    NewResult n;
-    n.code = Pick(list);
-    n.level = 1;
-    AskNewResult(o, n);
-    LogDrawn(o, r, n.code, n.sockets);
+    AskPlain(o, r, list);
 }
 
 NewRecipe Drawn(const char* tag, std::vector<Material> materials, int rate, NewFinish finish)

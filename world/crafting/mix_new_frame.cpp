@@ -95,7 +95,7 @@ std::vector<Material> AngelMaterials(int token)
 
 void AskNewResult(OBJECT_DATA& o, const NewResult& r)
 {
-    ItemCreate(o.m_Index, kChaosBoxDestination, 0, 0, r.code, r.level, 0, r.skill, r.luck, r.option,
+    ItemCreate(o.m_Index, r.destination, 0, 0, r.code, r.level, r.durability, r.skill, r.luck, r.option,
                static_cast<int16_t>(o.m_Index), r.excellent, r.set, 0, r.sockets, 0);
 }
 

@@ -84,11 +84,13 @@ void AddRange(std::vector<MainPair>& pairs, std::initializer_list<int> categorie
 // The five standard materials of the angel lines: the token, chaos, bless and soul bundles of level 2, creation.
 std::vector<Material> AngelMaterials(int token);
 
-// ItemCreate of the result to the box, loot owner the user.
+// ItemCreate of the result (to the box unless told), loot owner the user.
 struct NewResult
 {
     int code = -1;
     uint8_t level = 0;
+    uint8_t durability = 0; // 0: the item's default
+    uint16_t destination = kChaosBoxDestination;
     uint8_t skill = 0;
     uint8_t luck = 0;
     uint8_t option = 0;

@@ -55,17 +55,7 @@ const char* const kFile = R"(<CustomMix>
   </Material>
 </CustomMix>)";
 
-struct Piece
-{
-    int code;
-    int level = 0;
-    float durability = 0;
-    int option = 0;
-    int luck = 0;
-    int excellent = 0;
-    int set = 0;
-    std::array<uint8_t, 5> sockets = {255, 255, 255, 255, 255};
-};
+using Piece = BoxPiece;
 
 class MixCustomTest : public MixFixture
 {
@@ -79,23 +69,6 @@ public:
     {
         g_MixSystem.ClearCustomMix();
         MixFixture::TearDown();
-    }
-    void Fill(const std::vector<Piece>& box)
-    {
-        g_MixSystem.ClearChaosBox(kUser);
-        int position = 0;
-        for (const Piece& p : box)
-        {
-            CItem item;
-            item.m_Level = static_cast<int16_t>(p.level);
-            item.m_Durability = 0;
-            item.Build(p.code, 0, p.luck, p.option, p.excellent, p.set, 0, p.sockets.data(), 0xFF, 0);
-            item.m_Durability = p.durability > 0 ? p.durability : item.m_MaxDurability;
-            while (position < CHAOS_BOX_SIZE && gObjChaosBoxInsertItem(kUser, item, position, -1) != position)
-                ++position;
-            ASSERT_LT(position, CHAOS_BOX_SIZE);
-            gObjChaosBoxMapUpdate(kUser, position, GRID_TAKEN);
-        }
     }
     // The combination with the C runtime generator seeded so that its first draw modulo 100 is the roll.
     void MixWithRoll(uint8_t number, int roll)
@@ -164,13 +137,13 @@ TEST_F(MixCustomTest, TheCombinationOnATableOfBoxes)
         {"a blade below the level range fits nothing", 160, {{kSword, 8}, {kChaos}}, 50, 7, 0, 2},
         {"an unrelated item refuses before the roll and costs nothing", 160, {blade, {kChaos}, {ItemCode(0, 0)}}, 99,
          7, 0, 3},
-        {"a stack of three emblems", 161, {{kEmblem, 0, 3}, {kChaos}}, 50, std::nullopt, 0, 2},
-        {"a stack of two", 161, {{kEmblem, 0, 2}, {kChaos}}, 50, 7, 0, 2},
-        {"a stack of four", 161, {{kEmblem, 0, 4}, {kChaos}}, 50, 7, 0, 2},
-        {"an excellent armour with add-option 2", 162, {{kArmour, 7, 0, 2, 0, 0x01}, {kChaos}}, 50, std::nullopt, 0,
+        {"a stack of three emblems", 161, {{.code = kEmblem, .durability = 3}, {kChaos}}, 50, std::nullopt, 0, 2},
+        {"a stack of two", 161, {{.code = kEmblem, .durability = 2}, {kChaos}}, 50, 7, 0, 2},
+        {"a stack of four", 161, {{.code = kEmblem, .durability = 4}, {kChaos}}, 50, 7, 0, 2},
+        {"an excellent armour with add-option 2", 162, {{.code = kArmour, .level = 7, .option = 2, .excellent = 0x01}, {kChaos}}, 50, std::nullopt, 0,
          2},
-        {"an excellent armour with add-option 1", 162, {{kArmour, 7, 0, 1, 0, 0x01}, {kChaos}}, 50, 7, 0, 2},
-        {"a plain armour", 162, {{kArmour, 7, 0, 2}, {kChaos}}, 50, 7, 0, 2},
+        {"an excellent armour with add-option 1", 162, {{.code = kArmour, .level = 7, .option = 1, .excellent = 0x01}, {kChaos}}, 50, 7, 0, 2},
+        {"a plain armour", 162, {{.code = kArmour, .level = 7, .option = 2}, {kChaos}}, 50, 7, 0, 2},
         {"Material4-6 left out point at the first material and count it", 164, {blade, {kChaos}}, 50, 7, 0, 2},
         {"a failed roll with the right materials empties the box", 165, {{kChaos}}, 99, 0, 0, 0},
         {"rate 0 succeeds on a roll of 0", 165, {{kChaos}}, 0, std::nullopt, 0, 1},
@@ -199,12 +172,12 @@ TEST_F(MixCustomTest, TheCombinationOnATableOfBoxes)
 TEST_F(MixCustomTest, KeptOptionsComeFromTheLastMainMaterialAndTheRecipeBits)
 {
     // KeepOpt 1: excellent byte, luck and set byte of the blade; no sockets; no luck draw.
-    Fill({{kSword, 10, 0, 0, 1, 0, 0x05}, {kChaos}});
+    Fill({{.code = kSword, .level = 10, .luck = 1, .set = 0x05}, {kChaos}});
     MixWithRoll(160, 10);
     ASSERT_EQ(requests_.size(), 1u);
     EXPECT_EQ(requests_[0].item.setOption, 0x05) << "the set blade's set byte";
     EXPECT_EQ(requests_[0].item.luck, 1);
-    Fill({{kSword, 10, 0, 0, 1, 0x12}, {kChaos}});
+    Fill({{.code = kSword, .level = 10, .luck = 1, .excellent = 0x12}, {kChaos}});
     MixWithRoll(160, 10);
     ASSERT_EQ(requests_.size(), 1u);
     EXPECT_EQ(requests_[0].item.itemCode, kResult);
@@ -220,7 +193,9 @@ TEST_F(MixCustomTest, KeptOptionsComeFromTheLastMainMaterialAndTheRecipeBits)
     // KeepOpt 2 with two blades: the later one's sockets; its excellent byte stays behind.
     const std::array<uint8_t, 5> first = {1, 255, 255, 255, 255};
     const std::array<uint8_t, 5> later = {2, 3, 255, 255, 255};
-    Fill({{kSword, 9, 0, 0, 0, 0x01, 0, first}, {kSword, 11, 0, 0, 0, 0x02, 0, later}, {kChaos}});
+    Fill({{.code = kSword, .level = 9, .excellent = 0x01, .sockets = first},
+          {.code = kSword, .level = 11, .excellent = 0x02, .sockets = later},
+          {kChaos}});
     MixWithRoll(163, 10);
     ASSERT_EQ(requests_.size(), 1u);
     EXPECT_EQ(requests_[0].item.excellent, 0);

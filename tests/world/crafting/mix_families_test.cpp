@@ -31,18 +31,7 @@ constexpr int kSeal = C(14, 405);
 constexpr int kDusk = C(14, 386); // the DARKANGEL token
 constexpr int kDawn = C(14, 406); // the HOLYANGEL token
 
-struct Piece
-{
-    int code;
-    int level = 0;
-    int option = 0;
-    int luck = 0;
-    int skill = 0;
-    int excellent = 0;
-    std::array<uint8_t, 5> sockets = {255, 255, 255, 255, 255};
-    int set = 0;
-    float durability = 0;
-};
+using Piece = BoxPiece;
 
 // What the recipe must ask for.
 struct Wanted
@@ -90,24 +79,6 @@ public:
     {
         g_CastleSiegeSync.TaxRateChaos = 0;
         MixFixture::TearDown();
-    }
-    void Fill(const std::vector<Piece>& box)
-    {
-        for (size_t i = 0; i < box.size(); ++i)
-        {
-            const Piece& p = box[i];
-            CItem item;
-            item.m_Level = static_cast<int16_t>(p.level);
-            item.m_Durability = 0;
-            item.Build(p.code, p.skill, p.luck, p.option, p.excellent, p.set, 0, p.sockets.data(), 0xFF, 0);
-            item.m_Durability = p.durability > 0 ? p.durability : item.m_MaxDurability;
-            // The first position where it fits.
-            int position = 0;
-            while (position < CHAOS_BOX_SIZE && gObjChaosBoxInsertItem(kUser, item, position, -1) != position)
-                ++position;
-            ASSERT_LT(position, CHAOS_BOX_SIZE) << p.code;
-            gObjChaosBoxMapUpdate(kUser, position, GRID_TAKEN);
-        }
     }
     // The shared sequence seeded so that its next draw modulo 100 is below the rate (or not).
     static void SeedRoll(int rate, bool success)
@@ -304,9 +275,9 @@ TEST_F(MixFamiliesTest, TheArchangelStepsAndTheJewelFeatherAndWingRecipesOnATabl
 {
     const std::array<uint8_t, 5> archangelSockets = {6, 7, 255, 255, 255};
     const auto shards = [](float a, float b, float c, std::vector<Piece> more) {
-        std::vector<Piece> box = {{C(14, 342), 0, 0, 0, 0, 0, {255, 255, 255, 255, 255}, 0, a},
-                                  {C(14, 342), 0, 0, 0, 0, 0, {255, 255, 255, 255, 255}, 0, b},
-                                  {C(14, 342), 0, 0, 0, 0, 0, {255, 255, 255, 255, 255}, 0, c},
+        std::vector<Piece> box = {{.code = C(14, 342), .durability = a},
+                                  {.code = C(14, 342), .durability = b},
+                                  {.code = C(14, 342), .durability = c},
                                   {kSoulBundle},
                                   {kChaos},
                                   {kCreation},

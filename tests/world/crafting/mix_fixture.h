@@ -14,6 +14,7 @@
 #include "world/protocol/chaos_box_requests.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <string>
 #include <vector>
@@ -23,6 +24,20 @@ inline std::string SampleData(const std::string& relative)
     const char* root = std::getenv("PROJECT_SOURCE_DIR");
     return std::string(root != nullptr ? root : ".") + "/data/Data/" + relative;
 }
+
+// An item for the box.
+struct BoxPiece
+{
+    int code;
+    int level = 0;
+    int option = 0;
+    int luck = 0;
+    int skill = 0;
+    int excellent = 0;
+    std::array<uint8_t, 5> sockets = {255, 255, 255, 255, 255};
+    int set = 0;
+    float durability = 0; // 0: the item's maximum
+};
 
 class MixFixture : public ClientMessagesTest
 {
@@ -69,6 +84,24 @@ public:
         item.Build(code, 0, luck, option, 0, 0, 0, nullptr, 0xFF, 0);
         item.m_Durability = durability > 0 ? durability : item.m_MaxDurability;
         PutItem(position, item);
+    }
+    // The box emptied, then the pieces into it, each at the first position where it fits.
+    void Fill(const std::vector<BoxPiece>& box)
+    {
+        g_MixSystem.ClearChaosBox(kUser);
+        for (const BoxPiece& p : box)
+        {
+            CItem item;
+            item.m_Level = static_cast<int16_t>(p.level);
+            item.m_Durability = 0;
+            item.Build(p.code, p.skill, p.luck, p.option, p.excellent, p.set, 0, p.sockets.data(), 0xFF, 0);
+            item.m_Durability = p.durability > 0 ? p.durability : item.m_MaxDurability;
+            int position = 0;
+            while (position < CHAOS_BOX_SIZE && gObjChaosBoxInsertItem(kUser, item, position, -1) != position)
+                ++position;
+            ASSERT_LT(position, CHAOS_BOX_SIZE) << p.code;
+            gObjChaosBoxMapUpdate(kUser, position, GRID_TAKEN);
+        }
     }
     void Mix(uint8_t number, uint8_t count = 1)
     {
