@@ -1,4 +1,6 @@
 #include "world/protocol/protocol_core.h"
+
+#include "world/crafting/lucky_item_system.h"
 #include "world/quests/quest_exp_prog_mng.h"
 
 #include "common/log.h"
@@ -638,8 +640,8 @@ const ClientPacketRow kRows[] = {
     {0x6F, 0x00, P, "CRestoreSoldItem::SendRestoreItemList", ROW_ANY, 0, CGReqRestoreItemList},
     {0x6F, 0x01, P, "CRestoreSoldItem::CloseRestoreItemList", ROW_ANY, 0, CGReqCloseRestoreItemList},
     {0x6F, 0x02, P, "CGReqRestoreItem", ROW_ANY, 0, CGReqRestoreItem},
-    {0x70, 0x00, P, "CLuckyItemManager::CGReqExchange", PU, 0, nullptr},
-    {0x70, 0x01, P, "CLuckyItemManager::CGReqSmelting", PU, 0, nullptr},
+    {0x70, 0x00, P, "CLuckyItemManager::CGReqExchange", PU, 0, CGLuckyItemRecv},
+    {0x70, 0x01, P, "CLuckyItemManager::CGReqSmelting", PU, 0, CGLuckyItemRecv},
     {0x71, ROW_NO_SUB, P, "ping answer", ROW_ANY, 0, Ping},
     {0x72, ROW_NO_SUB, E, "CPacketCheckSum::Insert", ROW_ANY, 0, PacketCheckSumInsert},
     // the boss zone of the lake (boss zones and scheduled events)
