@@ -65,6 +65,13 @@ public:
         return mount;
     }
 
+    // The fixture as it starts, then a case's settings.
+    void Afresh(const std::function<void(PexiAttackTest&)>& set)
+    {
+        TearDown();
+        SetUp();
+        set(*this);
+    }
     void SafeCellUnderTheOwner()
     {
         ASSERT_TRUE(TerrainFile().Set(O(kAttacker).X, O(kAttacker).Y, MAP_ATTR_SAFE).LoadInto(MapC[0], dir_, 0));
@@ -123,9 +130,7 @@ TEST_F(PexiAttackTest, TheRulesThatStopTheBlow)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.set(*this);
+        Afresh(c.set);
         const double life = O(c.target).Life;
         const int count = O(kAttacker).AttackCount;
         EXPECT_FALSE(Strike(c.target));
@@ -219,9 +224,7 @@ TEST_F(PexiAttackTest, TheBlowAndWhatCutsIt)
     for (const DamageCase& c : cases)
     {
         SCOPED_TRACE(c.name);
-        TearDown();
-        SetUp();
-        c.set(*this);
+        Afresh(c.set);
         const double life = O(c.target).Life;
         const bool dead = O(c.target).Live == 0;
         EXPECT_EQ(Strike(c.target), !dead);
