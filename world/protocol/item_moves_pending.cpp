@@ -6,26 +6,6 @@
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"
 
-void GCEventInventoryListSend(int /*index*/)
-{
-    // TODO(build): C4 4D 02 comes with the event inventory messages (client protocol).
-}
-
-void GCEventInventoryItemCountSend(int /*index*/, int /*slot*/, int /*count*/)
-{
-    // TODO(build): C1 06 4D 03 comes with the event inventory messages (client protocol).
-}
-
-void GCEventInventoryItemDeleteSend(int /*index*/, int /*position*/, int /*flag*/)
-{
-    // TODO(build): C1 06 4D 03 comes with the event inventory messages (client protocol).
-}
-
-void GCEventInventoryItemOneSend(int /*index*/, int /*position*/)
-{
-    // TODO(build): C1 11 4D 05 comes with the event inventory messages (client protocol).
-}
-
 void GCPartyItemInfoSend(int /*index*/, const CItem& /*item*/)
 {
     // TODO(build): C1 10 47 comes with the pets, riding and charms messages (client protocol).
