@@ -77,10 +77,7 @@ void DropKeptTargets(OBJECT_DATA* obj)
 }
 
 CPexiAttack gPexiAttack;
-} // namespace
 
-namespace
-{
 bool Playing(const OBJECT_DATA& o)
 {
     return o.Type != OBJ_USER || (o.Connected == PLAYER_PLAYING && o.CloseCount <= 0);
@@ -98,56 +95,49 @@ bool SiegeServerIn(std::initializer_list<int> states)
 }
 
 // The companion's blow takes the entry rules of the normal attack in its own order.
-enum class Gate
-{
-    Refuse,
-    Swallow,
-    GoOn,
-};
-
-Gate Admits(OBJECT_DATA& u, OBJECT_DATA& x)
+AttackVerdict Admits(OBJECT_DATA& u, OBJECT_DATA& x)
 {
     using namespace attack;
     if ((u.Authority & kAuthorityAdmin) != 0 || (x.Authority & kAuthorityAdmin) != 0)
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (((u.Authority & kAuthorityEventMaster) != 0 || (x.Authority & kAuthorityEventMaster) != 0) &&
         EitherHasBuff(u, x, kEventBuff))
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (u.MapNumber != x.MapNumber || x.Live == 0 || x.Connected < PLAYER_PLAYING)
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (u.MapNumber >= kGuardianFirstMap && u.MapNumber <= kGuardianLastMap &&
         !g_ImperialGuardian.IsAttackableMonster(x.m_Index))
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (GuardedEvolvingMonster(u, x))
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (SiegeServerIn({3, 5}) && x.Type == OBJ_MONSTER && x.Class == kSiegeGuardedClass)
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (GuildWarSwallows(u, x))
-        return Gate::Swallow;
+        return AttackVerdict::Swallow;
     if (x.Type == OBJ_MONSTER && x.Class == kSoccerBall)
     {
         gObjMonsterMessageProc(&x, kPushMessage, u.m_Index, 0);
-        return Gate::Swallow;
+        return AttackVerdict::Swallow;
     }
     if (!Playing(u) || !Playing(x))
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (u.Type == OBJ_USER && u.SummonIndex == x.m_Index)
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (gConfigArdo.EnableAttackBlockInSafeZone == 1 && IsSafeCell(u.MapNumber, u.X, u.Y))
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (gObjIsAttackableTarget(&x) == 0)
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_AcheronGuardianEvent.PlayFlag == 0 &&
         u.Type == OBJ_USER && x.Type == OBJ_MONSTER && !g_ArcaBattle.CanAttackObelisk(u.m_Index, x.Class))
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (!DuelChannelAllows(x) || !DuelChannelAllows(u))
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (EitherHasBuff(u, x, kNoAttackBuff))
-        return Gate::Refuse;
+        return AttackVerdict::Refuse;
     if (SiegeServerIn({kSiegeBattleState}) && u.Type == OBJ_USER && x.Type == OBJ_USER &&
         u.CastleSide == x.CastleSide)
-        return Gate::Refuse;
-    return Gate::GoOn;
+        return AttackVerdict::Refuse;
+    return AttackVerdict::GoOn;
 }
 
 // Steps a to i: the companion's own damage and the reductions before the later factors.
@@ -200,18 +190,15 @@ void Deliver(AttackHit& hit)
     OBJECT_DATA& u = *hit.attacker;
     OBJECT_DATA& x = *hit.target;
     attack::MonsterLearnsOfHit(hit);
-    if (hit.damage >= 1)
-    {
-        if (x.Type == OBJ_USER)
-            gObjWearDownArmor(&x, &u);
-        attack::MarkSelfDefense(hit);
-    }
     if (hit.damage < 1)
     {
         GCDamageSend(u.m_Index, x.m_Index, 0, 0, 0, 0, 0);
     }
     else
     {
+        if (x.Type == OBJ_USER)
+            gObjWearDownArmor(&x, &u);
+        attack::MarkSelfDefense(hit);
         attack::ReflectDamage(hit);
         if (gConfigArdo.ShieldSystemOn == 1)
             hit.damage -= hit.shieldDamage;
@@ -225,9 +212,9 @@ bool CPexiAttack::PexiAttack(OBJECT_DATA* u, OBJECT_DATA* x, int slot)
 {
     if (u == nullptr || x == nullptr || slot < 0 || slot >= kSlots)
         return false;
-    const Gate gate = Admits(*u, *x);
-    if (gate != Gate::GoOn)
-        return gate == Gate::Swallow;
+    const AttackVerdict verdict = Admits(*u, *x);
+    if (verdict != AttackVerdict::GoOn)
+        return verdict == AttackVerdict::Swallow;
     ++u->AttackCount;
     if (CheckAttackArea(u, x) == 0)
         return false;

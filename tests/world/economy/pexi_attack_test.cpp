@@ -39,6 +39,7 @@ public:
         gBuffScriptLoader.Load(dir_.Write("BuffEffectManager.xml", R"(<BuffEffectManager><General>
   <Buff Index="4" EffectType="4" Name="Mana shield"/>
   <Buff Index="18" EffectType="18" Name="Event"/>
+  <Buff Index="61" EffectType="61" Name="Stun"/>
   <Buff Index="98" EffectType="98" Name="Duel"/>
 </General></BuffEffectManager>)"));
         O(kAttacker).CompanionOptions[kSlot].Value = kOptionValue;
@@ -65,6 +66,28 @@ public:
         return mount;
     }
 
+    // A companion in an equipped slot whose option of that type counts with that number.
+    void Equip(int index, int slot, int type, int value)
+    {
+        OBJECT_DATA& o = O(index);
+        o.pPexiInventory = o.PexiInventory1;
+        o.PexiInventoryLoaded = 1;
+        o.pPexiInventory[slot].m_Code = 16 * 512 + 1;
+        o.pPexiInventory[slot].m_Durability = 255;
+        PEXI_OPTION_STATE& s = o.CompanionOptions[slot];
+        s.OptionType = static_cast<uint8_t>(type);
+        s.Condition = 1;
+        s.Value = s.BoostedValue = value;
+    }
+    // The combat-option notices (C1 0A 4E 12) the index was sent.
+    std::vector<Bytes> Notices(int index) const
+    {
+        std::vector<Bytes> notices;
+        for (const Bytes& f : SentTo(index, 0x4E))
+            if (f.size() > 3 && f[3] == 0x12)
+                notices.push_back(f);
+        return notices;
+    }
     // The fixture as it starts, then a case's settings.
     void Afresh(const std::function<void(PexiAttackTest&)>& set)
     {
@@ -178,16 +201,7 @@ TEST_F(PexiAttackTest, TheBlowAndWhatCutsIt)
         {"the second mount of level 10", U, [](PexiAttackTest& t) { t.Ride(U, 6660).m_PetLevel = 10; },
          onPlayer * 80 / 100 + 1},
         {"the target's own option 51", U,
-         [](PexiAttackTest& t) {
-             OBJECT_DATA& v = t.O(U);
-             v.pPexiInventory = v.PexiInventory1;
-             v.PexiInventoryLoaded = 1;
-             v.pPexiInventory[0].m_Code = 16 * 512 + 1;
-             v.pPexiInventory[0].m_Durability = 255;
-             v.CompanionOptions[0].OptionType = 51;
-             v.CompanionOptions[0].Condition = 1;
-             v.CompanionOptions[0].Value = v.CompanionOptions[0].BoostedValue = 50;
-         },
+         [](PexiAttackTest& t) { t.Equip(U, 0, 51, 50); },
          onPlayer / 2},
         {"a mana shield", M,
          [](PexiAttackTest& t) {
@@ -268,5 +282,48 @@ TEST_F(PexiAttackTest, APlayerHitGivesTheVictimItsRightOfSelfDefence)
 {
     EXPECT_TRUE(Strike(kTarget));
     EXPECT_TRUE(gObjHasSelfDefenseEntry(&O(kAttacker), kTarget));
+}
+
+TEST_F(PexiAttackTest, AFiringNeedsItsTargetWithinFourCells)
+{
+    Equip(kAttacker, kSlot, 50, kOptionValue);
+    g_PexiSystem.SetAttackOptionTargets(&O(kAttacker), kMonster);
+    O(kMonster).X = static_cast<int16_t>(O(kAttacker).X + 5);
+    g_PexiSystem.FirePexiCombatOption(kAttacker, kMonster, 50, kSlot);
+    EXPECT_TRUE(Notices(kAttacker).empty());
+    EXPECT_EQ(O(kAttacker).CompanionOptions[kSlot].Target, -1);
+
+    O(kMonster).X = static_cast<int16_t>(O(kAttacker).X + 4);
+    g_PexiSystem.SetAttackOptionTargets(&O(kAttacker), kMonster);
+    g_PexiSystem.FirePexiCombatOption(kAttacker, kMonster, 50, kSlot);
+    const std::vector<Bytes> notices = Notices(kAttacker);
+    ASSERT_EQ(notices.size(), 1u);
+    EXPECT_EQ(notices[0], (Bytes{0xC1, 0x0A, 0x4E, 0x12, kSlot, 50, 0, kAttacker, 0, kMonster}));
+    // The delayed effect is the companion's blow.
+    g_PexiSystem.CombatOptionEffect(kAttacker, kMonster, 50, kSlot);
+    EXPECT_DOUBLE_EQ(O(kMonster).Life, 5000.0 - onMonster);
+}
+
+TEST_F(PexiAttackTest, AGuardOptionCountsOnceUntilTheFiringRearmsIt)
+{
+    Equip(kTarget, kSlot, 51, 30);
+    int value = 0;
+    EXPECT_TRUE(g_PexiSystem.CheckAttackOption(&O(kTarget), 51, value));
+    EXPECT_EQ(value, 30);
+    EXPECT_EQ(Notices(kTarget).size(), 1u);
+    EXPECT_FALSE(g_PexiSystem.CheckAttackOption(&O(kTarget), 51, value));
+    g_PexiSystem.CombatOptionEffect(kTarget, kTarget, 51, kSlot);
+    EXPECT_TRUE(g_PexiSystem.CheckAttackOption(&O(kTarget), 51, value));
+}
+
+TEST_F(PexiAttackTest, AStunOfThreeHundredThousandHoldsAboutThreeTimesInTen)
+{
+    Equip(kAttacker, kSlot, 52, 300000);
+    const double share = Share(2000, [this] {
+        gObjRemoveBuffEffect(&O(kMonster), 61);
+        attack_.PexiStun(&O(kAttacker), &O(kMonster), kSlot);
+        return gObjHasBuffEffect(&O(kMonster), 61) ? 1 : 0;
+    });
+    EXPECT_NEAR(share, 0.3, 0.05);
 }
 } // namespace
