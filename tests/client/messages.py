@@ -1988,6 +1988,33 @@ def companion_item_use(source: int, target: int, action: int) -> bytes:
     return c1(0x4E, bytes([0x08, source & 0xFF, target & 0xFF, action & 0xFF]))
 
 
+def companion_pickup(slot: int) -> bytes:
+    """C3 4E 00 (enciphered only): 4-5 the map item slot, high byte first."""
+    return c1(0x4E, bytes([0x00, (slot >> 8) & 0xFF, slot & 0xFF]))
+
+
+def companion_sell(position: int) -> bytes:
+    """C3 4E 09 (enciphered only): 4 the companion inventory position."""
+    return c1(0x4E, bytes([0x09, position & 0xFF]))
+
+
+ENCIPHERED_ONLY.update({(0x4E, 0x00), (0x4E, 0x09)})
+
+
+def parse_companion_pickup(f):
+    """C3 11 4E 00: 4 the companion inventory position | 5-16 the item; C3 05 4E 00 with 255 on failure."""
+    if len(f) == 5:
+        return {"position": f[4], "item": None}
+    need(f, 0x11, "companion pick-up")
+    return {"position": f[4], "item": f[5:17]}
+
+
+def parse_companion_sale(f):
+    """C1 0C 4E 09: 4 result (1 sold, 0 not) | 5-7 zero | 8-11 the zen after the sale."""
+    need(f, 12, "companion sale")
+    return {"result": f[4], "zen": u32le(f, 8)}
+
+
 def parse_companion_list(f):
     """C4 4E 02: 1-2 size, high byte first (6 + 13 x count) | 5 count | from 6 entries: 0 position | 1-12 the
     item."""
@@ -2028,6 +2055,8 @@ def parse_companion_shown(f):
 
 
 PARSERS.update({
+    (0x4E, 0x00): ("companion_pickup", parse_companion_pickup),
+    (0x4E, 0x09): ("companion_sale", parse_companion_sale),
     (0x4E, 0x02): ("companion_list", parse_companion_list),
     (0x4E, 0x03): ("companion_life", parse_companion_slot_byte),
     (0x4E, 0x04): ("companion_emptied", parse_companion_slot_byte),
