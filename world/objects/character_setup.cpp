@@ -746,7 +746,8 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     obj.MapServerMoveY = moveY;
     if (!g_MixSystem.ClearChaosBox(index))
         gLog.LogAdd("error-L1 : ChaosBox Init error %s %d", kSource, __LINE__);
-    g_PentagramMixSystem.ClearPentagramMixBox(index);
+    if (g_PentagramMixSystem.ClearPentagramMixBox(index) == 0)
+        gLog.LogAdd("error-L1 : PentagramMixBox Init error %s %d", kSource, __LINE__);
     obj.PosNum = 0;
 
     obj.Level = stored.cLevel;

@@ -3,7 +3,4 @@
 #include <cstdint>
 
 void CGItemDecompositionRecv(const uint8_t* packet, int length, int index);
-void CGPentagramJewelOutRecv(const uint8_t* packet, int length, int index);
-void CGPentagramRefineRecv(const uint8_t* packet, int length, int index);
-void CGPentagramJewelUpgradeRecv(const uint8_t* packet, int length, int index);
 void CGItemSplitRecv(const uint8_t* packet, int length, int index);
