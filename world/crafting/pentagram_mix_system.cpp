@@ -2,6 +2,7 @@
 #include "world/crafting/pentagram_mix_system.h"
 
 #include "common/log.h"
+#include "platform/path.h"
 #include "world/crafting/mix_system.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/language_system.h"
@@ -67,7 +68,7 @@ void CPentagramMixSystem::LoadJewelOptionValue(const std::string& path)
 {
     jewelOptions_.fill(PentagramJewelOption{});
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
     if (!parsed)
     {
         gLog.MsgBox("[PentagramMixSystem] PentagramSystem Jewel Upgrade Script file Load failed. (%s) (%s)",
@@ -101,7 +102,7 @@ void CPentagramMixSystem::LoadMixNeedSource(const std::string& path)
     rankSocketRows_.fill({});
     specialMode_ = {};
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
     if (!parsed)
     {
         gLog.MsgBox("[PentagramMixSystem] PentagramSystem NeedSource Script file Load failed. (%s) (%s)", path.c_str(),

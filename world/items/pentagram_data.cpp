@@ -1,6 +1,7 @@
 // The data files of the pentagram system: PentagramOption.xml, PentagramJewelOutRate.xml and
 // PentagramItemDropRate.xml.
 #include "common/log.h"
+#include "platform/path.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_xml.h"
@@ -43,7 +44,7 @@ void CPentagramSystem::LoadPentagramOption(const std::string& path)
     optionSettings_.clear();
     socketRates_.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
     if (!parsed)
     {
         gLog.MsgBox("[PentagramSystem] PentagramSystem PentagramOption Script file Load failed. (%s) (%s)", path.c_str(),
@@ -92,7 +93,7 @@ void CPentagramSystem::LoadJewelOutRate(const std::string& path)
 {
     jewelOutRates_.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
     if (!parsed)
     {
         gLog.MsgBox("[PentagramSystem] PentagramSystem JewelOutRate Script file Load failed. (%s) (%s)", path.c_str(),
@@ -113,7 +114,7 @@ void CPentagramSystem::LoadItemDropRate(const std::string& path)
     dropSockets_.clear();
     monsterDrops_.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(path.c_str());
+    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
     if (!parsed)
     {
         gLog.MsgBox("[PentagramSystem] PentagramSystem Drop Script file Load failed. (%s) (%s)", path.c_str(),
