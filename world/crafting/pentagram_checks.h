@@ -1,8 +1,11 @@
 #pragma once
 // What every pentagram request checks of its user first, with the request's own log tag.
 #include "common/log.h"
+#include "world/items/inventory.h"
+#include "world/items/item_attribute.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/protocol/life_mana_senders.h"
 
 namespace pentagram
 {
@@ -46,5 +49,19 @@ inline bool CanAct(const OBJECT_DATA& o, const char* tag, const char* stateText)
 inline bool InBag(int position)
 {
     return position >= 0 && position <= kBagEnd;
+}
+
+// The errtels that go only into the beginner pentagram (12,215) and are never upgraded.
+inline bool IsBeginnerErrtel(int code)
+{
+    return code == ItemCode(12, 222) || code == ItemCode(12, 232) || code == ItemCode(12, 242) ||
+           code == ItemCode(12, 252);
+}
+
+// Empties the bag position with its cells and tells the client (C1 05 28 with the flag).
+inline void DeleteWithNotice(int index, int position, uint8_t flag)
+{
+    gObjInventoryDeleteItem(index, position);
+    GCInventoryItemDeleteSend(index, static_cast<uint8_t>(position), flag);
 }
 } // namespace pentagram

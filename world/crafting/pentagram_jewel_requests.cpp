@@ -12,7 +12,9 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 
+using pentagram::DeleteWithNotice;
 using pentagram::InBag;
+using pentagram::IsBeginnerErrtel;
 
 namespace
 {
@@ -26,12 +28,6 @@ constexpr int kSlotCharmFirst = ItemCode(14, 313);
 constexpr int kSlotCharmLast = ItemCode(14, 316);
 constexpr int kKeepAlways = 10000;
 constexpr int kKeepLevelBelow = 300;
-
-bool IsBeginnerErrtel(int code)
-{
-    return code == ItemCode(12, 222) || code == ItemCode(12, 232) || code == ItemCode(12, 242) ||
-           code == ItemCode(12, 252);
-}
 
 // The socket (0-4) an errtel of the index enters, or -1.
 int SocketOfErrtel(int index)
@@ -54,11 +50,6 @@ void SendDone(int index, uint8_t result)
     ClientPacketSend(index, frame, sizeof frame);
 }
 
-void DeleteWithNotice(int index, int position, uint8_t flag)
-{
-    gObjInventoryDeleteItem(index, position);
-    GCInventoryItemDeleteSend(index, static_cast<uint8_t>(position), flag);
-}
 } // namespace
 
 int CPentagramSystem::PentagramJewel_IN(int index, int pentagramPos, int jewelPos)
@@ -77,7 +68,8 @@ int CPentagramSystem::PentagramJewel_IN(int index, int pentagramPos, int jewelPo
     }
     if (WindowInUse(o, kTradeWindow))
     {
-        gLog.LogAdd("[PentagramJewel_IN][Fail][%s][%s] Can not PentagramJewel_IN using Trade Window", o.AccountID, o.Name);
+        gLog.LogAdd("[PentagramJewel_IN][Fail][%s][%s] Can not PentagramJewel_IN using Trade Window", o.AccountID,
+                    o.Name);
         return 0;
     }
     if (WindowInUse(o, kChaosWindow))
@@ -131,7 +123,8 @@ int CPentagramSystem::PentagramJewel_IN(int index, int pentagramPos, int jewelPo
         return 0;
     }
     const int jewelIndex = FreeJewelIndex(index, PENTAGRAM_INVENTORY_TABLE);
-    if (jewelIndex < 0 || FindPentagramJewel(PentagramJewelTable(o, PENTAGRAM_INVENTORY_TABLE), PENTAGRAM_JEWEL_FREE) < 0)
+    const PentagramJewelRecord* table = PentagramJewelTable(o, PENTAGRAM_INVENTORY_TABLE);
+    if (jewelIndex < 0 || FindPentagramJewel(table, PENTAGRAM_JEWEL_FREE) < 0)
         return 0;
 
     uint8_t ranks[10];
@@ -151,7 +144,8 @@ int CPentagramSystem::PentagramJewel_IN(int index, int pentagramPos, int jewelPo
 
     PacketWriter w = PacketWriter::Frame(0xC1, 0xEC, 0x00);
     w.Put<uint8_t>(1).Put<uint8_t>(PENTAGRAM_INVENTORY_TABLE).Put<uint8_t>(static_cast<uint8_t>(jewelIndex));
-    w.Put<uint8_t>(mainAttribute).Put<uint8_t>(static_cast<uint8_t>(category)).Put<uint16_t>(static_cast<uint16_t>(itemIndex));
+    w.Put<uint8_t>(mainAttribute).Put<uint8_t>(static_cast<uint8_t>(category));
+    w.Put<uint16_t>(static_cast<uint16_t>(itemIndex));
     w.Put<uint8_t>(static_cast<uint8_t>(level)).PutBytes(ranks, sizeof ranks);
     w.Finish();
     ClientPacketSend(index, w.Data(), static_cast<int>(w.Size()));
@@ -211,7 +205,8 @@ int CPentagramSystem::PentagramJewel_OUT(int index, int pentagramPos, int socket
     int result = 2;
     if (kept)
     {
-        if (!IsValidItemCode(code) || !gObjInventoryHasRoom(index, ItemAttribute[code].Height, ItemAttribute[code].Width))
+        if (!IsValidItemCode(code) ||
+            !gObjInventoryHasRoom(index, ItemAttribute[code].Height, ItemAttribute[code].Width))
             return 100;
         uint8_t sockets[5];
         for (int k = 0; k < 5; ++k)

@@ -2,7 +2,6 @@
 #include "world/crafting/pentagram_mix_system.h"
 
 #include "common/log.h"
-#include "platform/path.h"
 #include "world/crafting/mix_system.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/language_system.h"
@@ -68,14 +67,10 @@ void CPentagramMixSystem::LoadJewelOptionValue(const std::string& path)
 {
     jewelOptions_.fill(PentagramJewelOption{});
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
-    if (!parsed)
-    {
-        gLog.MsgBox("[PentagramMixSystem] PentagramSystem Jewel Upgrade Script file Load failed. (%s) (%s)",
-                    path.c_str(), parsed.description());
+    if (!pentagram_xml::Load(doc, path,
+                             "[PentagramMixSystem] PentagramSystem Jewel Upgrade Script file Load failed. (%s) (%s)"))
         return;
-    }
-    ReadRows(doc.child("PentagramSystem"), "Errtel", jewelOptions_, [](const pugi::xml_node& n, PentagramJewelOption& r) {
+    auto fill = [](const pugi::xml_node& n, PentagramJewelOption& r) {
         r.Index = Int(n, "Index");
         r.ItemCat = Int(n, "ItemCat");
         r.ItemIndex = Int(n, "ItemIndex");
@@ -88,7 +83,8 @@ void CPentagramMixSystem::LoadJewelOptionValue(const std::string& path)
             r.OptionValue[k] = Int(n, "OptionValue", k);
             r.OptionRates[k] = Int(n, "OptionRate", k);
         }
-    });
+    };
+    ReadRows(doc.child("PentagramSystem"), "Errtel", jewelOptions_, fill);
     gLog.LogAddColor(RGB(128, 0, 128), "[PentagramJewelOptionScript] Load Succesfull");
 }
 
@@ -102,13 +98,9 @@ void CPentagramMixSystem::LoadMixNeedSource(const std::string& path)
     rankSocketRows_.fill({});
     specialMode_ = {};
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
-    if (!parsed)
-    {
-        gLog.MsgBox("[PentagramMixSystem] PentagramSystem NeedSource Script file Load failed. (%s) (%s)", path.c_str(),
-                    parsed.description());
+    if (!pentagram_xml::Load(doc, path,
+                             "[PentagramMixSystem] PentagramSystem NeedSource Script file Load failed. (%s) (%s)"))
         return;
-    }
     const pugi::xml_node root = doc.child("PentagramSystem");
     refineCount_ = ReadRows(root.child("CombinationMaterials"), "Combination", refineRows_,
                             [](const pugi::xml_node& n, PentagramRefineRow& r) {

@@ -46,8 +46,7 @@ void DeleteMaterial(OBJECT_DATA& o, int position, bool source)
     gLog.LogAdd(source ? "[PentagramRefine] [%s][%s] Refine(Mix) success. Source Item Delete - ItemType:%d"
                        : "[PentagramRefine] [%s][%s] Refine(Mix) Sub Item Delete - ItemType:%d",
                 o.AccountID, o.Name, o.pInventory[position].m_Code);
-    gObjInventoryDeleteItem(o.m_Index, position);
-    GCInventoryItemDeleteSend(o.m_Index, static_cast<uint8_t>(position), 1);
+    pentagram::DeleteWithNotice(o.m_Index, position, 1);
 }
 
 void LogSource(const OBJECT_DATA& o, const char* label, const CItem& item)

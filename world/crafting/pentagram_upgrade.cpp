@@ -25,12 +25,6 @@ constexpr int kRankUpgradeLevel = 7;
 constexpr uint8_t kNoPosition = 255;
 constexpr const char* kLevelTag = "[PentagramJewel_UpgradeInInventory_LevelUpgrade]";
 
-bool IsBeginnerErrtel(int code)
-{
-    return code == ItemCode(12, 222) || code == ItemCode(12, 232) || code == ItemCode(12, 242) ||
-           code == ItemCode(12, 252);
-}
-
 bool HoldsOption(uint8_t socket)
 {
     return socket < PENTAGRAM_SOCKET_OPEN;
@@ -44,8 +38,7 @@ CItem* BagItem(OBJECT_DATA& o, int position)
 
 void DeleteWithNotice(OBJECT_DATA& o, int position)
 {
-    gObjInventoryDeleteItem(o.m_Index, position);
-    GCInventoryItemDeleteSend(o.m_Index, static_cast<uint8_t>(position), 1);
+    pentagram::DeleteWithNotice(o.m_Index, position, 1);
 }
 
 void LogItem(const OBJECT_DATA& o, const char* head, const char* label, const CItem& item)
@@ -100,7 +93,7 @@ int CPentagramMixSystem::PentagramJewel_UpgradeInInventory(int index, const Pent
                     o.AccountID, o.Name);
         return 253;
     }
-    if (pentagram::InBag(request.jewelPos) && IsBeginnerErrtel(o.pInventory[request.jewelPos].m_Code))
+    if (pentagram::InBag(request.jewelPos) && pentagram::IsBeginnerErrtel(o.pInventory[request.jewelPos].m_Code))
     {
         gLog.LogAdd("[PentagramJewel_UpgradeInInventory] [%s][%s] Beginner PentagramJewel(Ertel) Upgrade Failed",
                     o.AccountID, o.Name);
@@ -382,7 +375,8 @@ int CPentagramMixSystem::RankUpgrade(OBJECT_DATA& o, const PentagramUpgradeReque
     int option = -1;
     int sum = 0;
     for (const PentagramJewelOption& row : jewelOptions_)
-        if (ItemCode(row.ItemCat, row.ItemIndex) == errtel->m_Code && row.Rank == rank && (sum += row.OptionRate) > draw)
+        if (ItemCode(row.ItemCat, row.ItemIndex) == errtel->m_Code && row.Rank == rank &&
+            (sum += row.OptionRate) > draw)
         {
             option = row.OptionNum;
             break;

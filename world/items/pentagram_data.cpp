@@ -1,7 +1,6 @@
 // The data files of the pentagram system: PentagramOption.xml, PentagramJewelOutRate.xml and
 // PentagramItemDropRate.xml.
 #include "common/log.h"
-#include "platform/path.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_xml.h"
@@ -44,13 +43,9 @@ void CPentagramSystem::LoadPentagramOption(const std::string& path)
     optionSettings_.clear();
     socketRates_.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
-    if (!parsed)
-    {
-        gLog.MsgBox("[PentagramSystem] PentagramSystem PentagramOption Script file Load failed. (%s) (%s)", path.c_str(),
-                    parsed.description());
+    if (!pentagram_xml::Load(doc, path,
+                             "[PentagramSystem] PentagramSystem PentagramOption Script file Load failed. (%s) (%s)"))
         return;
-    }
     const pugi::xml_node root = doc.child("PentagramSystem");
     bool more = true;
     ForEachRow(root.child("OptionList"), "Pentagram", [&](const pugi::xml_node& n) {
@@ -93,13 +88,9 @@ void CPentagramSystem::LoadJewelOutRate(const std::string& path)
 {
     jewelOutRates_.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
-    if (!parsed)
-    {
-        gLog.MsgBox("[PentagramSystem] PentagramSystem JewelOutRate Script file Load failed. (%s) (%s)", path.c_str(),
-                    parsed.description());
+    if (!pentagram_xml::Load(doc, path,
+                             "[PentagramSystem] PentagramSystem JewelOutRate Script file Load failed. (%s) (%s)"))
         return;
-    }
     bool more = true;
     ForEachRow(doc.child("PentagramSystem"), "Errtel", [&](const pugi::xml_node& n) {
         if (!more || !(more = Room(jewelOutRates_, kJewelOutRows, "PentagramJewelOutRate.xml")))
@@ -114,13 +105,9 @@ void CPentagramSystem::LoadItemDropRate(const std::string& path)
     dropSockets_.clear();
     monsterDrops_.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
-    if (!parsed)
-    {
-        gLog.MsgBox("[PentagramSystem] PentagramSystem Drop Script file Load failed. (%s) (%s)", path.c_str(),
-                    parsed.description());
+    if (!pentagram_xml::Load(doc, path,
+                             "[PentagramSystem] PentagramSystem Drop Script file Load failed. (%s) (%s)"))
         return;
-    }
     const pugi::xml_node root = doc.child("PentagramItemDrop");
     bool more = true;
     ForEachRow(root.child("ServerElementRate"), "Server", [&](const pugi::xml_node& n) {

@@ -111,7 +111,9 @@ int CPentagramSystem::DropPentagramItem(int monsterIndex)
         code = -1;
     drops::DropItemRequest item = drops::ItemAt(monster, code, 0, looter);
     const int socketCount = row->SocketCount[n];
-    const int open = socketCount == kRandomSocketCount ? platform::rand() % 6 : socketCount >= 1 && socketCount <= 5 ? socketCount : 0;
+    int open = socketCount >= 1 && socketCount <= 5 ? socketCount : 0;
+    if (socketCount == kRandomSocketCount)
+        open = platform::rand() % 6;
     for (int s = 0; s < 5; ++s)
         item.sockets[s] = s < open ? PENTAGRAM_SOCKET_OPEN : PENTAGRAM_SOCKET_CLOSED;
     item.durability = code >= 0 ? CalcItemDurability(code, 0, 0, 0, nullptr) : 0;

@@ -17,7 +17,6 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <vector>
@@ -45,6 +44,16 @@ void PutName(PacketWriter& w, const char* name)
     char field[11] = {};
     std::strncpy(field, name, 10);
     w.PutBytes(field, sizeof field);
+}
+
+// C1 E2 / E3 up to the record: the DB key at 4, the account at 8 and the name at 19.
+PacketWriter StorageFrame(uint8_t head, const OBJECT_DATA& o)
+{
+    PacketWriter w = PacketWriter::Frame(0xC1, head);
+    w.PutZeros(1).Put<int32_t>(o.DBNumber);
+    PutName(w, o.AccountID);
+    PutName(w, o.Name);
+    return w;
 }
 
 PentagramJewelRecord MakeRecord(int kind, int jewelIndex, int itemType, int itemIndex, int mainAttribute,
@@ -180,7 +189,8 @@ int CPentagramSystem::AddTradeCountStamp(int index, int stampPosition, int penta
         return 0;
     const CItem& stamp = o->pInventory[stampPosition];
     CItem& pentagram = o->pInventory[pentagramPosition];
-    if (!stamp.IsItem() || stamp.m_Code != kStampCode || !IsPentagramItem(pentagram) || pentagram.m_Durability >= 255.0f)
+    if (!stamp.IsItem() || stamp.m_Code != kStampCode || !IsPentagramItem(pentagram) ||
+        pentagram.m_Durability >= 255.0f)
         return 0;
     const int before = static_cast<int>(pentagram.m_Durability);
     pentagram.m_Durability = static_cast<float>(before + 1);
@@ -287,20 +297,10 @@ bool CPentagramSystem::HasRoomToMove(int index, const CItem& item, int direction
         PentagramJewelTable(*o, direction == 0 ? PENTAGRAM_INVENTORY_TABLE : PENTAGRAM_WAREHOUSE_TABLE);
     if (table == nullptr)
         return false;
-    bool used[256] = {};
-    int freeRecords = 0;
-    for (int slot = 0; slot < ERRTEL_RECORD_COUNT; ++slot)
-    {
-        used[table[slot].JewelIndex] = true;
-        freeRecords += table[slot].JewelIndex == PENTAGRAM_JEWEL_FREE ? 1 : 0;
-    }
-    int freeIndexes = 0;
-    for (int i = 0; i <= PENTAGRAM_LAST_JEWEL_INDEX; ++i)
-        freeIndexes += used[i] ? 0 : 1;
     int filled = 0;
     for (uint8_t socket : item.m_Socket)
         filled += socket < PENTAGRAM_SOCKET_OPEN ? 1 : 0;
-    return filled <= std::min(freeIndexes, freeRecords);
+    return filled <= FreePentagramJewelIndexCount(table);
 }
 
 bool CPentagramSystem::HasFreeJewelRecords(int index, const CItem& item)
@@ -424,10 +424,7 @@ void CPentagramSystem::GDDelPentagramJewelInfo(int index, int kind, int jewelInd
     const OBJECT_DATA* o = User(index);
     if (o == nullptr)
         return;
-    PacketWriter w = PacketWriter::Frame(0xC1, 0xE2);
-    w.PutZeros(1).Put<int32_t>(o->DBNumber);
-    PutName(w, o->AccountID);
-    PutName(w, o->Name);
+    PacketWriter w = StorageFrame(0xE2, *o);
     w.Put<uint8_t>(static_cast<uint8_t>(kind)).Put<uint8_t>(static_cast<uint8_t>(jewelIndex));
     w.Finish();
     wsKestrinLink.SendPacket(w.Data(), static_cast<int>(w.Size()));
@@ -439,10 +436,7 @@ void CPentagramSystem::GDInsertPentagramJewelInfo(int index, int kind, int jewel
     const OBJECT_DATA* o = User(index);
     if (o == nullptr)
         return;
-    PacketWriter w = PacketWriter::Frame(0xC1, 0xE3);
-    w.PutZeros(1).Put<int32_t>(o->DBNumber);
-    PutName(w, o->AccountID);
-    PutName(w, o->Name);
+    PacketWriter w = StorageFrame(0xE3, *o);
     w.Put(MakeRecord(kind, jewelIndex, itemType, itemIndex, mainAttribute, jewelLevel, ranks)).PutZeros(1);
     w.Finish();
     wsKestrinLink.SendPacket(w.Data(), static_cast<int>(w.Size()));

@@ -6,6 +6,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -53,17 +54,41 @@ int FindPentagramJewel(const PentagramJewelRecord* table, int jewelIndex)
     return -1;
 }
 
+namespace
+{
+// used[i] for every index the table's records hold; the number of free records.
+int MarkUsedIndexes(const PentagramJewelRecord* table, bool (&used)[256])
+{
+    int freeRecords = 0;
+    for (int slot = 0; slot < ERRTEL_RECORD_COUNT; ++slot)
+    {
+        used[table[slot].JewelIndex] = true;
+        freeRecords += table[slot].JewelIndex == PENTAGRAM_JEWEL_FREE ? 1 : 0;
+    }
+    return freeRecords;
+}
+} // namespace
+
 int LowestFreePentagramJewelIndex(const PentagramJewelRecord* table)
 {
     if (table == nullptr)
         return -1;
     bool used[256] = {};
-    for (int slot = 0; slot < ERRTEL_RECORD_COUNT; ++slot)
-        used[table[slot].JewelIndex] = true;
+    MarkUsedIndexes(table, used);
     for (int index = 0; index <= PENTAGRAM_LAST_JEWEL_INDEX; ++index)
         if (!used[index])
             return index;
     return -1;
+}
+
+int FreePentagramJewelIndexCount(const PentagramJewelRecord* table)
+{
+    if (table == nullptr)
+        return 0;
+    bool used[256] = {};
+    const int freeRecords = MarkUsedIndexes(table, used);
+    const int freeIndexes = static_cast<int>(std::count(used, used + PENTAGRAM_LAST_JEWEL_INDEX + 1, false));
+    return std::min(freeIndexes, freeRecords);
 }
 
 PentagramJewelRecord FreePentagramJewel()

@@ -28,3 +28,5 @@ PentagramJewelRecord* PentagramJewelTable(const OBJECT_DATA& obj, int kind);
 int FindPentagramJewel(const PentagramJewelRecord* table, int jewelIndex);
 // The smallest index 0-253 that no used record of the table holds, or -1.
 int LowestFreePentagramJewelIndex(const PentagramJewelRecord* table);
+// How many errtels the table can still take: free indexes and free records, the fewer of the two.
+int FreePentagramJewelIndexCount(const PentagramJewelRecord* table);

@@ -1,6 +1,9 @@
 #pragma once
 // The row shape of the pentagram data files: from the first child of the row name on, every following sibling
 // element is one row; every attribute an integer, 0 when absent.
+#include "common/log.h"
+#include "platform/path.h"
+
 #include <pugixml.hpp>
 
 #include <string>
@@ -13,6 +16,15 @@ void ForEachRow(const pugi::xml_node& parent, const char* first, Visit visit)
     for (pugi::xml_node node = parent.child(first); node; node = node.next_sibling())
         if (node.type() == pugi::node_element)
             visit(node);
+}
+
+// Parses the file; on failure shows failFormat (a format of the path and the parser's message) in a message box.
+inline bool Load(pugi::xml_document& doc, const std::string& path, const char* failFormat)
+{
+    const pugi::xml_parse_result parsed = doc.load_file(platform::NativePath(path).c_str());
+    if (!parsed)
+        gLog.MsgBox(failFormat, path.c_str(), parsed.description());
+    return static_cast<bool>(parsed);
 }
 
 inline int Int(const pugi::xml_node& node, const char* name)

@@ -408,3 +408,19 @@ TEST_F(PentagramRequests, ARankUpgradeSacrificesTheTwinForANewOption)
     EXPECT_FALSE(User().pInventory[51].IsItem());
     EXPECT_EQ(User().Money, 1000000 - 5000);
 }
+
+TEST_F(PentagramRequests, AnErrtelOfFiveRanksHasNoNextRankAndKeepsItsZen)
+{
+    const std::array<uint8_t, 5> full = {0x71, 0x72, 0x73, 0x71, 0x72};
+    Put(Errtel(kFireErrtel, full, 5), kErrtelAt);
+    Put(Errtel(kFireErrtel, full, 5), 51);
+    PentagramUpgradeRequest r;
+    r.kind = 1;
+    r.jewelPos = kErrtelAt;
+    std::memset(r.groups, 255, sizeof r.groups);
+    r.groups[0][0] = 51;
+    EXPECT_EQ(g_PentagramMixSystem.PentagramJewel_UpgradeInInventory(kUser, r), 252);
+    EXPECT_EQ(User().Money, 1000000);
+    EXPECT_TRUE(User().pInventory[51].IsItem());
+    EXPECT_EQ(User().lpUserData->PentagramMixLock, 0);
+}
