@@ -2069,6 +2069,93 @@ PARSERS.update({
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 
+# ---- pentagram errtels (EC 00-05, EE 01) ----------------------------------------------------------------------
+
+def errtel_put_in(pentagram: int, errtel: int) -> bytes:
+    """C1 0C EC 00: 4 pentagram item position (32) | 8 errtel position (32)."""
+    return c1(0xEC, bytes([0x00]) + struct.pack("<ii", pentagram, errtel))
+
+
+def errtel_take_out(pentagram: int, socket: int, charm: int = 255) -> bytes:
+    """C1 0D EC 01: 4 pentagram item position (32) | 8 socket 0-4 | 9 protection charm position (32, above 203
+    none)."""
+    return c1(0xEC, bytes([0x01]) + struct.pack("<iBi", pentagram, socket, charm))
+
+
+def pentagram_refine(kind: int, source: int, groups=((), (), ()), element: int = 0) -> bytes:
+    """C1 22 EC 02: 4 refinement type | 5 source position | 6-14, 15-23, 24-32 three groups of nine positions
+    (255 none) | 33 the new element of type 3."""
+    body = bytes([0x02, kind, source])
+    for group in groups:
+        body += bytes(list(group) + [255] * (9 - len(group)))
+    return c1(0xEC, body + bytes([element]))
+
+
+def errtel_upgrade(kind: int, errtel: int, target: int = 0, rank: int = 0, mode: int = 0, lucky: int = 255,
+                   chaos: int = 255, groups=((), (), (), ())) -> bytes:
+    """C1 2F EC 03: 4 kind (0 level, 1 rank) | 5 target level | 6 rank | 7 special mode | 8 errtel position |
+    9 lucky charm position | 10 chaos charm position | 11-46 four groups of nine positions (255 none)."""
+    body = bytes([0x03, kind, target, rank, mode, errtel, lucky, chaos])
+    for group in groups:
+        body += bytes(list(group) + [255] * (9 - len(group)))
+    return c1(0xEC, body)
+
+
+def pentagram_slot_open(pentagram: int, charm: int) -> bytes:
+    """C1 0C EC 05: 4 pentagram item position (32) | 8 slot-opening charm position (32)."""
+    return c1(0xEC, bytes([0x05]) + struct.pack("<ii", pentagram, charm))
+
+
+ERRTEL_RECORD = 17
+
+
+def parse_errtel_record(r: bytes) -> dict:
+    """17 bytes: 0 place | 1 jewel index | 2 element and rank | 3 category | 4 index (16) | 6 level | 7-16 option
+    number and level of ranks 1-5."""
+    return {"place": r[0], "jewel": r[1], "main": r[2], "category": r[3], "index": u16le(r, 4), "level": r[6],
+            "ranks": list(r[7:17])}
+
+
+def parse_errtel_in(f):
+    """C1 16 EC 00: 4 result | 5-21 the record set in (zeros on failure)."""
+    need(f, 22, "errtel put-in result")
+    return {"result": f[4], "record": f[5:22]}
+
+
+def parse_pentagram_result(f):
+    """C1 07 EC 01 / 02 / 03: 4 result | 5 a byte | 6 a position."""
+    need(f, 7, "pentagram result")
+    return {"result": f[4], "byte5": f[5], "position": f[6]}
+
+
+def parse_pentagram_notice(f):
+    """C1 05 EC 04 / 05: 4 result."""
+    need(f, 5, "pentagram notice")
+    return {"result": f[4]}
+
+
+def parse_errtel_list(f):
+    """C2 EE 01: 5 result | 6 count | 7 place | 8 count records of 17 bytes."""
+    need(f, 8, "errtel list", exact=False)
+    count = f[6]
+    need(f, 8 + count * ERRTEL_RECORD, "errtel list")
+    return {"result": f[5], "count": count, "place": f[7],
+            "records": [parse_errtel_record(f[8 + i * ERRTEL_RECORD:8 + (i + 1) * ERRTEL_RECORD])
+                        for i in range(count)]}
+
+
+PARSERS.update({
+    (0xEC, 0x00): ("errtel_in", parse_errtel_in),
+    (0xEC, 0x01): ("errtel_out", parse_pentagram_result),
+    (0xEC, 0x02): ("pentagram_refine", parse_pentagram_result),
+    (0xEC, 0x03): ("errtel_upgrade", parse_pentagram_result),
+    (0xEC, 0x04): ("errtel_done", parse_pentagram_notice),
+    (0xEC, 0x05): ("pentagram_slot_open", parse_pentagram_notice),
+    (0xEE, 0x01): ("errtel_list", parse_errtel_list),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
 # ---- event inventory (4D 00-05, 0F), box opening (D0 F2) and the evolving monster (3E 03, 3E 11) ---------------
 
 def event_item_drop(x: int, y: int, position: int) -> bytes:

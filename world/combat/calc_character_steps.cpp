@@ -17,6 +17,7 @@
 #include "world/items/harmony_option.h"
 #include "world/items/item_380.h"
 #include "world/items/item_attribute.h"
+#include "world/items/pentagram_item.h"
 #include "world/items/socket_option.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_table.h"
@@ -256,7 +257,7 @@ void ApplyPentagram(OBJECT_DATA& obj)
     CItem& pentagram = Inv(obj, EQUIP_PENTAGRAM);
     if (!Present(pentagram))
     {
-        // TODO(build): CPentagramSystem::ClearPentagramFigures (user index) of the pentagram system
+        gPentagramSystem.ClearPentagramFigures(obj.m_Index);
         return;
     }
     if (gConfigread.CheckValidItem == 1 && !gObjCheckItemRequirements(obj, pentagram))
@@ -265,7 +266,7 @@ void ApplyPentagram(OBJECT_DATA& obj)
         return;
     }
     pentagram.m_Valid = 1;
-    // TODO(build): CPentagramSystem::CalcPentagramFigures (user index, item) of the pentagram system
+    gPentagramSystem.CalcPentagramFigures(obj.m_Index, pentagram);
 }
 
 StatTotals TakeTotals(const OBJECT_DATA& obj)

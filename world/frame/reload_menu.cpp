@@ -70,6 +70,7 @@
 #include "world/items/item_380.h"
 #include "world/items/item_add_option.h"
 #include "world/items/item_attribute.h"
+#include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
 #include "world/items/socket_option.h"
 #include "world/monsters/custom_monster_attr.h"
@@ -515,20 +516,21 @@ std::vector<ReloadCommand> BuildCommands()
          {{"CSocketChaos::LoadSeedSphereUpgrade",
            [] { g_SocketChaos.LoadSeedSphereUpgrade(Data("\\Items\\SocketSystem\\SeedSphere_Upgrade.xml")); }}},
          "[SeedSphere_Upgrade] Load Complete"},
-        // TODO(build): CPentagramSystem::LoadPentagramOption, LoadJewelOutRate, LoadItemDropRate
-        // ("\\Items\\PentagramSystem\\*.xml") come with items.
         {33036,
          "reload_pentagram_option",
          "Data / Reload Main Data / Reload Items / Reload PentagramSystem / PentagramOption",
-         {Pending("CPentagramSystem::LoadPentagramOption")}},
+         {{"CPentagramSystem::LoadPentagramOption",
+           [] { gPentagramSystem.LoadPentagramOption(Data("\\Items\\PentagramSystem\\PentagramOption.xml")); }}}},
         {33035,
          "reload_pentagram_jewel_out",
          "Data / Reload Main Data / Reload Items / Reload PentagramSystem / PentagramJewelOutRate",
-         {Pending("CPentagramSystem::LoadJewelOutRate")}},
+         {{"CPentagramSystem::LoadJewelOutRate",
+           [] { gPentagramSystem.LoadJewelOutRate(Data("\\Items\\PentagramSystem\\PentagramJewelOutRate.xml")); }}}},
         {33034,
          "reload_pentagram_drop_rate",
          "Data / Reload Main Data / Reload Items / Reload PentagramSystem / PentagramItemDropRate",
-         {Pending("CPentagramSystem::LoadItemDropRate")}},
+         {{"CPentagramSystem::LoadItemDropRate",
+           [] { gPentagramSystem.LoadItemDropRate(Data("\\Items\\PentagramSystem\\PentagramItemDropRate.xml")); }}}},
         {33033,
          "reload_pentagram_jewel_value",
          "Data / Reload Main Data / Reload Items / Reload PentagramSystem / PentagramJewelOptionValue",

@@ -220,7 +220,7 @@ bool cNewJewels::UseCustom(CustomJewelKind kind, OBJECT_DATA& o, int source, int
         return RefuseWith(o, t.luckyArmour);
     if (t.errtel != 0 && IsErrtelCode(code))
         return RefuseWith(o, t.errtel);
-    if (gPentagramSystem.IsPentagramItem(code))
+    if (gPentagramSystem.IsErrtel(code))
         return RefuseWith(o, t.pentagram);
     if (kind == CustomJewelKind::Excellent && ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
         return RefuseWith(o, t.socketItem);

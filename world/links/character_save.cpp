@@ -12,6 +12,7 @@
 #include "world/frame/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
+#include "world/items/pentagram_item.h"
 #include "world/links/character_messages.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/link_text.h"
@@ -168,15 +169,17 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDReqSavePexiConditionInfo(&obj);
     GDReqLuckyItemInsertMany(index);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
-    // below: before them GDReqQuestMonKillInfoSave (class quests); after them
-    // CBombHuntMng::GDReqBombHuntSave (boss zones) before the buy-back list below, CPentagramSystem::GDSavePentagramJewelInfo
-    // (crafting) and Set_EventMapEnterCount (instanced events).
+    // below: before them GDReqQuestMonKillInfoSave (class quests); after them CBombHuntMng::GDReqBombHuntSave
+    // (boss zones) before the errtel saves, and Set_EventMapEnterCount (instanced events) after the buy-back list
+    // below.
     AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
     GDReqSaveEventInvenItem(&obj);
     g_HuntingRecord.GDReqHuntingRecordInfoSave(index);
     CHuntingRecord::GDReqHuntingRecordInfoUserOpenSave(index);
+    gPentagramSystem.GDSavePentagramJewelInfo(index, PENTAGRAM_INVENTORY_TABLE);
+    gPentagramSystem.GDSavePentagramJewelInfo(index, PENTAGRAM_WAREHOUSE_TABLE);
     GDCashShopPeriodicItemSave(index);
     GDReqSaveRestoreItemListInven(index);
     return 1;

@@ -27,6 +27,7 @@
 #include "world/items/item_encoding.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
+#include "world/items/pentagram_item.h"
 #include "world/objects/char_alias_list.h"
 #include "world/objects/character_setup_appearance.h"
 #include "world/objects/gate.h"
@@ -610,11 +611,8 @@ bool KeepsSocketBytes(int code)
         return false;
     if (ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
         return true;
-    const int category = code / 512;
-    const int index = code % 512;
     // TODO(build): the table of special socket items (items: socket system).
-    return (category == 12 && (index == 144 || index == 145 || index == 148 || (index >= 200 && index <= 220))) ||
-           (index >= 306 && index <= 310);
+    return IsPentagramSlotCode(code) || gPentagramSystem.IsErrtel(code);
 }
 } // namespace
 
@@ -749,7 +747,8 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     obj.MapServerMoveY = moveY;
     if (!g_MixSystem.ClearChaosBox(index))
         gLog.LogAdd("error-L1 : ChaosBox Init error %s %d", kSource, __LINE__);
-    g_PentagramMixSystem.ClearPentagramMixBox(index);
+    if (g_PentagramMixSystem.ClearPentagramMixBox(index) == 0)
+        gLog.LogAdd("error-L1 : PentagramMixBox Init error %s %d", kSource, __LINE__);
     obj.PosNum = 0;
 
     obj.Level = stored.cLevel;

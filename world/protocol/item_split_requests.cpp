@@ -16,7 +16,7 @@
 #include "world/objects/object_table.h"
 #include "world/protocol/client_frame.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/pentagram_split_requests.h"
+#include "world/protocol/item_split_requests.h"
 
 #include <cstring>
 #include <initializer_list>

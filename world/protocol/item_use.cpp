@@ -23,7 +23,7 @@
 #include "world/items/item.h"
 #include "world/items/item_add_option.h"
 #include "world/items/item_attribute.h"
-#include "world/items/item_use_rules.h"
+#include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
 #include "world/links/kestrin_requests.h"
 #include "world/objects/experience.h"
@@ -230,7 +230,7 @@ bool UseOnTarget(const Use& u)
     else if (code == ItemCode(14, 161))
         TargetRule(u, gJewelOfHarmonySystem.StrengthenLuckyItem(u.index, u.source, u.target) == 1, true);
     else if (code == ItemCode(14, 209))
-        TargetRule(u, TradeCountStamp(u.index, u.source, u.target) == 1, true);
+        TargetRule(u, gPentagramSystem.AddTradeCountStamp(u.index, u.source, u.target) == 1, true);
     else
         return false;
     return true;

@@ -801,11 +801,11 @@ const ClientPacketRow kRows[] = {
     {0xE9, ROW_NO_SUB, P, "CGUnionListRecv", ROW_ANY, 0, CGUnionListRecv},
     {0xEB, 0x01, P, "CGUnionKickRecv", ROW_ANY, 0, CGUnionKickRecv},
     // pentagrams (item crafting), item info (world frame), shop search (economy), hunting records (economy)
-    {0xEC, 0x00, P, "CPentagramSystem::CGReqJewelIn", ROW_ANY, 0, nullptr},
+    {0xEC, 0x00, P, "CPentagramSystem::CGReqJewelIn", ROW_ANY, 0, PentagramJewelInRecv},
     {0xEC, 0x01, P, "CGPentagramJewelOutRecv", ROW_ANY, 0, CGPentagramJewelOutRecv},
     {0xEC, 0x02, P, "CGPentagramRefineRecv", ROW_ANY, 0, CGPentagramRefineRecv},
     {0xEC, 0x03, P, "CGPentagramJewelUpgradeRecv", ROW_ANY, 0, CGPentagramJewelUpgradeRecv},
-    {0xEC, 0x05, P, "CPentagramSystem::CGReqSlotOpen", ROW_USER, 0, nullptr},
+    {0xEC, 0x05, P, "CPentagramSystem::CGReqSlotOpen", ROW_USER, 0, PentagramSlotOpenRecv},
     {0xEC, 0x27, P, "GCSendAllItemInfo", ROW_ANY, 0, nullptr},
     {0xEC, 0x31, P, "CPersonalStore::SearchShopsRecv", ROW_ANY, 0, CPersonalStore::SearchShopsRecv},
     {0xEC, 0x33, P, "personal-shop contact log", ROW_ANY, 0, ShopContactLog},

@@ -4,7 +4,7 @@
 #include "tests/world/crafting/crafting_fixture.h"
 
 #include "world/items/item_stack.h"
-#include "world/protocol/pentagram_split_requests.h"
+#include "world/protocol/item_split_requests.h"
 
 #include <gtest/gtest.h>
 
