@@ -1,5 +1,5 @@
-// The per-second and death steps of the castle's battle NPCs: the healers, the guild life stones and the
-// mercenaries.
+// The per-second and death steps of the castle's battle NPCs: the healers, the guild life stones, the
+// mercenaries and the cannon towers.
 #include "world/events/siege/siege_npcs.h"
 
 #include "common/log.h"

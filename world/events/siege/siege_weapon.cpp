@@ -5,7 +5,6 @@
 #include "platform/ticks.h"
 #include "world/combat/attack_common.h"
 #include "world/combat/hit_terms.h"
-#include "world/combat/script_call.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"
@@ -62,6 +61,22 @@ bool ManaShieldTakes(OBJECT_DATA& t, int& damage)
     return true;
 }
 
+// The entry goes into the first free slot of the table, its in-use flag written last.
+template <class Table, class Entry> bool ClaimFirstFree(Table& table, const Entry& entry)
+{
+    for (Entry& slot : table)
+    {
+        if (slot.used)
+            continue;
+        Entry filled = entry;
+        filled.used = 0;
+        slot = filled;
+        slot.used = 1;
+        return true;
+    }
+    return false;
+}
+
 bool PushCancelled(OBJECT_DATA& t)
 {
     if (t.Type == OBJ_MONSTER)
@@ -87,18 +102,7 @@ int CWeapon::PickAreaCell(int npcClass, int area, uint8_t* x, uint8_t* y)
 
 int CWeapon::RememberShot(int weaponIndex, uint8_t x, uint8_t y)
 {
-    for (Shot& s : shots_)
-    {
-        if (s.used)
-            continue;
-        s.weapon = weaponIndex;
-        s.x = x;
-        s.y = y;
-        s.expiry = GetTickCount() + kShotLifeMs;
-        s.used = 1; // claimed last
-        return 1;
-    }
-    return 0;
+    return ClaimFirstFree(shots_, Shot{weaponIndex, x, y, GetTickCount() + kShotLifeMs, 1}) ? 1 : 0;
 }
 
 bool CWeapon::TakeShot(int weaponIndex, uint8_t& x, uint8_t& y)
@@ -125,17 +129,7 @@ void CWeapon::ClearExpiredShots(int weaponIndex)
 
 bool CWeapon::QueueHit(int weaponIndex, int targetIndex, uint32_t dueTick)
 {
-    for (Hit& h : hits_)
-    {
-        if (h.used)
-            continue;
-        h.weapon = weaponIndex;
-        h.target = targetIndex;
-        h.due = dueTick;
-        h.used = 1;
-        return true;
-    }
-    return false;
+    return ClaimFirstFree(hits_, Hit{weaponIndex, targetIndex, dueTick, 1});
 }
 
 void CWeapon::Run()
@@ -174,14 +168,7 @@ int CWeapon::ResolveHit(int /*weaponIndex*/, OBJECT_DATA& weapon, OBJECT_DATA& t
         d = d * 8 / 10;
     const CItem& wings = Item(t, kPositionWings);
     if (gObjHasLiveWings(&t) && wings.m_Code != 6686 && d > 1)
-    {
-        const double absorb = t.MasterEffects.Wing > 0 ? t.MasterEffects.Wing : 0.0;
-        int absorbed = d;
-        CallFormulaScript(gConfigread.ItemCalcScript(), "Wings_CalcAbsorb", "iiid>i",
-                          std::make_tuple(d, static_cast<int>(wings.m_Code), static_cast<int>(wings.m_Level), absorb),
-                          absorbed);
-        d = absorbed;
-    }
+        d = WingsCalcAbsorb(t, wings, d);
     if (gObjIsRidingDinorant(&t))
     {
         weapon.Life = std::max(weapon.Life - 1, 0.0);
