@@ -12,10 +12,10 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/objects/viewport.h"
 #include "world/protocol/castle_management_senders.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/protocol/protocol_core.h"
 #include "world/skills/buff_operations.h"
 
 #include <algorithm>
@@ -84,15 +84,9 @@ void CCastleSiege::SendGateStateToViewers(int gateIndex, uint8_t state)
 {
     if (!gObjIndexInRange(gateIndex))
         return;
-    OBJECT_DATA& gate = gObj[gateIndex];
     const uint8_t frame[7] = {0xC1, 7, 0xB2, 0x13, state, static_cast<uint8_t>(gateIndex >> 8),
                               static_cast<uint8_t>(gateIndex)};
-    for (int v = 0; gate.WatcherList != nullptr && v < gObjViewportLength(gate); ++v)
-    {
-        const VIEWPORT_ENTRY& entry = gate.WatcherList[v];
-        if (entry.state != 0 && entry.type == 1 && gObjIsConnected(entry.index))
-            ClientPacketSend(entry.index, frame, sizeof frame);
-    }
+    GCSendToViewportUsers(&gObj[gateIndex], frame, sizeof frame);
 }
 
 int CCastleSiege::CheckAddDbNPC(int userIndex, int npcClass, int npcIndex, uint8_t* result)

@@ -431,3 +431,28 @@ TEST_F(CastleBattleTest, AMercenaryTargetsOnlyOtherSidesInFrontOfIt)
     enemy.Y = 101; // behind it
     EXPECT_EQ(CMercenary::FindTargetInFront(merc), -1);
 }
+
+TEST_F(CastleBattleTest, EachSideMasterGetsHisSidesPlayersAndTheStandingGates)
+{
+    Stored(0, 277, 1, 1000000);
+    Stored(1, 283, 1, 1000000);
+    g_CastleSiege.BasicGuilds["Lions"].iCSGUID = 1;
+    g_CastleSiege.BasicGuilds["Wolves"].iCSGUID = 2;
+    g_CastleSiege.BasicGuildInfoLoadOK = 1;
+    Fighter(kFirstUser, "Aldric", "Lions", 1, 90, 100, 128);
+    Fighter(kFirstUser + 1, "Guard", "Lions", 1, 91, 102);
+    Fighter(kFirstUser + 2, "Howler", "Wolves", 2, 60, 40, 128);
+    g_CastleSiege.SendSideMiniMaps();
+
+    const auto points = SentTo(kFirstUser, 0xB6);
+    ASSERT_EQ(points.size(), 1u);
+    EXPECT_EQ(points[0], (Bytes{0xC2, 0, 10, 0xB6, 1, 0, 0, 0, 91, 102})) << "the master is not a point";
+    const auto npcs = SentTo(kFirstUser, 0xBB);
+    ASSERT_EQ(npcs.size(), 1u);
+    EXPECT_EQ(npcs[0], (Bytes{0xC2, 0, 14, 0xBB, 2, 0, 0, 0, 0, 80, 90, 1, 81, 90}));
+    // A guild master alone on the map gets a mini-map with no points.
+    const auto alone = SentTo(kFirstUser + 2, 0xB6);
+    ASSERT_EQ(alone.size(), 1u);
+    EXPECT_EQ(alone[0], (Bytes{0xC2, 0, 8, 0xB6, 0, 0, 0, 0}));
+    EXPECT_TRUE(SentTo(kFirstUser + 1, 0xB6).empty()) << "only masters get the map";
+}
