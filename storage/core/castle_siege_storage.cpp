@@ -12,7 +12,6 @@
 
 namespace
 {
-constexpr int KS_CONN_CASTLE_SIEGE = 19;
 constexpr int kNpcRecordSize = 28;
 constexpr int kMaxNpcRows = 200;
 

@@ -30,6 +30,7 @@ constexpr int KS_CONN_SNS = 15;
 constexpr int KS_CONN_ACCOUNT = 16;         // character list, creation, deletion, account reads
 constexpr int KS_CONN_ITEM_COUNT = 17;
 constexpr int KS_CONN_PET_ITEM = 18;
+constexpr int KS_CONN_CASTLE_SIEGE = 19;  // the castle of each server group
 constexpr int KS_CONN_CRYWOLF = 20;
 constexpr int KS_CONN_PERIOD = 26; // time-limited items and period buffs
 constexpr int KS_CONN_LUCKY_ITEM = 29;

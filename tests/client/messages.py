@@ -1827,6 +1827,72 @@ PARSERS.update({
     (0xB2, 0x01): ("castle_register", parse_castle_register),
     (0xB2, 0x03): ("castle_register_info", parse_castle_register_info),
 })
+
+
+# ---- the castle siege: the owner's castle management and the hunt zone --------------------------------------
+
+def castle_npc_repair(number: int, npc_index: int) -> bytes:
+    """C1 0C B2 06: 4 NPC number | 8 NPC index (32 each)."""
+    return c1(0xB2, bytes([0x06]) + struct.pack("<ii", number, npc_index))
+
+
+def castle_npc_repair_frame(result: int, number: int, npc_index: int, life: int, max_life: int) -> bytes:
+    """C1 18 B2 06: 4 result | 8 number | 12 index | 16 life | 20 maximum life (32 each)."""
+    return c1(0xB2, bytes([0x06, result, 0, 0, 0]) + struct.pack("<iiii", number, npc_index, life, max_life))
+
+
+def castle_gate_operate(operation: int, gate: int) -> bytes:
+    """C1 07 B2 12: 4 operation (1 open, 0 close) | 5 gate object index (16, high byte first)."""
+    return c1(0xB2, bytes([0x12, operation]) + struct.pack(">H", gate))
+
+
+def castle_gate_frame(result: int, operation: int, gate: int) -> bytes:
+    """C1 08 B2 12: 4 result (1 done, 0 failed, 2 no such gate) | 5 operation | 6 gate index (16, high first)."""
+    return c1(0xB2, bytes([0x12, result, operation]) + struct.pack(">H", gate))
+
+
+def castle_gate_state_frame(state: int, gate: int) -> bytes:
+    """C1 07 B2 13 to the gate's viewers: 4 state | 5 gate index (16, high byte first)."""
+    return c1(0xB2, bytes([0x13, state]) + struct.pack(">H", gate))
+
+
+def castle_hunt_zone_enter() -> bytes:
+    """C1 04 B9 05."""
+    return c1(0xB9, bytes([0x05]))
+
+
+def castle_hunt_zone_frame(result: int) -> bytes:
+    """C1 05 B9 05: 4 result (1 entered, 0 refused)."""
+    return c1(0xB9, bytes([0x05, result]))
+
+
+def parse_castle_npc_repair(f):
+    need(f, 0x18, "castle NPC repair")
+    return {"result": f[4], "number": i32le(f, 8), "index": i32le(f, 12), "life": i32le(f, 16),
+            "max_life": i32le(f, 20)}
+
+
+def parse_castle_gate(f):
+    need(f, 0x08, "castle gate")
+    return {"result": f[4], "operation": f[5], "gate": u16be(f, 6)}
+
+
+def parse_castle_gate_state(f):
+    need(f, 0x07, "castle gate state")
+    return {"state": f[4], "gate": u16be(f, 5)}
+
+
+def parse_castle_hunt_zone(f):
+    need(f, 0x05, "castle hunt zone")
+    return {"result": f[4]}
+
+
+PARSERS.update({
+    (0xB2, 0x06): ("castle_npc_repair", parse_castle_npc_repair),
+    (0xB2, 0x12): ("castle_gate", parse_castle_gate),
+    (0xB2, 0x13): ("castle_gate_state", parse_castle_gate_state),
+    (0xB9, 0x05): ("castle_hunt_zone", parse_castle_hunt_zone),
+})
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 

@@ -648,14 +648,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
         d = static_cast<int>(d * 8 / 10.0);
     const CItem& wings = Item(t, kPositionWings);
     if (gObjHasLiveWings(&t) && wings.m_Code != 6686 && d > 1)
-    {
-        const double bonus = t.MasterEffects.Wing > 0 ? t.MasterEffects.Wing : 0.0;
-        int absorbed = d;
-        CallFormulaScript(gConfigread.ItemCalcScript(), "Wings_CalcAbsorb", "iiid>i",
-                          std::make_tuple(d, static_cast<int>(wings.m_Code), static_cast<int>(wings.m_Level), bonus),
-                          absorbed);
-        d = absorbed;
-    }
+        d = WingsCalcAbsorb(t, wings, d);
     if (gObjIsRidingDinorant(&t))
     {
         if (PayLife(a, 1))

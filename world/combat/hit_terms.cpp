@@ -5,6 +5,7 @@
 #include "world/combat/dark_spirit.h"
 #include "world/combat/script_call.h"
 #include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
 #include "world/items/item.h"
 #include "world/objects/item_wear.h"
 #include "world/objects/object_moves.h"
@@ -73,6 +74,16 @@ void CountSiegeGateHit(OBJECT_DATA& attacker, int damage)
     {
         attacker.SiegeHitCounter += damage;
     }
+}
+
+int WingsCalcAbsorb(OBJECT_DATA& target, const CItem& wings, int damage)
+{
+    const double bonus = target.MasterEffects.Wing > 0 ? target.MasterEffects.Wing : 0.0;
+    int absorbed = damage;
+    CallFormulaScript(gConfigread.ItemCalcScript(), "Wings_CalcAbsorb", "iiid>i",
+                      std::make_tuple(damage, static_cast<int>(wings.m_Code), static_cast<int>(wings.m_Level), bonus),
+                      absorbed);
+    return absorbed;
 }
 
 int ManaShieldPercent(OBJECT_DATA& target)

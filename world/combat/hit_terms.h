@@ -5,6 +5,7 @@
 
 #include <cstdint>
 
+class CItem;
 class CMagicInf;
 struct AttackHit;
 
@@ -26,6 +27,9 @@ void LoseLife(OBJECT_DATA& obj, int amount);
 bool PayLife(OBJECT_DATA& obj, int cost);
 // The current life and shield to the user.
 void SendLife(OBJECT_DATA& obj);
+
+// The damage the target's wings let through, as the item formula script's Wings_CalcAbsorb gives it.
+int WingsCalcAbsorb(OBJECT_DATA& target, const CItem& wings, int damage);
 
 // The share of a hit the target's mana shield (buff 4, else buff 140) takes; 0 without one.
 int ManaShieldPercent(OBJECT_DATA& target);

@@ -13,6 +13,7 @@
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
+#include "world/events/siege/siege_weapon.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
@@ -361,6 +362,7 @@ void CVyrTimer::RunQueueA(int id)
             g_CastleSiege.Run();
             g_CastleSiege.ResetLordMixLimit();
         }
+        CWeapon::Run();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             RankingRenewalsSendOnce(

@@ -124,6 +124,8 @@ void VD_DGAnsCastleNpcUpgrade(const uint8_t* frame, int size)
     const int32_t type = Rd<int32_t>(frame, 24), value = Rd<int32_t>(frame, 28), upIndex = Rd<int32_t>(frame, 32);
     if (result != 0)
     {
+        if (Playing(index))
+            gObj[index].CastleUpgradeMark = 0;
         g_CastleSiege.UpgradeDbNPC(index, number, npcIndex, type, value, upIndex);
         gLog.LogAdd("[CastleSiege] [0x80][0x06] VD_DGAnsTaxInfo() - Npc Upgrade OK (CLS:%d, IDX:%d, UPTYPE:%d, UPVAL:%d)",
                     number, npcIndex, type, value);
@@ -132,6 +134,8 @@ void VD_DGAnsCastleNpcUpgrade(const uint8_t* frame, int size)
     {
         gLog.LogAddColor(LOG_RED, "[CastleSiege] ERROR - Castle NPC Upgrade Fail() (CLS:%d, IDX:%d, UPTYPE:%d, UPVAL:%d)",
                          number, npcIndex, type, value);
+        // The price was taken before storage was asked: it goes back rather than being lost.
+        g_CastleSiege.RefundUpgradeDbNpc(index, number, type, upIndex);
     }
     GCCastleNpcUpgradeResultSend(index, result, number, npcIndex, type, value);
 }

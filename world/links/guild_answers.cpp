@@ -3,6 +3,7 @@
 #include "world/links/guild_answers.h"
 
 #include "common/log.h"
+#include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
@@ -334,13 +335,21 @@ void QuorinAnsGuildMemberInfo(const uint8_t* frame, int)
     USER_DATA* user = o.lpUserData;
     if (user == nullptr)
         return;
-    // TODO(build): on the castle-siege world, the guild's siege side (CCastleSiege::GetCsJoinSide) and its
-    // mark come with the castle siege.
+    const bool castleWorld = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+    if (castleWorld)
+    {
+        // The side of the player's guild while the siege runs, and its mark.
+        o.CastleSide = o.CastleInvolved = 0;
+        g_CastleSiege.LookupGuildSide(guildName.c_str(), &o.CastleSide, &o.CastleInvolved);
+        g_CastleSiege.ApplyJoinSideMark(index);
+    }
     PutText(user->GuildName, guildName.c_str());
     GUILD_DATA* guild = gGuildClass.FindGuildByName(guildName.c_str());
     user->lpGuild = guild;
     if (guild == nullptr)
     {
+        if (castleWorld)
+            o.CastleSide = o.CastleInvolved = 0;
         gLog.LogAdd("error: Failed to receive guild information while connectting");
         return;
     }

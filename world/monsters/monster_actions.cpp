@@ -97,7 +97,7 @@ bool DispatchByClass(OBJECT_DATA& o)
     if (StandsStill(cls))
         return false;
     if (cls == 286 || cls == 287)
-        CMercenary::Act(o.m_Index);
+        CMercenary::ChooseAction(o.m_Index);
     if (InClassRange(o.MapNumber, 82, 90))
         g_DoppleganerEvent.MonsterAct(o.m_Index);
     if (MonsterHerd* herd = HerdOf(o))

@@ -454,9 +454,9 @@ int gObjLeaveGame(int index)
     gObjLogSkills(&obj);
     if (obj.m_IfState.use != 0 && (obj.m_IfState.type == 7 || obj.m_IfState.type == 13))
     {
-        // A mix under way keeps its result; otherwise the open transaction is undone.
-        // TODO(build): a castle-siege NPC upgrade already paid for commits as well (castle siege).
-        if (obj.ChaosLock != 0)
+        // A mix under way, or a castle NPC upgrade already paid for, keeps its result; otherwise the open
+        // transaction is undone.
+        if (obj.ChaosLock != 0 || obj.CastleUpgradeMark != 0)
             gObjInventoryCommit(index);
         else
             gObjInventoryRollback(index);

@@ -11,6 +11,7 @@
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/siege/crywolf.h"
 #include "world/events/siege/siege_npcs.h"
+#include "world/events/siege/siege_weapon.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/kundun_event.h"
 #include "world/frame/client_engine.h"
@@ -180,7 +181,7 @@ bool MonsterSecondStep(OBJECT_DATA& o, int i, uint32_t now)
     if (IsSiegeServer() && cls == 288)
     {
         if (platform::rand() % 2 == 0)
-            CCannonTower::Fire(i);
+            CCannonTower::FireAtNearbyPlayers(i);
         return true;
     }
     return false;

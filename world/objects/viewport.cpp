@@ -357,11 +357,15 @@ void SiegeMonsterSideEffects(OBJECT_DATA& m)
 {
     if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
         return;
-    if (m.Class == 277 || m.Class == 216)
-    {
-        // TODO(build): class 277 gets buff 13 (gObjAddBuffEffectFromItem) while its siege byte is set and loses
-        // it otherwise; class 216 gets buff 20 while the castle-siege flag is set (castle siege fields)
-    }
+    // An open gate shows buff 13, an available crown buff 20.
+    const int buff = m.Class == 277 ? 13 : m.Class == 216 ? 20 : 0;
+    if (buff == 0)
+        return;
+    const bool on = buff == 13 ? m.CsGateOpen != 0 : g_CastleSiege.CrownOpen != 0;
+    if (on && !gObjHasBuffEffect(&m, buff))
+        gObjAddBuffEffectFromItem(&m, buff);
+    else if (!on && gObjHasBuffEffect(&m, buff))
+        gObjRemoveBuffEffect(&m, buff);
 }
 
 void AddMonsterRecord(ViewportPacket& monsters, ViewportPacket& summons, OBJECT_DATA& m, const OBJECT_DATA* viewer,

@@ -337,11 +337,12 @@ int ReturnGateOf(int map)
 
 int CastleReturnGate(int index)
 {
-    // TODO(build): during the siege the defending side comes with the castle siege's join sides; until then the
-    // castle owner's guild and union defend.
-    const bool owner =
-        g_CastleSiege.CheckCastleOwnerMember(index) == 1 || g_CastleSiege.CheckCastleOwnerUnionMember(index) == 1;
-    return owner ? 101 : 100;
+    // During the battle the defending side returns inside; outside it the owner's guild and union do.
+    const bool inside = g_CastleSiege.State == CASTLESIEGE_STATE_STARTSIEGE
+                            ? gObj[index].CastleSide == 1
+                            : g_CastleSiege.CheckCastleOwnerMember(index) == 1 ||
+                                  g_CastleSiege.CheckCastleOwnerUnionMember(index) == 1;
+    return inside ? 101 : 100;
 }
 
 void UseReturnScroll(const Use& u)

@@ -99,6 +99,17 @@ public:
     int64_t i64RankKey = 0;
 };
 
+// The mini-map of one side: its guild master on the map and the cells of its other players.
+class _CS_MINIMAP_DATA
+{
+public:
+    virtual ~_CS_MINIMAP_DATA() = default;
+    int32_t iMasterIndex = -1;
+    char szGuild[16] = {};
+    int32_t iPointCount = 0;
+    std::array<std::array<uint8_t, 2>, 1000> btPoints{};
+};
+
 class _CS_TOTAL_GUILD_DATA
 {
 public:
@@ -204,12 +215,36 @@ public:
     // The guild of that side takes the castle: the sides swap and the crown starts anew.
     void HandOverCastle(int side, const char* guild, uint8_t broadcastValue);
     void BroadcastCrownHolderGuild(uint8_t value, const char* guildName);
+    // Every 3 s of the battle: each side's guild master gets his side's players and the standing gates and statues.
+    void SendSideMiniMaps();
     // the user's siege side flag
     int GetUserSide(int index) const;
     // a player died on the siege map during the battle: the siege's field of the player, when its switch is on
     void ClearUserDeathField(int index);
 
     // --- stored NPCs ---
+    // Sets (open 0) or clears (open 1) the closed bit of the gate's 6 x 3 block of map 30.
+    static void SetGateCellsBlocked(int x, int y, int open);
+    // The owner's gate request: the gate record of that object and key opens or closes; 1 done.
+    int OperateGate(int gateIndex, int key, int open);
+    // C1 07 B2 13 to the users who see the gate.
+    void SendGateStateToViewers(int gateIndex, uint8_t state);
+    // The buy request: 1 and the storage service asked; 0 with result 0 (it stands) or 3 (zen), or no record.
+    int CheckAddDbNPC(int userIndex, int npcClass, int npcIndex, uint8_t* result);
+    // The upgrade's price (jewels of guardian and zen) taken before the storage service is asked; 1 paid.
+    int PayForUpgradeDbNpc(int userIndex, int npcClass, int npcIndex, int upType, int upValue, int upIndex);
+    // The price paid back when the storage service refused the upgrade.
+    void RefundUpgradeDbNpc(int userIndex, int npcClass, int upType, int upIndex);
+    // A copy of the record when it is in use, created and its object stands; 1 or 0 (out reset first).
+    int GetDbNpcData(int npcClass, int npcIndex, _CS_NPC_DATA* out);
+    // C2 B3: up to 50 records of the class for the user.
+    void SendStoredNpcList(int userIndex, int npcClass);
+    // The inventory positions holding a jewel of guardian.
+    static int CountGuardianJewels(int userIndex);
+    // Deletes `count` jewels of guardian (one position each, lowest first); 0 and nothing taken when fewer.
+    static int TakeGuardianJewels(int userIndex, int count);
+    // The upgrade row of the class and type (nullptr: no such upgrade).
+    const std::array<CsUpgradeRow, 3>* UpgradeTable(int npcClass, int upType) const;
     // The live objects of the stored castle NPCs.
     void CreateDbNPC();
     // a dead siege NPC leaves the stored NPC list (flag: kind 1)
@@ -231,6 +266,8 @@ public:
 
     // --- crown ---
     void NotifyCrownState(uint8_t state);
+    // C1 20 B2 1A: the switch and its holder to the holder and the switch's viewers
+    void NotifyCrownSwitchInfo(int switchIndex);
 
     // --- tax and the lord mix ---
     void SendCastleStateSync();
@@ -302,6 +339,8 @@ public:
     int32_t BasicGuildInfoLoadOK = 0;
     int32_t TotalGuildInfoLoadOK = 0;
     std::vector<int> SideLeaders; // under TotalGuildLock
+    std::map<int, _CS_MINIMAP_DATA> SideMiniMaps;
+    CriticalSection MiniMapLock;
 
     // Crown and tower.
     int32_t TowerOpen = 0;
@@ -337,6 +376,9 @@ extern CCastleSiege g_CastleSiege;
 // A monster object of the class at the cell of map 30 with the castle-NPC type; -1 when no slot or class is
 // to be had.
 int PlaceCastleObject(int monsterClass, int x, int y, int dir, uint8_t npcType);
+
+// The record's object stands: playing, of the record's class, with the record's key.
+bool CsNpcObjectStands(const _CS_NPC_DATA& n);
 
 // The name of a state for the log ("IDLE_1" ... "ENDCYCLE", "NONE").
 const char* CastleSiegeStateName(int state);

@@ -12,6 +12,7 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/protocol/crown_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/guild_class.h"
 
@@ -445,14 +446,7 @@ void CCastleSiege::CheckCrownCapture()
         return;
     const std::string guild = GuildOf(holder);
     gLog.LogAdd("[CastleSiege] Castle Winner Has been Changed (GUILD:%s)", guild.c_str());
-    // The crown access answer (B2 15) with kind 1 before the accumulated time is cleared.
-    uint8_t access[12] = {0xC1, 12, 0xB2, 0x15, 1};
-    const uint32_t accumulated = gObj[holder].CrownAccessTime;
-    std::memcpy(access + 8, &accumulated, 4);
-    gLog.LogAdd("[CastleSiege] [Reg. Success] Accumulated Crown AccessTime : %d [%s](%s)(%s)", accumulated,
-                guild.c_str(), gObj[holder].AccountID, gObj[holder].Name);
-    ClientPacketSend(holder, access, sizeof access);
-    gObj[holder].CrownAccessTime = 0;
+    GCCrownAccessStateSend(holder, 1);
     RemoveLifeStones();
     HandOverCastle(side, guild.c_str(), 1);
 }

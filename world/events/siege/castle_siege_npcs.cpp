@@ -32,11 +32,6 @@ bool Playing(int index)
     return gObjIndexInRange(index) && gObj[index].Connected == PLAYER_PLAYING;
 }
 
-// The record's object stands: playing, of the record's class, with the record's key.
-bool ObjectStands(const _CS_NPC_DATA& n)
-{
-    return Playing(n.iNPC_OBJECT) && gObj[n.iNPC_OBJECT].Class == n.iNPC_NUM && gObj[n.iNPC_OBJECT].CsNpcKey == n.iNPC_KEY;
-}
 
 int NewKey()
 {
@@ -44,6 +39,26 @@ int NewKey()
     return static_cast<int32_t>(first | (LargeRandomNext() & 0xFFFFFF00u));
 }
 
+}
+
+bool CsNpcObjectStands(const _CS_NPC_DATA& n)
+{
+    return Playing(n.iNPC_OBJECT) && gObj[n.iNPC_OBJECT].Class == n.iNPC_NUM && gObj[n.iNPC_OBJECT].CsNpcKey == n.iNPC_KEY;
+}
+
+void CCastleSiege::SetGateCellsBlocked(int x, int y, int open)
+{
+    uint8_t* grid = MapC[30].Grid();
+    if (grid == nullptr)
+        return;
+    for (int cy = y; cy <= y + 2; ++cy)
+        for (int cx = x - 2; cx <= x + 3; ++cx)
+        {
+            if (cx < 0 || cx > 255 || cy < 0 || cy > 255)
+                continue;
+            uint8_t& cell = grid[cy * MAP_GRID_SIDE + cx];
+            cell = open ? static_cast<uint8_t>(cell & ~kGateClosedBit) : static_cast<uint8_t>(cell | kGateClosedBit);
+        }
 }
 
 int PlaceCastleObject(int monsterClass, int x, int y, int dir, uint8_t npcType)
@@ -90,21 +105,6 @@ int LinkGateLever(int lever, int gate)
     return 1;
 }
 
-void SetGateCellsBlocked(int x, int y, int open)
-{
-    uint8_t* grid = MapC[30].Grid();
-    if (grid == nullptr)
-        return;
-    for (int cy = y; cy <= y + 2; ++cy)
-        for (int cx = x - 2; cx <= x + 3; ++cx)
-        {
-            if (cx < 0 || cx > 255 || cy < 0 || cy > 255)
-                continue;
-            uint8_t& cell = grid[cy * MAP_GRID_SIDE + cx];
-            cell = open ? static_cast<uint8_t>(cell & ~kGateClosedBit) : static_cast<uint8_t>(cell | kGateClosedBit);
-        }
-}
-
 // The object of a record that was just made stored: levels, key and, for a gate, its open block and lever.
 void CreateRecordObject(CCastleSiege& cs, _CS_NPC_DATA& n)
 {
@@ -127,7 +127,7 @@ void CreateRecordObject(CCastleSiege& cs, _CS_NPC_DATA& n)
     o.CsNpcKey = n.iNPC_KEY;
     if (n.iNPC_NUM == kGate)
     {
-        SetGateCellsBlocked(o.X, o.Y, 1);
+        CCastleSiege::SetGateCellsBlocked(o.X, o.Y, 1);
         gObjAddBuffEffect(&o, 13, 0, 0, 0, 0, -10, 0, -1);
         o.CsGateOpen = 1;
         if (!Playing(n.iNPC_LEVER) || gObj[n.iNPC_LEVER].Class != kLever)
@@ -171,7 +171,7 @@ int CCastleSiege::AddDbNPC(int npcClass, int npcIndex)
     {
         if (n.iNPC_NUM != npcClass || n.iNPC_INDEX != npcIndex)
             continue;
-        if (ObjectStands(n))
+        if (CsNpcObjectStands(n))
         {
             gLog.LogAddColor(LOG_RED, "[CastleSiege] CCastleSiege::AddDbNPC() ERROR - DB NPC EXIST (CLS:%d, IDX:%d(%d), "
                                       "MAXHP:%d, HP:%d, DF:%d, RG:%d)",
@@ -198,7 +198,7 @@ int CCastleSiege::RepairDbNPC(int npcClass, int npcIndex, int hp, int maxHp)
             continue;
         n.iNPC_HP = hp;
         n.iNPC_MAXHP = maxHp;
-        if (!ObjectStands(n))
+        if (!CsNpcObjectStands(n))
             return 0;
         gObj[n.iNPC_OBJECT].Life = gObj[n.iNPC_OBJECT].MaxLife;
         return 1;
@@ -219,7 +219,7 @@ void CCastleSiege::UpgradeDbNPC(int /*userIndex*/, int npcClass, int npcIndex, i
     {
         if (!n.bNPC_USED || n.iNPC_STAGE != 2 || n.iNPC_NUM != npcClass || n.iNPC_INDEX != npcIndex)
             continue;
-        if (!ObjectStands(n))
+        if (!CsNpcObjectStands(n))
         {
             gLog.LogAddColor(LOG_RED, "[CastleSiege] CCastleSiege::UpgradeDbNPC() ERROR - bIsLive == FALSE");
             return;
@@ -310,7 +310,7 @@ void CCastleSiege::DetectFallenStoredNpcs()
         {
             if ((n.iNPC_NUM != kGate && n.iNPC_NUM != kStatue) || n.iNPC_OBJECT < 0)
                 continue;
-            if (ObjectStands(n) && gObj[n.iNPC_OBJECT].Life > 0)
+            if (CsNpcObjectStands(n) && gObj[n.iNPC_OBJECT].Life > 0)
                 continue;
             if (n.iNPC_NUM == kGate)
             {
@@ -348,7 +348,7 @@ void CCastleSiege::StoreDbNpc()
             if (rows >= kMaxStoredRows || !n.bNPC_STORED || !n.bNPC_USED)
                 continue;
             // A record whose object could not be made (stage 1) was never destroyed: it keeps its row.
-            const bool standing = ObjectStands(n) && gObj[n.iNPC_OBJECT].Life > 0;
+            const bool standing = CsNpcObjectStands(n) && gObj[n.iNPC_OBJECT].Life > 0;
             if (!standing && n.iNPC_STAGE != 1)
                 continue;
             const int32_t maxLife = standing ? static_cast<int32_t>(gObj[n.iNPC_OBJECT].MaxLife) : n.iNPC_MAXHP;
@@ -390,7 +390,7 @@ void CCastleSiege::CreateAllCsGateLever()
             gLog.LogAddColor(LOG_RED, "[CastleSiege] CCastleSiege::CreateAllCsGateLever() ERROR - Failed to Create Gate "
                                       "Lever : GateIndex:%d",
                              n.iNPC_INDEX);
-        else if (ObjectStands(n))
+        else if (CsNpcObjectStands(n))
             LinkGateLever(n.iNPC_LEVER, n.iNPC_OBJECT);
     }
 }
@@ -421,7 +421,7 @@ void CCastleSiege::RefreshStoredNpcDefense()
     {
         if (!n.bNPC_USED || n.iNPC_STAGE <= 0)
             continue;
-        if (ObjectStands(n))
+        if (CsNpcObjectStands(n))
         {
             OBJECT_DATA& o = gObj[n.iNPC_OBJECT];
             const int level = std::clamp(n.iNPC_DF_LEVEL, 0, 3);

@@ -187,6 +187,11 @@ void CCastleSiege::Run()
                 ++JoinSideCount;
                 AssignAllPlayerSides();
             }
+            if (now - MiniMapTick > 3000)
+            {
+                MiniMapTick = now;
+                SendSideMiniMaps();
+            }
         }
         if (StateLeftMsec < 1)
         {

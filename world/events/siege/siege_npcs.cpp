@@ -1,5 +1,5 @@
-// The per-second and death steps of the castle's battle NPCs: the healers, the guild life stones and the
-// mercenaries.
+// The per-second and death steps of the castle's battle NPCs: the healers, the guild life stones, the
+// mercenaries and the cannon towers.
 #include "world/events/siege/siege_npcs.h"
 
 #include "common/log.h"
@@ -7,10 +7,13 @@
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
+#include "world/monsters/monster_actions.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
+#include "world/protocol/attack_requests.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/protocol_core.h"
@@ -254,19 +257,80 @@ void CMercenary::DeleteMercenary(int index)
     gLog.LogAdd("[CastleSiege] Mercenary is broken [%d] - [%d]", index, g_MercenaryCount);
 }
 
-void CCannonTower::Fire(int /*index*/)
+// Found in front of it: facing 1 the users up to `range` cells above it within two columns, facing 3 those up
+// to `range` cells to its left within two rows.
+int CMercenary::FindTargetInFront(OBJECT_DATA& mercenary)
 {
-    // TODO(build): CCannonTower::Fire comes with the castle siege and faction wars.
+    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        return -1;
+    const int range = mercenary.Class == 286 ? 5 : 3;
+    for (int v = 0; mercenary.WatcherList != nullptr && v < gObjViewportLength(mercenary); ++v)
+    {
+        const VIEWPORT_ENTRY& entry = mercenary.WatcherList[v];
+        if (entry.state == 0 || entry.type != 1 || !gObjIsConnected(entry.index))
+            continue;
+        const OBJECT_DATA& user = gObj[entry.index];
+        if (!user.Live || user.Teleport != 0 || user.Type != OBJ_USER || user.CastleSide == mercenary.CastleSide)
+            continue;
+        const bool facing1 = mercenary.Dir == 1 && std::abs(user.X - mercenary.X) <= 2 &&
+                             user.Y >= mercenary.Y - range && user.Y <= mercenary.Y;
+        const bool facing3 = mercenary.Dir == 3 && std::abs(user.Y - mercenary.Y) <= 2 &&
+                             user.X >= mercenary.X - range && user.X <= mercenary.X;
+        if (facing1 || facing3)
+            return entry.index;
+    }
+    return -1;
 }
 
-void CCastleCrown::ProcessRegister(int /*index*/)
+void CMercenary::ChooseAction(int index)
 {
-    // TODO(build): CCastleCrown::ProcessRegister comes with the castle siege and faction wars.
+    if (!gObjIndexInRange(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    const int target = FindTargetInFront(o);
+    if (target >= 0)
+    {
+        o.TargetNumber = target;
+        o.ActionFlags |= MONSTER_ACT_ATTACKING;
+        o.ActionDelay = o.AttackSpeed;
+    }
+    else
+    {
+        o.ActionFlags &= ~MONSTER_ACT_ATTACKING;
+        o.ActionDelay = o.MoveDelay;
+    }
 }
 
-void CCastleCrownSwitch::ProcessPush(int /*index*/)
+// Every user with a side within 7 cells is a target; the tower's blow is the multi-target skill attack.
+void CCannonTower::FireAtNearbyPlayers(int index)
 {
-    // TODO(build): CCastleCrownSwitch::ProcessPush comes with the castle siege and faction wars.
+    if (!gObjIsConnected(index))
+        return;
+    OBJECT_DATA& tower = gObj[index];
+    constexpr int kMaxTargets = 75;
+    constexpr uint8_t kTowerSkill = 50;
+    uint8_t request[9 + 3 * kMaxTargets] = {0xC1, 0, 0xD3, 0, 0, kTowerSkill};
+    int count = 0;
+    for (int v = 0; tower.WatcherList != nullptr && v < gObjViewportLength(tower) && count < kMaxTargets; ++v)
+    {
+        const VIEWPORT_ENTRY& entry = tower.WatcherList[v];
+        if (entry.state == 0 || entry.type != 1 || !gObjIsConnected(entry.index))
+            continue;
+        OBJECT_DATA& user = gObj[entry.index];
+        if (user.Type != OBJ_USER || user.CastleSide == 0 || gObjCalDistance(&tower, &user) >= 7)
+            continue;
+        uint8_t* e = request + 9 + 3 * count++;
+        e[0] = static_cast<uint8_t>(entry.index >> 8);
+        e[2] = static_cast<uint8_t>(entry.index);
+    }
+    if (count == 0)
+        return;
+    request[1] = static_cast<uint8_t>(9 + 3 * count);
+    request[4] = static_cast<uint8_t>(count);
+    CGMultiSkillAttackRecv(request, request[1], index);
+    const uint8_t shot[0x0A] = {0xC3, 0x0A, 0x1E, static_cast<uint8_t>(tower.X), static_cast<uint8_t>(tower.Y), 0, 0,
+                                static_cast<uint8_t>(index >> 8), 50, static_cast<uint8_t>(index)};
+    GCSendToViewportUsers(&tower, shot, sizeof shot);
 }
 
 void CCrywolfAltar::CheckContractUser(int /*index*/)
@@ -277,9 +341,4 @@ void CCrywolfAltar::CheckContractUser(int /*index*/)
 void CCrywolfAltar::ContractStep(int /*index*/)
 {
     // TODO(build): CCrywolfAltar::ContractStep comes with the castle siege and faction wars.
-}
-
-void CWeapon::ClearExpiredShots(int /*weaponIndex*/)
-{
-    // TODO(build): the siege weapon shot table comes with the castle siege and faction wars.
 }

@@ -1,6 +1,8 @@
 #pragma once
-// The per-second and death steps of the siege world's NPCs and the siege weapons' shot table.
+// The per-second and death steps of the siege world's NPCs.
 #include <cstdint>
+
+struct OBJECT_DATA;
 
 class CGuardianStatue
 {
@@ -33,14 +35,16 @@ public:
     static int StandingCount();
     // a mercenary of the class at the cell for the user's thrown item (13,7); 1 when it was made
     static int CreateMercenary(int userIndex, int monsterClass, int x, int y);
-    // the mercenaries' act (classes 286 and 287) on the tick
-    static void Act(int index);
+    // the first user of another side in front of it within its range (5 for class 286, 3 for 287), -1 none
+    static int FindTargetInFront(OBJECT_DATA& mercenary);
+    // the mercenaries' act (classes 286 and 287) on the tick: attack what stands in front, else idle
+    static void ChooseAction(int index);
 };
 
 class CCannonTower
 {
 public:
-    static void Fire(int index);
+    static void FireAtNearbyPlayers(int index);
 };
 
 class CCastleCrown
@@ -64,14 +68,4 @@ public:
     static void ContractStep(int index);
     // the player contracted to the altar of that class (205-209), -1 none
     static int GetAltarUserIndex(int altarClass);
-};
-
-class CWeapon
-{
-public:
-    // clears the active shot entries (50) of that siege weapon whose time has passed
-    static void ClearExpiredShots(int weaponIndex);
-    // the first free entry of the hit queue (100 entries) takes a hit of the weapon on the target, due at the
-    // tick; false when every entry is in use
-    static bool QueueHit(int weaponIndex, int targetIndex, uint32_t dueTick);
 };
