@@ -21,6 +21,7 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/quests/quest_info.h"
 #include "world/skills/magic_inf.h"
 #include "world/social/gens_system.h"
 
@@ -125,10 +126,9 @@ void BuildCharacterSave(const OBJECT_DATA& obj, KM::CharacterSave& s)
     s.customQuest = obj.CustomQuestStep;
     s.giftItem = obj.GiftItemFlag;
     s.autoReset = obj.AutoReset;
-    s.questFlag = obj.QuestFlag;
     s.dailyQuestNumber = obj.DailyQuestNumber;
     s.dailyQuestState = obj.DailyQuestState;
-    s.dailyQuestKills = obj.DailyQuestKills;
+    s.dailyQuestKills = s.dailyQuestKillsCopy = obj.DailyQuestKills;
 }
 
 int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
@@ -165,9 +165,10 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDReqSavePexiInvenItem(&obj);
     GDReqSavePexiConditionInfo(&obj);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
-    // below: before them GDReqLuckyItemSave (crafting) and GDReqQuestMonKillInfoSave (class quests); after them
+    // below: before them GDReqLuckyItemSave (crafting); after them
     // CBombHuntMng::GDReqBombHuntSave (boss zones) before the buy-back list below, CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
+    CQuestUtil::GDReqQuestMonKillInfoSave(obj);
     AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);

@@ -368,10 +368,10 @@ void SetFigures(OBJECT_DATA& obj, StoredCharacterRecord& stored)
     obj.CustomQuestStep = stored.CustomQuest;
     obj.GiftItemFlag = static_cast<uint8_t>(stored.GiftItem);
     obj.AutoReset = stored.AutoReset != 0 ? 1 : 0;
-    obj.QuestFlag = static_cast<uint8_t>(stored.QuestIndex);
-    obj.DailyQuestNumber = stored.QuestState;
-    obj.DailyQuestState = stored.QuestVar;
-    obj.DailyQuestKills = 0;
+    // The daily quest's number, state and kills come back from the columns they were saved to.
+    obj.DailyQuestNumber = stored.QuestIndex;
+    obj.DailyQuestState = stored.QuestState;
+    obj.DailyQuestKills = stored.QuestVar;
     obj.GMAuthorityMask = stored.GmAuthorityMask;
     obj.GMDaysLeft = stored.GmDaysLeft;
 
@@ -462,7 +462,7 @@ void RepairClassQuests(OBJECT_DATA& obj)
     {
         if (obj.Level > 219)
         {
-            // TODO(build): the ring-of-honour flag of the class quests (quests and NPC dialogue).
+            obj.PlusStatQuestClear = 1;
             gLog.LogAdd("[%s][%s] Find Quest Ring of Honor correct.", obj.AccountID, obj.Name);
         }
         else
@@ -475,7 +475,10 @@ void RepairClassQuests(OBJECT_DATA& obj)
     {
         if (obj.Level > 219)
         {
-            // TODO(build): class 1's quest flag and class 7's skill 272 (quests and NPC dialogue, skills).
+            if (obj.Class == 1 && obj.lpUserData != nullptr)
+                obj.lpUserData->Combo.Permission = 1;
+            if (obj.Class == 7)
+                gObjMagicAdd(&obj, 272, 0);
             gLog.LogAdd("[%s][%s] Find Quest Dark Stone correct.", obj.AccountID, obj.Name);
         }
         else

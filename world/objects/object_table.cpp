@@ -532,7 +532,9 @@ void gObjResetRecord(int index)
     o.AttackState = 0;
     o.DevilSquareInvitation = 0;
     o.MacroActive = 0;
-    std::fill(std::begin(o.ClassQuest), std::end(o.ClassQuest), 0);
+    std::fill(std::begin(o.ClassQuest), std::end(o.ClassQuest), 255);
+    o.QuestStateListSent = 0;
+    o.QuestMonsterKill = {};
     std::fill(std::begin(o.EventEntryIndex), std::end(o.EventEntryIndex), -1);
     o.ClassVitalityValue = 0;
     o.DieCountdown = 0;

@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "world/economy/ruud_store.h"
+#include "world/events/siege/tvt_event.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/monsters/quest_npc_teleport.h"
@@ -12,6 +13,8 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/quests/quest_info.h"
+#include "world/quests/quest_system.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/gens_system.h"
 
@@ -226,11 +229,20 @@ int NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
         gQuestNpcTeleport.TalkRefAdd();
         user->TargetNpcNumber = static_cast<int16_t>(npc->m_Index);
     }
+    if (g_QuestInfo.NpcTalk(npc, user) == 1)
+        return 1;
     g_QuestExpProgMng.UpdateTargetAsk(QUEST_ASK_NPC_TALK, user, npc, user->m_Index);
     if (npc->Class == kZyro)
     {
         gQuestNpcTeleportZyro.TalkRefAdd();
         return QuestNpcWindow(*npc, *user);
+    }
+    if (g_TvTEvent.IsTvTNpc(*npc) && g_TvTEvent.NpcTalk(user->m_Index))
+        return 1;
+    if (g_QuestSystem.IsQuestNpc(*npc))
+    {
+        g_QuestSystem.NpcTalk(user->m_Index);
+        return 1;
     }
     for (const NpcAction& action : kActions)
         if (action.npcClass == npc->Class)
