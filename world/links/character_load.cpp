@@ -50,6 +50,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/quests/custom_quest.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
 #include "world/skills/master_skill_tree.h"
@@ -420,7 +421,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
 
     // 21-24: announcement, reminders and greetings.
     SendEntryAnnouncement(obj);
-    // 22: TODO(build): the custom-quest reminder (quests and NPC dialogue).
+    // 22
+    g_CustomQuest.SendLoginMessage(index);
     const int vip = obj.lpUserData != nullptr ? obj.lpUserData->VipType : 0;
     if (vip != 0)
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(493), g_VipSystem.GetVipName(vip).c_str());

@@ -123,7 +123,7 @@ void BuildCharacterSave(const OBJECT_DATA& obj, KM::CharacterSave& s)
     s.playGuide = obj.PlayGuide;
     s.grandResets = obj.GrandResets;
     std::memcpy(s.grandResetBonus, obj.GrandResetBonus, sizeof(s.grandResetBonus));
-    s.customQuest = obj.CustomQuestStep;
+    s.customQuest = obj.CustomQuestActive;
     s.giftItem = obj.GiftItemFlag;
     s.autoReset = obj.AutoReset;
     s.dailyQuestNumber = obj.DailyQuestNumber;

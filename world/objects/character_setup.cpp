@@ -42,6 +42,7 @@
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/notice_senders.h"
+#include "world/quests/custom_quest.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
@@ -365,7 +366,7 @@ void SetFigures(OBJECT_DATA& obj, StoredCharacterRecord& stored)
     obj.WinDuels = stored.WinDuels;
     obj.LoseDuels = stored.LoseDuels;
     obj.PlayGuide = stored.PlayGuide;
-    obj.CustomQuestStep = stored.CustomQuest;
+    obj.CustomQuestActive = stored.CustomQuest;
     obj.GiftItemFlag = static_cast<uint8_t>(stored.GiftItem);
     obj.AutoReset = stored.AutoReset != 0 ? 1 : 0;
     // The daily quest's number, state and kills come back from the columns they were saved to.
@@ -872,7 +873,7 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
                 obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0);
     gPeriodItemEx.AddUser(&obj);
     g_PexiSystem.TakePeriodList(&obj);
-    // TODO(build): the custom-quest data request (quests and NPC talk, issue 58).
+    g_CustomQuest.GDReqCustomQuestLoad(index);
     g_BlockChatUserSystem.AssignRecord(&obj);
     if (obj.Class == 4)
         if (CDarkSpirit* raven = gObjDarkSpirit(index))

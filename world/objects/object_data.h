@@ -823,7 +823,12 @@ struct OBJECT_DATA
     int32_t LoseDuels = 0;
     uint8_t PlayGuide = 0;
     int32_t GrandResetBonus[5] = {}; // strength, agility, life, mana, command
+    // (custom quest block, subsystem 16): quests of the chain completed (from the storage service), the active
+    // flag kept with the character, the class hunted (-1 none) and the kills left (-1 not started).
     int32_t CustomQuestStep = 0;
+    int32_t CustomQuestActive = 0;
+    int32_t CustomQuestMonster = -1;
+    int32_t CustomQuestKillsLeft = -1;
     uint8_t GiftItemFlag = 0;
     int32_t AutoReset = 0;
     int32_t DailyQuestNumber = 0;

@@ -580,6 +580,8 @@ void gObjResetRecord(int index)
     std::fill(std::begin(o.EventEntryStates), std::end(o.EventEntryStates), 0);
     o.DarkSpiritSlot = 0;
     o.OnlineQuellSeconds = o.OnlineDuziriSeconds = o.OnlineRuudSeconds = o.CustomQuestSeconds = 0;
+    o.CustomQuestActive = 0;
+    o.CustomQuestMonster = o.CustomQuestKillsLeft = -1;
     o.BuffFieldIndex = -1;
     o.DoppelgangerRoom = o.DoppelgangerSlot = -1;
     o.InventoryExpansion = o.WarehouseExpansion = 0;
