@@ -425,15 +425,9 @@ int CQuestInfo::NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
         return 0;
     int found = -1;
     int state = 0;
-    int used = 0;
-    for (int i = 0; i < MAX_QUEST_INFO && used < loadedCount_; ++i)
-    {
-        const ClassQuestInfo& q = table_[i];
-        if (q.index == -1)
-            continue;
-        ++used;
+    ForEachLoadedQuest([&](int i, const ClassQuestInfo& q) {
         if (q.type != kQuestNpcType || q.subType != npc->Class)
-            continue;
+            return true;
         bool offered = false;
         bool applies = false;
         for (int j = 0; j < q.jobCount; ++j)
@@ -447,7 +441,8 @@ int CQuestInfo::NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
             found = i;
             state = GetQuestState(user, i);
         }
-    }
+        return true;
+    });
     if (found == -1)
         return 0;
     if (GCMonsterKillInfoSend(found, user->m_Index) == 1)
@@ -485,14 +480,11 @@ void CQuestInfo::LogQuestStates(const OBJECT_DATA* obj) const
 {
     if (!IsPlayer(obj))
         return;
-    for (int i = 0, used = 0; i < MAX_QUEST_INFO && used < loadedCount_; ++i)
-    {
-        if (table_[i].index == -1)
-            continue;
-        ++used;
-        gLog.LogAdd("[Quest] QuestSave [%s][%s] index(%d) name(%s) state(%s)", obj->AccountID, obj->Name, i,
-                    table_[i].name, StateName(GetQuestState(obj, i)));
-    }
+    ForEachLoadedQuest([&](int i, const ClassQuestInfo& q) {
+        gLog.LogAdd("[Quest] QuestSave [%s][%s] index(%d) name(%s) state(%s)", obj->AccountID, obj->Name, i, q.name,
+                    StateName(GetQuestState(obj, i)));
+        return true;
+    });
 }
 
 void CQuestInfo::SendStateMsg(OBJECT_DATA& obj, int quest)

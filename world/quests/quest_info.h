@@ -125,6 +125,20 @@ public:
     void GCThirdQuestKillCountSend(OBJECT_DATA& obj);
 
 private:
+    // The loaded quests in index order, stopping after the loaded count of used slots, or when visit (index,
+    // quest) returns false.
+    template <class Visit>
+    void ForEachLoadedQuest(Visit visit) const
+    {
+        for (int i = 0, used = 0; i < MAX_QUEST_INFO && used < loadedCount_; ++i)
+        {
+            if (table_[i].index == -1)
+                continue;
+            ++used;
+            if (!visit(i, table_[i]))
+                return;
+        }
+    }
     bool ConditionHolds(OBJECT_DATA& obj, const ClassQuestCondition& c) const;
     void SendStateMsg(OBJECT_DATA& obj, int quest);
     void SendRewardMsg(OBJECT_DATA& obj, int rewardType, int value);

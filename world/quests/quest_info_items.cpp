@@ -92,12 +92,7 @@ static_assert(sizeof(QuestMonKillInfoRecord) == 64);
 
 void CQuestInfo::SetQuestItem()
 {
-    for (int i = 0, used = 0; i < MAX_QUEST_INFO && used < loadedCount_; ++i)
-    {
-        const ClassQuestInfo& q = table_[i];
-        if (q.index == -1)
-            continue;
-        ++used;
+    ForEachLoadedQuest([](int, const ClassQuestInfo& q) {
         for (int j = 0; j < q.jobCount; ++j)
         {
             const ClassQuestJob& job = q.jobs[j];
@@ -107,17 +102,14 @@ void CQuestInfo::SetQuestItem()
             ItemAttribute[code].QuestItem = 1;
             gLog.LogAdd("[Quest] [SetQuestItem] %s", ItemAttribute[code].Name);
         }
-    }
+        return true;
+    });
 }
 
 const ClassQuestJob* CQuestInfo::NeededDrop(const OBJECT_DATA& monster, const OBJECT_DATA& user, int& quest) const
 {
-    for (int i = 0, used = 0; i < MAX_QUEST_INFO && used < loadedCount_; ++i)
-    {
-        const ClassQuestInfo& q = table_[i];
-        if (q.index == -1)
-            continue;
-        ++used;
+    const ClassQuestJob* found = nullptr;
+    ForEachLoadedQuest([&](int i, const ClassQuestInfo& q) {
         for (int j = 0; j < q.jobCount; ++j)
         {
             const ClassQuestJob& job = q.jobs[j];
@@ -134,10 +126,12 @@ const ClassQuestJob* CQuestInfo::NeededDrop(const OBJECT_DATA& monster, const OB
                 job.itemCount)
                 continue;
             quest = i;
-            return &job;
+            found = &job;
+            return false;
         }
-    }
-    return nullptr;
+        return true;
+    });
+    return found;
 }
 
 void CQuestInfo::CreateDrop(const OBJECT_DATA& monster, const OBJECT_DATA& owner, const ClassQuestJob& job)
@@ -320,12 +314,7 @@ bool CQuestInfo::RaiseThirdQuestCounters(OBJECT_DATA& obj, int monsterClass, boo
 {
     bool rose = false;
     const ThirdCounter& counter = kThirdCounters[monsterClass - kFirstThirdQuestMonster];
-    for (int i = 0, used = 0; i < MAX_QUEST_INFO && used < loadedCount_; ++i)
-    {
-        const ClassQuestInfo& q = table_[i];
-        if (q.index == -1)
-            continue;
-        ++used;
+    ForEachLoadedQuest([&](int i, const ClassQuestInfo& q) {
         for (int j = 0; j < q.jobCount; ++j)
         {
             const ClassQuestJob& job = q.jobs[j];
@@ -341,11 +330,12 @@ bool CQuestInfo::RaiseThirdQuestCounters(OBJECT_DATA& obj, int monsterClass, boo
                                         FillDataText(gLanguage.GetText(counter.message),
                                                      {std::to_string(count), std::to_string(job.itemCount)})
                                             .c_str());
-            if (!all)
-                return true;
             rose = true;
+            if (!all)
+                return false;
         }
-    }
+        return true;
+    });
     return rose;
 }
 
