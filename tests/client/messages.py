@@ -896,8 +896,20 @@ def parse_shaped_players(f):
     return _records(f, "changed-shape player list", 5, _opaque(_sized_by_buffs(62, 60)))
 
 
+def _summon(f, at, name):
+    """One C2 1F record, 50 + b bytes: 0-1 index (bit 7 new) | 2 class (high first) | 4 X | 5 Y | 6 TX | 7 TY |
+    8 dir << 4 | 9 owner name (10) | 19 element | 20 level (high first) | 22 max life | 26 life | 30 the owner's
+    appearance (18) | 48 kind | 49 b | 50 buffs."""
+    head = _take(f, at, 50, name)
+    b = head[49]
+    r = _take(f, at, 50 + b, name)
+    return {"index": ((r[0] & 0x3F) << 8) | r[1], "new": bool(r[0] & 0x80), "class": u16be(r, 2), "x": r[4],
+            "y": r[5], "owner": text_of(r[9:19]), "level": u16be(r, 20), "max_life": mixed32(r, 22),
+            "life": mixed32(r, 26), "kind": r[48], "buffs": list(r[50:50 + b])}, at + 50 + b
+
+
 def parse_summons(f):
-    return _records(f, "summon create list", 5, _opaque(_sized_by_buffs(50, 49)))
+    return _records(f, "summon create list", 5, _summon)
 
 
 ZEN_PILE_MARK = 0xE0  # byte 5 of a zen pile's item form (category 14 of the zen code)
@@ -2103,4 +2115,123 @@ PARSERS.update({
     (0x4E, 0x12): ("companion_notice", parse_companion_notice),
     (0x4E, 0x14): ("companion_shown", parse_companion_shown),
 })
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+# ---- event inventory (4D 00-05, 0F), box opening (D0 F2) and the evolving monster (3E 03, 3E 11) ---------------
+
+def event_item_drop(x: int, y: int, position: int) -> bytes:
+    """C1 07 4D 01: 4 x | 5 y | 6 event inventory position."""
+    return bytes([0xC1, 0x07, 0x4D, 0x01, x, y, position])
+
+
+def box_open(position: int, event_inventory: bool) -> bytes:
+    """C1 07 D0 F2: 4 position | 6 21 for the event inventory, else the main inventory."""
+    return bytes([0xC1, 0x07, 0xD0, 0xF2, position, 0, 21 if event_inventory else 0])
+
+
+def parse_event_inventory(f):
+    """C4 size(2, high byte first) 4D 02: 5 count | from 6, records of position (1) and item (12)."""
+    need(f, 6, "event inventory list", exact=False)
+    count = f[5]
+    need(f, 6 + 13 * count, "event inventory list")
+    return {"items": [{"position": f[6 + 13 * k], "item": f[7 + 13 * k:19 + 13 * k].hex()} for k in range(count)]}
+
+
+def parse_event_drop(f):
+    """C1 06 4D 01: 4 result (1 done, 0 failed) | 5 position."""
+    need(f, 6, "event item drop")
+    return {"result": f[4], "position": f[5]}
+
+
+def parse_box_result(f):
+    """C1 0C D0 F2: 4 result (32) | 8 value (32)."""
+    need(f, 12, "box result")
+    return {"result": struct.unpack_from("<i", f, 4)[0], "value": u32le(f, 8)}
+
+
+def parse_evolving_summon(f):
+    """C1 0C 3E 03: 4 result (0 summoned) | 5 map | 6 x | 7 y | 8 minutes left (32)."""
+    need(f, 12, "evolving monster summon")
+    return {"result": f[4], "map": f[5], "x": f[6], "y": f[7], "minutes": u32le(f, 8)}
+
+
+def parse_evolving_level(f):
+    """C1 06 3E 11: 4 level reached (16)."""
+    need(f, 6, "evolving monster level")
+    return {"level": struct.unpack_from("<H", f, 4)[0]}
+
+
+PARSERS.update({
+    (0x4D, 0x01): ("event_drop", parse_event_drop),
+    (0x4D, 0x02): ("event_inventory", parse_event_inventory),
+    (0xD0, 0xF2): ("box_result", parse_box_result),
+    (0x3E, 0x03): ("evolving_summon", parse_evolving_summon),
+    (0x3E, 0x11): ("evolving_level", parse_evolving_level),
+})
+
+
+# ---- item crafting in the bag: socket mixes (78), decomposition (35), stack split (E8), jewel bundles (BC) ------
+
+def socket_compose(seed: int, sphere: int, first_jewel: int, second_jewel: int) -> bytes:
+    """C1 08 78 05: 4 seed | 5 sphere | 6 and 7 the two jewels (inventory positions)."""
+    return c1(0x78, bytes([5, seed, sphere, first_jewel, second_jewel]))
+
+
+def socket_set_sphere(item: int, sphere: int, slot: int, first_list, second_list) -> bytes:
+    """C1 19 78 03: 4 socket item | 5 seed sphere | 6 slot 0-4 | 7-15 and 16-24 two jewel lists of 9 positions
+    (255 where an entry is empty)."""
+    def listed(positions):
+        return bytes(list(positions) + [0xFF] * (9 - len(positions)))
+    return c1(0x78, bytes([3, item, sphere, slot]) + listed(first_list) + listed(second_list))
+
+
+def item_decompose(position: int, mode: int) -> bytes:
+    """C1 05 35: 3 inventory position | 4 mode (1 manual, 2 automatic)."""
+    return c1(0x35, bytes([position, mode]))
+
+
+def item_split(position: int, wanted: int, amount: int) -> bytes:
+    """C1 07 E8: 3 - | 4 inventory position | 5 the wanted target position | 6 amount."""
+    return c1(0xE8, bytes([0, position, wanted, amount]))
+
+
+def jewel_mix(kind: int, size: int) -> bytes:
+    """C1 06 BC 00: 4 jewel kind 0-9 | 5 pack size 0-2 (10, 20, 30 jewels)."""
+    return c1(0xBC, bytes([0, kind, size]))
+
+
+def parse_socket_mix_result(f):
+    """C1 07 78 01: 4 result (1 done, 0 failed, 249 zen, 251 items, 252 option, 253 shop, 254 lock) | 5 zero |
+    6 the new item's position (0 without one)."""
+    need(f, 7, "socket mix answer")
+    return {"result": f[4], "position": f[6]}
+
+
+def parse_decomposition_result(f):
+    """C1 0C 35: 3 success 1 or 0 | 4-7 the powder's item code | 8-11 the powder count."""
+    need(f, 12, "decomposition answer")
+    return {"success": f[3], "code": struct.unpack_from("<i", f, 4)[0], "count": struct.unpack_from("<i", f, 8)[0]}
+
+
+def parse_split_result(f):
+    """C1 05 E8: 4 result (3 a bad position)."""
+    need(f, 5, "split answer")
+    return {"result": f[4]}
+
+
+def parse_jewel_mix_result(f):
+    """C1 05 BC: 3 sub code (0 pack, 1 unpack) | 4 result."""
+    need(f, 5, "jewel bundle answer")
+    return {"sub": f[3], "result": f[4]}
+
+
+PARSERS.update({
+    (0x78, None): ("socket_mix_result", parse_socket_mix_result),
+    (0x35, None): ("decomposition_result", parse_decomposition_result),
+    (0xE8, None): ("split_result", parse_split_result),
+    (0xBC, None): ("jewel_mix_result", parse_jewel_mix_result),
+})
+
+
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

@@ -1,5 +1,4 @@
 // What the item moves, wear and pick-up ask of the item crafting before it is built.
-#include "world/crafting/jewel_mix_system.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/crafting/mix_system.h"
 
@@ -22,11 +21,5 @@ void GDReqLuckyItemDelete(int /*owner*/, int /*code*/, uint64_t /*serial*/)
 bool CMixSystem::IsCustomMixItem(int /*code*/) const
 {
     // TODO(build): the custom mix item list comes with the chaos-machine mixes of the item crafting.
-    return false;
-}
-
-bool CJewelMixSystem::IsJewelBundleItem(int /*code*/)
-{
-    // TODO(build): the jewel-bundle codes come with the jewel mixes of the item crafting.
     return false;
 }

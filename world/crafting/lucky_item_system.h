@@ -18,9 +18,8 @@ public:
     // the combination-box recipes 51 (ticket exchange) and 52 (smelting)
     void ExchangeInBox(int index);
     void SmeltInBox(int index);
-    // the lucky-item repair and strengthening by the item at the source position; true on success
+    // the lucky-item repair by the item at the source position; true on success
     bool RepairLuckyItem(int index, int source, int target);
-    bool StrengthenLuckyItem(int index, int source, int target);
     // true for an item code of a lucky ticket
     bool IsLuckyTicket(int code) const;
     // Registers a moved lucky item with the storage server (C1 30 D3 22).

@@ -21,9 +21,3 @@ bool CLuckyItemSystem::RepairLuckyItem(int /*index*/, int /*source*/, int /*targ
     // TODO(build): the lucky-item repair comes with the lucky items of the item crafting.
     return false;
 }
-
-bool CLuckyItemSystem::StrengthenLuckyItem(int /*index*/, int /*source*/, int /*target*/)
-{
-    // TODO(build): the lucky-item strengthening comes with the lucky items of the item crafting.
-    return false;
-}

@@ -27,6 +27,7 @@
 #include "world/frame/world_lock.h"
 #include "world/links/channel_relay_answers.h"
 #include "world/links/character_answers.h"
+#include "world/links/legacy_event_relay.h"
 #include "world/links/service_links.h"
 #include "world/objects/gate.h"
 #include "world/objects/minimap.h"
@@ -647,7 +648,7 @@ const ClientPacketRow kRows[] = {
     {0x76, 0x02, P, "CNixiesLakeBossZone::CGReqPartyEnter", ROW_ANY, 0, nullptr},
     {0x76, 0x03, P, "CNixiesLakeBossZone::AnswerEnterInvite", ROW_ANY, 0, nullptr},
     {0x76, 0x10, P, "CNixiesLakeBoss::ApplyDebuffMovingSpeedDown", ROW_ANY, 0, nullptr},
-    {0x78, ROW_NO_SUB, P, "CGSocketSeedRecv", ROW_ANY, 0, nullptr}, // item crafting
+    {0x78, ROW_NO_SUB, P, "CSocketChaos::SocketMixRequest", ROW_ANY, 0, CGSocketMixRecv},
     // warehouse and the combination machine
     {0x81, ROW_NO_SUB, P, "CGWarehouseMoneyInOutRecv", ROW_ANY, 0, CGWarehouseMoneyInOutRecv},
     {0x82, ROW_NO_SUB, P, "CGWarehouseUseEnd", ROW_ANY, 0, CGWarehouseUseEnd},
@@ -666,7 +667,7 @@ const ClientPacketRow kRows[] = {
     {0x99, ROW_NO_SUB, P, "CGCharacterTransferRecv", ROW_ANY, 0, CGCharacterTransferRecv},
     {0x9A, ROW_NO_SUB, P, "CGBloodCastleEntryRecv", ROW_ANY, 0, nullptr}, // instanced events
     {0x9D, ROW_NO_SUB, P, "CGLottoRegisterRecv", ROW_ANY, 0, CGLottoRegisterRecv},
-    {0x9F, 0x02, P, "GDReqBloodCastleEnterCount", ROW_ANY, 0, nullptr}, // service links
+    {0x9F, 0x02, P, "GDReqBloodCastleEnterCount", ROW_ANY, 0, GDReqBloodCastleEnterCount},
     // class quests (quests and NPC dialogue)
     {0xA0, ROW_NO_SUB, P, "CQuestInfo::GCQuestStateListSend", ROW_ANY, 0, CGQuestStateListRecv},
     {0xA2, ROW_NO_SUB, P, "CQuestInfo::CGSetQuestStateRecv", ROW_ANY, 0, CGQuestStateRecv},
@@ -713,8 +714,8 @@ const ClientPacketRow kRows[] = {
     {0xB9, 0x02, P, "CGCastleOwnerMarkRecv", ROW_ANY, 0, CGCastleOwnerMarkRecv},
     {0xB9, 0x05, P, "CGCastleHuntZoneEnterRecv", ROW_ANY, 0, CGCastleHuntZoneEnterRecv},
     // jewel mixes (items: CheckInventorySerials; item crafting: CJewelMixSystem)
-    {0xBC, 0x00, P, "CJewelMixSystem::MixScalp / CJewelMixSystem::MixJewel", ROW_ANY, 0, nullptr},
-    {0xBC, 0x01, P, "CJewelMixSystem::UnMixJewel", ROW_ANY, 0, nullptr},
+    {0xBC, 0x00, P, "CJewelMixSystem::MixScalp / CJewelMixSystem::MixJewel", ROW_ANY, 0, CGJewelMixRecv},
+    {0xBC, 0x01, P, "CJewelMixSystem::UnMixJewel", ROW_ANY, 0, CGJewelUnMixRecv},
     // crywolf; the state byte of BD 09 comes from the crywolf sync (castle siege and faction wars)
     {0xBD, 0x00, P, "CGCrywolfStateRecv", ROW_ANY, 0, CGCrywolfStateRecv},
     {0xBD, 0x03, P, "CGCrywolfAltarContractRecv", ROW_ANY, 0, CGCrywolfAltarContractRecv},
@@ -760,7 +761,7 @@ const ClientPacketRow kRows[] = {
     {0xD0, 0x07, P, "CQuestInfo::CGQuestWarp407Recv", ROW_PAST_LOGIN, 0, CGQuestWarpRecv},
     {0xD0, 0x08, P, "CQuestInfo::CGQuestWarp408Recv", ROW_PAST_LOGIN, 0, CGQuestWarpRecv},
     {0xD0, 0x0A, P, "gObjMoveGate", ROW_ANY, 0, MoveThroughGate22},
-    {0xD0, 0x10, P, "GDReqXMasVisit", ROW_ANY, 0, nullptr},         // service links
+    {0xD0, 0x10, P, "GDReqXMasVisit", ROW_ANY, 0, GDReqXMasVisit},
     {0xD0, 0xF0, P, "CRuudStore::BuyItem", ROW_ANY, 0, CGReqRuudStoreBuyItem},
     {0xD0, 0xF2, P, "CGBoxOpenRecv", ROW_ANY, 0, CGBoxOpenRecv},
     // Kanturu (boss zones and scheduled events)
