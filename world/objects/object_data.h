@@ -560,7 +560,6 @@ struct OBJECT_DATA
     uint8_t ClassQuest[MAX_CLASS_QUEST] = {};
     // (class-quest block, subsystem 16): the A0 list went out; the monster-kill slots of the storage service.
     uint8_t QuestStateListSent = 0;
-    int16_t EventChipNpc = -1; // the event-chip NPC whose storage answer is awaited
     struct QuestMonsterKillInfo
     {
         int32_t Loaded = 0;
