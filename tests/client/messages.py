@@ -1549,6 +1549,84 @@ PARSERS.update({
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 
+# ---- class quests (A0-A4, F6 1C, D0 07/08) ------------------------------------------------------------------
+
+def class_quest_list_request() -> bytes:
+    """C1 03 A0, no body: the class-quest state list (sent once per entry)."""
+    return c1(0xA0, b"")
+
+
+def class_quest_step(quest: int, state: int = 1) -> bytes:
+    """C1 05 A2: 3 quest index | 4 requested state (ignored): accept, or clear an accepted quest."""
+    return c1(0xA2, bytes([quest & 0xFF, state & 0xFF]))
+
+
+def class_quest_warp(sub: int) -> bytes:
+    """C1 04 D0 07 (gate 256 by NPC 407) or D0 08 (gate 257 by NPC 408), no body."""
+    return c1(0xD0, bytes([sub]))
+
+
+def third_quest_kills_request() -> bytes:
+    """C1 04 F6 1C, no body."""
+    return c1(0xF6, bytes([0x1C]))
+
+
+def parse_class_quest_list(f):
+    """C1 A0: 3 N (the last quest index listed) | 4 the first N/4 + 1 bytes of the state block; size N/4 + 5."""
+    need(f, 5, "class quest list", exact=False)
+    need(f, f[3] // 4 + 5, "class quest list")
+    return {"last": f[3], "states": f[4:]}
+
+
+def parse_class_quest_state(f):
+    """C1 05 A1: 3 quest index | 4 the state byte holding it."""
+    need(f, 5, "class quest state")
+    return {"quest": f[3], "byte": f[4]}
+
+
+def parse_class_quest_answer(f):
+    """C1 06 A2: 3 quest index | 4 result (0 done, 1 items missing, a condition's code, 255 refused) |
+    5 the state byte holding the quest."""
+    need(f, 6, "class quest answer")
+    return {"quest": f[3], "result": f[4], "byte": f[5]}
+
+
+def parse_class_quest_reward(f):
+    """C1 07 A3: 3 object index (high byte first) | 5 reward type (200-204) | 6 value."""
+    need(f, 7, "class quest reward")
+    return {"index": u16be(f, 3), "type": f[5], "value": f[6]}
+
+
+def parse_class_quest_kills(f):
+    """C1 30 A4: 3 0 | 4 1 | 5 quest index | 8 five (monster class, count) pairs of 32-bit values."""
+    need(f, 48, "class quest kill slots")
+    return {"quest": f[5], "slots": [struct.unpack_from("<ii", f, 8 + 8 * i) for i in range(5)]}
+
+
+def parse_third_quest_kills(f):
+    """C1 09 F6 1C: 4 quest (5 or 6) | 5-8 the counts of monster classes 409-412."""
+    need(f, 9, "third-stage kill counts")
+    return {"quest": f[4], "counts": list(f[5:9])}
+
+
+def parse_class_quest_warp(f):
+    """C1 05 D0 07/08: 4 0, the warp refused."""
+    need(f, 5, "class quest warp refusal")
+    return {"sub": f[3], "result": f[4]}
+
+
+PARSERS.update({
+    (0xA0, None): ("class_quest_list", parse_class_quest_list),
+    (0xA1, None): ("class_quest_state", parse_class_quest_state),
+    (0xA2, None): ("class_quest_answer", parse_class_quest_answer),
+    (0xA3, None): ("class_quest_reward", parse_class_quest_reward),
+    (0xA4, None): ("class_quest_kills", parse_class_quest_kills),
+    (0xF6, 0x1C): ("third_quest_kills", parse_third_quest_kills),
+    (0xD0, 0x07): ("class_quest_warp", parse_class_quest_warp),
+    (0xD0, 0x08): ("class_quest_warp", parse_class_quest_warp),
+})
+
+
 # ---- episode quests (F6) and the quest NPC window (F9 01) ----------------------------------------------
 
 def quest_id(episode: int, switch: int) -> int:

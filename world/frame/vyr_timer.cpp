@@ -38,6 +38,7 @@
 #include "world/objects/object_tick.h"
 #include "world/objects/vip_level.h"
 #include "world/protocol/notice_senders.h"
+#include "world/quests/quest_system.h"
 #include "world/monsters/monster_ai.h"
 #include "world/social/gens_system.h"
 #include "world/social/new_pvp.h"
@@ -369,6 +370,7 @@ void CVyrTimer::RunQueueA(int id)
                 [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
         }
         g_CustomEventDrop.Run();
+        g_QuestSystem.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();

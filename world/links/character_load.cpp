@@ -51,6 +51,9 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/quests/custom_quest.h"
+#include "world/quests/quest_info.h"
+#include "world/quests/quest_system.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/transform_ring.h"
 #include "world/social/block_chat_user.h"
@@ -358,7 +361,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     }
 
     // 13-14
-    // TODO(build): CQuestInfo::LogQuestStates (quests and NPC dialogue).
+    g_QuestInfo.LogQuestStates(&obj);
     const int resets = obj.lpUserData != nullptr ? obj.lpUserData->Resets : 0;
     SendBytes(index, {0xC1, 0x06, 0xFA, 0x0B, static_cast<uint8_t>(resets & 0xFF), static_cast<uint8_t>(resets >> 8)});
     ClientPacketSend(index, &info, sizeof(info));
@@ -413,11 +416,15 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         obj.lpUserData->LoginRandom = random;
     SendBytes(index, {0xC1, 0x08, 0x8E, 0x01, static_cast<uint8_t>(random), static_cast<uint8_t>(random >> 8),
                       static_cast<uint8_t>(random >> 16), static_cast<uint8_t>(random >> 24)});
-    // 20: TODO(build): CQuestInfo::GCQuestStateListSend and GDReqQuestMonKillInfo (quests and NPC dialogue).
+    // 20
+    g_QuestInfo.GCQuestStateListSend(index);
+    if (obj.QuestMonsterKill.Loaded == 0)
+        CQuestUtil::GDReqQuestMonKillInfo(obj);
 
     // 21-24: announcement, reminders and greetings.
     SendEntryAnnouncement(obj);
-    // 22: TODO(build): the custom-quest reminder (quests and NPC dialogue).
+    // 22
+    g_CustomQuest.SendLoginMessage(index);
     const int vip = obj.lpUserData != nullptr ? obj.lpUserData->VipType : 0;
     if (vip != 0)
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(493), g_VipSystem.GetVipName(vip).c_str());
@@ -450,8 +457,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // 29: expired period items leave the inventory.
     RemoveExpiredPeriodItems(obj);
     g_CustomGiftItem.SendGreeting(index);
-    // 31-32: TODO(build): EventMapPointIntegration::Get_EventMapEnterCount (instanced events) and the daily-quest
-    // status (quests and NPC dialogue).
+    // 31-32: TODO(build): EventMapPointIntegration::Get_EventMapEnterCount (instanced events).
+    g_QuestSystem.SendLoginStatus(index);
     g_CashShop.SendShopSettings(index);
     GDCashShopPeriodicItemReq(index);
     GDReqLoadRestoreItemListInven(index);

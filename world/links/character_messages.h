@@ -158,10 +158,10 @@ struct CharacterSave
     int32_t customQuest;
     int32_t giftItem;
     int32_t autoReset;
-    int32_t questFlag;
-    int32_t dailyQuestNumber;
-    int32_t dailyQuestState;
-    int32_t dailyQuestKills;
+    int32_t dailyQuestNumber; // the character's QuestIndex column
+    int32_t dailyQuestState;  // QuestState
+    int32_t dailyQuestKills;  // QuestVar
+    int32_t dailyQuestKillsCopy;
 };
 static_assert(sizeof(CharacterSave) == 8360);
 static_assert(offsetof(CharacterSave, inventory) == 100 && offsetof(CharacterSave, map) == 8134);

@@ -24,6 +24,7 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/quests/quest_info.h"
 #include "world/skills/magic_inf.h"
 #include "world/social/gens_system.h"
 
@@ -125,13 +126,12 @@ void BuildCharacterSave(const OBJECT_DATA& obj, KM::CharacterSave& s)
     s.playGuide = obj.PlayGuide;
     s.grandResets = obj.GrandResets;
     std::memcpy(s.grandResetBonus, obj.GrandResetBonus, sizeof(s.grandResetBonus));
-    s.customQuest = obj.CustomQuestStep;
+    s.customQuest = obj.CustomQuestActive;
     s.giftItem = obj.GiftItemFlag;
     s.autoReset = obj.AutoReset;
-    s.questFlag = obj.QuestFlag;
     s.dailyQuestNumber = obj.DailyQuestNumber;
     s.dailyQuestState = obj.DailyQuestState;
-    s.dailyQuestKills = obj.DailyQuestKills;
+    s.dailyQuestKills = s.dailyQuestKillsCopy = obj.DailyQuestKills;
 }
 
 int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
@@ -169,9 +169,9 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDReqSavePexiConditionInfo(&obj);
     GDReqLuckyItemInsertMany(index);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
-    // below: before them GDReqQuestMonKillInfoSave (class quests); after them CBombHuntMng::GDReqBombHuntSave
-    // (boss zones) before the errtel saves, and Set_EventMapEnterCount (instanced events) after the buy-back list
-    // below.
+    // below: after them CBombHuntMng::GDReqBombHuntSave (boss zones) before the errtel saves, and
+    // Set_EventMapEnterCount (instanced events) after the buy-back list below.
+    CQuestUtil::GDReqQuestMonKillInfoSave(obj);
     AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);

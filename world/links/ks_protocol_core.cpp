@@ -42,6 +42,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/castle_siege_answers_send.h"
+#include "world/quests/custom_quest.h"
 #include "world/quests/quest_storage_answers.h"
 #include "world/skills/period_buffs.h"
 #include "world/social/block_chat_user.h"
@@ -76,7 +77,7 @@ void CustomQuestValue(const uint8_t* frame, int)
     const int index = ReadAt<uint16_t>(frame, 4);
     if (!gObjIsUserIndex(index))
         return;
-    // TODO(build): the user's custom-quest value becomes the 32-bit value at byte 20 (world objects, quests).
+    g_CustomQuest.DGAnsCustomQuestLoad(index, ReadAt<int32_t>(frame, 20));
 }
 
 // 5. Hunting-record open flag (BC 12).

@@ -43,6 +43,7 @@
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/notice_senders.h"
+#include "world/quests/custom_quest.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
@@ -366,13 +367,13 @@ void SetFigures(OBJECT_DATA& obj, StoredCharacterRecord& stored)
     obj.WinDuels = stored.WinDuels;
     obj.LoseDuels = stored.LoseDuels;
     obj.PlayGuide = stored.PlayGuide;
-    obj.CustomQuestStep = stored.CustomQuest;
+    obj.CustomQuestActive = stored.CustomQuest;
     obj.GiftItemFlag = static_cast<uint8_t>(stored.GiftItem);
     obj.AutoReset = stored.AutoReset != 0 ? 1 : 0;
-    obj.QuestFlag = static_cast<uint8_t>(stored.QuestIndex);
-    obj.DailyQuestNumber = stored.QuestState;
-    obj.DailyQuestState = stored.QuestVar;
-    obj.DailyQuestKills = 0;
+    // The daily quest's number, state and kills come back from the columns they were saved to.
+    obj.DailyQuestNumber = stored.QuestIndex;
+    obj.DailyQuestState = stored.QuestState;
+    obj.DailyQuestKills = stored.QuestVar;
     obj.GMAuthorityMask = stored.GmAuthorityMask;
     obj.GMDaysLeft = stored.GmDaysLeft;
 
@@ -463,7 +464,7 @@ void RepairClassQuests(OBJECT_DATA& obj)
     {
         if (obj.Level > 219)
         {
-            // TODO(build): the ring-of-honour flag of the class quests (quests and NPC dialogue).
+            obj.PlusStatQuestClear = 1;
             gLog.LogAdd("[%s][%s] Find Quest Ring of Honor correct.", obj.AccountID, obj.Name);
         }
         else
@@ -476,7 +477,10 @@ void RepairClassQuests(OBJECT_DATA& obj)
     {
         if (obj.Level > 219)
         {
-            // TODO(build): class 1's quest flag and class 7's skill 272 (quests and NPC dialogue, skills).
+            if (obj.Class == 1 && obj.lpUserData != nullptr)
+                obj.lpUserData->Combo.Permission = 1;
+            if (obj.Class == 7)
+                gObjMagicAdd(&obj, 272, 0);
             gLog.LogAdd("[%s][%s] Find Quest Dark Stone correct.", obj.AccountID, obj.Name);
         }
         else
@@ -871,7 +875,7 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
                 obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0);
     gPeriodItemEx.AddUser(&obj);
     g_PexiSystem.TakePeriodList(&obj);
-    // TODO(build): the custom-quest data request (quests and NPC talk, issue 58).
+    g_CustomQuest.GDReqCustomQuestLoad(index);
     g_BlockChatUserSystem.AssignRecord(&obj);
     if (obj.Class == 4)
         if (CDarkSpirit* raven = gObjDarkSpirit(index))

@@ -558,6 +558,14 @@ struct OBJECT_DATA
     uint32_t DuelStartTick = 0;
     uint32_t DuelLastHitTick = 0; // the last hit between the duel partners
     uint8_t ClassQuest[MAX_CLASS_QUEST] = {};
+    // (class-quest block, subsystem 16): the A0 list went out; the monster-kill slots of the storage service.
+    uint8_t QuestStateListSent = 0;
+    struct QuestMonsterKillInfo
+    {
+        int32_t Loaded = 0;
+        int32_t QuestIndex = -1;
+        int32_t Slot[5][2] = {{-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}, {-1, -1}}; // monster class, count
+    } QuestMonsterKill;
 
     // (event-entry block, subsystem 17): eleven index fields and counters.
     int32_t EventEntryIndex[11] = {-1, -1, -1, -1, -1, -1, -1, -1, -1, -1, -1};
@@ -816,10 +824,14 @@ struct OBJECT_DATA
     int32_t LoseDuels = 0;
     uint8_t PlayGuide = 0;
     int32_t GrandResetBonus[5] = {}; // strength, agility, life, mana, command
+    // (custom quest block, subsystem 16): quests of the chain completed (from the storage service), the active
+    // flag kept with the character, the class hunted (-1 none) and the kills left (-1 not started).
     int32_t CustomQuestStep = 0;
+    int32_t CustomQuestActive = 0;
+    int32_t CustomQuestMonster = -1;
+    int32_t CustomQuestKillsLeft = -1;
     uint8_t GiftItemFlag = 0;
     int32_t AutoReset = 0;
-    uint8_t QuestFlag = 0;          // the class-quest record flag
     int32_t DailyQuestNumber = 0;
     int32_t DailyQuestState = 0;
     int32_t DailyQuestKills = 0;

@@ -536,7 +536,9 @@ void gObjResetRecord(int index)
     o.AttackState = 0;
     o.DevilSquareInvitation = 0;
     o.MacroActive = 0;
-    std::fill(std::begin(o.ClassQuest), std::end(o.ClassQuest), 0);
+    std::fill(std::begin(o.ClassQuest), std::end(o.ClassQuest), 255);
+    o.QuestStateListSent = 0;
+    o.QuestMonsterKill = {};
     std::fill(std::begin(o.EventEntryIndex), std::end(o.EventEntryIndex), -1);
     o.ClassVitalityValue = 0;
     o.DieCountdown = 0;
@@ -582,6 +584,8 @@ void gObjResetRecord(int index)
     std::fill(std::begin(o.EventEntryStates), std::end(o.EventEntryStates), 0);
     o.DarkSpiritSlot = 0;
     o.OnlineQuellSeconds = o.OnlineDuziriSeconds = o.OnlineRuudSeconds = o.CustomQuestSeconds = 0;
+    o.CustomQuestActive = 0;
+    o.CustomQuestMonster = o.CustomQuestKillsLeft = -1;
     o.BuffFieldIndex = -1;
     o.DoppelgangerRoom = o.DoppelgangerSlot = -1;
     o.InventoryExpansion = o.WarehouseExpansion = 0;

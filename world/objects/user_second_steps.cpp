@@ -34,7 +34,7 @@ void gObjUserSecondSteps(OBJECT_DATA* lpObj)
     ++o.OnlineRuudSeconds;
     OnlineTimeRewardRuud(index);
     ++o.CustomQuestSeconds;
-    g_CustomQuest.TimerStep(index);
+    g_CustomQuest.UserTick(index);
     ++o.BossZoneSeconds;
     if (o.BossZoneSeconds % kBossZoneCheckSeconds == 0 && g_NixiesLakeBossZone.TimeValue <= 0)
     {

@@ -265,7 +265,7 @@ bool gObjMonsterVictimSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
     if (k.Type == OBJ_USER)
     {
         g_PexiSystem.CountMonsterKill(&k, v.Class);
-        g_QuestSystem.CountMonsterKill(&k, &v);
+        g_QuestSystem.OnMonsterKill(&k, &v);
         g_CustomQuest.MonsterKilled(&k, v.Class);
     }
     if (IsInRange(v.Class, 618, 624))

@@ -413,7 +413,7 @@ void CGItemGetRequest(const uint8_t* packet, int length, int index)
     const int code = ground.m_Code;
     const bool relicsRefused = o.MapNumber >= 45 && o.MapNumber <= 49 && gConfigread.ServerType == SERVER_TYPE_NORMAL &&
                                code == kRelicsCode && g_IllusionTempleEvent.CheckRelicsHolder(index);
-    const bool questRefused = ground.m_QuestItem != 0 && !g_QuestInfo.CanPickUpQuestItem(index, code) &&
+    const bool questRefused = ground.m_QuestItem != 0 && g_QuestInfo.IsNeededQuestItem(index, code, ground.m_Level) == 0 &&
                               !g_QuestExpProgMng.CanPickUpQuestItem(index, code);
     if (ground.IsFree() || ground.Live == 0 || ground.Taken != 0 || relicsRefused || questRefused ||
         !IsValidItemCode(code) || ItemAttribute[code].Loaded == 0 || IsItemAttributeType5(code) ||

@@ -39,6 +39,7 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/client_handler_index.h"
 #include "world/protocol/join_senders.h"
+#include "world/quests/quest_info.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/social/block_chat_user.h"
 #include "world/social/gens_system.h"
@@ -670,8 +671,8 @@ const ClientPacketRow kRows[] = {
     {0x9D, ROW_NO_SUB, P, "CGLottoRegisterRecv", ROW_ANY, 0, CGLottoRegisterRecv},
     {0x9F, 0x02, P, "GDReqBloodCastleEnterCount", ROW_ANY, 0, GDReqBloodCastleEnterCount},
     // class quests (quests and NPC dialogue)
-    {0xA0, ROW_NO_SUB, P, "CQuestInfo::GCQuestStateListSend", ROW_ANY, 0, nullptr},
-    {0xA2, ROW_NO_SUB, P, "CQuestInfo::CGReqQuestStateRecv", ROW_ANY, 0, nullptr},
+    {0xA0, ROW_NO_SUB, P, "CQuestInfo::GCQuestStateListSend", ROW_ANY, 0, CGQuestStateListRecv},
+    {0xA2, ROW_NO_SUB, P, "CQuestInfo::CGSetQuestStateRecv", ROW_ANY, 0, CGQuestStateRecv},
     {0xA7, ROW_NO_SUB, P, "CGRavenCommandRecv", ROW_ANY, 0, CGRavenCommandRecv},
     {0xA9, ROW_NO_SUB, P, "CGPetItemInfoRecv", ROW_ANY, 0, CGPetItemInfoRecv},
     // duels
@@ -759,8 +760,8 @@ const ClientPacketRow kRows[] = {
     {0xD0, 0x03, P, "CGReqWhiteAngelGetItem", ROW_ANY, 0, UnsupportedRequest},
     {0xD0, 0x05, P, "CGReqBuyPCBangPointItem", ROW_ANY, 0, UnsupportedRequest},
     {0xD0, 0x06, P, "CGReqPCBangPointShopOpen", ROW_ANY, 0, UnsupportedRequest},
-    {0xD0, 0x07, P, "CGReqQuestD007", ROW_PAST_LOGIN, 0, nullptr},  // quests and NPC dialogue
-    {0xD0, 0x08, P, "CGReqQuestD008", ROW_PAST_LOGIN, 0, nullptr},  // quests and NPC dialogue
+    {0xD0, 0x07, P, "CQuestInfo::CGQuestWarp407Recv", ROW_PAST_LOGIN, 0, CGQuestWarpRecv},
+    {0xD0, 0x08, P, "CQuestInfo::CGQuestWarp408Recv", ROW_PAST_LOGIN, 0, CGQuestWarpRecv},
     {0xD0, 0x0A, P, "gObjMoveGate", ROW_ANY, 0, MoveThroughGate22},
     {0xD0, 0x10, P, "GDReqXMasVisit", ROW_ANY, 0, GDReqXMasVisit},
     {0xD0, 0xF0, P, "CRuudStore::BuyItem", ROW_ANY, 0, CGReqRuudStoreBuyItem},
@@ -839,7 +840,7 @@ const ClientPacketRow kRows[] = {
     {0xF6, 0x10, P, "CQuestExpProgMng::ChkEpisodeLimit, CQuestExpProgMng::CGReqQuestInfo", PU, 0, CGReqQuestExp},
     {0xF6, 0x1A, P, "CQuestExpProgMng::SendQuestProgList", PU, 0, CGReqQuestExp},
     {0xF6, 0x1B, P, "CQuestExpProgMng::CGReqQuestF61B", ROW_ANY, 0, CGReqQuestExp},
-    {0xF6, 0x1C, P, "CGReqQuestF61C", PU, 0, nullptr},
+    {0xF6, 0x1C, P, "CQuestInfo::CGThirdQuestKillCountRecv", PU, 0, CGThirdQuestKillCountRecv},
     {0xF6, 0x21, P, "ItemAndEvent", PU, 0, ItemAndEvent},
     {0xF6, 0x30, P, "CQuestExpProgMng::CGReqNpcTalkClick", ROW_ANY, 0, CGReqQuestExp},
     {0xF6, 0x31, P, "CGReqShadowElfEnter", PU, 0, nullptr},

@@ -1,9 +1,11 @@
 // The NPC talk dispatch: the quest hooks every talk runs, then the action of the NPC's class.
 #include "world/quests/npc_talk.h"
+#include "world/quests/npc_talk_handlers.h"
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "world/economy/ruud_store.h"
+#include "world/events/siege/tvt_event.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/items/harmony_option.h"
@@ -13,6 +15,8 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/quests/quest_info.h"
+#include "world/quests/quest_system.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/gens_system.h"
 
@@ -20,33 +24,10 @@
 
 namespace
 {
+using namespace npc_talk;
+
 constexpr int kMarlon = 229;
 constexpr int kZyro = 568;
-
-bool Playing(const OBJECT_DATA& user)
-{
-    return gObjIndexInRange(user.m_Index) && user.Connected == PLAYER_PLAYING;
-}
-
-void SetInterface(OBJECT_DATA& user, int type)
-{
-    user.m_IfState.use = 1;
-    user.m_IfState.type = static_cast<uint32_t>(type);
-}
-
-void SendShortNotice(const OBJECT_DATA& user, int16_t value)
-{
-    PacketWriter w = PacketWriter::Frame(0xC1, 0xF3, 0x40);
-    w.Put<int16_t>(value).Put<uint8_t>(0);
-    w.Finish();
-    ClientPacketSend(user.m_Index, w.Data(), static_cast<int>(w.Size()));
-}
-
-void SendTalkAnswer(const OBJECT_DATA& user, uint8_t window)
-{
-    uint8_t frame[11] = {0xC3, 0x0B, 0x30, window};
-    ClientPacketSend(user.m_Index, frame, sizeof frame);
-}
 
 // The quest NPC's dialogue window; the faction NPCs show the user's contribution.
 int QuestNpcWindow(OBJECT_DATA& npc, OBJECT_DATA& user)
@@ -184,15 +165,33 @@ struct NpcAction
 };
 
 const NpcAction kActions[] = {
+    {216, CastleNpc},
+    {217, CastleNpc},
+    {218, CastleNpc},
+    {219, CastleNpc},
+    {220, CastleNpc},
+    {221, CastleNpc},
+    {222, CastleNpc},
+    {223, CastleNpc},
+    {224, CastleNpc},
+    {226, ChaosMachine},
     {234, GuildNotice},
+    {236, EventChipNpc},
+    {237, DevilSquareNpc},
+    {241, GuildMaster},
     {242, EventNpcNotice<516, 0>},
     {244, EventNpcNotice<260, 0>},
     {247, Nothing<1>},
     {249, EventNpcNotice<4, 1>},
     {257, QuestNpcWindow},
+    {258, LastManStandingNpc},
     {371, WindowCycler},
+    {375, MixWindow375},
     {407, TalkTarget},
     {408, TalkTarget},
+    {452, MixBoxWindow},
+    {453, MixBoxWindow},
+    {465, SantaVillageNpc},
     {467, PlainNotice<273, 0>},
     {468, NpcBuff<94, 57, 30>},
     {469, NpcBuff<95, 58, 100>},
@@ -202,18 +201,23 @@ const NpcAction kActions[] = {
     {473, NpcBuff<93, 5, 500>},
     {474, NpcBuff<96, 1, 15>},
     {475, NpcBuff<97, 59, 10>},
+    {479, DuelGatekeeper},
+    {492, FixedShop},
     {522, PlayingWindow<0x24, 1>},
     {543, QuestNpcWindow},
     {544, QuestNpcWindow},
     {547, PlayingWindow<0x25, 0>},
     {566, QuestNpcWindow},
     {567, QuestNpcWindow},
+    {579, MixBoxWindow},
     {580, PlayingWindow<0x27, 2>},
     {581, QuestNpcWindow},
+    {582, PentagramMix},
     {584, PlayingWindow<0x28, 2>},
     {651, PlayingWindow<0x30, 0>},
     {682, PlayingWindow<0x33, 0>},
     {695, PlayingWindow<0x34, 0>},
+    {720, DevilSquareNpc},
     {721, PlayingWindow<0x24, 1>},
     {722, Nothing<1>},
     {RUUD_STORE_NPC, RuudStore},
@@ -236,11 +240,20 @@ int NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
         gQuestNpcTeleport.TalkRefAdd();
         user->TargetNpcNumber = static_cast<int16_t>(npc->m_Index);
     }
+    if (g_QuestInfo.NpcTalk(npc, user) == 1)
+        return 1;
     g_QuestExpProgMng.UpdateTargetAsk(QUEST_ASK_NPC_TALK, user, npc, user->m_Index);
     if (npc->Class == kZyro)
     {
         gQuestNpcTeleportZyro.TalkRefAdd();
         return QuestNpcWindow(*npc, *user);
+    }
+    if (g_TvTEvent.IsTvTNpc(*npc) && g_TvTEvent.NpcTalk(user->m_Index))
+        return 1;
+    if (g_QuestSystem.IsQuestNpc(*npc))
+    {
+        g_QuestSystem.NpcTalk(user->m_Index);
+        return 1;
     }
     for (const NpcAction& action : kActions)
         if (action.npcClass == npc->Class)

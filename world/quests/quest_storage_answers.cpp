@@ -1,10 +1,11 @@
 #include "world/quests/quest_storage_answers.h"
 
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/quests/quest_info.h"
 
-void DGQuestMonKillInfoRecv(const uint8_t* /*frame*/, int /*size*/)
+void DGQuestMonKillInfoRecv(const uint8_t* frame, int size)
 {
-    // TODO(build): the answer and its effect (quests and NPC dialogue)
+    CQuestUtil::DGAnsQuestMonKillInfo(frame, size);
 }
 
 void DGAnsQuestExpUserInfo(const uint8_t* frame, int size)

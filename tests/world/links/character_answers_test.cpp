@@ -319,8 +319,9 @@ TEST_F(CharacterAnswerTest, SaveCarriesTheCharacterAndStopsAfterAMoveSave)
     obj.Y = 90;
     obj.Life = 88.9;
     obj.lpUserData->Resets = 4;
-    obj.QuestFlag = 1;
     obj.DailyQuestNumber = 12;
+    obj.DailyQuestState = 1;
+    obj.DailyQuestKills = 3;
     auto save = std::make_unique<KM::CharacterSave>();
     BuildCharacterSave(obj, *save);
     const auto* raw = reinterpret_cast<const uint8_t*>(save.get());
@@ -336,8 +337,10 @@ TEST_F(CharacterAnswerTest, SaveCarriesTheCharacterAndStopsAfterAMoveSave)
     EXPECT_EQ(save->x, 171);
     EXPECT_EQ(save->resets, 4);
     EXPECT_EQ(raw[100], 0xFF); // an empty inventory position
-    EXPECT_EQ(save->questFlag, 1);
+    // the daily quest goes to the QuestIndex, QuestState and QuestVar columns, its kills included
     EXPECT_EQ(save->dailyQuestNumber, 12);
+    EXPECT_EQ(save->dailyQuestState, 1);
+    EXPECT_EQ(save->dailyQuestKills, 3);
 
     obj.MapServerMoveSaved = 1;
     EXPECT_EQ(GJSetCharacterInfo(&obj, user, 0), 0) << "nothing is sent after the move's save";

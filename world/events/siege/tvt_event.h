@@ -23,6 +23,10 @@ public:
     // looks at the ten arenas in order: true at the first playing arena (state 3) that lacks either user or
     // holds both on one team; false when none did
     bool AreTeammates(int a, int b);
+    // true when the NPC stands where the configured registration NPC of the arenas stands
+    bool IsTvTNpc(const OBJECT_DATA& npc) const;
+    // the registration talk; true when the user was registered
+    bool NpcTalk(int index);
 };
 
 extern CTvTEvent g_TvTEvent;

@@ -6,6 +6,19 @@
 
 struct OBJECT_DATA;
 
+// What the registration NPC asks: where it stands, whether the first room takes entries, the entry item and fee.
+struct LmsRegistration
+{
+    bool active = false;
+    int map = -1;
+    int x = 0;
+    int y = 0;
+    bool open = false;
+    int itemCode = -1;
+    int itemCount = 0;
+    int fee = 0;
+};
+
 class CLastManStanding
 {
 public:
@@ -21,6 +34,11 @@ public:
     // "\\Events\\LastManStanding.xml"
     void LoadData(const std::string& path);
     void AddRegistrationNpc();
+    // false while the event is not loaded
+    bool GetRegistration(LmsRegistration& out) const;
+    bool IsRegisteredUser(int index) const;
+    // true when the user was registered (a refusal tells the user itself)
+    bool RegisterUser(int index);
     // whether the event room of roomUserIndex fights (state 2 or more) with the player on the event's map
     bool IsInRunningRoom(int index, int roomUserIndex) const;
     uint8_t Enable = 0;
