@@ -7,6 +7,7 @@
 #include "common/packet_cursor.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/restore_item.h"
+#include "world/events/instanced/event_map_integration.h"
 #include "world/frame/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
@@ -167,10 +168,11 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
     // below: before them GDReqLuckyItemSave (crafting) and GDReqQuestMonKillInfoSave (class quests); after them
     // CBombHuntMng::GDReqBombHuntSave (boss zones) before the buy-back list below, CPentagramSystem::GDSavePentagramJewelInfo
-    // (crafting) and Set_EventMapEnterCount (instanced events).
+    // (crafting).
     AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
+    g_EventMapPointIntegration.Set_EventMapEnterCount(&obj);
     GDReqSaveEventInvenItem(&obj);
     g_HuntingRecord.GDReqHuntingRecordInfoSave(index);
     CHuntingRecord::GDReqHuntingRecordInfoUserOpenSave(index);

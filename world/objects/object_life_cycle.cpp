@@ -572,6 +572,8 @@ int gObjDel(int index)
     obj.IllusionTempleSlot = -1;
     obj.TournamentIndex = -1;
     std::fill(std::begin(obj.EventEntryIndex), std::end(obj.EventEntryIndex), -1);
+    obj.EnterCount.Loaded = 0;
+    obj.EventMapPoints = 0;
     return 1;
 }
 

@@ -165,7 +165,3 @@ void CBloodCastle::UserDied(OBJECT_DATA* /*obj*/)
     // TODO(build): CBloodCastle::UserDied comes with the blood castle.
 }
 
-void EventMapPointIntegration::AddPoint(int /*index*/, int /*eventType*/, int /*kind*/)
-{
-    // TODO(build): EventMapPointIntegration::AddPoint comes with the event-map points.
-}
