@@ -119,7 +119,7 @@ void EventMapPointIntegration::LoadSettings(const std::string& path)
     {
         Enable = 0;
         for (EventMapLimit* l : limits)
-            *l = EventMapLimit{0, 4};
+            *l = EventMapLimit{0, 4, l->Relayed};
         return;
     }
     Enable = event_xml::Flag(root, "Enable") ? 1 : 0;
@@ -408,7 +408,9 @@ void EventMapPointIntegration::CountEntry(int index, int eventType)
     uint8_t* count = CountOf(o, eventType);
     if (count == nullptr)
         return;
-    ++*count;
+    // A count at 255 stays there: wrapping to 0 would give a day's entries back.
+    if (*count < 255)
+        ++*count;
     Set_EventMapEnterCount(&o);
     Send_EventMapEnterCount(index, 1);
 }
@@ -507,7 +509,7 @@ void EventMapPointIntegration::DG_Ans_EventMapInfo(const uint8_t* frame, int siz
     std::memcpy(&m, frame, sizeof(m));
     EventMapLimit* limit = m.type == EVENT_MAP_IMPERIAL_GUARDIAN ? nullptr : LimitOf(m.type);
     if (limit != nullptr)
-        limit->Switch = m.state;
+        limit->Relayed = m.state;
     else
         gLog.LogAdd("[EventMap Integration][DG_Ans_EventMapInfo] [ERROR] BattleType:%d,BattleStatus:%d", m.type,
                     m.state);

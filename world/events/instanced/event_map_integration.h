@@ -23,11 +23,14 @@ enum EventMapType : int
 constexpr int EVENT_MAP_POINT_KILL = 1;
 constexpr int EVENT_MAP_POINT_BOSS = 2;
 
-// One event's daily limit: the switch (the file's 0/1, or the state a relay last carried) and the limit.
+// One event's daily limit: the file's switch and limit, and the battle state a relay last carried (1 opened,
+// 2 closed, 0 none yet). The relayed state is kept apart so that an event closing elsewhere does not turn the
+// configured limit off.
 struct EventMapLimit
 {
     int32_t Switch = 0;
     int32_t Limit = 0;
+    int32_t Relayed = 0;
 };
 
 class EventMapPointIntegration
