@@ -447,26 +447,15 @@ void CBloodCastle::SetState_Stand(BLOODCASTLE_DATA& c)
     c.EntryOpen = 0;
     c.LastMinute = -1;
     c.NoticeSent = 0;
-    c.Seconds = StandMinutes * 60;
-    c.TargetTime = Now() + c.Seconds;
+    Arm(c, StandMinutes);
     gLog.LogAdd("[Blood Castle] (%d) SetState STAND", c.Index + 1);
 }
 
 void CBloodCastle::ProcState_Stand(BLOODCASTLE_DATA& c)
 {
-    CheckUsersOnMap(c);
-    if (UserCount(c.Index) == 0)
-    {
-        gLog.LogAdd("[Blood Castle] (%d) Not enough users", c.Index + 1);
-        SetState(c.Index, BC_STATE_EMPTY);
+    if (LostAllUsers(c))
         return;
-    }
-    if (c.Seconds >= 1 && c.Seconds <= 30 && c.NoticeSent == 0)
-    {
-        const uint8_t countdown[4] = {0xC1, 0x04, 0x92, 0x04};
-        SendToCastle(c, countdown, sizeof(countdown));
-        c.NoticeSent = 1;
-    }
+    CountdownToCastle(c, 0x04);
     if (c.Seconds > 0)
         return;
     NoticeToCastle(c, 0, Text(68));
@@ -492,20 +481,14 @@ void CBloodCastle::SetState_Start(BLOODCASTLE_DATA& c)
     for (int monsterClass : kCastles[c.Index].stage1)
         SpawnMonsters(c, monsterClass);
     SendPlayState(c, 0, -1);
-    c.Seconds = PlayMinutes * 60;
-    c.TargetTime = Now() + c.Seconds;
+    Arm(c, PlayMinutes);
     gLog.LogAdd("[Blood Castle] (%d) SetState START", c.Index + 1);
 }
 
 void CBloodCastle::ProcState_Start(BLOODCASTLE_DATA& c)
 {
-    CheckUsersOnMap(c);
-    if (UserCount(c.Index) == 0)
-    {
-        gLog.LogAdd("[Blood Castle] (%d) Not enough users", c.Index + 1);
-        SetState(c.Index, BC_STATE_EMPTY);
+    if (LostAllUsers(c))
         return;
-    }
     switch (c.Stage)
     {
     case 0:
@@ -554,12 +537,7 @@ void CBloodCastle::ProcState_Start(BLOODCASTLE_DATA& c)
     const bool won = c.Stage == 4 && gObjIndexInRange(c.Winner);
     if (!won)
     {
-        if (c.Seconds >= 1 && c.Seconds <= 30 && c.NoticeSent == 0)
-        {
-            const uint8_t countdown[4] = {0xC1, 0x04, 0x92, 0x05};
-            SendToCastle(c, countdown, sizeof(countdown));
-            c.NoticeSent = 1;
-        }
+        CountdownToCastle(c, 0x05);
         if (c.Seconds > 0)
             return;
         NoticeToCastle(c, 0, Text(71));
@@ -589,22 +567,41 @@ void CBloodCastle::SetState_Clean(BLOODCASTLE_DATA& c)
         GDSaveRankingScore(slot);
     }
     SendPlayState(c, 2, -1);
-    c.Seconds = CleanMinutes * 60;
-    c.TargetTime = Now() + c.Seconds;
+    Arm(c, CleanMinutes);
     gLog.LogAdd("[Blood Castle] (%d) SetState CLEAN", c.Index + 1);
 }
 
 void CBloodCastle::ProcState_Clean(BLOODCASTLE_DATA& c)
 {
     CheckUsersOnMap(c);
-    if (c.Seconds >= 1 && c.Seconds <= 30 && c.NoticeSent == 0)
-    {
-        const uint8_t countdown[4] = {0xC1, 0x04, 0x92, 0x06};
-        SendToCastle(c, countdown, sizeof(countdown));
-        c.NoticeSent = 1;
-    }
+    CountdownToCastle(c, 0x06);
     if (c.Seconds < 1)
         SetState(c.Index, BC_STATE_EMPTY);
+}
+
+bool CBloodCastle::LostAllUsers(BLOODCASTLE_DATA& c)
+{
+    CheckUsersOnMap(c);
+    if (UserCount(c.Index) != 0)
+        return false;
+    gLog.LogAdd("[Blood Castle] (%d) Not enough users", c.Index + 1);
+    SetState(c.Index, BC_STATE_EMPTY);
+    return true;
+}
+
+void CBloodCastle::CountdownToCastle(BLOODCASTLE_DATA& c, uint8_t kind)
+{
+    if (c.Seconds < 1 || c.Seconds > 30 || c.NoticeSent != 0)
+        return;
+    const uint8_t countdown[4] = {0xC1, 0x04, 0x92, kind};
+    SendToCastle(c, countdown, sizeof(countdown));
+    c.NoticeSent = 1;
+}
+
+void CBloodCastle::Arm(BLOODCASTLE_DATA& c, int32_t minutes)
+{
+    c.Seconds = minutes * 60;
+    c.TargetTime = Now() + c.Seconds;
 }
 
 void CBloodCastle::CheckUsersOnMap(BLOODCASTLE_DATA& c)

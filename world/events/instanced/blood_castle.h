@@ -160,6 +160,12 @@ private:
     void ProcState_Clean(BLOODCASTLE_DATA& c);
     bool SyncStartTime(BLOODCASTLE_DATA& c);
     void CheckUsersOnMap(BLOODCASTLE_DATA& c);
+    // The user check of STAND and START: true (the castle empties) when nobody is left.
+    bool LostAllUsers(BLOODCASTLE_DATA& c);
+    // C1 04 92 with the kind to the castle's users once, in the state's last 30 seconds.
+    void CountdownToCastle(BLOODCASTLE_DATA& c, uint8_t kind);
+    // The state lasts that many minutes from now.
+    void Arm(BLOODCASTLE_DATA& c, int32_t minutes);
     void FlushDelayedMessages(BLOODCASTLE_DATA& c);
     void CreateGate(BLOODCASTLE_DATA& c);
     void CreateStatue(BLOODCASTLE_DATA& c);

@@ -74,6 +74,19 @@ struct ClientCounts // C1 F1 FD
 static_assert(sizeof(ClientCounts) == 11);
 #pragma pack(pop)
 
+// The storage answer copied out; a frame shorter than its layout is refused with a log line.
+template <class Message>
+bool ReadAnswer(Message& m, const uint8_t* frame, int size, const char* name)
+{
+    if (size < static_cast<int>(sizeof(m)))
+    {
+        gLog.LogAdd("%s %s of %d bytes refused (%d expected)", kTag, name, size, static_cast<int>(sizeof(m)));
+        return false;
+    }
+    std::memcpy(&m, frame, sizeof(m));
+    return true;
+}
+
 bool PlayingUser(int index)
 {
     return gObjIndexInRange(index) && gObj[index].Connected == PLAYER_PLAYING && gObj[index].Type == OBJ_USER;
@@ -233,12 +246,8 @@ void EventMapPointIntegration::Get_EventMapEnterCount(int index)
 void EventMapPointIntegration::DGAnsEventMapEnterCount(const uint8_t* frame, int size)
 {
     Counts m{};
-    if (size < static_cast<int>(sizeof(m)))
-    {
-        gLog.LogAdd("%s EF FB answer of %d bytes refused (%d expected)", kTag, size, static_cast<int>(sizeof(m)));
+    if (!ReadAnswer(m, frame, size, "EF FB"))
         return;
-    }
-    std::memcpy(&m, frame, sizeof(m));
     if (!PlayingUser(m.index))
         return;
     OBJECT_DATA& o = gObj[m.index];
@@ -501,12 +510,8 @@ void EventMapPointIntegration::VD_SendEventMapInfo(int eventType, int state)
 void EventMapPointIntegration::DG_Ans_EventMapInfo(const uint8_t* frame, int size)
 {
     BattleState m{};
-    if (size < static_cast<int>(sizeof(m)))
-    {
-        gLog.LogAdd("%s EF FE of %d bytes refused (%d expected)", kTag, size, static_cast<int>(sizeof(m)));
+    if (!ReadAnswer(m, frame, size, "EF FE"))
         return;
-    }
-    std::memcpy(&m, frame, sizeof(m));
     EventMapLimit* limit = m.type == EVENT_MAP_IMPERIAL_GUARDIAN ? nullptr : LimitOf(m.type);
     if (limit != nullptr)
         limit->Relayed = m.state;
