@@ -1988,6 +1988,33 @@ def companion_item_use(source: int, target: int, action: int) -> bytes:
     return c1(0x4E, bytes([0x08, source & 0xFF, target & 0xFF, action & 0xFF]))
 
 
+def companion_pickup(slot: int) -> bytes:
+    """C3 4E 00 (enciphered only): 4-5 the map item slot, high byte first."""
+    return c1(0x4E, bytes([0x00, (slot >> 8) & 0xFF, slot & 0xFF]))
+
+
+def companion_sell(position: int) -> bytes:
+    """C3 4E 09 (enciphered only): 4 the companion inventory position."""
+    return c1(0x4E, bytes([0x09, position & 0xFF]))
+
+
+ENCIPHERED_ONLY.update({(0x4E, 0x00), (0x4E, 0x09)})
+
+
+def parse_companion_pickup(f):
+    """C3 11 4E 00: 4 the companion inventory position | 5-16 the item; C3 05 4E 00 with 255 on failure."""
+    if len(f) == 5:
+        return {"position": f[4], "item": None}
+    need(f, 0x11, "companion pick-up")
+    return {"position": f[4], "item": f[5:17]}
+
+
+def parse_companion_sale(f):
+    """C1 0C 4E 09: 4 result (1 sold, 0 not) | 5-7 zero | 8-11 the zen after the sale."""
+    need(f, 12, "companion sale")
+    return {"result": f[4], "zen": u32le(f, 8)}
+
+
 def parse_companion_list(f):
     """C4 4E 02: 1-2 size, high byte first (6 + 13 x count) | 5 count | from 6 entries: 0 position | 1-12 the
     item."""
@@ -2028,6 +2055,8 @@ def parse_companion_shown(f):
 
 
 PARSERS.update({
+    (0x4E, 0x00): ("companion_pickup", parse_companion_pickup),
+    (0x4E, 0x09): ("companion_sale", parse_companion_sale),
     (0x4E, 0x02): ("companion_list", parse_companion_list),
     (0x4E, 0x03): ("companion_life", parse_companion_slot_byte),
     (0x4E, 0x04): ("companion_emptied", parse_companion_slot_byte),
@@ -2036,6 +2065,93 @@ PARSERS.update({
     (0x4E, 0x08): ("companion_use", parse_companion_use),
     (0x4E, 0x12): ("companion_notice", parse_companion_notice),
     (0x4E, 0x14): ("companion_shown", parse_companion_shown),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+# ---- pentagram errtels (EC 00-05, EE 01) ----------------------------------------------------------------------
+
+def errtel_put_in(pentagram: int, errtel: int) -> bytes:
+    """C1 0C EC 00: 4 pentagram item position (32) | 8 errtel position (32)."""
+    return c1(0xEC, bytes([0x00]) + struct.pack("<ii", pentagram, errtel))
+
+
+def errtel_take_out(pentagram: int, socket: int, charm: int = 255) -> bytes:
+    """C1 0D EC 01: 4 pentagram item position (32) | 8 socket 0-4 | 9 protection charm position (32, above 203
+    none)."""
+    return c1(0xEC, bytes([0x01]) + struct.pack("<iBi", pentagram, socket, charm))
+
+
+def pentagram_refine(kind: int, source: int, groups=((), (), ()), element: int = 0) -> bytes:
+    """C1 22 EC 02: 4 refinement type | 5 source position | 6-14, 15-23, 24-32 three groups of nine positions
+    (255 none) | 33 the new element of type 3."""
+    body = bytes([0x02, kind, source])
+    for group in groups:
+        body += bytes(list(group) + [255] * (9 - len(group)))
+    return c1(0xEC, body + bytes([element]))
+
+
+def errtel_upgrade(kind: int, errtel: int, target: int = 0, rank: int = 0, mode: int = 0, lucky: int = 255,
+                   chaos: int = 255, groups=((), (), (), ())) -> bytes:
+    """C1 2F EC 03: 4 kind (0 level, 1 rank) | 5 target level | 6 rank | 7 special mode | 8 errtel position |
+    9 lucky charm position | 10 chaos charm position | 11-46 four groups of nine positions (255 none)."""
+    body = bytes([0x03, kind, target, rank, mode, errtel, lucky, chaos])
+    for group in groups:
+        body += bytes(list(group) + [255] * (9 - len(group)))
+    return c1(0xEC, body)
+
+
+def pentagram_slot_open(pentagram: int, charm: int) -> bytes:
+    """C1 0C EC 05: 4 pentagram item position (32) | 8 slot-opening charm position (32)."""
+    return c1(0xEC, bytes([0x05]) + struct.pack("<ii", pentagram, charm))
+
+
+ERRTEL_RECORD = 17
+
+
+def parse_errtel_record(r: bytes) -> dict:
+    """17 bytes: 0 place | 1 jewel index | 2 element and rank | 3 category | 4 index (16) | 6 level | 7-16 option
+    number and level of ranks 1-5."""
+    return {"place": r[0], "jewel": r[1], "main": r[2], "category": r[3], "index": u16le(r, 4), "level": r[6],
+            "ranks": list(r[7:17])}
+
+
+def parse_errtel_in(f):
+    """C1 16 EC 00: 4 result | 5-21 the record set in (zeros on failure)."""
+    need(f, 22, "errtel put-in result")
+    return {"result": f[4], "record": f[5:22]}
+
+
+def parse_pentagram_result(f):
+    """C1 07 EC 01 / 02 / 03: 4 result | 5 a byte | 6 a position."""
+    need(f, 7, "pentagram result")
+    return {"result": f[4], "byte5": f[5], "position": f[6]}
+
+
+def parse_pentagram_notice(f):
+    """C1 05 EC 04 / 05: 4 result."""
+    need(f, 5, "pentagram notice")
+    return {"result": f[4]}
+
+
+def parse_errtel_list(f):
+    """C2 EE 01: 5 result | 6 count | 7 place | 8 count records of 17 bytes."""
+    need(f, 8, "errtel list", exact=False)
+    count = f[6]
+    need(f, 8 + count * ERRTEL_RECORD, "errtel list")
+    return {"result": f[5], "count": count, "place": f[7],
+            "records": [parse_errtel_record(f[8 + i * ERRTEL_RECORD:8 + (i + 1) * ERRTEL_RECORD])
+                        for i in range(count)]}
+
+
+PARSERS.update({
+    (0xEC, 0x00): ("errtel_in", parse_errtel_in),
+    (0xEC, 0x01): ("errtel_out", parse_pentagram_result),
+    (0xEC, 0x02): ("pentagram_refine", parse_pentagram_result),
+    (0xEC, 0x03): ("errtel_upgrade", parse_pentagram_result),
+    (0xEC, 0x04): ("errtel_done", parse_pentagram_notice),
+    (0xEC, 0x05): ("pentagram_slot_open", parse_pentagram_notice),
+    (0xEE, 0x01): ("errtel_list", parse_errtel_list),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
@@ -2091,6 +2207,71 @@ PARSERS.update({
     (0x3E, 0x03): ("evolving_summon", parse_evolving_summon),
     (0x3E, 0x11): ("evolving_level", parse_evolving_level),
 })
+
+
+# ---- item crafting in the bag: socket mixes (78), decomposition (35), stack split (E8), jewel bundles (BC) ------
+
+def socket_compose(seed: int, sphere: int, first_jewel: int, second_jewel: int) -> bytes:
+    """C1 08 78 05: 4 seed | 5 sphere | 6 and 7 the two jewels (inventory positions)."""
+    return c1(0x78, bytes([5, seed, sphere, first_jewel, second_jewel]))
+
+
+def socket_set_sphere(item: int, sphere: int, slot: int, first_list, second_list) -> bytes:
+    """C1 19 78 03: 4 socket item | 5 seed sphere | 6 slot 0-4 | 7-15 and 16-24 two jewel lists of 9 positions
+    (255 where an entry is empty)."""
+    def listed(positions):
+        return bytes(list(positions) + [0xFF] * (9 - len(positions)))
+    return c1(0x78, bytes([3, item, sphere, slot]) + listed(first_list) + listed(second_list))
+
+
+def item_decompose(position: int, mode: int) -> bytes:
+    """C1 05 35: 3 inventory position | 4 mode (1 manual, 2 automatic)."""
+    return c1(0x35, bytes([position, mode]))
+
+
+def item_split(position: int, wanted: int, amount: int) -> bytes:
+    """C1 07 E8: 3 - | 4 inventory position | 5 the wanted target position | 6 amount."""
+    return c1(0xE8, bytes([0, position, wanted, amount]))
+
+
+def jewel_mix(kind: int, size: int) -> bytes:
+    """C1 06 BC 00: 4 jewel kind 0-9 | 5 pack size 0-2 (10, 20, 30 jewels)."""
+    return c1(0xBC, bytes([0, kind, size]))
+
+
+def parse_socket_mix_result(f):
+    """C1 07 78 01: 4 result (1 done, 0 failed, 249 zen, 251 items, 252 option, 253 shop, 254 lock) | 5 zero |
+    6 the new item's position (0 without one)."""
+    need(f, 7, "socket mix answer")
+    return {"result": f[4], "position": f[6]}
+
+
+def parse_decomposition_result(f):
+    """C1 0C 35: 3 success 1 or 0 | 4-7 the powder's item code | 8-11 the powder count."""
+    need(f, 12, "decomposition answer")
+    return {"success": f[3], "code": struct.unpack_from("<i", f, 4)[0], "count": struct.unpack_from("<i", f, 8)[0]}
+
+
+def parse_split_result(f):
+    """C1 05 E8: 4 result (3 a bad position)."""
+    need(f, 5, "split answer")
+    return {"result": f[4]}
+
+
+def parse_jewel_mix_result(f):
+    """C1 05 BC: 3 sub code (0 pack, 1 unpack) | 4 result."""
+    need(f, 5, "jewel bundle answer")
+    return {"sub": f[3], "result": f[4]}
+
+
+PARSERS.update({
+    (0x78, None): ("socket_mix_result", parse_socket_mix_result),
+    (0x35, None): ("decomposition_result", parse_decomposition_result),
+    (0xE8, None): ("split_result", parse_split_result),
+    (0xBC, None): ("jewel_mix_result", parse_jewel_mix_result),
+})
+
+
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 

@@ -1,8 +1,9 @@
 """Scheduled events on a set clock, seen through a player's client: Valdor starts with its local clock set a little
 before the events' start times (--clock), on a copy of the sample data whose event files the test switches on.
 At 20:00 the Medusa boss comes with its notice and the experience event starts and ends with its own; a bonus-rate
-window that begins at 20:00 is announced and raises the experience of a kill, which it did not before. Kestrin on
-a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
+window that begins at 20:00 is announced and raises the experience of a kill, which it did not before; the
+experience event's start sends its hound onto map 40, and its kill there gives the event's raise of the
+experience. Kestrin on a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
 PGUSER)."""
 import os
 import re
@@ -10,7 +11,8 @@ import time
 
 import pytest
 
-from support import BIN_DIR, enter_world, find_hounds, hop_to, needs_postgres, open_neighbour, psql, start_world
+from support import (BIN_DIR, HOUND, enter_world, find_hounds, hop_to, meadow_open_row, monsters_seen,
+                     needs_postgres, open_neighbour, psql, start_world)
 from tests.client import messages as msg
 from tests.client.frames import NoFrame
 
@@ -149,3 +151,62 @@ def test_a_bonus_window_is_announced_and_raises_the_experience_of_a_kill(tmp_pat
         inside = gains(world["valdor"], 2)[1]
         # The rate is the sample's 10 plus the window's 30.
         assert inside >= 3 * outside, (outside, inside)
+
+
+EVENT_MAP = 40
+# A hound (level 2, 60 life) killed alone by a level-12 player: 2 x 27 / 3 = 18, raised by a quarter of its half to
+# 22, times the sample rate of 10 for Aldric: 220 without the event. On map 40 while ExpBonus is set the kill's
+# bonus percent is 101 instead of 100, which takes the bonus scale from 100 to 110.
+PLAIN_GAIN = 220
+EVENT_GAIN = int(PLAIN_GAIN * 101 / 100.0 * 110 / 100.0)
+
+
+def kill_experience_frame(index, flag, experience, damage):
+    """C3 0C 9C as the tables give it: 3-4 the killed index (high first, bit 7 the flag) | 5 zero | 6-7 the
+    experience's high 16 bits | 8-9 its low 16 bits (each little-endian) | 10-11 the damage (high first)."""
+    return bytes([0xC3, 0x0C, 0x9C, (index >> 8) | (0x80 if flag else 0), index & 0xFF, 0,
+                  (experience >> 16) & 0xFF, experience >> 24, experience & 0xFF, (experience >> 8) & 0xFF,
+                  (damage >> 8) & 0xFF, damage & 0xFF])
+
+
+def test_the_experience_event_raises_the_experience_of_a_kill_on_its_map(tmp_path, database, programs):
+    x, y = meadow_open_row(8)
+    psql(database, f"UPDATE vyronline.Character SET Experience = {LEVEL_12_START}, MapNumber = {EVENT_MAP}, "
+                   f"MapPosX = {x}, MapPosY = {y} WHERE Name = 'Aldric'")
+    events = event_files({
+        "ExpEvent.xml": '<ExpEvent Enable="1" ToOpen="0" PlayDuration="5" AfterCloseTime="1" ExpBonus="1">'
+                        f'<Schedule><Start {ANY_DAY} Hour="20" Minute="0" Second="0" /></Schedule>'
+                        '<Group><Info Index="1" Rate="100" /></Group>'
+                        '<Spawn><Info Index="1" Group="1" SpawnMinute="0" /></Spawn>'
+                        f'<Monster><Spawn Index="1" Group="1" MobID="{HOUND}" X="{x + 3}" Y="{y}" ElementType="0" '
+                        'Amount="1" /></Monster></ExpEvent>',
+    })
+
+    def files(work):
+        events(work)
+        # Map 40 gets the meadow's open ground instead of its sealed terrain.
+        maps = work.parent / "Data" / "Maps" / "MapList.xml"
+        maps.write_text(maps.read_text().replace(f'<Map Number="{EVENT_MAP}" File="Null.att" />',
+                                                 f'<Map Number="{EVENT_MAP}" File="Meadow.att" />'))
+
+    world = start_world(tmp_path, database, clocked(programs, "2026-12-26 19:59:40"), before_start=files)
+    terrain = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Meadow.att").read_bytes()
+    player, _ = enter_world(world, "test1", "Aldric", EVENT_MAP)
+    with player:
+        notice(player, "[EXP EVENT] Started", timeout=60.0)
+        hound = monsters_seen(player, HOUND, timeout=15.0)[HOUND][0]
+        index = hound["index"]
+        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
+        deadline = time.monotonic() + 60.0
+        gained = None
+        while gained is None and time.monotonic() < deadline:
+            player.attack(index)
+            try:
+                gained = player.expect("kill_experience", where=lambda m: m["index"] == index, timeout=1.5)
+            except NoFrame:
+                continue
+        assert gained is not None, "the event's hound did not die"
+        assert gained["frame"] == kill_experience_frame(index, gained["flag"], EVENT_GAIN, gained["damage"]), \
+            gained["frame"].hex()
+        assert world["valdor"].wait_for(f"[test1][Aldric](12) Experience: {LEVEL_12_START} + {EVENT_GAIN}"), \
+            world["valdor"].output()

@@ -5,6 +5,7 @@
 #include "platform/ticks.h"
 #include "world/combat/attack_common.h"
 #include "world/combat/attack_hit.h"
+#include "world/combat/attack_steps.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/economy/custom_attack.h"
 #include "world/events/instanced/imperial_guardian.h"
@@ -187,15 +188,6 @@ AttackVerdict EventRules(AttackHit& hit)
     return AttackVerdict::GoOn;
 }
 
-// A user in a duel must duel in a channel that is not about to start or end.
-bool DuelChannelAllows(const OBJECT_DATA& o)
-{
-    if (!IsUser(o) || !gObjIsUserIndex(o.DuelPartner))
-        return true;
-    const int status = g_NewPVP.FindChannelByName(o.Name);
-    return status >= 0 && !(status >= 2 && status <= 5 && status != 3);
-}
-
 // Steps 17-21: duels, the duel buff, evolving monsters, stamps.
 AttackVerdict DuelsAndStamps(AttackHit& hit)
 {
@@ -205,18 +197,8 @@ AttackVerdict DuelsAndStamps(AttackHit& hit)
         return AttackVerdict::Refuse;
     if ((IsUser(t) && HasBuff(t, kDuelBuff)) || (IsUser(a) && HasBuff(a, kDuelBuff)))
         return AttackVerdict::Refuse;
-    if (t.Class == 681 || t.Class == 690)
-    {
-        const int owner = g_EvoMonMng.GetOwnerIndex(t.m_Index);
-        if (owner != -1 && owner != a.m_Index)
-        {
-            bool member = false;
-            for (int slot = 0; slot < 5 && a.PartyNumber >= 0; ++slot)
-                member = member || gParty.GetMemberIndex(a.PartyNumber, slot) == owner;
-            if (!member)
-                return AttackVerdict::Refuse;
-        }
-    }
+    if (GuardedEvolvingMonster(a, t))
+        return AttackVerdict::Refuse;
     const uint32_t now = GetTickCount();
     if (gUseCharacterAutoRecuperationSystem != 0 && a.Level <= gCharacterRecuperationMaxLevel)
     {
@@ -243,13 +225,8 @@ AttackVerdict ZeroDamageAnswer(const AttackHit& hit)
 AttackVerdict TargetState(AttackHit& hit)
 {
     OBJECT_DATA& a = *hit.attacker;
-    if (IsUser(a) && a.lpUserData != nullptr && a.lpUserData->lpGuild != nullptr &&
-        a.lpUserData->lpGuild->WarState != 0)
-    {
-        const int warType = a.lpUserData->lpGuild->WarType;
-        if ((warType == 1 && BattleSoccerGroundState() == 0) || (warType == 0 && IsMonster(*hit.target)))
-            return AttackVerdict::Swallow;
-    }
+    if (GuildWarSwallows(a, *hit.target))
+        return AttackVerdict::Swallow;
     if (IsUser(*hit.target))
     {
         OBJECT_DATA* summon = ObjectAt(hit.target->SummonIndex);
@@ -298,6 +275,36 @@ AttackVerdict TargetState(AttackHit& hit)
         return AttackVerdict::Swallow;
     return AttackVerdict::GoOn;
 }
+}
+
+bool attack::DuelChannelAllows(const OBJECT_DATA& o)
+{
+    if (!IsUser(o) || !gObjIsUserIndex(o.DuelPartner))
+        return true;
+    const int status = g_NewPVP.FindChannelByName(o.Name);
+    return status >= 0 && !(status >= 2 && status <= 5 && status != 3);
+}
+
+bool attack::GuardedEvolvingMonster(const OBJECT_DATA& a, const OBJECT_DATA& t)
+{
+    if (t.Class != 681 && t.Class != 690)
+        return false;
+    const int owner = g_EvoMonMng.GetOwnerIndex(t.m_Index);
+    if (owner == -1 || owner == a.m_Index)
+        return false;
+    for (int slot = 0; slot < 5 && a.PartyNumber >= 0; ++slot)
+        if (gParty.GetMemberIndex(a.PartyNumber, slot) == owner)
+            return false;
+    return true;
+}
+
+bool attack::GuildWarSwallows(const OBJECT_DATA& a, const OBJECT_DATA& t)
+{
+    if (!IsUser(a) || a.lpUserData == nullptr || a.lpUserData->lpGuild == nullptr ||
+        a.lpUserData->lpGuild->WarState == 0)
+        return false;
+    const int warType = a.lpUserData->lpGuild->WarType;
+    return (warType == 1 && BattleSoccerGroundState() == 0) || (warType == 0 && IsMonster(t));
 }
 
 AttackVerdict AttackEntryChecks(AttackHit& hit)

@@ -14,8 +14,10 @@
 #include "world/frame/config_read.h"
 #include "world/frame/extended_character_messages.h"
 #include "world/frame/lua_host.h"
+#include "world/items/harmony_option.h"
 #include "world/items/item_380.h"
 #include "world/items/item_attribute.h"
+#include "world/items/pentagram_item.h"
 #include "world/items/socket_option.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_table.h"
@@ -255,7 +257,7 @@ void ApplyPentagram(OBJECT_DATA& obj)
     CItem& pentagram = Inv(obj, EQUIP_PENTAGRAM);
     if (!Present(pentagram))
     {
-        // TODO(build): CPentagramSystem::ClearPentagramFigures (user index) of the pentagram system
+        gPentagramSystem.ClearPentagramFigures(obj.m_Index);
         return;
     }
     if (gConfigread.CheckValidItem == 1 && !gObjCheckItemRequirements(obj, pentagram))
@@ -264,7 +266,7 @@ void ApplyPentagram(OBJECT_DATA& obj)
         return;
     }
     pentagram.m_Valid = 1;
-    // TODO(build): CPentagramSystem::CalcPentagramFigures (user index, item) of the pentagram system
+    gPentagramSystem.CalcPentagramFigures(obj.m_Index, pentagram);
 }
 
 StatTotals TakeTotals(const OBJECT_DATA& obj)
@@ -890,7 +892,7 @@ void ApplyItemSystems(OBJECT_DATA& obj)
     obj.AccessoryBonus174 = obj.AccessoryBonus175 = obj.AccessoryBonus176 = 0;
     gObjCalcAccessoryBonuses(&obj);
     gItemSystemFor380.ApplyItem380Options(&obj);
-    // TODO(build): CJewelOfHarmonySystem::ApplyHarmonyEffects (character) of the harmony system
+    gJewelOfHarmonySystem.ApplyHarmonyEffects(obj);
     if (calc::Playing(obj))
     {
         gItemSocketOptionSystem.ClearUserSocketOptions(&obj);

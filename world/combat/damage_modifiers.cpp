@@ -3,6 +3,7 @@
 // duel, gens and class rates, and last the split of the damage between the target's shield and life.
 #include "world/combat/attack_common.h"
 #include "world/combat/attack_hit.h"
+#include "world/combat/attack_steps.h"
 #include "world/combat/calc_common.h"
 #include "world/combat/damage_flags.h"
 #include "world/combat/damage_terms.h"
@@ -326,14 +327,7 @@ void TargetWingsAndRefills(AttackHit& hit)
         const CItem& wings = Item(t, kPositionWings);
         const float bonus = t.MasterEffects.Wing > 0 ? t.MasterEffects.Wing : 0.0f;
         if (gConfigArdo.UseWingsCalcAbsorb != 1)
-        {
-            int absorbed = hit.damage;
-            CallFormulaScript(gConfigread.ItemCalcScript(), "Wings_CalcAbsorb", "iiid>i",
-                              std::make_tuple(hit.damage, static_cast<int>(wings.m_Code),
-                                              static_cast<int>(wings.m_Level), static_cast<double>(bonus)),
-                              absorbed);
-            hit.damage = absorbed;
-        }
+            ScriptWingAbsorb(hit);
         else if (hit.damage > 1)
         {
             rolls = WingAbsorbTable(hit, wings, bonus);
@@ -357,27 +351,13 @@ void TargetWingsAndRefills(AttackHit& hit)
 void Mounts(AttackHit& hit)
 {
     OBJECT_DATA& a = *hit.attacker;
-    OBJECT_DATA& t = *hit.target;
-    int& d = hit.damage;
     if (gObjIsRidingDinorant(&a))
     {
         if (PayLife(a, 1))
-            d = d * 115 / 100;
+            hit.damage = hit.damage * 115 / 100;
         SendLife(a);
     }
-    if (gObjIsRidingDinorant(&t))
-    {
-        const int x = Item(t, t.RidePetSlot).GetFenrirAttackBonus();
-        if (PayLife(t, 1))
-            d = d * (90 - x) / 100;
-        SendLife(t);
-    }
-    if (gObjIsRidingDarkHorse(&t))
-    {
-        if (PayLife(t, 1))
-            d = d * (100 - (Item(t, t.RidePetSlot).m_PetLevel + 30) / 2) / 100;
-        SendLife(t);
-    }
+    TargetMountCuts(hit);
 }
 
 // Step 28: the rise of a horn mount's kind; the red setting when no kind applies and the mount holds.
@@ -410,36 +390,16 @@ bool BuffsMapsAndMounts(AttackHit& hit, int& result)
     const CItem* mount = calc::RiddenMount(a);
     if (hit.skillNumber == 0 && mount != nullptr && mount->m_Code == 6659)
         d = d * 130 / 100;
-    if (d > 0)
-        d -= Percent(d, ManaShieldPercent(t));
+    ManaShieldCut(hit);
     if (IsUser(a))
     {
         d += a.AttackFigures.UserDamageAdd;
         if (IsUser(t))
             d += a.AttackFigures.PlayerDamageAdd;
-        if (IsUser(t) && ((OnChaosCastleMaps(a.MapNumber) && OnChaosCastleMaps(t.MapNumber)) ||
-                          (a.MapNumber == 97 && t.MapNumber == 97)))
-            d = d * 50 / 100;
     }
-    if (SiegeBetweenUsers(a, t))
-    {
-        if (a.CastleSide == t.CastleSide)
-            d = g_CastleSiege.FriendlyFire == 0 ? 0 : Percent(d, g_CastleSiege.SameSideDamageRate);
-        else
-            d = Percent(d, g_CastleSiege.OtherSideDamageRate);
-    }
-    if (IsUser(a) && IsSiegeGate(t))
-    {
-        if (HasBuff(a, 10))
-        {
-            d += d * 20 / 100;
-        }
-        else if (!HasBuff(a, 11))
-        {
-            CountSiegeGateHit(a, d);
-            d = d * 5 / 100;
-        }
-    }
+    PvpMapCut(hit);
+    SiegeSideCut(hit);
+    SiegeGateCut(hit);
     d = static_cast<int>(d + d * a.AttackFigures.DamagePercentBonus / 100.0);
     if (gObjIsRidingFenrir(&a))
     {
@@ -465,8 +425,108 @@ bool BuffsMapsAndMounts(AttackHit& hit, int& result)
     return true;
 }
 
+
+// Step 35: skill 76 between users wears one random armour piece to half.
+void PlasmaStormArmourWear(AttackHit& hit)
+{
+    OBJECT_DATA& a = *hit.attacker;
+    OBJECT_DATA& t = *hit.target;
+    if (hit.skillNumber != 76 || !BothUsers(a, t) || hit.damage < 1 ||
+        (a.CastleSide != 0 && a.CastleSide == t.CastleSide))
+        return;
+    const int position = RandomBelow(5) + 2;
+    CItem& item = Item(t, position);
+    if (!item.IsItem())
+        return;
+    int rate = 50;
+    if (t.AttackFigures.DurabilityKeepChance > 0)
+        rate += t.AttackFigures.DurabilityKeep;
+    if (!HasBuff(t, 100) && !g_LuckyItemSystem.IsLuckyEquipment(item.m_Code))
+        item.m_Durability = std::max(static_cast<float>(static_cast<int>(rate * item.m_Durability / 100.0)), 0.0f);
+    GCItemDurabilityChangeSend(t.m_Index, static_cast<uint8_t>(position), static_cast<uint8_t>(item.m_Durability), 0);
+}
+
+}
+
+void attack::ScriptWingAbsorb(AttackHit& hit)
+{
+    const OBJECT_DATA& t = *hit.target;
+    const CItem& wings = Item(t, kPositionWings);
+    const double bonus = t.MasterEffects.Wing > 0 ? t.MasterEffects.Wing : 0.0;
+    int absorbed = hit.damage;
+    CallFormulaScript(gConfigread.ItemCalcScript(), "Wings_CalcAbsorb", "iiid>i",
+                      std::make_tuple(hit.damage, static_cast<int>(wings.m_Code), static_cast<int>(wings.m_Level),
+                                      bonus),
+                      absorbed);
+    hit.damage = absorbed;
+}
+
+void attack::TargetMountCuts(AttackHit& hit)
+{
+    OBJECT_DATA& t = *hit.target;
+    int& d = hit.damage;
+    if (gObjIsRidingDinorant(&t))
+    {
+        const int x = Item(t, t.RidePetSlot).GetFenrirAttackBonus();
+        if (PayLife(t, 1))
+            d = d * (90 - x) / 100;
+        SendLife(t);
+    }
+    if (gObjIsRidingDarkHorse(&t))
+    {
+        if (PayLife(t, 1))
+            d = d * (100 - (Item(t, t.RidePetSlot).m_PetLevel + 30) / 2) / 100;
+        SendLife(t);
+    }
+}
+
+void attack::ManaShieldCut(AttackHit& hit)
+{
+    if (hit.damage > 0)
+        hit.damage -= Percent(hit.damage, ManaShieldPercent(*hit.target));
+}
+
+void attack::PvpMapCut(AttackHit& hit)
+{
+    const OBJECT_DATA& a = *hit.attacker;
+    const OBJECT_DATA& t = *hit.target;
+    if (BothUsers(a, t) && ((OnChaosCastleMaps(a.MapNumber) && OnChaosCastleMaps(t.MapNumber)) ||
+                            (a.MapNumber == 97 && t.MapNumber == 97)))
+        hit.damage = hit.damage * 50 / 100;
+}
+
+void attack::SiegeSideCut(AttackHit& hit)
+{
+    const OBJECT_DATA& a = *hit.attacker;
+    const OBJECT_DATA& t = *hit.target;
+    if (!SiegeBetweenUsers(a, t))
+        return;
+    int& d = hit.damage;
+    if (a.CastleSide == t.CastleSide)
+        d = g_CastleSiege.FriendlyFire == 0 ? 0 : Percent(d, g_CastleSiege.SameSideDamageRate);
+    else
+        d = Percent(d, g_CastleSiege.OtherSideDamageRate);
+}
+
+void attack::SiegeGateCut(AttackHit& hit)
+{
+    OBJECT_DATA& a = *hit.attacker;
+    if (!IsUser(a) || !IsSiegeGate(*hit.target))
+        return;
+    int& d = hit.damage;
+    if (HasBuff(a, 10))
+    {
+        d += d * 20 / 100;
+    }
+    else if (!HasBuff(a, 11))
+    {
+        CountSiegeGateHit(a, d);
+        d = d * 5 / 100;
+    }
+}
+
 // Steps 31-34: duel, gens and class rates.
-void Rates(AttackHit& hit)
+void attack::DuelGensAndClassRates(AttackHit& hit)
 {
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
@@ -491,28 +551,8 @@ void Rates(AttackHit& hit)
     d = std::max(d, 0);
 }
 
-// Step 35: skill 76 between users wears one random armour piece to half.
-void PlasmaStormArmourWear(AttackHit& hit)
-{
-    OBJECT_DATA& a = *hit.attacker;
-    OBJECT_DATA& t = *hit.target;
-    if (hit.skillNumber != 76 || !BothUsers(a, t) || hit.damage < 1 ||
-        (a.CastleSide != 0 && a.CastleSide == t.CastleSide))
-        return;
-    const int position = RandomBelow(5) + 2;
-    CItem& item = Item(t, position);
-    if (!item.IsItem())
-        return;
-    int rate = 50;
-    if (t.AttackFigures.DurabilityKeepChance > 0)
-        rate += t.AttackFigures.DurabilityKeep;
-    if (!HasBuff(t, 100) && !g_LuckyItemSystem.IsLuckyEquipment(item.m_Code))
-        item.m_Durability = std::max(static_cast<float>(static_cast<int>(rate * item.m_Durability / 100.0)), 0.0f);
-    GCItemDurabilityChangeSend(t.m_Index, static_cast<uint8_t>(position), static_cast<uint8_t>(item.m_Durability), 0);
-}
-
 // Step 38: the damage reaches the target.
-void Deal(AttackHit& hit)
+void attack::Deal(AttackHit& hit)
 {
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
@@ -527,7 +567,6 @@ void Deal(AttackHit& hit)
     }
     else
         LoseLife(t, hit.damage);
-}
 }
 
 void CObjAttack::ReduceTargetDefense(AttackHit& hit)
@@ -575,7 +614,7 @@ bool CObjAttack::ApplyDamageModifiers(AttackHit& hit, int& result)
         return false;
     if (!BuffsMapsAndMounts(hit, result))
         return false;
-    Rates(hit);
+    DuelGensAndClassRates(hit);
     PlasmaStormArmourWear(hit);
     if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State != kSiegeBattleState &&
         IsUser(a) && IsSiegeGate(t) && t.MapNumber == kSiegeMap)

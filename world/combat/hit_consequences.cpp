@@ -6,6 +6,7 @@
 #include "platform/ticks.h"
 #include "world/combat/attack_common.h"
 #include "world/combat/attack_hit.h"
+#include "world/combat/attack_steps.h"
 #include "world/combat/damage_flags.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/hit_terms.h"
@@ -158,18 +159,9 @@ void LearnAndRights(AttackHit& hit)
 {
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
-    if (IsMonster(t))
-    {
-        gObjQueueMessage(&t, kAttackedMessage, a.m_Index, 100, 0);
-        t.LastAttacker = &a;
-        if (t.AgroTable != nullptr)
-            t.AgroTable->AddAggro(a.m_Index, hit.damage / 50);
-    }
-    OBJECT_DATA* summoner = IsUser(t) ? nullptr : ObjectAt(t.SummonIndex);
-    OBJECT_DATA& owner = summoner != nullptr ? *summoner : t;
+    MonsterLearnsOfHit(hit);
     if (hit.damage < 1)
         return;
-    const int right = SelfDefenseRight(hit, owner);
     if (IsUser(t))
     {
         gObjWearDownArmor(&t, &a);
@@ -183,12 +175,7 @@ void LearnAndRights(AttackHit& hit)
     }
     if (HasBuff(t, 72))
         gObjRemoveBuffEffect(&t, 72);
-    if (right == 1 && !hit.presetKind && !gObjIsGuildWarOpponent(&a, &owner))
-    {
-        gObjAddSelfDefenseTarget(&a, owner.m_Index);
-        if (owner.PartyNumber < 0 || gParty.GetPartyPkLevel(owner.PartyNumber) < 5)
-            gObjAddSelfDefenseTarget(&a, owner.m_Index);
-    }
+    MarkSelfDefense(hit);
 }
 
 // Steps 4-5: fleeing monsters and the knock-back flag.
@@ -258,9 +245,7 @@ bool ReturnDamage(AttackHit& hit)
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
     const int d = hit.damage;
-    const int reflect = std::min<int>(t.DamageReflect, gConfigArdo.MaxDamageReflectPercent);
-    if (d * reflect / 100 >= 1)
-        gObjQueueMessage(&t, kReturnDamageMessage, a.m_Index, 10, d * reflect / 100);
+    ReflectDamage(hit);
     if (IsUser(a) && RandomBelow(100) < a.AttackFigures.FullReturnByte)
         gObjQueueMessage(&t, kReturnDamageMessage, a.m_Index, 10, d);
     if (!IsUser(t))
@@ -459,12 +444,7 @@ void Aftermath(AttackHit& hit)
 {
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
-    if (IsUser(a) && a.Life <= 0 && a.DieCountdown <= 0)
-    {
-        a.DieCountdownKiller = &t;
-        a.KillerType = IsUser(t) ? 1 : 0;
-        a.DieCountdown = 3;
-    }
+    DieByTarget(hit);
     const bool mace =
         Item(a, kPositionRightHand).GetWeaponKind() == 2 || Item(a, kPositionLeftHand).GetWeaponKind() == 2;
     const float maceChance = a.MasterEffects.Effect354;
@@ -499,6 +479,52 @@ void Aftermath(AttackHit& hit)
     if (gConfigArdo.EnableAntiRefCheckTime != 0 && hit.knockBack == 1 && IsUser(t) && t.lpUserData != nullptr)
         t.lpUserData->KnockBackTick = GetTickCount();
 }
+}
+
+void attack::MonsterLearnsOfHit(AttackHit& hit)
+{
+    OBJECT_DATA& a = *hit.attacker;
+    OBJECT_DATA& t = *hit.target;
+    if (!IsMonster(t))
+        return;
+    gObjQueueMessage(&t, kAttackedMessage, a.m_Index, 100, 0);
+    t.LastAttacker = &a;
+    if (t.AgroTable != nullptr)
+        t.AgroTable->AddAggro(a.m_Index, hit.damage / 50);
+}
+
+void attack::MarkSelfDefense(AttackHit& hit)
+{
+    OBJECT_DATA& a = *hit.attacker;
+    OBJECT_DATA& t = *hit.target;
+    OBJECT_DATA* summoner = IsUser(t) ? nullptr : ObjectAt(t.SummonIndex);
+    OBJECT_DATA& owner = summoner != nullptr ? *summoner : t;
+    const int right = SelfDefenseRight(hit, owner);
+    if (right == 1 && !hit.presetKind && !gObjIsGuildWarOpponent(&a, &owner))
+    {
+        gObjAddSelfDefenseTarget(&a, owner.m_Index);
+        if (owner.PartyNumber < 0 || gParty.GetPartyPkLevel(owner.PartyNumber) < 5)
+            gObjAddSelfDefenseTarget(&a, owner.m_Index);
+    }
+}
+
+void attack::ReflectDamage(AttackHit& hit)
+{
+    OBJECT_DATA& t = *hit.target;
+    const int reflect = std::min<int>(t.DamageReflect, gConfigArdo.MaxDamageReflectPercent);
+    if (hit.damage * reflect / 100 >= 1)
+        gObjQueueMessage(&t, kReturnDamageMessage, hit.attacker->m_Index, 10, hit.damage * reflect / 100);
+}
+
+void attack::DieByTarget(AttackHit& hit)
+{
+    OBJECT_DATA& a = *hit.attacker;
+    if (IsUser(a) && a.Life <= 0 && a.DieCountdown <= 0)
+    {
+        a.DieCountdownKiller = hit.target;
+        a.KillerType = IsUser(*hit.target) ? 1 : 0;
+        a.DieCountdown = 3;
+    }
 }
 
 int CObjAttack::CheckWingQuadDamage(OBJECT_DATA* attacker, int& damage)

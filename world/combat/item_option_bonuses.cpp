@@ -31,7 +31,7 @@ void ApplyExtendedOptions(OBJECT_DATA& obj, const CItem& item)
     const int category = ItemCategory(item.m_Code);
     const int index = ItemIndex(item.m_Code);
     if (attr.Type == ITEM_TYPE_SOCKET || (category == 12 && index >= 200 && index <= 220) ||
-        (index >= 306 && index <= 310) || gPentagramSystem.IsPentagramItem(item.m_Code))
+        (index >= 306 && index <= 310) || gPentagramSystem.IsErrtel(item.m_Code))
         return;
     for (int i = 0; i < 3; ++i)
     {

@@ -53,3 +53,21 @@ struct PentagramFigures
     int32_t BuffProc[4] = {}; // buffs 239, 240, 241, 242
     int32_t PunishPercent = 0;
 };
+
+// The errtel figures of the worn pentagram item, as the pentagram system computes them from the item in
+// position 236 and the inventory errtel table; all zero without a pentagram. The socket-5 values of rank 4
+// (options 1 and 2) and rank 5 are the skill-granting figures SkillGrant720-722 of the object record.
+struct PentagramErrtelFigures
+{
+    int32_t MainAttribute = 0;     // the wearer's element, 1-5
+    int32_t Value[4][5] = {};      // sockets 1-4, ranks 1-5
+    int32_t OptionNum[4][5] = {};  // kept for every rank but rank 1 of sockets 1-3
+    int32_t Socket5Rank1[6] = {};  // by option number 1-6
+    int32_t Socket5Rank2[3] = {};  // by option number 1-3
+    int32_t Socket5Rank3[5] = {};  // by option number 1-5
+    int32_t Socket5Rank4Option = 0;
+    int32_t OptionCount[5] = {};   // options found per socket
+    uint8_t OptionFlag[17] = {};   // flags 1-17 of the option settings that are met
+    int32_t LifeBonus = 0;         // what the recalculation added to the maximum life and mana for the pentagram
+    int32_t ManaBonus = 0;
+};

@@ -1,6 +1,8 @@
 #include "world/crafting/pentagram_jewel_answers.h"
 
-void DGAnsPentagramJewelList(const uint8_t* /*frame*/, int /*size*/)
+#include "world/items/pentagram_item.h"
+
+void DGAnsPentagramJewelList(const uint8_t* frame, int size)
 {
-    // TODO(build): the errtel records into the user (item crafting).
+    gPentagramSystem.DGAnsPentagramJewelInfo(frame, size);
 }

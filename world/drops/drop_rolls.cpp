@@ -115,7 +115,7 @@ bool IsElementalFamily(int code)
 
 bool IsElementalItem(int code)
 {
-    return IsElementalFamily(code) || gPentagramSystem.IsPentagramItem(code);
+    return IsElementalFamily(code) || gPentagramSystem.IsErrtel(code);
 }
 
 int32_t XmlInt(const pugi::xml_node& node, const char* name, int32_t byDefault)

@@ -188,7 +188,7 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
         const int element = RollElement();
         drops::DropItemRequest item = drops::ItemAt(*monster, code, level, owner);
         item.element = static_cast<uint8_t>(element != 0 ? element + 16 : 255);
-        if (gPentagramSystem.IsPentagramItem(code))
+        if (gPentagramSystem.IsErrtel(code))
             item.sockets[0] = 1;
         drops::CreateDropItem(item);
         gLog.LogAddColor(LOG_ORANGE,
@@ -219,7 +219,7 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
     item.expiry = e.Duration;
     const bool elementalFamily = drops::IsElementalFamily(code);
     item.element = static_cast<uint8_t>(elementalFamily ? drops::CrtBelow(5) + 1 : 0);
-    if (gPentagramSystem.IsPentagramItem(code))
+    if (gPentagramSystem.IsErrtel(code))
         item.sockets[0] = 1;
     if (elementalFamily || attribute.Type == ITEM_TYPE_SOCKET)
     {

@@ -285,7 +285,7 @@ ItemBagOutcome ItemBagBase::Roll(const ItemBagRollRules& rules, int32_t& money, 
         OpenSockets(item.sockets, SocketsToOpen(*row, rules));
         item.element = GivenOrRandomElement(row->ElementType);
     }
-    if (gPentagramSystem.IsPentagramItem(item.code))
+    if (gPentagramSystem.IsErrtel(item.code))
     {
         item.element = static_cast<uint8_t>(GivenOrRandomElement(row->ElementType) | 0x10);
         std::fill(std::begin(item.sockets), std::end(item.sockets), DROP_NO_SOCKET);

@@ -7,10 +7,20 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/combat/attack_common.h"
+#include "world/combat/attack_hit.h"
+#include "world/combat/attack_steps.h"
 #include "world/combat/hit_terms.h"
+#include "world/events/instanced/imperial_guardian.h"
+#include "world/events/siege/acheron_guardian.h"
+#include "world/events/siege/arca_battle.h"
+#include "world/events/siege/castle_siege.h"
 #include "world/frame/client_engine.h"
+#include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
 #include "world/frame/random.h"
 #include "world/items/item.h"
+#include "world/monsters/monster_actions.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_death.h"
@@ -18,12 +28,16 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
+#include "world/objects/inventory_pets.h"
+#include "world/objects/item_wear.h"
+#include "world/objects/target_queries.h"
 #include "world/protocol/combat_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/social/gens_system.h"
 
 #include <algorithm>
+#include <initializer_list>
 
 namespace
 {
@@ -33,6 +47,17 @@ constexpr int kEffectDelay = 600;
 constexpr int kReach = 4;
 constexpr int kStunBuff = 61;
 constexpr int kNoAttackBuff = 98;
+constexpr int kEventBuff = 18;
+constexpr int kAuthorityAdmin = 2;
+constexpr int kAuthorityEventMaster = 32;
+constexpr int kGuardianFirstMap = 69;
+constexpr int kGuardianLastMap = 72;
+constexpr int kSiegeGuardedClass = 34;
+constexpr int kSiegeBattleState = 7;
+constexpr int kSoccerBall = 200;
+constexpr int kPushMessage = 6;
+constexpr int kHalvingSkill = 18;
+constexpr int kCape = 13 * 512 + 30;
 
 bool KeepsTarget(int type)
 {
@@ -52,48 +77,159 @@ void DropKeptTargets(OBJECT_DATA* obj)
 }
 
 CPexiAttack gPexiAttack;
+
+bool Playing(const OBJECT_DATA& o)
+{
+    return o.Type != OBJ_USER || (o.Connected == PLAYER_PLAYING && o.CloseCount <= 0);
+}
+
+bool EitherHasBuff(OBJECT_DATA& u, OBJECT_DATA& x, int buff)
+{
+    return gObjHasBuffEffect(&u, buff) || gObjHasBuffEffect(&x, buff);
+}
+
+bool SiegeServerIn(std::initializer_list<int> states)
+{
+    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE &&
+           std::find(states.begin(), states.end(), g_CastleSiege.State) != states.end();
+}
+
+// The companion's blow takes the entry rules of the normal attack in its own order.
+AttackVerdict Admits(OBJECT_DATA& u, OBJECT_DATA& x)
+{
+    using namespace attack;
+    if ((u.Authority & kAuthorityAdmin) != 0 || (x.Authority & kAuthorityAdmin) != 0)
+        return AttackVerdict::Refuse;
+    if (((u.Authority & kAuthorityEventMaster) != 0 || (x.Authority & kAuthorityEventMaster) != 0) &&
+        EitherHasBuff(u, x, kEventBuff))
+        return AttackVerdict::Refuse;
+    if (u.MapNumber != x.MapNumber || x.Live == 0 || x.Connected < PLAYER_PLAYING)
+        return AttackVerdict::Refuse;
+    if (u.MapNumber >= kGuardianFirstMap && u.MapNumber <= kGuardianLastMap &&
+        !g_ImperialGuardian.IsAttackableMonster(x.m_Index))
+        return AttackVerdict::Refuse;
+    if (GuardedEvolvingMonster(u, x))
+        return AttackVerdict::Refuse;
+    if (SiegeServerIn({3, 5}) && x.Type == OBJ_MONSTER && x.Class == kSiegeGuardedClass)
+        return AttackVerdict::Refuse;
+    if (GuildWarSwallows(u, x))
+        return AttackVerdict::Swallow;
+    if (x.Type == OBJ_MONSTER && x.Class == kSoccerBall)
+    {
+        gObjMonsterMessageProc(&x, kPushMessage, u.m_Index, 0);
+        return AttackVerdict::Swallow;
+    }
+    if (!Playing(u) || !Playing(x))
+        return AttackVerdict::Refuse;
+    if (u.Type == OBJ_USER && u.SummonIndex == x.m_Index)
+        return AttackVerdict::Refuse;
+    if (gConfigArdo.EnableAttackBlockInSafeZone == 1 && IsSafeCell(u.MapNumber, u.X, u.Y))
+        return AttackVerdict::Refuse;
+    if (gObjIsAttackableTarget(&x) == 0)
+        return AttackVerdict::Refuse;
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_AcheronGuardianEvent.PlayFlag == 0 &&
+        u.Type == OBJ_USER && x.Type == OBJ_MONSTER && !g_ArcaBattle.CanAttackObelisk(u.m_Index, x.Class))
+        return AttackVerdict::Refuse;
+    if (!DuelChannelAllows(x) || !DuelChannelAllows(u))
+        return AttackVerdict::Refuse;
+    if (EitherHasBuff(u, x, kNoAttackBuff))
+        return AttackVerdict::Refuse;
+    if (SiegeServerIn({kSiegeBattleState}) && u.Type == OBJ_USER && x.Type == OBJ_USER &&
+        u.CastleSide == x.CastleSide)
+        return AttackVerdict::Refuse;
+    return AttackVerdict::GoOn;
+}
+
+// Steps a to i: the companion's own damage and the reductions before the later factors.
+void CompanionDamage(AttackHit& hit, int optionValue)
+{
+    OBJECT_DATA& u = *hit.attacker;
+    OBJECT_DATA& x = *hit.target;
+    int& d = hit.damage;
+    d = (u.mLevel + u.Level) * optionValue + 10;
+    if (x.Type == OBJ_USER)
+        d /= 2;
+    int ignored = 0;
+    int before = 0;
+    int defense = gPexiAttack.GetTargetDefense(&u, &x, ignored, before);
+    if (before > 0)
+        defense = before;
+    d -= defense;
+    if (x.DamageDecrease != 0)
+        d -= x.DamageDecrease * d / 100;
+    if (d < u.Level / 10)
+        d = std::max(u.Level / 10, 1);
+    if (x.SkillInUse == kHalvingSkill && d > 1)
+        d /= 2;
+    if (gObjHasDamageAbsorbPet(&x) && d > 1)
+        d = static_cast<int>(static_cast<float>(d) * 8.0f / 10.0f);
+    if (gObjHasLiveWings(&x) && x.pInventory != nullptr && x.pInventory[WINGS_POSITION].m_Code != kCape && d > 1)
+        attack::ScriptWingAbsorb(hit);
+    attack::TargetMountCuts(hit);
+    if (x.Type == OBJ_USER && d > 1)
+    {
+        int v = 0;
+        if (g_PexiSystem.CheckAttackOption(&x, 51, v))
+            d = (100 - v) * d / 100;
+        if (g_PexiSystem.CheckAttackOption(&x, 54, v))
+            d = static_cast<int>((100.0 - v) * d / 100.0);
+    }
+}
+
+// Step j: the later factors of the normal attack and the split between shield and life.
+void LaterFactors(AttackHit& hit)
+{
+    using namespace attack;
+    for (void (*step)(AttackHit&) : {ManaShieldCut, PvpMapCut, SiegeSideCut, SiegeGateCut, DuelGensAndClassRates, Deal})
+        step(hit);
+}
+
+// Step 4: what the hit does to both sides.
+void Deliver(AttackHit& hit)
+{
+    OBJECT_DATA& u = *hit.attacker;
+    OBJECT_DATA& x = *hit.target;
+    attack::MonsterLearnsOfHit(hit);
+    if (hit.damage < 1)
+    {
+        GCDamageSend(u.m_Index, x.m_Index, 0, 0, 0, 0, 0);
+    }
+    else
+    {
+        if (x.Type == OBJ_USER)
+            gObjWearDownArmor(&x, &u);
+        attack::MarkSelfDefense(hit);
+        attack::ReflectDamage(hit);
+        if (gConfigArdo.ShieldSystemOn == 1)
+            hit.damage -= hit.shieldDamage;
+        gObjLifeCheck(&x, &u, hit.damage, 0, 0, 0, 0, hit.shieldDamage, 0);
+    }
+    attack::DieByTarget(hit);
+}
 } // namespace
 
 bool CPexiAttack::PexiAttack(OBJECT_DATA* u, OBJECT_DATA* x, int slot)
 {
     if (u == nullptr || x == nullptr || slot < 0 || slot >= kSlots)
         return false;
-    if (u->MapNumber != x->MapNumber || x->Live == 0 || x->Connected < PLAYER_PLAYING)
-        return false;
-    if (u->Type == OBJ_USER && (u->Connected != PLAYER_PLAYING || u->CloseCount > 0))
-        return false;
-    if (x->Type == OBJ_USER && (x->Connected != PLAYER_PLAYING || x->CloseCount > 0))
-        return false;
-    if (gObjHasBuffEffect(u, kNoAttackBuff) || gObjHasBuffEffect(x, kNoAttackBuff))
-        return false;
+    const AttackVerdict verdict = Admits(*u, *x);
+    if (verdict != AttackVerdict::GoOn)
+        return verdict == AttackVerdict::Swallow;
+    ++u->AttackCount;
     if (CheckAttackArea(u, x) == 0)
         return false;
-    if (u->Type == OBJ_USER && x->Type == OBJ_USER && CheckPvpAllowed(u, x) == 0)
+    if (u->Type == OBJ_USER && !g_GensSystem.IsMapBattleZone(u->MapNumber) && CheckPvpAllowed(u, x) == 0)
         return false;
-    int d = (u->mLevel + u->Level) * u->CompanionOptions[slot].Value + 10;
-    if (x->Type == OBJ_USER)
-        d /= 2;
-    int ignored = 0;
-    int before = 0;
-    d -= GetTargetDefense(u, x, ignored, before);
-    if (x->DamageDecrease != 0)
-        d -= x->DamageDecrease * d / 100;
-    if (d < u->Level / 10)
-        d = std::max(u->Level / 10, 1);
-    if (x->Type == OBJ_USER && d > 1)
-    {
-        int v = 0;
-        if (g_PexiSystem.CheckAttackOption(x, 51, v))
-            d = (100 - v) * d / 100;
-        if (g_PexiSystem.CheckAttackOption(x, 54, v))
-            d = static_cast<int>((100.0 - v) * d / 100.0);
-    }
-    if (d < 1)
-    {
-        GCDamageSend(u->m_Index, x->m_Index, 0, 0, 0, 0, 0);
-        return true;
-    }
-    gObjLifeCheck(x, u, d, 0, 0, 0, 0, 0, 0);
+    if (gObjAreDuelPartners(u, x) != 0)
+        u->DuelActivityTick = x->DuelActivityTick = GetTickCount();
+    AttackHit hit;
+    hit.attacker = u;
+    hit.target = x;
+    hit.firstTarget = x;
+    CompanionDamage(hit, u->CompanionOptions[slot].Value);
+    if (x->Live != 0)
+        LaterFactors(hit);
+    Deliver(hit);
     return true;
 }
 

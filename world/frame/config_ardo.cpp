@@ -51,6 +51,7 @@
 #include "world/items/item_decomposition.h"
 #include "world/items/item_stack.h"
 #include "world/items/mastery_options.h"
+#include "world/items/pentagram_item.h"
 #include "world/items/socket_option.h"
 #include "world/monsters/make_monster.h"
 #include "world/quests/custom_quest.h"
@@ -214,10 +215,10 @@ void CConfigArdo::LoadAll()
     g_CustomQuest.LoadMessages(); // "Character\\CustomQuest\\CustomQuestMessages.ini"
     g_ElfSoldierBuffer.LoadShadowElf(data("Custom//SoldierShadowElf.xml"));
     g_PentagramMixSystem.LoadJewelOptionValue(data("\\Items\\PentagramSystem\\PentagramJewelOptionValue.xml"));
-    // TODO(build): 86 CPentagramSystem::LoadItemDropRate "\\Items\\PentagramSystem\\PentagramItemDropRate.xml"
-    // TODO(build): 87 CPentagramSystem::LoadPentagramOption "\\Items\\PentagramSystem\\PentagramOption.xml"
+    gPentagramSystem.LoadItemDropRate(data("\\Items\\PentagramSystem\\PentagramItemDropRate.xml"));
+    gPentagramSystem.LoadPentagramOption(data("\\Items\\PentagramSystem\\PentagramOption.xml"));
     g_PentagramMixSystem.LoadMixNeedSource(data("\\Items\\PentagramSystem\\PentagramMixNeedSource.xml"));
-    // TODO(build): 89 CPentagramSystem::LoadJewelOutRate "\\Items\\PentagramSystem\\PentagramJewelOutRate.xml"
+    gPentagramSystem.LoadJewelOutRate(data("\\Items\\PentagramSystem\\PentagramJewelOutRate.xml"));
     // 90
     gLog.LogAddColor(RGB(0, 0, 255), "Loading All Config successfull..!!");
 }

@@ -64,11 +64,13 @@
 #include "world/frame/event_reload.h"
 #include "world/frame/language_system.h"
 #include "world/frame/monster_placement.h"
+#include "world/items/harmony_option.h"
 #include "world/items/custom_jewels.h"
 #include "world/items/formula_data.h"
 #include "world/items/item_380.h"
 #include "world/items/item_add_option.h"
 #include "world/items/item_attribute.h"
+#include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
 #include "world/items/socket_option.h"
 #include "world/monsters/custom_monster_attr.h"
@@ -451,7 +453,6 @@ std::vector<ReloadCommand> BuildCommands()
          "Data / Reload Main Data / Reload Shops / RuudShop",
          {{"CRuudStore::LoadRuudShop", [] { g_RuudStore.LoadRuudShop(Data("\\Shops\\RuudShop.xml")); }}},
          "[RuudShop] Reload successfull.!"},
-        // TODO(build): the harmony loaders come with item crafting (the table lives in items).
         {32951,
          "reload_items",
          "Data / Reload Main Data / Reload Items / Items",
@@ -459,8 +460,10 @@ std::vector<ReloadCommand> BuildCommands()
           {"CSetItemOption::LoadSetItemOption",
            [] { gSetItemOption.LoadSetItemOption(Data("\\Items\\ItemSetOption.xml")); }},
           {"CSetItemOption::LoadSetItemType", [] { gSetItemOption.LoadSetItemType(Data("\\Items\\ItemSetType.xml")); }},
-          Pending("CJewelOfHarmonySystem::LoadHarmonyOptions"),
-          Pending("CJewelOfHarmonySystem::LoadSmeltItems"),
+          {"CJewelOfHarmonySystem::LoadHarmonyOptions",
+           [] { gJewelOfHarmonySystem.LoadHarmonyOptions(Data("\\Items\\HarmonySystem\\HarmonyItem_Option.xml")); }},
+          {"CJewelOfHarmonySystem::LoadSmeltItems",
+           [] { gJewelOfHarmonySystem.LoadSmeltItems(Data("\\Items\\HarmonySystem\\HarmonyItem_Smelt.xml")); }},
           {"CItemSystemFor380::LoadScript", [] { gItemSystemFor380.LoadScript(Data("\\Items\\Item380Option.xml")); }},
           {"CItemAddOption::LoadScript", [] { gItemAddOption.LoadScript(Data("\\Items\\ItemOptionManager.xml")); }}}},
         {32967,
@@ -513,20 +516,21 @@ std::vector<ReloadCommand> BuildCommands()
          {{"CSocketChaos::LoadSeedSphereUpgrade",
            [] { g_SocketChaos.LoadSeedSphereUpgrade(Data("\\Items\\SocketSystem\\SeedSphere_Upgrade.xml")); }}},
          "[SeedSphere_Upgrade] Load Complete"},
-        // TODO(build): CPentagramSystem::LoadPentagramOption, LoadJewelOutRate, LoadItemDropRate
-        // ("\\Items\\PentagramSystem\\*.xml") come with items.
         {33036,
          "reload_pentagram_option",
          "Data / Reload Main Data / Reload Items / Reload PentagramSystem / PentagramOption",
-         {Pending("CPentagramSystem::LoadPentagramOption")}},
+         {{"CPentagramSystem::LoadPentagramOption",
+           [] { gPentagramSystem.LoadPentagramOption(Data("\\Items\\PentagramSystem\\PentagramOption.xml")); }}}},
         {33035,
          "reload_pentagram_jewel_out",
          "Data / Reload Main Data / Reload Items / Reload PentagramSystem / PentagramJewelOutRate",
-         {Pending("CPentagramSystem::LoadJewelOutRate")}},
+         {{"CPentagramSystem::LoadJewelOutRate",
+           [] { gPentagramSystem.LoadJewelOutRate(Data("\\Items\\PentagramSystem\\PentagramJewelOutRate.xml")); }}}},
         {33034,
          "reload_pentagram_drop_rate",
          "Data / Reload Main Data / Reload Items / Reload PentagramSystem / PentagramItemDropRate",
-         {Pending("CPentagramSystem::LoadItemDropRate")}},
+         {{"CPentagramSystem::LoadItemDropRate",
+           [] { gPentagramSystem.LoadItemDropRate(Data("\\Items\\PentagramSystem\\PentagramItemDropRate.xml")); }}}},
         {33033,
          "reload_pentagram_jewel_value",
          "Data / Reload Main Data / Reload Items / Reload PentagramSystem / PentagramJewelOptionValue",

@@ -326,7 +326,7 @@ bool LuaIsPentagramItem(int code)
     if (index >= 306 && index <= 310)
         return true;
     // 12/144, 12/145, 12/148 and the pentagram item table
-    return gPentagramSystem.IsPentagramItem(code);
+    return gPentagramSystem.IsErrtel(code);
 }
 
 CreateItemOptions BuildCreateItemOptions(int itemCode, int emptySockets, int kind12Value, const int optionValues[9])

@@ -496,15 +496,15 @@ void RegisterLucky(Move& m)
 {
     const CItem& placed = m.o.pInventory[m.target];
     if (m.target > EQUIPMENT_POSITIONS && g_LuckyItemSystem.IsLuckyEquipment(placed.m_Code))
-        g_LuckyItemSystem.SendItemRegister(placed.m_Code, placed.m_SerialFlag, Count(placed), m.aIndex);
+        GDReqLuckyItemInsert(placed.m_Code, placed.m_Serial, placed.m_WearCounter, m.aIndex);
 }
 
-// Moves the errtel's jewel records with it and gives the client its new form.
+// Moves the pentagram item's errtel records with it and gives the client its new form.
 void MoveErrtelRecords(Move& m, CItem& item, int direction)
 {
-    if (!gPentagramSystem.IsErrtel(item))
+    if (!gPentagramSystem.IsPentagramItem(item))
         return;
-    gPentagramSystem.MoveJewelRecords(m.aIndex, item, direction);
+    gPentagramSystem.MovePentagramJewelInfo(m.aIndex, item, direction);
     gPentagramSystem.GCPentagramJewelListSend(m.aIndex, 0);
     gPentagramSystem.GCPentagramJewelListSend(m.aIndex, 1);
     if (m.info != nullptr)
@@ -516,6 +516,8 @@ uint8_t MoveToInventory(Move& m, CItem& source)
 {
     const CItem moved = source;
     if (IsEquipment(m.target) ? !MayEquip(m, moved) : !BagPlaceFits(m, moved))
+        return kRefused;
+    if (m.sourceKind == BOX_WAREHOUSE && !gPentagramSystem.HasRoomToMove(m.aIndex, moved, 0))
         return kRefused;
 
     OBJECT_DATA& o = m.o;
@@ -581,7 +583,7 @@ bool WarehouseTakes(const CItem& item)
 uint8_t MoveToWarehouse(Move& m, CItem& source)
 {
     const bool fromInventory = m.sourceKind == BOX_INVENTORY;
-    if (fromInventory && !WarehouseTakes(source))
+    if (fromInventory && (!WarehouseTakes(source) || !gPentagramSystem.HasRoomToMove(m.aIndex, source, 1)))
         return kRefused;
     if (gObjWarehouseInsertItem(m.aIndex, source, m.target, fromInventory ? -1 : m.source) == GRID_NO_PLACE)
         return kRefused;

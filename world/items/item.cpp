@@ -49,7 +49,7 @@ bool IsCompanionSpecialItemCode(int code)
 bool IsPlainItem(int code)
 {
     return code >= 0 && !gItemSocketOptionSystem.IsSocketItemCode(code) && !In(code, 12, 200, 220) &&
-           !(ItemIndex(code) >= 306 && ItemIndex(code) <= 310) && !gPentagramSystem.IsPentagramItem(code);
+           !(ItemIndex(code) >= 306 && ItemIndex(code) <= 310) && !gPentagramSystem.IsErrtel(code);
 }
 
 // The socket-byte bonus of a plain item: one of the first three sockets holds an option or is empty.
@@ -425,7 +425,7 @@ void CItem::Build(int code, int skillFlag, int luckFlag, int optionLevel, int ex
         x = 0;
         m_Harmony = 0;
     }
-    else if (IsPentagramRange(code) || gPentagramSystem.IsPentagramItem(code))
+    else if (IsPentagramRange(code) || gPentagramSystem.IsErrtel(code))
     {
         copySockets(true);
         clearExtras();

@@ -34,7 +34,7 @@ int KindOf(const CItem& item)
         return 1;
     if (item.GetSetTypeBits() != 0) // never for a socket item
         return 2;
-    if (gPentagramSystem.IsPentagramItem(item.m_Code))
+    if (gPentagramSystem.IsErrtel(item.m_Code))
         return 3;
     return 0;
 }

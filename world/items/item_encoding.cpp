@@ -42,7 +42,7 @@ uint8_t HarmonyOrBonus(const CItem& item, bool companionZero)
     const int index = ItemIndex(code);
     if ((ItemCategory(code) == 12 && index >= 200 && index <= 220) || (index >= 306 && index <= 310))
         value = item.m_SocketBonus;
-    else if (gPentagramSystem.IsPentagramItem(code))
+    else if (gPentagramSystem.IsErrtel(code))
         value = item.m_SocketBonus;
     if (IsValidItemCode(code) && ItemAttribute[code].KindA == 12)
     {

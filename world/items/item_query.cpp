@@ -13,7 +13,7 @@ bool IsPlainItem(int code)
 {
     return code >= 0 && !gItemSocketOptionSystem.IsSocketItemCode(code) &&
            !(code >= ItemCode(12, 200) && code <= ItemCode(12, 220)) &&
-           !(ItemIndex(code) >= 306 && ItemIndex(code) <= 310) && !gPentagramSystem.IsPentagramItem(code);
+           !(ItemIndex(code) >= 306 && ItemIndex(code) <= 310) && !gPentagramSystem.IsErrtel(code);
 }
 
 // The value less its wear share.

@@ -1,9 +1,14 @@
 #pragma once
-// The pentagram items: which codes are pentagrams, and what the monster drops ask of the pentagram system.
+// The pentagram items and their errtels: the item tests, the errtel records of a user's inventory and
+// warehouse tables with their storage and client messages, the data files of the pentagram system, the
+// monster drop and socket roll, the errtel put-in, take-out and slot opening, and the figures a worn pentagram
+// gives its wearer.
 #include <cstdint>
+#include <string>
 #include <vector>
 
 class CItem;
+struct OBJECT_DATA;
 
 // The codes that carry pentagram slots: category 12 indexes 200-220, and index 306-310 of any category.
 inline bool IsPentagramSlotCode(int code)
@@ -21,43 +26,160 @@ struct PentagramElementRate
     int32_t Rates[5] = {};
 };
 
+// Rows of PentagramOption.xml.
+struct PentagramItemOption
+{
+    int32_t ItemCat = 0;
+    int32_t ItemIndex = 0;
+    char Name[64] = {};
+    int32_t Grade = 0;
+    int32_t OptionNum[7] = {-1, -1, -1, -1, -1, -1, -1};
+};
+
+struct ErrtelOptionSetting
+{
+    int32_t OptionNum = -1;
+    char Name[64] = {};
+    int32_t Type[5] = {-1, -1, -1, -1, -1};
+    int32_t Rank[5] = {-1, -1, -1, -1, -1};
+    int32_t Level[5] = {-1, -1, -1, -1, -1};
+};
+
+struct PentagramSocketRate
+{
+    int32_t Grade = 0;
+    int32_t Rate[5] = {};
+};
+
+// A row of PentagramJewelOutRate.xml: the chance that an errtel of so many ranks and that level is kept.
+struct PentagramJewelOutRate
+{
+    int32_t ID = 0;
+    int32_t Rank = 0;
+    int32_t Level = 0;
+    int32_t Rate = 0;
+};
+
+// Rows of PentagramItemDropRate.xml besides the element rates.
+struct PentagramDropSocketRate
+{
+    int32_t Count = 0;
+    int32_t OpenRate = 0;
+    int32_t OpenSet = 0;
+    int32_t SlotRate[5] = {};
+};
+
+struct PentagramMonsterDrop
+{
+    int32_t Index = 0; // monster class
+    int32_t ItemCat[6] = {};
+    int32_t ItemIndex[6] = {};
+    int32_t DropRate[6] = {}; // millionths
+    int32_t SocketCount[6] = {};
+};
+
+constexpr int PENTAGRAM_INVENTORY_TABLE = 0;
+constexpr int PENTAGRAM_WAREHOUSE_TABLE = 1;
+constexpr int PENTAGRAM_TRADE_LIST = 2;
+constexpr int PENTAGRAM_SHOP_LIST = 3;
+constexpr int PENTAGRAM_POSITION = 236;
+constexpr uint8_t PENTAGRAM_SOCKET_OPEN = 254;
+constexpr uint8_t PENTAGRAM_SOCKET_CLOSED = 255;
+
 class CPentagramSystem
 {
 public:
     virtual ~CPentagramSystem() = default;
 
+    // ---- item tests ----
     bool IsPentagramItem(int code) const;
-    // true for an errtel code
+    // false for a missing item
+    bool IsPentagramItem(const CItem& item) const;
+    // (12,144), (12,145), (12,148) and every code the errtel option table names
     bool IsErrtel(int code) const;
-    // removes the jewel records of the user's pentagram item
-    void DeletePentagramItemJewels(int index, const CItem& item);
-    // saves the jewels of the user's pentagram items of the inventory (0) or the warehouse (1)
-    void GDSavePentagramJewelInfo(int index, int store);
-    // The trade of pentagram items: the jewel records of an errtel to the partner, the trades left of the
-    // box's pentagram items (false when one has none left) and whether the jewel records of both boxes can move.
-    void GCTradePentagramJewelSend(int partnerIndex, int ownerIndex, const CItem& item);
-    bool CheckTradeCount(int index);
-    bool IsEnableTransPentagramJewelInfo(int index, int partnerIndex);
-    // The storage of one jewel record: its insertion (C1 30 E3) and its deletion (C1 20 E2).
-    void GDInsertPentagramJewel(int index, int box, int jewelIndex, int itemType, int itemIndex, int mainAttribute,
-                                int jewelLevel, const uint8_t (&ranks)[10]);
-    void GDDelPentagramJewel(int index, int box, int jewelIndex);
-    // The errtel records of the pentagram items in the seller's personal shop, to the one viewing it.
-    void GCPShopPentagramJewelSend(int recipientIndex, int sellerIndex);
-    // true when the item has no errtels or the user's errtel table has free records for them
+    // The first position 0-203 holding the code with that element and room in its stack, or -1.
+    int FindElementStackPos(int index, int code, int element) const;
+    // The use of the trade count stamp (14,209) on a pentagram item; 1 when it added a trade.
+    int AddTradeCountStamp(int index, int stampPosition, int pentagramPosition);
+
+    // ---- errtel records (kind 0 inventory, 1 warehouse) ----
+    void AddPentagramJewelInfo(int index, int kind, int jewelIndex, int itemType, int itemIndex, int mainAttribute,
+                               int jewelLevel, const uint8_t (&ranks)[10]);
+    bool DelPentagramJewelInfo(int index, int kind, int jewelIndex);
+    // The smallest index 0-253 no used record of the table holds, or -1.
+    int FreeJewelIndex(int index, int kind) const;
+    // false for a missing item or one without filled sockets to free
+    bool DeletePentagramItemJewels(int index, const CItem& item);
+    // direction 0 warehouse to inventory, 1 inventory to warehouse
+    void MovePentagramJewelInfo(int index, CItem& item, int direction);
+    // true when the item has no filled socket or the user's inventory table has a free index
     bool HasFreeJewelRecords(int index, const CItem& item);
+    // true when the destination table of the move (direction as above) has a free index for every filled socket
+    bool HasRoomToMove(int index, const CItem& item, int direction) const;
+
+    // ---- storage messages ----
+    void GDReqPentagramJewelList(int index, int kind);
+    void DGAnsPentagramJewelInfo(const uint8_t* frame, int size);
+    void GDSavePentagramJewelInfo(int index, int kind);
+    void GDDelPentagramJewelInfo(int index, int kind, int jewelIndex);
+    void GDInsertPentagramJewelInfo(int index, int kind, int jewelIndex, int itemType, int itemIndex,
+                                    int mainAttribute, int jewelLevel, const uint8_t (&ranks)[10]);
+
+    // ---- client lists (C2 EE 01) ----
+    void GCPentagramJewelListSend(int index, int kind);
+    // The records of the item's filled sockets to the trade partner (kind 2).
+    void GCTradePentagramJewelSend(int partnerIndex, int ownerIndex, const CItem& item);
+    // The records of the pentagram items of the seller's shop positions to the viewer (kind 3).
+    void GCPShopPentagramJewelSend(int recipientIndex, int sellerIndex);
+
+    // ---- trade ----
+    // 0 when a pentagram item of the trade box has no trade left, else 1.
+    int CheckTradePentagramCount(int index);
+    bool IsEnableTransPentagramJewelInfo(int index, int partnerIndex);
+
+    // ---- data files ----
+    void LoadPentagramOption(const std::string& path);
+    void LoadJewelOutRate(const std::string& path);
+    void LoadItemDropRate(const std::string& path);
+    const PentagramItemOption* FindItemOption(int code) const;
+    const ErrtelOptionSetting* FindOptionSetting(int optionNum) const;
+    const PentagramJewelOutRate* FindJewelOutRate(int rank, int level) const;
+    // The element-rate table (at most 14 rows).
+    const std::vector<PentagramElementRate>& ElementRates() const { return elementRates_; }
+
+    // ---- drops ----
     // Rolls and creates a pentagram item for the killed monster's top damage dealer; 1 when one was created.
     int DropPentagramItem(int monsterIndex);
-    // Marks the open slots (1) of a new errtel item in the five slot bytes.
-    void RollPentagramSockets(int code, uint8_t (&slots)[5]) const;
-    // The element-rate table (at most 14 rows).
-    const std::vector<PentagramElementRate>& ElementRates() const;
-    // true for an errtel (a pentagram jewel item)
-    bool IsErrtel(const CItem& item) const;
-    // Moves an errtel's jewel records: direction 0 warehouse to inventory, 1 inventory to warehouse.
-    void MoveJewelRecords(int index, CItem& item, int direction);
-    // C2 EE with the user's errtel records of the box (0 inventory, 1 warehouse).
-    void GCPentagramJewelListSend(int index, int box);
+    // Marks the open slots (1) of a new pentagram item in the five slot bytes; answers the rolled count.
+    int RollPentagramSockets(int code, uint8_t (&slots)[5]) const;
+
+    // ---- the errtel requests ----
+    // 1 set (the put-in result with the record already sent), 0 refused
+    int PentagramJewel_IN(int index, int pentagramPos, int jewelPos);
+    // 1 kept, 2 lost, 100 no room, 0 refused
+    int PentagramJewel_OUT(int index, int pentagramPos, int socket, int charmPos);
+    // 1 opened, 2 not a slot charm, 3 not closed, 0 refused
+    int PentagramSlotOpen(int index, int pentagramPos, int charmPos);
+
+    // ---- figures of the wearer ----
+    void ClearPentagramFigures(int index);
+    void CalcPentagramFigures(int index, const CItem& item);
+
+private:
+    std::vector<PentagramItemOption> itemOptions_;       // at most 50
+    std::vector<ErrtelOptionSetting> optionSettings_;    // at most 60
+    std::vector<PentagramSocketRate> socketRates_;       // at most 3
+    std::vector<PentagramJewelOutRate> jewelOutRates_;   // at most 55
+    std::vector<PentagramElementRate> elementRates_;     // at most 14
+    std::vector<PentagramDropSocketRate> dropSockets_;   // at most 13
+    std::vector<PentagramMonsterDrop> monsterDrops_;     // at most 50
 };
+
+// The item part of the pentagram log lines: "[name,level,skill,luck,option]serial:[%lld] Dur:[%d] Ex:[...] Set:[%d]
+// 380:[%d] HO:[%d,%d] Socket[%d,%d,%d,%d,%d]".
+std::string PentagramItemLogFields(const CItem& item);
+
+// Adds a pentagram skill to the object's skill list: its slot, or -1 when it is there already or there is no room.
+int gObjPantagramSkillAdd(OBJECT_DATA* obj, int skill);
 
 extern CPentagramSystem gPentagramSystem;

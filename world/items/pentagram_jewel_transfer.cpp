@@ -6,46 +6,27 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
 {
 constexpr int kInventoryBox = 0;
-constexpr int kLastIndex = 254;
 constexpr uint8_t kFirstUnfilled = 254; // 254 an empty socket, 255 no socket
-
-uint8_t* RecordBytes(const OBJECT_DATA& obj, int slot)
-{
-    return reinterpret_cast<uint8_t*>(obj.ErrtelTable1) + static_cast<size_t>(slot) * sizeof(PentagramJewelRecord);
-}
 
 bool HasTable(const OBJECT_DATA& obj)
 {
     return obj.ErrtelTable1 != nullptr;
 }
 
-// The lowest jewel index 0-254 no record of the table uses, or -1.
 int LowestFreeIndex(const OBJECT_DATA& obj)
 {
-    bool used[kLastIndex + 1] = {};
-    for (int slot = 0; slot < ERRTEL_RECORD_COUNT; ++slot)
-    {
-        const uint8_t index = ReadPentagramJewel(obj, slot).JewelIndex;
-        if (index != PENTAGRAM_JEWEL_FREE)
-            used[index] = true;
-    }
-    for (int index = 0; index <= kLastIndex; ++index)
-        if (!used[index])
-            return index;
-    return -1;
+    return LowestFreePentagramJewelIndex(PentagramJewelTable(obj, kInventoryBox));
 }
 
 int FindRecord(const OBJECT_DATA& obj, uint8_t jewelIndex)
 {
-    for (int slot = 0; slot < ERRTEL_RECORD_COUNT; ++slot)
-        if (ReadPentagramJewel(obj, slot).JewelIndex == jewelIndex)
-            return slot;
-    return -1;
+    return FindPentagramJewel(PentagramJewelTable(obj, kInventoryBox), jewelIndex);
 }
 
 bool AllUnfilled(const CItem& item)
@@ -56,6 +37,59 @@ bool AllUnfilled(const CItem& item)
     return true;
 }
 } // namespace
+
+PentagramJewelRecord* PentagramJewelTable(const OBJECT_DATA& obj, int kind)
+{
+    ErrtelRecord* table = kind == 0 ? obj.ErrtelTable1 : kind == 1 ? obj.ErrtelTable2 : nullptr;
+    return reinterpret_cast<PentagramJewelRecord*>(table);
+}
+
+int FindPentagramJewel(const PentagramJewelRecord* table, int jewelIndex)
+{
+    if (table == nullptr)
+        return -1;
+    for (int slot = 0; slot < ERRTEL_RECORD_COUNT; ++slot)
+        if (table[slot].JewelIndex == jewelIndex)
+            return slot;
+    return -1;
+}
+
+namespace
+{
+// used[i] for every index the table's records hold; the number of free records.
+int MarkUsedIndexes(const PentagramJewelRecord* table, bool (&used)[256])
+{
+    int freeRecords = 0;
+    for (int slot = 0; slot < ERRTEL_RECORD_COUNT; ++slot)
+    {
+        used[table[slot].JewelIndex] = true;
+        freeRecords += table[slot].JewelIndex == PENTAGRAM_JEWEL_FREE ? 1 : 0;
+    }
+    return freeRecords;
+}
+} // namespace
+
+int LowestFreePentagramJewelIndex(const PentagramJewelRecord* table)
+{
+    if (table == nullptr)
+        return -1;
+    bool used[256] = {};
+    MarkUsedIndexes(table, used);
+    for (int index = 0; index <= PENTAGRAM_LAST_JEWEL_INDEX; ++index)
+        if (!used[index])
+            return index;
+    return -1;
+}
+
+int FreePentagramJewelIndexCount(const PentagramJewelRecord* table)
+{
+    if (table == nullptr)
+        return 0;
+    bool used[256] = {};
+    const int freeRecords = MarkUsedIndexes(table, used);
+    const int freeIndexes = static_cast<int>(std::count(used, used + PENTAGRAM_LAST_JEWEL_INDEX + 1, false));
+    return std::min(freeIndexes, freeRecords);
+}
 
 PentagramJewelRecord FreePentagramJewel()
 {
@@ -73,13 +107,13 @@ PentagramJewelRecord FreePentagramJewel()
 PentagramJewelRecord ReadPentagramJewel(const OBJECT_DATA& obj, int slot)
 {
     PentagramJewelRecord r;
-    std::memcpy(&r, RecordBytes(obj, slot), sizeof(r));
+    std::memcpy(&r, PentagramJewelTable(obj, kInventoryBox) + slot, sizeof(r));
     return r;
 }
 
 void WritePentagramJewel(OBJECT_DATA& obj, int slot, const PentagramJewelRecord& record)
 {
-    std::memcpy(RecordBytes(obj, slot), &record, sizeof(record));
+    std::memcpy(PentagramJewelTable(obj, kInventoryBox) + slot, &record, sizeof(record));
 }
 
 int CheckPentagramJewelIndexSpace(int index, const CItem& item)
@@ -126,7 +160,7 @@ int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CIte
         moved.JewelIndex = static_cast<uint8_t>(newIndex);
         WritePentagramJewel(to, target, moved);
         const uint8_t* k = moved.Ranks;
-        gPentagramSystem.GDInsertPentagramJewel(newOwner, kInventoryBox, newIndex, moved.ItemType, moved.ItemIndex,
+        gPentagramSystem.GDInsertPentagramJewelInfo(newOwner, kInventoryBox, newIndex, moved.ItemType, moved.ItemIndex,
                                                 moved.MainAttribute, moved.JewelLevel, moved.Ranks);
         gLog.LogAdd("[TransPentagramJewelInfo][%s][%s] PentagramJewel DB Save : DBIndex = %d, ItemType = %d, ItemIndex "
                     "= %d, MainAttribute = %d, 1RankN/L = %d/%d, 2RankN/L = %d/%d, 3RankN/L = %d/%d, 4RankN/L = "
@@ -134,7 +168,7 @@ int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CIte
                     to.AccountID, to.Name, newIndex, moved.ItemType, moved.ItemIndex, moved.MainAttribute, k[0], k[1],
                     k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9]);
         WritePentagramJewel(from, source, FreePentagramJewel());
-        gPentagramSystem.GDDelPentagramJewel(oldOwner, kInventoryBox, oldIndex);
+        gPentagramSystem.GDDelPentagramJewelInfo(oldOwner, kInventoryBox, oldIndex);
         ++result;
     }
     if (result > 0)

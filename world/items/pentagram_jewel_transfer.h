@@ -1,26 +1,12 @@
 #pragma once
 // The errtel jewel records of a pentagram item follow the item to its new owner (trade, personal shop sale).
+#include "world/items/pentagram_records.h"
+
 #include <cstdint>
 
 class CItem;
 struct OBJECT_DATA;
 
-#pragma pack(push, 1)
-// One record of a user's errtel table of the inventory (17 bytes).
-struct PentagramJewelRecord
-{
-    uint8_t Box;
-    uint8_t JewelIndex; // 255: a free record
-    uint8_t MainAttribute;
-    uint8_t ItemType;
-    uint16_t ItemIndex;
-    uint8_t JewelLevel;
-    uint8_t Ranks[10]; // rank 1 number, rank 1 level, ... rank 5 number, rank 5 level
-};
-#pragma pack(pop)
-static_assert(sizeof(PentagramJewelRecord) == 17);
-
-constexpr uint8_t PENTAGRAM_JEWEL_FREE = 255;
 
 // The record at a slot (0-254) of the user's inventory errtel table, and its write-back.
 PentagramJewelRecord ReadPentagramJewel(const OBJECT_DATA& obj, int slot);

@@ -231,9 +231,9 @@ uint8_t ExchangeRefusal(int p, int q)
     const int capacityQ = gObjCheckMoneyCapacity(q, gObj[p].TradeMoney);
     if (capacityP == 0 || capacityQ == 0)
         room = TRADE_RESULT_NO_ROOM;
-    if (!gObjTradeHarmonyCheck(p) || !gObjTradeHarmonyCheck(q))
+    if (!gJewelOfHarmonySystem.IsTradeBoxAllowed(p) || !gJewelOfHarmonySystem.IsTradeBoxAllowed(q))
         return TRADE_RESULT_REFUSED;
-    if (!gPentagramSystem.CheckTradeCount(p) || !gPentagramSystem.CheckTradeCount(q))
+    if (gPentagramSystem.CheckTradePentagramCount(p) == 0 || gPentagramSystem.CheckTradePentagramCount(q) == 0)
         return TRADE_RESULT_PENTAGRAM_TRADES;
     if (!gPentagramSystem.IsEnableTransPentagramJewelInfo(p, q))
         return TRADE_RESULT_PENTAGRAM_JEWELS;
@@ -327,7 +327,7 @@ int gObjInventoryToTradeMove(int index, int inventoryPosition, int tradePosition
     gObjTradeMapFill(index, tradePosition, width, height, GRID_TAKEN);
     SendToPartner(partner, tradePosition, moved);
     CheckBotPartner(partner, index);
-    if (gPentagramSystem.IsErrtel(moved.m_Code))
+    if (gPentagramSystem.IsPentagramItem(moved))
         gPentagramSystem.GCTradePentagramJewelSend(partner, index, moved);
     if (inventoryPosition >= INVENTORY_BAG_START)
         return 1;
@@ -408,7 +408,7 @@ int gObjTradeToTradeMove(int index, int from, int to)
     SendLeftWindow(partner, from);
     gObjTradeMapFill(index, to, width, height, GRID_TAKEN);
     SendToPartner(partner, to, o.pTrade[to]);
-    if (gPentagramSystem.IsErrtel(o.pTrade[to].m_Code))
+    if (gPentagramSystem.IsPentagramItem(o.pTrade[to]))
         gPentagramSystem.GCTradePentagramJewelSend(partner, index, o.pTrade[to]);
     return 1;
 }

@@ -29,6 +29,7 @@
 #include "world/frame/world_lock.h"
 #include "world/items/item.h"
 #include "world/items/inventory.h"
+#include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
 #include "world/links/character_messages.h"
 #include "world/links/character_save.h"
@@ -387,7 +388,8 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
                                     static_cast<uint8_t>(index & 0xFF)};
     wsQuorinLink.SendPacket(friendState, sizeof(friendState));
     AskStorage(index, 0xE4, 0x03, false);
-    // TODO(build): GDReqPentagramJewelList for the inventory and the warehouse (item crafting).
+    gPentagramSystem.GDReqPentagramJewelList(index, PENTAGRAM_INVENTORY_TABLE);
+    gPentagramSystem.GDReqPentagramJewelList(index, PENTAGRAM_WAREHOUSE_TABLE);
     if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
     {
         CPersonalStore::RequestStoredPrices(index);

@@ -1,5 +1,7 @@
 #include "world/economy/cash_shop_protocol.h"
 #include "world/links/character_save.h"
+
+#include "world/crafting/lucky_item_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/links/pet_items.h"
 
@@ -11,6 +13,7 @@
 #include "world/frame/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
+#include "world/items/pentagram_item.h"
 #include "world/links/character_messages.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/link_text.h"
@@ -165,19 +168,21 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDSetPetItemInfo(index, 0);
     GDReqSavePexiInvenItem(&obj);
     GDReqSavePexiConditionInfo(&obj);
+    GDReqLuckyItemInsertMany(index);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
-    // below: before them GDReqLuckyItemSave (crafting) and GDReqQuestMonKillInfoSave (class quests); after them
-    // CBombHuntMng::GDReqBombHuntSave (boss zones) before the buy-back list below, CPentagramSystem::GDSavePentagramJewelInfo
-    // (crafting).
+    // below: before them GDReqQuestMonKillInfoSave (class quests); after them CBombHuntMng::GDReqBombHuntSave
+    // (boss zones) before the errtel saves.
     AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
-    g_EventMapPointIntegration.Set_EventMapEnterCount(&obj);
     GDReqSaveEventInvenItem(&obj);
     g_HuntingRecord.GDReqHuntingRecordInfoSave(index);
     CHuntingRecord::GDReqHuntingRecordInfoUserOpenSave(index);
+    gPentagramSystem.GDSavePentagramJewelInfo(index, PENTAGRAM_INVENTORY_TABLE);
+    gPentagramSystem.GDSavePentagramJewelInfo(index, PENTAGRAM_WAREHOUSE_TABLE);
     GDCashShopPeriodicItemSave(index);
     GDReqSaveRestoreItemListInven(index);
+    g_EventMapPointIntegration.Set_EventMapEnterCount(&obj);
     return 1;
 }
 

@@ -78,7 +78,7 @@ bool BonusRule(int code)
     const int index = ItemIndex(code);
     return (IsValidItemCode(code) && ItemAttribute[code].Type == ITEM_TYPE_SOCKET) ||
            (category == 12 && index >= 200 && index <= 220) || (index >= 306 && index <= 310) ||
-           gPentagramSystem.IsPentagramItem(code) || g_PexiSystem.IsPexiSpecialItem(code);
+           gPentagramSystem.IsErrtel(code) || g_PexiSystem.IsPexiSpecialItem(code);
 }
 
 bool SocketRule(int code)
@@ -728,7 +728,7 @@ void GroundSockets(const ItemSerialAnswer& a, int map, int x, int y, uint8_t (&s
                     map, x, y);
         return;
     }
-    if (gPentagramSystem.IsPentagramItem(code))
+    if (gPentagramSystem.IsErrtel(code))
     {
         bonus = a.item.mainAttribute;
         return;

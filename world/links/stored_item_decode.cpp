@@ -28,7 +28,7 @@ bool KeepsStoredSockets(int code)
     const int category = ItemCategory(code);
     const int index = ItemIndex(code);
     return ItemAttribute[code].Type == ITEM_TYPE_SOCKET || (category == 12 && index >= 200 && index <= 220) ||
-           (index >= 306 && index <= 310) || gPentagramSystem.IsPentagramItem(code);
+           (index >= 306 && index <= 310) || gPentagramSystem.IsErrtel(code);
 }
 
 // Potions and the other counted items of the first list never load with no count.

@@ -27,6 +27,7 @@
 #include "world/items/item_encoding.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
+#include "world/items/pentagram_item.h"
 #include "world/objects/char_alias_list.h"
 #include "world/objects/character_setup_appearance.h"
 #include "world/objects/gate.h"
@@ -610,11 +611,8 @@ bool KeepsSocketBytes(int code)
         return false;
     if (ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
         return true;
-    const int category = code / 512;
-    const int index = code % 512;
     // TODO(build): the table of special socket items (items: socket system).
-    return (category == 12 && (index == 144 || index == 145 || index == 148 || (index >= 200 && index <= 220))) ||
-           (index >= 306 && index <= 310);
+    return IsPentagramSlotCode(code) || gPentagramSystem.IsErrtel(code);
 }
 } // namespace
 
@@ -694,7 +692,10 @@ void gObjSetInventoryFromStored(OBJECT_DATA* lpObj, const StoredCharacterRecord&
         item.m_Durability = static_cast<float>(d.durability);
         item.m_Harmony = d.harmony;
         item.Build(code, d.skill, d.luck, d.option, d.excellent, d.setOption, option380, sockets, bonus, d.period);
-        if (item.m_Durability > item.m_MaxDurability && item.m_MaxDurability > 0)
+        // A stack's durability is its count: it keeps it up to the stack's size, not the one-item durability.
+        if (const int stack = GetItemOverlap(code); stack > 0)
+            item.m_Durability = std::min(item.m_Durability, static_cast<float>(stack));
+        else if (item.m_Durability > item.m_MaxDurability && item.m_MaxDurability > 0)
             item.m_Durability = item.m_MaxDurability;
         const int placed = gObjInventoryInsertItemAt(obj.m_Index, item, position, false);
         if (placed == GRID_CLOSED_ROWS)
@@ -746,7 +747,8 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     obj.MapServerMoveY = moveY;
     if (!g_MixSystem.ClearChaosBox(index))
         gLog.LogAdd("error-L1 : ChaosBox Init error %s %d", kSource, __LINE__);
-    g_PentagramMixSystem.ClearPentagramMixBox(index);
+    if (g_PentagramMixSystem.ClearPentagramMixBox(index) == 0)
+        gLog.LogAdd("error-L1 : PentagramMixBox Init error %s %d", kSource, __LINE__);
     obj.PosNum = 0;
 
     obj.Level = stored.cLevel;

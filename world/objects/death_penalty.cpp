@@ -170,7 +170,7 @@ bool IsPentagramLike(int code)
     const int category = ItemCategory(code);
     const int index = ItemIndex(code);
     return (category == 12 && IsInRange(index, 200, 220)) || IsInRange(index, 306, 310) ||
-           gPentagramSystem.IsPentagramItem(code);
+           gPentagramSystem.IsErrtel(code);
 }
 
 bool MayLoseEquipment(const CItem& item)

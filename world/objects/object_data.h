@@ -647,6 +647,7 @@ struct OBJECT_DATA
     int32_t ElementPair[2] = {};
     int32_t ElementOne = 1;
     PentagramFigures Pentagram; // the pentagram figures of a user (pentagram system)
+    PentagramErrtelFigures PentagramErrtels; // the errtel figures of the worn pentagram (pentagram system)
     uint32_t PentagramProcTick[5] = {}; // last shield buff, then the last of each of the four attacker procs
 
     uint8_t SpecialKind = 0;

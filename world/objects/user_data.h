@@ -169,6 +169,7 @@ public:
     std::unique_ptr<CItem[]> PentagramMixItems;
     std::unique_ptr<uint8_t[]> PentagramMixMap;
     uint8_t PentagramMixLock = 0; // 1 while a second-box mix waits for its result
+    uint8_t PentagramBusy = 0;    // set when a pentagram refine or upgrade request starts
 
     // (logout block): two bytes cleared and two indexes set to -1 on logout.
     uint8_t LogoutByte1 = 0;

@@ -1,5 +1,7 @@
 #pragma once
 // Every client handler the dispatcher table names, one header per topic.
+#include "world/crafting/jewel_mix_system.h"
+#include "world/crafting/socket_chaos.h"
 #include "world/links/friend_requests.h"
 #include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/arca_battle_requests.h"
@@ -30,7 +32,8 @@
 #include "world/protocol/movement_requests.h"
 #include "world/protocol/npc_shop.h"
 #include "world/protocol/party_requests.h"
-#include "world/protocol/pentagram_split_requests.h"
+#include "world/protocol/pentagram_requests.h"
+#include "world/protocol/item_split_requests.h"
 #include "world/protocol/pet_window_requests.h"
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"

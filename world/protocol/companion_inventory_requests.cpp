@@ -159,7 +159,7 @@ void CGPexiSellRequestRecv(const uint8_t* packet, int length, int index)
                     static_cast<int>(o.m_IfState.type));
         return;
     }
-    const OBJECT_DATA* npc = gObjIndexInRange(o.TargetNumber) ? &gObj[o.TargetNumber] : nullptr;
+    const OBJECT_DATA* npc = gObjIndexInRange(o.TargetNpcNumber) ? &gObj[o.TargetNpcNumber] : nullptr;
     if (npc == nullptr || g_ShopMng.GetShopForNpc(&o, npc) == nullptr || (o.PenaltyMask & (4 | 8)) != 0)
         return SendSale(index, 0, static_cast<uint32_t>(o.Money));
     const int position = packet[4];

@@ -728,7 +728,7 @@ void CGSellRequestRecv(const uint8_t* packet, int length, int index)
     }
     o.Money += static_cast<int32_t>(price);
     LogSale(o, *shop, item, price);
-    if (gPentagramSystem.IsErrtel(item.m_Code))
+    if (gPentagramSystem.IsPentagramItem(item))
         gPentagramSystem.DeletePentagramItemJewels(index, item);
     if (EntersBuyBack(item))
     {

@@ -575,7 +575,7 @@ int OutlawLevel(const OBJECT_DATA* obj)
 bool KeptOnDeath(int code)
 {
     return (code >= 12 * 512 + 200 && code <= 12 * 512 + 220) || (code % 512 >= 306 && code % 512 <= 310) ||
-           gPentagramSystem.IsPentagramItem(code);
+           gPentagramSystem.IsErrtel(code);
 }
 } // namespace
 

@@ -1,9 +1,0 @@
-#pragma once
-// Pentagram, item decomposition and stack split requests (35, E8, EC 01-03).
-#include <cstdint>
-
-void CGItemDecompositionRecv(const uint8_t* packet, int length, int index);
-void CGPentagramJewelOutRecv(const uint8_t* packet, int length, int index);
-void CGPentagramRefineRecv(const uint8_t* packet, int length, int index);
-void CGPentagramJewelUpgradeRecv(const uint8_t* packet, int length, int index);
-void CGItemSplitRecv(const uint8_t* packet, int length, int index);
