@@ -104,12 +104,6 @@ LoadStep Event(const char* name, int number)
     return {name, [number] { ReloadEvent(number); }};
 }
 
-// A step still waiting for its subsystem: it keeps its place in the list.
-LoadStep Pending(const char* name)
-{
-    return {name, [] {}};
-}
-
 // The map-server table is emptied before its file is read: an unreadable file is refused first, so that a
 // reload never leaves the server without its table.
 void ReloadMapServerTable()
