@@ -2417,3 +2417,70 @@ PARSERS.update({
 
 
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+# ---- instanced events: blood castle, the event-time query, the event-map counts ------------------------------
+
+def blood_castle_enter(castle: int, position: int) -> bytes:
+    """C1 9A: 3 castle index (0-7) | 4 inventory position of the ticket."""
+    return c1(0x9A, bytes([castle & 0xFF, position & 0xFF]))
+
+
+def event_time_query(kind: int, castle: int = 0) -> bytes:
+    """C1 91: 3 event kind (1 devil square, 2 blood castle, 4 chaos castle, 5 illusion temple, 6 survival) |
+    4 blood castle number."""
+    return c1(0x91, bytes([kind & 0xFF, castle & 0xFF]))
+
+
+def parse_blood_castle_enter(f):
+    """C1 04 9A: 3 result (0 entered, 1 bad castle or ticket, 2 not open, 3 level too high, 4 too low, 5 full,
+    7 PK, 10 counts not loaded, 11 daily limit)."""
+    need(f, 4, "blood castle entry answer")
+    return {"result": f[3]}
+
+
+def parse_event_time(f):
+    """C1 07 91: 3 event kind | 4-6 by kind (blood castle: 4 users while open, else minutes to the start)."""
+    need(f, 7, "event time answer")
+    return {"kind": f[3], "values": list(f[4:7])}
+
+
+def parse_event_countdown(f):
+    """C1 04 92: 3 the countdown kind (blood castle 3 before STAND, 4 before the game, 5 before its end, 6
+    before the end of the clean-up)."""
+    need(f, 4, "event countdown")
+    return {"kind": f[3]}
+
+
+def parse_blood_castle_result(f):
+    """C1 1D 93: 3 1 for the winner side | 4 0xFF | 5 name (10) | 7 zero | 17 score | 21 experience | 25 zen."""
+    need(f, 29, "blood castle result")
+    return {"winner": f[3], "character": text_of(f[5:15]), "score": i32le(f, 17), "experience": i32le(f, 21),
+            "zen": i32le(f, 25)}
+
+
+def parse_blood_castle_state(f):
+    """C1 0E 9B: 3 status (0 started, 1 playing, 2 over, 3 first stage done, 4 second part) | 4 seconds left |
+    6 kills needed | 8 kills | 10 weapon holder (0xFFFF none) | 12 weapon level + 1 | 13 zero."""
+    need(f, 14, "blood castle state")
+    return {"status": f[3], "seconds": u16le(f, 4), "needed": u16le(f, 6), "kills": u16le(f, 8),
+            "holder": u16le(f, 10), "weapon": f[12]}
+
+
+def parse_event_map_counts(f):
+    """C1 0B F1 FD: 4 mode (0 limits, 1 counts) | 5 blood castle | 6 chaos castle | 7 devil square |
+    8 doppelganger | 9 imperial guardian | 10 illusion temple."""
+    need(f, 11, "event map counts")
+    return {"mode": f[4], "blood_castle": f[5], "chaos_castle": f[6], "devil_square": f[7],
+            "doppelganger": f[8], "imperial_guardian": f[9], "illusion_temple": f[10]}
+
+
+PARSERS.update({
+    (0x9A, None): ("blood_castle_enter", parse_blood_castle_enter),
+    (0x91, None): ("event_time", parse_event_time),
+    (0x92, None): ("event_countdown", parse_event_countdown),
+    (0x93, None): ("blood_castle_result", parse_blood_castle_result),
+    (0x9B, None): ("blood_castle_state", parse_blood_castle_state),
+    (0xF1, 0xFD): ("event_map_counts", parse_event_map_counts),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

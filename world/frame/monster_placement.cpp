@@ -265,7 +265,7 @@ const EventStartStep kEventStart[] = {
     {"EventMapPointIntegration",
      [] {
          StartScheduledEvent(EVENT_SWITCH_EVENT_MAP_ENTRY, g_EventMapPointIntegration.Enable,
-                             g_EventMapPointIntegration.State,
+                             g_EventMapPointIntegration.Reset.State,
                              [] { g_EventMapPointIntegration.CalcNextLimitReset(); });
      }},
     {"CAutomaticQuery", [] { g_AutomaticQuery.Init(); }},

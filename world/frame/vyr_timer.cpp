@@ -10,6 +10,8 @@
 #include "world/economy/play_time_event.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/drops/item_monster_spawner.h"
+#include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
@@ -353,7 +355,9 @@ void CVyrTimer::RunQueueA(int id)
     case 1004:
         // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition (instanced events)
         ItemMonsterSpawner::GetInstance().ExpireSpots();
-        // TODO(build): by ServerType the blood castle, devil square, ring and Christmas attacks, chaos castle,
+        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+            g_BloodCastle.Run();
+        // TODO(build): by ServerType the devil square, ring and Christmas attacks, chaos castle,
         // illusion temple, castle assault, crywolf, Kanturu, chaos castle final and devil square
         // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
@@ -369,8 +373,9 @@ void CVyrTimer::RunQueueA(int id)
             RankingRenewalsSendOnce(
                 [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
         }
-        g_CustomEventDrop.Run();
         g_QuestSystem.Run();
+        g_CustomEventDrop.Run();
+        g_EventMapPointIntegration.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();

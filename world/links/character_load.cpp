@@ -15,6 +15,7 @@
 #include "world/economy/restore_item.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/economy/vyr_helper.h"
+#include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -457,7 +458,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     // 29: expired period items leave the inventory.
     RemoveExpiredPeriodItems(obj);
     g_CustomGiftItem.SendGreeting(index);
-    // 31-32: TODO(build): EventMapPointIntegration::Get_EventMapEnterCount (instanced events).
+    g_EventMapPointIntegration.Get_EventMapEnterCount(index);
     g_QuestSystem.SendLoginStatus(index);
     g_CashShop.SendShopSettings(index);
     GDCashShopPeriodicItemReq(index);

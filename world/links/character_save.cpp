@@ -9,6 +9,7 @@
 #include "common/packet_cursor.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/restore_item.h"
+#include "world/events/instanced/event_map_integration.h"
 #include "world/frame/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
@@ -169,8 +170,7 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDReqSavePexiConditionInfo(&obj);
     GDReqLuckyItemInsertMany(index);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
-    // below: after them CBombHuntMng::GDReqBombHuntSave (boss zones) before the errtel saves, and
-    // Set_EventMapEnterCount (instanced events) after the buy-back list below.
+    // below: after them CBombHuntMng::GDReqBombHuntSave (boss zones) before the errtel saves.
     CQuestUtil::GDReqQuestMonKillInfoSave(obj);
     AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
@@ -182,6 +182,7 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     gPentagramSystem.GDSavePentagramJewelInfo(index, PENTAGRAM_WAREHOUSE_TABLE);
     GDCashShopPeriodicItemSave(index);
     GDReqSaveRestoreItemListInven(index);
+    g_EventMapPointIntegration.Set_EventMapEnterCount(&obj);
     return 1;
 }
 

@@ -756,7 +756,7 @@ void GroundDrop(const ItemSerialAnswer& a, OBJECT_DATA* requester)
     int x = a.x;
     int y = a.y;
     if ((map >= 11 && map <= 17) || map == 52)
-        BloodCastleNoteWeaponSerial(map, a.serial, a.item.itemCode);
+        g_BloodCastle.SetWeaponSerial(map, a.item.itemCode, a.serial);
     if (map == kSurvivalMap && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && requester != nullptr &&
         requester->MapNumber == kSurvivalMap && requester->Connected == PLAYER_PLAYING)
     {

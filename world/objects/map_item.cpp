@@ -134,7 +134,7 @@ int MapClass::PlaceCarriedItem(int code, int level, float durability, int x, int
     item.PeriodDuration = periodDuration;
     m_ItemCursor = (m_ItemCursor + 1) % ItemCount();
     if (IsBloodCastleMap(m_MapNumber) && g_BloodCastle.IsCastleWeaponItem(m_MapNumber, item))
-        g_BloodCastle.SetWeaponDropped(m_MapNumber, slot, lootOwner);
+        g_BloodCastle.WeaponDropped(m_MapNumber, slot, lootOwner);
     return 1;
 }
 

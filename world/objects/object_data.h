@@ -918,6 +918,18 @@ struct OBJECT_DATA
     // (death and experience block)
     uint8_t PlusStatQuestClear = 0; // the plus-stat quest is done: one more level-up point per level
     int32_t EventMapPoints = 0;     // the event-map point total (instanced events)
+    // Today's entries into the event maps, the storage service's copy once Loaded; bytes that wrap at 255.
+    struct EventMapEnterCount
+    {
+        uint8_t Loaded = 0;
+        uint8_t Doppelganger = 0;
+        uint8_t BloodCastle = 0;
+        uint8_t ChaosCastle = 0;
+        uint8_t DevilSquare = 0;
+        uint8_t ImperialGuardian = 0;
+        uint8_t IllusionTemple = 0;
+        uint8_t Spare = 0;
+    } EnterCount;
     uint16_t LastDeathMap = 255;    // the place of the last death, 255 none (the second saved point)
     int16_t LastDeathX = 0;
     int16_t LastDeathY = 0;

@@ -10,6 +10,7 @@
 #include "world/frame/config_read.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/play_time_event.h"
+#include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/items/inventory.h"
 #include "world/items/period_item.h"
@@ -160,8 +161,9 @@ void AddMonsterSkills(OBJECT_DATA& obj, int monsterClass)
 // The steps of a close that run for the events of the map the user leaves from.
 void RunEventExits(OBJECT_DATA& obj)
 {
-    // TODO(build): blood castle (maps 11-17, 52), illusion temple (45-50) and tournament arena (102) exits of
-    // the instanced events.
+    if (CBloodCastle::CastleOfMap(obj.MapNumber) >= 0)
+        g_BloodCastle.UserLeaves(obj.m_Index);
+    // TODO(build): illusion temple (45-50) and tournament arena (102) exits of the instanced events
     if (obj.MapNumber >= 82 && obj.MapNumber <= 90)
         g_DoppleganerEvent.LeaveRoomUser(obj.m_Index); // sends the failure message itself while the room plays
 }
@@ -572,6 +574,8 @@ int gObjDel(int index)
     obj.IllusionTempleSlot = -1;
     obj.TournamentIndex = -1;
     std::fill(std::begin(obj.EventEntryIndex), std::end(obj.EventEntryIndex), -1);
+    obj.EnterCount.Loaded = 0;
+    obj.EventMapPoints = 0;
     return 1;
 }
 

@@ -83,11 +83,6 @@ bool IsBloodCastleMap(int map)
     return rules::InRange(map, 11, 17) || map == 52;
 }
 
-int BloodCastleBridge(int map)
-{
-    return map == 52 ? 7 : map - 11;
-}
-
 bool WearsTransformRing(const OBJECT_DATA& o)
 {
     for (int position : RING_POSITIONS)
@@ -356,12 +351,7 @@ void PrepareGateMove(OBJECT_DATA& o)
         if (CDarkSpirit* raven = gObjDarkSpirit(index))
             raven->SetCommand(0, -1);
     if (IsBloodCastleMap(o.MapNumber))
-    {
-        if (g_BloodCastle.GetBridgeState(BloodCastleBridge(o.MapNumber)) == 3)
-            g_BloodCastle.DropWeaponItem(index);
-        else
-            g_BloodCastle.DeleteWeaponItem(index);
-    }
+        g_BloodCastle.UserLeaves(index);
     CancelMining(o);
 }
 

@@ -6,3 +6,5 @@ void CGDevilSquareEntryRecv(const uint8_t* packet, int length, int index);
 void CGEventTimeQueryRecv(const uint8_t* packet, int length, int index);
 void CGChaosCastleEntryRecv(const uint8_t* packet, int length, int index);
 void CGChaosCastlePositionRecv(const uint8_t* packet, int length, int index);
+// C1 9A: the blood castle entry.
+void CGBloodCastleEnterRecv(const uint8_t* packet, int length, int index);

@@ -284,7 +284,7 @@ void TellEvents(int index, OBJECT_DATA& o, const CMapItem& ground, int position)
 {
     const int map = o.MapNumber;
     if (((map >= 11 && map <= 17) || map == 52) && g_BloodCastle.IsCastleWeaponItem(map, ground))
-        g_BloodCastle.SetWeaponOwner(map, index);
+        g_BloodCastle.WeaponPickedUp(map, index, ground);
     if (map >= 45 && map <= 49 && gConfigread.ServerType == SERVER_TYPE_NORMAL && ground.m_Code == kRelicsCode)
     {
         g_IllusionTempleEvent.SetRelicsInventoryPos(map, index, position);

@@ -75,7 +75,6 @@ constexpr int kExpPotionLevelLimit = 400;
 constexpr int kMasterLevelLimit = 420;
 constexpr int kQuestItemUsable = 64;
 constexpr uint8_t kNoSavedPoint = 255;
-constexpr int kBridgePlaying = 3; // the blood castle's state while a bridge plays
 
 bool InCodes(int code, int category, int first, int last)
 {
@@ -357,13 +356,7 @@ void UseReturnScroll(const Use& u)
     gLog.LogAdd("[Using Item] [Return Scroll] [%s][%s] - Current Map:[%d]", o.AccountID, o.Name, o.MapNumber);
     const int map = o.MapNumber;
     if (OnMaps(map, {{11, 17}, {52, 52}}))
-    {
-        const int bridge = map == 52 ? 7 : map - 11;
-        if (g_BloodCastle.GetBridgeState(bridge) != kBridgePlaying)
-            g_BloodCastle.DeleteWeaponItem(u.index);
-        else
-            g_BloodCastle.DropWeaponItem(u.index);
-    }
+        g_BloodCastle.UserLeaves(u.index);
     if (OnMaps(map, {{45, 50}}))
         g_IllusionTempleEvent.DropRelicsItem(map, u.index);
     if (o.m_IfState.use != 0 && o.m_IfState.type == 3)

@@ -667,7 +667,7 @@ const ClientPacketRow kRows[] = {
     {0x97, ROW_NO_SUB, P, "CGEventChipCloseRecv", ROW_ANY, 0, CGEventChipCloseRecv},
     {0x98, ROW_NO_SUB, P, "CGEventChipExchangeRecv", ROW_ANY, 0, CGEventChipExchangeRecv},
     {0x99, ROW_NO_SUB, P, "CGCharacterTransferRecv", ROW_ANY, 0, CGCharacterTransferRecv},
-    {0x9A, ROW_NO_SUB, P, "CGBloodCastleEntryRecv", ROW_ANY, 0, nullptr}, // instanced events
+    {0x9A, ROW_NO_SUB, P, "CGBloodCastleEnterRecv", ROW_ANY, 0, CGBloodCastleEnterRecv},
     {0x9D, ROW_NO_SUB, P, "CGLottoRegisterRecv", ROW_ANY, 0, CGLottoRegisterRecv},
     {0x9F, 0x02, P, "GDReqBloodCastleEnterCount", ROW_ANY, 0, GDReqBloodCastleEnterCount},
     // class quests (quests and NPC dialogue)

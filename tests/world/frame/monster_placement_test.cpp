@@ -4,6 +4,7 @@
 #include "tests/world/monsters/monster_fixture.h"
 
 #include "world/economy/mine_system.h"
+#include "world/events/instanced/blood_castle.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/crywolf.h"
 #include "world/frame/monster_placement.h"
@@ -204,7 +205,14 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
         placed += count;
     // The sample mining spots stand on maps 0 and 1.
     EXPECT_EQ(g_MineSystem.Twinkles().size(), 3u);
-    EXPECT_EQ(placed, gMSetBase.m_Count + 2 + 3)
+    // The blood castles' spots wait for their games.
+    int castleSpots = 0;
+    for (int spot = 0; spot < gMSetBase.m_Count; ++spot)
+        if (const MonsterSpawnSpot* s = gMSetBase.Spot(spot); s->SpotType == SPOT_FIXED_EVENT &&
+                                                               CBloodCastle::CastleOfMap(s->Map) >= 0)
+            ++castleSpots;
+    EXPECT_EQ(castleSpots, 10);
+    EXPECT_EQ(placed, gMSetBase.m_Count - castleSpots + 2 + 3)
         << "one object for every spot, every shop of the shop list and every mining spot";
     EXPECT_FALSE(Logged("[Invalid Location]"));
     EXPECT_FALSE(Logged("Cannot find monster attribute"));

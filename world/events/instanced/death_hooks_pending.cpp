@@ -154,18 +154,3 @@ void CImperialGuardian::OnBossKilled(OBJECT_DATA* /*killer*/, OBJECT_DATA* /*mon
 {
     // TODO(build): CImperialGuardian::OnBossKilled comes with the imperial guardian.
 }
-
-void CBloodCastle::MonsterDied(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CBloodCastle::MonsterDied comes with the blood castle.
-}
-
-void CBloodCastle::UserDied(OBJECT_DATA* /*obj*/)
-{
-    // TODO(build): CBloodCastle::UserDied comes with the blood castle.
-}
-
-void EventMapPointIntegration::AddPoint(int /*index*/, int /*eventType*/, int /*kind*/)
-{
-    // TODO(build): EventMapPointIntegration::AddPoint comes with the event-map points.
-}

@@ -21,6 +21,9 @@ public:
     // DevilSquareEnable of the event settings: the ticket combinations run only while it is set.
     int32_t DevilSquareEnable = 0;
     int32_t RemainMinutes = 0; // minutes left to the next opening
+    int32_t Close = 2;         // minutes from the end of play to the next opening without a schedule
+    // The event-time query's minutes: left while closed, 0 while open, left plus Close while playing or off.
+    int32_t GetRemainTime() const { return State == 1 ? 0 : State == 0 ? RemainMinutes : RemainMinutes + Close; }
     // respawns a devil square monster ("[DevilSquare] Monster Regen [%d][%d][%d,%d]")
     void RegenMonster(int index);
     // drops a dead user ("[DevilSquare] Dead [%s][%s][%d][%d]")

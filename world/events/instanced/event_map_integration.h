@@ -1,8 +1,13 @@
 #pragma once
-// The event map entry limits and points (EventMapIntegration.xml).
-// TODO(build): the loaders below are empty until the instanced events are built.
+// The event maps' shared services (EventMapIntegration.xml): the daily entry limits with their scheduled
+// reset, the event-map points, and the relay of an event's open or closed entry to the server group.
+#include "world/events/world/scheduled_event.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
+
+struct OBJECT_DATA;
 
 // The events of the event-map points (EventMapType) and their point kinds.
 enum EventMapType : int
@@ -18,37 +23,87 @@ enum EventMapType : int
 constexpr int EVENT_MAP_POINT_KILL = 1;
 constexpr int EVENT_MAP_POINT_BOSS = 2;
 
+// One event's daily limit: the file's switch and limit, and the battle state a relay last carried (1 opened,
+// 2 closed, 0 none yet). The relayed state is kept apart so that an event closing elsewhere does not turn the
+// configured limit off.
+struct EventMapLimit
+{
+    int32_t Switch = 0;
+    int32_t Limit = 0;
+    int32_t Relayed = 0;
+};
+
 class EventMapPointIntegration
 {
 public:
     virtual ~EventMapPointIntegration() = default;
 
-    // "EventMapIntegration.xml"
+    // "EventMapIntegration.xml"; a file that cannot be read keeps every value.
     void LoadSettings(const std::string& path);
-    // The storage answers of the user's event entries of the day (EF FB) and of the event map (EF FE).
+    // The reset step, every 100 ms.
+    void Run();
+
+    // EF FB to the storage service for the user's counts; the answer and the relayed battle state.
+    void Get_EventMapEnterCount(int index);
     void DGAnsEventMapEnterCount(const uint8_t* frame, int size);
     void DG_Ans_EventMapInfo(const uint8_t* frame, int size);
+    // EF FC with the six counts; 1 (nothing sent) while the counts are not loaded.
+    int Set_EventMapEnterCount(OBJECT_DATA* obj);
+    // C1 F1 FD: mode 0 the configured limits, mode 1 the user's counts.
+    void Send_EventMapEnterCount(int index, int mode);
+    // EF FE: this server's event opened (1) or closed (2) its entry.
+    void VD_SendEventMapInfo(int eventType, int state);
 
-    int32_t State = 0; // 0 off, 1 waiting for the next limit reset
-    // the next reset of the entry limits
+    // The entry check of a limited event: 0 may enter, 11 the limit is reached, 10 the counts are not loaded
+    // yet (they are asked for again). The limit applies while enable and the event's switch are 1.
+    bool LimitApplies(int eventType) const;
+    int CheckEnterLimit(int index, int eventType, const char* tag);
+    // An entry counted: the count + 1, written back and shown to the user.
+    void CountEntry(int index, int eventType);
+    uint8_t* CountOf(OBJECT_DATA& obj, int eventType) const;
+
     void CalcNextLimitReset();
+    void ResetAllEnterCount();
+    void NotifyLimitReset();
     // A monster kill of a user on maps 82-90 while the ranking is on: true with the user's points after
     // the kill and the points it added.
     bool AddDoppelgangerMobKill(int userIndex, int& totalPoints, int& addedPoints);
     // The kill step: the point value of the type and kind for a master user, shared with the masters of his
     // party on his map.
     void AddPoint(int index, int eventType, int kind);
+    EventMapLimit* LimitOf(int eventType);
+    const EventMapLimit* LimitOf(int eventType) const;
 
-    // The file's switch and the point values that the kill handling adds straight (their values before
-    // any file is read).
+    // The limit reset: state 0 off, 1 counting down to the next reset, 2 reset done and its notice pending.
+    ScheduledEventFrame Reset;
+
     uint8_t Enable = 0;
+    int32_t RewardThreshold[6] = {100, 400, 401, 800, 801, 1000};
+    EventMapLimit ChaosCastle, BloodCastle, DevilSquare, ImperialGuardian, IllusionTemple, Doppelganger;
     int32_t ChaosCastleMonsterKillPoint = 13;
     int32_t ChaosCastlePlayerKillPoint = 50;
+    int32_t ChaosCastleWinnerPoint = 100;
+    int32_t BloodCastleMonsterKillPoint = 5;
+    int32_t BloodCastleBossKillPoint = 20;
     int32_t BloodCastleDoorPoint = 100;
     int32_t BloodCastleSaintStatuePoint = 2000;
+    int32_t DevilSquareKillPoint = 2;
+    int32_t DevilSquareTopPoint[3] = {100, 50, 30};
+    int32_t ImperialGuardianKillPoint = 45;
     int32_t ImperialGuardianBossKillPoint = 100;
+    int32_t ImperialGuardianSundayKillPoint = 22;
     int32_t ImperialGuardianSundayBossKillPoint = 100;
+    int32_t IllusionTempleStatueKillPoint = 50;
+    int32_t IllusionTempleStatueDefeatPoint = 30;
+    int32_t IllusionTempleKillPoint = 2;
+    int32_t IllusionTempleWinnerPoint = 200;
+    int32_t DoppelgangerMonsterKillPoint = 50;
     int32_t DoppelgangerPlayerKillPoint = 10;
+    int32_t DoppelgangerIceWalkerKillPoint = 100;
+    int32_t DoppelgangerWinnerPoint = 200;
 };
+
+// Whether the relayed event states reach players on this map.
+bool IsEventMapInfoTargetMap(int map);
 
 extern EventMapPointIntegration g_EventMapPointIntegration;

@@ -1,21 +1,10 @@
 // What the item pick-up, moves and creation ask of the instanced events before they are built.
-#include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/illusion_temple.h"
 
 void CIllusionTempleEvent_Renewal::SetRelicsInventoryPos(int /*map*/, int /*index*/, int /*position*/)
 {
     // TODO(build): the relics holder comes with the illusion temple of the instanced events.
-}
-
-void CBloodCastle::SetWeaponOwner(int /*map*/, int /*index*/)
-{
-    // TODO(build): the quest weapon owner comes with the blood castle of the instanced events.
-}
-
-void BloodCastleNoteWeaponSerial(int /*map*/, uint64_t /*serial*/, int /*code*/)
-{
-    // TODO(build): the quest weapon serial comes with the blood castle of the instanced events.
 }
 
 void PickChaosCastleFinalDropCell(int& /*x*/, int& /*y*/)
