@@ -12,7 +12,10 @@
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
+#include "world/events/siege/castle_deep_event.h"
 #include "world/events/siege/castle_siege_sync.h"
+#include "world/events/siege/crywolf.h"
+#include "world/events/siege/tvt_event.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
@@ -342,7 +345,8 @@ void CVyrTimer::RunQueueA(int id)
             g_CastleSiege.SendCastleStateSync();
         }
         g_CastleSiegeSync.SendTributeMoney();
-        // TODO(build): CCrywolf::SendStateToStorage (crywolf defence)
+        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+            g_Crywolf.SendStateToStorage();
         break;
     }
     case 1003:
@@ -352,7 +356,7 @@ void CVyrTimer::RunQueueA(int id)
         // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition (instanced events)
         ItemMonsterSpawner::GetInstance().ExpireSpots();
         // TODO(build): by ServerType the blood castle, devil square, ring and Christmas attacks, chaos castle,
-        // illusion temple, castle assault, crywolf, Kanturu, chaos castle final and devil square
+        // illusion temple, Kanturu, chaos castle final and devil square
         // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
@@ -360,12 +364,15 @@ void CVyrTimer::RunQueueA(int id)
         {
             g_CastleSiege.Run();
             g_CastleSiege.ResetLordMixLimit();
+            g_CastleDeepEvent.Run();
+            g_Crywolf.Run();
         }
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             RankingRenewalsSendOnce(
                 [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
         }
+        g_TvTEvent.Run();
         g_CustomEventDrop.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();

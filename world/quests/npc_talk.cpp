@@ -4,6 +4,7 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "world/economy/ruud_store.h"
+#include "world/events/siege/tvt_event.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/monsters/quest_npc_teleport.h"
@@ -232,6 +233,8 @@ int NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
         gQuestNpcTeleportZyro.TalkRefAdd();
         return QuestNpcWindow(*npc, *user);
     }
+    if (g_TvTEvent.IsRegistrationNpc(*npc) && g_TvTEvent.NpcTalk(user->m_Index))
+        return 1;
     for (const NpcAction& action : kActions)
         if (action.npcClass == npc->Class)
         {

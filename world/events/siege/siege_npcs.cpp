@@ -269,16 +269,6 @@ void CCastleCrownSwitch::ProcessPush(int /*index*/)
     // TODO(build): CCastleCrownSwitch::ProcessPush comes with the castle siege and faction wars.
 }
 
-void CCrywolfAltar::CheckContractUser(int /*index*/)
-{
-    // TODO(build): CCrywolfAltar::CheckContractUser comes with the castle siege and faction wars.
-}
-
-void CCrywolfAltar::ContractStep(int /*index*/)
-{
-    // TODO(build): CCrywolfAltar::ContractStep comes with the castle siege and faction wars.
-}
-
 void CWeapon::ClearExpiredShots(int /*weaponIndex*/)
 {
     // TODO(build): the siege weapon shot table comes with the castle siege and faction wars.

@@ -16,9 +16,3 @@ int CCastleCrown::RegisteringUserIndex()
     // TODO(build): the crown's registering player comes with the castle siege and faction wars.
     return -1;
 }
-
-int CCrywolfAltar::GetAltarUserIndex(int /*altarClass*/)
-{
-    // TODO(build): the altars' contracted players come with the Crywolf defence (castle siege and faction wars).
-    return -1;
-}
