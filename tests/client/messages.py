@@ -2086,7 +2086,7 @@ def parse_crywolf_rank(f):
 
 
 def parse_crywolf_heroes(f):
-    need(f, 5, "crywolf hero list")
+    need(f, 5, "crywolf hero list", exact=False)
     return {"count": f[4]}
 
 

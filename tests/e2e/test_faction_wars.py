@@ -2,10 +2,13 @@
 ordinary world, code 1) beside one Kestrin: a crywolf defence runs from its start to its result while Brenna, an
 elf of level 260, stands on an altar of the fortress (map 34) and contracts it; she sees every state message, the
 contract answer, her rank and the hero list, and Corvin on the other world sees the defence's state through the
-storage relay. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+storage relay. A team-versus-team round on the meadow takes two registrations at the arena keeper, draws the
+teams, plays out and sends both home; a battle-soccer guild war takes the ground of map 6 and moves both guilds
+onto it. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+import struct
 import time
 
-from support import enter_world, monsters_seen, needs_postgres, psql, set_keys, start_server_group
+from support import enter_world, monsters_seen, needs_postgres, psql, set_keys, start_server_group, walk_to
 from test_scheduled_events import clocked, notice
 from tests.client import messages as msg
 from tests.client.frames import NoFrame
@@ -37,6 +40,14 @@ def castle_world(work):
     """The first Valdor is the castle-siege world; the defence's file of the shared data folder is the test's."""
     set_keys(work / "Valdor.ini", {"ServerType": 1})
     (work.parent / "Data" / "Events" / "CryWolf.xml").write_text(CRYWOLF)
+
+
+def group_notice(player, text):
+    """A notice relayed to the server group: type 0 shown once, in the group notices' colour and speed."""
+    got = player.expect("notice", where=lambda m: m["text"] == text, timeout=5.0)
+    shown = bytes([1, 0, 0, 0]) + struct.pack("<I", 0xFF50C8FF) + bytes([20])
+    expected = msg.notice_frame(text, 0)
+    assert got["frame"] == expected[:4] + shown + expected[13:], got["frame"].hex(" ")
 
 
 def state_frame(player, occupation, state, timeout):
@@ -71,7 +82,7 @@ def test_a_crywolf_defence_runs_to_its_result_and_its_state_reaches_the_group(tm
 
         # The war starts on the castle-siege world; the other world of the group hears it from the storage relay.
         state_frame(elf, 2, 4, timeout=10.0)
-        notice(corvin, "The battle for the crywolf fortress has begun!", timeout=5.0)
+        group_notice(corvin, "The battle for the crywolf fortress has begun!")
         deadline = time.monotonic() + 6.0
         while True:
             corvin.send(msg.crywolf_state_request())
@@ -104,3 +115,91 @@ def test_a_crywolf_defence_runs_to_its_result_and_its_state_reaches_the_group(tm
     # The occupation is stored for the group: a restart applies it again.
     stored = psql(database, "SELECT CRYWOLF_OCCUFY FROM vyronline.CrywolfInfo")
     assert stored.split() and stored.split()[0] == "0", stored
+
+
+ARENA = """<TvTEvent Enable="1" UseEventItemBag="0" TypeRewardPlayer="0">
+    <NPC NpcID="258"><Info Map="0" CoordX="127" CoordY="125" Dir="1" UseBlockZone="0" /></NPC>
+    <Schedule><Time Index="0" Year="-1" Month="-1" Day="-1" DayOfWeek="-1" Hour="20" Minute="0" Second="0" /></Schedule>
+    <Reward><Info Index="0" RewardQuellC="10" RewardQuellP="5" RewardQuellG="0" /></Reward>
+    <Event><Info Index="0" Name="Meadow Arena" AlarmTime="1" StandTime="0" EventTime="0" CloseTime="0" EventMap="1"
+        WaitingGate="540" BluTeamGate="541" RedTeamGate="542" /></Event>
+    <Requirement ReqItemID="0" ReqItemLvl="0" ReqItemCount="0" />
+</TvTEvent>"""
+
+
+def arena_world(work):
+    (work.parent / "Data" / "Events" / "TvTEvent.xml").write_text(ARENA)
+
+
+GATES = {540: (1, 140, 140, 143, 143), 541: (1, 130, 150, 133, 153), 542: (1, 150, 150, 153, 153),
+         17: (0, 130, 116, 151, 137)}
+
+
+def moved(player, gate, timeout=10.0):
+    """The teleport answer of a move through the gate, onto a cell of its area (a refused move would name the
+    cell the player stands on), followed by the client's report that the place is loaded."""
+    map_number, x1, y1, x2, y2 = GATES[gate]
+    got = player.expect("teleport", where=lambda m: m["gate"] == gate, timeout=timeout)
+    assert got["map"] == map_number and x1 <= got["x"] <= x2 and y1 <= got["y"] <= y2, got
+    assert got["frame"] == msg.teleport_answer(gate, map_number, got["x"], got["y"], got["dir"]), got["frame"].hex()
+    player.map_loaded()
+    return got
+
+
+def test_a_team_versus_team_round_registers_splits_and_sends_its_players_home(tmp_path, database, programs):
+    world = start_server_group(tmp_path, database, clocked(programs, "2026-12-26 19:58:45"), 1,
+                               before_start=arena_world)[0]
+    aldric, _ = enter_world(world, "test1", "Aldric", 0)
+    corvin, _ = enter_world(world, "test2", "Corvin", 0)
+    with aldric, corvin:
+        for player in (aldric, corvin):
+            notice(player, "[Meadow Arena] registration closes in 1 minute(s).", timeout=40.0)
+        for player in (aldric, corvin):
+            keeper = walk_to(player, world["terrain"], (127, 125), 258)
+            time.sleep(0.35)
+            player.send(msg.npc_talk(keeper["index"]))
+            moved(player, 540)
+        notice(aldric, "[Meadow Arena] registration is closed.", timeout=60.0)
+        got = aldric.expect("notice", where=lambda m: m["text"].startswith("[Meadow Arena] the teams"), timeout=5.0)
+        assert got["frame"] == msg.notice_frame("[Meadow Arena] the teams are drawn in 0 minute(s).", 1), got["text"]
+        # The first registered plays blue, the second red; the match plays, runs out and nobody wins.
+        moved(aldric, 541)
+        moved(corvin, 542)
+        notice(aldric, "[Meadow Arena] blue 0 : 0 red.", timeout=5.0)
+        notice(corvin, "[Meadow Arena] red 0 : 0 blue.", timeout=5.0)
+        for player in (aldric, corvin):
+            notice(player, "[Meadow Arena] the match begins!", timeout=5.0)
+            notice(player, "[Meadow Arena] time is up.", timeout=5.0)
+            moved(player, 17)
+
+
+def test_a_battle_soccer_war_takes_the_ground_and_moves_both_guilds_onto_it(tmp_path, database, programs):
+    psql(database, "UPDATE vyronline.Character SET cLevel = 150 WHERE Name IN ('Aldric', 'Corvin');"
+                   "INSERT INTO vyronline.Guild (G_Name, G_Master) VALUES ('Wolves', 'Aldric'), ('Ravens', 'Corvin');"
+                   "INSERT INTO vyronline.GuildMember (Name, G_Name, G_Status) VALUES ('Aldric', 'Wolves', 128), "
+                   "('Corvin', 'Ravens', 128);")
+    world = start_server_group(tmp_path, database, programs, 1)[0]
+    valdor = world["valdor"]
+    aldric, _ = enter_world(world, "test1", "Aldric", 0)
+    assert valdor.wait_for("GuildName: Wolves"), valdor.output()
+    corvin, _ = enter_world(world, "test2", "Corvin", 0)
+    assert valdor.wait_for("GuildName: Ravens"), valdor.output()
+    with aldric, corvin:
+        time.sleep(0.35)
+        aldric.say("/battlesoccer Ravens", wait=False)
+        declared = aldric.expect("guild_war_result", timeout=10.0)
+        assert declared["frame"] == bytes([0xC1, 0x04, 0x60, 0x01]), declared
+        question = corvin.expect("guild_war_question", timeout=10.0)
+        assert question["frame"] == bytes([0xC1, 0x0C, 0x61]) + msg.fixed("Wolves", 8) + bytes([1]), question
+        time.sleep(0.35)
+        corvin.send(msg.guild_war_answer(True))
+        for client, enemy, team, cell in ((corvin, "Wolves", 0, (60, 153)), (aldric, "Ravens", 1, (59, 164))):
+            started = client.expect("guild_war_start", timeout=10.0)
+            assert started["frame"] == bytes([0xC1, 0x0D, 0x62]) + msg.fixed(enemy, 8) + bytes([1, team]), started
+            score = client.expect("guild_war_score", timeout=10.0)
+            assert score["frame"] == bytes([0xC1, 0x06, 0x64, 0, 0, 0]), score
+            arrived = client.expect("teleport", where=lambda m: m["map"] == 6, timeout=10.0)
+            assert (arrived["x"], arrived["y"]) == cell, arrived
+            told = client.expect("notice", where=lambda m: m["text"].startswith("The battle-soccer"), timeout=5.0)
+            assert told["frame"] == msg.notice_frame("The battle-soccer match begins in 10 seconds.", 1), told
+        assert valdor.has("Declared guild war against Wolves"), valdor.output()
