@@ -50,6 +50,17 @@ def group_notice(player, text):
     assert got["frame"] == expected[:4] + shown + expected[13:], got["frame"].hex(" ")
 
 
+def asked_state(player, wanted, timeout=6.0):
+    """The state answer (BD 00) that the relayed values give, asked for again until it comes."""
+    deadline = time.monotonic() + timeout
+    while True:
+        player.send(msg.crywolf_state_request())
+        try:
+            return player.expect("crywolf_state", where=wanted, timeout=0.5)
+        except NoFrame:
+            assert time.monotonic() < deadline, "the other world never heard the relayed state"
+
+
 def state_frame(player, occupation, state, timeout):
     got = player.expect("crywolf_state", where=lambda m: (m["occupation"], m["state"]) == (occupation, state),
                         timeout=timeout)
@@ -83,14 +94,7 @@ def test_a_crywolf_defence_runs_to_its_result_and_its_state_reaches_the_group(tm
         # The war starts on the castle-siege world; the other world of the group hears it from the storage relay.
         state_frame(elf, 2, 4, timeout=10.0)
         group_notice(corvin, "The battle for the crywolf fortress has begun!")
-        deadline = time.monotonic() + 6.0
-        while True:
-            corvin.send(msg.crywolf_state_request())
-            try:
-                relayed = corvin.expect("crywolf_state", where=lambda m: m["state"] == 4, timeout=0.5)
-                break
-            except NoFrame:
-                assert time.monotonic() < deadline, "the ordinary world never heard of the running war"
+        relayed = asked_state(corvin, lambda m: m["state"] == 4)
         assert relayed["frame"] == msg.crywolf_state_frame(2, 4), relayed["frame"].hex(" ")
 
         # No Balgass came before the time ran out: the fortress is defended and the contractor rewarded.
@@ -102,14 +106,7 @@ def test_a_crywolf_defence_runs_to_its_result_and_its_state_reaches_the_group(tm
         assert heroes["frame"] == msg.crywolf_hero_frame([("Brenna", 1000, 2)]), heroes["frame"].hex(" ")
         assert valdor.has("[ Crywolf ][MVP] SUCCESS.......!!"), valdor.output()
 
-        deadline = time.monotonic() + 6.0
-        while True:
-            corvin.send(msg.crywolf_state_request())
-            try:
-                after = corvin.expect("crywolf_state", where=lambda m: m["occupation"] == 0, timeout=0.5)
-                break
-            except NoFrame:
-                assert time.monotonic() < deadline, "the ordinary world never heard of the defended fortress"
+        after = asked_state(corvin, lambda m: m["occupation"] == 0)
         assert after["frame"][:5] == msg.crywolf_state_frame(0, after["state"])[:5], after["frame"].hex(" ")
 
     # The occupation is stored for the group: a restart applies it again.

@@ -94,48 +94,60 @@ uint32_t LeftMs(const CrywolfTimeRow& row, uint32_t now)
 }
 } // namespace
 
-void CCrywolfUtil::SendGroupNotice(const char* format, ...)
+namespace
 {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    FormatText(text, format, args);
-    va_end(args);
+void ToGroup(const char* text)
+{
     const int group = g_MapServerManager.GetMapSvrGroup();
     if (group >= 0)
         GDReqCrywolfGroupNotice(group, text);
 }
 
-void CCrywolfUtil::SendMapNotice(const char* format, ...)
+void ToMap34(const char* text)
 {
-    char text[256];
-    va_list args;
-    va_start(args, format);
-    FormatText(text, format, args);
-    va_end(args);
     for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
         if (gObj[i].Type == OBJ_USER && OnMap34(gObj[i]))
             GCNoticeSend(text, i, 0);
 }
 
-void CCrywolfUtil::SendMapText(int number, ...)
+void Deliver(void (*to)(const char*), const char* format, va_list args)
 {
     char text[256];
+    FormatText(text, format, args);
+    to(text);
+}
+} // namespace
+
+void CCrywolfUtil::SendGroupNotice(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Deliver(ToGroup, format, args);
+    va_end(args);
+}
+
+void CCrywolfUtil::SendMapNotice(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    Deliver(ToMap34, format, args);
+    va_end(args);
+}
+
+void CCrywolfUtil::SendMapText(int number, ...)
+{
     va_list args;
     va_start(args, number);
-    FormatText(text, gLanguage.GetText(number), args);
+    Deliver(ToMap34, gLanguage.GetText(number), args);
     va_end(args);
-    SendMapNotice("%s", text);
 }
 
 void CCrywolfUtil::SendGroupText(int number, ...)
 {
-    char text[256];
     va_list args;
     va_start(args, number);
-    FormatText(text, gLanguage.GetText(number), args);
+    Deliver(ToGroup, gLanguage.GetText(number), args);
     va_end(args);
-    SendGroupNotice("%s", text);
 }
 
 void EmptyDebugOutput(const char* /*format*/, ...) {}

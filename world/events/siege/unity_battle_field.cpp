@@ -78,6 +78,17 @@ void SendCancel(int index, const char* name, uint8_t reason)
     frame[34] = reason;
     SendToStorage(frame, sizeof frame);
 }
+// The head of the two reward requests (F3 05, F3 06): the index and the server group.
+void RewardFrame(uint8_t (&frame)[36], uint8_t sub, int index)
+{
+    frame[0] = 0xC1;
+    frame[1] = sizeof frame;
+    frame[2] = 0xF3;
+    frame[3] = sub;
+    const int32_t values[] = {index, UnityBattleFieldGroup()};
+    Put(frame, 4, &values[0], 4);
+    Put(frame, 8, &values[1], 4);
+}
 } // namespace
 
 int UnityBattleFieldGroup()
@@ -294,10 +305,8 @@ void GDReqUBFGetReward(int index, uint8_t kind)
     if (!gObjIsUserReady(index) || OnBattlefield())
         return;
     const OBJECT_DATA& o = gObj[index];
-    uint8_t frame[36] = {0xC1, 36, 0xF3, 0x06};
-    const int32_t values[] = {index, UnityBattleFieldGroup()};
-    Put(frame, 4, &values[0], 4);
-    Put(frame, 8, &values[1], 4);
+    uint8_t frame[36] = {};
+    RewardFrame(frame, 0x06, index);
     frame[12] = kind;
     PutName(frame, 13, o.AccountID);
     PutName(frame, 24, o.Name);
@@ -310,10 +319,8 @@ void GDReqSetReceivedWinnerItem(int index, uint8_t kind)
     if (!gObjIsUserReady(index))
         return;
     const OBJECT_DATA& o = gObj[index];
-    uint8_t frame[36] = {0xC1, 36, 0xF3, 0x05};
-    const int32_t values[] = {index, UnityBattleFieldGroup()};
-    Put(frame, 4, &values[0], 4);
-    Put(frame, 8, &values[1], 4);
+    uint8_t frame[36] = {};
+    RewardFrame(frame, 0x05, index);
     PutName(frame, 12, o.AccountID);
     PutName(frame, 23, o.Name);
     frame[34] = 1;

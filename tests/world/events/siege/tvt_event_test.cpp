@@ -109,3 +109,22 @@ TEST_F(TvTEventTest, APlayerWhoLeavesTheMapIsDroppedAndTheLastOneClosesTheMatch)
     EXPECT_EQ(Arena().Frame.State, TVT_STATE_CLOSING);
     EXPECT_EQ(Arena().PlayerCount, 1);
 }
+
+TEST_F(TvTEventTest, APlayerRefusedByALimitKeepsTheEntryItems)
+{
+    Load(TvTFile(kArena, "<Info Index=\"0\" MinLevel=\"10\" MaxLevel=\"-1\" MinReset=\"-1\" MaxReset=\"-1\" "
+                         "MinGrandReset=\"-1\" MaxGrandReset=\"-1\" />"));
+    Arena().ReqItemID = 7181;
+    Arena().ReqItemCount = 1;
+    OBJECT_DATA& low = User(kFirstUser, "Low", 0, 140, 140);
+    ASSERT_NE(low.pInventory, nullptr);
+    low.pInventory[12].m_Code = 7181;
+    low.pInventory[12].m_Level = 0;
+    Seconds(g_TvTEvent, 1);
+    low.Level = 5;
+    EXPECT_FALSE(g_TvTEvent.NpcTalk(low.m_Index));
+    EXPECT_EQ(low.pInventory[12].m_Code, 7181) << "the item is taken only once the limits pass";
+    low.Level = 20;
+    EXPECT_TRUE(g_TvTEvent.NpcTalk(low.m_Index));
+    EXPECT_FALSE(low.pInventory[12].IsItem());
+}
