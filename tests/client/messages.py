@@ -896,8 +896,20 @@ def parse_shaped_players(f):
     return _records(f, "changed-shape player list", 5, _opaque(_sized_by_buffs(62, 60)))
 
 
+def _summon(f, at, name):
+    """One C2 1F record, 50 + b bytes: 0-1 index (bit 7 new) | 2 class (high first) | 4 X | 5 Y | 6 TX | 7 TY |
+    8 dir << 4 | 9 owner name (10) | 19 element | 20 level (high first) | 22 max life | 26 life | 30 the owner's
+    appearance (18) | 48 kind | 49 b | 50 buffs."""
+    head = _take(f, at, 50, name)
+    b = head[49]
+    r = _take(f, at, 50 + b, name)
+    return {"index": ((r[0] & 0x3F) << 8) | r[1], "new": bool(r[0] & 0x80), "class": u16be(r, 2), "x": r[4],
+            "y": r[5], "owner": text_of(r[9:19]), "level": u16be(r, 20), "max_life": mixed32(r, 22),
+            "life": mixed32(r, 26), "kind": r[48], "buffs": list(r[50:50 + b])}, at + 50 + b
+
+
 def parse_summons(f):
-    return _records(f, "summon create list", 5, _opaque(_sized_by_buffs(50, 49)))
+    return _records(f, "summon create list", 5, _summon)
 
 
 ZEN_PILE_MARK = 0xE0  # byte 5 of a zen pile's item form (category 14 of the zen code)
@@ -2024,6 +2036,60 @@ PARSERS.update({
     (0x4E, 0x08): ("companion_use", parse_companion_use),
     (0x4E, 0x12): ("companion_notice", parse_companion_notice),
     (0x4E, 0x14): ("companion_shown", parse_companion_shown),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+# ---- event inventory (4D 00-05, 0F), box opening (D0 F2) and the evolving monster (3E 03, 3E 11) ---------------
+
+def event_item_drop(x: int, y: int, position: int) -> bytes:
+    """C1 07 4D 01: 4 x | 5 y | 6 event inventory position."""
+    return bytes([0xC1, 0x07, 0x4D, 0x01, x, y, position])
+
+
+def box_open(position: int, event_inventory: bool) -> bytes:
+    """C1 07 D0 F2: 4 position | 6 21 for the event inventory, else the main inventory."""
+    return bytes([0xC1, 0x07, 0xD0, 0xF2, position, 0, 21 if event_inventory else 0])
+
+
+def parse_event_inventory(f):
+    """C4 size(2, high byte first) 4D 02: 5 count | from 6, records of position (1) and item (12)."""
+    need(f, 6, "event inventory list", exact=False)
+    count = f[5]
+    need(f, 6 + 13 * count, "event inventory list")
+    return {"items": [{"position": f[6 + 13 * k], "item": f[7 + 13 * k:19 + 13 * k].hex()} for k in range(count)]}
+
+
+def parse_event_drop(f):
+    """C1 06 4D 01: 4 result (1 done, 0 failed) | 5 position."""
+    need(f, 6, "event item drop")
+    return {"result": f[4], "position": f[5]}
+
+
+def parse_box_result(f):
+    """C1 0C D0 F2: 4 result (32) | 8 value (32)."""
+    need(f, 12, "box result")
+    return {"result": struct.unpack_from("<i", f, 4)[0], "value": u32le(f, 8)}
+
+
+def parse_evolving_summon(f):
+    """C1 0C 3E 03: 4 result (0 summoned) | 5 map | 6 x | 7 y | 8 minutes left (32)."""
+    need(f, 12, "evolving monster summon")
+    return {"result": f[4], "map": f[5], "x": f[6], "y": f[7], "minutes": u32le(f, 8)}
+
+
+def parse_evolving_level(f):
+    """C1 06 3E 11: 4 level reached (16)."""
+    need(f, 6, "evolving monster level")
+    return {"level": struct.unpack_from("<H", f, 4)[0]}
+
+
+PARSERS.update({
+    (0x4D, 0x01): ("event_drop", parse_event_drop),
+    (0x4D, 0x02): ("event_inventory", parse_event_inventory),
+    (0xD0, 0xF2): ("box_result", parse_box_result),
+    (0x3E, 0x03): ("evolving_summon", parse_evolving_summon),
+    (0x3E, 0x11): ("evolving_level", parse_evolving_level),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 

@@ -24,7 +24,9 @@ MARK = bytes(range(32))
 def world(tmp_path, database, programs):
     for _, name in (MASTER, MEMBER):
         psql(database, f"UPDATE vyronline.Character SET cLevel = 150 WHERE Name = '{name}'")
-    return start_world(tmp_path, database, programs)
+    world = start_world(tmp_path, database, programs)
+    world["db"] = database
+    return world
 
 
 def join_faction(client):
@@ -34,8 +36,9 @@ def join_faction(client):
     assert joined["frame"] == bytes([0xC3, 0x06, 0xF8, 0x02, 0x00, 0x01]), joined
 
 
-def create_guild(master, viewer, name, master_index):
-    """The master opens the window and sends name and mark; he and his viewer get the new mark (C2 65)."""
+def create_guild(world, master, viewer, name, master_index):
+    """The master opens the window and sends name and mark; he and his viewer get the new guild's mark (C2 65),
+    its number the one the database gave it."""
     time.sleep(GATE)
     master.send(msg.guild_create_question())
     window = master.expect("guild_create_window", timeout=10.0)
@@ -43,14 +46,13 @@ def create_guild(master, viewer, name, master_index):
     master.send(msg.guild_create(0, name, MARK))
     made = master.expect("guild_create_result", timeout=15.0)
     assert made["frame"] == bytes([0xC1, 0x05, 0x56, 0x01, 0x00]), made
-    own = master.expect("guild_marks", timeout=10.0)
-    number = struct.unpack_from("<i", own["frame"], 5)[0]
+    number = int(psql(world["db"], f"SELECT Number FROM vyronline.Guild WHERE G_Name = '{name}'"))
     expected = (bytes([0xC2, 0x00, 0x11, 0x65, 1]) + struct.pack("<i", number)
                 + bytes([0x80, 0, 0]) + struct.pack(">H", master_index | 0x8000) + bytes(3))
-    assert own["frame"] == expected, own["frame"].hex()
-    seen = viewer.expect("guild_marks", timeout=10.0)
-    assert seen["frame"][:12] == expected[:12] and seen["frame"][14:] == expected[14:], seen["frame"].hex()
-    assert seen["frame"][12] & 0x80, seen["frame"].hex()
+    # Marks of guilds joined or seen before may still be on the way: the one asked for is the new guild's.
+    for client in (master, viewer):
+        got = client.expect("guild_marks", where=lambda m: m["frame"][5:9] == expected[5:9], timeout=10.0)
+        assert got["frame"] == expected, got["frame"].hex()
     return number
 
 
@@ -65,7 +67,7 @@ def test_a_guild_is_created_joined_listed_left_and_at_war(world):
         join_faction(aldric)
         join_faction(corvin)
 
-        create_guild(aldric, corvin, "Wolves", aldric_index)
+        create_guild(world, aldric, corvin, "Wolves", aldric_index)
 
         # Corvin asks to join; Aldric is asked and takes him in.
         time.sleep(GATE)
@@ -100,7 +102,7 @@ def test_a_guild_is_created_joined_listed_left_and_at_war(world):
         assert left["frame"] == bytes([0xC1, 0x04, 0x53, 0x01]), left
 
         # Corvin's own guild; Aldric declares war on it and Corvin accepts.
-        create_guild(corvin, aldric, "Ravens", corvin_index)
+        create_guild(world, corvin, aldric, "Ravens", corvin_index)
         time.sleep(GATE)
         aldric.say("/war Ravens", wait=False)
         declared = aldric.expect("guild_war_result", timeout=10.0)

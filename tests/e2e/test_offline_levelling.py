@@ -9,9 +9,10 @@ import time
 
 import pytest
 
-from support import enter_world, needs_postgres, psql, start_world, terrain_cell
+from support import enter_again, enter_world, needs_postgres, psql, start_world, terrain_cell
 from test_drops import strike_a_hound_until
 from tests.client import messages as msg
+from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -68,12 +69,12 @@ def notice(client, text):
     assert got["frame"] == msg.notice_frame(text, 1), got["frame"].hex()
 
 
-def test_an_offline_character_keeps_fighting_until_its_time_is_over(world):
-    db, valdor = world["db"], world["valdor"]
+def leave_the_wizard_fighting(world):
+    """The wizard among the hounds starts the automatic attack and goes offline; his client is closed."""
     x, y = open_cell_near(world["terrain"], HOUNDS)
-    psql(db, f"UPDATE vyronline.Character SET cLevel = 60, Energy = 400, Vitality = 300, MapNumber = 0, "
-             f"MapPosX = {x}, MapPosY = {y}, Experience = 0, "
-             f"MagicList = decode('{stored_skills(ENERGY_BALL)}', 'hex') WHERE Name = '{WIZARD[1]}'")
+    psql(world["db"], f"UPDATE vyronline.Character SET cLevel = 60, Energy = 400, Vitality = 300, MapNumber = 0, "
+                      f"MapPosX = {x}, MapPosY = {y}, Experience = 0, "
+                      f"MagicList = decode('{stored_skills(ENERGY_BALL)}', 'hex') WHERE Name = '{WIZARD[1]}'")
     player, _ = enter_world(world, *WIZARD, 0)
     with player:
         player.say("/autoattack", wait=False)
@@ -83,8 +84,16 @@ def test_an_offline_character_keeps_fighting_until_its_time_is_over(world):
         kick = player.expect("kick", timeout=10.0)
         assert kick["frame"][:4] == bytes([0xC1, 0x68, 0xFA, 0xA5]) and len(kick["frame"]) == 104, kick
         assert player.wait_closed(timeout=10.0)
+
+
+CLOSED = f"({WIZARD[0]})({WIZARD[1]}) Character closed"
+
+
+def test_an_offline_character_keeps_fighting_until_its_time_is_over(world):
+    db, valdor = world["db"], world["valdor"]
+    leave_the_wizard_fighting(world)
     left = time.monotonic()
-    closed = f"({WIZARD[0]})({WIZARD[1]}) Character closed"
+    closed = CLOSED
     # The character is still in the world while its minute runs: it leaves only once the time is over.
     assert not valdor.wait_for(closed, timeout=30.0), valdor.output()
     assert valdor.wait_for(closed, timeout=90.0), valdor.output()
@@ -93,6 +102,23 @@ def test_an_offline_character_keeps_fighting_until_its_time_is_over(world):
     while time.time() < deadline and int(stored(db, WIZARD[1], "Experience")) == 0:
         time.sleep(0.2)
     assert int(stored(db, WIZARD[1], "Experience")) > 0, valdor.output()
+
+
+def test_an_offline_character_makes_room_only_for_a_log_in_with_its_password(world):
+    valdor = world["valdor"]
+    leave_the_wizard_fighting(world)
+    intruder = ValdorClient(world["port"], settings=world["settings"], timeout=10.0)
+    with intruder:
+        intruder.read_greeting()
+        answer = intruder.login(WIZARD[0], "not-his-password")
+        assert answer["frame"] == bytes([0xC1, 0x05, 0xF1, 0x01, 0x00]), answer  # wrong password
+    time.sleep(1.0)
+    assert valdor.count(CLOSED) == 0, "a wrong password released the offline character\n" + valdor.output()
+
+    owner, _ = enter_again(world, *WIZARD)
+    with owner:
+        assert valdor.wait_for(CLOSED, timeout=10.0), valdor.output()
+        assert valdor.count(CLOSED) == 1, valdor.output()
 
 
 def test_the_hunting_record_counts_the_kills_of_a_helper_macro_and_stores_them(world):

@@ -23,13 +23,7 @@ ChatRelayObserver& Observer()
 template <class T>
 void Send(int link, const T& frame)
 {
-    if (Observer())
-    {
-        Observer()(link, reinterpret_cast<const uint8_t*>(&frame), static_cast<int>(sizeof(T)));
-        return;
-    }
-    wsPellamCli& target = link == kStorageLink ? wsKestrinLink : wsQuorinLink;
-    target.SendPacket(&frame, static_cast<int>(sizeof(T)));
+    SendOnStorageLink(link, &frame, static_cast<int>(sizeof(T)));
 }
 
 // The name and text of a client chat frame, both cut to their fields.
@@ -152,6 +146,17 @@ void GDReqPartyMatchingChat(const char* text, const char* senderName, int32_t pa
     PutText(frame.text, text);
     PutText(frame.name, senderName);
     Send(kExtendedLink, frame);
+}
+
+void SendOnStorageLink(int link, const void* frame, int length)
+{
+    if (Observer())
+    {
+        Observer()(link, static_cast<const uint8_t*>(frame), length);
+        return;
+    }
+    wsPellamCli& target = link == kStorageLink ? wsKestrinLink : wsQuorinLink;
+    target.SendPacket(frame, length);
 }
 
 void SetChatRelayObserverForTest(ChatRelayObserver observer)

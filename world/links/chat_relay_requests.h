@@ -118,7 +118,10 @@ void GDUnionServerGroupChattingSend(int32_t unionNumber, const uint8_t* chatFram
 void GDGensServerGroupChattingSend(int32_t faction, const uint8_t* chatFrame, int chatSize);
 void GDReqPartyMatchingChat(const char* text, const char* senderName, int32_t partyNumber);
 
-// Tests only: while an observer is set, the frames of this file go to it instead of the links (link 0 the
+// A frame on the storage link (0) or the extended storage link (1), seen by the test observer below.
+void SendOnStorageLink(int link, const void* frame, int length);
+
+// Tests only: while an observer is set, the frames of SendOnStorageLink go to it instead of the links (link 0 the
 // storage link, 1 the extended storage link). An empty observer ends it.
 using ChatRelayObserver = std::function<void(int link, const uint8_t* frame, int length)>;
 void SetChatRelayObserverForTest(ChatRelayObserver observer);

@@ -11,3 +11,7 @@ void KsEventRelayCore(uint8_t subCode, const uint8_t* frame, int size);
 void GCFireworksEffectSend(int index);
 // BE 17: registers the hidden treasure box prize of the user with the storage service.
 void GDReqHiddenTreasureBoxGift(int index);
+// The client's D0 10 (a Christmas visit, BE 21) and 9F 02 (the blood-castle entries left, BD 02): each asks the
+// storage service for a playing user.
+void GDReqXMasVisit(const uint8_t* packet, int length, int index);
+void GDReqBloodCastleEnterCount(const uint8_t* packet, int length, int index);

@@ -7,6 +7,7 @@
 #include "platform/ticks.h"
 #include "storage/core/login_messages.h"
 #include "world/drops/item_drop_control.h"
+#include "world/economy/custom_attack.h"
 #include "world/economy/vip_system.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/world/dragon_event.h"
@@ -515,15 +516,24 @@ void JGAccountAnswer(const uint8_t* frame, int)
     uint8_t result = m.result;
     if (result == PL::kLoginConnected)
     {
-        // The account's own character still runs an offline shop here: it makes room for the log-in.
+        // The account's own character still runs an offline shop or offline levelling here: the login service
+        // checked the password before it answered, so the character makes room for the log-in.
         for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
         {
             OBJECT_DATA& other = gObj[i];
-            if (other.OffTrade == 0 || strncasecmp(other.AccountID, account.c_str(), PL::kAccountSize) != 0)
+            if ((other.OffTrade == 0 && other.OffLevel == 0) ||
+                strncasecmp(other.AccountID, account.c_str(), PL::kAccountSize) != 0)
                 continue;
-            GJSetCharacterInfo(&other, i, 0);
-            gObjDel(i);
-            other.OffTrade = 0;
+            if (other.OffTrade != 0)
+            {
+                GJSetCharacterInfo(&other, i, 0);
+                gObjDel(i);
+                other.OffTrade = 0;
+            }
+            else
+            {
+                g_CustomAttack.ReleaseOfflineCharacter(other.AccountID);
+            }
             result = PL::kLoginAccepted;
             break;
         }

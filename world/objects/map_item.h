@@ -37,3 +37,11 @@ public:
     uint32_t LootUntilTick = 0;
     int32_t PeriodDuration = 0; // time-limited item: the duration handed over at pick-up
 };
+
+// A claimed item that its picker could not take lies on the ground again: a claimed item is never lost.
+inline void PutBackClaimedItem(CMapItem& ground)
+{
+    ground.Live = 1;
+    ground.Taken = 0;
+    ground.State = MAP_ITEM_STATE_SHOWN;
+}

@@ -834,6 +834,13 @@ struct OBJECT_DATA
 
     // (cash shop and lucky coin block, subsystem 14): one storage request of each kind in flight; cleared by
     // its answer and by the character reset.
+    // the older events kept at the storage service (subsystem 5)
+    int16_t EventChipCount = 0;  // chips registered
+    int32_t LottoNumber = 0;
+    int32_t EventStoneCount = 0;
+    uint8_t EventChipBusy = 0;   // a chip, stone or lotto request waits for the storage service
+    uint8_t EventChipWindow = 0; // the event chip window is open
+    int16_t EventChipNpc = -1;   // the event chip NPC talked to last
     int32_t CashShopPointPending = 0;
     int32_t CashShopBuyPending = 0; // a purchase or a gift
     int32_t CashShopListPending = 0;

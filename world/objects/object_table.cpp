@@ -402,6 +402,10 @@ void gObjResetRecord(int index)
 
     o.CashShopPointPending = o.CashShopBuyPending = o.CashShopListPending = o.CashShopUsePending = 0;
     o.LuckyCoinCountPending = o.LuckyCoinPending = 0;
+    o.EventChipCount = 0;
+    o.LottoNumber = o.EventStoneCount = 0;
+    o.EventChipBusy = o.EventChipWindow = 0;
+    o.EventChipNpc = -1;
     o.CloseCount = -1;
     o.CloseType = 255;
     o.CloseStarted = 0;

@@ -236,6 +236,7 @@ public:
     int16_t BattleCoreServerCode = 0; // the home server code shown on the battlefield world
     uint8_t EnableUseChangeSkin = 0;
     uint8_t CharTransferInProgress = 0; // a transfer to another server group waits for its answer
+    uint8_t XMasVisitCount = 0;
     CriticalSection StatLock;       // the spending of level-up points
     uint32_t StatChangeTick = 0;
     uint32_t AgilityReportTick = 0; // the last FA 08 report and the speed-hack strikes

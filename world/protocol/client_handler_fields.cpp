@@ -62,6 +62,7 @@ void gObjResetClientHandlerFields(OBJECT_DATA& o)
     u.GuildMatchingState = 0;
     u.BattleCoreServerCode = 0;
     u.EnableUseChangeSkin = 0;
+    u.XMasVisitCount = 0;
     u.StatChangeTick = 0;
     u.AgilityReportTick = 0;
     u.SpeedHackStrikes = 0;

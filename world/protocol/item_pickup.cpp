@@ -165,13 +165,6 @@ void LogItem(const char* format, const OBJECT_DATA& o, const CItem& item)
 }
 
 // The ground item back as it lay: for a pick-up the inventory could not take after the claim.
-void PutBack(CMapItem& ground)
-{
-    ground.Live = 1;
-    ground.Taken = 0;
-    ground.State = MAP_ITEM_STATE_SHOWN;
-}
-
 // Step 13.
 bool OwnershipAllows(int index, const OBJECT_DATA& o, const CMapItem& ground)
 {
@@ -205,7 +198,7 @@ void PickUpMoney(int index, OBJECT_DATA& o, MapClass& map, int slot, const uint8
         if (o.Money >= kMoneyCap)
         {
             // A full purse leaves the pile where it lay rather than losing it.
-            PutBack(ground);
+            PutBackClaimedItem(ground);
             SendFailed(index, number);
             return;
         }
@@ -326,7 +319,7 @@ void PickUpItem(int index, OBJECT_DATA& o, MapClass& map, int slot, const uint8_
     if (placed != position)
     {
         // The ground keeps what the inventory did not take: a claimed item is never lost.
-        PutBack(ground);
+        PutBackClaimedItem(ground);
         SendFailed(index, number);
         GCInventoryListSend(index);
         gPeriodItemEx.SendPeriodItemList(&o);

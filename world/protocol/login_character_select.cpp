@@ -4,7 +4,6 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
-#include "world/economy/custom_attack.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
@@ -261,7 +260,6 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
         CloseClient(index);
         return;
     }
-    g_CustomAttack.ReleaseOfflineCharacter(account);
 
     OBJECT_DATA& obj = gObj[index];
     if (obj.Connected != PLAYER_CONNECTED)

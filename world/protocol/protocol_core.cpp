@@ -27,6 +27,7 @@
 #include "world/frame/world_lock.h"
 #include "world/links/channel_relay_answers.h"
 #include "world/links/character_answers.h"
+#include "world/links/legacy_event_relay.h"
 #include "world/links/service_links.h"
 #include "world/objects/gate.h"
 #include "world/objects/minimap.h"
@@ -682,7 +683,7 @@ const ClientPacketRow kRows[] = {
     {0x99, ROW_NO_SUB, P, "CGCharacterTransferRecv", ROW_ANY, 0, CGCharacterTransferRecv},
     {0x9A, ROW_NO_SUB, P, "CGBloodCastleEntryRecv", ROW_ANY, 0, nullptr}, // instanced events
     {0x9D, ROW_NO_SUB, P, "CGLottoRegisterRecv", ROW_ANY, 0, CGLottoRegisterRecv},
-    {0x9F, 0x02, P, "GDReqBloodCastleEnterCount", ROW_ANY, 0, nullptr}, // service links
+    {0x9F, 0x02, P, "GDReqBloodCastleEnterCount", ROW_ANY, 0, GDReqBloodCastleEnterCount},
     // class quests (quests and NPC dialogue)
     {0xA0, ROW_NO_SUB, P, "CQuestInfo::GCQuestStateListSend", ROW_ANY, 0, nullptr},
     {0xA2, ROW_NO_SUB, P, "CQuestInfo::CGReqQuestStateRecv", ROW_ANY, 0, nullptr},
@@ -776,7 +777,7 @@ const ClientPacketRow kRows[] = {
     {0xD0, 0x07, P, "CGReqQuestD007", ROW_PAST_LOGIN, 0, nullptr},  // quests and NPC dialogue
     {0xD0, 0x08, P, "CGReqQuestD008", ROW_PAST_LOGIN, 0, nullptr},  // quests and NPC dialogue
     {0xD0, 0x0A, P, "gObjMoveGate", ROW_ANY, 0, MoveThroughGate22},
-    {0xD0, 0x10, P, "GDReqXMasVisit", ROW_ANY, 0, nullptr},         // service links
+    {0xD0, 0x10, P, "GDReqXMasVisit", ROW_ANY, 0, GDReqXMasVisit},
     {0xD0, 0xF0, P, "CRuudStore::BuyItem", ROW_ANY, 0, CGReqRuudStoreBuyItem},
     {0xD0, 0xF2, P, "CGBoxOpenRecv", ROW_ANY, 0, CGBoxOpenRecv},
     // Kanturu (boss zones and scheduled events)

@@ -19,6 +19,8 @@ public:
     // The game's score, and the end of the wait for the reward item.
     int GetScore(int index) const;
     void ClearWaitingReward(int index);
+    // The card game's event window and period (4D 0F while the game's event is on).
+    void CGReqEventInvenOpen(int index);
     // C1 4D card message of a kind with a value.
     void GCSendCardMessage(int index, int kind, int value);
     // Stores the score in the storage log, clears the game state (CVyrRummyInfo::Clear), deletes the stored game.

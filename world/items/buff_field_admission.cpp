@@ -1,0 +1,7 @@
+#include "world/items/inventory.h"
+
+// The last test of a buff field; as the rule stands it admits no one.
+int gObjBuffFieldAdmission(const OBJECT_DATA* /*lpObj*/)
+{
+    return 0;
+}
