@@ -348,7 +348,8 @@ void CCrywolf::AnnounceTimeLeft(int minutesText, int secondsText, uint32_t now)
 
 void CCrywolf::Run()
 {
-    if (g_CrywolfSync.CrywolfEnable == 0 || StartRows[0].Valid == 0)
+    // Enable is this server's copy, cleared by the role's switch at start-up and reload.
+    if (g_CrywolfSync.CrywolfEnable == 0 || Enable == 0 || StartRows[0].Valid == 0)
         return;
     CheckStateTime();
     const uint32_t now = GetTickCount();
