@@ -178,5 +178,35 @@ struct GDLuckyInsertManyHead
     uint8_t pad20[4];
 };
 static_assert(sizeof(GDLuckyInsertManyHead) == 24);
+
+// D0 22: one lucky item stored.
+struct GDLuckyInsert
+{
+    PBMSG_HEAD2 h;
+    uint32_t guid;
+    char name[11];
+    uint8_t pad19[5];
+    uint16_t itemCode;
+    uint8_t pad26[6];
+    int64_t serial;
+    uint16_t durability;
+    uint8_t pad42[6];
+};
+static_assert(sizeof(GDLuckyInsert) == 48);
+
+// D0 23: one lucky item's record deleted.
+struct GDLuckyDelete
+{
+    PBMSG_HEAD2 h;
+    uint16_t index;
+    char name[11];
+    uint8_t pad17;
+    uint16_t itemCode;
+    uint8_t pad20[4];
+    int64_t serial;
+};
+static_assert(sizeof(GDLuckyDelete) == 32);
+
+constexpr int kLuckyInsertManyMax = 5;
 #pragma pack(pop)
 }

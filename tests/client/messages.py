@@ -2091,6 +2091,71 @@ PARSERS.update({
     (0x3E, 0x03): ("evolving_summon", parse_evolving_summon),
     (0x3E, 0x11): ("evolving_level", parse_evolving_level),
 })
+
+
+# ---- item crafting in the bag: socket mixes (78), decomposition (35), stack split (E8), jewel bundles (BC) ------
+
+def socket_compose(seed: int, sphere: int, first_jewel: int, second_jewel: int) -> bytes:
+    """C1 08 78 05: 4 seed | 5 sphere | 6 and 7 the two jewels (inventory positions)."""
+    return c1(0x78, bytes([5, seed, sphere, first_jewel, second_jewel]))
+
+
+def socket_set_sphere(item: int, sphere: int, slot: int, first_list, second_list) -> bytes:
+    """C1 19 78 03: 4 socket item | 5 seed sphere | 6 slot 0-4 | 7-15 and 16-24 two jewel lists of 9 positions
+    (255 where an entry is empty)."""
+    def listed(positions):
+        return bytes(list(positions) + [0xFF] * (9 - len(positions)))
+    return c1(0x78, bytes([3, item, sphere, slot]) + listed(first_list) + listed(second_list))
+
+
+def item_decompose(position: int, mode: int) -> bytes:
+    """C1 05 35: 3 inventory position | 4 mode (1 manual, 2 automatic)."""
+    return c1(0x35, bytes([position, mode]))
+
+
+def item_split(position: int, wanted: int, amount: int) -> bytes:
+    """C1 07 E8: 3 - | 4 inventory position | 5 the wanted target position | 6 amount."""
+    return c1(0xE8, bytes([0, position, wanted, amount]))
+
+
+def jewel_mix(kind: int, size: int) -> bytes:
+    """C1 06 BC 00: 4 jewel kind 0-9 | 5 pack size 0-2 (10, 20, 30 jewels)."""
+    return c1(0xBC, bytes([0, kind, size]))
+
+
+def parse_socket_mix_result(f):
+    """C1 07 78 01: 4 result (1 done, 0 failed, 249 zen, 251 items, 252 option, 253 shop, 254 lock) | 5 zero |
+    6 the new item's position (0 without one)."""
+    need(f, 7, "socket mix answer")
+    return {"result": f[4], "position": f[6]}
+
+
+def parse_decomposition_result(f):
+    """C1 0C 35: 3 success 1 or 0 | 4-7 the powder's item code | 8-11 the powder count."""
+    need(f, 12, "decomposition answer")
+    return {"success": f[3], "code": struct.unpack_from("<i", f, 4)[0], "count": struct.unpack_from("<i", f, 8)[0]}
+
+
+def parse_split_result(f):
+    """C1 05 E8: 4 result (3 a bad position)."""
+    need(f, 5, "split answer")
+    return {"result": f[4]}
+
+
+def parse_jewel_mix_result(f):
+    """C1 05 BC: 3 sub code (0 pack, 1 unpack) | 4 result."""
+    need(f, 5, "jewel bundle answer")
+    return {"sub": f[3], "result": f[4]}
+
+
+PARSERS.update({
+    (0x78, None): ("socket_mix_result", parse_socket_mix_result),
+    (0x35, None): ("decomposition_result", parse_decomposition_result),
+    (0xE8, None): ("split_result", parse_split_result),
+    (0xBC, None): ("jewel_mix_result", parse_jewel_mix_result),
+})
+
+
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 

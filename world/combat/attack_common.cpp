@@ -81,6 +81,15 @@ int HarmonySlot(const OBJECT_DATA& obj, int slot)
     return value;
 }
 
+void SetHarmonySlot(OBJECT_DATA& obj, int slot, int16_t value)
+{
+    if (slot < HARMONY_BLOCK_FIRST_FREE_SLOT)
+        return;
+    const size_t at = static_cast<size_t>(slot - HARMONY_BLOCK_FIRST_FREE_SLOT) * sizeof(int16_t);
+    if (at + sizeof(int16_t) <= sizeof(obj.HarmonyRest))
+        std::memcpy(obj.HarmonyRest + at, &value, sizeof(value));
+}
+
 int StrengthTotal(const OBJECT_DATA& obj)
 {
     return obj.Strength + obj.AddStrength;

@@ -46,6 +46,9 @@ int RollRange(int low, int high);
 bool IsSafeCell(int map, int x, int y);
 // One of the 16-bit option sums of the object's harmony block.
 int HarmonySlot(const OBJECT_DATA& obj, int slot);
+// The first slot of the harmony block past its four named sums; the harmony pass writes slots from here on.
+constexpr int HARMONY_BLOCK_FIRST_FREE_SLOT = 4;
+void SetHarmonySlot(OBJECT_DATA& obj, int slot, int16_t value);
 inline bool BothUsers(const OBJECT_DATA& a, const OBJECT_DATA& b)
 {
     return IsUser(a) && IsUser(b);

@@ -14,6 +14,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/extended_character_messages.h"
 #include "world/frame/lua_host.h"
+#include "world/items/harmony_option.h"
 #include "world/items/item_380.h"
 #include "world/items/item_attribute.h"
 #include "world/items/socket_option.h"
@@ -890,7 +891,7 @@ void ApplyItemSystems(OBJECT_DATA& obj)
     obj.AccessoryBonus174 = obj.AccessoryBonus175 = obj.AccessoryBonus176 = 0;
     gObjCalcAccessoryBonuses(&obj);
     gItemSystemFor380.ApplyItem380Options(&obj);
-    // TODO(build): CJewelOfHarmonySystem::ApplyHarmonyEffects (character) of the harmony system
+    gJewelOfHarmonySystem.ApplyHarmonyEffects(obj);
     if (calc::Playing(obj))
     {
         gItemSocketOptionSystem.ClearUserSocketOptions(&obj);

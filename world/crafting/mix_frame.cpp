@@ -231,6 +231,11 @@ uint8_t ThirdWingOption()
     return static_cast<uint8_t>((t == 1 && v < 120) ? 1 : (t == 2 && v <= 59) ? 2 : (t == 3 && v < 30) ? 3 : 0);
 }
 
+uint8_t FreshOption(int a, int b)
+{
+    return static_cast<uint8_t>((b == 0 && a < 4) ? 3 : (b == 1 && a < 8) ? 2 : (b == 2 && a < 12) ? 1 : 0);
+}
+
 Draws StandardDraws(int rate)
 {
     Draws d;

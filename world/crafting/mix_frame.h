@@ -104,6 +104,9 @@ uint8_t StandardOption(int rate);
 // The option level of third-level wings and the conqueror's wings: a kind draw (0-3) and a value draw (0-999);
 // kind 1 below 120 gives 1, kind 2 up to 59 gives 2, kind 3 below 30 gives 3.
 uint8_t ThirdWingOption();
+// The add-option of a fresh piece from two draws a (0-99) and b (0-2): b 0 gives 3 below a 4, b 1 gives 2 below 8,
+// b 2 gives 1 below 12, else 0.
+uint8_t FreshOption(int a, int b);
 
 // The result request: ItemCreate to the box (destination 255 or 254), no sockets.
 struct Result

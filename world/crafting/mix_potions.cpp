@@ -461,15 +461,15 @@ void CMixSystem::JewelOfHarmonyItemPurityMassMix(int index, int count)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    if (gJewelOfHarmonySystem.HarmonyJewelMix != 1 || !gJewelOfHarmonySystem.OptionTableLoaded)
+    if (gJewelOfHarmonySystem.Settings().HarmonyJewelMix != 1 || !gJewelOfHarmonySystem.OptionTableLoaded())
         return Notice(o, kHarmonyMixOffText);
     o.ChaosLock = 1;
     if (count < 1 || OnlyJewels(o, kGemstone) != count)
         return Refuse(o, MIX_FAIL);
-    const int rate = gJewelOfHarmonySystem.JewelOfHarmonyMixSuccessRate;
+    const int rate = gJewelOfHarmonySystem.Settings().JewelOfHarmonyMixSuccessRate;
     o.ChaosSuccessRate = rate;
     const Fee fee =
-        MixFee(index, static_cast<int64_t>(count) * gJewelOfHarmonySystem.JewelOfHarmonyMixReqMoney);
+        MixFee(index, static_cast<int64_t>(count) * gJewelOfHarmonySystem.Settings().JewelOfHarmonyMixReqMoney);
     if (!CanPay(o, fee))
         return;
     Pay(o, fee);

@@ -1,18 +1,50 @@
 #pragma once
 // The chaos-machine mixes: the recipes of the combination numbers and the custom mixes (Custom\\CustomMix.xml).
-// TODO(build): the custom mix loader is empty until the custom combinations are built (issue 55).
+#include <array>
 #include <cstdint>
 #include <string>
 
 class CItem;
+
+constexpr int MAX_CUSTOM_MIX = 300;
+
+// One material of "Custom\\CustomMix.xml".
+struct CUSTOM_MIX_MATERIAL
+{
+    int32_t ID = -1;
+    int32_t Cat = -1;
+    int32_t Index = -1;
+    int32_t MinLvl = 0;
+    int32_t MaxLvl = 0;
+    int32_t Option = 0;       // lowest add-option (1-7); 0 or less none; above 7 fits nothing
+    int32_t Dur = 0;          // above 0: the exact durability
+    int32_t ItemCategory = -1; // 1 excellent, 2 set, 3 an empty socket; other values no requirement
+};
+
+// One custom recipe; its materials by position in the material table.
+struct CUSTOM_MIX_RECIPE
+{
+    int32_t HeadCode = -1;
+    int32_t Cat = -1;
+    int32_t Index = -1;
+    int32_t Lvl = 0;
+    int32_t KeepOpt = 0;
+    int32_t Rate = 0;
+    int32_t Material[6] = {};
+    int32_t Cnt[6] = {};
+    int32_t CostMixZen = 0;
+};
 
 class CMixSystem
 {
 public:
     virtual ~CMixSystem() = default;
 
-    // "Custom\\CustomMix.xml"
+    // "Custom\\CustomMix.xml": clears both tables, then reads the file into them.
     void LoadCustomMix(const std::string& path);
+    void ClearCustomMix();
+    const std::array<CUSTOM_MIX_MATERIAL, MAX_CUSTOM_MIX>& CustomMaterials() const { return m_CustomMaterial; }
+    const std::array<CUSTOM_MIX_RECIPE, MAX_CUSTOM_MIX>& CustomRecipes() const { return m_CustomRecipe; }
 
     // The recipes of the combination machine (the box of the user); each answers the combination result.
     void ChaosItemMix(int index);
@@ -126,6 +158,10 @@ public:
     void ChaosBoxKeepOnly(int index, int position);
     // Every item of the box goes to level 0 and the jewels, charms and amulets of the recipes leave it.
     void ChaosBoxDropMaterials(int index);
+
+private:
+    std::array<CUSTOM_MIX_MATERIAL, MAX_CUSTOM_MIX> m_CustomMaterial{};
+    std::array<CUSTOM_MIX_RECIPE, MAX_CUSTOM_MIX> m_CustomRecipe{};
 };
 
 // C1 11 86 as it is: the code, the item (twelve bytes of 255 without one) and its box position.

@@ -52,6 +52,7 @@
 #include "world/frame/packet_cipher.h"
 #include "world/frame/server_init.h"
 #include "world/frame/settings/connect_member.h"
+#include "world/items/harmony_option.h"
 #include "world/items/item_380.h"
 #include "world/items/item_add_option.h"
 #include "world/items/item_attribute.h"
@@ -156,13 +157,10 @@ const LoadStep kLoadServerData[] = {
     {"CObjAttack::LoadScript", [] { gObjAttack.LoadScript(); }},
     {"CObjCalCharacter::LoadScript", [] { gObjCalCharacter.LoadScript(); }},
     // 26
-    {"CJewelOfHarmonySystem::LoadHarmonyOptions", [] {
-         // TODO(build): CJewelOfHarmonySystem::LoadHarmonyOptions "\\Items\\HarmonySystem\\HarmonyItem_Option.xml"
-         // (item crafting; the table lives in items).
-     }},
-    {"CJewelOfHarmonySystem::LoadSmeltItems", [] {
-         // TODO(build): CJewelOfHarmonySystem::LoadSmeltItems "\\Items\\HarmonySystem\\HarmonyItem_Smelt.xml".
-     }},
+    {"CJewelOfHarmonySystem::LoadHarmonyOptions",
+     [] { gJewelOfHarmonySystem.LoadHarmonyOptions(Data("\\Items\\HarmonySystem\\HarmonyItem_Option.xml")); }},
+    {"CJewelOfHarmonySystem::LoadSmeltItems",
+     [] { gJewelOfHarmonySystem.LoadSmeltItems(Data("\\Items\\HarmonySystem\\HarmonyItem_Smelt.xml")); }},
     // 27
     {"CItemSystemFor380::LoadScript", [] { gItemSystemFor380.LoadScript(Data("\\Items\\Item380Option.xml")); }},
     {"CItemAddOption::LoadScript", [] { gItemAddOption.LoadScript(Data("\\Items\\ItemOptionManager.xml")); }},

@@ -64,6 +64,7 @@
 #include "world/frame/event_reload.h"
 #include "world/frame/language_system.h"
 #include "world/frame/monster_placement.h"
+#include "world/items/harmony_option.h"
 #include "world/items/custom_jewels.h"
 #include "world/items/formula_data.h"
 #include "world/items/item_380.h"
@@ -451,7 +452,6 @@ std::vector<ReloadCommand> BuildCommands()
          "Data / Reload Main Data / Reload Shops / RuudShop",
          {{"CRuudStore::LoadRuudShop", [] { g_RuudStore.LoadRuudShop(Data("\\Shops\\RuudShop.xml")); }}},
          "[RuudShop] Reload successfull.!"},
-        // TODO(build): the harmony loaders come with item crafting (the table lives in items).
         {32951,
          "reload_items",
          "Data / Reload Main Data / Reload Items / Items",
@@ -459,8 +459,10 @@ std::vector<ReloadCommand> BuildCommands()
           {"CSetItemOption::LoadSetItemOption",
            [] { gSetItemOption.LoadSetItemOption(Data("\\Items\\ItemSetOption.xml")); }},
           {"CSetItemOption::LoadSetItemType", [] { gSetItemOption.LoadSetItemType(Data("\\Items\\ItemSetType.xml")); }},
-          Pending("CJewelOfHarmonySystem::LoadHarmonyOptions"),
-          Pending("CJewelOfHarmonySystem::LoadSmeltItems"),
+          {"CJewelOfHarmonySystem::LoadHarmonyOptions",
+           [] { gJewelOfHarmonySystem.LoadHarmonyOptions(Data("\\Items\\HarmonySystem\\HarmonyItem_Option.xml")); }},
+          {"CJewelOfHarmonySystem::LoadSmeltItems",
+           [] { gJewelOfHarmonySystem.LoadSmeltItems(Data("\\Items\\HarmonySystem\\HarmonyItem_Smelt.xml")); }},
           {"CItemSystemFor380::LoadScript", [] { gItemSystemFor380.LoadScript(Data("\\Items\\Item380Option.xml")); }},
           {"CItemAddOption::LoadScript", [] { gItemAddOption.LoadScript(Data("\\Items\\ItemOptionManager.xml")); }}}},
         {32967,

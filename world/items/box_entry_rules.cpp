@@ -117,7 +117,7 @@ bool BoxEntryAllowed(int aIndex, const CItem& item, int kind)
     case 6:
         return code == ItemCode(14, 41);
     case 7:
-        if (IsItemAttributeType5(code) || !gJewelOfHarmonySystem.CanReceiveHarmony(item))
+        if (IsItemAttributeType5(code) || !gJewelOfHarmonySystem.IsSmeltableItem(item))
             return RefuseWithText(aIndex, 278);
         return true;
     case 8:

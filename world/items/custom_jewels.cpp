@@ -12,6 +12,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
+#include "world/items/item_rebuild.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/xml_list.h"
 #include "world/objects/formatted_notice.h"
@@ -123,18 +124,6 @@ void RescaleDurability(CItem& item, int newMaximum)
     item.m_Durability = static_cast<float>(newMaximum * static_cast<int>(item.m_Durability) / stored);
 }
 
-int CurrentMaximum(const CItem& item)
-{
-    return CalcItemDurability(item.m_Code, item.m_Level, item.IsExcellentOrSocketed(), item.GetSetTypeBits(),
-                              item.m_Socket);
-}
-
-void RebuildOwn(CItem& item)
-{
-    item.Build(item.m_Code, item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel, item.m_Excellent,
-               item.m_SetOption, item.m_Option380, item.m_Socket, item.m_SocketBonus, item.m_Period);
-}
-
 void RemoveJewel(OBJECT_DATA& o, int source)
 {
     gObjInventoryMapUpdate(o.m_Index, source, GRID_FREE);
@@ -147,12 +136,12 @@ void Complete(OBJECT_DATA& o, int source, int target, Change change)
 {
     CItem& item = o.pInventory[target];
     gObjMakeAppearance(o.m_Index);
-    RescaleDurability(item, CurrentMaximum(item));
+    RescaleDurability(item, CurrentMaximumDurability(item));
     change(item);
     RemoveJewel(o, source);
     GCInventoryItemOneSend(o.m_Index, target);
     GCInventoryItemDeleteSend(o.m_Index, static_cast<uint8_t>(source), 1);
-    RebuildOwn(item);
+    RebuildWithOwnOptions(item);
 }
 
 void RollExcellent(CItem& item, int count)

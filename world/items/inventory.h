@@ -62,6 +62,8 @@ int gObjInventoryInsertShopItem(int aIndex, const CItem& item);
 int gObjInventoryInsertItemAt(int aIndex, const CItem& item, int position, bool rules);
 int gObjInventoryFindFreePos(int aIndex, const CItem& item);
 int gObjInventoryFitsAt(int aIndex, const CItem& item, int position);
+// A free bag place for the item: the wanted position when the item fits there, else the first free place; 255 none.
+int gObjFindFreeInventoryPlace(int aIndex, const CItem& item, int wanted);
 bool gObjInventoryHasRoom(int aIndex, int height, int width);
 bool gObjInventoryHasAnyRoom(int aIndex);
 bool gObjInventoryDeleteItem(int aIndex, int position);

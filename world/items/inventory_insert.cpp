@@ -290,6 +290,12 @@ int gObjInventoryFitsAt(int aIndex, const CItem& item, int position)
     return GRID_NO_PLACE;
 }
 
+int gObjFindFreeInventoryPlace(int aIndex, const CItem& item, int wanted)
+{
+    const int at = gObjInventoryFitsAt(aIndex, item, wanted);
+    return at != GRID_NO_PLACE ? at : gObjInventoryFindFreePos(aIndex, item);
+}
+
 bool gObjInventoryHasRoom(int aIndex, int height, int width)
 {
     const OBJECT_DATA* user = InventoryUser(aIndex);

@@ -496,7 +496,7 @@ void RegisterLucky(Move& m)
 {
     const CItem& placed = m.o.pInventory[m.target];
     if (m.target > EQUIPMENT_POSITIONS && g_LuckyItemSystem.IsLuckyEquipment(placed.m_Code))
-        g_LuckyItemSystem.SendItemRegister(placed.m_Code, placed.m_SerialFlag, Count(placed), m.aIndex);
+        GDReqLuckyItemInsert(placed.m_Code, placed.m_Serial, placed.m_WearCounter, m.aIndex);
 }
 
 // Moves the errtel's jewel records with it and gives the client its new form.

@@ -1,6 +1,4 @@
-// What the item moves, pick-up and drop ask of item parts that are not built yet: the pentagram jewels and the
-// harmony options.
-#include "world/items/harmony_option.h"
+// What the item moves, pick-up and drop ask of item parts that are not built yet: the pentagram jewels.
 #include "world/items/pentagram_item.h"
 
 bool CPentagramSystem::IsErrtel(const CItem& /*item*/) const
@@ -17,10 +15,4 @@ void CPentagramSystem::MoveJewelRecords(int /*index*/, CItem& /*item*/, int /*di
 void CPentagramSystem::GCPentagramJewelListSend(int /*index*/, int /*box*/)
 {
     // TODO(build): C2 EE comes with the pentagram items of the item crafting.
-}
-
-bool CJewelOfHarmonySystem::CanReceiveHarmony(const CItem& /*item*/) const
-{
-    // TODO(build): the harmony items come with the harmony options of the item crafting.
-    return false;
 }

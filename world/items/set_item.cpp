@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
+#include "world/crafting/lucky_item_system.h"
 #include "world/frame/random.h"
 #include "world/frame/world_lock.h"
 #include "world/items/xml_list.h"
@@ -20,12 +21,6 @@ namespace
 // Draws of a random set item before the draw gives up; a category without a drawable set item is
 // refused at once.
 constexpr int kMaxSetItemDraws = 20000;
-
-bool IsLuckyEquipment(int /*code*/)
-{
-    // TODO(build): CLuckyItemSystem::IsLuckyEquipment (code) of item crafting
-    return false;
-}
 
 int SetTierValue(const SetItemTypeEntry& entry, int position)
 {
@@ -326,7 +321,7 @@ int CSetItemOption::DrawSetItemOfCategory(int category) const
         n = MAX_ITEM_INDEX;
     n = std::min(n, MAX_ITEM_INDEX);
     auto drawable = [&](int code) {
-        return types_->Entries[static_cast<size_t>(code)].IsSet != 0 && !IsLuckyEquipment(code);
+        return types_->Entries[static_cast<size_t>(code)].IsSet != 0 && !g_LuckyItemSystem.IsLuckyEquipment(code);
     };
     bool any = false;
     for (int index = 0; index < n && !any; ++index)

@@ -231,7 +231,7 @@ uint8_t ExchangeRefusal(int p, int q)
     const int capacityQ = gObjCheckMoneyCapacity(q, gObj[p].TradeMoney);
     if (capacityP == 0 || capacityQ == 0)
         room = TRADE_RESULT_NO_ROOM;
-    if (!gObjTradeHarmonyCheck(p) || !gObjTradeHarmonyCheck(q))
+    if (!gJewelOfHarmonySystem.IsTradeBoxAllowed(p) || !gJewelOfHarmonySystem.IsTradeBoxAllowed(q))
         return TRADE_RESULT_REFUSED;
     if (!gPentagramSystem.CheckTradeCount(p) || !gPentagramSystem.CheckTradeCount(q))
         return TRADE_RESULT_PENTAGRAM_TRADES;

@@ -1,5 +1,7 @@
 #include "world/economy/cash_shop_protocol.h"
 #include "world/links/character_save.h"
+
+#include "world/crafting/lucky_item_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/links/pet_items.h"
 
@@ -164,8 +166,9 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDSetPetItemInfo(index, 0);
     GDReqSavePexiInvenItem(&obj);
     GDReqSavePexiConditionInfo(&obj);
+    GDReqLuckyItemInsertMany(index);
     // TODO(build): the feature saves that follow the character in their order, around the two gens saves
-    // below: before them GDReqLuckyItemSave (crafting) and GDReqQuestMonKillInfoSave (class quests); after them
+    // below: before them GDReqQuestMonKillInfoSave (class quests); after them
     // CBombHuntMng::GDReqBombHuntSave (boss zones) before the buy-back list below, CPentagramSystem::GDSavePentagramJewelInfo
     // (crafting) and Set_EventMapEnterCount (instanced events).
     AllQuestInfoSave(index);

@@ -10,11 +10,18 @@
 
 #include <algorithm>
 #include <cstring>
+#include <utility>
 
 namespace
 {
 constexpr int kNoCode = -1;
 constexpr uint8_t kNoSocket = 0xFF;
+
+ItemCreateObserver& Observer()
+{
+    static ItemCreateObserver observer;
+    return observer;
+}
 
 // The six excellent bits from 0x20 down, each 0 or 1.
 int ExcellentBit(uint8_t excellent, int bit)
@@ -79,5 +86,12 @@ void ItemCreate(int index, uint16_t destination, uint8_t x, uint8_t y, int code,
                     ExcellentBit(excellent, 5), ExcellentBit(excellent, 4), ExcellentBit(excellent, 3),
                     ExcellentBit(excellent, 2), ExcellentBit(excellent, 1), ExcellentBit(excellent, 0), 0, setOption,
                     mainAttribute, static_cast<long long>(expire));
+    if (Observer())
+        Observer()(request);
     wsKestrinLink.SendPacket(&request, sizeof(request));
+}
+
+void SetItemCreateObserverForTest(ItemCreateObserver observer)
+{
+    Observer() = std::move(observer);
 }

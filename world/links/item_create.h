@@ -5,6 +5,7 @@
 #include "storage/core/item_serial_messages.h"
 
 #include <cstdint>
+#include <functional>
 
 // Destination codes besides the map numbers 0-116.
 enum ItemCreateDestination : uint16_t
@@ -53,3 +54,7 @@ bool BuildItemSerialRequest(ItemSerialRequest& out, int index, uint16_t destinat
 void ItemCreate(int index, uint16_t destination, uint8_t x, uint8_t y, int code, uint8_t level, uint8_t durability,
                 uint8_t skill, uint8_t luck, uint8_t option, int16_t lootIndex, uint8_t excellent, uint8_t setOption,
                 int64_t expire, const uint8_t* sockets, uint8_t mainAttribute);
+
+// Tests see every request ItemCreate sends.
+using ItemCreateObserver = std::function<void(const ItemSerialRequest& request)>;
+void SetItemCreateObserverForTest(ItemCreateObserver observer);

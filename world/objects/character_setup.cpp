@@ -694,7 +694,10 @@ void gObjSetInventoryFromStored(OBJECT_DATA* lpObj, const StoredCharacterRecord&
         item.m_Durability = static_cast<float>(d.durability);
         item.m_Harmony = d.harmony;
         item.Build(code, d.skill, d.luck, d.option, d.excellent, d.setOption, option380, sockets, bonus, d.period);
-        if (item.m_Durability > item.m_MaxDurability && item.m_MaxDurability > 0)
+        // A stack's durability is its count: it keeps it up to the stack's size, not the one-item durability.
+        if (const int stack = GetItemOverlap(code); stack > 0)
+            item.m_Durability = std::min(item.m_Durability, static_cast<float>(stack));
+        else if (item.m_Durability > item.m_MaxDurability && item.m_MaxDurability > 0)
             item.m_Durability = item.m_MaxDurability;
         const int placed = gObjInventoryInsertItemAt(obj.m_Index, item, position, false);
         if (placed == GRID_CLOSED_ROWS)

@@ -4,7 +4,7 @@
 #include "platform/crt_random.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/fruit.h"
-#include "world/crafting/jewel_upgrade.h"
+#include "world/crafting/item_upgrade_jewels.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/mastery_item_change_option.h"
 #include "world/items/pickaxe_repair.h"
@@ -219,16 +219,16 @@ bool UseOnTarget(const Use& u)
     }
     if (InCodes(code, 14, 500, 506))
         g_NewJewels.UseJewel(u.index, u.source, u.target);
-    else if (IsJewelItem(code))
-        g_JewelUpgrade.UseJewel(u.index, u.source, u.target);
-    else if (gJewelOfHarmonySystem.IsHarmonyUseItem(code))
-        TargetRule(u, gJewelOfHarmonySystem.UseHarmonyItem(u.index, u.source, u.target) == 1, true);
+    else if (g_ItemUpgradeJewels.IsUpgradeJewel(code))
+        g_ItemUpgradeJewels.UseJewel(u.index, u.source, u.target);
+    else if (gJewelOfHarmonySystem.IsRefiningStone(code))
+        TargetRule(u, gJewelOfHarmonySystem.SmeltItem(u.index, u.source, u.target) == 1, true);
     else if (code == ItemCode(12, 30))
         TargetRule(u, gObjPickaxeBundleRepair(u.index, u.source, u.target) == 1, false);
     else if (code == ItemCode(14, 160))
         TargetRule(u, g_LuckyItemSystem.RepairLuckyItem(u.index, u.source, u.target), true);
     else if (code == ItemCode(14, 161))
-        TargetRule(u, g_LuckyItemSystem.StrengthenLuckyItem(u.index, u.source, u.target), true);
+        TargetRule(u, gJewelOfHarmonySystem.StrengthenLuckyItem(u.index, u.source, u.target) == 1, true);
     else if (code == ItemCode(14, 209))
         TargetRule(u, TradeCountStamp(u.index, u.source, u.target) == 1, true);
     else

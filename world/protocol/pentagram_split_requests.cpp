@@ -1,11 +1,5 @@
 #include "world/protocol/pentagram_split_requests.h"
 
-void CGItemDecompositionRecv(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
-{
-    // TODO(build): pentagram, decomposition and stack split requests (client protocol); the frame is dropped until
-    // then.
-}
-
 void CGPentagramJewelOutRecv(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
 {
     // TODO(build): pentagram, decomposition and stack split requests (client protocol); the frame is dropped until
@@ -19,12 +13,6 @@ void CGPentagramRefineRecv(const uint8_t* /*packet*/, int /*length*/, int /*inde
 }
 
 void CGPentagramJewelUpgradeRecv(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
-{
-    // TODO(build): pentagram, decomposition and stack split requests (client protocol); the frame is dropped until
-    // then.
-}
-
-void CGItemSplitRecv(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
 {
     // TODO(build): pentagram, decomposition and stack split requests (client protocol); the frame is dropped until
     // then.

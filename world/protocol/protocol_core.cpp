@@ -1,4 +1,6 @@
 #include "world/protocol/protocol_core.h"
+
+#include "world/crafting/lucky_item_system.h"
 #include "world/quests/quest_exp_prog_mng.h"
 
 #include "common/log.h"
@@ -655,8 +657,8 @@ const ClientPacketRow kRows[] = {
     {0x6F, 0x00, P, "CRestoreSoldItem::SendRestoreItemList", ROW_ANY, 0, CGReqRestoreItemList},
     {0x6F, 0x01, P, "CRestoreSoldItem::CloseRestoreItemList", ROW_ANY, 0, CGReqCloseRestoreItemList},
     {0x6F, 0x02, P, "CGReqRestoreItem", ROW_ANY, 0, CGReqRestoreItem},
-    {0x70, 0x00, P, "CLuckyItemManager::CGReqExchange", PU, 0, nullptr},
-    {0x70, 0x01, P, "CLuckyItemManager::CGReqSmelting", PU, 0, nullptr},
+    {0x70, 0x00, P, "CLuckyItemManager::CGReqExchange", PU, 0, CGLuckyItemRecv},
+    {0x70, 0x01, P, "CLuckyItemManager::CGReqSmelting", PU, 0, CGLuckyItemRecv},
     {0x71, ROW_NO_SUB, P, "ping answer", ROW_ANY, 0, Ping},
     {0x72, ROW_NO_SUB, E, "CPacketCheckSum::Insert", ROW_ANY, 0, PacketCheckSumInsert},
     // the boss zone of the lake (boss zones and scheduled events)
@@ -664,7 +666,7 @@ const ClientPacketRow kRows[] = {
     {0x76, 0x02, P, "CNixiesLakeBossZone::CGReqPartyEnter", ROW_ANY, 0, nullptr},
     {0x76, 0x03, P, "CNixiesLakeBossZone::AnswerEnterInvite", ROW_ANY, 0, nullptr},
     {0x76, 0x10, P, "CNixiesLakeBoss::ApplyDebuffMovingSpeedDown", ROW_ANY, 0, nullptr},
-    {0x78, ROW_NO_SUB, P, "CGSocketSeedRecv", ROW_ANY, 0, nullptr}, // item crafting
+    {0x78, ROW_NO_SUB, P, "CSocketChaos::SocketMixRequest", ROW_ANY, 0, CGSocketMixRecv},
     // warehouse and the combination machine
     {0x81, ROW_NO_SUB, P, "CGWarehouseMoneyInOutRecv", ROW_ANY, 0, CGWarehouseMoneyInOutRecv},
     {0x82, ROW_NO_SUB, P, "CGWarehouseUseEnd", ROW_ANY, 0, CGWarehouseUseEnd},
@@ -730,8 +732,8 @@ const ClientPacketRow kRows[] = {
     {0xB9, 0x02, P, "CGCastleOwnerMarkRecv", ROW_ANY, 0, CGCastleOwnerMarkRecv},
     {0xB9, 0x05, P, "CGCastleHuntZoneEnterRecv", ROW_ANY, 0, CGCastleHuntZoneEnterRecv},
     // jewel mixes (items: CheckInventorySerials; item crafting: CJewelMixSystem)
-    {0xBC, 0x00, P, "CJewelMixSystem::MixScalp / CJewelMixSystem::MixJewel", ROW_ANY, 0, nullptr},
-    {0xBC, 0x01, P, "CJewelMixSystem::UnMixJewel", ROW_ANY, 0, nullptr},
+    {0xBC, 0x00, P, "CJewelMixSystem::MixScalp / CJewelMixSystem::MixJewel", ROW_ANY, 0, CGJewelMixRecv},
+    {0xBC, 0x01, P, "CJewelMixSystem::UnMixJewel", ROW_ANY, 0, CGJewelUnMixRecv},
     // crywolf
     {0xBD, 0x00, P, "CGCrywolfStateRecv", ROW_ANY, 0, CGCrywolfStateRecv},
     {0xBD, 0x03, P, "CGCrywolfAltarContractRecv", ROW_ANY, 0, CGCrywolfAltarContractRecv},

@@ -7,6 +7,7 @@
 #include "world/events/siege/tvt_event.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
+#include "world/items/harmony_option.h"
 #include "world/monsters/quest_npc_teleport.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
@@ -172,6 +173,11 @@ int RuudStore(OBJECT_DATA& npc, OBJECT_DATA& user)
     return g_RuudStore.OpenRuudShop(npc.m_Index, &user) ? 1 : 0;
 }
 
+int HarmonyChaosBox(OBJECT_DATA& npc, OBJECT_DATA& user)
+{
+    return gJewelOfHarmonySystem.OpenHarmonyChaosBox(npc, user);
+}
+
 struct NpcAction
 {
     int npcClass;
@@ -212,6 +218,10 @@ const NpcAction kActions[] = {
     {721, PlayingWindow<0x24, 1>},
     {722, Nothing<1>},
     {RUUD_STORE_NPC, RuudStore},
+    // the harmony NPCs (item crafting)
+    {368, HarmonyChaosBox},
+    {369, HarmonyChaosBox},
+    {370, HarmonyChaosBox},
 };
 } // namespace
 

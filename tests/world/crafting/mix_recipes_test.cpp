@@ -2,7 +2,7 @@
 // amulet, the charge that is not carried over), the refusals of the frame (materials, charms, zen) that leave the
 // box and the zen alone, the set tier whose charge would be negative, the mass answer and its results, the mass
 // count check, and a result for a closed box that ends the run.
-#include "tests/world/protocol/client_messages_fixture.h"
+#include "tests/world/crafting/mix_fixture.h"
 
 #include "platform/crt_random.h"
 #include "world/crafting/mix_system.h"
@@ -34,77 +34,17 @@ constexpr int kSetStone = ItemCode(14, 27);
 constexpr int kPotion = ItemCode(14, 7);
 constexpr int kHealing = ItemCode(14, 3);
 
-std::string SampleData(const std::string& relative)
-{
-    const char* root = std::getenv("PROJECT_SOURCE_DIR");
-    return std::string(root != nullptr ? root : ".") + "/data/Data/" + relative;
-}
-
-class MixRecipesTest : public ClientMessagesTest
+class MixRecipesTest : public MixFixture
 {
 public:
-    static constexpr int kUser = kFirstUser;
-
     void SetUp() override
     {
-        ClientMessagesTest::SetUp();
-        if (OpenItemScript(SampleData("Items/ItemList.xml")) != 1)
-            GTEST_SKIP() << "the sample item list is not found (PROJECT_SOURCE_DIR)";
-        gSetItemOption.LoadSetItemType(SampleData("Items/ItemSetType.xml"));
-        saved_ = gConfigArdo;
+        MixFixture::SetUp();
         // The defaults of the settings file.
         for (uint8_t& rate : gConfigArdo.UpgradeMix.PlusItemLevelMixRate)
             rate = 100;
         gConfigArdo.UpgradeMix.MixAddLuckRate = 25;
         gConfigArdo.CreateWeaponChaosMixRate = 100;
-        Player(kUser, "Mixer");
-        User().m_IfState.use = 1;
-        User().m_IfState.type = 7;
-        User().m_IfState.state = 0;
-        User().Money = 50000000;
-        std::fill(User().pInventoryMap, User().pInventoryMap + INVENTORY_GRID_BYTES - 1, GRID_FREE);
-        g_MixSystem.ClearChaosBox(kUser);
-        sent_.clear();
-    }
-    void TearDown() override
-    {
-        static_cast<ChaosMachineSettings&>(gConfigArdo) = saved_;
-        gConfigArdo.ShieldSystemOn = 0;
-        ClientMessagesTest::TearDown();
-    }
-    OBJECT_DATA& User() { return gObj[kUser]; }
-
-    // An item into the box at the position, its grid cells taken.
-    void Put(int position, int code, int level = 0, float durability = 0, int option = 0, int luck = 0)
-    {
-        CItem item;
-        item.m_Level = static_cast<int16_t>(level);
-        item.m_Durability = 0;
-        item.Build(code, 0, luck, option, 0, 0, 0, nullptr, 0xFF, 0);
-        item.m_Durability = durability > 0 ? durability : item.m_MaxDurability;
-        ASSERT_EQ(position, gObjChaosBoxInsertItem(kUser, item, position, -1)) << code;
-        gObjChaosBoxMapUpdate(kUser, position, GRID_TAKEN);
-    }
-    void Mix(uint8_t number, uint8_t count = 1)
-    {
-        const Bytes frame = C1(0x86, -1, {number, 0, 0, count});
-        CGChaosMixRecv(frame.data(), static_cast<int>(frame.size()), kUser);
-    }
-    // The answers of head 86, in order.
-    std::vector<Bytes> Answers() const { return SentTo(kUser, 0x86); }
-    static Bytes Refusal(uint8_t code)
-    {
-        Bytes b = {0xC1, 0x11, 0x86, code};
-        b.insert(b.end(), 12, 0xFF);
-        b.push_back(0);
-        return b;
-    }
-    int BoxItems() const
-    {
-        int n = 0;
-        for (int position = 0; position < CHAOS_BOX_SIZE; ++position)
-            n += gObj[kUser].pChaosBox[position].IsItem() ? 1 : 0;
-        return n;
     }
     // The +9 sword with the jewels of the first step (+10) and the chaos jewel.
     void FirstStepBox(int extraJewels = 0)
@@ -117,21 +57,6 @@ public:
             Put(2 + 2 * i, kSoul);
         }
     }
-    // The storage service's echo of a result the recipe would ask for.
-    void Deliver(int code, uint8_t durability, uint64_t serial)
-    {
-        ItemSerialRequest r{};
-        ASSERT_TRUE(BuildItemSerialRequest(r, kUser, ITEM_CREATE_CHAOS_BOX, 0, 0, code, 0, durability, 0, 0, 0, -1, 0,
-                                           0, 0, nullptr, 255));
-        ItemSerialAnswer a{};
-        a.h.set(ITEM_SERIAL_HEAD, sizeof(a));
-        a.destination = r.destination;
-        a.serial = serial;
-        a.item = r.item;
-        ItemSerialCreateRecv(reinterpret_cast<const uint8_t*>(&a), static_cast<int>(sizeof(a)));
-    }
-
-    ChaosMachineSettings saved_;
 };
 
 TEST_F(MixRecipesTest, TheItemLevelStepRaisesTheItemInPlaceAndTakesNoChargeLeftFromBefore)

@@ -340,6 +340,44 @@ TEST_F(CharacterSetupTest, AStoredItemOfAClosedBandStaysAndIsSavedBackByteForByt
     EXPECT_EQ(std::vector<uint8_t>(save->inventory, save->inventory + sizeof(save->inventory)), stored);
 }
 
+// A stored stack keeps its count up to the stack's size; a plain item is held to its durability.
+TEST_F(CharacterSetupTest, AStoredStackKeepsItsCount)
+{
+    TempDir items;
+    itemtest::LoadFixtureItems(items);
+    uint8_t noSockets[MAX_SOCKET_SLOT];
+    std::memset(noSockets, 255, sizeof(noSockets));
+    struct Case
+    {
+        int code;
+        float stored;
+        float loaded;
+    };
+    const Case cases[] = {
+        {itemtest::kPotion, 2, 2}, // overlap 3
+        {itemtest::kPotion, 9, 3},
+        {itemtest::kSword, 200, 0}, // 0: its maximum durability
+    };
+    int position = 12;
+    for (const Case& c : cases)
+    {
+        CItem item;
+        item.Build(c.code, 0, 0, 0, 0, 0, 0, noSockets, 0, 0);
+        item.m_Durability = c.stored;
+        item.m_Serial = static_cast<uint64_t>(position);
+        ItemListToDbBytes(stored_->Inventory + position * STORED_ITEM_RECORD_SIZE, &item, 1);
+        position += 2;
+    }
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    position = 12;
+    for (const Case& c : cases)
+    {
+        const CItem& loaded = gObj[kFirstUser].pInventory[position];
+        EXPECT_EQ(loaded.m_Durability, c.loaded > 0 ? c.loaded : loaded.m_MaxDurability) << position;
+        position += 2;
+    }
+}
+
 TEST_F(CharacterSetupTest, AnArrivingMoveKeepsItsDestinationThroughTheSlotReset)
 {
     // Without map-server data this server hosts every map, so the move's destination is taken.

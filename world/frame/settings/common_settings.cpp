@@ -1,4 +1,5 @@
 #include "common/log.h"
+#include "world/crafting/jewel_mix_system.h"
 #include "world/frame/config_read.h"
 #include "world/frame/lua_host.h"
 #include "world/frame/settings/ini_settings.h"
@@ -96,7 +97,7 @@ void CConfigread::LoadCommonSettings()
     // TODO(build): CVyrRummyMng::LoadData(BuildDataPath("\\Events\\VyrRummy.ini")) (boss zones and scheduled events)
     LoadPetSettings();
     LoadPKSettings();
-    // TODO(build): CJewelMixSystem::LoadMixPrices(), the jewel bundle prices of "Common.ini" (item crafting)
+    g_JewelMixSystem.LoadMixPrices();
     g_ChangeCmd.LoadChangeCommand(BuildDataPath("Zolt_JoinVyr_ChangeCommand.xml"));
     g_UpgradeCmd.LoadData(BuildDataPath("Zolt_JoinVyr_UpgradeCommand.xml"));
 }
