@@ -2484,3 +2484,75 @@ PARSERS.update({
     (0xF1, 0xFD): ("event_map_counts", parse_event_map_counts),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+# ---- crywolf: the state, the altars and the statue, the ranks and the hero list (head BD) ------------------
+
+def crywolf_state_request() -> bytes:
+    """C1 04 BD 00."""
+    return c1(0xBD, bytes([0x00]))
+
+
+def crywolf_altar_contract(altar_index: int) -> bytes:
+    """C1 06 BD 03: 4-5 the altar's object index (high byte first)."""
+    return c1(0xBD, bytes([0x03]) + struct.pack(">H", altar_index))
+
+
+def crywolf_state_frame(occupation: int, state: int) -> bytes:
+    """C1 06 BD 00: 4 occupation (0 defended, 1 lost, 2 at war) | 5 state (0 none .. 6 end of cycle)."""
+    return c1(0xBD, bytes([0x00, occupation, state]))
+
+
+def crywolf_contract_frame(result: int, altar_state: int, altar_index: int) -> bytes:
+    """C1 08 BD 03: 4 result (1 contracted) | 5 the altar's state before | 6-7 the altar index (high byte first)."""
+    return c1(0xBD, bytes([0x03, result, altar_state]) + struct.pack(">H", altar_index))
+
+
+def crywolf_rank_frame(rank: int, experience: int) -> bytes:
+    """C1 0C BD 07: 4 rank 0-4 | 5-7 zero | 8 experience given (32)."""
+    return c1(0xBD, bytes([0x07, rank, 0, 0, 0]) + struct.pack("<i", experience))
+
+
+def crywolf_hero_frame(heroes) -> bytes:
+    """C1 (5 + 20 n) BD 08: 4 n; n entries of 0 place | 1 name (10) | 11 zero | 12 MVP score (32) | 16 class |
+    17-19 zero. heroes: (name, score, class) in place order."""
+    body = bytes([0x08, len(heroes)])
+    for place, (name, score, cls) in enumerate(heroes):
+        body += bytes([place]) + fixed(name, 10) + b"\x00" + struct.pack("<i", score) + bytes([cls, 0, 0, 0])
+    return c1(0xBD, body)
+
+
+def parse_crywolf_state(f):
+    need(f, 6, "crywolf state")
+    return {"occupation": f[4], "state": f[5]}
+
+
+def parse_crywolf_statue(f):
+    """C1 10 BD 02: 4 shield percent (32) | 8-12 one byte per altar: state << 4 | contracts left."""
+    need(f, 16, "crywolf statue and altars")
+    return {"shield": struct.unpack_from("<i", f, 4)[0], "altars": list(f[8:13])}
+
+
+def parse_crywolf_contract(f):
+    need(f, 8, "crywolf altar contract")
+    return {"result": f[4], "altar_state": f[5], "altar": u16be(f, 6)}
+
+
+def parse_crywolf_rank(f):
+    need(f, 12, "crywolf rank")
+    return {"rank": f[4], "experience": struct.unpack_from("<i", f, 8)[0]}
+
+
+def parse_crywolf_heroes(f):
+    need(f, 5, "crywolf hero list", exact=False)
+    return {"count": f[4]}
+
+
+PARSERS.update({
+    (0xBD, 0x00): ("crywolf_state", parse_crywolf_state),
+    (0xBD, 0x02): ("crywolf_statue", parse_crywolf_statue),
+    (0xBD, 0x03): ("crywolf_contract", parse_crywolf_contract),
+    (0xBD, 0x07): ("crywolf_rank", parse_crywolf_rank),
+    (0xBD, 0x08): ("crywolf_heroes", parse_crywolf_heroes),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

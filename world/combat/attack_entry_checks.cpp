@@ -175,7 +175,7 @@ AttackVerdict EventRules(AttackHit& hit)
             return AttackVerdict::Refuse;
         if (a.PartyNumber != -1 && a.PartyNumber == t.PartyNumber)
             return AttackVerdict::Refuse;
-        if ((g_TvTEvent.IsPlayingTvTUser(a.m_Index) != 0) != (g_TvTEvent.IsPlayingTvTUser(t.m_Index) != 0))
+        if (g_TvTEvent.IsActiveTvTUser(a.m_Index) != g_TvTEvent.IsActiveTvTUser(t.m_Index))
             return AttackVerdict::Refuse;
     }
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_AcheronGuardianEvent.PlayFlag == 0 && IsUser(a))
@@ -304,7 +304,7 @@ bool attack::GuildWarSwallows(const OBJECT_DATA& a, const OBJECT_DATA& t)
         a.lpUserData->lpGuild->WarState == 0)
         return false;
     const int warType = a.lpUserData->lpGuild->WarType;
-    return (warType == 1 && BattleSoccerGroundState() == 0) || (warType == 0 && IsMonster(t));
+    return (warType == 1 && BattleSoccerBallTouched() == 0) || (warType == 0 && IsMonster(t));
 }
 
 AttackVerdict AttackEntryChecks(AttackHit& hit)

@@ -568,7 +568,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
     if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && crywolfHolds && IsMonster(t) &&
         t.MapNumber == kCrywolfMap)
         return 0;
-    if (GuildAtWar(a) && a.lpUserData->lpGuild->WarType == 1 && BattleSoccerGroundState() == 0)
+    if (GuildAtWar(a) && a.lpUserData->lpGuild->WarType == 1 && BattleSoccerBallTouched() == 0)
         return 1;
     if (IsMonster(t) && t.Class == kSoccerBall)
     {

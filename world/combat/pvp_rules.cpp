@@ -67,9 +67,9 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
     if (gMapAttribute.Get(map).MapNonPK)
         return 0;
     // 5: team battles.
-    const bool userInTeamBattle = g_TvTEvent.IsPlayingTvTUser(u.m_Index) != 0;
-    const bool targetInTeamBattle = g_TvTEvent.IsPlayingTvTUser(t.m_Index) != 0;
-    if (userInTeamBattle != targetInTeamBattle || g_TvTEvent.AreTeammates(u.m_Index, t.m_Index))
+    const bool userInTeamBattle = g_TvTEvent.IsActiveTvTUser(u.m_Index);
+    const bool targetInTeamBattle = g_TvTEvent.IsActiveTvTUser(t.m_Index);
+    if (userInTeamBattle != targetInTeamBattle || g_TvTEvent.CheckTeamAttack(u.m_Index, t.m_Index))
         return 0;
     // 6: server roles.
     if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && map == kSiegeMap &&

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
+#include "world/events/siege/crywolf.h"
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
 #include "world/items/xml_list.h"
@@ -152,8 +153,6 @@ void CShopMng::PlaceShopNpcs()
         npc.STATE = OBJ_STATE_CREATED;
         npc.SpecialKind = kShopKeeperTalkType;
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && shop.MapNumber == kCrywolfMap)
-        {
-            // TODO(build): the keeper joins the crywolf NPC list (at most 300) of the castle siege and faction wars.
-        }
+            CCrywolf::Append(g_Crywolf.NpcList, g_Crywolf.NpcCount, index);
     }
 }

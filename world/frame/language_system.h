@@ -7,6 +7,9 @@
 #include <shared_mutex>
 #include <string>
 
+// The refusal of a game-master command to a game master without its right (text 882 is the daily quests').
+constexpr int TEXT_NO_COMMAND_RIGHT = 964;
+
 struct LanguageEntry
 {
     static constexpr size_t kFileNameSize = 64;

@@ -83,12 +83,6 @@ bool SkippedSpot(const MonsterSpawnSpot& spot)
     return (InRange(spot.Map, 11, 17) || spot.Map == 52) && spot.Class != kBloodCastleSpotClass;
 }
 
-void Append(std::array<int32_t, CCrywolf::kListSize>& list, int32_t& count, int index)
-{
-    if (count < CCrywolf::kListSize)
-        list[static_cast<size_t>(count++)] = index;
-}
-
 void ListPlacedObject(const OBJECT_DATA& obj, int index)
 {
     if (IsSiegeWorld())
@@ -98,15 +92,15 @@ void ListPlacedObject(const OBJECT_DATA& obj, int index)
         if (obj.Type == OBJ_NPC && obj.MapNumber == kCrywolfMap && obj.Class != 406 && obj.Class != 407)
         {
             if (InRange(obj.Class, 205, 209))
-                Append(g_Crywolf.AltarList, g_Crywolf.AltarCount, index);
+                CCrywolf::Append(g_Crywolf.AltarList, g_Crywolf.AltarCount, index);
             else
-                Append(g_Crywolf.NpcList, g_Crywolf.NpcCount, index);
+                CCrywolf::Append(g_Crywolf.NpcList, g_Crywolf.NpcCount, index);
         }
         if (obj.Class == kNixieBossClass)
             g_NixiesLakeBossZone.CheckUsersInZone();
     }
     if (obj.Type == OBJ_MONSTER && obj.MapNumber == kCrywolfMap)
-        Append(g_Crywolf.MonsterList, g_Crywolf.MonsterListCount, index);
+        CCrywolf::Append(g_Crywolf.MonsterList, g_Crywolf.MonsterListCount, index);
 }
 
 void ResetCrywolfLists()
@@ -114,8 +108,7 @@ void ResetCrywolfLists()
     g_Crywolf.NpcList.fill(-1);
     g_Crywolf.AltarList.fill(-1);
     g_Crywolf.MonsterList.fill(-1);
-    g_Crywolf.DefenceList.fill(-1);
-    g_Crywolf.NpcCount = g_Crywolf.AltarCount = g_Crywolf.MonsterListCount = g_Crywolf.DefenceCount = 0;
+    g_Crywolf.NpcCount = g_Crywolf.AltarCount = g_Crywolf.MonsterListCount = 0;
 }
 
 bool IsSwitchOn(int eventSwitch)

@@ -14,8 +14,11 @@
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
+#include "world/events/siege/castle_deep_event.h"
 #include "world/events/siege/castle_siege_sync.h"
+#include "world/events/siege/crywolf.h"
 #include "world/events/siege/siege_weapon.h"
+#include "world/events/siege/tvt_event.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
@@ -346,7 +349,8 @@ void CVyrTimer::RunQueueA(int id)
             g_CastleSiege.SendCastleStateSync();
         }
         g_CastleSiegeSync.SendTributeMoney();
-        // TODO(build): CCrywolf::SendStateToStorage (crywolf defence)
+        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+            g_Crywolf.SendStateToStorage();
         break;
     }
     case 1003:
@@ -358,7 +362,7 @@ void CVyrTimer::RunQueueA(int id)
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
             g_BloodCastle.Run();
         // TODO(build): by ServerType the devil square, ring and Christmas attacks, chaos castle,
-        // illusion temple, castle assault, crywolf, Kanturu, chaos castle final and devil square
+        // illusion temple, Kanturu, chaos castle final and devil square
         // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
@@ -366,6 +370,8 @@ void CVyrTimer::RunQueueA(int id)
         {
             g_CastleSiege.Run();
             g_CastleSiege.ResetLordMixLimit();
+            g_CastleDeepEvent.Run();
+            g_Crywolf.Run();
         }
         CWeapon::Run();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
@@ -375,6 +381,7 @@ void CVyrTimer::RunQueueA(int id)
         }
         g_QuestSystem.Run();
         g_CustomEventDrop.Run();
+        g_TvTEvent.Run();
         g_EventMapPointIntegration.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();

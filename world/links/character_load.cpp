@@ -404,8 +404,11 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     gSendNPCInfo.SendTypeOneObjects(index, obj.MapNumber);
     gSendNPCInfo.SendTypeTwoObjects(index, obj.MapNumber);
     g_UnityBattleField.GDReqUBFAccountUserInfo(index, 0);
-    // TODO(build): with the battlefield event switch IsBattleCoreEvent, C1 4D 18 code 3 (castle siege and
-    // faction wars).
+    if (g_UnityBattleField.IsBattleCoreEvent != 0)
+    {
+        const uint8_t window[8] = {0xC1, 8, 0x4D, 0x18, 3, 0, 0, 0};
+        ClientPacketSend(index, window, sizeof window);
+    }
     // 18
     g_EvoMonMng.SendEnableState(index);
     g_EvoMonMng.RequestBestScore(index);

@@ -1,11 +1,54 @@
 #include "world/links/crywolf_answers.h"
 
-void DGCrywolfSyncRecv(const uint8_t* /*frame*/, int /*size*/)
+#include "common/log.h"
+#include "platform/ticks.h"
+#include "world/events/siege/crywolf.h"
+#include "world/frame/config_read.h"
+
+#include <cstring>
+
+namespace
 {
-    // TODO(build): the answer and its effect (crywolf state synchronisation)
+int32_t IntAt(const uint8_t* frame, int offset)
+{
+    int32_t value = 0;
+    std::memcpy(&value, frame + offset, 4);
+    return value;
 }
 
-void DGCrywolfInfoLoadRecv(const uint8_t* /*frame*/, int /*size*/)
+uint32_t g_LastSyncLogTick = 0;
+bool g_SyncLogged = false;
+} // namespace
+
+void DGCrywolfSyncRecv(const uint8_t* frame, int /*size*/)
 {
-    // TODO(build): the answer and its effect (crywolf state synchronisation)
+    CCrywolfSync& s = g_CrywolfSync;
+    s.State = IntAt(frame, 4);
+    s.Occupation = IntAt(frame, 8);
+    s.Benefit = IntAt(frame, 12);
+    s.Penalty = IntAt(frame, 16);
+    s.PlusChaosRate = IntAt(frame, 20);
+    s.GemDropPenaltyRate = IntAt(frame, 24);
+    s.ExpPenaltyRate = IntAt(frame, 28);
+    s.MinusMonHPBenefitRate = IntAt(frame, 32);
+    s.KundunHPRefillState = IntAt(frame, 36);
+    s.ApplyWorldRules();
+    const uint32_t now = GetTickCount();
+    if (!g_SyncLogged || now - g_LastSyncLogTick > 60000)
+    {
+        g_SyncLogged = true;
+        g_LastSyncLogTick = now;
+        gLog.LogAddColor(0xFF0000,
+                         "[Crywolf Sync] Occupation: %d, State: %d, Benefit: %d, Penalty: %d, PlusChaosRate: %d, "
+                         "GemDropPenaltyRate: %d, ExpPenaltyRate: %d, MinusMonHPBenefitRate: %d, KundunHPRefillState: %d",
+                         s.Occupation, s.State, s.Benefit, s.Penalty, s.PlusChaosRate, s.GemDropPenaltyRate,
+                         s.ExpPenaltyRate, s.MinusMonHPBenefitRate, s.KundunHPRefillState);
+    }
+}
+
+void DGCrywolfInfoLoadRecv(const uint8_t* frame, int /*size*/)
+{
+    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        return;
+    g_Crywolf.ApplyStoredOccupation(IntAt(frame, 8));
 }

@@ -69,3 +69,8 @@ void DG_DSF_GetReward(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (event and feature storage answers)
 }
+
+void GDReqCopyPetItemInfo(int /*index*/)
+{
+    // TODO(build): the pet item records of a battlefield copy (event and feature storage answers)
+}

@@ -17,3 +17,6 @@ void DGAnsUBFGetReward(const uint8_t* frame, int size);
 void DG_DSF_CanPartyEnter(const uint8_t* frame, int size);
 void DGAnsDSFGoFinalParty(const uint8_t* frame, int size);
 void DG_DSF_GetReward(const uint8_t* frame, int size);
+
+// C2 F4: the user's pet item records after his character was copied to the battlefield.
+void GDReqCopyPetItemInfo(int index);

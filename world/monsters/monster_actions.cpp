@@ -82,11 +82,11 @@ bool DispatchByClass(OBJECT_DATA& o)
     }
     if (cls == 200)
     {
-        const int side = CBattleGround::BallGoalSide(&o);
+        const int side = CBattleSoccer::BallGoalSide(&o);
         if (side < 0)
             return true;
         gObjMonsterRespawn(o.m_Index);
-        CBattleGround::ReportGoal(side);
+        CBattleSoccer::ScoreGoal(0, side);
         return false;
     }
     if (InClassRange(cls, 504, 521))

@@ -16,6 +16,8 @@ int gObjCheckLevelUp(OBJECT_DATA* lpObj, int64_t gain, int monsterClass, const c
 // What a new level (or master level) gives after the recalculation: the class's life and mana of a level on the
 // maxima, life, mana and shield full, and the refill told to the user.
 void gObjGrowMaximaOfLevel(OBJECT_DATA& lpObj);
+// One level up from the next-level experience: points, maxima, next threshold and the level-up message.
+void gObjRaiseOneLevel(OBJECT_DATA& lpObj);
 // stat 0 strength, 1 dexterity, 2 vitality, 3 energy, 4 command; 1 when a point was spent.
 int gObjSpendLevelUpPoint(int stat, OBJECT_DATA* lpObj);
 

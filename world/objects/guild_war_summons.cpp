@@ -107,7 +107,7 @@ void AnnounceWarEnd(GUILD_DATA* guild, GUILD_DATA* enemy, int ownResult, int ene
 void ResetSoccerGround(const GUILD_DATA& guild)
 {
     if (guild.WarType == kSoccerWar)
-        CBattleGround::Reset(guild.BattleGroundIndex);
+        SetBattleGroundState(guild.BattleGroundIndex, 0);
 }
 
 // One 20-byte record of the union marks.

@@ -120,6 +120,11 @@ void gObjGrowMaximaOfLevel(OBJECT_DATA& o)
     GCReFillSend(o.m_Index, static_cast<int>(o.Life), REFILL_CURRENT, 0, o.Shield);
 }
 
+void gObjRaiseOneLevel(OBJECT_DATA& lpObj)
+{
+    LevelUp(lpObj);
+}
+
 bool gObjIsMasterLevel(const OBJECT_DATA& lpObj)
 {
     return lpObj.Level >= MAX_CHARACTER_LEVEL && lpObj.ChangeUp >= 2;

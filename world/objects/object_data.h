@@ -879,6 +879,8 @@ struct OBJECT_DATA
     uint8_t MacroActive = 0;               // the automatic-play macro runs; a move stops it
     uint8_t AttackMode = 0;                // 8: attack with the auto-attack skill, 9: show skill 3 after each hit
     uint8_t CastleSide = 0;                // the castle-siege side, 0 none
+    // (crywolf block) the player's MVP score of the running defence
+    int32_t CrywolfMVPScore = 0;
     // (castle-siege block) the siege fields of a player beside his side
     uint8_t CastleInvolved = 0;            // his guild registered itself or owns the castle
     uint32_t CrownAccessTime = 0;          // accumulated crown registration time (ms)

@@ -11,6 +11,7 @@
 #include "world/economy/mine_system.h"
 #include "world/economy/play_time_event.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/siege/battle_soccer.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/items/inventory.h"
 #include "world/items/period_item.h"
@@ -56,6 +57,7 @@ std::atomic<int32_t> gServerClosing{0};
 namespace
 {
 constexpr const char* kSource = "user";
+constexpr int kSoccerBallClass = 200;
 
 bool gCloseAllDone = false;
 
@@ -751,7 +753,8 @@ int gObjInitMonsterByClass(int index, int monsterClass)
     obj.TargetNumber = -1;
     obj.SummonIndex = -1;
     obj.SpecialKind = SpecialKindOf(monsterClass);
-    // TODO(build): class 200 records its index in the battle-soccer record (castle siege and faction wars).
+    if (monsterClass == kSoccerBallClass)
+        SetBattleSoccerBall(index);
     obj.Live = 1;
     obj.Connected = PLAYER_PLAYING;
     obj.STATE = OBJ_STATE_CREATED;

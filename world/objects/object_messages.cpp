@@ -1,4 +1,5 @@
 #include "world/objects/object_messages.h"
+#include "world/events/siege/battle_soccer.h"
 
 #include "common/log.h"
 #include "platform/ticks.h"
@@ -258,8 +259,10 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
             gObjResetGuildWarPair(o.lpUserData->lpGuild, o.lpUserData->lpGuild->TargetGuild);
         break;
     case 5:
-        // TODO(build): for a playing user whose guild is at a battle-soccer war (war flag and kind 1), the running
-        // flag of battle-soccer ground 0 (castle siege and faction wars)
+        if (o.Type == OBJ_USER && o.Connected == PLAYER_PLAYING && o.lpUserData != nullptr &&
+            o.lpUserData->lpGuild != nullptr && o.lpUserData->lpGuild->WarState != 0 &&
+            o.lpUserData->lpGuild->WarType == 1 && BattleSoccerGround() != nullptr)
+            BattleSoccerGround()->BallTouched = 1;
         break;
     case 10:
         if (o.DamageReflect != 0)

@@ -10,6 +10,7 @@
 #include "world/economy/vyr_helper.h"
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/siege/crywolf.h"
+#include "world/events/siege/crywolf_altar.h"
 #include "world/events/siege/siege_npcs.h"
 #include "world/events/siege/siege_weapon.h"
 #include "world/events/world/invasion_manager.h"
@@ -194,10 +195,7 @@ bool NpcSecondStep(OBJECT_DATA& o, int i)
     if (IsSiegeServer())
     {
         if (InRange(cls, 204, 209) && (g_Crywolf.EventState == 3 || g_Crywolf.EventState == 4))
-        {
-            CCrywolfAltar::CheckContractUser(i);
-            CCrywolfAltar::ContractStep(i);
-        }
+            CrywolfNpcSecond(i);
         if (cls == 216)
         {
             CCastleCrown::ProcessRegister(i);
@@ -296,7 +294,7 @@ void UserSecondStep(OBJECT_DATA& o, int i)
         const uint8_t frame[6] = {0xC1, 0x06, 0xF3, 0x22, 0x00, 0x00};
         ClientPacketSend(i, frame, sizeof(frame));
     }
-    else if (o.MapNumber == 6 && !PlaysSoccerMatch(o) && CBattleGround::FindGroundAtCell(&o) >= 0)
+    else if (o.MapNumber == 6 && !PlaysSoccerMatch(o) && GetBattleGroundIndex(&o) >= 0)
     {
         gObjMoveGate(i, 17);
     }

@@ -8,6 +8,7 @@
 #include "world/combat/dark_spirit.h"
 #include "world/economy/personal_store.h"
 #include "world/frame/client_engine.h"
+#include "world/events/siege/battle_soccer.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/doppelganger.h"
@@ -446,9 +447,11 @@ void gObjChooseUserRespawnPlace(OBJECT_DATA& o)
     }
     if (o.KillerType == KILLER_TYPE_GUILD_WAR)
     {
-        // TODO(build): with a guild whose soccer match is on, a random cell of the guild's ground (castle siege
-        // and faction wars); until guilds exist every such death takes a nearby cell
-        TakeNearbyCell(o);
+        const GUILD_DATA* guild = o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
+        if (guild != nullptr && guild->WarType == 1 && guild->WarState != 0)
+            GetBattleGroundRandomPosition(guild->BattleGroundIndex, o.X, o.Y);
+        else
+            TakeNearbyCell(o);
         return;
     }
     int left = 0, top = 0, right = 0, bottom = 0;

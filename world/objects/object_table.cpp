@@ -613,6 +613,7 @@ void gObjResetRecord(int index)
     o.MacroActive = o.AttackMode = o.CastleSide = 0;
     o.CastleInvolved = o.LifeStoneCount = o.CsGateOpen = o.CsNpcDefenseLevel = o.CsNpcRecoveryLevel = 0;
     o.CrownAccessTime = 0;
+    o.CrywolfMVPScore = 0;
     o.CsGateLeverIndex = -1;
     o.CsNpcKey = 0;
     o.LifeStoneSeconds = 0;

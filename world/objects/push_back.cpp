@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/events/siege/crywolf.h"
+#include "world/events/siege/crywolf_altar.h"
 #include "world/events/siege/siege_npcs.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"

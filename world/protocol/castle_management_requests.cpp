@@ -468,13 +468,3 @@ void CGCastleHuntZoneEnterRecv(const uint8_t* /*packet*/, int length, int index)
     }
     ClientPacketSend(index, answer, sizeof answer);
 }
-
-void CGCrywolfStateRecv(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
-{
-    // TODO(build): castle management and crywolf requests (client protocol); the frame is dropped until then.
-}
-
-void CGCrywolfAltarContractRecv(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
-{
-    // TODO(build): castle management and crywolf requests (client protocol); the frame is dropped until then.
-}

@@ -1,5 +1,6 @@
 #pragma once
-// Castle management, siege weapons, hunt zone and crywolf messages (B2 05-12, B3, B5, B7, B9, BD).
+// Castle management, siege weapons, hunt zone and crywolf messages (B2 05-12, B3, B5, B7, B9);
+// the crywolf messages (BD) are in crywolf_requests.h.
 #include <cstdint>
 
 // The zen a repair costs: a gate pays half its missing life and a million per defence level, a statue a million
@@ -19,5 +20,3 @@ void CGSiegeWeaponFireRecv(const uint8_t* packet, int length, int index);
 void CGSiegeWeaponImpactRecv(const uint8_t* packet, int length, int index);
 void CGCastleOwnerMarkRecv(const uint8_t* packet, int length, int index);
 void CGCastleHuntZoneEnterRecv(const uint8_t* packet, int length, int index);
-void CGCrywolfStateRecv(const uint8_t* packet, int length, int index);
-void CGCrywolfAltarContractRecv(const uint8_t* packet, int length, int index);

@@ -7,6 +7,7 @@
 #include "world/protocol/arca_battle_requests.h"
 #include "world/protocol/attack_requests.h"
 #include "world/protocol/castle_management_requests.h"
+#include "world/protocol/crywolf_requests.h"
 #include "world/protocol/castle_siege_requests.h"
 #include "world/protocol/chaos_box_requests.h"
 #include "world/protocol/chaos_castle_survival_requests.h"

@@ -255,15 +255,12 @@ void CGGuildWarRequestResultRecv(const uint8_t* packet, int length, int index)
         return;
     if (own->WarType == kSoccerWar)
     {
-        if (BattleSoccerGroundState() != 0)
+        if (!StartBattleSoccerMatch(own, enemy))
         {
             own->WarDeclareState = enemy->WarDeclareState = 0;
             own->WarState = enemy->WarState = 0;
             return WarResult(index, 4);
         }
-        // TODO(build): the ball's respawn and the ground's record of the two guilds come with the battle-soccer
-        // ground of the castle siege and faction wars.
-        own->BattleGroundIndex = enemy->BattleGroundIndex = 0;
     }
     StartWar(*own, *enemy);
     if (own->WarType == kSoccerWar)
@@ -311,7 +308,7 @@ void GuildWarEndByName(const char* guildName)
     if (enemy != nullptr && guild->PlayScore == 0 && enemy->PlayScore == 0)
         own = other = 6;
     if (guild->WarType == kSoccerWar)
-        CBattleGround::Reset(guild->BattleGroundIndex);
+        SetBattleGroundState(guild->BattleGroundIndex, 0);
     if (enemy != nullptr)
     {
         gObjNotifyGuildWarOver(guild, enemy, own, other);

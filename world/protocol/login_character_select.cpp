@@ -500,7 +500,7 @@ void CGPCharDel(const uint8_t* packet, int length, int index)
         GCCharDeleteResultSend(index, 3);
         return;
     }
-    g_UnityBattleField.GDReqCancelUnityBattleFieldOnDelete(index);
+    g_UnityBattleField.GDReqCancelUnityBattleFieldOnDelete(index, name);
     gLog.LogAdd("Character Deleted : %s,%s", obj.AccountID, name);
     const CL::StorageDeleteRequest storage = BuildCharacterDeleteRequest(index, obj.AccountID, name);
     wsKestrinLink.SendPacket(&storage, sizeof(storage));

@@ -462,6 +462,23 @@ void BattlefieldAccountInfo(const uint8_t*, int, int index)
     g_UnityBattleField.GDReqUBFAccountUserInfo(index, 0);
 }
 
+void BattlefieldJoin(const uint8_t*, int, int index)
+{
+    GDReqJoinUnityBattleField(index);
+}
+
+void BattlefieldReward(const uint8_t* packet, int length, int index)
+{
+    if (!HasBytes(length, 5, index, "GDReqUBFGetReward"))
+        return;
+    GDReqUBFGetReward(index, packet[4]);
+}
+
+void BattlefieldCancel(const uint8_t*, int, int index)
+{
+    g_UnityBattleField.GDReqCancelUnityBattleField(index);
+}
+
 void MinimapPartyObjects(const uint8_t*, int, int index)
 {
     gSendNPCInfo.SendTypeOneObjects(index, gObj[index].MapNumber);
@@ -718,10 +735,10 @@ const ClientPacketRow kRows[] = {
     // jewel mixes (items: CheckInventorySerials; item crafting: CJewelMixSystem)
     {0xBC, 0x00, P, "CJewelMixSystem::MixScalp / CJewelMixSystem::MixJewel", ROW_ANY, 0, CGJewelMixRecv},
     {0xBC, 0x01, P, "CJewelMixSystem::UnMixJewel", ROW_ANY, 0, CGJewelUnMixRecv},
-    // crywolf; the state byte of BD 09 comes from the crywolf sync (castle siege and faction wars)
+    // crywolf
     {0xBD, 0x00, P, "CGCrywolfStateRecv", ROW_ANY, 0, CGCrywolfStateRecv},
     {0xBD, 0x03, P, "CGCrywolfAltarContractRecv", ROW_ANY, 0, CGCrywolfAltarContractRecv},
-    {0xBD, 0x09, P, "crywolf state", ROW_ANY, 0, nullptr},
+    {0xBD, 0x09, P, "crywolf chaos rate", ROW_ANY, 0, CGCrywolfChaosRateRecv},
     // illusion temple, lucky coins (economy), doppelganger (instanced events), gates (world objects)
     {0xBF, 0x00, P, "CGMatchingCancelNoticeRecv", ROW_ANY, 0, CGMatchingCancelNoticeRecv},
     {0xBF, 0x02, P, "CGIllusionSkillRecv", ROW_ANY, 0, CGIllusionSkillRecv},
@@ -751,9 +768,9 @@ const ClientPacketRow kRows[] = {
     {0xCB, ROW_NO_SUB, P, "CGChatRoomInviteRequest", ROW_ANY, 0, CGChatRoomInviteRequest},
     // the cross-server battlefield (castle siege and faction wars)
     {0xCD, 0x01, P, "CUnityBattleField::GDReqUBFAccountUserInfo", ROW_USER | ROW_BYTE4, 0, BattlefieldAccountInfo},
-    {0xCD, 0x02, P, "GDReqJoinUnityBattleField", ROW_USER | ROW_BYTE4, 0, nullptr},
-    {0xCD, 0x06, P, "GDReqUBFGetReward", ROW_USER, 0, nullptr},
-    {0xCD, 0x07, P, "CUnityBattleField::GDReqCancelUnityBattleField", ROW_USER | ROW_BYTE4, 1, nullptr},
+    {0xCD, 0x02, P, "GDReqJoinUnityBattleField", ROW_USER | ROW_BYTE4, 0, BattlefieldJoin},
+    {0xCD, 0x06, P, "GDReqUBFGetReward", ROW_USER, 0, BattlefieldReward},
+    {0xCD, 0x07, P, "CUnityBattleField::GDReqCancelUnityBattleField", ROW_USER | ROW_BYTE4, 1, BattlefieldCancel},
     {0xCD, 0x08, P, "battlefield character copy", ROW_BATTLEFIELD | ROW_USER | ROW_BYTE4, 1, BattlefieldCopyRequest},
     // PC-room and quest messages, the gate 22 move, the Santa village visit and box opening
     {0xD0, 0x00, P, "CGReqPCBangCouponItem", ROW_ANY, 0, UnsupportedRequest},

@@ -248,7 +248,7 @@ int NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
         gQuestNpcTeleportZyro.TalkRefAdd();
         return QuestNpcWindow(*npc, *user);
     }
-    if (g_TvTEvent.IsTvTNpc(*npc) && g_TvTEvent.NpcTalk(user->m_Index))
+    if (g_TvTEvent.IsRegistrationNpc(*npc) && g_TvTEvent.NpcTalk(user->m_Index))
         return 1;
     if (g_QuestSystem.IsQuestNpc(*npc))
     {

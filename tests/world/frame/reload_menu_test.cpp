@@ -253,7 +253,7 @@ TEST_F(ReloadMenuTest, ReloadsFollowTheServersRole)
          {"ReloadEvent 4", "CCastleSiege::PrepareLoad"}, false},
         {"castle siege on an ordinary world", SERVER_TYPE_NORMAL, 32936, {"ReloadEvent 4"}, true},
         {"deep event on the castle-siege world", SERVER_TYPE_CASTLE_SIEGE, 32940,
-         {"ReloadEvent 5", "CCastleDeepEvent::LoadData"}, false},
+         {"ReloadEvent 5", "CCastleDeepEvent::LoadData", "CCastleDeepEvent::SyncStartTime"}, false},
         {"crywolf on the castle-siege world", SERVER_TYPE_CASTLE_SIEGE, 32941,
          {"ReloadEvent 6", "CCrywolf::LoadData"}, false},
         {"kanturu on the castle-siege world", SERVER_TYPE_CASTLE_SIEGE, 32945, {"ReloadEvent 7"}, true},

@@ -532,7 +532,7 @@ void CCastleSiege::AdminCommand(int userIndex, int command, const char* word)
     OBJECT_DATA& gm = gObj[userIndex];
     if ((gm.GMAuthorityMask & kSiegeCommandRight) == 0)
     {
-        GCNoticeSend(gLanguage.GetText(882), userIndex, 1);
+        GCNoticeSend(gLanguage.GetText(TEXT_NO_COMMAND_RIGHT), userIndex, 1);
         return;
     }
     const int remainSec = StateLeftMsec / 1000;

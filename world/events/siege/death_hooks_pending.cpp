@@ -1,12 +1,5 @@
 // The siege and faction-war hooks of death; they come with the castle siege and faction wars.
 #include "world/events/siege/arca_battle.h"
-#include "world/events/siege/crywolf.h"
-#include "world/events/siege/tvt_event.h"
-
-void CCrywolf::MonsterDie(int /*monsterIndex*/, int /*killerIndex*/)
-{
-    // TODO(build): CCrywolf::MonsterDie comes with the crywolf defence.
-}
 
 void CArcaBattle::IsOccupyObelisk(OBJECT_DATA* /*killer*/, int /*monsterClass*/)
 {
@@ -21,9 +14,4 @@ void CArcaBattle::AddContributePoint(OBJECT_DATA* /*killer*/, OBJECT_DATA* /*vic
 void CArcaBattle::AddKillPoint(OBJECT_DATA* /*killer*/, OBJECT_DATA* /*victim*/)
 {
     // TODO(build): CArcaBattle::AddKillPoint comes with the obelisk war.
-}
-
-void CTvTEvent::ProcessUserDie(OBJECT_DATA* /*victim*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CTvTEvent::ProcessUserDie comes with the team-versus-team event.
 }

@@ -332,13 +332,3 @@ void CCannonTower::FireAtNearbyPlayers(int index)
                                 static_cast<uint8_t>(index >> 8), 50, static_cast<uint8_t>(index)};
     GCSendToViewportUsers(&tower, shot, sizeof shot);
 }
-
-void CCrywolfAltar::CheckContractUser(int /*index*/)
-{
-    // TODO(build): CCrywolfAltar::CheckContractUser comes with the castle siege and faction wars.
-}
-
-void CCrywolfAltar::ContractStep(int /*index*/)
-{
-    // TODO(build): CCrywolfAltar::ContractStep comes with the castle siege and faction wars.
-}

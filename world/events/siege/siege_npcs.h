@@ -60,12 +60,3 @@ class CCastleCrownSwitch
 public:
     static void ProcessPush(int index);
 };
-
-class CCrywolfAltar
-{
-public:
-    static void CheckContractUser(int index);
-    static void ContractStep(int index);
-    // the player contracted to the altar of that class (205-209), -1 none
-    static int GetAltarUserIndex(int altarClass);
-};
