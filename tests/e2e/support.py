@@ -635,6 +635,23 @@ def find_hounds(player, terrain):
 
 
 
+def strike_hounds_until(player, terrain, arrived, timeout=90.0):
+    """Strikes hounds until arrived() gives a message (it is asked after every blow, a NoFrame meaning not yet);
+    that message."""
+    from tests.client.frames import NoFrame
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        hound = find_hounds(player, terrain)[0]
+        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
+        for _ in range(40):
+            player.attack(hound["index"])
+            try:
+                return arrived()
+            except NoFrame:
+                pass
+    raise AssertionError("no hound died by the player's hand")
+
+
 MERCHANT = 251              # MonsterList.xml: Town Merchant
 MERCHANT_CELL = (136, 149)  # ShopList.xml: the town merchant's shop (the one at 144, 149 serves game masters)
 

@@ -9,10 +9,9 @@ import time
 
 import pytest
 
-from support import enter_again, enter_world, find_hounds, hop_to, needs_postgres, open_neighbour, psql, \
-    start_world, walk_to
+from support import enter_again, enter_world, hop_to, needs_postgres, psql, \
+    start_world, strike_hounds_until, walk_to
 from tests.client import messages as msg
-from tests.client.frames import NoFrame
 
 TRIAL_MASTER = 225
 TRIAL_MASTER_CELL = (160, 122)  # MonsterSpawn.xml
@@ -32,21 +31,6 @@ def talk_to(player, terrain, cell, npc_class):
     time.sleep(GAP)
     player.send(msg.npc_talk(npc["index"]))
     return npc
-
-
-def strike_hounds_until(player, terrain, arrived, timeout=90.0):
-    """Strikes hounds until arrived() gives a message (it is asked after every blow); that message."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        hound = find_hounds(player, terrain)[0]
-        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
-        for _ in range(40):
-            player.attack(hound["index"])
-            try:
-                return arrived()
-            except NoFrame:
-                pass
-    raise AssertionError("no hound died by the player's hand")
 
 
 def is_token(record):

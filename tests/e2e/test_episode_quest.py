@@ -7,10 +7,9 @@ import time
 
 import pytest
 
-from support import enter_again, enter_world, find_hounds, hop_to, needs_postgres, open_neighbour, start_world, \
-    walk_to
+from support import enter_again, enter_world, hop_to, needs_postgres, start_world, \
+    strike_hounds_until, walk_to
 from tests.client import messages as msg
-from tests.client.frames import NoFrame
 
 ELDER = 257
 ELDER_CELL = (172, 122)  # MonsterSpawn.xml
@@ -57,19 +56,9 @@ def check_info(m, sub, kills, scrolls):
     assert f[185:] == bytes(66), "the three unused reward entries are zero"
 
 
-def kill_a_hound(player, terrain, timeout=90.0):
+def kill_a_hound(player, terrain):
     """Strikes hounds until one dies by the player; the F6 06 progress of the kill ask."""
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        hound = find_hounds(player, terrain)[0]
-        hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
-        for _ in range(40):
-            player.attack(hound["index"])
-            try:
-                return player.expect("quest_ask", timeout=0.7)
-            except NoFrame:
-                pass
-    raise AssertionError("no hound died by the player's hand")
+    return strike_hounds_until(player, terrain, lambda: player.expect("quest_ask", timeout=0.7))
 
 
 def pick_up_the_scroll(player, valdor, timeout=20.0):
