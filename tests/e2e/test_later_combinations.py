@@ -80,9 +80,13 @@ def put(player, bag_at, item, box_at):
 
 
 def take_out(player, item, bag_at):
-    """The result at box position 0 into the bag: the same twelve bytes come back."""
-    time.sleep(GATE)
-    out = player.move_item(0, item, bag_at, source_kind=BOX, target_kind=msg.PLACE_INVENTORY, timeout=10.0)
+    """The result at box position 0 into the bag: the same twelve bytes come back. The made item reaches the box
+    once the storage service gave it its serial; a move asked for before that is refused (255) and asked again."""
+    for _ in range(10):
+        time.sleep(GATE)
+        out = player.move_item(0, item, bag_at, source_kind=BOX, target_kind=msg.PLACE_INVENTORY, timeout=10.0)
+        if out["frame"][3] != 0xFF:
+            break
     assert out["frame"] == bytes([0xC3, 0x11, 0x24, msg.PLACE_INVENTORY, bag_at]) + item, out
 
 
