@@ -11,6 +11,8 @@
 #include "world/objects/skill_lists.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/quests/quest_exp_info.h"
+#include "world/quests/quest_exp_prog_mng.h"
 
 #include <utility>
 
@@ -253,9 +255,7 @@ int gObjInventoryInsertItemAt(int aIndex, const CItem& item, int position, bool 
     if (!equipment)
         MarkItemCells(aIndex, position);
     if (rules)
-    {
-        // TODO(build): gObjQuestItemObtained (item code and level) of the quest system
-    }
+        g_QuestExpProgMng.UpdateAskProgressByType(aIndex, QUEST_ASK_GET_ITEM);
     if (equipment)
         gObjEquipSkillsOnInsert(aIndex, user->pInventory[position], position);
     return position;
