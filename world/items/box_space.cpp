@@ -28,12 +28,6 @@ bool BoxOf(int aIndex, PentagramBox& box)
     box = {user->lpUserData->PentagramMixItems.get(), user->lpUserData->PentagramMixMap.get()};
     return true;
 }
-
-void ItemArea(const CItem& item, int& width, int& height)
-{
-    width = IsValidItemCode(item.m_Code) ? ItemAttribute[item.m_Code].Width : 0;
-    height = IsValidItemCode(item.m_Code) ? ItemAttribute[item.m_Code].Height : 0;
-}
 } // namespace
 
 void gObjPentagramMixBoxMapFill(int aIndex, int position, int width, int height, uint8_t value)
@@ -68,7 +62,7 @@ int gObjPentagramMixBoxInsertItem(int aIndex, const CItem& item)
     if (!BoxOf(aIndex, box) || !item.IsItem())
         return GRID_NO_PLACE;
     int width, height;
-    ItemArea(item, width, height);
+    ItemArea(item.m_Code, width, height);
     const int position = EventGridFindPlace(box.map, width, height);
     return position == GRID_NO_PLACE ? GRID_NO_PLACE : gObjPentagramMixBoxInsertItemPos(aIndex, item, position, -1);
 }
@@ -87,7 +81,7 @@ int gObjChaosBoxFindFreePos(int aIndex, const CItem& item)
     if (user == nullptr || user->pChaosBoxMap == nullptr)
         return GRID_NO_PLACE;
     int width, height;
-    ItemArea(item, width, height);
+    ItemArea(item.m_Code, width, height);
     for (int row = 0; row < CHAOS_BOX_ROWS; ++row)
         for (int column = 0; column < GRID_COLUMNS; ++column)
             if (user->pChaosBoxMap[row * GRID_COLUMNS + column] == GRID_FREE &&

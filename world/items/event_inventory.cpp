@@ -36,12 +36,6 @@ OBJECT_DATA* EventUser(int aIndex)
                                                                                                        : nullptr;
 }
 
-void ItemArea(int code, int& width, int& height)
-{
-    width = IsValidItemCode(code) ? ItemAttribute[code].Width : 0;
-    height = IsValidItemCode(code) ? ItemAttribute[code].Height : 0;
-}
-
 bool InBox(int position)
 {
     return position >= 0 && position < EVENT_INVENTORY_POSITIONS;

@@ -127,12 +127,6 @@ const char* ItemName(const CItem& item)
     return IsValidItemCode(item.m_Code) ? ItemAttribute[item.m_Code].Name : "";
 }
 
-void ItemArea(const CItem& item, int& width, int& height)
-{
-    width = IsValidItemCode(item.m_Code) ? ItemAttribute[item.m_Code].Width : 0;
-    height = IsValidItemCode(item.m_Code) ? ItemAttribute[item.m_Code].Height : 0;
-}
-
 void Notice(int aIndex, int text)
 {
     NoticeSendToUser(aIndex, 1, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(text));
@@ -482,7 +476,7 @@ bool BagPlaceFits(Move& m, const CItem& item)
     if (IsInventoryKind(m.sourceKind) && IsBagOrShop(m.source))
         gObjInventoryMapUpdate(m.aIndex, m.source, GRID_FREE);
     int width, height;
-    ItemArea(item, width, height);
+    ItemArea(item.m_Code, width, height);
     const int place = gObjInventoryRectCheck(m.aIndex, x, y, width, height);
     if (m.o.pInventoryMap[y * 8 + x] != GRID_FREE || place == GRID_NO_PLACE || place == GRID_CLOSED_ROWS)
     {

@@ -276,6 +276,12 @@ int GetItemOverlap(int code)
     return IsValidItemCode(code) ? ItemAttribute[code].Overlap : 0;
 }
 
+void ItemArea(int code, int& width, int& height)
+{
+    width = IsValidItemCode(code) ? ItemAttribute[code].Width : 0;
+    height = IsValidItemCode(code) ? ItemAttribute[code].Height : 0;
+}
+
 int GetItemKindA(int code)
 {
     return IsValidItemCode(code) ? ItemAttribute[code].KindA : -1;

@@ -96,6 +96,8 @@ extern int32_t ItemCategoryIndexCount[MAX_ITEM_CATEGORY];
 int OpenItemScript(const std::string& path);
 int MakeItemCodeChecked(int category, int index);
 int GetItemOverlap(int code);
+// The cells an item of the code takes in a box grid; 0 x 0 for a code the table does not know.
+void ItemArea(int code, int& width, int& height);
 int GetItemKindA(int code);
 bool IsItemAttributeType5(int code);
 int GetDropItemLevel(int category, int index, int monsterLevel);

@@ -422,8 +422,8 @@ int CastleNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
         SetInterface(user, kInterfaceWindow);
         return 1;
     default:
-        // TODO(build): the crown (216), its switches (217, 218) and the siege weapons (221, 222) answer with the
-        // crown and weapon records of the castle siege (issue 62).
+        // TODO(build): the talks of the crown (216), its switches (217, 218) and the siege weapons (221, 222),
+        // which start a registration, a push or an operator on the castle siege's records (issue 58).
         return 1;
     }
 }
