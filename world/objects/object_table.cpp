@@ -616,6 +616,7 @@ void gObjResetRecord(int index)
     o.CrywolfMVPScore = 0;
     o.CsGateLeverIndex = -1;
     o.SiegeWeaponUser = -1;
+    o.OutlawWarnedUser = -1;
     o.SiegeWeaponUserState = 0;
     o.CsNpcKey = 0;
     o.LifeStoneSeconds = 0;

@@ -3,6 +3,7 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/events/instanced/devil_square.h"
@@ -31,6 +32,7 @@
 #include "world/protocol/notice_senders.h"
 #include "world/social/gens_system.h"
 #include "world/social/new_pvp.h"
+#include "world/social/party.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -53,6 +55,7 @@ constexpr int kCrownReach = 3;
 constexpr int kCrownGuardian = 283;
 constexpr int kCastleMap = 30;
 constexpr int kInventoryScan = 204;
+constexpr int kDevilSquareOff = 3;
 
 void SendMixTax(const OBJECT_DATA& user)
 {
@@ -210,7 +213,7 @@ int FixedShop(OBJECT_DATA& npc, OBJECT_DATA& user)
 
 int DevilSquareNpc(OBJECT_DATA&, OBJECT_DATA& user)
 {
-    if (g_DevilSquare.State == 3)
+    if (g_DevilSquare.State == kDevilSquareOff)
         return 1;
     if (!HasItem(user, {14 * 512 + 19, 13 * 512 + 46}))
     {
@@ -225,6 +228,51 @@ int DevilSquareNpc(OBJECT_DATA&, OBJECT_DATA& user)
     SendTalkAnswer(user, 0x04);
     SetInterface(user, kInterfaceWindow);
     return 1;
+}
+
+int OutlawWarning(OBJECT_DATA& npc, OBJECT_DATA& user)
+{
+    if (g_DevilSquare.State != kDevilSquareOff)
+        SendShortNotice(user, 1537);
+    const int level = user.PartyNumber >= 0 ? gParty.GetPartyPkLevel(user.PartyNumber) : user.PkLevel;
+    if (level < 5)
+        return 0;
+    const PKSettings& pk = gConfigread;
+    if (npc.OutlawWarnedUser == user.m_Index && !pk.OutlawWarningSilent && user.PkLevel >= 5)
+    {
+        NpcSay(npc, user, 34 + platform::rand() % 3);
+        npc.OutlawWarnedUser = -1;
+        return 1;
+    }
+    if (user.PkLevel < 4)
+        return 0;
+    const int kills = user.PkCount;
+    int64_t left = kills >= 1 && kills <= 3 ? pk.OutlawTime[kills - 1]
+                                            : int64_t{kills - 3} * pk.OutlawTimePerKill + pk.OutlawTime[2];
+    if (left != 0)
+        left -= user.PkTime;
+    GCChatTargetSend(npc.m_Index, FillDataText(gLanguage.GetText(16), left).c_str(), user.m_Index);
+    npc.OutlawWarnedUser = user.m_Index;
+    return 1;
+}
+
+int JewelMixWindow(OBJECT_DATA&, OBJECT_DATA& user)
+{
+    if (gConfigArdo.EnableChaosMachine == 0)
+        return 1;
+    SendTalkAnswer(user, 0x09);
+    SetInterface(user, kInterfaceWindow);
+    LogItems(user);
+    return 1;
+}
+
+int LuckyCoinNpc(OBJECT_DATA&, OBJECT_DATA& user)
+{
+    if (gConfigArdo.LuckyCoinEventOn == 0)
+        GCNoticeSend("[LuckyCoin] Event Off", user.m_Index, 1);
+    else if (Playing(user) && user.m_IfState.use == 0)
+        SendTalkAnswer(user, 0x32);
+    return 0;
 }
 
 int GuildMaster(OBJECT_DATA& npc, OBJECT_DATA& user)

@@ -1,10 +1,12 @@
 // The NPC talk handlers: the devil square NPC by ticket and state, the guild master's refusals in their order,
 // the fixed shop's list and talk target, the castle NPCs only on a castle-siege server, and the crown, its
 // switches and the siege weapons during the battle.
+#include "tests/support/temp_dir.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
+#include "world/frame/language_system.h"
 #include "world/objects/user_data.h"
 #include "world/quests/npc_talk.h"
 #include "world/social/guild_class.h"
@@ -103,6 +105,85 @@ TEST_F(NpcHandlersTest, TheFixedShopListsItsFiveItemsAndTargetsTheNpcObject)
     EXPECT_EQ(lists[0][7], 71) << "item 13,71 first";
     EXPECT_EQ(user_->TargetNpcNumber, npc.m_Index) << "an object index, not the class 492";
     EXPECT_EQ(user_->m_IfState.type, 3u);
+}
+
+TEST_F(NpcHandlersTest, TheOutlawWarningTellsTheTimeLeftByKillCountAndScoldsOnTheSecondTalk)
+{
+    OBJECT_DATA& npc = Monster(1, 254, 0, 10, 11, OBJ_NPC);
+    PKSettings& pk = gConfigread;
+    const PKSettings saved = pk;
+    pk.OutlawTime[0] = 60;
+    pk.OutlawTime[1] = 120;
+    pk.OutlawTime[2] = 180;
+    pk.OutlawTimePerKill = 50;
+    pk.OutlawWarningSilent = false;
+    TempDir files;
+    files.Write("LangBase.xml", "<LanguageSystem DefaultLang=\"0\"><Lang ID=\"0\" Enable=\"true\" "
+                                "FileName=\"Texts.xml\" /></LanguageSystem>");
+    files.Write("Texts.xml", "<Language><Message><Msg ID=\"16\" Text=\"left %d\" /></Message></Language>");
+    gLanguage.LoadFrom(files.File("LangBase.xml"), files.File(""));
+    const auto said = [&] {
+        const auto chats = FramesTo(user_->m_Index, 0xC1, 0x01);
+        return chats.empty() ? std::string() : std::string(reinterpret_cast<const char*>(chats.back().data()) + 5);
+    };
+    struct Case
+    {
+        int kills;
+        int pkTime;
+        const char* text;
+    } cases[] = {
+        {1, 10, "left 50"}, {2, 0, "left 120"}, {3, 30, "left 150"}, {5, 0, "left 280"},
+    };
+    user_->PkLevel = 5;
+    for (const Case& c : cases)
+    {
+        ClearSent();
+        npc.OutlawWarnedUser = -1;
+        user_->PkCount = c.kills;
+        user_->PkTime = c.pkTime;
+        EXPECT_EQ(NpcTalk(&npc, user_), 1);
+        EXPECT_EQ(said(), c.text) << c.kills << " kills";
+    }
+    ClearSent();
+    EXPECT_EQ(NpcTalk(&npc, user_), 1) << "the second talk in a row";
+    EXPECT_NE(said().find("left"), 0u) << "a scolding, not the time";
+    EXPECT_EQ(npc.OutlawWarnedUser, -1) << "the speaker is forgotten";
+
+    user_->PkLevel = 3;
+    ClearSent();
+    EXPECT_EQ(NpcTalk(&npc, user_), 0) << "no outlaw: nothing said";
+    EXPECT_EQ(said(), "");
+    pk = saved;
+    gLanguage.LoadFrom(files.Write("NoLang.xml", "<LanguageSystem DefaultLang=\"0\" />"), files.File(""));
+}
+
+TEST_F(NpcHandlersTest, TheJewelMixAndLuckyCoinNpcsOpenTheirWindowsByTheirSwitches)
+{
+    OBJECT_DATA& jewels = Monster(1, 256, 0, 10, 11, OBJ_NPC);
+    gConfigArdo.EnableChaosMachine = 1;
+    EXPECT_EQ(NpcTalk(&jewels, user_), 1);
+    EXPECT_EQ(FramesTo(user_->m_Index, 0xC3, 0x30).at(0)[3], 0x09);
+    EXPECT_EQ(user_->m_IfState.type, 12u) << "the state the bundling requests need";
+
+    OBJECT_DATA& coins = Monster(2, 478, 0, 10, 11, OBJ_NPC);
+    struct Case
+    {
+        uint8_t on;
+        bool window;
+    } cases[] = {{1, true}, {0, false}};
+    for (const Case& c : cases)
+    {
+        ClearSent();
+        user_->m_IfState.use = 0;
+        gConfigArdo.LuckyCoinEventOn = c.on;
+        EXPECT_EQ(NpcTalk(&coins, user_), 0);
+        EXPECT_EQ(FramesTo(user_->m_Index, 0xC3, 0x30).size(), c.window ? 1u : 0u);
+        if (c.window)
+            EXPECT_EQ(FramesTo(user_->m_Index, 0xC3, 0x30)[0][3], 0x32);
+        else
+            EXPECT_EQ(FramesTo(user_->m_Index, 0xC1, 0x0D).size(), 1u) << "the event-off notice";
+    }
+    gConfigArdo.LuckyCoinEventOn = 1;
 }
 
 TEST_F(NpcHandlersTest, CastleNpcsAnswerOnlyOnACastleSiegeServer)
