@@ -23,6 +23,7 @@
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/custom_event_drop.h"
+#include "world/events/world/invasion_manager.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
 #include "world/events/world/moss_merchant.h"
@@ -383,6 +384,7 @@ void CVyrTimer::RunQueueA(int id)
         g_CustomEventDrop.Run();
         g_TvTEvent.Run();
         g_EventMapPointIntegration.Run();
+        g_InvasionManager.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();

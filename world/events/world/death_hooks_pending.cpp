@@ -2,7 +2,6 @@
 // scheduled events.
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/invasion_manager.h"
 #include "world/events/world/kanturu.h"
 #include "world/events/world/kethotum_event.h"
 #include "world/events/world/last_man_standing.h"
@@ -28,11 +27,6 @@ void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
 void CKethotumEvent::GiveKillReward(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
 {
     // TODO(build): CKethotumEvent::GiveKillReward comes with the burning Kethotum event.
-}
-
-void CInvasionManager::MonsterDie(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CInvasionManager::MonsterDie comes with the invasions.
 }
 
 int CLastManStanding::GetEventMap() const
