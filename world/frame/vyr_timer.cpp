@@ -23,6 +23,7 @@
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/custom_event_drop.h"
+#include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
@@ -425,7 +426,7 @@ void CVyrTimer::RunQueueA(int id)
                     g_UnityBattleField.GDReqUBFAccountUserInfo(i, 1);
         break;
     case 1015:
-        // TODO(build): CEventMonSetBase::Run of the scheduled events
+        g_EventMonSetBase.Run();
         break;
     case 1016:
         for (int slot = 0; slot < EFFECT_AREA_SLOTS; ++slot)
