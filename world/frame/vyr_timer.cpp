@@ -23,6 +23,7 @@
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/custom_event_drop.h"
+#include "world/events/world/event_management.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/exp_event.h"
@@ -315,7 +316,11 @@ void CVyrTimer::RunQueueA(int id)
         {
             MapC[map].WeatherProcess();
         }
-        // TODO(build): on type 0 CDragonEvent::Run and CEventManagement::Run (boss zones and scheduled events).
+        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+        {
+            // TODO(build): CDragonEvent::Run, the red dragon invasion's step (issue 67), before the table.
+            g_EventManager.Run();
+        }
         g_VipSystem.CheckNightRates();
         GDReqMapSrvGroupServerCount();
         break;

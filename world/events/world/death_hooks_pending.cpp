@@ -1,6 +1,5 @@
 // The boss-zone and scheduled-event hooks of death and kill experience; they come with the boss zones and
 // scheduled events.
-#include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/kanturu.h"
 #include "world/events/world/kethotum_event.h"
@@ -12,11 +11,6 @@ FereaBoss g_FereaBoss;
 void CRaklion::BossEggDieStep(int /*count*/)
 {
     // TODO(build): the egg count message and state step come with the Raklion boss zone.
-}
-
-void CEledoradoEvent::ReleaseGoldDercon(int /*monsterIndex*/)
-{
-    // TODO(build): the golden-invasion slots come with the golden invasion.
 }
 
 void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)

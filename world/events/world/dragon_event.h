@@ -19,6 +19,7 @@ public:
     void ClearMonsters();
 
     int32_t State = 0; // 0 not running
+    int32_t TableFlag = 0; // set by the dated event table; its step waits while it is set
     // while the invasion runs on that map
     bool IsRunningOnMap(int map) const;
     int32_t MapNumber = 0;
