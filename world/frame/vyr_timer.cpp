@@ -23,6 +23,7 @@
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/custom_event_drop.h"
+#include "world/events/world/dragon_event.h"
 #include "world/events/world/event_management.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
@@ -318,7 +319,8 @@ void CVyrTimer::RunQueueA(int id)
         }
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
         {
-            // TODO(build): CDragonEvent::Run, the red dragon invasion's step (issue 67), before the table.
+            if (DragonEvent)
+                DragonEvent->Run();
             g_EventManager.Run();
         }
         g_VipSystem.CheckNightRates();

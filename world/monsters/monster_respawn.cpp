@@ -33,9 +33,10 @@ constexpr int kSiegeNearAttribute = 62;
 // respawn deletes it and the slot's next monster is not the event's.
 bool ForgetEventInvasionMonster(int index)
 {
+    const bool dragon = DragonEvent && DragonEvent->ForgetMonster(index);
     const bool attack = AttackEvent && AttackEvent->ForgetMonster(index);
     const bool golden = gEledoradoEvent.ForgetMonster(index);
-    return attack || golden || (DragonEvent && DragonEvent->IsEventMonster(index));
+    return dragon || attack || golden;
 }
 
 // Classes whose events bring them back; the respawn leaves them as they are.

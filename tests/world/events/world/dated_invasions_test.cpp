@@ -1,7 +1,9 @@
 // The dated event table and the invasions it starts: rows fire once a day at their minute (twice for two equal
 // rows), a new date re-arms them; the monster attack puts its bosses and their followers up; the golden invasion
-// announces its Dercons' map and tells that map's players while one lives there.
+// announces its Dercons' map and tells that map's players while one lives there; the red dragons are announced,
+// come three seconds later and leave after five minutes.
 #include "world/events/world/attack_event.h"
+#include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/event_management.h"
 
@@ -20,9 +22,10 @@ protected:
     void SetUp() override
     {
         ScheduledEventTest::SetUp();
-        LoadMonsters(MonsterRow(53, "Titan") + MonsterRow(54, "Guard") + MonsterRow(55, "Soldier") +
+        LoadMonsters(MonsterRow(44, "Dragon") + MonsterRow(53, "Titan") + MonsterRow(54, "Guard") + MonsterRow(55, "Soldier") +
                      MonsterRow(56, "Guard2") + MonsterRow(78, "Goblin") + MonsterRow(79, "Dercon"));
-        Write("Texts.xml", "<Language><Message><Msg ID=\"64\" Text=\"Dercon in %s!\" /></Message>"
+        Write("Texts.xml", "<Language><Message><Msg ID=\"64\" Text=\"Dercon in %s!\" />"
+                           "<Msg ID=\"63\" Text=\"dragons come\" /></Message>"
                            "<Map><Msg ID=\"0\" Text=\"Town\" /></Map></Language>");
         gLanguage.LoadFrom(files_.File("LangBase.xml"), files_.File(""));
         const std::string row = "MapNumber1=\"0\" MapNumber2=\"255\" MapNumber3=\"255\" MapNumber4=\"255\" "
@@ -128,5 +131,31 @@ TEST_F(DatedInvasionsTest, TheGoldenDerconsShareOneMapThatEveryoneHearsOfAndItsP
     golden_.SendGoldDerconMapState(0);
     EXPECT_EQ(FramesTo(here.m_Index, 0xC1, 0x0B).back(), (std::vector<uint8_t>{0xC1, 0x05, 0x0B, 0x00, 0x03}))
         << "no Dercon left on the map";
+}
+TEST_F(DatedInvasionsTest, TheDragonsAreAnnouncedComeThreeSecondsLaterAndLeaveAfterFiveMinutes)
+{
+    const OBJECT_DATA& here = User(kFirstUser, "Aldric", 0, 130, 130);
+    const OBJECT_DATA& away = User(kFirstUser + 1, "Brenna", 1, 130, 130);
+    CDragonEvent dragons;
+    dragons.LoadData(Write("Dragons.xml", "<DragonEvent><Monster Index=\"44\" Distance=\"6\" Count=\"3\">"
+                                          "<Map Number=\"0\"><Spawn StartX=\"100\" StartY=\"100\" EndX=\"120\" "
+                                          "EndY=\"120\" /></Map></Monster></DragonEvent>"));
+    dragons.TableFlag = 1;
+    dragons.Start();
+    EXPECT_EQ(dragons.State, 1);
+    EXPECT_EQ(dragons.TableFlag, 0) << "a start clears the table's hold";
+    EXPECT_EQ(NoticesTo(away.m_Index), std::vector<std::string>{"Town, dragons come"});
+    Seconds(dragons, 3);
+    EXPECT_EQ(Count(44), 0) << "announced first";
+    Seconds(dragons, 1);
+    ASSERT_EQ(dragons.State, 2);
+    EXPECT_EQ(Count(44), 3);
+    EXPECT_EQ(FramesTo(here.m_Index, 0xC1, 0x0B).back(), (std::vector<uint8_t>{0xC1, 0x05, 0x0B, 0x01, 0x01}));
+    EXPECT_TRUE(FramesTo(away.m_Index, 0xC1, 0x0B).empty()) << "only the invaded map hears it";
+    EXPECT_TRUE(dragons.IsRunningOnMap(0));
+    Seconds(dragons, 300);
+    EXPECT_EQ(dragons.State, 0);
+    EXPECT_EQ(Count(44), 0) << "the survivors removed";
+    EXPECT_EQ(FramesTo(here.m_Index, 0xC1, 0x0B).back(), (std::vector<uint8_t>{0xC1, 0x05, 0x0B, 0x00, 0x01}));
 }
 } // namespace
