@@ -28,6 +28,7 @@
 #include "world/events/world/event_management.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
+#include "world/events/world/last_man_standing.h"
 #include "world/events/world/scramble_word.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
@@ -395,6 +396,7 @@ void CVyrTimer::RunQueueA(int id)
         g_TvTEvent.Run();
         g_EventMapPointIntegration.Run();
         g_InvasionManager.Run();
+        g_LastManStanding.Run();
         g_ScrambleWorld.Run();
         g_Cupons.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
