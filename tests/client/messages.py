@@ -2522,7 +2522,7 @@ def parse_doppelganger_ice_walkers(f):
 
 def parse_doppelganger_play(f):
     """C1 BF 12: 4 seconds left (16) | 6 n | 7 zero | then n entries of 4: member index (16), map, zone."""
-    need(f, 8, "doppelganger play information")
+    need(f, 8, "doppelganger play information", exact=False)
     n = f[6]
     need(f, 8 + 4 * n, "doppelganger play information")
     members = [{"index": u16le(f, 8 + 4 * k), "map": f[10 + 4 * k], "zone": f[11 + 4 * k]} for k in range(n)]

@@ -95,6 +95,26 @@ def form_party(leader, member, member_index):
         client.expect("party_list", where=lambda m: len(m["members"]) == 2, timeout=10.0)
 
 
+def alive_until(clients, probe, timeout, valdor=None):
+    """Asks probe (a short wait that raises NoFrame or gives a false value while not yet) until it gives something,
+    sending every client's live report every few seconds, as running clients do; the probe's answer."""
+    deadline = time.monotonic() + timeout
+    reported = 0.0
+    while True:
+        if time.monotonic() - reported > 4.0:
+            for client in clients:
+                client.live_report()
+            reported = time.monotonic()
+        try:
+            got = probe()
+            if got:
+                return got
+        except NoFrame:
+            pass
+        if time.monotonic() >= deadline:
+            raise AssertionError("the awaited message did not come" + (valdor.output() if valdor else ""))
+
+
 def entry_answer(result):
     return bytes([0xC1, 0x10, 0xBF, 0x0E, result]) + bytes(11)
 
@@ -123,7 +143,8 @@ def test_two_parties_enter_a_room_and_a_fallen_reaper_leaves_a_chest_that_pays_o
     try:
         form_party(aldric, corvin, sees(aldric, "Corvin"))
         form_party(dara, elin, sees(dara, "Elin"))
-        assert valdor.wait_for("[DoppelgangerRenewal] State READY [ROOM_INDEX]:0", timeout=30.0), valdor.output()
+        alive_until(clients, lambda: valdor.wait_for("[DoppelgangerRenewal] State READY [ROOM_INDEX]:0", timeout=1.0),
+                    30.0)
 
         for leader, member in ((aldric, corvin), (dara, elin)):
             leader.send(msg.doppelganger_enter(BAG_CELL - 12))
@@ -144,7 +165,7 @@ def test_two_parties_enter_a_room_and_a_fallen_reaper_leaves_a_chest_that_pays_o
                 client.map_loaded()
 
         for slot, client in enumerate(clients):
-            circle = client.expect("doppelganger_circle", timeout=75.0)
+            circle = alive_until(clients, lambda: client.expect("doppelganger_circle", timeout=1.0), 75.0)
             assert circle["frame"] == bytes([0xC1, 0x06, 0xBF, 0x14, 3, 0]), circle["frame"].hex()
             zone = client.expect("waiting_zone", where=lambda m: m["mode"] == 1, timeout=5.0)
             assert zone["frame"] == bytes([0xC1, 0x0B, 0x46, 0, 4, 1, 1, *WAITING[slot // 2]]), zone["frame"].hex()
@@ -156,8 +177,10 @@ def test_two_parties_enter_a_room_and_a_fallen_reaper_leaves_a_chest_that_pays_o
         assert f[:4] == bytes([0xC1, 8 + 4 * 2, 0xBF, 0x12]) and 590 <= info["seconds"] <= 600, f.hex()
         assert [m["index"] for m in info["members"]] == [aldric.index, corvin.index], info
 
-        assert valdor.wait_for("[DoppelgangerRenewal] Killer monster Regen [82]", timeout=90.0), valdor.output()
-        reaper = monsters_seen(aldric, REAPER, timeout=20.0)[REAPER][0]
+        alive_until(clients, lambda: valdor.wait_for("[DoppelgangerRenewal] Killer monster Regen [82]", timeout=1.0),
+                    90.0)
+        reaper = alive_until(clients, lambda: monsters_seen(aldric, REAPER, timeout=1.0)[REAPER][0], 20.0,
+                             valdor)
         strike_down(aldric, terrain, reaper)
         chests = monsters_seen(aldric, MIDDLE_CHEST, timeout=10.0)[MIDDLE_CHEST]
         chest = min(chests, key=lambda r: abs(r["x"] - aldric.x) + abs(r["y"] - aldric.y))

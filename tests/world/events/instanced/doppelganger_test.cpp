@@ -394,6 +394,57 @@ TEST_F(DoppelgangerTest, OnlyOneMiddleBoxOfASetOpens)
     EXPECT_EQ(LoggedCount("[DoppelgangerRenewal] MiddleTreasureBox Open ["), 1);
 }
 
+TEST_F(DoppelgangerTest, AGroupStartsAtZoneZeroAndThreeMonstersInTheCircleFailTheParty)
+{
+    ASSERT_TRUE(TerrainFile().LoadInto(MapC[82], files_, 82, "dg.att"));
+    std::string rows;
+    for (int monsterClass : {533, 534, 535, 536, 537, 539})
+        rows += MonsterRow(monsterClass, "Shade", "HP=\"50\"");
+    LoadMonsters(rows);
+    for (int i = 0; i < 11; ++i)
+        g_DoppleganerEvent.MonsterRows[i] = gMAttr.FindByClass(529 + i);
+    DoppelgangerRoom& r = g_DoppleganerEvent.Room(0);
+    User(kFirstUser, "Ann", 82, 5, 5);
+    r.Slots[0].Members[0].Index = kFirstUser;
+    r.Slots[0].Registered = 1;
+    r.PartyCount = 1;
+    g_DoppleganerEvent.SetState(0, DG_STATE_PLAY);
+    Advance(3000);
+    g_DoppleganerEvent.MonsterWaveProc(0, Now());
+    const CDoppelGangerMonsterHerdRenewal& herd = r.Slots[0].Herds[0];
+    ASSERT_EQ(herd.MemberCount(), 3u);
+    EXPECT_TRUE(herd.IsActive());
+    std::vector<int> members;
+    for (int i = 0; i < kMonsters; ++i)
+        if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Herd == &herd)
+        {
+            EXPECT_EQ(gObj[i].Life, 100); // the row's life factor 2 on the list's 50
+            EXPECT_EQ(g_DoppleganerEvent.GetZoneIndex(0, gObj[i].X, gObj[i].Y), 0) << gObj[i].X << "," << gObj[i].Y;
+            members.push_back(i);
+        }
+    ASSERT_EQ(members.size(), 3u);
+
+    // one of them walks into zone 1: the group's zone moves one ahead
+    Place(gObj[members[0]], 82, 25, 15);
+    g_DoppleganerEvent.CheckMagicCircle(members[0]);
+    EXPECT_EQ(r.Slots[0].Herds[0].CurrentZone, 2);
+    EXPECT_EQ(r.Slots[0].ForemostZone, 1);
+
+    g_DoppleganerEvent.PosInfo.Path[0][22] = {200, 200, 210, 210};
+    ClearSent();
+    for (int i = 0; i < 3; ++i)
+    {
+        Place(gObj[members[i]], 82, 205, 205);
+        g_DoppleganerEvent.CheckMagicCircle(members[i]);
+    }
+    EXPECT_EQ(r.Slots[0].CircleCount, 3);
+    EXPECT_EQ(r.Slots[0].Failed, 1);
+    EXPECT_EQ(LastAnswer(kFirstUser, 0x14), (std::vector<uint8_t>{0xC1, 0x06, 0xBF, 0x14, 3, 3}));
+    EXPECT_EQ(LastAnswer(kFirstUser, 0x13), (std::vector<uint8_t>{0xC1, 0x0C, 0xBF, 0x13, 1, 0, 0, 0, 0, 0, 0, 0}));
+    EXPECT_EQ(r.Slots[0].Herds[0].MemberCount(), 0u); // the failed party's groups are gone
+    EXPECT_EQ(gObj[members[0]].Connected, PLAYER_EMPTY);
+}
+
 TEST_F(DoppelgangerTest, RewardExperienceReachesEveryLevelItPays)
 {
     gObjSetExperienceTable();
