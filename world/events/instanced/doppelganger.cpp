@@ -400,11 +400,7 @@ void CDoppelGangerRenewal::ProcDoppelgangerState_Play(int room)
     }
     if (now - r.MessageTick > 999)
     {
-        for (int slot = 0; slot < DOPPELGANGER_SLOTS; ++slot)
-        {
-            GCLeaderZoneSend(room, slot);
-            GCPlayInfoSend(room, slot);
-        }
+        SendPlayMessages(room);
         r.MessageTick = now;
     }
     if (now - r.WaveTick > 999)
@@ -500,11 +496,7 @@ void CDoppelGangerRenewal::ProcDoppelgangerState_TeamBattle(int room)
     {
         if (now - r.MessageTick > 999)
         {
-            for (int slot = 0; slot < DOPPELGANGER_SLOTS; ++slot)
-            {
-                GCLeaderZoneSend(room, slot);
-                GCPlayInfoSend(room, slot);
-            }
+            SendPlayMessages(room);
             r.MessageTick = now;
         }
         if (r.WinnerDecided == 0)
@@ -749,6 +741,49 @@ void CDoppelGangerRenewal::SendToSlot(int room, int slot, const void* frame, int
         if (gObjIndexInRange(m.Index) && gObj[m.Index].Connected > PLAYER_LOGGED &&
             (!onEventMap || OnEventMap(gObj[m.Index])))
             ClientPacketSend(m.Index, frame, size);
+}
+
+void CDoppelGangerRenewal::SendPlayMessages(int room)
+{
+    for (int slot = 0; slot < DOPPELGANGER_SLOTS; ++slot)
+    {
+        GCLeaderZoneSend(room, slot);
+        GCPlayInfoSend(room, slot);
+    }
+}
+
+bool CDoppelGangerRenewal::PlaceRoomObject(int index, int room, int slot, int monsterClass, int x, int y)
+{
+    OBJECT_DATA& o = gObj[index];
+    o.PosNum = -1;
+    o.TargetNumber = -1;
+    o.X = o.TX = o.OccupiedX = o.MoveTargetX = static_cast<int16_t>(x);
+    o.Y = o.TY = o.OccupiedY = o.MoveTargetY = static_cast<int16_t>(y);
+    o.StartX = static_cast<uint8_t>(x);
+    o.StartY = static_cast<uint8_t>(y);
+    o.MapNumber = static_cast<uint16_t>(82 + room);
+    o.DoppelgangerRoom = room;
+    o.DoppelgangerSlot = slot;
+    const MONSTER_ATTRIBUTE* attr = gMAttr.FindByClass(monsterClass);
+    if (attr != nullptr)
+        o.Level = static_cast<int16_t>(attr->Level);
+    if (attr == nullptr || gObjInitMonsterByClass(index, monsterClass) == 0)
+    {
+        gObjDel(index);
+        return false;
+    }
+    return true;
+}
+
+void CDoppelGangerRenewal::SetRoomObjectStats(OBJECT_DATA& o, int level, int life, int damageMin, int damageMax,
+                                              int defence)
+{
+    o.Level = static_cast<int16_t>(level);
+    o.Life = o.MaxLife = life;
+    o.DamageMin = damageMin;
+    o.DamageMax = damageMax;
+    o.Defense = defence;
+    o.RegenDelay = 1000;
 }
 
 void CDoppelGangerRenewal::GCStateSend(int room, int code)

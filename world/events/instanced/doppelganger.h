@@ -293,6 +293,11 @@ public:
     DoppelgangerRoom& Room(int room) { return rooms_[room]; }
     const DoppelgangerRoom& Room(int room) const { return rooms_[room]; }
     static bool ValidRoomSlot(int room, int slot);
+    // A monster or box of the room's slot on its cell, filled from its class: true, or false with the object
+    // deleted (no attribute row). The caller took the object with gObjAddMonster.
+    static bool PlaceRoomObject(int index, int room, int slot, int monsterClass, int x, int y);
+    // The event's figures on a placed object; regeneration delay 1000 ms.
+    static void SetRoomObjectStats(OBJECT_DATA& o, int level, int life, int damageMin, int damageMax, int defence);
 
     CDoppelGangerPosInfo PosInfo;
     CDoppelGangerEventInfo EventInfo;
@@ -326,6 +331,10 @@ private:
     void GCIceWalkerSend(int room, int slot, int appeared, int zone);
     void GCPartyTextSend(int room, int slot, int message);
     void SendToSlot(int room, int slot, const void* frame, int size, bool onEventMap = false);
+    // BF 0F and BF 12 to every slot of the room.
+    void SendPlayMessages(int room);
+    // The slot of a box the user stands within 3 cells of, or null.
+    DoppelgangerPartySlot* BoxSlotInReach(int box, int user);
     void SendEnterResult(int index, int result, const char* name = nullptr);
     void FreeSlot(int room, DoppelgangerPartySlot& s);
     int StrengthOf(int room, int slot) const;

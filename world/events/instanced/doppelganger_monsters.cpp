@@ -127,27 +127,11 @@ int CDoppelGangerMonsterHerdRenewal::AddMonsterEx(int room, int slot, int monste
                     82 + room, x, y);
         return -1;
     }
-    OBJECT_DATA& o = gObj[index];
-    o.PosNum = -1;
-    o.TargetNumber = -1;
-    o.X = o.TX = o.OccupiedX = o.MoveTargetX = x;
-    o.Y = o.TY = o.OccupiedY = o.MoveTargetY = y;
-    o.StartX = x;
-    o.StartY = y;
-    o.MapNumber = static_cast<uint16_t>(map_);
-    o.DoppelgangerRoom = room;
-    o.DoppelgangerSlot = slot;
-    if (gMAttr.FindByClass(monsterClass) == nullptr || gObjInitMonsterByClass(index, monsterClass) == 0)
-    {
-        gObjDel(index);
+    if (!CDoppelGangerRenewal::PlaceRoomObject(index, room, slot, monsterClass, x, y))
         return -1;
-    }
-    o.Level = static_cast<int16_t>(level);
-    o.Life = o.MaxLife = life;
-    o.DamageMin = damageMin;
-    o.DamageMax = damageMax;
-    o.Defense = o.MagicDefense = defence;
-    o.RegenDelay = 1000;
+    OBJECT_DATA& o = gObj[index];
+    CDoppelGangerRenewal::SetRoomObjectStats(o, level, life, damageMin, damageMax, defence);
+    o.MagicDefense = defence;
     o.Dir = static_cast<uint8_t>(platform::rand() % 8);
     o.IsInHerd = 1;
     o.IsAggressive = static_cast<uint8_t>(seeksTargets);

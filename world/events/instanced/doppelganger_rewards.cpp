@@ -272,32 +272,10 @@ int CDoppelGangerRenewal::CreateBox(int room, int slot, int monsterClass, int x,
         gLog.LogAdd("[DoppelgangerRenewal] Create %s Fail [%d][%d, %d] (%d)", kind, map, x, y, index);
         return -1;
     }
+    if (!PlaceRoomObject(index, room, slot, monsterClass, x, y))
+        return -1;
     OBJECT_DATA& o = gObj[index];
-    o.PosNum = -1;
-    o.X = o.TX = o.OccupiedX = o.MoveTargetX = static_cast<int16_t>(x);
-    o.Y = o.TY = o.OccupiedY = o.MoveTargetY = static_cast<int16_t>(y);
-    o.StartX = static_cast<uint8_t>(x);
-    o.StartY = static_cast<uint8_t>(y);
-    o.TargetNumber = -1;
-    o.MapNumber = static_cast<uint16_t>(map);
-    o.DoppelgangerRoom = room;
-    o.DoppelgangerSlot = slot;
-    const MONSTER_ATTRIBUTE* attr = gMAttr.FindByClass(monsterClass);
-    if (attr == nullptr)
-    {
-        gObjDel(index);
-        return -1;
-    }
-    o.Level = static_cast<int16_t>(attr->Level);
-    if (gObjInitMonsterByClass(index, monsterClass) == 0)
-    {
-        gObjDel(index);
-        return -1;
-    }
-    o.Life = o.MaxLife = 100;
-    o.Defense = 100;
-    o.DamageMin = o.DamageMax = 100;
-    o.RegenDelay = 1000;
+    SetRoomObjectStats(o, o.Level, 100, 100, 100, 100);
     o.Dir = 1;
     gLog.LogAdd("[DoppelgangerRenewal] Create %s Success [%d][%d, %d] (%d)", kind, map, x, y, index);
     return index;
@@ -363,19 +341,28 @@ void CDoppelGangerRenewal::CreateMiddleTreasureBoxes(int room, int slot, int x, 
     s.MiddleBoxTaken = 0;
 }
 
-void CDoppelGangerRenewal::MiddleTreasureBoxOpen(int box, int user)
+DoppelgangerPartySlot* CDoppelGangerRenewal::BoxSlotInReach(int box, int user)
 {
     if (!gObjIndexInRange(box) || !gObjIndexInRange(user))
+        return nullptr;
+    const OBJECT_DATA& b = gObj[box];
+    const OBJECT_DATA& u = gObj[user];
+    if (b.STATE == 0 || std::abs(u.X - b.X) > 3 || std::abs(u.Y - b.Y) > 3 ||
+        !ValidRoomSlot(b.DoppelgangerRoom, b.DoppelgangerSlot))
+        return nullptr;
+    return &rooms_[b.DoppelgangerRoom].Slots[b.DoppelgangerSlot];
+}
+
+void CDoppelGangerRenewal::MiddleTreasureBoxOpen(int box, int user)
+{
+    DoppelgangerPartySlot* slotOfBox = BoxSlotInReach(box, user);
+    if (slotOfBox == nullptr)
         return;
+    DoppelgangerPartySlot& s = *slotOfBox;
     OBJECT_DATA& b = gObj[box];
     OBJECT_DATA& u = gObj[user];
-    if (b.STATE == 0 || std::abs(u.X - b.X) > 3 || std::abs(u.Y - b.Y) > 3)
-        return;
     const int room = b.DoppelgangerRoom;
     const int slot = b.DoppelgangerSlot;
-    if (!ValidRoomSlot(room, slot))
-        return;
-    DoppelgangerPartySlot& s = rooms_[room].Slots[slot];
     {
         // The claim is made under the box lock: two openers of one set must not both win it.
         CsLock lock(s.BoxLock);
@@ -460,44 +447,24 @@ int CDoppelGangerRenewal::CreateLarva(int room, int slot, int x, int y, int leve
         gLog.LogAdd("[DoppelgangerRenewal] Create Larva Fail [%d][%d, %d]", map, x, y);
         return index;
     }
-    OBJECT_DATA& o = gObj[index];
-    o.PosNum = -1;
-    o.X = o.TX = o.OccupiedX = o.MoveTargetX = static_cast<int16_t>(x);
-    o.Y = o.TY = o.OccupiedY = o.MoveTargetY = static_cast<int16_t>(y);
-    o.StartX = static_cast<uint8_t>(x);
-    o.StartY = static_cast<uint8_t>(y);
-    o.TargetNumber = -1;
-    o.MapNumber = static_cast<uint16_t>(map);
-    if (gMAttr.FindByClass(kLarva) == nullptr || gObjInitMonsterByClass(index, kLarva) == 0)
-    {
-        gObjDel(index);
+    if (!PlaceRoomObject(index, room, slot, kLarva, x, y))
         return -1;
-    }
-    o.Level = static_cast<int16_t>(level);
-    o.Life = o.MaxLife = life;
-    o.DamageMin = damageMin;
-    o.DamageMax = damageMax;
-    o.Defense = o.BlockRate = defence;
-    o.DoppelgangerRoom = room;
-    o.DoppelgangerSlot = slot;
-    o.RegenDelay = 1000;
+    OBJECT_DATA& o = gObj[index];
+    SetRoomObjectStats(o, level, life, damageMin, damageMax, defence);
+    o.BlockRate = defence;
     o.Dir = static_cast<uint8_t>(platform::rand() % 8);
     return index;
 }
 
 void CDoppelGangerRenewal::LastTreasureBoxOpen(int box, int user)
 {
-    if (!gObjIndexInRange(box) || !gObjIndexInRange(user))
+    DoppelgangerPartySlot* slotOfBox = BoxSlotInReach(box, user);
+    if (slotOfBox == nullptr)
         return;
+    DoppelgangerPartySlot& s = *slotOfBox;
     OBJECT_DATA& b = gObj[box];
     OBJECT_DATA& u = gObj[user];
-    if (b.STATE == 0 || std::abs(u.X - b.X) > 3 || std::abs(u.Y - b.Y) > 3)
-        return;
     const int room = b.DoppelgangerRoom;
-    const int slot = b.DoppelgangerSlot;
-    if (!ValidRoomSlot(room, slot))
-        return;
-    DoppelgangerPartySlot& s = rooms_[room].Slots[slot];
     {
         CsLock lock(s.BoxLock);
         if (s.LastBoxTaken == 1)
