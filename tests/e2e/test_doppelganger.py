@@ -2,7 +2,7 @@
 for registration at 20:55 and play from 20:56. Two parties of two (Aldric with Corvin, Dara with Elin; levels of the
 first room) register with the leaders' tickets: every member hears that entry follows, five seconds later the
 ticket is gone, each party stands in its slot's waiting zone of map 82, and at the start the room tells them it
-plays. A minute into the game a reaper comes down Aldric's path; Aldric strikes it down, three mirror chests stand
+plays. A minute into the game a reaper comes down Aldric's path (the wave monsters are left out of the test's monster list); Aldric strikes it down, three mirror chests stand
 where it fell, and the chest he opens pays out: an item into his reward storage or the larvae that come out of it.
 Kestrin on a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh
 (PGHOST, PGPORT, PGUSER)."""
@@ -56,7 +56,8 @@ def positions():
 
 
 def prepare(work):
-    """The test's event files, and a reaper that stands where it comes and falls to a few blows."""
+    """The test's event files; a reaper that stands where it comes and falls to a few blows, and no wave monsters
+    (a class the monster list lacks spawns nothing), so that the reaper is not lost in a full viewport."""
     folder = work.parent / "Data" / "Events" / "DoppelGanger_Renewal"
     (folder / "DoppelgangerRenewal_EventInfo.xml").write_text(EVENT)
     (folder / "DoppelgangerRenewal_PositionInfo.xml").write_text(positions())
@@ -64,7 +65,8 @@ def prepare(work):
     text = monsters.read_text()
     reaper = re.search(r'<Monster Index="530"[^>]*/>', text).group(0)
     calm = re.sub(r'HP="\d+"', 'HP="60"', re.sub(r'MoveRange="\d+"', 'MoveRange="0"', reaper))
-    monsters.write_text(text.replace(reaper, calm))
+    text = re.sub(r'\s*<Monster Index="53[3-9]"[^>]*/>', "", text.replace(reaper, calm))
+    monsters.write_text(text)
 
 
 def ready(database):

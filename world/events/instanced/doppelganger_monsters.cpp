@@ -512,23 +512,28 @@ void CDoppelGangerRenewal::SetAngerKillerState(int room, int slot, int state, in
 void CDoppelGangerRenewal::MoveMosterProc()
 {
     const uint32_t now = GetTickCount();
-    for (int index = 0; index < std::min(gConfigread.MonsterCount, ObjectTableCount()); ++index)
+    for (int index = 0; index < ObjectTableCount(); ++index)
     {
         OBJECT_DATA& o = gObj[index];
-        if (o.Connected != PLAYER_PLAYING || o.STATE != OBJ_STATE_PRESENT || o.Type != OBJ_MONSTER || !OnEventMap(o))
+        if (o.Connected != PLAYER_PLAYING || o.STATE != OBJ_STATE_PRESENT || !OnEventMap(o))
+            continue;
+        // The general mover leaves these maps alone: the users on them are stepped and their view placed here
+        // too, or they would see nothing of the room they stand in.
+        const bool monster = index < gConfigread.MonsterCount && o.Type == OBJ_MONSTER;
+        if (!monster && o.Type != OBJ_USER)
             continue;
         bool held = false;
         for (int buff : {57, 61, 146, 147, 72})
             held = held || gObjHasBuffEffect(&o, buff);
-        if (o.PathCount > 0 && !held)
+        const int cur = o.PathCur;
+        if (o.PathCount > 0 && !held && cur >= 0 && cur < 14)
         {
             const int speed = o.IsInHerd != 0 ? 250 : 400;
             const int base = o.SlowMove != 0 ? 300 : 0;
-            const int cur = o.PathCur;
-            const uint32_t delay = cur >= 0 && cur < MAX_OBJECT_PATH && (o.PathDir[cur] % 2) != 0
-                                       ? static_cast<uint32_t>(base + speed)
-                                       : static_cast<uint32_t>((speed + base) * 1.3);
-            if (now - o.PathTime > delay && cur >= 0 && cur < 14)
+            const uint32_t delay = (o.PathDir[cur] % 2) != 0 ? static_cast<uint32_t>(base + speed)
+                                                               : static_cast<uint32_t>((speed + base) * 1.3);
+            const bool blocked = (CellAttribute(o.MapNumber, o.PathX[cur], o.PathY[cur]) & MAP_ATTR_BLOCKED) != 0;
+            if (now - o.PathTime > delay && !(o.Type == OBJ_USER && blocked))
             {
                 o.X = o.PathX[cur];
                 o.Y = o.PathY[cur];
