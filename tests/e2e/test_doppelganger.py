@@ -2,13 +2,15 @@
 for registration at 20:55 and play from 20:56. Two parties of two (Aldric with Corvin, Dara with Elin; levels of the
 first room) register with the leaders' tickets: every member hears that entry follows, five seconds later the
 ticket is gone and the leader hears he is in, each party stands in its slot's waiting zone of map 82, and at the
-start the room tells every member it plays, with the magic-circle count, the play information and the foremost
-monster's zone; a minute into the game the reaper comes down each party's path. Kestrin on a database of its own
-and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+start the room tells every member it plays, with the magic-circle count and the play information. A minute into
+the game a reaper comes down Aldric's path; Aldric strikes it down, three mirror chests stand where it fell, and
+the chest he opens pays out: an item into his reward storage or the larvae that come out of it. Kestrin on a
+database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
+PGUSER)."""
 import re
 import time
 
-from support import enter_world, needs_postgres, psql, sees, start_world
+from support import enter_world, hop_to, monsters_seen, needs_postgres, open_neighbour, psql, sees, start_world
 from test_scheduled_events import clocked
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
@@ -20,6 +22,10 @@ TICKET = 14 * 512 + 111
 BAG_CELL = 12
 ROOM_MAP = 82
 WAITING = [(3, 30 + 50 * slot, 9, 50 + 50 * slot) for slot in range(2)]
+REAPER = 530
+MIDDLE_CHEST = 541
+LARVA = 532
+JEWELS = (14 * 512 + 13, 14 * 512 + 14)
 PLAYERS = [("test1", "Aldric"), ("test2", "Corvin"), ("test3", "Dara"), ("test4", "Elin")]
 
 EVENT = """<DoppelGangerRenewal EnableEvent="1">
@@ -116,10 +122,34 @@ def entry_answer(result):
     return bytes([0xC1, 0x10, 0xBF, 0x0E, result]) + bytes(11)
 
 
-def test_two_parties_register_enter_their_waiting_zones_and_play_until_the_reaper_comes(tmp_path, database, programs):
+def strike_down(clients, player, terrain, target, timeout=60.0):
+    """From a cell next to the standing monster, strikes it until it dies; the killers' blows push the striker
+    back, so he steps next to it again now and then."""
+    deadline = time.monotonic() + timeout
+    blows = 0
+    while time.monotonic() < deadline:
+        if blows % 3 == 0:
+            for client in clients:
+                client.live_report()
+            cell = open_neighbour(terrain, (target["x"], target["y"]), (player.x, player.y))
+            time.sleep(0.35)
+            player.set_position(*cell)
+            player.x, player.y = cell
+        player.attack(target["index"])
+        blows += 1
+        try:
+            player.expect("death", where=lambda m: m["index"] == target["index"], timeout=1.0)
+            return
+        except NoFrame:
+            continue
+    raise AssertionError("the reaper did not fall")
+
+
+def test_two_parties_enter_a_room_and_a_fallen_reaper_leaves_a_chest_that_pays_out(tmp_path, database, programs):
     ready(database)
     world = start_world(tmp_path, database, clocked(programs, "2026-12-26 20:54:50"), before_start=prepare)
     valdor = world["valdor"]
+    terrain = (world["work"].parent / "Data" / "Maps" / "MapTerrains" / "Doppelganger.att").read_bytes()
     clients = [enter_world(world, account, name, 0)[0] for account, name in PLAYERS]
     aldric, corvin, dara, elin = clients
     try:
@@ -161,6 +191,27 @@ def test_two_parties_register_enter_their_waiting_zones_and_play_until_the_reape
 
         alive_until(clients, lambda: valdor.wait_for("[DoppelgangerRenewal] Killer monster Regen [82]", timeout=1.0),
                     90.0)
+        line = next(l for l in valdor.text().splitlines() if "Killer monster Regen [82]" in l)
+        x, y = (int(v) for v in re.search(r"\[82\]\[(\d+), (\d+)\]", line).groups())
+        hop_to(aldric, terrain, open_neighbour(terrain, (x, y), (aldric.x, aldric.y)))
+        reaper = alive_until(clients, lambda: monsters_seen(aldric, REAPER, timeout=1.0)[REAPER][0], 20.0, valdor)
+        strike_down(clients, aldric, terrain, reaper)
+        chests = alive_until(clients, lambda: monsters_seen(aldric, MIDDLE_CHEST, timeout=1.0)[MIDDLE_CHEST], 10.0,
+                             valdor)
+        chest = min(chests, key=lambda r: abs(r["x"] - aldric.x) + abs(r["y"] - aldric.y))
+        hop_to(aldric, terrain, open_neighbour(terrain, (chest["x"], chest["y"]), (aldric.x, aldric.y)))
+        aldric.send(msg.npc_talk(chest["index"]))
+        assert valdor.wait_for("[DoppelgangerRenewal] MiddleTreasureBox Open [82]", timeout=10.0), valdor.output()
+        if valdor.wait_for("[DoppelgangerRenewal] MiddleTreasureBox ItemDrop [82]", timeout=2.0):
+            deadline = time.monotonic() + 10.0
+            stored = ""
+            while time.monotonic() < deadline and not stored:
+                stored = psql(database, "SELECT ItemID FROM vyronline.T_VuziruvCase WHERE Name = 'Aldric' "
+                                        "AND RewardSource = 4").strip()
+                time.sleep(0.2)
+            assert stored and int(stored.splitlines()[0]) in JEWELS, stored
+        else:
+            assert alive_until(clients, lambda: monsters_seen(aldric, LARVA, timeout=1.0)[LARVA], 10.0, valdor)
         foremost = aldric.expect("doppelganger_foremost", timeout=5.0)
         assert foremost["frame"] == bytes([0xC1, 0x05, 0xBF, 0x0F, foremost["zone"]]) and foremost["zone"] <= 22, \
             foremost["frame"].hex()
