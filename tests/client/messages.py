@@ -2486,6 +2486,80 @@ PARSERS.update({
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 
+
+# ---- the doppelganger: entry, the rooms' states and codes, the waiting zone and the results (heads BF, 92, 46) ---
+
+def doppelganger_enter(ticket_offset: int) -> bytes:
+    """C1 05 BF 0E: 4 ticket offset (the ticket's inventory position minus 12)."""
+    return bytes([0xC1, 0x05, 0xBF, 0x0E, ticket_offset & 0xFF])
+
+
+def parse_doppelganger_enter(f):
+    """C1 10 BF 0E: 4 result (0 moved in, 1 no ticket, 2 no free slot, 3 PK, 6 closed, 7 no party of two,
+    8 levels of different rooms, 9 registered, 10 counts not loaded, 11 daily limit) | 5 name (10 and a zero,
+    results 10 and 11 only)."""
+    need(f, 16, "doppelganger entry answer")
+    return {"result": f[4], "character": text_of(f[5:16])}
+
+
+def parse_doppelganger_foremost(f):
+    """C1 05 BF 0F: 4 the zone of the party's foremost monster (0-22)."""
+    need(f, 5, "doppelganger foremost zone")
+    return {"zone": f[4]}
+
+
+def parse_doppelganger_state(f):
+    """C1 05 BF 10: 4 code (1 ready, 2 play, 3 end, 4 team battle, 19 end notice)."""
+    need(f, 5, "doppelganger state")
+    return {"code": f[4]}
+
+
+def parse_doppelganger_ice_walkers(f):
+    """C1 06 BF 11: 4 0 appeared, 1 gone | 5 the zone where they appeared (0 when gone)."""
+    need(f, 6, "doppelganger ice walkers")
+    return {"gone": f[4], "zone": f[5]}
+
+
+def parse_doppelganger_play(f):
+    """C1 BF 12: 4 seconds left (16) | 6 n | 7 zero | then n entries of 4: member index (16), map, zone."""
+    need(f, 8, "doppelganger play information", exact=False)
+    n = f[6]
+    need(f, 8 + 4 * n, "doppelganger play information")
+    members = [{"index": u16le(f, 8 + 4 * k), "map": f[10 + 4 * k], "zone": f[11 + 4 * k]} for k in range(n)]
+    return {"seconds": u16le(f, 4), "members": members}
+
+
+def parse_doppelganger_result(f):
+    """C1 0C BF 13: 4 code (0 won, 1 failed, 2 lost the battle, 3 cancelled) | 5-7 zero | 8 experience (32)."""
+    need(f, 12, "doppelganger result")
+    return {"code": f[4], "experience": i32le(f, 8)}
+
+
+def parse_doppelganger_circle(f):
+    """C1 06 BF 14: 4 the count that fails the party (3) | 5 monsters in its magic circle."""
+    need(f, 6, "doppelganger magic circle")
+    return {"limit": f[4], "count": f[5]}
+
+
+def parse_waiting_zone(f):
+    """C1 0B 46: 3 zero | 4 4 | 5 mode (4 entered, 1 play began) | 6 rectangles (1) | 7-10 StartX, StartY, EndX,
+    EndY."""
+    need(f, 11, "waiting zone")
+    return {"mode": f[5], "rect": tuple(f[7:11])}
+
+
+PARSERS.update({
+    (0xBF, 0x0E): ("doppelganger_enter", parse_doppelganger_enter),
+    (0xBF, 0x0F): ("doppelganger_foremost", parse_doppelganger_foremost),
+    (0xBF, 0x10): ("doppelganger_state", parse_doppelganger_state),
+    (0xBF, 0x11): ("doppelganger_ice_walkers", parse_doppelganger_ice_walkers),
+    (0xBF, 0x12): ("doppelganger_play", parse_doppelganger_play),
+    (0xBF, 0x13): ("doppelganger_result", parse_doppelganger_result),
+    (0xBF, 0x14): ("doppelganger_circle", parse_doppelganger_circle),
+    (0x46, None): ("waiting_zone", parse_waiting_zone),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
 # ---- crywolf: the state, the altars and the statue, the ranks and the hero list (head BD) ------------------
 
 def crywolf_state_request() -> bytes:

@@ -11,6 +11,7 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
@@ -371,7 +372,9 @@ void CVyrTimer::RunQueueA(int id)
         DayCheck();
         break;
     case 1004:
-        // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition (instanced events)
+        // the doppelganger's monsters step first, then its rooms tick
+        g_DoppleganerEvent.MoveMosterProc();
+        g_DoppleganerEvent.Run();
         ItemMonsterSpawner::GetInstance().ExpireSpots();
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
             g_BloodCastle.Run();

@@ -99,7 +99,7 @@ bool DispatchByClass(OBJECT_DATA& o)
     if (cls == 286 || cls == 287)
         CMercenary::ChooseAction(o.m_Index);
     if (InClassRange(o.MapNumber, 82, 90))
-        g_DoppleganerEvent.MonsterAct(o.m_Index);
+        g_DoppleganerEvent.CheckMagicCircle(o.m_Index);
     if (MonsterHerd* herd = HerdOf(o))
         herd->MemberTick(&o);
     else

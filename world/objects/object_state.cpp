@@ -216,7 +216,7 @@ DeathStep HandOverDeadObject(OBJECT_DATA& o, int index)
     }
     if (InRange(cls, 541, 542))
     {
-        g_DoppleganerEvent.ReleaseMonster(index, o.DoppelgangerRoom, o.DoppelgangerSlot);
+        g_DoppleganerEvent.DeleteTreasureBox(index, o.DoppelgangerRoom, o.DoppelgangerSlot, cls);
         return DeathStep::Skip;
     }
     const bool siegeBoss = o.Attribute == 62 && (cls == 295 || InRange(cls, 300, 303));

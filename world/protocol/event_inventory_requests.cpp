@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "world/drops/common_item_bag.h"
 #include "world/drops/event_item_bags.h"
+#include "world/events/instanced/doppelganger.h"
 #include "world/events/world/santa_village.h"
 #include "world/events/world/vyr_rummy.h"
 #include "world/frame/client_engine.h"
@@ -277,8 +278,8 @@ bool UseTicket(int index, OBJECT_DATA& o, int position)
         gObjSendFormattedNotice(index, "%s", gLanguage.GetText(895));
         return false;
     }
-    // TODO(build): a player on a doppelganger map while that event runs first gets its fail message (instanced
-    // events, issue 61).
+    if (o.MapNumber >= 82 && o.MapNumber <= 90 && g_DoppleganerEvent.GetDoppelgangerState(index) == DG_STATE_PLAY)
+        g_DoppleganerEvent.GCEventFailSend(index, 1);
     gObjTeleport(index, kTicketMap, kTicketX, kTicketY);
     gObjEventInventoryDeleteItem(index, position);
     SendBoxUsed(index, position, 1);

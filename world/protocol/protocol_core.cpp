@@ -20,6 +20,7 @@
 #include "world/economy/ruud_store.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/economy/vyr_helper.h"
+#include "world/events/instanced/doppelganger.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/frame/client_engine.h"
@@ -439,14 +440,22 @@ void SurvivalWindowClose(const uint8_t*, int, int index)
 }
 
 // BF 0E and F7 01: the doppelganger and imperial guardian entries take users only.
-void DoppelgangerEntry(const uint8_t*, int, int index)
+void DoppelgangerEntry(const uint8_t* frame, int size, int index)
 {
     if (!gObjIsUserIndex(index))
     {
         gLog.LogAdd("return %s %d", kSource, 21984);
         return;
     }
-    // TODO(build): the pending-entry count to 0 and CGDoppelgangerEnterRecv with byte 4 (instanced events).
+    if (size < 5)
+    {
+        gLog.LogAdd("[DoppelgangerRenewal] entry request of %d bytes refused [%s][%s]", size, gObj[index].AccountID,
+                    gObj[index].Name);
+        return;
+    }
+    if (gObj[index].EventMapPoints > 0)
+        gObj[index].EventMapPoints = 0;
+    g_DoppleganerEvent.EnterDoppelganger(index, frame[4]);
 }
 
 void ImperialGuardianEntry(const uint8_t*, int, int index)

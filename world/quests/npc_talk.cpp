@@ -241,6 +241,11 @@ const NpcAction kActions[] = {
     {721, PlayingWindow<0x24, 1>},
     {722, Nothing<1>},
     {RUUD_STORE_NPC, RuudStore},
+    // the doppelganger
+    {540, DoppelgangerNpc},
+    {541, DoppelgangerMiddleBox},
+    {542, DoppelgangerLastBox},
+    {723, DoppelgangerNpc},
     // the harmony NPCs (item crafting)
     {368, HarmonyChaosBox},
     {369, HarmonyChaosBox},

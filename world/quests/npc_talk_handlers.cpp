@@ -7,6 +7,7 @@
 #include "platform/ticks.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/events/instanced/devil_square.h"
+#include "world/events/instanced/doppelganger.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/events/world/last_man_standing.h"
@@ -208,6 +209,37 @@ int FixedShop(OBJECT_DATA& npc, OBJECT_DATA& user)
     SetInterface(user, kInterfaceShop);
     // The talk target is an object index: the shop NPC itself, not its class.
     user.TargetNpcNumber = static_cast<int16_t>(npc.m_Index);
+    return 1;
+}
+
+// The doppelganger's NPCs (540, 723) and its two treasure boxes (541, 542), for a playing user whose close
+// countdown has not begun.
+namespace
+{
+bool MayTalkToDoppelganger(const OBJECT_DATA& user)
+{
+    return Playing(user) && user.CloseCount < 0;
+}
+}
+
+int DoppelgangerNpc(OBJECT_DATA&, OBJECT_DATA& user)
+{
+    if (MayTalkToDoppelganger(user))
+        g_DoppleganerEvent.PlatformLugardAct(user.m_Index);
+    return 1;
+}
+
+int DoppelgangerMiddleBox(OBJECT_DATA& npc, OBJECT_DATA& user)
+{
+    if (MayTalkToDoppelganger(user))
+        g_DoppleganerEvent.MiddleTreasureBoxOpen(npc.m_Index, user.m_Index);
+    return 1;
+}
+
+int DoppelgangerLastBox(OBJECT_DATA& npc, OBJECT_DATA& user)
+{
+    if (MayTalkToDoppelganger(user))
+        g_DoppleganerEvent.LastTreasureBoxOpen(npc.m_Index, user.m_Index);
     return 1;
 }
 

@@ -32,6 +32,10 @@ int GuildMaster(OBJECT_DATA& npc, OBJECT_DATA& user);
 int EventChipNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 int SantaVillageNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 int LastManStandingNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
+// The doppelganger's NPC and its middle and last treasure boxes.
+int DoppelgangerNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
+int DoppelgangerMiddleBox(OBJECT_DATA& npc, OBJECT_DATA& user);
+int DoppelgangerLastBox(OBJECT_DATA& npc, OBJECT_DATA& user);
 // 254: tells an outlaw how long his status lasts.
 int OutlawWarning(OBJECT_DATA& npc, OBJECT_DATA& user);
 // 256 and 546: the jewel bundling window.

@@ -4,7 +4,6 @@
 #include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/devil_square_final.h"
-#include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
@@ -108,26 +107,6 @@ void CDevilSquareFinal::AddTeamKillPoint(int /*index*/, int /*points*/)
 void CDevilSquareFinal::DSFUserDie(OBJECT_DATA* /*obj*/)
 {
     // TODO(build): DSFUserDie comes with the devil square tournament.
-}
-
-void CDoppelGangerRenewal::IceWalkerDie(int /*room*/, int /*slot*/, int /*index*/)
-{
-    // TODO(build): CDoppelGangerRenewal::IceWalkerDie comes with the doppelganger.
-}
-
-void CDoppelGangerRenewal::SetKillerState(int /*room*/, int /*slot*/, int /*state*/)
-{
-    // TODO(build): the room's killer state comes with the doppelganger.
-}
-
-void CDoppelGangerRenewal::SetAngerKillerState(int /*room*/, int /*slot*/, int /*state*/, int /*index*/)
-{
-    // TODO(build): the room's anger killer state comes with the doppelganger.
-}
-
-void CDoppelGangerRenewal::CreateMiddleTreasureBoxes(int /*room*/, int /*slot*/, int /*x*/, int /*y*/)
-{
-    // TODO(build): CDoppelGangerRenewal::CreateMiddleTreasureBoxes comes with the doppelganger.
 }
 
 void CIllusionTempleEvent_Renewal::IncreaseKillCount(int /*map*/, int /*index*/)
