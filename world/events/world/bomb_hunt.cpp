@@ -523,7 +523,8 @@ void CBombHuntMng::GDReqBombHuntLoad(const OBJECT_DATA& o)
 
 void CBombHuntMng::GDReqBombHuntSave(const OBJECT_DATA& o)
 {
-    if (o.lpBombHunt == nullptr || Player(o.m_Index) == nullptr)
+    // Without a game there is no board to keep: every character save would otherwise write an empty one.
+    if (o.lpBombHunt == nullptr || Player(o.m_Index) == nullptr || o.lpBombHunt->GameState == BOMB_GAME_NONE)
         return;
     char board[BOMB_HUNT_TILES + 1];
     o.lpBombHunt->WriteBoard(board);
