@@ -26,6 +26,7 @@
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
 #include "world/events/world/moss_merchant.h"
+#include "world/events/world/raklion.h"
 #include "world/events/world/santa_village.h"
 #include "world/events/world/worm_trainer.h"
 #include "world/frame/language_system.h"
@@ -374,6 +375,8 @@ void CVyrTimer::RunQueueA(int id)
             g_Crywolf.Run();
         }
         CWeapon::Run();
+        // The boss zones: Raklion runs on every role.
+        g_Raklion.Run();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             RankingRenewalsSendOnce(

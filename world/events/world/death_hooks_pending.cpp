@@ -6,14 +6,8 @@
 #include "world/events/world/kanturu.h"
 #include "world/events/world/kethotum_event.h"
 #include "world/events/world/last_man_standing.h"
-#include "world/events/world/raklion.h"
 
 FereaBoss g_FereaBoss;
-
-void CRaklion::BossEggDieStep(int /*count*/)
-{
-    // TODO(build): the egg count message and state step come with the Raklion boss zone.
-}
 
 void CEledoradoEvent::ReleaseGoldDercon(int /*monsterIndex*/)
 {
