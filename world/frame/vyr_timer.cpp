@@ -25,6 +25,7 @@
 #include "world/events/world/custom_event_drop.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
+#include "world/events/world/kanturu.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/santa_village.h"
@@ -375,7 +376,9 @@ void CVyrTimer::RunQueueA(int id)
             g_Crywolf.Run();
         }
         CWeapon::Run();
-        // The boss zones: Raklion runs on every role.
+        // The boss zones: Kanturu off the castle-siege world, Raklion on every role.
+        if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+            g_Kanturu.Run();
         g_Raklion.Run();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {

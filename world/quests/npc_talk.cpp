@@ -185,6 +185,7 @@ const NpcAction kActions[] = {
     {249, EventNpcNotice<4, 1>},
     {257, QuestNpcWindow},
     {258, LastManStandingNpc},
+    {367, KanturuEntranceNpc},
     {371, WindowCycler},
     {375, MixWindow375},
     {407, TalkTarget},

@@ -33,6 +33,9 @@ int EventChipNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 int SantaVillageNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 int LastManStandingNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 
+// The boss zones: the Kanturu core gate (367) shows its entrance information off the castle-siege world.
+int KanturuEntranceNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
+
 // The castle-siege NPCs (on a castle-siege world server only).
 int CastleNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 } // namespace npc_talk

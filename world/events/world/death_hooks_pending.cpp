@@ -3,7 +3,6 @@
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/invasion_manager.h"
-#include "world/events/world/kanturu.h"
 #include "world/events/world/kethotum_event.h"
 #include "world/events/world/last_man_standing.h"
 
@@ -12,11 +11,6 @@ FereaBoss g_FereaBoss;
 void CEledoradoEvent::ReleaseGoldDercon(int /*monsterIndex*/)
 {
     // TODO(build): the golden-invasion slots come with the golden invasion.
-}
-
-void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
-{
-    // TODO(build): the Kanturu monster list comes with the Kanturu boss zone.
 }
 
 void CKethotumEvent::GiveKillReward(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
@@ -54,9 +48,4 @@ void FereaBoss::LifeStageCheck(OBJECT_DATA* /*boss*/)
 void FereaBoss::MonsterRegen(OBJECT_DATA* /*boss*/)
 {
     // TODO(build): FereaBoss::MonsterRegen comes with the Ferea boss zone.
-}
-
-void CKanturuMonsterMng::SetMonsters(int /*set*/)
-{
-    // TODO(build): CKanturuMonsterMng::SetMonsters comes with the Kanturu boss zone.
 }
