@@ -2,30 +2,12 @@
 // scheduled events.
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/kethotum_event.h"
-#include "world/events/world/last_man_standing.h"
 
 FereaBoss g_FereaBoss;
 
 void CKethotumEvent::GiveKillReward(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
 {
     // TODO(build): CKethotumEvent::GiveKillReward comes with the burning Kethotum event.
-}
-
-int CLastManStanding::GetEventMap() const
-{
-    // TODO(build): the event's map comes with the last-man-standing event.
-    return -1;
-}
-
-int CLastManStanding::GetUserRoomState(int /*index*/) const
-{
-    // TODO(build): the event rooms come with the last-man-standing event.
-    return -1;
-}
-
-void CLastManStanding::ProcessKill(OBJECT_DATA* /*victim*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CLastManStanding::ProcessKill comes with the last-man-standing event.
 }
 
 void FereaBoss::LifeStageCheck(OBJECT_DATA* /*boss*/)
