@@ -4,13 +4,13 @@ the egg count and the event's states, fights the boss that comes, and after the 
 death with his name as the winner, the won result and the event's end. Every answer is compared byte for byte.
 Kestrin on a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh
 (PGHOST, PGPORT, PGUSER)."""
-import os
 import re
 import time
 
-from support import BIN_DIR, enter_world, hop_to, monsters_seen, needs_postgres, open_neighbour, psql, start_world
+from support import enter_world, hop_to, monsters_seen, needs_postgres, open_neighbour, psql, start_world
 from tests.client import messages as msg
 from tests.client.frames import NoFrame
+from test_scheduled_events import clocked, notice
 
 pytestmark = needs_postgres
 
@@ -18,6 +18,7 @@ HATCHERY, BOSS_MAP = 57, 58
 ENTRY_GATE = 290  # GateSettings.xml: on map 57 (70-73), arriving at gate 291 of map 58 (148-152, 40-44)
 EGGS = (460, 461, 462)
 BOSS = 459
+LOOKOUTS = ((150, 33), (145, 32), (155, 32))  # beside the three eggs of MonsterSpawn.xml
 OPEN = bytes([0x00, 0xFF, 0xFF]) + bytes(256 * 256)  # a terrain without a single blocked cell
 
 SETTINGS = """<RaklionEvent Enable="1">
@@ -47,14 +48,6 @@ def prepare(work):
     monsters.write_text(text)
 
 
-def clocked(programs, moment):
-    def start(name, workdir, headless=True, **kw):
-        if name == "Valdor":
-            kw["command"] = [os.path.join(BIN_DIR, name), "--workdir", str(workdir), "--headless", "--clock", moment]
-        return programs(name, workdir, headless, **kw)
-    return start
-
-
 def expect_frame(player, name, frame, timeout=20.0):
     """The message of that name whose bytes are the frame; other messages of the name before it stay unread."""
     got = player.expect(name, where=lambda m: m["frame"] == frame, timeout=timeout)
@@ -62,15 +55,35 @@ def expect_frame(player, name, frame, timeout=20.0):
     return got
 
 
-def expect_notice(player, text, timeout=20.0):
-    got = player.expect("notice", where=lambda m: m["text"] == text, timeout=timeout)
-    assert got["frame"] == msg.notice_frame(text, 0), got["frame"].hex()
-
-
 def states(player, *pairs, timeout=20.0):
     """The Raklion state messages (C1 06 D1 12 state detail) of the pairs, in this order."""
     for state, detail in pairs:
         expect_frame(player, "raklion_state", msg.raklion_frame(0x12, state, detail), timeout)
+
+
+def find_eggs(player, timeout=30.0):
+    """The create records of the three eggs by class, looked for from beside each of their cells in turn."""
+    seen = {}
+
+    def take(m):
+        for r in m["records"]:
+            if r["class"] in EGGS:
+                seen[r["class"]] = r
+        return len(seen) == len(EGGS)
+
+    for m in [m for m in player.backlog if m["name"] == "monsters"]:
+        take(m)
+    deadline = time.monotonic() + timeout
+    for lookout in LOOKOUTS * 3:
+        if len(seen) == len(EGGS) or time.monotonic() > deadline:
+            break
+        hop_to(player, OPEN, lookout)
+        try:
+            player.expect("monsters", where=take, timeout=5.0)
+        except NoFrame:
+            continue
+    assert len(seen) == len(EGGS), f"eggs seen: {sorted(seen)}"
+    return seen
 
 
 def break_down(player, record, timeout=60.0):
@@ -109,27 +122,26 @@ def test_the_boss_zone_runs_from_the_eggs_to_the_boss_death_and_its_winner(tmp_p
             valdor.output()
 
         # Three eggs: the count after each, the half-way state at two, the standby when none is left.
-        hop_to(player, OPEN, (150, 33))
-        eggs = monsters_seen(player, *EGGS, timeout=15.0)
+        eggs = find_eggs(player)
         for left, cls in zip((2, 1, 0), EGGS):
-            break_down(player, eggs[cls][0])
+            break_down(player, eggs[cls])
             expect_frame(player, "raklion_eggs", msg.raklion_frame(0x15, left, 0))
             if left == 2:
                 states(player, (1, 0), (0, 0))
         states(player, (2, 0), (3, 0))
-        expect_notice(player, "Selupan has woken! The boss zone closes in 1 minute(s).")
+        notice(player, "Selupan has woken! The boss zone closes in 1 minute(s).", timeout=20.0)
         # The boss comes (battle STANDBY, 11/1), the event is READY and the fight starts.
         states(player, (11, 1), (4, 1), (5, 1))
 
         boss = monsters_seen(player, BOSS, timeout=15.0)[BOSS][0]
         break_down(player, boss)
-        expect_notice(player, "Aldric has defeated Selupan!")
+        notice(player, "Aldric has defeated Selupan!", timeout=20.0)
         assert valdor.wait_for("[Raklion][SelupanDie]"), valdor.output()
         assert valdor.wait_for("1th Winner : Aldric (test1)"), valdor.output()
         # The fight is decided when the zone has closed: the won result and the pause before the eggs return.
         expect_frame(player, "raklion_result", msg.raklion_frame(0x13, 1))
-        expect_notice(player, "The boss eggs return in 1 minute(s).")
+        notice(player, "The boss eggs return in 1 minute(s).", timeout=20.0)
         states(player, (9, 9))
-        expect_notice(player, "The hatchery is quiet again.")
+        notice(player, "The hatchery is quiet again.", timeout=20.0)
         states(player, (10, 0), (0, 0))
         assert valdor.wait_for("[ RAKLION ] [ BossEggRegen ] : BossEgg(3 ea)", times=2), valdor.output()

@@ -109,11 +109,49 @@ int PutUpGate(OBJECT_DATA& owner, int map, int x, int y, int monsterClass, int k
     return index;
 }
 
-void VanishWithoutOwner(OBJECT_DATA& gate)
+// The first steps of both gates' checks: nothing for a gate that is gone; a summoner who left the game takes
+// the gate with him (his own fields stay as they are). The summoner while the gate stands, else null.
+OBJECT_DATA* StandingGateOwner(int gateIndex, const char* ownerGoneFormat)
 {
-    GCObjectDieSend(&gate, gate.m_Index, 0, 0);
-    gObjDel(gate.m_Index);
-    gObjResetRecord(gate.m_Index);
+    if (!gObjIndexInRange(gateIndex) || gObj[gateIndex].Live == 0)
+        return nullptr;
+    OBJECT_DATA& gate = gObj[gateIndex];
+    if (gObjIsConnected(gate.KalimaGateOwner))
+        return &gObj[gate.KalimaGateOwner];
+    gLog.LogAdd(ownerGoneFormat, gateIndex, gate.KalimaGateEnterCount);
+    GCObjectDieSend(&gate, gateIndex, 0, 0);
+    gObjDel(gateIndex);
+    gObjResetRecord(gateIndex);
+    return nullptr;
+}
+
+// A gate that meets the reason vanishes with its line; true when it did.
+bool VanishIf(bool reason, int gateIndex, const OBJECT_DATA& owner, const char* format)
+{
+    if (!reason)
+        return false;
+    gLog.LogAdd(format, owner.AccountID, owner.Name, gateIndex, gObj[gateIndex].KalimaGateEnterCount);
+    CKalimaGate::DeleteKalimaGate(gateIndex, owner.m_Index);
+    return true;
+}
+
+// The summoner may own one gate: a second is refused with the notice and the line.
+bool AlreadyHasGate(const OBJECT_DATA& o, const char* format)
+{
+    if (o.KalimaGateExist != 1)
+        return false;
+    GCNoticeSend(gLanguage.GetText(kTextAlreadyHasGate), o.m_Index, 1);
+    gLog.LogAdd(format, o.AccountID, o.Name, o.KalimaGateIndex);
+    return true;
+}
+
+// A cell with any attribute bit gives way to a random free one near it; false when none is found (logged).
+bool FreeCellFor(const OBJECT_DATA& o, int map, int& x, int& y, const char* format)
+{
+    if (MapC[map].GetCellAttribute(x, y) == 0 || FindRandomFreeCell(map, x, y))
+        return true;
+    gLog.LogAdd(format, o.AccountID, o.Name, map, x, y);
+    return false;
 }
 
 // Carries the summoner and his party who stand next to the gate, up to five, through the move gate.
@@ -190,20 +228,11 @@ int CKalimaGate::CreateKalimaGate(int userIndex, int level, int x, int y)
                     o.AccountID, o.Name, o.MapNumber, o.X, o.Y);
         return 0;
     }
-    if (o.KalimaGateExist == 1)
-    {
-        GCNoticeSend(gLanguage.GetText(kTextAlreadyHasGate), userIndex, 1);
-        gLog.LogAdd("[Kalima] [%s][%s] Failed to Summon Kalima Gate - Already Have Gate (SummonIndex:%d)",
-                    o.AccountID, o.Name, o.KalimaGateIndex);
+    if (AlreadyHasGate(o, "[Kalima] [%s][%s] Failed to Summon Kalima Gate - Already Have Gate (SummonIndex:%d)") ||
+        !FreeCellFor(o, o.MapNumber, x, y,
+                     "[Kalima] [%s][%s] Failed to Summon Kalima Gate - Failed to get Location (MapNumber:%d, X:%d, "
+                     "Y:%d)"))
         return 0;
-    }
-    if (MapC[o.MapNumber].GetCellAttribute(x, y) != 0 && !FindRandomFreeCell(o.MapNumber, x, y))
-    {
-        gLog.LogAdd("[Kalima] [%s][%s] Failed to Summon Kalima Gate - Failed to get Location (MapNumber:%d, X:%d, "
-                    "Y:%d)",
-                    o.AccountID, o.Name, o.MapNumber, x, y);
-        return 0;
-    }
     if (o.MapNumber == 10)
     {
         gLog.LogAdd("[Kalima] [%s][%s] Failed to Summon Kalima Gate - Uable to Summon in this Map (MapNumber:%d)",
@@ -235,20 +264,12 @@ int CKalimaGate::CreateNextMapGate(int killerIndex, int map, int x, int y)
                     o.Name, map);
         return 0;
     }
-    if (o.KalimaGateExist == 1)
-    {
-        GCNoticeSend(gLanguage.GetText(kTextAlreadyHasGate), killerIndex, 1);
-        gLog.LogAdd("[Kalima] [%s][%s] Failed to Summon Kalima Gate (NextMap) - Already Have Gate (SummonIndex:%d)",
-                    o.AccountID, o.Name, o.KalimaGateIndex);
+    if (AlreadyHasGate(o, "[Kalima] [%s][%s] Failed to Summon Kalima Gate (NextMap) - Already Have Gate "
+                          "(SummonIndex:%d)") ||
+        !FreeCellFor(o, map, x, y,
+                     "[Kalima] [%s][%s] Failed to Summon Kalima Gate (NextMap) - Failed to get Location "
+                     "(MapNumber:%d, X:%d, Y:%d)"))
         return 0;
-    }
-    if (MapC[map].GetCellAttribute(x, y) != 0 && !FindRandomFreeCell(map, x, y))
-    {
-        gLog.LogAdd("[Kalima] [%s][%s] Failed to Summon Kalima Gate (NextMap) - Failed to get Location (MapNumber:%d, "
-                    "X:%d, Y:%d)",
-                    o.AccountID, o.Name, map, x, y);
-        return 0;
-    }
     const int gate = PutUpGate(o, map, x, y, 129 + map, kNextMapKind,
                                "[Kalima] [%s][%s] Kalima Gate Vanished (NextMap) - lpMATTR == NULL (SummonIndex:%d)");
     if (gate < 0)
@@ -262,53 +283,35 @@ int CKalimaGate::CreateNextMapGate(int killerIndex, int map, int x, int y)
 
 void CKalimaGate::CheckGateVanish(int gateIndex)
 {
-    if (!gObjIndexInRange(gateIndex) || gObj[gateIndex].Live == 0)
+    OBJECT_DATA* owner = StandingGateOwner(
+        gateIndex, "[Kalima] Kalima Gate Vanished - Summoner Vanished (SummonIndex:%d, EnterCount:%d)");
+    if (owner == nullptr)
         return;
     OBJECT_DATA& gate = gObj[gateIndex];
-    const int ownerIndex = gate.KalimaGateOwner;
-    if (!gObjIsConnected(ownerIndex))
-    {
-        gLog.LogAdd("[Kalima] Kalima Gate Vanished - Summoner Vanished (SummonIndex:%d, EnterCount:%d)", gateIndex,
-                    gate.KalimaGateEnterCount);
-        return VanishWithoutOwner(gate);
-    }
-    OBJECT_DATA& owner = gObj[ownerIndex];
-    const auto vanish = [&](const char* why) {
-        gLog.LogAdd(why, owner.AccountID, owner.Name, gateIndex, gate.KalimaGateEnterCount);
-        DeleteKalimaGate(gateIndex, ownerIndex);
-    };
-    if (owner.DieRegen > 0)
-        return vanish("[Kalima] [%s][%s] Kalima Gate Vanished - Summoner Died (SummonIndex:%d, EnterCount:%d)");
-    if (gate.KalimaGateEnterCount >= 5)
-        return vanish("[Kalima] [%s][%s] Kalima Gate Vanished - Enter Count Over (SummonIndex:%d, EnterCount:%d)");
-    if (GetTickCount() - gate.KalimaGateTick > 180000)
-        return vanish("[Kalima] [%s][%s] Kalima Gate Vanished - Time Out (SummonIndex:%d, EnterCount:%d)");
-    Carry(gate, owner, false, gate.Attribute - kSummonedKindBase);
+    if (VanishIf(owner->DieRegen > 0, gateIndex, *owner,
+                 "[Kalima] [%s][%s] Kalima Gate Vanished - Summoner Died (SummonIndex:%d, EnterCount:%d)") ||
+        VanishIf(gate.KalimaGateEnterCount >= 5, gateIndex, *owner,
+                 "[Kalima] [%s][%s] Kalima Gate Vanished - Enter Count Over (SummonIndex:%d, EnterCount:%d)") ||
+        VanishIf(GetTickCount() - gate.KalimaGateTick > 180000, gateIndex, *owner,
+                 "[Kalima] [%s][%s] Kalima Gate Vanished - Time Out (SummonIndex:%d, EnterCount:%d)"))
+        return;
+    Carry(gate, *owner, false, gate.Attribute - kSummonedKindBase);
 }
 
 void CKalimaGate::CheckNextMapGateVanish(int gateIndex)
 {
-    if (!gObjIndexInRange(gateIndex) || gObj[gateIndex].Live == 0)
+    OBJECT_DATA* owner = StandingGateOwner(
+        gateIndex, "[Kalima] Kalima Gate Vanished (NextMap) - Summoner Vanished (SummonIndex:%d, EnterCount:%d)");
+    if (owner == nullptr)
         return;
     OBJECT_DATA& gate = gObj[gateIndex];
-    const int ownerIndex = gate.KalimaGateOwner;
-    if (!gObjIsConnected(ownerIndex))
-    {
-        gLog.LogAdd("[Kalima] Kalima Gate Vanished (NextMap) - Summoner Vanished (SummonIndex:%d, EnterCount:%d)",
-                    gateIndex, gate.KalimaGateEnterCount);
-        return VanishWithoutOwner(gate);
-    }
-    OBJECT_DATA& owner = gObj[ownerIndex];
-    const auto vanish = [&](const char* why) {
-        gLog.LogAdd(why, owner.AccountID, owner.Name, gateIndex, gate.KalimaGateEnterCount);
-        DeleteKalimaGate(gateIndex, ownerIndex);
-    };
-    if (gate.KalimaGateEnterCount >= 5)
-        return vanish("[Kalima] [%s][%s] Kalima Gate Vanished - Enter Count Over (SummonIndex:%d, EnterCount:%d)");
-    if (GetTickCount() - gate.KalimaGateTick > 60000)
-        return vanish("[Kalima] [%s][%s] Kalima Gate Vanished (NextMap) - Time Out (SummonIndex:%d, EnterCount:%d)");
+    if (VanishIf(gate.KalimaGateEnterCount >= 5, gateIndex, *owner,
+                 "[Kalima] [%s][%s] Kalima Gate Vanished - Enter Count Over (SummonIndex:%d, EnterCount:%d)") ||
+        VanishIf(GetTickCount() - gate.KalimaGateTick > 60000, gateIndex, *owner,
+                 "[Kalima] [%s][%s] Kalima Gate Vanished (NextMap) - Time Out (SummonIndex:%d, EnterCount:%d)"))
+        return;
     if (gate.MapNumber >= 24 && gate.MapNumber <= 28)
-        Carry(gate, owner, true, 0);
+        Carry(gate, *owner, true, 0);
 }
 
 int CKalimaGate::DeleteKalimaGate(int gateIndex, int ownerIndex)
