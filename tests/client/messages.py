@@ -2686,3 +2686,35 @@ PARSERS.update({
     (0x4D, 0x29): ("bomb_hunt_time", parse_bomb_hunt_time),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+# ---- the boss zones (D1): the Raklion hatchery ---------------------------------------------------------------
+
+def parse_boss_zone_pair(name):
+    """C1 06 D1 sub: 4 state | 5 detail state (the egg count message: 4 eggs left | 5 0)."""
+    def parse(f):
+        need(f, 6, name)
+        return {"state": f[4], "detail": f[5]}
+    return parse
+
+
+def parse_boss_zone_result(name):
+    def parse(f):
+        need(f, 5, name)
+        return {"result": f[4]}
+    return parse
+
+
+PARSERS.update({
+    (0xD1, 0x11): ("raklion_entered", parse_boss_zone_pair("raklion fighter added")),
+    (0xD1, 0x12): ("raklion_state", parse_boss_zone_pair("raklion state")),
+    (0xD1, 0x13): ("raklion_result", parse_boss_zone_result("raklion result")),
+    (0xD1, 0x15): ("raklion_eggs", parse_boss_zone_pair("raklion eggs left")),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+def raklion_frame(sub: int, first: int, second: int = None) -> bytes:
+    """A Raklion message as its table lays it out: C1 size D1 sub, then one or two bytes."""
+    body = bytes([first]) if second is None else bytes([first, second])
+    return bytes([0xC1, 4 + len(body), 0xD1, sub]) + body

@@ -169,3 +169,31 @@ bool LanguageSystem::HasLanguage(int32_t id) const
     std::shared_lock guard(tablesLock_);
     return languages_->count(id) != 0;
 }
+
+bool TextFormatFits(const char* text, std::string_view kinds)
+{
+    if (text == nullptr)
+        return false;
+    size_t next = 0;
+    for (const char* c = text; *c != 0; ++c)
+    {
+        if (*c != '%')
+            continue;
+        ++c;
+        if (*c == '%')
+            continue;
+        while (*c != 0 && std::string_view("-+ #0").find(*c) != std::string_view::npos)
+            ++c;
+        while ((*c >= '0' && *c <= '9') || *c == '.')
+            ++c;
+        char kind = 0;
+        if (*c != 0 && std::string_view("diuxX").find(*c) != std::string_view::npos)
+            kind = 'd';
+        else if (*c == 's')
+            kind = 's';
+        if (kind == 0 || next >= kinds.size() || kinds[next] != kind)
+            return false;
+        ++next;
+    }
+    return true;
+}

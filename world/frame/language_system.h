@@ -6,6 +6,7 @@
 #include <memory>
 #include <shared_mutex>
 #include <string>
+#include <string_view>
 
 // The refusal of a game-master command to a game master without its right (text 882 is the daily quests').
 constexpr int TEXT_NO_COMMAND_RIGHT = 964;
@@ -58,3 +59,8 @@ private:
 };
 
 extern LanguageSystem gLanguage;
+
+// Whether a text (a file's, so outside the program) may serve as a printf format for arguments of these
+// kinds in order ('d' an integer, 's' a string): every conversion it holds takes the next kind, fewer
+// conversions than arguments being harmless; "%%" is a percent sign; flags, width and precision are allowed.
+bool TextFormatFits(const char* text, std::string_view kinds);

@@ -35,7 +35,9 @@
 #include "world/events/world/xmas_attack_event.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
+#include "world/events/world/kanturu.h"
 #include "world/events/world/moss_merchant.h"
+#include "world/events/world/raklion.h"
 #include "world/events/world/santa_village.h"
 #include "world/events/world/worm_trainer.h"
 #include "world/frame/language_system.h"
@@ -383,7 +385,7 @@ void CVyrTimer::RunQueueA(int id)
             g_RingAttackEvent.Run();
             g_XMasAttackEvent.Run();
         }
-        // TODO(build): by ServerType the devil square, chaos castle, illusion temple, Kanturu, chaos castle final
+        // TODO(build): by ServerType the devil square, chaos castle, illusion temple, chaos castle final
         // and devil square final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
@@ -395,6 +397,10 @@ void CVyrTimer::RunQueueA(int id)
             g_Crywolf.Run();
         }
         CWeapon::Run();
+        // The boss zones: Kanturu off the castle-siege world, Raklion on every role.
+        if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+            g_Kanturu.Run();
+        g_Raklion.Run();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             RankingRenewalsSendOnce(

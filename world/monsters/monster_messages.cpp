@@ -175,7 +175,7 @@ void Died(OBJECT_DATA& o, int killer)
     OBJECT_DATA* k = ObjectAt(killer);
     const bool siegeDelete = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && SiegeRelease(o);
     if (IsKalimaBoss(o))
-        CKalimaGate::CreateNextMapGate(o.m_Index, killer);
+        CKalimaGate::CreateNextMapGate(killer, o.MapNumber, o.X, o.Y);
     if (InClassRange(o.Class, 409, 412))
     {
         g_QuestInfo.OnQuestMonsterKill(o.m_Index, killer);

@@ -462,6 +462,12 @@ struct OBJECT_DATA
     char LastName[11] = {};           // the character name kept when it leaves the world
 
     int32_t SummonIndex = -1;
+    // (Kalima gates): on a gate its summoner, creation tick and players carried; on a user his gate.
+    int32_t KalimaGateOwner = -1;
+    uint32_t KalimaGateTick = 0;
+    uint8_t KalimaGateEnterCount = 0;
+    uint8_t KalimaGateExist = 0;
+    int32_t KalimaGateIndex = -1;
     int32_t SkinClass = -1;
     int16_t TargetNumber = -1;
     int16_t TargetNpcNumber = -1;

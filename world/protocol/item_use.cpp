@@ -625,7 +625,7 @@ void UseKalimaTicket(const Use& u)
         return;
     const int x = o.X + rand() % 6 - 2;
     const int y = o.Y + rand() % 6 - 2;
-    const int level = CKalimaGate::GetKalimaGateLevel(u.index) + 1;
+    const int level = CKalimaGate::GetUserKalimaLevel(u.index) + 1;
     if (CKalimaGate::CreateKalimaGate(u.index, level, x, y) == 1)
     {
         OneUse(u);

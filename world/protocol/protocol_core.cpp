@@ -22,6 +22,7 @@
 #include "world/economy/vyr_helper.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/siege/unity_battle_field.h"
+#include "world/events/world/kanturu_users.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/common_server_cfg.h"
@@ -795,8 +796,8 @@ const ClientPacketRow kRows[] = {
     {0xD0, 0xF0, P, "CRuudStore::BuyItem", ROW_ANY, 0, CGReqRuudStoreBuyItem},
     {0xD0, 0xF2, P, "CGBoxOpenRecv", ROW_ANY, 0, CGBoxOpenRecv},
     // Kanturu (boss zones and scheduled events)
-    {0xD1, 0x00, P, "CKanturuEntranceNPC::SendEntranceInfo", ROW_NOT_CASTLE_SIEGE, 0, nullptr},
-    {0xD1, 0x01, P, "CKanturuEntranceNPC::MoveToBattleZone", ROW_NOT_CASTLE_SIEGE | PUN, 0, nullptr},
+    {0xD1, 0x00, P, "CKanturuEntranceNPC::SendEntranceInfo", ROW_NOT_CASTLE_SIEGE, 0, CGReqKanturuStateInfo},
+    {0xD1, 0x01, P, "CKanturuEntranceNPC::MoveToBattleZone", ROW_NOT_CASTLE_SIEGE | PUN, 0, CGReqEnterKanturuBossMap},
     // the cash shop (economy and player services), only while the shop is enabled
     {0xD2, 0x01, P, "CGCashShopPointReq", ROW_ANY, 0, CGCashShopPointReq},
     {0xD2, 0x02, P, "CGCashShopOpen", ROW_ANY, 0, CGCashShopOpen},

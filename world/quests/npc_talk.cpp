@@ -202,6 +202,7 @@ const NpcAction kActions[] = {
     {256, JewelMixWindow},
     {257, QuestNpcWindow},
     {258, LastManStandingNpc},
+    {367, KanturuEntranceNpc},
     {371, WindowCycler},
     {375, MixWindow375},
     {407, TalkTarget},

@@ -10,6 +10,7 @@
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
+#include "world/events/world/kanturu.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/santa_village.h"
 #include "world/frame/client_engine.h"
@@ -432,6 +433,15 @@ int LastManStandingNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
     say(rules.itemCount > 0 ? 400 : 402, {});
     return 0;
 }
+
+// ---- the boss zones ----
+int KanturuEntranceNpc(OBJECT_DATA& /*npc*/, OBJECT_DATA& user)
+{
+    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        CKanturuEntranceNPC::SendEntranceInfo(user.m_Index);
+    return 1;
+}
+// ---- end of the boss zones ----
 
 namespace
 {

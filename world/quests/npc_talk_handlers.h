@@ -42,6 +42,9 @@ int OutlawWarning(OBJECT_DATA& npc, OBJECT_DATA& user);
 int JewelMixWindow(OBJECT_DATA& npc, OBJECT_DATA& user);
 int LuckyCoinNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 
+// The boss zones: the Kanturu core gate (367) shows its entrance information off the castle-siege world.
+int KanturuEntranceNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
+
 // The castle-siege NPCs (on a castle-siege world server only).
 int CastleNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 } // namespace npc_talk

@@ -7,16 +7,20 @@ class CKalimaGate
 public:
     // The gate object and its enter count of the user's Kalima gate; false when he has none.
     static bool GetKalimaGateInfo(int userIndex, int& gateIndex, int& enterCount);
+    // Removes the gate and clears its owner's gate fields; 1 when both indexes are in the table.
+    static int DeleteKalimaGate(int gateIndex, int ownerIndex);
     // Removes the user's Kalima gate; 1 when there was one.
     static int DeleteKalimaGate(int userIndex);
     // Summons the user's Kalima gate of that level at the cell; 1 on success.
     static int CreateKalimaGate(int userIndex, int level, int x, int y);
-    // The user's Kalima level by his level, -1 .. 6.
-    static int GetKalimaGateLevel(int userIndex);
+    // The user's Kalima level band by his level, -1 .. 6 (level 1-7 less one).
+    static int GetUserKalimaLevel(int userIndex);
     // a gate of Attribute 51-57, each monster tick
     static void CheckGateVanish(int gateIndex);
     // the next-map gate (Attribute 58), each monster tick
     static void CheckNextMapGateVanish(int gateIndex);
-    // a Kalima boss died: the gate to the next map opens for its killer
-    static void CreateNextMapGate(int bossIndex, int killerIndex);
+    // a Kalima boss died on map 24-28: the gate to the next map opens for its killer at the cell; 1 created
+    static int CreateNextMapGate(int killerIndex, int map, int x, int y);
+    // The first inventory position holding a Kalima symbol of that level with room in its stack, -1 none.
+    static int FindSymbolStack(int userIndex, int level);
 };

@@ -1,24 +1,74 @@
 #pragma once
-// The Raklion boss zone of maps 57 and 58.
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The Raklion boss hatchery of maps 57 and 58: the settings, the event's state machine driven by the 100 ms
+// event tick, the boss eggs and the list of fighters; the boss battle itself is in raklion_selupan.h.
+#include "world/events/world/raklion_selupan.h"
+
 #include <cstdint>
 #include <string>
+#include <vector>
+
+enum RaklionState : int32_t
+{
+    RAKLION_STATE_IDLE = 0,
+    RAKLION_STATE_NOTIFY_1 = 1,
+    RAKLION_STATE_STANDBY = 2,
+    RAKLION_STATE_NOTIFY_2 = 3,
+    RAKLION_STATE_READY = 4,
+    RAKLION_STATE_START_BATTLE = 5,
+    RAKLION_STATE_NOTIFY_3 = 6,
+    RAKLION_STATE_CLOSE_DOOR = 7,
+    RAKLION_STATE_ALL_USER_DIE = 8,
+    RAKLION_STATE_NOTIFY_4 = 9,
+    RAKLION_STATE_END = 10,
+};
+
+// The state sent in message 0x12 for a change of the boss battle.
+constexpr int RAKLION_BATTLE_CHANGE = 11;
 
 class CRaklion
 {
 public:
     virtual ~CRaklion() = default;
 
-    // "\\Events\\Raklion\\RaklionHatchery.xml"
-    void LoadData(const std::string& path);
+    // "\\Events\\Raklion\\RaklionHatchery.xml"; 1 when read in full. An error keeps Enable.
+    int LoadData(const std::string& path);
+    void Run();
+    void SetState(int state);
+    void SetState_NOTIFY_2();
+    void SetState_ALL_USER_DIE();
+    void SetState_NOTIFY_4();
     void SetState_END();
-    int GetRaklionState() const;
-    int GetRaklionDetailState() const;
-
-    uint8_t Enable = 0;
-    int32_t BossEggCount = 0; // the live boss eggs (classes 460-462 on map 58)
+    void BossEggRegen();
+    int GetRaklionState() const { return State; }
+    int GetRaklionDetailState() const { return BattleOfSelupan.DetailState; }
     // the Raklion step after a boss egg died, with the live count
     void BossEggDieStep(int count);
+
+    uint8_t Enable = 0;
+    int32_t State = RAKLION_STATE_IDLE;
+    uint64_t StandbyTick = 0;
+    uint64_t BattleStartTick = 0;
+    uint64_t Notify4Tick = 0;
+    int32_t FileLoaded = 0;
+    int32_t BossAppearance = 0; // ms
+    int32_t BossZoneClose = 0;  // ms
+    int32_t EventStart = 0;     // ms
+    int32_t BossEggHalf = 0;
+    int32_t BossEggMax = 0;
+    CRaklionBattleOfSelupan BattleOfSelupan;
+    int32_t Notify1Sent = 0;
+    int32_t BossEggCount = 0; // the live boss eggs (classes 460-462 on map 58)
+    int32_t MidnightLogDone = 0;
+    int32_t MidnightYear = 0;
+    int32_t MidnightMonth = 0;
+    int32_t MidnightDay = 0;
+
+private:
+    void EnterSimpleState(int state);
+    void IsInRaklionEvent();
+    void CheckInvalidBossMapUser();
+    void RemoveBoss();
+    void Fight();
 };
 
 extern CRaklion g_Raklion;
@@ -28,15 +78,30 @@ class CRaklionUtil
 public:
     virtual ~CRaklionUtil() = default;
 
+    // message 0x12: state 1 to every playing user on maps 57 and 58, else to map 58
     void NotifyRaklionState(int state, int detailState);
+    // message 0x13: 1 the boss was killed, 0 every fighter was lost
+    void NotifyRaklionSuccessValue(int value);
+    // message 0x15 with the live egg count
+    void NotifyLeftBossEggCount(int count);
+    // a type-0 notice of the language text to every playing user; the argument is used only where the text
+    // converts exactly it
+    void NoticeToAllUsers(int text);
+    void NoticeToAllUsers(int text, int value);
+    void NoticeToAllUsers(int text, const char* value);
 };
 
 extern CRaklionUtil g_RaklionUtil;
 
-// The users of the Raklion battle.
+// The fighters of the boss zone, in order of entry; an index may stand twice.
 class CRaklionBattleUserMng
 {
 public:
-    static void DeleteUser(int index);
-    static void AddUser(int index);
+    static int AddUser(int index);
+    static int DeleteUser(int index);
+    static void CheckUserState();
+    static bool IsBattleUser(int index);
+    static int GetUserCount();
+    static void ResetAllData();
+    static const std::vector<int>& Users();
 };

@@ -1,0 +1,147 @@
+"""The Raklion boss zone on a set clock, seen through a player's client: the player enters the hatchery (map 57),
+passes the gate into the boss zone (map 58) and is listed as a fighter, breaks the three boss eggs and watches
+the egg count and the event's states, fights the boss that comes, and after the zone has closed sees the boss's
+death with his name as the winner, the won result and the event's end. Every answer is compared byte for byte.
+Kestrin on a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh
+(PGHOST, PGPORT, PGUSER)."""
+import re
+import time
+
+from support import enter_world, hop_to, monsters_seen, needs_postgres, open_neighbour, psql, start_world
+from tests.client import messages as msg
+from tests.client.frames import NoFrame
+from test_scheduled_events import clocked, notice
+
+pytestmark = needs_postgres
+
+HATCHERY, BOSS_MAP = 57, 58
+ENTRY_GATE = 290  # GateSettings.xml: on map 57 (70-73), arriving at gate 291 of map 58 (148-152, 40-44)
+EGGS = (460, 461, 462)
+BOSS = 459
+LOOKOUTS = ((150, 33), (145, 32), (155, 32))  # beside the three eggs of MonsterSpawn.xml
+OPEN = bytes([0x00, 0xFF, 0xFF]) + bytes(256 * 256)  # a terrain without a single blocked cell
+
+SETTINGS = """<RaklionEvent Enable="1">
+  <Time BossAppearance="1" BossZoneClose="4" EventStart="2" SelupanSkillHitDelay="300" />
+  <EggCount Half="2" Max="3" />
+  <SkillPatterns A="90" B="70" C="50" D="40" E="20" F="10" />
+</RaklionEvent>"""
+
+
+def prepare(work):
+    """The event switched on with short times, open ground on both maps, eggs and boss that a bare-handed
+    knight can break and that strike nothing back."""
+    data = work.parent / "Data"
+    (data / "Events" / "Raklion" / "RaklionHatchery.xml").write_text(SETTINGS)
+    (data / "Maps" / "MapTerrains" / "Open.att").write_bytes(OPEN)
+    maps = data / "Maps" / "MapList.xml"
+    text = maps.read_text()
+    for number in (HATCHERY, BOSS_MAP):
+        text = text.replace(f'<Map Number="{number}" File="Null.att" />', f'<Map Number="{number}" File="Open.att" />')
+    maps.write_text(text)
+    monsters = data / "Monsters" / "MonsterList.xml"
+    text = monsters.read_text()
+    for cls, life in ((460, 12), (461, 12), (462, 12), (BOSS, 40), (457, 12), (458, 12)):
+        text = re.sub(rf'(<Monster Index="{cls}" [^>]*?HP=")\d+("[^>]*?DamageMin=")\d+(" DamageMax=")\d+'
+                      rf'(" Defense=")\d+(" MagicDefense="\d+" AttackRate=")\d+',
+                      rf'\g<1>{life}\g<2>0\g<3>0\g<4>0\g<5>0', text)
+    monsters.write_text(text)
+
+
+def expect_frame(player, name, frame, timeout=20.0):
+    """The message of that name whose bytes are the frame; other messages of the name before it stay unread."""
+    got = player.expect(name, where=lambda m: m["frame"] == frame, timeout=timeout)
+    assert got["frame"] == frame, got["frame"].hex()
+    return got
+
+
+def states(player, *pairs, timeout=20.0):
+    """The Raklion state messages (C1 06 D1 12 state detail) of the pairs, in this order."""
+    for state, detail in pairs:
+        expect_frame(player, "raklion_state", msg.raklion_frame(0x12, state, detail), timeout)
+
+
+def find_eggs(player, timeout=30.0):
+    """The create records of the three eggs by class, looked for from beside each of their cells in turn."""
+    seen = {}
+
+    def take(m):
+        for r in m["records"]:
+            if r["class"] in EGGS:
+                seen[r["class"]] = r
+        return len(seen) == len(EGGS)
+
+    for m in [m for m in player.backlog if m["name"] == "monsters"]:
+        take(m)
+    deadline = time.monotonic() + timeout
+    for lookout in LOOKOUTS * 3:
+        if len(seen) == len(EGGS) or time.monotonic() > deadline:
+            break
+        hop_to(player, OPEN, lookout)
+        try:
+            player.expect("monsters", where=take, timeout=5.0)
+        except NoFrame:
+            continue
+    assert len(seen) == len(EGGS), f"eggs seen: {sorted(seen)}"
+    return seen
+
+
+def break_down(player, record, timeout=60.0):
+    """Beside the monster of the create record, strikes it until its death message comes."""
+    index = record["index"]
+    hop_to(player, OPEN, open_neighbour(OPEN, (record["x"], record["y"]), (player.x, player.y)))
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        player.attack(index)
+        try:
+            player.expect("death", where=lambda m: m["index"] == index, timeout=0.7)
+            return
+        except NoFrame:
+            continue
+    raise AssertionError(f"object {index} did not die")
+
+
+def test_the_boss_zone_runs_from_the_eggs_to_the_boss_death_and_its_winner(tmp_path, database, programs):
+    psql(database, f"UPDATE vyronline.Character SET MapNumber = {HATCHERY}, MapPosX = 71, MapPosY = 71, "
+                   "Inventory = NULL WHERE Name = 'Aldric'")
+    world = start_world(tmp_path, database, clocked(programs, "2026-12-27 12:00:00"), before_start=prepare)
+    valdor = world["valdor"]
+    assert valdor.wait_for("[ RAKLION ] [ BossEggRegen ] : BossEgg(3 ea)"), valdor.output()
+    assert valdor.wait_for("[ RAKLION ] State(10) -> IDLE"), valdor.output()
+    player, _ = enter_world(world, "test1", "Aldric", HATCHERY)
+    with player:
+        # The gate into the boss zone lists the fighter and tells him the zone's state.
+        player.gate_move(ENTRY_GATE, wait=False)
+        arrival = player.expect("teleport", timeout=10.0)
+        assert 148 <= arrival["x"] <= 152 and 40 <= arrival["y"] <= 44, arrival
+        assert arrival["frame"] == msg.teleport_answer(ENTRY_GATE, BOSS_MAP, arrival["x"], arrival["y"], 1), \
+            arrival["frame"].hex()
+        expect_frame(player, "raklion_entered", msg.raklion_frame(0x11, 0, 0))
+        player.map_loaded()
+        assert valdor.wait_for("[ RAKLION ][ Battle User ] Add User [test1][Aldric] Current Battle User:1"), \
+            valdor.output()
+
+        # Three eggs: the count after each, the half-way state at two, the standby when none is left.
+        eggs = find_eggs(player)
+        for left, cls in zip((2, 1, 0), EGGS):
+            break_down(player, eggs[cls])
+            expect_frame(player, "raklion_eggs", msg.raklion_frame(0x15, left, 0))
+            if left == 2:
+                states(player, (1, 0), (0, 0))
+        states(player, (2, 0), (3, 0))
+        notice(player, "Selupan has woken! The boss zone closes in 1 minute(s).", timeout=20.0)
+        # The boss comes (battle STANDBY, 11/1), the event is READY and the fight starts.
+        states(player, (11, 1), (4, 1), (5, 1))
+
+        boss = monsters_seen(player, BOSS, timeout=15.0)[BOSS][0]
+        break_down(player, boss)
+        notice(player, "Aldric has defeated Selupan!", timeout=20.0)
+        assert valdor.wait_for("[Raklion][SelupanDie]"), valdor.output()
+        assert valdor.wait_for("1th Winner : Aldric (test1)"), valdor.output()
+        # The fight is decided when the zone has closed: the won result and the pause before the eggs return.
+        expect_frame(player, "raklion_result", msg.raklion_frame(0x13, 1))
+        notice(player, "The boss eggs return in 1 minute(s).", timeout=20.0)
+        states(player, (9, 9))
+        notice(player, "The hatchery is quiet again.", timeout=20.0)
+        states(player, (10, 0), (0, 0))
+        assert valdor.wait_for("[ RAKLION ] [ BossEggRegen ] : BossEgg(3 ea)", times=2), valdor.output()
