@@ -39,9 +39,9 @@ def ready(database):
                    "WHERE Name IN ('Aldric', 'Corvin')")
 
 
-def kill_nearest(player, terrain, classes, timeout=40.0):
-    """From the hall's middle, strikes the nearest monster of the classes until it dies; its index."""
-    hop_to(player, terrain, LOOKOUT)
+def kill_nearest(player, terrain, classes, timeout=40.0, lookout=LOOKOUT):
+    """From the lookout (the hall's middle), strikes the nearest monster of the classes until it dies; its index."""
+    hop_to(player, terrain, lookout)
     seen = monsters_seen(player, *classes[:1], timeout=15.0)
     records = [r for c in seen for r in seen[c]]
     target = min(records, key=lambda r: math.dist((r["x"], r["y"]), (player.x, player.y)))

@@ -55,21 +55,6 @@ void DGAnsUBFGetReward(const uint8_t* /*frame*/, int /*size*/)
     // TODO(build): the answer and its effect (event and feature storage answers)
 }
 
-void DG_DSF_CanPartyEnter(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (event and feature storage answers)
-}
-
-void DGAnsDSFGoFinalParty(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (event and feature storage answers)
-}
-
-void DG_DSF_GetReward(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (event and feature storage answers)
-}
-
 void GDReqCopyPetItemInfo(int /*index*/)
 {
     // TODO(build): the pet item records of a battlefield copy (event and feature storage answers)

@@ -674,6 +674,7 @@ struct OBJECT_DATA
     int32_t DevilSquareScore = 0;
     int32_t DevilSquareExp = 0;
     int32_t DevilSquareZen = 0;
+    int32_t DsnIndex = -1; // the user's record in a devil square battle room, -1 none
     int32_t EventValue4 = 0;      // the 4-byte event value cleared by the delete
 
     // companion block (subsystem 14)

@@ -2,7 +2,6 @@
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
-#include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
@@ -74,22 +73,6 @@ void ChaosCastleFinal::SetUserDead(int /*index*/)
 void ChaosCastleFinal::SendDeadUserResult(int /*index*/)
 {
     // TODO(build): ChaosCastleFinal::SendDeadUserResult comes with the chaos castle survival.
-}
-
-int CDevilSquareFinal::GetMonsterKillPoint(int /*monsterClass*/) const
-{
-    // TODO(build): the tournament's kill-point lists come with the devil square tournament.
-    return 0;
-}
-
-void CDevilSquareFinal::AddTeamKillPoint(int /*index*/, int /*points*/)
-{
-    // TODO(build): the tournament's team points come with the devil square tournament.
-}
-
-void CDevilSquareFinal::DSFUserDie(OBJECT_DATA* /*obj*/)
-{
-    // TODO(build): DSFUserDie comes with the devil square tournament.
 }
 
 void CDoppelGangerRenewal::IceWalkerDie(int /*room*/, int /*slot*/, int /*index*/)
