@@ -2491,7 +2491,7 @@ def parse_event_result(f):
     """C1 93: the blood castle result (byte 4 0xFF) or the devil square ranking: 3 the receiver's rank |
     4 count of 24-byte entries | from 5 per entry: name (10) | 2 unused | score | experience | zen (ints);
     entry 0 is the receiver's own line, then ranks 1 to 9."""
-    need(f, 5, "event result")
+    need(f, 5, "event result", exact=False)
     if f[4] == 0xFF:
         return parse_blood_castle_result(f)
     count = f[4]

@@ -5,9 +5,8 @@ into the first square; at the start of play Corvin, asking late, is refused. Ald
 when the minute of play is over he receives the square's ranking and the score reaches the score table. Kestrin on
 a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh."""
 import struct
-import time
 
-from support import enter_world, needs_postgres, psql, start_world
+from support import enter_world, needs_postgres, psql, start_world, wait_until
 from test_blood_castle import kill_nearest
 from test_scheduled_events import clocked, event_files, notice
 from tests.client import kestrin_peer as ks
@@ -66,10 +65,10 @@ def test_a_player_enters_devil_square_scores_a_kill_and_receives_the_ranking(tmp
         assert opened["frame"] == bytes([0xC1, 0x07, 0x91, 1, 0, 0, 0]), opened["frame"].hex()
 
         player.send(msg.devil_square_enter(0, BAG_CELL))
+        entered = player.expect("devil_square_enter", timeout=5.0)
+        assert entered["frame"] == bytes([0xC1, 0x04, 0x90, 0]), (entered["frame"].hex(), valdor.output())
         taken = player.expect("item_deleted", timeout=5.0)
         assert taken["frame"] == bytes([0xC1, 0x05, 0x28, BAG_CELL, 1]), taken["frame"].hex()
-        entered = player.expect("devil_square_enter", timeout=5.0)
-        assert entered["frame"] == bytes([0xC1, 0x04, 0x90, 0]), entered["frame"].hex()
         moved = player.expect("teleport", timeout=5.0)
         assert moved["gate"] == 58 and moved["map"] == SQUARE_MAP, moved
         assert 125 <= moved["x"] <= 135 and 85 <= moved["y"] <= 95, moved
@@ -93,12 +92,8 @@ def test_a_player_enters_devil_square_scores_a_kill_and_receives_the_ranking(tmp
         assert ranking["frame"] == expected, ranking["frame"].hex()
         assert valdor.wait_for("[DevilSquare] Close"), valdor.output()
 
-    deadline = time.monotonic() + 10.0
-    while time.monotonic() < deadline:
-        stored = psql(database, "SELECT Score FROM vyrranking.T_DevilSquareScore WHERE Name = 'Aldric'").strip()
-        if stored:
-            break
-        time.sleep(0.2)
+    stored = wait_until(lambda: psql(database, "SELECT Score FROM vyrranking.T_DevilSquareScore "
+                                               "WHERE Name = 'Aldric'").strip(), timeout=10.0)
     assert stored == "1", stored
 
 
@@ -117,6 +112,6 @@ def test_a_party_master_asks_for_the_tournament_and_the_storage_answer_reaches_h
         form_party(leader, member, leader_index, member_index)
         leader.send(msg.dsf_party_enter())
         answer = leader.expect("dsf_enter", timeout=10.0)
-        assert answer["frame"] == bytes([0xC1, 0x11, 0xDB, 0x01, 8]) + msg.fixed(LEADER[1], 11), answer["frame"].hex()
+        assert answer["frame"] == bytes([0xC1, 0x11, 0xDB, 0x01, 8]) + msg.fixed(LEADER[1], 12), answer["frame"].hex()
         assert valdor.wait_for(f"[DSF][DG_DSF_CanPartyEnter] [{LEADER[0]}][][{LEADER[1]}][0] Can Enter : EnterCnt:0"), \
             valdor.output()
