@@ -23,11 +23,14 @@
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
+#include "world/events/world/cupons.h"
 #include "world/events/world/custom_event_drop.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/event_management.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
+#include "world/events/world/last_man_standing.h"
+#include "world/events/world/scramble_word.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
 #include "world/events/world/moss_merchant.h"
@@ -397,6 +400,9 @@ void CVyrTimer::RunQueueA(int id)
         g_TvTEvent.Run();
         g_EventMapPointIntegration.Run();
         g_InvasionManager.Run();
+        g_LastManStanding.Run();
+        g_ScrambleWorld.Run();
+        g_Cupons.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();
