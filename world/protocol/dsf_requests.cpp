@@ -21,7 +21,6 @@
 
 namespace
 {
-constexpr int kMarketMap = 79;
 constexpr int kArenaGate = 474;
 constexpr int kArenaMap = 102;
 constexpr int kTournamentWindow = 12;

@@ -29,7 +29,6 @@ CDevilSquareFinal g_DevilSquareFinal;
 namespace
 {
 constexpr const char* kFailFormat = "Failed to load %s file (%s)";
-constexpr int kArenaMap = 102;
 constexpr int kRingPositions[] = {10, 11};
 constexpr int kTransformRings[] = {
     ItemCode(13, 10),  ItemCode(13, 39),  ItemCode(13, 40),  ItemCode(13, 41),  ItemCode(13, 68),
