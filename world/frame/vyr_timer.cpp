@@ -30,7 +30,9 @@
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/last_man_standing.h"
+#include "world/events/world/ring_attack_event.h"
 #include "world/events/world/scramble_word.h"
+#include "world/events/world/xmas_attack_event.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
 #include "world/events/world/moss_merchant.h"
@@ -377,8 +379,12 @@ void CVyrTimer::RunQueueA(int id)
             g_BloodCastle.Run();
             g_DevilSquare.Run();
         }
-        // TODO(build): by ServerType the ring and Christmas attacks, chaos castle,
-        // illusion temple, Kanturu, chaos castle final and devil square
+        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+        {
+            g_RingAttackEvent.Run();
+            g_XMasAttackEvent.Run();
+        }
+        // TODO(build): by ServerType the chaos castle, illusion temple, Kanturu, chaos castle final and devil square
         // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
