@@ -34,7 +34,11 @@ void CKestrinProtocol::GD_Req_Get_EventMapEnterCount(int slot, const uint8_t* fr
         gLog.LogAdd("error-L3 : [EventMapEnterCount] YX_EventMapEnterCount_Get #1 %s %d", __FILE__, __LINE__);
         ret = -1;
     }
-    else if (const SQLRETURN fetched = q.Fetch(); fetched != SQL_SUCCESS && fetched != SQL_SUCCESS_WITH_INFO)
+    else if (const SQLRETURN fetched = q.Fetch(); fetched == SQL_NO_DATA)
+    {
+        // A character without a row has not entered anything today: zeros, so that he is let in.
+    }
+    else if (fetched != SQL_SUCCESS && fetched != SQL_SUCCESS_WITH_INFO)
     {
         gLog.LogAdd("error-L3 : [EventMapEnterCount] YX_EventMapEnterCount_Get #2 %d %s %d", static_cast<int>(fetched),
                     __FILE__, __LINE__);

@@ -2475,12 +2475,52 @@ def parse_event_map_counts(f):
             "doppelganger": f[8], "imperial_guardian": f[9], "illusion_temple": f[10]}
 
 
+def devil_square_enter(square: int, position: int) -> bytes:
+    """C1 90: 3 square 0-6 | 4 inventory position of the invitation plus 12."""
+    return c1(0x90, bytes([square & 0xFF, (position + 12) & 0xFF]))
+
+
+def parse_devil_square_enter(f):
+    """C1 04 90: 3 result (0 entered, 1 bad square, position or ticket, 2 not open, 3 level too high, 4 too low,
+    5 full, 6 PK, 7 counts not known, 8 daily limit)."""
+    need(f, 4, "devil square entry answer")
+    return {"result": f[3]}
+
+
+def parse_event_result(f):
+    """C1 93: the blood castle result (byte 4 0xFF) or the devil square ranking: 3 the receiver's rank |
+    4 count of 24-byte entries | from 5 per entry: name (10) | 2 unused | score | experience | zen (ints);
+    entry 0 is the receiver's own line, then ranks 1 to 9."""
+    need(f, 5, "event result", exact=False)
+    if f[4] == 0xFF:
+        return parse_blood_castle_result(f)
+    count = f[4]
+    need(f, 5 + 24 * count, "devil square ranking")
+    entries = [{"character": text_of(f[5 + 24 * i:15 + 24 * i]), "score": i32le(f, 17 + 24 * i),
+                "experience": i32le(f, 21 + 24 * i), "zen": i32le(f, 25 + 24 * i)} for i in range(count)]
+    return {"name": "devil_square_ranking", "rank": f[3], "entries": entries}
+
+
+def dsf_party_enter() -> bytes:
+    """C1 04 DB 01: a party master asks to enter the devil square tournament."""
+    return c1(0xDB, bytes([0x01]))
+
+
+def parse_dsf_enter(f):
+    """C1 11 DB 01: 4 result (0 asked to agree, 8 not open, 10 not both on the market map, ...) | 5 a character
+    name with its terminator (11)."""
+    need(f, 17, "tournament entry answer")
+    return {"result": f[4], "character": text_of(f[5:16])}
+
+
 PARSERS.update({
     (0x9A, None): ("blood_castle_enter", parse_blood_castle_enter),
     (0x91, None): ("event_time", parse_event_time),
     (0x92, None): ("event_countdown", parse_event_countdown),
-    (0x93, None): ("blood_castle_result", parse_blood_castle_result),
+    (0x93, None): ("blood_castle_result", parse_event_result),
     (0x9B, None): ("blood_castle_state", parse_blood_castle_state),
+    (0x90, None): ("devil_square_enter", parse_devil_square_enter),
+    (0xDB, 0x01): ("dsf_enter", parse_dsf_enter),
     (0xF1, 0xFD): ("event_map_counts", parse_event_map_counts),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

@@ -33,17 +33,15 @@ SETTINGS = f"""<BloodCastle Enable="1" MaxUser="10" ToOpen="1" ToClose="0" PlayD
 
 
 def ready(database):
-    """Aldric and Corvin of level 60 with a castle-1 ticket each; Aldric's day's counts stored as 0."""
+    """Aldric and Corvin of level 60 with a castle-1 ticket each; neither has a row of the day's counts yet."""
     blob = ks.inventory({BAG_CELL: ks.stored_item(TICKET, level=1, durability=1, serial=0x5151)}).hex()
     psql(database, f"UPDATE vyronline.Character SET cLevel = 60, Inventory = decode('{blob}', 'hex') "
                    "WHERE Name IN ('Aldric', 'Corvin')")
-    psql(database, "INSERT INTO vyronline.T_EventMapEnterLimit VALUES ('Aldric', 0, 0, 0, 0, 0, 0) "
-                   "ON CONFLICT (Name) DO NOTHING")
 
 
-def kill_nearest(player, terrain, classes, timeout=40.0):
-    """From the hall's middle, strikes the nearest monster of the classes until it dies; its index."""
-    hop_to(player, terrain, LOOKOUT)
+def kill_nearest(player, terrain, classes, timeout=40.0, lookout=LOOKOUT):
+    """From the lookout (the hall's middle), strikes the nearest monster of the classes until it dies; its index."""
+    hop_to(player, terrain, lookout)
     seen = monsters_seen(player, *classes[:1], timeout=15.0)
     records = [r for c in seen for r in seen[c]]
     target = min(records, key=lambda r: math.dist((r["x"], r["y"]), (player.x, player.y)))

@@ -49,16 +49,16 @@ struct EventMapStorage : StorageDbFixture
 
 TEST_F(EventMapStorage, EntryCountsAreStoredReadAndResetForEveryone)
 {
-    EXPECT_TRUE(Counts("Tess").empty());
-    EXPECT_EQ(log.Count("error-L3 : [EventMapEnterCount] YX_EventMapEnterCount_Get #2 100"), 1);
-    EXPECT_EQ(log.Count("[GD_Req_Get_EventMapEnterCount] NAME:[Tess] nReturn:-2"), 1);
-
-    SetCounts("Tess", {1, 2, 3, 4, 5, 200});
-    SetCounts("Ann", {9, 9, 9, 9, 9, 9});
     Bytes expected = C1Frame(0xEF, 28);
     expected[3] = 0xFB;
     PutText(expected, 4, "Tess");
     PutLe<int32_t>(expected, 16, 0x01020304);
+    // A character without a row yet is answered with zeros, not left without an answer.
+    EXPECT_EQ(Counts("Tess"), expected);
+    EXPECT_EQ(log.Count("nReturn"), 0);
+
+    SetCounts("Tess", {1, 2, 3, 4, 5, 200});
+    SetCounts("Ann", {9, 9, 9, 9, 9, 9});
     for (uint8_t i = 0; i < 6; ++i)
         expected[20 + i] = i == 5 ? 200 : i + 1;
     EXPECT_EQ(Counts("Tess"), expected);

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
+#include "world/events/instanced/devil_square.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/notice.h"
@@ -406,8 +407,7 @@ void LuaExport::AddGlobals(lua_State* L)
     lua_setglobal(L, "GuildCreate");
     lua_pushnumber(L, EventItemDropSettings{}.EnableEventNPCTalk);
     lua_setglobal(L, "gEnableEventNPCTalk");
-    // TODO(build): the devil square's enabled byte at program load (instanced events); 0 until then
-    lua_pushnumber(L, 0);
+    lua_pushnumber(L, g_DevilSquare.DevilSquareEnable);
     lua_setglobal(L, "DevilSquareEvent");
     lua_pushnumber(L, 400);
     lua_setglobal(L, "MaxNormalLevel");

@@ -11,6 +11,7 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/arca_battle.h"
@@ -379,14 +380,17 @@ void CVyrTimer::RunQueueA(int id)
         g_DoppleganerEvent.Run();
         ItemMonsterSpawner::GetInstance().ExpireSpots();
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+        {
             g_BloodCastle.Run();
+            g_DevilSquare.Run();
+        }
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
         {
             g_RingAttackEvent.Run();
             g_XMasAttackEvent.Run();
         }
-        // TODO(build): by ServerType the devil square, chaos castle, illusion temple, chaos castle final
-        // and devil square final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
+        // TODO(build): by ServerType the chaos castle, illusion temple, chaos castle final and devil square
+        // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)

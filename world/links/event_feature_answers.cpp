@@ -34,18 +34,3 @@ void DGAnsCCFStageNotice(const uint8_t* /*frame*/, int /*size*/)
 {
     // TODO(build): the answer and its effect (event and feature storage answers)
 }
-
-void DG_DSF_CanPartyEnter(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (event and feature storage answers)
-}
-
-void DGAnsDSFGoFinalParty(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (event and feature storage answers)
-}
-
-void DG_DSF_GetReward(const uint8_t* /*frame*/, int /*size*/)
-{
-    // TODO(build): the answer and its effect (event and feature storage answers)
-}

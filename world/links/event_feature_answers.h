@@ -1,6 +1,6 @@
 #pragma once
 // The storage answers of the arca battle, the chaos castle tournament, the cross-server
-// battlefield and the devil square tournament.
+// battlefield (the devil square tournament's are in dsf_answers.h).
 #include <cstdint>
 
 void DGAnsArcaBattleIsTopRank(const uint8_t* frame, int size);
@@ -14,9 +14,6 @@ void DGAnsUBFAccountUserInfo(const uint8_t* frame, int size);
 void UBFRegisterAccountUserResult(const uint8_t* frame, int size);
 void DGAnsSetReceivedWinnerItem(const uint8_t* frame, int size);
 void DGAnsUBFGetReward(const uint8_t* frame, int size);
-void DG_DSF_CanPartyEnter(const uint8_t* frame, int size);
-void DGAnsDSFGoFinalParty(const uint8_t* frame, int size);
-void DG_DSF_GetReward(const uint8_t* frame, int size);
 
 // C2 F4: the user's pet item records after his character was copied to the battlefield.
 void GDReqCopyPetItemInfo(int index);

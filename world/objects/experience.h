@@ -52,6 +52,8 @@ int gObjPartyExpRate(int count, bool setParty);
 double gObjLevelExpPartyFactor(int count, bool setParty);
 // The multiplier of all experience rates for the player (experience settings, VIP, bonus event, map).
 float gObjExperienceRate(const OBJECT_DATA& lpObj);
+// The experience while crywolf is lost with its penalty on: reduced by the penalty rate; else unchanged.
+uint32_t gObjApplyCrywolfPenalty(uint32_t experience);
 // A level of 400 or more with the second class change: the master experience applies.
 bool gObjIsMasterLevel(const OBJECT_DATA& lpObj);
 // The monster's experience level (MonsterExpLevel of its attribute row).

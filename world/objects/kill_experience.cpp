@@ -83,14 +83,6 @@ uint32_t ApplyRate(float rate, uint64_t experience)
     return static_cast<uint32_t>(product);
 }
 
-uint32_t ApplyCrywolfPenalty(uint32_t experience)
-{
-    if (g_CrywolfSync.Occupation == 1 && g_CrywolfSync.Penalty == 1)
-        return static_cast<uint32_t>(static_cast<uint64_t>(experience) *
-                                     static_cast<uint32_t>(std::max(g_CrywolfSync.ExpPenaltyRate, 0)) / 100);
-    return experience;
-}
-
 // The gain joins the master experience of a master, else the experience, which never wraps around.
 void AddExperience(OBJECT_DATA& o, uint32_t gain)
 {
@@ -108,7 +100,7 @@ void AddExperience(OBJECT_DATA& o, uint32_t gain)
 // level-up check answered the gain itself.
 uint32_t GiveKillExperience(OBJECT_DATA& o, OBJECT_DATA& monster, uint64_t share, const char* kind, bool& sendMessage)
 {
-    uint32_t x = ApplyCrywolfPenalty(ApplyRate(gObjExperienceRate(o), share));
+    uint32_t x = gObjApplyCrywolfPenalty(ApplyRate(gObjExperienceRate(o), share));
     if (x == 0)
         return 0;
     gObjApplyExpBonusItems(&o, &monster, &x, 0);
@@ -226,6 +218,14 @@ uint64_t CapAtNextLevel(const OBJECT_DATA& o, uint64_t share)
 }
 
 } // namespace
+
+uint32_t gObjApplyCrywolfPenalty(uint32_t experience)
+{
+    if (g_CrywolfSync.Occupation == 1 && g_CrywolfSync.Penalty == 1)
+        return static_cast<uint32_t>(static_cast<uint64_t>(experience) *
+                                     static_cast<uint32_t>(std::max(g_CrywolfSync.ExpPenaltyRate, 0)) / 100);
+    return experience;
+}
 
 int32_t& gObjMonsterExpLevel(OBJECT_DATA& lpObj)
 {

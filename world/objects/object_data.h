@@ -676,6 +676,11 @@ struct OBJECT_DATA
     int32_t IllusionTempleSlot = -1;
     int32_t TournamentIndex = -1;
     uint8_t EventByte = 0;        // the devil square ground and event byte cleared by the delete
+    // (devil square block): the kill score of the game, the experience its monsters gave, the ranking's zen.
+    int32_t DevilSquareScore = 0;
+    int32_t DevilSquareExp = 0;
+    int32_t DevilSquareZen = 0;
+    int32_t DsnIndex = -1; // the user's record in a devil square battle room, -1 none
     int32_t EventValue4 = 0;      // the 4-byte event value cleared by the delete
 
     // companion block (subsystem 14)

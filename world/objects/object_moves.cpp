@@ -224,7 +224,7 @@ void RunEventExits(OBJECT_DATA& o, int destination)
         }
     }
     if (map == 102 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
-        Leave_DSF(o.TournamentIndex, index);
+        Leave_DSF(index);
     if (rules::InRange(map, 82, 90))
     {
         g_DoppleganerEvent.LeaveRoomUser(index);

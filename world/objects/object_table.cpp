@@ -572,6 +572,8 @@ void gObjResetRecord(int index)
     o.IllusionTempleSlot = -1;
     o.TournamentIndex = -1;
     o.EventByte = 0;
+    o.DevilSquareScore = o.DevilSquareExp = o.DevilSquareZen = 0;
+    o.DsnIndex = -1;
     o.EventValue4 = 0;
     std::fill(std::begin(o.CompanionCodes), std::end(o.CompanionCodes), -1);
     o.RidePetSlot = 0;

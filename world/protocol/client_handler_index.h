@@ -2,6 +2,7 @@
 // Every client handler the dispatcher table names, one header per topic.
 #include "world/crafting/jewel_mix_system.h"
 #include "world/crafting/socket_chaos.h"
+#include "world/events/instanced/devil_square_battle.h"
 #include "world/links/friend_requests.h"
 #include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/arca_battle_requests.h"

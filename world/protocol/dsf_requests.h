@@ -1,6 +1,9 @@
 #pragma once
-// Devil square final entry agreement and final party (DB 02, DB 03).
+// Devil square final entry (DB 01 after the storage service's check), agreement and standings list (DB 02, DB 03).
 #include <cstdint>
 
+void CGReqDSFCanPartyEnter(const uint8_t* packet, int length, int index);
+// The party entry once the storage service let the party in: checks, registration and the question to both.
+void CGReqDSFEnter(int index);
 void CGReqAcceptEnterDSF(const uint8_t* packet, int length, int index);
 void CGReqDSFGoFinalParty(const uint8_t* packet, int length, int index);

@@ -3,16 +3,27 @@
 #include "common/log.h"
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/devil_square.h"
+#include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/items/inventory.h"
+#include "world/items/item.h"
+#include "world/items/item_attribute.h"
+#include "world/protocol/life_mana_senders.h"
+#include "world/social/party.h"
 
 #include <array>
 
 namespace
 {
+constexpr int kInvitationCode = ItemCode(14, 19);
+constexpr int kTicketWithUsesCode = ItemCode(13, 46);
+constexpr int kDevilSquareWindow = 12;
+constexpr int kDefaultSquareGate = 61;
+
 enum EventKind : uint8_t
 {
     KIND_DEVIL_SQUARE = 1,
@@ -54,9 +65,78 @@ bool RefusedForPk(const OBJECT_DATA& o, uint8_t kind)
 }
 }
 
-void CGDevilSquareEntryRecv(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
+void CGDevilSquareEntryRecv(const uint8_t* packet, int length, int index)
 {
-    // TODO(build): devil square and chaos castle entry (client protocol); the frame is dropped until then.
+    if (length < 5)
+    {
+        gLog.LogAdd("[DevilSquare] entry request of %d bytes refused (5 expected)", length);
+        return;
+    }
+    if (!gObjIndexInRange(index) || gObj[index].Type != OBJ_USER || gObj[index].pInventory == nullptr)
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (o.m_IfState.use != 0 && o.m_IfState.type != kDevilSquareWindow)
+        return;
+    const auto answer = [index](uint8_t result) {
+        const uint8_t frame[4] = {0xC1, 0x04, 0x90, result};
+        ClientPacketSend(index, frame, sizeof(frame));
+    };
+    const int pk = gParty.IsParty(o.PartyNumber) ? gParty.GetPartyPkLevel(o.PartyNumber) : o.PkLevel;
+    if (gConfigread.CanEnterEventWithPK != 1 && pk > 4)
+        return answer(6);
+    const int square = packet[3];
+    const int position = packet[4] - 12;
+    if (position < 0 || position > 203 || square > DEVIL_SQUARE_COUNT - 1)
+        return answer(1);
+    if (g_EventMapPointIntegration.LimitApplies(EVENT_MAP_DEVIL_SQUARE))
+    {
+        const uint8_t* count = g_EventMapPointIntegration.CountOf(o, EVENT_MAP_DEVIL_SQUARE);
+        if (count == nullptr)
+        {
+            gLog.LogAdd("[DevilSquare] [%s][%s]  EnterLimit Info Not recieved [%d][%d][%d]", o.AccountID, o.Name,
+                        o.Class, o.Level, square + 1);
+            return answer(7);
+        }
+        if (*count >= g_EventMapPointIntegration.DevilSquare.Limit)
+        {
+            gLog.LogAdd("[DevilSquare] [%s][%s]  EnterLimit Over [%d][%d][%d], Count:[%d]", o.AccountID, o.Name,
+                        o.Class, o.Level, square + 1, *count);
+            return answer(8);
+        }
+    }
+    if (g_DevilSquare.State != DS_STATE_OPEN)
+        return answer(2);
+    if (g_DevilSquare.Grounds[square].UserCount >= g_DevilSquare.MaxPlayerPerRoom)
+        return answer(5);
+    CItem& ticket = o.pInventory[position];
+    const bool invitation = ticket.m_Code == kInvitationCode;
+    const bool withUses = ticket.m_Code == kTicketWithUsesCode && ticket.m_Durability > 0.0f;
+    if (!invitation && !withUses)
+        return answer(1);
+    const int ticketLevel = withUses ? 10 : ticket.m_Level;
+    if (invitation && ticketLevel != 0 && ticketLevel != 10 && ticketLevel != square + 1)
+        return answer(1);
+    int gate = -1;
+    const int byLevel = g_DevilSquare.GetSquareIndexByUserLevel(index, gate);
+    if (byLevel < 0)
+        return;
+    if (gate <= 0)
+        gate = kDefaultSquareGate;
+    const int chosen = ticketLevel == 10 ? byLevel : square;
+    if (chosen != byLevel)
+        return answer(byLevel > chosen ? 3 : 4);
+    if (invitation || ticket.m_Durability == 1.0f)
+    {
+        gObjInventoryDeleteItem(index, position);
+        GCInventoryItemDeleteSend(index, static_cast<uint8_t>(position), 1);
+        answer(0);
+    }
+    else
+    {
+        ticket.m_Durability -= 1.0f;
+        GCItemDurabilitySend(index, static_cast<uint8_t>(position), static_cast<uint8_t>(ticket.m_Durability));
+    }
+    g_DevilSquare.AdmitUser(index, chosen, gate);
 }
 
 void CGEventTimeQueryRecv(const uint8_t* packet, int length, int index)

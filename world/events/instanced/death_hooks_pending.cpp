@@ -2,8 +2,6 @@
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
-#include "world/events/instanced/devil_square.h"
-#include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
@@ -76,37 +74,6 @@ void ChaosCastleFinal::SendDeadUserResult(int /*index*/)
     // TODO(build): ChaosCastleFinal::SendDeadUserResult comes with the chaos castle survival.
 }
 
-uint32_t CDevilSquare::gObjMonsterExpSingle(OBJECT_DATA* /*player*/, OBJECT_DATA* /*monster*/, int /*damage*/,
-                                            int /*maxLife*/, int& /*zen*/)
-{
-    // TODO(build): the devil square kill experience comes with the devil square.
-    return 0;
-}
-
-void CDevilSquare::gObjExpParty(OBJECT_DATA* /*killer*/, OBJECT_DATA* /*monster*/, int /*damage*/, int /*damageFlag*/)
-{
-    // TODO(build): the devil square party experience comes with the devil square.
-}
-
-void CDevilSquare::AddKillScore(OBJECT_DATA* /*monster*/)
-{
-    // TODO(build): CDevilSquare::AddKillScore comes with the devil square.
-}
-
-int CDevilSquareFinal::GetMonsterKillPoint(int /*monsterClass*/) const
-{
-    // TODO(build): the tournament's kill-point lists come with the devil square tournament.
-    return 0;
-}
-
-void CDevilSquareFinal::AddTeamKillPoint(int /*index*/, int /*points*/)
-{
-    // TODO(build): the tournament's team points come with the devil square tournament.
-}
-
-void CDevilSquareFinal::DSFUserDie(OBJECT_DATA* /*obj*/)
-{
-    // TODO(build): DSFUserDie comes with the devil square tournament.
 }
 
 void CIllusionTempleEvent_Renewal::IncreaseKillCount(int /*map*/, int /*index*/)
