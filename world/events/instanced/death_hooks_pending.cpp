@@ -74,8 +74,6 @@ void ChaosCastleFinal::SendDeadUserResult(int /*index*/)
     // TODO(build): ChaosCastleFinal::SendDeadUserResult comes with the chaos castle survival.
 }
 
-}
-
 void CIllusionTempleEvent_Renewal::IncreaseKillCount(int /*map*/, int /*index*/)
 {
     // TODO(build): CIllusionTempleProcess_Renewal::IncreaseKillCount comes with the illusion temple.
