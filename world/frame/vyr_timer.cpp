@@ -11,6 +11,7 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/imperial_guardian.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
@@ -373,6 +374,7 @@ void CVyrTimer::RunQueueA(int id)
             g_CastleDeepEvent.Run();
             g_Crywolf.Run();
         }
+        g_ImperialGuardian.Run();
         CWeapon::Run();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {

@@ -91,7 +91,7 @@ bool DispatchByClass(OBJECT_DATA& o)
     }
     if (InClassRange(cls, 504, 521))
     {
-        g_ImperialGuardian.MonsterAct(o.m_Index);
+        g_ImperialGuardian.MonsterMoveProc(o.m_Index);
         return true;
     }
     if (StandsStill(cls))

@@ -18,6 +18,7 @@
 #include "world/economy/ruud_store.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/economy/vyr_helper.h"
+#include "world/events/instanced/imperial_guardian.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/frame/client_engine.h"
@@ -454,7 +455,9 @@ void ImperialGuardianEntry(const uint8_t*, int, int index)
         gLog.LogAdd("return %s %d", kSource, 22002);
         return;
     }
-    // TODO(build): the pending-entry count to 0 and CImperialGuardian::CGEnterPortalRecv (instanced events).
+    if (gObj[index].EventMapPoints > 0)
+        gObj[index].EventMapPoints = 0;
+    g_ImperialGuardian.CGEnterPortalRecv(index, 0);
 }
 
 void BattlefieldAccountInfo(const uint8_t*, int, int index)
