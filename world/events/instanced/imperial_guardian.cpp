@@ -499,6 +499,7 @@ void CImperialGuardian::ProcZoneCommon(int zone)
     {
         lastWeekday_ = today;
         DayNumber = platform::rand() % 4;
+        gLog.LogAdd("[IMPERIALGUARDIAN] Day of the week %d, day number %d", today, DayNumber);
     }
     RestoreMonsterState(zone);
     IMPERIAL_GUARDIAN_ZONE& z = zones_[zone];
