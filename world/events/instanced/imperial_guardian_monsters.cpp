@@ -313,29 +313,13 @@ void CImperialGuardian::MonsterMoveProc(int index)
                 found = true;
             }
         }
-        if (!found)
-            return;
-        if (map->HasClearLine(o.X, o.Y, o.MoveTargetX, o.MoveTargetY))
-        {
-            o.ActionFlags |= MONSTER_ACT_MOVING;
-            o.ActionDelay = 400;
-            gObjMonsterFace(o, *t);
-        }
-        else
-        {
-            gObjMonsterRoam(&o);
-            gObjMonsterSetMood(o, MONSTER_MOOD_WAITING, 10);
-        }
+        if (found)
+            gObjMonsterWalkTowardTarget(o, *t);
         return;
     }
     if (mood == MONSTER_MOOD_WAITING)
     {
-        if (o.MoodCounter > 0)
-            --o.MoodCounter;
-        if (o.MoodCounter == 0)
-            gObjMonsterSetMood(o, MONSTER_MOOD_IDLE, 0);
-        o.ActionFlags &= ~(MONSTER_ACT_ATTACKING | MONSTER_ACT_MOVING);
-        o.ActionDelay = 400;
+        gObjMonsterWaitAct(o);
         return;
     }
     if (mood != MONSTER_MOOD_IDLE)
