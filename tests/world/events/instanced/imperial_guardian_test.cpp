@@ -372,3 +372,34 @@ TEST_F(ImperialGuardianTest, TheRewardTableUsesLevelPlusMasterLevelAndTheFirstRo
         EXPECT_EQ(g_ImperialGuardian.RewardTable().GetRewardExp(kLeader), reward) << total;
     }
 }
+
+TEST_F(ImperialGuardianTest, AnAttackSetsTheZonesCalmMonstersOnTheAttacker)
+{
+    Load(Spawns(Row(514, 60, 60, 1, 0) + Row(514, 62, 60, 1, 0) + Row(514, 64, 60, 1, 0)));
+    Player(kLeader, "Ayla");
+    Player(kMember, "Bran");
+    Party({kLeader, kMember});
+    Enter(kLeader, 0);
+    ASSERT_TRUE(RunUntil(0, IG_STATE_TIMEATTACK));
+    Seconds(g_ImperialGuardian, 1);
+    const std::vector<IMPERIAL_GUARDIAN_MONSTER> monsters = g_ImperialGuardian.Zone(0).Monsters;
+    ASSERT_EQ(monsters.size(), 3u);
+    OBJECT_DATA& calm = gObj[monsters[0].Index];
+    OBJECT_DATA& busy = gObj[monsters[1].Index];
+    OBJECT_DATA& dead = gObj[monsters[2].Index];
+    calm.TargetNumber = -1;
+    gObjMonsterSetMood(calm, MONSTER_MOOD_IDLE, 0);
+    busy.TargetNumber = static_cast<int16_t>(kLeader);
+    gObjMonsterSetMood(busy, MONSTER_MOOD_CHASING, 7);
+    dead.Live = 0;
+    dead.TargetNumber = -1;
+    g_ImperialGuardian.RestoreMonsterState(0);
+
+    g_ImperialGuardian.ShareTarget(0, kLeader);
+    EXPECT_EQ(calm.TargetNumber, kLeader);
+    EXPECT_EQ(gObjMonsterMood(calm), MONSTER_MOOD_CHASING);
+    EXPECT_EQ(calm.MoodCounter, 50);
+    EXPECT_EQ(busy.MoodCounter, 7) << "a monster on this target already is left alone";
+    EXPECT_EQ(dead.TargetNumber, -1) << "a dead monster of the list takes no target";
+    EXPECT_EQ(calm.ImperialGuardianZone, 0);
+}
