@@ -23,6 +23,8 @@
 namespace
 {
 constexpr int kMinLevel = 150;
+// The zone of another party, or a member who joined after the claim (text 348 is the arena's).
+constexpr int kNotYourZoneText = 349;
 constexpr int kNoPosition = -1;
 
 enum EnterResult : uint8_t
@@ -247,12 +249,12 @@ void CImperialGuardian::CGEnterPortalRecv(int index, int zone)
     {
         if (z.Party != o.PartyNumber)
         {
-            Notice(index, 348);
+            Notice(index, kNotYourZoneText);
             return SendEnterResult(index, ENTER_REFUSED, z.Day, zone + 1, 0, remain, false);
         }
         if (zone == 0 && std::find(z.Members.begin(), z.Members.end(), index) == z.Members.end())
         {
-            Notice(index, 348);
+            Notice(index, kNotYourZoneText);
             return SendEnterResult(index, ENTER_REFUSED, z.Day, zone + 1, 0, remain, false);
         }
         if (CopyZoneUsers(zone).size() >= IMPERIAL_GUARDIAN_ZONE_USERS)

@@ -1,11 +1,8 @@
 // The boss-zone and scheduled-event hooks of death and kill experience; they come with the boss zones and
 // scheduled events.
-#include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/invasion_manager.h"
 #include "world/events/world/kanturu.h"
 #include "world/events/world/kethotum_event.h"
-#include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
 
 FereaBoss g_FereaBoss;
@@ -13,11 +10,6 @@ FereaBoss g_FereaBoss;
 void CRaklion::BossEggDieStep(int /*count*/)
 {
     // TODO(build): the egg count message and state step come with the Raklion boss zone.
-}
-
-void CEledoradoEvent::ReleaseGoldDercon(int /*monsterIndex*/)
-{
-    // TODO(build): the golden-invasion slots come with the golden invasion.
 }
 
 void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
@@ -28,28 +20,6 @@ void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
 void CKethotumEvent::GiveKillReward(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
 {
     // TODO(build): CKethotumEvent::GiveKillReward comes with the burning Kethotum event.
-}
-
-void CInvasionManager::MonsterDie(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CInvasionManager::MonsterDie comes with the invasions.
-}
-
-int CLastManStanding::GetEventMap() const
-{
-    // TODO(build): the event's map comes with the last-man-standing event.
-    return -1;
-}
-
-int CLastManStanding::GetUserRoomState(int /*index*/) const
-{
-    // TODO(build): the event rooms come with the last-man-standing event.
-    return -1;
-}
-
-void CLastManStanding::ProcessKill(OBJECT_DATA* /*victim*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CLastManStanding::ProcessKill comes with the last-man-standing event.
 }
 
 void FereaBoss::LifeStageCheck(OBJECT_DATA* /*boss*/)
