@@ -2758,3 +2758,47 @@ def raklion_frame(sub: int, first: int, second: int = None) -> bytes:
     """A Raklion message as its table lays it out: C1 size D1 sub, then one or two bytes."""
     body = bytes([first]) if second is None else bytes([first, second])
     return bytes([0xC1, 4 + len(body), 0xD1, sub]) + body
+# ---- imperial guardian: the entry, the zones' remaining time, the mission result, the gate cells (F7, 46) -----
+
+def imperial_guardian_enter(value: int = 1) -> bytes:
+    """C1 05 F7 01: 4 1 = enter zone 0 (any other value is ignored)."""
+    return c1(0xF7, bytes([0x01, value & 0xFF]))
+
+
+def parse_imperial_guardian_enter(f):
+    """C1 0C F7 02: 4 result (0 admitted, 1 refused, 2 no ticket, 3 full, 5 no party, 6 level, 7 counts not
+    loaded, 8 daily limit) | 5 day (1-6 Monday to Saturday, 7 Sunday) | 6 zone + 1 | 7 day number (0-3) |
+    8 milliseconds of the zone's three phases (32)."""
+    need(f, 12, "imperial guardian entry answer")
+    return {"result": f[4], "day": f[5], "zone": f[6], "day_number": f[7], "remain": u32le(f, 8)}
+
+
+def parse_imperial_guardian_time(f):
+    """C1 10 F7 04: 4 phase (0 loot time, 1 stand-by, 2 time attack) | 5 day | 6 zone index (16) |
+    8 milliseconds left (32) | 12 ordinary monsters alive (32)."""
+    need(f, 16, "imperial guardian remaining time")
+    return {"phase": f[4], "day": f[5], "zone": u16le(f, 6), "left": u32le(f, 8), "monsters": i32le(f, 12)}
+
+
+def parse_imperial_guardian_result(f):
+    """C1 0C F7 06: 4 result (2 mission cleared, 0 failed) | 5-7 zero | 8 experience given (32)."""
+    need(f, 12, "imperial guardian mission result")
+    return {"result": f[4], "experience": u32le(f, 8)}
+
+
+def imperial_guardian_time_frame(phase: int, day: int, zone: int, left: int, monsters: int) -> bytes:
+    """The server's C1 10 F7 04, to compare with byte for byte."""
+    return bytes([0xC1, 0x10, 0xF7, 0x04, phase, day]) + struct.pack("<HIi", zone, left, monsters)
+
+
+def imperial_guardian_enter_frame(result: int, day: int, zone: int, day_number: int, remain: int) -> bytes:
+    """The server's C1 0C F7 02, to compare with byte for byte."""
+    return bytes([0xC1, 0x0C, 0xF7, 0x02, result, day, zone, day_number]) + struct.pack("<I", remain)
+
+
+PARSERS.update({
+    (0xF7, 0x02): ("imperial_guardian_enter", parse_imperial_guardian_enter),
+    (0xF7, 0x04): ("imperial_guardian_time", parse_imperial_guardian_time),
+    (0xF7, 0x06): ("imperial_guardian_result", parse_imperial_guardian_result),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

@@ -271,7 +271,8 @@ AttackVerdict TargetState(AttackHit& hit)
     }
     if (t.Class == 523)
         return AttackVerdict::Swallow;
-    if (In(t.Class, {524, 525, 527, 528}) && !g_ImperialGuardian.IsAttackableMonster(t.m_Index))
+    // The statue waits for its zone's monsters like the gates do.
+    if (In(t.Class, {524, 525, 526, 527, 528}) && !g_ImperialGuardian.IsAttackableMonster(t.m_Index))
         return AttackVerdict::Swallow;
     return AttackVerdict::GoOn;
 }

@@ -591,7 +591,7 @@ void CMixSystem::ImperialGuardianTicketMix(int index)
         o.ChaosLock = 0;
         return;
     }
-    const Fee fee = MixFee(index, g_ImperialGuardian.ImperialGuardianMixCost);
+    const Fee fee = MixFee(index, g_ImperialGuardian.CompleteSecromiconMixReqMoney);
     if (!CanPay(o, fee))
         return;
     Pay(o, fee);

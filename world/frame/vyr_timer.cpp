@@ -13,6 +13,7 @@
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/doppelganger.h"
+#include "world/events/instanced/imperial_guardian.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
@@ -400,6 +401,7 @@ void CVyrTimer::RunQueueA(int id)
             g_CastleDeepEvent.Run();
             g_Crywolf.Run();
         }
+        g_ImperialGuardian.Run();
         CWeapon::Run();
         // The boss zones: Kanturu off the castle-siege world, Raklion on every role.
         if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)

@@ -91,7 +91,7 @@ bool DispatchByClass(OBJECT_DATA& o)
     }
     if (InClassRange(cls, 504, 521))
     {
-        g_ImperialGuardian.MonsterAct(o.m_Index);
+        g_ImperialGuardian.MonsterMoveProc(o.m_Index);
         return true;
     }
     if (StandsStill(cls))
@@ -301,17 +301,7 @@ void ChaseAct(OBJECT_DATA& o)
             gObjMonsterRoam(&o);
             return;
         }
-        if (map.HasClearLine(o.X, o.Y, o.MoveTargetX, o.MoveTargetY))
-        {
-            o.ActionFlags |= MONSTER_ACT_MOVING;
-            o.ActionDelay = 400;
-            gObjMonsterFace(o, *t);
-        }
-        else
-        {
-            gObjMonsterRoam(&o);
-            gObjMonsterSetMood(o, MONSTER_MOOD_WAITING, 10);
-        }
+        gObjMonsterWalkTowardTarget(o, *t);
         return;
     }
     if (map.HasClearLine(o.X, o.Y, t->X, t->Y))
@@ -351,14 +341,28 @@ void FleeAct(OBJECT_DATA& o)
     }
 }
 
-void WaitAct(OBJECT_DATA& o)
+} // namespace
+
+void gObjMonsterWaitAct(OBJECT_DATA& o)
 {
     if (o.MoodCounter > 0 && --o.MoodCounter == 0)
         gObjMonsterSetMood(o, MONSTER_MOOD_IDLE, 0);
     o.ActionFlags &= ~(MONSTER_ACT_ATTACKING | MONSTER_ACT_MOVING);
     o.ActionDelay = 400;
 }
-} // namespace
+
+void gObjMonsterWalkTowardTarget(OBJECT_DATA& o, const OBJECT_DATA& target)
+{
+    if (IsMapInRange(o.MapNumber) && MapC[o.MapNumber].HasClearLine(o.X, o.Y, o.MoveTargetX, o.MoveTargetY))
+    {
+        o.ActionFlags |= MONSTER_ACT_MOVING;
+        o.ActionDelay = 400;
+        gObjMonsterFace(o, target);
+        return;
+    }
+    gObjMonsterRoam(&o);
+    gObjMonsterSetMood(o, MONSTER_MOOD_WAITING, 10);
+}
 
 int gObjMonsterMood(const OBJECT_DATA& obj)
 {
@@ -447,7 +451,7 @@ void gObjMonsterBaseAct(OBJECT_DATA* lpObj)
         FleeAct(o);
         break;
     case MONSTER_MOOD_WAITING:
-        WaitAct(o);
+        gObjMonsterWaitAct(o);
         break;
     default:
         IdleAct(o);

@@ -72,6 +72,11 @@ void gObjMonsterRoam(OBJECT_DATA* lpObj);
 int gObjMonsterCheckMoveRange(OBJECT_DATA* lpObj, int x, int y);
 // 1 when a move target toward the monster's target was set.
 int gObjMonsterPickApproachCell(OBJECT_DATA* lpObj);
+// The walk toward the move target when the line to it is clear (facing the target), else a random step and
+// a held-back mood of 10 acts.
+void gObjMonsterWalkTowardTarget(OBJECT_DATA& obj, const OBJECT_DATA& target);
+// One act of a held-back monster: its mood counter runs down, it neither attacks nor moves for 400 ms.
+void gObjMonsterWaitAct(OBJECT_DATA& obj);
 // 1 with a free cell next to (x, y).
 int gObjMonsterPickCellNear(OBJECT_DATA* lpObj, int x, int y, int& outX, int& outY);
 

@@ -72,7 +72,7 @@ void Attacked(OBJECT_DATA& o, int sender)
         o.ActionDelay = 1000;
     }
     if (InClassRange(o.Class, 504, 521))
-        g_ImperialGuardian.MonsterAttacked(o.m_Index, sender);
+        g_ImperialGuardian.ShareTarget(o.ImperialGuardianZone, sender);
     if (!IsMapInRange(o.MapNumber))
     {
         gLog.LogAdd("[ERROR] map is out of range %s %d", "gObjMonster.cpp", 1352);
@@ -99,7 +99,7 @@ void Attacked(OBJECT_DATA& o, int sender)
     else if (gObjCalDistance(&o, s) > reach)
     {
         if (InClassRange(o.MapNumber, 69, 72) && InClassRange(o.Class, 504, 521))
-            g_ImperialGuardian.MonsterAttacked(o.m_Index, sender);
+            g_ImperialGuardian.ShareTarget(o.ImperialGuardianZone, sender);
         else if (map.HasClearLine(o.X, o.Y, s->X, s->Y) && !IsSafeCell(*s) && current == nullptr)
             o.TargetNumber = static_cast<int16_t>(sender);
     }

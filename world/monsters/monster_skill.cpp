@@ -235,7 +235,7 @@ int FindWeakestZoneMonster(const OBJECT_DATA& m)
 {
     int best = -1;
     int bestPercent = 101;
-    for (const ImperialGuardianZoneMonster& z : g_ImperialGuardian.GetZoneMonsters(m.MapNumber - kImperialFirstMap))
+    for (const IMPERIAL_GUARDIAN_MONSTER& z : g_ImperialGuardian.GetZoneMonsters(m.ImperialGuardianZone))
     {
         OBJECT_DATA* o = ObjectAt(z.Index);
         if (o == nullptr || o->Live == 0 || gObjCalDistance(&m, o) > 6)

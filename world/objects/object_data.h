@@ -953,6 +953,8 @@ struct OBJECT_DATA
     float LifeOnKillFactor = 0;
     float ManaOnKillFactor = 0;
     float ShieldOnKillFactor = 0;
+    // The imperial guardian zone (0-3) of a monster spawned for it; -1 otherwise.
+    int32_t ImperialGuardianZone = -1;
 };
 
 // The monster and monster AI blocks as a fresh record holds them.
@@ -976,6 +978,7 @@ inline void gObjResetMonsterBlock(OBJECT_DATA& o)
     o.AILastTransitionTick = 0;
     o.AITransitionDelay = 0;
     o.AILastUnitTick = 0;
+    o.ImperialGuardianZone = -1;
 }
 
 // The object table, indexed by object index; sized at start-up (see object_table.h).

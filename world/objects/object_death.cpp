@@ -191,7 +191,7 @@ int ImperialGuardianZoneOf(const OBJECT_DATA& o)
 {
     if (o.Type == OBJ_USER)
         return g_ImperialGuardian.GetUserZone(o.m_Index);
-    return IsInRange(o.MapNumber, 69, 72) ? o.MapNumber - 69 : -1;
+    return o.ImperialGuardianZone;
 }
 
 void ImperialGuardianSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)

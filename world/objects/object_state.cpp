@@ -414,7 +414,8 @@ void RespawnByDeathMap(OBJECT_DATA& o, int index, int map)
     if (InRange(map, 69, 72))
     {
         TakeGate(o, 22);
-        g_ImperialGuardian.UserDied(index);
+        g_ImperialGuardian.SendUserMissionFail(index);
+        o.EventMapPoints = 0;
         return;
     }
     if (InRange(map, 82, 90))

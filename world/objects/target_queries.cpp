@@ -128,7 +128,7 @@ int gObjFindMostWoundedZoneMonster(int zone, int index)
     const OBJECT_DATA& near = gObj[index];
     int chosen = -1;
     int lowest = 100;
-    for (const ImperialGuardianZoneMonster& entry : g_ImperialGuardian.GetZoneMonsters(zone))
+    for (const IMPERIAL_GUARDIAN_MONSTER& entry : g_ImperialGuardian.GetZoneMonsters(zone))
     {
         if (entry.Attackable != 1 || !gObjIndexInRange(entry.Index))
             continue;

@@ -21,6 +21,7 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/economy/vyr_helper.h"
 #include "world/events/instanced/doppelganger.h"
+#include "world/events/instanced/imperial_guardian.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/kanturu_users.h"
 #include "world/events/world/moss_merchant.h"
@@ -466,7 +467,9 @@ void ImperialGuardianEntry(const uint8_t*, int, int index)
         gLog.LogAdd("return %s %d", kSource, 22002);
         return;
     }
-    // TODO(build): the pending-entry count to 0 and CImperialGuardian::CGEnterPortalRecv (instanced events).
+    if (gObj[index].EventMapPoints > 0)
+        gObj[index].EventMapPoints = 0;
+    g_ImperialGuardian.CGEnterPortalRecv(index, 0);
 }
 
 void BattlefieldAccountInfo(const uint8_t*, int, int index)

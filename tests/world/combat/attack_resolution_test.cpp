@@ -150,6 +150,10 @@ TEST_F(AttackResolutionTest, RefusedAndSwallowedAttacks)
         {"a target of level 5", [](AttackResolutionTest& t) { t.O(kTarget).Level = 5; }, kTarget, 0, nullptr},
         {"a monster that evades swallows the hit", [](AttackResolutionTest& t) { t.O(kMonster).EvadeCount = 2; },
          kMonster, 1, nullptr},
+        {"an imperial guardian gate not yet attackable swallows the hit",
+         [](AttackResolutionTest& t) { t.O(kMonster).Class = 524; }, kMonster, 1, nullptr},
+        {"the imperial guardian statue swallows the hit while its zone's monsters live",
+         [](AttackResolutionTest& t) { t.O(kMonster).Class = 526; }, kMonster, 1, nullptr},
         {"a monster immune to the hit's skill swallows it",
          [](AttackResolutionTest& t) {
              t.O(kMonster).ElementImmuneSkill = 0;

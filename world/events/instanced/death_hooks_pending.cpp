@@ -88,13 +88,3 @@ void CIllusionTempleEvent_Renewal::ClearUserOnDie(int /*map*/, int /*index*/)
 {
     // TODO(build): CIllusionTempleProcess_Renewal::ClearUserOnDie comes with the illusion temple.
 }
-
-void CImperialGuardian::DestroyGate(int /*zone*/, int /*gateIndex*/, int /*killerIndex*/)
-{
-    // TODO(build): CImperialGuardian::DestroyGate comes with the imperial guardian.
-}
-
-void CImperialGuardian::OnBossKilled(OBJECT_DATA* /*killer*/, OBJECT_DATA* /*monster*/)
-{
-    // TODO(build): CImperialGuardian::OnBossKilled comes with the imperial guardian.
-}
