@@ -11,6 +11,7 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
@@ -361,8 +362,10 @@ void CVyrTimer::RunQueueA(int id)
         ItemMonsterSpawner::GetInstance().ExpireSpots();
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
             g_BloodCastle.Run();
+        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+            g_IllusionTempleEvent.Run();
         // TODO(build): by ServerType the devil square, ring and Christmas attacks, chaos castle,
-        // illusion temple, Kanturu, chaos castle final and devil square
+        // Kanturu, chaos castle final and devil square
         // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below

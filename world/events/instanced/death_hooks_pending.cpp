@@ -130,21 +130,6 @@ void CDoppelGangerRenewal::CreateMiddleTreasureBoxes(int /*room*/, int /*slot*/,
     // TODO(build): CDoppelGangerRenewal::CreateMiddleTreasureBoxes comes with the doppelganger.
 }
 
-void CIllusionTempleEvent_Renewal::IncreaseKillCount(int /*map*/, int /*index*/)
-{
-    // TODO(build): CIllusionTempleProcess_Renewal::IncreaseKillCount comes with the illusion temple.
-}
-
-void CIllusionTempleEvent_Renewal::DropRelicsItem(int /*map*/, int /*index*/)
-{
-    // TODO(build): CIllusionTempleEvent_Renewal::DropRelicsItem comes with the illusion temple.
-}
-
-void CIllusionTempleEvent_Renewal::ClearUserOnDie(int /*map*/, int /*index*/)
-{
-    // TODO(build): CIllusionTempleProcess_Renewal::ClearUserOnDie comes with the illusion temple.
-}
-
 void CImperialGuardian::DestroyGate(int /*zone*/, int /*gateIndex*/, int /*killerIndex*/)
 {
     // TODO(build): CImperialGuardian::DestroyGate comes with the imperial guardian.
