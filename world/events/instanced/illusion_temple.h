@@ -232,6 +232,8 @@ public:
     // entry and membership
     static int GetUserTempleLevel(const OBJECT_DATA& user);
     static bool IsTransformRingItem(int code);
+    // the items that cannot be equipped on maps 45-50
+    static bool IsForbiddenItem(int code);
     static bool IsWearingTransformRing(const OBJECT_DATA& user);
     int EnterUserToTemple(int templeLevel, int user);
     int ClearPartySlot(int party);

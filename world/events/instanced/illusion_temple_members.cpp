@@ -56,6 +56,12 @@ bool CIllusionTempleEvent_Renewal::IsTransformRingItem(int code)
     return std::find(std::begin(kRingCodes), std::end(kRingCodes), code) != std::end(kRingCodes);
 }
 
+bool CIllusionTempleEvent_Renewal::IsForbiddenItem(int code)
+{
+    return code == 6666 || (code >= 6695 && code <= 6697) || code == 6724 || (code >= 6732 && code <= 6734) ||
+           code == 6778 || (code >= 6819 && code <= 6822) || code == 6825 || code == 6826 || code == 6924;
+}
+
 bool CIllusionTempleEvent_Renewal::IsWearingTransformRing(const OBJECT_DATA& user)
 {
     return IsTransformRingItem(gObjItemCodeAt(user, 10)) || IsTransformRingItem(gObjItemCodeAt(user, 11));
