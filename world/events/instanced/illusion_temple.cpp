@@ -682,15 +682,8 @@ void CIllusionTempleProcess_Renewal::SetState_Playing()
         CreateStones();
     if (CursedStoneShown == 0)
     {
-        if (gObjIndexInRange(CursedStone.Index))
-        {
-            OBJECT_DATA& o = gObj[CursedStone.Index];
-            o.ITR_StoneNumber = CursedStone.ArrayNumber;
-            o.Live = 1;
-            o.DieRegen = 0;
-            o.STATE = 1;
+        if (ShowStone(CursedStone) != nullptr)
             CursedStone.State = 0;
-        }
         CursedStoneShown = 1;
         gLog.LogAdd("[ ITR ][FirstRegen_CursedStone]");
     }

@@ -134,6 +134,7 @@ public:
     void CountDownSkillTime(int user);
     void ClearUserOnDie(int user);
     void EndUserSkills(int user);
+    void TickSkills(int user, bool end);
     void IncreaseKillCount(int user);
     void CalcWarResult();
     void SendWarResult();
@@ -198,6 +199,8 @@ private:
     void DeleteRelicsAt(int slot, const char* what);
     bool IsTempleUser(int user) const;
     bool UserInReach(int stone, int user) const;
+    // The stone's object made live and shown with its array number; nullptr when the stone has no object.
+    OBJECT_DATA* ShowStone(const ITR_STONE& stone);
 
     // The slot table's lock; a copied temple (tests) gets a lock of its own.
     struct SlotLock

@@ -238,41 +238,46 @@ int CIllusionTempleProcess_Renewal::UseSkillShieldBurn(int user, int target)
     return 1;
 }
 
+namespace
+{
+// The two timed skills: a slot's seconds, the buff that carries the skill, and the skill.
+struct TimedSkill
+{
+    uint32_t ITR_USER_SLOT::*seconds;
+    int buff;
+    int skill;
+};
+constexpr TimedSkill kTimedSkills[] = {{&ITR_USER_SLOT::ProtectionSeconds, kProtectionBuff, kProtection},
+                                       {&ITR_USER_SLOT::RestraintSeconds, kRestraintBuff, kRestraint}};
+}
+
+// A second off each running timed skill (all of it when ending them); a skill whose time ran out loses its buff
+// and the user and his viewport see it end.
 void CIllusionTempleProcess_Renewal::CountDownSkillTime(int user)
 {
-    const int slot = SlotOf(user);
-    if (slot < 0)
-        return;
-    ITR_USER_SLOT& s = Users[slot];
-    if (s.ProtectionSeconds > 0 && --s.ProtectionSeconds == 0)
-    {
-        gObjRemoveBuffEffect(&gObj[user], kProtectionBuff);
-        SendSkillEnd(user, kProtection);
-    }
-    if (s.RestraintSeconds > 0 && --s.RestraintSeconds == 0)
-    {
-        gObjRemoveBuffEffect(&gObj[user], kRestraintBuff);
-        SendSkillEnd(user, kRestraint);
-    }
+    TickSkills(user, false);
 }
 
 void CIllusionTempleProcess_Renewal::EndUserSkills(int user)
 {
+    TickSkills(user, true);
+}
+
+void CIllusionTempleProcess_Renewal::TickSkills(int user, bool end)
+{
     const int slot = SlotOf(user);
     if (slot < 0)
         return;
-    ITR_USER_SLOT& s = Users[slot];
-    if (s.ProtectionSeconds > 0)
+    for (const TimedSkill& timed : kTimedSkills)
     {
-        s.ProtectionSeconds = 0;
-        gObjRemoveBuffEffect(&gObj[user], kProtectionBuff);
-        SendSkillEnd(user, kProtection);
-    }
-    if (s.RestraintSeconds > 0)
-    {
-        s.RestraintSeconds = 0;
-        gObjRemoveBuffEffect(&gObj[user], kRestraintBuff);
-        SendSkillEnd(user, kRestraint);
+        uint32_t& seconds = Users[slot].*timed.seconds;
+        if (seconds == 0)
+            continue;
+        seconds = end ? 0 : seconds - 1;
+        if (seconds != 0)
+            continue;
+        gObjRemoveBuffEffect(&gObj[user], timed.buff);
+        SendSkillEnd(user, timed.skill);
     }
 }
 

@@ -589,19 +589,23 @@ void CIllusionTempleProcess_Renewal::CreateStones()
     StonesCreated = 1;
 }
 
+OBJECT_DATA* CIllusionTempleProcess_Renewal::ShowStone(const ITR_STONE& stone)
+{
+    if (!gObjIndexInRange(stone.Index))
+        return nullptr;
+    OBJECT_DATA& o = gObj[stone.Index];
+    o.ITR_StoneNumber = stone.ArrayNumber;
+    o.Live = 1;
+    o.DieRegen = 0;
+    o.STATE = 1;
+    return &o;
+}
+
 void CIllusionTempleProcess_Renewal::FirstRegen_OccupiedStone()
 {
     for (ITR_STONE& stone : OccupiedStones)
-    {
-        if (!gObjIndexInRange(stone.Index))
-            continue;
-        OBJECT_DATA& o = gObj[stone.Index];
-        o.ITR_StoneNumber = stone.ArrayNumber;
-        o.Live = 1;
-        o.DieRegen = 0;
-        o.STATE = 1;
-        stone.State = 255;
-    }
+        if (ShowStone(stone) != nullptr)
+            stone.State = 255;
     OccupiedStonesShown = 1;
 }
 
@@ -613,14 +617,13 @@ void CIllusionTempleProcess_Renewal::RegenCursedStoneStatus(uint8_t round)
             ++held;
     const uint8_t chance = static_cast<uint8_t>((10 - held) * 10);
     const bool empty = static_cast<int>(platform::rand() % 100) > chance;
-    if (!gObjIndexInRange(CursedStone.Index))
+    OBJECT_DATA* shown = ShowStone(CursedStone);
+    if (shown == nullptr)
         return;
-    OBJECT_DATA& o = gObj[CursedStone.Index];
+    OBJECT_DATA& o = *shown;
     CursedStone.State = empty ? 255 : 0;
     o.DieRegen = empty ? 2 : 0;
     o.STATE = empty ? 16 : 1;
-    o.Live = 1;
-    o.ITR_StoneNumber = CursedStone.ArrayNumber;
     Send_ITR_StoneInfo(o.Class, CursedStone.State, CursedStone.Index, CursedStone.Tag);
     gLog.LogAdd("[ ITR ][RegenCursedStoneStatus] Create NPC Status Map:%d, Round:%d,RegenStatus:%d, X:%d,Y:%d", Map(),
                 round, o.DieRegen, o.X, o.Y);
@@ -630,20 +633,16 @@ void CIllusionTempleProcess_Renewal::RegenOccupiedStoneStatus()
 {
     for (ITR_STONE& stone : OccupiedStones)
     {
-        if (!gObjIndexInRange(stone.Index))
+        const OBJECT_DATA* o = ShowStone(stone);
+        if (o == nullptr)
             continue;
-        OBJECT_DATA& o = gObj[stone.Index];
-        o.ITR_StoneNumber = stone.ArrayNumber;
-        o.Live = 1;
-        o.DieRegen = 0;
-        o.STATE = 1;
         const uint8_t s = stone.State;
         if (s == 10 || s == 11 || s == 100 || s == 101 || s == 254)
         {
             stone.State = 255;
-            Send_ITR_StoneInfo(o.Class, stone.State, stone.Index, stone.Tag);
+            Send_ITR_StoneInfo(o->Class, stone.State, stone.Index, stone.Tag);
             gLog.LogAdd("[ ITR ][RegenOccupiedStoneStatus] Round [%d] NpcIndex:[%d],Type:[%d] MAkE NEUTRAL", Round,
-                        stone.Index, o.Class);
+                        stone.Index, o->Class);
         }
     }
 }
