@@ -10,6 +10,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
 #include "world/links/chat_relay_requests.h"
+#include "world/objects/minimap.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
@@ -486,6 +487,7 @@ void CIllusionTempleProcess_Renewal::ProcState_None(uint32_t now)
             if (slot.Team > ITR_TEAM_ILLUSION)
                 continue;
             const bool alliedTeam = slot.Team == ITR_TEAM_ALLIED;
+            gSendNPCInfo.SendTypeOneCompact(slot.User, Map());
             gObjMoveGate(slot.User, (alliedTeam ? kAlliedBaseGate : kIllusionBaseGate) + TempleNumber);
             gLog.LogAdd("[ ITR ] Name:%s, Map:%d ", o.Name, TempleNumber);
             o.SkinClass = alliedTeam ? kAlliedShape : kIllusionShape;
