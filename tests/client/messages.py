@@ -2672,6 +2672,94 @@ PARSERS.update({
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
 
+# ---- the illusion temple (BF 02, 04, 05, 60-63, 6A, 6C, 70, 71) ------------------------------------------------
+
+def temple_entry_request() -> bytes:
+    """C1 04 BF 70: the party leader asks to enter the temple of his level."""
+    return bytes([0xC1, 0x04, 0xBF, 0x70])
+
+
+def temple_agreement(refuse: bool = False) -> bytes:
+    """C1 05 BF 71: 4 1 refuses, any other value agrees."""
+    return bytes([0xC1, 0x05, 0xBF, 0x71, 1 if refuse else 0])
+
+
+def temple_relic_action(stone: int, stone_class: int, phase: int, act: int) -> bytes:
+    """C1 0A BF 6A: 4-5 the stone's object index (high byte first) | 6-7 its class (low byte first) | 8 phase
+    (0 start, 1 complete) | 9 action (0 take relics, 1 register relics)."""
+    return bytes([0xC1, 0x0A, 0xBF, 0x6A]) + struct.pack(">H", stone) + struct.pack("<H", stone_class) + \
+        bytes([phase, act])
+
+
+def temple_skill(skill: int, target: int) -> bytes:
+    """C1 08 BF 02: 4-5 the skill (high byte first) | 6-7 the target (high byte first)."""
+    return bytes([0xC1, 0x08, 0xBF, 0x02]) + struct.pack(">HH", skill, target)
+
+
+def temple_reward_request() -> bytes:
+    """C1 04 BF 05: the reward box of the winning team."""
+    return bytes([0xC1, 0x04, 0xBF, 0x05])
+
+
+def parse_temple_entry(f):
+    """C1 10 BF 70 / 71: 4 result | 5-15 a character name (10 characters and its terminator)."""
+    need(f, 16, "temple entry answer")
+    return {"result": f[4], "who": f[5:15].rstrip(b"\0").decode("latin-1")}
+
+
+def parse_temple_state(f):
+    """C1 06 BF 60: 4 temple 0-4 | 5 state (0 none, 1 ready, 2 playing, 3 end, 4 round break)."""
+    need(f, 6, "temple state")
+    return {"temple": f[4], "state": f[5]}
+
+
+def parse_temple_score(f):
+    """C1 0A BF 62: 4-5 seconds left | 6 stones of the allied team | 7 of the illusion team | 8 the team told."""
+    need(f, 10, "temple score")
+    return {"seconds": u16le(f, 4), "allied": f[6], "illusion": f[7], "team": f[8]}
+
+
+def parse_temple_relic_answer(f):
+    """C1 0C BF 6A: 4 result | 5-6 stone (high byte first) | 8-9 its class (low byte first) | 10 act."""
+    need(f, 12, "relic action answer")
+    return {"result": f[4], "stone": u16be(f, 5), "class": u16le(f, 8), "act": f[10]}
+
+
+def parse_temple_carrier(f):
+    """C1 12 BF 61: 4-5 carrier (low byte first) | 6-15 his name | 16 0 carries, 1 no longer."""
+    need(f, 18, "relics carrier")
+    return {"index": u16le(f, 4), "who": f[6:16].rstrip(b"\0").decode("latin-1"), "act": f[16]}
+
+
+def parse_temple_stone(f):
+    """C1 10 BF 6C: 4 tag | 6-7 class (low byte first) | 8 state | 12-15 stone index (32-bit, low byte first)."""
+    need(f, 16, "temple stone")
+    return {"tag": f[4], "class": u16le(f, 6), "state": f[8], "stone": struct.unpack_from("<i", f, 12)[0]}
+
+
+def parse_temple_result(f):
+    """C1 BF 04: 4 allied stones | 5 illusion stones | 6 entries | 7 win team (255 draw); 14 bytes an entry:
+    0 name (10) | 10 map | 11 team | 12 class | 13 kills."""
+    need(f, 8, "temple result", exact=False)
+    need(f, 8 + 14 * f[6], "temple result")
+    entries = [{"who": f[at:at + 10].rstrip(b"\0").decode("latin-1"), "map": f[at + 10], "team": f[at + 11],
+                "class": f[at + 12], "kills": f[at + 13]} for at in range(8, len(f), 14)]
+    return {"allied": f[4], "illusion": f[5], "win": f[7], "entries": entries}
+
+
+PARSERS.update({
+    (0xBF, 0x70): ("temple_entry", parse_temple_entry),
+    (0xBF, 0x71): ("temple_agreement", parse_temple_entry),
+    (0xBF, 0x60): ("temple_state", parse_temple_state),
+    (0xBF, 0x62): ("temple_score", parse_temple_score),
+    (0xBF, 0x6A): ("temple_relic", parse_temple_relic_answer),
+    (0xBF, 0x61): ("temple_carrier", parse_temple_carrier),
+    (0xBF, 0x6C): ("temple_stone", parse_temple_stone),
+    (0xBF, 0x04): ("temple_result", parse_temple_result),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
 # The bomb hunt (head 4D): the start, a tile opened or flagged, the window, the reward.
 def bomb_hunt(sub: int, tile: int = None) -> bytes:
     """C1 4D 23 start | 24 open (4 tile) | 25 flag (4 tile) | 27 window | 28 reward."""

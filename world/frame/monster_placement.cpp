@@ -361,7 +361,7 @@ void ReloadMonsters()
     gMAttr.LoadMonsterList(gConfigArdo.MonsterList_Locate);
     gMSetBase.LoadSpawnList(gConfigArdo.MonsterSpawn_Locate);
     g_EventMonSetBase.LoadData(gConfigArdo.MonsterSpawnEvent_Locate);
-    g_IllusionTempleEvent.ClearTempleObjects();
+    g_IllusionTempleEvent.ResetAllStoneRecords();
     g_MonsterItemMng.Init();
     gObjMonsterCursor = 0;
     PlaceMonstersAndStartEvents();

@@ -13,6 +13,7 @@
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/doppelganger.h"
+#include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/arca_battle.h"
@@ -390,8 +391,10 @@ void CVyrTimer::RunQueueA(int id)
             g_RingAttackEvent.Run();
             g_XMasAttackEvent.Run();
         }
-        // TODO(build): by ServerType the chaos castle, illusion temple, chaos castle final and devil square
-        // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
+        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+            g_IllusionTempleEvent.Run();
+        // TODO(build): by ServerType the chaos castle, chaos castle final and devil square final; then every type's
+        // event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)

@@ -1,3 +1,4 @@
+#include "world/events/instanced/illusion_temple.h"
 #include "world/frame/config_ardo.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
@@ -105,10 +106,9 @@ bool UniquePieceAllowed(const OBJECT_DATA& user, const CItem& item)
         return false;
     if ((code == 6693 || (code >= 6732 && code <= 6734) || code == 6778) && IsRestrictedMap(map))
         return false;
-    if (map >= 45 && map <= 50)
-    {
-        // TODO(build): refuse when CIllusionTempleEvent_Renewal::IsForbiddenItem (code) of the temple event
-    }
+    if (map >= 45 && map <= 50 &&
+        (CIllusionTempleEvent_Renewal::IsForbiddenItem(code) || CIllusionTempleEvent_Renewal::IsTransformRingItem(code)))
+        return false;
     return true;
 }
 

@@ -209,8 +209,14 @@ struct OBJECT_DATA
     uint32_t SurvivalPushTick = 0;
     uint8_t SurvivalMoveFlag = 0;        // the two chaos-castle-survival move flags
     uint8_t SurvivalMoveMark = 0;
-    uint8_t IllusionStoneAction = 0;     // a pending illusion-temple stone action and its fields
-    int16_t IllusionStoneIndex = -1;
+    // The illusion temple's relic action of a user: its 10-second deadline (0 none), the take or registration
+    // flag, the stone's class (0 none) and the state the action gave the stone (99 none).
+    uint32_t ITR_RelicsTick = 0;
+    uint8_t m_bITR_GettingRelics = 0;
+    uint8_t m_bITR_RegisteringRelics = 0;
+    int16_t ITR_StoneClass = 0;
+    uint8_t ITR_StoneState = 99;
+    int16_t ITR_StoneNumber = -1; // of a temple stone object: its array number while it is a live stone
     uint8_t PersonalShopOpen = 0;
     uint8_t PersonalShopTransaction = 0; // a purchase or a shop move is under way (guarded by ObjectLock)
     uint8_t PersonalShopViewing = 0;     // looking at another user's personal shop

@@ -337,7 +337,7 @@ void Die(Hit& h)
     if (IsInRange(a.MapNumber, 82, 90) && a.Type == OBJ_USER && gObjIsMasterLevel(a))
         EarnEventMapPoints(a, g_EventMapPointIntegration.DoppelgangerPlayerKillPoint,
                            "[EventMap_INTGRTN][Dopple][PCKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
-    if (k.Type == OBJ_USER && IsInRange(k.MapNumber, 45, 50) &&
+    if (k.Type == OBJ_USER && v.Type == OBJ_USER && IsInRange(k.MapNumber, 45, 50) &&
         g_IllusionTempleEvent.GetTempleState(k.MapNumber - 45) == 2)
     {
         if (k.MapNumber - 45 <= 4)

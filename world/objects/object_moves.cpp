@@ -214,14 +214,7 @@ void RunEventExits(OBJECT_DATA& o, int destination)
         return;
     if (rules::InRange(map, 45, 50) && gConfigread.ServerType == SERVER_TYPE_NORMAL && destination == 79)
     {
-        g_IllusionTempleEvent.DropRelicsItem(map, index);
-        g_IllusionTempleEvent.LeaveUser(map - 45, index);
-        if (o.IllusionStoneAction != 0)
-        {
-            g_IllusionTempleEvent.CancelUserStoneState(o.IllusionStoneIndex, map);
-            o.IllusionStoneAction = 0;
-            o.IllusionStoneIndex = -1;
-        }
+        g_IllusionTempleEvent.UserLeavesTemple(o);
     }
     if (map == 102 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         Leave_DSF(index);

@@ -402,7 +402,7 @@ void RespawnByDeathMap(OBJECT_DATA& o, int index, int map)
             TakeGate(o, map + 109);
         else
             TakeTown(o, 79);
-        g_IllusionTempleEvent.UserDied(map, index);
+        g_IllusionTempleEvent.ClearUserOnDie(map, index);
         return;
     }
     if (map == 58)

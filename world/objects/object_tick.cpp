@@ -329,7 +329,7 @@ void gObjSecondUserStep(OBJECT_DATA* lpObj)
     }
     gObjSkillElementTick(lpObj);
     if (IsTempleMap(o.MapNumber) && o.IllusionTempleSlot != -1)
-        g_IllusionTempleEvent.UserSecondProc(o.MapNumber - 45, o.m_Index);
+        g_IllusionTempleEvent.CountDownSkillTime(o.MapNumber, o.m_Index);
     if (o.TimedState == 18 && static_cast<int32_t>(GetTickCount() - static_cast<uint32_t>(o.TimedStateEnd)) > 0)
         o.TimedState = 0;
 }

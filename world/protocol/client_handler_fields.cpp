@@ -40,8 +40,11 @@ void gObjResetClientHandlerFields(OBJECT_DATA& o)
     o.SurvivalPushTick = 0;
     o.SurvivalMoveFlag = 0;
     o.SurvivalMoveMark = 0;
-    o.IllusionStoneAction = 0;
-    o.IllusionStoneIndex = -1;
+    o.ITR_RelicsTick = 0;
+    o.m_bITR_GettingRelics = o.m_bITR_RegisteringRelics = 0;
+    o.ITR_StoneClass = 0;
+    o.ITR_StoneState = 99;
+    o.ITR_StoneNumber = -1;
     o.PersonalShopOpen = 0;
     std::fill(std::begin(o.PersonalShopTitle), std::end(o.PersonalShopTitle), '\0');
     o.OffTradeZen = o.OffTradeQuellC = o.OffTradeDuziriPoint = o.OffTradeRuud = 0;

@@ -288,6 +288,7 @@ void TellEvents(int index, OBJECT_DATA& o, const CMapItem& ground, int position)
     if (map >= 45 && map <= 49 && gConfigread.ServerType == SERVER_TYPE_NORMAL && ground.m_Code == kRelicsCode)
     {
         g_IllusionTempleEvent.SetRelicsInventoryPos(map, index, position);
+        g_IllusionTempleEvent.Temple(map - 45).SendRelicsUserInfo(index, 0);
         gLog.LogAdd("[ ITR ] (%d) (Account:%s, Name:%s) picked up Relics Item(serial:%lld)", map - 44, o.AccountID,
                     o.Name, static_cast<long long>(ground.m_Serial));
     }

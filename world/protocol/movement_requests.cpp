@@ -450,12 +450,8 @@ void CGPathMoveRecv(const uint8_t* packet, int length, int index)
         if (o.SurvivalMoveFlag == 1)
             o.SurvivalMoveFlag = 0;
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL && IsIllusionTempleMap(o.MapNumber) &&
-            o.IllusionStoneAction != 0)
-        {
-            g_IllusionTempleEvent.CancelUserStoneState(o.IllusionStoneIndex, o.MapNumber);
-            o.IllusionStoneAction = 0;
-            o.IllusionStoneIndex = -1;
-        }
+            RelicActionRunning(o))
+            CancelRelicAction(o);
         if (InterfaceOpen(o, kInterfaceNpcTalk))
         {
             o.m_IfState.use = 0;

@@ -766,7 +766,7 @@ const ClientPacketRow kRows[] = {
     {0xBF, 0x20, P, "CGInvenPetRecv", ROW_ANY, 0, CGInvenPetRecv},
     {0xBF, 0x51, P, "VYRHelper::CGReqStartStop", ROW_ANY, 0, VYRHelper::CGReqStartStop},
     {0xBF, 0x6A, P, "CGIllusionRelicActionRecv", ROW_ANY, 0, CGIllusionRelicActionRecv},
-    {0xBF, 0x6B, P, "CIllusionTempleProcess_Renewal::DropITR_RewardBox", ROW_ANY, 0, nullptr},
+    {0xBF, 0x6B, P, "CIllusionTempleProcess_Renewal::DropITR_RewardBox", ROW_ANY, 0, CGIllusionRewardBoxRecv},
     {0xBF, 0x70, P, "CG_Req_Enter_ITR", ROW_ANY, 0, CG_Req_Enter_ITR},
     {0xBF, 0x71, P, "CGReqAcceptEnterITR", ROW_ANY, 0, CGReqAcceptEnterITR},
     // friends, friend mail and chat rooms (service links)

@@ -27,7 +27,7 @@ TEST_F(BagFilesLoadTest, TheFullLoadReadsEveryBagFileOfTheSampleData)
     LoadServerData();
     EXPECT_EQ(g_CommonItemBagManager.Bags().size(), 3u);
     EXPECT_TRUE(AllLoaded(g_CommonItemBagManager.Bags()));
-    EXPECT_EQ(g_EventItemsBagManager.Bags().size(), 4u);
+    EXPECT_EQ(g_EventItemsBagManager.Bags().size(), 9u); // four, and the five illusion temple reward boxes
     EXPECT_TRUE(AllLoaded(g_EventItemsBagManager.Bags()));
     EXPECT_EQ(g_MonsterItemBagManager.Bags().size(), 2u);
     EXPECT_TRUE(AllLoaded(g_MonsterItemBagManager.Bags()));

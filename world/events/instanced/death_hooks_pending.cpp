@@ -73,18 +73,3 @@ void ChaosCastleFinal::SendDeadUserResult(int /*index*/)
 {
     // TODO(build): ChaosCastleFinal::SendDeadUserResult comes with the chaos castle survival.
 }
-
-void CIllusionTempleEvent_Renewal::IncreaseKillCount(int /*map*/, int /*index*/)
-{
-    // TODO(build): CIllusionTempleProcess_Renewal::IncreaseKillCount comes with the illusion temple.
-}
-
-void CIllusionTempleEvent_Renewal::DropRelicsItem(int /*map*/, int /*index*/)
-{
-    // TODO(build): CIllusionTempleEvent_Renewal::DropRelicsItem comes with the illusion temple.
-}
-
-void CIllusionTempleEvent_Renewal::ClearUserOnDie(int /*map*/, int /*index*/)
-{
-    // TODO(build): CIllusionTempleProcess_Renewal::ClearUserOnDie comes with the illusion temple.
-}
