@@ -939,6 +939,8 @@ struct OBJECT_DATA
     float LifeOnKillFactor = 0;
     float ManaOnKillFactor = 0;
     float ShieldOnKillFactor = 0;
+    // (siege and faction wars) the element (1-5) an event gave a monster it put up; 0 none
+    uint8_t EventElement = 0;
 };
 
 // The monster and monster AI blocks as a fresh record holds them.
