@@ -67,14 +67,10 @@ void CAcheronGuardianEvent::LoadData(const std::string& path)
     Enable = EventSwitchOn(EVENT_SWITCH_ACHERON_GUARDIAN) && event_xml::Flag(root, "Enable") ? 1 : 0;
     Duration = root.attribute("Duration").as_int();
     ChannelClose = root.attribute("ChannelClose").as_int();
-    ActiveDay.fill(0);
-    size_t day = 0;
-    for (const pugi::xml_attribute a : root.child("ActiveDay").attributes())
-        if (day < ActiveDay.size())
-            ActiveDay[day++] = a.as_int();
+    arca::ReadActiveDays(root.child("ActiveDay"), ActiveDay);
     OpenTimes.clear();
     for (const pugi::xml_node row : root.child("Schedule").children("Start"))
-        OpenTimes.push_back({row.attribute("Hour").as_int(), row.attribute("Minute").as_int()});
+        OpenTimes.push_back({row.attribute("Hour").as_int(), row.attribute("Minute").as_int(), 0});
     try
     {
         for (auto& o : Obelisks)
@@ -113,8 +109,7 @@ void CAcheronGuardianEvent::LoadData(const std::string& path)
                 Refuse("[AcheronGuardian][MonsterGroupRegen] Invalid Monster groupNumber");
             auto& boxes = Groups[static_cast<size_t>(group)].Boxes;
             if (boxes.size() < ACHERON_GROUP_BOXES)
-                boxes.push_back({row.attribute("StartX").as_int(), row.attribute("StartY").as_int(),
-                                 row.attribute("EndX").as_int(), row.attribute("EndY").as_int()});
+                boxes.push_back(arca::ReadBox(row));
         }
         for (const pugi::xml_node row : root.child("MonsterGroupMember").children("Monster"))
         {
@@ -138,8 +133,7 @@ void CAcheronGuardianEvent::LoadData(const std::string& path)
 
 int CAcheronGuardianEvent::IsActiveToday() const
 {
-    const int day = platform::LocalNow().tm_wday;
-    return day >= 0 && day < 7 ? ActiveDay[static_cast<size_t>(day)] : 0;
+    return arca::ActiveToday(ActiveDay);
 }
 
 void CAcheronGuardianEvent::SendPlayFlag(int flag)
@@ -152,12 +146,7 @@ void CAcheronGuardianEvent::SendPlayFlag(int flag)
 
 bool CAcheronGuardianEvent::SecondPassed()
 {
-    const uint64_t now = GetTickCount64();
-    if (now - LastTick < 1000)
-        return false;
-    Remaining -= static_cast<int64_t>(now - LastTick);
-    LastTick = now;
-    return true;
+    return arca::SecondPassed(Remaining, LastTick);
 }
 
 void CAcheronGuardianEvent::Run()
@@ -194,29 +183,15 @@ void CAcheronGuardianEvent::SyncStartTime()
         gLog.LogAdd("[AcheronEvent] No Schedule Time Data - Acheron Event terminated (m_vtArcaBattleOpenTime.empty())");
         return;
     }
-    const std::tm now = platform::LocalNow();
-    const int nowMinutes = now.tm_hour * 60 + now.tm_min;
-    const AcheronOpenTime* next = nullptr;
-    bool anyUsable = false;
-    for (const AcheronOpenTime& t : OpenTimes)
-    {
-        const int at = t.Hour * 60 + t.Minute;
-        anyUsable = anyUsable || at < 24 * 60 + 60;
-        if (at > nowMinutes && (next == nullptr || at < next->Hour * 60 + next->Minute))
-            next = &t;
-    }
-    if (!anyUsable)
+    const ArcaOpenTime* next = nullptr;
+    const arca::StartFound found = arca::NextStart(OpenTimes, Remaining, next);
+    if (found == arca::StartFound::None)
     {
         gLog.LogAdd("[AcheronEvent] No Schedule Time Data - Acheron Event Terminated (bTIME_CHANGED=%d)", 0);
         return;
     }
-    if (next == nullptr)
-    {
-        Remaining = -100;
+    if (found == arca::StartFound::PassedToday)
         return;
-    }
-    Remaining = ((static_cast<int64_t>(next->Hour - now.tm_hour) * 60 + next->Minute - now.tm_min) * 60 - now.tm_sec) *
-                1000;
     LastTick = GetTickCount64();
     State = 2;
     gLog.LogAdd("[AcheronEvent] Sync Start Time. [%lld] min remain (START HOUR:%d, MIN:%d)",
@@ -244,16 +219,11 @@ void CAcheronGuardianEvent::ProcState_Start()
 
 void CAcheronGuardianEvent::ShuffleObeliskAttributes()
 {
-    bool seen[6] = {};
-    for (int k = 0; k < ACHERON_OBELISKS;)
+    const std::array<int32_t, 5> attributes = arca::ShuffledAttributes();
+    for (size_t k = 0; k < attributes.size(); ++k)
     {
-        const int value = platform::rand() % 5 + 1;
-        if (seen[value])
-            continue;
-        seen[value] = true;
-        Obelisks[static_cast<size_t>(k)].Attribute = value;
-        Obelisks[static_cast<size_t>(k)].MonsterClass = kObeliskClassBase + value;
-        ++k;
+        Obelisks[k].Attribute = attributes[k];
+        Obelisks[k].MonsterClass = kObeliskClassBase + attributes[k];
     }
 }
 
@@ -313,7 +283,7 @@ void CAcheronGuardianEvent::MonsterGroupRegen(int group, int spawnSeq, int count
     {
         if (g.Map == -1 || g.Created + put >= ACHERON_GROUP_MEMBERS)
             break;
-        const AcheronBox& box = g.Boxes[static_cast<size_t>(platform::rand()) % g.Boxes.size()];
+        const ArcaBox& box = g.Boxes[static_cast<size_t>(platform::rand()) % g.Boxes.size()];
         int16_t x = static_cast<int16_t>(box.StartX);
         int16_t y = static_cast<int16_t>(box.StartY);
         if (!GetRandomPositionInMapBox(g.Map, box.StartX, box.StartY, box.EndX, box.EndY, x, y))

@@ -2,6 +2,8 @@
 // The Acheron guardian event of the obelisk-war world: at a start time of an active day one obelisk of three
 // goes up with the monsters of its element; the player who does it the most damage when it falls gets an item
 // of event bag 92 and a notice on every world server of the group. It never shares a day with the obelisk war.
+#include "world/events/siege/arca_battle.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -27,14 +29,6 @@ struct AcheronObelisk
     int32_t Object = -1;
 };
 
-struct AcheronBox
-{
-    int32_t StartX = 0;
-    int32_t StartY = 0;
-    int32_t EndX = 0;
-    int32_t EndY = 0;
-};
-
 struct AcheronMemberKind
 {
     int32_t Class = 0;
@@ -51,14 +45,8 @@ struct AcheronMonsterGroup
     int32_t RegenMinutes = 0;
     uint64_t NextRegen = 0;
     std::array<int32_t, ACHERON_GROUP_MEMBERS> Members{};
-    std::vector<AcheronBox> Boxes;
+    std::vector<ArcaBox> Boxes;
     std::vector<AcheronMemberKind> Kinds;
-};
-
-struct AcheronOpenTime
-{
-    int32_t Hour = 0;
-    int32_t Minute = 0;
 };
 
 class CAcheronGuardianEvent
@@ -98,7 +86,7 @@ public:
     int32_t Duration = 0;
     int32_t ChannelClose = 0;
     std::array<int32_t, 7> ActiveDay{};
-    std::vector<AcheronOpenTime> OpenTimes;
+    std::vector<ArcaOpenTime> OpenTimes; // Unk unused
     int64_t Remaining = 0;
     uint64_t LastTick = 0;
     uint8_t CloseWindowSent = 0;

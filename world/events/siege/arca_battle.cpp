@@ -78,89 +78,6 @@ void Refuse(const char* line)
 }
 } // namespace
 
-// ---- the users, the group and the requests shared by the war's files
-
-namespace arca
-{
-bool IsPlayingUser(int index)
-{
-    return gObjIndexInRange(index) && index >= ObjectFirstUserIndex() && gObj[index].Type == OBJ_USER &&
-           gObj[index].Connected == PLAYER_PLAYING;
-}
-
-bool IsPlayingUserNotClosing(int index)
-{
-    return IsPlayingUser(index) && gObjIsUserNotClosing(index);
-}
-
-GUILD_DATA* GuildOf(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
-}
-
-int ServerGroup()
-{
-    return g_MapServerManager.GetMapSvrGroup();
-}
-
-namespace
-{
-StorageObserver gStorageObserver;
-}
-
-void SetStorageObserverForTest(StorageObserver observer)
-{
-    gStorageObserver = std::move(observer);
-}
-
-void SendToStorage(const void* frame, int size)
-{
-    if (gStorageObserver)
-        return gStorageObserver(static_cast<const uint8_t*>(frame), size);
-    wsKestrinLink.SendPacket(frame, size);
-}
-
-void GroupText(int number, int value)
-{
-    char text[128] = {};
-    const char* format = gLanguage.GetText(number);
-    std::snprintf(text, sizeof text, format != nullptr ? format : "", value);
-    GDReqMapSvrMsgMultiCast(ServerGroup(), text);
-}
-
-void GroupTextPlain(int number)
-{
-    GDReqMapSvrMsgMultiCast(ServerGroup(), gLanguage.GetText(number));
-}
-
-void SendToPlayingUsers(const void* frame, int size, bool notClosing)
-{
-    ForEachPlayingUser([&](OBJECT_DATA& o) { ClientPacketSend(o.m_Index, frame, size); }, notClosing);
-}
-
-int WinnerBuff(int attribute)
-{
-    return attribute >= 1 && attribute <= 5 ? 178 + attribute : 0;
-}
-
-void PutGuildName(char (&to)[9], const char* from)
-{
-    std::memset(to, 0, sizeof to);
-    if (from != nullptr)
-        std::memcpy(to, from, strnlen(from, 8));
-}
-
-bool SameGuildName(const char* a, const char* b)
-{
-    return a != nullptr && b != nullptr && std::strncmp(a, b, 8) == 0;
-}
-
-bool InSafeZone(const OBJECT_DATA& o)
-{
-    return IsValidMapNumber(o.MapNumber) && (MapC[o.MapNumber].GetCellAttribute(o.X, o.Y) & MAP_ATTR_SAFE) != 0;
-}
-} // namespace arca
-
 CArcaBattle::CArcaBattle()
 {
     PrintedGuilds.fill(-1);
@@ -192,11 +109,7 @@ void CArcaBattle::LoadData(const std::string& path)
     Duration = root.attribute("Duration").as_int();
     ChannelClose = root.attribute("ChannelClose").as_int();
 
-    ActiveDay.fill(0);
-    size_t day = 0;
-    for (const pugi::xml_attribute a : root.child("ActiveDay").attributes())
-        if (day < ActiveDay.size())
-            ActiveDay[day++] = a.as_int();
+    arca::ReadActiveDays(root.child("ActiveDay"), ActiveDay);
 
     m_vtArcaBattleOpenTime.clear();
     for (const pugi::xml_node row : root.child("Schedule").children("Start"))
@@ -265,8 +178,7 @@ void CArcaBattle::LoadData(const std::string& path)
                 Refuse("[ArcaBattle][MonsterGroupRegen] Invalid Monster groupNumber");
             auto& boxes = Groups[static_cast<size_t>(group)].Boxes;
             if (boxes.size() < ARCA_GROUP_BOXES)
-                boxes.push_back({row.attribute("StartX").as_int(), row.attribute("StartY").as_int(),
-                                 row.attribute("EndX").as_int(), row.attribute("EndY").as_int()});
+                boxes.push_back(arca::ReadBox(row));
         }
         for (const pugi::xml_node row : root.child("MonsterGroupMember").children("Monster"))
         {
@@ -290,9 +202,7 @@ void CArcaBattle::LoadData(const std::string& path)
                 Refuse("[ArcaBattle][MonsterGroupRegen] Invalid Monster groupNumber");
             auto& areas = SpawnAreas[static_cast<size_t>(group)];
             if (areas.size() < ARCA_SPAWN_AREAS)
-                areas.push_back({row.attribute("MapNumber").as_int(),
-                                 {row.attribute("StartX").as_int(), row.attribute("StartY").as_int(),
-                                  row.attribute("EndX").as_int(), row.attribute("EndY").as_int()}});
+                areas.push_back({row.attribute("MapNumber").as_int(), arca::ReadBox(row)});
         }
     }
     catch (const LoadStop&)
@@ -336,8 +246,7 @@ void CArcaBattle::ReqStateMulticast(int state)
 
 int CArcaBattle::IsActiveToday() const
 {
-    const int day = platform::LocalNow().tm_wday;
-    return day >= 0 && day < 7 ? ActiveDay[static_cast<size_t>(day)] : 0;
+    return arca::ActiveToday(ActiveDay);
 }
 
 bool ObeliskEventsShareToday()
@@ -358,31 +267,17 @@ void CArcaBattle::SyncStartTime()
         ReqStateMulticast(0);
         return;
     }
-    const std::tm now = platform::LocalNow();
-    const int nowMinutes = now.tm_hour * 60 + now.tm_min;
     const ArcaOpenTime* next = nullptr;
-    bool anyUsable = false;
-    for (const ArcaOpenTime& t : m_vtArcaBattleOpenTime)
-    {
-        const int at = t.Hour * 60 + t.Minute;
-        anyUsable = anyUsable || at < 24 * 60 + 60;
-        if (at > nowMinutes && (next == nullptr || at < next->Hour * 60 + next->Minute))
-            next = &t;
-    }
-    if (!anyUsable)
+    const arca::StartFound found = arca::NextStart(m_vtArcaBattleOpenTime, Remaining, next);
+    if (found == arca::StartFound::None)
     {
         gLog.LogAdd("[ArcaBattle] No Schedule Time Data - Arca War Terminated (bTIME_CHANGED=%d)", 0);
         SetState(0);
         ReqStateMulticast(0);
         return;
     }
-    if (next == nullptr)
-    {
-        Remaining = -100;
+    if (found == arca::StartFound::PassedToday)
         return;
-    }
-    Remaining = ((static_cast<int64_t>(next->Hour - now.tm_hour) * 60 + next->Minute - now.tm_min) * 60 - now.tm_sec) *
-                1000;
     SetState(2);
     ReqStateMulticast(2);
     LastTick = GetTickCount64();
@@ -392,13 +287,7 @@ void CArcaBattle::SyncStartTime()
 
 bool CArcaBattle::SecondPassed()
 {
-    const uint64_t now = GetTickCount64();
-    const uint64_t elapsed = now - LastTick;
-    if (elapsed < 1000)
-        return false;
-    Remaining -= static_cast<int64_t>(elapsed);
-    LastTick = now;
-    return true;
+    return arca::SecondPassed(Remaining, LastTick);
 }
 
 void CArcaBattle::Run()

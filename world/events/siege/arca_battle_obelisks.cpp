@@ -57,16 +57,11 @@ void ForEachViewingUser(int object, F&& f)
 
 void CArcaBattle::ShuffleObeliskAttributes()
 {
-    bool seen[6] = {};
-    for (int k = 0; k < ARCA_OBELISKS;)
+    const std::array<int32_t, 5> attributes = arca::ShuffledAttributes();
+    for (size_t k = 0; k < attributes.size(); ++k)
     {
-        const int value = platform::rand() % 5 + 1;
-        if (seen[value])
-            continue;
-        seen[value] = true;
-        Obelisks[static_cast<size_t>(k)].Attribute = value;
-        Obelisks[static_cast<size_t>(k)].MonsterClass = kObeliskClassBase + value;
-        ++k;
+        Obelisks[k].Attribute = attributes[k];
+        Obelisks[k].MonsterClass = kObeliskClassBase + attributes[k];
     }
     LeftOutObelisk = platform::rand() % 3;
 }

@@ -1,12 +1,19 @@
 #pragma once
 // What the obelisk war's files share: the users it talks to, the server group, its storage requests and its
 // group notices.
+#include "world/events/siege/arca_battle.h"
 #include "world/objects/object_data.h"
 
+#include <array>
 #include <cstdint>
 #include <functional>
+#include <vector>
 
 struct GUILD_DATA;
+namespace pugi
+{
+class xml_node;
+}
 
 namespace arca
 {
@@ -36,6 +43,25 @@ int WinnerBuff(int attribute);
 void PutGuildName(char (&to)[9], const char* from);
 bool SameGuildName(const char* a, const char* b);
 bool InSafeZone(const OBJECT_DATA& o);
+
+// The seven attributes of an ActiveDay row in document order, Sunday first; today's value of them.
+void ReadActiveDays(const pugi::xml_node& node, std::array<int32_t, 7>& days);
+int ActiveToday(const std::array<int32_t, 7>& days);
+// The earliest open time later today: Armed with the milliseconds to it; PassedToday (remaining -100) when
+// every time has passed; None when no time is usable at all.
+enum class StartFound
+{
+    None,
+    PassedToday,
+    Armed,
+};
+StartFound NextStart(const std::vector<ArcaOpenTime>& times, int64_t& remaining, const ArcaOpenTime*& next);
+// At least a second since the last count: the elapsed time off the remaining, the tick moved on.
+bool SecondPassed(int64_t& remaining, uint64_t& lastTick);
+// rand() % 5 + 1 drawn until five distinct values came, in the order they came.
+std::array<int32_t, 5> ShuffledAttributes();
+// StartX, StartY, EndX, EndY of a row.
+ArcaBox ReadBox(const pugi::xml_node& row);
 } // namespace arca
 
 #include "world/objects/object_table.h"
