@@ -5,6 +5,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/economy/pexi_system.h"
+#include "world/events/world/bomb_hunt.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -485,7 +486,9 @@ int gObjLeaveGame(int index)
     // last-man-standing quit.
     RunEventExits(obj);
     gObjLogChaosBoxItems(&obj);
-    // TODO(build): the card-game and bomb-hunt saves (boss zones and scheduled events).
+    // TODO(build): the card-game save (the card game, issue 67).
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        g_BombHuntMng.GDReqBombHuntSave(obj);
     if (g_MineSystem.IsMining(index))
         g_MineSystem.CheckIsUPTUserWhenDisconnect(index);
     // The save below must carry the saved inventory, never a transaction's working copy.
