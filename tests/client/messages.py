@@ -2756,6 +2756,105 @@ PARSERS.update({
     (0xBF, 0x61): ("temple_carrier", parse_temple_carrier),
     (0xBF, 0x6C): ("temple_stone", parse_temple_stone),
     (0xBF, 0x04): ("temple_result", parse_temple_result),
+# ---- the guild obelisk war (arca battle) and the Acheron guardian (head F8) ---------------------------------
+
+def arca_guild_join() -> bytes:
+    """C1 04 F8 30: a guild master registers his guild."""
+    return c1(0xF8, bytes([0x30]))
+
+
+def arca_member_join() -> bytes:
+    """C1 04 F8 32: a guild member registers."""
+    return c1(0xF8, bytes([0x32]))
+
+
+def arca_enter(byte: int) -> bytes:
+    """C1 05 F8 34: 4 a byte passed on to the storage service."""
+    return c1(0xF8, bytes([0x34, byte]))
+
+
+def acheron_enter() -> bytes:
+    """C1 04 F8 4B: the Acheron guardian entry."""
+    return c1(0xF8, bytes([0x4B]))
+
+
+def arca_result_frame(sub: int, result: int) -> bytes:
+    """C1 05 F8 sub: 4 result (31 guild registration, 33 member registration, 35 entry, 4C Acheron closed)."""
+    return c1(0xF8, bytes([sub, result]))
+
+
+def arca_state_frame(state: int) -> bytes:
+    """C1 05 F8 38: 4 the war state (0-9)."""
+    return c1(0xF8, bytes([0x38, state]))
+
+
+def arca_occupy_frame(group: int, attribute: int, state: int, guild_number: int, guild: str) -> bytes:
+    """C1 1A F8 49: 4 obelisk group (32) | 8 attribute (32) | 12 state (0 free, 1 auras held, 2 occupied) |
+    13 guild number (32) | 17 guild name (9)."""
+    return c1(0xF8, bytes([0x49]) + struct.pack("<ii", group, attribute) + bytes([state]) +
+              struct.pack("<i", guild_number) + fixed(guild, 9))
+
+
+def arca_notice_frame(kind: int, value: int) -> bytes:
+    """C1 0C F8 4A: 4 type (32) | 8 value (32)."""
+    return c1(0xF8, bytes([0x4A]) + struct.pack("<ii", kind, value))
+
+
+def arca_play_result_frame(win: int, contribution: int, kills: int, experience: int, booty: int, occupiers) -> bytes:
+    """C1 54 F8 3B: 4 win | 5-7 zero | 8 contribution (32) | 12 kill points (32) | 16 reward experience (32) |
+    20 booty (16) | 22 five entries of 12: attribute (16), guild name (9), zero | up to 83 zero.
+    occupiers: (attribute, guild name) in obelisk order."""
+    body = bytes([0x3B, win, 0, 0, 0]) + struct.pack("<iiiH", contribution, kills, experience, booty)
+    for attribute, guild in occupiers:
+        body += struct.pack("<H", attribute) + fixed(guild, 9) + b"\x00"
+    return c1(0xF8, body.ljust(0x54 - 3, b"\x00"))
+
+
+def parse_arca_play_data(f):
+    """C1 E4 F8 39: 4 one | 5 zero | 8 five entries of 44: group, attribute, map, x, y (32 each), then the three
+    auras' x and y (32 each); a slot that takes no part is zero."""
+    need(f, 0xE4, "obelisk war play data")
+    entries = []
+    for at in range(8, 8 + 5 * 44, 44):
+        group, attribute, map_number, x, y = struct.unpack_from("<5i", f, at)
+        entries.append({"group": group, "attribute": attribute, "map": map_number, "x": x, "y": y,
+                        "auras": [struct.unpack_from("<2i", f, at + 20 + 8 * a) for a in range(3)]})
+    return {"obelisks": entries}
+
+
+def parse_arca_result(f):
+    need(f, 5, "arca battle answer")
+    return {"result": f[4]}
+
+
+def parse_arca_occupy(f):
+    need(f, 0x1A, "obelisk occupation")
+    group, attribute = struct.unpack_from("<ii", f, 4)
+    return {"group": group, "attribute": attribute, "state": f[12], "guild_number": i32le(f, 13),
+            "guild": text_of(f[17:26])}
+
+
+def parse_arca_notice(f):
+    need(f, 12, "obelisk war message")
+    kind, value = struct.unpack_from("<ii", f, 4)
+    return {"kind": kind, "value": value}
+
+
+def parse_arca_play_result(f):
+    need(f, 0x54, "obelisk war result")
+    return {"win": f[4], "contribution": i32le(f, 8), "kills": i32le(f, 12), "experience": i32le(f, 16)}
+
+
+PARSERS.update({
+    (0xF8, 0x31): ("arca_guild_join", parse_arca_result),
+    (0xF8, 0x33): ("arca_member_join", parse_arca_result),
+    (0xF8, 0x35): ("arca_enter", parse_arca_result),
+    (0xF8, 0x38): ("arca_state", parse_arca_result),
+    (0xF8, 0x39): ("arca_play_data", parse_arca_play_data),
+    (0xF8, 0x3B): ("arca_play_result", parse_arca_play_result),
+    (0xF8, 0x49): ("arca_occupy", parse_arca_occupy),
+    (0xF8, 0x4A): ("arca_notice", parse_arca_notice),
+    (0xF8, 0x4C): ("acheron_closed", parse_arca_result),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 

@@ -1,12 +1,8 @@
 #pragma once
-// The storage answers of the arca battle, the chaos castle tournament, the cross-server
-// battlefield (the devil square tournament's are in dsf_answers.h).
+// The storage answers of the chaos castle tournament and the cross-server battlefield (those of the devil square
+// tournament are in dsf_answers.h, those of the arca battle in arca_battle_answers.h).
 #include <cstdint>
 
-void DGAnsArcaBattleIsTopRank(const uint8_t* frame, int size);
-void DGAnsArcaBattleGuildMemberJoin(const uint8_t* frame, int size);
-void DGAnsArcaBattleEnter(const uint8_t* frame, int size);
-void DGAnsArcaBattleJoinMemberUnder(const uint8_t* frame, int size);
 void DGAns_ChaosCastle_KillPoint_Result(const uint8_t* frame, int size);
 void DGAns_GetCCFPermission(const uint8_t* frame, int size);
 void DGAnsCCFStageNotice(const uint8_t* frame, int size);
