@@ -11,6 +11,8 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/chaos_castle.h"
+#include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
@@ -293,10 +295,9 @@ void CVyrTimer::DayCheck()
         gLog.CheckRollover();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
-            // TODO(build): chaos castle final end of day: C1 05 F9 A4 with ChaosCastleFinal::GetTodayRoundType,
-            // clear Enable and the ranking mark, mark the end of day pending, log
-            // "[ChaosCastleFinal][End of Day] Preparing for reset."; then CDevilSquareFinal::GetTournamentDayType
-            // enables ("[DSF] DSF Day Found - enable Event") or disables ("[DSF] Not a DSF Day - disable Event")
+            g_ChaosCastleFinal.EndOfDay();
+            // TODO(build): then CDevilSquareFinal::GetTournamentDayType enables ("[DSF] DSF Day Found - enable
+            // Event") or disables ("[DSF] Not a DSF Day - disable Event") the devil square final (issue 59)
         }
     }
 }
@@ -360,9 +361,14 @@ void CVyrTimer::RunQueueA(int id)
         // TODO(build): the event ticks: CDoppelGangerRenewal::CheckMonsterPosition (instanced events)
         ItemMonsterSpawner::GetInstance().ExpireSpots();
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+        {
             g_BloodCastle.Run();
-        // TODO(build): by ServerType the devil square, ring and Christmas attacks, chaos castle,
-        // illusion temple, Kanturu, chaos castle final and devil square
+            g_ChaosCastle.Run();
+        }
+        if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
+            g_ChaosCastleFinal.Run();
+        // TODO(build): by ServerType the devil square, ring and Christmas attacks,
+        // illusion temple, Kanturu and devil square
         // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
@@ -413,8 +419,9 @@ void CVyrTimer::RunQueueA(int id)
     case 1011:
         g_MedusaEvent.CheckRegen();
         // TODO(build): Kundun boss regeneration (CKundunEvent::KundunBossInit with "[KundunEvent][ChkKundunRegen]
-        // Successfull..") and FereaBossZone::CrystalBallRegen (boss zones, issue 66), and on type 3 the chaos
-        // castle final reset at the 10th count (instanced events)
+        // Successfull..") and FereaBossZone::CrystalBallRegen (boss zones, issue 66)
+        if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && wsKestrinLink.IsUp())
+            g_ChaosCastleFinal.ResetStep();
         break;
     case 1014:
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)

@@ -209,6 +209,15 @@ struct OBJECT_DATA
     uint32_t SurvivalPushTick = 0;
     uint8_t SurvivalMoveFlag = 0;        // the two chaos-castle-survival move flags
     uint8_t SurvivalMoveMark = 0;
+    // The chaos castle a user plays in: castle 0-6 and slot 0-69 (255 none), this game's kills.
+    uint8_t ChaosCastleIndex = 255;
+    uint8_t ChaosCastleSlot = 255;
+    uint8_t ChaosCastleUserKills = 0;
+    uint8_t ChaosCastleMonsterKills = 0;
+    // The survival tournament's slot (-1 none) and the tick of the permission request; its kills are counted
+    // in the two chaos castle kill counts (a user plays in one arena at a time).
+    int32_t SurvivalSlot = -1;
+    uint32_t SurvivalPermissionTick = 0;
     uint8_t IllusionStoneAction = 0;     // a pending illusion-temple stone action and its fields
     int16_t IllusionStoneIndex = -1;
     uint8_t PersonalShopOpen = 0;

@@ -40,6 +40,10 @@ void gObjResetClientHandlerFields(OBJECT_DATA& o)
     o.SurvivalPushTick = 0;
     o.SurvivalMoveFlag = 0;
     o.SurvivalMoveMark = 0;
+    o.ChaosCastleIndex = o.ChaosCastleSlot = 255;
+    o.ChaosCastleUserKills = o.ChaosCastleMonsterKills = 0;
+    o.SurvivalSlot = -1;
+    o.SurvivalPermissionTick = 0;
     o.IllusionStoneAction = 0;
     o.IllusionStoneIndex = -1;
     o.PersonalShopOpen = 0;
