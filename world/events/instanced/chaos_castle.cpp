@@ -19,9 +19,15 @@
 
 CChaosCastle g_ChaosCastle;
 
+const ChaosCastleConstants kChaosCastleTable[CHAOS_CASTLE_COUNT] = {
+    {18, 82, 25000, 500, 1000, 1, 2, 4},    {19, 83, 80000, 1000, 1500, 1, 3, 4},
+    {20, 84, 150000, 1500, 2000, 1, 3, 4},  {21, 85, 250000, 2000, 2500, 2, 2, 4},
+    {22, 86, 400000, 2500, 3000, 2, 3, 5},  {23, 87, 650000, 3000, 3500, 2, 3, 5},
+    {53, 272, 850000, 4000, 4500, 2, 4, 6},
+};
+
 namespace
 {
-constexpr int kMaps[CHAOS_CASTLE_COUNT] = {18, 19, 20, 21, 22, 23, 53};
 constexpr int kNoLevel = 820;
 
 bool ValidCastle(int castle)
@@ -86,7 +92,7 @@ CChaosCastle::CChaosCastle()
     for (int i = 0; i < CHAOS_CASTLE_COUNT; ++i)
     {
         castles_[i].Castle = i;
-        castles_[i].Map = kMaps[i];
+        castles_[i].Map = kChaosCastleTable[i].map;
     }
 }
 
@@ -240,7 +246,7 @@ int CChaosCastle::GetCastleIndexByMap(int map)
 
 int CChaosCastle::GetMapNumberByCastle(int castle)
 {
-    return ValidCastle(castle) ? kMaps[castle] : 0;
+    return ValidCastle(castle) ? kChaosCastleTable[castle].map : 0;
 }
 
 int CChaosCastle::GetCastleIndexByUserLevel(int index, int characterClass) const

@@ -15,6 +15,22 @@ struct OBJECT_DATA;
 constexpr int CHAOS_CASTLE_COUNT = 7;
 constexpr int CHAOS_CASTLE_CLASSES = 8;
 
+// The fixed figures of each castle.
+struct ChaosCastleConstants
+{
+    int map;
+    int entryGate;
+    int fee;
+    int expPerUserKill;
+    int expPerMonsterKill;
+    int gracesRewarded;  // items 14,13 given to monsters
+    int spiritsRewarded; // items 14,14
+    int battlefieldBoxes; // items 14,261 on a battlefield world
+};
+extern const ChaosCastleConstants kChaosCastleTable[CHAOS_CASTLE_COUNT];
+// A game that cannot start gives back the fee and this much more.
+constexpr int CHAOS_CASTLE_REFUND_ADDITION = 2500;
+
 struct ChaosCastleEntryLevel
 {
     int32_t MinLevel = 0;

@@ -32,22 +32,6 @@
 
 namespace
 {
-struct CastleTable
-{
-    int entryGate;
-    int fee;
-    int expPerUserKill;
-    int expPerMonsterKill;
-    int armour;   // 14,13 items
-    int potions;  // 14,14 items
-    int battlefieldBoxes;
-};
-constexpr CastleTable kCastleTable[CHAOS_CASTLE_COUNT] = {
-    {82, 25000, 500, 1000, 1, 2, 4},    {83, 80000, 1000, 1500, 1, 3, 4},   {84, 150000, 1500, 2000, 1, 3, 4},
-    {85, 250000, 2000, 2500, 2, 2, 4},  {86, 400000, 2500, 3000, 2, 3, 5},  {87, 650000, 3000, 3500, 2, 3, 5},
-    {272, 850000, 4000, 4500, 2, 4, 6},
-};
-constexpr int kRefundAddition = 2500;
 constexpr int kArmourTicket = ItemCode(13, 29);
 constexpr int kTicketWithUses = ItemCode(13, 121);
 constexpr int kRewardJewel = ItemCode(14, 13);
@@ -198,7 +182,7 @@ void CChaosCastle::CGChaosCastleEntryRecv(const uint8_t* frame, int size, int in
                     o.Level, o.EnterCount.ChaosCastle);
         return SendEntryResult(index, 11);
     }
-    const int fee = kCastleTable[castle].fee;
+    const int fee = kChaosCastleTable[castle].fee;
     if (o.Money < fee)
         return SendEntryResult(index, 7);
     const int slot = AddUser(castle, index);
@@ -239,7 +223,7 @@ void CChaosCastle::CGChaosCastleEntryRecv(const uint8_t* frame, int size, int in
         gObjRemoveSummonedMonster(index);
     }
     Notice(index, 124, {std::to_string(castle + 1)});
-    gObjMoveGate(index, kCastleTable[castle].entryGate);
+    gObjMoveGate(index, kChaosCastleTable[castle].entryGate);
     gLog.LogAdd("[Chaos Castle] (%d) (Account:%s, Name:%s) Entered Chaos Castle (Guard Mail Set Serial:%lld)",
                 castle + 1, o.AccountID, o.Name, serial);
 }
@@ -306,11 +290,11 @@ void CChaosCastle::SetMonsterRewardItems(int castle)
 {
     std::vector<int> items;
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
-        items.assign(kCastleTable[castle].battlefieldBoxes, kBattlefieldBox);
+        items.assign(kChaosCastleTable[castle].battlefieldBoxes, kBattlefieldBox);
     else
     {
-        items.assign(kCastleTable[castle].armour, kRewardJewel);
-        items.insert(items.end(), kCastleTable[castle].potions, kRewardJewelSecond);
+        items.assign(kChaosCastleTable[castle].gracesRewarded, kRewardJewel);
+        items.insert(items.end(), kChaosCastleTable[castle].spiritsRewarded, kRewardJewelSecond);
     }
     chaos_arena::GiveRewardItems(castles_[castle], items, {});
 }

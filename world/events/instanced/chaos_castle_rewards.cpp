@@ -31,10 +31,6 @@
 
 namespace
 {
-constexpr int kExpPerUserKill[CHAOS_CASTLE_COUNT] = {500, 1000, 1500, 2000, 2500, 3000, 4000};
-constexpr int kExpPerMonsterKill[CHAOS_CASTLE_COUNT] = {1000, 1500, 2000, 2500, 3000, 3500, 4500};
-constexpr int kEntryFee[CHAOS_CASTLE_COUNT] = {25000, 80000, 150000, 250000, 400000, 650000, 850000};
-constexpr int kRefundAddition = 2500;
 constexpr int kMapClearAsk = 257;
 constexpr int kEventMapRewardItem = ItemCode(14, 282);
 
@@ -266,8 +262,8 @@ void CChaosCastle::RewardUserExp(int castle, int slot, int winner)
     if (o.Connected != PLAYER_PLAYING || !HoldsSlotOf(castle, o))
         return;
     s.ResultGiven = 1;
-    const int64_t exp = static_cast<int64_t>(kExpPerUserKill[castle]) * o.ChaosCastleUserKills +
-                        static_cast<int64_t>(kExpPerMonsterKill[castle]) * o.ChaosCastleMonsterKills;
+    const int64_t exp = static_cast<int64_t>(kChaosCastleTable[castle].expPerUserKill) * o.ChaosCastleUserKills +
+                        static_cast<int64_t>(kChaosCastleTable[castle].expPerMonsterKill) * o.ChaosCastleMonsterKills;
     const int64_t given = GiveUserExp(s.Index, exp);
     ResultMessage r{};
     r.head[0] = 0xC1;
@@ -388,7 +384,7 @@ void CChaosCastle::PaybackEntryMoney(int castle)
             continue;
         OBJECT_DATA& o = gObj[slot.Index];
         const int first = o.Money;
-        const int payback = kEntryFee[castle] + kRefundAddition;
+        const int payback = kChaosCastleTable[castle].fee + CHAOS_CASTLE_REFUND_ADDITION;
         chaos_arena::AddMoney(slot.Index, payback);
         gObjMoveGate(slot.Index, ExitGate());
         Notice(slot.Index, 130);
