@@ -2524,7 +2524,7 @@ def parse_survival_result(f):
 
 def parse_survival_schedule(f):
     """C2 AF 03: 8 row count | 12-17 the six tournament days | 18 today's day type | 20 rows of five ints."""
-    need(f, 20, "survival schedule")
+    need(f, 20, "survival schedule", exact=False)
     count = i32le(f, 8)
     need(f, 20 + 20 * count, "survival schedule rows")
     rows = [struct.unpack_from("<5i", f, 20 + 20 * i) for i in range(count)]
@@ -2534,7 +2534,7 @@ def parse_survival_schedule(f):
 def parse_survival_ranking(f):
     """C2 AF 07: 5 result (0 rows, 1 none, 2 not today's or the final, 3 loading) | 6 row count | 7 rows of 20
     bytes: place, 3 zero, points, name (11), zero."""
-    need(f, 7, "survival ranking")
+    need(f, 7, "survival ranking", exact=False)
     rows = [{"place": f[7 + 20 * i], "points": i32le(f, 11 + 20 * i), "character": text_of(f[15 + 20 * i:26 + 20 * i])}
             for i in range(f[6]) if len(f) >= 27 + 20 * i]
     return {"result": f[5], "rows": rows}
@@ -2558,7 +2558,7 @@ def parse_castle_result(f):
 def parse_zone_attribute(f):
     """C1 46: 3 zero | 4 attribute (1 safe zone, 4 wall) | 5 0 set, 1 clear | 6 rectangle count | then x1, y1,
     x2, y2 each."""
-    need(f, 7, "zone attribute")
+    need(f, 7, "zone attribute", exact=False)
     rects = [tuple(f[7 + 4 * i:11 + 4 * i]) for i in range(f[6]) if len(f) >= 11 + 4 * i]
     return {"attribute": f[4], "clear": f[5], "rects": rects}
 

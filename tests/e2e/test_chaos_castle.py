@@ -45,16 +45,18 @@ def ready(database):
                    "('Corvin', 0, 0, 0, 0, 0, 0) ON CONFLICT (Name) DO NOTHING")
 
 
-def wait_for(player, name, where=None, timeout=10.0):
-    """The first message of the name that passes where; live reports go out meanwhile, as a client sends them."""
+def wait_for(player, name, where=None, timeout=10.0, others=()):
+    """The first message of the name that passes where; live reports of the player and the others go out
+    meanwhile, as their clients send them."""
     deadline = time.monotonic() + timeout
     while True:
         try:
-            return player.expect(name, where=where, timeout=min(5.0, max(deadline - time.monotonic(), 0.1)))
+            return player.expect(name, where=where, timeout=min(3.0, max(deadline - time.monotonic(), 0.1)))
         except NoFrame:
             if time.monotonic() >= deadline:
                 raise
-            player.live_report()
+            for client in (player, *others):
+                client.live_report()
 
 
 def enter_castle(player):
@@ -89,11 +91,13 @@ def test_two_players_enter_chaos_castle_and_the_last_one_standing_wins(tmp_path,
         counted = aldric.expect("event_time", timeout=5.0)
         assert counted["frame"] == bytes([0xC1, 0x07, 0x91, 4, 0, 2, 0]), counted["frame"].hex()
 
-        marked = wait_for(aldric, "zone_attribute", where=lambda m: m["attribute"] == 1, timeout=40.0)
+        marked = wait_for(aldric, "zone_attribute", where=lambda m: m["attribute"] == 1, timeout=40.0,
+                          others=(corvin,))
         assert marked["frame"] == bytes([0xC1, 0x13, 0x46, 0, 1, 0, 1, 23, 75, 44, 108]) + bytes(8), \
             marked["frame"].hex()
-        started = wait_for(aldric, "blood_castle_state", where=lambda m: m["status"] == 5, timeout=75.0)
-        assert started["frame"] == state_frame(5, DURATION * 60, 2, 2), started["frame"].hex()
+        started = wait_for(aldric, "blood_castle_state", where=lambda m: m["status"] == 5, timeout=75.0,
+                           others=(corvin,))
+        assert started["frame"] == state_frame(5, DURATION * 60, 2, 2), (started["frame"].hex(), valdor.output())
         assert valdor.wait_for("[Chaos Castle] (1) Chaos Castle Quest Start (UserCount:2)"), valdor.output()
 
         corvin.close()

@@ -427,18 +427,7 @@ void CChaosCastle::ProcState_Playing(int castle)
     ChaosCastleData& c = castles_[castle];
     if (Act(c))
     {
-        const int d = Duration * 60000;
-        if (c.RemainMs <= d - 30000 && c.WaitingNoticeSent == 0)
-        {
-            c.WaitingNoticeSent = 1;
-            chaos_arena::SendCountdownToArena(c, 11);
-        }
-        if (c.RemainMs >= 1 && c.RemainMs <= 30000 && c.EndCountdownSent == 0)
-        {
-            c.EndCountdownSent = 1;
-            chaos_arena::SendCountdownToArena(c, 12);
-        }
-        if (c.RemainMs <= d - 60000 && c.BattleStarted == 0)
+        if (chaos_arena::PlayingCountdowns(c, Duration * 60000, 11, 12))
             StartBattle(castle);
         if (c.BattleStarted == 0)
         {

@@ -145,6 +145,8 @@ private:
     void RewardWinner(int castle, int winner);
     void RewardRemainingUsers(int castle, int winner);
     void GiveWinnerPrize(int castle, int winner);
+    // The slot's user when he is owed his result (marked given now), else null.
+    OBJECT_DATA* TakeResult(int castle, int slot);
     void RewardUserExp(int castle, int slot, int winner);
     void RewardBattlefield(int castle, int slot, int winner);
     void LevelUp(OBJECT_DATA& o, int64_t gain);

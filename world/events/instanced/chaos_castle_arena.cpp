@@ -188,24 +188,28 @@ int PlayingUsers(const ChaosCastleData& c)
     return n;
 }
 
-int LiveMonsters(ChaosCastleData& c)
+void ForEachListedMonster(ChaosCastleData& c, const std::function<void(OBJECT_DATA& monster)>& visit)
 {
-    int n = 0;
     for (auto& entry : c.Monsters)
     {
         const int index = entry.load();
         if (index == -1)
             continue;
         if (!gObjIndexInRange(index) || gObjIsUserIndex(index))
-        {
             entry.store(-1);
-            continue;
-        }
-        const OBJECT_DATA& m = gObj[index];
+        else
+            visit(gObj[index]);
+    }
+}
+
+int LiveMonsters(ChaosCastleData& c)
+{
+    int n = 0;
+    ForEachListedMonster(c, [&n](OBJECT_DATA& m) {
         const bool chaosMap = (m.MapNumber >= 18 && m.MapNumber <= 23) || m.MapNumber == 53 || m.MapNumber == 97;
         if (m.Life > 0 && m.Connected >= PLAYER_PLAYING && chaosMap)
             ++n;
-    }
+    });
     return n;
 }
 
@@ -400,9 +404,18 @@ void KillFallenUsers(ChaosCastleData& c)
         if (!gObjIsUserIndex(index))
             continue;
         OBJECT_DATA& o = gObj[index];
-        if (IsPlayingOn(o, c.Map) && o.Life > 0)
-            KillAtOnce(o);
+        if (!IsPlayingOn(o, c.Map) || o.Life <= 0)
+            continue;
+        KillAtOnce(o);
+        MarkDead(c, index);
     }
+}
+
+void MarkDead(ChaosCastleData& c, int index)
+{
+    for (ChaosCastleUserSlot& slot : c.Users)
+        if (slot.Index == index)
+            slot.Dead = 1;
 }
 
 void LowerMonstersLeft(ChaosCastleData& c)
@@ -487,6 +500,21 @@ bool Act(ChaosCastleData& c)
     return true;
 }
 
+bool PlayingCountdowns(ChaosCastleData& c, int durationMs, uint8_t waitingType, uint8_t endType)
+{
+    if (c.RemainMs <= durationMs - 30000 && c.WaitingNoticeSent == 0)
+    {
+        c.WaitingNoticeSent = 1;
+        SendCountdownToArena(c, waitingType);
+    }
+    if (c.RemainMs >= 1 && c.RemainMs <= 30000 && c.EndCountdownSent == 0)
+    {
+        c.EndCountdownSent = 1;
+        SendCountdownToArena(c, endType);
+    }
+    return c.RemainMs <= durationMs - 60000 && c.BattleStarted == 0;
+}
+
 int PlaceMonsters(ChaosCastleData& c, const ChaosCastleMonsterSpot* spots, int count, int room,
                   const std::function<bool(int map)>& accept,
                   const std::function<void(int index)>& placed)
@@ -568,7 +596,7 @@ void BlowObjects(ChaosCastleData& c, int x, int y, const std::function<void(cons
 
 void CheckUserFall(ChaosCastleData& c, const std::function<void(OBJECT_DATA& user)>& died)
 {
-    for (const ChaosCastleUserSlot& slot : c.Users)
+    for (ChaosCastleUserSlot& slot : c.Users)
     {
         if (!gObjIsUserIndex(slot.Index))
             continue;
@@ -576,6 +604,7 @@ void CheckUserFall(ChaosCastleData& c, const std::function<void(OBJECT_DATA& use
         if (!IsPlayingOn(o, c.Map) || o.Life <= 0 || !OnVoid(o))
             continue;
         KillAtOnce(o);
+        slot.Dead = 1;
         died(o);
     }
 }

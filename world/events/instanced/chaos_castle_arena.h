@@ -106,7 +106,9 @@ int StateOfStep(int step);
 bool IsPlayingOn(const OBJECT_DATA& o, int map);
 // Users of the record's slots who play on its map.
 int PlayingUsers(const ChaosCastleData& c);
-// Monster-list entries alive, placed and on the map; entries that name no monster are emptied on the way.
+// Every monster-list entry that names a monster; entries that name none are emptied on the way.
+void ForEachListedMonster(ChaosCastleData& c, const std::function<void(OBJECT_DATA& monster)>& visit);
+// Listed monsters alive, placed and on a chaos castle map.
 int LiveMonsters(ChaosCastleData& c);
 
 // The waiting area's safe-zone bit and the holes' void bit.
@@ -137,6 +139,8 @@ void PullInObjects(ChaosCastleData& c, const ChaosArenaLandingTables& t, int ste
 // The fall list: the first free entry takes the user; KillFallenUsers empties it, killing the fallen.
 void AddFallenUser(ChaosCastleData& c, int index);
 void KillFallenUsers(ChaosCastleData& c);
+// The dead flag of the user's slot: a fall kills inside the arena as a blow does.
+void MarkDead(ChaosCastleData& c, int index);
 // Lowers the monsters left, never below 0.
 void LowerMonstersLeft(ChaosCastleData& c);
 
@@ -156,8 +160,12 @@ void GiveRewardItems(ChaosCastleData& c, const std::vector<int>& codes,
 // The knock-back of a monster dying at the cell: the slot users within 3 cells are pushed; one landing on a void
 // cell joins the fall list and fell hears of him.
 void BlowObjects(ChaosCastleData& c, int x, int y, const std::function<void(const OBJECT_DATA& user)>& fell);
-// Living slot users on a void cell die at once; died hears of each.
+// Living slot users on a void cell die at once (their slots marked dead); died hears of each.
 void CheckUserFall(ChaosCastleData& c, const std::function<void(OBJECT_DATA& user)>& died);
+
+// The two countdowns of the playing state (D = duration ms): waitingType once at D - 30 s, endType once in the
+// last 30 s. True when the waiting minute is over and the battle has not begun.
+bool PlayingCountdowns(ChaosCastleData& c, int durationMs, uint8_t waitingType, uint8_t endType);
 
 // The messages of the arena's users.
 void SendToArenaUsers(const ChaosCastleData& c, const void* frame, int size);

@@ -1,6 +1,7 @@
 #include "world/events/instanced/chaos_castle_final.h"
 
 #include "common/log.h"
+#include "common/packet_frame.h"
 #include "common/map_server_table.h"
 #include "platform/local_time.h"
 #include "platform/ticks.h"
@@ -39,7 +40,7 @@ int NowMinutes(const std::tm& now)
 #pragma pack(push, 1)
 struct RankingRequest // C1 0C F9 A3
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     int32_t kind;
     uint8_t battlefield;
     uint8_t zero[3];
@@ -48,7 +49,7 @@ static_assert(sizeof(RankingRequest) == 12);
 
 struct StartNotice // C1 10 F9 A5
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     int32_t minutes;
     int32_t dayType;
     uint16_t group;
@@ -461,18 +462,7 @@ void ChaosCastleFinal::ProcState_Playing()
 {
     if (Act())
     {
-        const int d = Duration * 60000;
-        if (arena_.RemainMs <= d - 30000 && arena_.WaitingNoticeSent == 0)
-        {
-            arena_.WaitingNoticeSent = 1;
-            chaos_arena::SendCountdownToArena(arena_, 21);
-        }
-        if (arena_.RemainMs >= 1 && arena_.RemainMs <= 30000 && arena_.EndCountdownSent == 0)
-        {
-            arena_.EndCountdownSent = 1;
-            chaos_arena::SendCountdownToArena(arena_, 22);
-        }
-        if (arena_.RemainMs <= d - 60000 && arena_.BattleStarted == 0)
+        if (chaos_arena::PlayingCountdowns(arena_, Duration * 60000, 21, 22))
             StartBattle();
         if (arena_.BattleStarted == 0)
         {
@@ -511,10 +501,7 @@ void ChaosCastleFinal::ProcState_PlayEnd()
 void ChaosCastleFinal::GD_SendCCFInfoAllServer(int minutes, int dayType)
 {
     StartNotice f{};
-    f.head[0] = 0xC1;
-    f.head[1] = sizeof(f);
-    f.head[2] = 0xF9;
-    f.head[3] = 0xA5;
+    f.h.set(0xF9, 0xA5, sizeof(f));
     f.minutes = minutes;
     f.dayType = dayType;
     const int group = g_MapServerManager.GetMapSvrGroup();
@@ -530,10 +517,7 @@ void ChaosCastleFinal::GD_Load_CCF_RankingList(int kind)
         return;
     }
     RankingRequest f{};
-    f.head[0] = 0xC1;
-    f.head[1] = sizeof(f);
-    f.head[2] = 0xF9;
-    f.head[3] = 0xA3;
+    f.h.set(0xF9, 0xA3, sizeof(f));
     f.kind = kind;
     f.battlefield = gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD ? 1 : 0;
     wsKestrinLink.SendPacket(&f, sizeof(f));

@@ -4,6 +4,7 @@
 #include "world/events/instanced/chaos_castle_final.h"
 
 #include "common/log.h"
+#include "common/packet_frame.h"
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
 #include "platform/ticks.h"
@@ -75,7 +76,7 @@ const char* HomeName(const OBJECT_DATA& o)
 #pragma pack(push, 1)
 struct GameResult // C1 18 AF 09
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     int32_t dayType;
     int32_t result;
     int32_t points;
@@ -86,7 +87,7 @@ static_assert(sizeof(GameResult) == 24);
 
 struct ResultSave // C1 30 F9 A1
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     char name[10];
     uint8_t zero14[2];
     int32_t points;
@@ -101,7 +102,7 @@ static_assert(sizeof(ResultSave) == 48);
 
 struct PermissionRequest // C1 14 F9 A2
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     char name[10];
     uint8_t zero14;
     uint8_t dayType;
@@ -111,7 +112,7 @@ static_assert(sizeof(PermissionRequest) == 20);
 
 struct WinnerRegistration // C1 11 F9 B0
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     char name[11];
     uint8_t dayType;
     uint8_t rewardType;
@@ -303,7 +304,7 @@ int ChaosCastleFinal::gObj_EnterChaosCastleFinal(int index)
         SendEntryAnswer(index, 7);
         return -3;
     }
-    // The fee is taken before the slot search and stays taken on an error.
+    // The fee is taken before the slot search; a registration that fails gives it back.
     o.Money -= fee;
     GCMoneySend(index, static_cast<uint32_t>(o.Money));
     int error = -1;
@@ -329,6 +330,7 @@ int ChaosCastleFinal::gObj_EnterChaosCastleFinal(int index)
     {
         gLog.LogAdd("[Chaos Castle Survival] (ACC:%s,NAME:%s) EnterCCF return ERROR :%d ", o.AccountID, o.Name,
                     error);
+        chaos_arena::AddMoney(index, fee);
         SendEntryAnswer(index, 20);
         return error;
     }
@@ -360,10 +362,7 @@ void ChaosCastleFinal::GD_Req_Get_Permission(int index)
 {
     const OBJECT_DATA& o = gObj[index];
     PermissionRequest f{};
-    f.head[0] = 0xC1;
-    f.head[1] = sizeof(f);
-    f.head[2] = 0xF9;
-    f.head[3] = 0xA2;
+    f.h.set(0xF9, 0xA2, sizeof(f));
     std::memcpy(f.name, o.Name, sizeof(f.name));
     f.dayType = static_cast<uint8_t>(GetTournamentDayType() - 1);
     f.index = index;
@@ -472,7 +471,8 @@ void ChaosCastleFinal::SetMonsterDropItems(int dayType)
     chaos_arena::GiveRewardItems(arena_, std::vector<int>(kBoxesPerGame, kBoxes[dayType - 1]), [](int index, int code) {
         gLog.LogAdd("[Chaos Castle Survival] Set Monster Drop Item (%d)(Item:%s)", index, ItemAttribute[code].Name);
     });
-    gLog.LogAdd("[Chaos Castle Survival] Set Monster Drop Item Count (%d)", static_cast<int>(arena_.RewardItems.size()));
+    gLog.LogAdd("[Chaos Castle Survival] Set Monster Drop Item Count (%d)",
+                static_cast<int>(arena_.RewardItems.size()));
 }
 
 void ChaosCastleFinal::SearchCCFNDropMonsterItem(int monsterIndex, int killerIndex)
@@ -568,20 +568,10 @@ void ChaosCastleFinal::EndGame(bool timeOut, const char* tag)
         else if (arena_.CurUsers != 1)
             gLog.LogAdd("[Chaos Castle Survival][CCS4]  Has No Winner : Monster Left (%d)", left);
         else
-            for (auto& entry : arena_.Monsters)
-            {
-                const int index = entry.load();
-                if (index == -1)
-                    continue;
-                if (!gObjIndexInRange(index) || gObjIsUserIndex(index))
-                {
-                    entry.store(-1);
-                    continue;
-                }
-                if (gObj[index].Life > 0 && gObj[index].MapNumber == CCF_MAP)
-                    gLog.LogAdd("[Chaos Castle Survival][Bug Tracker] Left Monster AttrInfo %d/%d", gObj[index].X,
-                                gObj[index].Y);
-            }
+            chaos_arena::ForEachListedMonster(arena_, [](OBJECT_DATA& m) {
+                if (m.Life > 0 && m.MapNumber == CCF_MAP)
+                    gLog.LogAdd("[Chaos Castle Survival][Bug Tracker] Left Monster AttrInfo %d/%d", m.X, m.Y);
+            });
     }
     else
     {
@@ -620,10 +610,7 @@ void ChaosCastleFinal::SendResult(int index, int points, int message, int result
     GD_Req_Save_CCF_Result(index, points, dayType);
     Notice(index, message);
     GameResult r{};
-    r.head[0] = 0xC1;
-    r.head[1] = sizeof(r);
-    r.head[2] = 0xAF;
-    r.head[3] = 0x09;
+    r.h.set(0xAF, 0x09, sizeof(r));
     r.dayType = dayType;
     r.result = result;
     r.points = points;
@@ -683,10 +670,7 @@ void ChaosCastleFinal::GD_Req_Save_CCF_Result(int index, int points, int dayType
                            points);
     const OBJECT_DATA& o = gObj[index];
     ResultSave f{};
-    f.head[0] = 0xC1;
-    f.head[1] = sizeof(f);
-    f.head[2] = 0xF9;
-    f.head[3] = 0xA1;
+    f.h.set(0xF9, 0xA1, sizeof(f));
     std::memcpy(f.name, o.Name, sizeof(f.name));
     f.points = points;
     f.characterClass = o.Class;
@@ -753,10 +737,7 @@ void ChaosCastleFinal::GDReqSetCCFWinerInformation(int index, int dayType, int r
                 "RewardType:%d",
                 o.AccountID, o.Name, HomeName(o), dayType, rewardType);
     WinnerRegistration f{};
-    f.head[0] = 0xC1;
-    f.head[1] = sizeof(f);
-    f.head[2] = 0xF9;
-    f.head[3] = 0xB0;
+    f.h.set(0xF9, 0xB0, sizeof(f));
     std::memcpy(f.name, o.Name, 10);
     f.dayType = static_cast<uint8_t>(dayType);
     f.rewardType = static_cast<uint8_t>(rewardType);

@@ -282,8 +282,11 @@ void CChaosCastle::SetMonsters(int castle)
 {
     ChaosCastleData& c = castles_[castle];
     // A spot on another castle's map, or on no castle map, is skipped.
-    chaos_arena::PlaceMonsters(c, Spots[castle].data(), SpotCount[castle], CHAOS_ARENA_MONSTERS - GetCurPlayUser(castle),
+    const int room = CHAOS_ARENA_MONSTERS - GetCurPlayUser(castle);
+    chaos_arena::PlaceMonsters(c, Spots[castle].data(), SpotCount[castle], room,
                                [castle](int map) { return GetCastleIndexByMap(map) == castle; }, {});
+    chaos_arena::ForEachListedMonster(c,
+                                      [castle](OBJECT_DATA& m) { m.ChaosCastleIndex = static_cast<uint8_t>(castle); });
 }
 
 void CChaosCastle::SetMonsterRewardItems(int castle)

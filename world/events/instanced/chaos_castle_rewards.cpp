@@ -3,6 +3,7 @@
 #include "world/events/instanced/chaos_castle.h"
 
 #include "common/log.h"
+#include "common/packet_frame.h"
 #include "world/combat/exp_bonus_items.h"
 #include "world/drops/event_item_bags.h"
 #include "world/economy/cash_shop.h"
@@ -37,7 +38,7 @@ constexpr int kEventMapRewardItem = ItemCode(14, 282);
 #pragma pack(push, 1)
 struct ResultMessage // C1 35 93
 {
-    uint8_t head[3];
+    PBMSG_HEAD h;
     uint8_t winner;
     uint8_t marker;
     char name[10];
@@ -51,7 +52,7 @@ static_assert(sizeof(ResultMessage) == 53);
 
 struct BattlefieldResult // C1 1C 93 01
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     char name[10];
     uint8_t winner;
     uint8_t zero15;
@@ -63,7 +64,7 @@ static_assert(sizeof(BattlefieldResult) == 28);
 
 struct ScoreSave // BD 05
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     char account[10];
     char name[10];
     int32_t serverCode;
@@ -80,7 +81,7 @@ static_assert(sizeof(ScoreSave) == 64);
 
 struct KillPointSave // F9 01
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     char name[10];
     uint8_t zero14[2];
     int32_t killPoints;
@@ -91,7 +92,7 @@ static_assert(sizeof(KillPointSave) == 28);
 
 struct RewardRegistration // F9 02
 {
-    uint8_t head[4];
+    PBMSG_HEAD2 h;
     char name[11];
     uint8_t rewardType;
 };
@@ -253,30 +254,38 @@ void CChaosCastle::GiveWinnerPrize(int castle, int winner)
     g_EventItemsBagManager.GiveItemsToVuziruvCase(20 + castle, winner, 1);
 }
 
-void CChaosCastle::RewardUserExp(int castle, int slot, int winner)
+OBJECT_DATA* CChaosCastle::TakeResult(int castle, int slot)
 {
     ChaosCastleUserSlot& s = castles_[castle].Users[slot];
     if (!gObjIsUserIndex(s.Index))
-        return;
+        return nullptr;
     OBJECT_DATA& o = gObj[s.Index];
     if (o.Connected != PLAYER_PLAYING || !HoldsSlotOf(castle, o))
-        return;
+        return nullptr;
     s.ResultGiven = 1;
+    return &o;
+}
+
+void CChaosCastle::RewardUserExp(int castle, int slot, int winner)
+{
+    OBJECT_DATA* user = TakeResult(castle, slot);
+    if (user == nullptr)
+        return;
+    OBJECT_DATA& o = *user;
+    const int index = o.m_Index;
     const int64_t exp = static_cast<int64_t>(kChaosCastleTable[castle].expPerUserKill) * o.ChaosCastleUserKills +
                         static_cast<int64_t>(kChaosCastleTable[castle].expPerMonsterKill) * o.ChaosCastleMonsterKills;
-    const int64_t given = GiveUserExp(s.Index, exp);
+    const int64_t given = GiveUserExp(index, exp);
     ResultMessage r{};
-    r.head[0] = 0xC1;
-    r.head[1] = sizeof(r);
-    r.head[2] = 0x93;
+    r.h.set(0x93, sizeof(r));
     r.winner = static_cast<uint8_t>(winner);
     r.marker = 0xFE;
     std::memcpy(r.name, o.Name, sizeof(r.name));
     r.monsterKills = o.ChaosCastleMonsterKills;
     r.experience = static_cast<int32_t>(exp);
     r.userKills = o.ChaosCastleUserKills;
-    ClientPacketSend(s.Index, &r, sizeof(r));
-    GDReqSaveScore(castle, s.Index, exp, winner);
+    ClientPacketSend(index, &r, sizeof(r));
+    GDReqSaveScore(castle, index, exp, winner);
     gLog.LogAdd("[Chaos Castle] (%d) [%s][%s] Reward User EXP (USER_KILL:%d, MON_KILL:%d, TOT_EXP:%lld, "
                 "TOT_REWARD_EXP:%lld)",
                 castle + 1, o.AccountID, o.Name, o.ChaosCastleUserKills, o.ChaosCastleMonsterKills,
@@ -291,7 +300,7 @@ void CChaosCastle::RewardUserExp(int castle, int slot, int winner)
         item.StorageType = 2;
         item.RewardSource = 1;
         item.ItemID = static_cast<uint16_t>(kEventMapRewardItem);
-        g_VuziruvCase.GDReqAddItemToStorage(s.Index, item, 30);
+        g_VuziruvCase.GDReqAddItemToStorage(index, item, 30);
     }
     gLog.LogAdd("[EventMap Integration][ChaosCastle] ACC:%s, Name:%s , Point :%d ", o.AccountID, o.Name,
                 o.EventMapPoints);
@@ -353,26 +362,21 @@ void CChaosCastle::LevelUp(OBJECT_DATA& o, int64_t gain)
 
 void CChaosCastle::RewardBattlefield(int castle, int slot, int winner)
 {
-    ChaosCastleUserSlot& s = castles_[castle].Users[slot];
-    if (!gObjIsUserIndex(s.Index))
+    OBJECT_DATA* user = TakeResult(castle, slot);
+    if (user == nullptr)
         return;
-    OBJECT_DATA& o = gObj[s.Index];
-    if (o.Connected != PLAYER_PLAYING || !HoldsSlotOf(castle, o))
-        return;
-    s.ResultGiven = 1;
+    OBJECT_DATA& o = *user;
+    const int index = o.m_Index;
     const int points = 3 * o.ChaosCastleUserKills + 2 * o.ChaosCastleMonsterKills;
-    GD_Req_Save_KillPoint(castle, s.Index, points + 50);
+    GD_Req_Save_KillPoint(castle, index, points + 50);
     BattlefieldResult r{};
-    r.head[0] = 0xC1;
-    r.head[1] = sizeof(r);
-    r.head[2] = 0x93;
-    r.head[3] = 0x01;
+    r.h.set(0x93, 0x01, sizeof(r));
     std::memcpy(r.name, o.Name, sizeof(r.name));
     r.winner = static_cast<uint8_t>(winner);
     r.killPoints = (winner == 1 ? 50 : 0) + points;
     r.userKills = o.ChaosCastleUserKills;
     r.monsterKills = o.ChaosCastleMonsterKills;
-    ClientPacketSend(s.Index, &r, sizeof(r));
+    ClientPacketSend(index, &r, sizeof(r));
 }
 
 void CChaosCastle::PaybackEntryMoney(int castle)
@@ -397,10 +401,7 @@ void CChaosCastle::GDReqSaveScore(int castle, int index, int64_t exp, int winner
 {
     const OBJECT_DATA& o = gObj[index];
     ScoreSave f{};
-    f.head[0] = 0xC1;
-    f.head[1] = sizeof(f);
-    f.head[2] = 0xBD;
-    f.head[3] = 0x05;
+    f.h.set(0xBD, 0x05, sizeof(f));
     std::memcpy(f.account, o.AccountID, sizeof(f.account));
     std::memcpy(f.name, o.Name, sizeof(f.name));
     f.serverCode = gConfigread.ServerCode;
@@ -417,10 +418,7 @@ void CChaosCastle::GD_Req_Save_KillPoint(int castle, int index, int points)
 {
     const OBJECT_DATA& o = gObj[index];
     KillPointSave f{};
-    f.head[0] = 0xC1;
-    f.head[1] = sizeof(f);
-    f.head[2] = 0xF9;
-    f.head[3] = 0x01;
+    f.h.set(0xF9, 0x01, sizeof(f));
     std::memcpy(f.name, o.Name, sizeof(f.name));
     f.killPoints = points;
     f.index = index;
@@ -436,10 +434,7 @@ void CChaosCastle::GDReqSetUBFReward_CCBattle(int index, int rewardType)
         return;
     const OBJECT_DATA& o = gObj[index];
     RewardRegistration f{};
-    f.head[0] = 0xC1;
-    f.head[1] = sizeof(f);
-    f.head[2] = 0xF9;
-    f.head[3] = 0x02;
+    f.h.set(0xF9, 0x02, sizeof(f));
     std::memcpy(f.name, o.Name, 10);
     f.rewardType = static_cast<uint8_t>(rewardType);
     wsKestrinLink.SendPacket(&f, sizeof(f));

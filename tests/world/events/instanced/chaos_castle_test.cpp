@@ -35,7 +35,8 @@ protected:
     {
         return R"(<ChaosCastle Enable="1" MinPlayer="2"><Time StartIn="1" Duration="2" TownSpawn="1" />
             <EventSchedule><Start Hour="20" Minute="0" /></EventSchedule>
-            <RewardExpSettings><Castle Level="0" Multiplier="1.5" /><Castle Level="7" Multiplier="9" /></RewardExpSettings>
+            <RewardExpSettings><Castle Level="0" Multiplier="1.5" />
+                <Castle Level="7" Multiplier="9" /></RewardExpSettings>
             <EntryLevel><Class Type="0"><Entry Level="0" MinLevel="15" MaxLevel="100" />
                 <Entry Level="1" MinLevel="50" /><Entry Level="1" MinLevel="90" MaxLevel="MAX" /></Class>
               <Class Type="8"><Entry Level="0" MinLevel="1" /></Class></EntryLevel></ChaosCastle>)";
@@ -260,6 +261,24 @@ TEST_F(ChaosCastleFinalTest, ThePermissionAdmitsWithinAMinuteOfTheRequestOnly)
         EXPECT_EQ(u.lpUserData->BattleCoreWindow, c.answer == 0 ? 1 : 0);
         EXPECT_EQ(u.SurvivalMoveMark, 0);
     }
+}
+
+TEST_F(ChaosCastleFinalTest, AFailedRegistrationGivesTheFeeBack)
+{
+    OBJECT_DATA& u = User(kFirstUser, "Twice", 79, 10, 10);
+    u.Money = 1000;
+    ASSERT_EQ(ccf->gObj_EnterChaosCastleFinal(kFirstUser), 0);
+    EXPECT_EQ(u.Money, 700);
+    EXPECT_EQ(u.SurvivalSlot, 0);
+    ClearSent();
+    EXPECT_EQ(ccf->gObj_EnterChaosCastleFinal(kFirstUser), -2); // already registered
+    EXPECT_EQ(u.Money, 700);
+    const auto answers = FramesTo(kFirstUser, 0xC1, 0xAF);
+    ASSERT_FALSE(answers.empty());
+    EXPECT_EQ(answers[0], (std::vector<uint8_t>{0xC1, 0x07, 0xAF, 0x05, 20, 0, 0}));
+    u.Money = 100;
+    EXPECT_EQ(ccf->gObj_EnterChaosCastleFinal(kFirstUser), -3); // below the fee: nothing taken
+    EXPECT_EQ(u.Money, 100);
 }
 
 TEST_F(ChaosCastleFinalTest, TheSurvivalScoreWeighsUserKillsTwice)
