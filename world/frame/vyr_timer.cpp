@@ -25,6 +25,10 @@
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/custom_event_drop.h"
+#include "world/events/world/dragon_event.h"
+#include "world/events/world/event_management.h"
+#include "world/events/world/event_mon_set_base.h"
+#include "world/events/world/invasion_manager.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
 #include "world/events/world/moss_merchant.h"
@@ -314,7 +318,12 @@ void CVyrTimer::RunQueueA(int id)
         {
             MapC[map].WeatherProcess();
         }
-        // TODO(build): on type 0 CDragonEvent::Run and CEventManagement::Run (boss zones and scheduled events).
+        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+        {
+            if (DragonEvent)
+                DragonEvent->Run();
+            g_EventManager.Run();
+        }
         g_VipSystem.CheckNightRates();
         GDReqMapSrvGroupServerCount();
         break;
@@ -389,6 +398,7 @@ void CVyrTimer::RunQueueA(int id)
         g_CustomEventDrop.Run();
         g_TvTEvent.Run();
         g_EventMapPointIntegration.Run();
+        g_InvasionManager.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();
@@ -430,7 +440,7 @@ void CVyrTimer::RunQueueA(int id)
                     g_UnityBattleField.GDReqUBFAccountUserInfo(i, 1);
         break;
     case 1015:
-        // TODO(build): CEventMonSetBase::Run of the scheduled events
+        g_EventMonSetBase.Run();
         break;
     case 1016:
         for (int slot = 0; slot < EFFECT_AREA_SLOTS; ++slot)

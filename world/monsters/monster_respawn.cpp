@@ -10,6 +10,7 @@
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/events/world/event_mon_set_base.h"
+#include "world/events/world/invasion_manager.h"
 #include "world/events/world/raklion.h"
 #include "world/frame/config_read.h"
 #include "world/monsters/monster_actions.h"
@@ -28,10 +29,14 @@ constexpr int kWandererClass = 43;
 constexpr int kWandererMaps[] = {0, 2, 3};
 constexpr int kSiegeNearAttribute = 62;
 
-bool IsEventInvasionMonster(int index)
+// A killed monster of the attack event, the golden invasion or the dragons: it leaves its event's list, since the
+// respawn deletes it and the slot's next monster is not the event's.
+bool ForgetEventInvasionMonster(int index)
 {
-    return (DragonEvent && DragonEvent->IsEventMonster(index)) || (AttackEvent && AttackEvent->IsEventMonster(index)) ||
-           gEledoradoEvent.IsEventMonster(index);
+    const bool dragon = DragonEvent && DragonEvent->ForgetMonster(index);
+    const bool attack = AttackEvent && AttackEvent->ForgetMonster(index);
+    const bool golden = gEledoradoEvent.ForgetMonster(index);
+    return dragon || attack || golden;
 }
 
 // Classes whose events bring them back; the respawn leaves them as they are.
@@ -84,6 +89,11 @@ bool ChooseCell(OBJECT_DATA& o)
     if (g_EventMonSetBase.IsEventMonster(o.m_Index))
     {
         g_EventMonSetBase.RegenMonster(o.m_Index);
+        return true;
+    }
+    if (g_InvasionManager.IsInvasionMonster(o.m_Index))
+    {
+        PlaceAt(o, map, o.StartX, o.StartY);
         return true;
     }
     if (ItemMonsterSpawner::GetInstance().IsSpotMonster(o.m_Index))
@@ -157,7 +167,7 @@ int gObjMonsterRespawn(int index)
         }
         PlaceAt(o, map, x, y);
     }
-    if (IsEventInvasionMonster(index))
+    if (ForgetEventInvasionMonster(index))
     {
         gObjDel(index);
         return 0;

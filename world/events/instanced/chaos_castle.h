@@ -101,9 +101,9 @@ public:
     void RewardDeadUser(int castle, int index);
     void DropMonsterRewardItem(int castle, int monsterIndex, int killerIndex);
 
-    // Battlefield rewards: the pick-up of a reward item and the reward answer.
+    // Battlefield rewards: the pick-up of a reward item (the reward answer's items are granted by the
+    // battlefield answers).
     void OnRewardItemPickedUp(int index, int itemCode, int position);
-    void GiveUBFRewardItem(int index, int kind);
 
     // The end of a game: 0 play on, 1 one user and no monster left, 2 no user left.
     int CheckPlayEnded(int castle);

@@ -441,14 +441,3 @@ void CChaosCastle::GDReqSetUBFReward_CCBattle(int index, int rewardType)
     gLog.LogAdd("[UBF][Chaos Castle][GDReqSetUBFReward_CCBattle]ACC:%s , NAME :%s,Real NAME :%s, RewardType:%d",
                 o.AccountID, o.Name, HomeName(o), rewardType);
 }
-
-void CChaosCastle::GiveUBFRewardItem(int index, int kind)
-{
-    if (!gObjIsUserIndex(index) || (kind != 0 && kind != 1))
-        return;
-    VUZIRUV_CASE_ITEM item;
-    item.StorageType = 2;
-    item.RewardSource = 10;
-    item.ItemID = static_cast<uint16_t>(kind == 0 ? ItemCode(14, 261) : ItemCode(14, 262));
-    g_VuziruvCase.GDReqAddItemToStorage(index, item, 30);
-}

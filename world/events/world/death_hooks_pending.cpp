@@ -1,8 +1,6 @@
 // The boss-zone and scheduled-event hooks of death and kill experience; they come with the boss zones and
 // scheduled events.
-#include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/invasion_manager.h"
 #include "world/events/world/kanturu.h"
 #include "world/events/world/kethotum_event.h"
 #include "world/events/world/last_man_standing.h"
@@ -15,11 +13,6 @@ void CRaklion::BossEggDieStep(int /*count*/)
     // TODO(build): the egg count message and state step come with the Raklion boss zone.
 }
 
-void CEledoradoEvent::ReleaseGoldDercon(int /*monsterIndex*/)
-{
-    // TODO(build): the golden-invasion slots come with the golden invasion.
-}
-
 void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
 {
     // TODO(build): the Kanturu monster list comes with the Kanturu boss zone.
@@ -28,11 +21,6 @@ void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
 void CKethotumEvent::GiveKillReward(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
 {
     // TODO(build): CKethotumEvent::GiveKillReward comes with the burning Kethotum event.
-}
-
-void CInvasionManager::MonsterDie(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CInvasionManager::MonsterDie comes with the invasions.
 }
 
 int CLastManStanding::GetEventMap() const
