@@ -24,11 +24,16 @@
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
+#include "world/events/world/cupons.h"
 #include "world/events/world/custom_event_drop.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/event_management.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
+#include "world/events/world/last_man_standing.h"
+#include "world/events/world/ring_attack_event.h"
+#include "world/events/world/scramble_word.h"
+#include "world/events/world/xmas_attack_event.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/medusa_event.h"
 #include "world/events/world/moss_merchant.h"
@@ -372,13 +377,14 @@ void CVyrTimer::RunQueueA(int id)
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
         {
             g_BloodCastle.Run();
+            g_RingAttackEvent.Run();
+            g_XMasAttackEvent.Run();
             g_ChaosCastle.Run();
         }
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
             g_ChaosCastleFinal.Run();
-        // TODO(build): by ServerType the devil square, ring and Christmas attacks,
-        // illusion temple, Kanturu and devil square
-        // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
+        // TODO(build): by ServerType the devil square, illusion temple, Kanturu and devil square final; then every
+        // type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
@@ -399,6 +405,9 @@ void CVyrTimer::RunQueueA(int id)
         g_TvTEvent.Run();
         g_EventMapPointIntegration.Run();
         g_InvasionManager.Run();
+        g_LastManStanding.Run();
+        g_ScrambleWorld.Run();
+        g_Cupons.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();

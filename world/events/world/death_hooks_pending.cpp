@@ -3,7 +3,6 @@
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/kanturu.h"
 #include "world/events/world/kethotum_event.h"
-#include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
 
 FereaBoss g_FereaBoss;
@@ -21,23 +20,6 @@ void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
 void CKethotumEvent::GiveKillReward(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
 {
     // TODO(build): CKethotumEvent::GiveKillReward comes with the burning Kethotum event.
-}
-
-int CLastManStanding::GetEventMap() const
-{
-    // TODO(build): the event's map comes with the last-man-standing event.
-    return -1;
-}
-
-int CLastManStanding::GetUserRoomState(int /*index*/) const
-{
-    // TODO(build): the event rooms come with the last-man-standing event.
-    return -1;
-}
-
-void CLastManStanding::ProcessKill(OBJECT_DATA* /*victim*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CLastManStanding::ProcessKill comes with the last-man-standing event.
 }
 
 void FereaBoss::LifeStageCheck(OBJECT_DATA* /*boss*/)
