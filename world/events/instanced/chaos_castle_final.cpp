@@ -97,6 +97,16 @@ void ChaosCastleFinal::LoadSettings(const std::string& path)
     const char* rateNames[] = {"First", "Second", "Third", "Fourth", "Fifth", "Sixth"};
     for (int i = 0; i < 6; ++i)
         BoxRates[i] = event_xml::Int(gift, rateNames[i]);
+    const pugi::xml_node award = root.child("RewardRate").child("FinalAward");
+    FinalAward = {static_cast<uint8_t>(event_xml::Int(award, "Cat", 13)),
+                  static_cast<uint16_t>(event_xml::Int(award, "Index", 276)),
+                  static_cast<uint8_t>(event_xml::Int(award, "Level")),
+                  static_cast<uint8_t>(event_xml::Int(award, "Durability")),
+                  static_cast<uint8_t>(event_xml::Int(award, "Skill")),
+                  static_cast<uint8_t>(event_xml::Int(award, "Luck")),
+                  static_cast<uint8_t>(event_xml::Int(award, "Option")),
+                  static_cast<uint8_t>(event_xml::Int(award, "Exc", 7)),
+                  event_xml::Int(award, "Duration", 2419200)};
     // The entry fee of each day type; the tournament's own setting.
     const pugi::xml_node fee = root.child("EntryFee");
     EntryFee[0] = event_xml::Int(fee, "Elimination");

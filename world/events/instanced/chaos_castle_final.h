@@ -34,6 +34,20 @@ struct ChaosCastleSurvivalRankEntry
     int32_t Points = 0;
 };
 
+// The final's award as the settings give it (kept; no rule of the tournament hands it out).
+struct ChaosCastleFinalAward
+{
+    uint8_t Cat = 13;
+    uint16_t Index = 276;
+    uint8_t Level = 0;
+    uint8_t Durability = 0;
+    uint8_t Skill = 0;
+    uint8_t Luck = 0;
+    uint8_t Option = 0;
+    uint8_t Exc = 7;
+    int32_t Duration = 2419200; // seconds
+};
+
 struct ChaosCastleSurvivalData : ChaosCastleData
 {
     uint8_t DayType = 0;
@@ -120,6 +134,7 @@ public:
     int32_t TownSpawn = 0;
     uint8_t RenewSent = 0;
     float ExpMultiplier = 1.0f;
+    ChaosCastleFinalAward FinalAward;
     int32_t EntryFee[3] = {0, 0, 0}; // by day type 1-3
     std::vector<ChaosCastleFinalStart> m_vtCCFOpenTime;
     std::vector<ChaosCastleFinalStart> Schedule;
