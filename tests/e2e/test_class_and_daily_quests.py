@@ -55,6 +55,17 @@ def stored(database, columns):
     return psql(database, f"SELECT {columns} FROM vyronline.Character WHERE Name = 'Aldric'")
 
 
+def stored_soon(database, columns, expected, timeout=10.0):
+    """The columns once they hold the expected values: the save at leaving reaches the database after the
+    client saw its connection close."""
+    deadline = time.monotonic() + timeout
+    value = stored(database, columns)
+    while value != expected and time.monotonic() < deadline:
+        time.sleep(0.2)
+        value = stored(database, columns)
+    return value
+
+
 @needs_postgres
 def test_the_trial_is_accepted_its_token_hunted_and_the_change_up_stored(world, database):
     terrain = world["terrain"]
@@ -73,7 +84,7 @@ def test_the_trial_is_accepted_its_token_hunted_and_the_change_up_stored(world, 
         answer = player.expect("class_quest_answer", timeout=10.0)
         assert answer["frame"] == bytes([0xC1, 0x06, 0xA2, 0x00, 0x00, 0xFD]), answer
         player.leave()
-    assert stored(database, "Money") == "14000"
+    assert stored_soon(database, "Money", "14000") == "14000"
 
     # The accepted trial came back: the hounds now drop its token for this character.
     player, _ = enter_again(world, "test1", "Aldric")
@@ -101,7 +112,7 @@ def test_the_trial_is_accepted_its_token_hunted_and_the_change_up_stored(world, 
         player.leave()
 
     # Cleared, changed up (stored class 16 + 1) and five points richer, as the database holds it.
-    assert stored(database, "Class, LevelUpPoint") == "17|5"
+    assert stored_soon(database, "Class, LevelUpPoint", "17|5") == "17|5"
     player, _ = enter_again(world, "test1", "Aldric")
     with player:
         assert player.expect("class_quest_list", timeout=15.0)["frame"] == bytes([0xC1, 0x05, 0xA0, 0x01, 0xFE])
@@ -126,7 +137,7 @@ def test_the_daily_quest_counts_its_hound_across_leaving_and_pays_at_the_quest_m
         expect_texts(player, 0x00, ["Daily quest #1 is done.", "Talk to the quest master for your reward."])
         player.leave()
     # number 1, state 2 (the count reached), one kill
-    assert stored(database, "QuestIndex, QuestState, QuestVar") == "1|2|1"
+    assert stored_soon(database, "QuestIndex, QuestState, QuestVar", "1|2|1") == "1|2|1"
 
     player, _ = enter_again(world, "test1", "Aldric")
     with player:
@@ -139,4 +150,5 @@ def test_the_daily_quest_counts_its_hound_across_leaving_and_pays_at_the_quest_m
         assert money["frame"] == bytes([0xC3, 0x12, 0x22, 0xFE, 0, 0]) + struct.pack(">I", 20000) + bytes(8), money
         expect_texts(player, 0x00, ["Your reward is complete."])
         player.leave()
-    assert stored(database, "QuestIndex, QuestState, QuestVar, Money, LevelUpPoint") == "2|0|0|20000|2"
+    assert stored_soon(database, "QuestIndex, QuestState, QuestVar, Money, LevelUpPoint", "2|0|0|20000|2") \
+        == "2|0|0|20000|2"
