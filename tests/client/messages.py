@@ -2511,13 +2511,116 @@ def parse_dsf_enter(f):
     name with its terminator (11)."""
     need(f, 17, "tournament entry answer")
     return {"result": f[4], "character": text_of(f[5:16])}
+# ---- chaos castle and the survival tournament (head AF, the results of 93, the zone attribute of 46) --------
+
+def chaos_castle_enter(position: int) -> bytes:
+    """C1 06 AF 01: 4 not read | 5 inventory position of the ticket."""
+    return c1(0xAF, bytes([0x01, 0x00, position & 0xFF]))
+
+
+def chaos_castle_position() -> bytes:
+    """C1 04 AF 02: re-place at the own cell."""
+    return c1(0xAF, bytes([0x02]))
+
+
+def survival_window() -> bytes:
+    """C1 04 AF 03: the schedule window opens."""
+    return c1(0xAF, bytes([0x03]))
+
+
+def survival_enter() -> bytes:
+    """C1 04 AF 05: the survival entry request."""
+    return c1(0xAF, bytes([0x05]))
+
+
+def survival_ranking(kind: int) -> bytes:
+    """C1 05 AF 07: 4 ranking kind (1 elimination, 2 semi-final and final)."""
+    return c1(0xAF, bytes([0x07, kind & 0xFF]))
+
+
+def parse_chaos_castle_enter(f):
+    """C1 05 AF 01: 4 result (0 entered, 1 level or ticket, 2 not open, 5 full, 7 zen, 8 PK, 10 counts not
+    loaded, 11 daily limit)."""
+    need(f, 5, "chaos castle entry answer")
+    return {"result": f[4]}
+
+
+def parse_survival_enter(f):
+    """C1 07 AF 05: 4 result | 5-6 minutes, high byte first (result 2)."""
+    need(f, 7, "survival entry answer")
+    return {"result": f[4], "minutes": (f[5] << 8) | f[6]}
+
+
+def parse_survival_result(f):
+    """C1 18 AF 09: 4 day type | 8 1 win, 2 fail | 12 points | 16 monster kills | 20 user kills."""
+    need(f, 24, "survival result")
+    return {"day_type": i32le(f, 4), "result": i32le(f, 8), "points": i32le(f, 12), "monster_kills": i32le(f, 16),
+            "user_kills": i32le(f, 20)}
+
+
+def parse_survival_schedule(f):
+    """C2 AF 03: 8 row count | 12-17 the six tournament days | 18 today's day type | 20 rows of five ints."""
+    need(f, 20, "survival schedule", exact=False)
+    count = i32le(f, 8)
+    need(f, 20 + 20 * count, "survival schedule rows")
+    rows = [struct.unpack_from("<5i", f, 20 + 20 * i) for i in range(count)]
+    return {"days": list(f[12:18]), "day_type": f[18], "rows": rows}
+
+
+def parse_survival_ranking(f):
+    """C2 AF 07: 5 result (0 rows, 1 none, 2 not today's or the final, 3 loading) | 6 row count | 7 rows of 20
+    bytes: place, 3 zero, points, name (11), zero."""
+    need(f, 7, "survival ranking", exact=False)
+    rows = [{"place": f[7 + 20 * i], "points": i32le(f, 11 + 20 * i), "character": text_of(f[15 + 20 * i:26 + 20 * i])}
+            for i in range(f[6]) if len(f) >= 27 + 20 * i]
+    return {"result": f[5], "rows": rows}
+
+
+def parse_castle_result(f):
+    """C1 1D 93 the blood castle result; C1 35 93 the chaos castle result: 3 winner | 4 0xFE | 5 name (10) |
+    17 monster kills | 21 reward experience | 25 user kills; C1 1C 93 01 the battlefield chaos castle result:
+    4 name | 14 winner | 16 kill points | 20 user kills | 24 monster kills."""
+    if f[1] == 0x35:
+        need(f, 53, "chaos castle result")
+        return {"name": "chaos_castle_result", "winner": f[3], "character": text_of(f[5:15]),
+                "monster_kills": i32le(f, 17), "experience": i32le(f, 21), "user_kills": i32le(f, 25)}
+    if f[1] == 0x1C:
+        need(f, 28, "battlefield chaos castle result")
+        return {"name": "chaos_castle_battle_result", "character": text_of(f[4:14]), "winner": f[14],
+                "points": i32le(f, 16), "user_kills": i32le(f, 20), "monster_kills": i32le(f, 24)}
+    return parse_blood_castle_result(f)
+
+
+def parse_result_93(f):
+    """C1 93: the chaos castle results by their sizes (35, 1C), else the blood castle result or the devil square
+    ranking."""
+    return parse_castle_result(f) if f[1] in (0x35, 0x1C) else parse_event_result(f)
+
+
+def parse_zone_attribute(f):
+    """C1 46: 3 zero | 4 attribute (1 safe zone, 4 wall) | 5 0 set, 1 clear | 6 rectangle count | then x1, y1,
+    x2, y2 each."""
+    need(f, 7, "zone attribute", exact=False)
+    rects = [tuple(f[7 + 4 * i:11 + 4 * i]) for i in range(f[6]) if len(f) >= 11 + 4 * i]
+    # byte 5 is also the doppelganger's waiting-zone mode (4 entered, 1 play began), with its one rectangle
+    return {"attribute": f[4], "clear": f[5], "mode": f[5], "rects": rects, "rect": rects[0] if rects else None}
+
+
+PARSERS.update({
+    (0xAF, 0x01): ("chaos_castle_enter", parse_chaos_castle_enter),
+    (0xAF, 0x03): ("survival_schedule", parse_survival_schedule),
+    (0xAF, 0x05): ("survival_enter", parse_survival_enter),
+    (0xAF, 0x07): ("survival_ranking", parse_survival_ranking),
+    (0xAF, 0x09): ("survival_result", parse_survival_result),
+    (0x46, None): ("zone_attribute", parse_zone_attribute),
+})
 
 
 PARSERS.update({
     (0x9A, None): ("blood_castle_enter", parse_blood_castle_enter),
     (0x91, None): ("event_time", parse_event_time),
     (0x92, None): ("event_countdown", parse_event_countdown),
-    (0x93, None): ("blood_castle_result", parse_event_result),
+    (0x93, None): ("blood_castle_result", parse_result_93),
     (0x9B, None): ("blood_castle_state", parse_blood_castle_state),
     (0x90, None): ("devil_square_enter", parse_devil_square_enter),
     (0xDB, 0x01): ("dsf_enter", parse_dsf_enter),
@@ -2581,13 +2684,6 @@ def parse_doppelganger_circle(f):
     return {"limit": f[4], "count": f[5]}
 
 
-def parse_waiting_zone(f):
-    """C1 0B 46: 3 zero | 4 4 | 5 mode (4 entered, 1 play began) | 6 rectangles (1) | 7-10 StartX, StartY, EndX,
-    EndY."""
-    need(f, 11, "waiting zone")
-    return {"mode": f[5], "rect": tuple(f[7:11])}
-
-
 PARSERS.update({
     (0xBF, 0x0E): ("doppelganger_enter", parse_doppelganger_enter),
     (0xBF, 0x0F): ("doppelganger_foremost", parse_doppelganger_foremost),
@@ -2596,7 +2692,6 @@ PARSERS.update({
     (0xBF, 0x12): ("doppelganger_play", parse_doppelganger_play),
     (0xBF, 0x13): ("doppelganger_result", parse_doppelganger_result),
     (0xBF, 0x14): ("doppelganger_circle", parse_doppelganger_circle),
-    (0x46, None): ("waiting_zone", parse_waiting_zone),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 
@@ -2756,6 +2851,10 @@ PARSERS.update({
     (0xBF, 0x61): ("temple_carrier", parse_temple_carrier),
     (0xBF, 0x6C): ("temple_stone", parse_temple_stone),
     (0xBF, 0x04): ("temple_result", parse_temple_result),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
 # ---- the guild obelisk war (arca battle) and the Acheron guardian (head F8) ---------------------------------
 
 def arca_guild_join() -> bytes:

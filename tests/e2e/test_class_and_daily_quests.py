@@ -60,6 +60,17 @@ def stored(database, columns, expected=None):
     return read()
 
 
+def stored_soon(database, columns, expected, timeout=10.0):
+    """The columns once they hold the expected values: the save at leaving reaches the database after the
+    client saw its connection close."""
+    deadline = time.monotonic() + timeout
+    value = stored(database, columns)
+    while value != expected and time.monotonic() < deadline:
+        time.sleep(0.2)
+        value = stored(database, columns)
+    return value
+
+
 @needs_postgres
 def test_the_trial_is_accepted_its_token_hunted_and_the_change_up_stored(world, database):
     terrain = world["terrain"]

@@ -172,14 +172,14 @@ def test_two_parties_enter_a_room_and_a_fallen_reaper_leaves_a_chest_that_pays_o
             for client in (leader, member):
                 moved = client.expect("teleport", timeout=5.0)
                 assert moved["map"] == ROOM_MAP and moved["gate"] == 345 + slot, moved
-                zone = client.expect("waiting_zone", where=lambda m: m["mode"] == 4, timeout=5.0)
+                zone = client.expect("zone_attribute", where=lambda m: m["mode"] == 4, timeout=5.0)
                 assert zone["frame"] == bytes([0xC1, 0x0B, 0x46, 0, 4, 4, 1, *WAITING[slot]]), zone["frame"].hex()
                 client.map_loaded()
 
         for slot, client in enumerate(clients):
             circle = alive_until(clients, lambda: client.expect("doppelganger_circle", timeout=1.0), 75.0)
             assert circle["frame"] == bytes([0xC1, 0x06, 0xBF, 0x14, 3, 0]), circle["frame"].hex()
-            zone = client.expect("waiting_zone", where=lambda m: m["mode"] == 1, timeout=5.0)
+            zone = client.expect("zone_attribute", where=lambda m: m["mode"] == 1, timeout=5.0)
             assert zone["frame"] == bytes([0xC1, 0x0B, 0x46, 0, 4, 1, 1, *WAITING[slot // 2]]), zone["frame"].hex()
             playing = client.expect("doppelganger_state", where=lambda m: m["code"] == 2, timeout=5.0)
             assert playing["frame"] == bytes([0xC1, 0x05, 0xBF, 0x10, 2]), playing["frame"].hex()

@@ -1,6 +1,7 @@
 #include "world/combat/exp_bonus_items.h"
 
 #include "world/combat/calc_common.h"
+#include "world/events/instanced/chaos_castle.h"
 #include "world/events/world/exp_event.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -141,10 +142,9 @@ void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* ex
                 e += horn;
         }
     }
-    if (items && ((u.MapNumber >= 18 && u.MapNumber <= 23) || u.MapNumber == 53))
-    {
-        // TODO(build): e = trunc(e + the reward experience multiplier of the user's chaos castle)
-    }
+    if (items && ((u.MapNumber >= 18 && u.MapNumber <= 23) || u.MapNumber == 53) &&
+        u.ChaosCastleIndex < CHAOS_CASTLE_COUNT)
+        e = static_cast<int>(e + g_ChaosCastle.GetExperienceFactor(u.m_Index));
     const double result = static_cast<double>(static_cast<int64_t>(x) * e) / 100.0 * q / 100.0;
     // A huge bonus must not wrap the 32-bit amount.
     if (result <= 0.0)

@@ -108,7 +108,7 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
     }
     else if (IsChaosCastleMap(map))
     {
-        if (g_ChaosCastle.GetCastleState(map) != kEventPlaying)
+        if (g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) != CC_STATE_PLAYING)
             return 0;
     }
     else if (map == kSurvivalMap)

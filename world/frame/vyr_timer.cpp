@@ -11,6 +11,8 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/chaos_castle.h"
+#include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/illusion_temple.h"
@@ -315,10 +317,9 @@ void CVyrTimer::DayCheck()
         gLog.CheckRollover();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
-            // TODO(build): chaos castle final end of day: C1 05 F9 A4 with ChaosCastleFinal::GetTodayRoundType,
-            // clear Enable and the ranking mark, mark the end of day pending, log
-            // "[ChaosCastleFinal][End of Day] Preparing for reset."; then CDevilSquareFinal::GetTournamentDayType
-            // enables ("[DSF] DSF Day Found - enable Event") or disables ("[DSF] Not a DSF Day - disable Event")
+            g_ChaosCastleFinal.EndOfDay();
+            // TODO(build): then CDevilSquareFinal::GetTournamentDayType enables ("[DSF] DSF Day Found - enable
+            // Event") or disables ("[DSF] Not a DSF Day - disable Event") the devil square final (issue 59)
         }
     }
 }
@@ -392,16 +393,15 @@ void CVyrTimer::RunQueueA(int id)
         {
             g_BloodCastle.Run();
             g_DevilSquare.Run();
-        }
-        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
-        {
             g_RingAttackEvent.Run();
             g_XMasAttackEvent.Run();
-        }
-        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+            g_ChaosCastle.Run();
             g_IllusionTempleEvent.Run();
-        // TODO(build): by ServerType the chaos castle, chaos castle final and devil square final; then every type's
-        // event runs in their fixed order, from CDoppelGangerRenewal::Run to
+        }
+        if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
+            g_ChaosCastleFinal.Run();
+        // TODO(build): by ServerType the devil square final; then every type's event runs in their fixed order,
+        // from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
@@ -462,8 +462,9 @@ void CVyrTimer::RunQueueA(int id)
     case 1011:
         g_MedusaEvent.CheckRegen();
         // TODO(build): Kundun boss regeneration (CKundunEvent::KundunBossInit with "[KundunEvent][ChkKundunRegen]
-        // Successfull..") and FereaBossZone::CrystalBallRegen (boss zones, issue 66), and on type 3 the chaos
-        // castle final reset at the 10th count (instanced events)
+        // Successfull..") and FereaBossZone::CrystalBallRegen (boss zones, issue 66)
+        if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && wsKestrinLink.IsUp())
+            g_ChaosCastleFinal.ResetStep();
         break;
     case 1014:
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)

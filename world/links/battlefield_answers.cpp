@@ -4,6 +4,7 @@
 #include "common/packet_cursor.h"
 #include "world/items/item.h"
 #include "world/economy/vuziruv_case.h"
+#include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
@@ -83,8 +84,12 @@ void GrantItem(OBJECT_DATA& o, uint8_t source, int code, bool anyConnection)
 // The winner of a battlefield tournament is recorded instead of an item.
 void RecordWinner(int kind, int index, int rank)
 {
-    // TODO(build): kind 1 records the chaos castle tournament winner (GDReqSetCCFWinerInformation, issue 60),
-    // kind 2 the DSF winner (GDReqSetDSFWinnerInformation, issue 59), each with reward type 1.
+    if (kind == 1)
+    {
+        g_ChaosCastleFinal.GDReqSetCCFWinerInformation(index, rank, 1);
+        return;
+    }
+    // TODO(build): kind 2 records the DSF winner (GDReqSetDSFWinnerInformation, issue 59) with reward type 1.
     gLog.LogAdd("[UBF] winner record of kind %d for [%d] rank %d is not kept yet", kind, index, rank);
 }
 } // namespace

@@ -1,11 +1,9 @@
 #pragma once
-// The storage answers of the chaos castle tournament and the cross-server battlefield (those of the devil square
-// tournament are in dsf_answers.h, those of the arca battle in arca_battle_answers.h).
+// The storage answers of the cross-server battlefield (those of the chaos castle tournament are in
+// chaos_castle_final_answers.h, of the devil square tournament in dsf_answers.h, of the arca battle in
+// arca_battle_answers.h).
 #include <cstdint>
 
-void DGAns_ChaosCastle_KillPoint_Result(const uint8_t* frame, int size);
-void DGAns_GetCCFPermission(const uint8_t* frame, int size);
-void DGAnsCCFStageNotice(const uint8_t* frame, int size);
 void DGAnsUBFAccountUserInfo(const uint8_t* frame, int size);
 void UBFRegisterAccountUserResult(const uint8_t* frame, int size);
 void DGAnsSetReceivedWinnerItem(const uint8_t* frame, int size);

@@ -29,6 +29,7 @@
 #include "world/links/channel_relay_answers.h"
 #include "world/links/character_answers.h"
 #include "world/links/crywolf_answers.h"
+#include "world/links/chaos_castle_final_answers.h"
 #include "world/links/dsf_answers.h"
 #include "world/links/arca_battle_answers.h"
 #include "world/links/event_feature_answers.h"

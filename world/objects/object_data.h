@@ -217,6 +217,15 @@ struct OBJECT_DATA
     int16_t ITR_StoneClass = 0;
     uint8_t ITR_StoneState = 99;
     int16_t ITR_StoneNumber = -1; // of a temple stone object: its array number while it is a live stone
+    // The chaos castle a user plays in: castle 0-6 and slot 0-69 (255 none), this game's kills.
+    uint8_t ChaosCastleIndex = 255;
+    uint8_t ChaosCastleSlot = 255;
+    uint8_t ChaosCastleUserKills = 0;
+    uint8_t ChaosCastleMonsterKills = 0;
+    // The survival tournament's slot (-1 none) and the tick of the permission request; its kills are counted
+    // in the two chaos castle kill counts (a user plays in one arena at a time).
+    int32_t SurvivalSlot = -1;
+    uint32_t SurvivalPermissionTick = 0;
     uint8_t PersonalShopOpen = 0;
     uint8_t PersonalShopTransaction = 0; // a purchase or a shop move is under way (guarded by ObjectLock)
     uint8_t PersonalShopViewing = 0;     // looking at another user's personal shop

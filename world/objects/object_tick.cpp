@@ -342,7 +342,7 @@ int gObjCheckPosition(OBJECT_DATA* lpObj)
     const int map = o.MapNumber;
     const int x = o.X;
     const int y = o.Y;
-    if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(map) == 2)
+    if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) == CC_STATE_PLAYING)
         return 0;
     if (map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && g_UnityBattleField.GetEventState() == 2)
         return 0;

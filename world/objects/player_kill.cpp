@@ -73,7 +73,7 @@ bool RivalGuildKill(const OBJECT_DATA& k, const OBJECT_DATA& v)
 // The places and states where a kill of a player is no murder.
 bool KillCountsNowhere(const OBJECT_DATA& k, const OBJECT_DATA& v)
 {
-    if (IsChaosCastleMap(v.MapNumber) && g_ChaosCastle.GetCastleState(v.MapNumber) == 2)
+    if (IsChaosCastleMap(v.MapNumber) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(v.MapNumber)) == CC_STATE_PLAYING)
         return true;
     if (v.MapNumber == 97 && g_ChaosCastleFinal.GetCurrentState() == 2)
         return true;

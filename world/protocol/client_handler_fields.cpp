@@ -45,6 +45,10 @@ void gObjResetClientHandlerFields(OBJECT_DATA& o)
     o.ITR_StoneClass = 0;
     o.ITR_StoneState = 99;
     o.ITR_StoneNumber = -1;
+    o.ChaosCastleIndex = o.ChaosCastleSlot = 255;
+    o.ChaosCastleUserKills = o.ChaosCastleMonsterKills = 0;
+    o.SurvivalSlot = -1;
+    o.SurvivalPermissionTick = 0;
     o.PersonalShopOpen = 0;
     std::fill(std::begin(o.PersonalShopTitle), std::end(o.PersonalShopTitle), '\0');
     o.OffTradeZen = o.OffTradeQuellC = o.OffTradeDuziriPoint = o.OffTradeRuud = 0;

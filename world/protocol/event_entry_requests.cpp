@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
@@ -170,9 +171,20 @@ void CGEventTimeQueryRecv(const uint8_t* packet, int length, int index)
         break;
     }
     case KIND_CHAOS_CASTLE:
-        // TODO(build): the chaos castle's minutes and users by the user's level (chaos castle, issue 60); no
-        // answer until then, as for a level that has no castle.
-        return;
+    {
+        const int castle = g_ChaosCastle.GetCastleIndexByUserLevel(index, o.Class);
+        if (castle < 0)
+            return;
+        const ChaosCastleData& c = g_ChaosCastle.Castle(castle);
+        if (c.State != CC_STATE_CLOSED || c.EntryOpen == 0)
+        {
+            const int32_t minutes = g_ChaosCastle.GetMinutesToNextStart(castle);
+            answer[4] = static_cast<uint8_t>(minutes >> 8);
+            answer[6] = static_cast<uint8_t>(minutes);
+        }
+        answer[5] = static_cast<uint8_t>(c.CurUsers);
+        break;
+    }
     case KIND_ILLUSION_TEMPLE:
         if (g_IllusionTempleEvent.Enable != 0)
             answer[4] = g_IllusionTempleEvent.FirstTemple().GetMinutesToNextStart();
@@ -183,14 +195,14 @@ void CGEventTimeQueryRecv(const uint8_t* packet, int length, int index)
     ClientPacketSend(index, answer.data(), static_cast<int>(answer.size()));
 }
 
-void CGChaosCastleEntryRecv(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
+void CGChaosCastleEntryRecv(const uint8_t* packet, int length, int index)
 {
-    // TODO(build): the chaos castle entry (chaos castle, issue 60); the frame is dropped until then.
+    g_ChaosCastle.CGChaosCastleEntryRecv(packet, length, index);
 }
 
-void CGChaosCastlePositionRecv(const uint8_t* /*packet*/, int /*length*/, int /*index*/)
+void CGChaosCastlePositionRecv(const uint8_t* /*packet*/, int /*length*/, int index)
 {
-    // TODO(build): the chaos castle re-place (chaos castle, issue 60); the frame is dropped until then.
+    g_ChaosCastle.CGChaosCastlePositionRecv(index);
 }
 
 void CGBloodCastleEnterRecv(const uint8_t* packet, int length, int index)

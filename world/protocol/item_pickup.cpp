@@ -3,7 +3,10 @@
 #include "common/log.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/chaos_castle.h"
+#include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/illusion_temple.h"
+#include "world/objects/value_ranges.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/world/vyr_rummy.h"
 #include "world/frame/client_engine.h"
@@ -292,8 +295,12 @@ void TellEvents(int index, OBJECT_DATA& o, const CMapItem& ground, int position)
         gLog.LogAdd("[ ITR ] (%d) (Account:%s, Name:%s) picked up Relics Item(serial:%lld)", map - 44, o.AccountID,
                     o.Name, static_cast<long long>(ground.m_Serial));
     }
-    // TODO(build): on a battlefield world the events of maps 97, 102 and the chaos castles hear of the pick-up
-    // (instanced events, castle siege and faction wars).
+    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && IsChaosCastleMap(map))
+        g_ChaosCastle.OnRewardItemPickedUp(index, ground.m_Code, position);
+    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && map == 97)
+        g_ChaosCastleFinal.OnRewardItemPickedUp(index, ground.m_Code, position);
+    // TODO(build): on a battlefield world the event of map 102 hears of the pick-up (the devil square
+    // tournament, issue 59).
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && ground.m_Code == kBootyCode)
         g_ArcaBattle.AddBootyItemCount(index);
 }

@@ -275,7 +275,7 @@ bool EventRefusesTeleport(const OBJECT_DATA& o, int x, int y)
             return true;
         }
     }
-    if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(map) == 3)
+    if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) == CC_STATE_PLAYEND)
     {
         TeleportRefusal(o, map);
         return true;

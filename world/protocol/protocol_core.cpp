@@ -20,6 +20,7 @@
 #include "world/economy/ruud_store.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/economy/vyr_helper.h"
+#include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/events/siege/unity_battle_field.h"
@@ -428,7 +429,7 @@ void BattlefieldWindowOpen(const uint8_t*, int, int index)
 {
     if (USER_DATA* user = gObj[index].lpUserData)
         user->BattleCoreWindow = 1;
-    // TODO(build): CGBattleCoreInfoSend (instanced events).
+    g_ChaosCastleFinal.CGBattleCoreInfoSend(index);
 }
 
 // AF 08: the chaos castle survival window closes; the battlefield window with it.
@@ -719,7 +720,7 @@ const ClientPacketRow kRows[] = {
     {0xAF, 0x02, P, "CGChaosCastlePositionRecv", ROW_ANY, 0, CGChaosCastlePositionRecv},
     {0xAF, 0x03, P, "CGBattleCoreInfoSend", ROW_BATTLEFIELD | PU, 0, BattlefieldWindowOpen},
     {0xAF, 0x05, P, "CGReqCCF_EnterCheck", ROW_ANY, 0, CGReqCCF_EnterCheck},
-    {0xAF, 0x06, P, "CGDoppelgangerPositionCheck", PU, 0, nullptr},
+    {0xAF, 0x06, P, "CGDoppelgangerPositionCheck", PU, 0, CGReqCCF_Position},
     {0xAF, 0x07, P, "CGReq_CCF_Ranking", ROW_ANY, 0, CGReq_CCF_Ranking},
     {0xAF, 0x08, P, "chaos castle survival mark", ROW_USER | ROW_PAST_LOGIN, 0, SurvivalWindowClose},
     // teleports, map-server moves, castle siege

@@ -206,7 +206,7 @@ TEST(TerrainGenerator, OutputMatchesTheCommittedFilesAndLoadsBack)
                   generated.substr(MAP_TERRAIN_HEADER))
             << name;
     }
-    EXPECT_EQ(files, 11);
+    EXPECT_EQ(files, 12);
 }
 
 TEST(MapAttributeFile, RowsDefaultsAndRefusals)
