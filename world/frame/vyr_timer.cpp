@@ -24,8 +24,12 @@
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/custom_event_drop.h"
 #include "world/events/world/exp_event.h"
+#include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/kethotum_event.h"
+#include "world/events/world/kundun_event.h"
 #include "world/events/world/medusa_event.h"
 #include "world/events/world/moss_merchant.h"
+#include "world/events/world/nixies_lake.h"
 #include "world/events/world/santa_village.h"
 #include "world/events/world/worm_trainer.h"
 #include "world/frame/language_system.h"
@@ -392,6 +396,12 @@ void CVyrTimer::RunQueueA(int id)
         g_SantaVillage.Run();
         if (g_MedusaEvent.RespawnDieBossType == 0)
             g_MedusaEvent.Run();
+        if (g_KundunEvent.RespawnDieBossType == 0)
+            g_KundunEvent.Run();
+        if (g_FereaBossZone.RespawnDieBossType == 0)
+            g_FereaBossZone.Run();
+        g_NixiesLakeBossZone.Run();
+        g_KethotumEvent.Run();
         g_CoreMagriffi.Run();
         g_ExpEvent.Run();
         g_AutomaticQuery.Run();
@@ -412,9 +422,10 @@ void CVyrTimer::RunQueueA(int id)
         break;
     case 1011:
         g_MedusaEvent.CheckRegen();
-        // TODO(build): Kundun boss regeneration (CKundunEvent::KundunBossInit with "[KundunEvent][ChkKundunRegen]
-        // Successfull..") and FereaBossZone::CrystalBallRegen (boss zones, issue 66), and on type 3 the chaos
-        // castle final reset at the 10th count (instanced events)
+        g_KundunEvent.CheckRegen();
+        if (g_FereaBossZone.RespawnDieBossType == 1)
+            g_FereaBossZone.CrystalBallRegen();
+        // TODO(build): on type 3 the chaos castle final reset at the 10th count (instanced events)
         break;
     case 1014:
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)

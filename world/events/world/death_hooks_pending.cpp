@@ -1,14 +1,10 @@
 // The boss-zone and scheduled-event hooks of death and kill experience; they come with the boss zones and
 // scheduled events.
 #include "world/events/world/eledorado_event.h"
-#include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/kanturu.h"
-#include "world/events/world/kethotum_event.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
-
-FereaBoss g_FereaBoss;
 
 void CRaklion::BossEggDieStep(int /*count*/)
 {
@@ -23,11 +19,6 @@ void CEledoradoEvent::ReleaseGoldDercon(int /*monsterIndex*/)
 void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
 {
     // TODO(build): the Kanturu monster list comes with the Kanturu boss zone.
-}
-
-void CKethotumEvent::GiveKillReward(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CKethotumEvent::GiveKillReward comes with the burning Kethotum event.
 }
 
 void CInvasionManager::MonsterDie(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
@@ -50,16 +41,6 @@ int CLastManStanding::GetUserRoomState(int /*index*/) const
 void CLastManStanding::ProcessKill(OBJECT_DATA* /*victim*/, OBJECT_DATA* /*killer*/)
 {
     // TODO(build): CLastManStanding::ProcessKill comes with the last-man-standing event.
-}
-
-void FereaBoss::LifeStageCheck(OBJECT_DATA* /*boss*/)
-{
-    // TODO(build): FereaBoss::LifeStageCheck comes with the Ferea boss zone.
-}
-
-void FereaBoss::MonsterRegen(OBJECT_DATA* /*boss*/)
-{
-    // TODO(build): FereaBoss::MonsterRegen comes with the Ferea boss zone.
 }
 
 void CKanturuMonsterMng::SetMonsters(int /*set*/)

@@ -16,11 +16,7 @@ enum ExpEventState : int32_t
     EXP_EVENT_CLEAN = 3,
 };
 
-struct ExpEventSet
-{
-    int32_t Index = 0;
-    int32_t Rate = 0; // percent
-};
+using ExpEventSet = EventRatedRow;
 
 struct ExpEventWave
 {
@@ -76,7 +72,6 @@ private:
     void ProcState_Empty();
     void ProcState_Start();
     void ProcState_Clean();
-    void DrawSet();
 };
 
 extern CExpEvent g_ExpEvent;
