@@ -157,11 +157,7 @@ void CExpEvent::ProcState_Empty()
 
 void CExpEvent::ProcState_Start()
 {
-    const int32_t elapsedMinutes = (PlayDuration * 60 - SecondsLeft) / 60;
-    const auto wave = std::find_if(Waves.begin(), Waves.end(), [&](const ExpEventWave& w) {
-        return w.Index == ChosenSet && w.Group == CurrentWave && w.SpawnMinute == elapsedMinutes;
-    });
-    if (ChosenSet != 0 && wave != Waves.end())
+    if (WaveDue(Waves, ChosenSet, CurrentWave, (PlayDuration * 60 - SecondsLeft) / 60))
     {
         SpawnWave(ChosenSet, CurrentWave);
         ++CurrentWave;

@@ -18,12 +18,7 @@ enum ExpEventState : int32_t
 
 using ExpEventSet = EventRatedRow;
 
-struct ExpEventWave
-{
-    int32_t Index = 0; // the set
-    int32_t Group = 0; // the wave number, 1, 2, ...
-    int32_t SpawnMinute = 0;
-};
+using ExpEventWave = EventWaveRow;
 
 struct ExpEventMonster
 {

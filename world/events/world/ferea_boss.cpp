@@ -2,6 +2,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/obj_attack.h"
+#include "world/events/world/boss_zone_common.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/random.h"
@@ -41,32 +42,9 @@ constexpr uint32_t kMineStepMs = 1000;
 constexpr uint32_t kMineDelayMs = 5000;
 constexpr COLORREF kRed = RGB(0, 0, 255); // the value 0xFF0000 as the log reads it
 
-bool Playing(int index)
-{
-    return gObjIndexInRange(index) && gObj[index].Connected == PLAYER_PLAYING;
-}
-
 bool InZone(const OBJECT_DATA& o)
 {
     return o.MapNumber == FEREA_MAP && InFereaZoneBox(o.X, o.Y);
-}
-
-int LifePercent(const OBJECT_DATA& o)
-{
-    return o.MaxLife > 0 ? static_cast<int>(o.Life * 100 / o.MaxLife) : 0;
-}
-
-// The users of the object's seen-by list.
-template <class Visit> void ForEachWatchingUser(const OBJECT_DATA& obj, Visit visit)
-{
-    if (obj.WatcherList == nullptr)
-        return;
-    for (int i = 0; i < MAX_VIEWPORT; ++i)
-    {
-        const VIEWPORT_ENTRY& e = obj.WatcherList[i];
-        if (e.state != 0 && gObjIndexInRange(e.index) && gObj[e.index].Type == OBJ_USER)
-            visit(gObj[e.index]);
-    }
 }
 
 template <class Visit> void ForEachMapUser(Visit visit)
@@ -159,7 +137,7 @@ bool FereaBoss::ActionTick(int bossIndex)
 
 void FereaBoss::Attack(int bossIndex, int targetIndex)
 {
-    if (!Playing(targetIndex))
+    if (!PlayingObject(targetIndex))
         return;
     OBJECT_DATA& boss = gObj[bossIndex];
     OBJECT_DATA& target = gObj[targetIndex];
@@ -183,7 +161,7 @@ int FereaBoss::GetSkillChoiceCount(int bossIndex)
 {
     FereaBoss& r = g_FereaBoss;
     const OBJECT_DATA& boss = gObj[bossIndex];
-    const auto p = static_cast<uint8_t>(LifePercent(boss));
+    const auto p = static_cast<uint8_t>(LifePercentOf(boss));
     struct Band
     {
         int low, high, phase;
@@ -263,7 +241,7 @@ void FereaBoss::BuriedLandMines(OBJECT_DATA& boss)
         for (size_t t = 0; t < candidates.size() && accepted < 0; ++t)
         {
             last = candidates[static_cast<size_t>(platform::rand()) % candidates.size()];
-            if (Playing(last))
+            if (PlayingObject(last))
                 accepted = last;
         }
         if (accepted >= 0 && InFereaZoneBox(gObj[accepted].X, gObj[accepted].Y))
@@ -301,7 +279,7 @@ void FereaBoss::ExplodeLandMine(int i)
     ForEachMapUser([&](OBJECT_DATA& u) {
         if (gObjIsInSight(u.m_Index, mine.X, mine.Y) == 1)
             SendLandMine(u.m_Index, mine, 2);
-        if (std::abs(u.X - mine.X) <= 2 && std::abs(u.Y - mine.Y) <= 2 && Playing(mine.Owner))
+        if (std::abs(u.X - mine.X) <= 2 && std::abs(u.Y - mine.Y) <= 2 && PlayingObject(mine.Owner))
             PercentStrike(gObj[mine.Owner], u, damagePercent);
     });
     ++Exploded;
@@ -374,7 +352,7 @@ void FereaBoss::SkillRoar(int bossIndex)
 
 void FereaBoss::SummonDarkNight()
 {
-    if (!Playing(BossIndex))
+    if (!PlayingObject(BossIndex))
         return;
     const OBJECT_DATA& boss = gObj[BossIndex];
     const int index =
@@ -392,10 +370,7 @@ void FereaBoss::RecoverLife(OBJECT_DATA& boss)
     if (Protected != 1 || boss.Type != OBJ_MONSTER || boss.Life > boss.MaxLife)
         return;
     boss.Life = std::min(boss.MaxLife, boss.Life + static_cast<double>(RoarCount) * g_FereaBossZone.HPRecoveryValue);
-    ForEachWatchingUser(boss, [&](OBJECT_DATA& u) {
-        GCMonsterLifeSend(u.m_Index, boss.m_Index, static_cast<int>(boss.MaxLife + boss.AddLife),
-                          static_cast<int>(boss.Life));
-    });
+    SendLifeToWatchers(boss);
 }
 
 void FereaBoss::DarkKnightDie()
@@ -464,7 +439,7 @@ void FereaBoss::TeleportToRandomUser(int bossIndex)
     if (users.empty())
         return;
     const int chosen = users[LargeRandomNext() % users.size()];
-    if (!Playing(chosen) || gObj[chosen].MapNumber != FEREA_MAP)
+    if (!PlayingObject(chosen) || gObj[chosen].MapNumber != FEREA_MAP)
         return;
     OBJECT_DATA& user = gObj[chosen];
     int16_t x = 0;

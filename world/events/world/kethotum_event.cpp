@@ -210,11 +210,7 @@ void CKethotumEvent::StartPlay()
 
 void CKethotumEvent::ProcState_Start()
 {
-    const int32_t elapsedMinutes = (PlayDuration * 60 - SecondsLeft) / 60;
-    const auto wave = std::find_if(Waves.begin(), Waves.end(), [&](const KethotumWave& w) {
-        return w.Index == DrawnGroup && w.Group == NextWave && w.SpawnMinute == elapsedMinutes;
-    });
-    if (DrawnGroup != 0 && wave != Waves.end())
+    if (WaveDue(Waves, DrawnGroup, NextWave, (PlayDuration * 60 - SecondsLeft) / 60))
     {
         SpawnWave(DrawnGroup, NextWave);
         ++NextWave;

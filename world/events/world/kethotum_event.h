@@ -20,12 +20,7 @@ enum KethotumState : int32_t
     KETHOTUM_CLEAN = 4,
 };
 
-struct KethotumWave
-{
-    int32_t Index = 0; // the group
-    int32_t Group = 0; // the wave number, 1, 2, ...
-    int32_t SpawnMinute = 0;
-};
+using KethotumWave = EventWaveRow;
 
 struct KethotumMonster
 {

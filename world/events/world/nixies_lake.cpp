@@ -1,7 +1,9 @@
 #include "world/events/world/nixies_lake.h"
 
+#include "world/events/world/boss_zone_common.h"
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/events/world/boss_zone_common.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/items/inventory.h"
@@ -44,11 +46,6 @@ enum : uint8_t
     kSubInviteResult = 0x04,
     kSubTimeOut = 0x09,
 };
-
-bool Playing(int index)
-{
-    return gObjIndexInRange(index) && gObj[index].Connected == PLAYER_PLAYING;
-}
 
 void SendSub(int index, uint8_t sub)
 {
@@ -289,7 +286,7 @@ uint8_t CNixiesLakeBossZone::CheckPartyMembers(int leader)
 
 void CNixiesLakeBossZone::EnterBossZone(int index)
 {
-    if (!Playing(index))
+    if (!PlayingObject(index))
         return;
     const OBJECT_DATA& o = gObj[index];
     uint8_t r = CheckEnter(index);
@@ -308,7 +305,7 @@ void CNixiesLakeBossZone::EnterBossZone(int index)
 
 void CNixiesLakeBossZone::ConfirmEnter(int index)
 {
-    if (!Playing(index))
+    if (!PlayingObject(index))
         return;
     if (CheckEnter(index) == 1)
         return;
@@ -347,7 +344,7 @@ void CNixiesLakeBossZone::SendInvitations(int leader)
 
 void CNixiesLakeBossZone::AnswerEnterInvite(const uint8_t* packet, int index)
 {
-    if (!Playing(index))
+    if (!PlayingObject(index))
         return;
     std::lock_guard<std::mutex> lock(entryLock_);
     if (MemberCount == 0)
@@ -377,7 +374,7 @@ void CNixiesLakeBossZone::AnswerEnterInvite(const uint8_t* packet, int index)
 void CNixiesLakeBossZone::SendInviteResult(uint8_t result)
 {
     for (const int a : Applicants)
-        if (Playing(a))
+        if (PlayingObject(a))
             SendSub(a, kSubInviteResult, result);
     MemberCount = Accepted = 0;
     InviteDue = 0;
@@ -388,7 +385,7 @@ void CNixiesLakeBossZone::SendInviteResult(uint8_t result)
 void CNixiesLakeBossZone::EnterParty()
 {
     const int leader = Applicants[0];
-    if (!Playing(leader))
+    if (!PlayingObject(leader))
         return;
     const OBJECT_DATA& l = gObj[leader];
     const uint8_t r = CheckEnter(leader);
@@ -434,7 +431,7 @@ bool CNixiesLakeBossZone::VerifyParty(int leader)
     for (int i = 1; i < MemberCount && i < 5; ++i)
     {
         const int m = Applicants[i];
-        if (!Playing(m))
+        if (!PlayingObject(m))
             return false;
         const OBJECT_DATA& o = gObj[m];
         uint8_t b = CheckEnter(m);

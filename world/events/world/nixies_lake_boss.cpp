@@ -2,6 +2,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/obj_attack.h"
+#include "world/events/world/boss_zone_common.h"
 #include "world/events/world/nixies_lake.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
@@ -65,19 +66,9 @@ bool Reached(uint32_t due)
     return static_cast<int32_t>(GetTickCount() - due) >= 0;
 }
 
-bool Playing(int index)
-{
-    return gObjIndexInRange(index) && gObj[index].Connected == PLAYER_PLAYING;
-}
-
 bool InZone(const OBJECT_DATA& o)
 {
     return o.MapNumber == NIXIE_MAP && InNixieZoneBox(o.X, o.Y);
-}
-
-int LifePercent(const OBJECT_DATA& o)
-{
-    return o.MaxLife > 0 ? static_cast<int>(o.Life * 100 / o.MaxLife) : 0;
 }
 
 // Every playing object from the first index on, on map 113 inside the zone box.
@@ -94,20 +85,6 @@ template <class Visit> void ForEachZoneUser(Visit visit)
         if (o.Type == OBJ_USER)
             visit(o);
     });
-}
-
-// The users of the boss's seen-by list.
-template <class Visit> void ForEachWatchingUser(const OBJECT_DATA& boss, Visit visit)
-{
-    if (boss.WatcherList == nullptr)
-        return;
-    for (int i = 0; i < MAX_VIEWPORT; ++i)
-    {
-        const VIEWPORT_ENTRY& e = boss.WatcherList[i];
-        if (e.state != 0 && gObjIndexInRange(e.index) && gObj[e.index].Type == OBJ_USER)
-            if (!visit(gObj[e.index]))
-                return;
-    }
 }
 
 bool SeesNobody(const OBJECT_DATA& boss)
@@ -180,15 +157,6 @@ void SendBoomSquare(int receiver, uint8_t state, const NixieSquare& s)
 {
     const uint8_t frame[8] = {0xC1, 8, 0x76, 0x05, state, s.Number, s.X, s.Y};
     ClientPacketSend(receiver, frame, sizeof frame);
-}
-
-void SendLifeToWatchers(OBJECT_DATA& boss)
-{
-    ForEachWatchingUser(boss, [&](OBJECT_DATA& u) {
-        GCMonsterLifeSend(u.m_Index, boss.m_Index, static_cast<int>(boss.MaxLife + boss.AddLife),
-                          static_cast<int>(boss.Life));
-        return true;
-    });
 }
 
 void RemoveImmuneBuffs(OBJECT_DATA& boss)
@@ -350,7 +318,7 @@ void SetIceBoomSquare(OBJECT_DATA& boss)
     });
     for (int n = 0; n < count; ++n)
     {
-        if (!Playing(picked[n]))
+        if (!PlayingObject(picked[n]))
             continue;
         const OBJECT_DATA& u = gObj[picked[n]];
         int x = u.X;
@@ -483,10 +451,10 @@ bool CNixiesLakeBoss::ProcBoss(int bossIndex)
 void CNixiesLakeBoss::Attack(int bossIndex, int targetIndex)
 {
     CNixiesLakeBoss& r = R();
-    if (!Playing(targetIndex) || r.SafeActive != 0)
+    if (!PlayingObject(targetIndex) || r.SafeActive != 0)
         return;
     OBJECT_DATA& boss = gObj[bossIndex];
-    const int p = LifePercent(boss);
+    const int p = LifePercentOf(boss);
     for (int k = 0; k < 3; ++k)
     {
         if (r.Triggers[k] == 0 && p <= kSafeSteps[k])
@@ -585,7 +553,7 @@ bool CNixiesLakeBoss::IsIceSquarePhase()
 void CNixiesLakeBoss::ApplyDebuffMovingSpeedDown(const uint8_t* packet, int /*length*/, int index)
 {
     CNixiesLakeBoss& r = R();
-    if (r.BreathActive == 0 || !Playing(index) || gObj[index].Type != OBJ_USER)
+    if (r.BreathActive == 0 || !PlayingObject(index) || gObj[index].Type != OBJ_USER)
         return;
     const int bossIndex = packet[4] | (packet[5] << 8);
     OBJECT_DATA& user = gObj[index];

@@ -173,6 +173,13 @@ int32_t DrawRatedRow(const std::vector<EventRatedRow>& rows, const char* tag)
                 return r.Index;
 }
 
+bool WaveDue(const std::vector<EventWaveRow>& waves, int32_t group, int32_t wave, int32_t minute)
+{
+    return group != 0 && std::any_of(waves.begin(), waves.end(), [&](const EventWaveRow& w) {
+               return w.Index == group && w.Group == wave && w.SpawnMinute == minute;
+           });
+}
+
 std::vector<uint8_t> MapAttributeFrame(uint8_t bits, bool clear, const std::vector<MapCellArea>& areas)
 {
     std::vector<uint8_t> frame = {0xC1, 0, 0x46, 0x00, bits, static_cast<uint8_t>(clear ? 1 : 0),

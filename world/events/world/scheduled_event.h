@@ -116,6 +116,16 @@ struct EventRatedRow
 // one is taken; 0 (and a log line with the tag) when no row with a number has a positive rate.
 int32_t DrawRatedRow(const std::vector<EventRatedRow>& rows, const char* tag);
 
+// A wave of a drawn group: it comes SpawnMinute whole minutes after the run began, waves in number order.
+struct EventWaveRow
+{
+    int32_t Index = 0; // the group
+    int32_t Group = 0; // the wave number, 1, 2, ...
+    int32_t SpawnMinute = 0;
+};
+// True when the group's wave of that number is due at the minute.
+bool WaveDue(const std::vector<EventWaveRow>& waves, int32_t group, int32_t wave, int32_t minute);
+
 // One area of the map-attribute message (C1 46), bounds included.
 struct MapCellArea
 {
