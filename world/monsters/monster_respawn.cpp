@@ -10,6 +10,7 @@
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/events/world/event_mon_set_base.h"
+#include "world/events/world/invasion_manager.h"
 #include "world/events/world/raklion.h"
 #include "world/frame/config_read.h"
 #include "world/monsters/monster_actions.h"
@@ -84,6 +85,11 @@ bool ChooseCell(OBJECT_DATA& o)
     if (g_EventMonSetBase.IsEventMonster(o.m_Index))
     {
         g_EventMonSetBase.RegenMonster(o.m_Index);
+        return true;
+    }
+    if (g_InvasionManager.IsInvasionMonster(o.m_Index))
+    {
+        PlaceAt(o, map, o.StartX, o.StartY);
         return true;
     }
     if (ItemMonsterSpawner::GetInstance().IsSpotMonster(o.m_Index))

@@ -893,6 +893,9 @@ struct OBJECT_DATA
     uint8_t CsNpcRecoveryLevel = 0;
     int32_t CsNpcKey = 0;
     int32_t SiegeWeaponHits = 0;          // a siege weapon's hits resolved
+    int32_t SiegeWeaponUser = -1;         // the player operating a siege weapon, -1 none
+    int32_t OutlawWarnedUser = -1;        // the outlaw warning NPC's last listener, -1 none
+    uint8_t SiegeWeaponUserState = 0;     // 2 while he operates it
     int32_t LifeStoneSeconds = 0;         // a life stone's growth counter
     uint8_t LifeStoneStage = 0;           // 0-5; from 5 it heals and serves as its guild's respawn point
     GUILD_DATA* LifeStoneGuild = nullptr; // the guild of a life stone

@@ -615,6 +615,9 @@ void gObjResetRecord(int index)
     o.CrownAccessTime = 0;
     o.CrywolfMVPScore = 0;
     o.CsGateLeverIndex = -1;
+    o.SiegeWeaponUser = -1;
+    o.OutlawWarnedUser = -1;
+    o.SiegeWeaponUserState = 0;
     o.CsNpcKey = 0;
     o.LifeStoneSeconds = 0;
     o.LifeStoneStage = 0;

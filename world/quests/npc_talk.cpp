@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "world/economy/ruud_store.h"
+#include "world/events/instanced/blood_castle.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
@@ -148,6 +149,18 @@ int WindowCycler(OBJECT_DATA&, OBJECT_DATA& user)
     return 1;
 }
 
+int BloodCastleArchangel(OBJECT_DATA&, OBJECT_DATA& user)
+{
+    g_BloodCastle.ArchangelTalk(user.m_Index);
+    return 0;
+}
+
+int BloodCastleMessenger(OBJECT_DATA&, OBJECT_DATA& user)
+{
+    g_BloodCastle.MessengerTalk(user.m_Index);
+    return 0;
+}
+
 int RuudStore(OBJECT_DATA& npc, OBJECT_DATA& user)
 {
     return g_RuudStore.OpenRuudShop(npc.m_Index, &user) ? 1 : 0;
@@ -175,6 +188,8 @@ const NpcAction kActions[] = {
     {223, CastleNpc},
     {224, CastleNpc},
     {226, ChaosMachine},
+    {232, BloodCastleArchangel},
+    {233, BloodCastleMessenger},
     {234, GuildNotice},
     {236, EventChipNpc},
     {237, DevilSquareNpc},
@@ -183,6 +198,8 @@ const NpcAction kActions[] = {
     {244, EventNpcNotice<260, 0>},
     {247, Nothing<1>},
     {249, EventNpcNotice<4, 1>},
+    {254, OutlawWarning},
+    {256, JewelMixWindow},
     {257, QuestNpcWindow},
     {258, LastManStandingNpc},
     {371, WindowCycler},
@@ -201,10 +218,12 @@ const NpcAction kActions[] = {
     {473, NpcBuff<93, 5, 500>},
     {474, NpcBuff<96, 1, 15>},
     {475, NpcBuff<97, 59, 10>},
+    {478, LuckyCoinNpc},
     {479, DuelGatekeeper},
     {492, FixedShop},
     {522, PlayingWindow<0x24, 1>},
     {543, QuestNpcWindow},
+    {546, JewelMixWindow},
     {544, QuestNpcWindow},
     {547, PlayingWindow<0x25, 0>},
     {566, QuestNpcWindow},
@@ -217,6 +236,7 @@ const NpcAction kActions[] = {
     {651, PlayingWindow<0x30, 0>},
     {682, PlayingWindow<0x33, 0>},
     {695, PlayingWindow<0x34, 0>},
+    {719, BloodCastleMessenger},
     {720, DevilSquareNpc},
     {721, PlayingWindow<0x24, 1>},
     {722, Nothing<1>},

@@ -3,6 +3,8 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "platform/crt_random.h"
+#include "platform/ticks.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/siege/castle_siege.h"
@@ -23,13 +25,16 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
+#include "world/protocol/crown_senders.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/guild_checks.h"
 #include "world/protocol/notice_senders.h"
 #include "world/social/gens_system.h"
 #include "world/social/new_pvp.h"
+#include "world/social/party.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -44,7 +49,13 @@ constexpr int kInterfaceEventChip = 9;
 constexpr int kInterfaceWindow = 12;
 constexpr int kInterfaceChaosMachine = 13;
 constexpr int kSiegeRunning = 7;
+constexpr int kInterfaceAttackWeapon = 15;
+constexpr int kInterfaceDefenceWeapon = 16;
+constexpr int kCrownReach = 3;
+constexpr int kCrownGuardian = 283;
+constexpr int kCastleMap = 30;
 constexpr int kInventoryScan = 204;
+constexpr int kDevilSquareOff = 3;
 
 void SendMixTax(const OBJECT_DATA& user)
 {
@@ -202,7 +213,7 @@ int FixedShop(OBJECT_DATA& npc, OBJECT_DATA& user)
 
 int DevilSquareNpc(OBJECT_DATA&, OBJECT_DATA& user)
 {
-    if (g_DevilSquare.State == 3)
+    if (g_DevilSquare.State == kDevilSquareOff)
         return 1;
     if (!HasItem(user, {14 * 512 + 19, 13 * 512 + 46}))
     {
@@ -217,6 +228,51 @@ int DevilSquareNpc(OBJECT_DATA&, OBJECT_DATA& user)
     SendTalkAnswer(user, 0x04);
     SetInterface(user, kInterfaceWindow);
     return 1;
+}
+
+int OutlawWarning(OBJECT_DATA& npc, OBJECT_DATA& user)
+{
+    if (g_DevilSquare.State != kDevilSquareOff)
+        SendShortNotice(user, 1537);
+    const int level = user.PartyNumber >= 0 ? gParty.GetPartyPkLevel(user.PartyNumber) : user.PkLevel;
+    if (level < 5)
+        return 0;
+    const PKSettings& pk = gConfigread;
+    if (npc.OutlawWarnedUser == user.m_Index && !pk.OutlawWarningSilent && user.PkLevel >= 5)
+    {
+        NpcSay(npc, user, 34 + platform::rand() % 3);
+        npc.OutlawWarnedUser = -1;
+        return 1;
+    }
+    if (user.PkLevel < 4)
+        return 0;
+    const int kills = user.PkCount;
+    int64_t left = kills >= 1 && kills <= 3 ? pk.OutlawTime[kills - 1]
+                                            : int64_t{kills - 3} * pk.OutlawTimePerKill + pk.OutlawTime[2];
+    if (left != 0)
+        left -= user.PkTime;
+    GCChatTargetSend(npc.m_Index, FillDataText(gLanguage.GetText(16), left).c_str(), user.m_Index);
+    npc.OutlawWarnedUser = user.m_Index;
+    return 1;
+}
+
+int JewelMixWindow(OBJECT_DATA&, OBJECT_DATA& user)
+{
+    if (gConfigArdo.EnableChaosMachine == 0)
+        return 1;
+    SendTalkAnswer(user, 0x09);
+    SetInterface(user, kInterfaceWindow);
+    LogItems(user);
+    return 1;
+}
+
+int LuckyCoinNpc(OBJECT_DATA&, OBJECT_DATA& user)
+{
+    if (gConfigArdo.LuckyCoinEventOn == 0)
+        GCNoticeSend("[LuckyCoin] Event Off", user.m_Index, 1);
+    else if (Playing(user) && user.m_IfState.use == 0)
+        SendTalkAnswer(user, 0x32);
+    return 0;
 }
 
 int GuildMaster(OBJECT_DATA& npc, OBJECT_DATA& user)
@@ -342,6 +398,92 @@ int LastManStandingNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
     return 0;
 }
 
+namespace
+{
+bool ConnectedUser(int index)
+{
+    return gObjIndexInRange(index) && gObjIsConnected(index) && gObj[index].lpUserData != nullptr;
+}
+
+// Within the reach of a crown or switch in x and in y, either way.
+bool WithinReach(const OBJECT_DATA& user, const OBJECT_DATA& npc)
+{
+    return std::abs(user.X - npc.X) <= kCrownReach && std::abs(user.Y - npc.Y) <= kCrownReach;
+}
+
+bool CrownGuardianStands()
+{
+    for (int i = 0; i < ObjectFirstUserIndex(); ++i)
+        if (gObj[i].Class == kCrownGuardian && gObj[i].MapNumber == kCastleMap && gObj[i].Live != 0 &&
+            gObj[i].Connected > PLAYER_EMPTY)
+            return true;
+    return false;
+}
+
+// An attacker of the running siege starts registering at the open crown while both switches are held by his side.
+void CrownTalk(const OBJECT_DATA& crown, OBJECT_DATA& user)
+{
+    CCastleSiege& cs = g_CastleSiege;
+    const int index = user.m_Index;
+    if (user.CastleSide < 2 || user.CastleInvolved == 0 || !WithinReach(user, crown) || cs.CrownOpen != 1 ||
+        cs.CheckUnionGuildMaster(index) == 0 || user.lpUserData == nullptr)
+        return;
+    const char* guild = user.lpUserData->GuildName;
+    if (ConnectedUser(cs.CrownRegistrant))
+    {
+        if (cs.CrownRegistrant != index)
+            GCCrownAccessStateSend(index, 3);
+        return;
+    }
+    const int s1 = cs.SwitchHolder[0], s2 = cs.SwitchHolder[1];
+    if (!ConnectedUser(s1) || !ConnectedUser(s2))
+    {
+        gLog.LogAdd("[CastleSiege] [%s][%s] Failed to Register Castle Crown (GUILD:%s)", user.AccountID, user.Name,
+                    guild);
+        return;
+    }
+    if (gObj[s1].CastleSide != user.CastleSide || gObj[s2].CastleSide != user.CastleSide)
+    {
+        GCCrownAccessStateSend(index, 4);
+        gLog.LogAdd("[CastleSiege] [%s][%s] Failed to Register Castle Crown (GUILD:%s) (S1:%s/%s)(S2:%s/%s)",
+                    user.AccountID, user.Name, guild, gObj[s1].AccountID, gObj[s1].Name, gObj[s2].AccountID,
+                    gObj[s2].Name);
+        return;
+    }
+    cs.CrownRegistrant = index;
+    cs.CrownCellX = static_cast<uint8_t>(user.X);
+    cs.CrownCellY = static_cast<uint8_t>(user.Y);
+    cs.CrownRegisterTick = GetTickCount();
+    GCCrownAccessStateSend(index, 0);
+    cs.BroadcastCrownHolderGuild(0, guild);
+    gLog.LogAdd("[CastleSiege] [%s][%s] Start to Register Castle Crown (GUILD:%s)", user.AccountID, user.Name, guild);
+}
+
+// An attacker near a switch takes hold of it unless the crown's guardian statue still stands.
+void CrownSwitchTalk(const OBJECT_DATA& sw, OBJECT_DATA& user)
+{
+    CCastleSiege& cs = g_CastleSiege;
+    if (user.CastleSide < 2 || !WithinReach(user, sw) || user.lpUserData == nullptr)
+        return;
+    if (CrownGuardianStands())
+    {
+        GCNoticeSend(gLanguage.GetText(201), user.m_Index, 1);
+        return;
+    }
+    int& holder = cs.SwitchHolder[sw.Class == 217 ? 0 : 1];
+    if (ConnectedUser(holder))
+    {
+        if (holder != user.m_Index)
+            GCCrownSwitchStateSend(user.m_Index, sw.m_Index, holder, 2);
+        return;
+    }
+    holder = user.m_Index;
+    GCCrownSwitchStateSend(user.m_Index, sw.m_Index, -1, 1);
+    gLog.LogAdd("[CastleSiege] [%s][%s] Start to Push Castle Crown Switch (GUILD:%s) - CS X:%d/Y:%d", user.AccountID,
+                user.Name, user.lpUserData->GuildName, sw.X, sw.Y);
+}
+} // namespace
+
 int CastleNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
 {
     if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
@@ -421,9 +563,30 @@ int CastleNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
         SendTalkAnswer(user, 0x0D);
         SetInterface(user, kInterfaceWindow);
         return 1;
+    case 216:
+        if (Playing(user) && running)
+            CrownTalk(npc, user);
+        return 1;
+    case 217:
+    case 218:
+        if (Playing(user) && running)
+            CrownSwitchTalk(npc, user);
+        return 1;
+    case 221:
+    case 222:
+    {
+        if (!freeInterface)
+            return 1;
+        npc.SiegeWeaponUser = index;
+        npc.SiegeWeaponUserState = 2;
+        const uint8_t kind = npc.Class == 221 ? 1 : 2;
+        const uint8_t frame[8] = {0xC1, 0x08, 0xB7, 0x00, 0x01, kind, static_cast<uint8_t>((npc.m_Index >> 8) & 0xFF),
+                                  static_cast<uint8_t>(npc.m_Index & 0xFF)};
+        ClientPacketSend(index, frame, sizeof frame);
+        SetInterface(user, npc.Class == 221 ? kInterfaceAttackWeapon : kInterfaceDefenceWeapon);
+        return 1;
+    }
     default:
-        // TODO(build): the talks of the crown (216), its switches (217, 218) and the siege weapons (221, 222),
-        // which start a registration, a push or an operator on the castle siege's records (issue 58).
         return 1;
     }
 }

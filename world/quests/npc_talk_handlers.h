@@ -32,6 +32,11 @@ int GuildMaster(OBJECT_DATA& npc, OBJECT_DATA& user);
 int EventChipNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 int SantaVillageNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 int LastManStandingNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
+// 254: tells an outlaw how long his status lasts.
+int OutlawWarning(OBJECT_DATA& npc, OBJECT_DATA& user);
+// 256 and 546: the jewel bundling window.
+int JewelMixWindow(OBJECT_DATA& npc, OBJECT_DATA& user);
+int LuckyCoinNpc(OBJECT_DATA& npc, OBJECT_DATA& user);
 
 // The castle-siege NPCs (on a castle-siege world server only).
 int CastleNpc(OBJECT_DATA& npc, OBJECT_DATA& user);

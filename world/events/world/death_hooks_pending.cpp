@@ -1,7 +1,6 @@
 // The boss-zone and scheduled-event hooks of death and kill experience; they come with the boss zones and
 // scheduled events.
 #include "world/events/world/eledorado_event.h"
-#include "world/events/world/invasion_manager.h"
 #include "world/events/world/kanturu.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
@@ -19,11 +18,6 @@ void CEledoradoEvent::ReleaseGoldDercon(int /*monsterIndex*/)
 void CKanturuMonsterMng::MonsterDie(int /*monsterIndex*/)
 {
     // TODO(build): the Kanturu monster list comes with the Kanturu boss zone.
-}
-
-void CInvasionManager::MonsterDie(OBJECT_DATA* /*monster*/, OBJECT_DATA* /*killer*/)
-{
-    // TODO(build): CInvasionManager::MonsterDie comes with the invasions.
 }
 
 int CLastManStanding::GetEventMap() const

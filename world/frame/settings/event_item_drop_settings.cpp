@@ -24,6 +24,7 @@ std::vector<IniSetting> EventItemDropKeys(EventItemDropSettings& e)
         IniWord(s, "EventInventoryEndHour", e.EventInventoryEnd.wHour, 0),
         IniWord(s, "EventInventoryEndMinute", e.EventInventoryEnd.wMinute, 0),
         IniInt(s, "EnableEventNPCTalk", e.EnableEventNPCTalk, 0),
+        IniFlag(s, "LuckyCoinEventOn", e.LuckyCoinEventOn, 1),
     };
 }
 }

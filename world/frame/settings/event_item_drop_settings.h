@@ -1,5 +1,6 @@
 #pragma once
-// The event item group (data folder + "Items//Drops//EventitemDrop.ini"): bomb hunt, event inventory, event NPCs.
+// The event item group (data folder + "Items//Drops//EventitemDrop.ini"): bomb hunt, event inventory, event NPCs,
+// the lucky-coin event.
 #include <cstdint>
 
 // A calendar moment: year, month, day of week, day, hour, minute, second, milliseconds.
@@ -22,6 +23,7 @@ bool IsValidSettingsDate(const SettingsSystemTime& t);
 struct EventItemDropSettings
 {
     int32_t EnableEventNPCTalk = 0;
+    uint8_t LuckyCoinEventOn = 0;
     uint8_t IsEventInventoryOpen = 0;
     SettingsSystemTime EventInventoryEnd = {};
     uint8_t BombHuntEventOn = 0;

@@ -106,6 +106,12 @@ void CConfigread::LoadPKSettings()
     fresh.PKClearCommandEnable = clear.attribute("Enable").as_bool();
     fresh.PKClearCommandCost = clear.attribute("Cost").as_int();
     fresh.CostMultiplyByKillCount = clear.attribute("CostMultiplyByKillCount").as_bool();
+    pugi::xml_node warning = root.child("OutlawWarning");
+    fresh.OutlawWarningSilent = warning.attribute("SilenceRepeats").as_bool();
+    fresh.OutlawTime[0] = warning.attribute("FirstKillTime").as_int();
+    fresh.OutlawTime[1] = warning.attribute("SecondKillTime").as_int();
+    fresh.OutlawTime[2] = warning.attribute("ThirdKillTime").as_int();
+    fresh.OutlawTimePerKill = warning.attribute("TimePerKill").as_int();
 
     // A wrong level stops the load there; what was read before it stays.
     if (ReadGeneral(root.child("General"), fresh))

@@ -38,5 +38,10 @@ struct PKSettings
     int32_t MaxItemLevelDrop = 0;
     int32_t PKClearCommandCost = 0;
     bool CostMultiplyByKillCount = false;
+    // The outlaw warning NPC: repeats silenced, and the outlaw time of the first, second and third kill and of
+    // each kill after the third.
+    bool OutlawWarningSilent = false;
+    int32_t OutlawTime[3] = {};
+    int32_t OutlawTimePerKill = 0;
     PKLevelSettings PKLevels[PK_LEVEL_COUNT] = {};
 };
