@@ -2644,3 +2644,59 @@ PARSERS.update({
     (0x76, 0x09): ("nixie_timed_out", _empty("nixie lake time-out", 4)),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+# The bomb hunt (head 4D): the start, a tile opened or flagged, the window, the reward.
+def bomb_hunt(sub: int, tile: int = None) -> bytes:
+    """C1 4D 23 start | 24 open (4 tile) | 25 flag (4 tile) | 27 window | 28 reward."""
+    body = bytes([tile]) if tile is not None else b""
+    return bytes([0xC1, 4 + len(body), 0x4D, sub]) + body
+
+
+def parse_bomb_hunt_started(f):
+    need(f, 5, "bomb hunt start")
+    return {"result": f[4]}
+
+
+def parse_bomb_hunt_opened(f):
+    """C1 4D 24: 4 tile | 5-6 points (big-endian) | 7 n | n x {tile, value}."""
+    need(f, 8, "bomb hunt tiles opened", exact=False)
+    n = f[7]
+    need(f, 8 + 2 * n, "bomb hunt tiles opened")
+    return {"tile": f[4], "points": u16be(f, 5), "tiles": [(f[8 + 2 * k], f[9 + 2 * k]) for k in range(n)]}
+
+
+def parse_bomb_hunt_flag(f):
+    need(f, 7, "bomb hunt flag")
+    return {"tile": f[4], "placed": f[5], "flags_left": f[6]}
+
+
+def parse_bomb_hunt_window(f):
+    """C1 4D 27: 4 view | 5 flags left | 6 n | 8 score (32) | n x {tile, value}."""
+    need(f, 12, "bomb hunt window", exact=False)
+    n = f[6]
+    need(f, 12 + 2 * n, "bomb hunt window")
+    return {"view": f[4], "flags_left": f[5], "score": struct.unpack_from("<i", f, 8)[0],
+            "tiles": [(f[12 + 2 * k], f[13 + 2 * k]) for k in range(n)]}
+
+
+def parse_bomb_hunt_time(f):
+    """C1 4D 29: 4-7 seconds to the end (big-endian, signed) | 8 columns | 9 rows | 10 bombs."""
+    need(f, 11, "bomb hunt end time")
+    return {"seconds": struct.unpack_from(">i", f, 4)[0], "columns": f[8], "rows": f[9], "bombs": f[10]}
+
+
+def parse_event_slot_emptied(f):
+    need(f, 6, "event inventory slot emptied")
+    return {"position": f[4], "flag": f[5]}
+
+
+PARSERS.update({
+    (0x4D, 0x04): ("event_slot_emptied", parse_event_slot_emptied),
+    (0x4D, 0x23): ("bomb_hunt_started", parse_bomb_hunt_started),
+    (0x4D, 0x24): ("bomb_hunt_opened", parse_bomb_hunt_opened),
+    (0x4D, 0x25): ("bomb_hunt_flag", parse_bomb_hunt_flag),
+    (0x4D, 0x27): ("bomb_hunt_window", parse_bomb_hunt_window),
+    (0x4D, 0x29): ("bomb_hunt_time", parse_bomb_hunt_time),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

@@ -7,6 +7,7 @@
 #include "world/frame/settings/xml_settings.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
+#include "world/links/item_create.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_data.h"
@@ -292,4 +293,19 @@ uint8_t EventItemsBagManager::GiveItemsToVuziruvCase(int bagNumber, int userInde
         RewardsSetItemLast(bag, user);
         return EveryRollGave(bag.DropItemCount, [&] { return bag.GiveItemToVuziruvCase(userIndex, rewardSource); });
     });
+}
+
+bool CreateBagItemForUser(int bagNumber, int userIndex)
+{
+    CItem item;
+    if (g_EventItemsBagManager.MakeItemsForUser(bagNumber, userIndex, item) == 0 || !item.IsItem())
+        return false;
+    const uint16_t destination =
+        item.m_Code >= 0 && item.m_Code < MAX_ITEM_CODE && ItemAttribute[item.m_Code].KindA == 12
+            ? ITEM_CREATE_EVENT_INVENTORY
+            : ITEM_CREATE_INVENTORY;
+    ItemCreate(userIndex, destination, 0, 0, item.m_Code, static_cast<uint8_t>(item.m_Level),
+               static_cast<uint8_t>(item.m_Durability), item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
+               static_cast<int16_t>(userIndex), item.m_Excellent, item.m_SetOption, 0, item.m_Socket, item.m_SocketBonus);
+    return true;
 }

@@ -58,3 +58,7 @@ private:
 };
 
 extern EventItemsBagManager g_EventItemsBagManager;
+
+// The bag's rolled item created for the user: a kind-12 item into the event inventory, any other into the
+// inventory. False when the bag gives nothing.
+bool CreateBagItemForUser(int bagNumber, int userIndex);

@@ -181,9 +181,7 @@ const EventStartStep kEventStart[] = {
     {"CQuestSystem::Init", [] { g_QuestSystem.Init(); }},
     {"CCustomEventDrop::Init", [] { g_CustomEventDrop.Init(); }},
     {"CTvTEvent::Init", [] { g_TvTEvent.Init(); }},
-    {"CCupons", [] {
-         StartScheduledEvent(EVENT_SWITCH_COUPON, g_Cupons.Enable, g_Cupons.State, [] { g_Cupons.SyncStartTime(); });
-     }},
+    {"CCupons::Init", [] { g_Cupons.Init(); }},
     {"CScrambleWorld::Init", [] { g_ScrambleWorld.Init(); }},
     {"CDevilSquare, CBloodCastle, CChaosCastle::Init",
      [] {

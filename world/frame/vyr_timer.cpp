@@ -22,9 +22,16 @@
 #include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/automatic_query.h"
 #include "world/events/world/core_magriffi.h"
+#include "world/events/world/cupons.h"
 #include "world/events/world/custom_event_drop.h"
+#include "world/events/world/dragon_event.h"
+#include "world/events/world/event_management.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
+#include "world/events/world/last_man_standing.h"
+#include "world/events/world/ring_attack_event.h"
+#include "world/events/world/scramble_word.h"
+#include "world/events/world/xmas_attack_event.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/kethotum_event.h"
@@ -319,7 +326,12 @@ void CVyrTimer::RunQueueA(int id)
         {
             MapC[map].WeatherProcess();
         }
-        // TODO(build): on type 0 CDragonEvent::Run and CEventManagement::Run (boss zones and scheduled events).
+        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+        {
+            if (DragonEvent)
+                DragonEvent->Run();
+            g_EventManager.Run();
+        }
         g_VipSystem.CheckNightRates();
         GDReqMapSrvGroupServerCount();
         break;
@@ -367,9 +379,13 @@ void CVyrTimer::RunQueueA(int id)
         ItemMonsterSpawner::GetInstance().ExpireSpots();
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
             g_BloodCastle.Run();
-        // TODO(build): by ServerType the devil square, ring and Christmas attacks, chaos castle,
-        // illusion temple, Kanturu, chaos castle final and devil square
-        // final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
+        if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
+        {
+            g_RingAttackEvent.Run();
+            g_XMasAttackEvent.Run();
+        }
+        // TODO(build): by ServerType the devil square, chaos castle, illusion temple, Kanturu, chaos castle final
+        // and devil square final; then every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
         // (issues 59-61, 66, 67) take their places around the scheduled events below
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
@@ -390,6 +406,9 @@ void CVyrTimer::RunQueueA(int id)
         g_TvTEvent.Run();
         g_EventMapPointIntegration.Run();
         g_InvasionManager.Run();
+        g_LastManStanding.Run();
+        g_ScrambleWorld.Run();
+        g_Cupons.Run();
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();

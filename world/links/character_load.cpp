@@ -19,6 +19,7 @@
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/unity_battle_field.h"
+#include "world/events/world/bomb_hunt.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
@@ -368,8 +369,9 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     ClientPacketSend(index, &info, sizeof(info));
     GCInventoryListSend(index);
     CGFriendListRequest(index);
-    // TODO(build): CVyrRummyMng::GDReqCardInfo and, below the battlefield world, CBombHuntMng::GDReqBombHuntLoad
-    // (boss zones and scheduled events).
+    // TODO(build): CVyrRummyMng::GDReqCardInfo (the card game, issue 67).
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        g_BombHuntMng.GDReqBombHuntLoad(obj);
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))
         g_FereaBossZone.SendZoneInfoToUser(index);
     GDReqCashShopPoint(index);

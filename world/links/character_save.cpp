@@ -3,6 +3,7 @@
 
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/pexi_system.h"
+#include "world/events/world/bomb_hunt.h"
 #include "world/links/pet_items.h"
 
 #include "common/log.h"
@@ -11,6 +12,7 @@
 #include "world/economy/restore_item.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/frame/client_engine.h"
+#include "world/frame/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
 #include "world/items/pentagram_item.h"
@@ -169,12 +171,12 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDReqSavePexiInvenItem(&obj);
     GDReqSavePexiConditionInfo(&obj);
     GDReqLuckyItemInsertMany(index);
-    // TODO(build): the feature saves that follow the character in their order, around the two gens saves
-    // below: after them CBombHuntMng::GDReqBombHuntSave (boss zones) before the errtel saves.
     CQuestUtil::GDReqQuestMonKillInfoSave(obj);
     AllQuestInfoSave(index);
     g_GensSystem.GDReqSaveContribution(&obj);
     g_GensSystem.GDReqSaveKillList(&obj);
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        g_BombHuntMng.GDReqBombHuntSave(obj);
     GDReqSaveEventInvenItem(&obj);
     g_HuntingRecord.GDReqHuntingRecordInfoSave(index);
     CHuntingRecord::GDReqHuntingRecordInfoUserOpenSave(index);

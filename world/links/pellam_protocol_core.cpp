@@ -252,10 +252,7 @@ void JGDragonToggleRecv(const uint8_t* frame, int)
         DragonEvent->Start();
         return;
     }
-    GCMapEventStateSend(DragonEvent->MapNumber, 0, 1);
-    gLog.LogAdd("[Red Dragon] Event End");
-    DragonEvent->State = 0;
-    DragonEvent->ClearMonsters();
+    DragonEvent->End();
 }
 
 // 0x61: the event switch; kind 0 the dragon event, kinds 1-4 the event drops of event types 3-6.

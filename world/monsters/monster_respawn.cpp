@@ -29,10 +29,14 @@ constexpr int kWandererClass = 43;
 constexpr int kWandererMaps[] = {0, 2, 3};
 constexpr int kSiegeNearAttribute = 62;
 
-bool IsEventInvasionMonster(int index)
+// A killed monster of the attack event, the golden invasion or the dragons: it leaves its event's list, since the
+// respawn deletes it and the slot's next monster is not the event's.
+bool ForgetEventInvasionMonster(int index)
 {
-    return (DragonEvent && DragonEvent->IsEventMonster(index)) || (AttackEvent && AttackEvent->IsEventMonster(index)) ||
-           gEledoradoEvent.IsEventMonster(index);
+    const bool dragon = DragonEvent && DragonEvent->ForgetMonster(index);
+    const bool attack = AttackEvent && AttackEvent->ForgetMonster(index);
+    const bool golden = gEledoradoEvent.ForgetMonster(index);
+    return dragon || attack || golden;
 }
 
 // Classes whose events bring them back; the respawn leaves them as they are.
@@ -163,7 +167,7 @@ int gObjMonsterRespawn(int index)
         }
         PlaceAt(o, map, x, y);
     }
-    if (IsEventInvasionMonster(index))
+    if (ForgetEventInvasionMonster(index))
     {
         gObjDel(index);
         return 0;

@@ -5,6 +5,8 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/economy/pexi_system.h"
+#include "world/events/world/bomb_hunt.h"
+#include "world/events/world/last_man_standing.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -481,11 +483,15 @@ int gObjLeaveGame(int index)
     GDUserLeftNotice(hasGuild ? 0 : 1, guildName, obj.Name);
     if (obj.WarehouseOpen == 1)
         GDSetWarehouseList(index);
-    // TODO(build): the event field resets of map 97, the devil square leave of maps 9 and 32 and the
-    // last-man-standing quit.
+    // TODO(build): the event field resets of map 97 and the devil square leave of maps 9 and 32.
+    // A registered player leaves his room from any map: a slot kept for him would move the slot's next player in.
+    if (g_LastManStanding.IsRegisteredUser(index))
+        g_LastManStanding.UserQuit(index);
     RunEventExits(obj);
     gObjLogChaosBoxItems(&obj);
-    // TODO(build): the card-game and bomb-hunt saves (boss zones and scheduled events).
+    // TODO(build): the card-game save (the card game, issue 67).
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        g_BombHuntMng.GDReqBombHuntSave(obj);
     if (g_MineSystem.IsMining(index))
         g_MineSystem.CheckIsUPTUserWhenDisconnect(index);
     // The save below must carry the saved inventory, never a transaction's working copy.

@@ -5,6 +5,7 @@
 #include "platform/ticks.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/figure_reset.h"
+#include "world/events/world/bomb_hunt.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"
@@ -84,6 +85,7 @@ struct UserStorage
     std::unique_ptr<BuyBackEntry[]> buyBack;
     std::unique_ptr<USER_DATA> userData;
     std::unique_ptr<ClientIoContext> context;
+    std::unique_ptr<CBombHuntInfo> bombHunt;
 };
 
 struct TableStorage
@@ -152,6 +154,7 @@ void AllocateUserStorage(OBJECT_DATA& obj, UserStorage& user)
     user.buyBack = std::make_unique<BuyBackEntry[]>(BUYBACK_RECORD_COUNT);
     user.userData = std::make_unique<USER_DATA>();
     user.context = std::make_unique<ClientIoContext>();
+    user.bombHunt = std::make_unique<CBombHuntInfo>();
 
     obj.Inventory1 = user.inventory1.get();
     obj.Inventory2 = user.inventory2.get();
@@ -180,7 +183,7 @@ void AllocateUserStorage(OBJECT_DATA& obj, UserStorage& user)
     obj.pBuyBackCurrent = obj.pBuyBackList;
     obj.lpUserData = user.userData.get();
     obj.ConnectionContext = user.context.get();
-    // TODO(build): the bomb-hunt record (CBombHuntInfo) once the minigame exists.
+    obj.lpBombHunt = user.bombHunt.get();
 }
 
 void PointAtSharedStorage(OBJECT_DATA& obj, TableStorage& table)
@@ -664,7 +667,12 @@ void gObjResetRecord(int index)
         o.PexiInventoryLoaded = o.PexiConditionLoaded = 0;
         o.PexiMinuteTick = 0;
         o.EventInventoryLoaded = 0;
-        // TODO(build): reset the card-game record (CVyrRummyInfo) and the bomb-hunt record.
+        // TODO(build): reset the card-game record (CVyrRummyInfo, issue 67).
+        if (o.lpBombHunt != nullptr)
+        {
+            o.lpBombHunt->Clear();
+            o.lpBombHunt->InfoLoaded = 0;
+        }
         if (o.lpUserData == nullptr || o.lpUserData->lpEvolutionMonster == nullptr)
             gLog.LogAdd("[EvoMon][Error] pCEvoMonInfo is NULL [%s][%s] [%s, %d]", o.AccountID, o.Name, __FILE__,
                         __LINE__);

@@ -38,7 +38,7 @@ void USER_DATA::UserDataResetFigures(bool full)
         for (VUZIRUV_CASE_ENTRY& entry : storage)
             entry.Clear();
     LastManStandingEntry = 0;
-    LastManStandingRoom = 0;
+    LastManStandingRoom = 255; // none
     KnockBackTick = 0;
     GensBattleTick = 0;
     EventByte255 = 255;

@@ -1,6 +1,7 @@
 #include "world/protocol/protocol_core.h"
 
 #include "world/crafting/lucky_item_system.h"
+#include "world/events/world/bomb_hunt.h"
 #include "world/quests/quest_exp_prog_mng.h"
 
 #include "common/log.h"
@@ -625,11 +626,11 @@ const ClientPacketRow kRows[] = {
     {0x4D, 0x14, P, "CVyrRummyMng::CGReqCardMatch", ROW_ANY, 0, nullptr},
     {0x4D, 0x15, P, "CVyrRummyMng::CGReqGameEnd", ROW_ANY, 0, nullptr},
     {0x4D, 0x19, P, "CVyrRummyMng::CGReqCardMatch4Slot", ROW_ANY, 0, nullptr},
-    {0x4D, 0x23, P, "CBombHuntMng::CGReqBombHuntStart", ROW_ANY, 0, nullptr},
-    {0x4D, 0x24, P, "CBombHuntMng::CGReqTileOpen", ROW_ANY, 0, nullptr},
-    {0x4D, 0x25, P, "CBombHuntMng::CGReqTileMark", ROW_ANY, 0, nullptr},
-    {0x4D, 0x27, P, "CBombHuntMng::CGReqBombHuntOpen", ROW_ANY, 0, nullptr},
-    {0x4D, 0x28, P, "CBombHuntMng::CGReqBombHuntReward", ROW_ANY, 0, nullptr},
+    {0x4D, 0x23, P, "CBombHuntMng::CGReqBombHuntStart", ROW_ANY, 0, CGReqBombHuntStart},
+    {0x4D, 0x24, P, "CBombHuntMng::CGReqTileOpen", ROW_ANY, 0, CGReqBombHuntTileOpen},
+    {0x4D, 0x25, P, "CBombHuntMng::CGReqTileMark", ROW_ANY, 0, CGReqBombHuntTileMark},
+    {0x4D, 0x27, P, "CBombHuntMng::CGReqBombHuntOpen", ROW_ANY, 0, CGReqBombHuntOpen},
+    {0x4D, 0x28, P, "CBombHuntMng::CGReqBombHuntReward", ROW_ANY, 0, CGReqBombHuntReward},
     // companion inventory; the companion system itself (economy and player services)
     {0x4E, 0x00, E, "CGPexiItemGetRequest", ROW_ANY, 0, CGPexiItemGetRequest},
     {0x4E, 0x08, P, "CPexiSystem::CGPexiItemUseRecv", ROW_ANY, 0, CGPexiItemUseRecv},

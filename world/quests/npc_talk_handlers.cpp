@@ -377,9 +377,11 @@ int LastManStandingNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
             const char* name = rules.itemCode >= 0 && rules.itemCode < MAX_ITEM_CODE ? ItemAttribute[rules.itemCode].Name : "";
             return say(398, {std::to_string(rules.itemCount), name}), 0;
         }
-        // The fee is compared before anything is taken, so a refused user keeps his items.
+        // The fee is compared and the room found before anything is taken, so a refused user keeps his items.
         if (user.Money < rules.fee)
             return say(399, {fee}), 0;
+        if (!g_LastManStanding.RegisterUser(index))
+            return 0;
         int left = rules.itemCount;
         for (int pos = 0; pos < kInventoryScan && left > 0; ++pos)
             if (user.pInventory[pos].IsItem() && user.pInventory[pos].m_Code == rules.itemCode)
@@ -391,10 +393,11 @@ int LastManStandingNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
     }
     else if (user.Money < rules.fee)
         return say(401, {fee}), 0;
+    else if (!g_LastManStanding.RegisterUser(index))
+        return 0;
     user.Money -= rules.fee;
     GCMoneySend(index, static_cast<uint32_t>(user.Money));
-    if (g_LastManStanding.RegisterUser(index))
-        say(rules.itemCount > 0 ? 400 : 402, {});
+    say(rules.itemCount > 0 ? 400 : 402, {});
     return 0;
 }
 

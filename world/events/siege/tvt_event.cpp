@@ -459,17 +459,7 @@ void CTvTEvent::GiveBagReward(int userIndex)
             return;
         bag = 94 + cls;
     }
-    CItem item;
-    if (g_EventItemsBagManager.MakeItemsForUser(bag, userIndex, item) == 0 || !item.IsItem())
-        return;
-    // Kind 12 goes to the event inventory, every other item to the inventory.
-    const uint16_t destination =
-        item.m_Code >= 0 && item.m_Code < MAX_ITEM_CODE && ItemAttribute[item.m_Code].KindA == 12
-            ? ITEM_CREATE_EVENT_INVENTORY
-            : ITEM_CREATE_INVENTORY;
-    ItemCreate(userIndex, destination, 0, 0, item.m_Code, static_cast<uint8_t>(item.m_Level),
-               static_cast<uint8_t>(item.m_Durability), item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
-               static_cast<int16_t>(userIndex), item.m_Excellent, item.m_SetOption, 0, item.m_Socket, item.m_SocketBonus);
+    CreateBagItemForUser(bag, userIndex);
 }
 
 void CTvTEvent::ResetArena(TvTArena& arena)

@@ -1,25 +1,47 @@
 #pragma once
-// The coupon event (Events\\CuponsEvent.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The coupon contest (Events\\CuponsEvent.xml): on its schedule it announces a coupon code, and the first player
+// who types it with the contest's chat command wins its rewards, an item of event bag 110 among them.
+#include "world/events/world/scheduled_event.h"
+
 #include <cstdint>
+#include <map>
 #include <string>
 
 struct OBJECT_DATA;
 
-class CCupons
+struct CuponInfo
+{
+    int32_t ID = 0;
+    int32_t Quell = 0;
+    int32_t DuziriPoint = 0;
+    int32_t Ruud = 0;
+    int32_t ItemReward = 0;
+    std::string Cupon; // at most 127 characters
+};
+
+class CCupons : public ScheduledEventFrame
 {
 public:
     virtual ~CCupons() = default;
 
-    // "Events\\CuponsEvent.xml"
+    // "Events\\CuponsEvent.xml"; Init runs first, with the settings held so far
     void LoadData(const std::string& path);
-
-    uint8_t Enable = 0;
-    int32_t State = 0; // 0 off, 1 waiting for its start
-    // computes the next start
-    void SyncStartTime();
+    void Init();
+    // the event tick
+    void Run();
+    void ProcState_Waiting();
+    void ProcState_Running();
     // a coupon code typed with the chat command
     void CheckCuponCode(OBJECT_DATA* user, const char* text);
+
+    int32_t Active = 0;
+    int32_t CurrentCupon = -1;
+    int32_t EventTime = 0;
+    int32_t NotifyWinner = 0;
+
+private:
+    void AnnounceCode() const;
+    std::map<int32_t, CuponInfo> cupons_;
 };
 
 extern CCupons g_Cupons;

@@ -1,9 +1,29 @@
 #pragma once
-// The red-dragon invasion; its object is created at start-up and deleted at shutdown.
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The red-dragon invasion (\\Events\\DragonEvent.xml): a start draws one of the dragons' maps and announces it;
+// three seconds later the dragons stand in that map's boxes for five minutes, then the survivors are removed.
+// Killed dragons do not come back. Its object is created at start-up and deleted at shutdown.
+#include "world/events/world/invasion_spawn_rows.h"
+
 #include <cstdint>
+#include <map>
 #include <memory>
 #include <string>
+#include <vector>
+
+struct DRAGON_EVENT_MAP
+{
+    uint8_t Number = 0;
+    std::vector<uint32_t> Boxes; // StartX bits 0-7, StartY 8-15, EndX 16-23, EndY 24-31
+};
+
+struct DRAGON_EVENT_SPAWN
+{
+    uint16_t Class = 0;
+    uint8_t Distance = 0;
+    uint8_t Dir = 255; // random per dragon
+    uint8_t Count = 0;
+    std::vector<DRAGON_EVENT_MAP> Maps;
+};
 
 class CDragonEvent
 {
@@ -12,19 +32,29 @@ public:
 
     // "\\Events\\DragonEvent.xml"
     void LoadData(const std::string& path);
-    // The login service's dragon orders start and end the invasion; the object holds its state and map.
+    // The login service's dragon orders and the dated table start and end the invasion.
     void Start();
     void End();
+    // once a second: the announced invasion begins after 3 s and ends after 5 minutes
+    void Run();
+    void DragonActive();
     // Deletes every dragon of the event.
     void ClearMonsters();
 
-    int32_t State = 0; // 0 not running
-    // while the invasion runs on that map
+    int32_t State = 0; // 0 off, 1 announced, 2 running
+    int32_t TableFlag = 0; // set by the dated event table; its step waits while it is set
+    uint64_t StartTick = 0;
+    // while the invasion is announced or runs on that map
     bool IsRunningOnMap(int map) const;
     int32_t MapNumber = 0;
     // whether the monster belongs to the event, and how far it may roam from its start cell
     bool IsEventMonster(int index) const;
     int GetMoveDistance(int index) const;
+    bool ForgetMonster(int index) { return monsters_.Forget(index); }
+
+private:
+    std::map<int, DRAGON_EVENT_SPAWN> spawns_;
+    InvasionMonsterSet monsters_;
 };
 
 extern std::unique_ptr<CDragonEvent> DragonEvent;

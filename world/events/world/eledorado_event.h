@@ -1,20 +1,50 @@
 #pragma once
-// The golden invasion (\\Events\\GoldenInvasion.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The golden invasion (\\Events\\GoldenInvasion.xml): started by the dated event table, it clears the previous
+// run and puts fifteen golden kinds on maps drawn from their rows; three leaders bring followers, and the golden
+// Dercons share one map that every player hears of and whose players are told while one lives there.
+#include "world/events/world/invasion_spawn_rows.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
 
 class CEledoradoEvent
 {
 public:
+    CEledoradoEvent();
     virtual ~CEledoradoEvent() = default;
 
     void LoadData();
-    // C1 05 0B to the playing users of the map: whether the golden monster is on it
+    void LoadFrom(const std::string& path);
+    void StartInvasion();
+    void ClearMonsters();
+    // C1 05 0B to the playing users of the map: whether a golden Dercon is on it
     void SendGoldDerconMapState(int map);
     // whether the monster belongs to the event, and how far it may roam from its start cell
     bool IsEventMonster(int index) const;
     int GetMoveDistance(int index) const;
+    bool ForgetMonster(int index) { return monsters_.Forget(index); }
     // the golden-invasion slot that names the dying monster of class 79 becomes free
     void ReleaseGoldDercon(int monsterIndex);
+
+    int32_t DerconMap[4];
+    // Set once a run placed a Dercon: from then on arrivals and Dercon deaths tell the players of the maps.
+    int32_t DerconActive = 0;
+    int32_t TableFlag = 0;
+
+private:
+    // One kind: Count monsters, each on a drawn map; a leader's last cell is kept in leader.
+    struct Cell
+    {
+        int map = -1, x = 0, y = 0;
+    };
+    void RegenKind(int monsterClass, const char* opName, const char* logLine, Cell* leader = nullptr);
+    void RegenFollowers(int followerClass, const Cell& leader, int reach, const char* opName);
+    void RegenGoldDercon();
+
+    InvasionSpawnTable spawns_;
+    InvasionMonsterSet monsters_;
+    std::map<int, int> derconSlots_; // object index -> DerconMap slot
 };
 
 extern CEledoradoEvent gEledoradoEvent;

@@ -1,10 +1,18 @@
 #pragma once
-// The last-man-standing event.
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The last man standing (\\Events\\LastManStanding.xml): at each daily start registration opens at the NPC, each
+// player joins the room of his reset count; rooms with enough players fight in their own area of the arena map
+// a minute after registration closes, and the last one left wins; every survivor with a kill gets a bag.
+#include <array>
 #include <cstdint>
 #include <string>
+#include <utility>
+#include <vector>
 
 struct OBJECT_DATA;
+
+constexpr int LMS_ROOMS = 20;
+constexpr int LMS_ROOM_PLAYERS = 50;
+constexpr uint8_t LMS_NO_ROOM = 255;
 
 // What the registration NPC asks: where it stands, whether the first room takes entries, the entry item and fee.
 struct LmsRegistration
@@ -19,35 +27,88 @@ struct LmsRegistration
     int fee = 0;
 };
 
+struct LastManStandingPlayer
+{
+    int32_t Index = 0; // 0 free
+    int32_t Kills = 0;
+    uint8_t Rewarded = 0;
+    int32_t Deaths = 0;
+};
+
+struct LastManStandingRoom
+{
+    int16_t MinReset = 0;
+    int16_t MaxReset = 0;
+    uint8_t MapNumber = 0;
+    uint8_t StartX = 0, StartY = 0, EndX = 0, EndY = 0;
+    int32_t Registered = 0;
+    int32_t Alive = 0;
+    int32_t EndCountdown = 260;
+    uint8_t State = 0; // 0 idle, 1 registration, 2 moved in, 3 fighting, 4 won
+    std::array<LastManStandingPlayer, LMS_ROOM_PLAYERS> Players{};
+};
+
 class CLastManStanding
 {
 public:
     virtual ~CLastManStanding() = default;
 
-    // the event's map, -1 before the event is loaded
-    int GetEventMap() const;
-    // the state of the room that lists the user, -1 none
-    int GetUserRoomState(int index) const;
-    // a player killed a player on the event's map
-    void ProcessKill(OBJECT_DATA* victim, OBJECT_DATA* killer);
-
     // "\\Events\\LastManStanding.xml"
     void LoadData(const std::string& path);
     void AddRegistrationNpc();
+    // the event tick (every 100 ms)
+    void Run();
+
     // false while the event is not loaded
     bool GetRegistration(LmsRegistration& out) const;
     bool IsRegisteredUser(int index) const;
     // true when the user was registered (a refusal tells the user itself)
     bool RegisterUser(int index);
-    // whether the event room of roomUserIndex fights (state 2 or more) with the player on the event's map
-    bool IsInRunningRoom(int index, int roomUserIndex) const;
-    uint8_t Enable = 0;
-    // the event's map (from its data file), -1 before it is loaded
+    // a player killed a player on the event's map
+    void ProcessKill(OBJECT_DATA* victim, OBJECT_DATA* killer);
+    // a registered player leaves the world on the arena map
+    void UserQuit(int index);
+
+    // the arena map, -1 before the event is loaded
     int GetMapNumber() const;
-    // the event's state (2 running)
-    int GetState() const;
-    // the state byte of a room (3 playing)
+    int GetEventMap() const { return GetMapNumber(); }
+    // the state byte of a room (3 playing), 0 outside the rooms
     int GetRoomState(int room) const;
+    // the state of the room that lists the user, -1 none
+    int GetUserRoomState(int index) const;
+    // whether the room of roomUserIndex is moved in or fighting (state 2 or more) with the player on the arena map
+    bool IsInRunningRoom(int index, int roomUserIndex) const;
+
+    uint8_t Enable = 0;
+    int32_t DieCount = 0;
+    int32_t MinPlayers = 0;
+    int32_t MaxPlayers = 0;
+    int32_t Duration = 0;
+    int32_t MapNumber = -1;
+    int32_t RegistrationTime = 0;
+    int32_t NpcClass = 0;
+    int32_t NpcMap = 0, NpcX = 0, NpcY = 0, NpcDir = 0;
+    int32_t ReqSpecialItem = 0;
+    int32_t ItemCode = -1;
+    int32_t SpecialItemCount = 0;
+    int32_t ReqMoney = 0;
+    const LastManStandingRoom& Room(int room) const { return rooms_[static_cast<size_t>(room)]; }
+    int RoomCount() const { return roomCount_; }
+
+private:
+    LastManStandingRoom* RoomOf(int index);
+    void DelUser(int index);
+    void EndRoom(int room);
+    void MoveIn(int room);
+    void RewardSurvivors(int room, int text);
+    void NoticeToRegistered(const std::string& text) const;
+
+    std::vector<std::pair<uint8_t, uint8_t>> schedule_;
+    std::array<LastManStandingRoom, LMS_ROOMS> rooms_{};
+    int roomCount_ = 0;
+    int32_t npcIndex_ = -1;
+    int32_t startMinute_ = 0;
+    bool started_ = false;
 };
 
 extern CLastManStanding g_LastManStanding;

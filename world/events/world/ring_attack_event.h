@@ -1,16 +1,19 @@
 #pragma once
-// The white wizard's ring attack (\\Events\\WhiteWizardAttack.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
-#include <string>
+// The white wizard's ring attack (\\Events\\WhiteWizardAttack.xml): the herd invasion led by the White Wizard.
+#include "world/events/world/herd_invasion.h"
 
-class CRingAttackEvent
+class CRingMonsterHerd : public MonsterHerd
 {
 public:
-    virtual ~CRingAttackEvent() = default;
+    void AttackHook(OBJECT_DATA* member, OBJECT_DATA* target) override;
+    // The wizard leaves a ring box to the player who hurt it most; his guards leave zen or a ring.
+    void MemberDied(OBJECT_DATA* member) override;
+};
 
-    // "\\Events\\WhiteWizardAttack.xml"
-    void LoadData(const std::string& path);
-    void Init();
+class CRingAttackEvent : public HerdInvasionEvent
+{
+public:
+    CRingAttackEvent();
 };
 
 extern CRingAttackEvent g_RingAttackEvent;

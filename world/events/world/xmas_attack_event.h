@@ -1,16 +1,26 @@
 #pragma once
-// The Christmas attack (\\Events\\XMasAttack.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
-#include <string>
+// The Christmas attack (\\Events\\XMasAttack.xml): the herd invasion led by Santa, whose death gives the players
+// around him one of three buffs.
+#include "world/events/world/herd_invasion.h"
 
-class CXMasAttackEvent
+class CXMasMonsterHerd : public MonsterHerd
 {
 public:
-    virtual ~CXMasAttackEvent() = default;
+    void AttackHook(OBJECT_DATA* member, OBJECT_DATA* target) override;
+    void MemberDied(OBJECT_DATA* member) override;
+};
 
-    // "\\Events\\XMasAttack.xml"
-    void LoadData(const std::string& path);
-    void Init();
+class CXMasAttackEvent : public HerdInvasionEvent
+{
+public:
+    CXMasAttackEvent();
+
+    int32_t DropRate = 0;
+    int32_t SantaBuffDuration = 0;
+    int32_t RestBuffDuration = 0;
+
+protected:
+    void ReadExtra(const pugi::xml_node& root) override;
 };
 
 extern CXMasAttackEvent g_XMasAttackEvent;

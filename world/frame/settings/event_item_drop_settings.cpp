@@ -17,6 +17,8 @@ std::vector<IniSetting> EventItemDropKeys(EventItemDropSettings& e)
         IniWord(s, "BombHuntEventEndYear", e.BombHuntEventEnd.wYear, 0),
         IniWord(s, "BombHuntEventEndMonth", e.BombHuntEventEnd.wMonth, 0),
         IniWord(s, "BombHuntEventEndDay", e.BombHuntEventEnd.wDay, 0),
+        IniWord(s, "BombHuntEventEndHour", e.BombHuntEventEnd.wHour, 0),
+        IniWord(s, "BombHuntEventEndMinute", e.BombHuntEventEnd.wMinute, 0),
         IniFlag(s, "IsEventInventoryOpen", e.IsEventInventoryOpen, 0),
         IniWord(s, "EventInventoryEndYear", e.EventInventoryEnd.wYear, 0),
         IniWord(s, "EventInventoryEndMonth", e.EventInventoryEnd.wMonth, 0),

@@ -1,6 +1,0 @@
-#include "world/events/world/ring_attack_event.h"
-
-void CRingAttackEvent::Init()
-{
-    // TODO(build): the ring attack invasion's start state comes with the boss zones and scheduled events.
-}
