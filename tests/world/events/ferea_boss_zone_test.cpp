@@ -266,6 +266,13 @@ TEST_F(FereaTest, ALandMineRunBuriesItsMinesAStepApartAndEndsAfterTheLastExplode
               (std::vector<uint8_t>{0xC1, 16, 0xF9, 0x10, 31, 0, 0, 0, 124, 0, 0, 0, 2, 0, 0, 0}));
     Advance(1000);
     EXPECT_FALSE(g_FereaBoss.ActionTick(0));
+
+    // A run started without a mine to bury ends at its first step instead of holding the boss for ever.
+    g_FereaBoss.m_iMineCnt = 0;
+    g_FereaBoss.StartLandMines();
+    Advance(6000);
+    EXPECT_FALSE(g_FereaBoss.ActionTick(0));
+    EXPECT_EQ(g_FereaBoss.MinesActive, 0);
     (void)boss;
 }
 }

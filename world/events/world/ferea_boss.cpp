@@ -196,6 +196,13 @@ bool FereaBoss::ProcLandMines(OBJECT_DATA& boss)
     // A stamp still ahead counts as not passed.
     if (static_cast<int32_t>(now - MineStepStamp) < static_cast<int32_t>(kMineStepMs))
         return true;
+    // A phase that gives no mine (life above the maximum) would leave the run, and the boss, waiting for ever.
+    if (m_iMineCnt <= 0)
+    {
+        MinesActive = 0;
+        MineStepStamp = 0;
+        return false;
+    }
     for (int i = 0; i < 5; ++i)
         if (Mines[i].Active != 0 && Mines[i].Steps == 3)
             ExplodeLandMine(i);
