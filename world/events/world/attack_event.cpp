@@ -1,7 +1,7 @@
 #include "world/events/world/attack_event.h"
 
 #include "common/log.h"
-#include "platform/path.h"
+#include "world/events/world/scheduled_event.h"
 #include "world/objects/object_table.h"
 
 #include <pugixml.hpp>
@@ -18,12 +18,8 @@ void CAttackEvent::LoadData(const std::string& path)
 {
     spawns_.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
-    if (!result)
-    {
-        gLog.LogAdd("%s file load fail (%s)", path.c_str(), result.description());
+    if (!event_xml::LoadLogged(doc, path, "%s file load fail (%s)"))
         return;
-    }
     spawns_ = ReadInvasionSpawnRows(doc.child("AttackEvent"));
 }
 

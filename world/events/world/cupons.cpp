@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "platform/path.h"
 #include "world/drops/event_item_bags.h"
 #include "world/events/world/scramble_word.h"
 #include "world/frame/config_read.h"
@@ -31,9 +30,8 @@ void CCupons::LoadData(const std::string& path)
 {
     Init();
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
-    if (!result)
-        return gLog.LogAdd("Error - cannot load %s file (%s)", path.c_str(), result.description());
+    if (!event_xml::LoadLogged(doc, path, "Error - cannot load %s file (%s)"))
+        return;
     const pugi::xml_node root = doc.child("Cupons");
     Enable = event_xml::Enabled(root, EVENT_SWITCH_COUPON);
     EventTime = event_xml::Int(root, "EventTime");

@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "platform/path.h"
 #include "platform/ticks.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/frame/language_system.h"
@@ -28,12 +27,8 @@ void CDragonEvent::LoadData(const std::string& path)
     ClearMonsters();
     spawns_.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
-    if (!result)
-    {
-        gLog.LogAdd("%s load fail (%s)", path.c_str(), result.description());
+    if (!event_xml::LoadLogged(doc, path, "%s load fail (%s)"))
         return;
-    }
     for (const pugi::xml_node& monster : event_xml::Rows(doc.child("DragonEvent"), "Monster"))
     {
         DRAGON_EVENT_SPAWN row;

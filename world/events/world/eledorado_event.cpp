@@ -1,7 +1,6 @@
 #include "world/events/world/eledorado_event.h"
 
 #include "common/log.h"
-#include "platform/path.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
@@ -56,12 +55,8 @@ void CEledoradoEvent::LoadFrom(const std::string& path)
     ClearMonsters();
     spawns_.clear();
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
-    if (!result)
-    {
-        gLog.LogAdd("%s load fail (%s)", path.c_str(), result.description());
+    if (!event_xml::LoadLogged(doc, path, "%s load fail (%s)"))
         return;
-    }
     spawns_ = ReadInvasionSpawnRows(doc.child("GoldenInvasion").child("Spot"));
 }
 

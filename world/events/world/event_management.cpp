@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "platform/local_time.h"
-#include "platform/path.h"
 #include "world/events/world/attack_event.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
@@ -35,12 +34,8 @@ int CEventManagement::LoadData(const std::string& path)
     registry_.clear();
     year_ = month_ = day_ = dayOfWeek_ = 0;
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
-    if (!result)
-    {
-        gLog.LogAdd("[DOTH] Info file Load Fail [%s] [%s]", path.c_str(), result.description());
+    if (!event_xml::LoadLogged(doc, path, "[DOTH] Info file Load Fail [%s] [%s]"))
         return 0;
-    }
     const pugi::xml_node root = doc.child("InvasionManager");
     Enable = root && event_xml::Flag(root, "Enable") ? 1 : 0;
     for (const pugi::xml_node& invasion : event_xml::Rows(root, "Invasion"))

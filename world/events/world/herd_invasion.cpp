@@ -3,11 +3,14 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
-#include "platform/path.h"
 #include "platform/ticks.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/language_system.h"
+#include "world/items/item_attribute.h"
+#include "world/links/item_create.h"
+#include "world/monsters/monster_hit_damage.h"
+#include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
@@ -41,9 +44,8 @@ HerdInvasionEvent::HerdInvasionEvent(const HerdInvasionKind& kind, std::array<st
 void HerdInvasionEvent::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
-    if (!result)
-        return gLog.LogAdd("%s Info file Load Fail [%s] [%s]", kind_.tag, path.c_str(), result.description());
+    if (!event_xml::LoadLogged(doc, path, (std::string(kind_.tag) + " Info file Load Fail [%s] [%s]").c_str()))
+        return;
     {
         CsLock lock(lock_);
         monsters_.clear();
@@ -329,4 +331,20 @@ void RallyOnLeaderAttack(MonsterHerd& herd, OBJECT_DATA* member, OBJECT_DATA* ta
     if (member->Type == OBJ_MONSTER && member->Connected == PLAYER_PLAYING && target->Connected == PLAYER_PLAYING &&
         member->Class == leaderClass)
         herd.RallyMembers(member, target->m_Index, kRallyChance);
+}
+
+int DropForTopDamager(const OBJECT_DATA& member, int code, uint8_t durability)
+{
+    const int top = gObjMonsterGetTopHitDamageUser(&member);
+    const bool known = gObjIndexInRange(top);
+    const int defined = code >= 0 && code < MAX_ITEM_CODE && ItemAttribute[code].Loaded != 0 ? code : -1;
+    ItemCreate(known ? top : member.m_Index, member.MapNumber, static_cast<uint8_t>(member.X),
+               static_cast<uint8_t>(member.Y), defined, 0, durability, 0, 0, 0, static_cast<int16_t>(known ? top : -1),
+               0, 0, 0, nullptr, 0);
+    return known ? top : -1;
+}
+
+void DropHerdZen(const OBJECT_DATA& member, uint32_t amount)
+{
+    MapC[member.MapNumber].PlaceMoney(amount, member.X, member.Y);
 }

@@ -85,5 +85,11 @@ private:
     CriticalSection lock_;
 };
 
+// A dead herd member's item at its cell for the player who hurt it most (-1 none, then nobody owns the loot);
+// a code the item table does not define drops nothing. Returns that player's index or -1.
+int DropForTopDamager(const OBJECT_DATA& member, int code, uint8_t durability);
+// A dead herd member's zen at its cell.
+void DropHerdZen(const OBJECT_DATA& member, uint32_t amount);
+
 // The leaders' rally: a herd's member of the leader's class calls the herd onto what it attacks.
 void RallyOnLeaderAttack(MonsterHerd& herd, OBJECT_DATA* member, OBJECT_DATA* target, int leaderClass);

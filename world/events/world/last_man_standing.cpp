@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
-#include "platform/path.h"
 #include "world/drops/event_item_bags.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/frame/config_read.h"
@@ -64,9 +63,8 @@ void ClearMark(OBJECT_DATA& o)
 void CLastManStanding::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
-    if (!result)
-        return gLog.LogAdd("%s - Can't Load %s (%s)", kTag, path.c_str(), result.description());
+    if (!event_xml::LoadLogged(doc, path, "[PVP_LastManStanding] - Can't Load %s (%s)"))
+        return;
     const pugi::xml_node root = doc.child("LastManStanding");
     Enable = event_xml::Flag(root, "Enable") ? 1 : 0;
     DieCount = event_xml::Int(root, "DieCount");

@@ -5,10 +5,6 @@
 #include "world/events/world/scheduled_event.h"
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
-#include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
-#include "world/monsters/monster_hit_damage.h"
-#include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
@@ -29,11 +25,6 @@ std::array<std::unique_ptr<MonsterHerd>, 3> RingHerds()
     return {std::make_unique<CRingMonsterHerd>(), std::make_unique<CRingMonsterHerd>(),
             std::make_unique<CRingMonsterHerd>()};
 }
-
-int KnownCode(int code)
-{
-    return code >= 0 && code < MAX_ITEM_CODE && ItemAttribute[code].Loaded != 0 ? code : -1;
-}
 } // namespace
 
 CRingAttackEvent g_RingAttackEvent;
@@ -49,15 +40,10 @@ void CRingMonsterHerd::MemberDied(OBJECT_DATA* member)
 {
     if (member == nullptr)
         return;
-    const int top = gObjMonsterGetTopHitDamageUser(member);
-    const bool known = gObjIndexInRange(top);
-    const auto x = static_cast<uint8_t>(member->X);
-    const auto y = static_cast<uint8_t>(member->Y);
     if (member->Class == kWizard)
     {
-        ItemCreate(known ? top : member->m_Index, member->MapNumber, x, y, KnownCode(kRingBox), 0, 0, 0, 0, 0,
-                   static_cast<int16_t>(known ? top : -1), 0, 0, 0, nullptr, 0);
-        if (!known)
+        const int top = DropForTopDamager(*member, kRingBox, 0);
+        if (top < 0)
             return;
         const OBJECT_DATA& killer = gObj[top];
         GCNoticeSendAll(
@@ -68,9 +54,8 @@ void CRingMonsterHerd::MemberDied(OBJECT_DATA* member)
     else if (member->Class == 136 || member->Class == 137)
     {
         if (platform::rand() % 100 > 29)
-            MapC[member->MapNumber].PlaceMoney(kZen, x, y);
+            DropHerdZen(*member, kZen);
         else
-            ItemCreate(known ? top : member->m_Index, member->MapNumber, x, y, KnownCode(kRing), 0, 30, 0, 0, 0,
-                       static_cast<int16_t>(known ? top : -1), 0, 0, 0, nullptr, 0);
+            DropForTopDamager(*member, kRing, 30);
     }
 }

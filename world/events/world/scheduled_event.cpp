@@ -244,6 +244,17 @@ bool Load(pugi::xml_document& doc, const std::string& path, const char* failForm
     return true;
 }
 
+bool LoadLogged(pugi::xml_document& doc, const std::string& path, const char* failFormat)
+{
+    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
+    if (!result)
+    {
+        gLog.LogAdd(failFormat, path.c_str(), result.description());
+        return false;
+    }
+    return true;
+}
+
 uint8_t Enabled(const pugi::xml_node& root, int eventSwitch)
 {
     return EventSwitchOn(eventSwitch) && root && Flag(root, "Enable") ? 1 : 0;

@@ -144,6 +144,8 @@ namespace event_xml
 {
 // Parses the file; on failure the error box of the format (path, parser's text) and false.
 bool Load(pugi::xml_document& doc, const std::string& path, const char* failFormat);
+// The same with a log line of the format instead of the box.
+bool LoadLogged(pugi::xml_document& doc, const std::string& path, const char* failFormat);
 // True when the value begins with 1, t, T, y or Y.
 bool Flag(const pugi::xml_node& node, const char* name);
 // The event's enable: the switch of this role (-1 none) on, the root there and its Enable true.

@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "platform/path.h"
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
 #include "world/links/kestrin_requests.h"
@@ -74,9 +73,8 @@ CScrambleWorld::CScrambleWorld() : instances_(SCRAMBLE_INSTANCES)
 void CScrambleWorld::LoadData(const std::string& path)
 {
     pugi::xml_document doc;
-    const pugi::xml_parse_result result = doc.load_file(platform::NativePath(path).c_str());
-    if (!result)
-        return gLog.LogAdd("Error - cannot load %s file (%s)", path.c_str(), result.description());
+    if (!event_xml::LoadLogged(doc, path, "Error - cannot load %s file (%s)"))
+        return;
     const pugi::xml_node root = doc.child("ScrambleWord");
     Enable = event_xml::Enabled(root, EVENT_SWITCH_SCRAMBLE_WORD);
     for (ScrambleEventInfo& e : instances_)

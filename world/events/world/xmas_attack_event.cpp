@@ -4,10 +4,6 @@
 #include "platform/crt_random.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/frame/config_read.h"
-#include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
-#include "world/monsters/monster_hit_damage.h"
-#include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/skills/buff_operations.h"
 
@@ -20,11 +16,6 @@ namespace
 constexpr int kSanta = 476;
 constexpr int kElf = 466;
 constexpr int kGift = 6722; // 13,66
-
-int GiftCode()
-{
-    return ItemAttribute[kGift].Loaded != 0 ? kGift : -1;
-}
 constexpr uint32_t kZen = 10000;
 constexpr int kBuffReach = 10;
 
@@ -71,15 +62,10 @@ void CXMasMonsterHerd::MemberDied(OBJECT_DATA* member)
 {
     if (member == nullptr)
         return;
-    const int top = gObjMonsterGetTopHitDamageUser(member);
-    const bool known = gObjIndexInRange(top);
-    const auto x = static_cast<uint8_t>(member->X);
-    const auto y = static_cast<uint8_t>(member->Y);
-    const auto loot = static_cast<int16_t>(known ? top : -1);
     if (member->Class == kSanta)
     {
-        ItemCreate(known ? top : member->m_Index, member->MapNumber, x, y, GiftCode(), 0, 0, 0, 0, 0, loot, 0, 0, 0,
-                   nullptr, 0);
+        const int top = DropForTopDamager(*member, kGift, 0);
+        const bool known = top >= 0;
         // Without a player who hurt him the first buff takes the values of the highest levels.
         const int level = known ? gObj[top].Level : 181;
         switch (platform::rand() % 3)
@@ -102,9 +88,8 @@ void CXMasMonsterHerd::MemberDied(OBJECT_DATA* member)
     else if (member->Class == kElf)
     {
         if (platform::rand() % 100 < g_XMasAttackEvent.DropRate)
-            ItemCreate(known ? top : member->m_Index, member->MapNumber, x, y, GiftCode(), 0, 30, 0, 0, 0, loot, 0, 0, 0,
-                       nullptr, 0);
+            DropForTopDamager(*member, kGift, 30);
         else
-            MapC[member->MapNumber].PlaceMoney(kZen, x, y);
+            DropHerdZen(*member, kZen);
     }
 }
