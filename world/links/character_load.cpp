@@ -1,3 +1,4 @@
+#include "world/events/world/vyr_rummy.h"
 #include "world/links/character_answers.h"
 
 #include "common/log.h"
@@ -369,7 +370,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     ClientPacketSend(index, &info, sizeof(info));
     GCInventoryListSend(index);
     CGFriendListRequest(index);
-    // TODO(build): CVyrRummyMng::GDReqCardInfo (the card game, issue 67).
+    g_VyrRummyMng.GDReqCardInfo(obj);
     if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
         g_BombHuntMng.GDReqBombHuntLoad(obj);
     if (obj.MapNumber == kFereaMap && g_FereaBossZone.IsInBossZone(index))

@@ -7,6 +7,7 @@
 #include "world/economy/pexi_system.h"
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/last_man_standing.h"
+#include "world/events/world/vyr_rummy.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -489,7 +490,7 @@ int gObjLeaveGame(int index)
         g_LastManStanding.UserQuit(index);
     RunEventExits(obj);
     gObjLogChaosBoxItems(&obj);
-    // TODO(build): the card-game save (the card game, issue 67).
+    g_VyrRummyMng.GDReqCardInfoSave(obj);
     if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
         g_BombHuntMng.GDReqBombHuntSave(obj);
     if (g_MineSystem.IsMining(index))

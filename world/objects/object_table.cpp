@@ -6,6 +6,7 @@
 #include "world/combat/dark_spirit.h"
 #include "world/combat/figure_reset.h"
 #include "world/events/world/bomb_hunt.h"
+#include "world/events/world/vyr_rummy.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/items/item.h"
@@ -667,7 +668,11 @@ void gObjResetRecord(int index)
         o.PexiInventoryLoaded = o.PexiConditionLoaded = 0;
         o.PexiMinuteTick = 0;
         o.EventInventoryLoaded = 0;
-        // TODO(build): reset the card-game record (CVyrRummyInfo, issue 67).
+        if (o.lpUserData != nullptr && o.lpUserData->lpRummy != nullptr)
+        {
+            o.lpUserData->lpRummy->Clear();
+            o.lpUserData->lpRummy->InfoLoaded = 0;
+        }
         if (o.lpBombHunt != nullptr)
         {
             o.lpBombHunt->Clear();

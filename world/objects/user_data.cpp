@@ -2,6 +2,7 @@
 
 #include "platform/ticks.h"
 #include "world/combat/figure_reset.h"
+#include "world/events/world/vyr_rummy.h"
 #include "world/frame/config_read.h"
 
 #include <algorithm>
@@ -9,10 +10,10 @@
 USER_DATA::USER_DATA()
     : PentagramMixItems(std::make_unique<CItem[]>(PENTAGRAM_MIX_BOX_SIZE)),
       PentagramMixMap(std::make_unique<uint8_t[]>(PENTAGRAM_MIX_BOX_SIZE)),
-      lpEvolutionMonster(std::make_unique<CEvolutionMonsterInfo>())
+      lpEvolutionMonster(std::make_unique<CEvolutionMonsterInfo>()), rummy(std::make_unique<CVyrRummyInfo>())
 {
     SkillDelay.Init();
-    // TODO(build): create the card-game record (CVyrRummyInfo) once the card game exists.
+    lpRummy = rummy.get();
     UserDataResetFigures(true);
 }
 

@@ -227,6 +227,7 @@ public:
     int16_t ExtraDamage = 0;    // filled by other systems
     uint16_t SocketSum12 = 0;   // socket kind 12
     std::unique_ptr<CEvolutionMonsterInfo> lpEvolutionMonster;
+    std::unique_ptr<CVyrRummyInfo> rummy; // owns lpRummy
 
     // (client handler block, subsystem 3): chat, option, anti-hack and skill-request fields.
     int8_t SwearCount = 0;          // prohibited words said

@@ -316,21 +316,6 @@ void OpenEventBox(int index, OBJECT_DATA& o, int position)
     SendOpened(index, rolled);
 }
 
-// 1 January 1970 UTC seconds of the period's end (year, month, day, hour, minute of the settings).
-uint32_t PeriodEnd()
-{
-    const SettingsSystemTime& end = gConfigArdo.EventInventoryEnd;
-    if (!IsValidSettingsDate(end))
-        return 0;
-    std::tm t{};
-    t.tm_year = end.wYear - 1900;
-    t.tm_mon = end.wMonth - 1;
-    t.tm_mday = end.wDay;
-    t.tm_hour = end.wHour;
-    t.tm_min = end.wMinute;
-    const time_t seconds = timegm(&t);
-    return seconds < 0 ? 0 : static_cast<uint32_t>(seconds);
-}
 } // namespace
 
 void CGEventItemGetRequest(const uint8_t* packet, int length, int index)
@@ -444,6 +429,22 @@ void CGEventItemDropRequest(const uint8_t* packet, int length, int index)
     SendDrop(index, UseOrThrow(index, o, position, x, y), static_cast<uint8_t>(position));
 }
 
+// 1 January 1970 UTC seconds of the period's end (year, month, day, hour, minute of the settings).
+uint32_t EventInventoryPeriodEnd()
+{
+    const SettingsSystemTime& end = gConfigArdo.EventInventoryEnd;
+    if (!IsValidSettingsDate(end))
+        return 0;
+    std::tm t{};
+    t.tm_year = end.wYear - 1900;
+    t.tm_mon = end.wMonth - 1;
+    t.tm_mday = end.wDay;
+    t.tm_hour = end.wHour;
+    t.tm_min = end.wMinute;
+    const time_t seconds = timegm(&t);
+    return seconds < 0 ? 0 : static_cast<uint32_t>(seconds);
+}
+
 void CGEventInventoryTimeRecv(const uint8_t* /*packet*/, int /*length*/, int index)
 {
     if (!gObjIsUserIndex(index))
@@ -456,7 +457,7 @@ void CGEventInventoryTimeRecv(const uint8_t* /*packet*/, int /*length*/, int ind
     if (gConfigArdo.IsEventInventoryOpen == 0)
         return;
     uint8_t frame[0x0A] = {0xC1, 0x0A, kHead, 0x0F, 3};
-    const uint32_t end = PeriodEnd();
+    const uint32_t end = EventInventoryPeriodEnd();
     frame[5] = static_cast<uint8_t>(end >> 24);
     frame[6] = static_cast<uint8_t>(end >> 16);
     frame[7] = static_cast<uint8_t>(end >> 8);

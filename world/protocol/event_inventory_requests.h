@@ -7,6 +7,9 @@ void CGEventItemDropRequest(const uint8_t* packet, int length, int index);
 void CGEventInventoryTimeRecv(const uint8_t* packet, int length, int index);
 void CGBoxOpenRecv(const uint8_t* packet, int length, int index);
 
+// 1 January 1970 UTC seconds of the event inventory period's end (0 without a valid date).
+uint32_t EventInventoryPeriodEnd();
+
 // C4 4D 02: the event inventory.
 void GCEventInventoryListSend(int index);
 // C1 06 4D 03 (slot, count): the new count of an event inventory stack.

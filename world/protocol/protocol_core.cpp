@@ -2,6 +2,7 @@
 
 #include "world/crafting/lucky_item_system.h"
 #include "world/events/world/bomb_hunt.h"
+#include "world/events/world/vyr_rummy.h"
 #include "world/quests/quest_exp_prog_mng.h"
 
 #include "common/log.h"
@@ -619,13 +620,13 @@ const ClientPacketRow kRows[] = {
     {0x4D, 0x00, P, "CGEventItemGetRequest", ROW_ANY, 0, CGEventItemGetRequest},
     {0x4D, 0x01, P, "CGEventItemDropRequest", ROW_ANY, 0, CGEventItemDropRequest},
     {0x4D, 0x0F, P, "CGEventInventoryTimeRecv", ROW_ANY, 0, CGEventInventoryTimeRecv},
-    {0x4D, 0x10, P, "CVyrRummyMng::CGReqOpenGame", ROW_ANY, 0, nullptr},
-    {0x4D, 0x11, P, "CVyrRummyMng::CGReqRevealCard", ROW_ANY, 0, nullptr},
-    {0x4D, 0x12, P, "CVyrRummyMng::CGReqSlotCardMove", ROW_ANY, 0, nullptr},
-    {0x4D, 0x13, P, "CVyrRummyMng::CGReqCardDel", ROW_ANY, 0, nullptr},
-    {0x4D, 0x14, P, "CVyrRummyMng::CGReqCardMatch", ROW_ANY, 0, nullptr},
-    {0x4D, 0x15, P, "CVyrRummyMng::CGReqGameEnd", ROW_ANY, 0, nullptr},
-    {0x4D, 0x19, P, "CVyrRummyMng::CGReqCardMatch4Slot", ROW_ANY, 0, nullptr},
+    {0x4D, 0x10, P, "CVyrRummyMng::CGReqOpenGame", ROW_ANY, 0, CGReqRummyOpenGame},
+    {0x4D, 0x11, P, "CVyrRummyMng::CGReqRevealCard", ROW_ANY, 0, CGReqRummyCardDraw},
+    {0x4D, 0x12, P, "CVyrRummyMng::CGReqSlotCardMove", ROW_ANY, 0, CGReqRummySlotCardMove},
+    {0x4D, 0x13, P, "CVyrRummyMng::CGReqCardDel", ROW_ANY, 0, CGReqRummyCardDump},
+    {0x4D, 0x14, P, "CVyrRummyMng::CGReqCardMatch", ROW_ANY, 0, CGReqRummyCardMatch},
+    {0x4D, 0x15, P, "CVyrRummyMng::CGReqGameEnd", ROW_ANY, 0, CGReqRummyGameEnd},
+    {0x4D, 0x19, P, "CVyrRummyMng::CGReqCardMatch4Slot", ROW_ANY, 0, CGReqRummyCardMatch4Slot},
     {0x4D, 0x23, P, "CBombHuntMng::CGReqBombHuntStart", ROW_ANY, 0, CGReqBombHuntStart},
     {0x4D, 0x24, P, "CBombHuntMng::CGReqTileOpen", ROW_ANY, 0, CGReqBombHuntTileOpen},
     {0x4D, 0x25, P, "CBombHuntMng::CGReqTileMark", ROW_ANY, 0, CGReqBombHuntTileMark},

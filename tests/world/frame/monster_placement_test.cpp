@@ -196,8 +196,8 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
     EXPECT_EQ(bots, 3) << "the buffer, the shop and the crafter of the bot list";
     for (int map = 0; map <= 3; ++map)
         EXPECT_GE(monsters[map], 5) << "map " << map;
-    EXPECT_EQ(npcs[0], 9) << "the vault keeper, the alchemist, two guards, the wandering quest NPC, the quest elder, "
-                             "the trial master and two shop keepers";
+    EXPECT_EQ(npcs[0], 10) << "the vault keeper, the alchemist, two guards, the wandering quest NPC, the quest elder, "
+                              "the trial master, two shop keepers and the arena keeper of the last man standing";
     int placed = 0;
     for (const auto& [map, count] : monsters)
         placed += count;
@@ -212,8 +212,8 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
                                                                CBloodCastle::CastleOfMap(s->Map) >= 0)
             ++castleSpots;
     EXPECT_EQ(castleSpots, 10);
-    EXPECT_EQ(placed, gMSetBase.m_Count - castleSpots + 2 + 3)
-        << "one object for every spot, every shop of the shop list and every mining spot";
+    EXPECT_EQ(placed, gMSetBase.m_Count - castleSpots + 2 + 3 + 1)
+        << "one object for every spot, every shop of the shop list, every mining spot and the arena keeper";
     EXPECT_FALSE(Logged("[Invalid Location]"));
     EXPECT_FALSE(Logged("Cannot find monster attribute"));
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});

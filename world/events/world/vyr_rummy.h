@@ -1,32 +1,120 @@
 #pragma once
-// The card game event.
-// TODO(build): the game comes with the boss zones and scheduled events.
+// The card game: a deck of 24 cards (three colours, numbers 1 to 8) dealt five at a time into the player's hand;
+// three cards laid on the play positions score as a run or a set. A special game adds up to three special cards
+// that change the scoring. The storage service keeps the whole deck between sessions; the points buy zen or one
+// of three reward items.
+#include <array>
 #include <cstdint>
+#include <string>
+
+struct OBJECT_DATA;
+
+constexpr int RUMMY_CARDS = 24;
+constexpr int RUMMY_SPECIAL_CARDS = 3;
+constexpr int RUMMY_SLOTS = 8;   // 0-4 the hand, 5-7 the play positions
+constexpr int RUMMY_SHOW_SLOT = 8;
+constexpr int RUMMY_CALC_SLOT = 9;
+constexpr uint8_t RUMMY_EMPTY = 255;
+
+enum RummyCardState : int32_t
+{
+    RUMMY_IN_DECK = 0,
+    RUMMY_ON_SLOT = 1,
+    RUMMY_THROWN = 2,
+    RUMMY_USED = 3,
+};
+
+struct CVyrRummyCardInfo
+{
+    int32_t Color = 0; // 1 red, 2 blue, 3 yellow; 4 SpNumber, 5 SpMultiply (1) or SpIgnoreColor (2)
+    int32_t Number = 0;
+    int32_t State = RUMMY_IN_DECK;
+    int32_t SlotNum = -1;
+};
+
+class CVyrRummyInfo
+{
+public:
+    virtual ~CVyrRummyInfo() = default;
+    void Clear();
+
+    int32_t Score = 0;
+    int32_t CardDeckCnt = 0;
+    uint8_t RummyGameState = 0;
+    uint8_t InfoLoaded = 0;
+    uint8_t IsSpecialGame = 0;
+    int32_t SpecialCardCnt = 0;
+    int32_t SpecialCardsDrawn = 0;
+    std::array<CVyrRummyCardInfo, RUMMY_CARDS> pCCardInfo{};
+    std::array<uint8_t, RUMMY_SLOTS> pSlotIndexInfo{};
+    std::array<CVyrRummyCardInfo, RUMMY_SPECIAL_CARDS> pCSpecialCardInfo{};
+    std::array<uint8_t, 2> pSpecialSlotIndexInfo{};
+};
+
+// The points of three cards (colour, number each): a run of one colour (lowest + 4) x 10, a run of mixed colours
+// lowest x 10 (or as one colour when ignoreColor), three of one number (number + 1) x 10; 0 no combination.
+int RummyScore(const std::array<CVyrRummyCardInfo, 3>& cards, bool ignoreColor = false);
+// The best points of the three play cards with a number card: standing in for each of them, the three alone, and
+// all four together.
+int RummySpNumberScore(const std::array<CVyrRummyCardInfo, 3>& cards, int specialNumber);
 
 class CVyrRummyMng
 {
 public:
     virtual ~CVyrRummyMng() = default;
 
-    // The storage answer with the user's stored game (E8 00).
+    // "\\Events\\VyrRummy.ini"
+    void LoadData(const std::string& path);
+
+    // Client 4D 0F, 10-15, 19.
+    void CGReqEventInvenOpen(int index);
+    void CGReqOpenGame(int index, const uint8_t* body, int length);
+    void CGReqCardDraw(int index);
+    void CGReqSlotCardMove(int index, int from, int to);
+    void CGReqSlotCardDump(int index, int position);
+    void CGReqCardMatch(int index);
+    void CGReqGameEnd(int index);
+    void CGReqCardMatch4Slot(int index);
+
+    // Storage: the stored game asked for at world entry, its answer (E8 00) and the save at leave.
+    void GDReqCardInfo(const OBJECT_DATA& o) const;
     void DGAnsCardInfoLoad(const uint8_t* frame, int size);
+    void GDReqCardInfoSave(const OBJECT_DATA& o) const;
+
     // EventEnable of the card game's settings
     bool IsEventEnabled() const;
-
-    // The user's card-game record (CVyrRummyInfo) for the item rules: 0 missing, 1 present, 2 present and
-    // waiting for its reward item.
+    // The user's card-game record for the item rules: 0 missing, 1 present, 2 present and waiting for its reward.
     int GetRecordState(int index) const;
-    // The game's score, and the end of the wait for the reward item.
     int GetScore(int index) const;
     void ClearWaitingReward(int index);
-    // The card game's event window and period (4D 0F while the game's event is on).
-    void CGReqEventInvenOpen(int index);
-    // C1 4D card message of a kind with a value.
-    void GCSendCardMessage(int index, int kind, int value);
-    // Stores the score in the storage log, clears the game state (CVyrRummyInfo::Clear), deletes the stored game.
-    void GDReqSaveScoreLog(int index);
+    // C1 07 4D 17: a card message of a kind with a value.
+    void GCSendCardMessage(int index, int kind, int value) const;
+    // The score to the storage log (when configured), then the record cleared and the stored game deleted.
+    void GDReqSaveScoreLog(int index) const;
     void ClearRecord(int index);
-    void GDReqDeleteCardInfo(int index);
+    void GDReqDeleteCardInfo(int index) const;
+
+    uint8_t EventEnable = 0;
+    int32_t CardItemDropRate = 0;
+    int32_t IsSaveLogInDatabase = 0;
+    int32_t RewardScore_First = 0;
+    int32_t RewardScore_Second = 0;
+    int32_t RewardScore_Three = 0;
+
+private:
+    CVyrRummyInfo* Playing(int index) const;
+    void SendGame(int index, const CVyrRummyInfo& info, bool resumed) const;
+    void StartGame(OBJECT_DATA& o, CVyrRummyInfo& info, bool special);
+    bool FinishMatch(OBJECT_DATA& o, CVyrRummyInfo& info, int points, bool special);
 };
 
 extern CVyrRummyMng g_VyrRummyMng;
+
+// The client handlers of the dispatch table.
+void CGReqRummyOpenGame(const uint8_t* packet, int length, int index);
+void CGReqRummyCardDraw(const uint8_t* packet, int length, int index);
+void CGReqRummySlotCardMove(const uint8_t* packet, int length, int index);
+void CGReqRummyCardDump(const uint8_t* packet, int length, int index);
+void CGReqRummyCardMatch(const uint8_t* packet, int length, int index);
+void CGReqRummyGameEnd(const uint8_t* packet, int length, int index);
+void CGReqRummyCardMatch4Slot(const uint8_t* packet, int length, int index);

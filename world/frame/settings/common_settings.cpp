@@ -1,5 +1,6 @@
 #include "common/log.h"
 #include "world/crafting/jewel_mix_system.h"
+#include "world/events/world/vyr_rummy.h"
 #include "world/frame/config_read.h"
 #include "world/frame/lua_host.h"
 #include "world/frame/settings/ini_settings.h"
@@ -94,7 +95,7 @@ void CConfigread::LoadCommonSettings()
         gLog.MsgBox("Error -  Guard Say text is too long");
     CommitSettings<CommonSettings>(*this, std::move(fresh));
 
-    // TODO(build): CVyrRummyMng::LoadData(BuildDataPath("\\Events\\VyrRummy.ini")) (boss zones and scheduled events)
+    g_VyrRummyMng.LoadData(BuildDataPath("\\Events\\VyrRummy.ini"));
     LoadPetSettings();
     LoadPKSettings();
     g_JewelMixSystem.LoadMixPrices();
