@@ -2603,7 +2603,9 @@ def parse_zone_attribute(f):
     need(f, 7, "zone attribute", exact=False)
     rects = [tuple(f[7 + 4 * i:11 + 4 * i]) for i in range(f[6]) if len(f) >= 11 + 4 * i]
     # byte 5 is also the doppelganger's waiting-zone mode (4 entered, 1 play began), with its one rectangle
-    return {"attribute": f[4], "clear": f[5], "mode": f[5], "rects": rects, "rect": rects[0] if rects else None}
+    # byte 4 is the map-attribute bits of the boss zones' areas too
+    return {"attribute": f[4], "bits": f[4], "clear": f[5], "mode": f[5], "rects": rects, "areas": rects,
+            "rect": rects[0] if rects else None}
 
 
 PARSERS.update({
@@ -2954,6 +2956,86 @@ PARSERS.update({
     (0xF8, 0x49): ("arca_occupy", parse_arca_occupy),
     (0xF8, 0x4A): ("arca_notice", parse_arca_notice),
     (0xF8, 0x4C): ("acheron_closed", parse_arca_result),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+# ---- boss zones: Ferea (F9 10-12), Nixie lake (76) and the map-attribute areas (46) -------------------------
+
+def ferea_zone_state_frame(state: int) -> bytes:
+    """C1 05 F9 11: 4 the zone state (0 closed, 1 open)."""
+    return c1(0xF9, bytes([0x11, state]))
+
+
+def ferea_boss_appeared_frame() -> bytes:
+    """C1 04 F9 12: no body."""
+    return c1(0xF9, bytes([0x12]))
+
+
+def ferea_land_mine_frame(x: int, y: int, state: int) -> bytes:
+    """C1 10 F9 10: 4 x (32) | 8 y (32) | 12 1 a mine lies there, 2 it explodes (32)."""
+    return c1(0xF9, bytes([0x10]) + struct.pack("<iii", x, y, state))
+
+
+# The five fixed areas of the Ferea zone gate, as the table gives them (the last one ends below its start).
+FEREA_GATE_AREAS = ((49, 121, 52, 124), (53, 120, 57, 125), (58, 120, 60, 124), (61, 119, 64, 126), (60, 125, 60, 0))
+
+
+def map_attribute_frame(bits: int, clear: bool, areas) -> bytes:
+    """C1 46: 3 zero | 4 the cell bits (4 wall) | 5 0 set them, 1 clear them | 6 area count | four bytes x1, y1,
+    x2, y2 per area."""
+    body = bytes([0x00, bits, 1 if clear else 0, len(areas)])
+    for area in areas:
+        body += bytes(area)
+    return c1(0x46, body)
+
+
+def nixie_enter_check() -> bytes:
+    """C1 04 76 01: may I (and my party) enter?"""
+    return c1(0x76, bytes([0x01]))
+
+
+def nixie_confirm_enter() -> bytes:
+    """C1 04 76 02: enter now."""
+    return c1(0x76, bytes([0x02]))
+
+
+def nixie_invite_answer(accept: bool) -> bytes:
+    """C1 05 76 03: 4 1 accept, other values refuse."""
+    return c1(0x76, bytes([0x03, 1 if accept else 0]))
+
+
+def nixie_answer_frame(sub: int, value: int) -> bytes:
+    """C1 05 76 sub: 4 the result (01 the entry check, 02 the entry, 04 the invitation's outcome, 08 immune)."""
+    return c1(0x76, bytes([sub, value]))
+
+
+def parse_ferea_zone_state(f):
+    need(f, 5, "ferea zone state")
+    return {"state": f[4]}
+
+
+def parse_ferea_land_mine(f):
+    need(f, 16, "ferea land mine")
+    x, y, state = struct.unpack_from("<iii", f, 4)
+    return {"x": x, "y": y, "state": state}
+
+
+def parse_nixie_answer(f):
+    need(f, 5, "nixie lake answer")
+    return {"result": f[4]}
+
+
+PARSERS.update({
+    (0xF9, 0x10): ("ferea_land_mine", parse_ferea_land_mine),
+    (0xF9, 0x11): ("ferea_zone_state", parse_ferea_zone_state),
+    (0xF9, 0x12): ("ferea_boss_appeared", _empty("ferea boss appeared", 4)),
+    (0x76, 0x01): ("nixie_enter_check", parse_nixie_answer),
+    (0x76, 0x02): ("nixie_enter", parse_nixie_answer),
+    (0x76, 0x03): ("nixie_invitation", _empty("nixie lake invitation", 4)),
+    (0x76, 0x04): ("nixie_invitation_result", parse_nixie_answer),
+    (0x76, 0x08): ("nixie_immune", parse_nixie_answer),
+    (0x76, 0x09): ("nixie_timed_out", _empty("nixie lake time-out", 4)),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
 

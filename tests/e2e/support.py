@@ -488,6 +488,48 @@ def start_world(tmp_path, database, programs, before_start=None, timeout=60):
     return start_server_group(tmp_path, database, programs, 1, before_start, timeout)[0]
 
 
+def clocked(programs, moment):
+    """The programs fixture with Valdor started on a local clock that begins at the moment."""
+    def start(name, workdir, headless=True, **kw):
+        if name == "Valdor":
+            kw["command"] = [os.path.join(BIN_DIR, name), "--workdir", str(workdir), "--headless", "--clock", moment]
+        return programs(name, workdir, headless, **kw)
+    return start
+
+
+def event_files(files):
+    """before_start: the event files of the copied data replaced by these (relative path: XML text)."""
+    def write(work):
+        for name, text in files.items():
+            (work.parent / "Data" / "Events" / name).write_text(text)
+    return write
+
+
+def notice(player, text, timeout):
+    """The notice of type 0 with the text, byte for byte; a long wait sends live reports, as a client does."""
+    from tests.client.frames import NoFrame
+    deadline = time.monotonic() + timeout
+    while True:
+        try:
+            got = player.expect("notice", where=lambda m: m["text"] == text,
+                                timeout=min(5.0, max(deadline - time.monotonic(), 0.1)))
+            break
+        except NoFrame:
+            if time.monotonic() >= deadline:
+                raise
+            player.live_report()
+    from tests.client import messages as msg
+    assert got["frame"] == msg.notice_frame(text, 0), got["frame"].hex()
+    return got
+
+
+def zen_for_every_death(work):
+    """The copied rates file: the zen band from 0 to the top of the roll, no apple (the game data is Valdor's
+    sibling folder Data)."""
+    rates = work.parent / "Data" / "Items" / "Drops" / "ItemDropRateMainControl.dat"
+    rates.write_text("[ItemDropControl]\nZenDropRate = 10000\nNoItemRate = 9999\nAppleDropRate = 0\n")
+
+
 FIELD_BLOCKED = 0x01 | 0x04 | 0x08  # safe zone, wall, void: cells where players cannot stand and fight
 
 

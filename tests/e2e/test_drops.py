@@ -9,18 +9,12 @@ import time
 
 import pytest
 
-from support import enter_world, find_hounds, hop_to, needs_postgres, open_neighbour, start_world, valdor_folder
+from support import (enter_world, find_hounds, hop_to, needs_postgres, open_neighbour, start_world, valdor_folder,
+                     zen_for_every_death)
 from tests.client.frames import NoFrame
 
 ZEN_LINE = re.compile(r"Monster Item Drop \[Zen\] UserAcc:\[test1\],UserName:\[Aldric\],UserLevel:\[\d+\],map:\[0\],"
                       r"monster:\[2\],money:\[(\d+)\]")
-
-
-def zen_for_every_death(work):
-    """The copied rates file: the zen band from 0 to the top of the roll, no apple (the game data is Valdor's
-    sibling folder Data)."""
-    rates = work.parent / "Data" / "Items" / "Drops" / "ItemDropRateMainControl.dat"
-    rates.write_text("[ItemDropControl]\nZenDropRate = 10000\nNoItemRate = 9999\nAppleDropRate = 0\n")
 
 
 DROP_FILES = ["\\Items\\Drops\\AllMonsterBag.xml", "\\Items\\Drops\\EventItemMonsterBag.xml",

@@ -5,54 +5,19 @@ window that begins at 20:00 is announced and raises the experience of a kill, wh
 experience event's start sends its hound onto map 40, and its kill there gives the event's raise of the
 experience. Kestrin on a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
 PGUSER)."""
-import os
 import re
 import time
 
 import pytest
 
-from support import (BIN_DIR, HOUND, enter_world, find_hounds, hop_to, meadow_open_row, monsters_seen,
-                     needs_postgres, open_neighbour, psql, start_world)
-from tests.client import messages as msg
+from support import (HOUND, clocked, enter_world, event_files, find_hounds, hop_to, meadow_open_row, monsters_seen,
+                     needs_postgres, notice, open_neighbour, psql, start_world)
 from tests.client.frames import NoFrame
 
 pytestmark = needs_postgres
 
 ANY_DAY = 'Year="-1" Month="-1" Day="-1" DayOfWeek="-1"'
 AT_EIGHT = f'<Time {ANY_DAY} Hour="20" Minute="0" Second="0" />'
-
-
-def clocked(programs, moment):
-    """The programs fixture with Valdor started on a local clock that begins at the moment."""
-    def start(name, workdir, headless=True, **kw):
-        if name == "Valdor":
-            kw["command"] = [os.path.join(BIN_DIR, name), "--workdir", str(workdir), "--headless", "--clock", moment]
-        return programs(name, workdir, headless, **kw)
-    return start
-
-
-def event_files(files):
-    """before_start: the event files of the copied data replaced by these (relative path: XML text)."""
-    def write(work):
-        for name, text in files.items():
-            (work.parent / "Data" / "Events" / name).write_text(text)
-    return write
-
-
-def notice(player, text, timeout):
-    """The notice of type 0 with the text, byte for byte; a long wait sends live reports, as a client does."""
-    deadline = time.monotonic() + timeout
-    while True:
-        try:
-            got = player.expect("notice", where=lambda m: m["text"] == text,
-                                timeout=min(5.0, max(deadline - time.monotonic(), 0.1)))
-            break
-        except NoFrame:
-            if time.monotonic() >= deadline:
-                raise
-            player.live_report()
-    assert got["frame"] == msg.notice_frame(text, 0), got["frame"].hex()
-    return got
 
 
 def test_medusa_comes_at_its_time_and_the_experience_event_starts_and_ends(tmp_path, database, programs):

@@ -163,7 +163,7 @@ AttackVerdict EventRules(AttackHit& hit)
         if (hit.isFollowUpHit == 0 && gConfigArdo.EnableAntiRefCheckTime != 0 && a.lpUserData != nullptr &&
             GetTickCount() - a.lpUserData->KnockBackTick < static_cast<uint32_t>(gConfigArdo.AntiRefCheckTimeMSEC))
             return AttackVerdict::Refuse;
-        if (a.MapNumber == 112 && Inside(t, 20, 106, 48, 140) && g_FereaBossZone.Active != 0 &&
+        if (a.MapNumber == 112 && Inside(t, 20, 106, 48, 140) && g_FereaBossZone.ZoneState == 1 &&
             !Inside(a, 20, 106, 48, 140))
             return AttackVerdict::Refuse;
         if (a.MapNumber == 113 && Inside(t, 14, 202, 47, 236) && !Inside(a, 14, 202, 47, 236))

@@ -268,6 +268,25 @@ uint8_t EventItemsBagManager::DropItemsNearUser(int bagNumber, int userIndex)
     });
 }
 
+uint8_t EventItemsBagManager::DropItemsAround2x2(int bagNumber, int userIndex, int centreIndex)
+{
+    const OBJECT_DATA* centre = drops::ObjectAt(centreIndex >= 0 ? centreIndex : userIndex);
+    if (centre == nullptr)
+        return 0;
+    return OpenBags(bagNumber, userIndex, [userIndex, centre](const EventItemsBags& bag, OBJECT_DATA&) {
+        return EveryRollGave(bag.DropItemCount, [&] {
+            uint8_t x = static_cast<uint8_t>(centre->X);
+            uint8_t y = static_cast<uint8_t>(centre->Y);
+            if (GetRandomDropCell(centre->MapNumber, x, y, 2, 2) == 0)
+            {
+                x = static_cast<uint8_t>(centre->X);
+                y = static_cast<uint8_t>(centre->Y);
+            }
+            return bag.DropItem(userIndex, centre->MapNumber, x, y);
+        });
+    });
+}
+
 uint8_t EventItemsBagManager::GiveItemsToVuziruvCase(int bagNumber, int userIndex, uint8_t rewardSource)
 {
     return OpenBags(bagNumber, userIndex, [userIndex, rewardSource](const EventItemsBags& bag, OBJECT_DATA& user) {

@@ -43,6 +43,8 @@ public:
     uint8_t GiveItemsToInventory(int bagNumber, int userIndex);
     uint8_t MakeItemsForUser(int bagNumber, int userIndex, CItem& item);
     uint8_t DropItemsNearUser(int bagNumber, int userIndex);
+    // The bag's items for the user on free cells of the 2 x 2 area around the centre object (-1: the user).
+    uint8_t DropItemsAround2x2(int bagNumber, int userIndex, int centreIndex = -1);
     uint8_t GiveItemsToVuziruvCase(int bagNumber, int userIndex, uint8_t rewardSource);
 
     const std::vector<EventItemsBags>& Bags() const { return bags_; }

@@ -40,9 +40,13 @@
 #include "world/events/world/scramble_word.h"
 #include "world/events/world/xmas_attack_event.h"
 #include "world/events/world/exp_event.h"
+#include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/kethotum_event.h"
+#include "world/events/world/kundun_event.h"
 #include "world/events/world/medusa_event.h"
 #include "world/events/world/kanturu.h"
 #include "world/events/world/moss_merchant.h"
+#include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/santa_village.h"
 #include "world/events/world/worm_trainer.h"
@@ -441,6 +445,12 @@ void CVyrTimer::RunQueueA(int id)
         g_SantaVillage.Run();
         if (g_MedusaEvent.RespawnDieBossType == 0)
             g_MedusaEvent.Run();
+        if (g_KundunEvent.RespawnDieBossType == 0)
+            g_KundunEvent.Run();
+        if (g_FereaBossZone.RespawnDieBossType == 0)
+            g_FereaBossZone.Run();
+        g_NixiesLakeBossZone.Run();
+        g_KethotumEvent.Run();
         g_CoreMagriffi.Run();
         g_ExpEvent.Run();
         g_AutomaticQuery.Run();
@@ -461,8 +471,9 @@ void CVyrTimer::RunQueueA(int id)
         break;
     case 1011:
         g_MedusaEvent.CheckRegen();
-        // TODO(build): Kundun boss regeneration (CKundunEvent::KundunBossInit with "[KundunEvent][ChkKundunRegen]
-        // Successfull..") and FereaBossZone::CrystalBallRegen (boss zones, issue 66)
+        g_KundunEvent.CheckRegen();
+        if (g_FereaBossZone.RespawnDieBossType == 1)
+            g_FereaBossZone.CrystalBallRegen();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && wsKestrinLink.IsUp())
             g_ChaosCastleFinal.ResetStep();
         break;

@@ -57,9 +57,9 @@ bool NeverActs(const OBJECT_DATA& o)
 bool StopsAfterBossZoneCheck(OBJECT_DATA& o)
 {
     if (o.Class == 734)
-        return !g_FereaBossZone.BossTickCheck(o.m_Index);
+        return g_FereaBoss.ActionTick(o.m_Index);
     if (o.Class == 746)
-        return !g_NixiesLakeBossZone.IsAnyUserInZone();
+        return CNixiesLakeBoss::ProcBoss(o.m_Index);
     return false;
 }
 
@@ -240,7 +240,7 @@ void IdleAct(OBJECT_DATA& o)
     else if (InClassRange(o.Class, 716, 718))
         CoreMagriffiIdle(o);
     else if (o.Class == 734)
-        g_FereaBossZone.BossIdleAct(o.m_Index);
+        g_FereaBoss.IdleAct(o.m_Index);
     if (!rests && o.MoveRange > 0 && !HasAnyBuff(o, {57, 61, 72, 146, 147, 241}))
     {
         const OBJECT_DATA* owner = o.Attribute == kFollowerAttribute ? ObjectAt(o.SummonIndex) : nullptr;
@@ -324,7 +324,7 @@ void ChaseAct(OBJECT_DATA& o)
     o.TargetNumber = -1;
     o.ActionDelay = 500;
     if (o.Class == 734)
-        g_FereaBossZone.BossIdleAct(o.m_Index);
+        g_FereaBoss.TeleportToRandomUser(o.m_Index);
 }
 
 void FleeAct(OBJECT_DATA& o)

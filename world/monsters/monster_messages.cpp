@@ -131,11 +131,11 @@ void BossDeathHooks(OBJECT_DATA& o)
     {
     case 735:
         gLog.LogAdd("FEREA BOSS ZONE:Crystal Ball Destroy");
-        g_FereaBossZone.ZoneMonsterDie(o.m_Index);
+        g_FereaBossZone.SummonBossMon();
         break;
     case 733:
         gLog.LogAdd("FEREA BOSS ZONE:Ferea Dark Knight Die");
-        g_FereaBossZone.ZoneMonsterDie(o.m_Index);
+        g_FereaBoss.DarkKnightDie();
         break;
     case 734:
         gLog.LogAdd("FEREA BOSS ZONE:Ferea Load Die");
@@ -152,7 +152,7 @@ void BossDeathHooks(OBJECT_DATA& o)
         break;
     case 747:
         gLog.LogAdd("[NixieLake] BOSS ZONE Remove Restrict Stone");
-        g_NixiesLakeBossZone.RemoveRestrictStone();
+        CNixiesLakeBoss::RemoveRestrictStone(o.m_Index);
         break;
     case 746:
         gLog.LogAdd("[NixieLake] Boss Monster Die");
@@ -321,7 +321,7 @@ void gObjMonsterMessageProc(OBJECT_DATA* lpObj, int code, int sender, int parame
         gObjAddBuffEffect(&o, 229, 0, 0, 0, 0, -10, 0, -1);
         break;
     case MONSTER_MSG_FEREA:
-        g_FereaBossZone.MessageProc(o.m_Index, sender, parameter);
+        g_FereaBoss.SkillRoar(o.m_Index);
         break;
     case MONSTER_MSG_NIXIE:
         CNixiesLakeBoss::MessageProc(o.m_Index, sender, parameter);

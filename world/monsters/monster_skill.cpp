@@ -204,7 +204,7 @@ TMonsterSkillUnit* TMonsterSkillManager::PickSkillUnitByType(int monsterIndex, i
         n = p <= 50 ? 3 : p <= 80 ? 2 : 1;
     }
     else if (m->Class == 734)
-        n = FereaBoss::UpdateSkillPhase(monsterIndex);
+        n = FereaBoss::GetSkillChoiceCount(monsterIndex);
     else if (m->Class == 746 && kind == 0)
         n = LifePercent(*m) > 90 || CNixiesLakeBoss::IsIceSquarePhase() ? 3 : 4;
     if (n <= 0)

@@ -263,13 +263,13 @@ void TMonsterSkillElement::ForceSkillElement(int monsterIndex, int targetIndex)
         return;
     }
     case 30:
-        g_FereaBossZone.ArmTimedStrike(m.m_Index, 5000);
+        g_FereaBoss.StartLandMines();
         return;
     case 31:
-        g_FereaBossZone.JumpStrike(m.m_Index, t.m_Index);
+        g_FereaBoss.SkillWhirlWind(m.m_Index, t.m_Index);
         return;
     case 32:
-        g_FereaBossZone.SetStrikeFlags(1, 0);
+        g_FereaBoss.PrepareRoar();
         gObjQueueMessage(&m, MONSTER_MSG_FEREA, t.m_Index, NullifiedMagic, 0);
         return;
     case 34:

@@ -14,6 +14,7 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
+#include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/raklion.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/common_server_cfg.h"
@@ -212,8 +213,9 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
     }
     if (obj.MapNumber == 111)
         place.Gate(27);
-    // TODO(build): map 112 sends a character in the boss area to gate 509 while the zone's event flag is set
-    // (boss zones and scheduled events).
+    if (obj.MapNumber == FEREA_MAP && g_FereaBossZone.ZoneState == 1 &&
+        (InFereaZoneBox(obj.X, obj.Y) || InFereaEntranceBox(obj.X, obj.Y)))
+        place.Gate(509);
     if (obj.MapNumber == 113 && InRect(obj.X, obj.Y, 14, 202, 47, 236))
         place.Gate(522);
     if (obj.MapNumber == 114 || obj.MapNumber == 115)

@@ -125,7 +125,7 @@ void BossPhaseSteps(OBJECT_DATA& v)
     }
     else if (v.Class == 735)
     {
-        g_FereaBoss.LifeStageCheck(&v);
+        g_FereaBossZone.CheckCrystalBallPhase(&v);
     }
     else if (v.Class == 734)
     {

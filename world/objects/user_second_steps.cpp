@@ -36,7 +36,7 @@ void gObjUserSecondSteps(OBJECT_DATA* lpObj)
     ++o.CustomQuestSeconds;
     g_CustomQuest.UserTick(index);
     ++o.BossZoneSeconds;
-    if (o.BossZoneSeconds % kBossZoneCheckSeconds == 0 && g_NixiesLakeBossZone.TimeValue <= 0)
+    if (o.BossZoneSeconds % kBossZoneCheckSeconds == 0 && g_NixiesLakeBossZone.SecondsLeft <= 0)
     {
         o.BossZoneSeconds = 0;
         g_NixiesLakeBossZone.LeaveBossZone();

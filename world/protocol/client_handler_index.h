@@ -28,6 +28,7 @@
 #include "world/protocol/item_move.h"
 #include "world/protocol/item_pick_drop.h"
 #include "world/protocol/item_use.h"
+#include "world/protocol/nixies_lake_requests.h"
 #include "world/protocol/login_character_select.h"
 #include "world/protocol/map_server_auth.h"
 #include "world/protocol/matching_requests.h"

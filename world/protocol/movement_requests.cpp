@@ -290,7 +290,7 @@ bool EventRefusesTeleport(const OBJECT_DATA& o, int x, int y)
         TeleportRefusal(o, map);
         return true;
     }
-    if (map == 112 && g_FereaBossZone.IsInBossZone(index) && g_FereaBossZone.RefusesTeleport(index, x, y))
+    if (map == 112 && g_FereaBossZone.IsInBossZone(index) && g_FereaBossZone.CheckTeleportTarget(index, x, y) == 1)
     {
         TeleportRefusal(o, 112);
         return true;

@@ -679,10 +679,10 @@ const ClientPacketRow kRows[] = {
     {0x71, ROW_NO_SUB, P, "ping answer", ROW_ANY, 0, Ping},
     {0x72, ROW_NO_SUB, E, "CPacketCheckSum::Insert", ROW_ANY, 0, PacketCheckSumInsert},
     // the boss zone of the lake (boss zones and scheduled events)
-    {0x76, 0x01, P, "CNixiesLakeBossZone::EnterBossZone", ROW_ANY, 0, nullptr},
-    {0x76, 0x02, P, "CNixiesLakeBossZone::CGReqPartyEnter", ROW_ANY, 0, nullptr},
-    {0x76, 0x03, P, "CNixiesLakeBossZone::AnswerEnterInvite", ROW_ANY, 0, nullptr},
-    {0x76, 0x10, P, "CNixiesLakeBoss::ApplyDebuffMovingSpeedDown", ROW_ANY, 0, nullptr},
+    {0x76, 0x01, P, "CNixiesLakeBossZone::EnterBossZone", ROW_ANY, 0, CGNixiesEnterCheckRecv},
+    {0x76, 0x02, P, "CNixiesLakeBossZone::ConfirmEnter", ROW_ANY, 0, CGNixiesConfirmEnterRecv},
+    {0x76, 0x03, P, "CNixiesLakeBossZone::AnswerEnterInvite", ROW_ANY, 0, CGNixiesInviteAnswerRecv},
+    {0x76, 0x10, P, "CNixiesLakeBoss::ApplyDebuffMovingSpeedDown", ROW_ANY, 0, CGNixiesIceBreathHitRecv},
     {0x78, ROW_NO_SUB, P, "CSocketChaos::SocketMixRequest", ROW_ANY, 0, CGSocketMixRecv},
     // warehouse and the combination machine
     {0x81, ROW_NO_SUB, P, "CGWarehouseMoneyInOutRecv", ROW_ANY, 0, CGWarehouseMoneyInOutRecv},

@@ -26,11 +26,11 @@ public:
         a.DamageRightMin = a.DamageRightMax = a.DamageLeftMin = a.DamageLeftMax = 50;
         Sees(kMonster, kAttacker);
         Sees(kTarget, kAttacker);
-        g_FereaBossZone.Active = 0;
+        g_FereaBossZone.ZoneState = 0;
     }
     void TearDown() override
     {
-        g_FereaBossZone.Active = 0;
+        g_FereaBossZone.ZoneState = 0;
         gParty.ClearForTest();
         AttackFixture::TearDown();
     }
@@ -224,7 +224,7 @@ TEST_F(AttackResolutionTest, TheBossArenaOfMap112)
     O(kAttacker).X = 10; // outside the box x 20-48, y 106-140
     O(kAttacker).Y = 120;
     EXPECT_EQ(Hit(kAttacker, kMonster), 1); // the zone is closed
-    g_FereaBossZone.Active = 1;
+    g_FereaBossZone.ZoneState = 1;
     EXPECT_EQ(Hit(kAttacker, kMonster), 0);
     O(kAttacker).X = 29;
     EXPECT_EQ(Hit(kAttacker, kMonster), 1);

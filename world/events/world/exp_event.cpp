@@ -106,7 +106,7 @@ void CExpEvent::SetState(int32_t state)
     case EXP_EVENT_START:
         Arm(PlayDuration * 60);
         if (ChosenSet == 0)
-            DrawSet();
+            ChosenSet = DrawRatedRow(Sets, "[Exp Event]");
         break;
     case EXP_EVENT_CLEAN:
         Arm(AfterCloseTime * 60);
@@ -117,26 +117,6 @@ void CExpEvent::SetState(int32_t state)
     // SyncStartTime may have turned an EMPTY into a BLANK, which logged itself.
     if (State == state)
         gLog.LogAdd("[Exp Event] SetState %s", StateName(state));
-}
-
-// A walk over the set rows: each row is taken with its Rate in 100. Repeated until one is taken; a file with
-// no row that can be taken runs without waves instead of drawing for ever.
-void CExpEvent::DrawSet()
-{
-    const bool drawable =
-        std::any_of(Sets.begin(), Sets.end(), [](const ExpEventSet& s) { return s.Rate > 0 && s.Index != 0; });
-    if (!drawable)
-    {
-        gLog.LogAddColor(LOG_RED, "[Exp Event] no monster set has a positive Rate: the run sends no waves");
-        return;
-    }
-    while (ChosenSet == 0)
-        for (const ExpEventSet& s : Sets)
-            if (static_cast<int32_t>(LargeRandomNext() % 100) < s.Rate)
-            {
-                ChosenSet = s.Index;
-                break;
-            }
 }
 
 void CExpEvent::Run()
@@ -161,7 +141,7 @@ void CExpEvent::ProcState_Empty()
 {
     if (SecondsLeft > 0 && SecondsLeft <= ToOpen * 60)
     {
-        const int32_t m = SecondsLeft / 60 - (SecondsLeft % 60 == 0 ? 1 : 0);
+        const int32_t m = CountdownMinute(SecondsLeft);
         if (m != AnnouncedMinute)
         {
             AnnouncedMinute = m;
@@ -177,11 +157,7 @@ void CExpEvent::ProcState_Empty()
 
 void CExpEvent::ProcState_Start()
 {
-    const int32_t elapsedMinutes = (PlayDuration * 60 - SecondsLeft) / 60;
-    const auto wave = std::find_if(Waves.begin(), Waves.end(), [&](const ExpEventWave& w) {
-        return w.Index == ChosenSet && w.Group == CurrentWave && w.SpawnMinute == elapsedMinutes;
-    });
-    if (ChosenSet != 0 && wave != Waves.end())
+    if (WaveDue(Waves, ChosenSet, CurrentWave, (PlayDuration * 60 - SecondsLeft) / 60))
     {
         SpawnWave(ChosenSet, CurrentWave);
         ++CurrentWave;

@@ -16,18 +16,9 @@ enum ExpEventState : int32_t
     EXP_EVENT_CLEAN = 3,
 };
 
-struct ExpEventSet
-{
-    int32_t Index = 0;
-    int32_t Rate = 0; // percent
-};
+using ExpEventSet = EventRatedRow;
 
-struct ExpEventWave
-{
-    int32_t Index = 0; // the set
-    int32_t Group = 0; // the wave number, 1, 2, ...
-    int32_t SpawnMinute = 0;
-};
+using ExpEventWave = EventWaveRow;
 
 struct ExpEventMonster
 {
@@ -76,7 +67,6 @@ private:
     void ProcState_Empty();
     void ProcState_Start();
     void ProcState_Clean();
-    void DrawSet();
 };
 
 extern CExpEvent g_ExpEvent;

@@ -1,18 +1,58 @@
 #include "world/events/world/kundun_event.h"
 
+#include "world/frame/config_read.h"
+#include "world/monsters/monster_bosses.h"
+#include "world/objects/object_table.h"
+
+#include <pugixml.hpp>
+
+namespace
+{
+constexpr int kMap = 36;
+constexpr int kX = 26;
+constexpr int kY = 76;
+constexpr BossRespawnConstants kConstants{EVENT_SWITCH_KUNDUN,
+                                      792,
+                                      793,
+                                      "[KundunEvent]",
+                                      "[KundunEvent][KundunBossInit] Create Boss..",
+                                      "[KundunEvent][SetKundunRegenTime] Regen successfull..",
+                                      "[KundunEvent][ChkKundunRegen] Successfull.."};
+}
+
 CKundunEvent g_KundunEvent;
 
-void CKundunEvent::LoadData(const std::string& /*path*/)
+CKundunEvent::CKundunEvent() : BossRespawnEvent(kConstants)
 {
-    // TODO(build): CKundunEvent::LoadData comes with the boss zones and scheduled events.
 }
 
-void CKundunEvent::Init()
+void CKundunEvent::LoadData(const std::string& path)
 {
-    // TODO(build): CKundunEvent::Init comes with the boss zones and scheduled events.
+    pugi::xml_document doc;
+    if (!event_xml::Load(doc, path, "[KundunEvent] Script file Load failed. (%s) (%s)"))
+        return;
+    const pugi::xml_node root = doc.child("KundunEvent");
+    LoadCommon(root);
+    LogSaveTime = event_xml::Int(root, "LogSaveTime");
+    const pugi::xml_node refill = root.child("KundunRefill");
+    HP = event_xml::Int(refill, "HP");
+    HPSec = event_xml::Int(refill, "HPSec");
+    HPTime = event_xml::Int(refill, "HPTime");
 }
 
-void CKundunEvent::KundunBossInit()
+void CKundunEvent::SpawnBoss()
 {
-    // TODO(build): CKundunEvent::KundunBossInit comes with the boss zones and scheduled events.
+    if (gObjIndexInRange(ObjectIndex))
+        return;
+    const int index = PutUpEventObject({kMap, kX, kY, kX, kY, 255, KUNDUN_CLASS});
+    if (index >= 0)
+        ObjectIndex = index;
+}
+
+void CKundunEvent::SendNotice(int kind)
+{
+    if (kind == 1)
+        EventNoticeToAll(792);
+    else if (kind == 2)
+        EventNoticeToAll(793);
 }

@@ -1,26 +1,30 @@
 #pragma once
-// The Kundun event (Events\\KundunEvent.xml).
-// TODO(build): the loaders below are empty until the boss zones and scheduled events are built.
+// The Kundun boss on map 36 (Events\\KundunEvent.xml), a scheduled boss with a respawn mode like Medusa, with
+// the settings of the boss's life refill.
+#include "world/events/world/boss_respawn_event.h"
+
 #include <cstdint>
 #include <string>
 
-class CKundunEvent
+class CKundunEvent : public BossRespawnEvent
 {
 public:
+    CKundunEvent();
     virtual ~CKundunEvent() = default;
 
     // "Events\\KundunEvent.xml"
     void LoadData(const std::string& path);
-    void Init();
-    // creates the boss
-    void KundunBossInit();
+    void SpawnBoss() override;
+    void KundunBossInit() { BossInit(); }
+    // Kundun died: in respawn mode its regen time is counted from now
+    void SetKundunRegenTime() { SetRegenTime(); }
+    // 1 the start notice, 2 the end notice, to every playing user; other kinds nothing
+    void SendNotice(int kind);
 
-    int32_t RespawnDieBossType = 0; // 1: the boss is created at start-up and respawned by timer
-    int32_t HPSec = 0; // life per second of the Kundun refill
-    int32_t HP = 0;          // "KundunRefill": the count of refills between extra refills
     int32_t LogSaveTime = 0; // 1: Kundun's status log
-    // Kundun died: its regen time is set
-    void SetKundunRegenTime();
+    int32_t HPSec = 0;       // life per second of the Kundun refill
+    int32_t HP = 0;          // "KundunRefill": the count of refills between extra refills
+    int32_t HPTime = 0;
 };
 
 extern CKundunEvent g_KundunEvent;

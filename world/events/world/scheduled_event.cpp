@@ -8,6 +8,7 @@
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
+#include "world/frame/random.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
@@ -15,6 +16,7 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
 #include <cstring>
 
 ScheduledEventFrame::ScheduledEventFrame() : LastTick(GetTickCount())
@@ -149,6 +151,56 @@ int PutUpEventObject(const EventSpawn& spawn)
         return -1;
     }
     return index;
+}
+
+int32_t CountdownMinute(int32_t secondsLeft)
+{
+    return secondsLeft / 60 - (secondsLeft % 60 == 0 ? 1 : 0);
+}
+
+int32_t DrawRatedRow(const std::vector<EventRatedRow>& rows, const char* tag)
+{
+    const bool drawable =
+        std::any_of(rows.begin(), rows.end(), [](const EventRatedRow& r) { return r.Rate > 0 && r.Index != 0; });
+    if (!drawable)
+    {
+        gLog.LogAddColor(LOG_RED, "%s no monster set has a positive Rate: the run sends no waves", tag);
+        return 0;
+    }
+    for (;;)
+        for (const EventRatedRow& r : rows)
+            if (static_cast<int32_t>(LargeRandomNext() % 100) < r.Rate && r.Index != 0)
+                return r.Index;
+}
+
+bool WaveDue(const std::vector<EventWaveRow>& waves, int32_t group, int32_t wave, int32_t minute)
+{
+    return group != 0 && std::any_of(waves.begin(), waves.end(), [&](const EventWaveRow& w) {
+               return w.Index == group && w.Group == wave && w.SpawnMinute == minute;
+           });
+}
+
+std::vector<uint8_t> MapAttributeFrame(uint8_t bits, bool clear, const std::vector<MapCellArea>& areas)
+{
+    std::vector<uint8_t> frame = {0xC1, 0, 0x46, 0x00, bits, static_cast<uint8_t>(clear ? 1 : 0),
+                                  static_cast<uint8_t>(areas.size())};
+    for (const MapCellArea& a : areas)
+        frame.insert(frame.end(), {a.x1, a.y1, a.x2, a.y2});
+    frame[1] = static_cast<uint8_t>(frame.size());
+    return frame;
+}
+
+void SetMapAreaBits(int map, uint8_t bits, bool set, const MapCellArea& area)
+{
+    uint8_t* grid = IsValidMapNumber(map) ? MapC[map].Grid() : nullptr;
+    if (grid == nullptr)
+        return;
+    for (int y = area.y1; y <= area.y2; ++y)
+        for (int x = area.x1; x <= area.x2; ++x)
+        {
+            uint8_t& cell = grid[y * MAP_GRID_SIDE + x];
+            cell = set ? static_cast<uint8_t>(cell | bits) : static_cast<uint8_t>(cell & ~bits);
+        }
 }
 
 bool GetRandomFreePositionInBox(int map, int x1, int y1, int x2, int y2, int16_t& x, int16_t& y)

@@ -103,6 +103,42 @@ int PutUpEventObject(const EventSpawn& spawn);
 bool GetRandomPositionInMapBox(int map, int x1, int y1, int x2, int y2, int16_t& x, int16_t& y);
 bool GetRandomFreePositionInBox(int map, int x1, int y1, int x2, int y2, int16_t& x, int16_t& y);
 
+// The minute a countdown announces (plus one) at that many seconds left: a whole minute counts to the one below.
+int32_t CountdownMinute(int32_t secondsLeft);
+
+// A row of a draw: its number (0 none) and its chance in 100.
+struct EventRatedRow
+{
+    int32_t Index = 0;
+    int32_t Rate = 0;
+};
+// Walks the rows in order, each taken when a value of the shared generator modulo 100 is below its rate, until
+// one is taken; 0 (and a log line with the tag) when no row with a number has a positive rate.
+int32_t DrawRatedRow(const std::vector<EventRatedRow>& rows, const char* tag);
+
+// A wave of a drawn group: it comes SpawnMinute whole minutes after the run began, waves in number order.
+struct EventWaveRow
+{
+    int32_t Index = 0; // the group
+    int32_t Group = 0; // the wave number, 1, 2, ...
+    int32_t SpawnMinute = 0;
+};
+// True when the group's wave of that number is due at the minute.
+bool WaveDue(const std::vector<EventWaveRow>& waves, int32_t group, int32_t wave, int32_t minute);
+
+// One area of the map-attribute message (C1 46), bounds included.
+struct MapCellArea
+{
+    uint8_t x1 = 0;
+    uint8_t y1 = 0;
+    uint8_t x2 = 0;
+    uint8_t y2 = 0;
+};
+// C1 46: byte 3 0, byte 4 the bits, byte 5 0 to set them or 1 to clear them, byte 6 the area count, the areas.
+std::vector<uint8_t> MapAttributeFrame(uint8_t bits, bool clear, const std::vector<MapCellArea>& areas);
+// The bits set or cleared on the cells of the area of this server's own grid of the map.
+void SetMapAreaBits(int map, uint8_t bits, bool set, const MapCellArea& area);
+
 // The attribute readers of the event files.
 namespace event_xml
 {
