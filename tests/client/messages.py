@@ -2592,9 +2592,10 @@ def parse_castle_result(f):
 
 
 def parse_result_93(f):
-    """C1 93: the chaos castle results by their sizes (35, 1C), else the blood castle result or the devil square
-    ranking."""
-    return parse_castle_result(f) if f[1] in (0x35, 0x1C) else parse_event_result(f)
+    """C1 93: the chaos castle result (byte 4 0xFE) and the battlefield one (C1 1C 93), else the blood castle
+    result or the devil square ranking."""
+    need(f, 5, "event result", exact=False)
+    return parse_castle_result(f) if f[1] == 0x1C or f[4] == 0xFE else parse_event_result(f)
 
 
 def parse_zone_attribute(f):
