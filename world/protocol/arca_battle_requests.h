@@ -1,6 +1,5 @@
 #pragma once
-// Arca battle requests (F8 20, 30, 32, 34, 36, 3C, 41), the mark registration (F8 43) and the Acheron
-// guardian entry (F8 4B).
+// Arca battle requests (F8 20, 30, 32, 34, 36, 3C, 41).
 #include <cstdint>
 
 void CGArcaTicketEnterRecv(const uint8_t* packet, int length, int index);
@@ -9,5 +8,3 @@ void CGArcaMemberJoinRecv(const uint8_t* packet, int length, int index);
 void CGArcaEnterRecv(const uint8_t* packet, int length, int index);
 void CGArcaBootyMixOpenRecv(const uint8_t* packet, int length, int index);
 void CGArcaMarkCountRecv(const uint8_t* packet, int length, int index);
-void CGArcaMarkRegRecv(const uint8_t* packet, int length, int index);
-void CGAcheronEnterRecv(const uint8_t* packet, int length, int index);
