@@ -8,6 +8,7 @@
 #include "world/events/instanced/illusion_temple.h"
 #include "world/objects/value_ranges.h"
 #include "world/events/siege/arca_battle.h"
+#include "world/events/world/kalima_gate.h"
 #include "world/events/world/vyr_rummy.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
@@ -61,6 +62,7 @@ constexpr int kNpcWindow = 3;
 constexpr int kRelicsCode = ItemCode(14, 223);
 constexpr int kBootyCode = ItemCode(13, 147);
 constexpr int kOverflowStackCode = ItemCode(14, 21);
+constexpr int kKalimaSymbolCode = ItemCode(14, 29);
 
 constexpr uint8_t kFailed = 0xFF;
 constexpr uint8_t kMoney = 0xFE;
@@ -89,7 +91,7 @@ const PickUpStack kPickUpStacks[] = {
     {ItemCode(14, 154), -1, 0, false, nullptr},
     {ItemCode(14, 155), -1, 0, false, nullptr},
     {ItemCode(14, 156), -1, 0, false, nullptr},
-    {ItemCode(14, 29), ItemCode(14, 28), ITEM_CREATE_INVENTORY, false,
+    {kKalimaSymbolCode, ItemCode(14, 28), ITEM_CREATE_INVENTORY, false,
      "[Kalima] [%s][%s] Make Lost Kalima Map (Left Kundun Mark:%d)"},
     {ItemCode(14, 110), ItemCode(14, 111), ITEM_CREATE_INVENTORY, true,
      "[DoppelGanger] [%s][%s] Make Mirror of Dimension (Left Marker %d)"},
@@ -253,7 +255,10 @@ bool MergeIntoStack(int index, OBJECT_DATA& o, MapClass& map, int slot, const Pi
                     const uint8_t (&number)[2])
 {
     CMapItem& ground = map.m_Item[slot];
-    const int position = gObjInventoryFindStack(index, ground.m_Code, ground.m_Level);
+    // The Kalima gates decide where a symbol stacks.
+    const int position = ground.m_Code == kKalimaSymbolCode
+                             ? CKalimaGate::FindSymbolStack(index, ground.m_Level)
+                             : gObjInventoryFindStack(index, ground.m_Code, ground.m_Level);
     if (position < 0 || map.ClaimItem(index, slot, false) != 1)
         return false;
     SendAnswer(index, kMerged, number);

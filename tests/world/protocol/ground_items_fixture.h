@@ -17,6 +17,7 @@ constexpr int kHelm = ItemCode(7, 1);
 constexpr int kWings = ItemCode(12, 3);
 constexpr int kBead = ItemCode(12, 26);
 constexpr int kGuardianMark = ItemCode(13, 11);
+constexpr int kKalimaSymbol = ItemCode(14, 29); // stacks to 5
 
 constexpr const char* kItems = R"(<?xml version="1.0" encoding="utf-8"?>
 <ItemList>
@@ -39,6 +40,8 @@ constexpr const char* kItems = R"(<?xml version="1.0" encoding="utf-8"?>
   </Section>
   <Section Index="14">
     <Item Index="15" Width="1" Height="1" Serial="0" Option="0" Drop="1" Name="Zen" Dump="1"/>
+    <Item Index="29" Width="1" Height="1" Serial="0" Option="0" Drop="1" Name="Symbol" Durability="1" Dump="1"
+      Overlap="5"/>
   </Section>
 </ItemList>
 )";

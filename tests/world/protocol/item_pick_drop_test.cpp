@@ -102,6 +102,86 @@ TEST_F(ItemPickDropTest, MoneyPiles)
     }
 }
 
+// Kalima symbols stack where the Kalima gates say: the first stack of the symbol's level whose count is at most
+// five, a full one included; five make a lost Kalima map.
+struct SymbolCase
+{
+    const char* name;
+    std::vector<std::pair<int, int>> carried; // (bag position, count), all of level 1
+    int level;                                // of the symbol picked up, count 1
+    Bytes answers;                            // every frame to the picker, in order
+    std::vector<std::pair<int, int>> after;   // (bag position, count); 0 empty
+    int leftLying;                            // the count back on the ground, 0 none
+};
+constexpr uint8_t kStackAt = 12;
+const SymbolCase kSymbolCases[] = {
+    {"onto the carried stack of its level", {{12, 2}}, 1,
+     {0xC3, 18, 0x22, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC1, 6, 0x2A, kStackAt, 3, 0}, {{12, 3}}, 0},
+    {"a full stack of five turns into a lost map", {{12, 4}}, 1,
+     {0xC3, 18, 0x22, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC1, 5, 0x28, kStackAt, 1}, {{12, 0}}, 0},
+    {"a full stack comes first and leaves the picked count lying", {{12, 5}, {13, 2}}, 1,
+     {0xC3, 18, 0x22, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC1, 5, 0x28, kStackAt, 1},
+     {{12, 0}, {13, 2}}, 1},
+};
+
+TEST_F(ItemPickDropTest, KalimaSymbolsStackByTheGatesSearch)
+{
+    for (const SymbolCase& c : kSymbolCases)
+    {
+        SCOPED_TRACE(c.name);
+        MapC[0].CreateItemRing(8);
+        for (int position = INVENTORY_BAG_START; position < INVENTORY_BAG_START + 4; ++position)
+        {
+            gObjInventoryMapUpdate(kUser, position, GRID_FREE);
+            User().pInventory[position].Clear();
+        }
+        for (const auto& [position, count] : c.carried)
+        {
+            CItem stack = Make(kKalimaSymbol, 1, 0x990 + position);
+            stack.m_Durability = static_cast<float>(count);
+            Carry(stack, position);
+        }
+        CItem symbol = Make(kKalimaSymbol, c.level, 0x999);
+        symbol.m_Durability = 1;
+        const int slot = OnTheGround(symbol);
+        ASSERT_EQ(0, slot);
+        PickUp(slot);
+        Bytes answers;
+        for (const SentFrame& f : sent_)
+            if (f.index == kUser)
+                answers.insert(answers.end(), f.frame.begin(), f.frame.end());
+        EXPECT_EQ(c.answers, answers);
+        for (const auto& [position, count] : c.after)
+        {
+            const CItem& item = User().pInventory[position];
+            EXPECT_EQ(count, item.IsItem() ? static_cast<int>(item.m_Durability) : 0) << "position " << position;
+        }
+        EXPECT_EQ(c.leftLying > 0, Lying(slot));
+        if (c.leftLying > 0)
+        {
+            EXPECT_EQ(c.leftLying, static_cast<int>(MapC[0].m_Item[slot].m_Durability));
+        }
+        if (c.answers[c.answers.size() - 3] == 0x28) // the stack's removal
+        {
+            EXPECT_TRUE(Logged("[Kalima] [picker][picker] Make Lost Kalima Map (Left Kundun Mark:" +
+                               std::to_string(c.leftLying) + ")"));
+        }
+    }
+}
+
+TEST_F(ItemPickDropTest, AKalimaSymbolOfAnotherLevelTakesACellOfItsOwn)
+{
+    CItem stack = Make(kKalimaSymbol, 1, 0x990);
+    stack.m_Durability = 2;
+    Carry(stack, 12);
+    CItem symbol = Make(kKalimaSymbol, 2, 0x999);
+    symbol.m_Durability = 1;
+    const int slot = OnTheGround(symbol);
+    EXPECT_EQ(13, PickUp(slot).at(3)) << "placed in the next free bag cell";
+    EXPECT_EQ(2, static_cast<int>(User().pInventory[12].m_Durability));
+    EXPECT_EQ(2, User().pInventory[13].m_Level);
+}
+
 TEST_F(ItemPickDropTest, OnlyUsersOfAFreeInterfaceOrAnNpcWindowPickUp)
 {
     const int slot = OnTheGround(Make(kSword));

@@ -5,7 +5,7 @@
 #include "platform/ticks.h"
 #include "world/frame/language_system.h"
 #include "world/items/item.h"
-#include "world/items/item_stack.h"
+#include "world/items/item_attribute.h"
 #include "world/monsters/monster_attr.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
@@ -367,7 +367,8 @@ int CKalimaGate::FindSymbolStack(int userIndex, int level)
         if (!item.IsItem() || item.m_Code != kSymbol || item.m_Level != level)
             continue;
         const int count = static_cast<int>(item.m_Durability);
-        if (count >= 0 && count <= gItemStack.GetMaxStack(item.m_Code))
+        // The stack size of the item list, the one the pick-up fills the stack up to.
+        if (count >= 0 && count <= GetItemOverlap(item.m_Code))
             return pos;
     }
     return -1;

@@ -21,6 +21,7 @@ public:
     static void CheckNextMapGateVanish(int gateIndex);
     // a Kalima boss died on map 24-28: the gate to the next map opens for its killer at the cell; 1 created
     static int CreateNextMapGate(int killerIndex, int map, int x, int y);
-    // The first inventory position holding a Kalima symbol of that level with room in its stack, -1 none.
+    // The first inventory position (0-203) holding a Kalima symbol of that level whose count is at most its stack
+    // size, -1 none: where a picked-up symbol goes.
     static int FindSymbolStack(int userIndex, int level);
 };
