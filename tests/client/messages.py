@@ -3127,6 +3127,59 @@ def raklion_frame(sub: int, first: int, second: int = None) -> bytes:
     """A Raklion message as its table lays it out: C1 size D1 sub, then one or two bytes."""
     body = bytes([first]) if second is None else bytes([first, second])
     return bytes([0xC1, 4 + len(body), 0xD1, sub]) + body
+
+
+# ---- the boss zones (D1): Kanturu ------------------------------------------------------------------------------
+
+def kanturu_info_request() -> bytes:
+    """C1 04 D1 00: how the battle of Kanturu stands (the core gatekeeper's talk answers the same)."""
+    return c1(0xD1, bytes([0x00]))
+
+
+def kanturu_enter() -> bytes:
+    """C1 04 D1 01: through the core gate into the battle."""
+    return c1(0xD1, bytes([0x01]))
+
+
+def parse_kanturu_info(f):
+    """C1 0C D1 00: 4 main state | 5 detail state | 6 entry open | 7 battle users | 8 seconds left (32, low
+    byte first)."""
+    need(f, 12, "kanturu entrance information")
+    return {"state": f[4], "detail": f[5], "open": f[6], "users": f[7], "left": i32le(f, 8)}
+
+
+def parse_kanturu_time_limit(f):
+    """C1 08 D1 05: 4 the fight's time limit in milliseconds (32, low byte first)."""
+    need(f, 8, "kanturu time limit")
+    return {"ms": i32le(f, 4)}
+
+
+def parse_kanturu_maya_skill(f):
+    """C1 07 D1 06: 4 Maya's class (high byte first) | 6 skill kind (0 ice storm, 1 broken shower)."""
+    need(f, 7, "kanturu maya skill")
+    return {"class": u16be(f, 4), "kind": f[6]}
+
+
+PARSERS.update({
+    (0xD1, 0x00): ("kanturu_info", parse_kanturu_info),
+    (0xD1, 0x01): ("kanturu_refused", parse_boss_zone_result("kanturu entry refused")),
+    (0xD1, 0x02): ("kanturu_entered", parse_boss_zone_pair("kanturu entry accepted")),
+    (0xD1, 0x03): ("kanturu_state", parse_boss_zone_pair("kanturu state")),
+    (0xD1, 0x04): ("kanturu_result", parse_boss_zone_result("kanturu result")),
+    (0xD1, 0x05): ("kanturu_time_limit", parse_kanturu_time_limit),
+    (0xD1, 0x06): ("kanturu_maya_skill", parse_kanturu_maya_skill),
+    (0xD1, 0x07): ("kanturu_live_count", parse_boss_zone_pair("kanturu live count")),
+})
+SUB_HEADS = {head for head, sub in PARSERS if sub is not None}
+
+
+def kanturu_info_frame(state: int, detail: int, open_: int, users: int, left: int) -> bytes:
+    """The entrance information as its table lays it out, to compare with byte for byte."""
+    return bytes([0xC1, 12, 0xD1, 0x00, state, detail, open_, users]) + struct.pack("<i", left)
+
+
+def kanturu_time_limit_frame(ms: int) -> bytes:
+    return bytes([0xC1, 8, 0xD1, 0x05]) + struct.pack("<i", ms)
 # ---- imperial guardian: the entry, the zones' remaining time, the mission result, the gate cells (F7, 46) -----
 
 def imperial_guardian_enter(value: int = 1) -> bytes:

@@ -663,6 +663,56 @@ def monsters_seen(player, *classes, timeout=15.0):
     return seen
 
 
+OPEN_TERRAIN = bytes([0x00, 0xFF, 0xFF]) + bytes(256 * 256)  # a terrain without a single blocked cell
+
+
+def open_maps(work, *numbers):
+    """before_start: every map-list entry of those map numbers (the event terrains of a map too) laid on the open
+    terrain."""
+    data = work.parent / "Data"
+    (data / "Maps" / "MapTerrains" / "Open.att").write_bytes(OPEN_TERRAIN)
+    maps = data / "Maps" / "MapList.xml"
+    text = maps.read_text()
+    for number in numbers:
+        text = re.sub(rf'(<Map Number="{number}" [^>]*File=")Null\.att"', r'\g<1>Open.att"', text)
+    maps.write_text(text)
+
+
+def tame_monsters(work, lives):
+    """before_start: the monster classes of lives ({class: life}) with that life, no damage, no defence and no
+    attack rate, so that a bare-handed character breaks them and takes no harm."""
+    monsters = work.parent / "Data" / "Monsters" / "MonsterList.xml"
+    text = monsters.read_text()
+    for cls, life in lives.items():
+        text = re.sub(rf'(<Monster Index="{cls}" [^>]*?HP=")\d+("[^>]*?DamageMin=")\d+(" DamageMax=")\d+'
+                      rf'(" Defense=")\d+(" MagicDefense="\d+" AttackRate=")\d+',
+                      rf'\g<1>{life}\g<2>0\g<3>0\g<4>0\g<5>0', text)
+    monsters.write_text(text)
+
+
+def expect_frame(player, name, frame, timeout=20.0):
+    """The message of that name whose bytes are the frame; other messages of the name before it stay unread."""
+    got = player.expect(name, where=lambda m: m["frame"] == frame, timeout=timeout)
+    assert got["frame"] == frame, got["frame"].hex()
+    return got
+
+
+def break_down(player, terrain, record, timeout=60.0):
+    """Beside the monster of the create record, strikes it until its death message comes."""
+    from tests.client.frames import NoFrame
+    index = record["index"]
+    hop_to(player, terrain, open_neighbour(terrain, (record["x"], record["y"]), (player.x, player.y)))
+    deadline = time.monotonic() + timeout
+    while time.monotonic() < deadline:
+        player.attack(index)
+        try:
+            player.expect("death", where=lambda m: m["index"] == index, timeout=0.7)
+            return
+        except NoFrame:
+            continue
+    raise AssertionError(f"object {index} did not die")
+
+
 def find_hounds(player, terrain):
     """The hounds' create records, looked for from the east gate to the middle of their area (they roam)."""
     from tests.client.frames import NoFrame

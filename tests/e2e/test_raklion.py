@@ -4,13 +4,12 @@ the egg count and the event's states, fights the boss that comes, and after the 
 death with his name as the winner, the won result and the event's end. Every answer is compared byte for byte.
 Kestrin on a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh
 (PGHOST, PGPORT, PGUSER)."""
-import re
 import time
 
-from support import enter_world, hop_to, monsters_seen, needs_postgres, open_neighbour, psql, start_world
+from support import (OPEN_TERRAIN as OPEN, break_down, clocked, enter_world, expect_frame, hop_to, monsters_seen,
+                     needs_postgres, notice, open_maps, psql, start_world, tame_monsters)
 from tests.client import messages as msg
 from tests.client.frames import NoFrame
-from test_scheduled_events import clocked, notice
 
 pytestmark = needs_postgres
 
@@ -19,7 +18,6 @@ ENTRY_GATE = 290  # GateSettings.xml: on map 57 (70-73), arriving at gate 291 of
 EGGS = (460, 461, 462)
 BOSS = 459
 LOOKOUTS = ((150, 33), (145, 32), (155, 32))  # beside the three eggs of MonsterSpawn.xml
-OPEN = bytes([0x00, 0xFF, 0xFF]) + bytes(256 * 256)  # a terrain without a single blocked cell
 
 SETTINGS = """<RaklionEvent Enable="1">
   <Time BossAppearance="1" BossZoneClose="4" EventStart="2" SelupanSkillHitDelay="300" />
@@ -31,28 +29,9 @@ SETTINGS = """<RaklionEvent Enable="1">
 def prepare(work):
     """The event switched on with short times, open ground on both maps, eggs and boss that a bare-handed
     knight can break and that strike nothing back."""
-    data = work.parent / "Data"
-    (data / "Events" / "Raklion" / "RaklionHatchery.xml").write_text(SETTINGS)
-    (data / "Maps" / "MapTerrains" / "Open.att").write_bytes(OPEN)
-    maps = data / "Maps" / "MapList.xml"
-    text = maps.read_text()
-    for number in (HATCHERY, BOSS_MAP):
-        text = text.replace(f'<Map Number="{number}" File="Null.att" />', f'<Map Number="{number}" File="Open.att" />')
-    maps.write_text(text)
-    monsters = data / "Monsters" / "MonsterList.xml"
-    text = monsters.read_text()
-    for cls, life in ((460, 12), (461, 12), (462, 12), (BOSS, 40), (457, 12), (458, 12)):
-        text = re.sub(rf'(<Monster Index="{cls}" [^>]*?HP=")\d+("[^>]*?DamageMin=")\d+(" DamageMax=")\d+'
-                      rf'(" Defense=")\d+(" MagicDefense="\d+" AttackRate=")\d+',
-                      rf'\g<1>{life}\g<2>0\g<3>0\g<4>0\g<5>0', text)
-    monsters.write_text(text)
-
-
-def expect_frame(player, name, frame, timeout=20.0):
-    """The message of that name whose bytes are the frame; other messages of the name before it stay unread."""
-    got = player.expect(name, where=lambda m: m["frame"] == frame, timeout=timeout)
-    assert got["frame"] == frame, got["frame"].hex()
-    return got
+    (work.parent / "Data" / "Events" / "Raklion" / "RaklionHatchery.xml").write_text(SETTINGS)
+    open_maps(work, HATCHERY, BOSS_MAP)
+    tame_monsters(work, {460: 12, 461: 12, 462: 12, BOSS: 40, 457: 12, 458: 12})
 
 
 def states(player, *pairs, timeout=20.0):
@@ -86,21 +65,6 @@ def find_eggs(player, timeout=30.0):
     return seen
 
 
-def break_down(player, record, timeout=60.0):
-    """Beside the monster of the create record, strikes it until its death message comes."""
-    index = record["index"]
-    hop_to(player, OPEN, open_neighbour(OPEN, (record["x"], record["y"]), (player.x, player.y)))
-    deadline = time.monotonic() + timeout
-    while time.monotonic() < deadline:
-        player.attack(index)
-        try:
-            player.expect("death", where=lambda m: m["index"] == index, timeout=0.7)
-            return
-        except NoFrame:
-            continue
-    raise AssertionError(f"object {index} did not die")
-
-
 def test_the_boss_zone_runs_from_the_eggs_to_the_boss_death_and_its_winner(tmp_path, database, programs):
     psql(database, f"UPDATE vyronline.Character SET MapNumber = {HATCHERY}, MapPosX = 71, MapPosY = 71, "
                    "Inventory = NULL WHERE Name = 'Aldric'")
@@ -124,7 +88,7 @@ def test_the_boss_zone_runs_from_the_eggs_to_the_boss_death_and_its_winner(tmp_p
         # Three eggs: the count after each, the half-way state at two, the standby when none is left.
         eggs = find_eggs(player)
         for left, cls in zip((2, 1, 0), EGGS):
-            break_down(player, eggs[cls])
+            break_down(player, OPEN, eggs[cls])
             expect_frame(player, "raklion_eggs", msg.raklion_frame(0x15, left, 0))
             if left == 2:
                 states(player, (1, 0), (0, 0))
@@ -134,7 +98,7 @@ def test_the_boss_zone_runs_from_the_eggs_to_the_boss_death_and_its_winner(tmp_p
         states(player, (11, 1), (4, 1), (5, 1))
 
         boss = monsters_seen(player, BOSS, timeout=15.0)[BOSS][0]
-        break_down(player, boss)
+        break_down(player, OPEN, boss)
         notice(player, "Aldric has defeated Selupan!", timeout=20.0)
         assert valdor.wait_for("[Raklion][SelupanDie]"), valdor.output()
         assert valdor.wait_for("1th Winner : Aldric (test1)"), valdor.output()
