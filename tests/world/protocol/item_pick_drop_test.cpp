@@ -112,16 +112,19 @@ struct SymbolCase
     Bytes answers;                            // every frame to the picker, in order
     std::vector<std::pair<int, int>> after;   // (bag position, count); 0 empty
     int leftLying;                            // the count back on the ground, 0 none
+    bool madeMap;                             // the full stack turned into a lost Kalima map
 };
 constexpr uint8_t kStackAt = 12;
 const SymbolCase kSymbolCases[] = {
     {"onto the carried stack of its level", {{12, 2}}, 1,
-     {0xC3, 18, 0x22, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC1, 6, 0x2A, kStackAt, 3, 0}, {{12, 3}}, 0},
+     {0xC3, 18, 0x22, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC1, 6, 0x2A, kStackAt, 3, 0},
+     {{12, 3}}, 0, false},
     {"a full stack of five turns into a lost map", {{12, 4}}, 1,
-     {0xC3, 18, 0x22, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC1, 5, 0x28, kStackAt, 1}, {{12, 0}}, 0},
+     {0xC3, 18, 0x22, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC1, 5, 0x28, kStackAt, 1},
+     {{12, 0}}, 0, true},
     {"a full stack comes first and leaves the picked count lying", {{12, 5}, {13, 2}}, 1,
      {0xC3, 18, 0x22, 0xFD, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0xC1, 5, 0x28, kStackAt, 1},
-     {{12, 0}, {13, 2}}, 1},
+     {{12, 0}, {13, 2}}, 1, true},
 };
 
 TEST_F(ItemPickDropTest, KalimaSymbolsStackByTheGatesSearch)
@@ -161,7 +164,7 @@ TEST_F(ItemPickDropTest, KalimaSymbolsStackByTheGatesSearch)
         {
             EXPECT_EQ(c.leftLying, static_cast<int>(MapC[0].m_Item[slot].m_Durability));
         }
-        if (c.answers[c.answers.size() - 3] == 0x28) // the stack's removal
+        if (c.madeMap)
         {
             EXPECT_TRUE(Logged("[Kalima] [picker][picker] Make Lost Kalima Map (Left Kundun Mark:" +
                                std::to_string(c.leftLying) + ")"));
