@@ -20,6 +20,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
+#include "world/objects/object_tick.h"
 #include "world/objects/push_back.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/combat_senders.h"
@@ -647,7 +648,10 @@ void CDoppelGangerRenewal::MoveMosterProc()
         const int cur = o.PathCur;
         if (o.PathCount > 0 && !held && cur >= 0 && cur < 14)
         {
-            const int speed = o.IsInHerd != 0 ? 250 : 400;
+            if (monster && o.IsInHerd != 0)
+                o.MoveDelay = 250;
+            // a user walks at the pace the general mover gives him
+            const int speed = monster ? o.MoveDelay : static_cast<int>(MOVE_DELAY_DEFAULT_MS);
             const int base = o.SlowMove != 0 ? 300 : 0;
             const uint32_t delay = (o.PathDir[cur] % 2) != 0 ? static_cast<uint32_t>(base + speed)
                                                                : static_cast<uint32_t>((speed + base) * 1.3);
