@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "storage/core/login_messages.h"
-#include "world/events/instanced/doppelganger.h"
 #include "world/economy/vip_system.h"
+#include "world/events/instanced/doppelganger.h"
 #include "world/frame/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"

@@ -359,7 +359,8 @@ void CDoppelGangerRenewal::MapServerMoveRequested(int index)
         return;
     // A gate to another server took him out of his slot first and told him then.
     const DoppelgangerMember* members = rooms_[room].Slots[slot].Members;
-    if (std::any_of(members, members + DOPPELGANGER_MEMBERS, [index](const DoppelgangerMember& m) { return m.Index == index; }))
+    if (std::any_of(members, members + DOPPELGANGER_MEMBERS,
+                    [index](const DoppelgangerMember& m) { return m.Index == index; }))
         GCEventFailSend(index, 1);
 }
 

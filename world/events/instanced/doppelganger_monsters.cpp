@@ -227,7 +227,8 @@ void ActTick(CDoppelGangerMonsterHerdRenewal& herd, OBJECT_DATA& o)
             herd.MemberMove(&o);
             gObjMonsterSetMood(o, MONSTER_MOOD_WAITING, 10);
         }
-        else if (IsValidMapNumber(o.MapNumber) && MapC[o.MapNumber].HasClearLine(o.X, o.Y, o.MoveTargetX, o.MoveTargetY))
+        else if (IsValidMapNumber(o.MapNumber) &&
+                 MapC[o.MapNumber].HasClearLine(o.X, o.Y, o.MoveTargetX, o.MoveTargetY))
         {
             o.ActionFlags |= MONSTER_ACT_MOVING;
             o.ActionDelay = 100;
