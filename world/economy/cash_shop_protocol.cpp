@@ -225,6 +225,17 @@ struct DGPoint // 00
 };
 static_assert(sizeof(DGPoint) == 32);
 
+struct DGPointRefresh // 06
+{
+    GDC1Account a;
+    uint8_t Pad17[3];
+    int32_t Echoed[3];
+    uint32_t QuellC;
+    uint32_t QuellP;
+    uint32_t DuziriPoint;
+};
+static_assert(sizeof(DGPointRefresh) == 44);
+
 struct DGBuy // 01
 {
     GDBuyRequest r; // Result at 17
@@ -1026,6 +1037,21 @@ void DGCashShopPointRecv(const uint8_t* frame, int size)
     m.QuellP = a->QuellP;
     m.DuziriPoint = a->DuziriPoint;
     SendRecord(o->m_Index, m, 0x01);
+}
+
+// The balances read again without opening the shop: kept, nothing is shown.
+void DGCashShopRecievePointRecv(const uint8_t* frame, int size)
+{
+    const auto* a = AnswerAs<DGPointRefresh>(frame, size, "DGCashShopRecievePointRecv");
+    if (a == nullptr)
+        return;
+    OBJECT_DATA* o = AnswerUser(a->a.Index, a->a.Account, "DGCashShopRecievePointRecv");
+    if (o == nullptr)
+        return;
+    USER_DATA& u = *o->lpUserData;
+    u.QuellC = static_cast<int32_t>(a->QuellC);
+    u.QuellP = static_cast<int32_t>(a->QuellP);
+    u.DuziriPoint = static_cast<int32_t>(a->DuziriPoint);
 }
 
 void DGCashShopItemBuyRecv(const uint8_t* frame, int size)
