@@ -1019,18 +1019,30 @@ void GDCashShopPeriodicItemSave(int index)
 
 // ---- storage answers ----------------------------------------------------------------------------------------
 
-void DGCashShopPointRecv(const uint8_t* frame, int size)
+namespace
 {
-    const auto* a = AnswerAs<DGPoint>(frame, size, "DGCashShopPointRecv");
-    if (a == nullptr)
-        return;
-    OBJECT_DATA* o = AnswerUser(a->a.Index, a->a.Account, "DGCashShopPointRecv");
-    if (o == nullptr)
-        return;
-    USER_DATA& u = *o->lpUserData;
+// A balance answer for its user: the balances it carries are kept. Null when it names no user of ours.
+template <class T>
+const T* KeepBalances(const uint8_t* frame, int size, const char* handler, OBJECT_DATA*& user)
+{
+    const auto* a = AnswerAs<T>(frame, size, handler);
+    user = a != nullptr ? AnswerUser(a->a.Index, a->a.Account, handler) : nullptr;
+    if (user == nullptr)
+        return nullptr;
+    USER_DATA& u = *user->lpUserData;
     u.QuellC = static_cast<int32_t>(a->QuellC);
     u.QuellP = static_cast<int32_t>(a->QuellP);
     u.DuziriPoint = static_cast<int32_t>(a->DuziriPoint);
+    return a;
+}
+} // namespace
+
+void DGCashShopPointRecv(const uint8_t* frame, int size)
+{
+    OBJECT_DATA* o = nullptr;
+    const auto* a = KeepBalances<DGPoint>(frame, size, "DGCashShopPointRecv", o);
+    if (a == nullptr)
+        return;
     o->CashShopPointPending = 0;
     GCPoint m{};
     m.QuellC = a->QuellC;
@@ -1042,16 +1054,8 @@ void DGCashShopPointRecv(const uint8_t* frame, int size)
 // The balances read again without opening the shop: kept, nothing is shown.
 void DGCashShopRecievePointRecv(const uint8_t* frame, int size)
 {
-    const auto* a = AnswerAs<DGPointRefresh>(frame, size, "DGCashShopRecievePointRecv");
-    if (a == nullptr)
-        return;
-    OBJECT_DATA* o = AnswerUser(a->a.Index, a->a.Account, "DGCashShopRecievePointRecv");
-    if (o == nullptr)
-        return;
-    USER_DATA& u = *o->lpUserData;
-    u.QuellC = static_cast<int32_t>(a->QuellC);
-    u.QuellP = static_cast<int32_t>(a->QuellP);
-    u.DuziriPoint = static_cast<int32_t>(a->DuziriPoint);
+    OBJECT_DATA* o = nullptr;
+    KeepBalances<DGPointRefresh>(frame, size, "DGCashShopRecievePointRecv", o);
 }
 
 void DGCashShopItemBuyRecv(const uint8_t* frame, int size)

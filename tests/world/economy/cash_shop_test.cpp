@@ -76,16 +76,22 @@ protected:
         g_CashShop.LoadProductList(dir_.File("Product.txt"));
     }
     // The purchase answer (18 01) for the buyer: the request echoed, the storage result and the balances.
+    // A C1 storage answer of the shop for the buyer's slot with that account.
+    static Bytes StorageAnswer(uint8_t sub, size_t size, const char* account)
+    {
+        Bytes f(size, 0);
+        f[0] = 0xC1;
+        f[1] = static_cast<uint8_t>(size);
+        f[2] = 0x18;
+        f[3] = sub;
+        PutLE16(&f[4], kBuyer);
+        std::memcpy(&f[6], account, std::strlen(account));
+        return f;
+    }
     static Bytes BuyAnswer(int package, int product, uint32_t duziriPoint, uint32_t boxCount, uint8_t result = 0,
                            uint32_t quellC = 0, const char* account = "Buyer")
     {
-        Bytes f(60, 0);
-        f[0] = 0xC1;
-        f[1] = 60;
-        f[2] = 0x18;
-        f[3] = 0x01;
-        PutLE16(&f[4], kBuyer);
-        std::memcpy(&f[6], account, std::strlen(account));
+        Bytes f = StorageAnswer(0x01, 60, account);
         f[17] = result;
         PutLE32(&f[20], static_cast<uint32_t>(package));
         PutLE32(&f[28], static_cast<uint32_t>(product));
@@ -307,13 +313,7 @@ TEST_F(CashShopTest, ARepeatedRequestWaitsForTheFirstAnswer)
 TEST_F(CashShopTest, TheBalanceRefreshKeepsTheBalancesOfItsAccountOnly)
 {
     const auto refresh = [](const char* account, size_t size) {
-        Bytes f(44, 0);
-        f[0] = 0xC1;
-        f[1] = 44;
-        f[2] = 0x18;
-        f[3] = 0x06;
-        PutLE16(&f[4], kBuyer);
-        std::memcpy(&f[6], account, std::strlen(account));
+        Bytes f = StorageAnswer(0x06, 44, account);
         PutLE32(&f[20], 9);
         PutLE32(&f[32], 111);
         PutLE32(&f[36], 222);
