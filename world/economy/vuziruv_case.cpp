@@ -463,7 +463,7 @@ void CVuziruvCase::CheckExpiredItems()
     for (int index = ObjectFirstUserIndex(); index < ObjectTableCount(); ++index)
     {
         OBJECT_DATA& o = gObj[index];
-        if (!IsPlaying(o) || o.lpUserData->VuziruvCaseLoaded == 0 || NothingDue(index, now))
+        if (NothingDue(index, now) || !IsPlaying(o) || o.lpUserData->VuziruvCaseLoaded == 0)
             continue;
         uint32_t floor = UINT32_MAX;
         for (int storage = 0; storage < VUZIRUV_CASE_STORAGES; ++storage)
