@@ -69,19 +69,30 @@ protected:
         std::memcpy(&r[32], &expire, 8);
         return r;
     }
-    void ListAnswer(const std::vector<Bytes>& rows)
+    void ListAnswer(const std::vector<Bytes>& rows, int user = kUser, const char* name = "Rewarded")
     {
         Bytes f(36, 0);
         f[0] = 0xC2;
         f[3] = 0x4F;
-        PutLE32(&f[8], kUser);
-        std::memcpy(&f[12], "Rewarded", 8);
+        PutLE32(&f[8], static_cast<uint32_t>(user));
+        std::memcpy(&f[12], name, std::strlen(name));
         f[35] = static_cast<uint8_t>(rows.size());
         for (const Bytes& r : rows)
             f.insert(f.end(), r.begin(), r.end());
         f[1] = static_cast<uint8_t>(f.size() >> 8);
         f[2] = static_cast<uint8_t>(f.size() & 0xFF);
         DGAnsVuziruvCaseList(f.data(), static_cast<int>(f.size()));
+    }
+    static void AddAnswer(const Bytes& row, int user = kUser)
+    {
+        Bytes add(72, 0);
+        add[0] = 0xC1;
+        add[1] = 72;
+        add[2] = 0x4F;
+        add[3] = 0x01;
+        PutLE32(&add[4], static_cast<uint32_t>(user));
+        std::copy(row.begin(), row.end(), add.begin() + 32);
+        DGAnsVuziruvCaseAddItem(add.data(), static_cast<int>(add.size()));
     }
     int UsedEntries(int storage) const
     {
@@ -132,15 +143,7 @@ TEST_F(PlayerRewardsTest, AnAddAnswerForAFullStorageShowsNothingNew)
         rows.push_back(Row(2, static_cast<uint8_t>(i), ItemCode(14, 13), kNow + 86400 * 30));
     ListAnswer(rows);
     sent_.clear();
-    Bytes add(72, 0);
-    add[0] = 0xC1;
-    add[1] = 72;
-    add[2] = 0x4F;
-    add[3] = 0x01;
-    PutLE32(&add[4], kUser);
-    const Bytes row = Row(2, 77, ItemCode(14, 14), kNow + 86400);
-    std::copy(row.begin(), row.end(), add.begin() + 32);
-    DGAnsVuziruvCaseAddItem(add.data(), static_cast<int>(add.size()));
+    AddAnswer(Row(2, 77, ItemCode(14, 14), kNow + 86400));
     EXPECT_TRUE(Logged("Failed to Add Item to Storage - No space in array"));
     EXPECT_TRUE(SentTo(kUser, 0x4F).empty());
 }
@@ -214,34 +217,13 @@ TEST_F(PlayerRewardsTest, TheSweepRemovesWhatALookAtEveryEntryFindsExpired)
         const int op = rand(0, 9);
         if (op < 2)
         {
-            Bytes f(36, 0);
-            f[0] = 0xC2;
-            f[3] = 0x4F;
-            PutLE32(&f[8], user);
-            std::memcpy(&f[12], names[user - kFirstUser], std::strlen(names[user - kFirstUser]));
-            const int count = rand(0, 70); // beyond 50 a storage is full
-            f[35] = static_cast<uint8_t>(count);
-            for (int i = 0; i < count; ++i)
-            {
-                const Bytes r = row(i);
-                f.insert(f.end(), r.begin(), r.end());
-            }
-            f[1] = static_cast<uint8_t>(f.size() >> 8);
-            f[2] = static_cast<uint8_t>(f.size() & 0xFF);
-            DGAnsVuziruvCaseList(f.data(), static_cast<int>(f.size()));
+            std::vector<Bytes> rows(static_cast<size_t>(rand(0, 70))); // beyond 50 a storage is full
+            for (size_t i = 0; i < rows.size(); ++i)
+                rows[i] = row(static_cast<int>(i));
+            ListAnswer(rows, user, names[user - kFirstUser]);
         }
         else if (op < 6)
-        {
-            Bytes f(72, 0);
-            f[0] = 0xC1;
-            f[1] = 72;
-            f[2] = 0x4F;
-            f[3] = 0x01;
-            PutLE32(&f[4], user);
-            const Bytes r = row(rand(0, 255));
-            std::copy(r.begin(), r.end(), f.begin() + 32);
-            DGAnsVuziruvCaseAddItem(f.data(), static_cast<int>(f.size()));
-        }
+            AddAnswer(row(rand(0, 255)), user);
         else if (op == 6)
             gObj[user].Connected = gObj[user].Connected == PLAYER_PLAYING ? PLAYER_LOGGED : PLAYER_PLAYING;
         now += rand(0, 4) == 0 ? rand(0, 40000) : rand(0, 3);
