@@ -788,7 +788,8 @@ std::vector<int> PeriodPositions(const OBJECT_DATA& o)
     for (int position = 0; position <= kInventoryLast && position < INVENTORY_SIZE; ++position)
     {
         const CItem& item = o.pInventory[position];
-        if (item.IsItem() && (item.m_Period & 3) == 3)
+        // The period byte first: it rules out nearly every slot, and the code lies in another cache line.
+        if ((item.m_Period & 3) == 3 && item.IsItem())
             positions.push_back(position);
     }
     return positions;

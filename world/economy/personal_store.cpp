@@ -533,6 +533,29 @@ void CPersonalStore::BuyListRecv(const uint8_t* packet, int length, int index)
 
 // ---- the pass of timer 101 ---------------------------------------------------------------------------------------
 
+namespace
+{
+// Every user's pass reads, for each user in its sight list, whether that user keeps a shop open. No shop opens
+// or closes during the pass, so the flags are taken once into a dense table instead of from a record apart
+// for every entry of every list.
+std::vector<uint8_t> gShopsOpenInPass;
+bool gShopPassOpen = false;
+
+bool ShopOpen(int seller)
+{
+    return gShopPassOpen ? gShopsOpenInPass[static_cast<size_t>(seller)] != 0 : gObj[seller].PersonalShopOpen == 1;
+}
+} // namespace
+
+void CPersonalStore::ViewportPassBegin()
+{
+    const int count = ObjectTableCount();
+    gShopsOpenInPass.assign(static_cast<size_t>(count), 0);
+    for (int i = 0; i < count; ++i)
+        gShopsOpenInPass[static_cast<size_t>(i)] = gObj[i].PersonalShopOpen == 1 ? 1 : 0;
+    gShopPassOpen = true;
+}
+
 void CPersonalStore::ViewportPass(int index)
 {
     if (!gObjIsUserIndex(index))
@@ -554,9 +577,9 @@ void CPersonalStore::ViewportPass(int index)
         const VIEWPORT_ENTRY& entry = o.SightList[i];
         if (entry.state != VIEWPORT_KNOWN || entry.type != OBJ_USER || !gObjIndexInRange(entry.index))
             continue;
-        const OBJECT_DATA& seller = gObj[entry.index];
-        if (seller.PersonalShopOpen != 1)
+        if (!ShopOpen(entry.index))
             continue;
+        const OBJECT_DATA& seller = gObj[entry.index];
         fresh[freshCount++] = entry.index;
         const int oldCount = o.VpPShopPlayerCount;
         if (oldCount > MAX_VIEWPORT)
@@ -607,6 +630,7 @@ void CPersonalStore::ViewportPass(int index)
 
 void CPersonalStore::ViewportPassDone()
 {
+    gShopPassOpen = false;
     const int count = ObjectTableCount();
     for (int i = 0; i < count; ++i)
         if (Playing(gObj[i]))

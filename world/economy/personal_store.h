@@ -49,7 +49,9 @@ public:
     // Frees the grid cells of a shop-band or bag item (8 columns, bands of the bag, the expansions and the shop).
     static void ClearItemGridCells(int index, int position, int width, int height);
 
-    // The pass of timer 101 over one object, and what follows the pass over all of them.
+    // The pass of timer 101: what comes before the pass over all objects, the pass over one object, and
+    // what follows the pass over all of them.
+    static void ViewportPassBegin();
     static void ViewportPass(int index);
     static void ViewportPassDone();
     // A warp or a move: the next pass tells the user about every open shop in sight again.

@@ -19,6 +19,7 @@
 #include "world/protocol/client_frame.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -216,8 +217,29 @@ VUZIRUV_CASE_ITEM RecordOf(const StoredRow& r)
     return i;
 }
 
-void Fill(VUZIRUV_CASE_ENTRY& e, const VUZIRUV_CASE_ITEM& r)
+// Per object index, a time no occupied entry of that user expires before, so that the expiry check passes
+// over the users with nothing due without reading their hundred entries. Only Fill occupies an entry, and
+// it lowers the floor; freeing entries leaves it low, which costs one needless look. 0 means look.
+std::vector<uint32_t> gExpiryFloor;
+
+void LowerExpiryFloor(int index, uint32_t expire)
 {
+    if (index < 0)
+        return;
+    if (static_cast<size_t>(index) >= gExpiryFloor.size())
+        gExpiryFloor.resize(static_cast<size_t>(index) + 1, 0);
+    gExpiryFloor[static_cast<size_t>(index)] = std::min(gExpiryFloor[static_cast<size_t>(index)], expire);
+}
+
+bool NothingDue(int index, int64_t now)
+{
+    return static_cast<size_t>(index) < gExpiryFloor.size() &&
+           static_cast<int64_t>(gExpiryFloor[static_cast<size_t>(index)]) >= now;
+}
+
+void Fill(const OBJECT_DATA& o, VUZIRUV_CASE_ENTRY& e, const VUZIRUV_CASE_ITEM& r)
+{
+    LowerExpiryFloor(o.m_Index, static_cast<uint32_t>(r.ExpireTime));
     e.StorageType = r.StorageType;
     e.RewardSource = r.RewardSource;
     e.ItemGUID = r.ItemGUID;
@@ -441,13 +463,19 @@ void CVuziruvCase::CheckExpiredItems()
     for (int index = ObjectFirstUserIndex(); index < ObjectTableCount(); ++index)
     {
         OBJECT_DATA& o = gObj[index];
-        if (!IsPlaying(o) || o.lpUserData->VuziruvCaseLoaded == 0)
+        if (NothingDue(index, now) || !IsPlaying(o) || o.lpUserData->VuziruvCaseLoaded == 0)
             continue;
+        uint32_t floor = UINT32_MAX;
         for (int storage = 0; storage < VUZIRUV_CASE_STORAGES; ++storage)
             for (VUZIRUV_CASE_ENTRY& e : o.lpUserData->VuziruvCase[storage])
             {
-                if (e.StorageType == 0 || static_cast<int64_t>(e.ExpireTime) >= now)
+                if (e.StorageType == 0)
                     continue;
+                if (static_cast<int64_t>(e.ExpireTime) >= now)
+                {
+                    floor = std::min(floor, e.ExpireTime);
+                    continue;
+                }
                 SendDelete(o, e);
                 GCItemRemoved m{};
                 m.h.set(kHead, 0x03, sizeof(m));
@@ -461,6 +489,9 @@ void CVuziruvCase::CheckExpiredItems()
                             o.AccountID, o.Name, storage, e.ItemGUID, e.AuthCode);
                 e.Clear();
             }
+        if (static_cast<size_t>(index) >= gExpiryFloor.size())
+            gExpiryFloor.resize(static_cast<size_t>(index) + 1, 0);
+        gExpiryFloor[static_cast<size_t>(index)] = floor;
     }
 }
 
@@ -495,7 +526,7 @@ void DGAnsVuziruvCaseList(const uint8_t* frame, int size)
         VUZIRUV_CASE_ENTRY* e = CVuziruvCase::FreeEntry(*o, row.StorageType);
         if (e == nullptr)
             continue;
-        Fill(*e, RecordOf(row));
+        Fill(*o, *e, RecordOf(row));
         ++counts[row.StorageType - 1];
         expiresSoon = expiresSoon || row.ExpireTime - now < kAlertSeconds;
     }
@@ -534,7 +565,7 @@ void DGAnsVuziruvCaseAddItem(const uint8_t* frame, int size)
                     o->Name);
         return;
     }
-    Fill(*e, RecordOf(a.Row));
+    Fill(*o, *e, RecordOf(a.Row));
     gLog.LogAdd("[Vuziruv Case] (%s)(%s) Success to Add Item to Storage (Storage: %d) (Source: %d) (ItemGUID: %d) "
                 "(AuthCode: %d)",
                 o->AccountID, o->Name, e->StorageType, e->RewardSource, e->ItemGUID, e->AuthCode);

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cinttypes>
+#include <cstdint>
 #include <cstring>
 
 CPeriodItemEx gPeriodItemEx;
@@ -107,6 +108,7 @@ void CPeriodItemEx::SetClientSender(ClientSender sender)
 void CPeriodItemEx::Initialize()
 {
     records_.assign(static_cast<size_t>(std::max(gConfigread.PlayerCount, 0)), PeriodItemUserRecord{});
+    dueFloor_.assign(records_.size(), 0);
 }
 
 const PeriodItemUserRecord* CPeriodItemEx::GetRecord(int index) const
@@ -269,6 +271,8 @@ int CPeriodItemEx::SetPeriodItemInfo(OBJECT_DATA* lpObj, int code, uint64_t seri
     e.ExpiryDate = now + duration;
     e.Duration = duration;
     ++record->Count;
+    int64_t& floor = dueFloor_[static_cast<size_t>(record - records_.data())];
+    floor = std::min(floor, e.ExpiryDate);
 
     const int position = FindItemPosition(lpObj, code, serial);
     if (position < 0)
@@ -326,9 +330,10 @@ int CPeriodItemEx::SetDisableItem(OBJECT_DATA* lpObj, int position)
 void CPeriodItemEx::CheckExpiredPeriodItem()
 {
     const int64_t now = platform::Now();
-    for (PeriodItemUserRecord& record : records_)
+    for (size_t r = 0; r < records_.size(); ++r)
     {
-        if (record.InUse != 1 || record.Object == nullptr)
+        PeriodItemUserRecord& record = records_[r];
+        if (dueFloor_[r] >= now || record.InUse != 1 || record.Object == nullptr)
             continue;
         OBJECT_DATA& user = *record.Object;
         if (user.Type != OBJ_USER || user.Connected <= PLAYER_CONNECTED)
@@ -346,6 +351,11 @@ void CPeriodItemEx::CheckExpiredPeriodItem()
             gObjCheckTransformRing(user.m_Index);
             Recalculate(user);
         }
+        int64_t floor = INT64_MAX;
+        for (const PeriodItemEntry& entry : record.Entries)
+            if (entry.InUse != 0)
+                floor = std::min(floor, entry.ExpiryDate);
+        dueFloor_[r] = floor;
     }
 }
 

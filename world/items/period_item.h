@@ -94,6 +94,9 @@ private:
     void SendToStorage(const void* frame, int length);
 
     std::vector<PeriodItemUserRecord> records_;
+    // Per record, a date no entry in use expires before (0: look), so that the expiry check reads the
+    // entries only of the records with something due. Only SetPeriodItemInfo takes an entry, and lowers it.
+    std::vector<int64_t> dueFloor_;
     StorageSender toStorage_;
     ClientSender toClient_;
 };

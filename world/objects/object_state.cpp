@@ -639,6 +639,7 @@ void gObjPersonalStoreAndUnionPass()
     if (gObj == nullptr)
         return;
     const int count = ObjectTableCount();
+    CPersonalStore::ViewportPassBegin();
     for (int i = 0; i < count; ++i)
     {
         if (!gConfigArdo.IsPersonalStoreMap(gObj[i].MapNumber))

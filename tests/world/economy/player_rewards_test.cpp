@@ -17,7 +17,11 @@
 #include "world/items/item_attribute.h"
 #include "world/objects/user_data.h"
 
+#include <cstring>
 #include <fstream>
+#include <random>
+#include <tuple>
+#include <vector>
 
 namespace
 {
@@ -65,19 +69,30 @@ protected:
         std::memcpy(&r[32], &expire, 8);
         return r;
     }
-    void ListAnswer(const std::vector<Bytes>& rows)
+    void ListAnswer(const std::vector<Bytes>& rows, int user = kUser, const char* name = "Rewarded")
     {
         Bytes f(36, 0);
         f[0] = 0xC2;
         f[3] = 0x4F;
-        PutLE32(&f[8], kUser);
-        std::memcpy(&f[12], "Rewarded", 8);
+        PutLE32(&f[8], static_cast<uint32_t>(user));
+        std::memcpy(&f[12], name, std::strlen(name));
         f[35] = static_cast<uint8_t>(rows.size());
         for (const Bytes& r : rows)
             f.insert(f.end(), r.begin(), r.end());
         f[1] = static_cast<uint8_t>(f.size() >> 8);
         f[2] = static_cast<uint8_t>(f.size() & 0xFF);
         DGAnsVuziruvCaseList(f.data(), static_cast<int>(f.size()));
+    }
+    static void AddAnswer(const Bytes& row, int user = kUser)
+    {
+        Bytes add(72, 0);
+        add[0] = 0xC1;
+        add[1] = 72;
+        add[2] = 0x4F;
+        add[3] = 0x01;
+        PutLE32(&add[4], static_cast<uint32_t>(user));
+        std::copy(row.begin(), row.end(), add.begin() + 32);
+        DGAnsVuziruvCaseAddItem(add.data(), static_cast<int>(add.size()));
     }
     int UsedEntries(int storage) const
     {
@@ -128,15 +143,7 @@ TEST_F(PlayerRewardsTest, AnAddAnswerForAFullStorageShowsNothingNew)
         rows.push_back(Row(2, static_cast<uint8_t>(i), ItemCode(14, 13), kNow + 86400 * 30));
     ListAnswer(rows);
     sent_.clear();
-    Bytes add(72, 0);
-    add[0] = 0xC1;
-    add[1] = 72;
-    add[2] = 0x4F;
-    add[3] = 0x01;
-    PutLE32(&add[4], kUser);
-    const Bytes row = Row(2, 77, ItemCode(14, 14), kNow + 86400);
-    std::copy(row.begin(), row.end(), add.begin() + 32);
-    DGAnsVuziruvCaseAddItem(add.data(), static_cast<int>(add.size()));
+    AddAnswer(Row(2, 77, ItemCode(14, 14), kNow + 86400));
     EXPECT_TRUE(Logged("Failed to Add Item to Storage - No space in array"));
     EXPECT_TRUE(SentTo(kUser, 0x4F).empty());
 }
@@ -183,6 +190,66 @@ TEST_F(PlayerRewardsTest, AnExpiredItemLeavesAtTheNextSweep)
     EXPECT_EQ(removed[0][4], 1);
     EXPECT_EQ(UsedEntries(1), 0);
     EXPECT_EQ(UsedEntries(2), 1);
+}
+
+// The sweep passes over the users with nothing due without reading their entries: on random storages filled
+// by list and add answers while the clock runs, every sweep removes exactly what a look at every entry of
+// every user finds expired, in that order.
+TEST_F(PlayerRewardsTest, TheSweepRemovesWhatALookAtEveryEntryFindsExpired)
+{
+    std::mt19937 rng(26);
+    const auto rand = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    const char* names[kPlayers] = {"Rewarded", "Second", "Third", "Fourth"};
+    for (int u = 1; u < kPlayers; ++u)
+        Player(kFirstUser + u, names[u]).CloseCount = -1;
+    int64_t now = kNow;
+    const auto row = [&](int guid) {
+        Bytes r = Row(static_cast<uint8_t>(rand(1, 2)), static_cast<uint8_t>(guid), ItemCode(14, 13),
+                      now + rand(-3600, 3 * 86400));
+        PutLE32(&r[20], static_cast<uint32_t>(rand(1, 1 << 30)));
+        return r;
+    };
+    using Removal = std::tuple<int, int, uint32_t, uint32_t>; // user, storage type, guid, auth code
+    size_t removals = 0;
+    for (int step = 0; step < 300; ++step)
+    {
+        const int user = kFirstUser + rand(0, kPlayers - 1);
+        const int op = rand(0, 9);
+        if (op < 2)
+        {
+            std::vector<Bytes> rows(static_cast<size_t>(rand(0, 70))); // beyond 50 a storage is full
+            for (size_t i = 0; i < rows.size(); ++i)
+                rows[i] = row(static_cast<int>(i));
+            ListAnswer(rows, user, names[user - kFirstUser]);
+        }
+        else if (op < 6)
+            AddAnswer(row(rand(0, 255)), user);
+        else if (op == 6)
+            gObj[user].Connected = gObj[user].Connected == PLAYER_PLAYING ? PLAYER_LOGGED : PLAYER_PLAYING;
+        now += rand(0, 4) == 0 ? rand(0, 40000) : rand(0, 3);
+        platform::SetTimeForTest(now);
+
+        std::vector<Removal> expected;
+        for (int i = kFirstUser; i < kTotal; ++i)
+        {
+            const OBJECT_DATA& o = gObj[i];
+            if (o.Connected != PLAYER_PLAYING || o.lpUserData->VuziruvCaseLoaded == 0)
+                continue;
+            for (const auto& storage : o.lpUserData->VuziruvCase)
+                for (const VUZIRUV_CASE_ENTRY& e : storage)
+                    if (e.StorageType != 0 && static_cast<int64_t>(e.ExpireTime) < now)
+                        expected.emplace_back(i, e.StorageType, e.ItemGUID, static_cast<uint32_t>(e.AuthCode));
+        }
+        sent_.clear();
+        g_VuziruvCase.CheckExpiredItems();
+        std::vector<Removal> removed;
+        for (const SentFrame& f : sent_)
+            if (f.frame.size() == 16 && f.frame[2] == 0x4F && f.frame[3] == 0x03)
+                removed.emplace_back(f.index, f.frame[4], GetLE32(&f.frame[12]), GetLE32(&f.frame[8]));
+        ASSERT_EQ(removed, expected) << "step " << step;
+        removals += removed.size();
+    }
+    EXPECT_GT(removals, 50u); // the worlds did expire items
 }
 
 // ---- lucky coins -----------------------------------------------------------------------------------------------

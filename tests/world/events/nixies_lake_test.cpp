@@ -367,4 +367,44 @@ TEST_F(NixiesTest, InstantDeathSparesWhoStandsInLineWithASafeSquare)
               (std::vector<std::vector<uint8_t>>{{0xC1, 11, 0x76, 0x06, 1, 25, 210, 20, 220, 30, 228}}));
     EXPECT_EQ(g_NixiesLakeBoss.SafeActive, 0);
 }
+
+// Once the time is up, a user's minute check sends out exactly the playing users inside the zone box of map
+// 113 (each with the time-out sub); with time left, or with nobody inside, it moves nobody.
+TEST_F(NixiesTest, TheMinuteCheckSendsOutOnlyThePlayingUsersInsideTheZone)
+{
+    struct Case
+    {
+        const char* name;
+        int secondsLeft;
+        bool moved[4]; // inside, on the box's corner, outside the box, inside but not playing
+    };
+    const Case cases[] = {
+        {"time_up", 0, {true, true, false, false}},
+        {"time_left", 1, {false, false, false, false}},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const struct
+        {
+            int x, y;
+        } spots[4] = {{30, 220}, {47, 236}, {48, 220}, {20, 210}};
+        for (int i = 0; i < 4; ++i)
+            Player(i, "Someone", spots[i].x, spots[i].y, 0);
+        User(kUser + 4, "Elsewhere", 0, 30, 220); // the zone's cells on another map
+        gObj[kUser + 3].Connected = PLAYER_LOGGED;
+        g_NixiesLakeBossZone.SecondsLeft = c.secondsLeft;
+        EXPECT_TRUE(g_NixiesLakeBossZone.IsAnyUserInZone());
+        ClearSent();
+        g_NixiesLakeBossZone.LeaveBossZone();
+        for (int i = 0; i < 4; ++i)
+        {
+            const OBJECT_DATA& o = gObj[kUser + i];
+            EXPECT_EQ(o.X != spots[i].x || o.Y != spots[i].y, c.moved[i]) << "user " << i;
+            EXPECT_EQ(SubsTo(kUser + i, 0x76, 0x09).size(), c.moved[i] ? 1u : 0u) << "user " << i;
+        }
+        EXPECT_EQ(gObj[kUser + 4].X, 30);
+        EXPECT_EQ(g_NixiesLakeBossZone.IsAnyUserInZone(), !c.moved[0]);
+    }
+}
 }

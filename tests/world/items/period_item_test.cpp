@@ -10,6 +10,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <random>
 #include <vector>
 
 using namespace optiontest;
@@ -142,6 +143,57 @@ TEST_F(PeriodItemTest, AddThenExpireOnTheSweep)
     EXPECT_EQ(-1, period_.RecordIndexOf(&u));
     EXPECT_EQ(-1, period_.SetPeriodItemInfo(&u, kBlade, 77, 60));
     EXPECT_EQ(0, period_.RemoveUser(&u));
+}
+
+// The sweep reads the entries only of records with something due: on a record filled, emptied by force and
+// taken again while the clock runs, every sweep frees exactly the entries a look at all of them finds
+// expired.
+TEST_F(PeriodItemTest, TheSweepRemovesWhatALookAtEveryEntryFindsExpired)
+{
+    OBJECT_DATA& u = User();
+    ASSERT_EQ(0, period_.AddUser(&u));
+    std::mt19937 rng(26);
+    const auto rand = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
+    std::time_t now = kNow;
+    uint64_t serial = 1000;
+    size_t removals = 0;
+    for (int step = 0; step < 400; ++step)
+    {
+        const int op = rand(0, 9);
+        const int position = kBag + rand(0, 39);
+        if (op < 5)
+        {
+            Put(position, kBlade, ++serial);
+            period_.SetPeriodItemInfo(&u, kBlade, serial, rand(1, 400));
+        }
+        else if (op == 5)
+            period_.ForceRemoveItem(&u, kBlade, u.pInventory[position].m_Serial);
+        else if (op == 6 && rand(0, 4) == 0)
+        {
+            period_.RemoveUser(&u);
+            period_.AddUser(&u);
+        }
+        now += rand(0, 5) == 0 ? rand(0, 300) : rand(0, 2);
+        platform::SetTimeForTest(now);
+
+        std::vector<uint64_t> expected;
+        const PeriodItemUserRecord* record = period_.GetRecord(period_.RecordIndexOf(&u));
+        ASSERT_NE(record, nullptr);
+        for (const PeriodItemEntry& e : record->Entries)
+            if (e.InUse != 0 && e.ExpiryDate < now)
+                expected.push_back(e.Serial);
+        std::vector<uint64_t> before;
+        for (const PeriodItemEntry& e : record->Entries)
+            before.push_back(e.InUse != 0 ? e.Serial : 0);
+        period_.CheckExpiredPeriodItem();
+        std::vector<uint64_t> removed;
+        for (int i = 0; i < MAX_PERIOD_ITEM_ENTRY; ++i)
+            if (before[static_cast<size_t>(i)] != 0 && record->Entries[i].InUse == 0)
+                removed.push_back(before[static_cast<size_t>(i)]);
+        ASSERT_EQ(removed, expected) << "step " << step;
+        removals += removed.size();
+    }
+    EXPECT_GT(removals, 30u); // the sweeps did find items due
 }
 
 TEST_F(PeriodItemTest, ForcedRemovalAndTheClientList)

@@ -183,8 +183,9 @@ int CNixiesLakeBossZone::IsUserInZoneArea(OBJECT_DATA* obj)
 
 bool CNixiesLakeBossZone::IsAnyUserInZone()
 {
+    // The map first: it rules out nearly every user and reads one cache line of the object.
     for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
-        if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER && InZone(gObj[i]))
+        if (InZone(gObj[i]) && gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
             return true;
     return false;
 }
@@ -204,12 +205,13 @@ void CNixiesLakeBossZone::BossDie(int /*index*/)
 
 void CNixiesLakeBossZone::LeaveBossZone()
 {
-    if (!IsAnyUserInZone() || SecondsLeft >= 1)
+    // Every user calls this once a minute: no walk to ask first whether the walk below would find anyone.
+    if (SecondsLeft >= 1)
         return;
     for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
     {
         OBJECT_DATA& o = gObj[i];
-        if (o.Connected != PLAYER_PLAYING || o.Type != OBJ_USER || !InZone(o))
+        if (!InZone(o) || o.Connected != PLAYER_PLAYING || o.Type != OBJ_USER)
             continue;
         gLog.LogAdd("[NixiesLake][LeaveBossZone] 5minute Time Over Boss Die. get out %s", o.Name);
         gObjMoveGate(i, kGateOut);
