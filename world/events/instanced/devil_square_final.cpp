@@ -102,6 +102,18 @@ struct StageRequest // FD 03 and FD 05
 };
 static_assert(sizeof(StageRequest) == 16);
 #pragma pack(pop)
+
+void SendStageRequest(uint8_t sub, int stage)
+{
+    const std::tm now = platform::LocalTime(static_cast<std::time_t>(platform::Now()));
+    StageRequest frame{};
+    frame.h.set(0xFD, sub, sizeof(frame));
+    frame.stage = static_cast<uint8_t>(stage);
+    frame.year = now.tm_year + 1900;
+    frame.month = static_cast<uint8_t>(now.tm_mon + 1);
+    frame.day = static_cast<uint8_t>(now.tm_mday);
+    wsKestrinLink.SendPacket(&frame, sizeof(frame));
+}
 }
 
 CDevilSquareFinal& CDevilSquareFinal::operator=(const CDevilSquareFinal& other)
@@ -111,9 +123,18 @@ CDevilSquareFinal& CDevilSquareFinal::operator=(const CDevilSquareFinal& other)
     Enable = other.Enable;
     DayType = other.DayType;
     State = other.State;
+    LastTick = other.LastTick;
+    NextMinuteTick = other.NextMinuteTick;
+    StartTime = other.StartTime;
+    m_nRemainTimeMin = other.m_nRemainTimeMin;
+    m_nRemainTimeMsec = other.m_nRemainTimeMsec;
     DoorsOpen = other.DoorsOpen;
-    ReadySent = other.ReadySent;
+    RoundBreakSet = other.RoundBreakSet;
+    SecondsLeft = other.SecondsLeft;
+    RoundNumber = other.RoundNumber;
+    ResultsSent = other.ResultsSent;
     FinalDone = other.FinalDone;
+    ReadySent = other.ReadySent;
     UserCnt = other.UserCnt;
     TeamUserCount = other.TeamUserCount;
     TeamPoints = other.TeamPoints;
@@ -142,6 +163,7 @@ CDevilSquareFinal& CDevilSquareFinal::operator=(const CDevilSquareFinal& other)
     EventMonsters = other.EventMonsters;
     Teams = other.Teams;
     Users = other.Users;
+    EnteredNames = other.EnteredNames;
     League = other.League;
     SemiFinals = other.SemiFinals;
     Winner = other.Winner;
@@ -246,14 +268,12 @@ void CDevilSquareFinal::Init()
 
 void CDevilSquareFinal::GDReqDSFGoFinalParty(int stage)
 {
-    const std::tm now = platform::LocalTime(static_cast<std::time_t>(platform::Now()));
-    StageRequest frame{};
-    frame.h.set(0xFD, 0x05, sizeof(frame));
-    frame.stage = static_cast<uint8_t>(stage);
-    frame.year = now.tm_year + 1900;
-    frame.month = static_cast<uint8_t>(now.tm_mon + 1);
-    frame.day = static_cast<uint8_t>(now.tm_mday);
-    wsKestrinLink.SendPacket(&frame, sizeof(frame));
+    SendStageRequest(0x05, stage);
+}
+
+void CDevilSquareFinal::GDReqDSFPartyRankRenew(int stage)
+{
+    SendStageRequest(0x03, stage);
 }
 
 void CDevilSquareFinal::FillStandings(int listType, int count, const uint8_t* entries)
@@ -461,6 +481,8 @@ int CDevilSquareFinal::Enter_DSF(int index, uint8_t position)
                     HomeServer(o), o.Class);
         return 0;
     }
+    EnteredNames[static_cast<size_t>(slot)].Slot = slot;
+    CopyName(EnteredNames[static_cast<size_t>(slot)].Name, o.Name);
     gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] Enter Success, class : %d", o.AccountID, HomeName(o), o.Name,
                 HomeServer(o), o.Class);
     SendState(0, index);
@@ -587,26 +609,6 @@ void CDevilSquareFinal::SendState(int state, int index)
     for (const DSF_USER_SLOT& s : Users)
         if (gObjIndexInRange(s.Index) && gObj[s.Index].Connected > 2)
             ClientPacketSend(s.Index, frame, sizeof(frame));
-}
-
-void CDevilSquareFinal::SendDSFResult(int index)
-{
-    for (DSF_PARTY_TEAM& t : Teams)
-    {
-        if (t.TeamIndex < DSF_TEAMS)
-            t.ResultPoints = TeamPoints[t.TeamIndex];
-        if (gParty.IsParty(t.PartyNumber))
-            ClearPartyAuthDSF(t.PartyNumber);
-    }
-    uint8_t frame[84] = {0xC1, 84, 0xDB, 0x06};
-    std::memcpy(frame + 4, TeamPoints.data(), sizeof(int32_t) * DSF_TEAMS);
-    for (const DSF_USER_SLOT& s : Users)
-    {
-        if (!gObjIndexInRange(s.Index) || gObj[s.Index].Connected <= 2 || !SameName(gObj[s.Index].Name, s.Name))
-            continue;
-        if (index == -1 || s.Index == index)
-            ClientPacketSend(s.Index, frame, sizeof(frame));
-    }
 }
 
 void CDevilSquareFinal::SendResultsToUser(int index)
