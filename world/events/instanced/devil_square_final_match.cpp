@@ -431,9 +431,8 @@ void CDevilSquareFinal::ProcPlaying(uint32_t tick)
         return;
     if (m_nRemainTimeMsec > 0)
         SendAllTeamScores();
-    if (UserCnt == 0)
-        return SetState_END();
-    if (m_nRemainTimeMsec <= 0 && RoundNumber >= DSF_ROUNDS)
+    const bool timeUp = m_nRemainTimeMsec <= 0;
+    if (UserCnt != 0 && timeUp && RoundNumber >= DSF_ROUNDS)
     {
         AddRoundExtraPoints(DSF_ROUNDS, false);
         SendAllTeamScores();
@@ -442,14 +441,17 @@ void CDevilSquareFinal::ProcPlaying(uint32_t tick)
         FinalDone = 1;
         return;
     }
-    if (m_nRemainTimeMsec <= 0)
+    if (UserCnt != 0 && timeUp)
         return SetState_ROUND_BREAK();
+    // Every team emptied (its users died or left): the seconds of play left are kept.
     if (std::all_of(TeamUserCount.begin(), TeamUserCount.end(), [](int n) { return n <= 0; }))
     {
         SecondsLeft = std::max(m_nRemainTimeMsec, 0) / 1000;
         SendAllTeamScores();
-        SetState_END();
+        return SetState_END();
     }
+    if (UserCnt == 0)
+        SetState_END();
 }
 
 void CDevilSquareFinal::AddRoundExtraPoints(int round, bool log)
