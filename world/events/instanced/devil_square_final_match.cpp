@@ -211,6 +211,8 @@ void CDevilSquareFinal::ProcNone(uint32_t tick)
             if (row.StageType != DayType || now + TownSpawn * 60000 < start || now >= start)
                 continue;
             StartTime = start;
+            // The countdown's seconds run from here (at start-up no second step was taken yet).
+            LastTick = tick;
             m_nRemainTimeMin = TownSpawn;
             Users.fill(DSF_USER_SLOT{});
             FreeAllTeams();

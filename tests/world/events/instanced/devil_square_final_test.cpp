@@ -282,23 +282,21 @@ protected:
 
 TEST_F(DevilSquareFinalMatchTest, AQualifyingMatchRunsItsCountdownFifteenRoundsWithBreaksAndItsEnd)
 {
-    SetClock(platform::MakeLocalTime(2026, 12, 3, 19, 57, 59));
-    Settings(R"(StartIn="1" WaitingArea="1" Round="1" AfterRound="5" AfterBossRound="9" TownSpawn="2")");
+    SetClock(platform::MakeLocalTime(2026, 12, 3, 19, 58, 59));
+    Settings(R"(StartIn="1" WaitingArea="1" Round="1" AfterRound="5" AfterBossRound="9" TownSpawn="1")");
     MatchTimer timer;
-    Seconds(timer, 1); // 19:58:00: the row of 20:00 is taken
-    EXPECT_TRUE(Logged("[DSF] 2 minutes to open"));
+    Seconds(timer, 1); // 19:59:00: the row of 20:00 is taken, its doors open a second later
+    EXPECT_TRUE(Logged("[DSF] 1 minutes to open"));
+    EXPECT_TRUE(Logged("[DSF] 1 minutes to close"));
     EXPECT_EQ(g_DevilSquareFinal.StartTime, 20 * 3600000);
     TwoTeamsEnter();
     ClearSent();
 
-    // The closing notice in the last minute, the doors open until 5 s before the start.
-    EXPECT_EQ(SecondsUntil(DSF_STATE_READY, 200), 120);
-    EXPECT_TRUE(Logged("[DSF] 1 minutes to close"));
+    // The doors are open until 5 s before the start.
+    EXPECT_EQ(SecondsUntil(DSF_STATE_READY, 200), 60);
     EXPECT_EQ(LoggedCount("[DSF] Event has been opened."), 1);
     EXPECT_EQ(LoggedCount("[DSF] Event has been closed."), 1);
-    const std::vector<std::string> notices = NoticesTo(kFirstUser);
-    EXPECT_EQ(notices, (std::vector<std::string>{"Tormented Square will close doors after 1 minutes",
-                                                 "Tormented Square is closed."}));
+    EXPECT_EQ(NoticesTo(kFirstUser), (std::vector<std::string>{"Tormented Square is closed."}));
     // The team list: both teams with their level sums.
     const auto lists = FramesTo(kFirstUser, 0xC2, 0xDB);
     ASSERT_EQ(lists.size(), 1u);
