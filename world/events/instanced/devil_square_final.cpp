@@ -36,27 +36,9 @@ constexpr int kTransformRings[] = {
     ItemCode(13, 164), ItemCode(13, 165), ItemCode(13, 166), ItemCode(13, 169), ItemCode(13, 170),
 };
 
-void CopyName(char (&to)[11], const char* from)
-{
-    std::memset(to, 0, sizeof(to));
-    std::memcpy(to, from, strnlen(from, 10));
-}
-
 bool SameName(const char* a, const char* b)
 {
     return std::strncmp(a, b, 10) == 0;
-}
-
-const char* HomeName(const OBJECT_DATA& o)
-{
-    static thread_local char name[11];
-    CopyName(name, o.lpUserData != nullptr ? o.lpUserData->BattleCoreName : "");
-    return name;
-}
-
-int HomeServer(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr ? o.lpUserData->BattleCoreServerCode : 0;
 }
 
 bool PairMatches(const DSF_QUALIFIED_PAIR& p, const char* n1, const char* n2, uint16_t s1, uint16_t s2)
@@ -114,6 +96,24 @@ void SendStageRequest(uint8_t sub, int stage)
     frame.day = static_cast<uint8_t>(now.tm_mday);
     wsKestrinLink.SendPacket(&frame, sizeof(frame));
 }
+}
+
+void DsfCopyName(char (&to)[11], const char* from)
+{
+    std::memset(to, 0, sizeof(to));
+    std::memcpy(to, from, strnlen(from, 10));
+}
+
+const char* DsfHomeName(const OBJECT_DATA& o)
+{
+    static thread_local char name[11];
+    DsfCopyName(name, o.lpUserData != nullptr ? o.lpUserData->BattleCoreName : "");
+    return name;
+}
+
+int DsfHomeServer(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr ? o.lpUserData->BattleCoreServerCode : 0;
 }
 
 CDevilSquareFinal& CDevilSquareFinal::operator=(const CDevilSquareFinal& other)
@@ -363,10 +363,10 @@ uint8_t CDevilSquareFinal::RegisterTeam(uint8_t position, uint8_t stage, int par
     DSF_PARTY_TEAM& t = Teams[position];
     const auto fillMember = [&t](int slot, const OBJECT_DATA& o) {
         t.Member[slot] = o.m_Index;
-        CopyName(t.Account[slot], o.AccountID);
-        CopyName(t.Name[slot], o.Name);
-        CopyName(t.HomeName[slot], HomeName(o));
-        t.Server[slot] = HomeServer(o);
+        DsfCopyName(t.Account[slot], o.AccountID);
+        DsfCopyName(t.Name[slot], o.Name);
+        DsfCopyName(t.HomeName[slot], DsfHomeName(o));
+        t.Server[slot] = DsfHomeServer(o);
         t.Class[slot] = o.Class;
         t.Level[slot] = o.Level + o.mLevel;
     };
@@ -468,23 +468,23 @@ int CDevilSquareFinal::Enter_DSF(int index, uint8_t position)
             s.Team = position;
             s.Entered = 1;
             s.PartyNumber = o.PartyNumber;
-            CopyName(s.Name, o.Name);
+            DsfCopyName(s.Name, o.Name);
             ++UserCnt;
             o.TournamentIndex = i;
             gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] UserCnt:[%d], DSFIndex:[%d], Team:%d", o.AccountID,
-                        HomeName(o), o.Name, HomeServer(o), UserCnt, i, position);
+                        DsfHomeName(o), o.Name, DsfHomeServer(o), UserCnt, i, position);
         }
     }
     if (slot < 0)
     {
-        gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] Enter Fail, class : %d", o.AccountID, HomeName(o), o.Name,
-                    HomeServer(o), o.Class);
+        gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] Enter Fail, class : %d", o.AccountID, DsfHomeName(o), o.Name,
+                    DsfHomeServer(o), o.Class);
         return 0;
     }
     EnteredNames[static_cast<size_t>(slot)].Slot = slot;
-    CopyName(EnteredNames[static_cast<size_t>(slot)].Name, o.Name);
-    gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] Enter Success, class : %d", o.AccountID, HomeName(o), o.Name,
-                HomeServer(o), o.Class);
+    DsfCopyName(EnteredNames[static_cast<size_t>(slot)].Name, o.Name);
+    gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] Enter Success, class : %d", o.AccountID, DsfHomeName(o), o.Name,
+                DsfHomeServer(o), o.Class);
     SendState(0, index);
     return 1;
 }
@@ -514,7 +514,7 @@ int CDevilSquareFinal::Leave_DSF(int index)
                 const DSF_PARTY_TEAM& team = Teams[s.Team];
                 gLog.LogAdd("[DSF][Leave_DSF][%s][%s][%s][%d] All PartyUser Leave : Game is not start, "
                             "TeamIndex:[%d], PartyUserName1:%s, PartyUserName2:%s",
-                            o.AccountID, HomeName(o), o.Name, HomeServer(o), s.Team, team.HomeName[0],
+                            o.AccountID, DsfHomeName(o), o.Name, DsfHomeServer(o), s.Team, team.HomeName[0],
                             team.HomeName[1]);
                 for (DSF_USER_SLOT& other : Users)
                     if (other.Index >= 0 && (other.Index == team.Member[0] || other.Index == team.Member[1]) &&
@@ -524,7 +524,7 @@ int CDevilSquareFinal::Leave_DSF(int index)
             }
         }
         gLog.LogAdd("[DSF][Leave_DSF][%s][%s][%s][%d] User Leave, UserCnt:[%d], DSFIndex:[%d]", o.AccountID,
-                    HomeName(o), o.Name, HomeServer(o), UserCnt, slot);
+                    DsfHomeName(o), o.Name, DsfHomeServer(o), UserCnt, slot);
         o.TournamentIndex = -1;
         --UserCnt;
     }
@@ -547,7 +547,7 @@ void CDevilSquareFinal::DSFUserDie(OBJECT_DATA* obj)
         --TeamUserCount[team];
     --UserCnt;
     o.TournamentIndex = -1;
-    gLog.LogAdd("[DSF][DSFUserDie][%s][%s][%s][%d] UserDie", o.AccountID, HomeName(o), o.Name, HomeServer(o));
+    gLog.LogAdd("[DSF][DSFUserDie][%s][%s][%s][%d] UserDie", o.AccountID, DsfHomeName(o), o.Name, DsfHomeServer(o));
 }
 
 int CDevilSquareFinal::GetMonsterKillPoint(int monsterClass) const

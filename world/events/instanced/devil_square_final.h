@@ -273,5 +273,11 @@ private:
 
 extern CDevilSquareFinal g_DevilSquareFinal;
 
+// The home name and server code a battlefield user is logged with by the tournament.
+const char* DsfHomeName(const OBJECT_DATA& o);
+int DsfHomeServer(const OBJECT_DATA& o);
+// A name of at most 10 characters, zero-filled.
+void DsfCopyName(char (&to)[11], const char* from);
+
 // Takes the user out of the party tournament's arena (map 102): 1 when he was in it.
 int Leave_DSF(int index);

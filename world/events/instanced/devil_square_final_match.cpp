@@ -63,16 +63,6 @@ void NoticeOutsideEvents(const char* text)
     }
 }
 
-const char* HomeNameOf(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr ? o.lpUserData->BattleCoreName : "";
-}
-
-int HomeServerOf(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr ? o.lpUserData->BattleCoreServerCode : 0;
-}
-
 const DSF_MONSTER_ROW* RowOfRound(const std::vector<DSF_MONSTER_ROW>& rows, int round)
 {
     for (const DSF_MONSTER_ROW& r : rows)
@@ -307,8 +297,8 @@ void CDevilSquareFinal::StartMatch()
         o.TournamentIndex = -1;
         gObjMoveGate(s.Index, kLeaveGate);
         s = DSF_USER_SLOT{};
-        gLog.LogAdd("[DSF][Proc_DSFState_None][%s][%s][%s][%d] Not PartyUser Kick Out", o.AccountID, HomeNameOf(o),
-                    o.Name, HomeServerOf(o));
+        gLog.LogAdd("[DSF][Proc_DSFState_None][%s][%s][%s][%d] Not PartyUser Kick Out", o.AccountID, DsfHomeName(o),
+                    o.Name, DsfHomeServer(o));
     }
     TeamUserCount.fill(0);
     for (const DSF_USER_SLOT& s : Users)

@@ -40,26 +40,6 @@ constexpr const char* kResultNames[3] = {"League", "SemiFinal", "Final"};
 // By day type 1-3, how many of the best teams are saved.
 constexpr int kSavedTeams[3] = {4, 2, 1};
 
-const char* HomeNameOf(const OBJECT_DATA& o)
-{
-    static thread_local char name[11];
-    std::memset(name, 0, sizeof(name));
-    if (o.lpUserData != nullptr)
-        std::memcpy(name, o.lpUserData->BattleCoreName, strnlen(o.lpUserData->BattleCoreName, 10));
-    return name;
-}
-
-int HomeServerOf(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr ? o.lpUserData->BattleCoreServerCode : 0;
-}
-
-void PutName(char (&to)[11], const char* from)
-{
-    std::memset(to, 0, sizeof(to));
-    std::memcpy(to, from, strnlen(from, 10));
-}
-
 struct Today
 {
     int32_t year;
@@ -230,11 +210,11 @@ void CDevilSquareFinal::GDSaveDSFPartyPoint(const DSF_PARTY_TEAM& team, int stag
     const Today today = LocalToday();
     SavePartyPoint f{};
     f.h.set(0xFD, 0x02, sizeof(f));
-    PutName(f.account1, team.Account[0]);
-    PutName(f.name1, team.Name[0]);
+    DsfCopyName(f.account1, team.Account[0]);
+    DsfCopyName(f.name1, team.Name[0]);
     f.level1 = team.Level[0];
-    PutName(f.account2, team.Account[1]);
-    PutName(f.name2, team.Name[1]);
+    DsfCopyName(f.account2, team.Account[1]);
+    DsfCopyName(f.name2, team.Name[1]);
     f.level2 = team.Level[1];
     f.stage = stage;
     f.points = points;
@@ -257,8 +237,8 @@ void CDevilSquareFinal::GDReqDSFSetReward(const char* account, const char* name,
     const Today today = LocalToday();
     SetReward r{};
     r.h.set(0xFD, 0x06, sizeof(r));
-    PutName(r.account, account);
-    PutName(r.name, name);
+    DsfCopyName(r.account, account);
+    DsfCopyName(r.name, name);
     r.characterClass = characterClass;
     r.stage = 4;
     r.year = today.year;
@@ -276,16 +256,16 @@ void CDevilSquareFinal::GDReqGetReward(int index)
     const Today today = LocalToday();
     GetReward f{};
     f.h.set(0xFD, 0x07, sizeof(f));
-    PutName(f.account, o.AccountID);
-    PutName(f.name, o.Name);
+    DsfCopyName(f.account, o.AccountID);
+    DsfCopyName(f.name, o.Name);
     f.serverGroup = gConfigread.ServerCode / kServersPerGroup;
     f.index = index;
     f.year = today.year;
     f.month = today.month;
     f.day = today.day;
     wsKestrinLink.SendPacket(&f, sizeof(f));
-    gLog.LogAdd("[DSF][GDReqGetReward][%s][%s][%s][%d] Request Get Reward", o.AccountID, HomeNameOf(o), o.Name,
-                HomeServerOf(o));
+    gLog.LogAdd("[DSF][GDReqGetReward][%s][%s][%s][%d] Request Get Reward", o.AccountID, DsfHomeName(o), o.Name,
+                DsfHomeServer(o));
 }
 
 void CDevilSquareFinal::GDReqSetDSFWinnerInformation(int index, int stage, int rewardType)
@@ -295,10 +275,10 @@ void CDevilSquareFinal::GDReqSetDSFWinnerInformation(int index, int stage, int r
     const OBJECT_DATA& o = gObj[index];
     gLog.LogAdd("[UBF][DevilSquareFinal][GDReqSetDSFWinnerInformation]ACC:%s , NAME :%s,Real NAME :%s, DSFType:%d, "
                 "RewardType:%d",
-                o.AccountID, o.Name, HomeNameOf(o), stage, rewardType);
+                o.AccountID, o.Name, DsfHomeName(o), stage, rewardType);
     WinnerInformation f{};
     f.h.set(0xFD, 0x08, sizeof(f));
-    PutName(f.name, o.Name);
+    DsfCopyName(f.name, o.Name);
     f.stage = static_cast<uint8_t>(stage);
     f.rewardType = static_cast<uint8_t>(rewardType);
     wsKestrinLink.SendPacket(&f, sizeof(f));
