@@ -402,7 +402,7 @@ void CVyrTimer::RunQueueA(int id)
         }
         // TODO(build): every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
-        // (issues 59-61, 66, 67) take their places around the scheduled events below
+        // (issues 60, 61, 66, 67) take their places around the scheduled events below
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
         {
             g_CastleSiege.Run();
