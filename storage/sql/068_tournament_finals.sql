@@ -1,7 +1,7 @@
 -- The two cross-server tournaments: the chaos castle final (characters) and the devil square final
--- (parties of two). Tournament types 1 to 3 are the preliminary, the semi-final and the final day; a
--- renewal keeps the day's ranking (the _r lists) and starts the type afresh. Entry to type 2 or 3 takes
--- a place in the kept ranking of the type before it.
+-- (parties of two). A renewal keeps the day's ranking (the _r lists) and starts the type afresh. The chaos
+-- castle final's types 1 to 3 are the preliminary, the semi-final and the final day; entry to type 2 or 3
+-- takes a place in the kept ranking of the type before it.
 --   chaos castle permission: 0 may enter, 1 not a tournament player
 --   devil square entry: 0 may enter (EnterCount: the party's entries of the type), 1 not a tournament
 --                       party, 5 a member entered with another partner
