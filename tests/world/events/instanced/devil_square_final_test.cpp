@@ -482,6 +482,31 @@ TEST_F(DevilSquareFinalMatchTest, OnlyTheTournamentsRewardItemsArePickedUpIntoTh
     EXPECT_TRUE(Logged("[DSF][GiveStageReward][Ayla][Ayla] no reward item for stage 4, kind 0"));
 }
 
+TEST_F(DevilSquareFinalMatchTest, TheDayChangeOpensEntriesOnATournamentDayOnly)
+{
+    struct Case
+    {
+        int day;
+        uint8_t enable;
+        const char* line;
+    };
+    const Case cases[] = {{17, 1, "[DSF] DSF Day Found - enable Event"}, {5, 0, "[DSF] Not a DSF Day - disable Event"}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.day);
+        SetClock(platform::MakeLocalTime(2026, 12, c.day, 0, 0, 5));
+        g_DevilSquareFinal.Enable = static_cast<uint8_t>(1 - c.enable);
+        g_DevilSquareFinal.DayChanged();
+        EXPECT_EQ(g_DevilSquareFinal.Enable, c.enable);
+        EXPECT_TRUE(Logged(c.line));
+    }
+    // A pass of the timer on a day without a tournament keeps entries shut.
+    g_DevilSquareFinal.Enable = 1;
+    g_DevilSquareFinal.OnTimer();
+    EXPECT_EQ(g_DevilSquareFinal.Enable, 0);
+    EXPECT_EQ(g_DevilSquareFinal.DayType, 0);
+}
+
 TEST_F(DevilSquareFinalMatchTest, TheScheduleMessageListsTheDaysAndTheStartsByStage)
 {
     SetClock(platform::MakeLocalTime(2026, 12, 17, 12, 0, 0));
