@@ -118,16 +118,26 @@ CREATE TABLE IF NOT EXISTS vyronline.T_DevilSquareFinal_Reward (
     PRIMARY KEY (AccountID, Name, RewardYear, RewardMonth)
 );
 
+-- The home name of a battlefield character (its own name when it has none).
+CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_HomeName(p_name varchar)
+RETURNS varchar
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce((SELECT r.RealName FROM vyronline.Zolt_BattleCore_RealName r WHERE r.Name = p_name), p_name);
+$$;
+
 CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_CanPartyEnter(p_account1 varchar, p_name1 varchar,
                                                                          p_account2 varchar, p_name2 varchar,
                                                                          p_type integer)
 RETURNS TABLE ("Result" integer, "EnterCount" integer)
 LANGUAGE sql STABLE AS $$
     SELECT CASE
-               WHEN p_type > 1 AND NOT EXISTS (SELECT 1 FROM vyronline.T_DevilSquareFinal_Rank r
-                                               WHERE r.TournamentType = p_type
-                                                 AND ((r.mUserName1 = p_name1 AND r.mUserName2 = p_name2)
-                                                      OR (r.mUserName1 = p_name2 AND r.mUserName2 = p_name1))) THEN 1
+               WHEN p_type > 1 AND NOT EXISTS (
+                   SELECT 1 FROM vyronline.T_DevilSquareFinal_Rank r,
+                                 LATERAL (SELECT vyronline.Zolt_DevilSquareFinal_HomeName(p_name1) AS h1,
+                                                 vyronline.Zolt_DevilSquareFinal_HomeName(p_name2) AS h2) n
+                   WHERE r.TournamentType = p_type
+                     AND ((r.mUserName1 = n.h1 AND r.mUserName2 = n.h2)
+                          OR (r.mUserName1 = n.h2 AND r.mUserName2 = n.h1))) THEN 1
                WHEN EXISTS (SELECT 1 FROM vyronline.T_DevilSquareFinal_Party o
                             WHERE o.TournamentType = p_type + 1 AND NOT (o.Name1 = p_name1 AND o.Name2 = p_name2)
                               AND (o.Name1 IN (p_name1, p_name2) OR o.Name2 IN (p_name1, p_name2))) THEN 5
@@ -154,12 +164,18 @@ CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_Renew(p_type integer)
 RETURNS void
 LANGUAGE sql AS $$
     DELETE FROM vyronline.T_DevilSquareFinal_Rank r WHERE r.TournamentType = p_type;
-    INSERT INTO vyronline.T_DevilSquareFinal_Rank (TournamentType, mRank, mUserName1, mUserName2, mPoint, mYear,
-                                                   mMonth, mDay)
-    SELECT p_type, (row_number() OVER (ORDER BY p.Points DESC, p.SaveDate))::integer, p.Name1, p.Name2, p.Points,
-           extract(year FROM CURRENT_DATE)::integer, extract(month FROM CURRENT_DATE)::integer,
-           extract(day FROM CURRENT_DATE)::integer
-    FROM vyronline.T_DevilSquareFinal_Party p WHERE p.TournamentType = p_type;
+    -- The standings name each member by his home name and server code, as the later stages' entries look
+    -- pairs up (a character on the battlefield world is a copy under a name of its own).
+    INSERT INTO vyronline.T_DevilSquareFinal_Rank (TournamentType, mRank, mUserName1, mUserName2, mServerCode1,
+                                                   mServerCode2, mPoint, mYear, mMonth, mDay)
+    SELECT p_type, (row_number() OVER (ORDER BY p.Points DESC, p.SaveDate))::integer,
+           coalesce(r1.RealName, p.Name1), coalesce(r2.RealName, p.Name2), coalesce(r1.ServerCode, 0),
+           coalesce(r2.ServerCode, 0), p.Points, extract(year FROM CURRENT_DATE)::integer,
+           extract(month FROM CURRENT_DATE)::integer, extract(day FROM CURRENT_DATE)::integer
+    FROM vyronline.T_DevilSquareFinal_Party p
+    LEFT JOIN vyronline.Zolt_BattleCore_RealName r1 ON r1.Name = p.Name1
+    LEFT JOIN vyronline.Zolt_BattleCore_RealName r2 ON r2.Name = p.Name2
+    WHERE p.TournamentType = p_type;
     DELETE FROM vyronline.T_DevilSquareFinal_Party p WHERE p.TournamentType = p_type;
 $$;
 

@@ -177,6 +177,25 @@ TEST_F(TournamentFinalStorage, APartyEntersWithOnePartnerAndIsRanked)
     EXPECT_EQ(Ask(renew, 0xFD), (Bytes{0xC1, 5, 0xFD, 0x03, 1})) << "answered 1 even when the renewal failed";
 }
 
+TEST_F(TournamentFinalStorage, TheStandingsNameTheMembersByTheirHomeNamesAndServers)
+{
+    Sql("INSERT INTO vyronline.Zolt_BattleCore_RealName (Name, RealName, ServerCode) VALUES ('Copy1', 'Tess', 21), "
+        "('Copy2', 'Ann', 45)");
+    DevilSave("Copy1", "Copy2", 30, 2);
+    Bytes renew = Sub(0xFD, 0x03, 5);
+    renew[4] = 2;
+    Ask(renew, 0xFD);
+    Bytes list = Sub(0xFD, 0x05, 5);
+    list[4] = 2;
+    Bytes answer = Ask(list, 0xFD);
+    ASSERT_EQ(answer.size(), 7u + 40);
+    EXPECT_EQ(GetText(answer, 7, 11), "Tess");
+    EXPECT_EQ(GetText(answer, 18, 11), "Ann");
+    EXPECT_EQ(GetLe<int16_t>(answer, 29), 21);
+    EXPECT_EQ(GetLe<int16_t>(answer, 31), 45);
+    EXPECT_EQ(CanEnter("Copy2", "Copy1", 2)[9], 0) << "the copies stand for the pair of the standings";
+}
+
 TEST_F(TournamentFinalStorage, AtMostOneHundredAndTwoPartiesAreListed)
 {
     Sql("INSERT INTO vyronline.T_DevilSquareFinal_Rank (TournamentType, mRank, mUserName1, mUserName2, mPoint, "
