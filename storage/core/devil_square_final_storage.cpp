@@ -99,7 +99,7 @@ void CKestrinProtocol::GDReqSetDSFWinnerInformation(int, const uint8_t* frame, i
     const auto r = KsRequest<GDDevilWinner>(frame);
     CQuery& q = Query(KS_CONN_DEVIL_SQUARE_FINAL);
     if (q.ExecQuery("EXEC Zolt_DevilSquareFinal_SetReward '%s', '%s', %d, %d, %d, %d, %d, %d", KsName(r.account),
-                    KsName(r.name), +r.value28, +r.type, +r.year, +r.month, +r.value41, +r.value42))
+                    KsName(r.name), +r.characterClass, +r.type, +r.year, +r.month, +r.dayFrom, +r.dayTo))
         q.Fetch();
     q.Close();
 }

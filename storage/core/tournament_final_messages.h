@@ -169,12 +169,12 @@ struct GDDevilWinner
     char account[11];
     char name[11];
     uint8_t pad26[2];
-    int32_t value28;
+    int32_t characterClass;
     int32_t type;
     int32_t year;
     uint8_t month;
-    uint8_t value41;
-    uint8_t value42;
+    uint8_t dayFrom; // the reward days of the month
+    uint8_t dayTo;
 };
 static_assert(sizeof(GDDevilWinner) == 43);
 

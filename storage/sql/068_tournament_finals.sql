@@ -1,11 +1,14 @@
 -- The two cross-server tournaments: the chaos castle final (characters) and the devil square final
--- (parties of two). Tournament types 1 to 3 are the preliminary, the semi-final and the final day; a
--- renewal keeps the day's ranking (the _r lists) and starts the type afresh. Entry to type 2 or 3 takes
--- a place in the kept ranking of the type before it.
+-- (parties of two). A renewal keeps the day's ranking (the _r lists) and starts the type afresh. The chaos
+-- castle final's types 1 to 3 are the preliminary, the semi-final and the final day; entry to type 2 or 3
+-- takes a place in the kept ranking of the type before it.
 --   chaos castle permission: 0 may enter, 1 not a tournament player
 --   devil square entry: 0 may enter (EnterCount: the party's entries of the type), 1 not a tournament
 --                       party, 5 a member entered with another partner
---   devil square reward: 0 taken now, 1 not a winner of that day, 2 taken already
+--   devil square reward: 0 taken now, 1 not a final winner of this month's reward days, 2 taken already
+-- The devil square final's standings and saved points carry the stage (2 league, 3 semi-final, 4 final:
+-- the day type plus 1); its entry check gets the day type, whose admitted pairs are the standings of the
+-- stage of the same number.
 
 CREATE TABLE IF NOT EXISTS vyronline.T_ChaosCastleFinal_Score (
     Name varchar(10) NOT NULL,
@@ -101,18 +104,26 @@ CREATE TABLE IF NOT EXISTS vyronline.T_DevilSquareFinal_Rank (
     PRIMARY KEY (TournamentType, mRank)
 );
 
-CREATE TABLE IF NOT EXISTS vyronline.T_DevilSquareFinal_Winner (
+-- A final's winner and the days of the month on which he may take his reward.
+CREATE TABLE IF NOT EXISTS vyronline.T_DevilSquareFinal_Reward (
     AccountID varchar(10) NOT NULL,
     Name varchar(10) NOT NULL,
-    WinRank integer NOT NULL,
-    TournamentType integer NOT NULL,
-    WinYear integer NOT NULL,
-    WinMonth integer NOT NULL,
-    WinDay integer NOT NULL,
-    RewardType integer NOT NULL,
+    CharClass integer NOT NULL DEFAULT 0,
+    Stage integer NOT NULL,
+    RewardYear integer NOT NULL,
+    RewardMonth integer NOT NULL,
+    DayFrom integer NOT NULL,
+    DayTo integer NOT NULL,
     Taken smallint NOT NULL DEFAULT 0,
-    PRIMARY KEY (AccountID, Name, WinYear, WinMonth, WinDay)
+    PRIMARY KEY (AccountID, Name, RewardYear, RewardMonth)
 );
+
+-- The home name of a battlefield character (its own name when it has none).
+CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_HomeName(p_name varchar)
+RETURNS varchar
+LANGUAGE sql STABLE AS $$
+    SELECT coalesce((SELECT r.RealName FROM vyronline.Zolt_BattleCore_RealName r WHERE r.Name = p_name), p_name);
+$$;
 
 CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_CanPartyEnter(p_account1 varchar, p_name1 varchar,
                                                                          p_account2 varchar, p_name2 varchar,
@@ -120,15 +131,19 @@ CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_CanPartyEnter(p_accou
 RETURNS TABLE ("Result" integer, "EnterCount" integer)
 LANGUAGE sql STABLE AS $$
     SELECT CASE
-               WHEN p_type > 1 AND NOT EXISTS (SELECT 1 FROM vyronline.T_DevilSquareFinal_Rank r
-                                               WHERE r.TournamentType = p_type - 1
-                                                 AND r.mUserName1 = p_name1 AND r.mUserName2 = p_name2) THEN 1
+               WHEN p_type > 1 AND NOT EXISTS (
+                   SELECT 1 FROM vyronline.T_DevilSquareFinal_Rank r,
+                                 LATERAL (SELECT vyronline.Zolt_DevilSquareFinal_HomeName(p_name1) AS h1,
+                                                 vyronline.Zolt_DevilSquareFinal_HomeName(p_name2) AS h2) n
+                   WHERE r.TournamentType = p_type
+                     AND ((r.mUserName1 = n.h1 AND r.mUserName2 = n.h2)
+                          OR (r.mUserName1 = n.h2 AND r.mUserName2 = n.h1))) THEN 1
                WHEN EXISTS (SELECT 1 FROM vyronline.T_DevilSquareFinal_Party o
-                            WHERE o.TournamentType = p_type AND NOT (o.Name1 = p_name1 AND o.Name2 = p_name2)
+                            WHERE o.TournamentType = p_type + 1 AND NOT (o.Name1 = p_name1 AND o.Name2 = p_name2)
                               AND (o.Name1 IN (p_name1, p_name2) OR o.Name2 IN (p_name1, p_name2))) THEN 5
                ELSE 0 END,
            coalesce((SELECT p.EnterCount FROM vyronline.T_DevilSquareFinal_Party p
-                     WHERE p.Name1 = p_name1 AND p.Name2 = p_name2 AND p.TournamentType = p_type), 0);
+                     WHERE p.Name1 = p_name1 AND p.Name2 = p_name2 AND p.TournamentType = p_type + 1), 0);
 $$;
 
 CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_Save(p_account1 varchar, p_name1 varchar,
@@ -149,12 +164,18 @@ CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_Renew(p_type integer)
 RETURNS void
 LANGUAGE sql AS $$
     DELETE FROM vyronline.T_DevilSquareFinal_Rank r WHERE r.TournamentType = p_type;
-    INSERT INTO vyronline.T_DevilSquareFinal_Rank (TournamentType, mRank, mUserName1, mUserName2, mPoint, mYear,
-                                                   mMonth, mDay)
-    SELECT p_type, (row_number() OVER (ORDER BY p.Points DESC, p.SaveDate))::integer, p.Name1, p.Name2, p.Points,
-           extract(year FROM CURRENT_DATE)::integer, extract(month FROM CURRENT_DATE)::integer,
-           extract(day FROM CURRENT_DATE)::integer
-    FROM vyronline.T_DevilSquareFinal_Party p WHERE p.TournamentType = p_type;
+    -- The standings name each member by his home name and server code, as the later stages' entries look
+    -- pairs up (a character on the battlefield world is a copy under a name of its own).
+    INSERT INTO vyronline.T_DevilSquareFinal_Rank (TournamentType, mRank, mUserName1, mUserName2, mServerCode1,
+                                                   mServerCode2, mPoint, mYear, mMonth, mDay)
+    SELECT p_type, (row_number() OVER (ORDER BY p.Points DESC, p.SaveDate))::integer,
+           coalesce(r1.RealName, p.Name1), coalesce(r2.RealName, p.Name2), coalesce(r1.ServerCode, 0),
+           coalesce(r2.ServerCode, 0), p.Points, extract(year FROM CURRENT_DATE)::integer,
+           extract(month FROM CURRENT_DATE)::integer, extract(day FROM CURRENT_DATE)::integer
+    FROM vyronline.T_DevilSquareFinal_Party p
+    LEFT JOIN vyronline.Zolt_BattleCore_RealName r1 ON r1.Name = p.Name1
+    LEFT JOIN vyronline.Zolt_BattleCore_RealName r2 ON r2.Name = p.Name2
+    WHERE p.TournamentType = p_type;
     DELETE FROM vyronline.T_DevilSquareFinal_Party p WHERE p.TournamentType = p_type;
 $$;
 
@@ -166,37 +187,41 @@ LANGUAGE sql STABLE AS $$
     FROM vyronline.T_DevilSquareFinal_Rank r WHERE r.TournamentType = p_type ORDER BY r.mRank;
 $$;
 
-CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_SetReward(p_account varchar, p_name varchar,
-                                                                     p_rank integer, p_type integer, p_year integer,
-                                                                     p_month integer, p_day integer,
-                                                                     p_reward_type integer)
+-- Earlier forms of the two reward procedures took other arguments.
+DROP FUNCTION IF EXISTS vyronline.Zolt_DevilSquareFinal_SetReward(varchar, varchar, integer, integer, integer, integer,
+                                                                  integer, integer);
+DROP FUNCTION IF EXISTS vyronline.Zolt_DevilSquareFinal_GetReward(varchar, varchar, integer, integer, integer);
+
+CREATE FUNCTION vyronline.Zolt_DevilSquareFinal_SetReward(p_account varchar, p_name varchar, p_class integer,
+                                                          p_stage integer, p_year integer, p_month integer,
+                                                          p_from integer, p_to integer)
 RETURNS void
 LANGUAGE sql AS $$
-    INSERT INTO vyronline.T_DevilSquareFinal_Winner AS w (AccountID, Name, WinRank, TournamentType, WinYear, WinMonth,
-                                                          WinDay, RewardType)
-    VALUES (p_account, p_name, p_rank, p_type, p_year, p_month, p_day, p_reward_type)
-    ON CONFLICT (AccountID, Name, WinYear, WinMonth, WinDay) DO UPDATE
-    SET WinRank = EXCLUDED.WinRank, TournamentType = EXCLUDED.TournamentType, RewardType = EXCLUDED.RewardType;
+    INSERT INTO vyronline.T_DevilSquareFinal_Reward AS w (AccountID, Name, CharClass, Stage, RewardYear, RewardMonth,
+                                                          DayFrom, DayTo)
+    VALUES (p_account, p_name, p_class, p_stage, p_year, p_month, p_from, p_to)
+    ON CONFLICT (AccountID, Name, RewardYear, RewardMonth) DO UPDATE
+    SET CharClass = EXCLUDED.CharClass, Stage = EXCLUDED.Stage, DayFrom = EXCLUDED.DayFrom, DayTo = EXCLUDED.DayTo;
 $$;
 
-CREATE OR REPLACE FUNCTION vyronline.Zolt_DevilSquareFinal_GetReward(p_account varchar, p_name varchar,
-                                                                     p_year integer, p_month integer, p_day integer)
+-- Taken once, on a day of the winner's reward range.
+CREATE FUNCTION vyronline.Zolt_DevilSquareFinal_GetReward(p_account varchar, p_name varchar, p_year integer,
+                                                          p_month integer, p_day integer)
 RETURNS TABLE ("Result" integer)
 LANGUAGE plpgsql AS $$
 DECLARE
     v_taken smallint;
 BEGIN
-    SELECT w.Taken INTO v_taken FROM vyronline.T_DevilSquareFinal_Winner w
-    WHERE w.AccountID = p_account AND w.Name = p_name AND w.WinYear = p_year AND w.WinMonth = p_month
-      AND w.WinDay = p_day FOR UPDATE;
+    SELECT w.Taken INTO v_taken FROM vyronline.T_DevilSquareFinal_Reward w
+    WHERE w.AccountID = p_account AND w.Name = p_name AND w.RewardYear = p_year AND w.RewardMonth = p_month
+      AND p_day BETWEEN w.DayFrom AND w.DayTo FOR UPDATE;
     IF v_taken IS NULL THEN
         RETURN QUERY SELECT 1;
     ELSIF v_taken <> 0 THEN
         RETURN QUERY SELECT 2;
     ELSE
-        UPDATE vyronline.T_DevilSquareFinal_Winner w SET Taken = 1
-        WHERE w.AccountID = p_account AND w.Name = p_name AND w.WinYear = p_year AND w.WinMonth = p_month
-          AND w.WinDay = p_day;
+        UPDATE vyronline.T_DevilSquareFinal_Reward w SET Taken = 1
+        WHERE w.AccountID = p_account AND w.Name = p_name AND w.RewardYear = p_year AND w.RewardMonth = p_month;
         RETURN QUERY SELECT 0;
     END IF;
 END;

@@ -2511,6 +2511,72 @@ def parse_dsf_enter(f):
     name with its terminator (11)."""
     need(f, 17, "tournament entry answer")
     return {"result": f[4], "character": text_of(f[5:16])}
+
+
+def dsf_accept(cancel: bool = False) -> bytes:
+    """C1 05 DB 02: 4 1 cancel, any other value agree."""
+    return c1(0xDB, bytes([0x02, 1 if cancel else 0]))
+
+
+def dsf_schedule_request() -> bytes:
+    """C1 04 DB 00: the tournament's days and start times."""
+    return c1(0xDB, bytes([0x00]))
+
+
+def dsf_reward_request() -> bytes:
+    """C1 05 DB 09: 4 the stage, 4 the final's reward."""
+    return c1(0xDB, bytes([0x09, 4]))
+
+
+def parse_dsf_accept(f):
+    """C1 10 DB 02: 4 result (0 entered, 24 a member cancelled, ...) | 5 a character name (11)."""
+    need(f, 16, "tournament agreement answer")
+    return {"result": f[4], "character": text_of(f[5:16])}
+
+
+def parse_dsf_schedule(f):
+    """C1 38 DB 00: 4 the seven tournament days | 11 today's day type | 12 hours and 22 minutes of stage 1 (10
+    each), 32 and 42 of stage 2 | 52 hour and 53 minute of the final | 54 reward days from, 55 to (255: none)."""
+    need(f, 56, "tournament schedule")
+    return {"days": list(f[4:11]), "day_type": f[11], "stage1": list(zip(f[12:22], f[22:32])),
+            "stage2": list(zip(f[32:42], f[42:52])), "final": (f[52], f[53]), "reward_days": (f[54], f[55])}
+
+
+def parse_dsf_state(f):
+    """C1 05 DB 04: 4 state (0 none, 1 ready, 2 playing, 3 end, 4 round break, 5 the fifteenth round over)."""
+    need(f, 5, "tournament state")
+    return {"state": f[4]}
+
+
+def parse_dsf_score(f):
+    """C1 5C DB 05: 4 seconds left (16) | 8 the ten teams' points (32 each) | 88 the receiver's team."""
+    need(f, 92, "tournament score")
+    return {"seconds": struct.unpack_from("<H", f, 4)[0], "points": list(struct.unpack_from("<10i", f, 8)),
+            "team": f[88]}
+
+
+def parse_dsf_result(f):
+    """C1 54 DB 06: 4 the ten teams' points (32 each) | 44 zeros (40)."""
+    need(f, 84, "tournament result")
+    return {"points": list(struct.unpack_from("<10i", f, 4))}
+
+
+def parse_dsf_team_list(f):
+    """C2 DB 07: 8 team count (32) | 12 0 with teams, 100 without | 16 32 bytes a team: team number (32), the
+    members' home names (11 each), 2 zero, the sum of their levels (32)."""
+    need(f, 16, "tournament team list", exact=False)
+    count = struct.unpack_from("<i", f, 8)[0]
+    need(f, 16 + 32 * count, "tournament team list")
+    teams = [{"team": struct.unpack_from("<i", f, 16 + 32 * i)[0], "names": (text_of(f[20 + 32 * i:31 + 32 * i]),
+              text_of(f[31 + 32 * i:42 + 32 * i])), "levels": struct.unpack_from("<i", f, 44 + 32 * i)[0]}
+             for i in range(count)]
+    return {"empty": f[12], "teams": teams}
+
+
+def parse_dsf_reward(f):
+    """C1 05 DB 09: 4 result (1 not a final winner, 2 taken already, other values taken now)."""
+    need(f, 5, "tournament reward answer")
+    return {"result": f[4]}
 # ---- chaos castle and the survival tournament (head AF, the results of 93, the zone attribute of 46) --------
 
 def chaos_castle_enter(position: int) -> bytes:
@@ -2626,7 +2692,14 @@ PARSERS.update({
     (0x93, None): ("blood_castle_result", parse_result_93),
     (0x9B, None): ("blood_castle_state", parse_blood_castle_state),
     (0x90, None): ("devil_square_enter", parse_devil_square_enter),
+    (0xDB, 0x00): ("dsf_schedule", parse_dsf_schedule),
     (0xDB, 0x01): ("dsf_enter", parse_dsf_enter),
+    (0xDB, 0x02): ("dsf_accept", parse_dsf_accept),
+    (0xDB, 0x04): ("dsf_state", parse_dsf_state),
+    (0xDB, 0x05): ("dsf_score", parse_dsf_score),
+    (0xDB, 0x06): ("dsf_result", parse_dsf_result),
+    (0xDB, 0x07): ("dsf_team_list", parse_dsf_team_list),
+    (0xDB, 0x09): ("dsf_reward", parse_dsf_reward),
     (0xF1, 0xFD): ("event_map_counts", parse_event_map_counts),
 })
 SUB_HEADS = {head for head, sub in PARSERS if sub is not None}

@@ -143,34 +143,57 @@ TEST_F(TournamentFinalStorage, TheChaosNoticeGoesToTheGroup)
 
 TEST_F(TournamentFinalStorage, APartyEntersWithOnePartnerAndIsRanked)
 {
+    // A qualifying day (day type 1) saves its results as stage 2, the league, which admits the pairs of a
+    // semi-final day (day type 2) once renewed.
     EXPECT_EQ(CanEnter("Tess", "Ann"), (Bytes{0xC1, 12, 0xFD, 0x00, 71, 0, 0, 0, 0, 0, 0, 0}));
-    DevilSave("Tess", "Ann", 100);
-    DevilSave("Tess", "Ann", 20);
-    DevilSave("Bob", "Cid", 60);
+    DevilSave("Tess", "Ann", 100, 2);
+    DevilSave("Tess", "Ann", 20, 2);
+    DevilSave("Bob", "Cid", 60, 2);
     EXPECT_EQ(CanEnter("Tess", "Ann"), (Bytes{0xC1, 12, 0xFD, 0x00, 71, 0, 0, 0, 2, 0, 0, 0}));
     EXPECT_EQ(CanEnter("Tess", "Bob")[9], 5);
-    EXPECT_EQ(CanEnter("Tess", "Ann", 2)[9], 1) << "not in the kept ranking of the day before";
+    EXPECT_EQ(CanEnter("Tess", "Ann", 2)[9], 1) << "not in the kept league yet";
 
     Bytes renew = Sub(0xFD, 0x03, 5);
-    renew[4] = 1;
+    renew[4] = 2;
     EXPECT_EQ(Ask(renew, 0xFD), (Bytes{0xC1, 5, 0xFD, 0x03, 1}));
     EXPECT_EQ(CanEnter("Tess", "Ann", 2)[9], 0);
+    EXPECT_EQ(CanEnter("Ann", "Tess", 2)[9], 0) << "the pair in the other order";
+    EXPECT_EQ(CanEnter("Tess", "Ann", 3)[9], 1) << "the final admits the semi-final's pairs only";
 
     Bytes list = Sub(0xFD, 0x05, 5);
-    list[4] = 1;
+    list[4] = 2;
     Bytes answer = Ask(list, 0xFD);
     ASSERT_EQ(answer.size(), 7u + 80);
-    EXPECT_EQ(Slice(answer, 0, 7), (Bytes{0xC2, 0, 87, 0xFD, 0x05, 2, 1}));
+    EXPECT_EQ(Slice(answer, 0, 7), (Bytes{0xC2, 0, 87, 0xFD, 0x05, 2, 2}));
     EXPECT_EQ(GetText(answer, 7, 11), "Tess");
     EXPECT_EQ(GetText(answer, 18, 11), "Ann");
     EXPECT_EQ(answer[33], 1);
-    EXPECT_EQ(answer[34], 1);
+    EXPECT_EQ(answer[34], 2);
     EXPECT_EQ(GetLe<int32_t>(answer, 35), 120);
     EXPECT_EQ(GetText(answer, 47, 11), "Bob");
     EXPECT_EQ(answer[47 + 26], 2);
 
     Sql("DROP FUNCTION vyronline.Zolt_DevilSquareFinal_Renew");
     EXPECT_EQ(Ask(renew, 0xFD), (Bytes{0xC1, 5, 0xFD, 0x03, 1})) << "answered 1 even when the renewal failed";
+}
+
+TEST_F(TournamentFinalStorage, TheStandingsNameTheMembersByTheirHomeNamesAndServers)
+{
+    Sql("INSERT INTO vyronline.Zolt_BattleCore_RealName (Name, RealName, ServerCode) VALUES ('Copy1', 'Tess', 21), "
+        "('Copy2', 'Ann', 45)");
+    DevilSave("Copy1", "Copy2", 30, 2);
+    Bytes renew = Sub(0xFD, 0x03, 5);
+    renew[4] = 2;
+    Ask(renew, 0xFD);
+    Bytes list = Sub(0xFD, 0x05, 5);
+    list[4] = 2;
+    Bytes answer = Ask(list, 0xFD);
+    ASSERT_EQ(answer.size(), 7u + 40);
+    EXPECT_EQ(GetText(answer, 7, 11), "Tess");
+    EXPECT_EQ(GetText(answer, 18, 11), "Ann");
+    EXPECT_EQ(GetLe<int16_t>(answer, 29), 21);
+    EXPECT_EQ(GetLe<int16_t>(answer, 31), 45);
+    EXPECT_EQ(CanEnter("Copy2", "Copy1", 2)[9], 0) << "the copies stand for the pair of the standings";
 }
 
 TEST_F(TournamentFinalStorage, AtMostOneHundredAndTwoPartiesAreListed)
@@ -196,8 +219,8 @@ TEST_F(TournamentFinalStorage, AWinnersRewardIsTakenOnce)
     PutLe<int32_t>(winner, 32, 3);
     PutLe<int32_t>(winner, 36, 2024);
     winner[40] = 5;
-    winner[41] = 17;
-    winner[42] = 1;
+    winner[41] = 17; // the reward days 17 to 18 of the month
+    winner[42] = 18;
     Dispatch(winner);
 
     auto reward = [this](uint8_t day) {
@@ -211,9 +234,10 @@ TEST_F(TournamentFinalStorage, AWinnersRewardIsTakenOnce)
         f[41] = day;
         return Ask(f, 0xFD);
     };
+    EXPECT_EQ(reward(16)[8], 1) << "before the reward days";
     EXPECT_EQ(reward(17), (Bytes{0xC1, 12, 0xFD, 0x07, 72, 0, 0, 0, 0, 0, 0, 0}));
-    EXPECT_EQ(reward(17)[8], 2);
-    EXPECT_EQ(reward(18)[8], 1);
+    EXPECT_EQ(reward(18)[8], 2);
+    EXPECT_EQ(reward(19)[8], 1) << "after the reward days";
 }
 
 TEST_F(TournamentFinalStorage, AShortSaveIsRefusedAndStoresNothing)

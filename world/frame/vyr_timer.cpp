@@ -14,6 +14,7 @@
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/devil_square.h"
+#include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
@@ -315,8 +316,7 @@ void CVyrTimer::DayCheck()
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
             g_ChaosCastleFinal.EndOfDay();
-            // TODO(build): then CDevilSquareFinal::GetTournamentDayType enables ("[DSF] DSF Day Found - enable
-            // Event") or disables ("[DSF] Not a DSF Day - disable Event") the devil square final (issue 59)
+            g_DevilSquareFinal.DayChanged();
         }
     }
 }
@@ -396,11 +396,13 @@ void CVyrTimer::RunQueueA(int id)
             g_IllusionTempleEvent.Run();
         }
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
+        {
             g_ChaosCastleFinal.Run();
-        // TODO(build): by ServerType the devil square final; then every type's event runs in their fixed order,
-        // from CDoppelGangerRenewal::Run to
+            g_DevilSquareFinal.OnTimer();
+        }
+        // TODO(build): every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
         // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
-        // (issues 59-61, 66, 67) take their places around the scheduled events below
+        // (issues 60, 61, 66, 67) take their places around the scheduled events below
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
         {
             g_CastleSiege.Run();

@@ -5,6 +5,7 @@
 #include "world/items/item.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/events/instanced/chaos_castle_final.h"
+#include "world/events/instanced/devil_square_final.h"
 #include "world/events/siege/unity_battle_field.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
@@ -89,8 +90,8 @@ void RecordWinner(int kind, int index, int rank)
         g_ChaosCastleFinal.GDReqSetCCFWinerInformation(index, rank, 1);
         return;
     }
-    // TODO(build): kind 2 records the DSF winner (GDReqSetDSFWinnerInformation, issue 59) with reward type 1.
-    gLog.LogAdd("[UBF] winner record of kind %d for [%d] rank %d is not kept yet", kind, index, rank);
+    if (kind == 2)
+        g_DevilSquareFinal.GiveStageReward(index, rank, 1);
 }
 } // namespace
 

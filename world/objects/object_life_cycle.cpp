@@ -14,6 +14,7 @@
 #include "world/economy/mine_system.h"
 #include "world/economy/play_time_event.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/instanced/doppelganger.h"
@@ -170,7 +171,8 @@ void RunEventExits(OBJECT_DATA& obj)
     if (CBloodCastle::CastleOfMap(obj.MapNumber) >= 0)
         g_BloodCastle.UserLeaves(obj.m_Index);
     g_IllusionTempleEvent.UserLeavesTemple(obj);
-    // TODO(build): the tournament arena (102) exit of the instanced events
+    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.MapNumber == DSF_ARENA_MAP)
+        Leave_DSF(obj.m_Index);
     if (obj.MapNumber >= 82 && obj.MapNumber <= 90)
         g_DoppleganerEvent.LeaveRoomUser(obj.m_Index); // sends the failure message itself while the room plays
 }

@@ -336,3 +336,14 @@ void CGReqDSFGoFinalParty(const uint8_t* packet, int length, int index)
     gLog.LogAdd("[DSF][CGReqDSFGoFinalParty][%s][%s][%s][%d] ReqType:%d, ResultCount:%d", w.account, w.home.c_str(),
                 w.name, w.server, type, count);
 }
+
+void CGReqDSFSchedule(const uint8_t* /*packet*/, int /*length*/, int index)
+{
+    if (IsPlayingUser(index) && gObj[index].MapNumber == DSF_MARKET_MAP)
+        g_DevilSquareFinal.SendScheduleInfo(index);
+}
+
+void GDReqGetReward(const uint8_t* /*packet*/, int /*length*/, int index)
+{
+    g_DevilSquareFinal.GDReqGetReward(index);
+}

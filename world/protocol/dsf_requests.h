@@ -7,3 +7,7 @@ void CGReqDSFCanPartyEnter(const uint8_t* packet, int length, int index);
 void CGReqDSFEnter(int index);
 void CGReqAcceptEnterDSF(const uint8_t* packet, int length, int index);
 void CGReqDSFGoFinalParty(const uint8_t* packet, int length, int index);
+// C1 DB 00: the tournament's schedule, for a user on the market map.
+void CGReqDSFSchedule(const uint8_t* packet, int length, int index);
+// C1 DB 09 (byte 4 = 4): the final's reward, asked of the storage service.
+void GDReqGetReward(const uint8_t* packet, int length, int index);

@@ -5,6 +5,7 @@
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
+#include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/objects/value_ranges.h"
 #include "world/events/siege/arca_battle.h"
@@ -304,8 +305,8 @@ void TellEvents(int index, OBJECT_DATA& o, const CMapItem& ground, int position)
         g_ChaosCastle.OnRewardItemPickedUp(index, ground.m_Code, position);
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && map == 97)
         g_ChaosCastleFinal.OnRewardItemPickedUp(index, ground.m_Code, position);
-    // TODO(build): on a battlefield world the event of map 102 hears of the pick-up (the devil square
-    // tournament, issue 59).
+    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && map == DSF_ARENA_MAP)
+        g_DevilSquareFinal.PickUpRewardItem(index, ground.m_Code, position);
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && ground.m_Code == kBootyCode)
         g_ArcaBattle.AddBootyItemCount(index);
 }

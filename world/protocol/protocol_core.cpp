@@ -837,11 +837,11 @@ const ClientPacketRow kRows[] = {
     {0xD3, ROW_NO_SUB, P, "CGMultiSkillAttackRecv", ROW_ANY, 0, CGMultiSkillAttackRecv},
     {0xD7, ROW_NO_SUB, P, "CGPathMoveRecv", ROW_ANY, 0, CGPathMoveRecv},
     // the devil square final and the DSN entries (instanced events, service links)
-    {0xDB, 0x00, P, "CGReqDSFSchedule", ROW_BATTLEFIELD | PU, 0, nullptr},
+    {0xDB, 0x00, P, "CGReqDSFSchedule", ROW_BATTLEFIELD | PU, 0, CGReqDSFSchedule},
     {0xDB, 0x01, P, "GDReqCanPartyEnter", ROW_ANY, 0, CGReqDSFCanPartyEnter},
     {0xDB, 0x02, P, "CGReqAcceptEnterDSF", ROW_ANY, 0, CGReqAcceptEnterDSF},
     {0xDB, 0x03, P, "CGReqDSFGoFinalParty", ROW_ANY, 0, CGReqDSFGoFinalParty},
-    {0xDB, 0x09, P, "GDReqGetReward", ROW_BATTLEFIELD | PUN | ROW_BYTE4, 4, nullptr},
+    {0xDB, 0x09, P, "GDReqGetReward", ROW_BATTLEFIELD | PUN | ROW_BYTE4, 4, GDReqGetReward},
     {0xDD, 0x01, P, "CGReqEnterDSN", ROW_ANY, 0, CGReqEnterDSN},
     {0xDD, 0x02, P, "CGReqAcceptEnterDSN", ROW_ANY, 0, CGReqAcceptEnterDSN},
     {0xDF, ROW_NO_SUB, P, "CGAttack", ROW_ANY, 0, CGAttack},

@@ -36,27 +36,9 @@ constexpr int kTransformRings[] = {
     ItemCode(13, 164), ItemCode(13, 165), ItemCode(13, 166), ItemCode(13, 169), ItemCode(13, 170),
 };
 
-void CopyName(char (&to)[11], const char* from)
-{
-    std::memset(to, 0, sizeof(to));
-    std::memcpy(to, from, strnlen(from, 10));
-}
-
 bool SameName(const char* a, const char* b)
 {
     return std::strncmp(a, b, 10) == 0;
-}
-
-const char* HomeName(const OBJECT_DATA& o)
-{
-    static thread_local char name[11];
-    CopyName(name, o.lpUserData != nullptr ? o.lpUserData->BattleCoreName : "");
-    return name;
-}
-
-int HomeServer(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr ? o.lpUserData->BattleCoreServerCode : 0;
 }
 
 bool PairMatches(const DSF_QUALIFIED_PAIR& p, const char* n1, const char* n2, uint16_t s1, uint16_t s2)
@@ -102,6 +84,36 @@ struct StageRequest // FD 03 and FD 05
 };
 static_assert(sizeof(StageRequest) == 16);
 #pragma pack(pop)
+
+void SendStageRequest(uint8_t sub, int stage)
+{
+    const std::tm now = platform::LocalTime(static_cast<std::time_t>(platform::Now()));
+    StageRequest frame{};
+    frame.h.set(0xFD, sub, sizeof(frame));
+    frame.stage = static_cast<uint8_t>(stage);
+    frame.year = now.tm_year + 1900;
+    frame.month = static_cast<uint8_t>(now.tm_mon + 1);
+    frame.day = static_cast<uint8_t>(now.tm_mday);
+    wsKestrinLink.SendPacket(&frame, sizeof(frame));
+}
+}
+
+void DsfCopyName(char (&to)[11], const char* from)
+{
+    std::memset(to, 0, sizeof(to));
+    std::memcpy(to, from, strnlen(from, 10));
+}
+
+const char* DsfHomeName(const OBJECT_DATA& o)
+{
+    static thread_local char name[11];
+    DsfCopyName(name, o.lpUserData != nullptr ? o.lpUserData->BattleCoreName : "");
+    return name;
+}
+
+int DsfHomeServer(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr ? o.lpUserData->BattleCoreServerCode : 0;
 }
 
 CDevilSquareFinal& CDevilSquareFinal::operator=(const CDevilSquareFinal& other)
@@ -111,9 +123,18 @@ CDevilSquareFinal& CDevilSquareFinal::operator=(const CDevilSquareFinal& other)
     Enable = other.Enable;
     DayType = other.DayType;
     State = other.State;
+    LastTick = other.LastTick;
+    NextMinuteTick = other.NextMinuteTick;
+    StartTime = other.StartTime;
+    m_nRemainTimeMin = other.m_nRemainTimeMin;
+    m_nRemainTimeMsec = other.m_nRemainTimeMsec;
     DoorsOpen = other.DoorsOpen;
-    ReadySent = other.ReadySent;
+    RoundBreakSet = other.RoundBreakSet;
+    SecondsLeft = other.SecondsLeft;
+    RoundNumber = other.RoundNumber;
+    ResultsSent = other.ResultsSent;
     FinalDone = other.FinalDone;
+    ReadySent = other.ReadySent;
     UserCnt = other.UserCnt;
     TeamUserCount = other.TeamUserCount;
     TeamPoints = other.TeamPoints;
@@ -142,6 +163,7 @@ CDevilSquareFinal& CDevilSquareFinal::operator=(const CDevilSquareFinal& other)
     EventMonsters = other.EventMonsters;
     Teams = other.Teams;
     Users = other.Users;
+    EnteredNames = other.EnteredNames;
     League = other.League;
     SemiFinals = other.SemiFinals;
     Winner = other.Winner;
@@ -246,14 +268,12 @@ void CDevilSquareFinal::Init()
 
 void CDevilSquareFinal::GDReqDSFGoFinalParty(int stage)
 {
-    const std::tm now = platform::LocalTime(static_cast<std::time_t>(platform::Now()));
-    StageRequest frame{};
-    frame.h.set(0xFD, 0x05, sizeof(frame));
-    frame.stage = static_cast<uint8_t>(stage);
-    frame.year = now.tm_year + 1900;
-    frame.month = static_cast<uint8_t>(now.tm_mon + 1);
-    frame.day = static_cast<uint8_t>(now.tm_mday);
-    wsKestrinLink.SendPacket(&frame, sizeof(frame));
+    SendStageRequest(0x05, stage);
+}
+
+void CDevilSquareFinal::GDReqDSFPartyRankRenew(int stage)
+{
+    SendStageRequest(0x03, stage);
 }
 
 void CDevilSquareFinal::FillStandings(int listType, int count, const uint8_t* entries)
@@ -343,10 +363,10 @@ uint8_t CDevilSquareFinal::RegisterTeam(uint8_t position, uint8_t stage, int par
     DSF_PARTY_TEAM& t = Teams[position];
     const auto fillMember = [&t](int slot, const OBJECT_DATA& o) {
         t.Member[slot] = o.m_Index;
-        CopyName(t.Account[slot], o.AccountID);
-        CopyName(t.Name[slot], o.Name);
-        CopyName(t.HomeName[slot], HomeName(o));
-        t.Server[slot] = HomeServer(o);
+        DsfCopyName(t.Account[slot], o.AccountID);
+        DsfCopyName(t.Name[slot], o.Name);
+        DsfCopyName(t.HomeName[slot], DsfHomeName(o));
+        t.Server[slot] = DsfHomeServer(o);
         t.Class[slot] = o.Class;
         t.Level[slot] = o.Level + o.mLevel;
     };
@@ -448,21 +468,23 @@ int CDevilSquareFinal::Enter_DSF(int index, uint8_t position)
             s.Team = position;
             s.Entered = 1;
             s.PartyNumber = o.PartyNumber;
-            CopyName(s.Name, o.Name);
+            DsfCopyName(s.Name, o.Name);
             ++UserCnt;
             o.TournamentIndex = i;
             gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] UserCnt:[%d], DSFIndex:[%d], Team:%d", o.AccountID,
-                        HomeName(o), o.Name, HomeServer(o), UserCnt, i, position);
+                        DsfHomeName(o), o.Name, DsfHomeServer(o), UserCnt, i, position);
         }
     }
     if (slot < 0)
     {
-        gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] Enter Fail, class : %d", o.AccountID, HomeName(o), o.Name,
-                    HomeServer(o), o.Class);
+        gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] Enter Fail, class : %d", o.AccountID, DsfHomeName(o), o.Name,
+                    DsfHomeServer(o), o.Class);
         return 0;
     }
-    gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] Enter Success, class : %d", o.AccountID, HomeName(o), o.Name,
-                HomeServer(o), o.Class);
+    EnteredNames[static_cast<size_t>(slot)].Slot = slot;
+    DsfCopyName(EnteredNames[static_cast<size_t>(slot)].Name, o.Name);
+    gLog.LogAdd("[DSF][Enter_DSF][%s][%s][%s][%d] Enter Success, class : %d", o.AccountID, DsfHomeName(o), o.Name,
+                DsfHomeServer(o), o.Class);
     SendState(0, index);
     return 1;
 }
@@ -492,7 +514,7 @@ int CDevilSquareFinal::Leave_DSF(int index)
                 const DSF_PARTY_TEAM& team = Teams[s.Team];
                 gLog.LogAdd("[DSF][Leave_DSF][%s][%s][%s][%d] All PartyUser Leave : Game is not start, "
                             "TeamIndex:[%d], PartyUserName1:%s, PartyUserName2:%s",
-                            o.AccountID, HomeName(o), o.Name, HomeServer(o), s.Team, team.HomeName[0],
+                            o.AccountID, DsfHomeName(o), o.Name, DsfHomeServer(o), s.Team, team.HomeName[0],
                             team.HomeName[1]);
                 for (DSF_USER_SLOT& other : Users)
                     if (other.Index >= 0 && (other.Index == team.Member[0] || other.Index == team.Member[1]) &&
@@ -502,7 +524,7 @@ int CDevilSquareFinal::Leave_DSF(int index)
             }
         }
         gLog.LogAdd("[DSF][Leave_DSF][%s][%s][%s][%d] User Leave, UserCnt:[%d], DSFIndex:[%d]", o.AccountID,
-                    HomeName(o), o.Name, HomeServer(o), UserCnt, slot);
+                    DsfHomeName(o), o.Name, DsfHomeServer(o), UserCnt, slot);
         o.TournamentIndex = -1;
         --UserCnt;
     }
@@ -525,7 +547,7 @@ void CDevilSquareFinal::DSFUserDie(OBJECT_DATA* obj)
         --TeamUserCount[team];
     --UserCnt;
     o.TournamentIndex = -1;
-    gLog.LogAdd("[DSF][DSFUserDie][%s][%s][%s][%d] UserDie", o.AccountID, HomeName(o), o.Name, HomeServer(o));
+    gLog.LogAdd("[DSF][DSFUserDie][%s][%s][%s][%d] UserDie", o.AccountID, DsfHomeName(o), o.Name, DsfHomeServer(o));
 }
 
 int CDevilSquareFinal::GetMonsterKillPoint(int monsterClass) const
@@ -587,26 +609,6 @@ void CDevilSquareFinal::SendState(int state, int index)
     for (const DSF_USER_SLOT& s : Users)
         if (gObjIndexInRange(s.Index) && gObj[s.Index].Connected > 2)
             ClientPacketSend(s.Index, frame, sizeof(frame));
-}
-
-void CDevilSquareFinal::SendDSFResult(int index)
-{
-    for (DSF_PARTY_TEAM& t : Teams)
-    {
-        if (t.TeamIndex < DSF_TEAMS)
-            t.ResultPoints = TeamPoints[t.TeamIndex];
-        if (gParty.IsParty(t.PartyNumber))
-            ClearPartyAuthDSF(t.PartyNumber);
-    }
-    uint8_t frame[84] = {0xC1, 84, 0xDB, 0x06};
-    std::memcpy(frame + 4, TeamPoints.data(), sizeof(int32_t) * DSF_TEAMS);
-    for (const DSF_USER_SLOT& s : Users)
-    {
-        if (!gObjIndexInRange(s.Index) || gObj[s.Index].Connected <= 2 || !SameName(gObj[s.Index].Name, s.Name))
-            continue;
-        if (index == -1 || s.Index == index)
-            ClientPacketSend(s.Index, frame, sizeof(frame));
-    }
 }
 
 void CDevilSquareFinal::SendResultsToUser(int index)

@@ -28,6 +28,11 @@ enum DsfState : uint8_t
     DSF_STATE_ROUND_BREAK = 4,
 };
 
+// The state message's value after the fifteenth round.
+constexpr uint8_t DSF_STATE_FINAL_ROUND_OVER = 5;
+constexpr int DSF_ARENA_MAP = 102;
+constexpr int DSF_MARKET_MAP = 79;
+
 struct DSF_PARTY_TEAM
 {
     int32_t PartyNumber = -1;
@@ -66,6 +71,12 @@ struct DSF_QUALIFIED_PAIR
 };
 static_assert(sizeof(DSF_QUALIFIED_PAIR) == 32);
 #pragma pack(pop)
+
+struct DSF_ENTERED_NAME
+{
+    int32_t Slot = -1;
+    char Name[11] = {};
+};
 
 struct DSF_SCHEDULE_ROW
 {
@@ -114,6 +125,12 @@ public:
     // "\\Events\\Tormented Square\\TormentedSquare_Monsters.xml"
     void LoadMonsterList(const std::string& path);
     void Init();
+    // The event timer's pass on the battlefield world: the day type, then the match's tick or no entries today.
+    void OnTimer();
+    // One pass of the match: countdown, READY, the rounds and their breaks, END.
+    void Run(uint32_t tick);
+    // The day change of the battlefield world: entries open on a tournament day only.
+    void DayChanged();
     // 0 no tournament today, 1 qualifying, 2 semi-final, 3 final (by today's day of the month).
     int GetTournamentDayType() const;
 
@@ -156,13 +173,40 @@ public:
     void SendResultsToUser(int index);
     // C1 DB 04: to one user, or with -1 to every slot user
     void SendState(int state, int index);
+    // C1 DB 00: the tournament days and start times, to one user
+    void SendScheduleInfo(int index) const;
+    // C1 DB 05: the points, to the users of one team
+    void SendTeamScore(int team) const;
+    bool CanStartDSFBattle() const;
+    void CheckUserCount();
+    void SetMonsters();
+    void ClearMonster();
+    // The match's results to the storage service and the winners' records or reward items.
+    void SaveWinnerPartyPoint();
+    void GDSaveDSFPartyPoint(const DSF_PARTY_TEAM& team, int stage, int points);
+    void GDReqDSFPartyRankRenew(int stage);
+    void GDReqDSFSetReward(const char* account, const char* name, int characterClass);
+    // FD 07: may the user take the final's reward (the client's C1 DB 09)
+    void GDReqGetReward(int index);
+    void GDReqSetDSFWinnerInformation(int index, int stage, int rewardType);
+    void PickUpRewardItem(int index, int itemCode, int position);
+    void GiveStageReward(int index, int stage, int kind);
 
     uint8_t Enable = 0;
     int32_t DayType = 0;
     uint8_t State = DSF_STATE_NONE;
+    uint32_t LastTick = 0;
+    uint32_t NextMinuteTick = 0;
+    int32_t StartTime = -1; // ms of the day
+    int32_t m_nRemainTimeMin = 0;
+    int32_t m_nRemainTimeMsec = -1;
     uint16_t DoorsOpen = 0;
-    uint8_t ReadySent = 0;
+    uint8_t RoundBreakSet = 0;
+    int32_t SecondsLeft = 0;
+    uint8_t RoundNumber = 0;
+    uint8_t ResultsSent = 0;
     uint8_t FinalDone = 0;
+    uint8_t ReadySent = 0;
     int32_t UserCnt = 0;
     std::array<int32_t, DSF_TEAMS> TeamUserCount{};
     std::array<int32_t, DSF_TEAMS> TeamPoints{};
@@ -193,17 +237,47 @@ public:
 
     std::array<DSF_PARTY_TEAM, DSF_TEAMS> Teams{};
     std::array<DSF_USER_SLOT, DSF_USERS> Users{};
+    std::array<DSF_ENTERED_NAME, DSF_USERS> EnteredNames{};
     std::array<DSF_QUALIFIED_PAIR, DSF_LEAGUE_PAIRS> League{};
     std::array<DSF_QUALIFIED_PAIR, DSF_SEMI_FINAL_PAIRS> SemiFinals{};
     DSF_QUALIFIED_PAIR Winner{};
 
 private:
     void FreeTeam(DSF_PARTY_TEAM& team);
+    // Every team freed under the team lock, the parties' agreement bytes cleared.
+    void FreeAllTeams();
+    void ProcNone(uint32_t tick);
+    void ProcReady(uint32_t tick);
+    void ProcPlaying(uint32_t tick);
+    void ProcRoundBreak(uint32_t tick);
+    void ProcEnd(uint32_t tick);
+    void SetState_READY();
+    void SetState_PLAYING();
+    void SetState_ROUND_BREAK();
+    void SetState_END();
+    void SetState_NONE();
+    void StartMatch();
+    void FailMatch();
+    // The elapsed time since the last second step, or -1 while a second has not passed.
+    int SecondStep(uint32_t tick);
+    void SendAllTeamScores() const;
+    void AddRoundExtraPoints(int round, bool log);
+    // Every slot user on the arena map out through the market gate (his slot freed).
+    void MoveArenaUsersOut(bool resetLook);
+    void PlaceMonsters(const DSF_MONSTER_ROW& row, bool eventMonster);
+    // The results and the winners' save, once a match.
+    void FinishMatch();
     std::mutex teamLock_;
     std::mutex userLock_;
 };
 
 extern CDevilSquareFinal g_DevilSquareFinal;
+
+// The home name and server code a battlefield user is logged with by the tournament.
+const char* DsfHomeName(const OBJECT_DATA& o);
+int DsfHomeServer(const OBJECT_DATA& o);
+// A name of at most 10 characters, zero-filled.
+void DsfCopyName(char (&to)[11], const char* from);
 
 // Takes the user out of the party tournament's arena (map 102): 1 when he was in it.
 int Leave_DSF(int index);
