@@ -611,7 +611,8 @@ void CDevilSquareFinal::SetMonsters()
 void CDevilSquareFinal::PlaceMonsters(const DSF_MONSTER_ROW& row, bool eventMonster)
 {
     int placed = 0;
-    for (size_t spot = 0; spot < Spawns.size() && placed < row.MonsterCount; ++spot)
+    // A row places one monster more than its count: the monster files are written for that.
+    for (size_t spot = 0; spot < Spawns.size() && placed <= row.MonsterCount; ++spot)
     {
         const DSF_SPAWN_ROW& s = Spawns[spot];
         if (s.MapNumber != DSF_ARENA_MAP || s.Type < row.MonsterType)

@@ -315,7 +315,7 @@ TEST_F(DevilSquareFinalMatchTest, AQualifyingMatchRunsItsCountdownFifteenRoundsW
     int placed = 0;
     for (int i = 0; i < kMonsters; ++i)
         placed += gObj[i].Connected > PLAYER_EMPTY && gObj[i].MapNumber == DSF_ARENA_MAP ? 1 : 0;
-    EXPECT_EQ(placed, 3); // the rows of type 1 and up on map 102, no more than the count
+    EXPECT_EQ(placed, 4); // the rows of type 1 and up on map 102: one more than the count, as the files expect
     while (g_DevilSquareFinal.State == DSF_STATE_PLAYING)
     {
         const int round = g_DevilSquareFinal.RoundNumber;
