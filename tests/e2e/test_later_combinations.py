@@ -244,15 +244,15 @@ def sure_combinations(world):
 BOOK_AT = bag_position(0, 0)   # 1 x 3 in column 0, rows 0-2
 BOOK_TRIES = 4                 # 80 %: all four fail 16 times in 10,000
 DRAGON_TRIES = 6               # 75 %: all six fail 2 times in 10,000
-PIECE_OUT = bag_position(6, 6)
+PIECE_OUT = bag_position(6, 5)  # a 2 x 3 corner: the drawn piece may be a mail or pants
 DRAGON_PIECES = {(category, index) for category in range(7, 12)
                  for index in (214, 215, 216, 218, 226, 227, 228, 229, 230, 236, 237, 238)}
 
 
 def free_cells():
-    """The bag cells beside the book, in order, with a 2 x 2 corner kept free for the dragon-ball piece."""
+    """The bag cells beside the book, in order, with a 2 x 3 corner kept free for the dragon-ball piece."""
     return [bag_position(column, row) for row in range(8) for column in range(8)
-            if not (column == 0 and row < 3) and not (column >= 6 and row >= 6)]
+            if not (column == 0 and row < 3) and not (column >= 6 and row >= 5)]
 
 
 @pytest.fixture
