@@ -75,6 +75,9 @@ def test_the_ferea_zone_runs_from_its_ball_to_the_boss_death_and_its_zen(tmp_pat
     assert valdor.wait_for("[FereaBossZone] File is loaded"), valdor.output()
     player, _ = enter_world(world, "test1", "Aldric", FEREA_MAP)
     with player:
+        # Entering map 112 tells the zone's state: closed until the ball falls.
+        entered = player.expect("ferea_zone_state", timeout=10.0)
+        assert entered["frame"] == msg.ferea_zone_state_frame(0), entered["frame"].hex()
         notice(player, "A crystal ball glows in the Ferea boss zone.", timeout=60.0)
         ball = monsters_seen(player, BALL)[BALL][0]
         assert 24 <= ball["x"] <= 25 and 123 <= ball["y"] <= 124, ball
