@@ -756,6 +756,8 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     if (g_PentagramMixSystem.ClearPentagramMixBox(index) == 0)
         gLog.LogAdd("error-L1 : PentagramMixBox Init error %s %d", kSource, __LINE__);
     obj.PosNum = 0;
+    // The character selection is over: its idle check must not find the old list's stamp when he comes back to it.
+    obj.CharListTick = 0;
 
     obj.Level = stored.cLevel;
     obj.LevelUpPoint = stored.LevelUpPoint;

@@ -82,11 +82,10 @@ void SendLeaveReminder(int index)
     ClientPacketSend(index, frame, sizeof(frame));
 }
 
-// A user kept at character selection longer than the setting allows is sent away. A user in play is not at the
-// selection any more, however old his list's stamp is.
-void SelectionIdleStep(OBJECT_DATA& o, int index)
+// A user kept at character selection longer than the setting allows is sent away (the set-up clears the stamp).
+void SelectionIdleStep(OBJECT_DATA& o, int index, bool selecting)
 {
-    if (o.Type != OBJ_USER || o.Connected != PLAYER_LOGGED || o.CharListTick == 0 ||
+    if (!selecting || o.Type != OBJ_USER || o.CharListTick == 0 ||
         GetTickCount64() - o.CharListTick <= static_cast<uint64_t>(std::max(gConfigArdo.DelayTimeAFKSelectChar, 0)))
         return;
     static constexpr const char* kText = "[SELECT CHARACTER] Anti AFK: Disconnected";
@@ -459,7 +458,7 @@ void gObjSecondProc()
         if (o.Connected >= PLAYER_PLAYING)
             PlayingObjectStep(o, i);
         const bool selecting = o.Connected > PLAYER_CONNECTED || o.Connected == -1;
-        SelectionIdleStep(o, i);
+        SelectionIdleStep(o, i, selecting);
         if (selecting && o.Type == OBJ_USER && o.CloseCount > 0)
             CloseCountdownStep(o, i);
         if (o.Type == OBJ_USER && o.Connected > PLAYER_LOGGED && !IsBot(o))

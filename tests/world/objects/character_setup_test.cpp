@@ -382,6 +382,14 @@ TEST_F(CharacterSetupTest, AStoredStackKeepsItsCount)
     }
 }
 
+// Back at the selection later, the idle check must not take the stamp of the list he chose from.
+TEST_F(CharacterSetupTest, EnteringEndsTheCharacterSelectionStamp)
+{
+    gObj[kFirstUser].CharListTick = 12345;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_EQ(gObj[kFirstUser].CharListTick, 0u);
+}
+
 TEST_F(CharacterSetupTest, AnArrivingMoveKeepsItsDestinationThroughTheSlotReset)
 {
     // Without map-server data this server hosts every map, so the move's destination is taken.

@@ -440,8 +440,8 @@ TEST_F(ObjectStateTest, DeathCountdownAndTimedChatBlock)
     EXPECT_EQ(u.DieCountdown, 0);
 }
 
-// A user left at character selection past the setting is told so and asked to leave, each second from then; a
-// user in play is never, however old the stamp of his last character list.
+// A user left at character selection past the setting is told so and asked to leave, each second from then; one
+// whose list was never sent (no stamp) is not.
 TEST_F(ObjectStateTest, IdleAtCharacterSelectionIsSentAway)
 {
     const int32_t saved = gConfigArdo.DelayTimeAFKSelectChar;
@@ -449,8 +449,8 @@ TEST_F(ObjectStateTest, IdleAtCharacterSelectionIsSentAway)
     OBJECT_DATA& selecting = User(kFirstUser, "alice", 0, 100, 100);
     selecting.Connected = PLAYER_LOGGED;
     selecting.CharListTick = Now();
-    OBJECT_DATA& playing = User(kFirstUser + 1, "bob", 0, 100, 100);
-    playing.CharListTick = Now();
+    OBJECT_DATA& unlisted = User(kFirstUser + 1, "bob", 0, 100, 100);
+    unlisted.Connected = PLAYER_LOGGED;
     const std::vector<uint8_t> leave{0xC1, 0x04, 0xFA, 0xA6};
     Advance(5000);
     gObjSecondProc();
@@ -459,7 +459,7 @@ TEST_F(ObjectStateTest, IdleAtCharacterSelectionIsSentAway)
     {
         ClearSent();
         Advance(1000);
-        selecting.ResponseTick = playing.ResponseTick = Now();
+        selecting.ResponseTick = unlisted.ResponseTick = Now();
         gObjSecondProc();
         ASSERT_EQ(FramesTo(kFirstUser, 0xC1, 0xFA).size(), 1u) << second;
         EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0xFA)[0], leave);
