@@ -8,7 +8,7 @@ import math
 import re
 import time
 
-from support import (clocked, enter_world, event_files, hop_to, monsters_seen, needs_postgres, notice,
+from support import (clocked, enter_again, event_files, hop_to, monsters_seen, needs_postgres, notice,
                      open_neighbour, psql, start_world, zen_for_every_death)
 from tests.client import messages as msg
 from tests.client.frames import NoFrame
@@ -73,8 +73,12 @@ def test_the_ferea_zone_runs_from_its_ball_to_the_boss_death_and_its_zen(tmp_pat
     valdor = world["valdor"]
     terrain = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Field.att").read_bytes()
     assert valdor.wait_for("[FereaBossZone] File is loaded"), valdor.output()
-    player, _ = enter_world(world, "test1", "Aldric", FEREA_MAP)
+    player, entry = enter_again(world, "test1", "Aldric")
     with player:
+        assert entry["character"]["map"] == FEREA_MAP, entry["character"]
+        # Entering map 112 tells the zone's state: closed until the ball falls.
+        told = [m["frame"] for m in entry["before"] + entry["after"] if m["name"] == "ferea_zone_state"]
+        assert told == [msg.ferea_zone_state_frame(0)], [f.hex() for f in told]
         notice(player, "A crystal ball glows in the Ferea boss zone.", timeout=60.0)
         ball = monsters_seen(player, BALL)[BALL][0]
         assert 24 <= ball["x"] <= 25 and 123 <= ball["y"] <= 124, ball

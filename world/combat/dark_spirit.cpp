@@ -814,7 +814,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
     {
         a.DieCountdownKiller = &t;
         a.DieCountdown = 3;
-        a.KillerType = IsUser(t) ? 1 : 0;
+        a.DieCountdownKillerIsUser = IsUser(t) ? 1 : 0;
     }
     return 1;
 }

@@ -522,7 +522,7 @@ void attack::DieByTarget(AttackHit& hit)
     if (IsUser(a) && a.Life <= 0 && a.DieCountdown <= 0)
     {
         a.DieCountdownKiller = hit.target;
-        a.KillerType = IsUser(*hit.target) ? 1 : 0;
+        a.DieCountdownKillerIsUser = IsUser(*hit.target) ? 1 : 0;
         a.DieCountdown = 3;
     }
 }

@@ -9,6 +9,7 @@
 #include "world/monsters/monster_set_base.h"
 #include "world/objects/object_census.h"
 #include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 
 namespace
@@ -33,7 +34,9 @@ UserModeCounts CountUserModes()
             ++counts.offTraders;
         if (obj.OffLevel != 0)
             ++counts.offLevelers;
-        // TODO(build): the auto-party flag of the per-player record (objects) counts into autoParty.
+        // A user who takes party joins by password is the one the auto party counts.
+        if (obj.lpUserData != nullptr && obj.lpUserData->PartyPasswordOn != 0)
+            ++counts.autoParty;
     }
     return counts;
 }

@@ -287,6 +287,12 @@ int GetItemKindA(int code)
     return IsValidItemCode(code) ? ItemAttribute[code].KindA : -1;
 }
 
+bool IsMasteryItemCode(int code)
+{
+    const int kind = GetItemKindA(code);
+    return kind >= 14 && kind <= 17;
+}
+
 bool IsItemAttributeType5(int code)
 {
     return IsValidItemCode(code) && ItemAttribute[code].Type == ITEM_TYPE_NO_PRICE;

@@ -99,5 +99,7 @@ int GetItemOverlap(int code);
 // The cells an item of the code takes in a box grid; 0 x 0 for a code the table does not know.
 void ItemArea(int code, int& width, int& height);
 int GetItemKindA(int code);
+// Mastery weapons and sets (kind A 14-17): their extra options live in the socket bytes.
+bool IsMasteryItemCode(int code);
 bool IsItemAttributeType5(int code);
 int GetDropItemLevel(int category, int index, int monsterLevel);

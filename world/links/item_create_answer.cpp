@@ -83,8 +83,7 @@ bool BonusRule(int code)
 
 bool SocketRule(int code)
 {
-    const int kind = IsValidItemCode(code) ? ItemAttribute[code].KindA : 0;
-    return BonusRule(code) || g_PexiSystem.IsPexiItemCode(code) || (kind >= 14 && kind <= 17);
+    return BonusRule(code) || g_PexiSystem.IsPexiItemCode(code) || IsMasteryItemCode(code);
 }
 
 enum class Sockets

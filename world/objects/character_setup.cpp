@@ -37,6 +37,7 @@
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/skill_lists.h"
@@ -62,8 +63,6 @@ constexpr COLORREF kGreen = RGB(0, 128, 0);
 constexpr int32_t kMoneyCap = 2000000000;
 constexpr int kAdministratorBuff = 28;
 constexpr int32_t kSiegeBattleState = 7;
-constexpr int kFereaBossZoneMap = 112;
-constexpr int kGoldTimeBuff = 247;
 
 constexpr uint8_t kStoredClasses[] = {0x00, 0x01, 0x02, 0x10, 0x11, 0x12, 0x20, 0x21, 0x22, 0x30,
                                       0x32, 0x40, 0x42, 0x50, 0x51, 0x52, 0x60, 0x62, 0x70, 0x72};
@@ -610,15 +609,16 @@ bool IsEmptyStoredRecord(const uint8_t* r)
     return r[0] == 0xFF && (r[7] & 0x80) != 0 && r[9] >= 0xF0 && (r[9] & 1) != 0;
 }
 
-// Socket items and the socket exception lists keep their socket bytes; every other item reads them empty.
+// Socket items and the socket exception lists keep their socket bytes; every other item reads them empty. The
+// special items among them are those that keep data of their own there: companions and mastery items.
 bool KeepsSocketBytes(int code)
 {
     if (!IsValidItemCode(code))
         return false;
     if (ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
         return true;
-    // TODO(build): the table of special socket items (items: socket system).
-    return IsPentagramSlotCode(code) || gPentagramSystem.IsErrtel(code);
+    return IsPentagramSlotCode(code) || gPentagramSystem.IsErrtel(code) || g_PexiSystem.IsPexiSpecialItem(code) ||
+           g_PexiSystem.IsPexiItemCode(code) || IsMasteryItemCode(code);
 }
 } // namespace
 
@@ -756,6 +756,8 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     if (g_PentagramMixSystem.ClearPentagramMixBox(index) == 0)
         gLog.LogAdd("error-L1 : PentagramMixBox Init error %s %d", kSource, __LINE__);
     obj.PosNum = 0;
+    // The character selection is over: its idle check must not find the old list's stamp when he comes back to it.
+    obj.CharListTick = 0;
 
     obj.Level = stored.cLevel;
     obj.LevelUpPoint = stored.LevelUpPoint;
@@ -862,11 +864,10 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
         ClientPacketSend(index, siege, sizeof(siege));
         g_CastleSiege.SendLeftTimeToUser(index);
     }
-    // TODO(build): map 112's C1 05 F9 11 with the zone's event byte and period buff 247 (boss zones and
-    // scheduled events); the stored position block and the billing counter of the user's kind (economy and
-    // player services).
-    if (obj.MapNumber != kFereaBossZoneMap && gObjHasBuffEffect(&obj, kGoldTimeBuff))
-        gObjRemoveBuffEffect(&obj, kGoldTimeBuff);
+    if (obj.MapNumber == FEREA_MAP)
+        g_FereaBossZone.SendZoneStateToUser(index);
+    gObjSetBossZoneBuff(obj);
+    gObjCountBillingKind(index, 1);
     gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
     if (!allKnown)
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(411));

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/illusion_temple.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
@@ -20,6 +21,8 @@
 
 namespace
 {
+constexpr int kRelicsItem = ItemCode(14, 223);
+
 const char* ItemName(int code)
 {
     return IsValidItemCode(code) ? ItemAttribute[code].Name : "";
@@ -232,11 +235,10 @@ void MapClass::ItemStateProcess()
                         ItemName(item.m_Code), item.m_Code, item.m_Level, item.m_SkillFlag,
                         static_cast<int64_t>(item.m_Serial));
             item.State = MAP_ITEM_STATE_LEAVING;
-            if (item.m_Code == 7391 && m_MapNumber >= 45 && m_MapNumber <= 50)
-            {
-                // TODO(build): the illusion-temple room (map - 45) takes now + 5000 ms as its relic tick;
-                // the room record comes with the instanced events.
-            }
+            // Map 50 has no temple record: only maps 45-49 hold one.
+            const int temple = m_MapNumber - ITR_FIRST_MAP;
+            if (item.m_Code == kRelicsItem && temple >= 0 && temple < ITR_TEMPLE_COUNT)
+                g_IllusionTempleEvent.Temple(temple).RelicsVanishTick = now + 5000;
         }
     }
 }

@@ -457,6 +457,7 @@ struct OBJECT_DATA
     int16_t PosNum = 0;
     uint8_t SlowMove = 0;
     OBJECT_DATA* DieCountdownKiller = nullptr;
+    uint8_t DieCountdownKillerIsUser = 0; // that killer is a user
 
     // (timed-state block): a timed state number and its end tick, and the lifetime of timed objects.
     int16_t TimedState = 0;

@@ -15,6 +15,7 @@
 #include "world/economy/play_time_event.h"
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/devil_square_final.h"
+#include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/instanced/doppelganger.h"
@@ -163,6 +164,15 @@ void AddMonsterSkills(OBJECT_DATA& obj, int monsterClass)
         if (InRanges(monsterClass, row.classes))
             for (int skill : row.skills)
                 gObjMonsterMagicAdd(&obj, skill);
+}
+
+// The survival tournament's fields of a user leaving its map.
+void ResetSurvivalFields(OBJECT_DATA& obj)
+{
+    obj.SurvivalSlot = -1;
+    obj.SurvivalPermissionTick = 0;
+    obj.ChaosCastleIndex = obj.ChaosCastleSlot = 255;
+    obj.ChaosCastleUserKills = obj.ChaosCastleMonsterKills = 0;
 }
 
 // The steps of a close that run for the events of the map the user leaves from.
@@ -488,7 +498,10 @@ int gObjLeaveGame(int index)
     GDUserLeftNotice(hasGuild ? 0 : 1, guildName, obj.Name);
     if (obj.WarehouseOpen == 1)
         GDSetWarehouseList(index);
-    // TODO(build): the event field resets of map 97 and the devil square leave of maps 9 and 32.
+    if (obj.MapNumber == CCF_MAP)
+        ResetSurvivalFields(obj);
+    // Nothing to undo for a devil square (maps 9, 32): the square's room counts him until it closes, and its
+    // ranking takes only who stands in the square then.
     // A registered player leaves his room from any map: a slot kept for him would move the slot's next player in.
     if (g_LastManStanding.IsRegisteredUser(index))
         g_LastManStanding.UserQuit(index);
@@ -517,11 +530,26 @@ int gObjLeaveGame(int index)
         obj.lpUserData->SetupByte2 = 0;
         obj.lpUserData->LastManStandingEntry = 0;
     }
-    // TODO(build): the billing counter of the user's kind and the two event indexes.
+    gObjCountBillingKind(index, -1);
+    // A slot kept here would refuse his next entry into the temple or the tournament.
+    obj.IllusionTempleSlot = -1;
+    obj.TournamentIndex = -1;
     SendLogoutAnnouncement(obj);
     // Without this the 1000 records would run out after as many entries into the world.
     g_BlockChatUserSystem.ReleaseRecord(&obj);
     return 1;
+}
+
+std::array<int32_t, BILLING_COUNTED_KINDS> gObjBillingKindUsers{};
+
+void gObjCountBillingKind(int index, int step)
+{
+    if (gObjBilling == nullptr || !gObjIsUserIndex(index))
+        return;
+    const int kind = gObjBilling[index - ObjectFirstUserIndex()].PayKind;
+    if (kind >= BILLING_COUNTED_KINDS)
+        return;
+    gObjBillingKindUsers[kind] = std::max(gObjBillingKindUsers[kind] + step, 0);
 }
 
 int gObjDel(int index)

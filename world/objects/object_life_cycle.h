@@ -2,6 +2,7 @@
 // How a slot of the object table becomes a player or a monster and how it is given back: the user slot of
 // a new connection, the accepted account, the close countdown, leaving the world, deletion, the two mass
 // disconnects, and the monster and summon slots.
+#include <array>
 #include <atomic>
 #include <cstdint>
 
@@ -19,6 +20,12 @@ constexpr uint32_t CLOSE_FIGHT_GUARD_MS = 60000;
 
 // Set by gObjDisconnectAllUsers: the accept refuses, the per-second pass and the status thread stop.
 extern std::atomic<int32_t> gServerClosing;
+
+// Users in play by the kind of their billing record (0-2): one more at the character set-up, one less on leaving.
+constexpr int BILLING_COUNTED_KINDS = 3;
+extern std::array<int32_t, BILLING_COUNTED_KINDS> gObjBillingKindUsers;
+// Counts a user of a counted kind in (step 1) or out (step -1, never below 0).
+void gObjCountBillingKind(int index, int step);
 
 int gObjAdd(int socket, const char* address, int index);
 int gObjAcceptAccountAuth(int index, const char* account, int userNumber, int dbNumber, const char* personalCode);

@@ -45,6 +45,7 @@
 #include "world/social/guild_class.h"
 #include "world/social/party.h"
 
+#include <algorithm>
 #include <memory>
 
 std::unique_ptr<CNamedLogFile> gCharSaveLog;
@@ -72,6 +73,25 @@ bool IsSiegeServer()
 bool IsBot(const OBJECT_DATA& o)
 {
     return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
+}
+
+// C1 04 FA A6: the client is asked to close its connection.
+void SendLeaveReminder(int index)
+{
+    const uint8_t frame[4] = {0xC1, 0x04, 0xFA, 0xA6};
+    ClientPacketSend(index, frame, sizeof(frame));
+}
+
+// A user kept at character selection longer than the setting allows is sent away (the set-up clears the stamp).
+void SelectionIdleStep(OBJECT_DATA& o, int index, bool selecting)
+{
+    if (!selecting || o.Type != OBJ_USER || o.CharListTick == 0 ||
+        GetTickCount64() - o.CharListTick <= static_cast<uint64_t>(std::max(gConfigArdo.DelayTimeAFKSelectChar, 0)))
+        return;
+    static constexpr const char* kText = "[SELECT CHARACTER] Anti AFK: Disconnected";
+    NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", kText);
+    gLog.LogAddColor(LOG_RED, "%s", kText);
+    SendLeaveReminder(index);
 }
 
 const char* AddressOf(const OBJECT_DATA& o)
@@ -267,10 +287,7 @@ void UserSecondStep(OBJECT_DATA& o, int i)
     gObjLifeRegen(&o);
     ChatLimitStep(o);
     if (o.KickTick != 0 && GetTickCount64() - o.KickTick > kKickNoticeMs)
-    {
-        const uint8_t frame[4] = {0xC1, 0x04, 0xFA, 0xA6};
-        ClientPacketSend(i, frame, sizeof(frame));
-    }
+        SendLeaveReminder(i);
     g_HuntingRecord.SecondTick(i);
     VYRHelper::MinuteStep(o);
     if (gUseCharacterAutoRecuperationSystem != 0 && o.Level <= gCharacterRecuperationMaxLevel)
@@ -441,8 +458,7 @@ void gObjSecondProc()
         if (o.Connected >= PLAYER_PLAYING)
             PlayingObjectStep(o, i);
         const bool selecting = o.Connected > PLAYER_CONNECTED || o.Connected == -1;
-        // TODO(build): the idle check at character selection (the 64-bit selection stamp of the per-player record,
-        // DelayTimeAFKSelectChar, "[SELECT CHARACTER] Anti AFK: Disconnected" and C1 04 FA A6)
+        SelectionIdleStep(o, i, selecting);
         if (selecting && o.Type == OBJ_USER && o.CloseCount > 0)
             CloseCountdownStep(o, i);
         if (o.Type == OBJ_USER && o.Connected > PLAYER_LOGGED && !IsBot(o))

@@ -122,13 +122,9 @@ void PlaceOnMapChange(OBJECT_DATA& o, int index)
     gObjSetViewFrustum(o.X, o.Y, index);
     SendDragonInvasionState(o.MapNumber);
     SiegeArrival(o, true);
+    gObjSetBossZoneBuff(o);
     if (o.MapNumber == kBossZoneMap)
-    {
-        gObjAddPeriodBuffEffect(&o, gBuffScriptLoader.GetPeriodBuffData(kGoldTimeBuff), BUFF_DURATION_ENDLESS);
         g_FereaBossZone.SendZoneInfoToUser(index);
-    }
-    else if (gObjHasBuffEffect(&o, kGoldTimeBuff))
-        gObjRemoveBuffEffect(&o, kGoldTimeBuff);
     gEledoradoEvent.SendGoldDerconMapState(o.MapNumber);
 }
 
@@ -274,7 +270,14 @@ void Revive(OBJECT_DATA& o)
     for (int buff : {55, 56, 57})
         gObjRemoveBuffEffect(&o, buff);
     o.Teleport = TELEPORT_NONE;
-    // TODO(build): the pending-action byte and the five fields of the last attack (combat) are cleared here
+    // The attack mark and what the last hit left behind (its attacker, the action delay and its flag, the path it
+    // broke off) would otherwise follow the object into its new life.
+    o.AttackMark = 0;
+    o.LastAttacker = nullptr;
+    o.ExtraActionDelay = 0;
+    o.DelayLevel = 0;
+    o.PathCount = 0;
+    o.PathWalking = 0;
     gObjExpireSelfDefense(&o);
     gObjRemoveBuffsByClearType(&o, 6);
     gObjResetViewportLists(&o);
@@ -483,6 +486,14 @@ void gObjKillByTimeLimit(OBJECT_DATA& obj)
     obj.TargetNumber = 0;
 }
 
+void gObjSetBossZoneBuff(OBJECT_DATA& obj)
+{
+    if (obj.MapNumber == kBossZoneMap)
+        gObjAddPeriodBuffEffect(&obj, gBuffScriptLoader.GetPeriodBuffData(kGoldTimeBuff), BUFF_DURATION_ENDLESS);
+    else if (gObjHasBuffEffect(&obj, kGoldTimeBuff))
+        gObjRemoveBuffEffect(&obj, kGoldTimeBuff);
+}
+
 void gObjStateSetCreate(int index)
 {
     if (!gObjIndexInRange(index))
@@ -552,7 +563,7 @@ void gObjStateSetProcess()
         const uint16_t deathMap = o.MapNumber;
         const int16_t deathX = o.X;
         const int16_t deathY = o.Y;
-        // TODO(build): clear the object's flag that a user was its killer (death and kills)
+        o.DieCountdownKillerIsUser = 0;
         if (o.Type != OBJ_USER && HandOverDeadObject(o, i) == DeathStep::Skip)
             continue;
 

@@ -45,5 +45,8 @@ void gObjPersonalStoreAndUnionPass();
 // The respawn place of a dead user: map and cell are written into the record (death map and cell in).
 void gObjChooseUserRespawnPlace(OBJECT_DATA& obj);
 
+// The boss zone's period buff: held with its script values on map 112, taken away on any other map.
+void gObjSetBossZoneBuff(OBJECT_DATA& obj);
+
 // "Killed" by a time limit of the per-second pass: dying now, respawn or deletion by the state pass.
 void gObjKillByTimeLimit(OBJECT_DATA& obj);

@@ -494,6 +494,7 @@ void gObjResetRecord(int index)
     o.PosNum = 0;
     o.SlowMove = 0;
     o.DieCountdownKiller = nullptr;
+    o.DieCountdownKillerIsUser = 0;
     o.TimedState = 0;
     o.TimedStateEnd = 0;
     o.LifeSeconds = 0;

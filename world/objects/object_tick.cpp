@@ -310,9 +310,10 @@ void gObjSecondUserStep(OBJECT_DATA* lpObj)
     {
         if (o.DelayedMoveCountdown == 1)
         {
-            // TODO(build): the per-user flag byte that also blocks the warp (cleared on logout) is not in the record
+            const bool blocked = o.lpUserData != nullptr && o.lpUserData->LogoutByte1 == 1;
             const bool allowed = CMoveCommand::IsWarpAllowedOnMap(&o) &&
-                                 CMoveCommand::CheckDestinationItems(&o, o.DelayedMoveMap) && o.m_IfState.use == 0;
+                                 CMoveCommand::CheckDestinationItems(&o, o.DelayedMoveMap) && o.m_IfState.use == 0 &&
+                                 !blocked;
             if (allowed)
                 gObjFinishDelayedWarp(o.m_Index, o.DelayedMoveMap, o.DelayedMoveX, o.DelayedMoveY);
             else

@@ -172,7 +172,8 @@ public:
     uint8_t PentagramMixLock = 0; // 1 while a second-box mix waits for its result
     uint8_t PentagramBusy = 0;    // set when a pentagram refine or upgrade request starts
 
-    // (logout block): two bytes cleared and two indexes set to -1 on logout.
+    // (logout block): two bytes cleared and two indexes set to -1 on logout. The first, at 1, also holds back the
+    // end of a delayed warp.
     uint8_t LogoutByte1 = 0;
     uint8_t LogoutByte2 = 0;
     int32_t LogoutIndex1 = -1;

@@ -368,6 +368,15 @@ void SiegeMonsterSideEffects(OBJECT_DATA& m)
         gObjRemoveBuffEffect(&m, buff);
 }
 
+// A life stone's class carries bit 7 for a viewer of its own side or guild, and its stage in bits 4-6.
+uint8_t LifeStoneClassBits(const OBJECT_DATA& stone, const OBJECT_DATA& viewer)
+{
+    const GUILD_DATA* guild = viewer.lpUserData != nullptr ? viewer.lpUserData->lpGuild : nullptr;
+    const bool sameSide = g_CastleSiege.State == CASTLESIEGE_STATE_STARTSIEGE && viewer.CastleSide == stone.CastleSide;
+    const bool sameGuild = guild != nullptr && guild == stone.LifeStoneGuild;
+    return static_cast<uint8_t>((sameSide || sameGuild ? 0x80 : 0) | ((stone.LifeStoneStage & 7) << 4));
+}
+
 void AddMonsterRecord(ViewportPacket& monsters, ViewportPacket& summons, OBJECT_DATA& m, const OBJECT_DATA* viewer,
                       bool oneObject)
 {
@@ -415,10 +424,7 @@ void AddMonsterRecord(ViewportPacket& monsters, ViewportPacket& summons, OBJECT_
     r.NumberL = ViewportIndexLow(m.m_Index);
     PutBigEndian16(r.ClassH, r.ClassL, m.Class);
     if (!oneObject && viewer != nullptr && gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && m.Class == 278)
-    {
-        // TODO(build): bit 7 of the class's high byte for the viewer's own side (siege state 7 and the same
-        // siege side byte, or the same guild) and bits 4-6 from the stone's siege level bits (castle siege)
-    }
+        r.ClassH |= LifeStoneClassBits(m, *viewer);
     r.X = static_cast<uint8_t>(m.X);
     r.Y = static_cast<uint8_t>(m.Y);
     r.TX = static_cast<uint8_t>(m.TX);

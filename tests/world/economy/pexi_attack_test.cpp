@@ -275,7 +275,7 @@ TEST_F(PexiAttackTest, TheHitReachesBothSides)
     EXPECT_TRUE(Strike(kTarget));
     EXPECT_EQ(O(kAttacker).DieCountdown, 3);
     EXPECT_EQ(O(kAttacker).DieCountdownKiller, &O(kTarget));
-    EXPECT_EQ(O(kAttacker).KillerType, 1);
+    EXPECT_EQ(O(kAttacker).DieCountdownKillerIsUser, 1);
 }
 
 TEST_F(PexiAttackTest, APlayerHitGivesTheVictimItsRightOfSelfDefence)

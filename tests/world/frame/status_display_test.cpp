@@ -103,6 +103,8 @@ TEST_F(StatusDisplayTest, StatusBarPartsShowTheCounters)
     User(0, PLAYER_PLAYING).OffTrade = 1;
     User(1, PLAYER_PLAYING).OffLevel = 1;
     User(2, PLAYER_LOGGED).OffTrade = 1; // not in play: not counted
+    User(0, PLAYER_PLAYING).lpUserData->PartyPasswordOn = 1;
+    User(2, PLAYER_LOGGED).lpUserData->PartyPasswordOn = 1;
     for (int i = 0; i < 5; ++i)
         Monster(i);
     gObjCountObjects();
@@ -115,7 +117,7 @@ TEST_F(StatusDisplayTest, StatusBarPartsShowTheCounters)
     EXPECT_EQ(parts[2], "Items: 0");
     EXPECT_EQ(parts[3], "Off-Traders 1");
     EXPECT_EQ(parts[4], "Off-Levelers: 1");
-    EXPECT_EQ(parts[5], "Auto Party: 0");
+    EXPECT_EQ(parts[5], "Auto Party: 1");
     EXPECT_EQ(parts[6], "CC: Open");
     EXPECT_EQ(parts[7], "ITR: Open");
     EXPECT_EQ(parts[8], "DS: Playing");

@@ -3,6 +3,7 @@
 #include "platform/console.h"
 #include "tests/world/items/item_test_data.h"
 #include "world/events/siege/castle_siege.h"
+#include "world/events/world/ferea_boss_zone.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -18,6 +19,8 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "tests/support/temp_dir.h"
+#include "world/skills/buff_operations.h"
+#include "world/skills/buff_script_loader.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"
@@ -25,6 +28,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <memory>
 #include <string>
@@ -378,6 +382,14 @@ TEST_F(CharacterSetupTest, AStoredStackKeepsItsCount)
     }
 }
 
+// Back at the selection later, the idle check must not take the stamp of the list he chose from.
+TEST_F(CharacterSetupTest, EnteringEndsTheCharacterSelectionStamp)
+{
+    gObj[kFirstUser].CharListTick = 12345;
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    EXPECT_EQ(gObj[kFirstUser].CharListTick, 0u);
+}
+
 TEST_F(CharacterSetupTest, AnArrivingMoveKeepsItsDestinationThroughTheSlotReset)
 {
     // Without map-server data this server hosts every map, so the move's destination is taken.
@@ -445,4 +457,89 @@ TEST_F(CharacterSetupTest, EnteringTheSiegeFieldDuringTheBattleTellsTheClient)
     }
     g_CastleSiege.State = 0;
     gConfigread.ServerType = 0;
+}
+
+// Socket items, the exception lists and the items that keep data of their own in the socket bytes (companions,
+// mastery items) load with their stored socket bytes; any other item reads a 0 there as empty (255).
+TEST_F(CharacterSetupTest, StoredSocketBytesStayOnlyWithTheItemsThatUseThem)
+{
+    TempDir items;
+    itemtest::LoadFixtureItems(items);
+    struct Case
+    {
+        const char* name;
+        int position; // places of the bag apart from each other
+        int code;
+        int8_t kindA;
+        int8_t kindB;
+        bool keeps;
+    };
+    const Case cases[] = {
+        {"plain sword", 12, itemtest::kSword, 0, 0, false},
+        {"mastery weapon", 14, itemtest::kMace, 14, 0, true},
+        {"mastery set piece", 16, itemtest::kArmour, 15, 0, true},
+        {"companion", 18, itemtest::kShield, 12, 0, true},
+        {"special companion", 36, itemtest::kHelm, 12, 64, true},
+    };
+    const uint8_t sockets[MAX_SOCKET_SLOT] = {0, 7, 8, 255, 255};
+    const ITEM_ATTRIBUTE saved[] = {ItemAttribute[cases[0].code], ItemAttribute[cases[1].code],
+                                    ItemAttribute[cases[2].code], ItemAttribute[cases[3].code],
+                                    ItemAttribute[cases[4].code]};
+    for (const Case& c : cases)
+    {
+        ItemAttribute[c.code].KindA = static_cast<uint8_t>(c.kindA);
+        ItemAttribute[c.code].KindB = static_cast<uint8_t>(c.kindB);
+        CItem item;
+        item.Build(c.code, 0, 0, 0, 0, 0, 0, sockets, 0, 0);
+        item.m_Serial = static_cast<uint64_t>(c.position);
+        uint8_t* record = stored_->Inventory + c.position * STORED_ITEM_RECORD_SIZE;
+        ItemListToDbBytes(record, &item, 1);
+        // The stored record as a save wrote it, whatever the build made of the bytes.
+        std::memcpy(record + 11, sockets, sizeof(sockets));
+    }
+    ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+    for (const Case& c : cases)
+    {
+        const CItem& loaded = gObj[kFirstUser].pInventory[c.position];
+        ASSERT_TRUE(loaded.IsItem()) << c.name;
+        EXPECT_EQ(loaded.m_Socket[0], c.keeps ? 0 : 255) << c.name;
+        EXPECT_EQ(loaded.m_Socket[1], 7) << c.name;
+    }
+    for (size_t i = 0; i < std::size(cases); ++i)
+        ItemAttribute[cases[i].code] = saved[i];
+}
+
+// Entering map 112 tells the client the zone's state (C1 05 F9 11) and gives the boss zone's period buff with its
+// script values; another map neither. The user's billing kind is counted in.
+TEST_F(CharacterSetupTest, EnteringTheBossZoneMapTellsItsStateAndGivesItsBuff)
+{
+    const CBuffScriptLoader savedBuffs = gBuffScriptLoader;
+    gBuffScriptLoader = CBuffScriptLoader{};
+    gBuffScriptLoader.Load(dir_.Write("BuffEffectManager.xml", R"(<BuffEffectManager>
+  <General><Buff Index="247" EffectType="247" Name="Boss Zone Ward" Type="0" ClearType="0"/></General>
+  <Period><Buff Index="247" EffectType1="3" EffectValue1="10" EffectType2="0" EffectValue2="0" Duration="0"/></Period>
+</BuffEffectManager>)"));
+    gObjBilling[kFirstUser - gConfigread.FirstUserIndex].PayKind = 2;
+    gObjBillingKindUsers = {0, 0, 0};
+    struct Case
+    {
+        uint16_t map;
+        int32_t zoneState;
+        bool told;
+    };
+    for (const Case c : {Case{112, 1, true}, Case{112, 0, true}, Case{0, 1, false}})
+    {
+        sent_.clear();
+        gObj[kFirstUser].Connected = PLAYER_LOGGED;
+        stored_->MapNumber = c.map;
+        g_FereaBossZone.ZoneState = c.zoneState;
+        ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser));
+        ASSERT_EQ(gObj[kFirstUser].MapNumber, c.map);
+        const std::vector<uint8_t> state{0xC1, 0x05, 0xF9, 0x11, static_cast<uint8_t>(c.zoneState)};
+        EXPECT_EQ(std::count(sent_.begin(), sent_.end(), state), c.told ? 1 : 0) << c.map;
+        EXPECT_EQ(gObjHasBuffEffect(&gObj[kFirstUser], 247), c.told) << c.map;
+    }
+    EXPECT_EQ(gObjBillingKindUsers, (std::array<int32_t, BILLING_COUNTED_KINDS>{0, 0, 3}));
+    g_FereaBossZone.ZoneState = 0;
+    gBuffScriptLoader = savedBuffs;
 }

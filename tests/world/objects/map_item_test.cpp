@@ -2,6 +2,7 @@
 #include "platform/ticks.h"
 #include "terrain_fixture.h"
 #include "world/frame/config_ardo.h"
+#include "world/events/instanced/illusion_temple.h"
 #include "world/frame/config_read.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/map.h"
@@ -236,6 +237,35 @@ TEST_F(MapItemTest, AnItemVanishesOnTheFirstPassAfterItsTimeAndIsFreedOnTheNext)
     EXPECT_TRUE(map.m_Item[slot].IsFree());
     map.m_ItemCursor = slot;
     EXPECT_EQ(Place(), slot) << "the freed slot is usable again";
+}
+
+// The relics item vanishing from a temple map gives that temple the tick 5 s on; map 50 has no temple to give it.
+TEST_F(MapItemTest, VanishingRelicsMarkTheirTemple)
+{
+    constexpr int kRelics = ItemCode(14, 223);
+    struct Case
+    {
+        int map;
+        int temple; // -1: none touched
+    };
+    for (const Case c : {Case{45, 0}, Case{49, 4}, Case{50, -1}})
+    {
+        for (int t = 0; t < ITR_TEMPLE_COUNT; ++t)
+            g_IllusionTempleEvent.Temple(t).RelicsVanishTick = 0;
+        MapClass temple;
+        ASSERT_TRUE(LoadOpenTerrain(temple, c.map));
+        temple.CreateItemRing(2);
+        const int slot = temple.PlaceNewItem(kRelics, 0, 1.0f, 100, 100, 0, 0, 0, 0, 0, -1, 77, nullptr, 0, 0);
+        ASSERT_GE(slot, 0) << c.map;
+        temple.m_Item[slot].VanishTick = now - 1;
+        temple.ItemStateProcess();
+        ASSERT_EQ(temple.m_Item[slot].State, MAP_ITEM_STATE_LEAVING) << c.map;
+        for (int t = 0; t < ITR_TEMPLE_COUNT; ++t)
+            EXPECT_EQ(g_IllusionTempleEvent.Temple(t).RelicsVanishTick, t == c.temple ? now + 5000 : 0u)
+                << c.map << " temple " << t;
+    }
+    for (int t = 0; t < ITR_TEMPLE_COUNT; ++t)
+        g_IllusionTempleEvent.Temple(t).RelicsVanishTick = 0;
 }
 
 TEST_F(MapItemTest, AFreshOccupantTakesNothingOverFromTheSlotBefore)

@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -152,6 +153,38 @@ TEST_F(LifeCycleTest, LeavingTheWorldReturnsToAccountState)
     EXPECT_STREQ(gObj[index].LastName, "Hero");
     EXPECT_TRUE(Logged("(5)(acc)(Hero) Character closed"));
     EXPECT_EQ(gObjLeaveGame(0), 0); // not a user index
+}
+
+// Leaving the world from the survival tournament's map clears its fields; any leave clears the temple slot and the
+// tournament index that would refuse the next entry, and counts the user's billing kind out, never below 0.
+TEST_F(LifeCycleTest, LeavingTheWorldClearsEventEntriesAndCountsTheBillingKindOut)
+{
+    const int index = LoggedInUser(kFirstUser, "acc");
+    OBJECT_DATA& o = gObj[index];
+    gObjBilling[index - kFirstUser].PayKind = 1;
+    gObjBillingKindUsers = {0, 1, 0};
+    for (int round = 0; round < 2; ++round)
+    {
+        o.Connected = PLAYER_PLAYING;
+        o.MapNumber = 97;
+        o.SurvivalSlot = 3;
+        o.SurvivalPermissionTick = 99;
+        o.ChaosCastleIndex = 1;
+        o.ChaosCastleSlot = 2;
+        o.ChaosCastleUserKills = 4;
+        o.ChaosCastleMonsterKills = 5;
+        o.IllusionTempleSlot = 6;
+        o.TournamentIndex = 2;
+        ASSERT_EQ(gObjLeaveGame(index), 1);
+        EXPECT_EQ(o.SurvivalSlot, -1);
+        EXPECT_EQ(o.SurvivalPermissionTick, 0u);
+        EXPECT_EQ(o.ChaosCastleIndex, 255);
+        EXPECT_EQ(o.ChaosCastleSlot, 255);
+        EXPECT_EQ(o.ChaosCastleUserKills + o.ChaosCastleMonsterKills, 0);
+        EXPECT_EQ(o.IllusionTempleSlot, -1);
+        EXPECT_EQ(o.TournamentIndex, -1);
+        EXPECT_EQ(gObjBillingKindUsers, (std::array<int32_t, BILLING_COUNTED_KINDS>{0, 0, 0})) << round;
+    }
 }
 
 TEST_F(LifeCycleTest, CloseCountdownKeepsTheSixtySecondFightRule)

@@ -109,8 +109,23 @@ TEST_F(ObjectStateTest, MonsterRevivedInItsFieldsWhileItsRespawnIsRefused)
 {
     OBJECT_DATA& wolf = Figures(Monster(0, 681, 0, 100, 100)); // a class whose respawn its event refuses
     Kill(wolf, 0);
+    // What its last hit left: an attacker, a stun delay, a broken-off path, a pending attack, a user as killer.
+    wolf.LastAttacker = &gObj[1];
+    wolf.ExtraActionDelay = 800;
+    wolf.DelayLevel = 1;
+    wolf.PathCount = 4;
+    wolf.PathWalking = 1;
+    wolf.AttackMark = 1;
+    wolf.DieCountdownKillerIsUser = 1;
     Advance(1001);
     gObjStateTimerPass();
+    EXPECT_EQ(wolf.LastAttacker, nullptr);
+    EXPECT_EQ(wolf.ExtraActionDelay, 0) << "a new life starts without the stun of the last";
+    EXPECT_EQ(wolf.DelayLevel, 0);
+    EXPECT_EQ(wolf.PathCount, 0);
+    EXPECT_EQ(wolf.PathWalking, 0);
+    EXPECT_EQ(wolf.AttackMark, 0);
+    EXPECT_EQ(wolf.DieCountdownKillerIsUser, 0);
     EXPECT_EQ(wolf.Live, 1);
     EXPECT_EQ(wolf.Life, 110);
     EXPECT_EQ(wolf.Mana, 44);
@@ -423,4 +438,34 @@ TEST_F(ObjectStateTest, DeathCountdownAndTimedChatBlock)
     Seconds(1);
     EXPECT_EQ(u.Life, 0);
     EXPECT_EQ(u.DieCountdown, 0);
+}
+
+// A user left at character selection past the setting is told so and asked to leave, each second from then; one
+// whose list was never sent (no stamp) is not.
+TEST_F(ObjectStateTest, IdleAtCharacterSelectionIsSentAway)
+{
+    const int32_t saved = gConfigArdo.DelayTimeAFKSelectChar;
+    gConfigArdo.DelayTimeAFKSelectChar = 5000;
+    OBJECT_DATA& selecting = User(kFirstUser, "alice", 0, 100, 100);
+    selecting.Connected = PLAYER_LOGGED;
+    selecting.CharListTick = Now();
+    OBJECT_DATA& unlisted = User(kFirstUser + 1, "bob", 0, 100, 100);
+    unlisted.Connected = PLAYER_LOGGED;
+    const std::vector<uint8_t> leave{0xC1, 0x04, 0xFA, 0xA6};
+    Advance(5000);
+    gObjSecondProc();
+    EXPECT_TRUE(FramesTo(kFirstUser, 0xC1, 0xFA).empty()) << "not past the limit yet";
+    for (int second = 0; second < 2; ++second)
+    {
+        ClearSent();
+        Advance(1000);
+        selecting.ResponseTick = unlisted.ResponseTick = Now();
+        gObjSecondProc();
+        ASSERT_EQ(FramesTo(kFirstUser, 0xC1, 0xFA).size(), 1u) << second;
+        EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0xFA)[0], leave);
+        EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0x0D).size(), 1u);
+        EXPECT_TRUE(FramesTo(kFirstUser + 1, 0xC1, 0xFA).empty());
+    }
+    EXPECT_TRUE(Logged("[SELECT CHARACTER] Anti AFK: Disconnected"));
+    gConfigArdo.DelayTimeAFKSelectChar = saved;
 }

@@ -173,10 +173,19 @@ TEST_F(ObjectTickTest, SecondUserStepCountsDownPotionsAndTimedState)
 
 TEST_F(ObjectTickTest, DelayedWarpCountsDownWithNoticesAndEndsOnItsMapOrRefused)
 {
-    // An open interface at the end refuses the warp (text 146); without one the user goes to the warp's map.
-    for (const bool interfaceOpen : {false, true})
+    // An open interface or the user's warp-blocking byte at the end refuses the warp (text 146); without them the
+    // user goes to the warp's map.
+    enum class Hold
     {
+        None,
+        Interface,
+        BlockByte,
+    };
+    for (const Hold hold : {Hold::None, Hold::Interface, Hold::BlockByte})
+    {
+        const bool refused = hold != Hold::None;
         OBJECT_DATA& u = User(kFirstUser, "alice", 0, 100, 100);
+        u.lpUserData->LogoutByte1 = hold == Hold::BlockByte ? 1 : 0;
         u.DelayedMoveCountdown = 7;
         u.DelayedMoveMap = 2;
         u.DelayedMoveX = 10;
@@ -185,15 +194,15 @@ TEST_F(ObjectTickTest, DelayedWarpCountsDownWithNoticesAndEndsOnItsMapOrRefused)
         for (int second = 0; second < 7; ++second)
         {
             if (second == 6)
-                u.m_IfState.use = interfaceOpen ? 1 : 0;
+                u.m_IfState.use = hold == Hold::Interface ? 1 : 0;
             ClearSent();
             gObjSecondUserStep(&u);
             notices += static_cast<int>(FramesTo(kFirstUser, 0xC1, 0x0D).size());
         }
         // Notices with 5 to 1 seconds left, then the refusal's.
-        EXPECT_EQ(notices, interfaceOpen ? 5 + 1 : 5);
+        EXPECT_EQ(notices, refused ? 5 + 1 : 5);
         const auto teleports = FramesTo(kFirstUser, 0xC3, 0x1C);
-        if (interfaceOpen)
+        if (refused)
         {
             EXPECT_TRUE(teleports.empty());
             EXPECT_EQ(u.MapNumber, 0);

@@ -2,10 +2,12 @@
 // create and destroy records byte for byte, and two users on one map meeting and parting.
 #include "world_objects_fixture.h"
 
+#include "world/events/siege/castle_siege.h"
 #include "world/frame/vyr_timer.h"
 #include "world/objects/object_state.h"
 #include "world/objects/viewport.h"
 #include "world/objects/viewport_records.h"
+#include "world/social/guild_class.h"
 
 #include <gtest/gtest.h>
 
@@ -397,4 +399,50 @@ TEST_F(ViewportTest, StateTimerOfQueueBRunsThePasses)
     timer.QueueBCallback(1012);
     EXPECT_EQ(FramesTo(kFirstUser, 0xC2, 0x12).size(), 1u);
     EXPECT_EQ(FramesTo(kFirstUser + 1, 0xC2, 0x12).size(), 1u);
+}
+
+// On the siege world a life stone (class 278) shows its stage in bits 4-6 of its class's high byte, and bit 7 to a
+// viewer of its own side while the battle runs, or of its own guild.
+TEST_F(ViewportTest, ALifeStoneShowsItsStageAndItsOwnSide)
+{
+    gConfigread.ServerType = SERVER_TYPE_CASTLE_SIEGE;
+    GUILD_DATA stoneGuild{};
+    GUILD_DATA otherGuild{};
+    struct Case
+    {
+        const char* name;
+        int32_t siegeState;
+        uint8_t viewerSide;
+        GUILD_DATA* viewerGuild;
+        uint8_t classHigh;
+    };
+    const Case cases[] = {
+        {"own side in the battle", CASTLESIEGE_STATE_STARTSIEGE, 2, nullptr, 0x01 | 0x80 | 0x30},
+        {"own side before the battle", CASTLESIEGE_STATE_READYSIEGE, 2, nullptr, 0x01 | 0x30},
+        {"other side", CASTLESIEGE_STATE_STARTSIEGE, 1, &otherGuild, 0x01 | 0x30},
+        {"own guild", CASTLESIEGE_STATE_READYSIEGE, 1, &stoneGuild, 0x01 | 0x80 | 0x30},
+    };
+    for (const Case& c : cases)
+    {
+        ClearSent();
+        OBJECT_DATA& alice = User(kFirstUser, "alice", 0, 100, 100);
+        alice.CastleSide = c.viewerSide;
+        alice.lpUserData->lpGuild = c.viewerGuild;
+        OBJECT_DATA& stone = Monster(1, 278, 0, 102, 101);
+        stone.CastleSide = 2;
+        stone.LifeStoneGuild = &stoneGuild;
+        stone.LifeStoneStage = 3;
+        g_CastleSiege.State = c.siegeState;
+        Pass();
+        const auto monsters = FramesTo(kFirstUser, 0xC2, 0x13);
+        ASSERT_EQ(monsters.size(), 1u) << c.name;
+        const Bytes records = RecordsOf(monsters[0]);
+        EXPECT_EQ(records.at(2), c.classHigh) << c.name;
+        EXPECT_EQ(records.at(3), 278 & 0xFF) << c.name;
+        alice.lpUserData->lpGuild = nullptr;
+        gObjResetViewportLists(&alice);
+        gObjResetViewportLists(&stone);
+    }
+    g_CastleSiege.State = CASTLESIEGE_STATE_NONE;
+    gConfigread.ServerType = 0;
 }

@@ -159,6 +159,7 @@ public:
     int32_t m_nRemainTimeMSec = -1;
     uint32_t LastActTick = 0;
     uint32_t NextMinuteTick = 0;
+    uint32_t RelicsVanishTick = 0; // now + 5000 ms when the relics item vanished from the temple's ground
     int32_t BreakSeconds = 0;
     uint8_t BreakEntered = 0;
     int32_t UsersMovedOut = 0;

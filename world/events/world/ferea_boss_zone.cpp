@@ -377,11 +377,16 @@ void FereaBossZone::DeleteZoneMonsters()
 void FereaBossZone::SetZoneState(int state)
 {
     ZoneState = state;
-    const uint8_t frame[5] = {0xC1, 5, 0xF9, 0x11, static_cast<uint8_t>(state)};
     ForEachUser([&](OBJECT_DATA& o) {
         if (PlayingUser(o) && o.MapNumber == FEREA_MAP)
-            ClientPacketSend(o.m_Index, frame, sizeof frame);
+            SendZoneStateToUser(o.m_Index);
     });
+}
+
+void FereaBossZone::SendZoneStateToUser(int index) const
+{
+    const uint8_t frame[5] = {0xC1, 5, 0xF9, 0x11, static_cast<uint8_t>(ZoneState)};
+    ClientPacketSend(index, frame, sizeof frame);
 }
 
 void FereaBossZone::SendZoneInfoToMap(bool open) const

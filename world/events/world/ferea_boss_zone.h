@@ -54,6 +54,8 @@ public:
     int CheckTeleportTarget(int index, int x, int y) const;
     // the zone-gate message to one user (nothing while the zone state is 0)
     void SendZoneInfoToUser(int index) const;
+    // C1 05 F9 11 with the zone state, to one user
+    void SendZoneStateToUser(int index) const;
     // a monster of the zone in a cell of the box (x2, y2 included), its element (0 keep, 6 a random 1-5); -1 failed
     int AddZoneMonster(int monsterClass, int x1, int y1, int x2, int y2, int attribute);
 
