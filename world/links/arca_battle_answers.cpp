@@ -2,10 +2,10 @@
 
 #include "common/log.h"
 #include "world/events/siege/arca_battle.h"
+#include "world/events/siege/arca_battle_util.h"
 #include "world/frame/client_engine.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -82,12 +82,12 @@ void JoinRequest(OBJECT_DATA* obj, uint8_t sub)
         return;
     uint8_t frame[32] = {0xC1, 0x20, 0xF8, sub};
     std::memcpy(frame + 4, obj->Name, strnlen(obj->Name, 10));
-    if (const GUILD_DATA* guild = obj->lpUserData->lpGuild)
+    if (const GUILD_DATA* guild = arca::GuildOf(*obj))
         std::memcpy(frame + 15, guild->Name, strnlen(guild->Name, 8));
     std::memcpy(frame + 24, &obj->lpUserData->GuildNumber, 4);
     const auto index = static_cast<uint16_t>(obj->m_Index);
     std::memcpy(frame + 28, &index, 2);
-    wsKestrinLink.SendPacket(frame, sizeof(frame));
+    arca::SendToStorage(frame, sizeof(frame));
 }
 } // namespace
 

@@ -10,7 +10,6 @@
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/links/arca_battle_answers.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
@@ -49,7 +48,7 @@ void SendGuildRequest(uint8_t sub, const OBJECT_DATA& o, int32_t guildNumber)
     const auto index = static_cast<uint16_t>(o.m_Index);
     std::memcpy(frame + 4, &index, 2);
     std::memcpy(frame + 8, &guildNumber, 4);
-    wsKestrinLink.SendPacket(frame, sizeof(frame));
+    arca::SendToStorage(frame, sizeof(frame));
 }
 } // namespace
 
@@ -123,7 +122,7 @@ void CGArcaEnterRecv(const uint8_t* packet, int length, int index)
     frame[15] = packet[4];
     const auto user = static_cast<uint16_t>(index);
     std::memcpy(frame + 16, &user, 2);
-    wsKestrinLink.SendPacket(frame, sizeof(frame));
+    arca::SendToStorage(frame, sizeof(frame));
 }
 
 void CGArcaBootyMixOpenRecv(const uint8_t* /*packet*/, int length, int index)

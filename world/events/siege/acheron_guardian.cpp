@@ -369,9 +369,6 @@ void CAcheronGuardianEvent::DestroyObelisk(OBJECT_DATA* destroyer)
     if (destroyer == nullptr)
         return;
     gLog.LogAdd("[AcheronGuardianEvent] Destroyed an Obelisk. [%s][%s]", destroyer->AccountID, destroyer->Name);
-    char text[128] = {};
-    const char* format = gLanguage.GetText(kTextDestroyed);
-    std::snprintf(text, sizeof text, format != nullptr ? format : "%s", destroyer->Name);
     CItem item;
     if (g_EventItemsBagManager.MakeItemsForUser(ACHERON_REWARD_BAG, destroyer->m_Index, item) == 0 || !item.IsItem())
     {
@@ -383,7 +380,7 @@ void CAcheronGuardianEvent::DestroyObelisk(OBJECT_DATA* destroyer)
                static_cast<uint8_t>(item.m_Durability), item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
                static_cast<int16_t>(destroyer->m_Index), item.m_Excellent, item.m_SetOption, 0, item.m_Socket,
                item.m_SocketBonus);
-    GDReqMapSvrMsgMultiCast(arca::ServerGroup(), text);
+    arca::GroupTextWithName(kTextDestroyed, destroyer->Name);
     arca::GroupTextPlain(585);
     State = 6;
 }

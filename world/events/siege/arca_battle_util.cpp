@@ -1,6 +1,7 @@
 // The helpers the obelisk war and the Acheron guardian share.
 #include "world/events/siege/arca_battle_util.h"
 
+#include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
@@ -58,12 +59,35 @@ void SendToStorage(const void* frame, int size)
     wsKestrinLink.SendPacket(frame, size);
 }
 
+namespace
+{
+// The language text filled with one value of the kind ('d' or 's'); a text whose conversions do not fit it (the
+// file is outside the program) is logged and sent as it stands.
+template <class T>
+void GroupTextFilled(int number, const char* kind, T value)
+{
+    const char* format = gLanguage.GetText(number);
+    if (format == nullptr)
+        format = "";
+    if (!TextFormatFits(format, kind))
+    {
+        gLog.LogAdd("[ArcaBattle] Text %d does not fit its value: sent as it stands", number);
+        return GDReqMapSvrMsgMultiCast(ServerGroup(), format);
+    }
+    char text[128] = {};
+    std::snprintf(text, sizeof text, format, value);
+    GDReqMapSvrMsgMultiCast(ServerGroup(), text);
+}
+} // namespace
+
 void GroupText(int number, int value)
 {
-    char text[128] = {};
-    const char* format = gLanguage.GetText(number);
-    std::snprintf(text, sizeof text, format != nullptr ? format : "", value);
-    GDReqMapSvrMsgMultiCast(ServerGroup(), text);
+    GroupTextFilled(number, "d", value);
+}
+
+void GroupTextWithName(int number, const char* name)
+{
+    GroupTextFilled(number, "s", name);
 }
 
 void GroupTextPlain(int number)

@@ -32,8 +32,10 @@ void SendToStorage(const void* frame, int size);
 // Tests see every storage request of the war and the Acheron guardian instead of the link.
 using StorageObserver = std::function<void(const uint8_t* frame, int size)>;
 void SetStorageObserverForTest(StorageObserver observer);
-// The numbered text as a printf format with one int (or none) to every world server of the group.
+// The numbered text as a printf format with one int, one name (or none) to every world server of the group; a
+// text whose conversions do not fit is logged and sent as it stands.
 void GroupText(int number, int value);
+void GroupTextWithName(int number, const char* name);
 void GroupTextPlain(int number);
 // To every playing user (notClosing: not in a close countdown).
 void SendToPlayingUsers(const void* frame, int size, bool notClosing);

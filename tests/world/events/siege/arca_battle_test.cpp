@@ -383,3 +383,30 @@ TEST_F(ArcaBattleTest, MarksAreRefusedOnceTheRegistrationTimeIsOver)
     std::memcpy(&ask[4], &index, 4);
     EXPECT_EQ(storage_, std::vector<Bytes>{ask});
 }
+
+// The group notices fill the language file's texts, which are outside the program: a text whose conversions do
+// not fit its value goes out as it stands, never as a format.
+TEST_F(ArcaBattleTest, GroupNoticesFillOnlyTextsThatFitTheirValue)
+{
+    Write("Texts.xml", "<Language><Message>"
+                       "<Msg ID=\"328\" Text=\"Members may register for %d minute(s).\" />"
+                       "<Msg ID=\"329\" Text=\"%s seconds to go %n\" />"
+                       "<Msg ID=\"589\" Text=\"%s brought an obelisk down.\" />"
+                       "<Msg ID=\"590\" Text=\"%d brought an obelisk down.\" />"
+                       "</Message></Language>");
+    gLanguage.LoadFrom(files_.File("LangBase.xml"), files_.File(""));
+    std::vector<std::string> sent;
+    SetChatRelayObserverForTest([&](int, const uint8_t* frame, int) {
+        if (frame[2] == 0x80 && frame[3] == 0x0F)
+            sent.emplace_back(reinterpret_cast<const char*>(frame + 6));
+    });
+    arca::GroupText(328, 5);
+    arca::GroupText(329, 5);
+    arca::GroupTextWithName(589, "Aldric");
+    arca::GroupTextWithName(590, "Aldric");
+    SetChatRelayObserverForTest({});
+    EXPECT_EQ(sent, (std::vector<std::string>{"Members may register for 5 minute(s).", "%s seconds to go %n",
+                                              "Aldric brought an obelisk down.", "%d brought an obelisk down."}));
+    EXPECT_TRUE(Logged("[ArcaBattle] Text 329 does not fit its value: sent as it stands"));
+    EXPECT_TRUE(Logged("[ArcaBattle] Text 590 does not fit its value: sent as it stands"));
+}
