@@ -1,12 +1,8 @@
 // The storage answers of the obelisk war's registrations and entry: what the player is told, what goes on to
 // the storage service and where the entry takes him.
-#include "tests/world/protocol/client_messages_fixture.h"
-#include "world/events/siege/arca_battle.h"
-#include "world/events/siege/arca_battle_util.h"
+#include "tests/world/protocol/arca_battle_fixture.h"
 #include "world/links/arca_battle_answers.h"
 #include "world/objects/gate.h"
-#include "world/objects/user_data.h"
-#include "world/social/guild_class.h"
 
 #include <cstring>
 #include <functional>
@@ -15,31 +11,13 @@
 
 namespace
 {
-class ArcaBattleAnswersTest : public ClientMessagesTest
+class ArcaBattleAnswersTest : public ArcaBattleClientTest
 {
 protected:
-    static constexpr int U = kFirstUser;
-
-    void SetUp() override
-    {
-        ClientMessagesTest::SetUp();
-        kept_ = g_ArcaBattle;
-        arca::SetStorageObserverForTest([this](const uint8_t* f, int n) { storage_.emplace_back(f, f + n); });
-        wolves_ = gGuildClass.AddGuild(7, "Wolves", nullptr, "Aldric", 0);
-        ASSERT_NE(wolves_, nullptr);
-        OBJECT_DATA& o = Player(U, "Aldric");
-        o.lpUserData->lpGuild = wolves_;
-        o.lpUserData->GuildNumber = 7;
-        std::memcpy(o.lpUserData->GuildName, "Wolves", 6);
-    }
     void TearDown() override
     {
-        gObj[U].lpUserData->lpGuild = nullptr;
-        gGuildClass.DelGuild("Wolves");
-        arca::SetStorageObserverForTest({});
-        g_ArcaBattle = kept_;
         gGateC.Load(dir_.Write("NoGates.xml", "<GateSettings />").c_str());
-        ClientMessagesTest::TearDown();
+        ArcaBattleClientTest::TearDown();
     }
     // An answer of head F8: the result at 4, the byte at 5 and the object index at 6.
     static Bytes Answer(uint8_t sub, uint8_t result, uint8_t byte5 = 0, int index = U)
@@ -47,10 +25,6 @@ protected:
         return {0xC1, 0x08, 0xF8, sub, result, byte5, static_cast<uint8_t>(index), static_cast<uint8_t>(index >> 8)};
     }
     std::vector<Bytes> ToClient(int index, uint8_t sub) const { return SentTo(index, 0xF8, sub); }
-
-    CArcaBattle kept_;
-    GUILD_DATA* wolves_ = nullptr;
-    std::vector<Bytes> storage_;
 };
 
 struct ResultCase
@@ -114,13 +88,7 @@ TEST_F(ArcaBattleAnswersTest, AGuildWithATopRankIsRegisteredWithTheStorageServic
     DGAnsArcaBattleIsTopRank(answer.data(), static_cast<int>(answer.size()));
     EXPECT_TRUE(Logged("[ArcaBattle] [Aldric][Aldric][Wolves] ArcaBattle Guild Join"));
     EXPECT_TRUE(ToClient(U, 0x31).empty());
-    Bytes join(32, 0);
-    join[0] = 0xC1, join[1] = 0x20, join[2] = 0xF8, join[3] = 0x30;
-    std::memcpy(&join[4], "Aldric", 6);
-    std::memcpy(&join[15], "Wolves", 6);
-    join[24] = 7;
-    join[28] = static_cast<uint8_t>(U);
-    EXPECT_EQ(storage_, std::vector<Bytes>{join});
+    EXPECT_EQ(storage_, std::vector<Bytes>{JoinRequest(0x30)});
 
     // A registered member is only logged.
     storage_.clear();

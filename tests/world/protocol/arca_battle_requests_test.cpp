@@ -1,13 +1,7 @@
 // The obelisk war's client requests: the registrations and the entry each refused in their phases with the
 // storage answers' own messages, or passed on to the storage service; the pass, and the mark count.
-#include "tests/world/protocol/client_messages_fixture.h"
-#include "world/events/siege/arca_battle.h"
-#include "world/events/siege/arca_battle_util.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/gate.h"
-#include "world/objects/user_data.h"
+#include "tests/world/protocol/arca_battle_fixture.h"
 #include "world/protocol/arca_battle_requests.h"
-#include "world/social/guild_class.h"
 
 #include <cstring>
 #include <functional>
@@ -16,28 +10,13 @@
 
 namespace
 {
-class ArcaBattleRequestsTest : public ClientMessagesTest
+class ArcaBattleRequestsTest : public ArcaBattleClientTest
 {
 protected:
-    static constexpr int U = kFirstUser;
-
     void SetUp() override
     {
-        ClientMessagesTest::SetUp();
-        kept_ = g_ArcaBattle;
+        ArcaBattleClientTest::SetUp();
         g_ArcaBattle.MinGuildMember = 2;
-        arca::SetStorageObserverForTest([this](const uint8_t* f, int n) { storage_.emplace_back(f, f + n); });
-        wolves_ = gGuildClass.AddGuild(7, "Wolves", nullptr, "Aldric", 0);
-        ASSERT_NE(wolves_, nullptr);
-        Player(U, "Aldric");
-    }
-    void TearDown() override
-    {
-        gObj[U].lpUserData->lpGuild = nullptr;
-        gGuildClass.DelGuild("Wolves");
-        arca::SetStorageObserverForTest({});
-        g_ArcaBattle = kept_;
-        ClientMessagesTest::TearDown();
     }
     // Aldric, in the Wolves with the status (or guildless with -1); the guild counts the members.
     OBJECT_DATA& Aldric(int status, int members)
@@ -66,10 +45,6 @@ protected:
     {
         return {0xC1, 0x0C, 0xF8, sub, static_cast<uint8_t>(U), 0, 0, 0, 7, 0, 0, 0};
     }
-
-    CArcaBattle kept_;
-    GUILD_DATA* wolves_ = nullptr;
-    std::vector<Bytes> storage_;
 };
 
 struct RegistrationCase
@@ -83,57 +58,51 @@ struct RegistrationCase
 };
 } // namespace
 
-TEST_F(ArcaBattleRequestsTest, TheGuildRegistration)
+TEST_F(ArcaBattleRequestsTest, TheGuildAndMemberRegistrations)
 {
-    const std::vector<RegistrationCase> cases = {
-        {"no guild", -1, 0, 3, 1, {}},
-        {"outside the guild registration", 128, 5, 4, 5, {}},
-        {"not the master", 32, 5, 3, 1, {}},
-        {"too few members", 128, 1, 3, 2, {}},
-        {"a master with members enough asks for the ranking", 128, 2, 3, -1, GuildRequest(0x54)},
-    };
-    for (const RegistrationCase& c : cases)
+    const Bytes join = JoinRequest(0x32);
+    const struct
     {
-        SCOPED_TRACE(c.name);
-        Aldric(c.status, c.members);
-        g_ArcaBattle.State = c.state;
-        Clear();
-        Request(CGArcaGuildJoinRecv, 0x30);
-        const std::vector<Bytes> told =
-            c.refusal < 0 ? std::vector<Bytes>{} : std::vector<Bytes>{{0xC1, 0x05, 0xF8, 0x31, uint8_t(c.refusal)}};
-        EXPECT_EQ(SentTo(U, 0xF8), told);
-        EXPECT_EQ(storage_, c.storage.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{c.storage});
-    }
-}
-
-TEST_F(ArcaBattleRequestsTest, TheMemberRegistration)
-{
-    Bytes join(32, 0);
-    join[0] = 0xC1, join[1] = 0x20, join[2] = 0xF8, join[3] = 0x32;
-    std::memcpy(&join[4], "Aldric", 6);
-    std::memcpy(&join[15], "Wolves", 6);
-    join[24] = 7;
-    join[28] = static_cast<uint8_t>(U);
-    const std::vector<RegistrationCase> cases = {
-        {"no guild", -1, 0, 4, 7, {}},
-        {"the master is registered with his guild", 128, 5, 4, 13, {}},
-        {"before the member registration", 32, 5, 3, 14, {}},
-        {"after it", 32, 5, 7, 10, {}},
-        {"in the member registration", 32, 5, 4, -1, join},
-        {"still in the entry phase", 32, 5, 6, -1, join},
+        const char* name;
+        void (*handler)(const uint8_t*, int, int);
+        uint8_t sub;  // the request
+        uint8_t told; // the refusal's message
+        std::vector<RegistrationCase> cases;
+    } families[] = {
+        {"guild",
+         CGArcaGuildJoinRecv,
+         0x30,
+         0x31,
+         {{"no guild", -1, 0, 3, 1, {}},
+          {"outside the guild registration", 128, 5, 4, 5, {}},
+          {"not the master", 32, 5, 3, 1, {}},
+          {"too few members", 128, 1, 3, 2, {}},
+          {"a master with members enough asks for the ranking", 128, 2, 3, -1, GuildRequest(0x54)}}},
+        {"member",
+         CGArcaMemberJoinRecv,
+         0x32,
+         0x33,
+         {{"no guild", -1, 0, 4, 7, {}},
+          {"the master is registered with his guild", 128, 5, 4, 13, {}},
+          {"before the member registration", 32, 5, 3, 14, {}},
+          {"after it", 32, 5, 7, 10, {}},
+          {"in the member registration", 32, 5, 4, -1, join},
+          {"still in the entry phase", 32, 5, 6, -1, join}}},
     };
-    for (const RegistrationCase& c : cases)
-    {
-        SCOPED_TRACE(c.name);
-        Aldric(c.status, c.members);
-        g_ArcaBattle.State = c.state;
-        Clear();
-        Request(CGArcaMemberJoinRecv, 0x32);
-        const std::vector<Bytes> told =
-            c.refusal < 0 ? std::vector<Bytes>{} : std::vector<Bytes>{{0xC1, 0x05, 0xF8, 0x33, uint8_t(c.refusal)}};
-        EXPECT_EQ(SentTo(U, 0xF8), told);
-        EXPECT_EQ(storage_, c.storage.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{c.storage});
-    }
+    for (const auto& family : families)
+        for (const RegistrationCase& c : family.cases)
+        {
+            SCOPED_TRACE(std::string(family.name) + ": " + c.name);
+            Aldric(c.status, c.members);
+            g_ArcaBattle.State = c.state;
+            Clear();
+            Request(family.handler, family.sub);
+            const std::vector<Bytes> told =
+                c.refusal < 0 ? std::vector<Bytes>{}
+                              : std::vector<Bytes>{{0xC1, 0x05, 0xF8, family.told, static_cast<uint8_t>(c.refusal)}};
+            EXPECT_EQ(SentTo(U, 0xF8), told);
+            EXPECT_EQ(storage_, c.storage.empty() ? std::vector<Bytes>{} : std::vector<Bytes>{c.storage});
+        }
 }
 
 TEST_F(ArcaBattleRequestsTest, TheEntryIsAskedFromASafeCellInTheEntryPhases)
