@@ -1,8 +1,10 @@
 """An area skill seen by the players around it. On an obelisk-war world (server role 2), where an area strike takes
-every player it reaches, a knight casts his ring of fire (skill 230: everyone within six cells, a moment later):
-he sees his cast announced, and the damage messages of the two players inside the ring arrive, to him and to each
-of them, while the player standing seven cells away gets none. Kestrin on a database of its own and Valdor on a copy
-of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+every player of another guild it reaches (outside the war players there fight only across guilds, so each of the
+four leads a guild of his own), a knight casts his ring of fire (skill 230: everyone within six cells, a moment
+later): he sees his cast announced, and the damage messages of the two players inside the ring arrive, to him and
+to each of them, while the player standing seven cells away gets none. Kestrin on a database of its own and Valdor
+on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
+PGUSER)."""
 import struct
 
 import pytest
@@ -28,7 +30,7 @@ def stored_skills(*numbers):
 @pytest.fixture
 def world(tmp_path, database, programs):
     """Kestrin and Valdor on an obelisk-war world, started and always stopped: the caster holds skill 230, two
-    players of level 10 stand two and five cells east of him, a third seven cells east."""
+    players of level 10 stand two and five cells east of him, a third seven cells east; each is master of a guild."""
     x, y = meadow_open_row(8)
     psql(database, f"UPDATE vyronline.Character SET MapNumber = {FIELD}, MapPosX = {x}, MapPosY = {y}, "
                    f"Inventory = NULL, MagicList = decode('{stored_skills(RING)}', 'hex') "
@@ -43,6 +45,9 @@ def world(tmp_path, database, programs):
                    "bloc_code FROM vyronline.MEMB_INFO WHERE memb___id = 'test3'")
     psql(database, f"UPDATE vyronline.Character SET cLevel = 10, MapNumber = {FIELD}, MapPosX = {x + 2}, "
                    f"MapPosY = {y} WHERE Name = 'Corvin'")
+    for name in (CASTER[1], "Corvin", "Dara", "Elin"):
+        psql(database, f"INSERT INTO vyronline.Guild (G_Name, G_Master) VALUES ('{name}s', '{name}');"
+                       f"INSERT INTO vyronline.GuildMember (Name, G_Name, G_Status) VALUES ('{name}', '{name}s', 128)")
     world = start_world(tmp_path, database, programs,
                         lambda work: (set_keys(work / "Valdor.ini", {"ServerType": 2}),
                                       set_keys(work / "Data" / "ValdorInfo.ini", {"ShieldSystemOn": 0})))

@@ -180,7 +180,7 @@ AttackVerdict EventRules(AttackHit& hit)
     }
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_AcheronGuardianEvent.PlayFlag == 0 && IsUser(a))
     {
-        if (IsUser(t) && !g_ArcaBattle.CanAttackUser(a.m_Index, t.m_Index))
+        if (IsUser(t) && !g_ArcaBattle.CanAttackPlayer(a.m_Index, t.m_Index))
             return AttackVerdict::Refuse;
         if (IsMonster(t) && !g_ArcaBattle.CanAttackObelisk(a.m_Index, t.Class))
             return AttackVerdict::Refuse;

@@ -262,13 +262,11 @@ const LoadStep kLoadServerData[] = {
 // The two events that may never share a weekday.
 void CheckArcaAcheronDays()
 {
-    if (g_ArcaBattle.IsActiveToday() != 1 || g_AcheronGuardianEvent.IsActiveToday() != 1)
+    if (!ObeliskEventsShareToday())
         return;
+    // The server keeps running: neither event starts on such a day (their start-time steps test the same rule).
     gLog.MsgBoxEx(MB_OK | MB_ICONERROR, "Error",
                   "Error - ArcaBattle and AcheronGuardian cannot be active at the same day.");
-    SettingsExit(1);
-    // Only a reload gets here: the running server keeps going with the obelisk war off, as the menu does.
-    g_ArcaBattle.Enable = 0;
 }
 
 void RegisterDatedEvents()

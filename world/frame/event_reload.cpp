@@ -41,7 +41,7 @@ bool SwitchOff(int column)
 
 bool BothActiveToday()
 {
-    return g_ArcaBattle.IsActiveToday() == 1 && g_AcheronGuardianEvent.IsActiveToday() == 1;
+    return ObeliskEventsShareToday();
 }
 
 void ReloadBloodCastle()

@@ -19,6 +19,7 @@
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/events/instanced/event_map_integration.h"
+#include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_deep_event.h"
@@ -209,8 +210,14 @@ void ObeliskWarRequestsTick(bool storageUp, int serverType, int16_t serverGroup,
                                       static_cast<uint8_t>(group >> 8), static_cast<uint8_t>(g_ArcaBattle.State), 0x00};
         send(multicast, sizeof(multicast));
         marks.warMulticast = true;
-        // TODO(build): the Acheron state multicast C1 08 F8 F0 (group, state byte) once the Acheron guardian
-        // event keeps its state (castle siege and faction wars); acheronMulticast marks it.
+    }
+    if (serverType == SERVER_TYPE_OBELISK_WAR && !marks.acheronMulticast)
+    {
+        const auto group = static_cast<uint16_t>(serverGroup);
+        const uint8_t play[8] = {0xC1, 0x08, 0xF8, 0xF0, static_cast<uint8_t>(group & 0xFF),
+                                 static_cast<uint8_t>(group >> 8), g_AcheronGuardianEvent.PlayFlag, 0x00};
+        send(play, sizeof(play));
+        marks.acheronMulticast = true;
     }
 }
 
@@ -432,6 +439,8 @@ void CVyrTimer::RunQueueA(int id)
         // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();
+        g_ArcaBattle.Run();
+        g_AcheronGuardianEvent.Run();
         // The chat commands' automatic resets, later in the same order.
         g_CommandManager.AutoResetTick();
         g_MossMerchant.Run();

@@ -355,7 +355,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         {
             g_ArcaBattle.SendPlayData(index);
             g_ArcaBattle.SendStateToUser(index);
-            // TODO(build): CArcaBattle::AddJoinUser (castle siege and faction wars).
+            g_ArcaBattle.AddJoinUser(index);
         }
         else if (g_AcheronGuardianEvent.PlayFlag == 1)
         {

@@ -1,12 +1,9 @@
 #pragma once
-// The storage answers of the arca battle and the cross-server battlefield (those of the chaos castle tournament
-// are in chaos_castle_final_answers.h, of the devil square tournament in dsf_answers.h).
+// The storage answers of the cross-server battlefield (those of the chaos castle tournament are in
+// chaos_castle_final_answers.h, of the devil square tournament in dsf_answers.h, of the arca battle in
+// arca_battle_answers.h).
 #include <cstdint>
 
-void DGAnsArcaBattleIsTopRank(const uint8_t* frame, int size);
-void DGAnsArcaBattleGuildMemberJoin(const uint8_t* frame, int size);
-void DGAnsArcaBattleEnter(const uint8_t* frame, int size);
-void DGAnsArcaBattleJoinMemberUnder(const uint8_t* frame, int size);
 void DGAnsUBFAccountUserInfo(const uint8_t* frame, int size);
 void UBFRegisterAccountUserResult(const uint8_t* frame, int size);
 void DGAnsSetReceivedWinnerItem(const uint8_t* frame, int size);

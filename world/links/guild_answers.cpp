@@ -3,6 +3,8 @@
 #include "world/links/guild_answers.h"
 
 #include "common/log.h"
+#include "world/events/siege/acheron_guardian.h"
+#include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/frame/client_engine.h"
@@ -240,7 +242,7 @@ void QuorinAnsGuildDestroy(const uint8_t* frame, int)
         GCGuildViewportDeleteSend(member);
         gLog.LogAdd("Guild delete: %s guild member delete", o->Name);
     }
-    // TODO(build): CArcaBattle::RemoveWinningGuild with the guild name comes with the obelisk guild war.
+    g_ArcaBattle.RemoveWinningGuildByName(guild->Name);
     const int32_t number = guild->Number;
     UnionManager.DelUnion(number);
     gGuildClass.DelGuild(guildName.c_str());
@@ -378,7 +380,8 @@ void QuorinAnsGuildMemberInfo(const uint8_t* frame, int)
             ClientPacketSend(index, war, sizeof(war));
         }
     }
-    // TODO(build): on the obelisk-war world, CArcaBattle::PrintGuildMemberLog comes with the obelisk guild war.
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_AcheronGuardianEvent.PlayFlag == 0)
+        g_ArcaBattle.PrintGuildMemberLog(guild);
 }
 
 void QuorinAnsGuildInfo(const uint8_t* frame, int size)

@@ -31,6 +31,7 @@
 #include "world/links/crywolf_answers.h"
 #include "world/links/chaos_castle_final_answers.h"
 #include "world/links/dsf_answers.h"
+#include "world/links/arca_battle_answers.h"
 #include "world/links/event_feature_answers.h"
 #include "world/links/event_inventory_answers.h"
 #include "world/links/item_create_answer.h"
@@ -495,9 +496,15 @@ void ArcaGuildJoinResult(const uint8_t* frame, int)
     ClientPacketSend(index, answer, sizeof(answer));
 }
 
-void ArcaWinningGuildInfo(const uint8_t* frame, int)
+void ArcaWinningGuildInfo(const uint8_t* frame, int size)
 {
-    g_ArcaBattle.AddWinningGuildInfo(frame + 8, static_cast<int8_t>(frame[4]));
+    const int count = std::clamp<int>(static_cast<int8_t>(frame[4]), 0, ARCA_OBELISKS);
+    if (8 + count * 20 > size)
+    {
+        LinkRefuseShortFrame(kLink, "arca battle winning guilds", 0xF8, size, 8 + count * 20);
+        return;
+    }
+    g_ArcaBattle.AddWinningGuildInfo(frame + 8, count);
 }
 
 void ArcaProcState(const uint8_t* frame, int)

@@ -971,6 +971,8 @@ struct OBJECT_DATA
     float ShieldOnKillFactor = 0;
     // The imperial guardian zone (0-3) of a monster spawned for it; -1 otherwise.
     int32_t ImperialGuardianZone = -1;
+    // (siege and faction wars) the element (1-5) an event gave a monster it put up; 0 none
+    uint8_t EventElement = 0;
 };
 
 // The monster and monster AI blocks as a fresh record holds them.

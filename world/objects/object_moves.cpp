@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/map_server_table.h"
+#include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/dark_spirit.h"
 #include "world/economy/mine_system.h"
@@ -10,9 +11,11 @@
 #include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/illusion_temple.h"
+#include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/kalima_gate.h"
+#include "world/events/world/scheduled_event.h"
 #include "world/events/world/raklion.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
@@ -248,7 +251,7 @@ void ObeliskWarBuffs(OBJECT_DATA& o, int destination, int gate)
 {
     if (destination == 91 || destination == 95 || destination == 110)
     {
-        if (rules::InList(gate, {418, 422, 435}) && g_ArcaBattle.IsGuildGateAllowed(&o, gate))
+        if (rules::InList(gate, {418, 422, 435}) && g_ArcaBattle.IsWinnerGuildGate(&o, gate) != 0)
         {
             bool hasWarBuff = false;
             for (int buff = 179; buff <= 183; ++buff)
@@ -257,7 +260,7 @@ void ObeliskWarBuffs(OBJECT_DATA& o, int destination, int gate)
                 gObjAddBuffEffect(&o, kObeliskGuildBuff, 0, 0, 0, 0, -10, 0, -1);
             else
                 gObjRemoveBuffEffect(&o, kObeliskGuildBuff);
-            g_ArcaBattle.SendGateEntry(&o, gate);
+            g_ArcaBattle.SendGateOwnerGuild(&o, gate);
         }
         return;
     }
@@ -453,13 +456,23 @@ bool HasGateLevel(const OBJECT_DATA& o, int destination, int gateLevel, int& nee
 int ObeliskWarPlacement(OBJECT_DATA& o, int gate, int destination, int16_t& x, int16_t& y)
 {
     if ((destination != 92 && destination != 96) || gConfigread.ServerType != SERVER_TYPE_OBELISK_WAR ||
-        g_ArcaBattle.State >= 3)
+        g_AcheronGuardianEvent.State >= 3)
         return -1;
-    if (g_ArcaBattle.SubState < 7)
+    if (g_ArcaBattle.State < 7)
         return Stay(o, gate, ListsToEmpty::OwnList);
-    if (!g_ArcaBattle.IsMemberPlaced(o.m_Index) && rules::InList(gate, {427, 431, 439}))
-        g_ArcaBattle.PlaceUserInBox(gate, x, y);
-    g_ArcaBattle.SetMemberPlaced(o.m_Index, gate);
+    if (g_ArcaBattle.GetGuildMasterSpawn(&o, gate, x, y) == 0)
+    {
+        constexpr int kSpawnGates[3] = {427, 431, 439};
+        for (size_t group = 0; group < 3; ++group)
+        {
+            const auto& areas = g_ArcaBattle.SpawnAreas[group];
+            if (kSpawnGates[group] != gate || areas.empty())
+                continue;
+            const ArcaSpawnArea& area = areas[static_cast<size_t>(platform::rand()) % areas.size()];
+            GetRandomPositionInMapBox(area.Map, area.Box.StartX, area.Box.StartY, area.Box.EndX, area.Box.EndY, x, y);
+        }
+    }
+    g_ArcaBattle.SetMemberGate(&o, gate);
     return -1;
 }
 

@@ -386,7 +386,7 @@ void CGGuildLeaveRecv(const uint8_t* packet, int length, int index)
             return LeaveResult(index, 0);
         else
         {
-            g_ArcaBattle.RemoveKickedMemberRewardBuff(guild->Name, member);
+            g_ArcaBattle.ReqDeleteRewardBuffByName(member, guild->Name);
             GDGuildMemberDelSend(index, guild->Name, member);
         }
         gLog.LogAdd("[%s][%s] Guild Request - Dismiss All : %s", o.AccountID, o.Name, guild->Name);
@@ -396,7 +396,7 @@ void CGGuildLeaveRecv(const uint8_t* packet, int length, int index)
         return LeaveResult(index, 0);
     if (PersonalCodeMatches(o, m->PersonalCode))
     {
-        g_ArcaBattle.RemoveMemberRewardBuff(&o);
+        g_ArcaBattle.RemoveRewardBuffFromMember(&o, guild->Name);
         GDGuildMemberDelSend(index, guild->Name, member);
     }
     else

@@ -915,9 +915,9 @@ const ClientPacketRow kRows[] = {
     {0xF8, 0x36, P, "CGArcaBootyMixOpenRecv", ROW_ANY, 0, CGArcaBootyMixOpenRecv},
     {0xF8, 0x3C, P, "CGArcaBootyMixOpenRecv", ROW_ANY, 0, CGArcaBootyMixOpenRecv},
     {0xF8, 0x41, P, "CGArcaMarkCountRecv", ROW_ANY, 0, CGArcaMarkCountRecv},
-    {0xF8, 0x43, P, "CArcaBattle::CGReqMarkReg", ROW_ANY, 0, nullptr},
+    {0xF8, 0x43, P, "CArcaBattle::CGReqMarkReg", ROW_ANY, 0, CGArcaMarkRegRecv},
     {0xF8, 0x45, P, "guild obelisk state request", ROW_ANY, 0, GuildObeliskState},
-    {0xF8, 0x4B, P, "CAcheronGuardianEvent::EnterEvent", ROW_ANY, 0, nullptr},
+    {0xF8, 0x4B, P, "CAcheronGuardianEvent::EnterEvent", ROW_ANY, 0, CGAcheronEnterRecv},
     // anti-hack reports; the transform ring check (skills) before the guild member info (service links)
     {0xFA, 0x08, P, "CGAntiHackReportRecv", ROW_ANY, 0, CGAntiHackReportRecv},
     {0xFA, 0x09, P, "gObjCheckTransformRing, GDReqGuildMemberInfo", ROW_ANY, 0,

@@ -4,9 +4,11 @@
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/damage_flags.h"
 #include "world/economy/custom_attack.h"
+#include "world/events/siege/arca_battle.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/objects/object_messages.h"
 #include "world/protocol/attack_requests.h"
+#include "world/social/guild_class.h"
 #include "world/social/party.h"
 
 #include <functional>
@@ -86,6 +88,49 @@ TEST_F(AttackResolutionTest, AHitBetweenPlayersIsSeenByBoth)
     EXPECT_EQ(frame, expected);
     EXPECT_EQ(Damage(kTarget), std::vector<Bytes>{expected});
     EXPECT_DOUBLE_EQ(O(kTarget).Life, 1000.0 - damage);
+}
+
+// On the obelisk-war world players fight only across guilds until the war's fight opens; then anyone may hit
+// anyone. Area skills take their targets through the same entry checks.
+TEST_F(AttackResolutionTest, OnTheObeliskWarWorldPlayersFightAcrossGuilds)
+{
+    struct Case
+    {
+        const char* name;
+        int attackerGuild; // 0 none
+        int targetGuild;
+        int warState;
+        bool hits;
+    };
+    const Case cases[] = {
+        {"two players without a guild", 0, 0, 1, false},
+        {"a guildless attacker", 0, 2, 1, false},
+        {"a guildless target", 1, 0, 1, false},
+        {"two members of one guild", 1, 1, 1, false},
+        {"players of two guilds", 1, 2, 1, true},
+        {"players without a guild while the fight runs", 0, 0, 7, true},
+        {"members of one guild while the fight runs", 1, 1, 7, true},
+    };
+    GUILD_DATA* guilds[3] = {nullptr, gGuildClass.AddGuild(1, "Wolves", nullptr, "Striker", 0),
+                             gGuildClass.AddGuild(2, "Ravens", nullptr, "Victim", 0)};
+    ASSERT_NE(guilds[1], nullptr);
+    ASSERT_NE(guilds[2], nullptr);
+    gConfigread.ServerType = SERVER_TYPE_OBELISK_WAR;
+    const CArcaBattle kept = g_ArcaBattle;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        g_ArcaBattle.State = c.warState;
+        O(kAttacker).lpUserData->lpGuild = guilds[c.attackerGuild];
+        O(kTarget).lpUserData->lpGuild = guilds[c.targetGuild];
+        O(kTarget).Life = 1000.0;
+        EXPECT_EQ(!HitUntilDamage(kAttacker, kTarget).empty(), c.hits);
+        EXPECT_EQ(O(kTarget).Life < 1000.0, c.hits);
+    }
+    O(kAttacker).lpUserData->lpGuild = O(kTarget).lpUserData->lpGuild = nullptr;
+    g_ArcaBattle = kept;
+    gGuildClass.DelGuild("Wolves");
+    gGuildClass.DelGuild("Ravens");
 }
 
 // The immortal switch protects a character whose player has left, not one whose player is there to fight back.
