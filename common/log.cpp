@@ -12,8 +12,17 @@ TLog gLog;
 
 std::string LogTimeOfDay()
 {
-    std::tm now = platform::LocalNow();
-    return platform::StringPrintf("%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
+    // Read for every line and changed once a second: each thread keeps the text of its last second.
+    thread_local std::time_t lastSecond = -1;
+    thread_local std::string text;
+    const std::time_t now = platform::Now();
+    if (now != lastSecond)
+    {
+        const std::tm local = platform::LocalTime(now);
+        text = platform::StringPrintf("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+        lastSecond = now;
+    }
+    return text;
 }
 
 std::string LogEscapeControls(std::string_view text)
