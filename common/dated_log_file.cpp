@@ -111,8 +111,8 @@ void DatedLogFile::SetFlushPeriod(int periodMs)
     std::string error;
     {
         std::lock_guard lock(mutex_);
-        FlushLocked(error);
         flushPeriodMs_ = periodMs > 0 ? periodMs : 0;
+        FlushLocked(error);
     }
     if (!error.empty())
         Report(error);
