@@ -41,6 +41,29 @@ bool Succeeded(SQLRETURN r)
 {
     return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
 }
+
+// How an input value is bound to its mark, read by the driver from real, integer or bytes.
+struct InputMark
+{
+    SQLSMALLINT cType;
+    SQLSMALLINT sqlType;
+    SQLULEN columnSize;
+    SQLPOINTER buffer;
+    SQLLEN bufferLength;
+    bool sized; // a text or bytes: its length goes with it
+};
+
+InputMark InputMarkOf(const SqlParam& p, double& real, int64_t& integer, const std::string& bytes)
+{
+    if (p.number == SqlParam::Number::Real)
+        return {SQL_C_DOUBLE, SQL_DOUBLE, 0, &real, 0, false};
+    if (p.number != SqlParam::Number::None)
+        return {SQL_C_SBIGINT, static_cast<SQLSMALLINT>(p.number == SqlParam::Number::Integer ? SQL_INTEGER : SQL_BIGINT),
+                0, &integer, 0, false};
+    return {static_cast<SQLSMALLINT>(p.binary ? SQL_C_BINARY : SQL_C_CHAR),
+            static_cast<SQLSMALLINT>(p.binary ? SQL_LONGVARBINARY : SQL_VARCHAR), std::max<SQLULEN>(bytes.size(), 1),
+            const_cast<char*>(bytes.data()), static_cast<SQLLEN>(bytes.size()), true};
+}
 }
 
 SqlServerSettings CQuery::serverSettings_;
@@ -304,50 +327,29 @@ SQLRETURN CQuery::BindPrepared(PreparedStatement& statement, const std::vector<S
     {
         const SqlParam& p = params[i];
         BoundMark& m = statement.marks[i];
-        SQLSMALLINT cType;
-        SQLSMALLINT sqlType;
-        SQLULEN columnSize = 0;
-        SQLPOINTER buffer;
-        SQLLEN bufferLength = 0;
-        if (p.number == SqlParam::Number::Real)
-        {
-            m.real = p.real;
-            cType = SQL_C_DOUBLE;
-            sqlType = SQL_DOUBLE;
-            buffer = &m.real;
-        }
-        else if (p.number != SqlParam::Number::None)
-        {
-            m.integer = p.integer;
-            cType = SQL_C_SBIGINT;
-            sqlType = p.number == SqlParam::Number::Integer ? SQL_INTEGER : SQL_BIGINT;
-            buffer = &m.integer;
-        }
-        else
+        m.real = p.real;
+        m.integer = p.integer;
+        if (p.number == SqlParam::Number::None)
         {
             m.bytes.assign(p.bytes);
             m.length = static_cast<SQLLEN>(p.bytes.size());
-            cType = p.binary ? SQL_C_BINARY : SQL_C_CHAR;
-            sqlType = p.binary ? SQL_LONGVARBINARY : SQL_VARCHAR;
-            columnSize = std::max<SQLULEN>(p.bytes.size(), 1);
-            buffer = m.bytes.data();
-            bufferLength = static_cast<SQLLEN>(p.bytes.size());
         }
-        if (m.bound && m.cType == cType && m.sqlType == sqlType && m.columnSize == columnSize && m.buffer == buffer &&
-            m.bufferLength == bufferLength)
+        const InputMark in = InputMarkOf(p, m.real, m.integer, m.bytes);
+        if (m.bound && m.cType == in.cType && m.sqlType == in.sqlType && m.columnSize == in.columnSize &&
+            m.buffer == in.buffer && m.bufferLength == in.bufferLength)
             continue;
         m.bound = false;
-        const bool sized = p.number == SqlParam::Number::None;
-        SQLRETURN r = SQLBindParameter(statement.handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, cType,
-                                       sqlType, columnSize, 0, buffer, bufferLength, sized ? &m.length : nullptr);
+        SQLRETURN r = SQLBindParameter(statement.handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, in.cType,
+                                       in.sqlType, in.columnSize, 0, in.buffer, in.bufferLength,
+                                       in.sized ? &m.length : nullptr);
         if (!Succeeded(r))
             return r;
         m.bound = true;
-        m.cType = cType;
-        m.sqlType = sqlType;
-        m.columnSize = columnSize;
-        m.buffer = buffer;
-        m.bufferLength = bufferLength;
+        m.cType = in.cType;
+        m.sqlType = in.sqlType;
+        m.columnSize = in.columnSize;
+        m.buffer = in.buffer;
+        m.bufferLength = in.bufferLength;
     }
     return SQL_SUCCESS;
 }
@@ -438,10 +440,7 @@ SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam
         const SqlParam& p = params[i];
         SQLRETURN r;
         auto number = static_cast<SQLUSMALLINT>(i + 1);
-        if (p.number == SqlParam::Number::Real)
-            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
-                                 const_cast<double*>(&p.real), 0, nullptr);
-        else if (p.outBuffer && serverSettings_.dialect == SqlDialect::MsSql)
+        if (p.outBuffer && serverSettings_.dialect == SqlDialect::MsSql)
         {
             paramLengths_[i] = 0;
             r = SQLBindParameter(cur_, number, SQL_PARAM_OUTPUT, SQL_C_BINARY, SQL_VARBINARY, p.outLength, 0,
@@ -454,18 +453,13 @@ SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam
             r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
                                  std::max<SQLULEN>(p.outLength, 1), 0, nullptr, 0, &paramLengths_[i]);
         }
-        else if (p.number != SqlParam::Number::None)
-            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
-                                 p.number == SqlParam::Number::Integer ? SQL_INTEGER : SQL_BIGINT, 0, 0,
-                                 const_cast<int64_t*>(&p.integer), 0, nullptr);
         else
         {
+            const InputMark in =
+                InputMarkOf(p, const_cast<double&>(p.real), const_cast<int64_t&>(p.integer), p.bytes);
             paramLengths_[i] = static_cast<SQLLEN>(p.bytes.size());
-            SQLULEN columnSize = std::max<SQLULEN>(p.bytes.size(), 1);
-            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, p.binary ? SQL_C_BINARY : SQL_C_CHAR,
-                                 p.binary ? SQL_LONGVARBINARY : SQL_VARCHAR, columnSize, 0,
-                                 const_cast<char*>(p.bytes.data()), static_cast<SQLLEN>(p.bytes.size()),
-                                 &paramLengths_[i]);
+            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, in.cType, in.sqlType, in.columnSize, 0, in.buffer,
+                                 in.bufferLength, in.sized ? &paramLengths_[i] : nullptr);
         }
         if (!Succeeded(r))
             return r;
