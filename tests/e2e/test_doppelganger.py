@@ -10,7 +10,8 @@ PGUSER)."""
 import re
 import time
 
-from support import enter_world, hop_to, monsters_seen, needs_postgres, open_neighbour, psql, sees, start_world
+from support import POSITION_HOP, WALK_BLOCKED, enter_world, monsters_seen, needs_postgres, open_neighbour, psql, \
+    sees, start_world, terrain_cell
 from test_scheduled_events import clocked
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
@@ -122,6 +123,22 @@ def entry_answer(result):
     return bytes([0xC1, 0x10, 0xBF, 0x0E, result]) + bytes(11)
 
 
+def hop_near(player, terrain, target, timeout=30.0):
+    """Hops towards the cell as hop_to does; the group members and the reaper wander and strike, so a hop that
+    lands elsewhere (a push back, an occupied cell) goes on from where the server put the character."""
+    deadline = time.monotonic() + timeout
+    while (player.x, player.y) != target:
+        assert time.monotonic() < deadline, f"({player.x}, {player.y}) never reached {target}"
+        axis = 0 if player.x != target[0] else 1
+        step = max(-POSITION_HOP, min(POSITION_HOP, target[axis] - (player.x, player.y)[axis]))
+        nx, ny = (player.x + step, player.y) if axis == 0 else (player.x, player.y + step)
+        assert not terrain_cell(terrain, nx, ny) & WALK_BLOCKED, f"({nx}, {ny}) is not open"
+        time.sleep(0.35)  # the server takes one position set in 300 ms
+        player.set_position(nx, ny)
+        answer = player.expect("position", where=lambda m: m["index"] == player.index, timeout=10.0)
+        player.x, player.y = answer["x"], answer["y"]
+
+
 def strike_down(clients, player, terrain, target, timeout=60.0):
     """From a cell next to the standing monster, strikes it until it dies; the killers' blows push the striker
     back, so he steps next to it again now and then."""
@@ -193,13 +210,13 @@ def test_two_parties_enter_a_room_and_a_fallen_reaper_leaves_a_chest_that_pays_o
                     90.0)
         line = next(l for l in valdor.text().splitlines() if "Killer monster Regen [82]" in l)
         x, y = (int(v) for v in re.search(r"\[82\]\[(\d+), (\d+)\]", line).groups())
-        hop_to(aldric, terrain, open_neighbour(terrain, (x, y), (aldric.x, aldric.y)))
+        hop_near(aldric, terrain, open_neighbour(terrain, (x, y), (aldric.x, aldric.y)))
         reaper = alive_until(clients, lambda: monsters_seen(aldric, REAPER, timeout=1.0)[REAPER][0], 20.0, valdor)
         strike_down(clients, aldric, terrain, reaper)
         chests = alive_until(clients, lambda: monsters_seen(aldric, MIDDLE_CHEST, timeout=1.0)[MIDDLE_CHEST], 10.0,
                              valdor)
         chest = min(chests, key=lambda r: abs(r["x"] - aldric.x) + abs(r["y"] - aldric.y))
-        hop_to(aldric, terrain, open_neighbour(terrain, (chest["x"], chest["y"]), (aldric.x, aldric.y)))
+        hop_near(aldric, terrain, open_neighbour(terrain, (chest["x"], chest["y"]), (aldric.x, aldric.y)))
         aldric.send(msg.npc_talk(chest["index"]))
         assert valdor.wait_for("[DoppelgangerRenewal] MiddleTreasureBox Open [82]", timeout=10.0), valdor.output()
         if valdor.wait_for("[DoppelgangerRenewal] MiddleTreasureBox ItemDrop [82]", timeout=2.0):

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "storage/core/login_messages.h"
 #include "world/economy/vip_system.h"
+#include "world/events/instanced/doppelganger.h"
 #include "world/frame/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
@@ -88,6 +89,7 @@ void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
         return;
     }
     obj.MapServerMoveFlag = 1;
+    g_DoppleganerEvent.MapServerMoveRequested(index);
     auto m = PL::MakeMessage<PL::GJMapSvrMove>(PL::kMapSvrMove);
     m.index = index;
     PutField(m.account, obj.AccountID);

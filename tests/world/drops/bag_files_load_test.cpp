@@ -27,7 +27,8 @@ TEST_F(BagFilesLoadTest, TheFullLoadReadsEveryBagFileOfTheSampleData)
     LoadServerData();
     EXPECT_EQ(g_CommonItemBagManager.Bags().size(), 3u);
     EXPECT_TRUE(AllLoaded(g_CommonItemBagManager.Bags()));
-    EXPECT_EQ(g_EventItemsBagManager.Bags().size(), 9u); // four, and the five illusion temple reward boxes
+    // four, the five illusion temple reward boxes, the three imperial guardian bags and the doppelganger winners' bag
+    EXPECT_EQ(g_EventItemsBagManager.Bags().size(), 13u);
     EXPECT_TRUE(AllLoaded(g_EventItemsBagManager.Bags()));
     EXPECT_EQ(g_MonsterItemBagManager.Bags().size(), 2u);
     EXPECT_TRUE(AllLoaded(g_MonsterItemBagManager.Bags()));

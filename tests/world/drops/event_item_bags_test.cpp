@@ -4,6 +4,9 @@
 
 #include "world/items/item.h"
 
+#include <algorithm>
+#include <filesystem>
+
 namespace
 {
 constexpr int kPotion = ItemCode(14, 1);
@@ -190,4 +193,38 @@ TEST_F(EventItemBagsTest, TheRewardStorageRoadHasNoMoneyAndLogsTheItem)
                           "Durability:0  op1:1"),
               2);
     EXPECT_EQ(gObj[kOpener].Money, 0);
+}
+
+TEST_F(EventItemBagsTest, TheSampleEventRewardBagsDropTheirItemsAroundTheWinner)
+{
+    std::filesystem::copy(sample_ + "ItemBagManager", dir_.Path() / "ItemBagManager",
+                          std::filesystem::copy_options::recursive);
+    g_EventItemsBagManager.LoadBags();
+    struct Case
+    {
+        const char* reward;
+        int bag;
+        size_t rolls;
+        std::vector<int> codes;
+    };
+    const Case cases[] = {
+        {"the guardian's last boss", 106, 2, {kGrace, ItemCode(14, 22)}},
+        {"a broken guardian statue", 107, 1, {ItemCode(14, 14)}},
+        {"a weekday guardian boss", 108, 1, {ItemCode(14, 16), ItemCode(14, 14)}},
+        {"the doppelganger's winners", 109, 1, {kGrace, ItemCode(14, 16)}},
+    };
+    Opener();
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.reward);
+        items_.clear();
+        EXPECT_EQ(g_EventItemsBagManager.DropItemsAround2x2(c.bag, kOpener), 1);
+        ASSERT_EQ(items_.size(), c.rolls);
+        for (const drops::DropItemRequest& r : items_)
+        {
+            EXPECT_NE(std::find(c.codes.begin(), c.codes.end(), r.code), c.codes.end()) << r.code;
+            EXPECT_LE(std::abs(r.x - 120), 2);
+            EXPECT_LE(std::abs(r.y - 130), 2);
+        }
+    }
 }

@@ -249,6 +249,9 @@ public:
     // The hook of a user who leaves the event maps (close, leaving the game, death, a gate to another map):
     // his slot loses him, and while the room plays he is told his party failed.
     void LeaveRoomUser(int index);
+    // A user of the event maps asks to move to another map server: while his room plays and he still belongs to
+    // his slot, he is told his party failed.
+    void MapServerMoveRequested(int index);
     int DeleteParty(int room, int partyNumber);
     int RemovePartySlot(int room, int slot);
     int LeaveParty(int room, int slot);

@@ -22,6 +22,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/social/party.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -344,6 +345,22 @@ void CDoppelGangerRenewal::LeaveRoomUser(int index)
     LeaveRoomUser(room, slot, index);
     // A member of a party that failed already had its failure message.
     if (rooms_[room].State == DG_STATE_PLAY && !failedBefore)
+        GCEventFailSend(index, 1);
+}
+
+void CDoppelGangerRenewal::MapServerMoveRequested(int index)
+{
+    if (!gObjIndexInRange(index))
+        return;
+    const OBJECT_DATA& o = gObj[index];
+    const int room = o.DoppelgangerRoom;
+    const int slot = o.DoppelgangerSlot;
+    if (o.MapNumber < 82 || o.MapNumber > 90 || !ValidRoomSlot(room, slot) || rooms_[room].State != DG_STATE_PLAY)
+        return;
+    // A gate to another server took him out of his slot first and told him then.
+    const DoppelgangerMember* members = rooms_[room].Slots[slot].Members;
+    if (std::any_of(members, members + DOPPELGANGER_MEMBERS,
+                    [index](const DoppelgangerMember& m) { return m.Index == index; }))
         GCEventFailSend(index, 1);
 }
 

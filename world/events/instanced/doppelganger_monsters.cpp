@@ -12,11 +12,15 @@
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
 #include "world/frame/random.h"
+#include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_attr.h"
+#include "world/monsters/monster_common.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
+#include "world/objects/object_tick.h"
 #include "world/objects/push_back.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/combat_senders.h"
@@ -149,14 +153,131 @@ bool CDoppelGangerMonsterHerdRenewal::AnyMemberLive() const
     return false;
 }
 
+namespace
+{
+constexpr int kFastShade = 533;
+
+// Idle: a pending attack is dropped, a random step, the killers' strike, then the search for a user to chase.
+void IdleTick(CDoppelGangerMonsterHerdRenewal& herd, OBJECT_DATA& o)
+{
+    if ((o.ActionFlags & MONSTER_ACT_ATTACKING) != 0)
+    {
+        o.ActionDelay = 100;
+        o.ActionFlags &= ~MONSTER_ACT_ATTACKING;
+        o.TargetNumber = -1;
+    }
+    if (o.MoveRange > 0 && !HasAnyBuff(o, {146, 147, 57}))
+        herd.MemberMove(&o);
+    if (IsKiller(o.Class))
+        g_DoppleganerEvent.KillerAreaAttack(o.m_Index);
+    if (o.IsAggressive == 0)
+        return;
+    const int target = gObjMonsterFindNearestTarget(&o, OBJ_USER);
+    if (target < 0)
+        return;
+    o.TargetNumber = static_cast<int16_t>(target);
+    if (o.Class == kFastShade)
+    {
+        gObjMonsterSetMood(o, MONSTER_MOOD_CHASING, 30);
+        o.ActionFlags &= ~MONSTER_ACT_MOVING;
+        o.ActionDelay = 1000;
+        o.PathWalking = 0;
+    }
+    else
+    {
+        gObjMonsterSetMood(o, MONSTER_MOOD_CHASING, 10);
+    }
+}
+
+// The action time runs down by one per tick; at 0 the member is idle again.
+void CountDownToIdle(OBJECT_DATA& o)
+{
+    if (o.MoodCounter > 0)
+        --o.MoodCounter;
+    if (o.MoodCounter == 0)
+        gObjMonsterSetMood(o, MONSTER_MOOD_IDLE, 0);
+}
+
+// Wait: no attack and no move for 400 ms.
+void WaitTick(OBJECT_DATA& o)
+{
+    CountDownToIdle(o);
+    o.ActionFlags &= ~(MONSTER_ACT_ATTACKING | MONSTER_ACT_MOVING);
+    o.ActionDelay = 400;
+}
+
+void FaceTarget(OBJECT_DATA& o, const OBJECT_DATA& t)
+{
+    o.Dir = GetDirectionFromDelta(t.X - o.X, t.Y - o.Y);
+}
+
+// Act: the chase of the target, step by step, and the attack once it is in reach.
+void ActTick(CDoppelGangerMonsterHerdRenewal& herd, OBJECT_DATA& o)
+{
+    if (IsKiller(o.Class))
+        gObjMonsterSetMood(o, MONSTER_MOOD_IDLE, 0);
+    CountDownToIdle(o);
+    if (!gObjIndexInRange(o.TargetNumber) || o.PathWalking != 0)
+        return;
+    OBJECT_DATA& t = gObj[o.TargetNumber];
+    if (gObjCalDistance(&o, &t) > gObjMonsterReach(o))
+    {
+        if (gObjMonsterPickApproachCell(&o) == 0)
+        {
+            herd.MemberMove(&o);
+            gObjMonsterSetMood(o, MONSTER_MOOD_WAITING, 10);
+        }
+        else if (IsValidMapNumber(o.MapNumber) &&
+                 MapC[o.MapNumber].HasClearLine(o.X, o.Y, o.MoveTargetX, o.MoveTargetY))
+        {
+            o.ActionFlags |= MONSTER_ACT_MOVING;
+            o.ActionDelay = 100;
+            FaceTarget(o, t);
+        }
+        else
+        {
+            herd.MemberMove(&o);
+            gObjMonsterSetMood(o, MONSTER_MOOD_IDLE, 10);
+        }
+        return;
+    }
+    if (t.MapNumber > kMaxMap)
+    {
+        gLog.LogAddColor(LOG_RED, "[ERROR] MAX_MAP_RANGE (MonsterHerd DG) == FALSE (%d)", t.MapNumber);
+        return;
+    }
+    if (!IsValidMapNumber(t.MapNumber) || MapC[t.MapNumber].HasClearLine(o.X, o.Y, t.X, t.Y) == 0)
+        return;
+    if ((MapC[t.MapNumber].GetCellAttribute(t.X, t.Y) & MAP_ATTR_SAFE) != 0)
+        o.TargetNumber = -1; // it stays in act, without a target
+    else
+        o.ActionFlags |= MONSTER_ACT_ATTACKING;
+    FaceTarget(o, t);
+    o.ActionDelay = 100;
+}
+}
+
 void CDoppelGangerMonsterHerdRenewal::MemberTick(OBJECT_DATA* member)
 {
     if (member == nullptr)
         return;
-    // The killers strike everything of the room around them on every tick, then act as herd members.
-    if (IsKiller(member->Class))
-        g_DoppleganerEvent.KillerAreaAttack(member->m_Index);
-    MonsterHerd::MemberTick(member);
+    OBJECT_DATA& o = *member;
+    if (o.TargetNumber == -1)
+        gObjMonsterSetMood(o, MONSTER_MOOD_IDLE, 0);
+    switch (gObjMonsterMood(o))
+    {
+    case MONSTER_MOOD_IDLE:
+        IdleTick(*this, o);
+        break;
+    case MONSTER_MOOD_CHASING:
+        ActTick(*this, o);
+        break;
+    case MONSTER_MOOD_WAITING:
+        WaitTick(o);
+        break;
+    default:
+        break; // a group member knows no other state
+    }
 }
 
 void CDoppelGangerMonsterHerdRenewal::AttackHook(OBJECT_DATA* member, OBJECT_DATA* target)
@@ -528,7 +649,10 @@ void CDoppelGangerRenewal::MoveMosterProc()
         const int cur = o.PathCur;
         if (o.PathCount > 0 && !held && cur >= 0 && cur < 14)
         {
-            const int speed = o.IsInHerd != 0 ? 250 : 400;
+            if (monster && o.IsInHerd != 0)
+                o.MoveDelay = 250;
+            // a user walks at the pace the general mover gives him
+            const int speed = monster ? o.MoveDelay : static_cast<int>(MOVE_DELAY_DEFAULT_MS);
             const int base = o.SlowMove != 0 ? 300 : 0;
             const uint32_t delay = (o.PathDir[cur] % 2) != 0 ? static_cast<uint32_t>(base + speed)
                                                                : static_cast<uint32_t>((speed + base) * 1.3);

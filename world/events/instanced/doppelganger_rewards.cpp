@@ -619,7 +619,7 @@ void CDoppelGangerRenewal::WinnerRewards(int room, int winner)
         OBJECT_DATA& o = gObj[m.Index];
         if (o.Type == OBJ_USER)
         {
-            g_EventItemsBagManager.DropItemsNearUser(kWinnerBag, m.Index);
+            g_EventItemsBagManager.DropItemsAround2x2(kWinnerBag, m.Index);
             // A divisor of 0 in the file gives the base points alone instead of a division by zero.
             const int divisor = EventInfo.GensLevelCalcValue;
             const int levelPart = divisor != 0 ? (o.Level + o.mLevel) / divisor : 0;

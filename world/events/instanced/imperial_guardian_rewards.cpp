@@ -179,7 +179,7 @@ void CImperialGuardian::OnBossKilled(OBJECT_DATA* killer, OBJECT_DATA* monster)
                              ? "[IMPERIALGUARDIAN] Broken Statue => %s [ZONE]:%d [AccountID]:%s [Name]:%s"
                              : "[IMPERIALGUARDIAN] Kill the boss monster => %s [ZONE]:%d [AccountID]:%s [Name]:%s";
     gLog.LogAdd(format, monster->Name, zone + 1, killer->AccountID, killer->Name);
-    g_EventItemsBagManager.DropItemsNearUser(reward->bag, killer->m_Index);
+    g_EventItemsBagManager.DropItemsAround2x2(reward->bag, killer->m_Index);
     if (zones_[zone].Day == 0 || reward->piece < 0)
         return;
     int width = 0;

@@ -4,6 +4,9 @@
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/items/item_attribute.h"
+#include "world/links/pellam_requests.h"
+#include "world/monsters/monster_actions.h"
+#include "world/objects/push_back.h"
 #include "world/objects/player_records.h"
 #include "world/social/party.h"
 
@@ -443,6 +446,134 @@ TEST_F(DoppelgangerTest, AGroupStartsAtZoneZeroAndThreeMonstersInTheCircleFailTh
     EXPECT_EQ(LastAnswer(kFirstUser, 0x13), (std::vector<uint8_t>{0xC1, 0x0C, 0xBF, 0x13, 1, 0, 0, 0, 0, 0, 0, 0}));
     EXPECT_EQ(r.Slots[0].Herds[0].MemberCount(), 0u); // the failed party's groups are gone
     EXPECT_EQ(gObj[members[0]].Connected, PLAYER_EMPTY);
+}
+
+TEST_F(DoppelgangerTest, AGroupMemberIdlesChasesAndWaitsByItsOwnRules)
+{
+    // a safe cell at (51, 51); everything else open
+    ASSERT_TRUE(TerrainFile().Set(51, 51, MAP_ATTR_SAFE).LoadInto(MapC[82], files_, 82, "dg.att"));
+    LoadMonsters(MonsterRow(530, "Reaper") + MonsterRow(533, "Shade") + MonsterRow(534, "Wraith"));
+    CDoppelGangerMonsterHerdRenewal& herd = g_DoppleganerEvent.Room(0).Slots[0].Herds[0];
+    ASSERT_EQ(herd.SetZoneArea(82, 0, 0, 1), 1);
+    const int member = herd.AddMonsterEx(0, 0, 534, 1, 5, 100, 4, 8, 3);
+    ASSERT_GE(member, 0);
+    OBJECT_DATA& o = gObj[member];
+    EXPECT_EQ(o.Herd, &herd);
+
+    constexpr uint32_t kAttack = MONSTER_ACT_ATTACKING;
+    constexpr uint32_t kMove = MONSTER_ACT_MOVING;
+    constexpr int kNone = -2; // no user to chase
+    struct Case
+    {
+        const char* what;
+        int monsterClass;
+        int mood, counter;
+        uint32_t flags;
+        uint8_t seeks, walking;
+        int moveRange;
+        int userX, userY;  // the user, or kNone
+        bool targeted;     // the member starts with the user as its target
+        int wantMood, wantCounter;
+        uint32_t wantFlags;
+        int wantDelay;     // -1: any
+        bool wantTarget;   // the user is still (or now) its target
+        uint8_t wantWalking;
+    };
+    const Case cases[] = {
+        {"an idle wraith that sees a user chases it for 10 acts", 534, MONSTER_MOOD_IDLE, 0, 0, 1, 0, 0, 53, 50, false,
+         MONSTER_MOOD_CHASING, 10, 0, -1, true, 0},
+        {"the fast shade chases for 30 acts and stops its walk", 533, MONSTER_MOOD_IDLE, 0, kMove, 1, 1, 0, 53, 50,
+         false, MONSTER_MOOD_CHASING, 30, 0, 1000, true, 0},
+        {"a member that does not seek targets stays idle", 534, MONSTER_MOOD_IDLE, 0, 0, 0, 0, 0, 53, 50, false,
+         MONSTER_MOOD_IDLE, 0, 0, -1, false, 0},
+        {"an idle member drops a pending attack and its target", 534, MONSTER_MOOD_IDLE, 0, kAttack, 0, 0, 0, 51, 50,
+         true, MONSTER_MOOD_IDLE, 0, 0, 100, false, 0},
+        {"a chasing member in reach attacks", 534, MONSTER_MOOD_CHASING, 5, 0, 0, 0, 0, 51, 50, true,
+         MONSTER_MOOD_CHASING, 4, kAttack, 100, true, 0},
+        {"a user in a safe zone is let go and the chase goes on", 534, MONSTER_MOOD_CHASING, 5, 0, 0, 0, 0, 51, 51,
+         true, MONSTER_MOOD_CHASING, 4, 0, 100, false, 0},
+        {"a walking member does not act", 534, MONSTER_MOOD_CHASING, 5, 0, 0, 1, 0, 51, 50, true,
+         MONSTER_MOOD_CHASING, 4, 0, -1, true, 1},
+        {"a chasing member whose time runs out is idle", 534, MONSTER_MOOD_CHASING, 1, 0, 0, 1, 0, 51, 50, true,
+         MONSTER_MOOD_IDLE, 0, 0, -1, true, 1},
+        {"a reaper is idle again at once, and still strikes in reach", 530, MONSTER_MOOD_CHASING, 5, 0, 0, 0, 0, 51,
+         50, true, MONSTER_MOOD_IDLE, 0, kAttack, 100, true, 0},
+        {"a member that cannot come near its target steps aside and waits 10 acts", 534, MONSTER_MOOD_CHASING, 5, 0,
+         0, 0, 0, 54, 50, true, MONSTER_MOOD_WAITING, 10, kMove, -1, false, 0},
+        {"a member with a way to its target walks there", 534, MONSTER_MOOD_CHASING, 5, 0, 0, 0, 3, 54, 50, true,
+         MONSTER_MOOD_CHASING, 4, kMove, 100, true, 0},
+        {"a waiting member rests 400 ms and is idle again", 534, MONSTER_MOOD_WAITING, 1, kAttack | kMove, 0, 0, 0,
+         54, 50, true, MONSTER_MOOD_IDLE, 0, 0, 400, true, 0},
+        {"a member without a target is idle whatever it was doing", 534, MONSTER_MOOD_WAITING, 7, 0, 0, 0, 0, kNone,
+         0, false, MONSTER_MOOD_IDLE, 0, 0, -1, false, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        o.Class = static_cast<int16_t>(c.monsterClass);
+        Place(o, 82, 50, 50);
+        o.ActionFlags = c.flags;
+        gObjMonsterSetMood(o, c.mood, c.counter);
+        o.IsAggressive = c.seeks;
+        o.PathWalking = c.walking;
+        o.MoveRange = c.moveRange;
+        o.ActionDelay = 0;
+        o.TargetNumber = -1;
+        if (c.userX != kNone)
+        {
+            User(kFirstUser, "Ann", 82, c.userX, c.userY);
+            SeeEachOther(member, kFirstUser);
+            if (c.targeted)
+                o.TargetNumber = kFirstUser;
+        }
+        herd.MemberTick(&o);
+        EXPECT_EQ(gObjMonsterMood(o), c.wantMood);
+        EXPECT_EQ(o.MoodCounter, c.wantCounter);
+        EXPECT_EQ(o.ActionFlags & (kAttack | kMove), c.wantFlags);
+        if (c.wantDelay >= 0)
+        {
+            EXPECT_EQ(o.ActionDelay, c.wantDelay);
+        }
+        EXPECT_EQ(o.TargetNumber == kFirstUser, c.wantTarget);
+        EXPECT_EQ(o.PathWalking, c.wantWalking);
+        if (c.wantFlags != 0 && c.wantTarget)
+        {
+            EXPECT_EQ(o.Dir, GetDirectionFromDelta(c.userX - 50, c.userY - 50));
+        }
+    }
+}
+
+TEST_F(DoppelgangerTest, AMoveToAnotherMapServerDuringPlayTellsTheMemberHisPartyFailed)
+{
+    struct Case
+    {
+        const char* what;
+        int state;
+        int map;
+        bool member;
+        bool told;
+    };
+    const Case cases[] = {
+        {"a member in a playing room", DG_STATE_PLAY, 82, true, true},
+        {"a member before the play", DG_STATE_READY, 82, true, false},
+        {"a user a gate already took out of his slot", DG_STATE_PLAY, 82, false, false},
+        {"a member who is no longer on the event maps", DG_STATE_PLAY, 0, true, false},
+    };
+    const std::vector<uint8_t> failed = {0xC1, 0x0C, 0xBF, 0x13, 1, 0, 0, 0, 0, 0, 0, 0};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        DoppelgangerRoom& r = g_DoppleganerEvent.Room(0);
+        r.State = static_cast<uint8_t>(c.state);
+        OBJECT_DATA& u = User(kFirstUser, "Ann", c.map, 30, 30);
+        u.MapServerMoveFlag = 0;
+        u.DoppelgangerRoom = 0;
+        u.DoppelgangerSlot = 0;
+        r.Slots[0].Members[0].Index = c.member ? kFirstUser : -1;
+        ClearSent();
+        GJMapServerMoveSend(kFirstUser, 2, 0, 130, 130);
+        EXPECT_EQ(LastAnswer(kFirstUser, 0x13), c.told ? failed : std::vector<uint8_t>{});
+    }
 }
 
 TEST_F(DoppelgangerTest, RewardExperienceReachesEveryLevelItPays)
