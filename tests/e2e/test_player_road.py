@@ -48,9 +48,11 @@ def lay_out(tmp_path, db, ports, split_storage=False):
     set_map_server_port(tmp_path, SERVER_CODE, ports["valdor"])
 
 
-def start_trio(tmp_path, database, programs, split_storage=False):
+def start_trio(tmp_path, database, programs, split_storage=False, common=None):
     ports = dict(zip(["pellam", "kestrin", "quorin", "valdor", "tavish", "tavish_udp"], free_ports(6)))
     lay_out(tmp_path, database, ports, split_storage)
+    if common:
+        set_keys(tmp_path / "Data" / "Common.ini", common)
     kestrin = programs("Kestrin", tmp_path / "Kestrin")
     storage = kestrin
     if split_storage:
@@ -72,7 +74,7 @@ def start_trio(tmp_path, database, programs, split_storage=False):
 @pytest.fixture
 def trio_of(tmp_path, database, programs):
     """Starts the programs (every one is stopped at the end, whatever happens)."""
-    return lambda split_storage=False: start_trio(tmp_path, database, programs, split_storage)
+    return lambda split_storage=False, common=None: start_trio(tmp_path, database, programs, split_storage, common)
 
 
 def enter(trio, account, password):
@@ -80,6 +82,16 @@ def enter(trio, account, password):
     client.read_greeting()
     answer = client.login(account, password)
     return client, answer
+
+
+def enter_with_new_character(trio, account, name, class_code):
+    """Logs in with the seed password and creates the character; the caller closes the client."""
+    client, answer = enter(trio, account, SEED_PASSWORD)
+    assert answer["result"] == 1, answer
+    client.character_list()
+    created = client.create_character(name, class_code)
+    assert created["result"] == 1, f"{created}\n{trio['valdor'].output()}"
+    return client
 
 
 def test_the_road_into_the_world_and_back(trio_of):
@@ -157,12 +169,7 @@ def test_the_road_into_the_world_and_back(trio_of):
 
 def test_a_character_stays_out_of_the_world_while_the_storage_service_is_away(trio_of):
     trio = trio_of(split_storage=True)
-    client, answer = enter(trio, "test2", SEED_PASSWORD)
-    with client:
-        assert answer["result"] == 1, answer
-        client.character_list()
-        created = client.create_character("Waiter", 0x10)
-        assert created["result"] == 1, f"{created}\n{trio['valdor'].output()}"
+    with enter_with_new_character(trio, "test2", "Waiter", 0x10) as client:
         trio["storage"].stop()  # the login service stays, so the user stays connected
         assert trio["valdor"].wait_for("Kestrin is closed"), trio["valdor"].output()
         client.select_character("Waiter")
@@ -176,12 +183,7 @@ def test_a_character_stays_out_of_the_world_while_the_storage_service_is_away(tr
 
 def test_a_character_is_deleted_only_with_the_accounts_code(trio_of):
     trio = trio_of()
-    client, answer = enter(trio, "test3", SEED_PASSWORD)
-    with client:
-        assert answer["result"] == 1, answer
-        client.character_list()
-        created = client.create_character("Goner", 0x20)
-        assert created["result"] == 1, f"{created}\n{trio['valdor'].output()}"
+    with enter_with_new_character(trio, "test3", "Goner", 0x20) as client:
         assert "Goner" in [c["name"] for c in client.character_list()["characters"]]
 
         # A wrong code is answered 2 by the world server itself; the character stays.
@@ -193,3 +195,15 @@ def test_a_character_is_deleted_only_with_the_accounts_code(trio_of):
         assert deleted["result"] == 1, f"{deleted}\n{trio['valdor'].output()}\n{trio['kestrin'].output()}"
         assert trio["valdor"].wait_for("Character Deleted : test3,Goner"), trio["valdor"].output()
         assert "Goner" not in [c["name"] for c in client.character_list()["characters"]]
+
+
+def test_the_entry_shows_the_event_windows_and_the_lucky_item_switch_that_are_on(trio_of):
+    trio = trio_of(common={"EventWindowCode6": 1, "EventWindowCode7": 1, "AllowEnchantLuckyItemByJewels": 1})
+    with enter_with_new_character(trio, "test3", "Switcher", 0x00) as client:
+        client.select_character("Switcher")
+        entry = client.wait_world_entry(timeout=15.0)
+        frames = [m["frame"] for m in entry["before"] + entry["after"]]
+        windows = [f for f in frames if f[:4] == bytes([0xC1, 0x08, 0x4D, 0x18])]
+        assert bytes([0xC1, 0x08, 0x4D, 0x18, 6, 0, 0, 0]) in windows, [f.hex(" ") for f in windows]
+        assert bytes([0xC1, 0x08, 0x4D, 0x18, 7, 0, 0, 0]) in windows, [f.hex(" ") for f in windows]
+        assert bytes([0xC1, 0x04, 0xFA, 0xA4]) in frames, [msg.describe(m) for m in entry["before"] + entry["after"]]

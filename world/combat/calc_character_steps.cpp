@@ -827,8 +827,7 @@ void ApplyAngelAndWingOptions(OBJECT_DATA& obj)
         return;
     obj.AddLife += (wings.m_Level + 10) * 5 * calc::SpecialOptionCount(wings, 100);
     obj.AddMana += (wings.m_Level + 10) * 5 * calc::SpecialOptionCount(wings, 101);
-    // TODO(build): + the wings' own leadership bonus (valid wings only) of the item value object
-    obj.AddLeadership += (wings.m_Level + 2) * 5 * calc::SpecialOptionCount(wings, 105);
+    obj.AddLeadership += wings.m_Leadership + (wings.m_Level + 2) * 5 * calc::SpecialOptionCount(wings, 105);
 }
 
 void ApplyMountAndRaven(OBJECT_DATA& obj)

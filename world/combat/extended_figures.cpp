@@ -11,8 +11,10 @@ void gObjFillExtendedCharacterFigures(const OBJECT_DATA& obj, ExtendedCharacterF
     out.ManaRecovery = obj.StatManaRecovery;
     out.LifeRecovery = obj.StatLifeRecovery;
     out.ShieldRecovery = obj.StatShieldRecovery;
-    // TODO(build): the life, mana and shield recovery factors, bonuses and divisors of the regeneration
-    // rules (world objects), and which window figure fills each of the EC 29 figure slots
+    // The flat bonuses the regeneration steps add each time. Those steps keep no recovery factor or divisor,
+    // and the window's other figure slots name no figure of the record: they go out as 0.
+    out.LifeRecoveryBonus = obj.LifeRegenBonus;
+    out.ManaRecoveryBonus = obj.ManaRegenBonus;
 
     // The elemental block in the order the record keeps it: the first kind against monsters.
     out.ElementalDamageMin = {obj.ElementalAttackMinPvM, obj.ElementalAttackMinPvP};
@@ -22,5 +24,10 @@ void gObjFillExtendedCharacterFigures(const OBJECT_DATA& obj, ExtendedCharacterF
     out.ElementalDefenseRate = {obj.ElementalDefenseRatePvP, obj.ElementalDefenseRatePvM};
     out.ElementalReduction = {obj.ElementalDamagePercentPvM, obj.ElementalDamagePercentPvP};
     out.ElementalAbsorption = {obj.ElementalAbsorbPercentPvM, obj.ElementalAbsorbPercentPvP};
-    // TODO(build): the pentagram option figures and flags (pentagram system)
+    // The flags in the order the bonus points weigh them: the three maximum-chance boosts (10, 5 and 25
+    // points, as the boosts add 1000, 500 and 2500 per 10000), then the two 5 % nullify chances. The option
+    // figures of offsets 44 and 96 and the two sums name no pentagram figure: they go out as 0.
+    const PentagramFigures& p = obj.Pentagram;
+    out.ElementalFlags = {p.MaximumBoostFlag[0], p.MaximumBoostFlag[1], p.MaximumBoostFlag[2], p.NullifyFlag[0],
+                          p.NullifyFlag[1]};
 }

@@ -225,6 +225,17 @@ struct DGPoint // 00
 };
 static_assert(sizeof(DGPoint) == 32);
 
+struct DGPointRefresh // 06
+{
+    GDC1Account a;
+    uint8_t Pad17[3];
+    int32_t Echoed[3];
+    uint32_t QuellC;
+    uint32_t QuellP;
+    uint32_t DuziriPoint;
+};
+static_assert(sizeof(DGPointRefresh) == 44);
+
 struct DGBuy // 01
 {
     GDBuyRequest r; // Result at 17
@@ -1008,24 +1019,43 @@ void GDCashShopPeriodicItemSave(int index)
 
 // ---- storage answers ----------------------------------------------------------------------------------------
 
-void DGCashShopPointRecv(const uint8_t* frame, int size)
+namespace
 {
-    const auto* a = AnswerAs<DGPoint>(frame, size, "DGCashShopPointRecv");
-    if (a == nullptr)
-        return;
-    OBJECT_DATA* o = AnswerUser(a->a.Index, a->a.Account, "DGCashShopPointRecv");
-    if (o == nullptr)
-        return;
-    USER_DATA& u = *o->lpUserData;
+// A balance answer for its user: the balances it carries are kept. Null when it names no user of ours.
+template <class T>
+const T* KeepBalances(const uint8_t* frame, int size, const char* handler, OBJECT_DATA*& user)
+{
+    const auto* a = AnswerAs<T>(frame, size, handler);
+    user = a != nullptr ? AnswerUser(a->a.Index, a->a.Account, handler) : nullptr;
+    if (user == nullptr)
+        return nullptr;
+    USER_DATA& u = *user->lpUserData;
     u.QuellC = static_cast<int32_t>(a->QuellC);
     u.QuellP = static_cast<int32_t>(a->QuellP);
     u.DuziriPoint = static_cast<int32_t>(a->DuziriPoint);
+    return a;
+}
+} // namespace
+
+void DGCashShopPointRecv(const uint8_t* frame, int size)
+{
+    OBJECT_DATA* o = nullptr;
+    const auto* a = KeepBalances<DGPoint>(frame, size, "DGCashShopPointRecv", o);
+    if (a == nullptr)
+        return;
     o->CashShopPointPending = 0;
     GCPoint m{};
     m.QuellC = a->QuellC;
     m.QuellP = a->QuellP;
     m.DuziriPoint = a->DuziriPoint;
     SendRecord(o->m_Index, m, 0x01);
+}
+
+// The balances read again without opening the shop: kept, nothing is shown.
+void DGCashShopRecievePointRecv(const uint8_t* frame, int size)
+{
+    OBJECT_DATA* o = nullptr;
+    KeepBalances<DGPointRefresh>(frame, size, "DGCashShopRecievePointRecv", o);
 }
 
 void DGCashShopItemBuyRecv(const uint8_t* frame, int size)

@@ -111,6 +111,7 @@ public:
     uint8_t m_SetOption = 0;
     uint8_t m_SetValue = 0;
     uint8_t m_Valid = 0; // written by the character recalculation
+    int32_t m_Leadership = 0; // the leadership valid wings add; no rule of the item gives one yet
     int32_t m_PetFlag = 0;
     int32_t m_PetLevel = 1;
     int64_t m_PetExp = 0;

@@ -454,7 +454,12 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     SendEventWindow(index, 5);
     if (gConfigArdo.BombHuntEventOn != 0)
         SendEventWindow(index, 4);
-    // TODO(build): event-window codes 6 and 7 and C1 FA A4 by their switches (the features that own them).
+    if (gConfigread.EventWindowCode6 != 0)
+        SendEventWindow(index, 6);
+    if (gConfigread.EventWindowCode7 != 0)
+        SendEventWindow(index, 7);
+    if (gConfigread.AllowEnchantLuckyItemByJewels == 1)
+        SendBytes(index, {0xC1, 0x04, 0xFA, 0xA4});
     SendBytes(index, {0xC1, 0x05, 0x49, 0x00, 0x00});
     GCStatSpecializeInfoSend(&obj);
     CHuntingRecord::GDReqHuntingRecordInfoUserOpen(index);

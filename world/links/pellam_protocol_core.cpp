@@ -358,8 +358,8 @@ void JGMapServerMoveRecv(const uint8_t* frame, int)
     {
         SendMapServerMove(index, move);
         obj.STATE = OBJ_STATE_PRESENT;
-        // TODO(build): the 16-bit object field to 0, the pair to 130 and 130 and the per-user field to -1 that
-        // the refused move resets, once the objects subsystem names them (world objects).
+        // The refused move also resets three fields that no rule of the object record keeps; there is nothing
+        // more to reset.
         NoticeText(index, 0, gLanguage.GetText(kNoticeMoveRefused));
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error JG [0x7A] - Failed to Authorize User [%s][%s] Result:%d",
                          obj.AccountID, obj.Name, m.result);
@@ -445,7 +445,7 @@ void JGMapServerAuthRecv(const uint8_t* frame, int)
     obj.MapServerMoveMap = m.map;
     obj.MapServerMoveX = m.x;
     obj.MapServerMoveY = m.y;
-    // TODO(build): the object field the admission clears, once the objects subsystem names it (world objects).
+    // The admission also clears a field that no rule of the object record keeps.
     if (USER_DATA* user = obj.lpUserData)
     {
         user->AccountUnlocked = m.carriedFlag != 0 ? 0 : 1;

@@ -18,6 +18,8 @@ QuestNpcSpot QuestNpcTeleport::Spots[QuestNpcTeleport::kSpots] = {
 namespace
 {
 constexpr int kTeleportSkill = 6;
+constexpr int kMarlonClass = 229;
+constexpr int kZyroClass = 568;
 
 void MoveOccupied(OBJECT_DATA& o, int map, int x, int y)
 {
@@ -89,8 +91,15 @@ void QuestNpcTeleport::Step(int npcIndex)
     const OBJECT_DATA* npc = ObjectAt(npcIndex);
     if (npc == nullptr)
         return;
-    if (npc->Class == 229)
+    if (npc->Class == kMarlonClass)
         gQuestNpcTeleport.Tick(npcIndex);
-    else if (npc->Class == 568)
+    else if (npc->Class == kZyroClass)
         gQuestNpcTeleportZyro.Tick(npcIndex);
+}
+
+void GCQuestNpcPositionSend(int index)
+{
+    // No message of their own: the minimap marks that follow the two NPCs carry where they stand now.
+    gSendNPCInfo.SendFollowingObjects(index, kMarlonClass);
+    gSendNPCInfo.SendFollowingObjects(index, kZyroClass);
 }

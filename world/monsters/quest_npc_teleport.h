@@ -46,7 +46,7 @@ private:
     const char* name_;
 };
 
-// Sends the user the positions of the wandering quest NPCs.
+// Sends the user the positions of the wandering quest NPCs, as the minimap marks that follow them.
 void GCQuestNpcPositionSend(int index);
 
 extern QuestNpcTeleport gQuestNpcTeleport;     // Marlon, class 229

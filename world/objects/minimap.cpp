@@ -53,6 +53,19 @@ PMSG_MINIMAP_OBJECT ObjectNotice(uint8_t id, uint8_t kind, uint8_t displayType, 
     std::memcpy(notice.Name, name, MINIMAP_NAME_SIZE);
     return notice;
 }
+
+// The first NPC of that class on the map, in index order; life and connection do not matter. -1 when none.
+int FollowedNpc(int map, int npcClass)
+{
+    const int monsters = std::min(gConfigread.MonsterCount, ObjectTableCount());
+    for (int index = 0; index < monsters && gObj != nullptr; ++index)
+    {
+        const OBJECT_DATA& obj = gObj[index];
+        if (obj.Type != OBJ_USER && obj.MapNumber == map && obj.Class == npcClass)
+            return index;
+    }
+    return -1;
+}
 } // namespace
 
 void CSendNPCInfo::LoadScript(const char* path)
@@ -116,18 +129,7 @@ std::vector<PMSG_MINIMAP_OBJECT> CSendNPCInfo::TypeOneObjects(int map) const
         uint8_t y = mark.Y;
         if (mark.SyncType == 2)
         {
-            // The first NPC of that class on the map, in index order; life and connection do not matter.
-            const int monsters = std::min(gConfigread.MonsterCount, ObjectTableCount());
-            int found = -1;
-            for (int index = 0; index < monsters && gObj != nullptr; ++index)
-            {
-                const OBJECT_DATA& obj = gObj[index];
-                if (obj.Type != OBJ_USER && obj.MapNumber == map && obj.Class == mark.NPCIndex)
-                {
-                    found = index;
-                    break;
-                }
-            }
+            const int found = FollowedNpc(map, mark.NPCIndex);
             if (found < 0)
                 continue;
             x = static_cast<uint8_t>(gObj[found].X);
@@ -195,6 +197,27 @@ void CSendNPCInfo::SendTypeOneObjects(int userIndex, int map)
     if (!CheckUserIndex(userIndex, __LINE__))
         return;
     for (const PMSG_MINIMAP_OBJECT& notice : TypeOneObjects(map))
+        ClientPacketSend(userIndex, &notice, static_cast<int>(sizeof(notice)));
+}
+
+std::vector<PMSG_MINIMAP_OBJECT> CSendNPCInfo::FollowingObjects(int npcClass) const
+{
+    std::vector<PMSG_MINIMAP_OBJECT> notices;
+    for (const MINIMAP_TYPEONE_DATA& mark : m_TypeOne)
+    {
+        const int found = mark.SyncType == 2 && mark.NPCIndex == npcClass ? FollowedNpc(mark.MapNumber, npcClass) : -1;
+        if (found >= 0)
+            notices.push_back(ObjectNotice(mark.Id, 1, mark.DisplayType, 0, static_cast<uint8_t>(gObj[found].X),
+                                           static_cast<uint8_t>(gObj[found].Y), mark.Name));
+    }
+    return notices;
+}
+
+void CSendNPCInfo::SendFollowingObjects(int userIndex, int npcClass)
+{
+    if (!CheckUserIndex(userIndex, __LINE__))
+        return;
+    for (const PMSG_MINIMAP_OBJECT& notice : FollowingObjects(npcClass))
         ClientPacketSend(userIndex, &notice, static_cast<int>(sizeof(notice)));
 }
 

@@ -70,11 +70,14 @@ public:
     void SendTypeTwoObjects(int userIndex, int map);
     void SendNpcMoved(int oldMap, int newMap, int oldX, int oldY, int newX, int newY, int npcClass);
     void SendTypeOneCompact(int userIndex, int map);
+    // The marks that follow a live NPC of that class, wherever it stands now.
+    void SendFollowingObjects(int userIndex, int npcClass);
 
     // The notices the senders send, in order.
     std::vector<PMSG_MINIMAP_OBJECT> TypeOneObjects(int map) const;
     std::vector<PMSG_MINIMAP_OBJECT> TypeTwoObjects(int map) const;
     std::vector<PMSG_MINIMAP_MARK> TypeOneCompact(int map) const;
+    std::vector<PMSG_MINIMAP_OBJECT> FollowingObjects(int npcClass) const;
     // The removal notice for the old map's players and the showing notice for the new map's.
     std::pair<std::optional<PMSG_MINIMAP_OBJECT>, std::optional<PMSG_MINIMAP_OBJECT>>
     NpcMovedNotices(int oldMap, int newMap, int oldX, int oldY, int newX, int newY, int npcClass) const;

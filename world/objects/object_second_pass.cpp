@@ -40,7 +40,7 @@
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/join_senders.h"
-#include "world/protocol/party_senders.h"
+#include "world/protocol/status_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/guild_class.h"
 #include "world/social/party.h"
@@ -285,7 +285,7 @@ void UserSecondStep(OBJECT_DATA& o, int i)
     if (o.PartyNumber >= 0)
     {
         GCPartyLifeListSend(o.PartyNumber);
-        GCPartyMemberPosSend(i);
+        GCPartyMemberPositionSend(&o);
     }
     if (o.DialogSeconds >= 1 && o.DialogSeconds <= 254)
         ++o.DialogSeconds;

@@ -295,9 +295,8 @@ void UseMasterExpPotion(const Use& u, int slot)
         return;
     const int amount = gConfigArdo.MasterExpPotion[slot];
     o.mlExperience += amount;
-    // TODO(build): the master level-up step of "MASTER EXP POTION" comes with the master levels of the skills
-    // and buffs; until then every gain is told as experience.
-    GCKillExpSend(u.index, -1, static_cast<uint32_t>(amount), 0, 0);
+    if (gObjCheckLevelUp(&o, amount, 0, "MASTER EXP POTION") == 1)
+        GCKillExpSend(u.index, -1, static_cast<uint32_t>(amount), 0, 0);
     PotionUsedUp(u);
     gLog.LogAdd("[USE_EXPITEM_ML] Name: %s AddMasterExp:%d Success", o.Name, amount);
 }

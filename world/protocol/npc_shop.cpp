@@ -204,12 +204,6 @@ bool WithinTalkReach(const OBJECT_DATA& user, const OBJECT_DATA& npc)
     return user.Y >= npc.Y - below && user.Y <= npc.Y + kTalkReach;
 }
 
-bool TalkEventSwitchOn()
-{
-    // TODO(build): the switch that makes the character load send event-window code 6 (character load: the
-    // feature that owns the code).
-    return false;
-}
 
 // ---- the talk's windows ----------------------------------------------------------------------------------
 
@@ -519,7 +513,7 @@ void CGTalkRequestRecv(const uint8_t* packet, int length, int index)
                 return;
         }
     }
-    if (TalkEventSwitchOn() && platform::rand() % 6 == 0)
+    if (gConfigread.EventWindowCode6 != 0 && platform::rand() % 6 == 0)
         GCChatTargetSend(npcIndex, gLanguage.GetText(55), index);
     o.TargetNpcNumber = static_cast<int16_t>(npcIndex);
     o.ShopBuyCount = 0;

@@ -29,6 +29,7 @@
 #include "world/frame/client_engine.h"
 #include "world/frame/common_server_cfg.h"
 #include "world/frame/config_read.h"
+#include "world/frame/extended_character_messages.h"
 #include "world/frame/notice.h"
 #include "world/frame/lua_host.h"
 #include "world/frame/quest_script_binding.h"
@@ -36,6 +37,7 @@
 #include "world/links/channel_relay_answers.h"
 #include "world/links/character_answers.h"
 #include "world/links/legacy_event_relay.h"
+#include "world/links/quorin_requests.h"
 #include "world/links/service_links.h"
 #include "world/objects/gate.h"
 #include "world/objects/minimap.h"
@@ -46,6 +48,7 @@
 #include "world/protocol/client_handler_index.h"
 #include "world/protocol/join_senders.h"
 #include "world/quests/quest_info.h"
+#include "world/skills/transform_ring.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/social/block_chat_user.h"
 #include "world/social/gens_system.h"
@@ -543,6 +546,26 @@ void GuildObeliskState(const uint8_t*, int, int index)
     SendToKestrin(frame, sizeof(frame));
 }
 
+// EC 27: the character window asks for its figures again.
+void CharacterWindowRefresh(const uint8_t*, int, int index)
+{
+    GCCharacterWindowRefresh(index);
+}
+
+// F8 09: the faction ranking reward asked with the value of byte 4.
+void GensRankingReward(const uint8_t* packet, int length, int index)
+{
+    if (HasBytes(length, 5, index, "GensSystem::CGReqGensRanking"))
+        g_GensSystem.GDReqGensReward(&gObj[index], packet[4]);
+}
+
+// FA 09: the transform ring is checked before the guild member info is asked for.
+void TransformRingAndGuildMemberInfo(const uint8_t*, int, int index)
+{
+    gObjCheckTransformRing(index);
+    GDReqGuildMemberInfo(index);
+}
+
 void SnsLog(const uint8_t* packet, int length, int index)
 {
     if (HasBytes(length, 6, index, "SNSDataLog"))
@@ -564,8 +587,9 @@ constexpr bool P = false; // plain frames are taken
 constexpr uint32_t PU = ROW_PLAYING;
 constexpr uint32_t PUN = ROW_PLAYING | ROW_NOT_CLOSING;
 
-// Rows whose handler is null name a handler of another subsystem that is not built yet:
-// TODO(build): each null handler below, by the subsystem named in its group comment.
+// Rows whose handler is null name a handler that an open issue builds:
+// TODO(build): DB 00 and DB 09 with the devil square tournament (issue 59); F8 43 and F8 4B with the obelisk
+// guild war and the acheron guardian (issue 63).
 const ClientPacketRow kRows[] = {
     // log-in and character selection
     {0xF1, 0x01, E, "CGLoginRecv", ROW_ANY, 0, CGLoginRecv},
@@ -842,7 +866,7 @@ const ClientPacketRow kRows[] = {
     {0xEC, 0x02, P, "CGPentagramRefineRecv", ROW_ANY, 0, CGPentagramRefineRecv},
     {0xEC, 0x03, P, "CGPentagramJewelUpgradeRecv", ROW_ANY, 0, CGPentagramJewelUpgradeRecv},
     {0xEC, 0x05, P, "CPentagramSystem::CGReqSlotOpen", ROW_USER, 0, PentagramSlotOpenRecv},
-    {0xEC, 0x27, P, "GCSendAllItemInfo", ROW_ANY, 0, nullptr},
+    {0xEC, 0x27, P, "GCSendAllItemInfo (GCCharacterWindowRefresh)", ROW_ANY, 0, CharacterWindowRefresh},
     {0xEC, 0x31, P, "CPersonalStore::SearchShopsRecv", ROW_ANY, 0, CPersonalStore::SearchShopsRecv},
     {0xEC, 0x33, P, "personal-shop contact log", ROW_ANY, 0, ShopContactLog},
     {0xEC, 0x50, P, "CHuntingRecord::CGReqWindow", ROW_ANY, 0, CHuntingRecord::CGReqWindow},
@@ -878,13 +902,13 @@ const ClientPacketRow kRows[] = {
     {0xF6, 0x1C, P, "CQuestInfo::CGThirdQuestKillCountRecv", PU, 0, CGThirdQuestKillCountRecv},
     {0xF6, 0x21, P, "ItemAndEvent", PU, 0, ItemAndEvent},
     {0xF6, 0x30, P, "CQuestExpProgMng::CGReqNpcTalkClick", ROW_ANY, 0, CGReqQuestExp},
-    {0xF6, 0x31, P, "CGReqShadowElfEnter", PU, 0, nullptr},
+    {0xF6, 0x31, P, "CGReqShadowElfEnter", PU, 0, CGReqQuestExp},
     // the imperial guardian (instanced events)
     {0xF7, 0x01, P, "CImperialGuardian::CGEnterPortalRecv", ROW_BYTE4, 1, ImperialGuardianEntry},
     // gens (social systems), arca battle (castle siege and faction wars)
     {0xF8, 0x01, P, "CGGensJoinRecv", ROW_ANY, 0, CGGensJoinRecv},
     {0xF8, 0x03, P, "CGGensLeaveRecv", ROW_ANY, 0, CGGensLeaveRecv},
-    {0xF8, 0x09, P, "GensSystem::CGReqGensRanking", PUN, 0, nullptr},
+    {0xF8, 0x09, P, "GensSystem::CGReqGensRanking", PUN, 0, GensRankingReward},
     {0xF8, 0x0B, P, "GensSystem::IsRegisteredGens, GensSystem::GDReqGensInfo", PUN, 0, GensInfoRequest},
     {0xF8, 0x20, P, "CGArcaTicketEnterRecv", ROW_ANY, 0, CGArcaTicketEnterRecv},
     {0xF8, 0x30, P, "CGArcaGuildJoinRecv", ROW_ANY, 0, CGArcaGuildJoinRecv},
@@ -898,7 +922,8 @@ const ClientPacketRow kRows[] = {
     {0xF8, 0x4B, P, "CAcheronGuardianEvent::EnterEvent", ROW_ANY, 0, nullptr},
     // anti-hack reports; the transform ring check (skills) before the guild member info (service links)
     {0xFA, 0x08, P, "CGAntiHackReportRecv", ROW_ANY, 0, CGAntiHackReportRecv},
-    {0xFA, 0x09, P, "gObjCheckTransformRing, GDReqGuildMemberInfo", ROW_ANY, 0, nullptr},
+    {0xFA, 0x09, P, "gObjCheckTransformRing, GDReqGuildMemberInfo", ROW_ANY, 0,
+     TransformRingAndGuildMemberInfo},
     {0xFA, 0x0A, P, "CGAntiHackBreachRecv", ROW_ANY, 0, CGAntiHackBreachRecv},
     {0xFA, 0x0D, P, "CGClientFileCheckRecv", ROW_ANY, 0, CGClientFileCheckRecv},
     {0xFA, 0x11, P, "CGRecvHeaderCheckRecv", ROW_ANY, 0, CGRecvHeaderCheckRecv},

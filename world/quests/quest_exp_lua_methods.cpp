@@ -2,6 +2,7 @@
 // (a missing one reads 0); argument 1 is the object, a method's own arguments start at 2.
 #include "common/log.h"
 #include "world/combat/exp_manager.h"
+#include "world/economy/elf_soldier_buffer.h"
 #include "world/frame/quest_script_binding.h"
 #include "world/monsters/quest_npc_teleport.h"
 #include "world/objects/experience.h"
@@ -83,9 +84,9 @@ int QuestExpLuaBind::GetGensInfluence(lua_State* L)
     return Push(L, o != nullptr ? g_GensSystem.GetUserInfluence(o) : 0);
 }
 
-int QuestExpLuaBind::NpcShadowPhantomBuff(lua_State*)
+int QuestExpLuaBind::NpcShadowPhantomBuff(lua_State* L)
 {
-    // The shadow phantom buff reads the shadow-elf settings, which do not exist yet; nothing is given.
+    g_ElfSoldierBuffer.ShadowElfBuffRequest(Arg(L, 1));
     return 0;
 }
 

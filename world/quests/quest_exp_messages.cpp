@@ -2,6 +2,7 @@
 // completion) and the handlers of what the client sends.
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "world/economy/elf_soldier_buffer.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/quest_script_binding.h"
 #include "world/items/item_encoding.h"
@@ -452,6 +453,9 @@ void CGReqQuestExp(const uint8_t* frame, int size, int index)
         if (ScriptReady())
             luacall_Generic_Call(gQuestLuaHost, "NpcTalkClick", "ii>", static_cast<int>(gObj[o.TargetNpcNumber].Class),
                                  index);
+        break;
+    case 0x31:
+        g_ElfSoldierBuffer.ShadowElfBuffRequest(index);
         break;
     default:
         break;

@@ -772,3 +772,9 @@ void CNewPVP::SendChannelList(int index) const
     }
     ClientPacketSend(index, frame, sizeof(frame));
 }
+
+bool CNewPVP::GetDuelRoomRect(int /*index*/, int& /*left*/, int& /*top*/, int& /*right*/, int& /*bottom*/) const
+{
+    // Duels are fought in the channels of the arena map; there are no duel rooms on map 6 to be listed in.
+    return false;
+}

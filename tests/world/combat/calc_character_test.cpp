@@ -216,6 +216,26 @@ TEST_F(CharacterTable, WingsAddTheirOptionsAndTableFigures)
     EXPECT_FLOAT_EQ(25.0f, User().StatDamageAbsorb);       // 6147: F = 2L + 125
 }
 
+TEST_F(CharacterTable, ValidWingsAddTheirOwnLeadership)
+{
+    const struct
+    {
+        bool counts;
+        int leadership;
+    } cases[] = {{true, 30}, {false, 0}}; // worn-out wings do not count
+    for (const auto& c : cases)
+    {
+        SetCharacter(1, 50, 100, 40, 60, 20);
+        CItem wings = Make(kWings);
+        wings.m_Leadership = 30;
+        if (!c.counts)
+            wings.m_Durability = 0;
+        Equip(7, wings);
+        Run();
+        EXPECT_EQ(c.leadership, User().AddLeadership) << c.counts;
+    }
+}
+
 TEST_F(CharacterTable, LostStrengthInvalidatesTheWeaponInTheSameRun)
 {
     SetCharacter(1, 50, 60, 40, 60, 20); // the sword needs 80 strength

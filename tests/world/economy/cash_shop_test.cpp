@@ -76,16 +76,22 @@ protected:
         g_CashShop.LoadProductList(dir_.File("Product.txt"));
     }
     // The purchase answer (18 01) for the buyer: the request echoed, the storage result and the balances.
+    // A C1 storage answer of the shop for the buyer's slot with that account.
+    static Bytes StorageAnswer(uint8_t sub, size_t size, const char* account)
+    {
+        Bytes f(size, 0);
+        f[0] = 0xC1;
+        f[1] = static_cast<uint8_t>(size);
+        f[2] = 0x18;
+        f[3] = sub;
+        PutLE16(&f[4], kBuyer);
+        std::memcpy(&f[6], account, std::strlen(account));
+        return f;
+    }
     static Bytes BuyAnswer(int package, int product, uint32_t duziriPoint, uint32_t boxCount, uint8_t result = 0,
                            uint32_t quellC = 0, const char* account = "Buyer")
     {
-        Bytes f(60, 0);
-        f[0] = 0xC1;
-        f[1] = 60;
-        f[2] = 0x18;
-        f[3] = 0x01;
-        PutLE16(&f[4], kBuyer);
-        std::memcpy(&f[6], account, std::strlen(account));
+        Bytes f = StorageAnswer(0x01, 60, account);
         f[17] = result;
         PutLE32(&f[20], static_cast<uint32_t>(package));
         PutLE32(&f[28], static_cast<uint32_t>(product));
@@ -301,3 +307,43 @@ TEST_F(CashShopTest, ARepeatedRequestWaitsForTheFirstAnswer)
     EXPECT_EQ(Logged("[CashShopItemBuy][PackageInfo]") ? 1 : 0, 1);
 }
 } // namespace
+
+// The balance refresh (18 06) keeps the balances at 32, 36 and 40 for the slot whose account it names; a short
+// answer or another account changes nothing, and nothing is shown.
+TEST_F(CashShopTest, TheBalanceRefreshKeepsTheBalancesOfItsAccountOnly)
+{
+    const auto refresh = [](const char* account, size_t size) {
+        Bytes f = StorageAnswer(0x06, 44, account);
+        PutLE32(&f[20], 9);
+        PutLE32(&f[32], 111);
+        PutLE32(&f[36], 222);
+        PutLE32(&f[40], 333);
+        f.resize(size);
+        return f;
+    };
+    const struct
+    {
+        const char* account;
+        size_t size;
+        int32_t quellC;
+        const char* line;
+    } cases[] = {{"Buyer", 40, 0, "[DGCashShopRecievePointRecv] answer of 40 bytes is shorter than its 44"},
+                 {"Buyer", 44, 111, nullptr},
+                 {"Intruder", 44, 0, "[DGCashShopRecievePointRecv] Invalid Account"}};
+    for (const auto& c : cases)
+    {
+        USER_DATA& u = *gObj[kBuyer].lpUserData;
+        u.QuellC = u.QuellP = u.DuziriPoint = 0;
+        lines_.clear();
+        const Bytes f = refresh(c.account, c.size);
+        DGCashShopRecievePointRecv(f.data(), static_cast<int>(f.size()));
+        EXPECT_EQ(u.QuellC, c.quellC) << c.account << c.size;
+        EXPECT_EQ(u.QuellP, c.quellC * 2) << c.account << c.size;
+        EXPECT_EQ(u.DuziriPoint, c.quellC * 3) << c.account << c.size;
+        if (c.line != nullptr)
+        {
+            EXPECT_TRUE(Logged(c.line)) << c.account << c.size;
+        }
+        EXPECT_TRUE(SentTo(kBuyer, 0xD2).empty());
+    }
+}

@@ -1,4 +1,5 @@
 // The extended character messages and the coloured message, byte for byte.
+#include "world/combat/extended_figures.h"
 #include "world/frame/color_message.h"
 #include "world/frame/config_read.h"
 #include "world/frame/extended_character_messages.h"
@@ -185,6 +186,29 @@ TEST(ExtendedCharacterMessagesTest, TheSenderKeepsTheBonusPointsInTheCharactersR
     next.ElementalFlags = {0, 1, 0, 0, 0};
     GCCharacterBonusInfoSend(&obj, next);
     EXPECT_EQ(obj.ElementalBonusPoints, 5);
+}
+
+// What the recalculation hands the senders from the record: the pentagram's boost and nullify flags weigh the
+// bonus points and the two flag fields, and the regeneration bonuses join the regeneration amounts.
+TEST(ExtendedCharacterMessagesTest, TheRecordsPentagramFlagsAndRegenerationBonusesReachTheMessages)
+{
+    OBJECT_DATA obj;
+    obj.Type = OBJ_USER;
+    obj.Pentagram.MaximumBoostFlag[0] = 1;
+    obj.Pentagram.MaximumBoostFlag[2] = 1;
+    obj.Pentagram.NullifyFlag[1] = 1;
+    obj.Pentagram.DamageFlag = 1; // no flag of the message
+    obj.LifeRegenBonus = 7;
+    obj.ManaRegenBonus = 3;
+    ExtendedCharacterFigures f;
+    gObjFillExtendedCharacterFigures(obj, f);
+    const std::vector<uint8_t> bonus = Bytes(BuildCharacterBonusInfo(f));
+    EXPECT_EQ(I32(bonus, 76), 35);
+    EXPECT_EQ(I32(bonus, 124), 0);
+    EXPECT_EQ(I32(bonus, 128), 5);
+    const std::vector<uint8_t> stats = Bytes(BuildCharacterStats(obj, f));
+    EXPECT_FLOAT_EQ(F32(stats, 68), 7.0f);
+    EXPECT_FLOAT_EQ(F32(stats, 72), 3.0f);
 }
 
 TEST(ExtendedCharacterMessagesTest, RespawnSendsMasterExperienceOnlyFromTheSecondClassChange)

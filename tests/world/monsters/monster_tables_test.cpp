@@ -3,6 +3,8 @@
 #include "monster_fixture.h"
 
 #include "world/items/excellent_options.h"
+#include "world/items/item_attribute.h"
+#include "world/monsters/monster_item_mng.h"
 #include "world/monsters/excellent_option_picks.h"
 #include "world/monsters/monster_kill_count.h"
 #include "world/monsters/monster_stat_calc.h"
@@ -202,4 +204,47 @@ TEST_F(MonsterTest, ExcellentOptionPicks)
     }
     EXPECT_TRUE(sawTwo) << "a second option comes one time in four";
     LoadExcellentOptions(files_.File("None.xml"));
+}
+
+// The drop lists: one per level of the monster table, each item at the level it drops from a monster of that
+// level, at most 1000 items a list.
+TEST_F(MonsterTest, MonsterItemListsFollowTheDropLevelsOfEachMonsterLevel)
+{
+    std::vector<ITEM_ATTRIBUTE> saved(std::begin(ItemAttribute), std::end(ItemAttribute));
+    for (ITEM_ATTRIBUTE& a : ItemAttribute)
+    {
+        a.Level = 255;
+        a.Drop = 0;
+    }
+    const auto drops = [](int code, int level) {
+        ItemAttribute[code].Level = static_cast<uint8_t>(level);
+        ItemAttribute[code].Drop = 1;
+    };
+    drops(ItemCode(0, 1), 30);
+    drops(ItemCode(14, 3), 40);
+    ItemAttribute[ItemCode(0, 2)].Level = 30; // not a drop item
+
+    LoadMonsters("<Monster Index=\"7\" Level=\"30\" /><Monster Index=\"8\" Level=\"45\" />"
+                 "<Monster Index=\"9\" Level=\"30\" />");
+    g_MonsterItemMng.Init();
+    const auto list = [](int level) {
+        std::vector<std::pair<int, int>> out;
+        for (const MonsterLevelItem& i : g_MonsterItemMng.ItemsOfLevel(level))
+            out.emplace_back(i.Code, i.Level);
+        return out;
+    };
+    using List = std::vector<std::pair<int, int>>;
+    EXPECT_EQ(list(30), (List{{ItemCode(0, 1), 0}}));
+    EXPECT_EQ(list(45), (List{{ItemCode(0, 1), 5}, {ItemCode(14, 3), 0}}));
+    EXPECT_TRUE(list(5).empty()) << "no monster of that level";
+
+    for (int index = 0; index < 400; ++index)
+        for (int category = 0; category < 3; ++category)
+            drops(ItemCode(category, index), 45);
+    g_MonsterItemMng.Init();
+    EXPECT_EQ(g_MonsterItemMng.ItemsOfLevel(45).size(), static_cast<size_t>(MAX_MONSTER_LEVEL_ITEMS));
+    EXPECT_TRUE(list(30).empty()) << "the reload rebuilt every list: item 0,1 now has base level 45";
+
+    std::copy(saved.begin(), saved.end(), std::begin(ItemAttribute));
+    g_MonsterItemMng.Init();
 }

@@ -195,6 +195,25 @@ TEST_F(MiniMapTest, AJumpingNpcMovesItsMarks)
     EXPECT_FALSE(none1 || none2) << "a class above 255 names no mark";
 }
 
+TEST_F(MiniMapTest, TheMarksOfAWanderingNpcFollowItWhereverItStands)
+{
+    Load(R"(<MiniMapObjects><TypeOne>
+        <Tag Id="1" MapNumber="0" NPCIndex="229" DisplayType="2" SyncType="2" Name="Wanderer"/>
+        <Mark Id="2" MapNumber="3" NPCIndex="229" DisplayType="2" SyncType="2" Name="Wanderer"/>
+        <Mark Id="3" MapNumber="3" NPCIndex="229" X="9" Y="9" DisplayType="2" SyncType="1" Name="Fixed twin"/>
+        <Mark Id="4" MapNumber="3" NPCIndex="230" DisplayType="2" SyncType="2" Name="Other"/>
+    </TypeOne></MiniMapObjects>)");
+    Npc(1, 229, 3, 40, 41);
+    Npc(2, 230, 3, 50, 51);
+    const std::vector<PMSG_MINIMAP_OBJECT> notices = info.FollowingObjects(229);
+    ASSERT_EQ(notices.size(), 1u) << "only the mark of the map it stands on, and no fixed twin";
+    EXPECT_EQ(notices[0].Id, 2);
+    EXPECT_EQ(notices[0].Hide, 0);
+    EXPECT_EQ(notices[0].X, 40);
+    EXPECT_EQ(notices[0].Y, 41);
+    EXPECT_TRUE(info.FollowingObjects(568).empty()) << "a class above 255 names no mark";
+}
+
 TEST_F(MiniMapTest, SendersRefuseABadUserIndex)
 {
     info.SendTypeOneObjects(-1, 0);

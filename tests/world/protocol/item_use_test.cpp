@@ -210,6 +210,36 @@ TEST_F(ItemUseTest, AnExpPotionAboveTheLevelLimitDoesNothing)
     gConfigArdo.EnableNormalExpPotion = 0;
 }
 
+// A master experience potion goes through the master level-up: a gain that reaches the threshold raises the
+// master level and is told by the level-up message only; a smaller one is told as experience.
+TEST_F(ItemUseTest, AMasterExpPotionRaisesTheMasterLevelAtItsThreshold)
+{
+    gConfigArdo.EnableMasterExpPotion = 1;
+    gConfigArdo.MasterExpPotion[0] = 500;
+    const struct
+    {
+        int64_t next;
+        int level;
+        bool told;
+    } cases[] = {{10000, 7, true}, {600, 8, false}};
+    for (const auto& c : cases)
+    {
+        sent_.clear();
+        Give(ItemCode(14, 273));
+        User().Level = 400;
+        User().ChangeUp = 2;
+        User().mLevel = 7;
+        User().mlExperience = 100;
+        User().mlNextExp = c.next;
+        UseItem(kBag);
+        EXPECT_EQ(User().mLevel, c.level) << c.next;
+        EXPECT_EQ(SentTo(kAttacker, 0x9C).size(), c.told ? 1U : 0U) << c.next;
+        EXPECT_EQ(SentTo(kAttacker, 0xF3, 0x51).size(), c.told ? 0U : 1U) << c.next;
+        EXPECT_TRUE(UsedUp(kBag)) << c.next;
+    }
+    gConfigArdo.EnableMasterExpPotion = 0;
+}
+
 TEST_F(ItemUseTest, AnItemNoRuleKnowsIsRefusedAndLogged)
 {
     Give(ItemCode(13, 8));

@@ -288,3 +288,22 @@ TEST_F(DispatcherTest, EveryRowSurvivesAFrameOfOnlyItsHead)
     }
     SUCCEED();
 }
+
+TEST_F(DispatcherTest, RowsHandedToTheirSubsystems)
+{
+    const int user = Playing(kFirstUser);
+    // The character window asks again: the extended statistics, then the elemental figures.
+    Dispatch(C1(0xEC, 0x27), user);
+    const std::vector<Bytes> window = SentTo(user, 0xEC);
+    ASSERT_EQ(window.size(), 2u);
+    EXPECT_EQ(window[0][3], 0x29);
+    EXPECT_EQ(window[1][3], 0x26);
+
+    // The shadow phantom buff of the quest NPC, switched off: the user is told so.
+    sent_.clear();
+    Dispatch(C1(0xF6, 0x31), user);
+    const std::vector<Bytes> notices = SentTo(user, 0x0D);
+    ASSERT_EQ(notices.size(), 1u);
+    const std::string text(notices[0].begin(), notices[0].end());
+    EXPECT_NE(text.find("[Shadown Elf] is Disable.!"), std::string::npos);
+}

@@ -69,6 +69,8 @@ std::vector<IniSetting> CommonKeys(CommonSettings& c)
         IniFlag(g, "AllowToGetLuckyItemFromGround", c.AllowToGetLuckyItemFromGround, 0),
         IniInt(g, "LuckyItemDurabilityTime", c.LuckyItemDurabilityTime, 2400),
         IniInt(g, "AllowEnchantLuckyItemByJewels", c.AllowEnchantLuckyItemByJewels, 0),
+        IniFlag(g, "EventWindowCode6", c.EventWindowCode6, 0),
+        IniFlag(g, "EventWindowCode7", c.EventWindowCode7, 0),
         IniFlag(g, "CheckValidItem", c.CheckValidItem, 1),
         IniFlag("joinvyr", "FreeWarehouse", c.FreeWarehouse, 0),
         IniFlag("joinvyr", "DisableMSBEffect_Monster", c.DisableMSBEffect_Monster, 0),

@@ -58,6 +58,9 @@ struct CommonSettings
     uint8_t AllowToGetLuckyItemFromGround = 0;
     int32_t LuckyItemDurabilityTime = 0;
     int32_t AllowEnchantLuckyItemByJewels = 0;
+    // The event windows 6 and 7 that a character entering the world is shown; 6 also lets the NPCs talk of it.
+    uint8_t EventWindowCode6 = 0;
+    uint8_t EventWindowCode7 = 0;
     uint8_t CheckValidItem = 0;
 
     uint8_t FreeWarehouse = 0;
