@@ -4,6 +4,12 @@
 #include "platform/local_time.h"
 #include "platform/path.h"
 
+namespace
+{
+// The buffer of a buffered file: the lines of a period seldom fill it.
+constexpr size_t kBufferedBytes = 64 * 1024;
+}
+
 DatedLogFile::DatedLogFile(std::string folder, std::string tail, uint64_t sizeLimit)
     : folder_(std::move(folder)), tail_(std::move(tail)), sizeLimit_(sizeLimit)
 {
@@ -57,6 +63,8 @@ bool DatedLogFile::OpenPathLocked()
         std::fclose(file_);
     file_ = platform::OpenFile(path_, "a");
     size_ = file_ ? platform::FileSize(path_) : 0;
+    if (file_ && flushPeriodMs_ > 0)
+        std::setvbuf(file_, nullptr, _IOFBF, kBufferedBytes);
     if (file_)
         errorReported_ = false;
     return file_ != nullptr;
@@ -72,11 +80,15 @@ bool DatedLogFile::WriteLine(std::string_view line)
         {
             std::fwrite(line.data(), 1, line.size(), file_);
             std::fputc('\n', file_);
-            std::fflush(file_);
+            if (flushPeriodMs_ == 0)
+                std::fflush(file_);
             size_ += line.size() + 1;
             written = true;
         }
-        RolloverLocked(error);
+        if (flushPeriodMs_ == 0)
+            RolloverLocked(error);
+        else if (std::chrono::steady_clock::now() >= nextFlush_ || (sizeLimit_ != 0 && size_ >= sizeLimit_))
+            FlushLocked(error);
     }
     if (!error.empty())
         Report(error);
@@ -92,6 +104,37 @@ void DatedLogFile::CheckRollover()
     }
     if (!error.empty())
         Report(error);
+}
+
+void DatedLogFile::SetFlushPeriod(int periodMs)
+{
+    std::string error;
+    {
+        std::lock_guard lock(mutex_);
+        flushPeriodMs_ = periodMs > 0 ? periodMs : 0;
+        FlushLocked(error);
+    }
+    if (!error.empty())
+        Report(error);
+}
+
+void DatedLogFile::Flush()
+{
+    std::string error;
+    {
+        std::lock_guard lock(mutex_);
+        FlushLocked(error);
+    }
+    if (!error.empty())
+        Report(error);
+}
+
+void DatedLogFile::FlushLocked(std::string& error)
+{
+    if (file_)
+        std::fflush(file_);
+    nextFlush_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(flushPeriodMs_);
+    RolloverLocked(error);
 }
 
 void DatedLogFile::RolloverLocked(std::string& error)

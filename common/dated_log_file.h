@@ -1,6 +1,7 @@
 #pragma once
 // A log file named by its date that moves to a new file when the day changes and continues in
 // numbered part files past its size limit. Shared by the server log and the topic logs.
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <functional>
@@ -21,8 +22,16 @@ public:
     // error handler once each until a file opens again.
     bool Open();
     // Writes the line and a line end, flushes, then checks the rollover. False when no file is open.
+    // Buffered (SetFlushPeriod), the lines wait in the file's buffer and the flush and the check of
+    // the date come once a period, or with Flush.
     bool WriteLine(std::string_view line);
     void CheckRollover();
+    // 0 (the default): every line is flushed and the date checked with it. Otherwise lines are
+    // flushed and the date checked at most periodMs apart, and whenever Flush runs; the size limit
+    // is still kept line by line. Set before Open, the files get a larger buffer as well.
+    void SetFlushPeriod(int periodMs);
+    // Writes out what waits in the buffer, then checks the rollover.
+    void Flush();
     void SetSizeLimit(uint64_t limit);
     void SetErrorHandler(std::function<void(const char* message)> handler, std::string firstError,
                          std::string rolloverError);
@@ -35,6 +44,7 @@ private:
     std::string DateText(int day, int month, int year) const;
     std::string FirstName(int day, int month, int year) const;
     bool OpenPathLocked();
+    void FlushLocked(std::string& error);
     void RolloverLocked(std::string& error);
     void Report(const std::string& error);
 
@@ -53,4 +63,6 @@ private:
     std::string firstError_ = "Log file create error.";
     std::string rolloverError_ = "Log File create error.";
     bool errorReported_ = false;
+    int flushPeriodMs_ = 0;
+    std::chrono::steady_clock::time_point nextFlush_{};
 };

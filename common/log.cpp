@@ -12,15 +12,30 @@ TLog gLog;
 
 std::string LogTimeOfDay()
 {
-    std::tm now = platform::LocalNow();
-    return platform::StringPrintf("%02d:%02d:%02d", now.tm_hour, now.tm_min, now.tm_sec);
+    // Read for every line and changed once a second: each thread keeps the text of its last second.
+    thread_local std::time_t lastSecond = -1;
+    thread_local std::string text;
+    const std::time_t now = platform::Now();
+    if (now != lastSecond)
+    {
+        const std::tm local = platform::LocalTime(now);
+        text = platform::StringPrintf("%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
+        lastSecond = now;
+    }
+    return text;
 }
 
 std::string LogEscapeControls(std::string_view text)
 {
+    auto plain = [](uint8_t byte) { return byte >= 0x20 && byte != 0x7F && byte != 0xC2; };
+    // Most lines hold nothing to escape: the bytes up to the first that may need it go over whole.
+    size_t first = 0;
+    while (first < text.size() && plain(static_cast<uint8_t>(text[first])))
+        ++first;
     std::string out;
     out.reserve(text.size());
-    for (size_t i = 0; i < text.size(); ++i)
+    out.append(text.data(), first);
+    for (size_t i = first; i < text.size(); ++i)
     {
         const auto byte = static_cast<uint8_t>(text[i]);
         const auto next = i + 1 < text.size() ? static_cast<uint8_t>(text[i + 1]) : 0;

@@ -2,11 +2,14 @@
 
 #include "common/log.h"
 
+#include <algorithm>
+
 CNamedLogFile::CNamedLogFile(const std::string& topic, const std::string& folder, const std::string& serverName,
-                             uint64_t sizeLimit)
+                             uint64_t sizeLimit, int flushPeriodMs)
     : topic_(topic), file_(folder, topic + "_" + serverName, sizeLimit)
 {
     file_.SetCreateFolderOnRollover(false);
+    file_.SetFlushPeriod(flushPeriodMs);
     file_.SetErrorHandler([](const char* message) { gLog.LogAddColor(LOG_RED, "%s", message); },
                           "Log file create error.", "Log File create error.");
     file_.Open();
@@ -19,4 +22,13 @@ void CNamedLogFile::Output(const char* format, ...)
     std::string message = LogFormat(format, args);
     va_end(args);
     file_.WriteLine("[" + LogTimeOfDay() + "] " + message);
+}
+
+void CNamedLogFile::OutputText(std::string_view text)
+{
+    // As the format's %s reads it: up to a zero byte, control bytes escaped.
+    text = text.substr(0, std::min(text.find('\0'), text.size()));
+    std::string line = "[" + LogTimeOfDay() + "] ";
+    line += LogEscapeControls(text);
+    file_.WriteLine(line);
 }

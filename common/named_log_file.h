@@ -5,6 +5,7 @@
 #include "platform/format.h"
 
 #include <string>
+#include <string_view>
 
 class CNamedLogFile
 {
@@ -12,9 +13,14 @@ public:
     static constexpr uint64_t kDefaultSizeLimit = 268435456; // 256 MiB
 
     // Files are "<folder>/DD.MM.YYYY_<topic>_<serverName>.log".
+    // flushPeriodMs: 0 writes each line through; otherwise lines are buffered and flushed at most that
+    // far apart and by Flush (DatedLogFile::SetFlushPeriod).
     CNamedLogFile(const std::string& topic, const std::string& folder, const std::string& serverName,
-                  uint64_t sizeLimit = kDefaultSizeLimit);
+                  uint64_t sizeLimit = kDefaultSizeLimit, int flushPeriodMs = 0);
     void Output(const char* format, ...) PRINTF_FORMAT(2, 3);
+    // The same as Output("%s", text), without reading a format.
+    void OutputText(std::string_view text);
+    void Flush() { file_.Flush(); }
     std::string Path() const { return file_.Path(); }
     const std::string& Topic() const { return topic_; }
 

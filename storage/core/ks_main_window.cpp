@@ -44,6 +44,7 @@ const MenuCommand kMenu[] = {
 };
 
 std::unique_ptr<CNamedLogFile> gSqlLog;
+constexpr int kSqlLogFlushMs = 1000; // the longest a statement's line waits in the buffer while statements run
 uint32_t gLastGensRankingTick = 0;
 // A listener could not take its port: the program ends with a failure code.
 std::atomic<bool> gListenFailed{false};
@@ -299,6 +300,8 @@ intptr_t KsMainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t 
             break;
         case KS_TIMER_ROLLOVER:
             gLog.CheckRollover();
+            if (gSqlLog)
+                gSqlLog->Flush();
             break;
         case KS_TIMER_SECOND:
             OnSecondTimer();
@@ -337,7 +340,10 @@ int KsWinMain(MainLoop& loop)
     gLog.LogAddColor(kGreen, "Initializing...");
     gLog.CheckRollover();
     platform::CreateDirectory("SQL_LOG");
-    gSqlLog = std::make_unique<CNamedLogFile>("SQL", "SQL_LOG", KESTRIN_NAME, CNamedLogFile::kDefaultSizeLimit);
+    // Every statement goes to the SQL log: its lines are written out together, each period and by the
+    // rollover timer, not one write for each statement.
+    gSqlLog = std::make_unique<CNamedLogFile>("SQL", "SQL_LOG", KESTRIN_NAME, CNamedLogFile::kDefaultSizeLimit,
+                                              kSqlLogFlushMs);
     CQuery::SetSqlLog(gSqlLog.get());
     CQuery::SetStopRequested(false);
 
@@ -365,5 +371,7 @@ int KsWinMain(MainLoop& loop)
     // A window closed before the loop ran still ends the threads.
     KsShutdownThreads();
     CQuery::SetSqlLog(nullptr);
+    if (gSqlLog)
+        gSqlLog->Flush();
     return code;
 }

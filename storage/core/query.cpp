@@ -41,6 +41,29 @@ bool Succeeded(SQLRETURN r)
 {
     return r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO;
 }
+
+// How an input value is bound to its mark, read by the driver from real, integer or bytes.
+struct InputMark
+{
+    SQLSMALLINT cType;
+    SQLSMALLINT sqlType;
+    SQLULEN columnSize;
+    SQLPOINTER buffer;
+    SQLLEN bufferLength;
+    bool sized; // a text or bytes: its length goes with it
+};
+
+InputMark InputMarkOf(const SqlParam& p, double& real, int64_t& integer, const std::string& bytes)
+{
+    if (p.number == SqlParam::Number::Real)
+        return {SQL_C_DOUBLE, SQL_DOUBLE, 0, &real, 0, false};
+    if (p.number != SqlParam::Number::None)
+        return {SQL_C_SBIGINT, static_cast<SQLSMALLINT>(p.number == SqlParam::Number::Integer ? SQL_INTEGER : SQL_BIGINT),
+                0, &integer, 0, false};
+    return {static_cast<SQLSMALLINT>(p.binary ? SQL_C_BINARY : SQL_C_CHAR),
+            static_cast<SQLSMALLINT>(p.binary ? SQL_LONGVARBINARY : SQL_VARCHAR), std::max<SQLULEN>(bytes.size(), 1),
+            const_cast<char*>(bytes.data()), static_cast<SQLLEN>(bytes.size()), true};
+}
 }
 
 SqlServerSettings CQuery::serverSettings_;
@@ -102,7 +125,7 @@ void CQuery::LogLine(uint32_t colour, const std::string& line, bool screenOnly) 
     else
         gLog.LogAddColor(colour, "%s", line.c_str());
     if (sqlLog_ && !screenOnly)
-        sqlLog_->Output("%s", line.c_str());
+        sqlLog_->OutputText(line);
 }
 
 int CQuery::Connect(const char* database, const char* user, const char* password)
@@ -244,13 +267,15 @@ void CQuery::ResetStatement()
         return;
     SQLFreeStmt(cur_, SQL_CLOSE);
     SQLFreeStmt(cur_, SQL_UNBIND);
-    SQLFreeStmt(cur_, SQL_RESET_PARAMS);
+    // A prepared statement's marks stay bound to the values it owns (BindPrepared).
+    if (cur_ == stmt_)
+        SQLFreeStmt(cur_, SQL_RESET_PARAMS);
 }
 
 void CQuery::FreePrepared()
 {
-    for (auto& [sql, handle] : prepared_)
-        SQLFreeHandle(SQL_HANDLE_STMT, handle);
+    for (auto& [sql, statement] : prepared_)
+        SQLFreeHandle(SQL_HANDLE_STMT, statement.handle);
     prepared_.clear();
 }
 
@@ -261,14 +286,16 @@ const std::string& CQuery::TranslatedOnce(const std::string& sql)
         return it->second;
     if (translated_.size() >= kMaxPrepared)
         translated_.clear();
-    return translated_.emplace(sql, TranslateStatement(serverSettings_.dialect, sql)).first->second;
+    std::string server = TranslateStatement(serverSettings_.dialect, sql);
+    ConvertSql(server);
+    return translated_.emplace(sql, std::move(server)).first->second;
 }
 
-SQLHSTMT CQuery::PreparedHandle(const std::string& sql)
+CQuery::PreparedStatement* CQuery::Prepared(const std::string& sql)
 {
     auto it = prepared_.find(sql);
     if (it != prepared_.end())
-        return it->second;
+        return &it->second;
     if (prepared_.size() >= kMaxPrepared)
     {
         cur_ = stmt_;
@@ -276,14 +303,55 @@ SQLHSTMT CQuery::PreparedHandle(const std::string& sql)
     }
     SQLHSTMT handle = SQL_NULL_HSTMT;
     if (dbc_ == SQL_NULL_HDBC || SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &handle) != SQL_SUCCESS)
-        return SQL_NULL_HSTMT;
+        return nullptr;
     if (!Succeeded(SQLPrepare(handle, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS)))
     {
         SQLFreeHandle(SQL_HANDLE_STMT, handle);
-        return SQL_NULL_HSTMT;
+        return nullptr;
     }
-    prepared_.emplace(sql, handle);
-    return handle;
+    PreparedStatement& statement = prepared_[sql];
+    statement.handle = handle;
+    return &statement;
+}
+
+SQLRETURN CQuery::BindPrepared(PreparedStatement& statement, const std::vector<SqlParam>& params)
+{
+    // The same text has the same marks; a mark's storage never moves once the list has its size.
+    if (statement.marks.size() != params.size())
+    {
+        SQLFreeStmt(statement.handle, SQL_RESET_PARAMS);
+        statement.marks.clear();
+        statement.marks.resize(params.size());
+    }
+    for (size_t i = 0; i < params.size(); ++i)
+    {
+        const SqlParam& p = params[i];
+        BoundMark& m = statement.marks[i];
+        m.real = p.real;
+        m.integer = p.integer;
+        if (p.number == SqlParam::Number::None)
+        {
+            m.bytes.assign(p.bytes);
+            m.length = static_cast<SQLLEN>(p.bytes.size());
+        }
+        const InputMark in = InputMarkOf(p, m.real, m.integer, m.bytes);
+        if (m.bound && m.cType == in.cType && m.sqlType == in.sqlType && m.columnSize == in.columnSize &&
+            m.buffer == in.buffer && m.bufferLength == in.bufferLength)
+            continue;
+        m.bound = false;
+        SQLRETURN r = SQLBindParameter(statement.handle, static_cast<SQLUSMALLINT>(i + 1), SQL_PARAM_INPUT, in.cType,
+                                       in.sqlType, in.columnSize, 0, in.buffer, in.bufferLength,
+                                       in.sized ? &m.length : nullptr);
+        if (!Succeeded(r))
+            return r;
+        m.bound = true;
+        m.cType = in.cType;
+        m.sqlType = in.sqlType;
+        m.columnSize = in.columnSize;
+        m.buffer = in.buffer;
+        m.bufferLength = in.bufferLength;
+    }
+    return SQL_SUCCESS;
 }
 
 bool CQuery::ConvertsTexts()
@@ -291,11 +359,16 @@ bool CQuery::ConvertsTexts()
     return serverSettings_.dialect == SqlDialect::PostgreSql && IsCodePage1252(serverSettings_.clientEncoding);
 }
 
-void CQuery::ConvertTexts(std::string& sql, std::vector<SqlParam>& params)
+void CQuery::ConvertSql(std::string& sql)
+{
+    if (ConvertsTexts())
+        sql = Cp1252ToUtf8(sql);
+}
+
+void CQuery::ConvertParams(std::vector<SqlParam>& params)
 {
     if (!ConvertsTexts())
         return;
-    sql = Cp1252ToUtf8(sql);
     for (SqlParam& p : params)
         if (!p.binary && p.number == SqlParam::Number::None)
             p.bytes = Cp1252ToUtf8(p.bytes);
@@ -349,21 +422,25 @@ void CQuery::BindBinaryOutput(int number, uint8_t* buffer, size_t length)
 
 SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params, bool prepared)
 {
-    // A statement that cannot be prepared runs directly.
-    SQLHSTMT handle = prepared ? PreparedHandle(sql) : SQL_NULL_HSTMT;
-    cur_ = handle != SQL_NULL_HSTMT ? handle : stmt_;
+    // A statement that cannot be prepared runs directly; so does one with an output value.
+    if (prepared && std::any_of(params.begin(), params.end(), [](const SqlParam& p) { return p.outBuffer; }))
+        prepared = false;
+    PreparedStatement* statement = prepared ? Prepared(sql) : nullptr;
+    cur_ = statement != nullptr ? statement->handle : stmt_;
     ResetStatement();
     colCount_ = -1;
+    if (statement != nullptr)
+    {
+        SQLRETURN bound = BindPrepared(*statement, params);
+        return Succeeded(bound) ? SQLExecute(cur_) : bound;
+    }
     paramLengths_.assign(params.size(), 0);
     for (size_t i = 0; i < params.size(); ++i)
     {
         const SqlParam& p = params[i];
         SQLRETURN r;
         auto number = static_cast<SQLUSMALLINT>(i + 1);
-        if (p.number == SqlParam::Number::Real)
-            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_DOUBLE, SQL_DOUBLE, 0, 0,
-                                 const_cast<double*>(&p.real), 0, nullptr);
-        else if (p.outBuffer && serverSettings_.dialect == SqlDialect::MsSql)
+        if (p.outBuffer && serverSettings_.dialect == SqlDialect::MsSql)
         {
             paramLengths_[i] = 0;
             r = SQLBindParameter(cur_, number, SQL_PARAM_OUTPUT, SQL_C_BINARY, SQL_VARBINARY, p.outLength, 0,
@@ -376,24 +453,17 @@ SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam
             r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_BINARY, SQL_LONGVARBINARY,
                                  std::max<SQLULEN>(p.outLength, 1), 0, nullptr, 0, &paramLengths_[i]);
         }
-        else if (p.number != SqlParam::Number::None)
-            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, SQL_C_SBIGINT,
-                                 p.number == SqlParam::Number::Integer ? SQL_INTEGER : SQL_BIGINT, 0, 0,
-                                 const_cast<int64_t*>(&p.integer), 0, nullptr);
         else
         {
+            const InputMark in =
+                InputMarkOf(p, const_cast<double&>(p.real), const_cast<int64_t&>(p.integer), p.bytes);
             paramLengths_[i] = static_cast<SQLLEN>(p.bytes.size());
-            SQLULEN columnSize = std::max<SQLULEN>(p.bytes.size(), 1);
-            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, p.binary ? SQL_C_BINARY : SQL_C_CHAR,
-                                 p.binary ? SQL_LONGVARBINARY : SQL_VARCHAR, columnSize, 0,
-                                 const_cast<char*>(p.bytes.data()), static_cast<SQLLEN>(p.bytes.size()),
-                                 &paramLengths_[i]);
+            r = SQLBindParameter(cur_, number, SQL_PARAM_INPUT, in.cType, in.sqlType, in.columnSize, 0, in.buffer,
+                                 in.bufferLength, in.sized ? &paramLengths_[i] : nullptr);
         }
         if (!Succeeded(r))
             return r;
     }
-    if (cur_ == handle)
-        return SQLExecute(cur_);
     return SQLExecDirect(cur_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
 }
 
@@ -408,15 +478,21 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
         gServerInfoDisplayer.SetSqlError();
         return false;
     }
-    std::string sql = prepared ? TranslatedOnce(st.sql) : TranslateStatement(serverSettings_.dialect, st.sql);
+    std::string direct;
+    if (!prepared)
+    {
+        direct = TranslateStatement(serverSettings_.dialect, st.sql);
+        ConvertSql(direct);
+    }
+    const std::string& sql = prepared ? TranslatedOnce(st.sql) : direct;
     if (logStatement)
     {
         if (sqlLog_)
-            sqlLog_->Output("%s", st.display.c_str());
+            sqlLog_->OutputText(st.display);
         if (displayAllQueries_.load())
             gLog.LogAddScreen(kSqlCyan, "%s", st.display.c_str());
     }
-    ConvertTexts(sql, st.params);
+    ConvertParams(st.params);
     // The window thread does not knock again while the pause after a failed reconnect runs.
     if (HoldingOff())
         return false;
@@ -760,7 +836,8 @@ int CQuery::ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, st
         if (!st.ok || stmt_ == SQL_NULL_HSTMT)
             return -1;
         std::string sql = TranslateStatement(serverSettings_.dialect, st.sql);
-        ConvertTexts(sql, st.params);
+        ConvertSql(sql);
+        ConvertParams(st.params);
         if (!Succeeded(ExecuteOnce(sql, st.params)))
             return -1;
     }

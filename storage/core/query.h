@@ -187,11 +187,31 @@ private:
              bool logStatement, bool prepared = false);
     // Runs on the direct statement handle, or on the statement prepared for the text.
     SQLRETURN ExecuteOnce(const std::string& sql, const std::vector<SqlParam>& params, bool prepared = false);
-    SQLHSTMT PreparedHandle(const std::string& sql);
+    // A statement prepared for this connection. Its marks stay bound to values it owns: an execution copies
+    // the new values in and binds again only a mark whose type, size or place changed.
+    struct BoundMark
+    {
+        bool bound = false;
+        SQLSMALLINT cType = 0;
+        SQLSMALLINT sqlType = 0;
+        SQLULEN columnSize = 0;
+        SQLPOINTER buffer = nullptr;
+        SQLLEN bufferLength = 0;
+        int64_t integer = 0;
+        double real = 0;
+        std::string bytes;
+        SQLLEN length = 0;
+    };
+    struct PreparedStatement
+    {
+        SQLHSTMT handle = SQL_NULL_HSTMT;
+        std::vector<BoundMark> marks;
+    };
+    PreparedStatement* Prepared(const std::string& sql);
+    SQLRETURN BindPrepared(PreparedStatement& statement, const std::vector<SqlParam>& params);
     void FreePrepared();
     // With code page 1252: the texts of the statement and of the fetched row converted.
     static bool ConvertsTexts();
-    static void ConvertTexts(std::string& sql, std::vector<SqlParam>& params);
     void ConvertFetchedRow();
     bool BindColumns();
     bool IsLinkLost();
@@ -209,13 +229,17 @@ private:
     // Reads a column (from 1) of the current row; appends at *pos. 1 read, 0 NULL, -1 failed.
     int ReadBinaryColumn(int column, uint8_t* buffer, int bufferSize, int& pos);
     void LogLine(uint32_t colour, const std::string& line, bool screenOnly = false) const;
+    // The server's text of a statement run prepared, in the server's encoding: worked out once.
     const std::string& TranslatedOnce(const std::string& sql);
+    // With code page 1252: the statement's text, or the texts bound to its marks, converted.
+    static void ConvertSql(std::string& sql);
+    static void ConvertParams(std::vector<SqlParam>& params);
 
     SQLHENV env_ = SQL_NULL_HENV;
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     SQLHSTMT stmt_ = SQL_NULL_HSTMT;
     SQLHSTMT cur_ = SQL_NULL_HSTMT; // the handle of the current statement: stmt_ or a prepared one
-    std::unordered_map<std::string, SQLHSTMT> prepared_;
+    std::unordered_map<std::string, PreparedStatement> prepared_;
     // The server's text of each statement run prepared, by our text: a save runs the same few again and again.
     std::unordered_map<std::string, std::string> translated_;
     LinkWait linkWait_ = LinkWait::UntilBack;

@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <cstdio>
+#include <cstring>
 
 namespace
 {
@@ -250,8 +251,28 @@ SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args
         return st;
     };
 
+    const size_t formatLength = std::strlen(format);
+    st.sql.reserve(formatLength + 16);
+    st.display.reserve(formatLength + 64);
+    st.params.reserve(args.size() + explicitParams.size());
     for (const char* p = format; *p;)
     {
+        // A run of plain characters goes over whole.
+        if (const size_t run = std::strcspn(p, "'?%"); run > 0)
+        {
+            if (inLiteral)
+            {
+                literalSql.append(p, run);
+                literalValue.append(p, run);
+            }
+            else
+            {
+                st.sql.append(p, run);
+                st.display.append(p, run);
+            }
+            p += run;
+            continue;
+        }
         char ch = *p;
         if (ch == '\'')
         {

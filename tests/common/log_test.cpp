@@ -170,6 +170,35 @@ TEST_F(LogFixture, TopicLogsUseTheirFolderTopicAndServerName)
     EXPECT_EQ(again.Path(), "GM_LOG/01.03.2024_GM_LOG_Valdor-1_start-2.log");
 }
 
+TEST_F(LogFixture, ABufferedTopicLogWritesTheSameFilesAsOneWrittenLineByLine)
+{
+    // The same lines, the time moving and the size limit passed on the way, into a log flushed with every line
+    // and one flushed once at the end: the same parts with the same texts.
+    CNamedLogFile direct("SQL", "DIRECT", "Kestrin", 100);
+    CNamedLogFile buffered("SQL", "BUFFERED", "Kestrin", 100, 600000);
+    const std::vector<std::string> texts = {"SELECT 1", std::string(90, 'x'), "evil\r\nline", "after the limit",
+                                            "UPDATE Character SET Money=5 WHERE Name='O''Neil'"};
+    std::vector<std::string> directPaths;
+    std::vector<std::string> bufferedPaths;
+    for (size_t i = 0; i < texts.size(); ++i)
+    {
+        platform::SetTimeForTest(platform::MakeLocalTime(2024, 3, 1, 10, 0, static_cast<int>(i) * 2));
+        directPaths.push_back(direct.Path()); // the file the line goes to
+        bufferedPaths.push_back(buffered.Path());
+        direct.Output("%s", texts[i].c_str());
+        buffered.OutputText(texts[i]);
+    }
+    buffered.Flush();
+    ASSERT_EQ(directPaths.size(), bufferedPaths.size());
+    for (size_t i = 0; i < directPaths.size(); ++i)
+    {
+        EXPECT_EQ(bufferedPaths[i].substr(8), directPaths[i].substr(6)) << i; // past "BUFFERED" and "DIRECT"
+        EXPECT_EQ(Slurp(bufferedPaths[i]), Slurp(directPaths[i])) << i;
+    }
+    EXPECT_NE(directPaths.front(), directPaths.back()); // the limit was passed
+    EXPECT_NE(Slurp(directPaths.back()).find("[10:00:08] UPDATE"), std::string::npos);
+}
+
 TEST(LogEscapeControls, ControlBytesBecomeVisibleAndPrintableTextStays)
 {
     struct Case

@@ -307,6 +307,41 @@ TEST_F(CharStorage, ASaveIsLoadedBackByteForByteWithSkillsAndOptions)
     EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.T_CurCharName"), "1");
 }
 
+TEST_F(CharStorage, SavesOneAfterAnotherEachStoreTheirOwnValues)
+{
+    // The save's statements are prepared once and keep their marks bound: a value of one save, a longer or
+    // shorter text above all, must never show in the next one's row.
+    struct Case
+    {
+        const char* name;
+        int32_t money;
+        const char* marryName;
+        uint32_t life;
+        uint8_t seed;
+    };
+    const Case cases[] = {
+        {"Aldric", 100, "Ysolde123", 1000, 5}, {"Brenna", 2000000000, "", 7, 9},
+        {"Aldric", -5, "O'Neil", 4000000000u, 13}, {"Brenna", 0, "Ysolde123", 0, 17},
+        {"Aldric", 42, "", 65536, 21},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name + std::string(" ") + c.marryName);
+        Bytes save = SaveFrame("test1", c.name);
+        PutLe<int32_t>(save, 72, c.money);
+        std::fill(save.begin() + 8268, save.begin() + 8278, 0);
+        PutText(save, 8268, c.marryName);
+        PutLe<uint32_t>(save, 84, c.life);
+        Bytes inv = Pattern(7584, c.seed);
+        std::memcpy(save.data() + 100, inv.data(), inv.size());
+        Dispatch(save);
+        Bytes a = Load("test1", c.name);
+        ASSERT_EQ(a.size(), 8384u);
+        for (const Carried& f : kCarried)
+            EXPECT_EQ(Slice(a, f.loadAt, f.width), Slice(save, f.saveAt, f.width)) << f.field;
+    }
+}
+
 TEST_F(CharStorage, ASaveForACharacterOfAnotherAccountIsRefused)
 {
     Bytes save = SaveFrame("test1", "Corvin");

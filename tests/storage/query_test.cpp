@@ -1,6 +1,9 @@
+#include "common/named_log_file.h"
+#include "platform/path.h"
 #include "storage/core/query.h"
 #include "storage/core/server_info_displayer.h"
 #include "storage_test_support.h"
+#include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
@@ -286,4 +289,55 @@ TEST_F(QueryFixture, APreparedStatementIsPreparedOnceAndServesEveryValue)
     EXPECT_EQ(query.GetInt("n"), 3);
     query.Close();
     gServerInfoDisplayer.ClearSqlError();
+}
+
+TEST_F(QueryFixture, TheBufferedSqlLogGetsEveryStatementInOrder)
+{
+    // Lines wait in the buffer (a period far longer than the test) until the flush; then every statement is
+    // there in the order it ran, as it would stand in a log written line by line.
+    TempDir dir;
+    const std::string folder = dir.File("SQL_LOG");
+    platform::CreateDirectory(folder);
+    CNamedLogFile sqlLog("SQL", folder, "Kestrin", CNamedLogFile::kDefaultSizeLimit, 600000);
+    CQuery::SetSqlLog(&sqlLog);
+    const std::vector<uint8_t> blob = Pattern(300);
+    for (int n = 1; n <= 3; ++n)
+        ASSERT_EQ(query.ExecPrepared("INSERT INTO QueryTest (Name, Num) VALUES ('%s', %d)", n == 2 ? "O'Neil" : "Aldric",
+                                     n),
+                  1);
+    ASSERT_EQ(query.WriteBlob("UPDATE QueryTest SET Data=? WHERE Num=%d", blob.data(), 300, 2), 1);
+    ASSERT_EQ(query.ExecQuery("SELECT Num FROM QueryTest WHERE Name='%s'", "tab\there"), 1);
+    query.Close();
+    EXPECT_EQ(query.ExecQuery("SELECT nothing FROM QueryTest"), 0);
+    std::string before;
+    platform::ReadFile(sqlLog.Path(), before);
+    EXPECT_EQ(before, "");
+    sqlLog.Flush();
+    CQuery::SetSqlLog(nullptr);
+    gServerInfoDisplayer.ClearSqlError();
+
+    std::string text;
+    ASSERT_TRUE(platform::ReadFile(sqlLog.Path(), text));
+    std::vector<std::string> lines;
+    for (size_t at = 0; at < text.size();)
+    {
+        const size_t end = text.find('\n', at);
+        ASSERT_NE(end, std::string::npos);
+        lines.push_back(text.substr(at + 11, end - at - 11)); // after "[hh:mm:ss] "
+        at = end + 1;
+    }
+    const std::vector<std::string> expected = {
+        "INSERT INTO QueryTest (Name, Num) VALUES ('Aldric', 1)",
+        "INSERT INTO QueryTest (Name, Num) VALUES ('O''Neil', 2)",
+        "INSERT INTO QueryTest (Name, Num) VALUES ('Aldric', 3)",
+        "UPDATE QueryTest SET Data=? WHERE Num=2",
+        "SELECT Num FROM QueryTest WHERE Name='tab\\x09here'", // control bytes escaped, as before
+        "SELECT nothing FROM QueryTest",
+        "[SQL Error] Error executing: SELECT nothing FROM QueryTest",
+    };
+    ASSERT_GE(lines.size(), expected.size() + 1);
+    for (size_t i = 0; i < expected.size(); ++i)
+        EXPECT_EQ(lines[i], expected[i]) << i;
+    EXPECT_EQ(lines[expected.size()].rfind("SQLSTATE: ", 0), 0u) << lines[expected.size()];
+    EXPECT_EQ(db->Psql("SELECT length(Data) FROM vyronline.QueryTest WHERE Num = 2"), "300");
 }

@@ -266,11 +266,43 @@ void WriteListedConnections()
     tWritingNow.clear();
 }
 
+// The receive path's hold of the world lock. A receive holds it for a few microseconds; a worker put to sleep
+// on the lock takes longer than that to wake, and while the workers sleep and wake in turn the lock stands
+// idle. So the worker first tries for a short, bounded while, then waits as any other holder does.
+class ReceiveLock
+{
+public:
+    ReceiveLock()
+    {
+        for (int pauses = kFirstPauses; pauses <= kLastPauses; pauses *= 2)
+        {
+            if (WorldLock().TryLock())
+                return;
+            for (int i = 0; i < pauses; ++i)
+                CpuPause();
+        }
+        WorldLock().Lock();
+    }
+    ~ReceiveLock() { WorldLock().Unlock(); }
+    ReceiveLock(const ReceiveLock&) = delete;
+    ReceiveLock& operator=(const ReceiveLock&) = delete;
+
+private:
+    static constexpr int kFirstPauses = 8;
+    static constexpr int kLastPauses = 256; // about 500 pauses in all: some microseconds
+    static void CpuPause()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        __builtin_ia32_pause();
+#endif
+    }
+};
+
 void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
 {
     bool again = false;
     {
-        CsLock lock(WorldLock());
+        ReceiveLock lock;
         if (ctx->Generation != generation)
             return; // a completion of an earlier connection of this slot
         if (ec || bytes == 0)
@@ -571,10 +603,11 @@ bool ReadFrameHead(const uint8_t* p, int& size, int& headOffset)
     }
 }
 
-// Counts one frame against the limit; false (after the kick) when the limit is reached.
-bool CountPacket(int index)
+// Counts one frame against the limit; false (after the kick) when the limit is reached. inTable: the index is
+// a slot of the object table (the receive path looks that up once for all the frames of a read).
+bool CountPacket(int index, bool inTable)
 {
-    USER_DATA* user = gObjIndexInRange(index) ? gObj[index].lpUserData : nullptr;
+    USER_DATA* user = inTable ? gObj[index].lpUserData : nullptr;
     if (user == nullptr)
         return true;
     ++user->PacketCount;
@@ -600,6 +633,11 @@ void LogStageError(const char* what, int index, uint8_t headCode, int line)
 // Stages one frame and takes it back out with the XOR step undone; false closes the connection.
 bool StageFrame(const uint8_t* frame, int length, uint8_t headCode, int index, uint8_t* out)
 {
+    // A whole frame the stage would take goes straight to out (the size in its head is length); the stage
+    // itself is for the frames it refuses, which keep its log lines.
+    const int h = frame[0] == 0xC1 || frame[0] == 0xC3 ? 2 : 3;
+    if (length > h && length < CStreamPacketEngine_Server::kBufferSize)
+        return FrameXorUndoCopy(frame, out, length, h);
     CStreamPacketEngine_Server stage;
     if (length <= 0 || length >= CStreamPacketEngine_Server::kBufferSize || !stage.AddData(frame, length))
     {
@@ -719,6 +757,7 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
     // Filled before each use: nothing is cleared per receive or per frame.
     std::array<uint8_t, 3 + CPacketEncrypt::kAreaSize> plain;
     std::array<uint8_t, CStreamPacketEngine_Server::kBufferSize> frame;
+    const bool inTable = gObjIndexInRange(index); // the table's size is fixed while the server runs
 
     while (true)
     {
@@ -760,7 +799,7 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
 
         // Any whole frame is a sign of life of the client: the per-second pass closes silent connections.
         // The frames of one receive share its tick.
-        if (offset == 0 && gObjIndexInRange(index))
+        if (offset == 0 && inTable)
             gObj[index].ResponseTick = GetTickCount();
 
         const uint8_t* p = buffer + offset;
@@ -802,7 +841,7 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
                         plain[2] = static_cast<uint8_t>(frameLength & 0xFF);
                     }
                 }
-                if (!CountPacket(index))
+                if (!CountPacket(index, inTable))
                     return false;
                 if (!written || (type == 0xC3 && frameLength > 255))
                 {
@@ -812,7 +851,7 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
                 }
                 if (!StageFrame(plain.data(), frameLength, headCode, index, frame.data()))
                     return false;
-                ProtocolCore(headCode, frame.data(), plainLength, index, 1);
+                ProtocolCoreLocked(headCode, frame.data(), plainLength, index, 1);
             }
         }
         else
@@ -820,9 +859,9 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
             const uint8_t headCode = p[headOffset < size ? headOffset : 0];
             if (!StageFrame(p, size, headCode, index, frame.data()))
                 return false;
-            if (!CountPacket(index))
+            if (!CountPacket(index, inTable))
                 return false;
-            ProtocolCore(headCode, frame.data(), size, index, 0);
+            ProtocolCoreLocked(headCode, frame.data(), size, index, 0);
         }
 
         offset += size;

@@ -88,7 +88,8 @@ bool ClientClosing(int index);
 void CloseClientContext(ClientIoContext* context);
 // The connection of a user who became an offline shop: its socket closes, the character stays in the world.
 void CloseOffTradeConnection(int index);
-// Cuts the held bytes of the receive part into frames and dispatches them; false: close the connection.
+// Cuts the held bytes of the receive part into frames and dispatches them, under the world lock; false: close
+// the connection.
 bool IocpRecvParse(ClientIoPart* recv, int index);
 
 // The per-second pass's reset of the packet counter of a user slot, whatever its state; takes the world lock.

@@ -7,12 +7,7 @@
 
 bool FrameXorUndo(uint8_t* frame, int n, int h)
 {
-    if (n - 1 < h)
-        return false;
-    // Downwards, so byte[i - 1] is still the received value when byte[i] is processed.
-    for (int i = n - 1; i >= h + 1; --i)
-        frame[i] = static_cast<uint8_t>(frame[i] ^ frame[i - 1] ^ FrameXorTable[static_cast<size_t>(i % 32)]);
-    return true;
+    return FrameXorUndoCopy(frame, frame, n, h);
 }
 
 bool CStreamPacketEngine_Server::AddData(const uint8_t* data, int length)

@@ -1,7 +1,10 @@
 #pragma once
 // A one-frame staging buffer: a received frame goes in, comes out with the clients' XOR step undone,
 // and any bytes behind it move to the front.
+#include "world/frame/packet_cipher.h"
+
 #include <cstdint>
+#include <cstring>
 
 class CStreamPacketEngine_Server
 {
@@ -27,3 +30,16 @@ private:
 // Undoes the XOR step in place over a frame of length n whose head code sits at h; false when the frame
 // is too short (n - 1 below h).
 bool FrameXorUndo(uint8_t* frame, int n, int h);
+// The same from in to out (n bytes), the head copied as it is; in and out may be the same buffer. Inline: the
+// receive path runs it for every frame under the world lock.
+inline bool FrameXorUndoCopy(const uint8_t* in, uint8_t* out, int n, int h)
+{
+    if (n - 1 < h)
+        return false;
+    // Downwards, so in[i - 1] is still the received value when out[i] is written over it in place.
+    for (int i = n - 1; i >= h + 1; --i)
+        out[i] = static_cast<uint8_t>(in[i] ^ in[i - 1] ^ FrameXorTable[static_cast<size_t>(i % 32)]);
+    if (out != in)
+        std::memcpy(out, in, static_cast<size_t>(h + 1));
+    return true;
+}

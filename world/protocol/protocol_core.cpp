@@ -73,15 +73,17 @@ struct Recorder
     std::vector<ProtocolCoreCall> calls;
 };
 
+// Constant-initialised, so usable at any time; a plain object, so the dispatch of each frame tests it cheaply.
+constinit Recorder gRecorded;
+
 Recorder& Recorded()
 {
-    static Recorder recorder;
-    return recorder;
+    return gRecorded;
 }
 
 void Record(uint8_t headCode, const uint8_t* frame, int size, int length, int index, int enciphered)
 {
-    Recorder& r = Recorded();
+    Recorder& r = gRecorded;
     if (!r.on)
         return;
     if (r.calls.size() >= kMaxRecordedCalls)
@@ -995,11 +997,6 @@ const DispatchIndex& Index()
     return index;
 }
 
-bool HasSubCodes(uint8_t head)
-{
-    return Index().headTable[head] != kNone;
-}
-
 void UnknownSubCode(uint8_t head, const uint8_t* packet, int length)
 {
     for (const UnknownSubRule& rule : kUnknownSubRules)
@@ -1092,6 +1089,11 @@ bool IsSenderInTable(int index)
 void ProtocolCore(uint8_t headCode, const uint8_t* frame, int length, int index, int enciphered)
 {
     CsLock lock(WorldLock());
+    ProtocolCoreLocked(headCode, frame, length, index, enciphered);
+}
+
+void ProtocolCoreLocked(uint8_t headCode, const uint8_t* frame, int length, int index, int enciphered)
+{
     if (frame == nullptr || length <= 0)
         return;
     const int size = FrameSize(frame, length, enciphered);
@@ -1110,7 +1112,7 @@ void ProtocolCore(uint8_t headCode, const uint8_t* frame, int length, int index,
         return;
     }
     const DispatchIndex& table = Index();
-    if (HasSubCodes(headCode))
+    if (table.headTable[headCode] != kNone)
     {
         if (size < 4)
         {

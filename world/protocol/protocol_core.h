@@ -12,6 +12,8 @@ struct OBJECT_DATA;
 // head for an enciphered one (the dispatcher takes the size from the frame's own head); enciphered: 1 for
 // a frame that arrived as C3/C4.
 void ProtocolCore(uint8_t headCode, const uint8_t* frame, int length, int index, int enciphered);
+// The same for a caller that holds the world lock already (the client engine's receive path).
+void ProtocolCoreLocked(uint8_t headCode, const uint8_t* frame, int length, int index, int enciphered);
 
 // True (and the stamp renewed) when the index is an object slot and 300 ms passed since the last pass.
 bool PacketCheckTime(int index);

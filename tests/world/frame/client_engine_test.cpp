@@ -240,6 +240,9 @@ TEST_F(ClientEngineTest, BadFramesLogTheirReason)
         {{0xC1, 0x00, 0x10}, "error-L1 : size 0"},
         {{0xC7, 0x03, 0x10}, "error-L1 : Header error"},
         {{0xC1, 0x02, 0x10}, "CStreamPacketEngine XorData Error 1,2"},
+        // The shortest frames, at the edge of what goes straight through without the stage, keep its lines.
+        {{0xC1, 0x01, 0x10}, "CStreamPacketEngine ExtractPacket Error"},
+        {{0xC2, 0x00, 0x03}, "CStreamPacketEngine XorData Error 2,3"},
         {C2(0x72, Body(2044)), "CStreamPacketEngine Adding Buffer Size Error 2048"},
         {{0xC4, 0xFF, 0xFF, 0x10}, "over the receive buffer"},
     };
@@ -607,12 +610,20 @@ TEST(FrameXorStep, UndoesTheClientsStepForEveryLengthAndHead)
             }
             // The head and what stands before it are never touched.
             EXPECT_TRUE(std::equal(plain.begin(), plain.begin() + static_cast<long>(h + 1), scrambled.begin()));
+            // Copied out, the same bytes, and what was received is left as it was.
+            const Bytes received = scrambled;
+            Bytes copied(n, 0xAA);
+            ASSERT_TRUE(FrameXorUndoCopy(scrambled.data(), copied.data(), static_cast<int>(n), static_cast<int>(h)));
+            EXPECT_EQ(copied, plain) << "h " << h << " n " << n;
+            EXPECT_EQ(scrambled, received);
             ASSERT_TRUE(FrameXorUndo(scrambled.data(), static_cast<int>(n), static_cast<int>(h)));
             EXPECT_EQ(scrambled, plain) << "h " << h << " n " << n;
         }
     }
     uint8_t tooShort[2] = {0xC1, 0x02};
     EXPECT_FALSE(FrameXorUndo(tooShort, 2, 2));
+    uint8_t out[2] = {};
+    EXPECT_FALSE(FrameXorUndoCopy(tooShort, out, 2, 2));
 }
 
 TEST(StreamPacketEngine, StagesOneFrameAndKeepsWhatFollows)
