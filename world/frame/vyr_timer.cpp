@@ -389,9 +389,8 @@ void CVyrTimer::RunQueueA(int id)
         DayCheck();
         break;
     case 1004:
-        // the doppelganger's monsters step first, then its rooms tick
+        // the doppelganger's monsters step first
         g_DoppleganerEvent.MoveMosterProc();
-        g_DoppleganerEvent.Run();
         ItemMonsterSpawner::GetInstance().ExpireSpots();
         if (gConfigread.ServerType == SERVER_TYPE_NORMAL)
         {
@@ -402,14 +401,6 @@ void CVyrTimer::RunQueueA(int id)
             g_ChaosCastle.Run();
             g_IllusionTempleEvent.Run();
         }
-        if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
-        {
-            g_ChaosCastleFinal.Run();
-            g_DevilSquareFinal.OnTimer();
-        }
-        // TODO(build): every type's event runs in their fixed order, from CDoppelGangerRenewal::Run to
-        // CWormTrainer::Run: those of the instanced events, the boss zones and the calendar events
-        // (issues 60, 61, 66, 67) take their places around the scheduled events below
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
         {
             g_CastleSiege.Run();
@@ -417,43 +408,45 @@ void CVyrTimer::RunQueueA(int id)
             g_CastleDeepEvent.Run();
             g_Crywolf.Run();
         }
-        g_ImperialGuardian.Run();
-        CWeapon::Run();
-        // The boss zones: Kanturu off the castle-siege world, Raklion on every role.
-        if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        else
             g_Kanturu.Run();
-        g_Raklion.Run();
         if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         {
+            g_ChaosCastleFinal.Run();
             RankingRenewalsSendOnce(
                 [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
+            g_DevilSquareFinal.OnTimer();
         }
+        // Then every role's events, in this fixed order.
+        g_DoppleganerEvent.Run();
+        g_ImperialGuardian.Run();
+        CWeapon::Run();
         g_QuestSystem.Run();
         g_CustomEventDrop.Run();
         g_TvTEvent.Run();
-        g_EventMapPointIntegration.Run();
-        g_InvasionManager.Run();
-        g_LastManStanding.Run();
         g_ScrambleWorld.Run();
         g_Cupons.Run();
-        // The time-limited items' place in that order (CPeriodItemEx::Run): they expire while their owner plays.
+        g_Raklion.Run();
+        g_LastManStanding.Run();
+        // the time-limited items expire while their owner plays
         gPeriodItemEx.CheckExpiredPeriodItem();
         g_VuziruvCase.CheckExpiredItems();
         g_ArcaBattle.Run();
         g_AcheronGuardianEvent.Run();
-        // The chat commands' automatic resets, later in the same order.
+        if (g_FereaBossZone.RespawnDieBossType == 0)
+            g_FereaBossZone.Run();
+        g_NixiesLakeBossZone.Run();
         g_CommandManager.AutoResetTick();
+        g_InvasionManager.Run();
         g_MossMerchant.Run();
         g_SantaVillage.Run();
         if (g_MedusaEvent.RespawnDieBossType == 0)
             g_MedusaEvent.Run();
         if (g_KundunEvent.RespawnDieBossType == 0)
             g_KundunEvent.Run();
-        if (g_FereaBossZone.RespawnDieBossType == 0)
-            g_FereaBossZone.Run();
-        g_NixiesLakeBossZone.Run();
-        g_KethotumEvent.Run();
+        g_EventMapPointIntegration.Run();
         g_CoreMagriffi.Run();
+        g_KethotumEvent.Run();
         g_ExpEvent.Run();
         g_AutomaticQuery.Run();
         g_WormTrainer.Run();

@@ -5,8 +5,8 @@
 #include "world/combat/dark_spirit.h"
 #include "world/economy/custom_attack.h"
 #include "world/events/instanced/chaos_castle.h"
+#include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/illusion_temple.h"
-#include "world/events/siege/unity_battle_field.h"
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
@@ -345,7 +345,7 @@ int gObjCheckPosition(OBJECT_DATA* lpObj)
     const int y = o.Y;
     if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) == CC_STATE_PLAYING)
         return 0;
-    if (map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && g_UnityBattleField.GetEventState() == 2)
+    if (map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && g_ChaosCastleFinal.GetCurrentState() == 2)
         return 0;
     if (map != 79 && map != 91 && map != 95)
     {

@@ -587,9 +587,6 @@ constexpr bool P = false; // plain frames are taken
 constexpr uint32_t PU = ROW_PLAYING;
 constexpr uint32_t PUN = ROW_PLAYING | ROW_NOT_CLOSING;
 
-// Rows whose handler is null name a handler that an open issue builds:
-// TODO(build): DB 00 and DB 09 with the devil square tournament (issue 59); F8 43 and F8 4B with the obelisk
-// guild war and the acheron guardian (issue 63).
 const ClientPacketRow kRows[] = {
     // log-in and character selection
     {0xF1, 0x01, E, "CGLoginRecv", ROW_ANY, 0, CGLoginRecv},

@@ -108,6 +108,7 @@ void CArcaBattle::LoadData(const std::string& path)
     PartyWait = root.attribute("PartyWait").as_int();
     Duration = root.attribute("Duration").as_int();
     ChannelClose = root.attribute("ChannelClose").as_int();
+    DiePenaltyOn = static_cast<uint8_t>(root.attribute("DiePenalty").as_int() != 0);
 
     arca::ReadActiveDays(root.child("ActiveDay"), ActiveDay);
 

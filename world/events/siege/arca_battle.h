@@ -268,6 +268,8 @@ public:
     int32_t PartyWait = 0;
     int32_t Duration = 0;
     int32_t ChannelClose = 0;
+    // the death penalty on the war maps (DiePenalty of the settings file; off when absent)
+    uint8_t DiePenaltyOn = 0;
     std::array<int32_t, 7> ActiveDay{};
     std::vector<ArcaOpenTime> m_vtArcaBattleOpenTime;
     int32_t ObeliskCount = 0;

@@ -15,6 +15,8 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/buff_script_loader.h"
+#include "world/skills/period_buffs.h"
 #include "world/social/guild_class.h"
 
 #include <cstdlib>
@@ -440,4 +442,22 @@ void CArcaBattle::SetMemberGate(OBJECT_DATA* obj, int gate)
     for (int i = 0; i < RegisteredMemberCount; ++i)
         if (std::strncmp(RegisteredMembers[static_cast<size_t>(i)].Name, obj->Name, 10) == 0)
             RegisteredMembers[static_cast<size_t>(i)].Gate = static_cast<uint16_t>(gate);
+}
+
+void CArcaBattle::DiePenalty(int index)
+{
+    constexpr int kDiePenaltyBuff = 184;
+    if (DiePenaltyOn == 0 || !gObjIsConnected(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    const PeriodBuffInfo* record = gBuffScriptLoader.GetPeriodBuffData(kDiePenaltyBuff);
+    if (record == nullptr || !gObjAddPeriodBuffEffect(&o, record, record->Duration))
+        return;
+    PeriodBuffStoreRecord stored;
+    stored.BuffIndex = kDiePenaltyBuff;
+    stored.EffectType1 = 0;
+    stored.EffectType2 = 0;
+    stored.Duration = record->Duration;
+    GDReqPeriodBuffInsert(&o, stored);
+    gLog.LogAdd("[ArcaBattle] ArcaBattle Die Penalty [%s][%s]", o.AccountID, o.Name);
 }

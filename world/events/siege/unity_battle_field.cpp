@@ -330,8 +330,3 @@ void GDReqSetReceivedWinnerItem(int index, uint8_t kind)
                 o.AccountID, o.Name);
 }
 
-int CUnityBattleField::GetEventState() const
-{
-    // TODO(build): the battlefield event state comes with the castle siege and faction wars.
-    return 0;
-}

@@ -22,7 +22,6 @@ public:
     void GDReqCancelUnityBattleFieldOnDelete(int index, const char* name);
     void DGAnsCancelUnityBattleField(int index, uint8_t cancelResult, uint8_t deleteResult);
     // the battlefield world's event state (2 while it runs)
-    int GetEventState() const;
 
     int32_t IsBattleCoreEvent = 1;
     int32_t IsNoticeWindow = 1;

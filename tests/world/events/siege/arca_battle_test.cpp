@@ -7,6 +7,8 @@
 #include "world/frame/config_read.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/user_data.h"
+#include "world/skills/buff_operations.h"
+#include "world/skills/buff_script_loader.h"
 #include "world/social/guild_class.h"
 
 #include <gtest/gtest.h>
@@ -216,6 +218,24 @@ TEST_F(ArcaBattleTest, APlayerKilledTwiceDropsBootyOnlyTheFirstTime)
     g_ArcaBattle.AddKillPoint(&k, &v);
     EXPECT_EQ(LoggedCount("User Dropped ArcaBattle Item Booty"), 1);
     EXPECT_EQ(g_ArcaBattle.FindJoinedUser("Killer")->KillPoints, 20);
+}
+
+// A death on the war maps costs the penalty buff only where the settings turn it on.
+TEST_F(ArcaBattleTest, TheDeathPenaltyBuffFollowsItsSwitch)
+{
+    gBuffScriptLoader.Load(Write("BuffEffectManager.xml", R"(<BuffEffectManager><General>
+  <Buff Index="184" EffectType="184" Name="Fallen Standard"/></General><Period>
+  <Buff Index="184" EffectType1="0" EffectValue1="0" EffectType2="0" EffectValue2="0" Duration="600"/>
+</Period></BuffEffectManager>)"));
+    for (const int on : {0, 1})
+    {
+        SCOPED_TRACE(on);
+        OBJECT_DATA& u = User(kFirstUser + on, on != 0 ? "Fallen" : "Spared", 92, 10, 10);
+        g_ArcaBattle.DiePenaltyOn = static_cast<uint8_t>(on);
+        g_ArcaBattle.DiePenalty(u.m_Index);
+        EXPECT_EQ(gObjHasBuffEffect(&u, 184), on != 0);
+        EXPECT_EQ(LoggedCount("[ArcaBattle] ArcaBattle Die Penalty ["), on);
+    }
 }
 
 TEST_F(ArcaBattleTest, TheJoinedListHoldsThreeHundredAndKeepsAReturningPlayer)
