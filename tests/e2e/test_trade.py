@@ -137,7 +137,7 @@ def test_a_sword_and_zen_change_hands_and_both_see_it(world):
         assert before == {}, before
         received = inventory_of(taker)
         assert list(received.values()) == [sword], received
-        assert valdor.has("[test2][Corvin],[test1][Aldric] Money Trade (0) (1000)"), valdor.output()
+        valdor.expect("[test2][Corvin],[test1][Aldric] Money Trade (0) (1000)")
         leave(giver)
         leave(taker)
 
