@@ -157,12 +157,7 @@ void CChaosCastle::LoadMonsterSetBase(const std::string& path)
                             CHAOS_ARENA_SPOTS);
                 break;
             }
-            Spots[castle][count++] = {static_cast<uint16_t>(event_xml::Int(row, "Index")),
-                                      static_cast<uint8_t>(event_xml::Int(row, "MapNumber")),
-                                      static_cast<uint8_t>(event_xml::Int(row, "Distance")),
-                                      static_cast<uint8_t>(event_xml::Int(row, "StartX")),
-                                      static_cast<uint8_t>(event_xml::Int(row, "StartY")),
-                                      static_cast<uint8_t>(event_xml::Int(row, "Dir"))};
+            Spots[castle][count++] = ReadChaosArenaSpot(row);
         }
         if (count == CHAOS_ARENA_SPOTS)
             gLog.LogAdd("[ChaosCastle][LoadMonster] Monster Count Invalid");

@@ -4,6 +4,7 @@
 #include "common/packet_frame.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
+#include "world/events/world/scheduled_event.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
 #include "world/frame/language_system.h"
@@ -19,9 +20,18 @@
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/protocol_core.h"
 
+#include <pugixml.hpp>
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+
+ChaosCastleMonsterSpot ReadChaosArenaSpot(const pugi::xml_node& row)
+{
+    const auto byte = [&row](const char* name) { return static_cast<uint8_t>(event_xml::Int(row, name)); };
+    return {static_cast<uint16_t>(event_xml::Int(row, "Index")), byte("MapNumber"), byte("Distance"), byte("StartX"),
+            byte("StartY"), byte("Dir")};
+}
 
 namespace
 {

@@ -13,6 +13,10 @@
 #include <vector>
 
 struct OBJECT_DATA;
+namespace pugi
+{
+class xml_node;
+}
 
 constexpr int CHAOS_ARENA_USERS = 70;
 constexpr int CHAOS_ARENA_MONSTERS = 100;
@@ -35,6 +39,9 @@ struct ChaosCastleMonsterSpot
     uint8_t Y = 0;
     uint8_t Dir = 0;
 };
+
+// One Monster row of a chaos castle or survival spawn file.
+ChaosCastleMonsterSpot ReadChaosArenaSpot(const pugi::xml_node& row);
 
 struct ChaosCastleUserSlot
 {

@@ -139,12 +139,7 @@ void ChaosCastleFinal::LoadMonsterList(const std::string& path)
             gLog.LogAdd("[ChaosCastleFinal][LoadMonster] the rows after the %dth are ignored", CHAOS_ARENA_SPOTS);
             break;
         }
-        Spots[count++] = {static_cast<uint16_t>(event_xml::Int(row, "Index")),
-                          static_cast<uint8_t>(event_xml::Int(row, "MapNumber")),
-                          static_cast<uint8_t>(event_xml::Int(row, "Distance")),
-                          static_cast<uint8_t>(event_xml::Int(row, "StartX")),
-                          static_cast<uint8_t>(event_xml::Int(row, "StartY")),
-                          static_cast<uint8_t>(event_xml::Int(row, "Dir"))};
+        Spots[count++] = ReadChaosArenaSpot(row);
     }
     if (count == CHAOS_ARENA_SPOTS)
         gLog.LogAdd("[ChaosCastleFinal][LoadMonster] Monster Count Invalid");
