@@ -1,6 +1,7 @@
 #include "world/frame/client_engine.h"
 
 #include "common/log.h"
+#include "world/frame/client_engine_framing.h"
 #include "world/frame/common_server_cfg.h"
 #include "platform/ticks.h"
 #include "world/economy/offline_trade.h"
@@ -298,13 +299,38 @@ private:
     }
 };
 
+// The frames cut out by this thread's last receive, waiting for the world lock.
+ReceivedBatch& ThisThreadsBatch()
+{
+    thread_local ReceivedBatch batch;
+    return batch;
+}
+
+enum class Dispatched
+{
+    All,     // every frame of the read
+    Closing, // an earlier frame closed the connection: the rest are not dispatched
+    Refused, // a bad frame, or the packet limit: close the connection
+};
+
+Dispatched DispatchReceived(const ReceivedBatch& batch, int index);
+
 void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
 {
+    ReceivedBatch& batch = ThisThreadsBatch();
+    if (!ec && bytes > 0)
+    {
+        std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
+        if (ctx->Generation != generation)
+            return; // a completion of an earlier connection of this slot
+        ctx->Recv.Done += static_cast<int32_t>(bytes);
+        CutReceivedFrames(ctx->Recv.Buffer.data(), ctx->Recv.Done, ReceiveCipher::Current(), batch);
+    }
     bool again = false;
     {
         ReceiveLock lock;
         if (ctx->Generation != generation)
-            return; // a completion of an earlier connection of this slot
+            return;
         if (ec || bytes == 0)
         {
             CloseClientContext(ctx);
@@ -313,23 +339,23 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
         if (ctx->Closing)
         {
             // Read only to see the peer close; a socket closed on unread bytes would reset the connection.
+            std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
             ctx->Recv.Done = 0;
             again = true;
         }
-        else
+        else if (DispatchReceived(batch, ctx->Index) == Dispatched::Refused)
         {
-            ctx->Recv.Done += static_cast<int32_t>(bytes);
-            if (!IocpRecvParse(&ctx->Recv, ctx->Index))
+            gLog.LogAdd("error-L1 : Socket Header error %d, %d", errno, ctx->Index);
             {
-                gLog.LogAdd("error-L1 : Socket Header error %d, %d", errno, ctx->Index);
+                std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
                 ctx->Recv.Done = 0;
-                // A kick or refusal queued by the parse still goes out before the socket closes.
-                CloseClient(ctx->Index);
-                again = ctx->Generation == generation && ctx->SocketValid && ctx->Closing;
             }
-            else
-                again = ctx->Generation == generation && ctx->SocketValid;
+            // A kick or refusal queued by the parse still goes out before the socket closes.
+            CloseClient(ctx->Index);
+            again = ctx->Generation == generation && ctx->SocketValid && ctx->Closing;
         }
+        else
+            again = ctx->Generation == generation && ctx->SocketValid;
     }
     if (again)
         PostReceive(ctx, generation);
@@ -463,6 +489,9 @@ void HandleAccepted(Engine* e, tcp::socket socket)
             // for the acknowledgement of the one before would only delay the answer.
             socket.set_option(tcp::no_delay(true), ec);
             {
+                // A receive of the slot's last connection may still be cutting its frames: it sees the new
+                // number once it has the receive part, or it had it before.
+                std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
                 std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
                 ctx->Recv.Done = 0;
                 ctx->Recv.Operation = CLIENT_IO_RECV;
@@ -584,25 +613,6 @@ void ListenerThread(Engine* e)
     StopWorkers(e);
 }
 
-bool ReadFrameHead(const uint8_t* p, int& size, int& headOffset)
-{
-    switch (p[0])
-    {
-    case 0xC1:
-    case 0xC3:
-        size = p[1];
-        headOffset = 2;
-        return true;
-    case 0xC2:
-    case 0xC4:
-        size = (p[1] << 8) | p[2];
-        headOffset = 3;
-        return true;
-    default:
-        return false;
-    }
-}
-
 // Counts one frame against the limit; false (after the kick) when the limit is reached. inTable: the index is
 // a slot of the object table (the receive path looks that up once for all the frames of a read).
 bool CountPacket(int index, bool inTable)
@@ -658,6 +668,122 @@ const char* AddressOfIndex(int index)
 {
     const OBJECT_DATA* obj = gObjIndexInRange(index) ? &gObj[index] : nullptr;
     return obj != nullptr && obj->lpUserData != nullptr ? obj->lpUserData->IpAddress : "";
+}
+
+// A frame off the common path, with every check on its bytes as received; false closes the connection.
+bool DispatchAsSent(const uint8_t* p, int size, int index, bool inTable)
+{
+    int ignored = 0;
+    int headOffset = 0;
+    ReadFrameHead(p, ignored, headOffset);
+    const uint8_t type = p[0];
+    if (type != 0xC3 && type != 0xC4)
+    {
+        const uint8_t headCode = p[headOffset < size ? headOffset : 0];
+        std::array<uint8_t, CStreamPacketEngine_Server::kBufferSize> frame;
+        if (!StageFrame(p, size, headCode, index, frame.data()))
+            return false;
+        if (!CountPacket(index, inTable))
+            return false;
+        ProtocolCoreLocked(headCode, frame.data(), size, index, 0);
+        return true;
+    }
+    const int cipherLength = size - headOffset;
+    if (cipherLength > CPacketEncrypt::kMaxCipherLength)
+    {
+        gLog.LogAddColor(LOG_RED, "error-L1 : cipher text %d over the cipher buffer %d (%s %d)", cipherLength,
+                         CPacketEncrypt::kMaxCipherLength, kSource, __LINE__);
+        return false;
+    }
+    // Filled before each use: nothing is cleared per frame.
+    std::array<uint8_t, 3 + CPacketEncrypt::kAreaSize> plain;
+    const int plainLength = g_PacketEncrypt.Decrypt(plain.data() + headOffset, p + headOffset, cipherLength);
+    if (plainLength < 0)
+    {
+        if (type == 0xC3)
+            gLog.LogAddColor(LOG_RED, "[%s][Packet-Decrypt BYTE] Error: ret < 0 %x/%x/%x)", AddressOfIndex(index), p[0],
+                             p[1], p[2]);
+        else
+            gLog.LogAddColor(LOG_RED, "[Packet-Decrypt WORD] Error: ret < 0 %x/%x/%x)", p[0], p[1], p[2]);
+        return true; // the frame is skipped, the connection stays
+    }
+    const int frameLength = plainLength + headOffset;
+    const bool written = plainLength >= 1 && plainLength <= CPacketEncrypt::kAreaSize;
+    const uint8_t headCode = written ? plain[static_cast<size_t>(headOffset)] : 0;
+    if (written)
+    {
+        if (type == 0xC3)
+        {
+            plain[0] = 0xC1;
+            plain[1] = static_cast<uint8_t>(frameLength);
+        }
+        else
+        {
+            plain[0] = 0xC2;
+            plain[1] = static_cast<uint8_t>(frameLength >> 8);
+            plain[2] = static_cast<uint8_t>(frameLength & 0xFF);
+        }
+    }
+    if (!CountPacket(index, inTable))
+        return false;
+    if (!written || (type == 0xC3 && frameLength > 255))
+    {
+        gLog.LogAddColor(LOG_RED, "CStreamPacketEngine Adding Buffer Size Error %d", frameLength);
+        LogStageError("Adding", index, headCode, __LINE__);
+        return false;
+    }
+    std::array<uint8_t, CStreamPacketEngine_Server::kBufferSize> frame;
+    if (!StageFrame(plain.data(), frameLength, headCode, index, frame.data()))
+        return false;
+    ProtocolCoreLocked(headCode, frame.data(), plainLength, index, 1);
+    return true;
+}
+
+// Runs the steps of a read in order under the world lock: the sign of life, then each frame counted against
+// the packet limit and dispatched, each bad frame's log lines. A frame behind one that closed the connection
+// (or freed its slot) is not dispatched.
+Dispatched DispatchReceived(const ReceivedBatch& batch, int index)
+{
+    const bool inTable = gObjIndexInRange(index); // the table's size is fixed while the server runs
+    // Any whole frame is a sign of life of the client: the per-second pass closes silent connections. The
+    // frames of one receive share its tick.
+    if (batch.signOfLife && inTable)
+        gObj[index].ResponseTick = GetTickCount();
+    const ClientIoContext* ctx = inTable ? gObj[index].ConnectionContext : nullptr;
+    const uint64_t generation = ctx != nullptr ? ctx->Generation.load() : 0;
+    bool first = true;
+    for (const ReceivedFrame& f : batch.frames)
+    {
+        if (!first && ctx != nullptr && (ctx->Closing || ctx->Generation != generation))
+            return Dispatched::Closing;
+        first = false;
+        const uint8_t* p = batch.bytes.data() + f.at;
+        switch (f.step)
+        {
+        case ReceivedStep::Ready:
+            if (!CountPacket(index, inTable))
+                return Dispatched::Refused;
+            ProtocolCoreLocked(f.headCode, p, f.length, index, f.enciphered);
+            break;
+        case ReceivedStep::AsSent:
+            if (!DispatchAsSent(p, f.length, index, inTable))
+                return Dispatched::Refused;
+            break;
+        case ReceivedStep::HeadError:
+            gLog.LogAdd("error-L1 : Header error (%s %d)lOfs:%d, size:%d", kSource, __LINE__, f.at, f.size);
+            return Dispatched::Refused;
+        case ReceivedStep::SizeZero:
+            gLog.LogAdd("error-L1 : size %d", 0);
+            return Dispatched::Refused;
+        case ReceivedStep::TooLarge:
+            gLog.LogAddColor(LOG_RED, "error-L1 : size %d over the receive buffer %d (%s %d)", f.size,
+                             kClientBufferSize, kSource, __LINE__);
+            return Dispatched::Refused;
+        }
+    }
+    if (batch.moved > 0)
+        gLog.LogAdd("Message copy %d", batch.moved);
+    return Dispatched::All;
 }
 } // namespace
 
@@ -752,126 +878,10 @@ void IocpServerStop()
 
 bool IocpRecvParse(ClientIoPart* recv, int index)
 {
-    uint8_t* buffer = recv->Buffer.data();
-    int offset = 0;
-    // Filled before each use: nothing is cleared per receive or per frame.
-    std::array<uint8_t, 3 + CPacketEncrypt::kAreaSize> plain;
-    std::array<uint8_t, CStreamPacketEngine_Server::kBufferSize> frame;
-    const bool inTable = gObjIndexInRange(index); // the table's size is fixed while the server runs
-
-    while (true)
-    {
-        const int held = recv->Done;
-        int size = 0;
-        int headOffset = 0;
-        bool complete = false;
-        if (held >= 3)
-        {
-            const uint8_t* p = buffer + offset;
-            if (!ReadFrameHead(p, size, headOffset))
-            {
-                gLog.LogAdd("error-L1 : Header error (%s %d)lOfs:%d, size:%d", kSource, __LINE__, offset, held);
-                recv->Done = 0;
-                return false;
-            }
-            if (size == 0)
-            {
-                gLog.LogAdd("error-L1 : size %d", size);
-                return false;
-            }
-            // A frame that can never fit the receive buffer would only stall the connection.
-            if (size > kClientBufferSize)
-            {
-                gLog.LogAddColor(LOG_RED, "error-L1 : size %d over the receive buffer %d (%s %d)", size,
-                                 kClientBufferSize, kSource, __LINE__);
-                return false;
-            }
-            complete = size <= held;
-        }
-        if (!complete)
-        {
-            if (offset == 0)
-                return true;
-            std::memmove(buffer, buffer + offset, static_cast<size_t>(held));
-            gLog.LogAdd("Message copy %d", held);
-            return true;
-        }
-
-        // Any whole frame is a sign of life of the client: the per-second pass closes silent connections.
-        // The frames of one receive share its tick.
-        if (offset == 0 && inTable)
-            gObj[index].ResponseTick = GetTickCount();
-
-        const uint8_t* p = buffer + offset;
-        const uint8_t type = p[0];
-        if (type == 0xC3 || type == 0xC4)
-        {
-            const int cipherLength = size - headOffset;
-            if (cipherLength > CPacketEncrypt::kMaxCipherLength)
-            {
-                gLog.LogAddColor(LOG_RED, "error-L1 : cipher text %d over the cipher buffer %d (%s %d)", cipherLength,
-                                 CPacketEncrypt::kMaxCipherLength, kSource, __LINE__);
-                return false;
-            }
-            const int plainLength = g_PacketEncrypt.Decrypt(plain.data() + headOffset, p + headOffset, cipherLength);
-            if (plainLength < 0)
-            {
-                if (type == 0xC3)
-                    gLog.LogAddColor(LOG_RED, "[%s][Packet-Decrypt BYTE] Error: ret < 0 %x/%x/%x)",
-                                     AddressOfIndex(index), p[0], p[1], p[2]);
-                else
-                    gLog.LogAddColor(LOG_RED, "[Packet-Decrypt WORD] Error: ret < 0 %x/%x/%x)", p[0], p[1], p[2]);
-            }
-            else
-            {
-                const int frameLength = plainLength + headOffset;
-                const bool written = plainLength >= 1 && plainLength <= CPacketEncrypt::kAreaSize;
-                const uint8_t headCode = written ? plain[static_cast<size_t>(headOffset)] : 0;
-                if (written)
-                {
-                    if (type == 0xC3)
-                    {
-                        plain[0] = 0xC1;
-                        plain[1] = static_cast<uint8_t>(frameLength);
-                    }
-                    else
-                    {
-                        plain[0] = 0xC2;
-                        plain[1] = static_cast<uint8_t>(frameLength >> 8);
-                        plain[2] = static_cast<uint8_t>(frameLength & 0xFF);
-                    }
-                }
-                if (!CountPacket(index, inTable))
-                    return false;
-                if (!written || (type == 0xC3 && frameLength > 255))
-                {
-                    gLog.LogAddColor(LOG_RED, "CStreamPacketEngine Adding Buffer Size Error %d", frameLength);
-                    LogStageError("Adding", index, headCode, __LINE__);
-                    return false;
-                }
-                if (!StageFrame(plain.data(), frameLength, headCode, index, frame.data()))
-                    return false;
-                ProtocolCoreLocked(headCode, frame.data(), plainLength, index, 1);
-            }
-        }
-        else
-        {
-            const uint8_t headCode = p[headOffset < size ? headOffset : 0];
-            if (!StageFrame(p, size, headCode, index, frame.data()))
-                return false;
-            if (!CountPacket(index, inTable))
-                return false;
-            ProtocolCoreLocked(headCode, frame.data(), size, index, 0);
-        }
-
-        offset += size;
-        recv->Done -= size;
-        if (recv->Done <= 0)
-        {
-            recv->Done = 0;
-            return true;
-        }
-    }
+    ReceivedBatch& batch = ThisThreadsBatch();
+    CsLock lock(WorldLock());
+    CutReceivedFrames(recv->Buffer.data(), recv->Done, ReceiveCipher::Current(), batch);
+    return DispatchReceived(batch, index) != Dispatched::Refused;
 }
 
 bool ClientPacketSend(int index, const void* data, int length)

@@ -1,9 +1,9 @@
 #pragma once
 // The world server's TCP engine for game clients: one accept thread, worker threads running the socket
-// completions, every step under the world lock. Each user slot has a context with a receive buffer, a
-// send buffer and a second buffer that queues frames while a send is in flight. Received bytes are cut
-// into frames, C3/C4 bodies deciphered and re-headed, the clients' XOR step undone, the per-second
-// packet limit applied, and each frame handed to ProtocolCore.
+// completions. Each user slot has a context with a receive buffer, a send buffer and a second buffer that
+// queues frames while a send is in flight. Received bytes are cut into frames, C3/C4 bodies deciphered and
+// re-headed and the clients' XOR step undone on the receiving thread; then, under the world lock, the
+// per-second packet limit is applied and each frame handed to ProtocolCore.
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -51,11 +51,16 @@ struct ClientIoContext
     int32_t Index = -1;
     ClientIoPart Recv;
     ClientIoPart Send;
+    // Guards the receive part: the thread of a receive cuts its frames out under it alone, outside the world
+    // lock, and lets it go before taking the world lock for their dispatch; others take it inside the world
+    // lock (never the other way round).
+    std::mutex RecvLock;
     // Guards the send part, the flags below and every call on the socket; taken inside the world lock,
     // or alone by the writes. The fields written under it are also written under the world lock.
     std::mutex SocketLock;
-    // Completions of an earlier connection of this slot carry an older number and are dropped.
-    uint64_t Generation = 0;
+    // Completions of an earlier connection of this slot carry an older number and are dropped. Changed under
+    // the socket lock and the world lock (an accept: the receive lock too); read by a receive under its lock.
+    std::atomic<uint64_t> Generation{0};
     bool SocketValid = false;
     // Set by CloseClient: nothing more is taken in or queued; what is queued goes out, then the sending
     // side is shut (SendShut) and the socket closes when the peer closes or the wait runs out.
@@ -88,8 +93,9 @@ bool ClientClosing(int index);
 void CloseClientContext(ClientIoContext* context);
 // The connection of a user who became an offline shop: its socket closes, the character stays in the world.
 void CloseOffTradeConnection(int index);
-// Cuts the held bytes of the receive part into frames and dispatches them, under the world lock; false: close
-// the connection.
+// Cuts the held bytes of the receive part into frames and dispatches them, under the world lock, while no
+// receive of the connection is under way; false: close the connection. (The engine's own receives cut the
+// frames before they take the world lock.)
 bool IocpRecvParse(ClientIoPart* recv, int index);
 
 // The per-second pass's reset of the packet counter of a user slot, whatever its state; takes the world lock.

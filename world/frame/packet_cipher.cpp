@@ -8,7 +8,9 @@
 #include <crypto++/misc.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cstring>
+#include <mutex>
 #include <string>
 
 const PacketCipherKeyBytes kDefaultPacketCipherKey = {
@@ -24,6 +26,24 @@ const FrameXorTableBytes kDefaultFrameXorTable = {
 FrameXorTableBytes FrameXorTable = kDefaultFrameXorTable;
 
 CPacketEncrypt g_PacketEncrypt;
+
+namespace
+{
+// What the receiving threads copy from: written by SetClientCipherSettings, each change counted.
+struct CipherSettings
+{
+    std::mutex lock;
+    PacketCipherKeyBytes key = kDefaultPacketCipherKey;
+    FrameXorTableBytes table = kDefaultFrameXorTable;
+    std::atomic<uint64_t> version{1};
+};
+
+CipherSettings& Settings()
+{
+    static CipherSettings settings;
+    return settings;
+}
+} // namespace
 
 struct CPacketEncrypt::Impl
 {
@@ -129,6 +149,34 @@ std::optional<std::array<uint8_t, 32>> ReadHexSetting(const char* key, const cha
 
 void LoadPacketCipherSettings(const char* iniFile)
 {
-    g_PacketEncrypt.SetKey(ReadHexSetting("PacketCipherKey", iniFile).value_or(kDefaultPacketCipherKey));
-    FrameXorTable = ReadHexSetting("FrameXorTable", iniFile).value_or(kDefaultFrameXorTable);
+    const PacketCipherKeyBytes key = ReadHexSetting("PacketCipherKey", iniFile).value_or(kDefaultPacketCipherKey);
+    SetClientCipherSettings(key, ReadHexSetting("FrameXorTable", iniFile).value_or(kDefaultFrameXorTable));
+}
+
+void SetClientCipherSettings(const PacketCipherKeyBytes& key, const FrameXorTableBytes& table)
+{
+    g_PacketEncrypt.SetKey(key);
+    FrameXorTable = table;
+    CipherSettings& s = Settings();
+    std::lock_guard<std::mutex> guard(s.lock);
+    s.key = key;
+    s.table = table;
+    s.version.fetch_add(1, std::memory_order_release);
+}
+
+ReceiveCipher& ReceiveCipher::Current()
+{
+    // On the heap: the work areas are too big for every thread's static storage.
+    thread_local std::unique_ptr<ReceiveCipher> mine;
+    if (!mine)
+        mine = std::make_unique<ReceiveCipher>();
+    CipherSettings& s = Settings();
+    if (mine->version_ != s.version.load(std::memory_order_acquire))
+    {
+        std::lock_guard<std::mutex> guard(s.lock);
+        mine->cipher_.SetKey(s.key);
+        mine->table_ = s.table;
+        mine->version_ = s.version.load(std::memory_order_relaxed);
+    }
+    return *mine;
 }

@@ -49,6 +49,31 @@ private:
 // The process-wide instance; callers hold the world lock.
 extern CPacketEncrypt g_PacketEncrypt;
 
+// Sets the client link's key (g_PacketEncrypt) and XOR table (FrameXorTable), under the world lock; the
+// receiving threads' own copies (ReceiveCipher) follow at their next read.
+void SetClientCipherSettings(const PacketCipherKeyBytes& key, const FrameXorTableBytes& table);
+
+// A receiving thread's own copy of the client link's cipher settings: frames are deciphered and their XOR
+// step undone outside the world lock, without the global instance's work areas and without reading the
+// settings while a reload writes them.
+class ReceiveCipher
+{
+public:
+    // This thread's copy, taken again when the settings changed since its last use.
+    static ReceiveCipher& Current();
+
+    int32_t Decrypt(uint8_t* output, const uint8_t* input, int32_t length)
+    {
+        return cipher_.Decrypt(output, input, length);
+    }
+    const FrameXorTableBytes& XorTable() const { return table_; }
+
+private:
+    CPacketEncrypt cipher_;
+    FrameXorTableBytes table_{};
+    uint64_t version_ = 0;
+};
+
 // "64 hex digits" -> 32 bytes; nullopt for anything else.
 std::optional<std::array<uint8_t, 32>> ParseHex32(std::string_view text);
 

@@ -30,16 +30,21 @@ private:
 // Undoes the XOR step in place over a frame of length n whose head code sits at h; false when the frame
 // is too short (n - 1 below h).
 bool FrameXorUndo(uint8_t* frame, int n, int h);
-// The same from in to out (n bytes), the head copied as it is; in and out may be the same buffer. Inline: the
-// receive path runs it for every frame under the world lock.
-inline bool FrameXorUndoCopy(const uint8_t* in, uint8_t* out, int n, int h)
+// The same from in to out (n bytes) with the given table, the head copied as it is; in and out may be the
+// same buffer. Inline: the receive path runs it for every frame.
+inline bool FrameXorUndoCopy(const uint8_t* in, uint8_t* out, int n, int h, const FrameXorTableBytes& table)
 {
     if (n - 1 < h)
         return false;
     // Downwards, so in[i - 1] is still the received value when out[i] is written over it in place.
     for (int i = n - 1; i >= h + 1; --i)
-        out[i] = static_cast<uint8_t>(in[i] ^ in[i - 1] ^ FrameXorTable[static_cast<size_t>(i % 32)]);
+        out[i] = static_cast<uint8_t>(in[i] ^ in[i - 1] ^ table[static_cast<size_t>(i % 32)]);
     if (out != in)
         std::memcpy(out, in, static_cast<size_t>(h + 1));
     return true;
+}
+// With the table in use (FrameXorTable), under the world lock.
+inline bool FrameXorUndoCopy(const uint8_t* in, uint8_t* out, int n, int h)
+{
+    return FrameXorUndoCopy(in, out, n, h, FrameXorTable);
 }

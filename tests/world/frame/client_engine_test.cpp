@@ -146,7 +146,9 @@ std::optional<Bytes> ReadC3(Client& client, size_t plainLength)
 int32_t HeldBytes(int index)
 {
     CsLock lock(WorldLock());
-    return gObj[index].ConnectionContext->Recv.Done;
+    ClientIoContext* ctx = gObj[index].ConnectionContext;
+    std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
+    return ctx->Recv.Done;
 }
 } // namespace
 

@@ -279,8 +279,7 @@ TEST_F(SampleDataFixture, TheFullDataLoadTakesTheCipherKeyAndXorTableOfValdorIni
     EXPECT_EQ(g_PacketEncrypt.Decrypt(back, cipher, n), 5) << "the server deciphers what a client of that key sends";
     EXPECT_EQ(std::memcmp(back, plain, sizeof(plain)), 0);
     // Back to the built-in values for the tests that follow.
-    g_PacketEncrypt.SetKey(kDefaultPacketCipherKey);
-    FrameXorTable = kDefaultFrameXorTable;
+    SetClientCipherSettings(kDefaultPacketCipherKey, kDefaultFrameXorTable);
 }
 
 TEST_F(ServerLinksTest, ConnectServicesStopsAtTheFirstLinkThatFails)
