@@ -66,6 +66,8 @@ std::vector<FramingCase> FramingCases()
     const Bytes c3Bad = {0xC3, 18, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}; // 16: not 1 mod 16
     const Bytes tail = C2(0x52, Body(20));
     const Bytes nextOne = C1(0x61);
+    const Bytes c4Frame = Enciphered(true, 0x46, Body(40));
+    const Bytes c3Frame = Enciphered(false, 0x48, Body(20));
     return {
         {"c1_three_bytes", {C1(0x10)}, {{0x10, 0, 3, PlainC1(0x10)}}, false},
         {"c1_with_body", {C1(0x20, {1, 2, 3})}, {{0x20, 0, 6, PlainC1(0x20, {1, 2, 3})}}, false},
@@ -102,6 +104,34 @@ std::vector<FramingCase> FramingCases()
         {"bad_type_byte_closes", {{0xC5, 0x03, 0x10}}, {}, true},
         {"c1_of_size_two_closes", {{0xC1, 0x02, 0x10}}, {}, true},
         {"c2_above_the_receive_buffer_closes", {{0xC2, 0xA0, 0x00, 0x10}}, {}, true},
+        // A read of several frames: each bad one ends it where it stands, the frames before it dispatched.
+        {"bad_type_byte_after_a_frame_closes", {Concat({C1(0x41), {0xC5, 0x03, 0x10}, C1(0x42)})}, {{0x41, 0, 3, {}}},
+         true},
+        {"size_zero_after_a_frame_closes", {Concat({C1(0x41), {0xC1, 0x00, 0x10}, C1(0x42)})}, {{0x41, 0, 3, {}}}, true},
+        {"short_frame_between_two_closes", {Concat({C1(0x41), {0xC1, 0x02}, C1(0x42)})}, {{0x41, 0, 3, {}}}, true},
+        {"bad_cipher_text_between_two_frames_skipped",
+         {Concat({C1(0x41), c3Bad, C1(0x42)})},
+         {{0x41, 0, 3, {}}, {0x42, 0, 3, {}}},
+         false},
+        {"c4_between_plain_frames",
+         {Concat({C1(0x41), Enciphered(true, 0x44, Body(40)), C2(0x45, Body(3))})},
+         {{0x41, 0, 3, {}}, {0x44, 1, 41, PlainC2(0x44, Body(40))}, {0x45, 0, 7, PlainC2(0x45, Body(3))}},
+         false},
+        {"c4_split_across_reads",
+         {Bytes(c4Frame.begin(), c4Frame.begin() + 20), Bytes(c4Frame.begin() + 20, c4Frame.end())},
+         {{0x46, 1, 41, PlainC2(0x46, Body(40))}},
+         false},
+        {"c3_completed_by_the_next_read_behind_a_frame",
+         {Concat({C1(0x47), Bytes(c3Frame.begin(), c3Frame.begin() + 9)}),
+          Concat({Bytes(c3Frame.begin() + 9, c3Frame.end()), C1(0x49)})},
+         {{0x47, 0, 3, {}}, {0x48, 1, 21, PlainC1(0x48, Body(20))}, {0x49, 0, 3, {}}},
+         false},
+        // The log-in is refused (too short for its handler), which closes the connection: the frame behind
+        // it in the same read is not dispatched.
+        {"frame_after_a_refused_login_not_dispatched",
+         {Concat({Enciphered(false, 0xF1, {0x01}), C1(0x42)})},
+         {{0xF1, 1, 2, PlainC1(0xF1, {0x01})}},
+         true},
     };
 }
 
