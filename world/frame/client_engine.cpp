@@ -711,19 +711,7 @@ bool DispatchAsSent(const uint8_t* p, int size, int index, bool inTable)
     const bool written = plainLength >= 1 && plainLength <= CPacketEncrypt::kAreaSize;
     const uint8_t headCode = written ? plain[static_cast<size_t>(headOffset)] : 0;
     if (written)
-    {
-        if (type == 0xC3)
-        {
-            plain[0] = 0xC1;
-            plain[1] = static_cast<uint8_t>(frameLength);
-        }
-        else
-        {
-            plain[0] = 0xC2;
-            plain[1] = static_cast<uint8_t>(frameLength >> 8);
-            plain[2] = static_cast<uint8_t>(frameLength & 0xFF);
-        }
-    }
+        ReheadAsPlain(plain.data(), headOffset, frameLength);
     if (!CountPacket(index, inTable))
         return false;
     if (!written || (type == 0xC3 && frameLength > 255))
@@ -763,7 +751,7 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index)
         case ReceivedStep::Ready:
             if (!CountPacket(index, inTable))
                 return Dispatched::Refused;
-            ProtocolCoreLocked(f.headCode, p, f.length, index, f.enciphered);
+            ProtocolCoreRouted(f.route, f.headCode, p, f.length, index, f.enciphered);
             break;
         case ReceivedStep::AsSent:
             if (!DispatchAsSent(p, f.length, index, inTable))

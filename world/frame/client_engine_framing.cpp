@@ -25,7 +25,14 @@ uint8_t* Room(ReceivedBatch& batch, int size)
 
 void Push(ReceivedBatch& batch, ReceivedStep step, uint8_t headCode, uint8_t enciphered, int length, int stored)
 {
-    batch.frames.push_back({step, headCode, enciphered, batch.used, length, 0});
+    ReceivedFrame& f = batch.frames.emplace_back();
+    f.step = step;
+    f.headCode = headCode;
+    f.enciphered = enciphered;
+    f.at = batch.used;
+    f.length = length;
+    if (step == ReceivedStep::Ready)
+        f.route = ProtocolCoreRoute(headCode, batch.bytes.data() + batch.used, length, enciphered);
     batch.used += stored;
 }
 
@@ -51,14 +58,7 @@ bool StageReady(const uint8_t* p, int size, int h, ReceiveCipher& cipher, Receiv
     const int frameLength = plainLength + h;
     if ((h == 2 && frameLength > 255) || frameLength >= CStreamPacketEngine_Server::kBufferSize)
         return false;
-    out[0] = TypeByte(h, false);
-    if (h == 2)
-        out[1] = static_cast<uint8_t>(frameLength);
-    else
-    {
-        out[1] = static_cast<uint8_t>(frameLength >> 8);
-        out[2] = static_cast<uint8_t>(frameLength & 0xFF);
-    }
+    ReheadAsPlain(out, h, frameLength);
     const uint8_t headCode = out[h];
     FrameXorUndoCopy(out, out, frameLength, h, cipher.XorTable());
     Push(batch, ReceivedStep::Ready, headCode, 1, plainLength, frameLength);
@@ -67,7 +67,10 @@ bool StageReady(const uint8_t* p, int size, int h, ReceiveCipher& cipher, Receiv
 
 void End(ReceivedBatch& batch, ReceivedStep step, int at, int size, int32_t& held)
 {
-    batch.frames.push_back({step, 0, 0, at, 0, size});
+    ReceivedFrame& f = batch.frames.emplace_back();
+    f.step = step;
+    f.at = at;
+    f.size = size;
     held = 0;
 }
 } // namespace
@@ -88,6 +91,18 @@ bool ReadFrameHead(const uint8_t* p, int& size, int& headOffset)
         return true;
     default:
         return false;
+    }
+}
+
+void ReheadAsPlain(uint8_t* frame, int headOffset, int frameLength)
+{
+    frame[0] = TypeByte(headOffset, false);
+    if (headOffset == 2)
+        frame[1] = static_cast<uint8_t>(frameLength);
+    else
+    {
+        frame[1] = static_cast<uint8_t>(frameLength >> 8);
+        frame[2] = static_cast<uint8_t>(frameLength & 0xFF);
     }
 }
 

@@ -4,6 +4,7 @@
 // world: the sign of life, the packet count, the dispatch and every log line are left to the steps the
 // world lock's holder runs in order (client_engine.cpp).
 #include "world/frame/packet_cipher.h"
+#include "world/protocol/protocol_route.h"
 
 #include <cstdint>
 #include <vector>
@@ -26,6 +27,7 @@ struct ReceivedFrame
     int32_t at = 0;     // Ready, AsSent: where the frame's bytes start in the batch
     int32_t length = 0; // Ready: the length dispatched; AsSent: the bytes received
     int32_t size = 0;   // HeadError: bytes held; TooLarge: the size in the head
+    ProtocolRoute route; // Ready: where the dispatcher sends it
 };
 
 struct ReceivedBatch
@@ -39,6 +41,8 @@ struct ReceivedBatch
 
 // Size and head length of the frame at p (3 bytes readable); false for a type byte other than C1-C4.
 bool ReadFrameHead(const uint8_t* p, int& size, int& headOffset);
+// The head of a deciphered C3/C4 frame written as the C1/C2 head of a frame of frameLength bytes.
+void ReheadAsPlain(uint8_t* frame, int headOffset, int frameLength);
 
 // Cuts the held bytes of a receive buffer into the batch (emptied first): every whole frame, up to the first
 // one that ends the read. The bytes of an incomplete frame behind them move to the front; held becomes their

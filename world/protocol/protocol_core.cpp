@@ -1,4 +1,5 @@
 #include "world/protocol/protocol_core.h"
+#include "world/protocol/protocol_route.h"
 
 #include "world/crafting/lucky_item_system.h"
 #include "world/events/world/bomb_hunt.h"
@@ -1091,11 +1092,47 @@ void ProtocolCore(uint8_t headCode, const uint8_t* frame, int length, int index,
 
 void ProtocolCoreLocked(uint8_t headCode, const uint8_t* frame, int length, int index, int enciphered)
 {
+    ProtocolCoreRouted(ProtocolCoreRoute(headCode, frame, length, enciphered), headCode, frame, length, index,
+                       enciphered);
+}
+
+ProtocolRoute ProtocolCoreRoute(uint8_t headCode, const uint8_t* frame, int length, int enciphered)
+{
     if (frame == nullptr || length <= 0)
+        return {ProtocolRoute::Nothing};
+    ProtocolRoute route{ProtocolRoute::Row, kNone, FrameSize(frame, length, enciphered)};
+    if (route.size < 3)
+        route.kind = ProtocolRoute::TooShort;
+    else if (headCode > 0xFC)
+        route.kind = ProtocolRoute::Invalid;
+    else if (const DispatchIndex& table = Index(); table.headTable[headCode] != kNone)
+    {
+        if (route.size < 4)
+            route.kind = ProtocolRoute::NoSubCode;
+        else
+        {
+            route.row = table.subRows[static_cast<size_t>(table.headTable[headCode])][frame[3]];
+            if (route.row == kNone)
+                route.kind = ProtocolRoute::UnknownSubCode;
+        }
+    }
+    else
+    {
+        route.row = table.headRow[headCode];
+        if (route.row == kNone)
+            route.kind = ProtocolRoute::Invalid;
+    }
+    return route;
+}
+
+void ProtocolCoreRouted(const ProtocolRoute& route, uint8_t headCode, const uint8_t* frame, int length, int index,
+                        int enciphered)
+{
+    if (route.kind == ProtocolRoute::Nothing)
         return;
-    const int size = FrameSize(frame, length, enciphered);
+    const int size = route.size;
     Record(headCode, frame, size, length, index, enciphered);
-    if (!IsSenderInTable(index) || size < 3)
+    if (!IsSenderInTable(index) || route.kind == ProtocolRoute::TooShort)
         return;
 
     OBJECT_DATA& obj = gObj[index];
@@ -1103,36 +1140,24 @@ void ProtocolCoreLocked(uint8_t headCode, const uint8_t* frame, int length, int 
         std::strncmp(obj.AccountID, gStalkProtocolId, sizeof(gStalkProtocolId)) == 0)
         gLog.HexDump("DATA RECV", frame, static_cast<size_t>(size));
 
-    if (headCode > 0xFC)
+    switch (route.kind)
     {
+    case ProtocolRoute::Invalid:
         InvalidPacket(headCode, index);
         return;
-    }
-    const DispatchIndex& table = Index();
-    if (table.headTable[headCode] != kNone)
-    {
-        if (size < 4)
-        {
-            gLog.LogAddColor(LOG_RED, "error-L2 : [ProtocolCore] head %X without its sub code (%d bytes) [%d]",
-                             headCode, size, index);
-            return;
-        }
-        const int16_t row = table.subRows[static_cast<size_t>(table.headTable[headCode])][frame[3]];
-        if (row == kNone)
-        {
-            UnknownSubCode(headCode, frame, size);
-            return;
-        }
-        RunRow(kRows[row], frame, size, index, enciphered);
+    case ProtocolRoute::NoSubCode:
+        gLog.LogAddColor(LOG_RED, "error-L2 : [ProtocolCore] head %X without its sub code (%d bytes) [%d]", headCode,
+                         size, index);
+        return;
+    case ProtocolRoute::UnknownSubCode:
+        UnknownSubCode(headCode, frame, size);
+        return;
+    case ProtocolRoute::Row:
+        RunRow(kRows[route.row], frame, size, index, enciphered);
+        return;
+    default:
         return;
     }
-    const int16_t row = table.headRow[headCode];
-    if (row == kNone)
-    {
-        InvalidPacket(headCode, index);
-        return;
-    }
-    RunRow(kRows[row], frame, size, index, enciphered);
 }
 
 bool PacketCheckTime(int index)
