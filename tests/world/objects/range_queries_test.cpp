@@ -13,6 +13,7 @@
 #include "world/events/world/nixies_lake.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_read.h"
+#include "world/frame/random.h"
 #include "world/monsters/monster_ai.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/objects/map.h"
@@ -21,6 +22,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/siege_weapon_targets.h"
 #include "world/skills/buff_operations.h"
+#include "world/skills/continuous_effect_attack.h"
 
 #include <gtest/gtest.h>
 
@@ -73,6 +75,9 @@ public:
         for (const int m : kMaps)
             ASSERT_TRUE(LoadOpenTerrain(MapC[m], m));
         platform::srand(7);
+        LargeRandomSeed(7);
+        gLargeRand.Seed(7);
+        gWRandom512.Seed(7);
         platform::SetTickCountForTest(9000000);
         for (int i = 0; i < ObjectTableCount(); ++i)
         {
@@ -95,7 +100,7 @@ public:
             else
             {
                 o.Type = Chance(15) ? OBJ_NPC : OBJ_MONSTER;
-                o.Class = static_cast<uint16_t>(Rand(10, 14));
+                o.Class = static_cast<uint16_t>(Chance(20) ? Rand(736, 738) : Rand(10, 14)); // some Ferea minions
             }
             const Spot& s = AnySpot();
             o.MapNumber = static_cast<uint16_t>(s.map);
@@ -218,8 +223,22 @@ const Family kFamilies[] = {
      [](World& w, std::vector<std::string>& record) {
          record.push_back("ferea " + std::to_string(g_FereaBossZone.IsAnyUserInZone()) + " nixie " +
                           std::to_string(g_NixiesLakeBossZone.IsAnyUserInZone()));
-         switch (w.Rand(0, 5))
+         switch (w.Rand(0, 8))
          {
+         case 3:
+             g_FereaBossZone.FereaBossDie(0);
+             break;
+         case 4:
+         {
+             OBJECT_DATA& boss = gObj[w.Rand(0, kMonsters - 1)];
+             boss.Teleport = 0;
+             g_FereaBoss.TeleportToRandomUser(boss.m_Index);
+             break;
+         }
+         case 5:
+             g_FereaBossZone.MaxMonster = 0; // the count goes to the log
+             g_FereaBoss.MonsterRegen(&gObj[w.Rand(0, kMonsters - 1)]);
+             break;
          case 0:
              g_NixiesLakeBossZone.ClearZoneMonsters();
              break;
@@ -235,6 +254,20 @@ const Family kFamilies[] = {
              break;
          }
      }},
+    {"SkillArea",
+     [](World& w, std::vector<std::string>& record) {
+         CContinuousEffectAttackManager& m = gContinuousEffectAttackManager;
+         const int slot = w.Rand(0, EFFECT_AREA_SLOTS - 1);
+         if (m.Areas[slot].Active == 0)
+             m.StartEffect(&gObj[w.Rand(gConfigread.FirstUserIndex, ObjectTableCount() - 1)]);
+         m.CheckUsers(slot);
+         m.AddUsers(slot);
+         std::string users = "area users";
+         for (const CEffectAttackInfo& area : m.Areas)
+             for (const EffectAreaUser& e : area.Users)
+                 users += " " + std::to_string(e.State) + "/" + std::to_string(e.Index);
+         record.push_back(users);
+     }},
     {"MapSends", [](World& w, std::vector<std::string>&) { GCLordSilvesterEntranceSend(-1, w.Chance(50) ? 1 : 0); }},
 };
 
@@ -246,7 +279,16 @@ std::vector<std::string> Record(const Family& family, uint32_t seed, bool wholeT
     world.Build();
     if (gObj == nullptr)
         return record;
+    for (CEffectAttackInfo& area : gContinuousEffectAttackManager.Areas)
+    {
+        area.Active = 0;
+        area.Clear();
+    }
     gObjGrid.WalkWholeTableForTest(wholeTable);
+    platform::SetConsoleSink([&](COLORREF, std::string_view text) {
+        const size_t time = text.find("] "); // without the clock's "[hh:mm:ss] "
+        record.push_back("log " + std::string(text.substr(time == std::string_view::npos ? 0 : time + 2)));
+    });
     SetClientPacketObserverForTest([&](int index, const uint8_t* frame, int length) {
         std::ostringstream line;
         line << "to " << index << ':';
@@ -264,6 +306,7 @@ std::vector<std::string> Record(const Family& family, uint32_t seed, bool wholeT
         }
     }
     SetClientPacketObserverForTest({});
+    platform::SetConsoleSink([](COLORREF, std::string_view) {});
     gObjGrid.WalkWholeTableForTest(false);
     return record;
 }
@@ -317,9 +360,14 @@ TEST_P(RangeQueries, SameFramesAndFiguresAsTheWalkOverEveryIndex)
         {
             EXPECT_TRUE(has("counter 2"));
         }
+        else if (name == "SkillArea")
+        {
+            EXPECT_TRUE(has(" 1/1"));
+        }
         else if (name == "ZoneWalks")
         {
             EXPECT_TRUE(has("ferea 1") && has("nixie 1"));
+            EXPECT_TRUE(has("over max - nMonCnt") && has("Warp"));
         }
         else
         {
@@ -358,7 +406,16 @@ TEST(ObjectGridWrites, TheOrderedSearchFindsWhatALookAtEveryObjectFinds)
                         box.Holds(gObj[i].X, gObj[i].Y))
                         expected.push_back(i);
                 std::vector<int> got;
-                gObjForEachInPlayInBox(s.map, box, first, last, [&](int i) { got.push_back(i); });
+                if (q % 5 == 4)
+                {
+                    expected.clear();
+                    for (int i = first; i < last; ++i)
+                        if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].MapNumber == s.map)
+                            expected.push_back(i);
+                    gObjForEachInPlayOnMap(s.map, first, last, [&](int i) { got.push_back(i); });
+                }
+                else
+                    gObjForEachInPlayInBox(s.map, box, first, last, [&](int i) { got.push_back(i); });
                 ASSERT_EQ(got, expected) << "seed " << seed << " pass " << pass << " query " << q;
             }
         }

@@ -4,7 +4,6 @@
 #include "platform/crt_random.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/frame/config_read.h"
-#include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"
 #include "world/skills/buff_operations.h"
 
@@ -32,13 +31,13 @@ std::array<std::unique_ptr<MonsterHerd>, 3> XMasHerds()
 // Every playing user on Santa's map closer than ten cells gets the buff.
 void BuffAround(const OBJECT_DATA& santa, int buff, int effect1, int value1, int effect2, int value2, int duration)
 {
-    gObjGrid.ForEachNearInOrder(
-        santa.MapNumber, santa.X, santa.Y, kBuffReach, ObjectFirstUserIndex(), ObjectTableCount(), [&](int i) {
-            OBJECT_DATA& u = gObj[i];
-            if (u.Connected == PLAYER_PLAYING && u.Type == OBJ_USER && u.MapNumber == santa.MapNumber &&
-                std::abs(u.X - santa.X) < kBuffReach && std::abs(u.Y - santa.Y) < kBuffReach)
-                gObjAddBuffEffect(&u, buff, effect1, value1, effect2, value2, duration, 0, -1);
-        });
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+    {
+        OBJECT_DATA& u = gObj[i];
+        if (u.Connected == PLAYER_PLAYING && u.Type == OBJ_USER && u.MapNumber == santa.MapNumber &&
+            std::abs(u.X - santa.X) < kBuffReach && std::abs(u.Y - santa.Y) < kBuffReach)
+            gObjAddBuffEffect(&u, buff, effect1, value1, effect2, value2, duration, 0, -1);
+    }
 }
 } // namespace
 
