@@ -1,9 +1,10 @@
 """Monsters of the sample world, seen through a player's client: the fields outside the start town hold the
-monsters and NPCs of the spawn file; a character that steps out of the east gate sees the hounds there and is
-chased and attacked by one; a hound the character kills gives it experience enough for a level and comes back
-after its regen time. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback
-ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+monsters and NPCs of the spawn file; a character that steps out of the east gate sees the hound there (one, so that
+no other wanders into its path) and is chased and attacked by it; the hound the character kills gives it
+experience enough for a level and comes back after its regen time. Kestrin on a database of its own and Valdor
+on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import math
+import re
 import time
 
 import pytest
@@ -23,10 +24,19 @@ ATTACK_ACTION = 120  # the action a monster's attack shows
 LEVEL_12_END = 30240
 
 
+def one_hound(work):
+    """before_start: the copied spawn file keeps one hound in the hounds' area, so no other hound wanders into the
+    path of the one that chases or comes back."""
+    spawns = work.parent / "Data" / "Monsters" / "MonsterSpawn.xml"
+    text, n = re.subn(rf'(<Spawn Index="{HOUND}" [^>]*Count=")\d+"', r'\g<1>1"', spawns.read_text())
+    assert n == 1, "the hounds' spawn row"
+    spawns.write_text(text)
+
+
 @pytest.fixture
 def world(tmp_path, database, programs):
     psql(database, f"UPDATE vyronline.Character SET Experience = {LEVEL_12_END - 1} WHERE Name = 'Aldric'")
-    return start_world(tmp_path, database, programs)
+    return start_world(tmp_path, database, programs, before_start=one_hound)
 
 
 def distance(a, b):
