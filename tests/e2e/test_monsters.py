@@ -1,8 +1,9 @@
 """Monsters of the sample world, seen through a player's client: the fields outside the start town hold the
-monsters and NPCs of the spawn file; a character that steps out of the east gate sees the hound there (one, so that
-no other wanders into its path) and is chased and attacked by it; the hound the character kills gives it
+monsters and NPCs of the spawn file; a character that steps out of the east gate sees the hound there (one, so
+that no other wanders into its path) and is chased and attacked by it; the hound the character kills gives it
 experience enough for a level and comes back after its regen time. Kestrin on a database of its own and Valdor
-on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
+PGUSER)."""
 import math
 import re
 import time
