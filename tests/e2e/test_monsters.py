@@ -1,11 +1,9 @@
 """Monsters of the sample world, seen through a player's client: the fields outside the start town hold the
-monsters and NPCs of the spawn file; a character that steps out of the east gate sees the hound there (one, so
-that no other wanders into its path) and is chased and attacked by it; the hound the character kills gives it
-experience enough for a level and comes back after its regen time. Kestrin on a database of its own and Valdor
-on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT,
-PGUSER)."""
+monsters and NPCs of the spawn file; a character that steps out of the east gate sees the hounds there and is
+chased and attacked by one; a hound the character kills gives it experience enough for a level and comes back
+after its regen time. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback
+ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import math
-import re
 import time
 
 import pytest
@@ -25,23 +23,14 @@ ATTACK_ACTION = 120  # the action a monster's attack shows
 LEVEL_12_END = 30240
 
 
-def one_hound(work):
-    """before_start: the copied spawn file keeps one hound in the hounds' area, so no other hound wanders into the
-    path of the one that chases or comes back."""
-    spawns = work.parent / "Data" / "Monsters" / "MonsterSpawn.xml"
-    text, n = re.subn(rf'(<Spawn Index="{HOUND}" [^>]*Count=")\d+"', r'\g<1>1"', spawns.read_text())
-    assert n == 1, "the hounds' spawn row"
-    spawns.write_text(text)
-
-
 @pytest.fixture
 def world(tmp_path, database, programs):
     psql(database, f"UPDATE vyronline.Character SET Experience = {LEVEL_12_END - 1} WHERE Name = 'Aldric'")
-    return start_world(tmp_path, database, programs, before_start=one_hound)
+    return start_world(tmp_path, database, programs)
 
 
 def look_again(player, terrain):
-    """The hound's create records anew: the sightings the backlog holds may be out of date."""
+    """The hounds' create records anew: the sightings the backlog holds may be out of date."""
     for m in [m for m in player.backlog if m["name"] == "monsters"]:
         player.backlog.remove(m)
     return find_hounds(player, terrain)
@@ -62,10 +51,11 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
         # Their area is (178, 118) to (194, 134); they roam 6 cells from where they appeared, or chase.
         assert all(170 <= h["x"] <= 200 and 112 <= h["y"] <= 140 for h in hounds), hounds
 
-        # Step to three cells from the hound (inside its view range, beyond its reach) and wait for it to walk up
-        # to the character (a walk that ends next to it) and to attack it (the attack action toward it). It roams:
-        # when it does not notice the character, step up to it again; when it has left the sight (or a round shows
-        # nothing of it, so the cell it was seen on is old news), look for it afresh.
+        # Step to three cells from the nearest hound (inside its view range, beyond its reach) and wait for a
+        # hound to walk up to the character (a walk that ends next to it) and for one to attack it (the attack
+        # action toward it). Hounds roam: when none notices the character, step up to the nearest one again; when
+        # all have left the sight (or a round shows nothing of them, so the cells they were seen on are old
+        # news), look for them afresh.
         where = {h["index"]: (h["x"], h["y"]) for h in hounds}
         seen = []
 
