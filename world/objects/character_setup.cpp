@@ -777,6 +777,8 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
         std::memset(user.BattleCoreName, 0, sizeof(user.BattleCoreName));
         std::memcpy(user.BattleCoreName, shown.data(), std::min(shown.size(), sizeof(user.BattleCoreName)));
         user.BattleCoreValue = CharAliasListGetServerCode(user.CharAliasList, obj.Name);
+        // The tournament, chat and battlefield log lines read the home server code from its own field.
+        user.BattleCoreServerCode = static_cast<int16_t>(user.BattleCoreValue);
     }
     if (stored.cLevel == 0)
     {

@@ -412,7 +412,7 @@ TEST_F(CharacterSetupTest, EnteringTheRaklionHatcheryTellsTheZoneState)
 }
 
 // On the battlefield world the character's second name comes from the name table; an unlisted name takes the
-// first entry's second name with the value 0.
+// first entry's second name with the value 0. The home server code lands in both fields that carry it.
 TEST_F(CharacterSetupTest, BattlefieldNamesComeFromTheNameTable)
 {
     gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD;
@@ -435,6 +435,7 @@ TEST_F(CharacterSetupTest, BattlefieldNamesComeFromTheNameTable)
         gObjSetCharacter(*stored_, kFirstUser);
         EXPECT_EQ(std::string(user.BattleCoreName, strnlen(user.BattleCoreName, 10)), c.expectedName) << c.listed;
         EXPECT_EQ(user.BattleCoreValue, c.expectedValue) << c.listed;
+        EXPECT_EQ(user.BattleCoreServerCode, c.expectedValue) << c.listed;
     }
     gConfigread.ServerType = 0;
 }
