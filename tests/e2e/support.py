@@ -524,10 +524,16 @@ def notice(player, text, timeout):
 
 
 def zen_for_every_death(work):
-    """The copied rates file: the zen band from 0 to the top of the roll, no apple (the game data is Valdor's
-    sibling folder Data)."""
-    rates = work.parent / "Data" / "Items" / "Drops" / "ItemDropRateMainControl.dat"
-    rates.write_text("[ItemDropControl]\nZenDropRate = 10000\nNoItemRate = 9999\nAppleDropRate = 0\n")
+    """The copied rates file: the zen band from 0 to the top of the roll, no apple; and the copied set-item manager
+    never asked, since a set item it drops (for any monster from level 10, two deaths in a hundred) takes the
+    death's zen away (the game data is Valdor's sibling folder Data)."""
+    items = work.parent / "Data" / "Items"
+    (items / "Drops" / "ItemDropRateMainControl.dat").write_text(
+        "[ItemDropControl]\nZenDropRate = 10000\nNoItemRate = 9999\nAppleDropRate = 0\n")
+    manager = items / "SetItemDropManager.xml"
+    text, n = re.subn(r'(<SetItemDropManager DropUseRate=")\d+"', r'\g<1>0"', manager.read_text())
+    assert n == 1, manager
+    manager.write_text(text)
 
 
 FIELD_BLOCKED = 0x01 | 0x04 | 0x08  # safe zone, wall, void: cells where players cannot stand and fight
@@ -612,21 +618,32 @@ WALK_BLOCKED = 0x04 | 0x08  # the cell bits that stop a walk: wall, void
 POSITION_HOP = 12           # a position set moves the character at most 14 cells
 
 
-def hop_to(player, terrain, target):
-    """Moves the character along its row and then its column in hops the position set takes, each answered by
-    the server with the new cell; every cell stood on is open."""
-    x, y = player.x, player.y
-    for axis in (0, 1):
+def _hops(start, target, axes):
+    """The cells the hops from start to target stand on, along the axes in that order."""
+    x, y = start
+    cells = []
+    for axis in axes:
         goal = target[axis]
         while (x, y)[axis] != goal:
             step = max(-POSITION_HOP, min(POSITION_HOP, goal - (x, y)[axis]))
-            nx, ny = (x + step, y) if axis == 0 else (x, y + step)
-            assert not terrain_cell(terrain, nx, ny) & WALK_BLOCKED, f"({nx}, {ny}) is not open"
-            time.sleep(0.35)  # the server takes one position set in 300 ms
-            player.set_position(nx, ny)
-            answer = player.expect("position", where=lambda m: m["index"] == player.index, timeout=10.0)
-            assert (answer["x"], answer["y"]) == (nx, ny), answer
-            x, y = nx, ny
+            x, y = (x + step, y) if axis == 0 else (x, y + step)
+            cells.append((x, y))
+    return cells
+
+
+def hop_to(player, terrain, target):
+    """Moves the character along its row and then its column (its column first when a hop of that way would
+    stand on a blocked cell) in hops the position set takes, each answered by the server with the new cell;
+    every cell stood on is open."""
+    start = (player.x, player.y)
+    plans = [_hops(start, target, axes) for axes in ((0, 1), (1, 0))]
+    plan = next((p for p in plans if not any(terrain_cell(terrain, *c) & WALK_BLOCKED for c in p)), None)
+    assert plan is not None, f"no hops from {start} to {target} stand on open cells only: {plans}"
+    for nx, ny in plan:
+        time.sleep(0.35)  # the server takes one position set in 300 ms
+        player.set_position(nx, ny)
+        answer = player.expect("position", where=lambda m: m["index"] == player.index, timeout=10.0)
+        assert (answer["x"], answer["y"]) == (nx, ny), answer
 
 
 def open_neighbour(terrain, cell, towards):

@@ -245,5 +245,9 @@ def many_plus_ten_steps(world):
                 assert emptied["frame"] == bytes([0xC2, 0x00, 0x06, 0x31, 0x03, 0x00]), emptied
     # A fair coin gives 2 to 10 heads of 12 in more than 99 cases of 100; the fixed seed repeats the run.
     assert 2 <= successes <= RUNS - 2, successes
-    assert world["valdor"].count("[PlusItemLevelMix][Success]") == successes
-    assert world["valdor"].count("[PlusItemLevelMix][Failure]") == RUNS - successes
+    # A log line can reach the output reader after the answers sent after it: wait for the counts, then
+    # check that no more came.
+    valdor = world["valdor"]
+    for line, times in (("[PlusItemLevelMix][Success]", successes), ("[PlusItemLevelMix][Failure]", RUNS - successes)):
+        assert valdor.wait_for(line, times=times, timeout=10.0), (line, valdor.count(line), times)
+        assert valdor.count(line) == times, (line, valdor.count(line), times)

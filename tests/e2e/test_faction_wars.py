@@ -84,7 +84,7 @@ def test_a_crywolf_defence_runs_to_its_result_and_its_state_reaches_the_group(tm
         state_frame(elf, 0, 1, timeout=40.0)
         state_frame(elf, 2, 2, timeout=5.0)
         state_frame(elf, 2, 3, timeout=5.0)
-        assert valdor.has("[ Crywolf ] State (1) -> NOTIFY_2"), valdor.output()
+        assert valdor.wait_for("[ Crywolf ] State (1) -> NOTIFY_2"), valdor.output()
 
         elf.send(msg.crywolf_altar_contract(altar["index"]))
         got = elf.expect("crywolf_contract", timeout=5.0)
@@ -104,7 +104,7 @@ def test_a_crywolf_defence_runs_to_its_result_and_its_state_reaches_the_group(tm
         state_frame(elf, 0, 6, timeout=6.0)
         heroes = elf.expect("crywolf_heroes", timeout=5.0)
         assert heroes["frame"] == msg.crywolf_hero_frame([("Brenna", 1000, 2)]), heroes["frame"].hex(" ")
-        assert valdor.has("[ Crywolf ][MVP] SUCCESS.......!!"), valdor.output()
+        assert valdor.wait_for("[ Crywolf ][MVP] SUCCESS.......!!"), valdor.output()
 
         after = asked_state(corvin, lambda m: m["occupation"] == 0)
         assert after["frame"][:5] == msg.crywolf_state_frame(0, after["state"])[:5], after["frame"].hex(" ")
@@ -199,4 +199,4 @@ def test_a_battle_soccer_war_takes_the_ground_and_moves_both_guilds_onto_it(tmp_
             assert (arrived["x"], arrived["y"]) == cell, arrived
             told = client.expect("notice", where=lambda m: m["text"].startswith("The battle-soccer"), timeout=5.0)
             assert told["frame"] == msg.notice_frame("The battle-soccer match begins in 10 seconds.", 1), told
-        assert valdor.has("Declared guild war against Wolves"), valdor.output()
+        assert valdor.wait_for("Declared guild war against Wolves"), valdor.output()

@@ -29,6 +29,13 @@ def world(tmp_path, database, programs):
     return start_world(tmp_path, database, programs)
 
 
+def look_again(player, terrain):
+    """The hounds' create records anew: the sightings the backlog holds may be out of date."""
+    for m in [m for m in player.backlog if m["name"] == "monsters"]:
+        player.backlog.remove(m)
+    return find_hounds(player, terrain)
+
+
 def distance(a, b):
     return int(math.hypot(a[0] - b[0], a[1] - b[1]))
 
@@ -46,7 +53,9 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
 
         # Step to three cells from the nearest hound (inside its view range, beyond its reach) and wait for a
         # hound to walk up to the character (a walk that ends next to it) and for one to attack it (the attack
-        # action toward it). Hounds roam: when none notices the character, step up to the nearest one again.
+        # action toward it). Hounds roam: when none notices the character, step up to the nearest one again; when
+        # all have left the sight (or a round shows nothing of them, so the cells they were seen on are old
+        # news), look for them afresh.
         where = {h["index"]: (h["x"], h["y"]) for h in hounds}
         seen = []
 
@@ -55,6 +64,8 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
 
         chased = False
         for _ in range(4):
+            if not where:
+                where = {h["index"]: (h["x"], h["y"]) for h in look_again(player, terrain)}
             nearest = min(where.values(), key=lambda c: distance(c, (player.x, player.y)))
             near = (nearest[0] - 3, nearest[1])
             hop_to(player, terrain, near if not terrain_cell(terrain, *near) & WALK_BLOCKED else
@@ -63,6 +74,7 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
             deadline = time.monotonic() + 12.0
             pending = list(player.backlog)
             player.backlog.clear()
+            stirred = False
             while time.monotonic() < deadline and not (chased and any(map(attacked, seen))):
                 if pending:
                     m = pending.pop(0)
@@ -73,12 +85,20 @@ def test_the_fields_hold_monsters_that_chase_and_attack(world):
                         break
                 seen.append(m)
                 if m["name"] == "monsters":  # more hounds come into sight as the character moves
-                    where.update({r["index"]: (r["x"], r["y"]) for r in m["records"] if r["class"] == HOUND})
+                    shown = {r["index"]: (r["x"], r["y"]) for r in m["records"] if r["class"] == HOUND}
+                    where.update(shown)
+                    stirred = stirred or bool(shown)
+                if m["name"] == "destroy_objects":
+                    for index in m["indexes"]:
+                        where.pop(index, None)
                 if m["name"] == "walk" and m["index"] in where:
                     where[m["index"]] = (m["x"], m["y"])
+                    stirred = True
                     chased = chased or distance((m["x"], m["y"]), here) <= 1
             if chased and any(map(attacked, seen)):
                 break
+            if not stirred:
+                where.clear()
         assert chased, ("no hound walked up to the character", where,
                         [(m["name"], m.get("index"), m.get("x"), m.get("y")) for m in seen if m["name"] == "walk"])
         attack = next((m for m in seen if attacked(m)), None)

@@ -140,7 +140,7 @@ int CObjBaseAttack::CheckAttackArea(OBJECT_DATA* attacker, OBJECT_DATA* target)
         if (reason != 0)
         {
             gLog.LogAdd("[%s][%s] Try Attack In Not Attack Area (%s,%d,%d) errortype = %d", a.AccountID, a.Name,
-                        gLanguage.GetMapName(a.MapNumber), a.X, a.Y, reason);
+                        gLanguage.GetMapName(a.MapNumber.Value()), a.X.Value(), a.Y.Value(), reason);
             return gIsIgnorePacketHackDetect != 0 ? 0 : 1;
         }
     }

@@ -194,8 +194,8 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
         gLog.LogAddColor(LOG_ORANGE,
                          "Monster Item Drop [Each_Attribute] UserAcc[%s] UserName[%s] map[%d] MobClass[%d] "
                          "ItemName[%s] itemlevel[%d] op1[%d] op2[%d] op3[%d] buff[%d] Attr[%d]",
-                         killer->AccountID, killer->Name, monster->MapNumber, monster->Class, attribute.Name, level, 0,
-                         0, 0, bonus, element != 0 ? element : 255);
+                         killer->AccountID, killer->Name, monster->MapNumber.Value(), monster->Class, attribute.Name,
+                         level, 0, 0, 0, bonus, element != 0 ? element : 255);
         return;
     }
 
@@ -210,7 +210,7 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
                                 "ItemName[%s],itemlevel[%d],op1[%d],op2[%d],op3[%d] buff[%d]"
                               : "Monster Item Drop [Each_Excellent] Acc[%s],Name[%s],mapnumber[%d],monster[%d],"
                                 "ItemName[%s],itemlevel[%d],op1[%d],op2[%d],op3[%d] buff[%d]",
-                         killer->AccountID, killer->Name, monster->MapNumber, monster->Class, attribute.Name, 0,
+                         killer->AccountID, killer->Name, monster->MapNumber.Value(), monster->Class, attribute.Name, 0,
                          o.skill, o.luck, o.option, bonus);
         return;
     }
@@ -235,7 +235,7 @@ void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kil
                             : "Monster Item Drop [Each_Normal] Acc[%s],Name[%s],mapnumber[%d],monster[%d],"
                               "ItemName[%s],itemlevel[%d],op1[%d],op2[%d],op3[%d],SocketCount:%d/%d/%d/%d/%d,"
                               "Element:%d,PerodItem:%d, buff[%d]",
-                     killer->AccountID, killer->Name, monster->MapNumber, monster->Class, attribute.Name, level,
+                     killer->AccountID, killer->Name, monster->MapNumber.Value(), monster->Class, attribute.Name, level,
                      o.skill, o.luck, o.option, item.sockets[0], item.sockets[1], item.sockets[2], item.sockets[3],
                      item.sockets[4], item.element, e.Duration, bonus);
 }

@@ -174,8 +174,9 @@ int ItemDropControl::SpecialKillDrop(OBJECT_DATA* monster, OBJECT_DATA* killer)
     for (const KillLogLine& line : kKillLogLines)
     {
         if (line.monsterClass == monster->Class)
-            gLog.LogAdd("%s Killer : [%s][%s], MonsterIndex : [%d], Map[%d], X[%d], Y[%d]", line.tag,
-                        killer->AccountID, killer->Name, monster->m_Index, monster->MapNumber, monster->X, monster->Y);
+            gLog.LogAdd("%s Killer : [%s][%s], MonsterIndex : [%d], Map[%d], X[%d], Y[%d]", line.tag, killer->AccountID,
+                        killer->Name, monster->m_Index, monster->MapNumber.Value(), monster->X.Value(),
+                        monster->Y.Value());
     }
     return 0;
 }

@@ -144,14 +144,14 @@ bool ItemMonsterSpawner::CreateSpot(int userIndex, int itemCode)
     {
         // Nothing could be raised: the spot stays free and the item is kept, not used up for nothing.
         gLog.LogAdd("[ItemMonsterSpawner] [%s][%s] spot refused: no monster of class %d could be raised on map %d",
-                    owner->AccountID, owner->Name, item->MonsterID, owner->MapNumber);
+                    owner->AccountID, owner->Name, item->MonsterID, owner->MapNumber.Value());
         spot = SPAWN_SPOT{};
         return false;
     }
     gLog.LogAdd("[ItemMonsterSpawner] [%s][%s] spot has been created (monster: %d, count: %d, duration: %d, map: %d "
                 "(%d:%d))",
-                owner->AccountID, owner->Name, item->MonsterID, item->Count, item->Duration, owner->MapNumber,
-                owner->X, owner->Y);
+                owner->AccountID, owner->Name, item->MonsterID, item->Count, item->Duration, owner->MapNumber.Value(),
+                owner->X.Value(), owner->Y.Value());
     return true;
 }
 

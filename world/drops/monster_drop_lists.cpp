@@ -165,8 +165,8 @@ void ItemDropControl::DropAllMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* kill
     gLog.LogAddColor(LOG_ORANGE,
                      "Monster Item Drop [All] Acc[%s],Name[%s],mapnumber[%d],monster[%d],ItemName[%s],itemlevel[%d],"
                      "buff[%d]",
-                     killer->AccountID, killer->Name, monster->MapNumber, monster->Class, ItemAttribute[code].Name,
-                     item.level, bonus);
+                     killer->AccountID, killer->Name, monster->MapNumber.Value(), monster->Class,
+                     ItemAttribute[code].Name, item.level, bonus);
 }
 
 void ItemDropControl::DropEventListItem(OBJECT_DATA* monster, OBJECT_DATA* killer, int32_t bonus)
@@ -202,8 +202,8 @@ void ItemDropControl::DropEventListItem(OBJECT_DATA* monster, OBJECT_DATA* kille
     gLog.LogAddColor(LOG_ORANGE,
                      "Monster EventItem Drop [%s][%s] : (%d)(%d/%d) Itemnum:[%d] skill:[%d] luck:[%d] option:[%d] "
                      "Buff:[%d]",
-                     killer->AccountID, killer->Name, killer->MapNumber, killer->X, killer->Y, item.code, 0, 0, 0,
-                     bonus);
+                     killer->AccountID, killer->Name, killer->MapNumber.Value(), killer->X.Value(), killer->Y.Value(),
+                     item.code, 0, 0, 0, bonus);
 }
 
 void ItemDropControl::DropSetListItem(OBJECT_DATA* monster, OBJECT_DATA* killer, int32_t bonus)
@@ -244,7 +244,7 @@ void ItemDropControl::DropSetListItem(OBJECT_DATA* monster, OBJECT_DATA* killer,
     gLog.LogAddColor(LOG_ORANGE,
                      "Monster Item Drop [set] [%s][%s] : (%d)(%d/%d) Itemnum:[%d] skill:[%d] luck:[%d] option:[%d] "
                      "SetOption:[%d], SetName:[%s], Buff:[%d]",
-                     killer->AccountID, killer->Name, killer->MapNumber, killer->X, killer->Y, code, 1, item.luck,
-                     item.option, item.setOption, gSetItemOption.GetSetOptionName(code, SetOptionTier(item.setOption)),
-                     bonus);
+                     killer->AccountID, killer->Name, killer->MapNumber.Value(), killer->X.Value(), killer->Y.Value(),
+                     code, 1, item.luck, item.option, item.setOption,
+                     gSetItemOption.GetSetOptionName(code, SetOptionTier(item.setOption)), bonus);
 }

@@ -30,8 +30,8 @@ void LogPile(COLORREF colour, const OBJECT_DATA& monster, const OBJECT_DATA& kil
     gLog.LogAddColor(colour,
                      "Monster Item Drop [Zen] UserAcc:[%s],UserName:[%s],UserLevel:[%d],map:[%d],monster:[%d],"
                      "money:[%d]",
-                     killer.AccountID, killer.Name, killer.Level + killer.mLevel, monster.MapNumber, monster.Class,
-                     money);
+                     killer.AccountID, killer.Name, killer.Level + killer.mLevel, monster.MapNumber.Value(),
+                     monster.Class, money);
 }
 } // namespace
 

@@ -194,14 +194,15 @@ int CRestoreSoldItem::RegisterSoldItem(int index, int position, uint32_t sellMon
     if (InUseOtherThanShop(o))
     {
         gLog.LogAdd("[RestoreItem] [%s][%s](%d:%d/%d) Not used shop interface. (%d)(%d)", o.AccountID, o.Name,
-                    o.MapNumber, o.X, o.Y, static_cast<int>(o.m_IfState.use), static_cast<int>(o.m_IfState.type));
+                    o.MapNumber.Value(), o.X.Value(), o.Y.Value(), static_cast<int>(o.m_IfState.use),
+                    static_cast<int>(o.m_IfState.type));
         return -1;
     }
     if (u.RestoreWindowOpen != 0)
     {
         gLog.LogAdd("[RestoreItem] [%s][%s](%d:%d/%d) Already use restore item interface. wouldn't be register sold "
                     "item. (%d)",
-                    o.AccountID, o.Name, o.MapNumber, o.X, o.Y, u.RestoreWindowOpen);
+                    o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value(), u.RestoreWindowOpen);
         return -2;
     }
     const CItem& item = o.pInventory[position];
@@ -262,14 +263,14 @@ void CRestoreSoldItem::SendRestoreItemList(int index, int refresh)
     if (refresh == 1 && u.RestoreWindowOpen == 0)
     {
         gLog.LogAdd("[RestoreItem][%s][%s](Map:%d)(%d/%d) - Not use 'restore item interface' state.(%d)(%d)",
-                    o.AccountID, o.Name, o.MapNumber, o.X, o.Y, static_cast<int>(o.m_IfState.use),
-                    static_cast<int>(o.m_IfState.type));
+                    o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value(),
+                    static_cast<int>(o.m_IfState.use), static_cast<int>(o.m_IfState.type));
         return;
     }
     if (refresh == 0 && u.RestoreWindowOpen != 0)
     {
         gLog.LogAdd("[RestoreItem][%s][%s](Map:%d)(%d/%d) - Already use restore item interface.(%d)(%d)", o.AccountID,
-                    o.Name, o.MapNumber, o.X, o.Y, static_cast<int>(o.m_IfState.use),
+                    o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value(), static_cast<int>(o.m_IfState.use),
                     static_cast<int>(o.m_IfState.type));
         return;
     }
@@ -316,7 +317,7 @@ void CRestoreSoldItem::CloseRestoreItemList(int index)
     if (o.lpUserData->RestoreWindowOpen == 0)
     {
         gLog.LogAdd("[RestoreItem] Already Not use RestoreItem Interface [%s][%s](%d:%d/%d)", o.AccountID, o.Name,
-                    o.MapNumber, o.X, o.Y);
+                    o.MapNumber.Value(), o.X.Value(), o.Y.Value());
         return;
     }
     o.lpUserData->RestoreWindowOpen = 0;
@@ -347,7 +348,7 @@ void CRestoreSoldItem::RestoreItem(int index, int slot, int32_t timeKey, uint32_
     }
     RESTORE_ITEM_DATA& r = u.RestoreItemList[slot];
     const auto refuse = [&](const char* format, long long item, long long client) {
-        gLog.LogAdd(format, o.AccountID, o.Name, o.MapNumber, o.X, o.Y, item, client, slot);
+        gLog.LogAdd(format, o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value(), item, client, slot);
         SendRestoreAnswer(index, RESTORE_REFUSED);
     };
     if (r.dwTimeKey != timeKey)
@@ -361,7 +362,7 @@ void CRestoreSoldItem::RestoreItem(int index, int slot, int32_t timeKey, uint32_
     if (!r.Item.IsItem())
     {
         gLog.LogAdd("[RestoreItem][%s][%s](%d:%d/%d) Restore item, Invalid. ItemPos:%d", o.AccountID, o.Name,
-                    o.MapNumber, o.X, o.Y, slot);
+                    o.MapNumber.Value(), o.X.Value(), o.Y.Value(), slot);
         SendRestoreAnswer(index, RESTORE_REFUSED);
         return;
     }
@@ -372,7 +373,7 @@ void CRestoreSoldItem::RestoreItem(int index, int slot, int32_t timeKey, uint32_
     if (static_cast<uint32_t>(o.Money) < r.dwPrice)
     {
         gLog.LogAdd("[RestoreItem][%s][%s](%d:%d/%d) Not enough Zen. (User Zen:%d)(Require Zen:%d)", o.AccountID,
-                    o.Name, o.MapNumber, o.X, o.Y, o.Money, static_cast<int>(r.dwPrice));
+                    o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value(), o.Money, static_cast<int>(r.dwPrice));
         SendRestoreAnswer(index, RESTORE_NO_ZEN);
         return;
     }

@@ -89,7 +89,7 @@ int gObjColossusSummonMonster(int aIndex, int monsterClass, int count, int flag)
             m.SummonFlag = 1;
         gLog.LogAdd("[ColossusEvent][SummonMonster][%s][%s] MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], "
                     "Y[%d]",
-                    o.AccountID, o.Name, monsterClass, index, m.MapNumber, m.X, m.Y);
+                    o.AccountID, o.Name, monsterClass, index, m.MapNumber.Value(), m.X.Value(), m.Y.Value());
     }
     return 1;
 }

@@ -175,11 +175,11 @@ void LogTradeItem(const OBJECT_DATA& giver, const OBJECT_DATA& receiver, const C
         sockets[slot] = Get10BitSocketOptionIndex(slot, item.m_Socket[slot], item.m_SetOption, item.m_Excellent);
     TradeLog("[%s][%s][%s] (%d,%d,%d) Trade Item  Opposite :[%s][%s][%s] (%d,%d,%d) (Item:%s/Serial:%lld "
              "[%d][%d][%d][%d] Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d] Sock:[%d,%d,%d,%d,%d] SockBonus:[%d]",
-             giver.AccountID, giver.Name, Address(giver), giver.MapNumber, giver.X, giver.Y, receiver.AccountID,
-             receiver.Name, Address(receiver), receiver.MapNumber, receiver.X, receiver.Y,
-             ItemAttribute[item.m_Code].Name, static_cast<long long>(item.m_Serial), item.m_Level, item.m_SkillFlag,
-             item.m_LuckFlag, item.m_OptionLevel, ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6], item.m_SetOption,
-             sockets[0], sockets[1], sockets[2], sockets[3], sockets[4], item.m_SocketBonus);
+             giver.AccountID, giver.Name, Address(giver), giver.MapNumber.Value(), giver.X.Value(), giver.Y.Value(),
+             receiver.AccountID, receiver.Name, Address(receiver), receiver.MapNumber.Value(), receiver.X.Value(),
+             receiver.Y.Value(), ItemAttribute[item.m_Code].Name, static_cast<long long>(item.m_Serial), item.m_Level,
+             item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel, ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6],
+             item.m_SetOption, sockets[0], sockets[1], sockets[2], sockets[3], sockets[4], item.m_SocketBonus);
 }
 
 // The bag placement of the room check on a copy of the bag map: the first open area that takes the item,

@@ -290,7 +290,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     {
         gLog.LogAddColor(LOG_RED, "error : %s Character data setting fail", name.c_str());
         gLog.LogAddColor(LOG_RED, "CL:%d LV:%d MLV:%d IDX:%d CS:%d", stored->Class, stored->cLevel, stored->mLevel,
-                         index, obj.Connected);
+                         index, obj.Connected.Value());
         CloseClient(index);
         return;
     }

@@ -137,7 +137,8 @@ void CGFriendAddRequest(const uint8_t* packet, int length, int index)
     if (found >= 0 && gObj[found].Type != OBJ_USER)
     {
         gLog.LogAddColor(LOG_RED, "[HACKTOOL] : NPC-FriendAddRequest npc:%d ip:%s account:%s name:%s State:%d",
-                         gObj[found].Class, o.lpUserData != nullptr ? o.lpUserData->IpAddress : "", o.AccountID, o.Name, o.Connected);
+                         gObj[found].Class, o.lpUserData != nullptr ? o.lpUserData->IpAddress : "", o.AccountID, o.Name,
+                         o.Connected.Value());
         CloseClient(index);
         return;
     }

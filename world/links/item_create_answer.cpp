@@ -362,8 +362,8 @@ void PutAtOwnersFeet(const Delivery& d, const CItem& item)
                          : -1;
     gLog.LogAdd("[ItemSerialCreateRecv] No room in the inventory: serial:%lld [%s] %s [%s][%s] (%d)(%d/%d)",
                 static_cast<long long>(item.m_Serial), NameOf(item.m_Code),
-                slot >= 0 ? "put at the owner's feet" : "lost: the owner stands on no ground that takes it", o.AccountID, o.Name,
-                o.MapNumber, o.X, o.Y);
+                slot >= 0 ? "put at the owner's feet" : "lost: the owner stands on no ground that takes it",
+                o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
 }
 
 void DeliverToInventory(const Delivery& d, const InventoryRow& row)

@@ -290,7 +290,7 @@ void ChaseAct(OBJECT_DATA& o)
     }
     if (!IsMapInRange(o.MapNumber))
     {
-        gLog.LogAdd("[ERROR] MAX_MAP_RANGE (gObjMonster) == FALSE (%d)", o.MapNumber);
+        gLog.LogAdd("[ERROR] MAX_MAP_RANGE (gObjMonster) == FALSE (%d)", o.MapNumber.Value());
         return;
     }
     const MapClass& map = MapC[o.MapNumber];

@@ -9,6 +9,7 @@
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"
 #include "world/monsters/monster_skill.h"
+#include "world/objects/object_grid.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
 #include "world/protocol/combat_senders.h"
@@ -232,17 +233,17 @@ int TMonsterAIElement::ElementAreaAttack(OBJECT_DATA& o)
     const int oy = platform::rand() % 5;
     const int cx = X + sx * ox;
     const int cy = Y + sy * oy;
-    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
-    {
+    // Nobody farther than 10 cells on an axis is within 10 cells in a straight line.
+    gObjGrid.ForEachNearInOrder(o.MapNumber, cx, cy, 10, ObjectFirstUserIndex(), ObjectTableCount(), [&](int i) {
         OBJECT_DATA& u = gObj[i];
         if (u.Connected != PLAYER_PLAYING || o.Live == 0 || u.MapNumber != o.MapNumber)
-            continue;
+            return;
         const int d = StraightCells(u.X, u.Y, cx, cy);
         if (d < 10)
             SendAreaAttackNotice(o, i, cx, cy);
         if (d < 6)
             gObjAttack.ResolveAttack(&o, &u, nullptr, 0, 0, 0, 0, 0, 0, 0);
-    }
+    });
     return 1;
 }
 
@@ -296,7 +297,7 @@ int TMonsterAIElement::ElementSummonSet(OBJECT_DATA& o)
 int TMonsterAIElement::ElementWarp(OBJECT_DATA& o)
 {
     GCMagicAttackSend(&o, 6, o.m_Index, 0);
-    gLog.LogAddColor(RGB(255, 192, 203), "[%s] Warp [%d,%d] -> [%d,%d]", o.Name, o.X, o.Y, X, Y);
+    gLog.LogAddColor(RGB(255, 192, 203), "[%s] Warp [%d,%d] -> [%d,%d]", o.Name, o.X.Value(), o.Y.Value(), X, Y);
     gObjTeleportOnMap(o.m_Index, static_cast<uint8_t>(X), static_cast<uint8_t>(Y));
     o.TargetNumber = -1;
     return 1;

@@ -116,7 +116,7 @@ void TMonsterAIGroup::CreateGroupMonsters(int group)
             MarkDeadAgain(o);
         else
             gLog.LogAdd("[ AI SetMonster ] %s(Index:%d ObjIndex:%d) Map:%d-[%d][%d]", o.Name, o.Class, index,
-                        o.MapNumber, o.X, o.Y);
+                        o.MapNumber.Value(), o.X.Value(), o.Y.Value());
     }
 }
 

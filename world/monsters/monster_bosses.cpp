@@ -11,6 +11,7 @@
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"
 #include "world/objects/map.h"
+#include "world/objects/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
 #include "world/protocol/notice_senders.h"
@@ -143,16 +144,16 @@ void GCLordSilvesterEntranceSend(int userIndex, uint8_t value)
         ClientPacketSend(userIndex, &frame, sizeof(frame));
         return;
     }
-    for (int i = gConfigread.MonsterCount; i < ObjectTableCount(); ++i)
-        if (gObj[i].Connected > PLAYER_LOGGED && gObj[i].MapNumber == LORD_SILVESTER_MAP)
-            ClientPacketSend(i, &frame, sizeof(frame));
+    gObjForEachInPlayOnMap(LORD_SILVESTER_MAP, gConfigread.MonsterCount, ObjectTableCount(),
+                           [&](int i) { ClientPacketSend(i, &frame, sizeof(frame)); });
 }
 
 void LordSilvesterRespawn(OBJECT_DATA& boss)
 {
     boss.ElementNumber = 6;
     Unlock();
-    gLog.LogAdd("[LORDSILVESTER] Create LoadSilvester : MAP(%d)/X(%d)/Y(%d)", boss.MapNumber, boss.X, boss.Y);
+    gLog.LogAdd("[LORDSILVESTER] Create LoadSilvester : MAP(%d)/X(%d)/Y(%d)", boss.MapNumber.Value(), boss.X.Value(),
+                boss.Y.Value());
 }
 
 void LordSilvesterChasing(OBJECT_DATA& /*boss*/)
@@ -182,7 +183,7 @@ void LordSilvesterIdle(OBJECT_DATA& boss)
             boss.BossPhase = 2;
         boss.Life = std::min(boss.Life, boss.MaxLife);
         gLog.LogAdd("[LORDSILVESTER][Status Log] HP:%0.2f RefillHP: %d, MAP:%d, X:%d, Y:%d", boss.Life,
-                    static_cast<int>(kIdleRefill), boss.MapNumber, boss.X, boss.Y);
+                    static_cast<int>(kIdleRefill), boss.MapNumber.Value(), boss.X.Value(), boss.Y.Value());
     }
     if (gLordSilvester.Locked.load() != 0 && GetTickCount64() - gLordSilvester.LockTick >= kUnlockAfterMs)
     {
@@ -254,11 +255,11 @@ void KundunHpRefill(int index, int lifePerSecond)
     if (g_KundunEvent.LogSaveTime == 1)
     {
         gLog.LogAdd("[KUNDUN][Status Log] HP:%d RefillHP:%d Map:%d X:%d Y:%d", static_cast<int>(o.Life), extra,
-                    o.MapNumber, o.X, o.Y);
+                    o.MapNumber.Value(), o.X.Value(), o.Y.Value());
         const OBJECT_DATA* attacker = ObjectAt(o.SecondTargetIndex);
         if (attacker != nullptr && attacker->Type == OBJ_USER && attacker->Connected >= PLAYER_PLAYING)
             gLog.LogAdd("[KUNDUN][Attacker Info] [%s][%s] HP:%f MP:%f X:%d Y:%d", attacker->AccountID, attacker->Name,
-                        attacker->Life, attacker->Mana, attacker->X, attacker->Y);
+                        attacker->Life, attacker->Mana, attacker->X.Value(), attacker->Y.Value());
     }
     int amount = lifePerSecond;
     if (g_Crywolf.KundunRefillOff != 0)

@@ -260,7 +260,7 @@ void MonsterHerd::MemberTick(OBJECT_DATA* member)
             break;
         if (!IsMapInRange(o.MapNumber))
         {
-            gLog.LogAdd("[ERROR] MAX_MAP_RANGE (MonsterHerd) == FALSE (%d)", o.MapNumber);
+            gLog.LogAdd("[ERROR] MAX_MAP_RANGE (MonsterHerd) == FALSE (%d)", o.MapNumber.Value());
             return;
         }
         const MapClass& map = MapC[o.MapNumber];

@@ -163,7 +163,7 @@ void BossDeathHooks(OBJECT_DATA& o)
         break;
     default:
         if (InClassRange(o.Class, 678, 680))
-            gLog.LogAdd("[LORDSILVESTER]Kill %s INDEX:%d, X(%d)/Y(%d)", o.Name, o.m_Index, o.X, o.Y);
+            gLog.LogAdd("[LORDSILVESTER]Kill %s INDEX:%d, X(%d)/Y(%d)", o.Name, o.m_Index, o.X.Value(), o.Y.Value());
         break;
     }
 }

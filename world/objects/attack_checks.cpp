@@ -55,6 +55,6 @@ int gObjIsSkillInReach(int attacker, int target, int skill)
         return 1;
     gLog.LogAdd("[SKILL DISTANCE CHECK] [%s][%s] Invalid Skill attacker(%d, %d), defender(%d, %d), skillnum:%d "
                 "skilldistance:%d",
-                a.AccountID, a.Name, a.X, a.Y, t.X, t.Y, skill, reach);
+                a.AccountID, a.Name, a.X.Value(), a.Y.Value(), t.X.Value(), t.Y.Value(), skill, reach);
     return 0;
 }

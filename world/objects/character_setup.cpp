@@ -94,17 +94,17 @@ struct Placement
     void StartCell(int map)
     {
         obj.MapNumber = static_cast<uint16_t>(map);
-        MapC[map].GetRegenCell(map, obj.X, obj.Y);
+        FillPlacePair(obj.X, obj.Y, [&](int16_t& x, int16_t& y) { return MapC[map].GetRegenCell(map, x, y); });
     }
     void TownCell()
     {
         obj.MapNumber = 0;
-        MapC[0].GetRandomTownCell(obj.X, obj.Y);
+        FillPlacePair(obj.X, obj.Y, [&](int16_t& x, int16_t& y) { return MapC[0].GetRandomTownCell(x, y); });
     }
     void TownCellOf(int map)
     {
         obj.MapNumber = static_cast<uint16_t>(map);
-        MapC[map].GetRandomTownCell(obj.X, obj.Y);
+        FillPlacePair(obj.X, obj.Y, [&](int16_t& x, int16_t& y) { return MapC[map].GetRandomTownCell(x, y); });
     }
     // false when the gate does not lead anywhere (the character stays where it was put)
     bool Gate(int gate)
@@ -280,8 +280,8 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
     if (gMapAttribute.Get(obj.MapNumber).BlockEntry != 0)
     {
         gLog.LogAdd("[%s][Forced Move From %s to Lorencia] (%s)(%s) (BeforeMap:%d(%d/%d))",
-                    gLanguage.GetMapName(obj.MapNumber), gLanguage.GetMapName(obj.MapNumber), obj.AccountID, obj.Name,
-                    obj.MapNumber, obj.X, obj.Y);
+                    gLanguage.GetMapName(obj.MapNumber.Value()), gLanguage.GetMapName(obj.MapNumber.Value()),
+                    obj.AccountID, obj.Name, obj.MapNumber.Value(), obj.X.Value(), obj.Y.Value());
         place.StartCell(0);
     }
     if ((gConfigread.NonPK != 0 && (obj.MapNumber == 63 || obj.MapNumber == 64)) ||

@@ -129,12 +129,12 @@ void LogDeath(OBJECT_DATA& v, OBJECT_DATA& k)
     if (!IsUser(k))
     {
         GCChatTargetSend(k.m_Index, gLanguage.GetText(kTextMonsterKilledYou), v.m_Index);
-        gLog.LogAdd("[%s][%s] Killed [%s][%s] Pos:(%d,%d,%d)", v.AccountID, v.Name, "Monster", k.Name, v.MapNumber,
-                    v.X, v.Y);
+        gLog.LogAdd("[%s][%s] Killed [%s][%s] Pos:(%d,%d,%d)", v.AccountID, v.Name, "Monster", k.Name,
+                    v.MapNumber.Value(), v.X.Value(), v.Y.Value());
         return;
     }
-    gLog.LogAdd("[%s][%s] (PkLevel = %d) Killed [%s][%s] (PkLevel = %d) Pos:(%d,%d,%d)", k.AccountID, k.Name,
-                k.PkLevel, v.AccountID, v.Name, v.PkLevel, v.MapNumber, v.X, v.Y);
+    gLog.LogAdd("[%s][%s] (PkLevel = %d) Killed [%s][%s] (PkLevel = %d) Pos:(%d,%d,%d)", k.AccountID, k.Name, k.PkLevel,
+                v.AccountID, v.Name, v.PkLevel, v.MapNumber.Value(), v.X.Value(), v.Y.Value());
     gLog.LogAdd("Killed by User State Victim:[%s][%s], Murderer:[%s][%s], Dead State (Duel:%d, GuildWar:%d, "
                 "SeldDefense:%d, GensWar:%d)",
                 v.AccountID, v.Name, k.AccountID, k.Name, gObjIsDuelPair(v.m_Index, k.m_Index) ? 1 : 0,

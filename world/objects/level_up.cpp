@@ -146,8 +146,8 @@ int gObjCheckLevelUp(OBJECT_DATA* lpObj, int64_t gain, int monsterClass, const c
     const char* mapName = gLanguage.GetMapName(o.MapNumber);
     gLog.LogAddColor(kExperienceColour,
                      "[%s] Experience : Map[%s]-(%d,%d) [%s][%s](%d) Experience: %lld + %lld  MonsterClass : %d",
-                     kind != nullptr ? kind : "", mapName != nullptr ? mapName : "", o.X, o.Y, o.AccountID, o.Name,
-                     o.Level, static_cast<long long>(o.Experience) - static_cast<long long>(gain),
+                     kind != nullptr ? kind : "", mapName != nullptr ? mapName : "", o.X.Value(), o.Y.Value(),
+                     o.AccountID, o.Name, o.Level, static_cast<long long>(o.Experience) - static_cast<long long>(gain),
                      static_cast<long long>(gain), monsterClass);
     gObjGivePetItemExperience(o.m_Index, gain > 0 ? static_cast<uint64_t>(gain) : 0);
     if (o.Experience < o.NextExp)

@@ -10,6 +10,7 @@
 #include "world/items/item_380_option_sums.h"
 #include "world/items/socket_option_entry.h"
 #include "world/monsters/bot_buff_entry.h"
+#include "world/objects/place_field.h"
 #include "world/objects/viewport_entry.h"
 #include "world/skills/buff_slot.h"
 
@@ -137,7 +138,7 @@ struct OBJECT_DATA
     OBJECT_DATA& operator=(const OBJECT_DATA&) = delete;
 
     int32_t m_Index = 0;
-    int32_t Connected = PLAYER_EMPTY;
+    PlaceField<int32_t> Connected{PLAYER_EMPTY};
     uint8_t LoginRequested = 0;
     uint8_t LoginAttempts = 0;
     int8_t CloseCount = -1;
@@ -392,10 +393,10 @@ struct OBJECT_DATA
     int32_t PkCount = 0;
     uint8_t PkLevel = 0;
     int32_t PkTime = 0;
-    int16_t X = 0;
-    int16_t Y = 0;
+    PlaceField<int16_t> X;
+    PlaceField<int16_t> Y;
     uint8_t Dir = 0;
-    uint16_t MapNumber = 0;
+    PlaceField<uint16_t> MapNumber;
 
     // (block of subsystem 3): two pairs of an int32 and a byte; the bytes empty at 255.
     int32_t Protocol3Value1 = 0;

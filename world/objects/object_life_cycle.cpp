@@ -768,11 +768,13 @@ int gObjPlaceMonsterAtSpawn(int index, int spawnEntry)
             PlaceOnCell(obj, x, y);
             obj.Dir = spot->Dir;
             if (obj.Class == 413)
-                gLog.LogAdd("[CHUSEOK_MONSTER_REGEN] [%d/%d/%d] posNum[%d]", obj.MapNumber, obj.X, obj.Y, spawnEntry);
+                gLog.LogAdd("[CHUSEOK_MONSTER_REGEN] [%d/%d/%d] posNum[%d]", obj.MapNumber.Value(), obj.X.Value(),
+                            obj.Y.Value(), spawnEntry);
             return 1;
         }
     }
-    gLog.LogAdd("[Invalid Location]: MAP: %d X: %d Y: %d POSTABNUM: %d", obj.MapNumber, obj.X, obj.Y, spawnEntry);
+    gLog.LogAdd("[Invalid Location]: MAP: %d X: %d Y: %d POSTABNUM: %d", obj.MapNumber.Value(), obj.X.Value(),
+                obj.Y.Value(), spawnEntry);
     gLog.LogAdd("error: Monster location setting error %s %d", kSource, __LINE__);
     gLog.LogAdd("error-L2: %d class: %d", index, obj.Class);
     return 0;

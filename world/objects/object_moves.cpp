@@ -616,7 +616,7 @@ int gObjMoveGate(int index, int gate)
     const int oldMap = o.MapNumber;
     o.STATE = OBJ_STATE_LEAVING;
     gLog.LogAdd("[MoveMap][%s][%s] : (Before:Map:%d X:%d Y:%d) -> (New Map:%d X:%d Y:%d)", o.AccountID, o.Name,
-                o.MapNumber, o.X, o.Y, destination, x, y);
+                o.MapNumber.Value(), o.X.Value(), o.Y.Value(), destination, x, y);
     SetPlace(o, destination, x, y);
     o.Dir = dir;
     PartyMatchingOnEventEntry(o, destination);

@@ -162,7 +162,7 @@ bool MonsterSecondStep(OBJECT_DATA& o, int i, uint32_t now)
         KillAndLog(o, o.SpawnTick);
         gLog.LogAdd("[ColossusEvent][GoldMonsterTimeout] MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], "
                     "Y[%d]",
-                    cls, i, o.MapNumber, o.X, o.Y);
+                    cls, i, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
         gObjDel(i);
         return true;
     }
@@ -170,7 +170,7 @@ bool MonsterSecondStep(OBJECT_DATA& o, int i, uint32_t now)
     {
         KillAndLog(o, o.SpawnTick);
         gLog.LogAdd("[PetEvent][GoldMonsterTimeout] MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], Y[%d]",
-                    cls, i, o.MapNumber, o.X, o.Y);
+                    cls, i, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
         gObjDel(i);
         return true;
     }
@@ -185,8 +185,8 @@ bool MonsterSecondStep(OBJECT_DATA& o, int i, uint32_t now)
     if (cls == 708 && o.Live != 0 && now - o.SpawnTick > lifeMs)
     {
         KillAndLog(o, o.SpawnTick);
-        gLog.LogAdd("[MSrenewal][AttrFieldTimeout] FieldClass : [%d], FieldIndex : [%d], Map[%d], X[%d], Y[%d]", cls,
-                    i, o.MapNumber, o.X, o.Y);
+        gLog.LogAdd("[MSrenewal][AttrFieldTimeout] FieldClass : [%d], FieldIndex : [%d], Map[%d], X[%d], Y[%d]", cls, i,
+                    o.MapNumber.Value(), o.X.Value(), o.Y.Value());
     }
     if (cls == 707 && o.Live != 0 && now - o.SpawnTick > lifeMs)
     {
@@ -197,7 +197,7 @@ bool MonsterSecondStep(OBJECT_DATA& o, int i, uint32_t now)
         if (gObjIndexInRange(o.SummonIndex))
             ClientPacketSend(o.SummonIndex, frame, sizeof(frame));
         gLog.LogAdd("[MSrenewal][IllusionObj_Timeout] Class : [%d], Index : [%d], Map[%d], X[%d], Y[%d]", cls, i,
-                    o.MapNumber, o.X, o.Y);
+                    o.MapNumber.Value(), o.X.Value(), o.Y.Value());
     }
     if (IsSiegeServer() && cls == 288)
     {

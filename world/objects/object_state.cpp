@@ -305,19 +305,19 @@ bool TakeGate(OBJECT_DATA& o, int gate)
 void TakeTown(OBJECT_DATA& o, int map)
 {
     o.MapNumber = static_cast<uint16_t>(map);
-    MapC[map].GetRegenCell(map, o.X, o.Y);
+    FillPlacePair(o.X, o.Y, [&](int16_t& x, int16_t& y) { return MapC[map].GetRegenCell(map, x, y); });
 }
 
 void TakeOwnRegenCell(OBJECT_DATA& o, int map)
 {
     if (IsValidMapNumber(map))
-        MapC[map].GetRegenCell(map, o.X, o.Y);
+        FillPlacePair(o.X, o.Y, [&](int16_t& x, int16_t& y) { return MapC[map].GetRegenCell(map, x, y); });
 }
 
 void TakeNearbyCell(OBJECT_DATA& o)
 {
     if (IsValidMapNumber(o.MapNumber))
-        MapC[o.MapNumber].GetRandomNearbyCell(o.X, o.Y);
+        FillPlacePair(o.X, o.Y, [&](int16_t& x, int16_t& y) { return MapC[o.MapNumber].GetRandomNearbyCell(x, y); });
 }
 
 struct GateRow
@@ -380,7 +380,7 @@ void RespawnByDeathMap(OBJECT_DATA& o, int index, int map)
     }
     if (map == 30 && IsSiegeServer())
     {
-        if (!CLifeStone::GetRespawnCell(index, o.X, o.Y))
+        if (!FillPlacePair(o.X, o.Y, [&](int16_t& x, int16_t& y) { return CLifeStone::GetRespawnCell(index, x, y); }))
             TakeGate(o, g_CastleSiege.GetUserSide(index) == 1 ? 105 : 100);
         return;
     }
@@ -453,7 +453,9 @@ void gObjChooseUserRespawnPlace(OBJECT_DATA& o)
     {
         const GUILD_DATA* guild = o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
         if (guild != nullptr && guild->WarType == 1 && guild->WarState != 0)
-            GetBattleGroundRandomPosition(guild->BattleGroundIndex, o.X, o.Y);
+            FillPlacePair(o.X, o.Y, [&](int16_t& x, int16_t& y) {
+                return GetBattleGroundRandomPosition(guild->BattleGroundIndex, x, y);
+            });
         else
             TakeNearbyCell(o);
         return;
@@ -621,8 +623,8 @@ void gObjStateSetProcess()
                 continue; // refused: revived in its fields, unseen, tried again next tick
             gObjSetViewFrustum(o.X, o.Y, i);
             if (o.Class == 380 && IsTempleMap(o.MapNumber))
-                gLog.LogAdd("[Illusion Temple] (%d) Status Regen OK (%d: %d/%d)", o.MapNumber - 44, o.MapNumber, o.X,
-                            o.Y);
+                gLog.LogAdd("[Illusion Temple] (%d) Status Regen OK (%d: %d/%d)", o.MapNumber.Value() - 44,
+                            o.MapNumber.Value(), o.X.Value(), o.Y.Value());
         }
         o.DieRegen = DIE_REGEN_NONE;
         o.STATE = OBJ_STATE_CREATED;

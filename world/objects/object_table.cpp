@@ -12,6 +12,7 @@
 #include "world/items/item.h"
 #include "world/items/socket_option.h"
 #include "world/monsters/monster_ai_agro.h"
+#include "world/objects/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
 #include "world/objects/user_data.h"
@@ -352,6 +353,7 @@ void gObjFreeTable()
     gObjCloseAllConnections();
     TableStorage& table = Storage();
     gObj = nullptr;
+    gObjGrid.Clear(); // a new table may come at the same address
     gObjMessages = nullptr;
     gObjDelayedMessages = nullptr;
     gObjBilling = nullptr;

@@ -115,7 +115,7 @@ void MoveStep(int index)
         {
             gLog.LogAdd("[ CHECK POSITION ] MoveMosterProc [%s][%s] Map[%d]-(%d,%d) User(%d,%d) Can not Move "
                         "Position Attr[%d]",
-                        o.AccountID, o.Name, o.MapNumber, nx, ny, o.X, o.Y, attr);
+                        o.AccountID, o.Name, o.MapNumber.Value(), nx, ny, o.X.Value(), o.Y.Value(), attr);
             ClearPath(o);
             o.PathTime = now;
             gObjRelocate(index, o.X, o.Y);

@@ -104,7 +104,7 @@ void gObjLogCharInfoSave(const OBJECT_DATA* lpObj)
                          "Energy=%d Leadership:%d Map=%d Pk=%d",
                          lpObj->AccountID, lpObj->Name, lpObj->StoredClass, lpObj->Level, lpObj->LevelUpPoint,
                          static_cast<int>(lpObj->Experience), lpObj->Strength, lpObj->Dexterity, lpObj->Vitality,
-                         lpObj->Energy, lpObj->Leadership, lpObj->MapNumber, lpObj->PkLevel);
+                         lpObj->Energy, lpObj->Leadership, lpObj->MapNumber.Value(), lpObj->PkLevel);
 }
 
 void gObjLogInventoryItems(const OBJECT_DATA* lpObj, int mode)

@@ -1,3 +1,4 @@
+#include "world/objects/object_grid.h"
 #include "world/objects/siege_weapon_targets.h"
 
 #include "common/packet_cursor.h"
@@ -69,18 +70,17 @@ void gObjSendSiegeWeaponTargets(OBJECT_DATA* user, OBJECT_DATA* weapon, int x, i
                                static_cast<uint8_t>(y)};
     std::vector<SiegeWeaponTargetRecord> records;
     int inRange = 0;
-    for (int i = 0; i < ObjectTableCount(); ++i)
-    {
+    gObjGrid.ForEachNearInOrder(user->MapNumber, x, y, kNoticeReach, 0, ObjectTableCount(), [&](int i) {
         OBJECT_DATA& o = gObj[i];
         if (o.Connected != PLAYER_PLAYING || o.MapNumber != user->MapNumber || std::abs(o.X - x) > kNoticeReach ||
             std::abs(o.Y - y) > kNoticeReach)
-            continue;
+            return;
         ++inRange;
         if (records.size() < kMaxTargets)
             records.push_back(RecordOf(o));
         if (o.Type == OBJ_USER)
             ClientPacketSend(i, strike, sizeof(strike));
-    }
+    });
     if (inRange == 0 || inRange > kMaxTargets)
         return;
     PacketWriter list = PacketWriter::Frame(0xC2, 0x68);

@@ -269,7 +269,8 @@ bool gObjMonsterVictimSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
         g_CustomQuest.MonsterKilled(&k, v.Class);
     }
     if (IsInRange(v.Class, 618, 624))
-        gLog.LogAdd("[GM Monster] [%s] Die [%s][%s] [%d/%d/%d]", v.Name, a.AccountID, a.Name, v.MapNumber, v.X, v.Y);
+        gLog.LogAdd("[GM Monster] [%s] Die [%s][%s] [%d/%d/%d]", v.Name, a.AccountID, a.Name, v.MapNumber.Value(),
+                    v.X.Value(), v.Y.Value());
     DeathMessage(v, k);
     if (IsSiegeServer())
     {

@@ -133,7 +133,7 @@ void CGAntiHackReportRecv(const uint8_t* packet, int length, int index)
         now - user.AgilityReportTick < static_cast<uint32_t>(gConfigArdo.PacketTimeMinTimeMsec))
     {
         LogBoth("[ANTI-HACK] (%s)(%s)(%s) (Map:%d)(X:%d)(Y:%d) SpeedHack detected -> Tick (Current:%d/Minimum:%d)",
-                o.AccountID, o.Name, Address(o), o.MapNumber, o.X, o.Y,
+                o.AccountID, o.Name, Address(o), o.MapNumber.Value(), o.X.Value(), o.Y.Value(),
                 static_cast<int>(now - user.AgilityReportTick), gConfigArdo.PacketTimeMinTimeMsec);
         if (++user.SpeedHackStrikes > kSpeedHackStrikes)
         {

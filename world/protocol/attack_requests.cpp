@@ -415,8 +415,8 @@ void CGMagicAttack(const uint8_t* packet, int length, int index)
     const int reason = gObjValidateAttackPosition(index, target);
     if (reason != 0)
     {
-        gLog.LogAdd("[%s][%s] Try Attack In Not Attack Area [Protocol] (%s:%d,%d) errortype = %d", o.AccountID,
-                    o.Name, gLanguage.GetMapName(o.MapNumber), o.X, o.Y, reason);
+        gLog.LogAdd("[%s][%s] Try Attack In Not Attack Area [Protocol] (%s:%d,%d) errortype = %d", o.AccountID, o.Name,
+                    gLanguage.GetMapName(o.MapNumber.Value()), o.X.Value(), o.Y.Value(), reason);
         if (o.Class == 275)
             o.TargetNumber = -1;
         if (gIsIgnorePacketHackDetect != 0)

@@ -343,8 +343,8 @@ void CGReqCsGateOperate(const uint8_t* packet, int length, int index)
     g_CastleSiege.SendGateStateToViewers(gate, operation);
     const OBJECT_DATA& o = gObj[index];
     gLog.LogAdd("[CastleSiege] CGReqCsGateOperate() OK - [%s][%s], Guild:(%s)(%d), DOOR:(%d)(X:%d,Y:%d)(STATUE:%d)",
-                o.AccountID, o.Name, o.lpUserData->GuildName, o.lpUserData->GuildStatus, gate, gObj[gate].X,
-                gObj[gate].Y, gObj[gate].CsGateOpen);
+                o.AccountID, o.Name, o.lpUserData->GuildName, o.lpUserData->GuildStatus, gate, gObj[gate].X.Value(),
+                gObj[gate].Y.Value(), gObj[gate].CsGateOpen);
 }
 
 void CGReqNpcDbList(const uint8_t* packet, int length, int index)

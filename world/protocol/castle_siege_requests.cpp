@@ -1,4 +1,5 @@
 // The castle siege's registration requests of a client (B2 01-04, 1B, 1D, 1F) on the castle-siege world.
+#include "world/objects/object_grid.h"
 #include "world/protocol/castle_siege_requests.h"
 
 #include "common/log.h"
@@ -136,9 +137,10 @@ void CGCastleSideCommandRecv(const uint8_t* packet, int length, int index)
         !g_CastleSiege.CheckUnionGuildMaster(index))
         return;
     const uint8_t relay[8] = {0xC1, 8, 0xB2, 0x1D, packet[4], packet[5], packet[6], packet[7]};
-    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
-        if (CastlePlayingUser(i) && gObj[i].CastleSide == o.CastleSide && gObj[i].MapNumber == 30)
+    gObjForEachInPlayOnMap(30, ObjectFirstUserIndex(), ObjectTableCount(), [&](int i) {
+        if (CastlePlayingUser(i) && gObj[i].CastleSide == o.CastleSide)
             Answer(i, relay, sizeof relay);
+    });
 }
 
 void CGCastleHuntZoneSwitchRecv(const uint8_t* packet, int length, int index)

@@ -130,11 +130,11 @@ void CGPexiItemGetRequest(const uint8_t* packet, int length, int index)
     GetItemExcellentOptionList(ex, item);
     gLog.LogAdd("[%s][%s][%d]%d/%d Get serial:%llu [%s][%d][%d][%d][%d][%d] dur:[%d]Ex:[%d,%d,%d,%d,%d,%d,%d] "
                 "Set:[%d] 380:[%d] HO:[%d,%d] E:[%d]",
-                o.AccountID, o.Name, o.MapNumber, o.X, o.Y, static_cast<unsigned long long>(item.m_Serial),
-                ItemAttribute[item.m_Code].Name, item.m_Level, item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
-                item.m_Excellent, static_cast<int>(item.m_Durability), ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6],
-                item.m_SetOption, item.m_Option380 >> 7, item.m_Harmony >> 4, item.m_Harmony & 0x0F,
-                item.m_SocketBonus);
+                o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value(),
+                static_cast<unsigned long long>(item.m_Serial), ItemAttribute[item.m_Code].Name, item.m_Level,
+                item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel, item.m_Excellent,
+                static_cast<int>(item.m_Durability), ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6], item.m_SetOption,
+                item.m_Option380 >> 7, item.m_Harmony >> 4, item.m_Harmony & 0x0F, item.m_SocketBonus);
     GCPartyItemInfoSend(index, item);
 }
 
@@ -187,8 +187,8 @@ void CGPexiSellRequestRecv(const uint8_t* packet, int length, int index)
     GetItemExcellentOptionList(ex, item);
     gLog.LogAdd("[%s][%s] Shop [MAP:%d][X:%d][Y:%d] Item Sell Money:%d %s:%d/%d/%d/%d/%llu Dur:%d "
                 "Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d] 380:[%d] HO:[%d,%d] E:[%d]",
-                o.AccountID, o.Name, o.MapNumber, o.X, o.Y, static_cast<int>(price), ItemAttribute[item.m_Code].Name,
-                item.m_Level, item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
+                o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value(), static_cast<int>(price),
+                ItemAttribute[item.m_Code].Name, item.m_Level, item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
                 static_cast<unsigned long long>(item.m_Serial), static_cast<int>(item.m_Durability), ex[0], ex[1],
                 ex[2], ex[3], ex[4], ex[5], ex[6], item.m_SetOption, item.m_Option380 >> 7, item.m_Harmony >> 4,
                 item.m_Harmony & 0x0F, item.m_SocketBonus);

@@ -268,7 +268,7 @@ void CGReqAcceptEnterDSF(const uint8_t* packet, int length, int index)
         if (place < 0)
         {
             gLog.LogAdd("[DSF][Find_ExistingPartyInfo][%s][%s][%s][%d] ERROR bReturn:%d, mapnumber:%d, btSlotNum:%d ",
-                        mw.account, mw.home.c_str(), mw.name, mw.server, 254, m.MapNumber, place);
+                        mw.account, mw.home.c_str(), mw.name, mw.server, 254, m.MapNumber.Value(), place);
             return;
         }
         gLog.LogAdd("[DSF] Party Number %d find Party Slot:%d", party, place);
@@ -283,7 +283,7 @@ void CGReqAcceptEnterDSF(const uint8_t* packet, int length, int index)
         }
         g_DevilSquareFinal.RemoveTeamByParty(party);
         gLog.LogAdd("[DSF][CGReqAcceptEnterDSF][%s][%s][%s][%d] Enter Error bReturn:%d, mapnumber:%d, btSlotNum:%d ",
-                    mw.account, mw.home.c_str(), mw.name, mw.server, 0, m.MapNumber, place);
+                    mw.account, mw.home.c_str(), mw.name, mw.server, 0, m.MapNumber.Value(), place);
     }
 }
 

@@ -165,9 +165,9 @@ void LogThrow(const OBJECT_DATA& o, int x, int y, const CItem& item)
     GetItemExcellentOptionList(ex, item);
     gLog.LogAdd("[CGEventItemDropRequest][%s][%s][%d]%d/%d Throw away Serial:%lld [%s][%d][%d][%d][%d][%d] dur:[%d] "
                 "Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d] 380:[%d] HO:[%d,%d] E:[%d]",
-                o.AccountID, o.Name, o.MapNumber, x, y, static_cast<long long>(item.m_Serial), NameOf(item.m_Code),
-                item.m_Level, item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel, item.m_Excellent,
-                static_cast<int>(item.m_Durability), ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6],
+                o.AccountID, o.Name, o.MapNumber.Value(), x, y, static_cast<long long>(item.m_Serial),
+                NameOf(item.m_Code), item.m_Level, item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
+                item.m_Excellent, static_cast<int>(item.m_Durability), ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6],
                 item.m_SetOption, item.m_Option380 ? 1 : 0, item.m_Harmony >> 4, item.m_Harmony & 0x0F,
                 item.m_SocketBonus);
 }

@@ -247,7 +247,7 @@ void CGReqAcceptEnterITR(const uint8_t* packet, int length, int index)
         {
             gLog.LogAdd("[CG_ReqAcceptEnterITR] [Find_ExistingPartyInfo]ERROR return:%d Name:%s, mapnumber:%d, "
                         "ITLMapIndex:%d,bySlotNum:%d ",
-                        255, gObj[member].Name, gObj[member].MapNumber, -1, -1);
+                        255, gObj[member].Name, gObj[member].MapNumber.Value(), -1, -1);
             return;
         }
         if (event.EnterUserToTemple(temple, member) != 1)

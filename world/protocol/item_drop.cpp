@@ -111,8 +111,9 @@ void Notice(int index, int text)
 // The (account, name, map, x, y, serial, name, level, skill, luck, option) line of the used items.
 void LogUse(const char* format, const Throw& t)
 {
-    gLog.LogAdd(format, t.o.AccountID, t.o.Name, t.o.MapNumber, t.o.X, t.o.Y, static_cast<long long>(t.item.m_Serial),
-                NameOf(t.item.m_Code), t.item.m_Level, t.item.m_SkillFlag, t.item.m_LuckFlag, t.item.m_OptionLevel);
+    gLog.LogAdd(format, t.o.AccountID, t.o.Name, t.o.MapNumber.Value(), t.o.X.Value(), t.o.Y.Value(),
+                static_cast<long long>(t.item.m_Serial), NameOf(t.item.m_Code), t.item.m_Level, t.item.m_SkillFlag,
+                t.item.m_LuckFlag, t.item.m_OptionLevel);
 }
 
 // The codes that may never be thrown while the player-kill penalty runs.
@@ -210,8 +211,8 @@ Use TreasureBead(Throw& t)
         else
         {
             MapC[t.o.MapNumber].PlaceMoney(kTreasureZen, t.o.X, t.o.Y);
-            gLog.LogAdd("[Hidden TreasureBox Event] [%s][%s] Event ZenDrop : %d : (%d)(%d/%d)", t.o.AccountID,
-                        t.o.Name, kTreasureZen, t.o.MapNumber, t.o.X, t.o.Y);
+            gLog.LogAdd("[Hidden TreasureBox Event] [%s][%s] Event ZenDrop : %d : (%d)(%d/%d)", t.o.AccountID, t.o.Name,
+                        kTreasureZen, t.o.MapNumber.Value(), t.o.X.Value(), t.o.Y.Value());
         }
         return Use::Done;
     }
@@ -241,7 +242,7 @@ Use Summon(Throw& t)
 Use Fireworks(Throw& t, const char* format)
 {
     GCFireworksEffectSend(t.index);
-    gLog.LogAdd(format, t.o.AccountID, t.o.Name, t.o.MapNumber, t.o.X, t.o.Y);
+    gLog.LogAdd(format, t.o.AccountID, t.o.Name, t.o.MapNumber.Value(), t.o.X.Value(), t.o.Y.Value());
     return Use::Done;
 }
 
@@ -301,7 +302,7 @@ Use UseOrDrop(Throw& t)
     GetItemExcellentOptionList(ex, item);
     gLog.LogAdd("[CGItemDropRequest][%s][%s][%d]%d/%d %s Serial:%lld [%s][%d][%d][%d][%d][%d] dur:[%d] "
                 "Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d] 380:[%d] HO:[%d,%d] E:[%d]",
-                t.o.AccountID, t.o.Name, t.o.MapNumber, t.x, t.y, t.forced ? "Throw away (Drop)" : "Throw away",
+                t.o.AccountID, t.o.Name, t.o.MapNumber.Value(), t.x, t.y, t.forced ? "Throw away (Drop)" : "Throw away",
                 static_cast<long long>(item.m_Serial), NameOf(code), code, level, item.m_SkillFlag, item.m_LuckFlag,
                 item.m_OptionLevel, static_cast<int>(item.m_Durability), ex[0], ex[1], ex[2], ex[3], ex[4], ex[5],
                 ex[6], item.m_SetOption & 0x03, item.m_Option380 ? 1 : 0, item.m_Harmony >> 4, item.m_Harmony & 0x0F,

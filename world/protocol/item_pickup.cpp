@@ -164,10 +164,11 @@ void LogItem(const char* format, const OBJECT_DATA& o, const CItem& item)
 {
     uint8_t ex[8] = {};
     GetItemExcellentOptionList(ex, item);
-    gLog.LogAdd(format, o.AccountID, o.Name, o.MapNumber, o.X, o.Y, static_cast<long long>(item.m_Serial),
-                NameOf(item.m_Code), item.m_Code, item.m_Level, item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,
-                Count(item), ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6], item.m_SetOption & 0x03,
-                item.m_Option380 ? 1 : 0, item.m_Harmony >> 4, item.m_Harmony & 0x0F, item.m_SocketBonus);
+    gLog.LogAdd(format, o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value(),
+                static_cast<long long>(item.m_Serial), NameOf(item.m_Code), item.m_Code, item.m_Level, item.m_SkillFlag,
+                item.m_LuckFlag, item.m_OptionLevel, Count(item), ex[0], ex[1], ex[2], ex[3], ex[4], ex[5], ex[6],
+                item.m_SetOption & 0x03, item.m_Option380 ? 1 : 0, item.m_Harmony >> 4, item.m_Harmony & 0x0F,
+                item.m_SocketBonus);
 }
 
 // The ground item back as it lay: for a pick-up the inventory could not take after the claim.

@@ -352,7 +352,7 @@ void UseReturnScroll(const Use& u)
         gLog.LogAdd("[UBF][Return Scroll] [%s][%s][%s] - No Available", o.AccountID, o.Name, address);
         return;
     }
-    gLog.LogAdd("[Using Item] [Return Scroll] [%s][%s] - Current Map:[%d]", o.AccountID, o.Name, o.MapNumber);
+    gLog.LogAdd("[Using Item] [Return Scroll] [%s][%s] - Current Map:[%d]", o.AccountID, o.Name, o.MapNumber.Value());
     const int map = o.MapNumber;
     if (OnMaps(map, {{11, 17}, {52, 52}}))
         g_BloodCastle.UserLeaves(u.index);

@@ -330,7 +330,7 @@ void CGUserSelCloseRecv(const uint8_t* packet, int length, int index)
         return;
     gObjBeginClose(index, request->kind);
     const OBJECT_DATA& obj = gObj[index];
-    gLog.LogAdd(kLines[request->kind], obj.AccountID, obj.Name, obj.MapNumber, obj.X, obj.Y);
+    gLog.LogAdd(kLines[request->kind], obj.AccountID, obj.Name, obj.MapNumber.Value(), obj.X.Value(), obj.Y.Value());
 }
 
 void CGClientHackCheckRecv(const uint8_t* packet, int length, int index)

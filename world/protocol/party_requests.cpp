@@ -246,7 +246,7 @@ void CGPartyRequestRecv(const uint8_t* packet, int length, int index)
         return SendText(index, 291);
     if (o.MapNumber == 97)
         return SendText(index, 573);
-    gLog.LogAdd("Party result : %d %d %d %d", o.CloseCount, t.CloseCount, o.Connected, t.Connected);
+    gLog.LogAdd("Party result : %d %d %d %d", o.CloseCount, t.CloseCount, o.Connected.Value(), t.Connected.Value());
     gLog.LogAdd("%s %s", o.Name, t.Name);
     if (o.m_IfState.use != 0 || t.m_IfState.use != 0)
         return SendResult(index, 0);

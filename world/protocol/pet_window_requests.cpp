@@ -122,17 +122,17 @@ void RidePet(int index, OBJECT_DATA& o, CItem& pet, int position, uint8_t comman
             {
                 gLog.LogAdd("[CRenewal][InvenPet][ReqTakeOffPet][%s][%s] PetIndex:[%d],Pos:[%d], Map:[%d] [Fail] "
                             "Cannot Take Off InvenPet.",
-                            o.AccountID, o.Name, pet.m_Code, position, o.MapNumber);
+                            o.AccountID, o.Name, pet.m_Code, position, o.MapNumber.Value());
                 return;
             }
             gLog.LogAdd("[CRenewal][InvenPet][ReqTakeOffPet][%s][%s] PetIndex:[%d],Pos:[%d], Map:[%d] [Success] Take "
                         "Off InvenPet.",
-                        o.AccountID, o.Name, pet.m_Code, position, o.MapNumber);
+                        o.AccountID, o.Name, pet.m_Code, position, o.MapNumber.Value());
         }
         else if (command == kChange)
             gLog.LogAdd("[CRenewal][InvenPet][ReqChangePet][%s][%s] PetIndex:[%d],Pos:[%d], Map:[%d] [Success] Take "
                         "Off InvenPet to Change Other InvenPet.",
-                        o.AccountID, o.Name, pet.m_Code, position, o.MapNumber);
+                        o.AccountID, o.Name, pet.m_Code, position, o.MapNumber.Value());
         else
             return SendPetState(index, position, 0);
         pet.m_PetInUse = 0;
@@ -151,14 +151,14 @@ void RidePet(int index, OBJECT_DATA& o, CItem& pet, int position, uint8_t comman
     if (gObjCanEquipItem(index, pet, 1) == 0)
     {
         gLog.LogAdd("[CRenewal][InvenPet][ReqRidePet][%s][%s] Map:[%d] [Fail] Cannot Ride InvenPet", o.AccountID,
-                    o.Name, o.MapNumber);
+                    o.Name, o.MapNumber.Value());
         return SendPetState(index, position, 0);
     }
     o.RidePetSlot = static_cast<uint8_t>(position);
     pet.m_PetInUse = 1;
     pet.m_PetActive = 1;
     gLog.LogAdd("[CRenewal][InvenPet][ReqRidePet][%s][%s] PetIndex:[%d], Pos:[%d], Map:[%d]  [Success] Ride InvenPet",
-                o.AccountID, o.Name, pet.m_Code, position, o.MapNumber);
+                o.AccountID, o.Name, pet.m_Code, position, o.MapNumber.Value());
     AfterPetChange(index, position, kRide);
 }
 
@@ -173,12 +173,12 @@ void UseRaven(int index, OBJECT_DATA& o, CItem& raven, int position, uint8_t com
         {
             gLog.LogAdd("[DarkSpirit][InvenPet][ReqTakeOffPet][%s][%s] PetIndex:[%d],Pos:[%d], Map:[%d] [Fail] Cannot "
                         "Take Off InvenPet.",
-                        o.AccountID, o.Name, raven.m_Code, position, o.MapNumber);
+                        o.AccountID, o.Name, raven.m_Code, position, o.MapNumber.Value());
             return Notice(index, 616);
         }
         gLog.LogAdd("[DarkSpirit][InvenPet][ReqTakeOffPet][%s][%s] PetIndex:[%d],Pos:[%d], Map:[%d] [Success] Take Off "
                     "InvenPet.",
-                    o.AccountID, o.Name, raven.m_Code, position, o.MapNumber);
+                    o.AccountID, o.Name, raven.m_Code, position, o.MapNumber.Value());
         raven.m_PetInUse = 0;
         raven.m_PetActive = 0;
         return AfterPetChange(index, position, kTakeOff);
@@ -194,7 +194,7 @@ void UseRaven(int index, OBJECT_DATA& o, CItem& raven, int position, uint8_t com
     if (gObjCanEquipItem(index, raven, 1) == 0)
     {
         gLog.LogAdd("[DarkSpirit][InvenPet][ReqDarkSpirit][%s][%s] Map:[%d] [Fail] Cannot Ride InvenPet", o.AccountID,
-                    o.Name, o.MapNumber);
+                    o.Name, o.MapNumber.Value());
         return Notice(index, 617);
     }
     o.DarkSpiritSlot = static_cast<uint8_t>(position);
@@ -202,7 +202,7 @@ void UseRaven(int index, OBJECT_DATA& o, CItem& raven, int position, uint8_t com
     raven.m_PetActive = 1;
     gLog.LogAdd("[DarkSpirit][InvenPet][ReqDarkSpirit][%s][%s] PetIndex:[%d], Pos:[%d], Map:[%d]  [Success] Ride "
                 "InvenPet",
-                o.AccountID, o.Name, raven.m_Code, position, o.MapNumber);
+                o.AccountID, o.Name, raven.m_Code, position, o.MapNumber.Value());
     AfterPetChange(index, position, kRide);
 }
 

@@ -1027,7 +1027,7 @@ void InvalidPacket(uint8_t head, int index)
     gLog.LogAddColor(LOG_RED,
                      "error-L2 (ProtocolCore) : Account: %s Name: %s : Invalid packet received OP: %X (%s,%d) "
                      "Connection State: %d",
-                     obj.AccountID, obj.Name, head, kSource, 1780, obj.Connected);
+                     obj.AccountID, obj.Name, head, kSource, 1780, obj.Connected.Value());
     GCAntiHackKickSend(index);
 }
 

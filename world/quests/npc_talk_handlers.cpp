@@ -525,7 +525,7 @@ void CrownSwitchTalk(const OBJECT_DATA& sw, OBJECT_DATA& user)
     holder = user.m_Index;
     GCCrownSwitchStateSend(user.m_Index, sw.m_Index, -1, 1);
     gLog.LogAdd("[CastleSiege] [%s][%s] Start to Push Castle Crown Switch (GUILD:%s) - CS X:%d/Y:%d", user.AccountID,
-                user.Name, user.lpUserData->GuildName, sw.X, sw.Y);
+                user.Name, user.lpUserData->GuildName, sw.X.Value(), sw.Y.Value());
 }
 } // namespace
 

@@ -1,3 +1,4 @@
+#include "world/objects/object_grid.h"
 #include "world/skills/buff_operations.h"
 
 #include "common/log.h"
@@ -312,17 +313,15 @@ int gObjAddBuffToUsersAround(OBJECT_DATA* centre, int& counter, int buffIndex, i
 {
     if (centre == nullptr || gObj == nullptr)
         return 1;
-    const int count = ObjectTableCount();
-    for (int i = 0; i < count; ++i)
-    {
+    gObjGrid.ForEachNearInOrder(centre->MapNumber, centre->X, centre->Y, 10, 0, ObjectTableCount(), [&](int i) {
         OBJECT_DATA& o = gObj[i];
         if (o.Connected != PLAYER_PLAYING || o.Type != OBJ_USER || o.MapNumber != centre->MapNumber)
-            continue;
+            return;
         if (gObjCalDistance(centre, &o) >= 10)
-            continue;
+            return;
         gObjAddBuffEffect(&o, buffIndex, effectType1, value1, effectType2, value2, duration, 0, -1);
         ++counter;
-    }
+    });
     return 1;
 }
 

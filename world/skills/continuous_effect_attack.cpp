@@ -3,6 +3,7 @@
 #include "world/combat/obj_attack.h"
 #include "world/frame/config_read.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"
 #include "world/skills/buff_operations.h"
 
@@ -151,14 +152,13 @@ void CContinuousEffectAttackManager::AddUsers(int slot)
     CEffectAttackInfo* a = Open(slot);
     if (a == nullptr || gObj == nullptr)
         return;
-    for (int index = gConfigread.FirstUserIndex; index < gConfigread.TotalObjectCount; ++index)
-    {
+    const auto join = [&](int index) {
         if (!MayJoin(*a, gObj[index]))
-            continue;
+            return;
         const bool held = std::any_of(std::begin(a->Users), std::end(a->Users),
                                       [&](const EffectAreaUser& e) { return e.State == 1 && e.Index == index; });
         if (held)
-            continue;
+            return;
         for (EffectAreaUser& entry : a->Users)
         {
             if (entry.State == 0)
@@ -167,7 +167,10 @@ void CContinuousEffectAttackManager::AddUsers(int slot)
                 break;
             }
         }
-    }
+    };
+    const int last = std::min(gConfigread.TotalObjectCount, ObjectTableCount());
+    gObjGrid.ForEachNearInOrder(a->MapNumber, a->CenterX, a->CenterY, kAreaReach, gConfigread.FirstUserIndex, last,
+                                join);
 }
 
 void CContinuousEffectAttackManager::Touch(CEffectAttackInfo& a, OBJECT_DATA& u)

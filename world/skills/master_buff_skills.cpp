@@ -258,9 +258,10 @@ int MLS_Paralyze(const SkillCall& c)
         return 0;
     if (gObjInitMonsterByClass(index, kTrapClass) == 0)
     {
-        gLog.LogAdd("[MSRenewal][%s][%s][PARALYZE] Use Fail!! MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], "
-                    "Y[%d]",
-                    k->AccountID, k->Name, kTrapClass, index, k->MapNumber, k->X, k->Y);
+        gLog.LogAdd(
+            "[MSRenewal][%s][%s][PARALYZE] Use Fail!! MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], "
+            "Y[%d]",
+            k->AccountID, k->Name, kTrapClass, index, k->MapNumber.Value(), k->X.Value(), k->Y.Value());
         gObjDel(index);
         return 0;
     }
@@ -280,7 +281,7 @@ int MLS_Paralyze(const SkillCall& c)
     m.SpawnTick = GetTickCount();
     gLog.LogAdd("[MSRenewal][%s][%s][PARALYZE] Use Success!! MonsterClass : [%d], MonsterIndex : [%d], Map[%d], "
                 "X[%d], Y[%d]",
-                k->AccountID, k->Name, kTrapClass, index, m.MapNumber, m.X, m.Y);
+                k->AccountID, k->Name, kTrapClass, index, m.MapNumber.Value(), m.X.Value(), m.Y.Value());
     return 1;
 }
 

@@ -141,10 +141,10 @@ bool CMasterLevelSystem::AddMasterExp(OBJECT_DATA* lpObj, int64_t gain, int mons
         return false;
     }
     const char* mapName = gLanguage.GetMapName(o.MapNumber);
-    gLog.LogAddColor(kGainColour,
-                     "Master Experience : Map[%s]-(%d,%d) [%s][%s](%d)(%d) %lld + %lld MonsterClass : %d",
-                     mapName != nullptr ? mapName : "", o.X, o.Y, o.AccountID, o.Name, o.Level, o.mLevel,
-                     static_cast<long long>(o.mlExperience - gain), static_cast<long long>(gain), monsterClass);
+    gLog.LogAddColor(kGainColour, "Master Experience : Map[%s]-(%d,%d) [%s][%s](%d)(%d) %lld + %lld MonsterClass : %d",
+                     mapName != nullptr ? mapName : "", o.X.Value(), o.Y.Value(), o.AccountID, o.Name, o.Level,
+                     o.mLevel, static_cast<long long>(o.mlExperience - gain), static_cast<long long>(gain),
+                     monsterClass);
     gObjGivePetItemExperience(o.m_Index, gain > 0 ? static_cast<uint64_t>(gain) : 0);
     if (static_cast<uint64_t>(o.mlExperience) < static_cast<uint64_t>(o.mlNextExp))
         return true;

@@ -178,7 +178,8 @@ int SkillEscorts(const SkillCall& call)
         k->EscortIndex[i] = index;
         // Its element is drawn; its elemental figures came with its class.
         e.ElementNumber = platform::rand() % 5 + 1;
-        gLog.LogAdd("[LORDSILVESTER]Create %s MAP(%d)/X(%d)/Y(%d)", e.Name, e.MapNumber, e.X, e.Y);
+        gLog.LogAdd("[LORDSILVESTER]Create %s MAP(%d)/X(%d)/Y(%d)", e.Name, e.MapNumber.Value(), e.X.Value(),
+                    e.Y.Value());
     }
     return 1;
 }

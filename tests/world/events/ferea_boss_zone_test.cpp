@@ -157,7 +157,7 @@ TEST_F(FereaTest, TheBossOpensTheZoneAndItsDeathClosesItAgain)
     EXPECT_EQ(FramesTo(inZone.m_Index, 0xC1, 0x46), std::vector<std::vector<uint8_t>>{GateFrame(0)});
     EXPECT_EQ(SubsTo(inZone.m_Index, 0xF9, 0x12), (std::vector<std::vector<uint8_t>>{{0xC1, 4, 0xF9, 0x12}}));
     EXPECT_TRUE(SubsTo(away.m_Index, 0xF9, 0x11).empty());
-    EXPECT_EQ(std::make_pair(inZone.X, inZone.Y), std::make_pair(int16_t{30}, int16_t{123}));
+    EXPECT_EQ(std::make_pair(inZone.X.Value(), inZone.Y.Value()), std::make_pair(int16_t{30}, int16_t{123}));
     EXPECT_TRUE(inEntrance.X >= 67 && inEntrance.X <= 68) << "the entrance is cleared through gate 509";
     EXPECT_TRUE(g_FereaBossZone.IsInBossZone(inZone.m_Index));
     EXPECT_TRUE(Logged("[FereaBossZone] FEREA BOSS ZONE:Start User Info Aldric:Aldric:Map[112:30:123]"));

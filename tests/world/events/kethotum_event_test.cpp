@@ -140,7 +140,8 @@ TEST_F(KethotumTest, AnEmptyBoxIsRefusedAtLoadAndADrawWithoutAChanceSendsNoWaves
     g_KethotumEvent.SpawnWave(1, 1);
     const std::vector<int> one = MonstersOf(2, kMap);
     ASSERT_EQ(one.size(), 1u);
-    EXPECT_EQ(std::make_pair(gObj[one[0]].X, gObj[one[0]].Y), std::make_pair(int16_t{100}, int16_t{60}));
+    EXPECT_EQ(std::make_pair(gObj[one[0]].X.Value(), gObj[one[0]].Y.Value()),
+              std::make_pair(int16_t{100}, int16_t{60}));
 }
 
 TEST_F(KethotumTest, AWaveMonsterNeedsACellWithNoBitSet)

@@ -42,7 +42,7 @@ TEST_F(KundunTest, RespawnModeBringsKundunBackOnItsCellAfterTheRegenTime)
     const int boss = g_KundunEvent.ObjectIndex;
     ASSERT_GE(boss, 0);
     EXPECT_EQ(gObj[boss].Class, 275);
-    EXPECT_EQ(std::make_tuple(gObj[boss].MapNumber, gObj[boss].X, gObj[boss].Y, gObj[boss].Dir),
+    EXPECT_EQ(std::make_tuple(gObj[boss].MapNumber.Value(), gObj[boss].X.Value(), gObj[boss].Y.Value(), gObj[boss].Dir),
               std::make_tuple(uint16_t{36}, int16_t{26}, int16_t{76}, uint8_t{255}));
 
     g_KundunEvent.SetKundunRegenTime();

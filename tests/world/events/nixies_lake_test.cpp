@@ -100,8 +100,9 @@ TEST_F(NixiesTest, TheRunPutsTheBossUpAtItsStartAndTakesItDownAtTheEnd)
     const int boss = OpenZone();
     CNixiesLakeBossZone& z = g_NixiesLakeBossZone;
     ASSERT_GE(boss, 0);
-    EXPECT_EQ(std::make_tuple(gObj[boss].Class, gObj[boss].MapNumber, gObj[boss].X, gObj[boss].Y),
-              std::make_tuple(uint16_t{746}, uint16_t{kMap}, int16_t{30}, int16_t{218}));
+    EXPECT_EQ(
+        std::make_tuple(gObj[boss].Class, gObj[boss].MapNumber.Value(), gObj[boss].X.Value(), gObj[boss].Y.Value()),
+        std::make_tuple(uint16_t{746}, uint16_t{kMap}, int16_t{30}, int16_t{218}));
     EXPECT_EQ(z.ZoneActive, 1);
     EXPECT_EQ(z.EntryState, NIXIE_ENTRY_OPEN);
     EXPECT_EQ(NoticesTo(player.m_Index), std::vector<std::string>{"The warden rises."});

@@ -110,6 +110,11 @@ protected:
     {
         return OnLoopValue<T>([&] { return gObj[index].*field; });
     }
+    template <class T>
+    T Slot(int index, PlaceField<T> OBJECT_DATA::*field)
+    {
+        return OnLoopValue<T>([&] { return (gObj[index].*field).Value(); });
+    }
 };
 
 TEST_F(PellamAnswersTest, AnAcceptedAccountMakesTheSlotAccountAccepted)

@@ -78,7 +78,7 @@ TEST_F(ObjectMovesTest, AGateMoveTakesTheUserToTheTargetGatesMapAndCell)
     ClearSent();
     ASSERT_EQ(gObjMoveGate(kFirstUser, 1), 1);
     EXPECT_EQ(u.MapNumber, 1);
-    EXPECT_EQ(std::make_pair(u.X, u.Y), std::make_pair(int16_t{104}, int16_t{232}));
+    EXPECT_EQ(std::make_pair(u.X.Value(), u.Y.Value()), std::make_pair(int16_t{104}, int16_t{232}));
     EXPECT_EQ(std::make_pair(u.TX, u.TY), std::make_pair(int16_t{104}, int16_t{232}));
     EXPECT_EQ(u.Dir, 1);
     EXPECT_EQ(u.STATE, OBJ_STATE_LEAVING);
@@ -128,7 +128,7 @@ TEST_F(ObjectMovesTest, RefusedGateMovesReplaceTheUserOnHisOwnCell)
         ClearSent();
         EXPECT_EQ(gObjMoveGate(kFirstUser, c.gate), 0) << c.name;
         EXPECT_EQ(u.MapNumber, 0) << c.name;
-        EXPECT_EQ(std::make_pair(u.X, u.Y), std::make_pair(int16_t{130}, int16_t{131})) << c.name;
+        EXPECT_EQ(std::make_pair(u.X.Value(), u.Y.Value()), std::make_pair(int16_t{130}, int16_t{131})) << c.name;
         EXPECT_EQ(FramesTo(kFirstUser, 0xC3, 0x1C), std::vector<std::vector<uint8_t>>{Teleport(c.gate, 0, 130, 131, 0)})
             << c.name;
         EXPECT_EQ(u.RegenOk, 1) << c.name;
@@ -252,7 +252,7 @@ TEST_F(ObjectMovesTest, ATeleportMovesWithoutGateRulesAndAShortOneStartsOnTheMap
     Viewer(v);
     ClearSent();
     gObjTeleportOnMap(kFirstUser, 134, 131);
-    EXPECT_EQ(std::make_pair(v.X, v.Y), std::make_pair(int16_t{134}, int16_t{131}));
+    EXPECT_EQ(std::make_pair(v.X.Value(), v.Y.Value()), std::make_pair(int16_t{134}, int16_t{131}));
     EXPECT_EQ(v.Teleport, 1);
     EXPECT_EQ(v.AppearFlag, 1);
     EXPECT_EQ(std::make_pair(v.OccupiedX, v.OccupiedY), std::make_pair(int16_t{134}, int16_t{131}));

@@ -117,7 +117,7 @@ TEST_F(PushBackTest, AOneCellPushStopsAtAnyMarkedCell)
         OBJECT_DATA& a = Attacker();
         Advance(400);
         EXPECT_EQ(gObjPushBack(&t, &a), 0) << int(attr);
-        EXPECT_EQ(std::make_pair(t.X, t.Y), std::make_pair(int16_t{100}, int16_t{100}));
+        EXPECT_EQ(std::make_pair(t.X.Value(), t.Y.Value()), std::make_pair(int16_t{100}, int16_t{100}));
     }
 }
 
@@ -159,7 +159,7 @@ TEST_F(PushBackTest, FromTheSameCellTheObjectIsPushedInDirectionZero)
     OBJECT_DATA& a = Attacker(100, 100);
     Advance(400);
     ASSERT_EQ(gObjPushBackDistance(&t, &a, 1), 1);
-    EXPECT_EQ(std::make_pair(t.X, t.Y), std::make_pair(int16_t{99}, int16_t{99}));
+    EXPECT_EQ(std::make_pair(t.X.Value(), t.Y.Value()), std::make_pair(int16_t{99}, int16_t{99}));
 }
 
 TEST_F(PushBackTest, ASecondPushWithin300MsLeavesCellAndOccupiedBitTogether)

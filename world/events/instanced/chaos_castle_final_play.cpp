@@ -523,7 +523,7 @@ void ChaosCastleFinal::CheckUserFall()
 {
     chaos_arena::CheckUserFall(arena_, [this](OBJECT_DATA& o) {
         gLog.LogAdd("[Chaos Castle Survival] [%s][%s] User Dead In Chaos Castle : Fall from Castle (X:%d, Y:%d)",
-                    o.AccountID, o.Name, o.X, o.Y);
+                    o.AccountID, o.Name, o.X.Value(), o.Y.Value());
         SendDeadUserResult(o.m_Index);
     });
 }
@@ -570,7 +570,8 @@ void ChaosCastleFinal::EndGame(bool timeOut, const char* tag)
         else
             chaos_arena::ForEachListedMonster(arena_, [](OBJECT_DATA& m) {
                 if (m.Life > 0 && m.MapNumber == CCF_MAP)
-                    gLog.LogAdd("[Chaos Castle Survival][Bug Tracker] Left Monster AttrInfo %d/%d", m.X, m.Y);
+                    gLog.LogAdd("[Chaos Castle Survival][Bug Tracker] Left Monster AttrInfo %d/%d", m.X.Value(),
+                                m.Y.Value());
             });
     }
     else
@@ -586,9 +587,9 @@ void ChaosCastleFinal::EndGame(bool timeOut, const char* tag)
             gLog.LogAdd("[Chaos Castle Survival]%s [%s][%s][%s][ServerCode: %d] is Winner. [CharInfoSave : Class=%d, "
                         "Level=%d, LvPoint=%d, Exp=%u, Str=%d, Dex=%d, Vit=%d, Energy=%d, LeaderShip=%d, Map=%d, "
                         "Pk=%d]",
-                        tag, w.AccountID, w.Name, HomeName(w), gConfigread.ServerCode, w.Class, w.Level,
-                        w.LevelUpPoint, w.Experience, w.Strength, w.Dexterity, w.Vitality, w.Energy, w.Leadership,
-                        w.MapNumber, w.PkLevel);
+                        tag, w.AccountID, w.Name, HomeName(w), gConfigread.ServerCode, w.Class, w.Level, w.LevelUpPoint,
+                        w.Experience, w.Strength, w.Dexterity, w.Vitality, w.Energy, w.Leadership, w.MapNumber.Value(),
+                        w.PkLevel);
             SendWinResult(winner);
             GDReqSetCCFWinerInformation(winner, GetTournamentDayType(), 1);
         }
@@ -686,7 +687,7 @@ void ChaosCastleFinal::BlowObjects(int map, int x, int y)
         return;
     chaos_arena::BlowObjects(arena_, x, y, [](const OBJECT_DATA& o) {
         gLog.LogAdd("[Chaos Castle Survival] [%s][%s] User Dead In Chaos Castle : Fall from Castle (X:%d, Y:%d)",
-                    o.AccountID, o.Name, o.X, o.Y);
+                    o.AccountID, o.Name, o.X.Value(), o.Y.Value());
     });
 }
 

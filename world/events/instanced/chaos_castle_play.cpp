@@ -343,7 +343,7 @@ void CChaosCastle::CheckUserFall(int castle)
 {
     chaos_arena::CheckUserFall(castles_[castle], [this, castle](OBJECT_DATA& o) {
         gLog.LogAdd("[Chaos Castle] (%d) [%s][%s] User Dead In Chaos Castle : Fall from Castle (X:%d, Y:%d)",
-                    castle + 1, o.AccountID, o.Name, o.X, o.Y);
+                    castle + 1, o.AccountID, o.Name, o.X.Value(), o.Y.Value());
         RewardDeadUser(castle, o.m_Index);
     });
 }
@@ -378,7 +378,7 @@ void CChaosCastle::BlowObjects(int map, int x, int y)
         return;
     chaos_arena::BlowObjects(castles_[castle], x, y, [castle](const OBJECT_DATA& o) {
         gLog.LogAdd("[Chaos Castle] (%d) [%s][%s] User Dead In Chaos Castle : Fall from Castle (X:%d, Y:%d)",
-                    castle + 1, o.AccountID, o.Name, o.X, o.Y);
+                    castle + 1, o.AccountID, o.Name, o.X.Value(), o.Y.Value());
     });
 }
 

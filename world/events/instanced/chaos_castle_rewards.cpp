@@ -150,7 +150,7 @@ void CChaosCastle::EndGame(int castle, bool timeOut)
             gLog.LogAdd("[Chaos Castle] (%d) [%s][%s] is Winner. [CharInfoSave : Class=%d, Level=%d, LvPoint=%d, "
                         "Exp=%u, Str=%d, Dex=%d, Vit=%d, Energy=%d, LeaderShip=%d, Map=%d, Pk=%d]",
                         castle + 1, w.AccountID, w.Name, w.Class, w.Level, w.LevelUpPoint, w.Experience, w.Strength,
-                        w.Dexterity, w.Vitality, w.Energy, w.Leadership, w.MapNumber, w.PkLevel);
+                        w.Dexterity, w.Vitality, w.Energy, w.Leadership, w.MapNumber.Value(), w.PkLevel);
             RewardWinner(castle, winner);
             GiveWinnerPrize(castle, winner);
         }

@@ -280,7 +280,7 @@ void AcceptSolo(DevilSquareBattle& b, OBJECT_DATA& o, int room, bool accept)
     if (slot < 0)
     {
         gLog.LogAdd("[DSN][Find_ExistingPartyInfo][%s][%s] ERROR mapnumber:%d, RoomIndex ==> %d ", o.AccountID, o.Name,
-                    o.MapNumber, room);
+                    o.MapNumber.Value(), room);
         return;
     }
     if (!accept)
@@ -299,7 +299,7 @@ void AcceptSolo(DevilSquareBattle& b, OBJECT_DATA& o, int room, bool accept)
             gObjViewportListProtocolCreate(&o);
         }
         gLog.LogAdd("[DSN][CGReqAcceptEnterDSN][%s][%s] Enter Error mapnumber:%d, RoomIndex ==> %d", o.AccountID,
-                    o.Name, o.MapNumber, room);
+                    o.Name, o.MapNumber.Value(), room);
         return;
     }
     SendAcceptAnswer(index, 0, o.Name);
@@ -382,7 +382,7 @@ void AcceptParty(DevilSquareBattle& b, OBJECT_DATA& o, int room, int users, bool
         {
             gLog.LogAdd("[DSN][Find_ExistingPartyInfo][%s][%s] ERROR bReturn:%d, mapnumber:%d, btSlotNum:%d, "
                         "RoomIndex ==> %d ",
-                        m.AccountID, m.Name, -1, m.MapNumber, record, room);
+                        m.AccountID, m.Name, -1, m.MapNumber.Value(), record, room);
             return;
         }
         const int entered = b.Enter_DSN(m.m_Index, record, room);
@@ -390,7 +390,7 @@ void AcceptParty(DevilSquareBattle& b, OBJECT_DATA& o, int room, int users, bool
         {
             gLog.LogAdd("[DSN][CGReqAcceptEnterDSN][%s][%s] Enter Error bReturn:%d, mapnumber:%d, btSlotNum:%d "
                         "RoomIndex ==> %d",
-                        m.AccountID, m.Name, entered, m.MapNumber, record, room);
+                        m.AccountID, m.Name, entered, m.MapNumber.Value(), record, room);
             continue;
         }
         anyEntered = true;

@@ -595,7 +595,7 @@ void CDevilSquareFinal::RegenMonster(int index)
     o.Dir = static_cast<uint8_t>(platform::rand() % 8);
     gObjMonsterRespawn(index);
     gObjSetViewFrustum(o.X, o.Y, index);
-    gLog.LogAdd("[DSF][DSFMonsterRegen] Monster Regen [%d][%d,%d]", monsterClass, o.X, o.Y);
+    gLog.LogAdd("[DSF][DSFMonsterRegen] Monster Regen [%d][%d,%d]", monsterClass, o.X.Value(), o.Y.Value());
 }
 
 void CDevilSquareFinal::SendState(int state, int index)

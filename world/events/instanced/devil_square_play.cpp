@@ -333,7 +333,7 @@ void CDevilSquare::RegenMonster(int index)
     gObjMonsterRespawn(index);
     gObjSetViewFrustum(o.X, o.Y, index);
     o.RegenDelay = 1000;
-    gLog.LogAdd("[DevilSquare] Monster Regen [%d][%d][%d,%d]", monsterClass, square, o.X, o.Y);
+    gLog.LogAdd("[DevilSquare] Monster Regen [%d][%d][%d,%d]", monsterClass, square, o.X.Value(), o.Y.Value());
 }
 
 void CDevilSquare::DeleteSquareMonsters()

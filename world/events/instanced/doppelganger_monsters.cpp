@@ -243,7 +243,7 @@ void ActTick(CDoppelGangerMonsterHerdRenewal& herd, OBJECT_DATA& o)
     }
     if (t.MapNumber > kMaxMap)
     {
-        gLog.LogAddColor(LOG_RED, "[ERROR] MAX_MAP_RANGE (MonsterHerd DG) == FALSE (%d)", t.MapNumber);
+        gLog.LogAddColor(LOG_RED, "[ERROR] MAX_MAP_RANGE (MonsterHerd DG) == FALSE (%d)", t.MapNumber.Value());
         return;
     }
     if (!IsValidMapNumber(t.MapNumber) || MapC[t.MapNumber].HasClearLine(o.X, o.Y, t.X, t.Y) == 0)
@@ -338,19 +338,22 @@ int CDoppelGangerRenewal::SpawnMonster(int room, int slot, int herd, int monster
                 entry = index;
                 break;
             }
-        gLog.LogAdd("[DoppelgangerRenewal] Iceworker monster Regen [%d][%d, %d] (%d)", o.MapNumber, o.X, o.Y, index);
+        gLog.LogAdd("[DoppelgangerRenewal] Iceworker monster Regen [%d][%d, %d] (%d)", o.MapNumber.Value(), o.X.Value(),
+                    o.Y.Value(), index);
     }
     else if (monsterClass == kAngerKiller)
     {
         s.AngerKillerLife = life;
         s.AngerKillerState = 2;
-        gLog.LogAdd("[DoppelgangerRenewal] AngerKiller monster Regen [%d][%d, %d] (%d)", o.MapNumber, o.X, o.Y, index);
+        gLog.LogAdd("[DoppelgangerRenewal] AngerKiller monster Regen [%d][%d, %d] (%d)", o.MapNumber.Value(),
+                    o.X.Value(), o.Y.Value(), index);
     }
     else if (monsterClass == kKiller)
     {
         s.KillerLife = life;
         s.KillerState = 2;
-        gLog.LogAdd("[DoppelgangerRenewal] Killer monster Regen [%d][%d, %d] (%d)", o.MapNumber, o.X, o.Y, index);
+        gLog.LogAdd("[DoppelgangerRenewal] Killer monster Regen [%d][%d, %d] (%d)", o.MapNumber.Value(), o.X.Value(),
+                    o.Y.Value(), index);
     }
     return index;
 }

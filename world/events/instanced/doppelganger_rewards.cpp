@@ -258,8 +258,8 @@ void CDoppelGangerItemBag::DropItem(int user, int sectionId, int dropRate, int k
         AddToRewardStorage(user, d.Code, d.Level, d.Durability, d.Skill, d.Luck, d.Option, d.Excellent, 30);
     gLog.LogAdd("[Doppelganger] Drop Item(%d) [%s][%s] : (%d)(%d/%d) Item:(%s)%d Level:%d op1:%d op2:%d op3:%d "
                 "ExOp:%d",
-                kind, o.AccountID, o.Name, o.MapNumber, x, y, ItemAttribute[d.Code].Name, d.Code, d.Level, d.Skill,
-                d.Luck, d.Option, d.Excellent);
+                kind, o.AccountID, o.Name, o.MapNumber.Value(), x, y, ItemAttribute[d.Code].Name, d.Code, d.Level,
+                d.Skill, d.Luck, d.Option, d.Excellent);
 }
 
 int CDoppelGangerRenewal::CreateBox(int room, int slot, int monsterClass, int x, int y)
@@ -370,7 +370,7 @@ void CDoppelGangerRenewal::MiddleTreasureBoxOpen(int box, int user)
         {
             gLog.LogAdd("[DoppelgangerRenewal] MiddleTreasureBox Open Fail!! already another box open[%d][%d, "
                         "%d][%s][%s]",
-                        b.MapNumber, b.X, b.Y, u.AccountID, u.Name);
+                        b.MapNumber.Value(), b.X.Value(), b.Y.Value(), u.AccountID, u.Name);
             return;
         }
         s.MiddleBoxTaken = 1;
@@ -383,15 +383,16 @@ void CDoppelGangerRenewal::MiddleTreasureBoxOpen(int box, int user)
             gObjDel(other);
             other = -1;
         }
-    gLog.LogAdd("[DoppelgangerRenewal] MiddleTreasureBox Open [%d][%d, %d][%s][%s]", b.MapNumber, b.X, b.Y,
-                u.AccountID, u.Name);
+    gLog.LogAdd("[DoppelgangerRenewal] MiddleTreasureBox Open [%d][%d, %d][%s][%s]", b.MapNumber.Value(), b.X.Value(),
+                b.Y.Value(), u.AccountID, u.Name);
     const DoppelgangerMonsterRow* row = EventInfo.Row(room);
     if (row == nullptr)
         return;
     const int r = (platform::rand() % 10000) % 1000;
     if (r >= 101 && r <= 499)
     {
-        gLog.LogAdd("[DoppelgangerRenewal] MiddleTreasureBox ItemDrop [%d][%d, %d]", b.MapNumber, b.X, b.Y);
+        gLog.LogAdd("[DoppelgangerRenewal] MiddleTreasureBox ItemDrop [%d][%d, %d]", b.MapNumber.Value(), b.X.Value(),
+                    b.Y.Value());
         for (int i = 0; i < row->MiddleDraws; ++i)
         {
             const int k = (platform::rand() % 10000) % 3;
@@ -433,7 +434,7 @@ void CDoppelGangerRenewal::MiddleTreasureBoxOpen(int box, int user)
                 entry = index;
                 break;
             }
-        gLog.LogAdd("[DoppelgangerRenewal] Create Larva (%d)[%d][%d, %d]", index, b.MapNumber, x, y);
+        gLog.LogAdd("[DoppelgangerRenewal] Create Larva (%d)[%d][%d, %d]", index, b.MapNumber.Value(), x, y);
     }
 }
 
@@ -473,8 +474,8 @@ void CDoppelGangerRenewal::LastTreasureBoxOpen(int box, int user)
     }
     b.Life = 0;
     gObjLifeCheck(&b, &u, 0, 0, 0, 0, 0, 0, 0);
-    gLog.LogAdd("[DoppelgangerRenewal] LastTreasureBox Open [%d][%d, %d][%s][%s]", b.MapNumber, b.X, b.Y, u.AccountID,
-                u.Name);
+    gLog.LogAdd("[DoppelgangerRenewal] LastTreasureBox Open [%d][%d, %d][%s][%s]", b.MapNumber.Value(), b.X.Value(),
+                b.Y.Value(), u.AccountID, u.Name);
     const DoppelgangerMonsterRow* row = EventInfo.Row(room);
     if (row == nullptr)
         return;
@@ -553,8 +554,8 @@ void CDoppelGangerRenewal::GiveRewardExp(int user, int64_t experience)
         return;
     }
     gObjGivePetItemExperience(user, static_cast<uint64_t>(experience));
-    gLog.LogAdd("Experience : Map[%d]-(%d,%d) [%s][%s](%d) %lld %d ", o.MapNumber, o.X, o.Y, o.AccountID, o.Name,
-                o.Level, static_cast<long long>(o.Experience), static_cast<int>(experience));
+    gLog.LogAdd("Experience : Map[%d]-(%d,%d) [%s][%s](%d) %lld %d ", o.MapNumber.Value(), o.X.Value(), o.Y.Value(),
+                o.AccountID, o.Name, o.Level, static_cast<long long>(o.Experience), static_cast<int>(experience));
     if (o.Level >= 400)
         return;
     o.Experience += static_cast<uint32_t>(experience);

@@ -12,6 +12,7 @@
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/minimap.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_grid.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"
@@ -445,10 +446,10 @@ void CIllusionTempleProcess_Renewal::ProcState_None(uint32_t now)
         if (TempleNumber == 0 && m_nRemainTimeMSec > 0 && m_nRemainTimeMSec <= 30000 && ClosingCountdownSent == 0)
         {
             ClosingCountdownSent = 1;
-            for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
-                if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER &&
-                    gObj[i].MapNumber == kMarketMap)
+            gObjForEachInPlayOnMap(kMarketMap, ObjectFirstUserIndex(), ObjectTableCount(), [](int i) {
+                if (gObj[i].Type == OBJ_USER)
                     SendCountdown(i, 0x1C);
+            });
             g_EventMapPointIntegration.VD_SendEventMapInfo(EVENT_MAP_ILLUSION_TEMPLE, 2);
         }
         if (m_nRemainTimeMSec <= 5000 && EntryOpen == 1)

@@ -357,8 +357,8 @@ void CIllusionTempleProcess_Renewal::GetRelics(int stone, int user, int stoneCla
     const int code = attribute.Width >= 1 && attribute.Height >= 1 ? ITR_RELICS_CODE : -1;
     ItemCreate(user, static_cast<uint16_t>(o.MapNumber), static_cast<uint8_t>(npc.X), static_cast<uint8_t>(npc.Y), code,
                0, 0, 0, 0, 0, static_cast<int16_t>(user), 0, 0, 0, nullptr, 0);
-    gLog.LogAdd("[ ITR ] (%d) [%s][%s] Click To Status (X:%d, Y:%d)", TempleNumber + 1, o.AccountID, o.Name, npc.X,
-                npc.Y);
+    gLog.LogAdd("[ ITR ] (%d) [%s][%s] Click To Status (X:%d, Y:%d)", TempleNumber + 1, o.AccountID, o.Name,
+                npc.X.Value(), npc.Y.Value());
     ResetUserFlag_DoingRelicsThing(user);
 }
 
@@ -377,8 +377,9 @@ void CIllusionTempleProcess_Renewal::Check_RegisterRelics(int stone, int user)
     OBJECT_DATA& o = gObj[user];
     if (!UserInReach(stone, user))
     {
-        gLog.LogAdd("[ITR] Error (%s) - abs > 3 (%d/%d) (%d/%d)", "CIllusionTempleProcess_Renewal::Check_RegisterRelics",
-                    o.X, o.Y, npc.X, npc.Y);
+        gLog.LogAdd("[ITR] Error (%s) - abs > 3 (%d/%d) (%d/%d)",
+                    "CIllusionTempleProcess_Renewal::Check_RegisterRelics", o.X.Value(), o.Y.Value(), npc.X.Value(),
+                    npc.Y.Value());
         return;
     }
     if (o.m_bITR_RegisteringRelics == 1)
@@ -626,7 +627,7 @@ void CIllusionTempleProcess_Renewal::RegenCursedStoneStatus(uint8_t round)
     o.STATE = empty ? 16 : 1;
     Send_ITR_StoneInfo(o.Class, CursedStone.State, CursedStone.Index, CursedStone.Tag);
     gLog.LogAdd("[ ITR ][RegenCursedStoneStatus] Create NPC Status Map:%d, Round:%d,RegenStatus:%d, X:%d,Y:%d", Map(),
-                round, o.DieRegen, o.X, o.Y);
+                round, o.DieRegen, o.X.Value(), o.Y.Value());
 }
 
 void CIllusionTempleProcess_Renewal::RegenOccupiedStoneStatus()
@@ -655,7 +656,7 @@ void CIllusionTempleProcess_Renewal::RemoveAllStones()
         if (gObjIndexInRange(stone.Index))
         {
             const OBJECT_DATA& o = gObj[stone.Index];
-            gLog.LogAdd(format, TempleNumber + 1, o.Name, o.MapNumber, o.X, o.Y);
+            gLog.LogAdd(format, TempleNumber + 1, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
             gObjDel(stone.Index);
         }
         stone = ITR_STONE{};

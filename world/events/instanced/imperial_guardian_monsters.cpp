@@ -112,7 +112,7 @@ void CImperialGuardian::RegenMonsterFunc(int zone, int day, int level, bool gate
         {
             if (IsGate(row.Class))
                 gLog.LogAdd("[IMPERIALGUARDIAN] AddGate => %s, MapNumber => %d ,Zone => %d PosX => %d, PosY => %d",
-                            o.Name, o.MapNumber, zone, o.X, o.Y);
+                            o.Name, o.MapNumber.Value(), zone, o.X.Value(), o.Y.Value());
         }
         else
         {
@@ -120,7 +120,7 @@ void CImperialGuardian::RegenMonsterFunc(int zone, int day, int level, bool gate
             z.MonstersSpawned = 1;
             gLog.LogAdd("[IMPERIALGUARDIAN] AddMonster => %s, MapNumber => %d ,Zone => %d PosX => %d, PosY => %d, "
                         "Connected => %d, STATE => %d",
-                        o.Name, o.MapNumber, zone, o.X, o.Y, o.Connected, o.STATE);
+                        o.Name, o.MapNumber.Value(), zone, o.X.Value(), o.Y.Value(), o.Connected.Value(), o.STATE);
         }
         z.Monsters.push_back(entry);
         if (IsGate(row.Class))
@@ -277,7 +277,7 @@ void CImperialGuardian::MonsterMoveProc(int index)
         {
             if (t->MapNumber > 116 || map == nullptr)
             {
-                gLog.LogAddColor(LOG_RED, "[ERROR] MAX_MAP_RANGE (gObjMonster) == FALSE (%d)", t->MapNumber);
+                gLog.LogAddColor(LOG_RED, "[ERROR] MAX_MAP_RANGE (gObjMonster) == FALSE (%d)", t->MapNumber.Value());
                 return;
             }
             if (!map->HasClearLine(o.X, o.Y, t->X, t->Y))
@@ -298,7 +298,7 @@ void CImperialGuardian::MonsterMoveProc(int index)
         }
         if (o.MapNumber > 116 || map == nullptr)
         {
-            gLog.LogAddColor(LOG_RED, "[ERROR] MAX_MAP_RANGE (gObjMonster) == FALSE (%d)", o.MapNumber);
+            gLog.LogAddColor(LOG_RED, "[ERROR] MAX_MAP_RANGE (gObjMonster) == FALSE (%d)", o.MapNumber.Value());
             return;
         }
         bool found = gObjMonsterPickApproachCell(&o) != 0;

@@ -198,7 +198,8 @@ void CImperialGuardian::OnBossKilled(OBJECT_DATA* killer, OBJECT_DATA* monster)
         ItemCreate(member, m.MapNumber, static_cast<uint8_t>(m.X), static_cast<uint8_t>(m.Y), reward->piece, 0, 0, 0,
                    0, 0, static_cast<int16_t>(killer->m_Index), 0, 0, 0, nullptr, 0);
         gLog.LogAdd("[IMPERIALGUARDIAN] Drop Item : (%d)(%d/%d) Item:(%s)%d Level:%d op1:%d op2:%d op3:%d",
-                    m.MapNumber, m.X, m.Y, ItemAttribute[reward->piece].Name, reward->piece, 0, 0, 0, 0);
+                    m.MapNumber.Value(), m.X.Value(), m.Y.Value(), ItemAttribute[reward->piece].Name, reward->piece, 0,
+                    0, 0, 0);
     }
 }
 

@@ -112,7 +112,7 @@ void CCastleCrownSwitch::ProcessPush(int switchIndex)
     CloseCrown(cs);
     if (attacker)
         gLog.LogAdd("[CastleSiege] [%s][%s] Push Castle Crown Switch Canceled (GUILD:%s) - CS X:%d/Y:%d", o.AccountID,
-                    o.Name, o.lpUserData->GuildName, sw.X, sw.Y);
+                    o.Name, o.lpUserData->GuildName, sw.X.Value(), sw.Y.Value());
 }
 
 void CCastleSiege::NotifyCrownSwitchInfo(int switchIndex)

@@ -4,6 +4,7 @@
 
 #include "world/frame/client_engine.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 
@@ -58,22 +59,20 @@ void CCastleSiege::SendSideMiniMaps()
     }
     CsLock lock(MiniMapLock);
     SideMiniMaps = std::move(sides);
-    for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
-    {
+    gObjForEachInPlayOnMap(30, ObjectFirstUserIndex(), ObjectTableCount(), [&](int i) {
         const OBJECT_DATA& o = gObj[i];
-        if (o.Connected != PLAYER_PLAYING || o.Type != OBJ_USER || o.lpUserData == nullptr || o.MapNumber != 30 ||
-            o.CastleSide == 0)
-            continue;
+        if (o.Type != OBJ_USER || o.lpUserData == nullptr || o.CastleSide == 0)
+            return;
         const auto it = SideMiniMaps.find(o.CastleSide);
         if (it == SideMiniMaps.end() || it->second.iPointCount >= kMaxPoints)
-            continue;
+            return;
         _CS_MINIMAP_DATA& side = it->second;
         if (o.lpUserData->GuildStatus == 128 && std::strncmp(o.lpUserData->GuildName, side.szGuild, 8) == 0)
             side.iMasterIndex = i;
         else
             side.btPoints[static_cast<size_t>(side.iPointCount++)] = {static_cast<uint8_t>(o.X),
                                                                      static_cast<uint8_t>(o.Y)};
-    }
+    });
     for (const auto& [sideNumber, side] : SideMiniMaps)
     {
         if (!gObjIsConnected(side.iMasterIndex))

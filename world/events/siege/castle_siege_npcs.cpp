@@ -275,7 +275,7 @@ void CCastleSiege::DeleteDbNPC(int index, int flag)
                 SetGateCellsBlocked(o.X, o.Y, 1);
                 gObjAddBuffEffect(&o, 13, 0, 0, 0, 0, -10, 0, -1);
                 gLog.LogAdd("[CastleSiege][ State:%d ] Delete Castle Gate ( CLS:%d, IDX:%d, X:%d. Y:%d )", State,
-                            n.iNPC_NUM, n.iNPC_INDEX, o.X, o.Y);
+                            n.iNPC_NUM, n.iNPC_INDEX, o.X.Value(), o.Y.Value());
             }
             break;
         }
@@ -288,7 +288,7 @@ void CCastleSiege::DeleteDbNPC(int index, int flag)
             TowerOpen = 1;
         }
         gLog.LogAdd("[CastleSiege] Defend Statue is Broken (CLS:%d, IDX:%d, X:%d, Y:%d)", removed.iNPC_NUM,
-                    removed.iNPC_INDEX, o.X, o.Y);
+                    removed.iNPC_INDEX, o.X.Value(), o.Y.Value());
     }
     if (found && flag == 1 && State != CASTLESIEGE_STATE_STARTSIEGE)
     {

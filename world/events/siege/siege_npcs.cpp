@@ -183,7 +183,7 @@ int CLifeStone::CreateLifeStone(int userIndex)
     ++user.LifeStoneCount;
     Notice(userIndex, 180);
     gLog.LogAdd("[CastleSiege] LifeStone is created - [%s] [%s][%s] (Map:%d)(X:%d, Y:%d)", guild->Name, user.AccountID,
-                user.Name, user.MapNumber, user.X, user.Y);
+                user.Name, user.MapNumber.Value(), user.X.Value(), user.Y.Value());
     return 1;
 }
 

@@ -232,7 +232,7 @@ void CUnityBattleField::DGAnsCopyCharcterInfo(int index, uint8_t result, uint8_t
     gLog.LogAdd("[UBF][DGAnsCopyCharcterInfo][Copy Complete][%s][%s] CharInfoSave : Class=%d Level=%d LVPoint=%d "
                 "Exp=%lld Str=%d Dex=%d Vit=%d Energy=%d Leadership:%d Map=%d Pk=%d",
                 o.AccountID, o.Name, o.Class, o.Level, o.LevelUpPoint, static_cast<long long>(o.Experience), o.Strength,
-                o.Dexterity, o.Vitality, o.Energy, o.Leadership, o.MapNumber, o.PkLevel);
+                o.Dexterity, o.Vitality, o.Energy, o.Leadership, o.MapNumber.Value(), o.PkLevel);
     gObjLogInventoryItems(&o, 0);
     gObjLogSkills(&o);
     gLog.LogAdd("[UBF][DGAnsCopyCharacterInfo][%s][%s] Copy Infomation End", o.AccountID, o.Name);

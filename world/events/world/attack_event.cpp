@@ -51,7 +51,7 @@ bool CAttackEvent::PlaceBosses(int bossClass, int slot)
         BossMap[slot] = map;
         BossX[slot] = o.X;
         BossY[slot] = o.Y;
-        gLog.LogAdd("[AttackEvent] Create Boss %d: %d %d %d create ", bossClass, map, o.X, o.Y);
+        gLog.LogAdd("[AttackEvent] Create Boss %d: %d %d %d create ", bossClass, map, o.X.Value(), o.Y.Value());
     }
     return true;
 }

@@ -79,7 +79,7 @@ void LogBrokenLink(const char* what, int bossIndex, const OBJECT_DATA& illusion)
 {
     gLog.LogAdd(what, bossIndex);
     gLog.LogAdd("[COREMAGRIFFI][ERROR] Name: %s, Class: %d, Pos(%d:%d/%d)", illusion.Name, illusion.Class,
-                illusion.MapNumber, illusion.X, illusion.Y);
+                illusion.MapNumber.Value(), illusion.X.Value(), illusion.Y.Value());
 }
 }
 

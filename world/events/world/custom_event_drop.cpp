@@ -8,6 +8,7 @@
 #include "world/links/item_create.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"
 
@@ -231,11 +232,12 @@ int CCustomEventDrop::GetRandomCellAround(int map, int& x, int& y, int rangeX, i
 void CCustomEventDrop::SendFireworks(int map, int x, int y) const
 {
     const uint8_t frame[7] = {0xC1, 0x07, 0xF3, 0x40, 0x00, static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
-    for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
-    {
+    if (gObj == nullptr)
+        return;
+    gObjGrid.ForEachNearInOrder(map, x, y, kFireworksReach, ObjectFirstUserIndex(), ObjectTableCount(), [&](int i) {
         const OBJECT_DATA& o = gObj[i];
         if (InPlay(o) && o.MapNumber == map && std::abs(o.X - x) <= kFireworksReach &&
             std::abs(o.Y - y) <= kFireworksReach)
             ClientPacketSend(i, frame, sizeof(frame));
-    }
+    });
 }

@@ -101,7 +101,7 @@ void CEledoradoEvent::RegenKind(int monsterClass, const char* opName, const char
         const OBJECT_DATA& o = gObj[index];
         if (leader != nullptr)
             *leader = {map, o.X, o.Y};
-        gLog.LogAdd(logLine, map, o.X, o.Y);
+        gLog.LogAdd(logLine, map, o.X.Value(), o.Y.Value());
     }
 }
 
@@ -140,7 +140,7 @@ void CEledoradoEvent::RegenGoldDercon()
         derconSlots_[index] = n;
         ++placed;
         const OBJECT_DATA& o = gObj[index];
-        gLog.LogAdd("[Eledorado Event] Respawn Golden Dragon : %d, %d,%d", map, o.X, o.Y);
+        gLog.LogAdd("[Eledorado Event] Respawn Golden Dragon : %d, %d,%d", map, o.X.Value(), o.Y.Value());
     }
     if (placed > 0)
     {

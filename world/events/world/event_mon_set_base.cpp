@@ -47,7 +47,8 @@ void CEventMonSetBase::DeleteAllMonsters()
         if (gObjIndexInRange(index))
         {
             const OBJECT_DATA& o = gObj[index];
-            gLog.LogAdd("[Event Spawn] Delete Monster (%d)(%d) (%d)(%d)(%d)", index, o.Class, o.MapNumber, o.X, o.Y);
+            gLog.LogAdd("[Event Spawn] Delete Monster (%d)(%d) (%d)(%d)(%d)", index, o.Class, o.MapNumber.Value(),
+                        o.X.Value(), o.Y.Value());
             gObjDel(index);
         }
     }
@@ -134,8 +135,8 @@ void CEventMonSetBase::SpawnMonster(const std::shared_ptr<EVENT_SPAWN_SPOT>& spo
     }
     monsters_[index] = {index, spot};
     const OBJECT_DATA& o = gObj[index];
-    gLog.LogAddColor(kSetColour, "[Event Spawn] Set Monster (%d) (%d) (%d)(%d)(%d)", index, o.Class, o.MapNumber, o.X,
-                     o.Y);
+    gLog.LogAddColor(kSetColour, "[Event Spawn] Set Monster (%d) (%d) (%d)(%d)(%d)", index, o.Class,
+                     o.MapNumber.Value(), o.X.Value(), o.Y.Value());
 }
 
 bool CEventMonSetBase::SetPosition(int index, const EVENT_SPAWN_SPOT& spot)
@@ -177,18 +178,19 @@ void CEventMonSetBase::RegenMonster(int index)
     if (spot.Active == 0)
     {
         gLog.LogAdd("[Event Spawn] End of Regen Time -> Delete Monster (%d)(%d) (%d)(%d)(%d)", index, o.Class,
-                    o.MapNumber, o.X, o.Y);
+                    o.MapNumber.Value(), o.X.Value(), o.Y.Value());
         monsters_.erase(it);
         gObjDel(index);
         return;
     }
     if (PlaceInBox(o, spot))
     {
-        gLog.LogAdd("[Event Spawn] Regen Monster (%d)(%d) (%d)(%d)(%d)", index, o.Class, o.MapNumber, o.X, o.Y);
+        gLog.LogAdd("[Event Spawn] Regen Monster (%d)(%d) (%d)(%d)(%d)", index, o.Class, o.MapNumber.Value(),
+                    o.X.Value(), o.Y.Value());
         return;
     }
     gLog.LogAdd("[Event Spawn] Failed to find empty space on map -> Delete Monster (%d)(%d) (%d)(%d)(%d)", index,
-                o.Class, o.MapNumber, o.X, o.Y);
+                o.Class, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
     monsters_.erase(it);
     gObjDel(index);
 }

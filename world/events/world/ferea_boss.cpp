@@ -42,11 +42,6 @@ constexpr uint32_t kMineStepMs = 1000;
 constexpr uint32_t kMineDelayMs = 5000;
 constexpr COLORREF kRed = RGB(0, 0, 255); // the value 0xFF0000 as the log reads it
 
-bool InZone(const OBJECT_DATA& o)
-{
-    return o.MapNumber == FEREA_MAP && InFereaZoneBox(o.X, o.Y);
-}
-
 template <class Visit> void ForEachMapUser(Visit visit)
 {
     for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
@@ -76,12 +71,10 @@ void PercentStrike(OBJECT_DATA& attacker, OBJECT_DATA& target, int percent)
 int ZoneMonsterCount()
 {
     int count = 0;
-    for (int i = 0; gObj != nullptr && i < ObjectFirstUserIndex(); ++i)
-    {
-        const OBJECT_DATA& o = gObj[i];
-        if (o.Connected == PLAYER_PLAYING && o.Type == OBJ_MONSTER && o.Live != 0 && InZone(o))
+    gObjForEachInPlayInBox(FEREA_MAP, kFereaZoneBox, 0, ObjectFirstUserIndex(), [&](int i) {
+        if (gObj[i].Type == OBJ_MONSTER && gObj[i].Live != 0)
             ++count;
-    }
+    });
     return count;
 }
 
@@ -105,7 +98,7 @@ void FereaWarpObject(int index, int x, int y)
     const uint8_t lo = static_cast<uint8_t>(index & 0xFF);
     const uint8_t show[9] = {0xC3, 9, 0x19, hi, lo, 0, 6, hi, lo};
     ForEachWatchingUser(o, [&](OBJECT_DATA& u) { ClientPacketSend(u.m_Index, show, sizeof show); });
-    gLog.LogAdd("[%s] Warp [%d,%d] -> [%d,%d]", o.Name, o.X, o.Y, x, y);
+    gLog.LogAdd("[%s] Warp [%d,%d] -> [%d,%d]", o.Name, o.X.Value(), o.Y.Value(), x, y);
     gObjTeleportOnMap(index, x, y);
     o.ActionFlags &= ~(MONSTER_ACT_ATTACKING | MONSTER_ACT_MOVING);
     o.TargetNumber = -1;
@@ -460,18 +453,16 @@ void FereaBoss::TeleportToRandomUser(int bossIndex)
 void FereaBoss::GatherMinions(OBJECT_DATA& user)
 {
     int count = 0;
-    for (int i = 0; gObj != nullptr && i < ObjectFirstUserIndex(); ++i)
-    {
-        OBJECT_DATA& o = gObj[i];
-        if (o.Connected != PLAYER_PLAYING || o.Live == 0 || o.Class < kFirstMinion || o.Class > kFirstMinion + 2 ||
-            !InZone(o))
-            continue;
+    gObjForEachInPlayInBox(FEREA_MAP, kFereaZoneBox, 0, ObjectFirstUserIndex(), [&](int i) {
+        const OBJECT_DATA& o = gObj[i];
+        if (o.Live == 0 || o.Class < kFirstMinion || o.Class > kFirstMinion + 2)
+            return;
         int16_t x = 0;
         int16_t y = 0;
         if (CellAround(user.X, user.Y, 5, x, y))
             FereaWarpObject(i, x, y);
         ++count;
-    }
+    });
     if (count > g_FereaBossZone.MaxMonster)
     {
         gLog.LogAdd("[FereaBoss][Error][MonsterRegen] over max - nMonCnt %d ", count);

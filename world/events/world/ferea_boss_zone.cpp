@@ -58,7 +58,7 @@ void NoticeToUsers(const std::string& text)
 
 bool InFereaZoneBox(int x, int y)
 {
-    return x >= 20 && x <= 48 && y >= 106 && y <= 140;
+    return kFereaZoneBox.Holds(x, y);
 }
 
 bool InFereaEntranceBox(int x, int y)
@@ -248,7 +248,7 @@ int FereaBossZone::AddZoneMonster(int monsterClass, int x1, int y1, int x2, int 
         o.ElementNumber = attribute == 6 ? 1 + platform::rand() % 5 : attribute;
     o.MoveRange = 60;
     gLog.LogAdd("[FereaBossZone][SummonMonster] MonsterIndex: %d/%s, MapNumber: %d, X: %d, Y: %d ", monsterClass,
-                o.Name, FEREA_MAP, o.X, o.Y);
+                o.Name, FEREA_MAP, o.X.Value(), o.Y.Value());
     return index;
 }
 
@@ -321,8 +321,8 @@ void FereaBossZone::SummonBossMon()
         gLog.LogAdd("FEREA BOSS ZONE:Start User Info");
         gLog.LogAdd("[FereaBossZone] FEREA BOSS ZONE:Start User Info %s:%s:Map[%d:%d:%d]:Class[%d]:Str[%d]:Dex[%d]:"
                     "Vit[%d]:Ene[%d]:LS[%d]",
-                    o.AccountID, o.Name, o.MapNumber, o.X, o.Y, o.Class, o.Strength, o.Dexterity, o.Vitality,
-                    o.Energy, o.Leadership);
+                    o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value(), o.Class, o.Strength,
+                    o.Dexterity, o.Vitality, o.Energy, o.Leadership);
     });
 }
 
@@ -365,13 +365,10 @@ void FereaBossZone::ResetZone(bool died)
 
 void FereaBossZone::DeleteZoneMonsters()
 {
-    for (int i = 0; gObj != nullptr && i < ObjectFirstUserIndex(); ++i)
-    {
-        const OBJECT_DATA& o = gObj[i];
-        if (o.MapNumber == FEREA_MAP && o.Connected == PLAYER_PLAYING && o.Type == OBJ_MONSTER &&
-            InFereaZoneBox(o.X, o.Y))
+    gObjForEachInPlayInBox(FEREA_MAP, kFereaZoneBox, 0, ObjectFirstUserIndex(), [](int i) {
+        if (gObj[i].Type == OBJ_MONSTER)
             gObjDel(i);
-    }
+    });
 }
 
 void FereaBossZone::SetZoneState(int state)
@@ -422,13 +419,10 @@ bool FereaBossZone::IsInBossZone(int index) const
 
 bool FereaBossZone::IsAnyUserInZone() const
 {
-    for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
-    {
-        const OBJECT_DATA& o = gObj[i];
-        if (o.MapNumber == FEREA_MAP && o.Connected == PLAYER_PLAYING && InFereaZoneBox(o.X, o.Y))
-            return true;
-    }
-    return false;
+    bool any = false;
+    gObjForEachInPlayInBox(FEREA_MAP, kFereaZoneBox, ObjectFirstUserIndex(), ObjectTableCount(),
+                           [&](int) { any = true; });
+    return any;
 }
 
 int FereaBossZone::CheckTeleportTarget(int index, int x, int y) const

@@ -5,6 +5,8 @@
 // scheduled start (scheduled mode) or BossRegenTime minutes after the zone closed (respawn mode).
 #include "world/events/world/scheduled_event.h"
 
+#include "world/objects/object_grid.h"
+
 #include <cstdint>
 #include <string>
 
@@ -12,6 +14,7 @@ struct OBJECT_DATA;
 
 constexpr int FEREA_MAP = 112;
 // The zone box and the entrance box of map 112 (bounds included).
+constexpr CellBox kFereaZoneBox{20, 106, 48, 140};
 bool InFereaZoneBox(int x, int y);
 bool InFereaEntranceBox(int x, int y);
 

@@ -186,7 +186,7 @@ void Carry(OBJECT_DATA& gate, const OBJECT_DATA& owner, bool nextMap, int level)
         }
         else
             gLog.LogAdd("[Kalima] [%s][%s] - [%s][%s] move fail (MapNumber:%d)", owner.AccountID, owner.Name,
-                        u.AccountID, u.Name, u.MapNumber);
+                        u.AccountID, u.Name, u.MapNumber.Value());
     }
 }
 }
@@ -225,7 +225,7 @@ int CKalimaGate::CreateKalimaGate(int userIndex, int level, int x, int y)
     if (MapC[o.MapNumber].GetCellAttribute(o.X, o.Y) & MAP_ATTR_SAFE)
     {
         gLog.LogAdd("[Kalima] [%s][%s] Failed to Summon Kalima Gate - Called in Saftey Area (Map:%d, X:%d, Y:%d)",
-                    o.AccountID, o.Name, o.MapNumber, o.X, o.Y);
+                    o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
         return 0;
     }
     if (AlreadyHasGate(o, "[Kalima] [%s][%s] Failed to Summon Kalima Gate - Already Have Gate (SummonIndex:%d)") ||
@@ -236,7 +236,7 @@ int CKalimaGate::CreateKalimaGate(int userIndex, int level, int x, int y)
     if (o.MapNumber == 10)
     {
         gLog.LogAdd("[Kalima] [%s][%s] Failed to Summon Kalima Gate - Uable to Summon in this Map (MapNumber:%d)",
-                    o.AccountID, o.Name, o.MapNumber);
+                    o.AccountID, o.Name, o.MapNumber.Value());
         return 0;
     }
     const int gate = PutUpGate(o, o.MapNumber, x, y, 151 + level, kSummonedKindBase + level,
@@ -246,8 +246,8 @@ int CKalimaGate::CreateKalimaGate(int userIndex, int level, int x, int y)
     const OBJECT_DATA& g = gObj[gate];
     gLog.LogAdd("[Kalima] [%s][%s] Create Kalima Gate Successfuly (Live:%d, GateTick:%u, DieRegen:%d, Map:%d, X:%d, "
                 "Y:%d, SummonIndex:%d, OwnerIndex:%d, GateNo.:%d)",
-                o.AccountID, o.Name, g.Live, g.KalimaGateTick, g.DieRegen, g.MapNumber, g.X, g.Y, gate, userIndex,
-                level);
+                o.AccountID, o.Name, g.Live, g.KalimaGateTick, g.DieRegen, g.MapNumber.Value(), g.X.Value(),
+                g.Y.Value(), gate, userIndex, level);
     return 1;
 }
 
@@ -277,7 +277,8 @@ int CKalimaGate::CreateNextMapGate(int killerIndex, int map, int x, int y)
     const OBJECT_DATA& g = gObj[gate];
     gLog.LogAdd("[Kalima] [%s][%s] Create Kalima Gate Successfuly (NextMap) (Live:%d, GateTick:%u, DieRegen:%d, "
                 "Map:%d, X:%d, Y:%d, SummonIndex:%d, OwnerIndex:%d)",
-                o.AccountID, o.Name, g.Live, g.KalimaGateTick, g.DieRegen, g.MapNumber, g.X, g.Y, gate, killerIndex);
+                o.AccountID, o.Name, g.Live, g.KalimaGateTick, g.DieRegen, g.MapNumber.Value(), g.X.Value(),
+                g.Y.Value(), gate, killerIndex);
     return 1;
 }
 

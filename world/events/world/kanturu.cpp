@@ -296,8 +296,8 @@ int CKanturu::CheckCanEnterKanturuBattle(int index) const
     const int detail = GetKanturuDetailState();
     if (o.MapNumber != KANTURU_ENTRANCE_MAP)
     {
-        gLog.LogAdd("[Kanturu][Core Gate] Fail: Invalid Map Number(%d) [%s][%s] State(%d)", o.MapNumber, o.AccountID,
-                    o.Name, State);
+        gLog.LogAdd("[Kanturu][Core Gate] Fail: Invalid Map Number(%d) [%s][%s] State(%d)", o.MapNumber.Value(),
+                    o.AccountID, o.Name, State);
         return 4;
     }
     const auto refuse = [&](const char* format, int code) {

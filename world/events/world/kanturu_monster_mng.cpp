@@ -140,7 +140,7 @@ int CKanturuMonsterMng::SetMonsters(int group)
         {
             MayaIndex = index;
             gLog.LogAdd("[Kanturu][Set Monster] %s(Index:%d / ObjIndex:%d) Map:%d-[%d][%d]", o.Name, o.Class, index,
-                        o.MapNumber, o.X, o.Y);
+                        o.MapNumber.Value(), o.X.Value(), o.Y.Value());
             continue;
         }
         if (o.Type == OBJ_MONSTER)
@@ -149,7 +149,7 @@ int CKanturuMonsterMng::SetMonsters(int group)
             ++TotalCount;
             ++AliveCount;
             gLog.LogAdd("[Kanturu][Set Monster] Count:%d %s(Index:%d / ObjIndex:%d) Map:%d-[%d][%d]", AliveCount,
-                        o.Name, o.Class, index, o.MapNumber, o.X, o.Y);
+                        o.Name, o.Class, index, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
         }
         ++set;
     }

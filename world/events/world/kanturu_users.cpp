@@ -194,7 +194,7 @@ void CKanturuBattleUserMng::LogBattleWinner(int stage, uint32_t elapsedMs)
             continue;
         const OBJECT_DATA& o = gObj[u.Index];
         gLog.LogAdd("[Kanturu][User Mng] WINNER: [%d/ElapsedTime:%0.3f] [%s][%s] MapNumber[%d]-(%d/%d)", stage,
-                    elapsedMs / 1000.0, o.AccountID, o.Name, o.MapNumber, o.X, o.Y);
+                    elapsedMs / 1000.0, o.AccountID, o.Name, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
         CKanturuUtil::SendTimeAttackRecord(u.Index, stage, static_cast<int>(elapsedMs / 1000));
     }
 }
@@ -257,7 +257,7 @@ void CKanturuEntranceNPC::MoveToBattleZone(int index)
                     o.AccountID, o.Name, CKanturuBattleUserMng::GetUserCount(), g_Kanturu.State,
                     g_Kanturu.GetKanturuDetailState(), o.Class, o.Level, o.LevelUpPoint,
                     static_cast<uint32_t>(o.Experience), o.Strength, o.Dexterity, o.Vitality, o.Energy, o.Leadership,
-                    o.MapNumber, o.PkLevel);
+                    o.MapNumber.Value(), o.PkLevel);
         ClientPacketSend(index, accepted, sizeof(accepted));
         if (!siege)
             KanturuSetInBattle(index, 1);
@@ -288,7 +288,7 @@ void CKanturuUtil::SendStateToMap(int state, int detail)
 {
     const uint8_t frame[6] = {0xC1, 0x06, 0xD1, 0x03, static_cast<uint8_t>(state), static_cast<uint8_t>(detail)};
     for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
-        if (PlayingUser(i) && gObj[i].MapNumber == KANTURU_BOSS_MAP)
+        if (PlayingUser(i) && gObj[i].MapNumber.Value() == KANTURU_BOSS_MAP)
             ClientPacketSend(i, frame, sizeof(frame));
 }
 

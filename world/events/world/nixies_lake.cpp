@@ -96,7 +96,7 @@ void LogPartyMemberResult(const OBJECT_DATA& o)
 
 bool InNixieZoneBox(int x, int y)
 {
-    return x >= 14 && x <= 47 && y >= 202 && y <= 236;
+    return kNixieZoneBox.Holds(x, y);
 }
 
 CNixiesLakeBossZone::CNixiesLakeBossZone() = default;
@@ -167,12 +167,10 @@ void CNixiesLakeBossZone::SpawnBoss()
 
 void CNixiesLakeBossZone::ClearZoneMonsters()
 {
-    for (int i = 0; gObj != nullptr && i < ObjectFirstUserIndex(); ++i)
-    {
-        const OBJECT_DATA& o = gObj[i];
-        if (o.Connected == PLAYER_PLAYING && o.Type == OBJ_MONSTER && InZone(o))
+    gObjForEachInPlayInBox(NIXIE_MAP, kNixieZoneBox, 0, ObjectFirstUserIndex(), [](int i) {
+        if (gObj[i].Type == OBJ_MONSTER)
             gObjDel(i);
-    }
+    });
     gLog.LogAdd("[NixiesLake] Clear Monster");
 }
 
@@ -183,11 +181,12 @@ int CNixiesLakeBossZone::IsUserInZoneArea(OBJECT_DATA* obj)
 
 bool CNixiesLakeBossZone::IsAnyUserInZone()
 {
-    // The map first: it rules out nearly every user and reads one cache line of the object.
-    for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
-        if (InZone(gObj[i]) && gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
-            return true;
-    return false;
+    bool any = false;
+    gObjForEachInPlayInBox(NIXIE_MAP, kNixieZoneBox, ObjectFirstUserIndex(), ObjectTableCount(), [&](int i) {
+        if (gObj[i].Type == OBJ_USER)
+            any = true;
+    });
+    return any;
 }
 
 void CNixiesLakeBossZone::CheckUsersInZone()
@@ -208,15 +207,14 @@ void CNixiesLakeBossZone::LeaveBossZone()
     // Every user calls this once a minute: no walk to ask first whether the walk below would find anyone.
     if (SecondsLeft >= 1)
         return;
-    for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
-    {
+    gObjForEachInPlayInBox(NIXIE_MAP, kNixieZoneBox, ObjectFirstUserIndex(), ObjectTableCount(), [](int i) {
         OBJECT_DATA& o = gObj[i];
-        if (!InZone(o) || o.Connected != PLAYER_PLAYING || o.Type != OBJ_USER)
-            continue;
+        if (o.Type != OBJ_USER)
+            return;
         gLog.LogAdd("[NixiesLake][LeaveBossZone] 5minute Time Over Boss Die. get out %s", o.Name);
         gObjMoveGate(i, kGateOut);
         SendSub(i, kSubTimeOut);
-    }
+    });
 }
 
 uint8_t CNixiesLakeBossZone::CheckEnter(int index)
@@ -224,7 +222,8 @@ uint8_t CNixiesLakeBossZone::CheckEnter(int index)
     const OBJECT_DATA& o = gObj[index];
     if (o.MapNumber != NIXIE_MAP)
     {
-        gLog.LogAdd("[NixiesLake][EnterBossZone] Fail. No NIXIES LAKE MAP [%d][%s][%d]", index, o.Name, o.MapNumber);
+        gLog.LogAdd("[NixiesLake][EnterBossZone] Fail. No NIXIES LAKE MAP [%d][%s][%d]", index, o.Name,
+                    o.MapNumber.Value());
         return 255;
     }
     if (MemberCount != 0 && std::find(std::begin(Applicants), std::end(Applicants), index) == std::end(Applicants))
@@ -271,7 +270,7 @@ uint8_t CNixiesLakeBossZone::CheckPartyMembers(int leader)
         if (o.MapNumber != l.MapNumber)
         {
             gLog.LogAddColor(kBlue, "[NixiesLake][EnterBossZone] Fail. Party member don't exist nearby. [%d][%s][%d]",
-                             m, o.Name, o.MapNumber);
+                             m, o.Name, o.MapNumber.Value());
             return 6;
         }
         if (gObjCalDistance(&l, &o) > kNearby)
@@ -441,7 +440,7 @@ bool CNixiesLakeBossZone::VerifyParty(int leader)
         {
             b = 6;
             gLog.LogAddColor(kBlue, "[NixiesLake][EnterBossZone] Fail. Party member don't exist nearby. [%d][%s][%d]",
-                             m, o.Name, o.MapNumber);
+                             m, o.Name, o.MapNumber.Value());
         }
         else if ((o.X != l.X || o.Y != l.Y) &&
                  static_cast<int>(std::sqrt(static_cast<double>((o.X - l.X) * (o.X - l.X) + (o.Y - l.Y) * (o.Y - l.Y)))) >

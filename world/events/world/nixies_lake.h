@@ -3,6 +3,7 @@
 // stands in the zone for EventTime minutes; one player, or one party whose members all carry the entry item,
 // stand near the leader and accept an invitation within 60 seconds, holds the zone at a time.
 #include "world/events/world/scheduled_event.h"
+#include "world/objects/object_grid.h"
 
 #include <cstdint>
 #include <mutex>
@@ -12,6 +13,7 @@ struct OBJECT_DATA;
 
 // The zone box of map 113 (bounds included).
 constexpr int NIXIE_MAP = 113;
+constexpr CellBox kNixieZoneBox{14, 202, 47, 236};
 bool InNixieZoneBox(int x, int y);
 
 // Entry states of the zone.

@@ -74,9 +74,7 @@ bool InZone(const OBJECT_DATA& o)
 // Every playing object from the first index on, on map 113 inside the zone box.
 template <class Visit> void ForEachInZone(int first, Visit visit)
 {
-    for (int i = first; gObj != nullptr && i < ObjectTableCount(); ++i)
-        if (gObj[i].Connected == PLAYER_PLAYING && InZone(gObj[i]))
-            visit(gObj[i]);
+    gObjForEachInPlayInBox(NIXIE_MAP, kNixieZoneBox, first, ObjectTableCount(), [&](int i) { visit(gObj[i]); });
 }
 
 template <class Visit> void ForEachZoneUser(Visit visit)
@@ -374,12 +372,10 @@ void ProcIceBreath()
 void CNixiesLakeBoss::ResetBossRecord()
 {
     const int boss = g_NixiesLakeBossZone.ObjectIndex;
-    for (int i = 0; gObj != nullptr && i < ObjectFirstUserIndex(); ++i)
-    {
-        const OBJECT_DATA& o = gObj[i];
-        if (i != boss && o.Connected == PLAYER_PLAYING && o.Type == OBJ_MONSTER && InZone(o))
+    gObjForEachInPlayInBox(NIXIE_MAP, kNixieZoneBox, 0, ObjectFirstUserIndex(), [&](int i) {
+        if (i != boss && gObj[i].Type == OBJ_MONSTER)
             gObjDel(i);
-    }
+    });
     g_NixiesLakeBoss = CNixiesLakeBoss();
 }
 

@@ -104,7 +104,7 @@ void CRaklionSelupan::CreateSelupan()
     o.DieRegen = 0;
     o.STATE = OBJ_STATE_CREATED;
     ObjIndex = index;
-    gLog.LogAdd("[RAKLION] Create Selupan : X (%d) / Y(%d)", o.X, o.Y);
+    gLog.LogAdd("[RAKLION] Create Selupan : X (%d) / Y(%d)", o.X.Value(), o.Y.Value());
     for (int i = 0; i < ObjectTableCount(); ++i)
     {
         if (gObj[i].MapNumber != kBossMap || gObj[i].Connected < PLAYER_CONNECTED)
@@ -141,7 +141,7 @@ void CRaklionSelupan::RespawnSummons()
         }
         o.Live = 1;
         o.DieRegen = 0;
-        gLog.LogAdd("[RAKLION] Summoned Monster : %s => X-(%d) Y-(%d)", o.Name, o.X, o.Y);
+        gLog.LogAdd("[RAKLION] Summoned Monster : %s => X-(%d) Y-(%d)", o.Name, o.X.Value(), o.Y.Value());
     }
 }
 

@@ -49,7 +49,7 @@ void CRingMonsterHerd::MemberDied(OBJECT_DATA* member)
         GCNoticeSendAll(
             FillDataText(gLanguage.GetText(kKilledText), {killer.Name, gLanguage.GetMapName(member->MapNumber)}).c_str());
         gLog.LogAdd("[Ring Event] White Wizard Killed by [%s][%s], MapNumber:%d", killer.AccountID, killer.Name,
-                    killer.MapNumber);
+                    killer.MapNumber.Value());
     }
     else if (member->Class == 136 || member->Class == 137)
     {

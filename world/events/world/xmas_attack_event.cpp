@@ -83,7 +83,7 @@ void CXMasMonsterHerd::MemberDied(OBJECT_DATA* member)
         }
         if (known)
             gLog.LogAdd("[XMas Event] Santa Clause Killed by [%s][%s], MapNumber:%d", gObj[top].AccountID,
-                        gObj[top].Name, gObj[top].MapNumber);
+                        gObj[top].Name, gObj[top].MapNumber.Value());
     }
     else if (member->Class == kElf)
     {
