@@ -27,13 +27,19 @@ std::string LogTimeOfDay()
 
 std::string LogEscapeControls(std::string_view text)
 {
+    std::string out;
+    AppendLogEscaped(out, text);
+    return out;
+}
+
+void AppendLogEscaped(std::string& out, std::string_view text)
+{
     auto plain = [](uint8_t byte) { return byte >= 0x20 && byte != 0x7F && byte != 0xC2; };
     // Most lines hold nothing to escape: the bytes up to the first that may need it go over whole.
     size_t first = 0;
     while (first < text.size() && plain(static_cast<uint8_t>(text[first])))
         ++first;
-    std::string out;
-    out.reserve(text.size());
+    out.reserve(out.size() + text.size());
     out.append(text.data(), first);
     for (size_t i = first; i < text.size(); ++i)
     {
@@ -49,7 +55,6 @@ std::string LogEscapeControls(std::string_view text)
         if (c1)
             out += platform::StringPrintf("\\x%02X", static_cast<uint8_t>(text[++i]));
     }
-    return out;
 }
 
 namespace

@@ -73,6 +73,8 @@ std::string LogTimeOfDay();
 // controls) becomes \xNN, so that it can neither start a line of its own nor send a sequence to the
 // operator's terminal.
 std::string LogEscapeControls(std::string_view text);
+// The same appended to out.
+void AppendLogEscaped(std::string& out, std::string_view text);
 // The formatting of every log writer: like vsnprintf, but the texts of %s and %c arguments (where an
 // outside text comes in) are escaped; the format's own line breaks stay, a line end at the end goes.
 std::string LogFormat(const char* format, va_list args);

@@ -28,7 +28,9 @@ void CNamedLogFile::OutputText(std::string_view text)
 {
     // As the format's %s reads it: up to a zero byte, control bytes escaped.
     text = text.substr(0, std::min(text.find('\0'), text.size()));
-    std::string line = "[" + LogTimeOfDay() + "] ";
-    line += LogEscapeControls(text);
+    // The SQL log writes a line for every statement: each thread builds its lines in one buffer of its own.
+    thread_local std::string line;
+    line.assign("[").append(LogTimeOfDay()).append("] ");
+    AppendLogEscaped(line, text);
     file_.WriteLine(line);
 }

@@ -8,6 +8,7 @@
 #include "storage/core/server_info_displayer.h"
 
 #include <algorithm>
+#include <charconv>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -67,6 +68,7 @@ InputMark InputMarkOf(const SqlParam& p, double& real, int64_t& integer, const s
 }
 
 SqlServerSettings CQuery::serverSettings_;
+bool CQuery::convertsTexts_ = IsCodePage1252(SqlServerSettings{}.clientEncoding);
 CNamedLogFile* CQuery::sqlLog_ = nullptr;
 std::atomic<bool> CQuery::displayAllQueries_{true};
 std::atomic<bool> CQuery::stopRequested_{false};
@@ -79,6 +81,7 @@ bool IsSqlSafeText(std::string_view text)
 void CQuery::SetServerSettings(const SqlServerSettings& settings)
 {
     serverSettings_ = settings;
+    convertsTexts_ = settings.dialect == SqlDialect::PostgreSql && IsCodePage1252(settings.clientEncoding);
 }
 
 const SqlServerSettings& CQuery::ServerSettings()
@@ -178,7 +181,7 @@ CQuery::OpenResult CQuery::Open(bool report)
 
 void CQuery::Disconnect()
 {
-    FreePrepared();
+    FreePrepared(); // forgets the closed handle too
     cur_ = SQL_NULL_HSTMT;
     if (stmt_ != SQL_NULL_HSTMT)
     {
@@ -265,15 +268,26 @@ void CQuery::ResetStatement()
 {
     if (cur_ == SQL_NULL_HSTMT)
         return;
-    SQLFreeStmt(cur_, SQL_CLOSE);
-    SQLFreeStmt(cur_, SQL_UNBIND);
     // A prepared statement's marks stay bound to the values it owns (BindPrepared).
     if (cur_ == stmt_)
         SQLFreeStmt(cur_, SQL_RESET_PARAMS);
+    CloseCursor();
+}
+
+void CQuery::CloseCursor()
+{
+    // A save runs a handful of statements, each closed after it ran: a handle closed since it last ran is
+    // not asked again.
+    if (cur_ == SQL_NULL_HSTMT || cur_ == closedHandle_)
+        return;
+    SQLFreeStmt(cur_, SQL_CLOSE);
+    SQLFreeStmt(cur_, SQL_UNBIND);
+    closedHandle_ = cur_;
 }
 
 void CQuery::FreePrepared()
 {
+    closedHandle_ = SQL_NULL_HSTMT;
     for (auto& [sql, statement] : prepared_)
         SQLFreeHandle(SQL_HANDLE_STMT, statement.handle);
     prepared_.clear();
@@ -329,12 +343,24 @@ SQLRETURN CQuery::BindPrepared(PreparedStatement& statement, const std::vector<S
         BoundMark& m = statement.marks[i];
         m.real = p.real;
         m.integer = p.integer;
-        if (p.number == SqlParam::Number::None)
+        InputMark in{};
+        if (p.number == SqlParam::Number::Integer || p.number == SqlParam::Number::BigInt)
         {
-            m.bytes.assign(p.bytes);
-            m.length = static_cast<SQLLEN>(p.bytes.size());
+            // The driver sends every number as text; written here it skips a formatted print per value.
+            char* end = std::to_chars(m.digits.data(), m.digits.data() + m.digits.size(), p.integer).ptr;
+            m.length = static_cast<SQLLEN>(end - m.digits.data());
+            in = {SQL_C_CHAR, static_cast<SQLSMALLINT>(p.number == SqlParam::Number::Integer ? SQL_INTEGER : SQL_BIGINT),
+                  0, m.digits.data(), static_cast<SQLLEN>(m.digits.size()), true};
         }
-        const InputMark in = InputMarkOf(p, m.real, m.integer, m.bytes);
+        else
+        {
+            if (p.number == SqlParam::Number::None)
+            {
+                m.bytes.assign(p.bytes);
+                m.length = static_cast<SQLLEN>(p.bytes.size());
+            }
+            in = InputMarkOf(p, m.real, m.integer, m.bytes);
+        }
         if (m.bound && m.cType == in.cType && m.sqlType == in.sqlType && m.columnSize == in.columnSize &&
             m.buffer == in.buffer && m.bufferLength == in.bufferLength)
             continue;
@@ -356,7 +382,7 @@ SQLRETURN CQuery::BindPrepared(PreparedStatement& statement, const std::vector<S
 
 bool CQuery::ConvertsTexts()
 {
-    return serverSettings_.dialect == SqlDialect::PostgreSql && IsCodePage1252(serverSettings_.clientEncoding);
+    return convertsTexts_;
 }
 
 void CQuery::ConvertSql(std::string& sql)
@@ -432,7 +458,10 @@ SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam
     if (statement != nullptr)
     {
         SQLRETURN bound = BindPrepared(*statement, params);
-        return Succeeded(bound) ? SQLExecute(cur_) : bound;
+        if (!Succeeded(bound))
+            return bound;
+        closedHandle_ = SQL_NULL_HSTMT;
+        return SQLExecute(cur_);
     }
     paramLengths_.assign(params.size(), 0);
     for (size_t i = 0; i < params.size(); ++i)
@@ -464,6 +493,7 @@ SQLRETURN CQuery::ExecuteOnce(const std::string& sql, const std::vector<SqlParam
         if (!Succeeded(r))
             return r;
     }
+    closedHandle_ = SQL_NULL_HSTMT;
     return SQLExecDirect(cur_, reinterpret_cast<SQLCHAR*>(const_cast<char*>(sql.c_str())), SQL_NTS);
 }
 
@@ -685,8 +715,7 @@ bool CQuery::BindColumns()
     colCount_ = count;
     if (count == 0)
     {
-        SQLFreeStmt(cur_, SQL_CLOSE);
-        SQLFreeStmt(cur_, SQL_UNBIND);
+        CloseCursor();
         return true;
     }
     for (SQLSMALLINT i = 0; i < count; ++i)
@@ -733,10 +762,7 @@ SQLRETURN CQuery::Fetch()
 
 void CQuery::Close()
 {
-    if (cur_ == SQL_NULL_HSTMT)
-        return;
-    SQLFreeStmt(cur_, SQL_CLOSE);
-    SQLFreeStmt(cur_, SQL_UNBIND);
+    CloseCursor();
 }
 
 int CQuery::FindCol(const char* name) const

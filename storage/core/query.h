@@ -200,6 +200,7 @@ private:
         int64_t integer = 0;
         double real = 0;
         std::string bytes;
+        std::array<char, 24> digits{}; // an integer as the decimal text the driver sends
         SQLLEN length = 0;
     };
     struct PreparedStatement
@@ -223,6 +224,8 @@ private:
     // Ends the open transaction; true when it was committed (commit) or rolled back.
     bool EndTransaction(bool commit);
     void ResetStatement();
+    // SQL_CLOSE and SQL_UNBIND on the current handle, unless it is closed since it last ran.
+    void CloseCursor();
     int ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, std::span<const SqlArg> args, bool retry);
     int WriteBlobArgs(const char* format, const uint8_t* bytes, int length, std::span<const SqlArg> args,
                       bool logStatement);
@@ -239,6 +242,7 @@ private:
     SQLHDBC dbc_ = SQL_NULL_HDBC;
     SQLHSTMT stmt_ = SQL_NULL_HSTMT;
     SQLHSTMT cur_ = SQL_NULL_HSTMT; // the handle of the current statement: stmt_ or a prepared one
+    SQLHSTMT closedHandle_ = SQL_NULL_HSTMT; // a handle without cursor or bound columns since it last ran
     std::unordered_map<std::string, PreparedStatement> prepared_;
     // The server's text of each statement run prepared, by our text: a save runs the same few again and again.
     std::unordered_map<std::string, std::string> translated_;
@@ -261,6 +265,7 @@ private:
     std::vector<SQLLEN> paramLengths_;
 
     static SqlServerSettings serverSettings_;
+    static bool convertsTexts_; // with code page 1252: worked out once from the settings
     static CNamedLogFile* sqlLog_;
     static std::atomic<bool> displayAllQueries_;
     static std::atomic<bool> stopRequested_;

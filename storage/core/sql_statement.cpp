@@ -3,6 +3,8 @@
 #include "platform/format.h"
 
 #include <cctype>
+#include <charconv>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 
@@ -10,25 +12,46 @@ namespace
 {
 struct Conversion
 {
-    std::string flags;
-    std::string width;
-    std::string precision; // with its dot, empty when none
-    int bits = 32;         // argument width the length modifier names
+    // Views into the format.
+    std::string_view flags;
+    std::string_view width;
+    std::string_view precision; // with its dot, empty when none
+    int bits = 32;              // argument width the length modifier names
     char conversion = 0;
+    bool Plain() const { return flags.empty() && width.empty() && precision.empty(); }
 };
+
+const char* SkipWhile(const char* p, bool (*keep)(char))
+{
+    while (*p && keep(*p))
+        ++p;
+    return p;
+}
+
+bool IsFlag(char ch)
+{
+    return std::strchr("-+ #0", ch) != nullptr;
+}
+
+bool IsDigit(char ch)
+{
+    return std::isdigit(static_cast<unsigned char>(ch)) != 0;
+}
 
 // p points after the '%'; on success it points after the conversion character.
 bool ParseConversion(const char*& p, Conversion& conv, std::string& error)
 {
-    while (*p && std::strchr("-+ #0", *p))
-        conv.flags.push_back(*p++);
-    while (std::isdigit(static_cast<unsigned char>(*p)))
-        conv.width.push_back(*p++);
+    const char* start = p;
+    p = SkipWhile(p, IsFlag);
+    conv.flags = std::string_view(start, static_cast<size_t>(p - start));
+    start = p;
+    p = SkipWhile(p, IsDigit);
+    conv.width = std::string_view(start, static_cast<size_t>(p - start));
     if (*p == '.')
     {
-        conv.precision.push_back(*p++);
-        while (std::isdigit(static_cast<unsigned char>(*p)))
-            conv.precision.push_back(*p++);
+        start = p++;
+        p = SkipWhile(p, IsDigit);
+        conv.precision = std::string_view(start, static_cast<size_t>(p - start));
     }
     if (*p == '*')
     {
@@ -80,11 +103,39 @@ bool IsIntegral(const SqlArg& arg)
 
 std::string Pattern(const Conversion& conv, const char* length)
 {
-    return "%" + conv.flags + conv.width + conv.precision + length + conv.conversion;
+    std::string pattern = "%";
+    pattern.append(conv.flags).append(conv.width).append(conv.precision).append(length);
+    pattern.push_back(conv.conversion);
+    return pattern;
 }
 
-// A number conversion, with the argument cut to the width the format names (as the C library
-// of the original platform reads its arguments).
+// A number cut to the width the format names (as the C library of the original platform reads its arguments).
+int64_t CutSigned(int64_t v, int bits)
+{
+    return bits == 8 ? int64_t{static_cast<int8_t>(v)}
+           : bits == 16 ? int64_t{static_cast<int16_t>(v)}
+           : bits == 32 ? int64_t{static_cast<int32_t>(v)}
+                        : v;
+}
+
+uint64_t CutUnsigned(uint64_t v, int bits)
+{
+    return bits == 8 ? uint64_t{static_cast<uint8_t>(v)}
+           : bits == 16 ? uint64_t{static_cast<uint16_t>(v)}
+           : bits == 32 ? uint64_t{static_cast<uint32_t>(v)}
+                        : v;
+}
+
+template <class... T>
+void AssignChars(std::string& out, T... value)
+{
+    char buffer[24];
+    auto end = std::to_chars(buffer, buffer + sizeof buffer, value...).ptr;
+    out.assign(buffer, end);
+}
+
+// A number conversion. The plain %d, %u and %f of nearly every statement are written here; the C library
+// formats the others (to_chars writes what printf does).
 bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, std::string& error)
 {
     char c = conv.conversion;
@@ -95,14 +146,11 @@ bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, s
             error = "a number conversion got a non-integer argument";
             return false;
         }
-        int64_t v = arg.AsSigned();
-        if (conv.bits == 8)
-            v = static_cast<int8_t>(v);
-        else if (conv.bits == 16)
-            v = static_cast<int16_t>(v);
-        else if (conv.bits == 32)
-            v = static_cast<int32_t>(v);
-        out = platform::StringPrintf(Pattern(conv, "ll").c_str(), static_cast<long long>(v));
+        int64_t v = CutSigned(arg.AsSigned(), conv.bits);
+        if (conv.Plain())
+            AssignChars(out, v);
+        else
+            out = platform::StringPrintf(Pattern(conv, "ll").c_str(), static_cast<long long>(v));
         return true;
     }
     if (std::strchr("uxXo", c))
@@ -112,14 +160,11 @@ bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, s
             error = "a number conversion got a non-integer argument";
             return false;
         }
-        uint64_t v = arg.AsUnsigned();
-        if (conv.bits == 8)
-            v = static_cast<uint8_t>(v);
-        else if (conv.bits == 16)
-            v = static_cast<uint16_t>(v);
-        else if (conv.bits == 32)
-            v = static_cast<uint32_t>(v);
-        out = platform::StringPrintf(Pattern(conv, "ll").c_str(), static_cast<unsigned long long>(v));
+        uint64_t v = CutUnsigned(arg.AsUnsigned(), conv.bits);
+        if (c == 'u' && conv.Plain())
+            AssignChars(out, v);
+        else
+            out = platform::StringPrintf(Pattern(conv, "ll").c_str(), static_cast<unsigned long long>(v));
         return true;
     }
     if (std::strchr("fFeEgGaA", c))
@@ -129,7 +174,14 @@ bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, s
             error = "a floating-point conversion got a text argument";
             return false;
         }
-        out = platform::StringPrintf(Pattern(conv, "").c_str(), arg.AsReal());
+        const double v = arg.AsReal();
+        char buffer[48];
+        std::to_chars_result r{};
+        if (c == 'f' && conv.Plain() && std::isfinite(v) &&
+            (r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6)).ec == std::errc())
+            out.assign(buffer, r.ptr);
+        else
+            out = platform::StringPrintf(Pattern(conv, "").c_str(), v);
         return true;
     }
     error = std::string("unsupported conversion %") + c;
@@ -147,13 +199,8 @@ SqlParam NumberParam(const Conversion& conv, const SqlArg& arg)
         return p;
     }
     bool isSigned = std::strchr("di", conv.conversion) != nullptr;
-    int64_t v = isSigned ? arg.AsSigned() : static_cast<int64_t>(arg.AsUnsigned());
-    if (conv.bits == 8)
-        v = isSigned ? int64_t{static_cast<int8_t>(v)} : int64_t{static_cast<uint8_t>(v)};
-    else if (conv.bits == 16)
-        v = isSigned ? int64_t{static_cast<int16_t>(v)} : int64_t{static_cast<uint16_t>(v)};
-    else if (conv.bits == 32)
-        v = isSigned ? int64_t{static_cast<int32_t>(v)} : int64_t{static_cast<uint32_t>(v)};
+    int64_t v = isSigned ? CutSigned(arg.AsSigned(), conv.bits)
+                         : static_cast<int64_t>(CutUnsigned(arg.AsUnsigned(), conv.bits));
     // An unsigned 32-bit value may not fit a 32-bit column type.
     p.number = conv.bits == 64 || !isSigned ? SqlParam::Number::BigInt : SqlParam::Number::Integer;
     p.integer = v;
@@ -183,17 +230,19 @@ bool FormatText(const Conversion& conv, const SqlArg& arg, std::string& out, std
         text = arg.AsText();
         if (conv.precision.size() > 1)
         {
-            size_t limit = static_cast<size_t>(std::stoul(conv.precision.substr(1)));
-            if (text.size() > limit)
+            size_t limit = 0;
+            const char* end = conv.precision.data() + conv.precision.size();
+            if (std::from_chars(conv.precision.data() + 1, end, limit).ec == std::errc() && text.size() > limit)
                 text.resize(limit);
         }
         else if (conv.precision == ".")
             text.clear();
     }
-    size_t width = conv.width.empty() ? 0 : static_cast<size_t>(std::stoul(conv.width));
+    size_t width = 0;
+    std::from_chars(conv.width.data(), conv.width.data() + conv.width.size(), width);
     if (text.size() < width)
     {
-        if (conv.flags.find('-') != std::string::npos)
+        if (conv.flags.find('-') != std::string_view::npos)
             text.append(width - text.size(), ' ');
         else
             text.insert(0, width - text.size(), ' ');
@@ -251,6 +300,8 @@ SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args
         return st;
     };
 
+    std::string piece; // one conversion's text, its room kept from one to the next
+    std::string error;
     const size_t formatLength = std::strlen(format);
     st.sql.reserve(formatLength + 16);
     st.display.reserve(formatLength + 64);
@@ -298,7 +349,7 @@ SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args
             {
                 st.sql.push_back('?');
                 st.display += QuoteForDisplay(literalValue);
-                st.params.push_back(SqlParam{false, literalValue});
+                st.params.push_back(SqlParam{false, std::move(literalValue)});
             }
             else
             {
@@ -349,13 +400,11 @@ SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args
             continue;
         }
         Conversion conv;
-        std::string error;
         if (!ParseConversion(p, conv, error))
             return fail(error);
         if (nextArg >= args.size())
             return fail("the statement has more conversions than arguments");
         const SqlArg& arg = args[nextArg++];
-        std::string piece;
         bool textual = conv.conversion == 's' || conv.conversion == 'c';
         if (textual ? !FormatText(conv, arg, piece, error) : !FormatNumber(conv, arg, piece, error))
             return fail(platform::StringPrintf("argument %zu: %s", nextArg, error.c_str()));

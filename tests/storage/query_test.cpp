@@ -268,25 +268,48 @@ TEST_F(QueryFixture, APreparedStatementIsPreparedOnceAndServesEveryValue)
         int num;
         int64_t serial;
     };
-    const Case cases[] = {{"Aldric", 1, 9000000000LL}, {"O'Neil", -7, -1}, {"Brenna", 2147483647, 0}};
+    // The numbers travel as decimal texts written by the storage server: the extremes of each width, and texts
+    // of every length one after another on the same marks.
+    const Case cases[] = {{"Aldric", 1, 9000000000LL},
+                          {"O'Neil", -7, -1},
+                          {"Brenna", 2147483647, 0},
+                          {"Cedric", -2147483647 - 1, INT64_MIN},
+                          {"Dara", 0, INT64_MAX},
+                          {"Edwin", 42, -9000000000LL}};
     for (const Case& c : cases)
         ASSERT_EQ(query.ExecPrepared("INSERT INTO QueryTest (Name, Num, Serial) VALUES ('%s', %d, %I64d)", c.name,
                                      c.num, c.serial),
                   1);
     EXPECT_EQ(query.PreparedCount(), 1);
-    EXPECT_EQ(db->Psql("SELECT string_agg(Name || ':' || Num || ':' || Serial, ',' ORDER BY Num) FROM "
+    EXPECT_EQ(db->Psql("SELECT string_agg(Name || ':' || Num || ':' || Serial, ',' ORDER BY Num, Serial) FROM "
                        "vyronline.QueryTest"),
-              "O'Neil:-7:-1,Aldric:1:9000000000,Brenna:2147483647:0");
+              "Cedric:-2147483648:-9223372036854775808,O'Neil:-7:-1,Dara:0:9223372036854775807,"
+              "Aldric:1:9000000000,Edwin:42:-9000000000,Brenna:2147483647:0");
+    // An unsigned 32-bit value goes in whole.
+    ASSERT_EQ(query.ExecPrepared("UPDATE QueryTest SET Serial=%u WHERE Name='%s'", 4294967295u, "Dara"), 1);
+    EXPECT_EQ(db->Psql("SELECT Serial FROM vyronline.QueryTest WHERE Name='Dara'"), "4294967295");
+    // A prepared query run again without Close starts its rows afresh, and so does one closed before.
+    for (int run = 0; run < 3; ++run)
+    {
+        ASSERT_EQ(query.ExecPrepared("SELECT Name FROM QueryTest WHERE Num >= %d ORDER BY Num", 1), 1) << run;
+        ASSERT_EQ(query.Fetch(), SQL_SUCCESS) << run;
+        char name[32];
+        query.GetStr("Name", name, sizeof name);
+        EXPECT_STREQ(name, "Aldric") << run;
+        if (run == 1)
+            query.Close();
+    }
+    query.Close();
     ASSERT_EQ(query.ExecPrepared("SELECT Num FROM QueryTest WHERE Serial = %I64d", int64_t{9000000000LL}), 1);
     ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
     EXPECT_EQ(query.GetInt("Num"), 1);
     query.Close();
-    EXPECT_EQ(query.PreparedCount(), 2);
+    EXPECT_EQ(query.PreparedCount(), 4);
     // A failing prepared statement leaves the object ready for the next one.
     EXPECT_EQ(query.ExecPrepared("INSERT INTO QueryTest (Num) VALUES (%d, %d)", 1, 2), 0);
     EXPECT_EQ(query.ExecQuery("SELECT count(*) AS n FROM QueryTest"), 1);
     ASSERT_EQ(query.Fetch(), SQL_SUCCESS);
-    EXPECT_EQ(query.GetInt("n"), 3);
+    EXPECT_EQ(query.GetInt("n"), 6);
     query.Close();
     gServerInfoDisplayer.ClearSqlError();
 }

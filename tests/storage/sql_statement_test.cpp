@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <cmath>
+#include <cstdio>
 
 namespace
 {
@@ -90,6 +92,30 @@ TEST(SqlStatement, NumbersAreCutToTheWidthTheFormatNames)
         ASSERT_TRUE(c.st.ok) << c.sql << ": " << c.st.error;
         EXPECT_EQ(c.st.sql, c.sql);
     }
+}
+
+TEST(SqlStatement, PlainNumbersReadAsTheCLibraryPrintsThem)
+{
+    // %d, %u and %f are written without the C library; the text must be the one printf gives.
+    const double reals[] = {0.0, -0.0, 1.0, 0.5, 2.5e-7, 3.5e-7, 1e-7, 123456.0000005, 0.1, 1.0 / 3, -2.675,
+                            4000000000.0, 1e20, 9.999999e15, 1.7976931348623157e308, 5e-324, -1e-300};
+    for (double v : reals)
+    {
+        char expected[400];
+        std::snprintf(expected, sizeof expected, "%f", v);
+        EXPECT_EQ(Format("%f", v).sql, expected) << v;
+    }
+    const int64_t integers[] = {0, 1, -1, 9, 10, -10, 2147483647, -2147483647 - 1, INT64_MAX, INT64_MIN,
+                                4294967295LL, 1234567890123LL};
+    for (int64_t v : integers)
+    {
+        char expected[64];
+        std::snprintf(expected, sizeof expected, "%d %u %lld %llu %hd", static_cast<int>(v), static_cast<unsigned>(v),
+                      static_cast<long long>(v), static_cast<unsigned long long>(v), static_cast<short>(v));
+        EXPECT_EQ(Format("%d %u %I64d %I64u %hd", v, v, v, v, v).sql, expected) << v;
+    }
+    // Not finite, or with flags: the C library's own text.
+    EXPECT_EQ(Format("%f %f %+d %3u", HUGE_VAL, -HUGE_VAL, 5, 7u).sql, "inf -inf +5   7");
 }
 
 TEST(SqlStatement, FixedNameFieldsAreReadUpToTheirEnd)

@@ -584,7 +584,9 @@ def main():
     ap.add_argument("--stand", type=float, default=130, help="seconds of standing (default 130: one whole minute)")
     ap.add_argument("--walk", type=float, default=130, help="seconds of walking (default 130)")
     ap.add_argument("--chat-every", type=float, default=5, help="seconds between a walker's chat lines (default 5)")
-    ap.add_argument("--saves", type=int, default=2000, help="saves sent straight to Kestrin (default 2000)")
+    ap.add_argument("--saves", type=int, default=5000,
+                    help="saves sent straight to Kestrin (default 5000: a few seconds, so that the 50 ms poll for the "
+                    "last one weighs little)")
     ap.add_argument("--pump-connections", type=int, default=64)
     ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
     ap.add_argument("--pump-seconds", type=float, default=15)
