@@ -6,6 +6,7 @@
 #include "platform/main_loop.h"
 #include "platform/ticks.h"
 #include "world/frame/client_engine.h"
+#include "world/frame/client_engine_framing.h"
 #include "world/frame/config_read.h"
 #include "world/frame/main_window.h"
 #include "world/frame/packet_cipher.h"
@@ -436,24 +437,9 @@ std::vector<uint8_t> EncipherAsClient(std::span<const uint8_t> plain)
 
 FrameAt WholeFrame(std::span<const uint8_t> bytes)
 {
-    if (bytes.size() < 3)
-        return {};
     FrameAt at;
-    switch (bytes[0])
-    {
-    case 0xC1:
-    case 0xC3:
-        at.size = bytes[1];
-        at.head = 2;
-        break;
-    case 0xC2:
-    case 0xC4:
-        at.size = bytes[1] << 8 | bytes[2];
-        at.head = 3;
-        break;
-    default:
+    if (bytes.size() < 3 || !ReadFrameHead(bytes.data(), at.size, at.head))
         return {};
-    }
     if (at.size <= at.head || static_cast<size_t>(at.size) > bytes.size())
         return {};
     return at;
