@@ -9,11 +9,13 @@ public:
     void Lock()
     {
         mutex_.lock();
-        ++depth_;
+        Entered();
     }
     void Unlock()
     {
         const bool outermost = --depth_ == 0;
+        if (outermost)
+            held_.store(false, std::memory_order_relaxed);
         mutex_.unlock();
         if (outermost)
             RunReleaseHook();
@@ -22,9 +24,13 @@ public:
     {
         if (!mutex_.try_lock())
             return false;
-        ++depth_;
+        Entered();
         return true;
     }
+
+    // Whether some thread holds the lock, as last seen: a waiter that spins reads this instead of trying the
+    // mutex, whose every try takes its cache line away from the holder.
+    bool LooksHeld() const { return held_.load(std::memory_order_relaxed); }
 
     // Lockable, so std::scoped_lock and std::unique_lock work too.
     void lock() { Lock(); }
@@ -37,6 +43,11 @@ public:
     void SetReleaseHook(ReleaseHook hook) { releaseHook_.store(hook, std::memory_order_release); }
 
 private:
+    void Entered()
+    {
+        if (++depth_ == 1)
+            held_.store(true, std::memory_order_relaxed);
+    }
     void RunReleaseHook()
     {
         if (const ReleaseHook hook = releaseHook_.load(std::memory_order_acquire))
@@ -44,8 +55,10 @@ private:
     }
 
     std::recursive_mutex mutex_;
-    int depth_ = 0; // holds of the owning thread; only touched while the mutex is held
     std::atomic<ReleaseHook> releaseHook_{nullptr};
+    // Written by the holder only: on lines of their own, away from the mutex the waiters try.
+    alignas(64) int depth_ = 0; // holds of the owning thread; only touched while the mutex is held
+    alignas(64) std::atomic<bool> held_{false};
 };
 
 class CsLock

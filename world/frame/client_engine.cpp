@@ -269,28 +269,30 @@ void WriteListedConnections()
 
 // The receive path's hold of the world lock. A receive holds it for a few microseconds; a worker put to sleep
 // on the lock takes longer than that to wake, and while the workers sleep and wake in turn the lock stands
-// idle. So the worker first tries for a short, bounded while, then waits as any other holder does.
+// idle. So the worker first waits awake for a short, bounded while, trying the lock only when it looks free
+// (a try takes the mutex's cache line from the holder), then waits as any other holder does.
 class ReceiveLock
 {
 public:
     ReceiveLock()
     {
-        for (int pauses = kFirstPauses; pauses <= kLastPauses; pauses *= 2)
+        CriticalSection& lock = WorldLock();
+        if (lock.TryLock())
+            return;
+        for (int spins = 0; spins < kSpins; ++spins)
         {
-            if (WorldLock().TryLock())
+            CpuPause();
+            if (!lock.LooksHeld() && lock.TryLock())
                 return;
-            for (int i = 0; i < pauses; ++i)
-                CpuPause();
         }
-        WorldLock().Lock();
+        lock.Lock();
     }
     ~ReceiveLock() { WorldLock().Unlock(); }
     ReceiveLock(const ReceiveLock&) = delete;
     ReceiveLock& operator=(const ReceiveLock&) = delete;
 
 private:
-    static constexpr int kFirstPauses = 8;
-    static constexpr int kLastPauses = 256; // about 500 pauses in all: some microseconds
+    static constexpr int kSpins = 1000; // some microseconds: a few holds of the lock
     static void CpuPause()
     {
 #if defined(__x86_64__) || defined(__i386__)
