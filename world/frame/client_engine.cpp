@@ -30,6 +30,8 @@
 #include <system_error>
 #include <thread>
 
+#include <sys/socket.h>
+
 namespace asio = boost::asio;
 using tcp = asio::ip::tcp;
 
@@ -237,12 +239,25 @@ void StartWrite(ClientIoContext* ctx)
     send.SecondFill = 0;
     send.Done = 0;
     send.Operation = CLIENT_IO_SEND;
-    send.Pending = 1;
     ++ctx->Writes;
+    // Most writes fit the socket's buffer at once. Written here they need no completion, whose hand-off to a
+    // sleeping worker costs more than the write itself; what does not fit, and any error, goes on as an
+    // asynchronous write (its completion reports the error as before).
+    const auto total = static_cast<size_t>(send.Total);
+    const ssize_t sent =
+        ::send(ctx->SocketHandle->socket.native_handle(), send.Buffer.data(), total, MSG_DONTWAIT | MSG_NOSIGNAL);
+    const size_t written = sent > 0 ? static_cast<size_t>(sent) : 0;
+    if (written == total)
+    {
+        send.Done = send.Total;
+        ShutSendWhenDrained(ctx);
+        return;
+    }
+    send.Pending = 1;
     const uint64_t generation = ctx->Generation;
-    asio::async_write(ctx->SocketHandle->socket, asio::buffer(send.Buffer.data(), static_cast<size_t>(send.Total)),
-                      [ctx, generation](const boost::system::error_code& ec, size_t bytes) {
-                          OnSend(ctx, generation, ec, bytes);
+    asio::async_write(ctx->SocketHandle->socket, asio::buffer(send.Buffer.data() + written, total - written),
+                      [ctx, generation, written](const boost::system::error_code& ec, size_t bytes) {
+                          OnSend(ctx, generation, ec, written + bytes);
                       });
 }
 
