@@ -561,6 +561,38 @@ TEST_F(ClientEngineTest, FramesQueuedInOneHoldOfTheWorldLockGoOutInOneWrite)
     EXPECT_EQ(ctx->Writes, before + 1) << "fifty frames, one write";
 }
 
+// A write goes to the socket at once; what the socket does not take then (a client that does not read) is
+// finished by a completion, and frames queued meanwhile follow it: every byte arrives, in order.
+TEST_F(ClientEngineTest, AWriteTheSocketTakesOnlyInPartIsFinishedInOrder)
+{
+    StartEngine(1);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_, 4096));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    ClientIoContext* ctx = gObj[kFirstUser].ConnectionContext;
+    Bytes expected;
+    bool waiting = false;
+    for (int hold = 0; hold < 2000 && !waiting; ++hold)
+    {
+        {
+            CsLock lock(WorldLock());
+            // Bodies of a length of their own for each hold: a hold sent out of turn would show.
+            const Bytes more = QueueFrames(kFirstUser, 30, 150 + static_cast<size_t>(hold % 100));
+            expected.insert(expected.end(), more.begin(), more.end());
+        }
+        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        waiting = ctx->Send.Pending != 0;
+    }
+    ASSERT_TRUE(waiting) << "the socket took every write at once: nothing was left for a completion";
+    {
+        CsLock lock(WorldLock());
+        const Bytes more = QueueFrames(kFirstUser, 4, 90);
+        expected.insert(expected.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(client.Read(expected.size()), expected);
+    EXPECT_EQ(ConnectedOf(kFirstUser), PLAYER_CONNECTED);
+}
+
 TEST_F(ClientEngineTest, FramesToAClosingConnectionAreDroppedWithOneLineAConnection)
 {
     SharedLogCapture log;
