@@ -30,6 +30,7 @@
 #include <system_error>
 #include <thread>
 
+#include <sched.h>
 #include <sys/socket.h>
 
 namespace asio = boost::asio;
@@ -299,6 +300,10 @@ public:
             CpuPause();
             if (!lock.LooksHeld() && lock.TryLock())
                 return;
+            // Now and then the core goes to a thread that has work (the writes of other workers, the
+            // network stack) if one waits for it; when none does, the call returns at once.
+            if (spins % kYieldEvery == kYieldEvery - 1)
+                sched_yield();
         }
         lock.Lock();
     }
@@ -307,7 +312,8 @@ public:
     ReceiveLock& operator=(const ReceiveLock&) = delete;
 
 private:
-    static constexpr int kSpins = 1000; // some microseconds: a few holds of the lock
+    static constexpr int kSpins = 1000;     // some tens of microseconds: a few holds of the lock
+    static constexpr int kYieldEvery = 64; // pauses between offers of the core
     static void CpuPause()
     {
 #if defined(__x86_64__) || defined(__i386__)
