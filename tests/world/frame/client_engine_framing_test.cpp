@@ -80,18 +80,34 @@ std::vector<CutCase> CutCases()
         {"size_above_the_buffer_ends_the_read", {0xC4, 0xFF, 0xFF, 0x10}, {{S::TooLarge, 0, 0, 0, 0, 0xFFFF}}, 0, false},
     };
 }
+// One read of these bytes cut as the receiving thread cuts it: the receive buffer and its held count as the cut
+// leaves them, and the batch.
+struct CutRead
+{
+    std::vector<uint8_t> buffer;
+    int32_t held = 0;
+    ReceivedBatch batch;
+};
+
+CutRead Cut(const Bytes& read)
+{
+    CutRead r{std::vector<uint8_t>(kClientBufferSize), static_cast<int32_t>(read.size()), {}};
+    std::copy(read.begin(), read.end(), r.buffer.begin());
+    CutReceivedFrames(r.buffer.data(), r.held, ReceiveCipher::Current(), r.batch);
+    return r;
+}
+
 } // namespace
 
 TEST(ClientEngineFraming, CutsAReadIntoItsSteps)
 {
-    ReceivedBatch batch;
     for (const CutCase& c : CutCases())
     {
         SCOPED_TRACE(c.name);
-        std::vector<uint8_t> buffer(kClientBufferSize);
-        std::copy(c.held.begin(), c.held.end(), buffer.begin());
-        int32_t held = static_cast<int32_t>(c.held.size());
-        CutReceivedFrames(buffer.data(), held, ReceiveCipher::Current(), batch);
+        const CutRead r = Cut(c.held);
+        const std::vector<uint8_t>& buffer = r.buffer;
+        const int32_t held = r.held;
+        const ReceivedBatch& batch = r.batch;
         EXPECT_EQ(held, c.heldAfter);
         EXPECT_EQ(batch.signOfLife, c.signOfLife);
         // What is held moved to the front: the tail of the read.
@@ -129,11 +145,7 @@ TEST(ClientEngineFraming, ReadyFramesArePlainAndAsSentFramesUntouched)
     const Bytes body = Body(30);
     const Bytes c3Bad = {0xC3, 18, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16};
     const Bytes read = Concat({C1(0x10, {7, 8}), Enciphered(true, 0x12, body), c3Bad, Enciphered(false, 0x13, {9})});
-    std::vector<uint8_t> buffer(read.begin(), read.end());
-    buffer.resize(kClientBufferSize);
-    int32_t held = static_cast<int32_t>(read.size());
-    ReceivedBatch batch;
-    CutReceivedFrames(buffer.data(), held, ReceiveCipher::Current(), batch);
+    const ReceivedBatch batch = Cut(read).batch;
     ASSERT_EQ(batch.frames.size(), 4u);
     const auto bytesOf = [&](const ReceivedFrame& f, size_t n) {
         return Bytes(batch.bytes.begin() + f.at, batch.bytes.begin() + f.at + static_cast<long>(n));
@@ -169,11 +181,7 @@ TEST(ClientEngineFraming, TheReceivingThreadsCopyFollowsANewKeyAndTable)
     EXPECT_EQ(std::memcmp(back, plain, sizeof plain), 0);
     // And through the whole cut: the XOR step with the new table.
     const Bytes scrambled = C1(0x13, {1, 2, 3, 4}); // the test client scrambles with the table in use
-    std::vector<uint8_t> buffer(scrambled.begin(), scrambled.end());
-    buffer.resize(kClientBufferSize);
-    int32_t held = static_cast<int32_t>(scrambled.size());
-    ReceivedBatch batch;
-    CutReceivedFrames(buffer.data(), held, ReceiveCipher::Current(), batch);
+    const ReceivedBatch batch = Cut(scrambled).batch;
     ASSERT_EQ(batch.frames.size(), 1u);
     EXPECT_EQ(Bytes(batch.bytes.begin(), batch.bytes.begin() + 7), (Bytes{0xC1, 7, 0x13, 1, 2, 3, 4}));
     SetClientCipherSettings(kDefaultPacketCipherKey, kDefaultFrameXorTable);
