@@ -2,6 +2,7 @@
 // guild wars, the offline modes, resets, quests, pets and event answers), the warehouse commands and the gift.
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/economy/cash_shop_protocol.h"
 #include "world/economy/char_update_full.h"
 #include "world/economy/multi_warehouse.h"
 #include "world/economy/custom_gift_item.h"
@@ -267,6 +268,15 @@ Outcome OpenWarehouse(CommandCall& call)
     {
         gLog.LogAdd("[Command Openware] MapServerMove User. Can't Open WhareHouse. return!! [%s], IP [%s] ",
                     u.AccountID, u.lpUserData->IpAddress);
+        return Stopped;
+    }
+    // Another window open under the warehouse is a road to copied items: the command waits until it is closed.
+    if (u.m_IfState.use != 0)
+    {
+        if (u.m_IfState.type == CASHSHOP_WINDOW_KIND)
+            gLog.LogAdd("[Command Openware][SHOPITEMCOPY][InGameShop Interface Using].[Can't Open WhareHouse] return!! "
+                        "AccID:[%s], IP:[%s], Name :[%s]",
+                        u.AccountID, u.lpUserData->IpAddress, u.Name);
         return Stopped;
     }
     if (IsCommandEventMap(u.MapNumber))
