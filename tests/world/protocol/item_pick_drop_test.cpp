@@ -185,6 +185,48 @@ TEST_F(ItemPickDropTest, AKalimaSymbolOfAnotherLevelTakesACellOfItsOwn)
     EXPECT_EQ(2, User().pInventory[13].m_Level);
 }
 
+TEST_F(ItemPickDropTest, ErrtelDustStacksOnlyWithDustOfItsElement)
+{
+    const struct
+    {
+        const char* name;
+        uint8_t element;
+        int position;          // where it goes
+        int countThere;        // the count there afterwards
+    } cases[] = {
+        {"onto the stack of its element, not the first stack", 2, 13, 3},
+        {"an element without a stack takes a cell of its own", 3, 14, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MapC[0].CreateItemRing(8);
+        for (int position = INVENTORY_BAG_START; position < INVENTORY_BAG_START + 4; ++position)
+        {
+            gObjInventoryMapUpdate(kUser, position, GRID_FREE);
+            User().pInventory[position].Clear();
+        }
+        for (const auto& [position, element] : {std::pair{12, 1}, std::pair{13, 2}})
+        {
+            CItem stack = Make(kErrtelDust, 0, 0x880 + position);
+            stack.m_Durability = 2;
+            stack.m_SocketBonus = static_cast<uint8_t>(element);
+            Carry(stack, position);
+        }
+        CItem dust = Make(kErrtelDust, 0, 0x899);
+        dust.m_Durability = 1;
+        const int slot = OnTheGround(dust);
+        MapC[0].m_Item[slot].m_SocketBonus = c.element;
+        PickUp(slot);
+        EXPECT_EQ(2, static_cast<int>(User().pInventory[12].m_Durability)) << "the stack of another element";
+        const CItem& there = User().pInventory[c.position];
+        ASSERT_TRUE(there.IsItem());
+        EXPECT_EQ(c.countThere, static_cast<int>(there.m_Durability));
+        EXPECT_EQ(c.element, there.m_SocketBonus & 0x0F);
+        EXPECT_FALSE(Lying(slot));
+    }
+}
+
 TEST_F(ItemPickDropTest, OnlyUsersOfAFreeInterfaceOrAnNpcWindowPickUp)
 {
     const int slot = OnTheGround(Make(kSword));
