@@ -138,7 +138,7 @@ int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CIte
     if (to.Type != OBJ_USER || from.Type != OBJ_USER || !HasTable(to) || !HasTable(from) || to.pInventory == nullptr ||
         position < 0 || position >= INVENTORY_SIZE)
         return 0;
-    int moved = 0;
+    int movedCount = 0;
     // A socket that cannot move ends the transfer; what moved before stays moved with the item.
     for (int s = 0; s < MAX_SOCKET_SLOT; ++s)
     {
@@ -171,9 +171,9 @@ int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CIte
                     k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9]);
         WritePentagramJewel(from, source, FreePentagramJewel());
         gPentagramSystem.GDDelPentagramJewelInfo(oldOwner, kInventoryBox, oldIndex);
-        ++moved;
+        ++movedCount;
     }
-    if (moved > 0)
+    if (movedCount > 0)
         gPentagramSystem.GCPentagramJewelListSend(newOwner, kInventoryBox);
     return 0;
 }

@@ -5,6 +5,7 @@
 #include "world/economy/vip_system.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/frame/config_read.h"
+#include "world/links/answer_tickets.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_table.h"
@@ -127,6 +128,7 @@ void GJMapServerAuthSend(int index, const char* account, const char* name, uint3
     m.code1 = code1;
     m.code2 = code2;
     m.code3 = code3;
+    IssueAnswerTicket(AnswerKind::MapServerAuth, index, std::string(m.account, strnlen(m.account, PL::kAccountSize)));
     SendToPellam(m);
 }
 

@@ -11,6 +11,7 @@
 #include "world/frame/language_system.h"
 #include "world/frame/notice.h"
 #include "world/frame/settings/connect_member.h"
+#include "world/links/answer_tickets.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/service_links.h"
 #include "world/objects/char_alias_list.h"
@@ -305,6 +306,7 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
         user->FeatureTick = now;
         user->FeatureTick64 = GetTickCount64();
     }
+    IssueAnswerTicket(AnswerKind::Login, index, std::string(account, strnlen(account, CL::kAccountSize)));
     wsPellamLink.SendPacket(&request, sizeof(request));
     gLog.LogAdd("Attempt to Login : (%d)%s (MachineID:%s)", index, account, machineId);
     obj.MapServerMoveTargets[0] = -1;
