@@ -976,11 +976,11 @@ public:
     uint32_t RequestWaitedMs() override { return waited; }
     bool AskerConnected(int) override { return askerConnected; }
 
-    // Runs handed-back work until n tasks ran or 10 s passed; the tasks run.
-    int Drain(int n)
+    // Runs handed-back work until n tasks ran or the time passed; the tasks run.
+    int Drain(int n, int ms = 10000)
     {
         int ran = 0;
-        auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
         while (ran < n && std::chrono::steady_clock::now() < end)
         {
             std::function<void()> task;
@@ -1070,7 +1070,7 @@ TEST_F(LoginServicePool, ALogInNobodyWaitsForAnyMoreRegistersNothing)
     posting->waited = PELLAM_LOGIN_ANSWER_WAIT_MS;
     EXPECT_EQ(Login(kSlotA, "late", "pass1234").result, kLoginLimit);
     EXPECT_TRUE(log->Has("[MeVyrOnline] Account check refused unworked: the request waited 30000 ms - ID : late"));
-    EXPECT_EQ(posting->Drain(1), 0) << "no check was worked";
+    EXPECT_EQ(posting->Drain(1, 300), 0) << "no check was worked";
 
     posting->waited = 0;
     posting->askerConnected = false;

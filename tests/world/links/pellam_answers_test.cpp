@@ -174,8 +174,9 @@ TEST_F(PellamAnswersTest, ALateAnswerForAClosedConnectionNeverReachesTheSlotsNex
     OnLoop([&] {
         ASSERT_NE(gObj[index].ConnectionContext, nullptr);
         ++gObj[index].ConnectionContext->Generation; // alpha's connection closed, the slot took the next one
+        std::strcpy(gObj[index].AccountID, "beta");
+        IssueAnswerTicket(AnswerKind::Login, index, "beta");
     });
-    Waiting(index, "beta", 1);
     ASSERT_TRUE(pellam_.Send(AccountAnswer(1, index, "alpha", 5, 9)));
     EXPECT_EQ(pellam_.ReadFrame(), LoginFail(index, "alpha", 5, 9));
     ASSERT_TRUE(pellam_.Send(AccountAnswer(3, index, "beta", 6, 10)));
