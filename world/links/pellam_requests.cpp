@@ -5,9 +5,9 @@
 #include "world/economy/vip_system.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/frame/config_read.h"
-#include "world/links/answer_tickets.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
+#include "world/links/ticketed_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 

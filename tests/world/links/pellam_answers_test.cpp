@@ -4,9 +4,9 @@
 
 #include "world/frame/client_engine.h"
 #include "world/frame/vyr_timer.h"
-#include "world/links/answer_tickets.h"
-#include "world/protocol/login_character_select.h"
+#include "world/links/ticketed_requests.h"
 #include "world/objects/user_data.h"
+#include "world/protocol/login_character_select.h"
 
 #include <cstring>
 #include <mutex>

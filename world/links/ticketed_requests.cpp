@@ -1,4 +1,4 @@
-#include "world/links/answer_tickets.h"
+#include "world/links/ticketed_requests.h"
 
 #include "world/frame/client_engine.h"
 
