@@ -192,14 +192,8 @@ def play(world):
 CRAFTER, CRAFTER_CELL = 582, (154, 122)  # MonsterSpawn.xml: the errtel crafter in the start town
 
 
-@pytest.fixture
-def town(tmp_path, database, programs):
-    world = start_world(tmp_path, database, programs)
-    world["db"] = database
-    return world
-
-
-def test_the_errtel_crafter_opens_the_pentagram_mix(town):
+def test_the_errtel_crafter_opens_the_pentagram_mix(world):
+    town = world
     player, _ = enter_world(town, *PLAYER, 0)
     with player:
         crafter = walk_to(player, town["terrain"], CRAFTER_CELL, CRAFTER)

@@ -2,7 +2,6 @@
 // guild wars, the offline modes, resets, quests, pets and event answers), the warehouse commands and the gift.
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/economy/cash_shop_protocol.h"
 #include "world/economy/char_update_full.h"
 #include "world/economy/multi_warehouse.h"
 #include "world/economy/custom_gift_item.h"
@@ -43,6 +42,7 @@ constexpr Outcome Completed = CommandOutcome::Completed;
 constexpr Outcome Stopped = CommandOutcome::Stopped;
 
 constexpr uint32_t kKindWarehouse = 6;
+constexpr uint32_t kKindCashShop = 18;
 
 bool IsVip(const OBJECT_DATA& u)
 {
@@ -273,7 +273,7 @@ Outcome OpenWarehouse(CommandCall& call)
     // Another window open under the warehouse is a road to copied items: the command waits until it is closed.
     if (u.m_IfState.use != 0)
     {
-        if (u.m_IfState.type == CASHSHOP_WINDOW_KIND)
+        if (u.m_IfState.type == kKindCashShop)
             gLog.LogAdd("[Command Openware][SHOPITEMCOPY][InGameShop Interface Using].[Can't Open WhareHouse] return!! "
                         "AccID:[%s], IP:[%s], Name :[%s]",
                         u.AccountID, u.lpUserData->IpAddress, u.Name);

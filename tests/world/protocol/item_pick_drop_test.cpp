@@ -20,6 +20,17 @@ protected:
         return answers.size() == 1 ? answers[0] : Bytes{};
     }
 
+    // A fresh item ring, and the first four bag cells free.
+    void EmptyGroundAndBag()
+    {
+        MapC[0].CreateItemRing(8);
+        for (int position = INVENTORY_BAG_START; position < INVENTORY_BAG_START + 4; ++position)
+        {
+            gObjInventoryMapUpdate(kUser, position, GRID_FREE);
+            User().pInventory[position].Clear();
+        }
+    }
+
     Bytes Drop(int position)
     {
         Advance(1000); // past the request gate
@@ -132,12 +143,7 @@ TEST_F(ItemPickDropTest, KalimaSymbolsStackByTheGatesSearch)
     for (const SymbolCase& c : kSymbolCases)
     {
         SCOPED_TRACE(c.name);
-        MapC[0].CreateItemRing(8);
-        for (int position = INVENTORY_BAG_START; position < INVENTORY_BAG_START + 4; ++position)
-        {
-            gObjInventoryMapUpdate(kUser, position, GRID_FREE);
-            User().pInventory[position].Clear();
-        }
+        EmptyGroundAndBag();
         for (const auto& [position, count] : c.carried)
         {
             CItem stack = Make(kKalimaSymbol, 1, 0x990 + position);
@@ -200,12 +206,7 @@ TEST_F(ItemPickDropTest, ErrtelDustStacksOnlyWithDustOfItsElement)
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        MapC[0].CreateItemRing(8);
-        for (int position = INVENTORY_BAG_START; position < INVENTORY_BAG_START + 4; ++position)
-        {
-            gObjInventoryMapUpdate(kUser, position, GRID_FREE);
-            User().pInventory[position].Clear();
-        }
+        EmptyGroundAndBag();
         for (const auto& [position, element] : {std::pair{12, 1}, std::pair{13, 2}})
         {
             CItem stack = Make(kErrtelDust, 0, 0x880 + position);

@@ -72,6 +72,14 @@ protected:
         CGDevilSquareEntryRecv(frame, sizeof(frame), index);
     }
     std::vector<std::vector<uint8_t>> Answers(int index) { return FramesTo(index, 0xC1, 0x90); }
+    // A devil square of the sample settings, open, and nothing sent yet.
+    void OpenAfresh()
+    {
+        g_DevilSquare = CDevilSquare();
+        g_DevilSquare.LoadEventSettings(Write("DevilSquare.xml", Settings()));
+        g_DevilSquare.State = DS_STATE_OPEN;
+        ClearSent();
+    }
     // Init at 19:59:50: a minute is left before the 20:00 opening; the countdown runs it out.
     void Open()
     {
@@ -213,10 +221,7 @@ TEST_F(DevilSquareTest, TheDailyLimitRefusesAtItsCountAndAsksAgainForCountsNotYe
     for (const auto& c : cases)
     {
         SCOPED_TRACE(c.name);
-        g_DevilSquare = CDevilSquare();
-        g_DevilSquare.LoadEventSettings(Write("DevilSquare.xml", Settings()));
-        g_DevilSquare.State = DS_STATE_OPEN;
-        ClearSent();
+        OpenAfresh();
         const char* asking = "[Get_EventMapEnterCount] [EnterCountLimit] Acc:[Ayla],Name:[Ayla]";
         const int before = LoggedCount(asking);
         OBJECT_DATA& u = Player(kFirstUser, "Ayla", 60);
@@ -250,10 +255,7 @@ TEST_F(DevilSquareTest, InvitationsAreUsedUpAndTheTicketWithUsesLosesOne)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        g_DevilSquare = CDevilSquare();
-        g_DevilSquare.LoadEventSettings(Write("DevilSquare.xml", Settings()));
-        g_DevilSquare.State = DS_STATE_OPEN;
-        ClearSent();
+        OpenAfresh();
         OBJECT_DATA& u = Player(kFirstUser, "Ayla", 60, c.code, c.itemLevel, c.durability);
         u.DevilSquareScore = 9;
         Enter(kFirstUser, c.asked);
