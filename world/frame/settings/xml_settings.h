@@ -1,15 +1,32 @@
 #pragma once
 // How the XML settings files are read: the whole file parsed at once; on any failure (a missing file
 // included) the box "Error loading %s file (%s)" and nothing read, so the stored values stay.
+#include "world/frame/settings/settings_commit.h"
+
 #include <pugixml.hpp>
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 bool LoadSettingsXml(pugi::xml_document& doc, const std::string& path);
+
+// The common shape of an XML settings reader: parse, read(fresh, doc) into a copy of the group, swap the copy
+// in. False, with the group unchanged, when the file could not be parsed.
+template <class Group, class Read>
+bool LoadXmlGroup(Group& live, const std::string& path, Read&& read)
+{
+    pugi::xml_document doc;
+    if (!LoadSettingsXml(doc, path))
+        return false;
+    Group fresh = live;
+    read(fresh, doc);
+    CommitSettings<Group>(live, std::move(fresh));
+    return true;
+}
 
 // The element and its following sibling elements, whatever their names (comments and text skipped).
 template <class F>
