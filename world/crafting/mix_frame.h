@@ -5,8 +5,11 @@
 #include "world/items/item_attribute.h"
 #include "world/objects/object_data.h"
 
+#include <array>
+#include <climits>
 #include <cstdint>
 #include <functional>
+#include <span>
 
 namespace mix
 {
@@ -51,8 +54,8 @@ OBJECT_DATA* BoxUser(int index);
 OBJECT_DATA* LockedBoxUser(int index);
 
 // f(position, item) for every filled box position in order.
-template <class F>
-void ForEachBoxItem(OBJECT_DATA& o, F&& f)
+template <class Box, class F>
+void ForEachBoxItem(Box& o, F&& f)
 {
     for (int position = 0; position < CHAOS_BOX_SIZE; ++position)
         if (o.pChaosBox[position].IsItem())
@@ -63,6 +66,68 @@ void ForEachBoxItem(OBJECT_DATA& o, F&& f)
 inline int WholeDurability(const CItem& item)
 {
     return static_cast<int>(item.m_Durability);
+}
+
+constexpr int kAnyCode = -1;
+constexpr int kMaxCounters = 16;
+
+// One row of a box count: an item of the code (any code for kAnyCode) whose level lies in minLevel..maxLevel, and
+// that fits when the row has a test, adds to the row's counter: one a piece, or its whole durability. Rows are
+// tried in order and the first that takes an item ends its test, as the branches of an else-if chain do.
+struct Ingredient
+{
+    int code;
+    int counter;
+    int minLevel = INT_MIN;
+    int maxLevel = INT_MAX;
+    bool byDurability = false;
+    bool (*fits)(const CItem&) = nullptr;
+};
+
+// What a count found: each counter's sum, the box position of the last item each counter took (-1 for none) and
+// how many items no row took.
+struct BoxCount
+{
+    std::array<int, kMaxCounters> sum{};
+    std::array<int, kMaxCounters> last = MakeLast();
+    int others = 0;
+
+    int operator[](int counter) const { return sum[static_cast<size_t>(counter)]; }
+
+private:
+    static constexpr std::array<int, kMaxCounters> MakeLast()
+    {
+        std::array<int, kMaxCounters> a{};
+        a.fill(-1);
+        return a;
+    }
+};
+
+// Counts the box by the rows; other(position, item) is called for each item no row took.
+template <class Other>
+BoxCount CountBox(const OBJECT_DATA& o, std::span<const Ingredient> rows, Other&& other)
+{
+    BoxCount c;
+    ForEachBoxItem(o, [&](int position, const CItem& item) {
+        for (const Ingredient& row : rows)
+        {
+            if ((row.code != kAnyCode && item.m_Code != row.code) || item.m_Level < row.minLevel ||
+                item.m_Level > row.maxLevel || (row.fits != nullptr && !row.fits(item)))
+                continue;
+            const size_t counter = static_cast<size_t>(row.counter);
+            c.sum[counter] += row.byDurability ? WholeDurability(item) : 1;
+            c.last[counter] = position;
+            return;
+        }
+        ++c.others;
+        other(position, item);
+    });
+    return c;
+}
+
+inline BoxCount CountBox(const OBJECT_DATA& o, std::span<const Ingredient> rows)
+{
+    return CountBox(o, rows, [](int, const CItem&) {});
 }
 
 // The user's VIP type (0 for none).
@@ -144,6 +209,19 @@ private:
     uint8_t map_[12] = {};
     int successes_ = 0;
 };
+
+// The roll of a fixed recipe: the rate shown, the charge with castle tax (short: code 2), one draw of the C runtime
+// generator (or of the shared sequence) below the rate; a failed draw empties the box and answers 0.
+enum class Roll : uint8_t
+{
+    Short,
+    Failed,
+    Won,
+};
+Roll PayAndRoll(OBJECT_DATA& o, int rate, int64_t cost, bool twister = false);
+
+// The result asked for and the inventory committed at once.
+void AskAndCommit(OBJECT_DATA& o, const Result& r);
 
 // The classic run after the count: the charms added to the rate (above 10 answers 240), the cap, the charge of
 // cost + rate x costPerRate with tax (short: 2), the payment and the roll on the generator. True when the roll
