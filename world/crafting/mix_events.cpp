@@ -583,7 +583,7 @@ void CMixSystem::ImperialGuardianTicketMix(int index)
     const BoxCount pieces = CountBox(o, kRows);
     if (pieces.others > 0)
         return Refuse(o, MIX_WRONG_ITEMS);
-    if (std::any_of(pieces.sum.begin(), pieces.sum.begin() + 6, [](int n) { return n != 1; }))
+    if (std::any_of(pieces.sum.begin(), pieces.sum.end(), [](int n) { return n != 1; }))
     {
         o.ChaosLock = 0;
         return;

@@ -5,11 +5,12 @@
 #include "world/items/item_attribute.h"
 #include "world/objects/object_data.h"
 
-#include <array>
 #include <climits>
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <utility>
+#include <vector>
 
 namespace mix
 {
@@ -69,7 +70,7 @@ inline int WholeDurability(const CItem& item)
 }
 
 constexpr int kAnyCode = -1;
-constexpr int kMaxCounters = 16;
+constexpr int kAnyLevel = -1;
 
 // One row of a box count: an item of the code (any code for kAnyCode) whose level lies in minLevel..maxLevel, and
 // that fits when the row has a test, adds to the row's counter: one a piece, or its whole durability. Rows are
@@ -88,18 +89,17 @@ struct Ingredient
 // how many items no row took.
 struct BoxCount
 {
-    std::array<int, kMaxCounters> sum{};
-    std::array<int, kMaxCounters> last = MakeLast();
+    std::vector<int> sum;
+    std::vector<int> last;
     int others = 0;
 
-    int operator[](int counter) const { return sum[static_cast<size_t>(counter)]; }
-
-private:
-    static constexpr std::array<int, kMaxCounters> MakeLast()
+    int operator[](int counter) const
     {
-        std::array<int, kMaxCounters> a{};
-        a.fill(-1);
-        return a;
+        return counter >= 0 && static_cast<size_t>(counter) < sum.size() ? sum[static_cast<size_t>(counter)] : 0;
+    }
+    int Last(int counter) const
+    {
+        return counter >= 0 && static_cast<size_t>(counter) < last.size() ? last[static_cast<size_t>(counter)] : -1;
     }
 };
 
@@ -108,6 +108,15 @@ template <class Other>
 BoxCount CountBox(const OBJECT_DATA& o, std::span<const Ingredient> rows, Other&& other)
 {
     BoxCount c;
+    for (const Ingredient& row : rows)
+    {
+        const size_t need = static_cast<size_t>(row.counter) + 1;
+        if (c.sum.size() < need)
+        {
+            c.sum.resize(need, 0);
+            c.last.resize(need, -1);
+        }
+    }
     ForEachBoxItem(o, [&](int position, const CItem& item) {
         for (const Ingredient& row : rows)
         {
@@ -128,6 +137,39 @@ BoxCount CountBox(const OBJECT_DATA& o, std::span<const Ingredient> rows, Other&
 inline BoxCount CountBox(const OBJECT_DATA& o, std::span<const Ingredient> rows)
 {
     return CountBox(o, rows, [](int, const CItem&) {});
+}
+
+// A material of the recipes that take exactly one of each: the code (any code for kAnyCode) at the level (any level
+// for kAnyLevel), and that fits when the material has a test.
+struct Material
+{
+    int code;
+    int level = kAnyLevel;
+    bool (*fits)(const CItem&) = nullptr;
+};
+
+// The count of such a recipe: material m on counter m; other(position, item) for each item no material took.
+template <class Other>
+BoxCount CountMaterials(const OBJECT_DATA& o, std::span<const Material> materials, Other&& other)
+{
+    std::vector<Ingredient> rows;
+    rows.reserve(materials.size());
+    for (const Material& m : materials)
+    {
+        const bool anyLevel = m.level == kAnyLevel;
+        rows.push_back({m.code, static_cast<int>(rows.size()), anyLevel ? INT_MIN : m.level,
+                        anyLevel ? INT_MAX : m.level, false, m.fits});
+    }
+    return CountBox(o, rows, std::forward<Other>(other));
+}
+
+// True when the count found each material exactly once.
+inline bool OneOfEach(const BoxCount& c, size_t materials)
+{
+    for (size_t m = 0; m < materials; ++m)
+        if (c[static_cast<int>(m)] != 1)
+            return false;
+    return true;
 }
 
 // The user's VIP type (0 for none).

@@ -122,7 +122,7 @@ void CMixSystem::PlusItemLevelMix(int index, int kind)
                                {kChaosAmulet, AMULET}, {kErtelAmulet, AMULET}, {kAnyCode, TARGET, 9 + kind, 9 + kind}};
     const BoxCount n = CountBox(o, rows);
     const int amulets = n[AMULET];
-    const int target = n.last[TARGET];
+    const int target = n.Last(TARGET);
     if (n[CHAOS] != 1 || n[BLESS] < kind + 1 || n[SOUL] < kind + 1 || n[TARGET] != 1)
         return Refuse(o, MIX_WRONG_ITEMS);
     const CItem& item = o.pChaosBox[target];

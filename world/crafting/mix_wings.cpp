@@ -287,9 +287,9 @@ void CMixSystem::CondorFlameMix(int index)
     static constexpr Ingredient kRows[] = {{kChaosJewel, CHAOS}, {ItemCode(13, 49), STONE}, {ItemCode(13, 50), CORE}};
     const BoxCount n = CountBox(o, kRows);
     if (n[CHAOS] != 1 || n[STONE] != 1 || n[CORE] != 1 ||
-        o.pChaosBox[n.last[STONE]].m_Level != o.pChaosBox[n.last[CORE]].m_Level)
+        o.pChaosBox[n.Last(STONE)].m_Level != o.pChaosBox[n.Last(CORE)].m_Level)
         return Refuse(o, MIX_WRONG_ITEMS);
-    const int stoneLevel = o.pChaosBox[n.last[STONE]].m_Level;
+    const int stoneLevel = o.pChaosBox[n.Last(STONE)].m_Level;
     static constexpr int kCostByLevel[] = {3000000, 3000000, 5000000, 7000000, 9000000, 11000000, 13000000};
     ClassicRun run;
     run.rate = std::min(70 + CrywolfBonus(), 80);
