@@ -269,7 +269,10 @@ void CMixSystem::JewelCapsuleMix(int index)
 void CMixSystem::GarudaFeatherMix(int index)
 {
     static const ClassicRecipe recipe = {"[Garuda`s Feather Creation]",
-                                         {{kAnyCode, kAnyLevel, GarudaWing}, {kSeal}, {kBlessBundle, 2}, {kSoulBundle, 2}},
+                                         {{kAnyCode, kAnyLevel, GarudaWing},
+                                          {kSeal},
+                                          {kBlessBundle, 2},
+                                          {kSoulBundle, 2}},
                                          60,
                                          12000000,
                                          [] { return Fixed(ItemCode(14, 507)); }};

@@ -249,10 +249,7 @@ void CMixSystem::DevilSquareMix(int index)
     Pay(o, fee);
     if (success)
     {
-        Result r;
-        r.code = kDevilTicket;
-        r.level = static_cast<uint8_t>(b.level);
-        AskResult(o, r);
+        AskResult(o, {.code = kDevilTicket, .level = static_cast<uint8_t>(b.level)});
     }
     else
         FailRoll(o);
@@ -327,10 +324,7 @@ void CMixSystem::DevilSquareMassMix(int index, int count)
         o.ChaosLock = 0;
         return;
     }
-    Result r;
-    r.code = kDevilTicket;
-    r.level = static_cast<uint8_t>(b.level);
-    run.AskResults(r);
+    run.AskResults(Result{.code = kDevilTicket, .level = static_cast<uint8_t>(b.level)});
 }
 
 void CMixSystem::BloodCastleMix(int index)
@@ -356,11 +350,7 @@ void CMixSystem::BloodCastleMix(int index)
         FailRoll(o);
         return LogFrame("[BloodCastleMix]", false, o);
     }
-    Result r;
-    r.code = kCloak;
-    r.level = static_cast<uint8_t>(b.level);
-    r.durability = 1;
-    AskAndCommit(o, r);
+    AskAndCommit(o, {.code = kCloak, .level = static_cast<uint8_t>(b.level), .durability = 1});
     LogFrame("[BloodCastleMix]", true, o);
 }
 
@@ -404,11 +394,7 @@ void CMixSystem::BloodCastleMassMix(int index, int count)
         o.ChaosLock = 0;
         return;
     }
-    Result r;
-    r.code = kCloak;
-    r.level = static_cast<uint8_t>(b.level);
-    r.durability = 255;
-    run.AskResults(r);
+    run.AskResults(Result{.code = kCloak, .level = static_cast<uint8_t>(b.level), .durability = 255});
 }
 
 void CMixSystem::CastleSpecialMix(int index)
@@ -495,11 +481,7 @@ void CMixSystem::HiddenTreasureBoxMix(int index)
                     o.ChaosSuccessRate);
         return FailRoll(o);
     }
-    Result r;
-    r.code = kTreasureCrystal;
-    r.level = type == 3 ? 5 : 4;
-    r.durability = 1;
-    AskAndCommit(o, r);
+    AskAndCommit(o, {.code = kTreasureCrystal, .level = static_cast<uint8_t>(type == 3 ? 5 : 4), .durability = 1});
     gLog.LogAdd("[Hidden TreasureBox Event] [%s][%s] CBMix Success:%d Type:%d", o.AccountID, o.Name,
                 o.ChaosSuccessRate, type);
     o.ChaosLock = 0;
@@ -592,9 +574,7 @@ void CMixSystem::ImperialGuardianTicketMix(int index)
     if (!CanPay(o, fee))
         return;
     Pay(o, fee);
-    Result r;
-    r.code = ItemCode(14, 109);
-    AskAndCommit(o, r);
+    AskAndCommit(o, {.code = ItemCode(14, 109)});
     o.ChaosLock = 0;
 }
 
@@ -637,10 +617,7 @@ void CMixSystem::SummonsMix(int index)
                     o.ChaosMoney);
         return;
     }
-    Result r;
-    r.code = ItemCode(14, 210 + kind);
-    r.durability = 255;
-    AskAndCommit(o, r);
+    AskAndCommit(o, {.code = ItemCode(14, 210 + kind), .durability = 255});
     gLog.LogAdd("[SummonsMix][%s][%s] CBMix Success %d Money : %d - %d", o.AccountID, o.Name, rate, o.Money,
                 o.ChaosMoney);
     o.ChaosLock = 0;
@@ -675,9 +652,7 @@ void CMixSystem::DSFRewardMix(int index)
     OBJECT_DATA& o = *u;
     if (!TrophyRewardPaid(o, "[DSF Reward Mix]", kTournamentMaterials))
         return;
-    Result r;
-    r.code = ItemCode(13, 268);
-    AskAndCommit(o, r);
+    AskAndCommit(o, {.code = ItemCode(13, 268)});
     gLog.LogAdd("[DSF Reward Mix] [%s][%s] CBMix Success Money : %d-%d", o.AccountID, o.Name, o.Money, o.ChaosMoney);
     o.ChaosLock = 0;
 }
@@ -711,7 +686,5 @@ void CMixSystem::ArmourTokenMix(int index)
         gObjInventoryCommit(index);
         return;
     }
-    Result r;
-    r.code = ItemCode(13, 407);
-    AskAndCommit(o, r);
+    AskAndCommit(o, {.code = ItemCode(13, 407)});
 }

@@ -185,10 +185,7 @@ void CMixSystem::PetMix(int index, int kind)
                     o.Name, kind, rate, o.ChaosMoney);
         return;
     }
-    Result r;
-    r.code = kind == 0 ? ItemCode(13, 4) : ItemCode(13, 5);
-    r.destination = kTrainerBoxDestination;
-    AskResult(o, r);
+    AskResult(o, {.code = kind == 0 ? ItemCode(13, 4) : ItemCode(13, 5), .destination = kTrainerBoxDestination});
     LogFrame(kind == 0 ? "[DarkHorse - PetMix]" : "[DarkRaven - PetMix]", true, o);
 }
 

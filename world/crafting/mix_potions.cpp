@@ -106,11 +106,7 @@ void PotionMassMix(OBJECT_DATA& o, const PotionRecipe& p, int count)
         o.ChaosLock = 0;
         return;
     }
-    Result r;
-    r.code = kPotion;
-    r.level = p.level;
-    r.durability = 10;
-    run.AskResults(r);
+    run.AskResults(Result{.code = kPotion, .level = p.level, .durability = 10});
 }
 
 // The shield potions of levels 1-3: the small potion of the level, its rate, cost and result.
@@ -140,10 +136,7 @@ int ShieldPotionAmount(OBJECT_DATA& o, int material, bool charmsAllowed)
 
 Result OneOf(int code)
 {
-    Result r;
-    r.code = code;
-    r.durability = 1;
-    return r;
+    return {.code = code, .durability = 1};
 }
 
 // The two boxes of mix 47: the result of the pair the box holds (n of each), or -1.
@@ -193,10 +186,7 @@ void CMixSystem::FruitMix(int index)
     run.tag = "[FruitMix]";
     if (!RunClassic(o, run))
         return;
-    Result r;
-    r.code = kFruit;
-    r.level = static_cast<uint8_t>(LargeRandomNext() % 5);
-    AskResult(o, r);
+    AskResult(o, {.code = kFruit, .level = static_cast<uint8_t>(LargeRandomNext() % 5)});
     LogFrame("[FruitMix]", true, o);
 }
 
@@ -226,10 +216,7 @@ void CMixSystem::FruitMassMix(int index, int count)
         if (Twister100() < rate)
         {
             run.Success(i);
-            Result r;
-            r.code = kFruit;
-            r.level = static_cast<uint8_t>(LargeRandomNext() % 5);
-            AskResult(o, r);
+            AskResult(o, {.code = kFruit, .level = static_cast<uint8_t>(LargeRandomNext() % 5)});
             LogFrame("[FruitMix]", true, o);
         }
         else

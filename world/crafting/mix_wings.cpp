@@ -297,10 +297,7 @@ void CMixSystem::CondorFlameMix(int index)
     run.cost = stoneLevel >= 2 && stoneLevel <= 6 ? kCostByLevel[stoneLevel] : 3000000;
     if (!RunClassic(o, run))
         return;
-    Result r;
-    r.code = ItemCode(13, 51);
-    r.level = static_cast<uint8_t>(stoneLevel);
-    AskAndCommit(o, r);
+    AskAndCommit(o, {.code = ItemCode(13, 51), .level = static_cast<uint8_t>(stoneLevel)});
 }
 
 void CMixSystem::FeatherOfCondorMix(int index)
@@ -333,9 +330,7 @@ void CMixSystem::FeatherOfCondorMix(int index)
     run.tag = "[FeatherOfCondorMix]";
     if (!RunClassic(o, run))
         return;
-    Result r;
-    r.code = kCondorFeather;
-    AskResult(o, r);
+    AskResult(o, {.code = kCondorFeather});
     LogFrame("[FeatherOfCondorMix]", true, o);
 }
 
