@@ -18,8 +18,6 @@ using namespace mix;
 
 namespace
 {
-constexpr int kBlessBundle = ItemCode(12, 30);
-constexpr int kSoulBundle = ItemCode(12, 31);
 constexpr int kHammerPiece = ItemCode(14, 342);
 constexpr int kHammer = ItemCode(14, 343);
 constexpr int kArchangelMaterial = ItemCode(12, 136);

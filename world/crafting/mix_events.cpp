@@ -33,8 +33,6 @@ constexpr int kArchangelScroll = ItemCode(13, 16);
 constexpr int kBloodBone = ItemCode(13, 17);
 constexpr int kCloak = ItemCode(13, 18);
 constexpr int kTreasureCrystal = ItemCode(12, 26);
-constexpr int kBundleOfGrace = ItemCode(12, 30);
-constexpr int kBundleOfSpirit = ItemCode(12, 31);
 constexpr int kTicketMinUserLevel = 10;
 constexpr int kLordMixCharge = 1000000000;
 constexpr int kLordMixBag = 63;
@@ -174,10 +172,10 @@ bool IsTokenArmour(int code)
 }
 
 // The two trophy rewards: their materials besides the chaos jewel and the bundles, and their results.
-constexpr std::array<int, 5> kSurvivalMaterials = {kChaosJewel, ItemCode(12, 136), kBundleOfGrace, kBundleOfSpirit,
+constexpr std::array<int, 5> kSurvivalMaterials = {kChaosJewel, ItemCode(12, 136), kBlessBundle, kSoulBundle,
                                                    ItemCode(13, 276)};
-constexpr std::array<int, 5> kTournamentMaterials = {kChaosJewel, ItemCode(12, 136), kBundleOfGrace,
-                                                     kBundleOfSpirit, ItemCode(13, 277)};
+constexpr std::array<int, 5> kTournamentMaterials = {kChaosJewel, ItemCode(12, 136), kBlessBundle,
+                                                     kSoulBundle, ItemCode(13, 277)};
 constexpr int kTrophyRewardCost = 10000000;
 
 // The start of both trophy rewards: the lock, the materials and the charge; false when refused.
@@ -420,9 +418,9 @@ void CMixSystem::CastleSpecialMix(int index)
     int spirit = 0;
     int guardians = 0;
     ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code == kBundleOfGrace)
+        if (item.m_Code == kBlessBundle)
             grace += item.m_Level + 1;
-        else if (item.m_Code == kBundleOfSpirit)
+        else if (item.m_Code == kSoulBundle)
             spirit += item.m_Level + 1;
         else if (item.m_Code == kGuardianJewel)
             ++guardians;

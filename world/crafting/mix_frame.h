@@ -15,6 +15,8 @@
 namespace mix
 {
 constexpr int kChaosJewel = ItemCode(12, 15);
+constexpr int kBlessBundle = ItemCode(12, 30);
+constexpr int kSoulBundle = ItemCode(12, 31);
 constexpr int kBlessJewel = ItemCode(14, 13);
 constexpr int kSoulJewel = ItemCode(14, 14);
 constexpr int kLifeJewel = ItemCode(14, 16);

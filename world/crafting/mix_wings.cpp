@@ -36,8 +36,6 @@ constexpr std::array<int, 5> kSecondWingIndexOfCharm = {5, 4, 3, 42, 6};
 constexpr int kLoch = ItemCode(13, 14);
 constexpr int kCondorFlame = ItemCode(13, 52);
 constexpr int kCondorFeather = ItemCode(13, 53);
-constexpr int kBundleOfGrace = ItemCode(12, 30);
-constexpr int kBundleOfSpirit = ItemCode(12, 31);
 
 template <size_t N>
 bool In(const std::array<int, N>& list, int code)
@@ -316,7 +314,7 @@ void CMixSystem::FeatherOfCondorMix(int index)
     };
     static constexpr Ingredient kRows[] = {{kChaosJewel, CHAOS},
                                            {kCreationJewel, CREATION},
-                                           {kBundleOfSpirit, SPIRIT, 0, 0},
+                                           {kSoulBundle, SPIRIT, 0, 0},
                                            {kAnyCode, WING, 9, INT_MAX, false, OptionedSecondWing},
                                            {kAnyCode, SET_ITEM, 7, INT_MAX, false, OptionedSetPiece}};
     const BoxCount n = CountBox(o, kRows);
@@ -352,8 +350,8 @@ void CMixSystem::Wing3Mix(int index)
     };
     static constexpr Ingredient kRows[] = {{kChaosJewel, CHAOS},
                                            {kCreationJewel, CREATION},
-                                           {kBundleOfSpirit, SPIRIT, 0, 0},
-                                           {kBundleOfGrace, GRACE, 0, 0},
+                                           {kSoulBundle, SPIRIT, 0, 0},
+                                           {kBlessBundle, GRACE, 0, 0},
                                            {kCondorFlame, FLAME},
                                            {kCondorFeather, FEATHER},
                                            {kAnyCode, EXCELLENT, 9, INT_MAX, false, OptionedExcellent}};
