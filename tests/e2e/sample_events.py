@@ -6,7 +6,7 @@ import pathlib
 import re
 import time
 
-from support import DATA_DIR, hop_to, open_neighbour, psql, walk_to
+from support import DATA_DIR, psql, walk_to
 
 DATA_DIR_EVENTS = pathlib.Path(DATA_DIR) / "Data" / "Events"
 
@@ -59,35 +59,11 @@ def attributes(element, **values):
     return rf"<{element}\b[^>]*>", replace
 
 
-def both(*writers):
-    """before_start: the writers one after the other."""
-    def write(work):
-        for writer in writers:
-            writer(work)
-    return write
-
-
-def ready(database, names, level, money=5_000_000, **columns):
+def ready(database, names, level):
     """The sample characters of those names at that level with enough zen for tickets and fees, and an empty bag."""
-    extra = "".join(f", {column} = {value}" for column, value in columns.items())
     listed = ", ".join(f"'{name}'" for name in names)
-    psql(database, f"UPDATE vyronline.Character SET cLevel = {level}, Money = {money}, Inventory = NULL{extra} "
+    psql(database, f"UPDATE vyronline.Character SET cLevel = {level}, Money = 5000000, Inventory = NULL "
                    f"WHERE Name IN ({listed})")
-
-
-def add_characters(database, rows):
-    """Characters of accounts of their own (account, name, class, level), on the town square; an account that
-    the sample lacks gets the sample password."""
-    for account, name, cls, level in rows:
-        psql(database, "INSERT INTO vyronline.Character (Name, AccountID, cLevel, Class, Strength, Dexterity, "
-                       "Vitality, Energy, Money, Life, MaxLife, Mana, MaxMana, MapNumber, MapPosX, MapPosY) VALUES "
-                       f"('{name}', '{account}', {level}, {cls}, 60, 40, 40, 30, 5000000, 300, 300, 60, 60, 0, 140, "
-                       "126) ON CONFLICT (Name) DO NOTHING")
-        psql(database, f"INSERT INTO vyronline.AccountCharacter (Id, GameID1) VALUES ('{account}', '{name}') "
-                       "ON CONFLICT DO NOTHING")
-        psql(database, "INSERT INTO vyronline.MEMB_INFO (memb___id, memb__pwd, bloc_code) SELECT "
-                       f"'{account}', memb__pwd, bloc_code FROM vyronline.MEMB_INFO WHERE memb___id = 'test1' "
-                       "ON CONFLICT DO NOTHING")
 
 
 def item_code(item):
@@ -118,11 +94,6 @@ def buy(player, terrain, good):
     time.sleep(GATE)
     player.send(msg.window_close())
     return bought["position"]
-
-
-def stand_beside(player, terrain, cell):
-    """The character moved next to the cell."""
-    hop_to(player, terrain, open_neighbour(terrain, cell, (player.x, player.y)))
 
 
 def language_text(data, number):

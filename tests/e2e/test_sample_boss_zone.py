@@ -3,10 +3,9 @@ zone's boss rises at 11:00:00 (the sample's run but for its start time). Aldric 
 from the event merchant and takes the warp to the lake's shore; the boss's rising is told to every player; then
 the zone lets him in, moves him onto its island through gate 531 and takes his seal. Kestrin on a database of its
 own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import time
-
 from sample_events import LAKE_WARD_SEAL, buy, language_text, ready, schedule, timing
-from support import WAIT_TIMEOUT, clocked, enter_world, needs_postgres, notice, start_world
+from support import clocked, enter_world, needs_postgres, notice, start_world
+from test_gates_warps import warp_when_ready
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -16,16 +15,6 @@ LAKE_MAP = 113
 TIMING = timing("Events/NixieLake.xml",
                 schedule("Schedule", ['<Time Year="-1" Month="-1" Day="-1" DayOfWeek="-1" Hour="11" Minute="0" '
                                       'Second="0" />']))
-
-
-def warp_when_ready(client, warp):
-    """The warp window answers 2 while the last move is not finished; the request is repeated until it is 0."""
-    deadline = time.time() + WAIT_TIMEOUT
-    while True:
-        answer = client.warp(warp)
-        if answer["result"] != 2 or time.time() > deadline:
-            return answer
-        time.sleep(0.5)
 
 
 def test_a_player_with_a_seal_enters_the_nixie_lake_zone_once_its_boss_has_risen(tmp_path, database, programs):
