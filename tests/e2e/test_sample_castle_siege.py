@@ -8,7 +8,7 @@ import time
 
 from sample_events import attributes, language_text, timing
 from support import enter_world, needs_postgres, notice, psql, set_keys, start_world
-from tests.client import messages as msg
+from test_castle_siege import register_twice
 
 pytestmark = needs_postgres
 
@@ -41,9 +41,4 @@ def test_the_registration_window_opens_and_a_guild_master_registers_his_guild(tm
         assert valdor.wait_for(f"GuildName: {GUILD}"), valdor.output()
         notice(master, language_text(tmp_path / "Data", 157), timeout=90.0)
         assert valdor.wait_for("SET SetState_REGSIEGE()"), valdor.output()
-        master.send(msg.castle_register())
-        got = master.expect("castle_register", timeout=15.0)
-        assert got["frame"] == msg.c1(0xB2, bytes([0x01, 1]) + msg.fixed(GUILD, 8)), got["frame"].hex(" ")
-        master.send(msg.castle_register())
-        again = master.expect("castle_register", timeout=15.0)
-        assert again["frame"] == msg.c1(0xB2, bytes([0x01, 2]) + msg.fixed(GUILD, 8)), again["frame"].hex(" ")
+        register_twice(master, GUILD)

@@ -7,11 +7,10 @@ database of its own and Valdor on free loopback ports. Needs the PostgreSQL serv
 PGUSER)."""
 from sample_events import SQUARE_INVITATION, attributes, buy, language_text, ready, schedule, timing
 from support import clocked, enter_world, needs_postgres, notice, start_world
-from tests.client import messages as msg
+from test_devil_square import enter_square
 
 pytestmark = needs_postgres
 
-SQUARE_MAP = 9
 TIMING = timing("Events/DevilSquare/DevilSquare.xml", schedule("Schedule", ['<Start Hour="11" Minute="0" />']),
                 attributes("Time", ToOpen=0))
 
@@ -25,14 +24,7 @@ def test_a_bought_invitation_takes_a_player_into_the_first_square_and_its_play_b
     with player:
         invitation = buy(player, world["terrain"], SQUARE_INVITATION[1])
         notice(player, language_text(texts, 4), timeout=75.0)
-        player.send(msg.devil_square_enter(0, invitation))
-        entered = player.expect("devil_square_enter", timeout=5.0)
-        assert entered["frame"] == bytes([0xC1, 0x04, 0x90, 0]), (entered["frame"].hex(), valdor.output())
-        taken = player.expect("item_deleted", timeout=5.0)
-        assert taken["frame"] == bytes([0xC1, 0x05, 0x28, invitation, 1]), taken["frame"].hex()
-        moved = player.expect("teleport", timeout=5.0)
-        assert (moved["gate"], moved["map"]) == (58, SQUARE_MAP), moved
-        player.map_loaded()
+        enter_square(player, invitation, valdor)
 
         notice(player, language_text(texts, 8), timeout=75.0)
         assert valdor.wait_for("[Devil Square] (1) Devil Square Quest Start (UserCount:1)"), valdor.output()

@@ -7,7 +7,7 @@ on a database of its own and Valdor on free loopback ports. Needs the PostgreSQL
 PGPORT, PGUSER)."""
 from sample_events import attributes, schedule, timing
 from support import clocked, enter_world, needs_postgres, start_world
-from test_illusion_temple import ALLIED, ILLUSION, MARKET, TEMPLE, agree_and_enter, form_party, ready, register, wait
+from test_illusion_temple import ALLIED, ILLUSION, MARKET, TEMPLE, parties_enter, ready, wait
 
 pytestmark = needs_postgres
 
@@ -25,12 +25,7 @@ def test_two_parties_register_for_the_first_temple_and_it_starts(tmp_path, datab
             clients[name], _ = enter_world(world, account, name, MARKET)
         aldric, corvin, dara, elin = (clients[n] for n in ("Aldric", "Corvin", "Dara", "Elin"))
         everyone = list(clients.values())
-        form_party(aldric, corvin)
-        form_party(dara, elin)
-        register(aldric, corvin)
-        register(dara, elin)
-        agree_and_enter((aldric, corvin))
-        agree_and_enter((dara, elin))
+        parties_enter(aldric, corvin, dara, elin)
 
         for client, (low, high) in ((aldric, (134, 137)), (corvin, (134, 137)), (dara, (143, 146)),
                                     (elin, (143, 146))):

@@ -6,13 +6,12 @@ Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST,
 import re
 
 from sample_events import DATA_DIR_EVENTS, FESTIVAL_PASS, buy, ready, timing
-from support import clocked, enter_world, needs_postgres, start_world
-from test_imperial_guardian import day_number, form_party, moved_into
+from support import needs_postgres
+from test_imperial_guardian import MONDAY, enter_first_zone, form_party, monday_world
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
 
-MONDAY = 1
 STAND_BY = 3
 TIMING = timing("Events/ImperialGuardian/ImperialGuardian.ini", (r"StandByTime=\d+", f"StandByTime={STAND_BY}"))
 
@@ -31,22 +30,12 @@ def sample_settings():
 def test_a_party_with_a_bought_pass_enters_the_first_zone_and_its_time_attack_begins(tmp_path, database, programs):
     loot, rounds, monsters = sample_settings()
     ready(database, ["Aldric", "Corvin"], 200)
-    world = start_world(tmp_path, database, clocked(programs, "2026-12-28 11:00:00"), before_start=TIMING)
+    world, dn, player, member = monday_world(tmp_path, database, programs, "2026-12-28 11:00:00", TIMING)
     valdor = world["valdor"]
-    dn = day_number(valdor)
-    player, _ = enter_world(world, "test1", "Aldric", 0)
-    member, _ = enter_world(world, "test2", "Corvin", 0)
     with player, member:
         paper = buy(player, world["terrain"], FESTIVAL_PASS)
         form_party(player, member)
-        player.send(msg.imperial_guardian_enter())
-        entered = player.expect("imperial_guardian_enter", timeout=5.0)
-        remain = (STAND_BY + rounds + loot) * 1000
-        assert entered["frame"] == msg.imperial_guardian_enter_frame(0, MONDAY, 1, dn, remain), \
-            (entered["frame"].hex(), valdor.output())
-        moved_into(player, 0)
-        taken = player.expect("item_deleted", timeout=5.0)
-        assert taken["frame"] == bytes([0xC1, 0x05, 0x28, paper, 1]), taken["frame"].hex()
+        enter_first_zone(player, dn, (STAND_BY + rounds + loot) * 1000, paper, valdor)
 
         waiting = player.expect("imperial_guardian_time", where=lambda m: m["phase"] == 1, timeout=5.0)
         assert waiting["frame"] == msg.imperial_guardian_time_frame(1, MONDAY, 0, STAND_BY * 1000, 0), \
