@@ -196,10 +196,10 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
     EXPECT_EQ(bots, 3) << "the buffer, the shop and the crafter of the bot list";
     for (int map = 0; map <= 3; ++map)
         EXPECT_GE(monsters[map], 5) << "map " << map;
-    EXPECT_EQ(npcs[0], 15) << "the vault keeper, the alchemist, two guards, the wandering quest NPC, the quest elder, "
+    EXPECT_EQ(npcs[0], 16) << "the vault keeper, the alchemist, two guards, the wandering quest NPC, the quest elder, "
                               "the trial master, three shop keepers, the arena keeper of the last man standing, "
-                              "the doppelganger's keeper, the castle messenger, the square gatekeeper and the "
-                              "guardian scout";
+                              "the doppelganger's keeper, the errtel crafter, the castle messenger, the square "
+                              "gatekeeper and the guardian scout";
     for (int map : {11, 12, 13, 14, 15, 16, 17, 52})
         EXPECT_EQ(npcs[map], 1) << "the archangel of the castle on map " << map;
     int placed = 0;
