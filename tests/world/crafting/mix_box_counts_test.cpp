@@ -34,10 +34,36 @@ constexpr int kSpirit = C(12, 31);
 constexpr int kSword = C(0, 3);
 constexpr int kSeal = C(14, 405);
 
-// Codes the recipes take that the sample list does not hold: one cell each.
-constexpr int kAddedCodes[] = {C(13, 31),  C(13, 32),  C(13, 33),  C(13, 34),  C(13, 35), C(13, 36),
-                               C(13, 49),  C(13, 50),  C(13, 52),  C(13, 53),  C(12, 26), C(14, 210),
-                               C(14, 211), C(14, 212), C(14, 112), C(14, 113), C(14, 122)};
+// Every code the boxes hold or the recipes make, one cell each; the jewels and other items of sections 12-14 hold
+// 255 at most, the rest 50.
+constexpr int kListedCodes[] = {
+    C(0, 3),    C(0, 42),   C(0, 54),   C(2, 6),    C(4, 6),    C(5, 7),    C(12, 3),   C(12, 15),  C(12, 26),
+    C(12, 30),  C(12, 31),  C(12, 36),  C(12, 37),  C(12, 38),  C(12, 39),  C(12, 40),  C(12, 43),  C(12, 50),
+    C(12, 270), C(13, 2),   C(13, 3),   C(13, 4),   C(13, 5),   C(13, 11),  C(13, 15),  C(13, 31),  C(13, 32),
+    C(13, 33),  C(13, 34),  C(13, 35),  C(13, 36),  C(13, 37),  C(13, 49),  C(13, 50),  C(13, 51),  C(13, 52),
+    C(13, 53),  C(14, 3),   C(14, 7),   C(14, 13),  C(14, 14),  C(14, 16),  C(14, 22),  C(14, 31),  C(14, 35),
+    C(14, 36),  C(14, 37),  C(14, 41),  C(14, 42),  C(14, 53),  C(14, 96),  C(14, 103), C(14, 104), C(14, 105),
+    C(14, 106), C(14, 107), C(14, 108), C(14, 109), C(14, 112), C(14, 113), C(14, 121), C(14, 122), C(14, 123),
+    C(14, 124), C(14, 210), C(14, 211), C(14, 212), C(14, 213), C(14, 386), C(14, 400), C(14, 401), C(14, 402),
+    C(14, 403), C(14, 405), C(14, 507),
+};
+
+std::string ItemList()
+{
+    std::string xml = "<?xml version=\"1.0\"?>\n<ItemList>\n";
+    for (const int code : kListedCodes)
+    {
+        const int category = code / 512;
+        xml += platform::StringPrintf("<Section Index=\"%d\"><Item Index=\"%d\" Width=\"1\" Height=\"1\" Option=\"1\""
+                                      " Drop=\"1\" Name=\"Item %d/%d\" Durability=\"%d\"/></Section>\n",
+                                      category, code % 512, category, code % 512, category >= 12 ? 255 : 50);
+    }
+    return xml + "</ItemList>\n";
+}
+
+// The sword of the boxes is a set item of mix levels 1 and 2.
+const char* kSetTypes = "<SetItemType><Section Index=\"0\"><Item Index=\"3\" TierI=\"2\" TierII=\"9\" TierIII=\"0\""
+                        " TierIV=\"0\" MixLevelA=\"1\" MixLevelB=\"2\"/></Section></SetItemType>";
 
 struct Case
 {
@@ -74,20 +100,8 @@ public:
     void SetUp() override
     {
         MixFixture::SetUp();
-        for (const int code : kAddedCodes)
-        {
-            saved_.push_back(ItemAttribute[code]);
-            ITEM_ATTRIBUTE& a = ItemAttribute[code];
-            if (a.Width == 0)
-            {
-                a.Width = 1;
-                a.Height = 1;
-                a.Durability = 255;
-                a.Level = 0;
-                a.Loaded = 1;
-                std::snprintf(a.Name, sizeof(a.Name), "Added %d", code);
-            }
-        }
+        ASSERT_EQ(1, OpenItemScript(dir_.Write("ItemList.xml", ItemList())));
+        ASSERT_TRUE(gSetItemOption.LoadSetItemType(dir_.Write("ItemSetType.xml", kSetTypes)));
         g_CastleSiegeSync.TaxRateChaos = 0;
         gConfigArdo.ShieldSystemOn = 1;
         gConfigArdo.FruitMixRateVip[0] = 60;
@@ -112,9 +126,10 @@ public:
     }
     void TearDown() override
     {
-        for (size_t i = 0; i < saved_.size(); ++i)
-            ItemAttribute[kAddedCodes[i]] = saved_[i];
         g_CastleSiegeSync.TaxRateChaos = 0;
+        // The sample lists again, as the other tests of the fixture find them.
+        OpenItemScript(SampleData("Items/ItemList.xml"));
+        gSetItemOption.LoadSetItemType(SampleData("Items/ItemSetType.xml"));
         MixFixture::TearDown();
     }
 
@@ -164,6 +179,8 @@ private:
         s += platform::StringPrintf("zen %d", o.Money);
         for (const SentFrame& f : sent_)
         {
+            if (f.frame.size() > 2 && f.frame[0] == 0xC1 && f.frame[2] == 0x0D)
+                continue;
             add(&f.index, sizeof(f.index));
             add(f.frame.data(), f.frame.size());
         }
@@ -183,8 +200,6 @@ private:
         }
         return s + platform::StringPrintf(" #%08x", hash);
     }
-
-    std::vector<ITEM_ATTRIBUTE> saved_;
 };
 
 TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
@@ -198,7 +213,7 @@ TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
         {"chaos weapon: a chaos jewel and a bless jewel", 1, 1, {{kChaos}, {kBless}},
          "make 5/7+4 zen 49450000 #77cfd469 | 00 zen 49450000 #6540ca08"},
         {"chaos weapon: a +4 item with an add-option", 1, 1, {{kChaos}, optioned},
-         "make 5/7+4 zen 49450000 #a5586eb9 | 00 zen 49450000 #6540ca08"},
+         "make 5/7+4 zen 49450000 #a5dc5867 | 00 zen 49450000 #6540ca08"},
         {"chaos weapon: a charm is no material", 1, 1, {{kChaos}, N(kCharm, 3)},
          "07 zen 50000000 #d24cec3b | 07 zen 50000000 #d24cec3b"},
         {"chaos weapon: no chaos jewel", 1, 1, {{kBless}, {kSoul}},
@@ -206,27 +221,27 @@ TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
         {"mount: ten full horns", 5, 1, Join({Many(C(13, 2), 10), {{kChaos}}}),
          "00 zen 49500000 #d2241f2d | make 13/3+0 zen 49500000 #38be2d9a"},
         {"fruit", 6, 1, {{kChaos}, {kCreation}},
-         "make 13/15+1 zen 47000000 #486eb52f | 00 zen 47000000 #85749a0a"},
+         "make 13/15+1 zen 47000000 #aded08cc | 00 zen 47000000 #85749a0a"},
         {"fruit with another item beside", 6, 1, {{kChaos}, {kCreation}, {kBless}},
-         "make 13/15+1 zen 47000000 #f35aeb84 | 00 zen 47000000 #85749a0a"},
+         "make 13/15+1 zen 47000000 #bca33a6f | 00 zen 47000000 #85749a0a"},
         {"fruit without creation", 6, 1, {{kChaos}, {kChaos}},
          "07 zen 50000000 #f1c71c25 | 07 zen 50000000 #f1c71c25"},
         {"fruit mass of two", 6, 2, {{kChaos}, {kCreation}, {kChaos}, {kCreation}},
-         "10 make 13/15+1 make 13/15+3 zen 44000000 #774cbe89 | 00 10 make 13/15+4 zen 44000000 #8e606365"},
+         "10 make 13/15+1 make 13/15+3 zen 44000000 #6e177773 | 00 10 make 13/15+4 zen 44000000 #9d9e715b"},
         {"fruit mass short of one", 6, 2, {{kChaos}, {kCreation}, {kChaos}},
          "07 zen 50000000 #2d6d7d3c | 07 zen 50000000 #2d6d7d3c"},
         {"item level +10", 3, 1, {{kSword, 9}, {kChaos}, {kBless}, {kSoul}},
-         "00 zen 50000000 #baaa6380 | 01 zen 50000000 #6b12659c"},
+         "00 zen 50000000 #baaa6380 | 01 zen 50000000 #38495577"},
         {"item level +10 with an amulet", 3, 1, {{kSword, 9}, {kChaos}, {kBless}, {kSoul}, {kAmulet}},
-         "00 zen 50000000 #a521b459 | 01 zen 50000000 #6b12659c"},
+         "00 zen 50000000 #2387cd8c | 01 zen 50000000 #38495577"},
         {"item level +11 with two targets", 4, 1,
          {{kSword, 10}, {kSword, 10}, {kChaos}, {kBless}, {kBless}, {kSoul}, {kSoul}},
-         "00 zen 50000000 #ec6bf896 | 00 zen 50000000 #ec6bf896"},
+         "00 zen 50000000 #99b4daee | 00 zen 50000000 #99b4daee"},
         {"item level +11 with one jewel short", 4, 1, {{kSword, 10}, {kChaos}, {kBless}, {kSoul}, {kSoul}},
-         "07 zen 50000000 #72632d17 | 07 zen 50000000 #72632d17"},
+         "07 zen 50000000 #63275331 | 07 zen 50000000 #63275331"},
         {"item level +11 with charms", 4, 1,
          {{kSword, 10}, {kChaos}, {kBless}, {kBless}, {kSoul}, {kSoul}, N(kCharm, 4)},
-         "00 zen 50000000 #47f23ba1 | 01 zen 50000000 #108d8746"},
+         "00 zen 50000000 #47f23ba1 | 01 zen 50000000 #372719d1"},
         {"dark horse", 13, 1, Join({{{kChaos}, {C(13, 31), 0}, {kCreation}}, Many(kBless, 5), Many(kSoul, 5)}),
          "make 13/4+0 zen 45000000 #40cb2360 | make 13/4+0 zen 45000000 #40cb2360"},
         {"dark horse with the raven's spirit", 13, 1,
@@ -239,7 +254,7 @@ TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
         {"bless potions beside a soul jewel", 15, 1, {{kBless}, {kSoul}},
          "zen 50000000 #74f42959 | zen 50000000 #74f42959"},
         {"bless potions of too many jewels", 15, 1, Many(kBless, 26),
-         "00 zen 50000000 #15ac4fc4 | 00 zen 50000000 #15ac4fc4"},
+         "00 zen 50000000 #5b0adb83 | 00 zen 50000000 #5b0adb83"},
         {"bless potions mass of three", 15, 3, Many(kBless, 3),
          "10 make 14/7+0 make 14/7+0 make 14/7+0 zen 49700000 #b38f4b6e | "
          "10 make 14/7+0 make 14/7+0 make 14/7+0 zen 49700000 #b38f4b6e"},
@@ -248,7 +263,7 @@ TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
         {"soul potions mass short", 16, 3, Many(kSoul, 2),
          "zen 50000000 #5a6c6170 | zen 50000000 #5a6c6170"},
         {"jewel set stone", 17, 1, Join({{{kChaos}, {kGuardian}}, Many(kBless, 5), Many(kSoul, 5)}),
-         "zen 45000000 #f4b1d5d5 | zen 45000000 #f4b1d5d5"},
+         "make 13/11+1 zen 45000000 #f8781fad | make 13/11+1 zen 45000000 #f8781fad"},
         {"jewel set stone with a sixth bless", 17, 1, Join({{{kChaos}, {kGuardian}}, Many(kBless, 6), Many(kSoul, 5)}),
          "00 zen 50000000 #07b3298d | 00 zen 50000000 #07b3298d"},
         {"jewel set stone beside a life jewel", 17, 1,
@@ -283,13 +298,13 @@ TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
         {"fenrir 3", 27, 1, Join({{{C(13, 36)}, {kChaos}}, Many(kLife, 3)}),
          "00 zen 40000000 #49b4cf53 | 00 zen 40000000 #49b4cf53"},
         {"shield potion 1: three potions", 30, 1, {N(C(14, 3), 1), N(C(14, 3), 1), N(C(14, 3), 1)},
-         "00 zen 49900000 #e1175895 | zen 49900000 #1e89a1cd"},
+         "00 zen 49900000 #e1175895 | make 14/35+0 zen 49900000 #51afcfbe"},
         {"shield potion 1: a stack of three and a charm", 30, 1, {N(C(14, 3), 3), N(kCharm, 2)},
-         "00 zen 49900000 #f1f6cf77 | zen 49900000 #b4582304"},
+         "00 zen 49900000 #f1f6cf77 | make 14/35+0 zen 49900000 #fb71a3ff"},
         {"shield potion 1: beside a bless jewel", 30, 1, {N(C(14, 3), 3), {kBless}},
          "00 zen 50000000 #d9a3bbdc | 00 zen 50000000 #d9a3bbdc"},
         {"shield potion 1 mass of two", 30, 2, {N(C(14, 3), 3), N(C(14, 3), 3)},
-         "10 zen 49800000 #457334d1 | 10 zen 49800000 #9569e696"},
+         "10 make 14/35+0 zen 49800000 #ecd09580 | 10 make 14/35+0 zen 49800000 #b76f655b"},
         {"shield potion 1 mass with a charm", 30, 2, {N(C(14, 3), 3), N(C(14, 3), 3), N(kCharm, 1)},
          "00 zen 50000000 #4572a5b3 | 00 zen 50000000 #4572a5b3"},
         {"gemstone", 33, 1, {{C(14, 41)}},
@@ -297,27 +312,27 @@ TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
         {"two gemstones", 33, 1, {{C(14, 41)}, {C(14, 41)}},
          "07 zen 50000000 #64e4af14 | 07 zen 50000000 #64e4af14"},
         {"condor flame", 37, 1, {{kChaos}, {C(13, 49), 2}, {C(13, 50), 2}},
-         "00 zen 45000000 #404357fe | zen 45000000 #d9417144"},
+         "00 zen 45000000 #404357fe | make 13/51+2 zen 45000000 #6624de75"},
         {"condor flame of two levels", 37, 1, {{kChaos}, {C(13, 49), 2}, {C(13, 50), 3}},
          "07 zen 50000000 #29435997 | 07 zen 50000000 #29435997"},
         {"condor flame with two stones", 37, 1, {{kChaos}, {C(13, 49), 2}, {C(13, 49), 2}, {C(13, 50), 2}},
          "07 zen 50000000 #62e558dd | 07 zen 50000000 #62e558dd"},
         {"condor feather", 38, 1, {{C(12, 3), 9, 1}, setSword, {kChaos}, {kCreation}, {kSpirit, 0}},
-         "make 13/53+0 zen 38000000 #2eaf6127 | 00 zen 38000000 #b4d9de17"},
+         "make 13/53+0 zen 38000000 #4a7c7c29 | 00 zen 38000000 #b4d9de17"},
         {"condor feather without a set item", 38, 1, {{C(12, 3), 9, 1}, {kChaos}, {kCreation}, {kSpirit, 0}},
-         "07 zen 50000000 #b09fcd84 | 07 zen 50000000 #b09fcd84"},
+         "07 zen 50000000 #9fcc36b4 | 07 zen 50000000 #9fcc36b4"},
         {"condor feather with a bundle of level 1", 38, 1,
          {{C(12, 3), 9, 1}, setSword, {kChaos}, {kCreation}, {kSpirit, 1}},
-         "07 zen 50000000 #44acb1d5 | 07 zen 50000000 #44acb1d5"},
+         "07 zen 50000000 #57a1713b | 07 zen 50000000 #57a1713b"},
         {"third wing", 39, 1,
          {excellentSword, {kChaos}, {kCreation}, {kSpirit, 0}, {kGrace, 0}, {C(13, 52)}, {C(13, 53)}},
-         "zen 42000000 #1997185d | 00 zen 42000000 #adc5d7a9"},
+         "make 12/38+0 zen 42000000 #45de874b | 00 zen 42000000 #adc5d7a9"},
         {"third wing without the excellent item", 39, 1,
          {{kChaos}, {kCreation}, {kSpirit, 0}, {kGrace, 0}, {C(13, 52)}, {C(13, 53)}},
          "07 zen 50000000 #14ad9a99 | 07 zen 50000000 #14ad9a99"},
         {"third wing with two flames", 39, 1,
          {excellentSword, {kChaos}, {kCreation}, {kSpirit, 0}, {kGrace, 0}, {C(13, 52)}, {C(13, 52)}, {C(13, 53)}},
-         "07 zen 50000000 #33249843 | 07 zen 50000000 #33249843"},
+         "07 zen 50000000 #11bbb405 | 07 zen 50000000 #11bbb405"},
         {"secromicon", 46, 1, {{C(14, 103)}, {C(14, 104)}, {C(14, 105)}, {C(14, 106)}, {C(14, 107)}, {C(14, 108)}},
          "make 14/109+0 zen 50000000 #2780de4e | make 14/109+0 zen 50000000 #2780de4e"},
         {"secromicon with a piece short", 46, 1, {{C(14, 103)}, {C(14, 104)}, {C(14, 105)}, {C(14, 106)}, {C(14, 107)}},
@@ -326,13 +341,14 @@ TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
          {{C(14, 103)}, {C(14, 104)}, {C(14, 105)}, {C(14, 106)}, {C(14, 107)}, {C(14, 108)}, {kChaos}},
          "07 zen 50000000 #c149c862 | 07 zen 50000000 #c149c862"},
         {"premium box of the first pair", 47, 1, {{C(14, 121)}, {C(14, 113)}},
-         "zen 50000000 #36bfdb43 | zen 50000000 #36bfdb43"},
+         "make 14/123+0 zen 50000000 #0e6c8e4e | make 14/123+0 zen 50000000 #0e6c8e4e"},
         {"premium box of the second pair", 47, 1, {{C(14, 122)}, {C(14, 112)}},
-         "zen 50000000 #411b7a71 | zen 50000000 #411b7a71"},
+         "make 14/124+0 zen 50000000 #a5635beb | make 14/124+0 zen 50000000 #a5635beb"},
         {"premium box of a wrong pair", 47, 1, {{C(14, 121)}, {C(14, 112)}},
          "07 zen 50000000 #8b11185d | 07 zen 50000000 #8b11185d"},
         {"premium box mass of two", 47, 2, {{C(14, 121)}, {C(14, 113)}, {C(14, 121)}, {C(14, 113)}},
-         "10 zen 50000000 #384a1798 | 10 zen 50000000 #384a1798"},
+         "10 make 14/123+0 make 14/123+0 zen 50000000 #1b8918a4 | "
+         "10 make 14/123+0 make 14/123+0 zen 50000000 #1b8918a4"},
         {"premium box beside another item", 47, 1, {{C(14, 121)}, {C(14, 113)}, {kChaos}},
          "07 zen 50000000 #ceb981aa | 07 zen 50000000 #ceb981aa"},
         {"summons of two first scrolls", 48, 1, {{C(14, 210)}, {C(14, 210)}},
@@ -340,7 +356,7 @@ TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
         {"summons of a first and a second", 48, 1, {{C(14, 210)}, {C(14, 211)}},
          "00 zen 49800000 #8aabbdeb | make 14/212+0 zen 49800000 #8a658996"},
         {"summons of a first and a third", 48, 1, {{C(14, 210)}, {C(14, 212)}},
-         "00 zen 49700000 #0b973c4b | zen 49700000 #10342e51"},
+         "00 zen 49700000 #0b973c4b | make 14/213+0 zen 49700000 #296a6102"},
         {"summons beside another item", 48, 1, {{C(14, 210)}, {C(14, 210)}, {kChaos}},
          "zen 50000000 #f7b1ec24 | zen 50000000 #f7b1ec24"},
         {"jewel capsule", 89, 1, {{C(14, 400)}, {C(14, 401)}, {C(14, 402)}},
@@ -350,14 +366,14 @@ TEST_F(MixBoxCountsTest, EveryRecipeThatCountsItsBoxDoesWhatItDidBefore)
         {"creation jewel superior", 91, 1, {{kSpirit}, {kGrace}, {kSeal}},
          "make 14/402+0 zen 48000000 #253e3fca | 00 zen 48000000 #ebb0958d"},
         {"garuda feather", 92, 1, {{C(12, 36), 15, 1}, {kSeal}, {kGrace, 2}, {kSpirit, 2}},
-         "make 14/507+0 zen 38000000 #ac73aa41 | 00 zen 38000000 #2e50ad82"},
+         "make 14/507+0 zen 38000000 #82eabbd1 | 00 zen 38000000 #2e50ad82"},
         {"garuda feather of a +14 wing", 92, 1, {{C(12, 36), 14, 1}, {kSeal}, {kGrace, 2}, {kSpirit, 2}},
-         "07 zen 50000000 #10ebbf0a | 07 zen 50000000 #10ebbf0a"},
+         "07 zen 50000000 #e9c59a1a | 07 zen 50000000 #e9c59a1a"},
         {"DARKANGEL weapon", 80, 1, {{C(14, 386)}, {kChaos}, {kGrace, 2}, {kSpirit, 2}, {kCreation}, {C(0, 42)}},
-         "make 0/54+0 zen 50000000 #34f57e8a | make 0/54+0 zen 50000000 #34f57e8a"},
+         "make 0/54+0 zen 50000000 #1661d8eb | make 0/54+0 zen 50000000 #1661d8eb"},
         {"DARKANGEL weapon with a level-0 bundle", 80, 1,
          {{C(14, 386)}, {kChaos}, {kGrace, 0}, {kSpirit, 2}, {kCreation}, {C(0, 42)}},
-         "00 zen 50000000 #cdfc014d | 00 zen 50000000 #cdfc014d"},
+         "00 zen 50000000 #f2792813 | 00 zen 50000000 #f2792813"},
     };
     for (const Case& c : cases)
         EXPECT_EQ(Run(c), c.outcome) << c.name;
