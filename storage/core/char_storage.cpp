@@ -3,11 +3,13 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "storage/core/char_storage_messages.h"
+#include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/ks_settings.h"
 
 #include <cstring>
+#include <memory>
 #include <optional>
 
 using namespace KsCharacterMsg;
@@ -81,12 +83,16 @@ void CKestrinProtocol::JGPGetCharList(int slot, const uint8_t* frame, int)
     uint32_t battlefield = req.battlefield;
     CQuery& q = Query(KS_CONN_ACCOUNT);
 
+    // A read that fails is answered as a failed load, never as a list without the characters it could not read.
+    const auto failed = [&] {
+        q.Close();
+        KsSendLoadFailed(peers_, slot, kCharList, req.index, account, "character list",
+                         "CKestrinProtocol::JGPGetCharList");
+    };
+
     // 1: the account's row, made on its first request.
     if (!q.ExecQuery("SELECT Id FROM AccountCharacter WHERE Id='%s'", account))
-    {
-        q.Close();
-        return;
-    }
+        return failed();
     bool known = Fetched(q.Fetch());
     q.Close();
     if (!known)
@@ -99,7 +105,8 @@ void CKestrinProtocol::JGPGetCharList(int slot, const uint8_t* frame, int)
     // 2, 3: the slots and the account's values.
     std::array<std::string, 5> names;
     uint8_t moveCnt = 0xFF;
-    if (q.ExecQuery("SELECT * FROM AccountCharacter WHERE Id='%s'", account))
+    if (!q.ExecQuery("SELECT * FROM AccountCharacter WHERE Id='%s'", account))
+        return failed();
     {
         Fetched(q.Fetch());
         moveCnt = static_cast<uint8_t>(q.GetInt("MoveCnt"));
@@ -136,10 +143,7 @@ void CKestrinProtocol::JGPGetCharList(int slot, const uint8_t* frame, int)
             continue;
         DGCharListEntry e{};
         if (!q.ExecQuery("SELECT cLevel, Class, CtlCode FROM vCharacterPreview WHERE Name='%s'", name))
-        {
-            q.Close();
-            continue;
-        }
+            return failed();
         Fetched(q.Fetch());
         e.level = static_cast<uint16_t>(q.GetInt("cLevel"));
         e.charClass = static_cast<uint8_t>(q.GetInt("Class"));
@@ -368,6 +372,19 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
     std::string name = KsText(req.name);
 
     // 1: the name must stand in one of the account's slots.
+    // What cannot be read is answered with result 0: the world server then closes the client instead of playing
+    // a character made of empty values, which its next save would store.
+    const auto failed = [&](const char* what) {
+        gLog.LogAddColor(kRed, "[%s][%s] character load failed: %s", account.c_str(), name.c_str(), what);
+        auto none = std::make_unique<DGCharLoad>();
+        std::memset(none.get(), 0, sizeof(DGCharLoad));
+        none->h.set(kCharLoad, sizeof(DGCharLoad));
+        none->index = req.index;
+        KsPutText(none->account, account);
+        KsPutText(none->name, name);
+        peers_.Send(slot, reinterpret_cast<const uint8_t*>(none.get()), sizeof(DGCharLoad),
+                    "CKestrinProtocol::JGGetCharacterInfo");
+    };
     std::array<std::string, 5> names;
     ReadAccountSlots(account.c_str(), names);
     bool inSlot = false;
@@ -411,7 +428,7 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
     if (!ran || !Fetched(q.Fetch()))
     {
         q.Close();
-        return;
+        return failed("the character row could not be read");
     }
 
     auto answer = std::make_unique<DGCharLoad>();
@@ -480,9 +497,10 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
 
     // 5: the blobs.
     std::memset(a.inventory, 0xFF, sizeof a.inventory);
-    q.ReadBlob("SELECT Inventory from Character where Name='%s'", a.inventory, kInventorySize, name);
-    q.ReadBlob("SELECT MagicList from Character where Name='%s'", a.magicList, kMagicListSize, name);
-    q.ReadBlob("SELECT Quest from Character where Name='%s'", a.quest, kQuestSize, name);
+    if (q.ReadBlob("SELECT Inventory from Character where Name='%s'", a.inventory, kInventorySize, name) < 0 ||
+        q.ReadBlob("SELECT MagicList from Character where Name='%s'", a.magicList, kMagicListSize, name) < 0 ||
+        q.ReadBlob("SELECT Quest from Character where Name='%s'", a.quest, kQuestSize, name) < 0)
+        return failed("its inventory, skills or quests could not be read");
 
     // 6: the game-master record; without a running one the control code goes as 0.
     a.ctlCode = 0;
