@@ -41,6 +41,7 @@
 #include "world/links/pet_items.h"
 #include "world/links/pet_option_answers.h"
 #include "world/links/service_links.h"
+#include "world/links/ticketed_requests.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -704,6 +705,8 @@ const LinkRoute kKsRoutes[] = {
 
 void KsProtocolCore(uint8_t headCode, const uint8_t* frame, int size)
 {
+    if (!StorageAnswerReachesAsker(frame, size))
+        return;
     DispatchLinkFrame(kLink, kKsRoutes, headCode, frame, size);
 }
 
