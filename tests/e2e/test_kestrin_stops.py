@@ -1,5 +1,6 @@
-"""How the real Kestrin stops: with a failure code when a port cannot be bound (at once when a listener holds it, after
-waiting when only an outgoing connection does, before any database link is opened); within seconds on SIGTERM while its
+"""How the real Kestrin stops: with a failure code when a port cannot be bound, at once when a listener holds it (while
+only an outgoing connection holds it, it waits, with no database link opened yet, and starts once the port is free);
+within seconds on SIGTERM while its
 database is away; cleanly under AddressSanitizer while world servers keep it busy; and, under the sanitizers, the
 frames of a closed connection never reach the next connection of its slot and no database connection is used by two
 queue threads at once. The sanitized programs are bin/Kestrin-asan (address and undefined behaviour) and
