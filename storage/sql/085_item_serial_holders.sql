@@ -30,7 +30,7 @@ LANGUAGE plpgsql AS $$
 DECLARE
     v_serials bigint[] := string_to_array(p_serials, ',')::bigint[];
 BEGIN
-    DELETE FROM vyronline.ItemSerialHolder h WHERE h.Name = p_name AND h.Serial <> ALL (v_serials);
+    PERFORM vyronline.ItemSerialRelease(p_name, p_serials);
     INSERT INTO vyronline.ItemSerialHolder (Serial, Name)
     SELECT DISTINCT s, p_name FROM unnest(v_serials) s
     ON CONFLICT (Serial) DO NOTHING;

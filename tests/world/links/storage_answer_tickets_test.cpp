@@ -3,6 +3,7 @@
 // while the same answers for the slot's connection of now reach their handlers; the table's offsets are those of
 // the messages the world server writes and reads.
 #include "link_fixture.h"
+#include "link_frames.h"
 
 #include "storage/core/item_box_messages.h"
 #include "world/frame/client_engine.h"
@@ -65,28 +66,12 @@ TEST(StorageAnswerTable, TheIndexOffsetsAreThoseOfTheMessages)
 }
 
 // A frame of the head (and sub) with the index at its offset, as long as the route of the head reads.
-Bytes Frame(uint8_t head, int16_t sub, uint16_t indexAt, int index, bool c2, int least = 0)
+Bytes IndexedFrame(uint8_t head, int16_t sub, uint16_t indexAt, int index, bool c2, int least = 0)
 {
-    const int subAt = c2 ? 4 : 3;
-    size_t size = std::max<size_t>({static_cast<size_t>(indexAt) + 2, static_cast<size_t>(subAt) + 1,
-                                    static_cast<size_t>(least)});
-    if (!c2 && size > 255)
-        c2 = true;
-    Bytes f(size, 0);
-    f[0] = c2 ? 0xC2 : 0xC1;
-    if (c2)
-    {
-        f[1] = static_cast<uint8_t>(size >> 8);
-        f[2] = static_cast<uint8_t>(size & 0xFF);
-        f[3] = head;
-    }
-    else
-    {
-        f[1] = static_cast<uint8_t>(size);
-        f[2] = head;
-    }
-    if (sub >= 0)
-        f[static_cast<size_t>(c2 ? 4 : 3)] = static_cast<uint8_t>(sub);
+    const size_t size = std::max<size_t>({static_cast<size_t>(indexAt) + 2, 5, static_cast<size_t>(least)});
+    c2 = c2 || size > 255;
+    const uint8_t code = sub >= 0 ? static_cast<uint8_t>(sub) : 0;
+    Bytes f = Frame(c2, head, code, c2 ? code : 0, size);
     f[indexAt] = static_cast<uint8_t>(index);
     f[indexAt + 1u] = static_cast<uint8_t>(index >> 8);
     return f;
@@ -128,7 +113,7 @@ protected:
     }
     void Request(const StorageRequestKind& kind)
     {
-        const Bytes f = Frame(kind.head, kind.sub, kind.indexAt, kFirstUser, false);
+        const Bytes f = IndexedFrame(kind.head, kind.sub, kind.indexAt, kFirstUser, false);
         ASSERT_TRUE(OnLoopValue<bool>([&] { return wsKestrinLink.SendPacket(f.data(), static_cast<int>(f.size())); }));
         ASSERT_TRUE(kestrin_.ReadFrame().has_value());
     }
@@ -146,7 +131,7 @@ protected:
             if (route == nullptr)
                 continue;
             const bool c2 = route->at == SubAt::C2Byte4 || route->at == SubAt::Byte4;
-            EXPECT_TRUE(kestrin_.Send(Frame(answer.head, answer.sub, answer.indexAt, kFirstUser, c2, route->minSize)));
+            EXPECT_TRUE(kestrin_.Send(IndexedFrame(answer.head, answer.sub, answer.indexAt, kFirstUser, c2, route->minSize)));
         }
         // A frame no ticket names marks the end of the answers on the window thread.
         EXPECT_TRUE(kestrin_.Send({0xC1, 0x06, 0xC3, 0x01, 0x02, 0x00}));
@@ -222,7 +207,7 @@ TEST_F(StorageAnswerTicketsTest, ALostStorageLinkForgetsItsRequestsAndARequestNo
     EXPECT_EQ(Answer(answers).size(), 2u) << "no ticket: nothing is known to be another's";
 
     // A request the link did not take leaves no ticket that a later answer could be measured by.
-    const Bytes f = Frame(load.head, load.sub, load.indexAt, kFirstUser, false);
+    const Bytes f = IndexedFrame(load.head, load.sub, load.indexAt, kFirstUser, false);
     OnLoop([&] {
         NoteStorageRequest(f.data(), static_cast<int>(f.size()));
         WithdrawStorageRequest(f.data(), static_cast<int>(f.size()));
