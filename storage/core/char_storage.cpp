@@ -501,6 +501,8 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
         q.ReadBlob("SELECT MagicList from Character where Name='%s'", a.magicList, kMagicListSize, name) < 0 ||
         q.ReadBlob("SELECT Quest from Character where Name='%s'", a.quest, kQuestSize, name) < 0)
         return failed("its inventory, skills or quests could not be read");
+    // What it holds, so that its saves with the same items need no statement.
+    serialHolders_.ReadHeld(q, name);
 
     // 6: the game-master record; without a running one the control code goes as 0.
     a.ctlCode = 0;

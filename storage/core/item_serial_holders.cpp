@@ -70,8 +70,10 @@ ItemSerialHolders::Claim ItemSerialHolders::Begin(const std::string& name, uint8
 {
     Claim claim{name, inventory, size, SerialsOf(inventory, size)};
     std::lock_guard guard(lock_);
-    const auto known = stored_.find(name);
-    claim.unchanged = known != stored_.end() && known->second == claim.serials;
+    if (const auto known = stored_.find(name); known != stored_.end())
+        claim.unchanged = known->second == claim.serials;
+    else
+        claim.unchanged = namesRead_ && holderNames_.count(name) == 0 && claim.serials.empty();
     return claim;
 }
 
@@ -129,4 +131,36 @@ void ItemSerialHolders::Forget(const std::string& name)
 {
     std::lock_guard guard(lock_);
     stored_.erase(name);
+    holderNames_.erase(name);
+}
+
+bool ItemSerialHolders::ReadHolderNames(CQuery& q)
+{
+    std::unordered_set<std::string> names;
+    const bool ran = q.ExecQuery("SELECT DISTINCT Name FROM ItemSerialHolder") != 0;
+    while (ran && KsFetchRow(q))
+    {
+        char name[11] = {};
+        q.GetStr("Name", name, sizeof name);
+        names.insert(name);
+    }
+    q.Close();
+    std::lock_guard guard(lock_);
+    holderNames_ = std::move(names);
+    namesRead_ = ran;
+    return ran;
+}
+
+void ItemSerialHolders::ReadHeld(CQuery& q, const std::string& name)
+{
+    std::vector<uint64_t> held;
+    const bool ran = q.ExecQuery("SELECT Serial FROM ItemSerialHolder WHERE Name='%s'", name) != 0;
+    while (ran && KsFetchRow(q))
+        held.push_back(static_cast<uint64_t>(q.GetInt64("Serial")));
+    q.Close();
+    if (!ran)
+        return;
+    std::sort(held.begin(), held.end());
+    std::lock_guard guard(lock_);
+    stored_[name] = std::move(held);
 }

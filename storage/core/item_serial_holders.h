@@ -3,11 +3,13 @@
 // serials of the inventory it writes; a serial another stored character holds is kept out of the write
 // (its record emptied, a line logged), so an item handed from one character to another is never stored
 // in both: it stays with its last stored holder until that one is saved without it. A save whose
-// serials are those its character's last stored save claimed costs no statement.
+// serials are those its character holds in the table costs no statement: what a character holds is known from
+// its last save, from its load, or (holding nothing) from the names read once at start-up.
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 class CQuery;
@@ -36,10 +38,17 @@ public:
     bool Hold(CQuery& q, Claim& claim) const;
     // After the commit: the serials the character's stored inventory holds now.
     void Stored(const Claim& claim);
+    // At start-up: the characters that hold any serial; every other one holds none. False when it failed.
+    bool ReadHolderNames(CQuery& q);
+    // At a character's load: what it holds.
+    void ReadHeld(CQuery& q, const std::string& name);
     // The character is gone (its rows went with it).
     void Forget(const std::string& name);
 
 private:
     mutable std::mutex lock_;
     std::unordered_map<std::string, std::vector<uint64_t>> stored_;
+    bool namesRead_ = false;
+    std::unordered_set<std::string> holderNames_; // at start-up
+
 };

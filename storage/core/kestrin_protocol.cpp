@@ -644,6 +644,9 @@ int CKestrinProtocol::Connect()
     q.Close();
     itemCount_.store(count);
     gLog.LogAdd("[Kestrin] ItemCount: %d ", count);
+    // Before any save: a character without rows there holds no serial, and its empty save needs no statement.
+    if (!serialHolders_.ReadHolderNames(Query(KS_CONN_CHARACTER)))
+        gLog.LogAddColor(LOG_RED, "[Kestrin] the item serial holders could not be read: every first save claims");
     return 1;
 }
 

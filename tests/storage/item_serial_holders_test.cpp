@@ -180,3 +180,44 @@ TEST_F(SerialHolders, ADeletedHolderLetsGoOfItsItems)
     EXPECT_EQ(Stored("Corvin"), (std::vector<uint64_t>{kSword}));
 }
 } // namespace
+
+namespace
+{
+// The claim is skipped only where the table already says what the save would: a character without rows (read once at
+// start-up) that carries no serial, or one whose held serials (read at its load, or left by its last save) are those
+// it carries.
+TEST_F(SerialHolders, OnlyASaveWhoseSerialsTheTableAlreadyHoldsSkipsTheStatement)
+{
+    Dispatch(Save("test1", "Aldric", Inventory({{12, kSword}, {20, kSeed}})));
+    ItemSerialHolders fresh; // as a Kestrin that has just started
+    CQuery& q = protocol->Query(KS_CONN_CHARACTER);
+    ASSERT_TRUE(fresh.ReadHolderNames(q));
+    struct Case
+    {
+        const char* name;
+        std::map<int, uint64_t> items;
+        bool skips;
+    };
+    const Case beforeLoad[] = {
+        {"Corvin", {}, true},
+        {"Corvin", {{12, kAxe}}, false},
+        {"Aldric", {{12, kSword}, {20, kSeed}}, false}, // holds something, not known what until its load
+    };
+    const Case afterLoad[] = {
+        {"Aldric", {{12, kSword}, {20, kSeed}}, true},
+        {"Aldric", {{20, kSeed}}, false},
+        {"Aldric", {}, false},
+    };
+    for (const Case& c : beforeLoad)
+    {
+        Bytes inventory = Inventory(c.items);
+        EXPECT_EQ(fresh.Begin(c.name, inventory.data(), 7584).unchanged, c.skips) << c.name << " " << c.items.size();
+    }
+    fresh.ReadHeld(q, "Aldric");
+    for (const Case& c : afterLoad)
+    {
+        Bytes inventory = Inventory(c.items);
+        EXPECT_EQ(fresh.Begin(c.name, inventory.data(), 7584).unchanged, c.skips) << c.name << " " << c.items.size();
+    }
+}
+} // namespace
