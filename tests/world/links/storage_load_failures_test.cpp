@@ -105,8 +105,8 @@ TEST_F(StorageLoadFailureTest, ABoxAnsweredAsFailedIsNeverSavedAndOneAnsweredAsR
         const auto unloaded = NextToStorage();
         EXPECT_FALSE(unloaded.has_value()) << "saved although not loaded: head " << int{(*unloaded)[3]};
 
-        ASSERT_TRUE(kestrin_.Send(box.loaded));
         EXPECT_EQ(OnLoopValue<int>([&] { return gObj[i].*box.loadedFlag; }), 0);
+        ASSERT_TRUE(kestrin_.Send(box.loaded));
         ASSERT_TRUE(WaitFor([&] { return OnLoopValue<int>([&] { return gObj[i].*box.loadedFlag; }) == 1; }));
         OnLoop([&] { box.save(gObj[i]); });
         bool saved = false;
