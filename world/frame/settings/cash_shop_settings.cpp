@@ -1,5 +1,4 @@
 #include "world/frame/config_ardo.h"
-#include "world/frame/settings/settings_commit.h"
 #include "world/frame/settings/xml_settings.h"
 
 namespace
@@ -20,24 +19,21 @@ void ReadVersions(pugi::xml_node node, int32_t (&versions)[3])
 
 void CConfigArdo::LoadCashShop(const std::string& path)
 {
-    pugi::xml_document doc;
-    if (!LoadSettingsXml(doc, path))
-        return;
-    CashShopSettings fresh = *this;
-    pugi::xml_node shop = doc.child("CashShop");
-    fresh.CashShopEnable = shop.attribute("Enable").as_int();
-    fresh.CashShopOpenOnAllZone = shop.attribute("OpenOnAllZone").as_int();
-    ReadVersions(shop.child("Script"), fresh.CashShopScriptVersion);
-    ReadVersions(shop.child("Banner"), fresh.CashShopBannerVersion);
-    for (pugi::xml_node reward : shop.children("CoinReward"))
-    {
-        fresh.CoinRewardEnable = reward.attribute("Enable").as_int() != 0 ? 1 : 0;
-        fresh.CoinRewardCoinType = static_cast<uint8_t>(reward.attribute("CoinType").as_int());
-        for (pugi::xml_node event : reward.children("Event"))
+    LoadXmlGroup<CashShopSettings>(*this, path, [](CashShopSettings& fresh, const pugi::xml_document& doc) {
+        pugi::xml_node shop = doc.child("CashShop");
+        fresh.CashShopEnable = shop.attribute("Enable").as_int();
+        fresh.CashShopOpenOnAllZone = shop.attribute("OpenOnAllZone").as_int();
+        ReadVersions(shop.child("Script"), fresh.CashShopScriptVersion);
+        ReadVersions(shop.child("Banner"), fresh.CashShopBannerVersion);
+        for (pugi::xml_node reward : shop.children("CoinReward"))
         {
-            for (int i = 0; i < COIN_EVENT_COUNT; ++i)
-                fresh.CoinRewardEvent[i] = event.attribute(kCoinEventAttributes[i]).as_int();
+            fresh.CoinRewardEnable = reward.attribute("Enable").as_int() != 0 ? 1 : 0;
+            fresh.CoinRewardCoinType = static_cast<uint8_t>(reward.attribute("CoinType").as_int());
+            for (pugi::xml_node event : reward.children("Event"))
+            {
+                for (int i = 0; i < COIN_EVENT_COUNT; ++i)
+                    fresh.CoinRewardEvent[i] = event.attribute(kCoinEventAttributes[i]).as_int();
+            }
         }
-    }
-    CommitSettings<CashShopSettings>(*this, std::move(fresh));
+    });
 }

@@ -9,25 +9,32 @@ bool IsValidSettingsDate(const SettingsSystemTime& t)
 
 namespace
 {
+// The end of an event: the prefix followed by each part of the date, all 0 when missing.
+void AddEndDate(std::vector<IniSetting>& rows, const char* section, const std::string& prefix, SettingsSystemTime& t)
+{
+    static constexpr struct
+    {
+        const char* suffix;
+        uint16_t SettingsSystemTime::*part;
+    } kParts[] = {{"Year", &SettingsSystemTime::wYear},
+                  {"Month", &SettingsSystemTime::wMonth},
+                  {"Day", &SettingsSystemTime::wDay},
+                  {"Hour", &SettingsSystemTime::wHour},
+                  {"Minute", &SettingsSystemTime::wMinute}};
+    for (const auto& p : kParts)
+        rows.push_back(IniWord(section, prefix + p.suffix, t.*p.part, 0));
+}
+
 std::vector<IniSetting> EventItemDropKeys(EventItemDropSettings& e)
 {
     const char* s = "EventitemDrop";
-    return {
-        IniFlag(s, "BombHuntEventOn", e.BombHuntEventOn, 1),
-        IniWord(s, "BombHuntEventEndYear", e.BombHuntEventEnd.wYear, 0),
-        IniWord(s, "BombHuntEventEndMonth", e.BombHuntEventEnd.wMonth, 0),
-        IniWord(s, "BombHuntEventEndDay", e.BombHuntEventEnd.wDay, 0),
-        IniWord(s, "BombHuntEventEndHour", e.BombHuntEventEnd.wHour, 0),
-        IniWord(s, "BombHuntEventEndMinute", e.BombHuntEventEnd.wMinute, 0),
-        IniFlag(s, "IsEventInventoryOpen", e.IsEventInventoryOpen, 0),
-        IniWord(s, "EventInventoryEndYear", e.EventInventoryEnd.wYear, 0),
-        IniWord(s, "EventInventoryEndMonth", e.EventInventoryEnd.wMonth, 0),
-        IniWord(s, "EventInventoryEndDay", e.EventInventoryEnd.wDay, 0),
-        IniWord(s, "EventInventoryEndHour", e.EventInventoryEnd.wHour, 0),
-        IniWord(s, "EventInventoryEndMinute", e.EventInventoryEnd.wMinute, 0),
-        IniInt(s, "EnableEventNPCTalk", e.EnableEventNPCTalk, 0),
-        IniFlag(s, "LuckyCoinEventOn", e.LuckyCoinEventOn, 1),
-    };
+    std::vector<IniSetting> rows = {IniFlag(s, "BombHuntEventOn", e.BombHuntEventOn, 1)};
+    AddEndDate(rows, s, "BombHuntEventEnd", e.BombHuntEventEnd);
+    rows.push_back(IniFlag(s, "IsEventInventoryOpen", e.IsEventInventoryOpen, 0));
+    AddEndDate(rows, s, "EventInventoryEnd", e.EventInventoryEnd);
+    rows.push_back(IniInt(s, "EnableEventNPCTalk", e.EnableEventNPCTalk, 0));
+    rows.push_back(IniFlag(s, "LuckyCoinEventOn", e.LuckyCoinEventOn, 1));
+    return rows;
 }
 }
 

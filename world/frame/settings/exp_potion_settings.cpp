@@ -1,25 +1,21 @@
 #include "world/frame/config_ardo.h"
-#include "world/frame/settings/settings_commit.h"
 #include "world/frame/settings/xml_settings.h"
 
 void CConfigArdo::LoadExpPotionManager(const std::string& path)
 {
-    pugi::xml_document doc;
-    if (!LoadSettingsXml(doc, path))
-        return;
-    ExpPotionSettings fresh = *this;
-    pugi::xml_node root = doc.child("ExpPotionManager");
-    fresh.EnableNormalExpPotion = root.attribute("EnableNormalExpPotion").as_bool() ? 1 : 0;
-    fresh.EnableMasterExpPotion = root.attribute("EnableMasterExpPotion").as_bool() ? 1 : 0;
-    for (pugi::xml_node normal : root.children("NormalExp"))
-    {
-        for (int i = 0; i < 4; ++i)
-            fresh.NormalExpPotion[i] = normal.attribute(("Potion" + std::to_string(i + 1)).c_str()).as_int();
-    }
-    for (pugi::xml_node master : root.children("MasterExp"))
-    {
-        for (int i = 0; i < 6; ++i)
-            fresh.MasterExpPotion[i] = master.attribute(("Potion" + std::to_string(i + 1)).c_str()).as_int();
-    }
-    CommitSettings<ExpPotionSettings>(*this, std::move(fresh));
+    LoadXmlGroup<ExpPotionSettings>(*this, path, [](ExpPotionSettings& fresh, const pugi::xml_document& doc) {
+        pugi::xml_node root = doc.child("ExpPotionManager");
+        fresh.EnableNormalExpPotion = root.attribute("EnableNormalExpPotion").as_bool() ? 1 : 0;
+        fresh.EnableMasterExpPotion = root.attribute("EnableMasterExpPotion").as_bool() ? 1 : 0;
+        for (pugi::xml_node normal : root.children("NormalExp"))
+        {
+            for (int i = 0; i < 4; ++i)
+                fresh.NormalExpPotion[i] = normal.attribute(("Potion" + std::to_string(i + 1)).c_str()).as_int();
+        }
+        for (pugi::xml_node master : root.children("MasterExp"))
+        {
+            for (int i = 0; i < 6; ++i)
+                fresh.MasterExpPotion[i] = master.attribute(("Potion" + std::to_string(i + 1)).c_str()).as_int();
+        }
+    });
 }

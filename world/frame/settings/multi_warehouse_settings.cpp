@@ -1,25 +1,21 @@
 #include "world/frame/config_ardo.h"
-#include "world/frame/settings/settings_commit.h"
 #include "world/frame/settings/xml_settings.h"
 
 void CConfigArdo::LoadMultiWarehouse(const std::string& path)
 {
-    pugi::xml_document doc;
-    if (!LoadSettingsXml(doc, path))
-        return;
-    MultiWarehouseSettings fresh = *this;
-    for (pugi::xml_node account : doc.child("MultiWarehouseSystem").children("Account"))
-    {
-        int vip = account.attribute("Type").as_int();
-        if (vip < 0 || vip >= WAREHOUSE_VIP_LEVEL_COUNT)
-            continue;
-        for (pugi::xml_node info : account.children("Info"))
+    LoadXmlGroup<MultiWarehouseSettings>(*this, path, [](MultiWarehouseSettings& fresh, const pugi::xml_document& doc) {
+        for (pugi::xml_node account : doc.child("MultiWarehouseSystem").children("Account"))
         {
-            fresh.WareEnable[vip] = info.attribute("WareEnable").as_int();
-            fresh.WareCount[vip] = info.attribute("WareCount").as_int();
-            fresh.DelayEnable[vip] = info.attribute("DelayEnable").as_int();
-            fresh.DelayTime[vip] = info.attribute("DelayTime").as_int();
+            int vip = account.attribute("Type").as_int();
+            if (vip < 0 || vip >= WAREHOUSE_VIP_LEVEL_COUNT)
+                continue;
+            for (pugi::xml_node info : account.children("Info"))
+            {
+                fresh.WareEnable[vip] = info.attribute("WareEnable").as_int();
+                fresh.WareCount[vip] = info.attribute("WareCount").as_int();
+                fresh.DelayEnable[vip] = info.attribute("DelayEnable").as_int();
+                fresh.DelayTime[vip] = info.attribute("DelayTime").as_int();
+            }
         }
-    }
-    CommitSettings<MultiWarehouseSettings>(*this, std::move(fresh));
+    });
 }

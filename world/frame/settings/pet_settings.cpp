@@ -1,7 +1,5 @@
-#include "common/log.h"
 #include "world/frame/config_read.h"
-#include "world/frame/settings/ini_settings.h"
-#include "world/frame/settings/settings_commit.h"
+#include "world/frame/settings/ini_group.h"
 
 namespace
 {
@@ -65,11 +63,5 @@ std::vector<IniSetting> PetKeys(PetSettings& p)
 
 void CConfigread::LoadPetSettings()
 {
-    std::string path = BuildDataPath("\\Custom\\PetSettings.ini");
-    IniFile file;
-    if (!file.Load(path))
-        gLog.MsgBox("Error - cannot load %s file", path.c_str());
-    PetSettings fresh;
-    ReadIniSettings(file, PetKeys(fresh), path);
-    CommitSettings<PetSettings>(*this, std::move(fresh));
+    LoadIniGroup<PetSettings>(*this, BuildDataPath("\\Custom\\PetSettings.ini"), PetKeys);
 }

@@ -30,44 +30,69 @@ int RangeEnd(pugi::xml_attribute end)
     return end.as_int();
 }
 
-// False when a wrong level stopped the walk.
-bool ReadGeneral(pugi::xml_node general, PKSettings& pk)
+// The PK elements from the first, each with its level; false when a wrong level stopped the walk.
+template <class F>
+bool ForEachLevel(pugi::xml_node first, F&& visit)
 {
     bool ok = true;
-    ForEachElementFrom(general.child("PK"), [&](pugi::xml_node node) {
+    ForEachElementFrom(first, [&](pugi::xml_node node) {
         if (!ok)
             return;
-        int level = CheckedLevel(node);
+        const int level = CheckedLevel(node);
         if (level < 0)
         {
             ok = false;
             return;
         }
-        PKLevelSettings& record = pk.PKLevels[level];
-        record.Level = static_cast<uint8_t>(level);
-        record.ReqPoint = node.attribute("ReqPoint").as_int();
-        record.ItemLoseRateOnMonsterKill = node.attribute("ItemLoseRateOnMonsterKill").as_int();
-        record.ItemLoseRateOnPlayerKill = node.attribute("ItemLoseRateOnPlayerKill").as_int();
-        record.ZenDeductionRateOnMonsterKill = node.attribute("ZenDeductionRateOnMonsterKill").as_int();
-        record.ZenDeductionRateOnPlayerKill = node.attribute("ZenDeductionRateOnPlayerKill").as_int();
-        record.WarpChargeMultiplier = node.attribute("WarpChargeMultiplier").as_int();
-        record.CanSummonByDarkLord = node.attribute("CanSummonByDarkLord").as_bool();
+        visit(node, level);
     });
     return ok;
 }
 
+using P = PKSettings;
+using L = PKLevelSettings;
+
+constexpr XmlField<P> kRootFields[] = {
+    {"PointDeductionDivisor", &P::PointDeductionDivisor},
+    {"MurdererPointIncrease", &P::MurdererPointIncrease},
+    {"DisablePKLevelIncrease", &P::DisablePKLevelIncrease, XmlConv::Truth},
+    {"DisablePenalty", &P::DisablePenalty, XmlConv::Truth},
+    {"PKCanUseshops", &P::PKCanUseshops, XmlConv::Truth},
+    {"DropExpensiveItems", &P::DropExpensiveItems, XmlConv::Truth},
+    {"MaxItemLevelDrop", &P::MaxItemLevelDrop},
+};
+constexpr XmlField<P> kClearCommandFields[] = {
+    {"Enable", &P::PKClearCommandEnable, XmlConv::Truth},
+    {"Cost", &P::PKClearCommandCost},
+    {"CostMultiplyByKillCount", &P::CostMultiplyByKillCount, XmlConv::Truth},
+};
+constexpr XmlField<P> kWarningFields[] = {
+    {"SilenceRepeats", &P::OutlawWarningSilent, XmlConv::Truth},
+    {"TimePerKill", &P::OutlawTimePerKill},
+};
+constexpr const char* kOutlawTimes[3] = {"FirstKillTime", "SecondKillTime", "ThirdKillTime"};
+constexpr XmlField<L> kLevelFields[] = {
+    {"ReqPoint", &L::ReqPoint},
+    {"ItemLoseRateOnMonsterKill", &L::ItemLoseRateOnMonsterKill},
+    {"ItemLoseRateOnPlayerKill", &L::ItemLoseRateOnPlayerKill},
+    {"ZenDeductionRateOnMonsterKill", &L::ZenDeductionRateOnMonsterKill},
+    {"ZenDeductionRateOnPlayerKill", &L::ZenDeductionRateOnPlayerKill},
+    {"WarpChargeMultiplier", &L::WarpChargeMultiplier},
+    {"CanSummonByDarkLord", &L::CanSummonByDarkLord, XmlConv::Truth},
+};
+
+bool ReadGeneral(pugi::xml_node general, PKSettings& pk)
+{
+    return ForEachLevel(general.child("PK"), [&](pugi::xml_node node, int level) {
+        PKLevelSettings& record = pk.PKLevels[level];
+        record.Level = static_cast<uint8_t>(level);
+        ReadXmlFields(node, record, kLevelFields);
+    });
+}
+
 void ReadExpDeduction(pugi::xml_node deduction, PKSettings& pk)
 {
-    bool ok = true;
-    ForEachElementFrom(deduction.child("PK"), [&](pugi::xml_node node) {
-        if (!ok)
-            return;
-        int level = CheckedLevel(node);
-        if (level < 0)
-        {
-            ok = false;
-            return;
-        }
+    ForEachLevel(deduction.child("PK"), [&](pugi::xml_node node, int level) {
         ForEachElementFrom(node.child("LevelRange"), [&](pugi::xml_node range) {
             ExpDeductionRange row;
             row.Start = range.attribute("Start").as_int();
@@ -95,23 +120,12 @@ void CConfigread::LoadPKSettings()
         level.ExpDeduction.clear();
 
     pugi::xml_node root = doc.child("PlayerKillSystem");
-    fresh.PointDeductionDivisor = root.attribute("PointDeductionDivisor").as_int();
-    fresh.MurdererPointIncrease = root.attribute("MurdererPointIncrease").as_int();
-    fresh.DisablePKLevelIncrease = root.attribute("DisablePKLevelIncrease").as_bool();
-    fresh.DisablePenalty = root.attribute("DisablePenalty").as_bool();
-    fresh.PKCanUseshops = root.attribute("PKCanUseshops").as_bool();
-    fresh.DropExpensiveItems = root.attribute("DropExpensiveItems").as_bool();
-    fresh.MaxItemLevelDrop = root.attribute("MaxItemLevelDrop").as_int();
-    pugi::xml_node clear = root.child("PKClearCommand");
-    fresh.PKClearCommandEnable = clear.attribute("Enable").as_bool();
-    fresh.PKClearCommandCost = clear.attribute("Cost").as_int();
-    fresh.CostMultiplyByKillCount = clear.attribute("CostMultiplyByKillCount").as_bool();
+    ReadXmlFields(root, fresh, kRootFields);
+    ReadXmlFields(root.child("PKClearCommand"), fresh, kClearCommandFields);
     pugi::xml_node warning = root.child("OutlawWarning");
-    fresh.OutlawWarningSilent = warning.attribute("SilenceRepeats").as_bool();
-    fresh.OutlawTime[0] = warning.attribute("FirstKillTime").as_int();
-    fresh.OutlawTime[1] = warning.attribute("SecondKillTime").as_int();
-    fresh.OutlawTime[2] = warning.attribute("ThirdKillTime").as_int();
-    fresh.OutlawTimePerKill = warning.attribute("TimePerKill").as_int();
+    ReadXmlFields(warning, fresh, kWarningFields);
+    for (int i = 0; i < 3; ++i)
+        fresh.OutlawTime[i] = warning.attribute(kOutlawTimes[i]).as_int();
 
     // A wrong level stops the load there; what was read before it stays.
     if (ReadGeneral(root.child("General"), fresh))

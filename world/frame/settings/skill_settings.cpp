@@ -15,7 +15,8 @@ public:
         rows_.push_back(Divisor(IniInt(section, std::string(skill) + "Mult", mult, 0)));
     }
 
-    template <class Block> void Plasma(const char* section, Block& b)
+    template <class Block>
+    void Plasma(const char* section, Block& b)
     {
         rows_.push_back(Divisor(IniInt(section, "PlasmaStormDamageConstA", b.PlasmaStormDamageConstA, 0)));
         rows_.push_back(Divisor(IniInt(section, "PlasmaStormDamageConstB", b.PlasmaStormDamageConstB, 0)));
@@ -29,7 +30,8 @@ private:
     std::vector<IniSetting>& rows_;
 };
 
-#define SKILL_PAIR(keys, section, block, name) (keys).Pair(section, #name, (block).name, (block).name##Mult)
+// One pair of a class list of the header, into the section v from the class block b.
+#define FACTOR_KEYS(name) k.Pair(v, #name, b.name, b.name##Mult);
 
 std::vector<IniSetting> SkillSettingKeys(SkillSettings& s)
 {
@@ -40,170 +42,115 @@ std::vector<IniSetting> SkillSettingKeys(SkillSettings& s)
     k.Add(IniInt("Skills", "ArchangelWillSkillDamage", s.ArchangelWillSkillDamage, 0));
     k.Add(IniInt("Skills", "ArchangelWillCoolDown", s.ArchangelWillCoolDown, 0));
 
-    const char* dw = "Wizard";
-    WizardSkillSettings& w = s.WizardSkill;
-    SKILL_PAIR(k, dw, w, Poison);
-    SKILL_PAIR(k, dw, w, Meteorite);
-    SKILL_PAIR(k, dw, w, Thunder);
-    SKILL_PAIR(k, dw, w, FireBall);
-    SKILL_PAIR(k, dw, w, Flame);
-    SKILL_PAIR(k, dw, w, Ice);
-    SKILL_PAIR(k, dw, w, Twistter);
-    SKILL_PAIR(k, dw, w, EvilSpirit);
-    SKILL_PAIR(k, dw, w, HellFire);
-    SKILL_PAIR(k, dw, w, PowerWave);
-    SKILL_PAIR(k, dw, w, AquaBeam);
-    SKILL_PAIR(k, dw, w, Cometfall);
-    SKILL_PAIR(k, dw, w, Inferno);
-    SKILL_PAIR(k, dw, w, EnergyBall);
-    SKILL_PAIR(k, dw, w, Decay);
-    SKILL_PAIR(k, dw, w, IceStorm);
-    SKILL_PAIR(k, dw, w, Nova);
-    SKILL_PAIR(k, dw, w, MeteorStrike);
-    SKILL_PAIR(k, dw, w, MeteorStorm);
-    SKILL_PAIR(k, dw, w, SoulSaker);
-    SKILL_PAIR(k, dw, w, EarthPrison);
-    k.Plasma(dw, w);
-    k.Add(IniFlag(dw, "ManaShieldLogsOn", w.ManaShieldLogsOn, 0));
-    k.Add(IniInt(dw, "ManaShieldRate", w.ManaShieldRate, 10));
-    k.Add(IniInt(dw, "ManaShieldTime", w.ManaShieldTime, 15));
-    k.Add(IniInt(dw, "ManaShieldManaRate", w.ManaShieldManaRate, 5));
+    {
+        const char* v = "Wizard";
+        auto& b = s.WizardSkill;
+        WIZARD_SKILL_FACTORS(FACTOR_KEYS)
+        k.Plasma(v, b);
+        k.Add(IniFlag(v, "ManaShieldLogsOn", b.ManaShieldLogsOn, 0));
+        k.Add(IniInt(v, "ManaShieldRate", b.ManaShieldRate, 10));
+        k.Add(IniInt(v, "ManaShieldTime", b.ManaShieldTime, 15));
+        k.Add(IniInt(v, "ManaShieldManaRate", b.ManaShieldManaRate, 5));
+    }
 
-    const char* dk = "Knight";
-    KnightSkillSettings& n = s.KnightSkill;
-    SKILL_PAIR(k, dk, n, Cyclone);
-    SKILL_PAIR(k, dk, n, Slash);
-    SKILL_PAIR(k, dk, n, FallingSlash);
-    SKILL_PAIR(k, dk, n, Lunge);
-    SKILL_PAIR(k, dk, n, Uppercut);
-    SKILL_PAIR(k, dk, n, TwistingSlash);
-    SKILL_PAIR(k, dk, n, RagefulBlow);
-    SKILL_PAIR(k, dk, n, DeathStab);
-    SKILL_PAIR(k, dk, n, StrikeofDestruction);
-    SKILL_PAIR(k, dk, n, BloodStorm);
-    SKILL_PAIR(k, dk, n, Rush);
-    SKILL_PAIR(k, dk, n, FireBlow);
-    k.Plasma(dk, n);
-    k.Add(IniIntAsFloat(dk, "BonusDef", s.KnightBonusDef, 800));
-    k.Add(IniIntAsFloat(dk, "BonusLife", s.KnightBonusLife, 800));
-    k.Add(IniIntAsFloat(dk, "Duration", s.KnightDuration, 10));
-    k.Add(IniShort(dk, "SwellLifeEffectStart", n.SwellLifeEffectStart, 0));
-    k.Add(Divisor(IniShort(dk, "SwellLifeEffectDiv1", n.SwellLifeEffectDiv1, 0)));
-    k.Add(Divisor(IniShort(dk, "SwellLifeEffectDiv2", n.SwellLifeEffectDiv2, 0)));
-    k.Add(IniInt(dk, "SwellLifeEffectMax", n.SwellLifeEffectMax, 0));
-    k.Add(IniShort(dk, "SwellLifeTimeStart", n.SwellLifeTimeStart, 0));
-    k.Add(Divisor(IniShort(dk, "SwellLifeTimeDiv", n.SwellLifeTimeDiv, 0)));
+    {
+        const char* v = "Knight";
+        auto& b = s.KnightSkill;
+        KNIGHT_SKILL_FACTORS(FACTOR_KEYS)
+        k.Plasma(v, b);
+        k.Add(IniIntAsFloat(v, "BonusDef", s.KnightBonusDef, 800));
+        k.Add(IniIntAsFloat(v, "BonusLife", s.KnightBonusLife, 800));
+        k.Add(IniIntAsFloat(v, "Duration", s.KnightDuration, 10));
+        k.Add(IniShort(v, "SwellLifeEffectStart", b.SwellLifeEffectStart, 0));
+        k.Add(Divisor(IniShort(v, "SwellLifeEffectDiv1", b.SwellLifeEffectDiv1, 0)));
+        k.Add(Divisor(IniShort(v, "SwellLifeEffectDiv2", b.SwellLifeEffectDiv2, 0)));
+        k.Add(IniInt(v, "SwellLifeEffectMax", b.SwellLifeEffectMax, 0));
+        k.Add(IniShort(v, "SwellLifeTimeStart", b.SwellLifeTimeStart, 0));
+        k.Add(Divisor(IniShort(v, "SwellLifeTimeDiv", b.SwellLifeTimeDiv, 0)));
+    }
 
-    const char* fe = "Elf";
-    ElfSkillSettings& e = s.ElfSkill;
-    SKILL_PAIR(k, fe, e, SStarfall);
-    SKILL_PAIR(k, fe, e, Penetration);
-    SKILL_PAIR(k, fe, e, TripleShot);
-    SKILL_PAIR(k, fe, e, IceArrown);
-    SKILL_PAIR(k, fe, e, MultiShot);
-    SKILL_PAIR(k, fe, e, PoisonArrown);
-    SKILL_PAIR(k, fe, e, FocusShot);
-    k.Plasma(fe, e);
-    k.Add(Divisor(IniInt(fe, "BlessConstA", s.BlessConstA, 0)));
-    k.Add(IniInt(fe, "BlessTimeConstA", s.BlessTimeConstA, 0));
+    {
+        const char* v = "Elf";
+        auto& b = s.ElfSkill;
+        ELF_SKILL_FACTORS(FACTOR_KEYS)
+        k.Plasma(v, b);
+        k.Add(Divisor(IniInt(v, "BlessConstA", s.BlessConstA, 0)));
+        k.Add(IniInt(v, "BlessTimeConstA", s.BlessTimeConstA, 0));
+    }
 
-    const char* dl = "DarkLord";
-    DarkLordSkillSettings& l = s.DarkLordSkill;
-    SKILL_PAIR(k, dl, l, ForceWave);
-    SKILL_PAIR(k, dl, l, FireBurst);
-    SKILL_PAIR(k, dl, l, ElectricsSpark);
-    SKILL_PAIR(k, dl, l, FireBlast);
-    SKILL_PAIR(k, dl, l, FireScream);
-    SKILL_PAIR(k, dl, l, ChaoticDiseier);
-    SKILL_PAIR(k, dl, l, DarkHorse);
-    SKILL_PAIR(k, dl, l, WindSoul);
-    k.Plasma(dl, l);
-    k.Add(Divisor(IniInt(dl, "PlasmaStormDamageConstE", l.PlasmaStormDamageConstE, 0)));
-    k.Add(IniIntAsFloat(dl, "BonusDef", s.DarkLordBonusDef, 800));
-    k.Add(IniIntAsFloat(dl, "BonusLife", s.DarkLordBonusLife, 800));
-    k.Add(IniIntAsFloat(dl, "Duration", s.DarkLordDuration, 10));
+    {
+        const char* v = "DarkLord";
+        auto& b = s.DarkLordSkill;
+        DARK_LORD_SKILL_FACTORS(FACTOR_KEYS)
+        k.Plasma(v, b);
+        k.Add(Divisor(IniInt(v, "PlasmaStormDamageConstE", b.PlasmaStormDamageConstE, 0)));
+        k.Add(IniIntAsFloat(v, "BonusDef", s.DarkLordBonusDef, 800));
+        k.Add(IniIntAsFloat(v, "BonusLife", s.DarkLordBonusLife, 800));
+        k.Add(IniIntAsFloat(v, "Duration", s.DarkLordDuration, 10));
+    }
 
-    const char* su = "Summoner";
-    SummonerSkillSettings& u = s.SummonerSkill;
-    SKILL_PAIR(k, su, u, ChainLighting);
-    SKILL_PAIR(k, su, u, DrainLife);
-    SKILL_PAIR(k, su, u, LightingSock);
-    SKILL_PAIR(k, su, u, BookSahamutt);
-    SKILL_PAIR(k, su, u, BookNeil);
-    SKILL_PAIR(k, su, u, BookPollution);
-    SKILL_PAIR(k, su, u, FireBeast);
-    SKILL_PAIR(k, su, u, AquaBeast);
-    k.Plasma(su, u);
-    k.Add(IniIntAsFloat(su, "EffectTime1_PvP", u.EffectTime1_PvP, 4));
-    k.Add(Divisor(IniIntAsFloat(su, "EffectTime2_PvP", u.EffectTime2_PvP, 250)));
-    k.Add(IniIntAsFloat(su, "EffectTime3_PvP", u.EffectTime3_PvP, 10));
-    k.Add(IniIntAsFloat(su, "EffectTime1_PvM", u.EffectTime1_PvM, 5));
-    k.Add(Divisor(IniIntAsFloat(su, "EffectTime2_PvM", u.EffectTime2_PvM, 100)));
-    k.Add(IniIntAsFloat(su, "EffectTime3_PvM", u.EffectTime3_PvM, 20));
-    k.Add(IniInt(su, "InnovationSkillUseAllMap", s.InnovationSkillUseAllMap, 0));
-    k.Add(IniInt(su, "WeaknessSkillUseAllMap", s.WeaknessSkillUseAllMap, 0));
+    {
+        const char* v = "Summoner";
+        auto& b = s.SummonerSkill;
+        SUMMONER_SKILL_FACTORS(FACTOR_KEYS)
+        k.Plasma(v, b);
+        k.Add(IniIntAsFloat(v, "EffectTime1_PvP", b.EffectTime1_PvP, 4));
+        k.Add(Divisor(IniIntAsFloat(v, "EffectTime2_PvP", b.EffectTime2_PvP, 250)));
+        k.Add(IniIntAsFloat(v, "EffectTime3_PvP", b.EffectTime3_PvP, 10));
+        k.Add(IniIntAsFloat(v, "EffectTime1_PvM", b.EffectTime1_PvM, 5));
+        k.Add(Divisor(IniIntAsFloat(v, "EffectTime2_PvM", b.EffectTime2_PvM, 100)));
+        k.Add(IniIntAsFloat(v, "EffectTime3_PvM", b.EffectTime3_PvM, 20));
+        k.Add(IniInt(v, "InnovationSkillUseAllMap", s.InnovationSkillUseAllMap, 0));
+        k.Add(IniInt(v, "WeaknessSkillUseAllMap", s.WeaknessSkillUseAllMap, 0));
+    }
 
-    const char* mg = "MagicGladiator";
-    MagicGladiatorSkillSettings& m = s.MagicGladiatorSkill;
-    SKILL_PAIR(k, mg, m, FlameStrike);
-    SKILL_PAIR(k, mg, m, GiganticStorm);
-    SKILL_PAIR(k, mg, m, FireSlash);
-    SKILL_PAIR(k, mg, m, PowerSlash);
-    SKILL_PAIR(k, mg, m, IceBlood);
-    SKILL_PAIR(k, mg, m, FireBlood);
-    SKILL_PAIR(k, mg, m, DarkBlast);
-    SKILL_PAIR(k, mg, m, MeteorStrike);
-    SKILL_PAIR(k, mg, m, TwistingSlash);
-    k.Plasma(mg, m);
+    {
+        const char* v = "MagicGladiator";
+        auto& b = s.MagicGladiatorSkill;
+        MAGIC_GLADIATOR_SKILL_FACTORS(FACTOR_KEYS)
+        k.Plasma(v, b);
+    }
 
-    const char* rf = "RageFighter";
-    RageFighterSkillSettings& r = s.RageFighterSkill;
-    SKILL_PAIR(k, rf, r, KillingBlow);
-    SKILL_PAIR(k, rf, r, UpperBeast);
-    SKILL_PAIR(k, rf, r, PhoenixShot);
-    SKILL_PAIR(k, rf, r, ChainDrive);
-    SKILL_PAIR(k, rf, r, DarkSide);
-    SKILL_PAIR(k, rf, r, DragonRoar);
-    SKILL_PAIR(k, rf, r, DragonSlash);
-    SKILL_PAIR(k, rf, r, Charge);
-    SKILL_PAIR(k, rf, r, DarkPhoenixShot);
-    k.Plasma(rf, r);
-    k.Add(IniShort(rf, "IgnoreDefenseEffectStart", r.IgnoreDefenseEffectStart, 600));
-    k.Add(IniShort(rf, "IgnoreDefenseEffectSub", r.IgnoreDefenseEffectSub, 600));
-    k.Add(Divisor(IniShort(rf, "IgnoreDefenseEffectDiv", r.IgnoreDefenseEffectDiv, 600)));
-    k.Add(IniInt(rf, "IgnoreDefenseEffectMax", r.IgnoreDefenseEffectMax, 600));
-    k.Add(IniShort(rf, "IncreaseHealthEffectStart", r.IncreaseHealthEffectStart, 600));
-    k.Add(IniShort(rf, "IncreaseHealthEffectSub", r.IncreaseHealthEffectSub, 600));
-    k.Add(Divisor(IniIntAsFloat(rf, "IncreaseHealthEffectDiv", r.IncreaseHealthEffectDiv, 600)));
-    k.Add(IniInt(rf, "IncreaseHealthEffectMax", r.IncreaseHealthEffectMax, 600));
-    k.Add(IniShort(rf, "IncreaseHealthTimeStart", r.IncreaseHealthTimeStart, 600));
-    k.Add(Divisor(IniShort(rf, "IncreaseHealthTimeDiv", r.IncreaseHealthTimeDiv, 600)));
-    k.Add(IniInt(rf, "IncreaseHealthTimeMax", r.IncreaseHealthTimeMax, 600));
-    k.Add(IniShort(rf, "IncreaseBlockEffectStart", r.IncreaseBlockEffectStart, 600));
-    k.Add(IniShort(rf, "IncreaseBlockEffectSub", r.IncreaseBlockEffectSub, 600));
-    k.Add(Divisor(IniShort(rf, "IncreaseBlockEffectDiv", r.IncreaseBlockEffectDiv, 600)));
-    k.Add(IniInt(rf, "IncreaseBlockEffectMax", r.IncreaseBlockEffectMax, 600));
-    k.Add(IniShort(rf, "IncreaseBlockTimeStart", r.IncreaseBlockTimeStart, 600));
-    k.Add(Divisor(IniShort(rf, "IncreaseBlockTimeDiv", r.IncreaseBlockTimeDiv, 600)));
-    k.Add(IniInt(rf, "IncreaseBlockTimeMax", r.IncreaseBlockTimeMax, 600));
+    {
+        const char* v = "RageFighter";
+        auto& b = s.RageFighterSkill;
+        RAGE_FIGHTER_SKILL_FACTORS(FACTOR_KEYS)
+        k.Plasma(v, b);
+        k.Add(IniShort(v, "IgnoreDefenseEffectStart", b.IgnoreDefenseEffectStart, 600));
+        k.Add(IniShort(v, "IgnoreDefenseEffectSub", b.IgnoreDefenseEffectSub, 600));
+        k.Add(Divisor(IniShort(v, "IgnoreDefenseEffectDiv", b.IgnoreDefenseEffectDiv, 600)));
+        k.Add(IniInt(v, "IgnoreDefenseEffectMax", b.IgnoreDefenseEffectMax, 600));
+        k.Add(IniShort(v, "IncreaseHealthEffectStart", b.IncreaseHealthEffectStart, 600));
+        k.Add(IniShort(v, "IncreaseHealthEffectSub", b.IncreaseHealthEffectSub, 600));
+        k.Add(Divisor(IniIntAsFloat(v, "IncreaseHealthEffectDiv", b.IncreaseHealthEffectDiv, 600)));
+        k.Add(IniInt(v, "IncreaseHealthEffectMax", b.IncreaseHealthEffectMax, 600));
+        k.Add(IniShort(v, "IncreaseHealthTimeStart", b.IncreaseHealthTimeStart, 600));
+        k.Add(Divisor(IniShort(v, "IncreaseHealthTimeDiv", b.IncreaseHealthTimeDiv, 600)));
+        k.Add(IniInt(v, "IncreaseHealthTimeMax", b.IncreaseHealthTimeMax, 600));
+        k.Add(IniShort(v, "IncreaseBlockEffectStart", b.IncreaseBlockEffectStart, 600));
+        k.Add(IniShort(v, "IncreaseBlockEffectSub", b.IncreaseBlockEffectSub, 600));
+        k.Add(Divisor(IniShort(v, "IncreaseBlockEffectDiv", b.IncreaseBlockEffectDiv, 600)));
+        k.Add(IniInt(v, "IncreaseBlockEffectMax", b.IncreaseBlockEffectMax, 600));
+        k.Add(IniShort(v, "IncreaseBlockTimeStart", b.IncreaseBlockTimeStart, 600));
+        k.Add(Divisor(IniShort(v, "IncreaseBlockTimeDiv", b.IncreaseBlockTimeDiv, 600)));
+        k.Add(IniInt(v, "IncreaseBlockTimeMax", b.IncreaseBlockTimeMax, 600));
+    }
 
-    const char* gl = "GrowLancer";
-    GrowLancerSkillSettings& g = s.GrowLancerSkill;
-    SKILL_PAIR(k, gl, g, HarshStrike);
-    SKILL_PAIR(k, gl, g, Breche);
-    SKILL_PAIR(k, gl, g, SpinStep);
-    SKILL_PAIR(k, gl, g, MaginPin);
-    SKILL_PAIR(k, gl, g, ShinningPeak);
-    k.Plasma(gl, g);
-    k.Add(IniIntAsFloat(gl, "WrathDamageInc", s.WrathDamageInc, 0));
-    k.Add(IniIntAsFloat(gl, "WrathDefenseDec", s.WrathDefenseDec, 0));
-    k.Add(IniIntAsFloat(gl, "WrathDuration", s.WrathDuration, 15));
-    k.Add(Divisor(IniIntAsFloat(gl, "ObsidianConst", s.ObsidianConst, 20)));
-    k.Add(IniIntAsFloat(gl, "ObsidianTimeConst", s.ObsidianTimeConst, 120));
+    {
+        const char* v = "GrowLancer";
+        auto& b = s.GrowLancerSkill;
+        GROW_LANCER_SKILL_FACTORS(FACTOR_KEYS)
+        k.Plasma(v, b);
+        k.Add(IniIntAsFloat(v, "WrathDamageInc", s.WrathDamageInc, 0));
+        k.Add(IniIntAsFloat(v, "WrathDefenseDec", s.WrathDefenseDec, 0));
+        k.Add(IniIntAsFloat(v, "WrathDuration", s.WrathDuration, 15));
+        k.Add(Divisor(IniIntAsFloat(v, "ObsidianConst", s.ObsidianConst, 20)));
+        k.Add(IniIntAsFloat(v, "ObsidianTimeConst", s.ObsidianTimeConst, 120));
+    }
     return rows;
 }
 
-#undef SKILL_PAIR
+#undef FACTOR_KEYS
 }
 
 void CConfigArdo::LoadValdorSkill()
