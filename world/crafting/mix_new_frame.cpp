@@ -1,7 +1,7 @@
 #include "world/crafting/mix_new_frame.h"
 
 #include "world/crafting/mix_system.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 #include "world/items/inventory.h"
 #include "world/links/item_create.h"
 #include "world/protocol/chaos_box_requests.h"

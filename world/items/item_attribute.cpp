@@ -3,8 +3,8 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/frame/settings/xml_settings.h"
-#include "world/frame/world_lock.h"
+#include "world/base/settings/xml_settings.h"
+#include "world/base/world_lock.h"
 
 #include <pugixml.hpp>
 

@@ -5,7 +5,7 @@
 #include "platform/ticks.h"
 #include "platform/win_types.h"
 #include "world/combat/calc_character.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/appearance.h"
 #include "world/items/item_class.h"
 #include "world/monsters/bot_buff.h"

@@ -4,7 +4,7 @@
 #include "platform/path.h"
 
 #include "common/log.h"
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/settings/xml_settings.h"
 
 #include <pugixml.hpp>
 

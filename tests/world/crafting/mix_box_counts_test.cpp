@@ -9,7 +9,7 @@
 #include "platform/crt_random.h"
 #include "platform/format.h"
 #include "world/events/siege/castle_siege_sync.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 
 #include <cstring>
 #include <vector>

@@ -2,7 +2,7 @@
 // of its own, then each field compared with the value of its key. And a skill file of zeros names its refused
 // divisors in the file's key order.
 #include "settings_fixture.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 
 #include <functional>
 #include <memory>
