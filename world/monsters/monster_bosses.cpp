@@ -148,6 +148,11 @@ void GCLordSilvesterEntranceSend(int userIndex, uint8_t value)
                            [&](int i) { ClientPacketSend(i, &frame, sizeof(frame)); });
 }
 
+void GCLordSilvesterEntranceStateSend(int userIndex)
+{
+    GCLordSilvesterEntranceSend(userIndex, LordSilvesterEntranceLocked() ? 0 : 1);
+}
+
 void LordSilvesterRespawn(OBJECT_DATA& boss)
 {
     boss.ElementNumber = 6;

@@ -42,6 +42,8 @@ void LordSilvesterUnlockEntrance();
 bool LordSilvesterEntranceLocked();
 // To a user, or with -1 to every object of the summon and user ranges on map 100 in play.
 void GCLordSilvesterEntranceSend(int userIndex, uint8_t value);
+// To a user entering map 100: the entrance as it stands (1 open, 0 locked).
+void GCLordSilvesterEntranceStateSend(int userIndex);
 // The boss's steps: respawn, each chasing act, each idle act, a life threshold passed, an escort's death,
 // its own death.
 void LordSilvesterRespawn(OBJECT_DATA& boss);

@@ -9,6 +9,8 @@
 #include "world/objects/minimap.h"
 #include "world/protocol/combat_senders.h"
 
+#include <algorithm>
+
 QuestNpcTeleport gQuestNpcTeleport("Marlon");
 QuestNpcTeleport gQuestNpcTeleportZyro("Zyro");
 
@@ -40,6 +42,13 @@ void QuestNpcTeleport::TalkRefAdd()
     CsLock lock(lock_);
     ++busy_;
     gLog.LogAdd("%s RefCount Inc = %d", name_, busy_);
+}
+
+void QuestNpcTeleport::TalkRefRelease()
+{
+    CsLock lock(lock_);
+    busy_ = std::max(busy_ - 1, 0);
+    gLog.LogAdd("%s RefCount Dec= %d", name_, busy_);
 }
 
 int QuestNpcTeleport::Busy() const
@@ -86,20 +95,20 @@ void QuestNpcTeleport::Tick(int npcIndex)
     gLog.LogAdd("[Quest] %s Teleport MAP : %s", name_, gLanguage.GetMapName(to.Map));
 }
 
+QuestNpcTeleport* QuestNpcTeleport::OfClass(int npcClass)
+{
+    if (npcClass == kMarlonClass)
+        return &gQuestNpcTeleport;
+    if (npcClass == kZyroClass)
+        return &gQuestNpcTeleportZyro;
+    return nullptr;
+}
+
 void QuestNpcTeleport::Step(int npcIndex)
 {
     const OBJECT_DATA* npc = ObjectAt(npcIndex);
     if (npc == nullptr)
         return;
-    if (npc->Class == kMarlonClass)
-        gQuestNpcTeleport.Tick(npcIndex);
-    else if (npc->Class == kZyroClass)
-        gQuestNpcTeleportZyro.Tick(npcIndex);
-}
-
-void GCQuestNpcPositionSend(int index)
-{
-    // No message of their own: the minimap marks that follow the two NPCs carry where they stand now.
-    gSendNPCInfo.SendFollowingObjects(index, kMarlonClass);
-    gSendNPCInfo.SendFollowingObjects(index, kZyroClass);
+    if (QuestNpcTeleport* record = OfClass(npc->Class))
+        record->Tick(npcIndex);
 }

@@ -23,11 +23,15 @@ public:
     void Tick(int npcIndex);
     // The NPC dialogue: a player starts talking to the NPC.
     void TalkRefAdd();
+    // A player stops talking to it (window close, leaving the game); never below 0.
+    void TalkRefRelease();
     // The players talking to the NPC, read under the record's lock.
     int Busy() const;
 
     // The per-second pass's entry: the record of the NPC's class (229 Marlon, 568 Zyro) takes its step.
     static void Step(int npcIndex);
+    // The record of a wandering NPC class, null for any other class.
+    static QuestNpcTeleport* OfClass(int npcClass);
 
     static constexpr int kSpots = 4;
     static QuestNpcSpot Spots[kSpots]; // the scripts may set them (SetQuestNPCTeleportPosInfo)
@@ -45,9 +49,6 @@ private:
     int32_t lastSpot_ = -1;
     const char* name_;
 };
-
-// Sends the user the positions of the wandering quest NPCs, as the minimap marks that follow them.
-void GCQuestNpcPositionSend(int index);
 
 extern QuestNpcTeleport gQuestNpcTeleport;     // Marlon, class 229
 extern QuestNpcTeleport gQuestNpcTeleportZyro; // Zyro, class 568

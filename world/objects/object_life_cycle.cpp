@@ -34,6 +34,7 @@
 #include "world/monsters/monster_attr.h"
 #include "world/monsters/monster_set_base.h"
 #include "world/monsters/monster_setup.h"
+#include "world/monsters/quest_npc_teleport.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
 #include "world/objects/object_messages.h"
@@ -44,7 +45,6 @@
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/npc_talk_count.h"
 #include "world/protocol/join_senders.h"
 #include "world/social/block_chat_user.h"
 #include "world/protocol/party_requests.h"
@@ -484,8 +484,8 @@ int gObjLeaveGame(int index)
     }
     gObjCancelTradeOnClose(&obj, index);
     if (gObjIndexInRange(obj.TargetNpcNumber))
-        if (NpcTalkRefCount* talking = NpcTalkRefCountOf(gObj[obj.TargetNpcNumber].Class))
-            DecNpcTalkRefCount(*talking);
+        if (QuestNpcTeleport* talking = QuestNpcTeleport::OfClass(gObj[obj.TargetNpcNumber].Class))
+            talking->TalkRefRelease();
     g_NewPVP.CancelOnExit(&obj);
     gObjResetDuelPair(&obj);
     g_EvoMonMng.OnOwnerLeave(index);

@@ -15,13 +15,13 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"
+#include "world/monsters/quest_npc_teleport.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/movement_requests.h"
-#include "world/protocol/npc_talk_count.h"
 #include "world/protocol/protocol_core.h"
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"
@@ -332,8 +332,8 @@ void CGWindowCloseRecv(const uint8_t* /*packet*/, int /*length*/, int index)
     }
     case kMarlonTalk:
         if (gObjIndexInRange(o.TargetNpcNumber))
-            if (NpcTalkRefCount* talking = NpcTalkRefCountOf(gObj[o.TargetNpcNumber].Class))
-                DecNpcTalkRefCount(*talking);
+            if (QuestNpcTeleport* talking = QuestNpcTeleport::OfClass(gObj[o.TargetNpcNumber].Class))
+                talking->TalkRefRelease();
         o.TargetNpcNumber = -1;
         break;
     case kPetTrainer:
