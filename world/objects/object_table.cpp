@@ -386,6 +386,14 @@ void gObjResetTradeBox(int index)
     obj.TradeOk = 0;
 }
 
+void gObjClearSkillElements(OBJECT_DATA& o)
+{
+    o.ElementDefenseMod = o.ElementDefenseModTime = 0;
+    o.ElementImmuneSkill = o.ElementImmuneSkillTime = o.ElementInvincibleTime = 0;
+    o.ElementAttackMod = o.ElementAttackModTime = 0;
+    o.ElementLifeChange = o.ElementLifeChangeMode = o.ElementLifeChangeTime = 0;
+}
+
 void gObjResetRecord(int index)
 {
     if (!gObjIndexInRange(index))
@@ -640,10 +648,7 @@ void gObjResetRecord(int index)
     o.DuelActivityTick = 0;
     o.EvadeCount = 0;
     o.EventMonsterFlag = 0;
-    o.ElementDefenseMod = o.ElementDefenseModTime = 0;
-    o.ElementImmuneSkill = o.ElementImmuneSkillTime = o.ElementInvincibleTime = 0;
-    o.ElementAttackMod = o.ElementAttackModTime = 0;
-    o.ElementLifeChange = o.ElementLifeChangeMode = o.ElementLifeChangeTime = 0;
+    gObjClearSkillElements(o);
     gObjResetCharacterFigures(o);
 
     ResetViewport(o);
