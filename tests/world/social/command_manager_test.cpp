@@ -205,6 +205,20 @@ TEST_F(CommandManagerTest, AUserSetOntoMap100IsToldWhetherTheBossEntranceIsLocke
     gLordSilvester.Locked = 0;
 }
 
+TEST_F(CommandManagerTest, RuudGivenToAFullBalanceStaysWithTheGiver)
+{
+    Load(Row(70, "/giveruud", 1));
+    gObj[kGm].lpUserData->Ruud = 500;
+    gObj[kPlayer].lpUserData->Ruud = 2147483600;
+    Run(kGm, "/giveruud 100 Tamsin");
+    EXPECT_EQ(gObj[kGm].lpUserData->Ruud, 500);
+    EXPECT_EQ(gObj[kPlayer].lpUserData->Ruud, 2147483600);
+    EXPECT_TRUE(Logged("Ruud gift refused"));
+    Run(kGm, "/giveruud 47 Tamsin");
+    EXPECT_EQ(gObj[kGm].lpUserData->Ruud, 453);
+    EXPECT_EQ(gObj[kPlayer].lpUserData->Ruud, 2147483647);
+}
+
 TEST_F(CommandManagerTest, AccountControlTestsTheMaskOnTopOfTheBits)
 {
     Load(Row(1, "/block", 1, R"(<PriceZen Free="100" />)"));
