@@ -502,6 +502,7 @@ void gObjResetRecord(int index)
     o.DieTick = 0;
     o.RegenDelay = 0;
     o.PosNum = 0;
+    o.PosInRaklionList = 0;
     o.SlowMove = 0;
     o.DieCountdownKiller = nullptr;
     o.DieCountdownKillerIsUser = 0;
@@ -537,7 +538,6 @@ void gObjResetRecord(int index)
     o.m_IfState = {0, 15, 1023, 0};
     o.RequestTick = 0;
     o.SkillGrant720 = o.SkillGrant721 = o.SkillGrant722 = 0;
-    o.ManaShieldRate = 0;
     o.CircleShieldRate = 0;
     o.PentagramSkillTimeA = o.PentagramSkillTimeB = 0;
     std::fill(std::begin(o.EscortIndex), std::end(o.EscortIndex), -1);
@@ -693,7 +693,7 @@ void gObjResetRecord(int index)
                         __LINE__);
         else
         {
-            o.lpUserData->lpEvolutionMonster->ResetRecord();
+            o.lpUserData->lpEvolutionMonster->ResetRecord(index);
         }
         if (o.lpUserData != nullptr)
             o.lpUserData->UserDataResetFigures(false);
