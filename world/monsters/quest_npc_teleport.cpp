@@ -9,10 +9,8 @@
 #include "world/objects/minimap.h"
 #include "world/protocol/combat_senders.h"
 
-#include <algorithm>
-
-QuestNpcTeleport gQuestNpcTeleport("Marlon");
-QuestNpcTeleport gQuestNpcTeleportZyro("Zyro");
+QuestNpcTeleport gQuestNpcTeleport("Marlon", 229);
+QuestNpcTeleport gQuestNpcTeleportZyro("Zyro", 568);
 
 QuestNpcSpot QuestNpcTeleport::Spots[QuestNpcTeleport::kSpots] = {
     {2, 198, 47, 2}, {0, 137, 87, 1}, {3, 169, 89, 2}, {7, 17, 25, 2}};
@@ -35,32 +33,27 @@ void MoveOccupied(OBJECT_DATA& o, int map, int x, int y)
 }
 } // namespace
 
-QuestNpcTeleport::QuestNpcTeleport(const char* name) : name_(name) {}
+QuestNpcTeleport::QuestNpcTeleport(const char* name, int npcClass)
+    : talk_(NpcTalkRefCountOf(npcClass)), name_(name)
+{
+}
 
 void QuestNpcTeleport::TalkRefAdd()
 {
-    CsLock lock(lock_);
-    ++busy_;
-    gLog.LogAdd("%s RefCount Inc = %d", name_, busy_);
-}
-
-void QuestNpcTeleport::TalkRefRelease()
-{
-    CsLock lock(lock_);
-    busy_ = std::max(busy_ - 1, 0);
-    gLog.LogAdd("%s RefCount Dec= %d", name_, busy_);
+    IncNpcTalkRefCount(*talk_);
 }
 
 int QuestNpcTeleport::Busy() const
 {
-    CsLock lock(lock_);
-    return busy_;
+    return NpcTalkRefCountValue(*talk_);
 }
 
 void QuestNpcTeleport::ResetForTest()
 {
-    CsLock lock(lock_);
-    busy_ = 0;
+    {
+        CsLock lock(talk_->Lock);
+        talk_->Count = 0;
+    }
     ticks_ = 0;
     lastSpot_ = -1;
 }

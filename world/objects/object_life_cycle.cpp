@@ -34,9 +34,9 @@
 #include "world/monsters/monster_attr.h"
 #include "world/monsters/monster_set_base.h"
 #include "world/monsters/monster_setup.h"
-#include "world/monsters/quest_npc_teleport.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
@@ -484,8 +484,8 @@ int gObjLeaveGame(int index)
     }
     gObjCancelTradeOnClose(&obj, index);
     if (gObjIndexInRange(obj.TargetNpcNumber))
-        if (QuestNpcTeleport* talking = QuestNpcTeleport::OfClass(gObj[obj.TargetNpcNumber].Class))
-            talking->TalkRefRelease();
+        if (NpcTalkRefCount* talking = NpcTalkRefCountOf(gObj[obj.TargetNpcNumber].Class))
+            DecNpcTalkRefCount(*talking);
     g_NewPVP.CancelOnExit(&obj);
     gObjResetDuelPair(&obj);
     g_EvoMonMng.OnOwnerLeave(index);

@@ -23,7 +23,7 @@
 #include "world/links/matching_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/monsters/monster_actions.h"
-#include "world/monsters/monster_bosses.h"
+#include "world/objects/boss_entrance.h"
 #include "world/objects/gate.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/map.h"

@@ -15,7 +15,7 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"
-#include "world/monsters/quest_npc_teleport.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
@@ -329,8 +329,8 @@ void CGWindowCloseRecv(const uint8_t* /*packet*/, int /*length*/, int index)
     }
     case kMarlonTalk:
         if (gObjIndexInRange(o.TargetNpcNumber))
-            if (QuestNpcTeleport* talking = QuestNpcTeleport::OfClass(gObj[o.TargetNpcNumber].Class))
-                talking->TalkRefRelease();
+            if (NpcTalkRefCount* talking = NpcTalkRefCountOf(gObj[o.TargetNpcNumber].Class))
+                DecNpcTalkRefCount(*talking);
         o.TargetNpcNumber = -1;
         break;
     case kPetTrainer:

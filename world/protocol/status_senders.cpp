@@ -11,7 +11,6 @@
 #include "world/items/item.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/objects/vip_level.h"
 #include "world/protocol/pet_window_requests.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/social/party.h"
@@ -224,9 +223,7 @@ void GCExpRateInfoSend(OBJECT_DATA* lpObj)
     uint8_t frame[0x0A] = {0xC1, 0x0A, 0xBF, 0x52};
     const float ratio = gExpManager.Normal != 0.0f ? gExpManager.Event / gExpManager.Normal * 100.0f : 0.0f;
     PutLE16(frame + 6, static_cast<int>(ratio));
-    // The VIP value only while VIP levels are in force.
-    const int vipType = g_VipSystem.LevelType > 0 && lpObj->lpUserData != nullptr ? lpObj->lpUserData->VipType : 0;
-    PutLE16(frame + 8, static_cast<int>(gExpManager.GetVipRate(vipType)));
+    PutLE16(frame + 8, static_cast<int>(gExpManager.GetUserVipRate(*lpObj)));
     ClientPacketSend(lpObj->m_Index, frame, sizeof(frame));
 }
 

@@ -10,7 +10,7 @@
 #include "world/links/block_code_request.h"
 #include "world/links/character_save.h"
 #include "world/links/item_create.h"
-#include "world/monsters/monster_bosses.h"
+#include "world/objects/boss_entrance.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"

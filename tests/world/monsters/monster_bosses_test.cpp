@@ -194,7 +194,7 @@ TEST_F(MonsterBossTest, TheWanderingQuestNpcMovesAfterItsTimeNeverToItsLastPlace
     gQuestNPCTeleportTime = 3;
     for (int m : {2, 3, 7})
         ASSERT_TRUE(LoadOpenTerrain(MapC[m], m));
-    QuestNpcTeleport marlon("Marlon");
+    QuestNpcTeleport marlon("Marlon", 229);
     OBJECT_DATA& npc = Monster(0, 229, 0, 137, 87, OBJ_NPC);
     for (int second = 1; second <= 3; ++second)
         marlon.Tick(0);
@@ -221,6 +221,7 @@ TEST_F(MonsterBossTest, TheWanderingQuestNpcMovesAfterItsTimeNeverToItsLastPlace
     for (int second = 0; second < 10; ++second)
         marlon.Tick(0);
     EXPECT_EQ(marlon.LastSpot(), spot) << "not while a player talks to it";
+    marlon.ResetForTest();
     gQuestNPCTeleportTime = savedTime;
 }
 
