@@ -271,7 +271,9 @@ AttackVerdict TargetState(AttackHit& hit)
     }
     if (t.Class == 523)
         return AttackVerdict::Swallow;
-    // The statue waits for its zone's monsters like the gates do.
+    // The statue (526) waits for its zone's monsters like the gates do: it is the zone's last foe and its death
+    // rewards the party, so a hit before the zone is cleared would skip the fight; the zone keeps its
+    // attackable flag for exactly that.
     if (In(t.Class, {524, 525, 526, 527, 528}) && !g_ImperialGuardian.IsAttackableMonster(t.m_Index))
         return AttackVerdict::Swallow;
     return AttackVerdict::GoOn;

@@ -483,7 +483,7 @@ void attack::TargetMountCuts(AttackHit& hit)
 void attack::ManaShieldCut(AttackHit& hit)
 {
     if (hit.damage > 0)
-        hit.damage -= Percent(hit.damage, ManaShieldPercent(*hit.target));
+        hit.damage -= Percent(hit.damage, ManaShieldDamageCut(*hit.target));
 }
 
 void attack::PvpMapCut(AttackHit& hit)

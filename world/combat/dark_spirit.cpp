@@ -671,7 +671,8 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
     int shield = 0;
     if (t.Live != 0)
     {
-        const int manaShield = ManaShieldPercent(t);
+        // The raven's blow meets the shield's own percent, the value its buff effect 21 gave.
+        const int manaShield = t.ManaShieldPercent;
         if (manaShield != 0 && d > 0)
         {
             const int cost = (static_cast<int>(t.Mana) % 65536) * 2 / 100;
@@ -821,21 +822,16 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
 
 bool CDarkSpirit::RepairRaven(int owner)
 {
-    if (!gObjIsUserIndex(owner))
+    if (!gObjIsUserIndex(owner) || gObj[owner].pInventory == nullptr)
         return false;
     OBJECT_DATA& o = gObj[owner];
-    CItem& raven = Item(o, o.DarkSpiritSlot);
-    if (o.DarkSpiritSlot == 0 || raven.m_Code != RAVEN_ITEM_CODE)
+    // The raven stays where it is: only its life comes back, and the owner sees the new durability.
+    const int position = o.DarkSpiritSlot;
+    if (position < INVENTORY_BAG_START || position >= INVENTORY_SHOP_START ||
+        o.pInventory[position].m_Code != RAVEN_ITEM_CODE)
         return false;
-    raven.m_Durability = 255.0f;
-    gObjInventoryMapUpdate(owner, o.DarkSpiritSlot, 255);
-    GCInventoryItemOneSend(owner, o.DarkSpiritSlot);
-    uint8_t sockets[MAX_SOCKET_SLOT];
-    std::copy(std::begin(raven.m_Socket), std::end(raven.m_Socket), sockets);
-    raven.Build(raven.m_Code, raven.m_SkillFlag, raven.m_LuckFlag, raven.m_OptionLevel, raven.m_Excellent,
-                raven.m_SetOption, raven.m_Option380, sockets, raven.m_SocketBonus, raven.m_Period);
-    gObjMakeAppearance(o.m_Index);
-    GCReFillSend(owner, static_cast<int>(o.Life), REFILL_REFUSED, 1, o.Shield);
+    o.pInventory[position].m_Durability = 255.0f;
+    GCItemDurabilitySend(owner, static_cast<uint8_t>(position), 255);
     return true;
 }
 

@@ -88,7 +88,8 @@ public:
     int CalcDamage(OBJECT_DATA* owner, int defense, int kind);
     int CheckHit(OBJECT_DATA* owner, OBJECT_DATA* target, int& low);
     int CheckHitPvP(OBJECT_DATA* owner, OBJECT_DATA* target);
-    // The trainer's repair; false when the owner has no raven in his raven position.
+    // The pet trainer's life repair: durability 255, told to the owner; false when the owner has no raven in
+    // his raven position.
     bool RepairRaven(int owner);
 
     // The figures as the script gave them, for the tests.

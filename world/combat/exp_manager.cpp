@@ -2,6 +2,9 @@
 
 #include "common/log.h"
 #include "platform/path.h"
+#include "world/objects/object_data.h"
+#include "world/objects/user_data.h"
+#include "world/objects/vip_level.h"
 
 #include <pugixml.hpp>
 
@@ -91,6 +94,13 @@ float CExpManager::GetExpMultiplier(int level, int resets, bool master) const
                          master ? 1 : 0, result, CalcType);
     }
     return result;
+}
+
+float CExpManager::GetUserVipRate(const OBJECT_DATA& o) const
+{
+    if (g_VipSystem.LevelType.load() <= 0 || o.lpUserData == nullptr)
+        return 0.0f;
+    return GetVipRate(o.lpUserData->VipType);
 }
 
 float CExpManager::GetVipRate(int vipType) const

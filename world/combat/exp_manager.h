@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct OBJECT_DATA;
+
 struct ExpRange
 {
     float NormalExp = 0;
@@ -29,6 +31,8 @@ public:
     float GetExpMultiplier(int level, int resets, bool master) const;
     // The rate of a VIP tier 1-4; 0 for no tier.
     float GetVipRate(int vipType) const;
+    // The rate of the user's VIP tier while VIP levels are in force; 0 otherwise.
+    float GetUserVipRate(const OBJECT_DATA& o) const;
 
     int32_t CalcType = 0;
     bool DebugMode = false;

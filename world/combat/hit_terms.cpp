@@ -86,11 +86,11 @@ int WingsCalcAbsorb(OBJECT_DATA& target, const CItem& wings, int damage)
     return absorbed;
 }
 
-int ManaShieldPercent(OBJECT_DATA& target)
+int ManaShieldDamageCut(OBJECT_DATA& target)
 {
     if (!HasBuff(target, 4) && !HasBuff(target, 140))
         return 0;
-    return target.ManaShieldManaRate + gConfigArdo.WizardSkill.ManaShieldRate;
+    return target.ManaShieldDefenseRate + gConfigArdo.WizardSkill.ManaShieldRate;
 }
 
 bool IsStunProof(OBJECT_DATA& target)

@@ -31,8 +31,9 @@ void SendLife(OBJECT_DATA& obj);
 // The damage the target's wings let through, as the item formula script's Wings_CalcAbsorb gives it.
 int WingsCalcAbsorb(OBJECT_DATA& target, const CItem& wings, int damage);
 
-// The share of a hit the target's mana shield (buff 4, else buff 140) takes; 0 without one.
-int ManaShieldPercent(OBJECT_DATA& target);
+// The share of a hit the target's mana shield (buff 4, else buff 140) takes: its defence byte and the
+// setting's rate; 0 without one.
+int ManaShieldDamageCut(OBJECT_DATA& target);
 
 // A hit on a siege gate or statue counts; past 100 the attacker's weapons wear and the count starts again.
 void CountSiegeGateHit(OBJECT_DATA& attacker, int damage);

@@ -8,6 +8,7 @@
 #include "world/base/settings/xml_settings.h"
 #include "world/items/item_attribute.h"
 #include "world/items/set_item.h"
+#include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
@@ -96,7 +97,7 @@ int CGCustomQuestBag::GiveReward(int userIndex)
     }
     if (drops::CrtBelow(ITEMBAG_RATE_SCALE) >= ItemDropRate)
     {
-        user->Money = AddMoneyCapped(user->Money, DropMoney);
+        user->Money = AddCapped(user->Money, DropMoney, MONEY_MAX);
         GCMoneySend(userIndex, static_cast<uint32_t>(user->Money));
         return kMoneyGiven;
     }

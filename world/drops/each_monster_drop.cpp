@@ -95,15 +95,20 @@ drops::DropItemRequest RolledItem(const OBJECT_DATA& monster, int code, int leve
 }
 
 // Through the item creation when the item takes a storage serial; otherwise on the ground at once, where it
-// carries no sockets, no element and no expiry.
+// keeps its element but carries no sockets and no expiry.
 void Deliver(const drops::DropItemRequest& item, bool withSerial)
 {
     if (withSerial)
         drops::CreateDropItem(item);
     else if (IsValidMapNumber(item.destination))
+    {
+        // The socket bytes, all empty, only carry the element onto the item.
+        uint8_t noSockets[DROP_SOCKET_BYTES];
+        std::fill(std::begin(noSockets), std::end(noSockets), DROP_NO_SOCKET);
         MapC[item.destination].PlaceNewItem(item.code, item.level, static_cast<float>(item.durability), item.x, item.y,
                                             item.skill, item.luck, item.option, item.excellent, 0, item.lootOwner, 0,
-                                            nullptr, 0, 0);
+                                            item.element != 0 ? noSockets : nullptr, item.element, 0);
+    }
 }
 } // namespace
 
@@ -161,10 +166,10 @@ void ItemDropControl::LoadEachMonsterMapBag(const std::string& path, int map)
 
 void ItemDropControl::DropEachMonsterItem(OBJECT_DATA* monster, OBJECT_DATA* killer, int32_t bonus)
 {
-    // The monster's map picks the file; where its killer stands by then does not matter.
+    // A killer that left the monster's map by the time the death is handled finds no entry.
     const EACHMONSTER_DROP_ITEM* chosen =
         drops::FirstPastRoll(eachMonster_, drops::RollScale(1000000), [&](const EACHMONSTER_DROP_ITEM& e) {
-            return e.Map == monster->MapNumber && e.MonsterID == monster->Class &&
+            return e.Map == killer->MapNumber && e.Map == monster->MapNumber && e.MonsterID == monster->Class &&
                    (e.MonsterElement == -1 || e.MonsterElement == monster->ElementNumber);
         });
     if (chosen == nullptr)

@@ -10,6 +10,7 @@
 #include "world/links/item_create.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/formatted_notice.h"
+#include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/protocol/character_messages.h"
 
@@ -72,7 +73,7 @@ int InventoryDestination(int code)
 // The money outcome of the three roads that have one: into the user's money, which stays within the cap.
 void GiveMoney(OBJECT_DATA& user, int32_t amount)
 {
-    user.Money = AddMoneyCapped(user.Money, amount);
+    user.Money = AddCapped(user.Money, amount, MONEY_MAX);
     GCMoneySend(user.m_Index, static_cast<uint32_t>(user.Money));
 }
 

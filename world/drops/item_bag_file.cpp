@@ -424,11 +424,6 @@ int32_t RandomExcellentMask(int32_t maxCount)
     return mask;
 }
 
-int32_t AddMoneyCapped(int32_t money, int64_t amount)
-{
-    return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(money) + amount, 0, ITEMBAG_MONEY_CAP));
-}
-
 int32_t AddSaturated(int32_t balance, int64_t amount)
 {
     return static_cast<int32_t>(std::clamp<int64_t>(static_cast<int64_t>(balance) + amount,

@@ -216,7 +216,5 @@ void LoadBagFiles(std::vector<Bag>& bags)
 int32_t RandomInRange(int32_t min, int32_t max);
 // One to maxCount (clamped to 1-6) distinct bits of 1, 2, 4, 8, 16, 32, each alike.
 int32_t RandomExcellentMask(int32_t maxCount);
-// money + amount, kept within 0 to the game's money cap.
-int32_t AddMoneyCapped(int32_t money, int64_t amount);
 // The balance + amount, kept within the 32-bit range.
 int32_t AddSaturated(int32_t balance, int64_t amount);

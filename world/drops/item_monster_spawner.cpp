@@ -115,8 +115,13 @@ void ItemMonsterSpawner::SpawnMonsters(const SPAWNER_ITEM& item, const OBJECT_DA
         m.MoveTargetY = m.Y;
         m.Dir = static_cast<uint8_t>(drops::CrtBelow(8));
         gObjMonsterSetMood(m, kRegenInPlaceMood, kSpotActionCounter);
-        gObjInitMonsterByClass(index, item.MonsterID);
-        spot.Monsters.push_back(static_cast<int16_t>(index));
+        if (gObjInitMonsterByClass(index, item.MonsterID) == 0)
+        {
+            // A class the monster list lacks would stand half set up in the world.
+            gObjDel(index);
+            break;
+        }
+        spot.Monsters.push_back(gObjRefOf(index));
     }
 }
 
@@ -167,16 +172,17 @@ void ItemMonsterSpawner::ExpireSpots()
         spot.OwnerName.clear();
         spot.ItemCode = -1;
         spot.ExpireTick = 0;
-        for (const int16_t index : spot.Monsters)
+        for (const ObjectRef& ref : spot.Monsters)
         {
-            if (!gObjIndexInRange(index))
+            // A slot freed since (a reload of the monsters) may hold another monster now: it stays.
+            OBJECT_DATA* m = gObjRefGet(ref);
+            if (m == nullptr)
                 continue;
-            OBJECT_DATA& m = gObj[index];
-            gObjSendDisappearToViewers(&m);
-            gObjRemoveFromOthersViewports(&m);
-            gObjDel(index);
-            m.Live = 0;
-            m.DieRegen = DIE_REGEN_WAITING;
+            gObjSendDisappearToViewers(m);
+            gObjRemoveFromOthersViewports(m);
+            gObjDel(ref.Index);
+            m->Live = 0;
+            m->DieRegen = DIE_REGEN_WAITING;
         }
         spot.Monsters.clear();
     }
@@ -185,7 +191,8 @@ void ItemMonsterSpawner::ExpireSpots()
 const SPAWN_SPOT* ItemMonsterSpawner::SpotOf(int index) const
 {
     const auto found = std::find_if(spots_.begin(), spots_.end(), [index](const SPAWN_SPOT& s) {
-        return std::find(s.Monsters.begin(), s.Monsters.end(), index) != s.Monsters.end();
+        return std::any_of(s.Monsters.begin(), s.Monsters.end(),
+                           [index](const ObjectRef& ref) { return ref.Index == index && gObjRefGet(ref) != nullptr; });
     });
     return found != spots_.end() ? &*found : nullptr;
 }

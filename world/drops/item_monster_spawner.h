@@ -1,11 +1,11 @@
 #pragma once
 // The item monster spawner (Items\\ItemMonsterSpawner.xml): some items, dropped from the inventory, are used up
 // and raise a private hunting spot of monsters around the user for a number of minutes.
+#include "world/objects/object_ref.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
-
-struct OBJECT_DATA;
 
 struct SPAWNER_ITEM
 {
@@ -24,7 +24,7 @@ struct SPAWNER_ITEM
 struct SPAWN_SPOT
 {
     std::string OwnerName; // empty: a free spot
-    std::vector<int16_t> Monsters;
+    std::vector<ObjectRef> Monsters; // a monster the spot raised, while its slot still holds it
     int32_t ItemCode = -1;
     uint32_t ExpireTick = 0;
 };

@@ -94,9 +94,8 @@ bool CSetItemDrop::DropItem(OBJECT_DATA* monster, OBJECT_DATA* killer)
         return false;
     const SETITEMDROP_ITEM& entry = rule->Items[static_cast<size_t>(chosen)];
 
-    // The death is the manager's only when a set item came of it: a count of 0 or a category without set items
-    // leaves it to the ordinary drop.
-    bool dropped = false;
+    // A chosen entry takes the death even when it drops nothing (Count 0); an entry without set items stops at
+    // once and leaves the death to the ordinary drop, the items already created staying on the ground.
     for (int i = 0; i < entry.Count; ++i)
     {
         const int code = entry.Cat == kAnyCategory ? gSetItemOption.GetRandomSetItemCode()
@@ -107,7 +106,7 @@ bool CSetItemDrop::DropItem(OBJECT_DATA* monster, OBJECT_DATA* killer)
         {
             gLog.LogAddColor(LOG_RED, "ERROR - Set Item Option not found (%d) (Cat:%d) CSetItemDrop::DropItem (%s)(%d)",
                              item.code, entry.Cat, killer->Name, monster->Class);
-            break;
+            return false;
         }
         item.skill = drops::StoredOrRandom(entry.Skill, 2);
         item.luck = drops::StoredOrRandom(entry.Luck, 2);
@@ -115,7 +114,6 @@ bool CSetItemDrop::DropItem(OBJECT_DATA* monster, OBJECT_DATA* killer)
         item.excellent = drops::ExcellentMaskOf(entry.Exc, item.code, item.sockets);
         item.level = drops::RangeLevel(entry.MinLevel, entry.MaxLevel);
         drops::CreateDropItem(item);
-        dropped = true;
     }
-    return dropped;
+    return true;
 }

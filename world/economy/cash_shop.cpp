@@ -52,7 +52,7 @@ bool LoadRows(const std::string& path, std::vector<Row>& table)
     CMemScript script;
     if (!script.LoadFile(path))
     {
-        gLog.MsgBox("[%s] The file were not configured correctly", path.c_str());
+        gLog.MsgBox("%s", script.GetError());
         return false;
     }
     std::vector<Row> rows;

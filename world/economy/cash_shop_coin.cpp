@@ -8,6 +8,7 @@
 #include "world/base/settings/xml_settings.h"
 #include "world/links/kestrin_requests.h"
 #include "world/objects/formatted_notice.h"
+#include "world/objects/money.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/status_senders.h"
@@ -75,7 +76,7 @@ void CCashShop::GiveMonsterKillCoin(int monsterIndex)
         GDReqAddCoin(user, kCoinDuziriPoint, row->CoinValue);
         break;
     case kCoinRuud:
-        dealer->lpUserData->Ruud += row->CoinValue;
+        dealer->lpUserData->Ruud = AddCapped(dealer->lpUserData->Ruud, row->CoinValue, BALANCE_MAX);
         GCRuudAmountSend(dealer, dealer->lpUserData->Ruud, row->CoinValue, 1);
         break;
     default:

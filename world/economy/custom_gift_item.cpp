@@ -21,6 +21,7 @@
 #include "world/links/kestrin_requests.h"
 #include "world/links/legacy_event_relay.h"
 #include "world/links/pellam_requests.h"
+#include "world/objects/money.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -39,7 +40,6 @@ CustomGiftItem g_CustomGiftItem;
 namespace
 {
 constexpr const char* kLabel = "[GIFTITEM]";
-constexpr int64_t kMaxZen = 2000000000;
 constexpr uint8_t kNoSocket = 0xFF;
 constexpr uint8_t kOpenSocket = 0xFE;
 
@@ -313,7 +313,7 @@ void CustomGiftItem::Give(int index)
         if (c.Zen > 0)
         {
             // Zen stays within its limit.
-            o.Money = static_cast<int32_t>(std::min<int64_t>(int64_t{o.Money} + c.Zen, kMaxZen));
+            o.Money = AddCapped(o.Money, c.Zen, MONEY_MAX);
             GCMoneySend(index, static_cast<uint32_t>(o.Money));
         }
         if (c.Quell > 0)
@@ -328,7 +328,7 @@ void CustomGiftItem::Give(int index)
         }
         if (c.Ruud > 0)
         {
-            o.lpUserData->Ruud += c.Ruud;
+            o.lpUserData->Ruud = AddCapped(o.lpUserData->Ruud, c.Ruud, BALANCE_MAX);
             GCRuudAmountSend(&o, o.lpUserData->Ruud, c.Ruud, 1);
         }
     }

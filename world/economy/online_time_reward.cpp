@@ -5,6 +5,7 @@
 #include "world/base/config_read.h"
 #include "world/base/notice.h"
 #include "world/links/kestrin_requests.h"
+#include "world/objects/money.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/status_senders.h"
@@ -53,17 +54,17 @@ void Reward(int index, OnlineTimeCoin coin)
     switch (coin)
     {
     case ONLINE_TIME_QUELL:
-        u.QuellC += r.Count;
+        u.QuellC = AddCapped(u.QuellC, r.Count, BALANCE_MAX);
         GDReqAddCoin(index, 0, static_cast<float>(r.Count));
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%d Quell Obtained", r.Count);
         break;
     case ONLINE_TIME_DUZIRIPOINT:
-        u.DuziriPoint += r.Count;
+        u.DuziriPoint = AddCapped(u.DuziriPoint, r.Count, BALANCE_MAX);
         GDReqAddCoin(index, 1, static_cast<float>(r.Count));
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%d DuziriPoint Obtained", r.Count);
         break;
     default:
-        u.Ruud += r.Count;
+        u.Ruud = AddCapped(u.Ruud, r.Count, BALANCE_MAX);
         GCRuudAmountSend(&o, u.Ruud, r.Count, 1);
         break;
     }

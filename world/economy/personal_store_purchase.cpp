@@ -20,6 +20,7 @@
 #include "world/links/warehouse_answers.h"
 #include "world/monsters/bot_system.h"
 #include "world/objects/inventory_operations.h"
+#include "world/objects/money.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/client_frame.h"
@@ -468,6 +469,8 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
         }
     }
     if (price != 0 && gObjCheckMoneyCapacity(sellerIndex, price) == 0)
+        return refuse("Exceeding Zen of the Host", PSHOP_BUY_BLOCKED);
+    if (!bot && currency == Currency::Ruud && !AmountFits(s.lpUserData->Ruud, price, BALANCE_MAX))
         return refuse("Exceeding Zen of the Host", PSHOP_BUY_BLOCKED);
     TradeCountGuard tradeCount(item);
     const bool pentagram = gPentagramSystem.IsPentagramItem(item.m_Code);

@@ -11,6 +11,7 @@
 #include "world/items/item.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
+#include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
@@ -300,7 +301,7 @@ void CResetFree::PayCoinReward(OBJECT_DATA& o, int32_t m, int32_t quell, int32_t
     }
     if (ruud > 0 && o.lpUserData != nullptr)
     {
-        o.lpUserData->Ruud += gained;
+        o.lpUserData->Ruud = AddCapped(o.lpUserData->Ruud, gained, BALANCE_MAX);
         GCRuudAmountSend(&o, o.lpUserData->Ruud, gained, 1);
     }
     LogText(IsVipUser(o) ? 747 : 748, {std::to_string(coins), std::to_string(goblin), std::to_string(gained)});

@@ -13,6 +13,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/items/pexi_inventory.h"
+#include "world/objects/inventory_operations.h"
 
 namespace
 {
@@ -78,7 +79,7 @@ int gObjMoveEventItemToBox(int aIndex, int eventPosition, int boxPosition, const
     const CItem& item = user->pEventInventory[eventPosition];
     if (!item.IsItem() || !IsEventInventoryItem(item.m_Code))
         return ITEM_MOVE_REFUSED;
-    if (ItemSerialCheckSetting() == 0)
+    if (IsSerialZeroItemBlocked(item) != 0)
     {
         gLog.LogAdd("[ANTI-HACK][Serial 0 Item] [Trade] (%s)(%s) Item(%s) Pos(%d)", user->AccountID, user->Name,
                     ItemAttribute[item.m_Code].Name, eventPosition);

@@ -16,6 +16,7 @@
 #include "world/items/trade_box.h"
 #include "world/items/working_copy_repair.h"
 #include "world/links/item_create.h"
+#include "world/objects/inventory_operations.h"
 #include "world/protocol/event_inventory_requests.h"
 #include "world/protocol/trade.h"
 
@@ -304,7 +305,7 @@ int gObjEventInventoryTradeMove(int aIndex, int source, int target)
     CItem& item = user->pEventInventory[source];
     if (!TradeWindowOpen(*user) || !IsEventInventoryItem(item.m_Code) || ItemAttribute[item.m_Code].Transaction == 0)
         return GRID_NO_PLACE;
-    if (ItemSerialCheckSetting() == 0)
+    if (IsSerialZeroItemBlocked(item) != 0)
     {
         LogSerialZeroTrade(*user, item, source);
         return GRID_NO_PLACE;
@@ -347,7 +348,7 @@ int gObjTradeEventInventoryMove(int aIndex, int source, int target)
     user->pTrade[source].Clear();
     const uint8_t removed[4] = {0xC1, 0x04, 0x38, static_cast<uint8_t>(source)};
     ClientPacketSend(user->TargetNumber, removed, sizeof(removed));
-    if (ItemSerialCheckSetting() == 0)
+    if (IsSerialZeroItemBlocked(moved) != 0)
     {
         LogSerialZeroTrade(*user, moved, target);
         return GRID_NO_PLACE;

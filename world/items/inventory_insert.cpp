@@ -1,6 +1,4 @@
 #include "common/log.h"
-#include "world/base/language_system.h"
-#include "world/base/notice.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
@@ -116,14 +114,10 @@ void MarkItemCells(int aIndex, int position)
     gObjInventoryMapUpdate(aIndex, position, GRID_TAKEN);
 }
 
-// The refusals of the serial rules that run before a copied item is placed.
+// The serial rule that runs before a copied item is placed: no third copy of a serial. The serial check off
+// switches it off and refuses nothing; a serial-0 item is the server's own creation here, never refused.
 bool SerialRulesAllow(int aIndex, const CItem& item)
 {
-    if (ItemSerialCheckSetting() == 0)
-    {
-        NoticeSendToUser(aIndex, 1, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(259));
-        return false;
-    }
     return gObjInventoryCheckSerialDuplicate(aIndex, item.m_Serial) != 0;
 }
 

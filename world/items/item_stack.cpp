@@ -14,7 +14,7 @@ void CItemStack::LoadScript(const std::string& path)
     CMemScript script;
     if (!script.LoadFile(path))
     {
-        gLog.MsgBox("[%s] The file were not configured correctly", path.c_str());
+        gLog.MsgBox("%s", script.GetError());
         return;
     }
 

@@ -76,7 +76,8 @@ void gObjItemSerialCheck(int aIndex, int& found)
     for (int position = 0; position < INVENTORY_POSITIONS; ++position)
     {
         const CItem& item = o.pInventory[position];
-        if (!item.IsItem() || item.m_Serial == 0 || seen.insert(item.m_Serial).second)
+        // Serial 0 and the all-ones serial are no serials: never copies.
+        if (!item.IsItem() || !IsCountedSerial(item.m_Serial) || seen.insert(item.m_Serial).second)
             continue;
         SerialLog("[SERIAL CHECK] ~~~~~~ DUPLICATED ITEM FOUND [INVENTORY] - ITEM WILL BE DELETED ~~~~~~ "
                   "ACC:[%s],Name:[%s],SERIAL:[%lld],POS:[%d],LVL:[%d],ItemName:[%s]",

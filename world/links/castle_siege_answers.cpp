@@ -9,6 +9,7 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
+#include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/castle_management_senders.h"
@@ -20,7 +21,6 @@
 
 namespace
 {
-constexpr int32_t kZenCap = 2000000000;
 
 template <class T> T Rd(const uint8_t* frame, int offset)
 {
@@ -184,8 +184,7 @@ void VD_DGAnsCastleMoneyChange(const uint8_t* frame, int size)
     {
         if (Playing(index) && amount < 0)
         {
-            const int64_t zen = static_cast<int64_t>(gObj[index].Money) - static_cast<int64_t>(amount);
-            gObj[index].Money = static_cast<int32_t>(std::min<int64_t>(zen, kZenCap));
+            gObj[index].Money = AddCapped(gObj[index].Money, -static_cast<int64_t>(amount), MONEY_MAX);
             GCMoneySend(index, static_cast<uint32_t>(gObj[index].Money));
             gLog.LogAdd("[CastleSiege] [0x80][0x08] VD_DGAnsCastleMoneyChange() - Withdraw Request OK [%s][%s] "
                         "(ReqMoney:%d, TotMoney:%lld)",

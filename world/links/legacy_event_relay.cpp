@@ -16,6 +16,7 @@
 #include "world/links/link_text.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/map.h"
+#include "world/objects/money.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
@@ -85,7 +86,7 @@ void SendEffect(int index, uint8_t kind, uint8_t variant, uint8_t y)
 
 void AddMoney(OBJECT_DATA& o, int64_t amount)
 {
-    o.Money = static_cast<int32_t>(std::min<int64_t>(int64_t{o.Money} + amount, INT32_MAX));
+    o.Money = AddCapped(o.Money, amount, MONEY_MAX);
     GCMoneySend(o.m_Index, static_cast<uint32_t>(o.Money));
 }
 

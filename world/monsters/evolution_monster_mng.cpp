@@ -173,27 +173,33 @@ void FillName(char (&field)[11], const OBJECT_DATA& o)
 }
 } // namespace
 
-void CEvolutionMonsterInfo::DeleteMonsters()
+bool CEvolutionMonsterInfo::Holds(int index, int owner)
+{
+    return gObjIndexInRange(index) && gObj[index].Connected > PLAYER_EMPTY && gObj[index].EvolutionOwner == owner &&
+           owner >= 0;
+}
+
+void CEvolutionMonsterInfo::DeleteMonsters(int owner)
 {
     for (int32_t* index : {&EvoMonsterIndex, &EvoAwakeningIndex})
     {
-        if (gObjIndexInRange(*index))
+        if (Holds(*index, owner))
             gObjDel(*index);
         *index = -1;
     }
 }
 
-void CEvolutionMonsterInfo::Reset()
+void CEvolutionMonsterInfo::Reset(int owner)
 {
-    DeleteMonsters();
+    DeleteMonsters(owner);
     EvoState = -1;
     EvoScore = 0;
     EvoLevel = 0;
 }
 
-void CEvolutionMonsterInfo::ResetRecord()
+void CEvolutionMonsterInfo::ResetRecord(int owner)
 {
-    DeleteMonsters();
+    DeleteMonsters(owner);
     EvoState = -1;
     EvoScore = EvoBestScore = EvoDamageTotal = 0;
 }
@@ -268,7 +274,8 @@ bool CEvolutionMonsterMng::SummonRequest(int userIndex)
         u.lpUserData->lpEvolutionMonster == nullptr)
         return false;
     CEvolutionMonsterInfo& run = *u.lpUserData->lpEvolutionMonster;
-    if (run.EvoState != -1 && gObjIndexInRange(run.EvoMonsterIndex) && gObj[run.EvoMonsterIndex].Live != 0)
+    if (run.EvoState != -1 && CEvolutionMonsterInfo::Holds(run.EvoMonsterIndex, userIndex) &&
+        gObj[run.EvoMonsterIndex].Live != 0)
     {
         SendSummonAnswer(userIndex, EVO_ALREADY_OUT, &gObj[run.EvoMonsterIndex]);
         return false;
@@ -276,8 +283,10 @@ bool CEvolutionMonsterMng::SummonRequest(int userIndex)
     if (gParty.IsParty(u.PartyNumber))
         for (int slot = 0; slot < 5; ++slot)
         {
-            const CEvolutionMonsterInfo* member = RunOf(gParty.GetMemberIndex(u.PartyNumber, slot));
-            if (member != nullptr && member->EvoState != -1 && gObjIndexInRange(member->EvoMonsterIndex))
+            const int memberIndex = gParty.GetMemberIndex(u.PartyNumber, slot);
+            const CEvolutionMonsterInfo* member = RunOf(memberIndex);
+            if (member != nullptr && member->EvoState != -1 &&
+                CEvolutionMonsterInfo::Holds(member->EvoMonsterIndex, memberIndex))
             {
                 SendSummonAnswer(userIndex, EVO_PARTY_HAS_ONE, nullptr);
                 return false;
@@ -288,7 +297,7 @@ bool CEvolutionMonsterMng::SummonRequest(int userIndex)
         SendSummonAnswer(userIndex, EVO_NOT_HERE, nullptr);
         return false;
     }
-    run.Reset();
+    run.Reset(userIndex);
     const int monster = gMAttr.FindByClass(EVO_MONSTER_CLASS) != nullptr ? gObjAddMonster(u.MapNumber) : -1;
     if (monster < 0 ||
         !SetUpMonster(monster, EVO_MONSTER_CLASS, userIndex, u.MapNumber, u.X, u.Y, kMonsterRegenMs))
@@ -340,7 +349,7 @@ void CEvolutionMonsterMng::OnMonsterDie(OBJECT_DATA* lpMonster, OBJECT_DATA* lpK
                         GiveReward(member, true);
         }
     }
-    if (gObjIndexInRange(run->EvoAwakeningIndex))
+    if (CEvolutionMonsterInfo::Holds(run->EvoAwakeningIndex, owner))
         gObjDel(run->EvoAwakeningIndex);
     run->EvoAwakeningIndex = gObjAddMonster(o.MapNumber);
     if (run->EvoAwakeningIndex < 0)
@@ -409,8 +418,8 @@ void CEvolutionMonsterMng::AwakeningTick(int index)
 void CEvolutionMonsterMng::NextStage(int ownerIndex)
 {
     CEvolutionMonsterInfo* run = RunOf(ownerIndex);
-    if (run == nullptr || run->EvoState != 2 || !gObjIndexInRange(run->EvoMonsterIndex) ||
-        !gObjIndexInRange(run->EvoAwakeningIndex))
+    if (run == nullptr || run->EvoState != 2 || !CEvolutionMonsterInfo::Holds(run->EvoMonsterIndex, ownerIndex) ||
+        !CEvolutionMonsterInfo::Holds(run->EvoAwakeningIndex, ownerIndex))
         return;
     const auto row = Levels.find(run->EvoLevel);
     if (row == Levels.end())
@@ -443,7 +452,7 @@ void CEvolutionMonsterMng::EndRun(int ownerIndex)
     if (run == nullptr)
         return;
     GDReqEvoMonScoreSave(ownerIndex, run->EvoScore, run->EvoDamageTotal);
-    run->Reset();
+    run->Reset(ownerIndex);
     run->EvoState = -1;
 }
 
@@ -467,7 +476,7 @@ void CEvolutionMonsterMng::OnOwnerLeave(int userIndex)
     // A run that already ended was saved then; a save without a run would store a score of 0 for everyone.
     if (run.EvoState != -1)
         GDReqEvoMonScoreSave(userIndex, run.EvoScore, run.EvoDamageTotal);
-    run.Reset();
+    run.Reset(userIndex);
 }
 
 void CEvolutionMonsterMng::GiveReward(int userIndex, bool special)

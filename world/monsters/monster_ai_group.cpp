@@ -35,6 +35,17 @@ int UnitOfOrder(const TMonsterAIGroupMember& m, int order)
     }
 }
 
+// The object a group row created, while its slot still holds that member: a slot freed since (a reload of
+// the monsters) and taken by another object belongs to the row no more.
+OBJECT_DATA* MemberObject(const TMonsterAIGroupMember& m)
+{
+    OBJECT_DATA* o = ObjectAt(m.ObjIndex);
+    if (o == nullptr || o->Connected <= PLAYER_EMPTY || m.Guid == -1 || o->AIGroupNumber != m.GroupNumber ||
+        o->AIGroupGuid != m.Guid)
+        return nullptr;
+    return o;
+}
+
 // A CreateType 1 cell: up to 100 tries within 10 cells of the start; false when none is free.
 bool PickGroupCell(const TMonsterAIGroupMember& m, int& x, int& y)
 {
@@ -100,7 +111,12 @@ void TMonsterAIGroup::CreateGroupMonsters(int group)
         o.Y = o.MoveTargetY = o.PathEndY = static_cast<int16_t>(y);
         o.StartX = static_cast<uint8_t>(x);
         o.StartY = static_cast<uint8_t>(y);
-        gObjInitMonsterByClass(index, m.MonsterClass);
+        if (gObjInitMonsterByClass(index, m.MonsterClass) == 0)
+        {
+            // A class the monster list lacks would stand half set up in the world.
+            gObjDel(index);
+            continue;
+        }
         o.AIGroupNumber = group;
         o.AIGroupGuid = m.Guid;
         o.CurrentAI = o.BasicAI = m.StartAI;
@@ -133,7 +149,8 @@ int TMonsterAIGroup::DelGroup(int group)
         TMonsterAIGroupMember& m = rows[static_cast<size_t>(i)];
         if (m.GroupNumber == group && m.ObjIndex != -1)
         {
-            gObjDel(m.ObjIndex);
+            if (MemberObject(m) != nullptr)
+                gObjDel(m.ObjIndex);
             m.ObjIndex = -1;
         }
     }
@@ -152,7 +169,7 @@ void TMonsterAIGroup::ChangeAIOrder(int group, int order)
     {
         const TMonsterAIGroupMember& m = rows[static_cast<size_t>(i)];
         const int unit = UnitOfOrder(m, order);
-        OBJECT_DATA* o = ObjectAt(m.ObjIndex);
+        OBJECT_DATA* o = MemberObject(m);
         if (m.GroupNumber != group || o == nullptr || unit == -1)
             continue;
         o->BasicAI = o->CurrentAI = unit;
@@ -168,7 +185,7 @@ int TMonsterAIGroup::FindGroupLeader(int group)
     }
     for (const TMonsterAIGroupMember& m : Table[static_cast<size_t>(group)])
         if (m.GroupNumber == group && m.Guid != -1 && m.Rank == 0)
-            return m.ObjIndex;
+            return MemberObject(m) != nullptr ? m.ObjIndex : -1;
     return -1;
 }
 
@@ -181,7 +198,7 @@ int TMonsterAIGroup::FindGroupMemberObjectIndex(int group, int guid)
     }
     for (const TMonsterAIGroupMember& m : Table[static_cast<size_t>(group)])
         if (m.GroupNumber == group && m.Guid != -1 && m.Guid == guid)
-            return m.ObjIndex;
+            return MemberObject(m) != nullptr ? m.ObjIndex : -1;
     return -1;
 }
 
@@ -196,7 +213,7 @@ TMonsterAIGroupMember* TMonsterAIGroup::FindWeakMember(int monsterIndex, int gro
     for (int i = 0; i < MemberCount[static_cast<size_t>(group)]; ++i)
     {
         const TMonsterAIGroupMember& m = rows[static_cast<size_t>(i)];
-        OBJECT_DATA* o = ObjectAt(m.ObjIndex);
+        OBJECT_DATA* o = MemberObject(m);
         if (m.GroupNumber != group || o == nullptr || o->Live == 0 || gObjCalDistance(self, o) > range)
             continue;
         int percent = static_cast<int>(o->Life * 100 / static_cast<int>(o->MaxLife + 1));
@@ -223,7 +240,7 @@ TMonsterAIGroupMember* TMonsterAIGroup::FindDeadMember(int monsterIndex, int gro
     for (int i = 0; i < MemberCount[static_cast<size_t>(group)]; ++i)
     {
         TMonsterAIGroupMember& m = rows[static_cast<size_t>(i)];
-        OBJECT_DATA* o = ObjectAt(m.ObjIndex);
+        OBJECT_DATA* o = MemberObject(m);
         if (m.GroupNumber == group && o != nullptr && o->m_Index != monsterIndex && o->AIRegenType != -1 &&
             o->Live == 0)
             return &m;

@@ -92,7 +92,7 @@ int MonsterHerd::SpawnMember(int monsterClass, int mayRespawn, int aggressive)
     o.IsAggressive = static_cast<uint8_t>(aggressive);
     o.Herd = this;
     CsLock lock(lock_);
-    members_.try_emplace(index, MonsterHerdMember{index, monsterClass, x, y, mayRespawn});
+    members_.insert_or_assign(index, MonsterHerdMember{index, monsterClass, x, y, mayRespawn});
     return 1;
 }
 
@@ -120,7 +120,8 @@ void MonsterHerd::End()
     active_ = 0;
     CsLock lock(lock_);
     for (const auto& [index, member] : members_)
-        gObjDel(index);
+        if (OwnsMember(index))
+            gObjDel(index);
     members_.clear();
 }
 
@@ -189,7 +190,7 @@ int MonsterHerd::MemberDropHook(OBJECT_DATA* /*member*/)
 bool MonsterHerd::FindMember(int index, MonsterHerdMember& out) const
 {
     const OBJECT_DATA* o = ObjectAt(index);
-    if (!IsPlayingMonster(o))
+    if (!IsPlayingMonster(o) || !OwnsMember(index))
         return false;
     CsLock lock(lock_);
     const auto it = members_.find(index);
@@ -199,13 +200,20 @@ bool MonsterHerd::FindMember(int index, MonsterHerdMember& out) const
     return true;
 }
 
+bool MonsterHerd::OwnsMember(int index) const
+{
+    const OBJECT_DATA* o = ObjectAt(index);
+    return o != nullptr && o->Connected > PLAYER_EMPTY && o->Herd == this;
+}
+
 std::vector<int> MonsterHerd::MemberIndexes() const
 {
     CsLock lock(lock_);
     std::vector<int> indexes;
     indexes.reserve(members_.size());
     for (const auto& [index, member] : members_)
-        indexes.push_back(index);
+        if (OwnsMember(index))
+            indexes.push_back(index);
     return indexes;
 }
 

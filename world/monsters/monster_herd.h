@@ -70,9 +70,11 @@ public:
     size_t MemberCount() const;
 
 protected:
-    // The member indexes, taken under the lock: the help and rally walks must not walk the map while a
-    // spawn or End changes it.
+    // The indexes of the members still in play as this herd's, taken under the lock: the help and rally
+    // walks must not walk the map while a spawn or End changes it. A slot freed since (a reload of the
+    // monsters) and taken by another object is not a member.
     std::vector<int> MemberIndexes() const;
+    bool OwnsMember(int index) const;
     void Help(OBJECT_DATA* member, int attacker, int idleChance, int busyChance);
 
     int32_t map_ = -1;

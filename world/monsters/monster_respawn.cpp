@@ -17,6 +17,7 @@
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_set_base.h"
+#include "world/monsters/raklion_monster_mng.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
@@ -104,6 +105,17 @@ bool ChooseCell(OBJECT_DATA& o)
     }
     int16_t x = o.X;
     int16_t y = o.Y;
+    // A monster of the Raklion list comes back near its record's cell, not at a spawn spot of that number.
+    if (o.PosInRaklionList != 0)
+    {
+        if (g_RaklionMonsterMng.FindFreeCell(o.PosNum, map, x, y) != 0)
+        {
+            PlaceAt(o, map, x, y);
+            return true;
+        }
+        MarkDeadAgain(o);
+        return false;
+    }
     if (gMSetBase.PickSpawnCell(o.PosNum, map, x, y) != 0)
     {
         PlaceAt(o, map, x, y);

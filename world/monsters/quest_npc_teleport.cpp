@@ -9,8 +9,8 @@
 #include "world/objects/minimap.h"
 #include "world/protocol/combat_senders.h"
 
-QuestNpcTeleport gQuestNpcTeleport("Marlon");
-QuestNpcTeleport gQuestNpcTeleportZyro("Zyro");
+QuestNpcTeleport gQuestNpcTeleport("Marlon", 229);
+QuestNpcTeleport gQuestNpcTeleportZyro("Zyro", 568);
 
 QuestNpcSpot QuestNpcTeleport::Spots[QuestNpcTeleport::kSpots] = {
     {2, 198, 47, 2}, {0, 137, 87, 1}, {3, 169, 89, 2}, {7, 17, 25, 2}};
@@ -33,25 +33,27 @@ void MoveOccupied(OBJECT_DATA& o, int map, int x, int y)
 }
 } // namespace
 
-QuestNpcTeleport::QuestNpcTeleport(const char* name) : name_(name) {}
+QuestNpcTeleport::QuestNpcTeleport(const char* name, int npcClass)
+    : talk_(NpcTalkRefCountOf(npcClass)), name_(name)
+{
+}
 
 void QuestNpcTeleport::TalkRefAdd()
 {
-    CsLock lock(lock_);
-    ++busy_;
-    gLog.LogAdd("%s RefCount Inc = %d", name_, busy_);
+    IncNpcTalkRefCount(*talk_);
 }
 
 int QuestNpcTeleport::Busy() const
 {
-    CsLock lock(lock_);
-    return busy_;
+    return NpcTalkRefCountValue(*talk_);
 }
 
 void QuestNpcTeleport::ResetForTest()
 {
-    CsLock lock(lock_);
-    busy_ = 0;
+    {
+        CsLock lock(talk_->Lock);
+        talk_->Count = 0;
+    }
     ticks_ = 0;
     lastSpot_ = -1;
 }
@@ -86,20 +88,20 @@ void QuestNpcTeleport::Tick(int npcIndex)
     gLog.LogAdd("[Quest] %s Teleport MAP : %s", name_, gLanguage.GetMapName(to.Map));
 }
 
+QuestNpcTeleport* QuestNpcTeleport::OfClass(int npcClass)
+{
+    if (npcClass == kMarlonClass)
+        return &gQuestNpcTeleport;
+    if (npcClass == kZyroClass)
+        return &gQuestNpcTeleportZyro;
+    return nullptr;
+}
+
 void QuestNpcTeleport::Step(int npcIndex)
 {
     const OBJECT_DATA* npc = ObjectAt(npcIndex);
     if (npc == nullptr)
         return;
-    if (npc->Class == kMarlonClass)
-        gQuestNpcTeleport.Tick(npcIndex);
-    else if (npc->Class == kZyroClass)
-        gQuestNpcTeleportZyro.Tick(npcIndex);
-}
-
-void GCQuestNpcPositionSend(int index)
-{
-    // No message of their own: the minimap marks that follow the two NPCs carry where they stand now.
-    gSendNPCInfo.SendFollowingObjects(index, kMarlonClass);
-    gSendNPCInfo.SendFollowingObjects(index, kZyroClass);
+    if (QuestNpcTeleport* record = OfClass(npc->Class))
+        record->Tick(npcIndex);
 }

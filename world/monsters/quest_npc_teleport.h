@@ -2,7 +2,7 @@
 // The two quest NPCs that wander between four places: Marlon (class 229) and Zyro (class 568). Each
 // stays QuestNPCTeleportTime seconds, never moves while a player talks to it, and never returns to the
 // place it just left.
-#include "platform/critical_section.h"
+#include "world/objects/npc_talk_count.h"
 
 #include <cstdint>
 
@@ -17,17 +17,20 @@ struct QuestNpcSpot
 class QuestNpcTeleport
 {
 public:
-    explicit QuestNpcTeleport(const char* name);
+    // The NPC's name for the log; its class names the talk count it shares with the dialogue.
+    QuestNpcTeleport(const char* name, int npcClass);
 
     // Once a second for the NPC while its setting is on.
     void Tick(int npcIndex);
     // The NPC dialogue: a player starts talking to the NPC.
     void TalkRefAdd();
-    // The players talking to the NPC, read under the record's lock.
+    // The players talking to the NPC, read under the count's lock.
     int Busy() const;
 
     // The per-second pass's entry: the record of the NPC's class (229 Marlon, 568 Zyro) takes its step.
     static void Step(int npcIndex);
+    // The record of a wandering NPC class, null for any other class.
+    static QuestNpcTeleport* OfClass(int npcClass);
 
     static constexpr int kSpots = 4;
     static QuestNpcSpot Spots[kSpots]; // the scripts may set them (SetQuestNPCTeleportPosInfo)
@@ -39,15 +42,11 @@ public:
     void ResetForTest();
 
 private:
-    mutable CriticalSection lock_;
-    int32_t busy_ = 0;
+    NpcTalkRefCount* talk_;
     int32_t ticks_ = 0;
     int32_t lastSpot_ = -1;
     const char* name_;
 };
-
-// Sends the user the positions of the wandering quest NPCs, as the minimap marks that follow them.
-void GCQuestNpcPositionSend(int index);
 
 extern QuestNpcTeleport gQuestNpcTeleport;     // Marlon, class 229
 extern QuestNpcTeleport gQuestNpcTeleportZyro; // Zyro, class 568

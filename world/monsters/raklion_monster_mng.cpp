@@ -91,7 +91,8 @@ void CRaklionMonsterMng::CreateAllMonsters()
             return;
         }
         PlaceMonster(index, i);
-        gObjInitMonsterByClass(index, r.Index);
+        if (gObjInitMonsterByClass(index, r.Index) == 0)
+            gObjDel(index); // a class the monster list lacks would stand half set up in the world
     }
 }
 
@@ -116,6 +117,7 @@ int CRaklionMonsterMng::PlaceMonster(int index, int record)
         m.StartY = static_cast<uint8_t>(y);
     };
     m.PosNum = static_cast<int16_t>(record);
+    m.PosInRaklionList = 1;
     m.MapNumber = r.MapNumber;
     standOn(r.StartX, r.StartY);
     m.Dir = r.Dir;

@@ -13,6 +13,7 @@
 #include "world/links/item_create_answer.h"
 #include "world/objects/map.h"
 #include "world/objects/map_item.h"
+#include "world/objects/money.h"
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/life_mana_senders.h"
@@ -26,7 +27,6 @@ namespace
 {
 constexpr int kLastSearchPosition = 203;
 constexpr int kBagFirst = 12;
-constexpr int64_t kMoneyCap = 2000000000;
 constexpr int kRena = 7189;
 constexpr int kRenasNeeded = 10;
 constexpr int kStackAttempts = 204;
@@ -153,7 +153,7 @@ int gObjCheckMoneyCapacity(int index, int32_t amount)
 {
     if (!gObjIndexInRange(index))
         return 0;
-    if (static_cast<int64_t>(gObj[index].Money) + amount <= kMoneyCap)
+    if (AmountFits(gObj[index].Money, amount, MONEY_MAX))
         return 1;
     WorldNoticeText(index, 142);
     return 0;

@@ -65,13 +65,6 @@ int LevelOf(const OBJECT_DATA& o)
     return o.Level + o.mLevel;
 }
 
-float VipRate(const OBJECT_DATA& o)
-{
-    if (g_VipSystem.LevelType.load() <= 0 || o.lpUserData == nullptr || o.lpUserData->VipType == 0)
-        return 0.0f;
-    return gExpManager.GetVipRate(o.lpUserData->VipType);
-}
-
 // The rates applied in float arithmetic, then truncated; a negative product gives nothing.
 uint32_t ApplyRate(float rate, uint64_t experience)
 {
@@ -313,11 +306,12 @@ double gObjLevelExpPartyFactor(int count, bool setParty)
 float gObjExperienceRate(const OBJECT_DATA& lpObj)
 {
     const MapAttributeRow& map = gMapAttribute.Get(lpObj.MapNumber);
+    const float vip = gExpManager.GetUserVipRate(lpObj);
     if (gObjIsMasterLevel(lpObj))
-        return gExpManager.GetExpMultiplier(LevelOf(lpObj), Resets(lpObj), true) + VipRate(lpObj) +
+        return gExpManager.GetExpMultiplier(LevelOf(lpObj), Resets(lpObj), true) + vip +
                g_BonusEvent.GetMasterExpMultiplier() + map.MasterExpBonus;
-    return gExpManager.GetExpMultiplier(lpObj.Level, Resets(lpObj), false) + VipRate(lpObj) +
-           g_BonusEvent.GetExpMultiplier() + map.ExpBonus;
+    return gExpManager.GetExpMultiplier(lpObj.Level, Resets(lpObj), false) + vip + g_BonusEvent.GetExpMultiplier() +
+           map.ExpBonus;
 }
 
 uint32_t gObjMonsterExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int damage, int maxLife, bool& sendMessage,

@@ -213,14 +213,6 @@ std::vector<PMSG_MINIMAP_OBJECT> CSendNPCInfo::FollowingObjects(int npcClass) co
     return notices;
 }
 
-void CSendNPCInfo::SendFollowingObjects(int userIndex, int npcClass)
-{
-    if (!CheckUserIndex(userIndex, __LINE__))
-        return;
-    for (const PMSG_MINIMAP_OBJECT& notice : FollowingObjects(npcClass))
-        ClientPacketSend(userIndex, &notice, static_cast<int>(sizeof(notice)));
-}
-
 void CSendNPCInfo::SendTypeTwoObjects(int userIndex, int map)
 {
     if (!CheckUserIndex(userIndex, __LINE__))

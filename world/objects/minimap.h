@@ -70,8 +70,6 @@ public:
     void SendTypeTwoObjects(int userIndex, int map);
     void SendNpcMoved(int oldMap, int newMap, int oldX, int oldY, int newX, int newY, int npcClass);
     void SendTypeOneCompact(int userIndex, int map);
-    // The marks that follow a live NPC of that class, wherever it stands now.
-    void SendFollowingObjects(int userIndex, int npcClass);
 
     // The notices the senders send, in order.
     std::vector<PMSG_MINIMAP_OBJECT> TypeOneObjects(int map) const;

@@ -138,6 +138,8 @@ struct OBJECT_DATA
     OBJECT_DATA& operator=(const OBJECT_DATA&) = delete;
 
     int32_t m_Index = 0;
+    // Raised each time the slot is freed: an index held together with it names one occupant of the slot.
+    uint32_t SlotGeneration = 0;
     PlaceField<int32_t> Connected{PLAYER_EMPTY};
     uint8_t LoginRequested = 0;
     uint8_t LoginAttempts = 0;
@@ -456,6 +458,7 @@ struct OBJECT_DATA
     uint32_t DieTick = 0;
     int32_t RegenDelay = 0;
     int16_t PosNum = 0;
+    uint8_t PosInRaklionList = 0; // PosNum numbers a record of the Raklion monster list, not a spawn spot
     uint8_t SlowMove = 0;
     OBJECT_DATA* DieCountdownKiller = nullptr;
     uint8_t DieCountdownKillerIsUser = 0; // that killer is a user
@@ -806,7 +809,7 @@ struct OBJECT_DATA
 
     // skill figures (subsystem 9) that the character recalculation reads
     uint8_t ManaShieldManaRate = 0; // mana percent of the last mana-shield cast (buff 140)
-    uint8_t ManaShieldDefenseRate = 0; // defence percent of the last master mana-shield cast
+    uint8_t ManaShieldDefenseRate = 0; // defence percent of the last mana-shield cast (skills 16, 403, 404, 406)
     int32_t CriticalBuffExtraValue = 0; // the value of master skill 522 at its last cast
     float BuffChanceRate = 0;           // percent rolled by attack resolution while buff 221 holds (skill 703 + 10)
     int16_t AttackDamageBonus = 0;  // raised by buff effect type 102
@@ -820,7 +823,6 @@ struct OBJECT_DATA
     uint8_t MoveDelayFlag = 0;
     uint8_t SlowMark = 0;
     uint8_t PentagramOptionCount = 0;    // pentagram options of the worn items (the buff-244 item rule reads it)
-    uint8_t ManaShieldRate = 0;          // defence percent of the last mana-shield cast (skill 16)
     float CircleShieldRate = 0;          // percent chance of the circle-shield reduction (skill 272)
     int32_t PentagramSkillTimeA = 0;     // buff seconds of skill 721 (the errtel option sets it)
     int32_t PentagramSkillTimeB = 0;     // buff seconds of skill 722

@@ -360,6 +360,7 @@ void Die(Hit& h)
     v.DieRegen = 1;
     v.DieTick = GetTickCount();
     v.PathCount = 0;
+    gObjClearSkillElements(v);
     if (gObjIsGuildWarOpponent(&v, &k))
         v.KillerType = KILLER_TYPE_GUILD_WAR;
     if (gObjAreDuelPartners(&v, &k) != 0)

@@ -36,6 +36,7 @@
 #include "world/monsters/monster_setup.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
@@ -44,7 +45,6 @@
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/npc_talk_count.h"
 #include "world/protocol/join_senders.h"
 #include "world/social/block_chat_user.h"
 #include "world/protocol/party_requests.h"
@@ -601,6 +601,7 @@ int gObjDel(int index)
     }
 
     obj.Connected = PLAYER_EMPTY;
+    ++obj.SlotGeneration;
     gObjClearMessages(&obj);
     if (user && obj.lpUserData != nullptr)
     {
@@ -643,6 +644,7 @@ int gObjRemoveNow(int index)
         GJUserCloseSend(&obj);
     gObjRemoveFromOthersViewports(&obj);
     obj.Connected = PLAYER_EMPTY;
+    ++obj.SlotGeneration;
     return 1;
 }
 
@@ -755,6 +757,7 @@ int gObjPlaceMonsterAtSpawn(int index, int spawnEntry)
     }
     OBJECT_DATA& obj = gObj[index];
     obj.PosNum = static_cast<int16_t>(spawnEntry);
+    obj.PosInRaklionList = 0;
     const MonsterSpawnSpot* spot = gMSetBase.Spot(spawnEntry);
     if (spot != nullptr)
     {
@@ -819,7 +822,8 @@ int gObjInitMonsterByClass(int index, int monsterClass)
     gObjApplyMonsterMultipliers(obj, gCMAttr.GetMultipliers(monsterClass));
     // The element of the class (6 drawn from 1-5), unless the spawn spot names one; never the slot's last.
     obj.ElementNumber = attr->PentagramMainAttrib == 6 ? platform::rand() % 5 + 1 : attr->PentagramMainAttrib;
-    if (const MonsterSpawnSpot* spot = gMSetBase.Spot(obj.PosNum); spot != nullptr && spot->Element > 0)
+    if (const MonsterSpawnSpot* spot = obj.PosInRaklionList == 0 ? gMSetBase.Spot(obj.PosNum) : nullptr;
+        spot != nullptr && spot->Element > 0)
         obj.ElementNumber = spot->Element;
     obj.pInventory = obj.Inventory1;
     obj.pInventoryMap = obj.InventoryMap1;

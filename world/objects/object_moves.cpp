@@ -23,6 +23,7 @@
 #include "world/links/matching_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/monsters/monster_actions.h"
+#include "world/objects/boss_entrance.h"
 #include "world/objects/gate.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/map.h"
@@ -565,8 +566,8 @@ int gObjMoveGate(int index, int gate)
     const int destination = map;
     g_PexiSystem.SetDestinationMap(&o, destination);
     ObeliskWarBuffs(o, destination, gate);
-    if (destination == 100)
-        GCQuestNpcPositionSend(index);
+    if (destination == LORD_SILVESTER_MAP)
+        GCLordSilvesterEntranceStateSend(index);
 
     const int refusal = DestinationRefusal(o, gate, resolved, destination);
     if (refusal >= 0)

@@ -486,6 +486,7 @@ void gObjKillByTimeLimit(OBJECT_DATA& obj)
     obj.DieTick = GetTickCount();
     obj.DieRegen = DIE_REGEN_WAITING;
     obj.TargetNumber = 0;
+    gObjClearSkillElements(obj);
 }
 
 void gObjSetBossZoneBuff(OBJECT_DATA& obj)

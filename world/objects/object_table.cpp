@@ -386,6 +386,14 @@ void gObjResetTradeBox(int index)
     obj.TradeOk = 0;
 }
 
+void gObjClearSkillElements(OBJECT_DATA& o)
+{
+    o.ElementDefenseMod = o.ElementDefenseModTime = 0;
+    o.ElementImmuneSkill = o.ElementImmuneSkillTime = o.ElementInvincibleTime = 0;
+    o.ElementAttackMod = o.ElementAttackModTime = 0;
+    o.ElementLifeChange = o.ElementLifeChangeMode = o.ElementLifeChangeTime = 0;
+}
+
 void gObjResetRecord(int index)
 {
     if (!gObjIndexInRange(index))
@@ -494,6 +502,7 @@ void gObjResetRecord(int index)
     o.DieTick = 0;
     o.RegenDelay = 0;
     o.PosNum = 0;
+    o.PosInRaklionList = 0;
     o.SlowMove = 0;
     o.DieCountdownKiller = nullptr;
     o.DieCountdownKillerIsUser = 0;
@@ -529,7 +538,6 @@ void gObjResetRecord(int index)
     o.m_IfState = {0, 15, 1023, 0};
     o.RequestTick = 0;
     o.SkillGrant720 = o.SkillGrant721 = o.SkillGrant722 = 0;
-    o.ManaShieldRate = 0;
     o.CircleShieldRate = 0;
     o.PentagramSkillTimeA = o.PentagramSkillTimeB = 0;
     std::fill(std::begin(o.EscortIndex), std::end(o.EscortIndex), -1);
@@ -640,10 +648,7 @@ void gObjResetRecord(int index)
     o.DuelActivityTick = 0;
     o.EvadeCount = 0;
     o.EventMonsterFlag = 0;
-    o.ElementDefenseMod = o.ElementDefenseModTime = 0;
-    o.ElementImmuneSkill = o.ElementImmuneSkillTime = o.ElementInvincibleTime = 0;
-    o.ElementAttackMod = o.ElementAttackModTime = 0;
-    o.ElementLifeChange = o.ElementLifeChangeMode = o.ElementLifeChangeTime = 0;
+    gObjClearSkillElements(o);
     gObjResetCharacterFigures(o);
 
     ResetViewport(o);
@@ -688,7 +693,7 @@ void gObjResetRecord(int index)
                         __LINE__);
         else
         {
-            o.lpUserData->lpEvolutionMonster->ResetRecord();
+            o.lpUserData->lpEvolutionMonster->ResetRecord(index);
         }
         if (o.lpUserData != nullptr)
             o.lpUserData->UserDataResetFigures(false);

@@ -48,6 +48,8 @@ bool gObjTableAllocated();
 
 void gObjResetRecord(int index);
 void gObjResetTradeBox(int index);
+// The timed effects of monster skill elements end: at the record's reset and at the object's death.
+void gObjClearSkillElements(OBJECT_DATA& o);
 
 bool gObjIndexInRange(int index);
 bool gObjIsUserIndex(int index);

@@ -7,6 +7,7 @@
 #include "world/base/client_engine.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
+#include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -19,7 +20,6 @@
 namespace
 {
 constexpr int kSiegeMark = 14 * 512 + 21;
-constexpr int64_t kZenCap = 2000000000;
 constexpr int kMarkRefund = 3000;
 
 bool Playing(int index)
@@ -94,8 +94,7 @@ void GCCastleSiegeGiveUpSend(int index, int32_t result, int32_t giveUp, int32_t 
     OBJECT_DATA& o = gObj[index];
     if (result == 1 && markCount > 0)
     {
-        o.Money = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(o.Money) + int64_t{markCount} * kMarkRefund,
-                                                         kZenCap));
+        o.Money = AddCapped(o.Money, int64_t{markCount} * kMarkRefund, MONEY_MAX);
         GCMoneySend(index, static_cast<uint32_t>(o.Money));
     }
     uint8_t frame[0x0E] = {0xC1, 0x0E, 0xB2, 0x02, static_cast<uint8_t>(result), static_cast<uint8_t>(giveUp)};

@@ -89,17 +89,10 @@ void CGLiveClientRecv(const uint8_t* packet, int length, int index)
 
 void CPacketCheckSum::Init()
 {
+    // The packet checksums are learned from the clients after every load: the executable checksum table
+    // holds other values and never settles a slot.
     rows_.assign(static_cast<size_t>(std::max(0, ObjectTableCount())), {});
     Reset();
-    if (gConfigArdo.CheckSumCheck == 0)
-        return;
-    // Settled from the shipped table: the first clients after a start cannot teach their own values.
-    for (int slot = 0; slot < PACKET_CHECKSUM_SLOTS; ++slot)
-    {
-        expected_[static_cast<size_t>(slot)] = CheckSumTable[static_cast<size_t>(slot)];
-        learned_[static_cast<size_t>(slot)] = 1;
-    }
-    complete_ = 1;
 }
 
 void CPacketCheckSum::Reset()

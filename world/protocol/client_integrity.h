@@ -14,8 +14,7 @@ constexpr int PACKET_CHECKSUM_SLOTS = 22;
 constexpr int PACKET_CHECKSUM_SAMPLES = 100;
 
 // The packet checksums genuine clients report, slot by slot, against which every report is held. The values
-// are learned from the first clients after a load, or, while CheckSumCheck is on, taken from the checksum
-// table of CheckSum.dat, so that no client can teach them.
+// are learned from the first clients after a load.
 class CPacketCheckSum
 {
 public:

@@ -221,11 +221,9 @@ void PickUpMoney(int index, OBJECT_DATA& o, MapClass& map, int slot, const uint8
 }
 
 // A full stack of a converting code: the stack goes, the new item is asked for, the rest lies on the ground.
-void ConvertFullStack(int index, OBJECT_DATA& o, CMapItem& ground, int position, const PickUpStack& row)
+void ConvertFullStack(int index, OBJECT_DATA& o, int position, const PickUpStack& row, int left)
 {
     CItem& stack = o.pInventory[position];
-    const int overlap = GetItemOverlap(stack.m_Code);
-    const int left = Count(stack) - overlap;
     const int level = stack.m_Level;
     gObjInventoryMapUpdate(index, position, GRID_FREE);
     stack.Clear();
@@ -234,25 +232,28 @@ void ConvertFullStack(int index, OBJECT_DATA& o, CMapItem& ground, int position,
         ItemCreate(index, row.destination, static_cast<uint8_t>(o.X), static_cast<uint8_t>(o.Y), row.created,
                    static_cast<uint8_t>(level), 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0xFF);
     gLog.LogAdd(row.log, o.AccountID, o.Name, left);
-    if (left > 0)
-    {
-        ground.m_Durability = static_cast<float>(left);
-        ground.Live = 1;
-        ground.Taken = 0;
-        ground.State = MAP_ITEM_STATE_NEW;
-    }
+}
+
+// The part of a picked pile that did not fit its stack lies on the ground again, with that count.
+void LeaveOnGround(CMapItem& ground, int left)
+{
+    if (left <= 0)
+        return;
+    ground.m_Durability = static_cast<float>(left);
+    ground.Live = 1;
+    ground.Taken = 0;
+    ground.State = MAP_ITEM_STATE_NEW;
 }
 
 // The merged count of a stack: its count message, or the conversion of a full stack.
-void AfterMerge(int index, OBJECT_DATA& o, CMapItem& ground, int position, const PickUpStack* row)
+void AfterMerge(int index, OBJECT_DATA& o, CMapItem& ground, int position, const PickUpStack* row, int left)
 {
     const CItem& stack = o.pInventory[position];
-    if (Count(stack) < GetItemOverlap(stack.m_Code) || row == nullptr || row->created < 0)
-    {
+    if (Count(stack) >= GetItemOverlap(stack.m_Code) && row != nullptr && row->created >= 0)
+        ConvertFullStack(index, o, position, *row, left);
+    else
         SendStackCount(index, position, Count(stack));
-        return;
-    }
-    ConvertFullStack(index, o, ground, position, *row);
+    LeaveOnGround(ground, left);
 }
 
 // Step 15: true when the item went onto a stack.
@@ -269,8 +270,11 @@ bool MergeIntoStack(int index, OBJECT_DATA& o, MapClass& map, int slot, const Pi
     if (position < 0 || map.ClaimItem(index, slot, false) != 1)
         return false;
     SendAnswer(index, kMerged, number);
-    o.pInventory[position].m_Durability += ground.m_Durability;
-    AfterMerge(index, o, ground, position, &row);
+    // The stack fills up to its maximum at most.
+    CItem& stack = o.pInventory[position];
+    const int taken = std::clamp(GetItemOverlap(stack.m_Code) - Count(stack), 0, Count(ground));
+    stack.m_Durability += static_cast<float>(taken);
+    AfterMerge(index, o, ground, position, &row, Count(ground) - taken);
     return true;
 }
 
@@ -283,8 +287,9 @@ bool MergeWithOverflow(int index, OBJECT_DATA& o, MapClass& map, int slot, const
     if (position < 0)
         return false;
     SendAnswer(index, kMerged, number);
+    // The whole pile fits: the stacking took it only so.
     o.pInventory[position].m_Durability += ground.m_Durability;
-    AfterMerge(index, o, ground, position, nullptr);
+    AfterMerge(index, o, ground, position, nullptr, 0);
     return true;
 }
 

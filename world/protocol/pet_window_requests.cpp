@@ -15,13 +15,13 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/movement_requests.h"
-#include "world/protocol/npc_talk_count.h"
 #include "world/protocol/protocol_core.h"
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"
@@ -230,13 +230,10 @@ uint8_t SwitchCharm(int index, OBJECT_DATA& o, CItem& charm, int position, uint8
 // The pet-trainer window closes: the raven's life is repaired, the box emptied and the inventory committed.
 void ClosePetTrainer(int index, OBJECT_DATA& o)
 {
-    const bool raven = IsBag(o.DarkSpiritSlot) && o.pInventory[o.DarkSpiritSlot].m_Code == kRaven;
+    CDarkSpirit* spirit = gObjDarkSpirit(index);
+    const bool raven = spirit != nullptr && spirit->RepairRaven(index);
     if (raven)
-    {
-        o.pInventory[o.DarkSpiritSlot].m_Durability = 255.0f;
-        GCItemDurabilitySend(index, o.DarkSpiritSlot, 255);
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", "[Trainer] Life Repair, unequip and re-equip DarkRaven.");
-    }
     else
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", "[Trainer] Life Repair, DarkHorse.");
     g_MixSystem.ClearChaosBox(index);

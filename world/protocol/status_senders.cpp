@@ -223,8 +223,7 @@ void GCExpRateInfoSend(OBJECT_DATA* lpObj)
     uint8_t frame[0x0A] = {0xC1, 0x0A, 0xBF, 0x52};
     const float ratio = gExpManager.Normal != 0.0f ? gExpManager.Event / gExpManager.Normal * 100.0f : 0.0f;
     PutLE16(frame + 6, static_cast<int>(ratio));
-    const int vipType = lpObj->lpUserData != nullptr ? lpObj->lpUserData->VipType : 0;
-    PutLE16(frame + 8, static_cast<int>(gExpManager.GetVipRate(vipType)));
+    PutLE16(frame + 8, static_cast<int>(gExpManager.GetUserVipRate(*lpObj)));
     ClientPacketSend(lpObj->m_Index, frame, sizeof(frame));
 }
 

@@ -8,6 +8,8 @@
 #include "world/items/pentagram_item.h"
 #include "world/links/character_save.h"
 #include "world/links/warehouse_answers.h"
+#include "world/objects/inventory_operations.h"
+#include "world/objects/money.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
@@ -43,7 +45,7 @@ static_assert(sizeof(PMSG_WAREHOUSEPASSSEND) == 26);
 
 constexpr const char* kSource = "protocol.cpp";
 constexpr uint32_t kKindWarehouse = 6;
-constexpr int64_t kWarehouseMoneyLimit = 1000000000;
+constexpr int64_t kMaxMovedAmount = 1000000000; // zen one request moves
 constexpr uint32_t kCloseGuardMs = 100;
 constexpr uint8_t kPassUnlocked = 0x0C;
 constexpr uint8_t kPassRemoved = 0x00;
@@ -69,12 +71,12 @@ void SendPassResult(int index, uint8_t result)
 
 bool InAmountRange(uint32_t amount)
 {
-    return amount >= 1 && amount <= kWarehouseMoneyLimit;
+    return amount >= 1 && amount <= kMaxMovedAmount;
 }
 
 bool Deposit(OBJECT_DATA& o, uint32_t amount)
 {
-    if (!InAmountRange(amount) || static_cast<int64_t>(o.WarehouseMoney) + amount > kWarehouseMoneyLimit ||
+    if (!InAmountRange(amount) || !AmountFits(o.WarehouseMoney, amount, WAREHOUSE_MONEY_MAX) ||
         o.Money < static_cast<int64_t>(amount))
         return false;
     o.Money -= static_cast<int32_t>(amount);
@@ -93,6 +95,9 @@ bool Withdraw(OBJECT_DATA& o, uint32_t amount)
         return false;
     }
     if (!InAmountRange(amount) || static_cast<int64_t>(amount) > o.WarehouseMoney)
+        return false;
+    // What the purse cannot hold stays in the warehouse.
+    if (!gObjCheckMoneyCapacity(index, static_cast<int32_t>(amount)))
         return false;
     o.WarehouseMoney -= static_cast<int32_t>(amount);
     o.Money += static_cast<int32_t>(amount);

@@ -16,6 +16,7 @@
 #include "world/links/legacy_event_relay.h"
 #include "world/links/service_links.h"
 #include "world/objects/formatted_notice.h"
+#include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -288,19 +289,19 @@ void CCustomQuest::ProcessQuestCommand(OBJECT_DATA* user)
     GDReqCustomQuestSave(index);
     if (reward->quell > 0)
     {
-        u.QuellC += reward->quell;
+        u.QuellC = AddCapped(u.QuellC, reward->quell, BALANCE_MAX);
         gObjSendFormattedNotice(index, "%d Quell Obtained", reward->quell);
         GDReqAddCoin(index, 0, static_cast<float>(reward->quell));
     }
     if (reward->duziriPoint > 0)
     {
-        u.DuziriPoint += reward->duziriPoint;
+        u.DuziriPoint = AddCapped(u.DuziriPoint, reward->duziriPoint, BALANCE_MAX);
         gObjSendFormattedNotice(index, "%d GpblinPoint Obtained", reward->duziriPoint);
         GDReqAddCoin(index, 1, static_cast<float>(reward->duziriPoint));
     }
     if (reward->ruud > 0)
     {
-        u.Ruud += reward->ruud;
+        u.Ruud = AddCapped(u.Ruud, reward->ruud, BALANCE_MAX);
         GCRuudAmountSend(&o, u.Ruud, reward->ruud, 1);
     }
     if (reward->rewardBag == 1)

@@ -11,6 +11,7 @@
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/monsters/monster_attr.h"
+#include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -29,7 +30,6 @@ CQuestSystem g_QuestSystem;
 namespace
 {
 constexpr const char* kLoadFailure = "Error loading %s file (%s)";
-constexpr int32_t kMoneyCap = 2000000000;
 constexpr int kMaxText = 89;
 
 const MONSTER_ATTRIBUTE* MonsterOf(const DailyQuestEntry& e)
@@ -266,19 +266,19 @@ void CQuestSystem::Reward(OBJECT_DATA& obj, const DailyQuestEntry& e) const
     if (e.quell > 0 && user != nullptr)
     {
         SendQuestMessage(index, false, Text(874, {Number(e.quell)}));
-        user->QuellC += e.quell;
+        user->QuellC = AddCapped(user->QuellC, e.quell, BALANCE_MAX);
         GDReqAddCoin(index, 0, static_cast<float>(e.quell));
     }
     if (e.ruud > 0 && user != nullptr)
     {
         SendQuestMessage(index, false, Text(875, {Number(e.ruud)}));
-        user->Ruud += e.ruud;
+        user->Ruud = AddCapped(user->Ruud, e.ruud, BALANCE_MAX);
         GCRuudAmountSend(&obj, user->Ruud, e.ruud, 1);
     }
     if (e.duziriPoint > 0 && user != nullptr)
     {
         SendQuestMessage(index, false, Text(876, {Number(e.duziriPoint)}));
-        user->DuziriPoint += e.duziriPoint;
+        user->DuziriPoint = AddCapped(user->DuziriPoint, e.duziriPoint, BALANCE_MAX);
         GDReqAddCoin(index, 1, static_cast<float>(e.duziriPoint));
     }
     if (e.upPoint > 0)
@@ -290,10 +290,9 @@ void CQuestSystem::Reward(OBJECT_DATA& obj, const DailyQuestEntry& e) const
     if (e.zen > 0)
     {
         SendQuestMessage(index, false, Text(878, {Number(e.zen)}));
-        const int64_t money = static_cast<int64_t>(obj.Money) + e.zen;
-        obj.Money = static_cast<int32_t>(std::min<int64_t>(money, kMoneyCap));
-        if (money > kMoneyCap)
+        if (!AmountFits(obj.Money, e.zen, MONEY_MAX))
             SendQuestMessage(index, false, Text(879));
+        obj.Money = AddCapped(obj.Money, e.zen, MONEY_MAX);
         GCMoneySend(index, static_cast<uint32_t>(obj.Money));
     }
     gObjCalCharacter.Recalculate(obj);

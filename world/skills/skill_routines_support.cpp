@@ -84,7 +84,7 @@ int CObjUseSkill::WizardMagicDefense(int caster, int target, CMagicInf* skill)
     if (!IsUserOrOwned(*k) || (k->Class != 0 && k->Class != 3) || k->PartyNumber != t->PartyNumber)
         return 0;
     const WizardSkillSettings& s = gConfigArdo.WizardSkill;
-    k->ManaShieldRate = static_cast<uint8_t>(s.ManaShieldRate);
+    k->ManaShieldDefenseRate = static_cast<uint8_t>(s.ManaShieldRate);
     k->ManaShieldManaRate = static_cast<uint8_t>(s.ManaShieldManaRate);
     AddBuff(*t, 4, 21, s.ManaShieldRate, 28, s.ManaShieldManaRate, s.ManaShieldTime);
     Announce(*k, skill->m_Skill, t->m_Index);

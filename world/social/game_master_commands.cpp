@@ -10,7 +10,7 @@
 #include "world/links/block_code_request.h"
 #include "world/links/character_save.h"
 #include "world/links/item_create.h"
-#include "world/monsters/quest_npc_teleport.h"
+#include "world/objects/boss_entrance.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"
@@ -455,8 +455,8 @@ Outcome SetPosition(CommandCall& call)
     }
     if (map == 58)
         CRaklionBattleUserMng::AddUser(target->m_Index);
-    if (map == 100)
-        GCQuestNpcPositionSend(target->m_Index);
+    if (map == LORD_SILVESTER_MAP)
+        GCLordSilvesterEntranceStateSend(target->m_Index);
     return Completed;
 }
 

@@ -24,6 +24,7 @@
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"
 #include "world/objects/minimap.h"
+#include "world/objects/money.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
@@ -507,6 +508,11 @@ Outcome GiveRuud(CommandCall& call)
     if (u.lpUserData->Ruud < amount)
     {
         CommandText(u, 778);
+        return Stopped;
+    }
+    if (!AmountFits(target->lpUserData->Ruud, amount, BALANCE_MAX))
+    {
+        gLog.LogAdd("[%s][%s] Ruud gift refused: [%s] cannot hold %d more", u.AccountID, u.Name, target->Name, amount);
         return Stopped;
     }
     u.lpUserData->Ruud -= amount;

@@ -11,11 +11,14 @@
 #include "world/items/item.h"
 #include "world/objects/map_attribute.h"
 #include "world/protocol/wire_bytes.h"
+#include "world/skills/buff_script_loader.h"
 #include "world/skills/magic_inf.h"
 
 #include <array>
 #include <functional>
+#include <initializer_list>
 #include <memory>
+#include <string>
 
 class AttackFixture : public ClientMessagesTest
 {
@@ -50,6 +53,9 @@ public:
     }
     void TearDown() override
     {
+        if (buffs_)
+            gBuffScriptLoader = *buffs_;
+        buffs_.reset();
         g_CustomAttack.InmortalMode = static_cast<uint8_t>(customAttack_[0]);
         g_CustomAttack.AutoAttackDecArrow = customAttack_[1];
         g_CustomAttack.OffLevelDecArrow = customAttack_[2];
@@ -167,7 +173,20 @@ public:
         return static_cast<double>(yes) / n;
     }
 
+    // A buff table of these numbers only (effect type = number), put back at the test's end.
+    void LoadBuffTable(std::initializer_list<int> buffs)
+    {
+        if (!buffs_)
+            buffs_ = std::make_unique<CBuffScriptLoader>(gBuffScriptLoader);
+        std::string xml = "<BuffEffectManager><General>";
+        for (int b : buffs)
+            xml += "<Buff Index=\"" + std::to_string(b) + "\" EffectType=\"" + std::to_string(b) + "\" Name=\"Buff\"/>";
+        gBuffScriptLoader = CBuffScriptLoader{};
+        gBuffScriptLoader.Load(dir_.Write("BuffEffectManager.xml", xml + "</General></BuffEffectManager>"));
+    }
+
     std::unique_ptr<SettingsStoresSnapshot> settings_;
+    std::unique_ptr<CBuffScriptLoader> buffs_;
     std::array<MapAttributeRow, MAX_NUMBER_MAP> mapRows_{};
     std::array<int32_t, 3> customAttack_{};
 };

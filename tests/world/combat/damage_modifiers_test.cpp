@@ -3,6 +3,7 @@
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/attack_hit.h"
 #include "world/events/siege/castle_siege.h"
+#include "world/skills/buff_operations.h"
 
 #include <functional>
 #include <string>
@@ -176,6 +177,24 @@ TEST_F(DamageChainTest, EachStepOnAFixedHit)
          800, [](DamageChainTest& t) { EXPECT_DOUBLE_EQ(t.O(U).Life, 1000.0 - 1 - 800); }},
         {"a dead target keeps its life", M, [](DamageChainTest& t) { t.O(M).Live = 0; }, 1000,
          [](DamageChainTest& t) { EXPECT_DOUBLE_EQ(t.O(M).Life, 5000.0); }},
+        {"a mana shield cuts by its defence byte and the rate, not by its mana byte", M,
+         [](DamageChainTest& t) {
+             t.LoadBuffTable({4});
+             gObjAddBuffEffect(&t.O(M), 4, 0, 0, 0, 0, 60, 0, -1);
+             t.O(M).ManaShieldDefenseRate = 15;
+             t.O(M).ManaShieldManaRate = 40;
+             gConfigArdo.WizardSkill.ManaShieldRate = 10;
+         },
+         750},
+        {"a master mana shield (buff 140) cuts the same way", M,
+         [](DamageChainTest& t) {
+             t.LoadBuffTable({140});
+             gObjAddBuffEffect(&t.O(M), 140, 0, 0, 0, 0, 60, 0, -1);
+             t.O(M).ManaShieldDefenseRate = 30;
+             t.O(M).ManaShieldManaRate = 5;
+             gConfigArdo.WizardSkill.ManaShieldRate = 10;
+         },
+         600},
         {"the user's damage addition", M, [](DamageChainTest& t) { t.O(kAttacker).AttackFigures.UserDamageAdd = 50; },
          1050},
         {"and the player damage addition against players", U,

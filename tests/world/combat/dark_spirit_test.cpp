@@ -4,8 +4,9 @@
 #include "platform/ticks.h"
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/calc_character.h"
-#include "world/combat/dark_spirit.h"
 #include "world/combat/damage_flags.h"
+#include "world/combat/dark_spirit.h"
+#include "world/skills/buff_operations.h"
 
 #include <string>
 #include <vector>
@@ -160,6 +161,38 @@ TEST_F(DarkSpiritTest, AStrikeOnAMonster)
         ASSERT_EQ(frames.size(), 1u);
         EXPECT_EQ(DamageOf(frames[0]), c.damage);
         EXPECT_EQ(KindOf(frames[0]), c.flags);
+    }
+}
+
+// The raven's strike meets the target's mana-shield percent (buff effect 21), paid with 2 % of its mana.
+TEST_F(DarkSpiritTest, AStrikeMeetsTheTargetsManaShieldPercent)
+{
+    raven_->m_PetLevel = 2; // a kind-1 strike of 145
+    Bind();
+    LoadBuffTable({4});
+    const struct
+    {
+        const char* name;
+        int percent;
+        double manaAfter;
+        int damage;
+    } cases[] = {
+        {"a shield of 20 %", 20, 980.0, 145 - 145 * 20 / 100},
+        {"no shield percent, whatever the shield bytes", 0, 1000.0, 145},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OBJECT_DATA& m = O(kMonster);
+        m.Life = 5000;
+        m.Mana = 1000;
+        m.ManaShieldPercent = c.percent;
+        gObjAddBuffEffect(&m, 4, 0, 0, 0, 0, 60, 0, -1);
+        m.ManaShieldDefenseRate = 50;
+        m.ManaShieldManaRate = 50;
+        EXPECT_EQ(Raven().RunAttack(&O(kAttacker), &m, 1, 1), 1);
+        EXPECT_DOUBLE_EQ(m.Life, 5000.0 - c.damage);
+        EXPECT_DOUBLE_EQ(m.Mana, c.manaAfter);
     }
 }
 

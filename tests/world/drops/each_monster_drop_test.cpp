@@ -62,7 +62,7 @@ TEST_F(EachMonsterDropTest, TheMapListNamesThePerMapFilesInAscendingOrderAndARel
     }
 }
 
-TEST_F(EachMonsterDropTest, AnEntryIsTheMonsterMapsAndClassesWhereverItsKillerStands)
+TEST_F(EachMonsterDropTest, AnEntryIsTheMonsterMapsAndClassesForAKillerOnThatMap)
 {
     struct Case
     {
@@ -74,7 +74,7 @@ TEST_F(EachMonsterDropTest, AnEntryIsTheMonsterMapsAndClassesWhereverItsKillerSt
     };
     const Case cases[] = {
         {"any element", "-1", 3, 0, true},
-        {"the killer left the map", "-1", 0, 2, true},
+        {"the killer left the map", "-1", 0, 2, false},
         {"no element given reads 0: a monster of element 0", "", 0, 0, true},
         {"no element given reads 0: a monster of element 2", "", 2, 0, false},
         {"element 2 for a monster of element 2", "2", 2, 0, true},
@@ -150,6 +150,24 @@ TEST_F(EachMonsterDropTest, AnItemWithoutASerialLiesOnTheGroundAtOnceWithoutItsP
     EXPECT_EQ((std::vector<int>{ground[0]->X, ground[0]->Y, static_cast<int>(ground[0]->m_Durability)}),
               (std::vector<int>{120, 130, 3}));
     EXPECT_TRUE(Logged("Monster Item Drop [Each_Normal] "));
+}
+
+TEST_F(EachMonsterDropTest, AnElementalItemWithoutASerialLiesOnTheGroundWithItsElement)
+{
+    ClearGround(64);
+    ItemAttribute[ItemCode(12, 200)].Serial = 0;
+    Drops(Entry("Cat=\"12\" Index=\"200\""), 40);
+    EXPECT_TRUE(items_.empty());
+    const std::vector<const CMapItem*> ground = Ground();
+    ASSERT_EQ(ground.size(), 40u);
+    std::set<int> elements;
+    for (const CMapItem* item : ground)
+    {
+        elements.insert(item->m_SocketBonus);
+        EXPECT_EQ(item->m_Harmony, 0);
+        EXPECT_EQ(item->m_Socket[0], DROP_NO_SOCKET);
+    }
+    EXPECT_EQ(elements, (std::set<int>{1, 2, 3, 4, 5}));
 }
 
 TEST_F(EachMonsterDropTest, OrdinarySocketItemsOpenUpToFiveEmptySocketsAndKeepTheirPeriod)

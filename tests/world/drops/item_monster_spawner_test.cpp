@@ -4,6 +4,7 @@
 #include "common/map_server_table.h"
 #include "tests/world/world_state_restore.h"
 #include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_attr.h"
 #include "world/objects/user_data.h"
 
 namespace
@@ -24,10 +25,14 @@ protected:
             <Server Code="3" Group="0" Initiation="1" IP="127.0.0.1" Port="55901" /></ServerList></MapServer>)")
                                         .c_str());
         Items(Item(kHorn, kBoar, 2, 2, true, true, false) + Item(kBell, 4, 1, 1, false, false, false));
+        // The spot's monsters are set up from the monster list: a class it lacks raises nothing.
+        gMAttr.LoadMonsterList(Data("MonsterList.xml", "<MonsterList>" + MonsterClass(kBoar, "Boar") +
+                                                            MonsterClass(4, "Bat") + "</MonsterList>"));
         Opener(100, 120, 130);
     }
     void TearDown() override
     {
+        gMAttr.LoadMonsterList(Data("NoMonsters.xml", "<MonsterList />"));
         ResetMapServerTable();
         gConfigread.ServerCode = savedCode_;
         ItemBagsTest::TearDown();
@@ -45,6 +50,13 @@ protected:
                std::to_string(count) + "\" Duration=\"" + std::to_string(minutes) +
                "\" /><Private Active=" + flag(privateSpot) + "><Party Enable=" + flag(party) +
                " /><Guild Enable=" + flag(guild) + " /></Private></Item>";
+    }
+    static std::string MonsterClass(int index, const std::string& name)
+    {
+        return "<Monster Index=\"" + std::to_string(index) + "\" Name=\"" + name +
+               "\" Level=\"5\" HP=\"100\" MP=\"10\" DamageMin=\"4\" DamageMax=\"8\" Defense=\"3\" "
+               "AttackRate=\"10\" BlockRate=\"5\" MoveRange=\"3\" AttackRange=\"1\" ViewRange=\"6\" "
+               "MoveSpeed=\"400\" AttackSpeed=\"1000\" RegenTime=\"10\" Attribute=\"1\" />";
     }
     static ItemMonsterSpawner& Spawner() { return ItemMonsterSpawner::GetInstance(); }
     int32_t savedCode_ = 0;
@@ -90,8 +102,9 @@ TEST_F(SpawnerTest, ADroppedItemRaisesItsMonstersBesideTheUser)
     EXPECT_EQ(spot.ItemCode, kHorn);
     EXPECT_EQ(spot.ExpireTick, Now() + 2 * 60000);
     ASSERT_EQ(spot.Monsters.size(), 2u);
-    for (const int16_t index : spot.Monsters)
+    for (const ObjectRef& ref : spot.Monsters)
     {
+        const int index = ref.Index;
         const OBJECT_DATA& m = gObj[index];
         EXPECT_EQ(m.Class, kBoar);
         EXPECT_EQ(m.MapNumber, 0);
@@ -106,7 +119,7 @@ TEST_F(SpawnerTest, ADroppedItemRaisesItsMonstersBesideTheUser)
     }
 
     // A spot monster killed away from its cell comes back on it, chasing for one act.
-    OBJECT_DATA& first = gObj[spot.Monsters[0]];
+    OBJECT_DATA& first = gObj[spot.Monsters[0].Index];
     const int16_t startX = first.StartX;
     const int16_t startY = first.StartY;
     first.X = first.TX = static_cast<int16_t>(startX + 5);
@@ -144,7 +157,7 @@ TEST_F(SpawnerTest, WithoutAFreeMonsterSlotNothingIsUsedUp)
 TEST_F(SpawnerTest, OnlyTheOwnerAndTheEntrysCircleMayAttackAPrivateSpot)
 {
     ASSERT_TRUE(Spawner().CreateSpot(kOpener, kHorn));
-    const int boar = Spawner().Spots()[0].Monsters[0];
+    const int boar = Spawner().Spots()[0].Monsters[0].Index;
     const int stranger = kFirstUser + 1;
     const int partner = kFirstUser + 2;
     const int guildmate = kFirstUser + 3;
@@ -187,7 +200,7 @@ TEST_F(SpawnerTest, OnlyTheOwnerAndTheEntrysCircleMayAttackAPrivateSpot)
 TEST_F(SpawnerTest, ASpotEndsWhenItsMinutesAreOverAndItsPlaceIsTakenAgain)
 {
     ASSERT_TRUE(Spawner().CreateSpot(kOpener, kHorn));
-    const std::vector<int16_t> boars = Spawner().Spots()[0].Monsters;
+    const std::vector<ObjectRef> boars = Spawner().Spots()[0].Monsters;
     Advance(2 * 60000 - 1);
     Spawner().ExpireSpots();
     EXPECT_EQ(Spawner().Spots()[0].OwnerName, "Opener");
@@ -198,8 +211,9 @@ TEST_F(SpawnerTest, ASpotEndsWhenItsMinutesAreOverAndItsPlaceIsTakenAgain)
     EXPECT_EQ(spot.ItemCode, -1);
     EXPECT_EQ(spot.ExpireTick, 0u);
     EXPECT_TRUE(spot.Monsters.empty());
-    for (const int16_t index : boars)
+    for (const ObjectRef& ref : boars)
     {
+        const int index = ref.Index;
         EXPECT_EQ(gObj[index].Connected, PLAYER_EMPTY);
         EXPECT_EQ(gObj[index].Live, 0);
         EXPECT_FALSE(Spawner().IsSpotMonster(index));
@@ -221,4 +235,40 @@ TEST_F(SpawnerTest, ASpotMadeJustBeforeTheTickCountWrapsLastsItsMinutes)
     Advance(58000);
     Spawner().ExpireSpots();
     EXPECT_TRUE(Spawner().Spots()[0].OwnerName.empty());
+}
+
+TEST_F(SpawnerTest, AReloadOfTheMonstersLeavesTheNewcomersOutOfTheSpot)
+{
+    ASSERT_TRUE(Spawner().CreateSpot(kOpener, kHorn));
+    // The reload frees every monster slot and fills them again from slot 0 with ordinary monsters.
+    for (int i = 0; i < gConfigread.MonsterCount; ++i)
+        if (gObj[i].Connected > PLAYER_EMPTY)
+            gObjDel(i);
+    gObjMonsterCursor = 0;
+    std::vector<int> newcomers;
+    for (int index = gObjAddMonster(0); index >= 0; index = gObjAddMonster(0))
+    {
+        ASSERT_EQ(gObjInitMonsterByClass(index, kBoar), 1);
+        newcomers.push_back(index);
+    }
+    const int stranger = kFirstUser + 1;
+    User(stranger, "Stranger", 0, 121, 131);
+    for (int index : newcomers)
+    {
+        EXPECT_FALSE(Spawner().IsSpotMonster(index)) << index;
+        EXPECT_FALSE(Spawner().CheckPrivateAttack(stranger, index)) << index;
+    }
+    Advance(2 * 60000);
+    Spawner().ExpireSpots();
+    for (int index : newcomers)
+        EXPECT_EQ(gObj[index].Connected, PLAYER_PLAYING) << index;
+}
+
+TEST_F(SpawnerTest, AnItemOfAnUnknownMonsterRaisesNoHalfBuiltMonster)
+{
+    Items(Item(kHorn, 999, 2, 2, true, true, false));
+    gObjMonsterCursor = 0;
+    EXPECT_FALSE(Spawner().CreateSpot(kOpener, kHorn));
+    for (int i = 0; i < gConfigread.MonsterCount; ++i)
+        EXPECT_EQ(gObj[i].Connected, PLAYER_EMPTY) << i;
 }

@@ -121,7 +121,8 @@ TEST_F(SetItemDropTest, AnEntryGivesItsCountOfSetItemsEachWithItsOwnRolls)
     EXPECT_EQ(options, (std::set<int>{0, 1, 2, 3, 4, 5, 6}));
 }
 
-TEST_F(SetItemDropTest, AnEntryThatGivesNoSetItemLeavesTheDeathToTheOrdinaryDrop)
+// A chosen entry of Count 0 takes the death without an item; an entry without set items gives it back.
+TEST_F(SetItemDropTest, ACountOfZeroKeepsTheDeathAndAMissingSetOptionGivesItBack)
 {
     struct Case
     {
@@ -132,7 +133,7 @@ TEST_F(SetItemDropTest, AnEntryThatGivesNoSetItemLeavesTheDeathToTheOrdinaryDrop
         bool errorLine;
     };
     const Case cases[] = {
-        {"a count of 0", Entry("Cat=\"7\" Count=\"0\" DropRate=\"1\""), false, 0, false},
+        {"a count of 0", Entry("Cat=\"7\" Count=\"0\" DropRate=\"1\""), true, 0, false},
         {"a category without set items", Entry("Cat=\"14\" Count=\"2\" DropRate=\"1\""), false, 0, true},
         {"two of a category", Entry("Cat=\"8\" Count=\"2\" DropRate=\"1\""), true, 2, false},
     };

@@ -206,7 +206,7 @@ TEST_F(PexiAttackTest, TheBlowAndWhatCutsIt)
         {"a mana shield", M,
          [](PexiAttackTest& t) {
              Buff(t.O(M), 4);
-             t.O(M).ManaShieldManaRate = 10;
+             t.O(M).ManaShieldDefenseRate = 10;
              gConfigArdo.WizardSkill.ManaShieldRate = 10;
          },
          onMonster - onMonster * 20 / 100},

@@ -4,6 +4,7 @@
 #include "support/temp_dir.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/exp_manager.h"
+#include "world/economy/cash_shop.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_stack.h"
 #include "world/items/set_item.h"
@@ -12,6 +13,7 @@
 
 #include <functional>
 #include <string>
+#include <utility>
 
 namespace
 {
@@ -47,10 +49,19 @@ TEST(LoaderMessages, BrokenOrMissingFilesAreReportedWithTheirPath)
         EXPECT_TRUE(log.Contains(std::string(c.Expected) + broken + c.After));
     }
 
-    LogCapture log;
-    CItemStack stack;
-    stack.LoadScript(missing);
-    EXPECT_TRUE(log.Contains("[error] [" + missing + "] The file were not configured correctly"));
+    // The plain-text loaders show the tokenizer's own reason.
+    const std::pair<const char*, std::function<void(const std::string&)>> textLoaders[] = {
+        {"ItemStack", [](const std::string& p) { CItemStack().LoadScript(p); }},
+        {"CashShopPackage", [](const std::string& p) { g_CashShop.LoadPackageList(p); }},
+    };
+    for (const auto& [name, load] : textLoaders)
+    {
+        SCOPED_TRACE(name);
+        LogCapture log;
+        load(missing);
+        EXPECT_TRUE(log.Contains("[error] [" + missing + "] Could not open file"));
+        EXPECT_FALSE(log.Contains("The file were not configured correctly"));
+    }
 }
 
 TEST(LoaderMessages, ACodeBeyondTheListIsBoxedAndAnswered0)

@@ -28,10 +28,13 @@ TEST_F(SerialDuplicateTest, TheItemSerialCheckSwitchTurnsTheChecksOff)
     gItemSerialCheck = 0;
     EXPECT_NE(0, gObjInventoryCheckSerialDuplicate(kUser, 555));
     EXPECT_EQ(-1, User().CloseCount) << "no close for a check that is off";
-    // With the checks off the inventory insertion refuses every copied item (message 259).
-    EXPECT_EQ(255, gObjInventoryInsertItem(kUser, Make(kRing, 0, 556)));
+    // With the checks off the inventory insertion takes a third copy and a serial-0 item alike.
+    inventory1_[14] = Make(kRing, 0, 555);
+    EXPECT_NE(255, gObjInventoryInsertItem(kUser, Make(kRing, 0, 555)));
+    EXPECT_NE(255, gObjInventoryInsertItem(kUser, Make(kRing, 0, 0)));
     gItemSerialCheck = 1;
     EXPECT_NE(255, gObjInventoryInsertItem(kUser, Make(kRing, 0, 556)));
+    EXPECT_NE(255, gObjInventoryInsertItem(kUser, Make(kRing, 0, 0))) << "the server's own serial-0 items";
 }
 
 TEST_F(SerialDuplicateTest, ARunningCloseIsNotRestarted)
@@ -117,10 +120,14 @@ TEST_F(SerialDuplicateTest, ASweepWithoutCopiesChangesNothing)
 {
     inventory1_[12] = Make(kRing, 0, 777);
     inventory1_[13] = Make(kRing, 0, 778);
+    inventory1_[14] = Make(kRing, 0, ~uint64_t{0}); // the all-ones serial is no serial either
+    inventory1_[15] = Make(kRing, 0, ~uint64_t{0});
     int found = 0;
     gObjItemSerialCheck(kUser, found);
     EXPECT_EQ(0, found);
     EXPECT_TRUE(inventory1_[12].IsItem());
     EXPECT_TRUE(inventory1_[13].IsItem());
+    EXPECT_TRUE(inventory1_[14].IsItem());
+    EXPECT_TRUE(inventory1_[15].IsItem());
 }
 } // namespace

@@ -38,7 +38,7 @@ protected:
     }
     void TearDown() override
     {
-        Run().ResetRecord();
+        Run().ResetRecord(kUser);
         g_EvoMonMng = saved_;
         gParty.ClearForTest();
         BotTest::TearDown();
@@ -134,7 +134,7 @@ TEST_F(EvolutionTest, TheLevelGrowsByFourForAGoodBestScoreUntilSixtyNine)
     for (const auto& c : cases)
     {
         Load(levels);
-        Run().ResetRecord();
+        Run().ResetRecord(kUser);
         Run().EvoBestScore = c.best;
         ASSERT_TRUE(g_EvoMonMng.SummonRequest(kUser));
         for (int expected : c.levels)
@@ -196,7 +196,7 @@ TEST_F(EvolutionTest, SummoningIsRefusedWhereItIsForbiddenAndWhileThePartyHasOne
     gParty.SetMembersForTest(3, {kUser, kUser + 1, -1, -1, -1});
     EXPECT_FALSE(g_EvoMonMng.SummonRequest(kUser));
     EXPECT_EQ(Answers().back()[4], EVO_PARTY_HAS_ONE);
-    friendly.lpUserData->lpEvolutionMonster->ResetRecord();
+    friendly.lpUserData->lpEvolutionMonster->ResetRecord(friendly.m_Index);
 }
 
 TEST_F(EvolutionTest, AwakeningWaitsFiveSecondsAndTheAwakenedMonsterAPauseMore)
@@ -260,4 +260,19 @@ TEST_F(EvolutionTest, EnteringTheWorldTellsTheClientWhetherEvolvingMonstersRun)
     EXPECT_EQ(FramesTo(kUser, 0xC1, 0x4D).back(), (std::vector<uint8_t>{0xC1, 0x08, 0x4D, 0x18, 2, 0, 0, 0}));
     g_EvoMonMng.SetBestScore(kUser, 33);
     EXPECT_EQ(Run().EvoBestScore, 33);
+}
+
+TEST_F(EvolutionTest, AReloadOfTheMonstersLeavesTheNewcomersToTheRunsEnd)
+{
+    ASSERT_TRUE(g_EvoMonMng.SummonRequest(kUser));
+    Kill();
+    ASSERT_EQ(Run().EvoState, 1);
+    const std::vector<int> newcomers = ReloadMonsterRange(690);
+    ASSERT_FALSE(newcomers.empty());
+    // The run's old slots are others' now: they neither block a new summon nor go with the run.
+    g_EvoMonMng.OnOwnerLeave(kUser);
+    EXPECT_TRUE(AllInPlay(newcomers, 690));
+    gObjDel(newcomers.back());
+    EXPECT_TRUE(g_EvoMonMng.SummonRequest(kUser));
+    EXPECT_EQ(Run().EvoMonsterIndex, newcomers.back());
 }

@@ -317,6 +317,34 @@ TEST_F(MonsterAIPackTest, TheGroupIsCreatedWithItsUnitsAndItsOperationsFindTheMe
     EXPECT_EQ(gObj[leader].Connected, PLAYER_EMPTY);
 }
 
+TEST_F(MonsterAIPackTest, AReloadOfTheMonstersLeavesTheNewcomersOutOfTheGroup)
+{
+    TMonsterAIGroup::CreateGroupMonsters(0);
+    ASSERT_GE(TMonsterAIGroup::FindGroupLeader(0), 0);
+    const std::vector<int> newcomers = ReloadMonsterRange(2);
+    ASSERT_FALSE(newcomers.empty());
+    EXPECT_EQ(TMonsterAIGroup::FindGroupLeader(0), -1);
+    EXPECT_EQ(TMonsterAIGroup::FindGroupMemberObjectIndex(0, 1), -1);
+    for (int i : newcomers)
+        gObj[i].Life = 1;
+    EXPECT_EQ(TMonsterAIGroup::FindWeakMember(newcomers[0], 0, 50), nullptr);
+    TMonsterAIGroup::ChangeAIOrder(0, 2);
+    for (int i : newcomers)
+        EXPECT_EQ(gObj[i].CurrentAI, 0) << i;
+    TMonsterAIGroup::DelGroup(0);
+    EXPECT_TRUE(AllInPlay(newcomers, 2));
+}
+
+// Group 1 of the sample pack names class 13, which this monster list lacks.
+TEST_F(MonsterAIPackTest, AGroupRowOfAnUnknownClassLeavesNoHalfBuiltMonster)
+{
+    gObjMonsterCursor = 0;
+    TMonsterAIGroup::CreateGroupMonsters(1);
+    EXPECT_EQ(TMonsterAIGroup::FindGroupLeader(1), -1);
+    for (int i = 0; i < gConfigread.MonsterCount; ++i)
+        EXPECT_EQ(gObj[i].Connected, PLAYER_EMPTY) << i;
+}
+
 TEST_F(MonsterAIPackTest, APackWolfIgnoresAWatcherTurnsOnTheUserWhoHitsItAndFleesWhenHurt)
 {
     TMonsterAIGroup::CreateGroupMonsters(0);

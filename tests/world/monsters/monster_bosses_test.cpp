@@ -7,6 +7,9 @@
 #include "world/base/common_server_cfg.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/quest_npc_teleport.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/protocol/pet_window_requests.h"
+#include "world/quests/npc_talk.h"
 
 namespace
 {
@@ -191,7 +194,7 @@ TEST_F(MonsterBossTest, TheWanderingQuestNpcMovesAfterItsTimeNeverToItsLastPlace
     gQuestNPCTeleportTime = 3;
     for (int m : {2, 3, 7})
         ASSERT_TRUE(LoadOpenTerrain(MapC[m], m));
-    QuestNpcTeleport marlon("Marlon");
+    QuestNpcTeleport marlon("Marlon", 229);
     OBJECT_DATA& npc = Monster(0, 229, 0, 137, 87, OBJ_NPC);
     for (int second = 1; second <= 3; ++second)
         marlon.Tick(0);
@@ -218,5 +221,50 @@ TEST_F(MonsterBossTest, TheWanderingQuestNpcMovesAfterItsTimeNeverToItsLastPlace
     for (int second = 0; second < 10; ++second)
         marlon.Tick(0);
     EXPECT_EQ(marlon.LastSpot(), spot) << "not while a player talks to it";
+    marlon.ResetForTest();
+    gQuestNPCTeleportTime = savedTime;
+}
+
+TEST_F(MonsterBossTest, AWanderingQuestNpcHeldByATalkMovesAgainOnceTheTalkEnds)
+{
+    const int32_t savedTime = gQuestNPCTeleportTime;
+    gQuestNPCTeleportTime = 2;
+    for (int m : {2, 3, 7})
+        ASSERT_TRUE(LoadOpenTerrain(MapC[m], m));
+    struct Case
+    {
+        const char* name;
+        int npcClass;
+        QuestNpcTeleport& record;
+        void (*end)(int user);
+    };
+    const Case cases[] = {
+        {"Marlon: the talk window closes", 229, gQuestNpcTeleport,
+         [](int user) {
+             gObj[user].m_IfState.use = 1;
+             gObj[user].m_IfState.type = 10;
+             const uint8_t close[] = {0xC1, 3, 0x31};
+             CGWindowCloseRecv(close, sizeof(close), user);
+         }},
+        {"Zyro: the talker leaves the game", 568, gQuestNpcTeleportZyro, [](int user) { gObjLeaveGame(user); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        c.record.ResetForTest();
+        OBJECT_DATA& npc = Monster(0, c.npcClass, 0, 137, 87, OBJ_NPC);
+        OBJECT_DATA& talker = User(kFirstUser, "talker", 0, 137, 88);
+        NpcTalk(&npc, &talker);
+        ASSERT_EQ(c.record.Busy(), 1);
+        for (int second = 0; second < 5; ++second)
+            QuestNpcTeleport::Step(0);
+        EXPECT_EQ(c.record.LastSpot(), -1) << "held while the player talks";
+        c.end(kFirstUser);
+        EXPECT_EQ(c.record.Busy(), 0);
+        for (int second = 0; second < 3; ++second)
+            QuestNpcTeleport::Step(0);
+        EXPECT_NE(c.record.LastSpot(), -1) << "free again after the talk";
+        c.record.ResetForTest();
+    }
     gQuestNPCTeleportTime = savedTime;
 }

@@ -119,6 +119,29 @@ protected:
         return gObjInitMonsterByClass(index, s->Class) != 0 ? index : -1;
     }
 
+    // As a reload of the monsters leaves the range: every monster slot freed, then taken again from slot 0 by
+    // ordinary monsters of the class; the indexes the newcomers took.
+    std::vector<int> ReloadMonsterRange(int monsterClass)
+    {
+        for (int i = 0; i < gConfigread.MonsterCount; ++i)
+            if (gObj[i].Connected > PLAYER_EMPTY)
+                gObjDel(i);
+        gObjMonsterCursor = 0;
+        std::vector<int> placed;
+        for (int index = gObjAddMonster(0); index >= 0; index = gObjAddMonster(0))
+        {
+            gObjInitMonsterByClass(index, monsterClass);
+            placed.push_back(index);
+        }
+        return placed;
+    }
+    static bool AllInPlay(const std::vector<int>& indexes, int monsterClass)
+    {
+        return std::all_of(indexes.begin(), indexes.end(), [&](int i) {
+            return gObj[i].Connected == PLAYER_PLAYING && gObj[i].Class == monsterClass;
+        });
+    }
+
     // The monster sees the user and the user sees the monster, as the viewport scans leave them.
     void SeeEachOther(int monster, int user)
     {

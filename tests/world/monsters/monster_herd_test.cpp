@@ -14,7 +14,7 @@ protected:
     void SetUp() override
     {
         MonsterTest::SetUp();
-        LoadMonsters(MonsterRow(7, "Wolf"));
+        LoadMonsters(MonsterRow(7, "Wolf") + MonsterRow(2, "Hound"));
     }
     // A configured, running herd of n wolves around (100, 100).
     std::unique_ptr<MonsterHerd> Pack(int n, int aggressive = 0, int mayRespawn = 1)
@@ -159,4 +159,23 @@ TEST_F(MonsterHerdTest, EndDeletesTheMembersAndAHerdThatGoesLetsItsMembersGo)
         EXPECT_EQ(gObj[i].IsInHerd, 0) << "no member keeps a link to a herd that is gone";
         EXPECT_EQ(gObj[i].Herd, nullptr);
     }
+}
+
+TEST_F(MonsterHerdTest, AReloadOfTheMonstersLeavesTheNewcomersToTheHerdsEnd)
+{
+    auto herd = Pack(3);
+    const std::vector<int> newcomers = ReloadMonsterRange(2);
+    ASSERT_EQ(newcomers.size(), 4u);
+    herd->End();
+    EXPECT_TRUE(AllInPlay(newcomers, 2)) << "the slots the herd once held are others' now";
+    // A herd started again on those slots owns its new members only.
+    ReloadMonsterRange(2);
+    gObjDel(1);
+    gObjMonsterCursor = 1;
+    auto again = Pack(0);
+    gObjMonsterCursor = 1;
+    ASSERT_EQ(again->SpawnMember(7, 1, 0), 1);
+    again->End();
+    EXPECT_EQ(gObj[1].Connected, PLAYER_EMPTY);
+    EXPECT_TRUE(AllInPlay({0, 2, 3}, 2));
 }

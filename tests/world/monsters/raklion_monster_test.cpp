@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <string>
 
 namespace
@@ -108,4 +109,29 @@ TEST_F(RaklionSetTest, PlacementRefusesRecordsAndObjectsOutsideItsTables)
     int16_t x = 0, y = 0;
     EXPECT_EQ(g_RaklionMonsterMng.FindFreeCell(-1, 0, x, y), 0);
     EXPECT_TRUE(Logged("ERROR : RaklionMonsterMng 175"));
+}
+
+// A Raklion monster's record number names a record of the Raklion list, never a spot of the spawn table.
+TEST_F(RaklionSetTest, ARecordNumberIsNoSpawnSpotForTheElementOrTheRespawn)
+{
+    LoadSpawns("<Map Number=\"0\"><Spot Type=\"3\"><Spawn Index=\"2\" Distance=\"0\" StartX=\"200\" StartY=\"200\" "
+               "EndX=\"200\" EndY=\"200\" Count=\"1\" Element=\"4\" /></Spot></Map>");
+    ASSERT_NE(gMSetBase.Spot(0), nullptr);
+    ASSERT_EQ(gMSetBase.Spot(0)->Element, 4);
+    Load(Record(2, 60, 60) + Record(777, 64, 64));
+    gObjMonsterCursor = 0;
+    g_RaklionMonsterMng.CreateAllMonsters();
+    OBJECT_DATA& hound = gObj[0];
+    ASSERT_EQ(hound.Class, 2);
+    EXPECT_EQ(hound.PosNum, 0);
+    EXPECT_NE(hound.ElementNumber, 4) << "the element of the hound's class, not of spawn spot 0";
+    EXPECT_EQ(gObj[1].Connected, PLAYER_EMPTY) << "a record of an unknown class leaves no half-built monster";
+
+    // Killed away from its record, it comes back beside the record's cell, not on spawn spot 0.
+    hound.X = hound.TX = 150;
+    hound.Y = hound.TY = 150;
+    hound.Live = 0;
+    ASSERT_EQ(gObjMonsterRespawn(0), 1);
+    EXPECT_LE(std::abs(hound.X - 60), 3);
+    EXPECT_LE(std::abs(hound.Y - 60), 3);
 }

@@ -184,6 +184,34 @@ TEST_F(ObjectDeathTest, AMonsterAtExactlyZeroDiesAndALaterHitOnlyShows)
     EXPECT_EQ(FramesTo(kAlice, 0xC1, 0xDF).size(), 1u) << "its damage is shown";
 }
 
+TEST_F(ObjectDeathTest, ADeathEndsTheTimedEffectsOfMonsterSkillElements)
+{
+    OBJECT_DATA& alice = Player(kAlice, "alice", 20);
+    for (OBJECT_DATA* victim : {&Wolf(0, 10, 100), &alice})
+    {
+        OBJECT_DATA& v = *victim;
+        SCOPED_TRACE(v.Name);
+        v.ElementDefenseMod = -20;
+        v.ElementDefenseModTime = 9;
+        v.ElementAttackMod = 15;
+        v.ElementAttackModTime = 9;
+        v.ElementLifeChange = -10;
+        v.ElementLifeChangeMode = 110;
+        v.ElementLifeChangeTime = 9;
+        v.ElementImmuneSkill = 3;
+        v.ElementImmuneSkillTime = 9;
+        v.ElementInvincibleTime = 9;
+        v.Life = 0;
+        gObjLifeCheck(&v, v.m_Index == kAlice ? &gObj[0] : &alice, 100, DAMAGE_KIND_NORMAL, 0, 0, 0, 0, 0);
+        ASSERT_EQ(v.Live, 0);
+        EXPECT_EQ((std::vector<int32_t>{v.ElementDefenseMod, v.ElementDefenseModTime, v.ElementAttackMod,
+                                        v.ElementAttackModTime, v.ElementLifeChange, v.ElementLifeChangeMode,
+                                        v.ElementLifeChangeTime, v.ElementImmuneSkill, v.ElementImmuneSkillTime,
+                                        v.ElementInvincibleTime}),
+                  std::vector<int32_t>(10, 0));
+    }
+}
+
 TEST_F(ObjectDeathTest, TheKillIsCreditedToTheSummonsOwner)
 {
     OBJECT_DATA& alice = Player(kAlice, "alice", 30);

@@ -4,6 +4,7 @@
 
 #include "common/map_server_table.h"
 #include "world/items/item.h"
+#include "world/monsters/monster_bosses.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/user_data.h"
@@ -96,6 +97,25 @@ TEST_F(ObjectMovesTest, AGateMoveTakesTheUserToTheTargetGatesMapAndCell)
     // The cell left behind is free again; the user holds the arrival cell.
     EXPECT_EQ(MapC[0].GetCellAttribute(177, 125) & MAP_ATTR_OCCUPIED, 0);
     EXPECT_NE(MapC[1].GetCellAttribute(104, 232) & MAP_ATTR_OCCUPIED, 0);
+}
+
+TEST_F(ObjectMovesTest, AUserBoundForMap100IsToldWhetherTheBossEntranceIsLocked)
+{
+    LoadGates(Gate(1, 0, 176, 124, 178, 127, 9) + Gate(9, LORD_SILVESTER_MAP, 130, 110, 130, 110));
+    for (const uint8_t locked : {0, 1})
+    {
+        SCOPED_TRACE(locked);
+        Player();
+        gLordSilvester.Locked = locked;
+        ClearSent();
+        gObjMoveGate(kFirstUser, 1);
+        const auto entrance = FramesTo(kFirstUser, 0xC1, 0x46);
+        ASSERT_EQ(entrance.size(), 1u);
+        ASSERT_EQ(entrance[0].size(), 31u);
+        EXPECT_EQ((std::vector<uint8_t>(entrance[0].begin(), entrance[0].begin() + 8)),
+                  (std::vector<uint8_t>{0xC1, 31, 0x46, 0, 4, static_cast<uint8_t>(locked != 0 ? 0 : 1), 6, 119}));
+    }
+    gLordSilvester.Locked = 0;
 }
 
 TEST_F(ObjectMovesTest, RefusedGateMovesReplaceTheUserOnHisOwnCell)

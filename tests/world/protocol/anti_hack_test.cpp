@@ -364,25 +364,29 @@ TEST_F(IntegrityTest, PacketChecksumSlotsAreLearnedWhileTheCheckIsOff)
     EXPECT_TRUE(Logged("PacketCheckSum : Invalid FuncIndex : 5, 22"));
 }
 
-TEST_F(IntegrityTest, WithTheCheckOnTheFirstClientsCannotTeachTheTable)
+TEST_F(IntegrityTest, WithTheExecutableCheckOnThePacketChecksumsAreStillLearnedFromTheClients)
 {
+    // The executable table's first entries are no packet checksums: they must not settle any slot.
     gConfigArdo.CheckSumCheck = 1;
     gPacketCheckSum.Init();
-    EXPECT_TRUE(gPacketCheckSum.IsComplete());
-    EXPECT_EQ(gPacketCheckSum.Expected(4), 0x1004u);
+    EXPECT_FALSE(gPacketCheckSum.IsComplete());
+    EXPECT_FALSE(gPacketCheckSum.IsLearned(4));
 
-    // A client that reports its own values a hundred times is held against the table, not learned.
+    // Genuine clients report their own values; none of them is held against the executable table.
+    gDisconnectHackUser = 1;
     TeachAll(500);
-    EXPECT_EQ(gPacketCheckSum.Expected(4), 0x1004u);
-    EXPECT_FALSE(Logged("Insert PacketCheckSum"));
-    EXPECT_EQ(LoggedCount("PacketCheckSum : Compare Fail"), PACKET_CHECKSUM_SLOTS * PACKET_CHECKSUM_SAMPLES);
+    EXPECT_TRUE(gPacketCheckSum.IsComplete());
+    EXPECT_EQ(gPacketCheckSum.Expected(4), 504u);
+    EXPECT_EQ(LoggedCount("Insert PacketCheckSum"), PACKET_CHECKSUM_SLOTS * PACKET_CHECKSUM_SAMPLES);
+    EXPECT_FALSE(Logged("PacketCheckSum : Compare Fail"));
+    EXPECT_LE(gObj[user].CloseCount, 0);
 
     lines_.clear();
-    gPacketCheckSum.Insert(user, 4, 0x1004);
+    gPacketCheckSum.Insert(user, 4, 504);
     EXPECT_FALSE(Logged("Compare Fail"));
 
     // Head 72 arrives enciphered only and is checked for its length.
-    const Bytes report = {0xC3, 0x08, 0x72, 4, 0x04, 0x10, 0, 0};
+    const Bytes report = {0xC3, 0x08, 0x72, 4, 0xF8, 0x01, 0, 0};
     ProtocolCore(0x72, report.data(), 6, user, 1);
     EXPECT_FALSE(Logged("Compare Fail"));
     ProtocolCore(0x72, report.data(), 5, user, 1);

@@ -1,6 +1,7 @@
 // The event inventory's client messages: pick-up into it, drop from it, the box answers and the period, each
 // answer byte for byte, and the refusals that must leave the ground and both inventories as they were.
 #include "tests/world/protocol/ground_items_fixture.h"
+#include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/items/event_inventory.h"
 #include "world/items/item_encoding.h"
@@ -177,3 +178,42 @@ TEST_F(EventInventoryRequestsTest, TheListAndThePeriod)
               Bytes({0xC1, 0x0A, 0x4D, 0x0F, 3, 0x6B, 0x38, 0x69, 0x20, 0}));
 }
 } // namespace
+
+// The serial check refuses a serial-0 event item in a trade, as it does every other item; off, it refuses none.
+TEST_F(EventInventoryRequestsTest, TheSerialCheckRefusesOnlyASerialZeroEventItemInATrade)
+{
+    ItemAttribute[kFruit].Transaction = 1;
+    const int32_t savedCheck = gItemSerialCheck;
+    const struct
+    {
+        int check;
+        uint64_t serial;
+        bool moved;
+    } cases[] = {{1, 0, false}, {1, 0x905, true}, {0, 0, true}, {0, 0x905, true}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(testing::Message() << "check " << c.check << ", serial " << c.serial);
+        Ready();
+        gItemSerialCheck = c.check;
+        for (int position = 0; position < TRADE_BOX_SIZE; ++position)
+        {
+            User().pTrade[position].Clear();
+            User().pTradeMap[position] = GRID_FREE;
+        }
+        User().TargetNumber = kViewer;
+        User().m_IfState.use = 1;
+        User().m_IfState.type = 1;
+        ASSERT_EQ(gObjEventInventoryInsertItemPos(kUser, Make(kFruit, 0, c.serial), 0), 0);
+        sent_.clear();
+        lines_.clear();
+        EXPECT_EQ(gObjEventInventoryTradeMove(kUser, 0, 0), c.moved ? 1 : GRID_NO_PLACE);
+        EXPECT_EQ(User().pTrade[0].IsItem(), c.moved);
+        EXPECT_EQ(Logged("[ANTI-HACK][Serial 0 Item] [Trade]"), !c.moved);
+        if (!c.moved)
+            continue;
+        // And back: the item comes home to the event inventory.
+        EXPECT_EQ(gObjTradeEventInventoryMove(kUser, 0, 4), EVENT_INVENTORY_MOVED);
+        EXPECT_TRUE(User().pEventInventory[4].IsItem());
+    }
+    gItemSerialCheck = savedCheck;
+}

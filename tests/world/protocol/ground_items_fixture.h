@@ -18,6 +18,7 @@ constexpr int kWings = ItemCode(12, 3);
 constexpr int kBead = ItemCode(12, 26);
 constexpr int kGuardianMark = ItemCode(13, 11);
 constexpr int kKalimaSymbol = ItemCode(14, 29); // stacks to 5
+constexpr int kBless = ItemCode(14, 13);        // stacks to 20
 constexpr int kErrtelDust = ItemCode(12, 144);  // stacks to 10, by its element
 
 constexpr const char* kItems = R"(<?xml version="1.0" encoding="utf-8"?>
@@ -42,6 +43,8 @@ constexpr const char* kItems = R"(<?xml version="1.0" encoding="utf-8"?>
       Dump="1"/>
   </Section>
   <Section Index="14">
+    <Item Index="13" Width="1" Height="1" Serial="1" Option="0" Drop="1" Name="Bless" Durability="1" Dump="1"
+      Overlap="20"/>
     <Item Index="15" Width="1" Height="1" Serial="0" Option="0" Drop="1" Name="Zen" Dump="1"/>
     <Item Index="29" Width="1" Height="1" Serial="0" Option="0" Drop="1" Name="Symbol" Durability="1" Dump="1"
       Overlap="5"/>

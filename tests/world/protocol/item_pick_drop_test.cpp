@@ -178,6 +178,45 @@ TEST_F(ItemPickDropTest, KalimaSymbolsStackByTheGatesSearch)
     }
 }
 
+// A pile picked onto a stack fills the stack to its maximum; what does not fit stays on the ground.
+TEST_F(ItemPickDropTest, APilePickedOntoAStackFillsItAndLeavesTheRestLying)
+{
+    const struct
+    {
+        const char* name;
+        int carried, pile;
+        int after;      // the stack's count
+        int leftLying;  // 0 none
+    } cases[] = {
+        {"a pile that fits", 10, 5, 15, 0},
+        {"a pile that reaches the maximum", 15, 5, 20, 0},
+        {"a pile past the maximum", 18, 5, 20, 3},
+        {"a pile whose sum passes a count byte", 1, 300, 20, 281},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        MapC[0].CreateItemRing(8);
+        gObjInventoryMapUpdate(kUser, kStackAt, GRID_FREE);
+        User().pInventory[kStackAt].Clear();
+        CItem stack = Make(kBless, 0, 0x980);
+        stack.m_Durability = static_cast<float>(c.carried);
+        Carry(stack, kStackAt);
+        CItem pile = Make(kBless, 0, 0x981);
+        pile.m_Durability = static_cast<float>(c.pile);
+        const int slot = OnTheGround(pile);
+        EXPECT_EQ((Bytes{0xC3, 18, 0x22, 0xFD, 0, static_cast<uint8_t>(slot), 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}),
+                  PickUp(slot));
+        EXPECT_EQ(c.after, static_cast<int>(User().pInventory[kStackAt].m_Durability));
+        EXPECT_EQ(SentTo(kUser, 0x2A), (std::vector<Bytes>{{0xC1, 6, 0x2A, kStackAt, static_cast<uint8_t>(c.after), 0}}));
+        EXPECT_EQ(c.leftLying > 0, Lying(slot));
+        if (c.leftLying > 0)
+        {
+            EXPECT_EQ(c.leftLying, static_cast<int>(MapC[0].m_Item[slot].m_Durability));
+        }
+    }
+}
+
 TEST_F(ItemPickDropTest, AKalimaSymbolOfAnotherLevelTakesACellOfItsOwn)
 {
     CItem stack = Make(kKalimaSymbol, 1, 0x990);

@@ -1,6 +1,7 @@
 // Window close by interface type, riding and taking off a bag pet, the charm groups and the pet info window:
 // the answers byte for byte and the state each leaves behind.
 #include "tests/world/protocol/ground_items_fixture.h"
+#include "world/combat/dark_spirit.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/pet_window_requests.h"
 
@@ -107,6 +108,23 @@ TEST_F(PetWindowRequestsTest, ThePetTrainersCloseRepairsTheRaven)
     EXPECT_EQ(SentTo(kUser, 0x2A), std::vector<Bytes>({{0xC1, 0x06, 0x2A, kBag, 255, 0}}));
     EXPECT_EQ(Notices(kUser), std::vector<std::string>({"[Trainer] Life Repair, unequip and re-equip DarkRaven."}));
     EXPECT_EQ(User().m_IfState.use, 0u);
+}
+
+// The repair the trainer runs is the raven record's own: the raven keeps its cell, only its life comes back.
+TEST_F(PetWindowRequestsTest, TheRavenRepairKeepsTheRavenInItsCell)
+{
+    CDarkSpirit* spirit = gObjDarkSpirit(kUser);
+    ASSERT_NE(spirit, nullptr);
+    User().DarkSpiritSlot = kBag;
+    EXPECT_FALSE(spirit->RepairRaven(kUser)) << "no raven in the raven position";
+    Carry(Make(kRaven), kBag);
+    User().pInventory[kBag].m_Durability = 0.0f;
+    sent_.clear();
+    EXPECT_TRUE(spirit->RepairRaven(kUser));
+    EXPECT_EQ(User().pInventory[kBag].m_Durability, 255.0f);
+    EXPECT_EQ(User().pInventoryMap[kBag - INVENTORY_BAG_START], GRID_TAKEN);
+    EXPECT_EQ(SentTo(kUser, 0x2A), std::vector<Bytes>({{0xC1, 0x06, 0x2A, kBag, 255, 0}}));
+    EXPECT_EQ(sent_.size(), 1u);
 }
 
 TEST_F(PetWindowRequestsTest, OnePetIsRiddenAtATime)

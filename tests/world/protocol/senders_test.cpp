@@ -2,6 +2,7 @@
 // against the message layouts, with the users that receive each frame in order.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/combat/exp_manager.h"
+#include "world/objects/vip_level.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/life_mana_senders.h"
@@ -425,6 +426,29 @@ TEST_F(SendersTest, StatusSenders)
              gExpManager.Event = 0.0f;
          },
          {0xC1, 0x0A, 0xBF, 0x52, 0, 0, 150, 0, 0, 0},
+         {U}},
+        {"experience rates: a VIP user's value while VIP levels are off is 0",
+         [](SendersTest&) {
+             gExpManager.VipGold = 40.0f;
+             gObj[U].lpUserData->VipType = 3;
+             g_VipSystem.LevelType = 0;
+             GCExpRateInfoSend(&gObj[U]);
+             gObj[U].lpUserData->VipType = 0;
+             gExpManager.VipGold = 0.0f;
+         },
+         {0xC1, 0x0A, 0xBF, 0x52, 0, 0, 0, 0, 0, 0},
+         {U}},
+        {"experience rates: and the tier's value while they are in force",
+         [](SendersTest&) {
+             gExpManager.VipGold = 40.0f;
+             gObj[U].lpUserData->VipType = 3;
+             g_VipSystem.LevelType = 1;
+             GCExpRateInfoSend(&gObj[U]);
+             g_VipSystem.LevelType = 0;
+             gObj[U].lpUserData->VipType = 0;
+             gExpManager.VipGold = 0.0f;
+         },
+         {0xC1, 0x0A, 0xBF, 0x52, 0, 0, 0, 0, 40, 0},
          {U}},
         {"chat colours in the message's key order",
          [](SendersTest&) {

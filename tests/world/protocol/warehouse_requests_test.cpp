@@ -88,6 +88,9 @@ TEST_F(WarehouseRequestsTest, ZenMovesWithinTheLimitAndTheFeeComesFromWhereOneZe
         {"the fee from the warehouse", 1, 300, 0, 1000, 300, 300, true},
         {"no side keeps one zen: undone", 1, 100, 0, 500, 0, 500, false},
         {"a withdrawal above the warehouse zen", 1, 501, 0, 500, 0, 500, false},
+        {"a withdrawal past the purse's maximum, the fee payable from the warehouse", 1, 999999000, 2000000000,
+         1000000000, 2000000000, 1000000000, false},
+        {"a withdrawal that just fills the purse", 1, 1000000000, 999999999, 1000000000, 1999999999 - 400, 0, true},
     };
     for (const auto& c : cases)
     {

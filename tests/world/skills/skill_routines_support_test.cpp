@@ -75,7 +75,7 @@ TEST_F(RoutinesTest, TheManaWardNeedsOneParty)
     UserAt(kCaster + 1, "Bren", 1, 0).PartyNumber = 4;
     Target(Call(kCaster + 1));
     EXPECT_FALSE(gObjHasBuffEffect(&gObj[kCaster + 1], 4));
-    EXPECT_EQ(k.ManaShieldRate, 0);
+    EXPECT_EQ(k.ManaShieldDefenseRate, 0);
     gConfigArdo.WizardSkill.ManaShieldLogsOn = 1;
     Target(Call(kCaster));
     EXPECT_TRUE(gObjHasBuffEffect(&k, 4));

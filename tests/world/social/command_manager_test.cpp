@@ -2,6 +2,7 @@
 // the tokens, and the behaviours that keep to this server.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/base/language_system.h"
+#include "world/monsters/monster_bosses.h"
 #include "world/objects/world_texts.h"
 #include "world/social/command_manager.h"
 
@@ -185,6 +186,37 @@ TEST_F(CommandManagerTest, GameMasterArgumentsThatNameNothingAreSyntaxErrors)
     EXPECT_EQ(info.front(), "..::-[PLAYER INFO]-::..");
     for (const std::string& line : info)
         EXPECT_EQ(line.find("Password"), std::string::npos) << line;
+}
+
+TEST_F(CommandManagerTest, AUserSetOntoMap100IsToldWhetherTheBossEntranceIsLocked)
+{
+    Load(Row(35, "/setpos", 2));
+    gObj[kGm].GMAuthorityMask |= 4 | 8;
+    for (const uint8_t locked : {0, 1})
+    {
+        SCOPED_TRACE(locked);
+        gLordSilvester.Locked = locked;
+        Run(kGm, "/setpos Tamsin 100 130 110");
+        const std::vector<Bytes> entrance = SentTo(kPlayer, 0x46);
+        ASSERT_EQ(entrance.size(), 1u);
+        ASSERT_EQ(entrance[0].size(), 31u);
+        EXPECT_EQ(entrance[0][5], locked != 0 ? 0 : 1);
+    }
+    gLordSilvester.Locked = 0;
+}
+
+TEST_F(CommandManagerTest, RuudGivenToAFullBalanceStaysWithTheGiver)
+{
+    Load(Row(70, "/giveruud", 1));
+    gObj[kGm].lpUserData->Ruud = 500;
+    gObj[kPlayer].lpUserData->Ruud = 2147483600;
+    Run(kGm, "/giveruud 100 Tamsin");
+    EXPECT_EQ(gObj[kGm].lpUserData->Ruud, 500);
+    EXPECT_EQ(gObj[kPlayer].lpUserData->Ruud, 2147483600);
+    EXPECT_TRUE(Logged("Ruud gift refused"));
+    Run(kGm, "/giveruud 47 Tamsin");
+    EXPECT_EQ(gObj[kGm].lpUserData->Ruud, 453);
+    EXPECT_EQ(gObj[kPlayer].lpUserData->Ruud, 2147483647);
 }
 
 TEST_F(CommandManagerTest, AccountControlTestsTheMaskOnTopOfTheBits)

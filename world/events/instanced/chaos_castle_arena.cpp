@@ -11,6 +11,7 @@
 #include "world/base/notice.h"
 #include "world/objects/map.h"
 #include "world/objects/map_item.h"
+#include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
@@ -624,7 +625,7 @@ void AddMoney(int index, int64_t amount)
     if (!gObjIsUserIndex(index))
         return;
     OBJECT_DATA& o = gObj[index];
-    o.Money = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(o.Money) + amount, 2000000000));
+    o.Money = AddCapped(o.Money, amount, MONEY_MAX);
     GCMoneySend(index, static_cast<uint32_t>(o.Money));
 }
 }

@@ -141,7 +141,7 @@ int CDoppelGangerMonsterHerdRenewal::AddMonsterEx(int room, int slot, int monste
     o.IsAggressive = static_cast<uint8_t>(seeksTargets);
     o.Herd = this;
     CsLock lock(lock_);
-    members_.try_emplace(index, MonsterHerdMember{index, monsterClass, x, y, 0});
+    members_.insert_or_assign(index, MonsterHerdMember{index, monsterClass, x, y, 0});
     return index;
 }
 

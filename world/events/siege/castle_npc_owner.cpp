@@ -9,6 +9,7 @@
 #include "world/items/item.h"
 #include "world/links/castle_siege_requests.h"
 #include "world/links/item_create.h"
+#include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -28,7 +29,6 @@ constexpr int kGate = 277;
 constexpr int kStatue = 283;
 constexpr int kGuardianJewel = 7199; // (14,31)
 constexpr int kMaxListRows = 50;
-constexpr int64_t kZenCap = 2000000000;
 
 bool PlayingUser(int index)
 {
@@ -214,7 +214,7 @@ void CCastleSiege::RefundUpgradeDbNpc(int userIndex, int npcClass, int upType, i
     OBJECT_DATA& o = gObj[userIndex];
     o.CastleUpgradeMark = 0;
     const CsUpgradeRow& row = (*table)[static_cast<size_t>(upIndex)];
-    o.Money = static_cast<int32_t>(std::min<int64_t>(static_cast<int64_t>(o.Money) + row.zen, kZenCap));
+    o.Money = AddCapped(o.Money, row.zen, MONEY_MAX);
     GCMoneySend(userIndex, static_cast<uint32_t>(o.Money));
     for (int i = 0; i < row.jewels; ++i)
         ItemCreate(userIndex, ITEM_CREATE_INVENTORY, 0, 0, kGuardianJewel, 0, 0, 0, 0, 0, -1, 0, 0, 0, nullptr, 0);

@@ -6,6 +6,7 @@
 #include "world/base/language_system.h"
 #include "world/links/kestrin_requests.h"
 #include "world/objects/formatted_notice.h"
+#include "world/objects/money.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/data_text.h"
@@ -59,7 +60,7 @@ void GiveContestRewards(OBJECT_DATA& winner, int32_t quell, int32_t duziriPoint,
     }
     if (ruud > 0 && winner.lpUserData != nullptr)
     {
-        winner.lpUserData->Ruud += ruud;
+        winner.lpUserData->Ruud = AddCapped(winner.lpUserData->Ruud, ruud, BALANCE_MAX);
         GCRuudAmountSend(&winner, winner.lpUserData->Ruud, ruud, 1);
     }
 }
