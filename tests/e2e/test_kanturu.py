@@ -26,12 +26,7 @@ LEFT_HAND, RIGHT_HAND, NIGHTMARE = 362, 363, 361
 CELLS = {LEFT_HAND: (196, 85), RIGHT_HAND: (208, 85), NIGHTMARE: (78, 28)}
 MAYA_ARRIVAL, NIGHTMARE_HALL, TOWER_EXIT = 133, 134, 136  # GateSettings.xml
 WINGS = 12 * 512 + 2  # bat wings, which a knight wears
-MOON_STONE = 13 * 512 + 38  # the pendant the broken shower spares, worn in a ring position (10 or 11)
-# Not in the sample item list: the test's copy gets it.
-MOON_STONE_ROW = ('    <Item Index="38" Slot="10" SkillIndex="0" Width="1" Height="1" Serial="1" Option="0" Drop="0" '
-                  'Name="Moonstone Pendant" ReqLevel="1" Durability="255" DarkWizard="1" DarkKnight="1" '
-                  'FairyElf="1" MagicGladiator="1" DarkLord="1" Summoner="1" RageFighter="1" GrowLancer="1" '
-                  'Type="0" KindA="8" KindB="0" Overlap="0"/>\n')
+MOON_STONE = 13 * 512 + 38  # the moonstone ring the broken shower spares, worn in a ring position (10 or 11)
 GRIP = 6  # Monster_Skill_Unit.xml: the hands' skill of kind 2, which their AI element uses
 SCENE_LIMIT, NIGHTMARE_LIMIT = 600, 600  # seconds
 
@@ -77,10 +72,6 @@ def prepare(hand_life):
         (folder / "KanturuEvent.xml").write_text(SETTINGS)
         (folder / "KanturuEvent_Monster.xml").write_text(MONSTERS)
         open_maps(work, 37, ENTRANCE, BOSS_MAP)
-        items = work.parent / "Data" / "Items" / "ItemList.xml"
-        text = items.read_text()
-        section = text.index("\n", text.index('<Section Index="13"')) + 1
-        items.write_text(text[:section] + MOON_STONE_ROW + text[section:])
         tame_monsters(work, {LEFT_HAND: hand_life, RIGHT_HAND: hand_life, NIGHTMARE: 12, 364: 100000})
     return write
 
