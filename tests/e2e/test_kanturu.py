@@ -26,6 +26,7 @@ LEFT_HAND, RIGHT_HAND, NIGHTMARE = 362, 363, 361
 CELLS = {LEFT_HAND: (196, 85), RIGHT_HAND: (208, 85), NIGHTMARE: (78, 28)}
 MAYA_ARRIVAL, NIGHTMARE_HALL, TOWER_EXIT = 133, 134, 136  # GateSettings.xml
 WINGS = 12 * 512 + 2  # bat wings, which a knight wears
+MOON_STONE = 13 * 512 + 38  # the moonstone ring the broken shower spares, worn in a ring position (10 or 11)
 GRIP = 6  # Monster_Skill_Unit.xml: the hands' skill of kind 2, which their AI element uses
 SCENE_LIMIT, NIGHTMARE_LIMIT = 600, 600  # seconds
 
@@ -76,8 +77,10 @@ def prepare(hand_life):
 
 
 def ready(database):
-    """Aldric on map 38 beside the core gate, with wings (the core gate lets nobody in without)."""
-    blob = ks.inventory({7: ks.stored_item(WINGS, durability=200, serial=0x7701)}).hex()
+    """Aldric on map 38 beside the core gate, with wings (the core gate lets nobody in without) and the moon stone
+    (the broken shower of Maya kills whoever wears none, whatever MoonStoneCheck says)."""
+    blob = ks.inventory({7: ks.stored_item(WINGS, durability=200, serial=0x7701),
+                         10: ks.stored_item(MOON_STONE, durability=255, serial=0x7702)}).hex()
     psql(database, f"UPDATE vyronline.Character SET MapNumber = {ENTRANCE}, MapPosX = 62, MapPosY = 101, "
                    f"cLevel = 180, Strength = 300, Vitality = 2000, Life = 100000, MaxLife = 100000, "
                    f"Inventory = decode('{blob}', 'hex') WHERE Name = 'Aldric'")

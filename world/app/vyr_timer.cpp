@@ -168,7 +168,7 @@ void ShutdownCountdownTick(const ShutdownCountdownActions& actions)
     }
     if (seconds > 1 && seconds % 10 == 0)
     {
-        const std::string text = platform::StringPrintf(gLanguage.GetText(2), seconds);
+        const std::string text = FormatLanguageText(2, seconds);
         actions.noticeAll(text.c_str());
         gLog.LogAddColor(LOG_RED, "Server close automatically in %d second(s)", seconds);
     }

@@ -1075,7 +1075,7 @@ void CloseClientContext(ClientIoContext* ctx)
     gObjDel(index);
 }
 
-void CloseOffTradeConnection(int index)
+void CloseOfflineConnection(int index)
 {
     CsLock lock(WorldLock());
     if (!gObjIsUserIndex(index))

@@ -93,8 +93,9 @@ bool ClientClosing(int index);
 uint64_t ClientConnectionGeneration(int index);
 // The I/O side's close, under the world lock.
 void CloseClientContext(ClientIoContext* context);
-// The connection of a user who became an offline shop: its socket closes, the character stays in the world.
-void CloseOffTradeConnection(int index);
+// The connection of a user who went offline (an offline shop, offline levelling): its socket closes once its last
+// frames went out, the character stays in the world. The caller sets the offline state first.
+void CloseOfflineConnection(int index);
 // Cuts the held bytes of the receive part into frames and dispatches them, under the world lock, while no
 // receive of the connection is under way; false: close the connection. (The engine's own receives cut the
 // frames before they take the world lock.)

@@ -8,8 +8,12 @@
 
 #include <pugixml.hpp>
 
+#include <algorithm>
+#include <cstdarg>
+#include <cstdio>
 #include <cstdlib>
 #include <mutex>
+#include <set>
 
 LanguageSystem gLanguage;
 
@@ -18,6 +22,10 @@ namespace
 constexpr COLORREF kDarkOrange = RGB(255, 140, 0);
 
 // "NONE (%d)" texts, made once per number and never freed, so a caller may keep one.
+// The texts that did not fit their values since the last load: each is logged once.
+std::mutex gMisfitLock;
+std::set<int> gMisfitsLogged;
+
 const char* Placeholder(int32_t number)
 {
     static std::mutex lock;
@@ -132,6 +140,8 @@ bool LanguageSystem::LoadFrom(const std::string& indexPath, const std::string& l
     currentLanguage_ = current;
     languages_.swap(fresh);
     fresh.reset(); // the old tables are freed while no game code can be using them
+    std::lock_guard misfits(gMisfitLock);
+    gMisfitsLogged.clear();
     return true;
 }
 
@@ -196,4 +206,32 @@ bool TextFormatFits(const char* text, std::string_view kinds)
         ++next;
     }
     return true;
+}
+
+std::string language_format::Format(int number, const char* text, const char* kinds, ...)
+{
+    if (text == nullptr)
+        return {};
+    if (!TextFormatFits(text, kinds))
+    {
+        bool first = false;
+        {
+            std::lock_guard guard(gMisfitLock);
+            first = gMisfitsLogged.insert(number).second;
+        }
+        if (first)
+            gLog.LogAdd("[Language] Text %d does not fit its values (%s): sent as it stands", number, kinds);
+        return text;
+    }
+    va_list args;
+    va_start(args, kinds);
+    va_list measure;
+    va_copy(measure, args);
+    const int length = std::vsnprintf(nullptr, 0, text, measure);
+    va_end(measure);
+    std::string out(static_cast<size_t>(std::max(length, 0)), '\0');
+    if (length > 0)
+        std::vsnprintf(out.data(), out.size() + 1, text, args);
+    va_end(args);
+    return out;
 }

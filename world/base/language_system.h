@@ -7,6 +7,7 @@
 #include <shared_mutex>
 #include <string>
 #include <string_view>
+#include <type_traits>
 
 // The refusal of a game-master command to a game master without its right (text 882 is the daily quests').
 constexpr int TEXT_NO_COMMAND_RIGHT = 964;
@@ -64,3 +65,53 @@ extern LanguageSystem gLanguage;
 // kinds in order ('d' an integer, 's' a string): every conversion it holds takes the next kind, fewer
 // conversions than arguments being harmless; "%%" is a percent sign; flags, width and precision are allowed.
 bool TextFormatFits(const char* text, std::string_view kinds);
+
+// The one road of a language text used as a printf format. Language text `number` formatted with the values when
+// its conversions fit them (TextFormatFits, the kinds taken from the values' types: integers 'd', texts 's');
+// otherwise the text as it stands, with a log line once per text and load. Integers go as int (texts take %d).
+template <class... Values>
+std::string FormatLanguageText(int number, const Values&... values);
+
+namespace language_format
+{
+std::string Format(int number, const char* text, const char* kinds, ...);
+
+// A value as printf takes it: character arrays and pointers as texts, the rest as itself.
+template <class V>
+using Plain = std::conditional_t<std::is_array_v<V> || std::is_pointer_v<std::decay_t<V>>, const char*, std::decay_t<V>>;
+
+template <class T>
+constexpr char KindOf()
+{
+    if constexpr (std::is_integral_v<T> || std::is_enum_v<T>)
+    {
+        static_assert(sizeof(T) <= sizeof(int), "a language text takes %d: cast a wider value to int");
+        return 'd';
+    }
+    else
+    {
+        static_assert(std::is_same_v<T, std::string> || std::is_same_v<T, const char*>,
+                      "a language text takes integers and texts");
+        return 's';
+    }
+}
+
+template <class T>
+auto Arg(const T& value)
+{
+    if constexpr (std::is_same_v<T, std::string>)
+        return value.c_str();
+    else if constexpr (std::is_same_v<T, const char*>)
+        return value != nullptr ? value : "";
+    else
+        return static_cast<int>(value);
+}
+} // namespace language_format
+
+template <class... Values>
+std::string FormatLanguageText(int number, const Values&... values)
+{
+    static constexpr char kinds[] = {language_format::KindOf<language_format::Plain<Values>>()..., '\0'};
+    return language_format::Format(number, gLanguage.GetText(number), kinds,
+                                   language_format::Arg<language_format::Plain<Values>>(values)...);
+}

@@ -168,7 +168,7 @@ void CMixSystem::PlusItemLevelMix(int index, int kind)
     raised.m_Durability = ScaleDurability(item, raised.m_Level, item.m_SetOption);
     PutBackAlone(o, raised);
     if (kind == 5 && NoticeOn(table, NoticeClass(raised)))
-        GCNoticeSendAllFormat(0, gLanguage.GetText(kItemLevelNotice), o.Name, ItemAttribute[raised.m_Code].Name);
+        GCNoticeSendAllType(FormatLanguageText(kItemLevelNotice, o.Name, ItemAttribute[raised.m_Code].Name).c_str(), 0);
     gLog.LogAdd("[PlusItemLevelMix][Success] Account:%s - Char:%s - Level:%d  - Rate:%d", o.AccountID, o.Name,
                 raised.m_Level, rate);
 }

@@ -22,6 +22,7 @@ namespace
 constexpr int kElementChange = 3;
 constexpr int kRankOneErrtels = 1;
 constexpr int kByElement = 19;
+constexpr int kElementEntries = 5;
 constexpr uint8_t kNoPosition = 255;
 
 // The integer part of rand() / 32767.0 * 9999, modulo 10000.
@@ -210,7 +211,8 @@ int CPentagramMixSystem::PentagramRefine(int index, int type, int sourcePos, con
             {
                 deleteAll();
                 const int entry = made->Index == kByElement ? element - 1 : k;
-                if (entry < 0)
+                // The by-element row has an entry per element 1-5; a source of another element has none.
+                if (entry < 0 || entry >= kElementEntries)
                 {
                     gLog.LogAdd("[PentagramRefine] [%s][%s] Refine(Mix) Fail!!! - MainAttribute Not Exist!",
                                 o.AccountID, o.Name);

@@ -360,6 +360,13 @@ uint8_t CSocketChaos::UpgradeSeedSphere(int index, int main, int sub, int materi
         gLog.LogAdd("[UpgradeSeedSphere][%s][%s] UpgradeSeedSphere Invalid Item Position)", o.AccountID, o.Name);
         return SOCKET_MIX_WRONG_ITEMS;
     }
+    // One sphere named twice would count as both and be deleted once.
+    if (main == sub)
+    {
+        gLog.LogAdd("[UpgradeSeedSphere][%s][%s] main and second seed sphere are the same item (%d)", o.AccountID,
+                    o.Name, main);
+        return SOCKET_MIX_WRONG_ITEMS;
+    }
     return Locked(o, [&](bool& keepLock) -> uint8_t {
         const CItem& mainItem = o.pInventory[main];
         const CItem& subItem = o.pInventory[sub];

@@ -301,9 +301,11 @@ bool CreateBagItemForUser(int bagNumber, int userIndex)
     CItem item;
     if (g_EventItemsBagManager.MakeItemsForUser(bagNumber, userIndex, item) == 0 || !item.IsItem())
         return false;
+    // A companion goes to the companion inventory, anything else to the bag (the card game's roads would need,
+    // and end, a card game).
     const uint16_t destination =
         item.m_Code >= 0 && item.m_Code < MAX_ITEM_CODE && ItemAttribute[item.m_Code].KindA == 12
-            ? ITEM_CREATE_EVENT_INVENTORY
+            ? ITEM_CREATE_PEXI_INVENTORY
             : ITEM_CREATE_INVENTORY;
     ItemCreate(userIndex, destination, 0, 0, item.m_Code, static_cast<uint8_t>(item.m_Level),
                static_cast<uint8_t>(item.m_Durability), item.m_SkillFlag, item.m_LuckFlag, item.m_OptionLevel,

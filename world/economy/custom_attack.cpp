@@ -236,9 +236,10 @@ void CCustomAttack::OffLevelCommand(OBJECT_DATA* user)
         std::strncpy(u.PersonalShopTitle, title != nullptr ? title : "", sizeof(u.PersonalShopTitle) - 1);
     }
     GCAntiHackKickSend(u.m_Index);
-    CloseClient(u.m_Index);
+    // The state comes first, as for an offline shop: the close keeps the character, and its end finds it offline.
     u.OffLevel = 1;
     u.OffLevelCountdown = 0;
+    CloseOfflineConnection(u.m_Index);
     gObjViewportListProtocolCreate(&u);
 }
 

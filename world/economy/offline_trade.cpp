@@ -151,7 +151,7 @@ void OfflineTrade::StartOffTrade(int index)
     }
     o.OffTrade = 1;
     o.OffTradeSeconds = 0;
-    CloseOffTradeConnection(index);
+    CloseOfflineConnection(index);
     gLog.LogAdd("[%s] [%s] Has been disconnected, Offline Trade Shop created", o.AccountID, o.Name);
 }
 

@@ -174,12 +174,6 @@ uint8_t CPersonalStore::MapPermission(int map)
     return gConfigArdo.IsPersonalStoreMap(map) ? 1 : 0;
 }
 
-void CPersonalStore::MarkViewportChanged(int index)
-{
-    if (gObjIndexInRange(index))
-        gObj[index].PersonalShopViewReset = 1;
-}
-
 // ---- prices ------------------------------------------------------------------------------------------------
 
 void CPersonalStore::SetItemPriceRecv(const uint8_t* packet, int length, int index)

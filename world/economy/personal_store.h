@@ -54,8 +54,6 @@ public:
     static void ViewportPassBegin();
     static void ViewportPass(int index);
     static void ViewportPassDone();
-    // A warp or a move: the next pass tells the user about every open shop in sight again.
-    static void MarkViewportChanged(int index);
     // Non-zero where personal shops may be opened.
     static uint8_t MapPermission(int map);
 

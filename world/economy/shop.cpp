@@ -99,6 +99,13 @@ int CShop::InsertItem(int category, int index, int level, int durability, int sk
         return 0;
     }
     const ITEM_ATTRIBUTE& attr = ItemAttribute[code];
+    // An item without a size (a code the item list lacks) would take no cell and overrun the prebuilt list.
+    if (attr.Width < 1 || attr.Height < 1)
+    {
+        gLog.LogAdd("Shop item %d %d has no size in the item list (%dx%d): left out", category, index, attr.Width,
+                    attr.Height);
+        return 0;
+    }
     int position = -1;
     for (int row = 0; row < SHOP_ROWS && position < 0; ++row)
         for (int column = 0; column < SHOP_COLUMNS && position < 0; ++column)

@@ -434,7 +434,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     g_CustomQuest.SendLoginMessage(index);
     const int vip = obj.lpUserData != nullptr ? obj.lpUserData->VipType : 0;
     if (vip != 0)
-        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(493), g_VipSystem.GetVipName(vip).c_str());
+        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(493, g_VipSystem.GetVipName(vip)).c_str());
     if (gConfigread.ServerType == SERVER_TYPE_NORMAL && !gConfigread.WelcomeMessage.empty())
         NoticeSendToUser(index, 0, 0, 0, 0, 0, 0, "%s", gConfigread.WelcomeMessage.c_str());
 

@@ -49,7 +49,8 @@ void GroupChatSend(uint8_t head, int32_t number, const uint8_t* chatFrame, int c
 
 void GDReqMapSvrMsgMultiCast(int group, const char* text)
 {
-    if (text == nullptr)
+    // A server outside the map-server table has no group to tell.
+    if (text == nullptr || group < 0)
         return;
     ChatRelayMsg::MapSvrMsgMultiCast frame{};
     frame.h.set(0x80, 0x0F, sizeof(frame));
@@ -60,7 +61,7 @@ void GDReqMapSvrMsgMultiCast(int group, const char* text)
 
 void GDReqGlobalPostMultiCast(int group, int index, const char* text)
 {
-    if (text == nullptr || !gObjIndexInRange(index))
+    if (text == nullptr || group < 0 || !gObjIndexInRange(index))
         return;
     ChatRelayMsg::GlobalPostMultiCast frame{};
     frame.h.set(0x80, 0x1F, sizeof(frame));

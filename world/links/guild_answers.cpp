@@ -242,6 +242,13 @@ void QuorinAnsGuildDestroy(const uint8_t* frame, int)
         GCGuildViewportDeleteSend(member);
         gLog.LogAdd("Guild delete: %s guild member delete", o->Name);
     }
+    // A member in his log-out countdown (not told above) must not keep the record freed below: his leaving reads it.
+    for (int index = ObjectFirstUserIndex(); index < ObjectTableCount(); ++index)
+    {
+        const USER_DATA* user = UserData(index);
+        if (user != nullptr && user->lpGuild == guild)
+            LinkUser(index, nullptr, -1);
+    }
     g_ArcaBattle.RemoveWinningGuildByName(guild->Name);
     const int32_t number = guild->Number;
     UnionManager.DelUnion(number);

@@ -226,7 +226,7 @@ void LuckyCoinFailed(const Delivery& d, const CItem&)
 
 void QuestRewardPlaced(const Delivery& d, const CItem& item, int)
 {
-    GCNoticeSendFormat(d.o->m_Index, 1, gLanguage.GetText(535), NameOf(item.m_Code));
+    GCNoticeSend(FormatLanguageText(535, NameOf(item.m_Code)).c_str(), d.o->m_Index, 1);
 }
 
 void LogItemLine(const char* head, const Delivery& d, const CItem& item)

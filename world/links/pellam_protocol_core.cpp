@@ -224,13 +224,12 @@ void JGLoveHeartRecv(const uint8_t* frame, int)
         const int index = FirstLoggedInWith(m.name, true);
         if (index < 0)
             return;
-        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(kNoticeHeartCounted), m.number);
+        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(kNoticeHeartCounted, m.number).c_str());
         NoticeText(index, 1, gLanguage.GetText(kNoticeHeartThanks));
     }
     else if (m.kind == 1)
     {
-        const std::string text =
-            platform::StringPrintf(gLanguage.GetText(kNoticeHeartWon), name.c_str(), m.number);
+        const std::string text = FormatLanguageText(kNoticeHeartWon, name, m.number);
         GCNoticeSendAll(text.c_str());
     }
 }

@@ -64,7 +64,7 @@ void UseBuffBot(int botId, int userIndex)
     if (user.Money < data->Money)
     {
         Say(bot, userIndex, gLanguage.GetText(kTextLackZen));
-        gObjSendFormattedNotice(userIndex, gLanguage.GetText(kTextLackZenNotice), data->Money);
+        gObjSendFormattedNotice(userIndex, "%s", FormatLanguageText(kTextLackZenNotice, data->Money).c_str());
         return;
     }
     if (user.Level > data->MaxLevel)
@@ -86,8 +86,7 @@ void UseBuffBot(int botId, int userIndex)
     }
     if (record.VipType != 0 && record.VipType < data->VipType)
     {
-        Say(bot, userIndex, platform::StringPrintf(gLanguage.GetText(kTextVipTooLow),
-                                                   g_VipSystem.GetVipName(data->VipType).c_str()));
+        Say(bot, userIndex, FormatLanguageText(kTextVipTooLow, g_VipSystem.GetVipName(data->VipType)));
         return;
     }
     int given = 0;

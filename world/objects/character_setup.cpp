@@ -560,7 +560,7 @@ void SetRightsAndPenalties(OBJECT_DATA& obj, int index, const StoredCharacterRec
         obj.Authority = 2;
         gObjAddBuffEffect(&obj, kAdministratorBuff, 0, 0, 0, 0, 0, 0, -1);
         gLog.LogAddColor(LOG_RED, "[%s][%s] Administrator setting", obj.AccountID, obj.Name);
-        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(408), static_cast<int>(obj.GMDaysLeft));
+        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(408, obj.GMDaysLeft).c_str());
     }
     else
     {
@@ -571,7 +571,7 @@ void SetRightsAndPenalties(OBJECT_DATA& obj, int index, const StoredCharacterRec
         obj.Authority = 32;
         gObjAddBuffEffect(&obj, kAdministratorBuff, 0, 0, 0, 0, 0, 0, -1);
         gLog.LogAdd("(%s)(%s) Set Event GM", obj.AccountID, obj.Name);
-        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(409), static_cast<int>(obj.GMDaysLeft));
+        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(409, obj.GMDaysLeft).c_str());
     }
 
     obj.Penalty = obj.AccountPenalty != 0 ? 8 : 0;

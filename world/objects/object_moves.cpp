@@ -305,6 +305,8 @@ bool HandedToOtherServer(OBJECT_DATA& o, int map, int x, int y, bool levelAllows
 // The part of a map change every mover shares once the object has its new place.
 void ShowAtNewPlace(OBJECT_DATA& o, int gate, int map, int x, int y)
 {
+    // The next personal-shop pass tells of every open shop in sight again.
+    o.PersonalShopViewReset = 1;
     gObjSendDisappearToViewers(&o);
     GCTeleportSend(o.m_Index, gate, map, x, y, o.Dir);
     gObjViewportListProtocolCreate(&o);
@@ -719,6 +721,7 @@ void gObjFinishDelayedWarp(int index, int map, int x, int y)
     if (HandedToOtherServer(o, map, x, y, true, answer))
         return;
     SetPlace(o, map, x, y);
+    o.PersonalShopViewReset = 1;
     gObjResetViewportLists(&o);
     GCTeleportSend(index, kDelayedWarpGate, map, x, y, o.Dir);
     gObjViewportListProtocolCreate(&o);

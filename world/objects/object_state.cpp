@@ -406,6 +406,9 @@ void RespawnByDeathMap(OBJECT_DATA& o, int index, int map)
         else
             TakeTown(o, 79);
         g_IllusionTempleEvent.ClearUserOnDie(map, index);
+        // A stone he was taking or registering at would stay taken by nobody.
+        if (RelicActionRunning(o))
+            CancelRelicAction(o, map);
         return;
     }
     if (map == 58)

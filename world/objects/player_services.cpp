@@ -42,24 +42,22 @@ void gObjSendBillingNotice(OBJECT_DATA* lpObj)
         if (bill.PayKind == 0)
             NoticeMake(notice, 1, gLanguage.GetText(22));
         else if (bill.PayKind == 1 && bill.RemainPoints != 0)
-            NoticeMakeFormat(notice, 1, gLanguage.GetText(23), bill.RemainPoints, vipName.c_str());
+            NoticeMake(notice, 1, FormatLanguageText(23, bill.RemainPoints, vipName));
         else
             NoticeMake(notice, 1, "");
         break;
     case 1:
         if (bill.PayKind == 0 || bill.PayKind == 1)
-            NoticeMakeFormat(notice, 1, gLanguage.GetText(bill.PayKind == 0 ? 24 : 25), year.c_str(), month.c_str(),
-                             day.c_str(), vipName.c_str());
+            NoticeMake(notice, 1, FormatLanguageText(bill.PayKind == 0 ? 24 : 25, year, month, day, vipName));
         else
             NoticeMake(notice, 1, "");
         break;
     case 3:
-        NoticeMakeFormat(notice, 1, gLanguage.GetText(148), bill.RemainPoints, year.c_str(), month.c_str(), day.c_str(),
-                         hour.c_str(), minute.c_str());
+        NoticeMake(notice, 1, FormatLanguageText(148, bill.RemainPoints, year, month, day, hour, minute));
         gLog.LogAdd("[%s][%s] BillType : (Time) RemainPoint : (%d)", lpObj->AccountID, lpObj->Name, bill.RemainPoints);
         break;
     case 4:
-        NoticeMakeFormat(notice, 1, gLanguage.GetText(149), year.c_str(), month.c_str(), day.c_str(), vipName.c_str());
+        NoticeMake(notice, 1, FormatLanguageText(149, year, month, day, vipName));
         gLog.LogAdd("[%s][%s] BillType : (Date) RemainDate : (%s-%s-%s)", lpObj->AccountID, lpObj->Name, year.c_str(),
                     month.c_str(), day.c_str());
         break;
@@ -68,7 +66,7 @@ void gObjSendBillingNotice(OBJECT_DATA* lpObj)
         gLog.LogAdd("[%s][%s] BillType : (NoCharge)", lpObj->AccountID, lpObj->Name);
         break;
     default:
-        NoticeMakeFormat(notice, 1, gLanguage.GetText(26), vipName.c_str());
+        NoticeMake(notice, 1, FormatLanguageText(26, vipName));
         break;
     }
     gLog.LogAdd("%s", notice.Notice);

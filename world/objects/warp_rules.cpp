@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/economy/personal_store.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/events/world/raklion.h"
@@ -269,7 +268,6 @@ int CMoveCommand::Warp(OBJECT_DATA& o, const MOVE_COMMAND_DATA& warp)
     if (gObjMoveGate(index, warp.GateNumber) != 1)
         return 0;
     o.Money = static_cast<int32_t>(o.Money - cost);
-    CPersonalStore::MarkViewportChanged(index);
     gLog.LogAdd("[%s][%s] [Using Warp to: %s] Success : reduces money %d - %d", o.AccountID, o.Name, warp.ServerName,
                 o.Money, needed);
     GCMoneySend(index, static_cast<uint32_t>(o.Money));

@@ -173,7 +173,7 @@ void CGPexiSellRequestRecv(const uint8_t* packet, int length, int index)
         return SendSale(index, 0, static_cast<uint32_t>(o.Money));
     if (IsSerialZeroItemBlocked(item))
     {
-        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(259), ItemAttribute[item.m_Code].Name);
+        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(259, ItemAttribute[item.m_Code].Name).c_str());
         gLog.LogAdd("[ANTI-HACK][Serial 0 Item] [Sell Item] (%s)(%s) Item(%s) Pos(%d)", o.AccountID, o.Name,
                     ItemAttribute[item.m_Code].Name, position);
         return SendSale(index, 0, static_cast<uint32_t>(o.Money));

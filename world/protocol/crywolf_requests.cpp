@@ -49,9 +49,7 @@ void CGCrywolfAltarContractRecv(const uint8_t* packet, int length, int index)
     uint8_t result = 0;
     if (before != CRYWOLF_ALTAR_OPEN || user.Class != kElfClass || user.Level < kContractLevel)
     {
-        char text[256];
-        std::snprintf(text, sizeof text, gLanguage.GetText(256), kContractLevel);
-        GCNoticeSend(text, index, 0);
+        GCNoticeSend(FormatLanguageText(256, kContractLevel).c_str(), index, 0);
     }
     else
         result = static_cast<uint8_t>(CCrywolfAltar::AttemptContract(altar, gObj[altar].Class, index));

@@ -419,7 +419,7 @@ void CGEventItemDropRequest(const uint8_t* packet, int length, int index)
     {
         if (IsSerialZeroItemBlocked(item))
         {
-            NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(259), NameOf(item.m_Code));
+            NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(259, NameOf(item.m_Code)).c_str());
             gLog.LogAdd("[ANTI-HACK][Serial 0 Item] [ItemDrop] (%s)(%s) Item(%s) Pos(%d)", o.AccountID, o.Name,
                         NameOf(item.m_Code), position);
         }

@@ -165,7 +165,9 @@ uint8_t UnionRefusal(OBJECT_DATA& o, OBJECT_DATA& t, const GUILD_DATA& own, cons
         return 30;
     if (SameName(g_CastleSiegeSync.OwnerGuild, own.Name, 8) || own.UnionNumber != 0)
         return 23;
-    if (UnionManager.GetGuildRelation(target.UnionNumber, own.Number) == kRelationRival)
+    // A guild without a union keeps its rivals under its own number.
+    const int32_t targetUnion = target.UnionNumber != 0 ? target.UnionNumber : target.Number;
+    if (UnionManager.GetGuildRelation(targetUnion, own.Number) == kRelationRival)
         return 22;
     if (target.UnionNumber != 0 && target.UnionNumber != target.Number)
         return 27;

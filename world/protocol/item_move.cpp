@@ -162,7 +162,7 @@ bool WarehouseFeeAllows(int index, const OBJECT_DATA& o, int32_t fee)
 {
     if (o.Money - fee < 1 && o.WarehouseMoney - fee < 1)
     {
-        GCNoticeSendFormat(index, 1, gLanguage.GetText(154), fee);
+        GCNoticeSend(FormatLanguageText(154, fee).c_str(), index, 1);
         return false;
     }
     if (gConfigArdo.EnableWarehouseLock == 1 && o.WarehouseLock == 1)

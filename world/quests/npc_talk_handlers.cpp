@@ -417,13 +417,18 @@ int LastManStandingNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
                 --left;
             }
     }
-    else if (user.Money < rules.fee)
-        return say(401, {fee}), 0;
-    else if (!g_LastManStanding.RegisterUser(index))
-        return 0;
+    else
+    {
+        // Without an item fee the Zen is only asked to be there, never taken.
+        if (user.Money < rules.fee)
+            return say(401, {fee}), 0;
+        if (!g_LastManStanding.RegisterUser(index))
+            return 0;
+        return say(402, {}), 0;
+    }
     user.Money -= rules.fee;
     GCMoneySend(index, static_cast<uint32_t>(user.Money));
-    say(rules.itemCount > 0 ? 400 : 402, {});
+    say(400, {});
     return 0;
 }
 

@@ -880,8 +880,10 @@ int QuestExpUserMng::GiveQuestReward(int episode, int index)
                 g_GensSystem.GDReqSaveContribution(&o);
                 gLog.LogAdd("%sReward Contribute Point [%s][%s] Point[%d] Ep[%d] QS[%d]", tag, o.AccountID, o.Name,
                             reward->amount, episode, q->questSwitch);
-                gObjSendFormattedNotice(index, gLanguage.GetText(kContributeText), reward->amount,
-                                        o.lpUserData->ContributePoint);
+                gObjSendFormattedNotice(index, "%s",
+                                        FormatLanguageText(kContributeText, reward->amount,
+                                                           o.lpUserData->ContributePoint)
+                                            .c_str());
             }
             break;
         default:

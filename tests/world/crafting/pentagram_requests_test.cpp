@@ -3,6 +3,7 @@
 #include "pentagram_fixture.h"
 
 #include "world/items/inventory.h"
+#include "world/links/item_create.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/pentagram_requests.h"
 
@@ -283,6 +284,33 @@ TEST_F(PentagramRequests, TheElementRowMakesTheErrtelOfTheSourcesElement)
     EXPECT_EQ(UsedRecords(), 0);
     EXPECT_FALSE(User().pInventory[kPentagramAt].IsItem());
     EXPECT_EQ(Logged("[PentagramRefine] [account][hero] Refine(Mix) success. Source Item Delete - ItemType:6344"), 1);
+}
+
+// Row 19 has an entry per element 1-5 only: a source without element, or of an element 6-15 (the low four bits of its
+// socket bonus), is deleted and makes nothing.
+TEST_F(PentagramRequests, TheElementRowMakesNothingForASourceWithoutOneOfTheFiveElements)
+{
+    struct Case
+    {
+        uint8_t element;
+        int result;
+        size_t made;
+    };
+    for (const Case& c : {Case{2, 1, 2}, Case{0, 0, 0}, Case{6, 0, 0}, Case{15, 0, 0}})
+    {
+        SCOPED_TRACE(testing::Message() << "element " << int(c.element));
+        std::vector<int> codes;
+        SetItemCreateObserverForTest([&](const ItemSerialRequest& r) { codes.push_back(r.item.itemCode); });
+        Put(Pentagram(kPentagram, {254, 255, 255, 255, 255}, c.element), kPentagramAt);
+        const int missing = Logged("Refine(Mix) Fail!!! - MainAttribute Not Exist!");
+        const Groups none;
+        EXPECT_EQ(g_PentagramMixSystem.PentagramRefine(kUser, 19, kPentagramAt, none.g, 0), c.result);
+        SetItemCreateObserverForTest({});
+        EXPECT_EQ(codes, std::vector<int>(c.made, kWaterErrtel));
+        EXPECT_FALSE(User().pInventory[kPentagramAt].IsItem());
+        EXPECT_EQ(Logged("Refine(Mix) Fail!!! - MainAttribute Not Exist!") - missing, c.result == 1 ? 0 : 1);
+        User().lpUserData->PentagramMixLock = 0;
+    }
 }
 
 // ---- upgrades ------------------------------------------------------------------------------------------------

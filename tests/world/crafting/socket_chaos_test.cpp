@@ -1,13 +1,16 @@
 // The socket mixes in the bag: the refusals of setting a sphere, a jewel list that names one jewel twice, the
 // socket removal, removing a sphere short of jewels, the lock of the socket item upgrade, a kind without an
-// operation, and the composition's result request kept under the lock.
+// operation, the sphere upgrade's two spheres, and the composition's result request kept under the lock.
 #include "tests/world/crafting/crafting_fixture.h"
 
+#include "platform/console.h"
 #include "world/crafting/socket_chaos.h"
 #include "world/items/socket_option.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <string>
 #include <vector>
 
 using namespace crafttest;
@@ -179,6 +182,48 @@ TEST_F(SocketChaosTest, TheRequestAnswersByKindAndIgnoresUnknownKinds)
     const std::vector<uint8_t> removal = {0xC1, 0x07, 0x78, 0x07, 20, 12, 13};
     g_SocketChaos.SocketMixRequest(removal.data(), static_cast<int>(removal.size()), kUser);
     EXPECT_EQ(Sent(0x78), (std::vector<std::vector<uint8_t>>{{0xC1, 0x07, 0x78, 0x01, 251, 0, 0}}));
+}
+
+// The upgrade takes two spheres: one sphere named as both is refused before anything is spent.
+TEST_F(SocketChaosTest, TheSphereUpgradeNeedsTwoSpheresNotOneNamedTwice)
+{
+    std::vector<std::string> lines;
+    platform::SetConsoleSink([&](COLORREF, std::string_view text) { lines.emplace_back(text); });
+    TempDir dir;
+    g_SocketChaos.LoadSeedSphereUpgrade(dir.Write(
+        "SeedSphere_Upgrade.xml",
+        R"(<SeedSphereUpgrade><Upgrade ID="0" MainItemCat="12" MainItemIndex="100" SubItemIndexStart="100"
+             SubItemIndexEnd="100" MaterialItemCat="14" MaterialItemIndex="22" MaterialItemCount="1"
+             ReqMoney="1000" SuccessRate="10000" ResultItemCat="12" ResultItemIndex="100"/></SeedSphereUpgrade>)"));
+    struct Case
+    {
+        const char* what;
+        int sub;
+        uint8_t result;
+    };
+    for (const Case& c : {Case{"one sphere named twice", kSphereAt, SOCKET_MIX_WRONG_ITEMS},
+                          Case{"two spheres", kSphereAt + 1, SOCKET_MIX_SUCCESS}})
+    {
+        SCOPED_TRACE(c.what);
+        Reset();
+        Put(Make(kFireSphere, 1), kSphereAt);
+        Put(Make(kFireSphere, 1), kSphereAt + 1);
+        Put(Make(kCreation), kCreationAt + 1);
+        User().Money = 10000000;
+        User().ChaosLock = 0;
+        EXPECT_EQ(g_SocketChaos.UpgradeSeedSphere(kUser, kSphereAt, c.sub, kCreationAt + 1), c.result);
+        const bool spent = c.result == SOCKET_MIX_SUCCESS;
+        EXPECT_EQ(User().pInventory[kSphereAt].IsItem(), !spent);
+        EXPECT_EQ(User().pInventory[kCreationAt + 1].IsItem(), !spent);
+        EXPECT_EQ(User().Money, spent ? 9999000 : 10000000);
+    }
+    platform::SetConsoleSink({});
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(),
+                            [](const std::string& l) {
+                                return l.find("[UpgradeSeedSphere][account][hero] main and second seed sphere are the "
+                                              "same item (12)") != std::string::npos;
+                            }),
+              1);
 }
 
 TEST_F(SocketChaosTest, ACompositionSpendsItsMaterialsAndKeepsTheLockForTheResult)

@@ -3,6 +3,7 @@
 #include "item_bags_fixture.h"
 
 #include "world/items/item.h"
+#include "world/links/item_create.h"
 
 #include <algorithm>
 #include <filesystem>
@@ -111,6 +112,31 @@ TEST_F(EventItemBagsTest, TheInventoryRoadChoosesTheBoxByTheItemsKind)
     }
     EXPECT_TRUE(Logged("[Opener][Opener] [EventItemBag] Item:(Small Healing Draught)7169 Level:0 Durability:0  op1:0 "
                        "op2:0 op3:0 ExOp:0 Anc:0 SocketCount:(255,255,255,255,255,) Element:0  PerodItem:0"));
+}
+
+// The chat-code and team-battle rewards make the rolled item for the user: a companion into the companion inventory
+// (it once went to the event inventory), anything else into the bag.
+TEST_F(EventItemBagsTest, ABagItemMadeForTheUserGoesToTheCompanionInventoryByItsKind)
+{
+    struct Case
+    {
+        int code;
+        uint16_t destination;
+    };
+    for (const Case& c : {Case{ItemCode(14, 300), 224}, Case{ItemCode(14, 100), 235}, Case{kPotion, 235}})
+    {
+        SCOPED_TRACE(c.code);
+        g_EventItemsBagManager.Clear();
+        OneRowBag("coupon.xml", "Coupon", Code(c.code));
+        Index(Entry(110, 1, "coupon.xml"));
+        g_EventItemsBagManager.LoadBags();
+        Opener();
+        std::vector<uint16_t> destinations;
+        SetItemCreateObserverForTest([&](const ItemSerialRequest& r) { destinations.push_back(r.destination); });
+        EXPECT_TRUE(CreateBagItemForUser(110, kOpener));
+        SetItemCreateObserverForTest({});
+        EXPECT_EQ(destinations, std::vector<uint16_t>{c.destination});
+    }
 }
 
 TEST_F(EventItemBagsTest, TheGroundRoadDropsEveryRollOnOneCellNearTheUser)

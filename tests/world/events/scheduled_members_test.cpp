@@ -9,6 +9,7 @@
 #include "world/events/world/moss_merchant.h"
 #include "world/events/world/worm_trainer.h"
 #include "world/items/item_attribute.h"
+#include "world/links/item_create.h"
 
 namespace
 {
@@ -249,6 +250,35 @@ TEST_F(CustomDropTest, TheFileTextsTakeTheNameAndMinutesAsTextNeverAsAFormat)
     EXPECT_EQ(NoticesTo(player.m_Index),
               (std::vector<std::string>{"Rain in 3 minute(s) %n%s%x", "Rain in 2 minute(s) %n%s%x",
                                         "Rain in 1 minute(s) %n%s%x", "Rain begins", "Rain ends"}));
+}
+
+// A rule's map is the delivery code of its drops: a map past 116 would give the items to a player (200 is the
+// pentagram refinement's code), so such a rule is logged at loading and drops nothing.
+TEST_F(CustomDropTest, ARuleOnAMapPast116DropsNothing)
+{
+    User(kFirstUser, "Aldric", 0, 130, 130);
+    const uint8_t wasLoaded = ItemAttribute[0].Loaded;
+    ItemAttribute[0].Loaded = 1; // an item the drops can ask for
+    std::vector<uint16_t> destinations;
+    SetItemCreateObserverForTest([&](const ItemSerialRequest& r) { destinations.push_back(r.destination); });
+    std::string schedule;
+    for (const char* rule : {"0", "1"})
+        schedule += std::string("<Time Index=\"") + rule +
+                    "\" Year=\"-1\" Month=\"-1\" Day=\"-1\" DayOfWeek=\"-1\" Hour=\"20\" Minute=\"2\" Second=\"0\" />";
+    g_CustomEventDrop.LoadData(Write(
+        "CustomEventDrop.xml",
+        "<CustomEventDrop Enable=\"1\"><Schedule>" + schedule + "</Schedule><Rule>"
+        R"(<Info Index="0" Name="Rain" Map="0" X="130" Y="130" Range="1" EventTime="1" />)"
+        R"(<Info Index="1" Name="Elsewhere" Map="200" X="130" Y="130" Range="1" EventTime="1" />)"
+        "</Rule><Drop>"
+        R"(<Item Index="0" ItemIndex="0" DropCount="1" /><Item Index="1" ItemIndex="0" DropCount="1" />)"
+        "</Drop></CustomEventDrop>"));
+    g_CustomEventDrop.Init();
+    EXPECT_TRUE(Logged("[CustomEventDrop] Rule 1 has map 200: maps are 0-116, it drops nothing"));
+    Seconds(g_CustomEventDrop, 130 + 5);
+    SetItemCreateObserverForTest({});
+    ItemAttribute[0].Loaded = wasLoaded;
+    EXPECT_EQ(destinations, std::vector<uint16_t>{0}) << "the rule on map 0 only";
 }
 
 TEST_F(CustomDropTest, FireworksReachTenCellsAndCellsAroundStayInRange)

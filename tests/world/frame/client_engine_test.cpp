@@ -4,6 +4,7 @@
 #include "test_game_client.h"
 
 #include "platform/ticks.h"
+#include "world/economy/custom_attack.h"
 #include "world/base/stream_packet_engine.h"
 #include "world/objects/user_data.h"
 
@@ -493,7 +494,7 @@ TEST_F(ClientEngineTest, AnOfflineShopLosesItsSocketAfterItsLastFrameAndKeepsIts
         CsLock lock(WorldLock());
         ASSERT_TRUE(ClientPacketSend(kFirstUser, last.data(), static_cast<int>(last.size())));
         gObj[kFirstUser].OffTrade = 1;
-        CloseOffTradeConnection(kFirstUser);
+        CloseOfflineConnection(kFirstUser);
         EXPECT_FALSE(ClientPacketSend(kFirstUser, last.data(), static_cast<int>(last.size())));
     }
     EXPECT_EQ(client.Read(last.size()), last) << "the frame queued before the close was lost";
@@ -503,6 +504,37 @@ TEST_F(ClientEngineTest, AnOfflineShopLosesItsSocketAfterItsLastFrameAndKeepsIts
     EXPECT_EQ(ConnectedOf(kFirstUser), PLAYER_CONNECTED);
     CsLock lock(WorldLock());
     gObj[kFirstUser].OffTrade = 0;
+}
+
+// The offline levelling command kicks the client and keeps the character: the socket goes once the kick went out,
+// as an offline shop's does (it was once left open for good, its close finding the character already offline).
+TEST_F(ClientEngineTest, AnOfflineLevellerLosesItsSocketAfterTheKickAndKeepsItsSlot)
+{
+    Client client;
+    StartWithOneClient(client);
+    ClientIoContext* ctx = gObj[kFirstUser].ConnectionContext;
+    {
+        CsLock lock(WorldLock());
+        gObj[kFirstUser].AutoAttackOn = 1;
+        g_CustomAttack.OffLevelCommand(&gObj[kFirstUser]);
+        EXPECT_EQ(gObj[kFirstUser].OffLevel, 1);
+    }
+    const auto kick = client.Read(104);
+    ASSERT_TRUE(kick.has_value()) << "the kick did not arrive";
+    EXPECT_EQ(Bytes(kick->begin(), kick->begin() + 4), (Bytes{0xC1, 0x68, 0xFA, 0xA5}));
+    EXPECT_TRUE(client.WaitClosed(kCloseDrainMs + 3000));
+    EXPECT_TRUE(WaitFor(
+        [&] {
+            CsLock lock(WorldLock());
+            return !ctx->SocketValid;
+        },
+        kCloseDrainMs + 3000))
+        << "the server kept the socket open";
+    CsLock lock(WorldLock());
+    EXPECT_EQ(ConnectedOf(kFirstUser), PLAYER_CONNECTED);
+    EXPECT_EQ(gObj[kFirstUser].Socket, -1);
+    gObj[kFirstUser].OffLevel = 0;
+    gObj[kFirstUser].AutoAttackOn = 0;
 }
 
 TEST_F(ClientEngineTest, SendsPlainAndEncipheredFrames)

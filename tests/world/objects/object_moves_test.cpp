@@ -282,6 +282,31 @@ TEST_F(ObjectMovesTest, ATeleportMovesWithoutGateRulesAndAShortOneStartsOnTheMap
     EXPECT_EQ(v.X, 134) << "a teleport under way is not restarted";
 }
 
+// Every road to a new place makes the next personal-shop pass tell of the open shops in sight again (only the warp
+// command once did).
+TEST_F(ObjectMovesTest, EveryMoveToANewPlaceRenewsThePersonalShopsInSight)
+{
+    struct Case
+    {
+        const char* road;
+        void (*move)();
+    };
+    const Case cases[] = {
+        {"gate move", [] { gObjMoveGate(kFirstUser, 1); }},
+        {"teleport", [] { gObjTeleport(kFirstUser, 1, 50, 60); }},
+        {"delayed warp to another map", [] { gObjFinishDelayedWarp(kFirstUser, 1, 50, 60); }},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.road);
+        OBJECT_DATA& u = Player();
+        u.PersonalShopViewReset = 0;
+        c.move();
+        EXPECT_EQ(u.MapNumber, 1);
+        EXPECT_EQ(u.PersonalShopViewReset, 1);
+    }
+}
+
 TEST_F(ObjectMovesTest, ADelayedWarpOnTheSameMapShowsTheTeleportSkillThenTeleports)
 {
     OBJECT_DATA& u = Player(130, 131);

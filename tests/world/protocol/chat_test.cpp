@@ -1,6 +1,8 @@
 // Chat lines routed by their first character, the flood rule, whispers on this server and across servers,
 // the object speech relay, and chat texts that look like format strings.
 #include "tests/world/protocol/client_messages_fixture.h"
+#include "tests/world/world_state_restore.h"
+#include "common/map_server_table.h"
 #include "world/protocol/chat.h"
 #include "world/social/guild_class.h"
 
@@ -219,12 +221,23 @@ TEST_F(ChatTest, AnnouncementsGoToThisServerOrToTheWholeGroup)
     EXPECT_TRUE(Logged("Announcement: Alice Alice doors open"));
     EXPECT_TRUE(ChatTexts(bob).empty());
 
+    // A server outside the map-server table has no group: the group announcement goes nowhere (it once went to
+    // group 0xFFFF); listed in group 3, it goes to group 3.
     sent_.clear();
     Advance(1000);
     Say("!!to every server");
+    EXPECT_TRUE(Relayed(0, 0x80, 0x0F).empty());
+    g_MapServerManager.LoadData(
+        dir_.Write("MapServerInfo.xml", "<MapServer><ServerList><Server Code=\"" + std::to_string(gConfigread.ServerCode) +
+                                            "\" Group=\"3\" Initiation=\"1\" IP=\"127.0.0.1\" Port=\"55901\" />"
+                                            "</ServerList></MapServer>")
+            .c_str());
+    Advance(1000);
+    Say("!!to every server");
+    ResetMapServerTable();
     const auto multicast = Relayed(0, 0x80, 0x0F);
     ASSERT_EQ(multicast.size(), 1u);
-    EXPECT_EQ(GetLE16(multicast[0].data() + 4), 0xFFFF); // no map-server data
+    EXPECT_EQ(GetLE16(multicast[0].data() + 4), 3);
     EXPECT_NE(TextAt(multicast[0], 6).find("[Alice]: to every server"), std::string::npos);
     EXPECT_EQ(SentCount(0x0D), 0u);
 

@@ -400,6 +400,19 @@ TEST_F(GuildRequestsTest, UnionRequestsKeepTheirGateAndTheirRules)
     EXPECT_TRUE(Logged("union answer to no pending request"));
 }
 
+// A guild in no union keeps its rivals under its own number: a union asked of such a rival answers 22.
+TEST_F(GuildRequestsTest, AUnionWithTheRivalOfAGuildWithoutUnionIsRefusedAsRelated)
+{
+    Guild(4, "Ravens", {A});
+    Guild(5, "Wolves", {B}, 19);
+    const int32_t rivals[] = {4};
+    UnionManager.AddUnion(5, "Wolves");
+    UnionManager.SetUnionRivals(5, 1, rivals);
+    Send(CGUnionRequestRecv, {0xC1, 0x07, 0xE5, 1, 1, 0x00, static_cast<uint8_t>(B)}, A);
+    EXPECT_EQ(SentTo(A, 0xE6), (std::vector<Bytes>{{0xC1, 0x08, 0xE6, 1, 1, 22, 0x00, static_cast<uint8_t>(B)}}));
+    EXPECT_TRUE(SentTo(B, 0xE5).empty());
+}
+
 TEST_F(GuildRequestsTest, GuildInfoNamesTheGuildAndItsMark)
 {
     uint8_t mark[32];

@@ -3,6 +3,7 @@
 // restores the durability; and the repair price by value, wear and the special cases.
 #include "tests/world/protocol/client_messages_fixture.h"
 
+#include "world/economy/shop.h"
 #include "world/economy/shop_mng.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
@@ -13,6 +14,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 
 namespace
 {
@@ -202,4 +204,24 @@ TEST_F(NpcShopTest, TheRepairPriceFollowsTheRoundedValueAndTheWear)
     gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD;
     EXPECT_EQ(GetItemRepairPrice(sword, 0), 1) << "the battlefield world charges 1";
     gConfigread.ServerType = 0;
+}
+
+// A code the item list lacks has no size: such rows are left out, one log line each, however many there are
+// (each once took no cell and wrote one more 13-byte entry past the 120 of the prebuilt list).
+TEST_F(NpcShopTest, ShopRowsOfAnItemWithoutSizeAreLeftOutAndTheListKeepsItsBounds)
+{
+    const int unknown = ItemCode(15, 400);
+    ASSERT_EQ(ItemAttribute[unknown].Width, 0);
+    std::string rows;
+    for (int n = 0; n < 130; ++n)
+        rows += "<Item Cat=\"15\" Index=\"400\" />";
+    rows += "<Item Cat=\"0\" Index=\"0\" Level=\"0\" />";
+    TempDir dir;
+    const auto shop = std::make_unique<CShop>();
+    shop->LoadItemFile(dir.Write("Goods.xml", "<Shop>" + rows + "</Shop>"));
+    EXPECT_EQ(shop->ItemCount, 1);
+    EXPECT_EQ(shop->ListLength, SHOP_LIST_ENTRY);
+    EXPECT_EQ(shop->ListBuffer[0], 0); // the sword at the first position
+    EXPECT_EQ(shop->Items[0].m_Code, kShortSword);
+    EXPECT_EQ(LoggedCount("Shop item 15 400 has no size in the item list (0x0): left out"), 130);
 }

@@ -84,7 +84,9 @@ protected:
     {
         Connect(index);
         std::strcpy(gObj[index].AccountID, account);
-        EXPECT_EQ(gObjAcceptAccountAuth(index, account, 1, 2, "1234567"), 1);
+        // The personal code is a field of the log-in answer: its whole width is read.
+        static const char code[sizeof(USER_DATA::PersonalCode)] = "1234567";
+        EXPECT_EQ(gObjAcceptAccountAuth(index, account, 1, 2, code), 1);
         return index;
     }
 

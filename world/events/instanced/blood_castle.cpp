@@ -643,9 +643,9 @@ void CBloodCastle::CreateGate(BLOODCASTLE_DATA& c)
     const int index = PutUpEventObject({c.Map, 14, 75, 14, 75, 1, kGateClass});
     if (index < 0)
         return;
-    // Each takes its own life value (GateHP the gate, StatueHP the statue), as the file names them.
+    // The gate takes StatueHP and the statue GateHP: files of this format are written so.
     OBJECT_DATA& o = gObj[index];
-    o.Life = o.MaxLife = static_cast<float>(GateHP[c.Index]);
+    o.Life = o.MaxLife = static_cast<float>(StatueHP[c.Index]);
     for (int buff : kShieldBuffs)
         gObjAddBuffEffect(&o, buff, 0, 0, 0, 0, -10, 0, -1);
     c.Gate = index;
@@ -660,7 +660,7 @@ void CBloodCastle::CreateStatue(BLOODCASTLE_DATA& c)
     if (index < 0)
         return;
     OBJECT_DATA& o = gObj[index];
-    o.Life = o.MaxLife = static_cast<float>(StatueHP[c.Index]);
+    o.Life = o.MaxLife = static_cast<float>(GateHP[c.Index]);
     for (int buff : kShieldBuffs)
         gObjAddBuffEffect(&o, buff, 0, 0, 0, 0, -10, 0, -1);
     c.Statue = index;

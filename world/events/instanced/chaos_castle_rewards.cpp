@@ -341,6 +341,8 @@ void CChaosCastle::LevelUp(OBJECT_DATA& o, int64_t gain)
 {
     if (o.Type == OBJ_USER && o.Level > 399 && o.ChangeUp > 1)
     {
+        // The master system only checks for a level: the gain is added by its callers.
+        o.mlExperience += gain;
         gMasterLevelSystem.AddMasterExp(&o, gain, -1);
         return;
     }

@@ -293,3 +293,5 @@ extern CIllusionTempleEvent_Renewal g_IllusionTempleEvent;
 bool RelicActionRunning(const OBJECT_DATA& o);
 // The running relic action of a user on a temple map is undone on the stone and its fields cleared.
 void CancelRelicAction(OBJECT_DATA& o);
+// The same for a user who was on that temple map (one respawned elsewhere after his death there).
+void CancelRelicAction(OBJECT_DATA& o, int map);

@@ -184,7 +184,12 @@ bool RelicActionRunning(const OBJECT_DATA& o)
 
 void CancelRelicAction(OBJECT_DATA& o)
 {
-    g_IllusionTempleEvent.CancelUserStoneState(o.ITR_StoneClass, o.ITR_StoneState, o.MapNumber);
+    CancelRelicAction(o, o.MapNumber);
+}
+
+void CancelRelicAction(OBJECT_DATA& o, int map)
+{
+    g_IllusionTempleEvent.CancelUserStoneState(o.ITR_StoneClass, o.ITR_StoneState, map);
     o.ITR_RelicsTick = 0;
     o.m_bITR_GettingRelics = o.m_bITR_RegisteringRelics = 0;
     o.ITR_StoneClass = 0;

@@ -59,35 +59,14 @@ void SendToStorage(const void* frame, int size)
     wsKestrinLink.SendPacket(frame, size);
 }
 
-namespace
-{
-// The language text filled with one value of the kind ('d' or 's'); a text whose conversions do not fit it (the
-// file is outside the program) is logged and sent as it stands.
-template <class T>
-void GroupTextFilled(int number, const char* kind, T value)
-{
-    const char* format = gLanguage.GetText(number);
-    if (format == nullptr)
-        format = "";
-    if (!TextFormatFits(format, kind))
-    {
-        gLog.LogAdd("[ArcaBattle] Text %d does not fit its value: sent as it stands", number);
-        return GDReqMapSvrMsgMultiCast(ServerGroup(), format);
-    }
-    char text[128] = {};
-    std::snprintf(text, sizeof text, format, value);
-    GDReqMapSvrMsgMultiCast(ServerGroup(), text);
-}
-} // namespace
-
 void GroupText(int number, int value)
 {
-    GroupTextFilled(number, "d", value);
+    GDReqMapSvrMsgMultiCast(ServerGroup(), FormatLanguageText(number, value).c_str());
 }
 
 void GroupTextWithName(int number, const char* name)
 {
-    GroupTextFilled(number, "s", name);
+    GDReqMapSvrMsgMultiCast(ServerGroup(), FormatLanguageText(number, name).c_str());
 }
 
 void GroupTextPlain(int number)

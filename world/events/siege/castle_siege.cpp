@@ -195,9 +195,10 @@ int CCastleSiege::LoadData(const std::string& path)
                 failed = true;
                 return;
             }
-            const bool laterState = row.iState > before.iState;
-            const bool laterTime = MinuteCount(row) > MinuteCount(before);
-            if (laterState != laterTime)
+            // The row of the higher state must start strictly later, whichever of the two came first.
+            const bool ordered = row.iState > before.iState ? MinuteCount(row) > MinuteCount(before)
+                                                            : MinuteCount(before) > MinuteCount(row);
+            if (!ordered)
             {
                 gLog.LogAddColor(LOG_RED, "[CastleSiege] CCastleSiege::LoadData() - Date Order is wrong : %d",
                                  MinuteCount(row));

@@ -165,7 +165,7 @@ void CCastleSiege::Run()
         {
             LastMinutesNoticeTick = now == 0 ? 1 : now;
             char text[128];
-            std::snprintf(text, sizeof text, gLanguage.GetText(193), StateLeftMsec / 60000 + 1);
+            std::snprintf(text, sizeof text, "%s", FormatLanguageText(193, static_cast<int>(StateLeftMsec / 60000 + 1)).c_str());
             SendGroupNotice(text);
         }
         if (State == CASTLESIEGE_STATE_STARTSIEGE)
@@ -371,12 +371,12 @@ int CCastleSiege::DecideSiegeResult()
     if (CastleOwned && OwnerGuild[0] != '\0')
     {
         if (!holder || std::strncmp(CrownHolderGuild, OwnerGuild, 8) == 0)
-            std::snprintf(text, sizeof text, gLanguage.GetText(198), OwnerGuild);
+            std::snprintf(text, sizeof text, "%s", FormatLanguageText(198, OwnerGuild).c_str());
         else
         {
             std::memset(OwnerGuild, 0, sizeof OwnerGuild);
             std::memcpy(OwnerGuild, CrownHolderGuild, 8);
-            std::snprintf(text, sizeof text, gLanguage.GetText(199), OwnerGuild);
+            std::snprintf(text, sizeof text, "%s", FormatLanguageText(199, OwnerGuild).c_str());
             result = 1;
         }
     }
@@ -385,7 +385,7 @@ int CCastleSiege::DecideSiegeResult()
         CastleOwned = 1;
         std::memset(OwnerGuild, 0, sizeof OwnerGuild);
         std::memcpy(OwnerGuild, CrownHolderGuild, 8);
-        std::snprintf(text, sizeof text, gLanguage.GetText(199), OwnerGuild);
+        std::snprintf(text, sizeof text, "%s", FormatLanguageText(199, OwnerGuild).c_str());
         result = 1;
     }
     else

@@ -134,22 +134,6 @@ void CCrywolfUtil::SendMapNotice(const char* format, ...)
     va_end(args);
 }
 
-void CCrywolfUtil::SendMapText(int number, ...)
-{
-    va_list args;
-    va_start(args, number);
-    Deliver(ToMap34, gLanguage.GetText(number), args);
-    va_end(args);
-}
-
-void CCrywolfUtil::SendGroupText(int number, ...)
-{
-    va_list args;
-    va_start(args, number);
-    Deliver(ToGroup, gLanguage.GetText(number), args);
-    va_end(args);
-}
-
 void EmptyDebugOutput(const char* /*format*/, ...) {}
 
 void CCrywolfSync::ApplyWorldRules() const

@@ -2,6 +2,8 @@
 // The crywolf defence of map 34 on the castle-siege world: its settings file, the state machine, the terrain and
 // NPC looks of the occupation, the monster groups and Balgass, the client and storage messages; the copy of its
 // result that every world server of the group keeps; and its notice senders.
+#include "world/base/language_system.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -202,9 +204,17 @@ class CCrywolfUtil
 public:
     static void SendGroupNotice(const char* format, ...);
     static void SendMapNotice(const char* format, ...);
-    // The language text of the number, formatted, to every playing user on map 34.
-    static void SendMapText(int number, ...);
-    static void SendGroupText(int number, ...);
+    // The language text of the number with its values, to every playing user on map 34 or to the group.
+    template <class... Values>
+    static void SendMapText(int number, const Values&... values)
+    {
+        SendMapNotice("%s", FormatLanguageText(number, values...).c_str());
+    }
+    template <class... Values>
+    static void SendGroupText(int number, const Values&... values)
+    {
+        SendGroupNotice("%s", FormatLanguageText(number, values...).c_str());
+    }
 };
 
 // The jewel of blessing at the user's cell, owned by him, with its log line and the event coins of the kind.

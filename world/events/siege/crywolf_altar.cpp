@@ -48,9 +48,7 @@ bool NpcOf(int index, int first, int last)
 
 void UserText(int userIndex, int number, int altar)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, gLanguage.GetText(number), altar);
-    GCNoticeSend(text, userIndex, 1);
+    GCNoticeSend(FormatLanguageText(number, altar).c_str(), userIndex, 1);
 }
 
 void EmptyRecord(CrywolfAltarRecord& altar, bool keepNpc)

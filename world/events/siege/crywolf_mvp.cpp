@@ -48,9 +48,7 @@ bool PlayingOnMap34(const OBJECT_DATA& o)
 
 void UserText(int userIndex, int number, int value)
 {
-    char text[256];
-    std::snprintf(text, sizeof text, gLanguage.GetText(number), value);
-    GCNoticeSend(text, userIndex, 1);
+    GCNoticeSend(FormatLanguageText(number, value).c_str(), userIndex, 1);
 }
 
 bool MasterRewardUser(const OBJECT_DATA& o)

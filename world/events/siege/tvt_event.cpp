@@ -185,19 +185,18 @@ void CTvTEvent::TickClosed(TvTArena& arena)
         if (arena.MinutesLeft != arena.LastAnnouncedMinutes)
         {
             arena.LastAnnouncedMinutes = arena.MinutesLeft;
-            NoticeSendToAll(0, 0, 0, 0, 0, 0, gLanguage.GetText(805), arena.Name.c_str(), arena.MinutesLeft + 1);
+            NoticeSendToAll(0, 0, 0, 0, 0, 0, "%s", FormatLanguageText(805, arena.Name, arena.MinutesLeft + 1).c_str());
             const char* mapName = gLanguage.GetMapName(NpcMap);
-            NoticeSendToAll(0, 0, 0, 0, 0, 0, gLanguage.GetText(806), arena.Name.c_str(), mapName != nullptr ? mapName : "",
-                            NpcX, NpcY);
+            NoticeSendToAll(0, 0, 0, 0, 0, 0, "%s", FormatLanguageText(806, arena.Name, mapName != nullptr ? mapName : "", NpcX, NpcY).c_str());
         }
     }
     if (seconds > 0)
         return;
     DeleteEventObject(NpcIndex);
-    NoticeSendToAll(0, 0, 0, 0, 0, 0, gLanguage.GetText(807), arena.Name.c_str());
+    NoticeSendToAll(0, 0, 0, 0, 0, 0, "%s", FormatLanguageText(807, arena.Name).c_str());
     for (const TvTPlayerSlot& slot : arena.Players)
         if (slot.Index >= 0)
-            NoticeSendToUser(slot.Index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(808), arena.Name.c_str(), arena.StandTime);
+            NoticeSendToUser(slot.Index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(808, arena.Name, arena.StandTime).c_str());
     arena.Frame.State = TVT_STATE_STANDING;
     arena.RegistrationOpen = 0;
     arena.MinutesLeft = -1;
@@ -209,7 +208,7 @@ void CTvTEvent::TickStand(TvTArena& arena)
     DropAbsentPlayers(arena);
     if (ValidPlayers(arena) < 2)
     {
-        NoticeSendToAll(0, 0, 0, 0, 0, 0, gLanguage.GetText(809), arena.Name.c_str());
+        NoticeSendToAll(0, 0, 0, 0, 0, 0, "%s", FormatLanguageText(809, arena.Name).c_str());
         SetArenaState(arena, TVT_STATE_CLOSED);
         return;
     }
@@ -308,7 +307,7 @@ bool CTvTEvent::NpcTalk(int userIndex)
         refusal = 819;
     if (refusal != 0)
     {
-        NoticeSendToUser(userIndex, 1, 0, 0, 0, 0, 0, gLanguage.GetText(refusal), name);
+        NoticeSendToUser(userIndex, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(refusal, name).c_str());
         return false;
     }
     if (arena.ReqItemCount > 0)
@@ -318,8 +317,8 @@ bool CTvTEvent::NpcTalk(int userIndex)
             const ITEM_ATTRIBUTE* item = arena.ReqItemID >= 0 && arena.ReqItemID < MAX_ITEM_CODE
                                              ? &ItemAttribute[arena.ReqItemID]
                                              : nullptr;
-            NoticeSendToUser(userIndex, 1, 0, 0, 0, 0, 0, gLanguage.GetText(828), item != nullptr ? item->Name : "");
-            NoticeSendToUser(userIndex, 1, 0, 0, 0, 0, 0, gLanguage.GetText(820), name);
+            NoticeSendToUser(userIndex, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(828, item != nullptr ? item->Name : "").c_str());
+            NoticeSendToUser(userIndex, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(820, name).c_str());
             return false;
         }
     }
@@ -335,7 +334,7 @@ bool CTvTEvent::NpcTalk(int userIndex)
         const bool above = i % 2 == 1 && values[i] > limit;
         if (below || above)
         {
-            NoticeSendToUser(userIndex, 1, 0, 0, 0, 0, 0, gLanguage.GetText(822 + i), name, limit);
+            NoticeSendToUser(userIndex, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(822 + i, name, limit).c_str());
             return false;
         }
     }
@@ -370,8 +369,7 @@ void CTvTEvent::SplitTeams(TvTArena& arena)
         gObjMoveGate(slot.Index, slot.Team == TVT_TEAM_BLUE ? arena.BlueGate : arena.RedGate);
         gObjViewportListProtocolCreate(&gObj[slot.Index]);
         const bool blue = slot.Team == TVT_TEAM_BLUE;
-        NoticeSendToUser(slot.Index, 0, 0, 0, 0, 0, 0, gLanguage.GetText(blue ? 829 : 830), arena.Name.c_str(),
-                         blue ? arena.BlueScore : arena.RedScore, blue ? arena.RedScore : arena.BlueScore);
+        NoticeSendToUser(slot.Index, 0, 0, 0, 0, 0, 0, "%s", FormatLanguageText(blue ? 829 : 830, arena.Name, blue ? arena.BlueScore : arena.RedScore, blue ? arena.RedScore : arena.BlueScore).c_str());
     }
 }
 
@@ -393,8 +391,8 @@ void CTvTEvent::ProcessUserDie(OBJECT_DATA* victim, OBJECT_DATA* killer)
             arena.BlueScore += 1;
         v->Deaths += 1;
         k->Kills += 1;
-        NoticeSendToUser(v->Index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(831), arena.Name.c_str(), v->Deaths);
-        NoticeSendToUser(k->Index, 1, 0, 0, 0, 0, 0, gLanguage.GetText(832), arena.Name.c_str(), k->Kills);
+        NoticeSendToUser(v->Index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(831, arena.Name, v->Deaths).c_str());
+        NoticeSendToUser(k->Index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(832, arena.Name, k->Kills).c_str());
         SendScores(arena);
         return;
     }
@@ -407,8 +405,7 @@ void CTvTEvent::SendScores(const TvTArena& arena) const
         if (slot.Index < 0)
             continue;
         const bool blue = slot.Team == TVT_TEAM_BLUE;
-        NoticeSendToUser(slot.Index, 0, 0, 0, 0, 0, 0, gLanguage.GetText(blue ? 829 : 830), arena.Name.c_str(),
-                         blue ? arena.BlueScore : arena.RedScore, blue ? arena.RedScore : arena.BlueScore);
+        NoticeSendToUser(slot.Index, 0, 0, 0, 0, 0, 0, "%s", FormatLanguageText(blue ? 829 : 830, arena.Name, blue ? arena.BlueScore : arena.RedScore, blue ? arena.RedScore : arena.BlueScore).c_str());
     }
 }
 
@@ -416,7 +413,7 @@ void CTvTEvent::ToPlayers(const TvTArena& arena, int number, uint8_t type, int t
 {
     for (const TvTPlayerSlot& slot : arena.Players)
         if (slot.Index >= 0 && (team == -1 || slot.Team == team))
-            NoticeSendToUser(slot.Index, type, 0, 0, 0, 0, 0, gLanguage.GetText(number), arena.Name.c_str());
+            NoticeSendToUser(slot.Index, type, 0, 0, 0, 0, 0, "%s", FormatLanguageText(number, arena.Name).c_str());
 }
 
 void CTvTEvent::FinishMatch(TvTArena& arena)

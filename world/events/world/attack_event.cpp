@@ -61,8 +61,11 @@ bool CAttackEvent::PlaceFollowers(int followerClass, int slot)
     const auto row = spawns_.find(followerClass);
     if (row == spawns_.end() || BossMap[slot] < 0)
         return false;
+    // No monster slot left ends the run; a follower without a free cell is only left out.
     for (int n = 0; n < row->second.Count; ++n)
-        monsters_.PlaceNear(row->second, BossMap[slot], BossX[slot], BossY[slot], kFollowerReach, kOp);
+        if (monsters_.PlaceNear(row->second, BossMap[slot], BossX[slot], BossY[slot], kFollowerReach, kOp) ==
+            INVASION_NO_SLOT)
+            return false;
     return true;
 }
 

@@ -95,6 +95,13 @@ void CCustomEventDrop::LoadData(const std::string& path)
         {
             rule->Name = Cut(row.attribute("Name").as_string(""), kNameBytes);
             rule->Map = event_xml::Int(row, "Map");
+            // The map becomes the drop's delivery code: 117 and up would hand the items to a player instead.
+            if (!IsValidMapNumber(rule->Map))
+            {
+                gLog.LogAddColor(LOG_RED, "[CustomEventDrop] Rule %d has map %d: maps are 0-%d, it drops nothing",
+                                 rule->Index, rule->Map, MAX_NUMBER_MAP - 1);
+                rule->Map = -1;
+            }
             rule->X = event_xml::Int(row, "X");
             rule->Y = event_xml::Int(row, "Y");
             rule->Range = event_xml::Int(row, "Range");
@@ -181,7 +188,7 @@ void CCustomEventDrop::ProcState_Running(CustomEventDropRule& rule)
     const int32_t elapsed = rule.EventTime * 60 - rule.SecondsLeft;
     for (CustomEventDropItem& d : rule.Drops)
     {
-        if (d.Dropped || d.DropDelay > elapsed)
+        if (d.Dropped || d.DropDelay > elapsed || !IsValidMapNumber(rule.Map))
             continue;
         d.Dropped = true;
         for (int32_t n = 0; n < d.DropCount; ++n)

@@ -110,8 +110,10 @@ void CEledoradoEvent::RegenFollowers(int followerClass, const Cell& leader, int 
     const auto row = spawns_.find(followerClass);
     if (row == spawns_.end() || leader.map < 0)
         return;
+    // No monster slot left ends this kind's followers.
     for (int n = 0; n < row->second.Count; ++n)
-        monsters_.PlaceNear(row->second, leader.map, leader.x, leader.y, reach, opName);
+        if (monsters_.PlaceNear(row->second, leader.map, leader.x, leader.y, reach, opName) == INVASION_NO_SLOT)
+            return;
 }
 
 void CEledoradoEvent::RegenGoldDercon()

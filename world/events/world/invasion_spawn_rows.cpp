@@ -62,7 +62,7 @@ int InvasionMonsterSet::Place(const ATTACK_EVENT_SPAWN& row, int map, int x1, in
     if (index < 0)
     {
         gLog.LogAddColor(LOG_RED, "%s result == -1", opName);
-        return -1;
+        return INVASION_NO_SLOT;
     }
     OBJECT_DATA& o = gObj[index];
     o.MapNumber = static_cast<uint16_t>(map);
@@ -75,7 +75,7 @@ int InvasionMonsterSet::Place(const ATTACK_EVENT_SPAWN& row, int map, int x1, in
     {
         gLog.LogAdd("%s no free cell on map %d in (%d,%d)-(%d,%d)", opName, map, x1, y1, x2, y2);
         gObjDel(index);
-        return -1;
+        return -2;
     }
     o.PosNum = -1;
     o.X = o.TX = o.MoveTargetX = x;

@@ -35,6 +35,9 @@ int ChooseInvasionMap(const ATTACK_EVENT_SPAWN& row);
 // True for a map below 117 that this server hosts.
 bool InvasionMapHosted(int map);
 
+// The placement result of a monster for which no slot was free: it ends its kind's placement.
+constexpr int INVASION_NO_SLOT = -1;
+
 // The monsters an event put up and the move range of their class.
 class InvasionMonsterSet
 {
@@ -42,7 +45,8 @@ public:
     // A monster of the row's class in a free cell of the box (at most ten searches of 100 cells); its index, or
     // -1 when no slot or no cell was found (the slot freed again). opName names the failure's log line.
     int PlaceInBox(const ATTACK_EVENT_SPAWN& row, int map, const char* opName);
-    // A monster of the row's class at a free cell within reach of the leader's cell; -1 when none.
+    // A monster of the row's class at a free cell within reach of the leader's cell; INVASION_NO_SLOT when no
+    // monster slot was free (logged in red), -2 when no cell was (the slot freed again).
     int PlaceNear(const ATTACK_EVENT_SPAWN& row, int map, int x, int y, int reach, const char* opName);
     // Every listed monster deleted.
     void Clear();

@@ -295,9 +295,9 @@ void CKanturuBattleOfMaya::BrokenShower()
     ForEachOnBossMap([&](OBJECT_DATA& o) {
         ClientPacketSend(o.m_Index, frame, sizeof(frame));
         TMonsterSkillManager::UserMonsterSkill(MayaIndex, o.m_Index, 1, -1);
-        // With the moon-stone check off the setting spares everyone, as it lets everyone in.
-        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE || g_Kanturu.MoonStoneCheck == 0 ||
-            KanturuWearsMoonStone(o) || o.MapNumber != KANTURU_BOSS_MAP)
+        // The setting governs the entry only: the shower spares the wearers of the stone whatever it says.
+        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE || KanturuWearsMoonStone(o) ||
+            o.MapNumber != KANTURU_BOSS_MAP)
             return;
         o.Life = 0;
         gObjLifeCheck(&o, &maya, 0, 0, 0, 0, 0, 0, 0);

@@ -180,7 +180,7 @@ LastManStandingRoom* CLastManStanding::RoomOf(int index)
     return room < roomCount_ ? &rooms_[static_cast<size_t>(room)] : nullptr;
 }
 
-void CLastManStanding::DelUser(int index)
+void CLastManStanding::DelUser(int index, bool countedAlive)
 {
     if (!gObjIsUserIndex(index))
         return gLog.LogAdd("%s Invalid index %d", kTag, index);
@@ -192,7 +192,8 @@ void CLastManStanding::DelUser(int index)
     const int room = o.lpUserData->LastManStandingRoom;
     *entry = {};
     ClearMark(o);
-    --r->Alive;
+    if (countedAlive)
+        --r->Alive;
     gObjMoveGate(index, kLeaveGate);
     gLog.LogAdd("%s Room [%d] Delete user [%s]", kTag, room, o.Name);
 }
@@ -281,7 +282,8 @@ void CLastManStanding::MoveIn(int room)
             continue;
         if (!PlayingUser(p.Index))
         {
-            DelUser(p.Index);
+            // Not moved in, so never counted alive: lowering the count would let the room be won at once.
+            DelUser(p.Index, false);
             gLog.LogAdd("%s Room [%d] Move user fail, user is offline", kTag, room);
             continue;
         }

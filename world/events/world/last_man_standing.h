@@ -97,7 +97,8 @@ public:
 
 private:
     LastManStandingRoom* RoomOf(int index);
-    void DelUser(int index);
+    // A player out of his room and sent through the leave gate; counted alive: the alive count drops too.
+    void DelUser(int index, bool countedAlive = true);
     void EndRoom(int room);
     void MoveIn(int room);
     void RewardSurvivors(int room, int text);

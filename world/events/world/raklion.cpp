@@ -408,24 +408,12 @@ void CRaklionUtil::NoticeToAllUsers(int text)
 
 void CRaklionUtil::NoticeToAllUsers(int text, int value)
 {
-    const char* format = gLanguage.GetText(text);
-    if (!TextFormatFits(format, "d"))
-    {
-        gLog.LogAdd("[ RAKLION ] Text %d does not fit its number: sent as it stands", text);
-        return EventNoticeTextToAll(format);
-    }
-    EventNoticeTextToAll(platform::StringPrintf(format, value));
+    EventNoticeTextToAll(FormatLanguageText(text, value));
 }
 
 void CRaklionUtil::NoticeToAllUsers(int text, const char* value)
 {
-    const char* format = gLanguage.GetText(text);
-    if (!TextFormatFits(format, "s"))
-    {
-        gLog.LogAdd("[ RAKLION ] Text %d does not fit its name: sent as it stands", text);
-        return EventNoticeTextToAll(format);
-    }
-    EventNoticeTextToAll(platform::StringPrintf(format, value));
+    EventNoticeTextToAll(FormatLanguageText(text, value));
 }
 
 int CRaklionBattleUserMng::AddUser(int index)

@@ -237,7 +237,7 @@ TEST_F(BloodCastleTest, AWholeGameRunsItsStagesAndRewardsTheWinnerSide)
     EXPECT_EQ(other.EnterCount.BloodCastle, 1);
     EXPECT_EQ(C().KillsNeeded, 80);
     ASSERT_TRUE(gObjIndexInRange(C().Gate));
-    EXPECT_EQ(gObj[C().Gate].MaxLife, 300.0f); // the gate takes GateHP
+    EXPECT_EQ(gObj[C().Gate].MaxLife, 900.0f); // the gate takes StatueHP, as files of this format are written
     const int knight = C().Monsters[0];
     ASSERT_TRUE(gObjIndexInRange(knight));
     EXPECT_EQ(gObj[knight].Class, 84);
@@ -267,7 +267,7 @@ TEST_F(BloodCastleTest, AWholeGameRunsItsStagesAndRewardsTheWinnerSide)
     Seconds(g_BloodCastle, 1);
     ASSERT_EQ(C().Stage, 4);
     ASSERT_TRUE(gObjIndexInRange(C().Statue));
-    EXPECT_EQ(gObj[C().Statue].MaxLife, 900.0f); // the statue takes StatueHP
+    EXPECT_EQ(gObj[C().Statue].MaxLife, 300.0f); // and the statue GateHP
 
     // The statue's weapon: its serial recorded, picked up by the hero and handed in.
     g_BloodCastle.SetWeaponSerial(kMap, ItemCode(13, 19), 0x1234);

@@ -187,6 +187,23 @@ TEST_F(ChaosCastleTest, KillExperienceGivesOneLevelAtMostAndDropsTheRest)
     EXPECT_EQ(told[0], (std::vector<uint8_t>{0xC3, 0x0C, 0x9C, 0xFF, 0xFF, 0, 0x01, 0x00, 0x45, 0x23, 0, 0}));
 }
 
+// A master-level player's kill experience goes to his master experience (it once went nowhere: the master system
+// checks for a level and leaves the adding to its callers).
+TEST_F(ChaosCastleTest, KillExperienceOfAMasterLevelPlayerIsAddedToHisMasterExperience)
+{
+    OBJECT_DATA& u = User(kFirstUser, "Master", 0, 10, 10);
+    u.Level = 400;
+    u.ChangeUp = 2;
+    u.mLevel = 5;
+    u.mlExperience = 1000;
+    u.mlNextExp = 5000;
+    const uint32_t experience = u.Experience;
+    EXPECT_EQ(cc->GiveUserExp(kFirstUser, 300), 300);
+    EXPECT_EQ(u.mlExperience, 1300);
+    EXPECT_EQ(u.mLevel, 5);
+    EXPECT_EQ(u.Experience, experience) << "nothing goes to the ordinary experience";
+}
+
 class ChaosCastleFinalTest : public ScheduledEventTest
 {
 protected:

@@ -1,8 +1,9 @@
 // The illusion temple on a set clock: its files and reload, the start schedule, the temple levels, and the
 // faults a game must not have (an empty start list starting at once, byte kill sums, a refused teleport answered
-// twice, a cancelled take leaving its stone stuck, a second reward box).
+// twice, a cancelled take leaving its stone stuck, a taker's death leaving it stuck, a second reward box).
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/events/instanced/illusion_temple.h"
+#include "world/objects/object_state.h"
 #include "world/social/party.h"
 
 namespace
@@ -207,6 +208,25 @@ TEST_F(IllusionTempleTest, ACancelledTakeGivesTheStoneBackToTheTeamThatHeldIt)
     t.CancleStoneState(660, 100);
     EXPECT_EQ(t.OccupiedStones[0].State, ITR_TEAM_ALLIED);
     EXPECT_EQ(t.OccupiedStones[1].State, 255);
+}
+
+// A carrier killed while taking a stone: his respawn gives the stone back (it once stayed "being taken" for good).
+TEST_F(IllusionTempleTest, TheStoneACarrierWasTakingIsGivenBackWhenHeRespawns)
+{
+    Playing({kFirstUser, kFirstUser + 2});
+    CIllusionTempleProcess_Renewal& t = Temple();
+    t.OccupiedStones[0] = {3, 659, 0, 11, 4}; // held by the allied team, being taken by the illusion team
+    OBJECT_DATA& taker = gObj[kFirstUser + 2];
+    taker.ITR_StoneClass = 659;
+    taker.ITR_StoneState = 11;
+    taker.m_bITR_GettingRelics = 1;
+    taker.ITR_RelicsTick = 1;
+    gObjChooseUserRespawnPlace(taker);
+    EXPECT_EQ(t.OccupiedStones[0].State, ITR_TEAM_ALLIED);
+    EXPECT_EQ(taker.ITR_StoneClass, 0);
+    EXPECT_EQ(taker.ITR_StoneState, 99);
+    EXPECT_EQ(taker.m_bITR_GettingRelics, 0);
+    EXPECT_EQ(taker.ITR_RelicsTick, 0u);
 }
 
 TEST_F(IllusionTempleTest, ProtectionLastsTenSecondsAndEndsWithItsMessage)

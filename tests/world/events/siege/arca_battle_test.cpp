@@ -427,6 +427,6 @@ TEST_F(ArcaBattleTest, GroupNoticesFillOnlyTextsThatFitTheirValue)
     SetChatRelayObserverForTest({});
     EXPECT_EQ(sent, (std::vector<std::string>{"Members may register for 5 minute(s).", "%s seconds to go %n",
                                               "Aldric brought an obelisk down.", "%d brought an obelisk down."}));
-    EXPECT_TRUE(Logged("[ArcaBattle] Text 329 does not fit its value: sent as it stands"));
-    EXPECT_TRUE(Logged("[ArcaBattle] Text 590 does not fit its value: sent as it stands"));
+    EXPECT_TRUE(Logged("[Language] Text 329 does not fit its values (d): sent as it stands"));
+    EXPECT_TRUE(Logged("[Language] Text 590 does not fit its values (s): sent as it stands"));
 }

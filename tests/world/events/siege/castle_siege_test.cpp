@@ -119,6 +119,8 @@ TEST_F(CastleSiegeTest, AFileWithABrokenScheduleOrNpcListLoadsNothing)
     const Case cases[] = {
         {"a state twice", File(R"(<Cycle Stage="1" Day="0"/><Cycle Stage="1" Day="1"/>)")},
         {"REGMARK before REGSIEGE in time", File(R"(<Cycle Stage="1" Day="2"/><Cycle Stage="3" Day="1"/>)")},
+        {"two states at one minute", File(R"(<Cycle Stage="1" Day="1"/><Cycle Stage="3" Day="1"/>)")},
+        {"two states at one minute, the later listed first", File(R"(<Cycle Stage="3" Day="1"/><Cycle Stage="1" Day="1"/>)")},
         {"no cycle length", File(kSchedule, "", 0)},
         {"a negative life", File(kSchedule, R"(<NPC Index="277" Number="1" MaxHP="-1" StartX="1" StartY="1"/>)")},
         {"one NPC key twice", File(kSchedule, R"(<NPC Index="277" Number="1" MaxHP="5" StartX="1" StartY="1"/>

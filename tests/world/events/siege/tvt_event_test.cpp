@@ -5,7 +5,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <vector>
 
 namespace
 {
@@ -91,6 +93,28 @@ TEST_F(TvTEventTest, ALevelRefusalKeepsThePlayerOutAndTheRoundScoresOnlyOpponent
     EXPECT_EQ(Arena().BlueScore, 1) << "a kill within one team scores nothing";
     EXPECT_EQ(Arena().RedScore, 0);
     EXPECT_EQ(Arena().Find(blue.m_Index)->Kills, 2);
+}
+
+// The arena's texts are the language file's: one whose conversions fit its values is filled, one that does not (a
+// number where it asks for a text, a "%n") goes out as it stands with a log line, never through printf.
+TEST_F(TvTEventTest, NoticeTextsAreFilledOnlyWhenTheirConversionsFitTheirValues)
+{
+    Write("Texts.xml", "<Language><Message>"
+                       "<Msg ID=\"805\" Text=\"%s opens in %d minute(s).\" />"
+                       "<Msg ID=\"822\" Text=\"%s needs level %s %n\" />"
+                       "</Message></Language>");
+    gLanguage.LoadFrom(files_.File("LangBase.xml"), files_.File(""));
+    Load(TvTFile(kArena, "<Info Index=\"0\" MinLevel=\"10\" MaxLevel=\"-1\" MinReset=\"-1\" MaxReset=\"-1\" "
+                         "MinGrandReset=\"-1\" MaxGrandReset=\"-1\" />"));
+    OBJECT_DATA& low = User(kFirstUser, "Low", 0, 140, 140);
+    low.Level = 5;
+    Seconds(g_TvTEvent, 1); // the alarm window opens with its notice
+    EXPECT_FALSE(g_TvTEvent.NpcTalk(low.m_Index));
+    const auto notices = NoticesTo(low.m_Index);
+    EXPECT_NE(std::find(notices.begin(), notices.end(), "Meadow Arena opens in 1 minute(s)."), notices.end());
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back(), "%s needs level %s %n");
+    EXPECT_TRUE(Logged("[Language] Text 822 does not fit its values (sd): sent as it stands"));
 }
 
 TEST_F(TvTEventTest, APlayerWhoLeavesTheMapIsDroppedAndTheLastOneClosesTheMatch)

@@ -113,6 +113,29 @@ TEST_F(DatedInvasionsTest, FollowersGatherAroundTheLastBossAndKilledOnesLeaveThe
     EXPECT_EQ(Count(53), 2) << "a second start deleted the first run's bosses";
 }
 
+// Followers stop at the first one that finds no monster slot: the attack's run ends there, the golden titan's band
+// too (once every further follower asked for a slot again and logged its failure).
+TEST_F(DatedInvasionsTest, FollowersStopAtTheFirstWithoutAMonsterSlot)
+{
+    const std::string row = "MapNumber1=\"0\" MapNumber2=\"255\" MapNumber3=\"255\" MapNumber4=\"255\" "
+                            "Distance=\"5\" StartX=\"100\" StartY=\"100\" EndX=\"120\" EndY=\"120\" Dir=\"2\" ";
+    const std::string rows = "<Spawn Index=\"53\" " + row + "Count=\"1\" /><Spawn Index=\"54\" " + row +
+                             "Count=\"6\" /><Spawn Index=\"55\" " + row + "Count=\"1\" />";
+    attack_.LoadData(Write("Attack.xml", "<AttackEvent>" + rows + "</AttackEvent>"));
+    attack_.Active();
+    EXPECT_EQ(Count(53), 1);
+    EXPECT_EQ(Count(54), kMonsters - 1);
+    EXPECT_EQ(Count(55), 0);
+    EXPECT_EQ(LoggedCount("CAttackEvent::Active result == -1"), 1);
+    attack_.ClearMonsters();
+
+    golden_.LoadFrom(Write("Golden.xml", "<GoldenInvasion><Spot>" + rows + "</Spot></GoldenInvasion>"));
+    golden_.StartInvasion();
+    EXPECT_EQ(Count(53), 1);
+    EXPECT_EQ(Count(54), kMonsters - 1);
+    EXPECT_EQ(LoggedCount("CEledoradoEvent::RegenTitan result == -1"), 1);
+}
+
 TEST_F(DatedInvasionsTest, TheGoldenDerconsShareOneMapThatEveryoneHearsOfAndItsPlayersSee)
 {
     const OBJECT_DATA& here = User(kFirstUser, "Aldric", 0, 130, 130);

@@ -130,7 +130,8 @@ TEST_F(KanturuTest, TheCoreGateAnswersEachRuleWithItsCode)
               (std::vector<uint8_t>{0xC1, 12, 0xD1, 0x00, 1, 0, 0, 0, 0, 0, 0, 0}));
 }
 
-TEST_F(KanturuTest, TheBrokenShowerFollowsTheMoonStoneSetting)
+// The setting governs the entry only: the shower kills whoever wears no moon stone, the check on or off.
+TEST_F(KanturuTest, TheBrokenShowerSparesOnlyTheWearersOfTheMoonStone)
 {
     LoadMonsters(MonsterRow(364, "Maya"));
     struct Case
@@ -143,7 +144,8 @@ TEST_F(KanturuTest, TheBrokenShowerFollowsTheMoonStoneSetting)
     const Case cases[] = {
         {"check on, no stone", "1", false, true},
         {"check on, with the stone", "1", true, false},
-        {"check off spares everyone", "0", false, false},
+        {"check off, no stone", "0", false, true},
+        {"check off, with the stone", "0", true, false},
     };
     for (const Case& c : cases)
     {

@@ -1,10 +1,11 @@
 // The last man standing on a set clock: registration by level and reset count, a room too small to start, the
 // move into the arena, deaths up to the limit, the survivor's reward and the room's end, and a logout taking the
-// player out of his room.
+// player out of his room, and a player closing at the move-in.
 #include "world/events/world/last_man_standing.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/objects/user_data.h"
+#include "world/quests/npc_talk.h"
 
 #include <gtest/gtest.h>
 
@@ -95,5 +96,55 @@ TEST_F(LastManStandingTest, APlayerWhoLeavesIsTakenOutAndTheRoomIsTooSmallToStar
     EXPECT_EQ(lms_->Room(0).State, 0) << "one player is too few";
     EXPECT_EQ(lms_->Room(0).Alive, 0);
     EXPECT_TRUE(Logged("[PVP_LastManStanding] Room [0] - NOT ENOUGH USER"));
+}
+// A registered player in his close countdown when the rooms move in is taken out without having been counted alive:
+// the two who fight keep the room from being won at once.
+TEST_F(LastManStandingTest, APlayerClosingAtTheMoveInLeavesTheOthersToFight)
+{
+    Tick(10);
+    for (OBJECT_DATA* p : players_)
+        ASSERT_TRUE(lms_->RegisterUser(p->m_Index));
+    players_[0]->CloseCount = 3;
+    Tick(60);
+    ASSERT_EQ(lms_->Room(0).State, 2);
+    EXPECT_EQ(lms_->Room(0).Alive, 2);
+    EXPECT_EQ(players_[0]->lpUserData->LastManStandingEntry, 0);
+    EXPECT_TRUE(Logged("[PVP_LastManStanding] Room [0] Move user fail, user is offline"));
+    Tick(60);
+    for (OBJECT_DATA* p : {players_[1], players_[2]})
+        p->MapNumber = 1;
+    Tick(1);
+    EXPECT_EQ(lms_->Room(0).State, 3) << "two are still fighting";
+    EXPECT_FALSE(Logged("[PVP_LastManStanding] Room [0] - State = 4"));
+}
+// Registration at the NPC without an item fee asks for the Zen and takes none of it.
+TEST_F(LastManStandingTest, RegistrationWithoutAnItemFeeTakesNoZen)
+{
+    g_LastManStanding.LoadData(Write("Npc.xml", "<LastManStanding Enable=\"1\" MinPlayers=\"2\" MaxPlayers=\"20\">"
+                                                "<Event Duration=\"1\" MapNumber=\"1\" /><Registration Time=\"1\" "
+                                                "NPCIndex=\"258\" MapNumber=\"0\" PosX=\"130\" PosY=\"130\" "
+                                                "ReqMoney=\"1000\" /><Schedule><Start Hour=\"20\" Minute=\"0\" />"
+                                                "</Schedule><RoomSettings><Room MinReset=\"0\" MaxReset=\"9\" "
+                                                "MapNumber=\"1\" StartX=\"100\" StartY=\"100\" EndX=\"110\" "
+                                                "EndY=\"110\" /></RoomSettings></LastManStanding>"));
+    Seconds(g_LastManStanding, 10);
+    OBJECT_DATA& npc = Monster(0, 258, 0, 130, 130, OBJ_NPC);
+    struct Case
+    {
+        OBJECT_DATA* player;
+        int32_t money;
+        bool registered;
+    };
+    for (const Case& c : {Case{players_[0], 5000, true}, Case{players_[1], 500, false}})
+    {
+        SCOPED_TRACE(c.player->Name);
+        c.player->Money = c.money;
+        ClearSent();
+        NpcTalk(&npc, c.player);
+        EXPECT_EQ(g_LastManStanding.IsRegisteredUser(c.player->m_Index), c.registered);
+        EXPECT_EQ(c.player->Money, c.money);
+        EXPECT_TRUE(FramesTo(c.player->m_Index, 0xC3, 0x22).empty()) << "no money message";
+    }
+    g_LastManStanding = CLastManStanding();
 }
 } // namespace
