@@ -488,6 +488,66 @@ def start_world(tmp_path, database, programs, before_start=None, timeout=60):
     return start_server_group(tmp_path, database, programs, 1, before_start, timeout)[0]
 
 
+TRIO_SERVER_CODE = 0
+
+
+def trio_kestrin_settings(**services):
+    """Kestrin's [SETTINGS] for the three programs of start_trio: every service on, the map-server table beside it."""
+    return {"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
+            "MapServerInfoPath": "..\\Data\\MapServerInfo.xml", **services}
+
+
+def lay_out_trio(tmp_path, db, ports, split_storage=False):
+    """The working folders; with split_storage the storage service runs in a Kestrin of its own
+    (folder KestrinStorage) beside the one of the login and extended storage services."""
+    copy_data(tmp_path, "Data")
+    valdor_folder(tmp_path, ServerCode=TRIO_SERVER_CODE, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
+                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"], TavishPort=ports["tavish_udp"])
+    kestrin_ports = (ports["pellam"], ports["kestrin"], ports["quorin"])
+    if split_storage:
+        kestrin_folder(tmp_path, db, kestrin_ports, settings=trio_kestrin_settings(KestrinOnlyMode=1), allowed=None,
+                       name="KestrinStorage")
+        kestrin_folder(tmp_path, db, kestrin_ports, settings=trio_kestrin_settings(UseKestrin=0), allowed=None)
+    else:
+        kestrin_folder(tmp_path, db, kestrin_ports, settings=trio_kestrin_settings(), allowed=None)
+    tavish = copy_data(tmp_path, "Tavish")
+    set_keys(tavish / "Tavish.ini", {"TCP_PORT": ports["tavish"], "UDP_PORT": ports["tavish_udp"]})
+    (tavish / "ServerList.xml").write_text(
+        '<?xml version="1.0" encoding="utf-8"?>\n<ServerList>\n'
+        f'    <Server Code="{TRIO_SERVER_CODE}" Name="Road" IP="127.0.0.1" Port="{ports["valdor"]}" Visible="1" />\n'
+        '</ServerList>\n')
+    set_map_server_port(tmp_path, TRIO_SERVER_CODE, ports["valdor"])
+
+
+def start_trio(tmp_path, database, programs, split_storage=False, common=None, timeout=60):
+    """Kestrin on the database, Tavish and Valdor (server code TRIO_SERVER_CODE) on a copy of the sample data, on free
+    loopback ports; Valdor's client port and Tavish's listen when it returns. common: keys set in the copied
+    Common.ini; timeout: the wait for Valdor's port. {"ports", "db", "valdor", "kestrin", "storage", "tavish",
+    "settings"}."""
+    from tests.client.valdor_client import ClientSettings
+
+    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor", "tavish", "tavish_udp"], free_ports(6)))
+    lay_out_trio(tmp_path, database, ports, split_storage)
+    if common:
+        set_keys(tmp_path / "Data" / "Common.ini", common)
+    kestrin = programs("Kestrin", tmp_path / "Kestrin")
+    storage = kestrin
+    if split_storage:
+        assert kestrin.wait_for(f"[IOCP] ST_PELLAM Start! PORT [ {ports['pellam']} ]"), kestrin.output()
+        storage = programs("Kestrin", tmp_path / "KestrinStorage")
+    assert storage.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), storage.output()
+    tavish = programs("Tavish", tmp_path / "Tavish")
+    valdor = programs("Valdor", tmp_path / "Valdor")
+    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=timeout), \
+        valdor.output() + "\n" + kestrin.output()
+    wait_listening(ports["valdor"], valdor)  # the line comes just before the port listens
+    wait_listening(ports["tavish"], tavish)
+    return {"ports": ports, "db": database, "valdor": valdor, "kestrin": kestrin, "storage": storage,
+            "tavish": tavish,
+            "settings": ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini",
+                                                  tmp_path / "Data" / "MapServerInfo.xml")}
+
+
 def clocked(programs, moment):
     """The programs fixture with Valdor started on a local clock that begins at the moment."""
     def start(name, workdir, headless=True, **kw):
