@@ -691,19 +691,51 @@ def _hops(start, target, axes):
     return cells
 
 
+def _greedy_hops(terrain, start, target):
+    """Hops across open cells, each to the open cell within a hop that is nearest the target; None when they stall."""
+    x, y = start
+    cells = []
+    while (x, y) != tuple(target):
+        reach = [(x + dx, y + dy) for dx in range(-POSITION_HOP, POSITION_HOP + 1)
+                 for dy in range(-POSITION_HOP, POSITION_HOP + 1)
+                 if not terrain_cell(terrain, x + dx, y + dy) & WALK_BLOCKED or (x + dx, y + dy) == tuple(target)]
+        best = min(reach, key=lambda c: math.dist(c, target))
+        if math.dist(best, target) >= math.dist((x, y), target):
+            return None
+        x, y = best
+        cells.append(best)
+    return cells
+
+
 def hop_to(player, terrain, target):
     """Moves the character along its row and then its column (its column first when a hop of that way would
-    stand on a blocked cell) in hops the position set takes, each answered by the server with the new cell;
-    every cell stood on is open."""
+    stand on a blocked cell, else across open cells nearest the target) in hops the position set takes, each
+    answered by the server with the new cell; every cell stood on is open."""
     start = (player.x, player.y)
     plans = [_hops(start, target, axes) for axes in ((0, 1), (1, 0))]
     plan = next((p for p in plans if not any(terrain_cell(terrain, *c) & WALK_BLOCKED for c in p)), None)
+    if plan is None:
+        plan = _greedy_hops(terrain, start, target)
     assert plan is not None, f"no hops from {start} to {target} stand on open cells only: {plans}"
     for nx, ny in plan:
         time.sleep(0.35)  # the server takes one position set in 300 ms
         player.set_position(nx, ny)
         answer = player.expect("position", where=lambda m: m["index"] == player.index, timeout=10.0)
         assert (answer["x"], answer["y"]) == (nx, ny), answer
+
+
+def sample_town_terrain():
+    """The terrain file of the sample start town (map 0)."""
+    with open(os.path.join(DATA_DIR, "Data", "Maps", "MapTerrains", "Town.att"), "rb") as f:
+        return f.read()
+
+
+def join(player, cell, terrain=None):
+    """The player steps onto the cell (another character's: pass it) in hops the position set takes: the town
+    cells of two characters are drawn at random, often farther apart than one position set reaches. terrain:
+    of the map both stand on (default: the sample start town)."""
+    target = (cell.x, cell.y) if hasattr(cell, "x") else tuple(cell)
+    hop_to(player, terrain or sample_town_terrain(), target)
 
 
 def open_neighbour(terrain, cell, towards):
