@@ -61,7 +61,12 @@ void CLoginServerProtocol::JGPAccountRequest(int slot, const uint8_t* frame)
         return;
     {
         CsLock request(requestLock_);
-        answer.result = CheckAccount(slot, *asker, account, password, m, answer.userNumber, answer.dbNumber);
+        // The answer is a packed record: its numbers are filled by value.
+        int32_t userNumber = answer.userNumber;
+        int32_t dbNumber = answer.dbNumber;
+        answer.result = CheckAccount(slot, *asker, account, password, m, userNumber, dbNumber);
+        answer.userNumber = userNumber;
+        answer.dbNumber = dbNumber;
     }
     Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
 }
