@@ -42,6 +42,22 @@ public:
     {
         return gObjAttack.ResolveAttack(&O(attacker), &O(target), nullptr, 0, 0, preset, 0, 0, followUp, 0);
     }
+    // The client's attack request on the target, once a second, until a damage message to `to` passes `hit` or
+    // the tries run out; whether one did (the messages of that request stay in sent_).
+    bool RequestUntil(int target, int to, int tries, const std::function<bool(const Bytes&)>& hit)
+    {
+        for (int i = 0; i < tries; ++i)
+        {
+            sent_.clear();
+            Advance(1000);
+            const Bytes request = {0xC1, 0x07, 0xDF, 0, static_cast<uint8_t>(target), 120, 3};
+            CGAttack(request.data(), static_cast<int>(request.size()), kAttacker);
+            for (const Bytes& f : Damage(to))
+                if (hit(f))
+                    return true;
+        }
+        return false;
+    }
     // Resolves until a hit (a damage message above 0 to the attacker) or the tries run out; that message.
     Bytes HitUntilDamage(int attacker, int target, int tries = 50)
     {
@@ -341,17 +357,7 @@ TEST_F(AttackResolutionTest, TheAttackRequestReachesTheTarget)
 {
     // The normal attack request of the client: the action is shown, then the hit is resolved and shown to both.
     O(kAttacker).AttackIntervalMs = 0;
-    bool hit = false;
-    for (int i = 0; i < 50 && !hit; ++i)
-    {
-        sent_.clear();
-        Advance(1000);
-        const Bytes request = {0xC1, 0x07, 0xDF, 0, static_cast<uint8_t>(kTarget), 120, 3};
-        CGAttack(request.data(), static_cast<int>(request.size()), kAttacker);
-        for (const Bytes& f : Damage(kTarget))
-            hit = hit || DamageOf(f) == 40;
-    }
-    ASSERT_TRUE(hit);
+    ASSERT_TRUE(RequestUntil(kTarget, kTarget, 50, [](const Bytes& f) { return DamageOf(f) == 40; }));
     EXPECT_EQ(Damage(kAttacker), Damage(kTarget));
 }
 
@@ -393,16 +399,7 @@ TEST_F(AttackResolutionTest, APlainAttackFromAfarIsRefusedWhereTheAttackAreaRule
                     list[i] = VIEWPORT_ENTRY{};
         if (c.inView)
             Sees(kMonster, kAttacker);
-        bool hit = false;
-        for (int i = 0; i < 30 && !hit; ++i)
-        {
-            sent_.clear();
-            Advance(1000);
-            const Bytes request = {0xC1, 0x07, 0xDF, 0, static_cast<uint8_t>(kMonster), 120, 3};
-            CGAttack(request.data(), static_cast<int>(request.size()), kAttacker);
-            for (const Bytes& f : Damage(kAttacker))
-                hit = hit || DamageOf(f) > 0;
-        }
+        const bool hit = RequestUntil(kMonster, kAttacker, 30, [](const Bytes& f) { return DamageOf(f) > 0; });
         EXPECT_EQ(hit, c.hit);
         EXPECT_EQ(m.Life < m.MaxLife, c.hit);
         EXPECT_EQ(Logged("[Striker][Striker] Try Attack In Not Attack Area ("), c.logged);
