@@ -196,9 +196,9 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
     EXPECT_EQ(bots, 3) << "the buffer, the shop and the crafter of the bot list";
     for (int map = 0; map <= 3; ++map)
         EXPECT_GE(monsters[map], 5) << "map " << map;
-    EXPECT_EQ(npcs[0], 11) << "the vault keeper, the alchemist, two guards, the wandering quest NPC, the quest elder, "
-                              "the trial master, two shop keepers, the arena keeper of the last man standing and "
-                              "the doppelganger's keeper";
+    EXPECT_EQ(npcs[0], 12) << "the vault keeper, the alchemist, two guards, the wandering quest NPC, the quest elder, "
+                              "the trial master, two shop keepers, the arena keeper of the last man standing, "
+                              "the doppelganger's keeper and the errtel crafter";
     int placed = 0;
     for (const auto& [map, count] : monsters)
         placed += count;
