@@ -337,6 +337,11 @@ def warehouse_close() -> bytes:
     return c1(0x82)
 
 
+def window_close() -> bytes:
+    """C1 03 31: the window of the NPC talked to (shop, warehouse, trade) closes."""
+    return c1(0x31)
+
+
 def item_pickup(slot: int) -> bytes:
     """C3 22 (sent enciphered): 3-4 the map item's slot in its map's ring, high byte first."""
     return c1(0x22, bytes([(slot >> 8) & 0xFF, slot & 0xFF]))
