@@ -44,7 +44,7 @@ void CKestrinProtocol::DBInsertBombHunt(int, const uint8_t* frame, int)
     const std::string name = KsName(r.c.name);
     const std::string tiles(r.tiles, strnlen(r.tiles, kTiles));
     CQuery& q = Query(kConnection);
-    if (!q.ExecQuery("EXEC YX_BombHuntSetSave '%s', '%s', %d, %d, '%s'", account, name, +r.gameState, r.score, tiles))
+    if (!q.ExecQuery("EXEC YX_BombHuntSetSave '%s', '%s', %d, %d, '%s'", account, name, +r.gameState, +r.score, tiles))
         gLog.LogAdd("error-L3 : [BombHunt] DBInsertBombHunt #1 [%s][%s]", account.c_str(), name.c_str());
     q.Close();
 }

@@ -203,7 +203,7 @@ void CKestrinProtocol::GDCashShopItemUseReq(int slot, const uint8_t* frame, int)
     a.result = 1;
     CQuery& q = Query(kConnection);
     // Only a row of the asking account's own box is handed out.
-    if (q.ExecQuery("SELECT * FROM CashShopInventory WHERE BaseItemCode=%d AND AccountID='%s'", a.baseItemCode,
+    if (q.ExecQuery("SELECT * FROM CashShopInventory WHERE BaseItemCode=%d AND AccountID='%s'", +a.baseItemCode,
                     KsName(r.account)) &&
         KsFetchRow(q))
     {
@@ -232,13 +232,13 @@ void CKestrinProtocol::GDCashShopPeriodicItemReq(int slot, const uint8_t* frame,
         PeriodicTime& t = a.items[i];
         t.kind = item[0];
         t.serial = KsReadAt<int32_t>(item, 4);
-        const bool ran = q.ExecQuery("SELECT Time FROM CashShopPeriodicItem WHERE ItemSerial=%d", t.serial);
+        const bool ran = q.ExecQuery("SELECT Time FROM CashShopPeriodicItem WHERE ItemSerial=%d", +t.serial);
         const bool found = ran && KsFetchRow(q);
         t.time = found ? q.GetInt("Time") : 0;
         q.Close();
         if (ran && !found)
         {
-            q.ExecQuery("INSERT INTO CashShopPeriodicItem (ItemSerial,Time) VALUES (%d,%d)", t.serial, 0);
+            q.ExecQuery("INSERT INTO CashShopPeriodicItem (ItemSerial,Time) VALUES (%d,%d)", +t.serial, 0);
             q.Close();
         }
     }
@@ -309,8 +309,8 @@ void CKestrinProtocol::GDCashShopItemInsert(int, const uint8_t* frame, int)
     q.BindText(2, std::string_view(r.giftText, strnlen(r.giftText, sizeof r.giftText)));
     q.ExecQuery("INSERT INTO CashShopInventory (MainItemCode,AccountID,InventoryType,PackageMainIndex,ProductBaseIndex,"
                 "ProductMainIndex,CoinValue,ProductType,GiftName,GiftText) VALUES (%d,'%s',%d,%d,%d,%d,%f,%d,?,?)",
-                0, ChosenAccount(r.account, r.otherAccount), +r.inventoryType, r.packageMainIndex, r.productBaseIndex,
-                r.productMainIndex, r.coinValue, +r.productType);
+                0, ChosenAccount(r.account, r.otherAccount), +r.inventoryType, +r.packageMainIndex, +r.productBaseIndex,
+                +r.productMainIndex, +r.coinValue, +r.productType);
     q.Close();
 }
 

@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <vector>
 
@@ -413,26 +414,46 @@ void CKestrinProtocol::VD_DGAnsCastleTributeMoney(int slot, const uint8_t* frame
     peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsCastleTributeMoney");
 }
 
+namespace
+{
+struct FieldSpan
+{
+    int at;
+    int length;
+};
+
+// A relay of head 0x80: a C1 frame built here with its own size, the request's fields copied in. The sender's
+// head is never passed on: a size field that is not the frame's would put every world server of the group out
+// of step with its link.
+std::vector<uint8_t> Relay80(int size, uint8_t sub, const uint8_t* frame, std::initializer_list<FieldSpan> fields)
+{
+    std::vector<uint8_t> out(static_cast<size_t>(size), 0);
+    out[0] = 0xC1;
+    out[1] = static_cast<uint8_t>(size);
+    out[2] = 0x80;
+    out[3] = sub;
+    for (const FieldSpan& f : fields)
+        std::memcpy(out.data() + f.at, frame + f.at, static_cast<size_t>(f.length));
+    return out;
+}
+} // namespace
+
 // 0F, 17 and 1F: copied into a frame of the same layout for every world server of the group.
 void CKestrinProtocol::VD_DGAnsMapSvrMsgMultiCast(int slot, const uint8_t* frame, int)
 {
-    std::vector<uint8_t> out(frame, frame + 134);
-    out[133] = 0;
+    auto out = Relay80(134, 0x0F, frame, {{4, 129}}); // group, then the text without its last byte
     KsRelayToGroup(peers_, slot, Rd<uint16_t>(frame, 4), out.data(), 134, "CKestrinProtocol::VD_DGAnsMapSvrMsgMultiCast");
 }
 
 void CKestrinProtocol::VD_DGAnsCastleStateSync(int slot, const uint8_t* frame, int)
 {
-    std::vector<uint8_t> out(32, 0);
-    std::memcpy(out.data(), frame, 6);
-    std::memcpy(out.data() + 8, frame + 8, 24);
+    auto out = Relay80(32, 0x17, frame, {{4, 2}, {8, 24}});
     KsRelayToGroup(peers_, slot, Rd<uint16_t>(frame, 4), out.data(), 32, "CKestrinProtocol::VD_DGAnsCastleStateSync");
 }
 
 void CKestrinProtocol::VD_DGAnsGlobalPostMultiCast(int slot, const uint8_t* frame, int)
 {
-    std::vector<uint8_t> out(frame, frame + 160);
-    out[159] = 0;
+    auto out = Relay80(160, 0x1F, frame, {{4, 155}}); // group to the colours; byte 159 stays zero
     KsRelayToGroup(peers_, slot, Rd<uint16_t>(frame, 4), out.data(), 160,
                    "CKestrinProtocol::VD_DGAnsGlobalPostMultiCast");
 }

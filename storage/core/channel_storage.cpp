@@ -10,6 +10,8 @@ using namespace KsChannelMsg;
 void CKestrinProtocol::GDReqWishperOtherChannel(int slot, const uint8_t* frame, int)
 {
     auto relay = KsRequest<Whisper>(frame);
+    // The relay's own head: the sender's size field need not be the frame's.
+    relay.h.set(kWhisperHead, sizeof relay);
     relay.originSlot = slot;
     KsRelayToGroup(peers_, slot, relay.group, reinterpret_cast<const uint8_t*>(&relay), sizeof relay,
                    "CKestrinProtocol::GDReqWishperOtherChannel");

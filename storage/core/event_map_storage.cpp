@@ -130,10 +130,10 @@ void CKestrinProtocol::GDReqBloodCastleRankingSave(int, const uint8_t* frame, in
         return KsLookUpThenWrite(
             q, [&] { return q.ExecQuery("SELECT Name FROM RankingBloodCastle WHERE Name='%s'", name); },
             [&](bool exists) {
-                return exists ? q.ExecQuery("UPDATE RankingBloodCastle SET Score=Score+%d WHERE Name='%s'", r.score,
+                return exists ? q.ExecQuery("UPDATE RankingBloodCastle SET Score=Score+%d WHERE Name='%s'", +r.score,
                                             name)
                               : q.ExecQuery("INSERT INTO RankingBloodCastle (Name,Score) VALUES ('%s',%d)", name,
-                                            r.score);
+                                            +r.score);
             });
     });
 }

@@ -111,10 +111,10 @@ void CKestrinProtocol::HuntingRecordInfoSave(int slot, const uint8_t* frame, int
         const Totals& t = e.totals;
         return q.ExecQuery("YX_HuntingRecordInfoSave '%s', '%s', %d, %d, %d, %d, %d, %d, %I64d, %I64d, %d, %d, %I64d, "
                            "%d, %d, %d, %d, %d, %d, %d",
-                           account, name, +e.mapIndex, e.year, +e.month, +e.day, e.currentLevel, e.huntingSeconds,
-                           t.normalDamage, t.pentagramDamage, t.healValue, t.killCount, t.exp, t.characterClass,
-                           t.maxNormalDamage, t.minNormalDamage, t.maxPentagramDamage, t.minPentagramDamage,
-                           t.gainedNormalDamage, t.gainedPentagramDamage);
+                           account, name, +e.mapIndex, +e.year, +e.month, +e.day, +e.currentLevel, +e.huntingSeconds,
+                           +t.normalDamage, +t.pentagramDamage, +t.healValue, +t.killCount, +t.exp, +t.characterClass,
+                           +t.maxNormalDamage, +t.minNormalDamage, +t.maxPentagramDamage, +t.minPentagramDamage,
+                           +t.gainedNormalDamage, +t.gainedPentagramDamage);
     });
     if (!stored)
         gLog.LogAdd("Error m_DBQuery.Exec %s %d", __FILE__, __LINE__);
@@ -181,7 +181,7 @@ void CKestrinProtocol::GDReqHuntingRecordInfo_Current(int slot, const uint8_t* f
     {
         CQuery& q = Query(kConnection);
         if (!q.ExecQuery("YX_HuntingRecordLoad_Current '%s', '%s', %d, %d, %d, %d", KsName(r.c.account),
-                         KsName(r.c.name), +r.mapIndex, r.year, +static_cast<int8_t>(r.month),
+                         KsName(r.c.name), +r.mapIndex, +r.year, +static_cast<int8_t>(r.month),
                          +static_cast<int8_t>(r.day)))
         {
             gLog.LogAdd("LoadHuntingRecordInfo_Current Error m_DBQuery.Exec %s %d", __FILE__, __LINE__);
@@ -218,6 +218,6 @@ void CKestrinProtocol::GDReqHuntingRecordInfoDelete(int, const uint8_t* frame, i
     const auto r = KsRequest<GDDay>(frame);
     CQuery& q = Query(kConnection);
     q.ExecQuery("YX_HuntingRecordDelete '%s', '%s', %d, %d, %d, %d", KsName(r.c.account), KsName(r.c.name),
-                +r.mapIndex, r.year, +static_cast<int8_t>(r.month), +static_cast<int8_t>(r.day));
+                +r.mapIndex, +r.year, +static_cast<int8_t>(r.month), +static_cast<int8_t>(r.day));
     q.Close();
 }

@@ -7,6 +7,7 @@
 #include "storage/core/play_time_event_db_set.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <vector>
 
@@ -216,7 +217,15 @@ void CKestrinProtocol::InlineStep(int slot, const uint8_t* frame, int size)
         return;
     std::vector<SqlArg> args;
     for (const Param& p : s->params)
+    {
+        if (p.kind == Field::F32 && !std::isfinite(ReadLe<float>(frame, p.at)))
+        {
+            gLog.LogAddColor(LOG_RED, "error-L2 : CKestrinProtocol::InlineStep: head %X: the number at %d is not "
+                                      "finite, refused (slot %d)", HeadOf(frame), p.at, slot);
+            return;
+        }
         args.push_back(ReadParam(p, frame, size));
+    }
     // The battlefield connection also serves the character list of another queue.
     CsLock guard(ConnectionLock(s->connection));
     CQuery& q = Query(s->connection);

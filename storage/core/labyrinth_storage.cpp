@@ -144,8 +144,8 @@ void CKestrinProtocol::SaveLabyrinthInfo(int slot, const uint8_t* frame, int siz
                 "UPDATE T_LabyrinthInfo SET DimensionLevel=%d, ConfigNum=%d, CurrentZone=%d, VisitedCnt=%d, "
                 "EntireExp=%I64d, EntireMonKillCnt=%I64d, ClearCnt=%d, ClearState=%d, EndTime=GETDATE() WHERE "
                 "AccountID = '%s' AND Name = '%s'",
-                +r.dimensionLevel, +r.configNum, +r.currentZone, +r.visitedCnt, r.entireExp, r.entireMonKillCnt,
-                r.clearCnt, +r.clearState, account, name);
+                +r.dimensionLevel, +r.configNum, +r.currentZone, +r.visitedCnt, +r.entireExp, +r.entireMonKillCnt,
+                +r.clearCnt, +r.clearState, account, name);
             q.Close();
             return ran == 1;
         };
@@ -171,7 +171,7 @@ void CKestrinProtocol::SaveLabyrinthInfo(int slot, const uint8_t* frame, int siz
             const int ran = q.ExecQuery("INSERT INTO T_LabyrinthMissionInfo (AccountID, Name, ZoneNumber, MissionType, "
                                         "MissionValue, IsMainMission, MainMissionOrder) VALUES ('%s', '%s', %d, %d, "
                                         "%d, %d, %d)",
-                                        account, name, +m.zoneNumber, +m.missionType, m.missionValue,
+                                        account, name, +m.zoneNumber, +m.missionType, +m.missionValue,
                                         +m.isMainMission, +m.mainMissionOrder);
             q.Close();
             if (!ran)
@@ -192,8 +192,8 @@ void CKestrinProtocol::UpdateLabyrinthInfo(int, const uint8_t* frame, int)
     CQuery& q = Query(kConnection);
     q.BindBinary(1, r.visitedList, kVisitedListSize);
     q.ExecQuery("EXEC YX_Labyrinth_Info_Update '%s', '%s', %d, %d, %d, %d, ?, %I64d, %I64d", KsName(r.c.account),
-                KsName(r.c.name), +r.dimensionLevel, +r.configNum, +r.currentZone, +r.visitedCnt, r.entireExp,
-                r.entireMonKillCnt);
+                KsName(r.c.name), +r.dimensionLevel, +r.configNum, +r.currentZone, +r.visitedCnt, +r.entireExp,
+                +r.entireMonKillCnt);
     q.Close();
 }
 

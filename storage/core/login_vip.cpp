@@ -146,6 +146,6 @@ void CLoginServerProtocol::VipAddRecv(int slot, const uint8_t* frame)
 {
     const GJVipAdd& m = As<GJVipAdd>(frame);
     std::string account = FieldText(m.account, kAccountSize);
-    accountQuery_.ExecQuery("EXEC Zolt_VipAdd '%s', %d, %d", account, m.days, static_cast<int>(m.vipType));
+    accountQuery_.ExecQuery("EXEC Zolt_VipAdd '%s', %d, %d", account, +m.days, static_cast<int>(m.vipType));
     accountQuery_.Close();
 }

@@ -63,7 +63,7 @@ void CKestrinProtocol::GDReqPexiPeriodInfoInsert(int, const uint8_t* frame, int)
     const uint32_t second = static_cast<uint32_t>(r.secondTime);
     CQuery& q = Query(kConnection);
     const bool ran = q.ExecQuery("EXEC YX_PexiPeriodInsert '%s', %d, %u, %d, %u", name, +r.itemCode, serial,
-                                 r.firstTime, second) == 1;
+                                 +r.firstTime, second) == 1;
     if (!ran)
         gLog.LogAdd("error-L3 : [PexiSystem] InsertPexiPeriodInfo #1 [%s] %s %d", name.c_str(), __FILE__, __LINE__);
     const int result = ProcedureResult(q, ran);

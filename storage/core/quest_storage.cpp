@@ -89,8 +89,8 @@ void CKestrinProtocol::GDReqCustomQuestSave(int, const uint8_t* frame, int)
         return KsLookUpThenWrite(
             q, [&] { return q.ExecQuery("SELECT * FROM CustomQuest WHERE Name='%s'", name); },
             [&](bool exists) {
-                return exists ? q.ExecQuery("Update CustomQuest SET quest = %d WHERE Name = '%s'", r.step, name)
-                              : q.ExecQuery("INSERT INTO CustomQuest (Name,quest) VALUES ('%s',%d)", name, r.step);
+                return exists ? q.ExecQuery("Update CustomQuest SET quest = %d WHERE Name = '%s'", +r.step, name)
+                              : q.ExecQuery("INSERT INTO CustomQuest (Name,quest) VALUES ('%s',%d)", name, +r.step);
             });
     });
 }

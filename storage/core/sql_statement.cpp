@@ -175,9 +175,15 @@ bool FormatNumber(const Conversion& conv, const SqlArg& arg, std::string& out, s
             return false;
         }
         const double v = arg.AsReal();
+        // No column takes NaN or an infinity, and the text the C library writes for them is no SQL number.
+        if (!std::isfinite(v))
+        {
+            error = "a floating-point value that is not finite";
+            return false;
+        }
         char buffer[48];
         std::to_chars_result r{};
-        if (c == 'f' && conv.Plain() && std::isfinite(v) &&
+        if (c == 'f' && conv.Plain() &&
             (r = std::to_chars(buffer, buffer + sizeof buffer, v, std::chars_format::fixed, 6)).ec == std::errc())
             out.assign(buffer, r.ptr);
         else
@@ -419,7 +425,10 @@ SqlStatement FormatSqlStatement(const char* format, std::span<const SqlArg> args
         }
         if (textual && !IsSqlPlainName(piece))
             return fail(platform::StringPrintf("argument %zu is not a plain name: %s", nextArg, piece.c_str()));
-        if (bindNumbers && !textual && std::strchr("diuFfeEgGaA", conv.conversion))
+        // A floating-point value is always bound: its printed text would depend on the formatting, the integers
+        // are plain digits.
+        const bool real = std::strchr("FfeEgGaA", conv.conversion) != nullptr;
+        if (!textual && (real || (bindNumbers && std::strchr("diu", conv.conversion))))
         {
             st.params.push_back(NumberParam(conv, arg));
             st.sql.push_back('?');

@@ -204,7 +204,7 @@ void CFriendSystem::FriendMemoReadReq(int slot, const uint8_t* frame, int)
     }
     int read = 0, dir = 0, act = 0;
     if (!mailQuery_.ExecQuery("SELECT bRead, Dir, Act FROM T_FriendMail where MemoIndex=%d AND GUID =%d",
-                              req.memoIndex, guid))
+                              +req.memoIndex, guid))
     {
         mailQuery_.Close();
         return;
@@ -220,15 +220,15 @@ void CFriendSystem::FriendMemoReadReq(int slot, const uint8_t* frame, int)
     mailQuery_.Close();
     uint8_t photo[kMemoPhotoSize] = {};
     int photoSize = mailQuery_.ReadBlob("SELECT Photo FROM T_FriendMail where MemoIndex='%d' AND GUID=%d", photo,
-                                        sizeof photo, req.memoIndex, guid);
+                                        sizeof photo, +req.memoIndex, guid);
     photoSize = std::max(photoSize, 0);
     std::vector<uint8_t> text(kMaxMemoText);
     int textSize = mailQuery_.ReadBlob("SELECT Memo FROM T_FriendMail where MemoIndex='%d' AND GUID=%d", text.data(),
-                                       kMaxMemoText, req.memoIndex, guid);
+                                       kMaxMemoText, +req.memoIndex, guid);
     textSize = std::max(textSize, 0);
     if (read == 0)
     {
-        mailQuery_.ExecQuery("UPDATE T_FriendMail SET bRead = 1 where MemoIndex=%d AND GUID=%d", req.memoIndex, guid);
+        mailQuery_.ExecQuery("UPDATE T_FriendMail SET bRead = 1 where MemoIndex=%d AND GUID=%d", +req.memoIndex, guid);
         mailQuery_.Close();
     }
     bool shortForm = photoSize == kShortPhotoSize;
@@ -256,7 +256,7 @@ void CFriendSystem::FriendMemoDelReq(int slot, const uint8_t* frame, int)
     std::memcpy(&req, frame, sizeof req);
     std::string name = KsText(req.name);
     gLog.LogAdd("[Quorin][Mail Delete Request] Name[%s], MamoIndex[%d].", name.c_str(), req.memoIndex);
-    QuorinProcResult r = QuorinFirstColumn(mailQuery_, "EXEC YX_DelMail '%s', %d", name, req.memoIndex);
+    QuorinProcResult r = QuorinFirstColumn(mailQuery_, "EXEC YX_DelMail '%s', %d", name, +req.memoIndex);
     uint8_t result = 0;
     if (!r.ran)
         gLog.LogAdd("[Quorin]Error executing YX_DelMail");

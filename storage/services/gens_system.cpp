@@ -421,7 +421,7 @@ void GensSystem_EDS::SaveContribution(const uint8_t* frame)
     std::string name = KsText(req.name);
     CsLock lock(lock_);
     QuorinProcResult r = QuorinFirstColumn(handlerQuery_, "EXEC Zolt_GensSave '%s', %d, %d", name,
-                                           static_cast<int32_t>(req.points), req.gensClass);
+                                           static_cast<int32_t>(req.points), +req.gensClass);
     gLog.LogAdd(r.value == 1 ? "[Gens System] Save Result: OK (Name:%s ContributePoint:%d GensClass:%d)"
                              : "[Gens System] Save Result: FAIL (Name:%s ContributePoint:%d GensClass:%d)",
                 name.c_str(), static_cast<int32_t>(req.points), req.gensClass);
@@ -443,7 +443,7 @@ void GensSystem_EDS::SaveKillList(const uint8_t* frame)
             std::string kill = KsText(req.killNames[i]);
             if (kill.empty())
                 break;
-            if (!handlerQuery_.ExecQuery("EXEC Zolt_GensAbuseSave '%s', '%s', '%d'", name, kill, req.killCounts[i]))
+            if (!handlerQuery_.ExecQuery("EXEC Zolt_GensAbuseSave '%s', '%s', '%d'", name, kill, +req.killCounts[i]))
                 return false;
             handlerQuery_.Close();
         }

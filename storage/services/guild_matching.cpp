@@ -90,8 +90,8 @@ void CExKestrinProtocol::GDReqRegGuildMatchingList(int slot, const uint8_t* fram
     auto req = KsRequest<RegisterReq>(frame);
     const ListingEntry& e = req.entry;
     guildMatchingQuery_.ExecQuery("EXEC Zolt_InsertGuildMatchingList '%s','%s',%d,%d,%d,%d,'%s',%d,%d,%d,%d",
-                                  MatchingText(e.guildName, 8), MatchingText(e.masterName, 10), e.guildNumber,
-                                  e.masterLevel,
+                                  MatchingText(e.guildName, 8), MatchingText(e.masterName, 10), +e.guildNumber,
+                                  +e.masterLevel,
                                   static_cast<int>(e.masterClass), static_cast<int>(e.memberCount),
                                   MatchingText(e.memo, 40), static_cast<int>(e.interestType),
                                   static_cast<int>(e.levelRange), static_cast<int>(e.classType),
@@ -121,7 +121,7 @@ std::vector<std::string> CExKestrinProtocol::GuildMatchingApplicants(int32_t gui
 void CExKestrinProtocol::GDReqDelMatchingList(int slot, const uint8_t* frame, int)
 {
     auto req = KsRequest<NumberReq>(frame);
-    guildMatchingQuery_.ExecQuery("EXEC Zolt_DeleteGuildMatchingData %d", req.number);
+    guildMatchingQuery_.ExecQuery("EXEC Zolt_DeleteGuildMatchingData %d", +req.number);
     guildMatchingQuery_.Close();
     if (registry_.FindGuildByNumber(req.number) != nullptr)
     {
@@ -149,7 +149,7 @@ void CExKestrinProtocol::GDReqJoinGuildMatchingList(int slot, const uint8_t* fra
     else
     {
         result = guildMatchingQuery_.ExecQuery("EXEC Zolt_InsertGuildMatchingWaitList %d,'%s',%d,%d,%d",
-                                               req.guildNumber, name, static_cast<int>(req.cls), req.level,
+                                               +req.guildNumber, name, static_cast<int>(req.cls), +req.level,
                                                static_cast<int>(req.extra))
                      ? 0
                      : -4;
@@ -232,7 +232,7 @@ void CExKestrinProtocol::GDReqWaitGuildMatchingList(int slot, const uint8_t* fra
     auto ans = std::make_unique<WaitListAns>();
     ans->h.set(kHead, kWaitList, sizeof(WaitListAns));
     ans->index = req.index;
-    bool ran = guildMatchingQuery_.ExecQuery("EXEC Zolt_GetWaitGuildMatching %d, %d", req.number, 0);
+    bool ran = guildMatchingQuery_.ExecQuery("EXEC Zolt_GetWaitGuildMatching %d, %d", +req.number, 0);
     int count = 0;
     while (ran && count < kMaxApplicants && QuorinFetched(guildMatchingQuery_.Fetch()))
     {

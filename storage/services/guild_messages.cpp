@@ -393,7 +393,7 @@ void CExKestrinProtocol::DGGuildScoreUpdate(int, const uint8_t* frame, int)
         gLog.LogAdd("error-L2: [%s] guild name is short", guild.c_str());
         return;
     }
-    bool ok = guildQuery_.ExecQuery("UPDATE Guild SET G_Score=%d WHERE G_Name='%s'", req.score, guild) == 1;
+    bool ok = guildQuery_.ExecQuery("UPDATE Guild SET G_Score=%d WHERE G_Name='%s'", +req.score, guild) == 1;
     guildQuery_.Close();
     if (ok)
     {
@@ -466,8 +466,8 @@ void CExKestrinProtocol::GuildPeriodBuffRecv(int slot, const uint8_t* frame, int
             for (const std::string& name : members)
             {
                 if (!guildQuery_.ExecQuery("EXEC Zolt_PeriodBuffInsert '%s', %d, %d, %d, %d, %I64d", name,
-                                           req.buffIndex, req.effectType1, req.effectType2, req.duration,
-                                           req.expireDate))
+                                           +req.buffIndex, req.effectType1, req.effectType2, +req.duration,
+                                           +req.expireDate))
                     return false;
                 guildQuery_.Close();
             }

@@ -132,13 +132,13 @@ void CExKestrinProtocol::GDReqGetPartyMatchingList(int slot, const uint8_t* fram
     const int cls = req.classFlag;
     bool ran = false;
     if (req.kind == 0)
-        ran = partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingList %d, %d", req.page, kPageSize);
+        ran = partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingList %d, %d", +req.page, kPageSize);
     else if (req.kind == 1)
-        ran = partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingListKeyword %d, %d, '%s'", req.page, kPageSize,
+        ran = partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingListKeyword %d, %d, '%s'", +req.page, kPageSize,
                                             KsText(req.keyword));
     else if (req.kind == 2)
-        ran = partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingListJoinAble %d, %d,%d,%d, %d", req.level, cls,
-                                            gens, req.page, kPageSize);
+        ran = partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingListJoinAble %d, %d,%d,%d, %d", +req.level, cls,
+                                            gens, +req.page, kPageSize);
     int count = 0;
     while (ran && count < kPageSize && QuorinFetched(partyMatchingQuery_.Fetch()))
         ReadListing(partyMatchingQuery_, ans->entries[count++]);
@@ -146,7 +146,7 @@ void CExKestrinProtocol::GDReqGetPartyMatchingList(int slot, const uint8_t* fram
     QuorinProcResult total =
         req.kind == 2 ? QuorinFirstColumn(partyMatchingQuery_, "EXEC Zolt_GetPartyMatchingListJoinAbleTotalCount %d, "
                                                                "%d, %d",
-                                          req.level, cls, gens)
+                                          +req.level, cls, gens)
                       : QuorinFirstColumn(partyMatchingQuery_, "EXEC Zolt_GetPartyMatchingListCount");
     ans->count = count;
     ans->pages = MatchingPageCount(total.row ? total.value : 0, kPageSize);
@@ -237,7 +237,7 @@ void CExKestrinProtocol::GDReqJoinMemberPartyMatching(int slot, const uint8_t* f
         result = -4;
     else if (req.random == 1)
     {
-        bool row = partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingRandom %d, %d, %d", req.value40,
+        bool row = partyMatchingQuery_.ExecQuery("EXEC Zolt_GetPartyMatchingRandom %d, %d, %d", +req.value40,
                                                  static_cast<int>(req.byte44), static_cast<int>(req.byte46)) &&
                    QuorinFetched(partyMatchingQuery_.Fetch());
         char found[11] = {};
@@ -273,7 +273,7 @@ void CExKestrinProtocol::GDReqJoinMemberPartyMatching(int slot, const uint8_t* f
     if (result == 0)
     {
         partyMatchingQuery_.ExecQuery("EXEC Zolt_InsertWaitPartyMatching '%s', '%s', %d, %d, %d", leader, name,
-                                      static_cast<int>(req.byte47), req.value40, req.value36);
+                                      static_cast<int>(req.byte47), +req.value40, +req.value36);
         partyMatchingQuery_.Close();
         if (l.slot >= 0)
         {

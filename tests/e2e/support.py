@@ -488,6 +488,66 @@ def start_world(tmp_path, database, programs, before_start=None, timeout=60):
     return start_server_group(tmp_path, database, programs, 1, before_start, timeout)[0]
 
 
+TRIO_SERVER_CODE = 0
+
+
+def trio_kestrin_settings(**services):
+    """Kestrin's [SETTINGS] for the three programs of start_trio: every service on, the map-server table beside it."""
+    return {"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
+            "MapServerInfoPath": "..\\Data\\MapServerInfo.xml", **services}
+
+
+def lay_out_trio(tmp_path, db, ports, split_storage=False):
+    """The working folders; with split_storage the storage service runs in a Kestrin of its own
+    (folder KestrinStorage) beside the one of the login and extended storage services."""
+    copy_data(tmp_path, "Data")
+    valdor_folder(tmp_path, ServerCode=TRIO_SERVER_CODE, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
+                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"], TavishPort=ports["tavish_udp"])
+    kestrin_ports = (ports["pellam"], ports["kestrin"], ports["quorin"])
+    if split_storage:
+        kestrin_folder(tmp_path, db, kestrin_ports, settings=trio_kestrin_settings(KestrinOnlyMode=1), allowed=None,
+                       name="KestrinStorage")
+        kestrin_folder(tmp_path, db, kestrin_ports, settings=trio_kestrin_settings(UseKestrin=0), allowed=None)
+    else:
+        kestrin_folder(tmp_path, db, kestrin_ports, settings=trio_kestrin_settings(), allowed=None)
+    tavish = copy_data(tmp_path, "Tavish")
+    set_keys(tavish / "Tavish.ini", {"TCP_PORT": ports["tavish"], "UDP_PORT": ports["tavish_udp"]})
+    (tavish / "ServerList.xml").write_text(
+        '<?xml version="1.0" encoding="utf-8"?>\n<ServerList>\n'
+        f'    <Server Code="{TRIO_SERVER_CODE}" Name="Road" IP="127.0.0.1" Port="{ports["valdor"]}" Visible="1" />\n'
+        '</ServerList>\n')
+    set_map_server_port(tmp_path, TRIO_SERVER_CODE, ports["valdor"])
+
+
+def start_trio(tmp_path, database, programs, split_storage=False, common=None, timeout=60):
+    """Kestrin on the database, Tavish and Valdor (server code TRIO_SERVER_CODE) on a copy of the sample data, on free
+    loopback ports; Valdor's client port and Tavish's listen when it returns. common: keys set in the copied
+    Common.ini; timeout: the wait for Valdor's port. {"ports", "db", "valdor", "kestrin", "storage", "tavish",
+    "settings"}."""
+    from tests.client.valdor_client import ClientSettings
+
+    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor", "tavish", "tavish_udp"], free_ports(6)))
+    lay_out_trio(tmp_path, database, ports, split_storage)
+    if common:
+        set_keys(tmp_path / "Data" / "Common.ini", common)
+    kestrin = programs("Kestrin", tmp_path / "Kestrin")
+    storage = kestrin
+    if split_storage:
+        assert kestrin.wait_for(f"[IOCP] ST_PELLAM Start! PORT [ {ports['pellam']} ]"), kestrin.output()
+        storage = programs("Kestrin", tmp_path / "KestrinStorage")
+    assert storage.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), storage.output()
+    tavish = programs("Tavish", tmp_path / "Tavish")
+    valdor = programs("Valdor", tmp_path / "Valdor")
+    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=timeout), \
+        valdor.output() + "\n" + kestrin.output()
+    wait_listening(ports["valdor"], valdor)  # the line comes just before the port listens
+    wait_listening(ports["tavish"], tavish)
+    return {"ports": ports, "db": database, "valdor": valdor, "kestrin": kestrin, "storage": storage,
+            "tavish": tavish,
+            "settings": ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini",
+                                                  tmp_path / "Data" / "MapServerInfo.xml")}
+
+
 def clocked(programs, moment):
     """The programs fixture with Valdor started on a local clock that begins at the moment."""
     def start(name, workdir, headless=True, **kw):
@@ -631,19 +691,51 @@ def _hops(start, target, axes):
     return cells
 
 
+def _greedy_hops(terrain, start, target):
+    """Hops across open cells, each to the open cell within a hop that is nearest the target; None when they stall."""
+    x, y = start
+    cells = []
+    while (x, y) != tuple(target):
+        reach = [(x + dx, y + dy) for dx in range(-POSITION_HOP, POSITION_HOP + 1)
+                 for dy in range(-POSITION_HOP, POSITION_HOP + 1)
+                 if not terrain_cell(terrain, x + dx, y + dy) & WALK_BLOCKED or (x + dx, y + dy) == tuple(target)]
+        best = min(reach, key=lambda c: math.dist(c, target))
+        if math.dist(best, target) >= math.dist((x, y), target):
+            return None
+        x, y = best
+        cells.append(best)
+    return cells
+
+
 def hop_to(player, terrain, target):
     """Moves the character along its row and then its column (its column first when a hop of that way would
-    stand on a blocked cell) in hops the position set takes, each answered by the server with the new cell;
-    every cell stood on is open."""
+    stand on a blocked cell, else across open cells nearest the target) in hops the position set takes, each
+    answered by the server with the new cell; every cell stood on is open."""
     start = (player.x, player.y)
     plans = [_hops(start, target, axes) for axes in ((0, 1), (1, 0))]
     plan = next((p for p in plans if not any(terrain_cell(terrain, *c) & WALK_BLOCKED for c in p)), None)
+    if plan is None:
+        plan = _greedy_hops(terrain, start, target)
     assert plan is not None, f"no hops from {start} to {target} stand on open cells only: {plans}"
     for nx, ny in plan:
         time.sleep(0.35)  # the server takes one position set in 300 ms
         player.set_position(nx, ny)
         answer = player.expect("position", where=lambda m: m["index"] == player.index, timeout=10.0)
         assert (answer["x"], answer["y"]) == (nx, ny), answer
+
+
+def sample_town_terrain():
+    """The terrain file of the sample start town (map 0)."""
+    with open(os.path.join(DATA_DIR, "Data", "Maps", "MapTerrains", "Town.att"), "rb") as f:
+        return f.read()
+
+
+def join(player, cell, terrain=None):
+    """The player steps onto the cell (another character's: pass it) in hops the position set takes: the town
+    cells of two characters are drawn at random, often farther apart than one position set reaches. terrain:
+    of the map both stand on (default: the sample start town)."""
+    target = (cell.x, cell.y) if hasattr(cell, "x") else tuple(cell)
+    hop_to(player, terrain or sample_town_terrain(), target)
 
 
 def open_neighbour(terrain, cell, towards):

@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from support import enter_world, needs_postgres, psql, sees, start_world
+from support import enter_world, join, needs_postgres, psql, sees, start_world
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
@@ -55,7 +55,7 @@ def money_frame(zen):
 
 def stand_beside(client, cell, name):
     """The character steps next to the bot's cell; the bot's index once the viewport shows it."""
-    client.set_position(cell[0] + 1, cell[1])
+    join(client, (cell[0] + 1, cell[1]))
     return sees(client, name)
 
 

@@ -5,7 +5,7 @@ filtered; a muted character's chat reaches nobody; and a name goes onto a chat b
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import pytest
 
-from support import enter_world, needs_postgres, psql, sees, start_world
+from support import enter_world, join, needs_postgres, psql, sees, start_world
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -48,7 +48,7 @@ def open_cell_near(terrain, x, y):
 
 def test_game_master_commands_and_chat_rules(world):
     with enter(world, *GM) as gm, enter(world, *PLAYER) as player:
-        player.set_position(gm.x, gm.y)
+        join(player, gm)
         sees(gm, PLAYER[1])
         sees(player, GM[1])
 

@@ -4,7 +4,7 @@ on free loopback ports; the two sample accounts enter with their sample characte
 other in the start town. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import pytest
 
-from support import enter_world, needs_postgres, sees, start_world, terrain_cell
+from support import enter_world, join, needs_postgres, sees, start_world, terrain_cell
 
 pytestmark = needs_postgres
 
@@ -43,7 +43,7 @@ def test_two_players_hear_and_see_each_other(world):
     with enter(world, *SPEAKER) as speaker, enter(world, *LISTENER) as listener:
         # Town cells are drawn at random: the listener steps onto the speaker's cell, and the viewport pass
         # of the next second shows each to the other.
-        listener.set_position(speaker.x, speaker.y)
+        join(listener, speaker)
         speaker_index = sees(listener, SPEAKER[1])
         assert speaker_index == speaker.index
         sees(speaker, LISTENER[1])

@@ -185,14 +185,23 @@ def test_an_equipped_companion_raises_the_figures_and_fights_beside_its_owner(de
 
         # One strike of the owner on a hound gives the hawk its target; it strikes on its own, 600 ms after its
         # notice, for (master level 0 + level 12) x its value 3 / 2 (second slot) + 10, less the defence.
+        # A hound roams: one that has left the hawk's reach of 4 cells before its turn drops out as its target,
+        # so the owner strikes another until the hawk takes one.
         terrain = world["terrain"]
-        hound = find_hounds(client, terrain)[0]
-        hop_to(client, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (client.x, client.y)))
-        target = hound["index"]
-        client.backlog.clear()
-        client.attack(target)
-        client.expect("damage", where=lambda m: m["target"] == target, timeout=10.0)
-        notice = client.expect("companion_notice", timeout=10.0)
+        for _ in range(3):
+            hound = find_hounds(client, terrain)[0]
+            hop_to(client, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (client.x, client.y)))
+            target = hound["index"]
+            client.backlog.clear()
+            client.attack(target)
+            client.expect("damage", where=lambda m: m["target"] == target, timeout=10.0)
+            try:
+                notice = client.expect("companion_notice", timeout=10.0)
+                break
+            except NoFrame:
+                continue
+        else:
+            raise AssertionError("the hawk took none of three hounds its owner struck")
         assert notice["frame"] == bytes([0xC1, 0x0A, 0x4E, 0x12, HAWK, 50, client.index >> 8, client.index & 0xFF,
                                          target >> 8, target & 0xFF]), notice
         blow = client.expect("damage", where=lambda m: m["target"] == target, timeout=5.0)

@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from support import SAMPLE_PASSWORD, enter_world, needs_postgres, psql, sees, start_world
+from support import SAMPLE_PASSWORD, enter_world, join, needs_postgres, psql, sees, start_world
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -60,7 +60,7 @@ def test_a_guild_is_created_joined_listed_left_and_at_war(world):
     aldric, _ = enter_world(world, *MASTER, 0)
     corvin, _ = enter_world(world, *MEMBER, 0)
     with aldric, corvin:
-        corvin.set_position(aldric.x, aldric.y)
+        join(corvin, aldric)
         corvin_index = sees(aldric, MEMBER[1])
         aldric_index = sees(corvin, MASTER[1])
         assert corvin_index != aldric_index, (corvin_index, aldric_index)

@@ -7,7 +7,7 @@ Kestrin on a database of its own and Valdor on free loopback ports. Needs the Po
 import re
 import time
 
-from support import enter_world, needs_postgres, psql, sees, start_world
+from support import enter_world, join, needs_postgres, psql, sees, start_world
 from test_scheduled_events import clocked, event_files
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
@@ -44,7 +44,7 @@ def ready(database):
 
 
 def form_party(leader, member):
-    member.set_position(leader.x, leader.y)
+    join(member, leader)
     member_index = sees(leader, "Corvin")
     leader_index = sees(member, "Aldric")
     time.sleep(1.0)

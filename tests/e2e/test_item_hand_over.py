@@ -8,8 +8,8 @@ import time
 
 import pytest
 
-from support import (enter_again, enter_world, needs_postgres, psql, set_keys, sees, start_world, wait_listening,
-                     wait_until)
+from support import (enter_again, enter_world, join, needs_postgres, psql, set_keys, sees, start_world,
+                     wait_listening, wait_until)
 from tests.client import kestrin_peer as ks
 
 pytestmark = needs_postgres
@@ -61,7 +61,7 @@ def hand_over(world):
     giver, _ = enter_world(world, *GIVER, 0)
     taker, _ = enter_world(world, *TAKER, 0)
     sword = {i["position"]: bytes.fromhex(i["item"]) for i in giver.expect("inventory", timeout=10.0)["items"]}[BAG]
-    taker.set_position(giver.x, giver.y)
+    join(taker, giver, world["terrain"])
     sees(taker, GIVER[1])
     time.sleep(REQUEST_GAP)
     assert giver.drop(BAG)["frame"] == bytes([0xC1, 5, 0x23, 1, BAG])

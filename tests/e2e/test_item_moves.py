@@ -9,7 +9,7 @@ import time
 
 import pytest
 
-from support import SAMPLE_PASSWORD, needs_postgres, psql, sees, start_world
+from support import SAMPLE_PASSWORD, join, needs_postgres, psql, sees, start_world
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 from tests.client.valdor_client import ValdorClient
@@ -87,7 +87,7 @@ def test_drop_pick_up_equip_move_and_drop_survive_a_new_log_in(world):
             assert {BLADE_AT, AXE_AT, *SEEDS_AT} <= set(start), start
             blade, axe = start[BLADE_AT], start[AXE_AT]
             # Town cells are drawn at random: the watcher steps onto the player's cell and sees him.
-            watcher.set_position(player.x, player.y)
+            join(watcher, player)
             sees(watcher, DROPPER[1])
 
             # The blade to the ground: the answer names the position, the viewport shows the item.

@@ -8,7 +8,7 @@ import time
 
 import pytest
 
-from support import enter_world, needs_postgres, psql, sees, start_world
+from support import enter_world, join, needs_postgres, psql, sees, start_world
 from tests.client import messages as msg
 
 pytestmark = needs_postgres
@@ -33,7 +33,7 @@ def index_bytes(index):
 def side_by_side(leader, member):
     """The member steps onto the leader's cell; each sees the other. (leader's index, member's index) as the
     other sees them."""
-    member.set_position(leader.x, leader.y)
+    join(member, leader)
     member_index = sees(leader, MEMBER[1])
     leader_index = sees(member, LEADER[1])
     return leader_index, member_index

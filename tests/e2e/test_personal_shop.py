@@ -10,7 +10,7 @@ import time
 
 import pytest
 
-from support import enter_world, needs_postgres, open_merchant_shop, psql, sees, start_world
+from support import enter_world, join, needs_postgres, open_merchant_shop, psql, sees, start_world
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
@@ -73,7 +73,7 @@ def test_a_shop_item_and_its_price_change_hands_once(world):
     seller, _ = enter_world(world, *SELLER, 0)
     buyer, _ = enter_world(world, *BUYER, 0)
     with seller, buyer:
-        buyer.set_position(seller.x, seller.y)
+        join(buyer, seller)
         seller_index = sees(buyer, SELLER[1])
 
         open_shop(seller)
@@ -117,7 +117,7 @@ def test_an_offline_shop_keeps_selling_after_its_player_left(world):
     seller, _ = enter_world(world, *SELLER, 0)
     buyer, _ = enter_world(world, *BUYER, 0)
     with seller, buyer:
-        buyer.set_position(seller.x, seller.y)
+        join(buyer, seller)
         seller_index = sees(buyer, SELLER[1])
         open_shop(seller)
 

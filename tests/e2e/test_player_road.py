@@ -7,68 +7,17 @@ import time
 
 import pytest
 
-from support import (copy_data, free_ports, kestrin_folder, needs_postgres, psql, set_keys, set_map_server_port,
-                     valdor_folder, wait_listening)
+from support import TRIO_SERVER_CODE as SERVER_CODE
+from support import needs_postgres, psql, start_trio
 from tests.client import messages as msg
 from tests.client.tavish_client import TavishClient
-from tests.client.valdor_client import ClientSettings, ValdorClient
+from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
 SEED_ACCOUNT = "test1"
 SEED_PASSWORD = "test1234"
 CHARACTER = "Roadster"
-SERVER_CODE = 0
-
-
-def kestrin_settings(**services):
-    return {"KestrinOnlyMode": 0, "UsePellam": 1, "UseKestrin": 1, "UseExKestrin": 1,
-            "MapServerInfoPath": "..\\Data\\MapServerInfo.xml", **services}
-
-
-def lay_out(tmp_path, db, ports, split_storage=False):
-    """The working folders; with split_storage the storage service runs in a Kestrin of its own
-    (folder KestrinStorage) beside the one of the login and extended storage services."""
-    copy_data(tmp_path, "Data")
-    valdor_folder(tmp_path, ServerCode=SERVER_CODE, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
-                  QuorinPort=ports["quorin"], ValdorPort=ports["valdor"], TavishPort=ports["tavish_udp"])
-    kestrin_ports = (ports["pellam"], ports["kestrin"], ports["quorin"])
-    if split_storage:
-        kestrin_folder(tmp_path, db, kestrin_ports, settings=kestrin_settings(KestrinOnlyMode=1), allowed=None,
-                       name="KestrinStorage")
-        kestrin_folder(tmp_path, db, kestrin_ports, settings=kestrin_settings(UseKestrin=0), allowed=None)
-    else:
-        kestrin_folder(tmp_path, db, kestrin_ports, settings=kestrin_settings(), allowed=None)
-    tavish = copy_data(tmp_path, "Tavish")
-    set_keys(tavish / "Tavish.ini", {"TCP_PORT": ports["tavish"], "UDP_PORT": ports["tavish_udp"]})
-    (tavish / "ServerList.xml").write_text(
-        '<?xml version="1.0" encoding="utf-8"?>\n<ServerList>\n'
-        f'    <Server Code="{SERVER_CODE}" Name="Road" IP="127.0.0.1" Port="{ports["valdor"]}" Visible="1" />\n'
-        '</ServerList>\n')
-    set_map_server_port(tmp_path, SERVER_CODE, ports["valdor"])
-
-
-def start_trio(tmp_path, database, programs, split_storage=False, common=None):
-    ports = dict(zip(["pellam", "kestrin", "quorin", "valdor", "tavish", "tavish_udp"], free_ports(6)))
-    lay_out(tmp_path, database, ports, split_storage)
-    if common:
-        set_keys(tmp_path / "Data" / "Common.ini", common)
-    kestrin = programs("Kestrin", tmp_path / "Kestrin")
-    storage = kestrin
-    if split_storage:
-        assert kestrin.wait_for(f"[IOCP] ST_PELLAM Start! PORT [ {ports['pellam']} ]"), kestrin.output()
-        storage = programs("Kestrin", tmp_path / "KestrinStorage")
-    assert storage.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports['kestrin']} ]"), storage.output()
-    tavish = programs("Tavish", tmp_path / "Tavish")
-    valdor = programs("Valdor", tmp_path / "Valdor")
-    assert valdor.wait_for(f"Valdor create PORT [ {ports['valdor']} ]", timeout=60), \
-        valdor.output() + "\n" + kestrin.output()
-    wait_listening(ports["valdor"], valdor)  # the line comes just before the port listens
-    wait_listening(ports["tavish"], tavish)
-    return {"ports": ports, "db": database, "valdor": valdor, "kestrin": kestrin, "storage": storage,
-            "tavish": tavish,
-            "settings": ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini",
-                                                  tmp_path / "Data" / "MapServerInfo.xml")}
 
 
 @pytest.fixture

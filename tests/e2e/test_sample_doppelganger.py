@@ -5,7 +5,7 @@ party of two with Corvin and registers it: both hear that entry follows, five se
 both stand in the first room; at 11:00 the room tells both that play begins. Kestrin on a database of its own and
 Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 from sample_events import BAG_FIRST, TWIN_MIRROR, buy, ready, schedule, timing
-from support import clocked, enter_world, needs_postgres, sees, start_world
+from support import clocked, enter_world, join, needs_postgres, sees, start_world
 from test_doppelganger import alive_until, entry_answer, form_party
 from tests.client import messages as msg
 
@@ -26,7 +26,7 @@ def test_a_party_with_a_bought_mirror_enters_the_first_room_and_play_begins(tmp_
     clients = [aldric, corvin]
     try:
         mirror = buy(aldric, world["terrain"], TWIN_MIRROR)
-        corvin.set_position(aldric.x, aldric.y)
+        join(corvin, aldric, world["terrain"])
         form_party(aldric, corvin, sees(aldric, "Corvin"))
         assert valdor.wait_for("[DoppelgangerRenewal] State READY [ROOM_INDEX]:0"), valdor.output()
 

@@ -7,7 +7,7 @@ import time
 
 import pytest
 
-from support import enter_world, needs_postgres, psql, sees, start_world
+from support import enter_world, join, needs_postgres, psql, sees, start_world
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
@@ -52,7 +52,7 @@ def inventory_of(client):
 def side_by_side(giver, taker):
     """Town cells are drawn at random: the taker steps onto the giver's cell (a trade needs two cells or less),
     and the viewport pass shows each to the other; the taker's index as the giver sees it."""
-    taker.set_position(giver.x, giver.y)
+    join(taker, giver)
     index = sees(giver, TAKER[1])
     sees(taker, GIVER[1])
     return index

@@ -1,6 +1,9 @@
 // The storage dispatcher's own one-statement steps, on a database of their own.
 #include "ks_storage_fixture.h"
 
+#include <cmath>
+#include <cstring>
+
 namespace
 {
 struct InlineStepsTest : StorageDbFixture
@@ -91,6 +94,27 @@ TEST_F(InlineStepsTest, ShortFramesAreRefusedBeforeAnyField)
     Dispatch(inventory);
     EXPECT_EQ(log.Count("error-L2"), 2);
     EXPECT_EQ(Sql("SELECT CustomQuestOn FROM vyronline.Character WHERE Name = 'Hero'"), "0");
+}
+
+TEST_F(InlineStepsTest, ACoinAmountThatIsNoFiniteNumberIsRefused)
+{
+    Open({KS_CONN_CASH_POINT});
+    auto coins = [this](float amount) {
+        Bytes f = NamedFrame(0xD7, 24, -1, 6, "test1");
+        f[17] = 1;
+        std::memcpy(f.data() + 20, &amount, sizeof amount);
+        Dispatch(f);
+    };
+    for (float amount : {std::nanf(""), HUGE_VALF, -HUGE_VALF})
+    {
+        const int before = log.Count("is not finite, refused");
+        coins(amount);
+        EXPECT_EQ(log.Count("is not finite, refused"), before + 1) << amount;
+    }
+    EXPECT_EQ(log.Count("Statement refused"), 0) << "refused before a statement was made";
+    EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.T_InGameShop_Point"), "0");
+    coins(12.5f);
+    EXPECT_EQ(Sql("SELECT DuziriPoint FROM vyronline.T_InGameShop_Point"), "12.5");
 }
 
 TEST_F(InlineStepsTest, WhisperResponseGoesOnlyToAStorageServiceSlot)

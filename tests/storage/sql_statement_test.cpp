@@ -81,8 +81,6 @@ TEST(SqlStatement, NumbersAreCutToTheWidthTheFormatNames)
         {Format("%hd", 70000), "4464"},
         {Format("%d", static_cast<int8_t>(-3)), "-3"},
         {Format("%d", uint8_t{200}), "200"},
-        {Format("%f", 1.5f), "1.500000"},
-        {Format("%.2f", 2), "2.00"},
         {Format("%x %X", 255, 255), "ff FF"},
         {Format("%05d", 42), "00042"},
         {Format("%%d", 1), "%d"},
@@ -103,7 +101,7 @@ TEST(SqlStatement, PlainNumbersReadAsTheCLibraryPrintsThem)
     {
         char expected[400];
         std::snprintf(expected, sizeof expected, "%f", v);
-        EXPECT_EQ(Format("%f", v).sql, expected) << v;
+        EXPECT_EQ(Format("%f", v).display, expected) << v;
     }
     const int64_t integers[] = {0, 1, -1, 9, 10, -10, 2147483647, -2147483647 - 1, INT64_MAX, INT64_MIN,
                                 4294967295LL, 1234567890123LL};
@@ -114,8 +112,28 @@ TEST(SqlStatement, PlainNumbersReadAsTheCLibraryPrintsThem)
                       static_cast<long long>(v), static_cast<unsigned long long>(v), static_cast<short>(v));
         EXPECT_EQ(Format("%d %u %I64d %I64u %hd", v, v, v, v, v).sql, expected) << v;
     }
-    // Not finite, or with flags: the C library's own text.
-    EXPECT_EQ(Format("%f %f %+d %3u", HUGE_VAL, -HUGE_VAL, 5, 7u).sql, "inf -inf +5   7");
+    // With flags: the C library's own text.
+    EXPECT_EQ(Format("%+d %3u", 5, 7u).sql, "+5   7");
+    EXPECT_EQ(Format("%.2f", 2).display, "2.00");
+}
+
+TEST(SqlStatement, AFloatingPointValueIsBoundAndMustBeFinite)
+{
+    // From a frame: the coin amount of the cash-shop coin add.
+    SqlStatement st = Format("EXEC YX_IBS_AddCoin '%s', %d, %f", "acc1", 1, 12.5f);
+    ASSERT_TRUE(st.ok) << st.error;
+    EXPECT_EQ(st.sql, "EXEC YX_IBS_AddCoin ?, 1, ?");
+    ASSERT_EQ(st.params.size(), 2u);
+    EXPECT_EQ(st.params[1].number, SqlParam::Number::Real);
+    EXPECT_EQ(st.params[1].real, 12.5);
+    EXPECT_EQ(st.display, "EXEC YX_IBS_AddCoin 'acc1', 1, 12.500000");
+    for (double v : {std::nan(""), HUGE_VAL, -HUGE_VAL})
+    {
+        SqlStatement refused = Format("EXEC YX_IBS_AddCoin '%s', %d, %f", "acc1", 1, v);
+        EXPECT_FALSE(refused.ok) << v;
+        EXPECT_EQ(refused.error, "argument 3: a floating-point value that is not finite") << v;
+        EXPECT_TRUE(refused.params.empty());
+    }
 }
 
 TEST(SqlStatement, FixedNameFieldsAreReadUpToTheirEnd)

@@ -2,7 +2,8 @@
 
 #include <memory>
 
-CLuaHost gQuestLuaHost(false);
+// Its state is made by the start-up's first step, not while the program's globals are built.
+CLuaHost gQuestLuaHost(false, CLuaHost::State::ByCreate);
 
 const QuestExpLuaBind::MethodEntry QuestExpLuaBind::kMethods[] = {
     {"IsUsingExtendedWarehouse", &QuestExpLuaBind::IsUsingExtendedWarehouse},

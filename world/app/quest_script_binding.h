@@ -82,6 +82,7 @@ public:
     int GetCheatChangeDay(lua_State* L);
 };
 
-// The quest script host (no lock of its own: its callers hold the world lock). Start-up registers
+// The quest script host (no lock of its own: its callers hold the world lock). Start-up makes its state
+// first of all (the script globals take the settings as they stand before any file is read), registers
 // QuestExpLuaBind and DebugPrint in it and runs the quest scripts.
 extern CLuaHost gQuestLuaHost;

@@ -263,6 +263,12 @@ bool UserTables()
     return true;
 }
 
+bool QuestScriptState()
+{
+    gQuestLuaHost.Create(); // a state that could not be made stops the start-up (WinMain)
+    return true;
+}
+
 bool QuestScriptType()
 {
     QuestExpLuaBind::Register(gQuestLuaHost.GetLua());
@@ -295,6 +301,7 @@ bool ExperienceTables()
 }
 
 const ServerInitStep kServerInit[] = {
+    {"Quest script state", QuestScriptState},
     {"srand", Seed},
     {"CConfigread::LoadServerInfo (first load)", ServerInfo},
     {"TLog::Init", LogInit},

@@ -636,6 +636,17 @@ void ListenerThread(Engine* e)
     StopWorkers(e);
 }
 
+// The count covers one real second: whoever finds a whole second gone since its start (the per-second pass, or
+// the next frame when that pass runs a little early) begins the next one.
+void RollPacketSecond(USER_DATA& user, uint32_t now)
+{
+    if (now - user.PacketCountTick >= 1000)
+    {
+        user.PacketCount = 0;
+        user.PacketCountTick = now;
+    }
+}
+
 // Counts one frame against the limit; false (after the kick) when the limit is reached. inTable: the index is
 // a slot of the object table (the receive path looks that up once for all the frames of a read).
 bool CountPacket(int index, bool inTable)
@@ -643,6 +654,7 @@ bool CountPacket(int index, bool inTable)
     USER_DATA* user = inTable ? gObj[index].lpUserData : nullptr;
     if (user == nullptr)
         return true;
+    RollPacketSecond(*user, GetTickCount());
     ++user->PacketCount;
     const int32_t limit = gConfigArdo.PacketLimit;
     if (user->PacketCount >= limit)
@@ -1101,10 +1113,5 @@ void ClientPacketCountSecondStep(int index)
     // Whatever the state: frames sent at the character list count as well as frames in play.
     if (obj.Connected == PLAYER_EMPTY || obj.lpUserData == nullptr)
         return;
-    const uint32_t now = GetTickCount();
-    if (now - obj.lpUserData->PacketCountTick > 1000)
-    {
-        obj.lpUserData->PacketCount = 0;
-        obj.lpUserData->PacketCountTick = now;
-    }
+    RollPacketSecond(*obj.lpUserData, GetTickCount());
 }

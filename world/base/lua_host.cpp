@@ -158,9 +158,10 @@ bool GenericCallWith(lua_State* L, const char* name, const char* types, va_list&
 }
 }
 
-CLuaHost::CLuaHost(bool useLock) : useLock_(useLock)
+CLuaHost::CLuaHost(bool useLock, State state) : useLock_(useLock)
 {
-    Create();
+    if (state == State::AtOnce)
+        Create();
 }
 
 CLuaHost::~CLuaHost()

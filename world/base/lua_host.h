@@ -11,9 +11,17 @@
 class CLuaHost
 {
 public:
+    // When the state is made: at once, or by the first Create() (a host that is a global: the state's globals
+    // read other files' objects, which exist only once the program runs, so the start-up makes it).
+    enum class State
+    {
+        AtOnce,
+        ByCreate,
+    };
+
     // With useLock every run and call holds the host's own lock; without it the callers serialise
-    // (they all hold the world lock). The state is created at once.
-    explicit CLuaHost(bool useLock = false);
+    // (they all hold the world lock).
+    explicit CLuaHost(bool useLock = false, State state = State::AtOnce);
     virtual ~CLuaHost();
     CLuaHost(const CLuaHost&) = delete;
     CLuaHost& operator=(const CLuaHost&) = delete;

@@ -350,8 +350,12 @@ int wsPellamCli::RecvData()
     switch (cut.status)
     {
     case LinkFrameCut::BadHead:
+        // The stream is out of step (a size field that was not its frame's): every later frame on it would be cut
+        // in the wrong place, so the link starts afresh and the retry timer connects it again.
         gLog.LogAdd("error-L2 : header error (%s %d)lOfs:%d, size:%d", kSource, __LINE__, cut.used, recvHeld_);
+        gLog.LogAdd("error-L2 : link out of step with its service: closed, the retry connects it again");
         recvHeld_ = 0;
+        CloseLocked(true);
         return 0;
     case LinkFrameCut::ZeroSize:
         // A zero size would hold the buffer forever: drop it and let the retry timer reconnect.

@@ -894,7 +894,7 @@ void CGCashShopItemList(const uint8_t* packet, int length, int index)
     GDListRequest m{};
     FillAccount(m.a, 0x03, sizeof(m), *o);
     // Page 0 shows the first page; the storage service fills only the page it is asked for.
-    m.Page = std::max<int32_t>(r->Page, 1);
+    m.Page = std::max<int32_t>(+r->Page, 1);
     m.Kind = r->Kind;
     o->CashShopListPending = 1;
     wsKestrinLink.SendPacket(&m, sizeof(m));
@@ -1112,7 +1112,7 @@ void DGCashShopItemNumRecv(const uint8_t* frame, int size)
     o->CashShopListPending = 0;
     if (a->Result != 0)
         return;
-    const uint32_t entries = std::min<uint32_t>(a->Entries, 9);
+    const uint32_t entries = std::min<uint32_t>(+a->Entries, 9);
     if (size < static_cast<int>(sizeof(DGListHead) + entries * sizeof(DGStoredItem)))
     {
         gLog.LogAddColor(LOG_RED, "[DGCashShopItemNumRecv] answer of %d bytes is shorter than its %u rows", size,

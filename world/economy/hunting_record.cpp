@@ -100,11 +100,17 @@ HuntingRecordEntry* RunningEntry(OBJECT_DATA& o, int count)
     return nullptr;
 }
 
-void KeepHighAndLow(int32_t& high, int32_t& low, int32_t amount)
+// The highest and the lowest amount after this one (a low of 0: none yet). The entry is a packed record, so
+// its fields travel by value.
+struct HighLow
 {
-    high = std::max(high, amount);
-    if (low == 0 || amount < low)
-        low = amount;
+    int32_t high;
+    int32_t low;
+};
+
+HighLow KeepHighAndLow(HighLow seen, int32_t amount)
+{
+    return {std::max(seen.high, amount), seen.low == 0 || amount < seen.low ? amount : seen.low};
 }
 
 // The monster hooks: a positive amount goes into the running entry when the user records and the monster's class
@@ -297,7 +303,9 @@ void CHuntingRecord::AddAttackDamage(int user, int monster, int damage)
 {
     MonsterHook(user, monster, damage, [](HuntingRecordEntry& e, HuntingSummary& s, int amount) {
         e.NormalDamage += amount;
-        KeepHighAndLow(e.MaxNormalDamage, e.MinNormalDamage, amount);
+        const HighLow normal = KeepHighAndLow({e.MaxNormalDamage, e.MinNormalDamage}, amount);
+        e.MaxNormalDamage = normal.high;
+        e.MinNormalDamage = normal.low;
         s.NormalDamage += amount;
     });
 }
@@ -306,7 +314,9 @@ void CHuntingRecord::AddElementalDamage(int user, int monster, int damage)
 {
     MonsterHook(user, monster, damage, [](HuntingRecordEntry& e, HuntingSummary& s, int amount) {
         e.PentagramDamage += amount;
-        KeepHighAndLow(e.MaxPentagramDamage, e.MinPentagramDamage, amount);
+        const HighLow elemental = KeepHighAndLow({e.MaxPentagramDamage, e.MinPentagramDamage}, amount);
+        e.MaxPentagramDamage = elemental.high;
+        e.MinPentagramDamage = elemental.low;
         s.PentagramDamage += amount;
     });
 }

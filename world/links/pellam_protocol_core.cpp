@@ -528,14 +528,15 @@ void JGAccountAnswer(const uint8_t* frame, int)
                                                                    m.result == PL::kLoginBlocked70,
                             m.dbNumber, m.userNumber))
         return;
+    uint8_t result = m.result;
     if (!g_ProhibitedSymbols.Validate(account, kAccountLoginUse))
     {
+        // The client hears the refusal at once instead of waiting for its connection to time out.
+        gLog.LogAdd("[%d] Login refused: the account [%s] holds a prohibited symbol", index, account.c_str());
         GJLoginFailSend(index, account.c_str(), m.dbNumber, m.userNumber);
-        ForgetRefusedAccount(obj, account);
-        return;
+        result = PL::kLoginNoAccount;
     }
-    uint8_t result = m.result;
-    if (result == PL::kLoginConnected)
+    else if (result == PL::kLoginConnected)
     {
         // The account's own character still runs an offline shop or offline levelling here: the login service
         // checked the password before it answered, so the character makes room for the log-in.

@@ -13,10 +13,12 @@ constexpr int kTeleportReach = 8;
 
 bool gObjIsMoveTargetNear(const OBJECT_DATA* lpObj)
 {
-    if (lpObj == nullptr)
-        return false;
-    return std::abs(lpObj->OccupiedX - lpObj->TX) <= kMoveTargetReach &&
-           std::abs(lpObj->OccupiedY - lpObj->TY) <= kMoveTargetReach;
+    return lpObj != nullptr && gObjIsCellInMoveReach(*lpObj, lpObj->TX, lpObj->TY);
+}
+
+bool gObjIsCellInMoveReach(const OBJECT_DATA& obj, int x, int y)
+{
+    return std::abs(obj.OccupiedX - x) <= kMoveTargetReach && std::abs(obj.OccupiedY - y) <= kMoveTargetReach;
 }
 
 bool gObjCanTeleportTo(int index, int x, int y)

@@ -37,6 +37,7 @@
 #include "world/skills/magic_inf.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdlib>
 #include <cstring>
 
@@ -118,6 +119,15 @@ bool InMapServerMove(const OBJECT_DATA& o)
 bool IsLocked(const OBJECT_DATA& o)
 {
     return o.Type == OBJ_USER && (o.lpUserData == nullptr || o.lpUserData->AccountUnlocked == 0);
+}
+
+// A connection that has not entered the world has no place to move: refused outright, with a line.
+bool OutOfWorld(const OBJECT_DATA& o, const char* handler)
+{
+    if (o.Type != OBJ_USER || o.Connected == PLAYER_PLAYING)
+        return false;
+    gLog.LogAdd("[%s] [%d] refused: not in the world (state %d)", handler, o.m_Index, o.Connected.Value());
+    return true;
 }
 
 bool InterfaceOpen(const OBJECT_DATA& o, int type)
@@ -334,6 +344,16 @@ bool PaySkill(OBJECT_DATA& o, int skill, int& mana, int& bp)
     return mana >= 0 && bp >= 0;
 }
 
+// C1 07 10: the object's index and its cell.
+std::array<uint8_t, 7> PositionAnswer(const OBJECT_DATA& o)
+{
+    std::array<uint8_t, 7> answer = {0xC1, 0x07, 0x10};
+    PutBE16(answer.data() + 3, o.m_Index);
+    answer[5] = static_cast<uint8_t>(o.X);
+    answer[6] = static_cast<uint8_t>(o.Y);
+    return answer;
+}
+
 void MoveWindowAnswer(int index, uint8_t result)
 {
     const uint8_t frame[5] = {0xC1, 0x05, 0x8E, 0x03, result};
@@ -443,6 +463,7 @@ void CGPathMoveRecv(const uint8_t* packet, int length, int index)
         return;
     }
 
+    bool refusedInPlace = false;
     if (o.Type == OBJ_USER)
     {
         if (o.SurvivalMoveMark == 255)
@@ -464,6 +485,7 @@ void CGPathMoveRecv(const uint8_t* packet, int length, int index)
             o.TY = o.Y;
             o.PathCount = 0;
             o.PathCur = 0;
+            refusedInPlace = true;
         }
     }
     uint8_t answer[8] = {0xC1, 0x08, 0xD7};
@@ -476,8 +498,12 @@ void CGPathMoveRecv(const uint8_t* packet, int length, int index)
     WalkToWatchers(o, answer, sizeof(answer), true);
 
     MoveOccupied(o, o.TX, o.TY);
-    o.X = static_cast<int16_t>(startX);
-    o.Y = static_cast<int16_t>(startY);
+    // A walk refused in place leaves the walker on his cell, not on the start cell the request names.
+    if (!refusedInPlace)
+    {
+        o.X = static_cast<int16_t>(startX);
+        o.Y = static_cast<int16_t>(startY);
+    }
     o.ActionStateWord &= 0x00FF;
     if (o.Type == OBJ_USER && platform::rand() % 5 == 0)
         TimeMarkSend(o);
@@ -494,18 +520,31 @@ void CGPositionSetRecv(const uint8_t* packet, int length, int index)
     if (request == nullptr)
         return;
     OBJECT_DATA& o = gObj[index];
+    if (OutOfWorld(o, "CGPositionSetRecv"))
+        return;
     const uint32_t now = GetTickCount();
     if (now - o.PositionSetTick < kPositionGateMs)
         return;
     o.PositionSetTick = now;
     if (o.Teleport != 0 || o.MapNumber > kMaxMap)
         return;
-    o.X = request->X;
-    o.Y = request->Y;
+    // Every check before the cell is written: a refused request leaves the object where it is.
     if (IsChaosCastleMap(o.MapNumber) && now - o.ChaosCastlePushTick < kPushGateMs)
         return;
     if (o.MapNumber == 97 && now - o.SurvivalPushTick < kPushGateMs)
         return;
+    // A user's cell beyond the walk's reach is refused and the client is told the cell he holds; the server's
+    // own moves of a user come with the occupied cell already there.
+    if (o.Type == OBJ_USER && !gObjIsCellInMoveReach(o, request->X, request->Y))
+    {
+        gLog.LogAdd("[ANTI-HACK] (%s)(%s) Position [%d,%d] refused: too far from [%d,%d]", o.AccountID, o.Name,
+                    request->X, request->Y, o.X.Value(), o.Y.Value());
+        const auto answer = PositionAnswer(o);
+        ClientPacketSend(index, answer.data(), static_cast<int>(answer.size()));
+        return;
+    }
+    o.X = request->X;
+    o.Y = request->Y;
     if (gObjCheckPosition(&o) == 1)
         return;
     o.TX = o.X;
@@ -513,13 +552,10 @@ void CGPositionSetRecv(const uint8_t* packet, int length, int index)
     if (!gObjIsMoveTargetNear(&o))
         return;
     gObjSetViewFrustum(o.X, o.Y, index);
-    uint8_t answer[7] = {0xC1, 0x07, 0x10};
-    PutBE16(answer + 3, index);
-    answer[5] = static_cast<uint8_t>(o.X);
-    answer[6] = static_cast<uint8_t>(o.Y);
+    const auto answer = PositionAnswer(o);
     if (o.Type == OBJ_USER)
-        ClientPacketSend(index, answer, sizeof(answer));
-    WalkToWatchers(o, answer, sizeof(answer), true);
+        ClientPacketSend(index, answer.data(), static_cast<int>(answer.size()));
+    WalkToWatchers(o, answer.data(), static_cast<int>(answer.size()), true);
     MoveOccupied(o, o.X, o.Y);
 }
 
@@ -529,6 +565,8 @@ void CGTeleportRecv(const uint8_t* packet, int length, int index)
     if (request == nullptr || !gObjIndexInRange(index))
         return;
     OBJECT_DATA& o = gObj[index];
+    if (OutOfWorld(o, "CGTeleportRecv"))
+        return;
     if (o.Type == OBJ_USER && HoldsTeleportBuff(o))
     {
         TeleportRefusal(o, o.MapNumber);
@@ -559,6 +597,13 @@ void CGTeleportRecv(const uint8_t* packet, int length, int index)
         for (int row : {113, 160, 203})
             if (o.Y <= row && y >= row && x < 144)
                 y = o.Y;
+    // The cell the castle rows leave is checked as the asked one was: it may be a wall of the user's own row.
+    if (y != request->Y && !gObjCanTeleportTo(index, x, y))
+    {
+        gLog.LogAdd("[%s][%s] Try Teleport Not Move Area [%d,%d]", o.AccountID, o.Name, x, y);
+        TeleportRefusal(o, o.MapNumber);
+        return;
+    }
     int mana = 0;
     int bp = 0;
     if (PaySkill(o, kSkillTeleport, mana, bp))
@@ -578,7 +623,7 @@ void CGTargetTeleportRecv(const uint8_t* packet, int length, int index)
     if (request == nullptr || !gObjIndexInRange(index))
         return;
     OBJECT_DATA& o = gObj[index];
-    if (HoldsTeleportBuff(o))
+    if (OutOfWorld(o, "CGTargetTeleportRecv") || HoldsTeleportBuff(o))
         return;
     const int target = request->TargetL | (request->TargetH << 8);
     const int x = request->X;

@@ -180,6 +180,13 @@ int MLS_SummonSkillMonster(const SkillCall& c)
         if (living)
             return 1;
     }
+    // The client names the cell: it must lie within the skill's reach and be one a monster can stand on.
+    if (!PointInReach(*k, c) || !IsValidMapNumber(k->MapNumber) ||
+        (MapC[k->MapNumber].GetCellAttribute(c.x, c.y) & MAP_ATTR_BLOCKED) != 0)
+    {
+        gLog.LogAdd("[%s][%s] Summon cell [%d,%d] refused: out of reach or blocked", k->AccountID, k->Name, c.x, c.y);
+        return 0;
+    }
     const int index = NewSkillMonster(*k, c.x, c.y, 2);
     if (index < 0)
         return 0;

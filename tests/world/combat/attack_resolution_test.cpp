@@ -42,6 +42,22 @@ public:
     {
         return gObjAttack.ResolveAttack(&O(attacker), &O(target), nullptr, 0, 0, preset, 0, 0, followUp, 0);
     }
+    // The client's attack request on the target, once a second, until a damage message to `to` passes `hit` or
+    // the tries run out; whether one did (the messages of that request stay in sent_).
+    bool RequestUntil(int target, int to, int tries, const std::function<bool(const Bytes&)>& hit)
+    {
+        for (int i = 0; i < tries; ++i)
+        {
+            sent_.clear();
+            Advance(1000);
+            const Bytes request = {0xC1, 0x07, 0xDF, 0, static_cast<uint8_t>(target), 120, 3};
+            CGAttack(request.data(), static_cast<int>(request.size()), kAttacker);
+            for (const Bytes& f : Damage(to))
+                if (hit(f))
+                    return true;
+        }
+        return false;
+    }
     // Resolves until a hit (a damage message above 0 to the attacker) or the tries run out; that message.
     Bytes HitUntilDamage(int attacker, int target, int tries = 50)
     {
@@ -341,18 +357,54 @@ TEST_F(AttackResolutionTest, TheAttackRequestReachesTheTarget)
 {
     // The normal attack request of the client: the action is shown, then the hit is resolved and shown to both.
     O(kAttacker).AttackIntervalMs = 0;
-    bool hit = false;
-    for (int i = 0; i < 50 && !hit; ++i)
-    {
-        sent_.clear();
-        Advance(1000);
-        const Bytes request = {0xC1, 0x07, 0xDF, 0, static_cast<uint8_t>(kTarget), 120, 3};
-        CGAttack(request.data(), static_cast<int>(request.size()), kAttacker);
-        for (const Bytes& f : Damage(kTarget))
-            hit = hit || DamageOf(f) == 40;
-    }
-    ASSERT_TRUE(hit);
+    ASSERT_TRUE(RequestUntil(kTarget, kTarget, 50, [](const Bytes& f) { return DamageOf(f) == 40; }));
     EXPECT_EQ(Damage(kAttacker), Damage(kTarget));
+}
+
+TEST_F(AttackResolutionTest, APlainAttackFromAfarIsRefusedWhereTheAttackAreaRuleRefusesIt)
+{
+    // The rule gives a plain attack no reach of its own: a target the attacker sees is in reach; one it does not
+    // see, or one on another map, is logged, and refused only while the packet checks refuse
+    // (IsIgnorePacketHackDetect 1).
+    struct Case
+    {
+        const char* name;
+        int x;
+        int y;
+        bool inView;
+        int map;
+        int32_t packetChecks;
+        bool hit;
+        bool logged;
+    };
+    const Case cases[] = {
+        {"two cells away", 102, 100, true, 0, 1, true, false},
+        {"twelve cells away, in view", 112, 100, true, 0, 1, true, false},
+        {"out of view, checks off", 100, 101, false, 0, 0, true, true},
+        {"out of view, checks on", 100, 101, false, 0, 1, false, true},
+        {"on another map", 100, 101, true, 1, 0, false, false},
+    };
+    OBJECT_DATA& a = O(kAttacker);
+    a.AttackIntervalMs = 0;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        lines_.clear();
+        gIsIgnorePacketHackDetect = c.packetChecks;
+        OBJECT_DATA& m = Foe(kMonster, c.x, c.y);
+        m.MapNumber = static_cast<uint16_t>(c.map);
+        for (VIEWPORT_ENTRY* list : {a.SightList, a.WatcherList})
+            for (int i = 0; i < MAX_VIEWPORT; ++i)
+                if (list[i].index == kMonster)
+                    list[i] = VIEWPORT_ENTRY{};
+        if (c.inView)
+            Sees(kMonster, kAttacker);
+        const bool hit = RequestUntil(kMonster, kAttacker, 30, [](const Bytes& f) { return DamageOf(f) > 0; });
+        EXPECT_EQ(hit, c.hit);
+        EXPECT_EQ(m.Life < m.MaxLife, c.hit);
+        EXPECT_EQ(Logged("[Striker][Striker] Try Attack In Not Attack Area ("), c.logged);
+    }
+    gIsIgnorePacketHackDetect = 0;
 }
 
 TEST_F(AttackResolutionTest, ReturnedDamageComesBackAsAPresetHit)

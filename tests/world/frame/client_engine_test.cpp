@@ -331,21 +331,83 @@ TEST_F(ClientEngineTest, TheCountRestartsEachSecondInEveryState)
             gObj[kFirstUser + i].lpUserData->PacketCountTick = 99000;
         }
     }
+    platform::SetTickCountForTest(99999);
     for (int i = 0; i < 3; ++i)
         ClientPacketCountSecondStep(kFirstUser + i);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCount, 40) << states[i]; // exactly 1000 ms: not yet
-    platform::SetTickCountForTest(100001);
+        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCount, 40) << states[i]; // 999 ms: not yet
+    platform::SetTickCountForTest(100000);
     for (int i = 0; i < 3; ++i)
         ClientPacketCountSecondStep(kFirstUser + i);
     for (int i = 0; i < 3; ++i)
     {
+        // A whole second: the pass that runs every second clears it every time.
         EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCount, 0) << states[i];
-        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCountTick, 100001u) << states[i];
+        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCountTick, 100000u) << states[i];
     }
     platform::SetTickCountForTest(std::nullopt);
     for (int i = 0; i < 3; ++i)
         gObj[kFirstUser + i].Connected = PLAYER_EMPTY;
+}
+
+TEST_F(ClientEngineTest, TheLimitCountsTheFramesOfOneRealSecond)
+{
+    // The per-second pass runs once a second, now and then a millisecond early or late; the frames come in four
+    // bursts spread over each second.
+    struct Case
+    {
+        const char* name;
+        int perSecond;
+        int seconds;
+        bool jitter;
+        bool kicked;
+    };
+    const Case cases[] = {
+        {"40 a second for 20 s", 40, 20, false, false},
+        {"40 a second, the pass a millisecond off", 40, 20, true, false},
+        {"60 a second", 60, 2, false, true},
+    };
+    StartEngine(5, 50);
+    const uint64_t start = 500000;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        SharedLogCapture log;
+        Client client;
+        ASSERT_TRUE(client.Connect(port_));
+        const int index = ReadGreeting(client);
+        ASSERT_GE(index, kFirstUser);
+        ProtocolCoreClearRecordedCalls();
+        size_t sent = 0;
+        bool closed = false;
+        for (int second = 0; second < c.seconds && !closed; ++second)
+        {
+            const uint64_t at = start + static_cast<uint64_t>(second) * 1000;
+            platform::SetTickCountForTest(!c.jitter ? at : second % 2 == 0 ? at + 1 : at - 1);
+            ClientPacketCountSecondStep(index);
+            for (int burst = 0; burst < 4 && !closed; ++burst)
+            {
+                platform::SetTickCountForTest(at + 125 + static_cast<uint64_t>(burst) * 250);
+                Bytes frames;
+                for (int i = 0; i < c.perSecond / 4; ++i)
+                    frames = Concat({frames, C1(0x20)});
+                ASSERT_TRUE(client.Send(frames));
+                sent += static_cast<size_t>(c.perSecond / 4);
+                // Each burst is taken before the clock moves on; a kick ends the connection instead.
+                ASSERT_TRUE(WaitFor([&] {
+                    closed = ConnectedOf(index) == PLAYER_EMPTY;
+                    return closed || CallsOf(index).size() == sent;
+                }));
+            }
+        }
+        EXPECT_EQ(closed, c.kicked);
+        EXPECT_EQ(log.Contains("[ANTI-HACK] Packets Per Second"), c.kicked);
+        if (c.kicked)
+        {
+            EXPECT_EQ(CallsOf(index).size(), 49u);
+        }
+        platform::SetTickCountForTest(std::nullopt);
+    }
 }
 
 TEST_F(ClientEngineTest, ATableOfFiftyRefusesTheFiftyFirstClient)

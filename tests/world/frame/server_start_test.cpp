@@ -10,6 +10,7 @@
 #include "world/app/main_window.h"
 #include "world/base/packet_cipher.h"
 #include "world/base/random.h"
+#include "world/app/quest_script_binding.h"
 #include "world/app/server_init.h"
 #include "world/base/status_beacon.h"
 #include "world/app/valdor_main.h"
@@ -146,6 +147,7 @@ TEST_F(SampleDataFixture, ServerInitRunsEveryStepInOrderOnTheSampleData)
     // The start-up's own steps, in the order of the start-up; the loaders of the full load run inside
     // "LoadServerData" and are not listed here.
     const std::vector<std::string> expected = {
+        "Quest script state",
         "srand",
         "CConfigread::LoadServerInfo (first load)",
         "TLog::Init",
@@ -203,6 +205,13 @@ TEST_F(SampleDataFixture, ServerInitRunsEveryStepInOrderOnTheSampleData)
         EXPECT_TRUE(std::filesystem::is_directory(Root() / "Valdor" / "Log" / topic)) << topic;
     EXPECT_TRUE(Logged("Loading All Config successfull..!!"));
     EXPECT_TRUE(Logged("\\Other\\CheckSum.dat file loaded"));
+    // The quest state is made by the start-up, not while the globals were built: its script globals hold the
+    // settings as they stood before any file was read.
+    lua_State* quest = gQuestLuaHost.GetLua();
+    ASSERT_NE(quest, nullptr);
+    lua_getglobal(quest, "DevilSquareEvent");
+    EXPECT_EQ(lua_tonumber(quest, -1), 0);
+    lua_pop(quest, 1);
 
     ServerStopThreads();
     ServerShutdown();

@@ -195,15 +195,48 @@ TEST_F(LinkFixture, AZeroSizeDropsTheBufferAndClosesTheLinkForTheRetry)
     EXPECT_TRUE(WaitFor([&] { return FrameCount() == 1; }));
 }
 
-TEST_F(LinkFixture, ABadHeadDropsTheBytesAndKeepsTheLink)
+TEST_F(LinkFixture, AStreamOutOfStepClosesTheLinkAndTheRetryBringsItBackInStep)
 {
-    ASSERT_TRUE(ConnectLink());
-    ASSERT_TRUE(peer_.Send({0xC3, 0x05, 0x10, 0x01, 0x02}));
-    ASSERT_TRUE(WaitFor([&] { return Logged("error-L2 : header error"); }));
-    EXPECT_EQ(link_.HeldBytes(), 0);
-    EXPECT_EQ(link_.IsUp(), 1);
-    ASSERT_TRUE(peer_.Send(Frame(0x14, 3)));
-    EXPECT_TRUE(WaitFor([&] { return FrameCount() == 1; }));
+    // A bad head, and a relay whose size field says more than its frame holds: the frame after it is cut from
+    // the middle of the next one.
+    const Bytes next = Frame(0x15, 20, 0x55);
+    Bytes overlong = Frame(0x80, 40, 0x44);
+    overlong[1] = 50;
+    Bytes outOfStep = overlong;
+    outOfStep.insert(outOfStep.end(), next.begin(), next.end());
+    struct Case
+    {
+        const char* name;
+        Bytes bytes;
+        size_t framesBefore; // handed on before the stream went out of step
+    };
+    const Case cases[] = {
+        {"a bad head", {0xC3, 0x05, 0x10, 0x01, 0x02}, 0},
+        {"a size field longer than its frame", outOfStep, 1},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        const size_t before = FrameCount();
+        ASSERT_TRUE(ConnectLink());
+        ASSERT_TRUE(peer_.Send(c.bytes));
+        ASSERT_TRUE(WaitFor([&] { return link_.IsUp() == 0; })) << "the link goes on out of step";
+        EXPECT_TRUE(Logged("error-L2 : header error"));
+        EXPECT_TRUE(Logged("error-L2 : link out of step with its service"));
+        EXPECT_EQ(link_.HeldBytes(), 0);
+        EXPECT_EQ(FrameCount(), before + c.framesBefore);
+        EXPECT_TRUE(peer_.WaitClosed());
+        // What the retry timer does: the new link is in step again.
+        ASSERT_TRUE(ConnectLink());
+        ASSERT_TRUE(peer_.Send(next));
+        ASSERT_TRUE(WaitFor([&] { return FrameCount() == before + c.framesBefore + 1; }));
+        {
+            std::lock_guard<std::mutex> guard(lock_);
+            EXPECT_EQ(frames_.back().second, next);
+        }
+        link_.CloseSocket();
+        ASSERT_TRUE(peer_.WaitClosed());
+    }
 }
 
 TEST_F(LinkFixture, WhatTheSocketCannotTakeWaitsInTheQueueInOrder)

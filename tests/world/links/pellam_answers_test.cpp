@@ -7,7 +7,9 @@
 #include "world/links/ticketed_requests.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/login_character_select.h"
+#include "world/social/chat_filters.h"
 
+#include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <vector>
@@ -225,6 +227,34 @@ TEST_F(PellamAnswersTest, AWrongPasswordLeavesNoAccountThatACharacterSelectCould
     OnLoop([&] { CGCharacterSelectRecv(select.data(), static_cast<int>(select.size()), index); });
     EXPECT_TRUE(kestrin_.Quiet(300)) << "a character load went out for an account that was refused";
     EXPECT_TRUE(Logged("Requested to select character before authentication [" + std::to_string(index) + "]"));
+}
+
+TEST_F(PellamAnswersTest, AnAccountWithAProhibitedSymbolIsAnsweredWithTheRefusal)
+{
+    const char* source = std::getenv("PROJECT_SOURCE_DIR");
+    OnLoop([&] {
+        g_ProhibitedSymbols.Load(std::string(source != nullptr ? source : ".") + "/data/Data/Other/ProhibitedSymbols.xml");
+    });
+    std::mutex lock;
+    std::vector<Bytes> toClient;
+    SetClientPacketObserverForTest([&](int, const uint8_t* frame, int length) {
+        std::lock_guard<std::mutex> guard(lock);
+        toClient.emplace_back(frame, frame + length);
+    });
+    const int index = Waiting(kFirstUser, "bad;one", 1);
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(1, index, "bad;one", 5, 9)));
+    EXPECT_EQ(pellam_.ReadFrame(), LoginFail(index, "bad;one", 5, 9));
+    // The log-in refusal (no such account), not a silence until the connection times out.
+    EXPECT_TRUE(WaitFor([&] {
+        std::lock_guard<std::mutex> guard(lock);
+        return std::find(toClient.begin(), toClient.end(), Bytes{0xC1, 0x05, 0xF1, 0x01, 0x02}) != toClient.end();
+    }));
+    EXPECT_TRUE(Logged("Login refused: the account [bad;one] holds a prohibited symbol"));
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::Connected), PLAYER_CONNECTED);
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::LoginRequested), 0);
+    EXPECT_EQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].AccountID); }), "");
+    SetClientPacketObserverForTest({});
+    OnLoop([] { g_ProhibitedSymbols = ProhibitedSymbols{}; });
 }
 
 TEST_F(PellamAnswersTest, ARefusedAnswerForASlotThatMovedOnLeavesItsAccount)

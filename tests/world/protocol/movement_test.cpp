@@ -4,6 +4,7 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/objects/object_tick.h"
 #include "world/protocol/movement_requests.h"
+#include "world/skills/magic_inf.h"
 
 namespace
 {
@@ -193,6 +194,94 @@ TEST_F(MovementTest, PositionSetTellsTheViewportAndIsGated)
 
     CGPositionSetRecv(set.data(), 4, walker);
     EXPECT_TRUE(Logged("[CGPositionSetRecv] frame of 4 bytes"));
+}
+
+TEST_F(MovementTest, ACellFromTheClientIsCheckedBeforeItIsWritten)
+{
+    // Each request starts from the walker standing on (100, 100); a refused one leaves him there.
+    const Bytes here = {0xC1, 0x07, 0x10, 0, static_cast<uint8_t>(walker), 100, 100};
+    const auto position = [](int x, int y) {
+        return Bytes{0xC1, 0x05, 0x10, static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+    };
+    const auto teleport = [](int x, int y) {
+        return Bytes{0xC3, 0x08, 0x1C, 0, 0, 0, static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
+    };
+    const Bytes teleportRefusal = {0xC3, 0x0B, 0x1C, 0, 0, 0, 0, 0, 100, 100, 2};
+    struct Case
+    {
+        const char* name;
+        int32_t connected;
+        Bytes frame;
+        void (*handler)(const uint8_t*, int, int);
+        int x;
+        int y;
+        uint8_t answerHead;
+        std::vector<Bytes> answers; // to the walker, of that head
+        size_t viewerAnswers;
+        const char* log;
+    };
+    const Case cases[] = {
+        {"a position within the reach", PLAYER_PLAYING, position(102, 101), CGPositionSetRecv, 102, 101, 0x10,
+         {{0xC1, 0x07, 0x10, 0, static_cast<uint8_t>(walker), 102, 101}}, 1, nullptr},
+        {"a position one past the reach", PLAYER_PLAYING, position(115, 100), CGPositionSetRecv, 100, 100, 0x10,
+         {here}, 0, "[ANTI-HACK] (Walker)(Walker) Position [115,100] refused: too far from [100,100]"},
+        {"a position across the map", PLAYER_PLAYING, position(20, 230), CGPositionSetRecv, 100, 100, 0x10, {here}, 0,
+         "Position [20,230] refused"},
+        {"a position before entering the world", PLAYER_LOGGED, position(102, 101), CGPositionSetRecv, 100, 100, 0x10,
+         {}, 0, "[CGPositionSetRecv] [" },
+        {"a walk whose target is past the reach", PLAYER_PLAYING, Walk(75, 100, {}), CGPathMoveRecv, 100, 100, 0xD7,
+         {WalkAnswer(100, 100, 0)}, 1, nullptr},
+        {"a teleport past its 8 cells", PLAYER_PLAYING, teleport(109, 100), CGTeleportRecv, 100, 100, 0x1C,
+         {teleportRefusal}, 0, "Try Teleport Not Move Area [109,100]"},
+        {"a teleport before entering the world", PLAYER_LOGGED, teleport(109, 100), CGTeleportRecv, 100, 100, 0x1C, {},
+         0, "[CGTeleportRecv] ["},
+        {"a party teleport before entering the world", PLAYER_LOGGED,
+         Bytes{0xC3, 0x07, 0xB0, static_cast<uint8_t>(viewer), 0, 102, 102}, CGTargetTeleportRecv, 100, 100, 0xB0, {},
+         0, "[CGTargetTeleportRecv] ["},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        sent_.clear();
+        lines_.clear();
+        OBJECT_DATA& o = gObj[walker];
+        o.Connected = c.connected;
+        o.X = o.TX = o.OccupiedX = 100;
+        o.Y = o.TY = o.OccupiedY = 100;
+        o.Dir = 2;
+        Advance(1000);
+        c.handler(c.frame.data(), static_cast<int>(c.frame.size()), walker);
+        EXPECT_EQ(o.X, c.x);
+        EXPECT_EQ(o.Y, c.y);
+        EXPECT_EQ(SentTo(walker, c.answerHead), c.answers);
+        EXPECT_EQ(SentTo(viewer, c.answerHead).size(), c.viewerAnswers);
+        EXPECT_TRUE(c.log == nullptr || Logged(c.log)) << c.log;
+        EXPECT_EQ(Logged("refused: not in the world (state 2)"), c.connected != PLAYER_PLAYING);
+    }
+    gObj[walker].Connected = PLAYER_PLAYING;
+}
+
+TEST_F(MovementTest, OnTheCastleMapTheCellTheGateRowsLeaveIsCheckedToo)
+{
+    // Row 113 keeps a teleport from below on the user's own row: (101, 110), a wall here.
+    ASSERT_TRUE(TerrainFile().Set(101, 110, MAP_ATTR_WALL).LoadInto(MapC[30], dir_, 30));
+    gConfigread.ServerType = SERVER_TYPE_CASTLE_SIEGE;
+    OBJECT_DATA& o = gObj[walker];
+    o.MapNumber = 30;
+    o.X = o.TX = o.OccupiedX = 100;
+    o.Y = o.TY = o.OccupiedY = 110;
+    o.Dir = 2;
+    o.Magic[0].m_Skill = 6;
+    o.Magic[0].m_Level = 1;
+    const Bytes teleport = {0xC3, 0x08, 0x1C, 0, 0, 0, 101, 115};
+    CGTeleportRecv(teleport.data(), static_cast<int>(teleport.size()), walker);
+    EXPECT_EQ(o.X, 100);
+    EXPECT_EQ(o.Y, 110);
+    EXPECT_EQ(o.Teleport, 0);
+    EXPECT_EQ(SentTo(walker, 0x1C), std::vector<Bytes>{(Bytes{0xC3, 0x0B, 0x1C, 0, 0, 0, 30, 0, 100, 110, 2})});
+    EXPECT_TRUE(Logged("Try Teleport Not Move Area [101,110]"));
+    gConfigread.ServerType = SERVER_TYPE_NORMAL;
+    o.MapNumber = 0;
 }
 
 TEST_F(MovementTest, TeleportRefusalsAndTheMoveWindowKey)

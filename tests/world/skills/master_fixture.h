@@ -56,6 +56,7 @@ inline const char* kSkillXml = R"(<?xml version="1.0"?>
   <Skill Index="509" Name="Spear" Damage="509" ManaUsage="14" Distance="4" UseType="4" Brand="60" ItemSkill="1" Rank="1" DarkLord="3"/>
   <Skill Index="551" Name="Barrage" Damage="551" ManaUsage="11" Distance="3" UseType="3" Rank="1" RageFighter="3"/>
   <Skill Index="569" Name="Wall" Damage="569" ManaUsage="40" UseType="3" Rank="1" RageFighter="3"/>
+  <Skill Index="642" Name="Summoned ally" Damage="642" ManaUsage="30" Distance="6" UseType="3" Rank="1" FairyElf="3"/>
   <Skill Index="688" Name="Lance barrage" Damage="688" ManaUsage="12" Distance="3" UseType="3" Rank="1" GrowLancer="3"/>
   <Skill Index="693" Name="Obsidian" Damage="693" ManaUsage="35" UseType="3" Rank="1" GrowLancer="3"/>
   <Skill Index="700" Name="Breaker" Damage="700" ManaUsage="30" UseType="3" Rank="1" GrowLancer="3"/>

@@ -2,6 +2,9 @@
 // they cost, the candidates of the area routines and their delayed hits, the charged nova, the chain, the buffs
 // of the support routines with their party bonus and their settings, and the logs of bad indexes.
 #include "master_fixture.h"
+#include "world/monsters/monster_attr.h"
+#include "world/objects/map.h"
+#include "world/objects/object_life_cycle.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/skill_use.h"
@@ -112,6 +115,44 @@ TEST_F(MasterUse, ThePointSquareHitsItsCandidatesLaterAndMarksThemAll)
     Sees(far, gObj[0], 0);
     EXPECT_EQ(Use(far.m_Index, -1, Hold(far, 337, 1), 130, 120), 0);
     EXPECT_TRUE(DelayedOf(far.m_Index).empty());
+}
+
+TEST_F(MasterUse, TheAllyOfSkill642StandsOnlyOnAnOpenCellWithinTheSkillsReach)
+{
+    gMAttr.LoadMonsterList(dir_.Write("MonsterList.xml", R"(<MonsterList><Monster Index="707" Name="Ally" Level="1" )"
+                                                          R"(HP="100" /></MonsterList>)"));
+    ASSERT_TRUE(TerrainFile().Set(123, 120, MAP_ATTR_WALL).LoadInto(MapC[0], dir_, 0));
+    struct Case
+    {
+        const char* name;
+        int x;
+        int y;
+        bool stands;
+    };
+    const Case cases[] = {
+        {"an open cell within the reach", 124, 121, true},
+        {"a cell one past the reach", 127, 120, false},
+        {"a wall within the reach", 123, 120, false},
+        {"across the map", 250, 10, false},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        lines_.clear();
+        OBJECT_DATA& u = Master(kFirstUser, 2);
+        CMagicInf& ally = Hold(u, 642, 1);
+        Use(kFirstUser, -1, ally, c.x, c.y);
+        ASSERT_EQ(u.SummonIndex >= 0, c.stands);
+        EXPECT_EQ(Logged("Summon cell [" + std::to_string(c.x) + "," + std::to_string(c.y) + "] refused"), !c.stands);
+        if (c.stands)
+        {
+            EXPECT_EQ(gObj[u.SummonIndex].X, c.x);
+            EXPECT_EQ(gObj[u.SummonIndex].Y, c.y);
+            gObjDel(u.SummonIndex);
+            u.SummonIndex = -1;
+        }
+    }
+    gMAttr.LoadMonsterList(dir_.Write("MonsterList.xml", "<MonsterList/>"));
 }
 
 TEST_F(MasterUse, AChainOnALoneMonsterHitsItThreeTimes)
