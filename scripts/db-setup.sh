@@ -36,39 +36,8 @@ fi
 export PGHOST PGPORT="${PGPORT:-5432}" PGUSER="${PGUSER:-postgres}"
 "$root/scripts/db-apply.sh" "$db"
 
-# Sets one key of an INI file: replaced where it stands, else added to its section (or a new one).
-ini_set() {
-    local file=$1
-    touch "$file"
-    S=$2 K=$3 V=$4 awk '
-        function trim(t) { gsub(/^[ \t]+|[ \t\r]+$/, "", t); return t }
-        function add() { if (inside && !done) { print ENVIRON["K"] " = " ENVIRON["V"]; done = 1 } }
-        /^[ \t]*\[/ {
-            add()
-            name = $0; sub(/^[ \t]*\[/, "", name); sub(/\].*$/, "", name)
-            inside = tolower(trim(name)) == tolower(ENVIRON["S"])
-            print; next
-        }
-        inside && !done && index($0, "=") > 0 {
-            key = trim(substr($0, 1, index($0, "=") - 1))
-            if (tolower(key) == tolower(ENVIRON["K"])) { print ENVIRON["K"] " = " ENVIRON["V"]; done = 1; next }
-        }
-        { print }
-        END {
-            add()
-            if (!done) { print ""; print "[" ENVIRON["S"] "]"; print ENVIRON["K"] " = " ENVIRON["V"] }
-        }
-    ' "$file" > "$file.tmp"
-    mv "$file.tmp" "$file"
-}
-
 mkdir -p "$dir"
 ini="$dir/Kestrin.ini"
-ini_set "$ini" SQL SqlDialect postgresql
-ini_set "$ini" SQL SQLDriver "PostgreSQL Unicode"
-ini_set "$ini" SQL SQLServerName "$PGHOST"
-ini_set "$ini" SQL SQLPort "$PGPORT"
-ini_set "$ini" SQL SQLDatabase "$db"
-ini_set "$ini" SQL User "$PGUSER"
-ini_set "$ini" SQL Pass "${PGPASSWORD:-}"
+python3 "$root/scripts/profile_ini.py" set "$ini" SQL SqlDialect=postgresql "SQLDriver=PostgreSQL Unicode" \
+    "SQLServerName=$PGHOST" "SQLPort=$PGPORT" "SQLDatabase=$db" "User=$PGUSER" "Pass=${PGPASSWORD:-}"
 echo "db-setup: database $db on $PGHOST:$PGPORT, settings in $ini"

@@ -447,6 +447,8 @@ void KsIocpEngine::OnAccepted(Listener& l, const boost::system::error_code& ec, 
                 s.serverGroup.store(-1);
                 s.peerKind.store(0);
                 s.closing = false;
+                s.framesQueued = 0;
+                s.peerFinished = false;
                 s.goneLogged = false;
                 s.closeNotified = false;
                 gLog.LogAdd("[Server Engine] Connect : Index : %d - IP : %s - ServerType : %d", slot, s.address,
@@ -534,33 +536,81 @@ void KsIocpEngine::QueueThread(int queue)
         int size = static_cast<int>(std::min<size_t>(node.frame.size(), buffer.size()));
         std::memcpy(buffer.data(), node.frame.data(), static_cast<size_t>(size));
         node.frame = {};
-        if (!handler)
-        {
-            gLog.LogAdd("[DelayHandler] ProtocolCore IS NULL -> Index : %d", node.slot);
-            continue;
-        }
-        // A frame of a connection that has gone runs only when it stores data and answers nothing.
-        if (!ConnectionCurrent(node.slot, node.connection) && !(keep && keep(node.headCode, buffer.data(), size)))
-        {
-            if (droppedConnection != node.connection)
-            {
-                droppedConnection = node.connection;
-                gLog.LogAdd("[DelayHandler] The connection of Index : %d has closed: its frames are dropped (%s)",
-                            node.slot, info.name);
-            }
-            continue;
-        }
-        try
-        {
-            RequestScope scope(node.slot, node.connection);
-            handler(node.slot, node.headCode, buffer.data(), size);
-        }
-        catch (const std::exception& e)
-        {
-            gLog.LogAddColor(LOG_RED, "[%s] The handler of head 0x%02X failed: %s", info.name, node.headCode,
-                             e.what());
-        }
+        RunFrame(info.name, handler, keep, node, buffer.data(), size, droppedConnection);
+        FrameDone(node.slot, node.connection);
     }
+}
+
+void KsIocpEngine::RunFrame(const char* queueName, const KsProtocolHandler& handler, const KsKeepAfterClose& keep,
+                            const KsRecvNode& node, const uint8_t* frame, int size, uint64_t& droppedConnection)
+{
+    if (!handler)
+    {
+        gLog.LogAdd("[DelayHandler] ProtocolCore IS NULL -> Index : %d", node.slot);
+        return;
+    }
+    // A frame of a connection that has gone runs only when it stores data and answers nothing.
+    if (!ConnectionCurrent(node.slot, node.connection) && !(keep && keep(node.headCode, frame, size)))
+    {
+        if (droppedConnection != node.connection)
+        {
+            droppedConnection = node.connection;
+            gLog.LogAdd("[DelayHandler] The connection of Index : %d has closed: its frames are dropped (%s)",
+                        node.slot, queueName);
+        }
+        return;
+    }
+    try
+    {
+        RequestScope scope(node.slot, node.connection);
+        handler(node.slot, node.headCode, frame, size);
+    }
+    catch (const std::exception& e)
+    {
+        gLog.LogAddColor(LOG_RED, "[%s] The handler of head 0x%02X failed: %s", queueName, node.headCode, e.what());
+    }
+}
+
+void KsIocpEngine::FrameDone(int slot, uint64_t connection)
+{
+    if (framesInQueues_.fetch_sub(1) == 1)
+    {
+        std::lock_guard guard(framesLock_);
+        framesRun_.notify_all();
+    }
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+        return;
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    int type = s.type.load();
+    if (!ValidType(type))
+        return;
+    CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
+    if (s.number.load() == -1 || s.connection.load() != connection || s.framesQueued <= 0)
+        return;
+    if (--s.framesQueued == 0 && s.peerFinished && !s.closing)
+        ConnectionGone(slot);
+}
+
+int KsIocpEngine::WaitFramesRun(int timeoutMs, int stallMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock guard(framesLock_);
+    int left = framesInQueues_.load();
+    Clock::time_point lastProgress = Clock::now();
+    while (left > 0)
+    {
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point stalled = lastProgress + std::chrono::milliseconds(stallMs);
+        if (now >= end || now >= stalled)
+            break;
+        framesRun_.wait_until(guard, std::min({end, stalled, now + std::chrono::milliseconds(100)}));
+        const int nowLeft = framesInQueues_.load();
+        if (nowLeft < left)
+            lastProgress = Clock::now();
+        left = nowLeft;
+    }
+    return std::max(left, 0);
 }
 
 bool KsIocpEngine::ConnectionCurrent(int slot, uint64_t connection)
@@ -627,6 +677,12 @@ void KsIocpEngine::OnReceive(int slot, const boost::system::error_code& ec, size
     CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
     --s.io->outstanding;
     s.io->recv.pending = false;
+    if ((ec == asio::error::eof || (!ec && bytes == 0)) && !s.closing && s.framesQueued > 0)
+    {
+        // The peer sent all it will: the connection stays until its frames have run (FrameDone closes it).
+        s.peerFinished = true;
+        return;
+    }
     if (ec || bytes == 0)
     {
         ConnectionGone(slot);
@@ -684,7 +740,16 @@ bool KsIocpEngine::ParseFrames(int slot)
         uint8_t head = frame[info.headOffset];
         int queue = KsQueueForFrame(s.type.load(), head);
         if (queue >= 0)
-            queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot, s.connection.load());
+        {
+            // Counted before the push: the queue thread may run the frame at once.
+            framesInQueues_.fetch_add(1);
+            ++s.framesQueued;
+            if (!queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot, s.connection.load()))
+            {
+                --s.framesQueued;
+                framesInQueues_.fetch_sub(1);
+            }
+        }
         gServerInfoDisplayer.OnFrame();
         offset += size;
         taken = true;
@@ -958,4 +1023,5 @@ void KsIocpEngine::ShutdownQueues()
         q->Clear();
         q->Restart();
     }
+    framesInQueues_.store(0);
 }

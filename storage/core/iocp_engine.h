@@ -83,6 +83,8 @@ struct KsServerSlot
     std::atomic<int16_t> listenerPort{-1};
     // Engine bookkeeping.
     bool closing = false;       // the socket was closed; released when no I/O is outstanding
+    int framesQueued = 0;       // frames of the connection in the queues, not yet run (under the type lock)
+    bool peerFinished = false;  // the peer shut its sending side: the close follows its last queued frame
     bool goneLogged = false;
     bool closeNotified = false; // the login service was told (head 0xFF)
 };
@@ -131,6 +133,11 @@ public:
     // The program's stop: the queue threads, which send on the connections, end before the
     // engine closes and frees them.
     void Shutdown();
+    // Waits until every frame taken into a queue has run (or was dropped): at most timeoutMs, and no longer
+    // than stallMs without a frame done (a database that is away holds them all). The frames still queued
+    // then (0: all ran).
+    int WaitFramesRun(int timeoutMs, int stallMs);
+    int FramesInQueues() const { return framesInQueues_.load(); }
     // Waits until the type's listener listens or gave up; true when it listens.
     bool WaitListening(int serviceType, int timeoutMs = 5000);
     uint16_t ListenPort(int serviceType);
@@ -178,8 +185,14 @@ private:
     void OnAccepted(Listener& l, const boost::system::error_code& ec, boost::asio::ip::tcp::socket socket);
     void StartQueueThreads(int serviceType);
     void QueueThread(int queue);
+    // One frame of a queue: run by the handler of its service, or dropped when its connection has gone.
+    void RunFrame(const char* queueName, const KsProtocolHandler& handler, const KsKeepAfterClose& keep,
+                  const KsRecvNode& node, const uint8_t* frame, int size, uint64_t& droppedConnection);
     // The slot still holds that connection, open.
     bool ConnectionCurrent(int slot, uint64_t connection);
+    // A queue thread is done with a frame of the connection: a peer that finished sending is closed after
+    // its last one, so its close tells it that everything it sent has run.
+    void FrameDone(int slot, uint64_t connection);
     void WorkerThread(Listener& l);
 
     bool PostReceive(int slot);
@@ -205,6 +218,9 @@ private:
     int listenerCount_ = 0;
     std::array<std::unique_ptr<KsRecvQueue>, KS_QUEUE_COUNT> queues_;
     std::vector<std::thread> queueThreads_;
+    std::atomic<int> framesInQueues_{0};
+    std::mutex framesLock_;
+    std::condition_variable framesRun_;
     std::mutex queueThreadsLock_;
     KsAllowedIpList allowed_;
     std::function<void()> fatal_;

@@ -54,6 +54,14 @@ int wsPellamCli::HeldBytes() const
     return recvHeld_;
 }
 
+bool wsPellamCli::ShutdownSend()
+{
+    CsLock lock(linkLock_);
+    if (!tcp_ || connected_ == 0)
+        return false;
+    return ::shutdown(socket_.load(), SHUT_WR) == 0;
+}
+
 bool wsPellamCli::Connect(const char* host, uint16_t port, uint32_t messageId)
 {
     CsLock lock(linkLock_);

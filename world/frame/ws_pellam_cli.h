@@ -55,6 +55,9 @@ public:
 
     int QueuedBytes() const;
     int HeldBytes() const;
+    // Shuts the sending side of the socket (the peer reads the end of the stream); reads go on until the peer
+    // closes. False when the link is not up.
+    bool ShutdownSend();
 
 private:
     void StartConnect(const boost::asio::ip::tcp::endpoint& endpoint);

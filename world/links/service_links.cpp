@@ -29,6 +29,8 @@ bool gKestrinLoggedIn = false;
 bool gQuorinLoggedIn = false;
 // The login link's loss, not a shutdown, marked the server as closing.
 bool gClosingForLoginLoss = false;
+// The stop shut the links' sending sides: a close is the service's confirmation, and nothing connects again.
+bool gLinksFinishing = false;
 
 #pragma pack(push, 1)
 // The friend-state notice to a user (C1 0E C4); a zero name with state 0xFC: the friend service is down.
@@ -91,6 +93,8 @@ bool ConnectLink(LinkPlan& plan, const char* address)
 {
     if (plan.link.IsUp() || plan.link.IsConnecting())
         return true;
+    if (gLinksFinishing)
+        return false;
     plan.address = address != nullptr ? address : "";
     plan.link.CreateSocket(MainWindow());
     plan.link.SetProtocolCore(plan.core);
@@ -140,8 +144,21 @@ void LinkEvent(LinkPlan& plan, intptr_t notice, void (*closed)())
     }
 }
 
+// A link the stop shut closed from the service's side: what went out on it ran there.
+bool FinishedLinkClosed(wsPellamCli& link, bool& loggedIn, const char* service)
+{
+    if (!gLinksFinishing)
+        return false;
+    link.CloseSocket();
+    loggedIn = false;
+    gLog.LogAdd("[Stop] the %s closed the link: it ran all that was sent on it", service);
+    return true;
+}
+
 void PellamLinkClosed()
 {
+    if (FinishedLinkClosed(wsPellamLink, gPellamLoggedIn, "login service"))
+        return;
     gLog.LogAddColor(LOG_RED, "Valdor closed because Authentication server is closed.");
     const bool wasOpen = gServerClosing.load() == 0;
     gObjDisconnectAllUsers();
@@ -153,6 +170,8 @@ void PellamLinkClosed()
 
 void KestrinLinkClosed()
 {
+    if (FinishedLinkClosed(wsKestrinLink, gKestrinLoggedIn, "storage service"))
+        return;
     wsKestrinLink.CloseSocket();
     gKestrinLoggedIn = false;
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
@@ -190,6 +209,8 @@ void QuorinLinkLostForUser(int index)
 
 void QuorinLinkClosed()
 {
+    if (FinishedLinkClosed(wsQuorinLink, gQuorinLoggedIn, "extended storage service"))
+        return;
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
     wsQuorinLink.CloseSocket();
     gQuorinLoggedIn = false;
@@ -307,4 +328,30 @@ void CloseServiceLinks()
     gPellamLoggedIn = false;
     gKestrinLoggedIn = false;
     gQuorinLoggedIn = false;
+}
+
+size_t ServiceLinkBacklog()
+{
+    size_t bytes = KestrinSaveQueueBytes();
+    for (const wsPellamCli* link : {&wsPellamLink, &wsKestrinLink, &wsQuorinLink})
+        bytes += static_cast<size_t>(link->QueuedBytes());
+    return bytes;
+}
+
+void FinishServiceLinks()
+{
+    gLinksFinishing = true;
+    for (wsPellamCli* link : {&wsPellamLink, &wsKestrinLink, &wsQuorinLink})
+        if (link->IsConnecting())
+            link->CloseSocket();
+        else
+            link->ShutdownSend();
+}
+
+int OpenServiceLinks()
+{
+    int open = 0;
+    for (const wsPellamCli* link : {&wsPellamLink, &wsKestrinLink, &wsQuorinLink})
+        open += link->IsUp();
+    return open;
 }

@@ -45,3 +45,11 @@ bool QuorinLinkReady();
 
 // Closes the three sockets; the shutdown calls it while the window's loop still exists.
 void CloseServiceLinks();
+
+// The stop: what still waits to go out on the three links (the storage link's waiting saves too), in bytes.
+size_t ServiceLinkBacklog();
+// The stop's last step: no link connects again, and each link that is up shuts its sending side; the service
+// closes its side once it ran every frame of the link, so a closed link means all that was sent is stored.
+void FinishServiceLinks();
+// The links still open (0 once every service closed its side).
+int OpenServiceLinks();
