@@ -308,10 +308,10 @@ void MainLoop::AskYesNo(std::string question, std::string caption, std::function
     pendingYes_ = std::move(onYes);
 }
 
-void MainLoop::StartConsole(bool headless)
+void MainLoop::StartConsole(bool headless, bool readCommands)
 {
     platform::ConsoleConfigure(headless);
-    if (headless)
+    if (headless && !readCommands)
         return;
     consoleActive_ = true;
     reader_ = std::make_shared<ConsoleReader>();

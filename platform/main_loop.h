@@ -61,8 +61,8 @@ public:
     // "status" prints the status line, "close" posts WM_CLOSE. Words after the command are its arguments.
     void AddCommand(std::string word, uint32_t commandId, std::string help);
     const std::vector<std::string>& CommandArguments() const { return commandArgs_; }
-    // Reads console lines unless headless.
-    void StartConsole(bool headless);
+    // Reads console lines unless headless; readCommands reads them also when headless (a supervisor's pipe).
+    void StartConsole(bool headless, bool readCommands = false);
     // SIGINT and SIGTERM ask for the stop (no confirmation), named after the signal.
     void HandleSignals();
     // The program's stop, whatever asks for it (a signal, the console's close): the stop handler runs, under
