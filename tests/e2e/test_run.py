@@ -117,6 +117,34 @@ def test_the_run_comes_up_takes_a_new_account_and_keeps_the_last_lines(tmp_path,
     assert not any(listening(ports[name]) for name in ("Kestrin", "Valdor", "TavishClient"))
 
 
+def test_the_consoles_take_commands_from_the_terminal_and_the_pipe(tmp_path, database, programs):
+    ports = lay_out(tmp_path, database)
+    run = start_run(tmp_path, programs)
+    run.expect(RUNNING, timeout=START_TIMEOUT)
+    run.expect(f"run.sh: console commands: PROGRAM COMMAND at this terminal or into {tmp_path / 'console'}")
+    run.command("Kestrin help")
+    run.expect("run.sh: to Kestrin: help")
+    run.expect("[Kestrin]   sqlreset - Options > SQLState Error Status Reset")
+    with open(tmp_path / "console", "w") as pipe:
+        pipe.write("tavish about\n")
+    run.expect("] [About] Tavish version")
+    run.command("Nobody help")
+    run.expect("run.sh: a command goes to one program: Kestrin|Tavish|Valdor COMMAND (for example: Valdor help)")
+
+    # Valdor's own close asks first, stops the safe way and stays down; the others run on.
+    run.command("Valdor close")
+    run.expect("[Valdor] [Close] Do you want to close eValdor? [y/N]")
+    run.command("Valdor y")
+    run.expect("run.sh: Valdor ended by itself (exit code 0) and stays down", timeout=WAIT_TIMEOUT + 60)
+    assert run.has("] [Stop] the console's close: Valdor stops; 0 character(s) saved"), run.output()
+    assert listening(ports["Kestrin"]) and listening(ports["TavishClient"]) and not listening(ports["Valdor"])
+    run.command("Valdor status")
+    run.expect("run.sh: Valdor is not running")
+    os.killpg(run.proc.pid, signal.SIGTERM)
+    assert run.wait(timeout=120) == 0, run.output()
+    assert not (tmp_path / "console").exists()
+
+
 def hold(port, kind):
     holder = socket.socket(socket.AF_INET, kind)
     holder.bind(("0.0.0.0", port))
