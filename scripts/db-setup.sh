@@ -1,17 +1,19 @@
 #!/usr/bin/env bash
 # The database of a local run.
 #   db-setup.sh DIR         with no server configured (PGHOST unset) starts a private cluster under
-#                           var/pg (created on first use) on a free port; creates the database with its
-#                           schemas, applies storage/sql/ in order, and writes the connection settings
-#                           into DIR/Kestrin.ini ([SQL]: host, port, database, user, password, driver)
+#                           var/pg (created on first use; it keeps its port from start to start); creates
+#                           the database with its schemas, applies storage/sql/ in order, and writes the
+#                           connection settings into DIR/Kestrin.ini ([SQL]: host, port, database, user,
+#                           password, driver)
 #   db-setup.sh --stop DIR  stops the private cluster that db-setup.sh started
 # With PGHOST (PGPORT, PGUSER, PGPASSWORD) set, that server is used and nothing is started.
-# KESTRIN_DB_NAME names the database (default kestrin).
+# KESTRIN_DB_NAME names the database (default kestrin); PG_CLUSTER_DIR the private cluster's folder (default
+# var/pg).
 set -euo pipefail
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-pgdir="$root/var/pg"
-marker="$root/var/pg.started-by-db-setup"
+pgdir=${PG_CLUSTER_DIR:-$root/var/pg}
+marker="$pgdir.started-by-db-setup"
 
 if [ "${1:-}" = "--stop" ]; then
     : "${2:?usage: db-setup.sh --stop DIR}"
@@ -25,7 +27,7 @@ dir=${1:?usage: db-setup.sh DIR | db-setup.sh --stop DIR}
 db=${KESTRIN_DB_NAME:-kestrin}
 
 if [ -z "${PGHOST:-}" ]; then
-    mkdir -p "$root/var"
+    mkdir -p "$(dirname "$pgdir")"
     "$root/scripts/pg-cluster.sh" start "$pgdir"
     touch "$marker"
     set -a

@@ -6,10 +6,13 @@ and stops everything with a non-zero status and the last lines of a program that
 often.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
+import pathlib
+import shutil
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
 import time
 
 import pytest
@@ -30,13 +33,15 @@ START_TIMEOUT = 90
 
 
 def lay_out(root, db, sql=None):
-    """The sample working folders, as run.sh lays them out, on free ports written the way of local/ports.ini;
-    {name: port} by the names of ports.PORTS."""
+    """The sample working folders, as run.sh lays them out, on free ports written the way of local/ports.ini, and
+    Kestrin on the database db of the server of PGHOST (None: as db-setup.sh leaves it); {name: port} by the names
+    of ports.PORTS."""
     ports = dict(zip((name for name, _, _ in port_setting.PORTS), free_ports(len(port_setting.PORTS))))
     for name in ("Data", "Valdor", "Kestrin", "Tavish"):
         copy_data(root, name)
     port_setting.apply(str(root), ports)
-    set_ini(root / "Kestrin" / "Kestrin.ini", {"SQL": {**kestrin_sql(db), **(sql or {})}})
+    if db:
+        set_ini(root / "Kestrin" / "Kestrin.ini", {"SQL": {**kestrin_sql(db), **(sql or {})}})
     return ports
 
 
@@ -143,6 +148,53 @@ def test_the_consoles_take_commands_from_the_terminal_and_the_pipe(tmp_path, dat
     os.killpg(run.proc.pid, signal.SIGTERM)
     assert run.wait(timeout=120) == 0, run.output()
     assert not (tmp_path / "console").exists()
+
+
+def test_a_database_restarted_the_readme_way_is_found_again(tmp_path, programs):
+    """The private cluster of db-setup.sh, stopped and started again the README's way while the three programs
+    run, keeps its port: Kestrin finds it again, and a log-in 10 s later succeeds."""
+    # Not below tmp_path: the server's own user must reach the folder.
+    cluster = pathlib.Path(tempfile.mkdtemp(prefix="run-pg-"))
+    env = {key: value for key, value in os.environ.items() if not key.startswith("PG")}
+    env["PG_CLUSTER_DIR"] = str(cluster)
+    setup = [os.path.join(ROOT, "scripts", "db-setup.sh")]
+    kestrin = str(tmp_path / "Kestrin")
+
+    def db_setup(*args):
+        done = subprocess.run(setup + list(args), env=env, capture_output=True, text=True, timeout=180)
+        assert done.returncode == 0, done.stdout + done.stderr
+        return done.stdout
+
+    def cluster_port():
+        return (cluster / "cluster.env").read_text().split("PGPORT=")[1].split()[0]
+
+    ports = lay_out(tmp_path, None)
+    try:
+        db_setup(kestrin)
+        port = cluster_port()
+        run = start_run(tmp_path, programs)
+        run.expect(RUNNING, timeout=START_TIMEOUT)
+        assert log_in(tmp_path, ports, "test1", "test1234") == 1, run.output()
+
+        db_setup("--stop", kestrin)
+        assert db_setup(kestrin).count(f"on 127.0.0.1:{port}") == 2  # the cluster's line and db-setup's
+        assert cluster_port() == port
+        restarted = time.monotonic()
+
+        def logged_in():
+            try:
+                return log_in(tmp_path, ports, "test2", "test1234") == 1
+            except (Closed, OSError):
+                return False
+        assert wait_until(logged_in, timeout=10, interval=0.5), run.output()
+        assert time.monotonic() - restarted < 10
+        os.killpg(run.proc.pid, signal.SIGTERM)
+        assert run.wait(timeout=120) == 0, run.output()
+    finally:
+        subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
+                       timeout=120)
+        shutil.rmtree(cluster, ignore_errors=True)
+        pathlib.Path(f"{cluster}.started-by-db-setup").unlink(missing_ok=True)
 
 
 def hold(port, kind):
