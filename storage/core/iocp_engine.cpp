@@ -307,7 +307,7 @@ void KsIocpEngine::ListenerThread(int serviceType)
     if (workers > KS_MAX_WORKERS)
     {
         workers = KS_MAX_WORKERS;
-        gLog.LogAddColor(LOG_ORANGE, "[WARNING]: IOCP Thread Handles set to 16");
+        gLog.LogAddColor(LOG_ORANGE, "[NOTICE]: IOCP Thread Handles set to 16");
     }
     l.io = std::make_unique<asio::io_context>();
     l.work = std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(l.io->get_executor());

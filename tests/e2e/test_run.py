@@ -86,7 +86,11 @@ def test_the_run_comes_up_takes_a_new_account_and_keeps_the_last_lines(tmp_path,
     run.expect(RUNNING, timeout=START_TIMEOUT)
     assert all(listening(ports[name]) for name in ("Pellam", "Kestrin", "ExKestrin", "Valdor", "TavishClient")), run.output()
 
-    # An account added the operator's way while the run goes on logs in; a wrong password does not.
+    # An account added the operator's way while the run goes on logs in; a wrong password does not. A password
+    # shorter than 8 characters is refused.
+    short = add_account(tmp_path, "newcomer", "Fresh12")
+    assert short.returncode != 0 and "a password has 8 to 20 characters" in short.stderr, short.stdout + short.stderr
+    assert log_in(tmp_path, ports, "newcomer", "Fresh12") == 2
     added = add_account(tmp_path, "newcomer", "Fresh123")
     assert added.returncode == 0, added.stdout + added.stderr
     assert "account newcomer added to the database" in added.stdout
