@@ -6,6 +6,7 @@ bin/Kestrin-tsan (threads)."""
 import contextlib
 import os
 import pathlib
+import pwd
 import shutil
 import socket
 import subprocess
@@ -296,3 +297,6 @@ def test_sigterm_runs_the_queued_saves_before_the_database_closes(tmp_path, data
     assert stored_experience(database) == SAVES, k.output()
     assert k.has("frame(s) in the queues run before the database closes"), k.output()
     assert k.has("[Stop] every queued frame ran"), k.output()
+    # The ODBC driver wrote no log of its own outside the working folder.
+    user = pwd.getpwuid(os.getuid()).pw_name
+    assert not os.path.exists(os.path.join(tempfile.gettempdir(), f"psqlodbc_Kestrin_{user}{k.proc.pid}.log"))

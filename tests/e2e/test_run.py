@@ -97,6 +97,10 @@ def test_the_run_comes_up_takes_a_new_account_and_keeps_the_last_lines(tmp_path,
     assert "Fresh123" not in added.stdout + added.stderr
     assert log_in(tmp_path, ports, "newcomer", "Fresh123") == 1, run.output()
     assert log_in(tmp_path, ports, "newcomer", "Fresh124") == 0
+    # The world server's log says why each refusal came, and never with the password.
+    run.expect("newcomer [127.0.0.1]: no such account (result 2)")
+    run.expect("newcomer [127.0.0.1]: wrong password (result 0)")
+    assert "Fresh124" not in run.text() and "Fresh12" not in run.text()
     # The same command gives it a new password (the login service may still count the last log-in a moment).
     renewed = add_account(tmp_path, "newcomer", "Second45")
     assert "account newcomer has a new password" in renewed.stdout, renewed.stdout + renewed.stderr
