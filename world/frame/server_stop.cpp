@@ -83,18 +83,22 @@ void ServerStopTick(MainLoop& window)
         }
         return;
     case StopStep::Confirming:
-        if (OpenServiceLinks() == 0)
-        {
-            gLog.LogAdd("[Stop] the storage server stored everything sent (%u ms)", elapsed);
-            EndStop(window);
-        }
-        else if (late)
-        {
-            gLog.LogAddColor(LOG_RED, "[Stop] %d service link(s) did not confirm the saves in %u s", OpenServiceLinks(),
+    {
+        const ServiceLinksFinish links = ServiceLinksFinishState();
+        if (links.waiting > 0 && !late)
+            return;
+        if (links.waiting > 0)
+            gLog.LogAddColor(LOG_RED, "[Stop] %d service link(s) did not confirm the saves in %u s", links.waiting,
                              kStopWaitMs / 1000);
-            EndStop(window);
-        }
+        else if (links.lost > 0)
+            gLog.LogAddColor(LOG_RED, "[Stop] %d service link(s) closed before the service confirmed: what went out "
+                                      "on them last may not be stored",
+                             links.lost);
+        else
+            gLog.LogAdd("[Stop] the storage server stored everything sent (%u ms)", elapsed);
+        EndStop(window);
         return;
+    }
     case StopStep::None:
     case StopStep::Done:
         return;

@@ -56,7 +56,7 @@ public:
     int QueuedBytes() const;
     int HeldBytes() const;
     // Shuts the sending side of the socket (the peer reads the end of the stream); reads go on until the peer
-    // closes. False when the link is not up.
+    // closes, and a frame sent after it is dropped (the link stays). False when the link is not up.
     bool ShutdownSend();
 
 private:
@@ -74,6 +74,7 @@ private:
     Dispatcher dispatcher_;
     uint32_t messageId_ = 0;
     int connectTimeoutMs_ = kConnectTimeoutMs;
+    bool sendShut_ = false;
     // The socket generation a wait is armed for; a closed socket's waits do not count.
     uint64_t readArmedFor_ = UINT64_MAX;
     uint64_t writeArmedFor_ = UINT64_MAX;

@@ -48,6 +48,12 @@ constexpr uint8_t kFriendServiceDown = 0xFC;
 // log lines; and the address each was last asked to connect to.
 struct LinkPlan
 {
+    enum Finish
+    {
+        NotShut,
+        Shut,      // waiting for the service's close
+        Confirmed, // the service closed its side
+    };
     wsPellamCli& link;
     int (*port)();
     uint32_t message;
@@ -57,6 +63,7 @@ struct LinkPlan
     const char* connectedLine; // the address, then the port
     const char* failedLine;
     std::string address;
+    Finish finish = NotShut;
 };
 
 LinkPlan gPellamPlan{wsPellamLink,
@@ -145,19 +152,23 @@ void LinkEvent(LinkPlan& plan, intptr_t notice, void (*closed)())
 }
 
 // A link the stop shut closed from the service's side: what went out on it ran there.
-bool FinishedLinkClosed(wsPellamCli& link, bool& loggedIn, const char* service)
+bool FinishedLinkClosed(LinkPlan& plan, const char* service)
 {
     if (!gLinksFinishing)
         return false;
-    link.CloseSocket();
-    loggedIn = false;
-    gLog.LogAdd("[Stop] the %s closed the link: it ran all that was sent on it", service);
+    plan.link.CloseSocket();
+    plan.loggedIn = false;
+    if (plan.finish == LinkPlan::Shut)
+    {
+        plan.finish = LinkPlan::Confirmed;
+        gLog.LogAdd("[Stop] the %s closed the link: it ran all that was sent on it", service);
+    }
     return true;
 }
 
 void PellamLinkClosed()
 {
-    if (FinishedLinkClosed(wsPellamLink, gPellamLoggedIn, "login service"))
+    if (FinishedLinkClosed(gPellamPlan, "login service"))
         return;
     gLog.LogAddColor(LOG_RED, "Valdor closed because Authentication server is closed.");
     const bool wasOpen = gServerClosing.load() == 0;
@@ -170,7 +181,7 @@ void PellamLinkClosed()
 
 void KestrinLinkClosed()
 {
-    if (FinishedLinkClosed(wsKestrinLink, gKestrinLoggedIn, "storage service"))
+    if (FinishedLinkClosed(gKestrinPlan, "storage service"))
         return;
     wsKestrinLink.CloseSocket();
     gKestrinLoggedIn = false;
@@ -209,7 +220,7 @@ void QuorinLinkLostForUser(int index)
 
 void QuorinLinkClosed()
 {
-    if (FinishedLinkClosed(wsQuorinLink, gQuorinLoggedIn, "extended storage service"))
+    if (FinishedLinkClosed(gQuorinPlan, "extended storage service"))
         return;
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
     wsQuorinLink.CloseSocket();
@@ -341,17 +352,27 @@ size_t ServiceLinkBacklog()
 void FinishServiceLinks()
 {
     gLinksFinishing = true;
-    for (wsPellamCli* link : {&wsPellamLink, &wsKestrinLink, &wsQuorinLink})
-        if (link->IsConnecting())
-            link->CloseSocket();
-        else
-            link->ShutdownSend();
+    for (LinkPlan* plan : {&gPellamPlan, &gKestrinPlan, &gQuorinPlan})
+    {
+        if (plan->link.IsConnecting())
+            plan->link.CloseSocket();
+        else if (plan->link.ShutdownSend())
+            plan->finish = LinkPlan::Shut;
+    }
 }
 
-int OpenServiceLinks()
+ServiceLinksFinish ServiceLinksFinishState()
 {
-    int open = 0;
-    for (const wsPellamCli* link : {&wsPellamLink, &wsKestrinLink, &wsQuorinLink})
-        open += link->IsUp();
-    return open;
+    ServiceLinksFinish state;
+    for (const LinkPlan* plan : {&gPellamPlan, &gKestrinPlan, &gQuorinPlan})
+    {
+        if (plan->finish != LinkPlan::Shut)
+            continue;
+        // A link closed on our side (a send or receive error) gets no close from its service any more.
+        if (plan->link.IsUp())
+            ++state.waiting;
+        else
+            ++state.lost;
+    }
+    return state;
 }

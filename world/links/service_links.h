@@ -51,5 +51,9 @@ size_t ServiceLinkBacklog();
 // The stop's last step: no link connects again, and each link that is up shuts its sending side; the service
 // closes its side once it ran every frame of the link, so a closed link means all that was sent is stored.
 void FinishServiceLinks();
-// The links still open (0 once every service closed its side).
-int OpenServiceLinks();
+struct ServiceLinksFinish
+{
+    int waiting = 0; // shut, the service's close still to come
+    int lost = 0;    // shut, and closed by an error of ours before the service's close: not confirmed
+};
+ServiceLinksFinish ServiceLinksFinishState();
