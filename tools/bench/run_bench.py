@@ -11,7 +11,8 @@ bench accounts and characters by SQL, and measures, each next to a baseline of t
   walk     M players walking a step a second and chatting: chat round trip p50/p99, walks answered,
            CPU, longest pass, and the mass log-out at the end;
   saves    character saves sent straight to Kestrin's storage service, a second, against pgbench running the
-           same transaction (the save's statements) on the same cluster, and plain one-row updates.
+           same transaction (the save's statements) on the same cluster, and plain one-row updates;
+  login    a log-in storm: N clients send their log-in at one moment (login_storm.py beside this file).
 """
 import argparse
 import os
@@ -30,8 +31,10 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path[:0] = [str(ROOT), str(ROOT / "tools"), str(ROOT / "scripts")]
 import hash_password  # noqa: E402
+import login_storm  # noqa: E402
 from supervise import bound_inodes  # noqa: E402
 from tests.client import kestrin_peer as ks  # noqa: E402
+from tests.client import valdor_client as vc  # noqa: E402
 
 BIN = ROOT / "build" / "bin"
 WORK = ROOT / "var" / "bench"
@@ -405,7 +408,7 @@ class Bench:
                          "DisplayAllQueries": 0},
             "SQL": {"SQLServerName": env["PGHOST"], "SQLPort": env["PGPORT"], "SQLDatabase": "bench",
                     "User": env["PGUSER"], "Pass": "", "PasswordHashIterations": 1000}})
-        players = max(a.players, a.walkers, a.pump_connections) + 100
+        players = max(a.players, a.walkers, a.pump_connections, a.storm) + 100
         set_ini(run / "Valdor" / "Valdor.ini", {"ValdorInfo": {
             "PellamPort": pellam, "KestrinPort": kestrin, "QuorinPort": quorin, "ValdorPort": valdor,
             "TavishPort": tavish_udp, "PlayerCount": players}})
@@ -585,6 +588,22 @@ class Bench:
                  f"pgbench save-shaped {shaped:,.0f} tps, one-row updates {single:,.0f} tps (one connection each)",
                  f"{ratio:.2f}x of the save-shaped transaction (target 0.8x): {'met' if ratio >= 0.8 else 'NOT met'}")
 
+    def login(self):
+        a = self.args
+        login_storm.create_accounts(self.db, a.storm)
+        settings = vc.ClientSettings.from_files(self.run / "Valdor" / "Valdor.ini",
+                                                self.run / "Data" / "MapServerInfo.xml")
+        load = uptime()
+        log(f"login: {a.storm} log-ins at one moment ({login_storm.ITERATIONS} hash iterations); load {load}")
+        f = login_storm.Storm(self.valdor_port, settings, a.storm).run()
+        outcomes = ", ".join(f"{what} {n}" for what, n in sorted(f["outcomes"].items(), key=lambda kv: -kv[1]))
+        last = f"{f['last']:.1f} s" if f["last"] is not None else "none in"
+        ok = f["accepted"] == a.storm and f["last"] is not None and f["last"] < 15
+        self.row(f"{a.storm} log-ins at once: the last accepted after", last,
+                 f"accepted {f['accepted']} of {a.storm} ({outcomes}); median "
+                 f"{f['p50'] or 0:.1f} s; {os.cpu_count()} cores, load before {load}, after {uptime()}",
+                 f"target every log-in in within 15 s (on 8 cores): {'met' if ok else 'NOT met'}")
+
     def report(self):
         print()
         print(f"Benchmark of {time.strftime('%Y-%m-%d %H:%M')} on {os.cpu_count()} cores, load now {uptime()}")
@@ -607,6 +626,7 @@ def main():
     ap.add_argument("--saves", type=int, default=5000,
                     help="saves sent straight to Kestrin (default 5000: a few seconds, so that the 50 ms poll for the "
                     "last one weighs little)")
+    ap.add_argument("--storm", type=int, default=2000, help="log-ins sent at one moment (default 2000)")
     ap.add_argument("--pump-connections", type=int, default=64)
     ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
     ap.add_argument("--pump-seconds", type=float, default=15)
@@ -615,13 +635,13 @@ def main():
     ap.add_argument("--login-rate", type=int, default=100, help="players starting their log-in a second (default 100)")
     ap.add_argument("--area", type=lambda s: tuple(int(v) for v in s.split(",")), default=TOWN,
                     help="left,top,right,bottom of the cells the characters stand on (default: the start town)")
-    ap.add_argument("--only", default="engine,stand,walk,saves",
-                    help="comma list of the measurements to run (default: engine,stand,walk,saves)")
+    ap.add_argument("--only", default="engine,stand,walk,saves,login",
+                    help="comma list of the measurements to run (default: engine,stand,walk,saves,login)")
     ap.add_argument("--no-build", action="store_true", help="use build/bin as it is")
     ap.add_argument("--keep", action="store_true", help="leave the database cluster of var/bench/pg running")
     args = ap.parse_args()
 
-    need = max(args.players, args.walkers, args.pump_connections) * 2 + 1000
+    need = max(args.players, args.walkers, args.pump_connections, args.storm) * 2 + 1000
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     if soft < need:
         resource.setrlimit(resource.RLIMIT_NOFILE, (min(max(need, soft), hard), hard))

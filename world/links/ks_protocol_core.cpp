@@ -149,13 +149,13 @@ void PeriodItemExpired(const uint8_t* frame, int size)
 void ArcaBattleRegisteredMembers(const uint8_t* frame, int size)
 {
     constexpr int kEntry = 28;
-    const int count = frame[4];
-    if (8 + count * kEntry > size)
+    // Entries past the table's 200 are ignored, so a frame need not carry them.
+    const int kept = std::min<int>(frame[4], ARCA_BATTLE_REGISTERED_MEMBERS);
+    if (8 + kept * kEntry > size)
     {
-        LinkRefuseShortFrame(kLink, "arca battle registered members", 0xE5, size, 8 + count * kEntry);
+        LinkRefuseShortFrame(kLink, "arca battle registered members", 0xE5, size, 8 + kept * kEntry);
         return;
     }
-    const int kept = std::min(count, ARCA_BATTLE_REGISTERED_MEMBERS);
     for (int i = 0; i < kept; ++i)
     {
         const uint8_t* entry = frame + 8 + i * kEntry;

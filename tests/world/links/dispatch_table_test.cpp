@@ -533,6 +533,13 @@ TEST_F(LinkDispatchTest, InlineStorageAnswersTakeEffect)
     EXPECT_STREQ(g_ArcaBattle.RegisteredMembers[0].GuildName, "GuildA");
     EXPECT_EQ(g_ArcaBattle.RegisteredMembers[0].GuildNumber, 0x2A);
     EXPECT_STREQ(g_ArcaBattle.RegisteredMembers[0].Name, "Member1");
+    // A count past 200 in a frame that carries only the 200 kept entries is cut, not refused.
+    Bytes cut = Frame(C2, 0xE5, 0, 255, 8 + 200 * 28);
+    std::memcpy(&cut[8 + 199 * 28 + 16], "Last", 4);
+    g_ArcaBattle.RegisteredMemberCount = 0;
+    Dispatch(Link::Kestrin, cut);
+    EXPECT_EQ(g_ArcaBattle.RegisteredMemberCount, 200);
+    EXPECT_STREQ(g_ArcaBattle.RegisteredMembers[199].Name, "Last");
 
     // The castle synchronisation of this server's group sets the record; another group's does not.
     Bytes sync = CastleFrame(0x80, 0x17, 32);
