@@ -7,8 +7,8 @@ Starts BIN/Kestrin, BIN/Tavish and BIN/Valdor (headless) in ROOT/Kestrin, ROOT/T
 that order, each once every port of the one before is listened on by that program itself (a port held by
 someone else does not count). Every line they write is printed with the program's name in front, by this
 process, so no line is lost when the run is stopped. Says "running" once all ports are open. Run as root, it
-first reserves the programs' ports against outgoing connections (net.ipv4.ip_local_reserved_ports) and gives
-back what it added at the end.
+first reserves those of the programs' ports that lie in the range of outgoing connections
+(net.ipv4.ip_local_reserved_ports) and gives back what it added at the end.
 
 The consoles: a line "PROGRAM COMMAND" typed at this process's standard input, or written into the named pipe
 ROOT/console (echo "Valdor status" > ROOT/console), goes to that program's console; what it answers is printed
@@ -24,6 +24,7 @@ ports do not open within START_SECONDS, stops the others; its last lines are pri
 is not 0. COMMAND runs at the very end, whatever happened (run.sh stops its database there).
 """
 import collections
+import fcntl
 import os
 import shutil
 import signal
@@ -136,29 +137,49 @@ def format_port_list(ports):
     return ",".join(parts)
 
 
-def reserve_ports(ports, say):
-    """As root, adds the ports to the system's reserved ports, which no outgoing connection takes; the ports it
-    added (to give back at the end). Otherwise says which ports an outgoing connection could take."""
+def outgoing_range(path=OUTGOING_RANGE):
+    """(low, high) of the ports the system gives outgoing connections; None when it cannot be read."""
+    try:
+        with open(path) as f:
+            low, high = (int(n) for n in f.read().split()[:2])
+        return low, high
+    except (OSError, ValueError):
+        return None
+
+
+def rewrite(f, text):
+    """The whole value of an open file: a sysctl takes each write whole (an empty list as a line end)."""
+    f.seek(0)
+    f.write(text + "\n")
+    f.flush()
+    try:
+        f.truncate()
+    except OSError:
+        pass  # a sysctl has no length to cut
+
+
+def reserve_ports(ports, say, reserved_file=RESERVED_PORTS, range_file=OUTGOING_RANGE):
+    """As root, adds the ports that lie in the range of outgoing connections to the system's reserved ports, which
+    no outgoing connection takes; the ports it added (to give back at the end). Otherwise says which ports an
+    outgoing connection could take."""
+    span = outgoing_range(range_file)
+    exposed = sorted(p for p in ports if span and span[0] <= p <= span[1])
+    if not exposed:
+        return set()
     if os.geteuid() != 0:
-        try:
-            with open(OUTGOING_RANGE) as f:
-                low, high = (int(n) for n in f.read().split()[:2])
-        except (OSError, ValueError):
-            return set()
-        exposed = sorted(p for p in ports if low <= p <= high)
-        if exposed:
-            say(f"run.sh: not run as root: the ports {format_port_list(exposed)} lie in the range of outgoing "
-                f"connections ({low}-{high}) and are not reserved (see the README)")
+        say(f"run.sh: not run as root: the ports {format_port_list(exposed)} lie in the range of outgoing "
+            f"connections ({span[0]}-{span[1]}) and are not reserved (see the README)")
         return set()
     try:
-        with open(RESERVED_PORTS) as f:
+        with open(reserved_file, "r+") as f:
+            # Two runs at once must not write over each other's list.
+            fcntl.flock(f, fcntl.LOCK_EX)
             reserved = parse_port_list(f.read())
-        added = set(ports) - reserved
-        if added:
-            with open(RESERVED_PORTS, "w") as f:
-                f.write(format_port_list(reserved | added))
+            added = set(exposed) - reserved
+            if added:
+                rewrite(f, format_port_list(reserved | added))
     except (OSError, ValueError) as e:
-        say(f"run.sh: the ports could not be reserved against outgoing connections ({e})")
+        say(f"run.sh: the ports {format_port_list(exposed)} could not be reserved against outgoing connections ({e})")
         return set()
     if added:
         say(f"run.sh: reserved the ports {format_port_list(added)} against outgoing connections "
@@ -166,14 +187,13 @@ def reserve_ports(ports, say):
     return added
 
 
-def release_ports(added):
+def release_ports(added, reserved_file=RESERVED_PORTS):
     if not added:
         return
     try:
-        with open(RESERVED_PORTS) as f:
-            reserved = parse_port_list(f.read())
-        with open(RESERVED_PORTS, "w") as f:
-            f.write(format_port_list(reserved - added))
+        with open(reserved_file, "r+") as f:
+            fcntl.flock(f, fcntl.LOCK_EX)
+            rewrite(f, format_port_list(parse_port_list(f.read()) - added))
     except (OSError, ValueError):
         pass
 

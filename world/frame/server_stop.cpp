@@ -44,11 +44,6 @@ void EndStop(MainLoop& window)
 }
 } // namespace
 
-bool ServerStopping()
-{
-    return gStep != StopStep::None;
-}
-
 void BeginServerStop(MainLoop& window, const std::string& why)
 {
     if (gStep != StopStep::None)

@@ -16,4 +16,3 @@ constexpr uint32_t kStopWaitMs = 60000;
 void BeginServerStop(MainLoop& window, const std::string& why);
 // Window timer WINDOW_TIMER_STOP.
 void ServerStopTick(MainLoop& window);
-bool ServerStopping();
