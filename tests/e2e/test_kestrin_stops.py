@@ -260,17 +260,23 @@ def stored_experience(database):
     return int(psql(database, "SELECT Experience FROM vyronline.Character WHERE Name = 'Aldric'"))
 
 
-@needs_postgres
-def test_a_world_server_that_ends_its_stream_is_closed_only_after_its_last_frame_ran(tmp_path, database, programs):
-    """A world server that stops shuts its sending side after its last saves: the storage service closes the link
-    only once it ran them, so the close tells the world server that they are stored."""
+def storage_with_a_burst_of_saves(tmp_path, database, programs):
+    """The storage service alone, and a world server registered with it that has sent the burst of saves."""
     ports = free_ports(3)
     k = programs("Kestrin", storage_kestrin_folder(tmp_path, database, ports))
     assert k.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports[1]} ]"), k.output()
     peer = ks.KestrinPeer("127.0.0.1", ports[1], timeout=30)
+    assert ks.parse_login_result(peer.register(55901, "Valdor-stop", 0))["result"] == 1
+    peer.send(burst_of_saves())
+    return k, peer
+
+
+@needs_postgres
+def test_a_world_server_that_ends_its_stream_is_closed_only_after_its_last_frame_ran(tmp_path, database, programs):
+    """A world server that stops shuts its sending side after its last saves: the storage service closes the link
+    only once it ran them, so the close tells the world server that they are stored."""
+    k, peer = storage_with_a_burst_of_saves(tmp_path, database, programs)
     try:
-        assert ks.parse_login_result(peer.register(55901, "Valdor-stop", 0))["result"] == 1
-        peer.send(burst_of_saves())
         peer.sock.shutdown(socket.SHUT_WR)
         with pytest.raises(ConnectionError):
             peer.recv_frame(timeout=60)
@@ -282,13 +288,8 @@ def test_a_world_server_that_ends_its_stream_is_closed_only_after_its_last_frame
 
 @needs_postgres
 def test_sigterm_runs_the_queued_saves_before_the_database_closes(tmp_path, database, programs):
-    ports = free_ports(3)
-    k = programs("Kestrin", storage_kestrin_folder(tmp_path, database, ports))
-    assert k.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports[1]} ]"), k.output()
-    peer = ks.KestrinPeer("127.0.0.1", ports[1], timeout=30)
+    k, peer = storage_with_a_burst_of_saves(tmp_path, database, programs)
     try:
-        assert ks.parse_login_result(peer.register(55901, "Valdor-stop", 0))["result"] == 1
-        peer.send(burst_of_saves())
         # The first are stored: most still wait in the queue.
         assert wait_until(lambda: stored_experience(database) > 0, interval=0.01), k.output()
         assert k.stop(timeout=90) == 0, k.output()
