@@ -50,6 +50,7 @@ void BeginServerStop(MainLoop& window, const std::string& why)
         return;
     gStartTick = GetTickCount();
     gStep = StopStep::Sending;
+    ServiceLinksBeginStop();
     const int characters = SaveEveryCharacter();
     gLog.LogAddColor(LOG_ORANGE, "[Stop] %s: Valdor stops; %d character(s) saved, waiting for the storage server",
                      why.c_str(), characters);

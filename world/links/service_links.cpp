@@ -341,6 +341,11 @@ void CloseServiceLinks()
     gQuorinLoggedIn = false;
 }
 
+void ServiceLinksBeginStop()
+{
+    gClosingForLoginLoss = false;
+}
+
 size_t ServiceLinkBacklog()
 {
     size_t bytes = KestrinSaveQueueBytes();

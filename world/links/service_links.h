@@ -46,6 +46,8 @@ bool QuorinLinkReady();
 // Closes the three sockets; the shutdown calls it while the window's loop still exists.
 void CloseServiceLinks();
 
+// The stop has begun: the login service coming back no longer opens the server to players again.
+void ServiceLinksBeginStop();
 // The stop: what still waits to go out on the three links (the storage link's waiting saves too), in bytes.
 size_t ServiceLinkBacklog();
 // The stop's last step: no link connects again, and each link that is up shuts its sending side; the service
