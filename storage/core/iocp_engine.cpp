@@ -522,7 +522,6 @@ void KsIocpEngine::OnAccepted(Listener& l, const boost::system::error_code& ec, 
                 s.peerKind.store(0);
                 s.closing = false;
                 s.framesQueued = 0;
-                s.peerFinished = false;
                 s.goneLogged = false;
                 s.closeNotified = false;
                 gLog.LogAdd("[Server Engine] Connect : Index : %d - IP : %s - ServerType : %d", slot, s.address,
@@ -674,10 +673,29 @@ void KsIocpEngine::FrameDone(int slot, uint64_t connection)
     if (!ValidType(type))
         return;
     CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
-    if (s.number.load() == -1 || s.connection.load() != connection || s.framesQueued <= 0)
-        return;
-    if (--s.framesQueued == 0 && s.peerFinished && !s.closing)
-        ConnectionGone(slot);
+    {
+        std::lock_guard guard(lingerLock_);
+        auto it = lingering_.find(connection);
+        if (it != lingering_.end())
+        {
+            // Its last frame: the peer reads the end of the stream, which tells it that all it sent has run.
+            if (--it->second.frames <= 0)
+            {
+                CloseLingering(*it->second.socket);
+                lingering_.erase(it);
+            }
+            return;
+        }
+    }
+    if (s.number.load() != -1 && s.connection.load() == connection && s.framesQueued > 0)
+        --s.framesQueued;
+}
+
+void KsIocpEngine::CloseLingering(tcp::socket& socket)
+{
+    boost::system::error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
 }
 
 int KsIocpEngine::WaitFramesRun(int timeoutMs, int stallMs)
@@ -778,11 +796,13 @@ void KsIocpEngine::OnReceive(int slot, const boost::system::error_code& ec, size
     CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
     --s.io->outstanding;
     s.io->recv.pending = false;
-    if ((ec == asio::error::eof || (!ec && bytes == 0)) && !s.closing && s.framesQueued > 0)
+    if ((ec == asio::error::eof || (!ec && bytes == 0)) && !s.closing && s.framesQueued > 0 && s.socket)
     {
-        // The peer sent all it will: the connection stays until its frames have run (FrameDone closes it).
-        s.peerFinished = true;
-        return;
+        // The peer sent all it will (a world server that stops): the slot goes as for any closed connection,
+        // but its socket stays open until the frames it sent last have run (FrameDone closes it).
+        std::lock_guard guard(lingerLock_);
+        lingering_[s.connection.load()] = Lingering{std::move(s.socket), s.framesQueued};
+        s.framesQueued = 0;
     }
     if (ec || bytes == 0)
     {
@@ -801,6 +821,9 @@ void KsIocpEngine::OnReceive(int slot, const boost::system::error_code& ec, size
         CloseAndRelease(slot);
         return;
     }
+    // The stop runs what is queued: what a peer sends after that waits unread.
+    if (!takingFrames_.load())
+        return;
     if (!PostReceive(slot))
     {
         gLog.LogAdd("WSARecv() failed with error %d", 0);
@@ -1086,6 +1109,12 @@ void KsIocpEngine::StopServerEngine()
         l.started = false;
     }
     listenerCount_ = 0;
+    {
+        std::lock_guard guard(lingerLock_);
+        for (auto& [connection, lingering] : lingering_)
+            CloseLingering(*lingering.socket);
+        lingering_.clear();
+    }
     // The workers are gone: no completion runs any more, the sockets can go (under their type's
     // lock, which every send holds while it uses a socket; the slot lock nests inside it).
     for (auto& slot : slots_)

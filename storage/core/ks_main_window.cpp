@@ -278,7 +278,9 @@ void KsConnectDatabases(MainLoop& loop)
 
 void KsShutdownThreads()
 {
-    // What the world servers sent is stored before the database goes: their last saves are among it.
+    // What the world servers sent is stored before the database goes: their last saves are among it. What
+    // they send from here on is not read.
+    gKsEngine.StopTakingFrames();
     if (const int queued = gKsEngine.FramesInQueues(); queued > 0)
     {
         const uint32_t start = GetTickCount();
