@@ -426,25 +426,29 @@ TEST_F(Guilds, AStatusChangeWaitingOnTheDatabaseLeavesTheRegistryFree)
 {
     Create("Wolves", "Halvard");
     Join("Wolves", "Brann");
-    auto waitFor = [this](const std::string& where) {
+    // Other sessions only: the asking query's own text matches what it looks for.
+    const std::string others = "datname = '" + db->Name() + "' AND pid <> pg_backend_pid() AND ";
+    auto waitFor = [&](const std::string& where) {
         for (int i = 0; i < 200; ++i)
         {
-            if (Sql("SELECT count(*) FROM pg_stat_activity WHERE datname = '" + db->Name() + "' AND " + where) != "0")
+            if (Sql("SELECT count(*) FROM pg_stat_activity WHERE " + others + where) != "0")
                 return true;
             std::this_thread::sleep_for(std::chrono::milliseconds(20));
         }
         return false;
     };
+    // The holder keeps the row until it is cancelled, so a slow machine cannot end the wait before it is seen.
     std::thread holder([this] {
-        Sql("BEGIN; SELECT Name FROM vyronline.GuildMember WHERE Name = 'Brann' FOR UPDATE; SELECT pg_sleep(2); COMMIT;");
+        Sql("BEGIN; SELECT Name FROM vyronline.GuildMember WHERE Name = 'Brann' FOR UPDATE; SELECT pg_sleep(60); COMMIT;");
     });
-    ASSERT_TRUE(waitFor("query LIKE '%pg_sleep(2)%' AND state = 'active'"));
+    ASSERT_TRUE(waitFor("query LIKE '%pg_sleep(60)%' AND state = 'active'"));
     std::atomic<int> result{-1};
     std::thread update([&] { result = protocol->UpdateGuildMemberStatus("Wolves", "Brann", 32); });
     const bool waiting = waitFor("wait_event_type = 'Lock' AND query ILIKE '%g_status%'");
     const bool free = protocol->Registry().Lock().TryLock();
     if (free)
         protocol->Registry().Lock().Unlock();
+    Sql("SELECT pg_cancel_backend(pid) FROM pg_stat_activity WHERE " + others + "query LIKE '%pg_sleep(60)%'");
     update.join();
     holder.join();
     EXPECT_TRUE(waiting);

@@ -596,6 +596,9 @@ void DGLoadPexiInvenItem(const uint8_t* frame, int size)
     gLog.LogAdd("[PexiInvenItem] [%s][%s] ItemCount[%d] Pexi Item Load Complete.", obj.AccountID, obj.Name, count);
     GCPexiInventoryListSend(obj.m_Index);
     obj.PexiMinuteTick = GetTickCount();
+    // The period list, and after it the condition progress, are asked for once the companions they are
+    // checked against are in place: an answer checked against an empty inventory would delete every record.
+    ReqPexiPeriodItemInfo(obj);
 }
 
 void GDReqSavePexiInvenItem(OBJECT_DATA* obj)
@@ -618,8 +621,9 @@ void GDReqSavePexiInvenItem(OBJECT_DATA* obj)
 
 void GDReqSavePexiConditionInfo(OBJECT_DATA* obj)
 {
+    // Progress not loaded yet is never written over the stored one.
     if (obj == nullptr || !gObjIsUserIndex(obj->m_Index) || obj->Connected != PLAYER_PLAYING ||
-        obj->pPexiInventory == nullptr)
+        obj->pPexiInventory == nullptr || obj->PexiConditionLoaded != 1)
         return;
     PexiMsg::GDConditionSave msg{};
     msg.h.set(PexiMsg::kHead, PexiMsg::kConditionSave, sizeof(msg));

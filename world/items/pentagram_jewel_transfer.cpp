@@ -54,6 +54,15 @@ int FindPentagramJewel(const PentagramJewelRecord* table, int jewelIndex)
     return -1;
 }
 
+const PentagramJewelRecord* SocketPentagramJewel(const OBJECT_DATA& obj, uint8_t socket)
+{
+    if (socket > PENTAGRAM_LAST_JEWEL_INDEX)
+        return nullptr;
+    const PentagramJewelRecord* table = PentagramJewelTable(obj, 0);
+    const int slot = FindPentagramJewel(table, socket);
+    return slot >= 0 ? &table[slot] : nullptr;
+}
+
 namespace
 {
 // used[i] for every index the table's records hold; the number of free records.

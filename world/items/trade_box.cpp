@@ -481,6 +481,8 @@ int gObjTradeTransferItems(int index)
                         tradesBefore, static_cast<int>(item.m_Durability), jewels);
         }
         LogTradeItem(q, p, item);
+        // A quest that asks for this item shows its progress to the receiver.
+        g_QuestExpProgMng.SendGetItemQuestInfo(index, item.m_Code, item.m_Level);
     }
     return 1;
 }

@@ -20,6 +20,7 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
+#include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
 #include "world/links/character_save.h"
 #include "world/links/item_create.h"
@@ -64,6 +65,7 @@ constexpr int kRelicsCode = ItemCode(14, 223);
 constexpr int kBootyCode = ItemCode(13, 147);
 constexpr int kOverflowStackCode = ItemCode(14, 21);
 constexpr int kKalimaSymbolCode = ItemCode(14, 29);
+constexpr int kElementStackCode = ItemCode(12, 144); // stacks only with its own element
 
 constexpr uint8_t kFailed = 0xFF;
 constexpr uint8_t kMoney = 0xFE;
@@ -258,9 +260,11 @@ bool MergeIntoStack(int index, OBJECT_DATA& o, MapClass& map, int slot, const Pi
 {
     CMapItem& ground = map.m_Item[slot];
     // The Kalima gates decide where a symbol stacks.
-    const int position = ground.m_Code == kKalimaSymbolCode
-                             ? CKalimaGate::FindSymbolStack(index, ground.m_Level)
-                             : gObjInventoryFindStack(index, ground.m_Code, ground.m_Level);
+    const int position =
+        ground.m_Code == kKalimaSymbolCode   ? CKalimaGate::FindSymbolStack(index, ground.m_Level)
+        : ground.m_Code == kElementStackCode ? gPentagramSystem.FindElementStackPos(index, ground.m_Code,
+                                                                                    ground.m_SocketBonus & 0x0F)
+                                             : gObjInventoryFindStack(index, ground.m_Code, ground.m_Level);
     if (position < 0 || map.ClaimItem(index, slot, false) != 1)
         return false;
     SendAnswer(index, kMerged, number);
