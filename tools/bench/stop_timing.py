@@ -27,7 +27,7 @@ def main():
         rb.log(f"the open-file limit is {hard}, {2 * a.players + 1000} are needed: raise it (ulimit -n) first")
         return 1
     resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    args = argparse.Namespace(players=a.players, walkers=a.players, saves=a.players, pump_connections=64,
+    args = argparse.Namespace(players=a.players, walkers=a.players, saves=a.players, storm=0, pump_connections=64,
                               area=rb.TOWN, no_build=a.no_build, login_rate=100, threads=8, chat_every=5, keep=False)
     bench = rb.Bench(args)
     try:
