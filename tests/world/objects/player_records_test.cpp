@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "common/named_log_file.h"
 #include "platform/console.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/object_state.h"
