@@ -15,6 +15,8 @@ cp -r data/. var/run/
 if [ -d local ]; then
     cp -r local/. var/run/
 fi
+# Every port from one setting, local/ports.ini, when it is there.
+python3 scripts/ports.py apply var/run
 
 ./scripts/db-setup.sh var/run/Kestrin
 

@@ -233,11 +233,12 @@ void TLog::AddRing(COLORREF colour, const std::string& text)
     line.colour = colour;
 }
 
-void TLog::AddLine(COLORREF colour, const std::string& message, bool toFile)
+void TLog::AddLine(COLORREF colour, const std::string& message, bool toFile, bool toConsole)
 {
     std::string line = "[" + LogTimeOfDay() + "] " + message;
     AddRing(colour, line);
-    platform::ConsoleWriteLine(colour, line);
+    if (toConsole)
+        platform::ConsoleWriteLine(colour, line);
     if (!toFile)
         return;
     std::lock_guard lock(fileLock_);
@@ -279,6 +280,15 @@ void TLog::LogAddScreen(COLORREF colour, const char* format, ...)
     std::string message = LogFormat(format, args);
     va_end(args);
     AddLine(colour, message, false);
+}
+
+void TLog::LogAddDetail(const char* format, ...)
+{
+    va_list args;
+    va_start(args, format);
+    std::string message = LogFormat(format, args);
+    va_end(args);
+    AddLine(LOG_DEFAULT_COLOUR, message, true, consoleDetail_.load());
 }
 
 void TLog::MsgBox(const char* format, ...)

@@ -6,6 +6,7 @@
 #include "platform/win_types.h"
 
 #include <array>
+#include <atomic>
 #include <cstdarg>
 #include <cstdint>
 #include <memory>
@@ -42,6 +43,9 @@ public:
     void LogAddWarning(const char* format, ...) PRINTF_FORMAT(2, 3);
     // Ring and console only, no file.
     void LogAddScreen(COLORREF colour, const char* format, ...) PRINTF_FORMAT(3, 4);
+    // A detail line (a table as it is built): ring and file; the console shows it only with SetConsoleDetail.
+    void LogAddDetail(const char* format, ...) PRINTF_FORMAT(2, 3);
+    void SetConsoleDetail(bool shown) { consoleDetail_ = shown; }
     // A box captioned "error" with OK.
     void MsgBox(const char* format, ...) PRINTF_FORMAT(2, 3);
     int MsgBoxEx(uint32_t type, const char* caption, const char* format, ...) PRINTF_FORMAT(4, 5);
@@ -55,13 +59,14 @@ public:
     bool FileLogging() const { return fileLogging_; }
 
 private:
-    void AddLine(COLORREF colour, const std::string& message, bool toFile);
+    void AddLine(COLORREF colour, const std::string& message, bool toFile, bool toConsole = true);
     void AddRing(COLORREF colour, const std::string& text);
 
     mutable std::mutex ringLock_;
     std::array<RingLine, kRingSize> ring_{};
     int newest_ = 0;
     bool fileLogging_ = false;
+    std::atomic<bool> consoleDetail_{false};
     std::unique_ptr<DatedLogFile> file_;
     mutable std::recursive_mutex fileLock_;
 };

@@ -11,7 +11,7 @@ int main(int argc, char** argv)
         return options.exitCode;
 
     MainLoop loop;
-    loop.StartConsole(options.headless);
+    loop.StartConsole(options.headless, options.commands);
     loop.HandleSignals();
     platform::InstallCrashHandler("%d-%d-%d_%dh%dm%ds-TV.dmp");
     return TvWinMain(loop);

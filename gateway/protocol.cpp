@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "common/server_status_packet.h"
 #include "gateway/client_engine.h"
 
 #include <cstdio>
@@ -75,7 +76,9 @@ std::vector<uint8_t> TvBuildServerList(const CServerData::Table& table, int* cou
     int n = 0;
     for (const TvServerEntry& e : table)
     {
-        if (e.Visible == 0 || e.Port == 0 || e.StatusTime == 0)
+        // A world server whose client port is not open yet (its datagrams say 0x80) is not offered: a client
+        // would see it as 128 % full, and could not play on it.
+        if (e.Visible == 0 || e.Port == 0 || e.StatusTime == 0 || e.LoadPercent == SERVER_STATUS_LOAD_CLOSED)
             continue;
         PMSG_SERVER_LIST_ENTRY entry{e.Code, static_cast<uint8_t>(e.LoadPercent & 0xFF), e.Flags};
         const uint8_t* p = reinterpret_cast<const uint8_t*>(&entry);

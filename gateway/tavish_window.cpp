@@ -32,7 +32,7 @@ void OnCommand(MainLoop& loop, uint32_t id)
     switch (id)
     {
     case IDM_EXIT:
-        loop.DestroyWindow();
+        loop.RequestStop("the console's exit");
         break;
     case IDM_RELOAD_SERVERS:
         gServerData.Load(TAVISH_SERVER_LIST);
@@ -85,7 +85,7 @@ intptr_t TvWindowProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t l
         }
         return 0;
     case WM_CLOSE:
-        loop.AskYesNo("Are you sure to Close?", "Confirmation", [&loop] { loop.DestroyWindow(); });
+        loop.AskYesNo("Are you sure to Close?", "Confirmation", [&loop] { loop.RequestStop("the console's close"); });
         return 0;
     case WM_DESTROY:
         loop.PostQuitMessage(0);
@@ -103,6 +103,10 @@ int TvWinMain(MainLoop& loop)
         [&loop](uint32_t msg, uintptr_t wParam, intptr_t lParam) { return TvWindowProc(loop, msg, wParam, lParam); });
     for (const MenuCommand& c : kMenu)
         loop.AddCommand(c.word, c.id, c.help);
+    loop.SetStopHandler([&loop](const std::string& why) {
+        gLog.LogAdd("[Stop] %s: Tavish stops", why.c_str());
+        loop.DestroyWindow();
+    });
     loop.SetTitle(TAVISH_NAME);
 
     // The log writer's own folder.
@@ -147,5 +151,6 @@ int TvWinMain(MainLoop& loop)
 
     int code = loop.Run();
     stopThreads();
+    gLog.LogAdd("[Stop] Tavish stopped (exit code %d)", code);
     return code;
 }

@@ -308,10 +308,10 @@ void MainLoop::AskYesNo(std::string question, std::string caption, std::function
     pendingYes_ = std::move(onYes);
 }
 
-void MainLoop::StartConsole(bool headless)
+void MainLoop::StartConsole(bool headless, bool readCommands)
 {
     platform::ConsoleConfigure(headless);
-    if (headless)
+    if (headless && !readCommands)
         return;
     consoleActive_ = true;
     reader_ = std::make_shared<ConsoleReader>();
@@ -336,10 +336,42 @@ void MainLoop::HandleSignals()
 
 void MainLoop::WaitSignal()
 {
-    signals_->set.async_wait([this](const boost::system::error_code& ec, int) {
+    signals_->set.async_wait([this](const boost::system::error_code& ec, int signal) {
         if (ec)
             return;
-        DestroyWindow();
+        RequestStop(signal == SIGINT ? "SIGINT" : signal == SIGTERM ? "SIGTERM" : "signal " + std::to_string(signal));
         WaitSignal();
     });
+}
+
+void MainLoop::SetStopHandler(std::function<void(const std::string& why)> handler)
+{
+    stopHandler_ = std::move(handler);
+}
+
+void MainLoop::RequestStop(std::string why)
+{
+    if (!IsMainThread() || !running_)
+    {
+        asio::post(io_, [this, why = std::move(why)]() mutable { RequestStop(std::move(why)); });
+        return;
+    }
+    if (!stopReason_.empty() || destroyed_)
+    {
+        platform::ConsoleWriteLine(RGB(245, 245, 245), "(" + why + ": the stop is under way already)");
+        return;
+    }
+    stopReason_ = why.empty() ? "stop" : std::move(why);
+    if (!stopHandler_)
+    {
+        DestroyWindow();
+        return;
+    }
+    if (dispatchLock_)
+    {
+        CsLock guard(*dispatchLock_);
+        stopHandler_(stopReason_);
+    }
+    else
+        stopHandler_(stopReason_);
 }

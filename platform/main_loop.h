@@ -61,10 +61,16 @@ public:
     // "status" prints the status line, "close" posts WM_CLOSE. Words after the command are its arguments.
     void AddCommand(std::string word, uint32_t commandId, std::string help);
     const std::vector<std::string>& CommandArguments() const { return commandArgs_; }
-    // Reads console lines unless headless.
-    void StartConsole(bool headless);
-    // SIGINT and SIGTERM destroy the window (no confirmation).
+    // Reads console lines unless headless; readCommands reads them also when headless (a supervisor's pipe).
+    void StartConsole(bool headless, bool readCommands = false);
+    // SIGINT and SIGTERM ask for the stop (no confirmation), named after the signal.
     void HandleSignals();
+    // The program's stop, whatever asks for it (a signal, the console's close): the stop handler runs, under
+    // the dispatch lock; without one the window is destroyed. A second request while stopping does nothing.
+    void RequestStop(std::string why);
+    void SetStopHandler(std::function<void(const std::string& why)> handler);
+    // What asked for the stop ("" before it was asked for).
+    const std::string& StopReason() const { return stopReason_; }
     // Runs one console line as if typed (main thread or any thread).
     void ExecuteCommandLine(const std::string& line);
     // The close confirmation: the next console line answers; without a console the answer is no.
@@ -101,6 +107,8 @@ private:
     std::function<void()> pendingYes_;
     bool consoleActive_ = false;
     std::shared_ptr<ConsoleReader> reader_;
+    std::function<void(const std::string&)> stopHandler_;
+    std::string stopReason_;
     struct Signals;
     std::unique_ptr<Signals> signals_;
 };

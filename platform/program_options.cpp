@@ -29,11 +29,12 @@ bool StartClock(const char* text)
 void PrintUsage(std::FILE* out, const std::string& program, const std::string& summary)
 {
     std::fprintf(out,
-                 "Usage: %s [--workdir DIR] [--headless]\n"
+                 "Usage: %s [--workdir DIR] [--headless [--commands]]\n"
                  "%s\n\n"
                  "Options:\n"
                  "  --workdir DIR  working folder holding the settings files and the Log folder (default: .)\n"
                  "  --headless     no console input; log lines go to stdout without colour\n"
+                 "  --commands     with --headless: console commands are still read from standard input\n"
                  "  --clock \"YYYY-MM-DD HH:MM:SS\"\n"
                  "                 for tests: the local clock starts at that moment and runs on from there\n"
                  "  --help         print this help and exit\n\n"
@@ -56,6 +57,8 @@ ProgramOptions ParseProgramOptions(int argc, char** argv, const std::string& pro
         }
         if (arg == "--headless")
             options.headless = true;
+        else if (arg == "--commands")
+            options.commands = true;
         else if (arg == "--workdir" && i + 1 < argc)
             options.workdir = argv[++i];
         else if (arg.rfind("--workdir=", 0) == 0)

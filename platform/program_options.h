@@ -1,5 +1,5 @@
 #pragma once
-// The command line every program takes: --help, --workdir DIR, --headless, --clock.
+// The command line every program takes: --help, --workdir DIR, --headless, --commands, --clock.
 #include <string>
 
 namespace platform
@@ -8,6 +8,7 @@ struct ProgramOptions
 {
     std::string workdir = ".";
     bool headless = false;
+    bool commands = false; // console commands from standard input even when headless
     bool exitNow = false; // --help or a bad option: leave with exitCode
     int exitCode = 0;
 };

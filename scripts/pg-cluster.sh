@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# A private PostgreSQL cluster in a folder of ours, on a free loopback port.
+# A private PostgreSQL cluster in a folder of ours, on a loopback port.
 #   pg-cluster.sh start DIR   create the cluster when DIR has none, start it, write DIR/cluster.env
 #   pg-cluster.sh stop DIR    stop it
-# As root the server runs as the postgres user, which PostgreSQL requires.
+# A cluster keeps its port from start to start (the one in DIR/cluster.env), so that a program connected to it
+# finds it again after a restart; only when another program holds that port does it take a free one.
+# As root the server runs as the postgres user, which PostgreSQL requires: that user must be able to reach DIR
+# (every folder above it searchable by others); the rights of those folders are left as they are.
 set -euo pipefail
 
 cmd=${1:?usage: pg-cluster.sh start|stop DIR}
@@ -26,14 +29,28 @@ free_port() {
     python3 -c 'import socket; s=socket.socket(); s.bind(("127.0.0.1", 0)); print(s.getsockname()[1]); s.close()'
 }
 
+# The port can be listened on (nothing else holds it).
+port_free() {
+    python3 -c 'import socket, sys
+s = socket.socket()
+s.setsockopt(socket.SOL_SOCKET, socket.SO_REUSEADDR, 1)
+try:
+    s.bind(("127.0.0.1", int(sys.argv[1])))
+except OSError:
+    sys.exit(1)' "$1"
+}
+
 case "$cmd" in
 start)
     data="$dir/data"
     if [ "$(id -u)" -eq 0 ]; then
         chown postgres:postgres "$dir"
         chmod 700 "$dir"
-        # postgres must be able to reach the folder
-        p="$dir"; while [ "$p" != "/" ]; do p=$(dirname "$p"); chmod o+x "$p" 2>/dev/null || true; done
+        if ! runuser -u postgres -- test -x "$dir"; then
+            echo "pg-cluster: the postgres user cannot reach $dir: every folder above it must be searchable by others" \
+                 "(chmod o+x), or the cluster goes to a folder it can reach (PG_CLUSTER_DIR for run.sh)" >&2
+            exit 1
+        fi
     fi
     if [ ! -f "$data/PG_VERSION" ]; then
         as_owner "$pgbin/initdb" -D "$data" -U postgres --auth=trust -E UTF8 --locale=C.UTF-8 >"$dir/initdb.log" 2>&1 \
@@ -43,7 +60,12 @@ start)
         echo "pg-cluster: already running in $dir"
         exit 0
     fi
-    port=$(free_port)
+    port=$(sed -n 's/^PGPORT=//p' "$dir/cluster.env" 2>/dev/null || true)
+    if [ -n "$port" ] && ! port_free "$port"; then
+        echo "pg-cluster: port $port of the cluster is held by another program: it takes a free one"
+        port=
+    fi
+    [ -n "$port" ] || port=$(free_port)
     as_owner "$pgbin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
         -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$dir' -c fsync=off -c max_connections=1500" start >/dev/null \
         || { cat "$dir/server.log" >&2; exit 1; }

@@ -1,6 +1,12 @@
 """The programs' settings files read the way the programs read them (platform/ini_file.cpp): names without regard
 to case, the first section and the first key of a name count, lines starting with ';' are comments, a value in
-matching quotes loses them, a number is the value's leading whole number."""
+matching quotes loses them, a number is the value's leading whole number. Keys are written in place, keeping the
+rest of the file:
+
+  profile_ini.py set FILE SECTION KEY=VALUE...
+"""
+import os
+import sys
 
 
 def read_ini(path):
@@ -42,3 +48,65 @@ def ini_int(sections, section, key, default):
     text = text[1:] if text[:1] in "+-" else text
     digits = len(text) - len(text.lstrip("0123456789"))
     return sign * int(text[:digits]) if digits else 0
+
+
+def _name(line):
+    """The lower-case section name of a section line, else None."""
+    text = line.strip()
+    return text[1:].split("]", 1)[0].strip().lower() if text.startswith("[") else None
+
+
+def set_keys(path, section, values):
+    """Writes the keys ({key: value}) into the section of the file: a key that stands in the section's first
+    occurrence is replaced there, the others are added at its end (a missing section or file is added), so the
+    programs read the values written. Comments and every other line stay."""
+    try:
+        with open(path, encoding="latin-1") as f:
+            lines = f.read().splitlines()
+    except FileNotFoundError:
+        lines = []
+    wanted = section.lower()
+    left = {key.lower(): (key, str(value)) for key, value in values.items()}
+    out, inside, seen = [], False, False
+
+    def add_rest():
+        out.extend(f"{key} = {value}" for key, value in left.values())
+        left.clear()
+
+    for line in lines:
+        name = _name(line)
+        if name is not None:
+            if inside:
+                add_rest()
+            inside = name == wanted and not seen
+            seen = seen or inside
+            out.append(line)
+            continue
+        text = line.strip()
+        if inside and "=" in text and not text.startswith(";"):
+            key = text.split("=", 1)[0].strip().lower()
+            if key in left:
+                out.append("%s = %s" % left.pop(key))
+                continue
+        out.append(line)
+    if inside:
+        add_rest()
+    if left:
+        out += ([""] if out else []) + [f"[{section}]"]
+        add_rest()
+    tmp = f"{path}.tmp"
+    with open(tmp, "w", encoding="latin-1") as f:
+        f.write("\n".join(out) + "\n")
+    os.replace(tmp, path)
+
+
+def main(argv):
+    if len(argv) < 3 or argv[0] != "set" or not all("=" in a for a in argv[3:]):
+        sys.exit(__doc__)
+    _, path, section, *pairs = argv
+    set_keys(path, section, dict(pair.split("=", 1) for pair in pairs))
+    return 0
+
+
+if __name__ == "__main__":
+    sys.exit(main(sys.argv[1:]))

@@ -6,18 +6,29 @@
 Starts BIN/Kestrin, BIN/Tavish and BIN/Valdor (headless) in ROOT/Kestrin, ROOT/Tavish and ROOT/Valdor, in
 that order, each once every port of the one before is listened on by that program itself (a port held by
 someone else does not count). Every line they write is printed with the program's name in front, by this
-process, so no line is lost when the run is stopped. Says "running" once all ports are open.
+process, so no line is lost when the run is stopped. Says "running" once all ports are open. Run as root, it
+first reserves those of the programs' ports that lie in the range of outgoing connections
+(net.ipv4.ip_local_reserved_ports) and gives back what it added at the end.
+
+The consoles: a line "PROGRAM COMMAND" typed at this process's standard input, or written into the named pipe
+ROOT/console (echo "Valdor status" > ROOT/console), goes to that program's console; what it answers is printed
+like its other lines.
 
 SIGINT, SIGTERM or SIGHUP stop the programs, Valdor first and Kestrin last (the world server's last saves go
 through the storage server), each given STOP_SECONDS before it is killed, and each one's end is reported once
-all it wrote is out; the exit status is 0 when every program ended with 0. A program that ends by itself, or whose ports do not open within START_SECONDS, stops
-the others the same way; its last lines are printed again and the exit status is not 0. COMMAND runs at the
-very end, whatever happened (run.sh stops its database there).
+all it wrote is out; the exit status is 0 when every program ended with 0. A program that crashes (ends by a
+signal it was not sent) is started again, at most RESTARTS times in RESTART_WINDOW seconds, with its last lines
+printed, while the others keep running; one that ends by itself with exit code 0 (its console's close) stays
+down while the others run on. A program that ends with another exit code, crashes once too often, or whose
+ports do not open within START_SECONDS, stops the others; its last lines are printed again and the exit status
+is not 0. COMMAND runs at the very end, whatever happened (run.sh stops its database there).
 """
 import collections
+import fcntl
 import os
 import shutil
 import signal
+import stat
 import subprocess
 import sys
 import threading
@@ -27,8 +38,13 @@ from profile_ini import ini_int, read_ini
 
 PROGRAMS = ["Kestrin", "Tavish", "Valdor"]
 START_SECONDS = 120
-STOP_SECONDS = 30
+# Valdor's stop waits up to a minute for the storage server to store its last saves, Kestrin's up to a minute
+# for the frames still queued: each gets longer than that before it is killed.
+STOP_SECONDS = 90
 LAST_LINES = 25
+RESTARTS = 3
+RESTART_WINDOW = 600
+CONSOLE = "console"
 
 
 # ---- the ports each program listens on, from its settings ------------------------------------------------------
@@ -87,6 +103,101 @@ def bound_inodes(protocol, port):
     return inodes
 
 
+# ---- ports reserved against outgoing connections ---------------------------------------------------------------
+
+RESERVED_PORTS = "/proc/sys/net/ipv4/ip_local_reserved_ports"
+OUTGOING_RANGE = "/proc/sys/net/ipv4/ip_local_port_range"
+
+
+def parse_port_list(text):
+    """The ports of a list like "8080,55000-55010"."""
+    ports = set()
+    for part in text.replace("\n", ",").split(","):
+        part = part.strip()
+        if "-" in part:
+            low, high = part.split("-", 1)
+            ports.update(range(int(low), int(high) + 1))
+        elif part:
+            ports.add(int(part))
+    return ports
+
+
+def format_port_list(ports):
+    """The shortest list of ports and ranges: {1, 2, 3, 7} gives "1-3,7"."""
+    parts, run = [], []
+    for port in sorted(ports):
+        if run and port == run[-1] + 1:
+            run.append(port)
+            continue
+        if run:
+            parts.append(str(run[0]) if len(run) == 1 else f"{run[0]}-{run[-1]}")
+        run = [port]
+    if run:
+        parts.append(str(run[0]) if len(run) == 1 else f"{run[0]}-{run[-1]}")
+    return ",".join(parts)
+
+
+def outgoing_range(path=OUTGOING_RANGE):
+    """(low, high) of the ports the system gives outgoing connections; None when it cannot be read."""
+    try:
+        with open(path) as f:
+            low, high = (int(n) for n in f.read().split()[:2])
+        return low, high
+    except (OSError, ValueError):
+        return None
+
+
+def rewrite(f, text):
+    """The whole value of an open file: a sysctl takes each write whole (an empty list as a line end)."""
+    f.seek(0)
+    f.write(text + "\n")
+    f.flush()
+    try:
+        f.truncate()
+    except OSError:
+        pass  # a sysctl has no length to cut
+
+
+def reserve_ports(ports, say, reserved_file=RESERVED_PORTS, range_file=OUTGOING_RANGE):
+    """As root, adds the ports that lie in the range of outgoing connections to the system's reserved ports, which
+    no outgoing connection takes; the ports it added (to give back at the end). Otherwise says which ports an
+    outgoing connection could take."""
+    span = outgoing_range(range_file)
+    exposed = sorted(p for p in ports if span and span[0] <= p <= span[1])
+    if not exposed:
+        return set()
+    if os.geteuid() != 0:
+        say(f"run.sh: not run as root: the ports {format_port_list(exposed)} lie in the range of outgoing "
+            f"connections ({span[0]}-{span[1]}) and are not reserved (see the README)")
+        return set()
+    try:
+        with open(reserved_file, "r+") as f:
+            # Two runs at once must not write over each other's list.
+            fcntl.flock(f, fcntl.LOCK_EX)
+            reserved = parse_port_list(f.read())
+            added = set(exposed) - reserved
+            if added:
+                rewrite(f, format_port_list(reserved | added))
+    except (OSError, ValueError) as e:
+        say(f"run.sh: the ports {format_port_list(exposed)} could not be reserved against outgoing connections ({e})")
+        return set()
+    if added:
+        say(f"run.sh: reserved the ports {format_port_list(added)} against outgoing connections "
+            f"(net.ipv4.ip_local_reserved_ports) until the run ends")
+    return added
+
+
+def release_ports(added, reserved_file=RESERVED_PORTS):
+    if not added:
+        return
+    try:
+        with open(reserved_file, "r+") as f:
+            fcntl.flock(f, fcntl.LOCK_EX)
+            rewrite(f, format_port_list(parse_port_list(f.read()) - added))
+    except (OSError, ValueError):
+        pass
+
+
 # ---- the programs ---------------------------------------------------------------------------------------------
 
 class Output:
@@ -111,15 +222,22 @@ _DEATH_SIGNAL = ["setpriv", "--pdeathsig", "TERM", "--"] if shutil.which("setpri
 class Program:
     def __init__(self, name, bin_dir, root, output):
         self.name = name
+        self.bin_dir = bin_dir
         self.workdir = os.path.join(root, name)
         self.ports = ports_of(name, self.workdir)
         self.output = output
+        self.crashes = collections.deque()  # the times of the crashes within RESTART_WINDOW
+        self.start()
+
+    def start(self):
         self.last = collections.deque(maxlen=LAST_LINES)
+        self.stopping = False
         # A session of its own: a Ctrl-C or a signal to the run's process group reaches the supervisor only,
-        # which stops the programs in their order.
+        # which stops the programs in their order. Its console reads what the supervisor passes on.
         self.proc = subprocess.Popen(
-            _DEATH_SIGNAL + [os.path.join(bin_dir, name), "--workdir", self.workdir, "--headless"],
-            stdin=subprocess.DEVNULL, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
+            _DEATH_SIGNAL + [os.path.join(self.bin_dir, self.name), "--workdir", self.workdir, "--headless",
+                             "--commands"],
+            stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
         self.reader = threading.Thread(target=self._read, daemon=True)
         self.reader.start()
 
@@ -142,9 +260,22 @@ class Program:
     def running(self):
         return self.proc.poll() is None
 
+    def crashed(self):
+        """Ended by a signal that the supervisor did not send."""
+        return not self.running() and self.proc.returncode < 0 and not self.stopping
+
+    def command(self, line):
+        try:
+            self.proc.stdin.write(line.encode() + b"\n")
+            self.proc.stdin.flush()
+            return True
+        except (OSError, ValueError):
+            return False
+
     def stop(self):
         """SIGTERM, SIGKILL after STOP_SECONDS; says so once the program has ended and all it wrote is out."""
         if self.running():
+            self.stopping = True
             self.proc.send_signal(signal.SIGTERM)
             try:
                 self.proc.wait(timeout=STOP_SECONDS)
@@ -158,6 +289,12 @@ class Program:
     def describe_end(self):
         code = self.proc.returncode
         return f"killed by signal {-code}" if code < 0 else f"exit code {code}"
+
+    def print_last_lines(self, before=""):
+        self.reader.join(timeout=10)  # what it wrote last is still in the pipe
+        self.output.line(f"run.sh: {before}{self.name}'s last lines:")
+        for line in self.last:
+            self.output.line(b"  | " + line)
 
 
 def exit_status(code):
@@ -173,6 +310,7 @@ class Supervisor:
         self.root = root
         self.output = Output()
         self.programs = []
+        self.down = set()  # the programs that ended by themselves with exit code 0
         self.stop_requested = threading.Event()
         self.failure = None  # (program, what happened)
 
@@ -182,48 +320,137 @@ class Supervisor:
         self.stop_requested.set()
 
     def ended(self):
-        return next((p for p in self.programs if not p.running()), None)
+        return next((p for p in self.programs if not p.running() and p.name not in self.down), None)
+
+    def wait_listening(self, program):
+        """True once the program listens on all its ports; False on a stop request or a failure (recorded)."""
+        deadline = time.monotonic() + START_SECONDS
+        while not program.listening():
+            if self.stop_requested.wait(0.1):
+                return False
+            gone = self.ended()
+            if gone:
+                self.failure = (gone, f"{gone.name} ended ({gone.describe_end()})")
+                return False
+            if time.monotonic() > deadline:
+                self.failure = (program, f"{program.name} did not open {', '.join(program.waiting_for())} "
+                                         f"within {START_SECONDS} s")
+                return False
+        return True
 
     def start_all(self):
         """True once all three listen; False on a stop request or a failure (recorded)."""
         for name in PROGRAMS:
             program = Program(name, self.bin_dir, self.root, self.output)
             self.programs.append(program)
-            deadline = time.monotonic() + START_SECONDS
-            while not program.listening():
-                if self.stop_requested.wait(0.1):
-                    return False
-                gone = self.ended()
-                if gone:
-                    self.failure = (gone, f"{gone.name} ended ({gone.describe_end()})")
-                    return False
-                if time.monotonic() > deadline:
-                    self.failure = (program, f"{name} did not open {', '.join(program.waiting_for())} "
-                                             f"within {START_SECONDS} s")
-                    return False
+            if not self.wait_listening(program):
+                return False
         return True
+
+    # -- while running --
+
+    def restart(self, program):
+        """A crashed program runs again, unless it crashed too often: False then (a failure, recorded)."""
+        now = time.monotonic()
+        while program.crashes and now - program.crashes[0] > RESTART_WINDOW:
+            program.crashes.popleft()
+        program.crashes.append(now)
+        crashed = f"{program.name} crashed ({program.describe_end()})"
+        if len(program.crashes) > RESTARTS:
+            self.failure = (program, f"{crashed}, {len(program.crashes)} times in {RESTART_WINDOW // 60} minutes")
+            return False
+        program.print_last_lines(f"{crashed}: started again ({len(program.crashes)} of {RESTARTS} restarts in "
+                                 f"{RESTART_WINDOW // 60} minutes); the others keep running. ")
+        program.start()
+        if not self.wait_listening(program):
+            return False
+        self.output.line(f"run.sh: {program.name} is running again")
+        return True
+
+    def watch(self):
+        """Until a stop request or a failure; True when every program has ended by itself with exit code 0."""
+        while not self.stop_requested.wait(0.2):
+            for program in self.programs:
+                if program.running() or program.name in self.down:
+                    continue
+                if program.crashed():
+                    if not self.restart(program):
+                        return False
+                elif program.proc.returncode == 0:
+                    self.down.add(program.name)
+                    program.reader.join(timeout=10)
+                    self.output.line(f"run.sh: {program.name} ended by itself (exit code 0) and stays down")
+                else:
+                    self.failure = (program, f"{program.name} ended ({program.describe_end()})")
+                    return False
+            if len(self.down) == len(self.programs):
+                return True
+        return False
+
+    # -- the consoles --
+
+    def console_line(self, line):
+        words = line.strip().split(None, 1)
+        if not words:
+            return
+        program = next((p for p in self.programs if p.name.lower() == words[0].lower()), None)
+        if program is None or len(words) < 2:
+            self.output.line(f"run.sh: a command goes to one program: {'|'.join(PROGRAMS)} COMMAND "
+                             f"(for example: Valdor help)")
+        elif not program.running() or not program.command(words[1]):
+            self.output.line(f"run.sh: {program.name} is not running")
+        else:
+            self.output.line(f"run.sh: to {program.name}: {words[1]}")
+
+    def read_console(self, stream):
+        for raw in stream:
+            self.console_line(raw.decode("utf-8", "replace") if isinstance(raw, bytes) else raw)
+
+    def open_console_pipe(self):
+        """The named pipe ROOT/console, for commands from another shell; its path, None when it cannot be made."""
+        path = os.path.join(self.root, CONSOLE)
+        try:
+            if os.path.lexists(path) and not stat.S_ISFIFO(os.lstat(path).st_mode):
+                os.unlink(path)
+            if not os.path.lexists(path):
+                os.mkfifo(path, 0o600)
+            # Opened for writing too, so that a writer that is done does not end the reading.
+            stream = os.fdopen(os.open(path, os.O_RDWR), "rb", buffering=0)
+        except OSError as e:
+            self.output.line(f"run.sh: no console pipe {path} ({e})")
+            return None
+        threading.Thread(target=self.read_console, args=(stream,), daemon=True).start()
+        return path
 
     def run(self):
         for signum in (signal.SIGINT, signal.SIGTERM, signal.SIGHUP):
             signal.signal(signum, self.request_stop)
+        reserved = set()
+        pipe = None
         try:
+            ports = [port for name in PROGRAMS for _, port in ports_of(name, os.path.join(self.root, name))]
+            reserved = reserve_ports(ports, self.output.line)
             if self.start_all():
                 ports = ", ".join(f"{p.name} {'/'.join(f'{x} {n}' for x, n in p.ports)}" for p in self.programs)
                 self.output.line(f"run.sh: Kestrin, Tavish and Valdor are running under {self.root} ({ports}); "
                                  "Ctrl-C stops them")
-                while not self.stop_requested.wait(0.2):
-                    gone = self.ended()
-                    if gone:
-                        self.failure = (gone, f"{gone.name} ended ({gone.describe_end()})")
-                        break
+                threading.Thread(target=self.read_console, args=(sys.stdin,), daemon=True).start()
+                pipe = self.open_console_pipe()
+                self.output.line(f"run.sh: console commands: PROGRAM COMMAND at this terminal"
+                                 f"{f' or into {pipe}' if pipe else ''} (Valdor help lists Valdor's)")
+                self.watch()
         finally:
             for program in reversed(self.programs):
                 program.stop()
+            if pipe:
+                try:
+                    os.unlink(pipe)
+                except OSError:
+                    pass
+            release_ports(reserved)
         if self.failure:
             program, what = self.failure
-            self.output.line(f"run.sh: {what}; the others were stopped. {program.name}'s last lines:")
-            for line in program.last:
-                self.output.line(b"  | " + line)
+            program.print_last_lines(f"{what}; the others were stopped. ")
             return exit_status(program.proc.returncode)
         clean = all(p.proc.returncode == 0 for p in self.programs)
         self.output.line("run.sh: stopped" if clean else "run.sh: stopped, not cleanly")

@@ -24,6 +24,7 @@ from profile_ini import ini_int, read_ini  # noqa: E402
 DEFAULT_ITERATIONS = 100000
 MIN_ITERATIONS, MAX_ITERATIONS = 1000, 10000000
 SALT_SIZE = 16
+MIN_PASSWORD = 8
 ACCOUNT_NAME = re.compile(r"[A-Za-z0-9_]{1,10}")
 
 
@@ -58,9 +59,10 @@ def read_password(tool="hash_password") -> str:
             sys.exit(f"{tool}: the two entries differ")
     else:
         password = sys.stdin.readline().rstrip("\r\n")
-    # The world server and the login service refuse these characters, and the field holds 20.
-    if not password or len(password) > 20 or any(c in password for c in "' %"):
-        sys.exit(f"{tool}: a password has 1 to 20 characters and no blank, apostrophe or percent sign")
+    # The world server and the login service refuse these characters, and the field holds 20. The log-in takes a
+    # password of 1 character; a shorter one than MIN_PASSWORD is too easy to guess to be given out.
+    if not MIN_PASSWORD <= len(password) <= 20 or any(c in password for c in "' %"):
+        sys.exit(f"{tool}: a password has {MIN_PASSWORD} to 20 characters and no blank, apostrophe or percent sign")
     try:
         password.encode("cp1252")
     except UnicodeEncodeError:

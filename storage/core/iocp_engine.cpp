@@ -413,7 +413,7 @@ void KsIocpEngine::ListenerThread(int serviceType)
     if (workers > KS_MAX_WORKERS)
     {
         workers = KS_MAX_WORKERS;
-        gLog.LogAddColor(LOG_ORANGE, "[WARNING]: IOCP Thread Handles set to 16");
+        gLog.LogAddColor(LOG_ORANGE, "[NOTICE]: IOCP Thread Handles set to 16");
     }
     l.io = std::make_unique<asio::io_context>();
     l.work = std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(l.io->get_executor());
@@ -522,6 +522,7 @@ void KsIocpEngine::OnAccepted(Listener& l, const boost::system::error_code& ec, 
                 s.serverGroup.store(-1);
                 s.peerKind.store(0);
                 s.closing = false;
+                s.framesQueued = 0;
                 s.goneLogged = false;
                 s.closeNotified = false;
                 gLog.LogAdd("[Server Engine] Connect : Index : %d - IP : %s - ServerType : %d", slot, s.address,
@@ -624,33 +625,100 @@ void KsIocpEngine::QueueThread(int queue)
         int size = static_cast<int>(std::min<size_t>(node.frame.size(), buffer.size()));
         std::memcpy(buffer.data(), node.frame.data(), static_cast<size_t>(size));
         node.frame = {};
-        if (!handler)
+        RunFrame(info.name, handler, keep, node, buffer.data(), size, droppedConnection);
+        FrameDone(node.slot, node.connection);
+    }
+}
+
+void KsIocpEngine::RunFrame(const char* queueName, const KsProtocolHandler& handler, const KsKeepAfterClose& keep,
+                            const KsRecvNode& node, const uint8_t* frame, int size, uint64_t& droppedConnection)
+{
+    if (!handler)
+    {
+        gLog.LogAdd("[DelayHandler] ProtocolCore IS NULL -> Index : %d", node.slot);
+        return;
+    }
+    // A frame of a connection that has gone runs only when it stores data and answers nothing.
+    if (!ConnectionCurrent(node.slot, node.connection) && !(keep && keep(node.headCode, frame, size)))
+    {
+        if (droppedConnection != node.connection)
         {
-            gLog.LogAdd("[DelayHandler] ProtocolCore IS NULL -> Index : %d", node.slot);
-            continue;
+            droppedConnection = node.connection;
+            gLog.LogAdd("[DelayHandler] The connection of Index : %d has closed: its frames are dropped (%s)",
+                        node.slot, queueName);
         }
-        // A frame of a connection that has gone runs only when it stores data and answers nothing.
-        if (!ConnectionCurrent(node.slot, node.connection) && !(keep && keep(node.headCode, buffer.data(), size)))
+        return;
+    }
+    try
+    {
+        RequestScope scope(node.slot, node.connection, node.arrived);
+        handler(node.slot, node.headCode, frame, size);
+    }
+    catch (const std::exception& e)
+    {
+        gLog.LogAddColor(LOG_RED, "[%s] The handler of head 0x%02X failed: %s", queueName, node.headCode, e.what());
+    }
+}
+
+void KsIocpEngine::FrameDone(int slot, uint64_t connection)
+{
+    if (framesInQueues_.fetch_sub(1) == 1)
+    {
+        std::lock_guard guard(framesLock_);
+        framesRun_.notify_all();
+    }
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+        return;
+    KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
+    int type = s.type.load();
+    if (!ValidType(type))
+        return;
+    CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
+    {
+        std::lock_guard guard(lingerLock_);
+        auto it = lingering_.find(connection);
+        if (it != lingering_.end())
         {
-            if (droppedConnection != node.connection)
+            // Its last frame: the peer reads the end of the stream, which tells it that all it sent has run.
+            if (--it->second.frames <= 0)
             {
-                droppedConnection = node.connection;
-                gLog.LogAdd("[DelayHandler] The connection of Index : %d has closed: its frames are dropped (%s)",
-                            node.slot, info.name);
+                CloseLingering(*it->second.socket);
+                lingering_.erase(it);
             }
-            continue;
-        }
-        try
-        {
-            RequestScope scope(node.slot, node.connection, node.arrived);
-            handler(node.slot, node.headCode, buffer.data(), size);
-        }
-        catch (const std::exception& e)
-        {
-            gLog.LogAddColor(LOG_RED, "[%s] The handler of head 0x%02X failed: %s", info.name, node.headCode,
-                             e.what());
+            return;
         }
     }
+    if (s.number.load() != -1 && s.connection.load() == connection && s.framesQueued > 0)
+        --s.framesQueued;
+}
+
+void KsIocpEngine::CloseLingering(tcp::socket& socket)
+{
+    boost::system::error_code ignored;
+    socket.shutdown(tcp::socket::shutdown_both, ignored);
+    socket.close(ignored);
+}
+
+int KsIocpEngine::WaitFramesRun(int timeoutMs, int stallMs)
+{
+    using Clock = std::chrono::steady_clock;
+    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    std::unique_lock guard(framesLock_);
+    int left = framesInQueues_.load();
+    Clock::time_point lastProgress = Clock::now();
+    while (left > 0)
+    {
+        const Clock::time_point now = Clock::now();
+        const Clock::time_point stalled = lastProgress + std::chrono::milliseconds(stallMs);
+        if (now >= end || now >= stalled)
+            break;
+        framesRun_.wait_until(guard, std::min({end, stalled, now + std::chrono::milliseconds(100)}));
+        const int nowLeft = framesInQueues_.load();
+        if (nowLeft < left)
+            lastProgress = Clock::now();
+        left = nowLeft;
+    }
+    return std::max(left, 0);
 }
 
 bool KsIocpEngine::ConnectionCurrent(int slot, uint64_t connection)
@@ -729,6 +797,14 @@ void KsIocpEngine::OnReceive(int slot, const boost::system::error_code& ec, size
     CsLock typeLock(listeners_[static_cast<size_t>(type)].lock);
     --s.io->outstanding;
     s.io->recv.pending = false;
+    if ((ec == asio::error::eof || (!ec && bytes == 0)) && !s.closing && s.framesQueued > 0 && s.socket)
+    {
+        // The peer sent all it will (a world server that stops): the slot goes as for any closed connection,
+        // but its socket stays open until the frames it sent last have run (FrameDone closes it).
+        std::lock_guard guard(lingerLock_);
+        lingering_[s.connection.load()] = Lingering{std::move(s.socket), s.framesQueued};
+        s.framesQueued = 0;
+    }
     if (ec || bytes == 0)
     {
         ConnectionGone(slot);
@@ -746,6 +822,9 @@ void KsIocpEngine::OnReceive(int slot, const boost::system::error_code& ec, size
         CloseAndRelease(slot);
         return;
     }
+    // The stop runs what is queued: what a peer sends after that waits unread.
+    if (!takingFrames_.load())
+        return;
     if (!PostReceive(slot))
     {
         gLog.LogAdd("WSARecv() failed with error %d", 0);
@@ -786,7 +865,16 @@ bool KsIocpEngine::ParseFrames(int slot)
         uint8_t head = frame[info.headOffset];
         int queue = KsQueueForFrame(s.type.load(), head);
         if (queue >= 0)
-            queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot, s.connection.load());
+        {
+            // Counted before the push: the queue thread may run the frame at once.
+            framesInQueues_.fetch_add(1);
+            ++s.framesQueued;
+            if (!queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot, s.connection.load()))
+            {
+                --s.framesQueued;
+                framesInQueues_.fetch_sub(1);
+            }
+        }
         gServerInfoDisplayer.OnFrame();
         offset += size;
         taken = true;
@@ -1022,6 +1110,12 @@ void KsIocpEngine::StopServerEngine()
         l.started = false;
     }
     listenerCount_ = 0;
+    {
+        std::lock_guard guard(lingerLock_);
+        for (auto& [connection, lingering] : lingering_)
+            CloseLingering(*lingering.socket);
+        lingering_.clear();
+    }
     // The workers are gone: no completion runs any more, the sockets can go (under their type's
     // lock, which every send holds while it uses a socket; the slot lock nests inside it).
     for (auto& slot : slots_)
@@ -1060,4 +1154,5 @@ void KsIocpEngine::ShutdownQueues()
         q->Clear();
         q->Restart();
     }
+    framesInQueues_.store(0);
 }

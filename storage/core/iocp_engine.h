@@ -6,7 +6,8 @@
 // for every completion, by every send and close.
 // Every accepted connection gets a number of its own; a queued frame keeps the number of the
 // connection it came from, and what its handler sends to or changes in its slot reaches that
-// connection only: once it is gone, the next connection of the slot never sees it.
+// connection only: once it is gone, the next connection of the slot never sees it. A peer that ends
+// its stream (a world server that stops) gets the end of ours only once its queued frames have run.
 #include "platform/critical_section.h"
 #include "storage/core/allowed_ip_list.h"
 #include "storage/core/recv_queue.h"
@@ -19,6 +20,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <memory>
 #include <mutex>
 #include <thread>
@@ -83,6 +85,7 @@ struct KsServerSlot
     std::atomic<int16_t> listenerPort{-1};
     // Engine bookkeeping.
     bool closing = false;       // the socket was closed; released when no I/O is outstanding
+    int framesQueued = 0;       // frames of the connection in the queues, not yet run (under the type lock)
     bool goneLogged = false;
     bool closeNotified = false; // the login service was told (head 0xFF)
 };
@@ -141,6 +144,13 @@ public:
     // The program's stop: the queue threads, which send on the connections, end before the
     // engine closes and frees them.
     void Shutdown();
+    // The stop: no connection's bytes are read any more once what was read last is queued.
+    void StopTakingFrames() { takingFrames_.store(false); }
+    // Waits until every frame taken into a queue has run (or was dropped): at most timeoutMs, and no longer
+    // than stallMs without a frame done (a database that is away holds them all). The frames still queued
+    // then (0: all ran).
+    int WaitFramesRun(int timeoutMs, int stallMs);
+    int FramesInQueues() const { return framesInQueues_.load(); }
     // Waits until the type's listener listens or gave up; true when it listens.
     bool WaitListening(int serviceType, int timeoutMs = 5000);
     uint16_t ListenPort(int serviceType);
@@ -194,8 +204,15 @@ private:
     void OnAccepted(Listener& l, const boost::system::error_code& ec, boost::asio::ip::tcp::socket socket);
     void StartQueueThreads(int serviceType);
     void QueueThread(int queue);
+    // One frame of a queue: run by the handler of its service, or dropped when its connection has gone.
+    void RunFrame(const char* queueName, const KsProtocolHandler& handler, const KsKeepAfterClose& keep,
+                  const KsRecvNode& node, const uint8_t* frame, int size, uint64_t& droppedConnection);
     // The slot still holds that connection, open.
     bool ConnectionCurrent(int slot, uint64_t connection);
+    // A queue thread is done with a frame of the connection: the socket of a peer that finished sending is
+    // closed after its last one, so its close tells the peer that everything it sent has run.
+    void FrameDone(int slot, uint64_t connection);
+    static void CloseLingering(boost::asio::ip::tcp::socket& socket);
     void WorkerThread(Listener& l);
 
     bool PostReceive(int slot);
@@ -221,6 +238,18 @@ private:
     int listenerCount_ = 0;
     std::array<std::unique_ptr<KsRecvQueue>, KS_QUEUE_COUNT> queues_;
     std::vector<std::thread> queueThreads_;
+    std::atomic<int> framesInQueues_{0};
+    std::atomic<bool> takingFrames_{true};
+    // The sockets of peers that finished sending, by connection, with the frames of theirs still queued.
+    struct Lingering
+    {
+        std::unique_ptr<boost::asio::ip::tcp::socket> socket;
+        int frames = 0;
+    };
+    std::map<uint64_t, Lingering> lingering_;
+    std::mutex lingerLock_;
+    std::mutex framesLock_;
+    std::condition_variable framesRun_;
     std::mutex queueThreadsLock_;
     KsAllowedIpList allowed_;
     std::function<void()> fatal_;

@@ -49,6 +49,9 @@ uint32_t gLastGensRankingTick = 0;
 // A listener could not take its port: the program ends with a failure code.
 std::atomic<bool> gListenFailed{false};
 constexpr int kExitListenFailed = 2;
+// The longest the stop waits for the frames still queued (the world servers' last saves).
+constexpr int kStopDrainMs = 60000;
+constexpr int kStopStallMs = 3000;
 
 bool PellamRuns()
 {
@@ -65,7 +68,7 @@ void OnCommand(MainLoop& loop, uint32_t id)
     switch (id)
     {
     case IDM_KS_EXIT:
-        loop.DestroyWindow();
+        loop.RequestStop("the console's exit");
         break;
     case IDM_KS_SQL_ERROR_RESET:
         gServerInfoDisplayer.ClearSqlError();
@@ -275,6 +278,20 @@ void KsConnectDatabases(MainLoop& loop)
 
 void KsShutdownThreads()
 {
+    // What the world servers sent is stored before the database goes: their last saves are among it. What
+    // they send from here on is not read.
+    gKsEngine.StopTakingFrames();
+    if (const int queued = gKsEngine.FramesInQueues(); queued > 0)
+    {
+        const uint32_t start = GetTickCount();
+        gLog.LogAdd("[Stop] %d frame(s) in the queues run before the database closes", queued);
+        if (const int left = gKsEngine.WaitFramesRun(kStopDrainMs, kStopStallMs); left > 0)
+            gLog.LogAddColor(LOG_RED, "[Stop] %d frame(s) did not run (none ran for %d s, or %d s passed): they are "
+                                      "dropped",
+                             left, kStopStallMs / 1000, kStopDrainMs / 1000);
+        else
+            gLog.LogAdd("[Stop] every queued frame ran (%u ms)", GetTickCount() - start);
+    }
     // A statement waiting for a lost database gives up, so that its thread can end. The login
     // service's own threads and the queue threads send on the connections: they end before the
     // engine closes and frees them.
@@ -314,10 +331,10 @@ intptr_t KsMainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t 
         }
         return 0;
     case WM_CLOSE:
-        loop.AskYesNo("Are you sure to Close?", "Confirmation", [&loop] { loop.DestroyWindow(); });
+        loop.AskYesNo("Are you sure to Close?", "Confirmation", [&loop] { loop.RequestStop("the console's close"); });
         return 0;
     case WM_DESTROY:
-        KsShutdownThreads();
+        // The threads end after the loop: the queued frames still run first.
         loop.PostQuitMessage(gListenFailed.load() ? kExitListenFailed : 0);
         return 0;
     default:
@@ -332,6 +349,10 @@ int KsWinMain(MainLoop& loop)
         [&loop](uint32_t msg, uintptr_t wParam, intptr_t lParam) { return KsMainWndProc(loop, msg, wParam, lParam); });
     for (const MenuCommand& c : kMenu)
         loop.AddCommand(c.word, c.id, c.help);
+    loop.SetStopHandler([&loop](const std::string& why) {
+        gLog.LogAdd("[Stop] %s: Kestrin stops", why.c_str());
+        loop.DestroyWindow();
+    });
     loop.SetTitle(KESTRIN_NAME);
     for (size_t part = 0; part < KS_STATUS_PARTS; ++part)
         loop.SetStatusText(part, "");
@@ -376,10 +397,10 @@ int KsWinMain(MainLoop& loop)
     KsReadSqlTables(gKsSqlTables, KESTRIN_SQL_TABLES_INI);
 
     int code = loop.Run();
-    // A window closed before the loop ran still ends the threads.
     KsShutdownThreads();
     CQuery::SetSqlLog(nullptr);
     if (gSqlLog)
         gSqlLog->Flush();
+    gLog.LogAdd("[Stop] Kestrin stopped (exit code %d)", code);
     return code;
 }

@@ -4,9 +4,9 @@ The road of a player: connect and read the greeting, log in, list / create / del
 enter the world, walk, chat, whisper, leave. Framing, cipher and XOR step live in frames.py, message
 builders and parsers in messages.py.
 
-Try a running server from the repository root:
-    /usr/bin/python3 -m tests.client.valdor_client --host 127.0.0.1 --port 55901 \
-        --account test1 --password test1234 --character Nova road
+Try the server of ./run.sh from the repository root (its port and keys come from the files run.sh laid out, and
+local/ports.ini):
+    /usr/bin/python3 -m tests.client.valdor_client --account test1 --password test1234 --character Nova road
 """
 import argparse
 import collections
@@ -16,8 +16,13 @@ import time
 from dataclasses import dataclass, field
 
 from . import messages as msg
-from .frames import (DEFAULT_VALDOR_INI, CipherSettings, ClientFramer, Closed, FrameError, FrameSocket, NoFrame,
+from .frames import (DEFAULT_VALDOR_INI, ROOT, CipherSettings, ClientFramer, Closed, FrameError, FrameSocket, NoFrame,
                      head_and_sub, read_ini_value)
+
+sys.path.insert(0, str(ROOT / "scripts"))
+import ports as port_setting  # noqa: E402  (local/ports.ini, the ports run.sh writes)
+
+RUN_DIR = ROOT / "var" / "run"  # where run.sh lays out the programs' folders
 
 DEFAULT_PORT = 55901
 DEFAULT_CREATE_CLASS = 0x00  # a class every account may create
@@ -392,7 +397,7 @@ def run_road(args, out=print) -> int:
         settings.version = args.client_version
     if args.client_serial:
         settings.serial = args.client_serial
-    port = args.port or int(read_ini_value(args.ini, "ValdorInfo", "ValdorPort") or DEFAULT_PORT)
+    port = args.port or port_setting.valdor_port(int(read_ini_value(args.ini, "ValdorInfo", "ValdorPort") or DEFAULT_PORT))
     counter = [0]
 
     def step(title, action):
@@ -509,7 +514,8 @@ def main(argv=None) -> int:
     p.add_argument("command", choices=["road"],
                    help="road: connect, log in, list, create when missing, select, enter, (walk, chat,) leave")
     p.add_argument("--host", default="127.0.0.1")
-    p.add_argument("--port", type=int, default=None, help="default: ValdorPort of the INI file, else 55901")
+    p.add_argument("--port", type=int, default=None,
+                   help="default: Valdor of local/ports.ini, else ValdorPort of the INI file, else 55901")
     p.add_argument("--account", required=True)
     p.add_argument("--password", required=True)
     p.add_argument("--character", help="character to select (default: the first of the list)")
@@ -520,8 +526,12 @@ def main(argv=None) -> int:
     p.add_argument("--walk", type=_directions, default=[], help="walk directions 0-7 after entering, e.g. 37")
     p.add_argument("--say", default=None, help="a chat line to say after entering")
     p.add_argument("--whisper", default=None, help="whisper to this character")
-    p.add_argument("--ini", default=str(DEFAULT_VALDOR_INI), help="Valdor.ini for the cipher key, XOR table, port")
-    p.add_argument("--map-server-info", default=str(msg.DEFAULT_MAP_SERVER_INFO))
+    # The files run.sh laid out, once it has: they hold local/'s settings too.
+    ini = RUN_DIR / "Valdor" / "Valdor.ini"
+    info = RUN_DIR / "Data" / "MapServerInfo.xml"
+    p.add_argument("--ini", default=str(ini if ini.exists() else DEFAULT_VALDOR_INI),
+                   help="Valdor.ini for the cipher key, XOR table, port (default: var/run's, else data/'s)")
+    p.add_argument("--map-server-info", default=str(info if info.exists() else msg.DEFAULT_MAP_SERVER_INFO))
     p.add_argument("--key", type=_hex_bytes(32), default=None, help="packet cipher key, 64 hex digits")
     p.add_argument("--xor-table", type=_hex_bytes(32), default=None, help="frame XOR table, 64 hex digits")
     p.add_argument("--account-key", type=_hex_bytes(3), default=None, help="account scrambling key, 6 hex digits")

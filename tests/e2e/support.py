@@ -67,9 +67,12 @@ def _alive(pid):
 def _reserve(port):
     """True when this run now holds the port's reservation (taking over one of a run that has ended)."""
     path = os.path.join(PORT_DIR, str(port))
-    for _ in range(2):
+    for _ in range(3):
         try:
             fd = os.open(path, os.O_CREAT | os.O_EXCL | os.O_WRONLY, 0o644)
+        except FileNotFoundError:
+            os.makedirs(PORT_DIR, exist_ok=True)  # the last run that held a port took the folder away
+            continue
         except FileExistsError:
             try:
                 with open(path) as f:
@@ -116,10 +119,12 @@ def free_ports(n):
 
 
 def release_ports():
-    """Gives back every port this run has reserved."""
+    """Gives back every port this run has reserved; the folder goes with the last reservation of all runs."""
     while _reserved:
         with contextlib.suppress(FileNotFoundError):
             os.unlink(_reserved.pop())
+    with contextlib.suppress(OSError):
+        os.rmdir(PORT_DIR)
 
 
 atexit.register(release_ports)

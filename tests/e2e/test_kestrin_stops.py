@@ -8,6 +8,7 @@ bin/Kestrin-tsan (threads)."""
 import contextlib
 import os
 import pathlib
+import pwd
 import shutil
 import socket
 import subprocess
@@ -17,8 +18,8 @@ import time
 
 import pytest
 
-from support import (BIN_DIR, DATA_DIR, ROOT, free_ports, kestrin_folder, needs_postgres, psql, throwaway_database,
-                     wait_listening, wait_until)
+from support import (BIN_DIR, DATA_DIR, ROOT, free_ports, kestrin_folder, needs_postgres, psql, storage_kestrin_folder,
+                     throwaway_database, wait_listening, wait_until)
 from tests.client import kestrin_peer as ks
 from tests.client import pellam_peer as pn
 
@@ -246,6 +247,63 @@ def test_the_battlefield_connection_serves_two_busy_queues_without_a_race(tmp_pa
         lists.close()
         rewards.close()
         stop_clean(k)
+
+
+SAVES = 1000
+
+
+def burst_of_saves():
+    """SAVES saves of Aldric, each with a higher experience: the stored experience tells which ran last."""
+    return b"".join(ks.char_save("test1", "Aldric", {"cLevel": 12, "Class": 0x10, "Experience": n, "MapPosX": 130,
+                                                     "MapPosY": 125}) for n in range(1, SAVES + 1))
+
+
+def stored_experience(database):
+    return int(psql(database, "SELECT Experience FROM vyronline.Character WHERE Name = 'Aldric'"))
+
+
+def storage_with_a_burst_of_saves(tmp_path, database, programs):
+    """The storage service alone, and a world server registered with it that has sent the burst of saves."""
+    ports = free_ports(3)
+    k = programs("Kestrin", storage_kestrin_folder(tmp_path, database, ports))
+    assert k.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {ports[1]} ]"), k.output()
+    peer = ks.KestrinPeer("127.0.0.1", ports[1], timeout=30)
+    assert ks.parse_login_result(peer.register(55901, "Valdor-stop", 0))["result"] == 1
+    peer.send(burst_of_saves())
+    return k, peer
+
+
+@needs_postgres
+def test_a_world_server_that_ends_its_stream_is_closed_only_after_its_last_frame_ran(tmp_path, database, programs):
+    """A world server that stops shuts its sending side after its last saves: the storage service closes the link
+    only once it ran them, so the close tells the world server that they are stored."""
+    k, peer = storage_with_a_burst_of_saves(tmp_path, database, programs)
+    try:
+        peer.sock.shutdown(socket.SHUT_WR)
+        with pytest.raises(ConnectionError):
+            peer.recv_frame(timeout=60)
+        assert stored_experience(database) == SAVES, k.output()
+    finally:
+        peer.close()
+    assert k.wait_for("Connection Closed"), k.output()
+
+
+@needs_postgres
+def test_sigterm_runs_the_queued_saves_before_the_database_closes(tmp_path, database, programs):
+    k, peer = storage_with_a_burst_of_saves(tmp_path, database, programs)
+    try:
+        # The first are stored: most still wait in the queue.
+        assert wait_until(lambda: stored_experience(database) > 0, interval=0.01), k.output()
+        assert k.stop(timeout=90) == 0, k.output()
+    finally:
+        peer.close()
+    assert stored_experience(database) == SAVES, k.output()
+    assert k.has("frame(s) in the queues run before the database closes"), k.output()
+    assert k.has("[Stop] every queued frame ran"), k.output()
+    # The ODBC driver wrote no log of its own outside the working folder.
+    user = pwd.getpwuid(os.getuid()).pw_name
+    assert not os.path.exists(os.path.join(tempfile.gettempdir(), f"psqlodbc_Kestrin_{user}{k.proc.pid}.log"))
+
 
 
 def test_kestrin_binds_its_ports_before_its_database_and_waits_while_an_outgoing_connection_holds_one(tmp_path,

@@ -31,10 +31,10 @@ def test_world_servers_register_check_accounts_and_move_between_them(tmp_path, d
     work = write_workdir(tmp_path, database, ports)
     # An account made the operator's way.
     tool = subprocess.run([sys.executable, os.path.join(ROOT, "tools", "hash_password.py"), "--account", "opnew",
-                           "--sql", "--iterations", "20000"], input="N3wPass\n", capture_output=True, text=True,
+                           "--sql", "--iterations", "20000"], input="N3wPass8\n", capture_output=True, text=True,
                           timeout=60)
     assert tool.returncode == 0, tool.stderr
-    assert "N3wPass" not in tool.stdout
+    assert "N3wPass8" not in tool.stdout
     psql(database, tool.stdout)
     guid = {a: int(psql(database, f"SELECT memb_guid FROM vyronline.MEMB_INFO WHERE memb___id = '{a}'"))
             for a in ("test1", "test2", "opnew")}
@@ -64,8 +64,8 @@ def test_world_servers_register_check_accounts_and_move_between_them(tmp_path, d
         assert answer == pn.account_answer(0, 6, "test2", 2, guid["test2"], "nope"), answer.hex()
         answer = a.ask(pn.account_request("ghost", SEED_PASSWORD, 7, "MACHINE-A", "10.1.1.1"))
         assert answer == pn.account_answer(2, 7, "ghost", 0, 0, SEED_PASSWORD), answer.hex()
-        answer = a.ask(pn.account_request("opnew", "N3wPass", 8, "MACHINE-A", "10.1.1.1"))
-        assert answer == pn.account_answer(1, 8, "opnew", 3, guid["opnew"], "N3wPass"), answer.hex()
+        answer = a.ask(pn.account_request("opnew", "N3wPass8", 8, "MACHINE-A", "10.1.1.1"))
+        assert answer == pn.account_answer(1, 8, "opnew", 3, guid["opnew"], "N3wPass8"), answer.hex()
         # Made with less work than the setting: renewed on the way in.
         assert psql(database, "SELECT split_part(convert_from(memb__pwd, 'UTF8'), '$', 2) FROM vyronline.MEMB_INFO "
                               "WHERE memb___id = 'opnew'") == "100000"

@@ -10,8 +10,8 @@ import pytest
 from support import TRIO_SERVER_CODE as SERVER_CODE
 from support import needs_postgres, psql, start_trio
 from tests.client import messages as msg
-from tests.client.tavish_client import TavishClient
-from tests.client.valdor_client import ValdorClient
+from tests.client.tavish_client import Closed, TavishClient
+from tests.client.valdor_client import ClientSettings, ValdorClient
 
 pytestmark = needs_postgres
 
@@ -47,17 +47,22 @@ def test_the_road_into_the_world_and_back(trio_of):
     trio = trio_of()
     ports, valdor = trio["ports"], trio["valdor"]
 
-    # The gateway lists the world server once its status datagrams arrive, and gives its address.
-    with TavishClient(ports["tavish"]) as gateway:
-        assert gateway.read_greeting()
-        deadline = time.time() + 30
-        listed = []
-        while time.time() < deadline and not listed:
-            listed = [s for s in gateway.server_list() if s.code == SERVER_CODE]
-            if not listed:
-                time.sleep(1)
-        assert listed, trio["tavish"].output()
-        assert gateway.server_address(SERVER_CODE) == ("127.0.0.1", ports["valdor"])
+    # The gateway lists the world server once its status datagrams say that it takes players, and gives its
+    # address. Until then the list is empty, which closes the connection: the client asks again.
+    deadline = time.time() + 30
+    listed = []
+    while not listed:
+        with TavishClient(ports["tavish"]) as gateway:
+            assert gateway.read_greeting()
+            try:
+                listed = [s for s in gateway.server_list() if s.code == SERVER_CODE]
+            except Closed:
+                assert time.time() < deadline, trio["tavish"].output()
+                time.sleep(0.5)
+                continue
+            assert listed, trio["tavish"].output()
+            assert listed[0].load != 0x80, listed
+            assert gateway.server_address(SERVER_CODE) == ("127.0.0.1", ports["valdor"])
 
     # A wrong password is refused and the connection may try again.
     client, answer = enter(trio, SEED_ACCOUNT, "wrong-one")

@@ -78,6 +78,20 @@ def test_console_help_and_confirmed_close(name, tmp_path, programs):
     assert "close" in out
 
 
+@pytest.mark.parametrize("name", PROGRAMS)
+def test_a_headless_program_reads_its_console_with_commands(name, tmp_path, programs):
+    workdir = working_folder(name, tmp_path)
+    program = programs(name, workdir, command=[os.path.join(BIN_DIR, name), "--workdir", str(workdir), "--headless",
+                                               "--commands"])
+    wait_for_log(workdir, program)
+    program.command("help")
+    program.expect("Commands:")
+    program.command("close")
+    program.command("y")
+    assert program.wait(timeout=30) == 0, program.output()
+    assert "\x1b[" not in program.text()  # headless: no colour
+
+
 @pytest.mark.parametrize("taken, line", [
     ("TCP_PORT", "BIND ERROR - Port in use already"),
     ("UDP_PORT", "UDP BIND ERROR - Port {port} in use already"),

@@ -1,21 +1,30 @@
-"""The operator's road of ./run.sh: its supervisor starts the three programs on the sample data (on free ports, a
-database of its own), says "running" only once every port is open, takes an account added with the operator's
-tool while it runs, keeps the programs' last lines when the run is stopped, and stops everything with a non-zero
-status and the last lines of a program that ends by itself or cannot listen.
+"""The operator's road of ./run.sh: its supervisor starts the three programs on the sample data (on free ports
+written the way of local/ports.ini, a database of its own), says "running" only once every port is open, takes an
+account added with the operator's tool while it runs, keeps the programs' last lines when the run is stopped,
+stores where every character stood when it is stopped, starts a crashed program again while the others run on,
+and stops everything with a non-zero status and the last lines of a program that cannot listen, or crashes too
+often.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
-import re
+import pathlib
+import shutil
 import signal
 import socket
 import subprocess
 import sys
+import tempfile
+import time
 
 import pytest
 
-from support import (BIN_DIR, ROOT, WAIT_TIMEOUT, copy_data, free_ports, kestrin_folder, listening, needs_postgres,
-                     set_keys, set_map_server_port, valdor_folder, wait_until)
+from support import (BIN_DIR, ROOT, WAIT_TIMEOUT, copy_data, free_ports, kestrin_sql, listening, needs_postgres,
+                     open_maps, psql, set_ini, wait_until)
 from tests.client.frames import Closed
 from tests.client.valdor_client import ClientSettings, ValdorClient
+
+sys.path.insert(0, os.path.join(ROOT, "tools"))
+import hash_password  # noqa: E402
+import ports as port_setting  # noqa: E402  (scripts/, on the path through support)
 
 pytestmark = needs_postgres
 
@@ -23,20 +32,16 @@ RUNNING = "run.sh: Kestrin, Tavish and Valdor are running under"
 START_TIMEOUT = 90
 
 
-def lay_out(root, db):
-    """The sample working folders, as run.sh lays them out, on free ports; {name: port}."""
-    names = ["pellam", "kestrin", "quorin", "valdor", "tavish", "tavish_udp"]
-    ports = dict(zip(names, free_ports(len(names))))
-    copy_data(root, "Data")
-    valdor_folder(root, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"], QuorinPort=ports["quorin"],
-                  ValdorPort=ports["valdor"], TavishPort=ports["tavish_udp"])
-    kestrin_folder(root, db, (ports["pellam"], ports["kestrin"], ports["quorin"]), allowed=None)
-    tavish = copy_data(root, "Tavish")
-    set_keys(tavish / "Tavish.ini", {"TCP_PORT": ports["tavish"], "UDP_PORT": ports["tavish_udp"]})
-    servers = tavish / "ServerList.xml"
-    servers.write_text(re.sub(r'(<Server Code="0"[^>]*Port=")\d+', rf'\g<1>{ports["valdor"]}', servers.read_text()))
-    for name in ("MapServerInfo.xml", "MapServerInfo.ini"):
-        set_map_server_port(root, 0, ports["valdor"], name)
+def lay_out(root, db, sql=None):
+    """The sample working folders, as run.sh lays them out, on free ports written the way of local/ports.ini, and
+    Kestrin on the database db of the server of PGHOST (None: as db-setup.sh leaves it); {name: port} by the names
+    of ports.PORTS."""
+    ports = dict(zip((name for name, _, _ in port_setting.PORTS), free_ports(len(port_setting.PORTS))))
+    for name in ("Data", "Valdor", "Kestrin", "Tavish"):
+        copy_data(root, name)
+    port_setting.apply(str(root), ports)
+    if db:
+        set_ini(root / "Kestrin" / "Kestrin.ini", {"SQL": {**kestrin_sql(db), **(sql or {})}})
     return ports
 
 
@@ -70,7 +75,7 @@ def add_account(root, account, password):
 
 def log_in(root, ports, account, password):
     settings = ClientSettings.from_files(root / "Valdor" / "Valdor.ini", root / "Data" / "MapServerInfo.xml")
-    with ValdorClient(ports["valdor"], settings=settings, timeout=10.0) as client:
+    with ValdorClient(ports["Valdor"], settings=settings, timeout=10.0) as client:
         client.read_greeting()
         return client.login(account, password)["result"]
 
@@ -79,15 +84,23 @@ def test_the_run_comes_up_takes_a_new_account_and_keeps_the_last_lines(tmp_path,
     ports = lay_out(tmp_path, database)
     run = start_run(tmp_path, programs)
     run.expect(RUNNING, timeout=START_TIMEOUT)
-    assert all(listening(ports[name]) for name in ("pellam", "kestrin", "quorin", "valdor", "tavish")), run.output()
+    assert all(listening(ports[name]) for name in ("Pellam", "Kestrin", "ExKestrin", "Valdor", "TavishClient")), run.output()
 
-    # An account added the operator's way while the run goes on logs in; a wrong password does not.
+    # An account added the operator's way while the run goes on logs in; a wrong password does not. A password
+    # shorter than 8 characters is refused.
+    short = add_account(tmp_path, "newcomer", "Fresh12")
+    assert short.returncode != 0 and "a password has 8 to 20 characters" in short.stderr, short.stdout + short.stderr
+    assert log_in(tmp_path, ports, "newcomer", "Fresh12") == 2
     added = add_account(tmp_path, "newcomer", "Fresh123")
     assert added.returncode == 0, added.stdout + added.stderr
     assert "account newcomer added to the database" in added.stdout
     assert "Fresh123" not in added.stdout + added.stderr
     assert log_in(tmp_path, ports, "newcomer", "Fresh123") == 1, run.output()
     assert log_in(tmp_path, ports, "newcomer", "Fresh124") == 0
+    # The world server's log says why each refusal came, and never with the password.
+    run.expect("newcomer [127.0.0.1]: no such account (result 2)")
+    run.expect("newcomer [127.0.0.1]: wrong password (result 0)")
+    assert "Fresh124" not in run.text() and "Fresh12" not in run.text()
     # The same command gives it a new password (the login service may still count the last log-in a moment).
     renewed = add_account(tmp_path, "newcomer", "Second45")
     assert "account newcomer has a new password" in renewed.stdout, renewed.stdout + renewed.stderr
@@ -114,7 +127,82 @@ def test_the_run_comes_up_takes_a_new_account_and_keeps_the_last_lines(tmp_path,
         return any(line.startswith(f"[{program}]") and text in line for line in lines[first:last])
     assert written("Valdor", "Whole connection closed", stopping, valdor_stopped), run.output()
     assert written("Kestrin", "Connection Closed", stopping, kestrin_stopped), run.output()
-    assert not any(listening(ports[name]) for name in ("kestrin", "valdor", "tavish"))
+    assert not any(listening(ports[name]) for name in ("Kestrin", "Valdor", "TavishClient"))
+
+
+def test_the_consoles_take_commands_from_the_terminal_and_the_pipe(tmp_path, database, programs):
+    ports = lay_out(tmp_path, database)
+    run = start_run(tmp_path, programs)
+    run.expect(RUNNING, timeout=START_TIMEOUT)
+    run.expect(f"run.sh: console commands: PROGRAM COMMAND at this terminal or into {tmp_path / 'console'}")
+    run.command("Kestrin help")
+    run.expect("run.sh: to Kestrin: help")
+    run.expect("[Kestrin]   sqlreset - Options > SQLState Error Status Reset")
+    with open(tmp_path / "console", "w") as pipe:
+        pipe.write("tavish about\n")
+    run.expect("] [About] Tavish version")
+    run.command("Nobody help")
+    run.expect("run.sh: a command goes to one program: Kestrin|Tavish|Valdor COMMAND (for example: Valdor help)")
+
+    # Valdor's own close asks first, stops the safe way and stays down; the others run on.
+    run.command("Valdor close")
+    run.expect("[Valdor] [Close] Do you want to close eValdor? [y/N]")
+    run.command("Valdor y")
+    run.expect("run.sh: Valdor ended by itself (exit code 0) and stays down", timeout=WAIT_TIMEOUT + 60)
+    assert run.has("] [Stop] the console's close: Valdor stops; 0 character(s) saved"), run.output()
+    assert listening(ports["Kestrin"]) and listening(ports["TavishClient"]) and not listening(ports["Valdor"])
+    run.command("Valdor status")
+    run.expect("run.sh: Valdor is not running")
+    os.killpg(run.proc.pid, signal.SIGTERM)
+    assert run.wait(timeout=120) == 0, run.output()
+    assert not (tmp_path / "console").exists()
+
+
+def test_a_database_restarted_the_readme_way_is_found_again(tmp_path, programs):
+    """The private cluster of db-setup.sh, stopped and started again the README's way while the three programs
+    run, keeps its port: Kestrin finds it again, and a log-in 10 s later succeeds."""
+    # Not below tmp_path: the server's own user must reach the folder.
+    cluster = pathlib.Path(tempfile.mkdtemp(prefix="run-pg-"))
+    env = {key: value for key, value in os.environ.items() if not key.startswith("PG")}
+    env["PG_CLUSTER_DIR"] = str(cluster)
+    setup = [os.path.join(ROOT, "scripts", "db-setup.sh")]
+    kestrin = str(tmp_path / "Kestrin")
+
+    def db_setup(*args):
+        done = subprocess.run(setup + list(args), env=env, capture_output=True, text=True, timeout=180)
+        assert done.returncode == 0, done.stdout + done.stderr
+        return done.stdout
+
+    def cluster_port():
+        return (cluster / "cluster.env").read_text().split("PGPORT=")[1].split()[0]
+
+    ports = lay_out(tmp_path, None)
+    try:
+        db_setup(kestrin)
+        port = cluster_port()
+        run = start_run(tmp_path, programs)
+        run.expect(RUNNING, timeout=START_TIMEOUT)
+        assert log_in(tmp_path, ports, "test1", "test1234") == 1, run.output()
+
+        db_setup("--stop", kestrin)
+        assert db_setup(kestrin).count(f"on 127.0.0.1:{port}") == 2  # the cluster's line and db-setup's
+        assert cluster_port() == port
+        restarted = time.monotonic()
+
+        def logged_in():
+            try:
+                return log_in(tmp_path, ports, "test2", "test1234") == 1
+            except (Closed, OSError):
+                return False
+        assert wait_until(logged_in, timeout=10, interval=0.5), run.output()
+        assert time.monotonic() - restarted < 10
+        os.killpg(run.proc.pid, signal.SIGTERM)
+        assert run.wait(timeout=120) == 0, run.output()
+    finally:
+        subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
+                       timeout=120)
+        shutil.rmtree(cluster, ignore_errors=True)
+        pathlib.Path(f"{cluster}.started-by-db-setup").unlink(missing_ok=True)
 
 
 def hold(port, kind):
@@ -126,9 +214,9 @@ def hold(port, kind):
 
 
 @pytest.mark.parametrize("taken, kind, program", [
-    ("kestrin", socket.SOCK_STREAM, "Kestrin"),
-    ("tavish", socket.SOCK_STREAM, "Tavish"),
-    ("tavish_udp", socket.SOCK_DGRAM, "Tavish"),
+    ("Kestrin", socket.SOCK_STREAM, "Kestrin"),
+    ("TavishClient", socket.SOCK_STREAM, "Tavish"),
+    ("TavishStatus", socket.SOCK_DGRAM, "Tavish"),
 ], ids=["Kestrin's storage port", "Tavish's client port", "Tavish's status port"])
 def test_a_program_that_cannot_listen_stops_the_run(taken, kind, program, tmp_path, database, programs):
     ports = lay_out(tmp_path, database)
@@ -143,18 +231,124 @@ def test_a_program_that_cannot_listen_stops_the_run(taken, kind, program, tmp_pa
     if program == "Tavish":
         assert "  | " in out and "Tavish stops:" in out.split(f"{program}'s last lines:")[1]
     # The one started before it was stopped with it.
-    assert not listening(ports["pellam"]) and not listening(ports["valdor"])
+    assert not listening(ports["Pellam"]) and not listening(ports["Valdor"])
 
 
-def test_a_program_that_ends_while_running_stops_the_others(tmp_path, database, programs):
+def pid_changes(root_pid, name, old):
+    """The pid of the program once the supervisor runs a new one of that name."""
+    def new_pid():
+        pid = children(root_pid).get(name)
+        return pid if pid not in (None, old) else None
+    return wait_until(new_pid, timeout=START_TIMEOUT)
+
+
+def test_a_crashed_world_server_is_started_again_while_the_others_run(tmp_path, database, programs):
     ports = lay_out(tmp_path, database)
     run = start_run(tmp_path, programs)
     run.expect(RUNNING, timeout=START_TIMEOUT)
     started = children(run.proc.pid)
-    assert set(started) == {"Kestrin", "Tavish", "Valdor"}, started
-    os.kill(started["Tavish"], signal.SIGKILL)
-    assert run.wait(timeout=WAIT_TIMEOUT + 60) == 128 + signal.SIGKILL, run.output()
+    settings = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini", tmp_path / "Data" / "MapServerInfo.xml")
+    player = ValdorClient(ports["Valdor"], settings=settings, timeout=10.0)
+    player.read_greeting()
+    assert player.login("test1", "test1234")["result"] == 1
+    player.character_list()
+    player.select_character("Aldric")
+    player.wait_world_entry(timeout=15.0)
+
+    os.kill(started["Valdor"], signal.SIGKILL)
+    run.expect("run.sh: Valdor crashed (killed by signal 9): started again (1 of 3 restarts in 10 minutes); the others "
+               "keep running. Valdor's last lines:", timeout=WAIT_TIMEOUT)
+    run.expect("run.sh: Valdor is running again", timeout=START_TIMEOUT)
+    player.close()
+    again = children(run.proc.pid)
+    assert again["Valdor"] != started["Valdor"], again
+    assert (again["Kestrin"], again["Tavish"]) == (started["Kestrin"], started["Tavish"]), (started, again)
+    lines = run.text().splitlines()
+    crash = lines.index("run.sh: Valdor crashed (killed by signal 9): started again (1 of 3 restarts in 10 minutes); "
+                        "the others keep running. Valdor's last lines:")
+    written = [line[len("[Valdor] "):] for line in lines[:crash] if line.startswith("[Valdor] ")][-25:]
+    assert lines[crash + 1:crash + 1 + len(written)] == ["  | " + line for line in written], run.output()
+
+    # The player of the crashed server comes back.
+    assert log_in(tmp_path, ports, "test1", "test1234") == 1, run.output()
+    os.killpg(run.proc.pid, signal.SIGTERM)
+    assert run.wait(timeout=120) == 0, run.output()
+
+
+def test_a_program_that_crashes_too_often_stops_the_others(tmp_path, database, programs):
+    ports = lay_out(tmp_path, database)
+    run = start_run(tmp_path, programs)
+    run.expect(RUNNING, timeout=START_TIMEOUT)
+    tavish = children(run.proc.pid)["Tavish"]
+    valdor = children(run.proc.pid)["Valdor"]
+    for n in (1, 2, 3):
+        os.kill(tavish, signal.SIGKILL)
+        run.expect(f"run.sh: Tavish crashed (killed by signal 9): started again ({n} of 3 restarts", timeout=WAIT_TIMEOUT)
+        run.expect("run.sh: Tavish is running again", times=n, timeout=START_TIMEOUT)
+        tavish = pid_changes(run.proc.pid, "Tavish", tavish)
+        assert isinstance(tavish, int) and tavish > 1, run.output()
+    assert children(run.proc.pid)["Valdor"] == valdor
+    os.kill(tavish, signal.SIGKILL)
+    assert run.wait(timeout=WAIT_TIMEOUT + 120) == 128 + signal.SIGKILL, run.output()
     out = run.text()
-    assert "run.sh: Tavish ended (killed by signal 9); the others were stopped. Tavish's last lines:" in out
-    assert "[Valdor]" in out.split("run.sh: Tavish ended")[0]
-    assert not any(listening(ports[name]) for name in ("kestrin", "valdor"))
+    assert ("run.sh: Tavish crashed (killed by signal 9), 4 times in 10 minutes; the others were stopped. Tavish's "
+            "last lines:") in out
+    assert "run.sh: Valdor stopped (exit code 0)" in out
+    assert not any(listening(ports[name]) for name in ("Kestrin", "Valdor"))
+
+
+STOPPERS = 20
+STOPPER_PASSWORD = "Stop1234"
+
+
+def test_a_stop_stores_where_every_character_walked(tmp_path, database, programs):
+    """20 characters move after their log-in; SIGTERM to the run stores every one's new cell before Kestrin
+    closes."""
+    ports = lay_out(tmp_path, database, sql={"PasswordHashIterations": 1000})
+    open_maps(tmp_path / "Valdor", 0)
+    record = hash_password.make_record(STOPPER_PASSWORD, 1000)
+    psql(database, f"""
+INSERT INTO vyronline.MEMB_INFO (memb___id, memb__pwd, bloc_code)
+SELECT 'stop' || lpad(g::text, 2, '0'), convert_to('{record}', 'UTF8'), 0 FROM generate_series(1, {STOPPERS}) g;
+INSERT INTO vyronline.Character (Name, AccountID, cLevel, Class, Strength, Dexterity, Vitality, Energy, Money, Life,
+                                 MaxLife, Mana, MaxMana, MapNumber, MapPosX, MapPosY)
+SELECT 'Stopper' || lpad(g::text, 2, '0'), 'stop' || lpad(g::text, 2, '0'), 50, 0, 60, 60, 60, 60, 1000, 500, 500,
+       200, 200, 0, 100 + 2 * g, 100 FROM generate_series(1, {STOPPERS}) g;
+INSERT INTO vyronline.AccountCharacter (Id, GameID1)
+SELECT 'stop' || lpad(g::text, 2, '0'), 'Stopper' || lpad(g::text, 2, '0') FROM generate_series(1, {STOPPERS}) g;
+""")
+    run = start_run(tmp_path, programs)
+    run.expect(RUNNING, timeout=START_TIMEOUT)
+    settings = ClientSettings.from_files(tmp_path / "Valdor" / "Valdor.ini", tmp_path / "Data" / "MapServerInfo.xml")
+    players, wanted = [], {}
+    try:
+        for k in range(1, STOPPERS + 1):
+            player = ValdorClient(ports["Valdor"], settings=settings, timeout=10.0)
+            players.append(player)
+            player.read_greeting()
+            assert player.login(f"stop{k:02}", STOPPER_PASSWORD)["result"] == 1, run.output()
+            player.character_list()
+            player.select_character(f"Stopper{k:02}")
+            assert player.wait_world_entry(timeout=15.0)["character"]["map"] == 0
+        for k, player in enumerate(players, 1):
+            cell = (player.x, player.y + 3 + k % 4)
+            player.set_position(*cell)
+            moved = player.expect("position", where=lambda m, p=player: m["index"] == p.index, timeout=10.0)
+            assert (moved["x"], moved["y"]) == cell, moved
+            wanted[f"Stopper{k:02}"] = cell
+        # Still in the world, every one of them, when the run is told to stop.
+        begin = time.monotonic()
+        os.killpg(run.proc.pid, signal.SIGTERM)
+        assert run.wait(timeout=120) == 0, run.output()
+        took = time.monotonic() - begin
+    finally:
+        for player in players:
+            player.close()
+    rows = psql(database, "SELECT Name, MapPosX, MapPosY FROM vyronline.Character WHERE Name LIKE 'Stopper%' "
+                          "ORDER BY Name")
+    stored = {name: (int(x), int(y)) for name, x, y in (row.split("|") for row in rows.splitlines())}
+    assert stored == wanted, run.output()
+    out = run.text()
+    assert f"[Stop] SIGTERM: Valdor stops; {STOPPERS} character(s) saved, waiting for the storage server" in out, out
+    assert "[Stop] the storage server stored everything sent" in out, out
+    assert took < 30, f"the stop took {took:.1f} s\n{run.output()}"

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "storage/core/iocp_engine.h"
 #include "storage/core/login_password.h"
+#include "storage/core/odbc_driver_log.h"
 #include "storage/core/query.h"
 
 #include <sys/wait.h>
@@ -175,6 +176,8 @@ void StartStorage(int serviceType)
                      "', 'UTF8') WHERE memb___id = '" + account + "'"}) != 0)
             Fail("the sample accounts' passwords could not be set");
 
+    // As Kestrin: the driver's own logs off, not a file in /tmp for every run.
+    KsQuietOdbcDriverLogs("odbc");
     SqlServerSettings server;
     server.dialect = SqlDialect::PostgreSql;
     server.server = s.host;

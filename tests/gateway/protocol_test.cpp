@@ -22,7 +22,7 @@ TvServerEntry Entry(uint16_t code, uint8_t visible, uint16_t port, uint32_t stat
     return e;
 }
 
-TEST(ServerListTest, TakesVisibleLiveServersWithAPortInTableOrder)
+TEST(ServerListTest, TakesVisibleLiveOpenServersWithAPortInTableOrder)
 {
     CServerData::Table table{};
     table[0] = Entry(3, 1, 55901, 1000, 40, 1);
@@ -30,6 +30,7 @@ TEST(ServerListTest, TakesVisibleLiveServersWithAPortInTableOrder)
     table[2] = Entry(5, 1, 0, 1000, 10, 0);         // no port
     table[3] = Entry(6, 1, 55903, 0, 10, 0);        // silent
     table[4] = Entry(0x0102, 1, 55904, 7, 0x1234, 2); // load sent as its low byte
+    table[5] = Entry(7, 1, 55906, 1000, 0x80, 0);   // its client port not open yet
     table[9] = Entry(3, 1, 55905, 1000, 77, 0);     // a second entry of code 3
     int count = 0;
     std::vector<uint8_t> list = TvBuildServerList(table, &count);

@@ -194,6 +194,10 @@ class OwnCluster
 public:
     OwnCluster()
     {
+        // As root the server runs as postgres, which must reach the cluster's folder inside this one.
+        std::error_code ec;
+        std::filesystem::permissions(dir_.Path(), std::filesystem::perms::others_exec,
+                                     std::filesystem::perm_options::add, ec);
         std::string out;
         started_ = RunShell(Script() + " start " + ShellQuote(dir_.File("pg")), &out) == 0;
         error_ = out;

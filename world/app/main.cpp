@@ -12,7 +12,7 @@ int main(int argc, char** argv)
     platform::InstallCrashHandler("%d-%d-%d_%dh%dm%ds-VD.dmp");
 
     MainLoop loop;
-    loop.StartConsole(options.headless);
+    loop.StartConsole(options.headless, options.commands);
     loop.HandleSignals();
     return ValdorWinMain(loop);
 }

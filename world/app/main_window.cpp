@@ -10,6 +10,7 @@
 #include "world/app/reload_menu.h"
 #include "world/app/server_info_displayer.h"
 #include "world/app/server_init.h"
+#include "world/app/server_stop.h"
 #include "world/base/status_bar.h"
 #include "world/base/status_beacon.h"
 #include "world/app/vyr_timer.h"
@@ -111,6 +112,8 @@ void OnTimer(MainLoop& loop, uintptr_t id)
         DisplayRefresh(loop);
     else if (id == WINDOW_TIMER_RECONNECT)
         ReconnectServiceLinks();
+    else if (id == WINDOW_TIMER_STOP)
+        ServerStopTick(loop);
 }
 } // namespace
 
@@ -201,7 +204,7 @@ intptr_t MainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lP
         gExitCode = 0;
         return 0;
     case WM_CLOSE:
-        loop.AskYesNo("Do you want to close eValdor?", "Close", [&loop] { loop.DestroyWindow(); });
+        loop.AskYesNo("Do you want to close eValdor?", "Close", [&loop] { loop.RequestStop("the console's close"); });
         return 0;
     case WM_COMMAND: {
         const auto id = static_cast<uint32_t>(wParam);

@@ -86,6 +86,7 @@ bool LogInit()
 {
     // The server log makes its folder itself, and only when it writes files (LogCreate 1).
     gLog.Init(gConfigread.LogCreate, static_cast<uint32_t>(gConfigread.LogFileMaxSizeInMB), gConfigread.ServerName);
+    gLog.SetConsoleDetail(gConfigread.LogDetailOnConsole == 1);
     return true;
 }
 

@@ -9,6 +9,7 @@
 #include "world/app/quest_script_binding.h"
 #include "world/app/script_exports.h"
 #include "world/app/server_init.h"
+#include "world/app/server_stop.h"
 #include "world/base/settings/settings_exit.h"
 #include "world/base/status_bar.h"
 #include "world/base/world_lock.h"
@@ -46,6 +47,8 @@ int ValdorWinMain(MainLoop& loop)
     loop.SetDispatchLock(&WorldLock());
     loop.SetWindowProc(
         [&loop](uint32_t msg, uintptr_t wParam, intptr_t lParam) { return MainWndProc(loop, msg, wParam, lParam); });
+    // Every way of stopping saves the characters in the world first.
+    loop.SetStopHandler([&loop](const std::string& why) { BeginServerStop(loop, why); });
     loop.SetTitle(VALDOR_NAME);
     SetMainWindow(&loop);
     RegisterMenuCommands(loop);
@@ -70,5 +73,6 @@ int ValdorWinMain(MainLoop& loop)
     ServerStopThreads();
     ServerShutdown();
     DetachWindow(loop);
+    gLog.LogAdd("[Stop] Valdor stopped (exit code %d)", code);
     return code;
 }

@@ -582,7 +582,7 @@ void ListenerThread(Engine* e)
     if (count > static_cast<unsigned>(kMaxWorkerThreads))
     {
         count = kMaxWorkerThreads;
-        gLog.LogAddColor(LOG_ORANGE, "[WARNING]: IOCP Thread Handles set to 16");
+        gLog.LogAddColor(LOG_ORANGE, "[NOTICE]: IOCP Thread Handles set to 16");
     }
     e->workGuard = std::make_unique<asio::executor_work_guard<asio::io_context::executor_type>>(e->workIo.get_executor());
     try

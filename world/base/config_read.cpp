@@ -38,6 +38,7 @@ std::vector<IniSetting> EveryLoadKeys(ServerInfoSettings& s)
         IniInt(v, "TavishPort", s.TavishPort, 55557),
         IniFlag(v, "LogCreate", s.LogCreate, 1),
         IniInt(v, "LogFileMaxSizeInMB", s.LogFileMaxSizeInMB, 256),
+        IniFlag(v, "LogDetailOnConsole", s.LogDetailOnConsole, 0),
         IniInt(v, "MachineIDConnectionLimitCount", s.MachineIDConnectionLimitCount, 3),
         IniText(v, "CharSaveLogPath", s.CharSaveLogPath, ".\\Log\\CHAR_SAVE_LOG"),
         IniText(v, "ServerStateLogPath", s.ServerStateLogPath, ".\\Log\\SERVER_CONN_STATE_LOG"),

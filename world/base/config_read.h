@@ -92,6 +92,7 @@ struct ServerInfoSettings
     int32_t TavishPort = 0;
     int32_t ValdorPort = 0;
     uint8_t LogCreate = 0;
+    uint8_t LogDetailOnConsole = 0; // detail lines (the experience table) on the console too
     int32_t LogFileMaxSizeInMB = 0;
     int32_t MachineIDConnectionLimitCount = 0;
     char CharSaveLogPath[100] = {};

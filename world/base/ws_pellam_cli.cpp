@@ -57,6 +57,15 @@ int wsPellamCli::HeldBytes() const
     return recvHeld_;
 }
 
+bool wsPellamCli::ShutdownSend()
+{
+    CsLock lock(linkLock_);
+    if (!tcp_ || connected_ == 0)
+        return false;
+    sendShut_ = true;
+    return ::shutdown(socket_.load(), SHUT_WR) == 0;
+}
+
 bool wsPellamCli::Connect(const char* host, uint16_t port, uint32_t messageId)
 {
     CsLock lock(linkLock_);
@@ -68,6 +77,7 @@ bool wsPellamCli::Connect(const char* host, uint16_t port, uint32_t messageId)
     messageId_ = messageId;
     sendLength_ = 0;
     recvHeld_ = 0;
+    sendShut_ = false;
     connecting_ = 1;
     const uint64_t generation = generation_;
     std::weak_ptr<int> alive = alive_;
@@ -233,8 +243,9 @@ bool wsPellamCli::SendFrame(const void* data, int length)
 {
     CsLock lock(linkLock_);
     const uint8_t* frame = static_cast<const uint8_t*>(data);
-    // A link that is still connecting is not up: what is sent now would be lost as on a closed link.
-    if (length <= 0 || frame == nullptr || !tcp_ || connected_ == 0)
+    // A link that is still connecting is not up: what is sent now would be lost as on a closed link. One whose
+    // sending side is shut waits for the peer to close it.
+    if (length <= 0 || frame == nullptr || !tcp_ || connected_ == 0 || sendShut_)
         return false;
     if (sendLength_ > 0)
     {

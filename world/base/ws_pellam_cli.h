@@ -63,6 +63,9 @@ public:
 
     int QueuedBytes() const;
     int HeldBytes() const;
+    // Shuts the sending side of the socket (the peer reads the end of the stream); reads go on until the peer
+    // closes, and a frame sent after it is dropped (the link stays). False when the link is not up.
+    bool ShutdownSend();
 
 private:
     bool SendFrame(const void* frame, int length);
@@ -80,6 +83,7 @@ private:
     Dispatcher dispatcher_;
     uint32_t messageId_ = 0;
     int connectTimeoutMs_ = kConnectTimeoutMs;
+    bool sendShut_ = false;
     const LinkRequestHooks requestHooks_;
     // The socket generation a wait is armed for; a closed socket's waits do not count.
     uint64_t readArmedFor_ = UINT64_MAX;

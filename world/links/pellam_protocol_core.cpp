@@ -510,6 +510,33 @@ void ForgetRefusedAccount(OBJECT_DATA& obj, const std::string& account)
     if (obj.Connected == PLAYER_CONNECTED && std::strncmp(obj.AccountID, account.c_str(), PL::kAccountSize) == 0)
         std::memset(obj.AccountID, 0, sizeof(obj.AccountID));
 }
+
+// Why a log-in was refused, by the result the client gets: for the operator's log.
+struct LoginRefusal
+{
+    uint8_t result;
+    const char* reason;
+};
+constexpr LoginRefusal kLoginRefusals[] = {
+    {PL::kLoginWrongPassword, "wrong password"},
+    {PL::kLoginNoAccount, "no such account"},
+    {PL::kLoginConnected, "the account is connected already"},
+    {PL::kLoginLimit, "the machine's connection limit, or no room"},
+    {PL::kLoginBlocked, "the account is blocked"},
+    {kResultTooManyRequests, "too many log-in attempts on the connection"},
+    {PL::kLoginBlocked65, "the account is blocked (65)"},
+    {PL::kLoginBlocked73, "the account is blocked (73)"},
+    {PL::kLoginVipRequired, "a VIP level is required"},
+};
+
+void LogLoginRefused(int index, const OBJECT_DATA& obj, const std::string& account, uint8_t result)
+{
+    const char* reason = "refused by the login service";
+    for (const LoginRefusal& r : kLoginRefusals)
+        if (r.result == result)
+            reason = r.reason;
+    gLog.LogAdd("Login refused : (%d)%s [%s]: %s (result %d)", index, account.c_str(), AddressOf(obj), reason, result);
+}
 } // namespace
 
 // 0x01: the account check of a log-in.
@@ -588,6 +615,7 @@ void JGAccountAnswer(const uint8_t* frame, int)
     GCLoginResultSend(index, result);
     if (result != PL::kLoginAccepted)
     {
+        LogLoginRefused(index, obj, account, result);
         if (obj.lpUserData != nullptr)
             std::memset(obj.lpUserData->MachineID, 0, sizeof(obj.lpUserData->MachineID));
         ForgetRefusedAccount(obj, account);

@@ -31,6 +31,8 @@ bool gKestrinLoggedIn = false;
 bool gQuorinLoggedIn = false;
 // The login link's loss, not a shutdown, marked the server as closing.
 bool gClosingForLoginLoss = false;
+// The stop shut the links' sending sides: a close is the service's confirmation, and nothing connects again.
+bool gLinksFinishing = false;
 
 #pragma pack(push, 1)
 // The friend-state notice to a user (C1 0E C4); a zero name with state 0xFC: the friend service is down.
@@ -48,6 +50,12 @@ constexpr uint8_t kFriendServiceDown = 0xFC;
 // log lines; and the address each was last asked to connect to.
 struct LinkPlan
 {
+    enum Finish
+    {
+        NotShut,
+        Shut,      // waiting for the service's close
+        Confirmed, // the service closed its side
+    };
     wsPellamCli& link;
     int (*port)();
     uint32_t message;
@@ -57,6 +65,7 @@ struct LinkPlan
     const char* connectedLine; // the address, then the port
     const char* failedLine;
     std::string address;
+    Finish finish = NotShut;
 };
 
 LinkPlan gPellamPlan{wsPellamLink,
@@ -93,6 +102,8 @@ bool ConnectLink(LinkPlan& plan, const char* address)
 {
     if (plan.link.IsUp() || plan.link.IsConnecting())
         return true;
+    if (gLinksFinishing)
+        return false;
     plan.address = address != nullptr ? address : "";
     plan.link.CreateSocket(MainWindow());
     plan.link.SetProtocolCore(plan.core);
@@ -142,8 +153,25 @@ void LinkEvent(LinkPlan& plan, intptr_t notice, void (*closed)())
     }
 }
 
+// A link the stop shut closed from the service's side: what went out on it ran there.
+bool FinishedLinkClosed(LinkPlan& plan, const char* service)
+{
+    if (!gLinksFinishing)
+        return false;
+    plan.link.CloseSocket();
+    plan.loggedIn = false;
+    if (plan.finish == LinkPlan::Shut)
+    {
+        plan.finish = LinkPlan::Confirmed;
+        gLog.LogAdd("[Stop] the %s closed the link: it ran all that was sent on it", service);
+    }
+    return true;
+}
+
 void PellamLinkClosed()
 {
+    if (FinishedLinkClosed(gPellamPlan, "login service"))
+        return;
     gLog.LogAddColor(LOG_RED, "Valdor closed because Authentication server is closed.");
     const bool wasOpen = gServerClosing.load() == 0;
     gObjDisconnectAllUsers();
@@ -155,6 +183,8 @@ void PellamLinkClosed()
 
 void KestrinLinkClosed()
 {
+    if (FinishedLinkClosed(gKestrinPlan, "storage service"))
+        return;
     wsKestrinLink.CloseSocket();
     gKestrinLoggedIn = false;
     ClearStorageTickets();
@@ -193,6 +223,8 @@ void QuorinLinkLostForUser(int index)
 
 void QuorinLinkClosed()
 {
+    if (FinishedLinkClosed(gQuorinPlan, "extended storage service"))
+        return;
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
     wsQuorinLink.CloseSocket();
     gQuorinLoggedIn = false;
@@ -310,4 +342,45 @@ void CloseServiceLinks()
     gPellamLoggedIn = false;
     gKestrinLoggedIn = false;
     gQuorinLoggedIn = false;
+}
+
+void ServiceLinksBeginStop()
+{
+    gClosingForLoginLoss = false;
+}
+
+size_t ServiceLinkBacklog()
+{
+    size_t bytes = KestrinSaveQueueBytes();
+    for (const wsPellamCli* link : {&wsPellamLink, &wsKestrinLink, &wsQuorinLink})
+        bytes += static_cast<size_t>(link->QueuedBytes());
+    return bytes;
+}
+
+void FinishServiceLinks()
+{
+    gLinksFinishing = true;
+    for (LinkPlan* plan : {&gPellamPlan, &gKestrinPlan, &gQuorinPlan})
+    {
+        if (plan->link.IsConnecting())
+            plan->link.CloseSocket();
+        else if (plan->link.ShutdownSend())
+            plan->finish = LinkPlan::Shut;
+    }
+}
+
+ServiceLinksFinish ServiceLinksFinishState()
+{
+    ServiceLinksFinish state;
+    for (const LinkPlan* plan : {&gPellamPlan, &gKestrinPlan, &gQuorinPlan})
+    {
+        if (plan->finish != LinkPlan::Shut)
+            continue;
+        // A link closed on our side (a send or receive error) gets no close from its service any more.
+        if (plan->link.IsUp())
+            ++state.waiting;
+        else
+            ++state.lost;
+    }
+    return state;
 }

@@ -45,3 +45,17 @@ bool QuorinLinkReady();
 
 // Closes the three sockets; the shutdown calls it while the window's loop still exists.
 void CloseServiceLinks();
+
+// The stop has begun: the login service coming back no longer opens the server to players again.
+void ServiceLinksBeginStop();
+// The stop: what still waits to go out on the three links (the storage link's waiting saves too), in bytes.
+size_t ServiceLinkBacklog();
+// The stop's last step: no link connects again, and each link that is up shuts its sending side; the service
+// closes its side once it ran every frame of the link, so a closed link means all that was sent is stored.
+void FinishServiceLinks();
+struct ServiceLinksFinish
+{
+    int waiting = 0; // shut, the service's close still to come
+    int lost = 0;    // shut, and closed by an error of ours before the service's close: not confirmed
+};
+ServiceLinksFinish ServiceLinksFinishState();

@@ -71,7 +71,8 @@ void gObjSetExperienceTable()
         {
             const uint32_t a = level - 255u;
             exp += 1000u * a * a * (a + 9u);
-            gLog.LogAdd("[NORMAL EXP] [LEVEL %d] [EXP %lld]", static_cast<int>(level), static_cast<long long>(exp));
+            gLog.LogAddDetail("[NORMAL EXP] [LEVEL %d] [EXP %lld]", static_cast<int>(level),
+                              static_cast<long long>(exp));
         }
         gLevelExperience[level] = exp;
     }

@@ -244,6 +244,9 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
         CloseClient(index);
         return;
     }
+    if ((gConfigread.ConnectMemberLoad == 1 || gConfigread.IsTestServer == 1) && !gConMember.IsMember(account))
+        gLog.LogAdd("Login refused : (%d)%s [%s]: not on the member list (result 2)", index, account,
+                    AddressOf(index));
     if (gConfigread.ConnectMemberLoad == 1 && !gConMember.IsMember(account))
     {
         GCLoginResultSend(index, 2);

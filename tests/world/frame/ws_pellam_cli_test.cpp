@@ -182,6 +182,25 @@ TEST_F(LinkFixture, CutsTheStreamIntoFramesAndReconnectsAfterThePeerCloses)
     ASSERT_TRUE(WaitFor([&] { return FrameCount() == 3; }));
 }
 
+TEST_F(LinkFixture, AShutSendingSideEndsThePeersStreamDropsLaterFramesAndWaitsForThePeersClose)
+{
+    ASSERT_TRUE(ConnectLink());
+    const Bytes last = Frame(0x15, 6, 5);
+    ASSERT_TRUE(link_.SendPacket(last.data(), static_cast<int>(last.size())));
+    ASSERT_TRUE(link_.ShutdownSend());
+    // A frame after it (a timer's request) is dropped; the link stays up for the peer's answers and close.
+    EXPECT_FALSE(link_.SendPacket(last.data(), static_cast<int>(last.size())));
+    EXPECT_EQ(link_.IsUp(), 1);
+    EXPECT_EQ(peer_.Read(last.size()), last);
+    EXPECT_TRUE(peer_.WaitClosed()); // the end of the stream
+    ASSERT_TRUE(peer_.Send(Frame(0x16, 3)));
+    ASSERT_TRUE(WaitFor([&] { return FrameCount() == 1; }));
+    EXPECT_EQ(closeNotices_.load(), 0);
+    peer_.Drop();
+    ASSERT_TRUE(WaitFor([&] { return closeNotices_ == 1; }));
+    EXPECT_EQ(link_.IsUp(), 0);
+}
+
 TEST_F(LinkFixture, AZeroSizeDropsTheBufferAndClosesTheLinkForTheRetry)
 {
     ASSERT_TRUE(ConnectLink());

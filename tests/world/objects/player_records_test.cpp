@@ -1,5 +1,6 @@
 // The experience table, the excellent-option flags of the item logs, the request options, the duel pair,
 // the mastery-item code change and the zen-loss rate.
+#include "common/log.h"
 #include "common/named_log_file.h"
 #include "platform/console.h"
 #include "world/base/config_read.h"
@@ -38,14 +39,26 @@ TEST(ExperienceTable, LevelsAndTheSecondTermFrom256)
     EXPECT_EQ(gObjLevelExperience(-3), 0u);
 }
 
-TEST(ExperienceTable, LogsEveryLevelWithTheSecondTerm)
+TEST(ExperienceTable, LogsEveryLevelWithTheSecondTermOnTheConsoleOnlyWhenAsked)
 {
-    std::vector<std::string> lines;
-    platform::SetConsoleSink([&](COLORREF, std::string_view t) { lines.emplace_back(t); });
-    gObjSetExperienceTable();
-    platform::SetConsoleSink({});
-    EXPECT_EQ(lines.size(), 145u);
-    EXPECT_NE(lines.front().find("[NORMAL EXP] [LEVEL 256] [EXP 173680400]"), std::string::npos);
+    for (const bool shown : {false, true})
+    {
+        std::vector<std::string> lines;
+        gLog.SetConsoleDetail(shown);
+        platform::SetConsoleSink([&](COLORREF, std::string_view t) { lines.emplace_back(t); });
+        gObjSetExperienceTable();
+        platform::SetConsoleSink({});
+        EXPECT_EQ(lines.size(), shown ? 145u : 0u);
+        if (shown)
+        {
+            EXPECT_NE(lines.front().find("[NORMAL EXP] [LEVEL 256] [EXP 173680400]"), std::string::npos);
+        }
+        // The log keeps them either way.
+        const std::vector<RingLine> ring = gLog.PaintRing();
+        ASSERT_FALSE(ring.empty());
+        EXPECT_NE(std::string(ring.back().text).find("[NORMAL EXP] [LEVEL 400] [EXP 3892250000]"), std::string::npos);
+    }
+    gLog.SetConsoleDetail(false);
 }
 
 TEST(ItemLogs, ExcellentFlagsInBitOrderAndNoneForSocketItems)

@@ -1,0 +1,102 @@
+#include "world/app/server_stop.h"
+
+#include "common/log.h"
+#include "platform/ticks.h"
+#include "world/links/service_links.h"
+#include "world/links/storage_save_queue.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_table.h"
+
+namespace
+{
+enum class StopStep
+{
+    None,
+    Sending,    // the saves go out on the links
+    Confirming, // the links' sending sides are shut: each service closes its side once it ran them
+    Done,
+};
+
+StopStep gStep = StopStep::None;
+uint32_t gStartTick = 0;
+
+// Every character of a player (an offline shop or leveller too) is saved now, not at its socket's close:
+// the disconnect of everyone refuses new connections and closes the clients' sockets.
+int SaveEveryCharacter()
+{
+    int characters = 0;
+    for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
+        if (gObj[i].Type == OBJ_USER && gObj[i].Connected == PLAYER_PLAYING && !gObjIsBot(&gObj[i]))
+            ++characters;
+    gObjDisconnectAllUsers();
+    for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
+        if (gObj[i].Type == OBJ_USER && gObj[i].Connected != PLAYER_EMPTY && !gObjIsBot(&gObj[i]))
+            gObjDel(i);
+    return characters;
+}
+
+void EndStop(MainLoop& window)
+{
+    gStep = StopStep::Done;
+    window.KillTimer(WINDOW_TIMER_STOP);
+    gLog.LogAdd("[Stop] Valdor closes (%u ms after the stop began)", GetTickCount() - gStartTick);
+    window.DestroyWindow();
+}
+} // namespace
+
+void BeginServerStop(MainLoop& window, const std::string& why)
+{
+    if (gStep != StopStep::None)
+        return;
+    gStartTick = GetTickCount();
+    gStep = StopStep::Sending;
+    ServiceLinksBeginStop();
+    const int characters = SaveEveryCharacter();
+    gLog.LogAddColor(LOG_ORANGE, "[Stop] %s: Valdor stops; %d character(s) saved, waiting for the storage server",
+                     why.c_str(), characters);
+    window.SetTimer(WINDOW_TIMER_STOP, kStopTickMs);
+}
+
+void ServerStopTick(MainLoop& window)
+{
+    const uint32_t elapsed = GetTickCount() - gStartTick;
+    const bool late = elapsed >= kStopWaitMs;
+    switch (gStep)
+    {
+    case StopStep::Sending:
+        if (ServiceLinkBacklog() == 0)
+        {
+            gLog.LogAdd("[Stop] every save went out (%u ms): the links are shut for the services to confirm", elapsed);
+            FinishServiceLinks();
+            gStep = StopStep::Confirming;
+        }
+        else if (late)
+        {
+            gLog.LogAddColor(LOG_RED, "[Stop] %zu save(s) (%zu bytes waiting) did not reach the storage server in %u s: "
+                                      "they are lost",
+                             KestrinSaveQueueFrames(), ServiceLinkBacklog(), kStopWaitMs / 1000);
+            EndStop(window);
+        }
+        return;
+    case StopStep::Confirming:
+    {
+        const ServiceLinksFinish links = ServiceLinksFinishState();
+        if (links.waiting > 0 && !late)
+            return;
+        if (links.waiting > 0)
+            gLog.LogAddColor(LOG_RED, "[Stop] %d service link(s) did not confirm the saves in %u s", links.waiting,
+                             kStopWaitMs / 1000);
+        else if (links.lost > 0)
+            gLog.LogAddColor(LOG_RED, "[Stop] %d service link(s) closed before the service confirmed: what went out "
+                                      "on them last may not be stored",
+                             links.lost);
+        else
+            gLog.LogAdd("[Stop] the storage server stored everything sent (%u ms)", elapsed);
+        EndStop(window);
+        return;
+    }
+    case StopStep::None:
+    case StopStep::Done:
+        return;
+    }
+}

@@ -1,0 +1,18 @@
+#pragma once
+// The stop of the world server, whatever asks for it (a signal, the console's close): nobody comes in any
+// more, every character in the world is saved at once, and the window goes only when the storage server has
+// stored every save (each service closes its side of its link once it ran all that came on it) or when
+// kStopWaitMs have passed since the stop began.
+#include "platform/main_loop.h"
+
+#include <cstdint>
+#include <string>
+
+constexpr uint32_t WINDOW_TIMER_STOP = 1017; // the stop's steps, every kStopTickMs
+constexpr uint32_t kStopTickMs = 50;
+constexpr uint32_t kStopWaitMs = 60000;
+
+// Saves every character and starts the wait; the window is destroyed when it ends.
+void BeginServerStop(MainLoop& window, const std::string& why);
+// Window timer WINDOW_TIMER_STOP.
+void ServerStopTick(MainLoop& window);
