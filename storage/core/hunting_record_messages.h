@@ -169,13 +169,15 @@ struct DGOpen
 };
 static_assert(sizeof(DGOpen) == 16);
 
+constexpr uint8_t kRowsUnread = 0xFF;
+
 struct DGCurrent
 {
     PWMSG_HEAD2 h;
     uint8_t pad5[3];
     int32_t index;
     uint8_t echo;
-    uint8_t rows;
+    uint8_t rows; // kRowsUnread: the day's record could not be read
     uint8_t mapIndex;
     uint8_t pad15;
     int32_t year;

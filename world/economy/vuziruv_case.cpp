@@ -512,14 +512,6 @@ void DGAnsVuziruvCaseList(const uint8_t* frame, int size)
     OBJECT_DATA* o = AnswerUser(head.Index);
     if (o == nullptr)
         return;
-    if (head.Failed != 0)
-    {
-        // Not an empty storage: it stays unloaded, so it neither opens empty nor takes items it cannot place.
-        gLog.LogAddColor(LOG_RED, "[Vuziruv Case] (%s)(%s) item list could not be read by the storage service: not "
-                                  "loaded",
-                         o->AccountID, o->Name);
-        return;
-    }
     USER_DATA& u = *o->lpUserData;
     for (auto& storage : u.VuziruvCase)
         for (VUZIRUV_CASE_ENTRY& e : storage)

@@ -195,6 +195,8 @@ void VYRHelper::DGAnsLoadData(const uint8_t* frame, int size)
             o.lpUserData->HelperDataUnread = 1;
         return;
     }
+    if (USER_DATA* u = gObj[a.index].lpUserData; u != nullptr)
+        u->HelperDataUnread = 0;
     uint8_t out[kSettingsAnswerSize] = {0xC2, 0x02, 0x04, 0xAE, a.noData};
     std::memcpy(out + 5, a.data, sizeof(a.data));
     ClientPacketSend(a.index, out, sizeof(out));

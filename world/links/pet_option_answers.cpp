@@ -30,7 +30,10 @@ void DGOptionDataRecv(const uint8_t* frame, int)
     GCOptionDataSend(index, frame + 19, frame[39], frame[40], frame[41], frame[42], frame[43], frame[44],
                      ReadAt<int32_t>(frame, 48));
     if (o.lpUserData != nullptr)
+    {
         o.lpUserData->EnableUseChangeSkin = frame[52] != 0 ? 1 : 0;
+        o.lpUserData->OptionDataUnread = 0;
+    }
     gObjViewportListProtocolCreate(&o);
 }
 

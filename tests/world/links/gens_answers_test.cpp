@@ -120,6 +120,29 @@ TEST_F(GensAnswersTest, LeaveClearsTheKillListAbuseRecordAddsToIt)
     EXPECT_TRUE(Logged("[GensSystem] [Aldric][Aldric] Gens Request - Leave [Davozor]"));
 }
 
+TEST_F(GensAnswersTest, AKillListTheStorageCouldNotReadIsNotTakenAndNotSaved)
+{
+    USER_DATA& d = Data(U);
+    std::strcpy(d.KillListName[0], "Old");
+    Bytes abuse(176, 0);
+    abuse[0] = 0xC1;
+    abuse[1] = 176;
+    abuse[2] = 0xF8;
+    abuse[3] = 0x0A;
+    std::memcpy(&abuse[15 + 11], "Brann", 5);
+    abuse[125] = 1; // could not be read
+    abuse[133] = static_cast<uint8_t>(U);
+    QuorinAnsGensAbusingInfo(abuse.data(), static_cast<int>(abuse.size()));
+    EXPECT_STREQ(d.KillListName[1], "") << "nothing taken from it";
+    EXPECT_EQ(d.GensKillListLoaded, 0) << "so the list is never saved over the stored one";
+    EXPECT_TRUE(Logged("[GensSystem] [Aldric][Aldric] kill list could not be read by the storage service: not loaded"));
+
+    abuse[125] = 0;
+    QuorinAnsGensAbusingInfo(abuse.data(), static_cast<int>(abuse.size()));
+    EXPECT_STREQ(d.KillListName[1], "Brann");
+    EXPECT_EQ(d.GensKillListLoaded, 1);
+}
+
 TEST_F(GensAnswersTest, JoinAnswerAndRewardWithoutRoom)
 {
     const Bytes join = {0xC1, 0x08, 0xF8, 0x04, 0, 2, 0, static_cast<uint8_t>(U)};
