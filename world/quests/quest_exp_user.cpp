@@ -3,7 +3,7 @@
 #include "common/load_failed_frame.h"
 #include "common/log.h"
 #include "common/packet_cursor.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"

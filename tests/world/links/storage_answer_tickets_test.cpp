@@ -17,7 +17,7 @@
 #include "storage/core/quest_messages.h"
 #include "storage/core/restore_item_messages.h"
 #include "storage/core/warehouse_messages.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/period_item_protocol.h"
 #include "world/links/character_messages.h"
 #include "world/links/kestrin_requests.h"
