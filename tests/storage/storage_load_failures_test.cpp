@@ -125,7 +125,7 @@ struct StorageLoadFailures : StorageDbFixture
         Sql("INSERT INTO vyronline.T_Event_Inventory (AccountID, Name, Inventory) VALUES ('test1', 'Aldric', " + items +
             ")");
         Sql("INSERT INTO vyronline.warehouse (AccountID, Money, Items) VALUES ('test1', 500, " + items + ")");
-        Sql("INSERT INTO vyronline.OptionData (Name, SkillKey) VALUES ('Aldric', " + items + ")");
+        Sql("INSERT INTO vyronline.OptionData (Name, SkillKey) VALUES ('Aldric', decode(repeat('01', 20), 'hex'))");
         Sql("INSERT INTO vyronline.HelperData (Name, Data) VALUES ('Aldric', " + items + ")");
         Sql("INSERT INTO vyronline.T_LabyrinthInfo (AccountID, Name, VisitedList) VALUES ('test1', 'Aldric', " + items +
             ")");
@@ -251,7 +251,7 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
          "ALTER TABLE vyronline.T_LabyrinthInfo RENAME COLUMN VisitedList TO VisitedList_gone",
          "ALTER TABLE vyronline.T_LabyrinthInfo RENAME COLUMN VisitedList_gone TO VisitedList", LabyrinthRequest(),
          0x77, [](const Bytes& a) { EXPECT_EQ(a.at(12), 2) << "a failure"; },
-         [](const Bytes& a) { EXPECT_EQ(a.at(12), 0); }},
+         [](const Bytes& a) { EXPECT_EQ(a.at(12), 1) << "read: an unfinished labyrinth without missions"; }},
         {"hunting record of the day", renameFunction("YX_HuntingRecordLoad_Current", false),
          renameFunction("YX_HuntingRecordLoad_Current", true), HuntingDayRequest(), 0xBC, marked(96, 13, 0xFF),
          marked(96, 13, 0)},
