@@ -23,7 +23,11 @@ void CKestrinProtocol::GDReqBombHuntSelect(int slot, const uint8_t* frame, int)
     a.result = 1;
     CQuery& q = Query(kConnection);
     if (!q.ExecQuery("EXEC YX_BombHuntSetSelect '%s', '%s'", KsName(r.account), KsName(r.name)))
+    {
         gLog.LogAdd("error-L3 : [BombHuntDBSet] DBSelectBombHuntInfo #1  ");
+        // Not "no board": the world server would let a new game be stored over the unfinished one.
+        a.result = kBoardUnread;
+    }
     else if (KsFetchRow(q))
     {
         a.result = 0;

@@ -48,12 +48,14 @@ struct GDLoad
 };
 static_assert(sizeof(GDLoad) == 28);
 
+constexpr uint8_t kGameUnread = 0xFF;
+
 struct DGLoad
 {
     PBMSG_HEAD2 h;
     int16_t index;
     int16_t totalScore;
-    uint8_t exists;
+    uint8_t exists; // 0 no game, 1 a game, kGameUnread: the stored game could not be read
     uint8_t gameType;
     uint8_t specialUseCount;
     Card cards[kCardsMax];

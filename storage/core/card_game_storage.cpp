@@ -58,7 +58,8 @@ void CKestrinProtocol::GDReqCardInfo(int slot, const uint8_t* frame, int)
     std::memset(a.cards, 0xFF, sizeof a.cards);
     CQuery& q = Query(KS_CONN_CARD_GAME);
     int cards = 0;
-    if (q.ExecQuery("EXEC YX_SetSelectVyrRummy '%s', '%s'", KsName(r.p.account), KsName(r.p.name)))
+    const bool ran = q.ExecQuery("EXEC YX_SetSelectVyrRummy '%s', '%s'", KsName(r.p.account), KsName(r.p.name)) != 0;
+    if (ran)
     {
         while (cards < kCardsMax && KsFetchRow(q))
         {
@@ -75,6 +76,14 @@ void CKestrinProtocol::GDReqCardInfo(int slot, const uint8_t* frame, int)
         }
     }
     q.Close();
+    // A game that cannot be read is no game: the world server would let a new one be stored over it.
+    if (!ran)
+    {
+        gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::GDReqCardInfo] the card game of [%s] could not be read: answered "
+                                  "as a failed load",
+                         KsName(r.p.name).c_str());
+        a.exists = kGameUnread;
+    }
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::GDReqCardInfo");
 }
 

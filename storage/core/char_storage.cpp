@@ -537,7 +537,12 @@ void CKestrinProtocol::SendOptionData(int slot, int32_t index, const char* name)
     answer.h.set(kOptionData, sizeof answer);
     answer.index = index;
     CQuery& q = Query(KS_CONN_OPTION_DATA);
-    bool row = q.ExecQuery("SELECT * FROM OptionData WHERE Name='%s'", name) && Fetched(q.Fetch());
+    const bool ran = q.ExecQuery("SELECT * FROM OptionData WHERE Name='%s'", name) != 0;
+    const SQLRETURN fetched = ran ? q.Fetch() : SQL_ERROR;
+    const bool row = Fetched(fetched);
+    // A read that fails is no character without options: the world server must not let the client's defaults be
+    // saved over the stored ones.
+    bool failed = !ran || (!row && fetched != SQL_NO_DATA);
     if (row)
     {
         KsPutText(answer.name, name);
@@ -553,8 +558,17 @@ void CKestrinProtocol::SendOptionData(int slot, int32_t index, const char* name)
         answer.playGuideCheck = static_cast<uint8_t>(q.GetInt("PlayGuideCheck"));
     }
     q.Close();
-    if (row)
-        q.ReadBlob("SELECT SkillKey from OptionData where Name='%s'", answer.skillKey, kSkillKeySize, name);
+    if (row && q.ReadBlob("SELECT SkillKey from OptionData where Name='%s'", answer.skillKey, kSkillKeySize, name) < 0)
+        failed = true;
+    if (failed)
+    {
+        gLog.LogAddColor(kRed, "[%s] option data could not be read: answered as a failed load", name);
+        answer = DGOptionData{};
+        answer.h.set(kOptionData, sizeof answer);
+        answer.index = index;
+        answer.failed = 1;
+        KsPutText(answer.name, name);
+    }
     peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::JGGetCharacterInfo");
 }
 

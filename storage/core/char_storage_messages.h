@@ -233,7 +233,7 @@ static_assert(offsetof(DGCharLoad, grandResets) == 8332 && offsetof(DGCharLoad, 
 struct DGOptionData // C1, 60
 {
     PBMSG_HEAD h;
-    uint8_t zero;
+    uint8_t failed; // 1: the stored options could not be read (the name is set, the values are not)
     int32_t index;
     char name[10];
     uint8_t pad1;

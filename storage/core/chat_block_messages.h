@@ -35,7 +35,8 @@ struct DGList
     PWMSG_HEAD2 h;
     uint8_t pad5[3];
     int32_t index;
-    uint8_t pad12[11];
+    uint8_t failed; // 1: the list could not be read, it is not the character's
+    uint8_t pad13[10];
     uint8_t count;
     Entry entries[kSlots];
 };

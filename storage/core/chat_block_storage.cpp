@@ -22,7 +22,11 @@ void CKestrinProtocol::GDReqLoadBlockChattingUser(int slot, const uint8_t* frame
     a.index = r.index;
     CQuery& q = Query(kConnection);
     if (!q.ExecQuery("YX_ChattingBlockUserLoad '%s'", KsName(r.name)))
+    {
         gLog.LogAdd("error-L3 : [BlockChatUser] KSDB_SelectBlockChatUser #1 %s %d", __FILE__, __LINE__);
+        // Not an empty list: the world server would give its slots to new names over the stored ones.
+        a.failed = 1;
+    }
     else
         while (a.count < kSlots && KsFetchRow(q))
         {

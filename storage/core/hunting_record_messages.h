@@ -10,6 +10,7 @@ namespace KsBombHuntMsg
 {
 constexpr uint8_t kHead = 0xE8;
 constexpr int kTiles = 48;
+constexpr uint8_t kBoardUnread = 2;
 
 #pragma pack(push, 1)
 // 20, 22, 23 (the log carries a value at 28 and a byte at 32).
@@ -37,7 +38,7 @@ struct DGSelect
 {
     PBMSG_HEAD2 h;
     int32_t index;
-    uint8_t result; // 0 a stored game, 1 none
+    uint8_t result; // 0 a stored game, 1 none, kBoardUnread: the stored board could not be read
     uint8_t pad9[3];
     int32_t score;
     uint8_t gameState;
@@ -168,13 +169,15 @@ struct DGOpen
 };
 static_assert(sizeof(DGOpen) == 16);
 
+constexpr uint8_t kRowsUnread = 0xFF;
+
 struct DGCurrent
 {
     PWMSG_HEAD2 h;
     uint8_t pad5[3];
     int32_t index;
     uint8_t echo;
-    uint8_t rows;
+    uint8_t rows; // kRowsUnread: the day's record could not be read
     uint8_t mapIndex;
     uint8_t pad15;
     int32_t year;

@@ -208,7 +208,8 @@ void CKestrinProtocol::GDReqHuntingRecordInfo_Current(int slot, const uint8_t* f
         gLog.LogAdd("[HuntingRecordInfo_Current Error - LoadHuntingRecordInfo_Current] Ret : %d, AccountId : %s, "
                     "CharName : %s",
                     ret, KsName(r.c.account).c_str(), KsName(r.c.name).c_str());
-        a.rows = 0;
+        // Not "no record today": the world server would start the day from zero and store that over it.
+        a.rows = kRowsUnread;
     }
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::GDReqHuntingRecordInfo_Current");
 }

@@ -89,9 +89,15 @@ void CKestrinProtocol::GDReqLabyrinthInfo(int slot, const uint8_t* frame, int)
         }
         ReadInfo(q, a.head);
         q.Close();
-        q.ReadBlob("SELECT VisitedList FROM T_LabyrinthInfo WHERE AccountID = '%s' AND Name = '%s'",
-                   a.head.visitedList, kVisitedListSize, account, name);
+        const int visited = q.ReadBlob("SELECT VisitedList FROM T_LabyrinthInfo WHERE AccountID = '%s' AND Name = '%s'",
+                                       a.head.visitedList, kVisitedListSize, account, name);
         q.Close();
+        if (visited < 0)
+        {
+            gLog.LogAdd("error-L3 : [LABYRINTH] LoadLabyrinthInfo, Fail Read VisitedList. %s %d", __FILE__, __LINE__);
+            a.head.result = 2;
+            return;
+        }
         if (!q.ExecQuery("EXEC YX_Labyrinth_Mission_Load '%s', '%s'", account, name))
         {
             gLog.LogAdd("error-L3 : [LABYRINTH] LoadLabyrinthInfo #3, Fail Exec Mission. %s %d", __FILE__, __LINE__);

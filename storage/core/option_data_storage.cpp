@@ -70,12 +70,23 @@ void CKestrinProtocol::GDHelperDataRecv(int slot, const uint8_t* frame, int)
     uint8_t buffer[512];
     std::memset(buffer, 0, sizeof buffer);
     CQuery& q = Query(KS_CONN_HELPER_DATA);
-    int got =
-        q.ReadBlob("SELECT Data FROM HelperData WHERE Name = '%s'", buffer, static_cast<int>(sizeof buffer), name);
+    // The row first: a value that cannot be read is no character without settings.
+    const bool ran = q.ExecQuery("SELECT Name FROM HelperData WHERE Name='%s'", name) != 0;
+    const SQLRETURN fetched = ran ? q.Fetch() : SQL_ERROR;
+    q.Close();
+    int got = 0;
+    if (Fetched(fetched))
+        got = q.ReadBlob("SELECT Data FROM HelperData WHERE Name = '%s'", buffer, static_cast<int>(sizeof buffer), name);
     answer.noData = 0;
-    if (got < 1)
+    if (!ran || (!Fetched(fetched) && fetched != SQL_NO_DATA) || got < 0)
     {
-        answer.noData = 1;
+        gLog.LogAddColor(RGB(255, 0, 0), "[%s] helper data could not be read: answered as a failed load", name.c_str());
+        answer.noData = kHelperUnread;
+        std::memset(buffer, 0xFF, sizeof buffer);
+    }
+    else if (got < 1)
+    {
+        answer.noData = kHelperNone;
         std::memset(buffer, 0xFF, sizeof buffer);
     }
     std::memcpy(answer.data, buffer, kHelperDataSize);

@@ -123,7 +123,8 @@ void CKestrinProtocol::GDReqLuckyItemSelect(int slot, const uint8_t* frame, int)
     LuckyEntry entries[kLuckyMax] = {};
     int count = 0;
     CQuery& q = Query(KS_CONN_LUCKY_ITEM);
-    if (q.ExecQuery("EXEC Zolt_LuckyItemSelect '%s'", KsName(r.name)))
+    const bool ran = q.ExecQuery("EXEC Zolt_LuckyItemSelect '%s'", KsName(r.name)) != 0;
+    if (ran)
     {
         while (count < kLuckyMax && KsFetchRow(q))
         {
@@ -134,6 +135,11 @@ void CKestrinProtocol::GDReqLuckyItemSelect(int slot, const uint8_t* frame, int)
         }
     }
     q.Close();
+    // A list that cannot be read is no character without lucky items: the world server would store the pieces'
+    // counters as they came out of the bag.
+    if (!ran)
+        return KsSendLoadFailed(peers_, slot, kLuckyListHead, r.index, KsName(r.name), "lucky items",
+                                "CKestrinProtocol::GDReqLuckyItemSelect");
 
     DGLuckyListHead head{};
     const auto total = static_cast<uint16_t>(sizeof head + count * sizeof(LuckyEntry));

@@ -71,26 +71,28 @@ void CKestrinProtocol::DGRecvPetItemInfo(int slot, const uint8_t* frame, int siz
     std::memcpy(answer.account, head.account, sizeof answer.account);
     answer.index = head.index;
     answer.mode = head.mode;
-    answer.count = head.count;
-    int total = static_cast<int>(sizeof answer + head.count * sizeof(DGPetItemInfoEntry));
-    answer.h.set(kPetItemInfo, static_cast<uint16_t>(total));
     PacketWriter w;
     w.Put(answer);
 
     CsLock guard(ConnectionLock(KS_CONN_PET_ITEM));
     CQuery& q = Query(KS_CONN_PET_ITEM);
+    int answered = 0;
     for (int i = 0; i < head.count; ++i)
     {
         GDPetItemInfoEntry e;
         std::memcpy(&e, frame + sizeof head + static_cast<size_t>(i) * sizeof e, sizeof e);
         uint64_t serial = e.serial;
+        // 1: read, 0: no row, -1: the read failed.
         auto load = [&] {
-            bool row = battlefield ? q.ExecQuery("EXEC Zolt_BattleCore_LoadPetItemInfo %I64d, %d", serial, group)
-                                   : q.ExecQuery("SELECT Pet_Level, Pet_Exp FROM T_PetItem_Info WHERE ItemSerial=%I64d",
-                                                 serial);
-            return row && Fetched(q.Fetch());
+            const bool ran = battlefield
+                                 ? q.ExecQuery("EXEC Zolt_BattleCore_LoadPetItemInfo %I64d, %d", serial, group)
+                                 : q.ExecQuery("SELECT Pet_Level, Pet_Exp FROM T_PetItem_Info WHERE ItemSerial=%I64d",
+                                               serial);
+            const SQLRETURN fetched = ran ? q.Fetch() : SQL_ERROR;
+            return Fetched(fetched) ? 1 : fetched == SQL_NO_DATA ? 0 : -1;
         };
-        if (!load())
+        int loaded = load();
+        if (loaded == 0)
         {
             q.Close();
             if (battlefield)
@@ -100,7 +102,16 @@ void CKestrinProtocol::DGRecvPetItemInfo(int slot, const uint8_t* frame, int siz
                 q.ExecQuery("INSERT INTO T_PetItem_Info (ItemSerial, Pet_Level, Pet_Exp) VALUES (%I64d, %d, %I64d)",
                             serial, 1, int64_t{0});
             q.Close();
-            load();
+            loaded = load();
+        }
+        // A pet whose level cannot be read is left out: the world server takes and saves only the pets named.
+        if (loaded != 1)
+        {
+            q.Close();
+            gLog.LogAddColor(RGB(255, 0, 0), "[CKestrinProtocol::DGRecvPetItemInfo] the level of pet %llu of [%s] "
+                                             "could not be read: left out of the answer",
+                             static_cast<unsigned long long>(serial), KsText(head.account).c_str());
+            continue;
         }
         DGPetItemInfoEntry out{};
         out.position = e.position;
@@ -109,7 +120,11 @@ void CKestrinProtocol::DGRecvPetItemInfo(int slot, const uint8_t* frame, int siz
         out.experience = q.GetInt64("Pet_Exp");
         q.Close();
         w.Put(out);
+        ++answered;
     }
+    answer.count = static_cast<uint8_t>(answered);
+    answer.h.set(kPetItemInfo, static_cast<uint16_t>(w.Size()));
+    w.PutAt(0, answer);
     peers_.Send(slot, w.Data(), static_cast<int>(w.Size()), "CKestrinProtocol::DGRecvPetItemInfo");
 }
 

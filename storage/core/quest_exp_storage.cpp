@@ -63,7 +63,9 @@ void CKestrinProtocol::GDReqQuestExpInfoLoad(int slot, const uint8_t* frame, int
     CQuery& q = Query(KS_CONN_QUEST_EXP);
     EpisodeRecord records[kSaveMax] = {};
     int count = 0;
-    if (q.ExecQuery("EXEC Zolt_QuestExpUserInfoLoad_Fir '%s'", name))
+    const bool ran = q.ExecQuery("EXEC Zolt_QuestExpUserInfoLoad_Fir '%s'", name) != 0;
+    bool read = ran;
+    if (ran)
     {
         while (count < kLoadMax && KsFetchRow(q))
         {
@@ -85,8 +87,12 @@ void CKestrinProtocol::GDReqQuestExpInfoLoad(int slot, const uint8_t* frame, int
         EpisodeRecord& rec = records[i];
         for (int b = 0; b < kBlocks; ++b)
             q.BindBinaryOutput(b + 1, rec.blocks[b], kBlockSize);
-        q.ExecOutput("EXEC Zolt_QuestExpUserInfoLoad_Sec '%s', %d, ?, ?, ?", name, EpisodeOf(rec.key));
+        read = read && q.ExecOutput("EXEC Zolt_QuestExpUserInfoLoad_Sec '%s', %d, ?, ?, ?", name, EpisodeOf(rec.key));
     }
+    // Progress that cannot be read is no character without quests: the world server would store his new start.
+    if (!read)
+        return KsSendLoadFailed(peers_, slot, kSaveHead, r.index, name, "episode quests",
+                                "CKestrinProtocol::GDReqQuestExpInfoLoad");
 
     DGLoadHead a{};
     a.h.set(kSaveHead, static_cast<uint16_t>(sizeof a + count * sizeof(EpisodeRecord)));

@@ -53,5 +53,6 @@ static_assert(sizeof(GDStep) == 24);
 
 using DGStep = GDStep;
 constexpr int kLoadSize = 17; // 01 ends after the name
+constexpr int32_t kStepUnread = -1; // the answer's step when the stored one could not be read
 #pragma pack(pop)
 }

@@ -40,10 +40,16 @@ void CKestrinProtocol::DGSendQuestMonKillInfo(int slot, const uint8_t* frame, in
     if (!name.empty())
     {
         CQuery& q = Query(kQuestConnection);
-        if (q.ExecQuery("EXEC QUEST_PLAYER_INFOLOAD '%s'", name) && KsFetchRow(q))
+        const bool ran = q.ExecQuery("EXEC QUEST_PLAYER_INFOLOAD '%s'", name) != 0;
+        const SQLRETURN fetched = ran ? q.Fetch() : SQL_ERROR;
+        if (fetched == SQL_SUCCESS || fetched == SQL_SUCCESS_WITH_INFO)
             for (int i = 0; i < kValues; ++i)
                 a.values[i] = q.GetInt(kQuestColumns[i]);
         q.Close();
+        // Counters that cannot be read are no quest without kills: the world server's save would store them so.
+        if (fetched != SQL_SUCCESS && fetched != SQL_SUCCESS_WITH_INFO && fetched != SQL_NO_DATA)
+            return KsSendLoadFailed(peers_, slot, kStateHead, r.index, name, "quest kill counters",
+                                    "CKestrinProtocol::DGSendQuestMonKillInfo");
     }
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::DGSendQuestMonKillInfo");
 }
@@ -72,9 +78,20 @@ void CKestrinProtocol::GDCustomQuestRecv(int slot, const uint8_t* frame, int)
     a.index = r.index;
     KsPutText(a.name, KsName(r.name));
     CQuery& q = Query(kCustomQuestConnection);
-    if (q.ExecQuery("SELECT * FROM CustomQuest WHERE Name='%s'", KsName(r.name)) && KsFetchRow(q))
+    const bool ran = q.ExecQuery("SELECT * FROM CustomQuest WHERE Name='%s'", KsName(r.name)) != 0;
+    const SQLRETURN fetched = ran ? q.Fetch() : SQL_ERROR;
+    if (fetched == SQL_SUCCESS || fetched == SQL_SUCCESS_WITH_INFO)
         a.step = q.GetInt("quest");
+    else if (fetched != SQL_NO_DATA)
+        a.step = kStepUnread;
     q.Close();
+    if (a.step < 0)
+    {
+        gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::GDCustomQuestRecv] the custom quest step of [%s] could not be "
+                                  "read: answered as a failed load",
+                         KsName(r.name).c_str());
+        a.step = kStepUnread;
+    }
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::GDCustomQuestRecv");
 }
 

@@ -108,6 +108,8 @@ constexpr uint8_t kVault = 0xEA;
 constexpr uint8_t kVaultNumber = 0x04;
 
 constexpr int kHelperDataSize = 511;
+constexpr uint8_t kHelperNone = 1;   // the answer's noData: nothing stored
+constexpr uint8_t kHelperUnread = 2; // the answer's noData: the stored settings could not be read
 constexpr int kSnsDataSize = 255;
 
 #pragma pack(push, 1)
@@ -138,7 +140,7 @@ struct HelperData // C2, 544: the request, the answer and the save
     int32_t index;
     char account[11];
     char name[11];
-    uint8_t noData; // answer: 0 found, 1 none
+    uint8_t noData; // answer: 0 found, 1 none, 2 could not be read
     uint8_t data[kHelperDataSize];
     uint8_t zero[2];
 };

@@ -102,7 +102,8 @@ struct KillListAns // 0A, 176
     PBMSG_HEAD2 h;
     char name[11];
     char killNames[kKillNames][11];
-    uint8_t zero125[7];
+    uint8_t failed; // 1: the list could not be read, it is not the character's
+    uint8_t zero126[6];
     uint8_t indexH;
     uint8_t indexL;
     uint8_t zero134[2];

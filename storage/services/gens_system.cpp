@@ -462,7 +462,14 @@ void GensSystem_EDS::GDReqAbusingInfo(int slot, const uint8_t* frame)
     ans.indexL = req.indexL;
     {
         CsLock lock(lock_);
-        if (handlerQuery_.ExecQuery("EXEC Zolt_GensAbuseLoad '%s'", name))
+        const bool ran = handlerQuery_.ExecQuery("EXEC Zolt_GensAbuseLoad '%s'", name) != 0;
+        // Not an empty list: the world server's next save would store its new list in place of this one.
+        if (!ran)
+        {
+            gLog.LogAdd("[Gens System] [%s] kill list could not be read: answered as a failed load", name.c_str());
+            ans.failed = 1;
+        }
+        else
             for (int i = 0; i < kKillNames && QuorinFetched(handlerQuery_.Fetch()); ++i)
             {
                 char kill[11] = {};

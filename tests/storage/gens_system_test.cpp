@@ -225,6 +225,21 @@ TEST_F(Gens, KillListsAreSavedWholeAndReadBack)
     EXPECT_EQ(GetLe<int32_t>(list, 136 + 12), 0);
 }
 
+// A list that cannot be read is marked so, never answered as an empty one the next save would store.
+TEST_F(Gens, AKillListThatCannotBeReadIsAnsweredAsAFailure)
+{
+    Bytes ask = Sub(0x09, 17);
+    PutText(ask, 4, "Halvard");
+    Sql("ALTER FUNCTION vyronline.Zolt_GensAbuseLoad RENAME TO Zolt_GensAbuseLoad_gone");
+    Bytes failed = Ask(ask, 0x0A);
+    Sql("ALTER FUNCTION vyronline.Zolt_GensAbuseLoad_gone RENAME TO Zolt_GensAbuseLoad");
+    ASSERT_EQ(failed.size(), 176u);
+    EXPECT_EQ(failed[125], 1) << "marked as failed";
+    Bytes read = Ask(ask, 0x0A);
+    ASSERT_EQ(read.size(), 176u);
+    EXPECT_EQ(read[125], 0);
+}
+
 TEST(GensRewardFile, TheSampleFileGivesEveryClassWithFallingPointsAndRisingPositions)
 {
     FakePeers peers;

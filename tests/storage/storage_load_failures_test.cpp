@@ -1,7 +1,10 @@
 // A load whose read fails is answered as a failure, never as an empty box: the companion and event inventories,
-// the warehouse and the character list get the short load-failed frame, the character load its result 0, the
-// period-item list an end marked as failed. Each read is made to fail by taking away what it reads, with a stored
-// box in place that an empty answer would let the world server overwrite.
+// the warehouse, the character list, the quest kill counters, the episode quests and the lucky items get the short
+// load-failed frame; the character load its result 0, the period-item list an end marked as failed, and the loads
+// whose answer has room for it a mark of its own (option data, helper data, custom quest step, chat block list,
+// card game, bomb hunt board, labyrinth, hunting record of the day); a pet whose level cannot be read is left out.
+// Each read is made to fail by taking away what it reads, with a stored box in place that an empty answer would
+// let the world server overwrite.
 #include "ks_storage_fixture.h"
 
 #include "common/load_failed_frame.h"
@@ -44,6 +47,68 @@ Bytes PeriodList()
     return f;
 }
 
+// A C1 request of the head and sub with the asker's index (16 or 32 bits) and the character's name at their offsets.
+Bytes Request(uint8_t head, int sub, int size, size_t indexAt, bool wideIndex, size_t nameAt, size_t accountAt = 0)
+{
+    Bytes f = C1Frame(head, size);
+    if (sub >= 0)
+        f[3] = static_cast<uint8_t>(sub);
+    if (wideIndex)
+        PutLe<int32_t>(f, indexAt, kIndex);
+    else
+        PutLe<int16_t>(f, indexAt, kIndex);
+    PutText(f, nameAt, "Aldric");
+    if (accountAt != 0)
+        PutText(f, accountAt, "test1");
+    return f;
+}
+
+Bytes HelperRequest()
+{
+    Bytes f = C2Frame(0x17, 544);
+    PutLe<int32_t>(f, 4, kIndex);
+    PutText(f, 8, "test1");
+    PutText(f, 19, "Aldric");
+    return f;
+}
+
+Bytes LabyrinthRequest()
+{
+    Bytes f = C2Frame(0x77, 32);
+    PutText(f, 5, "test1");
+    PutText(f, 16, "Aldric");
+    PutLe<int32_t>(f, 28, kIndex);
+    return f;
+}
+
+Bytes HuntingDayRequest()
+{
+    Bytes f = Request(0xBC, 0x14, 44, 28, true, 15, 4);
+    f[32] = 7;
+    PutLe<int32_t>(f, 36, 2026);
+    f[40] = 1;
+    f[41] = 3;
+    return f;
+}
+
+Bytes PetLevelsRequest()
+{
+    Bytes f = C2Frame(0x56, 24 + 16);
+    PutText(f, 4, "test1");
+    PutLe<int16_t>(f, 16, kIndex);
+    f[18] = 1;
+    f[19] = 1;
+    f[24] = 12;
+    PutLe<uint64_t>(f, 24 + 8, 5000);
+    return f;
+}
+
+constexpr int kQuestConnections[] = {6, 7}; // the kill counters, the custom quest step
+constexpr int kChatBlockConnection = 45;
+constexpr int kBombHuntConnection = 2;
+constexpr int kHuntingRecordConnection = 3;
+constexpr int kLabyrinthConnection = 11;
+
 struct StorageLoadFailures : StorageDbFixture
 {
     void SetUp() override
@@ -52,12 +117,18 @@ struct StorageLoadFailures : StorageDbFixture
         if (IsSkipped() || HasFatalFailure())
             return;
         Open({KS_CONN_PEXI_INVENTORY, KS_CONN_EVENT_INVENTORY, KS_CONN_WAREHOUSE, KS_CONN_CHARACTER, KS_CONN_ACCOUNT,
-              KS_CONN_OPTION_DATA, KS_CONN_PERIOD});
+              KS_CONN_OPTION_DATA, KS_CONN_PERIOD, KS_CONN_HELPER_DATA, KS_CONN_QUEST_EXP, KS_CONN_LUCKY_ITEM,
+              KS_CONN_PET_ITEM, KS_CONN_CARD_GAME, kQuestConnections[0], kQuestConnections[1], kChatBlockConnection,
+              kBombHuntConnection, kHuntingRecordConnection, kLabyrinthConnection});
         const std::string items = "decode(repeat('01', 64), 'hex')";
         Sql("INSERT INTO vyronline.PetWarehouse (AccountID, Name, Items) VALUES ('test1', 'Aldric', " + items + ")");
         Sql("INSERT INTO vyronline.T_Event_Inventory (AccountID, Name, Inventory) VALUES ('test1', 'Aldric', " + items +
             ")");
         Sql("INSERT INTO vyronline.warehouse (AccountID, Money, Items) VALUES ('test1', 500, " + items + ")");
+        Sql("INSERT INTO vyronline.OptionData (Name, SkillKey) VALUES ('Aldric', decode(repeat('01', 20), 'hex'))");
+        Sql("INSERT INTO vyronline.HelperData (Name, Data) VALUES ('Aldric', " + items + ")");
+        Sql("INSERT INTO vyronline.T_LabyrinthInfo (AccountID, Name, VisitedList) VALUES ('test1', 'Aldric', " + items +
+            ")");
     }
 };
 
@@ -71,9 +142,20 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
         Bytes request;
         uint8_t answerHead;
         std::function<void(const Bytes& answer)> check;
+        std::function<void(const Bytes& answer)> read = {}; // the answer once mended; by default not a failure
     };
     const auto loadFailed = [](uint8_t head) {
         return [head](const Bytes& a) { EXPECT_EQ(a, LoadFailed(head)); };
+    };
+    // The byte of the answer (of the size) that marks it.
+    const auto marked = [](size_t size, size_t at, int mark) {
+        return [=](const Bytes& a) {
+            ASSERT_EQ(a.size(), size);
+            EXPECT_EQ(a[at], mark) << "the mark at " << at;
+        };
+    };
+    const auto renameFunction = [](const std::string& name, bool back) {
+        return "ALTER FUNCTION vyronline." + name + (back ? "_gone" : "") + " RENAME TO " + name + (back ? "" : "_gone");
     };
     const Case cases[] = {
         {"companion inventory, its items", "ALTER TABLE vyronline.PetWarehouse RENAME COLUMN Items TO Items_gone",
@@ -103,15 +185,76 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
              EXPECT_EQ(GetLe<int16_t>(a, 6), kIndex);
              EXPECT_EQ(GetText(a, 8, 10), "test1");
              EXPECT_EQ(GetText(a, 19, 10), "Aldric");
-         }},
+         },
+         [](const Bytes& a) { EXPECT_EQ(a.at(4), 1); }},
         {"period-item list",
          "ALTER FUNCTION vyronline.Zolt_PeriodItemSelectEx(integer, varchar) RENAME TO Zolt_PeriodItemSelectEx_gone",
          "ALTER FUNCTION vyronline.Zolt_PeriodItemSelectEx_gone(integer, varchar) RENAME TO Zolt_PeriodItemSelectEx",
-         PeriodList(), 0xD0, [](const Bytes& a) {
+         PeriodList(), 0xD0,
+         [](const Bytes& a) {
              ASSERT_EQ(a.size(), 12u) << "the list's end";
              EXPECT_EQ(a[3], 0x04);
              EXPECT_EQ(a[6], 1) << "marked as failed";
+         },
+         [](const Bytes& a) { EXPECT_EQ(a.at(6), 0); }},
+        {"option data, its row", "ALTER TABLE vyronline.OptionData RENAME TO OptionData_gone",
+         "ALTER TABLE vyronline.OptionData_gone RENAME TO OptionData", BoxLoad(0x06, "Aldric"), 0x60,
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 60u);
+             EXPECT_EQ(a[3], 1) << "marked as failed";
+             EXPECT_EQ(GetLe<int32_t>(a, 4), kIndex);
+             EXPECT_EQ(GetText(a, 8, 10), "Aldric");
+         },
+         marked(60, 3, 0)},
+        {"option data, its skill keys", "ALTER TABLE vyronline.OptionData RENAME COLUMN SkillKey TO SkillKey_gone",
+         "ALTER TABLE vyronline.OptionData RENAME COLUMN SkillKey_gone TO SkillKey", BoxLoad(0x06, "Aldric"), 0x60,
+         marked(60, 3, 1), marked(60, 3, 0)},
+        {"helper data, its row", "ALTER TABLE vyronline.HelperData RENAME TO HelperData_gone",
+         "ALTER TABLE vyronline.HelperData_gone RENAME TO HelperData", HelperRequest(), 0x17, marked(544, 30, 2),
+         marked(544, 30, 0)},
+        {"helper data, its value", "ALTER TABLE vyronline.HelperData RENAME COLUMN Data TO Data_gone",
+         "ALTER TABLE vyronline.HelperData RENAME COLUMN Data_gone TO Data", HelperRequest(), 0x17, marked(544, 30, 2),
+         marked(544, 30, 0)},
+        {"custom quest step", "ALTER TABLE vyronline.CustomQuest RENAME TO CustomQuest_gone",
+         "ALTER TABLE vyronline.CustomQuest_gone RENAME TO CustomQuest", Request(0xB8, 0x01, 17, 4, false, 6), 0xB8,
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 24u);
+             EXPECT_EQ(GetLe<int32_t>(a, 20), -1) << "the step of an unread quest";
+         },
+         [](const Bytes& a) { EXPECT_EQ(GetLe<int32_t>(a, 20), 0); }},
+        {"quest kill counters", renameFunction("QUEST_PLAYER_INFOLOAD", false),
+         renameFunction("QUEST_PLAYER_INFOLOAD", true), Request(0x13, -1, 18, 4, true, 8), 0x14, loadFailed(0x14)},
+        {"episode quests", renameFunction("Zolt_QuestExpUserInfoLoad_Fir", false),
+         renameFunction("Zolt_QuestExpUserInfoLoad_Fir", true), Request(0xF7, -1, 19, 4, true, 8), 0xF6,
+         loadFailed(0xF6)},
+        {"lucky items", renameFunction("Zolt_LuckyItemSelect", false), renameFunction("Zolt_LuckyItemSelect", true),
+         Request(0xD0, 0x20, 17, 4, false, 6), 0xD4, loadFailed(0xD4)},
+        {"pet levels", "ALTER TABLE vyronline.T_PetItem_Info RENAME TO T_PetItem_Info_gone",
+         "ALTER TABLE vyronline.T_PetItem_Info_gone RENAME TO T_PetItem_Info", PetLevelsRequest(), 0x56,
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 20u) << "the pet left out";
+             EXPECT_EQ(a[19], 0);
+         },
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 20u + 32u);
+             EXPECT_EQ(a[19], 1);
          }},
+        {"chat block list", renameFunction("YX_ChattingBlockUserLoad", false),
+         renameFunction("YX_ChattingBlockUserLoad", true), Request(0x6E, -1, 19, 4, true, 8), 0x6E,
+         [](const Bytes& a) { EXPECT_EQ(a.at(12), 1) << "marked as failed"; },
+         [](const Bytes& a) { EXPECT_EQ(a.at(12), 0); }},
+        {"card game", renameFunction("YX_SetSelectVyrRummy", false), renameFunction("YX_SetSelectVyrRummy", true),
+         Request(0xE8, 0x00, 28, 26, false, 15, 4), 0xE8, marked(146, 8, 0xFF), marked(146, 8, 0)},
+        {"bomb hunt board", renameFunction("YX_BombHuntSetSelect", false), renameFunction("YX_BombHuntSetSelect", true),
+         Request(0xE8, 0x20, 32, 28, true, 15, 4), 0xE8, marked(68, 8, 2), marked(68, 8, 1)},
+        {"labyrinth, its visited list",
+         "ALTER TABLE vyronline.T_LabyrinthInfo RENAME COLUMN VisitedList TO VisitedList_gone",
+         "ALTER TABLE vyronline.T_LabyrinthInfo RENAME COLUMN VisitedList_gone TO VisitedList", LabyrinthRequest(),
+         0x77, [](const Bytes& a) { EXPECT_EQ(a.at(12), 2) << "a failure"; },
+         [](const Bytes& a) { EXPECT_EQ(a.at(12), 1) << "read: an unfinished labyrinth without missions"; }},
+        {"hunting record of the day", renameFunction("YX_HuntingRecordLoad_Current", false),
+         renameFunction("YX_HuntingRecordLoad_Current", true), HuntingDayRequest(), 0xBC, marked(96, 13, 0xFF),
+         marked(96, 13, 0)},
     };
     for (const Case& c : cases)
     {
@@ -123,15 +266,10 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
         c.check(answer);
         // Mended, the same load is answered as read.
         const Bytes again = Ask(c.request, c.answerHead);
+        ASSERT_FALSE(again.empty()) << "answered once mended";
         EXPECT_NE(again, LoadFailed(c.answerHead));
-        if (c.answerHead == 0x06)
-        {
-            EXPECT_EQ(again[4], 1);
-        }
-        if (c.answerHead == 0xD0)
-        {
-            EXPECT_EQ(again[6], 0);
-        }
+        if (c.read)
+            c.read(again);
     }
     std::string stored;
     for (int i = 0; i < 64; ++i)

@@ -1,6 +1,7 @@
 // The lucky durability of the pieces on the storage server: stored by serial when a piece is moved into the bag
 // and for the worn pieces at every save, deleted when a piece is smelted or no longer held, and given back to the
 // pieces by the list answer after the character loads.
+#include "common/load_failed_frame.h"
 #include "common/log.h"
 #include "storage/core/period_item_messages.h"
 #include "world/crafting/lucky_item_system.h"
@@ -9,6 +10,7 @@
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
 
 #include <algorithm>
 #include <cstring>
@@ -26,6 +28,13 @@ const OBJECT_DATA* Owner(int index)
     return gObjIsUserIndex(index) ? &gObj[index] : nullptr;
 }
 
+// The owner whose stored counters arrived: the counters of one whose list did not are not his stored ones.
+const OBJECT_DATA* LoadedOwner(int index)
+{
+    const OBJECT_DATA* o = Owner(index);
+    return o != nullptr && o->lpUserData != nullptr && o->lpUserData->LuckyItemsLoaded != 0 ? o : nullptr;
+}
+
 // The counter of the piece, as the storage keeps it (16 bits).
 uint16_t Stored(int luckyDurability)
 {
@@ -35,7 +44,7 @@ uint16_t Stored(int luckyDurability)
 
 void GDReqLuckyItemInsert(int code, uint64_t serial, int luckyDurability, int index)
 {
-    const OBJECT_DATA* o = Owner(index);
+    const OBJECT_DATA* o = LoadedOwner(index);
     if (o == nullptr)
         return;
     P::GDLuckyInsert m{};
@@ -50,7 +59,7 @@ void GDReqLuckyItemInsert(int code, uint64_t serial, int luckyDurability, int in
 
 void GDReqLuckyItemInsertMany(int index)
 {
-    const OBJECT_DATA* o = Owner(index);
+    const OBJECT_DATA* o = LoadedOwner(index);
     if (o == nullptr || o->pInventory == nullptr)
         return;
     uint8_t frame[sizeof(P::GDLuckyInsertManyHead) + P::kLuckyInsertManyMax * sizeof(P::LuckyEntry)] = {};
@@ -92,12 +101,19 @@ void GDReqLuckyItemDelete(int owner, int code, uint64_t serial)
 
 void CLuckyItemSystem::DGAnsLuckyItemList(const uint8_t* frame, int size)
 {
+    if (const LoadFailedFrame* failed = AsLoadFailedFrame(frame, size))
+    {
+        // Not loaded, so the pieces' counters are never saved over the stored ones.
+        if (gObjIsUserIndex(failed->index))
+            gLog.LogAddColor(LOG_RED, "[LuckyItem] [%s][%s] lucky items could not be read by the storage service: not "
+                                      "loaded",
+                             gObj[failed->index].AccountID, gObj[failed->index].Name);
+        return;
+    }
     P::DGLuckyListHead head{};
     if (frame == nullptr || size < static_cast<int>(sizeof(head)))
         return;
     std::memcpy(&head, frame, sizeof(head));
-    if (head.count == 0)
-        return;
     if (head.count > P::kLuckyMax || size < static_cast<int>(sizeof(head) + head.count * sizeof(P::LuckyEntry)))
     {
         gLog.LogAdd("[LuckyItem] DGAnsLuckyItemList refused: %d entries in %d bytes", head.count, size);
@@ -107,6 +123,10 @@ void CLuckyItemSystem::DGAnsLuckyItemList(const uint8_t* frame, int size)
     if (!gObjIsUserIndex(index) || gObj[index].Connected != PLAYER_PLAYING || gObj[index].pInventory == nullptr)
         return;
     OBJECT_DATA& o = gObj[index];
+    if (o.lpUserData != nullptr)
+        o.lpUserData->LuckyItemsLoaded = 1;
+    if (head.count == 0)
+        return;
     P::LuckyEntry entries[P::kLuckyMax];
     std::memcpy(entries, frame + sizeof(head), head.count * sizeof(P::LuckyEntry));
     bool used[P::kLuckyMax] = {};

@@ -659,6 +659,14 @@ void CHuntingRecord::DGAnsHuntingRecordInfo_Current(const uint8_t* frame, int si
     }
     if (kind != 0)
         return;
+    if (frame[13] == KsHuntingRecordMsg::kRowsUnread)
+    {
+        // Not recording: a day counted from zero would be stored over the one that could not be read.
+        gLog.LogAddColor(LOG_RED, "[DGAnsHuntingRecordInfo_Current][%s][%s] record of the day could not be read by "
+                                  "the storage service: not loaded",
+                         o.AccountID, o.Name);
+        return;
+    }
     const auto sameMap = [&](int map) {
         return std::any_of(std::begin(s.Today), std::end(s.Today),
                            [&](const HuntingRecordEntry& t) { return t.MapIndex == map; });

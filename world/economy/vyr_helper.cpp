@@ -148,6 +148,12 @@ void VYRHelper::CGReqSaveData(const uint8_t* packet, int length, int index)
     }
     if (!gObjIsUserIndex(index))
         return;
+    if (const OBJECT_DATA& o = gObj[index]; o.lpUserData != nullptr && o.lpUserData->HelperDataUnread != 0)
+    {
+        gLog.LogAddColor(LOG_RED, "[%s][%s] helper data not saved: the stored one could not be read", o.AccountID,
+                         o.Name);
+        return;
+    }
     GDReqSaveData(index, packet + kBlockAt);
 }
 
@@ -179,6 +185,18 @@ void VYRHelper::DGAnsLoadData(const uint8_t* frame, int size)
     a.account[sizeof(a.account) - 1] = '\0';
     if (!gObjIsUserIndex(a.index) || !gObjIsAccountOfSlot(a.index, a.account))
         return;
+    if (a.noData == KsOptionDataMsg::kHelperUnread)
+    {
+        // The client keeps its defaults; they are not saved over the stored settings.
+        OBJECT_DATA& o = gObj[a.index];
+        gLog.LogAddColor(LOG_RED, "[%s][%s] helper data could not be read by the storage service: not loaded",
+                         o.AccountID, o.Name);
+        if (o.lpUserData != nullptr)
+            o.lpUserData->HelperDataUnread = 1;
+        return;
+    }
+    if (USER_DATA* u = gObj[a.index].lpUserData; u != nullptr)
+        u->HelperDataUnread = 0;
     uint8_t out[kSettingsAnswerSize] = {0xC2, 0x02, 0x04, 0xAE, a.noData};
     std::memcpy(out + 5, a.data, sizeof(a.data));
     ClientPacketSend(a.index, out, sizeof(out));

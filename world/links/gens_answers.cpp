@@ -61,7 +61,8 @@ struct GensAbusingAns // 0A
     PBMSG_HEAD2 h;
     char Name[11];
     char KillNames[GENS_KILL_LIST][11];
-    uint8_t Gap125[7];
+    uint8_t Failed; // 1: the stored list could not be read
+    uint8_t Gap126[6];
     uint8_t NumberH;
     uint8_t NumberL;
     uint8_t Gap134[2];
@@ -292,6 +293,15 @@ void QuorinAnsGensAbusingInfo(const uint8_t* frame, int /*size*/)
     if (o == nullptr)
         return;
     USER_DATA& u = *o->lpUserData;
+    if (m.Failed != 0)
+    {
+        // Not loaded, so the list gathered here is never saved in place of the stored one.
+        gLog.LogAddColor(LOG_RED, "[GensSystem] [%s][%s] kill list could not be read by the storage service: not "
+                                  "loaded",
+                         o->AccountID, o->Name);
+        return;
+    }
+    u.GensKillListLoaded = 1;
     for (int slot = 0; slot < GENS_KILL_LIST; ++slot)
     {
         if (m.KillNames[slot][0] == '\0')

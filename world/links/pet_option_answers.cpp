@@ -17,11 +17,23 @@ void DGOptionDataRecv(const uint8_t* frame, int)
     const int index = ReadAt<int32_t>(frame, 4);
     if (!gObjIndexInRange(index) || !SameName(gObj[index].Name, reinterpret_cast<const char*>(frame + 8), 10))
         return;
+    OBJECT_DATA& o = gObj[index];
+    if (frame[3] != 0)
+    {
+        // The client keeps its defaults; they are not saved over the stored keys.
+        gLog.LogAddColor(LOG_RED, "[%s][%s] option data could not be read by the storage service: not loaded",
+                         o.AccountID, o.Name);
+        if (o.lpUserData != nullptr)
+            o.lpUserData->OptionDataUnread = 1;
+        return;
+    }
     GCOptionDataSend(index, frame + 19, frame[39], frame[40], frame[41], frame[42], frame[43], frame[44],
                      ReadAt<int32_t>(frame, 48));
-    OBJECT_DATA& o = gObj[index];
     if (o.lpUserData != nullptr)
+    {
         o.lpUserData->EnableUseChangeSkin = frame[52] != 0 ? 1 : 0;
+        o.lpUserData->OptionDataUnread = 0;
+    }
     gObjViewportListProtocolCreate(&o);
 }
 

@@ -87,6 +87,8 @@ void USER_DATA::UserDataResetFigures(bool full)
     for (UserQuestInfo& quest : QuestInfo)
         quest.Clear();
     QuestDataLoaded = 0;
+    CustomQuestLoaded = LuckyItemsLoaded = GensKillListLoaded = 0;
+    OptionDataUnread = HelperDataUnread = 0;
     FeatureTick = now;
     FeatureTick64 = GetTickCount64();
     FeatureA64 = 0;

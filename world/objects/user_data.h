@@ -161,7 +161,15 @@ public:
     uint32_t MiscTick = 0; // restarted by the reset
 
     UserQuestInfo QuestInfo[MAX_QUEST_EPISODE];
-    int32_t QuestDataLoaded = 0; // 1 once the first episode-quest load answer was applied
+    int32_t QuestDataLoaded = 0; // 1 once the first episode-quest load answer was applied; saved only then
+
+    // Stored records of the character that are saved back only once they were loaded.
+    uint8_t CustomQuestLoaded = 0;  // the custom quest step arrived
+    uint8_t LuckyItemsLoaded = 0;   // the lucky durability of the pieces arrived
+    uint8_t GensKillListLoaded = 0; // the gens kill list arrived
+    // The storage could not read these: what the client holds of them is its defaults, never saved over them.
+    uint8_t OptionDataUnread = 0;
+    uint8_t HelperDataUnread = 0;
 
     // (feature block): among others two ticks restarted by the reset.
     uint32_t FeatureTick = 0;

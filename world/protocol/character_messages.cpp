@@ -279,6 +279,12 @@ void GCSkillKeyRecv(const uint8_t* packet, int length, int index)
     if (request == nullptr || !gObjIsConnected(index) || gObj[index].Type != OBJ_USER)
         return;
     const OBJECT_DATA& o = gObj[index];
+    if (o.lpUserData != nullptr && o.lpUserData->OptionDataUnread != 0)
+    {
+        gLog.LogAddColor(LOG_RED, "[%s][%s] option data not saved: the stored one could not be read", o.AccountID,
+                         o.Name);
+        return;
+    }
     const uint8_t changeSkin = o.lpUserData != nullptr ? o.lpUserData->EnableUseChangeSkin : 0;
     gLog.LogAddColor(kOptionColour,
                      "[GCSkillKeyRecv] Load: EnableUseChangeSkin:%d - PlayGuideLvl:%d - PlayGuideCheck:%d",

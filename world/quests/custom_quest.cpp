@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "platform/path.h"
+#include "storage/core/quest_messages.h"
 #include "world/drops/custom_quest_bag.h"
 #include "world/drops/drop_rolls.h"
 #include "world/base/color_message.h"
@@ -220,6 +221,9 @@ void CCustomQuest::ProcessQuestCommand(OBJECT_DATA* user)
         return Notice(index, 1, {});
     if (o.m_IfState.use != 0)
         return;
+    // A step never loaded is no first step: the quest waits until the stored one is known.
+    if (u.CustomQuestLoaded == 0)
+        return gLog.LogAdd("[CUSTOM QUEST][%s][%s] the step is not loaded", o.AccountID, o.Name);
     const int c = o.CustomQuestStep + 1;
     const std::string cs = std::to_string(c);
     const CustomQuestRequirement* req = Find(requirements_, o.Class, c);
@@ -352,7 +356,7 @@ void CCustomQuest::GDReqCustomQuestLoad(int index)
 
 void CCustomQuest::GDReqCustomQuestSave(int index)
 {
-    if (!gObjIsUserIndex(index))
+    if (!gObjIsUserIndex(index) || gObj[index].lpUserData == nullptr || gObj[index].lpUserData->CustomQuestLoaded == 0)
         return;
     CustomQuestStepRecord r;
     r.index = static_cast<uint16_t>(index);
@@ -363,8 +367,19 @@ void CCustomQuest::GDReqCustomQuestSave(int index)
 
 void CCustomQuest::DGAnsCustomQuestLoad(int index, int32_t step)
 {
-    if (gObjIsUserIndex(index))
-        gObj[index].CustomQuestStep = step;
+    if (!gObjIsUserIndex(index))
+        return;
+    OBJECT_DATA& o = gObj[index];
+    if (step == KsCustomQuestMsg::kStepUnread)
+    {
+        // Not loaded: a completion would store its step over the stored one.
+        gLog.LogAddColor(LOG_RED, "[CUSTOM QUEST][%s][%s] step could not be read by the storage service: not loaded",
+                         o.AccountID, o.Name);
+        return;
+    }
+    o.CustomQuestStep = step;
+    if (o.lpUserData != nullptr)
+        o.lpUserData->CustomQuestLoaded = 1;
 }
 
 void CCustomQuest::SendLoginMessage(int index)

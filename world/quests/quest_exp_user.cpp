@@ -1,5 +1,6 @@
 // The episode-quest records of a player and their exchange with the storage service: the load request when a
 // character enters the world, the load answer, and the save with every character save.
+#include "common/load_failed_frame.h"
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "world/base/client_engine.h"
@@ -145,6 +146,10 @@ std::vector<uint8_t> BuildQuestExpSaveMessage(int index)
 
 void AllQuestInfoSave(int index)
 {
+    // Progress never loaded is no fresh start: it would be stored over what the character did.
+    const USER_DATA* user = UserData(index);
+    if (user == nullptr || user->QuestDataLoaded == 0)
+        return;
     const std::vector<uint8_t> message = BuildQuestExpSaveMessage(index);
     if (!message.empty())
         wsKestrinLink.SendPacket(message.data(), static_cast<int>(message.size()));
@@ -152,6 +157,15 @@ void AllQuestInfoSave(int index)
 
 void QuestExpUserMng::DGAnsQuestExpInfoLoad(const uint8_t* frame, int size)
 {
+    if (const LoadFailedFrame* failed = AsLoadFailedFrame(frame, size))
+    {
+        // Not loaded, so never saved over what is stored; the quests stay closed to him.
+        if (gObjIsUserIndex(failed->index))
+            gLog.LogAddColor(LOG_RED, "[QuestExp] [%s][%s] episode quests could not be read by the storage service: "
+                                      "not loaded",
+                             gObj[failed->index].AccountID, gObj[failed->index].Name);
+        return;
+    }
     const auto* head = FrameAs<QuestExpLoadAnswerHead>(frame, static_cast<size_t>(size));
     if (head == nullptr)
     {

@@ -2,6 +2,7 @@
 // while needed; the monster-kill slots kept by the storage service; the third-stage counters of quests 5 and 6.
 #include "world/quests/quest_info.h"
 
+#include "common/load_failed_frame.h"
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/drops/drop_rolls.h"
@@ -408,6 +409,15 @@ void CQuestUtil::GDReqQuestMonKillInfo(OBJECT_DATA& obj)
 
 void CQuestUtil::DGAnsQuestMonKillInfo(const uint8_t* frame, int size)
 {
+    if (const LoadFailedFrame* failed = AsLoadFailedFrame(frame, size))
+    {
+        // Not loaded, so never saved over what is stored; the next kill-count send asks again.
+        if (gObjIsUserIndex(failed->index))
+            gLog.LogAddColor(LOG_RED, "[Quest] MonsterKillInfo [%s][%s] could not be read by the storage service: not "
+                                      "loaded",
+                             gObj[failed->index].AccountID, gObj[failed->index].Name);
+        return;
+    }
     if (size < static_cast<int>(sizeof(QuestMonKillInfoRecord)))
     {
         gLog.LogAdd("[Quest] MonsterKillInfo answer of %d bytes refused", size);

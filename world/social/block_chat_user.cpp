@@ -137,6 +137,14 @@ void CBlockChatUserSystem::LoadAnswer(const DGList& list)
                     user.Name);
         return;
     }
+    if (list.failed != 0)
+    {
+        // Not an empty list: its slots are not given to new names over the stored ones.
+        gLog.LogAddColor(LOG_RED, "[BlockChatUser][STARTINFO](%s)(%s) list could not be read by the storage service: "
+                                  "not loaded",
+                         user.AccountID, user.Name);
+        return;
+    }
     if (list.count < 1)
     {
         gLog.LogAdd("[BlockChatUser][STARTINFO](%s)(%s)  Chatting Block UserCount is Zero.", user.AccountID,
@@ -154,6 +162,7 @@ void CBlockChatUserSystem::LoadAnswer(const DGList& list)
         else
             e.slotNum = static_cast<int8_t>(slot);
     }
+    r->Loaded = 1;
     gLog.LogAdd("[BlockChatUser][STARTINFO](%s)(%s)  Send Chatting Block User List Info. (Cnt : %d)", user.AccountID,
                 user.Name, list.count);
     SendList(&user, OP_LIST, 1);
@@ -164,7 +173,14 @@ CBlockChatUserSystem::Record* CBlockChatUserSystem::RequestRecord(int userIndex,
     if (!IsUserIndex(userIndex) || name == nullptr)
         return nullptr;
     CopyName(wanted, name);
-    return RecordOf(gObj[userIndex]);
+    Record* r = RecordOf(gObj[userIndex]);
+    if (r != nullptr && r->Loaded == 0)
+    {
+        gLog.LogAdd("[BlockChatUser](%s)(%s) the stored list is not loaded: request refused", gObj[userIndex].AccountID,
+                    gObj[userIndex].Name);
+        return nullptr;
+    }
+    return r;
 }
 
 void CBlockChatUserSystem::AddRequest(const uint8_t* name, int userIndex)

@@ -42,6 +42,7 @@ public:
         char Name[11] = {};
         int8_t Count = 0;
         BlockChatMsg::Entry Entries[BlockChatMsg::kSlots] = {};
+        uint8_t Loaded = 0; // the stored list arrived: only then are its slots given to new names
     };
 
     virtual ~CBlockChatUserSystem() = default;

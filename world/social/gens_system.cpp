@@ -720,7 +720,8 @@ int GensSystem::GDReqSaveContribution(OBJECT_DATA* obj)
 
 int GensSystem::GDReqSaveKillList(OBJECT_DATA* obj)
 {
-    if (!IsUser(obj))
+    // The save stores the whole list in place of the stored one: only a list that was loaded.
+    if (!IsUser(obj) || obj->lpUserData->GensKillListLoaded == 0)
         return 0;
     GensKillListReq m = {};
     m.h.set(0xF8, 0x08, sizeof(m));

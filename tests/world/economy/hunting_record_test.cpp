@@ -44,7 +44,7 @@ protected:
     HuntingRecordState& State() { return gObj[kUser].lpUserData->Hunting; }
     const HuntingRecordEntry& Running() const { return gObj[kUser].lpUserData->Hunting.Today[0]; }
     // The storage answer BC 14 of kind 0 for the user: found with that many seconds and kills, or not found.
-    void AnswerCurrent(bool found, int seconds = 0, int kills = 0)
+    void AnswerCurrent(bool found, int seconds = 0, int kills = 0, int rows = -1)
     {
         Bytes f(96);
         f[0] = 0xC2;
@@ -53,7 +53,7 @@ protected:
         f[4] = 0x14;
         const int32_t index = kUser;
         std::memcpy(f.data() + 8, &index, 4);
-        f[13] = found ? 1 : 0;
+        f[13] = rows >= 0 ? static_cast<uint8_t>(rows) : found ? 1 : 0;
         f[14] = 0;
         const int32_t year = 2026;
         std::memcpy(f.data() + 16, &year, 4);
@@ -148,6 +148,21 @@ TEST_F(HuntingRecordTest, TheStoredDayGoesOnAndTheSecondsStopAtADay)
 
     AnswerCurrent(true, 10);
     EXPECT_TRUE(Logged("A: [0xBC][0x14] Packet Error!!"));
+}
+
+TEST_F(HuntingRecordTest, ADayTheStorageCouldNotReadIsNotRecordedSoNotSavedOverTheStoredOne)
+{
+    AnswerCurrent(true, 500, 4, 0xFF);
+    EXPECT_EQ(State().Active, 0);
+    EXPECT_EQ(Running().MapIndex, -1) << "no day to save";
+    EXPECT_TRUE(Logged("[DGAnsHuntingRecordInfo_Current][hunter][hunter] record of the day could not be read by the "
+                       "storage service: not loaded"));
+    g_HuntingRecord.AddKillCount(kUser, kHound);
+    EXPECT_EQ(Running().MapIndex, -1);
+
+    AnswerCurrent(true, 500, 4);
+    EXPECT_EQ(State().Active, 1);
+    EXPECT_EQ(Running().Second, 500);
 }
 
 TEST_F(HuntingRecordTest, TheMacroEndFreesTheRecord)

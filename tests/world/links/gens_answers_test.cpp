@@ -50,6 +50,19 @@ protected:
         return f;
     }
 
+    // The kill-list answer for the user: "Brann" in the second entry.
+    static Bytes AbuseAnswer(int index)
+    {
+        Bytes f(176, 0);
+        f[0] = 0xC1;
+        f[1] = 176;
+        f[2] = 0xF8;
+        f[3] = 0x0A;
+        std::memcpy(&f[15 + 11], "Brann", 5);
+        f[133] = static_cast<uint8_t>(index);
+        return f;
+    }
+
     TempDir gensDir_;
 };
 
@@ -98,13 +111,7 @@ TEST_F(GensAnswersTest, LeaveClearsTheKillListAbuseRecordAddsToIt)
     std::strcpy(d.KillListName[0], "Old");
     d.KillListCount[0] = 2;
     d.KillListNext = 9;
-    Bytes abuse(176, 0);
-    abuse[0] = 0xC1;
-    abuse[1] = 176;
-    abuse[2] = 0xF8;
-    abuse[3] = 0x0A;
-    std::memcpy(&abuse[15 + 11], "Brann", 5);
-    abuse[133] = static_cast<uint8_t>(U);
+    Bytes abuse = AbuseAnswer(U);
     abuse[136 + 4] = 4;
     QuorinAnsGensAbusingInfo(abuse.data(), static_cast<int>(abuse.size()));
     EXPECT_STREQ(d.KillListName[0], "Old") << "empty entries stay";
@@ -118,6 +125,23 @@ TEST_F(GensAnswersTest, LeaveClearsTheKillListAbuseRecordAddsToIt)
     EXPECT_STREQ(d.KillListName[1], "");
     EXPECT_EQ(SentTo(U, 0xF8, 0x04).back(), (Bytes{0xC3, 0x05, 0xF8, 0x04, 0}));
     EXPECT_TRUE(Logged("[GensSystem] [Aldric][Aldric] Gens Request - Leave [Davozor]"));
+}
+
+TEST_F(GensAnswersTest, AKillListTheStorageCouldNotReadIsNotTakenAndNotSaved)
+{
+    USER_DATA& d = Data(U);
+    std::strcpy(d.KillListName[0], "Old");
+    Bytes abuse = AbuseAnswer(U);
+    abuse[125] = 1; // could not be read
+    QuorinAnsGensAbusingInfo(abuse.data(), static_cast<int>(abuse.size()));
+    EXPECT_STREQ(d.KillListName[1], "") << "nothing taken from it";
+    EXPECT_EQ(d.GensKillListLoaded, 0) << "so the list is never saved over the stored one";
+    EXPECT_TRUE(Logged("[GensSystem] [Aldric][Aldric] kill list could not be read by the storage service: not loaded"));
+
+    abuse[125] = 0;
+    QuorinAnsGensAbusingInfo(abuse.data(), static_cast<int>(abuse.size()));
+    EXPECT_STREQ(d.KillListName[1], "Brann");
+    EXPECT_EQ(d.GensKillListLoaded, 1);
 }
 
 TEST_F(GensAnswersTest, JoinAnswerAndRewardWithoutRoom)

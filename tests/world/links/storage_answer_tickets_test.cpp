@@ -5,7 +5,18 @@
 #include "link_fixture.h"
 #include "link_frames.h"
 
+#include "storage/core/card_game_messages.h"
+#include "storage/core/cash_shop_messages.h"
+#include "storage/core/chat_block_messages.h"
+#include "storage/core/event_entry_messages.h"
+#include "storage/core/hunting_record_messages.h"
 #include "storage/core/item_box_messages.h"
+#include "storage/core/item_serial_messages.h"
+#include "storage/core/period_item_messages.h"
+#include "storage/core/quest_exp_messages.h"
+#include "storage/core/quest_messages.h"
+#include "storage/core/restore_item_messages.h"
+#include "storage/core/warehouse_messages.h"
 #include "world/base/client_engine.h"
 #include "world/items/period_item_protocol.h"
 #include "world/links/character_messages.h"
@@ -50,6 +61,38 @@ TEST(StorageAnswerTable, TheIndexOffsetsAreThoseOfTheMessages)
         {"period items", offsetof(PeriodItemListRequest, ObjectIndex),
          {offsetof(PeriodItemExpiredList, ObjectIndex), offsetof(PeriodItemListEntry, ObjectIndex),
           offsetof(PeriodItemListEnd, ObjectIndex)}},
+        {"helper data", offsetof(KsOptionDataMsg::HelperData, index), {offsetof(KsOptionDataMsg::HelperData, index)}},
+        {"lucky items", offsetof(KsPeriodItemMsg::GDLuckySelect, index),
+         {offsetof(KsPeriodItemMsg::DGLuckyListHead, index)}},
+        {"pet items", offsetof(KsItemSerialMsg::GDPetItemInfoHead, index),
+         {offsetof(KsItemSerialMsg::DGPetItemInfoHead, index)}},
+        {"quest kill counters", offsetof(KsQuestMsg::GDLoad, index), {offsetof(KsQuestMsg::QuestState, index)}},
+        {"custom quest", offsetof(KsCustomQuestMsg::GDStep, index), {offsetof(KsCustomQuestMsg::DGStep, index)}},
+        {"episode quests", offsetof(KsQuestExpMsg::GDLoad, index), {offsetof(KsQuestExpMsg::DGLoadHead, index)}},
+        {"restore list", offsetof(KsRestoreItemMsg::GDLoad, p.index), {offsetof(KsRestoreItemMsg::DGLoad, index)}},
+        {"reward storage list", offsetof(KsVuziruvCaseMsg::Prefix, index),
+         {offsetof(KsVuziruvCaseMsg::DGListHead, index)}},
+        {"reward storage item", offsetof(KsVuziruvCaseMsg::GDAdd, p.index), {offsetof(KsVuziruvCaseMsg::DGAdd, p.index)}},
+        {"reward storage use", offsetof(KsVuziruvCaseMsg::GDCheckUse, p.index),
+         {offsetof(KsVuziruvCaseMsg::DGCheckUse, p.index)}},
+        {"hunting record of the day", offsetof(KsHuntingRecordMsg::GDDay, c.index),
+         {offsetof(KsHuntingRecordMsg::DGCurrent, index)}},
+        {"card game", offsetof(KsCardGameMsg::GDLoad, index), {offsetof(KsCardGameMsg::DGLoad, index)}},
+        {"bomb hunt", offsetof(KsBombHuntMsg::GDCharacter, index), {offsetof(KsBombHuntMsg::DGSelect, index)}},
+        {"chat block list", offsetof(KsChatBlockMsg::GDBlock, index), {offsetof(KsChatBlockMsg::DGList, index)}},
+        {"lucky coin count", offsetof(KsEventEntryMsg::GDCoins, index), {offsetof(KsEventEntryMsg::DGCoins, index)}},
+        {"lucky coin registration", offsetof(KsEventEntryMsg::GDCoins, index), {offsetof(KsEventEntryMsg::DGCoins, index)}},
+        {"lucky coin exchange", offsetof(KsEventEntryMsg::GDCoins, index),
+         {offsetof(KsEventEntryMsg::DGCoinExchange, index)}},
+        {"cash shop points", offsetof(KsCashShopMsg::C1Account, index), {offsetof(KsCashShopMsg::DGPoint, a.index)}},
+        {"cash shop purchase", offsetof(KsCashShopMsg::C1Account, index), {offsetof(KsCashShopMsg::DGBuy, a.index)}},
+        {"cash shop gift", offsetof(KsCashShopMsg::C2Account, index), {offsetof(KsCashShopMsg::DGGift, a.index)}},
+        {"cash shop items", offsetof(KsCashShopMsg::C1Account, index), {offsetof(KsCashShopMsg::DGList, a.index)}},
+        {"cash shop item use", offsetof(KsCashShopMsg::C1Account, index), {offsetof(KsCashShopMsg::DGUse, a.index)}},
+        {"cash shop periodic items", offsetof(KsCashShopMsg::C2Account, index),
+         {offsetof(KsCashShopMsg::DGPeriodicHead, a.index)}},
+        {"cash shop points refresh", offsetof(KsCashShopMsg::C1Account, index),
+         {offsetof(KsCashShopMsg::DGRefresh, a.index)}},
     };
     int count = 0;
     const StorageRequestKind* kinds = StorageRequestKinds(count);

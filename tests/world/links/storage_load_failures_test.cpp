@@ -1,15 +1,24 @@
-// A box the storage service could not read (its load answered as failed) is never loaded, so never saved back
-// over what is stored; the same box answered as read is, which shows the save would have gone out.
+// A box or record the storage service could not read (its load answered as failed) is never loaded, so never
+// saved back over what is stored; the same one answered as read is, which shows the save would have gone out.
 #include "link_fixture.h"
 
 #include "common/load_failed_frame.h"
+#include "world/crafting/lucky_item_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/base/config_ardo.h"
+#include "world/economy/vyr_helper.h"
 #include "world/links/event_inventory_answers.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_data.h"
+#include "world/objects/user_data.h"
+#include "world/protocol/character_messages.h"
+#include "world/quests/custom_quest.h"
+#include "world/quests/quest_exp_prog_mng.h"
 
 #include <cstring>
+#include <functional>
+#include <initializer_list>
+#include <utility>
 
 using namespace links_test;
 
@@ -38,6 +47,39 @@ Bytes Loaded(uint8_t head, int size, int indexAt, int index, const char* account
         std::memcpy(f.data() + accountAt, account, std::strlen(account));
     }
     return f;
+}
+
+// A C1 or C2 answer of the head (and sub) and size, zeros but for the named bytes.
+Bytes Answer(bool c2, uint8_t head, int sub, int size, std::initializer_list<std::pair<int, uint8_t>> bytes)
+{
+    Bytes f(static_cast<size_t>(size), 0);
+    f[0] = c2 ? 0xC2 : 0xC1;
+    if (c2)
+    {
+        f[1] = static_cast<uint8_t>(size >> 8);
+        f[2] = static_cast<uint8_t>(size & 0xFF);
+    }
+    else
+        f[1] = static_cast<uint8_t>(size);
+    f[c2 ? 3 : 2] = head;
+    if (sub >= 0)
+        f[c2 ? 4 : 3] = static_cast<uint8_t>(sub);
+    for (const auto& [at, value] : bytes)
+        f[static_cast<size_t>(at)] = value;
+    return f;
+}
+
+void PutName(Bytes& f, int at, const char* name)
+{
+    std::memcpy(f.data() + at, name, std::strlen(name));
+}
+
+// The frame to the storage service has the head and (unless -1) the sub.
+bool IsFrame(const Bytes& f, std::pair<int, int> head)
+{
+    const bool c2 = f[0] == 0xC2;
+    const size_t subAt = c2 ? 4 : 3;
+    return f[c2 ? 3 : 2] == head.first && (head.second < 0 || (f.size() > subAt && f[subAt] == head.second));
 }
 
 struct Box
@@ -116,6 +158,97 @@ TEST_F(StorageLoadFailureTest, ABoxAnsweredAsFailedIsNeverSavedAndOneAnsweredAsR
     }
     // The failed warehouse list left the window it was waiting for, and a new request may go out.
     EXPECT_TRUE(Logged("[tester][Aldric] WareHouse Save Fail : Not Open"));
+}
+
+// The records of a character that are saved back whole: a failed load leaves them unloaded and unsaved.
+TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnsweredAsReadIs)
+{
+    const int i = kFirstUser;
+    const auto index = [](Bytes f, int at, int bytes) {
+        for (int b = 0; b < bytes; ++b)
+            f[static_cast<size_t>(at + b)] = static_cast<uint8_t>(kFirstUser >> (8 * b));
+        return f;
+    };
+    const auto optionData = [&](uint8_t failed) {
+        Bytes f = index(Answer(false, 0x60, failed, 60, {}), 4, 4);
+        PutName(f, 8, "Aldric");
+        return f;
+    };
+    const auto helperData = [&](uint8_t noData) {
+        Bytes f = index(Answer(true, 0x17, -1, 544, {{30, noData}}), 4, 4);
+        PutName(f, 8, "tester");
+        PutName(f, 19, "Aldric");
+        return f;
+    };
+    const auto customStep = [&](int32_t step) {
+        Bytes f = index(Answer(false, 0xB8, 0x01, 24, {}), 4, 2);
+        PutName(f, 6, "Aldric");
+        std::memcpy(f.data() + 20, &step, sizeof step);
+        return f;
+    };
+    struct Record
+    {
+        const char* what;
+        Bytes failed;
+        const char* refused;
+        Bytes loaded;
+        std::function<bool(const USER_DATA&)> isLoaded;
+        std::function<void()> save;
+        std::pair<int, int> saveHead;
+    };
+    const Record records[] = {
+        {"option data", optionData(1), "[tester][Aldric] option data could not be read by the storage service: not loaded",
+         optionData(0), [](const USER_DATA& u) { return u.OptionDataUnread == 0; },
+         [] {
+             Bytes keys = Answer(false, 0xF3, 0x30, 36, {});
+             GCSkillKeyRecv(keys.data(), static_cast<int>(keys.size()), kFirstUser);
+         },
+         {0x60, -1}},
+        {"helper data", helperData(2), "[tester][Aldric] helper data could not be read by the storage service: not loaded",
+         helperData(0), [](const USER_DATA& u) { return u.HelperDataUnread == 0; },
+         [] {
+             Bytes settings(5 + HELPER_SETTINGS_SIZE, 0);
+             g_VyrHelper.CGReqSaveData(settings.data(), static_cast<int>(settings.size()), kFirstUser);
+         },
+         {0x1F, -1}},
+        {"custom quest step", customStep(-1),
+         "[CUSTOM QUEST][tester][Aldric] step could not be read by the storage service: not loaded", customStep(3),
+         [](const USER_DATA& u) { return u.CustomQuestLoaded == 1; },
+         [] { g_CustomQuest.GDReqCustomQuestSave(kFirstUser); }, {0xB8, 0x02}},
+        {"episode quests", Failed(0xF6, i),
+         "[QuestExp] [tester][Aldric] episode quests could not be read by the storage service: not loaded",
+         index(Answer(true, 0xF6, -1, 12, {}), 8, 4), [](const USER_DATA& u) { return u.QuestDataLoaded == 1; },
+         [] {
+             gObj[kFirstUser].lpUserData->QuestInfo[1].episode = 1;
+             AllQuestInfoSave(kFirstUser);
+         },
+         {0xF6, -1}},
+        {"lucky items", Failed(0xD4, i),
+         "[LuckyItem] [tester][Aldric] lucky items could not be read by the storage service: not loaded",
+         index(Answer(true, 0xD4, -1, 8, {}), 4, 2), [](const USER_DATA& u) { return u.LuckyItemsLoaded == 1; },
+         [] { GDReqLuckyItemInsert(0x1000, 71, 5, kFirstUser); }, {0xD0, 0x22}},
+    };
+    const auto loaded = [&](const Record& r) {
+        return OnLoopValue<bool>([&] { return r.isLoaded(*gObj[i].lpUserData); });
+    };
+    for (const Record& r : records)
+    {
+        SCOPED_TRACE(r.what);
+        ASSERT_TRUE(kestrin_.Send(r.failed));
+        ASSERT_TRUE(WaitLogged(r.refused));
+        EXPECT_FALSE(loaded(r));
+        OnLoop(r.save);
+        for (auto f = NextToStorage(); f.has_value(); f = NextToStorage())
+            EXPECT_FALSE(IsFrame(*f, r.saveHead)) << "saved although not loaded";
+
+        ASSERT_TRUE(kestrin_.Send(r.loaded));
+        ASSERT_TRUE(WaitFor([&] { return loaded(r); }));
+        OnLoop(r.save);
+        bool saved = false;
+        for (auto f = NextToStorage(); f.has_value() && !saved; f = NextToStorage())
+            saved = IsFrame(*f, r.saveHead);
+        EXPECT_TRUE(saved) << "the loaded record is saved";
+    }
 }
 
 TEST_F(StorageLoadFailureTest, AFailedWarehouseLoadClosesTheWaitingWindowAndAllowsANewRequest)

@@ -45,6 +45,7 @@ protected:
         user_->Money = 1000;
         user_->lpUserData->AccountUnlocked = 1;
         user_->CustomQuestStep = 0;
+        user_->lpUserData->CustomQuestLoaded = 1; // as the storage answer leaves it
     }
     void TearDown() override
     {

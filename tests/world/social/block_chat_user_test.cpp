@@ -88,6 +88,8 @@ TEST_F(BlockChatUserTest, AnEmptyStoredListAnswersTwice)
 
 TEST_F(BlockChatUserTest, AddAndDeleteAnswerByTheirCase)
 {
+    StoredAnswer(kUser, {});
+    Answers();
     for (int i = 0; i < kSlots; ++i)
         Add(("Name" + std::to_string(i)).c_str());
     EXPECT_EQ(Answers().size(), static_cast<size_t>(kSlots));
@@ -102,6 +104,26 @@ TEST_F(BlockChatUserTest, AddAndDeleteAnswerByTheirCase)
     Add("Extra");
     EXPECT_EQ(Answers(), (std::vector<std::array<int, 3>>{{2, 1, 0}}));
     EXPECT_EQ(std::string(g_BlockChatUserSystem.RecordOf(gObj[kUser])->Entries[5].name), "Extra");
+}
+
+TEST_F(BlockChatUserTest, AListTheStorageCouldNotReadTakesNoNamesUntilOneIsRead)
+{
+    KsChatBlockMsg::DGList list{};
+    list.h.set(0x6E, 0x00, sizeof(list));
+    list.index = kUser;
+    list.failed = 1;
+    KsProtocolCore(0x6E, reinterpret_cast<const uint8_t*>(&list), sizeof(list));
+    EXPECT_EQ(LoggedCount("list could not be read by the storage service: not loaded"), 1);
+    EXPECT_TRUE(Answers().empty()) << "no list shown";
+    Add("Bram");
+    Delete(0, "Bram");
+    EXPECT_TRUE(Answers().empty()) << "no slot given over the stored ones";
+    EXPECT_EQ(LoggedCount("the stored list is not loaded: request refused"), 2);
+
+    StoredAnswer(kUser, {{3, "Odile"}});
+    Answers();
+    Add("Bram");
+    EXPECT_EQ(Answers(), (std::vector<std::array<int, 3>>{{2, 1, 0}}));
 }
 
 TEST_F(BlockChatUserTest, ARecordLeavesWithItsCharacter)

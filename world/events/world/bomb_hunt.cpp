@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "platform/local_time.h"
+#include "storage/core/hunting_record_messages.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
@@ -553,6 +554,13 @@ void CBombHuntMng::DGAnsBombHuntLoad(const uint8_t* frame, int size)
     CBombHuntInfo* info = o.lpBombHunt;
     if (info == nullptr)
         return gLog.LogAdd("[BombHunt][Error] pCBombHuntInfo is NULL [%s][%s]", o.AccountID, o.Name);
+    if (frame[8] == KsBombHuntMsg::kBoardUnread)
+    {
+        // Not loaded: no new game may be stored over the board that could not be read.
+        return gLog.LogAddColor(LOG_RED, "[BombHunt] [%s][%s] board could not be read by the storage service: not "
+                                         "loaded",
+                                o.AccountID, o.Name);
+    }
     info->InfoLoaded = 1;
     const auto state = static_cast<int8_t>(frame[16]);
     if (frame[8] != 0 || state == 0)

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "storage/core/card_game_messages.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/base/client_engine.h"
 #include "world/base/random.h"
@@ -802,6 +803,13 @@ void CVyrRummyMng::DGAnsCardInfoLoad(const uint8_t* frame, int size)
     if (info == nullptr)
         return;
     OBJECT_DATA& o = gObj[index];
+    if (frame[8] == KsCardGameMsg::kGameUnread)
+    {
+        // Not loaded: no new game may be stored over the one that could not be read.
+        return gLog.LogAddColor(LOG_RED, "[VyrRummy] [%s][%s] card game could not be read by the storage service: not "
+                                         "loaded",
+                                o.AccountID, o.Name);
+    }
     const uint8_t loaded[8] = {0xC1, 0x08, kHead, 0x18, 0, 0, 0, 0};
     ClientPacketSend(index, loaded, sizeof loaded);
     if (frame[8] == 0)
