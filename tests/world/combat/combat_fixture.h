@@ -3,6 +3,7 @@
 // sample figure script, and the calculation settings at their documented defaults.
 #include "support/temp_dir.h"
 #include "tests/world/objects/terrain_fixture.h"
+#include "tests/world/store_reset.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/default_class_info.h"
 #include "world/frame/common_server_cfg.h"
@@ -194,6 +195,8 @@ protected:
         delete savedSkill_;
         delete savedPet_;
         delete savedCommon_;
+        ClearItemTable();
+        RebuildStores(gDefaultClassInfo, gObjCalCharacter);
         delete dir_;
         dir_ = nullptr;
     }

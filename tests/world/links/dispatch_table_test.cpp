@@ -3,6 +3,7 @@
 // dropped, and a frame shorter than what its handler reads is refused with an "error-L2" line.
 #include "common/map_server_table.h"
 #include "platform/console.h"
+#include "tests/world/store_reset.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/frame/config_read.h"
@@ -96,6 +97,9 @@ protected:
         SetLinkRouteProbe({});
         platform::SetConsoleSink({});
         gConfigread.ServerType = 0;
+        // What the answers that ran wrote: the castle's taxes reach every later mix and shop.
+        RebuildStores(g_CastleSiegeSync, g_ArcaBattle);
+        MapSvrGroupServerCount = 0;
     }
     // The handler the frame reached, none when it was dropped; no handler runs.
     std::optional<std::string> RoutedTo(Link link, const Bytes& f)
