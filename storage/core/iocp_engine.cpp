@@ -145,6 +145,7 @@ int KsQueueForFrame(int serviceType, uint8_t headCode)
     case 0x05:
     case 0x06:
     case 0x07:
+    case 0x0A: // the joint save of two characters: on the thread and connection of the character saves
     case 0x11:
     case 0x60:
     case 0xAE:

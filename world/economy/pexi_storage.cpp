@@ -1,5 +1,6 @@
 // The companion inventory's storage (load answer, save), the per-user period lists with the expiry pass,
 // the period and condition storage messages and the period messages to the client.
+#include "common/load_failed_frame.h"
 #include "world/economy/pexi_messages.h"
 #include "world/economy/pexi_system.h"
 
@@ -567,6 +568,14 @@ void GDReqLoadPexiInventory(OBJECT_DATA* obj)
 
 void DGLoadPexiInvenItem(const uint8_t* frame, int size)
 {
+    if (const LoadFailedFrame* failed = AsLoadFailedFrame(frame, size))
+    {
+        // Not loaded, so never saved over what is stored.
+        if (gObjIsUserIndex(failed->index))
+            gLog.LogAddColor(LOG_RED, "[PexiInvenItem] [%s][%s] could not be read by the storage service: not loaded",
+                             gObj[failed->index].AccountID, gObj[failed->index].Name);
+        return;
+    }
     const auto* answer = AnswerFrame<KsItemBoxMsg::DGPexiBox>(frame, size, "DGLoadPexiInvenItem");
     OBJECT_DATA* user = answer != nullptr ? AnswerUser(answer->index) : nullptr;
     if (user == nullptr)

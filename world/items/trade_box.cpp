@@ -571,8 +571,8 @@ void gObjTradeOkExchange(int index)
     p.Money += givenQ;
     q.Money += givenP;
     gLog.LogAdd("[%s][%s],[%s][%s] Money Trade (%d) (%d)", p.AccountID, p.Name, q.AccountID, q.Name, givenP, givenQ);
-    GJSetCharacterInfo(&p, index, 0);
-    GJSetCharacterInfo(&q, partner, 0);
+    // Both sides in one stored change: a crash can never leave an item or the zen in both, or in neither.
+    GJSetCharacterPairInfo(p, q);
     for (OBJECT_DATA* side : {&p, &q})
     {
         CloseTradeWindow(*side);

@@ -41,6 +41,7 @@
 #include "world/links/pet_items.h"
 #include "world/links/pet_option_answers.h"
 #include "world/links/service_links.h"
+#include "world/links/ticketed_requests.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -124,6 +125,15 @@ void PeriodItemListEnd(const uint8_t* frame, int)
     OBJECT_DATA& obj = gObj[index];
     if (obj.Connected < PLAYER_LOGGED || obj.Type != OBJ_USER || obj.DBNumber != ReadAt<int32_t>(frame, 8))
         return;
+    if (frame[6] != 0)
+    {
+        // Not the whole list: an item it did not name may well have a record, and is not taken as expired.
+        gLog.LogAddColor(LOG_RED, "[PeriodItemEx] period items of [%s][%s] could not be read by the storage service: "
+                                  "none expired for want of a record",
+                         obj.AccountID, obj.Name);
+        gPeriodItemEx.SendPeriodItemList(&obj);
+        return;
+    }
     gLog.LogAdd("[PeriodItemEx][SelectItemListCount] End PeriodItem List Receive User Id : %s(%d), Name : %s",
                 obj.AccountID, obj.DBNumber, obj.Name);
     gPeriodItemEx.CheckItemsWithoutRecord(&obj);
@@ -637,6 +647,8 @@ const LinkRoute kKsRoutes[] = {
 
 void KsProtocolCore(uint8_t headCode, const uint8_t* frame, int size)
 {
+    if (!StorageAnswerReachesAsker(frame, size))
+        return;
     DispatchLinkFrame(kLink, kKsRoutes, headCode, frame, size);
 }
 
