@@ -5,6 +5,7 @@
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/devil_square.h"
 #include "support/temp_dir.h"
+#include "tests/world/objects/object_table_fixture.h"
 #include "world/frame/config_read.h"
 #include "world/frame/disconnect_player.h"
 #include "world/frame/main_window.h"
@@ -34,21 +35,13 @@ class StatusDisplayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        gConfigread.MonsterCount = kMonsters;
-        gConfigread.SummonMonsterCount = kSummons;
-        gConfigread.PlayerCount = kPlayers;
-        gConfigread.FirstUserIndex = kFirstUser;
-        gConfigread.TotalObjectCount = kFirstUser + kPlayers;
-        gConfigread.ServerType = SERVER_TYPE_NORMAL;
         savedCode_ = gConfigread.ServerCode;
         gConfigread.ServerCode = 3;
-        gServerClosing = 0;
-        gObjAllocateTable();
+        AllocateSmallObjectTable(kMonsters, kSummons, kPlayers);
     }
     void TearDown() override
     {
-        gObjFreeTable();
-        gServerClosing = 0;
+        FreeSmallObjectTable();
         ConnectedUserCount = 0;
         gObjOtherObjectCount = 0;
         ShutdownCountdownKind = 0;
