@@ -3,7 +3,7 @@
 // files of those tables written beside it. Every suite loads it in its own set-up.
 #include "support/temp_dir.h"
 #include "tests/world/store_reset.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/excellent_options.h"
 #include "world/items/formula_data.h"
 #include "world/items/item.h"

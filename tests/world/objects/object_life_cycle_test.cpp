@@ -3,7 +3,7 @@
 #include "platform/console.h"
 #include "platform/ticks.h"
 #include "tests/world/objects/object_table_fixture.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

@@ -1,7 +1,7 @@
 #pragma once
 // A small object table: the slot ranges set from the counts given (monsters, then summons, then users) and
 // the table allocated, on the plain world type with no close under way; freed again with both put back.
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 

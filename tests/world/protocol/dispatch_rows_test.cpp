@@ -1,6 +1,7 @@
 // The dispatch table against the one it replaced: every head and sub code reaches the handler it reached before,
 // behind the same guard and conditions. The rows were taken from the table while its forwarding functions stood
 // in it; a row that holds its target now names that target here.
+#include "world/base/extended_character_messages.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/cash_shop_protocol.h"
 #include "world/economy/hunting_record.h"
@@ -19,7 +20,6 @@
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/kanturu_users.h"
 #include "world/events/world/vyr_rummy.h"
-#include "world/frame/extended_character_messages.h"
 #include "world/links/character_answers.h"
 #include "world/links/legacy_event_relay.h"
 #include "world/protocol/client_handler_index.h"
