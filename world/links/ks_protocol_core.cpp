@@ -140,21 +140,6 @@ void PeriodItemListEnd(const uint8_t* frame, int)
     gPeriodItemEx.SendPeriodItemList(&obj);
 }
 
-void PeriodItemInsert(const uint8_t* frame, int size)
-{
-    gPeriodItemEx.InsertAnswer(frame, static_cast<size_t>(size));
-}
-
-void PeriodItemSelect(const uint8_t* frame, int size)
-{
-    gPeriodItemEx.SelectItemList(frame, static_cast<size_t>(size));
-}
-
-void PeriodItemExpired(const uint8_t* frame, int size)
-{
-    gPeriodItemEx.SetExpiredItemList(frame, static_cast<size_t>(size));
-}
-
 // 8. Arca battle registered members (E5): 28-byte entries from byte 8.
 void ArcaBattleRegisteredMembers(const uint8_t* frame, int size)
 {
@@ -227,12 +212,7 @@ void Diagnostic(const uint8_t* frame, int size)
     gLog.LogAddColor(LOG_RED, "error-L2Kestrin RECV : %d (%d)", size, number);
 }
 
-// Answers of other Parts whose handlers take other arguments than the frame.
-void MineModify(const uint8_t* frame, int size)
-{
-    g_MineSystem.DGAnsModifyUPTUserInfo(frame, size);
-}
-
+// Answers of other subsystems whose handlers take other arguments than the frame.
 void MineUnfinishedReward(const uint8_t* frame, int)
 {
     if (frame[6] != 1)
@@ -245,36 +225,6 @@ void PlayTimeEventInfo(const uint8_t* frame, int size)
 {
     if (g_PlayTimeEvent.IsEnabled())
         DGResLoadPlayTimeEventInfo(frame, size);
-}
-
-void LuckyItemList(const uint8_t* frame, int size)
-{
-    g_LuckyItemSystem.DGAnsLuckyItemList(frame, size);
-}
-
-void EventMapEnterCount(const uint8_t* frame, int size)
-{
-    g_EventMapPointIntegration.DGAnsEventMapEnterCount(frame, size);
-}
-
-void EventMapInfo(const uint8_t* frame, int size)
-{
-    g_EventMapPointIntegration.DG_Ans_EventMapInfo(frame, size);
-}
-
-void ChaosCastleFinalRanking(const uint8_t* frame, int size)
-{
-    g_ChaosCastleFinal.DGAnsChaosCastleFinalRanking(frame, size);
-}
-
-void CardInfoLoad(const uint8_t* frame, int size)
-{
-    g_VyrRummyMng.DGAnsCardInfoLoad(frame, size);
-}
-
-void BombHuntLoad(const uint8_t* frame, int size)
-{
-    g_BombHuntMng.DGAnsBombHuntLoad(frame, size);
 }
 
 void LegacyEvents(const uint8_t* frame, int size)
@@ -334,11 +284,6 @@ void CastleRegAttackGuild(const uint8_t* frame, int)
     GCCastleSiegeRegisterSend(ReadAt<int32_t>(frame, 12), ReadAt<int32_t>(frame, 4), guild.c_str());
 }
 
-void CastleRestartState(const uint8_t*, int)
-{
-    g_CastleSiege.ClearSiegeGuildLists();
-}
-
 void CastleRegGuildMark(const uint8_t* frame, int size)
 {
     GCCastleMarkRegisterResultSend(ReadAt<int32_t>(frame, 12), ReadAt<int32_t>(frame, 4), frame, size);
@@ -390,7 +335,8 @@ const CastleRoute kCastleRoutes[] = {
     {0x0C, 10, true, 8, CS_MISMATCH("[0x80][0x0C]", "VD_DGAnsCastleOwnerChange"), nullptr, "castle owner change"},
     {0x0D, 24, true, 8, CS_MISMATCH("[0x80][0x0D]", "VD_DGAnsRegAttackGuild"), CastleRegAttackGuild,
      "attack-guild registration"},
-    {0x0E, 10, true, 8, CS_MISMATCH("[0x80][0x0E]", "VD_DGAnsRestartCastleState"), CastleRestartState,
+    {0x0E, 10, true, 8, CS_MISMATCH("[0x80][0x0E]", "VD_DGAnsRestartCastleState"),
+     AnswerCallsMember<g_CastleSiege, &CCastleSiege::ClearSiegeGuildLists>,
      "CCastleSiege::ClearSiegeGuildLists"},
     {0x0F, kC1Sub, false, -1, nullptr, VD_DGAnsMapSvrMsgMultiCast, "VD_DGAnsMapSvrMsgMultiCast"},
     {0x10, 32, true, 8, CS_MISMATCH("[0x80][0x10]", "VD_DGAnsRegGuildMark"), CastleRegGuildMark,
@@ -524,11 +470,6 @@ void ArcaProcState(const uint8_t* frame, int)
     gLog.LogAdd("[ArcaBattle] ArcaBattle Proc State [%d]", frame[4]);
 }
 
-void ArcaCancelLessGuildMember(const uint8_t* frame, int size)
-{
-    g_ArcaBattle.NotifyCancelLessGuildMember(frame, size);
-}
-
 void ArcaMemberJoinResult(const uint8_t* frame, int)
 {
     const int index = ReadAt<uint16_t>(frame, 4);
@@ -536,21 +477,6 @@ void ArcaMemberJoinResult(const uint8_t* frame, int)
         return;
     const uint8_t answer[6] = {0xC1, 6, 0xF8, 0x42, static_cast<uint8_t>(frame[6] == 0 ? 2 : 0), frame[6]};
     ClientPacketSend(index, answer, sizeof(answer));
-}
-
-void ArcaRemoveRewardBuffs(const uint8_t*, int)
-{
-    g_ArcaBattle.RemoveAllRewardGuildBuff();
-}
-
-void ArcaRewardGuildList(const uint8_t* frame, int size)
-{
-    g_ArcaBattle.DGAnsRewardGuildList(frame, size);
-}
-
-void ArcaMarkReg(const uint8_t* frame, int size)
-{
-    g_ArcaBattle.DGAnsMarkReg(frame, size);
 }
 
 void ArcaMarkRegError(const uint8_t* frame, int)
@@ -585,12 +511,16 @@ const LinkRoute kArcaRoutes[] = {
     {0xF8, SubAt::C1Byte3, 0x3A, 0x3A, 8, ArcaWinningGuildInfo, "CArcaBattle::AddWinningGuildInfo"},
     {0xF8, SubAt::C1Byte3, 0x40, 0x40, 5, ArcaProcState, "arca battle state"},
     {0xF8, SubAt::C1Byte3, 0x42, 0x42, 5, DGAnsArcaBattleJoinMemberUnder, "DGAnsArcaBattleJoinMemberUnder"},
-    {0xF8, SubAt::C1Byte3, 0x44, 0x44, kC1Sub, ArcaCancelLessGuildMember,
+    {0xF8, SubAt::C1Byte3, 0x44, 0x44, kC1Sub,
+     AnswerToMember<g_ArcaBattle, &CArcaBattle::NotifyCancelLessGuildMember>,
      "CArcaBattle::NotifyCancelLessGuildMember"},
     {0xF8, SubAt::C1Byte3, 0x46, 0x46, 7, ArcaMemberJoinResult, "arca battle member registration result"},
-    {0xF8, SubAt::C1Byte3, 0x48, 0x48, kC1Sub, ArcaRemoveRewardBuffs, "CArcaBattle::RemoveAllRewardGuildBuff"},
-    {0xF8, SubAt::C1Byte3, 0x4C, 0x4C, kC1Sub, ArcaRewardGuildList, "CArcaBattle::DGAnsRewardGuildList"},
-    {0xF8, SubAt::C1Byte3, 0x4E, 0x4E, kC1Sub, ArcaMarkReg, "CArcaBattle::DGAnsMarkReg"},
+    {0xF8, SubAt::C1Byte3, 0x48, 0x48, kC1Sub, AnswerCallsMember<g_ArcaBattle, &CArcaBattle::RemoveAllRewardGuildBuff>,
+     "CArcaBattle::RemoveAllRewardGuildBuff"},
+    {0xF8, SubAt::C1Byte3, 0x4C, 0x4C, kC1Sub, AnswerToMember<g_ArcaBattle, &CArcaBattle::DGAnsRewardGuildList>,
+     "CArcaBattle::DGAnsRewardGuildList"},
+    {0xF8, SubAt::C1Byte3, 0x4E, 0x4E, kC1Sub, AnswerToMember<g_ArcaBattle, &CArcaBattle::DGAnsMarkReg>,
+     "CArcaBattle::DGAnsMarkReg"},
     {0xF8, SubAt::C1Byte3, 0x50, 0x50, 6, ArcaMarkRegError, "arca battle mark registration error"},
     {0xF8, SubAt::C1Byte3, 0x52, 0x52, 16, ArcaMarkRank, "CArcaBattle::DGAnsMarkRank"},
     {0xF8, SubAt::C1Byte3, 0xF1, 0xF1, 5, AcheronGuardianPlay, "acheron guardian play"},
@@ -627,7 +557,8 @@ const LinkRoute kKsRoutes[] = {
     {0x1A, SubAt::ByFrame, 0x01, 0x01, kC1Sub, DGLuckyCoinRegisterRecv, "DGLuckyCoinRegisterRecv"},
     {0x1A, SubAt::ByFrame, 0x02, 0x02, kC1Sub, DGLuckyCoinExchangeRecv, "DGLuckyCoinExchangeRecv"},
     {0x3E, SubAt::Byte3, 0x00, 0x00, 12, EvoMonsterBestScore, "evolving-monster best score"},
-    {0x4C, SubAt::Byte3, 0x00, 0x00, kC1Sub, MineModify, "CMineSystem::DGAnsModifyUPTUserInfo"},
+    {0x4C, SubAt::Byte3, 0x00, 0x00, kC1Sub, AnswerToMember<g_MineSystem, &CMineSystem::DGAnsModifyUPTUserInfo>,
+     "CMineSystem::DGAnsModifyUPTUserInfo"},
     {0x4C, SubAt::Byte3, 0x01, 0x01, 24, MineUnfinishedReward, "CMineSystem::GiveRewardItemToUPTUser"},
     {0x4E, SubAt::Byte3, 0x21, 0x22, kC1Sub, nullptr, "companion answers not used"},
     {0x4E, SubAt::Byte3, 0x24, 0x24, kC1Sub, DGAnsPexiUseInfo, "DGAnsPexiUseInfo"},
@@ -665,23 +596,32 @@ const LinkRoute kKsRoutes[] = {
     {0xC3, SubAt::Byte3, 0x03, 0x03, kWhisperResponseSize, DGWhisperResponseRecv, "DGWhisperResponseRecv"},
     {0xC3, SubAt::Byte3, 0x04, 0x04, kDisconnectRelaySize, DGDisconnectOtherChannelRecv, "DGDisconnectOtherChannelRecv"},
     {0xCF, SubAt::None, 0, 0, kCharTransferAnswerSize, DGCharTransferResult, "DGCharTransferResult"},
-    {0xD0, SubAt::C1Byte3, 0x01, 0x01, kC1Sub, PeriodItemInsert, "CPeriodItemEx::DGAnsInsertPeriodItem"},
+    {0xD0, SubAt::C1Byte3, 0x01, 0x01, kC1Sub, AnswerToMember<gPeriodItemEx, &CPeriodItemEx::InsertAnswer>,
+     "CPeriodItemEx::DGAnsInsertPeriodItem"},
     {0xD0, SubAt::C1Byte3, 0x02, 0x02, 11, PeriodItemDeleteAnswer, "period-item delete answer"},
     {0xD0, SubAt::C1Byte3, 0x04, 0x04, 12, PeriodItemListEnd, "end of the period-item list"},
-    {0xD0, SubAt::C1Byte3, 0x05, 0x05, kC1Sub, PeriodItemSelect, "CPeriodItemEx::DGAnsSelectPeriodItemList"},
-    {0xD0, SubAt::C2Byte4, 0x03, 0x03, kC2Sub, PeriodItemExpired, "CPeriodItemEx::DGAnsExpiredItemList"},
+    {0xD0, SubAt::C1Byte3, 0x05, 0x05, kC1Sub, AnswerToMember<gPeriodItemEx, &CPeriodItemEx::SelectItemList>,
+     "CPeriodItemEx::DGAnsSelectPeriodItemList"},
+    {0xD0, SubAt::C2Byte4, 0x03, 0x03, kC2Sub, AnswerToMember<gPeriodItemEx, &CPeriodItemEx::SetExpiredItemList>,
+     "CPeriodItemEx::DGAnsExpiredItemList"},
     {0xD1, SubAt::None, 0, 0, kShopPointAnswerSize, DGInGameShopPointRecv, "DGInGameShopPointRecv"},
-    {0xD4, SubAt::None, 0, 0, kC1Head, LuckyItemList, "DGAnsLuckyItemList"},
+    {0xD4, SubAt::None, 0, 0, kC1Head, AnswerToMember<g_LuckyItemSystem, &CLuckyItemSystem::DGAnsLuckyItemList>,
+     "DGAnsLuckyItemList"},
     {0xE0, SubAt::None, 0, 0, kC1Head, DGAnsPentagramJewelList, "DGAnsPentagramJewelList"},
     {0xE4, SubAt::Byte3, 0x03, 0x03, kC1Sub, DGAnsPeriodBuffSelect, "DGAnsPeriodBuffSelect"},
     {0xE5, SubAt::None, 0, 0, 8, ArcaBattleRegisteredMembers, "arca battle registered members"},
     {0xE6, SubAt::None, 0, 0, kC1Head, DGLoadEventInvenItem, "DGLoadEventInvenItem"},
-    {0xE8, SubAt::Byte3, 0x00, 0x00, kC1Sub, CardInfoLoad, "CVyrRummyMng::DGAnsCardInfoLoad"},
-    {0xE8, SubAt::Byte3, 0x20, 0x20, kC1Sub, BombHuntLoad, "CBombHuntMng::DGAnsBombHuntLoad"},
+    {0xE8, SubAt::Byte3, 0x00, 0x00, kC1Sub, AnswerToMember<g_VyrRummyMng, &CVyrRummyMng::DGAnsCardInfoLoad>,
+     "CVyrRummyMng::DGAnsCardInfoLoad"},
+    {0xE8, SubAt::Byte3, 0x20, 0x20, kC1Sub, AnswerToMember<g_BombHuntMng, &CBombHuntMng::DGAnsBombHuntLoad>,
+     "CBombHuntMng::DGAnsBombHuntLoad"},
     {0xE9, SubAt::None, 0, 0, kC1Head, DGAnsPShopItemValueInfo, "DGAnsPShopItemValueInfo"},
     {0xEA, SubAt::ByFrame, 0x04, 0x04, kC1Sub, DGAnsSwitchMultiWarehouse, "DGAnsSwitchMultiWarehouse"},
-    {0xEF, SubAt::Byte3, 0xFB, 0xFB, kC1Sub, EventMapEnterCount, "DGAnsEventMapEnterCount"},
-    {0xEF, SubAt::Byte3, 0xFE, 0xFE, kC1Sub, EventMapInfo, "DG_Ans_EventMapInfo"},
+    {0xEF, SubAt::Byte3, 0xFB, 0xFB, kC1Sub,
+     AnswerToMember<g_EventMapPointIntegration, &EventMapPointIntegration::DGAnsEventMapEnterCount>,
+     "DGAnsEventMapEnterCount"},
+    {0xEF, SubAt::Byte3, 0xFE, 0xFE, kC1Sub,
+     AnswerToMember<g_EventMapPointIntegration, &EventMapPointIntegration::DG_Ans_EventMapInfo>, "DG_Ans_EventMapInfo"},
     {0xF1, SubAt::None, 0, 0, kC1Head, DGLoadPexiInvenItem, "DGLoadPexiInvenItem"},
     {0xF3, SubAt::Byte3, 0x01, 0x01, 13, DGAnsUBFAccountUserInfo, "DGAnsUBFAccountUserInfo"},
     {0xF3, SubAt::Byte3, 0x02, 0x02, 12, UBFRegisterAccountUserResult, "UBFRegisterAccountUserResult"},
@@ -689,7 +629,9 @@ const LinkRoute kKsRoutes[] = {
     {0xF3, SubAt::Byte3, 0x05, 0x05, 9, DGAnsSetReceivedWinnerItem, "DGAnsSetReceivedWinnerItem"},
     {0xF3, SubAt::Byte3, 0x06, 0x06, 19, DGAnsUBFGetReward, "DGAnsUBFGetReward"},
     {0xF3, SubAt::Byte3, 0x07, 0x07, 10, BattlefieldCancel, "DGAnsCancelUnityBattleField"},
-    {0xF5, SubAt::None, 0, 0, kC1Head, ChaosCastleFinalRanking, "DGAnsChaosCastleFinalRanking"},
+    {0xF5, SubAt::None, 0, 0, kC1Head,
+     AnswerToMember<g_ChaosCastleFinal, &ChaosCastleFinal::DGAnsChaosCastleFinalRanking>,
+     "DGAnsChaosCastleFinalRanking"},
     {0xF6, SubAt::None, 0, 0, kC1Head, DGAnsQuestExpUserInfo, "DGAnsQuestExpUserInfo"},
     {0xF8, SubAt::None, 0, 0, kC1Sub, ArcaBattleAnswers, "arca battle answers", true},
     {0xF9, SubAt::Byte3, 0x01, 0x01, 20, DGAns_ChaosCastle_KillPoint_Result, "DGAns_ChaosCastle_KillPoint_Result"},

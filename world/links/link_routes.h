@@ -10,6 +10,20 @@
 
 using LinkHandler = void (*)(const uint8_t* frame, int size);
 
+// A row whose target is a method of one of the world's objects holds that method itself: one that takes the
+// frame and its size, or one that the answer only sets off.
+template <auto& Object, auto Method>
+void AnswerToMember(const uint8_t* frame, int size)
+{
+    (Object.*Method)(frame, size);
+}
+
+template <auto& Object, auto Method>
+void AnswerCallsMember(const uint8_t*, int)
+{
+    (Object.*Method)();
+}
+
 // Where a family reads its sub code.
 enum class SubAt : uint8_t
 {

@@ -148,11 +148,6 @@ void SendToKestrin(const void* frame, int size)
 
 void Ignore(const uint8_t*, int, int) {}
 
-void CharacterListRequest(const uint8_t*, int, int index)
-{
-    DGCharListRequestSend(index);
-}
-
 void MapDataLoaded(const uint8_t*, int, int index)
 {
     OBJECT_DATA& obj = gObj[index];
@@ -191,71 +186,6 @@ void BuyOrGamble(const uint8_t* packet, int length, int index)
         return;
     }
     CGBuyRequestRecv(packet, length, index);
-}
-
-void ShopViewClose(const uint8_t*, int, int index)
-{
-    CPersonalStore::StopViewing(index);
-}
-
-void PersonalShopClose(const uint8_t*, int, int index)
-{
-    CPersonalStore::CloseShop(index);
-}
-
-void MineTwinkle(const uint8_t* packet, int length, int index)
-{
-    g_MineSystem.CGReqMineTwinkle(packet, length, index);
-}
-
-void RewardMineTwinkle(const uint8_t* packet, int length, int index)
-{
-    g_MineSystem.CGReqRewardMineTwinkle(packet, length, index);
-}
-
-void TwinkleGone(const uint8_t* packet, int length, int index)
-{
-    g_MineSystem.CGReqTwinkleGone(packet, length, index);
-}
-
-void PartyList(const uint8_t*, int, int index)
-{
-    GCPartyListSend(index);
-}
-
-void PartyLeave(const uint8_t* packet, int length, int index)
-{
-    CGPartyLeaveRecv(packet, length, index, true);
-}
-
-void GuildMemberList(const uint8_t*, int, int index)
-{
-    GCGuildMemberListSend(index);
-}
-
-void RewardStorageOpen(const uint8_t*, int, int index)
-{
-    g_VuziruvCase.CGReqOpen(index);
-}
-
-void LuckyCoinCount(const uint8_t* packet, int length, int index)
-{
-    g_LuckyCoin.CGReqCount(packet, length, index);
-}
-
-void LuckyCoinRegister(const uint8_t* packet, int length, int index)
-{
-    g_LuckyCoin.CGReqRegister(packet, length, index);
-}
-
-void LuckyCoinExchange(const uint8_t* packet, int length, int index)
-{
-    g_LuckyCoin.CGReqExchange(packet, length, index);
-}
-
-void RewardStorageUse(const uint8_t* packet, int length, int index)
-{
-    g_VuziruvCase.CGReqUseItem(packet, length, index);
 }
 
 void GuildCreateWindowClear(const uint8_t*, int, int index)
@@ -358,16 +288,6 @@ void AskCastle(int index, uint8_t head, uint8_t sub)
     std::memcpy(frame + 4, &group, sizeof(group));
     std::memcpy(frame + 8, &user, sizeof(user));
     SendToKestrin(frame, sizeof(frame));
-}
-
-void CastleStateRequest(const uint8_t*, int, int index)
-{
-    AskCastle(index, 0x80, 0x01);
-}
-
-void CastleGuildListRequest(const uint8_t*, int, int index)
-{
-    AskCastle(index, 0x83, 0x00);
 }
 
 void BattlefieldCopyRequest(const uint8_t*, int, int index)
@@ -479,26 +399,11 @@ void ImperialGuardianEntry(const uint8_t*, int, int index)
     g_ImperialGuardian.CGEnterPortalRecv(index, 0);
 }
 
-void BattlefieldAccountInfo(const uint8_t*, int, int index)
-{
-    g_UnityBattleField.GDReqUBFAccountUserInfo(index, 0);
-}
-
-void BattlefieldJoin(const uint8_t*, int, int index)
-{
-    GDReqJoinUnityBattleField(index);
-}
-
 void BattlefieldReward(const uint8_t* packet, int length, int index)
 {
     if (!HasBytes(length, 5, index, "GDReqUBFGetReward"))
         return;
     GDReqUBFGetReward(index, packet[4]);
-}
-
-void BattlefieldCancel(const uint8_t*, int, int index)
-{
-    g_UnityBattleField.GDReqCancelUnityBattleField(index);
 }
 
 void MinimapPartyObjects(const uint8_t*, int, int index)
@@ -547,12 +452,6 @@ void GuildObeliskState(const uint8_t*, int, int index)
     SendToKestrin(frame, sizeof(frame));
 }
 
-// EC 27: the character window asks for its figures again.
-void CharacterWindowRefresh(const uint8_t*, int, int index)
-{
-    GCCharacterWindowRefresh(index);
-}
-
 // F8 09: the faction ranking reward asked with the value of byte 4.
 void GensRankingReward(const uint8_t* packet, int length, int index)
 {
@@ -593,7 +492,7 @@ const ClientPacketRow kRows[] = {
     {0xF1, 0x01, E, "CGLoginRecv", ROW_ANY, 0, CGLoginRecv},
     {0xF1, 0x02, E, "CGUserSelCloseRecv", ROW_ANY, 0, CGUserSelCloseRecv},
     {0xF1, 0x03, E, "CGClientHackCheckRecv", ROW_ANY, 0, CGClientHackCheckRecv},
-    {0xF3, 0x00, P, "DGCharListRequestSend", ROW_ANY, 0, CharacterListRequest},
+    {0xF3, 0x00, P, "DGCharListRequestSend", ROW_ANY, 0, SenderTo<DGCharListRequestSend>},
     {0xF3, 0x01, P, "CGPCharacterCreate", ROW_ANY, 0, CGPCharacterCreate},
     {0xF3, 0x02, P, "CGPCharDel", ROW_ANY, 0, CGPCharDel},
     {0xF3, 0x03, P, "CGCharacterSelectRecv", ROW_ANY, 0, CGCharacterSelectRecv},
@@ -639,21 +538,24 @@ const ClientPacketRow kRows[] = {
     // personal stores (economy and player services)
     {0x3F, 0x01, P, "CPersonalStore::SetItemPriceRecv", ROW_ANY, 0, CPersonalStore::SetItemPriceRecv},
     {0x3F, 0x02, P, "CPersonalStore::OpenShopRecv", ROW_ANY, 0, CPersonalStore::OpenShopRecv},
-    {0x3F, 0x03, P, "CPersonalStore::CloseShop", ROW_ANY, 0, PersonalShopClose},
+    {0x3F, 0x03, P, "CPersonalStore::CloseShop", ROW_ANY, 0, SenderTo<CPersonalStore::CloseShop>},
     {0x3F, 0x05, P, "CPersonalStore::BuyListRecv", ROW_ANY, 0, CPersonalStore::BuyListRecv},
     {0x3F, 0x06, P, "CPersonalStore::BuyItemRecv", ROW_ANY, 0, CPersonalStore::BuyItemRecv},
-    {0x3F, 0x07, P, "shop view close", PU, 0, ShopViewClose},
+    {0x3F, 0x07, P, "shop view close", PU, 0, SenderTo<CPersonalStore::StopViewing>},
     // parties
     {0x40, ROW_NO_SUB, E, "CGPartyRequestRecv", ROW_ANY, 0, CGPartyRequestRecv},
     {0x41, ROW_NO_SUB, E, "CGPartyRequestResultRecv", ROW_ANY, 0, CGPartyRequestResultRecv},
-    {0x42, ROW_NO_SUB, P, "GCPartyListSend", ROW_ANY, 0, PartyList},
-    {0x43, ROW_NO_SUB, P, "CGPartyLeaveRecv", ROW_PACKET_TIME | ROW_USER, 0, PartyLeave},
+    {0x42, ROW_NO_SUB, P, "GCPartyListSend", ROW_ANY, 0, SenderTo<GCPartyListSend>},
+    {0x43, ROW_NO_SUB, P, "CGPartyLeaveRecv", ROW_PACKET_TIME | ROW_USER, 0, FrameTo<CGPartyLeaveRecv, true>},
     {0x4A, ROW_NO_SUB, P, "CGRageAttack", ROW_ANY, 0, CGRageAttack},
     {0x4B, ROW_NO_SUB, P, "CGRageTargetListRecv", ROW_ANY, 0, CGRageTargetListRecv},
     // mining (economy and player services)
-    {0x4C, 0x00, P, "CMineSystem::CGReqMineTwinkle", ROW_ANY, 0, MineTwinkle},
-    {0x4C, 0x01, P, "CMineSystem::CGReqRewardMineTwinkle", ROW_ANY, 0, RewardMineTwinkle},
-    {0x4C, 0x03, P, "CMineSystem::CGReqTwinkleGone", ROW_ANY, 0, TwinkleGone},
+    {0x4C, 0x00, P, "CMineSystem::CGReqMineTwinkle", ROW_ANY, 0,
+     FrameToMember<g_MineSystem, &CMineSystem::CGReqMineTwinkle>},
+    {0x4C, 0x01, P, "CMineSystem::CGReqRewardMineTwinkle", ROW_ANY, 0,
+     FrameToMember<g_MineSystem, &CMineSystem::CGReqRewardMineTwinkle>},
+    {0x4C, 0x03, P, "CMineSystem::CGReqTwinkleGone", ROW_ANY, 0,
+     FrameToMember<g_MineSystem, &CMineSystem::CGReqTwinkleGone>},
     // event inventory; the card game and the bomb hunt (boss zones and scheduled events)
     {0x4D, 0x00, P, "CGEventItemGetRequest", ROW_ANY, 0, CGEventItemGetRequest},
     {0x4D, 0x01, P, "CGEventItemDropRequest", ROW_ANY, 0, CGEventItemDropRequest},
@@ -677,12 +579,12 @@ const ClientPacketRow kRows[] = {
     {0x4E, 0x11, P, "CPexiSystem::CGReqShowPexi", ROW_ANY, 0, CGReqShowPexi},
     {0x4E, 0x13, P, "CPexiSystem::CGPexiExchangeRecv", ROW_ANY, 0, CGPexiExchangeRecv},
     // reward storage (economy and player services)
-    {0x4F, 0x02, P, "CVuziruvCase::CGReqUseItem", PU, 0, RewardStorageUse},
-    {0x4F, 0x05, P, "reward storage open", PU, 0, RewardStorageOpen},
+    {0x4F, 0x02, P, "CVuziruvCase::CGReqUseItem", PU, 0, FrameToMember<g_VuziruvCase, &CVuziruvCase::CGReqUseItem>},
+    {0x4F, 0x05, P, "reward storage open", PU, 0, SenderToMember<g_VuziruvCase, &CVuziruvCase::CGReqOpen>},
     // guilds
     {0x50, ROW_NO_SUB, P, "CGGuildRequestRecv", ROW_ANY, 0, CGGuildRequestRecv},
     {0x51, ROW_NO_SUB, P, "CGGuildRequestResultRecv", ROW_ANY, 0, CGGuildRequestResultRecv},
-    {0x52, ROW_NO_SUB, P, "GCGuildMemberListSend", ROW_ANY, 0, GuildMemberList},
+    {0x52, ROW_NO_SUB, P, "GCGuildMemberListSend", ROW_ANY, 0, SenderTo<GCGuildMemberListSend>},
     {0x53, ROW_NO_SUB, P, "CGGuildLeaveRecv", ROW_ANY, 0, CGGuildLeaveRecv},
     {0x54, ROW_NO_SUB, P, "CGGuildMasterAnswerRecv", ROW_ANY, 0, CGGuildMasterAnswerRecv},
     {0x55, ROW_NO_SUB, P, "CGGuildCreateRecv", ROW_ANY, 0, CGGuildCreateRecv},
@@ -750,7 +652,7 @@ const ClientPacketRow kRows[] = {
     // teleports, map-server moves, castle siege
     {0xB0, ROW_NO_SUB, E, "CGTargetTeleportRecv", ROW_ANY, 0, CGTargetTeleportRecv},
     {0xB1, 0x01, E, "CGMapServerAuthRecv", ROW_ANY, 0, CGMapServerAuthRecv},
-    {0xB2, 0x00, P, "castle state request", ROW_ANY, 0, CastleStateRequest},
+    {0xB2, 0x00, P, "castle state request", ROW_ANY, 0, SenderTo<AskCastle, uint8_t{0x80}, uint8_t{0x01}>},
     {0xB2, 0x01, P, "CGCastleSiegeRegisterRecv", ROW_ANY, 0, CGCastleSiegeRegisterRecv},
     {0xB2, 0x02, P, "CGCastleSiegeGiveUpRecv", ROW_ANY, 0, CGCastleSiegeGiveUpRecv},
     {0xB2, 0x03, P, "GDReqGuildMarkRegInfo", ROW_ANY, 0, CGCastleGuildMarkRegInfoRecv},
@@ -766,7 +668,7 @@ const ClientPacketRow kRows[] = {
     {0xB2, 0x1D, P, "CGCastleSideCommandRecv", ROW_ANY, 0, CGCastleSideCommandRecv},
     {0xB2, 0x1F, P, "CGCastleHuntZoneSwitchRecv", ROW_ANY, 0, CGCastleHuntZoneSwitchRecv},
     {0xB3, ROW_NO_SUB, P, "CGReqNpcDbList", ROW_ANY, 0, CGReqNpcDbList},
-    {0xB4, ROW_NO_SUB, P, "castle guild list request", ROW_ANY, 0, CastleGuildListRequest},
+    {0xB4, ROW_NO_SUB, P, "castle guild list request", ROW_ANY, 0, SenderTo<AskCastle, uint8_t{0x83}, uint8_t{0x00}>},
     {0xB5, ROW_NO_SUB, P, "CGCastleGuildListRecv", ROW_ANY, 0, CGCastleGuildListRecv},
     {0xB7, 0x01, P, "CGSiegeWeaponFireRecv", ROW_ANY, 0, CGSiegeWeaponFireRecv},
     {0xB7, 0x04, P, "CGSiegeWeaponImpactRecv", ROW_ANY, 0, CGSiegeWeaponImpactRecv},
@@ -783,9 +685,9 @@ const ClientPacketRow kRows[] = {
     {0xBF, 0x00, P, "CGMatchingCancelNoticeRecv", ROW_ANY, 0, CGMatchingCancelNoticeRecv},
     {0xBF, 0x02, P, "CGIllusionSkillRecv", ROW_ANY, 0, CGIllusionSkillRecv},
     {0xBF, 0x05, P, "CGIllusionRewardBoxRecv", ROW_ANY, 0, CGIllusionRewardBoxRecv},
-    {0xBF, 0x0B, P, "CLuckyCoin::CGReqCount", ROW_ANY, 0, LuckyCoinCount},
-    {0xBF, 0x0C, P, "CLuckyCoin::CGReqRegister", ROW_ANY, 0, LuckyCoinRegister},
-    {0xBF, 0x0D, P, "CLuckyCoin::CGReqExchange", ROW_ANY, 0, LuckyCoinExchange},
+    {0xBF, 0x0B, P, "CLuckyCoin::CGReqCount", ROW_ANY, 0, FrameToMember<g_LuckyCoin, &CLuckyCoin::CGReqCount>},
+    {0xBF, 0x0C, P, "CLuckyCoin::CGReqRegister", ROW_ANY, 0, FrameToMember<g_LuckyCoin, &CLuckyCoin::CGReqRegister>},
+    {0xBF, 0x0D, P, "CLuckyCoin::CGReqExchange", ROW_ANY, 0, FrameToMember<g_LuckyCoin, &CLuckyCoin::CGReqExchange>},
     {0xBF, 0x0E, P, "CGDoppelgangerEnterRecv", ROW_ANY, 0, DoppelgangerEntry},
     {0xBF, 0x17, P, "gObjMoveGate", ROW_ANY, 0, LeaveThroughGate},
     {0xBF, 0x20, P, "CGInvenPetRecv", ROW_ANY, 0, CGInvenPetRecv},
@@ -807,10 +709,12 @@ const ClientPacketRow kRows[] = {
     {0xCA, ROW_NO_SUB, P, "CGChatRoomCreateRequest", ROW_ANY, 0, CGChatRoomCreateRequest},
     {0xCB, ROW_NO_SUB, P, "CGChatRoomInviteRequest", ROW_ANY, 0, CGChatRoomInviteRequest},
     // the cross-server battlefield (castle siege and faction wars)
-    {0xCD, 0x01, P, "CUnityBattleField::GDReqUBFAccountUserInfo", ROW_USER | ROW_BYTE4, 0, BattlefieldAccountInfo},
-    {0xCD, 0x02, P, "GDReqJoinUnityBattleField", ROW_USER | ROW_BYTE4, 0, BattlefieldJoin},
+    {0xCD, 0x01, P, "CUnityBattleField::GDReqUBFAccountUserInfo", ROW_USER | ROW_BYTE4, 0,
+     SenderToMember<g_UnityBattleField, &CUnityBattleField::GDReqUBFAccountUserInfo, 0>},
+    {0xCD, 0x02, P, "GDReqJoinUnityBattleField", ROW_USER | ROW_BYTE4, 0, SenderTo<GDReqJoinUnityBattleField>},
     {0xCD, 0x06, P, "GDReqUBFGetReward", ROW_USER, 0, BattlefieldReward},
-    {0xCD, 0x07, P, "CUnityBattleField::GDReqCancelUnityBattleField", ROW_USER | ROW_BYTE4, 1, BattlefieldCancel},
+    {0xCD, 0x07, P, "CUnityBattleField::GDReqCancelUnityBattleField", ROW_USER | ROW_BYTE4, 1,
+     SenderToMember<g_UnityBattleField, &CUnityBattleField::GDReqCancelUnityBattleField>},
     {0xCD, 0x08, P, "battlefield character copy", ROW_BATTLEFIELD | ROW_USER | ROW_BYTE4, 1, BattlefieldCopyRequest},
     // PC-room and quest messages, the gate 22 move, the Santa village visit and box opening
     {0xD0, 0x00, P, "CGReqPCBangCouponItem", ROW_ANY, 0, UnsupportedRequest},
@@ -864,7 +768,7 @@ const ClientPacketRow kRows[] = {
     {0xEC, 0x02, P, "CGPentagramRefineRecv", ROW_ANY, 0, CGPentagramRefineRecv},
     {0xEC, 0x03, P, "CGPentagramJewelUpgradeRecv", ROW_ANY, 0, CGPentagramJewelUpgradeRecv},
     {0xEC, 0x05, P, "CPentagramSystem::CGReqSlotOpen", ROW_USER, 0, PentagramSlotOpenRecv},
-    {0xEC, 0x27, P, "GCSendAllItemInfo (GCCharacterWindowRefresh)", ROW_ANY, 0, CharacterWindowRefresh},
+    {0xEC, 0x27, P, "GCSendAllItemInfo (GCCharacterWindowRefresh)", ROW_ANY, 0, SenderTo<GCCharacterWindowRefresh>},
     {0xEC, 0x31, P, "CPersonalStore::SearchShopsRecv", ROW_ANY, 0, CPersonalStore::SearchShopsRecv},
     {0xEC, 0x33, P, "personal-shop contact log", ROW_ANY, 0, ShopContactLog},
     {0xEC, 0x50, P, "CHuntingRecord::CGReqWindow", ROW_ANY, 0, CHuntingRecord::CGReqWindow},

@@ -28,6 +28,32 @@ void GCSendToViewportUsers(const OBJECT_DATA* lpObj, const void* packet, int siz
 // Every client handler takes the whole frame, its size and the sender's index, and checks the size itself.
 using ClientHandler = void (*)(const uint8_t* packet, int length, int index);
 
+// A row whose target needs no more than the frame or the sender's index holds that target itself, through
+// one of these: a function of the index (constants after it), or a frame or index method of a world object.
+template <auto Target, auto... After>
+void SenderTo(const uint8_t*, int, int index)
+{
+    Target(index, After...);
+}
+
+template <auto& Object, auto Method, auto... After>
+void SenderToMember(const uint8_t*, int, int index)
+{
+    (Object.*Method)(index, After...);
+}
+
+template <auto Target, auto... After>
+void FrameTo(const uint8_t* packet, int length, int index)
+{
+    Target(packet, length, index, After...);
+}
+
+template <auto& Object, auto Method>
+void FrameToMember(const uint8_t* packet, int length, int index)
+{
+    (Object.*Method)(packet, length, index);
+}
+
 // Conditions the dispatcher tests before a row's handler; a failed one drops the frame silently.
 enum ClientRowCondition : uint32_t
 {

@@ -3,6 +3,8 @@
 // sample figure script, and the calculation settings at their documented defaults.
 #include "support/temp_dir.h"
 #include "tests/world/objects/terrain_fixture.h"
+#include "tests/world/store_reset.h"
+#include "tests/world/world_state_restore.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/default_class_info.h"
 #include "world/base/common_server_cfg.h"
@@ -162,14 +164,7 @@ class CombatFixture : public ::testing::Test
 protected:
     static void SetUpTestSuite()
     {
-        savedArdo_ = new CalCharacterSettings(gConfigArdo);
-        savedWorld_ = new CustomWorldSettings(gConfigArdo);
-        savedSkill_ = new SkillSettings(gConfigArdo);
-        savedPet_ = new PetSettings(gConfigread);
-        savedCommon_ = new CommonSettings(gConfigread);
-        savedFolder_ = gConfigread.DataFolder();
-        savedNonPK_ = gConfigread.NonPK;
-        savedFirstUser_ = gConfigread.FirstUserIndex;
+        settings_ = new SettingsStoresSnapshot();
         gConfigread.FirstUserIndex = 1; // the fixture's user 0 sends nothing
         dir_ = new TempDir();
         OpenItemScript(dir_->Write("ItemList.xml", kItemListXml));
@@ -180,20 +175,11 @@ protected:
     }
     static void TearDownTestSuite()
     {
-        static_cast<CalCharacterSettings&>(gConfigArdo) = *savedArdo_;
-        static_cast<CustomWorldSettings&>(gConfigArdo) = *savedWorld_;
-        static_cast<SkillSettings&>(gConfigArdo) = *savedSkill_;
-        static_cast<PetSettings&>(gConfigread) = *savedPet_;
-        static_cast<CommonSettings&>(gConfigread) = *savedCommon_;
-        gConfigread.SetDataFolder(savedFolder_);
-        gConfigread.NonPK = savedNonPK_;
-        gConfigread.FirstUserIndex = savedFirstUser_;
-        ResetCommonServerKeys();
-        delete savedArdo_;
-        delete savedWorld_;
-        delete savedSkill_;
-        delete savedPet_;
-        delete savedCommon_;
+        settings_->Restore();
+        delete settings_;
+        settings_ = nullptr;
+        ClearItemTable();
+        RebuildStores(gDefaultClassInfo, gObjCalCharacter);
         delete dir_;
         dir_ = nullptr;
     }
@@ -251,26 +237,12 @@ public:
     void Run() { gObjCalCharacter.Recalculate(User()); }
 
     static TempDir* dir_;
-    static CalCharacterSettings* savedArdo_;
-    static CustomWorldSettings* savedWorld_;
-    static SkillSettings* savedSkill_;
-    static PetSettings* savedPet_;
-    static CommonSettings* savedCommon_;
-    static std::string savedFolder_;
-    static uint8_t savedNonPK_;
-    static int32_t savedFirstUser_;
+    static SettingsStoresSnapshot* settings_;
     std::array<CItem, INVENTORY_SIZE> inventory_;
     std::unique_ptr<OBJECT_DATA> user_;
     std::unique_ptr<USER_DATA> userData_;
 };
 
 inline TempDir* CombatFixture::dir_ = nullptr;
-inline CalCharacterSettings* CombatFixture::savedArdo_ = nullptr;
-inline CustomWorldSettings* CombatFixture::savedWorld_ = nullptr;
-inline SkillSettings* CombatFixture::savedSkill_ = nullptr;
-inline PetSettings* CombatFixture::savedPet_ = nullptr;
-inline CommonSettings* CombatFixture::savedCommon_ = nullptr;
-inline std::string CombatFixture::savedFolder_;
-inline uint8_t CombatFixture::savedNonPK_ = 0;
-inline int32_t CombatFixture::savedFirstUser_ = 0;
+inline SettingsStoresSnapshot* CombatFixture::settings_ = nullptr;
 }

@@ -6,6 +6,7 @@
 #include "platform/console.h"
 #include "platform/crt_random.h"
 #include "support/temp_dir.h"
+#include "tests/world/store_reset.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/base/client_engine.h"
 #include "world/items/item_attribute.h"
@@ -140,7 +141,12 @@ protected:
         gPentagramSystem.LoadPentagramOption(dir_->Write("Option.xml", kOptions));
         gPentagramSystem.LoadJewelOutRate(dir_->Write("OutRate.xml", kOutRates));
     }
-    static void TearDownTestSuite() { dir_.reset(); }
+    static void TearDownTestSuite()
+    {
+        ClearItemTable();
+        RebuildStores(g_PentagramMixSystem, gPentagramSystem);
+        dir_.reset();
+    }
 
     void SetUp() override
     {

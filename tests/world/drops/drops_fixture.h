@@ -3,6 +3,7 @@
 // excellent option tables, drop files of the test's own in a data folder (or the sample ones), every item request
 // that goes to the item creation and every log line seen, and the generators at a fixed seed.
 #include "platform/crt_random.h"
+#include "tests/world/items/option_test_data.h"
 #include "world/drops/appoint_item_drop.h"
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_drop.h"
@@ -55,6 +56,7 @@ protected:
         gConfigArdo.MoneyAmountDropRate = savedRate_;
         gConfigArdo.BombHuntEventOn = savedBombHunt_;
         gConfigread.SetDataFolder(savedFolder_);
+        optiontest::ResetItemTables(dir_); // the sample item list and its set and excellent options
         WorldObjectsTest::TearDown();
     }
 

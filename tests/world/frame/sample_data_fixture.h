@@ -4,6 +4,7 @@
 // refuses it as the running server does).
 #include "platform/console.h"
 #include "support/temp_dir.h"
+#include "tests/world/loaded_world_reset.h"
 #include "tests/world/world_state_restore.h"
 #include "world/base/config_read.h"
 #include "world/app/data_load.h"
@@ -44,6 +45,7 @@ protected:
         gConfigread.SetDataFolder(savedDataFolder_);
         // The sample data loaded into the stores, the map-server table and the log file stay with the test.
         settings_->Restore();
+        ResetLoadedWorldStores();
         StopServerLogFile();
         ResetMapServerTable();
         gServerClosing = 0;

@@ -3,6 +3,7 @@
 // Root/Data (the data folder), with every log line captured and the settings exit observed.
 #include "platform/console.h"
 #include "support/temp_dir.h"
+#include "tests/world/loaded_world_reset.h"
 #include "tests/world/world_state_restore.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/settings_exit.h"
@@ -34,8 +35,10 @@ protected:
     void TearDown() override
     {
         gConfigread.SetDataFolder(savedDataFolder_);
-        // What the test's files loaded into the stores stays with the test.
+        // What the test's files loaded into the stores stays with the test: the settings readers fill more
+        // stores than the two of the settings (item prices, the card game, the jewel mixes).
         settings_->Restore();
+        ResetLoadedWorldStores();
         SetSettingsExitHandler({});
         platform::SetConsoleSink({});
         std::filesystem::current_path(previous_);

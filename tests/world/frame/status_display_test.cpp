@@ -5,12 +5,13 @@
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/devil_square.h"
 #include "support/temp_dir.h"
-#include "world/base/config_read.h"
-#include "world/base/disconnect_player.h"
+#include "tests/world/objects/object_table_fixture.h"
 #include "world/app/main_window.h"
 #include "world/app/server_info_displayer.h"
-#include "world/base/status_bar.h"
 #include "world/app/vyr_timer.h"
+#include "world/base/config_read.h"
+#include "world/base/disconnect_player.h"
+#include "world/base/status_bar.h"
 #include "world/links/block_code_request.h"
 #include "world/objects/object_census.h"
 #include "world/objects/object_life_cycle.h"
@@ -34,21 +35,13 @@ class StatusDisplayTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        gConfigread.MonsterCount = kMonsters;
-        gConfigread.SummonMonsterCount = kSummons;
-        gConfigread.PlayerCount = kPlayers;
-        gConfigread.FirstUserIndex = kFirstUser;
-        gConfigread.TotalObjectCount = kFirstUser + kPlayers;
-        gConfigread.ServerType = SERVER_TYPE_NORMAL;
         savedCode_ = gConfigread.ServerCode;
         gConfigread.ServerCode = 3;
-        gServerClosing = 0;
-        gObjAllocateTable();
+        AllocateSmallObjectTable(kMonsters, kSummons, kPlayers);
     }
     void TearDown() override
     {
-        gObjFreeTable();
-        gServerClosing = 0;
+        FreeSmallObjectTable();
         ConnectedUserCount = 0;
         gObjOtherObjectCount = 0;
         ShutdownCountdownKind = 0;

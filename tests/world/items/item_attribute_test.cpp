@@ -2,6 +2,7 @@
 
 #include "platform/crt_random.h"
 #include "support/temp_dir.h"
+#include "tests/world/store_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -54,6 +55,7 @@ class ItemAttributeTest : public ::testing::Test
 protected:
     // The list holds one code beyond the file's range: reported with 0, the rest still loaded.
     void SetUp() override { ASSERT_EQ(0, OpenItemScript(dir_.Write("ItemList.xml", kEdgeList))); }
+    void TearDown() override { ClearItemTable(); }
     TempDir dir_;
 };
 
@@ -177,6 +179,7 @@ TEST_F(ItemAttributeTest, MissingRootLoadsNothing)
 
 TEST(ItemDropLevel, WindowOfEighteenLevels)
 {
+    const ItemTableScope items;
     TempDir dir;
     ASSERT_EQ(1, OpenItemScript(dir.Write("L.xml", R"(<ItemList>
       <Section Index="0"><Item Index="1" Width="1" Height="1" DropLevel="30" Drop="1"/>
@@ -219,6 +222,7 @@ TEST(ItemDropLevel, WindowOfEighteenLevels)
 
 TEST(SampleItemList, EveryCategoryAndAnArmourSetForEveryClass)
 {
+    const ItemTableScope items;
     const char* source = std::getenv("PROJECT_SOURCE_DIR");
     if (source == nullptr)
         GTEST_SKIP() << "PROJECT_SOURCE_DIR not set";

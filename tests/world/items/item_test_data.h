@@ -1,6 +1,7 @@
 #pragma once
 // A small item list for the item tests, loaded into the global attribute table.
 #include "support/temp_dir.h"
+#include "tests/world/store_reset.h"
 #include "world/items/item_attribute.h"
 
 #include <gtest/gtest.h>
@@ -168,7 +169,11 @@ protected:
         dir_ = std::make_unique<TempDir>();
         LoadFixtureItems(*dir_);
     }
-    static void TearDownTestSuite() { dir_.reset(); }
+    static void TearDownTestSuite()
+    {
+        ClearItemTable();
+        dir_.reset();
+    }
 
     static inline std::unique_ptr<TempDir> dir_;
 };

@@ -2,6 +2,7 @@
 // the loaders below keep the table they had.
 #include "world/frame/frame_log_capture.h"
 #include "support/temp_dir.h"
+#include "tests/world/store_reset.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/exp_manager.h"
 #include "world/economy/cash_shop.h"
@@ -27,6 +28,7 @@ struct LoaderCase
 
 TEST(LoaderMessages, BrokenOrMissingFilesAreReportedWithTheirPath)
 {
+    const ItemTableScope items;
     TempDir dir;
     const std::string broken = dir.Write("Broken.xml", "<Root><Unclosed");
     const std::string missing = dir.File("Missing.txt");
@@ -66,6 +68,7 @@ TEST(LoaderMessages, BrokenOrMissingFilesAreReportedWithTheirPath)
 
 TEST(LoaderMessages, ACodeBeyondTheListIsBoxedAndAnswered0)
 {
+    const ItemTableScope items;
     TempDir dir;
     LogCapture log;
     const std::string list = "<ItemList><Section Index=\"17\"><Item Index=\"0\" Width=\"1\" Height=\"1\"/></Section>"

@@ -2,6 +2,7 @@
 // A small item list for the price, option, set, socket, 380 and time-limited item tests, with the data
 // files of those tables written beside it. Every suite loads it in its own set-up.
 #include "support/temp_dir.h"
+#include "tests/world/store_reset.h"
 #include "world/base/config_read.h"
 #include "world/items/excellent_options.h"
 #include "world/items/formula_data.h"
@@ -119,6 +120,7 @@ inline void ResetItemTables(const TempDir& dir)
     dir.Write("empty/Items/SocketSystem/SocketSystem.xml", "<SocketSystem/>");
     gItemSocketOptionSystem.LoadOptionScript(dir.Write("empty/SocketOption.xml", "<SocketSystem/>"));
     gConfigread.SetDataFolder(saved);
+    ClearItemTable();
 }
 
 // Builds with full durability unless one is given (Build keeps the durability the caller set).

@@ -34,7 +34,11 @@ protected:
         dir_ = std::make_unique<TempDir>();
         OpenItemScript(dir_->Write("Items/ItemList.xml", kExtrasItemListXml));
     }
-    static void TearDownTestSuite() { dir_.reset(); }
+    static void TearDownTestSuite()
+    {
+        ClearItemTable();
+        dir_.reset();
+    }
 
     void SetUp() override
     {

@@ -4,6 +4,7 @@
 #include "common/map_server_table.h"
 #include "link_frames.h"
 #include "platform/console.h"
+#include "tests/world/store_reset.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/base/config_read.h"
@@ -77,6 +78,9 @@ protected:
         SetLinkRouteProbe({});
         platform::SetConsoleSink({});
         gConfigread.ServerType = 0;
+        // What the answers that ran wrote: the castle's taxes reach every later mix and shop.
+        RebuildStores(g_CastleSiegeSync, g_ArcaBattle);
+        MapSvrGroupServerCount = 0;
     }
     // The handler the frame reached, none when it was dropped; no handler runs.
     std::optional<std::string> RoutedTo(Link link, const Bytes& f)

@@ -4,6 +4,7 @@
 #include "platform/console.h"
 #include "platform/main_loop.h"
 #include "tests/world/loopback_service.h"
+#include "tests/world/objects/object_table_fixture.h"
 #include "tests/world/world_state_restore.h"
 #include "world/base/config_read.h"
 #include "world/app/main_window.h"
@@ -63,12 +64,6 @@ protected:
             std::lock_guard<std::mutex> guard(linesLock_);
             lines_.emplace_back(text);
         });
-        gConfigread.MonsterCount = kMonsters;
-        gConfigread.SummonMonsterCount = kSummons;
-        gConfigread.PlayerCount = kPlayers;
-        gConfigread.FirstUserIndex = kFirstUser;
-        gConfigread.TotalObjectCount = kTotal;
-        gConfigread.ServerType = 0;
         gConfigread.ServerCode = 7;
         gConfigread.ValdorPort = 55991;
         gConfigread.MachineIDConnectionLimitCount = 3;
@@ -78,8 +73,7 @@ protected:
         gConfigread.PellamPort = pellam_.Port();
         gConfigread.KestrinPort = kestrin_.Port();
         gConfigread.QuorinPort = quorin_.Port();
-        gServerClosing = 0;
-        gObjAllocateTable();
+        AllocateSmallObjectTable(kMonsters, kSummons, kPlayers);
         PellamAuthenticated = 0;
         KestrinAuthenticated = 0;
         AuthenticatedServiceCount = 0;
@@ -113,8 +107,7 @@ protected:
         SetMainWindow(nullptr);
         SetServerStartHooks({});
         KestrinSaveQueueClear();
-        gObjFreeTable();
-        gServerClosing = 0;
+        FreeSmallObjectTable();
         PellamAuthenticated = 0;
         KestrinAuthenticated = 0;
         AuthenticatedServiceCount = 0;

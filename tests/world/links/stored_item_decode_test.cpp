@@ -1,6 +1,7 @@
 // Stored warehouse records read back: the skipped ticket, the mastery renumbering with its log line, and the
 // socket bytes of socket items kept as stored while a plain item reads a zero socket byte as no socket.
 #include "support/temp_dir.h"
+#include "tests/world/store_reset.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/links/stored_item_decode.h"
@@ -69,7 +70,11 @@ protected:
         dir_ = std::make_unique<TempDir>();
         ASSERT_EQ(OpenItemScript(dir_->Write("ItemList.xml", kItems)), 1);
     }
-    static void TearDownTestSuite() { dir_.reset(); }
+    static void TearDownTestSuite()
+    {
+        ClearItemTable();
+        dir_.reset();
+    }
     void SetUp() override
     {
         std::strcpy(owner_.AccountID, "acct");

@@ -2,6 +2,7 @@
 // account answer, the close countdown and the mass disconnects.
 #include "platform/console.h"
 #include "platform/ticks.h"
+#include "tests/world/objects/object_table_fixture.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/objects/object_life_cycle.h"
@@ -18,34 +19,19 @@
 
 namespace
 {
-constexpr int kMonsters = 3;
-constexpr int kSummons = 2;
-constexpr int kPlayers = 3;
-constexpr int kFirstUser = kMonsters + kSummons;
-constexpr int kTotal = kFirstUser + kPlayers;
-
-class LifeCycleTest : public ::testing::Test
+class LifeCycleTest : public SmallObjectTableTest<3, 2, 3>
 {
 protected:
     void SetUp() override
     {
-        gConfigread.MonsterCount = kMonsters;
-        gConfigread.SummonMonsterCount = kSummons;
-        gConfigread.PlayerCount = kPlayers;
-        gConfigread.FirstUserIndex = kFirstUser;
-        gConfigread.TotalObjectCount = kTotal;
-        gConfigread.ServerType = 0;
-        gServerClosing = 0;
-        gObjAllocateTable();
+        SmallObjectTableTest::SetUp();
         platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
     }
     void TearDown() override
     {
         platform::SetConsoleSink({});
         platform::SetTickCountForTest(std::nullopt);
-        gObjFreeTable();
-        gServerClosing = 0;
-        gConfigread.ServerType = 0; // a test may have played the battlefield world
+        SmallObjectTableTest::TearDown();
     }
     bool Logged(const std::string& part) const
     {

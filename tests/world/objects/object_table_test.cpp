@@ -1,4 +1,5 @@
 // The object table: ranges, per-slot storage, the slot reset and the index predicates.
+#include "tests/world/objects/object_table_fixture.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -13,33 +14,7 @@
 
 namespace
 {
-constexpr int kMonsters = 5;
-constexpr int kSummons = 3;
-constexpr int kPlayers = 4;
-constexpr int kFirstUser = kMonsters + kSummons;
-constexpr int kTotal = kFirstUser + kPlayers;
-
-class ObjectTableTest : public ::testing::Test
-{
-protected:
-    void SetUp() override
-    {
-        gConfigread.MonsterCount = kMonsters;
-        gConfigread.SummonMonsterCount = kSummons;
-        gConfigread.PlayerCount = kPlayers;
-        gConfigread.FirstUserIndex = kFirstUser;
-        gConfigread.TotalObjectCount = kTotal;
-        gConfigread.ServerType = 0;
-        gServerClosing = 0;
-        gObjAllocateTable();
-    }
-    void TearDown() override
-    {
-        gObjFreeTable();
-        gServerClosing = 0;
-        gConfigread.ServerType = 0; // the castle-siege world stays with its test
-    }
-};
+using ObjectTableTest = SmallObjectTableTest<5, 3, 4>;
 } // namespace
 
 TEST_F(ObjectTableTest, AllocationSetsRangesCursorsAndStorage)

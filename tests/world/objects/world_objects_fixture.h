@@ -3,6 +3,7 @@
 // the clock under the test's hand, every frame ClientPacketSend is given and every log line captured.
 #include "platform/console.h"
 #include "platform/ticks.h"
+#include "object_table_fixture.h"
 #include "terrain_fixture.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
@@ -40,13 +41,6 @@ protected:
 
     void SetUp() override
     {
-        gConfigread.MonsterCount = kMonsters;
-        gConfigread.SummonMonsterCount = kSummons;
-        gConfigread.PlayerCount = kPlayers;
-        gConfigread.FirstUserIndex = kFirstUser;
-        gConfigread.TotalObjectCount = kTotal;
-        gConfigread.ServerType = 0;
-        gServerClosing = 0;
         // Settings other tests may have loaded: the passes here run with their defaults.
         ResetCommonServerKeys();
         gConfigArdo.ShieldSystemOn = 0;
@@ -54,7 +48,7 @@ protected:
         gConfigArdo.ShieldAutoRefilOnSafeZone = 0;
         gMapAttribute.m_Rows[0] = MapAttributeRow{};
         platform::SetTickCountForTest(now_);
-        gObjAllocateTable();
+        AllocateSmallObjectTable(kMonsters, kSummons, kPlayers);
         ASSERT_NE(gObj, nullptr);
         ASSERT_TRUE(TerrainFile().LoadInto(MapC[0], dir_, 0));
         MapC[0].CreateItemRing(8);
@@ -72,11 +66,9 @@ protected:
     {
         SetClientPacketObserverForTest({});
         platform::SetConsoleSink({});
-        gObjFreeTable();
+        FreeSmallObjectTable();
         MapC[0].CreateItemRing(0);
         platform::SetTickCountForTest(std::nullopt);
-        gServerClosing = 0;
-        gConfigread.ServerType = 0;
         ResetCommonServerKeys();
     }
 

@@ -3,6 +3,7 @@
 // made by hand, and the relays to the storage services caught.
 #include "tests/world/objects/terrain_fixture.h"
 #include "tests/world/protocol/protocol_fixture.h"
+#include "tests/world/store_reset.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/links/chat_relay_requests.h"
@@ -44,6 +45,7 @@ protected:
         gWhisperCash.Clear();
         ResetCommonServerKeys();
         gConfigread.ServerType = 0;
+        ClearItemTable(); // the item list a derived fixture read for the test
         ProtocolFixture::TearDown();
     }
 

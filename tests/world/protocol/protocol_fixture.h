@@ -3,6 +3,7 @@
 // are kept, and the tick count is set by the test.
 #include "platform/console.h"
 #include "platform/ticks.h"
+#include "tests/world/objects/object_table_fixture.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
@@ -36,16 +37,9 @@ protected:
 
     void SetUp() override
     {
-        gConfigread.MonsterCount = kMonsters;
-        gConfigread.SummonMonsterCount = kSummons;
-        gConfigread.PlayerCount = kPlayers;
-        gConfigread.FirstUserIndex = kFirstUser;
-        gConfigread.TotalObjectCount = kTotal;
-        gConfigread.ServerType = 0;
         gConfigread.ConnectMemberLoad = 0;
         gConfigread.IsTestServer = 0;
-        gServerClosing = 0;
-        gObjAllocateTable();
+        AllocateSmallObjectTable(kMonsters, kSummons, kPlayers);
         tick_ = 100000;
         platform::SetTickCountForTest(tick_);
         SetClientPacketObserverForTest(
@@ -59,12 +53,10 @@ protected:
         platform::SetConsoleSink({});
         SetClientPacketObserverForTest({});
         platform::SetTickCountForTest(std::nullopt);
-        gObjFreeTable();
-        // The role and switches a test set stay with it.
-        gConfigread.ServerType = 0;
+        FreeSmallObjectTable();
+        // The switches a test set stay with it.
         gConfigread.ConnectMemberLoad = 0;
         gConfigread.IsTestServer = 0;
-        gServerClosing = 0;
     }
 
     void Advance(uint32_t ms)

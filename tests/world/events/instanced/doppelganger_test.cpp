@@ -1,6 +1,7 @@
 // The doppelganger on a set clock: its three files, the rooms' schedule, a party's entry request with its
 // refusals, the end of registration with its tickets, the team-battle decision, the boxes and the rewards.
 #include "tests/world/events/scheduled_event_fixture.h"
+#include "tests/world/store_reset.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/items/item_attribute.h"
@@ -70,6 +71,8 @@ protected:
     {
         for (int room = 0; room < DOPPELGANGER_ROOMS; ++room)
             g_DoppleganerEvent.SetState(room, DG_STATE_NONE);
+        // Rooms, herds and the monster rows the test set: a herd left half full takes no new wave.
+        RebuildStores(g_DoppleganerEvent);
         gParty.FreePartyArray();
         g_EventMapPointIntegration = EventMapPointIntegration();
         ScheduledEventTest::TearDown();

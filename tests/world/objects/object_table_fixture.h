@@ -1,0 +1,42 @@
+#pragma once
+// A small object table: the slot ranges set from the counts given (monsters, then summons, then users) and
+// the table allocated, on the plain world type with no close under way; freed again with both put back.
+#include "world/base/config_read.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_table.h"
+
+#include <gtest/gtest.h>
+
+inline void AllocateSmallObjectTable(int monsters, int summons, int players)
+{
+    gConfigread.MonsterCount = monsters;
+    gConfigread.SummonMonsterCount = summons;
+    gConfigread.PlayerCount = players;
+    gConfigread.FirstUserIndex = monsters + summons;
+    gConfigread.TotalObjectCount = monsters + summons + players;
+    gConfigread.ServerType = 0;
+    gServerClosing = 0;
+    gObjAllocateTable();
+}
+
+// A test may have played another world type or started a close.
+inline void FreeSmallObjectTable()
+{
+    gObjFreeTable();
+    gServerClosing = 0;
+    gConfigread.ServerType = 0;
+}
+
+template <int Monsters, int Summons, int Players>
+class SmallObjectTableTest : public ::testing::Test
+{
+protected:
+    static constexpr int kMonsters = Monsters;
+    static constexpr int kSummons = Summons;
+    static constexpr int kPlayers = Players;
+    static constexpr int kFirstUser = kMonsters + kSummons;
+    static constexpr int kTotal = kFirstUser + kPlayers;
+
+    void SetUp() override { AllocateSmallObjectTable(kMonsters, kSummons, kPlayers); }
+    void TearDown() override { FreeSmallObjectTable(); }
+};
