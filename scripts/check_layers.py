@@ -51,6 +51,7 @@ RULES = [
     ("world/frame/server_info_displayer.*", "app"),
     ("world/frame/script_exports.*", "app"),
     ("world/frame/quest_script_binding.*", "app"),
+    ("world/frame/moment_table.*", "app"),
     ("world/frame/*", "base"),
     # the object and user records and the object table lie under everything that reads them
     ("world/objects/object_table.*", "data"),

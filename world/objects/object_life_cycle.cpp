@@ -4,10 +4,8 @@
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
+#include "world/data/moments.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/world/bomb_hunt.h"
-#include "world/events/world/last_man_standing.h"
-#include "world/events/world/vyr_rummy.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/config_read.h"
@@ -318,6 +316,11 @@ void ResetConnectionFields(OBJECT_DATA& obj)
 }
 } // namespace
 
+void gObjRunCloseExits(OBJECT_DATA& obj)
+{
+    RunEventExits(obj);
+}
+
 int gObjAdd(int socket, const char* address, int index)
 {
     if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_EMPTY)
@@ -502,14 +505,7 @@ int gObjLeaveGame(int index)
         ResetSurvivalFields(obj);
     // Nothing to undo for a devil square (maps 9, 32): the square's room counts him until it closes, and its
     // ranking takes only who stands in the square then.
-    // A registered player leaves his room from any map: a slot kept for him would move the slot's next player in.
-    if (g_LastManStanding.IsRegisteredUser(index))
-        g_LastManStanding.UserQuit(index);
-    RunEventExits(obj);
-    gObjLogChaosBoxItems(&obj);
-    g_VyrRummyMng.GDReqCardInfoSave(obj);
-    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
-        g_BombHuntMng.GDReqBombHuntSave(obj);
+    gMomentLogOut.Raise(obj);
     if (g_MineSystem.IsMining(index))
         g_MineSystem.CheckIsUPTUserWhenDisconnect(index);
     // The save below must carry the saved inventory, never a transaction's working copy.

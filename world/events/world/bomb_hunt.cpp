@@ -6,6 +6,7 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/frame/client_engine.h"
 #include "world/frame/config_ardo.h"
+#include "world/frame/config_read.h"
 #include "world/frame/random.h"
 #include "world/items/event_inventory.h"
 #include "world/items/item.h"
@@ -612,4 +613,10 @@ void CGReqBombHuntOpen(const uint8_t*, int, int index)
 void CGReqBombHuntReward(const uint8_t*, int, int index)
 {
     g_BombHuntMng.CGReqBombHuntReward(index);
+}
+
+void BombHuntOnLogOut(OBJECT_DATA& obj)
+{
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        g_BombHuntMng.GDReqBombHuntSave(obj);
 }
