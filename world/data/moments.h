@@ -31,5 +31,9 @@ struct NotifyMoment
     std::size_t count = 0;
 };
 
+// A user leaves the map he stands on: for the destination map, or out of the world on a close.
+inline constexpr int kLeavesTheWorld = -1;
+extern NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap;
+
 // A user's character leaves the world: the character goes back to account state (the slot stays connected).
 extern NotifyMoment<OBJECT_DATA&> gMomentLogOut;

@@ -11,12 +11,8 @@
 #include "world/frame/config_read.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/play_time_event.h"
-#include "world/events/instanced/blood_castle.h"
-#include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/chaos_castle_final.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/battle_soccer.h"
-#include "world/events/instanced/doppelganger.h"
 #include "world/items/inventory.h"
 #include "world/items/period_item.h"
 #include "world/items/trade_box.h"
@@ -173,16 +169,10 @@ void ResetSurvivalFields(OBJECT_DATA& obj)
     obj.ChaosCastleUserKills = obj.ChaosCastleMonsterKills = 0;
 }
 
-// The steps of a close that run for the events of the map the user leaves from.
+// A close leaves the map the user stands on.
 void RunEventExits(OBJECT_DATA& obj)
 {
-    if (CBloodCastle::CastleOfMap(obj.MapNumber) >= 0)
-        g_BloodCastle.UserLeaves(obj.m_Index);
-    g_IllusionTempleEvent.UserLeavesTemple(obj);
-    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.MapNumber == DSF_ARENA_MAP)
-        Leave_DSF(obj.m_Index);
-    if (obj.MapNumber >= 82 && obj.MapNumber <= 90)
-        g_DoppleganerEvent.LeaveRoomUser(obj.m_Index); // sends the failure message itself while the room plays
+    gMomentLeaveMap.Raise(obj, kLeavesTheWorld);
 }
 
 #pragma pack(push, 1)
@@ -315,11 +305,6 @@ void ResetConnectionFields(OBJECT_DATA& obj)
     }
 }
 } // namespace
-
-void gObjRunCloseExits(OBJECT_DATA& obj)
-{
-    RunEventExits(obj);
-}
 
 int gObjAdd(int socket, const char* address, int index)
 {

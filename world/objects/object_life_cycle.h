@@ -31,8 +31,6 @@ int gObjAdd(int socket, const char* address, int index);
 int gObjAcceptAccountAuth(int index, const char* account, int userNumber, int dbNumber, const char* personalCode);
 void gObjBeginClose(int index, int closeType);
 int gObjLeaveGame(int index);
-// The steps of a close for the event map the user stands on.
-void gObjRunCloseExits(OBJECT_DATA& obj);
 int gObjDel(int index);
 int gObjRemoveNow(int index);
 void gObjCancelTradeOnClose(OBJECT_DATA* lpObj, int index);

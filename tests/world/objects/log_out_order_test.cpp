@@ -1,6 +1,7 @@
 // The order in which the features react when a character leaves the world: the last-man-standing room lets him
 // go, the event map he stands on lets him go, the chaos box is logged, the card game and the bomb hunt are saved.
-#include "tests/world/objects/effect_trace_fixture.h"
+#include "tests/world/objects/effect_trace.h"
+#include "tests/world/objects/world_objects_fixture.h"
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/vyr_rummy.h"
@@ -15,18 +16,20 @@
 
 namespace
 {
-class LogOutOrderTest : public EffectTraceTest
+class LogOutOrderTest : public WorldObjectsTest
 {
 protected:
     void SetUp() override
     {
-        EffectTraceTest::SetUp();
+        WorldObjectsTest::SetUp();
         rummyEnable_ = g_VyrRummyMng.EventEnable;
+        trace_.Start();
     }
     void TearDown() override
     {
+        trace_.Stop();
         g_VyrRummyMng.EventEnable = rummyEnable_;
-        EffectTraceTest::TearDown();
+        WorldObjectsTest::TearDown();
     }
     // A player with a card game and a bomb hunt under way, in a last-man-standing room and with an item in
     // the chaos box.
@@ -49,23 +52,9 @@ protected:
         return o;
     }
 
+    EffectTrace trace_;
     int rummyEnable_ = 0;
 };
-
-// The trace of the step, a frame by its first four bytes; the storage queue's one-time warning left out.
-std::vector<std::string> Heads(const std::vector<std::string>& trace)
-{
-    std::vector<std::string> out;
-    for (const std::string& line : trace)
-    {
-        if (line.find("[KestrinSaveQueue]") != std::string::npos)
-            continue;
-        const size_t colon = line.find(": ");
-        const bool frame = line.compare(0, 4, "log:") != 0;
-        out.push_back(frame ? line.substr(0, std::min(line.size(), colon + 2 + 11)) : line);
-    }
-    return out;
-}
 
 TEST_F(LogOutOrderTest, TheRoomTheEventMapTheChaosBoxTheCardGameAndTheBombHuntReactInThisOrder)
 {
@@ -81,12 +70,6 @@ TEST_F(LogOutOrderTest, TheRoomTheEventMapTheChaosBoxTheCardGameAndTheBombHuntRe
         "log: [RestoreItem] [Aldric][Aldric] GDReqSaveRestoreItemListInven - Restore inventory list is not loaded. (6)",
         "log: Set_EventMapEnterCount [EnterCountLimit] Error Acc:Aldric, Name:Aldric",
         "log: (6)(Aldric)(Aldric) Character closed"};
-    auto join = [](std::vector<std::vector<std::string>> parts) {
-        std::vector<std::string> all;
-        for (const auto& p : parts)
-            all.insert(all.end(), p.begin(), p.end());
-        return all;
-    };
     const struct Case
     {
         int serverType;
@@ -94,15 +77,15 @@ TEST_F(LogOutOrderTest, TheRoomTheEventMapTheChaosBoxTheCardGameAndTheBombHuntRe
         std::vector<std::string> heads;
         int relicTick; // the illusion temple's relic action is cancelled on its own maps only
     } cases[] = {
-        {0, 0, join({{quit, chaos, cards, cardsLog, bombs}, save, {bombs}, closed}), 5},
+        {0, 0, Joined({{quit, chaos, cards, cardsLog, bombs}, save, {bombs}, closed}), 5},
         // the temple lets him go: its team list and the relic state before the chaos box
-        {0, 45, join({{quit, "client 6: C2 00 41 12", "client 6: C1 18 F8 07", chaos, cards, cardsLog, bombs}, save,
+        {0, 45, Joined({{quit, "client 6: C2 00 41 12", "client 6: C1 18 F8 07", chaos, cards, cardsLog, bombs}, save,
                       {bombs}, closed}),
          0},
-        {0, 11, join({{quit, chaos, cards, cardsLog, bombs}, save, {bombs}, closed}), 5},
-        {0, 82, join({{quit, chaos, cards, cardsLog, bombs}, save, {bombs}, closed}), 5},
+        {0, 11, Joined({{quit, chaos, cards, cardsLog, bombs}, save, {bombs}, closed}), 5},
+        {0, 82, Joined({{quit, chaos, cards, cardsLog, bombs}, save, {bombs}, closed}), 5},
         // the battlefield world keeps no bomb hunt
-        {SERVER_TYPE_BATTLEFIELD, 102, join({{quit, chaos, cards, cardsLog}, save, closed}), 5},
+        {SERVER_TYPE_BATTLEFIELD, 102, Joined({{quit, chaos, cards, cardsLog}, save, closed}), 5},
     };
     for (const Case& c : cases)
     {
@@ -110,9 +93,9 @@ TEST_F(LogOutOrderTest, TheRoomTheEventMapTheChaosBoxTheCardGameAndTheBombHuntRe
         gConfigread.ServerType = c.serverType;
         OBJECT_DATA& o = Player(c.map);
         o.ITR_RelicsTick = 5;
-        ClearTrace();
+        trace_.Clear();
         ASSERT_EQ(gObjLeaveGame(o.m_Index), 1);
-        EXPECT_EQ(Heads(Trace()), c.heads);
+        EXPECT_EQ(trace_.Heads(), c.heads);
         EXPECT_EQ(o.ITR_RelicsTick, c.relicTick);
     }
 }

@@ -293,3 +293,6 @@ extern CIllusionTempleEvent_Renewal g_IllusionTempleEvent;
 bool RelicActionRunning(const OBJECT_DATA& o);
 // The running relic action of a user on a temple map is undone on the stone and its fields cleared.
 void CancelRelicAction(OBJECT_DATA& o);
+
+// A user leaves the map he stands on (destination kLeavesTheWorld on a close).
+void IllusionTempleOnLeaveMap(OBJECT_DATA& obj, int destination);
