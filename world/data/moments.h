@@ -1,7 +1,7 @@
 #pragma once
 // The moments the object code raises and the features and events react to. Each moment is one list of plain
 // function pointers; its order is written once, in the registration table of the start-up layer
-// (world/frame/moment_table.cpp), so the object code raises a moment without naming who listens.
+// (world/app/moment_table.cpp), so the object code raises a moment without naming who listens.
 #include <array>
 #include <cstddef>
 #include <initializer_list>

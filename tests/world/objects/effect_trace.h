@@ -3,7 +3,7 @@
 // storage link, as they happen. Tests of a moment read from it which feature reacted, in which order, with
 // which frames. Installed over a fixture's own observers; Stop puts none back.
 #include "platform/console.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/chat_relay_requests.h"
 
 #include <algorithm>

@@ -5,7 +5,7 @@
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/vyr_rummy.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/objects/user_data.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The object table: ranges, per-slot storage, the slot reset and the index predicates.
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

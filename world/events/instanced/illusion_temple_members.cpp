@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "world/data/moments.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

@@ -1,0 +1,44 @@
+#include "world/base/pass_timing.h"
+
+#include "common/log.h"
+#include "platform/ticks.h"
+
+void PassTiming::Add(uint64_t micros, uint32_t now)
+{
+    if (!started_)
+    {
+        started_ = true;
+        since_ = now;
+    }
+    ++passes_;
+    total_ += micros;
+    if (micros > longest_)
+        longest_ = micros;
+    if (now - since_ < kReportMs)
+        return;
+    gLog.LogAdd(format_, static_cast<unsigned>((longest_ + 500) / 1000),
+                static_cast<unsigned>((total_ / passes_ + 500) / 1000));
+    since_ = now;
+    passes_ = 0;
+    longest_ = 0;
+    total_ = 0;
+}
+
+PassTimer::~PassTimer()
+{
+    const auto spent = std::chrono::steady_clock::now() - start_;
+    timing_.Add(static_cast<uint64_t>(std::chrono::duration_cast<std::chrono::microseconds>(spent).count()),
+                GetTickCount());
+}
+
+PassTiming& SecondPassTiming()
+{
+    static PassTiming timing("[Perf] second pass max %u ms avg %u ms");
+    return timing;
+}
+
+PassTiming& StatePassTiming()
+{
+    static PassTiming timing("[Perf] state and viewport pass max %u ms avg %u ms");
+    return timing;
+}

@@ -1,0 +1,8 @@
+#include "world/base/world_lock.h"
+
+CriticalSection& WorldLock()
+{
+    // A function-local static: usable from any global constructor, built on first use.
+    static CriticalSection lock;
+    return lock;
+}

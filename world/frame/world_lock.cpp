@@ -1,8 +1,0 @@
-#include "world/frame/world_lock.h"
-
-CriticalSection& WorldLock()
-{
-    // A function-local static: usable from any global constructor, built on first use.
-    static CriticalSection lock;
-    return lock;
-}
