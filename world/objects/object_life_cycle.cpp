@@ -4,21 +4,15 @@
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
+#include "world/data/moments.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/world/bomb_hunt.h"
-#include "world/events/world/last_man_standing.h"
-#include "world/events/world/vyr_rummy.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/play_time_event.h"
-#include "world/events/instanced/blood_castle.h"
-#include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/chaos_castle_final.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/battle_soccer.h"
-#include "world/events/instanced/doppelganger.h"
 #include "world/items/inventory.h"
 #include "world/items/period_item.h"
 #include "world/items/trade_box.h"
@@ -175,16 +169,10 @@ void ResetSurvivalFields(OBJECT_DATA& obj)
     obj.ChaosCastleUserKills = obj.ChaosCastleMonsterKills = 0;
 }
 
-// The steps of a close that run for the events of the map the user leaves from.
+// A close leaves the map the user stands on.
 void RunEventExits(OBJECT_DATA& obj)
 {
-    if (CBloodCastle::CastleOfMap(obj.MapNumber) >= 0)
-        g_BloodCastle.UserLeaves(obj.m_Index);
-    g_IllusionTempleEvent.UserLeavesTemple(obj);
-    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.MapNumber == DSF_ARENA_MAP)
-        Leave_DSF(obj.m_Index);
-    if (obj.MapNumber >= 82 && obj.MapNumber <= 90)
-        g_DoppleganerEvent.LeaveRoomUser(obj.m_Index); // sends the failure message itself while the room plays
+    gMomentLeaveMap.Raise(obj, kLeavesTheWorld);
 }
 
 #pragma pack(push, 1)
@@ -502,14 +490,7 @@ int gObjLeaveGame(int index)
         ResetSurvivalFields(obj);
     // Nothing to undo for a devil square (maps 9, 32): the square's room counts him until it closes, and its
     // ranking takes only who stands in the square then.
-    // A registered player leaves his room from any map: a slot kept for him would move the slot's next player in.
-    if (g_LastManStanding.IsRegisteredUser(index))
-        g_LastManStanding.UserQuit(index);
-    RunEventExits(obj);
-    gObjLogChaosBoxItems(&obj);
-    g_VyrRummyMng.GDReqCardInfoSave(obj);
-    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
-        g_BombHuntMng.GDReqBombHuntSave(obj);
+    gMomentLogOut.Raise(obj);
     if (g_MineSystem.IsMining(index))
         g_MineSystem.CheckIsUPTUserWhenDisconnect(index);
     // The save below must carry the saved inventory, never a transaction's working copy.

@@ -5,12 +5,11 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/dark_spirit.h"
+#include "world/data/moments.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/devil_square_final.h"
-#include "world/events/instanced/doppelganger.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
@@ -213,20 +212,11 @@ void ReleasePartyOnEventExit(OBJECT_DATA& o)
 void RunEventExits(OBJECT_DATA& o, int destination)
 {
     const int map = o.MapNumber;
-    const int index = o.m_Index;
     if (destination == map)
         return;
-    if (rules::InRange(map, 45, 50) && gConfigread.ServerType == SERVER_TYPE_NORMAL && destination == 79)
-    {
-        g_IllusionTempleEvent.UserLeavesTemple(o);
-    }
-    if (map == 102 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
-        Leave_DSF(index);
+    gMomentLeaveMap.Raise(o, destination);
     if (rules::InRange(map, 82, 90))
-    {
-        g_DoppleganerEvent.LeaveRoomUser(index);
         ReleasePartyOnEventExit(o);
-    }
     if (rules::InRange(map, 69, 72))
         ReleasePartyOnEventExit(o);
 }

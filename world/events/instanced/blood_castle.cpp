@@ -1,6 +1,7 @@
 #include "world/events/instanced/blood_castle.h"
 
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "common/map_server_table.h"
 #include "common/packet_frame.h"
 #include "platform/local_time.h"
@@ -1147,4 +1148,11 @@ void CBloodCastle::GDSaveRankingScore(const BLOODCASTLE_USER& slot)
     std::memcpy(frame.name, o.Name, 10);
     frame.score = slot.Score;
     wsKestrinLink.SendPacket(&frame, sizeof(frame));
+}
+
+void BloodCastleOnLeaveMap(OBJECT_DATA& obj, int destination)
+{
+    // A gate move lets the castle go before any rule can refuse it.
+    if (destination == kLeavesTheWorld && CBloodCastle::CastleOfMap(obj.MapNumber) >= 0)
+        g_BloodCastle.UserLeaves(obj.m_Index);
 }

@@ -190,3 +190,6 @@ private:
 };
 
 extern CBloodCastle g_BloodCastle;
+
+// A user leaves the map he stands on (destination kLeavesTheWorld on a close).
+void BloodCastleOnLeaveMap(OBJECT_DATA& obj, int destination);

@@ -616,3 +616,9 @@ void CDevilSquareFinal::SendResultsToUser(int index)
     if (Enable != 0 && DayType != 0 && UserCnt == 0)
         SendDSFResult(index);
 }
+
+void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int /*destination*/)
+{
+    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.MapNumber == DSF_ARENA_MAP)
+        Leave_DSF(obj.m_Index);
+}

@@ -281,3 +281,6 @@ void DsfCopyName(char (&to)[11], const char* from);
 
 // Takes the user out of the party tournament's arena (map 102): 1 when he was in it.
 int Leave_DSF(int index);
+
+// A user leaves the map he stands on (destination kLeavesTheWorld on a close).
+void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int destination);

@@ -350,3 +350,6 @@ private:
 };
 
 extern CDoppelGangerRenewal g_DoppleganerEvent;
+
+// A user leaves the map he stands on (destination kLeavesTheWorld on a close).
+void DoppelgangerOnLeaveMap(OBJECT_DATA& obj, int destination);

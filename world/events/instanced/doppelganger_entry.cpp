@@ -508,3 +508,9 @@ void CDoppelGangerRenewal::PlatformLugardAct(int index)
                                static_cast<uint8_t>(minutes)};
     ClientPacketSend(index, frame, sizeof frame);
 }
+
+void DoppelgangerOnLeaveMap(OBJECT_DATA& obj, int /*destination*/)
+{
+    if (obj.MapNumber >= 82 && obj.MapNumber <= 90)
+        g_DoppleganerEvent.LeaveRoomUser(obj.m_Index); // sends the failure message itself while the room plays
+}

@@ -295,3 +295,6 @@ bool RelicActionRunning(const OBJECT_DATA& o);
 void CancelRelicAction(OBJECT_DATA& o);
 // The same for a user who was on that temple map (one respawned elsewhere after his death there).
 void CancelRelicAction(OBJECT_DATA& o, int map);
+
+// A user leaves the map he stands on (destination kLeavesTheWorld on a close).
+void IllusionTempleOnLeaveMap(OBJECT_DATA& obj, int destination);

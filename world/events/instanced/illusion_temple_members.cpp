@@ -3,13 +3,16 @@
 #include "world/events/instanced/illusion_temple.h"
 
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/events/instanced/event_map_integration.h"
+#include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/life_mana_senders.h"
@@ -347,4 +350,13 @@ bool CIllusionTempleProcess_Renewal::CanStartITRBattle(int& allied, int& illusio
         gLog.LogAdd("[ ITR ] MAP : %d[CanStartITRBattle] FALSE nAlliedCount:%d,nIllusionCount:%d ", Map(), allied,
                     illusion);
     return can;
+}
+
+void IllusionTempleOnLeaveMap(OBJECT_DATA& obj, int destination)
+{
+    if (destination == kLeavesTheWorld ||
+        (rules::InRange(obj.MapNumber, 45, 50) && gConfigread.ServerType == SERVER_TYPE_NORMAL && destination == 79))
+    {
+        g_IllusionTempleEvent.UserLeavesTemple(obj);
+    }
 }

@@ -7,6 +7,7 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/items/event_inventory.h"
 #include "world/items/item.h"
@@ -620,4 +621,10 @@ void CGReqBombHuntOpen(const uint8_t*, int, int index)
 void CGReqBombHuntReward(const uint8_t*, int, int index)
 {
     g_BombHuntMng.CGReqBombHuntReward(index);
+}
+
+void BombHuntOnLogOut(OBJECT_DATA& obj)
+{
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        g_BombHuntMng.GDReqBombHuntSave(obj);
 }

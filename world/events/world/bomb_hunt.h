@@ -90,3 +90,6 @@ void CGReqBombHuntTileOpen(const uint8_t* packet, int length, int index);
 void CGReqBombHuntTileMark(const uint8_t* packet, int length, int index);
 void CGReqBombHuntOpen(const uint8_t* packet, int length, int index);
 void CGReqBombHuntReward(const uint8_t* packet, int length, int index);
+
+// Log-out: the board under way is stored (the battlefield world keeps none).
+void BombHuntOnLogOut(OBJECT_DATA& obj);

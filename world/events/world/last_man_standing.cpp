@@ -424,3 +424,10 @@ bool CLastManStanding::IsInRunningRoom(int index, int roomUserIndex) const
 {
     return gObjIndexInRange(index) && gObj[index].MapNumber == MapNumber && GetUserRoomState(roomUserIndex) >= 2;
 }
+
+void LastManStandingOnLogOut(OBJECT_DATA& obj)
+{
+    // A registered player leaves his room from any map: a slot kept for him would move the slot's next player in.
+    if (g_LastManStanding.IsRegisteredUser(obj.m_Index))
+        g_LastManStanding.UserQuit(obj.m_Index);
+}

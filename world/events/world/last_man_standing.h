@@ -113,3 +113,6 @@ private:
 };
 
 extern CLastManStanding g_LastManStanding;
+
+// Log-out: a registered player leaves his room.
+void LastManStandingOnLogOut(OBJECT_DATA& obj);

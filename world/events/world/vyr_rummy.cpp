@@ -954,3 +954,8 @@ void CGReqRummyCardMatch4Slot(const uint8_t*, int, int index)
 {
     g_VyrRummyMng.CGReqCardMatch4Slot(index);
 }
+
+void VyrRummyOnLogOut(OBJECT_DATA& obj)
+{
+    g_VyrRummyMng.GDReqCardInfoSave(obj);
+}

@@ -118,3 +118,6 @@ void CGReqRummyCardDump(const uint8_t* packet, int length, int index);
 void CGReqRummyCardMatch(const uint8_t* packet, int length, int index);
 void CGReqRummyGameEnd(const uint8_t* packet, int length, int index);
 void CGReqRummyCardMatch4Slot(const uint8_t* packet, int length, int index);
+
+// Log-out: the game under way is stored.
+void VyrRummyOnLogOut(OBJECT_DATA& obj);

@@ -1,0 +1,29 @@
+// The registration table: who reacts to each moment the object code raises, in the order the moment's steps run.
+// Each list's order is written here once; the object code raises the moment and names none of them.
+#include "world/data/moments.h"
+
+#include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/devil_square_final.h"
+#include "world/events/instanced/doppelganger.h"
+#include "world/events/instanced/illusion_temple.h"
+#include "world/events/world/bomb_hunt.h"
+#include "world/events/world/last_man_standing.h"
+#include "world/events/world/vyr_rummy.h"
+#include "world/objects/player_records.h"
+
+// A user leaves a map. A gate move's party release on the doppelganger and imperial maps follows the list.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap = {
+    BloodCastleOnLeaveMap,
+    IllusionTempleOnLeaveMap,
+    DevilSquareFinalOnLeaveMap,
+    DoppelgangerOnLeaveMap,
+};
+
+// A character leaves the world.
+constinit NotifyMoment<OBJECT_DATA&> gMomentLogOut = {
+    LastManStandingOnLogOut,
+    [](OBJECT_DATA& obj) { gMomentLeaveMap.Raise(obj, kLeavesTheWorld); },
+    [](OBJECT_DATA& obj) { gObjLogChaosBoxItems(&obj); },
+    VyrRummyOnLogOut,
+    BombHuntOnLogOut,
+};

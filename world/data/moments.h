@@ -1,0 +1,39 @@
+#pragma once
+// The moments the object code raises and the features and events react to. Each moment is one list of plain
+// function pointers; its order is written once, in the registration table of the start-up layer
+// (world/app/moment_table.cpp), so the object code raises a moment without naming who listens.
+#include <array>
+#include <cstddef>
+#include <initializer_list>
+
+struct OBJECT_DATA;
+
+inline constexpr std::size_t kMomentCapacity = 16;
+
+// Every callback runs, in the list's order.
+template <typename... Args>
+struct NotifyMoment
+{
+    using Callback = void (*)(Args...);
+
+    constexpr NotifyMoment(std::initializer_list<Callback> list)
+    {
+        for (Callback c : list)
+            callbacks[count++] = c;
+    }
+    void Raise(Args... args) const
+    {
+        for (std::size_t i = 0; i < count; ++i)
+            callbacks[i](args...);
+    }
+
+    std::array<Callback, kMomentCapacity> callbacks{};
+    std::size_t count = 0;
+};
+
+// A user leaves the map he stands on: for the destination map, or out of the world on a close.
+inline constexpr int kLeavesTheWorld = -1;
+extern NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap;
+
+// A user's character leaves the world: the character goes back to account state (the slot stays connected).
+extern NotifyMoment<OBJECT_DATA&> gMomentLogOut;
