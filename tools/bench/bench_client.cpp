@@ -67,6 +67,7 @@ struct Options
     double walk = 0;
     double fight = 0;
     int fightClass = -1; // the class of the monsters the players strike
+    int fighters = -1;   // in the fight phase, the first this many players fight and the others walk (-1: all)
     double chatEvery = 5;
     bool leave = true;
     // pump
@@ -86,7 +87,7 @@ struct Options
                  "  bench_client players --port P --first K --count N [--stand S] [--walk S] [--chat-every S]\n"
                  "               [--account-prefix bench] [--name-prefix bn] [--password PW] [--version 10405]\n"
                  "               [--serial SERIAL] [--key HEX64] [--xor HEX64] [--threads T] [--connect-rate R]\n"
-                 "               [--fight S --fight-class C] [--stay]\n"
+                 "               [--fight S --fight-class C [--fighters K]] [--stay]\n"
                  "  bench_client pump --port P [--connections C] [--window W] [--answered-every K] [--seconds S]\n"
                  "               [--no-greeting] [--xor HEX64] [--threads T]\n",
                  why);
@@ -145,6 +146,8 @@ Options Parse(int argc, char** argv)
             o.fight = std::stod(value());
         else if (a == "--fight-class")
             o.fightClass = std::stoi(value());
+        else if (a == "--fighters")
+            o.fighters = std::stoi(value());
         else if (a == "--chat-every")
             o.chatEvery = std::stod(value());
         else if (a == "--stay")
@@ -316,9 +319,9 @@ public:
             Send(C1(0x0E, {static_cast<uint8_t>(tick >> 16), static_cast<uint8_t>(tick >> 24),
                            static_cast<uint8_t>(tick), static_cast<uint8_t>(tick >> 8)}));
         }
-        if (phase == Phase::Fighting)
+        if (phase == Phase::Fighting && Fighter())
             return Strike(now);
-        if (phase != Phase::Walking)
+        if (phase != Phase::Walking && phase != Phase::Fighting)
             return;
         if (now >= nextWalk_)
         {
@@ -354,6 +357,8 @@ public:
 
     // True when the player sees a monster of the fight class.
     bool HasTarget() const { return target_ >= 0; }
+    // True for a player who fights in the fight phase (the others walk and chat meanwhile).
+    bool Fighter() const { return o_.fighters < 0 || number_ < o_.first + o_.fighters; }
 
     void Close()
     {
@@ -755,7 +760,8 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
         for (size_t i = 0; i < t.players.size(); ++i)
         {
             t.players[i]->Stagger(now, static_cast<double>((i * 7919) % 1000) / 1000.0);
-            if (t.players[i]->Playing() && !t.players[i]->HasTarget())
+            if (phase == Phase::Fighting && t.players[i]->Playing() && t.players[i]->Fighter() &&
+                !t.players[i]->HasTarget())
                 ++withoutTarget;
         }
     });

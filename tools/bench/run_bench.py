@@ -11,7 +11,8 @@ bench accounts and characters by SQL, and measures, each next to a baseline of t
   start    the world server's start until its port opens, and its resident memory, against one with 50 slots;
   walk     M players walking a step a second and chatting: chat round trip p50/p99, walks answered,
            CPU, longest pass, and the mass log-out at the end;
-  fight    F players each striking a monster once a second: the blow's round trip to its damage message;
+  fight    M players in the world, F of them each striking a monster once a second and the others walking and
+           chatting: the blow's round trip to its damage message, and the chat's;
   saves    character saves sent straight to Kestrin's storage service, a second, against pgbench running the
            same transaction (the save's statements) on the same cluster, prepared and in the simple protocol,
            and plain one-row updates.
@@ -362,8 +363,11 @@ COMMIT;
 """
 
 
-def save_variables():
-    return [f"-D{var}=\\x{'ff' * size}" for var, size in SAVE_BLOBS.items()]
+def save_variables(quoted=False):
+    """The blobs' values: sent as parameters in the prepared protocol, written into the statement (so quoted) in
+    the simple one."""
+    quote = "'" if quoted else ""
+    return [f"-D{var}={quote}\\x{'ff' * size}{quote}" for var, size in SAVE_BLOBS.items()]
 
 
 def pgbench(env, db, script, seconds, variables=(), clients=1, protocol="prepared"):
@@ -669,16 +673,22 @@ class Bench:
 
     def fight(self):
         a = self.args
-        log(f"fight: {a.fighters} players striking a monster once a second for {a.fight} s; load {uptime()}")
+        count = max(a.walkers, a.fighters)
+        log(f"fight: {count} players, {a.fighters} of them striking a monster once a second and the others walking "
+            f"and chatting, for {a.fight} s; load {uptime()}")
         place_characters(self.db, fight_layout(a.fighters)[1])
-        s = self.players(a.fighters, 10, 0, "fight", phase="fight", seconds=a.fight,
-                         extra=["--fight", str(a.fight), "--fight-class", str(DUMMY_CLASS)])
+        s = self.players(count, 10, 0, "fight", phase="fight", seconds=a.fight,
+                         extra=["--fight", str(a.fight), "--fight-class", str(DUMMY_CLASS), "--fighters",
+                                str(a.fighters)])
         r = s["result"]
         ok = r.get("attacks", 0) > 0 and r["attack_p99_ms"] < 100
-        self.row(f"{s['entered']:.0f} players fighting: attack round trip p50 / p99",
+        walkers = (f"; the {count - a.fighters:.0f} walking: chat p50 / p99 {r['chat_p50_ms']:.1f} / "
+                   f"{r['chat_p99_ms']:.1f} ms, walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}"
+                   if count > a.fighters else "")
+        self.row(f"{a.fighters} of {s['entered']:.0f} players fighting: attack round trip p50 / p99",
                  f"{r['attack_p50_ms']:.1f} / {r['attack_p99_ms']:.1f} ms (max {r['attack_max_ms']:.0f})",
-                 f"blows answered {r['attacks_answered']:.0f} of {r['attacks']:.0f} ({r['without_target']:.0f} players "
-                 f"saw no monster), CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
+                 f"blows answered {r['attacks_answered']:.0f} of {r['attacks']:.0f} ({r['without_target']:.0f} fighters "
+                 f"saw no monster){walkers}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
                  f"target p99 < 100 ms: {'met' if ok else 'NOT met'}")
         self.mass_logout(s)
 
@@ -713,8 +723,8 @@ class Bench:
         span = self.db.commit_span(txid, 1, a.saves)
         rate = (a.saves - 1) / span if span > 0 else a.saves / seconds
         shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables())
-        simple = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables(),
-                         protocol="simple")
+        simple = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds,
+                         save_variables(quoted=True), protocol="simple")
         single = pgbench(self.env, "bench", f"\\set n random(1, {self.characters})\nUPDATE vyronline.character SET "
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
