@@ -29,6 +29,41 @@ void gObjBuildViewFrustumTemplate();
 void gObjSetViewFrustum(int x, int y, int index);
 // 0 out of sight, 1 in sight, 2 beyond 2 cells for a blinded observer.
 int gObjIsInSight(int index, int x, int y);
+
+// gObjIsInSight(index, x, y) == 1 for one observer and many cells: the observer's figures are read once, and a
+// frustum placed by gObjSetViewFrustum is tested by a table of the template's cells instead of its four edges.
+class ObserverSight
+{
+public:
+    explicit ObserverSight(const OBJECT_DATA& o);
+    bool Sees(int x, int y) const
+    {
+        if (x < x_ - 15 || x > x_ + 15 || y < y_ - 15 || y > y_ + 15)
+            return false;
+        if (blinded_ && (x < x_ - 2 || x > x_ + 2 || y < y_ - 2 || y > y_ + 2))
+            return false;
+        const int dx = x - fx_;
+        const int dy = y - fy_;
+        if (placed_ && dx >= -kReach && dx < kReach && dy >= -kReach && dy < kReach)
+            return inside_[(dy + kReach) * 2 * kReach + dx + kReach] != 0;
+        return SeesByEdges(x, y);
+    }
+    // The template's cells of the table: -kReach .. kReach - 1 on each axis around its origin.
+    static constexpr int kReach = 32;
+
+private:
+    bool SeesByEdges(int x, int y) const;
+
+    int x_ = 0;
+    int y_ = 0;
+    bool blinded_ = false;
+    bool placed_ = false; // the corners are the template's, moved by (fx_, fy_)
+    int fx_ = 0;
+    int fy_ = 0;
+    int32_t cx_[4] = {};
+    int32_t cy_[4] = {};
+    const uint8_t* inside_ = nullptr; // the template's cells
+};
 // The same edge test against the object's direction frustum (DirFrustumX/Y).
 int gObjIsPointInFrustum(int x, int y, int index);
 

@@ -1,9 +1,10 @@
 // The addition scan of the viewport by neighbourhood. An observer's candidates come from the object grid
 // (the squares within 15 cells, the box of the in-sight rule) instead of the whole table, and are visited
 // in index order, so that the lists fill exactly as a walk over every index fills them. During the state
-// tick's phase the lists change only through this scan, so "a free entry left?" and the observer's own
-// "already listed?" are answered from tables made once for the phase, and a pair whose two entries could
-// change nothing is passed over before its distance is even tested.
+// tick's phase the lists change only through this scan, so "a free entry left?" (a count per object) and
+// "already listed?" on either side (the observer's sight list, and every watcher list that names the observer)
+// are answered from tables made once for the phase, and a pair whose two entries could change nothing is
+// passed over before its distance is even tested.
 #include "world/objects/viewport.h"
 
 #include "world/events/world/nixies_lake.h"
@@ -38,7 +39,6 @@ struct Seen
     uint16_t type = 0;
     uint8_t flags = 0;
     uint8_t watchLength = 0;
-    VIEWPORT_ENTRY* watchers = nullptr;
 };
 
 bool IsObjectKind(int kind)
@@ -46,14 +46,15 @@ bool IsObjectKind(int kind)
     return kind >= OBJ_USER && kind <= OBJ_NPC;
 }
 
-// Some of the objects in play, by map and square (the squares of the object grid), refilled each phase.
+// Some of the objects in play, by map and square of 4 x 4 cells, with their cells, refilled each phase: a
+// neighbour search keeps to its box before it reads anything else of a candidate.
 class SquareLists
 {
 public:
     void Clear()
     {
-        for (const size_t key : used_)
-            lists_[key].clear();
+        for (const auto& [map, square] : used_)
+            maps_[map][square].clear();
         used_.clear();
         strays_.clear();
     }
@@ -61,40 +62,58 @@ public:
     {
         if (!IsValidMapNumber(map))
         {
-            strays_.push_back(index);
+            strays_.push_back({index, static_cast<int16_t>(x), static_cast<int16_t>(y)});
             return;
         }
-        if (lists_.empty())
-            lists_.resize(static_cast<size_t>(MAX_NUMBER_MAP) * kPerMap);
-        const size_t key = static_cast<size_t>(map) * kPerMap +
-                           static_cast<size_t>(ObjectGrid::SquareOf(y) * ObjectGrid::kSide + ObjectGrid::SquareOf(x));
-        if (lists_[key].empty())
-            used_.push_back(key);
-        lists_[key].push_back(index);
+        if (maps_.empty())
+            maps_.resize(static_cast<size_t>(MAX_NUMBER_MAP));
+        std::vector<std::vector<Entry>>& squares = maps_[static_cast<size_t>(map)];
+        if (squares.empty())
+            squares.resize(kPerMap);
+        const size_t square = static_cast<size_t>(SquareOf(y) * kSide + SquareOf(x));
+        if (squares[square].empty())
+            used_.emplace_back(static_cast<size_t>(map), square);
+        squares[square].push_back({index, static_cast<int16_t>(x), static_cast<int16_t>(y)});
     }
+    // Calls visit(index, x, y) for every object filed on the map within range of the cell on both axes (on a
+    // map outside the table, for every object filed there).
     template <class Visit>
     void ForEachNear(int map, int x, int y, int range, Visit&& visit) const
     {
         if (!IsValidMapNumber(map))
         {
-            for (const int32_t index : strays_)
-                visit(index);
+            for (const Entry& e : strays_)
+                visit(e.index, e.x, e.y);
             return;
         }
-        if (lists_.empty())
+        if (maps_.empty() || maps_[static_cast<size_t>(map)].empty())
             return;
-        const size_t base = static_cast<size_t>(map) * kPerMap;
-        for (int sy = ObjectGrid::SquareOf(y - range); sy <= ObjectGrid::SquareOf(y + range); ++sy)
-            for (int sx = ObjectGrid::SquareOf(x - range); sx <= ObjectGrid::SquareOf(x + range); ++sx)
-                for (const int32_t index : lists_[base + static_cast<size_t>(sy * ObjectGrid::kSide + sx)])
-                    visit(index);
+        const std::vector<std::vector<Entry>>& squares = maps_[static_cast<size_t>(map)];
+        for (int sy = SquareOf(y - range); sy <= SquareOf(y + range); ++sy)
+            for (int sx = SquareOf(x - range); sx <= SquareOf(x + range); ++sx)
+                for (const Entry& e : squares[static_cast<size_t>(sy * kSide + sx)])
+                    if (e.x >= x - range && e.x <= x + range && e.y >= y - range && e.y <= y + range)
+                        visit(e.index, e.x, e.y);
     }
 
 private:
-    static constexpr size_t kPerMap = static_cast<size_t>(ObjectGrid::kSide) * ObjectGrid::kSide;
-    std::vector<std::vector<int32_t>> lists_;
-    std::vector<size_t> used_;
-    std::vector<int32_t> strays_;
+    struct Entry
+    {
+        int32_t index;
+        int16_t x;
+        int16_t y;
+    };
+    static constexpr int kShift = 2;
+    static constexpr int kSide = 256 >> kShift;
+    static constexpr size_t kPerMap = static_cast<size_t>(kSide) * kSide;
+    static int SquareOf(int cell)
+    {
+        const int s = cell >> kShift;
+        return s < 0 ? 0 : (s >= kSide ? kSide - 1 : s);
+    }
+    std::vector<std::vector<std::vector<Entry>>> maps_;
+    std::vector<std::pair<size_t, size_t>> used_;
+    std::vector<Entry> strays_;
 };
 
 class AddScan
@@ -133,6 +152,8 @@ private:
     void ScanItems(int index, const OBJECT_DATA& o);
     const std::vector<int>& LiveItems(int map);
     void MarkListed(const OBJECT_DATA& o);
+    void IndexWatcherEntries(int count);
+    void MarkWatched(int index, int watcherKind);
     int NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const;
 
     bool wholePhase_ = false;
@@ -145,13 +166,24 @@ private:
     uint32_t scanId_ = 0;
     std::vector<uint32_t> sightStamp_;
     std::vector<uint8_t> sightKinds_;
-    // Per phase: every watcher list's first entry that may still be free.
-    std::vector<uint8_t> watchCursor_;
-    // The objects whose watcher lists had a free entry when the phase began: the only candidates of an
-    // observer whose own sight list is full (neither of the pair's entries could change otherwise).
+    // Per phase: how many entries of every watcher list are free, and where (watchFreeAt_ from
+    // watchFreeFirst_[i], the next one to fill first).
+    std::vector<uint8_t> watchFree_;
+    std::vector<int32_t> watchFreeFirst_;
+    std::vector<uint8_t> watchFreeAt_;
+    // Per phase: the objects whose watcher lists name each observer, with the kind they name it under
+    // (watchedFirst_[i] .. watchedFirst_[i + 1] in watchedBy_); per observer scan, the ones of its own kind.
+    std::vector<int32_t> watchedFirst_;
+    std::vector<std::pair<int32_t, uint8_t>> watchedBy_;
+    std::vector<uint32_t> watchStamp_;
+    // The objects that may enter a list this phase, and those of them whose watcher lists had a free entry
+    // when the phase began: the only candidates of an observer whose own sight list is full (neither of the
+    // pair's entries could change otherwise).
+    SquareLists addable_;
     SquareLists openWatchers_;
     std::vector<std::vector<int>> liveItems_;
     std::vector<bool> liveItemsReady_;
+    std::vector<int32_t> fill_;
 };
 
 AddScan gAddScan;
@@ -182,8 +214,7 @@ void AddScan::Prepare(bool wholePhase)
             s.flags |= kZoneBoss;
             zoneBosses_.push_back(i);
         }
-        s.watchLength = static_cast<uint8_t>(gObjViewportLength(o));
-        s.watchers = o.WatcherList;
+        s.watchLength = o.WatcherList != nullptr ? static_cast<uint8_t>(gObjViewportLength(o)) : 0;
     }
     bits_.assign((static_cast<size_t>(count) + 63) / 64, 0);
     low_ = SIZE_MAX;
@@ -192,22 +223,76 @@ void AddScan::Prepare(bool wholePhase)
     {
         sightStamp_.assign(static_cast<size_t>(count), 0);
         sightKinds_.assign(static_cast<size_t>(count), 0);
+        watchStamp_.assign(static_cast<size_t>(count), 0);
         scanId_ = 0;
     }
     liveItems_.resize(MAX_NUMBER_MAP);
     liveItemsReady_.assign(MAX_NUMBER_MAP, false);
     if (wholePhase)
     {
-        watchCursor_.assign(static_cast<size_t>(count), 0);
+        watchFree_.assign(static_cast<size_t>(count), 0);
+        watchFreeFirst_.assign(static_cast<size_t>(count), 0);
+        watchFreeAt_.clear();
+        addable_.Clear();
         openWatchers_.Clear();
         for (int i = 0; i < count; ++i)
         {
             const Seen& t = seen_[static_cast<size_t>(i)];
-            if ((t.flags & kAddable) != 0 && t.watchers != nullptr &&
-                NextFree(t.watchers, t.watchLength, watchCursor_[static_cast<size_t>(i)]) >= 0)
+            if ((t.flags & kAddable) != 0)
+                addable_.Add(i, t.map, t.x, t.y);
+            if ((t.flags & kAddable) == 0 || t.watchLength == 0)
+                continue;
+            const VIEWPORT_ENTRY* watchers = gObj[i].WatcherList;
+            watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(watchFreeAt_.size());
+            for (int k = 0; k < t.watchLength; ++k)
+                if (watchers[k].state == VIEWPORT_FREE)
+                    watchFreeAt_.push_back(static_cast<uint8_t>(k));
+            const size_t free = watchFreeAt_.size() - static_cast<size_t>(watchFreeFirst_[static_cast<size_t>(i)]);
+            watchFree_[static_cast<size_t>(i)] = static_cast<uint8_t>(free);
+            if (free > 0)
                 openWatchers_.Add(i, t.map, t.x, t.y);
         }
+        IndexWatcherEntries(count);
     }
+}
+
+void AddScan::IndexWatcherEntries(int count)
+{
+    // Two passes over every watcher list: how many entries name each observer, then the entries themselves.
+    watchedFirst_.assign(static_cast<size_t>(count) + 1, 0);
+    const auto eachEntry = [count](auto&& visit) {
+        for (int t = 0; t < count; ++t)
+        {
+            const OBJECT_DATA& o = gObj[t];
+            if (o.Connected != PLAYER_PLAYING || o.WatcherList == nullptr)
+                continue;
+            const int length = gObjViewportLength(o);
+            for (int k = 0; k < length; ++k)
+            {
+                const VIEWPORT_ENTRY& e = o.WatcherList[k];
+                if (e.state != VIEWPORT_FREE && e.index >= 0 && e.index < count)
+                    visit(t, e);
+            }
+        }
+    };
+    eachEntry([this](int, const VIEWPORT_ENTRY& e) { ++watchedFirst_[static_cast<size_t>(e.index) + 1]; });
+    for (size_t i = 1; i < watchedFirst_.size(); ++i)
+        watchedFirst_[i] += watchedFirst_[i - 1];
+    watchedBy_.resize(static_cast<size_t>(watchedFirst_.back()));
+    std::vector<int32_t>& fill = fill_;
+    fill.assign(watchedFirst_.begin(), watchedFirst_.end() - 1);
+    eachEntry([this, &fill](int t, const VIEWPORT_ENTRY& e) {
+        watchedBy_[static_cast<size_t>(fill[static_cast<size_t>(e.index)]++)] = {t, e.type};
+    });
+}
+
+// Stamps the objects whose watcher list names the observer under its kind (for this scan's id).
+void AddScan::MarkWatched(int index, int watcherKind)
+{
+    const size_t at = static_cast<size_t>(index);
+    for (int32_t k = watchedFirst_[at]; k < watchedFirst_[at + 1]; ++k)
+        if (watchedBy_[static_cast<size_t>(k)].second == watcherKind)
+            watchStamp_[static_cast<size_t>(watchedBy_[static_cast<size_t>(k)].first)] = scanId_;
 }
 
 void AddScan::NextScanId()
@@ -215,6 +300,7 @@ void AddScan::NextScanId()
     if (++scanId_ == 0)
     {
         std::fill(sightStamp_.begin(), sightStamp_.end(), 0);
+        std::fill(watchStamp_.begin(), watchStamp_.end(), 0);
         scanId_ = 1;
     }
 }
@@ -273,15 +359,6 @@ void AddScan::MarkListed(const OBJECT_DATA& o)
     }
 }
 
-// The watcher list already holds the observer under that kind.
-bool Listed(const VIEWPORT_ENTRY* list, int length, int index, int kind)
-{
-    for (int k = 0; k < length; ++k)
-        if (list[k].state != VIEWPORT_FREE && list[k].index == index && list[k].type == kind)
-            return true;
-    return false;
-}
-
 // The first free entry at or after the cursor; entries before it are known to be taken.
 int AddScan::NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const
 {
@@ -328,8 +405,15 @@ void AddScan::Scan(int index)
         if (i >= first)
             Mark(i);
     };
-    if (wholePhase_ && sightFull)
-        openWatchers_.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
+    const ObserverSight sight(o);
+    if (wholePhase_)
+    {
+        // Of the phase's candidates only those in sight can enter a list (the zone bosses are marked below).
+        (sightFull ? openWatchers_ : addable_).ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, [&](int i, int x, int y) {
+            if (sight.Sees(x, y))
+                markFrom(i);
+        });
+    }
     else
         gObjGrid.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
     if (inBossZone)
@@ -338,7 +422,10 @@ void AddScan::Scan(int index)
     if (low_ > high_)
         return; // nobody near
     if (wholePhase_)
+    {
         MarkListed(o);
+        MarkWatched(index, watcherKind);
+    }
 
     VisitMarkedInOrder([&](int i) {
         if (i == index)
@@ -357,12 +444,11 @@ void AddScan::Scan(int index)
                             (sightStamp_[static_cast<size_t>(i)] != scanId_ ||
                              (sightKinds_[static_cast<size_t>(i)] & (1u << t.type)) == 0) &&
                             NextFree(o.SightList, sightLength, sightCursor) >= 0;
-            watchOpen = t.watchers != nullptr &&
-                        NextFree(t.watchers, t.watchLength, watchCursor_[static_cast<size_t>(i)]) >= 0;
+            watchOpen = watchFree_[static_cast<size_t>(i)] > 0;
             if (!sightOpen && !watchOpen)
                 return;
         }
-        const bool inSight = gObjIsInSight(index, t.x, t.y) == 1 || (inBossZone && (t.flags & kZoneBoss) != 0);
+        const bool inSight = sight.Sees(t.x, t.y) || (inBossZone && (t.flags & kZoneBoss) != 0);
         if (!inSight)
             return;
         if (!wholePhase_)
@@ -382,11 +468,13 @@ void AddScan::Scan(int index)
             ViewportCommitSightEntry(o, sightCursor, i, t.type);
             ++sightCursor;
         }
-        if (watchOpen && !Listed(t.watchers, t.watchLength, index, watcherKind))
+        if (watchOpen && watchStamp_[static_cast<size_t>(i)] != scanId_)
         {
-            uint8_t& cursor = watchCursor_[static_cast<size_t>(i)];
-            ViewportCommitWatcherEntry(gObj[i], cursor, index, watcherKind);
-            ++cursor;
+            // The first free entry: the list's free entries fill in order.
+            int32_t& next = watchFreeFirst_[static_cast<size_t>(i)];
+            ViewportCommitWatcherEntry(gObj[i], watchFreeAt_[static_cast<size_t>(next)], index, watcherKind);
+            ++next;
+            --watchFree_[static_cast<size_t>(i)];
         }
     });
 }
