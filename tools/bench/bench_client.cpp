@@ -24,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <memory>
@@ -262,8 +263,8 @@ struct Counters
     std::array<std::atomic<uint64_t>, 512> kindFrames{}, kindBytes{};
     std::atomic<int> loggingIn{0};
     std::mutex lock;
-    std::vector<double> chatMs;
-    std::vector<double> attackMs;
+    std::vector<double> chatMs, chatAt;     // round trips, and when each was sent
+    std::vector<double> attackMs, attackAt;
     std::map<std::string, uint64_t> failures;
 
     void Fail(const std::string& why)
@@ -593,11 +594,13 @@ private:
             auto it = chatSent_.find(seq);
             if (it == chatSent_.end())
                 return;
-            const double ms = (Seconds() - it->second) * 1000;
+            const double sent = it->second;
+            const double ms = (Seconds() - sent) * 1000;
             chatSent_.erase(it);
             ++gCounters.chatsAnswered;
             std::lock_guard<std::mutex> guard(gCounters.lock);
             gCounters.chatMs.push_back(ms);
+            gCounters.chatAt.push_back(sent);
         }
     }
 
@@ -646,10 +649,12 @@ private:
         if (n < 20 || target_ < 0 || attackSentAt_ == 0 || (((f[3] & 0x7F) << 8) | f[4]) != target_)
             return;
         const double ms = (Seconds() - attackSentAt_) * 1000;
+        const double sent = attackSentAt_;
         attackSentAt_ = 0;
         ++gCounters.attacksAnswered;
         std::lock_guard<std::mutex> guard(gCounters.lock);
         gCounters.attackMs.push_back(ms);
+        gCounters.attackAt.push_back(sent);
     }
 
     void SendLogin()
@@ -738,6 +743,36 @@ void OnEachThread(std::vector<std::unique_ptr<PlayerThread>>& threads, F&& f)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+// The seconds (by local time of sending) with the slowest round trips: "hh:mm:ss=ms,..." for the five worst, to
+// set beside the world server's log.
+std::string WorstSeconds(const std::vector<double>& at, const std::vector<double>& ms)
+{
+    std::map<long, double> worst;
+    const double offset = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
+                          Seconds();
+    for (size_t i = 0; i < at.size() && i < ms.size(); ++i)
+    {
+        double& w = worst[static_cast<long>(at[i] + offset)];
+        w = std::max(w, ms[i]);
+    }
+    std::vector<std::pair<double, long>> order;
+    for (const auto& [second, m] : worst)
+        order.emplace_back(m, second);
+    std::sort(order.rbegin(), order.rend());
+    std::string out;
+    for (size_t i = 0; i < order.size() && i < 5; ++i)
+    {
+        const std::time_t t = static_cast<std::time_t>(order[i].second);
+        std::tm local{};
+        localtime_r(&t, &local);
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%02d:%02d:%02d=%.0f", out.empty() ? "" : ",", local.tm_hour, local.tm_min,
+                      local.tm_sec, order[i].first);
+        out += text;
+    }
+    return out.empty() ? "-" : out;
+}
+
 void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::unique_ptr<PlayerThread>>& threads)
 {
     if (seconds <= 0)
@@ -752,7 +787,9 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
     {
         std::lock_guard<std::mutex> guard(gCounters.lock);
         gCounters.chatMs.clear();
+        gCounters.chatAt.clear();
         gCounters.attackMs.clear();
+        gCounters.attackAt.clear();
     }
     std::atomic<uint64_t> withoutTarget{0};
     OnEachThread(threads, [&](PlayerThread& t) {
@@ -772,11 +809,13 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
     Step((std::string(name) + "-end").c_str());
     // Answers still on their way count: a few seconds for them to come.
     std::this_thread::sleep_for(std::chrono::seconds(phase == Phase::Standing ? 0 : 5));
-    std::vector<double> ms, attackMs;
+    std::vector<double> ms, attackMs, chatAt, attackAt;
     {
         std::lock_guard<std::mutex> guard(gCounters.lock);
         ms = gCounters.chatMs;
         attackMs = gCounters.attackMs;
+        chatAt = gCounters.chatAt;
+        attackAt = gCounters.attackAt;
     }
     const Spread chat = SpreadOf(ms);
     const Spread attack = SpreadOf(attackMs);
@@ -806,6 +845,8 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
                 static_cast<unsigned long long>(gCounters.chatsAnswered - chatAnswers0), chat.p50, chat.p99, chat.max,
                 static_cast<unsigned long long>(gCounters.closed.load()),
                 static_cast<unsigned long long>(gCounters.kicked.load()));
+    std::printf("RESULT %s-slowest chat=%s attack=%s\n", name, WorstSeconds(chatAt, ms).c_str(),
+                WorstSeconds(attackAt, attackMs).c_str());
     if (phase == Phase::Fighting)
         std::printf("RESULT %s-attacks attacks=%llu attacks_answered=%llu attack_p50_ms=%.1f attack_p99_ms=%.1f "
                     "attack_max_ms=%.1f without_target=%llu\n",

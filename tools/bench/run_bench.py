@@ -609,7 +609,7 @@ class Bench:
         client.reader.join(timeout=5)
         r = results(client)[phase]
         r.update(results(client).get(f"{phase}-attacks", {}))
-        for _, line, _ in client.find(r"^RESULT \S+-traffic"):
+        for _, line, _ in client.find(r"^RESULT \S+-(traffic|slowest)"):
             log(f"{label}: {line[7:]}")
         cores = (cpu1 - cpu0) / (t1 - t0)
         longest = longest_pass(self.valdor, start, end)
