@@ -556,7 +556,7 @@ class Bench:
         a = self.args
         argv = [str(BIN / "bench_client"), "pump", "--port", str(port), "--connections", str(a.pump_connections),
                 "--window", str(a.pump_window), "--answered-every", str(answered_every), "--seconds",
-                str(a.pump_seconds), "--threads", str(a.threads), "--xor", self.xor]
+                str(a.pump_seconds), "--threads", str(a.pump_threads), "--xor", self.xor]
         p = self.start("pump", argv + ([] if greeting else ["--no-greeting"]))
         p.proc.wait(timeout=a.pump_seconds + 120)
         p.reader.join(timeout=5)
@@ -766,8 +766,10 @@ def main():
     ap.add_argument("--pump-connections", type=int, default=64)
     ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
     ap.add_argument("--pump-seconds", type=float, default=15)
+    ap.add_argument("--pump-threads", type=int, default=8, help="threads of the pump client (default 8)")
     ap.add_argument("--pgbench-seconds", type=int, default=20)
-    ap.add_argument("--threads", type=int, default=8, help="threads of the bench client (default 8)")
+    ap.add_argument("--threads", type=int, default=16,
+                    help="threads of the bench client (default 16: with 8, 5,000 walking players wait on the client)")
     ap.add_argument("--login-rate", type=int, default=100, help="players starting their log-in a second (default 100)")
     ap.add_argument("--area", type=lambda s: tuple(int(v) for v in s.split(",")), default=TOWN,
                     help="left,top,right,bottom of the cells the characters stand on (default: the start town)")

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -661,6 +662,14 @@ ObserverSight::ObserverSight(const OBJECT_DATA& o) : x_(o.X), y_(o.Y), blinded_(
     inside_ = p.inside;
     std::memcpy(cx_, o.FrustumX, sizeof cx_);
     std::memcpy(cy_, o.FrustumY, sizeof cy_);
+    // The box is 15 cells around the observer: with the frustum's origin within 16 of it, every cell of the box
+    // is inside the table.
+    byTableOnly_ = placed_ && !blinded_ && std::abs(fx_ - x_) <= kReach - 16 && std::abs(fy_ - y_) <= kReach - 16;
+}
+
+bool ObserverSight::TemplateSees(int dx, int dy)
+{
+    return CellsOfTemplate().inside[static_cast<size_t>((dy + kReach) * 2 * kReach + dx + kReach)] != 0;
 }
 
 bool ObserverSight::SeesByEdges(int x, int y) const

@@ -14,8 +14,11 @@
 #include "world/objects/object_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace
@@ -75,28 +78,6 @@ public:
             used_.emplace_back(static_cast<size_t>(map), square);
         squares[square].push_back({index, static_cast<int16_t>(x), static_cast<int16_t>(y)});
     }
-    // Calls visit(index, x, y) for every object filed on the map within range of the cell on both axes (on a
-    // map outside the table, for every object filed there).
-    template <class Visit>
-    void ForEachNear(int map, int x, int y, int range, Visit&& visit) const
-    {
-        if (!IsValidMapNumber(map))
-        {
-            for (const Entry& e : strays_)
-                visit(e.index, e.x, e.y);
-            return;
-        }
-        if (maps_.empty() || maps_[static_cast<size_t>(map)].empty())
-            return;
-        const std::vector<std::vector<Entry>>& squares = maps_[static_cast<size_t>(map)];
-        for (int sy = SquareOf(y - range); sy <= SquareOf(y + range); ++sy)
-            for (int sx = SquareOf(x - range); sx <= SquareOf(x + range); ++sx)
-                for (const Entry& e : squares[static_cast<size_t>(sy * kSide + sx)])
-                    if (e.x >= x - range && e.x <= x + range && e.y >= y - range && e.y <= y + range)
-                        visit(e.index, e.x, e.y);
-    }
-
-private:
     struct Entry
     {
         int32_t index;
@@ -105,6 +86,38 @@ private:
     };
     static constexpr int kShift = 2;
     static constexpr int kSide = 256 >> kShift;
+
+    // The entries of one square of a valid map.
+    std::span<const Entry> Square(int map, int sx, int sy) const
+    {
+        if (maps_.empty() || maps_[static_cast<size_t>(map)].empty())
+            return {};
+        const std::vector<Entry>& list = maps_[static_cast<size_t>(map)][static_cast<size_t>(sy * kSide + sx)];
+        return {list.data(), list.size()};
+    }
+
+    // Calls visit(first, last) for the entries of every square that meets the box of range around the cell (on a
+    // map outside the table, for every object filed there): a superset, the caller keeps to its box.
+    template <class Visit>
+    void ForEachSquareNear(int map, int x, int y, int range, Visit&& visit) const
+    {
+        if (!IsValidMapNumber(map))
+        {
+            visit(strays_.data(), strays_.data() + strays_.size());
+            return;
+        }
+        if (maps_.empty() || maps_[static_cast<size_t>(map)].empty())
+            return;
+        const std::vector<std::vector<Entry>>& squares = maps_[static_cast<size_t>(map)];
+        for (int sy = SquareOf(y - range); sy <= SquareOf(y + range); ++sy)
+            for (int sx = SquareOf(x - range); sx <= SquareOf(x + range); ++sx)
+            {
+                const std::vector<Entry>& list = squares[static_cast<size_t>(sy * kSide + sx)];
+                visit(list.data(), list.data() + list.size());
+            }
+    }
+
+private:
     static constexpr size_t kPerMap = static_cast<size_t>(kSide) * kSide;
     static int SquareOf(int cell)
     {
@@ -132,16 +145,18 @@ private:
         low_ = std::min(low_, word);
         high_ = std::max(high_, word);
     }
+    // visit(index) returns false once no later index can change anything: the rest are only cleared.
     template <class Visit>
     void VisitMarkedInOrder(Visit&& visit)
     {
+        bool more = true;
         for (size_t word = low_; word <= high_ && word < bits_.size(); ++word)
         {
             uint64_t w = bits_[word];
             bits_[word] = 0;
-            while (w != 0)
+            while (more && w != 0)
             {
-                visit(static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(w))));
+                more = visit(static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(w))));
                 w &= w - 1;
             }
         }
@@ -150,6 +165,9 @@ private:
     }
     void NextScanId();
     void ScanItems(int index, const OBJECT_DATA& o);
+    void ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind, bool inBossZone, const ObserverSight& sight);
+    std::span<const int32_t> SeenOf(const SquareLists& lists, const OBJECT_DATA& o, const ObserverSight& sight,
+                                    int first, int index);
     const std::vector<int>& LiveItems(int map);
     void MarkListed(const OBJECT_DATA& o);
     void IndexWatcherEntries(int count);
@@ -184,7 +202,104 @@ private:
     std::vector<std::vector<int>> liveItems_;
     std::vector<bool> liveItemsReady_;
     std::vector<int32_t> fill_;
+    std::vector<int32_t> seenNow_; // SeenOf's answer
 };
+
+// The objects of the lists that the observer sees, with an index of at least first, the observer left out. Where
+// its table answers for the whole box the candidates are kept or dropped without a branch: which of them lie in
+// sight is as good as random to a branch predictor.
+// The squares around a centred observer whose sight box lies inside the map, by how much of each it sees: the
+// same for every observer at the same cell within its square.
+struct SquareOfSight
+{
+    int8_t dx; // squares from the observer's own
+    int8_t dy;
+    bool whole; // every cell of the square is seen
+};
+
+const std::vector<SquareOfSight>& SquaresSeenFrom(int cellInSquareX, int cellInSquareY)
+{
+    constexpr int kCells = 1 << SquareLists::kShift;
+    thread_local std::array<std::vector<SquareOfSight>, kCells * kCells> shapes;
+    thread_local std::array<bool, kCells * kCells> made{};
+    const size_t key = static_cast<size_t>(cellInSquareY * kCells + cellInSquareX);
+    if (!made[key])
+    {
+        made[key] = true;
+        // An observer at cell (c, c) of square (s, s), far from any edge.
+        const int s = 16;
+        const int x = s * kCells + cellInSquareX;
+        const int y = s * kCells + cellInSquareY;
+        for (int sy = (y - kSightBox) >> SquareLists::kShift; sy <= (y + kSightBox) >> SquareLists::kShift; ++sy)
+            for (int sx = (x - kSightBox) >> SquareLists::kShift; sx <= (x + kSightBox) >> SquareLists::kShift; ++sx)
+            {
+                int seen = 0;
+                for (int cy = sy * kCells; cy < (sy + 1) * kCells; ++cy)
+                    for (int cx = sx * kCells; cx < (sx + 1) * kCells; ++cx)
+                        seen += std::abs(cx - x) <= kSightBox && std::abs(cy - y) <= kSightBox &&
+                                ObserverSight::TemplateSees(cx - x, cy - y);
+                if (seen > 0)
+                    shapes[key].push_back({static_cast<int8_t>(sx - s), static_cast<int8_t>(sy - s),
+                                           seen == kCells * kCells});
+            }
+    }
+    return shapes[key];
+}
+
+std::span<const int32_t> AddScan::SeenOf(const SquareLists& lists, const OBJECT_DATA& o, const ObserverSight& sight,
+                                          int first, int index)
+{
+    std::vector<int32_t>& out = seenNow_;
+    size_t count = 0;
+    const int x = o.X;
+    const int y = o.Y;
+    // Away from the edge squares, where cells beyond the map are filed too.
+    constexpr int kInner = 1 << SquareLists::kShift;
+    if (sight.Centred() && IsValidMapNumber(o.MapNumber) && x - kSightBox >= kInner && x + kSightBox < 256 - kInner &&
+        y - kSightBox >= kInner && y + kSightBox < 256 - kInner)
+    {
+        // Squares it cannot see are passed over, squares it sees whole taken without a test.
+        constexpr int kMask = (1 << SquareLists::kShift) - 1;
+        const int sx = x >> SquareLists::kShift;
+        const int sy = y >> SquareLists::kShift;
+        for (const SquareOfSight& q : SquaresSeenFrom(x & kMask, y & kMask))
+        {
+            const std::span<const SquareLists::Entry> square = lists.Square(o.MapNumber, sx + q.dx, sy + q.dy);
+            if (out.size() < count + square.size())
+                out.resize(2 * (count + square.size()));
+            int32_t* put = out.data() + count;
+            for (const SquareLists::Entry& e : square)
+            {
+                *put = e.index;
+                put += (q.whole || sight.SeesInBox(e.x, e.y)) & (e.index >= first) & (e.index != index);
+            }
+            count = static_cast<size_t>(put - out.data());
+        }
+        return {out.data(), count};
+    }
+    lists.ForEachSquareNear(o.MapNumber, o.X, o.Y, kSightBox, [&](const SquareLists::Entry* e,
+                                                                 const SquareLists::Entry* last) {
+        if (out.size() < count + static_cast<size_t>(last - e))
+            out.resize(2 * (count + static_cast<size_t>(last - e)));
+        int32_t* put = out.data() + count;
+        if (sight.ByTableOnly())
+        {
+            for (; e != last; ++e)
+            {
+                *put = e->index;
+                put += sight.SeesInBox(e->x, e->y) & (e->index >= first) & (e->index != index);
+            }
+        }
+        else
+        {
+            for (; e != last; ++e)
+                if (e->index >= first && e->index != index && sight.Sees(e->x, e->y))
+                    *put++ = e->index;
+        }
+        count = static_cast<size_t>(put - out.data());
+    });
+    return {out.data(), count};
+}
 
 AddScan gAddScan;
 
@@ -398,84 +513,98 @@ void AddScan::Scan(int index)
     const int first = user ? 0 : gConfigread.MonsterCount;
     const int watcherKind = user ? OBJ_USER : o.Type;
     const bool inBossZone = user && !zoneBosses_.empty() && g_NixiesLakeBossZone.IsUserInZoneArea(&o) == 1;
-    const int sightLength = gObjViewportLength(o);
-    uint8_t sightCursor = 0;
-    const bool sightFull = o.SightList == nullptr || NextFree(o.SightList, sightLength, sightCursor) < 0;
+    const ObserverSight sight(o);
+    if (wholePhase_)
+    {
+        ScanInPhase(index, o, first, watcherKind, inBossZone, sight);
+        return;
+    }
     const auto markFrom = [&](int i) {
         if (i >= first)
             Mark(i);
     };
-    const ObserverSight sight(o);
-    if (wholePhase_)
-    {
-        // Of the phase's candidates only those in sight can enter a list (the zone bosses are marked below).
-        (sightFull ? openWatchers_ : addable_).ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, [&](int i, int x, int y) {
-            if (sight.Sees(x, y))
-                markFrom(i);
-        });
-    }
-    else
-        gObjGrid.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
+    gObjGrid.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
     if (inBossZone)
         for (const int i : zoneBosses_)
             markFrom(i);
-    if (low_ > high_)
-        return; // nobody near
-    if (wholePhase_)
-    {
-        MarkListed(o);
-        MarkWatched(index, watcherKind);
-    }
-
     VisitMarkedInOrder([&](int i) {
         if (i == index)
+            return true;
+        const Seen& t = seen_[static_cast<size_t>(i)];
+        if ((t.flags & kAddable) == 0 || t.map != o.MapNumber)
+            return true;
+        if (sight.Sees(t.x, t.y) || (inBossZone && (t.flags & kZoneBoss) != 0))
+        {
+            gObjAddToSightList(index, i, t.type);
+            gObjAddToWatcherList(i, index, watcherKind);
+        }
+        return true;
+    });
+}
+
+// The scan of one observer in the state tick's phase. The observer's watcher entries go into the lists of the
+// objects it sees, each list its own, so their order among the objects changes nothing; its own sight list fills
+// in index order until it is full.
+void AddScan::ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind, bool inBossZone,
+                          const ObserverSight& sight)
+{
+    MarkListed(o);
+    MarkWatched(index, watcherKind);
+    const auto offerWatch = [&](int i) {
+        if (i < first || i == index)
+            return;
+        uint8_t& free = watchFree_[static_cast<size_t>(i)];
+        if (free == 0 || watchStamp_[static_cast<size_t>(i)] == scanId_)
             return;
         const Seen& t = seen_[static_cast<size_t>(i)];
         if ((t.flags & kAddable) == 0 || t.map != o.MapNumber)
             return;
-        const bool objectKind = IsObjectKind(t.type);
-        bool sightOpen = true;
-        bool watchOpen = true;
-        if (wholePhase_)
-        {
-            // A pair whose two entries can change nothing needs no distance test.
-            if (objectKind)
-                sightOpen = o.SightList != nullptr && (t.flags & kNeverSeen) == 0 &&
-                            (sightStamp_[static_cast<size_t>(i)] != scanId_ ||
-                             (sightKinds_[static_cast<size_t>(i)] & (1u << t.type)) == 0) &&
-                            NextFree(o.SightList, sightLength, sightCursor) >= 0;
-            watchOpen = watchFree_[static_cast<size_t>(i)] > 0;
-            if (!sightOpen && !watchOpen)
-                return;
-        }
-        const bool inSight = sight.Sees(t.x, t.y) || (inBossZone && (t.flags & kZoneBoss) != 0);
-        if (!inSight)
-            return;
-        if (!wholePhase_)
-        {
-            gObjAddToSightList(index, i, t.type);
-            gObjAddToWatcherList(i, index, watcherKind);
-            return;
-        }
-        if (!objectKind)
+        // The first free entry: the list's free entries fill in order.
+        int32_t& next = watchFreeFirst_[static_cast<size_t>(i)];
+        ViewportCommitWatcherEntry(gObj[i], watchFreeAt_[static_cast<size_t>(next)], index, watcherKind);
+        ++next;
+        --free;
+        watchStamp_[static_cast<size_t>(i)] = scanId_;
+    };
+    const int sightLength = gObjViewportLength(o);
+    uint8_t sightCursor = 0;
+    const bool sightFull = o.SightList == nullptr || NextFree(o.SightList, sightLength, sightCursor) < 0;
+    // With its sight list full, the observer can only enter watcher lists that had a free entry when the phase
+    // began; otherwise every object it sees is a candidate for both.
+    const std::span<const int32_t> seen = SeenOf(sightFull ? openWatchers_ : addable_, o, sight, first, index);
+    for (const int32_t i : seen)
+        offerWatch(i);
+    if (inBossZone)
+        for (const int i : zoneBosses_)
+            offerWatch(i);
+    if (sightFull)
+        return;
+    for (const int32_t i : seen)
+        Mark(i);
+    if (inBossZone)
+        for (const int i : zoneBosses_)
+            if (i >= first && i != index)
+                Mark(i);
+    VisitMarkedInOrder([&](int i) {
+        const Seen& t = seen_[static_cast<size_t>(i)];
+        if ((t.flags & kAddable) == 0 || t.map != o.MapNumber)
+            return true;
+        if (!IsObjectKind(t.type))
         {
             const int entry = gObjAddToSightList(index, i, t.type);
             if (entry >= sightCursor)
                 sightCursor = static_cast<uint8_t>(entry + 1);
+            return true;
         }
-        else if (sightOpen)
-        {
-            ViewportCommitSightEntry(o, sightCursor, i, t.type);
-            ++sightCursor;
-        }
-        if (watchOpen && watchStamp_[static_cast<size_t>(i)] != scanId_)
-        {
-            // The first free entry: the list's free entries fill in order.
-            int32_t& next = watchFreeFirst_[static_cast<size_t>(i)];
-            ViewportCommitWatcherEntry(gObj[i], watchFreeAt_[static_cast<size_t>(next)], index, watcherKind);
-            ++next;
-            --watchFree_[static_cast<size_t>(i)];
-        }
+        if ((t.flags & kNeverSeen) != 0 ||
+            (sightStamp_[static_cast<size_t>(i)] == scanId_ &&
+             (sightKinds_[static_cast<size_t>(i)] & (1u << t.type)) != 0))
+            return true;
+        if (NextFree(o.SightList, sightLength, sightCursor) < 0)
+            return false; // full: nothing later can enter it
+        ViewportCommitSightEntry(o, sightCursor, i, t.type);
+        ++sightCursor;
+        return true;
     });
 }
 } // namespace
