@@ -4,6 +4,10 @@
 #include "platform/local_time.h"
 #include "platform/path.h"
 
+#include <cerrno>
+#include <cstring>
+#include <stdio_ext.h>
+
 namespace
 {
 // The buffer of a buffered file: the lines of a period seldom fill it.
@@ -72,7 +76,7 @@ bool DatedLogFile::OpenPathLocked()
 
 bool DatedLogFile::WriteLine(std::string_view line)
 {
-    std::string error;
+    std::string error, notice;
     bool written = false;
     {
         std::lock_guard lock(mutex_);
@@ -80,19 +84,60 @@ bool DatedLogFile::WriteLine(std::string_view line)
         {
             std::fwrite(line.data(), 1, line.size(), file_);
             std::fputc('\n', file_);
+            ++pending_;
             if (flushPeriodMs_ == 0)
-                std::fflush(file_);
+                CheckWrittenLocked(std::fflush(file_) == 0, notice);
             size_ += line.size() + 1;
             written = true;
         }
         if (flushPeriodMs_ == 0)
             RolloverLocked(error);
         else if (std::chrono::steady_clock::now() >= nextFlush_ || (sizeLimit_ != 0 && size_ >= sizeLimit_))
-            FlushLocked(error);
+            FlushLocked(error, notice);
     }
+    if (!notice.empty())
+        ReportLoss(notice);
     if (!error.empty())
         Report(error);
     return written;
+}
+
+void DatedLogFile::CheckWrittenLocked(bool flushed, std::string& notice)
+{
+    const bool ok = flushed && !std::ferror(file_);
+    const int cause = errno;
+    if (!ok)
+    {
+        // What the buffer still holds will not reach the file either: dropped, so the count stays true.
+        __fpurge(file_);
+        std::clearerr(file_);
+        lost_ += pending_;
+        if (!losing_)
+            notice = platform::StringPrintf("Log lines are being lost: %s cannot be written (%s)", path_.c_str(),
+                                            std::strerror(cause));
+        losing_ = true;
+    }
+    else if (losing_)
+    {
+        notice = platform::StringPrintf("Log writing resumed in %s: %llu lines were lost", path_.c_str(),
+                                        static_cast<unsigned long long>(lost_));
+        losing_ = false;
+        lost_ = 0;
+    }
+    pending_ = 0;
+}
+
+void DatedLogFile::ReportLoss(const std::string& notice)
+{
+    std::function<void(const char*)> handler;
+    {
+        std::lock_guard lock(mutex_);
+        handler = onError_;
+    }
+    if (handler)
+        handler(notice.c_str());
+    std::fprintf(stderr, "%s\n", notice.c_str());
+    std::fflush(stderr);
 }
 
 void DatedLogFile::CheckRollover()
@@ -108,31 +153,35 @@ void DatedLogFile::CheckRollover()
 
 void DatedLogFile::SetFlushPeriod(int periodMs)
 {
-    std::string error;
+    std::string error, notice;
     {
         std::lock_guard lock(mutex_);
         flushPeriodMs_ = periodMs > 0 ? periodMs : 0;
-        FlushLocked(error);
+        FlushLocked(error, notice);
     }
+    if (!notice.empty())
+        ReportLoss(notice);
     if (!error.empty())
         Report(error);
 }
 
 void DatedLogFile::Flush()
 {
-    std::string error;
+    std::string error, notice;
     {
         std::lock_guard lock(mutex_);
-        FlushLocked(error);
+        FlushLocked(error, notice);
     }
+    if (!notice.empty())
+        ReportLoss(notice);
     if (!error.empty())
         Report(error);
 }
 
-void DatedLogFile::FlushLocked(std::string& error)
+void DatedLogFile::FlushLocked(std::string& error, std::string& notice)
 {
     if (file_)
-        std::fflush(file_);
+        CheckWrittenLocked(std::fflush(file_) == 0, notice);
     nextFlush_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(flushPeriodMs_);
     RolloverLocked(error);
 }

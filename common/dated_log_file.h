@@ -44,7 +44,11 @@ private:
     std::string DateText(int day, int month, int year) const;
     std::string FirstName(int day, int month, int year) const;
     bool OpenPathLocked();
-    void FlushLocked(std::string& error);
+    void FlushLocked(std::string& error, std::string& notice);
+    // After a flush: lines that did not reach the file are counted, and the first loss and the first write
+    // after losses give a notice (reported on the console and standard error, outside the lock).
+    void CheckWrittenLocked(bool flushed, std::string& notice);
+    void ReportLoss(const std::string& notice);
     void RolloverLocked(std::string& error);
     void Report(const std::string& error);
 
@@ -63,6 +67,9 @@ private:
     std::string firstError_ = "Log file create error.";
     std::string rolloverError_ = "Log File create error.";
     bool errorReported_ = false;
+    uint64_t pending_ = 0; // lines written since the last flush
+    uint64_t lost_ = 0;    // lines lost since writing last failed
+    bool losing_ = false;
     int flushPeriodMs_ = 0;
     std::chrono::steady_clock::time_point nextFlush_{};
 };

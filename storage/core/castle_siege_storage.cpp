@@ -14,6 +14,9 @@ namespace
 {
 constexpr int kNpcRecordSize = 28;
 constexpr int kMaxNpcRows = 200;
+constexpr size_t kMaxListEntries = 100;    // the 0x83, 0x85 and 0x88 lists
+constexpr size_t kMaxUnionEntries = 300;   // the room of the 0x86 answer
+constexpr size_t kUnionGuildRowsCut = 101; // from here on a guild adds its first row only
 
 template <class T> T Rd(const uint8_t* frame, int offset)
 {
@@ -80,10 +83,10 @@ bool Fetched(CQuery& q)
 }
 
 // Runs a modifying statement and reads its result column (and the further columns the caller wants);
-// -1 when the statement failed or returned no row.
+// 0 when the statement failed or returned no row, so that no world takes a failure for a done change.
 template <class... Args> int32_t RunResult(CQuery& q, const char* format, const Args&... args)
 {
-    int32_t result = -1;
+    int32_t result = 0;
     if (q.ExecQuery(format, args...) && Fetched(q))
         result = q.GetInt("QueryResult");
     return result;
@@ -143,7 +146,7 @@ void CKestrinProtocol::VD_DGAnsCastleNpcBuy(int slot, const uint8_t* frame, int)
 void CKestrinProtocol::VD_DGAnsCastleNpcRepair(int slot, const uint8_t* frame, int)
 {
     const uint16_t group = Rd<uint16_t>(frame, 4);
-    auto out = Answer80(36, 0x04, -1, group);
+    auto out = Answer80(36, 0x04, 0, group);
     Wr(out, 12, Rd<int32_t>(frame, 8));
     Wr(out, 16, Rd<int32_t>(frame, 12));
     Wr(out, 20, Rd<int32_t>(frame, 16));
@@ -194,7 +197,7 @@ void CKestrinProtocol::VD_DGAnsTaxInfo(int slot, const uint8_t* frame, int)
 void CKestrinProtocol::VD_DGAnsTaxRateChange(int slot, const uint8_t* frame, int)
 {
     const uint16_t group = Rd<uint16_t>(frame, 4);
-    auto out = Answer80(24, 0x07, -1, group);
+    auto out = Answer80(24, 0x07, 0, group);
     Wr(out, 12, Rd<int32_t>(frame, 8));
     CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
     if (q.ExecQuery("EXEC YX_CS_ModifyTaxRate %d, %d, %d", +group, Rd<int32_t>(frame, 12), Rd<int32_t>(frame, 16)) &&
@@ -211,7 +214,7 @@ void CKestrinProtocol::VD_DGAnsTaxRateChange(int slot, const uint8_t* frame, int
 void CKestrinProtocol::VD_DGAnsCastleMoneyChange(int slot, const uint8_t* frame, int)
 {
     const uint16_t group = Rd<uint16_t>(frame, 4);
-    auto out = Answer80(32, 0x08, -1, group);
+    auto out = Answer80(32, 0x08, 0, group);
     Wr(out, 12, Rd<int32_t>(frame, 8));
     Wr(out, 16, Rd<int32_t>(frame, 12));
     CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
@@ -332,7 +335,7 @@ void CKestrinProtocol::VD_DGAnsResetRegSiegeInfo(int slot, const uint8_t* frame,
 void CKestrinProtocol::VD_DGAnsRegGuildMark(int slot, const uint8_t* frame, int)
 {
     const uint16_t group = Rd<uint16_t>(frame, 4);
-    auto out = Answer80(32, 0x10, -1, group);
+    auto out = Answer80(32, 0x10, 0, group);
     Wr(out, 12, Rd<int32_t>(frame, 8));
     std::memcpy(out.data() + 16, frame + 12, 8);
     Wr(out, 24, Rd<int32_t>(frame, 20));
@@ -349,7 +352,7 @@ void CKestrinProtocol::VD_DGAnsRegGuildMark(int slot, const uint8_t* frame, int)
 void CKestrinProtocol::VD_DGAnsGuildMarkReset(int slot, const uint8_t* frame, int)
 {
     const uint16_t group = Rd<uint16_t>(frame, 4);
-    auto out = Answer80(28, 0x11, -1, group);
+    auto out = Answer80(28, 0x11, 0, group);
     Wr(out, 12, Rd<int32_t>(frame, 8));
     std::memcpy(out.data() + 16, frame + 12, 8);
     CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
@@ -365,7 +368,7 @@ void CKestrinProtocol::VD_DGAnsGuildMarkReset(int slot, const uint8_t* frame, in
 void CKestrinProtocol::VD_DGAnsGuildSetGiveUp(int slot, const uint8_t* frame, int)
 {
     const uint16_t group = Rd<uint16_t>(frame, 4);
-    auto out = Answer80(32, 0x12, -1, group);
+    auto out = Answer80(32, 0x12, 0, group);
     Wr(out, 12, Rd<int32_t>(frame, 8));
     std::memcpy(out.data() + 16, frame + 12, 8);
     Wr(out, 24, Rd<int32_t>(frame, 20));
@@ -496,7 +499,7 @@ void CKestrinProtocol::VD_DGAnsAllGuildMarkRegInfo(int slot, const uint8_t* fram
     CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
     if (q.ExecQuery("EXEC YX_CS_GetAllGuildMarkRegInfo %d", +group))
     {
-        while (entries.size() < 100 * 16 && Fetched(q))
+        while (entries.size() < kMaxListEntries * 16 && Fetched(q))
         {
             std::vector<uint8_t> e(16, 0);
             char guild[9] = {};
@@ -546,7 +549,8 @@ void CKestrinProtocol::ReplaceCastleNpcs(int slot, const uint8_t* frame, int siz
             }
             return true;
         });
-        result = replaced ? 1 : 0;
+        // The first creation answers 1 only once it stored a row; the update also for an empty list.
+        result = replaced && (count > 0 || frame[3] == 0x89) ? 1 : 0;
     }
     auto out = C1(12, frame[3], result, group);
     peers_.Send(slot, out.data(), static_cast<int>(out.size()), caller);
@@ -573,7 +577,7 @@ void CKestrinProtocol::VD_DGAnsCalcRegGuildList(int slot, const uint8_t* frame, 
     if (q.ExecQuery("EXEC YX_CS_GetCalcRegGuildList %d", +group))
     {
         result = 1;
-        while (entries.size() < 100 * 24 && Fetched(q))
+        while (entries.size() < kMaxListEntries * 24 && Fetched(q))
         {
             std::vector<uint8_t> e(24, 0);
             char guild[9] = {};
@@ -601,26 +605,42 @@ void CKestrinProtocol::VD_DGAnsCsGulidUnionInfo(int slot, const uint8_t* frame, 
     const int32_t count = Rd<int32_t>(frame, 8);
     std::vector<uint8_t> entries;
     int32_t result = 0;
-    if (count >= 0 && count <= 151 && 12 + count * 12 <= size)
+    if (count >= 0 && 12 + int64_t{count} * 12 <= size)
     {
+        // A guild whose statement fails or finds no row ends the list with result 0: a world told 1 runs the
+        // siege on what it got.
         result = 1;
         CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
         for (int i = 0; i < count; ++i)
         {
-            const uint8_t* e = frame + 12 + i * 12;
-            if (q.ExecQuery("EXEC YX_CS_GetCsGuildUnionInfo '%s'", Name8(e, 0)))
+            if (entries.size() >= kMaxUnionEntries * 12)
             {
-                while (entries.size() < 151 * 12 && Fetched(q))
+                gLog.LogAddColor(LOG_RED, "[CastleSiege] union list of %d guilds needs more than %d rows", count,
+                                 static_cast<int>(kMaxUnionEntries));
+                result = 0;
+                break;
+            }
+            const uint8_t* e = frame + 12 + i * 12;
+            bool found = false;
+            if (q.ExecQuery("EXEC YX_CS_GetCsGuildUnionInfo '%s'", Name8(e, 0)))
+                while (Fetched(q))
                 {
+                    found = true;
                     std::vector<uint8_t> row(12, 0);
                     char guild[9] = {};
                     q.GetStr("GUILD_NAME", guild, sizeof guild);
                     PutText(row, 0, guild, 8);
                     std::memcpy(row.data() + 8, e + 8, 4);
                     entries.insert(entries.end(), row.begin(), row.end());
+                    if (entries.size() >= kUnionGuildRowsCut * 12)
+                        break; // the rest of this guild's rows are skipped
                 }
-            }
             q.Close();
+            if (!found)
+            {
+                result = 0;
+                break;
+            }
         }
     }
     else
@@ -638,18 +658,23 @@ void CKestrinProtocol::VD_DGAnsCsSaveTotalGuildInfo(int slot, const uint8_t* fra
     const uint16_t group = Rd<uint16_t>(frame, 4);
     const int32_t count = Rd<int32_t>(frame, 6);
     int32_t result = 0;
-    if (count >= 0 && count <= 151 && 10 + count * 20 <= size)
+    if (count >= 0 && 10 + int64_t{count} * 20 <= size)
     {
-        result = 1;
         CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
-        for (int i = 0; i < count; ++i)
-        {
-            const uint8_t* e = frame + 10 + i * 20;
-            if (RunResult(q, "EXEC YX_CS_SetSiegeGuildInfo %d, '%s', %d, %d, %d", +group, Name8(e, 0),
-                          Rd<int32_t>(e, 8), Rd<int32_t>(e, 12), Rd<int32_t>(e, 16)) != 1)
-                result = 0;
-            q.Close();
-        }
+        // The list is one change: a failing entry stops it and takes the entries before it back.
+        const bool saved = q.RunInTransaction([&] {
+            for (int i = 0; i < count; ++i)
+            {
+                const uint8_t* e = frame + 10 + i * 20;
+                const bool stored = q.ExecQuery("EXEC YX_CS_SetSiegeGuildInfo %d, '%s', %d, %d, %d", +group,
+                                                Name8(e, 0), Rd<int32_t>(e, 8), Rd<int32_t>(e, 12), Rd<int32_t>(e, 16));
+                q.Close();
+                if (!stored)
+                    return false;
+            }
+            return true;
+        });
+        result = saved ? 1 : 0;
     }
     else
         gLog.LogAddColor(LOG_RED, "[CastleSiege] guild list of %d rows does not fit a frame of %d bytes", count, size);
@@ -666,7 +691,7 @@ void CKestrinProtocol::VD_DGAnsCsLoadTotalGuildInfo(int slot, const uint8_t* fra
     if (q.ExecQuery("EXEC YX_CS_GetSiegeGuildInfo %d", +group))
     {
         result = 1;
-        while (entries.size() < 151 * 20 && Fetched(q))
+        while (entries.size() < kMaxListEntries * 20 && Fetched(q))
         {
             std::vector<uint8_t> e(20, 0);
             char guild[9] = {};

@@ -1,13 +1,16 @@
 // The character family of the storage service: list, creation, deletion, load (with the option
-// data), save, inventory save and the delete-temporary-user order.
+// data), save, joint save of two characters, inventory save and the delete-temporary-user order.
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "storage/core/char_storage_messages.h"
+#include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/ks_settings.h"
 
 #include <cstring>
+#include <memory>
+#include <optional>
 
 using namespace KsCharacterMsg;
 
@@ -38,6 +41,13 @@ void PreviewRecord(const uint8_t* stored, uint8_t* out)
 bool HasRefusedCharacter(const std::string& name)
 {
     return name.find_first_of(" '%") != std::string::npos;
+}
+
+void LogRefusedSave(const GDCharSave& r, const std::optional<std::string>& owner)
+{
+    if (owner)
+        gLog.LogAddColor(kRed, "[%s] save refused: character [%s] belongs to account [%s]", KsText(r.account).c_str(),
+                         KsText(r.name).c_str(), owner->c_str());
 }
 }
 
@@ -73,12 +83,16 @@ void CKestrinProtocol::JGPGetCharList(int slot, const uint8_t* frame, int)
     uint32_t battlefield = req.battlefield;
     CQuery& q = Query(KS_CONN_ACCOUNT);
 
+    // A read that fails is answered as a failed load, never as a list without the characters it could not read.
+    const auto failed = [&] {
+        q.Close();
+        KsSendLoadFailed(peers_, slot, kCharList, req.index, account, "character list",
+                         "CKestrinProtocol::JGPGetCharList");
+    };
+
     // 1: the account's row, made on its first request.
     if (!q.ExecQuery("SELECT Id FROM AccountCharacter WHERE Id='%s'", account))
-    {
-        q.Close();
-        return;
-    }
+        return failed();
     bool known = Fetched(q.Fetch());
     q.Close();
     if (!known)
@@ -91,7 +105,8 @@ void CKestrinProtocol::JGPGetCharList(int slot, const uint8_t* frame, int)
     // 2, 3: the slots and the account's values.
     std::array<std::string, 5> names;
     uint8_t moveCnt = 0xFF;
-    if (q.ExecQuery("SELECT * FROM AccountCharacter WHERE Id='%s'", account))
+    if (!q.ExecQuery("SELECT * FROM AccountCharacter WHERE Id='%s'", account))
+        return failed();
     {
         Fetched(q.Fetch());
         moveCnt = static_cast<uint8_t>(q.GetInt("MoveCnt"));
@@ -128,10 +143,7 @@ void CKestrinProtocol::JGPGetCharList(int slot, const uint8_t* frame, int)
             continue;
         DGCharListEntry e{};
         if (!q.ExecQuery("SELECT cLevel, Class, CtlCode FROM vCharacterPreview WHERE Name='%s'", name))
-        {
-            q.Close();
-            continue;
-        }
+            return failed();
         Fetched(q.Fetch());
         e.level = static_cast<uint16_t>(q.GetInt("cLevel"));
         e.charClass = static_cast<uint8_t>(q.GetInt("Class"));
@@ -348,6 +360,7 @@ void CKestrinProtocol::JGCharDelRequest(int slot, const uint8_t* frame, int)
         send();
         return;
     }
+    serialHolders_.Forget(name);
     gLog.LogAdd("[%s] deleted character -> [%s]", account.c_str(), name.c_str());
     send();
 }
@@ -359,6 +372,19 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
     std::string name = KsText(req.name);
 
     // 1: the name must stand in one of the account's slots.
+    // What cannot be read is answered with result 0: the world server then closes the client instead of playing
+    // a character made of empty values, which its next save would store.
+    const auto failed = [&](const char* what) {
+        gLog.LogAddColor(kRed, "[%s][%s] character load failed: %s", account.c_str(), name.c_str(), what);
+        auto none = std::make_unique<DGCharLoad>();
+        std::memset(none.get(), 0, sizeof(DGCharLoad));
+        none->h.set(kCharLoad, sizeof(DGCharLoad));
+        none->index = req.index;
+        KsPutText(none->account, account);
+        KsPutText(none->name, name);
+        peers_.Send(slot, reinterpret_cast<const uint8_t*>(none.get()), sizeof(DGCharLoad),
+                    "CKestrinProtocol::JGGetCharacterInfo");
+    };
     std::array<std::string, 5> names;
     ReadAccountSlots(account.c_str(), names);
     bool inSlot = false;
@@ -402,7 +428,7 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
     if (!ran || !Fetched(q.Fetch()))
     {
         q.Close();
-        return;
+        return failed("the character row could not be read");
     }
 
     auto answer = std::make_unique<DGCharLoad>();
@@ -471,9 +497,12 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
 
     // 5: the blobs.
     std::memset(a.inventory, 0xFF, sizeof a.inventory);
-    q.ReadBlob("SELECT Inventory from Character where Name='%s'", a.inventory, kInventorySize, name);
-    q.ReadBlob("SELECT MagicList from Character where Name='%s'", a.magicList, kMagicListSize, name);
-    q.ReadBlob("SELECT Quest from Character where Name='%s'", a.quest, kQuestSize, name);
+    if (q.ReadBlob("SELECT Inventory from Character where Name='%s'", a.inventory, kInventorySize, name) < 0 ||
+        q.ReadBlob("SELECT MagicList from Character where Name='%s'", a.magicList, kMagicListSize, name) < 0 ||
+        q.ReadBlob("SELECT Quest from Character where Name='%s'", a.quest, kQuestSize, name) < 0)
+        return failed("its inventory, skills or quests could not be read");
+    // What it holds, so that its saves with the same items need no statement.
+    serialHolders_.ReadHeld(q, name);
 
     // 6: the game-master record; without a running one the control code goes as 0.
     a.ctlCode = 0;
@@ -529,95 +558,153 @@ void CKestrinProtocol::SendOptionData(int slot, int32_t index, const char* name)
     peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::JGGetCharacterInfo");
 }
 
-void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
+bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerialHolders::Claim& claim,
+                                      std::optional<std::string>& refusedOwner)
 {
-    const auto& r = *FrameAs<GDCharSave>(frame, sizeof(GDCharSave));
     std::string account = KsText(r.account);
     std::string name = KsText(r.name);
     std::string marryName = KsText(r.marryName);
     const KsSqlTables& t = tables_;
-    CQuery& q = Query(KS_CONN_CHARACTER);
-    std::string owner;
-    bool refused = false;
-
-    // Character, blobs and name record commit together or not at all, on statements prepared once
-    // for the connection (a save comes for every player every few minutes).
-    q.RunInTransaction([&] {
-        char stored[kNameSize + 1] = {};
-        bool found = q.ExecPrepared("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
-        if (found)
-            q.GetStr("AccountID", stored, sizeof stored);
-        q.Close();
-        if (!found)
-            return false; // a character that does not exist: nothing to save
-        owner = stored;
-        if (owner != account)
-        {
-            refused = true;
-            return false;
-        }
-        int ok;
-        if (BattleCore())
-            ok = q.ExecPrepared(
-                "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
-                "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
-                "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
-                "PkCount=%d, PkLevel=%d, PkTime=%d, Leadership=%d, ChatLimitTime=%d, %s = %d, Married = %d, "
-                "MarryName = '%s', WinDuels=%d, LoseDuels=%d, BlockChatTime=%I64d, PenaltyMask=%d, "
-                "FruitAddPoint=%d, FruitSubPoint=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d WHERE "
-                "Name = '%s'",
-                +r.level, +r.masterLevel, +r.charClass, +r.levelUpPoint, +r.masterPoint, +r.experience,
-                +r.masterExperience, +r.masterNextExp, +r.strength, +r.dexterity, +r.vitality, +r.energy, +r.money,
-                +r.life, +r.maxLife, +r.mana, +r.maxMana, +r.mapNumber, +r.mapX, +r.mapY, +r.mapDir, +r.pkCount,
-                +r.pkLevel, +r.pkTime, +r.leadership, +r.chatLimitTime, t.ResetCol, +r.resets, +r.married, marryName,
-                +r.winDuels, +r.loseDuels, +r.blockChatTime, +r.penaltyMask, +r.fruitAddPoint, +r.fruitSubPoint,
-                t.GranResetCol, +r.grandResets, t.GRBonusSTRCol, +r.bonusStr, t.GRBonusAGICol, +r.bonusAgi,
-                t.GRBonusHPCol, +r.bonusHp, t.GRBonusMPCol, +r.bonusMp, t.GRBonusCMDCol, +r.bonusCmd,
-                t.CustomQuestOnCol, +r.customQuest, t.GiftItemCol, +r.giftItem, name);
-        else
-            ok = q.ExecPrepared(
-                "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
-                "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
-                "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
-                "PkCount=%d, PkLevel=%d, PkTime=%d, Leadership=%d, ChatLimitTime=%d, %s = %d, Married = %d, "
-                "MarryName = '%s', WinDuels=%d, LoseDuels=%d, BlockChatTime=%I64d, PenaltyMask=%d, Ruud=%d, "
-                "PlayGuide=%d, FruitAddPoint=%d, FruitSubPoint=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, "
-                "%s=%d, AutoReset=%d, QuestIndex=%d, QuestVar=%d, QuestState=%d WHERE Name = '%s'",
-                +r.level, +r.masterLevel, +r.charClass, +r.levelUpPoint, +r.masterPoint, +r.experience,
-                +r.masterExperience, +r.masterNextExp, +r.strength, +r.dexterity, +r.vitality, +r.energy, +r.money,
-                +r.life, +r.maxLife, +r.mana, +r.maxMana, +r.mapNumber, +r.mapX, +r.mapY, +r.mapDir, +r.pkCount,
-                +r.pkLevel, +r.pkTime, +r.leadership, +r.chatLimitTime, t.ResetCol, +r.resets, +r.married, marryName,
-                +r.winDuels, +r.loseDuels, +r.blockChatTime, +r.penaltyMask, +r.ruud, +r.playGuide, +r.fruitAddPoint,
-                +r.fruitSubPoint, t.GranResetCol, +r.grandResets, t.GRBonusSTRCol, +r.bonusStr, t.GRBonusAGICol,
-                +r.bonusAgi, t.GRBonusHPCol, +r.bonusHp, t.GRBonusMPCol, +r.bonusMp, t.GRBonusCMDCol, +r.bonusCmd,
-                t.CustomQuestOnCol, +r.customQuest, t.GiftItemCol, +r.giftItem, +r.autoReset, +r.questIndex,
-                +r.questVar, +r.questState, name);
+    char stored[kNameSize + 1] = {};
+    bool found = q.ExecPrepared("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
+    if (found)
+        q.GetStr("AccountID", stored, sizeof stored);
+    q.Close();
+    if (!found)
+        return false; // a character that does not exist: nothing to save
+    if (account != stored)
+    {
+        refusedOwner = stored;
+        return false;
+    }
+    int ok;
+    if (BattleCore())
+        ok = q.ExecPrepared(
+            "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
+            "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
+            "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
+            "PkCount=%d, PkLevel=%d, PkTime=%d, Leadership=%d, ChatLimitTime=%d, %s = %d, Married = %d, "
+            "MarryName = '%s', WinDuels=%d, LoseDuels=%d, BlockChatTime=%I64d, PenaltyMask=%d, "
+            "FruitAddPoint=%d, FruitSubPoint=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d WHERE "
+            "Name = '%s'",
+            +r.level, +r.masterLevel, +r.charClass, +r.levelUpPoint, +r.masterPoint, +r.experience,
+            +r.masterExperience, +r.masterNextExp, +r.strength, +r.dexterity, +r.vitality, +r.energy, +r.money,
+            +r.life, +r.maxLife, +r.mana, +r.maxMana, +r.mapNumber, +r.mapX, +r.mapY, +r.mapDir, +r.pkCount,
+            +r.pkLevel, +r.pkTime, +r.leadership, +r.chatLimitTime, t.ResetCol, +r.resets, +r.married, marryName,
+            +r.winDuels, +r.loseDuels, +r.blockChatTime, +r.penaltyMask, +r.fruitAddPoint, +r.fruitSubPoint,
+            t.GranResetCol, +r.grandResets, t.GRBonusSTRCol, +r.bonusStr, t.GRBonusAGICol, +r.bonusAgi,
+            t.GRBonusHPCol, +r.bonusHp, t.GRBonusMPCol, +r.bonusMp, t.GRBonusCMDCol, +r.bonusCmd,
+            t.CustomQuestOnCol, +r.customQuest, t.GiftItemCol, +r.giftItem, name);
+    else
+        ok = q.ExecPrepared(
+            "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
+            "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
+            "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
+            "PkCount=%d, PkLevel=%d, PkTime=%d, Leadership=%d, ChatLimitTime=%d, %s = %d, Married = %d, "
+            "MarryName = '%s', WinDuels=%d, LoseDuels=%d, BlockChatTime=%I64d, PenaltyMask=%d, Ruud=%d, "
+            "PlayGuide=%d, FruitAddPoint=%d, FruitSubPoint=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, "
+            "%s=%d, AutoReset=%d, QuestIndex=%d, QuestVar=%d, QuestState=%d WHERE Name = '%s'",
+            +r.level, +r.masterLevel, +r.charClass, +r.levelUpPoint, +r.masterPoint, +r.experience,
+            +r.masterExperience, +r.masterNextExp, +r.strength, +r.dexterity, +r.vitality, +r.energy, +r.money,
+            +r.life, +r.maxLife, +r.mana, +r.maxMana, +r.mapNumber, +r.mapX, +r.mapY, +r.mapDir, +r.pkCount,
+            +r.pkLevel, +r.pkTime, +r.leadership, +r.chatLimitTime, t.ResetCol, +r.resets, +r.married, marryName,
+            +r.winDuels, +r.loseDuels, +r.blockChatTime, +r.penaltyMask, +r.ruud, +r.playGuide, +r.fruitAddPoint,
+            +r.fruitSubPoint, t.GranResetCol, +r.grandResets, t.GRBonusSTRCol, +r.bonusStr, t.GRBonusAGICol,
+            +r.bonusAgi, t.GRBonusHPCol, +r.bonusHp, t.GRBonusMPCol, +r.bonusMp, t.GRBonusCMDCol, +r.bonusCmd,
+            t.CustomQuestOnCol, +r.customQuest, t.GiftItemCol, +r.giftItem, +r.autoReset, +r.questIndex,
+            +r.questVar, +r.questState, name);
+    q.Close();
+    if (!ok)
+        return false;
+    if (!serialHolders_.Hold(q, claim) ||
+        !q.WriteBlob("UPDATE Character SET Inventory=? WHERE Name='%s'", claim.inventory, kInventorySize, name) ||
+        !q.WriteBlob("UPDATE Character SET MagicList=? WHERE Name='%s'", r.magicList, kMagicListSize, name) ||
+        !q.WriteBlob("UPDATE Character SET Quest=? WHERE Name='%s'", r.quest, kQuestSize, name))
+        return false;
+    if (r.nameRecord == 1)
+    {
+        ok = q.ExecPrepared("INSERT INTO T_CurCharName (Name) VALUES('%s')", name);
         q.Close();
         if (!ok)
             return false;
-        if (!q.WriteBlob("UPDATE Character SET Inventory=? WHERE Name='%s'", r.inventory, kInventorySize, name) ||
-            !q.WriteBlob("UPDATE Character SET MagicList=? WHERE Name='%s'", r.magicList, kMagicListSize, name) ||
-            !q.WriteBlob("UPDATE Character SET Quest=? WHERE Name='%s'", r.quest, kQuestSize, name))
-            return false;
-        if (r.nameRecord == 1)
+    }
+    return true;
+}
+
+void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
+{
+    const auto& r = *FrameAs<GDCharSave>(frame, sizeof(GDCharSave));
+    CQuery& q = Query(KS_CONN_CHARACTER);
+    std::array<uint8_t, kInventorySize> inventory;
+    std::optional<std::string> owner;
+    ItemSerialHolders::Claim claim;
+    // Character, blobs, name record and the serials it holds commit together or not at all, on statements
+    // prepared once for the connection (a save comes for every player every few minutes).
+    const bool committed = q.RunInTransaction([&] {
+        std::memcpy(inventory.data(), r.inventory, kInventorySize);
+        claim = serialHolders_.Begin(KsText(r.name), inventory.data(), kInventorySize);
+        owner.reset();
+        return StoreCharacter(q, r, claim, owner);
+    });
+    if (committed)
+        serialHolders_.Stored(claim);
+    LogRefusedSave(r, owner);
+}
+
+void CKestrinProtocol::SetCharacterPairInfo(int, const uint8_t* frame, int)
+{
+    const auto& pair = *FrameAs<GDCharSavePair>(frame, sizeof(GDCharSavePair));
+    const GDCharSave* saves[2] = {&pair.first, &pair.second};
+    CQuery& q = Query(KS_CONN_CHARACTER);
+    std::array<std::array<uint8_t, kInventorySize>, 2> inventories;
+    std::array<ItemSerialHolders::Claim, 2> claims;
+    std::array<std::optional<std::string>, 2> owners;
+    // What went from one to the other is given up by the giver before the taker claims it, in one transaction.
+    const bool committed = q.RunInTransaction([&] {
+        for (int i = 0; i < 2; ++i)
         {
-            ok = q.ExecPrepared("INSERT INTO T_CurCharName (Name) VALUES('%s')", name);
-            q.Close();
-            if (!ok)
-                return false;
+            std::memcpy(inventories[i].data(), saves[i]->inventory, kInventorySize);
+            claims[i] = serialHolders_.Begin(KsText(saves[i]->name), inventories[i].data(), kInventorySize);
+            owners[i].reset();
         }
+        if (claims[0].name == claims[1].name)
+            return false;
+        for (int i = 0; i < 2; ++i)
+            if (!serialHolders_.Release(q, claims[i]))
+                return false;
+        for (int i = 0; i < 2; ++i)
+            if (!StoreCharacter(q, *saves[i], claims[i], owners[i]))
+                return false;
         return true;
     });
-    if (refused)
-        gLog.LogAddColor(kRed, "[%s] save refused: character [%s] belongs to account [%s]", account.c_str(),
-                         name.c_str(), owner.c_str());
+    for (int i = 0; i < 2; ++i)
+    {
+        if (committed)
+            serialHolders_.Stored(claims[i]);
+        LogRefusedSave(*saves[i], owners[i]);
+    }
+    if (!committed)
+        gLog.LogAddColor(kRed, "[%s][%s] joint save not stored: neither character was written",
+                         KsText(pair.first.name).c_str(), KsText(pair.second.name).c_str());
 }
 
 void CKestrinProtocol::SetInventoryInfo(int, const uint8_t* frame, int)
 {
     const auto& r = *FrameAs<GDInventorySave>(frame, sizeof(GDInventorySave));
     CQuery& q = Query(KS_CONN_CHARACTER);
-    q.WriteBlob("UPDATE Character SET Inventory=? WHERE Name='%s'", r.inventory, kInventorySize, KsText(r.name));
+    const std::string name = KsText(r.name);
+    std::array<uint8_t, kInventorySize> inventory;
+    ItemSerialHolders::Claim claim;
+    const bool committed = q.RunInTransaction([&] {
+        std::memcpy(inventory.data(), r.inventory, kInventorySize);
+        claim = serialHolders_.Begin(name, inventory.data(), kInventorySize);
+        bool found = q.ExecPrepared("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
+        q.Close();
+        return found && serialHolders_.Hold(q, claim) &&
+               q.WriteBlob("UPDATE Character SET Inventory=? WHERE Name='%s'", claim.inventory, kInventorySize, name);
+    });
+    if (committed)
+        serialHolders_.Stored(claim);
 }
 
 void CKestrinProtocol::GDDeleteTempUserInfo(int slot, const uint8_t* frame, int)

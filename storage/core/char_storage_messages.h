@@ -1,6 +1,7 @@
 #pragma once
 // The character family of the storage service (KsCharacterMsg): list, creation, deletion, load
-// with its option-data answer, save, inventory save and the delete-temporary-user order. Offsets
+// with its option-data answer, save, the joint save of two characters, inventory save and the
+// delete-temporary-user order. Offsets
 // count from the frame's first byte; integers are little-endian; names are 10-byte fields that
 // hold 10 characters without a terminator.
 #include "common/packet_frame.h"
@@ -15,6 +16,7 @@ constexpr uint8_t kCharCreate = 0x04;
 constexpr uint8_t kCharDelete = 0x05;
 constexpr uint8_t kCharLoad = 0x06;
 constexpr uint8_t kCharSave = 0x07;
+constexpr uint8_t kCharSavePair = 0x0A;
 constexpr uint8_t kInventorySave = 0x11;
 constexpr uint8_t kOptionData = 0x60;
 constexpr uint8_t kDeleteTempUser = 0xCE;
@@ -329,6 +331,16 @@ static_assert(offsetof(GDCharSave, mapNumber) == 8134 && offsetof(GDCharSave, qu
 static_assert(offsetof(GDCharSave, nameRecord) == 8252 && offsetof(GDCharSave, resets) == 8264);
 static_assert(offsetof(GDCharSave, married) == 8279 && offsetof(GDCharSave, blockChatTime) == 8288);
 static_assert(offsetof(GDCharSave, playGuide) == 8304 && offsetof(GDCharSave, questVar) == 8352);
+
+// Two characters an item or money went between (a trade, a personal-shop sale, a pick-up of what another
+// dropped): both saves in one frame, stored together or not at all.
+struct GDCharSavePair // C2, 16724
+{
+    PWMSG_HEAD h;
+    GDCharSave first;
+    GDCharSave second;
+};
+static_assert(sizeof(GDCharSavePair) == 16724);
 
 struct GDInventorySave // C2, 7599
 {

@@ -24,7 +24,12 @@ void CKestrinProtocol::GDReqLoadEventInvenItem(int slot, const uint8_t* frame, i
     DGEventBox a{};
     a.h.set(kEventLoadHead, sizeof a);
     a.index = r.index;
-    LoadItemBox(Query(KS_CONN_EVENT_INVENTORY), kEventBoxStatements, KsName(r.account), KsName(r.name), a.items,
-                kEventBox, nullptr);
+    if (!LoadItemBox(Query(KS_CONN_EVENT_INVENTORY), kEventBoxStatements, KsName(r.account), KsName(r.name), a.items,
+                     kEventBox, nullptr))
+    {
+        KsSendLoadFailed(peers_, slot, kEventLoadHead, r.index, KsName(r.name), "event inventory",
+                         "CKestrinProtocol::GDReqLoadEventInvenItem");
+        return;
+    }
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::GDReqLoadEventInvenItem");
 }

@@ -64,6 +64,11 @@ void KsSendRecord(KsPeers& peers, int slot, const T& record, const char* caller)
     peers.Send(slot, reinterpret_cast<const uint8_t*>(&record), static_cast<int>(sizeof record), caller);
 }
 
+// The answer of a load whose read failed (common/load_failed_frame.h), with its log line: what (of whom) could
+// not be read.
+void KsSendLoadFailed(KsPeers& peers, int slot, uint8_t head, int index, const std::string& owner, const char* what,
+                      const char* caller);
+
 // One statement per entry (statement(i) returns whether it ran), all in one transaction: each is closed
 // after it ran, and fetched once first when fetch is set. True when every one ran and they committed.
 bool KsStoreEach(CQuery& q, int count, bool fetch, const std::function<int(int)>& statement);

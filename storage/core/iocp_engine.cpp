@@ -16,7 +16,10 @@
 #include <chrono>
 #include <cstring>
 #include <exception>
+#include <fstream>
 #include <optional>
+#include <sstream>
+#include <thread>
 
 namespace asio = boost::asio;
 using boost::asio::ip::tcp;
@@ -74,19 +77,23 @@ bool ValidType(int type)
 // The frame the queue thread's handler runs: its slot and connection (slot -1: none).
 thread_local int tRequestSlot = -1;
 thread_local uint64_t tRequestConnection = 0;
+thread_local uint32_t tRequestArrived = 0;
 
 class RequestScope
 {
 public:
-    RequestScope(int slot, uint64_t connection) : slot_(tRequestSlot), connection_(tRequestConnection)
+    RequestScope(int slot, uint64_t connection, uint32_t arrived = 0)
+        : slot_(tRequestSlot), connection_(tRequestConnection), arrived_(tRequestArrived)
     {
         tRequestSlot = slot;
         tRequestConnection = connection;
+        tRequestArrived = arrived;
     }
     ~RequestScope()
     {
         tRequestSlot = slot_;
         tRequestConnection = connection_;
+        tRequestArrived = arrived_;
     }
     RequestScope(const RequestScope&) = delete;
     RequestScope& operator=(const RequestScope&) = delete;
@@ -94,6 +101,7 @@ public:
 private:
     int slot_;
     uint64_t connection_;
+    uint32_t arrived_;
 };
 
 void ResetHalf(KsIoHalf& half, int operation)
@@ -137,6 +145,7 @@ int KsQueueForFrame(int serviceType, uint8_t headCode)
     case 0x05:
     case 0x06:
     case 0x07:
+    case 0x0A: // the joint save of two characters: on the thread and connection of the character saves
     case 0x11:
     case 0x60:
     case 0xAE:
@@ -283,6 +292,103 @@ uint16_t KsIocpEngine::ListenPort(int serviceType)
     return l.boundPort;
 }
 
+int KsIocpEngine::BindListeners(const KsEngineSettings& settings)
+{
+    const std::pair<bool, std::pair<uint16_t, int>> wanted[] = {
+        {!settings.kestrinOnlyMode && settings.usePellam, {settings.pellamPort, ST_PELLAM}},
+        {settings.useKestrin, {settings.kestrinPort, ST_KESTRIN}},
+        {!settings.kestrinOnlyMode && settings.useExKestrin, {settings.exKestrinPort, ST_EXKESTRIN}},
+    };
+    for (const auto& [use, listener] : wanted)
+    {
+        if (!use)
+            continue;
+        listeners_[static_cast<size_t>(listener.second)].port = listener.first;
+        if (!BindListener(listener.second))
+            return 0;
+    }
+    return 1;
+}
+
+bool KsIocpEngine::BindListener(int serviceType)
+{
+    Listener& l = listeners_[static_cast<size_t>(serviceType)];
+    l.acceptIo = std::make_unique<asio::io_context>();
+    auto acceptor = std::make_unique<tcp::acceptor>(*l.acceptIo);
+    boost::system::error_code ec;
+    acceptor->open(tcp::v4(), ec);
+    if (ec)
+    {
+        gLog.LogAdd("WSASocket() failed with error %d", ec.value());
+        return false;
+    }
+    // Lets a restarted server take its port while old connections linger; a second listener on the port is
+    // still refused.
+    acceptor->set_option(asio::socket_base::reuse_address(true), ec);
+    const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBindRetryMs);
+    bool waitLogged = false;
+    for (;;)
+    {
+        acceptor->bind(tcp::endpoint(tcp::v4(), l.port), ec);
+        // An outgoing connection of ours or of another program may hold the port for a moment, in the range
+        // the system hands out for them; a listener holding it is another instance, and waiting would not help.
+        if (ec != asio::error::address_in_use || !KsPortHeldByConnectionsOnly(l.port) ||
+            std::chrono::steady_clock::now() >= giveUp)
+            break;
+        if (!waitLogged)
+            gLog.LogAddColor(LOG_ORANGE, "[IOCP] Port %d of %s is held by an outgoing connection: waiting for it",
+                             l.port, ListenerName(serviceType));
+        waitLogged = true;
+        std::this_thread::sleep_for(std::chrono::milliseconds(kBindRetryPauseMs));
+    }
+    if (ec)
+    {
+        gLog.LogAddWarning("bind error : eKestrin can't be launched twice");
+        gLog.LogAddColor(LOG_RED, "[IOCP] Port %d of %s cannot be bound (%s): Kestrin stops", l.port,
+                         ListenerName(serviceType), ec.message().c_str());
+        if (fatal_)
+            fatal_();
+        return false;
+    }
+    // The system's longest backlog: world servers reconnecting together are not turned away.
+    acceptor->listen(SOMAXCONN, ec);
+    if (ec)
+    {
+        gLog.LogAdd("listen() failed with error %d", ec.value());
+        if (fatal_)
+            fatal_();
+        return false;
+    }
+    l.acceptor = std::move(acceptor);
+    return true;
+}
+
+bool KsPortHeldByConnectionsOnly(uint16_t port)
+{
+    bool held = false;
+    for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"})
+    {
+        std::ifstream in(table);
+        std::string line;
+        std::getline(in, line); // the heading
+        while (std::getline(in, line))
+        {
+            // "sl local_address rem_address st ...": the local address ends in ":PORT" in hex, st 0A is a listener.
+            std::istringstream fields(line);
+            std::string number, local, remote, state;
+            if (!(fields >> number >> local >> remote >> state))
+                continue;
+            const size_t colon = local.rfind(':');
+            if (colon == std::string::npos || std::strtoul(local.c_str() + colon + 1, nullptr, 16) != port)
+                continue;
+            if (state == "0A")
+                return false;
+            held = true;
+        }
+    }
+    return held;
+}
+
 void KsIocpEngine::WorkerThread(Listener& l)
 {
     for (;;)
@@ -324,45 +430,15 @@ void KsIocpEngine::ListenerThread(int serviceType)
     }
     StartQueueThreads(serviceType);
 
-    l.acceptIo = std::make_unique<asio::io_context>();
-    auto acceptor = std::make_unique<tcp::acceptor>(*l.acceptIo);
+    // Bound already when the program reserved its ports before its database links.
+    const bool bound = l.acceptor || BindListener(serviceType);
     boost::system::error_code ec;
-    acceptor->open(tcp::v4(), ec);
-    if (ec)
-        gLog.LogAdd("WSASocket() failed with error %d", ec.value());
-    if (!ec)
-    {
-        // Lets a restarted server take its port while old connections linger; a second
-        // listener on the port is still refused.
-        acceptor->set_option(asio::socket_base::reuse_address(true), ec);
-        acceptor->bind(tcp::endpoint(tcp::v4(), l.port), ec);
-        if (ec)
-        {
-            gLog.LogAddWarning("bind error : eKestrin can't be launched twice");
-            gLog.LogAddColor(LOG_RED, "[IOCP] Port %d of %s cannot be bound (%s): Kestrin stops", l.port,
-                             ListenerName(serviceType), ec.message().c_str());
-            if (fatal_)
-                fatal_();
-        }
-        else
-        {
-            // The system's longest backlog: world servers reconnecting together are not turned away.
-            acceptor->listen(SOMAXCONN, ec);
-            if (ec)
-            {
-                gLog.LogAdd("listen() failed with error %d", ec.value());
-                if (fatal_)
-                    fatal_();
-            }
-        }
-    }
-    if (!ec)
+    if (bound)
     {
         {
             std::lock_guard guard(l.stateMutex);
-            l.boundPort = acceptor->local_endpoint(ec).port();
+            l.boundPort = l.acceptor->local_endpoint(ec).port();
         }
-        l.acceptor = std::move(acceptor);
         gLog.LogAddColor(RGB(0, 128, 0), "[IOCP] %s Start! PORT [ %d ]", ListenerName(serviceType), l.boundPort);
         SetListenState(l, 1);
         StartAccept(l);
@@ -370,7 +446,6 @@ void KsIocpEngine::ListenerThread(int serviceType)
     }
     else
         SetListenState(l, -1);
-
     // The listener is done: its workers end with it.
     l.work.reset();
     l.io->stop();
@@ -531,6 +606,21 @@ void KsIocpEngine::QueueThread(int queue)
                 overflowLogged = true;
             }
         }
+        if (node.task)
+        {
+            // Handed back for a request this queue took: it decides itself what reaches a connection that has gone.
+            try
+            {
+                RequestScope scope(node.slot, node.connection, node.arrived);
+                node.task();
+            }
+            catch (const std::exception& e)
+            {
+                gLog.LogAddColor(LOG_RED, "[%s] A handed-back task failed: %s", info.name, e.what());
+            }
+            node.task = nullptr;
+            continue;
+        }
         int size = static_cast<int>(std::min<size_t>(node.frame.size(), buffer.size()));
         std::memcpy(buffer.data(), node.frame.data(), static_cast<size_t>(size));
         node.frame = {};
@@ -552,7 +642,7 @@ void KsIocpEngine::QueueThread(int queue)
         }
         try
         {
-            RequestScope scope(node.slot, node.connection);
+            RequestScope scope(node.slot, node.connection, node.arrived);
             handler(node.slot, node.headCode, buffer.data(), size);
         }
         catch (const std::exception& e)
@@ -585,6 +675,18 @@ bool KsIocpEngine::ReachesAsker(int slot)
     if (slot != tRequestSlot)
         return true;
     return ConnectionCurrent(slot, tRequestConnection);
+}
+
+uint32_t KsIocpEngine::RequestWaitedMs()
+{
+    return tRequestArrived == 0 ? 0 : GetTickCount() - tRequestArrived;
+}
+
+void KsIocpEngine::PostTask(int queue, int slot, uint64_t connection, std::function<void()> task)
+{
+    if (queue < 0 || queue >= KS_QUEUE_COUNT)
+        return;
+    queues_[static_cast<size_t>(queue)]->PushTask(slot, connection, std::move(task));
 }
 
 bool KsIocpEngine::RunFor(int slot, uint64_t connection, const std::function<void()>& body)

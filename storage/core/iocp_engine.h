@@ -98,6 +98,12 @@ struct KsEngineSettings
     uint16_t exKestrinPort = 55906;
 };
 
+// How long a listener waits for a port held by an outgoing connection, trying again every pause.
+constexpr int kBindRetryMs = 5000;
+constexpr int kBindRetryPauseMs = 100;
+// True when connections hold the TCP port and no listener does (from /proc/net/tcp and tcp6).
+bool KsPortHeldByConnectionsOnly(uint16_t port);
+
 // The queue a frame of a service type goes to (KS_QUEUE_*), -1 for none.
 int KsQueueForFrame(int serviceType, uint8_t headCode);
 
@@ -122,6 +128,10 @@ public:
 
     // 4 x maxServer slots, all free; false on an allocation failure (logged).
     bool AllocServerSlots(int maxServer);
+    // Binds and listens on every port of the settings, before the program opens any outgoing connection (whose
+    // ports the system takes from a range our ports may lie in); accepting starts with StartServerEngine. 0 when
+    // a port cannot be bound (the fatal handler ran).
+    int BindListeners(const KsEngineSettings& settings);
     int StartServerEngine(const KsEngineSettings& settings);
     int StartListener(uint16_t port, int serviceType);
     // Ends the listeners and their workers and closes every connection.
@@ -143,6 +153,10 @@ public:
     uint64_t ConnectionOf(int slot);
     // False when the slot is the one of the frame this thread runs and that connection has gone.
     bool ReachesAsker(int slot);
+    // How long the frame this thread runs waited in its queue (0 outside a queue's handler).
+    static uint32_t RequestWaitedMs();
+    // Hands work back to a queue's thread, as for a frame of that connection (its sends reach it only).
+    void PostTask(int queue, int slot, uint64_t connection, std::function<void()> task);
     // Runs body as for a frame of that connection (its sends and changes reach it only); false
     // without running it when the connection has gone.
     bool RunFor(int slot, uint64_t connection, const std::function<void()>& body);
@@ -173,6 +187,8 @@ private:
     };
 
     void ListenerThread(int serviceType);
+    // Creates, binds (waiting up to kBindRetryMs while only connections hold the port) and listens.
+    bool BindListener(int serviceType);
     void SetListenState(Listener& l, int state);
     void StartAccept(Listener& l);
     void OnAccepted(Listener& l, const boost::system::error_code& ec, boost::asio::ip::tcp::socket socket);

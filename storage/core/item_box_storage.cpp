@@ -4,18 +4,23 @@
 
 #include <vector>
 
-void LoadItemBox(CQuery& q, const ItemBoxStatements& s, const std::string& account, const std::string& name,
+bool LoadItemBox(CQuery& q, const ItemBoxStatements& s, const std::string& account, const std::string& name,
                  uint8_t* items, int size, uint8_t* subEquip)
 {
     std::memset(items, 0xFF, static_cast<size_t>(size));
     if (subEquip)
         *subEquip = 255;
-    const bool found = q.ExecQuery(s.selectRow, name) && KsFetchRow(q);
+    if (!q.ExecQuery(s.selectRow, name))
+    {
+        q.Close();
+        return false;
+    }
+    const bool found = KsFetchRow(q);
     if (!found)
     {
         q.Close();
         // The row and its empty box are made together.
-        q.RunInTransaction([&] {
+        const bool made = q.RunInTransaction([&] {
             const int made = s.withVersion ? q.ExecQuery(s.insertRow, account, name, 3, 0)
                                            : q.ExecQuery(s.insertRow, account, name);
             q.Close();
@@ -23,7 +28,7 @@ void LoadItemBox(CQuery& q, const ItemBoxStatements& s, const std::string& accou
         });
         if (subEquip)
             *subEquip = 0;
-        return;
+        return made;
     }
     if (subEquip)
     {
@@ -33,6 +38,8 @@ void LoadItemBox(CQuery& q, const ItemBoxStatements& s, const std::string& accou
     q.Close();
     std::vector<uint8_t> stored(static_cast<size_t>(size), 0xFF);
     const int length = q.ReadBlob(s.readItems, stored.data(), size, name);
-    if (length > 0)
-        std::memcpy(items, stored.data(), static_cast<size_t>(length));
+    if (length < 0)
+        return false;
+    std::memcpy(items, stored.data(), static_cast<size_t>(length));
+    return true;
 }

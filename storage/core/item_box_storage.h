@@ -17,6 +17,7 @@ struct ItemBoxStatements
 
 // Fills items (size bytes) with the stored box, or with an empty one for a new row; positions a NULL or
 // short value does not cover stay empty. subEquip: the row's SubEquip (255 when it cannot be read, 0 for
-// a new row), when asked for.
-void LoadItemBox(CQuery& q, const ItemBoxStatements& s, const std::string& account, const std::string& name,
+// a new row), when asked for. False when a read (or the making of the new row) failed: the box is not known
+// and must be answered as a failure, never as empty.
+bool LoadItemBox(CQuery& q, const ItemBoxStatements& s, const std::string& account, const std::string& name,
                  uint8_t* items, int size, uint8_t* subEquip);

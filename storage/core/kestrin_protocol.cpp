@@ -132,6 +132,8 @@ const P::Row kRows[] = {
      &P::DGGetWarehouseList},
     {0x09, S::None, 0, 0, "CKestrinProtocol::SetWarehouseList", sizeof(KsWarehouseMsg::DGWarehouseList), false,
      &P::SetWarehouseList},
+    {0x0A, S::None, 0, 0, "CKestrinProtocol::SetCharacterPairInfo", sizeof(KsCharacterMsg::GDCharSavePair), false,
+     &P::SetCharacterPairInfo},
     {0x0F, S::Byte3, 0x00, 0x00, "CKestrinProtocol::GDCommandGiftRecv", sizeof(KsGiftMsg::GDCommandCount), false,
      &P::GDCommandGiftRecv},
     {0x0F, S::Byte3, 0x02, 0x02, "CKestrinProtocol::GDCommandEvoRecv", sizeof(KsGiftMsg::GDCommandCount), false,
@@ -512,7 +514,8 @@ static_assert(std::size(kRows) <= 512);
 // The handlers that store what the frame carries without answering (the crywolf save answers,
 // but what it stores is the world's state).
 const P::Handler kStoreHandlers[] = {
-    &P::SetCharacterInfo,   &P::SetInventoryInfo,      &P::SetWarehouseList,          &P::SetWarehouseMoney,
+    &P::SetCharacterInfo,   &P::SetCharacterPairInfo,  &P::SetInventoryInfo,          &P::SetWarehouseList,
+    &P::SetWarehouseMoney,
     &P::RunAutoQuery,       &P::GDHelperDataSave,      &P::GDSNSDataSave,             &P::SaveOptionData,
     &P::SavePetItemInfo,    &P::DGAnsCrywolfInfoSave,  &P::InlineStep,                &P::GDReqPexiPeriodInfoUpdate,
     &P::EventInventorySave, &P::ArcaBattleJoinReset,   &P::GDReqSavePlayTimeEventInfo, &P::ExtClassRecv,
@@ -641,6 +644,9 @@ int CKestrinProtocol::Connect()
     q.Close();
     itemCount_.store(count);
     gLog.LogAdd("[Kestrin] ItemCount: %d ", count);
+    // Before any save: a character without rows there holds no serial, and its empty save needs no statement.
+    if (!serialHolders_.ReadHolderNames(Query(KS_CONN_CHARACTER)))
+        gLog.LogAddColor(LOG_RED, "[Kestrin] the item serial holders could not be read: every first save claims");
     return 1;
 }
 

@@ -5,6 +5,7 @@
 // (one file per family). Every frame is checked against the length its handler reads before a
 // field is read; a short frame is refused with an "error-L2" line.
 #include "platform/critical_section.h"
+#include "storage/core/item_serial_holders.h"
 #include "storage/core/query.h"
 
 #include <array>
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 
@@ -19,6 +21,10 @@ class CItemSerial;
 class KsPeers;
 struct KsSettings;
 struct KsSqlTables;
+namespace KsCharacterMsg
+{
+struct GDCharSave;
+}
 
 // The connections, numbered by their step of the opening sequence.
 constexpr int KS_STORAGE_CONNECTIONS = 49;
@@ -126,6 +132,7 @@ public:
     void JGCharDelRequest(int slot, const uint8_t* frame, int size);
     void JGGetCharacterInfo(int slot, const uint8_t* frame, int size);
     void SetCharacterInfo(int slot, const uint8_t* frame, int size);
+    void SetCharacterPairInfo(int slot, const uint8_t* frame, int size);
     void SetInventoryInfo(int slot, const uint8_t* frame, int size);
     void GDDeleteTempUserInfo(int slot, const uint8_t* frame, int size);
 
@@ -399,6 +406,10 @@ private:
     // AccountCharacter" row on the account connection; false when no row came back.
     bool ReadAccountSlots(const char* account, std::array<std::string, 5>& names);
     void SendOptionData(int slot, int32_t index, const char* name);
+    // One character's save inside the caller's transaction; false when it is not to be stored (refusedOwner set
+    // when the character belongs to another account).
+    bool StoreCharacter(CQuery& q, const KsCharacterMsg::GDCharSave& r, ItemSerialHolders::Claim& claim,
+                        std::optional<std::string>& refusedOwner);
     bool BattleCore() const;
     // Each balance plus (sign 1) or minus (sign -1) its amount, kept within 0 and 2147483647.
     void ChangeCashShopPoints(const uint8_t* frame, int sign);
@@ -409,6 +420,7 @@ private:
     const KsSettings& settings_;
     const KsSqlTables& tables_;
     CItemSerial& serials_;
+    ItemSerialHolders serialHolders_;
     std::array<std::unique_ptr<CQuery>, KS_STORAGE_CONNECTIONS + 1> queries_; // by step, 0 unused
     int successCount_ = 0;
     std::atomic<int32_t> itemCount_{0};

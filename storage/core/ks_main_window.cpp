@@ -132,7 +132,20 @@ void LoadMapServerTable(const std::string& path)
     g_MapServerManager.LoadData(path.c_str());
 }
 
-void StartEngine(MainLoop& loop)
+KsEngineSettings EngineSettings()
+{
+    KsEngineSettings engine;
+    engine.kestrinOnlyMode = gKsSettings.KestrinOnlyMode == 1;
+    engine.usePellam = gKsSettings.UsePellam == 1;
+    engine.useKestrin = gKsSettings.UseKestrin == 1;
+    engine.useExKestrin = gKsSettings.UseExKestrin == 1;
+    engine.pellamPort = static_cast<uint16_t>(gKsSettings.PellamPort.load());
+    engine.kestrinPort = static_cast<uint16_t>(gKsSettings.KestrinPort.load());
+    engine.exKestrinPort = static_cast<uint16_t>(gKsSettings.ExKestrinPort.load());
+    return engine;
+}
+
+void SetEngineHandlers(MainLoop& loop)
 {
     gKsEngine.SetHandler(ST_PELLAM, [](int slot, uint8_t head, const uint8_t* frame, int size) {
         gLoginServerProtocol.ProtocolCore(slot, head, frame, size);
@@ -155,16 +168,6 @@ void StartEngine(MainLoop& loop)
         gListenFailed.store(true);
         loop.DestroyWindow();
     });
-
-    KsEngineSettings engine;
-    engine.kestrinOnlyMode = gKsSettings.KestrinOnlyMode == 1;
-    engine.usePellam = gKsSettings.UsePellam == 1;
-    engine.useKestrin = gKsSettings.UseKestrin == 1;
-    engine.useExKestrin = gKsSettings.UseExKestrin == 1;
-    engine.pellamPort = static_cast<uint16_t>(gKsSettings.PellamPort.load());
-    engine.kestrinPort = static_cast<uint16_t>(gKsSettings.KestrinPort.load());
-    engine.exKestrinPort = static_cast<uint16_t>(gKsSettings.ExKestrinPort.load());
-    gKsEngine.StartServerEngine(engine);
 }
 }
 
@@ -361,10 +364,15 @@ int KsWinMain(MainLoop& loop)
     if (gKsSettings.MembStatSync == 1)
         gLoginServerProtocol.StartMembStatSync();
 
-    // 10-12: databases, listeners, column names.
+    // 10-12: databases, listeners, column names. The listening ports are bound before the first database
+    // connection, whose port the system may take from the range they lie in; accepting starts after the databases.
     gLastGensRankingTick = GetTickCount();
-    KsConnectDatabases(loop);
-    StartEngine(loop);
+    SetEngineHandlers(loop);
+    if (gKsEngine.BindListeners(EngineSettings()) == 1)
+    {
+        KsConnectDatabases(loop);
+        gKsEngine.StartServerEngine(EngineSettings());
+    }
     KsReadSqlTables(gKsSqlTables, KESTRIN_SQL_TABLES_INI);
 
     int code = loop.Run();

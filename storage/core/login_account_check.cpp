@@ -40,17 +40,21 @@ uint8_t BlockResult(int blocCode)
 
 void CLoginServerProtocol::JGPAccountRequest(int slot, const uint8_t* frame)
 {
-    GJAccountRequest m = As<GJAccountRequest>(frame);
+    auto c = std::make_shared<AccountCheck>();
+    c->request = As<GJAccountRequest>(frame);
+    GJAccountRequest& m = c->request;
     AccountScramble(m.account, kAccountSize);
     AccountScramble(m.password, kPasswordSize);
-    std::string account = FieldText(m.account, kAccountSize);
-    std::string password = FieldText(m.password, kPasswordSize);
+    c->account = FieldText(m.account, kAccountSize);
+    c->password = FieldText(m.password, kPasswordSize);
+    c->slot = slot;
 
-    JGAccountAnswer answer = MakeMessage<JGAccountAnswer>(kAccountRequest);
+    JGAccountAnswer& answer = c->answer;
+    answer = MakeMessage<JGAccountAnswer>(kAccountRequest);
     answer.index = m.index;
-    PutField(answer.account, kAccountSize, account);
-    PutField(answer.password, kPasswordSize, password);
-    if (HasForbiddenCharacter(account) || HasForbiddenCharacter(password) || account.empty())
+    PutField(answer.account, kAccountSize, c->account);
+    PutField(answer.password, kPasswordSize, c->password);
+    if (HasForbiddenCharacter(c->account) || HasForbiddenCharacter(c->password) || c->account.empty())
     {
         answer.result = kLoginNoAccount;
         Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
@@ -59,112 +63,160 @@ void CLoginServerProtocol::JGPAccountRequest(int slot, const uint8_t* frame)
     std::optional<Asker> asker = FindAsker(slot);
     if (!asker)
         return;
+    c->asker = *asker;
+    const uint32_t waited = link_.RequestWaitedMs();
+    c->startTick = GetTickCount() - waited;
+    c->connection = link_.ConnectionOf(slot);
+    // The world server has given up on this client: working the check would only register an account nobody uses.
+    if (waited >= PELLAM_LOGIN_ANSWER_WAIT_MS)
+    {
+        gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check refused unworked: the request waited %u ms - ID : %s",
+                         waited, c->account.c_str());
+        answer.result = kLoginLimit;
+        Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
+        return;
+    }
     {
         CsLock request(requestLock_);
-        answer.result = CheckAccount(slot, *asker, account, password, m, answer.userNumber, answer.dbNumber);
-    }
-    Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
-}
-
-bool CLoginServerProtocol::PasswordMatches(const std::string& account, const std::string& password)
-{
-    int type = Settings().PasswordEncryptType.load();
-    if (type < 0 || type > static_cast<int>(PasswordType::Pbkdf2))
-    {
-        gLog.LogAddColor(LOG_RED, "[MeVyrOnline] PasswordEncryptType %d is unknown: log-in refused - ID : %s", type,
-                         account.c_str());
-        return false;
-    }
-    std::array<uint8_t, 512> stored{};
-    int length = accountQuery_.ReadBlob("SELECT memb__pwd from MEMB_INFO where memb___id='%s'", stored.data(),
-                                        static_cast<int>(stored.size()), account);
-    if (length <= 0)
-    {
-        gLog.LogAdd("[MeVyrOnlineDB] Password field is blank - ID : %s", account.c_str());
-        return false;
-    }
-    PasswordCheck check = CheckPassword(type, account, password, stored.data(), static_cast<size_t>(length));
-    switch (check)
-    {
-    case PasswordCheck::Match:
-        break;
-    case PasswordCheck::Blank:
-        gLog.LogAdd("[MeVyrOnlineDB] Password field is blank - ID : %s", account.c_str());
-        return false;
-    case PasswordCheck::BadRecord:
-        gLog.LogAddColor(LOG_RED, "[MeVyrOnlineDB] Password field is not a type %d record - ID : %s", type,
-                         account.c_str());
-        return false;
-    case PasswordCheck::UnknownType:
-        gLog.LogAddColor(LOG_RED, "[MeVyrOnline] PasswordEncryptType %d is unknown: log-in refused - ID : %s", type,
-                         account.c_str());
-        return false;
-    case PasswordCheck::Mismatch:
-        gLog.LogAdd("[MeVyrOnline] Wrong Password - ID : %s", account.c_str());
-        return false;
-    }
-    // A record made with less work than the setting asks for is made again, now that we know the password.
-    if (type == static_cast<int>(PasswordType::Pbkdf2))
-    {
-        std::string_view text(reinterpret_cast<const char*>(stored.data()),
-                              strnlen(reinterpret_cast<const char*>(stored.data()), static_cast<size_t>(length)));
-        int wanted = std::clamp(Settings().PasswordHashIterations.load(), kPbkdf2MinIterations, kPbkdf2MaxIterations);
-        std::optional<int> have = Pbkdf2RecordIterations(text);
-        if (have && *have < wanted)
+        if (std::optional<uint8_t> done = ReadAccount(*c))
         {
-            std::string record = MakePbkdf2Record(password, wanted);
-            if (accountQuery_.WriteBlob("UPDATE MEMB_INFO SET memb__pwd = ? WHERE memb___id = '%s'",
-                                        reinterpret_cast<const uint8_t*>(record.data()),
-                                        static_cast<int>(record.size()), account) == 1)
-                gLog.LogAdd("[MeVyrOnlineDB] Password record renewed (%d iterations) - ID : %s", wanted,
-                            account.c_str());
+            answer.result = *done;
+            Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
+            return;
         }
     }
-    return true;
+    const int wanted = std::clamp(Settings().PasswordHashIterations.load(), kPbkdf2MinIterations, kPbkdf2MaxIterations);
+    if (pool_)
+    {
+        pool_->Submit([this, c, wanted] {
+            HashPassword(*c, wanted);
+            link_.PostBack(c->slot, c->connection, [this, c] { FinishAndAnswer(*c); });
+        });
+        return;
+    }
+    HashPassword(*c, wanted);
+    FinishAndAnswer(*c);
 }
 
-uint8_t CLoginServerProtocol::CheckAccount(int slot, const Asker& asker, const std::string& account,
-                                           const std::string& password, const GJAccountRequest& m,
-                                           int32_t& userNumber, int32_t& dbNumber)
+void CLoginServerProtocol::FinishAndAnswer(AccountCheck& c)
 {
-    if (!accountQuery_.ExecQuery("SELECT * FROM MEMB_INFO WHERE memb___id='%s'", account))
+    {
+        CsLock request(requestLock_);
+        c.answer.result = FinishAccount(c);
+    }
+    Send(c.slot, c.answer, "CLoginServerProtocol::JGPAccountRequest");
+}
+
+std::optional<uint8_t> CLoginServerProtocol::ReadAccount(AccountCheck& c)
+{
+    const std::string& account = c.account;
+    if (!loginQuery_.ExecQuery("SELECT * FROM MEMB_INFO WHERE memb___id='%s'", account))
     {
         gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check failed (database error) - ID : %s", account.c_str());
         return kLoginLimit;
     }
-    SQLRETURN fetched = accountQuery_.Fetch();
+    SQLRETURN fetched = loginQuery_.Fetch();
     if (fetched == SQL_NO_DATA)
     {
-        accountQuery_.Close();
+        loginQuery_.Close();
         gLog.LogAdd("[MeVyrOnline] Account doesn't exist - ID : %s", account.c_str());
         return kLoginNoAccount;
     }
     if (fetched != SQL_SUCCESS && fetched != SQL_SUCCESS_WITH_INFO)
     {
-        accountQuery_.Close();
+        loginQuery_.Close();
         gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check failed (database error) - ID : %s", account.c_str());
         return kLoginLimit;
     }
-    userNumber = ++userNumberCounter_;
-    dbNumber = accountQuery_.GetInt("memb_guid");
-    int blocCode = accountQuery_.GetInt("bloc_code");
-    accountQuery_.Close();
+    c.answer.userNumber = ++userNumberCounter_;
+    c.answer.dbNumber = loginQuery_.GetInt("memb_guid");
+    c.blocCode = loginQuery_.GetInt("bloc_code");
+    loginQuery_.Close();
 
     // The password decides first: no block code admits a wrong one.
-    if (!PasswordMatches(account, password))
+    c.type = Settings().PasswordEncryptType.load();
+    if (c.type < 0 || c.type > static_cast<int>(PasswordType::Pbkdf2))
+    {
+        gLog.LogAddColor(LOG_RED, "[MeVyrOnline] PasswordEncryptType %d is unknown: log-in refused - ID : %s", c.type,
+                         account.c_str());
         return kLoginWrongPassword;
+    }
+    std::array<uint8_t, 512> stored{};
+    int length = loginQuery_.ReadBlob("SELECT memb__pwd from MEMB_INFO where memb___id='%s'", stored.data(),
+                                      static_cast<int>(stored.size()), account);
+    if (length <= 0)
+    {
+        gLog.LogAdd("[MeVyrOnlineDB] Password field is blank - ID : %s", account.c_str());
+        return kLoginWrongPassword;
+    }
+    c.stored.assign(stored.begin(), stored.begin() + length);
+    return std::nullopt;
+}
+
+void CLoginServerProtocol::HashPassword(AccountCheck& c, int wantedIterations)
+{
+    c.check = CheckPassword(c.type, c.account, c.password, c.stored.data(), c.stored.size());
+    // A record made with less work than the setting asks for is made again, now that we know the password.
+    if (c.check != PasswordCheck::Match || c.type != static_cast<int>(PasswordType::Pbkdf2))
+        return;
+    std::string_view text(reinterpret_cast<const char*>(c.stored.data()),
+                          strnlen(reinterpret_cast<const char*>(c.stored.data()), c.stored.size()));
+    std::optional<int> have = Pbkdf2RecordIterations(text);
+    if (have && *have < wantedIterations)
+        c.renewed = MakePbkdf2Record(c.password, wantedIterations);
+}
+
+bool CLoginServerProtocol::PasswordAccepted(const AccountCheck& c)
+{
+    const char* account = c.account.c_str();
+    switch (c.check)
+    {
+    case PasswordCheck::Match:
+        return true;
+    case PasswordCheck::Blank:
+        gLog.LogAdd("[MeVyrOnlineDB] Password field is blank - ID : %s", account);
+        return false;
+    case PasswordCheck::BadRecord:
+        gLog.LogAddColor(LOG_RED, "[MeVyrOnlineDB] Password field is not a type %d record - ID : %s", c.type,
+                         account);
+        return false;
+    case PasswordCheck::UnknownType:
+        gLog.LogAddColor(LOG_RED, "[MeVyrOnline] PasswordEncryptType %d is unknown: log-in refused - ID : %s",
+                         c.type, account);
+        return false;
+    case PasswordCheck::Mismatch:
+        gLog.LogAdd("[MeVyrOnline] Wrong Password - ID : %s", account);
+        return false;
+    }
+    return false;
+}
+
+uint8_t CLoginServerProtocol::FinishAccount(AccountCheck& c)
+{
+    const std::string& account = c.account;
+    const Asker& asker = c.asker;
+    const GJAccountRequest& m = c.request;
+    const int slot = c.slot;
+    if (!PasswordAccepted(c))
+        return kLoginWrongPassword;
+    if (!c.renewed.empty() &&
+        loginQuery_.WriteBlob("UPDATE MEMB_INFO SET memb__pwd = ? WHERE memb___id = '%s'",
+                              reinterpret_cast<const uint8_t*>(c.renewed.data()), static_cast<int>(c.renewed.size()),
+                              account) == 1)
+        gLog.LogAdd("[MeVyrOnlineDB] Password record renewed (%d iterations) - ID : %s",
+                    Pbkdf2RecordIterations(c.renewed).value_or(0), account.c_str());
 
     uint8_t result = kLoginAccepted;
     if (asker.vipLevel != 0)
     {
         int vipResult = 0;
         int vipType = -1;
-        if (accountQuery_.ExecQuery("EXEC VIPSystem_CheckAccount '%s'", account) && HasRow(accountQuery_))
+        if (loginQuery_.ExecQuery("EXEC VIPSystem_CheckAccount '%s'", account) && HasRow(loginQuery_))
         {
-            vipResult = std::max(accountQuery_.GetInt("Result"), 0);
-            vipType = accountQuery_.GetInt("Type");
+            vipResult = std::max(loginQuery_.GetInt("Result"), 0);
+            vipType = loginQuery_.GetInt("Type");
         }
-        accountQuery_.Close();
+        loginQuery_.Close();
         if (vipResult == 0)
         {
             gLog.LogAdd("[MeVyrOnline] Account is not a VIP - ID : %s", account.c_str());
@@ -180,9 +232,9 @@ uint8_t CLoginServerProtocol::CheckAccount(int slot, const Asker& asker, const s
     if (result == kLoginAccepted)
     {
         bool banned = false;
-        if (accountQuery_.ExecQuery("SELECT * FROM Zolt_MachineID_Banned WHERE HWID = '%s'", machineId))
-            banned = HasRow(accountQuery_);
-        accountQuery_.Close();
+        if (loginQuery_.ExecQuery("SELECT * FROM Zolt_MachineID_Banned WHERE HWID = '%s'", machineId))
+            banned = HasRow(loginQuery_);
+        loginQuery_.Close();
         if (banned)
         {
             gLog.LogAdd("[MeVyrOnline] MachineID banned: %s", machineId.c_str());
@@ -190,11 +242,24 @@ uint8_t CLoginServerProtocol::CheckAccount(int slot, const Asker& asker, const s
         }
     }
     // A blocked account is refused by its code; 70 admits it with restrictions, like any other log-in.
-    bool restricted = blocCode == 70;
-    if (blocCode > 0 && !restricted)
-        return BlockResult(blocCode);
+    bool restricted = c.blocCode == 70;
+    if (c.blocCode > 0 && !restricted)
+        return BlockResult(c.blocCode);
     if (result != kLoginAccepted)
         return result;
+    // Nobody waits for this log-in any more: the account stays free for the client's next try.
+    if (!link_.AskerConnected(slot))
+    {
+        gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check ended after the world server's link closed - ID : %s",
+                         account.c_str());
+        return kLoginLimit;
+    }
+    if (GetTickCount() - c.startTick >= PELLAM_LOGIN_ANSWER_WAIT_MS)
+    {
+        gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check ended too late for the world server (%u ms) - ID : %s",
+                         GetTickCount() - c.startTick, account.c_str());
+        return kLoginLimit;
+    }
 
     Outbox out;
     bool failed = false;
@@ -278,12 +343,22 @@ uint8_t CLoginServerProtocol::CheckAccount(int slot, const Asker& asker, const s
     Flush(out);
     if (failed)
         return result;
-    historyQuery_.ExecQuery("INSERT INTO ConnectionHistory (AccountID, ServerName, IP, Date, State, HWID) "
-                            "Values('%s','%s','%s', GETDATE(), '%s', '%s')",
-                            account, asker.name, ip, "Connect", machineId);
-    historyQuery_.Close();
-    accountQuery_.ExecQuery("EXEC YX_CONNECT_MEMB '%s','%s','%s'", account, asker.name, ip);
-    accountQuery_.Close();
+    loginQuery_.ExecQuery("INSERT INTO ConnectionHistory (AccountID, ServerName, IP, Date, State, HWID) "
+                          "Values('%s','%s','%s', GETDATE(), '%s', '%s')",
+                          account, asker.name, ip, "Connect", machineId);
+    loginQuery_.Close();
+    const bool online = loginQuery_.ExecQuery("EXEC YX_CONNECT_MEMB '%s','%s','%s'", account, asker.name, ip) == 1;
+    loginQuery_.Close();
+    // An account the database does not hold as online would be logged in twice on the next try.
+    if (!online)
+    {
+        gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check failed (database error) - ID : %s", account.c_str());
+        CsLock lock(tableLock_);
+        int i = FindAccountLocked(account);
+        if (i >= 0)
+            DelAccount(i);
+        return kLoginLimit;
+    }
     return restricted ? kLoginBlocked70 : kLoginAccepted;
 }
 

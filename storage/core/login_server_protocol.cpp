@@ -32,6 +32,14 @@ public:
             gKsEngine.Slot(slot).serverCode.store(code);
     }
     int ServerGroup(int16_t code) override { return g_MapServerManager.GetServerGroup(code); }
+    bool CanPostBack() const override { return true; }
+    uint64_t ConnectionOf(int slot) override { return gKsEngine.ConnectionOf(slot); }
+    void PostBack(int slot, uint64_t connection, std::function<void()> task) override
+    {
+        gKsEngine.PostTask(KS_QUEUE_PELLAM, slot, connection, std::move(task));
+    }
+    uint32_t RequestWaitedMs() override { return KsIocpEngine::RequestWaitedMs(); }
+    bool AskerConnected(int slot) override { return gKsEngine.ReachesAsker(slot); }
 };
 }
 
@@ -95,6 +103,8 @@ const KsSettings& CLoginServerProtocol::Settings() const
 
 void CLoginServerProtocol::Stop()
 {
+    if (pool_)
+        pool_->Stop();
     keepAliveThread_.request_stop();
     membStatThread_.request_stop();
     {
@@ -128,6 +138,8 @@ int CLoginServerProtocol::Connect(const KsSettings& settings)
     const char* user = settings.User.c_str();
     const char* pass = settings.Pass.c_str();
     bool ok = accountQuery_.Connect(db, user, pass) == 1;
+    ok = ok && loginQuery_.Connect(db, user, pass) == 1;
+    loginQuery_.SetLinkWait(CQuery::LinkWait::OneAttempt);
     ok = ok && historyQuery_.Connect(db, user, pass) == 1;
     ok = ok && vipQuery_.Connect(db, user, pass) == 1;
     // The VIP pass runs on the window thread: a lost database costs it one attempt, not a wait.
@@ -152,6 +164,9 @@ int CLoginServerProtocol::Connect(const KsSettings& settings)
         accountCount_ = 0;
     }
     gLog.LogAddColor(kGreen, "[SUCCESS] - PELLAM CONNECT MSSQL SUCCESS");
+    // The checks' hashing runs beside the queue where there is a queue to hand the results back to.
+    if (!pool_ && link_.CanPostBack())
+        pool_ = std::make_unique<PasswordCheckPool>();
     keepAlive_.CreateSocket();
     keepAlive_.SetTarget(keepAliveHost_.c_str(), keepAlivePort_);
     if (!keepAliveThread_.joinable())
@@ -440,27 +455,78 @@ void CLoginServerProtocol::PellamLogin(int slot, const uint8_t* frame)
         }
     }
     Send(slot, answer, "CLoginServerProtocol::PellamLogin");
+    if (answer.result == 1)
+        SetOfflineLeftBehind(name);
+}
+
+void CLoginServerProtocol::SetOfflineLeftBehind(const std::string& serverName)
+{
+    // A world server that registers holds no player yet: what the database still holds as online on it is left
+    // from its last run (a crash, or a close this service never saw), unless the account is online elsewhere now.
+    std::vector<std::string> stored;
+    if (accountQuery_.ExecQuery("SELECT memb___id FROM MEMB_STAT WHERE ConnectStat = 1 AND ServerName = '%s'",
+                                serverName))
+    {
+        char account[kAccountSize + 1] = {};
+        while (HasRow(accountQuery_))
+            if (accountQuery_.GetStr("memb___id", account, sizeof account) > 0)
+                stored.emplace_back(account);
+    }
+    accountQuery_.Close();
+    std::vector<std::string> left;
+    {
+        CsLock lock(tableLock_);
+        for (const std::string& account : stored)
+            if (FindAccountLocked(account) < 0)
+                left.push_back(account);
+    }
+    SetOffline(std::move(left), "left online by the world server's last run");
 }
 
 void CLoginServerProtocol::ServerClosed(int16_t serverCode)
 {
     if (serverCode < 0)
         return; // the link never registered
-    CsLock lock(tableLock_);
-    int s = FindServerByCodeLocked(serverCode);
-    if (s < 0)
-        return;
-    servers_[static_cast<size_t>(s)] = PellamServerEntry{};
-    --serverCount_;
-    int group = link_.ServerGroup(serverCode);
-    for (size_t i = 0; i < accounts_.size(); ++i)
+    std::vector<std::string> gone;
     {
-        PellamOnlineAccount& a = accounts_[i];
-        if (!a.used || a.serverCode != serverCode || a.serverGroup != group)
-            continue;
-        gLog.LogAdd("[Pellam] Delete User From Server (Code:%d) (Group:%d)", serverCode, group);
-        DelAccount(static_cast<int>(i));
+        CsLock lock(tableLock_);
+        int s = FindServerByCodeLocked(serverCode);
+        if (s < 0)
+            return;
+        servers_[static_cast<size_t>(s)] = PellamServerEntry{};
+        --serverCount_;
+        int group = link_.ServerGroup(serverCode);
+        for (size_t i = 0; i < accounts_.size(); ++i)
+        {
+            PellamOnlineAccount& a = accounts_[i];
+            if (!a.used || a.serverCode != serverCode || a.serverGroup != group)
+                continue;
+            gLog.LogAdd("[Pellam] Delete User From Server (Code:%d) (Group:%d)", serverCode, group);
+            gone.emplace_back(a.account);
+            DelAccount(static_cast<int>(i));
+        }
     }
+    SetOffline(std::move(gone), "its world server's link closed");
+}
+
+void CLoginServerProtocol::SetOffline(std::vector<std::string> accounts, const char* why)
+{
+    if (accounts.empty())
+        return;
+    // The database work belongs to the queue's thread and its link (this may be an engine thread): queued behind
+    // what came before, so a later log-in of the same account is stored after it.
+    auto store = [this, accounts = std::move(accounts), why] {
+        for (const std::string& account : accounts)
+        {
+            accountQuery_.ExecQuery("EXEC YX_DISCONNECT_MEMB '%s'", account);
+            accountQuery_.Close();
+        }
+        gLog.LogAdd("[Pellam] %d accounts set offline: %s", static_cast<int>(accounts.size()), why);
+    };
+    if (link_.CanPostBack())
+        link_.PostBack(-1, 0, std::move(store));
+    else
+        store();
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -8,12 +8,15 @@
 #include "common/yx_udp.h"
 #include "platform/critical_section.h"
 #include "storage/core/login_messages.h"
+#include "storage/core/login_password.h"
+#include "storage/core/password_check_pool.h"
 #include "storage/core/query.h"
 
 #include <atomic>
 #include <condition_variable>
 #include <cryptopp/osrng.h>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -31,6 +34,9 @@ constexpr uint32_t PELLAM_MOVE_TIMEOUT_MS = 60000;
 constexpr uint32_t PELLAM_VIP_CHECK_MS = 300000;
 constexpr uint32_t PELLAM_MEMB_STAT_PAUSE_MS = 2000;
 constexpr uint32_t PELLAM_KEEP_ALIVE_MS = 1000;
+// A world server gives up on a client's log-in after this long: a request that waited as long is refused unworked,
+// and one whose check ended that late registers nothing.
+constexpr uint32_t PELLAM_LOGIN_ANSWER_WAIT_MS = 30000;
 
 // One registered world server.
 struct PellamServerEntry
@@ -88,6 +94,17 @@ public:
     virtual void SetServerCode(int slot, int16_t code) = 0;
     // The server group of a code in the map-server table, -1 when it is not listed.
     virtual int ServerGroup(int16_t code) = 0;
+    // Where work finished on another thread goes back to the login queue's thread. Without a queue (false from
+    // CanPostBack) the service does all its work on the calling thread.
+    virtual bool CanPostBack() const { return false; }
+    // The connection that asked for the request this thread runs (for the slot of its frame).
+    virtual uint64_t ConnectionOf(int slot) { return 0; }
+    // Runs the task on the queue's thread as for a frame of that connection.
+    virtual void PostBack(int slot, uint64_t connection, std::function<void()> task) { task(); }
+    // How long the request this thread runs waited in the queue.
+    virtual uint32_t RequestWaitedMs() { return 0; }
+    // False when the connection that asked for the request this thread runs has gone.
+    virtual bool AskerConnected(int slot) { return true; }
 };
 
 class CLoginServerProtocol
@@ -200,11 +217,36 @@ private:
     int32_t MoveCheckLocked(const PellamLoginMsg::GJMapSvrMove& m, const std::string& account,
                             const std::string& name);
 
-    // The account check after the text rules, under the request lock; returns the result.
-    uint8_t CheckAccount(int slot, const Asker& asker, const std::string& account, const std::string& password,
-                         const PellamLoginMsg::GJAccountRequest& m, int32_t& userNumber, int32_t& dbNumber);
-    // Reads memb__pwd and compares it; logs its own refusal lines.
-    bool PasswordMatches(const std::string& account, const std::string& password);
+    // One account check after the text rules: read on the queue thread, the password hashed on a worker, and
+    // finished on the queue thread again.
+    struct AccountCheck
+    {
+        int slot = -1;
+        uint64_t connection = 0;
+        uint32_t startTick = 0; // when the request came, by the tick count
+        Asker asker;
+        std::string account;
+        std::string password;
+        PellamLoginMsg::GJAccountRequest request{};
+        PellamLoginMsg::JGAccountAnswer answer{};
+        int type = 0;
+        int blocCode = -1;
+        std::vector<uint8_t> stored;
+        PasswordCheck check = PasswordCheck::Mismatch;
+        std::string renewed; // the record made again with the wanted work factor, when the stored one has less
+    };
+    // Reads the account's row and stored password, under the request lock; a result when the check ends here.
+    std::optional<uint8_t> ReadAccount(AccountCheck& c);
+    // Compares the password (the costly step: any thread, no database).
+    static void HashPassword(AccountCheck& c, int wantedIterations);
+    // The rest of the check, under the request lock; returns the result.
+    uint8_t FinishAccount(AccountCheck& c);
+    void FinishAndAnswer(AccountCheck& c);
+    // The log line of a password that does not match; false for those.
+    bool PasswordAccepted(const AccountCheck& c);
+    // Sets the accounts offline in the database, on the login queue's thread.
+    void SetOffline(std::vector<std::string> accounts, const char* why);
+    void SetOfflineLeftBehind(const std::string& serverName);
     // Log-outs of 0x02 and 0x05.
     void UserLeft(int slot, const std::string& account, const char* state);
     uint32_t Random(uint32_t below);
@@ -227,6 +269,9 @@ private:
     int32_t userNumberCounter_ = 0;
 
     CQuery accountQuery_;
+    // The account check's statements: one attempt each, so that while the database is away a log-in is refused
+    // at once instead of waiting with the whole queue behind it.
+    CQuery loginQuery_;
     CQuery historyQuery_;
     CQuery vipQuery_;
     bool vipCheckFailed_ = false; // the last VIP pass could not reach the database (window thread only)
@@ -241,6 +286,7 @@ private:
     std::condition_variable_any sleepWake_;
     std::jthread keepAliveThread_;
     std::jthread membStatThread_;
+    std::unique_ptr<PasswordCheckPool> pool_; // with a queue to post back to
 };
 
 extern CLoginServerProtocol gLoginServerProtocol;

@@ -133,7 +133,7 @@ struct DGListEnd
 {
     PBMSG_HEAD2 h;
     uint16_t index;
-    uint8_t pad6;
+    uint8_t failed; // 1: the list could not be read, the entries before it are not the whole list
     uint8_t count;
     uint32_t guid;
 };

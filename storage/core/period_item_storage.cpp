@@ -1,5 +1,6 @@
 // Time-limited items (items and item buffs that expire at a date) and the durability of lucky
 // items, per character.
+#include "common/log.h"
 #include "common/packet_cursor.h"
 #include "storage/core/feature_storage.h"
 #include "storage/core/item_serial.h"
@@ -77,7 +78,10 @@ void CKestrinProtocol::DGAnsPeriodItemExSelect(int slot, const uint8_t* frame, i
     KsSendRecord(peers_, slot, *expired, "CKestrinProtocol::DGAnsPeriodItemExSelect");
 
     uint8_t sent = 0;
-    if (q.ExecQuery("EXEC Zolt_PeriodItemSelectEx %d, '%s'", +r.guid, name))
+    // A list that cannot be read ends marked as failed: the world server must not take it as a character who has
+    // no time-limited items, and expire the ones he carries.
+    const bool read = q.ExecQuery("EXEC Zolt_PeriodItemSelectEx %d, '%s'", +r.guid, name) != 0;
+    if (read)
     {
         while (KsFetchRow(q))
         {
@@ -105,6 +109,11 @@ void CKestrinProtocol::DGAnsPeriodItemExSelect(int slot, const uint8_t* frame, i
     end.index = r.index;
     end.count = sent;
     end.guid = r.guid;
+    end.failed = read ? 0 : 1;
+    if (!read)
+        gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::DGAnsPeriodItemExSelect] the period items of [%s] could not be "
+                                  "read: the list is answered as failed",
+                         name.c_str());
     KsSendRecord(peers_, slot, end, "CKestrinProtocol::DGAnsPeriodItemExSelect");
 }
 

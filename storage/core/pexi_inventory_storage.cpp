@@ -28,8 +28,13 @@ void CKestrinProtocol::GDReqLoadPexiInvenItem(int slot, const uint8_t* frame, in
     std::memset(a.get(), 0, sizeof(DGPexiBox));
     a->h.set(kPexiLoadHead, sizeof(DGPexiBox));
     a->index = r.index;
-    LoadItemBox(Query(KS_CONN_PEXI_INVENTORY), kPexiBoxStatements, KsName(r.account), KsName(r.name), a->items,
-                kPexiBox, &a->subEquip);
+    if (!LoadItemBox(Query(KS_CONN_PEXI_INVENTORY), kPexiBoxStatements, KsName(r.account), KsName(r.name), a->items,
+                     kPexiBox, &a->subEquip))
+    {
+        KsSendLoadFailed(peers_, slot, kPexiLoadHead, r.index, KsName(r.name), "companion inventory",
+                         "CKestrinProtocol::GDReqLoadPexiInvenItem");
+        return;
+    }
     KsSendRecord(peers_, slot, *a, "CKestrinProtocol::GDReqLoadPexiInvenItem");
 }
 

@@ -25,6 +25,7 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
         node.headCode = headCode;
         node.slot = slot;
         node.connection = connection;
+        node.arrived = GetTickCount();
         entries_.push_back(std::move(node));
     }
     catch (const std::bad_alloc&)
@@ -35,6 +36,20 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
     guard.unlock();
     arrived_.notify_one();
     return true;
+}
+
+void KsRecvQueue::PushTask(int slot, uint64_t connection, std::function<void()> task)
+{
+    KsRecvNode node;
+    node.slot = slot;
+    node.connection = connection;
+    node.arrived = GetTickCount();
+    node.task = std::move(task);
+    {
+        std::lock_guard guard(lock_);
+        entries_.push_back(std::move(node));
+    }
+    arrived_.notify_one();
 }
 
 void KsRecvQueue::LogRefusal(const char* why, int size, uint8_t headCode, int slot)

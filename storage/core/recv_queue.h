@@ -6,6 +6,7 @@
 #include <condition_variable>
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -16,6 +17,8 @@ struct KsRecvNode
     uint8_t headCode = 0;
     int slot = -1;
     uint64_t connection = 0; // the slot's connection number when the frame arrived
+    uint32_t arrived = 0;    // tick count of the push
+    std::function<void()> task; // set: work handed back to the queue's thread instead of a frame
 };
 
 class KsRecvQueue
@@ -30,6 +33,9 @@ public:
 
     // False (and the frame dropped, with a log line) when the size is out of range or the queue is full.
     bool Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection = 0);
+    // Work finished elsewhere for a request of this queue (a password check): never refused, since its request
+    // was taken and waits for it.
+    void PushTask(int slot, uint64_t connection, std::function<void()> task);
     // Takes the front entry; false when empty.
     bool Pop(KsRecvNode& out);
     // Takes the front entry, waiting for one; false once Stop was called. held: the entries before the pop.

@@ -1,6 +1,7 @@
 // The account's warehouse, the counters of two game-master commands and the daily statements.
 #include "common/log.h"
 #include "common/packet_cursor.h"
+#include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/ks_settings.h"
@@ -26,12 +27,21 @@ void CKestrinProtocol::DGGetWarehouseList(int slot, const uint8_t* frame, int)
     std::string account = KsText(req.account);
     CQuery& q = Query(KS_CONN_WAREHOUSE);
 
-    bool row = q.ExecQuery("SELECT Money, pw FROM warehouse WHERE AccountID='%s'", account) && Fetched(q.Fetch());
+    const auto failed = [&] {
+        q.Close();
+        KsSendLoadFailed(peers_, slot, kWarehouseList, req.index, account, "warehouse",
+                         "CKestrinProtocol::DGGetWarehouseList");
+    };
+    // A read that fails is never answered as an empty warehouse: the world server would store that over the items.
+    if (!q.ExecQuery("SELECT Money, pw FROM warehouse WHERE AccountID='%s'", account))
+        return failed();
+    bool row = Fetched(q.Fetch());
     if (!row)
     {
         // The first request of an account makes its warehouse and is answered as missing.
         q.Close();
-        q.ExecQuery("INSERT INTO warehouse (AccountID, Money, EndUseDate) VALUES ('%s',0, getdate())", account);
+        if (!q.ExecQuery("INSERT INTO warehouse (AccountID, Money, EndUseDate) VALUES ('%s',0, getdate())", account))
+            return failed();
         q.Close();
         DGNoWarehouse none{};
         none.h.set(kNoWarehouse, sizeof none);
@@ -50,7 +60,8 @@ void CKestrinProtocol::DGGetWarehouseList(int slot, const uint8_t* frame, int)
     a.password = static_cast<uint16_t>(q.GetInt("pw"));
     q.Close();
     std::memset(a.items, 0xFF, sizeof a.items);
-    q.ReadBlobDirect("SELECT Items FROM warehouse WHERE AccountID='%s'", a.items, kItemsSize, account);
+    if (q.ReadBlobDirect("SELECT Items FROM warehouse WHERE AccountID='%s'", a.items, kItemsSize, account) < 0)
+        return failed();
     peers_.Send(slot, reinterpret_cast<const uint8_t*>(&a), sizeof(DGWarehouseList),
                 "CKestrinProtocol::DGGetWarehouseList");
 }

@@ -17,43 +17,56 @@ bool CExKestrinProtocol::IsMemberInAnyGuild(std::string_view member)
     return QuorinHasRow(guildQuery_, "SELECT Name FROM GuildMember where Name='%s'", member);
 }
 
+// The registry's lock is never held across a statement: a lost database link would stall the window timer and the
+// storage queue, which take it at a world server's log-in. The stored value changes first, the table after it.
 int CExKestrinProtocol::UpdateGuildMemberStatus(std::string_view guild, std::string_view member, uint8_t status)
 {
-    CsLock lock(registry_.Lock());
-    KsGuildInfo* info = registry_.FindGuild(guild);
     std::string memberName(member);
-    if (!info)
     {
-        gLog.LogAdd("[ERROR] Guild Member Status: guild [%s] doesn't exist", KsGuildKey(guild).c_str());
-        return 0;
+        CsLock lock(registry_.Lock());
+        KsGuildInfo* info = registry_.FindGuild(guild);
+        if (!info)
+        {
+            gLog.LogAdd("[ERROR] Guild Member Status: guild [%s] doesn't exist", KsGuildKey(guild).c_str());
+            return 0;
+        }
+        if (!registry_.FindMember(guild, member))
+        {
+            gLog.LogAdd("[ERROR] Guild Member Status: member [%s] doesn't exist in guild [%s]", memberName.c_str(),
+                        info->Name);
+            return 0;
+        }
     }
-    KsGuildMember* m = registry_.FindMember(guild, member);
-    if (!m)
-    {
-        gLog.LogAdd("[ERROR] Guild Member Status: member [%s] doesn't exist in guild [%s]", memberName.c_str(),
-                    info->Name);
-        return 0;
-    }
-    if (!guildQuery_.ExecQuery("UPDATE GuildMember SET G_Status=%d WHERE Name='%s'", status, member))
-        return 0;
+    const bool stored = guildQuery_.ExecQuery("UPDATE GuildMember SET G_Status=%d WHERE Name='%s'", status, member);
     guildQuery_.Close();
-    m->Status = status;
+    if (!stored)
+        return 0;
+    CsLock lock(registry_.Lock());
+    if (KsGuildMember* m = registry_.FindMember(guild, member))
+        m->Status = status;
     return 1;
 }
 
 int CExKestrinProtocol::UpdateGuildType(std::string_view guild, uint8_t type)
 {
-    CsLock lock(registry_.Lock());
-    KsGuildInfo* info = registry_.FindGuild(guild);
-    if (!info)
+    std::string name;
     {
-        gLog.LogAdd("[ERROR] Guild Type: guild [%s] doesn't exist", KsGuildKey(guild).c_str());
-        return 0;
+        CsLock lock(registry_.Lock());
+        KsGuildInfo* info = registry_.FindGuild(guild);
+        if (!info)
+        {
+            gLog.LogAdd("[ERROR] Guild Type: guild [%s] doesn't exist", KsGuildKey(guild).c_str());
+            return 0;
+        }
+        name = info->Name;
     }
-    if (!guildQuery_.ExecQuery("UPDATE Guild SET G_Type=%d WHERE G_Name='%s'", type, info->Name))
-        return 0;
+    const bool stored = guildQuery_.ExecQuery("UPDATE Guild SET G_Type=%d WHERE G_Name='%s'", type, name);
     guildQuery_.Close();
-    info->GuildType = type;
+    if (!stored)
+        return 0;
+    CsLock lock(registry_.Lock());
+    if (KsGuildInfo* info = registry_.FindGuild(guild))
+        info->GuildType = type;
     return 1;
 }
 

@@ -337,6 +337,11 @@ def warehouse_close() -> bytes:
     return c1(0x82)
 
 
+def window_close() -> bytes:
+    """C1 03 31: the window of the NPC talked to (shop, warehouse, trade) closes."""
+    return c1(0x31)
+
+
 def item_pickup(slot: int) -> bytes:
     """C3 22 (sent enciphered): 3-4 the map item's slot in its map's ring, high byte first."""
     return c1(0x22, bytes([(slot >> 8) & 0xFF, slot & 0xFF]))
@@ -2198,8 +2203,19 @@ def parse_companion_shown(f):
     return {"index": u16be(f, 6), "code": u16be(f, 8)}
 
 
+def parse_companion_periods(f):
+    """C2 4E 20: 1-2 size, high byte first (8 + 12 x count) | 5 zero | 6-7 count | from 8 records: 0-1 item code |
+    2-3 zero | 4-7 expiry (seconds since 1970) | 8-9 companion inventory position (0xFFFF not found) | 10-11 zero."""
+    need(f, 8, "companion period list", exact=False)
+    count = u16le(f, 6)
+    need(f, 8 + 12 * count, "companion period list")
+    return {"count": count, "records": [{"code": u16le(f, 8 + 12 * k), "expiry": u32le(f, 12 + 12 * k),
+                                         "position": u16le(f, 16 + 12 * k)} for k in range(count)]}
+
+
 PARSERS.update({
     (0x4E, 0x00): ("companion_pickup", parse_companion_pickup),
+    (0x4E, 0x20): ("companion_periods", parse_companion_periods),
     (0x4E, 0x09): ("companion_sale", parse_companion_sale),
     (0x4E, 0x02): ("companion_list", parse_companion_list),
     (0x4E, 0x03): ("companion_life", parse_companion_slot_byte),

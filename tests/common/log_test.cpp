@@ -7,11 +7,13 @@
 
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <sys/resource.h>
 
 namespace fs = std::filesystem;
 
@@ -276,4 +278,38 @@ TEST_F(LogFixture, AnOutsideTextNeverStartsALineNorReachesTheTerminalRaw)
         EXPECT_EQ(line.find_first_of("\r\n\x1b"), std::string::npos) << line;
     for (const RingLine& line : log.PaintRing())
         EXPECT_EQ(std::string(line.text).find_first_of("\r\n\x1b"), std::string::npos) << line.text;
+}
+
+// A file that can take no more (a file-size limit stands in for a full disk): the first lost line is said once on the
+// console and standard error, and the first line written again says how many were lost.
+TEST_F(LogFixture, LostLinesAreReportedOnceAndCountedWhenWritingResumes)
+{
+    TLog log;
+    log.Init(1, 100, "Valdor");
+    log.LogAdd("before the disk filled");
+    const auto fileSize = static_cast<rlim_t>(fs::file_size(log.FilePath()));
+    rlimit saved{};
+    ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+    auto* previous = std::signal(SIGXFSZ, SIG_IGN);
+    rlimit full = saved;
+    full.rlim_cur = fileSize;
+    ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &full), 0);
+    for (int i = 0; i < 4; ++i)
+        log.LogAdd("lost line %d", i);
+    ::setrlimit(RLIMIT_FSIZE, &saved);
+    std::signal(SIGXFSZ, previous);
+    log.LogAdd("after the disk was freed");
+
+    std::vector<std::string> notices;
+    for (const auto& line : console)
+        if (line.find("Log lines are being lost") != std::string::npos || line.find("Log writing resumed") != std::string::npos)
+            notices.push_back(line);
+    ASSERT_EQ(notices.size(), 2u);
+    EXPECT_NE(notices[0].find("Log lines are being lost: " + log.FilePath()), std::string::npos) << notices[0];
+    EXPECT_NE(notices[0].find("File too large"), std::string::npos) << notices[0];
+    EXPECT_NE(notices[1].find("4 lines were lost"), std::string::npos) << notices[1];
+    const std::string text = Slurp(log.FilePath());
+    EXPECT_NE(text.find("before the disk filled"), std::string::npos);
+    EXPECT_EQ(text.find("lost line"), std::string::npos);
+    EXPECT_NE(text.find("after the disk was freed"), std::string::npos);
 }

@@ -54,6 +54,14 @@ def state_answer(client, result, state, end, owner, master):
     return got
 
 
+def register_twice(master, guild):
+    """The guild master registers his guild (answer 1), and a second try is told it is registered (2)."""
+    for result in (1, 2):
+        master.send(msg.castle_register())
+        got = master.expect("castle_register", timeout=15.0)
+        assert got["frame"] == msg.c1(0xB2, bytes([0x01, result]) + msg.fixed(guild, 8)), got["frame"].hex(" ")
+
+
 def admin(gm, command, answer):
     gm.say(command, wait=False)
     got = gm.expect("notice", where=lambda m: m["text"].startswith("[Admin cmd]") or m["text"].startswith("[Error]"),
@@ -75,12 +83,7 @@ def test_a_guild_registers_takes_the_castle_and_the_castle_survives_a_restart(wo
         gm.send(msg.castle_state_request())
         state_answer(gm, 0, 1, moment(2), "", "")
 
-        gm.send(msg.castle_register())
-        got = gm.expect("castle_register", timeout=15.0)
-        assert got["frame"] == msg.c1(0xB2, bytes([0x01, 1]) + msg.fixed(GUILD, 8)), got["frame"].hex(" ")
-        gm.send(msg.castle_register())
-        again = gm.expect("castle_register", timeout=15.0)
-        assert again["frame"] == msg.c1(0xB2, bytes([0x01, 2]) + msg.fixed(GUILD, 8)), again["frame"].hex(" ")
+        register_twice(gm, GUILD)
 
         gm.send(msg.castle_register_info_request())
         info = gm.expect("castle_register_info", timeout=15.0)

@@ -3,16 +3,17 @@ a companion into the first equipped slot (its condition holds on map 0, so the C
 after leaving, the storage server holds the companion in slot 0 and the next entry lists it there. An equipped
 companion's option shows in the elemental figures (C1 8C EC 26), and a fighting companion strikes the monster
 its owner attacks (C1 0A 4E 12, then its own damage). A companion made on the ground is picked up into the
-companion inventory (C3 4E 00) and sold to the town merchant (C1 0C 4E 09). Kestrin on a database of its own and
-Valdor on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST,
-PGPORT, PGUSER)."""
+companion inventory (C3 4E 00) and sold to the town merchant (C1 0C 4E 09). A kill-count companion takes its
+stored progress after the period list (C2 4E 20), completes it with a kill and stores it again. Kestrin on a
+database of its own and Valdor on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server
+of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
 import time
 
 import pytest
 
 from support import (enter_again, enter_world, find_hounds, hop_to, needs_postgres, open_merchant_shop,
-                     open_neighbour, psql, start_world, wait_until)
+                     open_neighbour, psql, start_world, strike_hounds_until, wait_until)
 from tests.client import kestrin_peer as ks
 from tests.client.frames import NoFrame
 from tests.client import messages as msg
@@ -244,3 +245,56 @@ def test_a_companion_is_picked_up_from_the_ground_and_sold(game_master_world):
         refused = client.expect("companion_sale", timeout=10.0)
         assert refused["frame"] == bytes([0xC1, 0x0C, 0x4E, 0x09, 0, 0, 0, 0]) + struct.pack(
             "<I", MONEY + COMPANION_PRICE), refused
+
+
+HAWK_PRIME = 16 * 512 + 3  # PexiInfo.xml ID 2: option 2, condition type 5, 20 kills
+KILLS_NEEDED = 20
+
+
+def stored_progress(db):
+    return psql(db, "SELECT SlotIndex || ':' || ConditionType || ':' || Value FROM vyronline.T_PexiConditionInfo "
+                    f"WHERE Name = '{PLAYER[1]}'").strip()
+
+
+@pytest.fixture
+def hunting_world(tmp_path, database, programs):
+    """The hawk prime equipped in slot 0 with 19 of its 20 kills stored."""
+    box = b"".join(ks.stored_item(HAWK_PRIME, durability=255, serial=0x7103) if slot == 0 else ks.EMPTY_ITEM
+                   for slot in range(SLOTS))
+    psql(database, "INSERT INTO vyronline.PetWarehouse (AccountID, Name, DbVersion, SubEquip, Items) "
+                   f"VALUES ('{PLAYER[0]}', '{PLAYER[1]}', 3, 0, decode('{box.hex()}', 'hex')) "
+                   "ON CONFLICT (Name) DO UPDATE SET Items = EXCLUDED.Items;"
+                   f"DELETE FROM vyronline.T_PexiConditionInfo WHERE Name = '{PLAYER[1]}';"
+                   "INSERT INTO vyronline.T_PexiConditionInfo (Name, SlotIndex, ConditionType, Value) "
+                   f"VALUES ('{PLAYER[1]}', 0, 5, {KILLS_NEEDED - 1})")
+    world = start_world(tmp_path, database, programs)
+    world["db"] = database
+    return world
+
+
+def test_a_kill_count_companion_takes_its_stored_progress_and_completes_it(hunting_world):
+    world, db = hunting_world, hunting_world["db"]
+    client, _ = enter_world(world, *PLAYER, 0)
+    with client:
+        listed = client.expect("companion_list", timeout=15.0)
+        assert listed["frame"] == companion_list([(0, client_item(HAWK_PRIME, 0, 255))]), listed
+        # The period list follows the inventory (no timed companion: empty), and with it the progress is asked for.
+        periods = client.expect("companion_periods", timeout=15.0)
+        assert periods["frame"] == bytes([0xC2, 0x00, 0x08, 0x4E, 0x20, 0, 0, 0]), periods
+        # The storage server answers the progress request (its line follows the answer).
+        assert world["kestrin"].wait_for(f"[GDReqPexiPeriodInfoSelect][{PLAYER[1]}]"), world["kestrin"].output()
+        # The twentieth kill meets the condition: its flag is sent once.
+        flag = strike_hounds_until(client, world["terrain"], lambda: client.expect("companion_condition",
+                                                                                  timeout=0.7))
+        assert flag["frame"] == bytes([0xC1, 0x06, 0x4E, 0x07, 0x00, 0x01]), flag
+
+    assert world["valdor"].wait_for(f"[PexiInvenItem] [{PLAYER[0]}][{PLAYER[1]}] Pexi Item Save Complete."), \
+        world["valdor"].output()
+    assert wait_until(lambda: stored_progress(db) == f"0:5:{KILLS_NEEDED}"), stored_progress(db)
+
+    # Back in the world the stored progress completes the condition again at once.
+    client, _ = enter_again(world, *PLAYER)
+    with client:
+        client.expect("companion_list", timeout=15.0)
+        flag = client.expect("companion_condition", timeout=15.0)
+        assert flag["frame"] == bytes([0xC1, 0x06, 0x4E, 0x07, 0x00, 0x01]), flag

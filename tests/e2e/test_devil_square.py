@@ -43,6 +43,20 @@ def ready(database):
                    "WHERE Name IN ('Aldric', 'Corvin')")
 
 
+def enter_square(player, position, valdor):
+    """The invitation at the bag position handed in: the entry answer, the invitation gone and the move into the
+    first square (gate 58), each byte for byte."""
+    player.send(msg.devil_square_enter(0, position))
+    entered = player.expect("devil_square_enter", timeout=5.0)
+    assert entered["frame"] == bytes([0xC1, 0x04, 0x90, 0]), (entered["frame"].hex(), valdor.output())
+    taken = player.expect("item_deleted", timeout=5.0)
+    assert taken["frame"] == bytes([0xC1, 0x05, 0x28, position, 1]), taken["frame"].hex()
+    moved = player.expect("teleport", timeout=5.0)
+    assert moved["gate"] == 58 and moved["map"] == SQUARE_MAP, moved
+    assert 125 <= moved["x"] <= 135 and 85 <= moved["y"] <= 95, moved
+    player.map_loaded()
+
+
 def ranking_entry(name, score, experience, zen):
     return msg.fixed(name, 10) + bytes(2) + struct.pack("<iii", score, experience, zen)
 
@@ -64,15 +78,7 @@ def test_a_player_enters_devil_square_scores_a_kill_and_receives_the_ranking(tmp
         opened = player.expect("event_time", timeout=5.0)
         assert opened["frame"] == bytes([0xC1, 0x07, 0x91, 1, 0, 0, 0]), opened["frame"].hex()
 
-        player.send(msg.devil_square_enter(0, BAG_CELL))
-        entered = player.expect("devil_square_enter", timeout=5.0)
-        assert entered["frame"] == bytes([0xC1, 0x04, 0x90, 0]), (entered["frame"].hex(), valdor.output())
-        taken = player.expect("item_deleted", timeout=5.0)
-        assert taken["frame"] == bytes([0xC1, 0x05, 0x28, BAG_CELL, 1]), taken["frame"].hex()
-        moved = player.expect("teleport", timeout=5.0)
-        assert moved["gate"] == 58 and moved["map"] == SQUARE_MAP, moved
-        assert 125 <= moved["x"] <= 135 and 85 <= moved["y"] <= 95, moved
-        player.map_loaded()
+        enter_square(player, BAG_CELL, valdor)
 
         notice(player, "The devil square game has begun. Fight!", timeout=75.0)
         late, _ = enter_world(world, "test2", "Corvin", 0)

@@ -120,6 +120,17 @@ def agree_and_enter(party):
         client.map_loaded()
 
 
+def parties_enter(aldric, corvin, dara, elin):
+    """Aldric with Corvin and Dara with Elin form their parties, register once the registration opened, agree and
+    are moved into the temple."""
+    form_party(aldric, corvin)
+    form_party(dara, elin)
+    register(aldric, corvin)
+    register(dara, elin)
+    agree_and_enter((aldric, corvin))
+    agree_and_enter((dara, elin))
+
+
 def relic_answer(stone, stone_class, act):
     return bytes([0xC1, 0x0C, 0xBF, 0x6A, 0]) + struct.pack(">H", stone) + bytes(1) + \
         struct.pack("<H", stone_class) + bytes([act, 0])
@@ -151,12 +162,7 @@ def test_two_parties_play_an_illusion_temple_from_entry_to_the_reward(tmp_path, 
     aldric, corvin, dara, elin = (clients[n] for n in ("Aldric", "Corvin", "Dara", "Elin"))
     everyone = list(clients.values())
     try:
-        form_party(aldric, corvin)
-        form_party(dara, elin)
-        register(aldric, corvin)
-        register(dara, elin)
-        agree_and_enter((aldric, corvin))
-        agree_and_enter((dara, elin))
+        parties_enter(aldric, corvin, dara, elin)
         aldric.send(msg.temple_entry_request())
         again = aldric.expect("temple_entry", timeout=5.0)
         assert again["frame"] == bytes([0xC1, 0x10, 0xBF, 0x70]) + answer(22, "Aldric"), again["frame"].hex()

@@ -61,12 +61,34 @@ def day_number(valdor):
     return int(re.search(r"Day of the week 1, day number (\d)", valdor.text()).group(1))
 
 
+def monday_world(tmp_path, database, programs, moment, files):
+    """The world started at that moment of a Monday with the files written, the day number it drew, and Aldric's and
+    Corvin's clients in the town: (world, day number, Aldric, Corvin)."""
+    world = start_world(tmp_path, database, clocked(programs, moment), before_start=files)
+    dn = day_number(world["valdor"])
+    player, _ = enter_world(world, "test1", "Aldric", 0)
+    member, _ = enter_world(world, "test2", "Corvin", 0)
+    return world, dn, player, member
+
+
 def moved_into(player, zone):
     gate, map_number = ZONE_GATES[zone]
     moved = player.expect("teleport", where=lambda m: m["map"] == map_number, timeout=5.0)
     assert moved["gate"] == gate, moved
     assert moved["frame"] == msg.teleport_answer(gate, map_number, moved["x"], moved["y"], moved["dir"]), moved
     player.map_loaded()
+
+
+def enter_first_zone(player, dn, remain, position, valdor):
+    """The leader's entry into zone 0 on a Monday: the entry answer with the day number and the zone's time, the move
+    in and the paper at the bag position gone, each byte for byte."""
+    player.send(msg.imperial_guardian_enter())
+    entered = player.expect("imperial_guardian_enter", timeout=5.0)
+    assert entered["frame"] == msg.imperial_guardian_enter_frame(0, MONDAY, 1, dn, remain), \
+        (entered["frame"].hex(), valdor.output())
+    moved_into(player, 0)
+    taken = player.expect("item_deleted", timeout=5.0)
+    assert taken["frame"] == bytes([0xC1, 0x05, 0x28, position, 1]), taken["frame"].hex()
 
 
 def phase(player, zone, which, left, timeout):
@@ -81,21 +103,13 @@ def test_a_party_enters_the_imperial_guardian_moves_through_its_zones_and_is_rew
     ready(database)
     files = event_files({"ImperialGuardian/ImperialGuardian.ini": SETTINGS,
                          "ImperialGuardian/ImperialGuardian_Monster_Spawn.xml": SPAWNS})
-    world = start_world(tmp_path, database, clocked(programs, "2026-12-28 10:00:00"), before_start=files)
+    world, dn, player, member = monday_world(tmp_path, database, programs, "2026-12-28 10:00:00", files)
     valdor = world["valdor"]
-    dn = day_number(valdor)
-    player, _ = enter_world(world, "test1", "Aldric", 0)
-    member, _ = enter_world(world, "test2", "Corvin", 0)
     with player, member:
         player.expect("event_map_counts", where=lambda m: m["mode"] == 1, timeout=10.0)
         form_party(player, member)
 
-        player.send(msg.imperial_guardian_enter())
-        entered = player.expect("imperial_guardian_enter", timeout=5.0)
-        assert entered["frame"] == msg.imperial_guardian_enter_frame(0, MONDAY, 1, dn, REMAIN), entered["frame"].hex()
-        moved_into(player, 0)
-        taken = player.expect("item_deleted", timeout=5.0)
-        assert taken["frame"] == bytes([0xC1, 0x05, 0x28, BAG_CELL, 1]), taken["frame"].hex()
+        enter_first_zone(player, dn, REMAIN, BAG_CELL, valdor)
 
         phase(player, 0, 1, STAND_BY * 1000, 5.0)
         phase(player, 0, 2, ROUND * 1000, 10.0)

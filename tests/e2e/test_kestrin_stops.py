@@ -1,4 +1,6 @@
-"""How the real Kestrin stops: with a failure code when a port cannot be bound; within seconds on SIGTERM while its
+"""How the real Kestrin stops: with a failure code when a port cannot be bound, at once when a listener holds it (while
+only an outgoing connection holds it, it waits, with no database link opened yet, and starts once the port is free);
+within seconds on SIGTERM while its
 database is away; cleanly under AddressSanitizer while world servers keep it busy; and, under the sanitizers, the
 frames of a closed connection never reach the next connection of its slot and no database connection is used by two
 queue threads at once. The sanitized programs are bin/Kestrin-asan (address and undefined behaviour) and
@@ -244,3 +246,53 @@ def test_the_battlefield_connection_serves_two_busy_queues_without_a_race(tmp_pa
         lists.close()
         rewards.close()
         stop_clean(k)
+
+
+def test_kestrin_binds_its_ports_before_its_database_and_waits_while_an_outgoing_connection_holds_one(tmp_path,
+                                                                                                   programs):
+    # The storage port is the local port of an outgoing connection (a client of ours to a listener of ours):
+    # Kestrin waits for it, without a database link opened yet, and starts once the connection has gone.
+    ports = free_ports(5)
+    storage = ports[1]
+    work = workdir(tmp_path, ports[:3], sql={"SQLServerName": "127.0.0.1", "SQLPort": ports[3]})
+    with socket.socket() as peer:
+        peer.bind(("127.0.0.1", ports[4]))
+        peer.listen(1)
+        holder = socket.socket()
+        holder.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, b"\x01\x00\x00\x00\x00\x00\x00\x00")
+        holder.bind(("127.0.0.1", storage))
+        holder.connect(("127.0.0.1", ports[4]))
+        accepted, _ = peer.accept()
+        k = programs("Kestrin", work)
+        try:
+            assert k.wait_for(f"[IOCP] Port {storage} of ST_KESTRIN is held by an outgoing connection: waiting for it",
+                              timeout=30), k.output()
+            time.sleep(1.0)
+            assert k.running(), k.output()
+            assert not k.has("KESTRIN CANNOT CONNECT TO MSSQL") and not k.has("KESTRIN CONNECT MSSQL SUCCESS"), \
+                "a database link was opened before the listening ports were bound\n" + k.output()
+        finally:
+            freed = time.monotonic()
+            holder.close()
+            accepted.close()
+    assert k.wait_for(f"[IOCP] ST_KESTRIN Start! PORT [ {storage} ]", timeout=30), k.output()
+    assert k.text().index("waiting for it") < k.text().index("KESTRIN CANNOT CONNECT TO MSSQL"), k.output()
+    wait_listening(storage, k)
+    assert time.monotonic() - freed < 10, k.output()
+    assert k.stop() == 0, k.output()
+
+
+def test_a_listener_holding_its_port_stops_kestrin_at_once_without_waiting(tmp_path, programs):
+    ports = free_ports(4)
+    work = workdir(tmp_path, ports[:3], sql={"SQLServerName": "127.0.0.1", "SQLPort": ports[3]})
+    with socket.socket() as holder:
+        holder.bind(("127.0.0.1", ports[1]))
+        holder.listen(1)
+        begin = time.monotonic()
+        k = programs("Kestrin", work)
+        code = k.wait(timeout=30)
+        took = time.monotonic() - begin
+    assert code == 2, k.output()
+    assert not k.has("is held by an outgoing connection"), k.output()
+    # The wait for an outgoing connection lasts up to 5 s; a listener is another Kestrin, and is not waited for.
+    assert took < 4, f"{took:.1f} s\n{k.output()}"

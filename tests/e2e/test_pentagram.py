@@ -2,13 +2,14 @@
 with its key, takes the errtel out again (kept: the pentagram asks less than level 300), refines dust into a new
 errtel and raises its first option to level 1, then sets an errtel of the fifth socket whose fourth rank grants
 a pentagram skill and puts the pentagram on. Every answer is checked byte for byte; the errtel record is stored
-in the database and comes back with the character, and with it the skill. Kestrin on a database of its own and
+in the database and comes back with the character, and with it the skill. The errtel crafter of the start town
+opens the pentagram mix. Kestrin on a database of its own and
 Valdor on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server of ./test.sh."""
 import time
 
 import pytest
 
-from support import enter_again, enter_world, needs_postgres, psql, start_world
+from support import enter_again, enter_world, needs_postgres, psql, start_world, walk_to
 from tests.client import kestrin_peer as ks
 from tests.client import messages as msg
 
@@ -186,3 +187,21 @@ def play(world):
         assert SKILL in skills, skills
         again.logout(0)
         again.wait_closed(timeout=10.0)
+
+
+CRAFTER, CRAFTER_CELL = 582, (154, 122)  # MonsterSpawn.xml: the errtel crafter in the start town
+
+
+def test_the_errtel_crafter_opens_the_pentagram_mix(world):
+    town = world
+    player, _ = enter_world(town, *PLAYER, 0)
+    with player:
+        crafter = walk_to(player, town["terrain"], CRAFTER_CELL, CRAFTER)
+        step(player, msg.npc_talk(crafter["index"]))
+        window = player.expect("talk_window", timeout=10.0)
+        assert window["frame"] == bytes([0xC3, 0x0B, 0x30, 0x29]) + bytes(7), window["frame"].hex()
+        assert town["valdor"].wait_for(f"[PentagramMix] [{PLAYER[0]}][{PLAYER[1]}] Pentagram Mix Start"), \
+            town["valdor"].output()
+        # The box closes as the chaos machine's does.
+        step(player, msg.chaos_box_close())
+        assert player.expect("chaos_box_closed", timeout=10.0)["frame"] == bytes([0xC1, 0x03, 0x87])

@@ -10,7 +10,7 @@ import time
 
 import pytest
 
-from support import (HOUND, clocked, enter_world, event_files, find_hounds, hop_to, meadow_open_row, monsters_seen,
+from support import (HOUND, clocked, enter_world, event_files, find_hounds, hop_to, monsters_seen,
                      needs_postgres, notice, open_neighbour, psql, start_world)
 from tests.client.frames import NoFrame
 
@@ -119,6 +119,7 @@ def test_a_bonus_window_is_announced_and_raises_the_experience_of_a_kill(tmp_pat
 
 
 EVENT_MAP = 40
+HOUND_CELL = (66, 74)  # beside the arrival of gate 570, where a player entering map 40 stands
 # A hound (level 2, 60 life) killed alone by a level-12 player: 2 x 27 / 3 = 18, raised by a quarter of its half to
 # 22, times the sample rate of 10 for Aldric: 220 without the event. On map 40 while ExpBonus is set the kill's
 # bonus percent is 101 instead of 100, which takes the bonus scale from 100 to 110.
@@ -135,27 +136,19 @@ def kill_experience_frame(index, flag, experience, damage):
 
 
 def test_the_experience_event_raises_the_experience_of_a_kill_on_its_map(tmp_path, database, programs):
-    x, y = meadow_open_row(8)
     psql(database, f"UPDATE vyronline.Character SET Experience = {LEVEL_12_START}, MapNumber = {EVENT_MAP}, "
-                   f"MapPosX = {x}, MapPosY = {y} WHERE Name = 'Aldric'")
-    events = event_files({
+                   "MapPosX = 65, MapPosY = 65 WHERE Name = 'Aldric'")
+    x, y = HOUND_CELL
+    files = event_files({
         "ExpEvent.xml": '<ExpEvent Enable="1" ToOpen="0" PlayDuration="5" AfterCloseTime="1" ExpBonus="1">'
                         f'<Schedule><Start {ANY_DAY} Hour="20" Minute="0" Second="0" /></Schedule>'
                         '<Group><Info Index="1" Rate="100" /></Group>'
                         '<Spawn><Info Index="1" Group="1" SpawnMinute="0" /></Spawn>'
-                        f'<Monster><Spawn Index="1" Group="1" MobID="{HOUND}" X="{x + 3}" Y="{y}" ElementType="0" '
+                        f'<Monster><Spawn Index="1" Group="1" MobID="{HOUND}" X="{x}" Y="{y}" ElementType="0" '
                         'Amount="1" /></Monster></ExpEvent>',
     })
-
-    def files(work):
-        events(work)
-        # Map 40 gets the meadow's open ground instead of its sealed terrain.
-        maps = work.parent / "Data" / "Maps" / "MapList.xml"
-        maps.write_text(maps.read_text().replace(f'<Map Number="{EVENT_MAP}" File="Null.att" />',
-                                                 f'<Map Number="{EVENT_MAP}" File="Meadow.att" />'))
-
     world = start_world(tmp_path, database, clocked(programs, "2026-12-26 19:59:40"), before_start=files)
-    terrain = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Meadow.att").read_bytes()
+    terrain = (tmp_path / "Data" / "Maps" / "MapTerrains" / "Field.att").read_bytes()
     player, _ = enter_world(world, "test1", "Aldric", EVENT_MAP)
     with player:
         notice(player, "[EXP EVENT] Started", timeout=60.0)

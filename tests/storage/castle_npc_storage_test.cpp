@@ -106,3 +106,14 @@ TEST_F(CastleNpcStorage, AListLongerThanItsFrameIsRefusedAndChangesNothing)
     EXPECT_EQ(GetLe<int32_t>(a, 4), 0);
     EXPECT_EQ(Stored(2), before);
 }
+
+TEST_F(CastleNpcStorage, AnEmptyListClearsTheGroupAndOnlyTheUpdateCallsThatDone)
+{
+    for (const auto& [head, result] : {std::pair{uint8_t{0x84}, 0}, std::pair{uint8_t{0x89}, 1}})
+    {
+        SCOPED_TRACE(static_cast<int>(head));
+        ASSERT_EQ(Replace(head, 2, kFirstRows), 1);
+        EXPECT_EQ(Replace(head, 2, {}), result);
+        EXPECT_EQ(Stored(2), "");
+    }
+}

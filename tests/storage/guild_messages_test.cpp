@@ -2,7 +2,10 @@
 // what each request answers, to whom, and what the Guild and GuildMember tables hold afterwards.
 #include "quorin_db_fixture.h"
 
+#include <atomic>
+#include <chrono>
 #include <string>
+#include <thread>
 
 namespace
 {
@@ -415,4 +418,42 @@ TEST_F(LoadedGuilds, DestroyingKeepsUnionsWholeAndNeedsTheGuildsOwnMaster)
     EXPECT_EQ(Sql("SELECT G_Union FROM vyronline.Guild WHERE Number = 7"), "0");
     EXPECT_EQ(protocol->Registry().FindGuild("Bears"), nullptr);
     EXPECT_FALSE(Frames(0, 0xE8).empty()); // the union dissolved
+}
+
+// A status change whose UPDATE waits on the database (here: a row another session holds) leaves the registry free
+// for the window timer and the storage queue meanwhile.
+TEST_F(Guilds, AStatusChangeWaitingOnTheDatabaseLeavesTheRegistryFree)
+{
+    Create("Wolves", "Halvard");
+    Join("Wolves", "Brann");
+    // Other sessions only: the asking query's own text matches what it looks for.
+    const std::string others = "datname = '" + db->Name() + "' AND pid <> pg_backend_pid() AND ";
+    auto waitFor = [&](const std::string& where) {
+        for (int i = 0; i < 200; ++i)
+        {
+            if (Sql("SELECT count(*) FROM pg_stat_activity WHERE " + others + where) != "0")
+                return true;
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+        return false;
+    };
+    // The holder keeps the row until it is cancelled, so a slow machine cannot end the wait before it is seen.
+    std::thread holder([this] {
+        Sql("BEGIN; SELECT Name FROM vyronline.GuildMember WHERE Name = 'Brann' FOR UPDATE; SELECT pg_sleep(60); COMMIT;");
+    });
+    ASSERT_TRUE(waitFor("query LIKE '%pg_sleep(60)%' AND state = 'active'"));
+    std::atomic<int> result{-1};
+    std::thread update([&] { result = protocol->UpdateGuildMemberStatus("Wolves", "Brann", 32); });
+    const bool waiting = waitFor("wait_event_type = 'Lock' AND query ILIKE '%g_status%'");
+    const bool free = protocol->Registry().Lock().TryLock();
+    if (free)
+        protocol->Registry().Lock().Unlock();
+    Sql("SELECT pg_cancel_backend(pid) FROM pg_stat_activity WHERE " + others + "query LIKE '%pg_sleep(60)%'");
+    update.join();
+    holder.join();
+    EXPECT_TRUE(waiting);
+    EXPECT_TRUE(free);
+    EXPECT_EQ(result.load(), 1);
+    EXPECT_EQ(Sql("SELECT G_Status FROM vyronline.GuildMember WHERE Name = 'Brann'"), "32");
+    EXPECT_EQ(protocol->Registry().FindMember("Wolves", "Brann")->Status, 32);
 }

@@ -181,9 +181,9 @@ TEST(KsQueueRouting, StorageHeadsGoToTheirFamilysQueue)
     const Case cases[] = {
         {ST_KESTRIN, 0x00, 0}, {ST_KESTRIN, 0x54, 0}, {ST_KESTRIN, 0x56, 0}, {ST_KESTRIN, 0x03, 1},
         {ST_KESTRIN, 0x12, 1}, {ST_KESTRIN, 0x52, 2}, {ST_KESTRIN, 0x53, 2}, {ST_KESTRIN, 0x55, 2},
-        {ST_KESTRIN, 0x01, 3}, {ST_KESTRIN, 0x07, 3}, {ST_KESTRIN, 0xFB, 3}, {ST_KESTRIN, 0xF6, 4},
-        {ST_KESTRIN, 0xF7, 4}, {ST_PELLAM, 0x52, KS_QUEUE_PELLAM}, {ST_EXKESTRIN, 0x01, KS_QUEUE_EXKESTRIN},
-        {0, 0x01, -1},         {4, 0x01, -1},
+        {ST_KESTRIN, 0x01, 3}, {ST_KESTRIN, 0x07, 3}, {ST_KESTRIN, 0x0A, 3}, {ST_KESTRIN, 0xFB, 3},
+        {ST_KESTRIN, 0xF6, 4}, {ST_KESTRIN, 0xF7, 4}, {ST_PELLAM, 0x52, KS_QUEUE_PELLAM},
+        {ST_EXKESTRIN, 0x01, KS_QUEUE_EXKESTRIN}, {0, 0x01, -1}, {4, 0x01, -1},
     };
     for (const Case& c : cases)
         EXPECT_EQ(KsQueueForFrame(c.type, c.head), c.queue) << c.type << " " << int{c.head};

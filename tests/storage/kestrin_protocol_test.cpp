@@ -103,7 +103,7 @@ TEST(KestrinStorageTable, UnlistedHeadsAndSubsGoNowhere)
     };
     const Case cases[] = {
         {C1(0x02, 10), "head 0x02"},
-        {C1(0x0A, 10), "head 0x0A"},
+        {C1(0x0B, 10), "head 0x0B"},
         {C1(0x82, 10), "head 0x82"},
         {C1(0xFF, 10), "head 0xFF"},
         {C1(0x0F, 10, {0x01}), "0x0F sub 01"},

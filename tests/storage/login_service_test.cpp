@@ -12,11 +12,15 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstring>
+#include <deque>
+#include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 using namespace PellamLoginMsg;
@@ -926,4 +930,180 @@ TEST_F(LoginServiceOwnCluster, TheVipPassWithoutItsDatabaseMakesOneAttemptAndKil
     service->CheckVipExpiry();
     EXPECT_EQ(link.Frames(kSlotB, kUserKill).size(), 1u);
     EXPECT_TRUE(log->Has("[VIP] Account expired - ID : test2"));
+}
+
+// A world server's link that closes, or a world server that registers again after a crash this service never saw,
+// leaves none of its accounts online in the database.
+TEST_F(LoginServiceFixture, AccountsOfAWorldServerThatGoesOrComesBackAreSetOfflineInTheDatabase)
+{
+    RegisterAll();
+    AddAccount("alpha", "pass1234");
+    AddAccount("beta", "pass1234");
+    ASSERT_EQ(Login(kSlotA, "alpha", "pass1234", 7, "M-1").result, kLoginAccepted);
+    ASSERT_EQ(Login(kSlotA, "beta", "pass1234", 8, "M-2").result, kLoginAccepted);
+    const std::string stat = "SELECT string_agg(memb___id || ':' || ConnectStat, ',' ORDER BY memb___id) FROM "
+                             "vyronline.MEMB_STAT WHERE memb___id IN ('alpha', 'beta')";
+    ASSERT_EQ(db->Psql(stat), "alpha:1,beta:1");
+    service->ServerClosed(0);
+    EXPECT_EQ(db->Psql(stat), "alpha:0,beta:0");
+
+    // Stored online by the server's last run; beta has logged in on another server since.
+    ASSERT_EQ(Login(kSlotB, "beta", "pass1234", 8, "M-2").result, kLoginAccepted);
+    db->Psql("UPDATE vyronline.MEMB_STAT SET ConnectStat = 1, ServerName = 'Valdor-0' WHERE memb___id = 'alpha'");
+    ASSERT_EQ(Register(kSlotA, 0, "Valdor-0"), 1);
+    EXPECT_EQ(db->Psql(stat), "alpha:0,beta:1");
+}
+
+namespace
+{
+// A login queue of the test's own: work handed back waits until the test runs it, as the queue thread would.
+class PostingLink : public PellamLink
+{
+public:
+    explicit PostingLink(RecordingLink& sent) : sent_(sent) {}
+    int Send(int slot, const uint8_t* frame, int size, const char* caller) override
+    {
+        return sent_.Send(slot, frame, size, caller);
+    }
+    void SetServerCode(int slot, int16_t code) override { sent_.SetServerCode(slot, code); }
+    int ServerGroup(int16_t code) override { return sent_.ServerGroup(code); }
+    bool CanPostBack() const override { return true; }
+    void PostBack(int, uint64_t, std::function<void()> task) override
+    {
+        std::lock_guard lock(m_);
+        tasks_.push_back(std::move(task));
+    }
+    uint32_t RequestWaitedMs() override { return waited; }
+    bool AskerConnected(int) override { return askerConnected; }
+
+    // Runs handed-back work until n tasks ran or the time passed; the tasks run.
+    int Drain(int n, int ms = 10000)
+    {
+        int ran = 0;
+        auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+        while (ran < n && std::chrono::steady_clock::now() < end)
+        {
+            std::function<void()> task;
+            {
+                std::lock_guard lock(m_);
+                if (!tasks_.empty())
+                {
+                    task = std::move(tasks_.front());
+                    tasks_.pop_front();
+                }
+            }
+            if (!task)
+            {
+                std::this_thread::sleep_for(std::chrono::milliseconds(5));
+                continue;
+            }
+            task();
+            ++ran;
+        }
+        return ran;
+    }
+
+    uint32_t waited = 0;
+    bool askerConnected = true;
+
+private:
+    RecordingLink& sent_;
+    std::mutex m_;
+    std::deque<std::function<void()>> tasks_;
+};
+
+struct LoginServicePool : LoginServiceFixture
+{
+    std::unique_ptr<PostingLink> posting;
+    void SetUp() override
+    {
+        LoginServiceFixture::SetUp();
+        if (IsSkipped() || HasFatalFailure())
+            return;
+        posting = std::make_unique<PostingLink>(link);
+        service = std::make_unique<CLoginServerProtocol>(*posting);
+        ASSERT_EQ(service->Connect(settings), 1);
+    }
+    void TearDown() override
+    {
+        service.reset();
+        LoginServiceFixture::TearDown();
+    }
+};
+}
+
+// The hashing runs beside the queue: the queue has taken every request before the first answer, and each answer
+// goes out once its work is handed back.
+TEST_F(LoginServicePool, PasswordChecksRunOnWorkersAndTheirResultsComeBackToTheQueue)
+{
+    RegisterAll();
+    constexpr int kCount = 6;
+    for (int i = 0; i < kCount; ++i)
+    {
+        AddAccount("pool" + std::to_string(i), "pass1234");
+        Deliver(kSlotA, AccountRequest("pool" + std::to_string(i), i == 0 ? "wrong123" : "pass1234",
+                                       static_cast<uint16_t>(10 + i), "M-" + std::to_string(i)));
+    }
+    EXPECT_TRUE(link.Frames(kSlotA, kAccountRequest).empty()) << "an answer before its check came back";
+    ASSERT_EQ(posting->Drain(kCount), kCount);
+    std::vector<SentFrame> answers = link.Frames(kSlotA, kAccountRequest);
+    ASSERT_EQ(answers.size(), static_cast<size_t>(kCount));
+    std::map<std::string, int> results;
+    for (const SentFrame& f : answers)
+    {
+        JGAccountAnswer a{};
+        std::memcpy(&a, f.bytes.data(), sizeof a);
+        results[Text(a.account, kAccountSize)] = a.result;
+    }
+    EXPECT_EQ(results["pool0"], kLoginWrongPassword);
+    for (int i = 1; i < kCount; ++i)
+        EXPECT_EQ(results["pool" + std::to_string(i)], kLoginAccepted) << i;
+    EXPECT_EQ(service->AccountCount(), kCount - 1);
+}
+
+// A request older than a world server waits is refused unworked; one whose world server's link closed while it was
+// checked registers nothing: either way the account stays free for the client's next try.
+TEST_F(LoginServicePool, ALogInNobodyWaitsForAnyMoreRegistersNothing)
+{
+    RegisterAll();
+    AddAccount("late", "pass1234");
+    posting->waited = PELLAM_LOGIN_ANSWER_WAIT_MS;
+    EXPECT_EQ(Login(kSlotA, "late", "pass1234").result, kLoginLimit);
+    EXPECT_TRUE(log->Has("[MeVyrOnline] Account check refused unworked: the request waited 30000 ms - ID : late"));
+    EXPECT_EQ(posting->Drain(1, 300), 0) << "no check was worked";
+
+    posting->waited = 0;
+    posting->askerConnected = false;
+    Deliver(kSlotA, AccountRequest("late", "pass1234", 7, "MACHINE-1"));
+    ASSERT_EQ(posting->Drain(1), 1);
+    EXPECT_EQ(Last<JGAccountAnswer>(link, kSlotA, kAccountRequest).result, kLoginLimit);
+    EXPECT_FALSE(service->OnlineAccount("late").has_value());
+    EXPECT_EQ(db->Psql("SELECT count(*) FROM vyronline.MEMB_STAT WHERE memb___id = 'late' AND ConnectStat = 1"), "0");
+
+    posting->askerConnected = true;
+    Deliver(kSlotA, AccountRequest("late", "pass1234", 7, "MACHINE-1"));
+    ASSERT_EQ(posting->Drain(1), 1);
+    EXPECT_EQ(Last<JGAccountAnswer>(link, kSlotA, kAccountRequest).result, kLoginAccepted);
+}
+
+// While the database is away a log-in is refused at once, with the answer of a storage failure, instead of waiting
+// with every request behind it; once it is back the next log-in works.
+TEST_F(LoginServiceOwnCluster, ALogInWhileTheDatabaseIsAwayIsRefusedAtOnce)
+{
+    ASSERT_TRUE(cluster->Started()) << cluster->Error();
+    RegisterAll();
+    std::thread restart([&] { RunShell(cluster->RestartCommand(4)); });
+    ASSERT_TRUE(cluster->WaitDown());
+    using Clock = std::chrono::steady_clock;
+    for (int attempt = 0; attempt < 2; ++attempt)
+    {
+        auto start = Clock::now();
+        EXPECT_EQ(Login(kSlotA, "test2", "test1234", 6).result, kLoginLimit) << attempt;
+        EXPECT_LT(Clock::now() - start, attempt == 0 ? std::chrono::milliseconds(3000) : std::chrono::milliseconds(100))
+            << attempt;
+    }
+    EXPECT_FALSE(service->OnlineAccount("test2").has_value());
+    restart.join();
+    std::this_thread::sleep_for(std::chrono::milliseconds(CQuery::kReconnectPauseMs));
+    EXPECT_EQ(Login(kSlotA, "test2", "test1234", 6).result, kLoginAccepted);
 }

@@ -15,7 +15,8 @@ bench accounts and characters by SQL, and measures, each next to a baseline of t
            chatting: the blow's round trip to its damage message, and the chat's;
   saves    character saves sent straight to Kestrin's storage service, a second, against pgbench running the
            same transaction (the save's statements) on the same cluster, prepared and in the simple protocol,
-           and plain one-row updates.
+           and plain one-row updates;
+  login    a log-in storm: N clients send their log-in at one moment (login_storm.py beside this file).
 """
 import argparse
 import os
@@ -34,8 +35,10 @@ from pathlib import Path
 ROOT = Path(__file__).resolve().parents[2]
 sys.path[:0] = [str(ROOT), str(ROOT / "tools"), str(ROOT / "scripts")]
 import hash_password  # noqa: E402
+import login_storm  # noqa: E402
 from supervise import bound_inodes  # noqa: E402
 from tests.client import kestrin_peer as ks  # noqa: E402
+from tests.client import valdor_client as vc  # noqa: E402
 
 BIN = ROOT / "build" / "bin"
 SERVERS = BIN  # where Valdor, Kestrin and Tavish come from (--bin)
@@ -479,7 +482,7 @@ class Bench:
                          "DisplayAllQueries": 0},
             "SQL": {"SQLServerName": env["PGHOST"], "SQLPort": env["PGPORT"], "SQLDatabase": "bench",
                     "User": env["PGUSER"], "Pass": "", "PasswordHashIterations": 1000}})
-        players = max(a.players, a.walkers, a.fighters, a.pump_connections) + 100
+        players = max(a.players, a.walkers, a.fighters, a.pump_connections, a.storm) + 100
         set_ini(run / "Valdor" / "Valdor.ini", {"ValdorInfo": {
             "PellamPort": pellam, "KestrinPort": kestrin, "QuorinPort": quorin, "ValdorPort": valdor,
             "TavishPort": tavish_udp, "PlayerCount": players}})
@@ -735,6 +738,22 @@ class Bench:
                  f"{ratio:.2f}x of the prepared save-shaped transaction (target 1.0x): "
                  f"{'met' if ratio >= 1.0 else 'NOT met'}")
 
+    def login(self):
+        a = self.args
+        login_storm.create_accounts(self.db, a.storm)
+        settings = vc.ClientSettings.from_files(self.run / "Valdor" / "Valdor.ini",
+                                                self.run / "Data" / "MapServerInfo.xml")
+        load = uptime()
+        log(f"login: {a.storm} log-ins at one moment ({login_storm.ITERATIONS} hash iterations); load {load}")
+        f = login_storm.Storm(self.valdor_port, settings, a.storm).run()
+        outcomes = ", ".join(f"{what} {n}" for what, n in sorted(f["outcomes"].items(), key=lambda kv: -kv[1]))
+        last = f"{f['last']:.1f} s" if f["last"] is not None else "none in"
+        ok = f["accepted"] == a.storm and f["last"] is not None and f["last"] < 15
+        self.row(f"{a.storm} log-ins at once: the last accepted after", last,
+                 f"accepted {f['accepted']} of {a.storm} ({outcomes}); median "
+                 f"{f['p50'] or 0:.1f} s; {os.cpu_count()} cores, load before {load}, after {uptime()}",
+                 f"target every log-in in within 15 s (on 8 cores): {'met' if ok else 'NOT met'}")
+
     def report(self):
         print()
         print(f"Benchmark of {time.strftime('%Y-%m-%d %H:%M')} on {os.cpu_count()} cores, load now {uptime()}")
@@ -763,6 +782,7 @@ def main():
     ap.add_argument("--saves", type=int, default=5000,
                     help="saves sent straight to Kestrin (default 5000: a few seconds, so that the 50 ms poll for the "
                     "last one weighs little)")
+    ap.add_argument("--storm", type=int, default=2000, help="log-ins sent at one moment (default 2000)")
     ap.add_argument("--pump-connections", type=int, default=64)
     ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
     ap.add_argument("--pump-seconds", type=float, default=15)
@@ -773,8 +793,8 @@ def main():
     ap.add_argument("--login-rate", type=int, default=100, help="players starting their log-in a second (default 100)")
     ap.add_argument("--area", type=lambda s: tuple(int(v) for v in s.split(",")), default=TOWN,
                     help="left,top,right,bottom of the cells the characters stand on (default: the start town)")
-    ap.add_argument("--only", default="start,engine,stand,walk,fight,saves",
-                    help="comma list of the measurements to run (default: start,engine,stand,walk,fight,saves)")
+    ap.add_argument("--only", default="start,engine,stand,walk,fight,saves,login",
+                    help="comma list of the measurements to run (default: start,engine,stand,walk,fight,saves,login)")
     ap.add_argument("--no-build", action="store_true", help="use build/bin as it is")
     ap.add_argument("--bin", type=Path, help="take Valdor, Kestrin and Tavish from this folder (an older build, to "
                     "measure it beside this one); the bench's own programs still come from build/bin")
@@ -784,7 +804,7 @@ def main():
     global SERVERS
     if args.bin:
         SERVERS = args.bin.resolve()
-    need = max(args.players, args.walkers, args.fighters, args.pump_connections) * 2 + 1000
+    need = max(args.players, args.walkers, args.fighters, args.pump_connections, args.storm) * 2 + 1000
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     if soft < need:
         resource.setrlimit(resource.RLIMIT_NOFILE, (min(max(need, soft), hard), hard))

@@ -8,6 +8,11 @@ Every terrain file named by the map list (default maps and event variants, "Null
 gives no file) must have an entry in the description. The output is deterministic: the same description
 always gives the same bytes.
 
+A map is in use when a gate of the gate table lies on it, monsters of the spawn table stand on it, or the
+description's "in_use" list names it (the maps the events, boss zones and the siege use by number). Every
+terrain of a map in use (its own and its event variants) must have a cell that is neither wall nor void, and
+every gate's area a cell that is open on its map's own terrain; either fault ends the run with exit 1.
+
     terrain_gen.py                      write the files into data/Data/Maps/MapTerrains
     terrain_gen.py --check              compare the committed files with a fresh run (exit 1 on a difference)
     terrain_gen.py --out DIR            write into DIR instead
@@ -26,6 +31,8 @@ DEFAULT_FILE = "Null.att"
 ROOT = os.path.normpath(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", ".."))
 DEFAULT_DESCRIPTION = os.path.join(os.path.dirname(os.path.abspath(__file__)), "world.json")
 DEFAULT_MAP_LIST = os.path.join(ROOT, "data", "Data", "Maps", "MapList.xml")
+DEFAULT_GATES = os.path.join(ROOT, "data", "Data", "Warps", "GateSettings.xml")
+DEFAULT_SPAWNS = os.path.join(ROOT, "data", "Data", "Monsters", "MonsterSpawn.xml")
 DEFAULT_OUT = os.path.join(ROOT, "data", "Data", "Maps", "MapTerrains")
 
 
@@ -139,31 +146,79 @@ def build(layout):
     return bytes([0, width, height]) + bytes(grid)
 
 
-def terrain_files(map_list_path):
-    """Every terrain file name the map list refers to, in file order."""
+MAP_SECTIONS = ("DefaultMaps", "CrywolfEventAttr", "KanturuEventAttr")
+
+
+def map_entries(map_list_path):
+    """(section, map number, terrain file name) of every entry of the map list, in file order."""
     root = ET.parse(map_list_path).getroot()
-    names = []
-    for section in ("DefaultMaps", "CrywolfEventAttr", "KanturuEventAttr"):
+    entries = []
+    for section in MAP_SECTIONS:
         node = root.find(section)
         if node is None:
             continue
         for entry in node.findall("Map"):
-            name = entry.get("File", DEFAULT_FILE)
-            if name not in names:
-                names.append(name)
+            entries.append((section, int(entry.get("Number", "-1")), entry.get("File", DEFAULT_FILE)))
+    return entries
+
+
+def terrain_files(map_list_path):
+    """Every terrain file name the map list refers to, in file order."""
+    names = []
+    for _, _, name in map_entries(map_list_path):
+        if name not in names:
+            names.append(name)
     return names
+
+
+def walkable(data, rect=(0, 0, SIDE - 1, SIDE - 1)):
+    """A cell of the rectangle (inside the file's width and height) that is neither wall nor void."""
+    width, height = data[1], data[2]
+    return any(x < width and y < height and not data[3 + y * SIDE + x] & (WALL | VOID) for x, y in cells_of(rect))
+
+
+def maps_in_use(gates_path, spawns_path, listed):
+    """{map number: why} of every map a player is sent to or meets monsters on."""
+    used = {int(number): why for number, why in listed.items()}
+    for gate in ET.parse(gates_path).getroot().iter("Gate"):
+        used.setdefault(int(gate.get("MapNumber")), "gate %s" % gate.get("Index"))
+    for spawn_map in ET.parse(spawns_path).getroot().iter("Map"):
+        used.setdefault(int(spawn_map.get("Number")), "monster spawns")
+    return used
+
+
+def walk_faults(entries, built, used, gates_path):
+    """Lines naming every map in use without open ground and every gate whose area is closed."""
+    faults = []
+    files = {}
+    for section, number, name in entries:
+        files.setdefault(number, []).append(name)
+        if number in used and not walkable(built[name]):
+            faults.append("map %d (%s) has no walkable cell in %s (%s)" % (number, used[number], name, section))
+    # An event's terrain may open a gate's area (the Kanturu tower's arrival lies in rock until the tower opens).
+    for gate in ET.parse(gates_path).getroot().iter("Gate"):
+        number = int(gate.get("MapNumber"))
+        rect = tuple(int(gate.get(k)) for k in ("StartX", "StartY", "EndX", "EndY"))
+        if number in files and not any(walkable(built[name], rect) for name in files[number]):
+            faults.append("gate %s: no walkable cell in its area %s of map %d (%s)" %
+                          (gate.get("Index"), list(rect), number, ", ".join(files[number])))
+    return faults
 
 
 def main(argv):
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--description", default=DEFAULT_DESCRIPTION)
     parser.add_argument("--map-list", default=DEFAULT_MAP_LIST)
+    parser.add_argument("--gates", default=DEFAULT_GATES)
+    parser.add_argument("--spawns", default=DEFAULT_SPAWNS)
     parser.add_argument("--out", default=DEFAULT_OUT)
     parser.add_argument("--check", action="store_true", help="compare instead of writing")
     args = parser.parse_args(argv)
 
     with open(args.description, encoding="utf-8") as f:
-        terrains = json.load(f)["terrains"]
+        description = json.load(f)
+    terrains = description["terrains"]
+    entries = map_entries(args.map_list)
     names = terrain_files(args.map_list)
     missing = [name for name in names if name not in terrains]
     if missing:
@@ -173,8 +228,9 @@ def main(argv):
     differences = 0
     if not args.check:
         os.makedirs(args.out, exist_ok=True)
+    built = {name: build(terrains[name]) for name in names}
     for name in names:
-        data = build(terrains[name])
+        data = built[name]
         path = os.path.join(args.out, name)
         if args.check:
             try:
@@ -188,7 +244,11 @@ def main(argv):
         else:
             with open(path, "wb") as f:
                 f.write(data)
-    return 1 if differences else 0
+    used = maps_in_use(args.gates, args.spawns, description.get("in_use", {}).get("maps", {}))
+    faults = walk_faults(entries, built, used, args.gates)
+    for line in faults:
+        print(line, file=sys.stderr)
+    return 1 if differences or faults else 0
 
 
 if __name__ == "__main__":

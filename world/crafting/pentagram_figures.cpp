@@ -42,14 +42,6 @@ bool OptionValue(int socket, int rank, int option, int level, int32_t& value)
     return false;
 }
 
-const PentagramJewelRecord* SocketRecord(const OBJECT_DATA& o, uint8_t socket)
-{
-    if (socket > PENTAGRAM_LAST_JEWEL_INDEX)
-        return nullptr;
-    const PentagramJewelRecord* table = PentagramJewelTable(o, PENTAGRAM_INVENTORY_TABLE);
-    const int slot = FindPentagramJewel(table, socket);
-    return slot >= 0 ? &table[slot] : nullptr;
-}
 
 void AddSkill(OBJECT_DATA& o, int skill)
 {
@@ -94,7 +86,7 @@ bool SettingMet(const OBJECT_DATA& o, const CItem& item, const ErrtelOptionSetti
     {
         if (s.Type[j] < 0 || s.Type[j] > 4 || s.Rank[j] < 1 || s.Rank[j] > 5)
             return false;
-        const PentagramJewelRecord* r = SocketRecord(o, item.m_Socket[s.Type[j]]);
+        const PentagramJewelRecord* r = SocketPentagramJewel(o, item.m_Socket[s.Type[j]]);
         const int level = r != nullptr ? r->Ranks[2 * (s.Rank[j] - 1) + 1] : 15;
         if (level >= 15 || level < s.Level[j])
             return false;
@@ -112,6 +104,9 @@ void CPentagramSystem::ClearPentagramFigures(int index)
     o.MaxMana -= o.PentagramErrtels.ManaBonus;
     o.PentagramErrtels = {};
     o.SkillGrant720 = o.SkillGrant721 = o.SkillGrant722 = 0;
+    o.Pentagram = {};
+    if (o.Type == OBJ_USER)
+        o.ElementNumber = 0; // a user's element is his pentagram's
 }
 
 void CPentagramSystem::CalcPentagramFigures(int index, const CItem& item)
@@ -128,7 +123,7 @@ void CPentagramSystem::CalcPentagramFigures(int index, const CItem& item)
     f.MainAttribute = item.m_SocketBonus & 0x0F;
     for (int s = 0; s < 5; ++s)
     {
-        const PentagramJewelRecord* r = SocketRecord(o, item.m_Socket[s]);
+        const PentagramJewelRecord* r = SocketPentagramJewel(o, item.m_Socket[s]);
         if (r == nullptr)
             continue;
         for (int k = 1; k <= 5; ++k)
@@ -183,6 +178,7 @@ void CPentagramSystem::CalcPentagramFigures(int index, const CItem& item)
         for (int32_t& v : f.Socket5Rank1)
             if (v > 0)
                 v += 20;
+    SetPentagramCombatFigures(index, item);
 }
 
 int gObjPantagramSkillAdd(OBJECT_DATA* obj, int skill)

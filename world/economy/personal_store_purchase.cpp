@@ -15,6 +15,7 @@
 #include "world/items/pshop_jewel_payment.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_jewel_transfer.h"
+#include "world/links/pellam_requests.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/warehouse_answers.h"
 #include "world/monsters/bot_system.h"
@@ -517,6 +518,9 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
         PaySeller(o, s, currency, price);
     GCMoneySend(index, static_cast<uint32_t>(o.Money));
     GCMoneySend(sellerIndex, static_cast<uint32_t>(s.Money));
+    // The item went one way and the price the other: both characters are stored together, as a trade's are.
+    if (!bot)
+        GJSetCharacterPairInfo(o, s);
     SendBuyResult(index, sellerIndex, PSHOP_BUY_DONE, placed);
     gLog.LogAdd("[PShop] [%s][%s][%s] PShop Item Buy Request Succeed : [%s][%s][%s](ZenPrice = %d(ZenCommision:%d), "
                 "BJPrice = %d(BJCommision:%d), SJPrice = %d(SJCommision:%d), CJPrice = %d(CJCommision:%d), "

@@ -1,5 +1,6 @@
 // The companion inventory's storage (load answer, save), the per-user period lists with the expiry pass,
 // the period and condition storage messages and the period messages to the client.
+#include "common/load_failed_frame.h"
 #include "world/economy/pexi_messages.h"
 #include "world/economy/pexi_system.h"
 
@@ -567,6 +568,14 @@ void GDReqLoadPexiInventory(OBJECT_DATA* obj)
 
 void DGLoadPexiInvenItem(const uint8_t* frame, int size)
 {
+    if (const LoadFailedFrame* failed = AsLoadFailedFrame(frame, size))
+    {
+        // Not loaded, so never saved over what is stored.
+        if (gObjIsUserIndex(failed->index))
+            gLog.LogAddColor(LOG_RED, "[PexiInvenItem] [%s][%s] could not be read by the storage service: not loaded",
+                             gObj[failed->index].AccountID, gObj[failed->index].Name);
+        return;
+    }
     const auto* answer = AnswerFrame<KsItemBoxMsg::DGPexiBox>(frame, size, "DGLoadPexiInvenItem");
     OBJECT_DATA* user = answer != nullptr ? AnswerUser(answer->index) : nullptr;
     if (user == nullptr)
@@ -596,6 +605,9 @@ void DGLoadPexiInvenItem(const uint8_t* frame, int size)
     gLog.LogAdd("[PexiInvenItem] [%s][%s] ItemCount[%d] Pexi Item Load Complete.", obj.AccountID, obj.Name, count);
     GCPexiInventoryListSend(obj.m_Index);
     obj.PexiMinuteTick = GetTickCount();
+    // The period list, and after it the condition progress, are asked for once the companions they are
+    // checked against are in place: an answer checked against an empty inventory would delete every record.
+    ReqPexiPeriodItemInfo(obj);
 }
 
 void GDReqSavePexiInvenItem(OBJECT_DATA* obj)
@@ -618,8 +630,9 @@ void GDReqSavePexiInvenItem(OBJECT_DATA* obj)
 
 void GDReqSavePexiConditionInfo(OBJECT_DATA* obj)
 {
+    // Progress not loaded yet is never written over the stored one.
     if (obj == nullptr || !gObjIsUserIndex(obj->m_Index) || obj->Connected != PLAYER_PLAYING ||
-        obj->pPexiInventory == nullptr)
+        obj->pPexiInventory == nullptr || obj->PexiConditionLoaded != 1)
         return;
     PexiMsg::GDConditionSave msg{};
     msg.h.set(PexiMsg::kHead, PexiMsg::kConditionSave, sizeof(msg));

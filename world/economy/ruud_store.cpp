@@ -149,26 +149,27 @@ void CRuudStore::AddItem(int guid, const RUUD_SHOP_ROW& row)
     const int setOption = row.SetItem != 0 ? gSetItemOption.GenSetType(code) : 0;
     uint8_t sockets[MAX_SOCKET_SLOT] = {kNoSocket, kNoSocket, kNoSocket, kNoSocket, kNoSocket};
     uint8_t bonus = item.m_SocketBonus;
+    uint8_t open[MAX_SOCKET_SLOT] = {}; // a pentagram item's open slots
+    const bool pentagram = ItemAttribute[code].Type != ITEM_TYPE_SOCKET && IsPentagramSlotCode(code);
     if (ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
     {
         const int count = row.SocketCount != 0 ? row.SocketCount : platform::rand() % 5 + 1;
         std::fill_n(sockets, std::clamp(count, 0, MAX_SOCKET_SLOT), kEmptySocket);
         bonus = kNoSocket;
     }
-    else if (IsPentagramSlotCode(code))
+    else if (pentagram)
     {
-        uint8_t open[MAX_SOCKET_SLOT] = {};
         if (row.SocketCount == 0)
             gPentagramSystem.RollPentagramSockets(code, open);
         else
             std::fill_n(open, std::clamp(row.SocketCount, 0, MAX_SOCKET_SLOT), 1);
-        for (int i = 0; i < MAX_SOCKET_SLOT; ++i)
-            sockets[i] = open[i] != 0 ? kEmptySocket : kNoSocket;
         bonus = static_cast<uint8_t>(row.Element | 0x10);
     }
     else
         std::copy(std::begin(item.m_Socket), std::end(item.m_Socket), sockets);
     item.Build(code, row.Skill, row.Luck, row.Option, 0, setOption, 0, sockets, bonus, 0);
+    if (pentagram)
+        item.SetPentagramSlots(open);
     offer_[guid] = entry;
 }
 

@@ -1101,6 +1101,13 @@ void CloseClient(int index)
     obj.Socket = -1;
 }
 
+uint64_t ClientConnectionGeneration(int index)
+{
+    if (!gObjIsUserIndex(index) || gObj[index].ConnectionContext == nullptr)
+        return 0;
+    return gObj[index].ConnectionContext->Generation.load();
+}
+
 bool ClientClosing(int index)
 {
     CsLock lock(WorldLock());

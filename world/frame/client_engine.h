@@ -93,6 +93,8 @@ bool ClientPacketSend(int index, const void* frame, int length);
 void CloseClient(int index);
 // True while the connection of the slot is closing: its frames are no longer read or sent.
 bool ClientClosing(int index);
+// The number of the slot's connection (new at every accept and close); 0 for a slot without a context.
+uint64_t ClientConnectionGeneration(int index);
 // The I/O side's close, under the world lock.
 void CloseClientContext(ClientIoContext* context);
 // The connection of a user who became an offline shop: its socket closes, the character stays in the world.

@@ -23,7 +23,10 @@ bool WouldBlock(int error)
 }
 } // namespace
 
-wsPellamCli::wsPellamCli() : sendQueue_(kBufferSize), recvBuffer_(kBufferSize) {}
+wsPellamCli::wsPellamCli(LinkRequestHooks hooks)
+    : sendQueue_(kBufferSize), recvBuffer_(kBufferSize), requestHooks_(std::move(hooks))
+{
+}
 
 wsPellamCli::~wsPellamCli()
 {
@@ -216,6 +219,17 @@ bool wsPellamCli::QueueRest(const uint8_t* rest, int left, int sent)
 }
 
 bool wsPellamCli::SendPacket(const void* data, int length)
+{
+    const uint8_t* frame = static_cast<const uint8_t*>(data);
+    if (requestHooks_.sending && frame != nullptr && length > 0)
+        requestHooks_.sending(frame, length);
+    const bool sent = SendFrame(frame, length);
+    if (!sent && requestHooks_.notSent && frame != nullptr && length > 0)
+        requestHooks_.notSent(frame, length);
+    return sent;
+}
+
+bool wsPellamCli::SendFrame(const void* data, int length)
 {
     CsLock lock(linkLock_);
     const uint8_t* frame = static_cast<const uint8_t*>(data);

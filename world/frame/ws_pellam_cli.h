@@ -26,13 +26,21 @@ using LinkFrameTaker = std::function<bool(uint8_t headCode, const uint8_t* frame
 // Cuts the whole C1/C2 frames at the start of data[0, held) and hands each to take (false stops the cut).
 LinkFrameCut CutLinkFrames(const uint8_t* data, int held, const LinkFrameTaker& take);
 
+// Told of every frame a link is about to send (outside the link's lock, before its answer can come), and of one
+// that then did not go out.
+struct LinkRequestHooks
+{
+    std::function<void(const uint8_t* frame, int length)> sending;
+    std::function<void(const uint8_t* frame, int length)> notSent;
+};
+
 class wsPellamCli : public MyWinsockBase
 {
 public:
     static constexpr int kBufferSize = 819200;
     using Dispatcher = std::function<void(uint8_t headCode, const uint8_t* frame, int size)>;
 
-    wsPellamCli();
+    explicit wsPellamCli(LinkRequestHooks hooks = {});
     ~wsPellamCli() override;
 
     void SetProtocolCore(Dispatcher dispatcher);
@@ -57,6 +65,7 @@ public:
     int HeldBytes() const;
 
 private:
+    bool SendFrame(const void* frame, int length);
     void StartConnect(const boost::asio::ip::tcp::endpoint& endpoint);
     void ConnectDone(int error);
     void ArmRead();
@@ -71,6 +80,7 @@ private:
     Dispatcher dispatcher_;
     uint32_t messageId_ = 0;
     int connectTimeoutMs_ = kConnectTimeoutMs;
+    const LinkRequestHooks requestHooks_;
     // The socket generation a wait is armed for; a closed socket's waits do not count.
     uint64_t readArmedFor_ = UINT64_MAX;
     uint64_t writeArmedFor_ = UINT64_MAX;

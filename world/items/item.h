@@ -91,6 +91,9 @@ public:
     int GetExcellentDamagePercent() const;
     int GetWingExtraOption() const;
     void MakeSocketsEmpty(int count);
+    // A pentagram item's sockets: open and empty (254) where the flag is 1, closed (255) elsewhere; false for
+    // any other item, which keeps its sockets.
+    bool SetPentagramSlots(const uint8_t (&flags)[MAX_SOCKET_SLOT]);
     bool HasEmptySocket() const;
 
     // Levelling pets 13,4 and 13,5 (item_pet.cpp); results 1 when the pet level changed.

@@ -245,6 +245,15 @@ void CItem::MakeSocketsEmpty(int count)
     m_SocketBonus = SOCKET_SLOT_NONE;
 }
 
+bool CItem::SetPentagramSlots(const uint8_t (&flags)[MAX_SOCKET_SLOT])
+{
+    if (!gPentagramSystem.IsPentagramItem(*this))
+        return false;
+    for (int slot = 0; slot < MAX_SOCKET_SLOT; ++slot)
+        m_Socket[slot] = flags[slot] == 1 ? PENTAGRAM_SOCKET_OPEN : PENTAGRAM_SOCKET_CLOSED;
+    return true;
+}
+
 bool CItem::HasEmptySocket() const
 {
     for (int slot = 0; slot < MAX_SOCKET_SLOT; ++slot)

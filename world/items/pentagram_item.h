@@ -164,6 +164,8 @@ public:
     // ---- figures of the wearer ----
     void ClearPentagramFigures(int index);
     void CalcPentagramFigures(int index, const CItem& item);
+    // The wearer's element and the figures the elemental steps of a hit read, from the errtel figures.
+    void SetPentagramCombatFigures(int index, const CItem& item);
 
 private:
     std::vector<PentagramItemOption> itemOptions_;       // at most 50

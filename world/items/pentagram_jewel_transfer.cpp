@@ -54,6 +54,15 @@ int FindPentagramJewel(const PentagramJewelRecord* table, int jewelIndex)
     return -1;
 }
 
+const PentagramJewelRecord* SocketPentagramJewel(const OBJECT_DATA& obj, uint8_t socket)
+{
+    if (socket > PENTAGRAM_LAST_JEWEL_INDEX)
+        return nullptr;
+    const PentagramJewelRecord* table = PentagramJewelTable(obj, 0);
+    const int slot = FindPentagramJewel(table, socket);
+    return slot >= 0 ? &table[slot] : nullptr;
+}
+
 namespace
 {
 // used[i] for every index the table's records hold; the number of free records.
@@ -138,6 +147,7 @@ int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CIte
     if (to.Type != OBJ_USER || from.Type != OBJ_USER || !HasTable(to) || !HasTable(from) || to.pInventory == nullptr ||
         position < 0 || position >= INVENTORY_SIZE)
         return 0;
+    int movedCount = 0;
     // A socket that cannot move ends the transfer; what moved before stays moved with the item.
     for (int s = 0; s < MAX_SOCKET_SLOT; ++s)
     {
@@ -150,11 +160,12 @@ int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CIte
             gLog.LogAdd("[TransPentagramJewelInfo][%s][%s] PentagramJewelIndex Area Not Exist!!", to.AccountID, to.Name);
             break;
         }
-        to.pInventory[position].m_Socket[s] = static_cast<uint8_t>(newIndex);
         const int source = FindRecord(from, oldIndex);
         const int target = FindRecord(to, PENTAGRAM_JEWEL_FREE);
+        // The socket names its new record only once there is a record to move into it.
         if (source < 0 || target < 0)
             break;
+        to.pInventory[position].m_Socket[s] = static_cast<uint8_t>(newIndex);
         PentagramJewelRecord moved = ReadPentagramJewel(from, source);
         moved.Box = kInventoryBox;
         moved.JewelIndex = static_cast<uint8_t>(newIndex);
@@ -169,9 +180,9 @@ int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CIte
                     k[2], k[3], k[4], k[5], k[6], k[7], k[8], k[9]);
         WritePentagramJewel(from, source, FreePentagramJewel());
         gPentagramSystem.GDDelPentagramJewelInfo(oldOwner, kInventoryBox, oldIndex);
-        ++result;
+        ++movedCount;
     }
-    if (result > 0)
+    if (movedCount > 0)
         gPentagramSystem.GCPentagramJewelListSend(newOwner, kInventoryBox);
     return 0;
 }

@@ -16,5 +16,6 @@ PentagramJewelRecord FreePentagramJewel();
 // 1 when the item has no filled socket or the user's inventory table has an unused jewel index, else 0.
 int CheckPentagramJewelIndexSpace(int index, const CItem& item);
 // Moves the records of the item's filled sockets from the old owner's table to the new owner's, writing the new
-// indexes into the item at the new owner's position; result: the number of records moved. Always answers 0.
+// indexes into the item at the new owner's position (a socket only once its record moved). Always answers 0, and
+// result is set to 0.
 int TransPentagramJewelInfo(int newOwner, int position, int oldOwner, const CItem& item, int& result);

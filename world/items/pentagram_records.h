@@ -26,6 +26,8 @@ constexpr int PENTAGRAM_LAST_JEWEL_INDEX = 253; // socket bytes of 254 and 255 h
 PentagramJewelRecord* PentagramJewelTable(const OBJECT_DATA& obj, int kind);
 // The record position of the table holding the index (PENTAGRAM_JEWEL_FREE: the first free record), or -1.
 int FindPentagramJewel(const PentagramJewelRecord* table, int jewelIndex);
+// The inventory-table record of the errtel a socket byte names; null for 254, 255 or an index without a record.
+const PentagramJewelRecord* SocketPentagramJewel(const OBJECT_DATA& obj, uint8_t socket);
 // The smallest index 0-253 that no used record of the table holds, or -1.
 int LowestFreePentagramJewelIndex(const PentagramJewelRecord* table);
 // How many errtels the table can still take: free indexes and free records, the fewer of the two.

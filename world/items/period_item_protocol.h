@@ -122,7 +122,8 @@ struct PeriodItemListEnd
 {
     PBMSG_HEAD2 h;
     uint16_t ObjectIndex;
-    uint8_t Reserved[2];
+    uint8_t Failed; // 1: the storage service could not read the list, which is then not the whole one
+    uint8_t Count;
     uint32_t DBNumber;
 };
 static_assert(sizeof(PeriodItemListEnd) == 12);

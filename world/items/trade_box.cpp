@@ -481,6 +481,8 @@ int gObjTradeTransferItems(int index)
                         tradesBefore, static_cast<int>(item.m_Durability), jewels);
         }
         LogTradeItem(q, p, item);
+        // A quest that asks for this item shows its progress to the receiver.
+        g_QuestExpProgMng.SendGetItemQuestInfo(index, item.m_Code, item.m_Level);
     }
     return 1;
 }
@@ -569,8 +571,8 @@ void gObjTradeOkExchange(int index)
     p.Money += givenQ;
     q.Money += givenP;
     gLog.LogAdd("[%s][%s],[%s][%s] Money Trade (%d) (%d)", p.AccountID, p.Name, q.AccountID, q.Name, givenP, givenQ);
-    GJSetCharacterInfo(&p, index, 0);
-    GJSetCharacterInfo(&q, partner, 0);
+    // Both sides in one stored change: a crash can never leave an item or the zen in both, or in neither.
+    GJSetCharacterPairInfo(p, q);
     for (OBJECT_DATA* side : {&p, &q})
     {
         CloseTradeWindow(*side);

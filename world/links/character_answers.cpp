@@ -1,3 +1,4 @@
+#include "common/load_failed_frame.h"
 #include "world/links/character_answers.h"
 
 #include "common/log.h"
@@ -128,6 +129,15 @@ void DGCharListRequestSend(int index)
 
 void DGAnsCharList(const uint8_t* frame, int size)
 {
+    if (const LoadFailedFrame* failed = AsLoadFailedFrame(frame, size))
+    {
+        // A list the storage could not read is no empty list: the client goes, and comes back for a whole one.
+        gLog.LogAddColor(LOG_RED, "[%d] character list could not be read by the storage service: client closed",
+                         failed->index);
+        if (gObjIsUserIndex(failed->index))
+            CloseClient(failed->index);
+        return;
+    }
     const auto* answer = FrameAs<KM::CharListAnswer>(frame, static_cast<size_t>(std::max(size, 0)));
     if (answer == nullptr)
     {

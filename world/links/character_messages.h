@@ -15,6 +15,7 @@ constexpr uint8_t kCharCreate = 0x04;
 constexpr uint8_t kCharDelete = 0x05;
 constexpr uint8_t kCharLoad = 0x06;
 constexpr uint8_t kCharSave = 0x07;
+constexpr uint8_t kCharSavePair = 0x0A;
 constexpr uint8_t kInventorySave = 0x11;
 constexpr int kMaxListEntries = 5;
 constexpr int kEquipmentRecords = 9; // of the twelve compact records, right hand to pet
@@ -167,6 +168,15 @@ static_assert(sizeof(CharacterSave) == 8360);
 static_assert(offsetof(CharacterSave, inventory) == 100 && offsetof(CharacterSave, map) == 8134);
 static_assert(offsetof(CharacterSave, quest) == 8152 && offsetof(CharacterSave, resets) == 8264);
 static_assert(offsetof(CharacterSave, ruud) == 8300 && offsetof(CharacterSave, grandResets) == 8308);
+
+// C2 4154 0A: the saves of two characters something went between, stored together or not at all.
+struct CharacterSavePair
+{
+    PWMSG_HEAD h;
+    CharacterSave first;
+    CharacterSave second;
+};
+static_assert(sizeof(CharacterSavePair) == 16724);
 
 // C2 1DAF 11, the inventory save.
 struct InventorySave

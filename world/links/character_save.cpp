@@ -137,16 +137,16 @@ void BuildCharacterSave(const OBJECT_DATA& obj, KM::CharacterSave& s)
     s.dailyQuestKills = s.dailyQuestKillsCopy = obj.DailyQuestKills;
 }
 
-int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
+namespace
 {
-    if (lpObj == nullptr || !gObjIndexInRange(index))
-        return 0;
-    OBJECT_DATA& obj = *lpObj;
+// False, with its line, for an object saved for its map-server move already; a save for the move is the last.
+bool MaySave(OBJECT_DATA& obj, int index, int mapServerMove)
+{
     if (obj.MapServerMoveSaved == 1)
     {
         gLog.LogAddColor(LOG_RED, "[MapServerMng] GJSetCharacterInfo() - Inventory Already Saved [%s][%s] (%d)",
                          obj.AccountID, obj.Name, index);
-        return 0;
+        return false;
     }
     if (mapServerMove == 1)
     {
@@ -157,14 +157,12 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     }
     if (WarehouseWindowOpen(obj))
         GDSetWarehouseList(index);
-    auto save = std::make_unique<KM::CharacterSave>();
-    BuildCharacterSave(obj, *save);
-    // A save while the storage link is down waits in the save queue; only a full queue loses it.
-    if (!KestrinSaveSend(save.get(), sizeof(*save), obj.Name))
-    {
-        gLog.LogAddColor(LOG_RED, "%s Character data save fail", obj.Name);
-        return 0;
-    }
+    return true;
+}
+
+// What a character save sends besides the character itself.
+void SendSavesBesideTheCharacter(OBJECT_DATA& obj, int index)
+{
     gObjLogInventoryItems(&obj, 0);
     gObjLogCharInfoSave(&obj);
     GDSetPetItemInfo(index, 0);
@@ -185,7 +183,73 @@ int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
     GDCashShopPeriodicItemSave(index);
     GDReqSaveRestoreItemListInven(index);
     g_EventMapPointIntegration.Set_EventMapEnterCount(&obj);
+}
+} // namespace
+
+int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove)
+{
+    if (lpObj == nullptr || !gObjIndexInRange(index))
+        return 0;
+    OBJECT_DATA& obj = *lpObj;
+    if (!MaySave(obj, index, mapServerMove))
+        return 0;
+    auto save = std::make_unique<KM::CharacterSave>();
+    BuildCharacterSave(obj, *save);
+    // A save while the storage link is down waits in the save queue; only a full queue loses it.
+    if (!KestrinSaveSend(save.get(), sizeof(*save), obj.Name))
+    {
+        gLog.LogAddColor(LOG_RED, "%s Character data save fail", obj.Name);
+        return 0;
+    }
+    SendSavesBesideTheCharacter(obj, index);
     return 1;
+}
+
+int GJSetCharacterPairInfo(OBJECT_DATA& first, OBJECT_DATA& second)
+{
+    OBJECT_DATA* sides[2] = {&first, &second};
+    const bool together = &first != &second && first.MapServerMoveSaved != 1 && second.MapServerMoveSaved != 1 &&
+                          gObjIndexInRange(first.m_Index) && gObjIndexInRange(second.m_Index);
+    if (!together)
+    {
+        int saved = 1;
+        for (OBJECT_DATA* side : sides)
+            saved &= GJSetCharacterInfo(side, side->m_Index, 0);
+        return saved;
+    }
+    for (OBJECT_DATA* side : sides)
+        MaySave(*side, side->m_Index, 0);
+    auto pair = std::make_unique<KM::CharacterSavePair>();
+    std::memset(pair.get(), 0, sizeof(*pair));
+    pair->h.set(KM::kCharSavePair, sizeof(*pair));
+    BuildCharacterSave(first, pair->first);
+    BuildCharacterSave(second, pair->second);
+    // Older saves of the two that still wait go: the joint save carries both states, and a newer save of either
+    // would otherwise take the older one's place ahead of it.
+    for (OBJECT_DATA* side : sides)
+        KestrinSaveQueueDrop(KM::kCharSave, side->Name);
+    if (!KestrinSaveSend(pair.get(), sizeof(*pair), ""))
+    {
+        gLog.LogAddColor(LOG_RED, "%s %s Character data save fail", first.Name, second.Name);
+        return 0;
+    }
+    for (OBJECT_DATA* side : sides)
+        SendSavesBesideTheCharacter(*side, side->m_Index);
+    return 1;
+}
+
+void GJSaveHandOver(int giverIndex, const char* giverName, int takerIndex)
+{
+    if (!gObjIsUserIndex(takerIndex))
+        return;
+    OBJECT_DATA& taker = gObj[takerIndex];
+    const bool giverHere = giverIndex != takerIndex && gObjIsUserIndex(giverIndex) &&
+                           gObj[giverIndex].Connected == PLAYER_PLAYING &&
+                           std::strncmp(gObj[giverIndex].Name, giverName, sizeof(gObj[giverIndex].Name) - 1) == 0;
+    if (giverHere)
+        GJSetCharacterPairInfo(gObj[giverIndex], taker);
+    else
+        GJSetCharacterInfo(&taker, takerIndex, 0);
 }
 
 void GDInventorySaveSend(OBJECT_DATA* lpObj)

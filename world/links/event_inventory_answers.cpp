@@ -1,4 +1,5 @@
 // The event inventory's load and save with the storage service (heads E6 and E7).
+#include "common/load_failed_frame.h"
 #include "world/links/event_inventory_answers.h"
 
 #include "common/log.h"
@@ -87,6 +88,14 @@ void DGLoadEventInvenItem(const uint8_t* frame, int size)
 {
     if (!EventInventoryEnabled())
         return;
+    if (const LoadFailedFrame* failed = AsLoadFailedFrame(frame, size))
+    {
+        // Not loaded, so never saved over what is stored.
+        if (gObjIsUserIndex(failed->index))
+            gLog.LogAddColor(LOG_RED, "[EventInvenItem] [%s][%s] could not be read by the storage service: not loaded",
+                             gObj[failed->index].AccountID, gObj[failed->index].Name);
+        return;
+    }
     if (frame == nullptr || size < static_cast<int>(sizeof(KsItemBoxMsg::DGEventBox)))
     {
         gLog.LogAddColor(LOG_RED, "error-L2 : [DGLoadEventInvenItem] frame of %d bytes is shorter than its %d", size,

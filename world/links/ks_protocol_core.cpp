@@ -41,6 +41,7 @@
 #include "world/links/pet_items.h"
 #include "world/links/pet_option_answers.h"
 #include "world/links/service_links.h"
+#include "world/links/ticketed_requests.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -124,6 +125,15 @@ void PeriodItemListEnd(const uint8_t* frame, int)
     OBJECT_DATA& obj = gObj[index];
     if (obj.Connected < PLAYER_LOGGED || obj.Type != OBJ_USER || obj.DBNumber != ReadAt<int32_t>(frame, 8))
         return;
+    if (frame[6] != 0)
+    {
+        // Not the whole list: an item it did not name may well have a record, and is not taken as expired.
+        gLog.LogAddColor(LOG_RED, "[PeriodItemEx] period items of [%s][%s] could not be read by the storage service: "
+                                  "none expired for want of a record",
+                         obj.AccountID, obj.Name);
+        gPeriodItemEx.SendPeriodItemList(&obj);
+        return;
+    }
     gLog.LogAdd("[PeriodItemEx][SelectItemListCount] End PeriodItem List Receive User Id : %s(%d), Name : %s",
                 obj.AccountID, obj.DBNumber, obj.Name);
     gPeriodItemEx.CheckItemsWithoutRecord(&obj);
@@ -149,13 +159,13 @@ void PeriodItemExpired(const uint8_t* frame, int size)
 void ArcaBattleRegisteredMembers(const uint8_t* frame, int size)
 {
     constexpr int kEntry = 28;
-    const int count = frame[4];
-    if (8 + count * kEntry > size)
+    // Entries past the table's 200 are ignored, so a frame need not carry them.
+    const int kept = std::min<int>(frame[4], ARCA_BATTLE_REGISTERED_MEMBERS);
+    if (8 + kept * kEntry > size)
     {
-        LinkRefuseShortFrame(kLink, "arca battle registered members", 0xE5, size, 8 + count * kEntry);
+        LinkRefuseShortFrame(kLink, "arca battle registered members", 0xE5, size, 8 + kept * kEntry);
         return;
     }
-    const int kept = std::min(count, ARCA_BATTLE_REGISTERED_MEMBERS);
     for (int i = 0; i < kept; ++i)
     {
         const uint8_t* entry = frame + 8 + i * kEntry;
@@ -695,6 +705,8 @@ const LinkRoute kKsRoutes[] = {
 
 void KsProtocolCore(uint8_t headCode, const uint8_t* frame, int size)
 {
+    if (!StorageAnswerReachesAsker(frame, size))
+        return;
     DispatchLinkFrame(kLink, kKsRoutes, headCode, frame, size);
 }
 

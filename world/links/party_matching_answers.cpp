@@ -248,6 +248,9 @@ void QuorinAnsFixAddPartyMember(const uint8_t* frame, int /*size*/)
         return;
     if (!gParty.IsParty(leader->PartyNumber))
         leader->PartyNumber = gParty.CreateParty(leader->m_Index, leader->DBNumber, leader->Level);
+    // A party joined through matching is a matching party, also one the leader had before.
+    if (PARTY_DATA* party = gParty.Get(leader->PartyNumber))
+        party->Matching = 1;
     const int added = gParty.AddMember(leader->PartyNumber, member->m_Index, member->DBNumber, member->Level);
     if (added >= 0)
     {
@@ -272,7 +275,12 @@ void QuorinAnsPartyMatchingMemberList(const uint8_t* frame, int size)
     const int32_t number = MatchingI32(frame, 12);
     u.PartyMatchingRegistered = 1;
     if (u.PartyMatchingLeader == 1 && gParty.IsParty(o->PartyNumber))
+    {
+        // The "matching party full" refusal of the party table reads this count.
+        if (PARTY_DATA* party = gParty.Get(o->PartyNumber))
+            party->MatchingValue = count;
         u.PartyMatchingCount = count;
+    }
     if (count == 0 && u.PartyMatchingLeader != 1)
     {
         u.PartyMatchingRegistered = 0;

@@ -23,6 +23,7 @@
 #include "world/links/pellam_protocol_core.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/service_links.h"
+#include "world/links/ticketed_requests.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_table.h"
@@ -41,6 +42,22 @@ namespace PL = PellamLoginMsg;
 
 namespace
 {
+// The answer belongs to the request of the slot's connection of now; an answer for a connection that has gone, or
+// for no request (unless unaskedPasses), reaches no client. An admission the login service granted to nobody is
+// handed back at once, so that the account is free for its owner's next try.
+bool AnswerReachesAsker(AnswerKind kind, int index, const std::string& account, bool admitted, int32_t dbNumber,
+                        int32_t userNumber, bool unaskedPasses = false)
+{
+    const AnswerOwner owner = TakeAnswerTicket(kind, index, account);
+    if (owner == AnswerOwner::Current || (owner == AnswerOwner::Nobody && unaskedPasses))
+        return true;
+    gLog.LogAdd("[%d] Login-service answer for (%s) dropped: %s", index, account.c_str(),
+                owner == AnswerOwner::Gone ? "the asking connection has closed" : "the slot did not ask for it");
+    if (admitted)
+        GJLoginFailSend(index, account.c_str(), dbNumber, userNumber);
+    return false;
+}
+
 constexpr const char* kLink = "Pellam";
 constexpr int kAccountLoginUse = 3; // the symbol rules of account ids at login
 constexpr uint8_t kResultTooManyRequests = 8;
@@ -399,6 +416,10 @@ void JGMapServerAuthRecv(const uint8_t* frame, int)
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error JG [0x7B] - Index out of bound : %d", index);
         return;
     }
+    // An arrival nobody asked for is removed below, as before; one for a connection that has gone is dropped.
+    if (!AnswerReachesAsker(AnswerKind::MapServerAuth, index, Text(m.account, PL::kAccountSize),
+                            m.result == PL::kAuthAdmitted, m.dbNumber, m.userNumber, true))
+        return;
     OBJECT_DATA& obj = gObj[index];
     PutText(obj.Name, Text(m.name, PL::kNameSize).c_str());
     if (obj.MapServerMoveRequested == 0)
@@ -504,6 +525,10 @@ void JGAccountAnswer(const uint8_t* frame, int)
     }
     OBJECT_DATA& obj = gObj[index];
     const std::string account = Text(m.account, PL::kAccountSize);
+    if (!AnswerReachesAsker(AnswerKind::Login, index, account, m.result == PL::kLoginAccepted ||
+                                                                   m.result == PL::kLoginBlocked70,
+                            m.dbNumber, m.userNumber))
+        return;
     if (!g_ProhibitedSymbols.Validate(account, kAccountLoginUse))
     {
         GJLoginFailSend(index, account.c_str(), m.dbNumber, m.userNumber);

@@ -7,6 +7,7 @@
 #include "world/frame/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
+#include "world/links/ticketed_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 
@@ -127,6 +128,7 @@ void GJMapServerAuthSend(int index, const char* account, const char* name, uint3
     m.code1 = code1;
     m.code2 = code2;
     m.code3 = code3;
+    IssueAnswerTicket(AnswerKind::MapServerAuth, index, std::string(m.account, strnlen(m.account, PL::kAccountSize)));
     SendToPellam(m);
 }
 

@@ -30,3 +30,11 @@ void GJSetVipSend(const char* account, uint8_t vipType, int32_t days);
 // map-server move, after which the object is not saved again. 1 when the save went out (or waits in the
 // save queue), 0 when it was refused.
 int GJSetCharacterInfo(OBJECT_DATA* lpObj, int index, int mapServerMove);
+// The saves of two characters an item or money went between (a trade, a personal-shop sale), in one frame that
+// the storage service stores whole or not at all (C2 0A, character_save.cpp); the rest of each character's
+// saves follow as GJSetCharacterInfo sends them. A side that may not be saved now leaves both to
+// GJSetCharacterInfo. 1 when the saves went out.
+int GJSetCharacterPairInfo(OBJECT_DATA& first, OBJECT_DATA& second);
+// The taker picked up what the giver (index and name as the ground item remembers them) dropped: both saved
+// together while the giver is still in this world, the taker alone otherwise (the giver was saved as he left).
+void GJSaveHandOver(int giverIndex, const char* giverName, int takerIndex);

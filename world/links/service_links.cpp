@@ -12,13 +12,15 @@
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
 #include "world/links/storage_save_queue.h"
+#include "world/links/ticketed_requests.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/party_requests.h"
 
 wsPellamCli wsPellamLink;
-wsPellamCli wsKestrinLink;
+// Its requests for a user's connection take their tickets as they go out.
+wsPellamCli wsKestrinLink{LinkRequestHooks{NoteStorageRequest, WithdrawStorageRequest}};
 wsPellamCli wsQuorinLink;
 
 namespace
@@ -155,6 +157,7 @@ void KestrinLinkClosed()
 {
     wsKestrinLink.CloseSocket();
     gKestrinLoggedIn = false;
+    ClearStorageTickets();
     gLog.LogAddColor(LOG_RED, "Valdor closed because Kestrin is closed.");
 }
 

@@ -86,6 +86,20 @@ bool KestrinSaveSend(const void* data, int length, const char* owner)
     return true;
 }
 
+void KestrinSaveQueueDrop(uint8_t head, const char* owner)
+{
+    const std::string who = owner != nullptr ? owner : "";
+    for (auto waiting = gWaiting.begin(); waiting != gWaiting.end(); ++waiting)
+    {
+        if (!who.empty() && waiting->head == head && waiting->owner == who)
+        {
+            gWaitingBytes -= waiting->frame.size();
+            gWaiting.erase(waiting);
+            return;
+        }
+    }
+}
+
 void KestrinSaveQueueFlush()
 {
     size_t sent = 0;

@@ -12,6 +12,9 @@ constexpr size_t kSaveQueueMaxBytes = 32u * 1024u * 1024u;
 // Sends a save now when the link is ready and nothing waits, else queues it; false when it was dropped
 // (an empty or malformed frame, or a full queue). An empty owner never replaces a waiting save.
 bool KestrinSaveSend(const void* frame, int length, const char* owner);
+// A save of the owner that carries a newer state is about to go under another owner (the joint save of two
+// characters): the owner's waiting save of the head is dropped, so it cannot replace and overtake it later.
+void KestrinSaveQueueDrop(uint8_t head, const char* owner);
 // Sends what waits, as far as the link's send queue takes it; called when the storage service accepts the
 // log-in and on every write notice of the storage link.
 void KestrinSaveQueueFlush();

@@ -1,3 +1,4 @@
+#include "common/load_failed_frame.h"
 #include "world/links/warehouse_answers.h"
 
 #include "common/log.h"
@@ -114,6 +115,22 @@ void GetWarehouseList(int index, const char* account)
 
 void DGGetWarehouseList(const uint8_t* frame, int size)
 {
+    if (const LoadFailedFrame* failed = AsLoadFailedFrame(frame, size))
+    {
+        // Not loaded, so never saved: the stored warehouse stays as it is. The window does not open.
+        if (!gObjIsUserIndex(failed->index))
+            return;
+        OBJECT_DATA& obj = gObj[failed->index];
+        gLog.LogAddColor(LOG_RED, "[%s][%s] warehouse could not be read by the storage service: not opened",
+                         obj.AccountID, obj.Name);
+        obj.WarehouseRequested = 0;
+        if (obj.m_IfState.type == kInterfaceWarehouse && obj.m_IfState.state == 0)
+        {
+            obj.m_IfState.use = 0;
+            obj.m_IfState.type = 0;
+        }
+        return;
+    }
     if (frame == nullptr || size < WM::kWarehouseListRead)
     {
         gLog.LogAddColor(LOG_RED, "error-L2 : [DGGetWarehouseList] frame of %d bytes is shorter than its %d", size,

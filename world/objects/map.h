@@ -80,10 +80,12 @@ public:
     int PlaceNewItem(int code, int level, float durability, int x, int y, int skill, int luck, int option,
                      int excellent, int setOption, int lootOwner, uint64_t serial, const uint8_t* sockets,
                      uint8_t harmony, int periodDuration);
+    // An item a character carried: lootOwner is that character, its giver to whoever takes it.
     int PlaceCarriedItem(int code, int level, float durability, int x, int y, int skill, int luck, int option,
                          int excellent, int setOption, int lootOwner, uint64_t serial, const uint8_t* sockets,
                          uint8_t harmony, int periodDuration, int option380, int petLevel, int64_t petExp);
-    int PlaceMoney(uint32_t amount, int x, int y);
+    // giver: the character the money came from (a user index), -1 for none.
+    int PlaceMoney(uint32_t amount, int x, int y, int giver = -1);
     int ClaimItem(int pickerIndex, int slot, bool quiet);
     void MarkItemTaken(int slot);
     void ItemStateProcess();

@@ -16,6 +16,7 @@
 
 #include <cinttypes>
 #include <cmath>
+#include <cstring>
 #include <new>
 #include <string>
 
@@ -60,6 +61,7 @@ void CMapItem::CreateItem(int code, int level, float durability, int x, int y, i
     // and nothing is left over from the slot's earlier occupant.
     LootUntilTick = now + static_cast<uint32_t>(gConfigArdo.LootingTime) * 1000u;
     m_Serial = serial;
+    SetGiver(-1);
     gLog.LogAdd("[MapItem][CreateItem]: Name:(%s) / Type:(%d) / Level:(%d) / CoordX:(%d) / CoordY:(%d) / "
                 "Serial:(%" PRId64 ")",
                 ItemName(code), code, level, x, y, static_cast<int64_t>(serial));
@@ -68,9 +70,25 @@ void CMapItem::CreateItem(int code, int level, float durability, int x, int y, i
 void CMapItem::Free()
 {
     Clear();
+    SetGiver(-1);
     Live = 0;
     Taken = 1;
     State = MAP_ITEM_STATE_NONE;
+}
+
+void CMapItem::SetGiver(int index)
+{
+    const bool user = gObjIsUserIndex(index) && gObj[index].Type == OBJ_USER;
+    GiverIndex = user ? index : -1;
+    std::memset(GiverName, 0, sizeof(GiverName));
+    if (user)
+        std::memcpy(GiverName, gObj[index].Name, strnlen(gObj[index].Name, sizeof(GiverName) - 1));
+}
+
+bool CMapItem::CameFromAnotherThan(int takerIndex) const
+{
+    return GiverIndex >= 0 && (GiverIndex != takerIndex || std::strncmp(GiverName, gObj[takerIndex].Name,
+                                                                         sizeof(GiverName) - 1) != 0);
 }
 
 void MapClass::CreateItemRing(int count)
@@ -135,13 +153,14 @@ int MapClass::PlaceCarriedItem(int code, int level, float durability, int x, int
                     option380, petLevel, petExp);
     item.LootOwner = lootOwner;
     item.PeriodDuration = periodDuration;
+    item.SetGiver(lootOwner);
     m_ItemCursor = (m_ItemCursor + 1) % ItemCount();
     if (IsBloodCastleMap(m_MapNumber) && g_BloodCastle.IsCastleWeaponItem(m_MapNumber, item))
         g_BloodCastle.WeaponDropped(m_MapNumber, slot, lootOwner);
     return 1;
 }
 
-int MapClass::PlaceMoney(uint32_t amount, int x, int y)
+int MapClass::PlaceMoney(uint32_t amount, int x, int y, int giver)
 {
     CsLock lock(WorldLock());
     const int slot = FindFreeItemSlot(x, y);
@@ -162,6 +181,7 @@ int MapClass::PlaceMoney(uint32_t amount, int x, int y)
     item.LootUntilTick = 0;
     item.LootOwner = -1;
     item.PeriodDuration = 0;
+    item.SetGiver(giver);
     m_ItemCursor = (m_ItemCursor + 1) % ItemCount();
     return 1;
 }

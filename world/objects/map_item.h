@@ -26,6 +26,11 @@ public:
     bool IsFree() const { return m_Code < 0; }
     // Back to a free slot, as the pass leaves a leaving one.
     void Free();
+    // The character that carried the item or money here (a user index), or none.
+    void SetGiver(int index);
+    // The character that carried it here is another than the taker: what went between them is to be stored for
+    // both. giverIndex is -1 when it came from no character.
+    bool CameFromAnotherThan(int takerIndex) const;
 
     uint8_t X = 0;
     uint8_t Y = 0;
@@ -36,6 +41,8 @@ public:
     int32_t LootOwner = -1; // an object index; any value outside the table is none
     uint32_t LootUntilTick = 0;
     int32_t PeriodDuration = 0; // time-limited item: the duration handed over at pick-up
+    int32_t GiverIndex = -1;    // the character that dropped it, -1 for none (a monster's, an event's)
+    char GiverName[11] = {};    // and its name, which tells a slot's later occupant apart
 };
 
 // A claimed item that its picker could not take lies on the ground again: a claimed item is never lost.

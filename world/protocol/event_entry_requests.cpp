@@ -91,18 +91,19 @@ void CGDevilSquareEntryRecv(const uint8_t* packet, int length, int index)
         return answer(1);
     if (g_EventMapPointIntegration.LimitApplies(EVENT_MAP_DEVIL_SQUARE))
     {
-        const uint8_t* count = g_EventMapPointIntegration.CountOf(o, EVENT_MAP_DEVIL_SQUARE);
-        if (count == nullptr)
+        const uint8_t count = o.EnterCount.DevilSquare;
+        if (count >= g_EventMapPointIntegration.DevilSquare.Limit)
+        {
+            gLog.LogAdd("[DevilSquare] [%s][%s]  EnterLimit Over [%d][%d][%d], Count:[%d]", o.AccountID, o.Name,
+                        o.Class, o.Level, square + 1, count);
+            return answer(8);
+        }
+        if (o.EnterCount.Loaded == 0)
         {
             gLog.LogAdd("[DevilSquare] [%s][%s]  EnterLimit Info Not recieved [%d][%d][%d]", o.AccountID, o.Name,
                         o.Class, o.Level, square + 1);
+            g_EventMapPointIntegration.Get_EventMapEnterCount(index);
             return answer(7);
-        }
-        if (*count >= g_EventMapPointIntegration.DevilSquare.Limit)
-        {
-            gLog.LogAdd("[DevilSquare] [%s][%s]  EnterLimit Over [%d][%d][%d], Count:[%d]", o.AccountID, o.Name,
-                        o.Class, o.Level, square + 1, *count);
-            return answer(8);
         }
     }
     if (g_DevilSquare.State != DS_STATE_OPEN)

@@ -20,9 +20,11 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
+#include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
 #include "world/links/character_save.h"
 #include "world/links/item_create.h"
+#include "world/links/pellam_requests.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"
 #include "world/objects/map_item.h"
@@ -64,6 +66,7 @@ constexpr int kRelicsCode = ItemCode(14, 223);
 constexpr int kBootyCode = ItemCode(13, 147);
 constexpr int kOverflowStackCode = ItemCode(14, 21);
 constexpr int kKalimaSymbolCode = ItemCode(14, 29);
+constexpr int kElementStackCode = ItemCode(12, 144); // stacks only with its own element
 
 constexpr uint8_t kFailed = 0xFF;
 constexpr uint8_t kMoney = 0xFE;
@@ -258,9 +261,11 @@ bool MergeIntoStack(int index, OBJECT_DATA& o, MapClass& map, int slot, const Pi
 {
     CMapItem& ground = map.m_Item[slot];
     // The Kalima gates decide where a symbol stacks.
-    const int position = ground.m_Code == kKalimaSymbolCode
-                             ? CKalimaGate::FindSymbolStack(index, ground.m_Level)
-                             : gObjInventoryFindStack(index, ground.m_Code, ground.m_Level);
+    const int position =
+        ground.m_Code == kKalimaSymbolCode   ? CKalimaGate::FindSymbolStack(index, ground.m_Level)
+        : ground.m_Code == kElementStackCode ? gPentagramSystem.FindElementStackPos(index, ground.m_Code,
+                                                                                    ground.m_SocketBonus & 0x0F)
+                                             : gObjInventoryFindStack(index, ground.m_Code, ground.m_Level);
     if (position < 0 || map.ClaimItem(index, slot, false) != 1)
         return false;
     SendAnswer(index, kMerged, number);
@@ -360,6 +365,33 @@ const PickUpStack* PickUpStackOf(int code)
                                   [code](const PickUpStack& s) { return s.code == code; });
     return row != std::end(kPickUpStacks) ? &*row : nullptr;
 }
+// 14-18. Money, the stacks, the lucky items, the rest.
+void TakeFromGround(int index, OBJECT_DATA& o, MapClass& map, int slot, const uint8_t (&number)[2])
+{
+    const CMapItem& ground = map.m_Item[slot];
+    const int code = ground.m_Code;
+    if (code == ITEM_CODE_ZEN)
+    {
+        PickUpMoney(index, o, map, slot, number);
+        return;
+    }
+    if (const PickUpStack* row = PickUpStackOf(code); row != nullptr && MergeIntoStack(index, o, map, slot, *row, number))
+        return;
+    if (code == kOverflowStackCode && ground.m_Level == 3 && MergeWithOverflow(index, o, map, slot, number))
+        return;
+    if (g_LuckyItemSystem.IsLuckyEquipment(code) && gConfigread.AllowToGetLuckyItemFromGround == 0)
+    {
+        LogItem("[%s][%s][%d]%d/%d Try Get LuckyItem serial:%lld [%s][%d][%d][%d][%d][%d] dur:[%d]"
+                "Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d] 380:[%d] HO:[%d,%d]",
+                o, ground);
+        SendFailed(index, number);
+        Notice(index, 519);
+        return;
+    }
+    if (IsQuestListItem(code) && MergeWithOverflow(index, o, map, slot, number))
+        return;
+    PickUpItem(index, o, map, slot, number);
+}
 } // namespace
 
 void CGItemGetRequest(const uint8_t* packet, int length, int index)
@@ -444,26 +476,12 @@ void CGItemGetRequest(const uint8_t* packet, int length, int index)
         return;
     }
 
-    // 14-18. Money, the stacks, the lucky items, the rest.
-    if (code == ITEM_CODE_ZEN)
-    {
-        PickUpMoney(index, o, map, slot, number);
-        return;
-    }
-    if (const PickUpStack* row = PickUpStackOf(code); row != nullptr && MergeIntoStack(index, o, map, slot, *row, number))
-        return;
-    if (code == kOverflowStackCode && ground.m_Level == 3 && MergeWithOverflow(index, o, map, slot, number))
-        return;
-    if (g_LuckyItemSystem.IsLuckyEquipment(code) && gConfigread.AllowToGetLuckyItemFromGround == 0)
-    {
-        LogItem("[%s][%s][%d]%d/%d Try Get LuckyItem serial:%lld [%s][%d][%d][%d][%d][%d] dur:[%d]"
-                "Ex:[%d,%d,%d,%d,%d,%d,%d] Set:[%d] 380:[%d] HO:[%d,%d]",
-                o, ground);
-        SendFailed(index, number);
-        Notice(index, 519);
-        return;
-    }
-    if (IsQuestListItem(code) && MergeWithOverflow(index, o, map, slot, number))
-        return;
-    PickUpItem(index, o, map, slot, number);
+    // What another character dropped is stored with its taker, together with the giver while he is here: a crash
+    // can then never leave it stored in both. Only a pick-up that took something counts.
+    const bool fromAnother = ground.CameFromAnotherThan(index);
+    const uint8_t takenBefore = ground.Taken;
+    const float countBefore = ground.m_Durability;
+    TakeFromGround(index, o, map, slot, number);
+    if (fromAnother && (ground.Taken != takenBefore || ground.m_Durability != countBefore))
+        GJSaveHandOver(ground.GiverIndex, ground.GiverName, index);
 }

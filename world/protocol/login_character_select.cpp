@@ -13,6 +13,7 @@
 #include "world/frame/settings/connect_member.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/service_links.h"
+#include "world/links/ticketed_requests.h"
 #include "world/objects/char_alias_list.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
@@ -305,6 +306,7 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
         user->FeatureTick = now;
         user->FeatureTick64 = GetTickCount64();
     }
+    IssueAnswerTicket(AnswerKind::Login, index, std::string(account, strnlen(account, CL::kAccountSize)));
     wsPellamLink.SendPacket(&request, sizeof(request));
     gLog.LogAdd("Attempt to Login : (%d)%s (MachineID:%s)", index, account, machineId);
     obj.MapServerMoveTargets[0] = -1;

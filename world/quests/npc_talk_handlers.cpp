@@ -175,15 +175,8 @@ int MixBoxWindow(OBJECT_DATA& npc, OBJECT_DATA& user)
 
 int PentagramMix(OBJECT_DATA&, OBJECT_DATA& user)
 {
-    if (RefusedForShop(user, "[%s][%s] is Already Opening PShop, PentagramMixBox Failed"))
-        return 1;
-    SetInterface(user, kInterfaceMix);
-    SendTalkAnswer(user, 0x29);
-    user.ChaosMixRequested = 0;
-    gObjInventoryTransaction(user.m_Index);
-    g_PentagramMixSystem.ClearPentagramMixBox(user.m_Index);
-    gLog.LogAdd("[PentagramMix] [%s][%s] Pentagram Mix Start", user.AccountID, user.Name);
-    LogItems(user);
+    if (g_PentagramMixSystem.OpenPentagramMix(user.m_Index))
+        user.ChaosMixRequested = 0;
     return 1;
 }
 

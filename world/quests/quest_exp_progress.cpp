@@ -31,6 +31,7 @@
 #include <algorithm>
 #include <cstring>
 #include <ctime>
+#include <iterator>
 
 QuestExpProgMng g_QuestExpProgMng;
 
@@ -43,6 +44,9 @@ constexpr int kBuffNoExpB = 31;
 constexpr int kRewardExpText = 308;
 constexpr int kContributeText = 564;
 constexpr int kRollRange = 10000;
+// Reward errtels and their materials: a first socket of 1 and a random element with rank 1.
+constexpr int kElementalRewards[] = {ItemCode(12, 144), ItemCode(12, 145), ItemCode(12, 221), ItemCode(12, 231),
+                                     ItemCode(12, 241), ItemCode(12, 251), ItemCode(12, 261)};
 
 bool IsStackCounted(int code)
 {
@@ -854,9 +858,15 @@ int QuestExpUserMng::GiveQuestReward(int episode, int index)
         case QUEST_REWARD_ITEM:
             for (int n = 0; n < reward->count; ++n)
             {
+                const bool elemental = std::find(std::begin(kElementalRewards), std::end(kElementalRewards),
+                                                 reward->itemCode) != std::end(kElementalRewards);
+                const uint8_t sockets[5] = {1, 0xFF, 0xFF, 0xFF, 0xFF};
+                const uint8_t element =
+                    elemental ? static_cast<uint8_t>((platform::rand() % 5 + 1) | 0x10) : uint8_t{0xFF};
                 ItemCreate(index, ITEM_CREATE_QUEST_REWARD, static_cast<uint8_t>(o.X), static_cast<uint8_t>(o.Y),
                            reward->itemCode, reward->level, reward->durability, reward->skill, 0, reward->option,
-                           static_cast<int16_t>(index), reward->excellent, 0, 0, nullptr, 0xFF);
+                           static_cast<int16_t>(index), reward->excellent, 0, 0, elemental ? sockets : nullptr,
+                           element);
                 gLog.LogAdd("%sReward Item [%s][%s] Ep[%d] QS[%d] ItemName[%s] Item Num[%d] Level[%d] Dur[%d] "
                             "skill[%d]", tag, o.AccountID, o.Name, episode, q->questSwitch,
                             ItemAttribute[std::clamp(reward->itemCode, 0, MAX_ITEM_CODE - 1)].Name, reward->itemCode,

@@ -606,7 +606,7 @@ void GensSystem::PkPenaltyDropZen(OBJECT_DATA* obj)
         return;
     const int drop = static_cast<int>(static_cast<int64_t>(obj->Money) * 3 / 100);
     if (obj->MapNumber < MAX_NUMBER_MAP)
-        MapC[obj->MapNumber].PlaceMoney(static_cast<uint32_t>(drop), obj->X, obj->Y);
+        MapC[obj->MapNumber].PlaceMoney(static_cast<uint32_t>(drop), obj->X, obj->Y, obj->m_Index);
     gLog.LogAdd("[GensSystem] [%s][%s] PkPenalty DropZen Money[%d] DropMoney[%d]", obj->AccountID, obj->Name,
                 obj->Money, drop);
     obj->Money = obj->Money > drop ? obj->Money - drop : 0;

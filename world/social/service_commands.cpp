@@ -42,6 +42,7 @@ constexpr Outcome Completed = CommandOutcome::Completed;
 constexpr Outcome Stopped = CommandOutcome::Stopped;
 
 constexpr uint32_t kKindWarehouse = 6;
+constexpr uint32_t kKindCashShop = 18;
 
 bool IsVip(const OBJECT_DATA& u)
 {
@@ -267,6 +268,15 @@ Outcome OpenWarehouse(CommandCall& call)
     {
         gLog.LogAdd("[Command Openware] MapServerMove User. Can't Open WhareHouse. return!! [%s], IP [%s] ",
                     u.AccountID, u.lpUserData->IpAddress);
+        return Stopped;
+    }
+    // Another window open under the warehouse is a road to copied items: the command waits until it is closed.
+    if (u.m_IfState.use != 0)
+    {
+        if (u.m_IfState.type == kKindCashShop)
+            gLog.LogAdd("[Command Openware][SHOPITEMCOPY][InGameShop Interface Using].[Can't Open WhareHouse] return!! "
+                        "AccID:[%s], IP:[%s], Name :[%s]",
+                        u.AccountID, u.lpUserData->IpAddress, u.Name);
         return Stopped;
     }
     if (IsCommandEventMap(u.MapNumber))

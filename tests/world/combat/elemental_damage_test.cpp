@@ -2,6 +2,9 @@
 // an elemental hit between a player's shield and life.
 #include "support/temp_dir.h"
 #include "tests/world/combat/attack_fixture.h"
+#include "world/combat/calc_character.h"
+#include "world/crafting/pentagram_mix_system.h"
+#include "world/items/pentagram_records.h"
 
 #include <functional>
 #include <string>
@@ -215,4 +218,46 @@ TEST_F(ElementalTest, OnlyAnElementalMonsterAlwaysHits)
     }
     EXPECT_LT(userHits, 40);
     EXPECT_EQ(monsterHits, 40);
+}
+
+TEST_F(ElementalTest, AWornPentagramGivesTheHitItsElementAndItsErrtelsFigures)
+{
+    // One errtel option: socket 1, rank 1, option 1, worth 40 at level 0 (the flat elemental attack).
+    g_PentagramMixSystem.LoadJewelOptionValue(dir_.Write("JewelOptions.xml", R"(<PentagramSystem>
+        <Errtel Index="0" ItemCat="12" ItemIndex="221" Rank="1" OptionNum="1" OptionValue0="40"/>
+        </PentagramSystem>)"));
+    gConfigread.CheckValidItem = 0;
+    PentagramJewelRecord& errtel = PentagramJewelTable(O(kAttacker), 0)[0];
+    errtel = {0, 0, 0x11, 12, 221, 0, {1, 0, 15, 15, 15, 15, 15, 15, 15, 15}};
+    const struct
+    {
+        const char* name;
+        bool worn;
+        uint8_t firstSocket;
+        int element;
+        double monsterLife;
+    } cases[] = {
+        {"no pentagram, no element", false, 254, 0, 5000},
+        {"a pentagram of earth with open sockets", true, 254, 3, 5000 - 100},
+        {"with the errtel's flat attack", true, 0, 3, 5000 - 140},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        O(kAttacker).pInventory[236].Clear();
+        if (c.worn)
+        {
+            CItem& p = Hold(kAttacker, 236, kPentagram);
+            p.m_DamageMin = p.m_DamageMax = 100;
+            p.m_SocketBonus = 3;
+            std::fill(std::begin(p.m_Socket), std::end(p.m_Socket), uint8_t{254});
+            p.m_Socket[0] = c.firstSocket;
+        }
+        gObjCalCharacter.Recalculate(kAttacker);
+        EXPECT_EQ(O(kAttacker).ElementNumber, c.element);
+        O(kMonster).Life = 5000;
+        EXPECT_EQ(gObjAttack.ElementalAttack(&O(kAttacker), &O(kMonster), 0, 0, 0, 0), 1);
+        EXPECT_DOUBLE_EQ(O(kMonster).Life, c.monsterLife);
+    }
+    g_PentagramMixSystem.LoadJewelOptionValue(dir_.Write("JewelOptions.xml", "<PentagramSystem/>"));
 }

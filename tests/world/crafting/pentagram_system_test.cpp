@@ -65,6 +65,20 @@ TEST_F(PentagramSystemTest, AnErrtelCodeComesWithItsOptionRow)
     EXPECT_FALSE(gPentagramSystem.IsErrtel(ItemCode(12, 149)));
 }
 
+TEST_F(PentagramSystemTest, SlotFlagsOpenThePentagramsSocketsAndNothingElse)
+{
+    const uint8_t flags[5] = {1, 0, 1, 0, 0};
+    CItem pentagram = Pentagram(kPentagram, {255, 255, 255, 255, 255});
+    EXPECT_TRUE(pentagram.SetPentagramSlots(flags));
+    EXPECT_EQ(std::vector<uint8_t>(pentagram.m_Socket, pentagram.m_Socket + 5),
+              (std::vector<uint8_t>{254, 255, 254, 255, 255}));
+    CItem errtel = Errtel(kFireErrtel, {0x01, 255, 255, 255, 255});
+    EXPECT_FALSE(errtel.SetPentagramSlots(flags));
+    EXPECT_EQ(errtel.m_Socket[0], 0x01);
+    CItem none;
+    EXPECT_FALSE(none.SetPentagramSlots(flags));
+}
+
 TEST_F(PentagramSystemTest, TheFreeIndexNeverReaches254)
 {
     for (int i = 0; i < 253; ++i)
@@ -173,6 +187,11 @@ TEST_F(PentagramSystemTest, OpenSocketsGiveAnElementAndNothingElse)
     EXPECT_EQ(f.MainAttribute, 4);
     EXPECT_EQ(std::count(std::begin(f.OptionCount), std::end(f.OptionCount), 0), 5);
     EXPECT_EQ(std::count(std::begin(f.OptionFlag), std::end(f.OptionFlag), 0), 17);
+    // The wearer takes the element; the figures of a hit stay at zero.
+    EXPECT_EQ(User().ElementNumber, 4);
+    EXPECT_EQ(User().Pentagram.FlatAttack[0], 0);
+    gPentagramSystem.ClearPentagramFigures(kUser);
+    EXPECT_EQ(User().ElementNumber, 0);
 }
 
 TEST_F(PentagramSystemTest, EachRankOfAnErrtelGivesItsOptionsValue)
@@ -190,6 +209,25 @@ TEST_F(PentagramSystemTest, EachRankOfAnErrtelGivesItsOptionsValue)
     EXPECT_EQ(f.OptionFlag[9], 0);
     EXPECT_EQ(f.Value[1][0], 24);
     EXPECT_EQ(f.OptionCount[1], 1) << "option 2 of level 15 has no value";
+    // The figures of a hit: socket 1's main value is the flat attack, socket 2's the flat defence; each socket's
+    // errtel gives its grade.
+    const PentagramFigures& p = User().Pentagram;
+    EXPECT_EQ(p.FlatAttack[0], 60);
+    EXPECT_EQ(p.FlatDefense[0], 24);
+    EXPECT_EQ(p.ElementalGrade[0], 0);
+    EXPECT_EQ(User().ElementNumber, 1);
+}
+
+TEST_F(PentagramSystemTest, AHigherRankOptionGivesItsFigureAgainstItsKind)
+{
+    // Socket 1: rank 2 option 2 at level 7 (19): the attack against monsters.
+    Record(0, 0, kFireErrtel, {1, 0, 2, 7, 15, 15, 15, 15, 15, 15}, 4);
+    gPentagramSystem.CalcPentagramFigures(kUser, Pentagram(kHighPentagram, {0, 254, 255, 255, 255}, 2));
+    const PentagramFigures& p = User().Pentagram;
+    EXPECT_EQ(p.AttackKind[1].Selector, 2);
+    EXPECT_EQ(p.AttackKind[1].Value, 19);
+    EXPECT_EQ(p.AttackKind[0].Value, 0);
+    EXPECT_EQ(p.ElementalGrade[0], 4);
 }
 
 TEST_F(PentagramSystemTest, OptionFourteenOfRankOneIsStoredButNotCounted)

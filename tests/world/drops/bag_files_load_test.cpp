@@ -27,8 +27,9 @@ TEST_F(BagFilesLoadTest, TheFullLoadReadsEveryBagFileOfTheSampleData)
     LoadServerData();
     EXPECT_EQ(g_CommonItemBagManager.Bags().size(), 3u);
     EXPECT_TRUE(AllLoaded(g_CommonItemBagManager.Bags()));
-    // four, the five illusion temple reward boxes, the three imperial guardian bags and the doppelganger winners' bag
-    EXPECT_EQ(g_EventItemsBagManager.Bags().size(), 13u);
+    // four, the five illusion temple reward boxes, the three imperial guardian bags, the doppelganger winners' bag and
+    // the 44 of the events of the sample schedule (blood and chaos castles, devil squares, Santa, Kethotum, ...)
+    EXPECT_EQ(g_EventItemsBagManager.Bags().size(), 57u);
     EXPECT_TRUE(AllLoaded(g_EventItemsBagManager.Bags()));
     EXPECT_EQ(g_MonsterItemBagManager.Bags().size(), 2u);
     EXPECT_TRUE(AllLoaded(g_MonsterItemBagManager.Bags()));

@@ -196,9 +196,12 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
     EXPECT_EQ(bots, 3) << "the buffer, the shop and the crafter of the bot list";
     for (int map = 0; map <= 3; ++map)
         EXPECT_GE(monsters[map], 5) << "map " << map;
-    EXPECT_EQ(npcs[0], 11) << "the vault keeper, the alchemist, two guards, the wandering quest NPC, the quest elder, "
-                              "the trial master, two shop keepers, the arena keeper of the last man standing and "
-                              "the doppelganger's keeper";
+    EXPECT_EQ(npcs[0], 16) << "the vault keeper, the alchemist, two guards, the wandering quest NPC, the quest elder, "
+                              "the trial master, three shop keepers, the arena keeper of the last man standing, "
+                              "the doppelganger's keeper, the errtel crafter, the castle messenger, the square "
+                              "gatekeeper and the guardian scout";
+    for (int map : {11, 12, 13, 14, 15, 16, 17, 52})
+        EXPECT_EQ(npcs[map], 1) << "the archangel of the castle on map " << map;
     int placed = 0;
     for (const auto& [map, count] : monsters)
         placed += count;
@@ -212,9 +215,10 @@ TEST_F(SampleDataFixture, TheSampleWorldHoldsItsMonstersOnEveryMap)
         if (const MonsterSpawnSpot* s = gMSetBase.Spot(spot); s->SpotType == SPOT_FIXED_EVENT &&
                                                                CBloodCastle::CastleOfMap(s->Map) >= 0)
             ++castleSpots;
-    EXPECT_EQ(castleSpots, 10);
-    EXPECT_EQ(placed, gMSetBase.m_Count - castleSpots + 2 + 3 + 1)
-        << "one object for every spot, every shop of the shop list, every mining spot and the arena keeper";
+    EXPECT_EQ(castleSpots, 64);
+    EXPECT_EQ(placed, gMSetBase.m_Count - castleSpots + 3 + 3 + 1 + 2)
+        << "one object for every spot, every shop of the shop list, every mining spot, the arena keeper and the two "
+           "monsters of Raklion's hatchery";
     EXPECT_FALSE(Logged("[Invalid Location]"));
     EXPECT_FALSE(Logged("Cannot find monster attribute"));
     EXPECT_EQ(ErrorLines(), std::vector<std::string>{});

@@ -1,6 +1,7 @@
 // The reload menu: every command id with the loader steps it runs, the role-dependent reloads, the
 // reloads the login service orders, and the reload that meets a fatal start-up condition and keeps running.
 #include "common/map_server_table.h"
+#include "platform/path.h"
 #include "sample_data_fixture.h"
 #include "world/frame/config_ardo.h"
 #include "world/frame/event_reload.h"
@@ -170,6 +171,14 @@ protected:
         gConfigread.ServerType = SERVER_TYPE_NORMAL;
         gConfigread.SetServerTypeEventSwitches();
         gConfigread.MonsterCount = 5000; // the sample Valdor.ini's: the sample spawn file's counts fit it
+        // The sample's Raklion is on; its reload would place the hatchery's monsters in an object table this
+        // fixture does not have.
+        const std::string raklion = "Data/Events/Raklion/RaklionHatchery.xml";
+        std::string text;
+        ASSERT_TRUE(platform::ReadFile((Root() / raklion).string(), text));
+        const std::string on = "<RaklionEvent Enable=\"1\">";
+        ASSERT_NE(text.find(on), std::string::npos);
+        Write(raklion, text.replace(text.find(on), on.size(), "<RaklionEvent Enable=\"0\">"));
     }
     void TearDown() override
     {

@@ -124,9 +124,9 @@ TEST_F(TwoUsersTest, JewelRecordsMoveToTheLowestFreeIndexesOfTheNewOwner)
     Jewel(kBuyer, 0, 0, 1); // the buyer uses index 0 already
     Put(kBuyer, pentagram, 20);
 
-    int moved = -1;
-    EXPECT_EQ(TransPentagramJewelInfo(kBuyer, 20, kSeller, pentagram, moved), 0);
-    EXPECT_EQ(moved, 2);
+    int result = -1;
+    EXPECT_EQ(TransPentagramJewelInfo(kBuyer, 20, kSeller, pentagram, result), 0);
+    EXPECT_EQ(result, 0);
     const CItem& bought = gObj[kBuyer].pInventory[20];
     EXPECT_EQ(bought.m_Socket[0], 1);
     EXPECT_EQ(bought.m_Socket[2], 2);
@@ -148,12 +148,16 @@ TEST_F(TwoUsersTest, APartialTransferStaysPartial)
     Jewel(kSeller, 0, 40, 3);
     Jewel(kSeller, 1, 41, 3);
     Put(kBuyer, pentagram, 20);
-    int moved = 0;
-    TransPentagramJewelInfo(kBuyer, 20, kSeller, pentagram, moved);
-    EXPECT_EQ(moved, 1);
+    int result = -1;
+    TransPentagramJewelInfo(kBuyer, 20, kSeller, pentagram, result);
+    EXPECT_EQ(result, 0);
     EXPECT_EQ(UsedIndexes(kBuyer), 1);
     EXPECT_EQ(UsedIndexes(kSeller), 1); // 41 stays with the seller
-    EXPECT_EQ(gObj[kBuyer].pInventory[20].m_Socket[1], 1); // written before the missing record was found
+    const CItem& bought = gObj[kBuyer].pInventory[20];
+    EXPECT_EQ(bought.m_Socket[0], 0);
+    // No record of 77 came across: the socket names no record of the new owner it never received.
+    EXPECT_EQ(bought.m_Socket[1], 77);
+    EXPECT_EQ(bought.m_Socket[2], 41);
 }
 
 TEST_F(TwoUsersTest, AnItemWithoutFilledSocketsMovesNothing)

@@ -2,6 +2,7 @@
 // code reaches its handler (C1 and C2 frames, sub codes in byte 3 or 4), the codes outside the tables are
 // dropped, and a frame shorter than what its handler reads is refused with an "error-L2" line.
 #include "common/map_server_table.h"
+#include "link_frames.h"
 #include "platform/console.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege_sync.h"
@@ -32,26 +33,6 @@ enum class Link
     Quorin,
 };
 
-// A frame of the kind with the head; byte 3 (C1 only) and byte 4 set, the rest zero.
-Bytes Frame(bool c2, uint8_t head, uint8_t b3, uint8_t b4, size_t size)
-{
-    Bytes f(size, 0);
-    f[0] = c2 ? 0xC2 : 0xC1;
-    if (c2)
-    {
-        f[1] = static_cast<uint8_t>(size >> 8);
-        f[2] = static_cast<uint8_t>(size & 0xFF);
-        f[3] = head;
-    }
-    else
-    {
-        f[1] = static_cast<uint8_t>(size);
-        f[2] = head;
-        f[3] = b3;
-    }
-    f[4] = b4;
-    return f;
-}
 
 void Dispatch(Link link, const Bytes& f)
 {
@@ -533,6 +514,13 @@ TEST_F(LinkDispatchTest, InlineStorageAnswersTakeEffect)
     EXPECT_STREQ(g_ArcaBattle.RegisteredMembers[0].GuildName, "GuildA");
     EXPECT_EQ(g_ArcaBattle.RegisteredMembers[0].GuildNumber, 0x2A);
     EXPECT_STREQ(g_ArcaBattle.RegisteredMembers[0].Name, "Member1");
+    // A count past 200 in a frame that carries only the 200 kept entries is cut, not refused.
+    Bytes cut = Frame(C2, 0xE5, 0, 255, 8 + 200 * 28);
+    std::memcpy(&cut[8 + 199 * 28 + 16], "Last", 4);
+    g_ArcaBattle.RegisteredMemberCount = 0;
+    Dispatch(Link::Kestrin, cut);
+    EXPECT_EQ(g_ArcaBattle.RegisteredMemberCount, 200);
+    EXPECT_STREQ(g_ArcaBattle.RegisteredMembers[199].Name, "Last");
 
     // The castle synchronisation of this server's group sets the record; another group's does not.
     Bytes sync = CastleFrame(0x80, 0x17, 32);

@@ -236,3 +236,43 @@ TEST_F(MatchingAnswerTest, TheClientsApplicationsAreCheckedBeforeTheyGoOn)
         }
     }
 }
+
+TEST_F(MatchingAnswerTest, TheServicesMemberCountFillsTheMatchingPartyUpToFive)
+{
+    USER_DATA& u = *gObj[master].lpUserData;
+    gParty.AllocPartyArray();
+    // The leader's party from before he advertised it is no matching party yet.
+    const int party = gParty.CreateParty(master, gObj[master].DBNumber, gObj[master].Level);
+    ASSERT_GE(party, 0);
+    gObj[master].PartyNumber = party;
+    ASSERT_EQ(gParty.Get(party)->Matching, 0);
+    u.PartyMatchingRegistered = 1;
+    u.PartyMatchingLeader = 1;
+    const auto joinHere = [this](int member) {
+        Bytes join = Frame(0xC1, 12, 0xA4, 0x10);
+        Put32(join, 4, master);
+        Put32(join, 8, member);
+        Answer(QuorinAnsFixAddPartyMember, join);
+    };
+    Player(kFirstUser + 1, "Brannoc");
+    joinHere(kFirstUser + 1);
+    EXPECT_EQ(gObj[kFirstUser + 1].PartyNumber, party);
+    EXPECT_EQ(gParty.Get(party)->Matching, 1);
+
+    // Five members by the service, three of them on other servers: the party is full for matching.
+    Bytes list = Frame(0xC1, 156, 0xA4, 0x11);
+    Put32(list, 4, master);
+    Put32(list, 8, 5);
+    Put32(list, 12, 7);
+    Answer(QuorinAnsPartyMatchingMemberList, list);
+    EXPECT_EQ(gParty.Get(party)->MatchingValue, 5);
+    EXPECT_EQ(u.PartyMatchingCount, 5);
+    Player(kFirstUser + 2, "Cedric");
+    joinHere(kFirstUser + 2);
+    EXPECT_EQ(gObj[kFirstUser + 2].PartyNumber, -1);
+    EXPECT_EQ(SentTo(master, 0x41), (std::vector<Bytes>{{0xC1, 0x04, 0x41, 0x02}}));
+    EXPECT_EQ(SentTo(kFirstUser + 2, 0x41), (std::vector<Bytes>{{0xC1, 0x04, 0x41, 0x02}}));
+    for (int i : {master, kFirstUser + 1})
+        gObj[i].PartyNumber = -1;
+    gParty.FreePartyArray();
+}

@@ -2,11 +2,15 @@
 // the slot it names, the failed-entry message it causes, the request limit, and the remote close order.
 #include "link_fixture.h"
 
+#include "world/frame/client_engine.h"
 #include "world/frame/vyr_timer.h"
-#include "world/protocol/login_character_select.h"
+#include "world/links/ticketed_requests.h"
 #include "world/objects/user_data.h"
+#include "world/protocol/login_character_select.h"
 
 #include <cstring>
+#include <mutex>
+#include <vector>
 
 using namespace links_test;
 
@@ -101,8 +105,15 @@ protected:
             obj.LoginRequested = 1;
             obj.LoginAttempts = requests;
             std::strcpy(obj.lpUserData->MachineID, "MACHINE-1");
+            IssueAnswerTicket(AnswerKind::Login, index, account);
+            IssueAnswerTicket(AnswerKind::MapServerAuth, index, account);
         });
         return index;
+    }
+    void TearDown() override
+    {
+        ClearAnswerTickets();
+        LinksFixture::TearDown();
     }
     // The answer arrives on the window thread; the test reads the slot there too.
     template <class T>
@@ -144,8 +155,36 @@ TEST_F(PellamAnswersTest, AnAcceptedAccountForASlotThatNoLongerWaitsForItIsRepor
     ASSERT_TRUE(pellam_.Send(AccountAnswer(1, index, "alpha", 5, 9)));
     EXPECT_EQ(pellam_.ReadFrame(), LoginFail(index, "alpha", 5, 9));
     EXPECT_EQ(Slot(index, &OBJECT_DATA::Connected), PLAYER_CONNECTED);
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::LoginRequested), 1) << "the slot's own log-in still waits";
     EXPECT_STREQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].lpUserData->MachineID); }).c_str(),
-                 "") << "a refused log-in clears the machine id";
+                 "MACHINE-1");
+}
+
+// A log-in answer that comes after its connection closed and the slot took a new one reaches only the login service
+// (the admission handed back), never the new connection's client; the new connection's own answer does.
+TEST_F(PellamAnswersTest, ALateAnswerForAClosedConnectionNeverReachesTheSlotsNextConnection)
+{
+    std::vector<Bytes> toClient;
+    std::mutex seen;
+    SetClientPacketObserverForTest([&](int, const uint8_t* frame, int length) {
+        std::lock_guard guard(seen);
+        toClient.emplace_back(frame, frame + length);
+    });
+    const int index = Waiting(kFirstUser, "alpha", 1);
+    OnLoop([&] {
+        ASSERT_NE(gObj[index].ConnectionContext, nullptr);
+        ++gObj[index].ConnectionContext->Generation; // alpha's connection closed, the slot took the next one
+        std::strcpy(gObj[index].AccountID, "beta");
+        IssueAnswerTicket(AnswerKind::Login, index, "beta");
+    });
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(1, index, "alpha", 5, 9)));
+    EXPECT_EQ(pellam_.ReadFrame(), LoginFail(index, "alpha", 5, 9));
+    ASSERT_TRUE(pellam_.Send(AccountAnswer(3, index, "beta", 6, 10)));
+    ASSERT_TRUE(WaitFor([&] { return Slot(index, &OBJECT_DATA::LoginRequested) == 0; }));
+    SetClientPacketObserverForTest({});
+    EXPECT_TRUE(Logged("Login-service answer for (alpha) dropped: the asking connection has closed"));
+    std::lock_guard guard(seen);
+    EXPECT_EQ(toClient, (std::vector<Bytes>{{0xC1, 0x05, 0xF1, 0x01, 3}})) << "only beta's own answer";
 }
 
 TEST_F(PellamAnswersTest, BlockCode70LogsInAndForbidsCharacterDeletion)
@@ -193,7 +232,8 @@ TEST_F(PellamAnswersTest, ARefusedAnswerForASlotThatMovedOnLeavesItsAccount)
     // The slot waits for another account now: the old answer must not wipe the new log-in's name.
     const int index = Waiting(kFirstUser, "beta", 1);
     ASSERT_TRUE(pellam_.Send(AccountAnswer(0, index, "alpha", 0, 0)));
-    ASSERT_TRUE(WaitFor([&] { return Slot(index, &OBJECT_DATA::LoginRequested) == 0; }));
+    ASSERT_TRUE(WaitLogged("Login-service answer for (alpha) dropped: the slot did not ask for it"));
+    EXPECT_EQ(Slot(index, &OBJECT_DATA::LoginRequested), 1);
     EXPECT_EQ(OnLoopValue<std::string>([&] { return std::string(gObj[index].AccountID); }), "beta");
 }
 

@@ -206,7 +206,30 @@ TEST(TerrainGenerator, OutputMatchesTheCommittedFilesAndLoadsBack)
                   generated.substr(MAP_TERRAIN_HEADER))
             << name;
     }
-    EXPECT_EQ(files, 12);
+    EXPECT_EQ(files, 26);
+}
+
+// A map that players are sent to must have open ground, and so must the area of every gate.
+TEST(TerrainGenerator, CheckRefusesAMapInUseWithoutOpenGround)
+{
+    if (SourceDir().empty())
+        GTEST_SKIP() << "PROJECT_SOURCE_DIR not set";
+    std::string mapList;
+    ASSERT_TRUE(platform::ReadFile(SourceDir() + "/data/Data/Maps/MapList.xml", mapList));
+    const std::string lake = "<Map Number=\"113\" File=\"NixieLake.att\" />";
+    const size_t at = mapList.find(lake);
+    ASSERT_NE(at, std::string::npos);
+    mapList.replace(at, lake.size(), "<Map Number=\"113\" File=\"Null.att\" />");
+    TempDir dir;
+    const std::string python = platform::FileExists("/usr/bin/python3") ? "/usr/bin/python3" : "python3";
+    const std::string command = python + " " + SourceDir() + "/tools/terrain_gen/terrain_gen.py --check --map-list " +
+                                dir.Write("MapList.xml", mapList) + " > " + dir.File("log.txt") + " 2>&1";
+    EXPECT_NE(std::system(command.c_str()), 0) << command;
+    std::string log;
+    ASSERT_TRUE(platform::ReadFile(dir.File("log.txt"), log));
+    EXPECT_EQ(log, "map 113 (Nixie lake boss zone) has no walkable cell in Null.att (DefaultMaps)\n"
+                   "gate 522: no walkable cell in its area [60, 218, 63, 221] of map 113 (Null.att)\n"
+                   "gate 531: no walkable cell in its area [29, 230, 32, 232] of map 113 (Null.att)\n");
 }
 
 TEST(MapAttributeFile, RowsDefaultsAndRefusals)

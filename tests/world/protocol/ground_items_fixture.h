@@ -18,6 +18,7 @@ constexpr int kWings = ItemCode(12, 3);
 constexpr int kBead = ItemCode(12, 26);
 constexpr int kGuardianMark = ItemCode(13, 11);
 constexpr int kKalimaSymbol = ItemCode(14, 29); // stacks to 5
+constexpr int kErrtelDust = ItemCode(12, 144);  // stacks to 10, by its element
 
 constexpr const char* kItems = R"(<?xml version="1.0" encoding="utf-8"?>
 <ItemList>
@@ -33,6 +34,8 @@ constexpr const char* kItems = R"(<?xml version="1.0" encoding="utf-8"?>
     <Item Index="3" Slot="7" Width="5" Height="3" Serial="1" Option="1" Drop="1" Name="Wings" Durability="200"
       Dump="1" FairyElf="1"/>
     <Item Index="26" Width="1" Height="1" Serial="1" Option="0" Drop="1" Name="Bead" Durability="1" Dump="1"/>
+    <Item Index="144" Width="1" Height="1" Serial="1" Option="0" Drop="1" Name="Errtel Dust" Durability="1"
+      Dump="1" Overlap="10"/>
   </Section>
   <Section Index="13">
     <Item Index="11" Width="1" Height="1" Serial="1" Option="0" Drop="1" Name="Guardian Mark" Durability="1"

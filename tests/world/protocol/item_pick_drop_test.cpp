@@ -20,6 +20,17 @@ protected:
         return answers.size() == 1 ? answers[0] : Bytes{};
     }
 
+    // A fresh item ring, and the first four bag cells free.
+    void EmptyGroundAndBag()
+    {
+        MapC[0].CreateItemRing(8);
+        for (int position = INVENTORY_BAG_START; position < INVENTORY_BAG_START + 4; ++position)
+        {
+            gObjInventoryMapUpdate(kUser, position, GRID_FREE);
+            User().pInventory[position].Clear();
+        }
+    }
+
     Bytes Drop(int position)
     {
         Advance(1000); // past the request gate
@@ -132,12 +143,7 @@ TEST_F(ItemPickDropTest, KalimaSymbolsStackByTheGatesSearch)
     for (const SymbolCase& c : kSymbolCases)
     {
         SCOPED_TRACE(c.name);
-        MapC[0].CreateItemRing(8);
-        for (int position = INVENTORY_BAG_START; position < INVENTORY_BAG_START + 4; ++position)
-        {
-            gObjInventoryMapUpdate(kUser, position, GRID_FREE);
-            User().pInventory[position].Clear();
-        }
+        EmptyGroundAndBag();
         for (const auto& [position, count] : c.carried)
         {
             CItem stack = Make(kKalimaSymbol, 1, 0x990 + position);
@@ -183,6 +189,43 @@ TEST_F(ItemPickDropTest, AKalimaSymbolOfAnotherLevelTakesACellOfItsOwn)
     EXPECT_EQ(13, PickUp(slot).at(3)) << "placed in the next free bag cell";
     EXPECT_EQ(2, static_cast<int>(User().pInventory[12].m_Durability));
     EXPECT_EQ(2, User().pInventory[13].m_Level);
+}
+
+TEST_F(ItemPickDropTest, ErrtelDustStacksOnlyWithDustOfItsElement)
+{
+    const struct
+    {
+        const char* name;
+        uint8_t element;
+        int position;          // where it goes
+        int countThere;        // the count there afterwards
+    } cases[] = {
+        {"onto the stack of its element, not the first stack", 2, 13, 3},
+        {"an element without a stack takes a cell of its own", 3, 14, 1},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        EmptyGroundAndBag();
+        for (const auto& [position, element] : {std::pair{12, 1}, std::pair{13, 2}})
+        {
+            CItem stack = Make(kErrtelDust, 0, 0x880 + position);
+            stack.m_Durability = 2;
+            stack.m_SocketBonus = static_cast<uint8_t>(element);
+            Carry(stack, position);
+        }
+        CItem dust = Make(kErrtelDust, 0, 0x899);
+        dust.m_Durability = 1;
+        const int slot = OnTheGround(dust);
+        MapC[0].m_Item[slot].m_SocketBonus = c.element;
+        PickUp(slot);
+        EXPECT_EQ(2, static_cast<int>(User().pInventory[12].m_Durability)) << "the stack of another element";
+        const CItem& there = User().pInventory[c.position];
+        ASSERT_TRUE(there.IsItem());
+        EXPECT_EQ(c.countThere, static_cast<int>(there.m_Durability));
+        EXPECT_EQ(c.element, there.m_SocketBonus & 0x0F);
+        EXPECT_FALSE(Lying(slot));
+    }
 }
 
 TEST_F(ItemPickDropTest, OnlyUsersOfAFreeInterfaceOrAnNpcWindowPickUp)

@@ -2,6 +2,9 @@
 // the asks from kills and talks, completion, rewards and the F6 messages.
 #include "platform/crt_random.h"
 #include "world/combat/exp_manager.h"
+#include "world/items/item_attribute.h"
+#include "world/items/trade_box.h"
+#include "world/links/item_create.h"
 #include "world/frame/quest_script_binding.h"
 #include "world/objects/user_data.h"
 #include "world/quests/npc_talk.h"
@@ -12,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace
@@ -257,6 +261,85 @@ TEST_F(EpisodeQuestTest, RewardsNeedRoomForTheirMoneyAndGiveEveryChosenReward)
     EXPECT_EQ(Record(1).askCount, 0);
     const std::vector<uint8_t> done = {0xC1, 0x0C, 0xF6, 0x0D, 0x02, 0x00, 0x01, 0x00, 1, 0, 0, 0};
     EXPECT_EQ(Quest(0x0D).back(), done);
+}
+
+TEST_F(EpisodeQuestTest, ErrtelRewardsGetTheirFirstSocketAndAnElementOfRankOne)
+{
+    const struct
+    {
+        int code;
+        bool elemental;
+    } cases[] = {{ItemCode(12, 144), true}, {ItemCode(12, 145), true}, {ItemCode(12, 221), true},
+                 {ItemCode(12, 231), true}, {ItemCode(12, 241), true}, {ItemCode(12, 251), true},
+                 {ItemCode(12, 261), true}, {ItemCode(12, 146), false}, {kScroll, false}};
+    std::fill_n(user_->pInventoryMap, INVENTORY_MAP_SIZE, uint8_t{0xFF}); // an empty bag
+    std::vector<ItemSerialRequest> made;
+    SetItemCreateObserverForTest([&](const ItemSerialRequest& r) { made.push_back(r); });
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.code);
+        g_QuestExpInfo.Clear();
+        const ITEM_ATTRIBUTE kept = ItemAttribute[c.code];
+        ItemAttribute[c.code].Loaded = 1;
+        QuestExpReward r;
+        r.type = QUEST_REWARD_ITEM;
+        r.itemCode = c.code;
+        r.count = 1;
+        g_QuestExpInfo.AddQuestExpAsk(KillAsk(1, kHound, 1), 1, 2);
+        g_QuestExpInfo.AddQuestExpReward(r, 1, 2);
+        SetQuestSwitch(1, 2, user_->m_Index);
+        made.clear();
+        EXPECT_EQ(g_QuestExpUserMng.GiveQuestReward(1, user_->m_Index), QUEST_REWARD_RESULT_GIVEN);
+        ItemAttribute[c.code] = kept;
+        ASSERT_EQ(made.size(), 1u);
+        const auto& item = made[0].item;
+        EXPECT_EQ(item.itemCode, c.code);
+        const std::vector<uint8_t> sockets(item.sockets, item.sockets + 5);
+        if (c.elemental)
+        {
+            EXPECT_EQ(sockets, (std::vector<uint8_t>{1, 0xFF, 0xFF, 0xFF, 0xFF}));
+            EXPECT_GE(item.mainAttribute, 0x11);
+            EXPECT_LE(item.mainAttribute, 0x15);
+        }
+        else
+        {
+            EXPECT_EQ(sockets, (std::vector<uint8_t>(5, 0xFF)));
+            EXPECT_EQ(item.mainAttribute, 0xFF);
+        }
+    }
+    SetItemCreateObserverForTest({});
+}
+
+TEST_F(EpisodeQuestTest, AnItemArrivingByTradeShowsEveryQuestThatAsksForIt)
+{
+    const ITEM_ATTRIBUTE kept = ItemAttribute[kScroll];
+    ItemAttribute[kScroll].Loaded = 1;
+    ItemAttribute[kScroll].Width = ItemAttribute[kScroll].Height = 1;
+    QuestExpAsk scroll = Ask(QUEST_ASK_GET_ITEM, 1, kScroll, 3);
+    scroll.fields[2] = 2; // the level
+    g_QuestExpInfo.AddQuestExpAsk(scroll, 1, 2);
+    SetQuestSwitch(1, 2, user_->m_Index);
+    std::fill_n(user_->pInventoryMap, INVENTORY_MAP_SIZE, uint8_t{0xFF}); // an empty bag
+    OBJECT_DATA& trader = User(kFirstUser + 1, "trader", 0, 11, 10);
+    user_->TargetNumber = static_cast<int16_t>(trader.m_Index);
+    trader.TargetNumber = static_cast<int16_t>(user_->m_Index);
+    const struct
+    {
+        int level;
+        size_t shown;
+    } cases[] = {{2, 1}, {3, 0}};
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.level);
+        trader.pTrade[0].Clear();
+        trader.pTrade[0].m_Code = static_cast<int16_t>(kScroll);
+        trader.pTrade[0].m_Level = static_cast<int16_t>(c.level);
+        trader.pTrade[0].m_Durability = 1;
+        ClearSent();
+        EXPECT_EQ(gObjTradeTransferItems(user_->m_Index), 1);
+        EXPECT_EQ(Quest(0x1B).size(), c.shown);
+    }
+    ItemAttribute[kScroll] = kept;
 }
 
 TEST_F(EpisodeQuestTest, RandomRewardPicks)

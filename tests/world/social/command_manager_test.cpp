@@ -297,3 +297,30 @@ TEST_F(CommandManagerTest, AMissingOrBrokenTableLeavesNoCommand)
     EXPECT_EQ(LoggedCount("[CommandManager] File"), 1);
 }
 } // namespace
+
+TEST_F(CommandManagerTest, TheWarehouseByCommandWaitsUntilEveryOtherWindowIsClosed)
+{
+    Load(Row(66, "/openware", 1));
+    OBJECT_DATA& p = gObj[kPlayer];
+    const struct
+    {
+        const char* window;
+        uint32_t use;
+        uint32_t type;
+        bool opens;
+    } cases[] = {
+        {"none", 0, 0, true}, {"trade", 1, 1, false}, {"mixing box", 1, 7, false}, {"cash shop", 1, 18, false},
+    };
+    for (const auto& c : cases)
+    {
+        p.m_IfState = {};
+        p.m_IfState.use = c.use;
+        p.m_IfState.type = c.type;
+        p.lpUserData->WarehouseByCommand = 0;
+        const int copyLines = LoggedCount("[Command Openware][SHOPITEMCOPY]");
+        Run(kPlayer, "/openware");
+        EXPECT_EQ(p.lpUserData->WarehouseByCommand, c.opens ? 1 : 0) << c.window;
+        EXPECT_EQ(p.m_IfState.type, c.opens ? 6u : c.type) << c.window;
+        EXPECT_EQ(LoggedCount("[Command Openware][SHOPITEMCOPY]") - copyLines, c.type == 18 ? 1 : 0) << c.window;
+    }
+}

@@ -132,7 +132,7 @@ void EventMapPointIntegration::LoadSettings(const std::string& path)
     {
         Enable = 0;
         for (EventMapLimit* l : limits)
-            *l = EventMapLimit{0, 4, l->Relayed};
+            *l = EventMapLimit{0, 4};
         return;
     }
     Enable = event_xml::Flag(root, "Enable") ? 1 : 0;
@@ -514,7 +514,7 @@ void EventMapPointIntegration::DG_Ans_EventMapInfo(const uint8_t* frame, int siz
         return;
     EventMapLimit* limit = m.type == EVENT_MAP_IMPERIAL_GUARDIAN ? nullptr : LimitOf(m.type);
     if (limit != nullptr)
-        limit->Relayed = m.state;
+        limit->Switch = m.state;
     else
         gLog.LogAdd("[EventMap Integration][DG_Ans_EventMapInfo] [ERROR] BattleType:%d,BattleStatus:%d", m.type,
                     m.state);

@@ -23,14 +23,12 @@ enum EventMapType : int
 constexpr int EVENT_MAP_POINT_KILL = 1;
 constexpr int EVENT_MAP_POINT_BOSS = 2;
 
-// One event's daily limit: the file's switch and limit, and the battle state a relay last carried (1 opened,
-// 2 closed, 0 none yet). The relayed state is kept apart so that an event closing elsewhere does not turn the
-// configured limit off.
+// One event's daily limit: its switch and limit. The file sets the switch to 0 or 1 and a relayed battle state
+// overwrites it (1 opened, 2 closed); the limit holds only while the switch is 1.
 struct EventMapLimit
 {
     int32_t Switch = 0;
     int32_t Limit = 0;
-    int32_t Relayed = 0;
 };
 
 class EventMapPointIntegration

@@ -204,7 +204,7 @@ TEST_F(BloodCastleTest, AFullCastleAndTheDailyLimitRefuseEntry)
     EXPECT_EQ(Answers(kFirstUser + 1), (std::vector<std::vector<uint8_t>>{{0xC1, 0x04, 0x9A, 5}}));
 
     g_EventMapPointIntegration.Enable = 1;
-    g_EventMapPointIntegration.BloodCastle = {1, 1, 0};
+    g_EventMapPointIntegration.BloodCastle = {1, 1};
     OBJECT_DATA& third = Player(kFirstUser + 2, "Three");
     third.EnterCount.Loaded = 1;
     third.EnterCount.BloodCastle = 1;

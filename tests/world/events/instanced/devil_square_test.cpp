@@ -72,6 +72,14 @@ protected:
         CGDevilSquareEntryRecv(frame, sizeof(frame), index);
     }
     std::vector<std::vector<uint8_t>> Answers(int index) { return FramesTo(index, 0xC1, 0x90); }
+    // A devil square of the sample settings, open, and nothing sent yet.
+    void OpenAfresh()
+    {
+        g_DevilSquare = CDevilSquare();
+        g_DevilSquare.LoadEventSettings(Write("DevilSquare.xml", Settings()));
+        g_DevilSquare.State = DS_STATE_OPEN;
+        ClearSent();
+    }
     // Init at 19:59:50: a minute is left before the 20:00 opening; the countdown runs it out.
     void Open()
     {
@@ -194,6 +202,38 @@ TEST_F(DevilSquareTest, TheEntryRequestAnswersEachRefusalWithItsCode)
     }
 }
 
+TEST_F(DevilSquareTest, TheDailyLimitRefusesAtItsCountAndAsksAgainForCountsNotYetLoaded)
+{
+    g_EventMapPointIntegration.Enable = 1;
+    g_EventMapPointIntegration.DevilSquare = EventMapLimit{1, 2};
+    const struct
+    {
+        const char* name;
+        uint8_t loaded;
+        uint8_t count;
+        std::vector<std::vector<uint8_t>> answers;
+        bool asked;
+    } cases[] = {
+        {"counts not yet loaded", 0, 0, {{0xC1, 0x04, 0x90, 7}}, true},
+        {"at the limit", 1, 2, {{0xC1, 0x04, 0x90, 8}}, false},
+        {"below the limit", 1, 1, {{0xC1, 0x04, 0x90, 0}}, false},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        OpenAfresh();
+        const char* asking = "[Get_EventMapEnterCount] [EnterCountLimit] Acc:[Ayla],Name:[Ayla]";
+        const int before = LoggedCount(asking);
+        OBJECT_DATA& u = Player(kFirstUser, "Ayla", 60);
+        u.EnterCount.Loaded = c.loaded;
+        u.EnterCount.DevilSquare = c.count;
+        Enter(kFirstUser);
+        EXPECT_EQ(Answers(kFirstUser), c.answers);
+        EXPECT_EQ(LoggedCount(asking) - before, c.asked ? 1 : 0);
+        EXPECT_EQ(u.pInventory[0].IsItem(), c.answers[0][3] != 0);
+    }
+}
+
 TEST_F(DevilSquareTest, InvitationsAreUsedUpAndTheTicketWithUsesLosesOne)
 {
     struct Case
@@ -215,10 +255,7 @@ TEST_F(DevilSquareTest, InvitationsAreUsedUpAndTheTicketWithUsesLosesOne)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        g_DevilSquare = CDevilSquare();
-        g_DevilSquare.LoadEventSettings(Write("DevilSquare.xml", Settings()));
-        g_DevilSquare.State = DS_STATE_OPEN;
-        ClearSent();
+        OpenAfresh();
         OBJECT_DATA& u = Player(kFirstUser, "Ayla", 60, c.code, c.itemLevel, c.durability);
         u.DevilSquareScore = 9;
         Enter(kFirstUser, c.asked);

@@ -116,7 +116,7 @@ TEST_F(EventMapTest, TheEntryCheckRefusesAtTheLimitAsksAgainWhileNotLoadedAndCou
     EXPECT_EQ(u.EnterCount.BloodCastle, 255);
 }
 
-TEST_F(EventMapTest, ARelayedClosedStateReachesTheTownPlayersAndLeavesTheConfiguredLimitOn)
+TEST_F(EventMapTest, ARelayedStateReachesTheTownPlayersAndDrivesTheLimitSwitch)
 {
     Load(R"(<BloodCastle EnableDailyEntranceLimit="1" BloodCastleLimit="2" />)");
     User(kFirstUser, "Town", 0, 10, 10);
@@ -124,12 +124,41 @@ TEST_F(EventMapTest, ARelayedClosedStateReachesTheTownPlayersAndLeavesTheConfigu
     g_EventMapPointIntegration.DG_Ans_EventMapInfo(Relay(EVENT_MAP_BLOOD_CASTLE, 2).data(), 8);
     EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0xF1), (std::vector<std::vector<uint8_t>>{{0xC1, 0x06, 0xF1, 0xFE, 2, 2}}));
     EXPECT_TRUE(FramesTo(kFirstUser + 1, 0xC1, 0xF1).empty());
-    EXPECT_TRUE(g_EventMapPointIntegration.LimitApplies(EVENT_MAP_BLOOD_CASTLE));
-    EXPECT_EQ(g_EventMapPointIntegration.BloodCastle.Relayed, 2);
 
     g_EventMapPointIntegration.DG_Ans_EventMapInfo(Relay(EVENT_MAP_IMPERIAL_GUARDIAN, 1).data(), 8);
     EXPECT_TRUE(Logged("[EventMap Integration][DG_Ans_EventMapInfo] [ERROR] BattleType:4,BattleStatus:1"));
     EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0xF1).size(), 2u);
+}
+
+TEST_F(EventMapTest, TheRelayedStateIsTheLimitSwitchUntilTheNextStateOrReload)
+{
+    // (file switch, relayed states in order, the switch after them, whether the limit holds)
+    const struct
+    {
+        const char* fileSwitch;
+        std::vector<uint8_t> states;
+        int32_t switchAfter;
+        bool applies;
+    } cases[] = {
+        {"0", {}, 0, false},
+        {"0", {1}, 1, true},     // an opened entry turns a limit the file left off on
+        {"1", {2}, 2, false},    // a closed entry is not limited until it opens again
+        {"1", {2, 1}, 1, true},
+        {"0", {1, 2}, 2, false},
+    };
+    for (const auto& c : cases)
+    {
+        Load(std::string(R"(<ChaosChastle EnableDailyEntranceLimit=")") + c.fileSwitch +
+             R"(" ChaosCastleLimit="2" />)");
+        for (uint8_t state : c.states)
+            g_EventMapPointIntegration.DG_Ans_EventMapInfo(Relay(EVENT_MAP_CHAOS_CASTLE, state).data(), 8);
+        EXPECT_EQ(g_EventMapPointIntegration.ChaosCastle.Switch, c.switchAfter) << c.fileSwitch << c.states.size();
+        EXPECT_EQ(g_EventMapPointIntegration.LimitApplies(EVENT_MAP_CHAOS_CASTLE), c.applies)
+            << c.fileSwitch << c.states.size();
+    }
+    // A reload sets the switch from the file again.
+    Load(R"(<ChaosChastle EnableDailyEntranceLimit="1" ChaosCastleLimit="2" />)");
+    EXPECT_EQ(g_EventMapPointIntegration.ChaosCastle.Switch, 1);
 }
 
 TEST_F(EventMapTest, PointsGoToTheMastersOfThePartyOnTheKillersMap)
