@@ -4,8 +4,8 @@
 // The input is the frames one after the other; bytes that are no whole frame end it. The clock moves
 // 500 ms before each frame.
 #include "tests/fuzz/world_harness.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/world_lock.h"
+#include "world/base/client_engine.h"
+#include "world/base/world_lock.h"
 #include "world/protocol/protocol_core.h"
 
 #include <vector>

@@ -6,8 +6,8 @@
 //           (a tail that is no whole frame goes as it is); anything else = the rest goes as it is
 #include "tests/fuzz/fuzz_support.h"
 #include "tests/fuzz/world_harness.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/world_lock.h"
+#include "world/base/client_engine.h"
+#include "world/base/world_lock.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 

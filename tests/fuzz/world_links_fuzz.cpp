@@ -5,7 +5,7 @@
 //           rest of 3)
 //   then the received bytes
 #include "tests/fuzz/world_harness.h"
-#include "world/frame/ws_pellam_cli.h"
+#include "world/base/ws_pellam_cli.h"
 #include "world/links/service_links.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)

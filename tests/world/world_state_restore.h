@@ -5,9 +5,9 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "support/temp_dir.h"
-#include "world/frame/common_server_cfg.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/config_read.h"
+#include "world/base/common_server_cfg.h"
+#include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
 #include "world/monsters/monster_ai.h"
 #include "world/monsters/monster_skill.h"
 

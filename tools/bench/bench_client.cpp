@@ -7,7 +7,7 @@
 //            the echo server of the baseline) and count the answers a second.
 // It writes "STEP <name> <monotonic seconds> ..." when a step begins and "RESULT <phase> key=value ..." at
 // the end of a phase, for run_bench.py. Every connection is one file descriptor: raise ulimit -n.
-#include "world/frame/packet_cipher.h"
+#include "world/base/packet_cipher.h"
 
 #include <boost/asio/connect.hpp>
 #include <boost/asio/io_context.hpp>

@@ -4,7 +4,7 @@
 // others; what it answers for one read goes out in one write. With --locked the handler of a read (framing
 // and answers) runs under one process-wide lock, as the world server's handlers run under its world lock.
 //   echo_server --port P [--threads 16] [--locked] [--xor HEX64]
-#include "world/frame/packet_cipher.h"
+#include "world/base/packet_cipher.h"
 
 #include <boost/asio/io_context.hpp>
 #include <boost/asio/ip/tcp.hpp>

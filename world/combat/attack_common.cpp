@@ -3,7 +3,7 @@
 #include "platform/crt_random.h"
 #include "world/combat/calc_common.h"
 #include "world/events/instanced/illusion_temple.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 

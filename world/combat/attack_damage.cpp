@@ -5,7 +5,7 @@
 #include "world/combat/damage_flags.h"
 #include "world/combat/damage_terms.h"
 #include "world/combat/obj_attack.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/item.h"
 #include "world/items/item_class.h"
 #include "world/objects/item_wear.h"

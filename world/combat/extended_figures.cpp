@@ -1,6 +1,6 @@
 #include "world/combat/extended_figures.h"
 
-#include "world/frame/extended_character_messages.h"
+#include "world/base/extended_character_messages.h"
 #include "world/objects/object_data.h"
 
 void gObjFillExtendedCharacterFigures(const OBJECT_DATA& obj, ExtendedCharacterFigures& out)

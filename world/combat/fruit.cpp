@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/default_class_info.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/random.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_ardo.h"
+#include "world/base/random.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
 

@@ -7,7 +7,7 @@
 #include "world/combat/combo_attack.h"
 #include "world/combat/damage_flags.h"
 #include "world/economy/pexi_system.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/item.h"
 #include "world/items/item_class.h"
 #include "world/objects/user_data.h"

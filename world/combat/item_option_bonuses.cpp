@@ -1,7 +1,7 @@
 #include "world/combat/item_option_bonuses.h"
 
 #include "world/combat/calc_common.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/excellent_options.h"
 #include "world/items/formula_data.h"
 #include "world/items/inventory.h"

@@ -1,7 +1,7 @@
 #include "world/combat/obj_attack.h"
 
-#include "world/frame/config_read.h"
-#include "world/frame/lua_host.h"
+#include "world/base/config_read.h"
+#include "world/base/lua_host.h"
 
 CObjAttack gObjAttack;
 

@@ -1,7 +1,7 @@
 #pragma once
 // A formula script call whose results are 0 unless the call succeeds: the outputs are zeroed before the call
 // and again when it fails, so a call that stopped half way leaves nothing behind.
-#include "world/frame/lua_host.h"
+#include "world/base/lua_host.h"
 
 #include <tuple>
 

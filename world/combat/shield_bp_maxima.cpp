@@ -1,6 +1,6 @@
 #include "world/combat/shield_bp_maxima.h"
 
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/objects/object_data.h"
 
 #include <array>

@@ -2,7 +2,7 @@
 #include "common/log.h"
 #include "world/combat/attack_common.h"
 #include "world/combat/dark_spirit.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/pet_window_requests.h"
 

@@ -8,7 +8,7 @@
 #include "world/combat/hit_terms.h"
 #include "world/combat/obj_attack.h"
 #include "world/combat/script_call.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/item.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/push_back.h"

@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
-#include "world/frame/lua_host.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
+#include "world/base/lua_host.h"
 #include "world/objects/object_data.h"
 #include "world/objects/user_data.h"
 

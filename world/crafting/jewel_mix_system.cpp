@@ -1,9 +1,9 @@
 #include "world/crafting/jewel_mix_system.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
-#include "world/frame/settings/ini_settings.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
+#include "world/base/settings/ini_settings.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

@@ -4,7 +4,7 @@
 #include "platform/crt_random.h"
 #include "world/crafting/mix_frame.h"
 #include "world/crafting/mix_system.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
 #include "world/links/item_create.h"
 #include "world/protocol/chaos_box_requests.h"
@@ -18,8 +18,6 @@ using namespace mix;
 
 namespace
 {
-constexpr int kBlessBundle = ItemCode(12, 30);
-constexpr int kSoulBundle = ItemCode(12, 31);
 constexpr int kHammerPiece = ItemCode(14, 342);
 constexpr int kHammer = ItemCode(14, 343);
 constexpr int kArchangelMaterial = ItemCode(12, 136);
@@ -89,28 +87,14 @@ void RunStep(OBJECT_DATA& o, const Step& s, const std::function<void()>& create)
 
 // ---- the classic-style recipes --------------------------------------------------------------------------------
 
-struct ClassicMaterial
-{
-    int code;
-    int level = -1; // -1: any
-    bool (*fits)(const CItem&) = nullptr;
-};
-
 struct ClassicRecipe
 {
     const char* tag;
-    std::vector<ClassicMaterial> materials;
+    std::vector<Material> materials;
     int rate;
     int64_t zen;
     std::function<Result()> result;
 };
-
-bool Fits(const ClassicMaterial& m, const CItem& item)
-{
-    if (m.fits != nullptr)
-        return m.fits(item);
-    return item.m_Code == m.code && (m.level < 0 || item.m_Level == m.level);
-}
 
 void RunClassicStyle(int index, const ClassicRecipe& r)
 {
@@ -118,31 +102,16 @@ void RunClassicStyle(int index, const ClassicRecipe& r)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    std::vector<int> counts(r.materials.size(), 0);
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        for (size_t m = 0; m < r.materials.size(); ++m)
-            if (Fits(r.materials[m], item))
-            {
-                ++counts[m];
-                return;
-            }
-    });
-    for (const int n : counts)
-        if (n != 1)
-            return Refuse(o, MIX_WRONG_ITEMS);
-    o.ChaosSuccessRate = r.rate;
-    const Fee fee = MixFee(index, r.zen);
-    if (!CanPay(o, fee))
-        return;
-    Pay(o, fee);
-    if (Twister100() < r.rate)
+    if (!OneOfEach(CountMaterials(o, r.materials, [](int, const CItem&) {}), r.materials.size()))
+        return Refuse(o, MIX_WRONG_ITEMS);
+    const Roll roll = PayAndRoll(o, r.rate, r.zen, true);
+    if (roll == Roll::Won)
     {
         AskResult(o, r.result());
         LogFrame(r.tag, true, o);
-        return;
     }
-    FailRoll(o);
-    LogFrame(r.tag, false, o);
+    else if (roll == Roll::Failed)
+        LogFrame(r.tag, false, o);
 }
 
 Result OneOfThree(int first)
@@ -298,7 +267,10 @@ void CMixSystem::JewelCapsuleMix(int index)
 void CMixSystem::GarudaFeatherMix(int index)
 {
     static const ClassicRecipe recipe = {"[Garuda`s Feather Creation]",
-                                         {{-1, -1, GarudaWing}, {kSeal}, {kBlessBundle, 2}, {kSoulBundle, 2}},
+                                         {{kAnyCode, kAnyLevel, GarudaWing},
+                                          {kSeal},
+                                          {kBlessBundle, 2},
+                                          {kSoulBundle, 2}},
                                          60,
                                          12000000,
                                          [] { return Fixed(ItemCode(14, 507)); }};

@@ -2,7 +2,7 @@
 // result is drawn from a fixed list with equal chances.
 #include "world/crafting/mix_new_frame.h"
 #include "world/crafting/mix_system.h"
-#include "world/frame/random_pickers.h"
+#include "world/base/random_pickers.h"
 #include "world/items/excellent_options.h"
 
 #include <initializer_list>

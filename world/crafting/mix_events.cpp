@@ -10,9 +10,9 @@
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/config_read.h"
-#include "world/frame/random.h"
+#include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
+#include "world/base/random.h"
 #include "world/items/inventory.h"
 #include "world/links/item_create.h"
 #include "world/objects/user_data.h"
@@ -33,8 +33,6 @@ constexpr int kArchangelScroll = ItemCode(13, 16);
 constexpr int kBloodBone = ItemCode(13, 17);
 constexpr int kCloak = ItemCode(13, 18);
 constexpr int kTreasureCrystal = ItemCode(12, 26);
-constexpr int kBundleOfGrace = ItemCode(12, 30);
-constexpr int kBundleOfSpirit = ItemCode(12, 31);
 constexpr int kTicketMinUserLevel = 10;
 constexpr int kLordMixCharge = 1000000000;
 constexpr int kLordMixBag = 63;
@@ -174,10 +172,10 @@ bool IsTokenArmour(int code)
 }
 
 // The two trophy rewards: their materials besides the chaos jewel and the bundles, and their results.
-constexpr std::array<int, 5> kSurvivalMaterials = {kChaosJewel, ItemCode(12, 136), kBundleOfGrace, kBundleOfSpirit,
+constexpr std::array<int, 5> kSurvivalMaterials = {kChaosJewel, ItemCode(12, 136), kBlessBundle, kSoulBundle,
                                                    ItemCode(13, 276)};
-constexpr std::array<int, 5> kTournamentMaterials = {kChaosJewel, ItemCode(12, 136), kBundleOfGrace,
-                                                     kBundleOfSpirit, ItemCode(13, 277)};
+constexpr std::array<int, 5> kTournamentMaterials = {kChaosJewel, ItemCode(12, 136), kBlessBundle,
+                                                     kSoulBundle, ItemCode(13, 277)};
 constexpr int kTrophyRewardCost = 10000000;
 
 // The start of both trophy rewards: the lock, the materials and the charge; false when refused.
@@ -249,10 +247,7 @@ void CMixSystem::DevilSquareMix(int index)
     Pay(o, fee);
     if (success)
     {
-        Result r;
-        r.code = kDevilTicket;
-        r.level = static_cast<uint8_t>(b.level);
-        AskResult(o, r);
+        AskResult(o, {.code = kDevilTicket, .level = static_cast<uint8_t>(b.level)});
     }
     else
         FailRoll(o);
@@ -327,10 +322,7 @@ void CMixSystem::DevilSquareMassMix(int index, int count)
         o.ChaosLock = 0;
         return;
     }
-    Result r;
-    r.code = kDevilTicket;
-    r.level = static_cast<uint8_t>(b.level);
-    run.AskResults(r);
+    run.AskResults(Result{.code = kDevilTicket, .level = static_cast<uint8_t>(b.level)});
 }
 
 void CMixSystem::BloodCastleMix(int index)
@@ -356,12 +348,7 @@ void CMixSystem::BloodCastleMix(int index)
         FailRoll(o);
         return LogFrame("[BloodCastleMix]", false, o);
     }
-    Result r;
-    r.code = kCloak;
-    r.level = static_cast<uint8_t>(b.level);
-    r.durability = 1;
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, {.code = kCloak, .level = static_cast<uint8_t>(b.level), .durability = 1});
     LogFrame("[BloodCastleMix]", true, o);
 }
 
@@ -405,11 +392,7 @@ void CMixSystem::BloodCastleMassMix(int index, int count)
         o.ChaosLock = 0;
         return;
     }
-    Result r;
-    r.code = kCloak;
-    r.level = static_cast<uint8_t>(b.level);
-    r.durability = 255;
-    run.AskResults(r);
+    run.AskResults(Result{.code = kCloak, .level = static_cast<uint8_t>(b.level), .durability = 255});
 }
 
 void CMixSystem::CastleSpecialMix(int index)
@@ -435,9 +418,9 @@ void CMixSystem::CastleSpecialMix(int index)
     int spirit = 0;
     int guardians = 0;
     ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code == kBundleOfGrace)
+        if (item.m_Code == kBlessBundle)
             grace += item.m_Level + 1;
-        else if (item.m_Code == kBundleOfSpirit)
+        else if (item.m_Code == kSoulBundle)
             spirit += item.m_Level + 1;
         else if (item.m_Code == kGuardianJewel)
             ++guardians;
@@ -466,14 +449,13 @@ void CMixSystem::HiddenTreasureBoxMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int byLevel[4] = {};
-    bool other = false;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code != kTreasureCrystal)
-            other = true;
-        else if (item.m_Level >= 1 && item.m_Level <= 3)
-            ++byLevel[item.m_Level];
-    });
+    // The crystals by level 1-3; those of other levels (counter 0) count for nothing.
+    static constexpr Ingredient kRows[] = {{kTreasureCrystal, 1, 1, 1},
+                                           {kTreasureCrystal, 2, 2, 2},
+                                           {kTreasureCrystal, 3, 3, 3},
+                                           {kTreasureCrystal, 0}};
+    const BoxCount byLevel = CountBox(o, kRows);
+    const bool other = byLevel.others > 0;
     int type = -1;
     if (byLevel[2] == 7 && byLevel[1] == 0 && byLevel[3] == 0)
         type = 0;
@@ -497,12 +479,7 @@ void CMixSystem::HiddenTreasureBoxMix(int index)
                     o.ChaosSuccessRate);
         return FailRoll(o);
     }
-    Result r;
-    r.code = kTreasureCrystal;
-    r.level = type == 3 ? 5 : 4;
-    r.durability = 1;
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, {.code = kTreasureCrystal, .level = static_cast<uint8_t>(type == 3 ? 5 : 4), .durability = 1});
     gLog.LogAdd("[Hidden TreasureBox Event] [%s][%s] CBMix Success:%d Type:%d", o.AccountID, o.Name,
                 o.ChaosSuccessRate, type);
     o.ChaosLock = 0;
@@ -576,17 +553,17 @@ void CMixSystem::ImperialGuardianTicketMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int pieces[6] = {};
-    bool other = false;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code >= ItemCode(14, 103) && item.m_Code <= ItemCode(14, 108))
-            ++pieces[item.m_Code - ItemCode(14, 103)];
-        else
-            other = true;
-    });
-    if (other)
+    // The six pages (14,103)-(14,108), each on its own counter.
+    static constexpr auto kRows = [] {
+        std::array<Ingredient, 6> rows{};
+        for (int i = 0; i < 6; ++i)
+            rows[static_cast<size_t>(i)] = {ItemCode(14, 103 + i), i};
+        return rows;
+    }();
+    const BoxCount pieces = CountBox(o, kRows);
+    if (pieces.others > 0)
         return Refuse(o, MIX_WRONG_ITEMS);
-    if (std::any_of(std::begin(pieces), std::end(pieces), [](int n) { return n != 1; }))
+    if (std::any_of(pieces.sum.begin(), pieces.sum.end(), [](int n) { return n != 1; }))
     {
         o.ChaosLock = 0;
         return;
@@ -595,10 +572,7 @@ void CMixSystem::ImperialGuardianTicketMix(int index)
     if (!CanPay(o, fee))
         return;
     Pay(o, fee);
-    Result r;
-    r.code = ItemCode(14, 109);
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, {.code = ItemCode(14, 109)});
     o.ChaosLock = 0;
 }
 
@@ -610,20 +584,12 @@ void CMixSystem::SummonsMix(int index)
     OBJECT_DATA& o = *u;
     if (o.Level < kTicketMinUserLevel)
         return Refuse(o, MIX_LOW_LEVEL);
-    int first = 0;
-    int second = 0;
-    int third = 0;
-    int other = 0;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code == ItemCode(14, 210))
-            ++first;
-        else if (item.m_Code == ItemCode(14, 211))
-            ++second;
-        else if (item.m_Code == ItemCode(14, 212))
-            ++third;
-        else
-            ++other;
-    });
+    static constexpr Ingredient kRows[] = {{ItemCode(14, 210), 0}, {ItemCode(14, 211), 1}, {ItemCode(14, 212), 2}};
+    const BoxCount n = CountBox(o, kRows);
+    const int first = n[0];
+    const int second = n[1];
+    const int third = n[2];
+    const int other = n.others;
     int kind = 0;
     if (other == 0 && first == 2 && second == 0 && third == 0)
         kind = 1;
@@ -639,24 +605,17 @@ void CMixSystem::SummonsMix(int index)
     static constexpr int kRates[4] = {0, 50, 50, 40};
     static constexpr int kCosts[4] = {0, 100000, 200000, 300000};
     const int rate = kRates[kind];
-    o.ChaosSuccessRate = rate;
     gLog.LogAdd("[SummonsMix] Chaos Mix Start");
-    const Fee fee = MixFee(index, kCosts[kind]);
-    if (!CanPay(o, fee))
+    const Roll roll = PayAndRoll(o, rate, kCosts[kind]);
+    if (roll == Roll::Short)
         return;
-    Pay(o, fee);
-    if (Rand100() >= rate)
+    if (roll == Roll::Failed)
     {
-        FailRoll(o);
         gLog.LogAdd("[SummonsMix] [%s][%s] CBMix Fail %d Money : %d-%d", o.AccountID, o.Name, rate, o.Money,
                     o.ChaosMoney);
         return;
     }
-    Result r;
-    r.code = ItemCode(14, 210 + kind);
-    r.durability = 255;
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, {.code = ItemCode(14, 210 + kind), .durability = 255});
     gLog.LogAdd("[SummonsMix][%s][%s] CBMix Success %d Money : %d - %d", o.AccountID, o.Name, rate, o.Money,
                 o.ChaosMoney);
     o.ChaosLock = 0;
@@ -677,8 +636,7 @@ void CMixSystem::ChaosCastleSurvivalRewardMix(int index)
     if (platform::rand() % 1000 < gConfigArdo.ConquerorWingMixRate[k])
         r.excellent = kExcellentOfResult[k];
     r.option = ThirdWingOption();
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, r);
     gLog.LogAdd("[Chaos Castle Survival Reward Mix] [%s][%s] CBMix Success Money : %d-%d", o.AccountID, o.Name,
                 o.Money, o.ChaosMoney);
     o.ChaosLock = 0;
@@ -692,10 +650,7 @@ void CMixSystem::DSFRewardMix(int index)
     OBJECT_DATA& o = *u;
     if (!TrophyRewardPaid(o, "[DSF Reward Mix]", kTournamentMaterials))
         return;
-    Result r;
-    r.code = ItemCode(13, 268);
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, {.code = ItemCode(13, 268)});
     gLog.LogAdd("[DSF Reward Mix] [%s][%s] CBMix Success Money : %d-%d", o.AccountID, o.Name, o.Money, o.ChaosMoney);
     o.ChaosLock = 0;
 }
@@ -729,8 +684,5 @@ void CMixSystem::ArmourTokenMix(int index)
         gObjInventoryCommit(index);
         return;
     }
-    Result r;
-    r.code = ItemCode(13, 407);
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, {.code = ItemCode(13, 407)});
 }

@@ -5,8 +5,8 @@
 #include "world/crafting/mix_system.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/events/siege/crywolf.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/random.h"
+#include "world/base/client_engine.h"
+#include "world/base/random.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item_encoding.h"
@@ -296,6 +296,25 @@ void MassRun::AskResults(const std::function<Result()>& make, bool commit)
         gObjInventoryCommit(o_.m_Index);
 }
 
+Roll PayAndRoll(OBJECT_DATA& o, int rate, int64_t cost, bool twister)
+{
+    o.ChaosSuccessRate = rate;
+    const Fee fee = MixFee(o.m_Index, cost);
+    if (!CanPay(o, fee))
+        return Roll::Short;
+    Pay(o, fee);
+    if ((twister ? Twister100() : Rand100()) < rate)
+        return Roll::Won;
+    FailRoll(o);
+    return Roll::Failed;
+}
+
+void AskAndCommit(OBJECT_DATA& o, const Result& r)
+{
+    AskResult(o, r);
+    gObjInventoryCommit(o.m_Index);
+}
+
 bool RunClassic(OBJECT_DATA& o, ClassicRun run)
 {
     int rate = run.rate;
@@ -305,17 +324,10 @@ bool RunClassic(OBJECT_DATA& o, ClassicRun run)
         return false;
     }
     rate = std::min(rate, run.cap);
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(o.m_Index, run.cost + static_cast<int64_t>(rate) * run.costPerRate);
-    if (!CanPay(o, fee))
-        return false;
-    Pay(o, fee);
-    if ((run.twister ? Twister100() : Rand100()) < rate)
-        return true;
-    FailRoll(o);
-    if (run.tag != nullptr)
+    const Roll roll = PayAndRoll(o, rate, run.cost + static_cast<int64_t>(rate) * run.costPerRate, run.twister);
+    if (roll == Roll::Failed && run.tag != nullptr)
         LogFrame(run.tag, false, o);
-    return false;
+    return roll == Roll::Won;
 }
 
 void LogFrame(const char* tag, bool success, const OBJECT_DATA& o)

@@ -5,12 +5,18 @@
 #include "world/items/item_attribute.h"
 #include "world/objects/object_data.h"
 
+#include <climits>
 #include <cstdint>
 #include <functional>
+#include <span>
+#include <utility>
+#include <vector>
 
 namespace mix
 {
 constexpr int kChaosJewel = ItemCode(12, 15);
+constexpr int kBlessBundle = ItemCode(12, 30);
+constexpr int kSoulBundle = ItemCode(12, 31);
 constexpr int kBlessJewel = ItemCode(14, 13);
 constexpr int kSoulJewel = ItemCode(14, 14);
 constexpr int kLifeJewel = ItemCode(14, 16);
@@ -51,8 +57,8 @@ OBJECT_DATA* BoxUser(int index);
 OBJECT_DATA* LockedBoxUser(int index);
 
 // f(position, item) for every filled box position in order.
-template <class F>
-void ForEachBoxItem(OBJECT_DATA& o, F&& f)
+template <class Box, class F>
+void ForEachBoxItem(Box& o, F&& f)
 {
     for (int position = 0; position < CHAOS_BOX_SIZE; ++position)
         if (o.pChaosBox[position].IsItem())
@@ -63,6 +69,109 @@ void ForEachBoxItem(OBJECT_DATA& o, F&& f)
 inline int WholeDurability(const CItem& item)
 {
     return static_cast<int>(item.m_Durability);
+}
+
+constexpr int kAnyCode = -1;
+constexpr int kAnyLevel = -1;
+
+// One row of a box count: an item of the code (any code for kAnyCode) whose level lies in minLevel..maxLevel, and
+// that fits when the row has a test, adds to the row's counter: one a piece, or its whole durability. Rows are
+// tried in order and the first that takes an item ends its test, as the branches of an else-if chain do.
+struct Ingredient
+{
+    int code;
+    int counter;
+    int minLevel = INT_MIN;
+    int maxLevel = INT_MAX;
+    bool byDurability = false;
+    bool (*fits)(const CItem&) = nullptr;
+};
+
+// What a count found: each counter's sum, the box position of the last item each counter took (-1 for none) and
+// how many items no row took.
+struct BoxCount
+{
+    std::vector<int> sum;
+    std::vector<int> last;
+    int others = 0;
+
+    int operator[](int counter) const
+    {
+        return counter >= 0 && static_cast<size_t>(counter) < sum.size() ? sum[static_cast<size_t>(counter)] : 0;
+    }
+    int Last(int counter) const
+    {
+        return counter >= 0 && static_cast<size_t>(counter) < last.size() ? last[static_cast<size_t>(counter)] : -1;
+    }
+};
+
+// Counts the box by the rows; other(position, item) is called for each item no row took.
+template <class Other>
+BoxCount CountBox(const OBJECT_DATA& o, std::span<const Ingredient> rows, Other&& other)
+{
+    BoxCount c;
+    for (const Ingredient& row : rows)
+    {
+        const size_t need = static_cast<size_t>(row.counter) + 1;
+        if (c.sum.size() < need)
+        {
+            c.sum.resize(need, 0);
+            c.last.resize(need, -1);
+        }
+    }
+    ForEachBoxItem(o, [&](int position, const CItem& item) {
+        for (const Ingredient& row : rows)
+        {
+            if ((row.code != kAnyCode && item.m_Code != row.code) || item.m_Level < row.minLevel ||
+                item.m_Level > row.maxLevel || (row.fits != nullptr && !row.fits(item)))
+                continue;
+            const size_t counter = static_cast<size_t>(row.counter);
+            c.sum[counter] += row.byDurability ? WholeDurability(item) : 1;
+            c.last[counter] = position;
+            return;
+        }
+        ++c.others;
+        other(position, item);
+    });
+    return c;
+}
+
+inline BoxCount CountBox(const OBJECT_DATA& o, std::span<const Ingredient> rows)
+{
+    return CountBox(o, rows, [](int, const CItem&) {});
+}
+
+// A material of the recipes that take exactly one of each: the code (any code for kAnyCode) at the level (any level
+// for kAnyLevel), and that fits when the material has a test.
+struct Material
+{
+    int code;
+    int level = kAnyLevel;
+    bool (*fits)(const CItem&) = nullptr;
+};
+
+// The count of such a recipe: material m on counter m; other(position, item) for each item no material took.
+template <class Other>
+BoxCount CountMaterials(const OBJECT_DATA& o, std::span<const Material> materials, Other&& other)
+{
+    std::vector<Ingredient> rows;
+    rows.reserve(materials.size());
+    for (const Material& m : materials)
+    {
+        const bool anyLevel = m.level == kAnyLevel;
+        rows.push_back({m.code, static_cast<int>(rows.size()), anyLevel ? INT_MIN : m.level,
+                        anyLevel ? INT_MAX : m.level, false, m.fits});
+    }
+    return CountBox(o, rows, std::forward<Other>(other));
+}
+
+// True when the count found each material exactly once.
+inline bool OneOfEach(const BoxCount& c, size_t materials)
+{
+    for (size_t m = 0; m < materials; ++m)
+        if (c[static_cast<int>(m)] != 1)
+            return false;
+    return true;
 }
 
 // The user's VIP type (0 for none).
@@ -144,6 +253,19 @@ private:
     uint8_t map_[12] = {};
     int successes_ = 0;
 };
+
+// The roll of a fixed recipe: the rate shown, the charge with castle tax (short: code 2), one draw of the C runtime
+// generator (or of the shared sequence) below the rate; a failed draw empties the box and answers 0.
+enum class Roll : uint8_t
+{
+    Short,
+    Failed,
+    Won,
+};
+Roll PayAndRoll(OBJECT_DATA& o, int rate, int64_t cost, bool twister = false);
+
+// The result asked for and the inventory committed at once.
+void AskAndCommit(OBJECT_DATA& o, const Result& r);
 
 // The classic run after the count: the charms added to the rate (above 10 answers 240), the cap, the charge of
 // cost + rate x costPerRate with tax (short: 2), the payment and the roll on the generator. True when the roll

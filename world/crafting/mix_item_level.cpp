@@ -3,9 +3,9 @@
 #include "platform/crt_random.h"
 #include "world/crafting/mix_frame.h"
 #include "world/crafting/mix_system.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/language_system.h"
-#include "world/frame/random.h"
+#include "world/base/config_ardo.h"
+#include "world/base/language_system.h"
+#include "world/base/random.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/pentagram_item.h"
@@ -110,29 +110,20 @@ void CMixSystem::PlusItemLevelMix(int index, int kind)
         return;
     OBJECT_DATA& o = *u;
     o.ChaosLock = 1;
-    int chaos = 0;
-    int bless = 0;
-    int soul = 0;
-    int amulets = 0;
-    int targets = 0;
-    int target = -1;
-    ForEachBoxItem(o, [&](int position, const CItem& item) {
-        const int code = item.m_Code;
-        if (code == kChaosJewel)
-            ++chaos;
-        else if (code == kBlessJewel)
-            ++bless;
-        else if (code == kSoulJewel)
-            ++soul;
-        else if (code == kChaosAmulet || code == kErtelAmulet)
-            ++amulets;
-        else if (item.m_Level == 9 + kind)
-        {
-            ++targets;
-            target = position;
-        }
-    });
-    if (chaos != 1 || bless < kind + 1 || soul < kind + 1 || targets != 1)
+    enum
+    {
+        CHAOS,
+        BLESS,
+        SOUL,
+        AMULET,
+        TARGET
+    };
+    const Ingredient rows[] = {{kChaosJewel, CHAOS},   {kBlessJewel, BLESS},  {kSoulJewel, SOUL},
+                               {kChaosAmulet, AMULET}, {kErtelAmulet, AMULET}, {kAnyCode, TARGET, 9 + kind, 9 + kind}};
+    const BoxCount n = CountBox(o, rows);
+    const int amulets = n[AMULET];
+    const int target = n.Last(TARGET);
+    if (n[CHAOS] != 1 || n[BLESS] < kind + 1 || n[SOUL] < kind + 1 || n[TARGET] != 1)
         return Refuse(o, MIX_WRONG_ITEMS);
     const CItem& item = o.pChaosBox[target];
     const uint8_t vip = VipType(o);

@@ -1,7 +1,7 @@
 #include "world/crafting/mix_new_frame.h"
 
 #include "world/crafting/mix_system.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 #include "world/items/inventory.h"
 #include "world/links/item_create.h"
 #include "world/protocol/chaos_box_requests.h"
@@ -34,24 +34,12 @@ bool CountsAsMain(Unlisted rule, const CItem& item)
     return false;
 }
 
-bool Fits(const Material& m, const CItem& item)
-{
-    return item.m_Code == m.code && (m.level == kAnyLevel || item.m_Level == m.level);
-}
-
 // Steps 2 and 3: true when every count is exact and a result is named.
 bool Count(OBJECT_DATA& o, const NewRecipe& r, NewCount& c)
 {
-    std::vector<int> counts(r.materials.size(), 0);
     int mains = 0;
     bool refused = false;
-    ForEachBoxItem(o, [&](int position, const CItem& item) {
-        for (size_t m = 0; m < r.materials.size(); ++m)
-            if (Fits(r.materials[m], item))
-            {
-                ++counts[m];
-                return;
-            }
+    const BoxCount n = CountMaterials(o, r.materials, [&](int position, const CItem& item) {
         for (const MainPair& pair : r.mains)
             if (pair.main == item.m_Code)
             {
@@ -69,9 +57,8 @@ bool Count(OBJECT_DATA& o, const NewRecipe& r, NewCount& c)
     });
     if (refused || mains != (r.mains.empty() ? 0 : 1))
         return false;
-    for (const int n : counts)
-        if (n != 1)
-            return false;
+    if (!OneOfEach(n, r.materials.size()))
+        return false;
     return r.mains.empty() || (c.mainPosition >= 0 && c.result >= 0);
 }
 } // namespace

@@ -12,16 +12,6 @@
 
 namespace mix
 {
-constexpr int kBlessBundle = ItemCode(12, 30);
-constexpr int kSoulBundle = ItemCode(12, 31);
-constexpr int kAnyLevel = -1;
-
-struct Material
-{
-    int code;
-    int level = kAnyLevel;
-};
-
 // A main item and its result; result -1 for a main item the recipe accepts without naming a result.
 struct MainPair
 {

@@ -3,7 +3,7 @@
 #include "platform/crt_random.h"
 #include "world/crafting/mix_frame.h"
 #include "world/crafting/mix_system.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
 #include "world/protocol/chaos_box_requests.h"
 
@@ -102,15 +102,8 @@ void CMixSystem::DinorantMix(int index)
     int rate = 70;
     if (!AddChaosCharmRate(index, rate))
         return Refuse(o, MIX_CHARMS_OVER);
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(index, 500000);
-    if (!CanPay(o, fee))
-        return;
-    Pay(o, fee);
-    if (Rand100() >= rate)
-        return FailRoll(o);
-    AskResult(o, DinorantResult());
-    gObjInventoryCommit(index);
+    if (PayAndRoll(o, rate, 500000) == Roll::Won)
+        AskAndCommit(o, DinorantResult());
 }
 
 void CMixSystem::DinorantMassMix(int index, int count)
@@ -158,25 +151,22 @@ void CMixSystem::PetMix(int index, int kind)
     if (u == nullptr || kind < 0 || kind > 1)
         return;
     OBJECT_DATA& o = *u;
-    int chaos = 0;
-    int spirits = 0;
-    int bless = 0;
-    int soul = 0;
-    int creation = 0;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code == kChaosJewel)
-            ++chaos;
-        else if (item.m_Code == kSpiritOfPet && item.m_Level == kind)
-            ++spirits;
-        else if (item.m_Code == kBlessJewel)
-            ++bless;
-        else if (item.m_Code == kSoulJewel)
-            ++soul;
-        else if (item.m_Code == kCreationJewel)
-            ++creation;
-    });
+    enum
+    {
+        CHAOS,
+        SPIRIT,
+        BLESS,
+        SOUL,
+        CREATION
+    };
+    const Ingredient rows[] = {{kChaosJewel, CHAOS},
+                               {kSpiritOfPet, SPIRIT, kind, kind},
+                               {kBlessJewel, BLESS},
+                               {kSoulJewel, SOUL},
+                               {kCreationJewel, CREATION}};
+    const BoxCount n = CountBox(o, rows);
     const int jewels = kind == 0 ? 5 : 2;
-    if (chaos != 1 || spirits != 1 || bless != jewels || soul != jewels || creation != 1)
+    if (n[CHAOS] != 1 || n[SPIRIT] != 1 || n[BLESS] != jewels || n[SOUL] != jewels || n[CREATION] != 1)
         return Refuse(o, MIX_WRONG_ITEMS);
     int rate = 80;
     if (!AddChaosCharmRate(index, rate))
@@ -195,10 +185,7 @@ void CMixSystem::PetMix(int index, int kind)
                     o.Name, kind, rate, o.ChaosMoney);
         return;
     }
-    Result r;
-    r.code = kind == 0 ? ItemCode(13, 4) : ItemCode(13, 5);
-    r.destination = kTrainerBoxDestination;
-    AskResult(o, r);
+    AskResult(o, {.code = kind == 0 ? ItemCode(13, 4) : ItemCode(13, 5), .destination = kTrainerBoxDestination});
     LogFrame(kind == 0 ? "[DarkHorse - PetMix]" : "[DarkRaven - PetMix]", true, o);
 }
 
@@ -216,23 +203,20 @@ void CMixSystem::FenrirMix(int index, int level)
     if (level < 4)
     {
         const FenrirStep& step = kFenrirSteps[level - 1];
-        int first = 0;
-        int second = 0;
-        int chaos = 0;
-        int others = 0;
-        ForEachBoxItem(o, [&](int, const CItem& item) {
-            if (item.m_Code == step.firstCode)
-                first += step.firstByDurability ? WholeDurability(item) : 1;
-            else if (item.m_Code == step.secondCode)
-                second += step.secondByDurability ? WholeDurability(item) : 1;
-            else if (item.m_Code == kChaosJewel)
-                ++chaos;
-            else if (item.m_Code == kChaosCharm)
-                charm += WholeDurability(item);
-            else
-                ++others;
-        });
-        if (first != step.firstAmount || second != step.secondAmount || chaos != 1 || others != 0)
+        enum
+        {
+            FIRST,
+            SECOND,
+            CHAOS,
+            CHARM
+        };
+        const Ingredient rows[] = {{step.firstCode, FIRST, INT_MIN, INT_MAX, step.firstByDurability},
+                                   {step.secondCode, SECOND, INT_MIN, INT_MAX, step.secondByDurability},
+                                   {kChaosJewel, CHAOS},
+                                   {kChaosCharm, CHARM, INT_MIN, INT_MAX, true}};
+        const BoxCount n = CountBox(o, rows);
+        charm = n[CHARM];
+        if (n[FIRST] != step.firstAmount || n[SECOND] != step.secondAmount || n[CHAOS] != 1 || n.others != 0)
             return Refuse(o, MIX_FAIL);
         if (charm > kMaxCharmSum)
             return Refuse(o, MIX_CHARMS_OVER);
@@ -306,7 +290,6 @@ void CMixSystem::FenrirMix(int index, int level)
         FenrirLog(level, "Fail", o, rate, o.ChaosMoney, charm);
         return;
     }
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, r);
     FenrirLog(level, "Success", o, rate, o.ChaosMoney, charm);
 }

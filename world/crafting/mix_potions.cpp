@@ -2,9 +2,9 @@
 #include "common/log.h"
 #include "world/crafting/mix_frame.h"
 #include "world/crafting/mix_system.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/language_system.h"
-#include "world/frame/random.h"
+#include "world/base/config_ardo.h"
+#include "world/base/language_system.h"
+#include "world/base/random.h"
 #include "world/items/harmony_option.h"
 #include "world/items/inventory.h"
 #include "world/objects/formatted_notice.h"
@@ -32,15 +32,9 @@ void Notice(const OBJECT_DATA& o, int text)
 // The count of the jewel when the box holds nothing else; -1 when it holds another item.
 int OnlyJewels(OBJECT_DATA& o, int code)
 {
-    int count = 0;
-    bool other = false;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code == code)
-            ++count;
-        else
-            other = true;
-    });
-    return other ? -1 : count;
+    const Ingredient rows[] = {{code, 0}};
+    const BoxCount c = CountBox(o, rows);
+    return c.others > 0 ? -1 : c[0];
 }
 
 // The bless (level 0) and soul (level 1) potions.
@@ -68,19 +62,8 @@ void PotionMix(OBJECT_DATA& o, const PotionRecipe& p)
         Notice(o, kTooManyJewelsText);
         return Refuse(o, MIX_FAIL);
     }
-    o.ChaosSuccessRate = 100;
-    const Fee fee = MixFee(o.m_Index, p.cost);
-    if (!CanPay(o, fee))
-        return;
-    Pay(o, fee);
-    if (Rand100() >= o.ChaosSuccessRate)
-        return FailRoll(o);
-    Result r;
-    r.code = kPotion;
-    r.level = p.level;
-    r.durability = static_cast<uint8_t>(10 * jewels);
-    AskResult(o, r);
-    gObjInventoryCommit(o.m_Index);
+    if (PayAndRoll(o, 100, p.cost) == Roll::Won)
+        AskAndCommit(o, {.code = kPotion, .level = p.level, .durability = static_cast<uint8_t>(10 * jewels)});
 }
 
 void PotionMassMix(OBJECT_DATA& o, const PotionRecipe& p, int count)
@@ -123,11 +106,7 @@ void PotionMassMix(OBJECT_DATA& o, const PotionRecipe& p, int count)
         o.ChaosLock = 0;
         return;
     }
-    Result r;
-    r.code = kPotion;
-    r.level = p.level;
-    r.durability = 10;
-    run.AskResults(r);
+    run.AskResults(Result{.code = kPotion, .level = p.level, .durability = 10});
 }
 
 // The shield potions of levels 1-3: the small potion of the level, its rate, cost and result.
@@ -150,59 +129,43 @@ constexpr ShieldPotionRecipe kShieldPotions[3] = {
 // The summed durability of the level's potion; -1 when another item (charms aside, when allowed) is in the box.
 int ShieldPotionAmount(OBJECT_DATA& o, int material, bool charmsAllowed)
 {
-    int amount = 0;
-    bool other = false;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code == material)
-            amount += WholeDurability(item);
-        else if (!(charmsAllowed && item.m_Code == kChaosCharm))
-            other = true;
-    });
-    return other ? -1 : amount;
+    const Ingredient rows[] = {{material, 0, INT_MIN, INT_MAX, true}, {kChaosCharm, 1}};
+    const BoxCount c = CountBox(o, std::span(rows).first(charmsAllowed ? 2 : 1));
+    return c.others > 0 ? -1 : c[0];
 }
 
 Result OneOf(int code)
 {
-    Result r;
-    r.code = code;
-    r.durability = 1;
-    return r;
+    return {.code = code, .durability = 1};
 }
 
 // The two boxes of mix 47: the result of the pair the box holds (n of each), or -1.
 int PremiumBoxResult(OBJECT_DATA& o, int count)
 {
-    int a = 0;
-    int b = 0;
-    int c = 0;
-    int d = 0;
-    bool other = false;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        switch (item.m_Code)
-        {
-        case ItemCode(14, 112):
-            ++a;
-            break;
-        case ItemCode(14, 113):
-            ++b;
-            break;
-        case ItemCode(14, 121):
-            ++c;
-            break;
-        case ItemCode(14, 122):
-            ++d;
-            break;
-        default:
-            other = true;
-        }
-    });
-    if (other || count < 1)
+    enum
+    {
+        A,
+        B,
+        C,
+        D
+    };
+    static constexpr Ingredient kRows[] = {
+        {ItemCode(14, 112), A}, {ItemCode(14, 113), B}, {ItemCode(14, 121), C}, {ItemCode(14, 122), D}};
+    const BoxCount n = CountBox(o, kRows);
+    if (n.others > 0 || count < 1)
         return -1;
-    if (d == count && a == count && b == 0 && c == 0)
+    if (n[D] == count && n[A] == count && n[B] == 0 && n[C] == 0)
         return ItemCode(14, 124);
-    if (c == count && b == count && a == 0 && d == 0)
+    if (n[C] == count && n[B] == count && n[A] == 0 && n[D] == 0)
         return ItemCode(14, 123);
     return -1;
+}
+
+// The chaos jewels and the creation jewels of the fruit.
+BoxCount CountFruit(OBJECT_DATA& o)
+{
+    static constexpr Ingredient kRows[] = {{kChaosJewel, 0}, {kCreationJewel, 1}};
+    return CountBox(o, kRows);
 }
 } // namespace
 
@@ -212,13 +175,8 @@ void CMixSystem::FruitMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int chaos = 0;
-    int creation = 0;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        chaos += item.m_Code == kChaosJewel ? 1 : 0;
-        creation += item.m_Code == kCreationJewel ? 1 : 0;
-    });
-    if (chaos != 1 || creation != 1)
+    const BoxCount n = CountFruit(o);
+    if (n[0] != 1 || n[1] != 1)
         return Refuse(o, MIX_WRONG_ITEMS);
     ClassicRun run;
     // A VIP type above 4 keeps the rate of the previous combination.
@@ -228,10 +186,7 @@ void CMixSystem::FruitMix(int index)
     run.tag = "[FruitMix]";
     if (!RunClassic(o, run))
         return;
-    Result r;
-    r.code = kFruit;
-    r.level = static_cast<uint8_t>(LargeRandomNext() % 5);
-    AskResult(o, r);
+    AskResult(o, {.code = kFruit, .level = static_cast<uint8_t>(LargeRandomNext() % 5)});
     LogFrame("[FruitMix]", true, o);
 }
 
@@ -241,13 +196,8 @@ void CMixSystem::FruitMassMix(int index, int count)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int chaos = 0;
-    int creation = 0;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        chaos += item.m_Code == kChaosJewel ? 1 : 0;
-        creation += item.m_Code == kCreationJewel ? 1 : 0;
-    });
-    if (count < 1 || chaos != count || creation != count)
+    const BoxCount n = CountFruit(o);
+    if (count < 1 || n[0] != count || n[1] != count)
         return Refuse(o, MIX_WRONG_ITEMS);
     int rate = o.ChaosSuccessRate;
     if (VipType(o) < CHAOS_VIP_LEVEL_COUNT)
@@ -266,10 +216,7 @@ void CMixSystem::FruitMassMix(int index, int count)
         if (Twister100() < rate)
         {
             run.Success(i);
-            Result r;
-            r.code = kFruit;
-            r.level = static_cast<uint8_t>(LargeRandomNext() % 5);
-            AskResult(o, r);
+            AskResult(o, {.code = kFruit, .level = static_cast<uint8_t>(LargeRandomNext() % 5)});
             LogFrame("[FruitMix]", true, o);
         }
         else
@@ -312,44 +259,20 @@ void CMixSystem::JewelSetStoneMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int chaos = 0;
-    int bless = 0;
-    int soul = 0;
-    int guardian = 0;
-    int others = 0;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        switch (item.m_Code)
-        {
-        case kChaosJewel:
-            ++chaos;
-            break;
-        case kBlessJewel:
-            ++bless;
-            break;
-        case kSoulJewel:
-            ++soul;
-            break;
-        case kGuardianJewel:
-            ++guardian;
-            break;
-        default:
-            ++others;
-        }
-    });
-    if (chaos != 1 || bless != 5 || soul != 5 || guardian != 1 || others != 0)
+    enum
+    {
+        CHAOS,
+        BLESS,
+        SOUL,
+        GUARDIAN
+    };
+    static constexpr Ingredient kRows[] = {
+        {kChaosJewel, CHAOS}, {kBlessJewel, BLESS}, {kSoulJewel, SOUL}, {kGuardianJewel, GUARDIAN}};
+    const BoxCount n = CountBox(o, kRows);
+    if (n[CHAOS] != 1 || n[BLESS] != 5 || n[SOUL] != 5 || n[GUARDIAN] != 1 || n.others != 0)
         return Refuse(o, MIX_FAIL);
-    o.ChaosSuccessRate = 100;
-    const Fee fee = MixFee(index, 5000000);
-    if (!CanPay(o, fee))
-        return;
-    Pay(o, fee);
-    if (Rand100() >= o.ChaosSuccessRate)
-        return FailRoll(o);
-    Result r;
-    r.code = ItemCode(13, 11);
-    r.level = 1;
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    if (PayAndRoll(o, 100, 5000000) == Roll::Won)
+        AskAndCommit(o, {.code = ItemCode(13, 11), .level = 1});
 }
 
 void CMixSystem::ShieldPotionMix(int index, int level)
@@ -381,8 +304,7 @@ void CMixSystem::ShieldPotionMix(int index, int level)
                     level, o.AccountID, o.Name, rate, o.Money, o.ChaosMoney, charm);
         return;
     }
-    AskResult(o, OneOf(p.result));
-    gObjInventoryCommit(index);
+    AskAndCommit(o, OneOf(p.result));
     gLog.LogAdd("[ChaosMix][Shield Potion] Lv%d Potion Mix Success [%s][%s], Money(%d-%d), CharmRate : %d", level,
                 o.AccountID, o.Name, o.Money, o.ChaosMoney, charm);
 }
@@ -432,25 +354,18 @@ void CMixSystem::JewelOfHarmonyItemPurityMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int gemstones = 0;
-    ForEachBoxItem(o, [&](int, const CItem& item) { gemstones += item.m_Code == kGemstone ? 1 : 0; });
-    if (gemstones != 1)
+    const Ingredient rows[] = {{kGemstone, 0}};
+    if (CountBox(o, rows)[0] != 1)
         return Refuse(o, MIX_WRONG_ITEMS);
     const int rate = std::min(VipType(o) != 0 ? gConfigArdo.ElpisRefinGemstoneRateVip
                                               : gConfigArdo.ElpisRefinGemstoneRateFree,
                               100);
-    o.ChaosSuccessRate = rate;
-    const Fee fee = MixFee(index, 10000);
-    if (!CanPay(o, fee))
-        return;
-    Pay(o, fee);
-    if (Rand100() >= rate)
-    {
-        FailRoll(o);
+    const Roll roll = PayAndRoll(o, rate, 10000);
+    if (roll == Roll::Failed)
         return LogFrame("[JewelOfHarmonyItemPurityMix]", false, o);
-    }
-    AskResult(o, OneOf(kRefinedGemstone));
-    gObjInventoryCommit(index);
+    if (roll == Roll::Short)
+        return;
+    AskAndCommit(o, OneOf(kRefinedGemstone));
     LogFrame("[JewelOfHarmonyItemPurityMix]", true, o);
     o.ChaosLock = 0;
 }
@@ -494,10 +409,7 @@ void CMixSystem::PremiumBoxMix(int index)
     const int result = PremiumBoxResult(o, 1);
     if (result < 0)
         return Refuse(o, MIX_WRONG_ITEMS);
-    Result r;
-    r.code = result;
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, {.code = result});
     o.ChaosLock = 0;
 }
 

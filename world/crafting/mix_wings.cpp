@@ -3,8 +3,8 @@
 #include "platform/crt_random.h"
 #include "world/crafting/mix_frame.h"
 #include "world/crafting/mix_system.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/random_pickers.h"
+#include "world/base/config_ardo.h"
+#include "world/base/random_pickers.h"
 #include "world/items/excellent_options.h"
 #include "world/items/inventory.h"
 #include "world/items/set_item.h"
@@ -36,8 +36,6 @@ constexpr std::array<int, 5> kSecondWingIndexOfCharm = {5, 4, 3, 42, 6};
 constexpr int kLoch = ItemCode(13, 14);
 constexpr int kCondorFlame = ItemCode(13, 52);
 constexpr int kCondorFeather = ItemCode(13, 53);
-constexpr int kBundleOfGrace = ItemCode(12, 30);
-constexpr int kBundleOfSpirit = ItemCode(12, 31);
 
 template <size_t N>
 bool In(const std::array<int, N>& list, int code)
@@ -48,6 +46,29 @@ bool In(const std::array<int, N>& list, int code)
 bool HasOption(const CItem& item, int minLevel)
 {
     return item.m_Level >= minLevel && item.m_OptionLevel > 0;
+}
+
+// The tests of the rows that take more than a code and a level range; the level comes from the row.
+bool HasAddOption(const CItem& item)
+{
+    return item.m_OptionLevel > 0;
+}
+
+bool OptionedSecondWing(const CItem& item)
+{
+    return In(kSecondWingOrCape, item.m_Code) && HasAddOption(item);
+}
+
+bool OptionedSetPiece(const CItem& item)
+{
+    const int code = item.m_Code;
+    return gSetItemOption.IsSetItem(code) != 0 && item.m_SetOption != 0 &&
+           ItemAttribute[code].Type != ITEM_TYPE_SOCKET && HasAddOption(item);
+}
+
+bool OptionedExcellent(const CItem& item)
+{
+    return item.IsExcellentOrSocketed() && HasAddOption(item);
 }
 
 int64_t Value(const CItem& item)
@@ -87,16 +108,19 @@ void CMixSystem::ChaosItemMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int chaos = 0;
-    int materials = 0;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code == kChaosJewel)
-            ++chaos;
-        else if (item.m_Code == kBlessJewel || item.m_Code == kSoulJewel ||
-                 (item.m_Code != kChaosCharm && HasOption(item, 4)))
-            ++materials;
-    });
-    if (chaos < 1 || materials < 1)
+    enum
+    {
+        CHAOS,
+        MATERIAL,
+        CHARM
+    };
+    static constexpr Ingredient kRows[] = {{kChaosJewel, CHAOS},
+                                           {kBlessJewel, MATERIAL},
+                                           {kSoulJewel, MATERIAL},
+                                           {kChaosCharm, CHARM},
+                                           {kAnyCode, MATERIAL, 4, INT_MAX, false, HasAddOption}};
+    const BoxCount n = CountBox(o, kRows);
+    if (n[CHAOS] < 1 || n[MATERIAL] < 1)
         return Refuse(o, MIX_WRONG_ITEMS);
     ClassicRun run;
     run.rate = ConfiguredRate(o, gConfigArdo.CreateWeaponChaosMixRate, &VipSystem::GetWeaponChaosItemMixBonus);
@@ -241,8 +265,7 @@ void CMixSystem::WingChaosMix(int index)
     }
     r.luck = gConfigArdo.Wing2MixRateOptLuck >= platform::rand() % 100 ? 1 : 0;
     r.mainAttribute = 0;
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, r);
     gLog.LogAdd("[WingMix,2] [%s][%s] CBMix Success %d Money : %d-%d, CharmRate : %d", o.AccountID, o.Name, rate,
                 o.Money, o.ChaosMoney, charmSum);
 }
@@ -253,27 +276,18 @@ void CMixSystem::CondorFlameMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int chaos = 0;
-    int stones = 0;
-    int cores = 0;
-    int stoneLevel = -1;
-    int coreLevel = -1;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        if (item.m_Code == kChaosJewel)
-            ++chaos;
-        else if (item.m_Code == ItemCode(13, 49))
-        {
-            ++stones;
-            stoneLevel = item.m_Level;
-        }
-        else if (item.m_Code == ItemCode(13, 50))
-        {
-            ++cores;
-            coreLevel = item.m_Level;
-        }
-    });
-    if (chaos != 1 || stones != 1 || cores != 1 || stoneLevel != coreLevel)
+    enum
+    {
+        CHAOS,
+        STONE,
+        CORE
+    };
+    static constexpr Ingredient kRows[] = {{kChaosJewel, CHAOS}, {ItemCode(13, 49), STONE}, {ItemCode(13, 50), CORE}};
+    const BoxCount n = CountBox(o, kRows);
+    if (n[CHAOS] != 1 || n[STONE] != 1 || n[CORE] != 1 ||
+        o.pChaosBox[n.Last(STONE)].m_Level != o.pChaosBox[n.Last(CORE)].m_Level)
         return Refuse(o, MIX_WRONG_ITEMS);
+    const int stoneLevel = o.pChaosBox[n.Last(STONE)].m_Level;
     static constexpr int kCostByLevel[] = {3000000, 3000000, 5000000, 7000000, 9000000, 11000000, 13000000};
     ClassicRun run;
     run.rate = std::min(70 + CrywolfBonus(), 80);
@@ -281,11 +295,7 @@ void CMixSystem::CondorFlameMix(int index)
     run.cost = stoneLevel >= 2 && stoneLevel <= 6 ? kCostByLevel[stoneLevel] : 3000000;
     if (!RunClassic(o, run))
         return;
-    Result r;
-    r.code = ItemCode(13, 51);
-    r.level = static_cast<uint8_t>(stoneLevel);
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, {.code = ItemCode(13, 51), .level = static_cast<uint8_t>(stoneLevel)});
 }
 
 void CMixSystem::FeatherOfCondorMix(int index)
@@ -294,26 +304,21 @@ void CMixSystem::FeatherOfCondorMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int chaos = 0;
-    int creation = 0;
-    int spirit = 0;
-    int wings = 0;
-    int setItems = 0;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        const int code = item.m_Code;
-        if (code == kChaosJewel)
-            ++chaos;
-        else if (code == kCreationJewel)
-            ++creation;
-        else if (code == kBundleOfSpirit && item.m_Level == 0)
-            ++spirit;
-        else if (In(kSecondWingOrCape, code) && HasOption(item, 9))
-            ++wings;
-        else if (gSetItemOption.IsSetItem(code) != 0 && item.m_SetOption != 0 &&
-                 ItemAttribute[code].Type != ITEM_TYPE_SOCKET && HasOption(item, 7))
-            ++setItems;
-    });
-    if (chaos != 1 || creation != 1 || spirit != 1 || wings != 1 || setItems < 1)
+    enum
+    {
+        CHAOS,
+        CREATION,
+        SPIRIT,
+        WING,
+        SET_ITEM
+    };
+    static constexpr Ingredient kRows[] = {{kChaosJewel, CHAOS},
+                                           {kCreationJewel, CREATION},
+                                           {kSoulBundle, SPIRIT, 0, 0},
+                                           {kAnyCode, WING, 9, INT_MAX, false, OptionedSecondWing},
+                                           {kAnyCode, SET_ITEM, 7, INT_MAX, false, OptionedSetPiece}};
+    const BoxCount n = CountBox(o, kRows);
+    if (n[CHAOS] != 1 || n[CREATION] != 1 || n[SPIRIT] != 1 || n[WING] != 1 || n[SET_ITEM] < 1)
         return Refuse(o, MIX_WRONG_ITEMS);
     ClassicRun run;
     run.rate = ConfiguredRate(o, gConfigArdo.FeatherOfCondorMaxRate, &VipSystem::GetFeatherOfCondorMixBonus);
@@ -323,9 +328,7 @@ void CMixSystem::FeatherOfCondorMix(int index)
     run.tag = "[FeatherOfCondorMix]";
     if (!RunClassic(o, run))
         return;
-    Result r;
-    r.code = kCondorFeather;
-    AskResult(o, r);
+    AskResult(o, {.code = kCondorFeather});
     LogFrame("[FeatherOfCondorMix]", true, o);
 }
 
@@ -335,31 +338,26 @@ void CMixSystem::Wing3Mix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    int chaos = 0;
-    int creation = 0;
-    int spirit = 0;
-    int grace = 0;
-    int flames = 0;
-    int feathers = 0;
-    int excellent = 0;
-    ForEachBoxItem(o, [&](int, const CItem& item) {
-        const int code = item.m_Code;
-        if (code == kChaosJewel)
-            ++chaos;
-        else if (code == kCreationJewel)
-            ++creation;
-        else if (code == kBundleOfSpirit && item.m_Level == 0)
-            ++spirit;
-        else if (code == kBundleOfGrace && item.m_Level == 0)
-            ++grace;
-        else if (code == kCondorFlame)
-            ++flames;
-        else if (code == kCondorFeather)
-            ++feathers;
-        else if (item.IsExcellentOrSocketed() && HasOption(item, 9))
-            ++excellent;
-    });
-    if (chaos != 1 || creation != 1 || spirit != 1 || grace != 1 || flames != 1 || feathers != 1 || excellent < 1)
+    enum
+    {
+        CHAOS,
+        CREATION,
+        SPIRIT,
+        GRACE,
+        FLAME,
+        FEATHER,
+        EXCELLENT
+    };
+    static constexpr Ingredient kRows[] = {{kChaosJewel, CHAOS},
+                                           {kCreationJewel, CREATION},
+                                           {kSoulBundle, SPIRIT, 0, 0},
+                                           {kBlessBundle, GRACE, 0, 0},
+                                           {kCondorFlame, FLAME},
+                                           {kCondorFeather, FEATHER},
+                                           {kAnyCode, EXCELLENT, 9, INT_MAX, false, OptionedExcellent}};
+    const BoxCount n = CountBox(o, kRows);
+    if (n[CHAOS] != 1 || n[CREATION] != 1 || n[SPIRIT] != 1 || n[GRACE] != 1 || n[FLAME] != 1 || n[FEATHER] != 1 ||
+        n[EXCELLENT] < 1)
         return Refuse(o, MIX_WRONG_ITEMS);
     ClassicRun run;
     run.rate = ConfiguredRate(o, gConfigArdo.Wing3MixMaxRate, &VipSystem::GetThirdWingMixBonus);
@@ -464,8 +462,7 @@ void CMixSystem::MonsterWingMix(int index)
     }
     else if (e % 1000 < 50)
         r.excellent = static_cast<uint8_t>(r.excellent | 1);
-    AskResult(o, r);
-    gObjInventoryCommit(index);
+    AskAndCommit(o, r);
     gLog.LogAdd("[MonsterWing Mix] [%s][%s] CBMix Success %d Money : %d-%d, CharmRate : %d", o.AccountID, o.Name, rate,
                 o.Money, o.ChaosMoney, charm);
     o.ChaosLock = 0;

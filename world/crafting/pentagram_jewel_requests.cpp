@@ -2,7 +2,7 @@
 #include "world/crafting/pentagram_checks.h"
 #include "common/packet_cursor.h"
 #include "platform/crt_random.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

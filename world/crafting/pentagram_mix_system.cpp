@@ -3,8 +3,8 @@
 
 #include "common/log.h"
 #include "world/crafting/mix_system.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/language_system.h"
+#include "world/base/client_engine.h"
+#include "world/base/language_system.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

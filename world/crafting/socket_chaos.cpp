@@ -5,7 +5,7 @@
 #include "platform/path.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/crafting/mix_frame.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"

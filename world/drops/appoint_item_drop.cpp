@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "world/drops/drop_rolls.h"
-#include "world/frame/config_read.h"
-#include "world/frame/random.h"
+#include "world/base/config_read.h"
+#include "world/base/random.h"
 #include "world/items/excellent_options.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
+#include "world/base/settings/xml_settings.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/cell_queries.h"

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 #include "world/items/excellent_options.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"

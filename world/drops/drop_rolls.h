@@ -2,7 +2,7 @@
 // What the drop managers and the death-drop pickers share: their rolls on the frame's generators, the
 // level and option rules, the attribute readers of their XML files, the option bytes of a new item and the
 // request that hands a drop to the item creation.
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/settings/xml_settings.h"
 
 #include <pugixml.hpp>
 

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_drop_control.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"

@@ -4,7 +4,7 @@
 // roll of one outcome (money or one item with all its attributes). What each road does with the outcome, and
 // for whom, is the openers' business.
 #include "world/drops/drop_rolls.h"
-#include "world/frame/random_pickers.h"
+#include "world/base/random_pickers.h"
 
 #include <array>
 #include <cstdint>

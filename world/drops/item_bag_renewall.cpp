@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/config_read.h"
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/config_read.h"
+#include "world/base/settings/xml_settings.h"
 #include "world/items/item_attribute.h"
 
 #include <pugixml.hpp>

@@ -4,7 +4,7 @@
 #include "platform/ini_file.h"
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_bags.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/object_data.h"
 #include "world/skills/buff_operations.h"

@@ -9,7 +9,7 @@
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/siege/acheron_guardian.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/pentagram_item.h"
 #include "world/monsters/monster_kill_count.h"
 #include "world/objects/object_data.h"

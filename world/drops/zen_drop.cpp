@@ -5,8 +5,8 @@
 #include "world/drops/item_drop.h"
 #include "world/drops/item_drop_control.h"
 #include "world/economy/pexi_system.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/random.h"
+#include "world/base/config_ardo.h"
+#include "world/base/random.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 

@@ -1,7 +1,7 @@
 #include "world/economy/cash_shop.h"
 
 #include "common/log.h"
-#include "world/frame/mem_script.h"
+#include "world/base/mem_script.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/object_data.h"
 

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/settings/xml_settings.h"
 #include "world/items/appearance.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

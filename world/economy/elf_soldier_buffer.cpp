@@ -1,7 +1,7 @@
 #include "world/economy/elf_soldier_buffer.h"
 
-#include "world/frame/client_engine.h"
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/client_engine.h"
+#include "world/base/settings/xml_settings.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"

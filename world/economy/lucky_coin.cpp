@@ -4,7 +4,7 @@
 #include "common/packet_frame.h"
 #include "world/drops/event_item_bags.h"
 #include "world/economy/economy_storage_answers.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"

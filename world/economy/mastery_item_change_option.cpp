@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"

@@ -5,9 +5,9 @@
 
 #include "common/log.h"
 #include "common/map_server_table.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/links/chat_relay_requests.h"

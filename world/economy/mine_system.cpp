@@ -6,7 +6,7 @@
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"

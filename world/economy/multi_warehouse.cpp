@@ -1,8 +1,8 @@
 #include "world/economy/multi_warehouse.h"
 
 #include "common/log.h"
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

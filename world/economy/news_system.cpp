@@ -3,8 +3,8 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "platform/ticks.h"
-#include "world/frame/notice.h"
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/notice.h"
+#include "world/base/settings/xml_settings.h"
 
 #include <pugixml.hpp>
 

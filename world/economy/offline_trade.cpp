@@ -5,9 +5,9 @@
 #include "platform/ticks.h"
 #include "world/economy/personal_store.h"
 #include "world/economy/personal_store_rules.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/items/xml_list.h"
 #include "world/protocol/notice_senders.h"
 

@@ -3,7 +3,7 @@
 #include "world/economy/personal_store.h"
 
 #include "world/economy/personal_store_rules.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/protocol/client_frame.h"
 #include "world/protocol/wire_bytes.h"
 

@@ -6,9 +6,9 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
+#include "world/base/client_engine.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"

@@ -7,7 +7,7 @@
 #include "platform/local_time.h"
 #include "platform/ticks.h"
 #include "world/combat/calc_character.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"

@@ -10,7 +10,7 @@
 #include "storage/core/item_box_messages.h"
 #include "storage/core/pexi_period_messages.h"
 #include "world/economy/economy_storage_answers.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_380.h"
 #include "world/items/item_attribute.h"

@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "platform/local_time.h"
 #include "platform/path.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 

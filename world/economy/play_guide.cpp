@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/client_engine.h"
+#include "world/base/settings/xml_settings.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/client_frame.h"
 

@@ -6,8 +6,8 @@
 #include "world/drops/event_item_bags.h"
 #include "world/economy/economy_storage_answers.h"
 #include "world/economy/vuziruv_case.h"
-#include "world/frame/config_read.h"
-#include "world/frame/notice.h"
+#include "world/base/config_read.h"
+#include "world/base/notice.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 

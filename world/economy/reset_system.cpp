@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/combat/calc_character.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/combat/default_class_info.h"
 #include "world/economy/grand_reset.h"
 #include "world/economy/xml_rows.h"

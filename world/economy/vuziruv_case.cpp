@@ -5,7 +5,7 @@
 #include "platform/local_time.h"
 #include "world/economy/economy_storage_answers.h"
 #include "world/economy/vuziruv_case_data.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/event_inventory.h"
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"

@@ -5,7 +5,7 @@
 #include "storage/core/warehouse_messages.h"
 #include "world/economy/economy_storage_answers.h"
 #include "world/economy/hunting_record.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/service_links.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_data.h"

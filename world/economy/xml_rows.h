@@ -1,7 +1,7 @@
 #pragma once
 // How the economy's XML rule files read their rows: a missing attribute reads 0 (decimal or "0x" hexadecimal),
 // and a list is the first element of the row's name with every element that follows it.
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/settings/xml_settings.h"
 
 #include <pugixml.hpp>
 

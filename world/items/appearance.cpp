@@ -4,7 +4,7 @@
 
 #include "common/log.h"
 #include "world/combat/calc_character.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"

@@ -1,8 +1,8 @@
 // What each mixing box takes from the inventory: the chaos box all better items and a list of materials, the
 // other boxes their own materials.
 #include "world/crafting/mix_system.h"
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
 #include "world/items/box_grid.h"
 #include "world/items/harmony_option.h"
 #include "world/items/inventory_move.h"

@@ -2,8 +2,8 @@
 // into the event mixing box and back.
 #include "common/log.h"
 #include "world/economy/pexi_system.h"
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
 #include "world/items/box_grid.h"
 #include "world/items/event_inventory.h"
 #include "world/items/inventory.h"

@@ -5,7 +5,7 @@
 #include "platform/path.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/pexi_system.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/items/appearance.h"
 #include "world/items/box_grid.h"
 #include "world/items/excellent_options.h"

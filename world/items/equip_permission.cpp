@@ -1,4 +1,4 @@
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "platform/crt_random.h"
-#include "world/frame/world_lock.h"
+#include "world/base/world_lock.h"
 #include "world/items/xml_list.h"
 
 #include <algorithm>

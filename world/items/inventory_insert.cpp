@@ -1,6 +1,6 @@
 #include "common/log.h"
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"

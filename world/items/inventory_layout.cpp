@@ -1,5 +1,5 @@
 #include "common/log.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"

@@ -3,7 +3,8 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/frame/world_lock.h"
+#include "world/base/settings/xml_settings.h"
+#include "world/base/world_lock.h"
 
 #include <pugixml.hpp>
 
@@ -16,6 +17,9 @@ int32_t ItemCategoryIndexCount[MAX_ITEM_CATEGORY];
 
 namespace
 {
+using Field = XmlField<ITEM_ATTRIBUTE>;
+using A = ITEM_ATTRIBUTE;
+
 int Attr(const pugi::xml_node& item, const char* name)
 {
     return item.attribute(name).as_int(0);
@@ -27,17 +31,61 @@ void CopyText(char* field, size_t size, const char* text)
     field[size - 1] = '\0';
 }
 
-// The six requirements of every armour-like section, from Durability on.
-void ReadDurabilityAndRequirements(ITEM_ATTRIBUTE& a, const pugi::xml_node& item)
-{
-    a.Durability = static_cast<uint8_t>(Attr(item, "Durability"));
-    a.RequireLevel = static_cast<uint16_t>(Attr(item, "ReqLevel"));
-    a.RequireStrength = static_cast<uint16_t>(Attr(item, "ReqStrength"));
-    a.RequireDexterity = static_cast<uint16_t>(Attr(item, "ReqDexterity"));
-    a.RequireEnergy = static_cast<uint16_t>(Attr(item, "ReqEnergy"));
-    a.RequireVitality = static_cast<uint16_t>(Attr(item, "ReqVitality"));
-    a.RequireCommand = Attr(item, "ReqCommand");
-}
+// The attributes of every section, before and after the section's own.
+constexpr Field kHead[] = {
+    {"Slot", &A::Slot},     {"SkillIndex", &A::SkillIndex}, {"Width", &A::Width}, {"Height", &A::Height},
+    {"Serial", &A::Serial}, {"Option", &A::OptionFlag},     {"Drop", &A::Drop},
+};
+constexpr Field kTail[] = {
+    {"Type", &A::Type},
+    {"Dump", &A::Dump},
+    {"Transaction", &A::Transaction},
+    {"PersonalStore", &A::PersonalStore},
+    {"StoreWarehouse", &A::StoreWarehouse},
+    {"SellToNPC", &A::SellToNPC},
+    {"Repair", &A::Repair},
+    {"KindA", &A::KindA},
+    {"KindB", &A::KindB},
+    {"Overlap", &A::Overlap},
+};
+
+// The sections' own attributes.
+constexpr Field kWeapon[] = {
+    {"DropLevel", &A::Level},
+    {"DamageMin", &A::DamageMin},
+    {"DamageMax", &A::DamageMax},
+    {"AttackSpeed", &A::AttackSpeed},
+    {"Durability", &A::Durability},
+    {"MagicDurability", &A::MagicDurability},
+    {"MagicPower", &A::MagicPower},
+    {"ReqLevel", &A::RequireLevel},
+    {"ReqStrength", &A::RequireStrength},
+    {"ReqDexterity", &A::RequireDexterity},
+    {"ReqEnergy", &A::RequireEnergy},
+    {"ReqVitality", &A::RequireVitality},
+    {"ReqCommand", &A::RequireCommand},
+    {"TwoHand", &A::TwoHand, XmlConv::Flag},
+};
+constexpr Field kShield[] = {
+    {"DropLevel", &A::Level}, {"Defense", &A::Defense}, {"SuccessfulBlocking", &A::SuccessfulBlocking}};
+constexpr Field kArmour[] = {{"DropLevel", &A::Level}, {"Defense", &A::Defense}, {"MagicDefense", &A::MagicDefense}};
+constexpr Field kGloves[] = {{"DropLevel", &A::Level}, {"Defense", &A::Defense}, {"AttackSpeed", &A::AttackSpeed}};
+constexpr Field kBoots[] = {{"DropLevel", &A::Level}, {"Defense", &A::Defense}, {"WalkSpeed", &A::WalkSpeed}};
+constexpr Field kEarring[] = {{"DropLevel", &A::Level}, {"Defense", &A::Defense}};
+// The durability and the six requirements that every armour-like section reads after its own.
+constexpr Field kDurabilityAndRequirements[] = {
+    {"Durability", &A::Durability},          {"ReqLevel", &A::RequireLevel},   {"ReqStrength", &A::RequireStrength},
+    {"ReqDexterity", &A::RequireDexterity}, {"ReqEnergy", &A::RequireEnergy}, {"ReqVitality", &A::RequireVitality},
+    {"ReqCommand", &A::RequireCommand},
+};
+// Wings and the other items of section 12, but for the attributes that depend on the index.
+constexpr Field kWing[] = {
+    {"Defense", &A::Defense},           {"Durability", &A::Durability},     {"ReqStrength", &A::RequireStrength},
+    {"ReqDexterity", &A::RequireDexterity}, {"ReqCommand", &A::RequireCommand}, {"Money", &A::Money},
+};
+constexpr Field kPotion[] = {{"Money", &A::Value}, {"DropLevel", &A::Level}};
+constexpr Field kScroll[] = {
+    {"DropLevel", &A::Level}, {"ReqLevel", &A::RequireLevel}, {"ReqEnergy", &A::RequireEnergy}, {"Money", &A::Money}};
 
 // Jewellery: the level is the required level; the last non-zero of the first six resistances is its kind.
 void ReadJewellery(ITEM_ATTRIBUTE& a, const pugi::xml_node& item, int index)
@@ -59,6 +107,28 @@ void ReadJewellery(ITEM_ATTRIBUTE& a, const pugi::xml_node& item, int index)
         a.Durability = 1;
 }
 
+// Section 12: the pentagrams (200-220) take their drop level as the required level, and with the errtels
+// (306-310) their ReqLevel and ReqEnergy are the damage range.
+void ReadWing(ITEM_ATTRIBUTE& a, const pugi::xml_node& item, int index)
+{
+    const bool pentagram = index >= 200 && index <= 220;
+    if (pentagram)
+        a.RequireLevel = static_cast<uint16_t>(Attr(item, "DropLevel"));
+    else
+        a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
+    if (pentagram || (index >= 306 && index <= 310))
+    {
+        a.DamageMin = static_cast<uint16_t>(Attr(item, "ReqLevel"));
+        a.DamageMax = static_cast<uint16_t>(Attr(item, "ReqEnergy"));
+    }
+    else
+    {
+        a.RequireLevel = static_cast<uint16_t>(Attr(item, "ReqLevel"));
+        a.RequireEnergy = static_cast<uint16_t>(Attr(item, "ReqEnergy"));
+    }
+    ReadXmlFields(item, a, kWing);
+}
+
 void ReadSection(ITEM_ATTRIBUTE& a, const pugi::xml_node& item, int category, int index)
 {
     switch (category)
@@ -69,93 +139,45 @@ void ReadSection(ITEM_ATTRIBUTE& a, const pugi::xml_node& item, int category, in
     case 3:
     case 4:
     case 5:
-        a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
-        a.DamageMin = static_cast<uint16_t>(Attr(item, "DamageMin"));
-        a.DamageMax = static_cast<uint16_t>(Attr(item, "DamageMax"));
-        a.AttackSpeed = static_cast<uint8_t>(Attr(item, "AttackSpeed"));
-        a.Durability = static_cast<uint8_t>(Attr(item, "Durability"));
-        a.MagicDurability = static_cast<uint8_t>(Attr(item, "MagicDurability"));
-        a.MagicPower = Attr(item, "MagicPower");
-        a.RequireLevel = static_cast<uint16_t>(Attr(item, "ReqLevel"));
-        a.RequireStrength = static_cast<uint16_t>(Attr(item, "ReqStrength"));
-        a.RequireDexterity = static_cast<uint16_t>(Attr(item, "ReqDexterity"));
-        a.RequireEnergy = static_cast<uint16_t>(Attr(item, "ReqEnergy"));
-        a.RequireVitality = static_cast<uint16_t>(Attr(item, "ReqVitality"));
-        a.RequireCommand = Attr(item, "ReqCommand");
-        a.TwoHand = Attr(item, "TwoHand") != 0 ? 1 : 0;
+        ReadXmlFields(item, a, kWeapon);
         a.Durability = static_cast<uint8_t>(a.Durability + a.MagicDurability);
         break;
     case 6:
-        a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
-        a.Defense = Attr(item, "Defense");
-        a.SuccessfulBlocking = static_cast<uint8_t>(Attr(item, "SuccessfulBlocking"));
-        ReadDurabilityAndRequirements(a, item);
+        ReadXmlFields(item, a, kShield);
+        ReadXmlFields(item, a, kDurabilityAndRequirements);
         break;
     case 7:
     case 8:
     case 9:
-        a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
-        a.Defense = Attr(item, "Defense");
-        a.MagicDefense = Attr(item, "MagicDefense");
-        ReadDurabilityAndRequirements(a, item);
+        ReadXmlFields(item, a, kArmour);
+        ReadXmlFields(item, a, kDurabilityAndRequirements);
         break;
     case 10:
-        a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
-        a.Defense = Attr(item, "Defense");
-        a.AttackSpeed = static_cast<uint8_t>(Attr(item, "AttackSpeed"));
-        ReadDurabilityAndRequirements(a, item);
+        ReadXmlFields(item, a, kGloves);
+        ReadXmlFields(item, a, kDurabilityAndRequirements);
         break;
     case 11:
-        a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
-        a.Defense = Attr(item, "Defense");
-        a.WalkSpeed = static_cast<uint8_t>(Attr(item, "WalkSpeed"));
-        ReadDurabilityAndRequirements(a, item);
+        ReadXmlFields(item, a, kBoots);
+        ReadXmlFields(item, a, kDurabilityAndRequirements);
         break;
     case 12:
-    {
-        const bool pentagram = index >= 200 && index <= 220;
-        if (pentagram)
-            a.RequireLevel = static_cast<uint16_t>(Attr(item, "DropLevel"));
-        else
-            a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
-        a.Defense = Attr(item, "Defense");
-        a.Durability = static_cast<uint8_t>(Attr(item, "Durability"));
-        if (pentagram || (index >= 306 && index <= 310))
-        {
-            a.DamageMin = static_cast<uint16_t>(Attr(item, "ReqLevel"));
-            a.DamageMax = static_cast<uint16_t>(Attr(item, "ReqEnergy"));
-        }
-        else
-        {
-            a.RequireLevel = static_cast<uint16_t>(Attr(item, "ReqLevel"));
-            a.RequireEnergy = static_cast<uint16_t>(Attr(item, "ReqEnergy"));
-        }
-        a.RequireStrength = static_cast<uint16_t>(Attr(item, "ReqStrength"));
-        a.RequireDexterity = static_cast<uint16_t>(Attr(item, "ReqDexterity"));
-        a.RequireCommand = Attr(item, "ReqCommand");
-        a.Money = Attr(item, "Money");
+        ReadWing(a, item, index);
         break;
-    }
     case 13:
         ReadJewellery(a, item, index);
         break;
     case 14:
-        a.Value = static_cast<uint16_t>(Attr(item, "Money"));
-        a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
+        ReadXmlFields(item, a, kPotion);
         a.Durability = 1;
         break;
     case 15:
-        a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
-        a.RequireLevel = static_cast<uint16_t>(Attr(item, "ReqLevel"));
-        a.RequireEnergy = static_cast<uint16_t>(Attr(item, "ReqEnergy"));
-        a.Money = Attr(item, "Money");
+        ReadXmlFields(item, a, kScroll);
         a.DamageMin = a.Level;
         a.DamageMax = static_cast<uint16_t>(a.Level + a.Level / 2);
         break;
     case 16:
-        a.Level = static_cast<uint8_t>(Attr(item, "DropLevel"));
-        a.Defense = Attr(item, "Defense");
-        ReadDurabilityAndRequirements(a, item);
+        ReadXmlFields(item, a, kEarring);
+        ReadXmlFields(item, a, kDurabilityAndRequirements);
         ReadJewellery(a, item, index);
         break;
     default:
@@ -165,13 +187,7 @@ void ReadSection(ITEM_ATTRIBUTE& a, const pugi::xml_node& item, int category, in
 
 void ReadItem(ITEM_ATTRIBUTE& a, const pugi::xml_node& item, int category, int index)
 {
-    a.Slot = Attr(item, "Slot");
-    a.SkillIndex = Attr(item, "SkillIndex");
-    a.Width = static_cast<uint8_t>(Attr(item, "Width"));
-    a.Height = static_cast<uint8_t>(Attr(item, "Height"));
-    a.Serial = static_cast<uint8_t>(Attr(item, "Serial"));
-    a.OptionFlag = static_cast<uint8_t>(Attr(item, "Option"));
-    a.Drop = static_cast<uint8_t>(Attr(item, "Drop"));
+    ReadXmlFields(item, a, kHead);
     CopyText(a.Name, sizeof(a.Name), item.attribute("Name").as_string(""));
 
     ReadSection(a, item, category, index);
@@ -186,18 +202,9 @@ void ReadItem(ITEM_ATTRIBUTE& a, const pugi::xml_node& item, int category, int i
         for (int c = 0; c < ITEM_CLASS_COUNT; ++c)
             a.ClassPermission[c] = static_cast<uint8_t>(Attr(item, kClasses[c]));
     }
-    a.Type = Attr(item, "Type");
+    ReadXmlFields(item, a, kTail);
     CopyText(a.ModelPath, sizeof(a.ModelPath), item.attribute("ModelPath").as_string(""));
     CopyText(a.ModelFile, sizeof(a.ModelFile), item.attribute("ModelFile").as_string(""));
-    a.Dump = static_cast<uint8_t>(Attr(item, "Dump"));
-    a.Transaction = static_cast<uint8_t>(Attr(item, "Transaction"));
-    a.PersonalStore = static_cast<uint8_t>(Attr(item, "PersonalStore"));
-    a.StoreWarehouse = static_cast<uint8_t>(Attr(item, "StoreWarehouse"));
-    a.SellToNPC = static_cast<uint8_t>(Attr(item, "SellToNPC"));
-    a.Repair = static_cast<uint8_t>(Attr(item, "Repair"));
-    a.KindA = static_cast<uint8_t>(Attr(item, "KindA"));
-    a.KindB = static_cast<uint8_t>(Attr(item, "KindB"));
-    a.Overlap = static_cast<uint8_t>(Attr(item, "Overlap"));
     a.Loaded = 1;
 }
 }

@@ -1,5 +1,5 @@
 #include "world/economy/item_value.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_380.h"
 #include "world/items/item_attribute.h"

@@ -1,5 +1,5 @@
 #include "common/log.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"

@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "platform/critical_section.h"
-#include "world/frame/mem_script.h"
-#include "world/frame/world_lock.h"
+#include "world/base/mem_script.h"
+#include "world/base/world_lock.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // threshold, and a rebuild when the durability enters another penalty band.
 #include "common/log.h"
 #include "world/crafting/lucky_item_system.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

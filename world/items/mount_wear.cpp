@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "world/combat/dark_spirit.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "world/crafting/pentagram_mix_system.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

@@ -1,7 +1,7 @@
 // The serial checks of the further boxes and of the jewel mixes: copies in the event inventory refuse the
 // move and close the user; the sweep before a jewel mix deletes every later copy in the inventory.
 #include "common/log.h"
-#include "world/frame/topic_logs.h"
+#include "world/base/topic_logs.h"
 #include "world/items/box_grid.h"
 #include "world/items/event_inventory.h"
 #include "world/items/inventory.h"

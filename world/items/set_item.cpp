@@ -4,8 +4,8 @@
 #include "platform/crt_random.h"
 #include "platform/path.h"
 #include "world/crafting/lucky_item_system.h"
-#include "world/frame/random.h"
-#include "world/frame/world_lock.h"
+#include "world/base/random.h"
+#include "world/base/world_lock.h"
 #include "world/items/xml_list.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // The socket option system: socket items and their five slots, the seed option table, the bonus socket
 // rules and element-set options of "Items\\SocketSystem\\SocketOption.xml", and the socket counts and
 // settings of "Items\\SocketSystem\\SocketSystem.xml".
-#include "world/frame/random_pickers.h"
+#include "world/base/random_pickers.h"
 #include "world/items/socket_option_entry.h"
 
 #include <array>

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/monsters/monster_attr.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/map.h"

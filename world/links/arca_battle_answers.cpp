@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/arca_battle_util.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
 #include "world/objects/object_moves.h"

@@ -1,6 +1,6 @@
 #include "world/links/chat_relay_requests.h"
 
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_table.h"

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/events/siege/crywolf.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 
 #include <cstring>
 

@@ -3,7 +3,7 @@
 #include "world/links/friend_answers.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/friend_requests.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"

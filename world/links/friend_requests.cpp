@@ -1,8 +1,8 @@
 #include "world/links/friend_requests.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/links/friend_answers.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"

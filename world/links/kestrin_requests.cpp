@@ -1,7 +1,7 @@
 #include "world/links/kestrin_requests.h"
 
 #include "common/map_server_table.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
 #include "world/links/storage_save_queue.h"

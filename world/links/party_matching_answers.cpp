@@ -3,7 +3,7 @@
 #include "world/links/party_matching_answers.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/link_text.h"
 #include "world/links/matching_frames.h"
 #include "world/links/matching_requests.h"

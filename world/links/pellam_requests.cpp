@@ -4,7 +4,7 @@
 #include "storage/core/login_messages.h"
 #include "world/economy/vip_system.h"
 #include "world/events/instanced/doppelganger.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"
 #include "world/links/ticketed_requests.h"

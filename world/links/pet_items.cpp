@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "world/combat/calc_character.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/links/link_routes.h"

@@ -1,8 +1,8 @@
 #include "world/links/pet_option_answers.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/notice.h"
+#include "world/base/client_engine.h"
+#include "world/base/notice.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
 #include "world/links/pellam_requests.h"

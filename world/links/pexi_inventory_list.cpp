@@ -4,7 +4,7 @@
 #include "world/combat/calc_character.h"
 #include "world/economy/pexi_messages.h"
 #include "world/economy/pexi_system.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
 #include "world/objects/object_data.h"

@@ -3,7 +3,7 @@
 // link and the extended storage link. Each connect opens the socket and sends the link's log-in message;
 // the socket notices arrive as window messages on the window thread, where every answer is dispatched;
 // a lost link is connected again by window timer 1007.
-#include "world/frame/ws_pellam_cli.h"
+#include "world/base/ws_pellam_cli.h"
 
 #include <cstdint>
 

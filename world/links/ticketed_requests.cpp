@@ -2,7 +2,7 @@
 
 #include "common/load_failed_frame.h"
 #include "common/log.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_table.h"
 
 #include <algorithm>

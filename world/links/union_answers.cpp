@@ -3,9 +3,9 @@
 #include "world/links/union_answers.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
+#include "world/base/client_engine.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
 #include "world/links/service_links.h"

@@ -2,8 +2,8 @@
 #include "world/links/warehouse_answers.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_ardo.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/format.h"
 #include "world/economy/vip_system.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/monsters/bot_system.h"
 #include "world/monsters/monster_xml.h"
 #include "world/objects/formatted_notice.h"

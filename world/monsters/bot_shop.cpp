@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/win_types.h"
-#include "world/frame/geometry.h"
+#include "world/base/geometry.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"

@@ -5,7 +5,7 @@
 #include "platform/ticks.h"
 #include "platform/win_types.h"
 #include "world/combat/calc_character.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/appearance.h"
 #include "world/items/item_class.h"
 #include "world/monsters/bot_buff.h"
@@ -54,28 +54,33 @@ std::map<int, BotStorage>& Storages()
     return storages;
 }
 
+// The numbers of a Bot element, cut to their fields.
+constexpr XmlField<BOT_DATA> kBotFields[] = {
+    {"Id", &BOT_DATA::Id},
+    {"Type", &BOT_DATA::Type},
+    {"Class", &BOT_DATA::Class},
+    {"MaxLevel", &BOT_DATA::MaxLevel},
+    {"MinReset", &BOT_DATA::MinReset},
+    {"Map", &BOT_DATA::Map},
+    {"PosX", &BOT_DATA::PosX},
+    {"PosY", &BOT_DATA::PosY},
+    {"Dir", &BOT_DATA::Dir},
+    {"VipType", &BOT_DATA::VipType},
+    {"CoinType", &BOT_DATA::CoinType},
+    {"Money", &BOT_DATA::Money},
+    {"Strength", &BOT_DATA::Strength},
+    {"Dexterity", &BOT_DATA::Dexterity},
+    {"Vitality", &BOT_DATA::Vitality},
+    {"Energy", &BOT_DATA::Energy},
+    {"Enable", &BOT_DATA::Enable, XmlConv::Truth},
+};
+
 BOT_DATA ReadBot(const pugi::xml_node& node)
 {
     BOT_DATA b;
-    b.Id = static_cast<uint16_t>(BotXmlInt(node, "Id"));
-    b.Type = static_cast<uint8_t>(BotXmlInt(node, "Type"));
-    b.Class = static_cast<uint8_t>(BotXmlInt(node, "Class"));
-    b.MaxLevel = BotXmlInt(node, "MaxLevel");
-    b.MinReset = static_cast<uint8_t>(BotXmlInt(node, "MinReset"));
-    b.Map = static_cast<uint8_t>(BotXmlInt(node, "Map"));
-    b.PosX = static_cast<uint8_t>(BotXmlInt(node, "PosX"));
-    b.PosY = static_cast<uint8_t>(BotXmlInt(node, "PosY"));
-    b.Dir = static_cast<uint8_t>(BotXmlInt(node, "Dir"));
-    b.VipType = static_cast<uint8_t>(BotXmlInt(node, "VipType"));
-    b.CoinType = static_cast<uint8_t>(BotXmlInt(node, "CoinType"));
-    b.Money = BotXmlInt(node, "Money");
-    b.Strength = static_cast<uint16_t>(BotXmlInt(node, "Strength"));
-    b.Dexterity = static_cast<uint16_t>(BotXmlInt(node, "Dexterity"));
-    b.Vitality = static_cast<uint16_t>(BotXmlInt(node, "Vitality"));
-    b.Energy = static_cast<uint16_t>(BotXmlInt(node, "Energy"));
+    ReadXmlFields(node, b, kBotFields);
     b.Name = node.attribute("Name").as_string("");
     b.File = node.attribute("File").as_string("");
-    b.Enable = node.attribute("Enable").as_bool(false) ? 1 : 0;
     return b;
 }
 

@@ -7,7 +7,7 @@ CCustomMonsterAttr gCMAttr;
 
 namespace
 {
-constexpr XmlField<MONSTER_STAT_MULTIPLIERS, float> kFactors[] = {
+constexpr XmlField<MONSTER_STAT_MULTIPLIERS> kFactors[] = {
     {"HP", &MONSTER_STAT_MULTIPLIERS::HP},
     {"Damage", &MONSTER_STAT_MULTIPLIERS::Damage},
     {"PentagramDamage", &MONSTER_STAT_MULTIPLIERS::PentagramDamage},

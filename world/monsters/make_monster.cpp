@@ -1,8 +1,8 @@
 #include "world/monsters/make_monster.h"
 
 #include "common/log.h"
-#include "world/frame/config_read.h"
-#include "world/frame/notice.h"
+#include "world/base/config_read.h"
+#include "world/base/notice.h"
 #include "world/links/kestrin_requests.h"
 #include "world/monsters/monster_xml.h"
 #include "world/objects/formatted_notice.h"

@@ -12,7 +12,7 @@
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/kalima_gate.h"
 #include "world/events/world/nixies_lake.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/monsters/monster_ai_tables.h"
 #include "world/monsters/monster_bosses.h"

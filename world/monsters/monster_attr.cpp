@@ -11,7 +11,7 @@ CMonsterAttr gMAttr;
 namespace
 {
 // In the order the file's attributes are read.
-constexpr XmlField<MONSTER_ATTRIBUTE, int32_t> kFields[] = {
+constexpr XmlField<MONSTER_ATTRIBUTE> kFields[] = {
     {"Level", &MONSTER_ATTRIBUTE::Level},
     {"HP", &MONSTER_ATTRIBUTE::HP},
     {"MP", &MONSTER_ATTRIBUTE::MP},

@@ -16,7 +16,7 @@
 #include "world/events/world/kundun_event.h"
 #include "world/events/world/medusa_event.h"
 #include "world/events/world/nixies_lake.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai_tables.h"
 #include "world/monsters/monster_bosses.h"

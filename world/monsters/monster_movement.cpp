@@ -8,7 +8,7 @@
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/event_mon_set_base.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"

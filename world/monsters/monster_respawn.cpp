@@ -12,7 +12,7 @@
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/raklion.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_common.h"

@@ -4,8 +4,8 @@
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
 #include "world/events/instanced/blood_castle.h"
-#include "world/frame/config_read.h"
-#include "world/frame/random.h"
+#include "world/base/config_read.h"
+#include "world/base/random.h"
 #include "world/monsters/monster_xml.h"
 #include "world/objects/map.h"
 

@@ -4,7 +4,7 @@
 #include "world/crafting/lucky_item_system.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/nixies_lake.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/monsters/monster_common.h"

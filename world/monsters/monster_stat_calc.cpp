@@ -10,7 +10,7 @@ CMonsterStatCalc g_MonsterStatCalc;
 
 namespace
 {
-constexpr XmlField<GUARDIAN_MONSTER_STATS, int32_t> kBandFields[] = {
+constexpr XmlField<GUARDIAN_MONSTER_STATS> kBandFields[] = {
     {"PlayerMinLevel", &GUARDIAN_MONSTER_STATS::PlayerMinLevel},
     {"PlayerMaxLevel", &GUARDIAN_MONSTER_STATS::PlayerMaxLevel},
     {"Level", &GUARDIAN_MONSTER_STATS::Level},

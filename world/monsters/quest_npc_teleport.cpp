@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/frame/common_server_cfg.h"
-#include "world/frame/language_system.h"
+#include "world/base/common_server_cfg.h"
+#include "world/base/language_system.h"
 #include "world/monsters/monster_common.h"
 #include "world/objects/map.h"
 #include "world/objects/minimap.h"

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_xml.h"
 #include "world/objects/object_life_cycle.h"

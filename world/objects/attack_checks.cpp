@@ -1,8 +1,8 @@
 #include "world/objects/attack_checks.h"
 
 #include "common/log.h"
-#include "world/frame/common_server_cfg.h"
-#include "world/frame/config_read.h"
+#include "world/base/common_server_cfg.h"
+#include "world/base/config_read.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"

@@ -1,7 +1,7 @@
 #include "world/objects/formatted_notice.h"
 
-#include "world/frame/client_engine.h"
-#include "world/frame/notice.h"
+#include "world/base/client_engine.h"
+#include "world/base/notice.h"
 
 #include <cstdarg>
 #include <cstdio>

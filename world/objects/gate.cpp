@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/frame/settings/settings_exit.h"
+#include "world/base/settings/settings_exit.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 

@@ -1,7 +1,7 @@
 #include "world/objects/inventory_pets.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_class.h"
 #include "world/objects/guild_war_summons.h"

@@ -4,8 +4,8 @@
 #include "platform/crt_random.h"
 #include "platform/path.h"
 #include "platform/ticks.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/world_lock.h"
+#include "world/base/client_engine.h"
+#include "world/base/world_lock.h"
 #include "world/objects/map_server_world.h"
 #include "world/objects/object_table.h"
 

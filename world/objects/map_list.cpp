@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/config_read.h"
-#include "world/frame/settings/settings_exit.h"
+#include "world/base/config_read.h"
+#include "world/base/settings/settings_exit.h"
 
 #include <pugixml.hpp>
 

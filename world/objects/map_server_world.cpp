@@ -1,6 +1,6 @@
 #include "world/objects/map_server_world.h"
 
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/object_table.h"
 
 namespace

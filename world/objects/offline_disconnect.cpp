@@ -1,6 +1,6 @@
 #include "world/objects/offline_disconnect.h"
 
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/pellam_requests.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

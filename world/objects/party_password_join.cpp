@@ -1,7 +1,7 @@
 #include "world/objects/party_password_join.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"

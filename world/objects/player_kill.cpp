@@ -6,7 +6,7 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/last_man_standing.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/matching_requests.h"
 #include "world/objects/death_penalty.h"

@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "common/named_log_file.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"

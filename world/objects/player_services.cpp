@@ -1,9 +1,9 @@
 #include "world/objects/player_services.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
+#include "world/base/client_engine.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

@@ -5,7 +5,7 @@
 #include "world/events/siege/crywolf.h"
 #include "world/events/siege/crywolf_altar.h"
 #include "world/events/siege/siege_npcs.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/objects/map.h"
 #include "world/objects/object_moves.h"

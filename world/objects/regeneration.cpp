@@ -1,7 +1,7 @@
 #include "world/objects/regeneration.h"
 
 #include "platform/ticks.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/item.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"

@@ -1,6 +1,6 @@
 #pragma once
 // The membership tests the object rules read their lists of classes, maps, gates and item codes with.
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 
 #include <algorithm>
 #include <initializer_list>

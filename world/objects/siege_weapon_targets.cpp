@@ -4,7 +4,7 @@
 #include "common/packet_cursor.h"
 #include "platform/ticks.h"
 #include "world/events/siege/siege_weapon.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_table.h"
 #include "world/skills/buff_operations.h"
 

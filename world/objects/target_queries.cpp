@@ -3,7 +3,7 @@
 #include "world/combat/dark_spirit.h"
 #include "world/economy/pexi_system.h"
 #include "world/events/instanced/imperial_guardian.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"

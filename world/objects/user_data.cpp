@@ -3,7 +3,7 @@
 #include "platform/ticks.h"
 #include "world/combat/figure_reset.h"
 #include "world/events/world/vyr_rummy.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 
 #include <algorithm>
 

@@ -3,7 +3,7 @@
 #include "platform/ticks.h"
 #include "world/economy/online_time_reward.h"
 #include "world/events/world/nixies_lake.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/item_wear.h"
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"

@@ -8,7 +8,7 @@
 #include "world/objects/viewport.h"
 
 #include "world/events/world/nixies_lake.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/map.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"

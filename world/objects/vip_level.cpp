@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/local_time.h"
 #include "platform/path.h"
-#include "world/frame/notice.h"
+#include "world/base/notice.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 

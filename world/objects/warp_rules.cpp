@@ -6,7 +6,7 @@
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/events/world/raklion.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/gate.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_moves.h"

@@ -1,6 +1,6 @@
 #include "world/protocol/box_item_list.h"
 
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
 #include "world/protocol/wire_bytes.h"

@@ -1,6 +1,6 @@
 #include "world/protocol/castle_management_senders.h"
 
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 

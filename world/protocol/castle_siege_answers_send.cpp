@@ -4,7 +4,7 @@
 #include "common/log.h"
 #include "platform/local_time.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"

@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/item.h"
 #include "world/links/castle_siege_requests.h"
 #include "world/objects/object_data.h"

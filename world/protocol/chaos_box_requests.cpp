@@ -7,7 +7,7 @@
 #include "world/crafting/mix_system.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/events/siege/arca_battle.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/harmony_option.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"

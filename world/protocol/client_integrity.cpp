@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/frame/checksum_table.h"
-#include "world/frame/common_server_cfg.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/checksum_table.h"
+#include "world/base/common_server_cfg.h"
+#include "world/base/config_ardo.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/client_frame.h"

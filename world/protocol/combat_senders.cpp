@@ -1,7 +1,7 @@
 #include "world/protocol/combat_senders.h"
 
 #include "world/economy/hunting_record.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/movement_requests.h"
 #include "world/protocol/wire_bytes.h"

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "world/events/siege/crywolf.h"
 #include "world/events/siege/crywolf_altar.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/notice_senders.h"
 

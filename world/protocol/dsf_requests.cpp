@@ -4,8 +4,8 @@
 
 #include "common/log.h"
 #include "world/events/instanced/devil_square_final.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/links/dsf_answers.h"
 #include "world/objects/char_alias_list.h"
 #include "world/objects/object_data.h"

@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "common/packet_frame.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/links/gens_answers.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

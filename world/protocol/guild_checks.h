@@ -2,8 +2,8 @@
 // The checks the guild, guild war and union handlers share.
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/objects/object_data.h"
 #include "world/objects/user_data.h"
 #include "world/social/guild_class.h"

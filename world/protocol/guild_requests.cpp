@@ -6,7 +6,7 @@
 #include "common/packet_frame.h"
 #include "platform/ticks.h"
 #include "world/events/siege/castle_siege_sync.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/links/link_text.h"
 #include "world/links/matching_requests.h"
 #include "world/links/quorin_requests.h"

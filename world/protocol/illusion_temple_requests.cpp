@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"

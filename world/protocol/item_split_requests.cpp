@@ -4,7 +4,7 @@
 #include "world/combat/calc_character.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/cash_shop.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"

@@ -4,7 +4,7 @@
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_table.h"
 
 #include <poll.h>

@@ -1,7 +1,7 @@
 #include "world/protocol/life_mana_senders.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/wire_bytes.h"
 

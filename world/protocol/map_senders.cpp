@@ -1,6 +1,6 @@
 #include "world/protocol/map_senders.h"
 
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/wire_bytes.h"
 

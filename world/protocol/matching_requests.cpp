@@ -4,7 +4,7 @@
 
 #include "common/log.h"
 #include "common/packet_frame.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/link_text.h"
 #include "world/links/matching_requests.h"
 #include "world/objects/object_table.h"

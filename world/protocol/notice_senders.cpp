@@ -1,7 +1,7 @@
 #include "world/protocol/notice_senders.h"
 
-#include "world/frame/client_engine.h"
-#include "world/frame/notice.h"
+#include "world/base/client_engine.h"
+#include "world/base/notice.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/protocol_core.h"
 #include "world/protocol/wire_bytes.h"

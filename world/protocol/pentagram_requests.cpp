@@ -1,7 +1,7 @@
 #include "world/protocol/pentagram_requests.h"
 
 #include "world/crafting/pentagram_mix_system.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/pentagram_item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"

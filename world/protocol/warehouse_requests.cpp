@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/warehouse_fee.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_ardo.h"
+#include "world/base/warehouse_fee.h"
 #include "world/items/pentagram_item.h"
 #include "world/links/character_save.h"
 #include "world/links/warehouse_answers.h"

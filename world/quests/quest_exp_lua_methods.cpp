@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "world/combat/exp_manager.h"
 #include "world/economy/elf_soldier_buffer.h"
-#include "world/frame/quest_script_binding.h"
+#include "world/app/quest_script_binding.h"
 #include "world/monsters/quest_npc_teleport.h"
 #include "world/objects/experience.h"
 #include "world/objects/object_data.h"

@@ -2,7 +2,7 @@
 // character enters the world, the load answer, and the save with every character save.
 #include "common/log.h"
 #include "common/packet_cursor.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"

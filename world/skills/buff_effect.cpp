@@ -1,7 +1,7 @@
 #include "world/skills/buff_effect.h"
 
 #include "platform/ticks.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_table.h"

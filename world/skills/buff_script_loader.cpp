@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/world_lock.h"
+#include "world/base/world_lock.h"
 #include "world/items/xml_list.h"
 
 #include <pugixml.hpp>

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "common/packet_frame.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
 #include "world/objects/object_data.h"

@@ -1,7 +1,7 @@
 #include "world/skills/continuous_effect_attack.h"
 
 #include "world/combat/obj_attack.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"

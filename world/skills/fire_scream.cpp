@@ -1,7 +1,7 @@
 // The hit effects of the fire scream skills (78 and the master skills 518 and 520) and the end of the cloak.
 #include "platform/crt_random.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/object_messages.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"

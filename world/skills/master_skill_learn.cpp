@@ -2,7 +2,7 @@
 // answer, and the master skill list of a character entering the world.
 #include "common/log.h"
 #include "world/combat/calc_character.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/config_read.h"
-#include "world/frame/lua_host.h"
+#include "world/base/config_read.h"
+#include "world/base/lua_host.h"
 #include "world/objects/object_data.h"
 #include "world/objects/skill_lists.h"
 #include "world/skills/magic_damage.h"

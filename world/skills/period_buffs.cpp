@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/local_time.h"
 #include "storage/core/period_buff_messages.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"

@@ -1,8 +1,8 @@
 #include "world/skills/skill_addition_info.h"
 
 #include "common/log.h"
-#include "world/frame/config_read.h"
-#include "world/frame/settings/ini_group.h"
+#include "world/base/config_read.h"
+#include "world/base/settings/ini_group.h"
 
 CSkillAdditionInfo gSkillAdditionInfo;
 

@@ -1,6 +1,6 @@
 // The castle skills: they work only on the siege maps 30 and 31.
 #include "common/log.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/attack_checks.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"

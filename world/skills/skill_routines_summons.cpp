@@ -2,7 +2,7 @@
 // of a boss (622).
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/cell_queries.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/object_life_cycle.h"

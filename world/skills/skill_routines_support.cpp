@@ -5,7 +5,7 @@
 #include "platform/ticks.h"
 #include "world/combat/script_call.h"
 #include "world/economy/hunting_record.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/item.h"
 #include "world/objects/attack_checks.h"
 #include "world/objects/world_texts.h"

@@ -1,7 +1,7 @@
 #include "world/skills/skill_specialize.h"
 
-#include "world/frame/config_read.h"
-#include "world/frame/lua_host.h"
+#include "world/base/config_read.h"
+#include "world/base/lua_host.h"
 #include "world/objects/object_data.h"
 
 CSkillSpecialize gSkillSpecialize;

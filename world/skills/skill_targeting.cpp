@@ -1,8 +1,8 @@
 #include "world/skills/skill_targeting.h"
 
 #include "world/events/siege/castle_siege.h"
-#include "world/frame/config_read.h"
-#include "world/frame/geometry.h"
+#include "world/base/config_read.h"
+#include "world/base/geometry.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_queries.h"
 #include "world/skills/magic_damage.h"

@@ -1,7 +1,7 @@
 #include "world/social/block_chat_user.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 

@@ -1,6 +1,6 @@
 #include "world/social/command_behaviours.h"
 
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
@@ -8,7 +8,7 @@
 #include "world/social/command_manager.h"
 #include "world/social/gens_system.h"
 
-#include "world/frame/notice.h"
+#include "world/base/notice.h"
 
 #include <array>
 #include <string>

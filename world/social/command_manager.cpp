@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/kestrin_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

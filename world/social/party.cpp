@@ -1,8 +1,8 @@
 #include "world/social/party.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/notice_senders.h"

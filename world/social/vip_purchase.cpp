@@ -1,7 +1,7 @@
 // VIP time sold by the price list of Character\\BuyVip.xml (command 82).
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/frame/notice.h"
+#include "world/base/notice.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/objects/object_life_cycle.h"

@@ -5,8 +5,8 @@
 #include "tests/world/world_state_restore.h"
 #include "world/combat/obj_attack.h"
 #include "world/combat/script_call.h"
-#include "world/frame/config_read.h"
-#include "world/frame/lua_host.h"
+#include "world/base/config_read.h"
+#include "world/base/lua_host.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "combat_fixture.h"
 #include "support/temp_dir.h"
 #include "world/combat/calc_character.h"
-#include "world/frame/lua_host.h"
+#include "world/base/lua_host.h"
 
 #include <gtest/gtest.h>
 

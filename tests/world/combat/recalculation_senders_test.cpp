@@ -2,7 +2,7 @@
 // experience that ends the user's level.
 #include "combat_fixture.h"
 #include "world/combat/calc_character.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/objects/object_table.h"

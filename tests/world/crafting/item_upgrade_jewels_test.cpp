@@ -4,7 +4,7 @@
 #include "tests/world/crafting/crafting_fixture.h"
 
 #include "world/crafting/item_upgrade_jewels.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/harmony_option.h"
 
 #include <gtest/gtest.h>

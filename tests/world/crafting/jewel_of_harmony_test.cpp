@@ -4,8 +4,8 @@
 #include "tests/world/crafting/crafting_fixture.h"
 
 #include "world/crafting/mix_system.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/items/harmony_option.h"
 
 #include <gtest/gtest.h>

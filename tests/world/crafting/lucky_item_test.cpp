@@ -6,7 +6,7 @@
 #include "platform/crt_random.h"
 #include "storage/core/period_item_messages.h"
 #include "world/crafting/lucky_item_system.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 
 #include <cstring>
 

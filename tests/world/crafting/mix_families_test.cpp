@@ -6,7 +6,7 @@
 
 #include "platform/crt_random.h"
 #include "world/events/siege/castle_siege_sync.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 
 #include <algorithm>
 #include <array>

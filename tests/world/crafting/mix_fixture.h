@@ -4,7 +4,7 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 
 #include "world/crafting/mix_system.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"

@@ -6,8 +6,8 @@
 
 #include "platform/crt_random.h"
 #include "world/crafting/mix_system.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/random.h"
+#include "world/base/config_ardo.h"
+#include "world/base/random.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"

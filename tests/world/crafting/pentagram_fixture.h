@@ -7,7 +7,7 @@
 #include "platform/crt_random.h"
 #include "support/temp_dir.h"
 #include "world/crafting/pentagram_mix_system.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"

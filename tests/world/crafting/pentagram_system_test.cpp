@@ -3,7 +3,7 @@
 #include "pentagram_fixture.h"
 
 #include "world/drops/drop_rolls.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/objects/object_table.h"
 

@@ -1,6 +1,6 @@
 // The bag files of the sample data in the server's full data load and in the reload menu.
 #include "item_bags_fixture.h"
-#include "world/frame/reload_menu.h"
+#include "world/app/reload_menu.h"
 #include "world/frame/sample_data_fixture.h"
 
 namespace

@@ -3,7 +3,7 @@
 #include "world/drops/item_drop.h"
 #include "world/drops/item_drop_control.h"
 #include "world/drops/set_item_drop.h"
-#include "world/frame/reload_menu.h"
+#include "world/app/reload_menu.h"
 #include "world/frame/sample_data_fixture.h"
 
 #include <set>

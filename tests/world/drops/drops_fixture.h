@@ -8,7 +8,7 @@
 #include "world/drops/item_drop.h"
 #include "world/drops/item_drop_control.h"
 #include "world/drops/set_item_drop.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 #include "world/items/excellent_options.h"
 #include "world/items/item_attribute.h"
 #include "world/items/set_item.h"

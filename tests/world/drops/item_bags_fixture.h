@@ -7,7 +7,7 @@
 #include "world/drops/item_bags.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/drops/monster_item_drop_by_condition.h"
-#include "world/frame/notice.h"
+#include "world/base/notice.h"
 #include "world/objects/user_data.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "world/economy/cash_shop.h"
 #include "world/economy/cash_shop_protocol.h"
 #include "world/economy/economy_storage_answers.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/item_attribute.h"
 
 #include <fstream>

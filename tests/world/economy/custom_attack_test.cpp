@@ -2,7 +2,7 @@
 // target choice, the pick-up rule and the release of an offline character when its account logs in again.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/economy/custom_attack.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/map_item.h"
 #include "world/objects/world_texts.h"

@@ -4,7 +4,7 @@
 #include "platform/local_time.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/vyr_helper.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/objects/map_attribute.h"
 
 namespace

@@ -2,7 +2,7 @@
 // The boss zones on the scheduled-event fixture, with a table of 40 monster slots, open terrain on the zones'
 // maps, the zones' gates and the language texts they announce.
 #include "tests/world/events/scheduled_event_fixture.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/objects/gate.h"
 
 #include <map>

@@ -4,7 +4,7 @@
 #include "platform/local_time.h"
 #include "tests/world/monsters/monster_fixture.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 
 #include <ctime>
 #include <string>

@@ -2,8 +2,8 @@
 // stays held for the next read; and the receiving thread's own copy of the cipher settings.
 #include "test_game_client.h"
 
-#include "world/frame/client_engine.h"
-#include "world/frame/client_engine_framing.h"
+#include "world/base/client_engine.h"
+#include "world/base/client_engine_framing.h"
 
 #include <gtest/gtest.h>
 

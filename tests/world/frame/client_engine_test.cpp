@@ -4,7 +4,7 @@
 #include "test_game_client.h"
 
 #include "platform/ticks.h"
-#include "world/frame/stream_packet_engine.h"
+#include "world/base/stream_packet_engine.h"
 #include "world/objects/user_data.h"
 
 #include <numeric>

@@ -1,10 +1,10 @@
 #pragma once
 // A small object table and the real client engine on a free loopback port, for the engine tests.
 #include "platform/console.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/config_read.h"
-#include "world/frame/world_lock.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
+#include "world/base/world_lock.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/protocol_core.h"

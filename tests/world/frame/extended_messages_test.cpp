@@ -1,8 +1,8 @@
 // The extended character messages and the coloured message, byte for byte.
 #include "world/combat/extended_figures.h"
-#include "world/frame/color_message.h"
-#include "world/frame/config_read.h"
-#include "world/frame/extended_character_messages.h"
+#include "world/base/color_message.h"
+#include "world/base/config_read.h"
+#include "world/base/extended_character_messages.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 

@@ -1,7 +1,7 @@
-#include "world/frame/geometry.h"
+#include "world/base/geometry.h"
 
 #include "support/temp_dir.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 
 #include "frame_log_capture.h"
 #include "support/temp_dir.h"

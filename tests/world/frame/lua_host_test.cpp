@@ -1,10 +1,10 @@
-#include "world/frame/lua_host.h"
-#include "world/frame/quest_script_binding.h"
-#include "world/frame/script_exports.h"
+#include "world/base/lua_host.h"
+#include "world/app/quest_script_binding.h"
+#include "world/app/script_exports.h"
 
 #include "frame_log_capture.h"
 #include "support/temp_dir.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 
 #include <gtest/gtest.h>
 

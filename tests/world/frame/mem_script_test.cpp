@@ -1,4 +1,4 @@
-#include "world/frame/mem_script.h"
+#include "world/base/mem_script.h"
 
 #include "support/temp_dir.h"
 

@@ -7,8 +7,8 @@
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/crywolf.h"
-#include "world/frame/monster_placement.h"
-#include "world/frame/server_init.h"
+#include "world/app/monster_placement.h"
+#include "world/app/server_init.h"
 #include "world/objects/user_data.h"
 
 #include <cstring>

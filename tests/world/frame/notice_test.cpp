@@ -1,4 +1,4 @@
-#include "world/frame/notice.h"
+#include "world/base/notice.h"
 
 #include <gtest/gtest.h>
 

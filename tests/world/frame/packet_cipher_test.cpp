@@ -1,4 +1,4 @@
-#include "world/frame/packet_cipher.h"
+#include "world/base/packet_cipher.h"
 
 #include "support/temp_dir.h"
 

@@ -1,5 +1,5 @@
 // The once-a-minute line of the pass timings: the longest and the mean pass of the minute, then a new minute.
-#include "world/frame/pass_timing.h"
+#include "world/base/pass_timing.h"
 
 #include "platform/console.h"
 

@@ -1,5 +1,5 @@
-#include "world/frame/random.h"
-#include "world/frame/random_pickers.h"
+#include "world/base/random.h"
+#include "world/base/random_pickers.h"
 
 #include "platform/crt_random.h"
 #include "support/temp_dir.h"

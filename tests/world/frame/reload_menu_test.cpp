@@ -3,10 +3,10 @@
 #include "common/map_server_table.h"
 #include "platform/path.h"
 #include "sample_data_fixture.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/event_reload.h"
-#include "world/frame/language_system.h"
-#include "world/frame/reload_menu.h"
+#include "world/base/config_ardo.h"
+#include "world/app/event_reload.h"
+#include "world/base/language_system.h"
+#include "world/app/reload_menu.h"
 
 #include <algorithm>
 #include <map>

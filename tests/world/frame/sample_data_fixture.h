@@ -5,11 +5,11 @@
 #include "platform/console.h"
 #include "support/temp_dir.h"
 #include "tests/world/world_state_restore.h"
-#include "world/frame/config_read.h"
-#include "world/frame/data_load.h"
-#include "world/frame/load_steps.h"
+#include "world/base/config_read.h"
+#include "world/app/data_load.h"
+#include "world/app/load_steps.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/frame/settings/settings_exit.h"
+#include "world/base/settings/settings_exit.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "world/frame/schedule.h"
+#include "world/base/schedule.h"
 
 #include "platform/local_time.h"
 

@@ -2,8 +2,8 @@
 // potion tells the client.
 #include "../objects/world_objects_fixture.h"
 
-#include "world/frame/lua_host.h"
-#include "world/frame/settings/potion_use.h"
+#include "world/base/lua_host.h"
+#include "world/base/settings/potion_use.h"
 #include "world/items/item.h"
 #include "world/objects/object_state.h"
 

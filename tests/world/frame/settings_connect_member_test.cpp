@@ -1,6 +1,6 @@
 #include "platform/ticks.h"
 #include "settings_fixture.h"
-#include "world/frame/settings/connect_member.h"
+#include "world/base/settings/connect_member.h"
 
 namespace
 {

@@ -1,5 +1,5 @@
 #include "settings_fixture.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 
 #include <memory>
 

@@ -4,8 +4,8 @@
 #include "platform/console.h"
 #include "support/temp_dir.h"
 #include "tests/world/world_state_restore.h"
-#include "world/frame/config_read.h"
-#include "world/frame/settings/settings_exit.h"
+#include "world/base/config_read.h"
+#include "world/base/settings/settings_exit.h"
 
 #include <algorithm>
 #include <filesystem>

@@ -1,4 +1,4 @@
-#include "world/frame/settings/potion_use.h"
+#include "world/base/settings/potion_use.h"
 #include "world/objects/object_data.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 #include "settings_fixture.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/world_lock.h"
+#include "world/base/config_ardo.h"
+#include "world/base/world_lock.h"
 
 #include <chrono>
 #include <future>

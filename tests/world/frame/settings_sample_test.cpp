@@ -1,7 +1,7 @@
 #include "settings_fixture.h"
 #include "world/combat/default_class_info.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/settings/connect_member.h"
+#include "world/base/config_ardo.h"
+#include "world/base/settings/connect_member.h"
 #include "world/items/item_stack.h"
 
 #include <cstdlib>

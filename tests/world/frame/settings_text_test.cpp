@@ -1,4 +1,4 @@
-#include "world/frame/settings/settings_text.h"
+#include "world/base/settings/settings_text.h"
 
 #include <gtest/gtest.h>
 

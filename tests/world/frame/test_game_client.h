@@ -1,7 +1,7 @@
 #pragma once
 // A game client for the engine tests, written from the frame rules rather than from the engine: it
 // scrambles every frame it sends with the XOR step and enciphers C3/C4 bodies, and reads what comes back.
-#include "world/frame/packet_cipher.h"
+#include "world/base/packet_cipher.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -1,8 +1,8 @@
-#include "world/frame/vyr_timer.h"
+#include "world/app/vyr_timer.h"
 
 #include "platform/local_time.h"
 #include "world/events/siege/arca_battle.h"
-#include "world/frame/world_lock.h"
+#include "world/base/world_lock.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
-#include "world/frame/warehouse_fee.h"
+#include "world/base/warehouse_fee.h"
 
-#include "world/frame/config_ardo.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
 
 #include <gtest/gtest.h>
 

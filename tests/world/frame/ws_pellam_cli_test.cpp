@@ -3,7 +3,7 @@
 #include "platform/console.h"
 #include "platform/main_loop.h"
 #include "tests/world/loopback_service.h"
-#include "world/frame/ws_pellam_cli.h"
+#include "world/base/ws_pellam_cli.h"
 
 #include <gtest/gtest.h>
 

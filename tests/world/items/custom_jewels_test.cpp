@@ -1,7 +1,7 @@
 // The custom jewels and the wing jewels used on an inventory item: refusals keep the jewel, a use that goes ahead
 // spends it whether it succeeds or not, and the client is told in the order the rules give.
 #include "item_extras_fixture.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/items/custom_jewels.h"
 #include "world/objects/world_texts.h"
 

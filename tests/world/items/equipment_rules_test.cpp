@@ -1,6 +1,6 @@
 #include "inventory_fixture.h"
 
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 
 #include <functional>
 

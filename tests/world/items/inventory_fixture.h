@@ -1,7 +1,7 @@
 #pragma once
 // A two-slot object table with the boxes of one user, over the fixture item list.
 #include "item_test_data.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"

@@ -3,7 +3,7 @@
 // sent and a way to choose what the C library generator draws next.
 #include "inventory_fixture.h"
 #include "platform/crt_random.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_table.h"
 
 #include <functional>

@@ -1,6 +1,6 @@
 #include "inventory_fixture.h"
 #include "option_test_data.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
 #include "world/items/item_class.h"
 

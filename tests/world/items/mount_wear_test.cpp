@@ -1,8 +1,8 @@
 // Mount wear on hits, the broken mount on the flying map, the pickaxe repair's refusals and the map rules of
 // summoning items.
 #include "item_extras_fixture.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/language_system.h"
+#include "world/base/config_ardo.h"
+#include "world/base/language_system.h"
 #include "world/items/mount_wear.h"
 #include "world/items/pickaxe_repair.h"
 #include "world/items/summon_items.h"

@@ -2,7 +2,7 @@
 // A small item list for the price, option, set, socket, 380 and time-limited item tests, with the data
 // files of those tables written beside it. Every suite loads it in its own set-up.
 #include "support/temp_dir.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/excellent_options.h"
 #include "world/items/formula_data.h"
 #include "world/items/item.h"

@@ -2,7 +2,7 @@
 // with inventories and errtel tables.
 #include "item_test_data.h"
 #include "item_extras_fixture.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/items/pentagram_jewel_transfer.h"
 #include "world/items/pshop_jewel_payment.h"

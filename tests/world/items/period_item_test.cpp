@@ -3,7 +3,7 @@
 #include "platform/local_time.h"
 #include "world/items/period_item.h"
 #include "world/items/period_item_protocol.h"
-#include "world/frame/vyr_timer.h"
+#include "world/app/vyr_timer.h"
 
 #include "common/log.h"
 

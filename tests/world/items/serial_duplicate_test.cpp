@@ -1,5 +1,5 @@
 #include "inventory_fixture.h"
-#include "world/frame/common_server_cfg.h"
+#include "world/base/common_server_cfg.h"
 #include "world/items/serial_checks.h"
 
 using namespace itemtest;

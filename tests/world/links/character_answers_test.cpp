@@ -2,7 +2,7 @@
 // request, and the character save and inventory list it sends.
 #include "tests/world/items/item_test_data.h"
 #include "tests/world/protocol/protocol_fixture.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"

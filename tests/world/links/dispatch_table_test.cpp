@@ -6,7 +6,7 @@
 #include "platform/console.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege_sync.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/channel_relay_answers.h"
 #include "world/links/link_routes.h"
 #include "world/links/service_links.h"

@@ -5,8 +5,8 @@
 
 #include "common/map_server_table.h"
 #include "support/temp_dir.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/vyr_timer.h"
+#include "world/base/client_engine.h"
+#include "world/app/vyr_timer.h"
 #include "world/objects/user_data.h"
 
 #include <cstring>

@@ -4,7 +4,7 @@
 
 #include "support/temp_dir.h"
 #include "world/events/siege/arca_battle.h"
-#include "world/frame/monster_placement.h"
+#include "world/app/monster_placement.h"
 #include "world/monsters/monster_kill_count.h"
 
 #include <cstring>

@@ -2,8 +2,8 @@
 // the slot it names, the failed-entry message it causes, the request limit, and the remote close order.
 #include "link_fixture.h"
 
-#include "world/frame/client_engine.h"
-#include "world/frame/vyr_timer.h"
+#include "world/base/client_engine.h"
+#include "world/app/vyr_timer.h"
 #include "world/links/ticketed_requests.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/login_character_select.h"

@@ -6,7 +6,7 @@
 #include "link_frames.h"
 
 #include "storage/core/item_box_messages.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/period_item_protocol.h"
 #include "world/links/character_messages.h"
 #include "world/links/kestrin_requests.h"

@@ -4,7 +4,7 @@
 
 #include "common/load_failed_frame.h"
 #include "world/economy/pexi_system.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/links/event_inventory_answers.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_data.h"

@@ -2,7 +2,7 @@
 #include "tests/world/monsters/bot_fixture.h"
 #include "platform/format.h"
 #include "world/economy/vip_system.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/items/inventory.h"
 #include "world/monsters/bot_buff.h"
 #include "world/monsters/bot_craft.h"

@@ -4,7 +4,7 @@
 
 #include "world/events/siege/crywolf.h"
 #include "world/events/world/kundun_event.h"
-#include "world/frame/common_server_cfg.h"
+#include "world/base/common_server_cfg.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/quest_npc_teleport.h"
 

@@ -4,7 +4,7 @@
 #include "platform/crt_random.h"
 #include "tests/world/objects/world_objects_fixture.h"
 #include "tests/world/world_state_restore.h"
-#include "world/frame/random.h"
+#include "world/base/random.h"
 #include "world/monsters/custom_monster_attr.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_attr.h"

@@ -9,7 +9,7 @@
 #include "world/economy/reset_system.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/crywolf.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/items/formula_data.h"
 #include "world/objects/player_records.h"
 #include "world/objects/vip_level.h"

@@ -1,9 +1,9 @@
 #pragma once
 // The world objects fixture with maps 0-3 open and a gate table of the test's own, put back to an empty table
 // afterwards.
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
-#include "world/frame/settings/settings_exit.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
+#include "world/base/settings/settings_exit.h"
 #include "world/objects/gate.h"
 #include "world_objects_fixture.h"
 

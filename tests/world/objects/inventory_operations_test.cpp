@@ -2,7 +2,7 @@
 // experience, the timed potions, the serial check of item actions and the lost chaos box log.
 #include "inventory_fixture.h"
 
-#include "world/frame/common_server_cfg.h"
+#include "world/base/common_server_cfg.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map_item.h"
 #include "world/objects/player_records.h"

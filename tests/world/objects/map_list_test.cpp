@@ -1,8 +1,8 @@
 #include "platform/console.h"
 #include "platform/path.h"
 #include "terrain_fixture.h"
-#include "world/frame/config_read.h"
-#include "world/frame/settings/settings_exit.h"
+#include "world/base/config_read.h"
+#include "world/base/settings/settings_exit.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/map_list.h"
 

@@ -1,6 +1,6 @@
 #include "platform/console.h"
 #include "support/temp_dir.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/minimap.h"
 #include "world/objects/object_table.h"
 

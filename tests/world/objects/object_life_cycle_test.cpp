@@ -2,7 +2,7 @@
 // account answer, the close countdown and the mass disconnects.
 #include "platform/console.h"
 #include "platform/ticks.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

@@ -4,7 +4,7 @@
 
 #include "platform/crt_random.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_slot.h"

@@ -3,8 +3,8 @@
 // the status bar's ground-item count; the refreshed character window.
 #include "world_objects_fixture.h"
 
-#include "world/frame/extended_character_messages.h"
-#include "world/frame/status_bar.h"
+#include "world/base/extended_character_messages.h"
+#include "world/base/status_bar.h"
 #include "world/items/period_item.h"
 #include "world/objects/object_state.h"
 

@@ -1,7 +1,7 @@
 // The object table: ranges, per-slot storage, the slot reset and the index predicates.
 #include "platform/ticks.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

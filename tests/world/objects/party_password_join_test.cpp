@@ -2,7 +2,7 @@
 // joiner already in a party who gets no reply at all.
 #include "tests/world/protocol/client_messages_fixture.h"
 
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/objects/party_password_join.h"
 
 #include <functional>

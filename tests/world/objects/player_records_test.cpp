@@ -2,7 +2,7 @@
 // the mastery-item code change and the zen-loss rate.
 #include "common/named_log_file.h"
 #include "platform/console.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/object_state.h"

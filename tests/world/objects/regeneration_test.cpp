@@ -1,7 +1,7 @@
 // How players regain life, mana, BP and shield: the figures of each step for a table of characters.
 #include "world_objects_fixture.h"
 
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/objects/regeneration.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 // give the same frames and the same shop lists, pass after pass.
 #include "platform/console.h"
 #include "world/economy/personal_store.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_ardo.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"

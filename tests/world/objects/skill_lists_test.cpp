@@ -1,7 +1,7 @@
 // The skill list of an object: look-up, adding under the class rule, weapon and monster skills, removal, and
 // the cost and reach of a skill use.
 #include "tests/world/skills/skills_fixture.h"
-#include "world/frame/common_server_cfg.h"
+#include "world/base/common_server_cfg.h"
 #include "world/objects/attack_checks.h"
 #include "world/objects/magic_slots.h"
 #include "world/objects/skill_lists.h"

@@ -3,7 +3,7 @@
 #include "world_objects_fixture.h"
 
 #include "world/events/siege/castle_siege.h"
-#include "world/frame/vyr_timer.h"
+#include "world/app/vyr_timer.h"
 #include "world/objects/object_state.h"
 #include "world/objects/viewport.h"
 #include "world/objects/viewport_records.h"

@@ -2,7 +2,7 @@
 // look-ups of a type the table does not hold.
 #include "platform/console.h"
 #include "support/temp_dir.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/vip_level.h"

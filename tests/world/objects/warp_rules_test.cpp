@@ -2,7 +2,7 @@
 // may start from and the equipment a destination asks.
 #include "gate_fixture.h"
 
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/objects/user_data.h"
 #include "world/objects/warp_rules.h"

@@ -1,7 +1,7 @@
 // The client's anti-hack reports (FA 08, 0A, 0D, 11, 15), the kick and random-block messages, and the
 // integrity reports (03, 0E, 72) with the packet checksum store.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/frame/checksum_table.h"
+#include "world/base/checksum_table.h"
 #include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/client_integrity.h"
 #include "world/protocol/join_senders.h"

@@ -3,8 +3,8 @@
 // made by hand, and the relays to the storage services caught.
 #include "tests/world/objects/terrain_fixture.h"
 #include "tests/world/protocol/protocol_fixture.h"
-#include "world/frame/common_server_cfg.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/common_server_cfg.h"
+#include "world/base/config_ardo.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/map.h"
 #include "world/objects/viewport.h"

@@ -1,7 +1,7 @@
 // The event inventory's client messages: pick-up into it, drop from it, the box answers and the period, each
 // answer byte for byte, and the refusals that must leave the ground and both inventories as they were.
 #include "tests/world/protocol/ground_items_fixture.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/event_inventory.h"
 #include "world/items/item_encoding.h"
 #include "world/protocol/event_inventory_requests.h"

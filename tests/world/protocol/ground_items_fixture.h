@@ -2,7 +2,7 @@
 // The client-messages fixture with a small item list, an item ring on map 0, and a playing user watched by a
 // second one: for what puts items into inventories and onto the ground.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"

@@ -1,7 +1,7 @@
 // The item move request: the warehouse fee taken from the purse or the warehouse money, the refusals that
 // answer 0xFF with the client's item bytes, and the equipment change the viewers see.
 #include "tests/world/protocol/ground_items_fixture.h"
-#include "world/frame/warehouse_fee.h"
+#include "world/base/warehouse_fee.h"
 #include "world/items/item_encoding.h"
 #include "world/items/inventory_move.h"
 #include "world/protocol/item_move.h"

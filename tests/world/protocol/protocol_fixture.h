@@ -3,8 +3,8 @@
 // are kept, and the tick count is set by the test.
 #include "platform/console.h"
 #include "platform/ticks.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

@@ -2,7 +2,7 @@
 // the OK flags that a change of the zen resets.
 #include "tests/world/protocol/client_messages_fixture.h"
 
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
 #include "world/protocol/trade.h"
 

@@ -2,9 +2,9 @@
 // comes too soon, and the password kinds with the personal code.
 #include "tests/world/protocol/client_messages_fixture.h"
 
-#include "world/frame/config_ardo.h"
-#include "world/frame/config_read.h"
-#include "world/frame/warehouse_fee.h"
+#include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
+#include "world/base/warehouse_fee.h"
 #include "world/protocol/warehouse_requests.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The class quests: the data file, accepting and clearing through A2 with their checks, charges and rewards,
 // the quest NPC's talk, the quest items that may be picked up and the kill slots with their storage answer.
 #include "tests/support/temp_dir.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/user_data.h"
 #include "world/quests/npc_talk.h"

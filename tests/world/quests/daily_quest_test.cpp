@@ -1,8 +1,8 @@
 // The daily quests: the two files, the quest master's open period, his talk through the chain with its
 // rewards, and the kills that count.
 #include "tests/support/temp_dir.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/monsters/monster_attr.h"
 #include "world/protocol/data_text.h"
 #include "world/quests/quest_system.h"

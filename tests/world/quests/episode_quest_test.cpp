@@ -5,7 +5,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/trade_box.h"
 #include "world/links/item_create.h"
-#include "world/frame/quest_script_binding.h"
+#include "world/app/quest_script_binding.h"
 #include "world/objects/user_data.h"
 #include "world/quests/npc_talk.h"
 #include "world/quests/quest_exp_prog_mng.h"

@@ -2,8 +2,8 @@
 // the value table with its two decimals, the lookups and their bad numbers, the mana increase and the brand
 // values; the tree is read at start-up only.
 #include "master_fixture.h"
-#include "world/frame/data_load.h"
-#include "world/frame/load_steps.h"
+#include "world/app/data_load.h"
+#include "world/app/load_steps.h"
 
 namespace
 {

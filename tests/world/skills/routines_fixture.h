@@ -4,7 +4,7 @@
 // the random sequence seeded where a test needs to know it.
 #include "skills_fixture.h"
 #include "platform/crt_random.h"
-#include "world/frame/lua_host.h"
+#include "world/base/lua_host.h"
 #include "tests/world/world_state_restore.h"
 #include "world/objects/object_message.h"
 #include "world/objects/object_table.h"

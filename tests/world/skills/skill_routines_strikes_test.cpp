@@ -2,7 +2,7 @@
 // limits, the pulsed area, the castle skills, the summons and the fire-scream explosion.
 #include "routines_fixture.h"
 
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"

@@ -2,8 +2,8 @@
 // messages, and the failures the routines show.
 #include "routines_fixture.h"
 
-#include "world/frame/common_server_cfg.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/common_server_cfg.h"
+#include "world/base/config_ardo.h"
 #include "world/skills/buff_operations.h"
 
 namespace

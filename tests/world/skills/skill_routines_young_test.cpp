@@ -2,7 +2,7 @@
 // shaped frustums, the pentagram buffs and the patterns 723 to 739.
 #include "routines_fixture.h"
 
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
 

@@ -1,7 +1,7 @@
 // The skill rule tables: the delay list, the hit boxes, the safe-zone permissions, the cast-interval rule, the
 // skill settings and the skill bonus script.
 #include "skills_fixture.h"
-#include "world/frame/lua_host.h"
+#include "world/base/lua_host.h"
 #include "world/skills/skill_delay.h"
 #include "world/skills/skill_hit_box.h"
 #include "world/skills/skill_specialize.h"

@@ -3,7 +3,7 @@
 #include "skills_fixture.h"
 #include "tests/world/world_state_restore.h"
 #include "world/combat/combo_attack.h"
-#include "world/frame/common_server_cfg.h"
+#include "world/base/common_server_cfg.h"
 #include "world/skills/skill_routines.h"
 #include "world/skills/skill_use.h"
 #include "world/social/party.h"

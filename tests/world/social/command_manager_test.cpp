@@ -1,7 +1,7 @@
 // The chat commands: the table file, the check of a user against a record, the refusals, the price taking,
 // the tokens, and the behaviours that keep to this server.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/objects/world_texts.h"
 #include "world/social/command_manager.h"
 

@@ -1,6 +1,6 @@
 // Marriage: the proposal's place and time rules, the acceptance and the divorce.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/social/marry.h"
 
 namespace

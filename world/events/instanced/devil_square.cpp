@@ -6,17 +6,17 @@
 #include "platform/ticks.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
-#include "world/frame/notice.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
+#include "world/base/notice.h"
 #include "world/objects/map.h"
 #include "world/objects/map_item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"
-#include "world/frame/extended_character_messages.h"
+#include "world/base/extended_character_messages.h"
 
 #include <pugixml.hpp>
 

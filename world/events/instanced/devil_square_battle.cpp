@@ -1,7 +1,7 @@
 #include "world/events/instanced/devil_square_battle.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"

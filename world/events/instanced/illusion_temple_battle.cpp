@@ -6,7 +6,7 @@
 #include "world/drops/event_item_bags.h"
 #include "world/economy/cash_shop.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "platform/crt_random.h"
 #include "world/objects/attack_checks.h"
 #include "world/objects/move_checks.h"

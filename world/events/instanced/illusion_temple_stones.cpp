@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "platform/crt_random.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"

@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"

@@ -5,7 +5,7 @@
 #include "common/log.h"
 #include "world/combat/calc_character.h"
 #include "world/events/siege/arca_battle_util.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/experience.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/combat_senders.h"

@@ -4,7 +4,7 @@
 #include "platform/ticks.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/siege_npcs.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"

@@ -2,7 +2,7 @@
 // side's players and of the standing gates and statues.
 #include "world/events/siege/castle_siege.h"
 
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"

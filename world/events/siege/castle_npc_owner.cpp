@@ -4,7 +4,7 @@
 #include "world/events/siege/castle_siege.h"
 
 #include "common/log.h"
-#include "world/frame/client_engine.h"
+#include "world/base/client_engine.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/links/castle_siege_requests.h"

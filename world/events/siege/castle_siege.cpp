@@ -6,7 +6,7 @@
 #include "platform/local_time.h"
 #include "platform/path.h"
 #include "platform/ticks.h"
-#include "world/frame/settings/xml_settings.h"
+#include "world/base/settings/xml_settings.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"

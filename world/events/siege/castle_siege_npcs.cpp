@@ -4,8 +4,8 @@
 
 #include "common/log.h"
 #include "world/events/siege/siege_npcs.h"
-#include "world/frame/client_engine.h"
-#include "world/frame/random.h"
+#include "world/base/client_engine.h"
+#include "world/base/random.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"

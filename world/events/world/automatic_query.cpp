@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "common/packet_frame.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/service_links.h"
 
 #include <pugixml.hpp>

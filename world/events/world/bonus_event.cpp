@@ -3,8 +3,8 @@
 #include "common/log.h"
 #include "platform/local_time.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/frame/language_system.h"
-#include "world/frame/world_lock.h"
+#include "world/base/language_system.h"
+#include "world/base/world_lock.h"
 #include "world/objects/world_texts.h"
 
 #include <pugixml.hpp>

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_hit_damage.h"

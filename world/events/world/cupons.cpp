@@ -4,11 +4,11 @@
 #include "platform/crt_random.h"
 #include "world/drops/event_item_bags.h"
 #include "world/events/world/scramble_word.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
-#include "world/frame/notice.h"
+#include "world/base/notice.h"
 #include "world/protocol/notice_senders.h"
 
 #include <pugixml.hpp>

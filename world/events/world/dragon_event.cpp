@@ -4,7 +4,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/notice_senders.h"
 

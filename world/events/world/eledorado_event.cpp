@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"

@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/frame/config_read.h"
-#include "world/frame/notice.h"
-#include "world/frame/random.h"
+#include "world/base/config_read.h"
+#include "world/base/notice.h"
+#include "world/base/random.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

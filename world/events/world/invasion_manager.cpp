@@ -1,9 +1,9 @@
 #include "world/events/world/invasion_manager.h"
 
 #include "common/log.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
-#include "world/frame/random.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
+#include "world/base/random.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/frame/language_system.h"
+#include "world/base/language_system.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/monsters/monster_attr.h"

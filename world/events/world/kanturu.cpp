@@ -5,7 +5,7 @@
 #include "platform/ticks.h"
 #include "world/events/world/kanturu_rows.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/objects/map.h"
 #include "world/objects/object_moves.h"

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

@@ -1,6 +1,6 @@
 #include "world/events/world/kundun_event.h"
 
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/objects/object_table.h"
 

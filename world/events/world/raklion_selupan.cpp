@@ -5,7 +5,7 @@
 #include "platform/local_time.h"
 #include "platform/ticks.h"
 #include "world/events/world/raklion.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/monsters/monster_skill.h"

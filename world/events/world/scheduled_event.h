@@ -5,7 +5,7 @@
 // taking it down again. Every event holds a ScheduledEventFrame and runs its steps with its own constants.
 //
 // Time comes from platform::Now and GetTickCount, so a test drives an event second by second by setting both.
-#include "world/frame/schedule.h"
+#include "world/base/schedule.h"
 
 #include <cstdint>
 #include <functional>

@@ -2,14 +2,14 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/links/kestrin_requests.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/data_text.h"
-#include "world/frame/notice.h"
+#include "world/base/notice.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/status_senders.h"
 

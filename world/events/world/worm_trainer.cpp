@@ -1,8 +1,8 @@
 #include "world/events/world/worm_trainer.h"
 
 #include "common/log.h"
-#include "world/frame/config_read.h"
-#include "world/frame/language_system.h"
+#include "world/base/config_read.h"
+#include "world/base/language_system.h"
 #include "world/objects/object_table.h"
 
 #include <pugixml.hpp>

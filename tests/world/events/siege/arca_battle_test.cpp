@@ -4,7 +4,7 @@
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle_util.h"
 #include "platform/ticks.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"

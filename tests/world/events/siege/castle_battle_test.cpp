@@ -6,7 +6,7 @@
 #include "world/events/siege/siege_weapon.h"
 
 #include "../../protocol/protocol_fixture.h"
-#include "world/frame/common_server_cfg.h"
+#include "world/base/common_server_cfg.h"
 #include "world/items/item.h"
 #include "world/links/castle_siege_answers.h"
 #include "world/objects/viewport.h"

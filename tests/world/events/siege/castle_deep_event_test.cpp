@@ -1,7 +1,7 @@
 #include "world/events/siege/castle_deep_event.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 
 #include <gtest/gtest.h>
 

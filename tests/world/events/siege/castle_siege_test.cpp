@@ -3,7 +3,7 @@
 
 #include "platform/local_time.h"
 #include "platform/ticks.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 

@@ -2,7 +2,7 @@
 #include "world/events/siege/crywolf_altar.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/crywolf_answers.h"
 #include "world/links/crywolf_requests.h"
 #include "world/protocol/crywolf_requests.h"

@@ -3,7 +3,7 @@
 #include "world/events/siege/unity_battle_field.h"
 
 #include "tests/world/objects/world_objects_fixture.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/links/event_feature_answers.h"
 #include "world/objects/user_data.h"

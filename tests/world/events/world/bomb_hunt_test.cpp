@@ -4,7 +4,7 @@
 #include "world/events/world/bomb_hunt.h"
 
 #include "tests/world/objects/world_objects_fixture.h"
-#include "world/frame/config_ardo.h"
+#include "world/base/config_ardo.h"
 #include "world/items/item.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/user_data.h"

@@ -4,7 +4,7 @@
 #include "world/events/world/invasion_manager.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
-#include "world/frame/config_read.h"
+#include "world/base/config_read.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/objects/object_table.h"
 
