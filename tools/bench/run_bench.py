@@ -707,7 +707,9 @@ class Bench:
         a = self.args
         log(f"saves: {a.saves} character saves straight to Kestrin; load {uptime()}")
         peer = ks.KestrinPeer("127.0.0.1", self.kestrin_port, timeout=30)
-        peer.register(55901, "bench-saves", 1)
+        # Kestrin may still be storing the last phase's log-outs: the registration's answer can take a while.
+        peer.send(ks.server_login(55901, "bench-saves", 1))
+        peer.expect(0x00, timeout=120)
         inventory = b"\xff" * ks.INVENTORY_SIZE
         frames = [ks.char_save(f"{ACCOUNT_PREFIX}{n:05d}", f"{NAME_PREFIX}{n:05d}", {
             "cLevel": 50, "Class": 0, "Strength": 60, "Dexterity": 60, "Vitality": 60, "Energy": 60, "Money": 1000 + n,
