@@ -1,7 +1,12 @@
 #pragma once
 // A re-entrant lock with the Lock/Unlock shape the server code uses, and its scoped guard.
 #include <atomic>
+#include <chrono>
+#include <cstdint>
 #include <mutex>
+#if defined(__x86_64__) || defined(__i386__)
+#include <x86intrin.h>
+#endif
 
 class CriticalSection
 {
@@ -15,7 +20,11 @@ public:
     {
         const bool outermost = --depth_ == 0;
         if (outermost)
+        {
             held_.store(false, std::memory_order_relaxed);
+            if (timed_)
+                CountHold();
+        }
         mutex_.unlock();
         if (outermost)
             RunReleaseHook();
@@ -42,11 +51,61 @@ public:
     using ReleaseHook = void (*)();
     void SetReleaseHook(ReleaseHook hook) { releaseHook_.store(hook, std::memory_order_release); }
 
+    // The outermost holds since the last TakeHoldFigures, once EnableHoldTiming was called (before any other
+    // thread takes the lock).
+    struct HoldFigures
+    {
+        uint64_t holds = 0;
+        double longestMs = 0;
+        double totalMs = 0;
+    };
+    void EnableHoldTiming()
+    {
+        timed_ = true;
+        takenTicks_ = Ticks();
+        takenAt_ = std::chrono::steady_clock::now();
+    }
+    // By a holder of the lock: the figures since the last call (the caller's own hold counts in the next).
+    HoldFigures TakeHoldFigures()
+    {
+        const uint64_t ticks = Ticks();
+        const auto now = std::chrono::steady_clock::now();
+        const double elapsedMs = std::chrono::duration<double, std::milli>(now - takenAt_).count();
+        const double msPerTick = ticks > takenTicks_ ? elapsedMs / static_cast<double>(ticks - takenTicks_) : 0;
+        HoldFigures figures{holds_, static_cast<double>(longestTicks_) * msPerTick,
+                            static_cast<double>(holdTicks_) * msPerTick};
+        holds_ = longestTicks_ = holdTicks_ = 0;
+        takenTicks_ = ticks;
+        takenAt_ = now;
+        return figures;
+    }
+
 private:
     void Entered()
     {
         if (++depth_ == 1)
+        {
             held_.store(true, std::memory_order_relaxed);
+            if (timed_)
+                holdStart_ = Ticks();
+        }
+    }
+    // The time stamp counter where there is one: a hold is timed with two reads of a few nanoseconds each.
+    static uint64_t Ticks()
+    {
+#if defined(__x86_64__) || defined(__i386__)
+        return __rdtsc();
+#else
+        return static_cast<uint64_t>(std::chrono::steady_clock::now().time_since_epoch().count());
+#endif
+    }
+    void CountHold()
+    {
+        const uint64_t spent = Ticks() - holdStart_;
+        ++holds_;
+        holdTicks_ += spent;
+        if (spent > longestTicks_)
+            longestTicks_ = spent;
     }
     void RunReleaseHook()
     {
@@ -58,6 +117,14 @@ private:
     std::atomic<ReleaseHook> releaseHook_{nullptr};
     // Written by the holder only: on lines of their own, away from the mutex the waiters try.
     alignas(64) int depth_ = 0; // holds of the owning thread; only touched while the mutex is held
+    // The hold timing, also touched only by the holder.
+    bool timed_ = false;
+    uint64_t holdStart_ = 0;
+    uint64_t holds_ = 0;
+    uint64_t holdTicks_ = 0;
+    uint64_t longestTicks_ = 0;
+    uint64_t takenTicks_ = 0;
+    std::chrono::steady_clock::time_point takenAt_{};
     alignas(64) std::atomic<bool> held_{false};
 };
 

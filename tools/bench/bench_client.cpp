@@ -1,7 +1,8 @@
 // The benchmark's clients, two kinds of load:
 //   players  N game clients of the world server: each logs in with its bench account, enters the world
-//            with its character, then stands, walks a step a second and chats, and at the end all leave at
-//            once. Reports the walks answered and the chat round trips (a line to the speaker's own echo).
+//            with its character, then stands, walks a step a second and chats, or strikes the nearest monster of
+//            a class once a second, and at the end all leave at once. Reports the walks answered, the chat round
+//            trips (a line to the speaker's own echo) and the attack round trips (a blow to its damage message).
 //   pump     C connections that each keep W frames in flight to a server (the world server's engine, or
 //            the echo server of the baseline) and count the answers a second.
 // It writes "STEP <name> <monotonic seconds> ..." when a step begins and "RESULT <phase> key=value ..." at
@@ -23,6 +24,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <map>
 #include <memory>
@@ -64,6 +66,9 @@ struct Options
     int inFlight = 300;    // log-ins under way at once
     double stand = 0;
     double walk = 0;
+    double fight = 0;
+    int fightClass = -1; // the class of the monsters the players strike
+    int fighters = -1;   // in the fight phase, the first this many players fight and the others walk (-1: all)
     double chatEvery = 5;
     bool leave = true;
     // pump
@@ -83,7 +88,7 @@ struct Options
                  "  bench_client players --port P --first K --count N [--stand S] [--walk S] [--chat-every S]\n"
                  "               [--account-prefix bench] [--name-prefix bn] [--password PW] [--version 10405]\n"
                  "               [--serial SERIAL] [--key HEX64] [--xor HEX64] [--threads T] [--connect-rate R]\n"
-                 "               [--stay]\n"
+                 "               [--fight S --fight-class C [--fighters K]] [--stay]\n"
                  "  bench_client pump --port P [--connections C] [--window W] [--answered-every K] [--seconds S]\n"
                  "               [--no-greeting] [--xor HEX64] [--threads T]\n",
                  why);
@@ -138,6 +143,12 @@ Options Parse(int argc, char** argv)
             o.stand = std::stod(value());
         else if (a == "--walk")
             o.walk = std::stod(value());
+        else if (a == "--fight")
+            o.fight = std::stod(value());
+        else if (a == "--fight-class")
+            o.fightClass = std::stoi(value());
+        else if (a == "--fighters")
+            o.fighters = std::stoi(value());
         else if (a == "--chat-every")
             o.chatEvery = std::stod(value());
         else if (a == "--stay")
@@ -237,6 +248,7 @@ enum class Phase : int
     Entering,
     Standing,
     Walking,
+    Fighting,
     Leaving,
 };
 
@@ -246,11 +258,13 @@ struct Counters
 {
     std::atomic<uint64_t> entered{0}, failed{0}, kicked{0}, closed{0};
     std::atomic<uint64_t> walksSent{0}, walksAnswered{0}, chatsSent{0}, chatsAnswered{0}, framesIn{0}, bytesIn{0};
+    std::atomic<uint64_t> attacksSent{0}, attacksAnswered{0};
     // Frames and bytes received in play, by kind (C1/C2 and head code).
     std::array<std::atomic<uint64_t>, 512> kindFrames{}, kindBytes{};
     std::atomic<int> loggingIn{0};
     std::mutex lock;
-    std::vector<double> chatMs;
+    std::vector<double> chatMs, chatAt;     // round trips, and when each was sent
+    std::vector<double> attackMs, attackAt;
     std::map<std::string, uint64_t> failures;
 
     void Fail(const std::string& why)
@@ -306,7 +320,9 @@ public:
             Send(C1(0x0E, {static_cast<uint8_t>(tick >> 16), static_cast<uint8_t>(tick >> 24),
                            static_cast<uint8_t>(tick), static_cast<uint8_t>(tick >> 8)}));
         }
-        if (phase != Phase::Walking)
+        if (phase == Phase::Fighting && Fighter())
+            return Strike(now);
+        if (phase != Phase::Walking && phase != Phase::Fighting)
             return;
         if (now >= nextWalk_)
         {
@@ -336,7 +352,14 @@ public:
         nextWalk_ = now + fraction;
         nextChat_ = now + fraction * std::max(o_.chatEvery, 1.0);
         nextLive_ = now + 5 + fraction * 15;
+        nextAttack_ = now + fraction;
+        attackSentAt_ = 0;
     }
+
+    // True when the player sees a monster of the fight class.
+    bool HasTarget() const { return target_ >= 0; }
+    // True for a player who fights in the fight phase (the others walk and chat meanwhile).
+    bool Fighter() const { return o_.fighters < 0 || number_ < o_.first + o_.fighters; }
 
     void Close()
     {
@@ -548,8 +571,12 @@ private:
 
     void OnPlayFrame(const uint8_t* f, size_t n, uint8_t type, uint8_t head)
     {
+        if (type == 0xC2 && head == 0x13)
+            return SeeMonsters(f, n);
         if (type != 0xC1)
             return;
+        if (head == 0xDF)
+            return SeeDamage(f, n);
         // A walk is answered with the walk message, or, when the server refuses the step, with the
         // position it keeps the character on (C1 07 10).
         if ((head == 0xD7 && n >= 8) || (head == 0x10 && n >= 7))
@@ -567,12 +594,67 @@ private:
             auto it = chatSent_.find(seq);
             if (it == chatSent_.end())
                 return;
-            const double ms = (Seconds() - it->second) * 1000;
+            const double sent = it->second;
+            const double ms = (Seconds() - sent) * 1000;
             chatSent_.erase(it);
             ++gCounters.chatsAnswered;
             std::lock_guard<std::mutex> guard(gCounters.lock);
             gCounters.chatMs.push_back(ms);
+            gCounters.chatAt.push_back(sent);
         }
+    }
+
+    // One blow a second at the nearest monster of the fight class; a blow still unanswered when the next is due
+    // stays unanswered.
+    void Strike(double now)
+    {
+        if (now < nextAttack_)
+            return;
+        nextAttack_ = std::max(nextAttack_ + 1.0, now + 0.5);
+        if (target_ < 0)
+            return;
+        const uint8_t dir = 3;
+        Send(C1(0xDF, {static_cast<uint8_t>(target_ >> 8), static_cast<uint8_t>(target_), 120, dir}));
+        attackSentAt_ = now;
+        ++gCounters.attacksSent;
+    }
+
+    // C2 13: the monsters coming into view; the nearest of the fight class becomes the target.
+    void SeeMonsters(const uint8_t* f, size_t n)
+    {
+        if (o_.fightClass < 0 || n < 5)
+            return;
+        size_t at = 5;
+        for (int k = 0; k < f[4] && at + 21 <= n; ++k)
+        {
+            const uint8_t* r = f + at;
+            const size_t size = 21 + r[20];
+            if (at + size > n)
+                return;
+            at += size;
+            if (((r[2] << 8) | r[3]) != o_.fightClass)
+                continue;
+            const int distance = std::max(std::abs(r[4] - x_), std::abs(r[5] - y_));
+            if (target_ < 0 || distance < targetDistance_)
+            {
+                target_ = ((r[0] & 0x3F) << 8) | r[1];
+                targetDistance_ = distance;
+            }
+        }
+    }
+
+    // C1 14 DF: the damage message of a blow at the target (a miss has damage 0).
+    void SeeDamage(const uint8_t* f, size_t n)
+    {
+        if (n < 20 || target_ < 0 || attackSentAt_ == 0 || (((f[3] & 0x7F) << 8) | f[4]) != target_)
+            return;
+        const double ms = (Seconds() - attackSentAt_) * 1000;
+        const double sent = attackSentAt_;
+        attackSentAt_ = 0;
+        ++gCounters.attacksAnswered;
+        std::lock_guard<std::mutex> guard(gCounters.lock);
+        gCounters.attackMs.push_back(ms);
+        gCounters.attackAt.push_back(sent);
     }
 
     void SendLogin()
@@ -611,7 +693,8 @@ private:
     double loggedInAt_ = 0;
     uint8_t x_ = 0, y_ = 0;
     bool east_ = true;
-    double nextWalk_ = 0, nextChat_ = 0, nextLive_ = 0;
+    double nextWalk_ = 0, nextChat_ = 0, nextLive_ = 0, nextAttack_ = 0, attackSentAt_ = 0;
+    int target_ = -1, targetDistance_ = 0;
     uint64_t chatSeq_ = 0;
     std::map<uint64_t, double> chatSent_;
 };
@@ -660,6 +743,36 @@ void OnEachThread(std::vector<std::unique_ptr<PlayerThread>>& threads, F&& f)
         std::this_thread::sleep_for(std::chrono::milliseconds(2));
 }
 
+// The seconds (by local time of sending) with the slowest round trips: "hh:mm:ss=ms,..." for the five worst, to
+// set beside the world server's log.
+std::string WorstSeconds(const std::vector<double>& at, const std::vector<double>& ms)
+{
+    std::map<long, double> worst;
+    const double offset = std::chrono::duration<double>(std::chrono::system_clock::now().time_since_epoch()).count() -
+                          Seconds();
+    for (size_t i = 0; i < at.size() && i < ms.size(); ++i)
+    {
+        double& w = worst[static_cast<long>(at[i] + offset)];
+        w = std::max(w, ms[i]);
+    }
+    std::vector<std::pair<double, long>> order;
+    for (const auto& [second, m] : worst)
+        order.emplace_back(m, second);
+    std::sort(order.rbegin(), order.rend());
+    std::string out;
+    for (size_t i = 0; i < order.size() && i < 5; ++i)
+    {
+        const std::time_t t = static_cast<std::time_t>(order[i].second);
+        std::tm local{};
+        localtime_r(&t, &local);
+        char text[32];
+        std::snprintf(text, sizeof text, "%s%02d:%02d:%02d=%.0f", out.empty() ? "" : ",", local.tm_hour, local.tm_min,
+                      local.tm_sec, order[i].first);
+        out += text;
+    }
+    return out.empty() ? "-" : out;
+}
+
 void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::unique_ptr<PlayerThread>>& threads)
 {
     if (seconds <= 0)
@@ -670,14 +783,24 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
         kinds0[k] = gCounters.kindBytes[k];
     const uint64_t walks0 = gCounters.walksSent, answered0 = gCounters.walksAnswered;
     const uint64_t chats0 = gCounters.chatsSent, chatAnswers0 = gCounters.chatsAnswered;
+    const uint64_t attacks0 = gCounters.attacksSent, attackAnswers0 = gCounters.attacksAnswered;
     {
         std::lock_guard<std::mutex> guard(gCounters.lock);
         gCounters.chatMs.clear();
+        gCounters.chatAt.clear();
+        gCounters.attackMs.clear();
+        gCounters.attackAt.clear();
     }
+    std::atomic<uint64_t> withoutTarget{0};
     OnEachThread(threads, [&](PlayerThread& t) {
         const double now = Seconds();
         for (size_t i = 0; i < t.players.size(); ++i)
+        {
             t.players[i]->Stagger(now, static_cast<double>((i * 7919) % 1000) / 1000.0);
+            if (phase == Phase::Fighting && t.players[i]->Playing() && t.players[i]->Fighter() &&
+                !t.players[i]->HasTarget())
+                ++withoutTarget;
+        }
     });
     gPhase = static_cast<int>(phase);
     Step(name);
@@ -685,13 +808,17 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
     gPhase = static_cast<int>(Phase::Standing);
     Step((std::string(name) + "-end").c_str());
     // Answers still on their way count: a few seconds for them to come.
-    std::this_thread::sleep_for(std::chrono::seconds(phase == Phase::Walking ? 5 : 0));
-    std::vector<double> ms;
+    std::this_thread::sleep_for(std::chrono::seconds(phase == Phase::Standing ? 0 : 5));
+    std::vector<double> ms, attackMs, chatAt, attackAt;
     {
         std::lock_guard<std::mutex> guard(gCounters.lock);
         ms = gCounters.chatMs;
+        attackMs = gCounters.attackMs;
+        chatAt = gCounters.chatAt;
+        attackAt = gCounters.attackAt;
     }
     const Spread chat = SpreadOf(ms);
+    const Spread attack = SpreadOf(attackMs);
     // The heaviest kinds of frames received, to see what the server spends its sends on.
     std::vector<std::pair<uint64_t, size_t>> kinds;
     for (size_t k = 0; k < kinds0.size(); ++k)
@@ -718,6 +845,14 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
                 static_cast<unsigned long long>(gCounters.chatsAnswered - chatAnswers0), chat.p50, chat.p99, chat.max,
                 static_cast<unsigned long long>(gCounters.closed.load()),
                 static_cast<unsigned long long>(gCounters.kicked.load()));
+    std::printf("RESULT %s-slowest chat=%s attack=%s\n", name, WorstSeconds(chatAt, ms).c_str(),
+                WorstSeconds(attackAt, attackMs).c_str());
+    if (phase == Phase::Fighting)
+        std::printf("RESULT %s-attacks attacks=%llu attacks_answered=%llu attack_p50_ms=%.1f attack_p99_ms=%.1f "
+                    "attack_max_ms=%.1f without_target=%llu\n",
+                    name, static_cast<unsigned long long>(gCounters.attacksSent - attacks0),
+                    static_cast<unsigned long long>(gCounters.attacksAnswered - attackAnswers0), attack.p50, attack.p99,
+                    attack.max, static_cast<unsigned long long>(withoutTarget.load()));
     std::fflush(stdout);
 }
 
@@ -769,6 +904,7 @@ int RunPlayers(const Options& o)
 
     PlayPhase("stand", Phase::Standing, o.stand, threads);
     PlayPhase("walk", Phase::Walking, o.walk, threads);
+    PlayPhase("fight", Phase::Fighting, o.fight, threads);
 
     if (o.leave)
     {

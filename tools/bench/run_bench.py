@@ -8,10 +8,14 @@ bench accounts and characters by SQL, and measures, each next to a baseline of t
   stand    N players standing in the start town: the world server's CPU a second and its longest
            once-a-second pass (the "[Perf]" lines it logs once a minute), then all leave at once and the
            time until every character is saved;
+  start    the world server's start until its port opens, and its resident memory, against one with 50 slots;
   walk     M players walking a step a second and chatting: chat round trip p50/p99, walks answered,
            CPU, longest pass, and the mass log-out at the end;
+  fight    M players in the world, F of them each striking a monster once a second and the others walking and
+           chatting: the blow's round trip to its damage message, and the chat's;
   saves    character saves sent straight to Kestrin's storage service, a second, against pgbench running the
-           same transaction (the save's statements) on the same cluster, and plain one-row updates;
+           same transaction (the save's statements) on the same cluster, prepared and in the simple protocol,
+           and plain one-row updates;
   login    a log-in storm: N clients send their log-in at one moment (login_storm.py beside this file).
 """
 import argparse
@@ -37,10 +41,13 @@ from tests.client import kestrin_peer as ks  # noqa: E402
 from tests.client import valdor_client as vc  # noqa: E402
 
 BIN = ROOT / "build" / "bin"
+SERVERS = BIN  # where Valdor, Kestrin and Tavish come from (--bin)
 WORK = ROOT / "var" / "bench"
 PASSWORD = "bench123"
 ACCOUNT_PREFIX, NAME_PREFIX = "bench", "bn"  # bench00001 / bn00001
 TOWN = (110, 96, 171, 157)  # the start town's safe zone on map 0
+FIELD = (160, 2)  # the north-west corner of open ground on map 0, outside the town, 48 cells square
+DUMMY_CLASS = 193  # the bench's own monster class: it never acts, roams nowhere and does not die in a phase
 BLOCKED = 0x04 | 0x08
 
 
@@ -141,14 +148,14 @@ def free_ports(n):
     raise SystemExit("[bench] no free ports")
 
 
-def wait_listening(port, program, timeout=120):
+def wait_listening(port, program, timeout=120, poll=0.1):
     end = time.monotonic() + timeout
     while time.monotonic() < end:
         if bound_inodes("tcp", port):
             return
         if not program.running():
             raise SystemExit(f"[bench] {program.name} ended before port {port} opened\n{program.tail()}")
-        time.sleep(0.1)
+        time.sleep(poll)
     raise SystemExit(f"[bench] port {port} of {program.name} never opened\n{program.tail()}")
 
 
@@ -284,6 +291,57 @@ ANALYZE vyronline.character;
 """)
 
 
+def fight_layout(count):
+    """Monsters on a 3-cell grid over the open field, each with up to eight fighters on the cells around it:
+    ([(x, y) of each monster], [(x, y) of each fighter])."""
+    blocks = -(-count // 8)
+    if blocks > 16 * 16:
+        raise SystemExit(f"[bench] the field holds 2048 fighters, not {count}")
+    monsters = [(FIELD[0] + 1 + 3 * (k % 16), FIELD[1] + 1 + 3 * (k // 16)) for k in range(blocks)]
+    around = [(dx, dy) for dy in (-1, 0, 1) for dx in (-1, 0, 1) if dx or dy]
+    fighters = [(mx + dx, my + dy) for mx, my in monsters for dx, dy in around][:count]
+    return monsters, fighters
+
+
+def add_fight_monsters(data, monsters):
+    """The bench's monster class and its spawns in the bench's copy of the monster files."""
+    path = data / "Monsters" / "MonsterList.xml"
+    text = path.read_text(encoding="utf-8")
+    dummy = (f'    <Monster Index="{DUMMY_CLASS}" Name="Bench Dummy" Level="50" HP="100000000" MP="0" DamageMin="0" '
+             'DamageMax="0" Defense="10" MagicDefense="0" AttackRate="0" BlockRate="10" MoveRange="0" AttackType="0" '
+             'AttackRange="0" ViewRange="0" MoveSpeed="400" AttackSpeed="1600" RegenTime="10" Attribute="0" '
+             'ItemDropRate="0" MoneyDropRate="0" MaxItemLevel="0" MonsterSkill="0" />\n')
+    path.write_text(text.replace("</MonsterList>", dummy + "</MonsterList>"), encoding="utf-8")
+    path = data / "Monsters" / "MonsterSpawn.xml"
+    text = path.read_text(encoding="utf-8")
+    spots = "".join(f'            <Spawn Index="{DUMMY_CLASS}" Distance="0" StartX="{x}" StartY="{y}" Dir="3" />\n'
+                    for x, y in monsters)
+    head = '<Map Number="0">\n'
+    if head not in text:
+        raise SystemExit(f"[bench] no map 0 in {path}")
+    path.write_text(text.replace(head, head + '        <Spot Type="0">\n' + spots + "        </Spot>\n", 1),
+                    encoding="utf-8")
+
+
+def place_characters(db, cells):
+    """Characters 1..len(cells) onto the cells of map 0."""
+    values = ",".join(f"({k + 1},{x},{y})" for k, (x, y) in enumerate(cells))
+    db.psql(f"""
+CREATE TEMP TABLE places (k int, x int, y int);
+INSERT INTO places VALUES {values};
+UPDATE vyronline.Character c SET MapNumber = 0, MapPosX = p.x, MapPosY = p.y
+FROM places p WHERE c.Name = '{NAME_PREFIX}' || lpad(p.k::text, 5, '0');
+""")
+
+
+def resident_mb(pid):
+    with open(f"/proc/{pid}/status") as f:
+        for line in f:
+            if line.startswith("VmRSS:"):
+                return int(line.split()[1]) / 1024
+    return 0.0
+
+
 # The save's transaction as Kestrin runs it, for pgbench: one character a transaction, drawn at random; the three
 # blobs travel as parameters of each execution, as Kestrin's do (pgbench -D puts them into :inventory and so on).
 SAVE_BLOBS = {"inventory": ks.INVENTORY_SIZE, "magic": ks.MAGIC_LIST_SIZE, "quest": ks.QUEST_SIZE}
@@ -308,15 +366,18 @@ COMMIT;
 """
 
 
-def save_variables():
-    return [f"-D{var}=\\x{'ff' * size}" for var, size in SAVE_BLOBS.items()]
+def save_variables(quoted=False):
+    """The blobs' values: sent as parameters in the prepared protocol, written into the statement (so quoted) in
+    the simple one."""
+    quote = "'" if quoted else ""
+    return [f"-D{var}={quote}\\x{'ff' * size}{quote}" for var, size in SAVE_BLOBS.items()]
 
 
-def pgbench(env, db, script, seconds, variables=(), clients=1):
+def pgbench(env, db, script, seconds, variables=(), clients=1, protocol="prepared"):
     path = WORK / "pgbench.sql"
     path.write_text(script)
     exe = shutil.which("pgbench") or next(iter(sorted(Path("/usr/lib/postgresql").glob("*/bin/pgbench"))), None)
-    out = subprocess.run([str(exe), "-n", "-M", "prepared", "-c", str(clients), "-j", str(clients), "-T",
+    out = subprocess.run([str(exe), "-n", "-M", protocol, "-c", str(clients), "-j", str(clients), "-T",
                           str(seconds), *variables, "-f", str(path), db], capture_output=True, text=True, env=env)
     m = re.search(r"tps = ([0-9.]+) \(without initial connection time\)", out.stdout)
     if out.returncode != 0 or not m:
@@ -346,18 +407,31 @@ def step_time(program, name, timeout):
     return float(program.expect(rf"^STEP {re.escape(name)} ([0-9.]+)", timeout)[2].group(1))
 
 
-def longest_pass(valdor, start, end):
-    """The longest per-second pass of the minutes that lie inside [start, end], from the [Perf] lines."""
+def longest_in_phase(valdor, pattern, start, end):
+    """The largest first number of the once-a-minute [Perf] lines matching the pattern whose minute lies inside
+    [start, end]."""
     longest = None
-    for t, _, m in valdor.find(r"\[Perf\] (.*) pass max (\d+) ms avg (\d+) ms"):
+    for t, _, m in valdor.find(pattern):
         if t - 60 >= start - 1 and t <= end + 1:
-            longest = max(longest or 0, int(m.group(2)))
+            longest = max(longest or 0, int(m.group(1)))
     return longest
 
 
+def longest_pass(valdor, start, end):
+    """The longest per-second pass of the minutes that lie inside [start, end], from the [Perf] lines."""
+    return longest_in_phase(valdor, r"\[Perf\] .* pass max (\d+) ms avg \d+ ms", start, end)
+
+
+def longest_hold(valdor, start, end):
+    """The longest hold of the world lock in the minutes inside [start, end]; None where the world server does not
+    log it."""
+    return longest_in_phase(valdor, r"\[Perf\] world lock held max (\d+) ms", start, end)
+
+
 class Bench:
-    def __init__(self, args):
+    def __init__(self, args, steps):
         self.args = args
+        self.steps = steps
         self.rows = []  # (what, measured, baseline, ratio or target, verdict)
         self.programs = []
 
@@ -408,7 +482,7 @@ class Bench:
                          "DisplayAllQueries": 0},
             "SQL": {"SQLServerName": env["PGHOST"], "SQLPort": env["PGPORT"], "SQLDatabase": "bench",
                     "User": env["PGUSER"], "Pass": "", "PasswordHashIterations": 1000}})
-        players = max(a.players, a.walkers, a.pump_connections, a.storm) + 100
+        players = max(a.players, a.walkers, a.fighters, a.pump_connections, a.storm) + 100
         set_ini(run / "Valdor" / "Valdor.ini", {"ValdorInfo": {
             "PellamPort": pellam, "KestrinPort": kestrin, "QuorinPort": quorin, "ValdorPort": valdor,
             "TavishPort": tavish_udp, "PlayerCount": players}})
@@ -427,17 +501,36 @@ class Bench:
         self.serial = re.search(r'Serial="([^"]*)"', (run / "Data" / "MapServerInfo.xml").read_text()).group(1)
 
         terrain = (run / "Data" / "Maps" / "MapTerrains" / "Town.att").read_bytes()
-        self.characters = max(a.players, a.walkers, a.saves)
+        self.characters = max(a.players, a.walkers, a.fighters, a.saves)
         log(f"creating {self.characters} accounts and characters")
         create_characters(self.db, self.characters, open_cells(terrain, a.area))
+        if "fight" in self.steps:
+            add_fight_monsters(run / "Data", fight_layout(a.fighters)[0])
 
-        self.kestrin = self.start("Kestrin", [str(BIN / "Kestrin"), "--workdir", str(run / "Kestrin"), "--headless"])
+        self.kestrin = self.start("Kestrin", [str(SERVERS / "Kestrin"), "--workdir", str(run / "Kestrin"),
+                                              "--headless"])
         wait_listening(kestrin, self.kestrin)
-        self.tavish = self.start("Tavish", [str(BIN / "Tavish"), "--workdir", str(run / "Tavish"), "--headless"])
+        self.tavish = self.start("Tavish", [str(SERVERS / "Tavish"), "--workdir", str(run / "Tavish"), "--headless"])
         wait_listening(tavish_tcp, self.tavish)
-        self.valdor = self.start("Valdor", [str(BIN / "Valdor"), "--workdir", str(run / "Valdor"), "--headless"])
-        wait_listening(valdor, self.valdor, timeout=300)
-        log(f"Kestrin, Tavish and Valdor up (PlayerCount {players}); load {uptime()}")
+        small = None
+        if "start" in self.steps:
+            # The baseline: the same world with 50 player slots, started and stopped before the measured one.
+            shutil.copytree(run / "Valdor", run / "Valdor50")
+            set_ini(run / "Valdor50" / "Valdor.ini", {"ValdorInfo": {"ValdorPort": free_ports(1)[0], "PlayerCount": 50}})
+            small = self.start_valdor(run / "Valdor50", "Valdor50")
+            small[0].stop()
+        self.valdor, seconds, resident = self.start_valdor(run / "Valdor", "Valdor")
+        self.start_figures = (players, seconds, resident, small)
+        log(f"Kestrin, Tavish and Valdor up (PlayerCount {players}, port open after {seconds:.2f} s, resident "
+            f"{resident:.0f} MB); load {uptime()}")
+
+    def start_valdor(self, workdir, name):
+        """Valdor started in the folder: (program, seconds until its port opened, resident MB then)."""
+        port = int(re.search(r"(?mi)^ValdorPort\s*=\s*(\d+)", (workdir / "Valdor.ini").read_text()).group(1))
+        t0 = time.monotonic()
+        program = self.start(name, [str(SERVERS / "Valdor"), "--workdir", str(workdir), "--headless"])
+        wait_listening(port, program, timeout=300, poll=0.01)
+        return program, time.monotonic() - t0, resident_mb(program.proc.pid)
 
     def start_cluster(self):
         subprocess.run([str(ROOT / "scripts" / "pg-cluster.sh"), "start", str(self.pg)], check=True)
@@ -466,7 +559,7 @@ class Bench:
         a = self.args
         argv = [str(BIN / "bench_client"), "pump", "--port", str(port), "--connections", str(a.pump_connections),
                 "--window", str(a.pump_window), "--answered-every", str(answered_every), "--seconds",
-                str(a.pump_seconds), "--threads", str(a.threads), "--xor", self.xor]
+                str(a.pump_seconds), "--threads", str(a.pump_threads), "--xor", self.xor]
         p = self.start("pump", argv + ([] if greeting else ["--no-greeting"]))
         p.proc.wait(timeout=a.pump_seconds + 120)
         p.reader.join(timeout=5)
@@ -492,38 +585,43 @@ class Bench:
             ratio = valdor[k] / baseline[True][k]
             self.row(f"engine, frames {k} a second", f"{valdor[k]:,.0f}",
                      f"echo locked {baseline[True][k]:,.0f}, unlocked {baseline[False][k]:,.0f}",
-                     f"{ratio:.2f}x of locked (target 0.9x): {'met' if ratio >= 0.9 else 'NOT met'}")
+                     f"{ratio:.2f}x of locked (target 1.0x): {'met' if ratio >= 1.0 else 'NOT met'}")
 
-    def players(self, count, stand, walk, label):
+    def players(self, count, stand, walk, label, phase=None, seconds=0, extra=()):
         a = self.args
         load = uptime()
         argv = self.client("players", "--first", "1", "--count", str(count), "--stand", str(stand), "--walk",
                            str(walk), "--chat-every", str(a.chat_every), "--account-prefix", ACCOUNT_PREFIX,
                            "--name-prefix", NAME_PREFIX, "--password", PASSWORD, "--version", self.version,
                            "--serial", self.serial)
-        client = self.start("client", argv + ["--connect-rate", str(a.login_rate)])
+        client = self.start("client", argv + list(extra) + ["--connect-rate", str(a.login_rate)])
         found = client.expect(r"^RESULT entering", timeout=count / 20 + 300)
         entering = results(client)["entering"]
+        resident = resident_mb(self.valdor.proc.pid)
         log(f"{label}: {entering['players']:.0f} of {count} entered in {entering['seconds']:.0f} s "
             f"({entering.get('failed', 0):.0f} failed){' ' + found[1].split(' failed=')[1] if entering.get('failed') else ''}")
-        phase = "walk" if walk > 0 else "stand"
-        start = step_time(client, phase, timeout=60)
+        phase = phase or ("walk" if walk > 0 else "stand")
+        start = step_time(client, phase, timeout=60 + (stand if phase != "stand" else 0))
         txid = self.db.txid()
         cpu0, t0 = self.valdor.cpu_seconds(), time.monotonic()
-        end = step_time(client, f"{phase}-end", timeout=(walk or stand) + 60)
+        end = step_time(client, f"{phase}-end", timeout=(seconds or walk or stand) + 60)
         cpu1, t1 = self.valdor.cpu_seconds(), time.monotonic()
         leaving = step_time(client, "leaving", timeout=60)
         saved = self.db.wait_saved(txid, 1, int(entering["players"]), leaving)
         client.proc.wait(timeout=120)
         client.reader.join(timeout=5)
         r = results(client)[phase]
-        for _, line, _ in client.find(r"^RESULT \S+-traffic"):
+        r.update(results(client).get(f"{phase}-attacks", {}))
+        for _, line, _ in client.find(r"^RESULT \S+-(traffic|slowest)"):
             log(f"{label}: {line[7:]}")
         cores = (cpu1 - cpu0) / (t1 - t0)
         longest = longest_pass(self.valdor, start, end)
+        hold = longest_hold(self.valdor, start, end)
         per_pass = (f"{longest} ms" if longest is not None else "no full minute in the phase")
+        if hold is not None:
+            per_pass += f", longest world-lock hold {hold} ms"
         return {"entered": entering["players"], "cores": cores, "longest": longest, "per_pass": per_pass,
-                "saved": saved, "result": r, "load": load}
+                "saved": saved, "result": r, "load": load, "resident": resident}
 
     def stand(self):
         a = self.args
@@ -532,7 +630,33 @@ class Bench:
         ok = s["longest"] is not None and s["longest"] < 100 and s["entered"] == a.players
         self.row(f"{s['entered']:.0f} players standing: longest per-second pass", s["per_pass"],
                  f"CPU {s['cores']:.2f} cores", f"target < 100 ms: {'met' if ok else 'NOT met'}")
+        self.memory(s)
         self.mass_logout(s)
+
+    def startup(self):
+        slots, seconds, resident, small = self.start_figures
+        if small is None:
+            return
+        ok = seconds < 1
+        self.row(f"world server start-up, PlayerCount {slots:,}: port open after", f"{seconds:.2f} s",
+                 f"PlayerCount 50: {small[1]:.2f} s", f"target < 1 s: {'met' if ok else 'NOT met'}")
+        per_slot = (resident - small[2]) * 1024 / max(slots - 50, 1)
+        self.row(f"resident memory at the port's opening, PlayerCount {slots:,}", f"{resident:,.0f} MB",
+                 f"PlayerCount 50: {small[2]:,.0f} MB, so {per_slot:,.1f} KB a slot",
+                 "target: growing with the players in the world, not with PlayerCount (the stand step)")
+
+    def memory(self, s):
+        slots, _, resident, small = self.start_figures
+        entered = max(s["entered"], 1)
+        per_player = (s["resident"] - resident) * 1024 / entered
+        judged = "target: a slot costs less than a tenth of a player in the world: "
+        if small is None:
+            judged += "no baseline (the start step did not run)"
+        else:
+            per_slot = (resident - small[2]) * 1024 / max(slots - 50, 1)
+            judged += f"{per_slot:,.1f} against {per_player:,.1f} KB: {'met' if per_slot < per_player / 10 else 'NOT met'}"
+        self.row(f"resident memory with {s['entered']:.0f} players in the world", f"{s['resident']:,.0f} MB",
+                 f"at the port's opening {resident:,.0f} MB, so {per_player:,.1f} KB a player", judged)
 
     def walk(self):
         a = self.args
@@ -541,12 +665,34 @@ class Bench:
         s = self.players(a.walkers, 10, a.walk, "walk")
         r = s["result"]
         all_answered = r["walks"] > 0 and r["walks_answered"] >= r["walks"]
-        ok = r["chat_p99_ms"] < 100 and all_answered and r["chats_answered"] > 0
+        ok = (r["chat_p99_ms"] < 100 and all_answered and r["chats_answered"] > 0 and s["longest"] is not None and
+              s["longest"] < 50)
         self.row(f"{s['entered']:.0f} players walking: chat round trip p50 / p99",
                  f"{r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms (max {r['chat_max_ms']:.0f})",
                  f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
                  f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms and every walk answered: {'met' if ok else 'NOT met'}")
+                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}")
+        self.mass_logout(s)
+
+    def fight(self):
+        a = self.args
+        count = max(a.walkers, a.fighters)
+        log(f"fight: {count} players, {a.fighters} of them striking a monster once a second and the others walking "
+            f"and chatting, for {a.fight} s; load {uptime()}")
+        place_characters(self.db, fight_layout(a.fighters)[1])
+        s = self.players(count, 10, 0, "fight", phase="fight", seconds=a.fight,
+                         extra=["--fight", str(a.fight), "--fight-class", str(DUMMY_CLASS), "--fighters",
+                                str(a.fighters)])
+        r = s["result"]
+        ok = r.get("attacks", 0) > 0 and r["attack_p99_ms"] < 100
+        walkers = (f"; the {count - a.fighters:.0f} walking: chat p50 / p99 {r['chat_p50_ms']:.1f} / "
+                   f"{r['chat_p99_ms']:.1f} ms, walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}"
+                   if count > a.fighters else "")
+        self.row(f"{a.fighters} of {s['entered']:.0f} players fighting: attack round trip p50 / p99",
+                 f"{r['attack_p50_ms']:.1f} / {r['attack_p99_ms']:.1f} ms (max {r['attack_max_ms']:.0f})",
+                 f"blows answered {r['attacks_answered']:.0f} of {r['attacks']:.0f} ({r['without_target']:.0f} fighters "
+                 f"saw no monster){walkers}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
+                 f"target p99 < 100 ms: {'met' if ok else 'NOT met'}")
         self.mass_logout(s)
 
     def mass_logout(self, s):
@@ -561,7 +707,9 @@ class Bench:
         a = self.args
         log(f"saves: {a.saves} character saves straight to Kestrin; load {uptime()}")
         peer = ks.KestrinPeer("127.0.0.1", self.kestrin_port, timeout=30)
-        peer.register(55901, "bench-saves", 1)
+        # Kestrin may still be storing the last phase's log-outs: the registration's answer can take a while.
+        peer.send(ks.server_login(55901, "bench-saves", 1))
+        peer.expect(0x00, timeout=120)
         inventory = b"\xff" * ks.INVENTORY_SIZE
         frames = [ks.char_save(f"{ACCOUNT_PREFIX}{n:05d}", f"{NAME_PREFIX}{n:05d}", {
             "cLevel": 50, "Class": 0, "Strength": 60, "Dexterity": 60, "Vitality": 60, "Energy": 60, "Money": 1000 + n,
@@ -580,13 +728,17 @@ class Bench:
         span = self.db.commit_span(txid, 1, a.saves)
         rate = (a.saves - 1) / span if span > 0 else a.saves / seconds
         shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables())
+        simple = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds,
+                         save_variables(quoted=True), protocol="simple")
         single = pgbench(self.env, "bench", f"\\set n random(1, {self.characters})\nUPDATE vyronline.character SET "
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
         ratio = rate / shaped
         self.row("saves straight to Kestrin, a second", f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send)",
-                 f"pgbench save-shaped {shaped:,.0f} tps, one-row updates {single:,.0f} tps (one connection each)",
-                 f"{ratio:.2f}x of the save-shaped transaction (target 0.8x): {'met' if ratio >= 0.8 else 'NOT met'}")
+                 f"pgbench save-shaped {shaped:,.0f} tps prepared, {simple:,.0f} tps simple ({rate / simple:.2f}x); "
+                 f"one-row updates {single:,.0f} tps (one connection each)",
+                 f"{ratio:.2f}x of the prepared save-shaped transaction (target 1.0x): "
+                 f"{'met' if ratio >= 1.0 else 'NOT met'}")
 
     def login(self):
         a = self.args
@@ -616,12 +768,18 @@ class Bench:
                 print(f"  {'':<{width}}    {judged}")
 
 
+STEP_METHODS = {"start": "startup"}  # Bench.start starts a program
+
+
 def main():
     ap = argparse.ArgumentParser(description="The benchmark of the world server, its engine and the storage server.")
     ap.add_argument("--players", type=int, default=5000, help="players standing (default 5000)")
-    ap.add_argument("--walkers", type=int, default=2000, help="players walking and chatting (default 2000)")
+    ap.add_argument("--walkers", type=int, default=5000, help="players walking and chatting (default 5000)")
+    ap.add_argument("--fighters", type=int, default=2000,
+                    help="players striking a monster each (default 2000, at most 2048)")
     ap.add_argument("--stand", type=float, default=130, help="seconds of standing (default 130: one whole minute)")
     ap.add_argument("--walk", type=float, default=130, help="seconds of walking (default 130)")
+    ap.add_argument("--fight", type=float, default=130, help="seconds of fighting (default 130)")
     ap.add_argument("--chat-every", type=float, default=5, help="seconds between a walker's chat lines (default 5)")
     ap.add_argument("--saves", type=int, default=5000,
                     help="saves sent straight to Kestrin (default 5000: a few seconds, so that the 50 ms poll for the "
@@ -630,18 +788,25 @@ def main():
     ap.add_argument("--pump-connections", type=int, default=64)
     ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
     ap.add_argument("--pump-seconds", type=float, default=15)
+    ap.add_argument("--pump-threads", type=int, default=8, help="threads of the pump client (default 8)")
     ap.add_argument("--pgbench-seconds", type=int, default=20)
-    ap.add_argument("--threads", type=int, default=8, help="threads of the bench client (default 8)")
+    ap.add_argument("--threads", type=int, default=16,
+                    help="threads of the bench client (default 16: with 8, 5,000 walking players wait on the client)")
     ap.add_argument("--login-rate", type=int, default=100, help="players starting their log-in a second (default 100)")
     ap.add_argument("--area", type=lambda s: tuple(int(v) for v in s.split(",")), default=TOWN,
                     help="left,top,right,bottom of the cells the characters stand on (default: the start town)")
-    ap.add_argument("--only", default="engine,stand,walk,saves,login",
-                    help="comma list of the measurements to run (default: engine,stand,walk,saves,login)")
+    ap.add_argument("--only", default="start,engine,stand,walk,fight,saves,login",
+                    help="comma list of the measurements to run (default: start,engine,stand,walk,fight,saves,login)")
     ap.add_argument("--no-build", action="store_true", help="use build/bin as it is")
+    ap.add_argument("--bin", type=Path, help="take Valdor, Kestrin and Tavish from this folder (an older build, to "
+                    "measure it beside this one); the bench's own programs still come from build/bin")
     ap.add_argument("--keep", action="store_true", help="leave the database cluster of var/bench/pg running")
     args = ap.parse_args()
 
-    need = max(args.players, args.walkers, args.pump_connections, args.storm) * 2 + 1000
+    global SERVERS
+    if args.bin:
+        SERVERS = args.bin.resolve()
+    need = max(args.players, args.walkers, args.fighters, args.pump_connections, args.storm) * 2 + 1000
     soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
     if soft < need:
         resource.setrlimit(resource.RLIMIT_NOFILE, (min(max(need, soft), hard), hard))
@@ -650,13 +815,13 @@ def main():
         log(f"the open-file limit is {soft}, {need} are needed: raise it (ulimit -n {need}) and run again")
         return 1
 
-    bench = Bench(args)
     steps = [s.strip() for s in args.only.split(",") if s.strip()]
+    bench = Bench(args, steps)
     log(f"load before: {uptime()}")
     try:
         bench.set_up()
         for name in steps:
-            getattr(bench, name)()
+            getattr(bench, STEP_METHODS.get(name, name))()
     finally:
         bench.tear_down()
     bench.report()

@@ -366,6 +366,7 @@ void CVyrTimer::RunQueueA(int id)
             if (gObj[i].Connected >= PLAYER_LOGGED)
                 g_PlayTimeEvent.Tick(i);
         gObjSecondProc();
+        gObjReleaseIdleUserStorage();
         gConMember.PeriodicReload();
         if (g_GensSystem.AbusingResetTime >= 1)
             for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
@@ -383,6 +384,7 @@ void CVyrTimer::RunQueueA(int id)
         g_CastleSiegeSync.SendTributeMoney();
         if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
             g_Crywolf.SendStateToStorage();
+        ReportWorldLockHolds();
         break;
     }
     case 1003:

@@ -143,6 +143,8 @@ void ShutSendWhenDrained(ClientIoContext* ctx)
 // completion freed it already. Under the world lock.
 bool ReleaseSocket(ClientIoContext* ctx)
 {
+    // A send under way (a few microseconds) ends before its descriptor is closed.
+    std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
     std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
     if (SocketOpen(ctx))
     {
@@ -224,8 +226,9 @@ void PostReceive(ClientIoContext* ctx, uint64_t generation)
 }
 
 // Hands what is queued for the connection to the socket in one write, unless a write is in flight (its
-// completion takes the queue then). Under the socket lock, never under the world lock's hold by this thread.
-void StartWrite(ClientIoContext* ctx)
+// completion takes the queue then). Called with the write lock and the socket lock held; the socket lock is let
+// go around the send itself, so that frames queued under the world lock never wait for a socket call.
+void WriteQueue(ClientIoContext* ctx, std::unique_lock<std::mutex>& socketLock)
 {
     ClientIoPart& send = ctx->Send;
     if (send.Pending != 0 || send.SecondFill <= 0)
@@ -240,27 +243,52 @@ void StartWrite(ClientIoContext* ctx)
     send.SecondFill = 0;
     send.Done = 0;
     send.Operation = CLIENT_IO_SEND;
+    send.Pending = 1; // the buffer is the socket's until the write ends
     ++ctx->Writes;
     // Most writes fit the socket's buffer at once. Written here they need no completion, whose hand-off to a
     // sleeping worker costs more than the write itself; what does not fit, and any error, goes on as an
-    // asynchronous write (its completion reports the error as before).
+    // asynchronous write (its completion reports the error as before). The write lock keeps the descriptor
+    // open meanwhile.
     const auto total = static_cast<size_t>(send.Total);
-    const ssize_t sent =
-        ::send(ctx->SocketHandle->socket.native_handle(), send.Buffer.data(), total, MSG_DONTWAIT | MSG_NOSIGNAL);
+    const int fd = ctx->SocketHandle->socket.native_handle();
+    socketLock.unlock();
+    const ssize_t sent = ::send(fd, send.Buffer.data(), total, MSG_DONTWAIT | MSG_NOSIGNAL);
+    socketLock.lock();
     const size_t written = sent > 0 ? static_cast<size_t>(sent) : 0;
     if (written == total)
     {
+        send.Pending = 0;
         send.Done = send.Total;
         ShutSendWhenDrained(ctx);
         return;
     }
-    send.Pending = 1;
     const uint64_t generation = ctx->Generation;
     asio::async_write(ctx->SocketHandle->socket, asio::buffer(send.Buffer.data() + written, total - written),
                       [ctx, generation, written](const boost::system::error_code& ec, size_t bytes) {
                           OnSend(ctx, generation, ec, written + bytes);
                       });
 }
+
+// Writes what is queued for a connection that was listed for writing.
+void WriteListed(ClientIoContext* ctx)
+{
+    std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
+    std::unique_lock<std::mutex> socketLock(ctx->SocketLock);
+    ctx->WriteListed = false;
+    WriteQueue(ctx, socketLock);
+}
+
+// Writes listed connections of the engine's epoch; under the write gate.
+void WriteEntries(const ListedWrite* first, const ListedWrite* last, uint64_t epoch)
+{
+    for (const ListedWrite* w = first; w != last; ++w)
+        if (w->epoch == epoch)
+            WriteListed(w->ctx);
+}
+
+// A pass that reached thousands of connections hands them to the workers in shares of this many, so that their
+// writes run side by side; the releasing thread writes the first share itself.
+constexpr size_t kWriteShare = 128;
 
 // The world lock's release hook: writes the connections this thread queued frames for.
 void WriteListedConnections()
@@ -271,14 +299,22 @@ void WriteListedConnections()
     {
         std::shared_lock<std::shared_mutex> gate(gWriteGate);
         const uint64_t epoch = gEngineEpoch.load();
-        for (const ListedWrite& w : tWritingNow)
+        const size_t count = tWritingNow.size();
+        if (count > kWriteShare && gEngine)
         {
-            if (w.epoch != epoch)
-                continue;
-            std::lock_guard<std::mutex> socketLock(w.ctx->SocketLock);
-            w.ctx->WriteListed = false;
-            StartWrite(w.ctx);
+            for (size_t at = kWriteShare; at < count; at += kWriteShare)
+            {
+                std::vector<ListedWrite> share(tWritingNow.begin() + static_cast<std::ptrdiff_t>(at),
+                                               tWritingNow.begin() + static_cast<std::ptrdiff_t>(std::min(at + kWriteShare, count)));
+                asio::post(gEngine->workIo, [share = std::move(share), epoch] {
+                    std::shared_lock<std::shared_mutex> shareGate(gWriteGate);
+                    if (gEngineEpoch.load() == epoch)
+                        WriteEntries(share.data(), share.data() + share.size(), epoch);
+                });
+            }
+            tWritingNow.resize(kWriteShare);
         }
+        WriteEntries(tWritingNow.data(), tWritingNow.data() + tWritingNow.size(), epoch);
     }
     tWritingNow.clear();
 }
@@ -338,6 +374,23 @@ enum class Dispatched
 
 Dispatched DispatchReceived(const ReceivedBatch& batch, int index);
 
+// What the client sent while this read's completion waited for its thread joins the read, so that one hold of
+// the world lock dispatches it too. Under the receive lock; the socket lock keeps the descriptor open.
+void ReadWhatCameMeanwhile(ClientIoContext* ctx, uint64_t generation)
+{
+    ClientIoPart& recv = ctx->Recv;
+    const int32_t room = kClientBufferSize - recv.Done;
+    if (room <= 0)
+        return;
+    std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+    if (ctx->Generation != generation || !SocketOpen(ctx) || ctx->Closing)
+        return;
+    const ssize_t got = ::recv(ctx->SocketHandle->socket.native_handle(), recv.Buffer.data() + recv.Done,
+                               static_cast<size_t>(room), MSG_DONTWAIT);
+    if (got > 0)
+        recv.Done += static_cast<int32_t>(got);
+}
+
 void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
 {
     ReceivedBatch& batch = ThisThreadsBatch();
@@ -347,6 +400,7 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
         if (ctx->Generation != generation)
             return; // a completion of an earlier connection of this slot
         ctx->Recv.Done += static_cast<int32_t>(bytes);
+        ReadWhatCameMeanwhile(ctx, generation);
         CutReceivedFrames(ctx->Recv.Buffer.data(), ctx->Recv.Done, ReceiveCipher::Current(), batch);
     }
     bool again = false;
@@ -389,7 +443,8 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
 void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
 {
     {
-        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
+        std::unique_lock<std::mutex> socketLock(ctx->SocketLock);
         if (ctx->Generation != generation)
             return;
         ClientIoPart& send = ctx->Send;
@@ -397,7 +452,7 @@ void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
         if (!ec)
         {
             send.Done = static_cast<int32_t>(bytes);
-            StartWrite(ctx);
+            WriteQueue(ctx, socketLock);
             ShutSendWhenDrained(ctx);
             return;
         }
@@ -515,7 +570,11 @@ void HandleAccepted(Engine* e, tcp::socket socket)
                 // A receive of the slot's last connection may still be cutting its frames: it sees the new
                 // number once it has the receive part, or it had it before.
                 std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
+                std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
                 std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+                for (std::vector<uint8_t>* buffer : {&ctx->Recv.Buffer, &ctx->Send.Buffer, &ctx->Send.SecondBuffer})
+                    if (buffer->empty())
+                        buffer->resize(static_cast<size_t>(kClientBufferSize));
                 ctx->Recv.Done = 0;
                 ctx->Recv.Operation = CLIENT_IO_RECV;
                 ctx->Send.Total = 0;
@@ -786,7 +845,9 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index)
         case ReceivedStep::Ready:
             if (!CountPacket(index, inTable))
                 return Dispatched::Refused;
-            ProtocolCoreRouted(f.route, f.headCode, p, f.length, index, f.enciphered);
+            // A frame the dispatcher ignores whoever sends it is only counted.
+            if (!f.ignored || ProtocolCoreWatched(index))
+                ProtocolCoreRouted(f.route, f.headCode, p, f.length, index, f.enciphered);
             break;
         case ReceivedStep::AsSent:
             if (!DispatchAsSent(p, f.length, index, inTable))
@@ -874,6 +935,7 @@ void IocpServerStop()
             ClientIoContext* ctx = gObj[i].ConnectionContext;
             if (ctx == nullptr)
                 continue;
+            std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
             std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
             ++ctx->Generation;
             ctx->SocketHandle.reset();
@@ -1102,6 +1164,21 @@ void SetClientPacketObserverForTest(ClientPacketObserver observer)
 {
     CsLock lock(WorldLock());
     gPacketObserver = std::move(observer);
+}
+
+void ClientIoReleaseIdleBuffers(ClientIoContext* ctx)
+{
+    if (ctx == nullptr)
+        return;
+    std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
+    std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
+    std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+    if (SocketOpen(ctx) || ctx->SocketValid || ctx->Send.Pending != 0 || ctx->WriteListed)
+        return;
+    for (std::vector<uint8_t>* buffer : {&ctx->Recv.Buffer, &ctx->Send.Buffer, &ctx->Send.SecondBuffer})
+        std::vector<uint8_t>().swap(*buffer);
+    ctx->Recv.Done = 0;
+    ctx->Send.Total = ctx->Send.Done = ctx->Send.SecondFill = 0;
 }
 
 void ClientPacketCountSecondStep(int index)

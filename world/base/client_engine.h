@@ -37,7 +37,7 @@ struct ClientIoPart
 
 struct ClientSocket;
 
-// One per user slot, allocated with the object table and reached through OBJECT_DATA::ConnectionContext.
+// One per user slot, made when the slot is first taken and reached through OBJECT_DATA::ConnectionContext.
 // Frames are queued under the world lock; the thread that queued them writes each connection's queue in
 // one call once it lets the world lock go, so no socket call waits inside the world lock.
 struct ClientIoContext
@@ -55,8 +55,12 @@ struct ClientIoContext
     // lock, and lets it go before taking the world lock for their dispatch; others take it inside the world
     // lock (never the other way round).
     std::mutex RecvLock;
-    // Guards the send part, the flags below and every call on the socket; taken inside the world lock,
-    // or alone by the writes. The fields written under it are also written under the world lock.
+    // Held by the one thread writing the connection's queue, around its send call (which runs without the socket
+    // lock), and by whoever closes or replaces the socket, so that no send runs on a descriptor being closed.
+    // Taken before the socket lock, after the receive lock.
+    std::mutex WriteLock;
+    // Guards the send part, the flags below and every call on the socket but the writer's send; taken inside
+    // the world lock, or alone by the writes. The fields written under it are also written under the world lock.
     std::mutex SocketLock;
     // Completions of an earlier connection of this slot carry an older number and are dropped. Changed under
     // the socket lock and the world lock (an accept: the receive lock too); read by a receive under its lock.
@@ -100,6 +104,10 @@ void CloseOfflineConnection(int index);
 // receive of the connection is under way; false: close the connection. (The engine's own receives cut the
 // frames before they take the world lock.)
 bool IocpRecvParse(ClientIoPart* recv, int index);
+
+// The buffers of a context whose connection is gone and whose slot has stayed free go back; the next accept
+// on the slot builds them again. Nothing happens while the socket is open or a write is in flight.
+void ClientIoReleaseIdleBuffers(ClientIoContext* context);
 
 // The per-second pass's reset of the packet counter of a user slot, whatever its state; takes the world lock.
 void ClientPacketCountSecondStep(int index);

@@ -32,7 +32,10 @@ void Push(ReceivedBatch& batch, ReceivedStep step, uint8_t headCode, uint8_t enc
     f.at = batch.used;
     f.length = length;
     if (step == ReceivedStep::Ready)
+    {
         f.route = ProtocolCoreRoute(headCode, batch.bytes.data() + batch.used, length, enciphered);
+        f.ignored = ProtocolRouteIgnored(f.route);
+    }
     batch.used += stored;
 }
 

@@ -28,6 +28,7 @@ struct ReceivedFrame
     int32_t length = 0; // Ready: the length dispatched; AsSent: the bytes received
     int32_t size = 0;   // HeadError: bytes held; TooLarge: the size in the head
     ProtocolRoute route; // Ready: where the dispatcher sends it
+    bool ignored = false; // Ready: the dispatcher ignores it, whoever sends it (ProtocolRouteIgnored)
 };
 
 struct ReceivedBatch

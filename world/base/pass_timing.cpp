@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/base/world_lock.h"
 
 void PassTiming::Add(uint64_t micros, uint32_t now)
 {
@@ -41,4 +42,26 @@ PassTiming& StatePassTiming()
 {
     static PassTiming timing("[Perf] state and viewport pass max %u ms avg %u ms");
     return timing;
+}
+
+void ReportWorldLockHolds()
+{
+    const uint32_t now = GetTickCount();
+    static bool started = false;
+    static uint32_t since = 0;
+    if (!started)
+    {
+        started = true;
+        since = now;
+        WorldLock().TakeHoldFigures();
+        return;
+    }
+    if (now - since < PassTiming::kReportMs)
+        return;
+    since = now;
+    const CriticalSection::HoldFigures f = WorldLock().TakeHoldFigures();
+    const double meanUs = f.holds > 0 ? f.totalMs * 1000 / static_cast<double>(f.holds) : 0;
+    gLog.LogAdd("[Perf] world lock held max %u ms avg %u us over %llu holds",
+                static_cast<unsigned>(f.longestMs + 0.5), static_cast<unsigned>(meanUs + 0.5),
+                static_cast<unsigned long long>(f.holds));
 }

@@ -43,3 +43,7 @@ private:
 // The per-second pass (timer 1002) and the state tick with the viewport (timer 1012).
 PassTiming& SecondPassTiming();
 PassTiming& StatePassTiming();
+
+// Under the world lock, once a second: once a minute logs the longest and the mean hold of the world lock of
+// that minute and how many there were ("[Perf] world lock held max %u ms avg %u us over %llu holds").
+void ReportWorldLockHolds();

@@ -93,7 +93,9 @@ public:
 
     // At character load: the shop-enabled message and the script and banner versions.
     void SendShopSettings(int index);
-    // Once a second: deletes the expired time-limited items of every playing user.
+    // Once a second: deletes the expired time-limited items of every playing user. An inventory found without
+    // one is looked at again only once such an item may have appeared (gExpiredPeriodWrites moved, or the user's
+    // inventory is another array).
     void RemoveExpiredPeriodItems();
 
     const std::vector<CASHSHOP_PACKAGE>& Packages() const { return packages_; }
@@ -101,6 +103,14 @@ public:
     const std::vector<MONSTER_REWARD_COIN>& MonsterCoins() const { return monsterCoins_; }
 
 private:
+    // Per user slot: the inventory last found without an expired item, and the count of gExpiredPeriodWrites then.
+    struct CleanInventory
+    {
+        const void* inventory = nullptr;
+        uint64_t writes = 0;
+    };
+    std::vector<CleanInventory> cleanInventories_;
+
     std::vector<CASHSHOP_PACKAGE> packages_;
     std::vector<CASHSHOP_PRODUCT> products_;
     std::vector<MONSTER_REWARD_COIN> monsterCoins_;

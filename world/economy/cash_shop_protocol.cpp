@@ -1240,10 +1240,18 @@ void CCashShop::SendShopSettings(int index)
 
 void CCashShop::RemoveExpiredPeriodItems()
 {
-    for (int index = ObjectFirstUserIndex(); index < ObjectTableCount(); ++index)
+    const int first = ObjectFirstUserIndex();
+    const int count = ObjectTableCount();
+    cleanInventories_.resize(static_cast<size_t>(std::max(count - first, 0)));
+    for (int index = first; index < count; ++index)
     {
         OBJECT_DATA& o = gObj[index];
         if (o.Type != OBJ_USER || o.Connected != PLAYER_PLAYING || o.CloseCount > 0)
+            continue;
+        // Read before the look: a write during it makes the next second look again.
+        const uint64_t writes = gExpiredPeriodWrites.load(std::memory_order_relaxed);
+        CleanInventory& clean = cleanInventories_[static_cast<size_t>(index - first)];
+        if (clean.inventory == o.pInventory && clean.inventory != nullptr && clean.writes == writes)
             continue;
         for (int position : PeriodPositions(o))
         {
@@ -1251,5 +1259,6 @@ void CCashShop::RemoveExpiredPeriodItems()
             GCInventoryItemDeleteSend(index, static_cast<uint8_t>(position), 1);
             GCInventoryItemOneSend(index, position);
         }
+        clean = {o.pInventory, writes};
     }
 }

@@ -13,6 +13,8 @@
 #include <cstring>
 #include <initializer_list>
 
+std::atomic<uint64_t> gExpiredPeriodWrites{0};
+
 namespace
 {
 constexpr bool Is(int code, int category, int index)

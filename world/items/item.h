@@ -1,9 +1,45 @@
 #pragma once
 // The item value object: one piece of an item wherever it is held, with the figures derived from the
 // attribute table by Build.
+#include <atomic>
 #include <cstdint>
 
 constexpr int MAX_ITEM_SPECIAL_OPTION = 15;
+
+// Counts every write that leaves an item with both period bits set (time-limited and expired), wherever the item is.
+extern std::atomic<uint64_t> gExpiredPeriodWrites;
+
+// The period bits of an item (bit 0 time-limited, bit 1 expired). It reads as its byte; a write that leaves both
+// bits set counts in gExpiredPeriodWrites, so that the once-a-second sweep of expired items can pass over an
+// inventory in which no such item can have appeared since it was last found without one.
+class ItemPeriodFlags
+{
+public:
+    constexpr ItemPeriodFlags() = default;
+    ItemPeriodFlags(const ItemPeriodFlags& other) : value_(other.value_) { Count(); }
+    ItemPeriodFlags& operator=(const ItemPeriodFlags& other)
+    {
+        value_ = other.value_;
+        Count();
+        return *this;
+    }
+    ItemPeriodFlags& operator=(uint8_t value)
+    {
+        value_ = value;
+        Count();
+        return *this;
+    }
+    ItemPeriodFlags& operator|=(uint8_t bits) { return *this = static_cast<uint8_t>(value_ | bits); }
+    operator uint8_t() const { return value_; }
+
+private:
+    void Count() const
+    {
+        if ((value_ & 3) == 3)
+            gExpiredPeriodWrites.fetch_add(1, std::memory_order_relaxed);
+    }
+    uint8_t value_ = 0;
+};
 constexpr int MAX_SOCKET_SLOT = 5;
 
 // Durability thresholds, in the order they are kept.
@@ -130,7 +166,7 @@ public:
     int32_t m_SocketStrengthReduce = 0;
     int32_t m_SocketDexterityReduce = 0;
     uint8_t m_SocketWearRate = 0;
-    uint8_t m_Period = 0; // bit 0 time-limited, bit 1 expired
+    ItemPeriodFlags m_Period; // bit 0 time-limited, bit 1 expired
     // Kept by the ride-pet and raven rules of the object code; Build and Clear leave them alone.
     uint8_t m_PetInUse = 0;
     uint8_t m_PetActive = 0;

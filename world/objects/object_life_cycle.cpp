@@ -310,6 +310,7 @@ int gObjAdd(int socket, const char* address, int index)
 {
     if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_EMPTY)
         return -1;
+    gObjTakeUserSlotStorage(index);
     gObjResetRecord(index);
     OBJECT_DATA& obj = gObj[index];
     ResetConnectionFields(obj);
@@ -599,6 +600,8 @@ int gObjDel(int index)
     std::fill(std::begin(obj.EventEntryIndex), std::end(obj.EventEntryIndex), -1);
     obj.EnterCount.Loaded = 0;
     obj.EventMapPoints = 0;
+    if (user)
+        gObjUserSlotFreed(index);
     return 1;
 }
 

@@ -63,7 +63,7 @@ struct SlotStorage
     std::unique_ptr<OBJECT_MESSAGE[]> delayedMessages;
 };
 
-// What a user slot owns besides.
+// What a user slot owns besides, while it has storage of its own.
 struct UserStorage
 {
     std::unique_ptr<CItem[]> inventory1;
@@ -86,8 +86,15 @@ struct UserStorage
     std::unique_ptr<ErrtelRecord[]> errtel2;
     std::unique_ptr<BuyBackEntry[]> buyBack;
     std::unique_ptr<USER_DATA> userData;
-    std::unique_ptr<ClientIoContext> context;
     std::unique_ptr<CBombHuntInfo> bombHunt;
+};
+
+// A freed user slot whose storage goes back once it has stayed free for a while: answers for the player who
+// left, and the steps of the call that freed it, still find it.
+struct ReleasingSlot
+{
+    int32_t index;
+    uint32_t freedTick;
 };
 
 struct TableStorage
@@ -95,7 +102,12 @@ struct TableStorage
     std::unique_ptr<OBJECT_DATA[]> objects;
     int32_t count = 0;
     std::vector<SlotStorage> slots;
-    std::vector<UserStorage> users;
+    std::vector<UserStorage> users; // empty beyond the reserve until the slot is taken
+    // A slot's connection context stays once made: completions of its earlier connections may still name it.
+    std::vector<std::unique_ptr<ClientIoContext>> contexts;
+    UserStorage blank; // what a user slot without storage of its own points at
+    int32_t reserved = 0;
+    std::vector<ReleasingSlot> releasing;
     std::vector<OBJECT_MESSAGE*> messagePointers;
     std::vector<OBJECT_MESSAGE*> delayedPointers;
     std::unique_ptr<UserBillingRecord[]> billing;
@@ -133,7 +145,13 @@ void FillMap(uint8_t* map, int count, uint8_t value)
         std::fill(map, map + count, value);
 }
 
-void AllocateUserStorage(OBJECT_DATA& obj, UserStorage& user)
+// How long a freed slot keeps its storage.
+constexpr uint32_t kUserStorageReleaseMs = 1000;
+int32_t gReservedUserSlots = kDefaultReservedUserSlots;
+
+void PointAtUserStorage(OBJECT_DATA& obj, UserStorage& user);
+
+void BuildUserStorage(UserStorage& user)
 {
     user.inventory1 = std::make_unique<CItem[]>(INVENTORY_SIZE);
     user.inventory2 = std::make_unique<CItem[]>(INVENTORY_SIZE);
@@ -155,9 +173,11 @@ void AllocateUserStorage(OBJECT_DATA& obj, UserStorage& user)
     user.errtel2 = std::make_unique<ErrtelRecord[]>(ERRTEL_RECORD_COUNT);
     user.buyBack = std::make_unique<BuyBackEntry[]>(BUYBACK_RECORD_COUNT);
     user.userData = std::make_unique<USER_DATA>();
-    user.context = std::make_unique<ClientIoContext>();
     user.bombHunt = std::make_unique<CBombHuntInfo>();
+}
 
+void PointAtUserStorage(OBJECT_DATA& obj, UserStorage& user)
+{
     obj.Inventory1 = user.inventory1.get();
     obj.Inventory2 = user.inventory2.get();
     obj.InventoryMap1 = user.inventoryMap1.get();
@@ -184,8 +204,43 @@ void AllocateUserStorage(OBJECT_DATA& obj, UserStorage& user)
     obj.pBuyBackList = user.buyBack.get();
     obj.pBuyBackCurrent = obj.pBuyBackList;
     obj.lpUserData = user.userData.get();
-    obj.ConnectionContext = user.context.get();
     obj.lpBombHunt = user.bombHunt.get();
+}
+
+bool HasOwnStorage(const UserStorage& user)
+{
+    return user.userData != nullptr;
+}
+
+// Gives the user slot storage of its own (and a connection context, once); false for a slot outside the user
+// range.
+bool TakeUserStorage(TableStorage& table, int index)
+{
+    const int32_t slot = index - gConfigread.FirstUserIndex;
+    if (slot < 0 || slot >= static_cast<int32_t>(table.users.size()))
+        return false;
+    OBJECT_DATA& obj = gObj[index];
+    UserStorage& user = table.users[static_cast<size_t>(slot)];
+    if (!HasOwnStorage(user))
+    {
+        BuildUserStorage(user);
+        PointAtUserStorage(obj, user);
+    }
+    std::unique_ptr<ClientIoContext>& context = table.contexts[static_cast<size_t>(slot)];
+    if (!context)
+        context = std::make_unique<ClientIoContext>();
+    obj.ConnectionContext = context.get();
+    return true;
+}
+
+void ReleaseUserStorage(TableStorage& table, int index)
+{
+    const auto slot = static_cast<size_t>(index - gConfigread.FirstUserIndex);
+    OBJECT_DATA& obj = gObj[index];
+    PointAtUserStorage(obj, table.blank);
+    table.users[slot] = UserStorage{};
+    if (ClientIoContext* context = table.contexts[slot].get())
+        ClientIoReleaseIdleBuffers(context);
 }
 
 void PointAtSharedStorage(OBJECT_DATA& obj, TableStorage& table)
@@ -304,6 +359,10 @@ void gObjAllocateTable()
         table.sharedBlock = std::make_unique<ErrtelRecord[]>(ERRTEL_RECORD_COUNT);
 
         table.users.resize(static_cast<size_t>(players));
+        table.contexts.resize(static_cast<size_t>(players));
+        table.reserved = std::min(players, std::max(gReservedUserSlots, 0));
+        table.releasing.clear();
+        BuildUserStorage(table.blank);
         const uint32_t now = GetTickCount();
         for (int32_t i = 0; i < count; ++i)
         {
@@ -330,8 +389,10 @@ void gObjAllocateTable()
             obj.MapNumber = 0;
             if (i < firstUser)
                 PointAtSharedStorage(obj, table);
+            else if (i - firstUser < table.reserved)
+                TakeUserStorage(table, i);
             else
-                AllocateUserStorage(obj, table.users[static_cast<size_t>(i - firstUser)]);
+                PointAtUserStorage(obj, table.blank);
         }
     }
     catch (const std::exception& e)
@@ -343,6 +404,55 @@ void gObjAllocateTable()
         gLog.LogAddColor(LOG_RED, "Unknown exception");
     }
     gObjBuildViewFrustumTemplate();
+}
+
+void gObjTakeUserSlotStorage(int index)
+{
+    TableStorage& table = Storage();
+    if (gObj == nullptr || !gObjIndexInRange(index) || !TakeUserStorage(table, index))
+        return;
+    std::erase_if(table.releasing, [index](const ReleasingSlot& r) { return r.index == index; });
+}
+
+void gObjUserSlotFreed(int index)
+{
+    TableStorage& table = Storage();
+    const int32_t slot = index - gConfigread.FirstUserIndex;
+    if (gObj == nullptr || slot < table.reserved || slot >= static_cast<int32_t>(table.users.size()) ||
+        !HasOwnStorage(table.users[static_cast<size_t>(slot)]))
+        return;
+    if (std::none_of(table.releasing.begin(), table.releasing.end(),
+                     [index](const ReleasingSlot& r) { return r.index == index; }))
+        table.releasing.push_back({index, GetTickCount()});
+}
+
+void gObjReleaseIdleUserStorage()
+{
+    TableStorage& table = Storage();
+    if (gObj == nullptr)
+        return;
+    const uint32_t now = GetTickCount();
+    std::erase_if(table.releasing, [&table, now](const ReleasingSlot& r) {
+        if (gObj[r.index].Connected != PLAYER_EMPTY)
+            return true; // taken again: it keeps what it has
+        if (now - r.freedTick < kUserStorageReleaseMs)
+            return false;
+        ReleaseUserStorage(table, r.index);
+        return true;
+    });
+}
+
+bool gObjHasOwnUserStorage(int index)
+{
+    const TableStorage& table = Storage();
+    const int32_t slot = index - gConfigread.FirstUserIndex;
+    return gObj != nullptr && slot >= 0 && slot < static_cast<int32_t>(table.users.size()) &&
+           HasOwnStorage(table.users[static_cast<size_t>(slot)]);
+}
+
+void gObjSetReservedUserSlots(int32_t count)
+{
+    gReservedUserSlots = count;
 }
 
 void gObjFreeTable()
@@ -358,6 +468,9 @@ void gObjFreeTable()
     gObjDelayedMessages = nullptr;
     gObjBilling = nullptr;
     table.users.clear();
+    table.contexts.clear();
+    table.blank = UserStorage{};
+    table.releasing.clear();
     table.slots.clear();
     table.messagePointers.clear();
     table.delayedPointers.clear();

@@ -40,8 +40,22 @@ int32_t ObjectFirstUserIndex();
 int32_t ObjectTableCount();
 
 // Builds the table and every side table at start-up; failures are logged and the table stays as far
-// as it was built.
+// as it was built. Only the first user slots (the reserve) get their inventories, boxes, user data and
+// connection context at once; every other user slot points at one shared blank set until it is taken.
 void gObjAllocateTable();
+
+// User slots built with the table: the first log-ins after a start find their slot ready.
+constexpr int32_t kDefaultReservedUserSlots = 128;
+// The reserve of the next gObjAllocateTable (tests).
+void gObjSetReservedUserSlots(int32_t count);
+// Gives a user slot that is being taken storage of its own (new storage, unless it still has its own).
+void gObjTakeUserSlotStorage(int index);
+// A user slot was freed: beyond the reserve its storage goes back once it has stayed free for a second.
+void gObjUserSlotFreed(int index);
+// Once a second: the storage of slots freed a second ago or more goes back.
+void gObjReleaseIdleUserStorage();
+// True while the user slot has storage of its own (not the shared blank set).
+bool gObjHasOwnUserStorage(int index);
 // Releases everything at shutdown, after closing every user connection.
 void gObjFreeTable();
 bool gObjTableAllocated();

@@ -22,6 +22,7 @@
 
 #include <array>
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <vector>
 
@@ -84,6 +85,69 @@ bool BossZoneSees(int observer, const Seen& seen)
     return seen.Class == kBossClass746 && g_NixiesLakeBossZone.IsUserInZoneArea(&gObj[observer]) == 1;
 }
 
+// Whether each cell near the template's origin lies inside the template's corners (cells -kReach .. kReach - 1 on
+// each axis): the edge test of a frustum placed at (fx, fy) is the template's at the cell less (fx, fy).
+constexpr int kReach = ObserverSight::kReach;
+struct TemplateCells
+{
+    ViewFrustumTemplate shape{};
+    std::array<uint8_t, 4 * kReach * kReach> inside{};
+};
+
+const TemplateCells& CellsOfTemplate()
+{
+    thread_local TemplateCells cells;
+    const ViewFrustumTemplate& t = TemplateStorage();
+    if (std::memcmp(cells.shape.X, t.X, sizeof t.X) != 0 || std::memcmp(cells.shape.Y, t.Y, sizeof t.Y) != 0)
+    {
+        cells.shape = t;
+        for (int dy = -kReach; dy < kReach; ++dy)
+            for (int dx = -kReach; dx < kReach; ++dx)
+                cells.inside[static_cast<size_t>((dy + kReach) * 2 * kReach + dx + kReach)] =
+                    static_cast<uint8_t>(InsideCorners(t.X, t.Y, dx, dy));
+    }
+    return cells;
+}
+// Where a frustum stands when its corners are the template's moved by one offset (gObjSetViewFrustum
+// placed it), so that its edge test is a look into the template's cells.
+struct FrustumPlacement
+{
+    bool placed = false;
+    int32_t fx = 0;
+    int32_t fy = 0;
+    const uint8_t* inside = nullptr;
+};
+
+FrustumPlacement PlacementOf(const int32_t (&cx)[4], const int32_t (&cy)[4])
+{
+    const TemplateCells& cells = CellsOfTemplate();
+    FrustumPlacement p{true, cx[0] - cells.shape.X[0], cy[0] - cells.shape.Y[0], cells.inside.data()};
+    for (int i = 0; i < 4; ++i)
+        p.placed = p.placed && cx[i] - cells.shape.X[i] == p.fx && cy[i] - cells.shape.Y[i] == p.fy;
+    return p;
+}
+
+int InsidePlaced(const FrustumPlacement& p, const int32_t (&cx)[4], const int32_t (&cy)[4], int x, int y)
+{
+    const int dx = x - p.fx;
+    const int dy = y - p.fy;
+    if (p.placed && dx >= -kReach && dx < kReach && dy >= -kReach && dy < kReach)
+        return p.inside[(dy + kReach) * 2 * kReach + dx + kReach];
+    return InsideCorners(cx, cy, x, y);
+}
+
+// The in-sight rule of gObjIsInSight, on the object or on a copy of its figures, its frustum's placement
+// worked out already.
+template <class Observer>
+int InSightRulePlaced(const Observer& o, const FrustumPlacement& p, int x, int y)
+{
+    if (x < o.X - 15 || x > o.X + 15 || y < o.Y - 15 || y > o.Y + 15)
+        return 0;
+    if (o.Blinded == 1 && (x < o.X - 2 || x > o.X + 2 || y < o.Y - 2 || y > o.Y + 2))
+        return 2;
+    return InsidePlaced(p, o.FrustumX, o.FrustumY, x, y);
+}
+
 // The in-sight rule of gObjIsInSight, on the object or on a copy of its figures.
 template <class Observer>
 int InSightRule(const Observer& o, int x, int y)
@@ -110,6 +174,7 @@ struct RemovalFacts
     uint8_t Blinded = 0;
     int32_t FrustumX[4] = {};
     int32_t FrustumY[4] = {};
+    FrustumPlacement placement;
 };
 
 RemovalFacts FactsOf(const OBJECT_DATA& o)
@@ -126,7 +191,19 @@ RemovalFacts FactsOf(const OBJECT_DATA& o)
     f.Blinded = o.Blinded;
     std::memcpy(f.FrustumX, o.FrustumX, sizeof f.FrustumX);
     std::memcpy(f.FrustumY, o.FrustumY, sizeof f.FrustumY);
+    f.placement = PlacementOf(f.FrustumX, f.FrustumY);
     return f;
+}
+
+// The in-sight rule of the object a removal scan names: from its copied figures, or from the table itself.
+int InSightRuleOf(const RemovalFacts& v, int x, int y)
+{
+    return InSightRulePlaced(v, v.placement, x, y);
+}
+
+int InSightRuleOf(const OBJECT_DATA& v, int x, int y)
+{
+    return InSightRule(v, x, y);
 }
 
 const CMapItem* MapItemOf(const OBJECT_DATA& observer, int slot);
@@ -142,6 +219,7 @@ void ScanRemove(int index, Facts&& facts)
     if (o.Connected != PLAYER_PLAYING || o.SightList == nullptr || o.WatcherList == nullptr)
         return;
     const int length = gObjViewportLength(o);
+    const FrustumPlacement placement = PlacementOf(o.FrustumX, o.FrustumY);
     for (int i = 0; i < length; ++i)
     {
         VIEWPORT_ENTRY& s = o.SightList[i];
@@ -166,7 +244,7 @@ void ScanRemove(int index, Facts&& facts)
                     stays = false;
                 else
                 {
-                    const int a = InSightRule(o, t.X, t.Y);
+                    const int a = InSightRulePlaced(o, placement, t.X, t.Y);
                     stays = o.Blinded == 1 ? a == 1 : (a != 0 || BossZoneSees(index, t));
                 }
                 if (!stays)
@@ -183,7 +261,7 @@ void ScanRemove(int index, Facts&& facts)
         if ((w.state == VIEWPORT_NEW || w.state == VIEWPORT_KNOWN) && gObjIndexInRange(w.index))
         {
             const auto& v = facts(w.index);
-            const bool stays = (v.Connected >= PLAYER_PLAYING && InSightRule(v, o.X, o.Y) != 0) ||
+            const bool stays = (v.Connected >= PLAYER_PLAYING && InSightRuleOf(v, o.X, o.Y) != 0) ||
                                BossZoneSees(w.index, o);
             if (!stays)
                 FreeEntry(w, o.WatcherCount);
@@ -573,6 +651,30 @@ const ViewFrustumTemplate& gObjViewFrustumTemplate()
 void gObjBuildViewFrustumTemplate()
 {
     TemplateStorage() = BuildTemplate();
+}
+
+ObserverSight::ObserverSight(const OBJECT_DATA& o) : x_(o.X), y_(o.Y), blinded_(o.Blinded == 1)
+{
+    const FrustumPlacement p = PlacementOf(o.FrustumX, o.FrustumY);
+    placed_ = p.placed;
+    fx_ = p.fx;
+    fy_ = p.fy;
+    inside_ = p.inside;
+    std::memcpy(cx_, o.FrustumX, sizeof cx_);
+    std::memcpy(cy_, o.FrustumY, sizeof cy_);
+    // The box is 15 cells around the observer: with the frustum's origin within 16 of it, every cell of the box
+    // is inside the table.
+    byTableOnly_ = placed_ && !blinded_ && std::abs(fx_ - x_) <= kReach - 16 && std::abs(fy_ - y_) <= kReach - 16;
+}
+
+bool ObserverSight::TemplateSees(int dx, int dy)
+{
+    return CellsOfTemplate().inside[static_cast<size_t>((dy + kReach) * 2 * kReach + dx + kReach)] != 0;
+}
+
+bool ObserverSight::SeesByEdges(int x, int y) const
+{
+    return InsideCorners(cx_, cy_, x, y) == 1;
 }
 
 void gObjSetViewFrustum(int x, int y, int index)

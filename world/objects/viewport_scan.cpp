@@ -1,9 +1,10 @@
 // The addition scan of the viewport by neighbourhood. An observer's candidates come from the object grid
 // (the squares within 15 cells, the box of the in-sight rule) instead of the whole table, and are visited
 // in index order, so that the lists fill exactly as a walk over every index fills them. During the state
-// tick's phase the lists change only through this scan, so "a free entry left?" and the observer's own
-// "already listed?" are answered from tables made once for the phase, and a pair whose two entries could
-// change nothing is passed over before its distance is even tested.
+// tick's phase the lists change only through this scan, so "a free entry left?" (a count per object) and
+// "already listed?" on either side (the observer's sight list, and every watcher list that names the observer)
+// are answered from tables made once for the phase, and a pair whose two entries could change nothing is
+// passed over before its distance is even tested.
 #include "world/objects/viewport.h"
 
 #include "world/events/world/nixies_lake.h"
@@ -13,8 +14,11 @@
 #include "world/objects/object_table.h"
 
 #include <algorithm>
+#include <array>
 #include <bit>
 #include <cstdint>
+#include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace
@@ -38,7 +42,6 @@ struct Seen
     uint16_t type = 0;
     uint8_t flags = 0;
     uint8_t watchLength = 0;
-    VIEWPORT_ENTRY* watchers = nullptr;
 };
 
 bool IsObjectKind(int kind)
@@ -46,14 +49,15 @@ bool IsObjectKind(int kind)
     return kind >= OBJ_USER && kind <= OBJ_NPC;
 }
 
-// Some of the objects in play, by map and square (the squares of the object grid), refilled each phase.
+// Some of the objects in play, by map and square of 4 x 4 cells, with their cells, refilled each phase: a
+// neighbour search keeps to its box before it reads anything else of a candidate.
 class SquareLists
 {
 public:
     void Clear()
     {
-        for (const size_t key : used_)
-            lists_[key].clear();
+        for (const auto& [map, square] : used_)
+            maps_[map][square].clear();
         used_.clear();
         strays_.clear();
     }
@@ -61,40 +65,68 @@ public:
     {
         if (!IsValidMapNumber(map))
         {
-            strays_.push_back(index);
+            strays_.push_back({index, static_cast<int16_t>(x), static_cast<int16_t>(y)});
             return;
         }
-        if (lists_.empty())
-            lists_.resize(static_cast<size_t>(MAX_NUMBER_MAP) * kPerMap);
-        const size_t key = static_cast<size_t>(map) * kPerMap +
-                           static_cast<size_t>(ObjectGrid::SquareOf(y) * ObjectGrid::kSide + ObjectGrid::SquareOf(x));
-        if (lists_[key].empty())
-            used_.push_back(key);
-        lists_[key].push_back(index);
+        if (maps_.empty())
+            maps_.resize(static_cast<size_t>(MAX_NUMBER_MAP));
+        std::vector<std::vector<Entry>>& squares = maps_[static_cast<size_t>(map)];
+        if (squares.empty())
+            squares.resize(kPerMap);
+        const size_t square = static_cast<size_t>(SquareOf(y) * kSide + SquareOf(x));
+        if (squares[square].empty())
+            used_.emplace_back(static_cast<size_t>(map), square);
+        squares[square].push_back({index, static_cast<int16_t>(x), static_cast<int16_t>(y)});
     }
+    struct Entry
+    {
+        int32_t index;
+        int16_t x;
+        int16_t y;
+    };
+    static constexpr int kShift = 2;
+    static constexpr int kSide = 256 >> kShift;
+
+    // The entries of one square of a valid map.
+    std::span<const Entry> Square(int map, int sx, int sy) const
+    {
+        if (maps_.empty() || maps_[static_cast<size_t>(map)].empty())
+            return {};
+        const std::vector<Entry>& list = maps_[static_cast<size_t>(map)][static_cast<size_t>(sy * kSide + sx)];
+        return {list.data(), list.size()};
+    }
+
+    // Calls visit(first, last) for the entries of every square that meets the box of range around the cell (on a
+    // map outside the table, for every object filed there): a superset, the caller keeps to its box.
     template <class Visit>
-    void ForEachNear(int map, int x, int y, int range, Visit&& visit) const
+    void ForEachSquareNear(int map, int x, int y, int range, Visit&& visit) const
     {
         if (!IsValidMapNumber(map))
         {
-            for (const int32_t index : strays_)
-                visit(index);
+            visit(strays_.data(), strays_.data() + strays_.size());
             return;
         }
-        if (lists_.empty())
+        if (maps_.empty() || maps_[static_cast<size_t>(map)].empty())
             return;
-        const size_t base = static_cast<size_t>(map) * kPerMap;
-        for (int sy = ObjectGrid::SquareOf(y - range); sy <= ObjectGrid::SquareOf(y + range); ++sy)
-            for (int sx = ObjectGrid::SquareOf(x - range); sx <= ObjectGrid::SquareOf(x + range); ++sx)
-                for (const int32_t index : lists_[base + static_cast<size_t>(sy * ObjectGrid::kSide + sx)])
-                    visit(index);
+        const std::vector<std::vector<Entry>>& squares = maps_[static_cast<size_t>(map)];
+        for (int sy = SquareOf(y - range); sy <= SquareOf(y + range); ++sy)
+            for (int sx = SquareOf(x - range); sx <= SquareOf(x + range); ++sx)
+            {
+                const std::vector<Entry>& list = squares[static_cast<size_t>(sy * kSide + sx)];
+                visit(list.data(), list.data() + list.size());
+            }
     }
 
 private:
-    static constexpr size_t kPerMap = static_cast<size_t>(ObjectGrid::kSide) * ObjectGrid::kSide;
-    std::vector<std::vector<int32_t>> lists_;
-    std::vector<size_t> used_;
-    std::vector<int32_t> strays_;
+    static constexpr size_t kPerMap = static_cast<size_t>(kSide) * kSide;
+    static int SquareOf(int cell)
+    {
+        const int s = cell >> kShift;
+        return s < 0 ? 0 : (s >= kSide ? kSide - 1 : s);
+    }
+    std::vector<std::vector<std::vector<Entry>>> maps_;
+    std::vector<std::pair<size_t, size_t>> used_;
+    std::vector<Entry> strays_;
 };
 
 class AddScan
@@ -113,16 +145,18 @@ private:
         low_ = std::min(low_, word);
         high_ = std::max(high_, word);
     }
+    // visit(index) returns false once no later index can change anything: the rest are only cleared.
     template <class Visit>
     void VisitMarkedInOrder(Visit&& visit)
     {
+        bool more = true;
         for (size_t word = low_; word <= high_ && word < bits_.size(); ++word)
         {
             uint64_t w = bits_[word];
             bits_[word] = 0;
-            while (w != 0)
+            while (more && w != 0)
             {
-                visit(static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(w))));
+                more = visit(static_cast<int>(word * 64 + static_cast<size_t>(std::countr_zero(w))));
                 w &= w - 1;
             }
         }
@@ -131,8 +165,13 @@ private:
     }
     void NextScanId();
     void ScanItems(int index, const OBJECT_DATA& o);
+    void ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind, bool inBossZone, const ObserverSight& sight);
+    std::span<const int32_t> SeenOf(const SquareLists& lists, const OBJECT_DATA& o, const ObserverSight& sight,
+                                    int first, int index);
     const std::vector<int>& LiveItems(int map);
     void MarkListed(const OBJECT_DATA& o);
+    void IndexWatcherEntries(int count);
+    void MarkWatched(int index, int watcherKind);
     int NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const;
 
     bool wholePhase_ = false;
@@ -145,14 +184,122 @@ private:
     uint32_t scanId_ = 0;
     std::vector<uint32_t> sightStamp_;
     std::vector<uint8_t> sightKinds_;
-    // Per phase: every watcher list's first entry that may still be free.
-    std::vector<uint8_t> watchCursor_;
-    // The objects whose watcher lists had a free entry when the phase began: the only candidates of an
-    // observer whose own sight list is full (neither of the pair's entries could change otherwise).
+    // Per phase: how many entries of every watcher list are free, and where (watchFreeAt_ from
+    // watchFreeFirst_[i], the next one to fill first).
+    std::vector<uint8_t> watchFree_;
+    std::vector<int32_t> watchFreeFirst_;
+    std::vector<uint8_t> watchFreeAt_;
+    // Per phase: the objects whose watcher lists name each observer, with the kind they name it under
+    // (watchedFirst_[i] .. watchedFirst_[i + 1] in watchedBy_); per observer scan, the ones of its own kind.
+    std::vector<int32_t> watchedFirst_;
+    std::vector<std::pair<int32_t, uint8_t>> watchedBy_;
+    std::vector<uint32_t> watchStamp_;
+    // The objects that may enter a list this phase, and those of them whose watcher lists had a free entry
+    // when the phase began: the only candidates of an observer whose own sight list is full (neither of the
+    // pair's entries could change otherwise).
+    SquareLists addable_;
     SquareLists openWatchers_;
     std::vector<std::vector<int>> liveItems_;
     std::vector<bool> liveItemsReady_;
+    std::vector<int32_t> fill_;
+    std::vector<int32_t> seenNow_; // SeenOf's answer
 };
+
+// The objects of the lists that the observer sees, with an index of at least first, the observer left out. Where
+// its table answers for the whole box the candidates are kept or dropped without a branch: which of them lie in
+// sight is as good as random to a branch predictor.
+// The squares around a centred observer whose sight box lies inside the map, by how much of each it sees: the
+// same for every observer at the same cell within its square.
+struct SquareOfSight
+{
+    int8_t dx; // squares from the observer's own
+    int8_t dy;
+    bool whole; // every cell of the square is seen
+};
+
+const std::vector<SquareOfSight>& SquaresSeenFrom(int cellInSquareX, int cellInSquareY)
+{
+    constexpr int kCells = 1 << SquareLists::kShift;
+    thread_local std::array<std::vector<SquareOfSight>, kCells * kCells> shapes;
+    thread_local std::array<bool, kCells * kCells> made{};
+    const size_t key = static_cast<size_t>(cellInSquareY * kCells + cellInSquareX);
+    if (!made[key])
+    {
+        made[key] = true;
+        // An observer at cell (c, c) of square (s, s), far from any edge.
+        const int s = 16;
+        const int x = s * kCells + cellInSquareX;
+        const int y = s * kCells + cellInSquareY;
+        for (int sy = (y - kSightBox) >> SquareLists::kShift; sy <= (y + kSightBox) >> SquareLists::kShift; ++sy)
+            for (int sx = (x - kSightBox) >> SquareLists::kShift; sx <= (x + kSightBox) >> SquareLists::kShift; ++sx)
+            {
+                int seen = 0;
+                for (int cy = sy * kCells; cy < (sy + 1) * kCells; ++cy)
+                    for (int cx = sx * kCells; cx < (sx + 1) * kCells; ++cx)
+                        seen += std::abs(cx - x) <= kSightBox && std::abs(cy - y) <= kSightBox &&
+                                ObserverSight::TemplateSees(cx - x, cy - y);
+                if (seen > 0)
+                    shapes[key].push_back({static_cast<int8_t>(sx - s), static_cast<int8_t>(sy - s),
+                                           seen == kCells * kCells});
+            }
+    }
+    return shapes[key];
+}
+
+std::span<const int32_t> AddScan::SeenOf(const SquareLists& lists, const OBJECT_DATA& o, const ObserverSight& sight,
+                                          int first, int index)
+{
+    std::vector<int32_t>& out = seenNow_;
+    size_t count = 0;
+    const int x = o.X;
+    const int y = o.Y;
+    // Away from the edge squares, where cells beyond the map are filed too.
+    constexpr int kInner = 1 << SquareLists::kShift;
+    if (sight.Centred() && IsValidMapNumber(o.MapNumber) && x - kSightBox >= kInner && x + kSightBox < 256 - kInner &&
+        y - kSightBox >= kInner && y + kSightBox < 256 - kInner)
+    {
+        // Squares it cannot see are passed over, squares it sees whole taken without a test.
+        constexpr int kMask = (1 << SquareLists::kShift) - 1;
+        const int sx = x >> SquareLists::kShift;
+        const int sy = y >> SquareLists::kShift;
+        for (const SquareOfSight& q : SquaresSeenFrom(x & kMask, y & kMask))
+        {
+            const std::span<const SquareLists::Entry> square = lists.Square(o.MapNumber, sx + q.dx, sy + q.dy);
+            if (out.size() < count + square.size())
+                out.resize(2 * (count + square.size()));
+            int32_t* put = out.data() + count;
+            for (const SquareLists::Entry& e : square)
+            {
+                *put = e.index;
+                put += (q.whole || sight.SeesInBox(e.x, e.y)) & (e.index >= first) & (e.index != index);
+            }
+            count = static_cast<size_t>(put - out.data());
+        }
+        return {out.data(), count};
+    }
+    lists.ForEachSquareNear(o.MapNumber, o.X, o.Y, kSightBox, [&](const SquareLists::Entry* e,
+                                                                 const SquareLists::Entry* last) {
+        if (out.size() < count + static_cast<size_t>(last - e))
+            out.resize(2 * (count + static_cast<size_t>(last - e)));
+        int32_t* put = out.data() + count;
+        if (sight.ByTableOnly())
+        {
+            for (; e != last; ++e)
+            {
+                *put = e->index;
+                put += sight.SeesInBox(e->x, e->y) & (e->index >= first) & (e->index != index);
+            }
+        }
+        else
+        {
+            for (; e != last; ++e)
+                if (e->index >= first && e->index != index && sight.Sees(e->x, e->y))
+                    *put++ = e->index;
+        }
+        count = static_cast<size_t>(put - out.data());
+    });
+    return {out.data(), count};
+}
 
 AddScan gAddScan;
 
@@ -182,8 +329,7 @@ void AddScan::Prepare(bool wholePhase)
             s.flags |= kZoneBoss;
             zoneBosses_.push_back(i);
         }
-        s.watchLength = static_cast<uint8_t>(gObjViewportLength(o));
-        s.watchers = o.WatcherList;
+        s.watchLength = o.WatcherList != nullptr ? static_cast<uint8_t>(gObjViewportLength(o)) : 0;
     }
     bits_.assign((static_cast<size_t>(count) + 63) / 64, 0);
     low_ = SIZE_MAX;
@@ -192,22 +338,76 @@ void AddScan::Prepare(bool wholePhase)
     {
         sightStamp_.assign(static_cast<size_t>(count), 0);
         sightKinds_.assign(static_cast<size_t>(count), 0);
+        watchStamp_.assign(static_cast<size_t>(count), 0);
         scanId_ = 0;
     }
     liveItems_.resize(MAX_NUMBER_MAP);
     liveItemsReady_.assign(MAX_NUMBER_MAP, false);
     if (wholePhase)
     {
-        watchCursor_.assign(static_cast<size_t>(count), 0);
+        watchFree_.assign(static_cast<size_t>(count), 0);
+        watchFreeFirst_.assign(static_cast<size_t>(count), 0);
+        watchFreeAt_.clear();
+        addable_.Clear();
         openWatchers_.Clear();
         for (int i = 0; i < count; ++i)
         {
             const Seen& t = seen_[static_cast<size_t>(i)];
-            if ((t.flags & kAddable) != 0 && t.watchers != nullptr &&
-                NextFree(t.watchers, t.watchLength, watchCursor_[static_cast<size_t>(i)]) >= 0)
+            if ((t.flags & kAddable) != 0)
+                addable_.Add(i, t.map, t.x, t.y);
+            if ((t.flags & kAddable) == 0 || t.watchLength == 0)
+                continue;
+            const VIEWPORT_ENTRY* watchers = gObj[i].WatcherList;
+            watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(watchFreeAt_.size());
+            for (int k = 0; k < t.watchLength; ++k)
+                if (watchers[k].state == VIEWPORT_FREE)
+                    watchFreeAt_.push_back(static_cast<uint8_t>(k));
+            const size_t free = watchFreeAt_.size() - static_cast<size_t>(watchFreeFirst_[static_cast<size_t>(i)]);
+            watchFree_[static_cast<size_t>(i)] = static_cast<uint8_t>(free);
+            if (free > 0)
                 openWatchers_.Add(i, t.map, t.x, t.y);
         }
+        IndexWatcherEntries(count);
     }
+}
+
+void AddScan::IndexWatcherEntries(int count)
+{
+    // Two passes over every watcher list: how many entries name each observer, then the entries themselves.
+    watchedFirst_.assign(static_cast<size_t>(count) + 1, 0);
+    const auto eachEntry = [count](auto&& visit) {
+        for (int t = 0; t < count; ++t)
+        {
+            const OBJECT_DATA& o = gObj[t];
+            if (o.Connected != PLAYER_PLAYING || o.WatcherList == nullptr)
+                continue;
+            const int length = gObjViewportLength(o);
+            for (int k = 0; k < length; ++k)
+            {
+                const VIEWPORT_ENTRY& e = o.WatcherList[k];
+                if (e.state != VIEWPORT_FREE && e.index >= 0 && e.index < count)
+                    visit(t, e);
+            }
+        }
+    };
+    eachEntry([this](int, const VIEWPORT_ENTRY& e) { ++watchedFirst_[static_cast<size_t>(e.index) + 1]; });
+    for (size_t i = 1; i < watchedFirst_.size(); ++i)
+        watchedFirst_[i] += watchedFirst_[i - 1];
+    watchedBy_.resize(static_cast<size_t>(watchedFirst_.back()));
+    std::vector<int32_t>& fill = fill_;
+    fill.assign(watchedFirst_.begin(), watchedFirst_.end() - 1);
+    eachEntry([this, &fill](int t, const VIEWPORT_ENTRY& e) {
+        watchedBy_[static_cast<size_t>(fill[static_cast<size_t>(e.index)]++)] = {t, e.type};
+    });
+}
+
+// Stamps the objects whose watcher list names the observer under its kind (for this scan's id).
+void AddScan::MarkWatched(int index, int watcherKind)
+{
+    const size_t at = static_cast<size_t>(index);
+    for (int32_t k = watchedFirst_[at]; k < watchedFirst_[at + 1]; ++k)
+        if (watchedBy_[static_cast<size_t>(k)].second == watcherKind)
+            watchStamp_[static_cast<size_t>(watchedBy_[static_cast<size_t>(k)].first)] = scanId_;
 }
 
 void AddScan::NextScanId()
@@ -215,6 +415,7 @@ void AddScan::NextScanId()
     if (++scanId_ == 0)
     {
         std::fill(sightStamp_.begin(), sightStamp_.end(), 0);
+        std::fill(watchStamp_.begin(), watchStamp_.end(), 0);
         scanId_ = 1;
     }
 }
@@ -273,15 +474,6 @@ void AddScan::MarkListed(const OBJECT_DATA& o)
     }
 }
 
-// The watcher list already holds the observer under that kind.
-bool Listed(const VIEWPORT_ENTRY* list, int length, int index, int kind)
-{
-    for (int k = 0; k < length; ++k)
-        if (list[k].state != VIEWPORT_FREE && list[k].index == index && list[k].type == kind)
-            return true;
-    return false;
-}
-
 // The first free entry at or after the cursor; entries before it are known to be taken.
 int AddScan::NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const
 {
@@ -321,73 +513,98 @@ void AddScan::Scan(int index)
     const int first = user ? 0 : gConfigread.MonsterCount;
     const int watcherKind = user ? OBJ_USER : o.Type;
     const bool inBossZone = user && !zoneBosses_.empty() && g_NixiesLakeBossZone.IsUserInZoneArea(&o) == 1;
-    const int sightLength = gObjViewportLength(o);
-    uint8_t sightCursor = 0;
-    const bool sightFull = o.SightList == nullptr || NextFree(o.SightList, sightLength, sightCursor) < 0;
+    const ObserverSight sight(o);
+    if (wholePhase_)
+    {
+        ScanInPhase(index, o, first, watcherKind, inBossZone, sight);
+        return;
+    }
     const auto markFrom = [&](int i) {
         if (i >= first)
             Mark(i);
     };
-    if (wholePhase_ && sightFull)
-        openWatchers_.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
-    else
-        gObjGrid.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
+    gObjGrid.ForEachNear(o.MapNumber, o.X, o.Y, kSightBox, markFrom);
     if (inBossZone)
         for (const int i : zoneBosses_)
             markFrom(i);
-    if (low_ > high_)
-        return; // nobody near
-    if (wholePhase_)
-        MarkListed(o);
-
     VisitMarkedInOrder([&](int i) {
         if (i == index)
+            return true;
+        const Seen& t = seen_[static_cast<size_t>(i)];
+        if ((t.flags & kAddable) == 0 || t.map != o.MapNumber)
+            return true;
+        if (sight.Sees(t.x, t.y) || (inBossZone && (t.flags & kZoneBoss) != 0))
+        {
+            gObjAddToSightList(index, i, t.type);
+            gObjAddToWatcherList(i, index, watcherKind);
+        }
+        return true;
+    });
+}
+
+// The scan of one observer in the state tick's phase. The observer's watcher entries go into the lists of the
+// objects it sees, each list its own, so their order among the objects changes nothing; its own sight list fills
+// in index order until it is full.
+void AddScan::ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind, bool inBossZone,
+                          const ObserverSight& sight)
+{
+    MarkListed(o);
+    MarkWatched(index, watcherKind);
+    const auto offerWatch = [&](int i) {
+        if (i < first || i == index)
+            return;
+        uint8_t& free = watchFree_[static_cast<size_t>(i)];
+        if (free == 0 || watchStamp_[static_cast<size_t>(i)] == scanId_)
             return;
         const Seen& t = seen_[static_cast<size_t>(i)];
         if ((t.flags & kAddable) == 0 || t.map != o.MapNumber)
             return;
-        const bool objectKind = IsObjectKind(t.type);
-        bool sightOpen = true;
-        bool watchOpen = true;
-        if (wholePhase_)
-        {
-            // A pair whose two entries can change nothing needs no distance test.
-            if (objectKind)
-                sightOpen = o.SightList != nullptr && (t.flags & kNeverSeen) == 0 &&
-                            (sightStamp_[static_cast<size_t>(i)] != scanId_ ||
-                             (sightKinds_[static_cast<size_t>(i)] & (1u << t.type)) == 0) &&
-                            NextFree(o.SightList, sightLength, sightCursor) >= 0;
-            watchOpen = t.watchers != nullptr &&
-                        NextFree(t.watchers, t.watchLength, watchCursor_[static_cast<size_t>(i)]) >= 0;
-            if (!sightOpen && !watchOpen)
-                return;
-        }
-        const bool inSight = gObjIsInSight(index, t.x, t.y) == 1 || (inBossZone && (t.flags & kZoneBoss) != 0);
-        if (!inSight)
-            return;
-        if (!wholePhase_)
-        {
-            gObjAddToSightList(index, i, t.type);
-            gObjAddToWatcherList(i, index, watcherKind);
-            return;
-        }
-        if (!objectKind)
+        // The first free entry: the list's free entries fill in order.
+        int32_t& next = watchFreeFirst_[static_cast<size_t>(i)];
+        ViewportCommitWatcherEntry(gObj[i], watchFreeAt_[static_cast<size_t>(next)], index, watcherKind);
+        ++next;
+        --free;
+        watchStamp_[static_cast<size_t>(i)] = scanId_;
+    };
+    const int sightLength = gObjViewportLength(o);
+    uint8_t sightCursor = 0;
+    const bool sightFull = o.SightList == nullptr || NextFree(o.SightList, sightLength, sightCursor) < 0;
+    // With its sight list full, the observer can only enter watcher lists that had a free entry when the phase
+    // began; otherwise every object it sees is a candidate for both.
+    const std::span<const int32_t> seen = SeenOf(sightFull ? openWatchers_ : addable_, o, sight, first, index);
+    for (const int32_t i : seen)
+        offerWatch(i);
+    if (inBossZone)
+        for (const int i : zoneBosses_)
+            offerWatch(i);
+    if (sightFull)
+        return;
+    for (const int32_t i : seen)
+        Mark(i);
+    if (inBossZone)
+        for (const int i : zoneBosses_)
+            if (i >= first && i != index)
+                Mark(i);
+    VisitMarkedInOrder([&](int i) {
+        const Seen& t = seen_[static_cast<size_t>(i)];
+        if ((t.flags & kAddable) == 0 || t.map != o.MapNumber)
+            return true;
+        if (!IsObjectKind(t.type))
         {
             const int entry = gObjAddToSightList(index, i, t.type);
             if (entry >= sightCursor)
                 sightCursor = static_cast<uint8_t>(entry + 1);
+            return true;
         }
-        else if (sightOpen)
-        {
-            ViewportCommitSightEntry(o, sightCursor, i, t.type);
-            ++sightCursor;
-        }
-        if (watchOpen && !Listed(t.watchers, t.watchLength, index, watcherKind))
-        {
-            uint8_t& cursor = watchCursor_[static_cast<size_t>(i)];
-            ViewportCommitWatcherEntry(gObj[i], cursor, index, watcherKind);
-            ++cursor;
-        }
+        if ((t.flags & kNeverSeen) != 0 ||
+            (sightStamp_[static_cast<size_t>(i)] == scanId_ &&
+             (sightKinds_[static_cast<size_t>(i)] & (1u << t.type)) != 0))
+            return true;
+        if (NextFree(o.SightList, sightLength, sightCursor) < 0)
+            return false; // full: nothing later can enter it
+        ViewportCommitSightEntry(o, sightCursor, i, t.type);
+        ++sightCursor;
+        return true;
     });
 }
 } // namespace

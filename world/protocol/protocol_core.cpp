@@ -1029,6 +1029,24 @@ ProtocolRoute ProtocolCoreRoute(uint8_t headCode, const uint8_t* frame, int leng
     return route;
 }
 
+bool ProtocolRouteIgnored(const ProtocolRoute& route)
+{
+    if (route.kind != ProtocolRoute::Row || route.row < 0 || static_cast<size_t>(route.row) >= std::size(kRows))
+        return false;
+    const ClientPacketRow& row = kRows[route.row];
+    return row.handler == Ignore && row.conditions == ROW_ANY && !row.enciphered;
+}
+
+bool ProtocolCoreWatched(int index)
+{
+    if (gRecorded.on)
+        return true;
+    if (gStalkProtocol == 0 || !gObjIndexInRange(index))
+        return false;
+    const OBJECT_DATA& obj = gObj[index];
+    return obj.AccountID[0] != '\0' && std::strncmp(obj.AccountID, gStalkProtocolId, sizeof(gStalkProtocolId)) == 0;
+}
+
 void ProtocolCoreRouted(const ProtocolRoute& route, uint8_t headCode, const uint8_t* frame, int length, int index,
                         int enciphered)
 {

@@ -1,5 +1,6 @@
 // The cash shop: the catalogue loaders and lookups, and the purchase, gift and box answers of the storage
 // service as a playing user gets them (prices, room, the single product's own price, the foreign account).
+#include "tests/world/items/item_test_data.h"
 #include "tests/world/protocol/client_messages_fixture.h"
 
 #include "world/economy/cash_shop.h"
@@ -345,5 +346,53 @@ TEST_F(CashShopTest, TheBalanceRefreshKeepsTheBalancesOfItsAccountOnly)
             EXPECT_TRUE(Logged(c.line)) << c.account << c.size;
         }
         EXPECT_TRUE(SentTo(kBuyer, 0xD2).empty());
+    }
+}
+
+// The once-a-second sweep passes over an inventory it found without an expired item; each way an item can come to
+// be expired afterwards makes the next sweep look again and delete it, as a look at every slot does.
+TEST_F(CashShopTest, TheSecondSweepFindsEveryItemThatExpiredAfterACleanLook)
+{
+    itemtest::LoadFixtureItems(dir_);
+    constexpr int kPosition = 12 + 3;
+    const auto built = [](uint8_t period) {
+        CItem item;
+        item.m_Durability = 20;
+        item.Build(itemtest::kSword, 0, 0, 0, 0, 0, 0, nullptr, 0, period);
+        return item;
+    };
+    const struct
+    {
+        const char* how;
+        void (*expire)(OBJECT_DATA&, const CItem& expired);
+    } cases[] = {
+        {"marked expired in place", [](OBJECT_DATA& o, const CItem&) { o.pInventory[kPosition].m_Period |= 2; }},
+        {"its period byte set", [](OBJECT_DATA& o, const CItem&) { o.pInventory[kPosition].m_Period = 3; }},
+        {"written over by an expired copy", [](OBJECT_DATA& o, const CItem& expired) { o.pInventory[kPosition] = expired; }},
+        {"the other inventory in use", [](OBJECT_DATA& o, const CItem&) {
+             o.pInventory = o.pInventory == o.Inventory1 ? o.Inventory2 : o.Inventory1;
+         }},
+    };
+    for (const auto& c : cases)
+    {
+        OBJECT_DATA& o = gObj[kBuyer];
+        o.pInventory = o.Inventory1;
+        o.Inventory1[kPosition] = built(1); // time-limited, not expired
+        o.Inventory2[kPosition] = built(3); // expired, in the inventory not in use
+        g_CashShop.RemoveExpiredPeriodItems();
+        sent_.clear();
+        g_CashShop.RemoveExpiredPeriodItems(); // nothing changed: nothing goes
+        EXPECT_TRUE(SentTo(kBuyer, 0x28).empty()) << c.how;
+
+        c.expire(o, built(3));
+        g_CashShop.RemoveExpiredPeriodItems();
+        EXPECT_FALSE(o.pInventory[kPosition].IsItem()) << c.how;
+        EXPECT_EQ(SentTo(kBuyer, 0x28), (std::vector<Bytes>{{0xC1, 0x05, 0x28, kPosition, 1}})) << c.how;
+        sent_.clear();
+        g_CashShop.RemoveExpiredPeriodItems();
+        EXPECT_TRUE(SentTo(kBuyer, 0x28).empty()) << c.how;
+        o.Inventory1[kPosition].Clear();
+        o.Inventory2[kPosition].Clear();
+        o.pInventory = o.Inventory1;
     }
 }

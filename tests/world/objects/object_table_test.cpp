@@ -1,5 +1,6 @@
 // The object table: ranges, per-slot storage, the slot reset and the index predicates.
 #include "tests/world/objects/object_table_fixture.h"
+#include "platform/ticks.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <malloc.h>
 
 namespace
 {
@@ -208,4 +210,149 @@ TEST_F(ObjectTableTest, PredicatesTable)
     EXPECT_TRUE(gObjIndexInRange(0));
     EXPECT_TRUE(gObjIndexInRange(kTotal - 1));
     obj.Connected = PLAYER_EMPTY;
+}
+
+namespace
+{
+// A table whose reserve is smaller than its user range: slots beyond it get storage of their own when taken.
+class UserStorageTest : public ::testing::Test
+{
+protected:
+    static constexpr int kReserve = 2;
+    static constexpr int kUsers = 6;
+
+    void SetUp() override { Allocate(kUsers, kReserve); }
+    void TearDown() override
+    {
+        gObjFreeTable();
+        gObjSetReservedUserSlots(kDefaultReservedUserSlots);
+        platform::SetTickCountForTest(std::nullopt);
+    }
+    static void Allocate(int users, int reserve)
+    {
+        gConfigread.MonsterCount = kMonsters;
+        gConfigread.SummonMonsterCount = kSummons;
+        gConfigread.PlayerCount = users;
+        gConfigread.FirstUserIndex = kFirstUser;
+        gConfigread.TotalObjectCount = kFirstUser + users;
+        gConfigread.ServerType = 0;
+        gServerClosing = 0;
+        gObjSetReservedUserSlots(reserve);
+        gObjAllocateTable();
+    }
+    static size_t HeapInUse()
+    {
+        const struct mallinfo2 m = mallinfo2();
+        return m.uordblks + m.hblkhd;
+    }
+    void Advance(uint32_t ms)
+    {
+        now_ += ms;
+        platform::SetTickCountForTest(now_);
+    }
+    uint64_t now_ = 500000;
+};
+} // namespace
+
+TEST_F(UserStorageTest, OnlyTheReserveHasStorageOfItsOwnAtTheStart)
+{
+    const OBJECT_DATA& blank = gObj[kFirstUser + kReserve];
+    for (int i = kFirstUser; i < kFirstUser + kUsers; ++i)
+    {
+        SCOPED_TRACE(i);
+        const OBJECT_DATA& obj = gObj[i];
+        const bool reserved = i < kFirstUser + kReserve;
+        EXPECT_EQ(gObjHasOwnUserStorage(i), reserved);
+        EXPECT_EQ(obj.ConnectionContext != nullptr, reserved);
+        // Every slot reads as an empty user slot: the others share one blank set.
+        ASSERT_NE(obj.lpUserData, nullptr);
+        ASSERT_NE(obj.pWarehouse, nullptr);
+        ASSERT_NE(obj.pTrade, nullptr);
+        EXPECT_EQ(obj.pInventory, obj.Inventory1);
+        EXPECT_FALSE(obj.pInventory[0].IsItem());
+        EXPECT_EQ(obj.lpUserData == blank.lpUserData, !reserved);
+        EXPECT_EQ(obj.pWarehouse == blank.pWarehouse, !reserved);
+    }
+    EXPECT_FALSE(gObjHasOwnUserStorage(kFirstUser - 1)); // a summon slot
+}
+
+TEST_F(UserStorageTest, ATakenSlotGetsFreshStorageAndGivesItBackASecondAfterItIsFreed)
+{
+    platform::SetTickCountForTest(now_);
+    const int index = kFirstUser + kReserve + 1;
+    const USER_DATA* blankUser = gObj[index].lpUserData;
+    gObjUserCursor = index;
+    ASSERT_EQ(gObjAdd(40, "10.0.0.1", index), index);
+    OBJECT_DATA& obj = gObj[index];
+    EXPECT_TRUE(gObjHasOwnUserStorage(index));
+    ASSERT_NE(obj.ConnectionContext, nullptr);
+    EXPECT_NE(obj.lpUserData, blankUser);
+    EXPECT_STREQ(obj.lpUserData->IpAddress, "10.0.0.1");
+    EXPECT_FALSE(obj.pWarehouse[3].IsItem());
+    EXPECT_NE(obj.Inventory1, gObj[kFirstUser].Inventory1);
+    ClientIoContext* context = obj.ConnectionContext;
+
+    obj.pWarehouse[3].m_Code = 77;
+    obj.lpUserData->PacketCount = 9;
+    gObjDel(index);
+    Advance(999);
+    gObjReleaseIdleUserStorage();
+    EXPECT_TRUE(gObjHasOwnUserStorage(index)); // answers for the player who left still find it
+    EXPECT_EQ(obj.pWarehouse[3].m_Code, 77);
+    Advance(1);
+    gObjReleaseIdleUserStorage();
+    EXPECT_FALSE(gObjHasOwnUserStorage(index));
+    EXPECT_EQ(obj.lpUserData, blankUser);
+    EXPECT_FALSE(obj.pWarehouse[3].IsItem());
+    EXPECT_EQ(obj.ConnectionContext, context); // completions of its old connection may still name it
+    EXPECT_TRUE(context->Recv.Buffer.empty()); // no socket: its buffers went back too
+
+    // Taken again: fresh storage, the same context.
+    gObjUserCursor = index;
+    ASSERT_EQ(gObjAdd(41, "10.0.0.2", index), index);
+    EXPECT_TRUE(gObjHasOwnUserStorage(index));
+    EXPECT_NE(obj.lpUserData, blankUser);
+    EXPECT_EQ(obj.lpUserData->PacketCount, 0);
+    EXPECT_EQ(obj.ConnectionContext, context);
+}
+
+TEST_F(UserStorageTest, ASlotTakenAgainBeforeItsStorageWentKeepsItAndTheReserveNeverGivesItsBack)
+{
+    platform::SetTickCountForTest(now_);
+    const int index = kFirstUser + kReserve;
+    gObjUserCursor = index;
+    ASSERT_EQ(gObjAdd(40, "10.0.0.1", index), index);
+    const USER_DATA* own = gObj[index].lpUserData;
+    gObjDel(index);
+    Advance(500);
+    gObjUserCursor = index;
+    ASSERT_EQ(gObjAdd(41, "10.0.0.2", index), index);
+    Advance(5000);
+    gObjReleaseIdleUserStorage();
+    EXPECT_EQ(gObj[index].lpUserData, own);
+
+    const int reserved = kFirstUser;
+    const USER_DATA* kept = gObj[reserved].lpUserData;
+    gObjUserCursor = reserved;
+    ASSERT_EQ(gObjAdd(42, "10.0.0.3", reserved), reserved);
+    gObjDel(reserved);
+    Advance(5000);
+    gObjReleaseIdleUserStorage();
+    EXPECT_TRUE(gObjHasOwnUserStorage(reserved));
+    EXPECT_EQ(gObj[reserved].lpUserData, kept);
+}
+
+TEST_F(UserStorageTest, TheTablesMemoryGrowsWithTheReserveNotWithThePlayerCount)
+{
+    gObjFreeTable();
+    const size_t before = HeapInUse();
+    Allocate(40, kReserve);
+    const size_t small = HeapInUse() - before;
+    gObjFreeTable();
+    Allocate(1040, kReserve);
+    const size_t large = HeapInUse() - before;
+    // What every object slot has (its record, spell lists, viewport lists, message queues) stays; the user's
+    // inventories, boxes, user data and connection buffers (about half a megabyte) do not.
+    const size_t perSlot = (large - small) / 1000;
+    EXPECT_LT(perSlot, 40u * 1024) << perSlot;
 }

@@ -109,6 +109,48 @@ TEST_F(ViewportTest, InSightRuleAroundAnObserverAt100_100)
     EXPECT_EQ(gObjIsInSight(kFirstUser, 130, 100), 0);
 }
 
+// The scans' in-sight test of one observer against the rule itself: frustums placed where the observer
+// stands, placed elsewhere (a frustum not moved with its object), never placed, or corners of no template;
+// blinded or not; every cell around.
+TEST_F(ViewportTest, AnObserversSightAnswersAsTheInSightRule)
+{
+    OBJECT_DATA& o = User(kFirstUser, "eye", 0, 100, 100);
+    struct Frustum
+    {
+        const char* what;
+        int fx, fy; // where gObjSetViewFrustum places it (-1: corners set by hand)
+    };
+    const Frustum frustums[] = {{"at the observer", 100, 100}, {"a step behind", 101, 99}, {"far away", 160, 40},
+                                {"at a map corner", 0, 255}, {"never placed", -1, -1}};
+    for (const Frustum& f : frustums)
+        for (const int blinded : {0, 1})
+        {
+            SCOPED_TRACE(std::string(f.what) + (blinded ? ", blinded" : ""));
+            if (f.fx >= 0)
+                gObjSetViewFrustum(f.fx, f.fy, kFirstUser);
+            else
+            {
+                const int32_t cx[4] = {0, 0, 0, 0}, cy[4] = {0, 3, -7, 1};
+                std::copy(std::begin(cx), std::end(cx), o.FrustumX);
+                std::copy(std::begin(cy), std::end(cy), o.FrustumY);
+            }
+            o.Blinded = static_cast<uint8_t>(blinded);
+            const ObserverSight sight(o);
+            int seen = 0;
+            for (int y = 60; y <= 140; ++y)
+                for (int x = 60; x <= 140; ++x)
+                {
+                    const bool rule = gObjIsInSight(kFirstUser, x, y) == 1;
+                    seen += rule ? 1 : 0;
+                    ASSERT_EQ(sight.Sees(x, y), rule) << x << "," << y;
+                }
+            if (f.fx == 100)
+            {
+                EXPECT_GT(seen, blinded ? 0 : 300);
+            }
+        }
+}
+
 TEST_F(ViewportTest, TwoUsersSeeEachOtherWalkAwayAndComeBack)
 {
     DressedUser(kFirstUser, "alice", 100, 100);
