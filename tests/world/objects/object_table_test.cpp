@@ -218,6 +218,9 @@ namespace
 class UserStorageTest : public ::testing::Test
 {
 protected:
+    static constexpr int kMonsters = 5;
+    static constexpr int kSummons = 3;
+    static constexpr int kFirstUser = kMonsters + kSummons;
     static constexpr int kReserve = 2;
     static constexpr int kUsers = 6;
 
