@@ -76,7 +76,7 @@
 #include "world/skills/skill_addition_info.h"
 #include "world/skills/skill_hit_box.h"
 #include "world/skills/skill_safe_zone_use.h"
-#include "world/skills/skill_specialize.h"
+#include "world/skills/skill_bonus_script.h"
 #include "world/skills/skill_use.h"
 #include "world/skills/skill_use_time.h"
 #include "world/social/chat_filters.h"

@@ -4,7 +4,7 @@
 #include "world/base/lua_host.h"
 #include "world/skills/skill_delay.h"
 #include "world/skills/skill_hit_box.h"
-#include "world/skills/skill_specialize.h"
+#include "world/skills/skill_bonus_script.h"
 
 #include <cstdio>
 #include <cstdlib>

@@ -1,4 +1,4 @@
-#include "world/skills/skill_specialize.h"
+#include "world/skills/skill_bonus_script.h"
 
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
