@@ -5,30 +5,53 @@
 #include <array>
 #include <cstddef>
 #include <initializer_list>
+#include <optional>
 
 struct OBJECT_DATA;
 
 inline constexpr std::size_t kMomentCapacity = 16;
 
-// Every callback runs, in the list's order.
-template <typename... Args>
-struct NotifyMoment
+// One moment's listeners, in the order of the registration table.
+template <typename Callback>
+struct MomentList
 {
-    using Callback = void (*)(Args...);
-
-    constexpr NotifyMoment(std::initializer_list<Callback> list)
+    constexpr MomentList(std::initializer_list<Callback> list)
     {
         for (Callback c : list)
             callbacks[count++] = c;
     }
-    void Raise(Args... args) const
-    {
-        for (std::size_t i = 0; i < count; ++i)
-            callbacks[i](args...);
-    }
 
     std::array<Callback, kMomentCapacity> callbacks{};
     std::size_t count = 0;
+};
+
+// Every callback runs, in the list's order.
+template <typename... Args>
+struct NotifyMoment : MomentList<void (*)(Args...)>
+{
+    using MomentList<void (*)(Args...)>::MomentList;
+
+    void Raise(Args... args) const
+    {
+        for (std::size_t i = 0; i < this->count; ++i)
+            this->callbacks[i](args...);
+    }
+};
+
+// A question to the listeners: the first that answers decides and the rest are not asked;
+// an empty answer passes the question on.
+template <typename Answer, typename... Args>
+struct AskMoment : MomentList<std::optional<Answer> (*)(Args...)>
+{
+    using MomentList<std::optional<Answer> (*)(Args...)>::MomentList;
+
+    std::optional<Answer> Ask(Args... args) const
+    {
+        for (std::size_t i = 0; i < this->count; ++i)
+            if (std::optional<Answer> answer = this->callbacks[i](args...))
+                return answer;
+        return std::nullopt;
+    }
 };
 
 // A user leaves the map he stands on: for the destination map, or out of the world on a close.
