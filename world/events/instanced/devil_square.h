@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int DEVIL_SQUARE_COUNT = 7;
@@ -186,3 +187,6 @@ private:
 };
 
 extern CDevilSquare g_DevilSquare;
+
+// A player's kill of a monster in a devil square, after its experience: the kill's score.
+void DevilSquareOnMonsterDies(Death& death);

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int DSF_TEAMS = 10;
@@ -284,3 +285,6 @@ int Leave_DSF(int index);
 
 // A user leaves the map he stands on (destination kLeavesTheWorld on a close).
 void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int destination);
+
+// A monster dies in the tournament's arena on the battlefield world: its kill points to the striker's team.
+void DevilSquareFinalOnMonsterDies(Death& death);

@@ -8,6 +8,8 @@
 #include <cstdint>
 #include <string>
 
+struct Death;
+
 enum CrywolfState : int32_t
 {
     CRYWOLF_STATE_NONE = 0,
@@ -222,3 +224,6 @@ void CrywolfGemReward(int userIndex, const char* logFormat, int coinEvent);
 
 // What the monster AI elements call with their element names.
 void EmptyDebugOutput(const char* format, ...);
+
+// A monster dies on the castle-siege world: the defence's scores and texts.
+void CrywolfOnMonsterDies(Death& death);

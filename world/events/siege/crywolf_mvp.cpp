@@ -14,6 +14,7 @@
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/master_level_system.h"
+#include "world/data/moments.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -229,4 +230,10 @@ void CCrywolf::SendHeroList()
     }
     for (int i : users)
         ClientPacketSend(i, frame.data(), static_cast<int>(frame.size()));
+}
+
+void CrywolfOnMonsterDies(Death& death)
+{
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+        g_Crywolf.MonsterDie(death.victim.m_Index, death.killer.m_Index);
 }

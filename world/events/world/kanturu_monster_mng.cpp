@@ -7,6 +7,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -173,4 +174,10 @@ void CKanturuMonsterMng::MonsterDie(int monsterIndex)
 {
     if (std::find(Objects.begin(), Objects.end(), monsterIndex) != Objects.end())
         --AliveCount;
+}
+
+void KanturuOnMonsterDies(Death& death)
+{
+    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        g_KanturuMonsterMng.MonsterDie(death.victim.m_Index);
 }

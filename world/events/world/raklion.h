@@ -7,6 +7,8 @@
 #include <string>
 #include <vector>
 
+struct Death;
+
 enum RaklionState : int32_t
 {
     RAKLION_STATE_IDLE = 0,
@@ -105,3 +107,6 @@ public:
     static void ResetAllData();
     static const std::vector<int>& Users();
 };
+
+// A boss egg dies: the count of those left, to the boss map.
+void RaklionOnMonsterDies(Death& death);
