@@ -60,3 +60,16 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap;
 
 // A user's character leaves the world: the character goes back to account state (the slot stays connected).
 extern NotifyMoment<OBJECT_DATA&> gMomentLogOut;
+
+// A dead object is due back. A dead monster or NPC: the first listener that takes it (hands it to its event,
+// deletes it or keeps it dead) decides, and one that none takes respawns (index: its slot).
+enum class DueBackClaim
+{
+    Taken,
+};
+extern AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentDueBackTaken;
+// A dead user's respawn place, by his death map: the first listener that places him decides; none places him
+// on his death map's own regen cell.
+extern AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentRespawnPlace;
+// A dead user stands on his respawn cell of this server and sees what is around him (index: his slot).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentRespawned;

@@ -5,6 +5,7 @@
 #include "common/packet_frame.h"
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
+#include "world/data/moments.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
@@ -621,4 +622,18 @@ void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int /*destination*/)
 {
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.MapNumber == DSF_ARENA_MAP)
         Leave_DSF(obj.m_Index);
+}
+
+std::optional<DueBackClaim> DevilSquareFinalOnDueBack(OBJECT_DATA& obj, int index)
+{
+    if ((obj.Type != OBJ_MONSTER && obj.Type != OBJ_NPC) || obj.MapNumber != DSF_ARENA_MAP)
+        return std::nullopt;
+    g_DevilSquareFinal.RegenMonster(index);
+    return DueBackClaim::Taken;
+}
+
+void DevilSquareFinalOnRespawned(OBJECT_DATA& obj, int index)
+{
+    if (obj.MapNumber == 79)
+        g_DevilSquareFinal.SendResultsToUser(index);
 }

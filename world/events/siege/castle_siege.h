@@ -2,6 +2,7 @@
 // The castle siege of the castle-siege world: its data file, the stored castle data, the cycle of states,
 // the guild lists and sides, the stored castle NPCs and the crown.
 #include "platform/critical_section.h"
+#include "world/data/moments.h"
 
 #include <array>
 #include <cstdint>
@@ -382,3 +383,10 @@ bool CsNpcObjectStands(const _CS_NPC_DATA& n);
 
 // The name of a state for the log ("IDLE_1" ... "ENDCYCLE", "NONE").
 const char* CastleSiegeStateName(int state);
+
+// A user arrives on the siege field of the siege world: the battle's state (on a map change or a respawn), and
+// while it runs his side's mark and the time left.
+void CastleSiegeUserArrives(OBJECT_DATA& obj, bool withStateNotice);
+// A dead user of the siege field respawns at his guild's life stone, or at his side's gate.
+std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+void CastleSiegeOnRespawned(OBJECT_DATA& obj, int index);

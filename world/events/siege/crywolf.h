@@ -3,6 +3,7 @@
 // NPC looks of the occupation, the monster groups and Balgass, the client and storage messages; the copy of its
 // result that every world server of the group keeps; and its notice senders.
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 
 #include <array>
 #include <cstdint>
@@ -222,3 +223,7 @@ void CrywolfGemReward(int userIndex, const char* logFormat, int coinEvent);
 
 // What the monster AI elements call with their element names.
 void EmptyDebugOutput(const char* format, ...);
+
+// Crywolf keeps its dead monsters while its battle runs; after it a dead user of the siege world leaves by gate.
+std::optional<DueBackClaim> CrywolfOnDueBack(OBJECT_DATA& obj, int index);
+std::optional<DueBackClaim> CrywolfOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

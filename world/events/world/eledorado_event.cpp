@@ -4,6 +4,7 @@
 #include "world/events/world/scheduled_event.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
@@ -187,4 +188,9 @@ bool CEledoradoEvent::IsEventMonster(int index) const
 int CEledoradoEvent::GetMoveDistance(int index) const
 {
     return monsters_.MoveDistance(spawns_, index);
+}
+
+void EledoradoOnRespawned(OBJECT_DATA& obj, int /*index*/)
+{
+    gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
 }

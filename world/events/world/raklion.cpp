@@ -10,6 +10,7 @@
 #include "world/monsters/monster_actions.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"
 
@@ -492,4 +493,13 @@ void CRaklionBattleUserMng::ResetAllData()
 const std::vector<int>& CRaklionBattleUserMng::Users()
 {
     return gBattleUsers;
+}
+
+std::optional<DueBackClaim> RaklionOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap != 58)
+        return std::nullopt;
+    gObjRespawnThroughGate(obj, 287);
+    CRaklionBattleUserMng::DeleteUser(obj.m_Index);
+    return DueBackClaim::Taken;
 }
