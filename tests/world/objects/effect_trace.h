@@ -40,6 +40,12 @@ public:
         std::lock_guard lock(m_);
         lines_.clear();
     }
+    // The whole trace, every frame with all its bytes.
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard lock(m_);
+        return lines_;
+    }
     // The trace with each frame cut to its first four bytes (the features' own tests hold their bytes) and the
     // storage queue's one-time warning left out.
     std::vector<std::string> Heads()
