@@ -11,6 +11,13 @@
 #include "world/events/world/vyr_rummy.h"
 #include "world/objects/player_records.h"
 
+#include "world/events/siege/castle_siege.h"
+#include "world/events/world/dragon_event.h"
+#include "world/events/world/eledorado_event.h"
+#include "world/events/world/ferea_boss_zone.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_state.h"
+
 // A user leaves a map. A gate move's party release on the doppelganger and imperial maps follows the list.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap = {
     BloodCastleOnLeaveMap,
@@ -26,4 +33,15 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentLogOut = {
     [](OBJECT_DATA& obj) { gObjLogChaosBoxItems(&obj); },
     VyrRummyOnLogOut,
     BombHuntOnLogOut,
+};
+
+// A character enters the world. The boss zone's buff and the billing count sit between the boss zone's state
+// and the golden invasion.
+constinit NotifyMoment<OBJECT_DATA&> gMomentLogIn = {
+    DragonEventOnLogIn,
+    CastleSiegeOnLogIn,
+    FereaBossZoneOnLogIn,
+    gObjSetBossZoneBuff,
+    [](OBJECT_DATA& obj) { gObjCountBillingKind(obj.m_Index, 1); },
+    EledoradoEventOnLogIn,
 };

@@ -60,3 +60,7 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap;
 
 // A user's character leaves the world: the character goes back to account state (the slot stays connected).
 extern NotifyMoment<OBJECT_DATA&> gMomentLogOut;
+
+// A character enters the world: the steps after its set-up that tell him the state of his map's events and
+// count him in.
+extern NotifyMoment<OBJECT_DATA&> gMomentLogIn;

@@ -382,3 +382,6 @@ bool CsNpcObjectStands(const _CS_NPC_DATA& n);
 
 // The name of a state for the log ("IDLE_1" ... "ENDCYCLE", "NONE").
 const char* CastleSiegeStateName(int state);
+
+// A character enters the world: on the siege field during the battle he is told of it and of its time left.
+void CastleSiegeOnLogIn(OBJECT_DATA& obj);

@@ -150,3 +150,9 @@ int CDragonEvent::GetMoveDistance(int index) const
     const auto row = spawns_.find(gObj[index].Class);
     return row != spawns_.end() ? row->second.Distance : 0;
 }
+
+void DragonEventOnLogIn(OBJECT_DATA& obj)
+{
+    if (DragonEvent && DragonEvent->IsRunningOnMap(obj.MapNumber))
+        GCMapEventStateSend(obj.MapNumber, 1, 1);
+}

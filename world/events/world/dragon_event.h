@@ -58,3 +58,7 @@ private:
 };
 
 extern std::unique_ptr<CDragonEvent> DragonEvent;
+
+struct OBJECT_DATA;
+// A character enters the world: the invasion of his map is shown to him.
+void DragonEventOnLogIn(OBJECT_DATA& obj);

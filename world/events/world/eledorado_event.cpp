@@ -188,3 +188,8 @@ int CEledoradoEvent::GetMoveDistance(int index) const
 {
     return monsters_.MoveDistance(spawns_, index);
 }
+
+void EledoradoEventOnLogIn(OBJECT_DATA& obj)
+{
+    gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
+}

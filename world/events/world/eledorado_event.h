@@ -48,3 +48,7 @@ private:
 };
 
 extern CEledoradoEvent gEledoradoEvent;
+
+struct OBJECT_DATA;
+// A character enters the world: he is told where the golden invasion is.
+void EledoradoEventOnLogIn(OBJECT_DATA& obj);
