@@ -45,3 +45,8 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentLogIn = {
     [](OBJECT_DATA& obj) { gObjCountBillingKind(obj.m_Index, 1); },
     EledoradoEventOnLogIn,
 };
+
+// A user enters a map by a gate move.
+constinit NotifyMoment<OBJECT_DATA&> gMomentEnterMap = {
+    DevilSquareFinalOnEnterMap,
+};

@@ -64,3 +64,6 @@ extern NotifyMoment<OBJECT_DATA&> gMomentLogOut;
 // A character enters the world: the steps after its set-up that tell him the state of his map's events and
 // count him in.
 extern NotifyMoment<OBJECT_DATA&> gMomentLogIn;
+
+// A user enters a map by a gate move, once he is shown at his new place.
+extern NotifyMoment<OBJECT_DATA&> gMomentEnterMap;

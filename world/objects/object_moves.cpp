@@ -9,7 +9,6 @@
 #include "world/economy/mine_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/events/instanced/blood_castle.h"
-#include "world/events/instanced/devil_square_final.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
@@ -620,8 +619,7 @@ int gObjMoveGate(int index, int gate)
         gSendNPCInfo.SendTypeOneObjects(index, destination);
         gSendNPCInfo.SendTypeTwoObjects(index, destination);
     }
-    if (destination == 102)
-        g_DevilSquareFinal.SendResultsToUser(index);
+    gMomentEnterMap.Raise(o);
     if (o.Type == OBJ_USER)
     {
         o.MoveProtectSeconds = kMoveProtectSeconds;

@@ -622,3 +622,9 @@ void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int /*destination*/)
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.MapNumber == DSF_ARENA_MAP)
         Leave_DSF(obj.m_Index);
 }
+
+void DevilSquareFinalOnEnterMap(OBJECT_DATA& obj)
+{
+    if (obj.MapNumber == 102)
+        g_DevilSquareFinal.SendResultsToUser(obj.m_Index);
+}

@@ -284,3 +284,6 @@ int Leave_DSF(int index);
 
 // A user leaves the map he stands on (destination kLeavesTheWorld on a close).
 void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int destination);
+
+// A user enters a map by a gate move: on the arena map he is shown the last results.
+void DevilSquareFinalOnEnterMap(OBJECT_DATA& obj);
