@@ -15,7 +15,11 @@
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
+#include "world/events/siege/castle_siege_sync.h"
+#include "world/events/world/kalima_gate.h"
+#include "world/events/world/raklion.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 
 // A user leaves a map. A gate move's party release on the doppelganger and imperial maps follows the list.
@@ -49,4 +53,18 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentLogIn = {
 // A user enters a map by a gate move.
 constinit NotifyMoment<OBJECT_DATA&> gMomentEnterMap = {
     DevilSquareFinalOnEnterMap,
+};
+
+// May a user go there by a gate move. The mount and flight rules sit between the castle entrance and Raklion;
+// the Kalima gate never refuses but goes once he leaves Kalima, before the VIP rule can still refuse.
+constinit AskMoment<MoveRefusal, OBJECT_DATA&, int, int, int> gMomentMayMoveThere = {
+    CastleSiegeMayMoveThere,
+    gObjMountRefusal,
+    RaklionMayMoveThere,
+    KalimaGateOnMoveThere,
+};
+
+// May a user take a warp.
+constinit AskMoment<MoveRefusal, OBJECT_DATA&, int> gMomentMayWarpThere = {
+    CastleSiegeSyncMayWarpThere,
 };

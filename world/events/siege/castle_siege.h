@@ -2,11 +2,13 @@
 // The castle siege of the castle-siege world: its data file, the stored castle data, the cycle of states,
 // the guild lists and sides, the stored castle NPCs and the crown.
 #include "platform/critical_section.h"
+#include "world/data/moments.h"
 
 #include <array>
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -385,3 +387,7 @@ const char* CastleSiegeStateName(int state);
 
 // A character enters the world: on the siege field during the battle he is told of it and of its time left.
 void CastleSiegeOnLogIn(OBJECT_DATA& obj);
+
+// May a user go there: the castle entrance of the siege world (gate 97) lets on the battle's sides while it
+// runs, else the owners and their union, or everyone while the entrance is open.
+std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);

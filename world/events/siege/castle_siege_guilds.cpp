@@ -6,11 +6,13 @@
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
 #include "world/base/random.h"
+#include "world/data/moments.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/crown_senders.h"
 #include "world/skills/buff_operations.h"
@@ -511,4 +513,37 @@ void CCastleSiege::BroadcastCrownHolderGuild(uint8_t value, const char* guildNam
         if (gObj[i].MapNumber == 30)
             ClientPacketSend(i, frame, sizeof frame);
     });
+}
+
+namespace
+{
+constexpr int kCastleEntranceGate = 97;
+
+// -1 when the user passes, else the text that refuses him.
+int CastleEntranceRefusal(OBJECT_DATA& o)
+{
+    const int index = o.m_Index;
+    if (g_CastleSiege.State == CASTLESIEGE_STATE_STARTSIEGE)
+    {
+        const int side = g_CastleSiege.GetUserSide(index);
+        if (side == 1 || (g_CastleSiege.SideEntryFlag != 0 && side != 0))
+            return -1;
+        return g_CastleSiege.SideEntryFlag == 0 ? 167 : 168;
+    }
+    if (g_CastleSiege.CheckCastleOwnerMember(index) || g_CastleSiege.CheckCastleOwnerUnionMember(index) ||
+        g_CastleSiege.OpenEntryFlag != 0)
+        return -1;
+    return 169;
+}
+} // namespace
+
+std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int /*gate*/, int resolved, int /*destination*/)
+{
+    if (rules::IsCastleSiegeServer() && resolved == kCastleEntranceGate)
+    {
+        const int text = CastleEntranceRefusal(obj);
+        if (text >= 0)
+            return MoveRefusal{text};
+    }
+    return std::nullopt;
 }

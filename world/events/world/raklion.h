@@ -1,9 +1,11 @@
 #pragma once
 // The Raklion boss hatchery of maps 57 and 58: the settings, the event's state machine driven by the 100 ms
 // event tick, the boss eggs and the list of fighters; the boss battle itself is in raklion_selupan.h.
+#include "world/data/moments.h"
 #include "world/events/world/raklion_selupan.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -105,3 +107,9 @@ public:
     static void ResetAllData();
     static const std::vector<int>& Users();
 };
+
+struct OBJECT_DATA;
+// May a user go there: the boss field (58) and the way back to its entrance (gate 292) close while the boss
+// fights; a move onto the field by gate 290 counts him among its fighters, the way back out of them, and any
+// other move to the entrance (57) tells him the zone's state.
+std::optional<MoveRefusal> RaklionMayMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);
