@@ -15,6 +15,7 @@
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/siege/castle_deep_event.h"
 #include "world/events/siege/castle_siege.h"
+#include "world/events/siege/castle_siege_sync.h"
 #include "world/events/siege/crywolf.h"
 #include "world/events/siege/siege_npcs.h"
 #include "world/events/siege/tvt_event.h"
@@ -22,7 +23,9 @@
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
+#include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/invasion_manager.h"
+#include "world/events/world/kalima_gate.h"
 #include "world/events/world/kanturu.h"
 #include "world/events/world/kanturu_monster_mng.h"
 #include "world/events/world/kethotum_event.h"
@@ -30,6 +33,8 @@
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
 #include "world/objects/object_death.h"
+#include "world/objects/object_life_cycle.h"
+#include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/player_records.h"
 
@@ -120,4 +125,34 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentRespawned = {
     DevilSquareFinalOnRespawned,
     gObjRespawnGameMasterMark,
     CastleSiegeOnRespawned,
+};
+
+// A character enters the world. The boss zone's buff and the billing count sit between the boss zone's state
+// and the golden invasion.
+constinit NotifyMoment<OBJECT_DATA&> gMomentLogIn = {
+    DragonEventOnLogIn,
+    CastleSiegeOnLogIn,
+    FereaBossZoneOnLogIn,
+    gObjSetBossZoneBuff,
+    [](OBJECT_DATA& obj) { gObjCountBillingKind(obj.m_Index, 1); },
+    EledoradoEventOnLogIn,
+};
+
+// A user enters a map by a gate move.
+constinit NotifyMoment<OBJECT_DATA&> gMomentEnterMap = {
+    DevilSquareFinalOnEnterMap,
+};
+
+// May a user go there by a gate move. The mount and flight rules sit between the castle entrance and Raklion;
+// the Kalima gate never refuses but goes once he leaves Kalima, before the VIP rule can still refuse.
+constinit AskMoment<MoveRefusal, OBJECT_DATA&, int, int, int> gMomentMayMoveThere = {
+    CastleSiegeMayMoveThere,
+    gObjMountRefusal,
+    RaklionMayMoveThere,
+    KalimaGateOnMoveThere,
+};
+
+// May a user take a warp.
+constinit AskMoment<MoveRefusal, OBJECT_DATA&, int> gMomentMayWarpThere = {
+    CastleSiegeSyncMayWarpThere,
 };

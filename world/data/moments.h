@@ -103,3 +103,22 @@ extern AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentDueBackTaken;
 extern AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentRespawnPlace;
 // A dead user stands on his respawn cell of this server and sees what is around him (index: his slot).
 extern NotifyMoment<OBJECT_DATA&, int> gMomentRespawned;
+
+// A character enters the world: the steps after its set-up that tell him the state of his map's events and
+// count him in.
+extern NotifyMoment<OBJECT_DATA&> gMomentLogIn;
+
+// A user enters a map by a gate move, once he is shown at his new place.
+extern NotifyMoment<OBJECT_DATA&> gMomentEnterMap;
+
+// Why a user may not go to a map, and how he is told.
+struct MoveRefusal
+{
+    int text = -1;            // the notice that tells him why; -1 none
+    bool ownListOnly = false; // only the list of what he sees is emptied; his watchers keep him
+};
+// May a user go there: asked of a gate move (the gate asked for, the gate it resolved to, the destination map)
+// once he has left his event map; the first answer refuses the move and he stays where he stands.
+extern AskMoment<MoveRefusal, OBJECT_DATA&, int, int, int> gMomentMayMoveThere;
+// May a user take the warp (its number): asked before the warp's cost and level; an answer refuses it.
+extern AskMoment<MoveRefusal, OBJECT_DATA&, int> gMomentMayWarpThere;

@@ -11,9 +11,8 @@
 #include "world/combat/shield_bp_maxima.h"
 #include "world/crafting/mix_system.h"
 #include "world/crafting/pentagram_mix_system.h"
+#include "world/data/moments.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/events/world/dragon_event.h"
-#include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/raklion.h"
 #include "world/base/client_engine.h"
@@ -857,20 +856,7 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
         const uint8_t weather[4] = {0xC1, 0x04, 0x0F, MapC[obj.MapNumber].WeatherByte()};
         ClientPacketSend(index, weather, sizeof(weather));
     }
-    if (DragonEvent && DragonEvent->IsRunningOnMap(obj.MapNumber))
-        GCMapEventStateSend(obj.MapNumber, 1, 1);
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && obj.MapNumber == 30 &&
-        g_CastleSiege.State == kSiegeBattleState)
-    {
-        const uint8_t siege[5] = {0xC1, 0x05, 0xB2, 0x17, 0x01};
-        ClientPacketSend(index, siege, sizeof(siege));
-        g_CastleSiege.SendLeftTimeToUser(index);
-    }
-    if (obj.MapNumber == FEREA_MAP)
-        g_FereaBossZone.SendZoneStateToUser(index);
-    gObjSetBossZoneBuff(obj);
-    gObjCountBillingKind(index, 1);
-    gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
+    gMomentLogIn.Raise(obj);
     if (!allKnown)
         NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(411));
     obj.RecuperationTick = obj.Level <= gCharacterRecuperationMaxLevel ? now : 0;

@@ -9,13 +9,10 @@
 #include "world/economy/mine_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/events/instanced/blood_castle.h"
-#include "world/events/instanced/devil_square_final.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/events/world/kalima_gate.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/events/world/raklion.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -55,7 +52,6 @@ constexpr int kDuelArenaMap = 64;
 constexpr const char* kSource = "user";
 constexpr int kMaxMap = 116;
 constexpr int kSiegeBattleState = 7;
-constexpr int kCastleEntranceGate = 97;
 constexpr int kMoveProtectSeconds = 10;
 constexpr int kPartySlots = 5;
 constexpr uint8_t kDelayedWarpGate = 255;
@@ -69,11 +65,6 @@ constexpr int kDinorant = 6659;
 constexpr int kDarkHorse = 6660;
 constexpr int kFenrir = 6693;
 constexpr std::initializer_list<int> kTransformRings = {6666, 6695, 6696, 6697, 6724};
-
-bool IsKalimaMap(int map)
-{
-    return rules::InRange(map, 24, 29) || map == 36;
-}
 
 bool IsEventDestination(int map)
 {
@@ -155,6 +146,12 @@ int StayWithNotice(OBJECT_DATA& o, int gate, int text, ListsToEmpty lists = List
     return Stay(o, gate, lists);
 }
 
+int Refuse(OBJECT_DATA& o, int gate, const MoveRefusal& refusal)
+{
+    const ListsToEmpty lists = refusal.ownListOnly ? ListsToEmpty::OwnList : ListsToEmpty::Both;
+    return refusal.text >= 0 ? StayWithNotice(o, gate, refusal.text, lists) : Stay(o, gate, lists);
+}
+
 void SiegeMarks(OBJECT_DATA& o)
 {
     if (rules::IsCastleSiegeServer() && o.MapNumber == 30 && g_CastleSiege.State == kSiegeBattleState)
@@ -221,23 +218,6 @@ void RunEventExits(OBJECT_DATA& o, int destination)
         ReleasePartyOnEventExit(o);
 }
 
-// The castle entrance of the siege world: -1 when the user passes, else the text that refuses him.
-int CastleEntranceRefusal(OBJECT_DATA& o)
-{
-    const int index = o.m_Index;
-    if (g_CastleSiege.State == kSiegeBattleState)
-    {
-        const int side = g_CastleSiege.GetUserSide(index);
-        if (side == 1 || (g_CastleSiege.SideEntryFlag != 0 && side != 0))
-            return -1;
-        return g_CastleSiege.SideEntryFlag == 0 ? 167 : 168;
-    }
-    if (g_CastleSiege.CheckCastleOwnerMember(index) || g_CastleSiege.CheckCastleOwnerUnionMember(index) ||
-        g_CastleSiege.OpenEntryFlag != 0)
-        return -1;
-    return 169;
-}
-
 void ObeliskWarBuffs(OBJECT_DATA& o, int destination, int gate)
 {
     if (destination == 91 || destination == 95 || destination == 110)
@@ -256,18 +236,6 @@ void ObeliskWarBuffs(OBJECT_DATA& o, int destination, int gate)
         return;
     }
     gObjRemoveBuffEffect(&o, kObeliskGuildBuff);
-}
-
-void LeaveKalima(OBJECT_DATA& o, int destination)
-{
-    if (!IsKalimaMap(o.MapNumber) || IsKalimaMap(destination))
-        return;
-    int gateIndex = -1;
-    int enterCount = 0;
-    const bool known = CKalimaGate::GetKalimaGateInfo(o.m_Index, gateIndex, enterCount);
-    if (CKalimaGate::DeleteKalimaGate(o.m_Index) == 1 && known)
-        gLog.LogAdd("[Kalima] [%s][%s] Kalima Gate Vanished - User MoveGate (SummonIndex:%d, EnterCount:%d)",
-                    o.AccountID, o.Name, gateIndex, enterCount);
 }
 
 // Asks the map-server table for the server of another map; true when the move was handed to another server
@@ -370,49 +338,8 @@ int DestinationRefusal(OBJECT_DATA& o, int gate, int resolved, int destination)
         for (int buff : {1, 2, 3, 4, 5, 8, 135, 136, 140, 142, 161})
             gObjRemoveBuffEffect(&o, buff);
     RunEventExits(o, destination);
-    if (rules::IsCastleSiegeServer() && resolved == kCastleEntranceGate)
-    {
-        const int text = CastleEntranceRefusal(o);
-        if (text >= 0)
-            return StayWithNotice(o, gate, text);
-    }
-    if (destination == 7 && gObjIsRiding(o))
-    {
-        if (gObjRiddenItemCode(o) == kUniria)
-            return StayWithNotice(o, gate, 3);
-        if (gObjRiddenItemCode(o) == kDinorant)
-            return StayWithNotice(o, gate, 153);
-    }
-    if (destination == 10)
-    {
-        if (!CanFly(o) || gObjRiddenItemCode(o) == kUniria || WearsTransformRing(o))
-            return StayWithNotice(o, gate, 153, ListsToEmpty::OwnList);
-        if (o.SummonIndex >= 0)
-            gObjDismissSummonForFlight(index);
-    }
-    if (destination == 58)
-    {
-        if (g_Raklion.GetRaklionState() > 6)
-            return StayWithNotice(o, gate, 297, ListsToEmpty::OwnList);
-        if (gate == 290)
-            CRaklionBattleUserMng::AddUser(index);
-    }
-    if (destination == 57)
-    {
-        if (gate == 292)
-        {
-            if (g_Raklion.GetRaklionState() > 6)
-                return StayWithNotice(o, gate, 298, ListsToEmpty::OwnList);
-            CRaklionBattleUserMng::DeleteUser(index);
-        }
-        else
-        {
-            const uint8_t frame[6] = {0xC1, 0x06, 0xD1, 0x11, static_cast<uint8_t>(g_Raklion.GetRaklionState()),
-                                      static_cast<uint8_t>(g_Raklion.GetRaklionDetailState())};
-            ClientPacketSend(index, frame, sizeof(frame));
-        }
-    }
-    LeaveKalima(o, destination);
+    if (const std::optional<MoveRefusal> refusal = gMomentMayMoveThere.Ask(o, gate, resolved, destination))
+        return Refuse(o, gate, *refusal);
     const int vipLevel = gMapAttribute.Get(destination).VipLevel;
     if (user != nullptr && user->VipType < vipLevel)
     {
@@ -481,6 +408,25 @@ void PartyMatchingOnEventEntry(OBJECT_DATA& o, int destination)
         SendPartyMatchingState(o.m_Index, -2);
 }
 } // namespace
+
+std::optional<MoveRefusal> gObjMountRefusal(OBJECT_DATA& o, int /*gate*/, int /*resolved*/, int destination)
+{
+    if (destination == 7 && gObjIsRiding(o))
+    {
+        if (gObjRiddenItemCode(o) == kUniria)
+            return MoveRefusal{3};
+        if (gObjRiddenItemCode(o) == kDinorant)
+            return MoveRefusal{153};
+    }
+    if (destination == 10)
+    {
+        if (!CanFly(o) || gObjRiddenItemCode(o) == kUniria || WearsTransformRing(o))
+            return MoveRefusal{153, true};
+        if (o.SummonIndex >= 0)
+            gObjDismissSummonForFlight(o.m_Index);
+    }
+    return std::nullopt;
+}
 
 bool gObjMoveToCell(OBJECT_DATA& obj, int x, int y)
 {
@@ -620,8 +566,7 @@ int gObjMoveGate(int index, int gate)
         gSendNPCInfo.SendTypeOneObjects(index, destination);
         gSendNPCInfo.SendTypeTwoObjects(index, destination);
     }
-    if (destination == 102)
-        g_DevilSquareFinal.SendResultsToUser(index);
+    gMomentEnterMap.Raise(o);
     if (o.Type == OBJ_USER)
     {
         o.MoveProtectSeconds = kMoveProtectSeconds;

@@ -2,6 +2,10 @@
 // Moves of objects between maps and servers: gates, teleports, delayed warps, relocation, and the arriving
 // side of a move between world servers.
 
+#include "world/data/moments.h"
+
+#include <optional>
+
 struct OBJECT_DATA;
 
 // 1 when the user was moved on this server, 0 otherwise (refused, handed to another server, bad index).
@@ -21,3 +25,7 @@ void gObjMapServerJoinSend(OBJECT_DATA* lpObj);
 // position handler takes a built position message. False when the handler did not take it (it ignores a
 // second position within 300 ms); the occupied bit then stays where the object stands.
 bool gObjMoveToCell(OBJECT_DATA& obj, int x, int y);
+
+// The mount and flight rules of a gate move onto the water (map 7) and the sky (map 10); the sky dismisses
+// the summon of a user who may fly there.
+std::optional<MoveRefusal> gObjMountRefusal(OBJECT_DATA& obj, int gate, int resolved, int destination);

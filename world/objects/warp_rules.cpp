@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/events/instanced/illusion_temple.h"
-#include "world/events/siege/castle_siege_sync.h"
 #include "world/events/world/raklion.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/objects/gate.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_moves.h"
@@ -28,8 +28,6 @@ CMoveCommand gMoveCommand;
 
 namespace
 {
-constexpr int kCastleWarp = 24;
-constexpr int kSiegeBattleState = 7;
 constexpr int kFullLevelGate = 273;
 constexpr int kDuelArenaWarp = 42;
 constexpr int kRaklionBossMap = 58;
@@ -94,13 +92,8 @@ bool SharedRulesRefuse(OBJECT_DATA& o, const MOVE_COMMAND_DATA& warp)
             return true;
         }
     }
-    if (warp.Index == kCastleWarp)
-    {
-        if (g_CastleSiegeSync.CastleState == kSiegeBattleState)
-            return true;
-        if (!g_CastleSiegeSync.CheckCastleOwnerMember(index) && !g_CastleSiegeSync.CheckCastleOwnerUnionMember(index))
-            return true;
-    }
+    if (gMomentMayWarpThere.Ask(o, warp.Index))
+        return true;
     return rules::InRange(o.MapNumber, 45, 50) && rules::InList(warp.Index, {11, 12, 13, 23});
 }
 

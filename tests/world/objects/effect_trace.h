@@ -40,6 +40,12 @@ public:
         std::lock_guard lock(m_);
         lines_.clear();
     }
+    // The whole trace, every frame with all its bytes.
+    std::vector<std::string> Lines()
+    {
+        std::lock_guard lock(m_);
+        return lines_;
+    }
     // The trace with each frame cut to its first four bytes (the features' own tests hold their bytes) and the
     // storage queue's one-time warning left out.
     std::vector<std::string> Heads()
@@ -79,6 +85,16 @@ private:
     std::mutex m_;
     std::vector<std::string> lines_;
 };
+
+// A notice (C1 0D) of this text to a user, as the trace holds it.
+inline std::string NoticeLine(int index, const std::string& text)
+{
+    std::vector<uint8_t> frame = {0xC1, static_cast<uint8_t>(13 + text.size() + 4), 0x0D, 0x01};
+    frame.resize(13, 0);
+    frame.insert(frame.end(), text.begin(), text.end());
+    frame.resize(frame.size() + 4, 0);
+    return "client " + std::to_string(index) + ": " + EffectTrace::Hex(frame.data(), static_cast<int>(frame.size()));
+}
 
 // The pieces of a trace joined in order.
 inline std::vector<std::string> Joined(std::initializer_list<std::vector<std::string>> parts)

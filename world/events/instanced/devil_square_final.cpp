@@ -652,3 +652,9 @@ void DevilSquareFinalOnRespawned(OBJECT_DATA& obj, int index)
     if (obj.MapNumber == 79)
         g_DevilSquareFinal.SendResultsToUser(index);
 }
+
+void DevilSquareFinalOnEnterMap(OBJECT_DATA& obj)
+{
+    if (obj.MapNumber == 102)
+        g_DevilSquareFinal.SendResultsToUser(obj.m_Index);
+}

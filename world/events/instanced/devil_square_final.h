@@ -285,3 +285,6 @@ void DevilSquareFinalOnMonsterDies(Death& death);
 // A dead monster of the arena is the tournament's to bring back; a user back in its town sees its results.
 std::optional<DueBackClaim> DevilSquareFinalOnDueBack(OBJECT_DATA& obj, int index);
 void DevilSquareFinalOnRespawned(OBJECT_DATA& obj, int index);
+
+// A user enters a map by a gate move: on the arena map he is shown the last results.
+void DevilSquareFinalOnEnterMap(OBJECT_DATA& obj);

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <ctime>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -360,3 +361,10 @@ void CastleSiegeUserArrives(OBJECT_DATA& obj, bool withStateNotice);
 // A dead user of the siege field respawns at his guild's life stone, or at his side's gate.
 std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
 void CastleSiegeOnRespawned(OBJECT_DATA& obj, int index);
+
+// A character enters the world: on the siege field during the battle he is told of it and of its time left.
+void CastleSiegeOnLogIn(OBJECT_DATA& obj);
+
+// May a user go there: the castle entrance of the siege world (gate 97) lets on the battle's sides while it
+// runs, else the owners and their union, or everyone while the entrance is open.
+std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);

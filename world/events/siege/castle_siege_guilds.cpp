@@ -7,6 +7,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/random.h"
+#include "world/data/moments.h"
 #include "world/events/siege/siege_npcs.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
@@ -548,4 +549,37 @@ std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deat
 void CastleSiegeOnRespawned(OBJECT_DATA& obj, int /*index*/)
 {
     CastleSiegeUserArrives(obj, true);
+}
+
+namespace
+{
+constexpr int kCastleEntranceGate = 97;
+
+// -1 when the user passes, else the text that refuses him.
+int CastleEntranceRefusal(OBJECT_DATA& o)
+{
+    const int index = o.m_Index;
+    if (g_CastleSiege.State == CASTLESIEGE_STATE_STARTSIEGE)
+    {
+        const int side = g_CastleSiege.GetUserSide(index);
+        if (side == 1 || (g_CastleSiege.SideEntryFlag != 0 && side != 0))
+            return -1;
+        return g_CastleSiege.SideEntryFlag == 0 ? 167 : 168;
+    }
+    if (g_CastleSiege.CheckCastleOwnerMember(index) || g_CastleSiege.CheckCastleOwnerUnionMember(index) ||
+        g_CastleSiege.OpenEntryFlag != 0)
+        return -1;
+    return 169;
+}
+} // namespace
+
+std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int /*gate*/, int resolved, int /*destination*/)
+{
+    if (rules::IsCastleSiegeServer() && resolved == kCastleEntranceGate)
+    {
+        const int text = CastleEntranceRefusal(obj);
+        if (text >= 0)
+            return MoveRefusal{text};
+    }
+    return std::nullopt;
 }

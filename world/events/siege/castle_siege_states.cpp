@@ -7,6 +7,7 @@
 #include "platform/ticks.h"
 #include "world/events/siege/castle_deep_event.h"
 #include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/links/castle_siege_requests.h"
 #include "world/objects/formatted_notice.h"
@@ -665,5 +666,17 @@ void CCastleSiege::ResetLordMixLimit()
         LordMixRemain = LordMixDailyLimit;
         LordMixResetDay = platform::Now();
         gLog.LogAdd("[CastleSiege] Reset CastleLordMix Limit:%d", LordMixDailyLimit);
+    }
+}
+
+void CastleSiegeOnLogIn(OBJECT_DATA& obj)
+{
+    const int index = obj.m_Index;
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && obj.MapNumber == 30 &&
+        g_CastleSiege.State == CASTLESIEGE_STATE_STARTSIEGE)
+    {
+        const uint8_t siege[5] = {0xC1, 0x05, 0xB2, 0x17, 0x01};
+        ClientPacketSend(index, siege, sizeof(siege));
+        g_CastleSiege.SendLeftTimeToUser(index);
     }
 }

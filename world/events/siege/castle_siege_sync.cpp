@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "common/map_server_table.h"
+#include "world/data/moments.h"
 #include "world/links/service_links.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_data.h"
@@ -113,4 +114,19 @@ void CCastleSiegeSync::TributeAnswered(int32_t result)
         return;
     }
     gLog.LogAdd("[CastleSiege] [0x80][0x18] VD_DGAnsCastleTributeMoney() - Money Tribute OK (%d)", sent);
+}
+
+std::optional<MoveRefusal> CastleSiegeSyncMayWarpThere(OBJECT_DATA& obj, int warp)
+{
+    constexpr int kCastleWarp = 24;
+    constexpr int kSiegeBattleState = 7;
+    const int index = obj.m_Index;
+    if (warp == kCastleWarp)
+    {
+        if (g_CastleSiegeSync.CastleState == kSiegeBattleState)
+            return MoveRefusal{};
+        if (!g_CastleSiegeSync.CheckCastleOwnerMember(index) && !g_CastleSiegeSync.CheckCastleOwnerUnionMember(index))
+            return MoveRefusal{};
+    }
+    return std::nullopt;
 }

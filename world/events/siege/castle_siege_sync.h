@@ -1,9 +1,12 @@
 #pragma once
 // The castle's state as the storage service synchronises it to every world server of the group: state,
 // tax rates and owner guild; the tribute collected here, sent every 180 seconds.
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
+
 #include <atomic>
 #include <cstdint>
+#include <optional>
 
 class CCastleSiegeSync : public CastleSiegeSyncWorldState
 {
@@ -32,3 +35,7 @@ public:
 };
 
 extern CCastleSiegeSync g_CastleSiegeSync;
+
+// May a user take the warp: the castle warp (24) is closed during the battle and to all but the owners and
+// their union.
+std::optional<MoveRefusal> CastleSiegeSyncMayWarpThere(OBJECT_DATA& obj, int warp);

@@ -163,3 +163,9 @@ void DragonEventOnRespawned(OBJECT_DATA& obj, int /*index*/)
 {
     DragonEventShowsState(obj.MapNumber);
 }
+
+void DragonEventOnLogIn(OBJECT_DATA& obj)
+{
+    if (DragonEvent && DragonEvent->IsRunningOnMap(obj.MapNumber))
+        GCMapEventStateSend(obj.MapNumber, 1, 1);
+}

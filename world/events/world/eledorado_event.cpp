@@ -202,6 +202,8 @@ void EledoradoOnMonsterDies(Death& death)
 }
 
 void EledoradoOnRespawned(OBJECT_DATA& obj, int /*index*/)
+
+void EledoradoEventOnLogIn(OBJECT_DATA& obj)
 {
     gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
 }

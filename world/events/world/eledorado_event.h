@@ -56,3 +56,7 @@ extern CEledoradoEvent gEledoradoEvent;
 void EledoradoOnMonsterDies(Death& death);
 
 void EledoradoOnRespawned(OBJECT_DATA& obj, int index);
+
+struct OBJECT_DATA;
+// A character enters the world: he is told where the golden invasion is.
+void EledoradoEventOnLogIn(OBJECT_DATA& obj);

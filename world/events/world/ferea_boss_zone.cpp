@@ -438,3 +438,9 @@ int FereaBossZone::CheckTeleportTarget(int index, int x, int y) const
         return 0;
     return 1;
 }
+
+void FereaBossZoneOnLogIn(OBJECT_DATA& obj)
+{
+    if (obj.MapNumber == FEREA_MAP)
+        g_FereaBossZone.SendZoneStateToUser(obj.m_Index);
+}

@@ -162,3 +162,6 @@ extern FereaBoss g_FereaBoss;
 
 // The position-free warp of an object with its skill-6 show to the users that see it.
 void FereaWarpObject(int index, int x, int y);
+
+// A character enters the world: on the zone's map he is told its state.
+void FereaBossZoneOnLogIn(OBJECT_DATA& obj);

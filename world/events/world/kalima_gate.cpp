@@ -4,6 +4,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/monsters/monster_attr.h"
@@ -373,4 +374,25 @@ int CKalimaGate::FindSymbolStack(int userIndex, int level)
             return pos;
     }
     return -1;
+}
+
+namespace
+{
+bool IsKalimaMap(int map)
+{
+    return (map >= 24 && map <= 29) || map == 36;
+}
+} // namespace
+
+std::optional<MoveRefusal> KalimaGateOnMoveThere(OBJECT_DATA& o, int /*gate*/, int /*resolved*/, int destination)
+{
+    if (!IsKalimaMap(o.MapNumber) || IsKalimaMap(destination))
+        return std::nullopt;
+    int gateIndex = -1;
+    int enterCount = 0;
+    const bool known = CKalimaGate::GetKalimaGateInfo(o.m_Index, gateIndex, enterCount);
+    if (CKalimaGate::DeleteKalimaGate(o.m_Index) == 1 && known)
+        gLog.LogAdd("[Kalima] [%s][%s] Kalima Gate Vanished - User MoveGate (SummonIndex:%d, EnterCount:%d)",
+                    o.AccountID, o.Name, gateIndex, enterCount);
+    return std::nullopt;
 }

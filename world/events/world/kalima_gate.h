@@ -2,6 +2,12 @@
 // The Kalima gates: the gates users summon to enter the Kalima maps, the gate objects' own checks on every
 // tick and the next-map gate of a dead boss.
 
+#include "world/data/moments.h"
+
+#include <optional>
+
+struct OBJECT_DATA;
+
 class CKalimaGate
 {
 public:
@@ -25,3 +31,7 @@ public:
     // size, -1 none: where a picked-up symbol goes.
     static int FindSymbolStack(int userIndex, int level);
 };
+
+// Asked with the other rules of a gate move: a user who leaves the Kalima maps loses his gate. It never
+// refuses; it stands among the rules because the VIP rule after it may still refuse the move.
+std::optional<MoveRefusal> KalimaGateOnMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);

@@ -7,6 +7,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
@@ -514,4 +515,32 @@ std::optional<DueBackClaim> RaklionOnRespawnPlace(OBJECT_DATA& obj, int deathMap
     gObjRespawnThroughGate(obj, 287);
     CRaklionBattleUserMng::DeleteUser(obj.m_Index);
     return DueBackClaim::Taken;
+}
+
+std::optional<MoveRefusal> RaklionMayMoveThere(OBJECT_DATA& obj, int gate, int /*resolved*/, int destination)
+{
+    const int index = obj.m_Index;
+    if (destination == 58)
+    {
+        if (g_Raklion.GetRaklionState() > 6)
+            return MoveRefusal{297, true};
+        if (gate == 290)
+            CRaklionBattleUserMng::AddUser(index);
+    }
+    if (destination == 57)
+    {
+        if (gate == 292)
+        {
+            if (g_Raklion.GetRaklionState() > 6)
+                return MoveRefusal{298, true};
+            CRaklionBattleUserMng::DeleteUser(index);
+        }
+        else
+        {
+            const uint8_t frame[6] = {0xC1, 0x06, 0xD1, 0x11, static_cast<uint8_t>(g_Raklion.GetRaklionState()),
+                                      static_cast<uint8_t>(g_Raklion.GetRaklionDetailState())};
+            ClientPacketSend(index, frame, sizeof(frame));
+        }
+    }
+    return std::nullopt;
 }

@@ -6,6 +6,7 @@
 #include "world/events/world/raklion_selupan.h"
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,3 +99,9 @@ void RaklionOnMonsterDies(Death& death);
 
 // A dead user leaves the battle by its gate.
 std::optional<DueBackClaim> RaklionOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+
+struct OBJECT_DATA;
+// May a user go there: the boss field (58) and the way back to its entrance (gate 292) close while the boss
+// fights; a move onto the field by gate 290 counts him among its fighters, the way back out of them, and any
+// other move to the entrance (57) tells him the zone's state.
+std::optional<MoveRefusal> RaklionMayMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);
