@@ -623,3 +623,55 @@ TEST_F(CharColumns, TheBattlefieldStorageKeepsTheColumnsItDoesNotCarry)
     }
     EXPECT_EQ(GetText(a, 8284, 10), "Ysolde");
 }
+
+namespace
+{
+// One stored option of a character: where its save carries it, where the option answer of the load does,
+// and the values of a first save (the row is inserted) and of a second (it is updated).
+struct OptionColumn
+{
+    const char* column;
+    size_t saveAt;
+    size_t loadAt;
+    size_t width;
+    int32_t inserted;
+    int32_t updated;
+};
+const OptionColumn kOptionColumns[] = {
+    {"GameOption", 34, 39, 1, 11, 111},     {"Qkey", 35, 40, 1, 12, 112},
+    {"Wkey", 36, 41, 1, 13, 113},           {"Ekey", 37, 42, 1, 14, 114},
+    {"ChatWindow", 38, 43, 1, 15, 115},     {"Rkey", 39, 44, 1, 16, 116},
+    {"QWERLevel", 40, 48, 4, 70017, 90017}, {"EnableChangeMode", 44, 52, 1, 18, 118},
+    {"PlayGuideLvL", 46, 54, 2, 319, 519},  {"PlayGuideCheck", 48, 56, 1, 20, 120},
+};
+}
+
+TEST_F(CharStorage, EveryOptionColumnIsStoredAndLoadedBackOnInsertAndOnUpdate)
+{
+    for (bool update : {false, true})
+    {
+        SCOPED_TRACE(update ? "updated" : "inserted");
+        Bytes f = C1Frame(0x60, 56);
+        PutText(f, 3, "Aldric");
+        const Bytes keys = Pattern(20, update ? 7 : 3);
+        std::memcpy(f.data() + 14, keys.data(), keys.size());
+        for (const OptionColumn& c : kOptionColumns)
+        {
+            const int32_t value = update ? c.updated : c.inserted;
+            std::memcpy(f.data() + c.saveAt, &value, c.width);
+        }
+        Dispatch(f);
+        for (const OptionColumn& c : kOptionColumns)
+            EXPECT_EQ(Sql(std::string("SELECT ") + c.column + " FROM vyronline.OptionData WHERE Name = 'Aldric'"),
+                      std::to_string(update ? c.updated : c.inserted))
+                << c.column;
+        Load("test1", "Aldric");
+        Bytes o = peers.Last(0x60);
+        ASSERT_EQ(o.size(), 60u);
+        EXPECT_EQ(o[3], 0);
+        EXPECT_EQ(GetText(o, 8, 10), "Aldric");
+        EXPECT_EQ(Slice(o, 19, 20), keys);
+        for (const OptionColumn& c : kOptionColumns)
+            EXPECT_EQ(Slice(o, c.loadAt, c.width), ValueBytes(update ? c.updated : c.inserted, c.width)) << c.column;
+    }
+}
