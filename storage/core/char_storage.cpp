@@ -5,6 +5,7 @@
 #include "storage/core/char_storage_messages.h"
 #include "storage/core/character_columns.h"
 #include "storage/core/feature_storage.h"
+#include "storage/core/option_data_columns.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/ks_settings.h"
@@ -480,16 +481,7 @@ void CKestrinProtocol::SendOptionData(int slot, int32_t index, const char* name)
     if (row)
     {
         KsPutText(answer.name, name);
-        answer.gameOption = static_cast<uint8_t>(q.GetInt("GameOption"));
-        answer.qKey = static_cast<uint8_t>(q.GetInt("Qkey"));
-        answer.wKey = static_cast<uint8_t>(q.GetInt("Wkey"));
-        answer.eKey = static_cast<uint8_t>(q.GetInt("Ekey"));
-        answer.chatWindow = static_cast<uint8_t>(q.GetInt("ChatWindow"));
-        answer.rKey = static_cast<uint8_t>(q.GetInt("Rkey"));
-        answer.qwerLevel = q.GetInt("QWERLevel");
-        answer.enableChangeMode = static_cast<uint8_t>(q.GetInt("EnableChangeMode"));
-        answer.playGuideLevel = static_cast<uint16_t>(q.GetInt("PlayGuideLvL"));
-        answer.playGuideCheck = static_cast<uint8_t>(q.GetInt("PlayGuideCheck"));
+        KsOptionDataColumns::Load(q, answer);
     }
     q.Close();
     if (row && q.ReadBlob("SELECT SkillKey from OptionData where Name='%s'", answer.skillKey, kSkillKeySize, name) < 0)
