@@ -498,13 +498,11 @@ void CKestrinProtocol::SendOptionData(int slot, int32_t index, const char* name)
     peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::JGGetCharacterInfo");
 }
 
-bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerialHolders::Claim& claim,
-                                      std::optional<std::string>& refusedOwner)
+bool CKestrinProtocol::StoredWith(CQuery& q, const std::string& name, const std::string& account,
+                                  std::optional<std::string>& refusedOwner)
 {
-    std::string account = KsText(r.account);
-    std::string name = KsText(r.name);
     char stored[kNameSize + 1] = {};
-    bool found = q.ExecPrepared("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
+    const bool found = q.ExecPrepared("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
     if (found)
         q.GetStr("AccountID", stored, sizeof stored);
     q.Close();
@@ -515,24 +513,41 @@ bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerial
         refusedOwner = stored;
         return false;
     }
+    return true;
+}
+
+bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerialHolders::Claim& claim,
+                                      std::optional<std::string>& refusedOwner)
+{
+    const std::string account = KsText(r.account);
+    const std::string name = KsText(r.name);
+    // The owner is read first only where the serials' claim runs statements of its own; a plain save is the one
+    // UPDATE, which names the owner, and a row it left alone is why it asks.
+    if (!claim.unchanged && (!StoredWith(q, name, account, refusedOwner) || !serialHolders_.Hold(q, claim)))
+        return false;
     const bool battlefield = BattleCore();
     std::vector<SqlArg> args;
+    args.reserve(64);
     KsCharacterColumns::AddSaveArgs(tables_, battlefield, r, args);
     args.push_back(MakeSqlArg(name));
-    int ok = q.ExecArgs(KsCharacterColumns::UpdateFormat(battlefield).c_str(), args, true);
+    args.push_back(MakeSqlArg(account));
+    q.BindBinary(1, claim.inventory, kInventorySize);
+    q.BindBinary(2, r.magicList, kMagicListSize);
+    q.BindBinary(3, r.quest, kQuestSize);
+    const bool ran = q.ExecArgs(KsCharacterColumns::UpdateFormat(battlefield).c_str(), args, true) != 0;
+    const bool updated = ran && q.RowCount() == 1;
     q.Close();
-    if (!ok)
+    if (!updated)
+    {
+        if (ran)
+            StoredWith(q, name, account, refusedOwner);
         return false;
-    if (!serialHolders_.Hold(q, claim) ||
-        !q.WriteBlob("UPDATE Character SET Inventory=? WHERE Name='%s'", claim.inventory, kInventorySize, name) ||
-        !q.WriteBlob("UPDATE Character SET MagicList=? WHERE Name='%s'", r.magicList, kMagicListSize, name) ||
-        !q.WriteBlob("UPDATE Character SET Quest=? WHERE Name='%s'", r.quest, kQuestSize, name))
-        return false;
+    }
     if (r.nameRecord == 1)
     {
-        ok = q.ExecPrepared("INSERT INTO T_CurCharName (Name) VALUES('%s')", name);
+        const bool recorded = q.ExecPrepared("INSERT INTO T_CurCharName (Name) VALUES('%s')", name) != 0;
         q.Close();
-        if (!ok)
+        if (!recorded)
             return false;
     }
     return true;

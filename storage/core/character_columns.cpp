@@ -171,7 +171,7 @@ const std::string& UpdateFormat(bool battlefield)
             first = false;
             f.append(c.name ? c.name : "%s").append("=").append(c.conversion);
         }
-        return f + " WHERE Name='%s'";
+        return f + ", Inventory=?, MagicList=?, Quest=? WHERE Name='%s' AND AccountID='%s'";
     });
 }
 

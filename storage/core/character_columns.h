@@ -19,8 +19,9 @@ void AddSelectArgs(const KsSqlTables& tables, bool battlefield, std::vector<SqlA
 // Copies the fetched row into the answer; CtlCode lands in ctlCode as stored.
 void Load(const CQuery& q, const KsSqlTables& tables, bool battlefield, KsCharacterMsg::DGCharLoad& answer);
 
-// "UPDATE Character SET <column>=<value>, ... WHERE Name='%s'": each configured name goes before its value
-// (AddSaveArgs), the name follows.
+// "UPDATE Character SET <column>=<value>, ..., Inventory=?, MagicList=?, Quest=? WHERE Name='%s' AND
+// AccountID='%s'": each configured name goes before its value (AddSaveArgs), the name and the account follow;
+// the three marks take the inventory, the skills and the quests, bound in that order.
 const std::string& UpdateFormat(bool battlefield);
 void AddSaveArgs(const KsSqlTables& tables, bool battlefield, const KsCharacterMsg::GDCharSave& save,
                  std::vector<SqlArg>& args);
