@@ -560,14 +560,21 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
     std::array<uint8_t, kInventorySize> inventory;
     std::optional<std::string> owner;
     ItemSerialHolders::Claim claim;
-    // Character, blobs, name record and the serials it holds commit together or not at all, on statements
-    // prepared once for the connection (a save comes for every player every few minutes).
-    const bool committed = q.RunInTransaction([&] {
+    const auto begin = [&] {
         std::memcpy(inventory.data(), r.inventory, kInventorySize);
         claim = serialHolders_.Begin(KsText(r.name), inventory.data(), kInventorySize);
         owner.reset();
-        return StoreCharacter(q, r, claim, owner);
-    });
+    };
+    begin();
+    // A save whose serials its character holds already and that records no name is the one UPDATE, a transaction
+    // of its own without the round trips of BEGIN and COMMIT. Else character, blobs, name record and the serials
+    // it holds commit together or not at all. The statements are prepared once for the connection (a save comes
+    // for every player every few minutes).
+    const bool committed = claim.unchanged && r.nameRecord != 1 ? StoreCharacter(q, r, claim, owner)
+                                                                : q.RunInTransaction([&] {
+                                                                      begin();
+                                                                      return StoreCharacter(q, r, claim, owner);
+                                                                  });
     if (committed)
         serialHolders_.Stored(claim);
     LogRefusedSave(r, owner);

@@ -1,6 +1,9 @@
 // The character family on a real database: list, creation, load, save and load back, deletion,
 // and the refusals (another account's character, a bad name, a full account).
+#include "common/named_log_file.h"
 #include "ks_storage_fixture.h"
+#include "platform/path.h"
+#include "support/temp_dir.h"
 
 namespace
 {
@@ -674,4 +677,35 @@ TEST_F(CharStorage, EveryOptionColumnIsStoredAndLoadedBackOnInsertAndOnUpdate)
         for (const OptionColumn& c : kOptionColumns)
             EXPECT_EQ(Slice(o, c.loadAt, c.width), ValueBytes(update ? c.updated : c.inserted, c.width)) << c.column;
     }
+}
+
+TEST_F(CharStorage, ASaveWithTheSerialsItsCharacterHoldsIsOneStatementThatNamesTheOwner)
+{
+    // The first save claims the inventory's serials; the next with the same items has nothing to claim.
+    Dispatch(SaveFrame("test1", "Aldric"));
+    TempDir dir;
+    const std::string folder = dir.File("SQL_LOG");
+    platform::CreateDirectory(folder);
+    CNamedLogFile sqlLog("SQL", folder, "Kestrin", CNamedLogFile::kDefaultSizeLimit, 600000);
+    CQuery::SetSqlLog(&sqlLog);
+    Bytes save = SaveFrame("test1", "Aldric");
+    PutLe<int32_t>(save, 72, 31337);
+    Dispatch(save);
+    sqlLog.Flush();
+    CQuery::SetSqlLog(nullptr);
+    std::string text;
+    ASSERT_TRUE(platform::ReadFile(sqlLog.Path(), text));
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at + 11, end - at - 11)); // after "[hh:mm:ss] "
+    ASSERT_EQ(lines.size(), 1u) << text;
+    EXPECT_EQ(lines[0].rfind("UPDATE Character SET cLevel=321, ", 0), 0u) << lines[0];
+    const std::string tail = ", Inventory=?, MagicList=?, Quest=? WHERE Name='Aldric' AND AccountID='test1'";
+    ASSERT_GE(lines[0].size(), tail.size());
+    EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
+    EXPECT_EQ(Sql("SELECT Money FROM vyronline.Character WHERE Name = 'Aldric'"), "31337");
+    Bytes a = Load("test1", "Aldric");
+    ASSERT_EQ(a.size(), 8384u);
+    for (const Carried& c : kCarried)
+        EXPECT_EQ(Slice(a, c.loadAt, c.width), Slice(save, c.saveAt, c.width)) << c.field;
 }
