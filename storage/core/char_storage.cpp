@@ -3,7 +3,9 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "storage/core/char_storage_messages.h"
+#include "storage/core/character_columns.h"
 #include "storage/core/feature_storage.h"
+#include "storage/core/option_data_columns.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
 #include "storage/core/ks_settings.h"
@@ -11,6 +13,7 @@
 #include <cstring>
 #include <memory>
 #include <optional>
+#include <vector>
 
 using namespace KsCharacterMsg;
 
@@ -403,29 +406,13 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
     aq.Close();
 
     // 3, 4: the character row.
-    const KsSqlTables& t = tables_;
+    const bool battlefield = BattleCore();
     CQuery& q = Query(KS_CONN_CHARACTER);
-    bool ran;
-    if (BattleCore())
-        ran = q.ExecQuery(
-            "SELECT cLevel, mLevel, Class, LevelUpPoint, mlPoint, Experience, mlExperience, mlNextExp, Strength, "
-            "Dexterity, Vitality, Energy, Money, Life, MaxLife, Mana, MaxMana, MapNumber, MapPosX, MapPosY, MapDir, "
-            "PkCount, PkLevel, PkTime, CtlCode, Leadership, ChatLimitTime, %s, Married, MarryName, "
-            "InventoryExpansion, WinDuels, LoseDuels, BlockChatTime, PenaltyMask, FruitAddPoint, FruitSubPoint, %s, "
-            "%s, %s, %s, %s, %s, %s, %s  FROM Character WHERE Name='%s' AND AccountID='%s'",
-            t.ResetCol, t.GranResetCol, t.GRBonusSTRCol, t.GRBonusAGICol, t.GRBonusHPCol, t.GRBonusMPCol,
-            t.GRBonusCMDCol, t.CustomQuestOnCol, t.GiftItemCol, name, account);
-    else
-        ran = q.ExecQuery(
-            "SELECT cLevel, mLevel, Class, LevelUpPoint, mlPoint, Experience, mlExperience, mlNextExp, Strength, "
-            "Dexterity, Vitality, Energy, Money, Life, MaxLife, Mana, MaxMana, MapNumber, MapPosX, MapPosY, MapDir, "
-            "PkCount, PkLevel, PkTime, CtlCode, Leadership, ChatLimitTime, %s, Married, MarryName, "
-            "InventoryExpansion, WinDuels, LoseDuels, BlockChatTime, PenaltyMask, Ruud, PlayGuide, FruitAddPoint, "
-            "FruitSubPoint, %s, %s, %s, %s, %s, %s, %s, %s, AutoReset, QuestIndex, QuestVar, QuestState FROM "
-            "Character WHERE Name='%s' AND AccountID='%s'",
-            t.ResetCol, t.GranResetCol, t.GRBonusSTRCol, t.GRBonusAGICol, t.GRBonusHPCol, t.GRBonusMPCol,
-            t.GRBonusCMDCol, t.CustomQuestOnCol, t.GiftItemCol, name, account);
-    if (!ran || !Fetched(q.Fetch()))
+    std::vector<SqlArg> args;
+    KsCharacterColumns::AddSelectArgs(tables_, battlefield, args);
+    args.push_back(MakeSqlArg(name));
+    args.push_back(MakeSqlArg(account));
+    if (!q.ExecArgs(KsCharacterColumns::SelectFormat(battlefield).c_str(), args) || !Fetched(q.Fetch()))
     {
         q.Close();
         return failed("the character row could not be read");
@@ -438,61 +425,9 @@ void CKestrinProtocol::JGGetCharacterInfo(int slot, const uint8_t* frame, int)
     a.index = req.index;
     KsPutText(a.account, account);
     KsPutText(a.name, name);
-    a.charClass = static_cast<uint8_t>(q.GetInt("Class"));
-    a.level = static_cast<uint16_t>(q.GetInt("cLevel"));
-    a.masterLevel = static_cast<uint16_t>(q.GetInt("mLevel"));
-    a.levelUpPoint = q.GetInt("LevelUpPoint");
-    a.masterPoint = q.GetInt("mlPoint");
-    a.experience = q.GetInt64("Experience");
-    a.masterExperience = q.GetInt64("mlExperience");
-    a.masterNextExp = q.GetInt64("mlNextExp");
-    a.money = q.GetInt("Money");
-    a.strength = static_cast<uint16_t>(q.GetInt("Strength"));
-    a.dexterity = static_cast<uint16_t>(q.GetInt("Dexterity"));
-    a.vitality = static_cast<uint16_t>(q.GetInt("Vitality"));
-    a.energy = static_cast<uint16_t>(q.GetInt("Energy"));
-    a.life = q.GetInt("Life");
-    a.maxLife = q.GetInt("MaxLife");
-    a.mana = q.GetInt("Mana");
-    a.maxMana = q.GetInt("MaxMana");
-    a.mapNumber = static_cast<uint8_t>(q.GetInt("MapNumber"));
-    a.mapX = static_cast<uint8_t>(q.GetInt("MapPosX"));
-    a.mapY = static_cast<uint8_t>(q.GetInt("MapPosY"));
-    a.mapDir = static_cast<uint8_t>(q.GetInt("MapDir"));
-    a.pkCount = q.GetInt("PkCount");
-    a.pkLevel = q.GetInt("PkLevel");
-    a.pkTime = q.GetInt("PkTime");
-    uint8_t ctlCode = static_cast<uint8_t>(q.GetInt("CtlCode"));
-    a.leadership = static_cast<uint16_t>(q.GetInt("Leadership"));
-    a.chatLimitTime = static_cast<uint16_t>(q.GetInt("ChatLimitTime"));
-    a.fruitAddPoint = static_cast<uint16_t>(q.GetInt("FruitAddPoint"));
-    a.fruitSubPoint = static_cast<uint16_t>(q.GetInt("FruitSubPoint"));
-    a.resets = q.GetInt(t.ResetCol.c_str());
-    q.GetStr("MarryName", a.marryName, sizeof a.marryName);
-    a.married = static_cast<uint8_t>(q.GetInt("Married"));
-    a.inventoryExpansion = static_cast<uint8_t>(q.GetInt("InventoryExpansion"));
+    KsCharacterColumns::Load(q, tables_, battlefield, a);
+    const uint8_t ctlCode = a.ctlCode;
     a.warehouseExpansion = static_cast<uint8_t>(warehouseExpansion);
-    a.winDuels = q.GetInt("WinDuels");
-    a.loseDuels = q.GetInt("LoseDuels");
-    if (!BattleCore())
-    {
-        a.ruud = q.GetInt("Ruud");
-        a.playGuide = static_cast<uint8_t>(q.GetInt("PlayGuide"));
-    }
-    a.blockChatTime = q.GetInt64("BlockChatTime");
-    a.penaltyMask = q.GetInt("PenaltyMask");
-    a.grandResets = q.GetInt(t.GranResetCol.c_str());
-    a.bonusStr = q.GetInt(t.GRBonusSTRCol.c_str());
-    a.bonusAgi = q.GetInt(t.GRBonusAGICol.c_str());
-    a.bonusHp = q.GetInt(t.GRBonusHPCol.c_str());
-    a.bonusMp = q.GetInt(t.GRBonusMPCol.c_str());
-    a.bonusCmd = q.GetInt(t.GRBonusCMDCol.c_str());
-    a.customQuest = q.GetInt(t.CustomQuestOnCol.c_str());
-    a.giftItem = q.GetInt(t.GiftItemCol.c_str());
-    a.autoReset = q.GetInt("AutoReset");
-    a.questIndex = q.GetInt("QuestIndex");
-    a.questState = q.GetInt("QuestState");
-    a.questVar = q.GetInt("QuestVar");
     q.Close();
 
     // 5: the blobs.
@@ -546,16 +481,7 @@ void CKestrinProtocol::SendOptionData(int slot, int32_t index, const char* name)
     if (row)
     {
         KsPutText(answer.name, name);
-        answer.gameOption = static_cast<uint8_t>(q.GetInt("GameOption"));
-        answer.qKey = static_cast<uint8_t>(q.GetInt("Qkey"));
-        answer.wKey = static_cast<uint8_t>(q.GetInt("Wkey"));
-        answer.eKey = static_cast<uint8_t>(q.GetInt("Ekey"));
-        answer.chatWindow = static_cast<uint8_t>(q.GetInt("ChatWindow"));
-        answer.rKey = static_cast<uint8_t>(q.GetInt("Rkey"));
-        answer.qwerLevel = q.GetInt("QWERLevel");
-        answer.enableChangeMode = static_cast<uint8_t>(q.GetInt("EnableChangeMode"));
-        answer.playGuideLevel = static_cast<uint16_t>(q.GetInt("PlayGuideLvL"));
-        answer.playGuideCheck = static_cast<uint8_t>(q.GetInt("PlayGuideCheck"));
+        KsOptionDataColumns::Load(q, answer);
     }
     q.Close();
     if (row && q.ReadBlob("SELECT SkillKey from OptionData where Name='%s'", answer.skillKey, kSkillKeySize, name) < 0)
@@ -572,15 +498,11 @@ void CKestrinProtocol::SendOptionData(int slot, int32_t index, const char* name)
     peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::JGGetCharacterInfo");
 }
 
-bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerialHolders::Claim& claim,
-                                      std::optional<std::string>& refusedOwner)
+bool CKestrinProtocol::StoredWith(CQuery& q, const std::string& name, const std::string& account,
+                                  std::optional<std::string>& refusedOwner)
 {
-    std::string account = KsText(r.account);
-    std::string name = KsText(r.name);
-    std::string marryName = KsText(r.marryName);
-    const KsSqlTables& t = tables_;
     char stored[kNameSize + 1] = {};
-    bool found = q.ExecPrepared("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
+    const bool found = q.ExecPrepared("SELECT AccountID FROM Character WHERE Name='%s'", name) && Fetched(q.Fetch());
     if (found)
         q.GetStr("AccountID", stored, sizeof stored);
     q.Close();
@@ -591,55 +513,41 @@ bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerial
         refusedOwner = stored;
         return false;
     }
-    int ok;
-    if (BattleCore())
-        ok = q.ExecPrepared(
-            "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
-            "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
-            "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
-            "PkCount=%d, PkLevel=%d, PkTime=%d, Leadership=%d, ChatLimitTime=%d, %s = %d, Married = %d, "
-            "MarryName = '%s', WinDuels=%d, LoseDuels=%d, BlockChatTime=%I64d, PenaltyMask=%d, "
-            "FruitAddPoint=%d, FruitSubPoint=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d WHERE "
-            "Name = '%s'",
-            +r.level, +r.masterLevel, +r.charClass, +r.levelUpPoint, +r.masterPoint, +r.experience,
-            +r.masterExperience, +r.masterNextExp, +r.strength, +r.dexterity, +r.vitality, +r.energy, +r.money,
-            +r.life, +r.maxLife, +r.mana, +r.maxMana, +r.mapNumber, +r.mapX, +r.mapY, +r.mapDir, +r.pkCount,
-            +r.pkLevel, +r.pkTime, +r.leadership, +r.chatLimitTime, t.ResetCol, +r.resets, +r.married, marryName,
-            +r.winDuels, +r.loseDuels, +r.blockChatTime, +r.penaltyMask, +r.fruitAddPoint, +r.fruitSubPoint,
-            t.GranResetCol, +r.grandResets, t.GRBonusSTRCol, +r.bonusStr, t.GRBonusAGICol, +r.bonusAgi,
-            t.GRBonusHPCol, +r.bonusHp, t.GRBonusMPCol, +r.bonusMp, t.GRBonusCMDCol, +r.bonusCmd,
-            t.CustomQuestOnCol, +r.customQuest, t.GiftItemCol, +r.giftItem, name);
-    else
-        ok = q.ExecPrepared(
-            "UPDATE Character SET cLevel=%d, mLevel=%d, Class=%d,LevelUpPoint=%d, mlPoint=%d, Experience=%I64d, "
-            "mlExperience=%I64d, mlNextExp=%I64d, Strength=%d, Dexterity=%d, Vitality=%d, Energy=%d, Money=%d, "
-            "Life=%f, MaxLife=%f, Mana=%f, MaxMana=%f, MapNumber=%d, MapPosX=%d, MapPosY=%d, MapDir=%d, "
-            "PkCount=%d, PkLevel=%d, PkTime=%d, Leadership=%d, ChatLimitTime=%d, %s = %d, Married = %d, "
-            "MarryName = '%s', WinDuels=%d, LoseDuels=%d, BlockChatTime=%I64d, PenaltyMask=%d, Ruud=%d, "
-            "PlayGuide=%d, FruitAddPoint=%d, FruitSubPoint=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, %s=%d, "
-            "%s=%d, AutoReset=%d, QuestIndex=%d, QuestVar=%d, QuestState=%d WHERE Name = '%s'",
-            +r.level, +r.masterLevel, +r.charClass, +r.levelUpPoint, +r.masterPoint, +r.experience,
-            +r.masterExperience, +r.masterNextExp, +r.strength, +r.dexterity, +r.vitality, +r.energy, +r.money,
-            +r.life, +r.maxLife, +r.mana, +r.maxMana, +r.mapNumber, +r.mapX, +r.mapY, +r.mapDir, +r.pkCount,
-            +r.pkLevel, +r.pkTime, +r.leadership, +r.chatLimitTime, t.ResetCol, +r.resets, +r.married, marryName,
-            +r.winDuels, +r.loseDuels, +r.blockChatTime, +r.penaltyMask, +r.ruud, +r.playGuide, +r.fruitAddPoint,
-            +r.fruitSubPoint, t.GranResetCol, +r.grandResets, t.GRBonusSTRCol, +r.bonusStr, t.GRBonusAGICol,
-            +r.bonusAgi, t.GRBonusHPCol, +r.bonusHp, t.GRBonusMPCol, +r.bonusMp, t.GRBonusCMDCol, +r.bonusCmd,
-            t.CustomQuestOnCol, +r.customQuest, t.GiftItemCol, +r.giftItem, +r.autoReset, +r.questIndex,
-            +r.questVar, +r.questState, name);
+    return true;
+}
+
+bool CKestrinProtocol::StoreCharacter(CQuery& q, const GDCharSave& r, ItemSerialHolders::Claim& claim,
+                                      std::optional<std::string>& refusedOwner)
+{
+    const std::string account = KsText(r.account);
+    const std::string name = KsText(r.name);
+    // The owner is read first only where the serials' claim runs statements of its own; a plain save is the one
+    // UPDATE, which names the owner, and a row it left alone is why it asks.
+    if (!claim.unchanged && (!StoredWith(q, name, account, refusedOwner) || !serialHolders_.Hold(q, claim)))
+        return false;
+    const bool battlefield = BattleCore();
+    std::vector<SqlArg> args;
+    args.reserve(64);
+    KsCharacterColumns::AddSaveArgs(tables_, battlefield, r, args);
+    args.push_back(MakeSqlArg(name));
+    args.push_back(MakeSqlArg(account));
+    q.BindBinary(1, claim.inventory, kInventorySize);
+    q.BindBinary(2, r.magicList, kMagicListSize);
+    q.BindBinary(3, r.quest, kQuestSize);
+    const bool ran = q.ExecArgs(KsCharacterColumns::UpdateFormat(battlefield).c_str(), args, true) != 0;
+    const bool updated = ran && q.RowCount() == 1;
     q.Close();
-    if (!ok)
+    if (!updated)
+    {
+        if (ran)
+            StoredWith(q, name, account, refusedOwner);
         return false;
-    if (!serialHolders_.Hold(q, claim) ||
-        !q.WriteBlob("UPDATE Character SET Inventory=? WHERE Name='%s'", claim.inventory, kInventorySize, name) ||
-        !q.WriteBlob("UPDATE Character SET MagicList=? WHERE Name='%s'", r.magicList, kMagicListSize, name) ||
-        !q.WriteBlob("UPDATE Character SET Quest=? WHERE Name='%s'", r.quest, kQuestSize, name))
-        return false;
+    }
     if (r.nameRecord == 1)
     {
-        ok = q.ExecPrepared("INSERT INTO T_CurCharName (Name) VALUES('%s')", name);
+        const bool recorded = q.ExecPrepared("INSERT INTO T_CurCharName (Name) VALUES('%s')", name) != 0;
         q.Close();
-        if (!ok)
+        if (!recorded)
             return false;
     }
     return true;
@@ -652,14 +560,21 @@ void CKestrinProtocol::SetCharacterInfo(int, const uint8_t* frame, int)
     std::array<uint8_t, kInventorySize> inventory;
     std::optional<std::string> owner;
     ItemSerialHolders::Claim claim;
-    // Character, blobs, name record and the serials it holds commit together or not at all, on statements
-    // prepared once for the connection (a save comes for every player every few minutes).
-    const bool committed = q.RunInTransaction([&] {
+    const auto begin = [&] {
         std::memcpy(inventory.data(), r.inventory, kInventorySize);
         claim = serialHolders_.Begin(KsText(r.name), inventory.data(), kInventorySize);
         owner.reset();
-        return StoreCharacter(q, r, claim, owner);
-    });
+    };
+    begin();
+    // A save whose serials its character holds already and that records no name is the one UPDATE, a transaction
+    // of its own without the round trips of BEGIN and COMMIT. Else character, blobs, name record and the serials
+    // it holds commit together or not at all. The statements are prepared once for the connection (a save comes
+    // for every player every few minutes).
+    const bool committed = claim.unchanged && r.nameRecord != 1 ? StoreCharacter(q, r, claim, owner)
+                                                                : q.RunInTransaction([&] {
+                                                                      begin();
+                                                                      return StoreCharacter(q, r, claim, owner);
+                                                                  });
     if (committed)
         serialHolders_.Stored(claim);
     LogRefusedSave(r, owner);

@@ -406,6 +406,9 @@ private:
     // AccountCharacter" row on the account connection; false when no row came back.
     bool ReadAccountSlots(const char* account, std::array<std::string, 5>& names);
     void SendOptionData(int slot, int32_t index, const char* name);
+    // The character is stored with the account: else false, and refusedOwner is set when another account has it.
+    bool StoredWith(CQuery& q, const std::string& name, const std::string& account,
+                    std::optional<std::string>& refusedOwner);
     // One character's save inside the caller's transaction; false when it is not to be stored (refusedOwner set
     // when the character belongs to another account).
     bool StoreCharacter(CQuery& q, const KsCharacterMsg::GDCharSave& r, ItemSerialHolders::Claim& claim,

@@ -4,9 +4,11 @@
 #include "common/packet_cursor.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
+#include "storage/core/option_data_columns.h"
 #include "storage/core/warehouse_messages.h"
 
 #include <cstring>
+#include <vector>
 
 using namespace KsOptionDataMsg;
 
@@ -42,19 +44,14 @@ void CKestrinProtocol::SaveOptionData(int, const uint8_t* frame, int)
     q.RunInTransaction([&] {
         bool row = q.ExecQuery("SELECT Name FROM OptionData WHERE Name='%s'", name) && Fetched(q.Fetch());
         q.Close();
-        int ran;
+        std::vector<SqlArg> args;
         if (!row)
-            ran = q.ExecQuery("INSERT INTO OptionData (Name, GameOption, Qkey, Wkey, Ekey, ChatWindow, Rkey, "
-                              "QWERLevel, EnableChangeMode, PlayGuideLvL, PlayGuideCheck) VALUES ('%s', %d, %d, %d, "
-                              "%d, %d, %d, %d, %d, %d, %d)",
-                              name, +r.gameOption, +r.qKey, +r.wKey, +r.eKey, +r.chatWindow, +r.rKey, +r.qwerLevel,
-                              +r.enableChangeMode, +r.playGuideLevel, +r.playGuideCheck);
-        else
-            ran = q.ExecQuery("UPDATE OptionData SET GameOption=%d, Qkey=%d, Wkey=%d, Ekey=%d, ChatWindow=%d, "
-                              "Rkey=%d, QWERLevel=%d, EnableChangeMode=%d, PlayGuideLvL=%d, PlayGuideCheck=%d WHERE "
-                              "Name='%s'",
-                              +r.gameOption, +r.qKey, +r.wKey, +r.eKey, +r.chatWindow, +r.rKey, +r.qwerLevel,
-                              +r.enableChangeMode, +r.playGuideLevel, +r.playGuideCheck, name);
+            args.push_back(MakeSqlArg(name));
+        KsOptionDataColumns::AddSaveArgs(r, args);
+        if (row)
+            args.push_back(MakeSqlArg(name));
+        const int ran = q.ExecArgs((row ? KsOptionDataColumns::UpdateFormat() : KsOptionDataColumns::InsertFormat()).c_str(),
+                                   args);
         q.Close();
         return ran && q.WriteBlob("UPDATE OptionData SET SkillKey=? where Name='%s'", r.skillKey,
                                   static_cast<int>(sizeof r.skillKey), name);

@@ -1,6 +1,9 @@
 // The character family on a real database: list, creation, load, save and load back, deletion,
 // and the refusals (another account's character, a bad name, a full account).
+#include "common/named_log_file.h"
 #include "ks_storage_fixture.h"
+#include "platform/path.h"
+#include "support/temp_dir.h"
 
 namespace
 {
@@ -486,4 +489,223 @@ TEST_F(CharStorage, AMapNumberBeyondSixteenBitsSignedIsSavedWithTheRestOfTheChar
         EXPECT_EQ(Sql("SELECT MapNumber || ',' || Money FROM vyronline.Character WHERE Name = 'Aldric'"),
                   std::to_string(map) + "," + std::to_string(4321 + map));
     }
+}
+
+namespace
+{
+// One stored column of the character: where the save carries it, where the load answers it, and a value of
+// its width that no other column shares. battlefield: the battlefield's storage keeps the column too.
+enum class OnBattlefield
+{
+    Stored,
+    Kept,        // neither stored nor answered: the load carries 0
+    KeptMissing, // neither stored nor read: the load carries what a missing column reads as (-1)
+};
+struct StoredColumn
+{
+    const char* column;
+    size_t saveAt;
+    size_t loadAt;
+    size_t width;
+    int64_t value;
+    OnBattlefield battlefield;
+};
+constexpr OnBattlefield kBoth = OnBattlefield::Stored;
+const StoredColumn kStoredColumns[] = {
+    {"cLevel", 26, 32, 2, 301, kBoth},
+    {"mLevel", 28, 34, 2, 302, kBoth},
+    {"Class", 30, 30, 1, 33, kBoth},
+    {"LevelUpPoint", 32, 36, 4, 70003, kBoth},
+    {"mlPoint", 36, 40, 4, 70004, kBoth},
+    {"Experience", 40, 48, 8, 5000000005LL, kBoth},
+    {"mlExperience", 48, 64, 8, 5000000006LL, kBoth},
+    {"mlNextExp", 64, 72, 8, 5000000007LL, kBoth},
+    {"Money", 72, 80, 4, 70008, kBoth},
+    {"Strength", 76, 84, 2, 309, kBoth},
+    {"Dexterity", 78, 86, 2, 310, kBoth},
+    {"Vitality", 80, 88, 2, 311, kBoth},
+    {"Energy", 82, 90, 2, 312, kBoth},
+    {"Life", 84, 92, 4, 70013, kBoth},
+    {"MaxLife", 88, 96, 4, 70014, kBoth},
+    {"Mana", 92, 100, 4, 70015, kBoth},
+    {"MaxMana", 96, 104, 4, 70016, kBoth},
+    {"MapNumber", 8134, 8142, 2, 217, kBoth}, // the load answers its low byte only
+    {"MapPosX", 8136, 8144, 1, 18, kBoth},
+    {"MapPosY", 8137, 8145, 1, 19, kBoth},
+    {"MapDir", 8138, 8146, 1, 20, kBoth},
+    {"PkCount", 8140, 8148, 4, 70021, kBoth},
+    {"PkLevel", 8144, 8152, 4, 70022, kBoth},
+    {"PkTime", 8148, 8156, 4, 70023, kBoth},
+    {"Leadership", 8254, 8272, 2, 324, kBoth},
+    {"ChatLimitTime", 8256, 8274, 2, 325, kBoth},
+    {"FruitAddPoint", 8258, 8276, 2, 326, kBoth},
+    {"FruitSubPoint", 8260, 8278, 2, 327, kBoth},
+    {"RESETS", 8264, 8280, 4, 70028, kBoth},
+    {"Married", 8279, 8295, 1, 29, kBoth},
+    {"WinDuels", 8280, 8300, 4, 70030, kBoth},
+    {"LoseDuels", 8284, 8304, 4, 70031, kBoth},
+    {"BlockChatTime", 8288, 8320, 8, 5000000032LL, kBoth},
+    {"PenaltyMask", 8296, 8328, 4, 70033, kBoth},
+    {"Ruud", 8300, 8308, 4, 70034, OnBattlefield::Kept},
+    {"PlayGuide", 8304, 8312, 1, 35, OnBattlefield::Kept},
+    {"GRANDRESET", 8308, 8332, 4, 70036, kBoth},
+    {"GRBonusSTR", 8312, 8336, 4, 70037, kBoth},
+    {"GRBonusAGI", 8316, 8340, 4, 70038, kBoth},
+    {"GRBonusVIT", 8320, 8344, 4, 70039, kBoth},
+    {"GRBonusENE", 8324, 8348, 4, 70040, kBoth},
+    {"GRBonusCMD", 8328, 8352, 4, 70041, kBoth},
+    {"CustomQuestOn", 8332, 8356, 4, 70042, kBoth},
+    {"GiftItem", 8336, 8360, 4, 70043, kBoth},
+    {"AutoReset", 8340, 8364, 4, 70044, OnBattlefield::KeptMissing},
+    {"QuestIndex", 8344, 8368, 4, 70045, OnBattlefield::KeptMissing},
+    {"QuestState", 8348, 8372, 4, 70046, OnBattlefield::KeptMissing},
+    {"QuestVar", 8352, 8376, 4, 70047, OnBattlefield::KeptMissing},
+};
+
+Bytes ValueBytes(int64_t value, size_t width)
+{
+    Bytes b(width);
+    std::memcpy(b.data(), &value, width);
+    return b;
+}
+
+struct CharColumns : CharStorage
+{
+    Bytes DistinctSave()
+    {
+        Bytes save = SaveFrame("test1", "Aldric");
+        for (const StoredColumn& c : kStoredColumns)
+            std::memcpy(save.data() + c.saveAt, &c.value, c.width);
+        std::fill(save.begin() + 8268, save.begin() + 8278, 0);
+        PutText(save, 8268, "Ysolde");
+        return save;
+    }
+    std::string Stored(const char* column)
+    {
+        return Sql(std::string("SELECT ") + column + " FROM vyronline.Character WHERE Name = 'Aldric'");
+    }
+};
+}
+
+TEST_F(CharColumns, EveryColumnIsStoredAndLoadedBackAsSaved)
+{
+    Bytes save = DistinctSave();
+    Dispatch(save);
+    for (const StoredColumn& c : kStoredColumns)
+        EXPECT_EQ(Stored(c.column), std::to_string(c.value)) << c.column;
+    EXPECT_EQ(Stored("MarryName"), "Ysolde");
+    Bytes a = Load("test1", "Aldric");
+    ASSERT_EQ(a.size(), 8384u);
+    for (const StoredColumn& c : kStoredColumns)
+        EXPECT_EQ(Slice(a, c.loadAt, c.width), ValueBytes(c.value, c.width)) << c.column;
+    EXPECT_EQ(GetText(a, 8284, 10), "Ysolde");
+    EXPECT_EQ(Slice(a, 108, 7584), Slice(save, 100, 7584));
+    EXPECT_EQ(Slice(a, 7692, 450), Slice(save, 7684, 450));
+    EXPECT_EQ(Slice(a, 8171, 100), Slice(save, 8152, 100));
+    EXPECT_EQ(a[8296], 0); // InventoryExpansion as seeded
+}
+
+TEST_F(CharColumns, TheBattlefieldStorageKeepsTheColumnsItDoesNotCarry)
+{
+    settings.KSBattleCore = 1;
+    std::vector<std::string> before;
+    for (const StoredColumn& c : kStoredColumns)
+        before.push_back(Stored(c.column));
+    Dispatch(DistinctSave());
+    for (size_t i = 0; i < std::size(kStoredColumns); ++i)
+    {
+        const StoredColumn& c = kStoredColumns[i];
+        EXPECT_EQ(Stored(c.column), c.battlefield == kBoth ? std::to_string(c.value) : before[i]) << c.column;
+    }
+    Bytes a = Load("test1", "Aldric");
+    ASSERT_EQ(a.size(), 8384u);
+    for (const StoredColumn& c : kStoredColumns)
+    {
+        const int64_t loaded = c.battlefield == kBoth ? c.value : c.battlefield == OnBattlefield::Kept ? 0 : -1;
+        EXPECT_EQ(Slice(a, c.loadAt, c.width), ValueBytes(loaded, c.width)) << c.column;
+    }
+    EXPECT_EQ(GetText(a, 8284, 10), "Ysolde");
+}
+
+namespace
+{
+// One stored option of a character: where its save carries it, where the option answer of the load does,
+// and the values of a first save (the row is inserted) and of a second (it is updated).
+struct OptionColumn
+{
+    const char* column;
+    size_t saveAt;
+    size_t loadAt;
+    size_t width;
+    int32_t inserted;
+    int32_t updated;
+};
+const OptionColumn kOptionColumns[] = {
+    {"GameOption", 34, 39, 1, 11, 111},     {"Qkey", 35, 40, 1, 12, 112},
+    {"Wkey", 36, 41, 1, 13, 113},           {"Ekey", 37, 42, 1, 14, 114},
+    {"ChatWindow", 38, 43, 1, 15, 115},     {"Rkey", 39, 44, 1, 16, 116},
+    {"QWERLevel", 40, 48, 4, 70017, 90017}, {"EnableChangeMode", 44, 52, 1, 18, 118},
+    {"PlayGuideLvL", 46, 54, 2, 319, 519},  {"PlayGuideCheck", 48, 56, 1, 20, 120},
+};
+}
+
+TEST_F(CharStorage, EveryOptionColumnIsStoredAndLoadedBackOnInsertAndOnUpdate)
+{
+    for (bool update : {false, true})
+    {
+        SCOPED_TRACE(update ? "updated" : "inserted");
+        Bytes f = C1Frame(0x60, 56);
+        PutText(f, 3, "Aldric");
+        const Bytes keys = Pattern(20, update ? 7 : 3);
+        std::memcpy(f.data() + 14, keys.data(), keys.size());
+        for (const OptionColumn& c : kOptionColumns)
+        {
+            const int32_t value = update ? c.updated : c.inserted;
+            std::memcpy(f.data() + c.saveAt, &value, c.width);
+        }
+        Dispatch(f);
+        for (const OptionColumn& c : kOptionColumns)
+            EXPECT_EQ(Sql(std::string("SELECT ") + c.column + " FROM vyronline.OptionData WHERE Name = 'Aldric'"),
+                      std::to_string(update ? c.updated : c.inserted))
+                << c.column;
+        Load("test1", "Aldric");
+        Bytes o = peers.Last(0x60);
+        ASSERT_EQ(o.size(), 60u);
+        EXPECT_EQ(o[3], 0);
+        EXPECT_EQ(GetText(o, 8, 10), "Aldric");
+        EXPECT_EQ(Slice(o, 19, 20), keys);
+        for (const OptionColumn& c : kOptionColumns)
+            EXPECT_EQ(Slice(o, c.loadAt, c.width), ValueBytes(update ? c.updated : c.inserted, c.width)) << c.column;
+    }
+}
+
+TEST_F(CharStorage, ASaveWithTheSerialsItsCharacterHoldsIsOneStatementThatNamesTheOwner)
+{
+    // The first save claims the inventory's serials; the next with the same items has nothing to claim.
+    Dispatch(SaveFrame("test1", "Aldric"));
+    TempDir dir;
+    const std::string folder = dir.File("SQL_LOG");
+    platform::CreateDirectory(folder);
+    CNamedLogFile sqlLog("SQL", folder, "Kestrin", CNamedLogFile::kDefaultSizeLimit, 600000);
+    CQuery::SetSqlLog(&sqlLog);
+    Bytes save = SaveFrame("test1", "Aldric");
+    PutLe<int32_t>(save, 72, 31337);
+    Dispatch(save);
+    sqlLog.Flush();
+    CQuery::SetSqlLog(nullptr);
+    std::string text;
+    ASSERT_TRUE(platform::ReadFile(sqlLog.Path(), text));
+    std::vector<std::string> lines;
+    for (size_t at = 0, end; (end = text.find('\n', at)) != std::string::npos; at = end + 1)
+        lines.push_back(text.substr(at + 11, end - at - 11)); // after "[hh:mm:ss] "
+    ASSERT_EQ(lines.size(), 1u) << text;
+    EXPECT_EQ(lines[0].rfind("UPDATE Character SET cLevel=321, ", 0), 0u) << lines[0];
+    const std::string tail = ", Inventory=?, MagicList=?, Quest=? WHERE Name='Aldric' AND AccountID='test1'";
+    ASSERT_GE(lines[0].size(), tail.size());
+    EXPECT_EQ(lines[0].substr(lines[0].size() - tail.size()), tail);
+    EXPECT_EQ(Sql("SELECT Money FROM vyronline.Character WHERE Name = 'Aldric'"), "31337");
+    Bytes a = Load("test1", "Aldric");
+    ASSERT_EQ(a.size(), 8384u);
+    for (const Carried& c : kCarried)
+        EXPECT_EQ(Slice(a, c.loadAt, c.width), Slice(save, c.saveAt, c.width)) << c.field;
 }

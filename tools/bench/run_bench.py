@@ -342,8 +342,15 @@ def resident_mb(pid):
     return 0.0
 
 
-# The save's transaction as Kestrin runs it, for pgbench: one character a transaction, drawn at random; the three
-# blobs travel as parameters of each execution, as Kestrin's do (pgbench -D puts them into :inventory and so on).
+# The save's transaction as Kestrin ran it before its save became one statement, for pgbench, the baseline: one
+# character a transaction, drawn at random; the three blobs travel as parameters of each execution, as Kestrin's
+# do (pgbench -D puts them into :inventory and so on).
+SAVE_COLUMNS = """cLevel=50, mLevel=0, Class=0, LevelUpPoint=0, mlPoint=0, Experience=0, mlExperience=0,
+  mlNextExp=0, Strength=60, Dexterity=60, Vitality=60, Energy=60, Money=1000, Life=500, MaxLife=500, Mana=200,
+  MaxMana=200, MapNumber=0, MapPosX=130, MapPosY=120, MapDir=0, PkCount=0, PkLevel=3, PkTime=0, Leadership=0,
+  ChatLimitTime=0, RESETS=0, Married=0, MarryName='', WinDuels=0, LoseDuels=0, BlockChatTime=0, PenaltyMask=0,
+  Ruud=0, PlayGuide=0, FruitAddPoint=0, FruitSubPoint=0, GRANDRESET=0, GRBonusSTR=0, GRBonusAGI=0, GRBonusVIT=0,
+  GRBonusENE=0, GRBonusCMD=0, CustomQuestOn=0, GiftItem=0, AutoReset=0, QuestIndex=0, QuestVar=0, QuestState=0"""
 SAVE_BLOBS = {"inventory": ks.INVENTORY_SIZE, "magic": ks.MAGIC_LIST_SIZE, "quest": ks.QUEST_SIZE}
 
 
@@ -352,17 +359,24 @@ def save_script(count):
     return f"""\\set n random(1, {count})
 BEGIN;
 SELECT AccountID FROM vyronline.character WHERE Name = {name};
-UPDATE vyronline.character SET cLevel=50, mLevel=0, Class=0, LevelUpPoint=0, mlPoint=0, Experience=0, mlExperience=0,
-  mlNextExp=0, Strength=60, Dexterity=60, Vitality=60, Energy=60, Money=1000, Life=500, MaxLife=500, Mana=200,
-  MaxMana=200, MapNumber=0, MapPosX=130, MapPosY=120, MapDir=0, PkCount=0, PkLevel=3, PkTime=0, Leadership=0,
-  ChatLimitTime=0, RESETS=0, Married=0, MarryName='', WinDuels=0, LoseDuels=0, BlockChatTime=0, PenaltyMask=0,
-  Ruud=0, PlayGuide=0, FruitAddPoint=0, FruitSubPoint=0, GRANDRESET=0, GRBonusSTR=0, GRBonusAGI=0, GRBonusVIT=0,
-  GRBonusENE=0, GRBonusCMD=0, CustomQuestOn=0, GiftItem=0, AutoReset=0, QuestIndex=0, QuestVar=0, QuestState=0
+UPDATE vyronline.character SET {SAVE_COLUMNS}
   WHERE Name = {name};
 UPDATE vyronline.character SET Inventory = :inventory::bytea WHERE Name = {name};
 UPDATE vyronline.character SET MagicList = :magic::bytea WHERE Name = {name};
 UPDATE vyronline.character SET Quest = :quest::bytea WHERE Name = {name};
 COMMIT;
+"""
+
+
+# Kestrin's save as it runs now, for pgbench: the one UPDATE of the columns and the three blobs that names the
+# owner, a transaction of its own.
+def one_statement_save_script(count):
+    name = f"'{NAME_PREFIX}' || lpad(:n::text, 5, '0')"
+    account = f"'{ACCOUNT_PREFIX}' || lpad(:n::text, 5, '0')"
+    return f"""\\set n random(1, {count})
+UPDATE vyronline.character SET {SAVE_COLUMNS},
+  Inventory = :inventory::bytea, MagicList = :magic::bytea, Quest = :quest::bytea
+  WHERE Name = {name} AND AccountID = {account};
 """
 
 
@@ -730,13 +744,16 @@ class Bench:
         shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables())
         simple = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds,
                          save_variables(quoted=True), protocol="simple")
+        statement = pgbench(self.env, "bench", one_statement_save_script(self.characters), a.pgbench_seconds,
+                            save_variables())
         single = pgbench(self.env, "bench", f"\\set n random(1, {self.characters})\nUPDATE vyronline.character SET "
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
         ratio = rate / shaped
         self.row("saves straight to Kestrin, a second", f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send)",
                  f"pgbench save-shaped {shaped:,.0f} tps prepared, {simple:,.0f} tps simple ({rate / simple:.2f}x); "
-                 f"one-row updates {single:,.0f} tps (one connection each)",
+                 f"one-row updates {single:,.0f} tps (one connection each); Kestrin's one-statement save "
+                 f"{statement:,.0f} tps prepared ({rate / statement:.2f}x)",
                  f"{ratio:.2f}x of the prepared save-shaped transaction (target 1.0x): "
                  f"{'met' if ratio >= 1.0 else 'NOT met'}")
 
