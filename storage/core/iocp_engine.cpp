@@ -327,14 +327,20 @@ bool KsIocpEngine::BindListener(int serviceType)
     acceptor->set_option(asio::socket_base::reuse_address(true), ec);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBindRetryMs);
     bool waitLogged = false;
+    std::optional<KsPortHolder> before;
     for (;;)
     {
         acceptor->bind(tcp::endpoint(tcp::v4(), l.port), ec);
         // An outgoing connection of ours or of another program may hold the port for a moment, in the range
         // the system hands out for them; a listener holding it is another instance, and waiting would not help.
-        if (ec != asio::error::address_in_use || !KsPortHeldByConnectionsOnly(l.port) ||
-            std::chrono::steady_clock::now() >= giveUp)
+        if (!ec || std::chrono::steady_clock::now() >= giveUp)
             break;
+        const KsPortHolder holder = KsPortHolderOf(l.port);
+        if (!KsBindTriesAgain(ec, holder, before))
+            break;
+        before = holder;
+        if (holder == KsPortHolder::Nobody)
+            continue; // freed just now
         if (!waitLogged)
             gLog.LogAddColor(LOG_ORANGE, "[IOCP] Port %d of %s is held by an outgoing connection: waiting for it",
                              l.port, ListenerName(serviceType));
@@ -363,9 +369,26 @@ bool KsIocpEngine::BindListener(int serviceType)
     return true;
 }
 
-bool KsPortHeldByConnectionsOnly(uint16_t port)
+bool KsBindTriesAgain(const boost::system::error_code& bindError, KsPortHolder holder,
+                      std::optional<KsPortHolder> before)
 {
-    bool held = false;
+    if (bindError != asio::error::address_in_use)
+        return false;
+    switch (holder)
+    {
+    case KsPortHolder::Connections:
+        return true;
+    case KsPortHolder::Nobody:
+        return before != KsPortHolder::Nobody;
+    case KsPortHolder::Listener:
+        return false;
+    }
+    return false;
+}
+
+KsPortHolder KsPortHolderOf(uint16_t port)
+{
+    KsPortHolder holder = KsPortHolder::Nobody;
     for (const char* table : {"/proc/net/tcp", "/proc/net/tcp6"})
     {
         std::ifstream in(table);
@@ -382,11 +405,11 @@ bool KsPortHeldByConnectionsOnly(uint16_t port)
             if (colon == std::string::npos || std::strtoul(local.c_str() + colon + 1, nullptr, 16) != port)
                 continue;
             if (state == "0A")
-                return false;
-            held = true;
+                return KsPortHolder::Listener;
+            holder = KsPortHolder::Connections;
         }
     }
-    return held;
+    return holder;
 }
 
 void KsIocpEngine::WorkerThread(Listener& l)

@@ -23,6 +23,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -104,8 +105,20 @@ struct KsEngineSettings
 // How long a listener waits for a port held by an outgoing connection, trying again every pause.
 constexpr int kBindRetryMs = 5000;
 constexpr int kBindRetryPauseMs = 100;
-// True when connections hold the TCP port and no listener does (from /proc/net/tcp and tcp6).
-bool KsPortHeldByConnectionsOnly(uint16_t port);
+// Who holds a TCP port, from /proc/net/tcp and tcp6: a listener wins over connections.
+enum class KsPortHolder
+{
+    Nobody,
+    Connections,
+    Listener,
+};
+KsPortHolder KsPortHolderOf(uint16_t port);
+// Whether a bind that failed with that error is tried again, given the port's holder looked up after it and
+// after the failed bind before it (none on the first). A port that nobody holds was freed between the bind and
+// the look, and the next bind takes it; nobody twice is a socket bound without listening or connecting, which
+// the tables do not list.
+bool KsBindTriesAgain(const boost::system::error_code& bindError, KsPortHolder holder,
+                      std::optional<KsPortHolder> before);
 
 // The queue a frame of a service type goes to (KS_QUEUE_*), -1 for none.
 int KsQueueForFrame(int serviceType, uint8_t headCode);

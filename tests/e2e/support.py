@@ -827,16 +827,46 @@ def break_down(player, terrain, record, timeout=60.0):
     raise AssertionError(f"object {index} did not die")
 
 
+def in_view(player, cls):
+    """The objects of the class that the client sees now, as the backlog tells in its order: a create record shows
+    one, a walk or a position moves it, a destroy list or a death takes it out of sight. A record read long ago
+    may name a hound that has roamed out of sight since: one struck there is answered, but its death goes to
+    those who see it only."""
+    view = {}
+    for m in player.backlog:
+        if m["name"] == "monsters":
+            for r in m["records"]:
+                if r["class"] == cls:
+                    view[r["index"]] = dict(r)
+                else:
+                    view.pop(r["index"], None)
+        elif m["name"] in ("walk", "position") and m["index"] in view:
+            view[m["index"]].update(x=m["x"], y=m["y"])
+        elif m["name"] == "destroy_objects":
+            for index in m["indexes"]:
+                view.pop(index, None)
+        elif m["name"] == "death":
+            view.pop(m["index"], None)
+    return list(view.values())
+
+
 def find_hounds(player, terrain):
-    """The hounds' create records, looked for from the east gate to the middle of their area (they roam)."""
+    """The hounds in sight where they stand now, looked for from the east gate to the middle of their area (they
+    roam)."""
     from tests.client.frames import NoFrame
     for cell in LOOKOUTS:
         if (player.x, player.y) != cell:
             hop_to(player, terrain, cell)
-        try:
-            return monsters_seen(player, HOUND, timeout=8.0)[HOUND]
-        except NoFrame:
-            continue
+        deadline = time.monotonic() + 8.0
+        while not (hounds := in_view(player, HOUND)):
+            try:
+                shown = player.expect("monsters", where=lambda m: any(r["class"] == HOUND for r in m["records"]),
+                                      timeout=max(deadline - time.monotonic(), 0.0))
+            except NoFrame:
+                break
+            player.backlog.append(shown)  # in its place: after everything that came before it
+        if hounds:
+            return hounds
     raise AssertionError("no hound in sight anywhere in the hounds' area")
 
 

@@ -57,14 +57,18 @@ def kill_hound(player, terrain):
         hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), lookout))
         return hound["index"], lookout
 
+    def death(m):
+        # The death goes to those who see the hound; the kill's experience to the killer, wherever it died.
+        return m["name"] in ("death", "kill_experience") and m["index"] == index
+
     index, lookout = approach()
     deadline = time.monotonic() + 60.0
     died = answered = False
     while not died and time.monotonic() < deadline:
         player.attack(index)
         try:
-            answer = player.expect("damage", "death", where=lambda m: m.get("target", m.get("index")) == index,
-                                   timeout=3.0)
+            answer = player.expect("damage", "death", "kill_experience",
+                                   where=lambda m: m.get("target", m.get("index")) == index, timeout=3.0)
         except NoFrame:
             if answered:
                 raise AssertionError("a strike on the hound went unanswered") from None
@@ -74,7 +78,7 @@ def kill_hound(player, terrain):
             index, lookout = approach()
             continue
         answered = True
-        died = answer["name"] == "death" or any(m["name"] == "death" and m["index"] == index for m in player.backlog)
+        died = death(answer) or any(death(m) for m in player.backlog)
         time.sleep(0.6)
     assert died, "the hound did not die"
     # The cells of the way there, in the other order: along the column, then along the row.

@@ -16,6 +16,7 @@
 #include <condition_variable>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <thread>
 #include <vector>
 
@@ -187,6 +188,64 @@ TEST(KsQueueRouting, StorageHeadsGoToTheirFamilysQueue)
     };
     for (const Case& c : cases)
         EXPECT_EQ(KsQueueForFrame(c.type, c.head), c.queue) << c.type << " " << int{c.head};
+}
+
+TEST(KsListenerBind, AFailedBindIsTriedAgainWhileOnlyConnectionsHeldThePortOrItWasFreedJustNow)
+{
+    using H = KsPortHolder;
+    const boost::system::error_code inUse = boost::asio::error::address_in_use;
+    const boost::system::error_code denied = boost::asio::error::access_denied;
+    struct Case
+    {
+        const char* what;
+        boost::system::error_code error;
+        H holder;
+        std::optional<H> before;
+        bool again;
+    };
+    const Case cases[] = {
+        {"an outgoing connection holds it", inUse, H::Connections, std::nullopt, true},
+        {"the connection is still there", inUse, H::Connections, H::Connections, true},
+        {"freed between the first bind and the look", inUse, H::Nobody, std::nullopt, true},
+        {"the connection closed between the bind and the look", inUse, H::Nobody, H::Connections, true},
+        {"nobody twice: a socket bound without listening", inUse, H::Nobody, H::Nobody, false},
+        {"another listener", inUse, H::Listener, std::nullopt, false},
+        {"a listener after the connections", inUse, H::Listener, H::Connections, false},
+        {"not a port in use", denied, H::Nobody, std::nullopt, false},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(KsBindTriesAgain(c.error, c.holder, c.before), c.again) << c.what;
+}
+
+// A socket bound to the port that neither listens nor connects: the tables do not list it, so the bind is tried
+// once more and then given up, without the wait for connections.
+TEST(KsListenerBind, APortHeldByASocketTheTablesDoNotListIsGivenUpWithoutTheWait)
+{
+    const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in a{};
+    a.sin_family = AF_INET;
+    a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
+    socklen_t length = sizeof a;
+    ::getsockname(holder, reinterpret_cast<sockaddr*>(&a), &length);
+    const uint16_t port = ntohs(a.sin_port);
+    EXPECT_EQ(KsPortHolderOf(port), KsPortHolder::Nobody);
+
+    LogCapture log;
+    KsIocpEngine engine;
+    std::atomic<bool> fatal{false};
+    engine.SetFatalHandler([&] { fatal = true; });
+    ASSERT_TRUE(engine.AllocServerSlots(1));
+    const auto begin = std::chrono::steady_clock::now();
+    ASSERT_EQ(engine.StartListener(port, ST_KESTRIN), 1);
+    EXPECT_FALSE(engine.WaitListening(ST_KESTRIN));
+    EXPECT_LT(std::chrono::steady_clock::now() - begin, std::chrono::milliseconds(kBindRetryMs));
+    EXPECT_TRUE(fatal.load());
+    EXPECT_TRUE(log.Has("bind error : eKestrin can't be launched twice"));
+    EXPECT_FALSE(log.Has("is held by an outgoing connection"));
+    engine.StopServerEngine();
+    engine.ShutdownQueues();
+    ::close(holder);
 }
 
 TEST_F(EngineFixture, CutsC1AndC2FramesAcrossReceives)

@@ -19,6 +19,8 @@
 #include <atomic>
 #include <chrono>
 #include <functional>
+#include <future>
+#include <memory>
 #include <mutex>
 #include <optional>
 #include <string>
@@ -51,6 +53,28 @@ Bytes Frame(uint8_t head, size_t size, uint8_t fill = 0)
     return f;
 }
 
+// Keeps the window thread busy from its making to its end, so no notice is handled in between.
+class WindowThreadHold
+{
+public:
+    explicit WindowThreadHold(MainLoop& loop)
+    {
+        auto held = std::make_shared<std::promise<void>>();
+        std::future<void> isHeld = held->get_future();
+        loop.Post([held, wait = release_.get_future().share()] {
+            held->set_value();
+            wait.wait();
+        });
+        isHeld.wait();
+    }
+    ~WindowThreadHold() { release_.set_value(); }
+    WindowThreadHold(const WindowThreadHold&) = delete;
+    WindowThreadHold& operator=(const WindowThreadHold&) = delete;
+
+private:
+    std::promise<void> release_;
+};
+
 // The window thread with a window procedure that does what the link handlers do with the notices.
 class LinkFixture : public ::testing::Test
 {
@@ -75,8 +99,8 @@ protected:
                     link_.RecvData();
                     break;
                 case FD_WRITE:
+                    ++writeNotices_; // counted first: the peer may hold the last byte before the flush returns
                     link_.FlushSendQueue();
-                    ++writeNotices_;
                     break;
                 case FD_CLOSE:
                     link_.Close(link_.GetSocket());
@@ -263,6 +287,8 @@ TEST_F(LinkFixture, WhatTheSocketCannotTakeWaitsInTheQueueInOrder)
     ASSERT_TRUE(ConnectLink());
     int sendBuffer = 16384; // the link's kernel buffer fills after a few frames
     ::setsockopt(link_.GetSocket(), SOL_SOCKET, SO_SNDBUF, &sendBuffer, sizeof sendBuffer);
+    // The window thread waits while the queue is counted: a write notice there would flush it between two counts.
+    std::optional<WindowThreadHold> hold(std::in_place, loop_);
     Bytes expected;
     int sent = 0;
     while (link_.QueuedBytes() == 0 && sent < 2000)
@@ -279,6 +305,7 @@ TEST_F(LinkFixture, WhatTheSocketCannotTakeWaitsInTheQueueInOrder)
     ASSERT_TRUE(link_.SendPacket(small.data(), static_cast<int>(small.size())));
     EXPECT_EQ(link_.QueuedBytes(), queued + 10);
     expected.insert(expected.end(), small.begin(), small.end());
+    hold.reset();
 
     EXPECT_EQ(peer_.Read(expected.size()), expected);
     EXPECT_TRUE(WaitFor([&] { return link_.QueuedBytes() == 0; }));

@@ -8,6 +8,7 @@
 #include "platform/console.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
+#include "tests/world/store_reset.h"
 #include "world/events/world/custom_event_drop.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/nixies_lake.h"
@@ -334,6 +335,10 @@ protected:
         platform::SetConsoleSink({});
         gObjFreeTable();
         platform::SetTickCountForTest(std::nullopt);
+        // The zone walks and skill areas leave indexes of this table in the event stores: an event's start-up
+        // in a later test would delete whatever object then holds such an index.
+        RebuildStores(g_NixiesLakeBossZone, g_FereaBossZone, g_FereaBoss, gContinuousEffectAttackManager);
+        CNixiesLakeBoss::ResetBossRecord();
     }
 };
 } // namespace

@@ -2,6 +2,7 @@
 // through the three weekday zones to the reward, the gates' cells, and the faults of the zone resets.
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "tests/world/objects/terrain_fixture.h"
+#include "tests/world/store_reset.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/items/item_attribute.h"
@@ -39,7 +40,8 @@ protected:
     }
     void TearDown() override
     {
-        Load("<ImperialGuardian />");
+        Load("<ImperialGuardian />"); // the zones' objects leave the world with their lists
+        RebuildStores(g_ImperialGuardian); // its settings as at start-up: the ticket mix reads their zen
         gLevelExperience = savedLevels_;
         gParty.FreePartyArray();
         g_EventMapPointIntegration = EventMapPointIntegration();
