@@ -4,6 +4,9 @@
 
 #include "common/load_failed_frame.h"
 #include "world/crafting/lucky_item_system.h"
+#include "world/economy/cash_shop.h"
+#include "world/economy/cash_shop_protocol.h"
+#include "world/economy/mine_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/base/config_ardo.h"
 #include "world/economy/vyr_helper.h"
@@ -117,6 +120,8 @@ protected:
     }
     void TearDown() override
     {
+        g_MineSystem.ClearTwinklesForTest();
+        g_MineSystem.ClearUnreadForTest();
         gConfigArdo.IsEventInventoryOpen = 0;
         LinksFixture::TearDown();
     }
@@ -195,6 +200,22 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
         std::function<bool(const USER_DATA&)> isLoaded;
         std::function<void()> save;
         std::pair<int, int> saveHead;
+        std::function<void()> ask = {}; // the load's request, when the world server keeps what it asked
+    };
+    const auto mineCheck = [&](uint8_t found) {
+        Bytes f = index(Answer(false, 0x4C, 0x01, 24, {{6, found}}), 4, 2);
+        if (found == 2)
+            PutName(f, 7, "Aldric");
+        return f;
+    };
+    constexpr int kTwinkle = 1;
+    constexpr int kPeriodPosition = 12;
+    const auto periodTimes = [&](uint8_t unread, uint8_t state) {
+        Bytes f = index(Answer(true, 0x18, 0x05, 32, {{19, 1}, {20, kPeriodPosition}, {21, unread}, {28, state}}), 6, 2);
+        PutName(f, 8, "tester");
+        const int32_t serial = 901;
+        std::memcpy(f.data() + 24, &serial, sizeof serial);
+        return f;
     };
     const Record records[] = {
         {"option data", optionData(1), "[tester][Aldric] option data could not be read by the storage service: not loaded",
@@ -227,6 +248,32 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
          "[LuckyItem] [tester][Aldric] lucky items could not be read by the storage service: not loaded",
          index(Answer(true, 0xD4, -1, 8, {}), 4, 2), [](const USER_DATA& u) { return u.LuckyItemsLoaded == 1; },
          [] { GDReqLuckyItemInsert(0x1000, 71, 5, kFirstUser); }, {0xD0, 0x22}},
+        {"unfinished mining", mineCheck(2),
+         "[MineSystem] [tester][Aldric] unfinished mining could not be read by the storage service: no mining until it "
+         "is read",
+         mineCheck(0), [](const USER_DATA&) { return !g_MineSystem.IsStoredMiningUnread(kFirstUser); },
+         [] {
+             // A twinkle held at log-out: its stage would be kept over the stored one.
+             g_MineSystem.SetTwinkleForTest(MINE_TWINKLE{kTwinkle, 605, kFirstUser, 2, 1, 0});
+             g_MineSystem.CheckIsUPTUserWhenDisconnect(kFirstUser);
+         },
+         {0x4C, 0x00}},
+        {"cash-shop periodic item time", periodTimes(1, 0),
+         "[CashShop] [tester][Aldric] periodic item time [Pos:12][Serial:901] could not be read by the storage "
+         "service: not loaded",
+         periodTimes(0, 3),
+         [](const USER_DATA&) {
+             return !g_CashShop.IsPeriodTimeUnloaded(kFirstUser, 901) &&
+                    gObj[kFirstUser].pInventory[kPeriodPosition].m_Period == 3;
+         },
+         [] { GDCashShopPeriodicItemSave(kFirstUser); }, {0x18, 0x34},
+         [] {
+             CItem& item = gObj[kFirstUser].pInventory[kPeriodPosition];
+             item.m_Code = 0;
+             item.m_Serial = 901;
+             item.m_Period = 3;
+             GDCashShopPeriodicItemReq(kFirstUser);
+         }},
     };
     const auto loaded = [&](const Record& r) {
         return OnLoopValue<bool>([&] { return r.isLoaded(*gObj[i].lpUserData); });
@@ -234,6 +281,8 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
     for (const Record& r : records)
     {
         SCOPED_TRACE(r.what);
+        if (r.ask)
+            OnLoop(r.ask);
         ASSERT_TRUE(kestrin_.Send(r.failed));
         ASSERT_TRUE(WaitLogged(r.refused));
         EXPECT_FALSE(loaded(r));
