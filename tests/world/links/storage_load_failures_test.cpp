@@ -10,6 +10,8 @@
 #include "world/economy/pexi_system.h"
 #include "world/base/config_ardo.h"
 #include "world/economy/vyr_helper.h"
+#include "world/items/pentagram_item.h"
+#include "world/items/pentagram_records.h"
 #include "world/links/event_inventory_answers.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_data.h"
@@ -122,6 +124,7 @@ protected:
     {
         g_MineSystem.ClearTwinklesForTest();
         g_MineSystem.ClearUnreadForTest();
+        gPentagramSystem.ClearUnreadForTest();
         gConfigArdo.IsEventInventoryOpen = 0;
         LinksFixture::TearDown();
     }
@@ -208,6 +211,10 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
             PutName(f, 7, "Aldric");
         return f;
     };
+    const auto conditions = [&](uint8_t type) {
+        return index(Answer(false, 0x4E, 0x24, 14, {{6, type}, {10, type}, {11, 1}}), 4, 2);
+    };
+    const auto jewels = [&](uint8_t count) { return index(Answer(true, 0xE0, -1, 13, {{4, count}}), 5, 4); };
     constexpr int kTwinkle = 1;
     constexpr int kPeriodPosition = 12;
     const auto periodTimes = [&](uint8_t unread, uint8_t state) {
@@ -274,6 +281,26 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
              item.m_Period = 3;
              GDCashShopPeriodicItemReq(kFirstUser);
          }},
+        {"companion conditions", conditions(0xFF),
+         "[PexiSystem] [tester][Aldric] condition progress could not be read by the storage service: not loaded",
+         conditions(0), [](const USER_DATA&) { return gObj[kFirstUser].PexiConditionLoaded == 1; },
+         [] { GDReqSavePexiConditionInfo(&gObj[kFirstUser]); }, {0x4E, 0x23}},
+        {"pentagram jewels", jewels(0xFF),
+         "[PentagramJewel] [tester][Aldric] jewel list 0 could not be read by the storage service: not loaded",
+         jewels(0),
+         [](const USER_DATA&) {
+             return !gPentagramSystem.IsJewelListUnread(kFirstUser, PENTAGRAM_INVENTORY_TABLE) &&
+                    gPentagramSystem.FreeJewelIndex(kFirstUser, PENTAGRAM_INVENTORY_TABLE) >= 0;
+         },
+         [] {
+             // A jewel set meanwhile: saved, it would take the place of a stored one of its index.
+             PentagramJewelRecord& r = PentagramJewelTable(gObj[kFirstUser], PENTAGRAM_INVENTORY_TABLE)[0];
+             r = PentagramJewelRecord{};
+             r.Box = PENTAGRAM_INVENTORY_TABLE;
+             r.JewelIndex = 0;
+             gPentagramSystem.GDSavePentagramJewelInfo(kFirstUser, PENTAGRAM_INVENTORY_TABLE);
+         },
+         {0xE1, -1}},
     };
     const auto loaded = [&](const Record& r) {
         return OnLoopValue<bool>([&] { return r.isLoaded(*gObj[i].lpUserData); });
