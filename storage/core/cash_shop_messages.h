@@ -142,7 +142,8 @@ static_assert(sizeof(DGUse) == 280);
 struct PeriodicTime
 {
     uint8_t kind;
-    uint8_t pad1[3];
+    uint8_t unread; // 1: the stored time could not be read, the time is not the item's
+    uint8_t pad2[2];
     int32_t serial;
     int32_t time;
 };

@@ -236,6 +236,14 @@ void CKestrinProtocol::GDCashShopPeriodicItemReq(int slot, const uint8_t* frame,
         const bool found = ran && KsFetchRow(q);
         t.time = found ? q.GetInt("Time") : 0;
         q.Close();
+        if (!ran)
+        {
+            // Not a time of 0: the world server would save it over the stored one.
+            gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::GDCashShopPeriodicItemReq] the time of item serial %d of "
+                                      "[%s] could not be read: answered as unread",
+                             +t.serial, KsName(r.account).c_str());
+            t.unread = 1;
+        }
         if (ran && !found)
         {
             q.ExecQuery("INSERT INTO CashShopPeriodicItem (ItemSerial,Time) VALUES (%d,%d)", +t.serial, 0);

@@ -41,6 +41,9 @@ struct GDCheck
 };
 static_assert(sizeof(GDCheck) == 17);
 
+// exists: 0 no record, 1 the record below, kCheckUnread the record could not be read (the name is the asker's).
+constexpr uint8_t kCheckUnread = 2;
+
 struct DGCheck
 {
     PBMSG_HEAD2 h;

@@ -1,7 +1,10 @@
 // The mining attempt a character left unfinished, settled at its next log-in: one record per character.
+#include "common/log.h"
 #include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/mine_messages.h"
+
+#include <cstring>
 
 using namespace KsMineMsg;
 
@@ -33,7 +36,17 @@ void CKestrinProtocol::GDReqMineCheckIsUPTWhenUserConnect(int slot, const uint8_
     a.h.set(kHead, 0x01, sizeof a);
     a.index = r.index;
     CQuery& q = Query(KS_CONN_MINE);
-    if (q.ExecQuery("EXEC Zolt_MineSystem_Select_UPTUserInfo '%s'", KsName(r.name)) && KsFetchRow(q))
+    const std::string name = KsName(r.name);
+    if (!q.ExecQuery("EXEC Zolt_MineSystem_Select_UPTUserInfo '%s'", name))
+    {
+        // Not "no record": the world server would let a new mining replace the one kept here.
+        gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::GDReqMineCheckIsUPTWhenUserConnect] the unfinished mining of "
+                                  "[%s] could not be read: answered as unread",
+                         name.c_str());
+        a.exists = kCheckUnread;
+        std::memcpy(a.name, r.name, sizeof a.name);
+    }
+    else if (KsFetchRow(q))
     {
         a.exists = 1;
         q.GetStr("CharacterName", a.name, sizeof a.name);

@@ -10,6 +10,9 @@ namespace KsPentagramMsg
 {
 constexpr uint8_t kListHead = 0xE0;
 constexpr int kListMax = 240; // the answer stays within 4096 bytes
+// The count of a list whose read failed (no record follows): not an empty list, whose free jewel indexes the
+// world server would hand out over the stored jewels.
+constexpr uint8_t kListUnread = 0xFF;
 constexpr int kRanks = 5;
 
 #pragma pack(push, 1)

@@ -1,4 +1,5 @@
 // The jewels set into pentagram items, per character and jewel place, one row per jewel.
+#include "common/log.h"
 #include "common/packet_cursor.h"
 #include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
@@ -33,8 +34,9 @@ void CKestrinProtocol::GDReqGetPentagramJewel(int slot, const uint8_t* frame, in
     const auto r = KsRequest<GDList>(frame);
     std::vector<JewelRecord> jewels;
     CQuery& q = Query(KS_CONN_PENTAGRAM);
-    if (q.ExecQuery("EXEC Zolt_PentagramInfoSelect %d, '%s', '%s', %d", +r.guid, KsName(r.account), KsName(r.name),
-                    +r.place))
+    const bool ran = q.ExecQuery("EXEC Zolt_PentagramInfoSelect %d, '%s', '%s', %d", +r.guid, KsName(r.account),
+                                 KsName(r.name), +r.place);
+    if (ran)
     {
         static constexpr const char* kRankColumns[kRanks][2] = {{"Rank1", "Rank1Level"}, {"Rank2", "Rank2Level"},
                                                                  {"Rank3", "Rank3Level"}, {"Rank4", "Rank4Level"},
@@ -60,6 +62,13 @@ void CKestrinProtocol::GDReqGetPentagramJewel(int slot, const uint8_t* frame, in
     DGListHead a{};
     a.h.set(kListHead, static_cast<uint16_t>(sizeof a + jewels.size() * sizeof(JewelRecord)));
     a.count = static_cast<uint8_t>(jewels.size());
+    if (!ran)
+    {
+        gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::GDReqGetPentagramJewel] the jewels of [%s] place %d could not "
+                                  "be read: answered as unread",
+                         KsName(r.name).c_str(), +r.place);
+        a.count = kListUnread;
+    }
     a.index = r.index;
     a.place = r.place;
     PacketWriter w;

@@ -84,7 +84,10 @@ struct Condition
 };
 static_assert(sizeof(Condition) == 4);
 
-// 24: the entry of slot i carries the stored condition of slot i.
+// 24: the entry of slot i carries the stored condition of slot i. A load whose read failed has the type
+// kConditionUnread in every entry: not a progress of 0, which the world server would save over the stored one.
+constexpr uint8_t kConditionUnread = 0xFF;
+
 struct DGConditions
 {
     PBMSG_HEAD2 h;

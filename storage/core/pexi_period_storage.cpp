@@ -90,7 +90,15 @@ void CKestrinProtocol::GDReqPexiConditonInfoLoad(int slot, const uint8_t* frame,
     a.h.set(kHead, 0x24, sizeof a);
     a.index = static_cast<int16_t>(r.index);
     CQuery& q = Query(kConnection);
-    if (q.ExecQuery("EXEC YX_PexiConditionInfoGetLoad '%s'", name))
+    if (!q.ExecQuery("EXEC YX_PexiConditionInfoGetLoad '%s'", name))
+    {
+        gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::GDReqPexiConditonInfoLoad] the companion conditions of [%s] "
+                                  "could not be read: answered as unread",
+                         name.c_str());
+        for (int i = 0; i < kConditions; ++i)
+            a.entries[i] = Condition{kConditionUnread, static_cast<uint8_t>(i), 0};
+    }
+    else
         while (KsFetchRow(q))
         {
             const int slotIndex = q.GetInt("SlotIndex");

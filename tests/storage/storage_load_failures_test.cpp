@@ -2,7 +2,8 @@
 // the warehouse, the character list, the quest kill counters, the episode quests and the lucky items get the short
 // load-failed frame; the character load its result 0, the period-item list an end marked as failed, and the loads
 // whose answer has room for it a mark of its own (option data, helper data, custom quest step, chat block list,
-// card game, bomb hunt board, labyrinth, hunting record of the day); a pet whose level cannot be read is left out.
+// card game, bomb hunt board, labyrinth, hunting record of the day, unfinished mining, each cash-shop periodic item
+// time, the companion conditions, the pentagram jewels); a pet whose level cannot be read is left out.
 // Each read is made to fail by taking away what it reads, with a stored box in place that an empty answer would
 // let the world server overwrite.
 #include "ks_storage_fixture.h"
@@ -103,11 +104,26 @@ Bytes PetLevelsRequest()
     return f;
 }
 
+// The periodic times of one cash-shop item: kind 4, serial 901.
+Bytes PeriodicTimes()
+{
+    Bytes f = C2Frame(0x18, 28);
+    f[4] = 0x05;
+    PutLe<uint16_t>(f, 6, static_cast<uint16_t>(kIndex));
+    PutText(f, 8, "test1");
+    f[19] = 1;
+    f[20] = 4;
+    PutLe<int32_t>(f, 24, 901);
+    return f;
+}
+
 constexpr int kQuestConnections[] = {6, 7}; // the kill counters, the custom quest step
 constexpr int kChatBlockConnection = 45;
 constexpr int kBombHuntConnection = 2;
 constexpr int kHuntingRecordConnection = 3;
 constexpr int kLabyrinthConnection = 11;
+constexpr int kCashShopConnection = 12;
+constexpr int kCompanionConnection = 4;
 
 struct StorageLoadFailures : StorageDbFixture
 {
@@ -119,7 +135,8 @@ struct StorageLoadFailures : StorageDbFixture
         Open({KS_CONN_PEXI_INVENTORY, KS_CONN_EVENT_INVENTORY, KS_CONN_WAREHOUSE, KS_CONN_CHARACTER, KS_CONN_ACCOUNT,
               KS_CONN_OPTION_DATA, KS_CONN_PERIOD, KS_CONN_HELPER_DATA, KS_CONN_QUEST_EXP, KS_CONN_LUCKY_ITEM,
               KS_CONN_PET_ITEM, KS_CONN_CARD_GAME, kQuestConnections[0], kQuestConnections[1], kChatBlockConnection,
-              kBombHuntConnection, kHuntingRecordConnection, kLabyrinthConnection});
+              kBombHuntConnection, kHuntingRecordConnection, kLabyrinthConnection, KS_CONN_MINE,
+              kCashShopConnection, kCompanionConnection, KS_CONN_PENTAGRAM});
         const std::string items = "decode(repeat('01', 64), 'hex')";
         Sql("INSERT INTO vyronline.PetWarehouse (AccountID, Name, Items) VALUES ('test1', 'Aldric', " + items + ")");
         Sql("INSERT INTO vyronline.T_Event_Inventory (AccountID, Name, Inventory) VALUES ('test1', 'Aldric', " + items +
@@ -129,6 +146,13 @@ struct StorageLoadFailures : StorageDbFixture
         Sql("INSERT INTO vyronline.HelperData (Name, Data) VALUES ('Aldric', " + items + ")");
         Sql("INSERT INTO vyronline.T_LabyrinthInfo (AccountID, Name, VisitedList) VALUES ('test1', 'Aldric', " + items +
             ")");
+        Sql("INSERT INTO vyronline.T_MineSystem_UPTUserInfo (CharacterName, TwinkleType, CurrentStage) VALUES "
+            "('Aldric', 605, 3)");
+        Sql("INSERT INTO vyronline.CashShopPeriodicItem (ItemSerial, Time) VALUES (901, 3)");
+        Sql("INSERT INTO vyronline.T_PexiConditionInfo (Name, SlotIndex, ConditionType, Value) VALUES ('Aldric', 0, "
+            "5, 40)");
+        Sql("INSERT INTO vyronline.T_PentagramInfo (UserGUID, AccountID, Name, JewelPos, JewelIndex, ItemType) VALUES "
+            "(0, 'test1', 'Aldric', 0, 3, 12)");
     }
 };
 
@@ -255,6 +279,51 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
         {"hunting record of the day", renameFunction("YX_HuntingRecordLoad_Current", false),
          renameFunction("YX_HuntingRecordLoad_Current", true), HuntingDayRequest(), 0xBC, marked(96, 13, 0xFF),
          marked(96, 13, 0)},
+        {"unfinished mining", renameFunction("Zolt_MineSystem_Select_UPTUserInfo", false),
+         renameFunction("Zolt_MineSystem_Select_UPTUserInfo", true), Request(0x4C, 0x01, 18, 4, false, 6), 0x4C,
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 24u);
+             EXPECT_EQ(a[6], 2) << "unread, not \"no record\"";
+             EXPECT_EQ(GetText(a, 7, 11), "Aldric") << "whose it is";
+         },
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 24u);
+             EXPECT_EQ(a[6], 1) << "the record";
+             EXPECT_EQ(GetLe<int16_t>(a, 18), 605);
+             EXPECT_EQ(GetLe<int32_t>(a, 20), 3);
+         }},
+        {"cash-shop periodic item time", "ALTER TABLE vyronline.CashShopPeriodicItem RENAME TO CashShopPeriodicItem_gone",
+         "ALTER TABLE vyronline.CashShopPeriodicItem_gone RENAME TO CashShopPeriodicItem", PeriodicTimes(), 0x18,
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 32u);
+             EXPECT_EQ(a[21], 1) << "the entry marked unread";
+             EXPECT_EQ(GetLe<int32_t>(a, 24), 901);
+         },
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 32u);
+             EXPECT_EQ(Slice(a, 20, 12), (Bytes{4, 0, 0, 0, 0x85, 3, 0, 0, 3, 0, 0, 0})) << "as read";
+         }},
+        {"companion conditions", renameFunction("YX_PexiConditionInfoGetLoad", false),
+         renameFunction("YX_PexiConditionInfoGetLoad", true), Request(0x4E, 0x24, 18, 16, false, 4), 0x4E,
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 14u);
+             EXPECT_EQ(Slice(a, 6, 8), (Bytes{0xFF, 0, 0, 0, 0xFF, 1, 0, 0})) << "every entry marked unread";
+         },
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 14u);
+             EXPECT_EQ(Slice(a, 6, 8), (Bytes{5, 0, 40, 0, 0, 0, 0, 0})) << "as read";
+         }},
+        {"pentagram jewels", renameFunction("Zolt_PentagramInfoSelect", false),
+         renameFunction("Zolt_PentagramInfoSelect", true), Request(0xE0, -1, 38, 4, true, 27, 16), 0xE0,
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 13u);
+             EXPECT_EQ(a[4], 0xFF) << "the count of an unread list";
+         },
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 13u + 17u);
+             EXPECT_EQ(a[4], 1);
+             EXPECT_EQ(a[13 + 1], 3) << "the stored jewel";
+         }},
     };
     for (const Case& c : cases)
     {
@@ -277,5 +346,9 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
     for (const char* read : {"SELECT encode(Items, 'hex') FROM vyronline.PetWarehouse WHERE Name = 'Aldric'",
                              "SELECT encode(Items, 'hex') FROM vyronline.warehouse WHERE AccountID = 'test1'"})
         EXPECT_EQ(Sql(read), stored) << "the stored box is as it was: " << read;
+    EXPECT_EQ(Sql("SELECT TwinkleType || ',' || CurrentStage FROM vyronline.T_MineSystem_UPTUserInfo"), "605,3");
+    EXPECT_EQ(Sql("SELECT ItemSerial || ',' || Time FROM vyronline.CashShopPeriodicItem"), "901,3");
+    EXPECT_EQ(Sql("SELECT Value FROM vyronline.T_PexiConditionInfo WHERE Name = 'Aldric'"), "40");
+    EXPECT_EQ(Sql("SELECT JewelIndex || ',' || ItemType FROM vyronline.T_PentagramInfo"), "3,12");
 }
 } // namespace

@@ -2,6 +2,8 @@
 // The cash shop: its catalogue of packages and products (two plain-text tables of the data folder), the
 // monster coin rows, the lookups of the purchase and use flows and the fixed lists of shop item codes.
 #include <cstdint>
+#include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -98,6 +100,12 @@ public:
     // inventory is another array).
     void RemoveExpiredPeriodItems();
 
+    // The time-limited items whose stored time a user's load asked for: unloaded until an answer reads it, and
+    // left out of the periodic save until then, so that a save never writes over a time it has not read.
+    void AskPeriodTimes(int index, const std::vector<uint64_t>& serials);
+    void PeriodTimeLoaded(int index, uint64_t serial);
+    bool IsPeriodTimeUnloaded(int index, uint64_t serial) const;
+
     const std::vector<CASHSHOP_PACKAGE>& Packages() const { return packages_; }
     const std::vector<CASHSHOP_PRODUCT>& Products() const { return products_; }
     const std::vector<MONSTER_REWARD_COIN>& MonsterCoins() const { return monsterCoins_; }
@@ -110,6 +118,8 @@ private:
         uint64_t writes = 0;
     };
     std::vector<CleanInventory> cleanInventories_;
+    // Per user index: the serials of the items whose time is not loaded.
+    std::map<int, std::set<uint64_t>> unloadedPeriodTimes_;
 
     std::vector<CASHSHOP_PACKAGE> packages_;
     std::vector<CASHSHOP_PRODUCT> products_;

@@ -301,7 +301,8 @@ static_assert(offsetof(DGUse, Row) + offsetof(DGStoredItem, ProductMainIndex) ==
 struct DGPeriodicEntry
 {
     uint8_t Position;
-    uint8_t Pad1[3];
+    uint8_t Unread; // 1: the storage could not read the item's time, State is not it
+    uint8_t Pad2[2];
     int32_t Value;
     uint8_t State;
     uint8_t Pad9[3];
@@ -972,16 +973,11 @@ void GDCashShopItemDelete(int index, int32_t baseItemCode, int32_t mainItemCode)
 
 namespace
 {
-// The list of storage 05 and 34 (C2: count at 19, entries of 8 bytes from 20). The item value is the item's
-// serial: the storage service keys these rows by it.
-void SendPeriodList(int index, uint8_t sub, bool withState)
+// The list of storage 05 and 34 (C2: count at 19, entries of 8 bytes from 20) of the items at the positions.
+// The item value is the item's serial: the storage service keys these rows by it.
+void SendPeriodList(int index, uint8_t sub, bool withState, const std::vector<int>& positions)
 {
-    if (!gObjIsUserIndex(index))
-        return;
     const OBJECT_DATA& o = gObj[index];
-    const std::vector<int> positions = PeriodPositions(o);
-    if (positions.empty() && !withState)
-        return;
     const size_t count = std::min<size_t>(positions.size(), 255);
     std::vector<uint8_t> frame(sizeof(GDC2Account) + 1 + count * 8, 0);
     GDC2Account a{};
@@ -1009,13 +1005,53 @@ void SendPeriodList(int index, uint8_t sub, bool withState)
 
 void GDCashShopPeriodicItemReq(int index)
 {
-    SendPeriodList(index, 0x05, false);
+    if (!gObjIsUserIndex(index))
+        return;
+    const OBJECT_DATA& o = gObj[index];
+    const std::vector<int> positions = PeriodPositions(o);
+    std::vector<uint64_t> serials;
+    for (int position : positions)
+        serials.push_back(o.pInventory[position].m_Serial);
+    g_CashShop.AskPeriodTimes(index, serials);
+    if (!positions.empty())
+        SendPeriodList(index, 0x05, false, positions);
 }
 
 void GDCashShopPeriodicItemSave(int index)
 {
-    if (gObjIsUserIndex(index) && !PeriodPositions(gObj[index]).empty())
-        SendPeriodList(index, 0x34, true);
+    if (!gObjIsUserIndex(index))
+        return;
+    const OBJECT_DATA& o = gObj[index];
+    std::vector<int> positions = PeriodPositions(o);
+    std::erase_if(positions, [&](int position) {
+        return g_CashShop.IsPeriodTimeUnloaded(index, o.pInventory[position].m_Serial);
+    });
+    if (!positions.empty())
+        SendPeriodList(index, 0x34, true, positions);
+}
+
+void CCashShop::AskPeriodTimes(int index, const std::vector<uint64_t>& serials)
+{
+    if (serials.empty())
+        unloadedPeriodTimes_.erase(index);
+    else
+        unloadedPeriodTimes_[index] = std::set<uint64_t>(serials.begin(), serials.end());
+}
+
+void CCashShop::PeriodTimeLoaded(int index, uint64_t serial)
+{
+    const auto user = unloadedPeriodTimes_.find(index);
+    if (user == unloadedPeriodTimes_.end())
+        return;
+    user->second.erase(serial);
+    if (user->second.empty())
+        unloadedPeriodTimes_.erase(user);
+}
+
+bool CCashShop::IsPeriodTimeUnloaded(int index, uint64_t serial) const
+{
+    const auto user = unloadedPeriodTimes_.find(index);
+    return user != unloadedPeriodTimes_.end() && user->second.count(serial) != 0;
 }
 
 // ---- storage answers ----------------------------------------------------------------------------------------
@@ -1210,6 +1246,15 @@ void DGCashShopPeriodicItemRecv(const uint8_t* frame, int size)
         CItem& item = o->pInventory[e.Position];
         if (!item.IsItem() || static_cast<int32_t>(item.m_Serial) != e.Value || (item.m_Period & 3) != 3)
             continue;
+        if (e.Unread != 0)
+        {
+            gLog.LogAddColor(LOG_RED,
+                             "[CashShop] [%s][%s] periodic item time [Pos:%d][Serial:%d] could not be read by the "
+                             "storage service: not loaded",
+                             o->AccountID, o->Name, +e.Position, e.Value);
+            continue;
+        }
+        g_CashShop.PeriodTimeLoaded(o->m_Index, item.m_Serial);
         item.m_Period = e.State;
         GCPeriodState m{};
         m.ItemCode = static_cast<uint16_t>(item.m_Code);

@@ -93,5 +93,19 @@ struct DGModifyUPTUserInfo
     uint8_t result;
 };
 static_assert(sizeof(DGModifyUPTUserInfo) == 8);
+// The unfinished mining found at log-in: found 0 none, 1 the type and stage below, kCheckUnread the storage
+// could not read it (the name is the asker's).
+constexpr uint8_t kCheckUnread = 2;
+
+struct DGCheckUPTUserInfo
+{
+    uint8_t c, size, head, sub;
+    uint16_t user;
+    uint8_t found;
+    char name[11];
+    uint16_t type;
+    int32_t stage;
+};
+static_assert(sizeof(DGCheckUPTUserInfo) == 24);
 #pragma pack(pop)
 } // namespace MineMsg

@@ -234,6 +234,14 @@ void CMineSystem::CGReqMineTwinkle(const uint8_t* packet, int length, int index)
     OBJECT_DATA& o = gObj[index];
     if (o.m_IfState.use != 0 && o.m_IfState.type == 6)
         return;
+    if (IsStoredMiningUnread(index))
+    {
+        gLog.LogAdd("[MineSystem][MineTwinkle][REFUSED][%s][%s][Index:%d] the stored unfinished mining is not read: "
+                    "no new mining",
+                    o.AccountID, o.Name, +r.twinkle);
+        SendMineAnswer(index, FindTwinkle(r.twinkle), 0, MINESYSTEM_RESULT_DOMINATED_OTHER_TWINKLE);
+        return;
+    }
     int result = 0;
     if (!CheckValidationMineState(index, r.twinkle, r.type, r.map, r.user, result, false))
     {
@@ -416,9 +424,14 @@ void CMineSystem::CheckIsUPTUserWhenDisconnect(int index)
     {
         if (t.Miner != index || t.Occupied == 0)
             continue;
-        if (t.Stage > 0)
+        const OBJECT_DATA& o = gObj[index];
+        if (t.Stage > 0 && IsStoredMiningUnread(index))
+            gLog.LogAddColor(LOG_RED,
+                             "[MineSystem][CheckIsUPTUserWhenDisconnect][REFUSED][%s][%s][Type:%d][Index:%d][Stage:%d] "
+                             "the stored unfinished mining is not read: not replaced",
+                             o.AccountID, o.Name, t.Type, t.Index, t.Stage);
+        else if (t.Stage > 0)
         {
-            const OBJECT_DATA& o = gObj[index];
             gLog.LogAdd("[MineSystem][CheckIsUPTUserWhenDisconnect][Request Insert Reward][%s][%s][Type:%d][Index:%d]"
                         "[Stage:%d]",
                         o.AccountID, o.Name, t.Type, t.Index, t.Stage);
@@ -456,6 +469,48 @@ void CMineSystem::GiveRewardItemToUPTUser(int index, uint16_t type, int32_t stag
     else
         gLog.LogAdd("[MineSystem][GiveRewardItemToUPTUser][ERROR][%s][%s][Type:%d][Stage:%d]", o.AccountID, o.Name,
                     type, stage);
+}
+
+void CMineSystem::DGAnsCheckUPTUserInfo(const uint8_t* frame, int size)
+{
+    DGCheckUPTUserInfo a;
+    if (!ReadFrame(frame, size, "check answer", -1, a))
+        return;
+    if (a.found == 1)
+    {
+        unread_.erase(a.user);
+        GiveRewardItemToUPTUser(a.user, a.type, a.stage);
+    }
+    else if (a.found == 0)
+        unread_.erase(a.user);
+    else if (a.found == kCheckUnread && gObjIsUserIndex(a.user) && gObj[a.user].Type == OBJ_USER)
+    {
+        const OBJECT_DATA& o = gObj[a.user];
+        const std::string name(a.name, strnlen(a.name, 10));
+        if (name != std::string(o.Name, strnlen(o.Name, 10)))
+        {
+            gLog.LogAdd("[MineSystem] the unread check of [%s] is not for the user [%s][%s] of index %d: dropped",
+                        name.c_str(), o.AccountID, o.Name, a.user);
+            return;
+        }
+        unread_[a.user] = name;
+        gLog.LogAddColor(LOG_RED,
+                         "[MineSystem] [%s][%s] unfinished mining could not be read by the storage service: no mining "
+                         "until it is read",
+                         o.AccountID, o.Name);
+        // A twinkle taken while the check was on its way pays now: kept at log-out it would replace the stored one.
+        if (IsMining(a.user))
+            CancelMining(a.user);
+    }
+}
+
+bool CMineSystem::IsStoredMiningUnread(int index) const
+{
+    const auto found = unread_.find(index);
+    if (found == unread_.end() || !gObjIndexInRange(index))
+        return false;
+    const char* name = gObj[index].Name;
+    return found->second == std::string(name, strnlen(name, 10));
 }
 
 void CMineSystem::DGAnsModifyUPTUserInfo(const uint8_t* frame, int size)

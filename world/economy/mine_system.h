@@ -126,6 +126,10 @@ public:
     // Storage answers: the unfinished mining found at log-in, and a record change.
     void GiveRewardItemToUPTUser(int index, uint16_t type, int32_t stage);
     void DGAnsModifyUPTUserInfo(const uint8_t* frame, int size);
+    // The log-in check's answer: a found record pays; one the storage could not read holds the user's mining
+    // back until a check reads it, since a new mining kept at log-out would replace it.
+    void DGAnsCheckUPTUserInfo(const uint8_t* frame, int size);
+    bool IsStoredMiningUnread(int index) const;
 
     // Tests and the mining requests read the records.
     const MINE_TWINKLE* FindTwinkle(int index) const;
@@ -136,6 +140,7 @@ public:
     // Tests only: a record as the placement would make it.
     void SetTwinkleForTest(const MINE_TWINKLE& t) { twinkles_[t.Index] = t; }
     void ClearTwinklesForTest() { twinkles_.clear(); }
+    void ClearUnreadForTest() { unread_.clear(); }
 
 private:
     MINE_TWINKLE* Twinkle(int index);
@@ -156,6 +161,8 @@ private:
     std::map<int, MINE_SPAWN> spawns_;
     std::map<int, std::string> mapNames_;
     std::map<uint16_t, MINE_TWINKLE> twinkles_;
+    // Per user index: the character whose stored unfinished mining could not be read.
+    std::map<int, std::string> unread_;
 };
 
 extern CMineSystem g_MineSystem;

@@ -749,6 +749,14 @@ void DGAnsPexiUseInfo(const uint8_t* frame, int size)
     if (user == nullptr)
         return;
     OBJECT_DATA& obj = *user;
+    if (answer->entries[0].type == KsPexiMsg::kConditionUnread)
+    {
+        // Not a progress of 0: a save would write it over the stored one.
+        gLog.LogAddColor(LOG_RED,
+                         "[PexiSystem] [%s][%s] condition progress could not be read by the storage service: not loaded",
+                         obj.AccountID, obj.Name);
+        return;
+    }
     obj.PexiConditionLoaded = 1;
     for (const KsPexiMsg::Condition& c : answer->entries)
     {

@@ -29,6 +29,7 @@ constexpr const char* kSource = "PentagramSystem";
 constexpr int kBagEnd = 204;
 constexpr int kSavedRecords = 250;
 constexpr int kListMaxCount = 249;
+constexpr uint8_t kListUnread = 0xFF; // the count of a list the storage could not read
 constexpr int kStampCode = ItemCode(14, 209);
 
 OBJECT_DATA* User(int index)
@@ -205,7 +206,15 @@ int CPentagramSystem::AddTradeCountStamp(int index, int stampPosition, int penta
 int CPentagramSystem::FreeJewelIndex(int index, int kind) const
 {
     const OBJECT_DATA* o = User(index);
-    return o == nullptr ? -1 : LowestFreePentagramJewelIndex(PentagramJewelTable(*o, kind));
+    if (o == nullptr)
+        return -1;
+    if (IsJewelListUnread(index, kind))
+    {
+        gLog.LogAdd("[PentagramJewel] [%s][%s] jewel list %d is not read: no new jewel in it", o->AccountID, o->Name,
+                    kind);
+        return -1;
+    }
+    return LowestFreePentagramJewelIndex(PentagramJewelTable(*o, kind));
 }
 
 void CPentagramSystem::AddPentagramJewelInfo(int index, int kind, int jewelIndex, int itemType, int itemIndex,
@@ -297,6 +306,12 @@ bool CPentagramSystem::HasRoomToMove(int index, const CItem& item, int direction
         PentagramJewelTable(*o, direction == 0 ? PENTAGRAM_INVENTORY_TABLE : PENTAGRAM_WAREHOUSE_TABLE);
     if (table == nullptr)
         return false;
+    if (HasFilledSocket(item) &&
+        (IsJewelListUnread(index, PENTAGRAM_INVENTORY_TABLE) || IsJewelListUnread(index, PENTAGRAM_WAREHOUSE_TABLE)))
+    {
+        gLog.LogAdd("[PentagramJewel] [%s][%s] a jewel list is not read: no jewel moves", o->AccountID, o->Name);
+        return false;
+    }
     int filled = 0;
     for (uint8_t socket : item.m_Socket)
         filled += socket < PENTAGRAM_SOCKET_OPEN ? 1 : 0;
@@ -339,6 +354,15 @@ void CPentagramSystem::DGAnsPentagramJewelInfo(const uint8_t* frame, int size)
     in.Read(kind);
     if (!gObjIsUserIndex(index))
         return;
+    OBJECT_DATA& o = gObj[index];
+    if (count == kListUnread)
+    {
+        unreadLists_[{index, kind}] = std::string(o.Name, strnlen(o.Name, 10));
+        gLog.LogAddColor(LOG_RED,
+                         "[PentagramJewel] [%s][%s] jewel list %d could not be read by the storage service: not loaded",
+                         o.AccountID, o.Name, kind);
+        return;
+    }
     if (count > kListMaxCount)
     {
         gLog.LogAdd("[PentagramJewel] - Error - [%s] [%d]", kSource, 2671);
@@ -350,7 +374,7 @@ void CPentagramSystem::DGAnsPentagramJewelInfo(const uint8_t* frame, int size)
                     2671);
         return;
     }
-    OBJECT_DATA& o = gObj[index];
+    unreadLists_.erase({index, kind});
     PentagramJewelRecord* table = PentagramJewelTable(o, kind);
     if (table != nullptr)
         std::memcpy(table, frame + kHead, count * sizeof(PentagramJewelRecord));
@@ -363,12 +387,26 @@ void CPentagramSystem::DGAnsPentagramJewelInfo(const uint8_t* frame, int size)
     GCPentagramJewelListSend(index, kind);
 }
 
+bool CPentagramSystem::IsJewelListUnread(int index, int kind) const
+{
+    const auto found = unreadLists_.find({index, kind});
+    if (found == unreadLists_.end() || !gObjIndexInRange(index))
+        return false;
+    const char* name = gObj[index].Name;
+    return found->second == std::string(name, strnlen(name, 10));
+}
+
 void CPentagramSystem::GDSavePentagramJewelInfo(int index, int kind)
 {
     const OBJECT_DATA* o = User(index);
     const PentagramJewelRecord* table = o != nullptr ? PentagramJewelTable(*o, kind) : nullptr;
     if (table == nullptr)
         return;
+    if (IsJewelListUnread(index, kind))
+    {
+        gLog.LogAdd("[PentagramJewel] [%s][%s] jewel list %d is not read: not saved", o->AccountID, o->Name, kind);
+        return;
+    }
     std::vector<PentagramJewelRecord> saved;
     for (int slot = 0; slot < kSavedRecords; ++slot)
         if (table[slot].Box == kind && table[slot].JewelIndex != PENTAGRAM_JEWEL_FREE)
@@ -503,6 +541,12 @@ bool CPentagramSystem::IsEnableTransPentagramJewelInfo(int index, int partnerInd
     const std::pair<const OBJECT_DATA*, const OBJECT_DATA*> sides[] = {{a, b}, {b, a}};
     for (const auto& [receiver, giver] : sides)
     {
+        if (TradesFilledPentagram(*giver) && IsJewelListUnread(giver->m_Index, PENTAGRAM_INVENTORY_TABLE))
+        {
+            gLog.LogAdd("[IsEnableTransPentagramJewelInfo][%s][%s] jewel list is not read: no jewel goes",
+                        giver->AccountID, giver->Name);
+            return false;
+        }
         if (!TradesFilledPentagram(*giver) || FreeJewelIndex(receiver->m_Index, PENTAGRAM_INVENTORY_TABLE) >= 0)
             continue;
         gLog.LogAdd("[IsEnableTransPentagramJewelInfo][%s][%s] PentagramJewelIndex Area Not Exist!!",

@@ -4,7 +4,9 @@
 // monster drop and socket roll, the errtel put-in, take-out and slot opening, and the figures a worn pentagram
 // gives its wearer.
 #include <cstdint>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 class CItem;
@@ -119,7 +121,11 @@ public:
 
     // ---- storage messages ----
     void GDReqPentagramJewelList(int index, int kind);
+    // A list the storage could not read is not loaded: until a load reads it, it is never saved, hands out no
+    // free jewel index and moves no jewel, since any of them would write over the stored jewels.
     void DGAnsPentagramJewelInfo(const uint8_t* frame, int size);
+    bool IsJewelListUnread(int index, int kind) const;
+    void ClearUnreadForTest() { unreadLists_.clear(); }
     void GDSavePentagramJewelInfo(int index, int kind);
     void GDDelPentagramJewelInfo(int index, int kind, int jewelIndex);
     void GDInsertPentagramJewelInfo(int index, int kind, int jewelIndex, int itemType, int itemIndex,
@@ -175,6 +181,8 @@ private:
     std::vector<PentagramElementRate> elementRates_;     // at most 14
     std::vector<PentagramDropSocketRate> dropSockets_;   // at most 13
     std::vector<PentagramMonsterDrop> monsterDrops_;     // at most 50
+    // (user index, kind): the character whose stored list of that kind could not be read.
+    std::map<std::pair<int, int>, std::string> unreadLists_;
 };
 
 // The item part of the pentagram log lines: "[name,level,skill,luck,option]serial:[%lld] Dur:[%d] Ex:[...] Set:[%d]

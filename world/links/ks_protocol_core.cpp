@@ -214,12 +214,9 @@ void Diagnostic(const uint8_t* frame, int size)
 }
 
 // Answers of other subsystems whose handlers take other arguments than the frame.
-void MineUnfinishedReward(const uint8_t* frame, int)
+void MineUnfinishedReward(const uint8_t* frame, int size)
 {
-    if (frame[6] != 1)
-        return;
-    g_MineSystem.GiveRewardItemToUPTUser(ReadAt<uint16_t>(frame, 4), ReadAt<uint16_t>(frame, 18),
-                                         ReadAt<int32_t>(frame, 20));
+    g_MineSystem.DGAnsCheckUPTUserInfo(frame, size);
 }
 
 void PlayTimeEventInfo(const uint8_t* frame, int size)

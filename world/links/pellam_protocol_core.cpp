@@ -224,12 +224,13 @@ void JGLoveHeartRecv(const uint8_t* frame, int)
         const int index = FirstLoggedInWith(m.name, true);
         if (index < 0)
             return;
-        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(kNoticeHeartCounted, m.number).c_str());
+        NoticeSendToUser(index, 1, 0, 0, 0, 0, 0, "%s", FormatLanguageText(kNoticeHeartCounted, +m.number).c_str());
         NoticeText(index, 1, gLanguage.GetText(kNoticeHeartThanks));
     }
     else if (m.kind == 1)
     {
-        const std::string text = FormatLanguageText(kNoticeHeartWon, name, m.number);
+        // By value: a reference to the packed field would be misaligned.
+        const std::string text = FormatLanguageText(kNoticeHeartWon, name, +m.number);
         GCNoticeSendAll(text.c_str());
     }
 }

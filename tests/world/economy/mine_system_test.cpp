@@ -69,6 +69,7 @@ protected:
     void TearDown() override
     {
         g_MineSystem.ClearTwinklesForTest();
+        g_MineSystem.ClearUnreadForTest();
         g_MineSystem.LoadMiningSystem(dir_.Write("empty.xml", "<MiningSystem/>"));
         PlayerInventoryTest::TearDown();
     }
@@ -299,6 +300,75 @@ TEST_F(MineSystemTest, LeavingWhileMiningKeepsTheStageForTheNextLogIn)
     EXPECT_TRUE(Logged("[MineSystem][GiveRewardItemToUPTUser][END][miner][miner][Type:605][Stage:2]"));
     g_MineSystem.GiveRewardItemToUPTUser(user_->m_Index, kType, 4);
     EXPECT_TRUE(Logged("[MineSystem][GiveRewardItemToUPTUser][ERROR][miner][miner][Type:605][Stage:4]"));
+}
+
+TEST_F(MineSystemTest, AStoredMiningThatCouldNotBeReadHoldsNewMiningBackUntilACheckReadsIt)
+{
+    // The log-in check's answer: found, the name, the kept type and stage.
+    const auto check = [&](uint8_t found, const char* name, uint16_t type = 0, int32_t stage = 0) {
+        uint8_t frame[24] = {0xC1, 24, 0x4C, 0x01, static_cast<uint8_t>(user_->m_Index), 0, found};
+        std::memcpy(frame + 7, name, std::strlen(name));
+        std::memcpy(frame + 18, &type, sizeof type);
+        std::memcpy(frame + 20, &stage, sizeof stage);
+        g_MineSystem.DGAnsCheckUPTUserInfo(frame, sizeof(frame));
+    };
+    const auto rearm = [] {
+        g_MineSystem.SetTwinkleForTest(MINE_TWINKLE{kTwinkle, kType, 0, 0, 0, 0});
+        gObj[kTwinkle].Life = 100;
+    };
+    // A twinkle taken while the check was on its way pays at once instead of being kept over the stored one.
+    Mine();
+    ClearSent();
+    check(2, "miner");
+    EXPECT_TRUE(Logged("[MineSystem] [miner][miner] unfinished mining could not be read by the storage service: no "
+                       "mining until it is read"));
+    EXPECT_TRUE(g_MineSystem.IsStoredMiningUnread(user_->m_Index));
+    auto frames = MiningFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][3], 0x02) << "the cancel notice";
+    EXPECT_TRUE(Logged("[MineSystem][GiveRewardItem][START][miner][miner][Type:605][Stage:1]"));
+    EXPECT_FALSE(g_MineSystem.IsMining(user_->m_Index));
+
+    // No new mining meanwhile: refused, the twinkle and the pickaxe as they were.
+    rearm();
+    const float durability = user_->pInventory[0].m_Durability;
+    ClearSent();
+    Mine();
+    frames = MiningFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][16], MINESYSTEM_RESULT_DOMINATED_OTHER_TWINKLE);
+    EXPECT_EQ(Record().Stage, 0);
+    EXPECT_EQ(Record().Occupied, 0);
+    EXPECT_EQ(user_->pInventory[0].m_Durability, durability);
+    EXPECT_TRUE(Logged("[MineSystem][MineTwinkle][REFUSED][miner][miner][Index:1] the stored unfinished mining is not "
+                       "read: no new mining"));
+    // Nor is a held stage kept at log-out.
+    g_MineSystem.SetTwinkleForTest(MINE_TWINKLE{kTwinkle, kType, user_->m_Index, 2, 1, 0});
+    g_MineSystem.CheckIsUPTUserWhenDisconnect(user_->m_Index);
+    EXPECT_TRUE(Logged("[MineSystem][CheckIsUPTUserWhenDisconnect][REFUSED][miner][miner][Type:605][Index:1][Stage:2] "
+                       "the stored unfinished mining is not read: not replaced"));
+    EXPECT_FALSE(Logged("[CheckIsUPTUserWhenDisconnect][Request Insert Reward]"));
+
+    // A check that reads the record pays it and lets mining go on.
+    check(1, "miner", kType, 2);
+    EXPECT_TRUE(Logged("[MineSystem][GiveRewardItemToUPTUser][END][miner][miner][Type:605][Stage:2]"));
+    EXPECT_FALSE(g_MineSystem.IsStoredMiningUnread(user_->m_Index));
+    rearm();
+    ClearSent();
+    Mine();
+    frames = MiningFrames();
+    ASSERT_EQ(frames.size(), 1u);
+    EXPECT_EQ(frames[0][16], MINESYSTEM_RESULT_SUCCESS);
+
+    // An unread answer that names another character is not this user's.
+    check(2, "other");
+    EXPECT_TRUE(Logged("[MineSystem] the unread check of [other] is not for the user [miner][miner] of index " +
+                       std::to_string(user_->m_Index) + ": dropped"));
+    EXPECT_FALSE(g_MineSystem.IsStoredMiningUnread(user_->m_Index));
+    // A read that finds nothing clears an unread one too.
+    check(2, "miner");
+    check(0, "");
+    EXPECT_FALSE(g_MineSystem.IsStoredMiningUnread(user_->m_Index));
 }
 
 TEST_F(MineSystemTest, TheStorageAnswerIsLoggedByItsRequest)

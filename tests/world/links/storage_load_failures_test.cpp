@@ -4,9 +4,14 @@
 
 #include "common/load_failed_frame.h"
 #include "world/crafting/lucky_item_system.h"
+#include "world/economy/cash_shop.h"
+#include "world/economy/cash_shop_protocol.h"
+#include "world/economy/mine_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/base/config_ardo.h"
 #include "world/economy/vyr_helper.h"
+#include "world/items/pentagram_item.h"
+#include "world/items/pentagram_records.h"
 #include "world/links/event_inventory_answers.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_data.h"
@@ -117,6 +122,9 @@ protected:
     }
     void TearDown() override
     {
+        g_MineSystem.ClearTwinklesForTest();
+        g_MineSystem.ClearUnreadForTest();
+        gPentagramSystem.ClearUnreadForTest();
         gConfigArdo.IsEventInventoryOpen = 0;
         LinksFixture::TearDown();
     }
@@ -195,6 +203,26 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
         std::function<bool(const USER_DATA&)> isLoaded;
         std::function<void()> save;
         std::pair<int, int> saveHead;
+        std::function<void()> ask = {}; // the load's request, when the world server keeps what it asked
+    };
+    const auto mineCheck = [&](uint8_t found) {
+        Bytes f = index(Answer(false, 0x4C, 0x01, 24, {{6, found}}), 4, 2);
+        if (found == 2)
+            PutName(f, 7, "Aldric");
+        return f;
+    };
+    const auto conditions = [&](uint8_t type) {
+        return index(Answer(false, 0x4E, 0x24, 14, {{6, type}, {10, type}, {11, 1}}), 4, 2);
+    };
+    const auto jewels = [&](uint8_t count) { return index(Answer(true, 0xE0, -1, 13, {{4, count}}), 5, 4); };
+    constexpr int kTwinkle = 1;
+    constexpr int kPeriodPosition = 12;
+    const auto periodTimes = [&](uint8_t unread, uint8_t state) {
+        Bytes f = index(Answer(true, 0x18, 0x05, 32, {{19, 1}, {20, kPeriodPosition}, {21, unread}, {28, state}}), 6, 2);
+        PutName(f, 8, "tester");
+        const int32_t serial = 901;
+        std::memcpy(f.data() + 24, &serial, sizeof serial);
+        return f;
     };
     const Record records[] = {
         {"option data", optionData(1), "[tester][Aldric] option data could not be read by the storage service: not loaded",
@@ -227,6 +255,52 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
          "[LuckyItem] [tester][Aldric] lucky items could not be read by the storage service: not loaded",
          index(Answer(true, 0xD4, -1, 8, {}), 4, 2), [](const USER_DATA& u) { return u.LuckyItemsLoaded == 1; },
          [] { GDReqLuckyItemInsert(0x1000, 71, 5, kFirstUser); }, {0xD0, 0x22}},
+        {"unfinished mining", mineCheck(2),
+         "[MineSystem] [tester][Aldric] unfinished mining could not be read by the storage service: no mining until it "
+         "is read",
+         mineCheck(0), [](const USER_DATA&) { return !g_MineSystem.IsStoredMiningUnread(kFirstUser); },
+         [] {
+             // A twinkle held at log-out: its stage would be kept over the stored one.
+             g_MineSystem.SetTwinkleForTest(MINE_TWINKLE{kTwinkle, 605, kFirstUser, 2, 1, 0});
+             g_MineSystem.CheckIsUPTUserWhenDisconnect(kFirstUser);
+         },
+         {0x4C, 0x00}},
+        {"cash-shop periodic item time", periodTimes(1, 0),
+         "[CashShop] [tester][Aldric] periodic item time [Pos:12][Serial:901] could not be read by the storage "
+         "service: not loaded",
+         periodTimes(0, 3),
+         [](const USER_DATA&) {
+             return !g_CashShop.IsPeriodTimeUnloaded(kFirstUser, 901) &&
+                    gObj[kFirstUser].pInventory[kPeriodPosition].m_Period == 3;
+         },
+         [] { GDCashShopPeriodicItemSave(kFirstUser); }, {0x18, 0x34},
+         [] {
+             CItem& item = gObj[kFirstUser].pInventory[kPeriodPosition];
+             item.m_Code = 0;
+             item.m_Serial = 901;
+             item.m_Period = 3;
+             GDCashShopPeriodicItemReq(kFirstUser);
+         }},
+        {"companion conditions", conditions(0xFF),
+         "[PexiSystem] [tester][Aldric] condition progress could not be read by the storage service: not loaded",
+         conditions(0), [](const USER_DATA&) { return gObj[kFirstUser].PexiConditionLoaded == 1; },
+         [] { GDReqSavePexiConditionInfo(&gObj[kFirstUser]); }, {0x4E, 0x23}},
+        {"pentagram jewels", jewels(0xFF),
+         "[PentagramJewel] [tester][Aldric] jewel list 0 could not be read by the storage service: not loaded",
+         jewels(0),
+         [](const USER_DATA&) {
+             return !gPentagramSystem.IsJewelListUnread(kFirstUser, PENTAGRAM_INVENTORY_TABLE) &&
+                    gPentagramSystem.FreeJewelIndex(kFirstUser, PENTAGRAM_INVENTORY_TABLE) >= 0;
+         },
+         [] {
+             // A jewel set meanwhile: saved, it would take the place of a stored one of its index.
+             PentagramJewelRecord& r = PentagramJewelTable(gObj[kFirstUser], PENTAGRAM_INVENTORY_TABLE)[0];
+             r = PentagramJewelRecord{};
+             r.Box = PENTAGRAM_INVENTORY_TABLE;
+             r.JewelIndex = 0;
+             gPentagramSystem.GDSavePentagramJewelInfo(kFirstUser, PENTAGRAM_INVENTORY_TABLE);
+         },
+         {0xE1, -1}},
     };
     const auto loaded = [&](const Record& r) {
         return OnLoopValue<bool>([&] { return r.isLoaded(*gObj[i].lpUserData); });
@@ -234,6 +308,8 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
     for (const Record& r : records)
     {
         SCOPED_TRACE(r.what);
+        if (r.ask)
+            OnLoop(r.ask);
         ASSERT_TRUE(kestrin_.Send(r.failed));
         ASSERT_TRUE(WaitLogged(r.refused));
         EXPECT_FALSE(loaded(r));
