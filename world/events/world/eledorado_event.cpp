@@ -202,6 +202,9 @@ void EledoradoOnMonsterDies(Death& death)
 }
 
 void EledoradoOnRespawned(OBJECT_DATA& obj, int /*index*/)
+{
+    gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
+}
 
 void EledoradoEventOnLogIn(OBJECT_DATA& obj)
 {
