@@ -11,9 +11,12 @@
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
+#include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_deep_event.h"
+#include "world/events/siege/castle_siege.h"
 #include "world/events/siege/crywolf.h"
+#include "world/events/siege/tvt_event.h"
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/eledorado_event.h"
@@ -23,6 +26,7 @@
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/objects/death_penalty.h"
 #include "world/objects/object_death.h"
 #include "world/objects/player_records.h"
 
@@ -72,4 +76,34 @@ constinit AskMoment<DeathEndsHere, Death&> gMomentMonsterDies = {
     DeathStep<EledoradoOnMonsterDies>,
     gObjKillExperience,
     DeathStep<DevilSquareOnMonsterDies>,
+};
+
+// A player dies. The doppelganger maps' kill points, the temple's kill and relic, the chaos castles' and the
+// survival map's dead; the penalties and player-kill rules; the death shown; the fortress's log.
+constinit NotifyMoment<Death&> gMomentPlayerDies = {
+    EventMapIntegrationOnKill,
+    IllusionTempleOnPlayerDies,
+    ChaosCastleOnPlayerDies,
+    ChaosCastleFinalOnPlayerDies,
+    gObjPlayerDeathSteps,
+    gObjDeathShown,
+    ImperialGuardianOnDeath,
+};
+
+// The death-penalty exemption, asked of a player who dies outside a guild war. Its order is not the log-out's.
+constinit AskMoment<PenaltySpared, OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyExemption = {
+    DevilSquareSparesDeath,
+    PenaltyStep<DevilSquareFinalOnPenalty>,
+    BloodCastleSparesDeath,
+    PenaltyStep<LastManStandingOnPenalty>,
+    AcheronGuardianSparesDeath,
+    ArcaBattleSparesDeath,
+    PenaltyStep<IllusionTempleOnPenalty>,
+    gObjChaosMapsSpareDeath,
+    CastleSiegeSparesDeath,
+};
+
+// A dying player's penalties are due: after his death is logged and his item's loss rolled, before he loses.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyDue = {
+    TvTOnPenaltyDue,
 };

@@ -90,3 +90,27 @@ std::optional<DeathEndsHere> DeathStep(Death& death)
 // A monster dies: its credit, the events of its map, the death shown, the kill points and the experience, in
 // order, until a step ends the death.
 extern AskMoment<DeathEndsHere, Death&> gMomentMonsterDies;
+
+// A player dies: the kill points, the event map's steps for the dead, the penalties and player-kill rules, the
+// death shown and the fortress's log, in order.
+extern NotifyMoment<Death&> gMomentPlayerDies;
+
+// The answer of the death-penalty exemption that spares a dying player his losses.
+struct PenaltySpared
+{
+};
+
+// A step of the exemption that only reacts and never spares.
+template <void (*Step)(OBJECT_DATA&, OBJECT_DATA&)>
+std::optional<PenaltySpared> PenaltyStep(OBJECT_DATA& victim, OBJECT_DATA& killer)
+{
+    Step(victim, killer);
+    return std::nullopt;
+}
+
+// The death-penalty exemption (the dying player, his killer): the events of his map and of the world's state
+// are asked in their order; the first that spares him decides, the events before it still react.
+extern AskMoment<PenaltySpared, OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyExemption;
+
+// A dying player is not spared: the events react before he loses items, zen and experience.
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyDue;

@@ -9,9 +9,6 @@
 #include "world/combat/dark_spirit.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/instanced/event_map_integration.h"
-#include "world/events/instanced/illusion_temple.h"
-#include "world/events/instanced/imperial_guardian.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
@@ -242,18 +239,7 @@ void Die(Hit& h)
     Death death{v, a, k, experienceDamage, h.damageFlag, damageType, h.skill};
     if (v.Type == OBJ_USER)
     {
-        EventMapIntegrationOnKill(death);
-        if (k.Type == OBJ_USER && IsInRange(k.MapNumber, 45, 50) &&
-            g_IllusionTempleEvent.GetTempleState(k.MapNumber - 45) == 2)
-        {
-            if (k.MapNumber - 45 <= 4)
-                g_IllusionTempleEvent.IncreaseKillCount(k.MapNumber, k.m_Index);
-            gLog.LogAdd("[ ITR ] [IncreaseKillCount] Map:%d, (%s)(%s) Kill User TargetInfo (%s)(%s)", k.MapNumber - 44,
-                        k.AccountID, k.Name, v.AccountID, v.Name);
-        }
-        gObjPlayerVictimSteps(v, a, k, damageType);
-        gObjDeathShown(death);
-        ImperialGuardianOnDeath(death);
+        gMomentPlayerDies.Raise(death);
         return;
     }
     if (gMomentMonsterDies.Ask(death))

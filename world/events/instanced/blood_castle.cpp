@@ -1164,3 +1164,14 @@ void BloodCastleOnMonsterDies(Death& death)
     if (IsInRange(v.MapNumber, 11, 17) || v.MapNumber == 52)
         g_BloodCastle.MonsterDied(&v, &death.killer);
 }
+
+std::optional<PenaltySpared> BloodCastleSparesDeath(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    const int map = v.MapNumber;
+    if (IsInRange(map, 11, 17) || map == 52)
+    {
+        g_BloodCastle.UserDied(&v);
+        return PenaltySpared{};
+    }
+    return std::nullopt;
+}

@@ -2,6 +2,7 @@
 // Devil square: seven squares (0-3 on map 9, 4-6 on map 32) that share one daily schedule. The squares are
 // closed, then open for entry by invitation, then played with placed, respawning and boss monsters; at the
 // close every square is ranked by kill score and its players rewarded.
+#include "world/data/moments.h"
 #include <array>
 #include <cstdint>
 #include <string>
@@ -190,3 +191,6 @@ extern CDevilSquare g_DevilSquare;
 
 // A player's kill of a monster in a devil square, after its experience: the kill's score.
 void DevilSquareOnMonsterDies(Death& death);
+
+// The death-penalty exemption: nothing is lost in a devil square.
+std::optional<PenaltySpared> DevilSquareSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);

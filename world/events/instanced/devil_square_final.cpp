@@ -637,3 +637,9 @@ void DevilSquareFinalOnMonsterDies(Death& death)
                 user != nullptr ? user->BattleCoreName : "", a.Name, user != nullptr ? user->BattleCoreServerCode : 0,
                 v.Class, points);
 }
+
+void DevilSquareFinalOnPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    if (v.MapNumber == 102)
+        g_DevilSquareFinal.DSFUserDie(&v);
+}

@@ -288,3 +288,6 @@ void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int destination);
 
 // A monster dies in the tournament's arena on the battlefield world: its kill points to the striker's team.
 void DevilSquareFinalOnMonsterDies(Death& death);
+
+// The death-penalty exemption: the tournament counts a death in its arena (he is not spared).
+void DevilSquareFinalOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);

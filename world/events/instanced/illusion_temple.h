@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int ITR_TEMPLE_COUNT = 5;
@@ -298,3 +299,8 @@ void CancelRelicAction(OBJECT_DATA& o, int map);
 
 // A user leaves the map he stands on (destination kLeavesTheWorld on a close).
 void IllusionTempleOnLeaveMap(OBJECT_DATA& obj, int destination);
+
+// A player dies: a player's kill in a running temple counts, and the dead one drops the relic he carries.
+void IllusionTempleOnPlayerDies(Death& death);
+// The death-penalty exemption: the temple lets the dead one go (he is not spared).
+void IllusionTempleOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);

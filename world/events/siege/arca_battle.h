@@ -317,3 +317,6 @@ bool ObeliskEventsShareToday();
 // A monster dies in the obelisk war: the obelisks, the contribution and kill points; a kill by an obelisk owner
 // that no player summoned is an error that ends the death.
 std::optional<DeathEndsHere> ArcaBattleOnMonsterDies(Death& death);
+
+// The death-penalty exemption: a death in the obelisk war earns the killer his points, and nothing is lost.
+std::optional<PenaltySpared> ArcaBattleSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);

@@ -1,6 +1,7 @@
 #pragma once
 // The castle siege of the castle-siege world: its data file, the stored castle data, the cycle of states,
 // the guild lists and sides, the stored castle NPCs and the crown.
+#include "world/data/moments.h"
 #include "platform/critical_section.h"
 
 #include <array>
@@ -382,3 +383,6 @@ bool CsNpcObjectStands(const _CS_NPC_DATA& n);
 
 // The name of a state for the log ("IDLE_1" ... "ENDCYCLE", "NONE").
 const char* CastleSiegeStateName(int state);
+
+// The death-penalty exemption: a death on the castle's field during the siege battle costs nothing.
+std::optional<PenaltySpared> CastleSiegeSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);

@@ -15,6 +15,8 @@
 #include "world/protocol/crown_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/guild_class.h"
+#include "world/base/config_read.h"
+#include "world/data/moments.h"
 
 #include <algorithm>
 #include <cstring>
@@ -511,4 +513,15 @@ void CCastleSiege::BroadcastCrownHolderGuild(uint8_t value, const char* guildNam
         if (gObj[i].MapNumber == 30)
             ClientPacketSend(i, frame, sizeof frame);
     });
+}
+
+std::optional<PenaltySpared> CastleSiegeSparesDeath(OBJECT_DATA& v, OBJECT_DATA&)
+{
+    constexpr int kSiegeState = 7;
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == kSiegeState && v.MapNumber == 30)
+    {
+        g_CastleSiege.ClearUserDeathField(v.m_Index);
+        return PenaltySpared{};
+    }
+    return std::nullopt;
 }

@@ -558,3 +558,9 @@ int CTvTEvent::GetRespawnGate(int index)
     }
     return -1;
 }
+
+void TvTOnPenaltyDue(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    if (g_TvTEvent.IsPlayingTvTUser(v.m_Index) != 0)
+        g_TvTEvent.ProcessUserDie(&v, &k);
+}

@@ -123,3 +123,6 @@ private:
 };
 
 extern CTvTEvent g_TvTEvent;
+
+// A dying player's penalties are due: a player of the team match dies in it.
+void TvTOnPenaltyDue(OBJECT_DATA& victim, OBJECT_DATA& killer);
