@@ -20,6 +20,7 @@
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/eledorado_event.h"
+#include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/kanturu_monster_mng.h"
 #include "world/events/world/kethotum_event.h"
@@ -106,4 +107,11 @@ constinit AskMoment<PenaltySpared, OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyExe
 // A dying player's penalties are due: after his death is logged and his item's loss rolled, before he loses.
 constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyDue = {
     TvTOnPenaltyDue,
+};
+
+// A boss is hit and lives: the lord's phases, the crystal ball's summons, the ferea boss's minions.
+constinit NotifyMoment<OBJECT_DATA&> gMomentBossHitLives = {
+    gObjLordPhase,
+    FereaBossZoneOnBossHit,
+    FereaBossOnBossHit,
 };

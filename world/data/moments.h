@@ -114,3 +114,6 @@ extern AskMoment<PenaltySpared, OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyExempt
 
 // A dying player is not spared: the events react before he loses items, zen and experience.
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyDue;
+
+// A monster is hit and lives: the bosses' steps by the life left, before the hit is shown.
+extern NotifyMoment<OBJECT_DATA&> gMomentBossHitLives;

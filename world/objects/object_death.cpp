@@ -9,7 +9,6 @@
 #include "world/combat/dark_spirit.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/world/ferea_boss_zone.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/monsters/evolution_monster_mng.h"
@@ -101,35 +100,6 @@ void ShowHit(const Hit& h)
         break;
     default:
         break;
-    }
-}
-
-// The life of a boss in whole percent of its maximum.
-int LifePercent(const OBJECT_DATA& o)
-{
-    return o.MaxLife > 0 ? static_cast<int>(o.Life * 100 / o.MaxLife) : 0;
-}
-
-void BossPhaseSteps(OBJECT_DATA& v)
-{
-    if (v.Class == 673)
-    {
-        static constexpr double kThresholds[] = {0.70, 0.50, 0.20};
-        if (v.BossPhase >= 0 && v.BossPhase < 3 && v.Life <= v.MaxLife * kThresholds[v.BossPhase])
-            LordSilvesterEnterPhase(&v);
-    }
-    else if (v.Class == 735)
-    {
-        g_FereaBossZone.CheckCrystalBallPhase(&v);
-    }
-    else if (v.Class == 734)
-    {
-        const int percent = LifePercent(v);
-        if (percent != 0 && percent / 10 < 9 && percent / 10 != g_FereaBoss.LastRegenDecile)
-        {
-            g_FereaBoss.LastRegenDecile = percent / 10;
-            g_FereaBoss.MonsterRegen(&v);
-        }
     }
 }
 
@@ -250,6 +220,16 @@ void Die(Hit& h)
 }
 } // namespace
 
+void gObjLordPhase(OBJECT_DATA& v)
+{
+    if (v.Class == 673)
+    {
+        static constexpr double kThresholds[] = {0.70, 0.50, 0.20};
+        if (v.BossPhase >= 0 && v.BossPhase < 3 && v.Life <= v.MaxLife * kThresholds[v.BossPhase])
+            LordSilvesterEnterPhase(&v);
+    }
+}
+
 void gObjDeathShown(Death& death)
 {
     OBJECT_DATA& v = death.victim;
@@ -323,7 +303,7 @@ void gObjLifeCheck(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker, int damage, i
     if (v.Life > 0 || v.Live == 0)
     {
         if (v.Type != OBJ_USER && v.Live != 0)
-            BossPhaseSteps(v);
+            gMomentBossHitLives.Raise(v);
         ShowHit(h);
         CommonTail(h, false);
         return;

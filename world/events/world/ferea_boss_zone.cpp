@@ -438,3 +438,9 @@ int FereaBossZone::CheckTeleportTarget(int index, int x, int y) const
         return 0;
     return 1;
 }
+
+void FereaBossZoneOnBossHit(OBJECT_DATA& v)
+{
+    if (v.Class == 735)
+        g_FereaBossZone.CheckCrystalBallPhase(&v);
+}

@@ -162,3 +162,8 @@ extern FereaBoss g_FereaBoss;
 
 // The position-free warp of an object with its skill-6 show to the users that see it.
 void FereaWarpObject(int index, int x, int y);
+
+// The crystal ball is hit and lives: the group of the phase its life entered is summoned.
+void FereaBossZoneOnBossHit(OBJECT_DATA& ball);
+// The boss is hit and lives: its minions are topped up once for each life decile it enters.
+void FereaBossOnBossHit(OBJECT_DATA& boss);
