@@ -11,6 +11,7 @@
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
+#include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/siege/castle_deep_event.h"
@@ -32,6 +33,7 @@
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/objects/death_penalty.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
@@ -155,4 +157,41 @@ constinit AskMoment<MoveRefusal, OBJECT_DATA&, int, int, int> gMomentMayMoveTher
 // May a user take a warp.
 constinit AskMoment<MoveRefusal, OBJECT_DATA&, int> gMomentMayWarpThere = {
     CastleSiegeSyncMayWarpThere,
+};
+
+// A player dies. The doppelganger maps' kill points, the temple's kill and relic, the chaos castles' and the
+// survival map's dead; the penalties and player-kill rules; the death shown; the fortress's log.
+constinit NotifyMoment<Death&> gMomentPlayerDies = {
+    EventMapIntegrationOnKill,
+    IllusionTempleOnPlayerDies,
+    ChaosCastleOnPlayerDies,
+    ChaosCastleFinalOnPlayerDies,
+    gObjPlayerDeathSteps,
+    gObjDeathShown,
+    ImperialGuardianOnDeath,
+};
+
+// The death-penalty exemption, asked of a player who dies outside a guild war. Its order is not the log-out's.
+constinit AskMoment<PenaltySpared, OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyExemption = {
+    DevilSquareSparesDeath,
+    PenaltyStep<DevilSquareFinalOnPenalty>,
+    BloodCastleSparesDeath,
+    PenaltyStep<LastManStandingOnPenalty>,
+    AcheronGuardianSparesDeath,
+    ArcaBattleSparesDeath,
+    PenaltyStep<IllusionTempleOnPenalty>,
+    gObjChaosMapsSpareDeath,
+    CastleSiegeSparesDeath,
+};
+
+// A dying player's penalties are due: after his death is logged and his item's loss rolled, before he loses.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyDue = {
+    TvTOnPenaltyDue,
+};
+
+// A boss is hit and lives: the lord's phases, the crystal ball's summons, the ferea boss's minions.
+constinit NotifyMoment<OBJECT_DATA&> gMomentBossHitLives = {
+    gObjLordPhase,
+    FereaBossZoneOnBossHit,
+    FereaBossOnBossHit,
 };

@@ -122,3 +122,30 @@ struct MoveRefusal
 extern AskMoment<MoveRefusal, OBJECT_DATA&, int, int, int> gMomentMayMoveThere;
 // May a user take the warp (its number): asked before the warp's cost and level; an answer refuses it.
 extern AskMoment<MoveRefusal, OBJECT_DATA&, int> gMomentMayWarpThere;
+
+// A player dies: the kill points, the event map's steps for the dead, the penalties and player-kill rules, the
+// death shown and the fortress's log, in order.
+extern NotifyMoment<Death&> gMomentPlayerDies;
+
+// The answer of the death-penalty exemption that spares a dying player his losses.
+struct PenaltySpared
+{
+};
+
+// A step of the exemption that only reacts and never spares.
+template <void (*Step)(OBJECT_DATA&, OBJECT_DATA&)>
+std::optional<PenaltySpared> PenaltyStep(OBJECT_DATA& victim, OBJECT_DATA& killer)
+{
+    Step(victim, killer);
+    return std::nullopt;
+}
+
+// The death-penalty exemption (the dying player, his killer): the events of his map and of the world's state
+// are asked in their order; the first that spares him decides, the events before it still react.
+extern AskMoment<PenaltySpared, OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyExemption;
+
+// A dying player is not spared: the events react before he loses items, zen and experience.
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyDue;
+
+// A monster is hit and lives: the bosses' steps by the life left, before the hit is shown.
+extern NotifyMoment<OBJECT_DATA&> gMomentBossHitLives;

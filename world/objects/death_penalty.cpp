@@ -4,15 +4,8 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/combat/calc_common.h"
-#include "world/events/instanced/blood_castle.h"
-#include "world/events/instanced/devil_square_final.h"
-#include "world/events/instanced/illusion_temple.h"
-#include "world/events/siege/acheron_guardian.h"
-#include "world/events/siege/arca_battle.h"
-#include "world/events/siege/castle_siege.h"
+#include "world/data/moments.h"
 #include "world/events/siege/crywolf.h"
-#include "world/events/siege/tvt_event.h"
-#include "world/events/world/last_man_standing.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
@@ -58,8 +51,6 @@ constexpr int kLowestPenaltyLevel = 10; // levels up to this lose no experience 
 constexpr int kEquipmentTries = 24;
 constexpr int kBagTries = 225;
 constexpr int kFirstBagSlot = 12;
-constexpr int kSiegeState = 7;
-constexpr int kObeliskWarState = 7;
 
 bool IsUser(const OBJECT_DATA& o)
 {
@@ -88,39 +79,8 @@ void StopAutomaticPlay(OBJECT_DATA& o)
 // True when an event map or a rule ends the penalties before anything is lost.
 bool EventEndsPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
 {
-    const int map = v.MapNumber;
-    if (map == 9 || map == 32)
-    {
-        if (k.Type == OBJ_MONSTER)
-            gLog.LogAdd("[DevilSquare] Dead In DevilSquare [%s][%s][%s]", v.AccountID, v.Name, k.Name);
+    if (gMomentPenaltyExemption.Ask(v, k))
         return true;
-    }
-    if (map == 102)
-        g_DevilSquareFinal.DSFUserDie(&v);
-    if (IsInRange(map, 11, 17) || map == 52)
-    {
-        g_BloodCastle.UserDied(&v);
-        return true;
-    }
-    if (IsUser(k) && map == g_LastManStanding.GetEventMap() && k.MapNumber == map)
-        g_LastManStanding.ProcessKill(&v, &k);
-    if (g_AcheronGuardianEvent.PlayFlag != 0)
-        return true;
-    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_ArcaBattle.State == kObeliskWarState)
-    {
-        g_ArcaBattle.AddContributePoint(&k, &v);
-        g_ArcaBattle.AddKillPoint(&k, &v);
-        return true;
-    }
-    if (IsInRange(map, 45, 50))
-        g_IllusionTempleEvent.ClearUserOnDie(map, v.m_Index);
-    if (IsInRange(map, 18, 23) || map == 53 || map == 97)
-        return true;
-    if (IsSiegeServer() && g_CastleSiege.State == kSiegeState && map == 30)
-    {
-        g_CastleSiege.ClearUserDeathField(v.m_Index);
-        return true;
-    }
     return (v.Authority & kAuthorityNoPenalty) != 0 || (k.Authority & kAuthorityNoPenalty) != 0;
 }
 
@@ -279,6 +239,14 @@ void LoseZen(OBJECT_DATA& v, OBJECT_DATA& k)
 }
 } // namespace
 
+std::optional<PenaltySpared> gObjChaosMapsSpareDeath(OBJECT_DATA& v, OBJECT_DATA&)
+{
+    const int map = v.MapNumber;
+    if (IsInRange(map, 18, 23) || map == 53 || map == 97)
+        return PenaltySpared{};
+    return std::nullopt;
+}
+
 uint8_t gObjEffectivePkLevel(const OBJECT_DATA& lpObj)
 {
     if (lpObj.PartyNumber >= 0 && gParty.IsParty(lpObj.PartyNumber))
@@ -312,8 +280,7 @@ void gObjUserDie(OBJECT_DATA* lpObj, OBJECT_DATA* lpKiller)
     v.LastDeathY = v.Y;
 
     const bool loseItem = LosesItem(v, k);
-    if (g_TvTEvent.IsPlayingTvTUser(v.m_Index) != 0)
-        g_TvTEvent.ProcessUserDie(&v, &k);
+    gMomentPenaltyDue.Raise(v, k);
     if (byPlayer)
     {
         if (g_GensSystem.IsMapBattleZone(v.MapNumber) && g_GensSystem.IsMapBattleZone(k.MapNumber))

@@ -2,7 +2,10 @@
 // What death does to players: the penalties of a dying player (item, experience and zen loss by PK level),
 // the player-kill status of a killer, murder points worked off by hunting, the self-defence rights that
 // decide whether a kill is a murder, and the recovery a player gets for a kill.
+#include "world/data/moments.h"
+
 #include <cstdint>
+#include <optional>
 
 struct OBJECT_DATA;
 
@@ -33,3 +36,6 @@ uint8_t gObjPkLevelOfCount(int pkCount, uint8_t current);
 void gObjUpdatePartyPkLevel(const OBJECT_DATA& o);
 // The PK level that counts for a victim: its party's when that is 5 or more, else its own.
 uint8_t gObjEffectivePkLevel(const OBJECT_DATA& lpObj);
+
+// The chaos castles and the survival map: a death there costs nothing (a step of the death-penalty exemption).
+std::optional<PenaltySpared> gObjChaosMapsSpareDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);

@@ -9,10 +9,6 @@
 #include "world/combat/dark_spirit.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/instanced/event_map_integration.h"
-#include "world/events/instanced/illusion_temple.h"
-#include "world/events/instanced/imperial_guardian.h"
-#include "world/events/world/ferea_boss_zone.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/monsters/evolution_monster_mng.h"
@@ -104,35 +100,6 @@ void ShowHit(const Hit& h)
         break;
     default:
         break;
-    }
-}
-
-// The life of a boss in whole percent of its maximum.
-int LifePercent(const OBJECT_DATA& o)
-{
-    return o.MaxLife > 0 ? static_cast<int>(o.Life * 100 / o.MaxLife) : 0;
-}
-
-void BossPhaseSteps(OBJECT_DATA& v)
-{
-    if (v.Class == 673)
-    {
-        static constexpr double kThresholds[] = {0.70, 0.50, 0.20};
-        if (v.BossPhase >= 0 && v.BossPhase < 3 && v.Life <= v.MaxLife * kThresholds[v.BossPhase])
-            LordSilvesterEnterPhase(&v);
-    }
-    else if (v.Class == 735)
-    {
-        g_FereaBossZone.CheckCrystalBallPhase(&v);
-    }
-    else if (v.Class == 734)
-    {
-        const int percent = LifePercent(v);
-        if (percent != 0 && percent / 10 < 9 && percent / 10 != g_FereaBoss.LastRegenDecile)
-        {
-            g_FereaBoss.LastRegenDecile = percent / 10;
-            g_FereaBoss.MonsterRegen(&v);
-        }
     }
 }
 
@@ -242,18 +209,7 @@ void Die(Hit& h)
     Death death{v, a, k, experienceDamage, h.damageFlag, damageType, h.skill};
     if (v.Type == OBJ_USER)
     {
-        EventMapIntegrationOnKill(death);
-        if (k.Type == OBJ_USER && IsInRange(k.MapNumber, 45, 50) &&
-            g_IllusionTempleEvent.GetTempleState(k.MapNumber - 45) == 2)
-        {
-            if (k.MapNumber - 45 <= 4)
-                g_IllusionTempleEvent.IncreaseKillCount(k.MapNumber, k.m_Index);
-            gLog.LogAdd("[ ITR ] [IncreaseKillCount] Map:%d, (%s)(%s) Kill User TargetInfo (%s)(%s)", k.MapNumber - 44,
-                        k.AccountID, k.Name, v.AccountID, v.Name);
-        }
-        gObjPlayerVictimSteps(v, a, k, damageType);
-        gObjDeathShown(death);
-        ImperialGuardianOnDeath(death);
+        gMomentPlayerDies.Raise(death);
         return;
     }
     if (gMomentMonsterDies.Ask(death))
@@ -263,6 +219,16 @@ void Die(Hit& h)
     CommonTail(h, huntingCounted);
 }
 } // namespace
+
+void gObjLordPhase(OBJECT_DATA& v)
+{
+    if (v.Class == 673)
+    {
+        static constexpr double kThresholds[] = {0.70, 0.50, 0.20};
+        if (v.BossPhase >= 0 && v.BossPhase < 3 && v.Life <= v.MaxLife * kThresholds[v.BossPhase])
+            LordSilvesterEnterPhase(&v);
+    }
+}
 
 void gObjDeathShown(Death& death)
 {
@@ -337,7 +303,7 @@ void gObjLifeCheck(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker, int damage, i
     if (v.Life > 0 || v.Live == 0)
     {
         if (v.Type != OBJ_USER && v.Live != 0)
-            BossPhaseSteps(v);
+            gMomentBossHitLives.Raise(v);
         ShowHit(h);
         CommonTail(h, false);
         return;

@@ -26,7 +26,10 @@ void gObjLifeCheck(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker, int damage, i
 // The object credited with a kill by this attacker: a summon's owner, a buff field's owner, or the attacker.
 OBJECT_DATA* gObjCreditedKiller(OBJECT_DATA* lpAttacker);
 
-// The object's own steps of a monster's death, on its list between the events' steps.
+// The lord enters his next phase at 70, 50 and 20 percent of his life (a step of a boss hit that lives).
+void gObjLordPhase(OBJECT_DATA& boss);
+
+// The object's own steps of a death, on the death moments' lists between the events' steps.
 // The kill's credit to the quests and the pexi, and the monster's death message (the boss notice off the
 // siege world).
 void gObjMonsterKillCredit(Death& death);
@@ -41,5 +44,6 @@ void gObjDeathShown(Death& death);
 // The experience of the kill; the death ends here for a victim that gives none.
 std::optional<DeathEndsHere> gObjKillExperience(Death& death);
 
-// The steps of a player's death, in their order.
-void gObjPlayerVictimSteps(OBJECT_DATA& victim, OBJECT_DATA& attacker, OBJECT_DATA& killer, int damageType);
+// The object's own steps of a player's death: the penalties, the player-kill rules, the summon sent away and
+// the quest's kill.
+void gObjPlayerDeathSteps(Death& death);

@@ -5,10 +5,6 @@
 #include "platform/crt_random.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/chaos_castle_final.h"
-#include "world/events/instanced/event_map_integration.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
@@ -37,14 +33,7 @@ namespace
 {
 constexpr int kDeathMessageDelayMs = 800;
 constexpr int kKillRecoveryDelayMs = 2000;
-constexpr int kSurvivalMap = 97;
-constexpr int kQuestAskChaosCastlePlayerKill = 64;
 constexpr int kQuestAskPlayerKill = 262;
-
-bool IsPlayingUser(const OBJECT_DATA& o)
-{
-    return o.Type == OBJ_USER && o.Connected == PLAYER_PLAYING;
-}
 
 bool IsSiegeServer()
 {
@@ -86,39 +75,6 @@ void DeathMessage(OBJECT_DATA& v, OBJECT_DATA& k)
         AnnounceBossKill(v, k);
 }
 
-void ChaosCastlePlayerSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
-{
-    if (IsChaosCastleMap(v.MapNumber))
-    {
-        const int castle = g_ChaosCastle.GetCastleIndexByMap(v.MapNumber);
-        g_ChaosCastle.SetUserDead(castle, v.m_Index);
-        if (k.Type == OBJ_USER && IsChaosCastleMap(k.MapNumber))
-        {
-            const int kills = g_ChaosCastle.AddUserKill(k.m_Index);
-            if (a.Type == OBJ_USER && gObjIsMasterLevel(a))
-            {
-                const int32_t points = g_EventMapPointIntegration.ChaosCastlePlayerKillPoint;
-                a.EventMapPoints += points;
-                gLog.LogAdd("[EventMap_INTGRTN][CC][PCKill] ACC:%s, Name:%s ,AllPoint:%d , AddPoint :%d ",
-                            a.AccountID, a.Name, a.EventMapPoints, points);
-            }
-            g_QuestExpProgMng.UpdateEventMapAsk(kQuestAskChaosCastlePlayerKill, &a, castle, kills);
-        }
-        g_ChaosCastle.RewardDeadUser(castle, v.m_Index);
-        gLog.LogAdd("[Chaos Castle] (%d) [%s][%s] User Dead In Chaos Castle : Killed by [%s][%s]", castle + 1,
-                    v.AccountID, v.Name, k.AccountID, k.Name);
-        return;
-    }
-    if (v.MapNumber != kSurvivalMap)
-        return;
-    g_ChaosCastleFinal.SetUserDead(v.m_Index);
-    if (k.MapNumber == kSurvivalMap && IsPlayingUser(a) && gObjIsUserNotClosing(a.m_Index))
-        g_ChaosCastleFinal.AddUserKill(k.m_Index);
-    g_ChaosCastleFinal.SendDeadUserResult(v.m_Index);
-    gLog.LogAdd("[Chaos Castle Survival] [%s][%s] User Dead In Chaos Castle Survival : Killed by [%s][%s]",
-                v.AccountID, v.Name, k.AccountID, k.Name);
-    gLog.LogAdd("[Chaos Castle Survival] [gObjLifeCheck] NAME :%s, Index :%d ", v.Name, v.m_Index);
-}
 } // namespace
 
 void gObjMonsterKillCredit(Death& death)
@@ -156,17 +112,17 @@ void gObjKillRecoveryDue(Death& death)
         gObjQueueMessage(&death.killer, 3, death.victim.m_Index, kKillRecoveryDelayMs, 0);
 }
 
-void gObjPlayerVictimSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k, int damageType)
+void gObjPlayerDeathSteps(Death& death)
 {
-    if (IsInRange(v.MapNumber, 45, 50))
-        g_IllusionTempleEvent.DropRelicsItem(v.MapNumber, v.m_Index);
-    ChaosCastlePlayerSteps(v, a, k);
+    OBJECT_DATA& v = death.victim;
+    OBJECT_DATA& a = death.attacker;
+    OBJECT_DATA& k = death.killer;
     v.KillerType = KILLER_TYPE_PLAYER;
     gObjUserDie(&v, &k);
     if (gObjIsGuildWarOpponent(&v, &k))
         gObjGuildWarKillScore(&k, &v);
     else if (gObjAreDuelPartners(&v, &k) == 0 && v.ReflectDeath == 0)
-        gObjSetPkKiller(&k, &v, damageType);
+        gObjSetPkKiller(&k, &v, death.damageType);
     v.ReflectDeath = 0;
     if (v.SummonIndex >= 0)
         gObjRemoveSummonedMonster(v.m_Index);

@@ -1174,3 +1174,14 @@ std::optional<DueBackClaim> BloodCastleOnDueBack(OBJECT_DATA& obj, int index)
     gObjDel(index);
     return DueBackClaim::Taken;
 }
+
+std::optional<PenaltySpared> BloodCastleSparesDeath(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    const int map = v.MapNumber;
+    if (IsInRange(map, 11, 17) || map == 52)
+    {
+        g_BloodCastle.UserDied(&v);
+        return PenaltySpared{};
+    }
+    return std::nullopt;
+}

@@ -201,3 +201,6 @@ void BloodCastleOnMonsterDies(Death& death);
 
 // The castle's gate and statue go for good when they fall.
 std::optional<DueBackClaim> BloodCastleOnDueBack(OBJECT_DATA& obj, int index);
+
+// The death-penalty exemption: a death in a castle is the castle's, and nothing is lost.
+std::optional<PenaltySpared> BloodCastleSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);

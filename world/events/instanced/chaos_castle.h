@@ -168,3 +168,6 @@ extern CChaosCastle g_ChaosCastle;
 
 // A monster dies in a chaos castle: the blast, the castle's list and the top damage dealer's kill.
 void ChaosCastleOnMonsterDies(Death& death);
+
+// A player dies in a chaos castle: he is out, his killer's kill counts, and his reward is given.
+void ChaosCastleOnPlayerDies(Death& death);

@@ -178,3 +178,6 @@ extern ChaosCastleFinal g_ChaosCastleFinal;
 
 // A monster dies on the survival map: the blast, the map's list and the top damage dealer's kill.
 void ChaosCastleFinalOnMonsterDies(Death& death);
+
+// A player dies on the survival map: he is out, his killer's kill counts, and he gets his result.
+void ChaosCastleFinalOnPlayerDies(Death& death);

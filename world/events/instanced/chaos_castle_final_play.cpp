@@ -761,3 +761,21 @@ void ChaosCastleFinalOnMonsterDies(Death& death)
         gObj[top].Connected == PLAYER_PLAYING)
         g_ChaosCastleFinal.AddMonsterKill(top);
 }
+
+void ChaosCastleFinalOnPlayerDies(Death& death)
+{
+    constexpr int kSurvivalMap = 97;
+    OBJECT_DATA& v = death.victim;
+    OBJECT_DATA& a = death.attacker;
+    OBJECT_DATA& k = death.killer;
+    if (v.MapNumber != kSurvivalMap)
+        return;
+    g_ChaosCastleFinal.SetUserDead(v.m_Index);
+    if (k.MapNumber == kSurvivalMap && a.Type == OBJ_USER && a.Connected == PLAYER_PLAYING &&
+        gObjIsUserNotClosing(a.m_Index))
+        g_ChaosCastleFinal.AddUserKill(k.m_Index);
+    g_ChaosCastleFinal.SendDeadUserResult(v.m_Index);
+    gLog.LogAdd("[Chaos Castle Survival] [%s][%s] User Dead In Chaos Castle Survival : Killed by [%s][%s]",
+                v.AccountID, v.Name, k.AccountID, k.Name);
+    gLog.LogAdd("[Chaos Castle Survival] [gObjLifeCheck] NAME :%s, Index :%d ", v.Name, v.m_Index);
+}

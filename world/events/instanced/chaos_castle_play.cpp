@@ -466,3 +466,30 @@ void ChaosCastleOnMonsterDies(Death& death)
     }
     g_QuestExpProgMng.UpdateEventMapAsk(kQuestAskChaosCastleMonsterKill, &dealer, castle, kills);
 }
+
+void ChaosCastleOnPlayerDies(Death& death)
+{
+    constexpr int kQuestAskChaosCastlePlayerKill = 64;
+    OBJECT_DATA& v = death.victim;
+    OBJECT_DATA& a = death.attacker;
+    OBJECT_DATA& k = death.killer;
+    if (!IsChaosCastleMap(v.MapNumber))
+        return;
+    const int castle = g_ChaosCastle.GetCastleIndexByMap(v.MapNumber);
+    g_ChaosCastle.SetUserDead(castle, v.m_Index);
+    if (k.Type == OBJ_USER && IsChaosCastleMap(k.MapNumber))
+    {
+        const int kills = g_ChaosCastle.AddUserKill(k.m_Index);
+        if (a.Type == OBJ_USER && gObjIsMasterLevel(a))
+        {
+            const int32_t points = g_EventMapPointIntegration.ChaosCastlePlayerKillPoint;
+            a.EventMapPoints += points;
+            gLog.LogAdd("[EventMap_INTGRTN][CC][PCKill] ACC:%s, Name:%s ,AllPoint:%d , AddPoint :%d ",
+                        a.AccountID, a.Name, a.EventMapPoints, points);
+        }
+        g_QuestExpProgMng.UpdateEventMapAsk(kQuestAskChaosCastlePlayerKill, &a, castle, kills);
+    }
+    g_ChaosCastle.RewardDeadUser(castle, v.m_Index);
+    gLog.LogAdd("[Chaos Castle] (%d) [%s][%s] User Dead In Chaos Castle : Killed by [%s][%s]", castle + 1,
+                v.AccountID, v.Name, k.AccountID, k.Name);
+}

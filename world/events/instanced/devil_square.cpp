@@ -18,6 +18,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"
 #include "world/base/extended_character_messages.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -458,4 +459,16 @@ void CDevilSquare::SetClose()
     RemainMinutes = Close;
     SyncStartTime();
     Arm(RemainMinutes);
+}
+
+std::optional<PenaltySpared> DevilSquareSparesDeath(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    const int map = v.MapNumber;
+    if (map == 9 || map == 32)
+    {
+        if (k.Type == OBJ_MONSTER)
+            gLog.LogAdd("[DevilSquare] Dead In DevilSquare [%s][%s][%s]", v.AccountID, v.Name, k.Name);
+        return PenaltySpared{};
+    }
+    return std::nullopt;
 }

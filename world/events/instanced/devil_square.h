@@ -185,3 +185,6 @@ void DevilSquareOnMonsterDies(Death& death);
 // A dead monster of the squares' maps is the square's to bring back; a dead user leaves for the town with his score.
 std::optional<DueBackClaim> DevilSquareOnDueBack(OBJECT_DATA& obj, int index);
 std::optional<DueBackClaim> DevilSquareOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+
+// The death-penalty exemption: nothing is lost in a devil square.
+std::optional<PenaltySpared> DevilSquareSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);

@@ -658,3 +658,9 @@ void DevilSquareFinalOnEnterMap(OBJECT_DATA& obj)
     if (obj.MapNumber == 102)
         g_DevilSquareFinal.SendResultsToUser(obj.m_Index);
 }
+
+void DevilSquareFinalOnPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    if (v.MapNumber == 102)
+        g_DevilSquareFinal.DSFUserDie(&v);
+}

@@ -288,3 +288,6 @@ void DevilSquareFinalOnRespawned(OBJECT_DATA& obj, int index);
 
 // A user enters a map by a gate move: on the arena map he is shown the last results.
 void DevilSquareFinalOnEnterMap(OBJECT_DATA& obj);
+
+// The death-penalty exemption: the tournament counts a death in its arena (he is not spared).
+void DevilSquareFinalOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);

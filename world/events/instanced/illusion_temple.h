@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int ITR_TEMPLE_COUNT = 5;
@@ -303,3 +304,8 @@ void IllusionTempleOnLeaveMap(OBJECT_DATA& obj, int destination);
 
 // A dead user leaves the temple through his team's gate, or for its town.
 std::optional<DueBackClaim> IllusionTempleOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+
+// A player dies: a player's kill in a running temple counts, and the dead one drops the relic he carries.
+void IllusionTempleOnPlayerDies(Death& death);
+// The death-penalty exemption: the temple lets the dead one go (he is not spared).
+void IllusionTempleOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);

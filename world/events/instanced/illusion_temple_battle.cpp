@@ -19,6 +19,8 @@
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
+#include "world/objects/value_ranges.h"
 
 #include <cstring>
 #include <vector>
@@ -432,4 +434,27 @@ bool CIllusionTempleEvent_Renewal::IsUserSlotActive(int map, int slot) const
         return false;
     const ITR_USER_SLOT& s = temple->Users[slot];
     return s.User != -1 && s.RestraintSeconds != 0;
+}
+
+void IllusionTempleOnPlayerDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    OBJECT_DATA& k = death.killer;
+    if (k.Type == OBJ_USER && v.Type == OBJ_USER && IsInRange(k.MapNumber, 45, 50) &&
+        g_IllusionTempleEvent.GetTempleState(k.MapNumber - 45) == 2)
+    {
+        if (k.MapNumber - 45 <= 4)
+            g_IllusionTempleEvent.IncreaseKillCount(k.MapNumber, k.m_Index);
+        gLog.LogAdd("[ ITR ] [IncreaseKillCount] Map:%d, (%s)(%s) Kill User TargetInfo (%s)(%s)", k.MapNumber - 44,
+                    k.AccountID, k.Name, v.AccountID, v.Name);
+    }
+    if (IsInRange(v.MapNumber, 45, 50))
+        g_IllusionTempleEvent.DropRelicsItem(v.MapNumber, v.m_Index);
+}
+
+void IllusionTempleOnPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    const int map = v.MapNumber;
+    if (IsInRange(map, 45, 50))
+        g_IllusionTempleEvent.ClearUserOnDie(map, v.m_Index);
 }

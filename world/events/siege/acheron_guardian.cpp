@@ -21,6 +21,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/user_data.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -443,4 +444,11 @@ void CAcheronGuardianEvent::EnterEvent(int index)
     }
     const uint8_t closed[5] = {0xC1, 0x05, 0xF8, 0x4C, 1};
     ClientPacketSend(index, closed, sizeof(closed));
+}
+
+std::optional<PenaltySpared> AcheronGuardianSparesDeath(OBJECT_DATA&, OBJECT_DATA&)
+{
+    if (g_AcheronGuardianEvent.PlayFlag != 0)
+        return PenaltySpared{};
+    return std::nullopt;
 }

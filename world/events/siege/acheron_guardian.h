@@ -2,6 +2,7 @@
 // The Acheron guardian event of the obelisk-war world: at a start time of an active day one obelisk of three
 // goes up with the monsters of its element; the player who does it the most damage when it falls gets an item
 // of event bag 92 and a notice on every world server of the group. It never shares a day with the obelisk war.
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/events/siege/arca_battle.h"
 
@@ -98,3 +99,6 @@ private:
 };
 
 extern CAcheronGuardianEvent g_AcheronGuardianEvent;
+
+// The death-penalty exemption: nothing is lost while the event plays.
+std::optional<PenaltySpared> AcheronGuardianSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);

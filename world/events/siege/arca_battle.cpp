@@ -576,3 +576,15 @@ std::optional<DeathEndsHere> ArcaBattleOnMonsterDies(Death& death)
     }
     return std::nullopt;
 }
+
+std::optional<PenaltySpared> ArcaBattleSparesDeath(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    constexpr int kObeliskWarState = 7;
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_ArcaBattle.State == kObeliskWarState)
+    {
+        g_ArcaBattle.AddContributePoint(&k, &v);
+        g_ArcaBattle.AddKillPoint(&k, &v);
+        return PenaltySpared{};
+    }
+    return std::nullopt;
+}

@@ -298,3 +298,6 @@ std::optional<DeathEndsHere> ArcaBattleOnMonsterDies(Death& death);
 
 // A dead user of the obelisk maps leaves by their gate, with the war's penalty on the obelisk world.
 std::optional<DueBackClaim> ArcaBattleOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+
+// The death-penalty exemption: a death in the obelisk war earns the killer his points, and nothing is lost.
+std::optional<PenaltySpared> ArcaBattleSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);

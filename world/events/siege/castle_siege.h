@@ -1,6 +1,7 @@
 #pragma once
 // The castle siege of the castle-siege world: its data file, the stored castle data, the cycle of states,
 // the guild lists and sides, the stored castle NPCs and the crown.
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "platform/critical_section.h"
 #include "world/data/moments.h"
@@ -368,3 +369,6 @@ void CastleSiegeOnLogIn(OBJECT_DATA& obj);
 // May a user go there: the castle entrance of the siege world (gate 97) lets on the battle's sides while it
 // runs, else the owners and their union, or everyone while the entrance is open.
 std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);
+
+// The death-penalty exemption: a death on the castle's field during the siege battle costs nothing.
+std::optional<PenaltySpared> CastleSiegeSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);

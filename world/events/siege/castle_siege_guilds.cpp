@@ -21,6 +21,8 @@
 #include "world/protocol/crown_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/guild_class.h"
+#include "world/base/config_read.h"
+#include "world/data/moments.h"
 
 #include <algorithm>
 #include <cstring>
@@ -580,6 +582,14 @@ std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int /*gate*
         const int text = CastleEntranceRefusal(obj);
         if (text >= 0)
             return MoveRefusal{text};
+
+std::optional<PenaltySpared> CastleSiegeSparesDeath(OBJECT_DATA& v, OBJECT_DATA&)
+{
+    constexpr int kSiegeState = 7;
+    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == kSiegeState && v.MapNumber == 30)
+    {
+        g_CastleSiege.ClearUserDeathField(v.m_Index);
+        return PenaltySpared{};
     }
     return std::nullopt;
 }

@@ -568,3 +568,9 @@ std::optional<DueBackClaim> TvTOnRespawnPlace(OBJECT_DATA& obj, int /*deathMap*/
     gObjRespawnThroughGate(obj, g_TvTEvent.GetRespawnGate(index));
     return DueBackClaim::Taken;
 }
+
+void TvTOnPenaltyDue(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    if (g_TvTEvent.IsPlayingTvTUser(v.m_Index) != 0)
+        g_TvTEvent.ProcessUserDie(&v, &k);
+}

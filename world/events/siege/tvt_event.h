@@ -127,3 +127,6 @@ extern CTvTEvent g_TvTEvent;
 
 // A dead player of a running match respawns through his team's gate.
 std::optional<DueBackClaim> TvTOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+
+// A dying player's penalties are due: a player of the team match dies in it.
+void TvTOnPenaltyDue(OBJECT_DATA& victim, OBJECT_DATA& killer);

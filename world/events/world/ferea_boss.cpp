@@ -470,3 +470,25 @@ void FereaBoss::GatherMinions(OBJECT_DATA& user)
     }
     TopUpMinions(user, count, true);
 }
+
+namespace
+{
+// The life of a boss in whole percent of its maximum.
+int LifePercent(const OBJECT_DATA& o)
+{
+    return o.MaxLife > 0 ? static_cast<int>(o.Life * 100 / o.MaxLife) : 0;
+}
+} // namespace
+
+void FereaBossOnBossHit(OBJECT_DATA& v)
+{
+    if (v.Class == 734)
+    {
+        const int percent = LifePercent(v);
+        if (percent != 0 && percent / 10 < 9 && percent / 10 != g_FereaBoss.LastRegenDecile)
+        {
+            g_FereaBoss.LastRegenDecile = percent / 10;
+            g_FereaBoss.MonsterRegen(&v);
+        }
+    }
+}

@@ -444,3 +444,9 @@ void FereaBossZoneOnLogIn(OBJECT_DATA& obj)
     if (obj.MapNumber == FEREA_MAP)
         g_FereaBossZone.SendZoneStateToUser(obj.m_Index);
 }
+
+void FereaBossZoneOnBossHit(OBJECT_DATA& v)
+{
+    if (v.Class == 735)
+        g_FereaBossZone.CheckCrystalBallPhase(&v);
+}

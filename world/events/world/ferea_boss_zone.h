@@ -165,3 +165,8 @@ void FereaWarpObject(int index, int x, int y);
 
 // A character enters the world: on the zone's map he is told its state.
 void FereaBossZoneOnLogIn(OBJECT_DATA& obj);
+
+// The crystal ball is hit and lives: the group of the phase its life entered is summoned.
+void FereaBossZoneOnBossHit(OBJECT_DATA& ball);
+// The boss is hit and lives: its minions are topped up once for each life decile it enters.
+void FereaBossOnBossHit(OBJECT_DATA& boss);

@@ -431,3 +431,10 @@ void LastManStandingOnLogOut(OBJECT_DATA& obj)
     if (g_LastManStanding.IsRegisteredUser(obj.m_Index))
         g_LastManStanding.UserQuit(obj.m_Index);
 }
+
+void LastManStandingOnPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    const int map = v.MapNumber;
+    if (k.Type == OBJ_USER && map == g_LastManStanding.GetEventMap() && k.MapNumber == map)
+        g_LastManStanding.ProcessKill(&v, &k);
+}

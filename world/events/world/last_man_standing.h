@@ -116,3 +116,6 @@ extern CLastManStanding g_LastManStanding;
 
 // Log-out: a registered player leaves his room.
 void LastManStandingOnLogOut(OBJECT_DATA& obj);
+
+// The death-penalty exemption: a player's kill on the event's map counts (he is not spared).
+void LastManStandingOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);
