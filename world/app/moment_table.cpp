@@ -12,13 +12,18 @@
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/crywolf.h"
+#include "world/events/siege/crywolf_altar.h"
 #include "world/events/siege/siege_npcs.h"
+#include "world/events/siege/siege_weapon.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
+#include "world/events/world/invasion_manager.h"
 #include "world/events/world/kanturu.h"
+#include "world/events/world/kundun_event.h"
 #include "world/events/world/last_man_standing.h"
+#include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
 #include "world/objects/object_state.h"
@@ -80,4 +85,36 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentRespawned = {
     DevilSquareFinalOnRespawned,
     gObjRespawnGameMasterMark,
     CastleSiegeOnRespawned,
+};
+
+// A second passes: a monster's steps; the first that answers ends its second.
+constinit AskMoment<SecondPassed, OBJECT_DATA&, int, uint32_t> gMomentMonsterSecond = {
+    KundunOnMonsterSecond,
+    SiegeNpcsOnMonsterSecond,
+    gObjLongLifeMonsterSecond,
+    InvasionOnMonsterSecond,
+    gObjTimeLimitMonsterSecond,
+    CannonTowerOnMonsterSecond,
+};
+
+// A second passes: the steps of a monster or NPC that the monster's steps did not end.
+constinit AskMoment<SecondPassed, OBJECT_DATA&, int> gMomentNpcSecond = {
+    CrywolfOnNpcSecond,
+    CastleCrownOnNpcSecond,
+    SiegeWeaponOnNpcSecond,
+};
+
+// A second passes: the timed skills of an object in play count down.
+constinit NotifyMoment<OBJECT_DATA&> gMomentSkillTimeSecond = {
+    IllusionTempleOnSkillTimeSecond,
+};
+
+// A second passes: a user's minute counters.
+constinit NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond = {
+    NixiesLakeOnUserSecond,
+};
+
+// A second passes: the end of a user's second.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd = {
+    BattleSoccerOnUserSecond,
 };

@@ -303,3 +303,6 @@ void IllusionTempleOnLeaveMap(OBJECT_DATA& obj, int destination);
 
 // A dead user leaves the temple through his team's gate, or for its town.
 std::optional<DueBackClaim> IllusionTempleOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+
+// A temple player's timed skills lose a second.
+void IllusionTempleOnSkillTimeSecond(OBJECT_DATA& obj);

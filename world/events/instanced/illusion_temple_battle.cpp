@@ -13,6 +13,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/protocol_core.h"
@@ -432,4 +433,10 @@ bool CIllusionTempleEvent_Renewal::IsUserSlotActive(int map, int slot) const
         return false;
     const ITR_USER_SLOT& s = temple->Users[slot];
     return s.User != -1 && s.RestraintSeconds != 0;
+}
+
+void IllusionTempleOnSkillTimeSecond(OBJECT_DATA& obj)
+{
+    if (rules::InRange(obj.MapNumber, 45, 50) && obj.IllusionTempleSlot != -1)
+        g_IllusionTempleEvent.CountDownSkillTime(obj.MapNumber, obj.m_Index);
 }

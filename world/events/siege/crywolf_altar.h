@@ -1,6 +1,8 @@
 #pragma once
 // The five altars of the crywolf defence (NPC classes 205-209) with their contracts, and the statue (class 204)
 // whose shield the valid contracts raise.
+#include "world/data/moments.h"
+
 #include <array>
 #include <cstdint>
 
@@ -81,3 +83,6 @@ private:
 
 // The common step of the altar and statue NPCs that the per-second pass runs for classes 204-209.
 void CrywolfNpcSecond(int index);
+
+// Crywolf's altars and statue act each second while its battle runs on the siege world.
+std::optional<SecondPassed> CrywolfOnNpcSecond(OBJECT_DATA& obj, int index);
