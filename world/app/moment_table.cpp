@@ -19,6 +19,7 @@
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
+#include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/kanturu.h"
 #include "world/events/world/kundun_event.h"
@@ -80,11 +81,11 @@ constinit AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentRespawnPlace = {
 
 // A dead user stands on his respawn cell of this server.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentRespawned = {
-    DragonEventOnRespawned,
-    EledoradoOnRespawned,
+    DragonEventOnArrival,
+    EledoradoOnArrival,
     DevilSquareFinalOnRespawned,
     gObjRespawnGameMasterMark,
-    CastleSiegeOnRespawned,
+    CastleSiegeOnArrival,
 };
 
 // A second passes: a monster's steps; the first that answers ends its second.
@@ -117,4 +118,18 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond = {
 // A second passes: the end of a user's second.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd = {
     BattleSoccerOnUserSecond,
+};
+
+// A user who changed maps stands on his new map. The boss zone's buff is the object step between.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentMapChangeArrival = {
+    DragonEventOnArrival,
+    CastleSiegeOnArrival,
+    [](OBJECT_DATA& obj, int) { gObjSetBossZoneBuff(obj); },
+    FereaBossZoneOnArrival,
+    EledoradoOnArrival,
+};
+
+// A user's teleport is done.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentTeleportArrival = {
+    CastleSiegeOnTeleportArrival,
 };

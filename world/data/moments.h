@@ -89,3 +89,8 @@ extern NotifyMoment<OBJECT_DATA&> gMomentSkillTimeSecond;
 extern NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond;
 // A user's second ends (index: his slot).
 extern NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd;
+
+// A user who changed maps is placed on his new map (index: his slot).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentMapChangeArrival;
+// A user's teleport is done: he stands on his new cell.
+extern NotifyMoment<OBJECT_DATA&, int> gMomentTeleportArrival;

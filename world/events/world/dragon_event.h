@@ -60,6 +60,5 @@ private:
 
 extern std::unique_ptr<CDragonEvent> DragonEvent;
 
-// A user who arrives on the invaded map is told of the invasion.
-void DragonEventShowsState(int map);
-void DragonEventOnRespawned(OBJECT_DATA& obj, int index);
+// A user who arrives on the invaded map (his respawn, a map change) is told of the invasion.
+void DragonEventOnArrival(OBJECT_DATA& obj, int index);

@@ -190,7 +190,7 @@ int CEledoradoEvent::GetMoveDistance(int index) const
     return monsters_.MoveDistance(spawns_, index);
 }
 
-void EledoradoOnRespawned(OBJECT_DATA& obj, int /*index*/)
+void EledoradoOnArrival(OBJECT_DATA& obj, int /*index*/)
 {
     gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
 }

@@ -50,4 +50,5 @@ private:
 
 extern CEledoradoEvent gEledoradoEvent;
 
-void EledoradoOnRespawned(OBJECT_DATA& obj, int index);
+// A user who arrives on a map (his respawn, a map change) sees the golden invasion's state.
+void EledoradoOnArrival(OBJECT_DATA& obj, int index);

@@ -438,3 +438,9 @@ int FereaBossZone::CheckTeleportTarget(int index, int x, int y) const
         return 0;
     return 1;
 }
+
+void FereaBossZoneOnArrival(OBJECT_DATA& obj, int index)
+{
+    if (obj.MapNumber == 112)
+        g_FereaBossZone.SendZoneInfoToUser(index);
+}

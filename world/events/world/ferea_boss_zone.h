@@ -3,6 +3,7 @@
 // steps while players wear it down; its death puts up the boss (734), opens the zone and clears its entrance;
 // the boss's death, or the boss left alone, clears and closes the zone again. A new ball comes at the next
 // scheduled start (scheduled mode) or BossRegenTime minutes after the zone closed (respawn mode).
+#include "world/data/moments.h"
 #include "world/events/world/scheduled_event.h"
 
 #include "world/objects/object_grid.h"
@@ -162,3 +163,6 @@ extern FereaBoss g_FereaBoss;
 
 // The position-free warp of an object with its skill-6 show to the users that see it.
 void FereaWarpObject(int index, int x, int y);
+
+// A user who arrives on the zone's map is told the zone's state.
+void FereaBossZoneOnArrival(OBJECT_DATA& obj, int index);
