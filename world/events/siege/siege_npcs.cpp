@@ -213,7 +213,7 @@ int CMercenary::CreateMercenary(int userIndex, int monsterClass, int x, int y)
         Notice(userIndex, 170);
         return 0;
     }
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         return 1;
     const int status = user.lpUserData->GuildStatus;
     int refusal = 0;
@@ -264,7 +264,7 @@ void CMercenary::DeleteMercenary(int index)
 // to `range` cells to its left within two rows.
 int CMercenary::FindTargetInFront(OBJECT_DATA& mercenary)
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         return -1;
     const int range = mercenary.Class == 286 ? 5 : 3;
     for (int v = 0; mercenary.WatcherList != nullptr && v < gObjViewportLength(mercenary); ++v)
