@@ -18,7 +18,9 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/events/siege/crywolf.h"
+#include "world/events/siege/crywolf_altar.h"
 #include "world/events/siege/siege_npcs.h"
+#include "world/events/siege/siege_weapon.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/core_magriffi.h"
@@ -30,7 +32,9 @@
 #include "world/events/world/kanturu.h"
 #include "world/events/world/kanturu_monster_mng.h"
 #include "world/events/world/kethotum_event.h"
+#include "world/events/world/kundun_event.h"
 #include "world/events/world/last_man_standing.h"
+#include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
 #include "world/objects/death_penalty.h"
@@ -122,11 +126,57 @@ constinit AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentRespawnPlace = {
 
 // A dead user stands on his respawn cell of this server.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentRespawned = {
-    DragonEventOnRespawned,
-    EledoradoOnRespawned,
+    DragonEventOnArrival,
+    EledoradoOnArrival,
     DevilSquareFinalOnRespawned,
     gObjRespawnGameMasterMark,
-    CastleSiegeOnRespawned,
+    CastleSiegeOnArrival,
+};
+
+// A second passes: a monster's steps; the first that answers ends its second.
+constinit AskMoment<SecondPassed, OBJECT_DATA&, int, uint32_t> gMomentMonsterSecond = {
+    KundunOnMonsterSecond,
+    SiegeNpcsOnMonsterSecond,
+    gObjLongLifeMonsterSecond,
+    InvasionOnMonsterSecond,
+    gObjTimeLimitMonsterSecond,
+    CannonTowerOnMonsterSecond,
+};
+
+// A second passes: the steps of a monster or NPC that the monster's steps did not end.
+constinit AskMoment<SecondPassed, OBJECT_DATA&, int> gMomentNpcSecond = {
+    CrywolfOnNpcSecond,
+    CastleCrownOnNpcSecond,
+    SiegeWeaponOnNpcSecond,
+};
+
+// A second passes: the timed skills of an object in play count down.
+constinit NotifyMoment<OBJECT_DATA&> gMomentSkillTimeSecond = {
+    IllusionTempleOnSkillTimeSecond,
+};
+
+// A second passes: a user's minute counters.
+constinit NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond = {
+    NixiesLakeOnUserSecond,
+};
+
+// A second passes: the end of a user's second.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd = {
+    BattleSoccerOnUserSecond,
+};
+
+// A user who changed maps stands on his new map. The boss zone's buff is the object step between.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentMapChangeArrival = {
+    DragonEventOnArrival,
+    CastleSiegeOnArrival,
+    [](OBJECT_DATA& obj, int) { gObjSetBossZoneBuff(obj); },
+    FereaBossZoneOnArrival,
+    EledoradoOnArrival,
+};
+
+// A user's teleport is done.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentTeleportArrival = {
+    CastleSiegeOnTeleportArrival,
 };
 
 // A character enters the world. The boss zone's buff and the billing count sit between the boss zone's state

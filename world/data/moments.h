@@ -4,6 +4,7 @@
 // (world/app/moment_table.cpp), so the object code raises a moment without naming who listens.
 #include <array>
 #include <cstddef>
+#include <cstdint>
 #include <initializer_list>
 #include <optional>
 
@@ -149,3 +150,23 @@ extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentPenaltyDue;
 
 // A monster is hit and lives: the bosses' steps by the life left, before the hit is shown.
 extern NotifyMoment<OBJECT_DATA&> gMomentBossHitLives;
+
+// A second passes. The per-second pass asks, of a monster and then of a monster or an NPC, who steps it this
+// second: the first listener that answers ends the object's second (now: the pass's clock).
+enum class SecondPassed
+{
+    ObjectDone,
+};
+extern AskMoment<SecondPassed, OBJECT_DATA&, int, uint32_t> gMomentMonsterSecond;
+extern AskMoment<SecondPassed, OBJECT_DATA&, int> gMomentNpcSecond;
+// An object in play counts down its timed skills (after its skill elements' tick).
+extern NotifyMoment<OBJECT_DATA&> gMomentSkillTimeSecond;
+// A user's minute counters of the second (after the custom quest's).
+extern NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond;
+// A user's second ends (index: his slot).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd;
+
+// A user who changed maps is placed on his new map (index: his slot).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentMapChangeArrival;
+// A user's teleport is done: he stands on his new cell.
+extern NotifyMoment<OBJECT_DATA&, int> gMomentTeleportArrival;

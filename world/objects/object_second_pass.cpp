@@ -8,14 +8,8 @@
 #include "world/economy/offline_trade.h"
 #include "world/economy/pexi_system.h"
 #include "world/economy/vyr_helper.h"
-#include "world/events/siege/battle_soccer.h"
-#include "world/events/siege/crywolf.h"
-#include "world/events/siege/crywolf_altar.h"
-#include "world/events/siege/siege_npcs.h"
-#include "world/events/siege/siege_weapon.h"
-#include "world/events/world/invasion_manager.h"
-#include "world/events/world/kundun_event.h"
 #include "world/base/client_engine.h"
+#include "world/data/moments.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -63,11 +57,6 @@ constexpr uint32_t kGoldMonsterMs = 1800000;
 bool InRange(int value, int low, int high)
 {
     return value >= low && value <= high;
-}
-
-bool IsSiegeServer()
-{
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
 }
 
 bool IsBot(const OBJECT_DATA& o)
@@ -129,109 +118,6 @@ void KillAndLog(OBJECT_DATA& o, uint32_t& testedTick)
     testedTick = 0;
 }
 
-// 3.3.5: the monster steps; true when the pass goes on with the next object.
-bool MonsterSecondStep(OBJECT_DATA& o, int i, uint32_t now)
-{
-    const int cls = o.Class;
-    if (cls == 275)
-        KundunHpRefill(i, g_KundunEvent.HPSec);
-    if (IsSiegeServer() && cls == 283)
-    {
-        CGuardianStatue::HealNearbyDefenders(i);
-        return true;
-    }
-    if (IsSiegeServer() && cls == 278)
-    {
-        CLifeStone::Step(i);
-        return true;
-    }
-    if (cls == 285)
-    {
-        if (IsSiegeServer())
-            CGuardian::RecoverNearbyAllies(i);
-        return true;
-    }
-    if (InRange(cls, 647, 650) && o.Live != 0 && now - o.SpawnTickLong > kLongLifeMs)
-    {
-        KillAndLog(o, o.SpawnTickLong);
-        gObjDel(i);
-        return true;
-    }
-    if (InRange(cls, 653, 657) && g_InvasionManager.Enable != 1 && o.Live != 0 && now - o.SpawnTick > kGoldMonsterMs)
-    {
-        KillAndLog(o, o.SpawnTick);
-        gLog.LogAdd("[ColossusEvent][GoldMonsterTimeout] MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], "
-                    "Y[%d]",
-                    cls, i, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
-        gObjDel(i);
-        return true;
-    }
-    if (InRange(cls, 674, 677) && o.Live != 0 && o.Attribute == 60 && now - o.SpawnTick > kGoldMonsterMs)
-    {
-        KillAndLog(o, o.SpawnTick);
-        gLog.LogAdd("[PetEvent][GoldMonsterTimeout] MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], Y[%d]",
-                    cls, i, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
-        gObjDel(i);
-        return true;
-    }
-    if ((cls == EVO_MONSTER_CLASS || cls == EVO_SPECIAL_CLASS) &&
-        static_cast<uint64_t>(now - o.SpawnTick) > static_cast<uint64_t>(g_EvoMonMng.TimeLimitMinutes()) * 60000)
-        g_EvoMonMng.TimeLimitCheck(i);
-    // A stamp set ahead (the awakened monster's short pause) is not due yet: the difference is signed.
-    if (InRange(cls, EVO_AWAKENING_SUCCESS_CLASS, EVO_AWAKENING_FAIL_CLASS) &&
-        static_cast<int32_t>(now - o.SpawnTick) > static_cast<int32_t>(EVO_AWAKENING_WAIT_MS))
-        g_EvoMonMng.AwakeningTick(i);
-    const uint64_t lifeMs = static_cast<uint64_t>(o.LifeSeconds > 0 ? o.LifeSeconds : 0) * 1000;
-    if (cls == 708 && o.Live != 0 && now - o.SpawnTick > lifeMs)
-    {
-        KillAndLog(o, o.SpawnTick);
-        gLog.LogAdd("[MSrenewal][AttrFieldTimeout] FieldClass : [%d], FieldIndex : [%d], Map[%d], X[%d], Y[%d]", cls, i,
-                    o.MapNumber.Value(), o.X.Value(), o.Y.Value());
-    }
-    if (cls == 707 && o.Live != 0 && now - o.SpawnTick > lifeMs)
-    {
-        KillAndLog(o, o.SpawnTick);
-        o.Life = 0;
-        GCObjectDieSend(&o, i, 0, i);
-        const uint8_t frame[5] = {0xC1, 0x05, 0xF3, 0x20, 0x00};
-        if (gObjIndexInRange(o.SummonIndex))
-            ClientPacketSend(o.SummonIndex, frame, sizeof(frame));
-        gLog.LogAdd("[MSrenewal][IllusionObj_Timeout] Class : [%d], Index : [%d], Map[%d], X[%d], Y[%d]", cls, i,
-                    o.MapNumber.Value(), o.X.Value(), o.Y.Value());
-    }
-    if (IsSiegeServer() && cls == 288)
-    {
-        if (platform::rand() % 2 == 0)
-            CCannonTower::FireAtNearbyPlayers(i);
-        return true;
-    }
-    return false;
-}
-
-// 3.3.6: the NPC steps of the siege world; true when the pass goes on with the next object.
-bool NpcSecondStep(OBJECT_DATA& o, int i)
-{
-    const int cls = o.Class;
-    if (IsSiegeServer())
-    {
-        if (InRange(cls, 204, 209) && (g_Crywolf.EventState == 3 || g_Crywolf.EventState == 4))
-            CrywolfNpcSecond(i);
-        if (cls == 216)
-        {
-            CCastleCrown::ProcessRegister(i);
-            return true;
-        }
-        if (InRange(cls, 217, 218))
-        {
-            CCastleCrownSwitch::ProcessPush(i);
-            return true;
-        }
-    }
-    if (InRange(cls, 221, 222))
-        CWeapon::ClearExpiredShots(i);
-    return false;
-}
-
 void ChatLimitStep(OBJECT_DATA& o)
 {
     if (o.ChatLimitTime == 0)
@@ -260,14 +146,7 @@ void DeathCountdownStep(OBJECT_DATA& o)
         gObjLifeCheck(&o, killer, 0, 0, 0, 0, 0, 0, 0);
 }
 
-// The user's guild is at war, and the war is a battle-soccer match.
-bool PlaysSoccerMatch(const OBJECT_DATA& o)
-{
-    const GUILD_DATA* guild = o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
-    return guild != nullptr && guild->WarState != 0 && guild->WarType == 1;
-}
-
-// 3.3.7: the user steps.
+// The user steps.
 void UserSecondStep(OBJECT_DATA& o, int i)
 {
     const uint32_t now = GetTickCount();
@@ -311,10 +190,7 @@ void UserSecondStep(OBJECT_DATA& o, int i)
         const uint8_t frame[6] = {0xC1, 0x06, 0xF3, 0x22, 0x00, 0x00};
         ClientPacketSend(i, frame, sizeof(frame));
     }
-    else if (o.MapNumber == 6 && !PlaysSoccerMatch(o) && GetBattleGroundIndex(&o) >= 0)
-    {
-        gObjMoveGate(i, 17);
-    }
+    gMomentUserSecondEnd.Raise(o, i);
 }
 
 void PlayingObjectStep(OBJECT_DATA& o, int i)
@@ -337,9 +213,9 @@ void PlayingObjectStep(OBJECT_DATA& o, int i)
                               (o.Class == 568 && gQuestWanderinZyroTeleportEnable == 1);
     if (o.Type == OBJ_NPC && wanderingNpc)
         QuestNpcTeleport::Step(i);
-    if (o.Type == OBJ_MONSTER && MonsterSecondStep(o, i, now))
+    if (o.Type == OBJ_MONSTER && gMomentMonsterSecond.Ask(o, i, now))
         return;
-    if ((o.Type == OBJ_NPC || o.Type == OBJ_MONSTER) && NpcSecondStep(o, i))
+    if ((o.Type == OBJ_NPC || o.Type == OBJ_MONSTER) && gMomentNpcSecond.Ask(o, i))
         return;
     if (o.Type == OBJ_USER)
         UserSecondStep(o, i);
@@ -438,6 +314,54 @@ void ConnectionTimeouts(OBJECT_DATA& o, int i)
     }
 }
 } // namespace
+
+std::optional<SecondPassed> gObjLongLifeMonsterSecond(OBJECT_DATA& o, int i, uint32_t now)
+{
+    if (!InRange(o.Class, 647, 650) || o.Live == 0 || now - o.SpawnTickLong <= kLongLifeMs)
+        return std::nullopt;
+    KillAndLog(o, o.SpawnTickLong);
+    gObjDel(i);
+    return SecondPassed::ObjectDone;
+}
+
+std::optional<SecondPassed> gObjTimeLimitMonsterSecond(OBJECT_DATA& o, int i, uint32_t now)
+{
+    const int cls = o.Class;
+    if (InRange(cls, 674, 677) && o.Live != 0 && o.Attribute == 60 && now - o.SpawnTick > kGoldMonsterMs)
+    {
+        KillAndLog(o, o.SpawnTick);
+        gLog.LogAdd("[PetEvent][GoldMonsterTimeout] MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], Y[%d]",
+                    cls, i, o.MapNumber.Value(), o.X.Value(), o.Y.Value());
+        gObjDel(i);
+        return SecondPassed::ObjectDone;
+    }
+    if ((cls == EVO_MONSTER_CLASS || cls == EVO_SPECIAL_CLASS) &&
+        static_cast<uint64_t>(now - o.SpawnTick) > static_cast<uint64_t>(g_EvoMonMng.TimeLimitMinutes()) * 60000)
+        g_EvoMonMng.TimeLimitCheck(i);
+    // A stamp set ahead (the awakened monster's short pause) is not due yet: the difference is signed.
+    if (InRange(cls, EVO_AWAKENING_SUCCESS_CLASS, EVO_AWAKENING_FAIL_CLASS) &&
+        static_cast<int32_t>(now - o.SpawnTick) > static_cast<int32_t>(EVO_AWAKENING_WAIT_MS))
+        g_EvoMonMng.AwakeningTick(i);
+    const uint64_t lifeMs = static_cast<uint64_t>(o.LifeSeconds > 0 ? o.LifeSeconds : 0) * 1000;
+    if (cls == 708 && o.Live != 0 && now - o.SpawnTick > lifeMs)
+    {
+        KillAndLog(o, o.SpawnTick);
+        gLog.LogAdd("[MSrenewal][AttrFieldTimeout] FieldClass : [%d], FieldIndex : [%d], Map[%d], X[%d], Y[%d]", cls, i,
+                    o.MapNumber.Value(), o.X.Value(), o.Y.Value());
+    }
+    if (cls == 707 && o.Live != 0 && now - o.SpawnTick > lifeMs)
+    {
+        KillAndLog(o, o.SpawnTick);
+        o.Life = 0;
+        GCObjectDieSend(&o, i, 0, i);
+        const uint8_t frame[5] = {0xC1, 0x05, 0xF3, 0x20, 0x00};
+        if (gObjIndexInRange(o.SummonIndex))
+            ClientPacketSend(o.SummonIndex, frame, sizeof(frame));
+        gLog.LogAdd("[MSrenewal][IllusionObj_Timeout] Class : [%d], Index : [%d], Map[%d], X[%d], Y[%d]", cls, i,
+                    o.MapNumber.Value(), o.X.Value(), o.Y.Value());
+    }
+    return std::nullopt;
+}
 
 void gObjSecondProc()
 {

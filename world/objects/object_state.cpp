@@ -8,10 +8,6 @@
 #include "world/combat/dark_spirit.h"
 #include "world/economy/personal_store.h"
 #include "world/base/client_engine.h"
-#include "world/events/siege/castle_siege.h"
-#include "world/events/world/dragon_event.h"
-#include "world/events/world/eledorado_event.h"
-#include "world/events/world/ferea_boss_zone.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -84,12 +80,7 @@ void PlaceOnMapChange(OBJECT_DATA& o, int index)
     o.STATE = OBJ_STATE_CREATED;
     o.RegenOk = REGEN_OK_PLACED;
     gObjSetViewFrustum(o.X, o.Y, index);
-    DragonEventShowsState(o.MapNumber);
-    CastleSiegeUserArrives(o, true);
-    gObjSetBossZoneBuff(o);
-    if (o.MapNumber == kBossZoneMap)
-        g_FereaBossZone.SendZoneInfoToUser(index);
-    gEledoradoEvent.SendGoldDerconMapState(o.MapNumber);
+    gMomentMapChangeArrival.Raise(o, index);
 }
 
 void FinishTeleport(OBJECT_DATA& o, int index)
@@ -103,7 +94,7 @@ void FinishTeleport(OBJECT_DATA& o, int index)
         GCTeleportSend(index, 0, o.MapNumber, o.X, o.Y, o.Dir);
         gObjViewportListProtocolCreate(&o);
         GCInventoryListSend(index);
-        CastleSiegeUserArrives(o, false);
+        gMomentTeleportArrival.Raise(o, index);
         o.Teleport = TELEPORT_NONE;
     }
     else if (o.Type == OBJ_NPC && o.Class == 229)

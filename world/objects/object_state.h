@@ -68,6 +68,11 @@ std::optional<DueBackClaim> gObjDueBackRemoved(OBJECT_DATA& obj, int index);
 // A game master's mark on his respawn.
 void gObjRespawnGameMasterMark(OBJECT_DATA& obj, int index);
 
+// The object steps among the events' on the lists of a monster's second: a long-lived monster's end, and the
+// time limits of the pet event's golden monsters, the evolving monsters, the attribute fields and illusions.
+std::optional<SecondPassed> gObjLongLifeMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);
+std::optional<SecondPassed> gObjTimeLimitMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);
+
 // The boss zone's period buff: held with its script values on map 112, taken away on any other map.
 void gObjSetBossZoneBuff(OBJECT_DATA& obj);
 

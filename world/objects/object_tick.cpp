@@ -8,6 +8,7 @@
 #include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
 #include "world/monsters/monster_actions.h"
@@ -329,8 +330,7 @@ void gObjSecondUserStep(OBJECT_DATA* lpObj)
         }
     }
     gObjSkillElementTick(lpObj);
-    if (IsTempleMap(o.MapNumber) && o.IllusionTempleSlot != -1)
-        g_IllusionTempleEvent.CountDownSkillTime(o.MapNumber, o.m_Index);
+    gMomentSkillTimeSecond.Raise(o);
     if (o.TimedState == 18 && static_cast<int32_t>(GetTickCount() - static_cast<uint32_t>(o.TimedStateEnd)) > 0)
         o.TimedState = 0;
 }

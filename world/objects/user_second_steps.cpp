@@ -2,8 +2,8 @@
 
 #include "platform/ticks.h"
 #include "world/economy/online_time_reward.h"
-#include "world/events/world/nixies_lake.h"
 #include "world/base/client_engine.h"
+#include "world/data/moments.h"
 #include "world/objects/item_wear.h"
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"
@@ -11,8 +11,6 @@
 
 namespace
 {
-constexpr int kBossZoneCheckSeconds = 60;
-
 void ClearRequest(OBJECT_DATA& o)
 {
     o.m_IfState.use = 0;
@@ -35,12 +33,7 @@ void gObjUserSecondSteps(OBJECT_DATA* lpObj)
     OnlineTimeRewardRuud(index);
     ++o.CustomQuestSeconds;
     g_CustomQuest.UserTick(index);
-    ++o.BossZoneSeconds;
-    if (o.BossZoneSeconds % kBossZoneCheckSeconds == 0 && g_NixiesLakeBossZone.SecondsLeft <= 0)
-    {
-        o.BossZoneSeconds = 0;
-        g_NixiesLakeBossZone.LeaveBossZone();
-    }
+    gMomentUserTimersSecond.Raise(o);
     if (o.SkinClass >= 0)
         gObjWearDownTransformRings(lpObj);
     gObjTimeWear(lpObj, o.WearSeconds % 10 == 0 ? 1 : 0);

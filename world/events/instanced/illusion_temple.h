@@ -309,3 +309,6 @@ std::optional<DueBackClaim> IllusionTempleOnRespawnPlace(OBJECT_DATA& obj, int d
 void IllusionTempleOnPlayerDies(Death& death);
 // The death-penalty exemption: the temple lets the dead one go (he is not spared).
 void IllusionTempleOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);
+
+// A temple player's timed skills lose a second.
+void IllusionTempleOnSkillTimeSecond(OBJECT_DATA& obj);

@@ -13,6 +13,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/protocol_core.h"
@@ -457,4 +458,10 @@ void IllusionTempleOnPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
     const int map = v.MapNumber;
     if (IsInRange(map, 45, 50))
         g_IllusionTempleEvent.ClearUserOnDie(map, v.m_Index);
+}
+
+void IllusionTempleOnSkillTimeSecond(OBJECT_DATA& obj)
+{
+    if (rules::InRange(obj.MapNumber, 45, 50) && obj.IllusionTempleSlot != -1)
+        g_IllusionTempleEvent.CountDownSkillTime(obj.MapNumber, obj.m_Index);
 }

@@ -5,6 +5,7 @@
 #include "platform/ticks.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/guild_war_summons.h"
+#include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/place_field.h"
@@ -167,4 +168,15 @@ std::optional<DueBackClaim> BattleSoccerOnRespawnPlace(OBJECT_DATA& obj, int /*d
         return GetBattleGroundRandomPosition(guild->BattleGroundIndex, x, y);
     });
     return DueBackClaim::Taken;
+}
+
+void BattleSoccerOnUserSecond(OBJECT_DATA& obj, int index)
+{
+    if ((obj.Authority & 2) != 0 || obj.MapNumber != 6)
+        return;
+    // the user's guild is at war, and the war is a soccer match
+    const GUILD_DATA* guild = obj.lpUserData != nullptr ? obj.lpUserData->lpGuild : nullptr;
+    const bool playsMatch = guild != nullptr && guild->WarState != 0 && guild->WarType == 1;
+    if (!playsMatch && GetBattleGroundIndex(&obj) >= 0)
+        gObjMoveGate(index, 17);
 }

@@ -75,3 +75,6 @@ int GetBattleGroundIndex(const OBJECT_DATA* obj);
 
 // A dead player of a guild war's soccer match respawns on his match's ground.
 std::optional<DueBackClaim> BattleSoccerOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+
+// A user on the soccer ground who plays no match there is sent to the town (a hidden game master stays).
+void BattleSoccerOnUserSecond(OBJECT_DATA& obj, int index);

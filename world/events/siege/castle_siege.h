@@ -356,9 +356,6 @@ bool CsNpcObjectStands(const _CS_NPC_DATA& n);
 // The name of a state for the log ("IDLE_1" ... "ENDCYCLE", "NONE").
 const char* CastleSiegeStateName(int state);
 
-// A user arrives on the siege field of the siege world: the battle's state (on a map change or a respawn), and
-// while it runs his side's mark and the time left.
-void CastleSiegeUserArrives(OBJECT_DATA& obj, bool withStateNotice);
 // A dead user of the siege field respawns at his guild's life stone, or at his side's gate.
 std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
 void CastleSiegeOnRespawned(OBJECT_DATA& obj, int index);
@@ -372,3 +369,8 @@ std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int gate, i
 
 // The death-penalty exemption: a death on the castle's field during the siege battle costs nothing.
 std::optional<PenaltySpared> CastleSiegeSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);
+
+// A user arrives on the siege field of the siege world: the battle's state (on a respawn or a map change), and
+// while it runs his side's mark and the time left (a teleport's arrival: these only).
+void CastleSiegeOnArrival(OBJECT_DATA& obj, int index);
+void CastleSiegeOnTeleportArrival(OBJECT_DATA& obj, int index);

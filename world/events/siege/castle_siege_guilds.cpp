@@ -521,7 +521,9 @@ void CCastleSiege::BroadcastCrownHolderGuild(uint8_t value, const char* guildNam
     });
 }
 
-void CastleSiegeUserArrives(OBJECT_DATA& obj, bool withStateNotice)
+namespace
+{
+void UserArrives(OBJECT_DATA& obj, bool withStateNotice)
 {
     if (!rules::IsCastleSiegeServer() || obj.MapNumber != 30)
         return;
@@ -538,6 +540,8 @@ void CastleSiegeUserArrives(OBJECT_DATA& obj, bool withStateNotice)
     }
 }
 
+} // namespace
+
 std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
 {
     if (deathMap != 30 || !rules::IsCastleSiegeServer())
@@ -548,9 +552,14 @@ std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deat
     return DueBackClaim::Taken;
 }
 
-void CastleSiegeOnRespawned(OBJECT_DATA& obj, int /*index*/)
+void CastleSiegeOnArrival(OBJECT_DATA& obj, int /*index*/)
 {
-    CastleSiegeUserArrives(obj, true);
+    UserArrives(obj, true);
+}
+
+void CastleSiegeOnTeleportArrival(OBJECT_DATA& obj, int /*index*/)
+{
+    UserArrives(obj, false);
 }
 
 namespace

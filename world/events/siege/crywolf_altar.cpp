@@ -5,7 +5,9 @@
 #include "world/events/siege/crywolf.h"
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
+#include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
 
@@ -325,4 +327,12 @@ void CrywolfNpcSecond(int index)
 {
     CCrywolfStatue::UpdateShield(index);
     CCrywolfAltar::CheckContractUser(index);
+}
+
+std::optional<SecondPassed> CrywolfOnNpcSecond(OBJECT_DATA& obj, int index)
+{
+    if (rules::IsCastleSiegeServer() && rules::InRange(obj.Class, 204, 209) &&
+        (g_Crywolf.EventState == 3 || g_Crywolf.EventState == 4))
+        CrywolfNpcSecond(index);
+    return std::nullopt;
 }

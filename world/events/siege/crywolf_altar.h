@@ -1,6 +1,7 @@
 #pragma once
 // The five altars of the crywolf defence (NPC classes 205-209) with their contracts, and the statue (class 204)
 // whose shield the valid contracts raise.
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 
 #include <array>
@@ -64,3 +65,6 @@ private:
 
 // The common step of the altar and statue NPCs that the per-second pass runs for classes 204-209.
 void CrywolfNpcSecond(int index);
+
+// Crywolf's altars and statue act each second while its battle runs on the siege world.
+std::optional<SecondPassed> CrywolfOnNpcSecond(OBJECT_DATA& obj, int index);

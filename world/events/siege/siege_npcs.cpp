@@ -3,6 +3,7 @@
 #include "world/events/siege/siege_npcs.h"
 
 #include "common/log.h"
+#include "platform/crt_random.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/base/config_read.h"
@@ -348,6 +349,54 @@ std::optional<DueBackClaim> SiegeNpcsOnDueBack(OBJECT_DATA& obj, int index)
         CLifeStone::DeleteLifeStone(index);
         gObjDel(index);
         return DueBackClaim::Taken;
+    }
+    return std::nullopt;
+}
+
+std::optional<SecondPassed> SiegeNpcsOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t /*now*/)
+{
+    const int cls = obj.Class;
+    if (rules::IsCastleSiegeServer() && cls == 283)
+    {
+        CGuardianStatue::HealNearbyDefenders(index);
+        return SecondPassed::ObjectDone;
+    }
+    if (rules::IsCastleSiegeServer() && cls == 278)
+    {
+        CLifeStone::Step(index);
+        return SecondPassed::ObjectDone;
+    }
+    if (cls == 285)
+    {
+        if (rules::IsCastleSiegeServer())
+            CGuardian::RecoverNearbyAllies(index);
+        return SecondPassed::ObjectDone;
+    }
+    return std::nullopt;
+}
+
+std::optional<SecondPassed> CannonTowerOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t /*now*/)
+{
+    if (!rules::IsCastleSiegeServer() || obj.Class != 288)
+        return std::nullopt;
+    if (platform::rand() % 2 == 0)
+        CCannonTower::FireAtNearbyPlayers(index);
+    return SecondPassed::ObjectDone;
+}
+
+std::optional<SecondPassed> CastleCrownOnNpcSecond(OBJECT_DATA& obj, int index)
+{
+    if (!rules::IsCastleSiegeServer())
+        return std::nullopt;
+    if (obj.Class == 216)
+    {
+        CCastleCrown::ProcessRegister(index);
+        return SecondPassed::ObjectDone;
+    }
+    if (rules::InRange(obj.Class, 217, 218))
+    {
+        CCastleCrownSwitch::ProcessPush(index);
+        return SecondPassed::ObjectDone;
     }
     return std::nullopt;
 }

@@ -65,3 +65,9 @@ public:
 
 // A fallen mercenary or life stone goes with its record.
 std::optional<DueBackClaim> SiegeNpcsOnDueBack(OBJECT_DATA& obj, int index);
+
+// The siege world's guardian statue, life stone and guardian act each second, and its cannon tower fires.
+std::optional<SecondPassed> SiegeNpcsOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);
+std::optional<SecondPassed> CannonTowerOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);
+// The castle's crown and its switches take their registration and their pushes each second.
+std::optional<SecondPassed> CastleCrownOnNpcSecond(OBJECT_DATA& obj, int index);

@@ -15,6 +15,7 @@
 #include "world/objects/object_messages.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
 
@@ -210,4 +211,11 @@ void CWeapon::Reset()
 {
     shots_.fill(Shot{});
     hits_.fill(Hit{-1, -1, 0, 0});
+}
+
+std::optional<SecondPassed> SiegeWeaponOnNpcSecond(OBJECT_DATA& obj, int index)
+{
+    if (rules::InRange(obj.Class, 221, 222))
+        CWeapon::ClearExpiredShots(index);
+    return std::nullopt;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The siege weapons of the castle map: the shots fired at the weapons' target areas (remembered ten seconds)
 // and the hits they queue, resolved 100 ms later by the weapon's own damage rules.
+#include "world/data/moments.h"
+
 #include <array>
 #include <cstdint>
 
@@ -51,3 +53,6 @@ private:
     static std::array<Shot, kShotEntries> shots_;
     static std::array<Hit, kHitEntries> hits_;
 };
+
+// A siege weapon forgets its shots that landed long ago.
+std::optional<SecondPassed> SiegeWeaponOnNpcSecond(OBJECT_DATA& obj, int index);

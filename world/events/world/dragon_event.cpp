@@ -153,15 +153,10 @@ int CDragonEvent::GetMoveDistance(int index) const
     return row != spawns_.end() ? row->second.Distance : 0;
 }
 
-void DragonEventShowsState(int map)
+void DragonEventOnArrival(OBJECT_DATA& obj, int /*index*/)
 {
-    if (DragonEvent && DragonEvent->IsRunningOnMap(map))
-        GCMapEventStateSend(map, 1, 1);
-}
-
-void DragonEventOnRespawned(OBJECT_DATA& obj, int /*index*/)
-{
-    DragonEventShowsState(obj.MapNumber);
+    if (DragonEvent && DragonEvent->IsRunningOnMap(obj.MapNumber))
+        GCMapEventStateSend(obj.MapNumber, 1, 1);
 }
 
 void DragonEventOnLogIn(OBJECT_DATA& obj)

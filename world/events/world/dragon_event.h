@@ -67,3 +67,6 @@ void DragonEventOnRespawned(OBJECT_DATA& obj, int index);
 struct OBJECT_DATA;
 // A character enters the world: the invasion of his map is shown to him.
 void DragonEventOnLogIn(OBJECT_DATA& obj);
+
+// A user who arrives on the invaded map (his respawn, a map change) is told of the invasion.
+void DragonEventOnArrival(OBJECT_DATA& obj, int index);

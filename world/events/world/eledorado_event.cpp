@@ -202,6 +202,8 @@ void EledoradoOnMonsterDies(Death& death)
 }
 
 void EledoradoOnRespawned(OBJECT_DATA& obj, int /*index*/)
+
+void EledoradoOnArrival(OBJECT_DATA& obj, int /*index*/)
 {
     gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
 }

@@ -60,3 +60,6 @@ void EledoradoOnRespawned(OBJECT_DATA& obj, int index);
 struct OBJECT_DATA;
 // A character enters the world: he is told where the golden invasion is.
 void EledoradoEventOnLogIn(OBJECT_DATA& obj);
+
+// A user who arrives on a map (his respawn, a map change) sees the golden invasion's state.
+void EledoradoOnArrival(OBJECT_DATA& obj, int index);

@@ -450,3 +450,9 @@ void FereaBossZoneOnBossHit(OBJECT_DATA& v)
     if (v.Class == 735)
         g_FereaBossZone.CheckCrystalBallPhase(&v);
 }
+
+void FereaBossZoneOnArrival(OBJECT_DATA& obj, int index)
+{
+    if (obj.MapNumber == 112)
+        g_FereaBossZone.SendZoneInfoToUser(index);
+}

@@ -3,6 +3,7 @@
 // steps while players wear it down; its death puts up the boss (734), opens the zone and clears its entrance;
 // the boss's death, or the boss left alone, clears and closes the zone again. A new ball comes at the next
 // scheduled start (scheduled mode) or BossRegenTime minutes after the zone closed (respawn mode).
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/events/world/scheduled_event.h"
 
@@ -170,3 +171,6 @@ void FereaBossZoneOnLogIn(OBJECT_DATA& obj);
 void FereaBossZoneOnBossHit(OBJECT_DATA& ball);
 // The boss is hit and lives: its minions are topped up once for each life decile it enters.
 void FereaBossOnBossHit(OBJECT_DATA& boss);
+
+// A user who arrives on the zone's map is told the zone's state.
+void FereaBossZoneOnArrival(OBJECT_DATA& obj, int index);

@@ -5,8 +5,11 @@
 #include "world/base/language_system.h"
 #include "world/base/random.h"
 #include "world/monsters/monster_hit_damage.h"
+#include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/data_text.h"
 #include "world/data/moments.h"
 
@@ -266,4 +269,20 @@ void CInvasionManager::MonsterDie(OBJECT_DATA* monster, OBJECT_DATA* killer)
 void InvasionOnMonsterDies(Death& death)
 {
     g_InvasionManager.MonsterDie(&death.victim, &death.killer);
+}
+
+std::optional<SecondPassed> InvasionOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now)
+{
+    constexpr uint32_t kGoldMonsterMs = 1800000;
+    const int cls = obj.Class;
+    if (!rules::InRange(cls, 653, 657) || g_InvasionManager.Enable == 1 || obj.Live == 0 ||
+        now - obj.SpawnTick <= kGoldMonsterMs)
+        return std::nullopt;
+    gObjKillByTimeLimit(obj);
+    obj.SpawnTick = 0;
+    gLog.LogAdd("[ColossusEvent][GoldMonsterTimeout] MonsterClass : [%d], MonsterIndex : [%d], Map[%d], X[%d], "
+                "Y[%d]",
+                cls, index, obj.MapNumber.Value(), obj.X.Value(), obj.Y.Value());
+    gObjDel(index);
+    return SecondPassed::ObjectDone;
 }

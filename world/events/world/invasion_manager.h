@@ -2,6 +2,7 @@
 // The invasions of Events\\NewInvasionManager.xml: up to 300 scheduled invasions, each spawning its groups'
 // monsters at the matching points of one shared spot list on a map drawn per group, deleting them when its
 // time is up, and announcing the death of its boss with the name of the player who hurt it most.
+#include "world/data/moments.h"
 #include "world/events/world/scheduled_event.h"
 
 #include <array>
@@ -94,3 +95,6 @@ extern CInvasionManager g_InvasionManager;
 
 // A monster dies: an invasion's boss is announced.
 void InvasionOnMonsterDies(Death& death);
+
+// The golden monsters of the colossus invasion go after half an hour while no invasion runs.
+std::optional<SecondPassed> InvasionOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);

@@ -2,6 +2,7 @@
 
 #include "world/base/config_read.h"
 #include "world/monsters/monster_bosses.h"
+#include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 
 #include <pugixml.hpp>
@@ -55,4 +56,11 @@ void CKundunEvent::SendNotice(int kind)
         EventNoticeToAll(792);
     else if (kind == 2)
         EventNoticeToAll(793);
+}
+
+std::optional<SecondPassed> KundunOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t /*now*/)
+{
+    if (obj.Class == 275)
+        KundunHpRefill(index, g_KundunEvent.HPSec);
+    return std::nullopt;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The Kundun boss on map 36 (Events\\KundunEvent.xml), a scheduled boss with a respawn mode like Medusa, with
 // the settings of the boss's life refill.
+#include "world/data/moments.h"
 #include "world/events/world/boss_respawn_event.h"
 
 #include <cstdint>
@@ -28,3 +29,6 @@ public:
 };
 
 extern CKundunEvent g_KundunEvent;
+
+// Kundun refills its life each second by the event's rate.
+std::optional<SecondPassed> KundunOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);

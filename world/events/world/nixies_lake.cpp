@@ -489,3 +489,14 @@ bool CNixiesLakeBossZone::MoveIntoZone(int index)
     SendSub(index, kSubConfirm, answer);
     return true;
 }
+
+void NixiesLakeOnUserSecond(OBJECT_DATA& obj)
+{
+    constexpr int kBossZoneCheckSeconds = 60;
+    ++obj.BossZoneSeconds;
+    if (obj.BossZoneSeconds % kBossZoneCheckSeconds == 0 && g_NixiesLakeBossZone.SecondsLeft <= 0)
+    {
+        obj.BossZoneSeconds = 0;
+        g_NixiesLakeBossZone.LeaveBossZone();
+    }
+}

@@ -2,6 +2,7 @@
 // The Nixie lake boss zone of map 113 (Events\\NixieLake.xml): at each scheduled start the boss (class 746)
 // stands in the zone for EventTime minutes; one player, or one party whose members all carry the entry item,
 // stand near the leader and accept an invitation within 60 seconds, holds the zone at a time.
+#include "world/data/moments.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/objects/object_grid.h"
 
@@ -134,3 +135,6 @@ public:
 };
 
 extern CNixiesLakeBoss g_NixiesLakeBoss;
+
+// Once a minute of a user's, the boss zone sends its users out when its boss's time ran out.
+void NixiesLakeOnUserSecond(OBJECT_DATA& obj);
