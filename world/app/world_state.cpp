@@ -8,7 +8,9 @@
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/events/siege/crywolf.h"
 #include "world/events/siege/crywolf_altar.h"
+#include "world/events/world/exp_event.h"
 #include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
 
 // Bound at compile time, so a reader during static initialisation already sees the event's part.
@@ -25,4 +27,6 @@ constinit const WorldState gWorldState{
     .fereaBossZone = g_FereaBossZone,
     .devilSquare = g_DevilSquare,
     .devilSquareFinal = g_DevilSquareFinal,
+    .lastManStanding = g_LastManStanding,
+    .expEvent = g_ExpEvent,
 };

@@ -445,8 +445,8 @@ int CObjAttack::ElementalAttack(OBJECT_DATA* attacker, OBJECT_DATA* target, int 
     uint8_t type = 0;
     int e = CalcElementalDamage(&a, &t, element, type, damage, defense);
     const bool bothUsers = BothUsers(a, t);
-    if (rules::IsCastleSiegeServer() && gWorldState.castleSiege.State == kSiegeBattleState &&
-        bothUsers && a.MapNumber == kSiegeMap && t.MapNumber == kSiegeMap && a.CastleSide == t.CastleSide &&
+    if (rules::IsCastleSiegeServer() && gWorldState.castleSiege.State == kSiegeBattleState && bothUsers &&
+        a.MapNumber == kSiegeMap && t.MapNumber == kSiegeMap && a.CastleSide == t.CastleSide &&
         gWorldState.castleSiege.FriendlyFire == 0)
         e = 0;
     if (userAttacker && a.Class < CAL_CLASS_COUNT)

@@ -1,8 +1,8 @@
 #include "world/combat/exp_bonus_items.h"
 
 #include "world/combat/calc_common.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/chaos_castle.h"
-#include "world/events/world/exp_event.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_queries.h"
@@ -109,7 +109,7 @@ void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* ex
         e = static_cast<int>(e + 100.0);
     else if (u.MapNumber == 5)
         e = static_cast<int>(static_cast<float>(e) + gConfigArdo.BonusExpKuberaMine);
-    else if (u.MapNumber == 40 && g_ExpEvent.ExpBonus != 0.0f)
+    else if (u.MapNumber == 40 && gWorldState.expEvent.ExpBonus != 0.0f)
         e += 1;
     const CItem& wings = calc::Inv(u, EQUIP_WINGS);
     if (items && wings.m_Code >= 6424 && wings.m_Code <= 6426 && wings.m_Durability >= 1.0f &&

@@ -104,7 +104,7 @@ int SelfDefenseRight(AttackHit& hit, const OBJECT_DATA& owner)
         int s = gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR ? 0 : 1;
         if (gObjAreDuelPartners(&a, &t) != 0 ||
             (EnteredLastManStanding(a) && EnteredLastManStanding(t) &&
-             a.MapNumber == g_LastManStanding.GetMapNumber()) ||
+             a.MapNumber == gWorldState.lastManStanding.MapNumber) ||
             (g_TvTEvent.IsPlayingTvTUser(a.m_Index) != 0 && g_TvTEvent.IsPlayingTvTUser(t.m_Index) != 0) ||
             OnChaosCastleMaps(a.MapNumber) || OnChaosCastleMaps(t.MapNumber) || a.MapNumber == 97 ||
             t.MapNumber == 97 || OnTempleMaps(a.MapNumber) || OnTempleMaps(t.MapNumber))

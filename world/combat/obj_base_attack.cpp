@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "world/combat/attack_common.h"
+#include "world/data/world_state.h"
 #include "world/economy/custom_attack.h"
-#include "world/events/world/last_man_standing.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
@@ -131,7 +131,7 @@ int CObjBaseAttack::CheckAttackArea(OBJECT_DATA* attacker, OBJECT_DATA* target)
         return 0;
     OBJECT_DATA& a = *attacker;
     OBJECT_DATA& t = *target;
-    if (t.MapNumber == g_LastManStanding.GetMapNumber())
+    if (t.MapNumber == gWorldState.lastManStanding.MapNumber)
         return 1;
     if ((IsUser(t) || t.SummonIndex >= 0) && IsSafeCell(t.MapNumber, t.X, t.Y))
         return 0;

@@ -94,7 +94,7 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
         return 1;
     if (map == 102)
         return 0;
-    if (map == g_LastManStanding.GetMapNumber() && (EnteredLastManStanding(u) || EnteredLastManStanding(t)) &&
+    if (map == gWorldState.lastManStanding.MapNumber && (EnteredLastManStanding(u) || EnteredLastManStanding(t)) &&
         g_LastManStanding.GetRoomState(u.lpUserData != nullptr ? u.lpUserData->LastManStandingRoom : 0) !=
             kRoomPlaying)
         return 0;

@@ -58,6 +58,9 @@ struct CastleSiegeSyncWorldState
     int32_t TaxHuntZone = 0;
 };
 
+// The user's side in the castle siege battle (0 none or out of the table).
+int CastleSiegeSideOf(int index);
+
 // --- crywolf ---
 
 enum CrywolfState : int32_t
@@ -240,6 +243,20 @@ struct DevilSquareFinalWorldState
     uint8_t State = DSF_STATE_NONE;
 };
 
+// --- last man standing ---
+
+struct LastManStandingWorldState
+{
+    int32_t MapNumber = -1; // the arena map of the file
+};
+
+// --- experience event ---
+
+struct ExpEventWorldState
+{
+    float ExpBonus = 0.0f; // of the file: the experience of kills on map 40 while it is set
+};
+
 // The parts, each bound to its event's object.
 struct WorldState
 {
@@ -255,6 +272,8 @@ struct WorldState
     const FereaBossZoneWorldState& fereaBossZone;
     const DevilSquareWorldState& devilSquare;
     const DevilSquareFinalWorldState& devilSquareFinal;
+    const LastManStandingWorldState& lastManStanding;
+    const ExpEventWorldState& expEvent;
 };
 
 extern const WorldState gWorldState;

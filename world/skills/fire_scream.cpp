@@ -1,7 +1,6 @@
 // The hit effects of the fire scream skills (78 and the master skills 518 and 520) and the end of the cloak.
 #include "platform/crt_random.h"
 #include "world/data/world_state.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/rule_values.h"
@@ -43,8 +42,8 @@ bool SplashReaches(const OBJECT_DATA& a, const OBJECT_DATA& t, const OBJECT_DATA
     if (!rules::IsCastleSiegeServer() || kind == OBJ_NPC || c.MapNumber != SIEGE_MAP ||
         gWorldState.castleSiege.State != SIEGE_STATE_STARTSIEGE)
         return false;
-    const int side = g_CastleSiege.GetUserSide(c.m_Index);
-    return side != 0 && side != g_CastleSiege.GetUserSide(a.m_Index);
+    const int side = CastleSiegeSideOf(c.m_Index);
+    return side != 0 && side != CastleSiegeSideOf(a.m_Index);
 }
 } // namespace
 

@@ -2,8 +2,8 @@
 // buffs, party healing, blessing, curing, a few buffs on a target, the attack-rate debuff and the summon.
 #include "common/log.h"
 #include "world/combat/calc_character.h"
+#include "world/data/world_state.h"
 #include "world/economy/hunting_record.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/monsters/monster_actions.h"
@@ -638,7 +638,7 @@ int MLS_AttackRateDown(const SkillCall& c)
     if (!passes)
     {
         if (IsSiegeCaseTarget(*t))
-            passes = g_CastleSiege.GetUserSide(t->m_Index) != g_CastleSiege.GetUserSide(k->m_Index);
+            passes = CastleSiegeSideOf(t->m_Index) != CastleSiegeSideOf(k->m_Index);
         else
             passes = IsGuildWarTarget(*k, *t);
     }

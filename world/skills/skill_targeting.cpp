@@ -1,7 +1,6 @@
 #include "world/skills/skill_targeting.h"
 
 #include "world/data/world_state.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/config_read.h"
 #include "world/base/geometry.h"
 #include "world/objects/guild_war_summons.h"
@@ -44,15 +43,14 @@ bool GuildWar(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
 
 bool SiegeBattleHere(const OBJECT_DATA& candidate)
 {
-    return rules::IsCastleSiegeServer() &&
-           gWorldState.castleSiege.State == SIEGE_STATE_STARTSIEGE && candidate.MapNumber == SIEGE_MAP &&
-           candidate.Type != OBJ_NPC;
+    return rules::IsCastleSiegeServer() && gWorldState.castleSiege.State == SIEGE_STATE_STARTSIEGE &&
+           candidate.MapNumber == SIEGE_MAP && candidate.Type != OBJ_NPC;
 }
 
 bool OtherSideOrFriendlyFire(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
 {
     return gWorldState.castleSiege.FriendlyFire != 0 ||
-           g_CastleSiege.GetUserSide(candidate.m_Index) != g_CastleSiege.GetUserSide(caster.m_Index);
+           CastleSiegeSideOf(candidate.m_Index) != CastleSiegeSideOf(caster.m_Index);
 }
 
 bool IsEventMap(int map)
@@ -412,9 +410,9 @@ bool CObjUseSkill::CheckSkillTarget(OBJECT_DATA* caster, int candidate, int chos
         return true;
     if (c->MapNumber != SIEGE_MAP || gWorldState.castleSiege.State != SIEGE_STATE_STARTSIEGE)
         return false;
-    const int casterSide = g_CastleSiege.GetUserSide(caster->m_Index);
+    const int casterSide = CastleSiegeSideOf(caster->m_Index);
     const bool sameSide = caster->Type == OBJ_USER && c->Type == OBJ_USER && casterSide != 0 &&
-                          casterSide == g_CastleSiege.GetUserSide(c->m_Index);
+                          casterSide == CastleSiegeSideOf(c->m_Index);
     return !sameSide;
 }
 

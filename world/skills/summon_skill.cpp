@@ -5,7 +5,6 @@
 #include "platform/path.h"
 #include "world/data/world_state.h"
 #include "world/events/instanced/illusion_temple.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/base/config_read.h"
 #include "world/base/geometry.h"
@@ -121,7 +120,7 @@ Call CallMember(OBJECT_DATA& k, OBJECT_DATA& m)
     if (InBossArea(k))
         return Call::Stopped;
     if (rules::IsCastleSiegeServer() && gWorldState.castleSiege.State == SIEGE_STATE_STARTSIEGE &&
-        g_CastleSiege.GetUserSide(m.m_Index) != g_CastleSiege.GetUserSide(k.m_Index))
+        CastleSiegeSideOf(m.m_Index) != CastleSiegeSideOf(k.m_Index))
     {
         const char* text = gLanguage.GetText(kTextOtherSide);
         Notice(k.m_Index, FillTextFields(text != nullptr ? text : "", {m.Name}));

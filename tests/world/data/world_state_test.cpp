@@ -9,6 +9,8 @@
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/events/siege/crywolf.h"
 #include "world/events/siege/crywolf_altar.h"
+#include "world/events/world/exp_event.h"
+#include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
 #include "world/links/crywolf_answers.h"
 #include "world/objects/object_queries.h"
@@ -40,6 +42,8 @@ void ResetEvents()
     CCrywolfAltar::Altars = {};
     g_ArcaBattle = CArcaBattle{};
     g_Raklion = CRaklion{};
+    g_LastManStanding = CLastManStanding();
+    g_ExpEvent = CExpEvent();
 }
 } // namespace
 
@@ -139,6 +143,10 @@ TEST_F(WorldStateTest, ResettingAnEventResetsItsPart)
          [] { return gWorldState.raklion.State; }, RAKLION_STATE_IDLE},
         {"a new Raklion's boss battle", [] { g_Raklion.BattleOfSelupan.SetState_STANDBY(); },
          [] { g_Raklion = CRaklion{}; }, [] { return gWorldState.raklionBattle.DetailState; }, RAKLION_BATTLE_NONE},
+        {"a new last man standing", [] { g_LastManStanding.MapNumber = 6; },
+         [] { g_LastManStanding = CLastManStanding(); }, [] { return gWorldState.lastManStanding.MapNumber; }, -1},
+        {"a new experience event", [] { g_ExpEvent.ExpBonus = 1.5f; }, [] { g_ExpEvent = CExpEvent(); },
+         [] { return static_cast<int>(gWorldState.expEvent.ExpBonus * 2); }, 0},
     };
     for (const auto& c : cases)
     {

@@ -400,7 +400,7 @@ void CCastleSiege::ApplyJoinSideMark(int index)
 
 int CCastleSiege::GetUserSide(int index) const
 {
-    return gObjIndexInRange(index) ? gObj[index].CastleSide : 0;
+    return CastleSiegeSideOf(index);
 }
 
 void CCastleSiege::ClearUserDeathField(int index)

@@ -2,6 +2,7 @@
 // The experience event on map 40 (Events\\ExpEvent.xml): a countdown before each start, waves of monsters
 // from one drawn monster set while it runs, a clean-up time after it, then the next start. Its ExpBonus is
 // read by the experience of kills on map 40.
+#include "world/data/world_state.h"
 #include "world/events/world/scheduled_event.h"
 
 #include <cstdint>
@@ -36,7 +37,7 @@ struct ExpEventMonster
     int32_t Amount = 1;
 };
 
-class CExpEvent : public ScheduledEventFrame
+class CExpEvent : public ScheduledEventFrame, public ExpEventWorldState
 {
 public:
     virtual ~CExpEvent() = default;
@@ -55,7 +56,6 @@ public:
     int32_t ToClose = 0;
     int32_t PlayDuration = 0;
     int32_t AfterCloseTime = 0;
-    float ExpBonus = 0.0f;
     int32_t AnnouncedMinute = -1;
     int32_t CurrentWave = 1;
     int32_t ChosenSet = 0;

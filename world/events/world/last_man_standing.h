@@ -2,6 +2,8 @@
 // The last man standing (\\Events\\LastManStanding.xml): at each daily start registration opens at the NPC, each
 // player joins the room of his reset count; rooms with enough players fight in their own area of the arena map
 // a minute after registration closes, and the last one left wins; every survivor with a kill gets a bag.
+#include "world/data/world_state.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -48,7 +50,7 @@ struct LastManStandingRoom
     std::array<LastManStandingPlayer, LMS_ROOM_PLAYERS> Players{};
 };
 
-class CLastManStanding
+class CLastManStanding : public LastManStandingWorldState
 {
 public:
     virtual ~CLastManStanding() = default;
@@ -84,7 +86,6 @@ public:
     int32_t MinPlayers = 0;
     int32_t MaxPlayers = 0;
     int32_t Duration = 0;
-    int32_t MapNumber = -1;
     int32_t RegistrationTime = 0;
     int32_t NpcClass = 0;
     int32_t NpcMap = 0, NpcX = 0, NpcY = 0, NpcDir = 0;
