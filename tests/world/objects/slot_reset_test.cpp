@@ -1021,7 +1021,10 @@ protected:
         for (size_t i = 0; i < count; ++i)
         {
             const Row& row = rows[i];
-            EXPECT_TRUE(row.holds(record, row.*column)) << row.name << " holds " << row.show(record);
+            const Expect expect = row.*column;
+            EXPECT_TRUE(row.holds(record, expect))
+                << row.name << " holds " << row.show(record) << ", not "
+                << (expect.kept ? std::string("K") : "V(" + std::to_string(static_cast<double>(expect.value)) + ")");
         }
     }
 };
