@@ -44,6 +44,7 @@ RULES = [
     ("world/objects/stored_character.h", "data"),
     ("world/objects/place_field.h", "data"),
     ("world/objects/rule_values.h", "data"),
+    ("world/objects/object_predicates.h", "data"),
     ("world/objects/value_ranges.h", "data"),
     ("world/objects/experience.h", "data"),
     ("world/objects/viewport_records.*", "data"),

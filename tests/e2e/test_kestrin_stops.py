@@ -290,6 +290,7 @@ def test_a_world_server_that_ends_its_stream_is_closed_only_after_its_last_frame
 
 @needs_postgres
 def test_sigterm_runs_the_queued_saves_before_the_database_closes(tmp_path, database, programs):
+    started = time.time()
     k, peer = storage_with_a_burst_of_saves(tmp_path, database, programs)
     try:
         # The first are stored: most still wait in the queue.
@@ -301,8 +302,10 @@ def test_sigterm_runs_the_queued_saves_before_the_database_closes(tmp_path, data
     assert k.has("frame(s) in the queues run before the database closes"), k.output()
     assert k.has("[Stop] every queued frame ran"), k.output()
     # The ODBC driver wrote no log of its own outside the working folder.
+    # A file of that name left by an older program that had the same process number does not count.
     user = pwd.getpwuid(os.getuid()).pw_name
-    assert not os.path.exists(os.path.join(tempfile.gettempdir(), f"psqlodbc_Kestrin_{user}{k.proc.pid}.log"))
+    stray = os.path.join(tempfile.gettempdir(), f"psqlodbc_Kestrin_{user}{k.proc.pid}.log")
+    assert not os.path.exists(stray) or os.path.getmtime(stray) < started, stray
 
 
 

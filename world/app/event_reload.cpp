@@ -19,6 +19,7 @@
 #include "world/app/load_steps.h"
 #include "world/monsters/monster_stat_calc.h"
 #include "world/monsters/raklion_monster_mng.h"
+#include "world/objects/rule_values.h"
 
 #include <string>
 
@@ -81,7 +82,7 @@ void ReloadIllusionTemple()
 
 void ReloadCastleSiege()
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
     {
         NotSupported();
         return;
@@ -104,7 +105,7 @@ void ReloadCastleSiege()
 
 void ReloadCastleDeep()
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
     {
         NotSupported();
         return;
@@ -126,7 +127,7 @@ void ReloadCastleDeep()
 
 void ReloadCrywolf()
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
     {
         NotSupported();
         return;
@@ -138,7 +139,7 @@ void ReloadCrywolf()
 
 void ReloadKanturu()
 {
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
     {
         NotSupported();
         return;

@@ -2,6 +2,7 @@
 
 #include "world/base/config_read.h"
 #include "world/app/data_load.h"
+#include "world/objects/rule_values.h"
 
 namespace
 {
@@ -33,12 +34,12 @@ bool OnOrdinaryWorld()
 
 bool OnCastleSiegeWorld()
 {
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+    return rules::IsCastleSiegeServer();
 }
 
 bool NotOnCastleSiegeWorld()
 {
-    return gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE;
+    return !rules::IsCastleSiegeServer();
 }
 
 bool AtStartUpOnly()

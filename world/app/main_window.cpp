@@ -19,6 +19,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/offline_disconnect.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/notice_senders.h"
 
 namespace
@@ -173,7 +174,7 @@ void SetMainWindowTitle()
                                                gConfigread.ServerCode, gConfigread.ServerName,
                                                gLanguage.CurrentLanguage(), version[0], version[1], version[2],
                                                version[3], version[4], g_MapServerManager.ClientSerial());
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
         title += " [ Siege Server]";
     else if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
         title += " [Arca War]";

@@ -52,6 +52,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/quests/quest_system.h"
@@ -67,13 +68,10 @@ constexpr int kBloodCastleSpotClass = 232;
 
 bool IsSiegeWorld()
 {
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+    return rules::IsCastleSiegeServer();
 }
 
-bool InRange(int value, int first, int last)
-{
-    return value >= first && value <= last;
-}
+using rules::InRange;
 
 // Maps whose monsters their events place: never here, or (the blood castles) only class 232.
 bool SkippedSpot(const MonsterSpawnSpot& spot)

@@ -6,6 +6,7 @@
 #include "world/events/siege/crywolf.h"
 #include "world/base/config_read.h"
 #include "world/links/service_links.h"
+#include "world/objects/rule_values.h"
 
 TServerInfoDisplayer gServerInfoDisplayer;
 
@@ -48,7 +49,7 @@ ServerBanner TServerInfoDisplayer::Banner() const
         banner.headline = "[- ERROR -]";
         banner.headlineColour = kBannerBlack;
     }
-    else if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == kSiegeBattleState)
+    else if (rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeBattleState)
     {
         banner.headline = "[- CASTLE SIEGE ONGOING -]";
         banner.headlineColour = kBannerWhite;

@@ -43,6 +43,7 @@
 #include "world/objects/minimap.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/objects/rule_values.h"
 #include "world/quests/quest_exp_info.h"
 #include "world/skills/master_level_system.h"
 #include "world/social/guild_union.h"
@@ -194,7 +195,7 @@ bool StatusThread()
 
 bool CastleSiege()
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         return true;
     g_CastleSiege.Clear();
     if (g_CastleSiege.PrepareLoad(g_MapServerManager.GetMapSvrGroup()) != 1)

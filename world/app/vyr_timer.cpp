@@ -64,6 +64,7 @@
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/object_tick.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/vip_level.h"
 #include "world/protocol/notice_senders.h"
 #include "world/quests/quest_system.h"
@@ -375,14 +376,14 @@ void CVyrTimer::RunQueueA(int id)
         ObeliskWarRequestsTick(wsKestrinLink.IsUp(), gConfigread.ServerType,
                                static_cast<int16_t>(g_MapServerManager.GetMapSvrGroup()),
                                [](const uint8_t* frame, int length) { wsKestrinLink.SendPacket(frame, length); });
-        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+        if (rules::IsCastleSiegeServer())
         {
             if (g_CastleSiege.DataLoadState == CASTLESIEGE_DATALOAD_2 && wsKestrinLink.IsUp())
                 g_CastleSiege.DataRequest();
             g_CastleSiege.SendCastleStateSync();
         }
         g_CastleSiegeSync.SendTributeMoney();
-        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+        if (rules::IsCastleSiegeServer())
             g_Crywolf.SendStateToStorage();
         ReportWorldLockHolds();
         break;
@@ -403,7 +404,7 @@ void CVyrTimer::RunQueueA(int id)
             g_ChaosCastle.Run();
             g_IllusionTempleEvent.Run();
         }
-        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+        if (rules::IsCastleSiegeServer())
         {
             g_CastleSiege.Run();
             g_CastleSiege.ResetLordMixLimit();

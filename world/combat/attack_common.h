@@ -2,6 +2,7 @@
 // Small shared pieces of attack resolution: object lookups, buff readings, the random draws and the item
 // positions and codes the attack Parts test.
 #include "world/objects/object_data.h"
+#include "world/objects/object_predicates.h"
 
 #include <cstdint>
 
@@ -16,10 +17,7 @@ constexpr int kPositionRing1 = 10;
 constexpr int kPositionRing2 = 11;
 constexpr int kPositionPentagram = 236;
 
-inline bool IsUser(const OBJECT_DATA& obj)
-{
-    return obj.Type == OBJ_USER;
-}
+using rules::IsUser;
 inline bool IsMonster(const OBJECT_DATA& obj)
 {
     return obj.Type == OBJ_MONSTER;

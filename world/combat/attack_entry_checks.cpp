@@ -24,7 +24,9 @@
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/formatted_notice.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/combat_senders.h"
 #include "world/skills/magic_damage.h"
@@ -59,10 +61,7 @@ bool Inside(const OBJECT_DATA& o, int x1, int y1, int x2, int y2)
     return o.X >= x1 && o.X <= x2 && o.Y >= y1 && o.Y <= y2;
 }
 
-bool IsBot(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr && o.lpUserData->IsBot == 1;
-}
+using rules::IsBot;
 
 bool BothUsers(const AttackHit& hit)
 {
@@ -143,7 +142,7 @@ AttackVerdict Participants(AttackHit& hit)
     if (In(t.Class, {104, 105, 106, 523, 689}))
         return AttackVerdict::Refuse;
     const bool crywolfHolds = g_Crywolf.EventState == 3 || g_Crywolf.EventState == 5;
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && crywolfHolds && IsMonster(t) &&
+    if (rules::IsCastleSiegeServer() && crywolfHolds && IsMonster(t) &&
         t.MapNumber == kCrywolfMap)
         return AttackVerdict::Refuse;
     return AttackVerdict::GoOn;

@@ -15,6 +15,7 @@
 #include "world/monsters/monster_actions.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
@@ -256,7 +257,7 @@ int CObjAttack::ResolvePresetHit(AttackHit& hit)
     OBJECT_DATA& a = *hit.attacker;
     OBJECT_DATA& t = *hit.target;
     int damage = std::max(hit.presetDamage, 0);
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
     {
         if (g_CastleSiege.State == kSiegeBattleState)
         {

@@ -25,6 +25,7 @@
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/life_mana_senders.h"
@@ -75,7 +76,7 @@ bool OnChaosCastleMaps(int map)
 
 bool SiegeBetweenUsers(const OBJECT_DATA& a, const OBJECT_DATA& t)
 {
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == kSiegeBattleState &&
+    return rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeBattleState &&
            BothUsers(a, t) && a.MapNumber == kSiegeMap && t.MapNumber == kSiegeMap;
 }
 
@@ -616,7 +617,7 @@ bool CObjAttack::ApplyDamageModifiers(AttackHit& hit, int& result)
         return false;
     DuelGensAndClassRates(hit);
     PlasmaStormArmourWear(hit);
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State != kSiegeBattleState &&
+    if (rules::IsCastleSiegeServer() && g_CastleSiege.State != kSiegeBattleState &&
         IsUser(a) && IsSiegeGate(t) && t.MapNumber == kSiegeMap)
     {
         result = 0;

@@ -31,6 +31,7 @@
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -94,7 +95,7 @@ bool BothOnChaosCastleMaps(const OBJECT_DATA& a, const OBJECT_DATA& b)
 
 bool SiegeRuns()
 {
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == kSiegeBattleState;
+    return rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeBattleState;
 }
 
 bool GuildAtWar(const OBJECT_DATA& o)
@@ -565,7 +566,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
             return 0;
     }
     const bool crywolfHolds = g_Crywolf.EventState == 3 || g_Crywolf.EventState == 5;
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && crywolfHolds && IsMonster(t) &&
+    if (rules::IsCastleSiegeServer() && crywolfHolds && IsMonster(t) &&
         t.MapNumber == kCrywolfMap)
         return 0;
     if (GuildAtWar(a) && a.lpUserData->lpGuild->WarType == 1 && BattleSoccerBallTouched() == 0)

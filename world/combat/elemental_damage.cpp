@@ -18,6 +18,7 @@
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/life_mana_senders.h"
@@ -444,7 +445,7 @@ int CObjAttack::ElementalAttack(OBJECT_DATA* attacker, OBJECT_DATA* target, int 
     uint8_t type = 0;
     int e = CalcElementalDamage(&a, &t, element, type, damage, defense);
     const bool bothUsers = BothUsers(a, t);
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == kSiegeBattleState && bothUsers &&
+    if (rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeBattleState && bothUsers &&
         a.MapNumber == kSiegeMap && t.MapNumber == kSiegeMap && a.CastleSide == t.CastleSide &&
         g_CastleSiege.FriendlyFire == 0)
         e = 0;

@@ -26,6 +26,7 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/push_back.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/life_mana_senders.h"
@@ -118,7 +119,7 @@ int SelfDefenseRight(AttackHit& hit, const OBJECT_DATA& owner)
         }
         if (gObjQueryUnionRelation(&a, &t) == 2)
             s = 0;
-        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == kSiegeBattleState &&
+        if (rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeBattleState &&
             a.CastleSide != 0)
             s = 0;
         return s;

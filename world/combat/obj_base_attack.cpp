@@ -14,6 +14,7 @@
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/push_back.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/skill_lists.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/life_mana_senders.h"
@@ -153,7 +154,7 @@ int CObjBaseAttack::ApplySkillEffect(OBJECT_DATA* attacker, OBJECT_DATA* target,
         return 0;
     OBJECT_DATA& a = *attacker;
     OBJECT_DATA& t = *target;
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && !IsUser(t) &&
+    if (rules::IsCastleSiegeServer() && !IsUser(t) &&
         ((t.Class >= 204 && t.Class <= 209) || (t.Class >= 215 && t.Class <= 219) ||
          In(t.Class, {277, 278, 283, 288})))
         return 0;

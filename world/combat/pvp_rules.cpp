@@ -12,6 +12,7 @@
 #include "world/objects/map_attribute.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/social/guild_class.h"
@@ -72,7 +73,7 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
     if (userInTeamBattle != targetInTeamBattle || g_TvTEvent.CheckTeamAttack(u.m_Index, t.m_Index))
         return 0;
     // 6: server roles.
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && map == kSiegeMap &&
+    if (rules::IsCastleSiegeServer() && map == kSiegeMap &&
         g_CastleSiege.State == kSiegeBattleState)
         return 1;
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)

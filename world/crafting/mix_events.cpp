@@ -15,6 +15,7 @@
 #include "world/base/random.h"
 #include "world/items/inventory.h"
 #include "world/links/item_create.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/chaos_box_requests.h"
 
@@ -407,7 +408,7 @@ void CMixSystem::CastleSpecialMix(int index)
         gLog.LogAdd("[CastleSpecialMix] [%s][%s] Item Mix Failed - No Auth", o.AccountID, o.Name);
         return Refuse(o, MIX_FAIL);
     }
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         return Refuse(o, MIX_FAIL);
     if (g_CastleSiege.LordMixRemain <= 0)
     {

@@ -10,6 +10,7 @@
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -31,10 +32,7 @@ bool NameIs(const OBJECT_DATA& obj, const std::string& name)
     return std::strncmp(obj.Name, name.c_str(), sizeof(obj.Name)) == 0;
 }
 
-int GuildNumberOf(const OBJECT_DATA& obj)
-{
-    return obj.lpUserData != nullptr ? obj.lpUserData->GuildNumber : 0;
-}
+using rules::GuildNumberOf;
 
 const OBJECT_DATA* OnlineOwner(const std::string& name)
 {

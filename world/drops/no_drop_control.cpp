@@ -14,6 +14,7 @@
 #include "world/monsters/monster_kill_count.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/rule_values.h"
 #include "world/quests/quest_info.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/new_pvp.h"
@@ -84,7 +85,7 @@ bool SpecialCaseClaims(OBJECT_DATA* monster, OBJECT_DATA* killer)
         g_AcheronGuardianEvent.DestroyObelisk(destroyer);
         return true;
     }
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && monster->CsNpcType == 1)
+    if (rules::IsCastleSiegeServer() && monster->CsNpcType == 1)
         return true;
     if (OneOf(monsterClass, {247, 249, 717, 718, 735, 747}) || OneOf(killer->Class, {247, 249}))
         return true;

@@ -3,6 +3,7 @@
 #include "world/items/inventory.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
@@ -18,10 +19,7 @@ inline bool Playing(const OBJECT_DATA& o)
     return o.Connected == PLAYER_PLAYING;
 }
 
-inline bool IsUser(const OBJECT_DATA& o)
-{
-    return o.Type == OBJ_USER;
-}
+using rules::IsUser;
 
 // the close countdown runs
 inline bool Closing(const OBJECT_DATA& o)

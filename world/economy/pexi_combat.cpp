@@ -30,6 +30,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/item_wear.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/protocol/combat_senders.h"
 #include "world/skills/buff_operations.h"
@@ -90,7 +91,7 @@ bool EitherHasBuff(OBJECT_DATA& u, OBJECT_DATA& x, int buff)
 
 bool SiegeServerIn(std::initializer_list<int> states)
 {
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE &&
+    return rules::IsCastleSiegeServer() &&
            std::find(states.begin(), states.end(), g_CastleSiege.State) != states.end();
 }
 

@@ -9,6 +9,7 @@
 #include "world/items/xml_list.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/vip_level.h"
 #include "world/objects/world_texts.h"
@@ -152,7 +153,7 @@ void CShopMng::PlaceShopNpcs()
         npc.DieRegen = 0;
         npc.STATE = OBJ_STATE_CREATED;
         npc.SpecialKind = kShopKeeperTalkType;
-        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && shop.MapNumber == kCrywolfMap)
+        if (rules::IsCastleSiegeServer() && shop.MapNumber == kCrywolfMap)
             CCrywolf::Append(g_Crywolf.NpcList, g_Crywolf.NpcCount, index);
     }
 }

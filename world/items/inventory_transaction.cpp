@@ -3,6 +3,7 @@
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"
 #include "world/items/working_copy_repair.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/user_data.h"
 #include "world/skills/magic_inf.h"
 
@@ -33,10 +34,7 @@ void PointAtSavedCopy(OBJECT_DATA& user)
     user.pEventInventoryMap = user.EventInventoryMap1;
 }
 
-bool IsBot(const OBJECT_DATA& user)
-{
-    return user.lpUserData != nullptr && user.lpUserData->IsBot != 0;
-}
+using rules::IsBot;
 }
 
 int gObjInventoryTransaction(int aIndex)

@@ -12,12 +12,6 @@ namespace
 {
 constexpr size_t kNameLength = 10;
 
-// The requests name a user by the caller's index; one outside the user range sends nothing.
-bool IsUser(int index)
-{
-    return gObjIsUserIndex(index);
-}
-
 template <size_t N>
 void Send(uint8_t (&frame)[N], uint8_t head)
 {
@@ -41,7 +35,7 @@ void PutName(uint8_t* at, const char* name)
 
 void GDReqAddCoin(int index, uint8_t kind, float amount)
 {
-    if (!IsUser(index))
+    if (!gObjIsUserIndex(index))
         return;
     uint8_t frame[24] = {};
     PutIndex(frame + 4, index);
@@ -53,7 +47,7 @@ void GDReqAddCoin(int index, uint8_t kind, float amount)
 
 void GDReqSetExpansion(int index, uint8_t type, uint8_t value)
 {
-    if (!IsUser(index))
+    if (!gObjIsUserIndex(index))
         return;
     uint8_t frame[16] = {};
     PutName(frame + 3, type == 2 ? gObj[index].AccountID : gObj[index].Name);
@@ -64,7 +58,7 @@ void GDReqSetExpansion(int index, uint8_t type, uint8_t value)
 
 void GDReqSetExtClass(int index, uint8_t value)
 {
-    if (!IsUser(index))
+    if (!gObjIsUserIndex(index))
         return;
     uint8_t frame[18] = {};
     PutIndex(frame + 4, index);
@@ -75,7 +69,7 @@ void GDReqSetExtClass(int index, uint8_t value)
 
 void GDReqSetSecurityCode(int index, int32_t code)
 {
-    if (!IsUser(index))
+    if (!gObjIsUserIndex(index))
         return;
     uint8_t frame[20] = {};
     PutName(frame + 3, gObj[index].AccountID);

@@ -12,6 +12,7 @@
 #include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/castle_management_senders.h"
 #include "world/protocol/character_messages.h"
 
@@ -32,7 +33,7 @@ template <class T> T Rd(const uint8_t* frame, int offset)
 // The checks every answer of the castle-siege world takes: the role, the frame's size and the group.
 bool ForThisCastle(const uint8_t* frame, int size, int minSize, int groupAt, bool castleWorldOnly, const char* mismatch)
 {
-    if (castleWorldOnly && gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (castleWorldOnly && !rules::IsCastleSiegeServer())
         return false;
     if (size < minSize)
     {

@@ -4,6 +4,7 @@
 #include "platform/ticks.h"
 #include "world/events/siege/crywolf.h"
 #include "world/base/config_read.h"
+#include "world/objects/rule_values.h"
 
 #include <cstring>
 
@@ -48,7 +49,7 @@ void DGCrywolfSyncRecv(const uint8_t* frame, int /*size*/)
 
 void DGCrywolfInfoLoadRecv(const uint8_t* frame, int /*size*/)
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         return;
     g_Crywolf.ApplyStoredOccupation(IntAt(frame, 8));
 }

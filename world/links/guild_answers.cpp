@@ -17,6 +17,7 @@
 #include "world/links/service_links.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/character_messages.h"
@@ -344,7 +345,7 @@ void QuorinAnsGuildMemberInfo(const uint8_t* frame, int)
     USER_DATA* user = o.lpUserData;
     if (user == nullptr)
         return;
-    const bool castleWorld = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+    const bool castleWorld = rules::IsCastleSiegeServer();
     if (castleWorld)
     {
         // The side of the player's guild while the siege runs, and its mark.
@@ -380,7 +381,7 @@ void QuorinAnsGuildMemberInfo(const uint8_t* frame, int)
     if (guild->WarState != 0)
     {
         GCGuildWarScoreSend(index);
-        if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        if (!rules::IsCastleSiegeServer())
         {
             uint8_t war[13] = {0xC1, sizeof(war), 0x62};
             std::memcpy(war + 3, guild->TargetGuildName, strnlen(guild->TargetGuildName, kGuildNameLength));

@@ -44,6 +44,7 @@
 #include "world/links/ticketed_requests.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/castle_siege_answers_send.h"
 #include "world/quests/custom_quest.h"
@@ -252,7 +253,7 @@ int16_t OwnGroup()
 // The castle-siege world of the answer's group; false (with the row's line) otherwise.
 bool CastleAnswerForUs(const uint8_t* frame, bool castleWorldOnly, int groupAt, const char* mismatch)
 {
-    if (castleWorldOnly && gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (castleWorldOnly && !rules::IsCastleSiegeServer())
         return false;
     if (groupAt >= 0 && ReadAt<int16_t>(frame, groupAt) != OwnGroup())
     {

@@ -24,6 +24,7 @@
 #include "world/objects/object_messages.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/movement_requests.h"
 
@@ -412,7 +413,7 @@ void gObjMonsterActionTick(OBJECT_DATA* lpObj)
             CKalimaGate::CheckGateVanish(o.m_Index);
         return;
     }
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && (o.Class == 278 || o.Class == 283 || o.Class == 288))
+    if (rules::IsCastleSiegeServer() && (o.Class == 278 || o.Class == 283 || o.Class == 288))
         return;
     if (!DispatchByClass(o) || FollowOwner(o))
         return;

@@ -12,6 +12,7 @@
 #include "world/objects/object_grid.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/combat_senders.h"
 
 #include <cmath>
@@ -289,7 +290,7 @@ int TMonsterAIElement::ElementSummonSet(OBJECT_DATA& o)
     if (unit == nullptr || t == nullptr)
         return 1;
     GCMonsterSkillSend(&o, t, unit->Number);
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         g_KanturuMonsterMng.SetMonsters(6);
     return 1;
 }

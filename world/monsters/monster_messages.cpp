@@ -27,6 +27,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/push_back.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/skill_lists.h"
 #include "world/protocol/combat_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
@@ -173,7 +174,7 @@ void BossDeathHooks(OBJECT_DATA& o)
 void Died(OBJECT_DATA& o, int killer)
 {
     OBJECT_DATA* k = ObjectAt(killer);
-    const bool siegeDelete = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && SiegeRelease(o);
+    const bool siegeDelete = rules::IsCastleSiegeServer() && SiegeRelease(o);
     if (IsKalimaBoss(o))
         CKalimaGate::CreateNextMapGate(killer, o.MapNumber, o.X, o.Y);
     if (InClassRange(o.Class, 409, 412))

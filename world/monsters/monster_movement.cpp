@@ -14,6 +14,7 @@
 #include "world/monsters/monster_requests.h"
 #include "world/monsters/monster_set_base.h"
 #include "world/objects/map.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/movement_requests.h"
 
 #include <cmath>
@@ -123,7 +124,7 @@ int gObjMonsterCheckMoveRange(OBJECT_DATA* lpObj, int x, int y)
         return WithinEventDistance(o, x, y, *distance);
     if (const std::optional<int> distance = MapEventDistance(o))
         return *distance > 0 ? WithinEventDistance(o, x, y, *distance) : 0;
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE && (o.MapNumber == 39 || o.MapNumber == 58) && !fromTable)
+    if (!rules::IsCastleSiegeServer() && (o.MapNumber == 39 || o.MapNumber == 58) && !fromTable)
     {
         if (InClassRange(o.Class, 459, 462))
             return 0;

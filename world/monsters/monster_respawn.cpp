@@ -22,6 +22,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 
 namespace
 {
@@ -123,7 +124,7 @@ bool ChooseCell(OBJECT_DATA& o)
             o.ElementNumber = spot->Element;
         return true;
     }
-    if (o.Attribute == kSiegeNearAttribute && gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (o.Attribute == kSiegeNearAttribute && rules::IsCastleSiegeServer())
     {
         uint8_t nearX = static_cast<uint8_t>(o.X);
         uint8_t nearY = static_cast<uint8_t>(o.Y);

@@ -5,6 +5,7 @@
 #include "world/base/config_read.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/viewport.h"
 #include "world/skills/magic_damage.h"
 
@@ -35,7 +36,7 @@ int gObjValidateAttackPosition(int attacker, int target)
         return 3;
     if (a.MapNumber != t.MapNumber)
         return 4;
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE && CellForbidsAttack(t))
+    if (!rules::IsCastleSiegeServer() && CellForbidsAttack(t))
         return 5;
     if (CellForbidsAttack(a))
         return 6;

@@ -4,6 +4,7 @@
 #include "platform/path.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/settings_exit.h"
+#include "world/objects/rule_values.h"
 
 #include <pugixml.hpp>
 
@@ -80,7 +81,7 @@ void LoadMapList()
         MapC[number].CreateItemRing(gConfigread.MapItemCount);
         LoadOne(MapC[number], number, files.maps[number]);
     }
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
     {
         for (int state = 0; state < CRYWOLF_TERRAIN_VARIANTS; ++state)
             LoadOne(CrywolfTerrainVariant[state], 34, files.crywolf[state]);

@@ -13,6 +13,7 @@
 #include "world/links/channel_relay_answers.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/formatted_notice.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/objects/party_password_join.h"
 #include "world/objects/user_data.h"
@@ -93,10 +94,7 @@ int OwnGroup()
     return g_MapServerManager.OwnRecord() != nullptr ? g_MapServerManager.GetMapSvrGroup() : -1;
 }
 
-bool IsPlayingUser(const OBJECT_DATA& o)
-{
-    return o.Connected == PLAYER_PLAYING && o.Type == OBJ_USER;
-}
+using rules::IsPlayingUser;
 
 // The text of a frame from an offset: up to its zero, which must lie inside the frame.
 bool ReadText(const uint8_t* packet, int length, int at, std::string& text)

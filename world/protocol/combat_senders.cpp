@@ -2,6 +2,7 @@
 
 #include "world/economy/hunting_record.h"
 #include "world/base/client_engine.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/movement_requests.h"
 #include "world/protocol/wire_bytes.h"
@@ -22,10 +23,7 @@ bool Contains(const int* begin, const int* end, int value)
     return std::find(begin, end, value) != end;
 }
 
-bool IsUser(int index)
-{
-    return gObjIndexInRange(index) && gObj[index].Type == OBJ_USER;
-}
+using rules::IsUser;
 
 // A summoned monster answers for its summoner.
 int Resolve(int index)

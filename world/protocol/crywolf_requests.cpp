@@ -7,6 +7,7 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/notice_senders.h"
 
 #include <cstdio>
@@ -26,7 +27,7 @@ void CGCrywolfStateRecv(const uint8_t* /*packet*/, int /*length*/, int index)
 {
     if (!gObjIsConnected(index) || gObj[index].Type != OBJ_USER)
         return;
-    const bool owner = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+    const bool owner = rules::IsCastleSiegeServer();
     const int occupation = owner ? g_Crywolf.OccupationState : g_CrywolfSync.Occupation;
     const int state = owner ? g_Crywolf.EventState : g_CrywolfSync.State;
     const uint8_t frame[6] = {0xC1, 6, 0xBD, 0x00, static_cast<uint8_t>(occupation), static_cast<uint8_t>(state)};

@@ -6,6 +6,7 @@
 #include "world/base/config_read.h"
 #include "world/links/gens_answers.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/client_frame.h"
@@ -145,7 +146,7 @@ int CGDuelRequestRecv(const uint8_t* packet, int length, int index)
     const auto* m = ClientFrameAs<PMSG_DUEL_REQUEST>(packet, length, index, "CGDuelRequestRecv");
     if (m == nullptr || !gObjIndexInRange(index))
         return 0;
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
         return 4;
     OBJECT_DATA& o = gObj[index];
     if (!Playing(o))
@@ -251,7 +252,7 @@ int CGDuelRequestRecv(const uint8_t* packet, int length, int index)
 void CGDuelAnswerRecv(const uint8_t* packet, int length, int index)
 {
     const auto* m = ClientFrameAs<PMSG_DUEL_ANSWER>(packet, length, index, "CGDuelAnswerRecv");
-    if (m == nullptr || !gObjIsUserIndex(index) || gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (m == nullptr || !gObjIsUserIndex(index) || rules::IsCastleSiegeServer())
         return;
     const int requester = m->NumberH << 8 | m->NumberL;
     if (!gObjIsUserIndex(requester) || !Playing(gObj[requester]))

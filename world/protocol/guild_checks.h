@@ -5,6 +5,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_data.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/social/guild_class.h"
 
@@ -42,7 +43,7 @@ inline bool ArcaWarRunning()
 
 inline bool SiegeRunsHere()
 {
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == 7;
+    return rules::IsCastleSiegeServer() && g_CastleSiege.State == 7;
 }
 
 inline bool OnChaosCastle(const OBJECT_DATA& o)

@@ -13,6 +13,7 @@
 #include "world/links/service_links.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/client_frame.h"
 #include "world/protocol/guild_checks.h"
@@ -245,7 +246,7 @@ void GDArcaGuildDismissSend(int index, int32_t guildNumber)
 
 void Dismiss(OBJECT_DATA& o, GUILD_DATA& guild)
 {
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && gConfigArdo.CastleOwnerGuildDestroyLimit != 0 &&
+    if (rules::IsCastleSiegeServer() && gConfigArdo.CastleOwnerGuildDestroyLimit != 0 &&
         SameName(g_CastleSiegeSync.OwnerGuild, guild.Name, 8))
         return WorldNoticeText(o.m_Index, 194);
     gObjGuildWarMasterLeave(o.m_Index);

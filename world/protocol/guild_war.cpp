@@ -12,6 +12,7 @@
 #include "world/objects/object_messages.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/client_frame.h"
@@ -43,7 +44,7 @@ static_assert(sizeof(PMSG_GUILDWARSEND_RESULT) == 4);
 
 bool OffHere()
 {
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+    return rules::IsCastleSiegeServer();
 }
 
 void WarResult(int index, uint8_t result)

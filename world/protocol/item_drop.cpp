@@ -30,6 +30,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
@@ -87,10 +88,7 @@ bool IsOneOf(int code, std::initializer_list<int> codes)
     return false;
 }
 
-bool InRange(int code, int first, int last)
-{
-    return code >= first && code <= last;
-}
+using rules::InRange;
 
 const char* NameOf(int code)
 {
@@ -284,7 +282,7 @@ Use UseOrDrop(Throw& t)
         Notice(t.index, 175);
         return Use::Done;
     }
-    if (code == ItemCode(13, 11) && level == 1 && gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (code == ItemCode(13, 11) && level == 1 && rules::IsCastleSiegeServer())
         return CLifeStone::CreateLifeStone(t.index) ? Use::Done : Use::Refused;
     if (ItemMonsterSpawner::GetInstance().FindItem(code) != nullptr)
         return ItemMonsterSpawner::GetInstance().CreateSpot(t.index, code) ? Use::Done : Use::Refused;

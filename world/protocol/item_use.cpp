@@ -32,6 +32,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/skill_lists.h"
 #include "world/objects/user_data.h"
 #include "world/objects/warp_rules.h"
@@ -366,7 +367,7 @@ void UseReturnScroll(const Use& u)
         o.TargetNpcNumber = -1;
     }
     UsedUp(u);
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && map == 30)
+    if (rules::IsCastleSiegeServer() && map == 30)
     {
         gObjMoveGate(u.index, CastleReturnGate(u.index));
         return;

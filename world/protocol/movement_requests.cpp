@@ -23,6 +23,7 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/object_tick.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/skill_lists.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
@@ -326,7 +327,7 @@ void GateMove(OBJECT_DATA& o, int gate)
         return;
     }
     gObjResetViewportLists(&o);
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && o.MapNumber == 30 && g_CastleSiege.State == 7)
+    if (rules::IsCastleSiegeServer() && o.MapNumber == 30 && g_CastleSiege.State == 7)
     {
         g_CastleSiege.ApplyJoinSideMark(index);
         g_CastleSiege.SendLeftTimeToUser(index);
@@ -454,7 +455,7 @@ void CGPathMoveRecv(const uint8_t* packet, int length, int index)
     o.TX = o.PathX[last];
     o.TY = o.PathY[last];
 
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && o.Type == OBJ_USER && SiegePathBlocked(o))
+    if (rules::IsCastleSiegeServer() && o.Type == OBJ_USER && SiegePathBlocked(o))
     {
         o.ActionStateWord = static_cast<uint16_t>((o.ActionStateWord & 0xFF00) | 1);
         ClearPath(o);
@@ -593,7 +594,7 @@ void CGTeleportRecv(const uint8_t* packet, int length, int index)
         TeleportRefusal(o, o.MapNumber);
         return;
     }
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && o.MapNumber == 30)
+    if (rules::IsCastleSiegeServer() && o.MapNumber == 30)
         for (int row : {113, 160, 203})
             if (o.Y <= row && y >= row && x < 144)
                 y = o.Y;

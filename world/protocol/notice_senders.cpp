@@ -2,6 +2,7 @@
 
 #include "world/base/client_engine.h"
 #include "world/base/notice.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/protocol_core.h"
 #include "world/protocol/wire_bytes.h"
@@ -21,10 +22,7 @@ void SendNotice(int index, const NoticePacket& frame)
     ClientPacketSend(index, &frame, static_cast<int>(NoticeLength(frame)));
 }
 
-bool IsPlayingUser(const OBJECT_DATA& o)
-{
-    return o.Connected == PLAYER_PLAYING && o.Type == OBJ_USER;
-}
+using rules::IsPlayingUser;
 
 // C1 01: the object's index high byte first at 3, the text and its zero from 5; empty when the text is
 // not 1-89 characters long.

@@ -33,6 +33,7 @@
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/box_item_list.h"
@@ -200,7 +201,7 @@ bool WithinTalkReach(const OBJECT_DATA& user, const OBJECT_DATA& npc)
 {
     if (user.MapNumber != npc.MapNumber || std::abs(user.X - npc.X) > kTalkReach)
         return false;
-    const int below = npc.Class == kClass367 && gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE ? 10 : kTalkReach;
+    const int below = npc.Class == kClass367 && !rules::IsCastleSiegeServer() ? 10 : kTalkReach;
     return user.Y >= npc.Y - below && user.Y <= npc.Y + kTalkReach;
 }
 

@@ -1,4 +1,5 @@
 #include "world/protocol/protocol_core.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/protocol_route.h"
 
 #include "world/crafting/lucky_item_system.h"
@@ -227,7 +228,7 @@ void DuelRequest(const uint8_t* packet, int length, int index)
 // gets 12; otherwise the duel system answers, and a 0 from it sends nothing.
 void DuelLeave(const uint8_t*, int, int index)
 {
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
     {
         SendDuelResult(index, 0x03, 0x11, 4);
         return;
@@ -950,7 +951,7 @@ bool ConditionsHold(const ClientPacketRow& row, const uint8_t* packet, int lengt
         return false;
     if ((c & ROW_BATTLEFIELD) != 0 && gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
         return false;
-    if ((c & ROW_NOT_CASTLE_SIEGE) != 0 && gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if ((c & ROW_NOT_CASTLE_SIEGE) != 0 && rules::IsCastleSiegeServer())
         return false;
     if ((c & ROW_PAST_LOGIN) != 0 && obj.Connected <= PLAYER_LOGGED)
         return false;

@@ -25,6 +25,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/crown_senders.h"
@@ -435,7 +436,7 @@ int LastManStandingNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
 // ---- the boss zones ----
 int KanturuEntranceNpc(OBJECT_DATA& /*npc*/, OBJECT_DATA& user)
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         CKanturuEntranceNPC::SendEntranceInfo(user.m_Index);
     return 1;
 }
@@ -529,7 +530,7 @@ void CrownSwitchTalk(const OBJECT_DATA& sw, OBJECT_DATA& user)
 
 int CastleNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         return 1;
     const int index = user.m_Index;
     const bool running = g_CastleSiege.State == kSiegeRunning;

@@ -1,4 +1,5 @@
 #include "world/objects/object_grid.h"
+#include "world/objects/rule_values.h"
 #include "world/skills/buff_operations.h"
 
 #include "common/log.h"
@@ -29,10 +30,7 @@ bool OneOf(int value, std::initializer_list<int> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-bool InRange(int value, int first, int last)
-{
-    return value >= first && value <= last;
-}
+using rules::InRange;
 
 bool InPlay(const OBJECT_DATA* obj)
 {

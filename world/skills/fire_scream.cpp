@@ -3,6 +3,7 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_messages.h"
+#include "world/objects/rule_values.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
@@ -38,7 +39,7 @@ bool SplashReaches(const OBJECT_DATA& a, const OBJECT_DATA& t, const OBJECT_DATA
         return true;
     if (ChaosCastleRoom(c) != -1 && ChaosCastleRoom(c) == ChaosCastleRoom(t))
         return true;
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE || kind == OBJ_NPC || c.MapNumber != SIEGE_MAP ||
+    if (!rules::IsCastleSiegeServer() || kind == OBJ_NPC || c.MapNumber != SIEGE_MAP ||
         g_CastleSiege.State != SIEGE_STATE_STARTSIEGE)
         return false;
     const int side = g_CastleSiege.GetUserSide(c.m_Index);

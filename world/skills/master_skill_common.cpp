@@ -52,11 +52,6 @@ bool ObjectInPlay(const SkillCall& call)
     return InPlay(call.caster) || InPlay(call.target);
 }
 
-bool IsUser(const OBJECT_DATA& o)
-{
-    return o.Type == OBJ_USER;
-}
-
 bool HasOwner(const OBJECT_DATA& o)
 {
     return o.SummonIndex != -1 && o.Type != OBJ_USER;

@@ -2,6 +2,7 @@
 // The routines of the master skills and the mechanics they share. Each routine takes the use as the dispatcher
 // hands it over and answers 1 when it went off, 0 when its checks refused it (then nothing is paid).
 #include "world/objects/viewport_entry.h"
+#include "world/objects/object_predicates.h"
 #include "world/skills/skill_routines.h"
 
 #include <functional>
@@ -22,7 +23,7 @@ OBJECT_DATA* At(int index);
 bool InPlay(int index);
 // The caster in play, or else the chosen target.
 bool ObjectInPlay(const SkillCall& call);
-bool IsUser(const OBJECT_DATA& o);
+using rules::IsUser;
 // A summon or any object with an owner link.
 bool HasOwner(const OBJECT_DATA& o);
 // A user or an object with an owner link.

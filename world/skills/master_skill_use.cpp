@@ -10,6 +10,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/viewport.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
@@ -506,7 +507,7 @@ void MLS_SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int targe
     if (entry->type == OBJ_USER)
     {
         const bool battleZone = gConfigread.NonPK == 0 && g_GensSystem.IsMapBattleZone(k->MapNumber);
-        const bool siege = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && t.MapNumber == SIEGE_MAP &&
+        const bool siege = rules::IsCastleSiegeServer() && t.MapNumber == SIEGE_MAP &&
                            g_CastleSiege.State == SIEGE_STATE_STARTSIEGE;
         if (!battleZone && !siege && IsUser(*k) && gObjAttack.CheckPvpAllowed(k, &t) == 0)
             return;

@@ -81,11 +81,6 @@ std::vector<OBJECT_DATA*> PartyNear(OBJECT_DATA& caster, int distance)
     return members;
 }
 
-bool IsUser(const OBJECT_DATA& o)
-{
-    return o.Type == OBJ_USER;
-}
-
 bool HasOwner(const OBJECT_DATA& o)
 {
     return o.Type != OBJ_USER && gObjIndexInRange(o.SummonIndex);

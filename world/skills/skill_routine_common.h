@@ -3,6 +3,7 @@
 // near the caster, the bot casters, the kill-count reset, the caster checks the routine tables share, and the
 // walk over the caster's seen-by list under a target rule.
 #include "world/objects/object_data.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/skills/skill_routines.h"
 #include "world/skills/skill_targeting.h"
@@ -35,7 +36,7 @@ void Recalculate(OBJECT_DATA& o);
 // caster alone without a party.
 std::vector<OBJECT_DATA*> PartyNear(OBJECT_DATA& caster, int distance);
 
-bool IsUser(const OBJECT_DATA& o);
+using rules::IsUser;
 bool HasOwner(const OBJECT_DATA& o);
 bool IsUserOrOwned(const OBJECT_DATA& o);
 bool IsBotCaster(const OBJECT_DATA& o);

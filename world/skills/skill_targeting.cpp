@@ -5,6 +5,7 @@
 #include "world/base/geometry.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
 #include "world/social/party.h"
@@ -42,7 +43,7 @@ bool GuildWar(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
 
 bool SiegeBattleHere(const OBJECT_DATA& candidate)
 {
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == SIEGE_STATE_STARTSIEGE &&
+    return rules::IsCastleSiegeServer() && g_CastleSiege.State == SIEGE_STATE_STARTSIEGE &&
            candidate.MapNumber == SIEGE_MAP && candidate.Type != OBJ_NPC;
 }
 

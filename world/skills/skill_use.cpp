@@ -15,6 +15,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/skill_lists.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
@@ -49,10 +50,7 @@ bool OneOf(int value, std::initializer_list<int> values)
     return std::find(values.begin(), values.end(), value) != values.end();
 }
 
-bool InRange(int value, int first, int last)
-{
-    return value >= first && value <= last;
-}
+using rules::InRange;
 
 bool IsMarkSkill(int skill)
 {

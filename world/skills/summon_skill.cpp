@@ -11,6 +11,7 @@
 #include "world/base/geometry.h"
 #include "world/base/language_system.h"
 #include "world/objects/formatted_notice.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/world_texts.h"
 #include "world/skills/skill_routine_common.h"
 #include "world/skills/skill_use.h"
@@ -42,10 +43,7 @@ void CopyText(char (&to)[SUMMON_SKILL_TEXT], const char* from)
     to[SUMMON_SKILL_TEXT - 1] = '\0';
 }
 
-bool InRange(int v, int first, int last)
-{
-    return v >= first && v <= last;
-}
+using rules::InRange;
 
 // Whether the caster's map lets skill 63 call anyone.
 bool MapAllowsSummon(const OBJECT_DATA& k)
@@ -53,7 +51,7 @@ bool MapAllowsSummon(const OBJECT_DATA& k)
     const int map = k.MapNumber;
     if (map == 9 || InRange(map, 11, 29) || map == 32 || map == 36 || map == 52 || map == 53 || map == 97)
         return false;
-    if (map == 39 && gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (map == 39 && !rules::IsCastleSiegeServer())
         return false;
     return !(InRange(map, 45, 50) && g_IllusionTempleEvent.CheckRelicsHolder(k.m_Index));
 }
@@ -122,7 +120,7 @@ Call CallMember(OBJECT_DATA& k, OBJECT_DATA& m)
     }
     if (InBossArea(k))
         return Call::Stopped;
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == SIEGE_STATE_STARTSIEGE &&
+    if (rules::IsCastleSiegeServer() && g_CastleSiege.State == SIEGE_STATE_STARTSIEGE &&
         g_CastleSiege.GetUserSide(m.m_Index) != g_CastleSiege.GetUserSide(k.m_Index))
     {
         const char* text = gLanguage.GetText(kTextOtherSide);

@@ -8,6 +8,7 @@
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/life_mana_senders.h"
 
@@ -115,7 +116,7 @@ int gObjCheckTransformRing(int index)
     }
     u.SkinClass = look;
     gObjViewportListProtocolCreate(&u);
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
         g_CastleSiege.ApplyJoinSideMark(index);
     const uint8_t frame[5] = {0xC1, 0x05, 0xB8, 0x01, u.KillCounter};
     ClientPacketSend(index, frame, sizeof(frame));

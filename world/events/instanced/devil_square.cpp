@@ -14,6 +14,7 @@
 #include "world/objects/map_item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"
 #include "world/base/extended_character_messages.h"
@@ -37,10 +38,7 @@ bool IsSquareMap(int map)
     return map == 9 || map == 32;
 }
 
-bool IsPlayingUser(const OBJECT_DATA& o)
-{
-    return o.Connected == PLAYER_PLAYING && o.Type == OBJ_USER;
-}
+using rules::IsPlayingUser;
 
 bool InCastles(const OBJECT_DATA& o)
 {

@@ -21,11 +21,6 @@
 
 namespace arca
 {
-bool IsPlayingUser(int index)
-{
-    return gObjIndexInRange(index) && index >= ObjectFirstUserIndex() && gObj[index].Type == OBJ_USER &&
-           gObj[index].Connected == PLAYER_PLAYING;
-}
 
 bool IsPlayingUserNotClosing(int index)
 {

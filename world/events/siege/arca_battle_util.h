@@ -3,6 +3,7 @@
 // group notices.
 #include "world/events/siege/arca_battle.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_predicates.h"
 
 #include <array>
 #include <cstdint>
@@ -21,7 +22,7 @@ namespace arca
 template <class F>
 void ForEachPlayingUser(F&& f, bool notClosing = false);
 
-bool IsPlayingUser(int index);
+using rules::IsPlayingUser;
 bool IsPlayingUserNotClosing(int index);
 // The user's guild record, or null.
 GUILD_DATA* GuildOf(const OBJECT_DATA& o);

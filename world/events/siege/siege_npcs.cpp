@@ -11,6 +11,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/attack_requests.h"
@@ -210,7 +211,7 @@ int CMercenary::CreateMercenary(int userIndex, int monsterClass, int x, int y)
         Notice(userIndex, 170);
         return 0;
     }
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         return 1;
     const int status = user.lpUserData->GuildStatus;
     int refusal = 0;
@@ -261,7 +262,7 @@ void CMercenary::DeleteMercenary(int index)
 // to `range` cells to its left within two rows.
 int CMercenary::FindTargetInFront(OBJECT_DATA& mercenary)
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         return -1;
     const int range = mercenary.Class == 286 ? 5 : 3;
     for (int v = 0; mercenary.WatcherList != nullptr && v < gObjViewportLength(mercenary); ++v)

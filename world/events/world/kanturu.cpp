@@ -10,6 +10,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 
 #include <pugixml.hpp>
 
@@ -96,7 +97,7 @@ void CKanturuBattleStanby::SetState(int state)
     if (row.Condition >= 1)
         row.SetAppliedTime();
     g_KanturuMonsterMng.ResetRegenMonsterObjData();
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
             KanturuSetInBattle(i, 0);
     CKanturuBattleUserMng::ResetAllData();
@@ -110,7 +111,7 @@ void CKanturuBattleStanby::SetState(int state)
 
 void CKanturu::CheckUserOnKanturuBossMap()
 {
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
         return;
     for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
     {
@@ -312,7 +313,7 @@ int CKanturu::CheckCanEnterKanturuBattle(int index) const
             return refuse("[Kanturu][Core Gate] Fail: Moon Stone is not exist [%s][%s] State(%d)-(%d)", 2);
         const bool ring10 = o.pInventory != nullptr;
         const auto ring = [&](int code) { return ring10 && (ItemAt(o, 11, code) || ItemAt(o, 10, code)); };
-        if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        if (!rules::IsCastleSiegeServer())
         {
             const int wings = o.pInventory != nullptr && o.pInventory[7].IsItem() ? o.pInventory[7].m_Code : -1;
             const bool winged = (wings >= 6144 && wings <= 6150) || wings >= 6180;

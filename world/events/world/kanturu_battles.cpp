@@ -14,6 +14,7 @@
 #include "world/objects/object_death.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 
 namespace
 {
@@ -296,7 +297,7 @@ void CKanturuBattleOfMaya::BrokenShower()
         ClientPacketSend(o.m_Index, frame, sizeof(frame));
         TMonsterSkillManager::UserMonsterSkill(MayaIndex, o.m_Index, 1, -1);
         // The setting governs the entry only: the shower spares the wearers of the stone whatever it says.
-        if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE || KanturuWearsMoonStone(o) ||
+        if (rules::IsCastleSiegeServer() || KanturuWearsMoonStone(o) ||
             o.MapNumber != KANTURU_BOSS_MAP)
             return;
         o.Life = 0;

@@ -11,6 +11,7 @@
 #include "world/links/service_links.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 
 #include <cstring>
@@ -124,7 +125,7 @@ int CKanturuBattleUserMng::DeleteUser(int index)
         {
             u = CKanturuBattleUser{};
             --gUserCount;
-            if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+            if (!rules::IsCastleSiegeServer())
                 KanturuSetInBattle(index, 0);
             gLog.LogAdd("[Kanturu][User Mng] Delete User - [%s][%s] Current Battle User:%d", gObj[index].AccountID,
                         gObj[index].Name, gUserCount);
@@ -234,7 +235,7 @@ void CKanturuEntranceNPC::MoveToBattleZone(int index)
     if (!gObjIndexInRange(index))
         return;
     OBJECT_DATA& o = gObj[index];
-    const bool siege = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+    const bool siege = rules::IsCastleSiegeServer();
     if (result != 0)
     {
         const uint8_t refused[5] = {0xC1, 0x05, 0xD1, 0x01, static_cast<uint8_t>(result)};

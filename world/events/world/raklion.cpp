@@ -10,6 +10,7 @@
 #include "world/monsters/monster_actions.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"
 
@@ -39,10 +40,7 @@ constexpr const char* kStateNames[] = {"IDLE",       "NOTIFY_1", "STANDBY",     
 
 std::vector<int> gBattleUsers;
 
-bool IsPlayingUser(const OBJECT_DATA& o)
-{
-    return o.Connected == PLAYER_PLAYING && o.Type == OBJ_USER;
-}
+using rules::IsPlayingUser;
 
 template <class Visit>
 void ForEachPlayingUser(Visit visit)
