@@ -59,7 +59,36 @@ struct DrainSkillState
     uint32_t StartTick = 0;
 };
 
-class USER_DATA
+// (client handler block, subsystem 3): the chat, option, anti-hack and party fields of a user that
+// gObjResetClientHandlerFields empties with the object's; the record names them as its own members.
+struct UserClientHandlerFields
+{
+    uint64_t HitHackTick = 0;       // the last FA 15 report
+    uint32_t StatChangeTick = 0;
+    uint32_t AgilityReportTick = 0; // the last FA 08 report and the speed-hack strikes
+    uint32_t RecvHeaderTick = 0;    // the last FA 11 report
+    int32_t HitHackCursor = 0;      // the two rings of the FA 15 figures
+    int32_t HitHackRingA[7] = {};
+    int32_t HitHackRingB[7] = {};
+    int32_t GuildStatus = -1;       // 128 master, 64 assistant, 32 battle master, 0 member, -1 none
+    // (party-matching block, subsystem 5)
+    int32_t PartyMatchingNumber = -1;
+    int32_t PartyMatchingCount = 0;
+    uint8_t PartyMatchingRegistered = 0;
+    uint8_t PartyMatchingLeader = 0;
+    uint8_t GuildMatchingState = 0; // the guild-matching state, cleared when the extended storage link drops
+    int16_t BattleCoreServerCode = 0; // the home server code shown on the battlefield world
+    uint16_t RageTargetCount = 0;   // the chained-strike target list (10000 = none)
+    uint16_t RageTargets[5] = {10000, 10000, 10000, 10000, 10000};
+    int8_t SwearCount = 0;          // prohibited words said
+    uint8_t EnableUseChangeSkin = 0;
+    uint8_t XMasVisitCount = 0;
+    uint8_t SpeedHackStrikes = 0;
+    uint8_t AntiHackExempt = 0;     // 1: FA 08 is not judged
+    uint8_t PartyPositionDisplay = 0; // the party's positions are shown on the minimap
+};
+
+class USER_DATA : public UserClientHandlerFields
 {
 public:
     USER_DATA();
@@ -239,29 +268,13 @@ public:
     std::unique_ptr<CEvolutionMonsterInfo> lpEvolutionMonster;
     std::unique_ptr<CVyrRummyInfo> rummy; // owns lpRummy
 
-    // (client handler block, subsystem 3): chat, option, anti-hack and skill-request fields.
-    int8_t SwearCount = 0;          // prohibited words said
+    // (client handler block, subsystem 3): the fields its reset keeps; the others are UserClientHandlerFields.
     uint32_t PostTick = 0;          // the last post of the two post commands, 0 none
     uint32_t WarehouseSwitchTick = 0; // the last warehouse switch by command, 0 none
     uint8_t WarehouseSwitching = 0;   // a switch asked of the storage service is under way
     uint8_t WarehouseByCommand = 0;   // the warehouse was opened by the chat command
-    int16_t BattleCoreServerCode = 0; // the home server code shown on the battlefield world
-    uint8_t EnableUseChangeSkin = 0;
     uint8_t CharTransferInProgress = 0; // a transfer to another server group waits for its answer
-    uint8_t XMasVisitCount = 0;
     CriticalSection StatLock;       // the spending of level-up points
-    uint32_t StatChangeTick = 0;
-    uint32_t AgilityReportTick = 0; // the last FA 08 report and the speed-hack strikes
-    uint8_t SpeedHackStrikes = 0;
-    uint8_t AntiHackExempt = 0;     // 1: FA 08 is not judged
-    uint32_t RecvHeaderTick = 0;    // the last FA 11 report
-    int32_t HitHackCursor = 0;      // the two rings of the FA 15 figures
-    int32_t HitHackRingA[7] = {};
-    int32_t HitHackRingB[7] = {};
-    uint64_t HitHackTick = 0;       // the last FA 15 report
-    uint16_t RageTargetCount = 0;   // the chained-strike target list (10000 = none)
-    uint16_t RageTargets[5] = {10000, 10000, 10000, 10000, 10000};
-    uint8_t PartyPositionDisplay = 0; // the party's positions are shown on the minimap
     uint8_t PartyPasswordOn = 0;      // whispering the password joins this user's party
     char PartyPassword[21] = {};
     uint8_t PartyPasswordBlock = 0;   // this user may not join by password
@@ -276,14 +289,7 @@ public:
     uint8_t VuziruvCaseLoaded = 0;
     VUZIRUV_CASE_ENTRY VuziruvCase[VUZIRUV_CASE_STORAGES][VUZIRUV_CASE_ENTRIES];
     uint8_t BattlefieldRegistered = 0; // registered for the cross-server battlefield
-    int32_t GuildStatus = -1;         // 128 master, 64 assistant, 32 battle master, 0 member, -1 none
 
-    // (party-matching block, subsystem 5)
-    uint8_t PartyMatchingRegistered = 0;
-    uint8_t PartyMatchingLeader = 0;
-    int32_t PartyMatchingNumber = -1;
-    int32_t PartyMatchingCount = 0;
-    uint8_t GuildMatchingState = 0; // the guild-matching state, cleared when the extended storage link drops
 
     // (moves block, world objects)
     int16_t LastGateUsed = -1;      // the last gate a move took the user through

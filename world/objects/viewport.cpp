@@ -456,6 +456,26 @@ uint8_t LifeStoneClassBits(const OBJECT_DATA& stone, const OBJECT_DATA& viewer)
     return static_cast<uint8_t>((sameSide || sameGuild ? 0x80 : 0) | ((stone.LifeStoneStage & 7) << 4));
 }
 
+// What the monster and summon records share: the head and the element, level, life and buff count.
+template <class Record>
+void FillCommonMonster(Record& r, const OBJECT_DATA& m, int buffs)
+{
+    ViewportMonsterHead& head = r;
+    head.NumberH = ViewportIndexHigh(m.m_Index);
+    head.NumberL = ViewportIndexLow(m.m_Index);
+    PutBigEndian16(head.ClassH, head.ClassL, m.Class);
+    head.X = static_cast<uint8_t>(m.X);
+    head.Y = static_cast<uint8_t>(m.Y);
+    head.TX = static_cast<uint8_t>(m.TX);
+    head.TY = static_cast<uint8_t>(m.TY);
+    head.Dir = static_cast<uint8_t>(m.Dir * 16);
+    r.Element = static_cast<uint8_t>(m.ElementNumber);
+    PutBigEndian16(r.LevelH, r.LevelL, m.Level);
+    ViewportPutLife(r.MaxLife, FullLife(m));
+    ViewportPutLife(r.Life, CurrentLife(m));
+    r.BuffCount = static_cast<uint8_t>(buffs);
+}
+
 void AddMonsterRecord(ViewportPacket& monsters, ViewportPacket& summons, OBJECT_DATA& m, const OBJECT_DATA* viewer,
                       bool oneObject)
 {
@@ -468,31 +488,20 @@ void AddMonsterRecord(ViewportPacket& monsters, ViewportPacket& summons, OBJECT_
     if (UsesSummonRecord(m))
     {
         PMSG_VIEWPORT_SUMMON r{};
-        r.NumberH = static_cast<uint8_t>(ViewportIndexHigh(m.m_Index) | (created ? 0x80 : 0));
-        r.NumberL = ViewportIndexLow(m.m_Index);
-        PutBigEndian16(r.ClassH, r.ClassL, m.Class);
-        r.X = static_cast<uint8_t>(m.X);
-        r.Y = static_cast<uint8_t>(m.Y);
-        r.TX = static_cast<uint8_t>(m.TX);
-        r.TY = static_cast<uint8_t>(m.TY);
-        r.Dir = static_cast<uint8_t>(m.Dir * 16);
+        FillCommonMonster(r, m, n);
+        r.NumberH |= created ? 0x80 : 0;
         const int owner = OwnerOf(m);
         const bool ownerIsUser = gObjIndexInRange(owner) && gObj[owner].Type == OBJ_USER;
         if (ownerIsUser)
             std::memcpy(r.OwnerName, gObj[owner].Name, VIEWPORT_NAME_SIZE);
-        r.Element = static_cast<uint8_t>(m.ElementNumber);
-        PutBigEndian16(r.LevelH, r.LevelL, m.Level);
-        ViewportPutLife(r.MaxLife, FullLife(m));
-        ViewportPutLife(r.Life, CurrentLife(m));
         if (m.Class == kIllusionObjectClass && ownerIsUser)
             std::memcpy(r.OwnerCharSet, gObj[owner].CharSet, VIEWPORT_APPEARANCE_SIZE);
         r.Kind = m.Class == kIllusionObjectClass ? 1 : 2;
-        r.BuffCount = static_cast<uint8_t>(n);
         summons.AddWithBuffs(&r, sizeof(r), list, false);
         return;
     }
     PMSG_VIEWPORT_MONSTER r{};
-    r.NumberH = ViewportIndexHigh(m.m_Index);
+    FillCommonMonster(r, m, n);
     if (oneObject)
     {
         if (created && m.Teleport == 0)
@@ -500,20 +509,8 @@ void AddMonsterRecord(ViewportPacket& monsters, ViewportPacket& summons, OBJECT_
     }
     else if (created)
         r.NumberH |= m.Teleport != 0 ? 0xC0 : 0x80;
-    r.NumberL = ViewportIndexLow(m.m_Index);
-    PutBigEndian16(r.ClassH, r.ClassL, m.Class);
     if (!oneObject && viewer != nullptr && gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && m.Class == 278)
         r.ClassH |= LifeStoneClassBits(m, *viewer);
-    r.X = static_cast<uint8_t>(m.X);
-    r.Y = static_cast<uint8_t>(m.Y);
-    r.TX = static_cast<uint8_t>(m.TX);
-    r.TY = static_cast<uint8_t>(m.TY);
-    r.Dir = static_cast<uint8_t>(m.Dir * 16);
-    r.Element = static_cast<uint8_t>(m.ElementNumber);
-    PutBigEndian16(r.LevelH, r.LevelL, m.Level);
-    ViewportPutLife(r.MaxLife, FullLife(m));
-    ViewportPutLife(r.Life, CurrentLife(m));
-    r.BuffCount = static_cast<uint8_t>(n);
     monsters.AddWithBuffs(&r, sizeof(r), list, false);
 }
 

@@ -12,13 +12,35 @@ constexpr size_t VIEWPORT_APPEARANCE_SIZE = 18;
 constexpr size_t VIEWPORT_NAME_SIZE = 10;
 
 #pragma pack(push, 1)
-// C2 12: a player in the normal form; followed by the buff numbers and one filler byte.
-struct PMSG_VIEWPORT_PLAYER
+// The head of the player and item records: the index bytes and the cell.
+struct ViewportPlaceHead
 {
-    uint8_t NumberH = 0; // index bits 8-14; bit 7: new and not teleporting
+    uint8_t NumberH = 0; // index bits 8-14; bit 7: new (a player: and not teleporting; an item: the slot)
     uint8_t NumberL = 0;
     uint8_t X = 0;
     uint8_t Y = 0;
+};
+static_assert(sizeof(ViewportPlaceHead) == 4);
+
+// The head of the monster and summon records: the index bytes, the class, the cell, the target cell and the
+// direction.
+struct ViewportMonsterHead
+{
+    uint8_t NumberH = 0; // index bits 8-14; bit 7: new; a monster: bit 6, new and teleporting
+    uint8_t NumberL = 0;
+    uint8_t ClassH = 0;
+    uint8_t ClassL = 0;
+    uint8_t X = 0;
+    uint8_t Y = 0;
+    uint8_t TX = 0;
+    uint8_t TY = 0;
+    uint8_t Dir = 0;
+};
+static_assert(sizeof(ViewportMonsterHead) == 9);
+
+// C2 12: a player in the normal form; followed by the buff numbers and one filler byte.
+struct PMSG_VIEWPORT_PLAYER : ViewportPlaceHead
+{
     uint8_t CharSet[VIEWPORT_APPEARANCE_SIZE] = {};
     char Name[VIEWPORT_NAME_SIZE] = {};
     uint8_t TX = 0;
@@ -45,12 +67,8 @@ struct PMSG_VIEWPORT_PLAYER
 static_assert(sizeof(PMSG_VIEWPORT_PLAYER) == 59);
 
 // C2 45: a player in a changed shape; followed by the buff numbers and one filler byte.
-struct PMSG_VIEWPORT_PLAYER_SHAPE
+struct PMSG_VIEWPORT_PLAYER_SHAPE : ViewportPlaceHead
 {
-    uint8_t NumberH = 0;
-    uint8_t NumberL = 0;
-    uint8_t X = 0;
-    uint8_t Y = 0;
     uint8_t ShapeH = 0;
     uint8_t ShapeL = 0;
     char Name[VIEWPORT_NAME_SIZE] = {};
@@ -79,17 +97,8 @@ struct PMSG_VIEWPORT_PLAYER_SHAPE
 static_assert(sizeof(PMSG_VIEWPORT_PLAYER_SHAPE) == 61);
 
 // C2 13: a monster or NPC; followed by the buff numbers.
-struct PMSG_VIEWPORT_MONSTER
+struct PMSG_VIEWPORT_MONSTER : ViewportMonsterHead
 {
-    uint8_t NumberH = 0; // bit 7: new; bit 6: new and teleporting
-    uint8_t NumberL = 0;
-    uint8_t ClassH = 0;
-    uint8_t ClassL = 0;
-    uint8_t X = 0;
-    uint8_t Y = 0;
-    uint8_t TX = 0;
-    uint8_t TY = 0;
-    uint8_t Dir = 0;
     uint8_t Element = 0;
     uint8_t LevelH = 0;
     uint8_t LevelL = 0;
@@ -100,17 +109,8 @@ struct PMSG_VIEWPORT_MONSTER
 static_assert(sizeof(PMSG_VIEWPORT_MONSTER) == 21);
 
 // C2 1F: a summoned or owned monster; followed by the buff numbers.
-struct PMSG_VIEWPORT_SUMMON
+struct PMSG_VIEWPORT_SUMMON : ViewportMonsterHead
 {
-    uint8_t NumberH = 0;
-    uint8_t NumberL = 0;
-    uint8_t ClassH = 0;
-    uint8_t ClassL = 0;
-    uint8_t X = 0;
-    uint8_t Y = 0;
-    uint8_t TX = 0;
-    uint8_t TY = 0;
-    uint8_t Dir = 0;
     char OwnerName[VIEWPORT_NAME_SIZE] = {};
     uint8_t Element = 0;
     uint8_t LevelH = 0;
@@ -124,12 +124,8 @@ struct PMSG_VIEWPORT_SUMMON
 static_assert(sizeof(PMSG_VIEWPORT_SUMMON) == 50);
 
 // C2 20: an item on the ground.
-struct PMSG_VIEWPORT_ITEM
+struct PMSG_VIEWPORT_ITEM : ViewportPlaceHead
 {
-    uint8_t NumberH = 0; // bit 7: the slot is new
-    uint8_t NumberL = 0;
-    uint8_t X = 0;
-    uint8_t Y = 0;
     uint8_t ItemInfo[12] = {};
 };
 static_assert(sizeof(PMSG_VIEWPORT_ITEM) == 16);
