@@ -53,7 +53,8 @@ bool Build(int year, int month, int day, int hour, int minute, int second, int64
     return true;
 }
 
-bool InRange(int32_t value, int32_t low, int32_t high)
+// -1 stands for any value.
+bool InRangeOrAny(int32_t value, int32_t low, int32_t high)
 {
     return value == -1 || (value >= low && value <= high);
 }
@@ -155,8 +156,9 @@ bool CScheduleManager::StepTime(int64_t& time, bool yearFree, bool monthFree, bo
 bool CScheduleManager::AddSchedule(int32_t year, int32_t month, int32_t day, int32_t hour, int32_t minute,
                                    int32_t second, int32_t dayOfWeek)
 {
-    if (!InRange(year, 1970, 3000) || !InRange(month, 1, 12) || !InRange(day, 1, 31) || !InRange(hour, 0, 23) ||
-        !InRange(minute, 0, 59) || !InRange(second, 0, 59) || !InRange(dayOfWeek, 1, 7))
+    if (!InRangeOrAny(year, 1970, 3000) || !InRangeOrAny(month, 1, 12) || !InRangeOrAny(day, 1, 31) ||
+        !InRangeOrAny(hour, 0, 23) || !InRangeOrAny(minute, 0, 59) || !InRangeOrAny(second, 0, 59) ||
+        !InRangeOrAny(dayOfWeek, 1, 7))
     {
         gLog.LogAddColor(LOG_RED, "[Schedule] entry %d-%d-%d %d:%d:%d (day of week %d) is out of range and left out",
                          year, month, day, hour, minute, second, dayOfWeek);

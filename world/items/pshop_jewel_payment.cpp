@@ -7,6 +7,7 @@
 #include "world/items/item_attribute.h"
 #include "world/links/item_create.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/life_mana_senders.h"
 
@@ -21,10 +22,9 @@ constexpr int kSingleCodes[PSHOP_JEWEL_KINDS] = {ItemCode(14, 13), ItemCode(14, 
 constexpr int kBundleCodes[PSHOP_JEWEL_KINDS] = {ItemCode(12, 30), ItemCode(12, 31), ItemCode(12, 141)};
 constexpr int kRefusalByKind[PSHOP_JEWEL_KINDS] = {14, 15, 16};
 
-bool IsPlayingUser(int index)
+bool IsPlayingUserWithInventory(int index)
 {
-    return gObjIsUserIndex(index) && gObj[index].Type == OBJ_USER && gObj[index].Connected == PLAYER_PLAYING &&
-           gObj[index].pInventory != nullptr;
+    return rules::IsPlayingUser(index) && gObj[index].pInventory != nullptr;
 }
 
 // What the seller receives of one kind, as items: bundles of 30, 20 and 10 (levels 2, 1, 0), then singles.
@@ -102,7 +102,7 @@ int PShopCountJewels(int index, PShopJewelCounts& counts)
 int PShopPlanJewelPayment(int buyer, int seller, const PShopJewelPrices& prices, const PShopJewelCounts& holdings,
                           PShopJewelPlan& plan)
 {
-    if (!IsPlayingUser(buyer) || !IsPlayingUser(seller))
+    if (!IsPlayingUserWithInventory(buyer) || !IsPlayingUserWithInventory(seller))
         return 0;
     PShopJewelPlan made;
     for (int k = 0; k < PSHOP_JEWEL_KINDS; ++k)
@@ -130,7 +130,7 @@ int PShopPlanJewelPayment(int buyer, int seller, const PShopJewelPrices& prices,
 
 int PShopCheckSellerJewelRoom(int buyer, int seller, int blessPrice, int soulPrice, int chaosPrice)
 {
-    if (!IsPlayingUser(buyer) || !IsPlayingUser(seller))
+    if (!IsPlayingUserWithInventory(buyer) || !IsPlayingUserWithInventory(seller))
         return 0;
     int items = 0;
     for (int price : {blessPrice, soulPrice, chaosPrice})
@@ -140,7 +140,7 @@ int PShopCheckSellerJewelRoom(int buyer, int seller, int blessPrice, int soulPri
 
 int PShopTransferJewels(int buyer, int seller, const PShopJewelPrices& prices, const PShopJewelPlan& plan)
 {
-    if (!IsPlayingUser(buyer) || !IsPlayingUser(seller))
+    if (!IsPlayingUserWithInventory(buyer) || !IsPlayingUserWithInventory(seller))
         return 0;
     PShopJewelPlan left = plan;
     CItem* inventory = gObj[buyer].pInventory;

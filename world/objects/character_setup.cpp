@@ -39,6 +39,7 @@
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/skill_lists.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/user_data.h"
@@ -231,7 +232,7 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
     }
     if ((obj.MapNumber >= 45 && obj.MapNumber <= 50) || (obj.MapNumber >= 82 && obj.MapNumber <= 90))
         place.StartCell(51);
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
     {
         if (obj.MapNumber == 30 && g_CastleSiege.State == kSiegeBattleState && place.Gate(100))
             place.MoveDestinationToGate();

@@ -17,7 +17,9 @@
 #include "world/links/kestrin_requests.h"
 #include "world/objects/experience.h"
 #include "world/objects/guild_war_summons.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
@@ -52,20 +54,12 @@ constexpr int kEquipmentTries = 24;
 constexpr int kBagTries = 225;
 constexpr int kFirstBagSlot = 12;
 
-bool IsUser(const OBJECT_DATA& o)
-{
-    return o.Type == OBJ_USER;
-}
-
-bool IsSiegeServer()
-{
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
-}
+using rules::IsUser;
 
 // Map 34 while crywolf is in state 4 on the castle-siege world: nothing is lost there.
 bool CrywolfSparesDeath(const OBJECT_DATA& o)
 {
-    return IsSiegeServer() && o.MapNumber == 34 && g_Crywolf.EventState == 4;
+    return rules::IsCastleSiegeServer() && o.MapNumber == 34 && g_Crywolf.EventState == 4;
 }
 
 void StopAutomaticPlay(OBJECT_DATA& o)

@@ -13,6 +13,7 @@
 #include "world/objects/object_messages.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
@@ -87,7 +88,7 @@ void EndForMembers(GUILD_DATA* guild, const GUILD_DATA& other, int result)
 {
     ForOnlineMembers(guild, [&](OBJECT_DATA& member) {
         member.GuildWarMark = 0;
-        if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+        if (!rules::IsCastleSiegeServer())
             GCGuildWarEndSend(member.m_Index, static_cast<uint8_t>(result), other.Name);
     });
 }

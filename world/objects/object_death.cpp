@@ -18,7 +18,9 @@
 #include "world/objects/experience.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_messages.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
@@ -43,10 +45,7 @@ constexpr int kDamageTypeFixed5 = 5;
 constexpr int kDamageTypeFixed6 = 6;
 constexpr int kBuffFieldAttribute = 65;
 
-bool IsBot(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
-}
+using rules::IsBot;
 
 // The damage of a hit to the victim player alone: C1 08 F3 07, damage and shield damage high byte first.
 void SendVictimDamage(const OBJECT_DATA& victim, int damage, int shieldDamage)
@@ -161,7 +160,7 @@ bool EndsBeforeExperience(OBJECT_DATA& v, OBJECT_DATA& a)
             return true;
         if (IsAnyOf(v.Class, {275, 286, 287, 295, 340, 348, 349, 412, 524, 525, 527, 528}))
             return true;
-        const bool siege = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
+        const bool siege = rules::IsCastleSiegeServer();
         if ((siege && v.Class == 288) || (!siege && IsInRange(v.Class, 361, 363)))
             return true;
         if (v.Class == 681 || v.Class == 690)

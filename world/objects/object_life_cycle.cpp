@@ -32,6 +32,7 @@
 #include "world/objects/map.h"
 #include "world/objects/npc_talk_count.h"
 #include "world/objects/object_messages.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/skill_lists.h"
@@ -70,10 +71,7 @@ void CopyText(char* out, size_t size, const char* text)
         std::memcpy(out, text, strnlen(text, size - 1));
 }
 
-bool IsBot(const OBJECT_DATA& obj)
-{
-    return obj.lpUserData != nullptr && obj.lpUserData->IsBot != 0;
-}
+using rules::IsBot;
 
 const char* AddressOf(const OBJECT_DATA& obj)
 {

@@ -131,7 +131,7 @@ int gObjIsAttackableTarget(OBJECT_DATA* lpObj)
         return 0;
     if (rules::InList(o.Class, {221, 222, 605, 606, 607}))
         return 0;
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
     {
         if ((o.Class == kCastleGateClass || o.Class == 283) && gWorldState.castleSiege.State != kSiegeBattleState)
             return 0;

@@ -22,11 +22,13 @@
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/object_tick.h"
 #include "world/objects/regeneration.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/user_second_steps.h"
 #include "world/objects/viewport.h"
@@ -54,15 +56,9 @@ constexpr uint32_t kPlayResponseMs = 60000;
 constexpr uint32_t kLongLifeMs = 600000;
 constexpr uint32_t kGoldMonsterMs = 1800000;
 
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
+using rules::InRange;
 
-bool IsBot(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
-}
+using rules::IsBot;
 
 // C1 04 FA A6: the client is asked to close its connection.
 void SendLeaveReminder(int index)

@@ -23,7 +23,9 @@
 #include "world/objects/map_attribute.h"
 #include "world/objects/minimap.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
@@ -46,25 +48,14 @@ constexpr int kIllusionObjectClass = 707;
 constexpr int kGoldTimeBuff = 247;
 constexpr int kBossZoneMap = 112;
 
-bool InRange(int value, int low, int high)
-{
-    return value >= low && value <= high;
-}
-
-bool IsSiegeServer()
-{
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
-}
+using rules::InRange;
 
 bool IsMonsterOrNpc(const OBJECT_DATA& o)
 {
     return o.Type == OBJ_MONSTER || o.Type == OBJ_NPC;
 }
 
-bool IsBot(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
-}
+using rules::IsBot;
 
 bool IsTempleMap(int map)
 {
@@ -321,7 +312,7 @@ std::optional<DueBackClaim> gObjRespawnByMapRules(OBJECT_DATA& obj, int deathMap
         else
             TakeGate(obj, 50);
     }
-    else if (deathMap == 31 && IsSiegeServer())
+    else if (deathMap == 31 && rules::IsCastleSiegeServer())
         TakeGate(obj, 106);
     else
         return std::nullopt;
@@ -347,7 +338,7 @@ std::optional<DueBackClaim> gObjDueBackRemoved(OBJECT_DATA& obj, int index)
     const bool siegeBoss = obj.Attribute == 62 && (cls == 295 || InRange(cls, 300, 303));
     const bool siegeExpired = obj.Attribute == 62 && GetTickCount() - obj.SecondTick > kSiegeAttribute62Ms;
     const bool deleteNow = obj.Attribute == 60 || InRange(cls, 678, 680) ||
-                           (IsSiegeServer() && (obj.Attribute == 61 || siegeBoss || siegeExpired));
+                           (rules::IsCastleSiegeServer() && (obj.Attribute == 61 || siegeBoss || siegeExpired));
     if (deleteNow)
         gObjDel(index);
     else if (cls == kIllusionObjectClass)

@@ -15,6 +15,7 @@
 #include "world/objects/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/client_handler_fields.h"
@@ -317,7 +318,7 @@ void gObjAllocateTable()
         gObjFreeTable();
     try
     {
-        gObjMonsterViewportLength = gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE ? MAX_VIEWPORT
+        gObjMonsterViewportLength = rules::IsCastleSiegeServer() ? MAX_VIEWPORT
                                                                                        : MAX_VIEWPORT_MONSTER;
         const int32_t count = gConfigread.TotalObjectCount;
         const int32_t firstUser = gConfigread.FirstUserIndex;

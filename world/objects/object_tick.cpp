@@ -17,7 +17,9 @@
 #include "world/objects/map.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/skill_lists.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
@@ -45,10 +47,7 @@ bool IsMonsterOrNpc(const OBJECT_DATA& o)
     return o.Type == OBJ_MONSTER || o.Type == OBJ_NPC;
 }
 
-bool IsBot(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
-}
+using rules::IsBot;
 
 bool InList(int value, std::initializer_list<int> list)
 {
@@ -91,7 +90,7 @@ void MoveStep(int index)
         return;
     if (o.Type == OBJ_MONSTER &&
         ((o.Attribute >= 51 && o.Attribute <= 58) ||
-         (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && IsSiegeStandingClass(o.Class))))
+         (rules::IsCastleSiegeServer() && IsSiegeStandingClass(o.Class))))
     {
         gObjSetViewFrustum(o.X, o.Y, index);
         return;

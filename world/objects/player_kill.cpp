@@ -11,7 +11,9 @@
 #include "world/links/matching_requests.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/map_attribute.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
@@ -32,20 +34,12 @@ constexpr int kRelationRival = 2;
 constexpr int kLowestMurderCountLevel = 21; // victims below this level never lower a hero's count
 constexpr int kLowestPkCount = -3;
 
-bool IsSiegeServer()
-{
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
-}
-
 const GUILD_DATA* GuildOf(const OBJECT_DATA& o)
 {
     return o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
 }
 
-int GuildNumberOf(const OBJECT_DATA& o)
-{
-    return o.lpUserData != nullptr ? o.lpUserData->GuildNumber : 0;
-}
+using rules::GuildNumberOf;
 
 // Rival guilds fight without murder: true (logged) when the killer's union or guild is the victim's rival.
 bool RivalGuildKill(const OBJECT_DATA& k, const OBJECT_DATA& v)
@@ -79,7 +73,7 @@ bool KillCountsNowhere(const OBJECT_DATA& k, const OBJECT_DATA& v)
         return true;
     if (v.MapNumber == 102 || k.MapNumber == 102)
         return true;
-    if (IsSiegeServer() && v.MapNumber == 30 &&
+    if (rules::IsCastleSiegeServer() && v.MapNumber == 30 &&
         ((g_CastleSiege.State == 7 && g_CastleSiege.GetUserSide(k.m_Index) != 0) || v.PkLevel > 5))
         return true;
     if ((k.Authority & kAuthorityNoPenalty) != 0 || (v.Authority & kAuthorityNoPenalty) != 0)

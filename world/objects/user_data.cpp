@@ -4,6 +4,7 @@
 #include "world/combat/figure_reset.h"
 #include "world/events/world/vyr_rummy.h"
 #include "world/base/config_read.h"
+#include "world/objects/rule_values.h"
 
 #include <algorithm>
 
@@ -43,7 +44,7 @@ void USER_DATA::UserDataResetFigures(bool full)
     KnockBackTick = 0;
     GensBattleTick = 0;
     EventByte255 = 255;
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         ServerRoleValue = 0;
     QuellC = 0;
     QuellP = 0;

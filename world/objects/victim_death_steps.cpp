@@ -16,6 +16,7 @@
 #include "world/objects/object_death.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -35,11 +36,6 @@ constexpr int kDeathMessageDelayMs = 800;
 constexpr int kKillRecoveryDelayMs = 2000;
 constexpr int kQuestAskPlayerKill = 262;
 
-bool IsSiegeServer()
-{
-    return gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE;
-}
-
 // The monster's own death message: at once for the bosses and event monsters listed, 800 ms later else.
 bool TakesImmediateDeathMessage(const OBJECT_DATA& v)
 {
@@ -47,7 +43,7 @@ bool TakesImmediateDeathMessage(const OBJECT_DATA& v)
     if (IsAnyOf(cls, {275, 295, 561, 43, 44}) || IsInRange(cls, 53, 56) || IsInRange(cls, 78, 83) ||
         IsInRange(cls, 493, 502))
         return true;
-    if (IsSiegeServer())
+    if (rules::IsCastleSiegeServer())
         return v.MapNumber == 34 || v.MapNumber == 58;
     return IsInRange(cls, 627, 631) || IsAnyOf(cls, {459, 673, 135});
 }
@@ -67,7 +63,7 @@ void DeathMessage(OBJECT_DATA& v, OBJECT_DATA& k)
     else
         gObjQueueMessage(&v, 1, k.m_Index, kDeathMessageDelayMs, 0);
     // no boss notice on the siege world: its defence counts the death
-    if (IsSiegeServer())
+    if (rules::IsCastleSiegeServer())
         return;
     if (gConfigArdo.BossMonsterKillNotice != 1)
         return;

@@ -14,7 +14,9 @@
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/gens_system.h"
@@ -68,10 +70,7 @@ int InsideCorners(const int32_t (&cx)[4], const int32_t (&cy)[4], int x, int y)
     return 1;
 }
 
-bool IsUser(const OBJECT_DATA& o)
-{
-    return o.Type == OBJ_USER;
-}
+using rules::IsUser;
 
 bool HasAiUnit(const OBJECT_DATA& o)
 {
@@ -433,7 +432,7 @@ int OwnerOf(const OBJECT_DATA& m)
 // The siege-world side effects of seeing a monster (packet pass only).
 void SiegeMonsterSideEffects(OBJECT_DATA& m)
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         return;
     // An open gate shows buff 13, an available crown buff 20.
     const int buff = m.Class == 277 ? 13 : m.Class == 216 ? 20 : 0;
@@ -509,7 +508,7 @@ void AddMonsterRecord(ViewportPacket& monsters, ViewportPacket& summons, OBJECT_
     }
     else if (created)
         r.NumberH |= m.Teleport != 0 ? 0xC0 : 0x80;
-    if (!oneObject && viewer != nullptr && gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && m.Class == 278)
+    if (!oneObject && viewer != nullptr && rules::IsCastleSiegeServer() && m.Class == 278)
         r.ClassH |= LifeStoneClassBits(m, *viewer);
     monsters.AddWithBuffs(&r, sizeof(r), list, false);
 }

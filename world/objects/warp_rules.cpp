@@ -325,7 +325,7 @@ int CMoveCommand::IsWarpAllowedOnMap(OBJECT_DATA* lpObj)
     const int map = lpObj->MapNumber;
     if (map == 9 || rules::InRange(map, 11, 29) || map == 32 || map == 36 || map == 52 || map == 53 || map == 97)
         return 0;
-    if (map == 39 && gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (map == 39 && !rules::IsCastleSiegeServer())
         return 0;
     if (rules::InRange(map, 45, 50) && g_IllusionTempleEvent.CheckRelicsHolder(lpObj->m_Index))
         return 0;

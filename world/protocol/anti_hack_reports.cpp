@@ -8,6 +8,7 @@
 #include "world/base/topic_logs.h"
 #include "world/links/block_code_request.h"
 #include "world/objects/formatted_notice.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/client_frame.h"
@@ -99,10 +100,9 @@ void Punish(int index, bool closeAtOnce)
         GCAntiHackKickSend(index);
 }
 
-bool IsPlayingUser(int index)
+bool IsPlayingUserWithRecord(int index)
 {
-    return gObjIsUserIndex(index) && gObj[index].Connected == PLAYER_PLAYING && gObj[index].Type == OBJ_USER &&
-           gObj[index].lpUserData != nullptr;
+    return rules::IsPlayingUser(index) && gObj[index].lpUserData != nullptr;
 }
 
 // Seven equal values other than zero.
@@ -123,7 +123,7 @@ void RandomBlock(int index, uint8_t sub)
 void CGAntiHackReportRecv(const uint8_t* packet, int length, int index)
 {
     const auto* report = ClientFrameAs<PMSG_ANTIHACK_REPORT>(packet, length, index, "CGAntiHackReportRecv");
-    if (report == nullptr || !IsPlayingUser(index))
+    if (report == nullptr || !IsPlayingUserWithRecord(index))
         return;
     OBJECT_DATA& o = gObj[index];
     USER_DATA& user = *o.lpUserData;
@@ -189,7 +189,7 @@ void CGAntiHackBreachRecv(const uint8_t* packet, int length, int index)
 void CGClientFileCheckRecv(const uint8_t* packet, int length, int index)
 {
     const auto* files = ClientFrameAs<PMSG_CLIENT_FILES>(packet, length, index, "CGClientFileCheckRecv");
-    if (files == nullptr || !IsPlayingUser(index) || gObj[index].CloseCount > 0)
+    if (files == nullptr || !IsPlayingUserWithRecord(index) || gObj[index].CloseCount > 0)
         return;
     OBJECT_DATA& o = gObj[index];
     const AntiHackSettings& s = gConfigArdo;
@@ -226,7 +226,7 @@ void CGRecvHeaderCheckRecv(const uint8_t* packet, int length, int index)
 void CGHitHackReportRecv(const uint8_t* packet, int length, int index)
 {
     const auto* hit = ClientFrameAs<PMSG_TWO_WORDS>(packet, length, index, "CGHitHackReportRecv");
-    if (hit == nullptr || gConfigArdo.EnableHitHackDetection == 0 || !IsPlayingUser(index) ||
+    if (hit == nullptr || gConfigArdo.EnableHitHackDetection == 0 || !IsPlayingUserWithRecord(index) ||
         gObj[index].CloseCount > 0)
         return;
     OBJECT_DATA& o = gObj[index];

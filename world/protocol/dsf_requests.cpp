@@ -10,6 +10,7 @@
 #include "world/objects/char_alias_list.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/social/guild_class.h"
@@ -71,9 +72,9 @@ void SendAnswer(int index, uint8_t sub, uint8_t size, uint8_t result, const char
     ClientPacketSend(index, frame.data(), size);
 }
 
-bool IsPlayingUser(int index)
+bool IsPlayingUserOrBot(int index)
 {
-    return gObjIndexInRange(index) && gObj[index].Type == OBJ_USER && gObj[index].Connected == PLAYER_PLAYING;
+    return rules::IsUser(index) && gObj[index].Connected == PLAYER_PLAYING;
 }
 
 // The two members' check: the result and the member it stopped at.
@@ -137,7 +138,7 @@ bool QualifiedPair(const PARTY_DATA& p, int dayType)
 
 void CGReqDSFEnter(int index)
 {
-    if (!IsPlayingUser(index))
+    if (!IsPlayingUserOrBot(index))
         return;
     OBJECT_DATA& o = gObj[index];
     const Who w = WhoIs(o);
@@ -186,7 +187,7 @@ void CGReqDSFEnter(int index)
     if (!gParty.IsParty(party))
         return refuse(DSF_PARTY_CHANGED);
     for (int slot = 0; slot < 2; ++slot)
-        if (IsPlayingUser(p->Number[slot]))
+        if (IsPlayingUserOrBot(p->Number[slot]))
             SendAnswer(p->Number[slot], 0x01, 17, DSF_OK, o.Name);
     gLog.LogAdd("[DSF][CGReqDSFEnter][%s][%s][%s][%d] Request DSF Enter Success And Ask To Party Member, DSFType : %d",
                 w.account, w.home.c_str(), w.name, w.server, dayType);
@@ -204,7 +205,7 @@ void CGReqAcceptEnterDSF(const uint8_t* packet, int length, int index)
         gLog.LogAdd("[DSF] agreement of %d bytes refused (5 expected)", length);
         return;
     }
-    if (!IsPlayingUser(index) || gObj[index].CloseCount >= 0)
+    if (!IsPlayingUserOrBot(index) || gObj[index].CloseCount >= 0)
         return;
     OBJECT_DATA& o = gObj[index];
     const Who w = WhoIs(o);
@@ -219,7 +220,7 @@ void CGReqAcceptEnterDSF(const uint8_t* packet, int length, int index)
     }
     const auto toBoth = [&](uint8_t result, const char* name) {
         for (int slot = 0; slot < 2; ++slot)
-            if (IsPlayingUser(p->Number[slot]))
+            if (IsPlayingUserOrBot(p->Number[slot]))
                 SendAnswer(p->Number[slot], 0x02, 16, result, name);
     };
     if (packet[4] == 1)
@@ -260,7 +261,7 @@ void CGReqAcceptEnterDSF(const uint8_t* packet, int length, int index)
     for (int slot = 0; slot < 2; ++slot)
     {
         const int member = p->Number[slot];
-        if (!IsPlayingUser(member))
+        if (!IsPlayingUserOrBot(member))
             continue;
         OBJECT_DATA& m = gObj[member];
         const Who mw = WhoIs(m);
@@ -294,7 +295,7 @@ void CGReqDSFGoFinalParty(const uint8_t* packet, int length, int index)
         gLog.LogAdd("[DSF] team list request of %d bytes refused (5 expected)", length);
         return;
     }
-    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD || !IsPlayingUser(index) || gObj[index].CloseCount >= 0)
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD || !IsPlayingUserOrBot(index) || gObj[index].CloseCount >= 0)
         return;
     const int type = packet[4];
     int first = 0;
@@ -339,7 +340,7 @@ void CGReqDSFGoFinalParty(const uint8_t* packet, int length, int index)
 
 void CGReqDSFSchedule(const uint8_t* /*packet*/, int /*length*/, int index)
 {
-    if (IsPlayingUser(index) && gObj[index].MapNumber == DSF_MARKET_MAP)
+    if (IsPlayingUserOrBot(index) && gObj[index].MapNumber == DSF_MARKET_MAP)
         g_DevilSquareFinal.SendScheduleInfo(index);
 }
 

@@ -27,7 +27,7 @@ bool Alive(int index)
     return gObjIndexInRange(index) && gObj[index].Live != 0;
 }
 
-int GuildNumberOf(int index)
+int GuildRecordNumberOf(int index)
 {
     if (!gObjIndexInRange(index) || gObj[index].lpUserData == nullptr)
         return -1;
@@ -204,9 +204,9 @@ void CArcaBattle::ChkAuraUserHover()
             held += aura.Hold == 1 ? 1 : 0;
         if (held == 3)
         {
-            const int g0 = GuildNumberOf(state.Auras[0].User);
-            const int g1 = GuildNumberOf(state.Auras[1].User);
-            const int g2 = GuildNumberOf(state.Auras[2].User);
+            const int g0 = GuildRecordNumberOf(state.Auras[0].User);
+            const int g1 = GuildRecordNumberOf(state.Auras[1].User);
+            const int g2 = GuildRecordNumberOf(state.Auras[2].User);
             state.AuraState = g0 != g1 || g1 != g2 ? 1 : 2;
             if (state.AuraState == 2)
             {
@@ -277,7 +277,7 @@ bool CArcaBattle::CanAttackObelisk(int attacker, int monsterClass)
         if (State != 7)
             return false;
         const ArcaObeliskState& state = ObeliskStates[static_cast<size_t>(slot)];
-        const int guild = GuildNumberOf(attacker);
+        const int guild = GuildRecordNumberOf(attacker);
         return guild != state.OwnerGuild && state.AuraState == 2 && guild == state.HoldingGuild;
     }
     return true;
@@ -287,17 +287,17 @@ bool CArcaBattle::CanAttackPlayer(int attacker, int target)
 {
     if (gConfigread.ServerType != SERVER_TYPE_OBELISK_WAR || State == 7)
         return true;
-    if (GuildNumberOf(attacker) == -1)
+    if (GuildRecordNumberOf(attacker) == -1)
     {
         gLog.LogAdd("[ArcaBattle] Error lpGuildInfo NULL");
         return false;
     }
-    if (GuildNumberOf(target) == -1)
+    if (GuildRecordNumberOf(target) == -1)
     {
         gLog.LogAdd("[ArcaBattle] Error lpTarGuildInfo NULL");
         return false;
     }
-    return GuildNumberOf(attacker) != GuildNumberOf(target);
+    return GuildRecordNumberOf(attacker) != GuildRecordNumberOf(target);
 }
 
 bool CArcaBattle::IsOccupyObelisk(OBJECT_DATA* killer, int monsterClass)

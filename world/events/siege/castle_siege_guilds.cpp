@@ -595,7 +595,7 @@ std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int /*gate*
 std::optional<PenaltySpared> CastleSiegeSparesDeath(OBJECT_DATA& v, OBJECT_DATA&)
 {
     constexpr int kSiegeState = 7;
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && g_CastleSiege.State == kSiegeState && v.MapNumber == 30)
+    if (rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeState && v.MapNumber == 30)
     {
         g_CastleSiege.ClearUserDeathField(v.m_Index);
         return PenaltySpared{};

@@ -13,6 +13,7 @@
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/notice_senders.h"
 
 #include <algorithm>
@@ -672,7 +673,7 @@ void CCastleSiege::ResetLordMixLimit()
 void CastleSiegeOnLogIn(OBJECT_DATA& obj)
 {
     const int index = obj.m_Index;
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && obj.MapNumber == 30 &&
+    if (rules::IsCastleSiegeServer() && obj.MapNumber == 30 &&
         g_CastleSiege.State == CASTLESIEGE_STATE_STARTSIEGE)
     {
         const uint8_t siege[5] = {0xC1, 0x05, 0xB2, 0x17, 0x01};
