@@ -358,7 +358,6 @@ const char* CastleSiegeStateName(int state);
 
 // A dead user of the siege field respawns at his guild's life stone, or at his side's gate.
 std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
-void CastleSiegeOnRespawned(OBJECT_DATA& obj, int index);
 
 // A character enters the world: on the siege field during the battle he is told of it and of its time left.
 void CastleSiegeOnLogIn(OBJECT_DATA& obj);

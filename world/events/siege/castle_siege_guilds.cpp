@@ -591,6 +591,9 @@ std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int /*gate*
         const int text = CastleEntranceRefusal(obj);
         if (text >= 0)
             return MoveRefusal{text};
+    }
+    return std::nullopt;
+}
 
 std::optional<PenaltySpared> CastleSiegeSparesDeath(OBJECT_DATA& v, OBJECT_DATA&)
 {

@@ -62,7 +62,6 @@ extern std::unique_ptr<CDragonEvent> DragonEvent;
 
 // A user who arrives on the invaded map is told of the invasion.
 void DragonEventShowsState(int map);
-void DragonEventOnRespawned(OBJECT_DATA& obj, int index);
 
 struct OBJECT_DATA;
 // A character enters the world: the invasion of his map is shown to him.

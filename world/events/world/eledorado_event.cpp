@@ -201,8 +201,6 @@ void EledoradoOnMonsterDies(Death& death)
     }
 }
 
-void EledoradoOnRespawned(OBJECT_DATA& obj, int /*index*/)
-
 void EledoradoOnArrival(OBJECT_DATA& obj, int /*index*/)
 {
     gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);

@@ -55,8 +55,6 @@ extern CEledoradoEvent gEledoradoEvent;
 // The gold dercon dies: its slot is free and the killer's map hears of the event's state.
 void EledoradoOnMonsterDies(Death& death);
 
-void EledoradoOnRespawned(OBJECT_DATA& obj, int index);
-
 struct OBJECT_DATA;
 // A character enters the world: he is told where the golden invasion is.
 void EledoradoEventOnLogIn(OBJECT_DATA& obj);
