@@ -2,6 +2,7 @@
 // their marks, and the siege guild list. Every request carries the group at bytes 4-5; answers of head
 // 0x80 carry the sub code, the result at 4, the group at 8 and, for a player's request, his index at 12.
 #include "common/log.h"
+#include "storage/core/column_table.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
 
@@ -18,6 +19,30 @@ constexpr int kMaxNpcRows = 200;
 constexpr size_t kMaxListEntries = 100;    // the 0x83, 0x85 and 0x88 lists
 constexpr size_t kMaxUnionEntries = 300;   // the room of the 0x86 answer
 constexpr size_t kUnionGuildRowsCut = 101; // from here on a guild adds its first row only
+
+// The castle's schedule, flags and first-creation mark in the initial data's head.
+const FrameColumn kCastleHead[] = {
+    {"SYEAR", 10, 2}, {"SMONTH", 12, 1}, {"SDAY", 13, 1},
+    {"EYEAR", 14, 2}, {"EMONTH", 16, 1}, {"EDAY", 17, 1},
+    {"SIEGE_GUILDLIST_SETTED", 18, 1}, {"SIEGE_ENDED", 19, 1}, {"CASTLE_OCCUPY", 20, 1},
+    {"FIRST_CREATE", 52, 4},
+};
+// The treasury and the taxes: in the initial data's head from 32, in the tax answer from 16.
+const FrameColumn kTreasury[] = {
+    {"MONEY", 0, 8}, {"TAX_RATE_CHAOS", 8, 4}, {"TAX_RATE_STORE", 12, 4}, {"TAX_HUNT_ZONE", 16, 4},
+};
+// A stored NPC: the row of the initial data and of the 0x84 and 0x89 requests, in the order of the
+// statements' parameters after the group.
+const FrameColumn kNpcRow[] = {
+    {"NPC_NUMBER", 0, 4}, {"NPC_INDEX", 4, 4}, {"NPC_DF_LEVEL", 8, 4}, {"NPC_RG_LEVEL", 12, 4}, {"NPC_MAXHP", 16, 4},
+    {"NPC_HP", 20, 4},    {"NPC_X", 24, 1},    {"NPC_Y", 25, 1},       {"NPC_DIR", 26, 1},
+};
+// A guild's registered marks: in the one guild's answer from 24, in the list's entry from 8.
+const FrameColumn kGuildMarks[] = {{"REG_MARKS", 0, 4}, {"IS_GIVEUP", 4, 1}, {"SEQ_NUM", 5, 1}};
+// A registration that still stands, after its guild's name.
+const FrameColumn kCalcEntry[] = {{"REG_MARKS", 8, 4}, {"GUILD_MEMBER", 12, 4}, {"GM_LEVEL", 16, 4}, {"SEQ_NUM", 20, 4}};
+// A guild of the siege list after its name: the entry of the 0x87 store and of the 0x88 load.
+const FrameColumn kSiegeGuild[] = {{"GUILD_ID", 8, 4}, {"GUILD_INVOLVED", 12, 4}, {"GUILD_SCORE", 16, 4}};
 
 template <class T> T Rd(const uint8_t* frame, int offset)
 {
@@ -186,10 +211,7 @@ void CKestrinProtocol::VD_DGAnsTaxInfo(int slot, const uint8_t* frame, int)
     if (q.ExecQuery("EXEC YX_CS_GetCastleTaxInfo %d", +group) && Fetched(q))
     {
         Wr(out, 4, int32_t{1});
-        Wr(out, 16, q.GetInt64("MONEY"));
-        Wr(out, 24, q.GetInt("TAX_RATE_CHAOS"));
-        Wr(out, 28, q.GetInt("TAX_RATE_STORE"));
-        Wr(out, 32, q.GetInt("TAX_HUNT_ZONE"));
+        CopyFrameColumns(q, kTreasury, out.data() + 16);
     }
     q.Close();
     peers_.Send(slot, out.data(), static_cast<int>(out.size()), "CKestrinProtocol::VD_DGAnsTaxInfo");
@@ -254,9 +276,7 @@ void CKestrinProtocol::VD_DGAnsGuildMarkRegInfo(int slot, const uint8_t* frame, 
         if (Fetched(q))
         {
             Wr(out, 4, int32_t{1});
-            Wr(out, 24, q.GetInt("REG_MARKS"));
-            out[28] = static_cast<uint8_t>(q.GetInt("IS_GIVEUP"));
-            out[29] = static_cast<uint8_t>(q.GetInt("SEQ_NUM"));
+            CopyFrameColumns(q, kGuildMarks, out.data() + 24);
         }
         else
             Wr(out, 4, int32_t{2});
@@ -467,38 +487,18 @@ void CKestrinProtocol::VD_DGAnsCastleInitData(int slot, const uint8_t* frame, in
     if (q.ExecQuery("EXEC YX_CS_GetCastleTotalInfo %d, %d", +group, Rd<int32_t>(frame, 8)) && Fetched(q))
     {
         Wr(head, 4, int32_t{1});
-        Wr(head, 10, static_cast<uint16_t>(q.GetInt("SYEAR")));
-        head[12] = static_cast<uint8_t>(q.GetInt("SMONTH"));
-        head[13] = static_cast<uint8_t>(q.GetInt("SDAY"));
-        Wr(head, 14, static_cast<uint16_t>(q.GetInt("EYEAR")));
-        head[16] = static_cast<uint8_t>(q.GetInt("EMONTH"));
-        head[17] = static_cast<uint8_t>(q.GetInt("EDAY"));
-        head[18] = static_cast<uint8_t>(q.GetInt("SIEGE_GUILDLIST_SETTED"));
-        head[19] = static_cast<uint8_t>(q.GetInt("SIEGE_ENDED"));
-        head[20] = static_cast<uint8_t>(q.GetInt("CASTLE_OCCUPY"));
+        CopyFrameColumns(q, kCastleHead, head.data());
         char owner[9] = {};
         q.GetStr("OWNER_GUILD", owner, sizeof owner);
         PutText(head, 21, owner, 8);
-        Wr(head, 32, q.GetInt64("MONEY"));
-        Wr(head, 40, q.GetInt("TAX_RATE_CHAOS"));
-        Wr(head, 44, q.GetInt("TAX_RATE_STORE"));
-        Wr(head, 48, q.GetInt("TAX_HUNT_ZONE"));
-        Wr(head, 52, q.GetInt("FIRST_CREATE"));
+        CopyFrameColumns(q, kTreasury, head.data() + 32);
         q.Close();
         if (q.ExecQuery("EXEC YX_CS_GetCastleNpcInfo %d", +group))
         {
             while (rows.size() < static_cast<size_t>(kMaxNpcRows * kNpcRecordSize) && Fetched(q))
             {
                 std::vector<uint8_t> row(kNpcRecordSize, 0);
-                Wr(row, 0, q.GetInt("NPC_NUMBER"));
-                Wr(row, 4, q.GetInt("NPC_INDEX"));
-                Wr(row, 8, q.GetInt("NPC_DF_LEVEL"));
-                Wr(row, 12, q.GetInt("NPC_RG_LEVEL"));
-                Wr(row, 16, q.GetInt("NPC_MAXHP"));
-                Wr(row, 20, q.GetInt("NPC_HP"));
-                row[24] = static_cast<uint8_t>(q.GetInt("NPC_X"));
-                row[25] = static_cast<uint8_t>(q.GetInt("NPC_Y"));
-                row[26] = static_cast<uint8_t>(q.GetInt("NPC_DIR"));
+                CopyFrameColumns(q, kNpcRow, row.data());
                 rows.insert(rows.end(), row.begin(), row.end());
             }
         }
@@ -526,9 +526,7 @@ void CKestrinProtocol::VD_DGAnsAllGuildMarkRegInfo(int slot, const uint8_t* fram
             char guild[9] = {};
             q.GetStr("REG_SIEGE_GUILD", guild, sizeof guild);
             PutText(e, 0, guild, 8);
-            Wr(e, 8, q.GetInt("REG_MARKS"));
-            e[12] = static_cast<uint8_t>(q.GetInt("IS_GIVEUP"));
-            e[13] = static_cast<uint8_t>(q.GetInt("SEQ_NUM"));
+            CopyFrameColumns(q, kGuildMarks, e.data() + 8);
             entries.insert(entries.end(), e.begin(), e.end());
         }
     }
@@ -561,9 +559,10 @@ void CKestrinProtocol::ReplaceCastleNpcs(int slot, const uint8_t* frame, int siz
             for (int i = 0; i < count; ++i)
             {
                 const uint8_t* r = frame + 12 + i * kNpcRecordSize;
-                const bool stored = q.ExecQuery(rowStatement, +group, Rd<int32_t>(r, 0), Rd<int32_t>(r, 4),
-                                                Rd<int32_t>(r, 8), Rd<int32_t>(r, 12), Rd<int32_t>(r, 16),
-                                                Rd<int32_t>(r, 20), +r[24], +r[25], +r[26]);
+                std::vector<SqlArg> args{MakeSqlArg(+group)};
+                for (const FrameColumn& c : kNpcRow)
+                    args.push_back(FrameColumnArg(r, c));
+                const bool stored = q.ExecArgs(rowStatement, args) != 0;
                 q.Close();
                 if (!stored)
                     return false;
@@ -604,10 +603,7 @@ void CKestrinProtocol::VD_DGAnsCalcRegGuildList(int slot, const uint8_t* frame, 
             char guild[9] = {};
             q.GetStr("REG_SIEGE_GUILD", guild, sizeof guild);
             PutText(e, 0, guild, 8);
-            Wr(e, 8, q.GetInt("REG_MARKS"));
-            Wr(e, 12, q.GetInt("GUILD_MEMBER"));
-            Wr(e, 16, q.GetInt("GM_LEVEL"));
-            Wr(e, 20, q.GetInt("SEQ_NUM"));
+            CopyFrameColumns(q, kCalcEntry, e.data());
             entries.insert(entries.end(), e.begin(), e.end());
         }
     }
@@ -687,8 +683,10 @@ void CKestrinProtocol::VD_DGAnsCsSaveTotalGuildInfo(int slot, const uint8_t* fra
             for (int i = 0; i < count; ++i)
             {
                 const uint8_t* e = frame + 10 + i * 20;
-                const bool stored = q.ExecQuery("EXEC YX_CS_SetSiegeGuildInfo %d, '%s', %d, %d, %d", +group,
-                                                Name8(e, 0), Rd<int32_t>(e, 8), Rd<int32_t>(e, 12), Rd<int32_t>(e, 16));
+                std::vector<SqlArg> args{MakeSqlArg(+group), MakeSqlArg(Name8(e, 0))};
+                for (const FrameColumn& c : kSiegeGuild)
+                    args.push_back(FrameColumnArg(e, c));
+                const bool stored = q.ExecArgs("EXEC YX_CS_SetSiegeGuildInfo %d, '%s', %d, %d, %d", args) != 0;
                 q.Close();
                 if (!stored)
                     return false;
@@ -718,9 +716,7 @@ void CKestrinProtocol::VD_DGAnsCsLoadTotalGuildInfo(int slot, const uint8_t* fra
             char guild[9] = {};
             q.GetStr("GUILD_NAME", guild, sizeof guild);
             PutText(e, 0, guild, 8);
-            Wr(e, 8, q.GetInt("GUILD_ID"));
-            Wr(e, 12, q.GetInt("GUILD_INVOLVED"));
-            Wr(e, 16, q.GetInt("GUILD_SCORE"));
+            CopyFrameColumns(q, kSiegeGuild, e.data());
             entries.insert(entries.end(), e.begin(), e.end());
         }
     }

@@ -8,6 +8,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstring>
 #include <string>
 #include <type_traits>
 
@@ -49,4 +50,52 @@ template <auto Field>
 SqlArg BindColumnText(const typename ColumnMemberOf<decltype(Field)>::Record& in)
 {
     return MakeSqlArg(in.*Field);
+}
+
+// A column of a stored row and where its value stands in a frame: little-endian, 1, 2, 4 or 8 bytes wide.
+struct FrameColumn
+{
+    const char* name;
+    int offset;
+    int width;
+};
+
+// The current row's columns into the frame's bytes from base, each cut to its width (64 bits read as such).
+template <size_t N>
+void CopyFrameColumns(const CQuery& q, const FrameColumn (&columns)[N], uint8_t* base)
+{
+    for (const FrameColumn& c : columns)
+    {
+        const int64_t value = c.width == 8 ? q.GetInt64(c.name) : int64_t{q.GetInt(c.name)};
+        std::memcpy(base + c.offset, &value, static_cast<size_t>(c.width)); // the low bytes first
+    }
+}
+
+// The frame's value of the column as a statement argument: 4 and 8 bytes signed, 1 and 2 unsigned.
+inline SqlArg FrameColumnArg(const uint8_t* base, const FrameColumn& c)
+{
+    const uint8_t* at = base + c.offset;
+    switch (c.width)
+    {
+    case 1:
+        return MakeSqlArg(int{at[0]});
+    case 2:
+    {
+        uint16_t v;
+        std::memcpy(&v, at, sizeof v);
+        return MakeSqlArg(int{v});
+    }
+    case 8:
+    {
+        int64_t v;
+        std::memcpy(&v, at, sizeof v);
+        return MakeSqlArg(v);
+    }
+    default:
+    {
+        int32_t v;
+        std::memcpy(&v, at, sizeof v);
+        return MakeSqlArg(v);
+    }
+    }
 }

@@ -117,3 +117,27 @@ TEST_F(CastleNpcStorage, AnEmptyListClearsTheGroupAndOnlyTheUpdateCallsThatDone)
         EXPECT_EQ(Stored(2), "");
     }
 }
+
+TEST_F(CastleNpcStorage, EveryStoredNpcColumnComesBackInTheCastlesInitialData)
+{
+    const std::vector<NpcRow> rows{{277, 1, 2, 3, 2500001, 2400002, 101, 121, 4},
+                                   {283, 7, 5, 6, 800003, 700004, 91, 111, 5}};
+    ASSERT_EQ(Replace(0x89, 4, rows), 1);
+    Bytes init = C1Frame(0x81, 12);
+    PutLe<uint16_t>(init, 4, 4);
+    PutLe<int32_t>(init, 8, 7);
+    const Bytes a = Ask(init, 0x81);
+    ASSERT_EQ(a.size(), 64u + 28 * rows.size());
+    EXPECT_EQ(GetLe<int32_t>(a, 56), static_cast<int32_t>(rows.size()));
+    for (size_t i = 0; i < rows.size(); ++i)
+    {
+        SCOPED_TRACE(i);
+        const NpcRow& r = rows[i];
+        const size_t at = 64 + 28 * i;
+        const std::pair<size_t, int32_t> columns[] = {{0, r.number}, {4, r.index}, {8, r.df},
+                                                      {12, r.rg},    {16, r.maxHp}, {20, r.hp}};
+        for (const auto& [offset, v] : columns)
+            EXPECT_EQ(GetLe<int32_t>(a, at + offset), v) << offset;
+        EXPECT_EQ(Slice(a, at + 24, 4), (Bytes{r.x, r.y, r.dir, 0}));
+    }
+}

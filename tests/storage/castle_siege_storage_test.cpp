@@ -179,3 +179,165 @@ TEST_F(CastleSiegeStorage, AStatementThatCannotRunAnswersZero)
     }
     EXPECT_EQ(Sql("SELECT MONEY FROM vyronline.VyrCastle_DATA WHERE MAP_SVR_GROUP = 3"), "5000");
 }
+
+namespace
+{
+// One stored column of the castle and where each answer that carries it has it: the initial data (0x81)
+// and the tax information (0x80 sub 0x06, -1 where it does not carry the column).
+struct CastleColumn
+{
+    const char* set;
+    size_t initAt;
+    int taxAt;
+    size_t width;
+    int64_t value;
+};
+const CastleColumn kCastleColumns[] = {
+    {"SIEGE_START_DATE = DATE '2031-04-09'", 10, -1, 2, 2031}, {"", 12, -1, 1, 4}, {"", 13, -1, 1, 9},
+    {"SIEGE_END_DATE = DATE '2032-11-27'", 14, -1, 2, 2032},   {"", 16, -1, 1, 11}, {"", 17, -1, 1, 27},
+    {"SIEGE_GUILDLIST_SETTED = 1", 18, -1, 1, 1},              {"SIEGE_ENDED = 2", 19, -1, 1, 2},
+    {"CASTLE_OCCUPY = 3", 20, -1, 1, 3},                       {"MONEY = 5000000004", 32, 16, 8, 5000000004LL},
+    {"TAX_RATE_CHAOS = 2", 40, 24, 4, 2},                      {"TAX_RATE_STORE = 3", 44, 28, 4, 3},
+    {"TAX_HUNT_ZONE = 250007", 48, 32, 4, 250007},
+};
+}
+
+TEST_F(CastleSiegeStorage, EveryStoredCastleColumnComesBackInTheAnswersThatCarryIt)
+{
+    Sql("DELETE FROM vyronline.VyrCastle_DATA WHERE MAP_SVR_GROUP = " + std::to_string(kGroup));
+    Bytes init = C1Frame(0x81, 12);
+    PutLe<uint16_t>(init, 4, kGroup);
+    PutLe<int32_t>(init, 8, 7);
+    Bytes first = Ask(init, 0x81);
+    ASSERT_GE(first.size(), 64u);
+    EXPECT_EQ(GetLe<int32_t>(first, 52), 1); // the row was made by this request
+    std::string set = "OWNER_GUILD = 'Alpha'";
+    for (const CastleColumn& c : kCastleColumns)
+        if (*c.set)
+            set += std::string(", ") + c.set;
+    Sql("UPDATE vyronline.VyrCastle_DATA SET " + set + " WHERE MAP_SVR_GROUP = " + std::to_string(kGroup));
+
+    const Bytes a = Ask(init, 0x81);
+    ASSERT_GE(a.size(), 64u);
+    EXPECT_EQ(GetLe<int32_t>(a, 4), 1);
+    EXPECT_EQ(GetLe<uint16_t>(a, 8), kGroup);
+    EXPECT_EQ(GetText(a, 21, 8), "Alpha");
+    EXPECT_EQ(GetLe<int32_t>(a, 52), 0);
+    Bytes taxAsk = C1Frame(0x80, 12);
+    taxAsk[3] = 0x06;
+    PutLe<uint16_t>(taxAsk, 4, kGroup);
+    PutLe<int32_t>(taxAsk, 8, 0x1234);
+    const Bytes tax = Ask(taxAsk, 0x80);
+    ASSERT_EQ(tax.size(), 40u);
+    EXPECT_EQ(GetLe<int32_t>(tax, 4), 1);
+    EXPECT_EQ(GetLe<int32_t>(tax, 12), 0x1234);
+    for (const CastleColumn& c : kCastleColumns)
+    {
+        Bytes value(c.width);
+        std::memcpy(value.data(), &c.value, c.width);
+        EXPECT_EQ(Slice(a, c.initAt, c.width), value) << c.initAt;
+        if (c.taxAt >= 0)
+        {
+            EXPECT_EQ(Slice(tax, static_cast<size_t>(c.taxAt), c.width), value) << c.taxAt;
+        }
+    }
+}
+
+TEST_F(CastleSiegeStorage, EveryStoredGuildMarkColumnComesBackInBothMarkAnswers)
+{
+    Sql("DELETE FROM vyronline.VyrCastle_REG_SIEGE WHERE MAP_SVR_GROUP = " + std::to_string(kGroup));
+    Sql("INSERT INTO vyronline.VyrCastle_REG_SIEGE VALUES (" + std::to_string(kGroup) + ", 'Alpha', 70001, 1, 2), (" +
+        std::to_string(kGroup) + ", 'Beta', 70003, 0, 4)");
+    struct Marks
+    {
+        const char* guild;
+        int32_t marks;
+        uint8_t givenUp;
+        uint8_t seq;
+    };
+    const Marks stored[] = {{"Alpha", 70001, 1, 2}, {"Beta", 70003, 0, 4}};
+
+    Bytes allAsk = C1Frame(0x83, 12);
+    PutLe<uint16_t>(allAsk, 4, kGroup);
+    const Bytes all = Ask(allAsk, 0x83);
+    ASSERT_EQ(all.size(), 20u + 16 * std::size(stored));
+    EXPECT_EQ(GetLe<int32_t>(all, 16), 2);
+    for (size_t i = 0; i < std::size(stored); ++i)
+    {
+        const Marks& m = stored[i];
+        SCOPED_TRACE(m.guild);
+        const size_t at = 20 + 16 * i;
+        EXPECT_EQ(GetText(all, at, 8), m.guild);
+        EXPECT_EQ(GetLe<int32_t>(all, at + 8), m.marks);
+        EXPECT_EQ(Slice(all, at + 12, 4), (Bytes{m.givenUp, m.seq, 0, 0}));
+
+        Bytes oneAsk = C1Frame(0x80, 20);
+        oneAsk[3] = 0x0A;
+        PutLe<uint16_t>(oneAsk, 4, kGroup);
+        PutText(oneAsk, 12, m.guild);
+        const Bytes one = Ask(oneAsk, 0x80);
+        ASSERT_EQ(one.size(), 32u);
+        EXPECT_EQ(GetLe<int32_t>(one, 4), 1);
+        EXPECT_EQ(GetText(one, 16, 8), m.guild);
+        EXPECT_EQ(GetLe<int32_t>(one, 24), m.marks);
+        EXPECT_EQ(Slice(one, 28, 4), (Bytes{m.givenUp, m.seq, 0, 0}));
+    }
+}
+
+TEST_F(CastleSiegeStorage, EveryStoredSiegeGuildColumnComesBackInTheList)
+{
+    struct Entry
+    {
+        const char* guild;
+        int32_t id, involved, score;
+    };
+    const Entry entries[] = {{"Alpha", 70001, 1, 900001}, {"Gamma", 70002, 0, 900002}};
+    Bytes f = C2Frame(0x87, static_cast<int>(10 + 20 * std::size(entries)));
+    PutLe<uint16_t>(f, 4, kGroup);
+    PutLe<int32_t>(f, 6, static_cast<int32_t>(std::size(entries)));
+    for (size_t i = 0; i < std::size(entries); ++i)
+    {
+        const size_t at = 10 + 20 * i;
+        PutText(f, at, entries[i].guild);
+        PutLe<int32_t>(f, at + 8, entries[i].id);
+        PutLe<int32_t>(f, at + 12, entries[i].involved);
+        PutLe<int32_t>(f, at + 16, entries[i].score);
+    }
+    const Bytes saved = Ask(f, 0x87);
+    ASSERT_EQ(saved.size(), 12u);
+    ASSERT_EQ(GetLe<int32_t>(saved, 4), 1);
+
+    Bytes ask = C1Frame(0x88, 12);
+    PutLe<uint16_t>(ask, 4, kGroup);
+    const Bytes a = Ask(ask, 0x88);
+    ASSERT_EQ(a.size(), 16u + 20 * std::size(entries));
+    EXPECT_EQ(GetLe<int32_t>(a, 4), 1);
+    EXPECT_EQ(GetLe<int32_t>(a, 12), 2);
+    for (size_t i = 0; i < std::size(entries); ++i)
+    {
+        SCOPED_TRACE(entries[i].guild);
+        EXPECT_EQ(Slice(a, 16 + 20 * i, 20), Slice(f, 10 + 20 * i, 20));
+    }
+}
+
+TEST_F(CastleSiegeStorage, EveryColumnOfAStandingRegistrationComesBackInTheCalculationList)
+{
+    Sql("DELETE FROM vyronline.VyrCastle_REG_SIEGE WHERE MAP_SVR_GROUP = " + std::to_string(kGroup));
+    Sql("INSERT INTO vyronline.VyrCastle_REG_SIEGE VALUES (" + std::to_string(kGroup) + ", 'Alpha', 70001, 0, 7), (" +
+        std::to_string(kGroup) + ", 'Beta', 70003, 1, 8)");
+    Sql("DELETE FROM vyronline.GuildMember WHERE G_Name = 'Alpha'");
+    Sql("INSERT INTO vyronline.GuildMember (Name, G_Name, G_Status) VALUES ('Aldric', 'Alpha', 128), "
+        "('Brenna', 'Alpha', 0)");
+    Sql("UPDATE vyronline.Guild SET G_Master = 'Aldric' WHERE G_Name = 'Alpha'");
+    Bytes ask = C1Frame(0x85, 6);
+    PutLe<uint16_t>(ask, 4, kGroup);
+    const Bytes a = Ask(ask, 0x85);
+    ASSERT_EQ(a.size(), 16u + 24);
+    EXPECT_EQ(GetLe<int32_t>(a, 4), 1);
+    EXPECT_EQ(GetLe<int32_t>(a, 12), 1); // the guild that gave up is left out
+    EXPECT_EQ(GetText(a, 16, 8), "Alpha");
+    EXPECT_EQ(GetLe<int32_t>(a, 24), 70001);
+    EXPECT_EQ(GetLe<int32_t>(a, 28), 2);
+    EXPECT_EQ(GetLe<int32_t>(a, 32), std::stoi(Sql("SELECT cLevel FROM vyronline.Character WHERE Name = 'Aldric'")));
+    EXPECT_EQ(GetLe<int32_t>(a, 36), 7);
+}
