@@ -12,6 +12,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/notice_senders.h"
 #include "world/data/moments.h"
 #include "world/links/item_create.h"
@@ -348,6 +349,6 @@ void CastleMapBossSteps(OBJECT_DATA& v, OBJECT_DATA& k)
 
 void CastleDeepOnMonsterDies(Death& death)
 {
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE && death.victim.Attribute == kCastleBossAttribute)
+    if (rules::IsCastleSiegeServer() && death.victim.Attribute == kCastleBossAttribute)
         CastleMapBossSteps(death.victim, death.killer);
 }

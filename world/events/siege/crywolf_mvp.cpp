@@ -11,6 +11,7 @@
 #include "world/objects/experience.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/master_level_system.h"
@@ -234,6 +235,6 @@ void CCrywolf::SendHeroList()
 
 void CrywolfOnMonsterDies(Death& death)
 {
-    if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
+    if (rules::IsCastleSiegeServer())
         g_Crywolf.MonsterDie(death.victim.m_Index, death.killer.m_Index);
 }

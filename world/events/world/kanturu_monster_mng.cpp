@@ -8,6 +8,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/data/moments.h"
+#include "world/objects/rule_values.h"
 
 #include <pugixml.hpp>
 
@@ -178,6 +179,6 @@ void CKanturuMonsterMng::MonsterDie(int monsterIndex)
 
 void KanturuOnMonsterDies(Death& death)
 {
-    if (gConfigread.ServerType != SERVER_TYPE_CASTLE_SIEGE)
+    if (!rules::IsCastleSiegeServer())
         g_KanturuMonsterMng.MonsterDie(death.victim.m_Index);
 }
