@@ -426,7 +426,6 @@ bool BuffsMapsAndMounts(AttackHit& hit, int& result)
     return true;
 }
 
-
 // Step 35: skill 76 between users wears one random armour piece to half.
 void PlasmaStormArmourWear(AttackHit& hit)
 {

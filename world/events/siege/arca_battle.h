@@ -3,7 +3,9 @@
 // the booty exchange, the obelisks with their auras and occupation, the joined players with their points, the
 // monster groups and the placement on maps 92 and 96, and the winning guilds with their buffs. Every world server
 // of the group holds it: the others mirror the state and keep the winning-guild table.
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -289,3 +291,10 @@ extern CArcaBattle g_ArcaBattle;
 
 // Today is an active day of both the obelisk war and the Acheron guardian: neither may start.
 bool ObeliskEventsShareToday();
+
+// A monster dies in the obelisk war: the obelisks, the contribution and kill points; a kill by an obelisk owner
+// that no player summoned is an error that ends the death.
+std::optional<DeathEndsHere> ArcaBattleOnMonsterDies(Death& death);
+
+// A dead user of the obelisk maps leaves by their gate, with the war's penalty on the obelisk world.
+std::optional<DueBackClaim> ArcaBattleOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -4,9 +4,11 @@
 #include "world/events/world/scheduled_event.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -187,4 +189,19 @@ bool CEledoradoEvent::IsEventMonster(int index) const
 int CEledoradoEvent::GetMoveDistance(int index) const
 {
     return monsters_.MoveDistance(spawns_, index);
+}
+
+void EledoradoOnMonsterDies(Death& death)
+{
+    const OBJECT_DATA& v = death.victim;
+    if (v.Class == 79 && v.Type != OBJ_USER)
+    {
+        gEledoradoEvent.ReleaseGoldDercon(v.m_Index);
+        gEledoradoEvent.SendGoldDerconMapState(death.killer.MapNumber);
+    }
+}
+
+void EledoradoOnRespawned(OBJECT_DATA& obj, int /*index*/)
+{
+    gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
 }
