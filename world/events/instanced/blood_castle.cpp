@@ -37,6 +37,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/party.h"
+#include "world/objects/value_ranges.h"
 
 #include <pugixml.hpp>
 
@@ -1165,4 +1166,11 @@ std::optional<DueBackClaim> BloodCastleOnDueBack(OBJECT_DATA& obj, int index)
         return std::nullopt;
     gObjDel(index);
     return DueBackClaim::Taken;
+}
+
+void BloodCastleOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (IsInRange(v.MapNumber, 11, 17) || v.MapNumber == 52)
+        g_BloodCastle.MonsterDied(&v, &death.killer);
 }

@@ -11,6 +11,7 @@
 #include <vector>
 
 class CMapItem;
+struct Death;
 struct OBJECT_DATA;
 
 // One fixed monster of a castle (its monster file), appended to the spawn table as a fixed spot.
@@ -197,3 +198,6 @@ void BloodCastleOnLeaveMap(OBJECT_DATA& obj, int destination);
 
 // The castle's gate and statue go for good when they fall.
 std::optional<DueBackClaim> BloodCastleOnDueBack(OBJECT_DATA& obj, int index);
+
+// A monster dies on a castle's map: its gate, statue and kill count.
+void BloodCastleOnMonsterDies(Death& death);

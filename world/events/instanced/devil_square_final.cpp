@@ -19,6 +19,7 @@
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -636,4 +637,18 @@ void DevilSquareFinalOnRespawned(OBJECT_DATA& obj, int index)
 {
     if (obj.MapNumber == 79)
         g_DevilSquareFinal.SendResultsToUser(index);
+}
+
+void DevilSquareFinalOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    OBJECT_DATA& a = death.attacker;
+    if (v.MapNumber != 102 || gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD || a.Type != OBJ_USER)
+        return;
+    const int points = g_DevilSquareFinal.GetMonsterKillPoint(v.Class);
+    g_DevilSquareFinal.AddTeamKillPoint(a.m_Index, points);
+    const USER_DATA* user = a.lpUserData;
+    gLog.LogAdd("[DSF][MonsterKill][%s][%s][%s][%d] MonsterType:%d, KillPoint:%d", a.AccountID,
+                user != nullptr ? user->BattleCoreName : "", a.Name, user != nullptr ? user->BattleCoreServerCode : 0,
+                v.Class, points);
 }

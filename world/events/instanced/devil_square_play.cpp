@@ -39,6 +39,7 @@
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/master_level_system.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
 
 #include <algorithm>
 #include <array>
@@ -623,4 +624,13 @@ std::optional<DueBackClaim> DevilSquareOnRespawnPlace(OBJECT_DATA& obj, int deat
     g_DevilSquare.UserDied(obj.m_Index);
     gObjRespawnInTown(obj, 3);
     return DueBackClaim::Taken;
+}
+
+void DevilSquareOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (death.killer.Type != OBJ_USER || v.Type != OBJ_MONSTER)
+        return;
+    if (v.MapNumber == 9 || v.MapNumber == 32)
+        g_DevilSquare.AddKillScore(&v);
 }

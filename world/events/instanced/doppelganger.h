@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 struct MONSTER_ATTRIBUTE;
 
@@ -358,3 +359,6 @@ void DoppelgangerOnLeaveMap(OBJECT_DATA& obj, int destination);
 // An opened treasure box goes with its room's record; a dead user leaves the room for the town.
 std::optional<DueBackClaim> DoppelgangerOnDueBack(OBJECT_DATA& obj, int index);
 std::optional<DueBackClaim> DoppelgangerOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+
+// A monster dies on the doppelganger maps: the ice walker, and the killers whose fall leaves the middle boxes.
+void DoppelgangerOnMonsterDies(Death& death);

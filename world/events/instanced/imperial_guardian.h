@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int IMPERIAL_GUARDIAN_ZONES = 4;
@@ -194,3 +195,7 @@ extern CImperialGuardian g_ImperialGuardian;
 
 // A dead user leaves the fortress with his mission failed.
 std::optional<DueBackClaim> ImperialGuardianOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+
+// Someone dies, once the death is shown: a player's death by the fortress's monsters is logged; its gates fall,
+// its monsters are logged and its bosses end their stage.
+void ImperialGuardianOnDeath(Death& death);

@@ -8,6 +8,7 @@
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -193,4 +194,14 @@ int CEledoradoEvent::GetMoveDistance(int index) const
 void EledoradoOnArrival(OBJECT_DATA& obj, int /*index*/)
 {
     gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
+}
+
+void EledoradoOnMonsterDies(Death& death)
+{
+    const OBJECT_DATA& v = death.victim;
+    if (v.Class == 79 && v.Type != OBJ_USER)
+    {
+        gEledoradoEvent.ReleaseGoldDercon(v.m_Index);
+        gEledoradoEvent.SendGoldDerconMapState(death.killer.MapNumber);
+    }
 }

@@ -9,6 +9,8 @@
 #include <map>
 #include <string>
 
+struct Death;
+
 class CEledoradoEvent
 {
 public:
@@ -52,3 +54,6 @@ extern CEledoradoEvent gEledoradoEvent;
 
 // A user who arrives on a map (his respawn, a map change) sees the golden invasion's state.
 void EledoradoOnArrival(OBJECT_DATA& obj, int index);
+
+// The gold dercon dies: its slot is free and the killer's map hears of the event's state.
+void EledoradoOnMonsterDies(Death& death);

@@ -11,6 +11,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/rule_values.h"
 #include "world/protocol/data_text.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -279,4 +280,9 @@ std::optional<SecondPassed> InvasionOnMonsterSecond(OBJECT_DATA& obj, int index,
                 cls, index, obj.MapNumber.Value(), obj.X.Value(), obj.Y.Value());
     gObjDel(index);
     return SecondPassed::ObjectDone;
+}
+
+void InvasionOnMonsterDies(Death& death)
+{
+    g_InvasionManager.MonsterDie(&death.victim, &death.killer);
 }

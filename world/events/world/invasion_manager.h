@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int INVASION_COUNT = 300;
@@ -94,3 +95,6 @@ extern CInvasionManager g_InvasionManager;
 
 // The golden monsters of the colossus invasion go after half an hour while no invasion runs.
 std::optional<SecondPassed> InvasionOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);
+
+// A monster dies: an invasion's boss is announced.
+void InvasionOnMonsterDies(Death& death);
