@@ -10,6 +10,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -23,12 +24,14 @@ protected:
     {
         WorldObjectsTest::SetUp();
         savedServerType_ = gConfigread.ServerType;
+        std::copy(std::begin(gEledoradoEvent.DerconMap), std::end(gEledoradoEvent.DerconMap), savedDercons_);
         trace_.Start();
     }
     void TearDown() override
     {
         trace_.Stop();
         Reset();
+        std::copy(std::begin(savedDercons_), std::end(savedDercons_), gEledoradoEvent.DerconMap);
         gConfigread.ServerType = savedServerType_;
         WorldObjectsTest::TearDown();
     }
@@ -52,6 +55,7 @@ protected:
 
     EffectTrace trace_;
     int32_t savedServerType_ = 0;
+    int32_t savedDercons_[4] = {};
 };
 } // namespace
 

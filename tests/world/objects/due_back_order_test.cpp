@@ -29,6 +29,7 @@ protected:
     {
         GateTest::SetUp();
         savedServerType_ = gConfigread.ServerType;
+        std::copy(std::begin(gEledoradoEvent.DerconMap), std::end(gEledoradoEvent.DerconMap), savedDercons_);
         // the death maps that respawn on their own regen cell, and the temple's town: one cell each
         for (int map : kRegenMaps)
         {
@@ -61,6 +62,7 @@ protected:
         g_CastleSiege.State = CASTLESIEGE_STATE_NONE;
         DragonEvent.reset();
         gEledoradoEvent.DerconActive = 0;
+        std::copy(std::begin(savedDercons_), std::end(savedDercons_), gEledoradoEvent.DerconMap);
         g_TvTEvent.Arenas[0] = TvTArena{};
         g_DevilSquareFinal.Enable = 0;
         g_DevilSquareFinal.DayType = 0;
@@ -78,6 +80,7 @@ protected:
 
     EffectTrace trace_;
     int32_t savedServerType_ = 0;
+    int32_t savedDercons_[4] = {};
     static constexpr int kRegenMaps[] = {0, 34, 79};
     std::vector<std::vector<MapRegenRect>> savedRects_;
 };
