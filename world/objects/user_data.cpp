@@ -2,7 +2,7 @@
 
 #include "platform/ticks.h"
 #include "world/combat/figure_reset.h"
-#include "world/events/world/vyr_rummy.h"
+#include "world/data/vyr_rummy_cards.h"
 #include "world/base/config_read.h"
 #include "world/objects/rule_values.h"
 

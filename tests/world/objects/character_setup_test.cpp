@@ -1,6 +1,7 @@
 // The set-up of a playing character from the stored character: refusals, placement rules, repaired
 // figures written back into the answer, the skill list and the inventory.
 #include "platform/console.h"
+#include "tests/world/objects/character_setup_fixture.h"
 #include "tests/world/items/item_test_data.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/ferea_boss_zone.h"
@@ -36,46 +37,20 @@
 
 namespace
 {
-constexpr int kFirstUser = 3;
+using character_setup_fixture::kFirstUser;
 
 class CharacterSetupTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        gConfigread.MonsterCount = 2;
-        gConfigread.SummonMonsterCount = 1;
-        gConfigread.PlayerCount = 2;
-        gConfigread.FirstUserIndex = kFirstUser;
-        gConfigread.TotalObjectCount = kFirstUser + 2;
-        gConfigread.ServerType = 0;
-        gObjAllocateTable();
+        character_setup_fixture::AllocateTable();
         platform::SetConsoleSink([this](COLORREF, std::string_view t) { lines_.emplace_back(t); });
         SetClientPacketObserverForTest([this](int, const uint8_t* f, int n) { sent_.emplace_back(f, f + n); });
         gObjSetExperienceTable();
         lines_.clear();
-        ASSERT_EQ(gObjAdd(9, "10.0.0.1", kFirstUser), kFirstUser);
-        std::strcpy(gObj[kFirstUser].AccountID, "tester");
-        ASSERT_EQ(gObjAcceptAccountAuth(kFirstUser, "tester", 1, 1, "1"), 1);
-
-        stored_ = std::make_unique<StoredCharacterRecord>();
-        StoredCharacterRecord& s = *stored_;
-        std::memset(&s, 0, sizeof(s));
-        s.h.set(0x06, sizeof(s));
-        s.result = 1;
-        s.index = kFirstUser;
-        std::memcpy(s.AccountID, "tester", 6);
-        std::memcpy(s.Name, "Nova", 4);
-        s.Class = 0x00;
-        s.cLevel = 10;
-        s.MapNumber = 0;
-        s.MapPosX = 130;
-        s.MapPosY = 130;
-        s.Life = 50;
-        s.MaxLife = 60;
-        s.Mana = 20;
-        s.MaxMana = 30;
-        std::memset(s.Inventory, 0xFF, sizeof(s.Inventory));
+        character_setup_fixture::LogInAccount();
+        stored_ = character_setup_fixture::StoredCharacter();
     }
     void TearDown() override
     {

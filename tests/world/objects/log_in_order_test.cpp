@@ -2,6 +2,7 @@
 // invasion of his map, the castle battle and its time left, the boss zone's state, the boss zone's buff, the
 // billing count and the golden invasion's map state.
 #include "tests/support/temp_dir.h"
+#include "tests/world/objects/character_setup_fixture.h"
 #include "tests/world/objects/effect_trace.h"
 #include "world/base/config_read.h"
 #include "world/events/siege/castle_siege.h"
@@ -26,24 +27,16 @@
 
 namespace
 {
-constexpr int kUser = 3;
+constexpr int kUser = character_setup_fixture::kFirstUser;
 
 class LogInOrderTest : public ::testing::Test
 {
 protected:
     void SetUp() override
     {
-        gConfigread.MonsterCount = 2;
-        gConfigread.SummonMonsterCount = 1;
-        gConfigread.PlayerCount = 2;
-        gConfigread.FirstUserIndex = kUser;
-        gConfigread.TotalObjectCount = kUser + 2;
-        gConfigread.ServerType = 0;
-        gObjAllocateTable();
+        character_setup_fixture::AllocateTable();
         gObjSetExperienceTable();
-        ASSERT_EQ(gObjAdd(9, "10.0.0.1", kUser), kUser);
-        std::strcpy(gObj[kUser].AccountID, "tester");
-        ASSERT_EQ(gObjAcceptAccountAuth(kUser, "tester", 1, 1, "1"), 1);
+        character_setup_fixture::LogInAccount();
         gObjBilling[kUser - gConfigread.FirstUserIndex].PayKind = 2;
         gObjBillingKindUsers = {0, 0, 0};
 
@@ -56,22 +49,7 @@ protected:
         savedDragon_ = std::move(DragonEvent);
         DragonEvent = std::make_unique<CDragonEvent>();
 
-        stored_ = std::make_unique<StoredCharacterRecord>();
-        StoredCharacterRecord& s = *stored_;
-        std::memset(&s, 0, sizeof(s));
-        s.h.set(0x06, sizeof(s));
-        s.result = 1;
-        s.index = kUser;
-        std::memcpy(s.AccountID, "tester", 6);
-        std::memcpy(s.Name, "Nova", 4);
-        s.cLevel = 10;
-        s.MapPosX = 130;
-        s.MapPosY = 130;
-        s.Life = 50;
-        s.MaxLife = 60;
-        s.Mana = 20;
-        s.MaxMana = 30;
-        std::memset(s.Inventory, 0xFF, sizeof(s.Inventory));
+        stored_ = character_setup_fixture::StoredCharacter();
         trace_.Start();
     }
     void TearDown() override

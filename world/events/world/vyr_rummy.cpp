@@ -186,19 +186,6 @@ int HasSpecialCard(const OBJECT_DATA& o)
 }
 } // namespace
 
-void CVyrRummyInfo::Clear()
-{
-    for (CVyrRummyCardInfo& c : pCCardInfo)
-        c = {};
-    for (CVyrRummyCardInfo& c : pCSpecialCardInfo)
-        c = {};
-    pSlotIndexInfo.fill(RUMMY_EMPTY);
-    pSpecialSlotIndexInfo.fill(RUMMY_EMPTY);
-    Score = CardDeckCnt = 0;
-    RummyGameState = IsSpecialGame = 0;
-    SpecialCardCnt = SpecialCardsDrawn = 0;
-}
-
 int RummyScore(const std::array<CVyrRummyCardInfo, 3>& cards, bool ignoreColor)
 {
     std::array<int, 3> n = {cards[0].Number, cards[1].Number, cards[2].Number};

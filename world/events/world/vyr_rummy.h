@@ -3,53 +3,13 @@
 // three cards laid on the play positions score as a run or a set. A special game adds up to three special cards
 // that change the scoring. The storage service keeps the whole deck between sessions; the points buy zen or one
 // of three reward items.
+#include "world/data/vyr_rummy_cards.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 
 struct OBJECT_DATA;
-
-constexpr int RUMMY_CARDS = 24;
-constexpr int RUMMY_SPECIAL_CARDS = 3;
-constexpr int RUMMY_SLOTS = 8;   // 0-4 the hand, 5-7 the play positions
-constexpr int RUMMY_SHOW_SLOT = 8;
-constexpr int RUMMY_CALC_SLOT = 9;
-constexpr uint8_t RUMMY_EMPTY = 255;
-
-enum RummyCardState : int32_t
-{
-    RUMMY_IN_DECK = 0,
-    RUMMY_ON_SLOT = 1,
-    RUMMY_THROWN = 2,
-    RUMMY_USED = 3,
-};
-
-struct CVyrRummyCardInfo
-{
-    int32_t Color = 0; // 1 red, 2 blue, 3 yellow; 4 SpNumber, 5 SpMultiply (1) or SpIgnoreColor (2)
-    int32_t Number = 0;
-    int32_t State = RUMMY_IN_DECK;
-    int32_t SlotNum = -1;
-};
-
-class CVyrRummyInfo
-{
-public:
-    virtual ~CVyrRummyInfo() = default;
-    void Clear();
-
-    int32_t Score = 0;
-    int32_t CardDeckCnt = 0;
-    uint8_t RummyGameState = 0;
-    uint8_t InfoLoaded = 0;
-    uint8_t IsSpecialGame = 0;
-    int32_t SpecialCardCnt = 0;
-    int32_t SpecialCardsDrawn = 0;
-    std::array<CVyrRummyCardInfo, RUMMY_CARDS> pCCardInfo{};
-    std::array<uint8_t, RUMMY_SLOTS> pSlotIndexInfo{};
-    std::array<CVyrRummyCardInfo, RUMMY_SPECIAL_CARDS> pCSpecialCardInfo{};
-    std::array<uint8_t, 2> pSpecialSlotIndexInfo{};
-};
 
 // The points of three cards (colour, number each): a run of one colour (lowest + 4) x 10, a run of mixed colours
 // lowest x 10 (or as one colour when ignoreColor), three of one number (number + 1) x 10; 0 no combination.
