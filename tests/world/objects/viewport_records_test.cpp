@@ -30,11 +30,11 @@ void Number(char (&field)[N], char first)
     for (size_t i = 0; i < N; ++i)
         field[i] = static_cast<char>(first + i);
 }
-} // namespace
 
-TEST(ViewportRecords, APlayerInTheNormalForm)
+// The fields the two player records share, each numbered after its place in the normal form.
+template <class Record>
+void NumberPlayer(Record& r)
 {
-    PMSG_VIEWPORT_PLAYER r;
     r.NumberH = 0x81;
     r.NumberL = 0x02;
     r.X = 3;
@@ -61,55 +61,12 @@ TEST(ViewportRecords, APlayerInTheNormalForm)
     r.Zero = 0;
     r.BattleCoreValue = 0x1234;
     r.BuffCount = 20;
-    const Bytes expected = {0x81, 0x02, 3,    4,    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A,
-                            0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 'a',  'b',  'c',  'd',  'e',  'f',  'g',  'h',
-                            'i',  'j',  5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,   16,   17,
-                            18,   19,   0x40, 0x41, 0x42, 0x43, 0x50, 0x51, 0x52, 0x53, 0,    0x34, 0x12, 20};
-    EXPECT_EQ(BytesOf(r), expected);
 }
 
-TEST(ViewportRecords, APlayerInAChangedShape)
+// The fields the monster and summon records share.
+template <class Record>
+void NumberMonster(Record& r)
 {
-    PMSG_VIEWPORT_PLAYER_SHAPE r;
-    r.NumberH = 0x81;
-    r.NumberL = 0x02;
-    r.X = 3;
-    r.Y = 4;
-    r.ShapeH = 0x01;
-    r.ShapeL = 0xF4;
-    Number(r.Name, 'a');
-    r.TX = 5;
-    r.TY = 6;
-    r.DirAndPkLevel = 7;
-    Number(r.CharSet, 0x10);
-    r.Element = 8;
-    r.Companion1H = 9;
-    r.Companion1L = 10;
-    r.Companion1Level = 11;
-    r.Companion2H = 12;
-    r.Companion2L = 13;
-    r.Companion2Level = 14;
-    r.PetH = 15;
-    r.PetL = 16;
-    r.PetFromBag = 17;
-    r.LevelH = 18;
-    r.LevelL = 19;
-    Number(r.MaxLife, 0x40);
-    Number(r.Life, 0x50);
-    r.Zero = 0;
-    r.BattleCoreValue = 0x1234;
-    r.BuffCount = 20;
-    const Bytes expected = {0x81, 0x02, 3,    4,    0x01, 0xF4, 'a',  'b',  'c',  'd',  'e',  'f',  'g',
-                            'h',  'i',  'j',  5,    6,    7,    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
-                            0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 8,    9,
-                            10,   11,   12,   13,   14,   15,   16,   17,   18,   19,   0x40, 0x41, 0x42,
-                            0x43, 0x50, 0x51, 0x52, 0x53, 0,    0x34, 0x12, 20};
-    EXPECT_EQ(BytesOf(r), expected);
-}
-
-TEST(ViewportRecords, AMonster)
-{
-    PMSG_VIEWPORT_MONSTER r;
     r.NumberH = 0xC1;
     r.NumberL = 0x02;
     r.ClassH = 0x01;
@@ -125,6 +82,38 @@ TEST(ViewportRecords, AMonster)
     Number(r.MaxLife, 0x40);
     Number(r.Life, 0x50);
     r.BuffCount = 11;
+}
+} // namespace
+
+TEST(ViewportRecords, APlayerInTheNormalForm)
+{
+    PMSG_VIEWPORT_PLAYER r;
+    NumberPlayer(r);
+    const Bytes expected = {0x81, 0x02, 3,    4,    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18, 0x19, 0x1A,
+                            0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 'a',  'b',  'c',  'd',  'e',  'f',  'g',  'h',
+                            'i',  'j',  5,    6,    7,    8,    9,    10,   11,   12,   13,   14,   15,   16,   17,
+                            18,   19,   0x40, 0x41, 0x42, 0x43, 0x50, 0x51, 0x52, 0x53, 0,    0x34, 0x12, 20};
+    EXPECT_EQ(BytesOf(r), expected);
+}
+
+TEST(ViewportRecords, APlayerInAChangedShape)
+{
+    PMSG_VIEWPORT_PLAYER_SHAPE r;
+    NumberPlayer(r);
+    r.ShapeH = 0x01;
+    r.ShapeL = 0xF4;
+    const Bytes expected = {0x81, 0x02, 3,    4,    0x01, 0xF4, 'a',  'b',  'c',  'd',  'e',  'f',  'g',
+                            'h',  'i',  'j',  5,    6,    7,    0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16,
+                            0x17, 0x18, 0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 8,    9,
+                            10,   11,   12,   13,   14,   15,   16,   17,   18,   19,   0x40, 0x41, 0x42,
+                            0x43, 0x50, 0x51, 0x52, 0x53, 0,    0x34, 0x12, 20};
+    EXPECT_EQ(BytesOf(r), expected);
+}
+
+TEST(ViewportRecords, AMonster)
+{
+    PMSG_VIEWPORT_MONSTER r;
+    NumberMonster(r);
     const Bytes expected = {0xC1, 0x02, 0x01, 0x16, 3,    4,    5,    6,    0x70, 8,   9,
                             10,   0x40, 0x41, 0x42, 0x43, 0x50, 0x51, 0x52, 0x53, 11};
     EXPECT_EQ(BytesOf(r), expected);
@@ -135,25 +124,11 @@ TEST(ViewportRecords, ASummonedMonsterAndItsOwner)
     PMSG_VIEWPORT_SUMMON fresh;
     EXPECT_EQ(fresh.Kind, 2);
     PMSG_VIEWPORT_SUMMON r;
-    r.NumberH = 0x81;
-    r.NumberL = 0x02;
-    r.ClassH = 0x02;
-    r.ClassL = 0xC3;
-    r.X = 3;
-    r.Y = 4;
-    r.TX = 5;
-    r.TY = 6;
-    r.Dir = 0x70;
+    NumberMonster(r);
     Number(r.OwnerName, 'a');
-    r.Element = 8;
-    r.LevelH = 9;
-    r.LevelL = 10;
-    Number(r.MaxLife, 0x40);
-    Number(r.Life, 0x50);
     Number(r.OwnerCharSet, 0x10);
     r.Kind = 1;
-    r.BuffCount = 11;
-    const Bytes expected = {0x81, 0x02, 0x02, 0xC3, 3,    4,    5,    6,    0x70, 'a',  'b',  'c',  'd',
+    const Bytes expected = {0xC1, 0x02, 0x01, 0x16, 3,    4,    5,    6,    0x70, 'a',  'b',  'c',  'd',
                             'e',  'f',  'g',  'h',  'i',  'j',  8,    9,    10,   0x40, 0x41, 0x42, 0x43,
                             0x50, 0x51, 0x52, 0x53, 0x10, 0x11, 0x12, 0x13, 0x14, 0x15, 0x16, 0x17, 0x18,
                             0x19, 0x1A, 0x1B, 0x1C, 0x1D, 0x1E, 0x1F, 0x20, 0x21, 1,    11};
