@@ -3,12 +3,27 @@
 #include "world/data/moments.h"
 
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/chaos_castle.h"
+#include "world/events/instanced/chaos_castle_final.h"
+#include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/doppelganger.h"
+#include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
+#include "world/events/instanced/imperial_guardian.h"
+#include "world/events/siege/arca_battle.h"
+#include "world/events/siege/castle_deep_event.h"
+#include "world/events/siege/crywolf.h"
 #include "world/events/world/bomb_hunt.h"
+#include "world/events/world/core_magriffi.h"
+#include "world/events/world/eledorado_event.h"
+#include "world/events/world/invasion_manager.h"
+#include "world/events/world/kanturu_monster_mng.h"
+#include "world/events/world/kethotum_event.h"
 #include "world/events/world/last_man_standing.h"
+#include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/objects/object_death.h"
 #include "world/objects/player_records.h"
 
 // A user leaves a map. A gate move's party release on the doppelganger and imperial maps follows the list.
@@ -26,4 +41,35 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentLogOut = {
     [](OBJECT_DATA& obj) { gObjLogChaosBoxItems(&obj); },
     VyrRummyOnLogOut,
     BombHuntOnLogOut,
+};
+
+// A monster dies. The kill's credit and death message, the events of the monster's map and kind (the obelisk
+// war's error ends the death), the murder points hunted off and the recovery due; the death shown; the kill
+// points, the eggs and the gold monster; the experience, which ends the death of a victim that gives none;
+// the devil square's score. The herd and the monster's figures follow the list.
+constinit AskMoment<DeathEndsHere, Death&> gMomentMonsterDies = {
+    DeathStep<EventMapIntegrationOnKill>,
+    DeathStep<gObjMonsterKillCredit>,
+    DeathStep<CrywolfOnMonsterDies>,
+    DeathStep<CastleDeepOnMonsterDies>,
+    DeathStep<KanturuOnMonsterDies>,
+    DeathStep<gObjEscortDied>,
+    DeathStep<CoreMagriffiOnMonsterDies>,
+    DeathStep<BloodCastleOnMonsterDies>,
+    DeathStep<KethotumOnMonsterDies>,
+    ArcaBattleOnMonsterDies,
+    DeathStep<ChaosCastleOnMonsterDies>,
+    DeathStep<ChaosCastleFinalOnMonsterDies>,
+    DeathStep<DoppelgangerOnMonsterDies>,
+    DeathStep<DevilSquareFinalOnMonsterDies>,
+    DeathStep<gObjHuntingPkPoints>,
+    DeathStep<InvasionOnMonsterDies>,
+    DeathStep<gObjKillRecoveryDue>,
+    DeathStep<gObjDeathShown>,
+    DeathStep<ImperialGuardianOnDeath>,
+    DeathStep<EventMapIntegrationOnMonsterDies>,
+    DeathStep<RaklionOnMonsterDies>,
+    DeathStep<EledoradoOnMonsterDies>,
+    gObjKillExperience,
+    DeathStep<DevilSquareOnMonsterDies>,
 };

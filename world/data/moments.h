@@ -9,7 +9,8 @@
 
 struct OBJECT_DATA;
 
-inline constexpr std::size_t kMomentCapacity = 16;
+// A death's list holds the object's own steps between the events' too.
+inline constexpr std::size_t kMomentCapacity = 32;
 
 // One moment's listeners, in the order of the registration table.
 template <typename Callback>
@@ -60,3 +61,32 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap;
 
 // A user's character leaves the world: the character goes back to account state (the slot stays connected).
 extern NotifyMoment<OBJECT_DATA&> gMomentLogOut;
+
+// A killing blow as the steps of a death see it.
+struct Death
+{
+    OBJECT_DATA& victim;
+    OBJECT_DATA& attacker;
+    OBJECT_DATA& killer; // the credited killer
+    int damage;          // as experience counts it: none for an elemental blow
+    int damageFlag;
+    int damageType; // with the killing blow's marks
+    int skill;
+};
+
+// The answer of a death's step that ends the death there: the rest of its list does not run.
+struct DeathEndsHere
+{
+};
+
+// A step of a death that only reacts and never ends it.
+template <void (*Step)(Death&)>
+std::optional<DeathEndsHere> DeathStep(Death& death)
+{
+    Step(death);
+    return std::nullopt;
+}
+
+// A monster dies: its credit, the events of its map, the death shown, the kill points and the experience, in
+// order, until a step ends the death.
+extern AskMoment<DeathEndsHere, Death&> gMomentMonsterDies;

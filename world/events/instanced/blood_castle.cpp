@@ -36,6 +36,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/party.h"
+#include "world/objects/value_ranges.h"
 
 #include <pugixml.hpp>
 
@@ -1155,4 +1156,11 @@ void BloodCastleOnLeaveMap(OBJECT_DATA& obj, int destination)
     // A gate move lets the castle go before any rule can refuse it.
     if (destination == kLeavesTheWorld && CBloodCastle::CastleOfMap(obj.MapNumber) >= 0)
         g_BloodCastle.UserLeaves(obj.m_Index);
+}
+
+void BloodCastleOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (IsInRange(v.MapNumber, 11, 17) || v.MapNumber == 52)
+        g_BloodCastle.MonsterDied(&v, &death.killer);
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 class CMapItem;
+struct Death;
 struct OBJECT_DATA;
 
 // One fixed monster of a castle (its monster file), appended to the spawn table as a fixed spot.
@@ -193,3 +194,6 @@ extern CBloodCastle g_BloodCastle;
 
 // A user leaves the map he stands on (destination kLeavesTheWorld on a close).
 void BloodCastleOnLeaveMap(OBJECT_DATA& obj, int destination);
+
+// A monster dies on a castle's map: its gate, statue and kill count.
+void BloodCastleOnMonsterDies(Death& death);

@@ -18,6 +18,7 @@
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -621,4 +622,18 @@ void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int /*destination*/)
 {
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && obj.MapNumber == DSF_ARENA_MAP)
         Leave_DSF(obj.m_Index);
+}
+
+void DevilSquareFinalOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    OBJECT_DATA& a = death.attacker;
+    if (v.MapNumber != 102 || gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD || a.Type != OBJ_USER)
+        return;
+    const int points = g_DevilSquareFinal.GetMonsterKillPoint(v.Class);
+    g_DevilSquareFinal.AddTeamKillPoint(a.m_Index, points);
+    const USER_DATA* user = a.lpUserData;
+    gLog.LogAdd("[DSF][MonsterKill][%s][%s][%s][%d] MonsterType:%d, KillPoint:%d", a.AccountID,
+                user != nullptr ? user->BattleCoreName : "", a.Name, user != nullptr ? user->BattleCoreServerCode : 0,
+                v.Class, points);
 }

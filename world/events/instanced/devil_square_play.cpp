@@ -37,6 +37,7 @@
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/master_level_system.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
 
 #include <algorithm>
 #include <array>
@@ -604,4 +605,13 @@ void CDevilSquareGround::SendRankingInfo()
         g_QuestExpProgMng.UpdateEventMapAsk(QUEST_ASK_EVENT_MAP_CLEAR_FIRST + 2, &o, o.EventByte, 1);
         o.DevilSquareScore = o.DevilSquareZen = o.DevilSquareExp = 0;
     }
+}
+
+void DevilSquareOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (death.killer.Type != OBJ_USER || v.Type != OBJ_MONSTER)
+        return;
+    if (v.MapNumber == 9 || v.MapNumber == 32)
+        g_DevilSquare.AddKillScore(&v);
 }

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 struct MONSTER_ATTRIBUTE;
 
@@ -353,3 +354,6 @@ extern CDoppelGangerRenewal g_DoppleganerEvent;
 
 // A user leaves the map he stands on (destination kLeavesTheWorld on a close).
 void DoppelgangerOnLeaveMap(OBJECT_DATA& obj, int destination);
+
+// A monster dies on the doppelganger maps: the ice walker, and the killers whose fall leaves the middle boxes.
+void DoppelgangerOnMonsterDies(Death& death);

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int IMPERIAL_GUARDIAN_ZONES = 4;
@@ -189,3 +190,7 @@ private:
 };
 
 extern CImperialGuardian g_ImperialGuardian;
+
+// Someone dies, once the death is shown: a player's death by the fortress's monsters is logged; its gates fall,
+// its monsters are logged and its bosses end their stage.
+void ImperialGuardianOnDeath(Death& death);

@@ -7,6 +7,7 @@
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -187,4 +188,14 @@ bool CEledoradoEvent::IsEventMonster(int index) const
 int CEledoradoEvent::GetMoveDistance(int index) const
 {
     return monsters_.MoveDistance(spawns_, index);
+}
+
+void EledoradoOnMonsterDies(Death& death)
+{
+    const OBJECT_DATA& v = death.victim;
+    if (v.Class == 79 && v.Type != OBJ_USER)
+    {
+        gEledoradoEvent.ReleaseGoldDercon(v.m_Index);
+        gEledoradoEvent.SendGoldDerconMapState(death.killer.MapNumber);
+    }
 }

@@ -8,6 +8,8 @@
 #include <map>
 #include <string>
 
+struct Death;
+
 class CEledoradoEvent
 {
 public:
@@ -48,3 +50,6 @@ private:
 };
 
 extern CEledoradoEvent gEledoradoEvent;
+
+// The gold dercon dies: its slot is free and the killer's map hears of the event's state.
+void EledoradoOnMonsterDies(Death& death);

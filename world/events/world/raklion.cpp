@@ -13,6 +13,8 @@
 #include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"
+#include "world/data/moments.h"
+#include "world/objects/value_ranges.h"
 
 #include <pugixml.hpp>
 
@@ -490,4 +492,16 @@ void CRaklionBattleUserMng::ResetAllData()
 const std::vector<int>& CRaklionBattleUserMng::Users()
 {
     return gBattleUsers;
+}
+
+void RaklionOnMonsterDies(Death& death)
+{
+    const OBJECT_DATA& v = death.victim;
+    if (!IsInRange(v.Class, 460, 462) || v.MapNumber != 58 || v.Type == OBJ_USER)
+        return;
+    if (g_Raklion.BossEggCount > 0)
+        --g_Raklion.BossEggCount;
+    else
+        gLog.LogAdd("[RAKLION] BossEggDieCount Error : (%d)", g_Raklion.BossEggCount);
+    g_Raklion.BossEggDieStep(g_Raklion.BossEggCount);
 }
