@@ -12,18 +12,25 @@
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/events/siege/arca_battle.h"
+#include "world/events/siege/battle_soccer.h"
 #include "world/events/siege/castle_deep_event.h"
+#include "world/events/siege/castle_siege.h"
 #include "world/events/siege/crywolf.h"
+#include "world/events/siege/siege_npcs.h"
+#include "world/events/siege/tvt_event.h"
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/core_magriffi.h"
+#include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/invasion_manager.h"
+#include "world/events/world/kanturu.h"
 #include "world/events/world/kanturu_monster_mng.h"
 #include "world/events/world/kethotum_event.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
 #include "world/objects/object_death.h"
+#include "world/objects/object_state.h"
 #include "world/objects/player_records.h"
 
 // A user leaves a map. A gate move's party release on the doppelganger and imperial maps follows the list.
@@ -72,4 +79,45 @@ constinit AskMoment<DeathEndsHere, Death&> gMomentMonsterDies = {
     DeathStep<EledoradoOnMonsterDies>,
     gObjKillExperience,
     DeathStep<DevilSquareOnMonsterDies>,
+};
+
+// A dead monster or NPC is due back: who takes it instead of its respawn, first come first served. The object
+// steps that follow the list keep the imperial guardian's and the obelisks' objects as they are.
+constinit AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentDueBackTaken = {
+    DevilSquareOnDueBack,
+    DevilSquareFinalOnDueBack,
+    CrywolfOnDueBack,
+    KanturuOnDueBack,
+    gObjDueBackWithItsGroup,
+    BloodCastleOnDueBack,
+    DoppelgangerOnDueBack,
+    gObjDueBackRemoved,
+    SiegeNpcsOnDueBack,
+};
+
+// A dead user's respawn place: the first rule that places him; none leaves him on his death map's regen cell.
+constinit AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentRespawnPlace = {
+    BattleSoccerOnRespawnPlace,
+    gObjRespawnByKillerOrDuelRoom,
+    TvTOnRespawnPlace,
+    gObjRespawnOnSamePlaceOrFixed,
+    DevilSquareOnRespawnPlace,
+    gObjRespawnByMapRules,
+    CastleSiegeOnRespawnPlace,
+    CrywolfOnRespawnPlace,
+    KanturuOnRespawnPlace,
+    IllusionTempleOnRespawnPlace,
+    RaklionOnRespawnPlace,
+    ImperialGuardianOnRespawnPlace,
+    DoppelgangerOnRespawnPlace,
+    ArcaBattleOnRespawnPlace,
+};
+
+// A dead user stands on his respawn cell of this server.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentRespawned = {
+    DragonEventOnRespawned,
+    EledoradoOnRespawned,
+    DevilSquareFinalOnRespawned,
+    gObjRespawnGameMasterMark,
+    CastleSiegeOnRespawned,
 };

@@ -90,3 +90,16 @@ std::optional<DeathEndsHere> DeathStep(Death& death)
 // A monster dies: its credit, the events of its map, the death shown, the kill points and the experience, in
 // order, until a step ends the death.
 extern AskMoment<DeathEndsHere, Death&> gMomentMonsterDies;
+
+// A dead object is due back. A dead monster or NPC: the first listener that takes it (hands it to its event,
+// deletes it or keeps it dead) decides, and one that none takes respawns (index: its slot).
+enum class DueBackClaim
+{
+    Taken,
+};
+extern AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentDueBackTaken;
+// A dead user's respawn place, by his death map: the first listener that places him decides; none places him
+// on his death map's own regen cell.
+extern AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentRespawnPlace;
+// A dead user stands on his respawn cell of this server and sees what is around him (index: his slot).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentRespawned;

@@ -30,6 +30,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/combat_senders.h"
@@ -1163,4 +1164,13 @@ void BloodCastleOnMonsterDies(Death& death)
     OBJECT_DATA& v = death.victim;
     if (IsInRange(v.MapNumber, 11, 17) || v.MapNumber == 52)
         g_BloodCastle.MonsterDied(&v, &death.killer);
+}
+
+std::optional<DueBackClaim> BloodCastleOnDueBack(OBJECT_DATA& obj, int index)
+{
+    if (obj.Type != OBJ_MONSTER || !(rules::InRange(obj.MapNumber, 11, 17) || obj.MapNumber == 52) ||
+        !rules::InRange(obj.Class, 131, 134))
+        return std::nullopt;
+    gObjDel(index);
+    return DueBackClaim::Taken;
 }

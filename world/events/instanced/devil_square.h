@@ -2,7 +2,9 @@
 // Devil square: seven squares (0-3 on map 9, 4-6 on map 32) that share one daily schedule. The squares are
 // closed, then open for entry by invitation, then played with placed, respawning and boss monsters; at the
 // close every square is ranked by kill score and its players rewarded.
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -179,3 +181,7 @@ extern CDevilSquare g_DevilSquare;
 
 // A player's kill of a monster in a devil square, after its experience: the kill's score.
 void DevilSquareOnMonsterDies(Death& death);
+
+// A dead monster of the squares' maps is the square's to bring back; a dead user leaves for the town with his score.
+std::optional<DueBackClaim> DevilSquareOnDueBack(OBJECT_DATA& obj, int index);
+std::optional<DueBackClaim> DevilSquareOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

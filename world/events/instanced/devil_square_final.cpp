@@ -5,6 +5,7 @@
 #include "common/packet_frame.h"
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
+#include "world/data/moments.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
@@ -636,4 +637,18 @@ void DevilSquareFinalOnMonsterDies(Death& death)
     gLog.LogAdd("[DSF][MonsterKill][%s][%s][%s][%d] MonsterType:%d, KillPoint:%d", a.AccountID,
                 user != nullptr ? user->BattleCoreName : "", a.Name, user != nullptr ? user->BattleCoreServerCode : 0,
                 v.Class, points);
+}
+
+std::optional<DueBackClaim> DevilSquareFinalOnDueBack(OBJECT_DATA& obj, int index)
+{
+    if ((obj.Type != OBJ_MONSTER && obj.Type != OBJ_NPC) || obj.MapNumber != DSF_ARENA_MAP)
+        return std::nullopt;
+    g_DevilSquareFinal.RegenMonster(index);
+    return DueBackClaim::Taken;
+}
+
+void DevilSquareFinalOnRespawned(OBJECT_DATA& obj, int index)
+{
+    if (obj.MapNumber == 79)
+        g_DevilSquareFinal.SendResultsToUser(index);
 }

@@ -2,7 +2,9 @@
 // The devil square tournament: two-member parties on map 102 of the battlefield world. Its settings and monster
 // files, the day types, the registered teams and the users in the arena, the standings the storage service
 // keeps, and the entry, leaving, death and kill-point steps.
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
+
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -279,3 +281,7 @@ void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int destination);
 
 // A monster dies in the tournament's arena on the battlefield world: its kill points to the striker's team.
 void DevilSquareFinalOnMonsterDies(Death& death);
+
+// A dead monster of the arena is the tournament's to bring back; a user back in its town sees its results.
+std::optional<DueBackClaim> DevilSquareFinalOnDueBack(OBJECT_DATA& obj, int index);
+void DevilSquareFinalOnRespawned(OBJECT_DATA& obj, int index);

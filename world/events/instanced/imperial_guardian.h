@@ -1,6 +1,8 @@
 #pragma once
 // The imperial guardian: four zones (maps 69-72) that a party clears one after the other, each a state machine
 // of stand-by, time attack and loot time. Monday to Saturday has three zones, Sunday four.
+#include "world/data/moments.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
@@ -194,3 +196,6 @@ extern CImperialGuardian g_ImperialGuardian;
 // Someone dies, once the death is shown: a player's death by the fortress's monsters is logged; its gates fall,
 // its monsters are logged and its bosses end their stage.
 void ImperialGuardianOnDeath(Death& death);
+
+// A dead user leaves the fortress with his mission failed.
+std::optional<DueBackClaim> ImperialGuardianOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -5,6 +5,7 @@
 // of the group holds it: the others mirror the state and keep the winning-guild table.
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -294,3 +295,6 @@ bool ObeliskEventsShareToday();
 // A monster dies in the obelisk war: the obelisks, the contribution and kill points; a kill by an obelisk owner
 // that no player summoned is an error that ends the death.
 std::optional<DeathEndsHere> ArcaBattleOnMonsterDies(Death& death);
+
+// A dead user of the obelisk maps leaves by their gate, with the war's penalty on the obelisk world.
+std::optional<DueBackClaim> ArcaBattleOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

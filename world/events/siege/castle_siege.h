@@ -3,6 +3,7 @@
 // the guild lists and sides, the stored castle NPCs and the crown.
 #include "world/data/world_state.h"
 #include "platform/critical_section.h"
+#include "world/data/moments.h"
 
 #include <array>
 #include <cstdint>
@@ -352,3 +353,10 @@ bool CsNpcObjectStands(const _CS_NPC_DATA& n);
 
 // The name of a state for the log ("IDLE_1" ... "ENDCYCLE", "NONE").
 const char* CastleSiegeStateName(int state);
+
+// A user arrives on the siege field of the siege world: the battle's state (on a map change or a respawn), and
+// while it runs his side's mark and the time left.
+void CastleSiegeUserArrives(OBJECT_DATA& obj, bool withStateNotice);
+// A dead user of the siege field respawns at his guild's life stone, or at his side's gate.
+std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+void CastleSiegeOnRespawned(OBJECT_DATA& obj, int index);

@@ -4,6 +4,7 @@
 // result that every world server of the group keeps; and its notice senders.
 #include "world/data/world_state.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 
 #include <array>
 #include <cstdint>
@@ -191,3 +192,7 @@ void EmptyDebugOutput(const char* format, ...);
 
 // A monster dies on the castle-siege world: the defence's scores and texts.
 void CrywolfOnMonsterDies(Death& death);
+
+// Crywolf keeps its dead monsters while its battle runs; after it a dead user of the siege world leaves by gate.
+std::optional<DueBackClaim> CrywolfOnDueBack(OBJECT_DATA& obj, int index);
+std::optional<DueBackClaim> CrywolfOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

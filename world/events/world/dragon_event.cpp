@@ -5,7 +5,9 @@
 #include "platform/ticks.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/base/language_system.h"
+#include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/protocol/map_senders.h"
 #include "world/protocol/notice_senders.h"
 
 #include <pugixml.hpp>
@@ -149,4 +151,15 @@ int CDragonEvent::GetMoveDistance(int index) const
         return 0;
     const auto row = spawns_.find(gObj[index].Class);
     return row != spawns_.end() ? row->second.Distance : 0;
+}
+
+void DragonEventShowsState(int map)
+{
+    if (DragonEvent && DragonEvent->IsRunningOnMap(map))
+        GCMapEventStateSend(map, 1, 1);
+}
+
+void DragonEventOnRespawned(OBJECT_DATA& obj, int /*index*/)
+{
+    DragonEventShowsState(obj.MapNumber);
 }

@@ -4,6 +4,7 @@
 #include "world/events/world/scheduled_event.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
@@ -198,4 +199,9 @@ void EledoradoOnMonsterDies(Death& death)
         gEledoradoEvent.ReleaseGoldDercon(v.m_Index);
         gEledoradoEvent.SendGoldDerconMapState(death.killer.MapNumber);
     }
+}
+
+void EledoradoOnRespawned(OBJECT_DATA& obj, int /*index*/)
+{
+    gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
 }

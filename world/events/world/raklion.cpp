@@ -11,6 +11,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_predicates.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"
 #include "world/data/moments.h"
@@ -504,4 +505,13 @@ void RaklionOnMonsterDies(Death& death)
     else
         gLog.LogAdd("[RAKLION] BossEggDieCount Error : (%d)", g_Raklion.BossEggCount);
     g_Raklion.BossEggDieStep(g_Raklion.BossEggCount);
+}
+
+std::optional<DueBackClaim> RaklionOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap != 58)
+        return std::nullopt;
+    gObjRespawnThroughGate(obj, 287);
+    CRaklionBattleUserMng::DeleteUser(obj.m_Index);
+    return DueBackClaim::Taken;
 }

@@ -1,6 +1,7 @@
 #pragma once
 // The Raklion boss hatchery of maps 57 and 58: the settings, the event's state machine driven by the 100 ms
 // event tick, the boss eggs and the list of fighters; the boss battle itself is in raklion_selupan.h.
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/events/world/raklion_selupan.h"
 
@@ -94,3 +95,6 @@ public:
 
 // A boss egg dies: the count of those left, to the boss map.
 void RaklionOnMonsterDies(Death& death);
+
+// A dead user leaves the battle by its gate.
+std::optional<DueBackClaim> RaklionOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
