@@ -2,6 +2,7 @@
 // split that would leave no stack, split nothing or split a non-stacking item is refused, a position past the bag
 // answers 3, and the short frames of both requests are dropped.
 #include "tests/world/crafting/crafting_fixture.h"
+#include "tests/world/store_reset.h"
 
 #include "world/items/item_stack.h"
 #include "world/protocol/item_split_requests.h"
@@ -24,6 +25,11 @@ protected:
         CraftingFixture::SetUp();
         TempDir dir;
         gItemStack.LoadScript(dir.Write("ItemStack.txt", "7181 20 -1\nend\n"));
+    }
+    void TearDown() override
+    {
+        RebuildStores(gItemStack); // a later test counts its jewels one by one, not by their stacks
+        CraftingFixture::TearDown();
     }
 
     void Split(int position, int wanted, int amount)
