@@ -3,24 +3,40 @@
 #include "world/data/moments.h"
 
 #include "world/events/instanced/blood_castle.h"
+#include "world/events/instanced/chaos_castle.h"
+#include "world/events/instanced/chaos_castle_final.h"
+#include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/devil_square_final.h"
 #include "world/events/instanced/doppelganger.h"
+#include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
-#include "world/events/world/bomb_hunt.h"
-#include "world/events/world/last_man_standing.h"
-#include "world/events/world/vyr_rummy.h"
-#include "world/objects/player_records.h"
-
+#include "world/events/instanced/imperial_guardian.h"
+#include "world/events/siege/arca_battle.h"
+#include "world/events/siege/battle_soccer.h"
+#include "world/events/siege/castle_deep_event.h"
 #include "world/events/siege/castle_siege.h"
+#include "world/events/siege/castle_siege_sync.h"
+#include "world/events/siege/crywolf.h"
+#include "world/events/siege/siege_npcs.h"
+#include "world/events/siege/tvt_event.h"
+#include "world/events/world/bomb_hunt.h"
+#include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
-#include "world/events/siege/castle_siege_sync.h"
+#include "world/events/world/invasion_manager.h"
 #include "world/events/world/kalima_gate.h"
+#include "world/events/world/kanturu.h"
+#include "world/events/world/kanturu_monster_mng.h"
+#include "world/events/world/kethotum_event.h"
+#include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
+#include "world/events/world/vyr_rummy.h"
+#include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
+#include "world/objects/player_records.h"
 
 // A user leaves a map. A gate move's party release on the doppelganger and imperial maps follows the list.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap = {
@@ -67,4 +83,76 @@ constinit AskMoment<MoveRefusal, OBJECT_DATA&, int, int, int> gMomentMayMoveTher
 // May a user take a warp.
 constinit AskMoment<MoveRefusal, OBJECT_DATA&, int> gMomentMayWarpThere = {
     CastleSiegeSyncMayWarpThere,
+};
+
+// A monster dies. The kill's credit and death message, the events of the monster's map and kind (the obelisk
+// war's error ends the death), the murder points hunted off and the recovery due; the death shown; the kill
+// points, the eggs and the gold monster; the experience, which ends the death of a victim that gives none;
+// the devil square's score. The herd and the monster's figures follow the list.
+constinit AskMoment<DeathEndsHere, Death&> gMomentMonsterDies = {
+    DeathStep<EventMapIntegrationOnKill>,
+    DeathStep<gObjMonsterKillCredit>,
+    DeathStep<CrywolfOnMonsterDies>,
+    DeathStep<CastleDeepOnMonsterDies>,
+    DeathStep<KanturuOnMonsterDies>,
+    DeathStep<gObjEscortDied>,
+    DeathStep<CoreMagriffiOnMonsterDies>,
+    DeathStep<BloodCastleOnMonsterDies>,
+    DeathStep<KethotumOnMonsterDies>,
+    ArcaBattleOnMonsterDies,
+    DeathStep<ChaosCastleOnMonsterDies>,
+    DeathStep<ChaosCastleFinalOnMonsterDies>,
+    DeathStep<DoppelgangerOnMonsterDies>,
+    DeathStep<DevilSquareFinalOnMonsterDies>,
+    DeathStep<gObjHuntingPkPoints>,
+    DeathStep<InvasionOnMonsterDies>,
+    DeathStep<gObjKillRecoveryDue>,
+    DeathStep<gObjDeathShown>,
+    DeathStep<ImperialGuardianOnDeath>,
+    DeathStep<EventMapIntegrationOnMonsterDies>,
+    DeathStep<RaklionOnMonsterDies>,
+    DeathStep<EledoradoOnMonsterDies>,
+    gObjKillExperience,
+    DeathStep<DevilSquareOnMonsterDies>,
+};
+
+// A dead monster or NPC is due back: who takes it instead of its respawn, first come first served. The object
+// steps that follow the list keep the imperial guardian's and the obelisks' objects as they are.
+constinit AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentDueBackTaken = {
+    DevilSquareOnDueBack,
+    DevilSquareFinalOnDueBack,
+    CrywolfOnDueBack,
+    KanturuOnDueBack,
+    gObjDueBackWithItsGroup,
+    BloodCastleOnDueBack,
+    DoppelgangerOnDueBack,
+    gObjDueBackRemoved,
+    SiegeNpcsOnDueBack,
+};
+
+// A dead user's respawn place: the first rule that places him; none leaves him on his death map's regen cell.
+constinit AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentRespawnPlace = {
+    BattleSoccerOnRespawnPlace,
+    gObjRespawnByKillerOrDuelRoom,
+    TvTOnRespawnPlace,
+    gObjRespawnOnSamePlaceOrFixed,
+    DevilSquareOnRespawnPlace,
+    gObjRespawnByMapRules,
+    CastleSiegeOnRespawnPlace,
+    CrywolfOnRespawnPlace,
+    KanturuOnRespawnPlace,
+    IllusionTempleOnRespawnPlace,
+    RaklionOnRespawnPlace,
+    ImperialGuardianOnRespawnPlace,
+    DoppelgangerOnRespawnPlace,
+    ArcaBattleOnRespawnPlace,
+};
+
+// A dead user stands on his respawn cell of this server.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentRespawned = {
+    DragonEventOnRespawned,
+    EledoradoOnRespawned,
+    DevilSquareFinalOnRespawned,
+    gObjRespawnGameMasterMark,
+    CastleSiegeOnRespawned,
 };

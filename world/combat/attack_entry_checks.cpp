@@ -6,15 +6,13 @@
 #include "world/combat/attack_common.h"
 #include "world/combat/attack_hit.h"
 #include "world/combat/attack_steps.h"
+#include "world/data/world_state.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/economy/custom_attack.h"
 #include "world/events/instanced/imperial_guardian.h"
-#include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/battle_soccer.h"
-#include "world/events/siege/crywolf.h"
 #include "world/events/siege/tvt_event.h"
-#include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/worm_trainer.h"
 #include "world/base/common_server_cfg.h"
@@ -141,7 +139,7 @@ AttackVerdict Participants(AttackHit& hit)
     }
     if (In(t.Class, {104, 105, 106, 523, 689}))
         return AttackVerdict::Refuse;
-    const bool crywolfHolds = g_Crywolf.EventState == 3 || g_Crywolf.EventState == 5;
+    const bool crywolfHolds = gWorldState.crywolf.EventState == 3 || gWorldState.crywolf.EventState == 5;
     if (rules::IsCastleSiegeServer() && crywolfHolds && IsMonster(t) &&
         t.MapNumber == kCrywolfMap)
         return AttackVerdict::Refuse;
@@ -162,7 +160,7 @@ AttackVerdict EventRules(AttackHit& hit)
         if (hit.isFollowUpHit == 0 && gConfigArdo.EnableAntiRefCheckTime != 0 && a.lpUserData != nullptr &&
             GetTickCount() - a.lpUserData->KnockBackTick < static_cast<uint32_t>(gConfigArdo.AntiRefCheckTimeMSEC))
             return AttackVerdict::Refuse;
-        if (a.MapNumber == 112 && Inside(t, 20, 106, 48, 140) && g_FereaBossZone.ZoneState == 1 &&
+        if (a.MapNumber == 112 && Inside(t, 20, 106, 48, 140) && gWorldState.fereaBossZone.ZoneState == 1 &&
             !Inside(a, 20, 106, 48, 140))
             return AttackVerdict::Refuse;
         if (a.MapNumber == 113 && Inside(t, 14, 202, 47, 236) && !Inside(a, 14, 202, 47, 236))
@@ -177,7 +175,7 @@ AttackVerdict EventRules(AttackHit& hit)
         if (g_TvTEvent.IsActiveTvTUser(a.m_Index) != g_TvTEvent.IsActiveTvTUser(t.m_Index))
             return AttackVerdict::Refuse;
     }
-    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_AcheronGuardianEvent.PlayFlag == 0 && IsUser(a))
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && gWorldState.acheronGuardian.PlayFlag == 0 && IsUser(a))
     {
         if (IsUser(t) && !g_ArcaBattle.CanAttackPlayer(a.m_Index, t.m_Index))
             return AttackVerdict::Refuse;

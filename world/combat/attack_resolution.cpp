@@ -7,8 +7,8 @@
 #include "world/combat/dark_spirit.h"
 #include "world/combat/hit_terms.h"
 #include "world/combat/obj_attack.h"
+#include "world/data/world_state.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -259,14 +259,15 @@ int CObjAttack::ResolvePresetHit(AttackHit& hit)
     int damage = std::max(hit.presetDamage, 0);
     if (rules::IsCastleSiegeServer())
     {
-        if (g_CastleSiege.State == kSiegeBattleState)
+        if (gWorldState.castleSiege.State == kSiegeBattleState)
         {
             if (BothUsers(hit) && a.MapNumber == kSiegeMap && t.MapNumber == kSiegeMap)
             {
+                const CastleSiegeWorldState& siege = gWorldState.castleSiege;
                 if (a.CastleSide == t.CastleSide)
-                    damage = g_CastleSiege.FriendlyFire == 0 ? 0 : damage * g_CastleSiege.SameSideDamageRate / 100;
+                    damage = siege.FriendlyFire == 0 ? 0 : damage * siege.SameSideDamageRate / 100;
                 else if (gConfigArdo.ShieldSystemOn == 0)
-                    damage = damage * g_CastleSiege.OtherSideDamageRate / 100;
+                    damage = damage * siege.OtherSideDamageRate / 100;
             }
         }
         else if (IsUser(a) && IsMonster(t) && (t.Class == 277 || t.Class == 283) && t.MapNumber == kSiegeMap)

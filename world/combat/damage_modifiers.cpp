@@ -13,8 +13,8 @@
 #include "world/combat/script_call.h"
 #include "world/combat/wing_tables.h"
 #include "world/crafting/lucky_item_system.h"
+#include "world/data/world_state.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -76,7 +76,7 @@ bool OnChaosCastleMaps(int map)
 
 bool SiegeBetweenUsers(const OBJECT_DATA& a, const OBJECT_DATA& t)
 {
-    return rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeBattleState &&
+    return rules::IsCastleSiegeServer() && gWorldState.castleSiege.State == kSiegeBattleState &&
            BothUsers(a, t) && a.MapNumber == kSiegeMap && t.MapNumber == kSiegeMap;
 }
 
@@ -426,7 +426,6 @@ bool BuffsMapsAndMounts(AttackHit& hit, int& result)
     return true;
 }
 
-
 // Step 35: skill 76 between users wears one random armour piece to half.
 void PlasmaStormArmourWear(AttackHit& hit)
 {
@@ -504,9 +503,9 @@ void attack::SiegeSideCut(AttackHit& hit)
         return;
     int& d = hit.damage;
     if (a.CastleSide == t.CastleSide)
-        d = g_CastleSiege.FriendlyFire == 0 ? 0 : Percent(d, g_CastleSiege.SameSideDamageRate);
+        d = gWorldState.castleSiege.FriendlyFire == 0 ? 0 : Percent(d, gWorldState.castleSiege.SameSideDamageRate);
     else
-        d = Percent(d, g_CastleSiege.OtherSideDamageRate);
+        d = Percent(d, gWorldState.castleSiege.OtherSideDamageRate);
 }
 
 void attack::SiegeGateCut(AttackHit& hit)
@@ -617,7 +616,7 @@ bool CObjAttack::ApplyDamageModifiers(AttackHit& hit, int& result)
         return false;
     DuelGensAndClassRates(hit);
     PlasmaStormArmourWear(hit);
-    if (rules::IsCastleSiegeServer() && g_CastleSiege.State != kSiegeBattleState &&
+    if (rules::IsCastleSiegeServer() && gWorldState.castleSiege.State != kSiegeBattleState &&
         IsUser(a) && IsSiegeGate(t) && t.MapNumber == kSiegeMap)
     {
         result = 0;

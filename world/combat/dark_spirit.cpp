@@ -8,11 +8,10 @@
 #include "world/combat/calc_character.h"
 #include "world/combat/hit_terms.h"
 #include "world/combat/script_call.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/battle_soccer.h"
-#include "world/events/siege/castle_siege.h"
-#include "world/events/siege/crywolf.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -95,7 +94,7 @@ bool BothOnChaosCastleMaps(const OBJECT_DATA& a, const OBJECT_DATA& b)
 
 bool SiegeRuns()
 {
-    return rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeBattleState;
+    return rules::IsCastleSiegeServer() && gWorldState.castleSiege.State == kSiegeBattleState;
 }
 
 bool GuildAtWar(const OBJECT_DATA& o)
@@ -565,7 +564,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
         if (evolutionOwner >= 0 && evolutionOwner != a.m_Index && !PartyHolds(a.PartyNumber, evolutionOwner))
             return 0;
     }
-    const bool crywolfHolds = g_Crywolf.EventState == 3 || g_Crywolf.EventState == 5;
+    const bool crywolfHolds = gWorldState.crywolf.EventState == 3 || gWorldState.crywolf.EventState == 5;
     if (rules::IsCastleSiegeServer() && crywolfHolds && IsMonster(t) &&
         t.MapNumber == kCrywolfMap)
         return 0;
@@ -582,7 +581,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
         return 0;
     if (gObjIsAttackableTarget(&t) == 0)
         return 0;
-    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_ArcaBattle.WarFlag == 0 &&
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && gWorldState.arcaBattle.WarFlag == 0 &&
         !g_ArcaBattle.CanAttackObelisk(a.m_Index, t.Class))
         return 0;
     if (DuelChannelStops(t) || DuelChannelStops(a))
@@ -692,9 +691,9 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
         if (SiegeRuns() && bothUsers && a.MapNumber == kSiegeMap && t.MapNumber == kSiegeMap)
         {
             if (a.CastleSide == t.CastleSide)
-                d = Percent(d, g_CastleSiege.SameSideDamageRate);
+                d = Percent(d, gWorldState.castleSiege.SameSideDamageRate);
             else if (gConfigArdo.ShieldSystemOn == 0)
-                d = Percent(d, g_CastleSiege.OtherSideDamageRate);
+                d = Percent(d, gWorldState.castleSiege.OtherSideDamageRate);
         }
         if (IsUser(a) && IsMonster(t))
         {

@@ -10,9 +10,9 @@
 #include "world/combat/hit_terms.h"
 #include "world/combat/obj_attack.h"
 #include "world/combat/script_call.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
+#include "world/data/world_state.h"
 #include "world/items/item.h"
 #include "world/objects/object_death.h"
 #include "world/objects/guild_war_summons.h"
@@ -445,9 +445,9 @@ int CObjAttack::ElementalAttack(OBJECT_DATA* attacker, OBJECT_DATA* target, int 
     uint8_t type = 0;
     int e = CalcElementalDamage(&a, &t, element, type, damage, defense);
     const bool bothUsers = BothUsers(a, t);
-    if (rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeBattleState && bothUsers &&
-        a.MapNumber == kSiegeMap && t.MapNumber == kSiegeMap && a.CastleSide == t.CastleSide &&
-        g_CastleSiege.FriendlyFire == 0)
+    if (rules::IsCastleSiegeServer() && gWorldState.castleSiege.State == kSiegeBattleState &&
+        bothUsers && a.MapNumber == kSiegeMap && t.MapNumber == kSiegeMap && a.CastleSide == t.CastleSide &&
+        gWorldState.castleSiege.FriendlyFire == 0)
         e = 0;
     if (userAttacker && a.Class < CAL_CLASS_COUNT)
     {

@@ -12,7 +12,7 @@
 #include "world/combat/hit_terms.h"
 #include "world/combat/obj_attack.h"
 #include "world/crafting/lucky_item_system.h"
-#include "world/events/siege/castle_siege.h"
+#include "world/data/world_state.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/base/config_ardo.h"
@@ -119,7 +119,7 @@ int SelfDefenseRight(AttackHit& hit, const OBJECT_DATA& owner)
         }
         if (gObjQueryUnionRelation(&a, &t) == 2)
             s = 0;
-        if (rules::IsCastleSiegeServer() && g_CastleSiege.State == kSiegeBattleState &&
+        if (rules::IsCastleSiegeServer() && gWorldState.castleSiege.State == kSiegeBattleState &&
             a.CastleSide != 0)
             s = 0;
         return s;

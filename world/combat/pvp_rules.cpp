@@ -2,9 +2,8 @@
 #include "world/combat/obj_base_attack.h"
 
 #include "world/combat/attack_common.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/devil_square_final.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/base/config_ardo.h"
@@ -74,7 +73,7 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
         return 0;
     // 6: server roles.
     if (rules::IsCastleSiegeServer() && map == kSiegeMap &&
-        g_CastleSiege.State == kSiegeBattleState)
+        gWorldState.castleSiege.State == kSiegeBattleState)
         return 1;
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
         return 1;
@@ -114,7 +113,7 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
     }
     else if (map == kSurvivalMap)
     {
-        if (g_DevilSquareFinal.State != kEventPlaying)
+        if (gWorldState.devilSquareFinal.State != kEventPlaying)
             return 0;
     }
     else if (nonPK)

@@ -4,9 +4,9 @@
 #include "platform/crt_random.h"
 #include "world/crafting/mix_frame.h"
 #include "world/crafting/mix_system.h"
+#include "world/data/world_state.h"
 #include "world/drops/event_item_bags.h"
 #include "world/events/instanced/blood_castle.h"
-#include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
@@ -204,7 +204,7 @@ void CMixSystem::DevilSquareMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    if (g_DevilSquare.DevilSquareEnable == 0)
+    if (gWorldState.devilSquare.DevilSquareEnable == 0)
     {
         o.ChaosLock = 0;
         return;
@@ -261,7 +261,7 @@ void CMixSystem::DevilSquareMassMix(int index, int count)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    if (g_DevilSquare.DevilSquareEnable == 0)
+    if (gWorldState.devilSquare.DevilSquareEnable == 0)
     {
         o.ChaosLock = 0;
         return;

@@ -3,8 +3,8 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/crafting/mix_system.h"
+#include "world/data/world_state.h"
 #include "world/events/siege/castle_siege_sync.h"
-#include "world/events/siege/crywolf.h"
 #include "world/base/client_engine.h"
 #include "world/base/random.h"
 #include "world/items/box_grid.h"
@@ -198,7 +198,8 @@ void FailRoll(OBJECT_DATA& o, bool trainerList)
 
 int CrywolfBonus()
 {
-    return g_CrywolfSync.Occupation == 0 && g_CrywolfSync.Benefit == 1 ? g_CrywolfSync.PlusChaosRate : 0;
+    const CrywolfSyncWorldState& crywolf = gWorldState.crywolfSync;
+    return crywolf.Occupation == 0 && crywolf.Benefit == 1 ? crywolf.PlusChaosRate : 0;
 }
 
 int Rand100()

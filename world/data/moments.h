@@ -9,7 +9,8 @@
 
 struct OBJECT_DATA;
 
-inline constexpr std::size_t kMomentCapacity = 16;
+// A death's list holds the object's own steps between the events' too.
+inline constexpr std::size_t kMomentCapacity = 32;
 
 // One moment's listeners, in the order of the registration table.
 template <typename Callback>
@@ -79,3 +80,45 @@ struct MoveRefusal
 extern AskMoment<MoveRefusal, OBJECT_DATA&, int, int, int> gMomentMayMoveThere;
 // May a user take the warp (its number): asked before the warp's cost and level; an answer refuses it.
 extern AskMoment<MoveRefusal, OBJECT_DATA&, int> gMomentMayWarpThere;
+
+// A killing blow as the steps of a death see it.
+struct Death
+{
+    OBJECT_DATA& victim;
+    OBJECT_DATA& attacker;
+    OBJECT_DATA& killer; // the credited killer
+    int damage;          // as experience counts it: none for an elemental blow
+    int damageFlag;
+    int damageType; // with the killing blow's marks
+    int skill;
+};
+
+// The answer of a death's step that ends the death there: the rest of its list does not run.
+struct DeathEndsHere
+{
+};
+
+// A step of a death that only reacts and never ends it.
+template <void (*Step)(Death&)>
+std::optional<DeathEndsHere> DeathStep(Death& death)
+{
+    Step(death);
+    return std::nullopt;
+}
+
+// A monster dies: its credit, the events of its map, the death shown, the kill points and the experience, in
+// order, until a step ends the death.
+extern AskMoment<DeathEndsHere, Death&> gMomentMonsterDies;
+
+// A dead object is due back. A dead monster or NPC: the first listener that takes it (hands it to its event,
+// deletes it or keeps it dead) decides, and one that none takes respawns (index: its slot).
+enum class DueBackClaim
+{
+    Taken,
+};
+extern AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentDueBackTaken;
+// A dead user's respawn place, by his death map: the first listener that places him decides; none places him
+// on his death map's own regen cell.
+extern AskMoment<DueBackClaim, OBJECT_DATA&, int> gMomentRespawnPlace;
+// A dead user stands on his respawn cell of this server and sees what is around him (index: his slot).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentRespawned;

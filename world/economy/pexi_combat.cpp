@@ -11,10 +11,9 @@
 #include "world/combat/attack_hit.h"
 #include "world/combat/attack_steps.h"
 #include "world/combat/hit_terms.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/imperial_guardian.h"
-#include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -92,7 +91,7 @@ bool EitherHasBuff(OBJECT_DATA& u, OBJECT_DATA& x, int buff)
 bool SiegeServerIn(std::initializer_list<int> states)
 {
     return rules::IsCastleSiegeServer() &&
-           std::find(states.begin(), states.end(), g_CastleSiege.State) != states.end();
+           std::find(states.begin(), states.end(), gWorldState.castleSiege.State) != states.end();
 }
 
 // The companion's blow takes the entry rules of the normal attack in its own order.
@@ -128,7 +127,7 @@ AttackVerdict Admits(OBJECT_DATA& u, OBJECT_DATA& x)
         return AttackVerdict::Refuse;
     if (gObjIsAttackableTarget(&x) == 0)
         return AttackVerdict::Refuse;
-    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_AcheronGuardianEvent.PlayFlag == 0 &&
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && gWorldState.acheronGuardian.PlayFlag == 0 &&
         u.Type == OBJ_USER && x.Type == OBJ_MONSTER && !g_ArcaBattle.CanAttackObelisk(u.m_Index, x.Class))
         return AttackVerdict::Refuse;
     if (!DuelChannelAllows(x) || !DuelChannelAllows(u))

@@ -2,11 +2,10 @@
 
 #include "common/log.h"
 #include "common/packet_frame.h"
-#include "world/events/siege/arca_battle.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
+#include "world/data/world_state.h"
 #include "world/objects/rule_values.h"
 #include "world/links/guild_matching_answers.h"
 #include "world/links/link_text.h"
@@ -310,7 +309,7 @@ bool IsGuildMaster(const OBJECT_DATA& o, const GUILD_DATA& guild)
 int AcceptanceRefusal(OBJECT_DATA& o)
 {
     const int index = o.m_Index;
-    if (g_CastleSiege.State == 7)
+    if (gWorldState.castleSiege.State == 7)
     {
         gObjSendFormattedNotice(index, "%s", gLanguage.GetText(568));
         return kMatchingRefused;
@@ -331,7 +330,7 @@ int AcceptanceRefusal(OBJECT_DATA& o)
         return kMatchingRefused;
     }
     GUILD_DATA* guild = o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
-    const uint8_t join = g_ArcaBattle.State >= 3 && g_ArcaBattle.State <= 8 ? 0xA4
+    const uint8_t join = gWorldState.arcaBattle.State >= 3 && gWorldState.arcaBattle.State <= 8 ? 0xA4
                          : o.m_IfState.use != 0                          ? 6
                          : (o.m_Option & 1) == 0                         ? 0
                          : guild == nullptr                              ? 4

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/events/siege/crywolf.h"
+#include "world/data/world_state.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/kundun_event.h"
 #include "world/base/client_engine.h"
@@ -203,7 +203,7 @@ void KundunHpRefill(int index, int lifePerSecond)
                         attacker->Life, attacker->Mana, attacker->X.Value(), attacker->Y.Value());
     }
     int amount = lifePerSecond;
-    if (g_Crywolf.KundunRefillOff != 0)
+    if (gWorldState.crywolf.KundunRefillOff != 0)
         extra = amount = 0;
     o.Life = std::min(o.MaxLife, std::floor(o.Life) + extra + amount);
 }

@@ -1,9 +1,9 @@
 // A dead monster comes back after its regen time: where, with what element and life, or not at all.
 #include "platform/crt_random.h"
+#include "world/data/world_state.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/economy/mine_system.h"
 #include "world/events/instanced/devil_square.h"
-#include "world/events/siege/crywolf.h"
 #include "world/events/world/attack_event.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
@@ -11,7 +11,6 @@
 #include "world/events/world/scheduled_event.h"
 #include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/invasion_manager.h"
-#include "world/events/world/raklion.h"
 #include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_bosses.h"
@@ -192,7 +191,7 @@ int gObjMonsterRespawn(int index)
         gObjViewportListProtocolCreate(&o);
         return 0;
     }
-    if (InClassRange(cls, 460, 462) && g_Raklion.GetRaklionState() != 10)
+    if (InClassRange(cls, 460, 462) && gWorldState.raklion.State != 10)
         return 0;
     if (cls == 459 || ((cls == 457 || cls == 458) && o.MapNumber == 58))
     {
@@ -208,9 +207,9 @@ int gObjMonsterRespawn(int index)
         return 0;
 
     gObjMonsterHitDamageReset(&o);
-    const bool crywolfRuns = o.MapNumber == 34 && InClassRange(g_Crywolf.EventState, 2, 5);
-    if (!crywolfRuns && g_Crywolf.ScaleMonsterLife != 0)
-        o.Life = o.MaxLife = o.BaseHP * g_Crywolf.MonsterLifePercent / 100;
+    const bool crywolfRuns = o.MapNumber == 34 && InClassRange(gWorldState.crywolf.EventState, 2, 5);
+    if (!crywolfRuns && gWorldState.crywolf.ScaleMonsterLife != 0)
+        o.Life = o.MaxLife = o.BaseHP * gWorldState.crywolf.MonsterLifePercent / 100;
     if (InClassRange(cls, 605, 607))
         g_MineSystem.ResetTwinkleOnRespawn(index);
     return 1;

@@ -1,20 +1,18 @@
 // gObjLifeCheck: the hit display while the victim lives, and the death in its fixed order. The order of the
-// hooks is part of the behaviour: events, penalties and experience see each other's effects.
+// steps is part of the behaviour: events, penalties and experience see each other's effects; a monster's
+// death runs the list of its moment.
 #include "world/objects/object_death.h"
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/data/moments.h"
 #include "world/combat/dark_spirit.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/instanced/devil_square.h"
-#include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/instanced/imperial_guardian.h"
-#include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/raklion.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/monsters/evolution_monster_mng.h"
@@ -187,97 +185,6 @@ bool ShowKillingBlow(const Hit& h, int& damageType)
     return false;
 }
 
-int ImperialGuardianZoneOf(const OBJECT_DATA& o)
-{
-    if (o.Type == OBJ_USER)
-        return g_ImperialGuardian.GetUserZone(o.m_Index);
-    return o.ImperialGuardianZone;
-}
-
-void ImperialGuardianSteps(OBJECT_DATA& v, OBJECT_DATA& a, OBJECT_DATA& k)
-{
-    if (v.Type == OBJ_USER)
-    {
-        if (a.Type == OBJ_USER)
-            return;
-        if (a.Class == 523)
-            gLog.LogAdd("[IMPERIALGUARDIAN] Player Killed by Trap [AccountID]:%s, [NAME]:%s, [ZONE]:%d", v.AccountID,
-                        v.Name, ImperialGuardianZoneOf(v));
-        if (IsInRange(a.Class, 504, 521))
-            gLog.LogAdd("[IMPERIALGUARDIAN] Player Dead [Zone]:%d [AccountID]:%s, [NAME]:%s by Monster => %s(%d)",
-                        ImperialGuardianZoneOf(v), v.AccountID, v.Name, a.Name, a.Class);
-        return;
-    }
-    if (IsInRange(v.Class, 524, 528) && v.Class != 526)
-        g_ImperialGuardian.DestroyGate(ImperialGuardianZoneOf(v), v.m_Index, k.m_Index);
-    if (IsInRange(v.Class, 504, 521))
-        gLog.LogAdd("[IMPERIALGUARDIAN] Monster Dead [TYPE]: %d,[NAME]: %s, [ZONE]:%d", v.Class, v.Name,
-                    ImperialGuardianZoneOf(v));
-    if (IsInRange(v.Class, 504, 511) || v.Class == 526)
-        g_ImperialGuardian.OnBossKilled(&k, &v);
-}
-
-// Points added straight to a master's event-map total, with their log line.
-void EarnEventMapPoints(OBJECT_DATA& o, int32_t points, const char* format)
-{
-    o.EventMapPoints += points;
-    gLog.LogAdd(format, o.AccountID, o.Name, o.EventMapPoints, points);
-}
-
-void EventMapKillPoints(OBJECT_DATA& v)
-{
-    if (g_EventMapPointIntegration.Enable == 0 || v.Type == OBJ_USER)
-        return;
-    const int top = gObjMonsterGetTopHitDamageUser(&v);
-    if (!gObjIndexInRange(top))
-        return;
-    OBJECT_DATA& dealer = gObj[top];
-    if (dealer.Type != OBJ_USER || !gObjIsMasterLevel(dealer))
-        return;
-    EventMapPointIntegration& points = g_EventMapPointIntegration;
-    const int cls = v.Class;
-    if (cls == 131)
-        EarnEventMapPoints(dealer, points.BloodCastleDoorPoint,
-                           "[EventMap_INTGRTN][BC][DoorKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
-    else if (IsAnyOf(cls, {124, 130, 143}))
-        points.AddPoint(dealer.m_Index, EVENT_MAP_BLOOD_CASTLE, EVENT_MAP_POINT_BOSS);
-    else if (IsInRange(cls, 119, 123) || IsInRange(cls, 125, 129) || IsInRange(cls, 138, 142))
-        points.AddPoint(dealer.m_Index, EVENT_MAP_BLOOD_CASTLE, EVENT_MAP_POINT_KILL);
-    else if (IsInRange(cls, 132, 134))
-        EarnEventMapPoints(dealer, points.BloodCastleSaintStatuePoint,
-                           "[EventMap_INTGRTN][BC][SaintStatueKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
-
-    if (!IsInRange(v.MapNumber, 69, 72) || !IsInRange(dealer.MapNumber, 69, 72))
-        return;
-    if (v.MapNumber == 72)
-    {
-        if (IsInRange(cls, 504, 507))
-            EarnEventMapPoints(dealer, points.ImperialGuardianSundayBossKillPoint,
-                               "[EventMap_INTGRTN][IG][SunBoosKill] ACC:%s, NAME:%s, AllPnt:%d, AddPoint:%d ");
-        else if (IsAnyOf(cls, {518, 519, 521}))
-            points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN_SUNDAY, EVENT_MAP_POINT_KILL);
-    }
-    else
-    {
-        if (IsInRange(cls, 508, 511))
-            EarnEventMapPoints(dealer, points.ImperialGuardianBossKillPoint,
-                               "[EventMap_INTGRTN][IG][NormalBoosKill] ACC:%s, NAME:%s, AllPnt:%d, Addpoint:%d ");
-        else if (IsInRange(cls, 512, 521))
-            points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN, EVENT_MAP_POINT_KILL);
-    }
-}
-
-void RaklionEggStep(const OBJECT_DATA& v)
-{
-    if (!IsInRange(v.Class, 460, 462) || v.MapNumber != 58 || v.Type == OBJ_USER)
-        return;
-    if (g_Raklion.BossEggCount > 0)
-        --g_Raklion.BossEggCount;
-    else
-        gLog.LogAdd("[RAKLION] BossEggDieCount Error : (%d)", g_Raklion.BossEggCount);
-    g_Raklion.BossEggDieStep(g_Raklion.BossEggCount);
-}
-
 // The kinds of victims whose death ends before experience and the tail.
 bool EndsBeforeExperience(OBJECT_DATA& v, OBJECT_DATA& a)
 {
@@ -306,8 +213,6 @@ void ExperienceStep(OBJECT_DATA& v, OBJECT_DATA& k, int damage, int damageFlag)
         gObjPartyExperience(&k, &v, damage, damageFlag);
     else
         gObjSoloExperience(&v, &k, damage, damageFlag);
-    if (v.MapNumber == 9 || v.MapNumber == 32)
-        g_DevilSquare.AddKillScore(&v);
 }
 
 void Die(Hit& h)
@@ -334,27 +239,35 @@ void Die(Hit& h)
         if (v.Type == OBJ_USER)
             gObjSetKillCounter(k.m_Index, 1);
     }
-    if (IsInRange(a.MapNumber, 82, 90) && a.Type == OBJ_USER && gObjIsMasterLevel(a))
-        EarnEventMapPoints(a, g_EventMapPointIntegration.DoppelgangerPlayerKillPoint,
-                           "[EventMap_INTGRTN][Dopple][PCKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
-    if (k.Type == OBJ_USER && v.Type == OBJ_USER && IsInRange(k.MapNumber, 45, 50) &&
-        g_IllusionTempleEvent.GetTempleState(k.MapNumber - 45) == 2)
-    {
-        if (k.MapNumber - 45 <= 4)
-            g_IllusionTempleEvent.IncreaseKillCount(k.MapNumber, k.m_Index);
-        gLog.LogAdd("[ ITR ] [IncreaseKillCount] Map:%d, (%s)(%s) Kill User TargetInfo (%s)(%s)", k.MapNumber - 44,
-                    k.AccountID, k.Name, v.AccountID, v.Name);
-    }
-
+    Death death{v, a, k, experienceDamage, h.damageFlag, damageType, h.skill};
     if (v.Type == OBJ_USER)
     {
+        EventMapIntegrationOnKill(death);
+        if (k.Type == OBJ_USER && IsInRange(k.MapNumber, 45, 50) &&
+            g_IllusionTempleEvent.GetTempleState(k.MapNumber - 45) == 2)
+        {
+            if (k.MapNumber - 45 <= 4)
+                g_IllusionTempleEvent.IncreaseKillCount(k.MapNumber, k.m_Index);
+            gLog.LogAdd("[ ITR ] [IncreaseKillCount] Map:%d, (%s)(%s) Kill User TargetInfo (%s)(%s)", k.MapNumber - 44,
+                        k.AccountID, k.Name, v.AccountID, v.Name);
+        }
         gObjPlayerVictimSteps(v, a, k, damageType);
-    }
-    else if (!gObjMonsterVictimSteps(v, a, k))
-    {
+        gObjDeathShown(death);
+        ImperialGuardianOnDeath(death);
         return;
     }
+    if (gMomentMonsterDies.Ask(death))
+        return;
+    if (v.IsInHerd != 0 && v.Herd != nullptr)
+        static_cast<MonsterHerd*>(v.Herd)->MemberDied(&v);
+    CommonTail(h, huntingCounted);
+}
+} // namespace
 
+void gObjDeathShown(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    OBJECT_DATA& k = death.killer;
     v.Live = 0;
     v.STATE = OBJ_STATE_DYING;
     v.DieRegen = 1;
@@ -371,23 +284,16 @@ void Die(Hit& h)
     if (v.Teleport == 1)
         v.Teleport = 0;
 
-    GCObjectDieSend(&v, v.m_Index, h.skill, k.m_Index);
-    ImperialGuardianSteps(v, a, k);
-    EventMapKillPoints(v);
-    RaklionEggStep(v);
-    if (v.Class == 79 && v.Type != OBJ_USER)
-    {
-        gEledoradoEvent.ReleaseGoldDercon(v.m_Index);
-        gEledoradoEvent.SendGoldDerconMapState(k.MapNumber);
-    }
-    if (EndsBeforeExperience(v, a))
-        return;
-    ExperienceStep(v, k, experienceDamage, h.damageFlag);
-    if (v.Type != OBJ_USER && v.IsInHerd != 0 && v.Herd != nullptr)
-        static_cast<MonsterHerd*>(v.Herd)->MemberDied(&v);
-    CommonTail(h, huntingCounted);
+    GCObjectDieSend(&v, v.m_Index, death.skill, k.m_Index);
 }
-} // namespace
+
+std::optional<DeathEndsHere> gObjKillExperience(Death& death)
+{
+    if (EndsBeforeExperience(death.victim, death.attacker))
+        return DeathEndsHere{};
+    ExperienceStep(death.victim, death.killer, death.damage, death.damageFlag);
+    return std::nullopt;
+}
 
 OBJECT_DATA* gObjCreditedKiller(OBJECT_DATA* lpAttacker)
 {

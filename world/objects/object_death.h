@@ -2,7 +2,10 @@
 // The one place where damage is settled and where death runs: the hit display, the kill credit, the death
 // hooks of the features in their fixed order, the penalties and player-kill rules, experience, and the
 // marks that the state pass takes the dead object through its respawn with.
+#include "world/data/moments.h"
+
 #include <cstdint>
+#include <optional>
 
 struct OBJECT_DATA;
 
@@ -23,6 +26,20 @@ void gObjLifeCheck(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker, int damage, i
 // The object credited with a kill by this attacker: a summon's owner, a buff field's owner, or the attacker.
 OBJECT_DATA* gObjCreditedKiller(OBJECT_DATA* lpAttacker);
 
-// The steps of a death that depend on the victim's kind, in their order; false when the death ends there.
-bool gObjMonsterVictimSteps(OBJECT_DATA& victim, OBJECT_DATA& attacker, OBJECT_DATA& killer);
+// The object's own steps of a monster's death, on its list between the events' steps.
+// The kill's credit to the quests and the pexi, and the monster's death message (the boss notice off the
+// siege world).
+void gObjMonsterKillCredit(Death& death);
+// An escort of the lord's caravan falls.
+void gObjEscortDied(Death& death);
+// The killer hunts off murder points.
+void gObjHuntingPkPoints(Death& death);
+// The killing player's recovery, due 2 s on.
+void gObjKillRecoveryDue(Death& death);
+// The victim is dead: its state, the guild war's and the duel's marks, and the death to those who see it.
+void gObjDeathShown(Death& death);
+// The experience of the kill; the death ends here for a victim that gives none.
+std::optional<DeathEndsHere> gObjKillExperience(Death& death);
+
+// The steps of a player's death, in their order.
 void gObjPlayerVictimSteps(OBJECT_DATA& victim, OBJECT_DATA& attacker, OBJECT_DATA& killer, int damageType);

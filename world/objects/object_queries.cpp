@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
+#include "world/data/world_state.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/objects/map.h"
@@ -133,7 +133,7 @@ int gObjIsAttackableTarget(OBJECT_DATA* lpObj)
         return 0;
     if (gConfigread.ServerType == SERVER_TYPE_CASTLE_SIEGE)
     {
-        if ((o.Class == kCastleGateClass || o.Class == 283) && g_CastleSiege.State != kSiegeBattleState)
+        if ((o.Class == kCastleGateClass || o.Class == 283) && gWorldState.castleSiege.State != kSiegeBattleState)
             return 0;
         if (o.Class == kCastleGateClass && o.CastleGateState == 1)
             return 0;

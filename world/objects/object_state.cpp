@@ -8,22 +8,10 @@
 #include "world/combat/dark_spirit.h"
 #include "world/economy/personal_store.h"
 #include "world/base/client_engine.h"
-#include "world/events/siege/battle_soccer.h"
-#include "world/events/instanced/devil_square.h"
-#include "world/events/instanced/devil_square_final.h"
-#include "world/events/instanced/doppelganger.h"
-#include "world/events/instanced/illusion_temple.h"
-#include "world/events/instanced/imperial_guardian.h"
-#include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/events/siege/crywolf.h"
-#include "world/events/siege/siege_npcs.h"
-#include "world/events/siege/tvt_event.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/kanturu.h"
-#include "world/events/world/raklion.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -87,30 +75,6 @@ bool IsTempleMap(int map)
     return InRange(map, 45, 50);
 }
 
-// The siege battle's notices of a user arriving on map 30 of the siege world.
-void SiegeArrival(OBJECT_DATA& o, bool withStateNotice)
-{
-    if (!IsSiegeServer() || o.MapNumber != 30)
-        return;
-    const bool battle = g_CastleSiege.State == 7;
-    if (withStateNotice)
-    {
-        const uint8_t frame[5] = {0xC1, 0x05, 0xB2, 0x17, static_cast<uint8_t>(battle ? 1 : 0)};
-        ClientPacketSend(o.m_Index, frame, sizeof(frame));
-    }
-    if (battle)
-    {
-        g_CastleSiege.ApplyJoinSideMark(o.m_Index);
-        g_CastleSiege.SendLeftTimeToUser(o.m_Index);
-    }
-}
-
-void SendDragonInvasionState(int map)
-{
-    if (DragonEvent && DragonEvent->IsRunningOnMap(map))
-        GCMapEventStateSend(map, 1, 1);
-}
-
 void PlaceOnMapChange(OBJECT_DATA& o, int index)
 {
     gLog.LogAdd("[gObjStateSetCreate] Regenok [%s][%s], %d", o.AccountID, o.Name, REGEN_OK_LOADED);
@@ -120,8 +84,8 @@ void PlaceOnMapChange(OBJECT_DATA& o, int index)
     o.STATE = OBJ_STATE_CREATED;
     o.RegenOk = REGEN_OK_PLACED;
     gObjSetViewFrustum(o.X, o.Y, index);
-    SendDragonInvasionState(o.MapNumber);
-    SiegeArrival(o, true);
+    DragonEventShowsState(o.MapNumber);
+    CastleSiegeUserArrives(o, true);
     gObjSetBossZoneBuff(o);
     if (o.MapNumber == kBossZoneMap)
         g_FereaBossZone.SendZoneInfoToUser(index);
@@ -139,7 +103,7 @@ void FinishTeleport(OBJECT_DATA& o, int index)
         GCTeleportSend(index, 0, o.MapNumber, o.X, o.Y, o.Dir);
         gObjViewportListProtocolCreate(&o);
         GCInventoryListSend(index);
-        SiegeArrival(o, false);
+        CastleSiegeUserArrives(o, false);
         o.Teleport = TELEPORT_NONE;
     }
     else if (o.Type == OBJ_NPC && o.Class == 229)
@@ -181,72 +145,10 @@ enum class DeathStep
 
 DeathStep HandOverDeadObject(OBJECT_DATA& o, int index)
 {
-    const int map = o.MapNumber;
+    if (gMomentDueBackTaken.Ask(o, index))
+        return DeathStep::Skip;
     const int cls = o.Class;
-    const bool monsterOrNpc = IsMonsterOrNpc(o);
-    if (monsterOrNpc && (map == 9 || map == 32))
-    {
-        g_DevilSquare.RegenMonster(index);
-        return DeathStep::Skip;
-    }
-    if (monsterOrNpc && map == 102)
-    {
-        g_DevilSquareFinal.RegenMonster(index);
-        return DeathStep::Skip;
-    }
-    if ((monsterOrNpc && map == 34 && g_Crywolf.EventState == 3) ||
-        (o.Type == OBJ_MONSTER && map == 39 && !IsSiegeServer()))
-        return DeathStep::Skip;
-    // A monster of a monster AI group comes back with its group.
-    if (o.Type == OBJ_MONSTER && o.CurrentAI != 0 && o.AIRegenType != 0)
-        return DeathStep::Skip;
-    if (o.IsInHerd != 0 && o.Herd != nullptr)
-    {
-        static_cast<MonsterHerd*>(o.Herd)->RegenMember(&o);
-        return DeathStep::Skip;
-    }
-    if (o.Type == OBJ_MONSTER && (InRange(map, 11, 17) || map == 52) && InRange(cls, 131, 134))
-    {
-        gObjDel(index);
-        return DeathStep::Skip;
-    }
-    if (InRange(cls, 541, 542))
-    {
-        g_DoppleganerEvent.DeleteTreasureBox(index, o.DoppelgangerRoom, o.DoppelgangerSlot, cls);
-        return DeathStep::Skip;
-    }
-    const bool siegeBoss = o.Attribute == 62 && (cls == 295 || InRange(cls, 300, 303));
-    const bool siegeExpired = o.Attribute == 62 && GetTickCount() - o.SecondTick > kSiegeAttribute62Ms;
-    const bool deleteNow = o.Attribute == 60 || InRange(cls, 678, 680) ||
-                           (IsSiegeServer() && (o.Attribute == 61 || siegeBoss || siegeExpired));
-    if (deleteNow)
-    {
-        gObjDel(index);
-        return DeathStep::Skip;
-    }
-    if (cls == kIllusionObjectClass)
-    {
-        gObjRemoveSummonedMonster(o.SummonIndex);
-        return DeathStep::Skip;
-    }
-    if (o.Attribute == 65)
-    {
-        gObjRemoveBuffField(index);
-        return DeathStep::Skip;
-    }
-    if (monsterOrNpc && InRange(cls, 286, 287))
-    {
-        CMercenary::DeleteMercenary(index);
-        gObjDel(index);
-        return DeathStep::Skip;
-    }
-    if (IsSiegeServer() && cls == 278)
-    {
-        CLifeStone::DeleteLifeStone(index);
-        gObjDel(index);
-        return DeathStep::Skip;
-    }
-    if (monsterOrNpc && (InRange(cls, 504, 521) || InRange(cls, 523, 528)))
+    if (IsMonsterOrNpc(o) && (InRange(cls, 504, 521) || InRange(cls, 523, 528)))
     {
         o.Life = o.MaxLife;
         o.DieRegen = DIE_REGEN_NONE;
@@ -345,123 +247,29 @@ constexpr TownRow kRespawnTowns[] = {
     {0, 1, 0}, {10, 17, 2}, {52, 52, 2}, {24, 29, 2}, {36, 36, 2}, {97, 97, 79}, {102, 102, 79},
 };
 
-// The respawn of a user by the death map (the last rule of the respawn place).
-void RespawnByDeathMap(OBJECT_DATA& o, int index, int map)
-{
-    for (const TownRow& row : kRespawnTowns)
-        if (InRange(map, row.first, row.last))
-            return TakeTown(o, row.town);
-    for (const GateRow& row : kRespawnGates)
-        if (InRange(map, row.first, row.last))
-        {
-            TakeGate(o, row.gate);
-            return;
-        }
-    if (map == 9 || map == 32)
-    {
-        g_DevilSquare.UserDied(index);
-        return TakeTown(o, 3);
-    }
-    if (InRange(map, 18, 23) || map == 53)
-        return TakeTown(o, gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD ? 79 : 2);
-    if (map == 6)
-    {
-        // A user whose guild is at war keeps to the arena's own regen cell.
-        const GUILD_DATA* guild = o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
-        if (guild != nullptr && guild->WarState != 0)
-            return TakeOwnRegenCell(o, map);
-        TakeGate(o, 50);
-        return;
-    }
-    if (map == 31 && IsSiegeServer())
-    {
-        TakeGate(o, 106);
-        return;
-    }
-    if (map == 30 && IsSiegeServer())
-    {
-        if (!FillPlacePair(o.X, o.Y, [&](int16_t& x, int16_t& y) { return CLifeStone::GetRespawnCell(index, x, y); }))
-            TakeGate(o, g_CastleSiege.GetUserSide(index) == 1 ? 105 : 100);
-        return;
-    }
-    if (map == 34)
-    {
-        if (IsSiegeServer() && g_Crywolf.EventState == 4 && TakeGate(o, 118))
-            return;
-        return TakeOwnRegenCell(o, map);
-    }
-    if (map == 39 && !IsSiegeServer())
-    {
-        TakeGate(o, 137);
-        CKanturuBattleUserMng::DeleteUser(index);
-        return;
-    }
-    if (IsTempleMap(map))
-    {
-        const int team = g_IllusionTempleEvent.GetUserTeam(map, index);
-        if (team == 0)
-            TakeGate(o, map + 103);
-        else if (team == 1)
-            TakeGate(o, map + 109);
-        else
-            TakeTown(o, 79);
-        g_IllusionTempleEvent.ClearUserOnDie(map, index);
-        // A stone he was taking or registering at would stay taken by nobody.
-        if (RelicActionRunning(o))
-            CancelRelicAction(o, map);
-        return;
-    }
-    if (map == 58)
-    {
-        TakeGate(o, 287);
-        CRaklionBattleUserMng::DeleteUser(index);
-        return;
-    }
-    if (InRange(map, 69, 72))
-    {
-        TakeGate(o, 22);
-        g_ImperialGuardian.SendUserMissionFail(index);
-        o.EventMapPoints = 0;
-        return;
-    }
-    if (InRange(map, 82, 90))
-    {
-        gLog.LogAdd("[DoppelgangerRenewal] UserDie MoveMap [%s][%s]", o.AccountID, o.Name);
-        g_DoppleganerEvent.LeaveRoomUser(index);
-        TakeGate(o, 503);
-        return;
-    }
-    if (map == 92 || map == 96)
-    {
-        if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
-            g_ArcaBattle.DiePenalty(index);
-        TakeGate(o, 426);
-        return;
-    }
-    TakeOwnRegenCell(o, map);
-}
 } // namespace
 
 void gObjChooseUserRespawnPlace(OBJECT_DATA& o)
 {
-    const int index = o.m_Index;
     const int deathMap = o.MapNumber;
+    if (!gMomentRespawnPlace.Ask(o, deathMap))
+        TakeOwnRegenCell(o, deathMap);
+}
+
+std::optional<DueBackClaim> gObjRespawnByKillerOrDuelRoom(OBJECT_DATA& o, int deathMap)
+{
+    const int index = o.m_Index;
     if (o.KillerType == KILLER_TYPE_DUEL)
     {
         if (!gObjIndexInRange(o.DuelPartner))
             TakeNearbyCell(o);
-        return;
+        return DueBackClaim::Taken;
     }
+    // a guild war's soccer match places its own players before
     if (o.KillerType == KILLER_TYPE_GUILD_WAR)
     {
-        const GUILD_DATA* guild = o.lpUserData != nullptr ? o.lpUserData->lpGuild : nullptr;
-        if (guild != nullptr && guild->WarType == 1 && guild->WarState != 0)
-            FillPlacePair(o.X, o.Y, [&](int16_t& x, int16_t& y) {
-                return GetBattleGroundRandomPosition(guild->BattleGroundIndex, x, y);
-            });
-        else
-            TakeNearbyCell(o);
-        return;
+        TakeNearbyCell(o);
+        return DueBackClaim::Taken;
     }
     int left = 0, top = 0, right = 0, bottom = 0;
     if (deathMap == 6 && g_NewPVP.GetDuelRoomRect(index, left, top, right, bottom))
@@ -470,16 +278,100 @@ void gObjChooseUserRespawnPlace(OBJECT_DATA& o)
         o.Y = static_cast<int16_t>(top + (bottom > top ? platform::rand() % (bottom - top) : 0));
         o.MapNumber = 6;
         WorldNoticeText(index, 413);
-        return;
+        return DueBackClaim::Taken;
     }
-    if (g_TvTEvent.IsPlayingTvTUser(index))
-    {
-        TakeGate(o, g_TvTEvent.GetRespawnGate(index));
-        return;
-    }
+    return std::nullopt;
+}
+
+bool gObjRespawnThroughGate(OBJECT_DATA& obj, int gate)
+{
+    return TakeGate(obj, gate);
+}
+
+void gObjRespawnInTown(OBJECT_DATA& obj, int map)
+{
+    TakeTown(obj, map);
+}
+
+void gObjRespawnOnOwnRegenCell(OBJECT_DATA& obj, int map)
+{
+    TakeOwnRegenCell(obj, map);
+}
+
+std::optional<DueBackClaim> gObjRespawnOnSamePlaceOrFixed(OBJECT_DATA& obj, int deathMap)
+{
     if (gMapAttribute.Get(deathMap).RegenOnSamePlace == 1)
-        return;
-    RespawnByDeathMap(o, index, deathMap);
+        return DueBackClaim::Taken;
+    for (const TownRow& row : kRespawnTowns)
+        if (InRange(deathMap, row.first, row.last))
+        {
+            TakeTown(obj, row.town);
+            return DueBackClaim::Taken;
+        }
+    for (const GateRow& row : kRespawnGates)
+        if (InRange(deathMap, row.first, row.last))
+        {
+            TakeGate(obj, row.gate);
+            return DueBackClaim::Taken;
+        }
+    return std::nullopt;
+}
+
+std::optional<DueBackClaim> gObjRespawnByMapRules(OBJECT_DATA& obj, int deathMap)
+{
+    if (InRange(deathMap, 18, 23) || deathMap == 53)
+        TakeTown(obj, gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD ? 79 : 2);
+    else if (deathMap == 6)
+    {
+        // A user whose guild is at war keeps to the arena's own regen cell.
+        const GUILD_DATA* guild = obj.lpUserData != nullptr ? obj.lpUserData->lpGuild : nullptr;
+        if (guild != nullptr && guild->WarState != 0)
+            TakeOwnRegenCell(obj, deathMap);
+        else
+            TakeGate(obj, 50);
+    }
+    else if (deathMap == 31 && IsSiegeServer())
+        TakeGate(obj, 106);
+    else
+        return std::nullopt;
+    return DueBackClaim::Taken;
+}
+
+std::optional<DueBackClaim> gObjDueBackWithItsGroup(OBJECT_DATA& obj, int /*index*/)
+{
+    // A monster of a monster AI group comes back with its group.
+    if (obj.Type == OBJ_MONSTER && obj.CurrentAI != 0 && obj.AIRegenType != 0)
+        return DueBackClaim::Taken;
+    if (obj.IsInHerd != 0 && obj.Herd != nullptr)
+    {
+        static_cast<MonsterHerd*>(obj.Herd)->RegenMember(&obj);
+        return DueBackClaim::Taken;
+    }
+    return std::nullopt;
+}
+
+std::optional<DueBackClaim> gObjDueBackRemoved(OBJECT_DATA& obj, int index)
+{
+    const int cls = obj.Class;
+    const bool siegeBoss = obj.Attribute == 62 && (cls == 295 || InRange(cls, 300, 303));
+    const bool siegeExpired = obj.Attribute == 62 && GetTickCount() - obj.SecondTick > kSiegeAttribute62Ms;
+    const bool deleteNow = obj.Attribute == 60 || InRange(cls, 678, 680) ||
+                           (IsSiegeServer() && (obj.Attribute == 61 || siegeBoss || siegeExpired));
+    if (deleteNow)
+        gObjDel(index);
+    else if (cls == kIllusionObjectClass)
+        gObjRemoveSummonedMonster(obj.SummonIndex);
+    else if (obj.Attribute == 65)
+        gObjRemoveBuffField(index);
+    else
+        return std::nullopt;
+    return DueBackClaim::Taken;
+}
+
+void gObjRespawnGameMasterMark(OBJECT_DATA& obj, int /*index*/)
+{
+    if (obj.Authority == 32)
+        gObjAddBuffEffect(&obj, 28, 0, 0, 0, 0, -10, 0, -1);
 }
 
 void gObjKillByTimeLimit(OBJECT_DATA& obj)
@@ -613,13 +505,7 @@ void gObjStateSetProcess()
             gObjViewportListProtocolCreate(&o);
             gSendNPCInfo.SendTypeOneObjects(i, o.MapNumber);
             gSendNPCInfo.SendTypeTwoObjects(i, o.MapNumber);
-            SendDragonInvasionState(o.MapNumber);
-            gEledoradoEvent.SendGoldDerconMapState(o.MapNumber);
-            if (o.MapNumber == 79)
-                g_DevilSquareFinal.SendResultsToUser(i);
-            if (o.Authority == 32)
-                gObjAddBuffEffect(&o, 28, 0, 0, 0, 0, -10, 0, -1);
-            SiegeArrival(o, true);
+            gMomentRespawned.Raise(o, i);
         }
         else
         {

@@ -3,8 +3,11 @@
 // of timer 1012 (created -> present, dying -> out of sight -> respawn, teleports and map changes) and
 // the per-second pass of timer 1002 (time limits, regeneration and a player's many timers, saves,
 // time-outs and the close countdown).
+#include "world/data/moments.h"
+
 #include <cstdint>
 #include <memory>
+#include <optional>
 
 struct OBJECT_DATA;
 class CNamedLogFile;
@@ -44,6 +47,26 @@ void gObjPersonalStoreAndUnionPass();
 
 // The respawn place of a dead user: map and cell are written into the record (death map and cell in).
 void gObjChooseUserRespawnPlace(OBJECT_DATA& obj);
+
+// The places the respawn rules give a dead user: a gate's cell (false when the gate gives none, and the place stays),
+// a town's regen cell, the map's own regen cell.
+bool gObjRespawnThroughGate(OBJECT_DATA& obj, int gate);
+void gObjRespawnInTown(OBJECT_DATA& obj, int map);
+void gObjRespawnOnOwnRegenCell(OBJECT_DATA& obj, int map);
+
+// The object steps on the lists of a dead object due back, between the events' own.
+// The respawn place: a duel's or guild war's death, a death in a duel room.
+std::optional<DueBackClaim> gObjRespawnByKillerOrDuelRoom(OBJECT_DATA& obj, int deathMap);
+// The respawn place: the map that respawns on the same place, the towns and the fixed gates of death maps.
+std::optional<DueBackClaim> gObjRespawnOnSamePlaceOrFixed(OBJECT_DATA& obj, int deathMap);
+// The respawn place: the chaos castle's towns, the arena, the land of trials.
+std::optional<DueBackClaim> gObjRespawnByMapRules(OBJECT_DATA& obj, int deathMap);
+// A dead monster that comes back with its AI group or its herd.
+std::optional<DueBackClaim> gObjDueBackWithItsGroup(OBJECT_DATA& obj, int index);
+// A dead object deleted (a siege or limited-time one), or a summoned illusion or buff field removed.
+std::optional<DueBackClaim> gObjDueBackRemoved(OBJECT_DATA& obj, int index);
+// A game master's mark on his respawn.
+void gObjRespawnGameMasterMark(OBJECT_DATA& obj, int index);
 
 // The boss zone's period buff: held with its script values on map 112, taken away on any other map.
 void gObjSetBossZoneBuff(OBJECT_DATA& obj);

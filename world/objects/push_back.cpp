@@ -2,9 +2,7 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/events/siege/crywolf.h"
-#include "world/events/siege/crywolf_altar.h"
-#include "world/events/siege/siege_npcs.h"
+#include "world/data/world_state.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/objects/map.h"
@@ -35,8 +33,8 @@ bool RidesDarkHorse(const OBJECT_DATA& o)
 
 bool ContractedToAltar(const OBJECT_DATA& o)
 {
-    for (int altar = 205; altar <= 209; ++altar)
-        if (CCrywolfAltar::GetAltarUserIndex(altar) == o.m_Index)
+    for (const CrywolfAltarRecord& altar : gWorldState.crywolfAltars)
+        if (altar.Contractor == o.m_Index)
             return true;
     return false;
 }
@@ -63,9 +61,10 @@ bool Refused(OBJECT_DATA& o, OBJECT_DATA& attacker, PushKind kind)
         return true;
     if (rules::IsCastleSiegeServer() && (rules::InList(cls, {277, 278, 283, 288}) || rules::InRange(cls, 215, 219)))
         return true;
-    if (rules::IsCastleSiegeServer() && CCastleCrown::RegisteringUserIndex() == o.m_Index && RidesDarkHorse(o))
+    if (rules::IsCastleSiegeServer() && gWorldState.castleSiege.CrownRegistrant == o.m_Index && RidesDarkHorse(o))
         return true;
-    if (rules::IsCastleSiegeServer() && (g_Crywolf.EventState == 3 || g_Crywolf.EventState == 4) && user && ContractedToAltar(o))
+    if (rules::IsCastleSiegeServer() && (gWorldState.crywolf.EventState == 3 || gWorldState.crywolf.EventState == 4) &&
+        user && ContractedToAltar(o))
         return true;
     if (rules::IsCastleSiegeServer() && (rules::InRange(cls, 204, 209) || cls == 348))
         return true;

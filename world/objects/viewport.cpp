@@ -1,8 +1,8 @@
 #include "world/objects/viewport.h"
 
 #include "common/log.h"
+#include "world/data/world_state.h"
 #include "world/economy/custom_attack.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/last_man_standing.h"
@@ -439,7 +439,7 @@ void SiegeMonsterSideEffects(OBJECT_DATA& m)
     const int buff = m.Class == 277 ? 13 : m.Class == 216 ? 20 : 0;
     if (buff == 0)
         return;
-    const bool on = buff == 13 ? m.CsGateOpen != 0 : g_CastleSiege.CrownOpen != 0;
+    const bool on = buff == 13 ? m.CsGateOpen != 0 : gWorldState.castleSiege.CrownOpen != 0;
     if (on && !gObjHasBuffEffect(&m, buff))
         gObjAddBuffEffectFromItem(&m, buff);
     else if (!on && gObjHasBuffEffect(&m, buff))
@@ -450,7 +450,8 @@ void SiegeMonsterSideEffects(OBJECT_DATA& m)
 uint8_t LifeStoneClassBits(const OBJECT_DATA& stone, const OBJECT_DATA& viewer)
 {
     const GUILD_DATA* guild = viewer.lpUserData != nullptr ? viewer.lpUserData->lpGuild : nullptr;
-    const bool sameSide = g_CastleSiege.State == CASTLESIEGE_STATE_STARTSIEGE && viewer.CastleSide == stone.CastleSide;
+    const bool sameSide =
+        gWorldState.castleSiege.State == CASTLESIEGE_STATE_STARTSIEGE && viewer.CastleSide == stone.CastleSide;
     const bool sameGuild = guild != nullptr && guild == stone.LifeStoneGuild;
     return static_cast<uint8_t>((sameSide || sameGuild ? 0x80 : 0) | ((stone.LifeStoneStage & 7) << 4));
 }

@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/client_engine.h"
+#include "world/data/world_state.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -41,8 +41,8 @@ void GCCrownAccessStateSend(int index, uint8_t state)
     }
     else if (state == 2)
     {
-        time += GetTickCount() - g_CastleSiege.CrownRegisterTick;
-        if (time > kAccessTimeLimit || (o.Live == 0 && g_CastleSiege.ResetAccumulatedTimeAfterKill == 1))
+        time += GetTickCount() - gWorldState.castleSiege.CrownRegisterTick;
+        if (time > kAccessTimeLimit || (o.Live == 0 && gWorldState.castleSiege.ResetAccumulatedTimeAfterKill == 1))
             time = 0;
         line = "[CastleSiege] [Reg. Fail] Accumulated Crown AccessTime : %d [%s](%s)(%s)";
     }

@@ -6,7 +6,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/crafting/pentagram_mix_system.h"
-#include "world/events/instanced/devil_square.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
@@ -240,14 +240,14 @@ int DoppelgangerLastBox(OBJECT_DATA& npc, OBJECT_DATA& user)
 
 int DevilSquareNpc(OBJECT_DATA&, OBJECT_DATA& user)
 {
-    if (g_DevilSquare.State == kDevilSquareOff)
+    if (gWorldState.devilSquare.State == kDevilSquareOff)
         return 1;
     if (!HasItem(user, {14 * 512 + 19, 13 * 512 + 46}))
     {
         SendShortNotice(user, 513);
         return 1;
     }
-    if (g_DevilSquare.State != 1)
+    if (gWorldState.devilSquare.State != 1)
     {
         SendShortNotice(user, 769);
         return 1;
@@ -259,7 +259,7 @@ int DevilSquareNpc(OBJECT_DATA&, OBJECT_DATA& user)
 
 int OutlawWarning(OBJECT_DATA& npc, OBJECT_DATA& user)
 {
-    if (g_DevilSquare.State != kDevilSquareOff)
+    if (gWorldState.devilSquare.State != kDevilSquareOff)
         SendShortNotice(user, 1537);
     const int level = user.PartyNumber >= 0 ? gParty.GetPartyPkLevel(user.PartyNumber) : user.PkLevel;
     if (level < 5)
@@ -533,7 +533,7 @@ int CastleNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
     if (!rules::IsCastleSiegeServer())
         return 1;
     const int index = user.m_Index;
-    const bool running = g_CastleSiege.State == kSiegeRunning;
+    const bool running = gWorldState.castleSiege.State == kSiegeRunning;
     const bool freeInterface = user.m_IfState.use == 0;
     switch (npc.Class)
     {
@@ -570,8 +570,8 @@ int CastleNpc(OBJECT_DATA& npc, OBJECT_DATA& user)
                            user.lpUserData->GuildStatus == 128
                        ? 3
                        : g_CastleSiege.CheckCastleOwnerUnionMember(index) != 0 ? 2 : 1;
-        frame[5] = g_CastleSiege.HuntZoneOpen != 0 ? 1 : 0;
-        const int32_t values[3] = {g_CastleSiege.HuntZoneTax, 300000, 10000};
+        frame[5] = gWorldState.castleSiege.HuntZoneOpen != 0 ? 1 : 0;
+        const int32_t values[3] = {gWorldState.castleSiege.HuntZoneTax, 300000, 10000};
         std::memcpy(frame + 8, values, sizeof values);
         ClientPacketSend(index, frame, sizeof frame);
         return 1;

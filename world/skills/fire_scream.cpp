@@ -1,5 +1,6 @@
 // The hit effects of the fire scream skills (78 and the master skills 518 and 520) and the end of the cloak.
 #include "platform/crt_random.h"
+#include "world/data/world_state.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_messages.h"
@@ -40,7 +41,7 @@ bool SplashReaches(const OBJECT_DATA& a, const OBJECT_DATA& t, const OBJECT_DATA
     if (ChaosCastleRoom(c) != -1 && ChaosCastleRoom(c) == ChaosCastleRoom(t))
         return true;
     if (!rules::IsCastleSiegeServer() || kind == OBJ_NPC || c.MapNumber != SIEGE_MAP ||
-        g_CastleSiege.State != SIEGE_STATE_STARTSIEGE)
+        gWorldState.castleSiege.State != SIEGE_STATE_STARTSIEGE)
         return false;
     const int side = g_CastleSiege.GetUserSide(c.m_Index);
     return side != 0 && side != g_CastleSiege.GetUserSide(a.m_Index);

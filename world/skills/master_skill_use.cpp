@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/combat/obj_attack.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
+#include "world/data/world_state.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
@@ -508,7 +508,7 @@ void MLS_SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int targe
     {
         const bool battleZone = gConfigread.NonPK == 0 && g_GensSystem.IsMapBattleZone(k->MapNumber);
         const bool siege = rules::IsCastleSiegeServer() && t.MapNumber == SIEGE_MAP &&
-                           g_CastleSiege.State == SIEGE_STATE_STARTSIEGE;
+                           gWorldState.castleSiege.State == SIEGE_STATE_STARTSIEGE;
         if (!battleZone && !siege && IsUser(*k) && gObjAttack.CheckPvpAllowed(k, &t) == 0)
             return;
     }

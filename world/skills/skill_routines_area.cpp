@@ -2,8 +2,8 @@
 // curses, the area strike at a point with its limits, and the pulsed area of skill 225.
 #include "common/log.h"
 #include "platform/crt_random.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/doppelganger.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -94,7 +94,7 @@ bool AreaPointTarget(const OBJECT_DATA& k, const OBJECT_DATA& c, int kind, int t
     if (IsUnownedMonsterEntry(c, kind) || c.m_Index == target || c.m_Index == k.DuelPartner || IsSiegeCaseTarget(c))
         return true;
     const bool siegeAlly =
-        c.Type != OBJ_NPC && k.MapNumber == SIEGE_MAP && g_CastleSiege.State == SIEGE_STATE_STARTSIEGE;
+        c.Type != OBJ_NPC && k.MapNumber == SIEGE_MAP && gWorldState.castleSiege.State == SIEGE_STATE_STARTSIEGE;
     return !siegeAlly && (IsGateClass(c.Class) || IsGuildWarTarget(k, c));
 }
 

@@ -1,5 +1,6 @@
 #include "world/skills/skill_targeting.h"
 
+#include "world/data/world_state.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/base/config_read.h"
 #include "world/base/geometry.h"
@@ -43,13 +44,14 @@ bool GuildWar(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
 
 bool SiegeBattleHere(const OBJECT_DATA& candidate)
 {
-    return rules::IsCastleSiegeServer() && g_CastleSiege.State == SIEGE_STATE_STARTSIEGE &&
-           candidate.MapNumber == SIEGE_MAP && candidate.Type != OBJ_NPC;
+    return rules::IsCastleSiegeServer() &&
+           gWorldState.castleSiege.State == SIEGE_STATE_STARTSIEGE && candidate.MapNumber == SIEGE_MAP &&
+           candidate.Type != OBJ_NPC;
 }
 
 bool OtherSideOrFriendlyFire(const OBJECT_DATA& caster, const OBJECT_DATA& candidate)
 {
-    return g_CastleSiege.FriendlyFire != 0 ||
+    return gWorldState.castleSiege.FriendlyFire != 0 ||
            g_CastleSiege.GetUserSide(candidate.m_Index) != g_CastleSiege.GetUserSide(caster.m_Index);
 }
 
@@ -408,7 +410,7 @@ bool CObjUseSkill::CheckSkillTarget(OBJECT_DATA* caster, int candidate, int chos
     }
     if (gObjIsGuildWarOpponent(caster, c))
         return true;
-    if (c->MapNumber != SIEGE_MAP || g_CastleSiege.State != SIEGE_STATE_STARTSIEGE)
+    if (c->MapNumber != SIEGE_MAP || gWorldState.castleSiege.State != SIEGE_STATE_STARTSIEGE)
         return false;
     const int casterSide = g_CastleSiege.GetUserSide(caster->m_Index);
     const bool sameSide = caster->Type == OBJ_USER && c->Type == OBJ_USER && casterSide != 0 &&

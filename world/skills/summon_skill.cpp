@@ -3,10 +3,10 @@
 
 #include "common/log.h"
 #include "platform/path.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/raklion.h"
 #include "world/base/config_read.h"
 #include "world/base/geometry.h"
 #include "world/base/language_system.h"
@@ -102,7 +102,7 @@ Call CallMember(OBJECT_DATA& k, OBJECT_DATA& m)
         Notice(m.m_Index, FillTextFields(s.MessageSendToMemberParty, {m.Name}));
         return Call::Stopped;
     }
-    const int raklion = g_Raklion.GetRaklionState();
+    const int raklion = gWorldState.raklion.State;
     if (k.MapNumber == 58 && raklion >= 7 && raklion <= 10)
     {
         WorldNoticeText(k.m_Index, kTextRaklion);
@@ -120,7 +120,7 @@ Call CallMember(OBJECT_DATA& k, OBJECT_DATA& m)
     }
     if (InBossArea(k))
         return Call::Stopped;
-    if (rules::IsCastleSiegeServer() && g_CastleSiege.State == SIEGE_STATE_STARTSIEGE &&
+    if (rules::IsCastleSiegeServer() && gWorldState.castleSiege.State == SIEGE_STATE_STARTSIEGE &&
         g_CastleSiege.GetUserSide(m.m_Index) != g_CastleSiege.GetUserSide(k.m_Index))
     {
         const char* text = gLanguage.GetText(kTextOtherSide);

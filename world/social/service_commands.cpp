@@ -2,6 +2,7 @@
 // guild wars, the offline modes, resets, quests, pets and event answers), the warehouse commands and the gift.
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/data/world_state.h"
 #include "world/economy/char_update_full.h"
 #include "world/economy/multi_warehouse.h"
 #include "world/economy/custom_gift_item.h"
@@ -370,7 +371,7 @@ void CommandManager::AutoResetTick()
         if (u.Connected != PLAYER_PLAYING || u.Type != OBJ_USER || u.AutoReset != 1 || u.OffLevel != 0)
             continue;
         // A busy user ends the pass: the users after him wait for a later tick.
-        if (BusyForReset(u) || (u.MapNumber == 30 && g_CastleSiege.State == 7))
+        if (BusyForReset(u) || (u.MapNumber == 30 && gWorldState.castleSiege.State == 7))
             return;
         if (PassesResetLevel(u) == 0)
             continue;

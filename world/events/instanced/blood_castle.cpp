@@ -30,12 +30,14 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/party.h"
+#include "world/objects/value_ranges.h"
 
 #include <pugixml.hpp>
 
@@ -1155,4 +1157,20 @@ void BloodCastleOnLeaveMap(OBJECT_DATA& obj, int destination)
     // A gate move lets the castle go before any rule can refuse it.
     if (destination == kLeavesTheWorld && CBloodCastle::CastleOfMap(obj.MapNumber) >= 0)
         g_BloodCastle.UserLeaves(obj.m_Index);
+}
+
+void BloodCastleOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (IsInRange(v.MapNumber, 11, 17) || v.MapNumber == 52)
+        g_BloodCastle.MonsterDied(&v, &death.killer);
+}
+
+std::optional<DueBackClaim> BloodCastleOnDueBack(OBJECT_DATA& obj, int index)
+{
+    if (obj.Type != OBJ_MONSTER || !(rules::InRange(obj.MapNumber, 11, 17) || obj.MapNumber == 52) ||
+        !rules::InRange(obj.Class, 131, 134))
+        return std::nullopt;
+    gObjDel(index);
+    return DueBackClaim::Taken;
 }

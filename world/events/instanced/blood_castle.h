@@ -2,6 +2,7 @@
 // Blood castle: eight castles (maps 11-17 and 52) that share one schedule. Each castle opens its entry before a
 // start, waits (STAND), plays its stages (kills, the gate, a second wave, the saint statue and the quest weapon
 // handed to the Archangel), rewards its users (CLEAN) and empties again.
+#include "world/data/moments.h"
 #include "world/events/world/scheduled_event.h"
 
 #include <array>
@@ -10,6 +11,7 @@
 #include <vector>
 
 class CMapItem;
+struct Death;
 struct OBJECT_DATA;
 
 // One fixed monster of a castle (its monster file), appended to the spawn table as a fixed spot.
@@ -193,3 +195,9 @@ extern CBloodCastle g_BloodCastle;
 
 // A user leaves the map he stands on (destination kLeavesTheWorld on a close).
 void BloodCastleOnLeaveMap(OBJECT_DATA& obj, int destination);
+
+// A monster dies on a castle's map: its gate, statue and kill count.
+void BloodCastleOnMonsterDies(Death& death);
+
+// The castle's gate and statue go for good when they fall.
+std::optional<DueBackClaim> BloodCastleOnDueBack(OBJECT_DATA& obj, int index);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int CHAOS_CASTLE_COUNT = 7;
@@ -164,3 +165,6 @@ private:
 };
 
 extern CChaosCastle g_ChaosCastle;
+
+// A monster dies in a chaos castle: the blast, the castle's list and the top damage dealer's kill.
+void ChaosCastleOnMonsterDies(Death& death);

@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int CCF_MAP = 97;
@@ -174,3 +175,6 @@ private:
 };
 
 extern ChaosCastleFinal g_ChaosCastleFinal;
+
+// A monster dies on the survival map: the blast, the map's list and the top damage dealer's kill.
+void ChaosCastleFinalOnMonsterDies(Death& death);

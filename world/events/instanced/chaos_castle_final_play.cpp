@@ -29,6 +29,8 @@
 #include "world/protocol/party_requests.h"
 #include "world/social/guild_class.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
+#include "world/monsters/monster_hit_damage.h"
 
 #include <algorithm>
 #include <cstring>
@@ -743,4 +745,19 @@ void ChaosCastleFinal::GDReqSetCCFWinerInformation(int index, int dayType, int r
     f.dayType = static_cast<uint8_t>(dayType);
     f.rewardType = static_cast<uint8_t>(rewardType);
     wsKestrinLink.SendPacket(&f, sizeof(f));
+}
+
+void ChaosCastleFinalOnMonsterDies(Death& death)
+{
+    constexpr int kSurvivalMap = 97;
+    OBJECT_DATA& v = death.victim;
+    if (v.MapNumber != kSurvivalMap)
+        return;
+    if (platform::rand() % 100 < 50)
+        g_ChaosCastleFinal.BlowObjects(v.MapNumber, v.X, v.Y);
+    g_ChaosCastleFinal.RemoveMonster(v.m_Index);
+    const int top = gObjMonsterGetTopHitDamageUser(&v);
+    if (gObjIndexInRange(top) && gObj[top].MapNumber == kSurvivalMap && gObj[top].Type == OBJ_USER &&
+        gObj[top].Connected == PLAYER_PLAYING)
+        g_ChaosCastleFinal.AddMonsterKill(top);
 }

@@ -26,6 +26,11 @@
 #include "world/social/guild_class.h"
 #include "world/objects/map.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
+#include "world/monsters/monster_hit_damage.h"
+#include "world/objects/experience.h"
+#include "world/objects/value_ranges.h"
+#include "world/quests/quest_exp_prog_mng.h"
 
 #include <algorithm>
 #include <cstring>
@@ -433,4 +438,31 @@ void CChaosCastle::OnRewardItemPickedUp(int index, int itemCode, int position)
     gObjInventoryDeleteItem(index, position);
     GCInventoryItemDeleteSend(index, static_cast<uint8_t>(position), 0);
     GDReqSetUBFReward_CCBattle(index, 0);
+}
+
+void ChaosCastleOnMonsterDies(Death& death)
+{
+    constexpr int kQuestAskChaosCastleMonsterKill = 65;
+    OBJECT_DATA& v = death.victim;
+    if (!IsChaosCastleMap(v.MapNumber))
+        return;
+    const int castle = g_ChaosCastle.GetCastleIndexByMap(v.MapNumber);
+    if (platform::rand() % 100 < 50)
+        g_ChaosCastle.BlowObjects(v.MapNumber, v.X, v.Y);
+    g_ChaosCastle.DelMonsterFromList(castle, v.m_Index);
+    const int top = gObjMonsterGetTopHitDamageUser(&v);
+    if (!gObjIndexInRange(top))
+        return;
+    OBJECT_DATA& dealer = gObj[top];
+    if (!IsChaosCastleMap(dealer.MapNumber) || !(dealer.Type == OBJ_USER && dealer.Connected == PLAYER_PLAYING))
+        return;
+    const int kills = g_ChaosCastle.AddMonsterKill(dealer.m_Index);
+    if (gObjIsMasterLevel(dealer))
+    {
+        const int32_t points = g_EventMapPointIntegration.ChaosCastleMonsterKillPoint;
+        dealer.EventMapPoints += points;
+        gLog.LogAdd("[EventMap_INTGRTN][CC][MobKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d", dealer.AccountID,
+                    dealer.Name, dealer.EventMapPoints, points);
+    }
+    g_QuestExpProgMng.UpdateEventMapAsk(kQuestAskChaosCastleMonsterKill, &dealer, castle, kills);
 }

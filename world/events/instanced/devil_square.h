@@ -2,11 +2,15 @@
 // Devil square: seven squares (0-3 on map 9, 4-6 on map 32) that share one daily schedule. The squares are
 // closed, then open for entry by invitation, then played with placed, respawning and boss monsters; at the
 // close every square is ranked by kill score and its players rewarded.
+#include "world/data/moments.h"
+#include "world/data/world_state.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int DEVIL_SQUARE_COUNT = 7;
@@ -14,14 +18,6 @@ constexpr int DEVIL_SQUARE_SPOTS = 10;
 constexpr int DEVIL_SQUARE_APPEARANCES = 15;
 constexpr int DEVIL_SQUARE_PLACES = 4;
 constexpr uint8_t DEVIL_SQUARE_NONE = 255;
-
-enum DevilSquareState : int32_t
-{
-    DS_STATE_CLOSED = 0,
-    DS_STATE_OPEN = 1,
-    DS_STATE_PLAYING = 2,
-    DS_STATE_OFF = 3,
-};
 
 #pragma pack(push, 1)
 struct DevilSquareMonsterSpot
@@ -100,7 +96,7 @@ public:
     int32_t UserCount = 0; // admitted since the square last closed; never lowered before the close
 };
 
-class CDevilSquare
+class CDevilSquare : public DevilSquareWorldState
 {
 public:
     CDevilSquare();
@@ -114,10 +110,6 @@ public:
     // Every 100 ms on an ordinary world server: the procedure of the state.
     void Run();
 
-    int32_t State = DS_STATE_OFF;
-    // DevilSquareEnable of the event settings: the event and the ticket combinations run only while it is set.
-    int32_t DevilSquareEnable = 0;
-    int32_t RemainMinutes = 0; // minutes left in the current state
     int32_t RemainSeconds = -1; // -1 while counting in minutes; 60 down to 0 in the last minute
     uint32_t LastActTick = 0;
     int32_t CountdownSent = 0;
@@ -186,3 +178,10 @@ private:
 };
 
 extern CDevilSquare g_DevilSquare;
+
+// A player's kill of a monster in a devil square, after its experience: the kill's score.
+void DevilSquareOnMonsterDies(Death& death);
+
+// A dead monster of the squares' maps is the square's to bring back; a dead user leaves for the town with his score.
+std::optional<DueBackClaim> DevilSquareOnDueBack(OBJECT_DATA& obj, int index);
+std::optional<DueBackClaim> DevilSquareOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -5,6 +5,7 @@
 #include "common/packet_frame.h"
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
+#include "world/data/moments.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
@@ -18,6 +19,7 @@
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -627,4 +629,32 @@ void DevilSquareFinalOnEnterMap(OBJECT_DATA& obj)
 {
     if (obj.MapNumber == 102)
         g_DevilSquareFinal.SendResultsToUser(obj.m_Index);
+}
+
+void DevilSquareFinalOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    OBJECT_DATA& a = death.attacker;
+    if (v.MapNumber != 102 || gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD || a.Type != OBJ_USER)
+        return;
+    const int points = g_DevilSquareFinal.GetMonsterKillPoint(v.Class);
+    g_DevilSquareFinal.AddTeamKillPoint(a.m_Index, points);
+    const USER_DATA* user = a.lpUserData;
+    gLog.LogAdd("[DSF][MonsterKill][%s][%s][%s][%d] MonsterType:%d, KillPoint:%d", a.AccountID,
+                user != nullptr ? user->BattleCoreName : "", a.Name, user != nullptr ? user->BattleCoreServerCode : 0,
+                v.Class, points);
+}
+
+std::optional<DueBackClaim> DevilSquareFinalOnDueBack(OBJECT_DATA& obj, int index)
+{
+    if ((obj.Type != OBJ_MONSTER && obj.Type != OBJ_NPC) || obj.MapNumber != DSF_ARENA_MAP)
+        return std::nullopt;
+    g_DevilSquareFinal.RegenMonster(index);
+    return DueBackClaim::Taken;
+}
+
+void DevilSquareFinalOnRespawned(OBJECT_DATA& obj, int index)
+{
+    if (obj.MapNumber == 79)
+        g_DevilSquareFinal.SendResultsToUser(index);
 }

@@ -2,12 +2,16 @@
 // The devil square tournament: two-member parties on map 102 of the battlefield world. Its settings and monster
 // files, the day types, the registered teams and the users in the arena, the standings the storage service
 // keeps, and the entry, leaving, death and kill-point steps.
+#include "world/data/moments.h"
+#include "world/data/world_state.h"
+
 #include <array>
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int DSF_TEAMS = 10;
@@ -18,15 +22,6 @@ constexpr int DSF_SCHEDULE_ROWS = 25;
 constexpr int DSF_ROUNDS = 15;
 constexpr int DSF_SPAWN_ROWS = 200;
 constexpr uint8_t DSF_NO_TEAM = 255;
-
-enum DsfState : uint8_t
-{
-    DSF_STATE_NONE = 0,
-    DSF_STATE_READY = 1,
-    DSF_STATE_PLAYING = 2,
-    DSF_STATE_END = 3,
-    DSF_STATE_ROUND_BREAK = 4,
-};
 
 // The state message's value after the fifteenth round.
 constexpr uint8_t DSF_STATE_FINAL_ROUND_OVER = 5;
@@ -111,7 +106,7 @@ struct DSF_ROUND_VALUE
     int32_t Value = 0;
 };
 
-class CDevilSquareFinal
+class CDevilSquareFinal : public DevilSquareFinalWorldState
 {
 public:
     CDevilSquareFinal() = default;
@@ -194,7 +189,6 @@ public:
 
     uint8_t Enable = 0;
     int32_t DayType = 0;
-    uint8_t State = DSF_STATE_NONE;
     uint32_t LastTick = 0;
     uint32_t NextMinuteTick = 0;
     int32_t StartTime = -1; // ms of the day
@@ -287,3 +281,10 @@ void DevilSquareFinalOnLeaveMap(OBJECT_DATA& obj, int destination);
 
 // A user enters a map by a gate move: on the arena map he is shown the last results.
 void DevilSquareFinalOnEnterMap(OBJECT_DATA& obj);
+
+// A monster dies in the tournament's arena on the battlefield world: its kill points to the striker's team.
+void DevilSquareFinalOnMonsterDies(Death& death);
+
+// A dead monster of the arena is the tournament's to bring back; a user back in its town sees its results.
+std::optional<DueBackClaim> DevilSquareFinalOnDueBack(OBJECT_DATA& obj, int index);
+void DevilSquareFinalOnRespawned(OBJECT_DATA& obj, int index);

@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/packet_frame.h"
 #include "platform/crt_random.h"
+#include "world/data/moments.h"
 #include "world/drops/event_item_bags.h"
 #include "world/combat/exp_bonus_items.h"
 #include "world/economy/cash_shop.h"
@@ -27,6 +28,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/viewport.h"
@@ -37,6 +39,7 @@
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/master_level_system.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
 
 #include <algorithm>
 #include <array>
@@ -604,4 +607,30 @@ void CDevilSquareGround::SendRankingInfo()
         g_QuestExpProgMng.UpdateEventMapAsk(QUEST_ASK_EVENT_MAP_CLEAR_FIRST + 2, &o, o.EventByte, 1);
         o.DevilSquareScore = o.DevilSquareZen = o.DevilSquareExp = 0;
     }
+}
+
+void DevilSquareOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (death.killer.Type != OBJ_USER || v.Type != OBJ_MONSTER)
+        return;
+    if (v.MapNumber == 9 || v.MapNumber == 32)
+        g_DevilSquare.AddKillScore(&v);
+}
+
+std::optional<DueBackClaim> DevilSquareOnDueBack(OBJECT_DATA& obj, int index)
+{
+    if ((obj.Type != OBJ_MONSTER && obj.Type != OBJ_NPC) || (obj.MapNumber != 9 && obj.MapNumber != 32))
+        return std::nullopt;
+    g_DevilSquare.RegenMonster(index);
+    return DueBackClaim::Taken;
+}
+
+std::optional<DueBackClaim> DevilSquareOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap != 9 && deathMap != 32)
+        return std::nullopt;
+    g_DevilSquare.UserDied(obj.m_Index);
+    gObjRespawnInTown(obj, 3);
+    return DueBackClaim::Taken;
 }

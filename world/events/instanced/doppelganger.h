@@ -3,6 +3,7 @@
 // per party slot; every slot has its own path of 23 zones that monster groups walk towards the magic circle.
 // A room goes NONE -> READY (registration) -> PLAY (10 minutes of waves) -> TeamBattle -> END -> NONE.
 #include "platform/critical_section.h"
+#include "world/data/moments.h"
 #include "world/monsters/monster_herd.h"
 
 #include <array>
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 struct MONSTER_ATTRIBUTE;
 
@@ -353,3 +355,10 @@ extern CDoppelGangerRenewal g_DoppleganerEvent;
 
 // A user leaves the map he stands on (destination kLeavesTheWorld on a close).
 void DoppelgangerOnLeaveMap(OBJECT_DATA& obj, int destination);
+
+// A monster dies on the doppelganger maps: the ice walker, and the killers whose fall leaves the middle boxes.
+void DoppelgangerOnMonsterDies(Death& death);
+
+// An opened treasure box goes with its room's record; a dead user leaves the room for the town.
+std::optional<DueBackClaim> DoppelgangerOnDueBack(OBJECT_DATA& obj, int index);
+std::optional<DueBackClaim> DoppelgangerOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -17,6 +17,7 @@
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
@@ -513,4 +514,14 @@ void DoppelgangerOnLeaveMap(OBJECT_DATA& obj, int /*destination*/)
 {
     if (obj.MapNumber >= 82 && obj.MapNumber <= 90)
         g_DoppleganerEvent.LeaveRoomUser(obj.m_Index); // sends the failure message itself while the room plays
+}
+
+std::optional<DueBackClaim> DoppelgangerOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap < 82 || deathMap > 90)
+        return std::nullopt;
+    gLog.LogAdd("[DoppelgangerRenewal] UserDie MoveMap [%s][%s]", obj.AccountID, obj.Name);
+    g_DoppleganerEvent.LeaveRoomUser(obj.m_Index);
+    gObjRespawnThroughGate(obj, 503);
+    return DueBackClaim::Taken;
 }

@@ -25,6 +25,7 @@
 #include "world/objects/viewport.h"
 #include "world/protocol/combat_senders.h"
 #include "world/skills/buff_operations.h"
+#include "world/data/moments.h"
 
 #include <algorithm>
 #include <cmath>
@@ -675,5 +676,31 @@ void CDoppelGangerRenewal::MoveMosterProc()
             }
         }
         gObjSetViewFrustum(o.X, o.Y, index);
+    }
+}
+
+void DoppelgangerOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (v.MapNumber < 82 || v.MapNumber > 90)
+        return;
+    const int room = v.DoppelgangerRoom;
+    const int slot = v.DoppelgangerSlot;
+    if (v.Class == 531)
+    {
+        gLog.LogAdd("[Doppelganger] Iceworker Die");
+        g_DoppleganerEvent.IceWalkerDie(room, slot, v.m_Index);
+    }
+    else if (v.Class == 530)
+    {
+        gLog.LogAdd("[Doppelganger] Killer Monster Die MiddleTreasureBox Create");
+        g_DoppleganerEvent.SetKillerState(room, slot, 4);
+        g_DoppleganerEvent.CreateMiddleTreasureBoxes(room, slot, v.X, v.Y);
+    }
+    else if (v.Class == 529)
+    {
+        gLog.LogAdd("[Doppelganger] AngerKiller Monster Die MiddleTreasureBox Create");
+        g_DoppleganerEvent.SetAngerKillerState(room, slot, 4, v.m_Index);
+        g_DoppleganerEvent.CreateMiddleTreasureBoxes(room, slot, v.X, v.Y);
     }
 }

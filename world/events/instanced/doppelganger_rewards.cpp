@@ -5,6 +5,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
+#include "world/data/moments.h"
 #include "world/drops/event_item_bags.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/events/instanced/event_map_integration.h"
@@ -669,4 +670,12 @@ void CDoppelGangerRenewal::WinnerRewards(int room, int winner)
             o.EventMapPoints = 0;
         }
     }
+}
+
+std::optional<DueBackClaim> DoppelgangerOnDueBack(OBJECT_DATA& obj, int index)
+{
+    if (obj.Class < 541 || obj.Class > 542)
+        return std::nullopt;
+    g_DoppleganerEvent.DeleteTreasureBox(index, obj.DoppelgangerRoom, obj.DoppelgangerSlot, obj.Class);
+    return DueBackClaim::Taken;
 }

@@ -13,6 +13,9 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/social/party.h"
+#include "world/data/moments.h"
+#include "world/monsters/monster_hit_damage.h"
+#include "world/objects/value_ranges.h"
 
 #include <pugixml.hpp>
 
@@ -538,4 +541,66 @@ bool IsEventMapInfoTargetMap(int map)
                                                         {111, 111}};
     return std::none_of(std::begin(kExcluded), std::end(kExcluded),
                         [map](const auto& r) { return map >= r.first && map <= r.second; });
+}
+
+namespace
+{
+// Points added straight to a master's event-map total, with their log line.
+void EarnEventMapPoints(OBJECT_DATA& o, int32_t points, const char* format)
+{
+    o.EventMapPoints += points;
+    gLog.LogAdd(format, o.AccountID, o.Name, o.EventMapPoints, points);
+}
+} // namespace
+
+void EventMapIntegrationOnKill(Death& death)
+{
+    OBJECT_DATA& a = death.attacker;
+    if (IsInRange(a.MapNumber, 82, 90) && a.Type == OBJ_USER && gObjIsMasterLevel(a))
+        EarnEventMapPoints(a, g_EventMapPointIntegration.DoppelgangerPlayerKillPoint,
+                           "[EventMap_INTGRTN][Dopple][PCKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
+}
+
+void EventMapIntegrationOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (g_EventMapPointIntegration.Enable == 0 || v.Type == OBJ_USER)
+        return;
+    const int top = gObjMonsterGetTopHitDamageUser(&v);
+    if (!gObjIndexInRange(top))
+        return;
+    OBJECT_DATA& dealer = gObj[top];
+    if (dealer.Type != OBJ_USER || !gObjIsMasterLevel(dealer))
+        return;
+    EventMapPointIntegration& points = g_EventMapPointIntegration;
+    const int cls = v.Class;
+    if (cls == 131)
+        EarnEventMapPoints(dealer, points.BloodCastleDoorPoint,
+                           "[EventMap_INTGRTN][BC][DoorKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
+    else if (IsAnyOf(cls, {124, 130, 143}))
+        points.AddPoint(dealer.m_Index, EVENT_MAP_BLOOD_CASTLE, EVENT_MAP_POINT_BOSS);
+    else if (IsInRange(cls, 119, 123) || IsInRange(cls, 125, 129) || IsInRange(cls, 138, 142))
+        points.AddPoint(dealer.m_Index, EVENT_MAP_BLOOD_CASTLE, EVENT_MAP_POINT_KILL);
+    else if (IsInRange(cls, 132, 134))
+        EarnEventMapPoints(dealer, points.BloodCastleSaintStatuePoint,
+                           "[EventMap_INTGRTN][BC][SaintStatueKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d");
+
+    if (!IsInRange(v.MapNumber, 69, 72) || !IsInRange(dealer.MapNumber, 69, 72))
+        return;
+    if (v.MapNumber == 72)
+    {
+        if (IsInRange(cls, 504, 507))
+            EarnEventMapPoints(dealer, points.ImperialGuardianSundayBossKillPoint,
+                               "[EventMap_INTGRTN][IG][SunBoosKill] ACC:%s, NAME:%s, AllPnt:%d, AddPoint:%d ");
+        else if (IsAnyOf(cls, {518, 519, 521}))
+            points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN_SUNDAY, EVENT_MAP_POINT_KILL);
+    }
+    else
+    {
+        if (IsInRange(cls, 508, 511))
+            EarnEventMapPoints(dealer, points.ImperialGuardianBossKillPoint,
+                               "[EventMap_INTGRTN][IG][NormalBoosKill] ACC:%s, NAME:%s, AllPnt:%d, Addpoint:%d ");
+        else if (IsInRange(cls, 512, 521))
+            points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN, EVENT_MAP_POINT_KILL);
+    }
 }

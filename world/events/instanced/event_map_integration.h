@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 // The events of the event-map points (EventMapType) and their point kinds.
@@ -105,3 +106,8 @@ public:
 bool IsEventMapInfoTargetMap(int map);
 
 extern EventMapPointIntegration g_EventMapPointIntegration;
+
+// A kill by a master on the doppelganger maps earns him its points, whoever died.
+void EventMapIntegrationOnKill(Death& death);
+// A monster dies: the points of the blood castle's and the imperial guardian's monsters to its top damage dealer.
+void EventMapIntegrationOnMonsterDies(Death& death);

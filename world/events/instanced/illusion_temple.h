@@ -3,6 +3,8 @@
 // register for a temple, wait in their bases, then fight over eleven stones: the cursed stone yields the relics
 // item, which a carrier registers at a neutral occupied stone to win it for his team; each registration ends a
 // round. When the play time runs out the team holding more occupied stones wins a reward box.
+#include "world/data/moments.h"
+
 #include <array>
 #include <cstdint>
 #include <mutex>
@@ -298,3 +300,6 @@ void CancelRelicAction(OBJECT_DATA& o, int map);
 
 // A user leaves the map he stands on (destination kLeavesTheWorld on a close).
 void IllusionTempleOnLeaveMap(OBJECT_DATA& obj, int destination);
+
+// A dead user leaves the temple through his team's gate, or for its town.
+std::optional<DueBackClaim> IllusionTempleOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

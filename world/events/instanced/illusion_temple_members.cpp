@@ -11,6 +11,7 @@
 #include "world/items/item_attribute.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
@@ -359,4 +360,23 @@ void IllusionTempleOnLeaveMap(OBJECT_DATA& obj, int destination)
     {
         g_IllusionTempleEvent.UserLeavesTemple(obj);
     }
+}
+
+std::optional<DueBackClaim> IllusionTempleOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (!rules::InRange(deathMap, 45, 50))
+        return std::nullopt;
+    const int index = obj.m_Index;
+    const int team = g_IllusionTempleEvent.GetUserTeam(deathMap, index);
+    if (team == 0)
+        gObjRespawnThroughGate(obj, deathMap + 103);
+    else if (team == 1)
+        gObjRespawnThroughGate(obj, deathMap + 109);
+    else
+        gObjRespawnInTown(obj, 79);
+    g_IllusionTempleEvent.ClearUserOnDie(deathMap, index);
+    // A stone he was taking or registering at would stay taken by nobody.
+    if (RelicActionRunning(obj))
+        CancelRelicAction(obj, deathMap);
+    return DueBackClaim::Taken;
 }

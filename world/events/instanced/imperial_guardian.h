@@ -1,11 +1,14 @@
 #pragma once
 // The imperial guardian: four zones (maps 69-72) that a party clears one after the other, each a state machine
 // of stand-by, time attack and loot time. Monday to Saturday has three zones, Sunday four.
+#include "world/data/moments.h"
+
 #include <cstdint>
 #include <mutex>
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int IMPERIAL_GUARDIAN_ZONES = 4;
@@ -189,3 +192,10 @@ private:
 };
 
 extern CImperialGuardian g_ImperialGuardian;
+
+// Someone dies, once the death is shown: a player's death by the fortress's monsters is logged; its gates fall,
+// its monsters are logged and its bosses end their stage.
+void ImperialGuardianOnDeath(Death& death);
+
+// A dead user leaves the fortress with his mission failed.
+std::optional<DueBackClaim> ImperialGuardianOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

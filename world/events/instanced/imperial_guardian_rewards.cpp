@@ -17,6 +17,7 @@
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/protocol/combat_senders.h"
@@ -218,4 +219,14 @@ void CImperialGuardian::SendUserMissionFail(int index)
         return;
     SendMissionResult(index, kResultFailed, 0);
     NoticeOfText(index, 0, 354);
+}
+
+std::optional<DueBackClaim> ImperialGuardianOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap < 69 || deathMap > 72)
+        return std::nullopt;
+    gObjRespawnThroughGate(obj, 22);
+    g_ImperialGuardian.SendUserMissionFail(obj.m_Index);
+    obj.EventMapPoints = 0;
+    return DueBackClaim::Taken;
 }

@@ -2,6 +2,7 @@
 // The Acheron guardian event of the obelisk-war world: at a start time of an active day one obelisk of three
 // goes up with the monsters of its element; the player who does it the most damage when it falls gets an item
 // of event bag 92 and a notice on every world server of the group. It never shares a day with the obelisk war.
+#include "world/data/world_state.h"
 #include "world/events/siege/arca_battle.h"
 
 #include <array>
@@ -49,7 +50,7 @@ struct AcheronMonsterGroup
     std::vector<AcheronMemberKind> Kinds;
 };
 
-class CAcheronGuardianEvent
+class CAcheronGuardianEvent : public AcheronGuardianWorldState
 {
 public:
     CAcheronGuardianEvent();
@@ -80,8 +81,6 @@ public:
     void SendPlayFlag(int flag);
 
     uint8_t Enable = 0;
-    int32_t State = 1;
-    uint8_t PlayFlag = 0; // on other roles set by the storage service's relay (F8 F1)
     int32_t ChosenGroup = 0;
     int32_t Duration = 0;
     int32_t ChannelClose = 0;

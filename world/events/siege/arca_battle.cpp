@@ -19,6 +19,7 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/objects/value_ranges.h"
 
 #include <pugixml.hpp>
 
@@ -551,4 +552,27 @@ void CArcaBattle::ResetWarData()
         gate = ArcaMasterGate{};
     PrintedGuilds.fill(-1);
     CloseWindowSent = 0;
+}
+
+std::optional<DeathEndsHere> ArcaBattleOnMonsterDies(Death& death)
+{
+    constexpr int kObeliskWarState = 7;
+    constexpr int kObeliskOwnerAttribute = 100;
+    OBJECT_DATA& v = death.victim;
+    OBJECT_DATA& a = death.attacker;
+    OBJECT_DATA& k = death.killer;
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && g_ArcaBattle.State == kObeliskWarState)
+    {
+        g_ArcaBattle.IsOccupyObelisk(&k, v.Class);
+        if (IsInRange(v.Class, 592, 596) || IsInRange(v.Class, 611, 615))
+            g_ArcaBattle.AddContributePoint(&k, &v);
+        g_ArcaBattle.AddKillPoint(&k, &v);
+        if (a.Attribute == kObeliskOwnerAttribute &&
+            !(gObjIndexInRange(a.SummonIndex) && gObj[a.SummonIndex].Type == OBJ_USER))
+        {
+            gLog.LogAdd("[ArcaBattle] Error gObjLifeCheck()");
+            return DeathEndsHere{};
+        }
+    }
+    return std::nullopt;
 }

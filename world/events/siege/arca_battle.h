@@ -3,6 +3,9 @@
 // the booty exchange, the obelisks with their auras and occupation, the joined players with their points, the
 // monster groups and the placement on maps 92 and 96, and the winning guilds with their buffs. Every world server
 // of the group holds it: the others mirror the state and keep the winning-guild table.
+#include "world/data/moments.h"
+#include "world/data/world_state.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
@@ -20,8 +23,6 @@ struct ArcaBattleRegisteredMember
     uint16_t Gate = 0; // the gate through which the member last entered
 };
 constexpr int ARCA_BATTLE_REGISTERED_MEMBERS = 200;
-constexpr int ARCA_OBELISKS = 5;
-constexpr int ARCA_AURAS = 3;
 constexpr int ARCA_MONSTER_GROUPS = 50;
 constexpr int ARCA_GROUP_BOXES = 50;
 constexpr int ARCA_GROUP_CLASSES = 19;
@@ -65,25 +66,6 @@ struct ArcaObeliskInfo
     uint64_t LastAliveTick = 0;
     int64_t RegenTime = 0; // ms
     std::array<ArcaAura, ARCA_AURAS> Auras{};
-};
-
-struct ArcaAuraState
-{
-    uint8_t Hold = 0; // 0 free, 1 a user stands on it, 2 its guild holds all three
-    int32_t User = 0;
-    int32_t Object = -1;
-};
-
-struct ArcaObeliskState
-{
-    int32_t OccupiedGroup = -1;
-    int32_t Object = -1;
-    int32_t AuraState = 0; // 0 nobody, 1 some or mixed, 2 one guild on all three
-    int32_t HoldingGuild = -1;
-    int32_t Occupied = 0;
-    int32_t OwnerGuild = -1;
-    char OwnerName[9] = {};
-    std::array<ArcaAuraState, ARCA_AURAS> Auras{};
 };
 
 struct ArcaJoinedUser
@@ -163,7 +145,7 @@ struct ArcaMasterGate
     int32_t Gate = -1;
 };
 
-class CArcaBattle
+class CArcaBattle : public ArcaBattleWorldState
 {
 public:
     CArcaBattle();
@@ -279,8 +261,6 @@ public:
     std::vector<ArcaBootyReward> BootyRewards;
 
     // run time
-    int32_t WarFlag = 0;
-    int32_t State = 0; // the war state (on other roles the storage service's relayed one)
     int64_t Remaining = 0;
     uint64_t LastTick = 0;
     int32_t LeftCounter = 0;
@@ -291,7 +271,6 @@ public:
     uint8_t CloseWindowSent = 0;
     uint8_t StateReported = 0;
     int32_t LeftOutObelisk = 0;
-    std::array<ArcaObeliskState, ARCA_OBELISKS> ObeliskStates{};
     std::vector<ArcaJoinedUser> JoinedUsers;
     std::array<ArcaBattleRegisteredMember, ARCA_BATTLE_REGISTERED_MEMBERS> RegisteredMembers{};
     int32_t RegisteredMemberCount = 0;
@@ -312,3 +291,10 @@ extern CArcaBattle g_ArcaBattle;
 
 // Today is an active day of both the obelisk war and the Acheron guardian: neither may start.
 bool ObeliskEventsShareToday();
+
+// A monster dies in the obelisk war: the obelisks, the contribution and kill points; a kill by an obelisk owner
+// that no player summoned is an error that ends the death.
+std::optional<DeathEndsHere> ArcaBattleOnMonsterDies(Death& death);
+
+// A dead user of the obelisk maps leaves by their gate, with the war's penalty on the obelisk world.
+std::optional<DueBackClaim> ArcaBattleOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
+#include "world/base/config_read.h"
 #include "world/events/siege/arca_battle_util.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/base/client_engine.h"
@@ -13,6 +14,7 @@
 #include "world/base/notice.h"
 #include "world/links/item_create.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_state.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"
@@ -460,4 +462,14 @@ void CArcaBattle::DiePenalty(int index)
     stored.Duration = record->Duration;
     GDReqPeriodBuffInsert(&o, stored);
     gLog.LogAdd("[ArcaBattle] ArcaBattle Die Penalty [%s][%s]", o.AccountID, o.Name);
+}
+
+std::optional<DueBackClaim> ArcaBattleOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap != 92 && deathMap != 96)
+        return std::nullopt;
+    if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR)
+        g_ArcaBattle.DiePenalty(obj.m_Index);
+    gObjRespawnThroughGate(obj, 426);
+    return DueBackClaim::Taken;
 }

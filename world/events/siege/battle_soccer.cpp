@@ -5,7 +5,10 @@
 #include "platform/ticks.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/guild_war_summons.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
+#include "world/objects/place_field.h"
+#include "world/objects/user_data.h"
 #include "world/social/guild_class.h"
 
 #include <algorithm>
@@ -151,4 +154,17 @@ int CBattleSoccer::ScoreGoal(int ground, int goal2)
         gObjResetGuildWarPair(scorer, other);
     }
     return 1;
+}
+
+std::optional<DueBackClaim> BattleSoccerOnRespawnPlace(OBJECT_DATA& obj, int /*deathMap*/)
+{
+    if (obj.KillerType != KILLER_TYPE_GUILD_WAR)
+        return std::nullopt;
+    const GUILD_DATA* guild = obj.lpUserData != nullptr ? obj.lpUserData->lpGuild : nullptr;
+    if (guild == nullptr || guild->WarType != 1 || guild->WarState == 0)
+        return std::nullopt;
+    FillPlacePair(obj.X, obj.Y, [&](int16_t& x, int16_t& y) {
+        return GetBattleGroundRandomPosition(guild->BattleGroundIndex, x, y);
+    });
+    return DueBackClaim::Taken;
 }

@@ -1,6 +1,8 @@
 #pragma once
 // The battle-soccer ground of map 6: its rectangles, its match state and the two guilds on it, the goal test of
 // the ball monster (class 200), the random start cell of its players and the test that keeps outsiders off it.
+#include "world/data/moments.h"
+
 #include <cstdint>
 
 struct OBJECT_DATA;
@@ -70,3 +72,6 @@ void SetBattleSoccerBall(int index);
 void GetBattleGroundRandomPosition(int ground, int16_t& x, int16_t& y);
 // the first ground in use whose field or goals hold the object's cell, -1 none
 int GetBattleGroundIndex(const OBJECT_DATA* obj);
+
+// A dead player of a guild war's soccer match respawns on his match's ground.
+std::optional<DueBackClaim> BattleSoccerOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

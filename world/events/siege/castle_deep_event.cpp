@@ -12,7 +12,12 @@
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/notice_senders.h"
+#include "world/data/moments.h"
+#include "world/links/item_create.h"
+#include "world/objects/value_ranges.h"
+#include "world/objects/world_texts.h"
 
 #include <pugixml.hpp>
 
@@ -314,4 +319,36 @@ void CCastleDeepEvent::SpawnAssaultGroup(int type, int group)
             o.MonsterActionTick = GetTickCount();
         }
     }
+}
+
+namespace
+{
+constexpr int kCastleBossAttribute = 62;
+constexpr int kCastleRewardItem = 7181;
+
+void CastleMapBossSteps(OBJECT_DATA& v, OBJECT_DATA& k)
+{
+    const bool playing = k.Type == OBJ_USER && k.Connected == PLAYER_PLAYING;
+    if (v.Class == 295)
+    {
+        if (playing)
+            gLog.LogAdd("[CastleDeep Event] [%s][%s] Boss Monster Killed : %s", k.AccountID, k.Name, v.Name);
+        else
+            gLog.LogAdd("[CastleDeep Event] Boss Monster Killed : %s", v.Name);
+        GCNoticeSendAllType((playing ? FillTextNames(218, {k.Name}) : FillTextNames(219, {})).c_str(), 0);
+    }
+    else if (IsInRange(v.Class, 300, 303))
+    {
+        const bool reward = g_CastleDeepEvent.RewardSwitches[0] != 0 && g_CastleDeepEvent.RewardSwitches[1] != 0;
+        ItemCreate(k.m_Index, k.MapNumber, k.X, k.Y, reward ? kCastleRewardItem : -1, 0, 0, 0, 0, 0, k.m_Index, 0, 0,
+                   0, nullptr, 0);
+        GCNoticeSendAllType((playing ? FillTextNames(216, {k.Name}) : FillTextNames(217, {})).c_str(), 0);
+    }
+}
+} // namespace
+
+void CastleDeepOnMonsterDies(Death& death)
+{
+    if (rules::IsCastleSiegeServer() && death.victim.Attribute == kCastleBossAttribute)
+        CastleMapBossSteps(death.victim, death.killer);
 }

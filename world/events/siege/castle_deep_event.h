@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+struct Death;
+
 struct CastleDeepWave
 {
     int32_t Group = 0;
@@ -67,3 +69,6 @@ private:
 };
 
 extern CCastleDeepEvent g_CastleDeepEvent;
+
+// A monster dies on the castle-siege world: the bosses of the castle map are announced, its captains drop the reward.
+void CastleDeepOnMonsterDies(Death& death);

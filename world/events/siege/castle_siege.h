@@ -1,6 +1,7 @@
 #pragma once
 // The castle siege of the castle-siege world: its data file, the stored castle data, the cycle of states,
 // the guild lists and sides, the stored castle NPCs and the crown.
+#include "world/data/world_state.h"
 #include "platform/critical_section.h"
 #include "world/data/moments.h"
 
@@ -13,21 +14,6 @@
 #include <vector>
 
 struct OBJECT_DATA;
-
-enum CastleSiegeState : int32_t
-{
-    CASTLESIEGE_STATE_NONE = -1,
-    CASTLESIEGE_STATE_IDLE_1 = 0,
-    CASTLESIEGE_STATE_REGSIEGE = 1,
-    CASTLESIEGE_STATE_IDLE_2 = 2,
-    CASTLESIEGE_STATE_REGMARK = 3,
-    CASTLESIEGE_STATE_IDLE_3 = 4,
-    CASTLESIEGE_STATE_NOTIFY = 5,
-    CASTLESIEGE_STATE_READYSIEGE = 6,
-    CASTLESIEGE_STATE_STARTSIEGE = 7,
-    CASTLESIEGE_STATE_ENDSIEGE = 8,
-    CASTLESIEGE_STATE_ENDCYCLE = 9,
-};
 
 enum CASTLESIEGE_DATALOAD : int32_t
 {
@@ -152,7 +138,7 @@ struct CsRegGuildRow
     int32_t sequence;
 };
 
-class CCastleSiege
+class CCastleSiege : public CastleSiegeWorldState
 {
 public:
     virtual ~CCastleSiege() = default;
@@ -289,7 +275,6 @@ public:
     int32_t CastleSiegeCycle = 14;
 
     // State.
-    int32_t State = CASTLESIEGE_STATE_NONE; // 7 while the siege battle runs
     int32_t StateLeftMsec = 0;
     uint32_t StateTick = 0;
     std::time_t StateEntered = 0;
@@ -325,8 +310,6 @@ public:
     int64_t CastleZen = 0;
     int32_t MixTaxRate = 0;
     int32_t ShopTaxRate = 0;
-    int32_t HuntZoneTax = 0;
-    uint8_t HuntZoneOpen = 0;
 
     std::vector<_CS_SCHEDULE_DATA> ScheduleRows;
     CriticalSection ScheduleLock;
@@ -345,32 +328,19 @@ public:
     CriticalSection MiniMapLock;
 
     // Crown and tower.
-    int32_t TowerOpen = 0;
-    int32_t CrownOpen = 0;
     // the crown NPC (class 216) of the castle-siege world, -1 none
     int32_t CastleCrownIndex = -1;
-    int32_t CrownRegistrant = -1;
     uint8_t CrownCellX = 0;
     uint8_t CrownCellY = 0;
     int32_t SwitchHolder[2] = {-1, -1};
-    uint32_t CrownRegisterTick = 0;
     char CrownHolderGuild[16] = {};
 
     // Settings of the file.
-    int32_t FriendlyFire = 0; // 0: no damage between users of one side; area skills also hit it
     int32_t TowerEntryWithoutAlliance = 0;
-    int32_t ResetAccumulatedTimeAfterKill = 0;
     int32_t LordMixDailyLimit = 0;
     int32_t LordMixRemain = 0;
     std::time_t LordMixResetDay = 0;
-    // Hits between users on map 30 while the siege battle runs: 100 less the file's reductions.
-    int32_t SameSideDamageRate = 100;  // percent
-    int32_t OtherSideDamageRate = 100; // percent
     CsUpgradeTables Upgrades;
-
-    // the castle entrance: sides other than 1 may enter during the battle, anyone outside it
-    uint8_t SideEntryFlag = 0;
-    uint8_t OpenEntryFlag = 0;
 };
 
 extern CCastleSiege g_CastleSiege;
@@ -391,3 +361,10 @@ void CastleSiegeOnLogIn(OBJECT_DATA& obj);
 // May a user go there: the castle entrance of the siege world (gate 97) lets on the battle's sides while it
 // runs, else the owners and their union, or everyone while the entrance is open.
 std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);
+
+// A user arrives on the siege field of the siege world: the battle's state (on a map change or a respawn), and
+// while it runs his side's mark and the time left.
+void CastleSiegeUserArrives(OBJECT_DATA& obj, bool withStateNotice);
+// A dead user of the siege field respawns at his guild's life stone, or at his side's gate.
+std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
+void CastleSiegeOnRespawned(OBJECT_DATA& obj, int index);

@@ -5,13 +5,17 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
+#include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/data/moments.h"
+#include "world/events/siege/siege_npcs.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
+#include "world/objects/place_field.h"
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/crown_senders.h"
@@ -546,4 +550,36 @@ std::optional<MoveRefusal> CastleSiegeMayMoveThere(OBJECT_DATA& obj, int /*gate*
             return MoveRefusal{text};
     }
     return std::nullopt;
+}
+
+void CastleSiegeUserArrives(OBJECT_DATA& obj, bool withStateNotice)
+{
+    if (!rules::IsCastleSiegeServer() || obj.MapNumber != 30)
+        return;
+    const bool battle = g_CastleSiege.State == 7;
+    if (withStateNotice)
+    {
+        const uint8_t frame[5] = {0xC1, 0x05, 0xB2, 0x17, static_cast<uint8_t>(battle ? 1 : 0)};
+        ClientPacketSend(obj.m_Index, frame, sizeof(frame));
+    }
+    if (battle)
+    {
+        g_CastleSiege.ApplyJoinSideMark(obj.m_Index);
+        g_CastleSiege.SendLeftTimeToUser(obj.m_Index);
+    }
+}
+
+std::optional<DueBackClaim> CastleSiegeOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap != 30 || !rules::IsCastleSiegeServer())
+        return std::nullopt;
+    const int index = obj.m_Index;
+    if (!FillPlacePair(obj.X, obj.Y, [&](int16_t& x, int16_t& y) { return CLifeStone::GetRespawnCell(index, x, y); }))
+        gObjRespawnThroughGate(obj, g_CastleSiege.GetUserSide(index) == 1 ? 105 : 100);
+    return DueBackClaim::Taken;
+}
+
+void CastleSiegeOnRespawned(OBJECT_DATA& obj, int /*index*/)
+{
+    CastleSiegeUserArrives(obj, true);
 }

@@ -2,20 +2,17 @@
 // The castle's state as the storage service synchronises it to every world server of the group: state,
 // tax rates and owner guild; the tribute collected here, sent every 180 seconds.
 #include "world/data/moments.h"
+#include "world/data/world_state.h"
 
 #include <atomic>
 #include <cstdint>
 #include <optional>
 
-class CCastleSiegeSync
+class CCastleSiegeSync : public CastleSiegeSyncWorldState
 {
 public:
     virtual ~CCastleSiegeSync() = default;
 
-    int32_t CastleState = 0;
-    int32_t TaxRateChaos = 0;
-    int32_t TaxRateStore = 0;
-    int32_t TaxHuntZone = 0;
     char OwnerGuild[16] = {};
     // Collected tax not yet handed to the storage service; changed only atomically.
     std::atomic<int32_t> TributeMoney{0};

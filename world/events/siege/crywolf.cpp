@@ -14,8 +14,10 @@
 #include "world/monsters/monster_set_base.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/push_back.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
@@ -721,4 +723,21 @@ void CCrywolf::AdminCommand(int userIndex, int command)
     }
     SendStateToMap();
     SaveStateToStorage();
+}
+
+std::optional<DueBackClaim> CrywolfOnDueBack(OBJECT_DATA& obj, int /*index*/)
+{
+    if ((obj.Type == OBJ_MONSTER || obj.Type == OBJ_NPC) && obj.MapNumber == 34 && g_Crywolf.EventState == 3)
+        return DueBackClaim::Taken;
+    return std::nullopt;
+}
+
+std::optional<DueBackClaim> CrywolfOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap != 34)
+        return std::nullopt;
+    if (rules::IsCastleSiegeServer() && g_Crywolf.EventState == 4 && gObjRespawnThroughGate(obj, 118))
+        return DueBackClaim::Taken;
+    gObjRespawnOnOwnRegenCell(obj, deathMap);
+    return DueBackClaim::Taken;
 }

@@ -2,30 +2,15 @@
 // The crywolf defence of map 34 on the castle-siege world: its settings file, the state machine, the terrain and
 // NPC looks of the occupation, the monster groups and Balgass, the client and storage messages; the copy of its
 // result that every world server of the group keeps; and its notice senders.
+#include "world/data/world_state.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 
 #include <array>
 #include <cstdint>
 #include <string>
 
-enum CrywolfState : int32_t
-{
-    CRYWOLF_STATE_NONE = 0,
-    CRYWOLF_STATE_NOTIFY_1 = 1,
-    CRYWOLF_STATE_NOTIFY_2 = 2,
-    CRYWOLF_STATE_READY = 3,
-    CRYWOLF_STATE_START = 4,
-    CRYWOLF_STATE_END = 5,
-    CRYWOLF_STATE_ENDCYCLE = 6,
-};
-constexpr int CRYWOLF_STATE_COUNT = 7;
-
-enum CrywolfOccupation : int32_t
-{
-    CRYWOLF_OCCUPATION_DEFENDED = 0,
-    CRYWOLF_OCCUPATION_LOST = 1,
-    CRYWOLF_OCCUPATION_WAR = 2,
-};
+struct Death;
 
 constexpr int kCrywolfMapNumber = 34;
 
@@ -57,7 +42,7 @@ enum CrywolfScoreKind
 constexpr int CRYWOLF_SCORE_KINDS = 7;
 constexpr int CRYWOLF_RANKS = 5;
 
-class CCrywolf
+class CCrywolf : public CrywolfWorldState
 {
 public:
     virtual ~CCrywolf() = default;
@@ -109,8 +94,6 @@ public:
 
     // The settings and running values.
     uint8_t Enable = 0; // mirrors CCrywolfSync::CrywolfEnable on this server
-    int32_t EventState = CRYWOLF_STATE_NONE;
-    int32_t OccupationState = CRYWOLF_OCCUPATION_DEFENDED;
     uint8_t DbLoaded = 0;
     uint8_t DbRequested = 0;
     int32_t CycleMode = 0;
@@ -142,11 +125,6 @@ public:
     int32_t AltarCount = 0;
     std::array<int32_t, kListSize> MonsterList = MakeList();
     int32_t MonsterListCount = 0;
-    // The defence's result for the monsters of the world (from the synchronised values): their life in percent
-    // of their base life at a respawn when set, and Kundun's refill switched off.
-    uint8_t ScaleMonsterLife = 0;
-    int32_t MonsterLifePercent = 100;
-    uint8_t KundunRefillOff = 0;
 
     // Appends the index while the list has room (further entries are not stored).
     static void Append(std::array<int32_t, kListSize>& list, int32_t& count, int index)
@@ -175,8 +153,7 @@ private:
 
 extern CCrywolf g_Crywolf;
 
-// The crywolf result as every world server knows it (the values before the first synchronisation).
-class CCrywolfSync
+class CCrywolfSync : public CrywolfSyncWorldState
 {
 public:
     virtual ~CCrywolfSync() = default;
@@ -184,16 +161,6 @@ public:
     // The monster-life and Kundun-refill rules of the world from the values.
     void ApplyWorldRules() const;
 
-    int32_t CrywolfEnable = 1;
-    int32_t Benefit = 0;
-    int32_t Penalty = 0;
-    int32_t State = 0;
-    int32_t Occupation = 1;
-    int32_t PlusChaosRate = 0;
-    int32_t GemDropPenaltyRate = 100;
-    int32_t ExpPenaltyRate = 100; // percent of kill experience while the defence is lost with the penalty on
-    int32_t MinusMonHPBenefitRate = 100;
-    int32_t KundunHPRefillState = 1;
 };
 
 extern CCrywolfSync g_CrywolfSync;
@@ -222,3 +189,10 @@ void CrywolfGemReward(int userIndex, const char* logFormat, int coinEvent);
 
 // What the monster AI elements call with their element names.
 void EmptyDebugOutput(const char* format, ...);
+
+// A monster dies on the castle-siege world: the defence's scores and texts.
+void CrywolfOnMonsterDies(Death& death);
+
+// Crywolf keeps its dead monsters while its battle runs; after it a dead user of the siege world leaves by gate.
+std::optional<DueBackClaim> CrywolfOnDueBack(OBJECT_DATA& obj, int index);
+std::optional<DueBackClaim> CrywolfOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -1,32 +1,15 @@
 #pragma once
 // The five altars of the crywolf defence (NPC classes 205-209) with their contracts, and the statue (class 204)
 // whose shield the valid contracts raise.
+#include "world/data/world_state.h"
+
 #include <array>
 #include <cstdint>
-
-enum CrywolfAltarState : int32_t
-{
-    CRYWOLF_ALTAR_OPEN = 0,
-    CRYWOLF_ALTAR_VALID = 1,
-    CRYWOLF_ALTAR_PENDING = 2,
-    CRYWOLF_ALTAR_CLOSED = 3,
-};
-
-struct CrywolfAltarRecord
-{
-    int32_t State = CRYWOLF_ALTAR_OPEN;
-    int32_t NpcIndex = -1;
-    int32_t Contractor = -1;
-    int32_t ContractCount = 0;
-    uint32_t ContractTick = 0;
-    uint32_t ValidTick = 0;
-    uint32_t LastTick = 0;
-};
 
 class CCrywolfAltar
 {
 public:
-    static constexpr int kAltars = 5;
+    static constexpr int kAltars = kCrywolfAltars;
 
     // altar 0-4 of classes 205-209; any other class is altar 0
     static int AltarNumber(int altarClass);

@@ -11,9 +11,11 @@
 #include "world/objects/experience.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_table.h"
+#include "world/objects/rule_values.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/master_level_system.h"
+#include "world/data/moments.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -229,4 +231,10 @@ void CCrywolf::SendHeroList()
     }
     for (int i : users)
         ClientPacketSend(i, frame.data(), static_cast<int>(frame.size()));
+}
+
+void CrywolfOnMonsterDies(Death& death)
+{
+    if (rules::IsCastleSiegeServer())
+        g_Crywolf.MonsterDie(death.victim.m_Index, death.killer.m_Index);
 }

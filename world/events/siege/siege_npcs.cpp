@@ -9,6 +9,7 @@
 #include "world/base/language_system.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/object_data.h"
+#include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/rule_values.h"
@@ -332,4 +333,21 @@ void CCannonTower::FireAtNearbyPlayers(int index)
     const uint8_t shot[0x0A] = {0xC3, 0x0A, 0x1E, static_cast<uint8_t>(tower.X), static_cast<uint8_t>(tower.Y), 0, 0,
                                 static_cast<uint8_t>(index >> 8), 50, static_cast<uint8_t>(index)};
     GCSendToViewportUsers(&tower, shot, sizeof shot);
+}
+
+std::optional<DueBackClaim> SiegeNpcsOnDueBack(OBJECT_DATA& obj, int index)
+{
+    if ((obj.Type == OBJ_MONSTER || obj.Type == OBJ_NPC) && rules::InRange(obj.Class, 286, 287))
+    {
+        CMercenary::DeleteMercenary(index);
+        gObjDel(index);
+        return DueBackClaim::Taken;
+    }
+    if (rules::IsCastleSiegeServer() && obj.Class == 278)
+    {
+        CLifeStone::DeleteLifeStone(index);
+        gObjDel(index);
+        return DueBackClaim::Taken;
+    }
+    return std::nullopt;
 }

@@ -1,5 +1,7 @@
 #pragma once
 // The per-second and death steps of the siege world's NPCs.
+#include "world/data/moments.h"
+
 #include <cstdint>
 
 struct OBJECT_DATA;
@@ -60,3 +62,6 @@ class CCastleCrownSwitch
 public:
     static void ProcessPush(int index);
 };
+
+// A fallen mercenary or life stone goes with its record.
+std::optional<DueBackClaim> SiegeNpcsOnDueBack(OBJECT_DATA& obj, int index);

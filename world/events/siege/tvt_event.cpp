@@ -14,6 +14,7 @@
 #include "world/links/item_create.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
@@ -557,4 +558,13 @@ int CTvTEvent::GetRespawnGate(int index)
             return slot->Team == TVT_TEAM_BLUE ? arena.BlueGate : arena.RedGate;
     }
     return -1;
+}
+
+std::optional<DueBackClaim> TvTOnRespawnPlace(OBJECT_DATA& obj, int /*deathMap*/)
+{
+    const int index = obj.m_Index;
+    if (!g_TvTEvent.IsPlayingTvTUser(index))
+        return std::nullopt;
+    gObjRespawnThroughGate(obj, g_TvTEvent.GetRespawnGate(index));
+    return DueBackClaim::Taken;
 }

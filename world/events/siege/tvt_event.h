@@ -1,6 +1,7 @@
 #pragma once
 // The team-versus-team arenas (Events\\TvTEvent.xml): up to ten arenas, each with its schedule, map, gates,
 // entry limits and rewards; players register at an NPC, are split into a blue and a red team and fight for kills.
+#include "world/data/moments.h"
 #include "world/events/world/scheduled_event.h"
 
 #include <array>
@@ -123,3 +124,6 @@ private:
 };
 
 extern CTvTEvent g_TvTEvent;
+
+// A dead player of a running match respawns through his team's gate.
+std::optional<DueBackClaim> TvTOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

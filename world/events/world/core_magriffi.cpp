@@ -15,6 +15,10 @@
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/combat_senders.h"
+#include "world/data/moments.h"
+#include "world/links/chat_relay_requests.h"
+#include "world/objects/map_server_world.h"
+#include "world/objects/world_texts.h"
 
 #include <pugixml.hpp>
 
@@ -354,4 +358,17 @@ void CCoreMagriffi::BossKilled(int index)
 {
     if (index == ObjectIndex)
         ReleaseIllusions();
+}
+
+void CoreMagriffiOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (v.Class == 717 || v.Class == 718)
+        g_CoreMagriffi.IllusionMonsterDie(&v);
+    else if (v.Class == 716)
+    {
+        const int ownGroup = g_MapServerManager.OwnRecord() != nullptr ? g_MapServerManager.GetMapSvrGroup() : -1;
+        GDReqMapSvrMsgMultiCast(ownGroup, FillTextNames(789, {death.attacker.Name}).c_str());
+        g_CoreMagriffi.BossKilled(v.m_Index);
+    }
 }

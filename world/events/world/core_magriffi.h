@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <string>
 
+struct Death;
 struct OBJECT_DATA;
 
 class CCoreMagriffi : public ScheduledEventFrame
@@ -59,3 +60,6 @@ private:
 };
 
 extern CCoreMagriffi g_CoreMagriffi;
+
+// A monster dies: the core's illusions and its boss, whose fall the map-server group hears of.
+void CoreMagriffiOnMonsterDies(Death& death);

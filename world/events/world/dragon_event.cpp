@@ -5,7 +5,9 @@
 #include "platform/ticks.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/base/language_system.h"
+#include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
+#include "world/protocol/map_senders.h"
 #include "world/protocol/notice_senders.h"
 
 #include <pugixml.hpp>
@@ -155,4 +157,15 @@ void DragonEventOnLogIn(OBJECT_DATA& obj)
 {
     if (DragonEvent && DragonEvent->IsRunningOnMap(obj.MapNumber))
         GCMapEventStateSend(obj.MapNumber, 1, 1);
+}
+
+void DragonEventShowsState(int map)
+{
+    if (DragonEvent && DragonEvent->IsRunningOnMap(map))
+        GCMapEventStateSend(map, 1, 1);
+}
+
+void DragonEventOnRespawned(OBJECT_DATA& obj, int /*index*/)
+{
+    DragonEventShowsState(obj.MapNumber);
 }

@@ -2,6 +2,7 @@
 // The red-dragon invasion (\\Events\\DragonEvent.xml): a start draws one of the dragons' maps and announces it;
 // three seconds later the dragons stand in that map's boxes for five minutes, then the survivors are removed.
 // Killed dragons do not come back. Its object is created at start-up and deleted at shutdown.
+#include "world/data/moments.h"
 #include "world/events/world/invasion_spawn_rows.h"
 
 #include <cstdint>
@@ -62,3 +63,7 @@ extern std::unique_ptr<CDragonEvent> DragonEvent;
 struct OBJECT_DATA;
 // A character enters the world: the invasion of his map is shown to him.
 void DragonEventOnLogIn(OBJECT_DATA& obj);
+
+// A user who arrives on the invaded map is told of the invasion.
+void DragonEventShowsState(int map);
+void DragonEventOnRespawned(OBJECT_DATA& obj, int index);

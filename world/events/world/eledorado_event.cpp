@@ -4,9 +4,11 @@
 #include "world/events/world/scheduled_event.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
 #include "world/protocol/notice_senders.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -190,6 +192,21 @@ int CEledoradoEvent::GetMoveDistance(int index) const
 }
 
 void EledoradoEventOnLogIn(OBJECT_DATA& obj)
+{
+    gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
+}
+
+void EledoradoOnMonsterDies(Death& death)
+{
+    const OBJECT_DATA& v = death.victim;
+    if (v.Class == 79 && v.Type != OBJ_USER)
+    {
+        gEledoradoEvent.ReleaseGoldDercon(v.m_Index);
+        gEledoradoEvent.SendGoldDerconMapState(death.killer.MapNumber);
+    }
+}
+
+void EledoradoOnRespawned(OBJECT_DATA& obj, int /*index*/)
 {
     gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
 }

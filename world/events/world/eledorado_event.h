@@ -2,11 +2,14 @@
 // The golden invasion (\\Events\\GoldenInvasion.xml): started by the dated event table, it clears the previous
 // run and puts fifteen golden kinds on maps drawn from their rows; three leaders bring followers, and the golden
 // Dercons share one map that every player hears of and whose players are told while one lives there.
+#include "world/data/moments.h"
 #include "world/events/world/invasion_spawn_rows.h"
 
 #include <cstdint>
 #include <map>
 #include <string>
+
+struct Death;
 
 class CEledoradoEvent
 {
@@ -52,3 +55,8 @@ extern CEledoradoEvent gEledoradoEvent;
 struct OBJECT_DATA;
 // A character enters the world: he is told where the golden invasion is.
 void EledoradoEventOnLogIn(OBJECT_DATA& obj);
+
+// The gold dercon dies: its slot is free and the killer's map hears of the event's state.
+void EledoradoOnMonsterDies(Death& death);
+
+void EledoradoOnRespawned(OBJECT_DATA& obj, int index);

@@ -3,6 +3,7 @@
 // steps while players wear it down; its death puts up the boss (734), opens the zone and clears its entrance;
 // the boss's death, or the boss left alone, clears and closes the zone again. A new ball comes at the next
 // scheduled start (scheduled mode) or BossRegenTime minutes after the zone closed (respawn mode).
+#include "world/data/world_state.h"
 #include "world/events/world/scheduled_event.h"
 
 #include "world/objects/object_grid.h"
@@ -25,7 +26,7 @@ struct FereaGroupRow
     int32_t Count = 0;
 };
 
-class FereaBossZone : public ScheduledEventFrame
+class FereaBossZone : public ScheduledEventFrame, public FereaBossZoneWorldState
 {
 public:
     FereaBossZone();
@@ -73,7 +74,6 @@ public:
     int32_t SummonBox[4] = {};
     int32_t MaxMonster = 0;
     int32_t SummonedCount = 0;
-    int32_t ZoneState = 0; // 0 closed, 1 open (boss up)
     uint8_t RegenPending = 0;
     uint32_t RegenDue = 0;
     int32_t HPRecoveryValue = 0;

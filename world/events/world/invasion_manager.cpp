@@ -8,6 +8,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/data_text.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -260,4 +261,9 @@ void CInvasionManager::MonsterDie(OBJECT_DATA* monster, OBJECT_DATA* killer)
             EventNoticeTextToAll(
                 FillDataText(gLanguage.GetText(invasion.BossMessage), {killer != nullptr ? killer->Name : ""}));
     }
+}
+
+void InvasionOnMonsterDies(Death& death)
+{
+    g_InvasionManager.MonsterDie(&death.victim, &death.killer);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 constexpr int INVASION_COUNT = 300;
@@ -90,3 +91,6 @@ private:
 };
 
 extern CInvasionManager g_InvasionManager;
+
+// A monster dies: an invasion's boss is announced.
+void InvasionOnMonsterDies(Death& death);

@@ -2,6 +2,7 @@
 // The Kanturu boss zone of maps 38 and 39: the settings, the main state machine driven by the 100 ms event tick
 // and its four stages (standby, the battle of Maya, the battle of Nightmare, the tower of refinement). The
 // monster set, the battle users and the entrance are in kanturu_monster_mng.h and kanturu_users.h.
+#include "world/data/moments.h"
 #include "world/events/world/kanturu_monster_mng.h"
 #include "world/events/world/kanturu_users.h"
 
@@ -173,3 +174,7 @@ extern CKanturu g_Kanturu;
 struct OBJECT_DATA;
 // The moon-stone item (13, 38) with durability left in one of the two ring positions.
 bool KanturuWearsMoonStone(const OBJECT_DATA& o);
+
+// Kanturu keeps its dead monsters; a dead user leaves the battle by its gate.
+std::optional<DueBackClaim> KanturuOnDueBack(OBJECT_DATA& obj, int index);
+std::optional<DueBackClaim> KanturuOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -7,6 +7,8 @@
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+#include "world/data/moments.h"
+#include "world/objects/rule_values.h"
 
 #include <pugixml.hpp>
 
@@ -173,4 +175,10 @@ void CKanturuMonsterMng::MonsterDie(int monsterIndex)
 {
     if (std::find(Objects.begin(), Objects.end(), monsterIndex) != Objects.end())
         --AliveCount;
+}
+
+void KanturuOnMonsterDies(Death& death)
+{
+    if (!rules::IsCastleSiegeServer())
+        g_KanturuMonsterMng.MonsterDie(death.victim.m_Index);
 }

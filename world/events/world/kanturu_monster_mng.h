@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+struct Death;
+
 constexpr int KANTURU_MAX_MONSTER_ROWS = 200;
 constexpr int KANTURU_MAYA_CLASS = 364;
 
@@ -46,3 +48,6 @@ public:
 };
 
 extern CKanturuMonsterMng g_KanturuMonsterMng;
+
+// A monster dies (not on the castle-siege world): the battle's count of living monsters.
+void KanturuOnMonsterDies(Death& death);

@@ -10,6 +10,7 @@
 #include "world/base/notice.h"
 #include "world/links/service_links.h"
 #include "world/objects/object_moves.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
@@ -348,4 +349,20 @@ void CGReqEnterKanturuBossMap(const uint8_t* /*packet*/, int length, int index)
         return;
     }
     CKanturuEntranceNPC::MoveToBattleZone(index);
+}
+
+std::optional<DueBackClaim> KanturuOnDueBack(OBJECT_DATA& obj, int /*index*/)
+{
+    if (obj.Type == OBJ_MONSTER && obj.MapNumber == 39 && !rules::IsCastleSiegeServer())
+        return DueBackClaim::Taken;
+    return std::nullopt;
+}
+
+std::optional<DueBackClaim> KanturuOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap != 39 || rules::IsCastleSiegeServer())
+        return std::nullopt;
+    gObjRespawnThroughGate(obj, 137);
+    CKanturuBattleUserMng::DeleteUser(obj.m_Index);
+    return DueBackClaim::Taken;
 }

@@ -11,6 +11,7 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/monsters/monster_hit_damage.h"
+#include "world/data/moments.h"
 
 #include <pugixml.hpp>
 
@@ -298,4 +299,11 @@ void CKethotumEvent::GiveKillReward(OBJECT_DATA* monster, OBJECT_DATA* killer)
     for (const Reward& r : kRewards)
         if (r.monsterClass == monster->Class)
             g_EventItemsBagManager.DropItemsAround2x2(r.bag, receiver->m_Index, monster->m_Index);
+}
+
+void KethotumOnMonsterDies(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (v.MapNumber == 116 && g_KethotumEvent.RewardOn != 0)
+        g_KethotumEvent.GiveKillReward(&v, &death.killer);
 }

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+struct Death;
 struct OBJECT_DATA;
 
 enum KethotumState : int32_t
@@ -78,3 +79,6 @@ private:
 };
 
 extern CKethotumEvent g_KethotumEvent;
+
+// A monster dies on map 116 while kills there are rewarded.
+void KethotumOnMonsterDies(Death& death);

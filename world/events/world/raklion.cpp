@@ -12,8 +12,11 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_predicates.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"
+#include "world/data/moments.h"
+#include "world/objects/value_ranges.h"
 
 #include <pugixml.hpp>
 
@@ -519,4 +522,25 @@ std::optional<MoveRefusal> RaklionMayMoveThere(OBJECT_DATA& obj, int gate, int /
         }
     }
     return std::nullopt;
+}
+
+void RaklionOnMonsterDies(Death& death)
+{
+    const OBJECT_DATA& v = death.victim;
+    if (!IsInRange(v.Class, 460, 462) || v.MapNumber != 58 || v.Type == OBJ_USER)
+        return;
+    if (g_Raklion.BossEggCount > 0)
+        --g_Raklion.BossEggCount;
+    else
+        gLog.LogAdd("[RAKLION] BossEggDieCount Error : (%d)", g_Raklion.BossEggCount);
+    g_Raklion.BossEggDieStep(g_Raklion.BossEggCount);
+}
+
+std::optional<DueBackClaim> RaklionOnRespawnPlace(OBJECT_DATA& obj, int deathMap)
+{
+    if (deathMap != 58)
+        return std::nullopt;
+    gObjRespawnThroughGate(obj, 287);
+    CRaklionBattleUserMng::DeleteUser(obj.m_Index);
+    return DueBackClaim::Taken;
 }

@@ -2,6 +2,7 @@
 // The Raklion boss hatchery of maps 57 and 58: the settings, the event's state machine driven by the 100 ms
 // event tick, the boss eggs and the list of fighters; the boss battle itself is in raklion_selupan.h.
 #include "world/data/moments.h"
+#include "world/data/world_state.h"
 #include "world/events/world/raklion_selupan.h"
 
 #include <cstdint>
@@ -9,25 +10,12 @@
 #include <string>
 #include <vector>
 
-enum RaklionState : int32_t
-{
-    RAKLION_STATE_IDLE = 0,
-    RAKLION_STATE_NOTIFY_1 = 1,
-    RAKLION_STATE_STANDBY = 2,
-    RAKLION_STATE_NOTIFY_2 = 3,
-    RAKLION_STATE_READY = 4,
-    RAKLION_STATE_START_BATTLE = 5,
-    RAKLION_STATE_NOTIFY_3 = 6,
-    RAKLION_STATE_CLOSE_DOOR = 7,
-    RAKLION_STATE_ALL_USER_DIE = 8,
-    RAKLION_STATE_NOTIFY_4 = 9,
-    RAKLION_STATE_END = 10,
-};
+struct Death;
 
 // The state sent in message 0x12 for a change of the boss battle.
 constexpr int RAKLION_BATTLE_CHANGE = 11;
 
-class CRaklion
+class CRaklion : public RaklionWorldState
 {
 public:
     virtual ~CRaklion() = default;
@@ -47,7 +35,6 @@ public:
     void BossEggDieStep(int count);
 
     uint8_t Enable = 0;
-    int32_t State = RAKLION_STATE_IDLE;
     uint64_t StandbyTick = 0;
     uint64_t BattleStartTick = 0;
     uint64_t Notify4Tick = 0;
@@ -59,7 +46,6 @@ public:
     int32_t BossEggMax = 0;
     CRaklionBattleOfSelupan BattleOfSelupan;
     int32_t Notify1Sent = 0;
-    int32_t BossEggCount = 0; // the live boss eggs (classes 460-462 on map 58)
     int32_t MidnightLogDone = 0;
     int32_t MidnightYear = 0;
     int32_t MidnightMonth = 0;
@@ -113,3 +99,9 @@ struct OBJECT_DATA;
 // fights; a move onto the field by gate 290 counts him among its fighters, the way back out of them, and any
 // other move to the entrance (57) tells him the zone's state.
 std::optional<MoveRefusal> RaklionMayMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);
+
+// A boss egg dies: the count of those left, to the boss map.
+void RaklionOnMonsterDies(Death& death);
+
+// A dead user leaves the battle by its gate.
+std::optional<DueBackClaim> RaklionOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -1,17 +1,9 @@
 #pragma once
 // The Raklion boss fight against Selupan (class 459) on map 58: the boss's creation, its attack pattern by
 // its remaining life, its skills at a fixed rhythm, its berserk damage, its summons and its death.
+#include "world/data/world_state.h"
 #include <array>
 #include <cstdint>
-
-enum RaklionBattleState : int32_t
-{
-    RAKLION_BATTLE_NONE = 0,
-    RAKLION_BATTLE_STANDBY = 1,
-    RAKLION_BATTLE_PATTERN_1 = 2, // PATTERN_k is 1 + k
-    RAKLION_BATTLE_PATTERN_7 = 8,
-    RAKLION_BATTLE_DIE = 9,
-};
 
 constexpr int RAKLION_PATTERNS = 7;
 constexpr int RAKLION_SKILLS = 9;
@@ -39,7 +31,7 @@ public:
     int32_t BaseDamageMax = 0;
 };
 
-class CRaklionBattleOfSelupan
+class CRaklionBattleOfSelupan : public RaklionBattleWorldState
 {
 public:
     CRaklionBattleOfSelupan();
@@ -51,7 +43,6 @@ public:
     void UseSkill(int skill);
     void SetPatternCondition(int pattern, int value);
 
-    int32_t DetailState = RAKLION_BATTLE_NONE;
     std::array<int32_t, RAKLION_PATTERNS> LifeConditions{};
     uint64_t SkillDelay = 0;
     uint64_t LastSkillTick = 0;
