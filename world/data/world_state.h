@@ -206,6 +206,8 @@ struct RaklionBattleWorldState
 
 // --- Ferea boss zone ---
 
+constexpr int FEREA_MAP = 112;
+
 struct FereaBossZoneWorldState
 {
     int32_t ZoneState = 0; // 0 closed, 1 open (boss up)

@@ -3,6 +3,8 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
+#include "world/data/world_state.h"
+#include "world/events/world/ferea_boss_zone.h"
 #include "world/economy/pexi_system.h"
 #include "world/links/pet_items.h"
 #include "world/combat/calc_character.h"
@@ -12,9 +14,6 @@
 #include "world/crafting/mix_system.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/data/moments.h"
-#include "world/events/siege/castle_siege.h"
-#include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/raklion.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
@@ -212,7 +211,7 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
     }
     if (obj.MapNumber == 111)
         place.Gate(27);
-    if (obj.MapNumber == FEREA_MAP && g_FereaBossZone.ZoneState == 1 &&
+    if (obj.MapNumber == FEREA_MAP && gWorldState.fereaBossZone.ZoneState == 1 &&
         (InFereaZoneBox(obj.X, obj.Y) || InFereaEntranceBox(obj.X, obj.Y)))
         place.Gate(509);
     if (obj.MapNumber == 113 && InRect(obj.X, obj.Y, 14, 202, 47, 236))
@@ -234,7 +233,7 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
         place.StartCell(51);
     if (rules::IsCastleSiegeServer())
     {
-        if (obj.MapNumber == 30 && g_CastleSiege.State == kSiegeBattleState && place.Gate(100))
+        if (obj.MapNumber == 30 && gWorldState.castleSiege.State == kSiegeBattleState && place.Gate(100))
             place.MoveDestinationToGate();
     }
     else if (obj.MapNumber == 39)
@@ -289,14 +288,14 @@ bool PlaceCharacter(OBJECT_DATA& obj, int index)
         place.Gate(17);
     if (obj.MapNumber == 57)
     {
-        const uint8_t zoneState[6] = {0xC1, 0x06, 0xD1, 0x11, static_cast<uint8_t>(g_Raklion.GetRaklionState()),
-                                      static_cast<uint8_t>(g_Raklion.GetRaklionDetailState())};
+        const uint8_t zoneState[6] = {0xC1, 0x06, 0xD1, 0x11, static_cast<uint8_t>(gWorldState.raklion.State),
+                                      static_cast<uint8_t>(gWorldState.raklionBattle.DetailState)};
         ClientPacketSend(index, zoneState, sizeof(zoneState));
     }
 
     // Gate-level rule of maps 2, 3 and 4.
     int gateOfMap = obj.MapNumber == 2 ? 22 : obj.MapNumber == 3 ? 27 : obj.MapNumber == 4 ? 42 : -1;
-    if (obj.MapNumber == 58 && g_Raklion.GetRaklionState() >= 7 && g_Raklion.GetRaklionState() <= 10)
+    if (obj.MapNumber == 58 && gWorldState.raklion.State >= 7 && gWorldState.raklion.State <= 10)
         gateOfMap = 286;
     if (obj.MapNumber == 62)
         place.TownCell();

@@ -5,11 +5,11 @@
 #include "platform/crt_random.h"
 #include "world/combat/calc_common.h"
 #include "world/data/moments.h"
-#include "world/events/siege/crywolf.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
+#include "world/data/world_state.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
@@ -59,7 +59,7 @@ using rules::IsUser;
 // Map 34 while crywolf is in state 4 on the castle-siege world: nothing is lost there.
 bool CrywolfSparesDeath(const OBJECT_DATA& o)
 {
-    return rules::IsCastleSiegeServer() && o.MapNumber == 34 && g_Crywolf.EventState == 4;
+    return rules::IsCastleSiegeServer() && o.MapNumber == 34 && gWorldState.crywolf.EventState == 4;
 }
 
 void StopAutomaticPlay(OBJECT_DATA& o)

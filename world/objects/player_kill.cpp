@@ -1,9 +1,9 @@
 // The player-kill status: how a kill of a player moves the killer's PK count and level, and how hunting
 // monsters works murder points off again.
 #include "common/log.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/base/config_read.h"
@@ -74,7 +74,7 @@ bool KillCountsNowhere(const OBJECT_DATA& k, const OBJECT_DATA& v)
     if (v.MapNumber == 102 || k.MapNumber == 102)
         return true;
     if (rules::IsCastleSiegeServer() && v.MapNumber == 30 &&
-        ((g_CastleSiege.State == 7 && g_CastleSiege.GetUserSide(k.m_Index) != 0) || v.PkLevel > 5))
+        ((gWorldState.castleSiege.State == 7 && CastleSiegeSideOf(k.m_Index) != 0) || v.PkLevel > 5))
         return true;
     if ((k.Authority & kAuthorityNoPenalty) != 0 || (v.Authority & kAuthorityNoPenalty) != 0)
         return true;

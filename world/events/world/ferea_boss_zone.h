@@ -14,7 +14,6 @@
 
 struct OBJECT_DATA;
 
-constexpr int FEREA_MAP = 112;
 // The zone box and the entrance box of map 112 (bounds included).
 constexpr CellBox kFereaZoneBox{20, 106, 48, 140};
 bool InFereaZoneBox(int x, int y);
