@@ -14,6 +14,7 @@
 #include "world/links/item_create.h"
 #include "world/links/service_links.h"
 #include "world/objects/map.h"
+#include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
@@ -168,14 +169,10 @@ bool StartsTrue(const char* text)
     return text != nullptr && (text[0] == '1' || text[0] == 't' || text[0] == 'T' || text[0] == 'y' || text[0] == 'Y');
 }
 
-bool IsUser(const OBJECT_DATA* obj)
+// A user object whose user record is there.
+bool IsUserWithRecord(const OBJECT_DATA* obj)
 {
     return obj != nullptr && obj->Type == OBJ_USER && obj->lpUserData != nullptr;
-}
-
-bool IsBot(const OBJECT_DATA* obj)
-{
-    return obj->lpUserData != nullptr && obj->lpUserData->IsBot != 0;
 }
 
 void CopyName(char* to, const char* from)
@@ -212,7 +209,7 @@ std::pair<int, int> KillPoints(int difference)
 
 bool GensSystem::IsPlayingUser(const OBJECT_DATA* obj)
 {
-    return IsUser(obj) && obj->Connected == PLAYER_PLAYING && obj->CloseCount < 0;
+    return IsUserWithRecord(obj) && obj->Connected == PLAYER_PLAYING && obj->CloseCount < 0;
 }
 
 void GensSystem::Clear()
@@ -326,7 +323,7 @@ bool GensSystem::IsMapBattleZone(int map) const
 
 int GensSystem::GetUserInfluence(OBJECT_DATA* obj)
 {
-    if (!IsUser(obj) || IsBot(obj))
+    if (!IsUserWithRecord(obj) || rules::IsBot(*obj))
         return 0;
     const int influence = obj->lpUserData->GensInfluence;
     if (influence < 0 || influence > 2)
@@ -345,7 +342,7 @@ bool GensSystem::IsRegisteredGens(OBJECT_DATA* obj)
 
 void GensSystem::SetGensInfluence(OBJECT_DATA* obj, int influence)
 {
-    if (!IsUser(obj) || IsBot(obj))
+    if (!IsUserWithRecord(obj) || rules::IsBot(*obj))
         return;
     if (influence == -1)
         influence = 0;
@@ -378,7 +375,7 @@ bool GensSystem::IsPkEnableInBattleZone(OBJECT_DATA* attacker, OBJECT_DATA* targ
     if (attacker->Type == OBJ_USER && target->Type == OBJ_MONSTER)
         return true;
     const int mine = GetUserInfluence(attacker);
-    if (target->Type != OBJ_USER || IsBot(target))
+    if (target->Type != OBJ_USER || rules::IsBot(*target))
         return mine != 0;
     return mine != GetUserInfluence(target);
 }
@@ -404,7 +401,7 @@ void GensSystem::ChatSendBattleZone(OBJECT_DATA* speaker, const uint8_t* message
 
 int GensSystem::GetNextContributePoint(OBJECT_DATA* obj)
 {
-    if (!IsUser(obj))
+    if (!IsUserWithRecord(obj))
         return -2;
     if (GetUserInfluence(obj) == 0)
         return -1;
@@ -417,7 +414,7 @@ int GensSystem::GetNextContributePoint(OBJECT_DATA* obj)
 
 int GensSystem::CheckKillList(OBJECT_DATA* killer, const char* victimName)
 {
-    if (!IsUser(killer) || victimName == nullptr)
+    if (!IsUserWithRecord(killer) || victimName == nullptr)
         return 0;
     USER_DATA& u = *killer->lpUserData;
     std::scoped_lock guard(lock_);
@@ -454,7 +451,7 @@ int GensSystem::CheckKillList(OBJECT_DATA* killer, const char* victimName)
 
 void GensSystem::AddContributePoint(OBJECT_DATA* killer, OBJECT_DATA* victim)
 {
-    if (!IsUser(killer) || !IsUser(victim) || !IsMapBattleZone(killer->MapNumber) ||
+    if (!IsUserWithRecord(killer) || !IsUserWithRecord(victim) || !IsMapBattleZone(killer->MapNumber) ||
         !IsMapBattleZone(victim->MapNumber))
         return;
     const int killerInfluence = GetUserInfluence(killer);
@@ -506,7 +503,7 @@ void GensSystem::AddContributePoint(OBJECT_DATA* killer, OBJECT_DATA* victim)
 
 void GensSystem::KillListTick(OBJECT_DATA* obj)
 {
-    if (!IsUser(obj) || AbusingResetTime <= 0)
+    if (!IsUserWithRecord(obj) || AbusingResetTime <= 0)
         return;
     USER_DATA& u = *obj->lpUserData;
     const uint64_t now = GetTickCount64();
@@ -527,7 +524,7 @@ void GensSystem::KillListTick(OBJECT_DATA* obj)
 
 float GensSystem::GetBattleZoneExpBonus(OBJECT_DATA* obj)
 {
-    if (!IsUser(obj) || IsBot(obj))
+    if (!IsUserWithRecord(obj) || rules::IsBot(*obj))
         return 0;
     const int influence = GetUserInfluence(obj);
     if (influence == 0 || !IsMapBattleZone(obj->MapNumber))
@@ -538,7 +535,7 @@ float GensSystem::GetBattleZoneExpBonus(OBJECT_DATA* obj)
 
 bool GensSystem::IsMapAccessible(OBJECT_DATA* obj, int map)
 {
-    if (!IsUser(obj) || IsBot(obj) || obj->lpUserData->GensRegistered == 0)
+    if (!IsUserWithRecord(obj) || rules::IsBot(*obj) || obj->lpUserData->GensRegistered == 0)
         return false;
     const int influence = GetUserInfluence(obj);
     const auto zone = BattleZoneMaps.find(map);
@@ -549,7 +546,7 @@ bool GensSystem::IsMapAccessible(OBJECT_DATA* obj, int map)
 
 void GensSystem::LeavePartyInBattleZone(OBJECT_DATA* obj)
 {
-    if (!IsUser(obj) || CanCreatePartyOnBattleZone != 0 || obj->lpUserData->PartyMatchingRegistered != 0)
+    if (!IsUserWithRecord(obj) || CanCreatePartyOnBattleZone != 0 || obj->lpUserData->PartyMatchingRegistered != 0)
         return;
     if (obj->PartyNumber < 0 || !gParty.IsParty(obj->PartyNumber))
         return;
@@ -581,7 +578,7 @@ bool KeptOnDeath(int code)
 
 void GensSystem::UserDieItemDrop(OBJECT_DATA* obj)
 {
-    if (!BlueVyrMode || !IsUser(obj) || IsMapBattleZone(obj->MapNumber) || OutlawLevel(obj) < 4 ||
+    if (!BlueVyrMode || !IsUserWithRecord(obj) || IsMapBattleZone(obj->MapNumber) || OutlawLevel(obj) < 4 ||
         obj->pInventory == nullptr)
         return;
     for (int position = 12; position <= 203; ++position)
@@ -600,7 +597,8 @@ void GensSystem::UserDieItemDrop(OBJECT_DATA* obj)
 
 void GensSystem::PkPenaltyDropZen(OBJECT_DATA* obj)
 {
-    if (!BlueVyrMode || !IsUser(obj) || IsMapBattleZone(obj->MapNumber) || OutlawLevel(obj) < 5 || obj->Money < 1)
+    if (!BlueVyrMode || !IsUserWithRecord(obj) || IsMapBattleZone(obj->MapNumber) || OutlawLevel(obj) < 5 ||
+        obj->Money < 1)
         return;
     if (platform::rand() % 30 != 0)
         return;
@@ -615,7 +613,7 @@ void GensSystem::PkPenaltyDropZen(OBJECT_DATA* obj)
 
 void GensSystem::PkPenaltyBuff(OBJECT_DATA* obj)
 {
-    if (!BlueVyrMode || !IsUser(obj) || IsMapBattleZone(obj->MapNumber) || obj->PkLevel <= 4)
+    if (!BlueVyrMode || !IsUserWithRecord(obj) || IsMapBattleZone(obj->MapNumber) || obj->PkLevel <= 4)
         return;
     const PeriodBuffInfo* record = gBuffScriptLoader.GetPeriodBuffData(kOutlawBuff);
     if (record == nullptr)
@@ -631,7 +629,7 @@ void GensSystem::PkPenaltyBuff(OBJECT_DATA* obj)
 
 bool GensSystem::GiveRankingReward(OBJECT_DATA* obj, int gensClass)
 {
-    if (!IsUser(obj) || gensClass < 1 || gensClass > GENS_RANKING_CLASSES || obj->pInventoryMap == nullptr)
+    if (!IsUserWithRecord(obj) || gensClass < 1 || gensClass > GENS_RANKING_CLASSES || obj->pInventoryMap == nullptr)
         return false;
     const GensRankingClass& c = RankingClasses[static_cast<size_t>(gensClass)];
     const int code = c.RewardItemCat > 31 || c.RewardItemIndex > 511 ? -1 : c.RewardItemCat * 512 + c.RewardItemIndex;
@@ -708,7 +706,7 @@ int GensSystem::GDReqLeaveGens(OBJECT_DATA* obj)
 
 int GensSystem::GDReqSaveContribution(OBJECT_DATA* obj)
 {
-    if (!IsUser(obj) || GetUserInfluence(obj) == 0)
+    if (!IsUserWithRecord(obj) || GetUserInfluence(obj) == 0)
         return 0;
     GensSaveReq m = {};
     m.h.set(0xF8, 0x07, sizeof(m));
@@ -721,7 +719,7 @@ int GensSystem::GDReqSaveContribution(OBJECT_DATA* obj)
 int GensSystem::GDReqSaveKillList(OBJECT_DATA* obj)
 {
     // The save stores the whole list in place of the stored one: only a list that was loaded.
-    if (!IsUser(obj) || obj->lpUserData->GensKillListLoaded == 0)
+    if (!IsUserWithRecord(obj) || obj->lpUserData->GensKillListLoaded == 0)
         return 0;
     GensKillListReq m = {};
     m.h.set(0xF8, 0x08, sizeof(m));
@@ -753,7 +751,7 @@ int GensSystem::GDReqGensReward(OBJECT_DATA* obj, uint8_t value)
 
 int GensSystem::GDReqGensRewardComplete(OBJECT_DATA* obj)
 {
-    if (!IsUser(obj))
+    if (!IsUserWithRecord(obj))
         return 0;
     GensRewardDoneReq m = {};
     m.h.set(0xF8, 0x0E, sizeof(m));
