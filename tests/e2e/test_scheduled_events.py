@@ -54,12 +54,18 @@ def kill_hound(player, terrain):
     def approach():
         hound = find_hounds(player, terrain)[0]
         lookout = (player.x, player.y)
+        # A hound comes back in its own slot: a death of that index heard before now was of its last life.
+        for m in [m for m in player.backlog if is_death(m, hound["index"])]:
+            player.backlog.remove(m)
         hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), lookout))
         return hound["index"], lookout
 
-    def death(m):
+    def is_death(m, of):
         # The death goes to those who see the hound; the kill's experience to the killer, wherever it died.
-        return m["name"] in ("death", "kill_experience") and m["index"] == index
+        return m["name"] in ("death", "kill_experience") and m["index"] == of
+
+    def death(m):
+        return is_death(m, index)
 
     index, lookout = approach()
     deadline = time.monotonic() + 60.0
