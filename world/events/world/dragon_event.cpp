@@ -153,14 +153,13 @@ int CDragonEvent::GetMoveDistance(int index) const
     return row != spawns_.end() ? row->second.Distance : 0;
 }
 
-void DragonEventOnArrival(OBJECT_DATA& obj, int /*index*/)
+void DragonEventOnLogIn(OBJECT_DATA& obj)
 {
     if (DragonEvent && DragonEvent->IsRunningOnMap(obj.MapNumber))
         GCMapEventStateSend(obj.MapNumber, 1, 1);
 }
 
-void DragonEventOnLogIn(OBJECT_DATA& obj)
+void DragonEventOnArrival(OBJECT_DATA& obj, int /*index*/)
 {
-    if (DragonEvent && DragonEvent->IsRunningOnMap(obj.MapNumber))
-        GCMapEventStateSend(obj.MapNumber, 1, 1);
+    DragonEventOnLogIn(obj);
 }

@@ -60,9 +60,6 @@ private:
 
 extern std::unique_ptr<CDragonEvent> DragonEvent;
 
-// A user who arrives on the invaded map is told of the invasion.
-void DragonEventShowsState(int map);
-
 struct OBJECT_DATA;
 // A character enters the world: the invasion of his map is shown to him.
 void DragonEventOnLogIn(OBJECT_DATA& obj);

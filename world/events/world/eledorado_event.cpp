@@ -203,7 +203,7 @@ void EledoradoOnMonsterDies(Death& death)
 
 void EledoradoOnArrival(OBJECT_DATA& obj, int /*index*/)
 {
-    gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
+    EledoradoEventOnLogIn(obj);
 }
 
 void EledoradoEventOnLogIn(OBJECT_DATA& obj)
