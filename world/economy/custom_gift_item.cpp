@@ -17,7 +17,7 @@
 #include "world/items/period_item.h"
 #include "world/items/set_item.h"
 #include "world/items/socket_option.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/legacy_event_relay.h"
 #include "world/links/pellam_requests.h"

@@ -9,7 +9,7 @@
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
 #include "world/links/legacy_event_relay.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/client_frame.h"
 #include "world/protocol/join_senders.h"

@@ -15,7 +15,7 @@
 #include "world/items/socket_option.h"
 #include "world/links/character_save.h"
 #include "world/links/event_inventory_answers.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/links/stored_item_decode.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_table.h"

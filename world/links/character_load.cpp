@@ -40,7 +40,7 @@
 #include "world/links/link_text.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/links/event_inventory_answers.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/objects/character_setup.h"

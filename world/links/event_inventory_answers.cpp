@@ -12,7 +12,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/links/stored_item_decode.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/object_data.h"

@@ -12,7 +12,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/link_text.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/map.h"
@@ -23,7 +23,7 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 
 #include <algorithm>
 #include <array>

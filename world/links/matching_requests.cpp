@@ -10,7 +10,7 @@
 #include "world/links/guild_matching_answers.h"
 #include "world/links/link_text.h"
 #include "world/base/client_engine.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/social/chat_filters.h"

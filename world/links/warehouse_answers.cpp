@@ -9,7 +9,6 @@
 #include "world/items/item.h"
 #include "world/links/link_text.h"
 #include "world/links/pet_items.h"
-#include "world/links/service_links.h"
 #include "world/links/storage_save_queue.h"
 #include "world/links/stored_item_decode.h"
 #include "world/links/warehouse_messages.h"
@@ -18,6 +17,7 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/npc_shop.h"
 #include "world/protocol/warehouse_requests.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <memory>
 #include <string>

@@ -18,7 +18,7 @@
 #include "world/protocol/client_frame.h"
 #include "world/protocol/join_senders.h"
 #include "world/protocol/pet_window_requests.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"

@@ -8,7 +8,7 @@
 #include "world/items/item_encoding.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 
 namespace
 {

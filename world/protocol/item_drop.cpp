@@ -23,7 +23,7 @@
 #include "world/items/summon_items.h"
 #include "world/items/period_item.h"
 #include "world/links/character_save.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/legacy_event_relay.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_operations.h"
@@ -37,6 +37,7 @@
 #include "world/protocol/client_frame.h"
 #include "world/protocol/item_pick_drop.h"
 #include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/transform_ring.h"
 

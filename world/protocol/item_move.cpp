@@ -27,6 +27,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"

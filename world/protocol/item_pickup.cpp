@@ -23,7 +23,7 @@
 #include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
 #include "world/links/character_save.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/pellam_requests.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"

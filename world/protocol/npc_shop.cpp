@@ -26,7 +26,7 @@
 #include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
 #include "world/items/pexi_inventory.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/item_create_answer.h"
 #include "world/links/warehouse_answers.h"
 #include "world/objects/formatted_notice.h"

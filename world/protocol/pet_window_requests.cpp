@@ -22,7 +22,7 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/movement_requests.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"
 #include "world/protocol/wire_bytes.h"

@@ -19,7 +19,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/links/warehouse_answers.h"
 #include "world/monsters/make_monster.h"
 #include "world/objects/object_table.h"

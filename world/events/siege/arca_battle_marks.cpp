@@ -14,10 +14,10 @@
 #include "world/items/item_attribute.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/chaos_box_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/social/guild_class.h"
 

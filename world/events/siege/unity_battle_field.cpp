@@ -10,7 +10,7 @@
 #include "world/base/settings/ini_settings.h"
 #include "world/links/event_feature_answers.h"
 #include "world/links/pellam_requests.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/player_records.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
