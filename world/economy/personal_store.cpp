@@ -11,7 +11,7 @@
 #include "world/items/item_encoding.h"
 #include "world/items/pentagram_item.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/client_frame.h"

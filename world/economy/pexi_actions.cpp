@@ -18,7 +18,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/character_messages.h"
-#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/wire/item_create.h"

@@ -12,7 +12,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 #include "world/protocol/viewport_senders.h"
 #include "world/social/party.h"
 

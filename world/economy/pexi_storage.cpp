@@ -18,7 +18,7 @@
 #include "world/links/event_inventory_answers.h"
 #include "world/links/link_text.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"

@@ -17,7 +17,7 @@
 #include "world/items/working_copy_repair.h"
 #include "world/objects/inventory_operations.h"
 #include "world/protocol/event_inventory_requests.h"
-#include "world/protocol/trade.h"
+#include "world/protocol/trade_senders.h"
 #include "world/wire/item_create.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "world/items/working_copy_repair.h"
 #include "world/links/event_inventory_answers.h"
 #include "world/objects/map_item.h"
-#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 
 namespace
 {

@@ -34,7 +34,7 @@
 #include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
 #include "world/links/character_messages.h"
-#include "world/links/character_save.h"
+#include "world/protocol/inventory_list_senders.h"
 #include "world/links/friend_requests.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"

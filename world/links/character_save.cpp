@@ -1,5 +1,6 @@
 #include "world/economy/cash_shop_protocol.h"
 #include "world/links/character_save.h"
+#include "world/protocol/inventory_list_senders.h"
 
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/pexi_system.h"

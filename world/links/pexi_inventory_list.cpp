@@ -9,7 +9,7 @@
 #include "world/items/item_encoding.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 
 #include <cstring>
 #include <vector>

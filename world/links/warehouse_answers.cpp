@@ -1,5 +1,6 @@
 #include "common/load_failed_frame.h"
 #include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 
 #include "common/log.h"
 #include "world/base/client_engine.h"

@@ -17,6 +17,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/protocol/trade.h"
+#include "world/protocol/trade_senders.h"
 #include "world/wire/item_create.h"
 #include "world/wire/service_link_sockets.h"
 

@@ -17,7 +17,7 @@
 #include "world/objects/viewport.h"
 #include "world/protocol/client_frame.h"
 #include "world/protocol/join_senders.h"
-#include "world/protocol/pet_window_requests.h"
+#include "world/protocol/pet_window_senders.h"
 #include "world/protocol/viewport_senders.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/skills/magic_damage.h"

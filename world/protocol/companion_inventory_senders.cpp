@@ -1,5 +1,5 @@
 // The companion inventory's one-slot, equipment and action-result messages.
-#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 
 #include "world/economy/pexi_messages.h"
 #include "world/economy/pexi_system.h"

@@ -20,7 +20,7 @@
 #include "world/items/item_encoding.h"
 #include "world/items/item_stack.h"
 #include "world/links/event_inventory_answers.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_operations.h"
@@ -30,7 +30,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/pet_window_requests.h"
+#include "world/protocol/pet_window_senders.h"
 #include "world/skills/buff_operations.h"
 
 #include <algorithm>

@@ -22,7 +22,7 @@
 #include "world/items/item_class.h"
 #include "world/items/summon_items.h"
 #include "world/items/period_item.h"
-#include "world/links/character_save.h"
+#include "world/protocol/inventory_list_senders.h"
 #include "world/wire/item_create.h"
 #include "world/links/legacy_event_relay.h"
 #include "world/objects/formatted_notice.h"

@@ -17,7 +17,7 @@
 #include "world/items/period_item.h"
 #include "world/items/pexi_inventory.h"
 #include "world/items/trade_box.h"
-#include "world/links/character_save.h"
+#include "world/protocol/inventory_list_senders.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

@@ -16,7 +16,7 @@
 #include "world/items/pexi_inventory.h"
 #include "world/links/account_values.h"
 #include "world/links/chat_relay_requests.h"
-#include "world/links/character_save.h"
+#include "world/protocol/inventory_list_senders.h"
 #include "world/wire/item_create.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"

@@ -20,7 +20,7 @@
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 #include "world/monsters/make_monster.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
