@@ -16,7 +16,7 @@
 #include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
 #include "world/items/pexi_inventory.h"
-#include "world/links/account_values.h"
+#include "world/links/account_value_requests.h"
 #include "world/wire/item_create.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"

@@ -19,7 +19,7 @@
 #include "world/items/socket_option.h"
 #include "world/wire/item_create.h"
 #include "world/links/kestrin_requests.h"
-#include "world/links/legacy_event_relay.h"
+#include "world/protocol/fireworks_senders.h"
 #include "world/links/pellam_requests.h"
 #include "world/objects/money.h"
 #include "world/objects/object_life_cycle.h"

@@ -8,7 +8,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
-#include "world/links/legacy_event_relay.h"
+#include "world/protocol/fireworks_senders.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/client_frame.h"

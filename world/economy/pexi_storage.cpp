@@ -15,7 +15,7 @@
 #include "world/items/item_380.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
-#include "world/links/event_inventory_answers.h"
+#include "world/protocol/companion_inventory_senders.h"
 #include "world/links/link_text.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/links/warehouse_requests.h"

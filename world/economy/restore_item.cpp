@@ -14,7 +14,7 @@
 #include "world/items/pexi_inventory.h"
 #include "world/items/socket_option.h"
 #include "world/protocol/inventory_list_senders.h"
-#include "world/links/event_inventory_answers.h"
+#include "world/protocol/companion_inventory_senders.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/links/stored_item_decode.h"
 #include "world/links/warehouse_requests.h"

@@ -16,7 +16,7 @@
 #include "world/items/trade_box.h"
 #include "world/items/working_copy_repair.h"
 #include "world/objects/inventory_operations.h"
-#include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/event_inventory_senders.h"
 #include "world/protocol/trade_senders.h"
 #include "world/wire/item_create.h"
 

@@ -34,7 +34,7 @@
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
-#include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/event_inventory_senders.h"
 #include "world/protocol/trade_senders.h"
 #include "world/quests/quest_exp_info.h"
 #include "world/quests/quest_exp_prog_mng.h"

@@ -1,3 +1,4 @@
+#include "world/links/account_value_requests.h"
 #include "world/links/account_values.h"
 
 #include "world/links/kestrin_requests.h"

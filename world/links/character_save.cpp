@@ -5,7 +5,7 @@
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/events/world/bomb_hunt.h"
-#include "world/links/pet_items.h"
+#include "world/links/pet_item_requests.h"
 
 #include "common/log.h"
 #include "common/packet_cursor.h"

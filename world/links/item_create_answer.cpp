@@ -30,7 +30,7 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/companion_inventory_senders.h"
-#include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/event_inventory_senders.h"
 #include "world/protocol/notice_senders.h"
 
 #include <algorithm>

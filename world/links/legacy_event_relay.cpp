@@ -2,6 +2,7 @@
 // lotto number and serial with its gift table, the ring event, offline gifts, the event effect, the Christmas
 // visit and the blood-castle entry count; the three requests of the family sent from here, and the fireworks.
 #include "world/links/legacy_event_relay.h"
+#include "world/protocol/fireworks_senders.h"
 
 #include "common/log.h"
 #include "world/drops/event_item_bags.h"

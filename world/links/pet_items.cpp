@@ -1,3 +1,4 @@
+#include "world/links/pet_item_requests.h"
 #include "world/links/pet_items.h"
 
 #include "common/log.h"

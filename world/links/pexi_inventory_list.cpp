@@ -1,5 +1,4 @@
 // The whole companion inventory to its user, with the effects of the equipped companions.
-#include "world/links/event_inventory_answers.h"
 
 #include "world/combat/calc_character.h"
 #include "world/economy/pexi_messages.h"

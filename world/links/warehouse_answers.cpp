@@ -9,7 +9,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/links/link_text.h"
-#include "world/links/pet_items.h"
+#include "world/links/pet_item_requests.h"
 #include "world/links/storage_save_queue.h"
 #include "world/links/stored_item_decode.h"
 #include "world/links/warehouse_messages.h"

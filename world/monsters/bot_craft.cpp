@@ -9,7 +9,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/links/pellam_requests.h"
-#include "world/links/pet_items.h"
+#include "world/links/pet_item_requests.h"
 #include "world/monsters/bot_system.h"
 #include "world/monsters/monster_xml.h"
 #include "world/objects/formatted_notice.h"

@@ -16,7 +16,6 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/items/pexi_inventory.h"
-#include "world/links/event_inventory_answers.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"
 #include "world/objects/map_item.h"

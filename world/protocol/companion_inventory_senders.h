@@ -1,5 +1,8 @@
 #pragma once
-// The companion inventory's one-slot, equipment and action-result messages.
+// The companion inventory's list, one-slot, equipment and action-result messages.
+
+// C4 4E 02: the companion inventory (102 slots).
+void GCPexiInventoryListSend(int index);
 
 // C1 12 4E 05: one companion inventory slot; nothing for an empty one.
 void GCPexiInventoryItemOneSend(int index, int position);

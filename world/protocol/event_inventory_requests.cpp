@@ -1,6 +1,7 @@
 // The event inventory's client messages: pick-up into it (4D 00), drop or use of its items (4D 01), the event
 // period (4D 0F), boxes opened from either inventory (D0 F2), and its list and slot senders.
 #include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/event_inventory_senders.h"
 
 #include "common/log.h"
 #include "world/drops/common_item_bag.h"

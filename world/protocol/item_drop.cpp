@@ -25,6 +25,7 @@
 #include "world/protocol/inventory_list_senders.h"
 #include "world/wire/item_create.h"
 #include "world/links/legacy_event_relay.h"
+#include "world/protocol/fireworks_senders.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"

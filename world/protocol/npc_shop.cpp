@@ -40,7 +40,7 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/client_frame.h"
 #include "world/protocol/companion_inventory_senders.h"
-#include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/event_inventory_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/protocol_core.h"

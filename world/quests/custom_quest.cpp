@@ -14,7 +14,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/links/kestrin_requests.h"
-#include "world/links/legacy_event_relay.h"
+#include "world/protocol/fireworks_senders.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/money.h"

@@ -7,7 +7,7 @@
 #include "world/base/topic_logs.h"
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
-#include "world/links/block_code_request.h"
+#include "world/links/block_code_requests.h"
 #include "world/protocol/inventory_list_senders.h"
 #include "world/wire/item_create.h"
 #include "world/objects/boss_entrance.h"

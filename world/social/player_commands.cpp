@@ -14,7 +14,7 @@
 #include "world/items/event_inventory.h"
 #include "world/items/inventory.h"
 #include "world/items/pexi_inventory.h"
-#include "world/links/account_values.h"
+#include "world/links/account_value_requests.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/protocol/inventory_list_senders.h"
 #include "world/wire/item_create.h"

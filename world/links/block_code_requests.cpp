@@ -1,4 +1,4 @@
-#include "world/links/block_code_request.h"
+#include "world/links/block_code_requests.h"
 
 #include "world/links/link_text.h"
 #include "world/objects/object_table.h"
