@@ -16,7 +16,7 @@
 #include "world/protocol/inventory_list_senders.h"
 #include "world/protocol/companion_inventory_senders.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/links/stored_item_decode.h"
+#include "world/items/stored_item_decode.h"
 #include "world/links/warehouse_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"

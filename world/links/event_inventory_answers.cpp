@@ -13,7 +13,7 @@
 #include "world/items/item_encoding.h"
 #include "world/links/link_text.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/links/stored_item_decode.h"
+#include "world/items/stored_item_decode.h"
 #include "world/links/warehouse_requests.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"

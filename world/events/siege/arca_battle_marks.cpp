@@ -12,7 +12,7 @@
 #include "world/base/random.h"
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
-#include "world/links/link_routes.h"
+#include "world/links/link_frames.h"
 #include "world/links/link_text.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/player_records.h"

@@ -8,7 +8,7 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/settings/ini_settings.h"
-#include "world/links/event_feature_answers.h"
+#include "world/links/pet_item_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/player_records.h"
