@@ -7,7 +7,7 @@
 #include "world/base/notice.h"
 #include "world/data/world_state.h"
 #include "world/objects/rule_values.h"
-#include "world/links/guild_matching_answers.h"
+#include "world/protocol/guild_matching_senders.h"
 #include "world/links/link_text.h"
 #include "world/base/client_engine.h"
 #include "world/wire/service_link_sockets.h"
