@@ -4,12 +4,12 @@
 #include "world/combat/calc_common.h"
 #include "world/combat/exp_bonus_items.h"
 #include "world/combat/exp_manager.h"
+#include "world/data/world_state.h"
 #include "world/drops/item_drop.h"
 #include "world/economy/hunting_record.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/events/siege/crywolf.h"
 #include "world/events/world/bonus_event.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -214,9 +214,10 @@ uint64_t CapAtNextLevel(const OBJECT_DATA& o, uint64_t share)
 
 uint32_t gObjApplyCrywolfPenalty(uint32_t experience)
 {
-    if (g_CrywolfSync.Occupation == 1 && g_CrywolfSync.Penalty == 1)
+    const CrywolfSyncWorldState& crywolf = gWorldState.crywolfSync;
+    if (crywolf.Occupation == 1 && crywolf.Penalty == 1)
         return static_cast<uint32_t>(static_cast<uint64_t>(experience) *
-                                     static_cast<uint32_t>(std::max(g_CrywolfSync.ExpPenaltyRate, 0)) / 100);
+                                     static_cast<uint32_t>(std::max(crywolf.ExpPenaltyRate, 0)) / 100);
     return experience;
 }
 
