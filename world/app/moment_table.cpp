@@ -245,3 +245,10 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentBossHitLives = {
     FereaBossZoneOnBossHit,
     FereaBossOnBossHit,
 };
+
+// --- the questions of a kill's experience and murder rules, and of the position check ---
+
+// A player's share of a kill: the devil square's own.
+constinit AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomentKillExpShare = {
+    DevilSquareKillExpShare,
+};

@@ -170,3 +170,14 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd;
 extern NotifyMoment<OBJECT_DATA&, int> gMomentMapChangeArrival;
 // A user's teleport is done: he stands on his new cell.
 extern NotifyMoment<OBJECT_DATA&, int> gMomentTeleportArrival;
+
+// --- the questions of a kill's experience and murder rules, and of the position check ---
+
+// The yes of a yes-no question to the events: the first that says yes decides; none says no.
+struct EventSaysYes
+{
+};
+
+// A player's share of a kill's experience on a map whose event gives it by its own rule (the player, the monster,
+// his damage, the monster's life, the zen out-value): the experience the event gave.
+extern AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomentKillExpShare;

@@ -4,6 +4,7 @@
 #include "world/combat/calc_common.h"
 #include "world/combat/exp_bonus_items.h"
 #include "world/combat/exp_manager.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/drops/item_drop.h"
 #include "world/economy/hunting_record.h"
@@ -331,8 +332,8 @@ uint32_t gObjMonsterExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int da
         sendMessage = false;
         return 0;
     }
-    if (IsDevilSquareMap(p.MapNumber))
-        return g_DevilSquare.gObjMonsterExpSingle(lpObj, lpMonster, damage, maxLife, zen);
+    if (const std::optional<uint32_t> own = gMomentKillExpShare.Ask(p, m, damage, maxLife, zen))
+        return *own;
 
     const int e = gObjKillExperienceBoost(gObjKillExperienceBase(m.Level, LevelOf(p)));
     if (e <= 0)

@@ -179,6 +179,10 @@ private:
 
 extern CDevilSquare g_DevilSquare;
 
+// A player's share of a kill's experience in a devil square: the square's own, with its own log line.
+std::optional<uint32_t> DevilSquareKillExpShare(OBJECT_DATA& player, OBJECT_DATA& monster, int damage, int maxLife,
+                                                int& zen);
+
 // A player's kill of a monster in a devil square, after its experience: the kill's score.
 void DevilSquareOnMonsterDies(Death& death);
 
