@@ -252,3 +252,8 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentBossHitLives = {
 constinit AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomentKillExpShare = {
     DevilSquareKillExpShare,
 };
+
+// A party's kill: the devil square's own sharing.
+constinit AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&, int, int> gMomentPartyKillExpShare = {
+    DevilSquarePartyKillExpShare,
+};

@@ -181,3 +181,6 @@ struct EventSaysYes
 // A player's share of a kill's experience on a map whose event gives it by its own rule (the player, the monster,
 // his damage, the monster's life, the zen out-value): the experience the event gave.
 extern AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomentKillExpShare;
+// A party's kill on a map whose event shares its experience by its own rule (the killer, the monster, the damage
+// and its flag): the event shared it.
+extern AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&, int, int> gMomentPartyKillExpShare;

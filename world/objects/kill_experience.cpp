@@ -9,7 +9,6 @@
 #include "world/drops/item_drop.h"
 #include "world/economy/hunting_record.h"
 #include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/world/bonus_event.h"
 #include "world/base/config_ardo.h"
@@ -382,12 +381,8 @@ void gObjPartyExperience(OBJECT_DATA* lpKiller, OBJECT_DATA* lpMonster, int dama
         return;
     OBJECT_DATA& k = *lpKiller;
     OBJECT_DATA& m = *lpMonster;
-    if (IsDevilSquareMap(k.MapNumber))
-    {
-        if (k.Type == OBJ_USER)
-            g_DevilSquare.gObjExpParty(lpKiller, lpMonster, damage, damageFlag);
+    if (gMomentPartyKillExpShare.Ask(k, m, damage, damageFlag))
         return;
-    }
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         return;
     if (!gParty.IsParty(k.PartyNumber))

@@ -462,6 +462,16 @@ std::optional<uint32_t> DevilSquareKillExpShare(OBJECT_DATA& player, OBJECT_DATA
     return g_DevilSquare.gObjMonsterExpSingle(&player, &monster, damage, maxLife, zen);
 }
 
+std::optional<EventSaysYes> DevilSquarePartyKillExpShare(OBJECT_DATA& killer, OBJECT_DATA& monster, int damage,
+                                                         int damageFlag)
+{
+    if (!IsDevilSquareMap(killer.MapNumber))
+        return std::nullopt;
+    if (killer.Type == OBJ_USER)
+        g_DevilSquare.gObjExpParty(&killer, &monster, damage, damageFlag);
+    return EventSaysYes{};
+}
+
 void CDevilSquare::gObjExpParty(OBJECT_DATA* killer, OBJECT_DATA* monster, int damage, int damageFlag)
 {
     if (killer == nullptr || monster == nullptr || killer->EventByte > DEVIL_SQUARE_COUNT - 1 ||
