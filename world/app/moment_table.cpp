@@ -257,3 +257,8 @@ constinit AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomen
 constinit AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&, int, int> gMomentPartyKillExpShare = {
     DevilSquarePartyKillExpShare,
 };
+
+// The factor of a player's share: a chaos castle's.
+constinit AskMoment<float, const OBJECT_DATA&> gMomentKillExpFactor = {
+    ChaosCastleKillExpFactor,
+};

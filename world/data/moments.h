@@ -184,3 +184,5 @@ extern AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomentKi
 // A party's kill on a map whose event shares its experience by its own rule (the killer, the monster, the damage
 // and its flag): the event shared it.
 extern AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&, int, int> gMomentPartyKillExpShare;
+// The factor of a player's share of a kill on his event's map.
+extern AskMoment<float, const OBJECT_DATA&> gMomentKillExpFactor;

@@ -8,7 +8,6 @@
 #include "world/data/world_state.h"
 #include "world/drops/item_drop.h"
 #include "world/economy/hunting_record.h"
-#include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/world/bonus_event.h"
 #include "world/base/config_ardo.h"
@@ -343,8 +342,8 @@ uint32_t gObjMonsterExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int da
     uint64_t x = static_cast<uint64_t>(e) * static_cast<uint64_t>(damage) / static_cast<uint64_t>(maxLife);
     if (IsBloodCastleMap(p.MapNumber))
         x = x * 50 / 100;
-    else if (IsChaosCastleMap(p.MapNumber))
-        x = static_cast<uint64_t>(static_cast<double>(x) * g_ChaosCastle.GetExperienceFactor(p.m_Index));
+    else if (const std::optional<float> factor = gMomentKillExpFactor.Ask(p))
+        x = static_cast<uint64_t>(static_cast<double>(x) * *factor);
     zen = static_cast<int>(std::min<uint64_t>(x, std::numeric_limits<int>::max()));
     return GiveKillExperience(p, m, x, EXP_KIND_SINGLE, sendMessage);
 }

@@ -440,6 +440,13 @@ void CChaosCastle::OnRewardItemPickedUp(int index, int itemCode, int position)
     GDReqSetUBFReward_CCBattle(index, 0);
 }
 
+std::optional<float> ChaosCastleKillExpFactor(const OBJECT_DATA& player)
+{
+    if (!IsChaosCastleMap(player.MapNumber))
+        return std::nullopt;
+    return g_ChaosCastle.GetExperienceFactor(player.m_Index);
+}
+
 void ChaosCastleOnMonsterDies(Death& death)
 {
     constexpr int kQuestAskChaosCastleMonsterKill = 65;
