@@ -23,6 +23,7 @@
 #include "world/events/siege/siege_weapon.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/bomb_hunt.h"
+#include "world/events/world/bonus_event.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
@@ -261,4 +262,9 @@ constinit AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&, int, int> gMomentP
 // The factor of a player's share: a chaos castle's.
 constinit AskMoment<float, const OBJECT_DATA&> gMomentKillExpFactor = {
     ChaosCastleKillExpFactor,
+};
+
+// What is added to the kill experience rate: the bonus window's.
+constinit AskMoment<float, bool> gMomentKillExpRateBonus = {
+    BonusEventKillExpRate,
 };

@@ -186,3 +186,5 @@ extern AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomentKi
 extern AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&, int, int> gMomentPartyKillExpShare;
 // The factor of a player's share of a kill on his event's map.
 extern AskMoment<float, const OBJECT_DATA&> gMomentKillExpFactor;
+// What the events add to a player's kill experience rate (true: to the master experience's).
+extern AskMoment<float, bool> gMomentKillExpRateBonus;

@@ -9,7 +9,6 @@
 #include "world/drops/item_drop.h"
 #include "world/economy/hunting_record.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/events/world/bonus_event.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/formula_data.h"
@@ -309,9 +308,9 @@ float gObjExperienceRate(const OBJECT_DATA& lpObj)
     const float vip = gExpManager.GetUserVipRate(lpObj);
     if (gObjIsMasterLevel(lpObj))
         return gExpManager.GetExpMultiplier(LevelOf(lpObj), Resets(lpObj), true) + vip +
-               g_BonusEvent.GetMasterExpMultiplier() + map.MasterExpBonus;
-    return gExpManager.GetExpMultiplier(lpObj.Level, Resets(lpObj), false) + vip + g_BonusEvent.GetExpMultiplier() +
-           map.ExpBonus;
+               gMomentKillExpRateBonus.Ask(true).value_or(0.0f) + map.MasterExpBonus;
+    return gExpManager.GetExpMultiplier(lpObj.Level, Resets(lpObj), false) + vip +
+           gMomentKillExpRateBonus.Ask(false).value_or(0.0f) + map.ExpBonus;
 }
 
 uint32_t gObjMonsterExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int damage, int maxLife, bool& sendMessage,
