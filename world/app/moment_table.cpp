@@ -268,3 +268,8 @@ constinit AskMoment<float, const OBJECT_DATA&> gMomentKillExpFactor = {
 constinit AskMoment<float, bool> gMomentKillExpRateBonus = {
     BonusEventKillExpRate,
 };
+
+// A monster's experience by its level was shared: the event map's kill points.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentLevelExpShared = {
+    EventMapIntegrationOnLevelExpShared,
+};

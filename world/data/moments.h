@@ -188,3 +188,5 @@ extern AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&, int, int> gMomentPart
 extern AskMoment<float, const OBJECT_DATA&> gMomentKillExpFactor;
 // What the events add to a player's kill experience rate (true: to the master experience's).
 extern AskMoment<float, bool> gMomentKillExpRateBonus;
+// A monster's experience by its experience level was shared among its attackers (the monster, the killer).
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentLevelExpShared;

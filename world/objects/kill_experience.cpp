@@ -8,7 +8,6 @@
 #include "world/data/world_state.h"
 #include "world/drops/item_drop.h"
 #include "world/economy/hunting_record.h"
-#include "world/events/instanced/event_map_integration.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/formula_data.h"
@@ -543,6 +542,5 @@ void gObjShareLevelExperience(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller, int
             if (WearsRing(k, code))
                 RaiseZen(m);
 
-    if (m.MapNumber == 9 && g_EventMapPointIntegration.Enable != 0)
-        g_EventMapPointIntegration.AddPoint(k.m_Index, EVENT_MAP_DEVIL_SQUARE, EVENT_MAP_POINT_KILL);
+    gMomentLevelExpShared.Raise(m, k);
 }
