@@ -273,3 +273,9 @@ constinit AskMoment<float, bool> gMomentKillExpRateBonus = {
 constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentLevelExpShared = {
     EventMapIntegrationOnLevelExpShared,
 };
+
+// A player kill an event takes as its own: the team match's, the survival rooms' fight.
+constinit AskMoment<EventSaysYes, const OBJECT_DATA&, const OBJECT_DATA&> gMomentKillIsTheEvents = {
+    TvTTakesKill,
+    LastManStandingTakesKill,
+};

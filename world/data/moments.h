@@ -190,3 +190,5 @@ extern AskMoment<float, const OBJECT_DATA&> gMomentKillExpFactor;
 extern AskMoment<float, bool> gMomentKillExpRateBonus;
 // A monster's experience by its experience level was shared among its attackers (the monster, the killer).
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentLevelExpShared;
+// A player's kill of a player that an event takes as its own (the killer, the victim): no murder and no notice.
+extern AskMoment<EventSaysYes, const OBJECT_DATA&, const OBJECT_DATA&> gMomentKillIsTheEvents;

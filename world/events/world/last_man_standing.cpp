@@ -438,3 +438,11 @@ void LastManStandingOnPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
     if (k.Type == OBJ_USER && map == g_LastManStanding.GetEventMap() && k.MapNumber == map)
         g_LastManStanding.ProcessKill(&v, &k);
 }
+
+std::optional<EventSaysYes> LastManStandingTakesKill(const OBJECT_DATA& killer, const OBJECT_DATA&)
+{
+    const int room = g_LastManStanding.GetUserRoomState(killer.m_Index);
+    if (room == 3 || room == 4)
+        return EventSaysYes{};
+    return std::nullopt;
+}
