@@ -279,3 +279,9 @@ constinit AskMoment<EventSaysYes, const OBJECT_DATA&, const OBJECT_DATA&> gMomen
     TvTTakesKill,
     LastManStandingTakesKill,
 };
+
+// The maps where a player kill is no murder: the chaos castles' and the final's battles.
+constinit AskMoment<EventSaysYes, int> gMomentKillIsNoMurderOnMap = {
+    ChaosCastleBattleRuns,
+    ChaosCastleFinalBattleRuns,
+};

@@ -192,3 +192,5 @@ extern AskMoment<float, bool> gMomentKillExpRateBonus;
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentLevelExpShared;
 // A player's kill of a player that an event takes as its own (the killer, the victim): no murder and no notice.
 extern AskMoment<EventSaysYes, const OBJECT_DATA&, const OBJECT_DATA&> gMomentKillIsTheEvents;
+// An event's battle runs on the map: a player's kill of a player there is no murder.
+extern AskMoment<EventSaysYes, int> gMomentKillIsNoMurderOnMap;

@@ -3,8 +3,6 @@
 #include "common/log.h"
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/chaos_castle_final.h"
 #include "world/base/config_read.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/matching_requests.h"
@@ -66,9 +64,7 @@ bool RivalGuildKill(const OBJECT_DATA& k, const OBJECT_DATA& v)
 // The places and states where a kill of a player is no murder.
 bool KillCountsNowhere(const OBJECT_DATA& k, const OBJECT_DATA& v)
 {
-    if (IsChaosCastleMap(v.MapNumber) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(v.MapNumber)) == CC_STATE_PLAYING)
-        return true;
-    if (v.MapNumber == 97 && g_ChaosCastleFinal.GetCurrentState() == 2)
+    if (gMomentKillIsNoMurderOnMap.Ask(v.MapNumber))
         return true;
     if (v.MapNumber == 102 || k.MapNumber == 102)
         return true;

@@ -170,6 +170,9 @@ extern CChaosCastle g_ChaosCastle;
 // A player's share of a kill in a chaos castle: his castle's factor (1 outside one).
 std::optional<float> ChaosCastleKillExpFactor(const OBJECT_DATA& player);
 
+// The battle of the map's chaos castle runs.
+std::optional<EventSaysYes> ChaosCastleBattleRuns(int map);
+
 // A monster dies in a chaos castle: the blast, the castle's list and the top damage dealer's kill.
 void ChaosCastleOnMonsterDies(Death& death);
 

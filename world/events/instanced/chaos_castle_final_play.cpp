@@ -762,6 +762,13 @@ void ChaosCastleFinalOnMonsterDies(Death& death)
         g_ChaosCastleFinal.AddMonsterKill(top);
 }
 
+std::optional<EventSaysYes> ChaosCastleFinalBattleRuns(int map)
+{
+    if (map == 97 && g_ChaosCastleFinal.GetCurrentState() == 2)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
 void ChaosCastleFinalOnPlayerDies(Death& death)
 {
     constexpr int kSurvivalMap = 97;
