@@ -285,3 +285,9 @@ constinit AskMoment<EventSaysYes, int> gMomentKillIsNoMurderOnMap = {
     ChaosCastleBattleRuns,
     ChaosCastleFinalBattleRuns,
 };
+
+// The maps whose users' positions go unchecked: the chaos castles' battles, the final's on the battlefield.
+constinit AskMoment<EventSaysYes, int> gMomentPositionUnchecked = {
+    ChaosCastleBattleRuns,
+    ChaosCastleFinalKeepsPositions,
+};

@@ -194,3 +194,5 @@ extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentLevelExpShared;
 extern AskMoment<EventSaysYes, const OBJECT_DATA&, const OBJECT_DATA&> gMomentKillIsTheEvents;
 // An event's battle runs on the map: a player's kill of a player there is no murder.
 extern AskMoment<EventSaysYes, int> gMomentKillIsNoMurderOnMap;
+// An event keeps the positions of the users of its map unchecked while its battle runs.
+extern AskMoment<EventSaysYes, int> gMomentPositionUnchecked;

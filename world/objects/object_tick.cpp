@@ -4,8 +4,6 @@
 #include "platform/ticks.h"
 #include "world/combat/dark_spirit.h"
 #include "world/economy/custom_attack.h"
-#include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
@@ -211,11 +209,6 @@ bool IsTempleMap(int map)
 {
     return map >= 45 && map <= 50;
 }
-
-bool IsChaosCastleMap(int map)
-{
-    return (map >= 18 && map <= 23) || map == 53;
-}
 } // namespace
 
 uint32_t gObjMoveStepTime(OBJECT_DATA& obj)
@@ -342,9 +335,7 @@ int gObjCheckPosition(OBJECT_DATA* lpObj)
     const int map = o.MapNumber;
     const int x = o.X;
     const int y = o.Y;
-    if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) == CC_STATE_PLAYING)
-        return 0;
-    if (map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && g_ChaosCastleFinal.GetCurrentState() == 2)
+    if (gMomentPositionUnchecked.Ask(map))
         return 0;
     if (map != 79 && map != 91 && map != 95)
     {

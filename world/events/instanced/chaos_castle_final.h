@@ -185,3 +185,5 @@ void ChaosCastleFinalOnPlayerDies(Death& death);
 
 // The final's battle runs on its map.
 std::optional<EventSaysYes> ChaosCastleFinalBattleRuns(int map);
+// The final's battle on a battlefield server keeps its users' positions unchecked.
+std::optional<EventSaysYes> ChaosCastleFinalKeepsPositions(int map);
