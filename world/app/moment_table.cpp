@@ -291,3 +291,8 @@ constinit AskMoment<EventSaysYes, int> gMomentPositionUnchecked = {
     ChaosCastleBattleRuns,
     ChaosCastleFinalKeepsPositions,
 };
+
+// A user on a blocked cell: the temple's battle sends him through his team's gate.
+constinit AskMoment<int, const OBJECT_DATA&> gMomentBlockedCellGate = {
+    IllusionTempleBlockedCellGate,
+};

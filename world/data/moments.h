@@ -196,3 +196,5 @@ extern AskMoment<EventSaysYes, const OBJECT_DATA&, const OBJECT_DATA&> gMomentKi
 extern AskMoment<EventSaysYes, int> gMomentKillIsNoMurderOnMap;
 // An event keeps the positions of the users of its map unchecked while its battle runs.
 extern AskMoment<EventSaysYes, int> gMomentPositionUnchecked;
+// A user stands on a blocked cell of an event's map: the gate the event sends him through.
+extern AskMoment<int, const OBJECT_DATA&> gMomentBlockedCellGate;
