@@ -296,3 +296,9 @@ constinit AskMoment<EventSaysYes, int> gMomentPositionUnchecked = {
 constinit AskMoment<int, const OBJECT_DATA&> gMomentBlockedCellGate = {
     IllusionTempleBlockedCellGate,
 };
+
+// A player fights in an event: the survival room's fight, the team match.
+constinit AskMoment<EventSaysYes, const OBJECT_DATA&, int> gMomentFightsInEvent = {
+    LastManStandingFightsInRoom,
+    TvTFightsInMatch,
+};

@@ -198,3 +198,5 @@ extern AskMoment<EventSaysYes, int> gMomentKillIsNoMurderOnMap;
 extern AskMoment<EventSaysYes, int> gMomentPositionUnchecked;
 // A user stands on a blocked cell of an event's map: the gate the event sends him through.
 extern AskMoment<int, const OBJECT_DATA&> gMomentBlockedCellGate;
+// A player fights in an event (the player, the user whose event room counts): his record shows the fight's mark.
+extern AskMoment<EventSaysYes, const OBJECT_DATA&, int> gMomentFightsInEvent;

@@ -1,11 +1,10 @@
 #include "world/objects/viewport.h"
 
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/economy/custom_attack.h"
 #include "world/events/siege/castle_siege_sync.h"
-#include "world/events/siege/tvt_event.h"
-#include "world/events/world/last_man_standing.h"
 #include "world/events/world/nixies_lake.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
@@ -305,10 +304,7 @@ uint8_t SkinOption(const OBJECT_DATA& o)
 // The PK nibble of a player record: 6 while the reference player fights in an event, else the PK level.
 uint8_t PkNibble(const OBJECT_DATA& seen, const OBJECT_DATA& reference, int roomUser)
 {
-    const USER_DATA* user = reference.lpUserData;
-    if ((user != nullptr && user->LastManStandingEntry == 1 &&
-         g_LastManStanding.IsInRunningRoom(reference.m_Index, roomUser)) ||
-        g_TvTEvent.IsPlayingTvTUser(reference.m_Index))
+    if (gMomentFightsInEvent.Ask(reference, roomUser))
         return 6;
     return static_cast<uint8_t>(seen.PkLevel & 0x0F);
 }

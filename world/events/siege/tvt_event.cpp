@@ -581,3 +581,10 @@ std::optional<EventSaysYes> TvTTakesKill(const OBJECT_DATA& killer, const OBJECT
         return EventSaysYes{};
     return std::nullopt;
 }
+
+std::optional<EventSaysYes> TvTFightsInMatch(const OBJECT_DATA& player, int)
+{
+    if (g_TvTEvent.IsPlayingTvTUser(player.m_Index))
+        return EventSaysYes{};
+    return std::nullopt;
+}

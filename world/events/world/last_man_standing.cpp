@@ -446,3 +446,11 @@ std::optional<EventSaysYes> LastManStandingTakesKill(const OBJECT_DATA& killer, 
         return EventSaysYes{};
     return std::nullopt;
 }
+
+std::optional<EventSaysYes> LastManStandingFightsInRoom(const OBJECT_DATA& player, int roomUser)
+{
+    const USER_DATA* user = player.lpUserData;
+    if (user != nullptr && user->LastManStandingEntry == 1 && g_LastManStanding.IsInRunningRoom(player.m_Index, roomUser))
+        return EventSaysYes{};
+    return std::nullopt;
+}

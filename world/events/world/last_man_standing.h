@@ -124,3 +124,5 @@ void LastManStandingOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);
 
 // A kill by a player whose room fights or has its winner is the room's.
 std::optional<EventSaysYes> LastManStandingTakesKill(const OBJECT_DATA& killer, const OBJECT_DATA& victim);
+// A registered player on the arena map fights while the room of the room user runs.
+std::optional<EventSaysYes> LastManStandingFightsInRoom(const OBJECT_DATA& player, int roomUser);
