@@ -302,3 +302,8 @@ constinit AskMoment<EventSaysYes, const OBJECT_DATA&, int> gMomentFightsInEvent 
     LastManStandingFightsInRoom,
     TvTFightsInMatch,
 };
+
+// A user of the castle owner's guild or union: as the group's castle data knows the owner.
+constinit AskMoment<EventSaysYes, int> gMomentCastleOwnerMember = {
+    CastleSiegeSyncOwnerMember,
+};

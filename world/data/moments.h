@@ -200,3 +200,5 @@ extern AskMoment<EventSaysYes, int> gMomentPositionUnchecked;
 extern AskMoment<int, const OBJECT_DATA&> gMomentBlockedCellGate;
 // A player fights in an event (the player, the user whose event room counts): his record shows the fight's mark.
 extern AskMoment<EventSaysYes, const OBJECT_DATA&, int> gMomentFightsInEvent;
+// A user is of the castle owner's guild or of its union: his guild mark shows it.
+extern AskMoment<EventSaysYes, int> gMomentCastleOwnerMember;

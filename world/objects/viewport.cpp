@@ -4,7 +4,6 @@
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/economy/custom_attack.h"
-#include "world/events/siege/castle_siege_sync.h"
 #include "world/events/world/nixies_lake.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
@@ -548,10 +547,7 @@ bool GatherGuildMark(const OBJECT_DATA& player, const OBJECT_DATA* viewer, PMSG_
     const bool master = std::strncmp(guild->MemberName[0], player.Name, 10) == 0;
     r.NumberH = static_cast<uint8_t>(((player.m_Index >> 8) & 0x7F) | (master ? 0x80 : 0));
     r.NumberL = ViewportIndexLow(player.m_Index);
-    r.CastleOwnerMember = g_CastleSiegeSync.CheckCastleOwnerMember(player.m_Index) == 1 ||
-                                  g_CastleSiegeSync.CheckCastleOwnerUnionMember(player.m_Index) == 1
-                              ? 1
-                              : 0;
+    r.CastleOwnerMember = gMomentCastleOwnerMember.Ask(player.m_Index) ? 1 : 0;
     return true;
 }
 
