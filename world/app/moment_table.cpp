@@ -307,3 +307,8 @@ constinit AskMoment<EventSaysYes, const OBJECT_DATA&, int> gMomentFightsInEvent 
 constinit AskMoment<EventSaysYes, int> gMomentCastleOwnerMember = {
     CastleSiegeSyncOwnerMember,
 };
+
+// A user in an open boss zone: the lake's.
+constinit AskMoment<EventSaysYes, OBJECT_DATA&> gMomentInBossZone = {
+    NixiesLakeInBossZone,
+};

@@ -202,3 +202,5 @@ extern AskMoment<int, const OBJECT_DATA&> gMomentBlockedCellGate;
 extern AskMoment<EventSaysYes, const OBJECT_DATA&, int> gMomentFightsInEvent;
 // A user is of the castle owner's guild or of its union: his guild mark shows it.
 extern AskMoment<EventSaysYes, int> gMomentCastleOwnerMember;
+// A user stands in an open boss zone: he sees its boss (class 746) from anywhere inside it.
+extern AskMoment<EventSaysYes, OBJECT_DATA&> gMomentInBossZone;

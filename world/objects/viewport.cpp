@@ -4,7 +4,6 @@
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/economy/custom_attack.h"
-#include "world/events/world/nixies_lake.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/item_class.h"
@@ -79,7 +78,7 @@ bool HasAiUnit(const OBJECT_DATA& o)
 template <class Seen>
 bool BossZoneSees(int observer, const Seen& seen)
 {
-    return seen.Class == kBossClass746 && g_NixiesLakeBossZone.IsUserInZoneArea(&gObj[observer]) == 1;
+    return seen.Class == kBossClass746 && gMomentInBossZone.Ask(gObj[observer]).has_value();
 }
 
 // Whether each cell near the template's origin lies inside the template's corners (cells -kReach .. kReach - 1 on
