@@ -7,8 +7,8 @@
 // passed over before its distance is even tested.
 #include "world/objects/viewport.h"
 
-#include "world/events/world/nixies_lake.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/objects/map.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"
@@ -512,7 +512,7 @@ void AddScan::Scan(int index)
     // A user looks at every object, a monster or NPC only at summons and users.
     const int first = user ? 0 : gConfigread.MonsterCount;
     const int watcherKind = user ? OBJ_USER : o.Type;
-    const bool inBossZone = user && !zoneBosses_.empty() && g_NixiesLakeBossZone.IsUserInZoneArea(&o) == 1;
+    const bool inBossZone = user && !zoneBosses_.empty() && gMomentInBossZone.Ask(o).has_value();
     const ObserverSight sight(o);
     if (wholePhase_)
     {

@@ -11,7 +11,7 @@
 #include "world/app/vyr_timer.h"
 #include "world/base/config_read.h"
 #include "world/base/disconnect_player.h"
-#include "world/base/status_bar.h"
+#include "world/app/status_bar.h"
 #include "world/links/block_code_requests.h"
 #include "world/objects/object_census.h"
 #include "world/objects/object_life_cycle.h"

@@ -762,6 +762,20 @@ void ChaosCastleFinalOnMonsterDies(Death& death)
         g_ChaosCastleFinal.AddMonsterKill(top);
 }
 
+std::optional<EventSaysYes> ChaosCastleFinalBattleRuns(int map)
+{
+    if (map == 97 && g_ChaosCastleFinal.GetCurrentState() == 2)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
+std::optional<EventSaysYes> ChaosCastleFinalKeepsPositions(int map)
+{
+    if (map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && g_ChaosCastleFinal.GetCurrentState() == 2)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
 void ChaosCastleFinalOnPlayerDies(Death& death)
 {
     constexpr int kSurvivalMap = 97;

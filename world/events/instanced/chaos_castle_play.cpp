@@ -440,6 +440,20 @@ void CChaosCastle::OnRewardItemPickedUp(int index, int itemCode, int position)
     GDReqSetUBFReward_CCBattle(index, 0);
 }
 
+std::optional<float> ChaosCastleKillExpFactor(const OBJECT_DATA& player)
+{
+    if (!IsChaosCastleMap(player.MapNumber))
+        return std::nullopt;
+    return g_ChaosCastle.GetExperienceFactor(player.m_Index);
+}
+
+std::optional<EventSaysYes> ChaosCastleBattleRuns(int map)
+{
+    if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) == CC_STATE_PLAYING)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
 void ChaosCastleOnMonsterDies(Death& death)
 {
     constexpr int kQuestAskChaosCastleMonsterKill = 65;

@@ -604,3 +604,9 @@ void EventMapIntegrationOnMonsterDies(Death& death)
             points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN, EVENT_MAP_POINT_KILL);
     }
 }
+
+void EventMapIntegrationOnLevelExpShared(OBJECT_DATA& monster, OBJECT_DATA& killer)
+{
+    if (monster.MapNumber == 9 && g_EventMapPointIntegration.Enable != 0)
+        g_EventMapPointIntegration.AddPoint(killer.m_Index, EVENT_MAP_DEVIL_SQUARE, EVENT_MAP_POINT_KILL);
+}

@@ -437,6 +437,19 @@ bool CIllusionTempleEvent_Renewal::IsUserSlotActive(int map, int slot) const
     return s.User != -1 && s.RestraintSeconds != 0;
 }
 
+std::optional<int> IllusionTempleBlockedCellGate(const OBJECT_DATA& obj)
+{
+    const int map = obj.MapNumber;
+    if (!IsInRange(map, 45, 50) || g_IllusionTempleEvent.GetTempleState(map - 45) != 2)
+        return std::nullopt;
+    const int team = g_IllusionTempleEvent.GetUserTeam(map, obj.m_Index);
+    if (team == 0)
+        return map + 103;
+    if (team == 1)
+        return map + 109;
+    return std::nullopt;
+}
+
 void IllusionTempleOnPlayerDies(Death& death)
 {
     OBJECT_DATA& v = death.victim;

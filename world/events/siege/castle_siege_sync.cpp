@@ -130,3 +130,10 @@ std::optional<MoveRefusal> CastleSiegeSyncMayWarpThere(OBJECT_DATA& obj, int war
     }
     return std::nullopt;
 }
+
+std::optional<EventSaysYes> CastleSiegeSyncOwnerMember(int index)
+{
+    if (g_CastleSiegeSync.CheckCastleOwnerMember(index) == 1 || g_CastleSiegeSync.CheckCastleOwnerUnionMember(index) == 1)
+        return EventSaysYes{};
+    return std::nullopt;
+}

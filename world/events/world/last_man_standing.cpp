@@ -438,3 +438,19 @@ void LastManStandingOnPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
     if (k.Type == OBJ_USER && map == g_LastManStanding.GetEventMap() && k.MapNumber == map)
         g_LastManStanding.ProcessKill(&v, &k);
 }
+
+std::optional<EventSaysYes> LastManStandingTakesKill(const OBJECT_DATA& killer, const OBJECT_DATA&)
+{
+    const int room = g_LastManStanding.GetUserRoomState(killer.m_Index);
+    if (room == 3 || room == 4)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
+std::optional<EventSaysYes> LastManStandingFightsInRoom(const OBJECT_DATA& player, int roomUser)
+{
+    const USER_DATA* user = player.lpUserData;
+    if (user != nullptr && user->LastManStandingEntry == 1 && g_LastManStanding.IsInRunningRoom(player.m_Index, roomUser))
+        return EventSaysYes{};
+    return std::nullopt;
+}
