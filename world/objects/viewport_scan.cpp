@@ -202,7 +202,7 @@ private:
                           Visit&& visit);
     const std::vector<int>& LiveItems(int map);
     void MarkListed(const OBJECT_DATA& o);
-    void IndexWatcherEntries(int count);
+    void IndexWatcherEntries();
     void MarkWatched(int index, int watcherKind);
     int NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const;
 
@@ -224,7 +224,9 @@ private:
     // Per phase: the objects whose watcher lists name each observer, with the kind they name it under
     // (watchedFirst_[i] .. watchedFirst_[i + 1] in watchedBy_); per observer scan, the ones of its own kind.
     std::vector<int32_t> watchedFirst_;
-    std::vector<std::pair<int32_t, uint8_t>> watchedBy_;
+    std::vector<uint32_t> watchedBy_; // object << 8 | kind
+    // The watcher entries in use as Prepare read them, list by list: (the observer named, object << 8 | kind).
+    std::vector<std::pair<int32_t, uint32_t>> watchEntries_;
     std::vector<uint32_t> watchStamp_;
     // The objects that may enter a list this phase, and those of them whose watcher lists had a free entry
     // when the phase began: the only candidates of an observer whose own sight list is full (neither of the
@@ -398,55 +400,56 @@ void AddScan::Prepare(bool wholePhase)
         watchFreeAt_.clear();
         addable_.Clear();
         openWatchers_.Clear();
+        // One walk over every watcher list in play: its free entries (of an object that may enter lists) and
+        // the entries in use, counted by the observer they name.
+        watchedFirst_.assign(static_cast<size_t>(count) + 1, 0);
+        watchEntries_.clear();
         for (int i = 0; i < count; ++i)
         {
             const Seen& t = seen_[static_cast<size_t>(i)];
-            if ((t.flags & kAddable) != 0)
+            const bool addable = (t.flags & kAddable) != 0;
+            if (addable)
                 addable_.Add(i, t.map, t.x, t.y);
-            if ((t.flags & kAddable) == 0 || t.watchLength == 0)
+            if (t.watchLength == 0)
                 continue;
             const VIEWPORT_ENTRY* watchers = gObj[i].WatcherList;
-            watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(watchFreeAt_.size());
+            const size_t firstFree = watchFreeAt_.size();
             for (int k = 0; k < t.watchLength; ++k)
-                if (watchers[k].state == VIEWPORT_FREE)
-                    watchFreeAt_.push_back(static_cast<uint8_t>(k));
-            const size_t free = watchFreeAt_.size() - static_cast<size_t>(watchFreeFirst_[static_cast<size_t>(i)]);
+            {
+                const VIEWPORT_ENTRY& e = watchers[k];
+                if (e.state == VIEWPORT_FREE)
+                {
+                    if (addable)
+                        watchFreeAt_.push_back(static_cast<uint8_t>(k));
+                }
+                else if (e.index >= 0 && e.index < count)
+                {
+                    ++watchedFirst_[static_cast<size_t>(e.index) + 1];
+                    watchEntries_.emplace_back(e.index, static_cast<uint32_t>(i) << 8 | e.type);
+                }
+            }
+            if (!addable)
+                continue;
+            watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(firstFree);
+            const size_t free = watchFreeAt_.size() - firstFree;
             watchFree_[static_cast<size_t>(i)] = static_cast<uint8_t>(free);
             if (free > 0)
                 openWatchers_.Add(i, t.map, t.x, t.y);
         }
-        IndexWatcherEntries(count);
+        IndexWatcherEntries();
     }
 }
 
-void AddScan::IndexWatcherEntries(int count)
+// The entries Prepare read, grouped by the observer they name (watchedFirst_ holds their counts).
+void AddScan::IndexWatcherEntries()
 {
-    // Two passes over every watcher list: how many entries name each observer, then the entries themselves.
-    watchedFirst_.assign(static_cast<size_t>(count) + 1, 0);
-    const auto eachEntry = [count](auto&& visit) {
-        for (int t = 0; t < count; ++t)
-        {
-            const OBJECT_DATA& o = gObj[t];
-            if (o.Connected != PLAYER_PLAYING || o.WatcherList == nullptr)
-                continue;
-            const int length = gObjViewportLength(o);
-            for (int k = 0; k < length; ++k)
-            {
-                const VIEWPORT_ENTRY& e = o.WatcherList[k];
-                if (e.state != VIEWPORT_FREE && e.index >= 0 && e.index < count)
-                    visit(t, e);
-            }
-        }
-    };
-    eachEntry([this](int, const VIEWPORT_ENTRY& e) { ++watchedFirst_[static_cast<size_t>(e.index) + 1]; });
     for (size_t i = 1; i < watchedFirst_.size(); ++i)
         watchedFirst_[i] += watchedFirst_[i - 1];
     watchedBy_.resize(static_cast<size_t>(watchedFirst_.back()));
     std::vector<int32_t>& fill = fill_;
     fill.assign(watchedFirst_.begin(), watchedFirst_.end() - 1);
-    eachEntry([this, &fill](int t, const VIEWPORT_ENTRY& e) {
-        watchedBy_[static_cast<size_t>(fill[static_cast<size_t>(e.index)]++)] = {t, e.type};
-    });
+    for (const auto& [named, entry] : watchEntries_)
+        watchedBy_[static_cast<size_t>(fill[static_cast<size_t>(named)]++)] = entry;
 }
 
 // Stamps the objects whose watcher list names the observer under its kind (for this scan's id).
@@ -454,8 +457,11 @@ void AddScan::MarkWatched(int index, int watcherKind)
 {
     const size_t at = static_cast<size_t>(index);
     for (int32_t k = watchedFirst_[at]; k < watchedFirst_[at + 1]; ++k)
-        if (watchedBy_[static_cast<size_t>(k)].second == watcherKind)
-            watchStamp_[static_cast<size_t>(watchedBy_[static_cast<size_t>(k)].first)] = scanId_;
+    {
+        const uint32_t entry = watchedBy_[static_cast<size_t>(k)];
+        if ((entry & 0xFF) == static_cast<uint32_t>(watcherKind))
+            watchStamp_[static_cast<size_t>(entry >> 8)] = scanId_;
+    }
 }
 
 void AddScan::NextScanId()

@@ -23,9 +23,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <cstdio>
 #include <cstring>
-#include <ctime>
 #include <random>
 #include <set>
 #include <sstream>
@@ -555,66 +553,3 @@ TEST(ObjectGrid, FilesObjectsInPlayByCellAndFollowsTheirMoves)
     EXPECT_EQ(gObjGrid.CountOnMap(0), 0);
 }
 
-// Not a check: the CPU time of the state tick with the benchmark's walk (5,000 players in the start town's safe
-// zone, each a step a second east, then back). Run by hand, on any load:
-//   build/tests/world_tests --gtest_also_run_disabled_tests --gtest_filter='*StateTickCost*'
-TEST_F(ViewportNeighbourhood, DISABLED_StateTickCostOfTheBenchWalk)
-{
-    constexpr int kPlayers = 5000;
-    constexpr int kPasses = 30;
-    gConfigread.MonsterCount = 100;
-    gConfigread.SummonMonsterCount = 0;
-    gConfigread.PlayerCount = kPlayers;
-    gConfigread.FirstUserIndex = 100;
-    gConfigread.TotalObjectCount = 100 + kPlayers;
-    gObjAllocateTable();
-    ASSERT_TRUE(LoadOpenTerrain(MapC[0], 0));
-    std::mt19937 rng(5);
-    const auto rand = [&](int low, int high) { return std::uniform_int_distribution<int>(low, high)(rng); };
-    uint64_t now = 9000000;
-    platform::SetTickCountForTest(now);
-    for (int i = 0; i < ObjectTableCount(); ++i)
-    {
-        gObjResetRecord(i);
-        OBJECT_DATA& o = gObj[i];
-        o.m_Index = i;
-        o.Connected = i >= 100 ? PLAYER_PLAYING : PLAYER_EMPTY;
-        o.STATE = OBJ_STATE_PRESENT;
-        o.Live = 1;
-        o.Type = OBJ_USER;
-        o.MaxLife = o.Life = 100;
-        const std::string name = "p" + std::to_string(i);
-        std::memcpy(o.Name, name.c_str(), name.size());
-        o.MapNumber = 0;
-        o.X = o.TX = static_cast<int16_t>(rand(110, 171));
-        o.Y = o.TY = static_cast<int16_t>(rand(96, 157));
-        gObjSetViewFrustum(o.X, o.Y, i);
-    }
-    SetClientPacketObserverForTest([](int, const uint8_t*, int) {});
-    std::vector<double> ms;
-    for (int pass = 0; pass < kPasses; ++pass)
-    {
-        timespec t0{}, t1{};
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t0);
-        gObjStateTimerPass();
-        clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t1);
-        ms.push_back(static_cast<double>(t1.tv_sec - t0.tv_sec) * 1e3 + static_cast<double>(t1.tv_nsec - t0.tv_nsec) / 1e6);
-        for (int i = 100; i < ObjectTableCount(); ++i)
-        {
-            OBJECT_DATA& o = gObj[i];
-            // Each started walking at its own time: half of them step east while the others step back.
-            o.X += (pass + i * 7 / 13) % 2 == 0 ? 1 : -1;
-            gObjSetViewFrustum(o.X, o.Y, i);
-        }
-        now += 1000;
-        platform::SetTickCountForTest(now);
-    }
-    // The first passes fill the lists from empty.
-    const std::vector<double> steady(ms.begin() + 5, ms.end());
-    double sum = 0;
-    for (const double m : steady)
-        sum += m;
-    std::printf("state tick, %d players walking: CPU avg %.1f ms, max %.1f ms over %zu passes (first %.1f ms)\n",
-                kPlayers, sum / static_cast<double>(steady.size()), *std::max_element(steady.begin(), steady.end()),
-                steady.size(), ms.front());
-}
