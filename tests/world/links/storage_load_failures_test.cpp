@@ -369,7 +369,7 @@ TEST_F(StorageLoadFailureTest, AGensMembershipAnsweredAsUnreadLetsTheUserNeither
     };
 
     info(2);
-    ASSERT_TRUE(WaitLogged("[GensSystem] [tester][Aldric] gens membership could not be read by the storage service: "
+    EXPECT_TRUE(WaitLogged("[GensSystem] [tester][Aldric] gens membership could not be read by the storage service: "
                            "not loaded"));
     const std::vector<Bytes> unread = tries();
     EXPECT_FALSE(has(unread, 0x03)) << "joined as one in no faction";
@@ -391,7 +391,8 @@ TEST_F(StorageLoadFailureTest, ABattlefieldRegistrationAnsweredAsUnreadIsNeither
 {
     const int i = kFirstUser;
     const auto registration = [&](uint8_t result, uint8_t mode) {
-        Bytes f = Answer(false, 0xF3, 0x01, 16, {{4, static_cast<uint8_t>(i)}, {8, result}, {9, result}, {12, mode}});
+        const uint8_t state = result == 1 ? 1 : 0; // an unread registration comes with state 0
+        Bytes f = Answer(false, 0xF3, 0x01, 16, {{4, static_cast<uint8_t>(i)}, {8, result}, {9, state}, {12, mode}});
         OnLoop([&] { DGAnsUBFAccountUserInfo(f.data(), static_cast<int>(f.size())); });
     };
     const auto joinFrames = [&] {
