@@ -26,6 +26,10 @@ struct GDCheckJoined
 };
 static_assert(sizeof(GDCheckJoined) == 41);
 
+// result: 0 not registered, 1 registered (the state and date below), kJoinedUnread the registration could not be
+// read.
+constexpr uint8_t kJoinedUnread = 2;
+
 struct DGCheckJoined
 {
     PBMSG_HEAD2 h;

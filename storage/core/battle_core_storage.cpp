@@ -60,6 +60,7 @@ void CKestrinProtocol::GDReqUBFCheckIsJoinedUser(int slot, const uint8_t* frame,
     {
         CsLock guard(ConnectionLock(KS_CONN_BATTLE_CORE));
         CQuery& q = Query(KS_CONN_BATTLE_CORE);
+        // The procedure answers one row, registered or not: none is a read that failed.
         if (q.ExecQuery("EXEC Zolt_BattleCore_GetUserInfo '%s', '%s', %d, %d", KsName(r.account), KsName(r.name),
                         +r.group, +r.further) &&
             KsFetchRow(q))
@@ -71,6 +72,14 @@ void CKestrinProtocol::GDReqUBFCheckIsJoinedUser(int slot, const uint8_t* frame,
                 a.registerMonth = static_cast<uint8_t>(q.GetInt("RegisterMonth"));
                 a.registerDay = static_cast<uint8_t>(q.GetInt("RegisterDay"));
             }
+        }
+        else
+        {
+            // Not "not registered": the world server would let the character register and be copied again.
+            gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::GDReqUBFCheckIsJoinedUser] the battlefield registration of "
+                                      "[%s][%s] could not be read: answered as unread",
+                             KsName(r.account).c_str(), KsName(r.name).c_str());
+            a.result = kJoinedUnread;
         }
         q.Close();
     }

@@ -52,6 +52,9 @@ struct GDInfoLoad // 6
 };
 static_assert(sizeof(GDInfoLoad) == 6);
 
+// found: 0 no row (the states are 0), 1 the row below, kInfoUnread the row could not be read.
+constexpr uint8_t kInfoUnread = 2;
+
 struct DGInfoLoad // 12
 {
     PBMSG_HEAD h;

@@ -1,5 +1,6 @@
 // The crywolf event of a server group: its running values relayed to the group, its event and
 // occupation states stored per group.
+#include "common/log.h"
 #include "storage/core/crywolf_messages.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/ks_peers.h"
@@ -26,15 +27,21 @@ void CKestrinProtocol::DGAnsCrywolfInfoLoad(int slot, const uint8_t* frame, int)
     DGInfoLoad answer{};
     answer.h.set(kInfoLoad, sizeof answer);
     CQuery& q = Query(KS_CONN_CRYWOLF);
-    if (q.ExecQuery("EXEC YX_CW_InfoLoad %d", +req.serverGroup))
+    const bool ran = q.ExecQuery("EXEC YX_CW_InfoLoad %d", +req.serverGroup) != 0;
+    const SQLRETURN r = ran ? q.Fetch() : SQL_ERROR;
+    if (r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO)
     {
-        SQLRETURN r = q.Fetch();
-        if (r == SQL_SUCCESS || r == SQL_SUCCESS_WITH_INFO)
-        {
-            answer.found = 1;
-            answer.occupation = q.GetInt("CRYWOLF_OCCUFY");
-            answer.state = q.GetInt("CRYWOLF_STATE");
-        }
+        answer.found = 1;
+        answer.occupation = q.GetInt("CRYWOLF_OCCUFY");
+        answer.state = q.GetInt("CRYWOLF_STATE");
+    }
+    else if (r != SQL_NO_DATA)
+    {
+        // Not "no row": the world server would take occupation 0 and store it over the stored one.
+        gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::DGAnsCrywolfInfoLoad] the crywolf states of group %d could not "
+                                  "be read: answered as unread",
+                         +req.serverGroup);
+        answer.found = kInfoUnread;
     }
     q.Close();
     peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer,

@@ -21,6 +21,9 @@ struct InfoReq // 01, 17 (also 09)
 };
 static_assert(sizeof(InfoReq) == 17);
 
+// notRegistered: 0 the record below, 1 no record, kInfoUnread the record could not be read.
+constexpr int32_t kInfoUnread = 2;
+
 struct InfoAns // 02, 28
 {
     PBMSG_HEAD2 h;

@@ -292,8 +292,12 @@ int GensSystem_EDS::GetInfluence(std::string_view name)
 {
     CsLock lock(lock_);
     int influence = -1;
-    if (handlerQuery_.ExecQuery("EXEC Zolt_GensLoad '%s'", name) && QuorinFetched(handlerQuery_.Fetch()))
+    const SQLRETURN fetched =
+        handlerQuery_.ExecQuery("EXEC Zolt_GensLoad '%s'", name) ? handlerQuery_.Fetch() : SQL_ERROR;
+    if (QuorinFetched(fetched))
         influence = handlerQuery_.GetInt("Influence");
+    else if (fetched != SQL_NO_DATA)
+        influence = kInfluenceUnread;
     handlerQuery_.Close();
     return influence;
 }
@@ -339,8 +343,17 @@ void GensSystem_EDS::GDReqGensInfo(int slot, const uint8_t* frame)
     ans.indexL = req.indexL;
     {
         CsLock lock(lock_);
-        bool row = handlerQuery_.ExecQuery("EXEC Zolt_GensLoad '%s'", name) && QuorinFetched(handlerQuery_.Fetch());
-        if (!row)
+        const bool ran = handlerQuery_.ExecQuery("EXEC Zolt_GensLoad '%s'", name) != 0;
+        const SQLRETURN fetched = ran ? handlerQuery_.Fetch() : SQL_ERROR;
+        const bool row = QuorinFetched(fetched);
+        if (!row && fetched != SQL_NO_DATA)
+        {
+            // Not "no record": the world server would let the character join or leave as one in no faction.
+            gLog.LogAddColor(LOG_RED, "[Gens System] [%s] membership could not be read: answered as unread",
+                             name.c_str());
+            ans.notRegistered = kInfoUnread;
+        }
+        else if (!row)
             ans.notRegistered = 1;
         else
         {

@@ -60,7 +60,8 @@ public:
     // a ranking still runs there.
     bool MakeGensRankingInBackground(bool rereadMonth, const char* by, bool timed);
     void WaitForRanking();
-    // The faction of a character; -1 when it has no record.
+    // The faction of a character; -1 when it has no record, kInfluenceUnread when it could not be read.
+    static constexpr int kInfluenceUnread = -2;
     int GetInfluence(std::string_view name);
     // The class of P points at position N of the ranking.
     int ClassOf(int points, int position) const;

@@ -185,6 +185,7 @@ void CExKestrinProtocol::GDReqAllowJoinGuildMatching(int slot, const uint8_t* fr
     int result = 0;
     // Paths that store no state still tell a present applicant state 1.
     int state = kApplicationAccepted;
+    bool unread = false; // the applicant stays waiting, and is told nothing
     if (IsMemberInAnyGuild(name))
         result = -4;
     else
@@ -202,12 +203,24 @@ void CExKestrinProtocol::GDReqAllowJoinGuildMatching(int slot, const uint8_t* fr
                 state = kApplicationRejected;
                 result = -6;
             }
-            else if (gens_.GetInfluence(name) != gens_.GetInfluence(info->Master))
+            else
             {
-                state = kApplicationRejected;
-                result = -5;
+                const int applicant = gens_.GetInfluence(name);
+                const int master = gens_.GetInfluence(info->Master);
+                // Two factions that could not be read are neither the same nor another: nothing is decided.
+                unread = applicant == GensSystem_EDS::kInfluenceUnread || master == GensSystem_EDS::kInfluenceUnread;
+                if (unread)
+                    gLog.LogAddColor(LOG_RED, "[GuildMatching] the gens factions of [%s] and of [%s] could not be read: "
+                                              "the decision is not stored",
+                                     name.c_str(), info->Master);
+                else if (applicant != master)
+                {
+                    state = kApplicationRejected;
+                    result = -5;
+                }
             }
-            bool stored = guildMatchingQuery_.ExecQuery("EXEC Zolt_SetGuildMatchingWaitState '%s', %d", name, state) &&
+            bool stored = !unread &&
+                          guildMatchingQuery_.ExecQuery("EXEC Zolt_SetGuildMatchingWaitState '%s', %d", name, state) &&
                           QuorinFetched(guildMatchingQuery_.Fetch()) && guildMatchingQuery_.GetInt("result") == 0;
             guildMatchingQuery_.Close();
             if (!stored)
@@ -222,6 +235,8 @@ void CExKestrinProtocol::GDReqAllowJoinGuildMatching(int slot, const uint8_t* fr
     KsPutText(out.guildName, guild);
     out.result = result;
     servers_.Send(slot, &out, sizeof out, "CExKestrinProtocol::GDReqAllowJoinGuildMatching");
+    if (unread)
+        return;
     CsLock lock(friends_.Lock());
     SendGuildMatchingNotice(name, state);
 }

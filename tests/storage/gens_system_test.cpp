@@ -131,6 +131,25 @@ TEST_F(Gens, MembersJoinLeaveAndWaitBeforeJoiningAgain)
     EXPECT_EQ(GetLe<int32_t>(Info("Halvard"), 16), 1);
 }
 
+TEST_F(Gens, AMembershipThatCannotBeReadIsAnsweredAsUnreadNeverAsNoRecord)
+{
+    ASSERT_EQ(Join("Halvard", 1)[4], 0);
+    Sql("ALTER FUNCTION vyronline.Zolt_GensLoad RENAME TO Zolt_GensLoad_gone");
+    const Bytes unread = Info("Halvard");
+    Sql("ALTER FUNCTION vyronline.Zolt_GensLoad_gone RENAME TO Zolt_GensLoad");
+    ASSERT_EQ(unread.size(), 28u);
+    EXPECT_EQ(GetLe<int32_t>(unread, 16), 2) << "unread, not \"no record\" (1)";
+    EXPECT_EQ(GetLe<uint16_t>(unread, 6), 3) << "whose it is";
+    EXPECT_EQ(GetLe<uint16_t>(unread, 8), 4);
+    EXPECT_TRUE(log.Has("[Gens System] [Halvard] membership could not be read: answered as unread"));
+
+    const Bytes read = Info("Halvard");
+    EXPECT_EQ(read[4], 1);
+    EXPECT_EQ(GetLe<int32_t>(read, 16), 0) << "read once mended";
+    EXPECT_EQ(GetLe<int32_t>(Info("Nobody"), 16), 1) << "no record is still no record";
+    EXPECT_EQ(Sql("SELECT Influence FROM vyronline.Zolt_Gens WHERE Name = 'Halvard'"), "1");
+}
+
 TEST_F(Gens, TheRankingNumbersEachFactionByPointsAndFlagsTheMonthsRewards)
 {
     Sql("INSERT INTO vyronline.Zolt_Gens (Name, Influence, Points, Class, Rank) VALUES "

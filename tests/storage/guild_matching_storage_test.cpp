@@ -207,6 +207,25 @@ TEST_F(GuildMatching, ADecisionWithoutAWaitingApplicationOrForAMemberStoresNothi
     EXPECT_EQ(Sql("SELECT count(*) FROM vyronline.GuildMatchingWaitList"), "0");
 }
 
+TEST_F(GuildMatching, AnAcceptanceWhoseFactionsCannotBeReadStoresNothingAndTellsTheApplicantNothing)
+{
+    Ask(Register("Wolves", "Halvard", wolves));
+    Ask(Apply("Corwen", wolves)); // of the other faction
+    Enter("Corwen", 40, 1);
+    const std::string waiting = Sql("SELECT State FROM vyronline.GuildMatchingWaitList WHERE ApplicantName = 'Corwen'");
+    Sql("ALTER FUNCTION vyronline.Zolt_GensLoad RENAME TO Zolt_GensLoad_gone");
+    const Bytes a = Ask(Decide("Corwen", "Wolves", 1));
+    Sql("ALTER FUNCTION vyronline.Zolt_GensLoad_gone RENAME TO Zolt_GensLoad");
+    ASSERT_EQ(a.size(), 36u);
+    EXPECT_EQ(GetLe<int32_t>(a, 32), -2) << "not decided, not accepted as of one faction";
+    EXPECT_EQ(Sql("SELECT State FROM vyronline.GuildMatchingWaitList WHERE ApplicantName = 'Corwen'"), waiting);
+    EXPECT_TRUE(Sub(1, 0x09).empty()) << "the applicant was told a decision";
+    EXPECT_TRUE(log.Has("[GuildMatching] the gens factions of [Corwen] and of [Halvard] could not be read"));
+
+    // Read, the same decision is the other faction's refusal.
+    EXPECT_EQ(GetLe<int32_t>(Ask(Decide("Corwen", "Wolves", 1)), 32), -5);
+}
+
 TEST_F(GuildMatching, RemovingAListingTellsEveryPresentApplicantThenAnswers)
 {
     Ask(Register("Wolves", "Halvard", wolves));

@@ -153,8 +153,34 @@ struct StorageLoadFailures : StorageDbFixture
             "5, 40)");
         Sql("INSERT INTO vyronline.T_PentagramInfo (UserGUID, AccountID, Name, JewelPos, JewelIndex, ItemType) VALUES "
             "(0, 'test1', 'Aldric', 0, 3, 12)");
+        // The crywolf states, the battle core's joined check.
+        Open({KS_CONN_CRYWOLF, KS_CONN_BATTLE_CORE});
+        Sql("INSERT INTO vyronline.CrywolfInfo (ServerGroup, CRYWOLF_STATE, CRYWOLF_OCCUFY) VALUES (4, 3, 1)");
+        Sql("INSERT INTO vyronline.Zolt_BattleCore_Join (AccountID, Name, ServerGroup, RegisterState, RegisterMonth, "
+            "RegisterDay) VALUES ('test1', 'Aldric', 4, 1, 5, 17)");
     }
 };
+
+// The crywolf states of server group 4.
+Bytes CrywolfStates()
+{
+    Bytes f = C1Frame(0xB1, 6);
+    PutLe<uint16_t>(f, 4, 4);
+    return f;
+}
+
+// Is Aldric registered for the battlefield of server group 4?
+Bytes BattlefieldJoined()
+{
+    Bytes f = C1Frame(0xF3, 41);
+    f[3] = 0x01;
+    PutLe<int32_t>(f, 4, kIndex);
+    PutText(f, 8, "test1");
+    PutText(f, 19, "Aldric");
+    PutLe<int32_t>(f, 32, 4);
+    f[40] = 1;
+    return f;
+}
 
 TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
 {
@@ -324,6 +350,19 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
              EXPECT_EQ(a[4], 1);
              EXPECT_EQ(a[13 + 1], 3) << "the stored jewel";
          }},
+        // The crywolf states, the battle core's joined check.
+        {"crywolf states", renameFunction("YX_CW_InfoLoad", false), renameFunction("YX_CW_InfoLoad", true),
+         CrywolfStates(), 0xB1, [](const Bytes& a) { EXPECT_EQ(a, (Bytes{0xC1, 12, 0xB1, 2, 0, 0, 0, 0, 0, 0, 0, 0})); },
+         [](const Bytes& a) { EXPECT_EQ(a, (Bytes{0xC1, 12, 0xB1, 1, 3, 0, 0, 0, 1, 0, 0, 0})) << "as read"; }},
+        {"battlefield registration", renameFunction("Zolt_BattleCore_GetUserInfo", false),
+         renameFunction("Zolt_BattleCore_GetUserInfo", true), BattlefieldJoined(), 0xF3,
+         [](const Bytes& a) {
+             EXPECT_EQ(a, (Bytes{0xC1, 16, 0xF3, 0x01, 0x34, 0x12, 0, 0, 2, 0, 0, 0, 1, 0, 0, 0}))
+                 << "unread, not \"not registered\" (0)";
+         },
+         [](const Bytes& a) {
+             EXPECT_EQ(a, (Bytes{0xC1, 16, 0xF3, 0x01, 0x34, 0x12, 0, 0, 1, 1, 5, 17, 1, 0, 0, 0})) << "as read";
+         }},
     };
     for (const Case& c : cases)
     {
@@ -350,5 +389,7 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
     EXPECT_EQ(Sql("SELECT ItemSerial || ',' || Time FROM vyronline.CashShopPeriodicItem"), "901,3");
     EXPECT_EQ(Sql("SELECT Value FROM vyronline.T_PexiConditionInfo WHERE Name = 'Aldric'"), "40");
     EXPECT_EQ(Sql("SELECT JewelIndex || ',' || ItemType FROM vyronline.T_PentagramInfo"), "3,12");
+    // The crywolf states, the battle core's joined check.
+    EXPECT_EQ(Sql("SELECT CRYWOLF_STATE || ',' || CRYWOLF_OCCUFY FROM vyronline.CrywolfInfo"), "3,1");
 }
 } // namespace

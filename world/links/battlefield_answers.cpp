@@ -24,6 +24,8 @@ namespace
 constexpr int kInventoryPositions = 237;
 constexpr int kPetItems[] = {6660, 6661};
 constexpr int kRewardDays = 30;
+// The registration answer's result: 0 not registered, 1 registered, kJoinedUnread could not be read.
+constexpr uint8_t kJoinedUnread = 2;
 
 // The user object of the answer's index (at byte 4); nullptr for a short frame, an index outside the table or
 // no user.
@@ -104,6 +106,15 @@ void DGAnsUBFAccountUserInfo(const uint8_t* frame, int size)
     const uint8_t result = frame[8];
     const uint8_t state = frame[9];
     const uint8_t mode = frame[12];
+    o->lpUserData->BattlefieldJoinedUnread = result == kJoinedUnread ? 1 : 0;
+    if (result == kJoinedUnread)
+    {
+        // Neither registered nor not: the state stays as it was, and the next check reads it again.
+        gLog.LogAddColor(LOG_RED, "[DGAnsUBFAccountUserInfo][%s][%s] the registration could not be read by the "
+                                  "storage service: left as it was",
+                         o->AccountID, o->Name);
+        return;
+    }
     g_UnityBattleField.ApplyJoinedState(o->m_Index, result == 1 ? state : 0);
     if (OnBattlefield() && mode == 1 && (state == 0 || result == 0))
     {

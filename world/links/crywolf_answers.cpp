@@ -17,6 +17,8 @@ int32_t IntAt(const uint8_t* frame, int offset)
     return value;
 }
 
+constexpr uint8_t kInfoUnread = 2;
+
 uint32_t g_LastSyncLogTick = 0;
 bool g_SyncLogged = false;
 } // namespace
@@ -51,5 +53,8 @@ void DGCrywolfInfoLoadRecv(const uint8_t* frame, int /*size*/)
 {
     if (!rules::IsCastleSiegeServer())
         return;
+    // found (byte 3): 0 no stored row, 1 the stored row, kInfoUnread the row could not be read.
+    if (frame[3] == kInfoUnread)
+        return g_Crywolf.StoredOccupationUnread();
     g_Crywolf.ApplyStoredOccupation(IntAt(frame, 8));
 }

@@ -92,6 +92,9 @@ struct GensRewardDayAns // 14
 static_assert(sizeof(GensRewardDayAns) == 12);
 #pragma pack(pop)
 
+// NotRegistered: 0 the record, 1 no record, kGensInfoUnread the record could not be read.
+constexpr int32_t kGensInfoUnread = 2;
+
 constexpr int kSafeMap = 0;
 constexpr int kSafeX = 140;
 constexpr int kSafeY = 125;
@@ -220,6 +223,11 @@ void QuorinAnsGensInfo(const uint8_t* frame, int /*size*/)
     if (o == nullptr)
         return;
     USER_DATA& u = *o->lpUserData;
+    u.GensInfoUnread = m.NotRegistered == kGensInfoUnread ? 1 : 0;
+    if (u.GensInfoUnread != 0)
+        gLog.LogAddColor(LOG_RED, "[GensSystem] [%s][%s] gens membership could not be read by the storage service: "
+                                  "not loaded",
+                         o->AccountID, o->Name);
     if (m.NotRegistered != 0)
         ClearInfluence(*o);
     else

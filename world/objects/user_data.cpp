@@ -89,7 +89,7 @@ void USER_DATA::UserDataResetFigures(bool full)
         quest.Clear();
     QuestDataLoaded = 0;
     CustomQuestLoaded = LuckyItemsLoaded = GensKillListLoaded = 0;
-    OptionDataUnread = HelperDataUnread = 0;
+    OptionDataUnread = HelperDataUnread = GensInfoUnread = 0;
     FeatureTick = now;
     FeatureTick64 = GetTickCount64();
     FeatureA64 = 0;
@@ -115,7 +115,7 @@ void USER_DATA::UserDataResetFigures(bool full)
     PartyPasswordOn = 0;
     std::fill(std::begin(PartyPassword), std::end(PartyPassword), '\0');
     PartyPasswordBlock = 0;
-    BattlefieldRegistered = 0;
+    BattlefieldRegistered = BattlefieldJoinedUnread = 0;
     for (RESTORE_ITEM_DATA& record : RestoreItemList)
         record.Clear();
     RestoreListLoaded = RestoreWindowOpen = RestoreRequestBusy = 0;

@@ -199,6 +199,7 @@ public:
     // The storage could not read these: what the client holds of them is its defaults, never saved over them.
     uint8_t OptionDataUnread = 0;
     uint8_t HelperDataUnread = 0;
+    uint8_t GensInfoUnread = 0; // the gens membership: no join or leave as if in no faction
 
     // (feature block): among others two ticks restarted by the reset.
     uint32_t FeatureTick = 0;
@@ -289,6 +290,7 @@ public:
     uint8_t VuziruvCaseLoaded = 0;
     VUZIRUV_CASE_ENTRY VuziruvCase[VUZIRUV_CASE_STORAGES][VUZIRUV_CASE_ENTRIES];
     uint8_t BattlefieldRegistered = 0; // registered for the cross-server battlefield
+    uint8_t BattlefieldJoinedUnread = 0; // the storage could not read that: no registration on it
 
 
     // (moves block, world objects)

@@ -135,6 +135,18 @@ void RefuseLeave(int index, uint8_t result)
     QuorinAnsGensLeave(answer, sizeof(answer));
 }
 
+// A membership the storage service could not read shows the user in no faction: joining or leaving on it would be
+// judged on the wrong record. Refused, and the record is asked for again.
+bool RefusedAsUnread(OBJECT_DATA& o, const char* what)
+{
+    if (o.lpUserData->GensInfoUnread == 0)
+        return false;
+    gLog.LogAddColor(LOG_RED, "[GensSystem] [%s][%s] Gens %s refused: the stored membership is not read, asked again",
+                     o.AccountID, o.Name, what);
+    g_GensSystem.GDReqGensInfo(&o);
+    return true;
+}
+
 bool GuildMaster(const USER_DATA& u)
 {
     return u.GuildNumber > 0 && u.GuildStatus == 128;
@@ -315,6 +327,8 @@ void CGGensJoinRecv(const uint8_t* packet, int length, int index)
                          m->Influence);
         return;
     }
+    if (RefusedAsUnread(o, "join"))
+        return;
     uint8_t result = 0;
     if (g_GensSystem.IsRegisteredGens(&o))
         result = 1;
@@ -342,6 +356,8 @@ void CGGensLeaveRecv(const uint8_t* /*packet*/, int /*length*/, int index)
         return;
     OBJECT_DATA& o = gObj[index];
     const USER_DATA& u = *o.lpUserData;
+    if (RefusedAsUnread(o, "leave"))
+        return;
     const int influence = g_GensSystem.GetUserInfluence(&o);
     const int npc = influence == GENS_INFLUENCE_DAVOZOR ? kGensNpcDavozor : kGensNpcVorova;
     const bool atNpc = gObjIndexInRange(o.TargetNpcNumber) && gObj[o.TargetNpcNumber].Class == npc;

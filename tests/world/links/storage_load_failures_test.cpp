@@ -12,14 +12,21 @@
 #include "world/economy/vyr_helper.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
+#include "world/events/siege/unity_battle_field.h"
+#include "world/links/event_feature_answers.h"
 #include "world/links/event_inventory_answers.h"
+#include "world/links/gens_answers.h"
+#include "world/links/service_links.h"
 #include "world/links/warehouse_requests.h"
 #include "world/objects/object_data.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
+#include "world/protocol/duel_gens_requests.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/social/gens_system.h"
 
+#include <algorithm>
 #include <cstring>
 #include <functional>
 #include <initializer_list>
@@ -325,6 +332,106 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
             saved = IsFrame(*f, r.saveHead);
         EXPECT_TRUE(saved) << "the loaded record is saved";
     }
+}
+
+// The gens membership: one the storage service could not read shows the user in no faction; joining or leaving on
+// it is refused (and the record asked again) until a read answers, and no contribution is saved over it.
+TEST_F(StorageLoadFailureTest, AGensMembershipAnsweredAsUnreadLetsTheUserNeitherJoinNorLeaveUntilItIsRead)
+{
+    const int i = kFirstUser;
+    ASSERT_TRUE(OnLoopValue<bool>([] { return ConnectQuorinLink(gConfigread.QuorinIP); }));
+    ASSERT_TRUE(quorin_.Accept());
+    ASSERT_TRUE(quorin_.ReadFrame().has_value()) << "the log-in";
+    const auto info = [&](int32_t notRegistered) {
+        Bytes f = Answer(false, 0xF8, 0x02, 28, {{8, static_cast<uint8_t>(i)}, {12, 40}});
+        std::memcpy(f.data() + 16, &notRegistered, sizeof notRegistered);
+        OnLoop([&] { QuorinAnsGensInfo(f.data(), static_cast<int>(f.size())); });
+    };
+    const auto tries = [&] {
+        OnLoop([&] {
+            OBJECT_DATA& o = gObj[i];
+            o.Level = 60;
+            o.PartyNumber = -1;
+            o.lpUserData->ContributePoint = 40;
+            const Bytes join = {0xC1, 0x05, 0xF8, 0x01, 1};
+            CGGensJoinRecv(join.data(), static_cast<int>(join.size()), i);
+            o.TargetNpcNumber = -1;
+            CGGensLeaveRecv(nullptr, 4, i);
+            g_GensSystem.GDReqSaveContribution(&o);
+        });
+        std::vector<Bytes> frames;
+        for (auto f = quorin_.ReadFrame(400); f.has_value(); f = quorin_.ReadFrame(400))
+            frames.push_back(*f);
+        return frames;
+    };
+    const auto has = [](const std::vector<Bytes>& frames, int sub) {
+        return std::any_of(frames.begin(), frames.end(), [&](const Bytes& f) { return IsFrame(f, {0xF8, sub}); });
+    };
+
+    info(2);
+    EXPECT_TRUE(WaitLogged("[GensSystem] [tester][Aldric] gens membership could not be read by the storage service: "
+                           "not loaded"));
+    const std::vector<Bytes> unread = tries();
+    EXPECT_FALSE(has(unread, 0x03)) << "joined as one in no faction";
+    EXPECT_FALSE(has(unread, 0x07)) << "a contribution saved over the stored one";
+    EXPECT_TRUE(has(unread, 0x01)) << "the membership asked again";
+    EXPECT_TRUE(Logged("[GensSystem] [tester][Aldric] Gens join refused: the stored membership is not read"));
+    EXPECT_TRUE(Logged("[GensSystem] [tester][Aldric] Gens leave refused: the stored membership is not read"));
+
+    info(1); // read: no record
+    const std::vector<Bytes> read = tries();
+    EXPECT_TRUE(has(read, 0x03)) << "the join goes out once the membership is read";
+    EXPECT_FALSE(has(read, 0x01));
+}
+
+// The battlefield registration: one the storage service could not read is neither registered nor not. The
+// battlefield's own check does not send its player away on it, and a join (which would copy the character over its
+// battlefield copy) is refused, the registration asked again, until a read answers.
+TEST_F(StorageLoadFailureTest, ABattlefieldRegistrationAnsweredAsUnreadIsNeitherTakenNorJoinedOver)
+{
+    const int i = kFirstUser;
+    const auto registration = [&](uint8_t result, uint8_t mode) {
+        const uint8_t state = result == 1 ? 1 : 0; // an unread registration comes with state 0
+        Bytes f = Answer(false, 0xF3, 0x01, 16, {{4, static_cast<uint8_t>(i)}, {8, result}, {9, state}, {12, mode}});
+        OnLoop([&] { DGAnsUBFAccountUserInfo(f.data(), static_cast<int>(f.size())); });
+    };
+    const auto joinFrames = [&] {
+        OnLoop([&] {
+            gObj[i].m_IfState.use = 0;
+            GDReqJoinUnityBattleField(i);
+        });
+        std::vector<Bytes> frames;
+        for (auto f = NextToStorage(); f.has_value(); f = NextToStorage())
+            frames.push_back(*f);
+        return frames;
+    };
+    const auto has = [](const std::vector<Bytes>& frames, int sub) {
+        return std::any_of(frames.begin(), frames.end(), [&](const Bytes& f) { return IsFrame(f, {0xF3, sub}); });
+    };
+    const int serverType = gConfigread.ServerType;
+
+    // On the battlefield, the timer's check (mode 1).
+    gConfigread.ServerType = SERVER_TYPE_BATTLEFIELD;
+    OnLoop([&] { gObj[i].lpUserData->BattlefieldRegistered = 1; });
+    const int closeCount = OnLoopValue<int>([&] { return gObj[i].CloseCount; });
+    registration(2, 1);
+    EXPECT_TRUE(WaitLogged("[DGAnsUBFAccountUserInfo][tester][Aldric] the registration could not be read by the "
+                           "storage service: left as it was"));
+    EXPECT_FALSE(Logged("LogOut, Because Not Resister State")) << "sent away on a failed read";
+    EXPECT_EQ(OnLoopValue<int>([&] { return gObj[i].CloseCount; }), closeCount) << "closing";
+    EXPECT_EQ(OnLoopValue<int>([&] { return gObj[i].lpUserData->BattlefieldRegistered; }), 1);
+    gConfigread.ServerType = serverType;
+
+    // At home, the client's check (mode 0): no join on it.
+    OnLoop([&] { gObj[i].lpUserData->BattlefieldRegistered = 0; });
+    registration(2, 0);
+    const std::vector<Bytes> unread = joinFrames();
+    EXPECT_FALSE(has(unread, 0x02)) << "joined over a registration that was not read";
+    EXPECT_TRUE(has(unread, 0x01)) << "the registration asked again";
+    EXPECT_TRUE(Logged("The stored registration is not read: asked again."));
+
+    registration(0, 0); // read: not registered
+    EXPECT_TRUE(has(joinFrames(), 0x02)) << "the join goes out once the registration is read";
 }
 
 TEST_F(StorageLoadFailureTest, AFailedWarehouseLoadClosesTheWaitingWindowAndAllowsANewRequest)

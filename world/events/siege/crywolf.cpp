@@ -683,6 +683,13 @@ void CCrywolf::ApplyStoredOccupation(int occupation)
     gLog.LogAdd("[ Crywolf ][ ApplyDBInfo] OccupationState : %d", occupation);
 }
 
+void CCrywolf::StoredOccupationUnread()
+{
+    DbRequested = 0;
+    gLog.LogAddColor(LOG_RED, "[ Crywolf ] the stored occupation could not be read by the storage service: not loaded, "
+                              "asked again");
+}
+
 // ---- game-master commands
 
 void CCrywolf::AdminCommand(int userIndex, int command)

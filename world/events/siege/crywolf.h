@@ -67,6 +67,9 @@ public:
     void MonsterDie(int monsterIndex, int killerIndex);
     // The stored occupation from the storage service (the castle-siege world only).
     void ApplyStoredOccupation(int occupation);
+    // The storage service could not read the stored states: they stay unloaded, so none is saved over them, and
+    // the next pass asks again.
+    void StoredOccupationUnread();
 
     // The entry steps of a state (without the state message and the save).
     void EnterState(int state);

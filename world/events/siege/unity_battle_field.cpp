@@ -139,6 +139,12 @@ void GDReqJoinUnityBattleField(int index)
         return JoinRefused(o, "In UBF, Can not be Requested Join");
     if (o.MapServerMoveFlag != 0)
         return JoinRefused(o, "Map Of Move request was trying to Join UnityBattleField.");
+    if (o.lpUserData->BattlefieldJoinedUnread != 0)
+    {
+        // A registration that may be stored: joining again would copy the character over its battlefield copy.
+        JoinRefused(o, "The stored registration is not read: asked again.");
+        return g_UnityBattleField.GDReqUBFAccountUserInfo(index, 0);
+    }
     if (o.m_IfState.use != 0 && o.m_IfState.type == 1)
     {
         Text(index, 634);

@@ -282,6 +282,45 @@ TEST_F(CrywolfTest, TheStoredOccupationIsAskedOnceAndABadValueIsRefused)
     EXPECT_EQ(storage_.size(), 2u);
 }
 
+TEST_F(CrywolfTest, AStoredOccupationThatCouldNotBeReadIsNotTakenNorSavedOverAndIsAskedAgain)
+{
+    Load(kCycles);
+    const auto loadRequests = [&] {
+        int n = 0;
+        for (const auto& f : storage_)
+            n += f.size() == 6 && f[2] == 0xB1 ? 1 : 0;
+        return n;
+    };
+    const auto saves = [&] {
+        int n = 0;
+        for (const auto& f : storage_)
+            n += f.size() == 16 && f[2] == 0xB2 ? 1 : 0;
+        return n;
+    };
+    g_Crywolf.SendStateToStorage();
+    ASSERT_EQ(loadRequests(), 1);
+
+    uint8_t unread[12] = {0xC1, 12, 0xB1, 2};
+    DGCrywolfInfoLoadRecv(unread, sizeof unread);
+    EXPECT_TRUE(Logged("[ Crywolf ] the stored occupation could not be read by the storage service: not loaded"));
+    EXPECT_EQ(g_Crywolf.DbLoaded, 0);
+    g_Crywolf.SaveStateToStorage();
+    EXPECT_EQ(saves(), 0) << "saved over the stored states";
+
+    g_Crywolf.SendStateToStorage();
+    ASSERT_EQ(loadRequests(), 2) << "asked again";
+    uint8_t read[12] = {0xC1, 12, 0xB1, 1, 3};
+    read[8] = CRYWOLF_OCCUPATION_LOST;
+    DGCrywolfInfoLoadRecv(read, sizeof read);
+    EXPECT_EQ(g_Crywolf.DbLoaded, 1);
+    EXPECT_EQ(g_Crywolf.OccupationState, CRYWOLF_OCCUPATION_LOST);
+    g_Crywolf.SaveStateToStorage();
+    ASSERT_EQ(saves(), 1);
+    EXPECT_EQ(storage_.back()[12], CRYWOLF_OCCUPATION_LOST) << "the stored occupation kept";
+    g_Crywolf.SendStateToStorage();
+    EXPECT_EQ(loadRequests(), 2) << "read: not asked again";
+}
+
 TEST_F(CrywolfTest, TheSyncRelayFillsTheRecordAndAGroupNoticeIsCutToItsField)
 {
     uint8_t relay[40] = {0xC1, 40, 0xB0, 0x01};
