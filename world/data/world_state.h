@@ -58,9 +58,6 @@ struct CastleSiegeSyncWorldState
     int32_t TaxHuntZone = 0;
 };
 
-// The user's side in the castle siege battle (0 none or out of the table).
-int CastleSiegeSideOf(int index);
-
 // --- crywolf ---
 
 enum CrywolfState : int32_t
