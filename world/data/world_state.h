@@ -210,6 +210,11 @@ struct FereaBossZoneWorldState
     int32_t ZoneState = 0; // 0 closed, 1 open (boss up)
 };
 
+// --- chaos castle final ---
+
+// The tournament's arena map: a user who leaves the world there drops its survival marks.
+constexpr int CCF_MAP = 97;
+
 // --- devil square ---
 
 enum DevilSquareState : int32_t

@@ -3,6 +3,7 @@
 // the tournament days of the month (three elimination days, two semi-final days, one final day). It plays as a
 // chaos castle (chaos_castle_arena.h) with its own weights; the storage service keeps the points and the
 // ranking, and admits the players of the semi-finals and the final.
+#include "world/data/world_state.h"
 #include "world/events/instanced/chaos_castle_arena.h"
 
 #include <array>
@@ -13,7 +14,6 @@
 struct Death;
 struct OBJECT_DATA;
 
-constexpr int CCF_MAP = 97;
 constexpr int CCF_ENTRY_MAP = 79;
 constexpr int CCF_SCHEDULE_ROWS = 40;
 constexpr int CCF_RANKS = 50;
