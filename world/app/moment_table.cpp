@@ -312,3 +312,45 @@ constinit AskMoment<EventSaysYes, int> gMomentCastleOwnerMember = {
 constinit AskMoment<EventSaysYes, OBJECT_DATA&> gMomentInBossZone = {
     NixiesLakeInBossZone,
 };
+
+// --- gate moves, warps and ground items ---
+
+// A gate move starts: the blood castle lets its user go.
+constinit NotifyMoment<OBJECT_DATA&> gMomentGateMoveStarts = {
+    BloodCastleOnGateMoveStarts,
+};
+
+// A gate move knows its destination: the obelisk war's guild buff.
+constinit NotifyMoment<OBJECT_DATA&, int, int> gMomentGateDestination = {
+    ArcaBattleOnGateDestination,
+};
+
+// A refused gate move leaves the user where he stands: the siege battle's marks.
+constinit NotifyMoment<OBJECT_DATA&> gMomentGateMoveRefused = {
+    CastleSiegeOnGateMoveRefused,
+};
+
+// Where a gate move places a user: the obelisk war's maps.
+constinit AskMoment<MoveRefusal, OBJECT_DATA&, int, int, int16_t&, int16_t&> gMomentGateArrivalPlace = {
+    ArcaBattleOnGateArrivalPlace,
+};
+
+// A user took a warp: Raklion's fighters.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentWarped = {
+    RaklionOnWarped,
+};
+
+// May a user start a warp: the temple's relic holder.
+constinit AskMoment<MoveRefusal, OBJECT_DATA&> gMomentMayWarpAway = {
+    IllusionTempleMayWarpAway,
+};
+
+// A carried item lies on the ground: the castle's quest weapon.
+constinit NotifyMoment<int, int, const CMapItem&, int> gMomentCarriedItemDropped = {
+    BloodCastleOnCarriedItemDropped,
+};
+
+// An item on the ground vanishes: the temple's relic.
+constinit NotifyMoment<int, const CMapItem&, uint32_t> gMomentGroundItemVanishes = {
+    IllusionTempleOnGroundItemVanishes,
+};

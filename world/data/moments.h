@@ -204,3 +204,25 @@ extern AskMoment<EventSaysYes, const OBJECT_DATA&, int> gMomentFightsInEvent;
 extern AskMoment<EventSaysYes, int> gMomentCastleOwnerMember;
 // A user stands in an open boss zone: he sees its boss (class 746) from anywhere inside it.
 extern AskMoment<EventSaysYes, OBJECT_DATA&> gMomentInBossZone;
+
+// --- gate moves, warps and ground items ---
+
+class CMapItem;
+
+// A gate move starts, before any rule can refuse it.
+extern NotifyMoment<OBJECT_DATA&> gMomentGateMoveStarts;
+// A gate move knows its destination map (the gate asked for, the destination), before the rules that refuse it.
+extern NotifyMoment<OBJECT_DATA&, int, int> gMomentGateDestination;
+// A user stays on his own cell after a gate move that his level, his state or the map servers refused.
+extern NotifyMoment<OBJECT_DATA&> gMomentGateMoveRefused;
+// Where a gate move places a user who goes on to the destination map (the gate, the destination, the arrival
+// cell, which a listener may move): the first answer refuses the move and he stays.
+extern AskMoment<MoveRefusal, OBJECT_DATA&, int, int, int16_t&, int16_t&> gMomentGateArrivalPlace;
+// A user took a warp (the map he warped from), once its cost is paid.
+extern NotifyMoment<OBJECT_DATA&, int> gMomentWarped;
+// May a user start a warp where he stands: an answer keeps him there.
+extern AskMoment<MoveRefusal, OBJECT_DATA&> gMomentMayWarpAway;
+// An item a user carried lies on the ground (the map, its slot, the item, the user who dropped it).
+extern NotifyMoment<int, int, const CMapItem&, int> gMomentCarriedItemDropped;
+// An item on the ground vanishes (the map, the item, now).
+extern NotifyMoment<int, const CMapItem&, uint32_t> gMomentGroundItemVanishes;

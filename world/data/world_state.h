@@ -58,9 +58,6 @@ struct CastleSiegeSyncWorldState
     int32_t TaxHuntZone = 0;
 };
 
-// The user's side in the castle siege battle (0 none or out of the table).
-int CastleSiegeSideOf(int index);
-
 // --- crywolf ---
 
 enum CrywolfState : int32_t
@@ -212,6 +209,11 @@ struct FereaBossZoneWorldState
 {
     int32_t ZoneState = 0; // 0 closed, 1 open (boss up)
 };
+
+// --- chaos castle final ---
+
+// The tournament's arena map: a user who leaves the world there drops its survival marks.
+constexpr int CCF_MAP = 97;
 
 // --- devil square ---
 

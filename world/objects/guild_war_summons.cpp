@@ -2,12 +2,12 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
-#include "world/events/siege/battle_soccer.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/items/inventory.h"
 #include "world/links/quorin_requests.h"
+#include "world/objects/battle_ground.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_messages.h"

@@ -2,13 +2,12 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/events/instanced/blood_castle.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
 #include "world/base/settings/settings_exit.h"
 #include "world/base/world_lock.h"
+#include "world/data/moments.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
@@ -22,16 +21,9 @@
 
 namespace
 {
-constexpr int kRelicsItem = ItemCode(14, 223);
-
 const char* ItemName(int code)
 {
     return IsValidItemCode(code) ? ItemAttribute[code].Name : "";
-}
-
-bool IsBloodCastleMap(int map)
-{
-    return (map >= 11 && map <= 17) || map == 52;
 }
 } // namespace
 
@@ -155,8 +147,7 @@ int MapClass::PlaceCarriedItem(int code, int level, float durability, int x, int
     item.PeriodDuration = periodDuration;
     item.SetGiver(lootOwner);
     m_ItemCursor = (m_ItemCursor + 1) % ItemCount();
-    if (IsBloodCastleMap(m_MapNumber) && g_BloodCastle.IsCastleWeaponItem(m_MapNumber, item))
-        g_BloodCastle.WeaponDropped(m_MapNumber, slot, lootOwner);
+    gMomentCarriedItemDropped.Raise(m_MapNumber, slot, item, lootOwner);
     return 1;
 }
 
@@ -255,10 +246,7 @@ void MapClass::ItemStateProcess()
                         ItemName(item.m_Code), item.m_Code, item.m_Level, item.m_SkillFlag,
                         static_cast<int64_t>(item.m_Serial));
             item.State = MAP_ITEM_STATE_LEAVING;
-            // Map 50 has no temple record: only maps 45-49 hold one.
-            const int temple = m_MapNumber - ITR_FIRST_MAP;
-            if (item.m_Code == kRelicsItem && temple >= 0 && temple < ITR_TEMPLE_COUNT)
-                g_IllusionTempleEvent.Temple(temple).RelicsVanishTick = now + 5000;
+            gMomentGroundItemVanishes.Raise(m_MapNumber, item, now);
         }
     }
 }

@@ -1,5 +1,4 @@
 #include "world/objects/object_messages.h"
-#include "world/events/siege/battle_soccer.h"
 
 #include "common/log.h"
 #include "platform/ticks.h"
@@ -7,6 +6,7 @@
 #include "world/combat/dark_spirit.h"
 #include "world/combat/obj_attack.h"
 #include "world/monsters/monster_actions.h"
+#include "world/objects/battle_ground.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_moves.h"

@@ -2,17 +2,11 @@
 
 #include "common/log.h"
 #include "common/map_server_table.h"
-#include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/dark_spirit.h"
 #include "world/data/moments.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/instanced/blood_castle.h"
-#include "world/events/siege/acheron_guardian.h"
-#include "world/events/siege/arca_battle.h"
-#include "world/events/siege/castle_siege.h"
-#include "world/events/world/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -51,12 +45,10 @@ namespace
 constexpr int kDuelArenaMap = 64;
 constexpr const char* kSource = "user";
 constexpr int kMaxMap = 116;
-constexpr int kSiegeBattleState = 7;
 constexpr int kMoveProtectSeconds = 10;
 constexpr int kPartySlots = 5;
 constexpr uint8_t kDelayedWarpGate = 255;
 constexpr uint8_t kTeleportGate = 1;
-constexpr int kObeliskGuildBuff = 187;
 constexpr int kConcealBuff = 18;
 
 // Items of the ride position and the ring positions that the flying rules test.
@@ -70,11 +62,6 @@ bool IsEventDestination(int map)
 {
     return map == 9 || rules::InRange(map, 11, 23) || map == 32 || rules::InRange(map, 45, 50) || map == 52 || map == 53 ||
            rules::InRange(map, 69, 72) || rules::InRange(map, 82, 90) || map == 97 || map == 102;
-}
-
-bool IsBloodCastleMap(int map)
-{
-    return rules::InRange(map, 11, 17) || map == 52;
 }
 
 bool WearsTransformRing(const OBJECT_DATA& o)
@@ -152,15 +139,6 @@ int Refuse(OBJECT_DATA& o, int gate, const MoveRefusal& refusal)
     return refusal.text >= 0 ? StayWithNotice(o, gate, refusal.text, lists) : Stay(o, gate, lists);
 }
 
-void SiegeMarks(OBJECT_DATA& o)
-{
-    if (rules::IsCastleSiegeServer() && o.MapNumber == 30 && g_CastleSiege.State == kSiegeBattleState)
-    {
-        g_CastleSiege.ApplyJoinSideMark(o.m_Index);
-        g_CastleSiege.SendLeftTimeToUser(o.m_Index);
-    }
-}
-
 // A move refused by the destination, level or state rules: the client reloads the place where it stands.
 int RefusedMove(OBJECT_DATA& o, int gate)
 {
@@ -168,7 +146,7 @@ int RefusedMove(OBJECT_DATA& o, int gate)
     // Without it the client's reload would place the user on the place of an earlier move.
     SetRegenPlace(o, o.MapNumber, o.X, o.Y);
     o.RegenOk = 1;
-    SiegeMarks(o);
+    gMomentGateMoveRefused.Raise(o);
     return 0;
 }
 
@@ -216,26 +194,6 @@ void RunEventExits(OBJECT_DATA& o, int destination)
         ReleasePartyOnEventExit(o);
     if (rules::InRange(map, 69, 72))
         ReleasePartyOnEventExit(o);
-}
-
-void ObeliskWarBuffs(OBJECT_DATA& o, int destination, int gate)
-{
-    if (destination == 91 || destination == 95 || destination == 110)
-    {
-        if (rules::InList(gate, {418, 422, 435}) && g_ArcaBattle.IsWinnerGuildGate(&o, gate) != 0)
-        {
-            bool hasWarBuff = false;
-            for (int buff = 179; buff <= 183; ++buff)
-                hasWarBuff = hasWarBuff || gObjHasBuffEffect(&o, buff);
-            if (hasWarBuff)
-                gObjAddBuffEffect(&o, kObeliskGuildBuff, 0, 0, 0, 0, -10, 0, -1);
-            else
-                gObjRemoveBuffEffect(&o, kObeliskGuildBuff);
-            g_ArcaBattle.SendGateOwnerGuild(&o, gate);
-        }
-        return;
-    }
-    gObjRemoveBuffEffect(&o, kObeliskGuildBuff);
 }
 
 // Asks the map-server table for the server of another map; true when the move was handed to another server
@@ -307,8 +265,7 @@ void PrepareGateMove(OBJECT_DATA& o)
     if (o.Type == OBJ_USER && !gObjIsBot(&o))
         if (CDarkSpirit* raven = gObjDarkSpirit(index))
             raven->SetCommand(0, -1);
-    if (IsBloodCastleMap(o.MapNumber))
-        g_BloodCastle.UserLeaves(index);
+    gMomentGateMoveStarts.Raise(o);
     CancelMining(o);
 }
 
@@ -370,30 +327,6 @@ bool HasGateLevel(const OBJECT_DATA& o, int destination, int gateLevel, int& nee
     if (reduced && destination != 56 && rules::InRange(needed, 1, 400))
         needed = needed / 3 * 2;
     return o.Level + o.mLevel >= needed;
-}
-
-// The obelisk war's own placement of users on maps 92 and 96; -1 when the move goes on, else its result.
-int ObeliskWarPlacement(OBJECT_DATA& o, int gate, int destination, int16_t& x, int16_t& y)
-{
-    if ((destination != 92 && destination != 96) || gConfigread.ServerType != SERVER_TYPE_OBELISK_WAR ||
-        g_AcheronGuardianEvent.State >= 3)
-        return -1;
-    if (g_ArcaBattle.State < 7)
-        return Stay(o, gate, ListsToEmpty::OwnList);
-    if (g_ArcaBattle.GetGuildMasterSpawn(&o, gate, x, y) == 0)
-    {
-        constexpr int kSpawnGates[3] = {427, 431, 439};
-        for (size_t group = 0; group < 3; ++group)
-        {
-            const auto& areas = g_ArcaBattle.SpawnAreas[group];
-            if (kSpawnGates[group] != gate || areas.empty())
-                continue;
-            const ArcaSpawnArea& area = areas[static_cast<size_t>(platform::rand()) % areas.size()];
-            GetRandomPositionInMapBox(area.Map, area.Box.StartX, area.Box.StartY, area.Box.EndX, area.Box.EndY, x, y);
-        }
-    }
-    g_ArcaBattle.SetMemberGate(&o, gate);
-    return -1;
 }
 
 void PartyMatchingOnEventEntry(OBJECT_DATA& o, int destination)
@@ -503,7 +436,7 @@ int gObjMoveGate(int index, int gate)
     }
     const int destination = map;
     g_PexiSystem.SetDestinationMap(&o, destination);
-    ObeliskWarBuffs(o, destination, gate);
+    gMomentGateDestination.Raise(o, gate, destination);
     if (destination == LORD_SILVESTER_MAP)
         GCLordSilvesterEntranceStateSend(index);
 
@@ -542,13 +475,12 @@ int gObjMoveGate(int index, int gate)
         if (answer != static_cast<int16_t>(gConfigread.ServerCode))
         {
             Stay(o, gate);
-            SiegeMarks(o);
+            gMomentGateMoveRefused.Raise(o);
             return 0;
         }
     }
-    const int placement = ObeliskWarPlacement(o, gate, destination, x, y);
-    if (placement >= 0)
-        return placement;
+    if (const std::optional<MoveRefusal> refusal = gMomentGateArrivalPlace.Ask(o, gate, destination, x, y))
+        return Refuse(o, gate, *refusal);
 
     if (USER_DATA* user = UserOf(o))
         user->LastGateUsed = static_cast<int16_t>(gate);

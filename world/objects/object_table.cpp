@@ -5,10 +5,10 @@
 #include "platform/ticks.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/figure_reset.h"
-#include "world/events/world/bomb_hunt.h"
-#include "world/events/world/vyr_rummy.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
+#include "world/data/bomb_hunt_board.h"
+#include "world/data/vyr_rummy_cards.h"
 #include "world/items/item.h"
 #include "world/items/socket_option.h"
 #include "world/monsters/monster_ai_agro.h"
@@ -606,6 +606,11 @@ void gObjResetRecord(int index)
 bool gObjIndexInRange(int index)
 {
     return gObj != nullptr && index >= 0 && index < ObjectTableCount();
+}
+
+int CastleSiegeSideOf(int index)
+{
+    return gObjIndexInRange(index) ? gObj[index].CastleSide : 0;
 }
 
 bool gObjIsUserIndex(int index)

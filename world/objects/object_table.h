@@ -75,3 +75,5 @@ bool gObjIsUserNotClosing(int index);
 bool gObjIsAccountOfSlot(int index, const char* account);
 // True for a user slot that holds a bot character.
 bool gObjIsBot(const OBJECT_DATA* lpObj);
+// The user's side in the castle siege battle (0 none or out of the table).
+int CastleSiegeSideOf(int index);

@@ -2,8 +2,6 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/events/instanced/illusion_temple.h"
-#include "world/events/world/raklion.h"
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
 #include "world/objects/gate.h"
@@ -30,7 +28,6 @@ namespace
 {
 constexpr int kFullLevelGate = 273;
 constexpr int kDuelArenaWarp = 42;
-constexpr int kRaklionBossMap = 58;
 
 int Resets(const OBJECT_DATA& o)
 {
@@ -264,8 +261,7 @@ int CMoveCommand::Warp(OBJECT_DATA& o, const MOVE_COMMAND_DATA& warp)
     gLog.LogAdd("[%s][%s] [Using Warp to: %s] Success : reduces money %d - %d", o.AccountID, o.Name, warp.ServerName,
                 o.Money, needed);
     GCMoneySend(index, static_cast<uint32_t>(o.Money));
-    if (fromMap == kRaklionBossMap)
-        CRaklionBattleUserMng::DeleteUser(index);
+    gMomentWarped.Raise(o, fromMap);
     return 1;
 }
 
@@ -327,7 +323,7 @@ int CMoveCommand::IsWarpAllowedOnMap(OBJECT_DATA* lpObj)
         return 0;
     if (map == 39 && !rules::IsCastleSiegeServer())
         return 0;
-    if (rules::InRange(map, 45, 50) && g_IllusionTempleEvent.CheckRelicsHolder(lpObj->m_Index))
+    if (gMomentMayWarpAway.Ask(*lpObj))
         return 0;
     return 1;
 }

@@ -1159,6 +1159,18 @@ void BloodCastleOnLeaveMap(OBJECT_DATA& obj, int destination)
         g_BloodCastle.UserLeaves(obj.m_Index);
 }
 
+void BloodCastleOnGateMoveStarts(OBJECT_DATA& obj)
+{
+    if (rules::InRange(obj.MapNumber, 11, 17) || obj.MapNumber == 52)
+        g_BloodCastle.UserLeaves(obj.m_Index);
+}
+
+void BloodCastleOnCarriedItemDropped(int map, int slot, const CMapItem& item, int dropper)
+{
+    if ((rules::InRange(map, 11, 17) || map == 52) && g_BloodCastle.IsCastleWeaponItem(map, item))
+        g_BloodCastle.WeaponDropped(map, slot, dropper);
+}
+
 void BloodCastleOnMonsterDies(Death& death)
 {
     OBJECT_DATA& v = death.victim;

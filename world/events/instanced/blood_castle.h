@@ -195,6 +195,10 @@ extern CBloodCastle g_BloodCastle;
 
 // A user leaves the map he stands on (destination kLeavesTheWorld on a close).
 void BloodCastleOnLeaveMap(OBJECT_DATA& obj, int destination);
+// A gate move starts on a castle's map: the user leaves the castle before any rule can refuse the move.
+void BloodCastleOnGateMoveStarts(OBJECT_DATA& obj);
+// An item a user carried lies on a castle's map: the quest weapon is marked on the ground.
+void BloodCastleOnCarriedItemDropped(int map, int slot, const CMapItem& item, int dropper);
 
 // A monster dies on a castle's map: its gate, statue and kill count.
 void BloodCastleOnMonsterDies(Death& death);

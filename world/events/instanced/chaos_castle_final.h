@@ -4,6 +4,7 @@
 // chaos castle (chaos_castle_arena.h) with its own weights; the storage service keeps the points and the
 // ranking, and admits the players of the semi-finals and the final.
 #include "world/data/moments.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/chaos_castle_arena.h"
 
 #include <array>
@@ -14,7 +15,6 @@
 struct Death;
 struct OBJECT_DATA;
 
-constexpr int CCF_MAP = 97;
 constexpr int CCF_ENTRY_MAP = 79;
 constexpr int CCF_SCHEDULE_ROWS = 40;
 constexpr int CCF_RANKS = 50;

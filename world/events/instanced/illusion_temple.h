@@ -310,6 +310,11 @@ void IllusionTempleOnPlayerDies(Death& death);
 // The death-penalty exemption: the temple lets the dead one go (he is not spared).
 void IllusionTempleOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);
 
+// A relic holder in a running temple starts no warp.
+std::optional<MoveRefusal> IllusionTempleMayWarpAway(OBJECT_DATA& obj);
+// The relic vanishing from a temple's ground: the temple brings it back five seconds on.
+void IllusionTempleOnGroundItemVanishes(int map, const CMapItem& item, uint32_t now);
+
 // A temple player's timed skills lose a second.
 void IllusionTempleOnSkillTimeSecond(OBJECT_DATA& obj);
 

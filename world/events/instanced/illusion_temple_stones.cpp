@@ -188,6 +188,22 @@ bool CIllusionTempleEvent_Renewal::CheckRelicsHolder(int index) const
     return slot >= 0 && temple->Users[slot].RelicsPosition >= 1;
 }
 
+std::optional<MoveRefusal> IllusionTempleMayWarpAway(OBJECT_DATA& obj)
+{
+    if (obj.MapNumber >= 45 && obj.MapNumber <= 50 && g_IllusionTempleEvent.CheckRelicsHolder(obj.m_Index))
+        return MoveRefusal{};
+    return std::nullopt;
+}
+
+void IllusionTempleOnGroundItemVanishes(int map, const CMapItem& item, uint32_t now)
+{
+    constexpr int kRelicsItem = ItemCode(14, 223);
+    // Map 50 has no temple record: only maps 45-49 hold one.
+    const int temple = map - ITR_FIRST_MAP;
+    if (item.m_Code == kRelicsItem && temple >= 0 && temple < ITR_TEMPLE_COUNT)
+        g_IllusionTempleEvent.Temple(temple).RelicsVanishTick = now + 5000;
+}
+
 void CIllusionTempleEvent_Renewal::DropRelicsItem(int map, int index)
 {
     if (CIllusionTempleProcess_Renewal* temple = TempleOfMap(map))

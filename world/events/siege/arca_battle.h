@@ -301,3 +301,12 @@ std::optional<DueBackClaim> ArcaBattleOnRespawnPlace(OBJECT_DATA& obj, int death
 
 // The death-penalty exemption: a death in the obelisk war earns the killer his points, and nothing is lost.
 std::optional<PenaltySpared> ArcaBattleSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);
+
+// A gate move knows its destination: the winners' gates to the obelisk maps give the guild's buff with a war buff
+// (and tell the gate's owner); any other map takes it.
+void ArcaBattleOnGateDestination(OBJECT_DATA& obj, int gate, int destination);
+
+// The war's own placement of users on the war maps 92 and 96 of the obelisk world: before the war he stays; in
+// it the guild master's cell or the spawn area of his gate.
+std::optional<MoveRefusal> ArcaBattleOnGateArrivalPlace(OBJECT_DATA& obj, int gate, int destination, int16_t& x,
+                                                        int16_t& y);

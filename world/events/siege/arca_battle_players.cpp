@@ -7,6 +7,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/base/config_read.h"
+#include "world/data/world_state.h"
 #include "world/events/siege/arca_battle_util.h"
 #include "world/events/world/scheduled_event.h"
 #include "world/base/client_engine.h"
@@ -15,6 +16,7 @@
 #include "world/wire/item_create.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"
@@ -462,6 +464,52 @@ void CArcaBattle::DiePenalty(int index)
     stored.Duration = record->Duration;
     GDReqPeriodBuffInsert(&o, stored);
     gLog.LogAdd("[ArcaBattle] ArcaBattle Die Penalty [%s][%s]", o.AccountID, o.Name);
+}
+
+void ArcaBattleOnGateDestination(OBJECT_DATA& o, int gate, int destination)
+{
+    constexpr int kObeliskGuildBuff = 187;
+    if (destination == 91 || destination == 95 || destination == 110)
+    {
+        if (rules::InList(gate, {418, 422, 435}) && g_ArcaBattle.IsWinnerGuildGate(&o, gate) != 0)
+        {
+            bool hasWarBuff = false;
+            for (int buff = 179; buff <= 183; ++buff)
+                hasWarBuff = hasWarBuff || gObjHasBuffEffect(&o, buff);
+            if (hasWarBuff)
+                gObjAddBuffEffect(&o, kObeliskGuildBuff, 0, 0, 0, 0, -10, 0, -1);
+            else
+                gObjRemoveBuffEffect(&o, kObeliskGuildBuff);
+            g_ArcaBattle.SendGateOwnerGuild(&o, gate);
+        }
+        return;
+    }
+    gObjRemoveBuffEffect(&o, kObeliskGuildBuff);
+}
+
+std::optional<MoveRefusal> ArcaBattleOnGateArrivalPlace(OBJECT_DATA& o, int gate, int destination, int16_t& x,
+                                                        int16_t& y)
+{
+    if ((destination != 92 && destination != 96) || gConfigread.ServerType != SERVER_TYPE_OBELISK_WAR ||
+        gWorldState.acheronGuardian.State >= 3)
+        return std::nullopt;
+    // He stays with only the list of what he sees emptied.
+    if (g_ArcaBattle.State < 7)
+        return MoveRefusal{-1, true};
+    if (g_ArcaBattle.GetGuildMasterSpawn(&o, gate, x, y) == 0)
+    {
+        constexpr int kSpawnGates[3] = {427, 431, 439};
+        for (size_t group = 0; group < 3; ++group)
+        {
+            const auto& areas = g_ArcaBattle.SpawnAreas[group];
+            if (kSpawnGates[group] != gate || areas.empty())
+                continue;
+            const ArcaSpawnArea& area = areas[static_cast<size_t>(platform::rand()) % areas.size()];
+            GetRandomPositionInMapBox(area.Map, area.Box.StartX, area.Box.StartY, area.Box.EndX, area.Box.EndY, x, y);
+        }
+    }
+    g_ArcaBattle.SetMemberGate(&o, gate);
+    return std::nullopt;
 }
 
 std::optional<DueBackClaim> ArcaBattleOnRespawnPlace(OBJECT_DATA& obj, int deathMap)

@@ -373,3 +373,5 @@ std::optional<PenaltySpared> CastleSiegeSparesDeath(OBJECT_DATA& victim, OBJECT_
 // while it runs his side's mark and the time left (a teleport's arrival: these only).
 void CastleSiegeOnArrival(OBJECT_DATA& obj, int index);
 void CastleSiegeOnTeleportArrival(OBJECT_DATA& obj, int index);
+// A user stays on his cell after a refused gate move: on the siege field in the battle, his mark and the time left.
+void CastleSiegeOnGateMoveRefused(OBJECT_DATA& obj);

@@ -562,6 +562,11 @@ void CastleSiegeOnTeleportArrival(OBJECT_DATA& obj, int /*index*/)
     UserArrives(obj, false);
 }
 
+void CastleSiegeOnGateMoveRefused(OBJECT_DATA& obj)
+{
+    UserArrives(obj, false);
+}
+
 namespace
 {
 constexpr int kCastleEntranceGate = 97;

@@ -31,29 +31,9 @@ constexpr int kRewardSource = 17;
 constexpr int kRewardDays = 30;
 constexpr int kRefusedInterfaces[] = {3, 6, 12};
 
-int Row(int tile)
-{
-    return tile / BOMB_HUNT_COLUMNS;
-}
-
-int Column(int tile)
-{
-    return tile % BOMB_HUNT_COLUMNS;
-}
-
-// The tiles around one, off-board ones left out.
-template <class F>
-void ForEachNeighbour(int tile, F&& f)
-{
-    for (int dr = -1; dr <= 1; ++dr)
-        for (int dc = -1; dc <= 1; ++dc)
-        {
-            const int r = Row(tile) + dr;
-            const int c = Column(tile) + dc;
-            if ((dr != 0 || dc != 0) && r >= 0 && r < BOMB_HUNT_ROWS && c >= 0 && c < BOMB_HUNT_COLUMNS)
-                f(r * BOMB_HUNT_COLUMNS + c);
-        }
-}
+using bomb_hunt::Column;
+using bomb_hunt::ForEachNeighbour;
+using bomb_hunt::Row;
 
 std::string Position(int tile)
 {
@@ -91,62 +71,6 @@ int RewardItem(int score)
     return score <= 150 ? 7542 : score <= 850 ? 7543 : score <= 1100 ? 7544 : 7545;
 }
 } // namespace
-
-void CBombHuntInfo::Clear()
-{
-    TileValue.fill(0);
-    TileState.fill(BOMB_TILE_CLOSED);
-    IsBomb.fill(0);
-    FlagsLeft = BOMB_HUNT_BOMBS;
-    GameState = BOMB_GAME_NONE;
-    Score = 0;
-}
-
-void CBombHuntInfo::CountAroundBombs()
-{
-    for (int tile = 0; tile < BOMB_HUNT_TILES; ++tile)
-    {
-        int bombs = 0;
-        ForEachNeighbour(tile, [&](int n) { bombs += IsBomb[static_cast<size_t>(n)]; });
-        TileValue[static_cast<size_t>(tile)] = bombs;
-    }
-}
-
-void CBombHuntInfo::WriteBoard(char (&board)[BOMB_HUNT_TILES + 1]) const
-{
-    for (size_t tile = 0; tile < BOMB_HUNT_TILES; ++tile)
-    {
-        int digit = TileState[tile];
-        if (IsBomb[tile] != 0 && digit == BOMB_TILE_CLOSED)
-            digit = 4;
-        else if (IsBomb[tile] != 0 && digit == BOMB_TILE_FLAGGED)
-            digit = 5;
-        board[tile] = static_cast<char>('0' + digit);
-    }
-    board[BOMB_HUNT_TILES] = '\0';
-}
-
-void CBombHuntInfo::ReadBoard(const char* board)
-{
-    ClosedCount = BOMB_HUNT_TILES;
-    FlagsLeft = BOMB_HUNT_BOMBS;
-    for (size_t tile = 0; tile < BOMB_HUNT_TILES; ++tile)
-    {
-        const char c = board[tile];
-        if (c == '4' || c == '5' || c == '6')
-        {
-            IsBomb[tile] = 1;
-            TileState[tile] = c == '5' ? BOMB_TILE_FLAGGED : c == '6' ? BOMB_TILE_EXPLODED : BOMB_TILE_CLOSED;
-        }
-        else if (c >= '0' && c <= '9')
-            TileState[tile] = c - '0';
-        if (c == '1' || c == '2' || c == '5')
-            --ClosedCount;
-        if (c == '1' || c == '5')
-            --FlagsLeft;
-    }
-    CountAroundBombs();
-}
 
 bool CBombHuntMng::IsPlayableState(int index) const
 {

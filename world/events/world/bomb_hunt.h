@@ -2,54 +2,11 @@
 // The bomb hunt: a board of 8 x 6 tiles hiding 11 bombs, played in the client for a card from the event
 // inventory; the board is stored by the storage service between sessions and the final score buys one of four
 // reward items.
-#include <array>
+#include "world/data/bomb_hunt_board.h"
+
 #include <cstdint>
 
 struct OBJECT_DATA;
-
-constexpr int BOMB_HUNT_TILES = 48;
-constexpr int BOMB_HUNT_COLUMNS = 8;
-constexpr int BOMB_HUNT_ROWS = 6;
-constexpr int BOMB_HUNT_BOMBS = 11;
-
-enum BombHuntTile : int32_t
-{
-    BOMB_TILE_CLOSED = 0,
-    BOMB_TILE_FLAGGED = 1,
-    BOMB_TILE_OPENED = 2,
-    BOMB_TILE_EXPLODED = 6,
-};
-
-enum BombHuntState : int32_t
-{
-    BOMB_GAME_NONE = 0,
-    BOMB_GAME_STARTED = 1,
-    BOMB_GAME_PLAYING = 2,
-    BOMB_GAME_OVER = 4,
-};
-
-class CBombHuntInfo
-{
-public:
-    virtual ~CBombHuntInfo() = default;
-
-    // The board emptied and the game reset; ClosedCount and InfoLoaded stay.
-    void Clear();
-    // TileValue of every tile from the bombs.
-    void CountAroundBombs();
-    // The stored form: one digit a tile and a terminating zero.
-    void WriteBoard(char (&board)[BOMB_HUNT_TILES + 1]) const;
-    void ReadBoard(const char* board);
-
-    std::array<int32_t, BOMB_HUNT_TILES> TileValue{};
-    std::array<int32_t, BOMB_HUNT_TILES> TileState{};
-    std::array<uint8_t, BOMB_HUNT_TILES> IsBomb{};
-    int32_t FlagsLeft = BOMB_HUNT_BOMBS;
-    int32_t ClosedCount = BOMB_HUNT_TILES;
-    int32_t GameState = BOMB_GAME_NONE;
-    int32_t Score = 0;
-    uint8_t InfoLoaded = 0;
-};
 
 class CBombHuntMng
 {

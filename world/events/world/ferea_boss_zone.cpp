@@ -56,16 +56,6 @@ void NoticeToUsers(const std::string& text)
 }
 }
 
-bool InFereaZoneBox(int x, int y)
-{
-    return kFereaZoneBox.Holds(x, y);
-}
-
-bool InFereaEntranceBox(int x, int y)
-{
-    return x >= 49 && x <= 64 && y >= 119 && y <= 126;
-}
-
 FereaBossZone::FereaBossZone() = default;
 
 void FereaBossZone::LoadData(const std::string& path)

@@ -7,17 +7,12 @@
 #include "world/data/world_state.h"
 #include "world/events/world/scheduled_event.h"
 
-#include "world/objects/object_grid.h"
+#include "world/objects/ferea_zone_cells.h"
 
 #include <cstdint>
 #include <string>
 
 struct OBJECT_DATA;
-
-// The zone box and the entrance box of map 112 (bounds included).
-constexpr CellBox kFereaZoneBox{20, 106, 48, 140};
-bool InFereaZoneBox(int x, int y);
-bool InFereaEntranceBox(int x, int y);
 
 struct FereaGroupRow
 {

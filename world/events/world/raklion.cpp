@@ -517,6 +517,12 @@ std::optional<DueBackClaim> RaklionOnRespawnPlace(OBJECT_DATA& obj, int deathMap
     return DueBackClaim::Taken;
 }
 
+void RaklionOnWarped(OBJECT_DATA& obj, int fromMap)
+{
+    if (fromMap == kBossMap)
+        CRaklionBattleUserMng::DeleteUser(obj.m_Index);
+}
+
 std::optional<MoveRefusal> RaklionMayMoveThere(OBJECT_DATA& obj, int gate, int /*resolved*/, int destination)
 {
     const int index = obj.m_Index;

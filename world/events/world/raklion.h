@@ -105,3 +105,5 @@ struct OBJECT_DATA;
 // fights; a move onto the field by gate 290 counts him among its fighters, the way back out of them, and any
 // other move to the entrance (57) tells him the zone's state.
 std::optional<MoveRefusal> RaklionMayMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);
+// A user who warped off the boss field is none of its fighters any more.
+void RaklionOnWarped(OBJECT_DATA& obj, int fromMap);
