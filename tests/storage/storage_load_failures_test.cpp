@@ -118,16 +118,6 @@ Bytes PeriodicTimes()
     return f;
 }
 
-// The personal-shop prices of Aldric, asked by account and name with a 32-bit index at 28.
-Bytes ShopPrices()
-{
-    Bytes f = C1Frame(0xE9, 32);
-    PutText(f, 3, "test1");
-    PutText(f, 14, "Aldric");
-    PutLe<int32_t>(f, 28, kIndex);
-    return f;
-}
-
 // The initial data of the castle of group 7, with its cycle of 14 days.
 constexpr int kCastleGroup = 7;
 Bytes CastleData()
@@ -355,7 +345,7 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
          }},
         // personal-shop prices, castle NPC list
         {"personal-shop prices", renameFunction("Zolt_PShopItemValueInfoLoad", false),
-         renameFunction("Zolt_PShopItemValueInfoLoad", true), ShopPrices(), 0xE9,
+         renameFunction("Zolt_PShopItemValueInfoLoad", true), Request(0xE9, -1, 32, 28, true, 14, 3), 0xE9,
          [](const Bytes& a) {
              ASSERT_EQ(a.size(), 1040u);
              EXPECT_EQ(a[4], 0xFF) << "the count of unread prices";
