@@ -16,6 +16,9 @@ namespace
 {
 constexpr int kNpcRecordSize = 28;
 constexpr int kMaxNpcRows = 200;
+// The NPC count of an initial data answer whose NPC read failed (the castle row was read): never a count of
+// rows, so the world server does not take an empty list for the stored one and replace it.
+constexpr int32_t kNpcListUnread = -1;
 constexpr size_t kMaxListEntries = 100;    // the 0x83, 0x85 and 0x88 lists
 constexpr size_t kMaxUnionEntries = 300;   // the room of the 0x86 answer
 constexpr size_t kUnionGuildRowsCut = 101; // from here on a guild adds its first row only
@@ -483,6 +486,7 @@ void CKestrinProtocol::VD_DGAnsCastleInitData(int slot, const uint8_t* frame, in
     const uint16_t group = Rd<uint16_t>(frame, 4);
     std::vector<uint8_t> head(64, 0);
     std::vector<uint8_t> rows;
+    bool npcsUnread = false;
     CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
     if (q.ExecQuery("EXEC YX_CS_GetCastleTotalInfo %d, %d", +group, Rd<int32_t>(frame, 8)) && Fetched(q))
     {
@@ -502,9 +506,16 @@ void CKestrinProtocol::VD_DGAnsCastleInitData(int slot, const uint8_t* frame, in
                 rows.insert(rows.end(), row.begin(), row.end());
             }
         }
+        else
+        {
+            gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::VD_DGAnsCastleInitData] the NPC list of castle group %d "
+                                      "could not be read: answered as unread",
+                             +group);
+            npcsUnread = true;
+        }
     }
     q.Close();
-    const int count = static_cast<int>(rows.size()) / kNpcRecordSize;
+    const int count = npcsUnread ? kNpcListUnread : static_cast<int>(rows.size()) / kNpcRecordSize;
     auto out = C2(64 + static_cast<int>(rows.size()), 0x81);
     std::memcpy(out.data() + 4, head.data() + 4, 60);
     Wr(out, 8, group);

@@ -11,6 +11,9 @@ namespace KsPShopValueMsg
 constexpr uint8_t kLoadHead = 0xE9;
 constexpr uint8_t kSaveHead = 0xEB;
 constexpr int kPricesMax = 32;
+// The count of a load whose read failed: never a count of read prices, so the world server keeps what it
+// holds unloaded and stores nothing over the stored prices.
+constexpr uint8_t kPricesUnread = 0xFF;
 
 #pragma pack(push, 1)
 struct PriceRecord

@@ -1,5 +1,6 @@
 // The prices a player set on the items of its personal shop, kept per item so that they outlast a
 // log-out. The records of one save are written together.
+#include "common/log.h"
 #include "storage/core/feature_storage.h"
 #include "storage/core/kestrin_protocol.h"
 #include "storage/core/pshop_value_messages.h"
@@ -25,6 +26,13 @@ void CKestrinProtocol::GDReqPShopItemValue(int slot, const uint8_t* frame, int)
             p.soul = static_cast<int16_t>(q.GetInt("SoulJewelValue"));
             p.chaos = static_cast<int16_t>(q.GetInt("ChaosJewelValue"));
         }
+    }
+    else
+    {
+        gLog.LogAddColor(LOG_RED, "[CKestrinProtocol::GDReqPShopItemValue] the shop prices of [%s][%s] could not be "
+                                  "read: answered as unread",
+                         KsName(r.account).c_str(), KsName(r.name).c_str());
+        a.count = kPricesUnread;
     }
     q.Close();
     KsSendRecord(peers_, slot, a, "CKestrinProtocol::GDReqPShopItemValue");

@@ -3,7 +3,8 @@
 // load-failed frame; the character load its result 0, the period-item list an end marked as failed, and the loads
 // whose answer has room for it a mark of its own (option data, helper data, custom quest step, chat block list,
 // card game, bomb hunt board, labyrinth, hunting record of the day, unfinished mining, each cash-shop periodic item
-// time, the companion conditions, the pentagram jewels); a pet whose level cannot be read is left out.
+// time, the companion conditions, the pentagram jewels, the personal-shop prices, the castle's NPC list); a pet
+// whose level cannot be read is left out.
 // Each read is made to fail by taking away what it reads, with a stored box in place that an empty answer would
 // let the world server overwrite.
 #include "ks_storage_fixture.h"
@@ -117,6 +118,16 @@ Bytes PeriodicTimes()
     return f;
 }
 
+// The initial data of the castle of group 7, with its cycle of 14 days.
+constexpr int kCastleGroup = 7;
+Bytes CastleData()
+{
+    Bytes f = C1Frame(0x81, 12);
+    PutLe<uint16_t>(f, 4, kCastleGroup);
+    PutLe<int32_t>(f, 8, 14);
+    return f;
+}
+
 constexpr int kQuestConnections[] = {6, 7}; // the kill counters, the custom quest step
 constexpr int kChatBlockConnection = 45;
 constexpr int kBombHuntConnection = 2;
@@ -158,6 +169,15 @@ struct StorageLoadFailures : StorageDbFixture
         Sql("INSERT INTO vyronline.CrywolfInfo (ServerGroup, CRYWOLF_STATE, CRYWOLF_OCCUFY) VALUES (4, 3, 1)");
         Sql("INSERT INTO vyronline.Zolt_BattleCore_Join (AccountID, Name, ServerGroup, RegisterState, RegisterMonth, "
             "RegisterDay) VALUES ('test1', 'Aldric', 4, 1, 5, 17)");
+
+        // The personal-shop prices and the castle NPCs.
+        Open({KS_CONN_PSHOP, KS_CONN_CASTLE_SIEGE});
+        Sql("INSERT INTO vyronline.T_PShopItemValueInfo (AccountID, Name, ItemInvenNum, ItemSerial, Money) VALUES "
+            "('test1', 'Aldric', 204, 5001, 150)");
+        Sql("INSERT INTO vyronline.VyrCastle_DATA (MAP_SVR_GROUP, SIEGE_START_DATE, SIEGE_END_DATE) VALUES (" +
+            std::to_string(kCastleGroup) + ", current_date, current_date + 14)");
+        Sql("INSERT INTO vyronline.VyrCastle_NPC VALUES (" + std::to_string(kCastleGroup) +
+            ", 277, 1, 2, 3, 1000, 900, 10, 20, 1)");
     }
 };
 
@@ -363,6 +383,34 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
          [](const Bytes& a) {
              EXPECT_EQ(a, (Bytes{0xC1, 16, 0xF3, 0x01, 0x34, 0x12, 0, 0, 1, 1, 5, 17, 1, 0, 0, 0})) << "as read";
          }},
+
+        // personal-shop prices, castle NPC list
+        {"personal-shop prices", renameFunction("Zolt_PShopItemValueInfoLoad", false),
+         renameFunction("Zolt_PShopItemValueInfoLoad", true), Request(0xE9, -1, 32, 28, true, 14, 3), 0xE9,
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 1040u);
+             EXPECT_EQ(a[4], 0xFF) << "the count of unread prices";
+             EXPECT_EQ(GetLe<int32_t>(a, 8), kIndex);
+         },
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 1040u);
+             EXPECT_EQ(a[4], 1);
+             EXPECT_EQ(GetLe<int32_t>(a, 16), 204) << "the stored price's position";
+             EXPECT_EQ(GetLe<int32_t>(a, 32), 150) << "the stored price";
+         }},
+        {"castle NPC list", renameFunction("YX_CS_GetCastleNpcInfo", false),
+         renameFunction("YX_CS_GetCastleNpcInfo", true), CastleData(), 0x81,
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 64u);
+             EXPECT_EQ(GetLe<int32_t>(a, 4), 1) << "the castle row was read";
+             EXPECT_EQ(GetLe<int32_t>(a, 56), -1) << "the count of an unread NPC list";
+         },
+         [](const Bytes& a) {
+             ASSERT_EQ(a.size(), 64u + 28u);
+             EXPECT_EQ(GetLe<int32_t>(a, 4), 1);
+             EXPECT_EQ(GetLe<int32_t>(a, 56), 1);
+             EXPECT_EQ(GetLe<int32_t>(a, 64), 277) << "the stored NPC";
+         }},
     };
     for (const Case& c : cases)
     {
@@ -391,5 +439,7 @@ TEST_F(StorageLoadFailures, AReadThatFailsIsAnsweredAsAFailureNeverAsAnEmptyBox)
     EXPECT_EQ(Sql("SELECT JewelIndex || ',' || ItemType FROM vyronline.T_PentagramInfo"), "3,12");
     // The crywolf states, the battle core's joined check.
     EXPECT_EQ(Sql("SELECT CRYWOLF_STATE || ',' || CRYWOLF_OCCUFY FROM vyronline.CrywolfInfo"), "3,1");
+    EXPECT_EQ(Sql("SELECT ItemSerial || ',' || Money FROM vyronline.T_PShopItemValueInfo"), "5001,150");
+    EXPECT_EQ(Sql("SELECT NPC_NUMBER || ',' || NPC_HP FROM vyronline.VyrCastle_NPC"), "277,900");
 }
 } // namespace

@@ -105,7 +105,8 @@ static_assert(sizeof(PMSG_PSHOP_PRICES_SAVE) == 1056);
 constexpr uint8_t kHead = 0x3F;
 constexpr int kMinLevel = 6;
 constexpr int kPriceLimitPosition = 237;
-constexpr int kMaxStoredPrices = 31;
+constexpr int kMaxStoredPrices = 32; // one per position of the shop band
+constexpr uint8_t kStoredPricesUnread = 0xFF; // the count of an answer whose read failed
 constexpr uint32_t kKindFree = 8; // accepted by the open request as if the interface were free
 constexpr int kBuyListHead = 55;
 constexpr int kBuyListEntry = 28;
@@ -637,7 +638,8 @@ void CPersonalStore::RequestStoredPrices(int index)
 {
     if (!gObjIsUserIndex(index) || gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         return;
-    const OBJECT_DATA& o = gObj[index];
+    OBJECT_DATA& o = gObj[index];
+    o.PersonalShopPricesLoaded = 0;
     PMSG_PSHOP_PRICES_REQUEST request{};
     request.h.set(0xE9, sizeof(request));
     std::memcpy(request.AccountID, o.AccountID, 10);
@@ -671,6 +673,12 @@ void CPersonalStore::SaveStoredPrices(int index)
     }
     if (count == 0)
         return;
+    if (o.PersonalShopPricesLoaded == 0)
+    {
+        // What the items hold is not what is stored: saved, it would replace the stored prices.
+        gLog.LogAdd("[PShop] [%s][%s] stored prices are not loaded: not saved", o.AccountID, o.Name);
+        return;
+    }
     save.Count = static_cast<uint8_t>(count);
     wsKestrinLink.SendPacket(&save, sizeof(save));
 }
@@ -684,6 +692,15 @@ void CPersonalStore::DGStoredPricesRecv(const uint8_t* frame, int size)
         return;
     }
     std::memcpy(&head, frame, sizeof(head));
+    if (head.Count == kStoredPricesUnread && gObjIsUserIndex(head.Index) && gObj[head.Index].pInventory != nullptr)
+    {
+        // The items keep no stored price and the prices stay unloaded; the owner sees them unpriced.
+        const OBJECT_DATA& o = gObj[head.Index];
+        gLog.LogAdd("[PShop] [%s][%s] stored prices could not be read by the storage service: not loaded",
+                    o.AccountID, o.Name);
+        SendPriceList(head.Index);
+        return;
+    }
     if (head.Count > kMaxStoredPrices)
         return;
     const int needed = static_cast<int>(sizeof(head) + head.Count * sizeof(PSHOP_PRICE_RECORD));
@@ -710,6 +727,7 @@ void CPersonalStore::DGStoredPricesRecv(const uint8_t* frame, int size)
         item.m_ShopJewelPrice[1] = r.Soul;
         item.m_ShopJewelPrice[2] = r.Chaos;
     }
+    o.PersonalShopPricesLoaded = 1;
     SendPriceList(head.Index);
 }
 

@@ -601,6 +601,7 @@ struct ObjectServiceFields
     int16_t EventChipNpc = -1;    // the event chip NPC talked to last
     uint8_t PersonalShopStockChanged = 0; // a sale: the viewers get the list again on the next pass
     uint8_t PersonalShopViewReset = 0;    // a warp or move: the next pass forgets the shops told about
+    uint8_t PersonalShopPricesLoaded = 0; // the stored shop prices arrived; stored over only then
     uint8_t EventChipBusy = 0;    // a chip, stone or lotto request waits for the storage service
     uint8_t EventChipWindow = 0;  // the event chip window is open
     uint8_t AttackState = 0;           // cleared when the object is put on another cell

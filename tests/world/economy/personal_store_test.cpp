@@ -256,4 +256,36 @@ TEST_F(PersonalStoreTest, AJewelPriceTakesAnExactSetOfBundlesAndPaysTheSellerLes
         EXPECT_EQ(gObj[kSeller].pInventory[kShopPosition].IsItem(), c.result != PSHOP_BUY_DONE);
     }
 }
+
+// A shop band holds 32 items, so the stored prices of a full band come as 32 entries: each is taken, and the
+// prices count as loaded (stored over by the next opening).
+TEST_F(PersonalStoreTest, TheStoredPricesOfAFullShopBandAreAllTaken)
+{
+    constexpr int kBand = INVENTORY_SHOP_END - INVENTORY_SHOP_START;
+    ASSERT_EQ(kBand, 32);
+    Bytes answer(16 + 32 * kBand, 0);
+    answer[0] = 0xC2;
+    PutBE16(&answer[1], static_cast<int>(answer.size()));
+    answer[3] = 0xE9;
+    answer[4] = kBand;
+    PutLE32(&answer[8], kSeller);
+    for (int i = 0; i < kBand; ++i)
+    {
+        const int position = INVENTORY_SHOP_START + i;
+        CItem& item = gObj[kSeller].pInventory[position];
+        item.m_Code = kSword;
+        item.m_Serial = static_cast<uint64_t>(0x6000 + i);
+        uint8_t* entry = &answer[static_cast<size_t>(16 + 32 * i)];
+        PutLE32(entry, static_cast<uint32_t>(position));
+        PutLE32(entry + 8, static_cast<uint32_t>(0x6000 + i));
+        PutLE32(entry + 16, static_cast<uint32_t>(100 + i));
+    }
+    CPersonalStore::DGStoredPricesRecv(answer.data(), static_cast<int>(answer.size()));
+    for (int i = 0; i < kBand; ++i)
+        EXPECT_EQ(gObj[kSeller].pInventory[INVENTORY_SHOP_START + i].m_ShopPrice, 100 + i) << i;
+    EXPECT_EQ(gObj[kSeller].PersonalShopPricesLoaded, 1);
+    const auto lists = SentTo(kSeller, 0xEC, 0x32);
+    ASSERT_EQ(lists.size(), 1u);
+    EXPECT_EQ(lists[0][7], kBand) << "the owner's price list";
+}
 } // namespace

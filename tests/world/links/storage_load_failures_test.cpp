@@ -2,13 +2,19 @@
 // saved back over what is stored; the same one answered as read is, which shows the save would have gone out.
 #include "link_fixture.h"
 
+#include "tests/support/temp_dir.h"
+
 #include "common/load_failed_frame.h"
+#include "common/map_server_table.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/cash_shop.h"
 #include "world/economy/cash_shop_protocol.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/pexi_system.h"
+#include "world/economy/personal_store.h"
 #include "world/base/config_ardo.h"
+#include "world/base/config_read.h"
+#include "world/events/siege/castle_siege.h"
 #include "world/economy/vyr_helper.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
@@ -133,8 +139,13 @@ protected:
         g_MineSystem.ClearUnreadForTest();
         gPentagramSystem.ClearUnreadForTest();
         gConfigArdo.IsEventInventoryOpen = 0;
+        gConfigread.ServerType = serverType_;
+        g_CastleSiege.Clear();
+        const TempDir files;
+        g_MapServerManager.LoadData(files.Write("Empty.xml", "<MapServer><ServerList /></MapServer>").c_str());
         LinksFixture::TearDown();
     }
+    const int serverType_ = gConfigread.ServerType;
     // The first frame the storage service gets within a short while, or none.
     std::optional<Bytes> NextToStorage() { return kestrin_.ReadFrame(400); }
 };
@@ -231,6 +242,38 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
         std::memcpy(f.data() + 24, &serial, sizeof serial);
         return f;
     };
+    // personal-shop prices, castle NPC list
+    const auto shopPrices = [&](uint8_t count) { return index(Answer(true, 0xE9, -1, 1040, {{4, count}}), 8, 4); };
+    constexpr int kShopPosition = 204;
+    constexpr int16_t castleGroup = 3;
+    TempDir castleFiles;
+    const auto castleData = [&](int32_t npcCount) {
+        Bytes f = Answer(true, 0x81, -1, 64, {{4, 1}, {12, 1}, {13, 1}, {16, 1}, {17, 15}});
+        std::memcpy(f.data() + 8, &castleGroup, sizeof castleGroup);
+        const uint16_t year = 2026;
+        std::memcpy(f.data() + 10, &year, sizeof year);
+        std::memcpy(f.data() + 14, &year, sizeof year);
+        std::memcpy(f.data() + 56, &npcCount, sizeof npcCount);
+        return f;
+    };
+    // The castle's data is asked (again): the load of the castle-siege world, or a reload.
+    const auto askCastleData = [] {
+        gConfigread.ServerType = SERVER_TYPE_CASTLE_SIEGE;
+        g_CastleSiege.MapSvrGroup = castleGroup;
+        g_CastleSiege.DataLoadState = CASTLESIEGE_DATALOAD_2;
+    };
+    // This server in the castle's group.
+    const auto castleWorld = [&castleFiles, askCastleData] {
+        g_MapServerManager.LoadData(
+            castleFiles
+                .Write("MapServerInfo.xml", "<MapServer><ServerList><Server Code=\"" +
+                                                std::to_string(gConfigread.ServerCode) + "\" Group=\"" +
+                                                std::to_string(castleGroup) +
+                                                "\" Initiation=\"1\" IP=\"127.0.0.1\" Port=\"55901\" />"
+                                                "</ServerList></MapServer>")
+                .c_str());
+        askCastleData();
+    };
     const Record records[] = {
         {"option data", optionData(1), "[tester][Aldric] option data could not be read by the storage service: not loaded",
          optionData(0), [](const USER_DATA& u) { return u.OptionDataUnread == 0; },
@@ -308,6 +351,27 @@ TEST_F(StorageLoadFailureTest, ARecordAnsweredAsFailedIsNeverSavedAndOneAnswered
              gPentagramSystem.GDSavePentagramJewelInfo(kFirstUser, PENTAGRAM_INVENTORY_TABLE);
          },
          {0xE1, -1}},
+        // personal-shop prices, castle NPC list
+        {"personal-shop prices", shopPrices(0xFF),
+         "[PShop] [tester][Aldric] stored prices could not be read by the storage service: not loaded", shopPrices(0),
+         [](const USER_DATA&) { return gObj[kFirstUser].PersonalShopPricesLoaded == 1; },
+         [] {
+             // The shop opens with an item that keeps no stored price: saved, it would store price 0.
+             CItem& item = gObj[kFirstUser].pInventory[kShopPosition];
+             item.m_Code = 0;
+             item.m_Serial = 5001;
+             CPersonalStore::SaveStoredPrices(kFirstUser);
+         },
+         {0xEB, -1}, [] { CPersonalStore::RequestStoredPrices(kFirstUser); }},
+        {"castle NPC list", castleData(-1),
+         "[CastleSiege] the castle's NPC list could not be read by the storage service", castleData(0),
+         [](const USER_DATA&) { return g_CastleSiege.StorageDataLoadOK == 1 && g_CastleSiege.NpcListUnread == 0; },
+         [askCastleData] {
+             // The castle's NPC update: it replaces every stored NPC row with the list held.
+             g_CastleSiege.StoreDbNpc();
+             askCastleData();
+         },
+         {0x89, -1}, castleWorld},
     };
     const auto loaded = [&](const Record& r) {
         return OnLoopValue<bool>([&] { return r.isLoaded(*gObj[i].lpUserData); });

@@ -22,6 +22,8 @@ CCastleSiege g_CastleSiege;
 
 namespace
 {
+constexpr int32_t kNpcListUnread = -1; // the NPC count of an initial data answer whose NPC read failed
+
 template <class T> T Rd(const uint8_t* frame, int offset)
 {
     T v;
@@ -115,6 +117,7 @@ void CCastleSiege::Clear()
         NpcRecords.clear();
     }
     DbNpcCreated = 0;
+    NpcListUnread = 0;
     ClearGuildLists();
     TowerOpen = CrownOpen = 0;
     CastleCrownIndex = -1;
@@ -457,7 +460,18 @@ void CCastleSiege::ApplyCastleInitData(const uint8_t* frame, int size)
         return;
     }
     const int count = Rd<int32_t>(frame, 56);
-    if (count < 0 || 64 + static_cast<int64_t>(count) * 28 > size || !SetCastleNpcData(frame + 64, count))
+    const bool firstCreation = Rd<int32_t>(frame, 52) == 1;
+    // A castle whose row this load created has no NPC list of its own to keep: its first creation replaces
+    // whatever is stored, as it always does.
+    NpcListUnread = count == kNpcListUnread && !firstCreation ? 1 : 0;
+    if (NpcListUnread != 0)
+        gLog.LogAddColor(LOG_RED, "[CastleSiege] the castle's NPC list could not be read by the storage service: its "
+                                  "stored NPCs are not created and not stored over until the castle data is loaded "
+                                  "again");
+    else if (count == kNpcListUnread)
+        gLog.LogAddColor(LOG_RED, "[CastleSiege] the castle's NPC list could not be read by the storage service: the "
+                                  "first creation replaces it");
+    else if (count < 0 || 64 + static_cast<int64_t>(count) * 28 > size || !SetCastleNpcData(frame + 64, count))
     {
         gLog.LogAddColor(LOG_RED, "[CastleSiege] CASTLE SIEGE DATA SETTING FAILED [0x81] - "
                                   "g_CastleSiege.SetCastleNpcData() == FALSE");
@@ -465,7 +479,7 @@ void CCastleSiege::ApplyCastleInitData(const uint8_t* frame, int size)
     }
     StorageDataLoadOK = 1;
     DataLoadState = CASTLESIEGE_DATALOAD_4;
-    if (Rd<int32_t>(frame, 52) == 1)
+    if (firstCreation)
         FirstCreateDbNPC();
     Init();
 }

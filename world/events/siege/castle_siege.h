@@ -317,6 +317,9 @@ public:
     std::vector<_CS_NPC_DATA> NpcRecords;
     CriticalSection NpcLock;
     int32_t DbNpcCreated = 0; // the stored NPCs were created once
+    // The storage service could not read the stored NPC list: none of it is created, and the list held here is
+    // never stored over it, until a castle data load reads it.
+    uint8_t NpcListUnread = 0;
 
     std::map<std::string, _CS_TOTAL_GUILD_DATA> BasicGuilds; // the fighting guilds
     CriticalSection BasicGuildLock;

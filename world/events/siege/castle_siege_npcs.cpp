@@ -338,6 +338,13 @@ void CCastleSiege::DetectFallenStoredNpcs()
 
 void CCastleSiege::StoreDbNpc()
 {
+    if (NpcListUnread != 0)
+    {
+        // The update replaces every stored row with the list held here, which is not the stored one.
+        gLog.LogAddColor(LOG_RED, "[CastleSiege] CCastleSiege::StoreDbNpc() - the NPC list was not read from the "
+                                  "storage service: the stored NPCs are kept");
+        return;
+    }
     gLog.LogAdd("[CastleSiege] CCastleSiege::StoreDbNpc() - << START >>");
     std::vector<uint8_t> frame(12, 0);
     int32_t rows = 0;
