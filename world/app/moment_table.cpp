@@ -22,10 +22,12 @@
 #include "world/events/siege/siege_npcs.h"
 #include "world/events/siege/siege_weapon.h"
 #include "world/events/siege/tvt_event.h"
+#include "world/events/world/attack_event.h"
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
+#include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/kalima_gate.h"
@@ -244,4 +246,16 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentBossHitLives = {
     gObjLordPhase,
     FereaBossZoneOnBossHit,
     FereaBossOnBossHit,
+};
+
+// --- a monster roams (the events' monsters) ---
+// The invasions, the timed spawns and the battle core's maps, then the devil squares and the chaos castles.
+constinit AskMoment<int, OBJECT_DATA&> gMomentMonsterRoamDistance = {
+    DragonEventRoamDistance,
+    AttackEventRoamDistance,
+    EledoradoRoamDistance,
+    EventMonSetBaseRoamDistance,
+    BattleCoreRoamDistance,
+    DevilSquareRoamDistance,
+    ChaosCastleRoamDistance,
 };

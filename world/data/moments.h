@@ -170,3 +170,8 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd;
 extern NotifyMoment<OBJECT_DATA&, int> gMomentMapChangeArrival;
 // A user's teleport is done: he stands on his new cell.
 extern NotifyMoment<OBJECT_DATA&, int> gMomentTeleportArrival;
+
+// --- a monster roams (the events' monsters) ---
+// How far a monster may roam from its start cell: the event that placed it answers with its spot's distance (0
+// keeps it on its cell); one that no event answers for roams by its spawn spot.
+extern AskMoment<int, OBJECT_DATA&> gMomentMonsterRoamDistance;
