@@ -36,9 +36,11 @@
 #include "world/events/world/kethotum_event.h"
 #include "world/events/world/kundun_event.h"
 #include "world/events/world/last_man_standing.h"
+#include "world/events/world/medusa_event.h"
 #include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/monsters/monster_death_message.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
@@ -258,4 +260,20 @@ constinit AskMoment<int, OBJECT_DATA&> gMomentMonsterRoamDistance = {
     BattleCoreRoamDistance,
     DevilSquareRoamDistance,
     ChaosCastleRoamDistance,
+};
+
+// --- a monster's death message (the events' bosses and maps) ---
+// The siege's release, the Kalima gate, the monster's kill counts, the doppelganger room; then the bosses' own
+// ends, by class. The drop follows the list.
+constinit NotifyMoment<MonsterDeathMessage&> gMomentMonsterDeathMessage = {
+    SiegeNpcsOnDeathMessage,
+    KalimaGateOnDeathMessage,
+    gObjMonsterKillCounts,
+    DoppelgangerOnDeathMessage,
+    FereaBossZoneOnDeathMessage,
+    KundunOnDeathMessage,
+    MedusaOnDeathMessage,
+    CoreMagriffiOnDeathMessage,
+    NixiesLakeOnDeathMessage,
+    gObjLordSilvesterDeathMessage,
 };

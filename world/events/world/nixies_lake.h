@@ -138,3 +138,6 @@ extern CNixiesLakeBoss g_NixiesLakeBoss;
 
 // Once a minute of a user's, the boss zone sends its users out when its boss's time ran out.
 void NixiesLakeOnUserSecond(OBJECT_DATA& obj);
+
+// The death message of the restrict stone or the boss.
+void NixiesLakeOnDeathMessage(MonsterDeathMessage& message);
