@@ -22,6 +22,7 @@
 #include "world/events/siege/siege_npcs.h"
 #include "world/events/siege/siege_weapon.h"
 #include "world/events/siege/tvt_event.h"
+#include "world/events/siege/unity_battle_field.h"
 #include "world/events/world/attack_event.h"
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/core_magriffi.h"

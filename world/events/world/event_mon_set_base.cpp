@@ -6,7 +6,6 @@
 #include "platform/local_time.h"
 #include "platform/path.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 
@@ -209,17 +208,6 @@ size_t CEventMonSetBase::MonsterCount() const
 std::optional<int> EventMonSetBaseRoamDistance(OBJECT_DATA& obj)
 {
     if (g_EventMonSetBase.IsEventMonster(obj.m_Index))
-        return g_EventMonSetBase.GetMoveDistance(obj.m_Index);
-    return std::nullopt;
-}
-
-std::optional<int> BattleCoreRoamDistance(OBJECT_DATA& obj)
-{
-    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
-        return std::nullopt;
-    if ((obj.Class == 644 || obj.Class == 645) && obj.MapNumber == 97)
-        return g_EventMonSetBase.GetMoveDistance(obj.m_Index);
-    if (obj.MapNumber == 102 && obj.PosNum >= 0)
         return g_EventMonSetBase.GetMoveDistance(obj.m_Index);
     return std::nullopt;
 }

@@ -63,5 +63,3 @@ extern CEventMonSetBase g_EventMonSetBase;
 struct OBJECT_DATA;
 // How far a monster of the timed spawns may roam.
 std::optional<int> EventMonSetBaseRoamDistance(OBJECT_DATA& obj);
-// The battle core's maps: their monsters roam by the timed spawns' spots (none: not at all).
-std::optional<int> BattleCoreRoamDistance(OBJECT_DATA& obj);
