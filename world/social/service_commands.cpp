@@ -307,7 +307,6 @@ Outcome FullUpdate(CommandCall& call)
     return Completed;
 }
 
-constexpr bool GM = true;
 constexpr CommandRow kRows[] = {
     {37, ChangeLeader},       {46, OfflineShop},       {47, SwitchWarehouse},   {48, GuildWar},
     {49, SoccerWar},          {50, Reset},             {51, GrandReset},        {52, OfflineLevelling},
