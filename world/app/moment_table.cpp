@@ -22,11 +22,14 @@
 #include "world/events/siege/siege_npcs.h"
 #include "world/events/siege/siege_weapon.h"
 #include "world/events/siege/tvt_event.h"
+#include "world/events/siege/unity_battle_field.h"
+#include "world/events/world/attack_event.h"
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/bonus_event.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
+#include "world/events/world/event_mon_set_base.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/events/world/invasion_manager.h"
 #include "world/events/world/kalima_gate.h"
@@ -35,9 +38,11 @@
 #include "world/events/world/kethotum_event.h"
 #include "world/events/world/kundun_event.h"
 #include "world/events/world/last_man_standing.h"
+#include "world/events/world/medusa_event.h"
 #include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/monsters/monster_death_message.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
@@ -353,4 +358,32 @@ constinit NotifyMoment<int, int, const CMapItem&, int> gMomentCarriedItemDropped
 // An item on the ground vanishes: the temple's relic.
 constinit NotifyMoment<int, const CMapItem&, uint32_t> gMomentGroundItemVanishes = {
     IllusionTempleOnGroundItemVanishes,
+};
+
+// --- a monster roams (the events' monsters) ---
+// The invasions, the timed spawns and the battle core's maps, then the devil squares and the chaos castles.
+constinit AskMoment<int, OBJECT_DATA&> gMomentMonsterRoamDistance = {
+    DragonEventRoamDistance,
+    AttackEventRoamDistance,
+    EledoradoRoamDistance,
+    EventMonSetBaseRoamDistance,
+    BattleCoreRoamDistance,
+    DevilSquareRoamDistance,
+    ChaosCastleRoamDistance,
+};
+
+// --- a monster's death message (the events' bosses and maps) ---
+// The siege's release, the Kalima gate, the monster's kill counts, the doppelganger room; then the bosses' own
+// ends, by class. The drop follows the list.
+constinit NotifyMoment<MonsterDeathMessage&> gMomentMonsterDeathMessage = {
+    SiegeNpcsOnDeathMessage,
+    KalimaGateOnDeathMessage,
+    gObjMonsterKillCounts,
+    DoppelgangerOnDeathMessage,
+    FereaBossZoneOnDeathMessage,
+    KundunOnDeathMessage,
+    MedusaOnDeathMessage,
+    CoreMagriffiOnDeathMessage,
+    NixiesLakeOnDeathMessage,
+    gObjLordSilvesterDeathMessage,
 };

@@ -1,6 +1,7 @@
 #pragma once
 // The world server's extended settings store: the custom feature settings of a dozen INI and XML files,
-// the six redirectable data-file paths, and the load-all that hands over to the feature loaders.
+// the six redirectable data-file paths, and the load-all that hands over to the feature loaders (defined
+// above the features, in world/app/settings_loads.cpp).
 #include "world/base/settings/anti_hack_settings.h"
 #include "world/base/settings/cal_character_settings.h"
 #include "world/base/settings/cash_shop_settings.h"

@@ -126,7 +126,7 @@ public:
     // Whether the event of this column may run on this server's role.
     bool IsEventSwitchOn(int column) const;
 
-    // "Common.ini" of the data folder, then the loaders chained to it.
+    // "Common.ini" of the data folder, then the loaders chained to it (defined above the features).
     void LoadCommonSettings();
     // "\\Custom\\PetSettings.ini" of the data folder.
     void LoadPetSettings();

@@ -226,3 +226,20 @@ extern AskMoment<MoveRefusal, OBJECT_DATA&> gMomentMayWarpAway;
 extern NotifyMoment<int, int, const CMapItem&, int> gMomentCarriedItemDropped;
 // An item on the ground vanishes (the map, the item, now).
 extern NotifyMoment<int, const CMapItem&, uint32_t> gMomentGroundItemVanishes;
+
+// --- a monster roams (the events' monsters) ---
+// How far a monster may roam from its start cell: the event that placed it answers with its spot's distance (0
+// keeps it on its cell); one that no event answers for roams by its spawn spot.
+extern AskMoment<int, OBJECT_DATA&> gMomentMonsterRoamDistance;
+
+// --- a monster's death message (the events' bosses and maps) ---
+// The death message of a monster its death marked dead (the killer: the message's sender): the events' steps for
+// it and the monster's own kill counts, in the table's order, before its drop. A step that let the object go has
+// it deleted once every step saw it in the world.
+struct MonsterDeathMessage
+{
+    OBJECT_DATA& monster;
+    int killer;
+    bool deleteLast = false;
+};
+extern NotifyMoment<MonsterDeathMessage&> gMomentMonsterDeathMessage;

@@ -5,22 +5,16 @@
 #include "world/drops/item_drop_control.h"
 #include "world/drops/monster_item_drop_by_condition.h"
 #include "world/economy/hunting_record.h"
-#include "world/events/instanced/doppelganger.h"
-#include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/imperial_guardian.h"
-#include "world/events/siege/castle_siege.h"
-#include "world/events/siege/siege_npcs.h"
-#include "world/events/world/core_magriffi.h"
 #include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/kalima_gate.h"
-#include "world/events/world/kundun_event.h"
-#include "world/events/world/medusa_event.h"
 #include "world/events/world/nixies_lake.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai_tables.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_common.h"
+#include "world/monsters/monster_death_message.h"
 #include "world/monsters/monster_herd.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
@@ -42,13 +36,6 @@ constexpr int kSelfHealShownSkill = 59;
 constexpr int kBuffPoison = 55;
 constexpr int kBuffShock = 146;
 constexpr int kBuffRevived = 230;
-
-bool IsKalimaBoss(const OBJECT_DATA& o)
-{
-    const int cls = o.Class;
-    const bool boss = cls == 161 || cls == 181 || cls == 189 || cls == 197 || cls == 267;
-    return boss && (InClassRange(o.MapNumber, 24, 29) || o.MapNumber == 36);
-}
 
 bool IsSummoned(const OBJECT_DATA& o)
 {
@@ -114,92 +101,12 @@ void Attacked(OBJECT_DATA& o, int sender)
         static_cast<MonsterHerd*>(o.Herd)->OnMemberHit(&o, sender);
 }
 
-// The siege's records let the object go; true when the object is to be deleted.
-bool SiegeRelease(OBJECT_DATA& o)
-{
-    if (o.CsNpcType >= 1 && o.CsNpcType <= 3)
-        g_CastleSiege.DeleteDbNPC(o.m_Index, o.CsNpcType == 1 ? 1 : 0);
-    if (o.Class == 286 || o.Class == 287)
-        CMercenary::DeleteMercenary(o.m_Index);
-    if (o.Class == 278)
-        CLifeStone::DeleteLifeStone(o.m_Index);
-    return o.CsNpcType != 0 || o.Class == 286 || o.Class == 287 || o.Class == 278;
-}
-
-void BossDeathHooks(OBJECT_DATA& o)
-{
-    switch (o.Class)
-    {
-    case 735:
-        gLog.LogAdd("FEREA BOSS ZONE:Crystal Ball Destroy");
-        g_FereaBossZone.SummonBossMon();
-        break;
-    case 733:
-        gLog.LogAdd("FEREA BOSS ZONE:Ferea Dark Knight Die");
-        g_FereaBoss.DarkKnightDie();
-        break;
-    case 734:
-        gLog.LogAdd("FEREA BOSS ZONE:Ferea Load Die");
-        g_FereaBossZone.FereaBossDie(o.m_Index);
-        break;
-    case KUNDUN_CLASS:
-        g_KundunEvent.SetKundunRegenTime();
-        break;
-    case MEDUSA_CLASS:
-        g_MedusaEvent.SetMedusaRegenTime();
-        break;
-    case 716:
-        g_CoreMagriffi.BossDie(o.m_Index);
-        break;
-    case 747:
-        gLog.LogAdd("[NixieLake] BOSS ZONE Remove Restrict Stone");
-        CNixiesLakeBoss::RemoveRestrictStone(o.m_Index);
-        break;
-    case 746:
-        gLog.LogAdd("[NixieLake] Boss Monster Die");
-        g_NixiesLakeBossZone.BossDie(o.m_Index);
-        break;
-    case LORD_SILVESTER_CLASS:
-        LordSilvesterDied();
-        break;
-    default:
-        if (InClassRange(o.Class, 678, 680))
-            gLog.LogAdd("[LORDSILVESTER]Kill %s INDEX:%d, X(%d)/Y(%d)", o.Name, o.m_Index, o.X.Value(), o.Y.Value());
-        break;
-    }
-}
-
 // The death message, after the death code (gObjLifeCheck) marked the monster dead. The quest item of the
 // kill is the drop control's to give (it needs the result), so only the kill counts run here.
 void Died(OBJECT_DATA& o, int killer)
 {
-    OBJECT_DATA* k = ObjectAt(killer);
-    const bool siegeDelete = rules::IsCastleSiegeServer() && SiegeRelease(o);
-    if (IsKalimaBoss(o))
-        CKalimaGate::CreateNextMapGate(killer, o.MapNumber, o.X, o.Y);
-    if (InClassRange(o.Class, 409, 412))
-    {
-        g_QuestInfo.OnQuestMonsterKill(o.m_Index, killer);
-        g_QuestInfo.OnThirdQuestMonsterKill(o.m_Index);
-    }
-    if (k != nullptr && k->Type == OBJ_USER)
-    {
-        g_QuestExpProgMng.KillMonster(k, &o);
-        g_QuestExpProgMng.MonsterKillQuestItemDrop(k, &o);
-        g_HuntingRecord.AddKillCount(killer, o.m_Index);
-    }
-    g_MonsterItemDropByCondition.DropOnDeath(&o);
-    if (InClassRange(o.MapNumber, 82, 90))
-    {
-        g_DoppleganerEvent.AddRoomKill(killer);
-        int total = 0;
-        int added = 0;
-        if (k != nullptr && k->Type == OBJ_USER && k->Level >= 400 && k->ChangeUp >= 2 &&
-            g_EventMapPointIntegration.AddDoppelgangerMobKill(killer, total, added))
-            gLog.LogAdd("[EventMap Integration][DoppelgangerRenewal][MobKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d",
-                        k->AccountID, k->Name, total, added);
-    }
-    BossDeathHooks(o);
+    MonsterDeathMessage message{o, killer};
+    gMomentMonsterDeathMessage.Raise(message);
     const int owner = IsSummoned(o) ? o.SummonIndex : -1;
     g_ItemDropControl.DropOnMonsterDeath(o.m_Index, killer);
     // The drop may have removed the monster (the chaos castles): its slot is free and is left alone.
@@ -207,8 +114,8 @@ void Died(OBJECT_DATA& o, int killer)
         o.ActionDelay = 500;
     if (owner >= 0)
         gObjRemoveSummonedMonster(owner);
-    // A released siege object goes last, so that every hook above saw it in the world.
-    if (siegeDelete)
+    // A released siege object goes last, so that every step above saw it in the world.
+    if (message.deleteLast)
         gObjDel(o.m_Index);
 }
 
@@ -238,6 +145,34 @@ void Shock(OBJECT_DATA& o, OBJECT_DATA* s, int seconds)
     gObjAddBuffEffect(s, kBuffShock, 89, 3, 0, 0, seconds, 0, o.m_Index);
 }
 } // namespace
+
+void gObjMonsterKillCounts(MonsterDeathMessage& message)
+{
+    OBJECT_DATA& o = message.monster;
+    const int killer = message.killer;
+    OBJECT_DATA* k = ObjectAt(killer);
+    if (InClassRange(o.Class, 409, 412))
+    {
+        g_QuestInfo.OnQuestMonsterKill(o.m_Index, killer);
+        g_QuestInfo.OnThirdQuestMonsterKill(o.m_Index);
+    }
+    if (k != nullptr && k->Type == OBJ_USER)
+    {
+        g_QuestExpProgMng.KillMonster(k, &o);
+        g_QuestExpProgMng.MonsterKillQuestItemDrop(k, &o);
+        g_HuntingRecord.AddKillCount(killer, o.m_Index);
+    }
+    g_MonsterItemDropByCondition.DropOnDeath(&o);
+}
+
+void gObjLordSilvesterDeathMessage(MonsterDeathMessage& message)
+{
+    const OBJECT_DATA& o = message.monster;
+    if (o.Class == LORD_SILVESTER_CLASS)
+        LordSilvesterDied();
+    else if (InClassRange(o.Class, 678, 680))
+        gLog.LogAdd("[LORDSILVESTER]Kill %s INDEX:%d, X(%d)/Y(%d)", o.Name, o.m_Index, o.X.Value(), o.Y.Value());
+}
 
 void gObjMonsterStrikeMessage(OBJECT_DATA& o, int code, OBJECT_DATA* s, int parameter)
 {

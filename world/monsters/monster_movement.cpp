@@ -2,13 +2,7 @@
 // reaches its target, the cell next to a follower's owner, and the walk handed to the move handler.
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/devil_square.h"
-#include "world/events/world/attack_event.h"
-#include "world/events/world/dragon_event.h"
-#include "world/events/world/eledorado_event.h"
-#include "world/events/world/event_mon_set_base.h"
-#include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"
@@ -34,48 +28,6 @@ bool InsideMap(int map, int x, int y)
 uint8_t CellAt(int map, int x, int y)
 {
     return IsValidMapNumber(map) ? MapC[map].GetCellAttribute(x, y) : uint8_t{MAP_ATTR_WALL};
-}
-
-// The roaming distance an event gives the monster, when one does.
-std::optional<int> EventDistance(OBJECT_DATA& o)
-{
-    const int index = o.m_Index;
-    if (DragonEvent && DragonEvent->IsEventMonster(index))
-        return DragonEvent->GetMoveDistance(index);
-    if (AttackEvent && AttackEvent->IsEventMonster(index))
-        return AttackEvent->GetMoveDistance(index);
-    if (gEledoradoEvent.IsEventMonster(index))
-        return gEledoradoEvent.GetMoveDistance(index);
-    if (g_EventMonSetBase.IsEventMonster(index))
-        return g_EventMonSetBase.GetMoveDistance(index);
-    return std::nullopt;
-}
-
-// Steps 3 and 4 of the roaming rule: the battle-core maps and the devil square and chaos castle.
-std::optional<int> MapEventDistance(OBJECT_DATA& o)
-{
-    const int map = o.MapNumber;
-    if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
-    {
-        if ((o.Class == 644 || o.Class == 645) && map == 97)
-            return g_EventMonSetBase.GetMoveDistance(o.m_Index);
-        if (map == 102 && o.PosNum >= 0)
-            return g_EventMonSetBase.GetMoveDistance(o.m_Index);
-    }
-    if (map == 9 || map == 32)
-    {
-        if (o.EventByte > 6 || o.PosNum < 0 || o.PosNum > 9)
-            return 0;
-        return g_DevilSquare.GetMoveDistance(o.EventByte, o.PosNum);
-    }
-    if (InClassRange(map, 18, 23) || map == 53)
-    {
-        const int level = map == 53 ? 6 : map - 18;
-        if (o.PosNum < 0 || o.PosNum > 99)
-            return 0;
-        return g_ChaosCastle.GetMoveDistance(level, o.PosNum);
-    }
-    return std::nullopt;
 }
 
 int WithinEventDistance(const OBJECT_DATA& o, int x, int y, int distance)
@@ -120,10 +72,8 @@ int gObjMonsterCheckMoveRange(OBJECT_DATA* lpObj, int x, int y)
     if (!fromTable && (InClassRange(o.Class, 647, 650) || InClassRange(o.Class, 653, 657) ||
                        InClassRange(o.Class, 674, 677)))
         return 1;
-    if (const std::optional<int> distance = EventDistance(o))
+    if (const std::optional<int> distance = gMomentMonsterRoamDistance.Ask(o))
         return WithinEventDistance(o, x, y, *distance);
-    if (const std::optional<int> distance = MapEventDistance(o))
-        return *distance > 0 ? WithinEventDistance(o, x, y, *distance) : 0;
     if (!rules::IsCastleSiegeServer() && (o.MapNumber == 39 || o.MapNumber == 58) && !fromTable)
     {
         if (InClassRange(o.Class, 459, 462))

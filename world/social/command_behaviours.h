@@ -41,6 +41,8 @@ std::span<const CommandRow> PlayerCommandRows();
 std::span<const CommandRow> VipCommandRows();
 // The IDs that hand the line to another subsystem, the warehouse commands and the gift.
 std::span<const CommandRow> ServiceCommandRows();
+// The rows whose behaviours lie above the social features (the events' commands), set by the start-up layer.
+extern const std::span<const CommandRow> gUpperCommandRows;
 
 // Helpers the behaviours share.
 // A notice of type 1 to the user alone.

@@ -72,7 +72,8 @@ int UserColumn(const OBJECT_DATA& user)
 std::array<CommandRow, kBehaviourIds> BuildBehaviours()
 {
     std::array<CommandRow, kBehaviourIds> table{};
-    for (auto rows : {GameMasterCommandRows(), PlayerCommandRows(), VipCommandRows(), ServiceCommandRows()})
+    for (auto rows :
+         {GameMasterCommandRows(), PlayerCommandRows(), VipCommandRows(), ServiceCommandRows(), gUpperCommandRows})
         for (const CommandRow& row : rows)
             if (row.id >= 0 && row.id < kBehaviourIds)
                 table[static_cast<size_t>(row.id)] = row;

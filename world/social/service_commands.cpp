@@ -1,5 +1,5 @@
-// The commands that hand the line to another subsystem (castle siege, the defence event, parties, marriage,
-// guild wars, the offline modes, resets, quests, pets and event answers), the warehouse commands and the gift.
+// The commands that hand the line to another subsystem (parties, marriage, guild wars, the offline modes, resets,
+// quests and pets), the warehouse commands and the gift. The events' own commands lie with the events.
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/data/world_state.h"
@@ -10,10 +10,6 @@
 #include "world/economy/grand_reset.h"
 #include "world/economy/offline_trade.h"
 #include "world/economy/reset_system.h"
-#include "world/events/siege/castle_siege.h"
-#include "world/events/siege/crywolf.h"
-#include "world/events/world/cupons.h"
-#include "world/events/world/scramble_word.h"
 #include "world/base/color_message.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
@@ -65,25 +61,6 @@ int NamedUserIndex(CommandCall& call, bool& named)
         return -1;
     const OBJECT_DATA* target = call.manager.GetTargetUser(&call.user, name);
     return target != nullptr ? target->m_Index : -1;
-}
-
-// ---- castle siege and the defence event
-
-template <int Command>
-Outcome SiegeCommand(CommandCall& call)
-{
-    std::string word;
-    if (Command == 0 || Command == 8 || Command == 9)
-        word = call.manager.GetNextToken();
-    g_CastleSiege.AdminCommand(call.user.m_Index, Command, word.empty() ? nullptr : word.c_str());
-    return Completed;
-}
-
-template <int Command>
-Outcome DefenceCommand(CommandCall& call)
-{
-    g_Crywolf.AdminCommand(call.user.m_Index, Command);
-    return Completed;
 }
 
 // ---- parties, marriage and guild wars
@@ -321,18 +298,6 @@ Outcome SummonPet(CommandCall& call)
     return Completed;
 }
 
-Outcome ScrambleAnswer(CommandCall& call)
-{
-    g_ScrambleWorld.CheckAnswer(&call.user, CommandRestText(call).c_str());
-    return Completed;
-}
-
-Outcome CouponCode(CommandCall& call)
-{
-    g_Cupons.CheckCuponCode(&call.user, CommandRestText(call).c_str());
-    return Completed;
-}
-
 Outcome FullUpdate(CommandCall& call)
 {
     if (call.user.Type != OBJ_USER)
@@ -342,17 +307,12 @@ Outcome FullUpdate(CommandCall& call)
     return Completed;
 }
 
-constexpr bool GM = true;
 constexpr CommandRow kRows[] = {
-    {21, SiegeCommand<0>, GM}, {22, SiegeCommand<1>, GM}, {23, SiegeCommand<2>, GM}, {24, SiegeCommand<3>, GM},
-    {25, SiegeCommand<4>, GM}, {26, SiegeCommand<5>, GM}, {27, SiegeCommand<6>, GM}, {28, SiegeCommand<7>, GM},
-    {29, SiegeCommand<8>, GM}, {30, SiegeCommand<9>, GM}, {31, DefenceCommand<1>, GM}, {32, DefenceCommand<2>, GM},
-    {33, DefenceCommand<3>, GM}, {34, DefenceCommand<0>, GM},
     {37, ChangeLeader},       {46, OfflineShop},       {47, SwitchWarehouse},   {48, GuildWar},
     {49, SoccerWar},          {50, Reset},             {51, GrandReset},        {52, OfflineLevelling},
     {59, Propose},            {60, AcceptMarriage},    {66, OpenWarehouse},     {67, CustomQuestStep},
     {68, SummonPet},          {69, Gift},              {75, SwitchAutoReset},   {77, AutomaticAttack},
-    {78, ScrambleAnswer},     {79, CouponCode},        {83, Divorce},           {84, FullUpdate},
+    {83, Divorce},            {84, FullUpdate},
 };
 } // namespace
 

@@ -356,3 +356,18 @@ TEST_F(CommandManagerTest, TheWarehouseByCommandWaitsUntilEveryOtherWindowIsClos
         EXPECT_EQ(LoggedCount("[Command Openware][SHOPITEMCOPY]") - copyLines, c.type == 18 ? 1 : 0) << c.window;
     }
 }
+
+// The castle siege's and the defence's commands are the game masters' alone, whatever the table says; a refused
+// one takes no price.
+TEST_F(CommandManagerTest, TheSiegeAndDefenceCommandsAreTheGameMastersAlone)
+{
+    for (int id = 21; id <= 34; ++id)
+    {
+        SCOPED_TRACE(id);
+        Load(Row(id, "/event", 1, R"(<PriceZen Free="100" />)"));
+        gObj[kPlayer].Money = 10000;
+        Run(kPlayer, "/event");
+        EXPECT_EQ(Notices(kPlayer), std::vector<std::string>{"Your access code is wrong for this command"});
+        EXPECT_EQ(gObj[kPlayer].Money, 10000);
+    }
+}

@@ -1,12 +1,8 @@
 #include "common/log.h"
-#include "world/crafting/jewel_mix_system.h"
-#include "world/events/world/vyr_rummy.h"
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
 #include "world/base/settings/ini_settings.h"
 #include "world/base/settings/settings_commit.h"
-#include "world/items/upgrade_command.h"
-#include "world/social/change_cmd.h"
 
 namespace
 {
@@ -82,25 +78,18 @@ std::vector<IniSetting> CommonKeys(CommonSettings& c)
 }
 }
 
-void CConfigread::LoadCommonSettings()
+void LoadCommonIni(CConfigread& store)
 {
-    std::string path = BuildDataPath("Common.ini");
+    std::string path = store.BuildDataPath("Common.ini");
     IniFile file;
     if (!file.Load(path))
         gLog.MsgBox("Error - cannot load %s file", path.c_str());
 
-    ItemCalcScript().DoFile(BuildDataPath("\\Character\\ItemCalc.lua"));
+    store.ItemCalcScript().DoFile(store.BuildDataPath("\\Character\\ItemCalc.lua"));
 
     CommonSettings fresh;
     ReadIniSettings(file, CommonKeys(fresh), path);
     if (fresh.GuardSpeakMsg.size() > 60)
         gLog.MsgBox("Error -  Guard Say text is too long");
-    CommitSettings<CommonSettings>(*this, std::move(fresh));
-
-    g_VyrRummyMng.LoadData(BuildDataPath("\\Events\\VyrRummy.ini"));
-    LoadPetSettings();
-    LoadPKSettings();
-    g_JewelMixSystem.LoadMixPrices();
-    g_ChangeCmd.LoadChangeCommand(BuildDataPath("Zolt_JoinVyr_ChangeCommand.xml"));
-    g_UpgradeCmd.LoadData(BuildDataPath("Zolt_JoinVyr_UpgradeCommand.xml"));
+    CommitSettings<CommonSettings>(store, std::move(fresh));
 }

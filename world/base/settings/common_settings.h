@@ -69,3 +69,9 @@ struct CommonSettings
     uint8_t DisableMSBEffect_Character_Fenrir = 0;
 };
 static_assert(sizeof(ChatColor) == 3);
+
+class CConfigread;
+
+// "Common.ini" and the item calculation script into the store; the feature lists the file's load also reads
+// are loaded above the features (CConfigread::LoadCommonSettings).
+void LoadCommonIni(CConfigread& store);

@@ -8,6 +8,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -178,3 +179,6 @@ void ChaosCastleOnMonsterDies(Death& death);
 
 // A player dies in a chaos castle: he is out, his killer's kill counts, and his reward is given.
 void ChaosCastleOnPlayerDies(Death& death);
+
+// A monster of the castles' maps roams by its castle's spot; one of no spot stays on its cell.
+std::optional<int> ChaosCastleRoamDistance(OBJECT_DATA& obj);

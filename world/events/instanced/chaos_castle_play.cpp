@@ -507,3 +507,14 @@ void ChaosCastleOnPlayerDies(Death& death)
     gLog.LogAdd("[Chaos Castle] (%d) [%s][%s] User Dead In Chaos Castle : Killed by [%s][%s]", castle + 1,
                 v.AccountID, v.Name, k.AccountID, k.Name);
 }
+
+std::optional<int> ChaosCastleRoamDistance(OBJECT_DATA& obj)
+{
+    const int map = obj.MapNumber;
+    if ((map < 18 || map > 23) && map != 53)
+        return std::nullopt;
+    const int level = map == 53 ? 6 : map - 18;
+    if (obj.PosNum < 0 || obj.PosNum > 99)
+        return 0;
+    return g_ChaosCastle.GetMoveDistance(level, obj.PosNum);
+}

@@ -196,3 +196,6 @@ std::optional<DueBackClaim> DevilSquareOnRespawnPlace(OBJECT_DATA& obj, int deat
 
 // The death-penalty exemption: nothing is lost in a devil square.
 std::optional<PenaltySpared> DevilSquareSparesDeath(OBJECT_DATA& victim, OBJECT_DATA& killer);
+
+// A monster of the squares' maps roams by its square's spot; one of no square stays on its cell.
+std::optional<int> DevilSquareRoamDistance(OBJECT_DATA& obj);

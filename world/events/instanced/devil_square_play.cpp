@@ -653,3 +653,12 @@ std::optional<DueBackClaim> DevilSquareOnRespawnPlace(OBJECT_DATA& obj, int deat
     gObjRespawnInTown(obj, 3);
     return DueBackClaim::Taken;
 }
+
+std::optional<int> DevilSquareRoamDistance(OBJECT_DATA& obj)
+{
+    if (obj.MapNumber != 9 && obj.MapNumber != 32)
+        return std::nullopt;
+    if (obj.EventByte > 6 || obj.PosNum < 0 || obj.PosNum > 9)
+        return 0;
+    return g_DevilSquare.GetMoveDistance(obj.EventByte, obj.PosNum);
+}

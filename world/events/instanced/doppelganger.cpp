@@ -840,3 +840,18 @@ void CDoppelGangerRenewal::GCPlayInfoSend(int room, int slot)
         if (Playing(m.Index))
             ClientPacketSend(m.Index, frame.data(), static_cast<int>(frame.size()));
 }
+
+void DoppelgangerOnDeathMessage(MonsterDeathMessage& message)
+{
+    if (message.monster.MapNumber < 82 || message.monster.MapNumber > 90)
+        return;
+    const int killer = message.killer;
+    g_DoppleganerEvent.AddRoomKill(killer);
+    const OBJECT_DATA* k = gObjIndexInRange(killer) ? &gObj[killer] : nullptr;
+    int total = 0;
+    int added = 0;
+    if (k != nullptr && k->Type == OBJ_USER && k->Level >= 400 && k->ChangeUp >= 2 &&
+        g_EventMapPointIntegration.AddDoppelgangerMobKill(killer, total, added))
+        gLog.LogAdd("[EventMap Integration][DoppelgangerRenewal][MobKill] ACC:%s, NAME:%s, AllPnt:%d, AddPnt:%d",
+                    k->AccountID, k->Name, total, added);
+}

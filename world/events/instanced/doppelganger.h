@@ -359,6 +359,9 @@ void DoppelgangerOnLeaveMap(OBJECT_DATA& obj, int destination);
 // A monster dies on the doppelganger maps: the ice walker, and the killers whose fall leaves the middle boxes.
 void DoppelgangerOnMonsterDies(Death& death);
 
+// A monster's death message on the doppelganger maps: the room's kill, and the killer's mob-kill points.
+void DoppelgangerOnDeathMessage(MonsterDeathMessage& message);
+
 // An opened treasure box goes with its room's record; a dead user leaves the room for the town.
 std::optional<DueBackClaim> DoppelgangerOnDueBack(OBJECT_DATA& obj, int index);
 std::optional<DueBackClaim> DoppelgangerOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -400,3 +400,17 @@ std::optional<SecondPassed> CastleCrownOnNpcSecond(OBJECT_DATA& obj, int index)
     }
     return std::nullopt;
 }
+
+void SiegeNpcsOnDeathMessage(MonsterDeathMessage& message)
+{
+    if (!rules::IsCastleSiegeServer())
+        return;
+    OBJECT_DATA& o = message.monster;
+    if (o.CsNpcType >= 1 && o.CsNpcType <= 3)
+        g_CastleSiege.DeleteDbNPC(o.m_Index, o.CsNpcType == 1 ? 1 : 0);
+    if (o.Class == 286 || o.Class == 287)
+        CMercenary::DeleteMercenary(o.m_Index);
+    if (o.Class == 278)
+        CLifeStone::DeleteLifeStone(o.m_Index);
+    message.deleteLast = o.CsNpcType != 0 || o.Class == 286 || o.Class == 287 || o.Class == 278;
+}

@@ -66,6 +66,9 @@ public:
 // A fallen mercenary or life stone goes with its record.
 std::optional<DueBackClaim> SiegeNpcsOnDueBack(OBJECT_DATA& obj, int index);
 
+// A siege object's death message on the siege server: the siege's records let it go, and it is deleted last.
+void SiegeNpcsOnDeathMessage(MonsterDeathMessage& message);
+
 // The siege world's guardian statue, life stone and guardian act each second, and its cannon tower fires.
 std::optional<SecondPassed> SiegeNpcsOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);
 std::optional<SecondPassed> CannonTowerOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);

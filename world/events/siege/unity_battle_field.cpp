@@ -4,6 +4,7 @@
 #include "platform/local_time.h"
 #include "platform/path.h"
 #include "world/economy/personal_store.h"
+#include "world/events/world/event_mon_set_base.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
@@ -336,3 +337,13 @@ void GDReqSetReceivedWinnerItem(int index, uint8_t kind)
                 o.AccountID, o.Name);
 }
 
+std::optional<int> BattleCoreRoamDistance(OBJECT_DATA& obj)
+{
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        return std::nullopt;
+    if ((obj.Class == 644 || obj.Class == 645) && obj.MapNumber == 97)
+        return g_EventMonSetBase.GetMoveDistance(obj.m_Index);
+    if (obj.MapNumber == 102 && obj.PosNum >= 0)
+        return g_EventMonSetBase.GetMoveDistance(obj.m_Index);
+    return std::nullopt;
+}

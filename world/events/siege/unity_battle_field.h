@@ -3,6 +3,7 @@
 // battlefield world, copying the character there, cancelling, and collecting tournament rewards, all through
 // the storage service (head F3).
 #include <cstdint>
+#include <optional>
 #include <string>
 
 class CUnityBattleField
@@ -37,3 +38,7 @@ void GDReqUBFGetReward(int index, uint8_t kind);
 void GDReqSetReceivedWinnerItem(int index, uint8_t kind);
 // The server group of the battlefield requests: this server's code / 20.
 int UnityBattleFieldGroup();
+
+struct OBJECT_DATA;
+// The battle core's maps: their monsters roam by the timed spawns' spots (none: not at all).
+std::optional<int> BattleCoreRoamDistance(OBJECT_DATA& obj);

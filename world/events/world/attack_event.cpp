@@ -78,3 +78,10 @@ int CAttackEvent::GetMoveDistance(int index) const
 {
     return monsters_.MoveDistance(spawns_, index);
 }
+
+std::optional<int> AttackEventRoamDistance(OBJECT_DATA& obj)
+{
+    if (AttackEvent && AttackEvent->IsEventMonster(obj.m_Index))
+        return AttackEvent->GetMoveDistance(obj.m_Index);
+    return std::nullopt;
+}

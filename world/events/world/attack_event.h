@@ -4,6 +4,7 @@
 #include "world/events/world/invasion_spawn_rows.h"
 
 #include <memory>
+#include <optional>
 #include <string>
 
 class CAttackEvent
@@ -36,3 +37,7 @@ private:
 };
 
 extern std::unique_ptr<CAttackEvent> AttackEvent;
+
+struct OBJECT_DATA;
+// How far a monster of the invasion may roam.
+std::optional<int> AttackEventRoamDistance(OBJECT_DATA& obj);

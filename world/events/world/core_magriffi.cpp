@@ -372,3 +372,9 @@ void CoreMagriffiOnMonsterDies(Death& death)
         g_CoreMagriffi.BossKilled(v.m_Index);
     }
 }
+
+void CoreMagriffiOnDeathMessage(MonsterDeathMessage& message)
+{
+    if (message.monster.Class == 716)
+        g_CoreMagriffi.BossDie(message.monster.m_Index);
+}

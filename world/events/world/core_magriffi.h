@@ -63,3 +63,7 @@ extern CCoreMagriffi g_CoreMagriffi;
 
 // A monster dies: the core's illusions and its boss, whose fall the map-server group hears of.
 void CoreMagriffiOnMonsterDies(Death& death);
+
+struct MonsterDeathMessage;
+// The boss's death message: the event's boss is gone.
+void CoreMagriffiOnDeathMessage(MonsterDeathMessage& message);

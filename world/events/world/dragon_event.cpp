@@ -163,3 +163,10 @@ void DragonEventOnArrival(OBJECT_DATA& obj, int /*index*/)
 {
     DragonEventOnLogIn(obj);
 }
+
+std::optional<int> DragonEventRoamDistance(OBJECT_DATA& obj)
+{
+    if (DragonEvent && DragonEvent->IsEventMonster(obj.m_Index))
+        return DragonEvent->GetMoveDistance(obj.m_Index);
+    return std::nullopt;
+}

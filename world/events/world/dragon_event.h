@@ -66,3 +66,6 @@ void DragonEventOnLogIn(OBJECT_DATA& obj);
 
 // A user who arrives on the invaded map (his respawn, a map change) is told of the invasion.
 void DragonEventOnArrival(OBJECT_DATA& obj, int index);
+
+// How far a monster of the invasion may roam.
+std::optional<int> DragonEventRoamDistance(OBJECT_DATA& obj);

@@ -210,3 +210,10 @@ void EledoradoEventOnLogIn(OBJECT_DATA& obj)
 {
     gEledoradoEvent.SendGoldDerconMapState(obj.MapNumber);
 }
+
+std::optional<int> EledoradoRoamDistance(OBJECT_DATA& obj)
+{
+    if (gEledoradoEvent.IsEventMonster(obj.m_Index))
+        return gEledoradoEvent.GetMoveDistance(obj.m_Index);
+    return std::nullopt;
+}

@@ -61,3 +61,6 @@ void EledoradoEventOnLogIn(OBJECT_DATA& obj);
 
 // A user who arrives on a map (his respawn, a map change) sees the golden invasion's state.
 void EledoradoOnArrival(OBJECT_DATA& obj, int index);
+
+// How far a monster of the golden invasion may roam.
+std::optional<int> EledoradoRoamDistance(OBJECT_DATA& obj);

@@ -204,3 +204,10 @@ size_t CEventMonSetBase::MonsterCount() const
 {
     return monsters_.size();
 }
+
+std::optional<int> EventMonSetBaseRoamDistance(OBJECT_DATA& obj)
+{
+    if (g_EventMonSetBase.IsEventMonster(obj.m_Index))
+        return g_EventMonSetBase.GetMoveDistance(obj.m_Index);
+    return std::nullopt;
+}

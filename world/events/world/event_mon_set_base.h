@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 struct EVENT_SPAWN_SPOT
@@ -58,3 +59,7 @@ private:
 };
 
 extern CEventMonSetBase g_EventMonSetBase;
+
+struct OBJECT_DATA;
+// How far a monster of the timed spawns may roam.
+std::optional<int> EventMonSetBaseRoamDistance(OBJECT_DATA& obj);

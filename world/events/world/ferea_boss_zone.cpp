@@ -446,3 +446,25 @@ void FereaBossZoneOnArrival(OBJECT_DATA& obj, int index)
     if (obj.MapNumber == 112)
         g_FereaBossZone.SendZoneInfoToUser(index);
 }
+
+void FereaBossZoneOnDeathMessage(MonsterDeathMessage& message)
+{
+    const OBJECT_DATA& o = message.monster;
+    switch (o.Class)
+    {
+    case 735:
+        gLog.LogAdd("FEREA BOSS ZONE:Crystal Ball Destroy");
+        g_FereaBossZone.SummonBossMon();
+        break;
+    case 733:
+        gLog.LogAdd("FEREA BOSS ZONE:Ferea Dark Knight Die");
+        g_FereaBoss.DarkKnightDie();
+        break;
+    case 734:
+        gLog.LogAdd("FEREA BOSS ZONE:Ferea Load Die");
+        g_FereaBossZone.FereaBossDie(o.m_Index);
+        break;
+    default:
+        break;
+    }
+}

@@ -166,5 +166,8 @@ void FereaBossZoneOnBossHit(OBJECT_DATA& ball);
 // The boss is hit and lives: its minions are topped up once for each life decile it enters.
 void FereaBossOnBossHit(OBJECT_DATA& boss);
 
+// The death message of the crystal ball, the dark knight or the lord.
+void FereaBossZoneOnDeathMessage(MonsterDeathMessage& message);
+
 // A user who arrives on the zone's map is told the zone's state.
 void FereaBossZoneOnArrival(OBJECT_DATA& obj, int index);

@@ -396,3 +396,12 @@ std::optional<MoveRefusal> KalimaGateOnMoveThere(OBJECT_DATA& o, int /*gate*/, i
                     o.AccountID, o.Name, gateIndex, enterCount);
     return std::nullopt;
 }
+
+void KalimaGateOnDeathMessage(MonsterDeathMessage& message)
+{
+    const OBJECT_DATA& o = message.monster;
+    const int cls = o.Class;
+    const bool boss = cls == 161 || cls == 181 || cls == 189 || cls == 197 || cls == 267;
+    if (boss && ((o.MapNumber >= 24 && o.MapNumber <= 29) || o.MapNumber == 36))
+        CKalimaGate::CreateNextMapGate(message.killer, o.MapNumber, o.X, o.Y);
+}

@@ -35,3 +35,6 @@ public:
 // Asked with the other rules of a gate move: a user who leaves the Kalima maps loses his gate. It never
 // refuses; it stands among the rules because the VIP rule after it may still refuse the move.
 std::optional<MoveRefusal> KalimaGateOnMoveThere(OBJECT_DATA& obj, int gate, int resolved, int destination);
+
+// A Kalima boss's death message: the gate to the next Kalima opens for its killer.
+void KalimaGateOnDeathMessage(MonsterDeathMessage& message);

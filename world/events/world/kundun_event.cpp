@@ -64,3 +64,9 @@ std::optional<SecondPassed> KundunOnMonsterSecond(OBJECT_DATA& obj, int index, u
         KundunHpRefill(index, g_KundunEvent.HPSec);
     return std::nullopt;
 }
+
+void KundunOnDeathMessage(MonsterDeathMessage& message)
+{
+    if (message.monster.Class == KUNDUN_CLASS)
+        g_KundunEvent.SetKundunRegenTime();
+}

@@ -32,3 +32,6 @@ extern CKundunEvent g_KundunEvent;
 
 // Kundun refills its life each second by the event's rate.
 std::optional<SecondPassed> KundunOnMonsterSecond(OBJECT_DATA& obj, int index, uint32_t now);
+
+// Kundun's death message: his regen time starts.
+void KundunOnDeathMessage(MonsterDeathMessage& message);

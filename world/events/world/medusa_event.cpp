@@ -4,6 +4,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/base/config_read.h"
+#include "world/monsters/monster_bosses.h"
 #include "world/objects/object_table.h"
 
 #include <pugixml.hpp>
@@ -58,4 +59,10 @@ void CMedusaEvent::SpawnBoss()
     ObjectIndex = index;
     gLog.LogAddColor(kGreen, "[Medusa Event] Spawned in: Swamp of Calmess(%d , %d, %d, %d)", p.x, p.y, p.targetX,
                      p.targetY);
+}
+
+void MedusaOnDeathMessage(MonsterDeathMessage& message)
+{
+    if (message.monster.Class == MEDUSA_CLASS)
+        g_MedusaEvent.SetMedusaRegenTime();
 }

@@ -507,3 +507,18 @@ std::optional<EventSaysYes> NixiesLakeInBossZone(OBJECT_DATA& obj)
         return EventSaysYes{};
     return std::nullopt;
 }
+
+void NixiesLakeOnDeathMessage(MonsterDeathMessage& message)
+{
+    const OBJECT_DATA& o = message.monster;
+    if (o.Class == 747)
+    {
+        gLog.LogAdd("[NixieLake] BOSS ZONE Remove Restrict Stone");
+        CNixiesLakeBoss::RemoveRestrictStone(o.m_Index);
+    }
+    else if (o.Class == 746)
+    {
+        gLog.LogAdd("[NixieLake] Boss Monster Die");
+        g_NixiesLakeBossZone.BossDie(o.m_Index);
+    }
+}

@@ -141,3 +141,6 @@ void NixiesLakeOnUserSecond(OBJECT_DATA& obj);
 
 // A user inside the boss zone while it is open.
 std::optional<EventSaysYes> NixiesLakeInBossZone(OBJECT_DATA& obj);
+
+// The death message of the restrict stone or the boss.
+void NixiesLakeOnDeathMessage(MonsterDeathMessage& message);
