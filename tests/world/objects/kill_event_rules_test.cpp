@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -255,7 +256,7 @@ TEST_F(KillEventRulesTest, TheEventsOfTheMapKeepOrSendAUserOnABlockedCell)
         return std::vector<std::string>{"log: [ CHECK POSITION ] DbgName[2] [alice][alice] Map[" + std::to_string(map) +
                                             "]-(100,100) Invalid location causes to force to move",
                                         "log: Gate information error: -1 (Gate 75)",
-                                        "log: Cannnot find gate number " + std::to_string(gate) + " (user 478)",
+                                        "log: Cannnot find gate number " + std::to_string(gate) + " (user LINE)",
                                         "client 6: C3 0B 1C 00", "client 6: C2 00 41 12", "client 6: C1 18 F8 07"};
     };
     const struct Case
@@ -304,7 +305,11 @@ TEST_F(KillEventRulesTest, TheEventsOfTheMapKeepOrSendAUserOnABlockedCell)
         c.setUp(alice);
         trace_.Clear();
         EXPECT_EQ(gObjCheckPosition(&alice), c.moved) << c.name;
-        EXPECT_EQ(trace_.Heads(), c.heads) << c.name;
+        // The gate-move line names the source line it was written from, which moves with every edit.
+        std::vector<std::string> heads = trace_.Heads();
+        for (std::string& h : heads)
+            h = std::regex_replace(h, std::regex(R"(\(user \d+\))"), "(user LINE)");
+        EXPECT_EQ(heads, c.heads) << c.name;
         RestoreCastle();
         g_ChaosCastleFinal.Arena().State = finalState_;
         g_IllusionTempleEvent.TempleOfMap(45)->State = temple_;
