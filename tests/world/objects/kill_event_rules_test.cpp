@@ -259,6 +259,16 @@ TEST_F(KillEventRulesTest, TheEventsOfTheMapKeepOrSendAUserOnABlockedCell)
                                         "log: Cannnot find gate number " + std::to_string(gate) + " (user LINE)",
                                         "client 6: C3 0B 1C 00", "client 6: C2 00 41 12", "client 6: C1 18 F8 07"};
     };
+    // A temple's battle runs with him in its first slot, on that team.
+    auto inTeam = [](uint8_t team) {
+        return [team](OBJECT_DATA& o) {
+            CIllusionTempleProcess_Renewal& t = *g_IllusionTempleEvent.TempleOfMap(45);
+            t.State = 2;
+            t.Users[0].User = o.m_Index;
+            t.Users[0].Team = team;
+            o.IllusionTempleSlot = 0;
+        };
+    };
     const struct Case
     {
         const char* name;
@@ -276,23 +286,9 @@ TEST_F(KillEventRulesTest, TheEventsOfTheMapKeepOrSendAUserOnABlockedCell)
         {"the final's battle off the battlefield", 97, SERVER_TYPE_NORMAL,
          [](OBJECT_DATA&) { g_ChaosCastleFinal.Arena().State = 2; }, 1, moved(97, 17)},
         {"a temple's battle sends the first team through its gate", 45, SERVER_TYPE_NORMAL,
-         [](OBJECT_DATA& o) {
-             CIllusionTempleProcess_Renewal& t = *g_IllusionTempleEvent.TempleOfMap(45);
-             t.State = 2;
-             t.Users[0].User = o.m_Index;
-             t.Users[0].Team = 0;
-             o.IllusionTempleSlot = 0;
-         },
-         1, moved(45, 148)},
+         inTeam(0), 1, moved(45, 148)},
         {"a temple's battle sends the second team through its gate", 45, SERVER_TYPE_NORMAL,
-         [](OBJECT_DATA& o) {
-             CIllusionTempleProcess_Renewal& t = *g_IllusionTempleEvent.TempleOfMap(45);
-             t.State = 2;
-             t.Users[0].User = o.m_Index;
-             t.Users[0].Team = 1;
-             o.IllusionTempleSlot = 0;
-         },
-         1, moved(45, 154)},
+         inTeam(1), 1, moved(45, 154)},
         {"a temple's battle without his team", 45, SERVER_TYPE_NORMAL,
          [](OBJECT_DATA&) { g_IllusionTempleEvent.TempleOfMap(45)->State = 2; }, 1, moved(45, 17)},
         {"a temple out of battle", 45, SERVER_TYPE_NORMAL, [](OBJECT_DATA&) {}, 1, moved(45, 17)},
