@@ -17,7 +17,7 @@
 #include "world/links/event_inventory_answers.h"
 #include "world/links/gens_answers.h"
 #include "world/links/service_links.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 #include "world/objects/object_data.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
