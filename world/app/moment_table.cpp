@@ -278,3 +278,8 @@ constinit NotifyMoment<MonsterDeathMessage&> gMomentMonsterDeathMessage = {
     NixiesLakeOnDeathMessage,
     gObjLordSilvesterDeathMessage,
 };
+
+// --- a monster of an event's group is attacked (the events' groups) ---
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked = {
+    ImperialGuardianOnGroupAttacked,
+};

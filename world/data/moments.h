@@ -187,3 +187,7 @@ struct MonsterDeathMessage
     bool deleteLast = false;
 };
 extern NotifyMoment<MonsterDeathMessage&> gMomentMonsterDeathMessage;
+
+// --- a monster of an event's group is attacked (the events' groups) ---
+// A monster of an event's group is attacked: its group hears of the attacker (the sender).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked;
