@@ -283,3 +283,9 @@ constinit NotifyMoment<MonsterDeathMessage&> gMomentMonsterDeathMessage = {
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked = {
     ImperialGuardianOnGroupAttacked,
 };
+
+// --- a monster message of an event's own kind (the boss zones) ---
+constinit NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage = {
+    FereaBossOnEventMessage,
+    NixiesLakeOnEventMessage,
+};

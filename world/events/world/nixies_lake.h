@@ -139,5 +139,8 @@ extern CNixiesLakeBoss g_NixiesLakeBoss;
 // Once a minute of a user's, the boss zone sends its users out when its boss's time ran out.
 void NixiesLakeOnUserSecond(OBJECT_DATA& obj);
 
+// The boss's own messages: the ice bombs, and the death debuff outside the safe squares.
+void NixiesLakeOnEventMessage(OBJECT_DATA& obj, int code, int sender, int parameter);
+
 // The death message of the restrict stone or the boss.
 void NixiesLakeOnDeathMessage(MonsterDeathMessage& message);
