@@ -387,3 +387,14 @@ constinit NotifyMoment<MonsterDeathMessage&> gMomentMonsterDeathMessage = {
     NixiesLakeOnDeathMessage,
     gObjLordSilvesterDeathMessage,
 };
+
+// --- a monster of an event's group is attacked (the events' groups) ---
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked = {
+    ImperialGuardianOnGroupAttacked,
+};
+
+// --- a monster message of an event's own kind (the boss zones) ---
+constinit NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage = {
+    FereaBossOnEventMessage,
+    NixiesLakeOnEventMessage,
+};

@@ -243,3 +243,12 @@ struct MonsterDeathMessage
     bool deleteLast = false;
 };
 extern NotifyMoment<MonsterDeathMessage&> gMomentMonsterDeathMessage;
+
+// --- a monster of an event's group is attacked (the events' groups) ---
+// A monster of an event's group is attacked: its group hears of the attacker (the sender).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked;
+
+// --- a monster message of an event's own kind (the boss zones) ---
+// A queued monster message whose code the monster's own steps do not know (the monster, the code, the sender,
+// the parameter): the event of the code runs it.
+extern NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage;

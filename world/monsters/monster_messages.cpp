@@ -5,9 +5,6 @@
 #include "world/drops/item_drop_control.h"
 #include "world/drops/monster_item_drop_by_condition.h"
 #include "world/economy/hunting_record.h"
-#include "world/events/instanced/imperial_guardian.h"
-#include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/nixies_lake.h"
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
 #include "world/monsters/monster_actions.h"
@@ -60,7 +57,7 @@ void Attacked(OBJECT_DATA& o, int sender)
         o.ActionDelay = 1000;
     }
     if (InClassRange(o.Class, 504, 521))
-        g_ImperialGuardian.ShareTarget(o.ImperialGuardianZone, sender);
+        gMomentMonsterGroupAttacked.Raise(o, sender);
     if (!IsMapInRange(o.MapNumber))
     {
         gLog.LogAdd("[ERROR] map is out of range %s %d", "gObjMonster.cpp", 1352);
@@ -87,7 +84,7 @@ void Attacked(OBJECT_DATA& o, int sender)
     else if (gObjCalDistance(&o, s) > reach)
     {
         if (InClassRange(o.MapNumber, 69, 72) && InClassRange(o.Class, 504, 521))
-            g_ImperialGuardian.ShareTarget(o.ImperialGuardianZone, sender);
+            gMomentMonsterGroupAttacked.Raise(o, sender);
         else if (map.HasClearLine(o.X, o.Y, s->X, s->Y) && !IsSafeCell(*s) && current == nullptr)
             o.TargetNumber = static_cast<int16_t>(sender);
     }
@@ -256,16 +253,8 @@ void gObjMonsterMessageProc(OBJECT_DATA* lpObj, int code, int sender, int parame
         TMonsterSkillManager::UserMonsterSkill(o.m_Index, o.m_Index, 32);
         gObjAddBuffEffect(&o, 229, 0, 0, 0, 0, -10, 0, -1);
         break;
-    case MONSTER_MSG_FEREA:
-        g_FereaBoss.SkillRoar(o.m_Index);
-        break;
-    case MONSTER_MSG_NIXIE:
-        CNixiesLakeBoss::MessageProc(o.m_Index, sender, parameter);
-        break;
-    case MONSTER_MSG_NIXIE_DEATH:
-        CNixiesLakeBoss::ApplyDebuffInstanceDeath(o.m_Index, sender);
-        break;
     default:
+        gMomentMonsterEventMessage.Raise(o, code, sender, parameter);
         break;
     }
 }

@@ -200,5 +200,8 @@ int gObjFindMostWoundedZoneMonster(int zone, int index);
 // its monsters are logged and its bosses end their stage.
 void ImperialGuardianOnDeath(Death& death);
 
+// An attacked guardian: the monsters of its zone may take its attacker.
+void ImperialGuardianOnGroupAttacked(OBJECT_DATA& obj, int sender);
+
 // A dead user leaves the fortress with his mission failed.
 std::optional<DueBackClaim> ImperialGuardianOnRespawnPlace(OBJECT_DATA& obj, int deathMap);

@@ -391,3 +391,8 @@ void CImperialGuardian::ShareTarget(int zone, int target)
         }
     }
 }
+
+void ImperialGuardianOnGroupAttacked(OBJECT_DATA& obj, int sender)
+{
+    g_ImperialGuardian.ShareTarget(obj.ImperialGuardianZone, sender);
+}

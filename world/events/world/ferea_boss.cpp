@@ -492,3 +492,9 @@ void FereaBossOnBossHit(OBJECT_DATA& v)
         }
     }
 }
+
+void FereaBossOnEventMessage(OBJECT_DATA& obj, int code, int /*sender*/, int /*parameter*/)
+{
+    if (code == MONSTER_MSG_FEREA)
+        g_FereaBoss.SkillRoar(obj.m_Index);
+}

@@ -166,6 +166,9 @@ void FereaBossZoneOnBossHit(OBJECT_DATA& ball);
 // The boss is hit and lives: its minions are topped up once for each life decile it enters.
 void FereaBossOnBossHit(OBJECT_DATA& boss);
 
+// The lord's roar message.
+void FereaBossOnEventMessage(OBJECT_DATA& obj, int code, int sender, int parameter);
+
 // The death message of the crystal ball, the dark knight or the lord.
 void FereaBossZoneOnDeathMessage(MonsterDeathMessage& message);
 

@@ -9,6 +9,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
+#include "world/monsters/monster_actions.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
@@ -521,4 +522,12 @@ void NixiesLakeOnDeathMessage(MonsterDeathMessage& message)
         gLog.LogAdd("[NixieLake] Boss Monster Die");
         g_NixiesLakeBossZone.BossDie(o.m_Index);
     }
+}
+
+void NixiesLakeOnEventMessage(OBJECT_DATA& obj, int code, int sender, int parameter)
+{
+    if (code == MONSTER_MSG_NIXIE)
+        CNixiesLakeBoss::MessageProc(obj.m_Index, sender, parameter);
+    else if (code == MONSTER_MSG_NIXIE_DEATH)
+        CNixiesLakeBoss::ApplyDebuffInstanceDeath(obj.m_Index, sender);
 }

@@ -142,5 +142,8 @@ void NixiesLakeOnUserSecond(OBJECT_DATA& obj);
 // A user inside the boss zone while it is open.
 std::optional<EventSaysYes> NixiesLakeInBossZone(OBJECT_DATA& obj);
 
+// The boss's own messages: the ice bombs, and the death debuff outside the safe squares.
+void NixiesLakeOnEventMessage(OBJECT_DATA& obj, int code, int sender, int parameter);
+
 // The death message of the restrict stone or the boss.
 void NixiesLakeOnDeathMessage(MonsterDeathMessage& message);
