@@ -12,7 +12,7 @@
 #include "world/base/config_read.h"
 #include "world/base/disconnect_player.h"
 #include "world/base/status_bar.h"
-#include "world/links/block_code_request.h"
+#include "world/links/block_code_requests.h"
 #include "world/objects/object_census.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

@@ -13,7 +13,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"

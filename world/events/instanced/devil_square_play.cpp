@@ -18,7 +18,7 @@
 #include "world/base/notice.h"
 #include "world/base/random.h"
 #include "world/items/item_attribute.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/inventory_operations.h"

@@ -16,7 +16,7 @@
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/combat_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/party.h"

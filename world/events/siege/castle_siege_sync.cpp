@@ -3,11 +3,11 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "world/data/moments.h"
-#include "world/links/service_links.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <climits>
 #include <cstring>

@@ -11,7 +11,7 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 
 #include <pugixml.hpp>
 
