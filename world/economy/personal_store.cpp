@@ -695,7 +695,8 @@ void CPersonalStore::DGStoredPricesRecv(const uint8_t* frame, int size)
     if (head.Count == kStoredPricesUnread && gObjIsUserIndex(head.Index) && gObj[head.Index].pInventory != nullptr)
     {
         // The items keep no stored price and the prices stay unloaded; the owner sees them unpriced.
-        const OBJECT_DATA& o = gObj[head.Index];
+        OBJECT_DATA& o = gObj[head.Index];
+        o.PersonalShopPricesLoaded = 0;
         gLog.LogAdd("[PShop] [%s][%s] stored prices could not be read by the storage service: not loaded",
                     o.AccountID, o.Name);
         SendPriceList(head.Index);
