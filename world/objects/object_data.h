@@ -12,6 +12,7 @@
 #include "world/items/socket_option_entry.h"
 #include "world/monsters/bot_buff_entry.h"
 #include "world/objects/place_field.h"
+#include "world/objects/relaxed_tick.h"
 #include "world/objects/viewport_entry.h"
 #include "world/skills/buff_slot.h"
 
@@ -694,7 +695,7 @@ struct OBJECT_DATA : ObjectConnectionFields,
     int32_t UserNumber = 0;
     int32_t DBNumber = 0;
     uint32_t SaveTick = 0;
-    uint32_t ResponseTick = 0;
+    RelaxedTick ResponseTick; // the last read with a whole frame; a receiving thread may write it without the world lock
 
     // the log-in and character selection of the client (subsystem 3)
     uint32_t ClientTickValue = 0;    // the client's time value of its log-in
