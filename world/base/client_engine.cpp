@@ -909,12 +909,17 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCou
         gObj[index].ResponseTick = GetTickCount();
     const ClientIoContext* ctx = inTable ? gObj[index].ConnectionContext : nullptr;
     const uint64_t generation = ctx != nullptr ? ctx->Generation.load() : 0;
+    // Within this hold of the lock only a frame handed to the dispatcher can close the connection or change
+    // whether its frames are watched: both are looked at again after the first frame and after each such one.
+    bool lookAgain = false;
     bool first = true;
+    int watched = -1; // -1: not looked at since the last frame handed on
     int32_t counted = count.before;
     for (const ReceivedFrame& f : batch.frames)
     {
-        if (!first && ctx != nullptr && (ctx->Closing || ctx->Generation != generation))
+        if (lookAgain && ctx != nullptr && (ctx->Closing || ctx->Generation != generation))
             return Dispatched::Closing;
+        bool handedOn = first;
         first = false;
         const uint8_t* p = batch.bytes.data() + f.at;
         switch (f.step)
@@ -924,12 +929,18 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCou
             if (count.whole ? !BelowPacketLimit(index, inTable, ++counted) : !CountPacket(index, inTable))
                 return Dispatched::Refused;
             // A frame the dispatcher ignores whoever sends it is only counted.
-            if (!f.ignored || ProtocolCoreWatched(index))
+            if (f.ignored && watched < 0)
+                watched = ProtocolCoreWatched(index) ? 1 : 0;
+            if (!f.ignored || watched == 1)
+            {
                 ProtocolCoreRouted(f.route, f.headCode, p, f.length, index, f.enciphered);
+                handedOn = true;
+            }
             break;
         case ReceivedStep::AsSent:
             if (!DispatchAsSent(p, f.length, index, inTable))
                 return Dispatched::Refused;
+            handedOn = true;
             break;
         case ReceivedStep::HeadError:
             gLog.LogAdd("error-L1 : Header error (%s %d)lOfs:%d, size:%d", kSource, __LINE__, f.at, f.size);
@@ -941,6 +952,11 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCou
             gLog.LogAddColor(LOG_RED, "error-L1 : size %d over the receive buffer %d (%s %d)", f.size,
                              kClientBufferSize, kSource, __LINE__);
             return Dispatched::Refused;
+        }
+        if (handedOn)
+        {
+            lookAgain = true;
+            watched = -1;
         }
     }
     if (batch.moved > 0)

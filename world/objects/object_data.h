@@ -5,6 +5,7 @@
 // stand; their owners add their fields there. A field that the slot reset puts back to its initial value
 // goes into one of the field groups the record is built of (below), and is reset with its group.
 #include "platform/critical_section.h"
+#include "platform/relaxed_tick.h"
 #include "world/combat/attack_figures.h"
 #include "world/combat/master_figure_values.h"
 #include "world/combat/pentagram_figures.h"
@@ -12,7 +13,6 @@
 #include "world/items/socket_option_entry.h"
 #include "world/monsters/bot_buff_entry.h"
 #include "world/objects/place_field.h"
-#include "world/objects/relaxed_tick.h"
 #include "world/objects/viewport_entry.h"
 #include "world/skills/buff_slot.h"
 

@@ -1,6 +1,6 @@
 #pragma once
-// A tick field that a client engine thread may write outside the world lock while game code reads it under
-// the lock (a connection's sign of life): it reads and writes as a uint32_t, each access a relaxed atomic one.
+// A tick field that one thread may write outside a lock while others read it under the lock (the world
+// server's sign of life of a connection): it reads and writes as a uint32_t, each access a relaxed atomic one.
 #include <atomic>
 #include <cstdint>
 
