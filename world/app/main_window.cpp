@@ -11,7 +11,7 @@
 #include "world/app/server_info_displayer.h"
 #include "world/app/server_init.h"
 #include "world/app/server_stop.h"
-#include "world/base/status_bar.h"
+#include "world/app/status_bar.h"
 #include "world/base/status_beacon.h"
 #include "world/app/vyr_timer.h"
 #include "world/links/service_links.h"

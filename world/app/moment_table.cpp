@@ -23,6 +23,7 @@
 #include "world/events/siege/siege_weapon.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/bomb_hunt.h"
+#include "world/events/world/bonus_event.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
@@ -244,4 +245,70 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentBossHitLives = {
     gObjLordPhase,
     FereaBossZoneOnBossHit,
     FereaBossOnBossHit,
+};
+
+// --- the questions of a kill's experience and murder rules, and of the position check ---
+
+// A player's share of a kill: the devil square's own.
+constinit AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomentKillExpShare = {
+    DevilSquareKillExpShare,
+};
+
+// A party's kill: the devil square's own sharing.
+constinit AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&, int, int> gMomentPartyKillExpShare = {
+    DevilSquarePartyKillExpShare,
+};
+
+// The factor of a player's share: a chaos castle's.
+constinit AskMoment<float, const OBJECT_DATA&> gMomentKillExpFactor = {
+    ChaosCastleKillExpFactor,
+};
+
+// What is added to the kill experience rate: the bonus window's.
+constinit AskMoment<float, bool> gMomentKillExpRateBonus = {
+    BonusEventKillExpRate,
+};
+
+// A monster's experience by its level was shared: the event map's kill points.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentLevelExpShared = {
+    EventMapIntegrationOnLevelExpShared,
+};
+
+// A player kill an event takes as its own: the team match's, the survival rooms' fight.
+constinit AskMoment<EventSaysYes, const OBJECT_DATA&, const OBJECT_DATA&> gMomentKillIsTheEvents = {
+    TvTTakesKill,
+    LastManStandingTakesKill,
+};
+
+// The maps where a player kill is no murder: the chaos castles' and the final's battles.
+constinit AskMoment<EventSaysYes, int> gMomentKillIsNoMurderOnMap = {
+    ChaosCastleBattleRuns,
+    ChaosCastleFinalBattleRuns,
+};
+
+// The maps whose users' positions go unchecked: the chaos castles' battles, the final's on the battlefield.
+constinit AskMoment<EventSaysYes, int> gMomentPositionUnchecked = {
+    ChaosCastleBattleRuns,
+    ChaosCastleFinalKeepsPositions,
+};
+
+// A user on a blocked cell: the temple's battle sends him through his team's gate.
+constinit AskMoment<int, const OBJECT_DATA&> gMomentBlockedCellGate = {
+    IllusionTempleBlockedCellGate,
+};
+
+// A player fights in an event: the survival room's fight, the team match.
+constinit AskMoment<EventSaysYes, const OBJECT_DATA&, int> gMomentFightsInEvent = {
+    LastManStandingFightsInRoom,
+    TvTFightsInMatch,
+};
+
+// A user of the castle owner's guild or union: as the group's castle data knows the owner.
+constinit AskMoment<EventSaysYes, int> gMomentCastleOwnerMember = {
+    CastleSiegeSyncOwnerMember,
+};
+
+// A user in an open boss zone: the lake's.
+constinit AskMoment<EventSaysYes, OBJECT_DATA&> gMomentInBossZone = {
+    NixiesLakeInBossZone,
 };

@@ -43,7 +43,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/world_lock.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/monsters/bot_system.h"
 #include "world/monsters/monster_attr.h"
 #include "world/monsters/monster_item_mng.h"

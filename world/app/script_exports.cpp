@@ -13,7 +13,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/monsters/excellent_option_picks.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/quest_npc_teleport.h"

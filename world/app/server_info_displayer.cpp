@@ -5,7 +5,7 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/crywolf.h"
 #include "world/base/config_read.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/rule_values.h"
 
 TServerInfoDisplayer gServerInfoDisplayer;

@@ -11,7 +11,7 @@
 #include "world/app/server_init.h"
 #include "world/app/server_stop.h"
 #include "world/base/settings/settings_exit.h"
-#include "world/base/status_bar.h"
+#include "world/app/status_bar.h"
 #include "world/base/world_lock.h"
 
 #include <cstdio>

@@ -58,7 +58,7 @@
 #include "world/items/period_item.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/quorin_requests.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"

@@ -1,7 +1,7 @@
 #include "world/base/disconnect_player.h"
 
 #include "common/log.h"
-#include "world/links/block_code_request.h"
+#include "world/links/block_code_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"

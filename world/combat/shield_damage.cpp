@@ -4,7 +4,7 @@
 #include "world/combat/dark_spirit.h"
 #include "world/base/config_ardo.h"
 #include "world/protocol/combat_senders.h"
-#include "world/protocol/pet_window_requests.h"
+#include "world/protocol/pet_window_senders.h"
 
 #include <algorithm>
 

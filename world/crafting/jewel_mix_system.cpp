@@ -9,14 +9,14 @@
 #include "world/items/item_attribute.h"
 #include "world/items/period_item.h"
 #include "world/items/serial_checks.h"
-#include "world/links/character_save.h"
-#include "world/links/item_create.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/client_frame.h"
+#include "world/protocol/inventory_list_senders.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/wire/item_create.h"
 
 #include <cstdio>
 

@@ -19,7 +19,7 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/chaos_box_senders.h"
 #include "world/protocol/notice_senders.h"
 
 #include <pugixml.hpp>

@@ -8,9 +8,9 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
 #include <cstring>

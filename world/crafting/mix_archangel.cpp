@@ -6,8 +6,8 @@
 #include "world/crafting/mix_system.h"
 #include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
-#include "world/links/item_create.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/wire/item_create.h"
+#include "world/protocol/chaos_box_senders.h"
 
 #include <algorithm>
 #include <array>

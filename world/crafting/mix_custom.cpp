@@ -9,9 +9,8 @@
 #include "world/items/inventory.h"
 #include "world/items/set_item.h"
 #include "world/items/xml_list.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/protocol/character_messages.h"
-#include "world/protocol/chaos_box_requests.h"
 
 #include <pugixml.hpp>
 

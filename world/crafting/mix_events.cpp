@@ -14,10 +14,10 @@
 #include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/items/inventory.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/chaos_box_senders.h"
 
 #include <algorithm>
 #include <array>

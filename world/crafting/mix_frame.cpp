@@ -10,10 +10,10 @@
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item_encoding.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/chaos_box_senders.h"
 #include "world/protocol/character_messages.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
 #include "world/items/socket_option.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/chaos_box_senders.h"
 #include "world/protocol/notice_senders.h"
 
 #include <algorithm>

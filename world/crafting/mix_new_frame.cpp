@@ -3,8 +3,8 @@
 #include "world/crafting/mix_system.h"
 #include "world/base/random.h"
 #include "world/items/inventory.h"
-#include "world/links/item_create.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/wire/item_create.h"
+#include "world/protocol/chaos_box_senders.h"
 
 #include <cstdarg>
 #include <cstdio>

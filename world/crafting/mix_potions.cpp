@@ -8,7 +8,7 @@
 #include "world/items/harmony_option.h"
 #include "world/items/inventory.h"
 #include "world/objects/formatted_notice.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/chaos_box_senders.h"
 
 #include <algorithm>
 

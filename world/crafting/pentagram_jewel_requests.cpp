@@ -8,7 +8,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 

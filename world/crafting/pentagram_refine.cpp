@@ -7,10 +7,10 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/links/item_create.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/wire/item_create.h"
 
 #include "platform/crt_random.h"
 

@@ -11,7 +11,7 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/socket_option.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"

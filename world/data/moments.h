@@ -170,3 +170,37 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd;
 extern NotifyMoment<OBJECT_DATA&, int> gMomentMapChangeArrival;
 // A user's teleport is done: he stands on his new cell.
 extern NotifyMoment<OBJECT_DATA&, int> gMomentTeleportArrival;
+
+// --- the questions of a kill's experience and murder rules, and of the position check ---
+
+// The yes of a yes-no question to the events: the first that says yes decides; none says no.
+struct EventSaysYes
+{
+};
+
+// A player's share of a kill's experience on a map whose event gives it by its own rule (the player, the monster,
+// his damage, the monster's life, the zen out-value): the experience the event gave.
+extern AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomentKillExpShare;
+// A party's kill on a map whose event shares its experience by its own rule (the killer, the monster, the damage
+// and its flag): the event shared it.
+extern AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&, int, int> gMomentPartyKillExpShare;
+// The factor of a player's share of a kill on his event's map.
+extern AskMoment<float, const OBJECT_DATA&> gMomentKillExpFactor;
+// What the events add to a player's kill experience rate (true: to the master experience's).
+extern AskMoment<float, bool> gMomentKillExpRateBonus;
+// A monster's experience by its experience level was shared among its attackers (the monster, the killer).
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentLevelExpShared;
+// A player's kill of a player that an event takes as its own (the killer, the victim): no murder and no notice.
+extern AskMoment<EventSaysYes, const OBJECT_DATA&, const OBJECT_DATA&> gMomentKillIsTheEvents;
+// An event's battle runs on the map: a player's kill of a player there is no murder.
+extern AskMoment<EventSaysYes, int> gMomentKillIsNoMurderOnMap;
+// An event keeps the positions of the users of its map unchecked while its battle runs.
+extern AskMoment<EventSaysYes, int> gMomentPositionUnchecked;
+// A user stands on a blocked cell of an event's map: the gate the event sends him through.
+extern AskMoment<int, const OBJECT_DATA&> gMomentBlockedCellGate;
+// A player fights in an event (the player, the user whose event room counts): his record shows the fight's mark.
+extern AskMoment<EventSaysYes, const OBJECT_DATA&, int> gMomentFightsInEvent;
+// A user is of the castle owner's guild or of its union: his guild mark shows it.
+extern AskMoment<EventSaysYes, int> gMomentCastleOwnerMember;
+// A user stands in an open boss zone: he sees its boss (class 746) from anywhere inside it.
+extern AskMoment<EventSaysYes, OBJECT_DATA&> gMomentInBossZone;

@@ -7,7 +7,7 @@
 #include "world/base/settings/xml_settings.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/money.h"

@@ -9,10 +9,10 @@
 #include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
 #include "world/items/socket_option.h"
-#include "world/links/item_create.h"
 #include "world/monsters/excellent_option_picks.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/wire/item_create.h"
 
 #include <pugixml.hpp>
 

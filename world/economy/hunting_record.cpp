@@ -8,7 +8,7 @@
 #include "world/economy/economy_storage_answers.h"
 #include "world/base/client_engine.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

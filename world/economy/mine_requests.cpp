@@ -11,8 +11,8 @@
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/links/chat_relay_requests.h"
-#include "world/links/item_create.h"
-#include "world/links/service_links.h"
+#include "world/wire/item_create.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_death.h"
@@ -21,7 +21,7 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/join_senders.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
 #include <cstring>

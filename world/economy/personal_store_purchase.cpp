@@ -17,7 +17,7 @@
 #include "world/items/pentagram_jewel_transfer.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/kestrin_requests.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 #include "world/monsters/bot_system.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/money.h"

@@ -14,14 +14,14 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pexi_inventory.h"
-#include "world/links/item_create.h"
 #include "world/monsters/excellent_option_picks.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/character_messages.h"
-#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
+#include "world/wire/item_create.h"
 
 #include <algorithm>
 #include <vector>

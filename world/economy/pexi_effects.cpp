@@ -12,8 +12,8 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/companion_inventory_requests.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/companion_inventory_senders.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/social/party.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "world/economy/vuziruv_case.h"
 #include "world/base/config_read.h"
 #include "world/base/notice.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/object_table.h"
 
 #include <cstring>

@@ -10,12 +10,12 @@
 #include "world/items/pentagram_item.h"
 #include "world/items/set_item.h"
 #include "world/items/xml_list.h"
-#include "world/links/item_create.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/client_frame.h"
 #include "world/protocol/status_senders.h"
 #include "world/protocol/wire_bytes.h"
+#include "world/wire/item_create.h"
 
 #include <pugixml.hpp>
 

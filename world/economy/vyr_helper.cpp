@@ -6,7 +6,7 @@
 #include "world/economy/economy_storage_answers.h"
 #include "world/economy/hunting_record.h"
 #include "world/base/client_engine.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"

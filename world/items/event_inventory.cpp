@@ -15,10 +15,10 @@
 #include "world/items/item_stack.h"
 #include "world/items/trade_box.h"
 #include "world/items/working_copy_repair.h"
-#include "world/links/item_create.h"
 #include "world/objects/inventory_operations.h"
-#include "world/protocol/event_inventory_requests.h"
-#include "world/protocol/trade.h"
+#include "world/protocol/event_inventory_senders.h"
+#include "world/protocol/trade_senders.h"
+#include "world/wire/item_create.h"
 
 #include <algorithm>
 #include <cstring>

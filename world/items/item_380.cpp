@@ -13,7 +13,7 @@
 #include "world/items/item.h"
 #include "world/items/xml_list.h"
 #include "world/objects/object_data.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/chaos_box_senders.h"
 #include "world/protocol/character_messages.h"
 
 #include <pugixml.hpp>

@@ -10,12 +10,12 @@
 #include "world/items/pentagram_item.h"
 #include "world/items/socket_option.h"
 #include "world/items/xml_list.h"
-#include "world/links/item_create.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/wire/item_create.h"
 
 #include <pugixml.hpp>
 

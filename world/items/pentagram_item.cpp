@@ -10,7 +10,7 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_records.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"

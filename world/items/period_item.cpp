@@ -12,7 +12,7 @@
 #include "world/items/item_add_option.h"
 #include "world/items/item_attribute.h"
 #include "world/items/period_item_protocol.h"
-#include "world/links/character_save.h"
+#include "world/protocol/inventory_list_senders.h"
 #include "world/objects/object_data.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"

@@ -12,9 +12,8 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/items/working_copy_repair.h"
-#include "world/links/event_inventory_answers.h"
 #include "world/objects/map_item.h"
-#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 
 namespace
 {

@@ -5,11 +5,11 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/life_mana_senders.h"
+#include "world/wire/item_create.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,10 +1,11 @@
+#include "world/links/account_value_requests.h"
 #include "world/links/account_values.h"
 
 #include "world/links/kestrin_requests.h"
 #include "world/links/link_routes.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 

@@ -11,6 +11,7 @@
 #include "world/base/config_read.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/links/event_feature_answers.h"
+#include "world/links/pet_item_requests.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

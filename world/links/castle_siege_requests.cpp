@@ -1,9 +1,9 @@
 #include "world/links/castle_siege_requests.h"
 
-#include "world/links/service_links.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 #include <vector>

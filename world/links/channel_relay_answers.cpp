@@ -3,17 +3,17 @@
 #include "common/log.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
+#include "world/base/data_text.h"
 #include "world/base/language_system.h"
 #include "world/base/topic_logs.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
 #include "world/links/pellam_requests.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/data_text.h"
 #include "world/social/whisper_cash.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 #include <string>

@@ -12,11 +12,11 @@
 #include "world/links/character_messages.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/status_senders.h"
 #include "world/social/gens_system.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,10 +1,11 @@
 #include "world/economy/cash_shop_protocol.h"
 #include "world/links/character_save.h"
+#include "world/protocol/inventory_list_senders.h"
 
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/pexi_system.h"
 #include "world/events/world/bomb_hunt.h"
-#include "world/links/pet_items.h"
+#include "world/links/pet_item_requests.h"
 
 #include "common/log.h"
 #include "common/packet_cursor.h"

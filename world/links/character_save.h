@@ -1,6 +1,6 @@
 #pragma once
-// The character save to the storage service (C2 07, also declared with the login-service requests), the
-// stand-alone inventory save (C2 11) and the inventory list to the client (C4 F3 10).
+// The character save to the storage service (C2 07, also declared with the login-service requests) and the
+// stand-alone inventory save (C2 11); the inventory list to the client is in inventory_list_senders.h.
 #include <cstdint>
 
 struct OBJECT_DATA;
@@ -16,4 +16,3 @@ void BuildCharacterSave(const OBJECT_DATA& obj, KsCharacterLinkMsg::CharacterSav
 // The three stored bytes of one skill slot (0xFF, 0, 0 for an empty slot).
 void EncodeStoredSkill(const CMagicInf& magic, uint8_t (&out)[3]);
 void GDInventorySaveSend(OBJECT_DATA* lpObj);
-void GCInventoryListSend(int index);

@@ -2,8 +2,8 @@
 
 #include "world/base/config_read.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "world/links/crywolf_requests.h"
 
 #include "world/events/siege/crywolf.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 

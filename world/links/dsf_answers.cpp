@@ -6,7 +6,7 @@
 #include "world/events/instanced/devil_square_final.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

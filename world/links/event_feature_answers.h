@@ -8,6 +8,3 @@ void DGAnsUBFAccountUserInfo(const uint8_t* frame, int size);
 void UBFRegisterAccountUserResult(const uint8_t* frame, int size);
 void DGAnsSetReceivedWinnerItem(const uint8_t* frame, int size);
 void DGAnsUBFGetReward(const uint8_t* frame, int size);
-
-// C2 F4: the user's pet item records after his character was copied to the battlefield.
-void GDReqCopyPetItemInfo(int index);

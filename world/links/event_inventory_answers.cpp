@@ -12,14 +12,14 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
-#include "world/links/stored_item_decode.h"
-#include "world/links/warehouse_answers.h"
+#include "world/wire/service_link_sockets.h"
+#include "world/items/stored_item_decode.h"
+#include "world/links/warehouse_requests.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/event_inventory_senders.h"
 
 #include <cstring>
 #include <memory>

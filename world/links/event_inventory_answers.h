@@ -1,5 +1,5 @@
 #pragma once
-// The event inventory's storage and the companion inventory list.
+// The event inventory's storage.
 #include <cstdint>
 
 struct OBJECT_DATA;
@@ -8,6 +8,3 @@ struct OBJECT_DATA;
 void GDReqLoadEventInvenItem(OBJECT_DATA* obj);
 void DGLoadEventInvenItem(const uint8_t* frame, int size);
 void GDReqSaveEventInvenItem(OBJECT_DATA* obj);
-
-// C4 4E 02: the companion inventory (102 slots).
-void GCPexiInventoryListSend(int index);

@@ -7,9 +7,9 @@
 #include "world/links/friend_requests.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 #include <string>

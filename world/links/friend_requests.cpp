@@ -5,12 +5,12 @@
 #include "world/base/config_read.h"
 #include "world/links/friend_answers.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
 #include "world/social/chat_filters.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 #include <string>

@@ -1,6 +1,7 @@
 // The extended storage service's answers of guild matching (head A3), passed on to the client as head
 // ED.
 #include "world/links/guild_matching_answers.h"
+#include "world/protocol/guild_matching_senders.h"
 
 #include "common/log.h"
 #include "world/base/client_engine.h"

@@ -13,8 +13,3 @@ void QuorinAnsWaitStateGuildMatching(const uint8_t* frame, int size);
 void QuorinAnsGuildMatchingAcceptReject(const uint8_t* frame, int size);
 void QuorinAnsGuildMatchingNotiMaster(const uint8_t* frame, int size);
 void QuorinAnsUseGuildMatching(const uint8_t* frame, int size);
-
-// C1 ED 06 to the master: the applicant, the accept flag and the result.
-void GCGuildMatchingAcceptResultSend(int index, const char* applicant, int32_t accept, int32_t result);
-// The acceptance was refused by this server's checks: C1 ED 06 with accept 1 and result -7.
-void GCGuildMatchingRefusedByTheServer(int index, const char* applicant);

@@ -1,12 +1,12 @@
 // ItemCreate: the whole description of a new item goes to the storage service, which stamps the serial on it
 // and echoes it back; nothing is kept here while the request is in flight.
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 
 #include "common/log.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
 #include <cstring>

@@ -29,8 +29,8 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
-#include "world/protocol/companion_inventory_requests.h"
-#include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
+#include "world/protocol/event_inventory_senders.h"
 #include "world/protocol/notice_senders.h"
 
 #include <algorithm>

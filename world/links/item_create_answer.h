@@ -1,6 +1,6 @@
 #pragma once
 // The storage answer of an item creation: the serial, then the delivery by destination code.
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 
 #include <cstdint>
 

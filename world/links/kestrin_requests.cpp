@@ -3,9 +3,9 @@
 #include "common/map_server_table.h"
 #include "world/base/config_read.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/links/storage_save_queue.h"
 #include "world/objects/object_table.h"
+#include "world/wire/service_link_sockets.h"
 
 KsLinkMsg::ServerLogin BuildServerLogin()
 {

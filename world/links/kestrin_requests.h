@@ -1,9 +1,9 @@
 #pragma once
 // Requests of the world server to the storage service (KestrinStorageProtocol) that the links build: the
 // server log-in that opens every storage connection and the character load request (the warehouse requests
-// are in warehouse_answers.h).
+// are in warehouse_requests.h).
 #include "common/packet_frame.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 
 #include <cstdint>
 

@@ -2,6 +2,7 @@
 // lotto number and serial with its gift table, the ring event, offline gifts, the event effect, the Christmas
 // visit and the blood-castle entry count; the three requests of the family sent from here, and the fireworks.
 #include "world/links/legacy_event_relay.h"
+#include "world/protocol/fireworks_senders.h"
 
 #include "common/log.h"
 #include "world/drops/event_item_bags.h"
@@ -12,7 +13,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/link_text.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/objects/map.h"
@@ -23,7 +24,7 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 
 #include <algorithm>
 #include <array>

@@ -7,8 +7,6 @@ void KsAnsBloodCastleEnterCount(const uint8_t* frame, int size);
 // The BE family by its sub code.
 void KsEventRelayCore(uint8_t subCode, const uint8_t* frame, int size);
 
-// C1 F3 40 (kind 0, the object's X and Y) to its viewport and to it: the fireworks of a thrown item.
-void GCFireworksEffectSend(int index);
 // BE 17: registers the hidden treasure box prize of the user with the storage service.
 void GDReqHiddenTreasureBoxGift(int index);
 // The client's D0 10 (a Christmas visit, BE 21) and 9F 02 (the blood-castle entries left, BD 02): each asks the

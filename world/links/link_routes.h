@@ -2,8 +2,9 @@
 // The answer tables of the three service links: the head code and, for families, the sub code choose the
 // handler of a received frame. Each row names the bytes its handler reads; a shorter frame is refused with
 // an "error-L2" line before any field is read. Frames no row takes are ignored without a line.
+#include "world/links/link_frames.h"
+
 #include <cstdint>
-#include <cstring>
 #include <functional>
 #include <span>
 #include <string_view>
@@ -57,21 +58,6 @@ constexpr int kC2Sub = 5;
 // when it was refused as short).
 const LinkRoute* DispatchLinkFrame(std::string_view link, std::span<const LinkRoute> routes, uint8_t head,
                                    const uint8_t* frame, int size);
-
-// A little-endian field at a frame offset the caller has checked against the frame's length.
-template <class T>
-T ReadAt(const uint8_t* frame, int offset)
-{
-    T value;
-    std::memcpy(&value, frame + offset, sizeof(T));
-    return value;
-}
-
-// The frame's first byte is C1 (the one-byte size).
-inline bool IsC1Frame(const uint8_t* frame)
-{
-    return frame[0] == 0xC1;
-}
 
 // The "error-L2" refusal of a frame shorter than what its handler reads.
 void LinkRefuseShortFrame(std::string_view link, const char* handler, uint8_t head, int size, int needed);

@@ -9,7 +9,7 @@
 #include "world/links/matching_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/party_requests.h"
+#include "world/protocol/party_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/social/party.h"
 

@@ -6,7 +6,7 @@
 #include "world/events/instanced/doppelganger.h"
 #include "world/base/config_read.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/links/ticketed_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

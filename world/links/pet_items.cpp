@@ -1,3 +1,4 @@
+#include "world/links/pet_item_requests.h"
 #include "world/links/pet_items.h"
 
 #include "common/log.h"
@@ -8,7 +9,7 @@
 #include "world/items/item_attribute.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 

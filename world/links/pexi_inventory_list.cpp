@@ -1,5 +1,4 @@
 // The whole companion inventory to its user, with the effects of the equipped companions.
-#include "world/links/event_inventory_answers.h"
 
 #include "world/combat/calc_character.h"
 #include "world/economy/pexi_messages.h"
@@ -9,7 +8,7 @@
 #include "world/items/item_encoding.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 
 #include <cstring>
 #include <vector>

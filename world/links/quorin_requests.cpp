@@ -3,10 +3,10 @@
 #include "common/log.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/social/guild_class.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 

@@ -16,7 +16,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/party_requests.h"
+#include "world/protocol/party_senders.h"
 
 wsPellamCli wsPellamLink;
 // Its requests for a user's connection take their tickets as they go out.

@@ -3,13 +3,10 @@
 // link and the extended storage link. Each connect opens the socket and sends the link's log-in message;
 // the socket notices arrive as window messages on the window thread, where every answer is dispatched;
 // a lost link is connected again by window timer 1007.
-#include "world/base/ws_pellam_cli.h"
+#include "world/wire/service_link_sockets.h"
 
+#include <cstddef>
 #include <cstdint>
-
-extern wsPellamCli wsPellamLink;  // login service, notices as message 1027
-extern wsPellamCli wsKestrinLink; // storage service, notices as message 1034
-extern wsPellamCli wsQuorinLink;  // extended storage service, notices as message 1038
 
 // Each returns true at once when its link is up or connecting; the extended storage link also on a
 // ServerType 3 world, which has none. Otherwise each starts the connect without waiting for it: true when
@@ -36,12 +33,6 @@ void PellamLoginAccepted();
 void KestrinLoginAccepted();
 // The extended storage service accepted the log-in on the current connection.
 void QuorinLoginAccepted();
-
-// True while the storage link is connected and the storage service accepted the log-in of this
-// connection: loads and saves reach it. A player is let into the world only then.
-bool KestrinLinkReady();
-bool PellamLinkReady();
-bool QuorinLinkReady();
 
 // Closes the three sockets; the shutdown calls it while the window's loop still exists.
 void CloseServiceLinks();

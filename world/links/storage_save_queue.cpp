@@ -1,7 +1,7 @@
 #include "world/links/storage_save_queue.h"
 
 #include "common/log.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <deque>
 #include <string>

@@ -4,15 +4,15 @@
 
 #include "common/log.h"
 #include "world/base/client_engine.h"
+#include "world/base/data_text.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/data_text.h"
 #include "world/social/guild_class.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 #include <string>

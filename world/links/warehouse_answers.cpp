@@ -1,5 +1,6 @@
 #include "common/load_failed_frame.h"
 #include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 
 #include "common/log.h"
 #include "world/base/client_engine.h"
@@ -7,17 +8,17 @@
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
+#include "world/items/stored_item_decode.h"
 #include "world/links/link_text.h"
-#include "world/links/pet_items.h"
-#include "world/links/service_links.h"
+#include "world/links/pet_item_requests.h"
 #include "world/links/storage_save_queue.h"
-#include "world/links/stored_item_decode.h"
 #include "world/links/warehouse_messages.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/npc_shop.h"
 #include "world/protocol/warehouse_requests.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <memory>
 #include <string>

@@ -8,10 +8,8 @@
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
-#include "world/links/item_create.h"
 #include "world/links/pellam_requests.h"
-#include "world/links/pet_items.h"
-#include "world/links/service_links.h"
+#include "world/links/pet_item_requests.h"
 #include "world/monsters/bot_system.h"
 #include "world/monsters/monster_xml.h"
 #include "world/objects/formatted_notice.h"
@@ -19,6 +17,9 @@
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/protocol/trade.h"
+#include "world/protocol/trade_senders.h"
+#include "world/wire/item_create.h"
+#include "world/wire/service_link_sockets.h"
 
 namespace
 {

@@ -11,7 +11,7 @@
 #include "world/monsters/monster_attr.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_xml.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"

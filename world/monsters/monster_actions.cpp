@@ -26,7 +26,7 @@
 #include "world/objects/object_queries.h"
 #include "world/objects/rule_values.h"
 #include "world/protocol/combat_senders.h"
-#include "world/protocol/movement_requests.h"
+#include "world/wire/walk_directions.h"
 
 #include <cstdlib>
 

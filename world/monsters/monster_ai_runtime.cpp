@@ -10,7 +10,7 @@
 #include "world/monsters/monster_common.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/push_back.h"
-#include "world/protocol/movement_requests.h"
+#include "world/wire/walk_directions.h"
 
 #include <algorithm>
 

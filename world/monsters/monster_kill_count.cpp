@@ -1,9 +1,9 @@
 #include "world/monsters/monster_kill_count.h"
 
 #include "common/log.h"
-#include "world/links/service_links.h"
 #include "world/monsters/monster_xml.h"
 #include "world/objects/object_data.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
 #include <cstring>

@@ -15,7 +15,7 @@
 #include "world/monsters/monster_set_base.h"
 #include "world/objects/map.h"
 #include "world/objects/rule_values.h"
-#include "world/protocol/movement_requests.h"
+#include "world/wire/walk_directions.h"
 
 #include <cmath>
 #include <optional>

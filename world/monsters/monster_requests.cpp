@@ -4,6 +4,7 @@
 #include "world/objects/path_finder.h"
 #include "world/protocol/attack_requests.h"
 #include "world/protocol/movement_requests.h"
+#include "world/wire/walk_directions.h"
 
 #include <algorithm>
 #include <cstdint>

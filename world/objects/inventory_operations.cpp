@@ -10,7 +10,7 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/set_item.h"
-#include "world/links/item_create_answer.h"
+#include "world/wire/item_create.h"
 #include "world/objects/map.h"
 #include "world/objects/map_item.h"
 #include "world/objects/money.h"

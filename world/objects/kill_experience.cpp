@@ -4,13 +4,10 @@
 #include "world/combat/calc_common.h"
 #include "world/combat/exp_bonus_items.h"
 #include "world/combat/exp_manager.h"
+#include "world/data/moments.h"
+#include "world/data/world_state.h"
 #include "world/drops/item_drop.h"
 #include "world/economy/hunting_record.h"
-#include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/devil_square.h"
-#include "world/events/instanced/event_map_integration.h"
-#include "world/events/siege/crywolf.h"
-#include "world/events/world/bonus_event.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/formula_data.h"
@@ -214,9 +211,10 @@ uint64_t CapAtNextLevel(const OBJECT_DATA& o, uint64_t share)
 
 uint32_t gObjApplyCrywolfPenalty(uint32_t experience)
 {
-    if (g_CrywolfSync.Occupation == 1 && g_CrywolfSync.Penalty == 1)
+    const CrywolfSyncWorldState& crywolf = gWorldState.crywolfSync;
+    if (crywolf.Occupation == 1 && crywolf.Penalty == 1)
         return static_cast<uint32_t>(static_cast<uint64_t>(experience) *
-                                     static_cast<uint32_t>(std::max(g_CrywolfSync.ExpPenaltyRate, 0)) / 100);
+                                     static_cast<uint32_t>(std::max(crywolf.ExpPenaltyRate, 0)) / 100);
     return experience;
 }
 
@@ -309,9 +307,9 @@ float gObjExperienceRate(const OBJECT_DATA& lpObj)
     const float vip = gExpManager.GetUserVipRate(lpObj);
     if (gObjIsMasterLevel(lpObj))
         return gExpManager.GetExpMultiplier(LevelOf(lpObj), Resets(lpObj), true) + vip +
-               g_BonusEvent.GetMasterExpMultiplier() + map.MasterExpBonus;
-    return gExpManager.GetExpMultiplier(lpObj.Level, Resets(lpObj), false) + vip + g_BonusEvent.GetExpMultiplier() +
-           map.ExpBonus;
+               gMomentKillExpRateBonus.Ask(true).value_or(0.0f) + map.MasterExpBonus;
+    return gExpManager.GetExpMultiplier(lpObj.Level, Resets(lpObj), false) + vip +
+           gMomentKillExpRateBonus.Ask(false).value_or(0.0f) + map.ExpBonus;
 }
 
 uint32_t gObjMonsterExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int damage, int maxLife, bool& sendMessage,
@@ -330,8 +328,8 @@ uint32_t gObjMonsterExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int da
         sendMessage = false;
         return 0;
     }
-    if (IsDevilSquareMap(p.MapNumber))
-        return g_DevilSquare.gObjMonsterExpSingle(lpObj, lpMonster, damage, maxLife, zen);
+    if (const std::optional<uint32_t> own = gMomentKillExpShare.Ask(p, m, damage, maxLife, zen))
+        return *own;
 
     const int e = gObjKillExperienceBoost(gObjKillExperienceBase(m.Level, LevelOf(p)));
     if (e <= 0)
@@ -342,8 +340,8 @@ uint32_t gObjMonsterExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int da
     uint64_t x = static_cast<uint64_t>(e) * static_cast<uint64_t>(damage) / static_cast<uint64_t>(maxLife);
     if (IsBloodCastleMap(p.MapNumber))
         x = x * 50 / 100;
-    else if (IsChaosCastleMap(p.MapNumber))
-        x = static_cast<uint64_t>(static_cast<double>(x) * g_ChaosCastle.GetExperienceFactor(p.m_Index));
+    else if (const std::optional<float> factor = gMomentKillExpFactor.Ask(p))
+        x = static_cast<uint64_t>(static_cast<double>(x) * *factor);
     zen = static_cast<int>(std::min<uint64_t>(x, std::numeric_limits<int>::max()));
     return GiveKillExperience(p, m, x, EXP_KIND_SINGLE, sendMessage);
 }
@@ -380,12 +378,8 @@ void gObjPartyExperience(OBJECT_DATA* lpKiller, OBJECT_DATA* lpMonster, int dama
         return;
     OBJECT_DATA& k = *lpKiller;
     OBJECT_DATA& m = *lpMonster;
-    if (IsDevilSquareMap(k.MapNumber))
-    {
-        if (k.Type == OBJ_USER)
-            g_DevilSquare.gObjExpParty(lpKiller, lpMonster, damage, damageFlag);
+    if (gMomentPartyKillExpShare.Ask(k, m, damage, damageFlag))
         return;
-    }
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         return;
     if (!gParty.IsParty(k.PartyNumber))
@@ -548,6 +542,5 @@ void gObjShareLevelExperience(OBJECT_DATA* lpMonster, OBJECT_DATA* lpKiller, int
             if (WearsRing(k, code))
                 RaiseZen(m);
 
-    if (m.MapNumber == 9 && g_EventMapPointIntegration.Enable != 0)
-        g_EventMapPointIntegration.AddPoint(k.m_Index, EVENT_MAP_DEVIL_SQUARE, EVENT_MAP_POINT_KILL);
+    gMomentLevelExpShared.Raise(m, k);
 }

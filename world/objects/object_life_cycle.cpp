@@ -19,7 +19,7 @@
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/monsters/custom_monster_attr.h"
 #include "world/monsters/evolution_monster_info.h"
 #include "world/monsters/evolution_monster_mng.h"

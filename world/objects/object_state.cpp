@@ -12,7 +12,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/extended_character_messages.h"
-#include "world/links/character_save.h"
+#include "world/protocol/inventory_list_senders.h"
 #include "world/links/pellam_requests.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_herd.h"

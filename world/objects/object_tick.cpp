@@ -4,9 +4,6 @@
 #include "platform/ticks.h"
 #include "world/combat/dark_spirit.h"
 #include "world/economy/custom_attack.h"
-#include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/chaos_castle_final.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
 #include "world/base/language_system.h"
@@ -206,16 +203,6 @@ void DrainSkillStep(OBJECT_DATA& o, DrainSkillState& state, int skill)
         state.Active = 0; // ended even while the skill use cannot dispatch it yet
     }
 }
-
-bool IsTempleMap(int map)
-{
-    return map >= 45 && map <= 50;
-}
-
-bool IsChaosCastleMap(int map)
-{
-    return (map >= 18 && map <= 23) || map == 53;
-}
 } // namespace
 
 uint32_t gObjMoveStepTime(OBJECT_DATA& obj)
@@ -342,9 +329,7 @@ int gObjCheckPosition(OBJECT_DATA* lpObj)
     const int map = o.MapNumber;
     const int x = o.X;
     const int y = o.Y;
-    if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) == CC_STATE_PLAYING)
-        return 0;
-    if (map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && g_ChaosCastleFinal.GetCurrentState() == 2)
+    if (gMomentPositionUnchecked.Ask(map))
         return 0;
     if (map != 79 && map != 91 && map != 95)
     {
@@ -367,15 +352,6 @@ int gObjCheckPosition(OBJECT_DATA* lpObj)
         return 0;
     gLog.LogAdd("[ CHECK POSITION ] DbgName[%d] [%s][%s] Map[%d]-(%d,%d) Invalid location causes to force to move", 2,
                 o.AccountID, o.Name, map, x, y);
-    int gate = 17;
-    if (IsTempleMap(map) && g_IllusionTempleEvent.GetTempleState(map - 45) == 2)
-    {
-        const int team = g_IllusionTempleEvent.GetUserTeam(map, o.m_Index);
-        if (team == 0)
-            gate = map + 103;
-        else if (team == 1)
-            gate = map + 109;
-    }
-    gObjMoveGate(o.m_Index, gate);
+    gObjMoveGate(o.m_Index, gMomentBlockedCellGate.Ask(o).value_or(17));
     return 1;
 }

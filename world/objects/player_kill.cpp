@@ -1,11 +1,8 @@
 // The player-kill status: how a kill of a player moves the killer's PK count and level, and how hunting
 // monsters works murder points off again.
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/chaos_castle_final.h"
-#include "world/events/siege/tvt_event.h"
-#include "world/events/world/last_man_standing.h"
 #include "world/base/config_read.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/matching_requests.h"
@@ -67,9 +64,7 @@ bool RivalGuildKill(const OBJECT_DATA& k, const OBJECT_DATA& v)
 // The places and states where a kill of a player is no murder.
 bool KillCountsNowhere(const OBJECT_DATA& k, const OBJECT_DATA& v)
 {
-    if (IsChaosCastleMap(v.MapNumber) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(v.MapNumber)) == CC_STATE_PLAYING)
-        return true;
-    if (v.MapNumber == 97 && g_ChaosCastleFinal.GetCurrentState() == 2)
+    if (gMomentKillIsNoMurderOnMap.Ask(v.MapNumber))
         return true;
     if (v.MapNumber == 102 || k.MapNumber == 102)
         return true;
@@ -182,10 +177,7 @@ void gObjSetPkKiller(OBJECT_DATA* lpKiller, OBJECT_DATA* lpVictim, int damageTyp
     OBJECT_DATA& k = *lpKiller;
     OBJECT_DATA& v = *lpVictim;
     GDReqSavePlayerKill(k.m_Index, v.m_Index);
-    if (g_TvTEvent.IsPlayingTvTUser(k.m_Index) != 0 && g_TvTEvent.IsPlayingTvTUser(v.m_Index) != 0)
-        return;
-    const int room = g_LastManStanding.GetUserRoomState(k.m_Index);
-    if (room == 3 || room == 4)
+    if (gMomentKillIsTheEvents.Ask(k, v))
         return;
     if (RivalGuildKill(k, v) || KillCountsNowhere(k, v))
         return;

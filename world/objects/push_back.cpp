@@ -9,7 +9,7 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/rule_values.h"
-#include "world/protocol/movement_requests.h"
+#include "world/wire/walk_directions.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/master_skill_tree.h"

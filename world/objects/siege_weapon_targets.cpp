@@ -2,8 +2,6 @@
 #include "world/objects/siege_weapon_targets.h"
 
 #include "common/packet_cursor.h"
-#include "platform/ticks.h"
-#include "world/events/siege/siege_weapon.h"
 #include "world/base/client_engine.h"
 #include "world/objects/object_table.h"
 #include "world/skills/buff_operations.h"
@@ -17,10 +15,8 @@ namespace
 constexpr int kAttackWeaponClass = 221;
 constexpr int kDefenceWeaponClass = 222;
 constexpr int kNoticeReach = 6;
-constexpr int kHitReach = 3;
 constexpr int kMaxTargets = 100;
 constexpr int kRecordSize = 57;
-constexpr uint32_t kHitDelayMs = 100;
 
 #pragma pack(push, 1)
 struct SiegeWeaponTargetRecord
@@ -89,20 +85,4 @@ void gObjSendSiegeWeaponTargets(OBJECT_DATA* user, OBJECT_DATA* weapon, int x, i
         list.Put(r);
     list.Finish();
     ClientPacketSend(user->m_Index, list.Data(), static_cast<int>(list.Size()));
-}
-
-void gObjQueueSiegeWeaponHits(OBJECT_DATA* weapon, int x, int y)
-{
-    if (weapon == nullptr || gObj == nullptr ||
-        (weapon->Class != kAttackWeaponClass && weapon->Class != kDefenceWeaponClass))
-        return;
-    const uint32_t due = GetTickCount() + kHitDelayMs;
-    for (int i = 0; i < ObjectTableCount(); ++i)
-    {
-        const OBJECT_DATA& o = gObj[i];
-        if (o.MapNumber != weapon->MapNumber || std::abs(o.X - x) > kHitReach || std::abs(o.Y - y) > kHitReach)
-            continue;
-        // A full queue drops the hit.
-        CWeapon::QueueHit(weapon->m_Index, i, due);
-    }
 }

@@ -2,7 +2,6 @@
 
 #include "world/combat/dark_spirit.h"
 #include "world/economy/pexi_system.h"
-#include "world/events/instanced/imperial_guardian.h"
 #include "world/base/client_engine.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
@@ -14,7 +13,6 @@
 namespace
 {
 constexpr int kPartySlots = 5;
-constexpr int kWoundedReach = 6;
 
 void ReleaseRavenTarget(int owner, int target)
 {
@@ -119,28 +117,4 @@ int gObjGetPartyMaxLevel(int partyNumber)
         best = std::max(best, gObj[member].Level + gObj[member].mLevel);
     }
     return best;
-}
-
-int gObjFindMostWoundedZoneMonster(int zone, int index)
-{
-    if (!gObjIndexInRange(index))
-        return -1;
-    const OBJECT_DATA& near = gObj[index];
-    int chosen = -1;
-    int lowest = 100;
-    for (const IMPERIAL_GUARDIAN_MONSTER& entry : g_ImperialGuardian.GetZoneMonsters(zone))
-    {
-        if (entry.Attackable != 1 || !gObjIndexInRange(entry.Index))
-            continue;
-        const OBJECT_DATA& m = gObj[entry.Index];
-        if (gObjCalDistance(&m, &near) >= kWoundedReach || m.MaxLife <= 0)
-            continue;
-        const int percent = static_cast<int>(m.Life / m.MaxLife * 100);
-        if (percent >= 1 && percent <= 99 && percent < lowest)
-        {
-            lowest = percent;
-            chosen = entry.Index;
-        }
-    }
-    return chosen;
 }

@@ -1,7 +1,6 @@
 #pragma once
 // Queries and updates on objects that combat, skills, events and the protocol share: users by name, the
-// duel pair, the kill counter, the class vitality value, the highest level of a party and the most wounded
-// monster of an imperial guardian zone.
+// duel pair, the kill counter, the class vitality value and the highest level of a party.
 
 struct OBJECT_DATA;
 
@@ -21,5 +20,3 @@ void gObjReleaseDuelTargets(OBJECT_DATA* a, OBJECT_DATA* b);
 void gObjSetKillCounter(int index, int mode);
 // The largest level plus master level of the party's users, -1 when it has none.
 int gObjGetPartyMaxLevel(int partyNumber);
-// The monster of the zone with the smallest life percentage 1-99 within 6 cells of the object, -1 none.
-int gObjFindMostWoundedZoneMonster(int zone, int index);

@@ -1,12 +1,9 @@
 #include "world/objects/viewport.h"
 
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/economy/custom_attack.h"
-#include "world/events/siege/castle_siege_sync.h"
-#include "world/events/siege/tvt_event.h"
-#include "world/events/world/last_man_standing.h"
-#include "world/events/world/nixies_lake.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/item_class.h"
@@ -81,7 +78,7 @@ bool HasAiUnit(const OBJECT_DATA& o)
 template <class Seen>
 bool BossZoneSees(int observer, const Seen& seen)
 {
-    return seen.Class == kBossClass746 && g_NixiesLakeBossZone.IsUserInZoneArea(&gObj[observer]) == 1;
+    return seen.Class == kBossClass746 && gMomentInBossZone.Ask(gObj[observer]).has_value();
 }
 
 // Whether each cell near the template's origin lies inside the template's corners (cells -kReach .. kReach - 1 on
@@ -305,10 +302,7 @@ uint8_t SkinOption(const OBJECT_DATA& o)
 // The PK nibble of a player record: 6 while the reference player fights in an event, else the PK level.
 uint8_t PkNibble(const OBJECT_DATA& seen, const OBJECT_DATA& reference, int roomUser)
 {
-    const USER_DATA* user = reference.lpUserData;
-    if ((user != nullptr && user->LastManStandingEntry == 1 &&
-         g_LastManStanding.IsInRunningRoom(reference.m_Index, roomUser)) ||
-        g_TvTEvent.IsPlayingTvTUser(reference.m_Index))
+    if (gMomentFightsInEvent.Ask(reference, roomUser))
         return 6;
     return static_cast<uint8_t>(seen.PkLevel & 0x0F);
 }
@@ -552,10 +546,7 @@ bool GatherGuildMark(const OBJECT_DATA& player, const OBJECT_DATA* viewer, PMSG_
     const bool master = std::strncmp(guild->MemberName[0], player.Name, 10) == 0;
     r.NumberH = static_cast<uint8_t>(((player.m_Index >> 8) & 0x7F) | (master ? 0x80 : 0));
     r.NumberL = ViewportIndexLow(player.m_Index);
-    r.CastleOwnerMember = g_CastleSiegeSync.CheckCastleOwnerMember(player.m_Index) == 1 ||
-                                  g_CastleSiegeSync.CheckCastleOwnerUnionMember(player.m_Index) == 1
-                              ? 1
-                              : 0;
+    r.CastleOwnerMember = gMomentCastleOwnerMember.Ask(player.m_Index) ? 1 : 0;
     return true;
 }
 

@@ -102,6 +102,8 @@ void gObjViewportScanRemoveAll();
 // lists of the whole table read once for all); both look only at the objects near the observer.
 void gObjViewportScanAdd(int index);
 void gObjViewportScanAddAll();
+// Tests: the addition scan reads its candidates in shares of this many indexes (0: the usual share).
+void gObjViewportScanShareForTest(int indexes);
 void gObjViewportListProtocol(int index);
 
 void gObjViewportListProtocolCreate(OBJECT_DATA* lpObj);

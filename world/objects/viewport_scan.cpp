@@ -7,8 +7,8 @@
 // passed over before its distance is even tested.
 #include "world/objects/viewport.h"
 
-#include "world/events/world/nixies_lake.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/objects/map.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"
@@ -25,6 +25,9 @@ namespace
 {
 constexpr int kSightBox = 15; // gObjIsInSight answers 0 beyond 15 cells on either axis
 constexpr int kBossClass746 = 746;
+// The indexes of one share of VisitSeenInOrder (tests take fewer, so that their small tables need several).
+constexpr int kSeenShare = 256;
+int gSeenShare = kSeenShare;
 
 enum SeenFlag : uint8_t
 {
@@ -95,6 +98,28 @@ public:
         const std::vector<Entry>& list = maps_[static_cast<size_t>(map)][static_cast<size_t>(sy * kSide + sx)];
         return {list.data(), list.size()};
     }
+    // The same list, for a caller that drops entries from it; null where the map has none.
+    std::vector<Entry>* MutableSquare(int map, int sx, int sy)
+    {
+        if (maps_.empty() || maps_[static_cast<size_t>(map)].empty())
+            return nullptr;
+        return &maps_[static_cast<size_t>(map)][static_cast<size_t>(sy * kSide + sx)];
+    }
+    // Calls visit(list) for the list of every square that meets the box of range around the cell, or for the
+    // strays on a map outside the table: ForEachSquareNear for a caller that drops entries.
+    template <class Visit>
+    void ForEachMutableSquareNear(int map, int x, int y, int range, Visit&& visit)
+    {
+        if (!IsValidMapNumber(map))
+        {
+            visit(strays_);
+            return;
+        }
+        for (int sy = SquareOf(y - range); sy <= SquareOf(y + range); ++sy)
+            for (int sx = SquareOf(x - range); sx <= SquareOf(x + range); ++sx)
+                if (std::vector<Entry>* list = MutableSquare(map, sx, sy))
+                    visit(*list);
+    }
 
     // Calls visit(first, last) for the entries of every square that meets the box of range around the cell (on a
     // map outside the table, for every object filed there): a superset, the caller keeps to its box.
@@ -145,9 +170,10 @@ private:
         low_ = std::min(low_, word);
         high_ = std::max(high_, word);
     }
-    // visit(index) returns false once no later index can change anything: the rest are only cleared.
+    // visit(index) returns false once no later index can change anything: the rest are only cleared, and the
+    // answer is false.
     template <class Visit>
-    void VisitMarkedInOrder(Visit&& visit)
+    bool VisitMarkedInOrder(Visit&& visit)
     {
         bool more = true;
         for (size_t word = low_; word <= high_ && word < bits_.size(); ++word)
@@ -162,15 +188,21 @@ private:
         }
         low_ = SIZE_MAX;
         high_ = 0;
+        return more;
     }
     void NextScanId();
     void ScanItems(int index, const OBJECT_DATA& o);
     void ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind, bool inBossZone, const ObserverSight& sight);
     std::span<const int32_t> SeenOf(const SquareLists& lists, const OBJECT_DATA& o, const ObserverSight& sight,
                                     int first, int index);
+    template <class Offer>
+    void OfferToOpenWatchers(const OBJECT_DATA& o, const ObserverSight& sight, int first, int index, Offer&& offer);
+    template <class Visit>
+    void VisitSeenInOrder(const OBJECT_DATA& o, const ObserverSight& sight, int first, int index, bool inBossZone,
+                          Visit&& visit);
     const std::vector<int>& LiveItems(int map);
     void MarkListed(const OBJECT_DATA& o);
-    void IndexWatcherEntries(int count);
+    void IndexWatcherEntries();
     void MarkWatched(int index, int watcherKind);
     int NextFree(const VIEWPORT_ENTRY* list, int length, uint8_t& cursor) const;
 
@@ -192,7 +224,9 @@ private:
     // Per phase: the objects whose watcher lists name each observer, with the kind they name it under
     // (watchedFirst_[i] .. watchedFirst_[i + 1] in watchedBy_); per observer scan, the ones of its own kind.
     std::vector<int32_t> watchedFirst_;
-    std::vector<std::pair<int32_t, uint8_t>> watchedBy_;
+    std::vector<uint32_t> watchedBy_; // object << 8 | kind
+    // The watcher entries in use as Prepare read them, list by list: (the observer named, object << 8 | kind).
+    std::vector<std::pair<int32_t, uint32_t>> watchEntries_;
     std::vector<uint32_t> watchStamp_;
     // The objects that may enter a list this phase, and those of them whose watcher lists had a free entry
     // when the phase began: the only candidates of an observer whose own sight list is full (neither of the
@@ -203,6 +237,14 @@ private:
     std::vector<bool> liveItemsReady_;
     std::vector<int32_t> fill_;
     std::vector<int32_t> seenNow_; // SeenOf's answer
+    // VisitSeenInOrder's squares: what is left of each to visit.
+    struct Run
+    {
+        const SquareLists::Entry* at;
+        const SquareLists::Entry* end;
+        bool whole;
+    };
+    std::vector<Run> runs_;
 };
 
 // The objects of the lists that the observer sees, with an index of at least first, the observer left out. Where
@@ -246,6 +288,17 @@ const std::vector<SquareOfSight>& SquaresSeenFrom(int cellInSquareX, int cellInS
     return shapes[key];
 }
 
+// A centred observer whose sight box keeps away from the edge squares (where cells beyond the map are filed too):
+// the squares it sees are those of SquaresSeenFrom.
+bool SeesByTemplate(const OBJECT_DATA& o, const ObserverSight& sight)
+{
+    constexpr int kInner = 1 << SquareLists::kShift;
+    const int x = o.X;
+    const int y = o.Y;
+    return sight.Centred() && IsValidMapNumber(o.MapNumber) && x - kSightBox >= kInner && x + kSightBox < 256 - kInner &&
+           y - kSightBox >= kInner && y + kSightBox < 256 - kInner;
+}
+
 std::span<const int32_t> AddScan::SeenOf(const SquareLists& lists, const OBJECT_DATA& o, const ObserverSight& sight,
                                           int first, int index)
 {
@@ -253,10 +306,7 @@ std::span<const int32_t> AddScan::SeenOf(const SquareLists& lists, const OBJECT_
     size_t count = 0;
     const int x = o.X;
     const int y = o.Y;
-    // Away from the edge squares, where cells beyond the map are filed too.
-    constexpr int kInner = 1 << SquareLists::kShift;
-    if (sight.Centred() && IsValidMapNumber(o.MapNumber) && x - kSightBox >= kInner && x + kSightBox < 256 - kInner &&
-        y - kSightBox >= kInner && y + kSightBox < 256 - kInner)
+    if (SeesByTemplate(o, sight))
     {
         // Squares it cannot see are passed over, squares it sees whole taken without a test.
         constexpr int kMask = (1 << SquareLists::kShift) - 1;
@@ -350,55 +400,56 @@ void AddScan::Prepare(bool wholePhase)
         watchFreeAt_.clear();
         addable_.Clear();
         openWatchers_.Clear();
+        // One walk over every watcher list in play: its free entries (of an object that may enter lists) and
+        // the entries in use, counted by the observer they name.
+        watchedFirst_.assign(static_cast<size_t>(count) + 1, 0);
+        watchEntries_.clear();
         for (int i = 0; i < count; ++i)
         {
             const Seen& t = seen_[static_cast<size_t>(i)];
-            if ((t.flags & kAddable) != 0)
+            const bool addable = (t.flags & kAddable) != 0;
+            if (addable)
                 addable_.Add(i, t.map, t.x, t.y);
-            if ((t.flags & kAddable) == 0 || t.watchLength == 0)
+            if (t.watchLength == 0)
                 continue;
             const VIEWPORT_ENTRY* watchers = gObj[i].WatcherList;
-            watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(watchFreeAt_.size());
+            const size_t firstFree = watchFreeAt_.size();
             for (int k = 0; k < t.watchLength; ++k)
-                if (watchers[k].state == VIEWPORT_FREE)
-                    watchFreeAt_.push_back(static_cast<uint8_t>(k));
-            const size_t free = watchFreeAt_.size() - static_cast<size_t>(watchFreeFirst_[static_cast<size_t>(i)]);
+            {
+                const VIEWPORT_ENTRY& e = watchers[k];
+                if (e.state == VIEWPORT_FREE)
+                {
+                    if (addable)
+                        watchFreeAt_.push_back(static_cast<uint8_t>(k));
+                }
+                else if (e.index >= 0 && e.index < count)
+                {
+                    ++watchedFirst_[static_cast<size_t>(e.index) + 1];
+                    watchEntries_.emplace_back(e.index, static_cast<uint32_t>(i) << 8 | e.type);
+                }
+            }
+            if (!addable)
+                continue;
+            watchFreeFirst_[static_cast<size_t>(i)] = static_cast<int32_t>(firstFree);
+            const size_t free = watchFreeAt_.size() - firstFree;
             watchFree_[static_cast<size_t>(i)] = static_cast<uint8_t>(free);
             if (free > 0)
                 openWatchers_.Add(i, t.map, t.x, t.y);
         }
-        IndexWatcherEntries(count);
+        IndexWatcherEntries();
     }
 }
 
-void AddScan::IndexWatcherEntries(int count)
+// The entries Prepare read, grouped by the observer they name (watchedFirst_ holds their counts).
+void AddScan::IndexWatcherEntries()
 {
-    // Two passes over every watcher list: how many entries name each observer, then the entries themselves.
-    watchedFirst_.assign(static_cast<size_t>(count) + 1, 0);
-    const auto eachEntry = [count](auto&& visit) {
-        for (int t = 0; t < count; ++t)
-        {
-            const OBJECT_DATA& o = gObj[t];
-            if (o.Connected != PLAYER_PLAYING || o.WatcherList == nullptr)
-                continue;
-            const int length = gObjViewportLength(o);
-            for (int k = 0; k < length; ++k)
-            {
-                const VIEWPORT_ENTRY& e = o.WatcherList[k];
-                if (e.state != VIEWPORT_FREE && e.index >= 0 && e.index < count)
-                    visit(t, e);
-            }
-        }
-    };
-    eachEntry([this](int, const VIEWPORT_ENTRY& e) { ++watchedFirst_[static_cast<size_t>(e.index) + 1]; });
     for (size_t i = 1; i < watchedFirst_.size(); ++i)
         watchedFirst_[i] += watchedFirst_[i - 1];
     watchedBy_.resize(static_cast<size_t>(watchedFirst_.back()));
     std::vector<int32_t>& fill = fill_;
     fill.assign(watchedFirst_.begin(), watchedFirst_.end() - 1);
-    eachEntry([this, &fill](int t, const VIEWPORT_ENTRY& e) {
-        watchedBy_[static_cast<size_t>(fill[static_cast<size_t>(e.index)]++)] = {t, e.type};
-    });
+    for (const auto& [named, entry] : watchEntries_)
+        watchedBy_[static_cast<size_t>(fill[static_cast<size_t>(named)]++)] = entry;
 }
 
 // Stamps the objects whose watcher list names the observer under its kind (for this scan's id).
@@ -406,8 +457,11 @@ void AddScan::MarkWatched(int index, int watcherKind)
 {
     const size_t at = static_cast<size_t>(index);
     for (int32_t k = watchedFirst_[at]; k < watchedFirst_[at + 1]; ++k)
-        if (watchedBy_[static_cast<size_t>(k)].second == watcherKind)
-            watchStamp_[static_cast<size_t>(watchedBy_[static_cast<size_t>(k)].first)] = scanId_;
+    {
+        const uint32_t entry = watchedBy_[static_cast<size_t>(k)];
+        if ((entry & 0xFF) == static_cast<uint32_t>(watcherKind))
+            watchStamp_[static_cast<size_t>(entry >> 8)] = scanId_;
+    }
 }
 
 void AddScan::NextScanId()
@@ -453,7 +507,6 @@ void AddScan::ScanItems(int index, const OBJECT_DATA& o)
 
 void AddScan::MarkListed(const OBJECT_DATA& o)
 {
-    NextScanId();
     if (o.SightList != nullptr)
     {
         const int length = gObjViewportLength(o);
@@ -512,7 +565,7 @@ void AddScan::Scan(int index)
     // A user looks at every object, a monster or NPC only at summons and users.
     const int first = user ? 0 : gConfigread.MonsterCount;
     const int watcherKind = user ? OBJ_USER : o.Type;
-    const bool inBossZone = user && !zoneBosses_.empty() && g_NixiesLakeBossZone.IsUserInZoneArea(&o) == 1;
+    const bool inBossZone = user && !zoneBosses_.empty() && gMomentInBossZone.Ask(o).has_value();
     const ObserverSight sight(o);
     if (wholePhase_)
     {
@@ -545,10 +598,93 @@ void AddScan::Scan(int index)
 // The scan of one observer in the state tick's phase. The observer's watcher entries go into the lists of the
 // objects it sees, each list its own, so their order among the objects changes nothing; its own sight list fills
 // in index order until it is full.
+// Offers the observer to the objects it sees whose watcher lists had a free entry when the phase began
+// (openWatchers_). The scan only fills entries during the phase, so an object whose list is full is dropped
+// from its square for the rest of it: the later observers do not read it again.
+template <class Offer>
+void AddScan::OfferToOpenWatchers(const OBJECT_DATA& o, const ObserverSight& sight, int first, int index, Offer&& offer)
+{
+    const auto offerFrom = [&](std::vector<SquareLists::Entry>& list, bool whole) {
+        size_t kept = 0;
+        for (size_t at = 0; at < list.size(); ++at)
+        {
+            const SquareLists::Entry e = list[at];
+            if (watchFree_[static_cast<size_t>(e.index)] == 0)
+                continue;
+            list[kept++] = e;
+            if (e.index >= first && e.index != index &&
+                (whole || (sight.ByTableOnly() ? sight.SeesInBox(e.x, e.y) != 0 : sight.Sees(e.x, e.y))))
+                offer(e.index);
+        }
+        list.resize(kept);
+    };
+    if (SeesByTemplate(o, sight))
+    {
+        constexpr int kMask = (1 << SquareLists::kShift) - 1;
+        const int sx = o.X >> SquareLists::kShift;
+        const int sy = o.Y >> SquareLists::kShift;
+        for (const SquareOfSight& q : SquaresSeenFrom(o.X & kMask, o.Y & kMask))
+            if (std::vector<SquareLists::Entry>* list = openWatchers_.MutableSquare(o.MapNumber, sx + q.dx, sy + q.dy))
+                offerFrom(*list, q.whole);
+        return;
+    }
+    openWatchers_.ForEachMutableSquareNear(o.MapNumber, o.X, o.Y, kSightBox,
+                                           [&](std::vector<SquareLists::Entry>& list) { offerFrom(list, false); });
+}
+
+// For an observer SeesByTemplate answers: visits what SeenOf(addable_) and the zone bosses give, in index order, until
+// visit answers false, a share of indexes at a time. Each square lists its objects in index order, so a sight list
+// with a few free entries fills from the first shares without the rest being read.
+template <class Visit>
+void AddScan::VisitSeenInOrder(const OBJECT_DATA& o, const ObserverSight& sight, int first, int index, bool inBossZone,
+                               Visit&& visit)
+{
+    constexpr int kMask = (1 << SquareLists::kShift) - 1;
+    const int sx = o.X >> SquareLists::kShift;
+    const int sy = o.Y >> SquareLists::kShift;
+    runs_.clear();
+    for (const SquareOfSight& q : SquaresSeenFrom(o.X & kMask, o.Y & kMask))
+    {
+        const std::span<const SquareLists::Entry> square = addable_.Square(o.MapNumber, sx + q.dx, sy + q.dy);
+        const SquareLists::Entry* end = square.data() + square.size();
+        const SquareLists::Entry* at = std::lower_bound(
+            square.data(), end, first, [](const SquareLists::Entry& e, int value) { return e.index < value; });
+        if (at != end)
+            runs_.push_back({at, end, q.whole});
+    }
+    const std::span<const int> bosses = inBossZone ? std::span<const int>(zoneBosses_) : std::span<const int>();
+    size_t boss = 0;
+    while (true)
+    {
+        while (boss < bosses.size() && (bosses[boss] < first || bosses[boss] == index))
+            ++boss;
+        int next = boss < bosses.size() ? bosses[boss] : INT32_MAX;
+        for (const Run& r : runs_)
+            if (r.at != r.end)
+                next = std::min(next, r.at->index);
+        if (next == INT32_MAX)
+            return;
+        const int64_t end = static_cast<int64_t>(next) + gSeenShare;
+        for (Run& r : runs_)
+        {
+            const SquareLists::Entry* e = r.at;
+            for (; e != r.end && e->index < end; ++e)
+                if ((r.whole || sight.SeesInBox(e->x, e->y) != 0) && e->index != index)
+                    Mark(e->index);
+            r.at = e;
+        }
+        for (; boss < bosses.size() && bosses[boss] < end; ++boss)
+            if (bosses[boss] >= first && bosses[boss] != index)
+                Mark(bosses[boss]);
+        if (!VisitMarkedInOrder(visit))
+            return;
+    }
+}
+
 void AddScan::ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind, bool inBossZone,
                           const ObserverSight& sight)
 {
-    MarkListed(o);
+    NextScanId();
     MarkWatched(index, watcherKind);
     const auto offerWatch = [&](int i) {
         if (i < first || i == index)
@@ -569,23 +705,17 @@ void AddScan::ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind,
     const int sightLength = gObjViewportLength(o);
     uint8_t sightCursor = 0;
     const bool sightFull = o.SightList == nullptr || NextFree(o.SightList, sightLength, sightCursor) < 0;
-    // With its sight list full, the observer can only enter watcher lists that had a free entry when the phase
-    // began; otherwise every object it sees is a candidate for both.
-    const std::span<const int32_t> seen = SeenOf(sightFull ? openWatchers_ : addable_, o, sight, first, index);
-    for (const int32_t i : seen)
-        offerWatch(i);
+    // Only objects whose watcher lists had a free entry when the phase began can take the observer in; each
+    // list is its own, so the order of the offers changes nothing.
+    OfferToOpenWatchers(o, sight, first, index, offerWatch);
     if (inBossZone)
         for (const int i : zoneBosses_)
             offerWatch(i);
     if (sightFull)
         return;
-    for (const int32_t i : seen)
-        Mark(i);
-    if (inBossZone)
-        for (const int i : zoneBosses_)
-            if (i >= first && i != index)
-                Mark(i);
-    VisitMarkedInOrder([&](int i) {
+    // The observer's own sight list fills in index order.
+    MarkListed(o);
+    const auto visit = [&](int i) {
         const Seen& t = seen_[static_cast<size_t>(i)];
         if ((t.flags & kAddable) == 0 || t.map != o.MapNumber)
             return true;
@@ -605,7 +735,19 @@ void AddScan::ScanInPhase(int index, OBJECT_DATA& o, int first, int watcherKind,
         ViewportCommitSightEntry(o, sightCursor, i, t.type);
         ++sightCursor;
         return true;
-    });
+    };
+    if (SeesByTemplate(o, sight))
+    {
+        VisitSeenInOrder(o, sight, first, index, inBossZone, visit);
+        return;
+    }
+    for (const int32_t i : SeenOf(addable_, o, sight, first, index))
+        Mark(i);
+    if (inBossZone)
+        for (const int i : zoneBosses_)
+            if (i >= first && i != index)
+                Mark(i);
+    VisitMarkedInOrder(visit);
 }
 } // namespace
 
@@ -613,6 +755,11 @@ void gObjViewportScanAdd(int index)
 {
     gAddScan.Prepare(false);
     gAddScan.Scan(index);
+}
+
+void gObjViewportScanShareForTest(int indexes)
+{
+    gSeenShare = indexes > 0 ? indexes : kSeenShare;
 }
 
 void gObjViewportScanAddAll()

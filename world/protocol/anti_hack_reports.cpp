@@ -6,7 +6,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/topic_logs.h"
-#include "world/links/block_code_request.h"
+#include "world/links/block_code_requests.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"

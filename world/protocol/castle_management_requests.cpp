@@ -19,7 +19,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/castle_management_senders.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,4 +1,5 @@
 #include "world/protocol/chaos_box_requests.h"
+#include "world/protocol/chaos_box_senders.h"
 
 #include "world/protocol/box_item_list.h"
 

@@ -35,6 +35,7 @@
 #include "world/protocol/movement_requests.h"
 #include "world/protocol/npc_shop.h"
 #include "world/protocol/party_requests.h"
+#include "world/protocol/party_senders.h"
 #include "world/protocol/pentagram_requests.h"
 #include "world/protocol/item_split_requests.h"
 #include "world/protocol/pet_window_requests.h"

@@ -1,5 +1,6 @@
 // The companion inventory's pick-up from the ground (4E 00) and its sale to an NPC shop (4E 09).
 #include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 
 #include "common/log.h"
 #include "world/economy/pexi_messages.h"
@@ -15,7 +16,6 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/items/pexi_inventory.h"
-#include "world/links/event_inventory_answers.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"
 #include "world/objects/map_item.h"
@@ -23,7 +23,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/protocol/join_senders.h"
-#include "world/protocol/pet_window_requests.h"
+#include "world/protocol/pet_window_senders.h"
 #include "world/skills/buff_operations.h"
 
 #include <cstring>

@@ -1,5 +1,5 @@
 // The companion inventory's one-slot, equipment and action-result messages.
-#include "world/protocol/companion_inventory_requests.h"
+#include "world/protocol/companion_inventory_senders.h"
 
 #include "world/economy/pexi_messages.h"
 #include "world/economy/pexi_system.h"
@@ -8,7 +8,7 @@
 #include "world/items/item_encoding.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 
 namespace
 {

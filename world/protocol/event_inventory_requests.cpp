@@ -1,6 +1,7 @@
 // The event inventory's client messages: pick-up into it (4D 00), drop or use of its items (4D 01), the event
 // period (4D 0F), boxes opened from either inventory (D0 F2), and its list and slot senders.
 #include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/event_inventory_senders.h"
 
 #include "common/log.h"
 #include "world/drops/common_item_bag.h"
@@ -20,7 +21,7 @@
 #include "world/items/item_encoding.h"
 #include "world/items/item_stack.h"
 #include "world/links/event_inventory_answers.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_operations.h"
@@ -30,7 +31,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/pet_window_requests.h"
+#include "world/protocol/pet_window_senders.h"
 #include "world/skills/buff_operations.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "world/base/language_system.h"
 #include "world/links/link_text.h"
 #include "world/links/quorin_requests.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/links/union_answers.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_table.h"

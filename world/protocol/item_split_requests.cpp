@@ -11,7 +11,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_decomposition.h"
 #include "world/items/item_stack.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/client_frame.h"

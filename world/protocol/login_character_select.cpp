@@ -12,7 +12,7 @@
 #include "world/base/notice.h"
 #include "world/base/settings/connect_member.h"
 #include "world/links/kestrin_requests.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/links/ticketed_requests.h"
 #include "world/objects/char_alias_list.h"
 #include "world/objects/object_life_cycle.h"

@@ -1,4 +1,5 @@
 #include "world/protocol/movement_requests.h"
+#include "world/wire/walk_directions.h"
 
 #include "common/log.h"
 #include "platform/crt_random.h"
@@ -41,8 +42,6 @@
 #include <array>
 #include <cstdlib>
 #include <cstring>
-
-const WalkDirection DirectionTable[8] = {{-1, -1}, {0, -1}, {1, -1}, {1, 0}, {1, 1}, {0, 1}, {-1, 1}, {-1, 0}};
 
 namespace
 {

@@ -14,13 +14,5 @@ void CGTargetTeleportRecv(const uint8_t* packet, int length, int index);
 // 8E 02: 4 move key (32-bit), 8 warp entry number (16-bit), 10 move kind.
 void CGMoveCommandRecv(const uint8_t* packet, int length, int index);
 
-// The eight walking directions as (dx, dy).
-struct WalkDirection
-{
-    int8_t dx;
-    int8_t dy;
-};
-extern const WalkDirection DirectionTable[8];
-
 // The move key the client must send after the stored one; the start value is 0.
 uint32_t NextMoveKey(uint32_t key);

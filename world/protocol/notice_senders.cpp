@@ -4,7 +4,7 @@
 #include "world/base/notice.h"
 #include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/social/guild_class.h"
 

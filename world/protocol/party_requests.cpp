@@ -6,7 +6,6 @@
 #include "world/events/siege/acheron_guardian.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/links/service_links.h"
 #include "world/links/matching_requests.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"

@@ -4,8 +4,6 @@
 
 void CGPartyRequestRecv(const uint8_t* packet, int length, int index);
 void CGPartyRequestResultRecv(const uint8_t* packet, int length, int index);
-// The party member list to the user (head 42).
-void GCPartyListSend(int index);
 // Leaving the party (head 43); byRequest: the user asked for it himself.
 void CGPartyLeaveRecv(const uint8_t* packet, int length, int index, bool byRequest);
 // A closing user who is a member of his party leaves it as if he had asked to.

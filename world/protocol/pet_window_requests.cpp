@@ -2,6 +2,7 @@
 // charms (BF 20), the close of an NPC window (31) and the transformation skin switch (F3 21); the party notice
 // of a picked-up item (47) and the effect shown on a player (48).
 #include "world/protocol/pet_window_requests.h"
+#include "world/protocol/pet_window_senders.h"
 
 #include "common/log.h"
 #include "world/combat/calc_character.h"
@@ -22,7 +23,7 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/movement_requests.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"
 #include "world/protocol/wire_bytes.h"

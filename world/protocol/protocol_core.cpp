@@ -40,7 +40,7 @@
 #include "world/links/character_answers.h"
 #include "world/links/legacy_event_relay.h"
 #include "world/links/quorin_requests.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/gate.h"
 #include "world/objects/minimap.h"
 #include "world/objects/object_moves.h"
@@ -1119,19 +1119,6 @@ bool CheckEncryptedPacket(int index, uint8_t head, int enciphered)
     gLog.LogAdd("Error-L1 : Not Encrypt %s %d", gObj[index].AccountID, head);
     GCAntiHackKickSend(index);
     return false;
-}
-
-void GCSendToViewportUsers(const OBJECT_DATA* lpObj, const void* packet, int size)
-{
-    if (lpObj == nullptr || lpObj->WatcherList == nullptr)
-        return;
-    for (int i = 0; i < MAX_VIEWPORT; ++i)
-    {
-        const VIEWPORT_ENTRY& entry = lpObj->WatcherList[i];
-        if (entry.state == 0 || entry.type != OBJ_USER || entry.index == lpObj->m_Index)
-            continue;
-        ClientPacketSend(entry.index, packet, size);
-    }
 }
 
 std::span<const ClientPacketRow> ClientPacketTable()

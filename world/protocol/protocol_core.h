@@ -1,7 +1,7 @@
 #pragma once
 // The client packet dispatcher: every received client frame, in arrival order, under the world lock,
 // reaches its handler through one table of head and sub codes. Also the small routines every client
-// handler uses: the 300 ms request gate, the enciphered-only guard and the relay to the viewers.
+// handler uses: the 300 ms request gate and the enciphered-only guard.
 #include <cstdint>
 #include <span>
 #include <vector>
@@ -22,8 +22,6 @@ bool PacketCheckTime(int index);
 bool PersonalCodeMatches(const OBJECT_DATA& o, const char (&code)[20]);
 // True for an enciphered frame; a plain one is logged, the user kicked, and false returned.
 bool CheckEncryptedPacket(int index, uint8_t head, int enciphered);
-// The packet to every user of the object's seen-by list, never to the object itself.
-void GCSendToViewportUsers(const OBJECT_DATA* lpObj, const void* packet, int size);
 
 // Every client handler takes the whole frame, its size and the sender's index, and checks the size itself.
 using ClientHandler = void (*)(const uint8_t* packet, int length, int index);

@@ -11,7 +11,7 @@
 #include "world/items/item.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/pet_window_requests.h"
+#include "world/protocol/pet_window_senders.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/social/party.h"
 

@@ -1,4 +1,5 @@
 #include "world/protocol/trade.h"
+#include "world/protocol/trade_senders.h"
 
 #include "common/log.h"
 #include "common/named_log_file.h"

@@ -7,7 +7,7 @@
 #include "world/base/warehouse_fee.h"
 #include "world/items/pentagram_item.h"
 #include "world/links/character_save.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/money.h"
 #include "world/objects/object_table.h"

@@ -4,11 +4,11 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "world/base/client_engine.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/quests/quest_exp_prog_mng.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
 #include <cstring>

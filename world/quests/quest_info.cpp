@@ -20,9 +20,9 @@
 #include "world/objects/skill_lists.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/skills/master_level_system.h"
 #include "world/social/party.h"
 

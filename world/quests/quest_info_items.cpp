@@ -10,15 +10,15 @@
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
-#include "world/links/service_links.h"
+#include "world/wire/item_create.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/monsters/monster_attr.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 #include "world/social/party.h"
 
 #include <cstring>

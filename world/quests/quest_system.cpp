@@ -7,7 +7,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/monsters/monster_attr.h"
@@ -16,7 +16,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/status_senders.h"
 

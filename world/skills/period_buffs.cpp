@@ -4,11 +4,11 @@
 #include "platform/local_time.h"
 #include "storage/core/period_buff_messages.h"
 #include "world/base/config_read.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <algorithm>
 #include <climits>

@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "world/base/client_engine.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 

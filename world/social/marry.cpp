@@ -6,7 +6,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/link_text.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/object_table.h"
@@ -16,7 +16,7 @@
 #include "world/base/language_system.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/notice_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 
 #include <pugixml.hpp>
 

@@ -14,7 +14,7 @@
 #include "world/objects/target_queries.h"
 #include "world/objects/warp_rules.h"
 #include "world/protocol/character_messages.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"

@@ -6,7 +6,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/notice_senders.h"
-#include "world/protocol/party_requests.h"
+#include "world/protocol/party_senders.h"
 
 #include <cstdio>
 #include <cstring>

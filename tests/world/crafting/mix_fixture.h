@@ -9,7 +9,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/items/set_item.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/item_create_answer.h"
 #include "world/protocol/chaos_box_requests.h"
 

@@ -13,7 +13,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/items/set_item.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/links/item_create_answer.h"
 #include "world/protocol/chaos_box_requests.h"
 

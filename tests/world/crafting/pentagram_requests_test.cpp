@@ -3,9 +3,9 @@
 #include "pentagram_fixture.h"
 
 #include "world/items/inventory.h"
-#include "world/links/item_create.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/pentagram_requests.h"
+#include "world/wire/item_create.h"
 
 using namespace pentatest;
 

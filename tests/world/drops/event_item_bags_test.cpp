@@ -3,7 +3,7 @@
 #include "item_bags_fixture.h"
 
 #include "world/items/item.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 
 #include <algorithm>
 #include <filesystem>

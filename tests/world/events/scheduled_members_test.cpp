@@ -9,7 +9,7 @@
 #include "world/events/world/moss_merchant.h"
 #include "world/events/world/worm_trainer.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 
 namespace
 {

@@ -11,6 +11,7 @@
 #include "world/links/character_save.h"
 #include "world/links/pellam_requests.h"
 #include "world/objects/character_setup.h"
+#include "world/protocol/inventory_list_senders.h"
 #include "world/skills/magic_inf.h"
 
 #include <memory>

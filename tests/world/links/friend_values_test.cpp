@@ -2,6 +2,7 @@
 // the pet values of a storage answer.
 #include "tests/world/protocol/protocol_fixture.h"
 #include "world/items/item.h"
+#include "world/links/account_value_requests.h"
 #include "world/links/account_values.h"
 #include "world/links/friend_answers.h"
 #include "world/links/friend_requests.h"

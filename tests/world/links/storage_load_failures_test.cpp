@@ -13,7 +13,7 @@
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
 #include "world/links/event_inventory_answers.h"
-#include "world/links/warehouse_answers.h"
+#include "world/links/warehouse_requests.h"
 #include "world/objects/object_data.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"

@@ -4,7 +4,7 @@
 #include "tests/world/store_reset.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/stored_item_decode.h"
+#include "world/items/stored_item_decode.h"
 #include "world/objects/object_data.h"
 
 #include "platform/console.h"

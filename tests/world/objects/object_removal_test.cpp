@@ -4,7 +4,7 @@
 #include "world_objects_fixture.h"
 
 #include "world/base/extended_character_messages.h"
-#include "world/base/status_bar.h"
+#include "world/app/status_bar.h"
 #include "world/items/period_item.h"
 #include "world/objects/object_state.h"
 

@@ -3,6 +3,7 @@
 #include "world_objects_fixture.h"
 
 #include "platform/crt_random.h"
+#include "world/events/instanced/imperial_guardian.h"
 #include "world/objects/attack_checks.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/move_checks.h"

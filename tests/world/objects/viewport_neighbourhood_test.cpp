@@ -441,6 +441,7 @@ protected:
     {
         SetClientPacketObserverForTest({});
         platform::SetConsoleSink({});
+        gObjViewportScanShareForTest(0);
         gObjFreeTable();
         for (int m = 0; m < kMaps; ++m)
             MapC[m].CreateItemRing(0);
@@ -473,25 +474,31 @@ TEST_P(ViewportNeighbourhood, SameListsAndFramesAsTheWalkOverEveryIndex)
         EXPECT_GT(reference.ListedEntries(), 150);
         ASSERT_GT(expected.sent.size(), 100u);
 
-        WorldRun byCells(shape, seed);
-        const Outcome got = byCells.Run([](int single) {
-            if (single < 0)
-                gObjStateTimerPass();
-            else
-            {
-                gObjViewportScanRemove(single);
-                gObjViewportScanAdd(single);
-            }
-        });
-        ASSERT_EQ(got.states.size(), expected.states.size());
-        for (size_t step = 0; step < expected.states.size(); ++step)
-            ASSERT_EQ(got.states[step], expected.states[step])
-                << "step " << step << "\n" << FirstDifference(expected.states[step], got.states[step]);
-        ASSERT_EQ(got.sent.size(), expected.sent.size());
-        for (size_t k = 0; k < expected.sent.size(); ++k)
+        // The usual share of candidates, and shares small enough that these tables need many of them.
+        for (const int share : {0, 16})
         {
-            ASSERT_EQ(got.sent[k].first, expected.sent[k].first) << "frame " << k;
-            ASSERT_EQ(got.sent[k].second, expected.sent[k].second) << "frame " << k;
+            SCOPED_TRACE("share " + std::to_string(share));
+            gObjViewportScanShareForTest(share);
+            WorldRun byCells(shape, seed);
+            const Outcome got = byCells.Run([](int single) {
+                if (single < 0)
+                    gObjStateTimerPass();
+                else
+                {
+                    gObjViewportScanRemove(single);
+                    gObjViewportScanAdd(single);
+                }
+            });
+            ASSERT_EQ(got.states.size(), expected.states.size());
+            for (size_t step = 0; step < expected.states.size(); ++step)
+                ASSERT_EQ(got.states[step], expected.states[step])
+                    << "step " << step << "\n" << FirstDifference(expected.states[step], got.states[step]);
+            ASSERT_EQ(got.sent.size(), expected.sent.size());
+            for (size_t k = 0; k < expected.sent.size(); ++k)
+            {
+                ASSERT_EQ(got.sent[k].first, expected.sent[k].first) << "frame " << k;
+                ASSERT_EQ(got.sent[k].second, expected.sent[k].second) << "frame " << k;
+            }
         }
     }
 }
@@ -545,3 +552,4 @@ TEST(ObjectGrid, FilesObjectsInPlayByCellAndFollowsTheirMoves)
     gObjGrid.Update();
     EXPECT_EQ(gObjGrid.CountOnMap(0), 0);
 }
+

@@ -6,6 +6,7 @@
 #include "world/items/event_inventory.h"
 #include "world/items/item_encoding.h"
 #include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/event_inventory_senders.h"
 
 using namespace groundtest;
 

@@ -2,9 +2,9 @@
 // rewards, and the kills that count.
 #include "tests/support/temp_dir.h"
 #include "world/base/config_read.h"
+#include "world/base/data_text.h"
 #include "world/base/language_system.h"
 #include "world/monsters/monster_attr.h"
-#include "world/protocol/data_text.h"
 #include "world/quests/quest_system.h"
 
 #include "../events/scheduled_event_fixture.h"

@@ -4,7 +4,7 @@
 #include "world/combat/exp_manager.h"
 #include "world/items/item_attribute.h"
 #include "world/items/trade_box.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/app/quest_script_binding.h"
 #include "world/objects/user_data.h"
 #include "world/quests/npc_talk.h"

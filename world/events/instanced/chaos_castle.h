@@ -3,6 +3,7 @@
 // schedule. Entry opens StartIn minutes before a start; the castle holds its users in the waiting area for a
 // minute, fills itself with monsters and lets everyone fight while the floor collapses ring by ring; the last
 // user standing, or the best scorer alive at time-out, wins.
+#include "world/data/moments.h"
 #include "world/events/instanced/chaos_castle_arena.h"
 
 #include <array>
@@ -165,6 +166,12 @@ private:
 };
 
 extern CChaosCastle g_ChaosCastle;
+
+// A player's share of a kill in a chaos castle: his castle's factor (1 outside one).
+std::optional<float> ChaosCastleKillExpFactor(const OBJECT_DATA& player);
+
+// The battle of the map's chaos castle runs.
+std::optional<EventSaysYes> ChaosCastleBattleRuns(int map);
 
 // A monster dies in a chaos castle: the blast, the castle's list and the top damage dealer's kill.
 void ChaosCastleOnMonsterDies(Death& death);

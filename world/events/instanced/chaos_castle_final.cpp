@@ -10,7 +10,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/notice.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"

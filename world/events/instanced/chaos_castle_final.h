@@ -3,6 +3,7 @@
 // the tournament days of the month (three elimination days, two semi-final days, one final day). It plays as a
 // chaos castle (chaos_castle_arena.h) with its own weights; the storage service keeps the points and the
 // ranking, and admits the players of the semi-finals and the final.
+#include "world/data/moments.h"
 #include "world/events/instanced/chaos_castle_arena.h"
 
 #include <array>
@@ -181,3 +182,8 @@ void ChaosCastleFinalOnMonsterDies(Death& death);
 
 // A player dies on the survival map: he is out, his killer's kill counts, and he gets his result.
 void ChaosCastleFinalOnPlayerDies(Death& death);
+
+// The final's battle runs on its map.
+std::optional<EventSaysYes> ChaosCastleFinalBattleRuns(int map);
+// The final's battle on a battlefield server keeps its users' positions unchecked.
+std::optional<EventSaysYes> ChaosCastleFinalKeepsPositions(int map);

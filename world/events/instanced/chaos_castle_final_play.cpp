@@ -15,8 +15,8 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
-#include "world/links/service_links.h"
+#include "world/wire/item_create.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
@@ -760,6 +760,20 @@ void ChaosCastleFinalOnMonsterDies(Death& death)
     if (gObjIndexInRange(top) && gObj[top].MapNumber == kSurvivalMap && gObj[top].Type == OBJ_USER &&
         gObj[top].Connected == PLAYER_PLAYING)
         g_ChaosCastleFinal.AddMonsterKill(top);
+}
+
+std::optional<EventSaysYes> ChaosCastleFinalBattleRuns(int map)
+{
+    if (map == 97 && g_ChaosCastleFinal.GetCurrentState() == 2)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
+std::optional<EventSaysYes> ChaosCastleFinalKeepsPositions(int map)
+{
+    if (map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && g_ChaosCastleFinal.GetCurrentState() == 2)
+        return EventSaysYes{};
+    return std::nullopt;
 }
 
 void ChaosCastleFinalOnPlayerDies(Death& death)

@@ -13,7 +13,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
@@ -438,6 +438,20 @@ void CChaosCastle::OnRewardItemPickedUp(int index, int itemCode, int position)
     gObjInventoryDeleteItem(index, position);
     GCInventoryItemDeleteSend(index, static_cast<uint8_t>(position), 0);
     GDReqSetUBFReward_CCBattle(index, 0);
+}
+
+std::optional<float> ChaosCastleKillExpFactor(const OBJECT_DATA& player)
+{
+    if (!IsChaosCastleMap(player.MapNumber))
+        return std::nullopt;
+    return g_ChaosCastle.GetExperienceFactor(player.m_Index);
+}
+
+std::optional<EventSaysYes> ChaosCastleBattleRuns(int map)
+{
+    if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) == CC_STATE_PLAYING)
+        return EventSaysYes{};
+    return std::nullopt;
 }
 
 void ChaosCastleOnMonsterDies(Death& death)

@@ -16,7 +16,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/experience.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_data.h"

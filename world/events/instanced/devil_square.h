@@ -179,6 +179,14 @@ private:
 
 extern CDevilSquare g_DevilSquare;
 
+// A player's share of a kill's experience in a devil square: the square's own, with its own log line.
+std::optional<uint32_t> DevilSquareKillExpShare(OBJECT_DATA& player, OBJECT_DATA& monster, int damage, int maxLife,
+                                                int& zen);
+
+// A party's kill in a devil square is shared by the square's own rule (a user killer's party only).
+std::optional<EventSaysYes> DevilSquarePartyKillExpShare(OBJECT_DATA& killer, OBJECT_DATA& monster, int damage,
+                                                         int damageFlag);
+
 // A player's kill of a monster in a devil square, after its experience: the kill's score.
 void DevilSquareOnMonsterDies(Death& death);
 

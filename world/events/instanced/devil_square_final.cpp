@@ -11,7 +11,7 @@
 #include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"

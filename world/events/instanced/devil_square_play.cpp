@@ -18,7 +18,7 @@
 #include "world/base/notice.h"
 #include "world/base/random.h"
 #include "world/items/item_attribute.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/inventory_operations.h"
@@ -31,6 +31,7 @@
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
+#include "world/objects/value_ranges.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
@@ -451,6 +452,24 @@ uint32_t CDevilSquare::gObjMonsterExpSingle(OBJECT_DATA* player, OBJECT_DATA* mo
     if (gain == 0 || p.Type != OBJ_USER)
         return gain;
     return GiveExperience(p, &m, gain, m.Class, "Devil Square Monster (Single)", true, 0) ? gain : 0;
+}
+
+std::optional<uint32_t> DevilSquareKillExpShare(OBJECT_DATA& player, OBJECT_DATA& monster, int damage, int maxLife,
+                                                int& zen)
+{
+    if (!IsDevilSquareMap(player.MapNumber))
+        return std::nullopt;
+    return g_DevilSquare.gObjMonsterExpSingle(&player, &monster, damage, maxLife, zen);
+}
+
+std::optional<EventSaysYes> DevilSquarePartyKillExpShare(OBJECT_DATA& killer, OBJECT_DATA& monster, int damage,
+                                                         int damageFlag)
+{
+    if (!IsDevilSquareMap(killer.MapNumber))
+        return std::nullopt;
+    if (killer.Type == OBJ_USER)
+        g_DevilSquare.gObjExpParty(&killer, &monster, damage, damageFlag);
+    return EventSaysYes{};
 }
 
 void CDevilSquare::gObjExpParty(OBJECT_DATA* killer, OBJECT_DATA* monster, int damage, int damageFlag)

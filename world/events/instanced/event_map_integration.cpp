@@ -8,7 +8,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/notice.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/experience.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
@@ -603,4 +603,10 @@ void EventMapIntegrationOnMonsterDies(Death& death)
         else if (IsInRange(cls, 512, 521))
             points.AddPoint(dealer.m_Index, EVENT_MAP_IMPERIAL_GUARDIAN, EVENT_MAP_POINT_KILL);
     }
+}
+
+void EventMapIntegrationOnLevelExpShared(OBJECT_DATA& monster, OBJECT_DATA& killer)
+{
+    if (monster.MapNumber == 9 && g_EventMapPointIntegration.Enable != 0)
+        g_EventMapPointIntegration.AddPoint(killer.m_Index, EVENT_MAP_DEVIL_SQUARE, EVENT_MAP_POINT_KILL);
 }

@@ -111,3 +111,5 @@ extern EventMapPointIntegration g_EventMapPointIntegration;
 void EventMapIntegrationOnKill(Death& death);
 // A monster dies: the points of the blood castle's and the imperial guardian's monsters to its top damage dealer.
 void EventMapIntegrationOnMonsterDies(Death& death);
+// A kill on the devil square's map whose experience went by the monster's level counts its points.
+void EventMapIntegrationOnLevelExpShared(OBJECT_DATA& monster, OBJECT_DATA& killer);

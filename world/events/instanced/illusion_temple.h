@@ -312,3 +312,6 @@ void IllusionTempleOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);
 
 // A temple player's timed skills lose a second.
 void IllusionTempleOnSkillTimeSecond(OBJECT_DATA& obj);
+
+// A user on a blocked cell of a temple whose battle runs goes through his team's gate.
+std::optional<int> IllusionTempleBlockedCellGate(const OBJECT_DATA& obj);

@@ -16,7 +16,7 @@
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/combat_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/party.h"
@@ -435,6 +435,19 @@ bool CIllusionTempleEvent_Renewal::IsUserSlotActive(int map, int slot) const
         return false;
     const ITR_USER_SLOT& s = temple->Users[slot];
     return s.User != -1 && s.RestraintSeconds != 0;
+}
+
+std::optional<int> IllusionTempleBlockedCellGate(const OBJECT_DATA& obj)
+{
+    const int map = obj.MapNumber;
+    if (!IsInRange(map, 45, 50) || g_IllusionTempleEvent.GetTempleState(map - 45) != 2)
+        return std::nullopt;
+    const int team = g_IllusionTempleEvent.GetUserTeam(map, obj.m_Index);
+    if (team == 0)
+        return map + 103;
+    if (team == 1)
+        return map + 109;
+    return std::nullopt;
 }
 
 void IllusionTempleOnPlayerDies(Death& death)

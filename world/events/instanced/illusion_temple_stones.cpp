@@ -12,7 +12,7 @@
 #include "world/items/item_attribute.h"
 #include "world/objects/inventory_pets.h"
 #include "world/events/world/scheduled_event.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_death.h"

@@ -193,6 +193,9 @@ private:
 
 extern CImperialGuardian g_ImperialGuardian;
 
+// The monster of the zone with the smallest life percentage 1-99 within 6 cells of the object, -1 none.
+int gObjFindMostWoundedZoneMonster(int zone, int index);
+
 // Someone dies, once the death is shown: a player's death by the fortress's monsters is logged; its gates fall,
 // its monsters are logged and its bosses end their stage.
 void ImperialGuardianOnDeath(Death& death);

@@ -69,11 +69,36 @@ bool GateRectangle(int x, int y, int direction, GateRect& r)
 }
 
 const std::vector<IMPERIAL_GUARDIAN_MONSTER> kNoMonsters;
+constexpr int kWoundedReach = 6;
 } // namespace
 
 const std::vector<IMPERIAL_GUARDIAN_MONSTER>& CImperialGuardian::GetZoneMonsters(int zone) const
 {
     return zone >= 0 && zone < IMPERIAL_GUARDIAN_ZONES ? zones_[zone].Monsters : kNoMonsters;
+}
+
+int gObjFindMostWoundedZoneMonster(int zone, int index)
+{
+    if (!gObjIndexInRange(index))
+        return -1;
+    const OBJECT_DATA& near = gObj[index];
+    int chosen = -1;
+    int lowest = 100;
+    for (const IMPERIAL_GUARDIAN_MONSTER& entry : g_ImperialGuardian.GetZoneMonsters(zone))
+    {
+        if (entry.Attackable != 1 || !gObjIndexInRange(entry.Index))
+            continue;
+        const OBJECT_DATA& m = gObj[entry.Index];
+        if (gObjCalDistance(&m, &near) >= kWoundedReach || m.MaxLife <= 0)
+            continue;
+        const int percent = static_cast<int>(m.Life / m.MaxLife * 100);
+        if (percent >= 1 && percent <= 99 && percent < lowest)
+        {
+            lowest = percent;
+            chosen = entry.Index;
+        }
+    }
+    return chosen;
 }
 
 void CImperialGuardian::RegenMonsterFunc(int zone, int day, int level, bool gatesAndStatues)

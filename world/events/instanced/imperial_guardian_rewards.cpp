@@ -12,7 +12,7 @@
 #include "world/base/notice.h"
 #include "world/base/settings/cash_shop_settings.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/experience.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_data.h"

@@ -17,7 +17,7 @@
 #include "world/base/notice.h"
 #include "world/items/item.h"
 #include "world/links/chat_relay_requests.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/user_data.h"

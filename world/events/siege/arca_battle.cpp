@@ -13,7 +13,6 @@
 #include "world/base/language_system.h"
 #include "world/base/client_engine.h"
 #include "world/links/chat_relay_requests.h"
-#include "world/links/service_links.h"
 #include "world/objects/gate.h"
 #include "world/objects/map.h"
 #include "world/objects/object_moves.h"

@@ -12,7 +12,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
 #include "world/objects/user_data.h"

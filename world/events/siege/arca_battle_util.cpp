@@ -9,9 +9,9 @@
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
 #include "world/links/chat_relay_requests.h"
-#include "world/links/service_links.h"
 #include "world/objects/map.h"
 #include "world/objects/user_data.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <pugixml.hpp>
 

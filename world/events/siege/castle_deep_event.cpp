@@ -15,7 +15,7 @@
 #include "world/objects/rule_values.h"
 #include "world/protocol/notice_senders.h"
 #include "world/data/moments.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/value_ranges.h"
 #include "world/objects/world_texts.h"
 

@@ -8,7 +8,6 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/links/castle_siege_requests.h"
-#include "world/links/item_create.h"
 #include "world/objects/money.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
@@ -16,8 +15,9 @@
 #include "world/protocol/castle_management_senders.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/skills/buff_operations.h"
+#include "world/wire/item_create.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,11 +3,11 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "world/data/moments.h"
-#include "world/links/service_links.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <climits>
 #include <cstring>
@@ -128,5 +128,12 @@ std::optional<MoveRefusal> CastleSiegeSyncMayWarpThere(OBJECT_DATA& obj, int war
         if (!g_CastleSiegeSync.CheckCastleOwnerMember(index) && !g_CastleSiegeSync.CheckCastleOwnerUnionMember(index))
             return MoveRefusal{};
     }
+    return std::nullopt;
+}
+
+std::optional<EventSaysYes> CastleSiegeSyncOwnerMember(int index)
+{
+    if (g_CastleSiegeSync.CheckCastleOwnerMember(index) == 1 || g_CastleSiegeSync.CheckCastleOwnerUnionMember(index) == 1)
+        return EventSaysYes{};
     return std::nullopt;
 }

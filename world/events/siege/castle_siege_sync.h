@@ -39,3 +39,6 @@ extern CCastleSiegeSync g_CastleSiegeSync;
 // May a user take the warp: the castle warp (24) is closed during the battle and to all but the owners and
 // their union.
 std::optional<MoveRefusal> CastleSiegeSyncMayWarpThere(OBJECT_DATA& obj, int warp);
+
+// The user is of the owner's guild or of its union.
+std::optional<EventSaysYes> CastleSiegeSyncOwnerMember(int index);

@@ -7,7 +7,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/experience.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_table.h"

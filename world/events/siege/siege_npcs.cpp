@@ -19,7 +19,7 @@
 #include "world/protocol/attack_requests.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/social/guild_class.h"
 
 #include <algorithm>

@@ -20,6 +20,7 @@
 #include "world/skills/buff_operations.h"
 
 #include <algorithm>
+#include <cstdlib>
 
 std::array<CWeapon::Shot, CWeapon::kShotEntries> CWeapon::shots_{};
 std::array<CWeapon::Hit, CWeapon::kHitEntries> CWeapon::hits_{};
@@ -28,6 +29,8 @@ namespace
 {
 constexpr int kAttackWeapon = 221;
 constexpr int kDefenceWeapon = 222;
+constexpr int kHitReach = 3;
+constexpr uint32_t kHitDelayMs = 100;
 
 struct Box
 {
@@ -131,6 +134,21 @@ void CWeapon::ClearExpiredShots(int weaponIndex)
 bool CWeapon::QueueHit(int weaponIndex, int targetIndex, uint32_t dueTick)
 {
     return ClaimFirstFree(hits_, Hit{weaponIndex, targetIndex, dueTick, 1});
+}
+
+void gObjQueueSiegeWeaponHits(OBJECT_DATA* weapon, int x, int y)
+{
+    if (weapon == nullptr || gObj == nullptr || (weapon->Class != kAttackWeapon && weapon->Class != kDefenceWeapon))
+        return;
+    const uint32_t due = GetTickCount() + kHitDelayMs;
+    for (int i = 0; i < ObjectTableCount(); ++i)
+    {
+        const OBJECT_DATA& o = gObj[i];
+        if (o.MapNumber != weapon->MapNumber || std::abs(o.X - x) > kHitReach || std::abs(o.Y - y) > kHitReach)
+            continue;
+        // A full queue drops the hit.
+        CWeapon::QueueHit(weapon->m_Index, i, due);
+    }
 }
 
 void CWeapon::Run()

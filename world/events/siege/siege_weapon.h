@@ -54,5 +54,8 @@ private:
     static std::array<Hit, kHitEntries> hits_;
 };
 
+// The weapon's hits queued on every object within three cells of the target point, due 100 ms from now.
+void gObjQueueSiegeWeaponHits(OBJECT_DATA* weapon, int x, int y);
+
 // A siege weapon forgets its shots that landed long ago.
 std::optional<SecondPassed> SiegeWeaponOnNpcSecond(OBJECT_DATA& obj, int index);

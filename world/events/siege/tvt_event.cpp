@@ -11,7 +11,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
@@ -573,4 +573,18 @@ void TvTOnPenaltyDue(OBJECT_DATA& v, OBJECT_DATA& k)
 {
     if (g_TvTEvent.IsPlayingTvTUser(v.m_Index) != 0)
         g_TvTEvent.ProcessUserDie(&v, &k);
+}
+
+std::optional<EventSaysYes> TvTTakesKill(const OBJECT_DATA& killer, const OBJECT_DATA& victim)
+{
+    if (g_TvTEvent.IsPlayingTvTUser(killer.m_Index) != 0 && g_TvTEvent.IsPlayingTvTUser(victim.m_Index) != 0)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
+std::optional<EventSaysYes> TvTFightsInMatch(const OBJECT_DATA& player, int)
+{
+    if (g_TvTEvent.IsPlayingTvTUser(player.m_Index))
+        return EventSaysYes{};
+    return std::nullopt;
 }

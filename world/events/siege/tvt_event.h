@@ -130,3 +130,8 @@ std::optional<DueBackClaim> TvTOnRespawnPlace(OBJECT_DATA& obj, int deathMap);
 
 // A dying player's penalties are due: a player of the team match dies in it.
 void TvTOnPenaltyDue(OBJECT_DATA& victim, OBJECT_DATA& killer);
+
+// A kill between two players of a running match is the match's.
+std::optional<EventSaysYes> TvTTakesKill(const OBJECT_DATA& killer, const OBJECT_DATA& victim);
+// A player of a running match fights in it.
+std::optional<EventSaysYes> TvTFightsInMatch(const OBJECT_DATA& player, int roomUser);

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "common/packet_frame.h"
 #include "world/base/config_read.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <pugixml.hpp>
 

@@ -134,3 +134,8 @@ float CBonusEvent::GetMasterExpMultiplier() const
     std::lock_guard guard(lock_);
     return current_ != nullptr ? current_->MasterExpMultiplier : 0.0f;
 }
+
+std::optional<float> BonusEventKillExpRate(bool master)
+{
+    return master ? g_BonusEvent.GetMasterExpMultiplier() : g_BonusEvent.GetExpMultiplier();
+}

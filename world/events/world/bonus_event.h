@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -53,3 +54,6 @@ private:
 };
 
 extern CBonusEvent g_BonusEvent;
+
+// The multiplier the window in force adds to the kill experience rate (master: the master experience's).
+std::optional<float> BonusEventKillExpRate(bool master);

@@ -5,12 +5,12 @@
 #include "world/base/config_read.h"
 #include "world/base/notice.h"
 #include "world/base/random.h"
-#include "world/links/item_create.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"
+#include "world/wire/item_create.h"
 
 #include <pugixml.hpp>
 

@@ -8,11 +8,11 @@
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
 #include "world/items/item_attribute.h"
-#include "world/links/item_create.h"
+#include "world/wire/item_create.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
 

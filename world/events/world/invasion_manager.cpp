@@ -10,7 +10,7 @@
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/rule_values.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 #include "world/data/moments.h"
 
 #include <pugixml.hpp>

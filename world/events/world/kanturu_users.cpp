@@ -8,7 +8,7 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
-#include "world/links/service_links.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"

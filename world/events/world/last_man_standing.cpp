@@ -11,7 +11,7 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 
 #include <pugixml.hpp>
 
@@ -437,4 +437,20 @@ void LastManStandingOnPenalty(OBJECT_DATA& v, OBJECT_DATA& k)
     const int map = v.MapNumber;
     if (k.Type == OBJ_USER && map == g_LastManStanding.GetEventMap() && k.MapNumber == map)
         g_LastManStanding.ProcessKill(&v, &k);
+}
+
+std::optional<EventSaysYes> LastManStandingTakesKill(const OBJECT_DATA& killer, const OBJECT_DATA&)
+{
+    const int room = g_LastManStanding.GetUserRoomState(killer.m_Index);
+    if (room == 3 || room == 4)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
+std::optional<EventSaysYes> LastManStandingFightsInRoom(const OBJECT_DATA& player, int roomUser)
+{
+    const USER_DATA* user = player.lpUserData;
+    if (user != nullptr && user->LastManStandingEntry == 1 && g_LastManStanding.IsInRunningRoom(player.m_Index, roomUser))
+        return EventSaysYes{};
+    return std::nullopt;
 }

@@ -2,6 +2,7 @@
 // The last man standing (\\Events\\LastManStanding.xml): at each daily start registration opens at the NPC, each
 // player joins the room of his reset count; rooms with enough players fight in their own area of the arena map
 // a minute after registration closes, and the last one left wins; every survivor with a kill gets a bag.
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 
 #include <array>
@@ -120,3 +121,8 @@ void LastManStandingOnLogOut(OBJECT_DATA& obj);
 
 // The death-penalty exemption: a player's kill on the event's map counts (he is not spared).
 void LastManStandingOnPenalty(OBJECT_DATA& victim, OBJECT_DATA& killer);
+
+// A kill by a player whose room fights or has its winner is the room's.
+std::optional<EventSaysYes> LastManStandingTakesKill(const OBJECT_DATA& killer, const OBJECT_DATA& victim);
+// A registered player on the arena map fights while the room of the room user runs.
+std::optional<EventSaysYes> LastManStandingFightsInRoom(const OBJECT_DATA& player, int roomUser);

@@ -500,3 +500,10 @@ void NixiesLakeOnUserSecond(OBJECT_DATA& obj)
         g_NixiesLakeBossZone.LeaveBossZone();
     }
 }
+
+std::optional<EventSaysYes> NixiesLakeInBossZone(OBJECT_DATA& obj)
+{
+    if (g_NixiesLakeBossZone.IsUserInZoneArea(&obj) == 1)
+        return EventSaysYes{};
+    return std::nullopt;
+}

@@ -138,3 +138,6 @@ extern CNixiesLakeBoss g_NixiesLakeBoss;
 
 // Once a minute of a user's, the boss zone sends its users out when its boss's time ran out.
 void NixiesLakeOnUserSecond(OBJECT_DATA& obj);
+
+// A user inside the boss zone while it is open.
+std::optional<EventSaysYes> NixiesLakeInBossZone(OBJECT_DATA& obj);

@@ -16,7 +16,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/combat_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/protocol/viewport_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/skills/master_skill_routines.h"
 #include "world/skills/buff_operations.h"

@@ -6,7 +6,7 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 #include "world/protocol/notice_senders.h"
 
 namespace

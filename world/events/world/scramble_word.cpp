@@ -9,7 +9,7 @@
 #include "world/objects/money.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 #include "world/base/notice.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/status_senders.h"

@@ -15,6 +15,7 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/event_inventory_requests.h"
+#include "world/protocol/event_inventory_senders.h"
 
 #include <algorithm>
 #include <cstring>

@@ -6,6 +6,7 @@
 #include "world/base/config_read.h"
 #include "world/links/chat_relay_requests.h"
 #include "world/links/event_feature_answers.h"
+#include "world/links/pet_item_requests.h"
 #include "world/objects/user_data.h"
 
 #include <gtest/gtest.h>

@@ -1,4 +1,4 @@
-#include "world/links/stored_item_decode.h"
+#include "world/items/stored_item_decode.h"
 
 #include "common/log.h"
 #include "world/items/item.h"

@@ -1,4 +1,4 @@
-#include "world/protocol/data_text.h"
+#include "world/base/data_text.h"
 
 #include <cctype>
 #include <vector>

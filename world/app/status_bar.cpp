@@ -1,4 +1,4 @@
-#include "world/base/status_bar.h"
+#include "world/app/status_bar.h"
 
 #include "platform/format.h"
 #include "platform/main_loop.h"

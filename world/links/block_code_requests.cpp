@@ -1,8 +1,8 @@
-#include "world/links/block_code_request.h"
+#include "world/links/block_code_requests.h"
 
 #include "world/links/link_text.h"
-#include "world/links/service_links.h"
 #include "world/objects/object_table.h"
+#include "world/wire/service_link_sockets.h"
 
 #include <cstring>
 

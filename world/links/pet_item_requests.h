@@ -1,0 +1,9 @@
+#pragma once
+// The requests of the two levelling pets' values (13,4 and 13,5), kept by the storage service per item serial.
+
+// Asks for the pet items of the inventory (mode 0) or the warehouse (mode 1); nothing without one.
+void GDGetPetItemInfo(int index, int mode);
+// Saves the pet items whose values are known (C2 57); nothing without one.
+void GDSetPetItemInfo(int index, int mode);
+// C2 F4: the user's pet item records after his character was copied to the battlefield.
+void GDReqCopyPetItemInfo(int index);
