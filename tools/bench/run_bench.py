@@ -26,6 +26,7 @@ import resource
 import shutil
 import signal
 import socket
+import statistics
 import subprocess
 import sys
 import threading
@@ -569,13 +570,13 @@ class Bench:
 
     # -- measurements --
 
-    def pump(self, port, answered_every, greeting=True):
+    def pump(self, port, answered_every, seconds, greeting=True):
         a = self.args
         argv = [str(BIN / "bench_client"), "pump", "--port", str(port), "--connections", str(a.pump_connections),
                 "--window", str(a.pump_window), "--answered-every", str(answered_every), "--seconds",
-                str(a.pump_seconds), "--threads", str(a.pump_threads), "--xor", self.xor]
+                str(seconds), "--threads", str(a.pump_threads), "--xor", self.xor]
         p = self.start("pump", argv + ([] if greeting else ["--no-greeting"]))
-        p.proc.wait(timeout=a.pump_seconds + 120)
+        p.proc.wait(timeout=seconds + 120)
         p.reader.join(timeout=5)
         r = results(p).get("pump")
         if r is None or r["failures"]:
@@ -583,23 +584,40 @@ class Bench:
         return r["frames_per_s"]
 
     def engine(self):
-        log(f"engine: {self.args.pump_connections} connections x {self.args.pump_window} frames in flight; "
+        a = self.args
+        log(f"engine: {a.pump_connections} connections x {a.pump_window} frames in flight, {a.pump_rounds} rounds; "
             f"load {uptime()}")
         kinds = {"answered": 1, "mostly dropped (7 of 8)": 8}
-        valdor = {k: self.pump(self.valdor_port, every) for k, every in kinds.items()}
-        baseline = {}
+        echoes = {}
         for locked in (True, False):
             port = free_ports(1)[0]
             echo = self.start("echo", [str(BIN / "bench_echo_server"), "--port", str(port), "--threads", "16",
                                        "--xor", self.xor] + (["--locked"] if locked else []))
             wait_listening(port, echo)
-            baseline[locked] = {k: self.pump(port, every) for k, every in kinds.items()}
+            echoes[locked] = (port, echo)
+        # The servers take turns within each round, so that a change of the machine's load between rounds weighs
+        # on all three alike; the ratio is the median of the rounds' own ratios.
+        seconds = a.pump_seconds / a.pump_rounds
+        rates = {k: {"valdor": [], True: [], False: []} for k in kinds}
+        for round_ in range(a.pump_rounds):
+            for k, every in kinds.items():
+                rates[k]["valdor"].append(self.pump(self.valdor_port, every, seconds))
+                for locked in (True, False):
+                    rates[k][locked].append(self.pump(echoes[locked][0], every, seconds))
+            log(f"engine round {round_ + 1}: " + "; ".join(
+                f"{k} {rates[k]['valdor'][-1]:,.0f} / locked {rates[k][True][-1]:,.0f} "
+                f"= {rates[k]['valdor'][-1] / rates[k][True][-1]:.2f}x" for k in kinds) + f"; load {uptime()}")
+        for _, echo in echoes.values():
             echo.stop()
         for k in kinds:
-            ratio = valdor[k] / baseline[True][k]
-            self.row(f"engine, frames {k} a second", f"{valdor[k]:,.0f}",
-                     f"echo locked {baseline[True][k]:,.0f}, unlocked {baseline[False][k]:,.0f}",
-                     f"{ratio:.2f}x of locked (target 1.0x): {'met' if ratio >= 1.0 else 'NOT met'}")
+            r = rates[k]
+            ratios = [v / l for v, l in zip(r["valdor"], r[True])]
+            ratio = statistics.median(ratios)
+            self.row(f"engine, frames {k} a second", f"{statistics.median(r['valdor']):,.0f}",
+                     f"echo locked {statistics.median(r[True]):,.0f}, unlocked {statistics.median(r[False]):,.0f} "
+                     f"(medians of {a.pump_rounds} rounds)",
+                     f"{ratio:.2f}x of locked (rounds {', '.join(f'{x:.2f}' for x in ratios)}; target 1.0x): "
+                     f"{'met' if ratio >= 1.0 else 'NOT met'}")
 
     def players(self, count, stand, walk, label, phase=None, seconds=0, extra=()):
         a = self.args
@@ -804,7 +822,8 @@ def main():
     ap.add_argument("--storm", type=int, default=2000, help="log-ins sent at one moment (default 2000)")
     ap.add_argument("--pump-connections", type=int, default=64)
     ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
-    ap.add_argument("--pump-seconds", type=float, default=15)
+    ap.add_argument("--pump-seconds", type=float, default=15, help="each server's pumping time of each kind")
+    ap.add_argument("--pump-rounds", type=int, default=3, help="rounds the pumping time is split into (default 3)")
     ap.add_argument("--pump-threads", type=int, default=8, help="threads of the pump client (default 8)")
     ap.add_argument("--pgbench-seconds", type=int, default=20)
     ap.add_argument("--threads", type=int, default=16,

@@ -358,6 +358,63 @@ private:
     }
 };
 
+// What a receiving thread needs to know, outside the world lock, to take a read the dispatcher would only count
+// without it: the packet limit, and whether any sender's dispatch is watched. Copied from the settings under the
+// world lock at the engine's start, at each accept, at each read dispatched under the lock and at each per-second
+// step, so that no receiving thread reads the settings while a reload writes them.
+struct DropPathSettings
+{
+    std::atomic<int32_t> limit{0};
+    std::atomic<bool> watched{true};
+};
+DropPathSettings gDropPath;
+
+void CopyDropPathSettings()
+{
+    // Stored only when changed: the receiving threads keep the line in their caches.
+    const int32_t limit = gConfigArdo.PacketLimit;
+    if (gDropPath.limit.load(std::memory_order_relaxed) != limit)
+        gDropPath.limit.store(limit, std::memory_order_relaxed);
+    const bool watched = ProtocolCoreWatchingAny();
+    if (gDropPath.watched.load(std::memory_order_relaxed) != watched)
+        gDropPath.watched.store(watched, std::memory_order_relaxed);
+}
+
+// How the frames of a read were counted against the packet limit.
+struct ReadCount
+{
+    bool whole = false; // all at once on the receiving thread; otherwise one by one as they are dispatched
+    int32_t before = 0; // whole: the count of the second before them
+};
+
+// Counts the frames of a read at once. A read with a frame off the common path is counted frame by frame under
+// the world lock, since such a frame counts only once its checks have passed. Frames behind one that closes the
+// connection are counted too: a closing connection reads nothing more, and an accept starts the count anew.
+ReadCount CountRead(ClientIoContext& ctx, const ReceivedBatch& batch, uint32_t now)
+{
+    int32_t frames = 0;
+    for (const ReceivedFrame& f : batch.frames)
+    {
+        if (f.step == ReceivedStep::AsSent)
+            return {};
+        frames += f.step == ReceivedStep::Ready ? 1 : 0;
+    }
+    // A read without a frame to count leaves the second as it is, as before.
+    return {true, frames > 0 ? ctx.PacketCount.Add(frames, now) : ctx.PacketCount.Count()};
+}
+
+// True for a read that the dispatcher would only count, all of it below the packet limit: it needs nothing of
+// the world but its sign of life.
+bool OnlyCounted(const ReceivedBatch& batch, const ReadCount& count)
+{
+    if (!count.whole || gDropPath.watched.load(std::memory_order_relaxed))
+        return false;
+    for (const ReceivedFrame& f : batch.frames)
+        if (f.step != ReceivedStep::Ready || !f.ignored)
+            return false;
+    return count.before + static_cast<int32_t>(batch.frames.size()) < gDropPath.limit.load(std::memory_order_relaxed);
+}
+
 // The frames cut out by this thread's last receive, waiting for the world lock.
 ReceivedBatch& ThisThreadsBatch()
 {
@@ -372,36 +429,56 @@ enum class Dispatched
     Refused, // a bad frame, or the packet limit: close the connection
 };
 
-Dispatched DispatchReceived(const ReceivedBatch& batch, int index);
+Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCount& count);
 
 // What the client sent while this read's completion waited for its thread joins the read, so that one hold of
-// the world lock dispatches it too. Under the receive lock; the socket lock keeps the descriptor open.
-void ReadWhatCameMeanwhile(ClientIoContext* ctx, uint64_t generation)
+// the world lock dispatches it too. Under the receive lock; the socket lock keeps the descriptor open. False
+// when the connection is gone or closing.
+bool ReadWhatCameMeanwhile(ClientIoContext* ctx, uint64_t generation)
 {
     ClientIoPart& recv = ctx->Recv;
-    const int32_t room = kClientBufferSize - recv.Done;
-    if (room <= 0)
-        return;
     std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
     if (ctx->Generation != generation || !SocketOpen(ctx) || ctx->Closing)
-        return;
+        return false;
+    const int32_t room = kClientBufferSize - recv.Done;
+    if (room <= 0)
+        return true;
     const ssize_t got = ::recv(ctx->SocketHandle->socket.native_handle(), recv.Buffer.data() + recv.Done,
                                static_cast<size_t>(room), MSG_DONTWAIT);
     if (got > 0)
         recv.Done += static_cast<int32_t>(got);
+    return true;
 }
 
 void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::error_code& ec, size_t bytes)
 {
     ReceivedBatch& batch = ThisThreadsBatch();
+    ReadCount count;
     if (!ec && bytes > 0)
     {
-        std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
-        if (ctx->Generation != generation)
-            return; // a completion of an earlier connection of this slot
-        ctx->Recv.Done += static_cast<int32_t>(bytes);
-        ReadWhatCameMeanwhile(ctx, generation);
-        CutReceivedFrames(ctx->Recv.Buffer.data(), ctx->Recv.Done, ReceiveCipher::Current(), batch);
+        bool onlyCounted = false;
+        {
+            std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
+            if (ctx->Generation != generation)
+                return; // a completion of an earlier connection of this slot
+            ctx->Recv.Done += static_cast<int32_t>(bytes);
+            const bool open = ReadWhatCameMeanwhile(ctx, generation);
+            CutReceivedFrames(ctx->Recv.Buffer.data(), ctx->Recv.Done, ReceiveCipher::Current(), batch);
+            const uint32_t now = GetTickCount();
+            count = CountRead(*ctx, batch, now);
+            onlyCounted = open && OnlyCounted(batch, count);
+            // The frames of one receive share its tick, as under the lock.
+            if (onlyCounted && batch.signOfLife && gObjIndexInRange(ctx->Index))
+                gObj[ctx->Index].ResponseTick = now;
+        }
+        if (onlyCounted)
+        {
+            // Nothing here touches the world: the world lock is not taken.
+            if (batch.moved > 0)
+                gLog.LogAdd("Message copy %d", batch.moved);
+            PostReceive(ctx, generation);
+            return;
+        }
     }
     bool again = false;
     {
@@ -420,7 +497,7 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
             ctx->Recv.Done = 0;
             again = true;
         }
-        else if (DispatchReceived(batch, ctx->Index) == Dispatched::Refused)
+        else if (DispatchReceived(batch, ctx->Index, count) == Dispatched::Refused)
         {
             gLog.LogAdd("error-L1 : Socket Header error %d, %d", errno, ctx->Index);
             {
@@ -563,6 +640,7 @@ void HandleAccepted(Engine* e, tcp::socket socket)
                 return;
             }
             ClientIoContext* ctx = gObj[index].ConnectionContext;
+            CopyDropPathSettings();
             // The engine gathers each pass's frames into one write itself; the kernel holding a write back
             // for the acknowledgement of the one before would only delay the answer.
             socket.set_option(tcp::no_delay(true), ec);
@@ -585,6 +663,7 @@ void HandleAccepted(Engine* e, tcp::socket socket)
                 ctx->Closing = false;
                 ctx->SendShut = false;
                 ctx->DropLogged = false;
+                ctx->PacketCount.Reset();
                 ctx->Index = index;
                 ++ctx->Generation;
                 ctx->SocketHandle = std::make_unique<ClientSocket>(std::move(socket));
@@ -695,34 +774,30 @@ void ListenerThread(Engine* e)
     StopWorkers(e);
 }
 
-// The count covers one real second: whoever finds a whole second gone since its start (the per-second pass, or
-// the next frame when that pass runs a little early) begins the next one.
-void RollPacketSecond(USER_DATA& user, uint32_t now)
+// A frame that brought the connection's count to `count`: false (after the kick) when that reaches the limit.
+// inTable: the index is a slot of the object table (the receive path looks that up once for all the frames of a
+// read).
+bool BelowPacketLimit(int index, bool inTable, int32_t count)
 {
-    if (now - user.PacketCountTick >= 1000)
-    {
-        user.PacketCount = 0;
-        user.PacketCountTick = now;
-    }
+    if (!inTable || gObj[index].lpUserData == nullptr)
+        return true;
+    const int32_t limit = gConfigArdo.PacketLimit;
+    if (count < limit)
+        return true;
+    gLog.LogAddColor(LOG_RED, "[ANTI-HACK] Packets Per Second: %d / %d", count, limit);
+    GCAntiHackKickSend(index);
+    return false;
 }
 
-// Counts one frame against the limit; false (after the kick) when the limit is reached. inTable: the index is
-// a slot of the object table (the receive path looks that up once for all the frames of a read).
+// Counts one frame against the limit, for a read counted frame by frame. The count covers one real second:
+// whoever finds a whole second gone since its start (the per-second pass, or the next frame when that pass runs
+// a little early) begins the next one.
 bool CountPacket(int index, bool inTable)
 {
-    USER_DATA* user = inTable ? gObj[index].lpUserData : nullptr;
-    if (user == nullptr)
+    ClientIoContext* ctx = inTable ? gObj[index].ConnectionContext : nullptr;
+    if (ctx == nullptr)
         return true;
-    RollPacketSecond(*user, GetTickCount());
-    ++user->PacketCount;
-    const int32_t limit = gConfigArdo.PacketLimit;
-    if (user->PacketCount >= limit)
-    {
-        gLog.LogAddColor(LOG_RED, "[ANTI-HACK] Packets Per Second: %d / %d", user->PacketCount, limit);
-        GCAntiHackKickSend(index);
-        return false;
-    }
-    return true;
+    return BelowPacketLimit(index, inTable, ctx->PacketCount.Add(1, GetTickCount()) + 1);
 }
 
 void LogStageError(const char* what, int index, uint8_t headCode, int line)
@@ -824,8 +899,9 @@ bool DispatchAsSent(const uint8_t* p, int size, int index, bool inTable)
 // Runs the steps of a read in order under the world lock: the sign of life, then each frame counted against
 // the packet limit and dispatched, each bad frame's log lines. A frame behind one that closed the connection
 // (or freed its slot) is not dispatched.
-Dispatched DispatchReceived(const ReceivedBatch& batch, int index)
+Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCount& count)
 {
+    CopyDropPathSettings();
     const bool inTable = gObjIndexInRange(index); // the table's size is fixed while the server runs
     // Any whole frame is a sign of life of the client: the per-second pass closes silent connections. The
     // frames of one receive share its tick.
@@ -833,25 +909,38 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index)
         gObj[index].ResponseTick = GetTickCount();
     const ClientIoContext* ctx = inTable ? gObj[index].ConnectionContext : nullptr;
     const uint64_t generation = ctx != nullptr ? ctx->Generation.load() : 0;
+    // Within this hold of the lock only a frame handed to the dispatcher can close the connection or change
+    // whether its frames are watched: both are looked at again after the first frame and after each such one.
+    bool lookAgain = false;
     bool first = true;
+    int watched = -1; // -1: not looked at since the last frame handed on
+    int32_t counted = count.before;
     for (const ReceivedFrame& f : batch.frames)
     {
-        if (!first && ctx != nullptr && (ctx->Closing || ctx->Generation != generation))
+        if (lookAgain && ctx != nullptr && (ctx->Closing || ctx->Generation != generation))
             return Dispatched::Closing;
+        bool handedOn = first;
         first = false;
         const uint8_t* p = batch.bytes.data() + f.at;
         switch (f.step)
         {
         case ReceivedStep::Ready:
-            if (!CountPacket(index, inTable))
+            // A read counted as a whole reaches the kick at the same frame as one counted frame by frame.
+            if (count.whole ? !BelowPacketLimit(index, inTable, ++counted) : !CountPacket(index, inTable))
                 return Dispatched::Refused;
             // A frame the dispatcher ignores whoever sends it is only counted.
-            if (!f.ignored || ProtocolCoreWatched(index))
+            if (f.ignored && watched < 0)
+                watched = ProtocolCoreWatched(index) ? 1 : 0;
+            if (!f.ignored || watched == 1)
+            {
                 ProtocolCoreRouted(f.route, f.headCode, p, f.length, index, f.enciphered);
+                handedOn = true;
+            }
             break;
         case ReceivedStep::AsSent:
             if (!DispatchAsSent(p, f.length, index, inTable))
                 return Dispatched::Refused;
+            handedOn = true;
             break;
         case ReceivedStep::HeadError:
             gLog.LogAdd("error-L1 : Header error (%s %d)lOfs:%d, size:%d", kSource, __LINE__, f.at, f.size);
@@ -863,6 +952,11 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index)
             gLog.LogAddColor(LOG_RED, "error-L1 : size %d over the receive buffer %d (%s %d)", f.size,
                              kClientBufferSize, kSource, __LINE__);
             return Dispatched::Refused;
+        }
+        if (handedOn)
+        {
+            lookAgain = true;
+            watched = -1;
         }
     }
     if (batch.moved > 0)
@@ -881,6 +975,7 @@ bool IocpServerStart(uint16_t port)
     {
         // Sends look the engine up under the world lock.
         CsLock lock(WorldLock());
+        CopyDropPathSettings();
         gEngine = std::make_unique<Engine>();
         gEngine->port = port;
         e = gEngine.get();
@@ -966,7 +1061,9 @@ bool IocpRecvParse(ClientIoPart* recv, int index)
     ReceivedBatch& batch = ThisThreadsBatch();
     CsLock lock(WorldLock());
     CutReceivedFrames(recv->Buffer.data(), recv->Done, ReceiveCipher::Current(), batch);
-    return DispatchReceived(batch, index) != Dispatched::Refused;
+    ClientIoContext* ctx = gObjIndexInRange(index) ? gObj[index].ConnectionContext : nullptr;
+    const ReadCount count = ctx != nullptr ? CountRead(*ctx, batch, GetTickCount()) : ReadCount{};
+    return DispatchReceived(batch, index, count) != Dispatched::Refused;
 }
 
 bool ClientPacketSend(int index, const void* data, int length)
@@ -1188,7 +1285,8 @@ void ClientPacketCountSecondStep(int index)
         return;
     OBJECT_DATA& obj = gObj[index];
     // Whatever the state: frames sent at the character list count as well as frames in play.
-    if (obj.Connected == PLAYER_EMPTY || obj.lpUserData == nullptr)
+    CopyDropPathSettings();
+    if (obj.Connected == PLAYER_EMPTY || obj.lpUserData == nullptr || obj.ConnectionContext == nullptr)
         return;
-    RollPacketSecond(*obj.lpUserData, GetTickCount());
+    obj.ConnectionContext->PacketCount.Roll(GetTickCount());
 }

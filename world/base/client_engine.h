@@ -2,8 +2,11 @@
 // The world server's TCP engine for game clients: one accept thread, worker threads running the socket
 // completions. Each user slot has a context with a receive buffer, a send buffer and a second buffer that
 // queues frames while a send is in flight. Received bytes are cut into frames, C3/C4 bodies deciphered and
-// re-headed and the clients' XOR step undone on the receiving thread; then, under the world lock, the
-// per-second packet limit is applied and each frame handed to ProtocolCore.
+// re-headed, the clients' XOR step undone and the frames counted against the per-second packet limit on the
+// receiving thread; then, under the world lock, each frame is handed to ProtocolCore, up to the kick of a
+// connection over the limit. A read whose frames the dispatcher would only count takes no world lock.
+#include "world/base/client_engine_packet_count.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -72,6 +75,8 @@ struct ClientIoContext
     bool SendShut = false;
     bool WriteListed = false; // on a thread's list of connections to write after the world lock
     bool DropLogged = false;  // a frame for this closing connection was dropped (logged once)
+    // Frames of the current second against the packet limit; reset at each accept.
+    PacketCounter PacketCount;
     uint64_t Writes = 0;      // writes handed to the socket, each with all that was queued before it
 };
 

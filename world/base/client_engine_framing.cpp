@@ -33,8 +33,25 @@ void Push(ReceivedBatch& batch, ReceivedStep step, uint8_t headCode, uint8_t enc
     f.length = length;
     if (step == ReceivedStep::Ready)
     {
-        f.route = ProtocolCoreRoute(headCode, batch.bytes.data() + batch.used, length, enciphered);
-        f.ignored = ProtocolRouteIgnored(f.route);
+        // The route reads the frame's head code, its first four bytes and its length alone.
+        const uint8_t* frame = batch.bytes.data() + batch.used;
+        uint32_t head = 0;
+        for (int i = 0; i < 4 && i < stored; ++i)
+            head |= static_cast<uint32_t>(frame[i]) << (8 * i);
+        RouteMemo& memo = batch.lastRoute;
+        if (!memo.valid || memo.headCode != headCode || memo.enciphered != enciphered || memo.length != length ||
+            memo.head != head)
+        {
+            memo.route = ProtocolCoreRoute(headCode, frame, length, enciphered);
+            memo.ignored = ProtocolRouteIgnored(memo.route);
+            memo.headCode = headCode;
+            memo.enciphered = enciphered;
+            memo.length = length;
+            memo.head = head;
+            memo.valid = true;
+        }
+        f.route = memo.route;
+        f.ignored = memo.ignored;
     }
     batch.used += stored;
 }

@@ -31,6 +31,19 @@ struct ReceivedFrame
     bool ignored = false; // Ready: the dispatcher ignores it, whoever sends it (ProtocolRouteIgnored)
 };
 
+// The route of the last frame a thread cut, with what it was worked out from: a client sends the same
+// frame many times in a row, and the dispatch table never changes while the server runs.
+struct RouteMemo
+{
+    bool valid = false;
+    uint8_t headCode = 0;
+    uint8_t enciphered = 0;
+    int32_t length = 0;
+    uint32_t head = 0; // the frame's first four bytes (those it has)
+    ProtocolRoute route;
+    bool ignored = false;
+};
+
 struct ReceivedBatch
 {
     std::vector<ReceivedFrame> frames;
@@ -38,6 +51,7 @@ struct ReceivedBatch
     int32_t used = 0;
     bool signOfLife = false; // a whole frame started the read
     int32_t moved = 0;       // bytes of an incomplete frame moved to the front of the buffer (0: none)
+    RouteMemo lastRoute;     // kept from read to read
 };
 
 // Size and head length of the frame at p (3 bytes readable); false for a type byte other than C1-C4.

@@ -5,6 +5,7 @@
 // stand; their owners add their fields there. A field that the slot reset puts back to its initial value
 // goes into one of the field groups the record is built of (below), and is reset with its group.
 #include "platform/critical_section.h"
+#include "platform/relaxed_tick.h"
 #include "world/combat/attack_figures.h"
 #include "world/combat/master_figure_values.h"
 #include "world/combat/pentagram_figures.h"
@@ -695,7 +696,7 @@ struct OBJECT_DATA : ObjectConnectionFields,
     int32_t UserNumber = 0;
     int32_t DBNumber = 0;
     uint32_t SaveTick = 0;
-    uint32_t ResponseTick = 0;
+    RelaxedTick ResponseTick; // the last read with a whole frame; a receiving thread may write it without the world lock
 
     // the log-in and character selection of the client (subsystem 3)
     uint32_t ClientTickValue = 0;    // the client's time value of its log-in

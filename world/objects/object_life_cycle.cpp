@@ -298,8 +298,6 @@ void ResetConnectionFields(OBJECT_DATA& obj)
         user->AccountUnlocked = 0;
         user->SecurityCode = 0;
         user->LoginRandom = 0;
-        user->PacketCount = 0;
-        user->PacketCountTick = 0;
     }
 }
 } // namespace

@@ -62,8 +62,6 @@ void USER_DATA::UserDataResetFigures(bool full)
     ElfAttackBuffBonus = ElfDefenseBuffBonus = 0;
     BPRegenBonus = 0;
     std::fill(std::begin(FeatureBytes), std::end(FeatureBytes), 0);
-    PacketCount = 0;
-    PacketCountTick = 0;
     SetupByte1 = 0;
     SetupByte2 = 0;
     KeepBoxes = 0;

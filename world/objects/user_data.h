@@ -143,9 +143,6 @@ public:
     int16_t BPRegenBonus = 0;
     uint8_t FeatureBytes[27] = {};
 
-    int32_t PacketCount = 0;
-    uint32_t PacketCountTick = 0;
-
     // (keep block)
     uint8_t SetupByte1 = 0;
     uint8_t SetupByte2 = 0;

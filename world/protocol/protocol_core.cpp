@@ -1048,6 +1048,11 @@ bool ProtocolCoreWatched(int index)
     return obj.AccountID[0] != '\0' && std::strncmp(obj.AccountID, gStalkProtocolId, sizeof(gStalkProtocolId)) == 0;
 }
 
+bool ProtocolCoreWatchingAny()
+{
+    return gRecorded.on || gStalkProtocol != 0;
+}
+
 void ProtocolCoreRouted(const ProtocolRoute& route, uint8_t headCode, const uint8_t* frame, int length, int index,
                         int enciphered)
 {
@@ -1142,5 +1147,12 @@ void ProtocolCoreClearRecordedCalls()
 {
     CsLock lock(WorldLock());
     Recorded().on = true;
+    Recorded().calls.clear();
+}
+
+void ProtocolCoreStopRecording()
+{
+    CsLock lock(WorldLock());
+    Recorded().on = false;
     Recorded().calls.clear();
 }

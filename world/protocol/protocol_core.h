@@ -98,3 +98,5 @@ struct ProtocolCoreCall
 // Copies of the calls so far (the world lock is taken), and their removal.
 std::vector<ProtocolCoreCall> ProtocolCoreRecordedCalls();
 void ProtocolCoreClearRecordedCalls();
+// Ends the recording (and drops the calls) until the next clear.
+void ProtocolCoreStopRecording();

@@ -28,6 +28,8 @@ bool ProtocolRouteIgnored(const ProtocolRoute& route);
 // Under the world lock: true while the dispatch of the sender's frames is watched (the protocol stalk of its
 // account, the tests' record of calls), so that even an ignored frame goes through the dispatch.
 bool ProtocolCoreWatched(int index);
+// Under the world lock: true while the dispatch of any sender's frames may be watched.
+bool ProtocolCoreWatchingAny();
 // Under the world lock: ProtocolCoreLocked for a frame routed already.
 void ProtocolCoreRouted(const ProtocolRoute& route, uint8_t headCode, const uint8_t* frame, int length, int index,
                         int enciphered);

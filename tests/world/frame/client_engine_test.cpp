@@ -322,32 +322,190 @@ TEST_F(ClientEngineTest, TheCountRestartsEachSecondInEveryState)
     const int32_t states[] = {PLAYER_CONNECTED, PLAYER_LOGGED, PLAYER_PLAYING};
     StartEngine(3);
     platform::SetTickCountForTest(100000);
+    Client clients[3];
+    for (Client& client : clients)
+    {
+        ASSERT_TRUE(client.Connect(port_));
+        ASSERT_GE(ReadGreeting(client), kFirstUser);
+    }
+    auto counter = [](int i) -> PacketCounter& { return gObj[kFirstUser + i].ConnectionContext->PacketCount; };
     {
         CsLock lock(WorldLock());
         for (int i = 0; i < 3; ++i)
         {
             gObj[kFirstUser + i].Connected = states[i];
-            gObj[kFirstUser + i].lpUserData->PacketCount = 40;
-            gObj[kFirstUser + i].lpUserData->PacketCountTick = 99000;
+            counter(i).Set(40, 99000);
         }
     }
     platform::SetTickCountForTest(99999);
     for (int i = 0; i < 3; ++i)
         ClientPacketCountSecondStep(kFirstUser + i);
     for (int i = 0; i < 3; ++i)
-        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCount, 40) << states[i]; // 999 ms: not yet
+        EXPECT_EQ(counter(i).Count(), 40) << states[i]; // 999 ms: not yet
     platform::SetTickCountForTest(100000);
     for (int i = 0; i < 3; ++i)
         ClientPacketCountSecondStep(kFirstUser + i);
     for (int i = 0; i < 3; ++i)
     {
         // A whole second: the pass that runs every second clears it every time.
-        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCount, 0) << states[i];
-        EXPECT_EQ(gObj[kFirstUser + i].lpUserData->PacketCountTick, 100000u) << states[i];
+        EXPECT_EQ(counter(i).Count(), 0) << states[i];
+        EXPECT_EQ(counter(i).Tick(), 100000u) << states[i];
     }
     platform::SetTickCountForTest(std::nullopt);
-    for (int i = 0; i < 3; ++i)
-        gObj[kFirstUser + i].Connected = PLAYER_EMPTY;
+}
+
+namespace
+{
+Bytes DroppedFrame() // a frame the dispatcher only counts, whoever sends it
+{
+    return C1(0xF3, {0x10});
+}
+Bytes AnsweredFrame() // the name echo
+{
+    return C1(0xF3, {0x15});
+}
+Bytes NameEchoAnswer() // to a client without a character: the name is empty
+{
+    Bytes answer(15, 0);
+    answer[0] = 0xC1;
+    answer[1] = 0x0F;
+    answer[2] = 0xF3;
+    answer[3] = 0x15;
+    return answer;
+}
+Bytes Repeated(const Bytes& frame, int count)
+{
+    Bytes out;
+    for (int i = 0; i < count; ++i)
+        out.insert(out.end(), frame.begin(), frame.end());
+    return out;
+}
+} // namespace
+
+TEST_F(ClientEngineTest, AReadTheDispatcherOnlyCountsTakesNoWorldLock)
+{
+    StartEngine(1);
+    ProtocolCoreStopRecording(); // a recorded dispatch sees even the dropped frames, under the lock
+    platform::SetTickCountForTest(700000);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    const OBJECT_DATA& obj = gObj[kFirstUser];
+    const PacketCounter& count = obj.ConnectionContext->PacketCount;
+    int32_t sent = 0;
+    {
+        // This thread holds the world lock all along: reads of dropped frames alone are counted and show the
+        // client alive all the same.
+        CsLock lock(WorldLock());
+        uint32_t now = 700000;
+        for (const int frames : {1, 5, 12})
+        {
+            now += 100;
+            platform::SetTickCountForTest(now);
+            ASSERT_TRUE(client.Send(Repeated(DroppedFrame(), frames)));
+            sent += frames;
+            ASSERT_TRUE(WaitFor([&] { return obj.ResponseTick == now; }, 2000)) << frames << " frames";
+            EXPECT_EQ(count.Count(), sent);
+        }
+        // A read with an answered frame waits for the lock.
+        platform::SetTickCountForTest(now + 100);
+        ASSERT_TRUE(client.Send(Concat({DroppedFrame(), AnsweredFrame()})));
+        sent += 2;
+        EXPECT_FALSE(client.Read(1, 300));
+        EXPECT_EQ(obj.ResponseTick, now);
+    }
+    EXPECT_EQ(client.Read(15), NameEchoAnswer());
+    EXPECT_EQ(obj.ResponseTick, 700400u);
+
+    // Counted by the lock's own figures: a mixed read holds it once, reads of dropped frames never.
+    {
+        CsLock lock(WorldLock());
+        WorldLock().TakeHoldFigures();
+    }
+    for (int read = 0; read < 3; ++read)
+    {
+        platform::SetTickCountForTest(701000 + read);
+        ASSERT_TRUE(client.Send(Repeated(DroppedFrame(), 7)));
+        sent += 7;
+        ASSERT_TRUE(WaitFor([&] { return obj.ResponseTick == 701000u + static_cast<uint32_t>(read); }, 2000));
+    }
+    ASSERT_TRUE(client.Send(Concat({Repeated(DroppedFrame(), 7), AnsweredFrame()})));
+    sent += 8;
+    EXPECT_EQ(client.Read(15), NameEchoAnswer());
+    CsLock lock(WorldLock());
+    EXPECT_EQ(WorldLock().TakeHoldFigures().holds, 2u); // the hold that took the figures before, and the read's
+    EXPECT_EQ(count.Count(), sent);
+    platform::SetTickCountForTest(std::nullopt);
+}
+
+TEST_F(ClientEngineTest, TheKickComesAtTheFrameThatReachesTheLimitWhicheverWayItsReadWasCounted)
+{
+    // The reads are sent one after the other; the kick message follows the answers of the frames before the
+    // frame that reaches the limit, and nothing behind it is answered.
+    const Bytes d = DroppedFrame();
+    const Bytes a = AnsweredFrame();
+    const Bytes c3Bad = {0xC3, 18, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}; // skipped, not counted
+    struct Case
+    {
+        const char* name;
+        std::vector<Bytes> reads;
+        int answers;
+    };
+    const Case cases[] = {
+        {"dropped frames alone", {Repeated(d, 30), Repeated(d, 25)}, 0},
+        {"on a dropped frame among answered ones",
+         {Repeated(d, 40), Concat({a, Repeated(d, 5), a, d, d, d, a})},
+         2},
+        {"on an answered frame", {Repeated(d, 47), Concat({a, a, a, a})}, 2},
+        {"in a read counted frame by frame", {Repeated(d, 45), Concat({c3Bad, a, d, d, a, d, a})}, 2},
+        {"in the first read", {Concat({a, Repeated(d, 48), a, a})}, 1},
+    };
+    StartEngine(1, 50);
+    platform::SetTickCountForTest(900000);
+    for (const bool recorded : {false, true})
+    {
+        // Recorded, every frame of every read goes through the dispatch under the lock.
+        if (recorded)
+            ProtocolCoreClearRecordedCalls();
+        else
+            ProtocolCoreStopRecording();
+        for (const Case& c : cases)
+        {
+            SCOPED_TRACE(std::string(c.name) + (recorded ? ", recorded" : ""));
+            SharedLogCapture log;
+            Client client;
+            ASSERT_TRUE(client.Connect(port_));
+            ASSERT_EQ(ReadGreeting(client), kFirstUser);
+            const PacketCounter& count = gObj[kFirstUser].ConnectionContext->PacketCount;
+            int32_t counted = 0;
+            for (size_t r = 0; r + 1 < c.reads.size(); ++r)
+            {
+                ASSERT_TRUE(client.Send(c.reads[r]));
+                counted += static_cast<int32_t>(c.reads[r].size() / d.size());
+                ASSERT_TRUE(WaitFor([&] { return count.Count() == counted; }));
+            }
+            ASSERT_TRUE(client.Send(c.reads.back()));
+            const auto got = client.ReadUntilClosed();
+            ASSERT_TRUE(got) << "the connection stayed open";
+            const Bytes answers = Repeated(NameEchoAnswer(), c.answers);
+            ASSERT_EQ(got->size(), answers.size() + 104);
+            EXPECT_EQ(Bytes(got->begin(), got->begin() + static_cast<std::ptrdiff_t>(answers.size())), answers);
+            EXPECT_EQ(Bytes(got->begin() + static_cast<std::ptrdiff_t>(answers.size()),
+                            got->begin() + static_cast<std::ptrdiff_t>(answers.size()) + 4),
+                      (Bytes{0xC1, 0x68, 0xFA, 0xA5}));
+            ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+            const std::vector<std::string> lines = log.LinesWith("");
+            const auto at = [&](const char* part) {
+                return std::find_if(lines.begin(), lines.end(),
+                                    [&](const std::string& line) { return line.find(part) != std::string::npos; }) -
+                       lines.begin();
+            };
+            EXPECT_EQ(log.Count("[ANTI-HACK] Packets Per Second: 50 / 50"), 1u);
+            EXPECT_LT(at("[ANTI-HACK] Packets Per Second"), at("error-L1 : Socket Header error"));
+            EXPECT_LT(at("error-L1 : Socket Header error"), static_cast<std::ptrdiff_t>(lines.size()));
+        }
+    }
+    platform::SetTickCountForTest(std::nullopt);
 }
 
 TEST_F(ClientEngineTest, TheLimitCountsTheFramesOfOneRealSecond)

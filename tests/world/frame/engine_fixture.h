@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
+#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
@@ -39,6 +40,15 @@ public:
         }));
     }
     bool Contains(const std::string& part) const { return Count(part) > 0; }
+    // The lines that hold part, in the order they were logged.
+    std::vector<std::string> LinesWith(const std::string& part) const
+    {
+        std::lock_guard<std::mutex> guard(lock_);
+        std::vector<std::string> out;
+        std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(out),
+                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
+        return out;
+    }
 
 private:
     mutable std::mutex lock_;

@@ -134,6 +134,31 @@ public:
         }
         return out;
     }
+    // Every byte until the server closes the connection (the client then closes its end), or nullopt when the
+    // time runs out first.
+    std::optional<Bytes> ReadUntilClosed(int timeoutMs = 5000)
+    {
+        Bytes out;
+        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+        while (true)
+        {
+            const int left = static_cast<int>(
+                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
+            pollfd p{fd_, POLLIN, 0};
+            if (left <= 0 || ::poll(&p, 1, left) <= 0)
+                return std::nullopt;
+            uint8_t buffer[4096];
+            const ssize_t r = ::recv(fd_, buffer, sizeof buffer, 0);
+            if (r == 0 || (r < 0 && errno == ECONNRESET))
+            {
+                Close();
+                return out;
+            }
+            if (r < 0)
+                return std::nullopt;
+            out.insert(out.end(), buffer, buffer + r);
+        }
+    }
     // True when the server closes the connection within the time (bytes before the close are skipped); the
     // client then closes its end, as a game client does.
     bool WaitClosed(int timeoutMs = 5000)

@@ -92,7 +92,7 @@ TEST_F(ObjectTableTest, ResetEmptiesAUserSlotAndKeepsWhatStays)
     obj.Magic[0].m_Skill = 17;
     gObjMessages[index][2].Code = 5;
     gObjDelayedMessages[index][7].Code = 9;
-    obj.lpUserData->PacketCount = 30;
+    obj.lpUserData->DuziriPoint = 30;
     obj.lpUserData->VipType = 2;
 
     gObjResetRecord(index);
@@ -127,7 +127,7 @@ TEST_F(ObjectTableTest, ResetEmptiesAUserSlotAndKeepsWhatStays)
     EXPECT_EQ(obj.Magic[0].m_Skill, -1);
     EXPECT_EQ(gObjMessages[index][2].Code, -1);
     EXPECT_EQ(gObjDelayedMessages[index][7].Code, -1);
-    EXPECT_EQ(obj.lpUserData->PacketCount, 0);
+    EXPECT_EQ(obj.lpUserData->DuziriPoint, 0);
     EXPECT_EQ(obj.lpUserData->VipType, 2); // until the billing answer sets it
     EXPECT_EQ(obj.ErrtelTable1[0].Slot, -1);
     EXPECT_EQ(obj.ErrtelTable1[0].Serial & 0xFF, 0);
@@ -296,7 +296,7 @@ TEST_F(UserStorageTest, ATakenSlotGetsFreshStorageAndGivesItBackASecondAfterItIs
     ClientIoContext* context = obj.ConnectionContext;
 
     obj.pWarehouse[3].m_Code = 77;
-    obj.lpUserData->PacketCount = 9;
+    obj.lpUserData->DuziriPoint = 9;
     gObjDel(index);
     Advance(999);
     gObjReleaseIdleUserStorage();
@@ -315,7 +315,7 @@ TEST_F(UserStorageTest, ATakenSlotGetsFreshStorageAndGivesItBackASecondAfterItIs
     ASSERT_EQ(gObjAdd(41, "10.0.0.2", index), index);
     EXPECT_TRUE(gObjHasOwnUserStorage(index));
     EXPECT_NE(obj.lpUserData, blankUser);
-    EXPECT_EQ(obj.lpUserData->PacketCount, 0);
+    EXPECT_EQ(obj.lpUserData->DuziriPoint, 0);
     EXPECT_EQ(obj.ConnectionContext, context);
 }
 

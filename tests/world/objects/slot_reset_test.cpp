@@ -864,8 +864,6 @@ const UserRow kUserRows[] = {
     USER_ROW(ElfDefenseBuffBonus, K),
     USER_ROW(BPRegenBonus, K),
     USER_ROW(FeatureBytes, K),
-    USER_ROW(PacketCount, K),
-    USER_ROW(PacketCountTick, K),
     USER_ROW(SetupByte1, K),
     USER_ROW(SetupByte2, K),
     USER_ROW(PersonalCode, K),
