@@ -107,6 +107,7 @@ const StorageRequestKind kStorageKinds[] = {
     {"cash shop item use", 0x18, 0x04, 4, {{0x18, 0x04, 6, Role::Last}}, 1},
     {"cash shop periodic items", 0x18, 0x05, 6, {{0x18, 0x05, 6, Role::Last}}, 1},
     {"cash shop points refresh", 0x18, 0x06, 4, {{0x18, 0x06, 4, Role::Last}}, 1},
+    {"personal-shop prices", 0xE9, kNoSub, 28, {{0xE9, kNoSub, 8, Role::Last}}, 1},
 };
 
 struct StorageTicket

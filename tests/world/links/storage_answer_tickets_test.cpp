@@ -13,6 +13,7 @@
 #include "storage/core/item_box_messages.h"
 #include "storage/core/item_serial_messages.h"
 #include "storage/core/period_item_messages.h"
+#include "storage/core/pshop_value_messages.h"
 #include "storage/core/quest_exp_messages.h"
 #include "storage/core/quest_messages.h"
 #include "storage/core/restore_item_messages.h"
@@ -93,6 +94,7 @@ TEST(StorageAnswerTable, TheIndexOffsetsAreThoseOfTheMessages)
          {offsetof(KsCashShopMsg::DGPeriodicHead, a.index)}},
         {"cash shop points refresh", offsetof(KsCashShopMsg::C1Account, index),
          {offsetof(KsCashShopMsg::DGRefresh, a.index)}},
+        {"personal-shop prices", offsetof(KsPShopValueMsg::GDLoad, index), {offsetof(KsPShopValueMsg::DGLoad, index)}},
     };
     int count = 0;
     const StorageRequestKind* kinds = StorageRequestKinds(count);
