@@ -161,27 +161,7 @@ public:
     }
     // True when the server closes the connection within the time (bytes before the close are skipped); the
     // client then closes its end, as a game client does.
-    bool WaitClosed(int timeoutMs = 5000)
-    {
-        const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-        while (true)
-        {
-            const int left = static_cast<int>(
-                std::chrono::duration_cast<std::chrono::milliseconds>(end - std::chrono::steady_clock::now()).count());
-            pollfd p{fd_, POLLIN, 0};
-            if (left <= 0 || ::poll(&p, 1, left) <= 0)
-                return false;
-            uint8_t buffer[4096];
-            const ssize_t r = ::recv(fd_, buffer, sizeof buffer, 0);
-            if (r == 0 || (r < 0 && errno == ECONNRESET))
-            {
-                Close();
-                return true;
-            }
-            if (r < 0)
-                return false;
-        }
-    }
+    bool WaitClosed(int timeoutMs = 5000) { return ReadUntilClosed(timeoutMs).has_value(); }
 
 private:
     int fd_ = -1;
