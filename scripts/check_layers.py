@@ -60,6 +60,14 @@ RULES = [
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),
     ("world/links/link_text.h", "wire"),
+    # the skill table and the slot record it keeps are read by the object code's skill lists and costs
+    ("world/skills/magic_damage.*", "data"),
+    ("world/skills/magic_inf.h", "data"),
+    ("world/items/xml_list.h", "data"),
+    # the experience rates the kill experience reads
+    ("world/combat/exp_manager.*", "objects"),
+    # a formula call over the script host, for every feature's formulas
+    ("world/combat/script_call.h", "base"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
     ("world/social/*", "social"),

@@ -2,6 +2,9 @@
 // Each list's order is written here once; the object code raises the moment and names none of them.
 #include "world/data/moments.h"
 
+#include "world/combat/dark_spirit.h"
+#include "world/combat/exp_bonus_items.h"
+#include "world/combat/obj_attack.h"
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
@@ -42,6 +45,7 @@
 #include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/events/world/worm_trainer.h"
 #include "world/monsters/monster_death_message.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_death.h"
@@ -49,6 +53,12 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/player_records.h"
+#include "world/skills/master_skill_tree.h"
+#include "world/skills/skill_brands.h"
+#include "world/skills/skill_use.h"
+#include "world/skills/transform_ring.h"
+
+#include <algorithm>
 
 // A user leaves a map. A gate move's party release on the doppelganger and imperial maps follows the list.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap = {
@@ -397,4 +407,252 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked = {
 constinit NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage = {
     FereaBossOnEventMessage,
     NixiesLakeOnEventMessage,
+};
+
+// --- a lord's raven and the levelling pets ---
+namespace
+{
+// The yes of a question the event answers with a truth.
+std::optional<EventSaysYes> YesWhen(bool yes)
+{
+    if (yes)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+} // namespace
+
+// A raven rests: the user's raven record.
+constinit NotifyMoment<int> gMomentRavenRests = {
+    [](int owner) {
+        if (CDarkSpirit* raven = gObjDarkSpirit(owner))
+            raven->SetCommand(RAVEN_MODE_REST, -1);
+    },
+};
+
+// A raven's target goes: the user's raven record.
+constinit NotifyMoment<int, int> gMomentRavenTargetGone = {
+    [](int owner, int target) {
+        if (CDarkSpirit* raven = gObjDarkSpirit(owner))
+            raven->ReleaseTarget(target);
+    },
+};
+
+// A raven strike is due: the user's raven resolves it.
+constinit NotifyMoment<OBJECT_DATA*, OBJECT_DATA*, int, int> gMomentRavenStrikeDue = {
+    [](OBJECT_DATA* owner, OBJECT_DATA* target, int kind, int special) {
+        if (CDarkSpirit* raven = gObjDarkSpirit(owner->m_Index))
+            raven->RunAttack(owner, target, kind, special);
+    },
+};
+
+// A raven steps: the user's raven record.
+constinit NotifyMoment<int> gMomentRavenTick = {
+    [](int owner) {
+        if (CDarkSpirit* raven = gObjDarkSpirit(owner))
+            raven->Tick();
+    },
+};
+
+// A pet's state is told: the pet message.
+constinit NotifyMoment<int, int, int, int> gMomentPetInfoDue = {
+    GCPetItemInfoSend,
+};
+
+// --- an attack and the skills' queued steps ---
+
+// An attack is resolved: attack resolution.
+constinit NotifyMoment<OBJECT_DATA*, OBJECT_DATA*, CMagicInf*, int, uint8_t, int, int, uint8_t, uint8_t, int>
+    gMomentAttackDue = {
+        [](OBJECT_DATA* attacker, OBJECT_DATA* target, CMagicInf* skill, int sendSkillMessage, uint8_t extraFlag,
+           int presetDamage, int comboAttack, uint8_t hitCount, uint8_t isFollowUpHit, int monsterAttackKind) {
+            gObjAttack.ResolveAttack(attacker, target, skill, sendSkillMessage, extraFlag, presetDamage, comboAttack,
+                                     hitCount, isFollowUpHit, monsterAttackKind);
+        },
+};
+
+// May a user hit a player: the attack checks' player-kill rules.
+constinit AskMoment<int, OBJECT_DATA*, OBJECT_DATA*> gMomentPvpAllowed = {
+    [](OBJECT_DATA* user, OBJECT_DATA* target) -> std::optional<int> {
+        return gObjAttack.CheckPvpAllowed(user, target);
+    },
+};
+
+// The queued area steps: the skill use's routines.
+constinit NotifyMoment<int, CMagicInf*, int, int, int, int> gMomentSkillPulseDue = {
+    CObjUseSkill::SkillPulseArea,
+};
+constinit NotifyMoment<int, CMagicInf*, int, int, int, int> gMomentAreaRepeatDue = {
+    CObjUseSkill::RepeatAreaSkillStep,
+};
+
+// The queued barrage strikes: the skill use's and the master tree's routines.
+constinit NotifyMoment<int, CMagicInf*, int> gMomentBarrageStrikeDue = {
+    [](int caster, CMagicInf* skill, int target) { CObjUseSkill::SkillBarrageJustOneTarget(caster, skill, target); },
+};
+constinit NotifyMoment<int, CMagicInf*, int> gMomentMasterBarrageStrikeDue = {
+    MLS_SkillBarrageJustOneTarget,
+};
+constinit NotifyMoment<int, CMagicInf*, int> gMomentMonkBarrageStrikeDue = {
+    [](int caster, CMagicInf* skill, int target) {
+        CObjUseSkill::SkillMonkBarrageJustOneTarget(caster, skill, target);
+    },
+};
+constinit NotifyMoment<int, CMagicInf*, int> gMomentMasterMonkBarrageStrikeDue = {
+    MLS_SkillMonkBarrageJustOneTarget,
+};
+
+// A drained skill is used: the skill use.
+constinit NotifyMoment<int, int, CMagicInf*, int> gMomentSkillDispatchDue = {
+    [](int index, int target, CMagicInf* skill, int combo) { CObjUseSkill::DispatchSkill(index, target, skill, combo); },
+};
+
+// The skill an item carries: the skill brands.
+constinit AskMoment<int, const CItem&> gMomentItemSkill = {
+    [](const CItem& item) -> std::optional<int> { return GetItemSkill(item); },
+};
+
+// --- a user's look from his rings ---
+constinit NotifyMoment<int> gMomentRingLookDue = {
+    [](int index) { gObjCheckTransformRing(index); },
+};
+
+// --- master levels and the master skill tree ---
+
+// The master level system's gate, gain and table.
+constinit AskMoment<bool, OBJECT_DATA*, OBJECT_DATA*> gMomentMasterExpGainAllowed = {
+    [](OBJECT_DATA* user, OBJECT_DATA* monster) -> std::optional<bool> {
+        return gMasterLevelSystem.CheckMasterExpGain(user, monster);
+    },
+};
+constinit AskMoment<bool, OBJECT_DATA*, int64_t, int> gMomentMasterExpAdded = {
+    [](OBJECT_DATA* user, int64_t gain, int monsterClass) -> std::optional<bool> {
+        return gMasterLevelSystem.AddMasterExp(user, gain, monsterClass);
+    },
+};
+constinit AskMoment<int64_t, int> gMomentMasterLevelExp = {
+    [](int level) -> std::optional<int64_t> {
+        return gMasterLevelSystem.MasterExpTable[std::clamp<int>(level, 0, MAX_MASTER_EXP)];
+    },
+};
+constinit NotifyMoment<OBJECT_DATA*> gMomentFirstMasterData = {
+    [](OBJECT_DATA* obj) { gMasterLevelSystem.SetFirstMasterData(obj); },
+};
+
+// The master skill tree's learning, values and lookups.
+constinit AskMoment<int, OBJECT_DATA*, int, int> gMomentMasterSkillAdded = {
+    [](OBJECT_DATA* obj, int skill, int level) -> std::optional<int> {
+        return gMasterLevelSkillTreeSystem.AddMasterSkill(obj, skill, level);
+    },
+};
+constinit NotifyMoment<OBJECT_DATA*, int, int> gMomentMasterSkillValueStored = {
+    [](OBJECT_DATA* obj, int skill, int level) { gMasterLevelSkillTreeSystem.StoreMasterSkillValue(obj, skill, level); },
+};
+constinit AskMoment<float, int> gMomentMasterManaIncrease = {
+    [](int level) -> std::optional<float> { return gMasterLevelSkillTreeSystem.GetMasterSkillManaIncrease(level); },
+};
+constinit AskMoment<int, OBJECT_DATA*, OBJECT_DATA*> gMomentStrongMindResist = {
+    [](OBJECT_DATA* attacker, OBJECT_DATA* target) -> std::optional<int> {
+        return gMasterLevelSkillTreeSystem.CheckStrongMindResist(attacker, target);
+    },
+};
+constinit AskMoment<bool, OBJECT_DATA*, int> gMomentHasMasterSkillOfBrand = {
+    [](OBJECT_DATA* obj, int skill) -> std::optional<bool> {
+        return gMasterLevelSkillTreeSystem.HasMasterSkillOfBrand(obj, skill);
+    },
+};
+constinit AskMoment<bool, OBJECT_DATA*, int> gMomentShowWeaponMasterSkill = {
+    [](OBJECT_DATA* obj, int skill) -> std::optional<bool> {
+        return gMasterLevelSkillTreeSystem.ShowWeaponMasterSkill(obj, skill);
+    },
+};
+constinit AskMoment<bool, OBJECT_DATA*, int> gMomentHasWeaponMasterSkill = {
+    [](OBJECT_DATA* obj, int skill) -> std::optional<bool> {
+        return gMasterLevelSkillTreeSystem.HasWeaponMasterSkill(obj, skill);
+    },
+};
+constinit AskMoment<int, int> gMomentMonsterMasterSkillDamage = {
+    [](int skill) -> std::optional<int> { return gMasterLevelSkillTreeSystem.GetMonsterSkillDamage(skill); },
+};
+
+// --- a kill's experience ---
+constinit NotifyMoment<OBJECT_DATA*, OBJECT_DATA*, uint32_t*, int> gMomentExpBonusDue = {
+    gObjApplyExpBonusItems,
+};
+
+// --- the events' rules of an attack ---
+
+// A protected monster: the worm trainer's zones.
+constinit AskMoment<EventSaysYes, int, int, int, int> gMomentMonsterProtected = {
+    [](int monsterClass, int map, int x, int y) {
+        return YesWhen(g_WormTrainer.IsProtectedMonster(monsterClass, map, x, y));
+    },
+};
+
+// The event rooms: the survival rooms.
+constinit AskMoment<int, int> gMomentUserRoomState = {
+    [](int index) -> std::optional<int> { return g_LastManStanding.GetUserRoomState(index); },
+};
+constinit AskMoment<int, int> gMomentRoomState = {
+    [](int room) -> std::optional<int> { return g_LastManStanding.GetRoomState(room); },
+};
+
+// The team fight: the team match.
+constinit AskMoment<EventSaysYes, int> gMomentInTeamFight = {
+    [](int index) { return YesWhen(g_TvTEvent.IsActiveTvTUser(index)); },
+};
+constinit AskMoment<EventSaysYes, int, int> gMomentSameTeam = {
+    [](int a, int b) { return YesWhen(g_TvTEvent.CheckTeamAttack(a, b)); },
+};
+constinit AskMoment<int, int> gMomentPlaysTeamFight = {
+    [](int index) -> std::optional<int> { return g_TvTEvent.IsPlayingTvTUser(index); },
+};
+
+// The war event's targets: the obelisk war.
+constinit AskMoment<EventSaysYes, int, int> gMomentMayAttackPlayer = {
+    [](int attacker, int target) { return YesWhen(g_ArcaBattle.CanAttackPlayer(attacker, target)); },
+};
+constinit AskMoment<EventSaysYes, int, int> gMomentMayAttackObelisk = {
+    [](int attacker, int monsterClass) { return YesWhen(g_ArcaBattle.CanAttackObelisk(attacker, monsterClass)); },
+};
+
+// A zone's monster that may be attacked: the imperial guardian's zones.
+constinit AskMoment<EventSaysYes, int> gMomentMonsterAttackable = {
+    [](int index) { return YesWhen(g_ImperialGuardian.IsAttackableMonster(index)); },
+};
+
+// The castle maps' battle and experience factor: the chaos castles.
+constinit AskMoment<EventSaysYes, int> gMomentCastleBattleRuns = {
+    ChaosCastleBattleRuns,
+};
+constinit AskMoment<float, const OBJECT_DATA&> gMomentCastleExpFactor = {
+    ChaosCastleKillExpFactor,
+};
+
+// The temple event's states, protections, teams and relic.
+constinit AskMoment<int, int> gMomentTempleState = {
+    [](int temple) -> std::optional<int> { return g_IllusionTempleEvent.GetTempleState(temple); },
+};
+constinit AskMoment<int, int, int> gMomentTempleProtected = {
+    [](int slot, int map) -> std::optional<int> { return g_IllusionTempleEvent.IsProtectedUser(slot, map); },
+};
+constinit AskMoment<int, int, int> gMomentTempleTeam = {
+    [](int map, int index) -> std::optional<int> { return g_IllusionTempleEvent.GetUserTeam(map, index); },
+};
+constinit AskMoment<EventSaysYes, int> gMomentRelicHolder = {
+    [](int index) { return YesWhen(g_IllusionTempleEvent.CheckRelicsHolder(index)); },
+};
+
+// A user's side mark: the castle siege.
+constinit NotifyMoment<int> gMomentSideMarkDue = {
+    [](int index) { g_CastleSiege.ApplyJoinSideMark(index); },
+};
+
+// A user in his map's open boss zone: the ferea zone.
+constinit AskMoment<EventSaysYes, int> gMomentInMapBossZone = {
+    [](int index) { return YesWhen(g_FereaBossZone.IsInBossZone(index)); },
+};
+
+// The killer skill of an event's map: the doppelganger's.
+constinit NotifyMoment<int, int, int> gMomentEventKillerSkill = {
+    [](int killer, int skill, int target) { g_DoppleganerEvent.KillerSkillAttack(killer, skill, target); },
 };

@@ -2,8 +2,8 @@
 
 #include "platform/crt_random.h"
 #include "world/combat/calc_common.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/base/random.h"
+#include "world/data/moments.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 
@@ -65,31 +65,6 @@ bool IsSafeCell(int map, int x, int y)
     return IsValidMapNumber(map) && (MapC[map].GetCellAttribute(x, y) & MAP_ATTR_SAFE) != 0;
 }
 
-int HarmonySlot(const OBJECT_DATA& obj, int slot)
-{
-    // The block is 16-bit sums in slot order: four named ones, then the rest.
-    const int16_t named[4] = {obj.LifeRegenBonus, obj.ManaRegenBonus, obj.ShieldRegenAnywhere, obj.ShieldRegenLevel};
-    if (slot < 0)
-        return 0;
-    if (slot < 4)
-        return named[slot];
-    const size_t at = static_cast<size_t>(slot - 4) * sizeof(int16_t);
-    if (at + sizeof(int16_t) > sizeof(obj.HarmonyRest))
-        return 0;
-    int16_t value = 0;
-    std::memcpy(&value, obj.HarmonyRest + at, sizeof(value));
-    return value;
-}
-
-void SetHarmonySlot(OBJECT_DATA& obj, int slot, int16_t value)
-{
-    if (slot < HARMONY_BLOCK_FIRST_FREE_SLOT)
-        return;
-    const size_t at = static_cast<size_t>(slot - HARMONY_BLOCK_FIRST_FREE_SLOT) * sizeof(int16_t);
-    if (at + sizeof(int16_t) <= sizeof(obj.HarmonyRest))
-        std::memcpy(obj.HarmonyRest + at, &value, sizeof(value));
-}
-
 int StrengthTotal(const OBJECT_DATA& obj)
 {
     return obj.Strength + obj.AddStrength;
@@ -117,9 +92,9 @@ bool IllusionTempleShields(const OBJECT_DATA& attacker, const OBJECT_DATA& targe
     constexpr int kFirstTempleMap = 45;
     constexpr int kTemplePlaying = 2;
     if (target.MapNumber < kFirstTempleMap || target.MapNumber > 50 ||
-        g_IllusionTempleEvent.GetTempleState(target.MapNumber - kFirstTempleMap) != kTemplePlaying)
+        gMomentTempleState.Ask(target.MapNumber - kFirstTempleMap) != kTemplePlaying)
         return false;
-    return g_IllusionTempleEvent.IsProtectedUser(target.IllusionTempleSlot, target.MapNumber) != 0 ||
+    return gMomentTempleProtected.Ask(target.IllusionTempleSlot, target.MapNumber).value_or(0) != 0 ||
            attacker.PartyNumber == target.PartyNumber;
 }
 }

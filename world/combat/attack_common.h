@@ -1,6 +1,7 @@
 #pragma once
 // Small shared pieces of attack resolution: object lookups, buff readings, the random draws and the item
 // positions and codes the attack Parts test.
+#include "world/data/harmony_block.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_predicates.h"
 
@@ -42,11 +43,6 @@ int RollRange(int low, int high);
 
 // Whether the cell of a map has the safe-zone bit (a cell outside the map reads as a wall, not safe).
 bool IsSafeCell(int map, int x, int y);
-// One of the 16-bit option sums of the object's harmony block.
-int HarmonySlot(const OBJECT_DATA& obj, int slot);
-// The first slot of the harmony block past its four named sums; the harmony pass writes slots from here on.
-constexpr int HARMONY_BLOCK_FIRST_FREE_SLOT = 4;
-void SetHarmonySlot(OBJECT_DATA& obj, int slot, int16_t value);
 inline bool BothUsers(const OBJECT_DATA& a, const OBJECT_DATA& b)
 {
     return IsUser(a) && IsUser(b);

@@ -6,21 +6,17 @@
 #include "world/combat/attack_common.h"
 #include "world/combat/attack_hit.h"
 #include "world/combat/attack_steps.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/economy/custom_attack.h"
-#include "world/events/instanced/imperial_guardian.h"
-#include "world/events/siege/arca_battle.h"
-#include "world/events/siege/battle_soccer.h"
-#include "world/events/siege/tvt_event.h"
-#include "world/events/world/last_man_standing.h"
-#include "world/events/world/worm_trainer.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/topic_logs.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/monsters/monster_actions.h"
+#include "world/objects/battle_ground.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
@@ -87,7 +83,7 @@ AttackVerdict ProtectedTargets(AttackHit& hit)
         gObjSendFormattedNotice(a.m_Index, "[Offline Level] Player Inmortal Mode!");
         return AttackVerdict::Refuse;
     }
-    if (IsUser(a) && IsMonster(t) && g_WormTrainer.IsProtectedMonster(t.Class, t.MapNumber, t.X, t.Y))
+    if (IsUser(a) && IsMonster(t) && gMomentMonsterProtected.Ask(t.Class, t.MapNumber, t.X, t.Y))
     {
         gObjSendFormattedNotice(a.m_Index, "[Worm Trainer] Inmortal Mode!");
         return AttackVerdict::Refuse;
@@ -155,7 +151,7 @@ AttackVerdict EventRules(AttackHit& hit)
     {
         const bool bothEntered = IsUser(t) && a.lpUserData != nullptr && t.lpUserData != nullptr &&
                                  a.lpUserData->LastManStandingEntry != 0 && t.lpUserData->LastManStandingEntry != 0;
-        if (bothEntered && a.MapNumber == gWorldState.lastManStanding.MapNumber && g_LastManStanding.GetUserRoomState(a.m_Index) == 2)
+        if (bothEntered && a.MapNumber == gWorldState.lastManStanding.MapNumber && gMomentUserRoomState.Ask(a.m_Index) == 2)
             return AttackVerdict::Refuse;
         if (hit.isFollowUpHit == 0 && gConfigArdo.EnableAntiRefCheckTime != 0 && a.lpUserData != nullptr &&
             GetTickCount() - a.lpUserData->KnockBackTick < static_cast<uint32_t>(gConfigArdo.AntiRefCheckTimeMSEC))
@@ -172,14 +168,14 @@ AttackVerdict EventRules(AttackHit& hit)
             return AttackVerdict::Refuse;
         if (a.PartyNumber != -1 && a.PartyNumber == t.PartyNumber)
             return AttackVerdict::Refuse;
-        if (g_TvTEvent.IsActiveTvTUser(a.m_Index) != g_TvTEvent.IsActiveTvTUser(t.m_Index))
+        if (gMomentInTeamFight.Ask(a.m_Index).has_value() != gMomentInTeamFight.Ask(t.m_Index).has_value())
             return AttackVerdict::Refuse;
     }
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && gWorldState.acheronGuardian.PlayFlag == 0 && IsUser(a))
     {
-        if (IsUser(t) && !g_ArcaBattle.CanAttackPlayer(a.m_Index, t.m_Index))
+        if (IsUser(t) && !gMomentMayAttackPlayer.Ask(a.m_Index, t.m_Index))
             return AttackVerdict::Refuse;
-        if (IsMonster(t) && !g_ArcaBattle.CanAttackObelisk(a.m_Index, t.Class))
+        if (IsMonster(t) && !gMomentMayAttackObelisk.Ask(a.m_Index, t.Class))
             return AttackVerdict::Refuse;
     }
     return AttackVerdict::GoOn;
@@ -271,7 +267,7 @@ AttackVerdict TargetState(AttackHit& hit)
     // The statue (526) waits for its zone's monsters like the gates do: it is the zone's last foe and its death
     // rewards the party, so a hit before the zone is cleared would skip the fight; the zone keeps its
     // attackable flag for exactly that.
-    if (In(t.Class, {524, 525, 526, 527, 528}) && !g_ImperialGuardian.IsAttackableMonster(t.m_Index))
+    if (In(t.Class, {524, 525, 526, 527, 528}) && !gMomentMonsterAttackable.Ask(t.m_Index))
         return AttackVerdict::Swallow;
     return AttackVerdict::GoOn;
 }

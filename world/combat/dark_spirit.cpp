@@ -8,10 +8,8 @@
 #include "world/combat/calc_character.h"
 #include "world/combat/hit_terms.h"
 #include "world/combat/script_call.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/instanced/imperial_guardian.h"
-#include "world/events/siege/arca_battle.h"
-#include "world/events/siege/battle_soccer.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -22,6 +20,7 @@
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai_agro.h"
+#include "world/objects/battle_ground.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/item_wear.h"
 #include "world/objects/map.h"
@@ -343,7 +342,7 @@ void CDarkSpirit::AttackRandomTarget(OBJECT_DATA& owner)
             continue;
         bool allowed = false;
         if (OnImperialGuardianMaps(owner.MapNumber))
-            allowed = g_ImperialGuardian.IsAttackableMonster(c->m_Index);
+            allowed = gMomentMonsterAttackable.Ask(c->m_Index).has_value();
         else
             allowed = (IsMonster(*c) && c->SummonIndex < 0) || c->m_Index == owner.DuelPartner || MayStrike(owner, *c);
         if (allowed && c->MapNumber == owner.MapNumber && gObjCalDistance(&owner, c) < 5)
@@ -556,7 +555,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
         return 0;
     if (a.MapNumber != t.MapNumber)
         return 0;
-    if (OnImperialGuardianMaps(a.MapNumber) && !g_ImperialGuardian.IsAttackableMonster(t.m_Index))
+    if (OnImperialGuardianMaps(a.MapNumber) && !gMomentMonsterAttackable.Ask(t.m_Index))
         return 0;
     if (t.Class == 681 || t.Class == 690)
     {
@@ -582,7 +581,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
     if (gObjIsAttackableTarget(&t) == 0)
         return 0;
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && gWorldState.arcaBattle.WarFlag == 0 &&
-        !g_ArcaBattle.CanAttackObelisk(a.m_Index, t.Class))
+        !gMomentMayAttackObelisk.Ask(a.m_Index, t.Class))
         return 0;
     if (DuelChannelStops(t) || DuelChannelStops(a))
         return 0;

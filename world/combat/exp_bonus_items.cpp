@@ -1,8 +1,8 @@
 #include "world/combat/exp_bonus_items.h"
 
 #include "world/combat/calc_common.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/instanced/chaos_castle.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_queries.h"
@@ -144,7 +144,7 @@ void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* ex
     }
     if (items && ((u.MapNumber >= 18 && u.MapNumber <= 23) || u.MapNumber == 53) &&
         u.ChaosCastleIndex < CHAOS_CASTLE_COUNT)
-        e = static_cast<int>(e + g_ChaosCastle.GetExperienceFactor(u.m_Index));
+        e = static_cast<int>(e + gMomentCastleExpFactor.Ask(u).value_or(0.0f));
     const double result = static_cast<double>(static_cast<int64_t>(x) * e) / 100.0 * q / 100.0;
     // A huge bonus must not wrap the 32-bit amount.
     if (result <= 0.0)

@@ -12,9 +12,8 @@
 #include "world/combat/hit_terms.h"
 #include "world/combat/obj_attack.h"
 #include "world/crafting/lucky_item_system.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/siege/tvt_event.h"
-#include "world/events/world/last_man_standing.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -105,7 +104,7 @@ int SelfDefenseRight(AttackHit& hit, const OBJECT_DATA& owner)
         if (gObjAreDuelPartners(&a, &t) != 0 ||
             (EnteredLastManStanding(a) && EnteredLastManStanding(t) &&
              a.MapNumber == gWorldState.lastManStanding.MapNumber) ||
-            (g_TvTEvent.IsPlayingTvTUser(a.m_Index) != 0 && g_TvTEvent.IsPlayingTvTUser(t.m_Index) != 0) ||
+            (gMomentPlaysTeamFight.Ask(a.m_Index).value_or(0) != 0 && gMomentPlaysTeamFight.Ask(t.m_Index).value_or(0) != 0) ||
             OnChaosCastleMaps(a.MapNumber) || OnChaosCastleMaps(t.MapNumber) || a.MapNumber == 97 ||
             t.MapNumber == 97 || OnTempleMaps(a.MapNumber) || OnTempleMaps(t.MapNumber))
         {

@@ -98,24 +98,6 @@ bool IsStunProof(OBJECT_DATA& target)
     return HasBuff(target, 134) || HasBuff(target, 165);
 }
 
-int StunResistanceOf(const OBJECT_DATA& target)
-{
-    return IsUser(target) ? static_cast<int>(target.StatStunResistance) : 0;
-}
-
-bool StrongMindResists(OBJECT_DATA& attacker, OBJECT_DATA& target)
-{
-    return target.MasterEffects.StrongMindRate > 0 &&
-           gMasterLevelSkillTreeSystem.CheckStrongMindResist(&attacker, &target) != 0;
-}
-
-void StunUnlessResisted(OBJECT_DATA& attacker, OBJECT_DATA& target, int seconds, int caster)
-{
-    if (!StrongMindResists(attacker, target))
-        gObjAddBuffEffect(&target, kStunBuff, 0, 0, 0, 0, seconds, 0, caster);
-    gObjRelocate(target.m_Index, target.X, target.Y);
-}
-
 float SkillMasterValue(const CMagicInf* skill)
 {
     if (skill == nullptr || skill->m_Skill < 0)

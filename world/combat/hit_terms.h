@@ -2,6 +2,7 @@
 // Terms that the modifier chain, the skill effects, the consequences of a hit, the elemental part and the raven
 // share: stuns, the shield split between users, life costs and the object figures read under combat names.
 #include "world/objects/object_data.h"
+#include "world/skills/stun.h"
 
 #include <cstdint>
 
@@ -11,7 +12,6 @@ struct AttackHit;
 
 namespace attack
 {
-constexpr int kStunBuff = 61;
 constexpr int kNoCaster = -1;
 
 // D x v / 100 in integers: the percent of a value.
@@ -40,12 +40,6 @@ void CountSiegeGateHit(OBJECT_DATA& attacker, int damage);
 
 // Buffs 134 and 165 keep every stun away.
 bool IsStunProof(OBJECT_DATA& target);
-// How much a user resists stuns (the recalculated figure); 0 for other objects.
-int StunResistanceOf(const OBJECT_DATA& target);
-// The target's strong mind shakes the stun off (asked only when it has a strong mind).
-bool StrongMindResists(OBJECT_DATA& attacker, OBJECT_DATA& target);
-// The stun buff for some seconds, unless the strong mind resists; the target is set down on its cell either way.
-void StunUnlessResisted(OBJECT_DATA& attacker, OBJECT_DATA& target, int seconds, int caster);
 
 // The master value of a skill at its slot's level (row by the skill's damage column); 0 without a slot.
 float SkillMasterValue(const CMagicInf* skill);

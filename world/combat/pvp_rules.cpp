@@ -2,10 +2,8 @@
 #include "world/combat/obj_base_attack.h"
 
 #include "world/combat/attack_common.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/instanced/chaos_castle.h"
-#include "world/events/siege/tvt_event.h"
-#include "world/events/world/last_man_standing.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/objects/map_attribute.h"
@@ -67,9 +65,9 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
     if (gMapAttribute.Get(map).MapNonPK)
         return 0;
     // 5: team battles.
-    const bool userInTeamBattle = g_TvTEvent.IsActiveTvTUser(u.m_Index);
-    const bool targetInTeamBattle = g_TvTEvent.IsActiveTvTUser(t.m_Index);
-    if (userInTeamBattle != targetInTeamBattle || g_TvTEvent.CheckTeamAttack(u.m_Index, t.m_Index))
+    const bool userInTeamBattle = gMomentInTeamFight.Ask(u.m_Index).has_value();
+    const bool targetInTeamBattle = gMomentInTeamFight.Ask(t.m_Index).has_value();
+    if (userInTeamBattle != targetInTeamBattle || gMomentSameTeam.Ask(u.m_Index, t.m_Index))
         return 0;
     // 6: server roles.
     if (rules::IsCastleSiegeServer() && map == kSiegeMap &&
@@ -95,8 +93,7 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
     if (map == 102)
         return 0;
     if (map == gWorldState.lastManStanding.MapNumber && (EnteredLastManStanding(u) || EnteredLastManStanding(t)) &&
-        g_LastManStanding.GetRoomState(u.lpUserData != nullptr ? u.lpUserData->LastManStandingRoom : 0) !=
-            kRoomPlaying)
+        gMomentRoomState.Ask(u.lpUserData != nullptr ? u.lpUserData->LastManStandingRoom : 0) != kRoomPlaying)
         return 0;
     // 13-14: a target whose guild is at war, else the event and no-kill rules of the map.
     if (!gObjIsGuildWarOpponent(&u, &t) && targetGuild != nullptr && targetGuild->WarState != 0)
@@ -108,7 +105,7 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
     }
     else if (IsChaosCastleMap(map))
     {
-        if (g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) != CC_STATE_PLAYING)
+        if (!gMomentCastleBattleRuns.Ask(map))
             return 0;
     }
     else if (map == kSurvivalMap)

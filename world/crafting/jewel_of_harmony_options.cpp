@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/combat/attack_common.h"
+#include "world/data/harmony_block.h"
 #include "world/items/item_rebuild.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/base/config_read.h"

@@ -252,3 +252,104 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked;
 // A queued monster message whose code the monster's own steps do not know (the monster, the code, the sender,
 // the parameter): the event of the code runs it.
 extern NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage;
+
+// --- a lord's raven and the levelling pets ---
+// A lord's raven rests (the owner's slot): a log-in, a respawn, a gate move.
+extern NotifyMoment<int> gMomentRavenRests;
+// An object stops being a raven's target (the owner's slot, the object): it died or left.
+extern NotifyMoment<int, int> gMomentRavenTargetGone;
+// A raven strike shown before is due (the owner, the target, the strike kind, its special).
+extern NotifyMoment<OBJECT_DATA*, OBJECT_DATA*, int, int> gMomentRavenStrikeDue;
+// A user's raven steps with its owner's tick (the owner's slot).
+extern NotifyMoment<int> gMomentRavenTick;
+// A levelling pet's state is told to its owner (the owner, the pet's position, its kind, the change).
+extern NotifyMoment<int, int, int, int> gMomentPetInfoDue;
+
+// --- an attack and the skills' queued steps ---
+class CMagicInf;
+class CItem;
+// An attack of one object on another is resolved (the attacker, the target, the skill slot, the skill message,
+// the extra flag, a preset damage, the combo, the strike number, the follow-up mark, the monster attack kind).
+extern NotifyMoment<OBJECT_DATA*, OBJECT_DATA*, CMagicInf*, int, uint8_t, int, int, uint8_t, uint8_t, int>
+    gMomentAttackDue;
+// May this user hit that player at all (the attacking user, the target): 1 allowed, 0 refused.
+extern AskMoment<int, OBJECT_DATA*, OBJECT_DATA*> gMomentPvpAllowed;
+// A queued step of an area skill is due (the caster, the slot, the point, the target, the step or counter).
+extern NotifyMoment<int, CMagicInf*, int, int, int, int> gMomentSkillPulseDue;
+extern NotifyMoment<int, CMagicInf*, int, int, int, int> gMomentAreaRepeatDue;
+// A queued one-target strike of a barrage skill is due (the caster, the slot, the target): the ordinary and the
+// master forms of the barrages and of the fighters' barrages.
+extern NotifyMoment<int, CMagicInf*, int> gMomentBarrageStrikeDue;
+extern NotifyMoment<int, CMagicInf*, int> gMomentMasterBarrageStrikeDue;
+extern NotifyMoment<int, CMagicInf*, int> gMomentMonkBarrageStrikeDue;
+extern NotifyMoment<int, CMagicInf*, int> gMomentMasterMonkBarrageStrikeDue;
+// A drained skill ends and is used (the caster, the target, the slot, the combo).
+extern NotifyMoment<int, int, CMagicInf*, int> gMomentSkillDispatchDue;
+// The skill an item carries, 0 none.
+extern AskMoment<int, const CItem&> gMomentItemSkill;
+
+// --- a user's look from his rings ---
+// A user's rings may have changed his look (his slot).
+extern NotifyMoment<int> gMomentRingLookDue;
+
+// --- master levels and the master skill tree ---
+// Whether killing the monster may give the user experience at all (the user, the monster).
+extern AskMoment<bool, OBJECT_DATA*, OBJECT_DATA*> gMomentMasterExpGainAllowed;
+// A master's gain was added to his experience (the user, the gain, the monster's class): true when it was
+// recorded without a level-up.
+extern AskMoment<bool, OBJECT_DATA*, int64_t, int> gMomentMasterExpAdded;
+// The master experience at which a master level comes (the level, held to the table).
+extern AskMoment<int64_t, int> gMomentMasterLevelExp;
+// A character without stored master data gets his first.
+extern NotifyMoment<OBJECT_DATA*> gMomentFirstMasterData;
+// A stored master skill is put back into a character's list (the character, the skill, its level): the slot, or
+// -1; then its effect value is stored without the recalculation.
+extern AskMoment<int, OBJECT_DATA*, int, int> gMomentMasterSkillAdded;
+extern NotifyMoment<OBJECT_DATA*, int, int> gMomentMasterSkillValueStored;
+// The mana a master skill's level adds, in percent.
+extern AskMoment<float, int> gMomentMasterManaIncrease;
+// The strong-mind resistance of the target against the attacker: 1 when it resists.
+extern AskMoment<int, OBJECT_DATA*, OBJECT_DATA*> gMomentStrongMindResist;
+// The skill lists' questions to the master tree (the object, the skill).
+extern AskMoment<bool, OBJECT_DATA*, int> gMomentHasMasterSkillOfBrand;
+extern AskMoment<bool, OBJECT_DATA*, int> gMomentShowWeaponMasterSkill;
+extern AskMoment<bool, OBJECT_DATA*, int> gMomentHasWeaponMasterSkill;
+// The damage a monster's slot of a master skill gets.
+extern AskMoment<int, int> gMomentMonsterMasterSkillDamage;
+
+// --- a kill's experience ---
+// The experience bonus of worn items, buffs and maps on an experience amount (the user, the killed or null, the
+// amount, the event-reward mark).
+extern NotifyMoment<OBJECT_DATA*, OBJECT_DATA*, uint32_t*, int> gMomentExpBonusDue;
+
+// --- the events' rules of an attack ---
+// An event protects the monster from users (its class, map and cell).
+extern AskMoment<EventSaysYes, int, int, int, int> gMomentMonsterProtected;
+// The state of a user's event room (his slot), and of an event room (its number).
+extern AskMoment<int, int> gMomentUserRoomState;
+extern AskMoment<int, int> gMomentRoomState;
+// A user takes part in an event's team fight (his slot); the two users stand on one team; the user plays in it.
+extern AskMoment<EventSaysYes, int> gMomentInTeamFight;
+extern AskMoment<EventSaysYes, int, int> gMomentSameTeam;
+extern AskMoment<int, int> gMomentPlaysTeamFight;
+// The war event lets the attacker hit that player (the two slots), or a monster of that class.
+extern AskMoment<EventSaysYes, int, int> gMomentMayAttackPlayer;
+extern AskMoment<EventSaysYes, int, int> gMomentMayAttackObelisk;
+// The monster of an event's zone may be attacked now (its slot).
+extern AskMoment<EventSaysYes, int> gMomentMonsterAttackable;
+// An event's battle runs on the castle map.
+extern AskMoment<EventSaysYes, int> gMomentCastleBattleRuns;
+// The experience factor of a player on his castle's map.
+extern AskMoment<float, const OBJECT_DATA&> gMomentCastleExpFactor;
+// The temple event: a temple's state (its number), whether the user of a slot is protected on its map, the team
+// of a user on a temple map (the map, his slot), and whether a user holds the relic.
+extern AskMoment<int, int> gMomentTempleState;
+extern AskMoment<int, int, int> gMomentTempleProtected;
+extern AskMoment<int, int, int> gMomentTempleTeam;
+extern AskMoment<EventSaysYes, int> gMomentRelicHolder;
+// A user's look changed on the castle siege server: his side's mark follows (his slot).
+extern NotifyMoment<int> gMomentSideMarkDue;
+// A user stands in the open boss zone of his map (his slot).
+extern AskMoment<EventSaysYes, int> gMomentInMapBossZone;
+// The killer skill of an event's map strikes (the caster, the skill, the target).
+extern NotifyMoment<int, int, int> gMomentEventKillerSkill;

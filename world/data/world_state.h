@@ -210,6 +210,10 @@ struct FereaBossZoneWorldState
     int32_t ZoneState = 0; // 0 closed, 1 open (boss up)
 };
 
+// --- chaos castle ---
+
+constexpr int CHAOS_CASTLE_COUNT = 7;
+
 // --- chaos castle final ---
 
 // The tournament's arena map: a user who leaves the world there drops its survival marks.

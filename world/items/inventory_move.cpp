@@ -1,5 +1,6 @@
 // gObjInventoryMoveItem: one item move of a player between his inventory (with its equipment and its
 // personal-shop area), the warehouse, the mixing boxes of the chaos box and the pentagram mix box.
+#include "world/data/moments.h"
 #include "world/items/inventory_move.h"
 
 #include "common/log.h"
@@ -31,7 +32,6 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/quests/quest_exp_info.h"
 #include "world/skills/buff_operations.h"
-#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <cstring>
@@ -436,7 +436,7 @@ void TellSourceLeft(Move& m, const CItem& moved, std::initializer_list<CodeSpan>
     if (m.sourceKind != BOX_INVENTORY || !IsEquipment(m.source))
         return;
     if (RingChangesLook(moved, m.source, rings))
-        gObjCheckTransformRing(m.aIndex);
+        gMomentRingLookDue.Raise(m.aIndex);
     gObjMakeAppearance(m.aIndex);
     if (recalculate)
         gObjCalCharacter.Recalculate(m.aIndex);
@@ -550,7 +550,7 @@ uint8_t MoveToInventory(Move& m, CItem& source)
     {
         if (RingChangesLook(moved, m.target, kTransformRings))
         {
-            gObjCheckTransformRing(m.aIndex);
+            gMomentRingLookDue.Raise(m.aIndex);
             gLog.LogAdd("Using transformation ring: %s : %d", o.Name, o.pInventory[m.target].m_Level);
         }
         gObjMakeAppearance(m.aIndex);

@@ -1,10 +1,10 @@
 #include "world/items/mount_wear.h"
 
 #include "common/log.h"
-#include "world/combat/dark_spirit.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
@@ -84,7 +84,7 @@ bool WearDarkHorse(OBJECT_DATA& o, CItem& horse, int position, int damage)
         gLog.LogAdd("[%s][%s] 다크호스의뿔 Item is Broken because durability is exhausted [%u]", o.AccountID, o.Name,
                     static_cast<unsigned>(horse.m_Serial));
     }
-    GCPetItemInfoSend(o.m_Index, position, 1, lost ? 255 : 0);
+    gMomentPetInfoDue.Raise(o.m_Index, position, 1, lost ? 255 : 0);
     return true;
 }
 

@@ -6,6 +6,7 @@
 #include "world/combat/calc_character.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"
@@ -16,7 +17,6 @@
 #include "world/objects/object_data.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"
-#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <cinttypes>
@@ -348,7 +348,7 @@ void CPeriodItemEx::CheckExpiredPeriodItem()
                         entry.Type, Signed(entry.Serial), entry.ExpiryDate);
             RemovePeriodInfo(&user, entry.Type, entry.ItemCode, entry.Serial);
             ClearEntry(record, entry);
-            gObjCheckTransformRing(user.m_Index);
+            gMomentRingLookDue.Raise(user.m_Index);
             Recalculate(user);
         }
         int64_t floor = INT64_MAX;

@@ -5,6 +5,7 @@
 #include "world/crafting/lucky_item_system.h"
 #include "world/crafting/mix_system.h"
 #include "world/crafting/pentagram_mix_system.h"
+#include "world/data/moments.h"
 #include "world/economy/cash_shop.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
@@ -39,7 +40,6 @@
 #include "world/quests/quest_exp_info.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/buff_operations.h"
-#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <array>
@@ -332,7 +332,7 @@ int gObjInventoryToTradeMove(int index, int inventoryPosition, int tradePosition
     if (inventoryPosition >= INVENTORY_BAG_START)
         return 1;
     if ((inventoryPosition == 10 || inventoryPosition == 11) && IsTransformRing(moved.m_Code))
-        gObjCheckTransformRing(index);
+        gMomentRingLookDue.Raise(index);
     EquipmentChanged(index, inventoryPosition);
     return 1;
 }
@@ -369,7 +369,7 @@ int gObjTradeToInventoryMove(int index, int tradePosition, int inventoryPosition
     if (IsTransformRing(item.m_Code))
     {
         gLog.LogAdd("Using transformation ring: %s : %d", o.Name, item.m_Level);
-        gObjCheckTransformRing(index);
+        gMomentRingLookDue.Raise(index);
     }
     gObjMakeAppearance(index);
     gObjViewportScanAdd(index);
@@ -625,7 +625,7 @@ void gObjTradeAbort(int index)
     GCAppearanceChangeSend(index);
     gPeriodItemEx.SendPeriodItemList(&o);
     GCSkillListSend(index);
-    gObjCheckTransformRing(index);
+    gMomentRingLookDue.Raise(index);
     if (o.lpUserData != nullptr && o.lpUserData->GuildNumber > 0)
     {
         gObjSendUnionInfoToViewers(&o);

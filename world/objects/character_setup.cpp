@@ -7,7 +7,6 @@
 #include "world/economy/pexi_system.h"
 #include "world/links/pet_item_requests.h"
 #include "world/combat/calc_character.h"
-#include "world/combat/dark_spirit.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
 #include "world/crafting/mix_system.h"
@@ -48,7 +47,6 @@
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
-#include "world/skills/master_skill_tree.h"
 #include "world/social/block_chat_user.h"
 
 #include <algorithm>
@@ -337,7 +335,7 @@ void SetFigures(OBJECT_DATA& obj, StoredCharacterRecord& stored)
     }
     else
     {
-        gMasterLevelSystem.SetFirstMasterData(&obj);
+        gMomentFirstMasterData.Raise(&obj);
     }
     obj.Strength = stored.Strength;
     obj.Dexterity = stored.Dexterity;
@@ -523,10 +521,10 @@ void SetSkills(OBJECT_DATA& obj, const StoredCharacterRecord& stored)
         {
             const int level = bytes[1] / 8;
             // The set-up recalculates once at its end: the effect value is only stored here.
-            if (gMasterLevelSkillTreeSystem.AddMasterSkill(&obj, skill, level) >= 0)
+            if (gMomentMasterSkillAdded.Ask(&obj, skill, level).value_or(-1) >= 0)
             {
                 obj.MasterPointsSpent += level;
-                gMasterLevelSkillTreeSystem.StoreMasterSkillValue(&obj, skill, level);
+                gMomentMasterSkillValueStored.Raise(&obj, skill, level);
             }
             continue;
         }
@@ -869,8 +867,7 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     g_CustomQuest.GDReqCustomQuestLoad(index);
     g_BlockChatUserSystem.AssignRecord(&obj);
     if (obj.Class == 4)
-        if (CDarkSpirit* raven = gObjDarkSpirit(index))
-            raven->SetCommand(RAVEN_MODE_REST, -1);
+        gMomentRavenRests.Raise(index);
     gObjLogInventoryItems(&obj, 1);
     return true;
 }

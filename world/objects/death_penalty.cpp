@@ -29,7 +29,6 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
-#include "world/skills/master_level_system.h"
 #include "world/social/gens_system.h"
 #include "world/social/new_pvp.h"
 #include "world/social/party.h"
@@ -180,9 +179,9 @@ void DropItemOnDeath(OBJECT_DATA& v)
 void LoseExperience(OBJECT_DATA& v)
 {
     const bool master = gObjIsMasterLevel(v);
-    const int64_t start = master ? gMasterLevelSystem.MasterExpTable[std::clamp<int>(v.mLevel, 0, MAX_MASTER_EXP)]
+    const int64_t start = master ? gMomentMasterLevelExp.Ask(v.mLevel).value_or(0)
                                  : gObjLevelExperience(v.Level - 1);
-    const int64_t next = master ? gMasterLevelSystem.MasterExpTable[std::clamp<int>(v.mLevel + 1, 0, MAX_MASTER_EXP)]
+    const int64_t next = master ? gMomentMasterLevelExp.Ask(v.mLevel + 1).value_or(0)
                                 : gObjLevelExperience(v.Level);
     int rate = 0;
     if (v.Level > kLowestPenaltyLevel)

@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/combat/calc_character.h"
-#include "world/combat/dark_spirit.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
+#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
@@ -105,7 +105,7 @@ void GivePetShare(OBJECT_DATA& o, int position, int kind, uint64_t share)
     CItem& pet = o.pInventory[position];
     if (pet.AddPetExp(static_cast<int64_t>(share)) == 0)
     {
-        GCPetItemInfoSend(o.m_Index, position, kind, 0);
+        gMomentPetInfoDue.Raise(o.m_Index, position, kind, 0);
         return;
     }
     if (gObjCanEquipItem(o.m_Index, pet, 1) == 1)
@@ -113,7 +113,7 @@ void GivePetShare(OBJECT_DATA& o, int position, int kind, uint64_t share)
         gLog.LogAdd("[%s][%s][PetItemLevelUp] [%s] Level:[%d]Exp:[%lld]AddExp:[%lld]", o.AccountID, o.Name,
                     IsValidItemCode(pet.m_Code) ? ItemAttribute[pet.m_Code].Name : "", pet.m_PetLevel,
                     static_cast<long long>(pet.m_PetExp), static_cast<long long>(share));
-        GCPetItemInfoSend(o.m_Index, position, kind, 0xFE);
+        gMomentPetInfoDue.Raise(o.m_Index, position, kind, 0xFE);
         gObjCalCharacter.Recalculate(o.m_Index);
         return;
     }

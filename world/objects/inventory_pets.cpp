@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "world/base/client_engine.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/items/item_class.h"
 #include "world/objects/guild_war_summons.h"
@@ -12,7 +13,6 @@
 #include "world/protocol/character_messages.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"
-#include "world/skills/skill_brands.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -129,7 +129,7 @@ bool SyncRidePet(OBJECT_DATA& o)
         gLog.LogAdd("[CRenewal][InvenPet][RemoveInvenPetBuff][%s][%s] PetIndex:[%d], Pos:[%d] [Success] Remove "
                     "InvenPet Buff",
                     o.AccountID, o.Name, pet.m_Code, position);
-        const int skill = GetItemSkill(pet);
+        const int skill = gMomentItemSkill.Ask(pet).value_or(0);
         const int slot = gObjMagicDel(&o, skill);
         if (slot >= 0)
             GCSkillDeleteSend(o.m_Index, static_cast<uint8_t>(slot), skill, static_cast<uint8_t>(pet.m_Level));
@@ -144,7 +144,7 @@ bool SyncRidePet(OBJECT_DATA& o)
                 o.AccountID, o.Name, pet.m_Code, position);
     if (pet.m_SkillFlag != 0)
     {
-        const int skill = GetItemSkill(pet);
+        const int skill = gMomentItemSkill.Ask(pet).value_or(0);
         const int slot = gObjWeaponMagicAdd(&o, skill, pet.m_Level);
         if (slot >= 0)
             GCSkillAddSend(o.m_Index, static_cast<uint8_t>(slot), skill, static_cast<uint8_t>(pet.m_Level));

@@ -4,6 +4,7 @@
 #include "platform/crt_random.h"
 #include "world/combat/calc_character.h"
 #include "world/crafting/lucky_item_system.h"
+#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_move.h"
 #include "world/items/item.h"
@@ -18,7 +19,6 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/skills/buff_operations.h"
-#include "world/skills/transform_ring.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -317,7 +317,7 @@ void gObjWearDownTransformRings(OBJECT_DATA* lpObj)
         }
         if (ring.m_Durability > 0)
             continue;
-        gObjCheckTransformRing(o.m_Index);
+        gMomentRingLookDue.Raise(o.m_Index);
         gLog.LogAdd("[%s][%s] %s+%d %d Item broken because durability exhausted", o.AccountID, o.Name,
                     ItemName(ring.m_Code), ring.m_Level, 0);
         ring.Clear();

@@ -2,7 +2,6 @@
 // will drop.
 #include "common/log.h"
 #include "world/combat/calc_common.h"
-#include "world/combat/exp_bonus_items.h"
 #include "world/combat/exp_manager.h"
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
@@ -19,7 +18,6 @@
 #include "world/objects/user_data.h"
 #include "world/objects/vip_level.h"
 #include "world/protocol/combat_senders.h"
-#include "world/skills/master_level_system.h"
 #include "world/social/party.h"
 #include "world/objects/value_ranges.h"
 
@@ -93,7 +91,7 @@ uint32_t GiveKillExperience(OBJECT_DATA& o, OBJECT_DATA& monster, uint64_t share
     uint32_t x = gObjApplyCrywolfPenalty(ApplyRate(gObjExperienceRate(o), share));
     if (x == 0)
         return 0;
-    gObjApplyExpBonusItems(&o, &monster, &x, 0);
+    gMomentExpBonusDue.Raise(&o, &monster, &x, 0);
     g_HuntingRecord.AddHuntingExp(o.m_Index, monster.Class, static_cast<int64_t>(x));
     AddExperience(o, x);
     if (gObjCheckLevelUp(&o, x, monster.Class, kind) == 0)
@@ -323,7 +321,7 @@ uint32_t gObjMonsterExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int da
         return 0;
     if (gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
         return 0;
-    if (gMasterLevelSystem.CheckMasterExpGain(lpObj, lpMonster) == 0)
+    if (gMomentMasterExpGainAllowed.Ask(lpObj, lpMonster).value_or(false) == 0)
     {
         sendMessage = false;
         return 0;
@@ -418,7 +416,7 @@ void gObjPartyExperience(OBJECT_DATA* lpKiller, OBJECT_DATA* lpMonster, int dama
         if (e > 0 && rate > 0)
             share = static_cast<uint64_t>(LevelOf(q)) * static_cast<uint64_t>(e) * static_cast<uint64_t>(rate) /
                     static_cast<uint64_t>(party.sum) / 100;
-        if (gMasterLevelSystem.CheckMasterExpGain(&q, lpMonster) == 0)
+        if (gMomentMasterExpGainAllowed.Ask(&q, lpMonster).value_or(false) == 0)
             share = 0;
         if (IsBloodCastleMap(q.MapNumber))
             share = share * 50 / 100;
@@ -441,7 +439,7 @@ uint32_t gObjLevelExpSingle(OBJECT_DATA* lpObj, OBJECT_DATA* lpMonster, int dama
     OBJECT_DATA& m = *lpMonster;
     if (!IsPlayerShare(p, 10875))
         return 0;
-    if (gMasterLevelSystem.CheckMasterExpGain(lpObj, lpMonster) == 0 || maxLife <= 0 || m.Type == OBJ_USER)
+    if (gMomentMasterExpGainAllowed.Ask(lpObj, lpMonster).value_or(false) == 0 || maxLife <= 0 || m.Type == OBJ_USER)
     {
         sendMessage = false;
         return 0;
@@ -476,7 +474,7 @@ void gObjLevelExpParty(int partyNumber, int killerIndex, OBJECT_DATA* lpMonster,
     for (int i = 0; i < party.count; ++i)
     {
         OBJECT_DATA& q = gObj[party.members[i]];
-        if (gMasterLevelSystem.CheckMasterExpGain(&q, lpMonster) == 0)
+        if (gMomentMasterExpGainAllowed.Ask(&q, lpMonster).value_or(false) == 0)
             continue;
         uint64_t share = total * static_cast<uint64_t>(LevelOf(q)) / static_cast<uint64_t>(party.sum);
         if (IsBloodCastleMap(q.MapNumber))

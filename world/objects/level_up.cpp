@@ -3,6 +3,7 @@
 #include "world/combat/calc_character.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
+#include "world/data/moments.h"
 #include "world/economy/pexi_system.h"
 #include "world/economy/play_guide.h"
 #include "world/economy/reset_system.h"
@@ -19,7 +20,6 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
-#include "world/skills/master_level_system.h"
 
 #include <iterator>
 
@@ -136,7 +136,7 @@ int gObjCheckLevelUp(OBJECT_DATA* lpObj, int64_t gain, int monsterClass, const c
         return 0;
     OBJECT_DATA& o = *lpObj;
     if (gObjIsMasterLevel(o))
-        return gMasterLevelSystem.AddMasterExp(lpObj, gain, monsterClass) ? 1 : 0;
+        return gMomentMasterExpAdded.Ask(lpObj, gain, monsterClass).value_or(false) ? 1 : 0;
     if (o.Level >= MAX_CHARACTER_LEVEL && o.Experience >= gObjLevelExperience(o.Level - 1))
     {
         o.Experience = gObjLevelExperience(o.Level - 1);

@@ -1,10 +1,10 @@
 #include "world/objects/magic_slots.h"
 
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/objects/object_data.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
-#include "world/skills/master_skill_tree.h"
 
 #include <algorithm>
 
@@ -27,7 +27,7 @@ int gObjCalcManaAfterSkill(OBJECT_DATA* lpObj, const CMagicInf* skill)
     const int number = skill->m_Skill > 799 ? 0 : skill->m_Skill;
     double cost = gMagicDamage.GetSkillMana(number);
     if (gMagicDamage.IsMasterSkill(number))
-        cost += cost * gMasterLevelSkillTreeSystem.GetMasterSkillManaIncrease(skill->m_Level) / 100.0;
+        cost += cost * gMomentMasterManaIncrease.Ask(skill->m_Level).value_or(0.0f) / 100.0;
     cost -= cost * lpObj->ManaCostReduction / 100.0;
     const int whole = std::max(1, static_cast<int>(cost));
     const int left = static_cast<int>(lpObj->Mana) - whole;

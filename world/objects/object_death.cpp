@@ -6,7 +6,6 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/data/moments.h"
-#include "world/combat/dark_spirit.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/pexi_system.h"
 #include "world/base/client_engine.h"
@@ -199,8 +198,7 @@ void Die(Hit& h)
     }
     if (k.Type == OBJ_USER && !IsBot(k))
     {
-        if (CDarkSpirit* raven = gObjDarkSpirit(k.m_Index))
-            raven->ReleaseTarget(v.m_Index);
+        gMomentRavenTargetGone.Raise(k.m_Index, v.m_Index);
         g_PexiSystem.ResetAttackTarget(&k);
         if (v.Type == OBJ_USER)
             gObjSetKillCounter(k.m_Index, 1);

@@ -2,9 +2,8 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/data/moments.h"
 #include "world/economy/pexi_system.h"
-#include "world/combat/dark_spirit.h"
-#include "world/combat/obj_attack.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/battle_ground.h"
 #include "world/objects/death_penalty.h"
@@ -17,7 +16,6 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/magic_damage.h"
-#include "world/skills/skill_use.h"
 #include "world/social/guild_class.h"
 
 #include <algorithm>
@@ -266,10 +264,10 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
         break;
     case 10:
         if (o.DamageReflect != 0)
-            gObjAttack.ResolveAttack(lpObj, &gObj[sender], nullptr, 0, 0, subCode, 0, 0, 1, 0);
+            gMomentAttackDue.Raise(lpObj, &gObj[sender], nullptr, 0, 0, subCode, 0, 0, 1, 0);
         break;
     case 12:
-        gObjAttack.ResolveAttack(lpObj, &gObj[sender], nullptr, 0, 0, subCode, 0, 0, 0, 0);
+        gMomentAttackDue.Raise(lpObj, &gObj[sender], nullptr, 0, 0, subCode, 0, 0, 0, 0);
         break;
     case 13:
         o.Life = FullLife(o);
@@ -290,12 +288,12 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
     case 54:
         // The splash deals its damage once: the skill-216 repeat of code 58 is not added to it.
         if (o.Live != 0)
-            gObjAttack.ResolveAttack(lpObj, &gObj[sender], gMagicDamage.GetDefaultSkillEntry(79), 1, 0, subCode, 0, 0,
+            gMomentAttackDue.Raise(lpObj, &gObj[sender], gMagicDamage.GetDefaultSkillEntry(79), 1, 0, subCode, 0, 0,
                                      0, 0);
         break;
     case 58:
         if (o.Live != 0)
-            gObjAttack.ResolveAttack(lpObj, &gObj[sender], gMagicDamage.GetDefaultSkillEntry(216), 1, 0, subCode, 0, 0,
+            gMomentAttackDue.Raise(lpObj, &gObj[sender], gMagicDamage.GetDefaultSkillEntry(216), 1, 0, subCode, 0, 0,
                                      0, 0);
         break;
     case 59:
@@ -303,8 +301,8 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
         {
             CMagicInf* skill = gObjFindMagic(lpObj, 225);
             if (skill != nullptr)
-                CObjUseSkill::SkillPulseArea(o.m_Index, skill, subCode & 0xFF, (subCode >> 8) & 0xFF, sender,
-                                                  ((subCode >> 16) & 0xFF) + 1);
+                gMomentSkillPulseDue.Raise(o.m_Index, skill, subCode & 0xFF, (subCode >> 8) & 0xFF, sender,
+                                           ((subCode >> 16) & 0xFF) + 1);
         }
         break;
     case 65:
@@ -312,7 +310,7 @@ void gObjUserMessageProc(OBJECT_DATA* lpObj, int code, int sender, int subCode)
         {
             CMagicInf* skill = gObjFindMagic(lpObj, 339);
             if (skill != nullptr)
-                CObjUseSkill::RepeatAreaSkillStep(o.m_Index, skill, 0, 0, sender, subCode + 1);
+                gMomentAreaRepeatDue.Raise(o.m_Index, skill, 0, 0, sender, subCode + 1);
         }
         break;
     case 1000:
@@ -344,22 +342,21 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
         if (skill == nullptr)
             break;
         if (subCode == 274)
-            CObjUseSkill::SkillBarrageJustOneTarget(o.m_Index, skill, other);
+            gMomentBarrageStrikeDue.Raise(o.m_Index, skill, other);
         else if (subCode == 692 || subCode == 694 || subCode == 695)
-            MLS_SkillBarrageJustOneTarget(o.m_Index, skill, other);
+            gMomentMasterBarrageStrikeDue.Raise(o.m_Index, skill, other);
         else if (subCode >= 696 && subCode <= 698)
-            gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 1, 0, 0, 0, 0, 0, 0);
+            gMomentAttackDue.Raise(lpObj, &gObj[other], skill, 1, 0, 0, 0, 0, 0, 0);
         else if (subCode == 279)
-            gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 1, 1, 0, parameter, 0, 0, 0);
+            gMomentAttackDue.Raise(lpObj, &gObj[other], skill, 1, 1, 0, parameter, 0, 0, 0);
         else
-            gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 0, 1, 0, parameter, 0, 0, 0);
+            gMomentAttackDue.Raise(lpObj, &gObj[other], skill, 0, 1, 0, parameter, 0, 0, 0);
         break;
     }
     case 51:
         if (o.lpUserData == nullptr || o.lpUserData->IsBot == 0)
         {
-            if (CDarkSpirit* raven = gObjDarkSpirit(o.m_Index))
-                raven->RunAttack(lpObj, &gObj[other], subCode, parameter);
+            gMomentRavenStrikeDue.Raise(lpObj, &gObj[other], subCode, parameter);
         }
         break;
     case 53:
@@ -368,7 +365,7 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
         {
             CMagicInf* skill = gObjFindMagic(lpObj, subCode);
             if (skill != nullptr)
-                gObjAttack.ResolveAttack(lpObj, &gObj[other], skill, 1, 1, 0, code == 60 ? parameter : 0, 0, 0, 0);
+                gMomentAttackDue.Raise(lpObj, &gObj[other], skill, 1, 1, 0, code == 60 ? parameter : 0, 0, 0, 0);
         }
         break;
     case 61:
@@ -377,9 +374,9 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
         if (skill == nullptr)
             break;
         if (subCode == 263)
-            CObjUseSkill::SkillMonkBarrageJustOneTarget(o.m_Index, skill, parameter);
+            gMomentMonkBarrageStrikeDue.Raise(o.m_Index, skill, parameter);
         else if (subCode == 559 || subCode == 563)
-            MLS_SkillMonkBarrageJustOneTarget(o.m_Index, skill, parameter);
+            gMomentMasterMonkBarrageStrikeDue.Raise(o.m_Index, skill, parameter);
         break;
     }
     case 63:

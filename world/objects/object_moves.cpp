@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
-#include "world/combat/dark_spirit.h"
 #include "world/data/moments.h"
 #include "world/economy/mine_system.h"
 #include "world/economy/pexi_system.h"
@@ -263,8 +262,7 @@ void PrepareGateMove(OBJECT_DATA& o)
         WorldNoticeText(index, 146);
     }
     if (o.Type == OBJ_USER && !gObjIsBot(&o))
-        if (CDarkSpirit* raven = gObjDarkSpirit(index))
-            raven->SetCommand(0, -1);
+        gMomentRavenRests.Raise(index);
     gMomentGateMoveStarts.Raise(o);
     CancelMining(o);
 }

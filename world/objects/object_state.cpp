@@ -5,7 +5,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/calc_character.h"
-#include "world/combat/dark_spirit.h"
+#include "world/data/moments.h"
 #include "world/economy/personal_store.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
@@ -455,8 +455,7 @@ void gObjStateSetProcess()
             o.ShieldRegenTick = now;
             if (!IsBot(o))
             {
-                if (CDarkSpirit* raven = gObjDarkSpirit(i))
-                    raven->SetCommand(RAVEN_MODE_REST, -1);
+                gMomentRavenRests.Raise(i);
             }
             gObjChooseUserRespawnPlace(o);
             const int16_t answer = g_MapServerManager.CheckMoveMapSvr(i, o.MapNumber, o.MapServerMoveServerCode);

@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/combat/dark_spirit.h"
 #include "world/economy/custom_attack.h"
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
@@ -26,7 +25,6 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
-#include "world/skills/skill_use.h"
 
 #include <algorithm>
 #include <cstring>
@@ -199,7 +197,7 @@ void DrainSkillStep(OBJECT_DATA& o, DrainSkillState& state, int skill)
     if (end)
     {
         CMagicInf* slot = gObjFindMagic(&o, skill);
-        CObjUseSkill::DispatchSkill(o.m_Index, 0, slot, 0);
+        gMomentSkillDispatchDue.Raise(o.m_Index, 0, slot, 0);
         state.Active = 0; // ended even while the skill use cannot dispatch it yet
     }
 }
@@ -253,8 +251,7 @@ void gObjTick()
                 gObjSetViewFrustum(o.X, o.Y, i);
                 if (!IsBot(o))
                 {
-                    if (CDarkSpirit* raven = gObjDarkSpirit(i))
-                        raven->Tick();
+                    gMomentRavenTick.Raise(i);
                 }
             }
             // A monster its own tick removed (a death message's drop may) is left alone.

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -12,7 +13,6 @@
 #include "world/wire/walk_directions.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/skills/buff_operations.h"
-#include "world/skills/master_skill_tree.h"
 
 #include <algorithm>
 #include <initializer_list>
@@ -70,7 +70,7 @@ bool Refused(OBJECT_DATA& o, OBJECT_DATA& attacker, PushKind kind)
         return true;
     if (cls == 204 || rules::InRange(cls, 459, 462))
         return true;
-    if (o.MasterEffects.StrongMindRate > 0 && gMasterLevelSkillTreeSystem.CheckStrongMindResist(&attacker, &o) == 1)
+    if (o.MasterEffects.StrongMindRate > 0 && gMomentStrongMindResist.Ask(&attacker, &o).value_or(0) == 1)
         return true;
     return HasBuffInSlots(o, {57, 61, 65, 146, 147, 241});
 }

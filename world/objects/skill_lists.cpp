@@ -1,11 +1,11 @@
 #include "world/objects/skill_lists.h"
 
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
-#include "world/skills/master_skill_tree.h"
 
 int32_t gSkillRequirementCheck = 1;
 
@@ -94,7 +94,7 @@ int gObjMagicAdd(OBJECT_DATA* lpObj, int skill, int level)
         return -1;
     if (player && !ClassMayUse(o, skill))
         return -1;
-    if (gMasterLevelSkillTreeSystem.HasMasterSkillOfBrand(&o, skill) || FindSlot(o, skill) >= 0)
+    if (gMomentHasMasterSkillOfBrand.Ask(&o, skill).value_or(false) || FindSlot(o, skill) >= 0)
         return -1;
     const int slot = FirstEmptySlot(o);
     if (slot < 0 || o.Magic[slot].Fill(skill, level) < 0)
@@ -109,7 +109,7 @@ int gObjWeaponMagicAdd(OBJECT_DATA* lpObj, int skill, int level)
     if (lpObj == nullptr || lpObj->Magic == nullptr)
         return -1;
     OBJECT_DATA& o = *lpObj;
-    if (!ClassMayUse(o, skill) || gMasterLevelSkillTreeSystem.ShowWeaponMasterSkill(&o, skill))
+    if (!ClassMayUse(o, skill) || gMomentShowWeaponMasterSkill.Ask(&o, skill).value_or(false))
         return -1;
     const int slot = FirstEmptySlot(o);
     if (slot < 0)
@@ -141,7 +141,7 @@ int gObjMagicAddFromItem(OBJECT_DATA* lpObj, int itemGroup, int itemIndex, int i
     if (command < 0 || command > o.Leadership + o.AddLeadership)
         return -1;
     if (o.Class > kMaxClass || gMagicDamage.IsClassSkill(o.Class, o.ChangeUp, learnt) < 1 ||
-        gMasterLevelSkillTreeSystem.HasMasterSkillOfBrand(&o, learnt) ||
+        gMomentHasMasterSkillOfBrand.Ask(&o, learnt).value_or(false) ||
         gMagicDamage.CheckSkillRequire(o.m_Index, learnt) < 0 || FindSlot(o, learnt) >= 0)
         return -1;
     const int slot = FirstEmptySlot(o);
@@ -166,7 +166,7 @@ int gObjMonsterMagicAdd(OBJECT_DATA* lpObj, int skill)
     int damage = 0;
     if (gMagicDamage.IsMasterSkill(skill))
     {
-        damage = gMasterLevelSkillTreeSystem.GetMonsterSkillDamage(skill);
+        damage = gMomentMonsterMasterSkillDamage.Ask(skill).value_or(0);
         if (damage == 0)
             damage = 1;
     }
@@ -185,7 +185,7 @@ int gObjMagicDel(OBJECT_DATA* lpObj, int skill)
 {
     if (lpObj == nullptr || lpObj->Magic == nullptr)
         return -1;
-    if (gMasterLevelSkillTreeSystem.HasWeaponMasterSkill(lpObj, skill))
+    if (gMomentHasWeaponMasterSkill.Ask(lpObj, skill).value_or(false))
         return -1;
     const int slot = FindSlot(*lpObj, skill);
     if (slot < 0)

@@ -1,6 +1,6 @@
 #include "world/objects/target_queries.h"
 
-#include "world/combat/dark_spirit.h"
+#include "world/data/moments.h"
 #include "world/economy/pexi_system.h"
 #include "world/base/client_engine.h"
 #include "world/objects/object_life_cycle.h"
@@ -16,8 +16,7 @@ constexpr int kPartySlots = 5;
 
 void ReleaseRavenTarget(int owner, int target)
 {
-    if (CDarkSpirit* raven = gObjDarkSpirit(owner))
-        raven->ReleaseTarget(target);
+    gMomentRavenTargetGone.Raise(owner, target);
 }
 } // namespace
 

@@ -1,7 +1,7 @@
 #include "world/skills/continuous_effect_attack.h"
 
-#include "world/combat/obj_attack.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_table.h"
@@ -197,7 +197,7 @@ void CContinuousEffectAttackManager::Touch(CEffectAttackInfo& a, OBJECT_DATA& u)
     ++a.HitCount[position];
     if (!gObjIndexInRange(a.CasterIndex))
         return;
-    gObjAttack.ResolveAttack(&gObj[a.CasterIndex], &u, nullptr, 0, 0, static_cast<int>(u.Life * 30 / 100), 0, 0, 0, 0);
+    gMomentAttackDue.Raise(&gObj[a.CasterIndex], &u, nullptr, 0, 0, static_cast<int>(u.Life * 30 / 100), 0, 0, 0, 0);
     if (gObjCanReceiveBuff(&u, kWaveBuff))
         gObjAddBuffEffect(&u, kWaveBuff, 0, 0, 0, 0, 2, 0, -1);
 }

@@ -1,6 +1,6 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/combat/obj_attack.h"
+#include "world/data/moments.h"
 #include "world/objects/map.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_messages.h"
@@ -86,7 +86,7 @@ bool Picked(int position, int sure, int drawn)
 
 void Attack(OBJECT_DATA& caster, OBJECT_DATA& target, CMagicInf* slot, bool message, int combo, int hitNumber)
 {
-    gObjAttack.ResolveAttack(&caster, &target, slot, message ? 1 : 0, 0, 0, combo, static_cast<uint8_t>(hitNumber),
+    gMomentAttackDue.Raise(&caster, &target, slot, message ? 1 : 0, 0, 0, combo, static_cast<uint8_t>(hitNumber),
                              0, 0);
 }
 

@@ -2,9 +2,9 @@
 // half of the family.
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/combat/obj_attack.h"
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
@@ -208,7 +208,7 @@ int mls::FrustumPasses(const SkillCall& c, bool widened, HitStep afterHit)
         return 0;
     SetSkillFrustum(k->m_Index, SkillAngleToward(*k, *t), 1.5, SkillDistance(c.skill) + 1);
     Announce(*k, c.skill->m_Skill, t->m_Index, 1);
-    if (widened && IsUser(*k) && gObjAttack.CheckPvpAllowed(k, t) == 0)
+    if (widened && IsUser(*k) && gMomentPvpAllowed.Ask(k, t).value_or(1) == 0)
         return 1;
     const bool everyone = widened && gConfigread.NonPK == 0 && g_GensSystem.IsMapBattleZone(k->MapNumber);
     for (int pass = 0; pass < 3; ++pass)
@@ -509,7 +509,7 @@ void MLS_SkillMonkBarrageJustOneTarget(int attacker, CMagicInf* skill, int targe
         const bool battleZone = gConfigread.NonPK == 0 && g_GensSystem.IsMapBattleZone(k->MapNumber);
         const bool siege = rules::IsCastleSiegeServer() && t.MapNumber == SIEGE_MAP &&
                            gWorldState.castleSiege.State == SIEGE_STATE_STARTSIEGE;
-        if (!battleZone && !siege && IsUser(*k) && gObjAttack.CheckPvpAllowed(k, &t) == 0)
+        if (!battleZone && !siege && IsUser(*k) && gMomentPvpAllowed.Ask(k, &t).value_or(1) == 0)
             return;
     }
     else if (t.Type != OBJ_USER && t.Class != 707)

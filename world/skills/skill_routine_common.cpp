@@ -1,7 +1,7 @@
 #include "world/skills/skill_routine_common.h"
 
 #include "world/combat/calc_character.h"
-#include "world/combat/obj_attack.h"
+#include "world/data/moments.h"
 #include "world/monsters/bot_buff.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/object_messages.h"
@@ -40,7 +40,7 @@ void Announce(OBJECT_DATA& caster, int skill, int target, int success)
 
 void Hit(OBJECT_DATA& caster, OBJECT_DATA& target, CMagicInf* slot, int announce, int combo, int hitNumber)
 {
-    gObjAttack.ResolveAttack(&caster, &target, slot, announce, 0, 0, combo, static_cast<uint8_t>(hitNumber), 0, 0);
+    gMomentAttackDue.Raise(&caster, &target, slot, announce, 0, 0, combo, static_cast<uint8_t>(hitNumber), 0, 0);
 }
 
 void DelayedHit(OBJECT_DATA& caster, int target, int skill, int delayMs, int parameter, int code)

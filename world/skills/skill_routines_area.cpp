@@ -2,8 +2,8 @@
 // curses, the area strike at a point with its limits, and the pulsed area of skill 225.
 #include "common/log.h"
 #include "platform/crt_random.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/instanced/doppelganger.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -394,6 +394,6 @@ int SkillDoppelganger239(const SkillCall& call)
 {
     if (At(call.caster) == nullptr)
         return 0;
-    g_DoppleganerEvent.KillerSkillAttack(call.caster, SkillOf(call), call.target);
+    gMomentEventKillerSkill.Raise(call.caster, SkillOf(call), call.target);
     return 1;
 }

@@ -3,12 +3,12 @@
 // the archangel's will 740.
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/combat/obj_attack.h"
 #include "world/combat/script_call.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/geometry.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/object_messages.h"
@@ -59,7 +59,7 @@ bool OneTargetAllowed(OBJECT_DATA& k, OBJECT_DATA& t, int skill)
     {
         const bool battleZone =
             gConfigread.NonPK == 0 && k.MapNumber <= 116 && g_GensSystem.IsMapBattleZone(k.MapNumber);
-        if (!battleZone && IsUser(k) && gObjAttack.CheckPvpAllowed(&k, &t) != 1)
+        if (!battleZone && IsUser(k) && gMomentPvpAllowed.Ask(&k, &t).value_or(1) != 1)
             return false;
     }
     else if (t.Type != OBJ_MONSTER && HasOwner(t) && t.m_Index != k.DuelPartner)

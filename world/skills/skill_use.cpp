@@ -3,13 +3,13 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/combat/combo_attack.h"
-#include "world/combat/obj_attack.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
 #include "world/base/settings/ini_settings.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/objects/magic_slots.h"
 #include "world/objects/map.h"
@@ -393,7 +393,7 @@ int CObjUseSkill::DispatchSkill(int index, int target, CMagicInf* skill, int com
         return answer;
     if (!gObjIndexInRange(target))
         return 0;
-    gObjAttack.ResolveAttack(&o, &gObj[target], skill, 1, 0, 0, 0, 0, 0, 0);
+    gMomentAttackDue.Raise(&o, &gObj[target], skill, 1, 0, 0, 0, 0, 0, 0);
     return 1;
 }
 

@@ -1,11 +1,10 @@
 // Skill 63 calls the caster's party to his side, where the map's summon settings allow it.
+#include "world/data/moments.h"
 #include "world/skills/summon_skill.h"
 
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/data/world_state.h"
-#include "world/events/instanced/illusion_temple.h"
-#include "world/events/world/ferea_boss_zone.h"
 #include "world/base/config_read.h"
 #include "world/base/geometry.h"
 #include "world/base/language_system.h"
@@ -52,7 +51,7 @@ bool MapAllowsSummon(const OBJECT_DATA& k)
         return false;
     if (map == 39 && !rules::IsCastleSiegeServer())
         return false;
-    return !(InRange(map, 45, 50) && g_IllusionTempleEvent.CheckRelicsHolder(k.m_Index));
+    return !(InRange(map, 45, 50) && gMomentRelicHolder.Ask(k.m_Index));
 }
 
 bool IsBusy(const OBJECT_DATA& k)
@@ -63,7 +62,7 @@ bool IsBusy(const OBJECT_DATA& k)
 bool InBossArea(const OBJECT_DATA& k)
 {
     if (k.MapNumber == 112)
-        return g_FereaBossZone.IsInBossZone(k.m_Index);
+        return gMomentInMapBossZone.Ask(k.m_Index).has_value();
     return k.MapNumber == 113 && InRange(k.X, 14, 47) && InRange(k.Y, 202, 236);
 }
 

@@ -1,10 +1,9 @@
 #include "world/skills/transform_ring.h"
 
 #include "world/combat/calc_character.h"
-#include "world/events/instanced/illusion_temple.h"
-#include "world/events/siege/castle_siege.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
@@ -66,9 +65,9 @@ int LookOfRings(const OBJECT_DATA& u)
 // In a running illusion temple the team's look stands in for the ring's.
 int TempleLook(const OBJECT_DATA& u, int look)
 {
-    if (u.MapNumber < 45 || u.MapNumber > 50 || g_IllusionTempleEvent.GetTempleState(u.MapNumber - 45) == 0)
+    if (u.MapNumber < 45 || u.MapNumber > 50 || gMomentTempleState.Ask(u.MapNumber - 45).value_or(0) == 0)
         return look;
-    switch (g_IllusionTempleEvent.GetUserTeam(u.MapNumber, u.m_Index))
+    switch (gMomentTempleTeam.Ask(u.MapNumber, u.m_Index).value_or(-1))
     {
     case 0:
         return 404;
@@ -117,7 +116,7 @@ int gObjCheckTransformRing(int index)
     u.SkinClass = look;
     gObjViewportListProtocolCreate(&u);
     if (rules::IsCastleSiegeServer())
-        g_CastleSiege.ApplyJoinSideMark(index);
+        gMomentSideMarkDue.Raise(index);
     const uint8_t frame[5] = {0xC1, 0x05, 0xB8, 0x01, u.KillCounter};
     ClientPacketSend(index, frame, sizeof(frame));
     return 1;

@@ -4,6 +4,7 @@
 // minute, fills itself with monsters and lets everyone fight while the floor collapses ring by ring; the last
 // user standing, or the best scorer alive at time-out, wins.
 #include "world/data/moments.h"
+#include "world/data/world_state.h"
 #include "world/events/instanced/chaos_castle_arena.h"
 
 #include <array>
@@ -15,7 +16,6 @@
 struct Death;
 struct OBJECT_DATA;
 
-constexpr int CHAOS_CASTLE_COUNT = 7;
 constexpr int CHAOS_CASTLE_CLASSES = 8;
 
 // The fixed figures of each castle.
