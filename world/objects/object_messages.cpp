@@ -5,7 +5,7 @@
 #include "world/economy/pexi_system.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/obj_attack.h"
-#include "world/monsters/monster_actions.h"
+#include "world/data/moments.h"
 #include "world/objects/battle_ground.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/guild_war_summons.h"
@@ -210,7 +210,7 @@ void gObjProcessMessages(OBJECT_DATA* lpObj)
         if (IsCoreMagriffiMessage(*lpObj, code))
             gLog.LogAdd("[COREMAGRIFFI][MSG_PROC] (%d)(%d)(%d: %d)", SlotOf(lpObj), lpObj->Class, i, code);
         if (lpObj->Type == OBJ_MONSTER || lpObj->Type == OBJ_NPC)
-            gObjMonsterMessageProc(lpObj, code, sender, subCode);
+            gMomentMonsterMessage.Raise(*lpObj, code, sender, subCode);
         else
             gObjUserMessageProc(lpObj, code, sender, subCode);
         queue[i].Code = -1;
