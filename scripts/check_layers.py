@@ -49,6 +49,11 @@ RULES = [
     ("world/objects/experience.h", "data"),
     ("world/objects/viewport_records.*", "data"),
     ("world/objects/viewport_entry.h", "data"),
+    # the monster attribute tables and their file reading: loaded tables the object code reads
+    ("world/monsters/monster_xml.h", "data"),
+    ("world/monsters/monster_attr.*", "data"),
+    ("world/monsters/custom_monster_attr.*", "data"),
+    ("world/monsters/monster_act_flags.h", "data"),
     # client senders, message layouts and link requests are the wire, under every feature
     ("world/protocol/*_senders.*", "wire"),
     ("world/protocol/*_senders_*", "wire"),
@@ -68,6 +73,18 @@ RULES = [
     ("world/combat/exp_manager.*", "objects"),
     # a formula call over the script host, for every feature's formulas
     ("world/combat/script_call.h", "base"),
+    # the kill-count list and its report to the storage server
+    ("world/monsters/monster_kill_count.*", "wire"),
+    # what an object keeps of a monster's fight (who hit it, who threatens it) and its set-up from the tables
+    ("world/monsters/monster_hit_damage.*", "objects"),
+    ("world/monsters/monster_ai_agro.*", "objects"),
+    ("world/monsters/monster_setup.*", "objects"),
+    ("world/monsters/monster_set_base.*", "objects"),
+    ("world/monsters/monster_object_common.h", "objects"),
+    # the wandering quest NPCs are placed and moved by the per-second pass
+    ("world/monsters/quest_npc_teleport.*", "objects"),
+    # the excellent option picks of new items
+    ("world/monsters/excellent_option_picks.*", "items"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
     ("world/social/*", "social"),

@@ -45,14 +45,27 @@
 #include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/events/monster_event_steps.h"
+#include "world/monsters/bot_buff.h"
+#include "world/monsters/bot_system.h"
+#include "world/monsters/evolution_monster_mng.h"
+#include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_bosses.h"
 #include "world/events/world/worm_trainer.h"
 #include "world/monsters/monster_death_message.h"
+#include "world/monsters/monster_herd.h"
+#include "world/monsters/monster_skill.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/player_records.h"
+#include "world/protocol/attack_requests.h"
+#include "world/protocol/movement_requests.h"
+#include "world/protocol/trade.h"
+#include "world/quests/quest_exp_prog_mng.h"
+#include "world/quests/quest_info.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_brands.h"
 #include "world/skills/skill_use.h"
@@ -655,4 +668,220 @@ constinit AskMoment<EventSaysYes, int> gMomentInMapBossZone = {
 // The killer skill of an event's map: the doppelganger's.
 constinit NotifyMoment<int, int, int> gMomentEventKillerSkill = {
     [](int killer, int skill, int target) { g_DoppleganerEvent.KillerSkillAttack(killer, skill, target); },
+};
+
+// --- the monster code's own steps (the object code and the fights tell the monsters) ---
+// A monster's or NPC's tick: its action.
+constinit NotifyMoment<OBJECT_DATA&> gMomentMonsterActionTick = {
+    [](OBJECT_DATA& obj) { gObjMonsterActionTick(&obj); },
+};
+
+// A monster or NPC takes a message: the monster's message steps.
+constinit NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterMessage = {
+    [](OBJECT_DATA& obj, int code, int sender, int parameter) { gObjMonsterMessageProc(&obj, code, sender, parameter); },
+};
+
+// An object's monster skill elements tick.
+constinit NotifyMoment<OBJECT_DATA&> gMomentSkillElementTick = {
+    [](OBJECT_DATA& obj) { gObjSkillElementTick(&obj); },
+};
+
+// A dead monster or NPC is due back: its respawn.
+constinit AskMoment<EventSaysYes, int> gMomentMonsterBack = {
+    [](int index) -> std::optional<EventSaysYes> {
+        if (gObjMonsterRespawn(index) == 0)
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// A monster of a herd dies: its herd.
+constinit NotifyMoment<OBJECT_DATA&> gMomentHerdMemberDies = {
+    [](OBJECT_DATA& obj) { static_cast<MonsterHerd*>(obj.Herd)->MemberDied(&obj); },
+};
+
+// An evolving monster dies: its run.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentEvolvingMonsterDies = {
+    [](OBJECT_DATA& monster, OBJECT_DATA& attacker) { g_EvoMonMng.OnMonsterDie(&monster, &attacker); },
+};
+
+// A second of an evolving run's monster: its run's timers.
+constinit NotifyMoment<OBJECT_DATA&, int, uint32_t> gMomentEvolvingMonsterSecond = {
+    EvolutionMonsterOnSecond,
+};
+
+// A user's object closes: his evolving run.
+constinit NotifyMoment<int> gMomentOwnerCloses = {
+    [](int index) { g_EvoMonMng.OnOwnerLeave(index); },
+};
+
+// The owner of an evolving monster: as its run knows him.
+constinit AskMoment<int, int> gMomentEvolvingMonsterOwner = {
+    [](int index) -> std::optional<int> { return g_EvoMonMng.GetOwnerIndex(index); },
+};
+
+// The evolving monsters are on: by their file.
+constinit AskMoment<EventSaysYes> gMomentEvolvingMonstersOn = {
+    []() -> std::optional<EventSaysYes> {
+        if (!g_EvoMonMng.IsEnabled())
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// A user's summon takes his side: the illusion.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentSummonTakesSides = {
+    [](OBJECT_DATA& user, int other) { gObjCallSummonToDefend(&user, other); },
+};
+
+// A user's trade partner is a bot: the crafting bot takes the trade.
+constinit NotifyMoment<int, int> gMomentBotTradePartner = {
+    [](int bot, int user) {
+        if (GetBotType(bot) == BOT_TYPE_CRAFTER)
+            BotCraftExchange(user, gObj[bot].BotId);
+    },
+};
+
+// A bot's buff duration: its buff list.
+constinit AskMoment<int, int, int> gMomentBotBuffTime = {
+    [](int bot, int skill) -> std::optional<int> { return GetBotBuffTime(bot, skill); },
+};
+
+// The spawn table is loaded: the blood castles' fixed monsters.
+constinit NotifyMoment<std::vector<MonsterSpawnSpot>&> gMomentEventSpawnSpots = {
+    BloodCastleSpawnSpots,
+};
+
+// --- the events' monsters in the monster code ---
+// A monster's tick its zone runs: the Ferea boss, the lake's boss (each by its class).
+constinit AskMoment<EventSaysYes, OBJECT_DATA&> gMomentMonsterTickTaken = {
+    FereaBossTakesTick,
+    NixiesLakeBossTakesTick,
+};
+
+// A gate object's tick: the Kalima gates.
+constinit NotifyMoment<OBJECT_DATA&> gMomentGateObjectTick = {
+    KalimaGateTick,
+};
+
+// A monster's act by its class: the soccer ball, the imperial guardian's monsters.
+constinit AskMoment<bool, OBJECT_DATA&> gMomentMonsterActByClass = {
+    BattleSoccerBallAct,
+    ImperialGuardianMonsterAct,
+};
+
+// A monster that may act: the castle's mercenaries choose, then the doppelganger's circle.
+constinit NotifyMoment<OBJECT_DATA&> gMomentMonsterActs = {
+    MercenaryAct,
+    DoppelgangerMagicCircle,
+};
+
+// A boss attacks with its own skills: the battle core's, Ferea's, the lake's (each by its class).
+constinit AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&> gMomentBossSkillAttack = {
+    CoreMagriffiBossAttack,
+    FereaBossAttack,
+    NixiesLakeBossAttack,
+};
+
+// A follower's target: the imperial maps' rule, then the obelisk war's.
+constinit AskMoment<EventSaysYes, OBJECT_DATA&, int> gMomentFollowerTargetRefused = {
+    ImperialGuardianRefusesTarget,
+    ArcaBattleRefusesTarget,
+};
+
+// An idle act: the battle core's boss and illusions, Ferea (each by its class).
+constinit NotifyMoment<OBJECT_DATA&> gMomentMonsterIdleAct = {
+    CoreMagriffiOnIdle,
+    FereaBossOnIdle,
+};
+
+// A chasing monster lost its target's line: Ferea.
+constinit NotifyMoment<OBJECT_DATA&> gMomentMonsterLosesTarget = {
+    FereaBossOnTargetLost,
+};
+
+// The battle core's boss comes back: the battle core.
+constinit NotifyMoment<OBJECT_DATA&> gMomentCoreBossRespawns = {
+    CoreMagriffiOnBossRespawn,
+};
+
+// A monster comes back: the dragons, the attack event, the golden invasion forget it.
+constinit NotifyMoment<int, bool&> gMomentEventMonsterForgotten = {
+    DragonEventForgets,
+    AttackEventForgets,
+    EledoradoForgets,
+};
+
+// A monster of an event's map comes back: the devil squares' cells.
+constinit AskMoment<EventSaysYes, OBJECT_DATA&, int16_t&, int16_t&> gMomentEventMapRespawnCell = {
+    DevilSquareRespawnCell,
+};
+
+// A monster of an event's list comes back: the events' own monsters, then the invasions'.
+constinit AskMoment<EventRespawn, OBJECT_DATA&> gMomentEventListRespawn = {
+    EventMonSetBaseRespawn,
+    InvasionRespawn,
+};
+
+// An AI element calls in monsters: Kanturu's.
+constinit NotifyMoment<int> gMomentAiElementSummons = {
+    [](int group) { g_KanturuMonsterMng.SetMonsters(group); },
+};
+
+// A boss's skill units to choose from: Ferea's.
+constinit AskMoment<int, int> gMomentBossSkillChoices = {
+    FereaBossSkillChoices,
+};
+
+// The ice square: the lake's boss.
+constinit AskMoment<EventSaysYes> gMomentIceSquarePhase = {
+    NixiesLakeIceSquarePhase,
+};
+
+// A healer's most wounded ally: the imperial guardian's zone.
+constinit AskMoment<int, const OBJECT_DATA&> gMomentWeakestZoneAlly = {
+    ImperialGuardianWeakestAlly,
+};
+
+// A boss's skill element: Ferea's, the lake's (each by its kind).
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&, int> gMomentBossSkillElement = {
+    FereaBossSkillElement,
+    NixiesLakeSkillElement,
+};
+
+// --- a monster's kill for the quests ---
+// A quest monster is killed: the quest's kill, then the third quest's.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled = {
+    [](OBJECT_DATA& monster, int killer) {
+        g_QuestInfo.OnQuestMonsterKill(monster.m_Index, killer);
+        g_QuestInfo.OnThirdQuestMonsterKill(monster.m_Index);
+    },
+};
+
+// A user killed a monster: the experience quests' kill, then their item drop.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster = {
+    [](OBJECT_DATA& user, OBJECT_DATA& monster) {
+        g_QuestExpProgMng.KillMonster(&user, &monster);
+        g_QuestExpProgMng.MonsterKillQuestItemDrop(&user, &monster);
+    },
+};
+
+// --- the requests a monster or a bot sends: the client request handlers ---
+constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterAttackRequest = {
+    CGAttack,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterSkillRequest = {
+    CGMagicAttack,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterDurationRequest = {
+    CGDurationMagicRecv,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterMultiSkillRequest = {
+    static_cast<void (*)(const uint8_t*, int, int)>(CGMultiSkillAttackRecv),
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterWalkRequest = {
+    CGPathMoveRecv,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse = {
+    CGTradeResponseRecv,
 };

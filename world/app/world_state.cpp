@@ -10,6 +10,7 @@
 #include "world/events/siege/crywolf_altar.h"
 #include "world/events/world/exp_event.h"
 #include "world/events/world/ferea_boss_zone.h"
+#include "world/events/world/kundun_event.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
 
@@ -29,4 +30,5 @@ constinit const WorldState gWorldState{
     .devilSquareFinal = g_DevilSquareFinal,
     .lastManStanding = g_LastManStanding,
     .expEvent = g_ExpEvent,
+    .kundun = g_KundunEvent,
 };

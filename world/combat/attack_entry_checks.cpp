@@ -14,8 +14,6 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/topic_logs.h"
-#include "world/monsters/evolution_monster_mng.h"
-#include "world/monsters/monster_actions.h"
 #include "world/objects/battle_ground.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_predicates.h"
@@ -237,7 +235,7 @@ AttackVerdict TargetState(AttackHit& hit)
         return AttackVerdict::Swallow;
     if (t.Class == kSoccerBall)
     {
-        gObjMonsterMessageProc(&t, hit.skill != nullptr ? 7 : 6, a.m_Index, 0);
+        gMomentMonsterMessage.Raise(t, hit.skill != nullptr ? 7 : 6, a.m_Index, 0);
         if (hit.sendSkillMessage != 0)
             GCMagicAttackSend(&a, hit.skillNumber, t.m_Index, 1);
         return AttackVerdict::Swallow;
@@ -285,7 +283,7 @@ bool attack::GuardedEvolvingMonster(const OBJECT_DATA& a, const OBJECT_DATA& t)
 {
     if (t.Class != 681 && t.Class != 690)
         return false;
-    const int owner = g_EvoMonMng.GetOwnerIndex(t.m_Index);
+    const int owner = gMomentEvolvingMonsterOwner.Ask(t.m_Index).value_or(-1);
     if (owner == -1 || owner == a.m_Index)
         return false;
     for (int slot = 0; slot < 5 && a.PartyNumber >= 0; ++slot)

@@ -7,12 +7,13 @@
 #include "world/combat/dark_spirit.h"
 #include "world/combat/hit_terms.h"
 #include "world/combat/obj_attack.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/economy/pexi_system.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
-#include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_act_flags.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/rule_values.h"
@@ -123,9 +124,9 @@ AttackVerdict AttackSetUp(AttackHit& hit)
 
     // Summons take sides.
     if (IsUser(a) && ObjectAt(a.SummonIndex) != nullptr)
-        gObjCallSummonToDefend(&a, t.m_Index);
+        gMomentSummonTakesSides.Raise(a, t.m_Index);
     if (IsUser(t) && ObjectAt(t.SummonIndex) != nullptr)
-        gObjCallSummonToDefend(&t, a.m_Index);
+        gMomentSummonTakesSides.Raise(t, a.m_Index);
     if (t.Class == kIllusionSummon)
     {
         t.TargetNumber = static_cast<int16_t>(a.m_Index);

@@ -17,8 +17,6 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"
-#include "world/monsters/evolution_monster_mng.h"
-#include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/battle_ground.h"
 #include "world/objects/death_penalty.h"
@@ -559,7 +557,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
         return 0;
     if (t.Class == 681 || t.Class == 690)
     {
-        const int evolutionOwner = g_EvoMonMng.GetOwnerIndex(t.m_Index);
+        const int evolutionOwner = gMomentEvolvingMonsterOwner.Ask(t.m_Index).value_or(-1);
         if (evolutionOwner >= 0 && evolutionOwner != a.m_Index && !PartyHolds(a.PartyNumber, evolutionOwner))
             return 0;
     }
@@ -571,7 +569,7 @@ int CDarkSpirit::RunAttack(OBJECT_DATA* owner, OBJECT_DATA* target, int kind, in
         return 1;
     if (IsMonster(t) && t.Class == kSoccerBall)
     {
-        gObjMonsterMessageProc(&t, 6, a.m_Index, 0);
+        gMomentMonsterMessage.Raise(t, 6, a.m_Index, 0);
         return 1;
     }
     if ((IsUser(a) && !Playing(a)) || (IsUser(t) && !Playing(t)))

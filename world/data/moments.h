@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <initializer_list>
 #include <optional>
+#include <vector>
 
 struct OBJECT_DATA;
 
@@ -353,3 +354,90 @@ extern NotifyMoment<int> gMomentSideMarkDue;
 extern AskMoment<EventSaysYes, int> gMomentInMapBossZone;
 // The killer skill of an event's map strikes (the caster, the skill, the target).
 extern NotifyMoment<int, int, int> gMomentEventKillerSkill;
+
+// --- the monster code's own steps (the object code and the fights tell the monsters) ---
+// A monster's or NPC's tick that no monster AI runs: its action.
+extern NotifyMoment<OBJECT_DATA&> gMomentMonsterActionTick;
+// A monster or NPC takes a message (the code, the sender, the parameter): from its queue, or at once from a hit.
+extern NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterMessage;
+// An object in play: its monster skill elements' tick, before its timed skills count down.
+extern NotifyMoment<OBJECT_DATA&> gMomentSkillElementTick;
+// A dead monster or NPC that nothing took is due back (its slot): yes when it is back in the world; none leaves it
+// dead or removed.
+extern AskMoment<EventSaysYes, int> gMomentMonsterBack;
+// A monster of a herd dies, once its death's steps ran: its herd hears of it.
+extern NotifyMoment<OBJECT_DATA&> gMomentHerdMemberDies;
+// A player's evolving monster dies (the monster, the attacker).
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentEvolvingMonsterDies;
+// A second of a monster of an evolving run (its slot, now): the run's time limit and the awakening.
+extern NotifyMoment<OBJECT_DATA&, int, uint32_t> gMomentEvolvingMonsterSecond;
+// A user's object closes (his slot): the monsters he owns end with him.
+extern NotifyMoment<int> gMomentOwnerCloses;
+// The owner of an evolving monster (its slot): -1 when none.
+extern AskMoment<int, int> gMomentEvolvingMonsterOwner;
+// The evolving monsters are switched on.
+extern AskMoment<EventSaysYes> gMomentEvolvingMonstersOn;
+// A user attacked or attacking whose summon is out (the user, the other side): the summon may take his side.
+extern NotifyMoment<OBJECT_DATA&, int> gMomentSummonTakesSides;
+// A user's trade partner is a bot (the bot, the user): the bot's kind takes the trade.
+extern NotifyMoment<int, int> gMomentBotTradePartner;
+// A bot's buff duration for a skill (the bot, the skill): 0 when it has none.
+extern AskMoment<int, int, int> gMomentBotBuffTime;
+// The spawn table is loaded: the events' fixed monsters, as fixed spots for its end.
+struct MonsterSpawnSpot;
+extern NotifyMoment<std::vector<MonsterSpawnSpot>&> gMomentEventSpawnSpots;
+
+// --- the events' monsters in the monster code (its tick, its attacks, its respawn, its skills) ---
+// A monster's tick that its event's zone runs itself (a boss): yes ends the tick there.
+extern AskMoment<EventSaysYes, OBJECT_DATA&> gMomentMonsterTickTaken;
+// A gate object's tick (attribute 51-58): its event checks whether it vanishes.
+extern NotifyMoment<OBJECT_DATA&> gMomentGateObjectTick;
+// A monster's act that its event runs by the monster's class: whether the tick goes on after it.
+extern AskMoment<bool, OBJECT_DATA&> gMomentMonsterActByClass;
+// A monster that may act: the events' steps before its mood decision.
+extern NotifyMoment<OBJECT_DATA&> gMomentMonsterActs;
+// A boss of an event attacks its target with its own skills: yes when it did.
+extern AskMoment<EventSaysYes, OBJECT_DATA&, OBJECT_DATA&> gMomentBossSkillAttack;
+// A follower found an object to fight (the follower, the object): an event's rule may refuse it.
+extern AskMoment<EventSaysYes, OBJECT_DATA&, int> gMomentFollowerTargetRefused;
+// An idle act of a monster that is no lord: the events' bosses' own idle steps.
+extern NotifyMoment<OBJECT_DATA&> gMomentMonsterIdleAct;
+// A chasing monster lost the line to its target: an event's boss may move to another user.
+extern NotifyMoment<OBJECT_DATA&> gMomentMonsterLosesTarget;
+// The battle core's boss comes back.
+extern NotifyMoment<OBJECT_DATA&> gMomentCoreBossRespawns;
+// A monster comes back (its slot): the events whose lists hold it forget it (forgotten: set when one did).
+extern NotifyMoment<int, bool&> gMomentEventMonsterForgotten;
+// A monster of an event's map comes back: the event's cell for it (yes with the cell set).
+extern AskMoment<EventSaysYes, OBJECT_DATA&, int16_t&, int16_t&> gMomentEventMapRespawnCell;
+// A monster of an event's list comes back: its event regenerates it, or it stands on its start cell again.
+enum class EventRespawn
+{
+    Regenerated,
+    AtStartCell,
+};
+extern AskMoment<EventRespawn, OBJECT_DATA&> gMomentEventListRespawn;
+// A monster AI element calls in a group of monsters (the group).
+extern NotifyMoment<int> gMomentAiElementSummons;
+// The number of skill units a boss of an event chooses from (the boss).
+extern AskMoment<int, int> gMomentBossSkillChoices;
+// The lake's boss casts its ice square.
+extern AskMoment<EventSaysYes> gMomentIceSquarePhase;
+// The healer of an event's zone looks for its most wounded ally (the healer): its index, -1 none.
+extern AskMoment<int, const OBJECT_DATA&> gMomentWeakestZoneAlly;
+// A skill element of an event's boss strikes (the boss, the target, the element's kind).
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&, int> gMomentBossSkillElement;
+
+// --- a monster's kill for the quests ---
+// A quest monster (classes 409-412) is killed (the monster, the killer).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled;
+// A user killed a monster (the user, the monster): his quests count it.
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster;
+
+// --- the requests a monster or a bot sends as a client would (the frame, its size, the sender) ---
+extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterAttackRequest;
+extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterSkillRequest;
+extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterDurationRequest;
+extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterMultiSkillRequest;
+extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterWalkRequest;
+extern NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse;

@@ -265,6 +265,15 @@ struct ExpEventWorldState
     float ExpBonus = 0.0f; // of the file: the experience of kills on map 40 while it is set
 };
 
+// --- Kundun ---
+
+// The settings of the boss's life refill that the boss's own step reads.
+struct KundunWorldState
+{
+    int32_t LogSaveTime = 0; // 1: Kundun's status log
+    int32_t HP = 0;          // "KundunRefill": the count of refills between extra refills
+};
+
 // The parts, each bound to its event's object.
 struct WorldState
 {
@@ -282,6 +291,7 @@ struct WorldState
     const DevilSquareFinalWorldState& devilSquareFinal;
     const LastManStandingWorldState& lastManStanding;
     const ExpEventWorldState& expEvent;
+    const KundunWorldState& kundun;
 };
 
 extern const WorldState gWorldState;

@@ -7,7 +7,7 @@
 #include "world/items/excellent_options.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_hit_damage.h"
 #include "world/objects/object_table.h"
 #include "world/wire/item_create.h"
 

@@ -6,7 +6,7 @@
 #include "world/drops/drop_rolls.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_act_flags.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"

@@ -1,6 +1,7 @@
 // The all-monster, event and set lists of the death drop: their files, the event switches and the pickers that
 // turn a chosen band into one item.
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_drop_control.h"
 #include "world/events/world/vyr_rummy.h"
@@ -10,7 +11,6 @@
 #include "world/base/random_pickers.h"
 #include "world/items/item_attribute.h"
 #include "world/items/set_item.h"
-#include "world/monsters/evolution_monster_mng.h"
 #include "world/objects/object_data.h"
 
 namespace
@@ -136,7 +136,7 @@ int ItemDropControl::CheckEventType(int type) const
     if (type == 11)
         return MinigameOn() ? 11 : kEventOff;
     if (type == 13)
-        return g_EvoMonMng.IsEnabled() ? 13 : kEventOff;
+        return gMomentEvolvingMonstersOn.Ask() ? 13 : kEventOff;
     return kEventOff;
 }
 

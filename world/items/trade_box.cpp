@@ -25,7 +25,6 @@
 #include "world/items/socket_option.h"
 #include "world/protocol/inventory_list_senders.h"
 #include "world/links/pellam_requests.h"
-#include "world/monsters/bot_system.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/inventory_operations.h"
@@ -141,8 +140,8 @@ void SendTradeResult(int index, uint8_t result)
 
 void CheckBotPartner(int partner, int index)
 {
-    if (gObjIsBot(&gObj[partner]) && GetBotType(partner) == BOT_TYPE_CRAFTER)
-        BotCraftExchange(index, gObj[partner].BotId);
+    if (gObjIsBot(&gObj[partner]))
+        gMomentBotTradePartner.Raise(partner, index);
 }
 
 // Renews the transformation look and tells the viewers after an equipment position changed.

@@ -4,6 +4,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
+#include "world/data/moments.h"
 #include "world/items/appearance.h"
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
@@ -16,7 +17,6 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/player_records.h"
-#include "world/protocol/trade.h"
 #include "world/protocol/trade_senders.h"
 #include "world/wire/item_create.h"
 #include "world/wire/service_link_sockets.h"
@@ -88,7 +88,7 @@ void StartBotCraftTrade(int userIndex, int botIndex)
     user.RequestTick = GetTickCount();
     bot.TargetNumber = static_cast<int16_t>(userIndex);
     const uint8_t accept[4] = {0xC1, 0x04, 0x37, 0x01};
-    CGTradeResponseRecv(accept, sizeof(accept), botIndex);
+    gMomentBotTradeResponse.Raise(accept, sizeof(accept), botIndex);
 }
 
 int CountBotTradeItems(int userIndex)

@@ -15,6 +15,7 @@
 #include "world/objects/formatted_notice.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
+#include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/social/party.h"
 
@@ -558,4 +559,17 @@ void GDReqEvoMonScoreSave(int userIndex, int32_t score, int32_t damage)
     request.Score = score;
     request.Damage = damage;
     wsKestrinLink.SendPacket(&request, sizeof(request));
+}
+
+void EvolutionMonsterOnSecond(OBJECT_DATA& o, int i, uint32_t now)
+{
+    using rules::InRange;
+    const int cls = o.Class;
+    if ((cls == EVO_MONSTER_CLASS || cls == EVO_SPECIAL_CLASS) &&
+        static_cast<uint64_t>(now - o.SpawnTick) > static_cast<uint64_t>(g_EvoMonMng.TimeLimitMinutes()) * 60000)
+        g_EvoMonMng.TimeLimitCheck(i);
+    // A stamp set ahead (the awakened monster's short pause) is not due yet: the difference is signed.
+    if (InRange(cls, EVO_AWAKENING_SUCCESS_CLASS, EVO_AWAKENING_FAIL_CLASS) &&
+        static_cast<int32_t>(now - o.SpawnTick) > static_cast<int32_t>(EVO_AWAKENING_WAIT_MS))
+        g_EvoMonMng.AwakeningTick(i);
 }

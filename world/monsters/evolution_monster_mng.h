@@ -95,3 +95,6 @@ void GDReqEvoMonMaxScore(int userIndex);
 void GDReqEvoMonScoreSave(int userIndex, int32_t score, int32_t damage);
 
 extern CEvolutionMonsterMng g_EvoMonMng;
+
+// A second of a monster of a run (its slot, now): the time limit of the run, the awakening once its pause ended.
+void EvolutionMonsterOnSecond(OBJECT_DATA& o, int i, uint32_t now);

@@ -3,16 +3,8 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/combat/obj_attack.h"
-#include "world/events/instanced/doppelganger.h"
-#include "world/events/instanced/imperial_guardian.h"
-#include "world/events/siege/arca_battle.h"
-#include "world/events/siege/battle_soccer.h"
-#include "world/events/siege/siege_npcs.h"
-#include "world/events/world/core_magriffi.h"
-#include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/kalima_gate.h"
-#include "world/events/world/nixies_lake.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/monsters/monster_ai_tables.h"
 #include "world/monsters/monster_bosses.h"
@@ -35,6 +27,7 @@ namespace
 constexpr int kFollowerAttribute = 100;
 constexpr int kFollowerLeash = 14;
 constexpr uint32_t kIllusionSummonWaitMs = 2000;
+constexpr int kIllusionClass = 707;
 
 // The target a monster may still fight: present, alive, not moving away, in play and not closing.
 bool IsFightableTarget(const OBJECT_DATA* t)
@@ -55,15 +48,6 @@ bool NeverActs(const OBJECT_DATA& o)
            (InClassRange(cls, 460, 462) && o.MapNumber == 58) || cls == 704 || cls == 705;
 }
 
-bool StopsAfterBossZoneCheck(OBJECT_DATA& o)
-{
-    if (o.Class == 734)
-        return g_FereaBoss.ActionTick(o.m_Index);
-    if (o.Class == 746)
-        return CNixiesLakeBoss::ProcBoss(o.m_Index);
-    return false;
-}
-
 bool StandsStill(int cls)
 {
     return InClassRange(cls, 524, 528) || InClassRange(cls, 598, 602) || InClassRange(cls, 627, 631) || cls == 704 ||
@@ -81,26 +65,11 @@ bool DispatchByClass(OBJECT_DATA& o)
         gObjTrapAct(&o);
         return true;
     }
-    if (cls == 200)
-    {
-        const int side = CBattleSoccer::BallGoalSide(&o);
-        if (side < 0)
-            return true;
-        gObjMonsterRespawn(o.m_Index);
-        CBattleSoccer::ScoreGoal(0, side);
-        return false;
-    }
-    if (InClassRange(cls, 504, 521))
-    {
-        g_ImperialGuardian.MonsterMoveProc(o.m_Index);
-        return true;
-    }
+    if (const std::optional<bool> goesOn = gMomentMonsterActByClass.Ask(o))
+        return *goesOn;
     if (StandsStill(cls))
         return false;
-    if (cls == 286 || cls == 287)
-        CMercenary::ChooseAction(o.m_Index);
-    if (InClassRange(o.MapNumber, 82, 90))
-        g_DoppleganerEvent.CheckMagicCircle(o.m_Index);
+    gMomentMonsterActs.Raise(o);
     if (MonsterHerd* herd = HerdOf(o))
         herd->MemberTick(&o);
     else
@@ -138,20 +107,8 @@ void MonsterSkillAttack(OBJECT_DATA& o)
         gObjMonsterResetAction(o);
         return;
     }
-    switch (o.Class)
-    {
-    case 716:
-        g_CoreMagriffi.BossAttack(o.m_Index, t->m_Index);
+    if (gMomentBossSkillAttack.Ask(o, *t))
         return;
-    case 734:
-        FereaBoss::Attack(o.m_Index, t->m_Index);
-        return;
-    case 746:
-        CNixiesLakeBoss::Attack(o.m_Index, t->m_Index);
-        return;
-    default:
-        break;
-    }
     const bool useSkill = platform::rand() % 4 != 0 && o.Class != 504 &&
                           (o.Class != 681 || g_EvoMonMng.IsEvolvedMonster(o.m_Index));
     if (useSkill)
@@ -202,11 +159,7 @@ void IdleTargetSearch(OBJECT_DATA& o)
     else if (o.Attribute == kFollowerAttribute)
     {
         found = gObjMonsterFindNearestTarget(&o, InClassRange(o.Class, 678, 680) ? OBJ_USER : OBJ_MONSTER);
-        if (found >= 0 && InClassRange(o.MapNumber, 69, 72) &&
-            (o.Live == 0 || !g_ImperialGuardian.IsAttackableMonster(found)))
-            found = -1;
-        if (found >= 0 && gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR &&
-            !g_ArcaBattle.CanAttackObelisk(o.SummonIndex, gObj[found].Class))
+        if (found >= 0 && gMomentFollowerTargetRefused.Ask(o, found))
             found = -1;
     }
     else
@@ -238,10 +191,8 @@ void IdleAct(OBJECT_DATA& o)
     }
     if (o.Class == LORD_SILVESTER_CLASS)
         LordSilvesterIdle(o);
-    else if (InClassRange(o.Class, 716, 718))
-        CoreMagriffiIdle(o);
-    else if (o.Class == 734)
-        g_FereaBoss.IdleAct(o.m_Index);
+    else
+        gMomentMonsterIdleAct.Raise(o);
     if (!rests && o.MoveRange > 0 && !HasAnyBuff(o, {57, 61, 72, 146, 147, 241}))
     {
         const OBJECT_DATA* owner = o.Attribute == kFollowerAttribute ? ObjectAt(o.SummonIndex) : nullptr;
@@ -324,8 +275,7 @@ void ChaseAct(OBJECT_DATA& o)
     gObjMonsterSetMood(o, MONSTER_MOOD_IDLE, 0);
     o.TargetNumber = -1;
     o.ActionDelay = 500;
-    if (o.Class == 734)
-        g_FereaBoss.TeleportToRandomUser(o.m_Index);
+    gMomentMonsterLosesTarget.Raise(o);
 }
 
 void FleeAct(OBJECT_DATA& o)
@@ -365,17 +315,6 @@ void gObjMonsterWalkTowardTarget(OBJECT_DATA& o, const OBJECT_DATA& target)
     gObjMonsterSetMood(o, MONSTER_MOOD_WAITING, 10);
 }
 
-int gObjMonsterMood(const OBJECT_DATA& obj)
-{
-    return static_cast<int>((obj.ActionFlags & MONSTER_ACT_MOOD_MASK) >> 4);
-}
-
-void gObjMonsterSetMood(OBJECT_DATA& obj, int mood, int counter)
-{
-    obj.ActionFlags = (obj.ActionFlags & ~MONSTER_ACT_MOOD_MASK) | ((static_cast<uint32_t>(mood) << 4) & 0xF0);
-    obj.MoodCounter = static_cast<uint8_t>(counter);
-}
-
 void gObjMonsterResetAction(OBJECT_DATA& obj)
 {
     obj.ActionDelay = 1000;
@@ -403,14 +342,11 @@ void gObjMonsterActionTick(OBJECT_DATA* lpObj)
     if (static_cast<int64_t>(now - o.MonsterActionTick) < static_cast<int64_t>(o.ActionDelay) + o.ExtraActionDelay)
         return;
     o.MonsterActionTick = now;
-    if (NeverActs(o) || StopsAfterBossZoneCheck(o))
+    if (NeverActs(o) || gMomentMonsterTickTaken.Ask(o))
         return;
     if (InClassRange(o.Attribute, 51, 58))
     {
-        if (o.Attribute == 58)
-            CKalimaGate::CheckNextMapGateVanish(o.m_Index);
-        else
-            CKalimaGate::CheckGateVanish(o.m_Index);
+        gMomentGateObjectTick.Raise(o);
         return;
     }
     if (rules::IsCastleSiegeServer() && (o.Class == 278 || o.Class == 283 || o.Class == 288))
@@ -458,4 +394,15 @@ void gObjMonsterBaseAct(OBJECT_DATA* lpObj)
         IdleAct(o);
         break;
     }
+}
+
+void gObjCallSummonToDefend(OBJECT_DATA* lpUser, int attacker)
+{
+    if (lpUser == nullptr)
+        return;
+    OBJECT_DATA* summon = ObjectAt(lpUser->SummonIndex);
+    if (summon == nullptr || summon->Class != kIllusionClass || ObjectAt(summon->TargetNumber) != nullptr)
+        return;
+    summon->TargetNumber = static_cast<int16_t>(attacker);
+    gObjMonsterSetMood(*summon, MONSTER_MOOD_CHASING, 30);
 }

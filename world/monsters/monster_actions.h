@@ -2,6 +2,7 @@
 // The life of a monster between its creation and its death: the 500 ms action tick with its messages, the
 // mood decision, roaming, chasing and attacking through the same client requests players send, the
 // hit-damage list that names the killer, and the respawn at a cell of its spawn spot.
+#include "world/monsters/monster_act_flags.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/monsters/quest_npc_teleport.h"
@@ -9,16 +10,6 @@
 #include <cstdint>
 
 struct OBJECT_DATA;
-
-// ActionFlags: bits 0-2 and the mood in bits 4-7.
-constexpr uint32_t MONSTER_ACT_RESTING = 0x01;
-constexpr uint32_t MONSTER_ACT_ATTACKING = 0x02;
-constexpr uint32_t MONSTER_ACT_MOVING = 0x04;
-constexpr uint32_t MONSTER_ACT_MOOD_MASK = 0xF0;
-constexpr int MONSTER_MOOD_IDLE = 0;
-constexpr int MONSTER_MOOD_CHASING = 1;
-constexpr int MONSTER_MOOD_FLEEING = 2;
-constexpr int MONSTER_MOOD_WAITING = 3;
 
 // Monster messages (gObjMonsterMessageProc).
 enum MonsterMessage
@@ -47,8 +38,6 @@ enum MonsterMessage
     MONSTER_MSG_NIXIE_DEATH = 75,
 };
 
-int gObjMonsterMood(const OBJECT_DATA& obj);
-void gObjMonsterSetMood(OBJECT_DATA& obj, int mood, int counter);
 // Target, attacking, moving and mood cleared, ActionDelay 1000.
 void gObjMonsterResetAction(OBJECT_DATA& obj);
 // The monster's reach: AttackRange, plus 2 for an AttackType of 100 or more.
@@ -88,3 +77,5 @@ int gObjMonsterFindNearestMurderer(OBJECT_DATA* lpObj);
 void gObjMonsterAttack(OBJECT_DATA* lpObj, OBJECT_DATA* lpTarget);
 void gObjMonsterAreaMagicAttack(OBJECT_DATA* lpObj);
 
+// A user attacked or attacking: his summoned illusion takes the other side when it has no target.
+void gObjCallSummonToDefend(OBJECT_DATA* lpUser, int attacker);

@@ -1,6 +1,6 @@
 #include "world/monsters/monster_ai_agro.h"
 
-#include "world/monsters/monster_common.h"
+#include "world/monsters/monster_object_common.h"
 #include "world/objects/object_queries.h"
 
 void TMonsterAIAgro::Enter(int index)

@@ -1,9 +1,9 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/combat/obj_attack.h"
-#include "world/events/world/kanturu.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai.h"
 #include "world/monsters/monster_common.h"
@@ -291,7 +291,7 @@ int TMonsterAIElement::ElementSummonSet(OBJECT_DATA& o)
         return 1;
     GCMonsterSkillSend(&o, t, unit->Number);
     if (!rules::IsCastleSiegeServer())
-        g_KanturuMonsterMng.SetMonsters(6);
+        gMomentAiElementSummons.Raise(6);
     return 1;
 }
 

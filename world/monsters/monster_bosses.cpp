@@ -2,9 +2,8 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/world/core_magriffi.h"
-#include "world/events/world/kundun_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
@@ -26,8 +25,6 @@ constexpr int kEscortBuffDuration = 1209600000;
 constexpr double kIdleRefill = 10000;
 constexpr uint32_t kUnlockAfterMs = 60000;
 constexpr int kDurationDirection = 31;
-constexpr double kCoreMagriffiRefill = 1000000;
-constexpr uint32_t kIllusionLifeMs = 30000;
 constexpr int kMedusaScan = 75;
 
 void Unlock()
@@ -37,11 +34,6 @@ void Unlock()
     gLordSilvester.LockTick = 0;
     LordSilvesterUnlockEntrance();
     GCLordSilvesterEntranceSend(-1, 1);
-}
-
-int LifePercent(const OBJECT_DATA& o)
-{
-    return o.MaxLife > 0 ? static_cast<int>(o.Life * 100 / o.MaxLife) : 0;
 }
 
 // The users of the monster's viewport within a distance of a cell that may be struck.
@@ -182,7 +174,7 @@ void KundunHpRefill(int index, int lifePerSecond)
     if (boss == nullptr || boss->Live == 0)
         return;
     OBJECT_DATA& o = *boss;
-    const int hp = g_KundunEvent.HP;
+    const int hp = gWorldState.kundun.HP;
     int extra = 0;
     if (o.KundunRefillCount > hp)
     {
@@ -193,7 +185,7 @@ void KundunHpRefill(int index, int lifePerSecond)
     {
         ++o.KundunRefillCount;
     }
-    if (g_KundunEvent.LogSaveTime == 1)
+    if (gWorldState.kundun.LogSaveTime == 1)
     {
         gLog.LogAdd("[KUNDUN][Status Log] HP:%d RefillHP:%d Map:%d X:%d Y:%d", static_cast<int>(o.Life), extra,
                     o.MapNumber.Value(), o.X.Value(), o.Y.Value());
@@ -259,27 +251,6 @@ int MedusaPickSkill(OBJECT_DATA* boss)
     return variant;
 }
 
-void CoreMagriffiIdle(OBJECT_DATA& obj)
-{
-    if (obj.SightCount > 0)
-        return;
-    if (obj.Class == 716)
-    {
-        obj.Life = std::min(obj.MaxLife, obj.Life + kCoreMagriffiRefill);
-        if (LifePercent(obj) > 20)
-            g_CoreMagriffi.BossWeakened = 0;
-        return;
-    }
-    if ((obj.Class == 717 || obj.Class == 718) && GetTickCount() - obj.DieTick > kIllusionLifeMs &&
-        g_CoreMagriffi.CheckIllusionPair(obj.m_Index) && obj.Class == 717)
-    {
-        MarkDeadAgain(obj);
-        obj.PathCount = obj.PathCur = 0;
-        obj.PathWalking = 0;
-        g_CoreMagriffi.IllusionMonsterDie(&obj);
-    }
-}
-
 void gObjTrapAct(OBJECT_DATA* trap)
 {
     if (trap == nullptr || trap->SightCount <= 0)
@@ -310,4 +281,21 @@ void GuardSpeak(OBJECT_DATA& guard)
     const int chance = std::max<int>(1, gConfigread.GuardSpeakChance);
     if (gConfigread.GuardSpeak != 0 && platform::rand() % chance == 0 && guard.PkCount == 0)
         GCChatObjectViewportSend(guard.m_Index, gConfigread.GuardSpeakMsg.c_str());
+}
+
+void gObjLordPhase(OBJECT_DATA& v)
+{
+    if (v.Class == 673)
+    {
+        static constexpr double kThresholds[] = {0.70, 0.50, 0.20};
+        if (v.BossPhase >= 0 && v.BossPhase < 3 && v.Life <= v.MaxLife * kThresholds[v.BossPhase])
+            LordSilvesterEnterPhase(&v);
+    }
+}
+
+void gObjEscortDied(Death& death)
+{
+    OBJECT_DATA& v = death.victim;
+    if (InClassRange(v.Class, 678, 680))
+        LordSilvesterEscortDied(v.SummonIndex, v.m_Index);
 }

@@ -1,12 +1,13 @@
 #pragma once
 // The classes that bend the ordinary monster rules in the monster code itself: the Lord Silvester boss
 // with its locked entrance, life phases and escorts; Kundun's refill and low-life skills; Medusa's skill
-// choice; the Core Magriffi refill; traps; and guards that speak and hunt murderers.
+// choice; traps; and guards that speak and hunt murderers.
 #include "world/objects/boss_entrance.h"
 
 #include <cstdint>
 
 struct OBJECT_DATA;
+struct Death;
 
 constexpr int LORD_SILVESTER_CLASS = 673;
 constexpr int KUNDUN_CLASS = 275;
@@ -20,6 +21,10 @@ void LordSilvesterIdle(OBJECT_DATA& boss);
 void LordSilvesterEnterPhase(OBJECT_DATA* boss);
 void LordSilvesterEscortDied(int ownerIndex, int escortIndex);
 void LordSilvesterDied();
+// The lord enters his next phase at 70, 50 and 20 percent of his life (a step of a boss hit that lives).
+void gObjLordPhase(OBJECT_DATA& boss);
+// An escort of the lord's caravan falls (a step of a monster's death).
+void gObjEscortDied(Death& death);
 
 // Kundun's life refill, once a second with HPSec of the Kundun event file.
 void KundunHpRefill(int index, int lifePerSecond);
@@ -27,8 +32,6 @@ void KundunHpRefill(int index, int lifePerSecond);
 void gObjKundunLowLifeSkill(OBJECT_DATA* boss);
 // Medusa's attack variant 1-4 for its target.
 int MedusaPickSkill(OBJECT_DATA* boss);
-// The idle refill and timers of the Core Magriffi boss (716) and its illusions (717, 718).
-void CoreMagriffiIdle(OBJECT_DATA& obj);
 
 // A trap (classes 100-110, 523, and 689 while Lord Silvester is fought) looks for a user to strike.
 void gObjTrapAct(OBJECT_DATA* trap);

@@ -427,3 +427,16 @@ int MonsterHerd::Hook24()
 {
     return 0;
 }
+
+std::optional<DueBackClaim> gObjDueBackWithItsGroup(OBJECT_DATA& obj, int /*index*/)
+{
+    // A monster of a monster AI group comes back with its group.
+    if (obj.Type == OBJ_MONSTER && obj.CurrentAI != 0 && obj.AIRegenType != 0)
+        return DueBackClaim::Taken;
+    if (obj.IsInHerd != 0 && obj.Herd != nullptr)
+    {
+        static_cast<MonsterHerd*>(obj.Herd)->RegenMember(&obj);
+        return DueBackClaim::Taken;
+    }
+    return std::nullopt;
+}

@@ -3,9 +3,11 @@
 // roam inside it, help a member that is attacked and come back inside it after death. Invasion and
 // instance events derive their herds from this base and replace some of its operations.
 #include "platform/critical_section.h"
+#include "world/data/moments.h"
 
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 struct OBJECT_DATA;
@@ -86,3 +88,6 @@ protected:
     std::map<int, MonsterHerdMember> members_;
     mutable CriticalSection lock_;
 };
+
+// A dead monster that comes back with its AI group or its herd (a step of a dead object due back).
+std::optional<DueBackClaim> gObjDueBackWithItsGroup(OBJECT_DATA& obj, int index);

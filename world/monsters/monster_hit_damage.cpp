@@ -1,8 +1,8 @@
 // Who damaged a monster and by how much: 40 entries, the stale ones freed when room is needed, the largest
 // sum named as the kill credit.
 #include "common/log.h"
-#include "world/monsters/monster_actions.h"
-#include "world/monsters/monster_common.h"
+#include "world/monsters/monster_hit_damage.h"
+#include "world/monsters/monster_object_common.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -11,7 +11,6 @@ namespace
 {
 constexpr int kStaleCells = 20;
 constexpr uint32_t kStaleMs = 20000;
-constexpr int kIllusionClass = 707;
 
 bool IsStale(const OBJECT_DATA& monster, const HitDamageEntry& e, uint32_t now)
 {
@@ -103,15 +102,4 @@ int gObjMonsterGetTopHitDamageUser(const OBJECT_DATA* lpObj)
         }
     }
     return top;
-}
-
-void gObjCallSummonToDefend(OBJECT_DATA* lpUser, int attacker)
-{
-    if (lpUser == nullptr)
-        return;
-    OBJECT_DATA* summon = ObjectAt(lpUser->SummonIndex);
-    if (summon == nullptr || summon->Class != kIllusionClass || ObjectAt(summon->TargetNumber) != nullptr)
-        return;
-    summon->TargetNumber = static_cast<int16_t>(attacker);
-    gObjMonsterSetMood(*summon, MONSTER_MOOD_CHASING, 30);
 }

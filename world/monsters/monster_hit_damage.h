@@ -13,6 +13,3 @@ int gObjMonsterHitDamageClean(OBJECT_DATA* lpObj);
 void gObjMonsterSetHitDamage(OBJECT_DATA* lpObj, int attacker, int damage);
 // The attacker with the largest damage (the first of equal ones), -1 when none.
 int gObjMonsterGetTopHitDamageUser(const OBJECT_DATA* lpObj);
-
-// A user attacked or attacking: his summoned illusion takes the other side when it has no target.
-void gObjCallSummonToDefend(OBJECT_DATA* lpUser, int attacker);

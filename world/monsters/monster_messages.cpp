@@ -21,8 +21,6 @@
 #include "world/objects/rule_values.h"
 #include "world/objects/skill_lists.h"
 #include "world/protocol/combat_senders.h"
-#include "world/quests/quest_exp_prog_mng.h"
-#include "world/quests/quest_info.h"
 #include "world/skills/magic_inf.h"
 #include "world/skills/skill_use.h"
 
@@ -150,13 +148,11 @@ void gObjMonsterKillCounts(MonsterDeathMessage& message)
     OBJECT_DATA* k = ObjectAt(killer);
     if (InClassRange(o.Class, 409, 412))
     {
-        g_QuestInfo.OnQuestMonsterKill(o.m_Index, killer);
-        g_QuestInfo.OnThirdQuestMonsterKill(o.m_Index);
+        gMomentQuestMonsterKilled.Raise(o, killer);
     }
     if (k != nullptr && k->Type == OBJ_USER)
     {
-        g_QuestExpProgMng.KillMonster(k, &o);
-        g_QuestExpProgMng.MonsterKillQuestItemDrop(k, &o);
+        gMomentUserKilledMonster.Raise(*k, o);
         g_HuntingRecord.AddKillCount(killer, o.m_Index);
     }
     g_MonsterItemDropByCondition.DropOnDeath(&o);

@@ -1,9 +1,8 @@
 #include "world/monsters/monster_requests.h"
 
+#include "world/data/moments.h"
 #include "world/objects/object_data.h"
 #include "world/objects/path_finder.h"
-#include "world/protocol/attack_requests.h"
-#include "world/protocol/movement_requests.h"
 #include "world/wire/walk_directions.h"
 
 #include <algorithm>
@@ -43,13 +42,13 @@ void gObjMonsterFace(OBJECT_DATA& monster, const OBJECT_DATA& target)
 void MonsterPlainAttackRequest(OBJECT_DATA& monster, int target)
 {
     const uint8_t frame[7] = {0xC1, 7, 0xDF, High(target), Low(target), MONSTER_ATTACK_ACTION, monster.Dir};
-    CGAttack(frame, sizeof(frame), monster.m_Index);
+    gMomentMonsterAttackRequest.Raise(frame, sizeof(frame), monster.m_Index);
 }
 
 void MonsterSkillRequest(OBJECT_DATA& monster, int target, int slot)
 {
     const uint8_t frame[7] = {0xC1, 7, 0x19, High(target), High(slot), Low(target), Low(slot)};
-    CGMagicAttack(frame, sizeof(frame), monster.m_Index);
+    gMomentMonsterSkillRequest.Raise(frame, sizeof(frame), monster.m_Index);
 }
 
 void MonsterDurationRequest(OBJECT_DATA& monster, int x, int y, int slot, int dir, int target)
@@ -62,7 +61,7 @@ void MonsterDurationRequest(OBJECT_DATA& monster, int x, int y, int slot, int di
     frame[7] = static_cast<uint8_t>(dir);
     frame[8] = High(target);
     frame[10] = Low(target); // then the target position and the duration key, both 0
-    CGDurationMagicRecv(frame, sizeof(frame), monster.m_Index);
+    gMomentMonsterDurationRequest.Raise(frame, sizeof(frame), monster.m_Index);
 }
 
 void MonsterMultiSkillRequest(OBJECT_DATA& monster, int slot, const std::vector<int>& targets)
@@ -81,7 +80,7 @@ void MonsterMultiSkillRequest(OBJECT_DATA& monster, int slot, const std::vector<
         frame[9 + 3 * i] = High(targets[static_cast<size_t>(i)]);
         frame[11 + 3 * i] = Low(targets[static_cast<size_t>(i)]);
     }
-    CGMultiSkillAttackRecv(frame, size, monster.m_Index);
+    gMomentMonsterMultiSkillRequest.Raise(frame, size, monster.m_Index);
 }
 
 void MonsterWalkRequest(OBJECT_DATA& monster, const PathRecord& path)
@@ -104,5 +103,5 @@ void MonsterWalkRequest(OBJECT_DATA& monster, const PathRecord& path)
         b = static_cast<uint8_t>(i % 2 == 1 ? (b & 0x0F) | (dir << 4) : (b & 0xF0) | dir);
     }
     frame[5] = static_cast<uint8_t>((first << 4) | steps);
-    CGPathMoveRecv(frame, size, monster.m_Index);
+    gMomentMonsterWalkRequest.Raise(frame, size, monster.m_Index);
 }

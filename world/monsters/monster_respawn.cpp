@@ -1,16 +1,9 @@
 // A dead monster comes back after its regen time: where, with what element and life, or not at all.
 #include "platform/crt_random.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/economy/mine_system.h"
-#include "world/events/instanced/devil_square.h"
-#include "world/events/world/attack_event.h"
-#include "world/events/world/core_magriffi.h"
-#include "world/events/world/dragon_event.h"
-#include "world/events/world/eledorado_event.h"
-#include "world/events/world/scheduled_event.h"
-#include "world/events/world/event_mon_set_base.h"
-#include "world/events/world/invasion_manager.h"
 #include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_bosses.h"
@@ -18,6 +11,7 @@
 #include "world/monsters/monster_set_base.h"
 #include "world/monsters/raklion_monster_mng.h"
 #include "world/objects/cell_queries.h"
+#include "world/objects/free_cells.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
@@ -34,10 +28,9 @@ constexpr int kSiegeNearAttribute = 62;
 // respawn deletes it and the slot's next monster is not the event's.
 bool ForgetEventInvasionMonster(int index)
 {
-    const bool dragon = DragonEvent && DragonEvent->ForgetMonster(index);
-    const bool attack = AttackEvent && AttackEvent->ForgetMonster(index);
-    const bool golden = gEledoradoEvent.ForgetMonster(index);
-    return dragon || attack || golden;
+    bool forgotten = false;
+    gMomentEventMonsterForgotten.Raise(index, forgotten);
+    return forgotten;
 }
 
 // Classes whose events bring them back; the respawn leaves them as they are.
@@ -75,7 +68,7 @@ bool ChooseCell(OBJECT_DATA& o)
     {
         int16_t x = o.X;
         int16_t y = o.Y;
-        if (g_DevilSquare.GetRespawnCell(o.EventByte, o.PosNum, x, y))
+        if (gMomentEventMapRespawnCell.Ask(o, x, y))
             PlaceAt(o, map, x, y);
         return true;
     }
@@ -87,14 +80,10 @@ bool ChooseCell(OBJECT_DATA& o)
         return !(cls == 42 || cls == 80 || cls == 82 || cls == 501);
     if (InClassRange(cls, 605, 607))
         return true;
-    if (g_EventMonSetBase.IsEventMonster(o.m_Index))
+    if (const std::optional<EventRespawn> back = gMomentEventListRespawn.Ask(o))
     {
-        g_EventMonSetBase.RegenMonster(o.m_Index);
-        return true;
-    }
-    if (g_InvasionManager.IsInvasionMonster(o.m_Index))
-    {
-        PlaceAt(o, map, o.StartX, o.StartY);
+        if (*back == EventRespawn::AtStartCell)
+            PlaceAt(o, map, o.StartX, o.StartY);
         return true;
     }
     if (ItemMonsterSpawner::GetInstance().IsSpotMonster(o.m_Index))
@@ -162,7 +151,7 @@ int gObjMonsterRespawn(int index)
     else if (cls == 716)
     {
         o.ElementNumber = kRandomElement;
-        g_CoreMagriffi.BossWeakened = 0;
+        gMomentCoreBossRespawns.Raise(o);
     }
     if (o.ElementNumber == kRandomElement)
         o.ElementNumber = platform::rand() % 5 + 1;

@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
-#include "world/events/instanced/blood_castle.h"
 #include "world/base/config_read.h"
 #include "world/base/random.h"
+#include "world/data/moments.h"
 #include "world/monsters/monster_xml.h"
 #include "world/objects/map.h"
 
@@ -142,18 +142,10 @@ void CMonsterSetBase::LoadSpawnList(const std::string& path)
 
 void CMonsterSetBase::AddBloodCastleSpots()
 {
-    for (const BloodCastleMonsterEntry& entry : g_BloodCastle.MonsterList())
-    {
-        MonsterSpawnSpot spot{};
-        spot.SpotType = SPOT_FIXED_EVENT;
-        spot.Class = entry.Class;
-        spot.Map = entry.Level >= 0 && entry.Level <= 6 ? 11 + entry.Level : 52;
-        spot.Distance = static_cast<uint8_t>(entry.Distance);
-        spot.X = static_cast<uint8_t>(entry.X);
-        spot.Y = static_cast<uint8_t>(entry.Y);
-        spot.Dir = static_cast<uint8_t>(entry.Dir);
+    std::vector<MonsterSpawnSpot> spots;
+    gMomentEventSpawnSpots.Raise(spots);
+    for (const MonsterSpawnSpot& spot : spots)
         Append(spot);
-    }
 }
 
 const MonsterSpawnSpot* CMonsterSetBase::Spot(int spawnIndex) const

@@ -42,7 +42,7 @@ public:
     void FreeSpawnTable();
     // MonsterSpawn.xml at the path of MonsterSpawn_Locate; a file that does not parse keeps the table.
     void LoadSpawnList(const std::string& path);
-    // The blood castle's fixed monsters as fixed spots at the end of the table.
+    // The events' fixed monsters (the blood castle's) as fixed spots at the end of the table.
     void AddBloodCastleSpots();
     // 1 with the cell where a monster of the spot is placed, 0 when none is found.
     int PickSpawnCell(int spawnIndex, int map, int16_t& x, int16_t& y) const;

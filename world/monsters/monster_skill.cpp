@@ -3,10 +3,8 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/combat/obj_attack.h"
-#include "world/events/instanced/imperial_guardian.h"
-#include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/nixies_lake.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/base/geometry.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"
@@ -204,9 +202,9 @@ TMonsterSkillUnit* TMonsterSkillManager::PickSkillUnitByType(int monsterIndex, i
         n = p <= 50 ? 3 : p <= 80 ? 2 : 1;
     }
     else if (m->Class == 734)
-        n = FereaBoss::GetSkillChoiceCount(monsterIndex);
+        n = gMomentBossSkillChoices.Ask(monsterIndex).value_or(n);
     else if (m->Class == 746 && kind == 0)
-        n = LifePercent(*m) > 90 || CNixiesLakeBoss::IsIceSquarePhase() ? 3 : 4;
+        n = LifePercent(*m) > 90 || gMomentIceSquarePhase.Ask() ? 3 : 4;
     if (n <= 0)
         return nullptr;
     const int pos = platform::rand() % n;
@@ -227,27 +225,6 @@ bool OnImperialMap(const OBJECT_DATA& o)
 void PlainHit(OBJECT_DATA& m, OBJECT_DATA& t)
 {
     gObjAttack.ResolveAttack(&m, &t, nullptr, 0, 0, 0, 0, 0, 0, 0);
-}
-
-// The wounded ally of the imperial guardian's healer: the listed monster within 6 cells whose life
-// percentage is lowest, neither full nor 0.
-int FindWeakestZoneMonster(const OBJECT_DATA& m)
-{
-    int best = -1;
-    int bestPercent = 101;
-    for (const IMPERIAL_GUARDIAN_MONSTER& z : g_ImperialGuardian.GetZoneMonsters(m.ImperialGuardianZone))
-    {
-        OBJECT_DATA* o = ObjectAt(z.Index);
-        if (o == nullptr || o->Live == 0 || gObjCalDistance(&m, o) > 6)
-            continue;
-        const int p = LifePercent(*o);
-        if (p > 0 && p < 100 && p < bestPercent)
-        {
-            best = o->m_Index;
-            bestPercent = p;
-        }
-    }
-    return best;
 }
 
 int LocalImperialSkill(int unit)
@@ -319,7 +296,7 @@ void TMonsterSkillManager::UserMonsterSkill(int monsterIndex, int targetIndex, i
     {
         if (m.Class == 519 && unit->Number == 46)
         {
-            const int ally = FindWeakestZoneMonster(m);
+            const int ally = gMomentWeakestZoneAlly.Ask(m).value_or(-1);
             if (ally == -1)
             {
                 GCActionSend(&m, MONSTER_ATTACK_ACTION, m.m_Index, t->m_Index);

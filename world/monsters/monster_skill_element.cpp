@@ -2,9 +2,8 @@
 #include "platform/crt_random.h"
 #include "world/combat/obj_attack.h"
 #include "world/crafting/lucky_item_system.h"
-#include "world/events/world/ferea_boss_zone.h"
-#include "world/events/world/nixies_lake.h"
 #include "world/base/client_engine.h"
+#include "world/data/moments.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/monsters/monster_common.h"
@@ -263,13 +262,13 @@ void TMonsterSkillElement::ForceSkillElement(int monsterIndex, int targetIndex)
         return;
     }
     case 30:
-        g_FereaBoss.StartLandMines();
+        gMomentBossSkillElement.Raise(m, t, 30);
         return;
     case 31:
-        g_FereaBoss.SkillWhirlWind(m.m_Index, t.m_Index);
+        gMomentBossSkillElement.Raise(m, t, 31);
         return;
     case 32:
-        g_FereaBoss.PrepareRoar();
+        gMomentBossSkillElement.Raise(m, t, 32);
         gObjQueueMessage(&m, MONSTER_MSG_FEREA, t.m_Index, NullifiedMagic, 0);
         return;
     case 34:
@@ -293,7 +292,7 @@ void TMonsterSkillElement::ForceSkillElement(int monsterIndex, int targetIndex)
         ApplyDeathTouch(m, t, 20);
         return;
     case 36:
-        CNixiesLakeBoss::SkillIceBreath(m.m_Index, t.m_Index);
+        gMomentBossSkillElement.Raise(m, t, 36);
         return;
     case 37:
         gLog.LogAdd("[NixiesBoss][UseSKill] Devil Ice. Magic Square Set");

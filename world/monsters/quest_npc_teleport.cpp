@@ -4,7 +4,7 @@
 #include "platform/crt_random.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/language_system.h"
-#include "world/monsters/monster_common.h"
+#include "world/monsters/monster_object_common.h"
 #include "world/objects/map.h"
 #include "world/objects/minimap.h"
 #include "world/protocol/combat_senders.h"

@@ -10,9 +10,6 @@
 #include "world/economy/pexi_system.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/monsters/evolution_monster_mng.h"
-#include "world/monsters/monster_bosses.h"
-#include "world/monsters/monster_herd.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/objects/experience.h"
 #include "world/objects/guild_war_summons.h"
@@ -163,7 +160,7 @@ bool EndsBeforeExperience(OBJECT_DATA& v, OBJECT_DATA& a)
         if ((siege && v.Class == 288) || (!siege && IsInRange(v.Class, 361, 363)))
             return true;
         if (v.Class == 681 || v.Class == 690)
-            g_EvoMonMng.OnMonsterDie(&v, &a);
+            gMomentEvolvingMonsterDies.Raise(v, a);
     }
     return IsInRange(v.MapNumber, 102, 106);
 }
@@ -212,20 +209,10 @@ void Die(Hit& h)
     if (gMomentMonsterDies.Ask(death))
         return;
     if (v.IsInHerd != 0 && v.Herd != nullptr)
-        static_cast<MonsterHerd*>(v.Herd)->MemberDied(&v);
+        gMomentHerdMemberDies.Raise(v);
     CommonTail(h, huntingCounted);
 }
 } // namespace
-
-void gObjLordPhase(OBJECT_DATA& v)
-{
-    if (v.Class == 673)
-    {
-        static constexpr double kThresholds[] = {0.70, 0.50, 0.20};
-        if (v.BossPhase >= 0 && v.BossPhase < 3 && v.Life <= v.MaxLife * kThresholds[v.BossPhase])
-            LordSilvesterEnterPhase(&v);
-    }
-}
 
 void gObjDeathShown(Death& death)
 {

@@ -26,15 +26,10 @@ void gObjLifeCheck(OBJECT_DATA* lpVictim, OBJECT_DATA* lpAttacker, int damage, i
 // The object credited with a kill by this attacker: a summon's owner, a buff field's owner, or the attacker.
 OBJECT_DATA* gObjCreditedKiller(OBJECT_DATA* lpAttacker);
 
-// The lord enters his next phase at 70, 50 and 20 percent of his life (a step of a boss hit that lives).
-void gObjLordPhase(OBJECT_DATA& boss);
-
 // The object's own steps of a death, on the death moments' lists between the events' steps.
 // The kill's credit to the quests and the pexi, and the monster's death message (the boss notice off the
 // siege world).
 void gObjMonsterKillCredit(Death& death);
-// An escort of the lord's caravan falls.
-void gObjEscortDied(Death& death);
 // The killer hunts off murder points.
 void gObjHuntingPkPoints(Death& death);
 // The killing player's recovery, due 2 s on.

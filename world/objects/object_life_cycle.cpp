@@ -21,8 +21,7 @@
 #include "world/wire/service_link_sockets.h"
 #include "world/monsters/custom_monster_attr.h"
 #include "world/monsters/evolution_monster_info.h"
-#include "world/monsters/evolution_monster_mng.h"
-#include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_hit_damage.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/monsters/monster_attr.h"
 #include "world/monsters/monster_set_base.h"
@@ -473,7 +472,7 @@ int gObjLeaveGame(int index)
             DecNpcTalkRefCount(*talking);
     g_NewPVP.CancelOnExit(&obj);
     gObjResetDuelPair(&obj);
-    g_EvoMonMng.OnOwnerLeave(index);
+    gMomentOwnerCloses.Raise(index);
     gObjPartyLeaveOnClose(index);
     const USER_DATA* user = obj.lpUserData;
     const bool hasGuild = user != nullptr && user->GuildNumber >= 1;

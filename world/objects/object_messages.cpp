@@ -4,7 +4,6 @@
 #include "platform/ticks.h"
 #include "world/data/moments.h"
 #include "world/economy/pexi_system.h"
-#include "world/monsters/monster_actions.h"
 #include "world/objects/battle_ground.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/guild_war_summons.h"
@@ -208,7 +207,7 @@ void gObjProcessMessages(OBJECT_DATA* lpObj)
         if (IsCoreMagriffiMessage(*lpObj, code))
             gLog.LogAdd("[COREMAGRIFFI][MSG_PROC] (%d)(%d)(%d: %d)", SlotOf(lpObj), lpObj->Class, i, code);
         if (lpObj->Type == OBJ_MONSTER || lpObj->Type == OBJ_NPC)
-            gObjMonsterMessageProc(lpObj, code, sender, subCode);
+            gMomentMonsterMessage.Raise(*lpObj, code, sender, subCode);
         else
             gObjUserMessageProc(lpObj, code, sender, subCode);
         queue[i].Code = -1;

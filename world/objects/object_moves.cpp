@@ -11,7 +11,6 @@
 #include "world/items/item.h"
 #include "world/links/matching_requests.h"
 #include "world/links/pellam_requests.h"
-#include "world/monsters/monster_actions.h"
 #include "world/objects/boss_entrance.h"
 #include "world/objects/gate.h"
 #include "world/objects/inventory_pets.h"

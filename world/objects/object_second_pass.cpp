@@ -15,8 +15,7 @@
 #include "world/base/config_read.h"
 #include "world/base/notice.h"
 #include "world/links/pellam_requests.h"
-#include "world/monsters/evolution_monster_mng.h"
-#include "world/monsters/monster_actions.h"
+#include "world/monsters/quest_npc_teleport.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/map.h"
 #include "world/objects/object_death.h"
@@ -331,13 +330,7 @@ std::optional<SecondPassed> gObjTimeLimitMonsterSecond(OBJECT_DATA& o, int i, ui
         gObjDel(i);
         return SecondPassed::ObjectDone;
     }
-    if ((cls == EVO_MONSTER_CLASS || cls == EVO_SPECIAL_CLASS) &&
-        static_cast<uint64_t>(now - o.SpawnTick) > static_cast<uint64_t>(g_EvoMonMng.TimeLimitMinutes()) * 60000)
-        g_EvoMonMng.TimeLimitCheck(i);
-    // A stamp set ahead (the awakened monster's short pause) is not due yet: the difference is signed.
-    if (InRange(cls, EVO_AWAKENING_SUCCESS_CLASS, EVO_AWAKENING_FAIL_CLASS) &&
-        static_cast<int32_t>(now - o.SpawnTick) > static_cast<int32_t>(EVO_AWAKENING_WAIT_MS))
-        g_EvoMonMng.AwakeningTick(i);
+    gMomentEvolvingMonsterSecond.Raise(o, i, now);
     const uint64_t lifeMs = static_cast<uint64_t>(o.LifeSeconds > 0 ? o.LifeSeconds : 0) * 1000;
     if (cls == 708 && o.Live != 0 && now - o.SpawnTick > lifeMs)
     {

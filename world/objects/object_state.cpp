@@ -14,8 +14,6 @@
 #include "world/base/extended_character_messages.h"
 #include "world/protocol/inventory_list_senders.h"
 #include "world/links/pellam_requests.h"
-#include "world/monsters/monster_actions.h"
-#include "world/monsters/monster_herd.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/gate.h"
 #include "world/objects/guild_war_summons.h"
@@ -319,19 +317,6 @@ std::optional<DueBackClaim> gObjRespawnByMapRules(OBJECT_DATA& obj, int deathMap
     return DueBackClaim::Taken;
 }
 
-std::optional<DueBackClaim> gObjDueBackWithItsGroup(OBJECT_DATA& obj, int /*index*/)
-{
-    // A monster of a monster AI group comes back with its group.
-    if (obj.Type == OBJ_MONSTER && obj.CurrentAI != 0 && obj.AIRegenType != 0)
-        return DueBackClaim::Taken;
-    if (obj.IsInHerd != 0 && obj.Herd != nullptr)
-    {
-        static_cast<MonsterHerd*>(obj.Herd)->RegenMember(&obj);
-        return DueBackClaim::Taken;
-    }
-    return std::nullopt;
-}
-
 std::optional<DueBackClaim> gObjDueBackRemoved(OBJECT_DATA& obj, int index)
 {
     const int cls = obj.Class;
@@ -490,7 +475,7 @@ void gObjStateSetProcess()
         }
         else
         {
-            if (gObjMonsterRespawn(i) == 0)
+            if (!gMomentMonsterBack.Ask(i))
                 continue; // refused: revived in its fields, unseen, tried again next tick
             gObjSetViewFrustum(o.X, o.Y, i);
             if (o.Class == 380 && IsTempleMap(o.MapNumber))

@@ -61,8 +61,6 @@ std::optional<DueBackClaim> gObjRespawnByKillerOrDuelRoom(OBJECT_DATA& obj, int 
 std::optional<DueBackClaim> gObjRespawnOnSamePlaceOrFixed(OBJECT_DATA& obj, int deathMap);
 // The respawn place: the chaos castle's towns, the arena, the land of trials.
 std::optional<DueBackClaim> gObjRespawnByMapRules(OBJECT_DATA& obj, int deathMap);
-// A dead monster that comes back with its AI group or its herd.
-std::optional<DueBackClaim> gObjDueBackWithItsGroup(OBJECT_DATA& obj, int index);
 // A dead object deleted (a siege or limited-time one), or a summoned illusion or buff field removed.
 std::optional<DueBackClaim> gObjDueBackRemoved(OBJECT_DATA& obj, int index);
 // A game master's mark on his respawn.

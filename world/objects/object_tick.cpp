@@ -7,8 +7,6 @@
 #include "world/data/moments.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
-#include "world/monsters/monster_actions.h"
-#include "world/monsters/monster_skill.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/map.h"
 #include "world/objects/object_messages.h"
@@ -241,7 +239,7 @@ void gObjTick()
                 if (o.CurrentAI != 0)
                     skipped = true;
                 else
-                    gObjMonsterActionTick(&o);
+                    gMomentMonsterActionTick.Raise(o);
             }
             else if (o.Type == OBJ_USER)
             {
@@ -312,7 +310,7 @@ void gObjSecondUserStep(OBJECT_DATA* lpObj)
             --o.DelayedMoveCountdown;
         }
     }
-    gObjSkillElementTick(lpObj);
+    gMomentSkillElementTick.Raise(o);
     gMomentSkillTimeSecond.Raise(o);
     if (o.TimedState == 18 && static_cast<int32_t>(GetTickCount() - static_cast<uint32_t>(o.TimedStateEnd)) > 0)
         o.TimedState = 0;

@@ -8,7 +8,6 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_hit_damage.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/experience.h"
@@ -88,13 +87,6 @@ void gObjMonsterKillCredit(Death& death)
         gLog.LogAdd("[GM Monster] [%s] Die [%s][%s] [%d/%d/%d]", v.Name, a.AccountID, a.Name, v.MapNumber.Value(),
                     v.X.Value(), v.Y.Value());
     DeathMessage(v, k);
-}
-
-void gObjEscortDied(Death& death)
-{
-    OBJECT_DATA& v = death.victim;
-    if (IsInRange(v.Class, 678, 680))
-        LordSilvesterEscortDied(v.SummonIndex, v.m_Index);
 }
 
 void gObjHuntingPkPoints(Death& death)

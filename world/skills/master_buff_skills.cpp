@@ -8,7 +8,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/notice.h"
-#include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_act_flags.h"
 #include "world/monsters/monster_attr.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"

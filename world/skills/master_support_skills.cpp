@@ -6,7 +6,7 @@
 #include "world/economy/hunting_record.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
-#include "world/monsters/monster_actions.h"
+#include "world/monsters/monster_act_flags.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/attack_checks.h"
 #include "world/objects/object_data.h"

@@ -2,7 +2,6 @@
 
 #include "world/combat/calc_character.h"
 #include "world/data/moments.h"
-#include "world/monsters/bot_buff.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_queries.h"
@@ -98,7 +97,7 @@ bool IsBotCaster(const OBJECT_DATA& o)
 
 int BotBuffTime(const OBJECT_DATA& bot, int skill)
 {
-    return GetBotBuffTime(bot.m_Index, skill);
+    return gMomentBotBuffTime.Ask(bot.m_Index, skill).value_or(0);
 }
 
 OBJECT_DATA* BotBuffUser(const OBJECT_DATA& bot)

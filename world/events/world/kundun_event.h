@@ -2,12 +2,13 @@
 // The Kundun boss on map 36 (Events\\KundunEvent.xml), a scheduled boss with a respawn mode like Medusa, with
 // the settings of the boss's life refill.
 #include "world/data/moments.h"
+#include "world/data/world_state.h"
 #include "world/events/world/boss_respawn_event.h"
 
 #include <cstdint>
 #include <string>
 
-class CKundunEvent : public BossRespawnEvent
+class CKundunEvent : public BossRespawnEvent, public KundunWorldState
 {
 public:
     CKundunEvent();
@@ -22,9 +23,7 @@ public:
     // 1 the start notice, 2 the end notice, to every playing user; other kinds nothing
     void SendNotice(int kind);
 
-    int32_t LogSaveTime = 0; // 1: Kundun's status log
-    int32_t HPSec = 0;       // life per second of the Kundun refill
-    int32_t HP = 0;          // "KundunRefill": the count of refills between extra refills
+    int32_t HPSec = 0; // life per second of the Kundun refill
     int32_t HPTime = 0;
 };
 

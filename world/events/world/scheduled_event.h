@@ -6,6 +6,7 @@
 //
 // Time comes from platform::Now and GetTickCount, so a test drives an event second by second by setting both.
 #include "world/base/schedule.h"
+#include "world/objects/free_cells.h"
 
 #include <cstdint>
 #include <functional>
@@ -98,10 +99,8 @@ struct EventSpawn
 // refused (the slot is freed again).
 int PutUpEventObject(const EventSpawn& spawn);
 
-// A random cell inside the box (x2, y2 excluded) that is neither safe zone, wall nor void, 100 tries; false,
-// outputs untouched, when none was found, the map is out of range (first form only) or the box is empty.
+// As GetRandomFreePositionInBox, and false for a map out of range.
 bool GetRandomPositionInMapBox(int map, int x1, int y1, int x2, int y2, int16_t& x, int16_t& y);
-bool GetRandomFreePositionInBox(int map, int x1, int y1, int x2, int y2, int16_t& x, int16_t& y);
 
 // The minute a countdown announces (plus one) at that many seconds left: a whole minute counts to the one below.
 int32_t CountdownMinute(int32_t secondsLeft);
