@@ -34,6 +34,8 @@ RULES = [
     ("platform/*", "platform"),
     ("common/*", "platform"),
     ("world/base/*", "base"),
+    # the fixed text fields of names, which the records fill as the messages do
+    ("world/links/link_text.h", "base"),
     ("world/app/*", "app"),
     ("world/data/*", "data"),
     ("world/wire/*", "wire"),
@@ -49,6 +51,8 @@ RULES = [
     ("world/objects/experience.h", "data"),
     ("world/objects/viewport_records.*", "data"),
     ("world/objects/viewport_entry.h", "data"),
+    # the union and rival table the guild marks and the kill rules read
+    ("world/social/guild_union.*", "data"),
     # client senders, message layouts and link requests are the wire, under every feature
     ("world/protocol/*_senders.*", "wire"),
     ("world/protocol/*_senders_*", "wire"),
@@ -59,9 +63,13 @@ RULES = [
     ("world/links/*_requests.*", "wire"),
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),
-    ("world/links/link_text.h", "wire"),
+    # the party table with the sends of its lists, under the object code that reads and changes parties
+    ("world/social/party.*", "wire"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
+    # the chat commands hand a typed line to every feature: handlers the command table runs
+    ("world/social/*_commands.cpp", "handlers"),
+    ("world/social/command_rows.h", "handlers"),
     ("world/social/*", "social"),
     ("world/skills/*", "skills"),
     ("world/drops/*", "drops"),

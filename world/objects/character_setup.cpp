@@ -49,7 +49,6 @@
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"
-#include "world/social/block_chat_user.h"
 
 #include <algorithm>
 #include <cstring>
@@ -867,7 +866,7 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     gPeriodItemEx.AddUser(&obj);
     g_PexiSystem.TakePeriodList(&obj);
     g_CustomQuest.GDReqCustomQuestLoad(index);
-    g_BlockChatUserSystem.AssignRecord(&obj);
+    gMomentCharacterRecordsDue.Raise(obj);
     if (obj.Class == 4)
         if (CDarkSpirit* raven = gObjDarkSpirit(index))
             raven->SetCommand(RAVEN_MODE_REST, -1);
