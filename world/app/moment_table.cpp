@@ -459,23 +459,27 @@ constinit NotifyMoment<int, int, uint8_t> gMomentDuelRewardDue = {
 };
 
 // --- the factions' battle zones ---
-// The battle zones, the factions and their rules: as the factions' file has them.
+// A battle zone map: as the factions' file lists them.
 constinit AskMoment<EventSaysYes, int> gMomentBattleZoneMap = {
     GensIsBattleZoneMap,
 };
 
+// A user's faction: his record's.
 constinit AskMoment<int, OBJECT_DATA&> gMomentFactionOf = {
     GensFactionOf,
 };
 
+// A battle zone open to a user: his faction's access to the map.
 constinit AskMoment<EventSaysYes, OBJECT_DATA&, int> gMomentBattleZoneOpenTo = {
     GensOpensBattleZone,
 };
 
+// The wait after an attack in a battle zone: the factions' file's.
 constinit AskMoment<int> gMomentBattleZoneStaySeconds = {
     GensBattleZoneStaySeconds,
 };
 
+// A warp into a battle zone: the factions' file's warp list.
 constinit AskMoment<EventSaysYes, int> gMomentBattleZoneWarp = {
     GensIsBattleZoneWarp,
 };
