@@ -34,6 +34,8 @@ RULES = [
     ("platform/*", "platform"),
     ("common/*", "platform"),
     ("world/base/*", "base"),
+    # the fixed text fields of names, which the records fill as the messages do
+    ("world/links/link_text.h", "base"),
     ("world/app/*", "app"),
     ("world/data/*", "data"),
     ("world/wire/*", "wire"),
@@ -54,6 +56,8 @@ RULES = [
     ("world/monsters/monster_attr.*", "data"),
     ("world/monsters/custom_monster_attr.*", "data"),
     ("world/monsters/monster_act_flags.h", "data"),
+    # the union and rival table the guild marks and the kill rules read
+    ("world/social/guild_union.*", "data"),
     # client senders, message layouts and link requests are the wire, under every feature
     ("world/protocol/*_senders.*", "wire"),
     ("world/protocol/*_senders_*", "wire"),
@@ -85,8 +89,13 @@ RULES = [
     ("world/monsters/quest_npc_teleport.*", "objects"),
     # the excellent option picks of new items
     ("world/monsters/excellent_option_picks.*", "items"),
+    # the party table with the sends of its lists, under the object code that reads and changes parties
+    ("world/social/party.*", "wire"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
+    # the chat commands hand a typed line to every feature: handlers the command table runs
+    ("world/social/*_commands.cpp", "handlers"),
+    ("world/social/command_rows.h", "handlers"),
     ("world/social/*", "social"),
     ("world/skills/*", "skills"),
     ("world/drops/*", "drops"),

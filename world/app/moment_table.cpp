@@ -2,6 +2,7 @@
 // Each list's order is written here once; the object code raises the moment and names none of them.
 #include "world/data/moments.h"
 
+#include "world/drops/event_item_bags.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/exp_bonus_items.h"
 #include "world/combat/obj_attack.h"
@@ -61,6 +62,12 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/player_records.h"
+#include "world/protocol/item_pick_drop.h"
+#include "world/protocol/party_requests.h"
+#include "world/social/block_chat_user.h"
+#include "world/social/gens_system.h"
+#include "world/social/new_pvp.h"
+#include "world/social/whisper_cash.h"
 #include "world/protocol/attack_requests.h"
 #include "world/protocol/movement_requests.h"
 #include "world/protocol/trade.h"
@@ -884,4 +891,134 @@ constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterWalkRequest = {
 };
 constinit NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse = {
     CGTradeResponseRecv,
+};
+
+// --- a user's log-in and log-out, as the social records see them ---
+// A character's set-up: his chat block list's record.
+constinit NotifyMoment<OBJECT_DATA&> gMomentCharacterRecordsDue = {
+    [](OBJECT_DATA& obj) { g_BlockChatUserSystem.AssignRecord(&obj); },
+};
+
+// A character starts leaving: his duel requests, channels and watching.
+constinit NotifyMoment<OBJECT_DATA&> gMomentLogOutStarts = {
+    [](OBJECT_DATA& obj) { g_NewPVP.CancelOnExit(&obj); },
+};
+
+// A leaving character is closed: the whisper targets' entry of his name.
+constinit NotifyMoment<OBJECT_DATA&> gMomentCharacterClosed = {
+    [](OBJECT_DATA& obj) { gWhisperCash.Remove(obj.Name); },
+};
+
+// The last step of a log-out: his chat block list's record.
+constinit NotifyMoment<OBJECT_DATA&> gMomentLogOutDone = {
+    [](OBJECT_DATA& obj) { g_BlockChatUserSystem.ReleaseRecord(&obj); },
+};
+
+// --- duels ---
+// A duel partner's blow killed him: the duel's score and its end.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentDuelKill = {
+    [](OBJECT_DATA& killer, OBJECT_DATA& victim) { g_NewPVP.CheckDuelWin(&killer, &victim); },
+};
+
+// A player killed by his duel pair: the killer's duel score.
+constinit NotifyMoment<OBJECT_DATA&> gMomentDuelPairKill = {
+    [](OBJECT_DATA& killer) { g_NewPVP.AddDuelScore(&killer); },
+};
+
+// A user after a gate move: his duel request and his duel.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentGateMoveDone = {
+    DuelOnGateMoveDone,
+};
+
+// A dead user's duel room.
+constinit AskMoment<CellRect, int> gMomentDuelRoomOf = {
+    DuelRoomOf,
+};
+
+// A character's duel channel.
+constinit AskMoment<int, const char*> gMomentDuelChannelOf = {
+    [](const char* name) -> std::optional<int> { return g_NewPVP.FindChannelByName(name); },
+};
+
+// A duel's winner: the bag of items into his case.
+constinit NotifyMoment<int, int, uint8_t> gMomentDuelRewardDue = {
+    [](int bag, int index, uint8_t kind) { g_EventItemsBagManager.GiveItemsToVuziruvCase(bag, index, kind); },
+};
+
+// --- the factions' battle zones ---
+// A battle zone map: as the factions' file lists them.
+constinit AskMoment<EventSaysYes, int> gMomentBattleZoneMap = {
+    GensIsBattleZoneMap,
+};
+
+// A user's faction: his record's.
+constinit AskMoment<int, OBJECT_DATA&> gMomentFactionOf = {
+    GensFactionOf,
+};
+
+// A battle zone open to a user: his faction's access to the map.
+constinit AskMoment<EventSaysYes, OBJECT_DATA&, int> gMomentBattleZoneOpenTo = {
+    GensOpensBattleZone,
+};
+
+// The wait after an attack in a battle zone: the factions' file's.
+constinit AskMoment<int> gMomentBattleZoneStaySeconds = {
+    GensBattleZoneStaySeconds,
+};
+
+// A warp into a battle zone: the factions' file's warp list.
+constinit AskMoment<EventSaysYes, int> gMomentBattleZoneWarp = {
+    GensIsBattleZoneWarp,
+};
+
+// A warp into a battle zone: the party the user may not keep there.
+constinit NotifyMoment<OBJECT_DATA&> gMomentBattleZoneWarpTaken = {
+    [](OBJECT_DATA& obj) { g_GensSystem.LeavePartyInBattleZone(&obj); },
+};
+
+// A party join: the factions' refusal.
+constinit AskMoment<int, OBJECT_DATA&, OBJECT_DATA&> gMomentPartyJoinRefusal = {
+    GensPartyJoinRefusal,
+};
+
+// A player's kill of a player announced: the factions' contribution points.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentPlayerKillAnnounced = {
+    [](OBJECT_DATA& killer, OBJECT_DATA& victim) { g_GensSystem.AddContributePoint(&killer, &victim); },
+};
+
+// A player killed by a player outside the battle zones: the outlaw's item drop.
+constinit NotifyMoment<OBJECT_DATA&> gMomentPlayerKillLossDue = {
+    [](OBJECT_DATA& victim) { g_GensSystem.UserDieItemDrop(&victim); },
+};
+
+// A dying player's item loss done: the outlaw's zen drop.
+constinit NotifyMoment<OBJECT_DATA&> gMomentItemLossDone = {
+    [](OBJECT_DATA& victim) { g_GensSystem.PkPenaltyDropZen(&victim); },
+};
+
+// A murder counts: the outlaw's buff.
+constinit NotifyMoment<OBJECT_DATA&> gMomentMurderCounts = {
+    [](OBJECT_DATA& killer) { g_GensSystem.PkPenaltyBuff(&killer); },
+};
+
+// A user shown to himself: his faction's record.
+constinit NotifyMoment<OBJECT_DATA&> gMomentShownToSelf = {
+    [](OBJECT_DATA& obj) { g_GensSystem.GCSendGensInfo(&obj); },
+};
+
+// A user shown to his watchers: his faction's mark to them.
+constinit NotifyMoment<OBJECT_DATA&> gMomentShownToWatchers = {
+    [](OBJECT_DATA& obj) { g_GensSystem.GCSendGensInfluenceViewport(&obj); },
+};
+
+// An item drop as the user's own request: the drop request's handler.
+constinit AskMoment<int, const uint8_t*, int, int, int> gMomentItemDropAsked = {
+    [](const uint8_t* packet, int length, int index, int forced) -> std::optional<int> {
+        return CGItemDropRequest(packet, length, index, forced);
+    },
+};
+
+// A party leave as the user's own request: the leave request's handler.
+constinit NotifyMoment<const uint8_t*, int, int, bool> gMomentPartyLeaveAsked = {
+    CGPartyLeaveRecv,
 };

@@ -73,7 +73,7 @@
 #include "world/social/new_pvp.h"
 #include "world/social/whisper_cash.h"
 #include "world/skills/continuous_effect_attack.h"
-#include "world/social/command_manager.h"
+#include "world/social/command_rows.h"
 
 #include <cstdlib>
 #include <cstring>
@@ -439,7 +439,7 @@ void CVyrTimer::RunQueueA(int id)
         if (g_FereaBossZone.RespawnDieBossType == 0)
             g_FereaBossZone.Run();
         g_NixiesLakeBossZone.Run();
-        g_CommandManager.AutoResetTick();
+        CommandAutoResetTick();
         g_InvasionManager.Run();
         g_MossMerchant.Run();
         g_SantaVillage.Run();

@@ -441,3 +441,70 @@ extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterDurationRequest;
 extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterMultiSkillRequest;
 extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterWalkRequest;
 extern NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse;
+
+// --- a user's log-in and log-out, as the social records see them ---
+// A character's set-up asked for his stored lists: the records he holds while he plays.
+extern NotifyMoment<OBJECT_DATA&> gMomentCharacterRecordsDue;
+// A character starts leaving the world, once his trade is cancelled and before his duel pair is reset.
+extern NotifyMoment<OBJECT_DATA&> gMomentLogOutStarts;
+// A leaving character is closed (logged), before the buffs of the closing go: his name is free again.
+extern NotifyMoment<OBJECT_DATA&> gMomentCharacterClosed;
+// The last step of a log-out: the records the character held are free for the next one.
+extern NotifyMoment<OBJECT_DATA&> gMomentLogOutDone;
+
+// --- duels ---
+// A duel partner's blow killed him (the killer, the victim), once the death is marked a duel's.
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentDuelKill;
+// A player killed by his duel pair keeps his experience and zen: the kill scores (the killer).
+extern NotifyMoment<OBJECT_DATA&> gMomentDuelPairKill;
+// A user stands on his new place after a gate move (the destination), once his move protection is set.
+extern NotifyMoment<OBJECT_DATA&, int> gMomentGateMoveDone;
+// A rectangle of cells.
+struct CellRect
+{
+    int left = 0;
+    int top = 0;
+    int right = 0;
+    int bottom = 0;
+};
+// The room of the duel map (6) a dead user respawns in (index: his slot); none: no room lists him.
+extern AskMoment<CellRect, int> gMomentDuelRoomOf;
+// The state of the duel channel a character (his name) duels in.
+extern AskMoment<int, const char*> gMomentDuelChannelOf;
+// A duel is won: the winner's reward, a bag of items into his case (the bag, his slot, the reward's kind).
+extern NotifyMoment<int, int, uint8_t> gMomentDuelRewardDue;
+
+// --- the factions' battle zones ---
+// A map is a battle zone, where the members of the two factions fight each other.
+extern AskMoment<EventSaysYes, int> gMomentBattleZoneMap;
+// A user's faction (1 or 2; 0 none).
+extern AskMoment<int, OBJECT_DATA&> gMomentFactionOf;
+// A battle zone map (its number) is open to the user.
+extern AskMoment<EventSaysYes, OBJECT_DATA&, int> gMomentBattleZoneOpenTo;
+// The seconds a user who attacked in a battle zone waits before a gate move takes him out of it.
+extern AskMoment<int> gMomentBattleZoneStaySeconds;
+// A warp (its number) leads into a battle zone.
+extern AskMoment<EventSaysYes, int> gMomentBattleZoneWarp;
+// A user of a faction takes a warp into a battle zone, once he is told: the party he may not keep there.
+extern NotifyMoment<OBJECT_DATA&> gMomentBattleZoneWarpTaken;
+// May the joiner enter the owner's party (the owner, the joiner): the text that refuses it, after every other
+// refusal.
+extern AskMoment<int, OBJECT_DATA&, OBJECT_DATA&> gMomentPartyJoinRefusal;
+// A player's kill of a player is announced (the killer, the victim).
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentPlayerKillAnnounced;
+// A player killed by a player outside the battle zones is due his penalties, before his item loss (the victim).
+extern NotifyMoment<OBJECT_DATA&> gMomentPlayerKillLossDue;
+// A dying player's item loss is done, before his duel score and his experience and zen loss (the victim).
+extern NotifyMoment<OBJECT_DATA&> gMomentItemLossDone;
+// A player's kill of a player counts on a map that raises PK levels, before the killer's level rises (the killer).
+extern NotifyMoment<OBJECT_DATA&> gMomentMurderCounts;
+// A user's own creation list and guild mark were sent to him, before his watchers get them.
+extern NotifyMoment<OBJECT_DATA&> gMomentShownToSelf;
+// A user's creation list and guild mark were sent to his watchers.
+extern NotifyMoment<OBJECT_DATA&> gMomentShownToWatchers;
+// An item drop made as the user's own request would make it (the request, its length, his slot, the forced
+// flag): the drop's result.
+extern AskMoment<int, const uint8_t*, int, int, int> gMomentItemDropAsked;
+// A user leaves his party as his own leave request would make him (the request, its length, his slot, whether
+// he asked).
+extern NotifyMoment<const uint8_t*, int, int, bool> gMomentPartyLeaveAsked;

@@ -47,7 +47,6 @@
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
-#include "world/social/block_chat_user.h"
 
 #include <algorithm>
 #include <cstring>
@@ -865,7 +864,7 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     gPeriodItemEx.AddUser(&obj);
     g_PexiSystem.TakePeriodList(&obj);
     g_CustomQuest.GDReqCustomQuestLoad(index);
-    g_BlockChatUserSystem.AssignRecord(&obj);
+    gMomentCharacterRecordsDue.Raise(obj);
     if (obj.Class == 4)
         gMomentRavenRests.Raise(index);
     gObjLogInventoryItems(&obj, 1);

@@ -29,8 +29,6 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
-#include "world/social/gens_system.h"
-#include "world/social/new_pvp.h"
 #include "world/social/party.h"
 #include "world/objects/value_ranges.h"
 
@@ -92,7 +90,7 @@ void LogDeath(OBJECT_DATA& v, OBJECT_DATA& k)
                 "SeldDefense:%d, GensWar:%d)",
                 v.AccountID, v.Name, k.AccountID, k.Name, gObjIsDuelPair(v.m_Index, k.m_Index) ? 1 : 0,
                 gObjIsGuildWarOpponent(&v, &k) ? 1 : 0, gObjHasSelfDefenseEntry(&k, v.m_Index) ? 1 : 0,
-                g_GensSystem.IsMapBattleZone(v.MapNumber) ? 1 : 0);
+                gMomentBattleZoneMap.Ask(v.MapNumber) ? 1 : 0);
 }
 
 void AnnouncePlayerKill(OBJECT_DATA& v, OBJECT_DATA& k)
@@ -100,11 +98,11 @@ void AnnouncePlayerKill(OBJECT_DATA& v, OBJECT_DATA& k)
     int text = 0;
     if (gObjHasSelfDefenseEntry(&k, v.m_Index) && gConfigArdo.EnableNoticePkKill == 1)
         text = kTextPkKillNotice;
-    else if (g_GensSystem.IsMapBattleZone(v.MapNumber) && gConfigArdo.EnableNoticeGensKill == 1)
+    else if (gMomentBattleZoneMap.Ask(v.MapNumber) && gConfigArdo.EnableNoticeGensKill == 1)
         text = kTextGensKillNotice;
     if (text != 0)
         NoticeSendToAll(1, 0, 0, 0, 0, 0, "%s", FillTextNames(text, {k.Name, v.Name}).c_str());
-    g_GensSystem.AddContributePoint(&k, &v);
+    gMomentPlayerKillAnnounced.Raise(k, v);
 }
 
 bool LosesItem(OBJECT_DATA& v, OBJECT_DATA& k)
@@ -276,17 +274,17 @@ void gObjUserDie(OBJECT_DATA* lpObj, OBJECT_DATA* lpKiller)
     gMomentPenaltyDue.Raise(v, k);
     if (byPlayer)
     {
-        if (g_GensSystem.IsMapBattleZone(v.MapNumber) && g_GensSystem.IsMapBattleZone(k.MapNumber))
+        if (gMomentBattleZoneMap.Ask(v.MapNumber) && gMomentBattleZoneMap.Ask(k.MapNumber))
             return;
-        g_GensSystem.UserDieItemDrop(&v);
+        gMomentPlayerKillLossDue.Raise(v);
     }
     if (loseItem)
         DropItemOnDeath(v);
-    g_GensSystem.PkPenaltyDropZen(&v);
+    gMomentItemLossDone.Raise(v);
     if (byPlayer)
     {
         if (gObjIsDuelPair(v.m_Index, k.m_Index))
-            g_NewPVP.AddDuelScore(&k);
+            gMomentDuelPairKill.Raise(k);
         return;
     }
     LoseExperience(v);

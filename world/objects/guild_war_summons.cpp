@@ -5,6 +5,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/links/quorin_requests.h"
 #include "world/objects/battle_ground.h"
@@ -19,10 +20,8 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/notice_senders.h"
-#include "world/social/gens_system.h"
-#include "world/social/guild_class.h"
+#include "world/data/guild_record.h"
 #include "world/social/guild_union.h"
-#include "world/social/new_pvp.h"
 
 #include <cstring>
 #include <string>
@@ -408,7 +407,7 @@ int gObjIsInBuffField(const OBJECT_DATA* field, OBJECT_DATA* object)
         return 0;
     if (gObjIndexInRange(object->DuelPartner))
     {
-        const int channelState = g_NewPVP.FindChannelByName(object->Name);
+        const int channelState = gMomentDuelChannelOf.Ask(object->Name).value_or(-1);
         if (channelState < 0 || channelState == 2 || channelState == 4 || channelState == 5)
             return 0;
     }
@@ -417,7 +416,7 @@ int gObjIsInBuffField(const OBJECT_DATA* field, OBJECT_DATA* object)
         return 0;
     if (object->Attribute == 100)
         return 0;
-    if (!g_GensSystem.IsMapBattleZone(field->MapNumber) || field->MapNumber != kBuffFieldMap)
+    if (!gMomentBattleZoneMap.Ask(field->MapNumber) || field->MapNumber != kBuffFieldMap)
         return 0;
     return gObjBuffFieldAdmission(object) != 0 && gObjIsAttackableTarget(object) ? 1 : 0;
 }

@@ -26,7 +26,6 @@
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/protocol/wire_bytes.h"
-#include "world/social/new_pvp.h"
 #include "world/objects/value_ranges.h"
 
 #include <initializer_list>
@@ -229,7 +228,7 @@ void gObjDeathShown(Death& death)
     if (gObjAreDuelPartners(&v, &k) != 0)
     {
         v.KillerType = KILLER_TYPE_DUEL;
-        g_NewPVP.CheckDuelWin(&k, &v);
+        gMomentDuelKill.Raise(k, v);
     }
     if (v.Teleport == 1)
         v.Teleport = 0;

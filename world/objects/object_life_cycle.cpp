@@ -40,11 +40,8 @@
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/join_senders.h"
-#include "world/social/block_chat_user.h"
 #include "world/protocol/party_requests.h"
-#include "world/social/new_pvp.h"
-#include "world/social/whisper_cash.h"
-#include "world/social/guild_class.h"
+#include "world/data/guild_record.h"
 #include "world/skills/buff_operations.h"
 
 #include <algorithm>
@@ -470,7 +467,7 @@ int gObjLeaveGame(int index)
     if (gObjIndexInRange(obj.TargetNpcNumber))
         if (NpcTalkRefCount* talking = NpcTalkRefCountOf(gObj[obj.TargetNpcNumber].Class))
             DecNpcTalkRefCount(*talking);
-    g_NewPVP.CancelOnExit(&obj);
+    gMomentLogOutStarts.Raise(obj);
     gObjResetDuelPair(&obj);
     gMomentOwnerCloses.Raise(index);
     gObjPartyLeaveOnClose(index);
@@ -497,7 +494,7 @@ int gObjLeaveGame(int index)
     g_PexiSystem.ReleasePeriodList(&obj);
     gObjRemoveFromOthersViewports(&obj);
     gLog.LogAdd("(%d)(%s)(%s) Character closed", index, obj.AccountID, obj.Name);
-    gWhisperCash.Remove(obj.Name);
+    gMomentCharacterClosed.Raise(obj);
     gObjRemoveBuffsByClearType(&obj, 2);
     std::memcpy(obj.LastName, obj.Name, sizeof(obj.LastName));
     obj.Connected = PLAYER_LOGGED;
@@ -513,7 +510,7 @@ int gObjLeaveGame(int index)
     obj.TournamentIndex = -1;
     SendLogoutAnnouncement(obj);
     // Without this the 1000 records would run out after as many entries into the world.
-    g_BlockChatUserSystem.ReleaseRecord(&obj);
+    gMomentLogOutDone.Raise(obj);
     return 1;
 }
 

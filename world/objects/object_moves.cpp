@@ -30,8 +30,6 @@
 #include "world/protocol/warehouse_requests.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/skills/buff_operations.h"
-#include "world/social/gens_system.h"
-#include "world/social/new_pvp.h"
 #include "world/social/party.h"
 
 #include <algorithm>
@@ -40,7 +38,6 @@
 
 namespace
 {
-constexpr int kDuelArenaMap = 64;
 constexpr const char* kSource = "user";
 constexpr int kMaxMap = 116;
 constexpr int kMoveProtectSeconds = 10;
@@ -272,15 +269,15 @@ int DestinationRefusal(OBJECT_DATA& o, int gate, int resolved, int destination)
 {
     const int index = o.m_Index;
     USER_DATA* user = UserOf(o);
-    if (g_GensSystem.IsMapBattleZone(o.MapNumber) && user != nullptr)
+    if (gMomentBattleZoneMap.Ask(o.MapNumber) && user != nullptr)
     {
         if (user->GensAttackTick != 0 &&
-            GetTickCount() - user->GensAttackTick < static_cast<uint32_t>(g_GensSystem.GensAttackWarpDelay) * 1000)
+            GetTickCount() - user->GensAttackTick <
+                static_cast<uint32_t>(gMomentBattleZoneStaySeconds.Ask().value_or(0)) * 1000)
             return Stay(o, gate);
         user->GensAttackTick = 0;
     }
-    if (g_GensSystem.IsMapBattleZone(destination) &&
-        !(o.Type == OBJ_USER && g_GensSystem.IsMapAccessible(&o, destination)))
+    if (gMomentBattleZoneMap.Ask(destination) && !(o.Type == OBJ_USER && gMomentBattleZoneOpenTo.Ask(o, destination)))
         return StayWithNotice(o, gate, 414);
     if (o.PersonalShopOpen != 0 &&
         ((o.MapNumber == 0 && destination == 30) || (o.MapNumber == 30 && destination == 0)))
@@ -499,11 +496,7 @@ int gObjMoveGate(int index, int gate)
     if (o.Type == OBJ_USER)
     {
         o.MoveProtectSeconds = kMoveProtectSeconds;
-        if (gObjIndexInRange(o.DuelRequestTarget))
-            g_NewPVP.CancelRequest(index, o.DuelRequestTarget, 1);
-        // The duel system places its own duellists in the arena; only a move elsewhere ends the duel.
-        if (gObjIsInDuel(&o) && destination != kDuelArenaMap)
-            g_NewPVP.LeaveDuel(index);
+        gMomentGateMoveDone.Raise(o, destination);
         if (gObjHasBuffEffect(&o, kConcealBuff) && destination != 30)
             gObjSendDisappearToViewers(&o);
     }

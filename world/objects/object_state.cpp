@@ -32,8 +32,7 @@
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"
-#include "world/social/guild_class.h"
-#include "world/social/new_pvp.h"
+#include "world/data/guild_record.h"
 
 #include <initializer_list>
 
@@ -251,9 +250,10 @@ std::optional<DueBackClaim> gObjRespawnByKillerOrDuelRoom(OBJECT_DATA& o, int de
         TakeNearbyCell(o);
         return DueBackClaim::Taken;
     }
-    int left = 0, top = 0, right = 0, bottom = 0;
-    if (deathMap == 6 && g_NewPVP.GetDuelRoomRect(index, left, top, right, bottom))
+    const std::optional<CellRect> room = deathMap == 6 ? gMomentDuelRoomOf.Ask(index) : std::nullopt;
+    if (room)
     {
+        const auto [left, top, right, bottom] = *room;
         o.X = static_cast<int16_t>(left + (right > left ? platform::rand() % (right - left) : 0));
         o.Y = static_cast<int16_t>(top + (bottom > top ? platform::rand() % (bottom - top) : 0));
         o.MapNumber = 6;

@@ -2,13 +2,13 @@
 
 #include "common/log.h"
 #include "world/base/client_engine.h"
+#include "world/data/moments.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/party_senders.h"
 #include "world/skills/buff_operations.h"
-#include "world/social/gens_system.h"
 #include "world/social/party.h"
 
 #include <cstdint>
@@ -76,12 +76,8 @@ Refusal Refuse(OBJECT_DATA& owner, OBJECT_DATA& joiner)
         return {-1, 573};
     if (OnMaps(owner, 45, 50) || OnMaps(joiner, 45, 50))
         return {-1, 291};
-    if (g_GensSystem.CanCreatePartyOnBattleZone == 0 &&
-        (g_GensSystem.IsMapBattleZone(owner.MapNumber) || g_GensSystem.IsMapBattleZone(joiner.MapNumber)))
-        return {-1, 533};
-    if (g_GensSystem.CanJoinPartyWhileOppositeGens == 0 &&
-        g_GensSystem.GetUserInfluence(&owner) != g_GensSystem.GetUserInfluence(&joiner))
-        return {-1, 288};
+    if (const std::optional<int> text = gMomentPartyJoinRefusal.Ask(owner, joiner))
+        return {-1, *text};
     return {};
 }
 } // namespace

@@ -15,8 +15,7 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/party_senders.h"
-#include "world/social/gens_system.h"
-#include "world/social/guild_class.h"
+#include "world/data/guild_record.h"
 #include "world/social/guild_union.h"
 #include "world/social/party.h"
 #include "world/objects/value_ranges.h"
@@ -75,7 +74,7 @@ bool KillCountsNowhere(const OBJECT_DATA& k, const OBJECT_DATA& v)
         return true;
     if (IsInRange(k.MapNumber, 45, 50) || IsInRange(v.MapNumber, 45, 50))
         return true;
-    if (g_GensSystem.IsMapBattleZone(k.MapNumber) && g_GensSystem.IsMapBattleZone(v.MapNumber))
+    if (gMomentBattleZoneMap.Ask(k.MapNumber) && gMomentBattleZoneMap.Ask(v.MapNumber))
         return true;
     return gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR;
 }
@@ -186,7 +185,7 @@ void gObjSetPkKiller(OBJECT_DATA* lpKiller, OBJECT_DATA* lpVictim, int damageTyp
         WorldNoticeText(k.m_Index, kTextNoPkOnMap);
         return;
     }
-    g_GensSystem.PkPenaltyBuff(&k);
+    gMomentMurderCounts.Raise(k);
     if (gObjHasSelfDefenseEntry(&v, k.m_Index) || v.PkLevel > PK_LEVEL_WARNED || damageType == kDamageTypeNoMurder ||
         gConfigread.DisablePKLevelIncrease)
         return;

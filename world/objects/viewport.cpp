@@ -16,8 +16,7 @@
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
-#include "world/social/gens_system.h"
-#include "world/social/guild_class.h"
+#include "world/data/guild_record.h"
 
 #include <array>
 #include <cmath>
@@ -596,7 +595,7 @@ void AddPlayerWithMarks(CreatePackets& out, OBJECT_DATA& seen, OBJECT_DATA& view
     PMSG_VIEWPORT_GUILD guild{};
     if (GatherGuildMark(seen, &viewer, guild))
         out.guilds.Add(&guild, sizeof(guild));
-    const int influence = g_GensSystem.GetUserInfluence(&seen);
+    const int influence = gMomentFactionOf.Ask(seen).value_or(0);
     if (influence != 0)
         AddGensRecord(out.gens, seen, influence);
 }
@@ -866,7 +865,7 @@ void gObjViewportListProtocolCreate(OBJECT_DATA* lpObj)
             guildPacket.Add(&guild, sizeof(guild));
             SendFrames(o.m_Index, guildPacket);
         }
-        g_GensSystem.GCSendGensInfo(&o);
+        gMomentShownToSelf.Raise(o);
         for (int i = 0; i < length; ++i)
         {
             const VIEWPORT_ENTRY& w = o.WatcherList[i];
@@ -876,7 +875,7 @@ void gObjViewportListProtocolCreate(OBJECT_DATA* lpObj)
             if (hasGuild)
                 SendFrames(w.index, guildPacket);
         }
-        g_GensSystem.GCSendGensInfluenceViewport(&o);
+        gMomentShownToWatchers.Raise(o);
         return;
     }
     CreatePackets one;

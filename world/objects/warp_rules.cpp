@@ -13,7 +13,6 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/notice_senders.h"
-#include "world/social/gens_system.h"
 
 #include <pugixml.hpp>
 
@@ -71,17 +70,17 @@ void CopyName(char (&field)[MOVE_COMMAND_NAME], const char* text)
 bool SharedRulesRefuse(OBJECT_DATA& o, const MOVE_COMMAND_DATA& warp)
 {
     const int index = o.m_Index;
-    if (g_GensSystem.IsBattleZoneWarp(warp.Index))
+    if (gMomentBattleZoneWarp.Ask(warp.Index))
     {
         if (gConfigread.NonPK != 0)
         {
             WorldNoticeText(index, 305);
             return true;
         }
-        if (g_GensSystem.GetUserInfluence(&o) != 0 && !rules::InRange(o.MapNumber, 45, 50) && !rules::InRange(o.MapNumber, 69, 72))
+        if (gMomentFactionOf.Ask(o).value_or(0) != 0 && !rules::InRange(o.MapNumber, 45, 50) && !rules::InRange(o.MapNumber, 69, 72))
         {
             WorldNoticeText(index, 500);
-            g_GensSystem.LeavePartyInBattleZone(&o);
+            gMomentBattleZoneWarpTaken.Raise(o);
         }
         else
         {

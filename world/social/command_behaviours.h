@@ -35,14 +35,12 @@ struct CommandRow
     bool gameMasterOnly = false; // refused to users without the administrator or event game-master bit
 };
 
-std::span<const CommandRow> GameMasterCommandRows();
-std::span<const CommandRow> PlayerCommandRows();
 // The VIP purchase.
 std::span<const CommandRow> VipCommandRows();
-// The IDs that hand the line to another subsystem, the warehouse commands and the gift.
-std::span<const CommandRow> ServiceCommandRows();
-// The rows whose behaviours lie above the social features (the events' commands), set by the start-up layer.
-extern const std::span<const CommandRow> gUpperCommandRows;
+// Every row set of the command table, in the order a later row of an ID wins (the game masters', the players',
+// the VIP purchase, the services' and the events' commands), set by the start-up layer: most behaviours lie
+// above the social features.
+extern const std::span<const std::span<const CommandRow>> gCommandRowSets;
 
 // Helpers the behaviours share.
 // A notice of type 1 to the user alone.
@@ -62,8 +60,6 @@ OBJECT_DATA* NextTarget(CommandCall& call);
 std::string CommandRestText(const CommandCall& call);
 // Authority bit 2 (administrator) or 32 (event game master).
 bool IsGameMaster(const OBJECT_DATA& user);
-// Deletes every item of the user's bag (positions 12-203) and sends him his inventory.
-void gObjEmptyBag(OBJECT_DATA& user);
 // A teleporting user, or one whose interface is in use, may not be moved by a command. An interface of kind 3 is
 // cleared first and then does not count: in any use state, or else only in use states 2 and 3.
 bool BusyForMoveCommand(OBJECT_DATA& user, bool anyUseState);

@@ -72,8 +72,7 @@ int UserColumn(const OBJECT_DATA& user)
 std::array<CommandRow, kBehaviourIds> BuildBehaviours()
 {
     std::array<CommandRow, kBehaviourIds> table{};
-    for (auto rows :
-         {GameMasterCommandRows(), PlayerCommandRows(), VipCommandRows(), ServiceCommandRows(), gUpperCommandRows})
+    for (auto rows : gCommandRowSets)
         for (const CommandRow& row : rows)
             if (row.id >= 0 && row.id < kBehaviourIds)
                 table[static_cast<size_t>(row.id)] = row;

@@ -84,9 +84,6 @@ public:
     OBJECT_DATA* GetTargetUser(OBJECT_DATA* user, const std::string& name);
 
     void BuyVipCommand(OBJECT_DATA* user, int type, int days);
-    // Game timer 1004: the automatic resets of the users who switched them on.
-    void AutoResetTick();
-    bool CheckMarryTeleport(OBJECT_DATA* user, OBJECT_DATA* spouse);
 
     size_t CommandCount() const { return commands_.size(); }
     const VIP_OFFER* FindVipOffer(int type, int days) const;

@@ -26,6 +26,7 @@
 #include "world/skills/buff_operations.h"
 #include "world/social/command_behaviours.h"
 #include "world/social/command_manager.h"
+#include "world/social/command_rows.h"
 #include "world/social/party.h"
 
 #include <algorithm>

@@ -8,6 +8,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/items/item_attribute.h"
 #include "world/items/box_grid.h"
 #include "world/items/pentagram_item.h"
@@ -20,9 +21,7 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/base/data_text.h"
-#include "world/protocol/item_pick_drop.h"
 #include "world/protocol/notice_senders.h"
-#include "world/protocol/party_requests.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"
 #include "world/skills/period_buffs.h"
@@ -554,7 +553,7 @@ void GensSystem::LeavePartyInBattleZone(OBJECT_DATA* obj)
     if (slot >= 0)
     {
         const uint8_t leave[4] = {0xC1, 0x04, 0x43, static_cast<uint8_t>(slot)};
-        CGPartyLeaveRecv(leave, sizeof(leave), obj->m_Index, false);
+        gMomentPartyLeaveAsked.Raise(leave, sizeof(leave), obj->m_Index, false);
     }
     const uint8_t result[4] = {0xC1, 0x04, 0x41, 7};
     ClientPacketSend(obj->m_Index, result, sizeof(result));
@@ -589,7 +588,7 @@ void GensSystem::UserDieItemDrop(OBJECT_DATA* obj)
         const std::string name = ItemAttribute[item.m_Code].Name;
         const uint8_t drop[6] = {0xC1, 0x06, 0x23, static_cast<uint8_t>(obj->X), static_cast<uint8_t>(obj->Y),
                                  static_cast<uint8_t>(position)};
-        if (CGItemDropRequest(drop, sizeof(drop), obj->m_Index, 1) == 1)
+        if (gMomentItemDropAsked.Ask(drop, sizeof(drop), obj->m_Index, 1) == 1)
             gLog.LogAdd("[GensSystem] [%s][%s] User Die Item Drop [%s]", obj->AccountID, obj->Name, name.c_str());
         return;
     }
@@ -822,4 +821,46 @@ void GensSystem::GCSendBattleZoneData(OBJECT_DATA* obj)
             m.Warps[i] = WarpList[i];
     }
     ClientPacketSend(obj->m_Index, &m, sizeof(m));
+}
+
+std::optional<EventSaysYes> GensIsBattleZoneMap(int map)
+{
+    if (g_GensSystem.IsMapBattleZone(map))
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
+std::optional<int> GensFactionOf(OBJECT_DATA& obj)
+{
+    return g_GensSystem.GetUserInfluence(&obj);
+}
+
+std::optional<EventSaysYes> GensOpensBattleZone(OBJECT_DATA& obj, int map)
+{
+    if (g_GensSystem.IsMapAccessible(&obj, map))
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
+std::optional<int> GensBattleZoneStaySeconds()
+{
+    return g_GensSystem.GensAttackWarpDelay;
+}
+
+std::optional<EventSaysYes> GensIsBattleZoneWarp(int warp)
+{
+    if (g_GensSystem.IsBattleZoneWarp(warp))
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
+std::optional<int> GensPartyJoinRefusal(OBJECT_DATA& owner, OBJECT_DATA& joiner)
+{
+    if (g_GensSystem.CanCreatePartyOnBattleZone == 0 &&
+        (g_GensSystem.IsMapBattleZone(owner.MapNumber) || g_GensSystem.IsMapBattleZone(joiner.MapNumber)))
+        return 533;
+    if (g_GensSystem.CanJoinPartyWhileOppositeGens == 0 &&
+        g_GensSystem.GetUserInfluence(&owner) != g_GensSystem.GetUserInfluence(&joiner))
+        return 288;
+    return std::nullopt;
 }

@@ -2,10 +2,12 @@
 // The two gens factions (\\Character\\GensSystem.xml): battle zones, contribution points, the kill list,
 // outlaw penalties, and the requests and client messages of membership.
 #include "platform/critical_section.h"
+#include "world/data/moments.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <string>
 
 struct OBJECT_DATA;
@@ -113,3 +115,12 @@ private:
 };
 
 extern GensSystem g_GensSystem;
+
+// What the object code asks of the battle zones and the factions.
+std::optional<EventSaysYes> GensIsBattleZoneMap(int map);
+std::optional<int> GensFactionOf(OBJECT_DATA& obj);
+std::optional<EventSaysYes> GensOpensBattleZone(OBJECT_DATA& obj, int map);
+std::optional<int> GensBattleZoneStaySeconds();
+std::optional<EventSaysYes> GensIsBattleZoneWarp(int warp);
+// A party in a battle zone, or of two factions, where the file forbids it: the text that refuses the join.
+std::optional<int> GensPartyJoinRefusal(OBJECT_DATA& owner, OBJECT_DATA& joiner);

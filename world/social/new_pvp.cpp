@@ -3,11 +3,11 @@
 #include "common/log.h"
 #include "platform/ini_file.h"
 #include "platform/ticks.h"
-#include "world/drops/event_item_bags.h"
 #include "world/economy/mine_system.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/objects/gate.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
@@ -336,7 +336,7 @@ void CNewPVP::CheckDuelWin(OBJECT_DATA* killer, OBJECT_DATA* victim)
     CopyName10(reinterpret_cast<char*>(result + 14), victim->Name);
     SendToChannel(n, result, sizeof(result));
     gObjAddBuffEffectFromItem(killer, kBuffWinner);
-    g_EventItemsBagManager.GiveItemsToVuziruvCase(kWinnerBag, killer->m_Index, kRewardKind);
+    gMomentDuelRewardDue.Raise(kWinnerBag, killer->m_Index, kRewardKind);
     gObjReleaseDuelTargets(killer, victim);
     ++killer->WinDuels;
     ++victim->LoseDuels;
@@ -777,4 +777,22 @@ bool CNewPVP::GetDuelRoomRect(int /*index*/, int& /*left*/, int& /*top*/, int& /
 {
     // Duels are fought in the channels of the arena map; there are no duel rooms on map 6 to be listed in.
     return false;
+}
+
+void DuelOnGateMoveDone(OBJECT_DATA& o, int destination)
+{
+    const int index = o.m_Index;
+    if (gObjIndexInRange(o.DuelRequestTarget))
+        g_NewPVP.CancelRequest(index, o.DuelRequestTarget, 1);
+    // The duel system places its own duellists in the arena; only a move elsewhere ends the duel.
+    if (gObjIsInDuel(&o) && destination != kArenaMap)
+        g_NewPVP.LeaveDuel(index);
+}
+
+std::optional<CellRect> DuelRoomOf(int index)
+{
+    CellRect room;
+    if (g_NewPVP.GetDuelRoomRect(index, room.left, room.top, room.right, room.bottom))
+        return room;
+    return std::nullopt;
 }

@@ -2,10 +2,12 @@
 // The duel system (section "DuelSystem" of Common.ini): waiting requests, four duel channels in the arena
 // (map 64) and their watchers, driven by a 500 ms tick.
 #include "platform/critical_section.h"
+#include "world/data/moments.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
+#include <optional>
 #include <vector>
 
 struct OBJECT_DATA;
@@ -126,3 +128,8 @@ private:
 };
 
 extern CNewPVP g_NewPVP;
+
+// A user stands on his new place after a gate move: his duel request ends, and so does a duel away from the arena.
+void DuelOnGateMoveDone(OBJECT_DATA& o, int destination);
+// The duel room of map 6 whose member list holds the user.
+std::optional<CellRect> DuelRoomOf(int index);

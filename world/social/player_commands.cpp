@@ -41,6 +41,7 @@
 #include "world/social/chat_filters.h"
 #include "world/social/command_behaviours.h"
 #include "world/social/command_manager.h"
+#include "world/social/command_rows.h"
 #include "world/social/gens_system.h"
 #include "world/social/party.h"
 
@@ -78,13 +79,16 @@ Outcome Warp(CommandCall& call)
     return Completed;
 }
 
+// A married user may go to his spouse (the spouse's map, his level and flight, his outlaw level).
+bool CheckMarryTeleport(OBJECT_DATA* user, OBJECT_DATA* spouse);
+
 Outcome WarpToSpouse(CommandCall& call)
 {
     OBJECT_DATA& u = call.user;
     if (u.Married == 0 || u.MarryName[0] == '\0')
         return Stopped;
     const int spouse = gObjFindUserIndexByName(u.MarryName);
-    if (!gObjIndexInRange(spouse) || !call.manager.CheckMarryTeleport(&u, &gObj[spouse]))
+    if (!gObjIndexInRange(spouse) || !CheckMarryTeleport(&u, &gObj[spouse]))
         return Stopped;
     const int before = u.MapNumber;
     const OBJECT_DATA& s = gObj[spouse];
@@ -709,9 +713,8 @@ bool CanFly(const OBJECT_DATA& u)
         return false;
     return !HoldsCode(u, 10, {Code(12, 269), Code(12, 270), Code(12, 278)});
 }
-} // namespace
 
-bool CommandManager::CheckMarryTeleport(OBJECT_DATA* user, OBJECT_DATA* spouse)
+bool CheckMarryTeleport(OBJECT_DATA* user, OBJECT_DATA* spouse)
 {
     if (user == nullptr || spouse == nullptr || user->Married == 0 || user->MarryName[0] == '\0')
         return false;
@@ -728,6 +731,7 @@ bool CommandManager::CheckMarryTeleport(OBJECT_DATA* user, OBJECT_DATA* spouse)
     const int pk = gParty.IsParty(user->PartyNumber) ? gParty.GetPartyPkLevel(user->PartyNumber) : user->PkLevel;
     return pk <= 4;
 }
+} // namespace
 
 std::span<const CommandRow> PlayerCommandRows()
 {

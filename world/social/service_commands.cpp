@@ -26,6 +26,7 @@
 #include "world/quests/custom_quest.h"
 #include "world/social/command_behaviours.h"
 #include "world/social/command_manager.h"
+#include "world/social/command_rows.h"
 #include "world/social/marry.h"
 #include "world/social/party.h"
 
@@ -321,7 +322,7 @@ std::span<const CommandRow> ServiceCommandRows()
     return kRows;
 }
 
-void CommandManager::AutoResetTick()
+void CommandAutoResetTick()
 {
     if (!IsOrdinaryWorld() || !g_ResetSystem.AutoResetEnable || gObj == nullptr)
         return;
