@@ -49,6 +49,9 @@ RULES = [
     ("world/objects/experience.h", "data"),
     ("world/objects/viewport_records.*", "data"),
     ("world/objects/viewport_entry.h", "data"),
+    # the reward record the givers fill, and the price table the item prices read
+    ("world/economy/vuziruv_case_item.h", "data"),
+    ("world/economy/item_value.*", "items"),
     # client senders, message layouts and link requests are the wire, under every feature
     ("world/protocol/*_senders.*", "wire"),
     ("world/protocol/*_senders_*", "wire"),

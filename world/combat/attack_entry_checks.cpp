@@ -8,7 +8,7 @@
 #include "world/combat/attack_steps.h"
 #include "world/data/world_state.h"
 #include "world/drops/item_monster_spawner.h"
-#include "world/economy/custom_attack.h"
+#include "world/data/moments.h"
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/battle_soccer.h"
@@ -82,7 +82,7 @@ AttackVerdict ProtectedTargets(AttackHit& hit)
     ItemMonsterSpawner& spawner = ItemMonsterSpawner::GetInstance();
     if (spawner.IsSpotMonster(t.m_Index) && spawner.CheckPrivateAttack(a.m_Index, t.m_Index))
         return AttackVerdict::Refuse;
-    if (g_CustomAttack.InmortalMode != 0 && BothUsers(hit) && t.OffLevel == 1)
+    if (gMomentOfflineUsersImmortal.Ask() && BothUsers(hit) && t.OffLevel == 1)
     {
         gObjSendFormattedNotice(a.m_Index, "[Offline Level] Player Inmortal Mode!");
         return AttackVerdict::Refuse;

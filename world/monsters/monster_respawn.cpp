@@ -2,7 +2,7 @@
 #include "platform/crt_random.h"
 #include "world/data/world_state.h"
 #include "world/drops/item_monster_spawner.h"
-#include "world/economy/mine_system.h"
+#include "world/data/moments.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/world/attack_event.h"
 #include "world/events/world/core_magriffi.h"
@@ -211,6 +211,6 @@ int gObjMonsterRespawn(int index)
     if (!crywolfRuns && gWorldState.crywolf.ScaleMonsterLife != 0)
         o.Life = o.MaxLife = o.BaseHP * gWorldState.crywolf.MonsterLifePercent / 100;
     if (InClassRange(cls, 605, 607))
-        g_MineSystem.ResetTwinkleOnRespawn(index);
+        gMomentTwinkleRespawns.Raise(index);
     return 1;
 }

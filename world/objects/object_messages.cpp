@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/economy/pexi_system.h"
+#include "world/data/moments.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/obj_attack.h"
 #include "world/monsters/monster_actions.h"
@@ -383,7 +383,7 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
         break;
     }
     case 63:
-        g_PexiSystem.CombatOptionEffect(o.m_Index, other, subCode, parameter);
+        gMomentHelperOptionDue.Raise(o.m_Index, other, subCode, parameter);
         break;
     default:
         break;

@@ -6,7 +6,7 @@
 #include "platform/ticks.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/dark_spirit.h"
-#include "world/economy/personal_store.h"
+#include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
@@ -524,14 +524,7 @@ void gObjPersonalStoreAndUnionPass()
     if (gObj == nullptr)
         return;
     const int count = ObjectTableCount();
-    CPersonalStore::ViewportPassBegin();
-    for (int i = 0; i < count; ++i)
-    {
-        if (!gConfigArdo.IsPersonalStoreMap(gObj[i].MapNumber))
-            continue;
-        CPersonalStore::ViewportPass(i);
-    }
-    CPersonalStore::ViewportPassDone();
+    gMomentShopViewportPass.Raise(count);
     for (int i = ObjectFirstUserIndex(); i < count; ++i)
         gObjCheckUnionChange(i);
 }

@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/combat/dark_spirit.h"
-#include "world/economy/custom_attack.h"
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
 #include "world/base/language_system.h"
@@ -249,7 +248,7 @@ void gObjTick()
             {
                 gObjDrainSkillTick(&o);
                 gObjProcessMessages(&o);
-                g_CustomAttack.Tick(&o);
+                gMomentUserTick.Raise(o);
                 gObjSetViewFrustum(o.X, o.Y, i);
                 if (!IsBot(o))
                 {
