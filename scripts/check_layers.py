@@ -58,6 +58,9 @@ RULES = [
     ("world/monsters/monster_act_flags.h", "data"),
     # the union and rival table the guild marks and the kill rules read
     ("world/social/guild_union.*", "data"),
+    # the reward record the givers fill, and the price table the item prices read
+    ("world/economy/vuziruv_case_item.h", "data"),
+    ("world/economy/item_value.*", "items"),
     # client senders, message layouts and link requests are the wire, under every feature
     ("world/protocol/*_senders.*", "wire"),
     ("world/protocol/*_senders_*", "wire"),

@@ -46,6 +46,20 @@
 #include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/economy/cash_shop.h"
+#include "world/economy/custom_attack.h"
+#include "world/economy/hunting_record.h"
+#include "world/economy/mine_system.h"
+#include "world/economy/offline_trade.h"
+#include "world/economy/online_time_reward.h"
+#include "world/economy/personal_store.h"
+#include "world/economy/pexi_inventory_steps.h"
+#include "world/economy/pexi_system.h"
+#include "world/economy/play_guide.h"
+#include "world/economy/play_time_event.h"
+#include "world/economy/reset_system.h"
+#include "world/economy/vuziruv_case.h"
+#include "world/economy/vyr_helper.h"
 #include "world/events/monster_event_steps.h"
 #include "world/monsters/bot_buff.h"
 #include "world/monsters/bot_system.h"
@@ -88,13 +102,17 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap = {
     DoppelgangerOnLeaveMap,
 };
 
-// A character leaves the world.
+// A character leaves the world. An unfinished mining is stored last.
 constinit NotifyMoment<OBJECT_DATA&> gMomentLogOut = {
     LastManStandingOnLogOut,
     [](OBJECT_DATA& obj) { gMomentLeaveMap.Raise(obj, kLeavesTheWorld); },
     [](OBJECT_DATA& obj) { gObjLogChaosBoxItems(&obj); },
     VyrRummyOnLogOut,
     BombHuntOnLogOut,
+    [](OBJECT_DATA& obj) {
+        if (g_MineSystem.IsMining(obj.m_Index))
+            g_MineSystem.CheckIsUPTUserWhenDisconnect(obj.m_Index);
+    },
 };
 
 // A monster dies. The kill's credit and death message, the events of the monster's map and kind (the obelisk
@@ -355,8 +373,9 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentGateMoveStarts = {
     BloodCastleOnGateMoveStarts,
 };
 
-// A gate move knows its destination: the obelisk war's guild buff.
+// A gate move knows its destination: the companions' map conditions, the obelisk war's guild buff.
 constinit NotifyMoment<OBJECT_DATA&, int, int> gMomentGateDestination = {
+    [](OBJECT_DATA& obj, int, int destination) { g_PexiSystem.SetDestinationMap(&obj, destination); },
     ArcaBattleOnGateDestination,
 };
 
@@ -1021,4 +1040,244 @@ constinit AskMoment<int, const uint8_t*, int, int, int> gMomentItemDropAsked = {
 // A party leave as the user's own request: the leave request's handler.
 constinit NotifyMoment<const uint8_t*, int, int, bool> gMomentPartyLeaveAsked = {
     CGPartyLeaveRecv,
+};
+
+// --- what the shops, the companions, the records of a hunt and the offline play hear of, and ask ---
+
+// A character's set-up takes his companion period list.
+constinit NotifyMoment<OBJECT_DATA&> gMomentPeriodListTaken = {
+    [](OBJECT_DATA& obj) { g_PexiSystem.TakePeriodList(&obj); },
+};
+
+// A closing character gives his companion period list back.
+constinit NotifyMoment<OBJECT_DATA&> gMomentPeriodListReleased = {
+    [](OBJECT_DATA& obj) { g_PexiSystem.ReleasePeriodList(&obj); },
+};
+
+// The items with socket data of their own: the companions and the evolution stones.
+constinit AskMoment<EventSaysYes, int> gMomentKeepsSocketData = {
+    [](int code) -> std::optional<EventSaysYes> {
+        if (g_PexiSystem.IsPexiSpecialItem(code) || g_PexiSystem.IsPexiItemCode(code))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// The resets that end the level-up points: the reset rules'.
+constinit AskMoment<int32_t> gMomentLevelUpPointBlock = {
+    []() -> std::optional<int32_t> { return g_ResetSystem.BlockLevelUpPoint; },
+};
+
+// A recalculated level-up: the companions' level conditions.
+constinit NotifyMoment<OBJECT_DATA&> gMomentLevelUpRecalculated = {
+    [](OBJECT_DATA& obj) { g_PexiSystem.CheckPexiConditionLevel(&obj); },
+};
+
+// A level-up shown: the play guide's options.
+constinit NotifyMoment<OBJECT_DATA&> gMomentLevelUpShown = {
+    [](OBJECT_DATA& obj) { g_PlayGuide.SearchGuideOption(&obj); },
+};
+
+// The master level a reset clears: the reset rules'.
+constinit AskMoment<EventSaysYes> gMomentMasterLevelCleared = {
+    []() -> std::optional<EventSaysYes> {
+        if (g_ResetSystem.ClearMasterLevel)
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// A hit on a monster counts: the hunting record.
+constinit NotifyMoment<int, int, int> gMomentMonsterDamageCounted = {
+    [](int user, int monster, int damage) { g_HuntingRecord.AddAttackDamage(user, monster, damage); },
+};
+
+// A heal counts: the hunting record.
+constinit NotifyMoment<int, int> gMomentHealCounted = {
+    [](int user, int amount) { g_HuntingRecord.AddHealingAmount(user, amount); },
+};
+
+// Kill experience counts: the hunting record.
+constinit NotifyMoment<int, int, int64_t> gMomentKillExpCounted = {
+    [](int user, int monsterClass, int64_t experience) {
+        g_HuntingRecord.AddHuntingExp(user, monsterClass, experience);
+    },
+};
+
+// A kill counts: the hunting record.
+constinit NotifyMoment<int, int> gMomentKillCounted = {
+    [](int user, int monster) { g_HuntingRecord.AddKillCount(user, monster); },
+};
+
+// A credited monster kill: the companions' kill conditions.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentMonsterKillCredited = {
+    [](OBJECT_DATA& killer, int monsterClass) { g_PexiSystem.CountMonsterKill(&killer, monsterClass); },
+};
+
+// The attack targets dropped: the companions'.
+constinit NotifyMoment<OBJECT_DATA&> gMomentAttackTargetsDropped = {
+    [](OBJECT_DATA& obj) { g_PexiSystem.ResetAttackTarget(&obj); },
+};
+
+// An attacked object: the companions' option targets.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentAttackTargetTaken = {
+    [](OBJECT_DATA& attacker, int target) { g_PexiSystem.SetAttackOptionTargets(&attacker, target); },
+};
+
+// A hit user: his equipped companions lose life.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentHitWearsHelpers = {
+    [](OBJECT_DATA& obj, int damage) { g_PexiSystem.WearDownEquipped(&obj, damage); },
+};
+
+// A helper's option: the equipped companions'.
+constinit AskMoment<EventSaysYes, OBJECT_DATA*, int, int&, OBJECT_DATA*> gMomentHelperOption = {
+    [](OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target) -> std::optional<EventSaysYes> {
+        if (g_PexiSystem.CheckAttackOption(obj, type, value, target))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// The helpers' option sum: the equipped companions'.
+constinit AskMoment<EventSaysYes, OBJECT_DATA*, int&, int> gMomentHelperOptionSum = {
+    [](OBJECT_DATA* obj, int& value, int query) -> std::optional<EventSaysYes> {
+        if (g_PexiSystem.GetEquipOptionValue(obj, value, query))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// A fired option's delayed effect: the companions'.
+constinit NotifyMoment<int, int, int, int> gMomentHelperOptionDue = {
+    [](int index, int target, int type, int slot) { g_PexiSystem.CombatOptionEffect(index, target, type, slot); },
+};
+
+// A playing user's second: the companions' upkeep.
+constinit NotifyMoment<OBJECT_DATA&> gMomentPlayingUserSecond = {
+    [](OBJECT_DATA& obj) { g_PexiSystem.CompanionUpkeep(&obj); },
+};
+
+// A second of the helper macro: the hunting record's time, then the helper's minute and its charge.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentMacroSecond = {
+    [](OBJECT_DATA&, int index) { g_HuntingRecord.SecondTick(index); },
+    [](OBJECT_DATA& obj, int) { VYRHelper::MinuteStep(obj); },
+};
+
+// The online seconds: the online time rewards.
+constinit NotifyMoment<OBJECT_DATA&> gMomentOnlineSecond = {
+    OnlineTimeRewardSecond,
+};
+
+// An offline shop's minutes: the offline trade's limit.
+constinit AskMoment<int> gMomentOfflineShopMinutes = {
+    []() -> std::optional<int> { return OfflineTrade::GetMaxTime(); },
+};
+
+// A playing user's tick: the automatic attack's driver.
+constinit NotifyMoment<OBJECT_DATA&> gMomentUserTick = {
+    [](OBJECT_DATA& obj) { g_CustomAttack.Tick(&obj); },
+};
+
+// A ground item in a self-playing user's view: the automatic attack's pick-up.
+constinit NotifyMoment<int, const CMapItem&, int> gMomentItemInPlayView = {
+    [](int index, const CMapItem& item, int slot) { g_CustomAttack.CheckPickUp(index, item, slot); },
+};
+
+// Immortal offline users: the offline levelling's rule.
+constinit AskMoment<EventSaysYes> gMomentOfflineUsersImmortal = {
+    []() -> std::optional<EventSaysYes> {
+        if (g_CustomAttack.InmortalMode != 0)
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// Arrows that wear out in self play: the automatic attack's and the offline levelling's settings.
+constinit AskMoment<EventSaysYes, bool> gMomentSelfPlayArrowsWear = {
+    [](bool offline) -> std::optional<EventSaysYes> {
+        if ((offline ? g_CustomAttack.OffLevelDecArrow : g_CustomAttack.AutoAttackDecArrow) == 1)
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// Work in place stops: a running mining is cancelled.
+constinit NotifyMoment<int> gMomentWorkInPlaceStops = {
+    [](int index) {
+        if (g_MineSystem.IsMining(index))
+            g_MineSystem.CancelMining(index);
+    },
+};
+
+// A teleport command: the mining is cancelled.
+constinit NotifyMoment<int> gMomentCommandTeleport = {
+    [](int index) { g_MineSystem.CancelMining(index); },
+};
+
+// A twinkle respawns: the mining's twinkle record.
+constinit NotifyMoment<int> gMomentTwinkleRespawns = {
+    [](int index) { g_MineSystem.ResetTwinkleOnRespawn(index); },
+};
+
+// A pickaxe repair's value: the mining's repair table.
+constinit AskMoment<int, int, int> gMomentPickaxeRepairValue = {
+    [](int code, int level) -> std::optional<int> { return g_MineSystem.GetRepairValue(code, level); },
+};
+
+// Counted play time: the play time event's switch.
+constinit AskMoment<EventSaysYes> gMomentPlayTimeCounted = {
+    []() -> std::optional<EventSaysYes> {
+        if (g_PlayTimeEvent.IsEnabled())
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// A leaving account's play time: the play time event's save.
+constinit NotifyMoment<int> gMomentPlayTimeSaveDue = {
+    [](int index) { g_PlayTimeEvent.GDReqSavePlayTime(index); },
+};
+
+// The shops' viewport pass: the personal stores'.
+constinit NotifyMoment<int> gMomentShopViewportPass = {
+    CPersonalStore::ViewportPassAll,
+};
+
+// A killed monster's drops: the cash shop's kill coin.
+constinit NotifyMoment<int> gMomentKillCoinDue = {
+    [](int monster) { g_CashShop.GiveMonsterKillCoin(monster); },
+};
+
+// A reward for the reward storage: the storage request.
+constinit NotifyMoment<int, const VUZIRUV_CASE_ITEM&, int> gMomentCaseRewardDue = {
+    [](int index, const VUZIRUV_CASE_ITEM& item, int days) { g_VuziruvCase.GDReqAddItemToStorage(index, item, days); },
+};
+
+// A cash item: the cash shop's code ranges.
+constinit AskMoment<EventSaysYes, int> gMomentCashItem = {
+    [](int code) -> std::optional<EventSaysYes> {
+        if (CCashShop::IsCashItem(code))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// A placed companion: its period.
+constinit NotifyMoment<int, OBJECT_DATA&, CItem&, int64_t> gMomentCompanionPlaced = {
+    PexiPlacedPeriod,
+};
+
+// A deleted companion: its period.
+constinit NotifyMoment<OBJECT_DATA&, const CItem&> gMomentCompanionDeleted = {
+    PexiDeletedPeriod,
+};
+
+// Two active companions side by side: the companion table's ranks and pairs.
+constinit AskMoment<int, const CItem&, const CItem&> gMomentCompanionSlotConflict = {
+    [](const CItem& moving, const CItem& other) -> std::optional<int> { return PexiActiveSlotConflict(moving, other); },
+};
+
+// An equipped or unequipped companion: its effect.
+constinit NotifyMoment<int, int, int> gMomentCompanionEquipped = {
+    [](int index, int target, int source) { g_PexiSystem.EquipPexi(index, target, source); },
 };

@@ -9,7 +9,6 @@
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/drops/item_monster_spawner.h"
-#include "world/economy/custom_attack.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -76,7 +75,7 @@ AttackVerdict ProtectedTargets(AttackHit& hit)
     ItemMonsterSpawner& spawner = ItemMonsterSpawner::GetInstance();
     if (spawner.IsSpotMonster(t.m_Index) && spawner.CheckPrivateAttack(a.m_Index, t.m_Index))
         return AttackVerdict::Refuse;
-    if (g_CustomAttack.InmortalMode != 0 && BothUsers(hit) && t.OffLevel == 1)
+    if (gMomentOfflineUsersImmortal.Ask() && BothUsers(hit) && t.OffLevel == 1)
     {
         gObjSendFormattedNotice(a.m_Index, "[Offline Level] Player Inmortal Mode!");
         return AttackVerdict::Refuse;

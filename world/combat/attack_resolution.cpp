@@ -9,7 +9,6 @@
 #include "world/combat/obj_attack.h"
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/economy/pexi_system.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -104,7 +103,7 @@ AttackVerdict AttackSetUp(AttackHit& hit)
         }
         if (CDarkSpirit* raven = gObjDarkSpirit(a.m_Index))
             raven->SetTarget(hit.target->m_Index);
-        g_PexiSystem.SetAttackOptionTargets(&a, hit.target->m_Index);
+        gMomentAttackTargetTaken.Raise(a, hit.target->m_Index);
     }
     OBJECT_DATA& t = *hit.target;
     if (IsUser(t))

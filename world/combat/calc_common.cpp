@@ -1,6 +1,6 @@
 #include "world/combat/calc_common.h"
 
-#include "world/economy/pexi_system.h"
+#include "world/data/moments.h"
 #include "world/items/socket_option.h"
 #include "world/skills/buff_operations.h"
 
@@ -81,7 +81,7 @@ int EffectTotal(OBJECT_DATA& obj, int effectType)
 int CompanionOption(OBJECT_DATA& obj, int type)
 {
     int value = 0;
-    g_PexiSystem.GetEquipOptionValue(&obj, value, type);
+    gMomentHelperOptionSum.Ask(&obj, value, type);
     return value;
 }
 

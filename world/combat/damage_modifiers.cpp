@@ -14,7 +14,7 @@
 #include "world/combat/wing_tables.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/data/world_state.h"
-#include "world/economy/pexi_system.h"
+#include "world/data/moments.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -149,7 +149,7 @@ void WearAndPetCost(AttackHit& hit)
     gObjWearDownPet(&t, hit.damage);
     if (calc::RiddenMount(t) != nullptr)
         gObjInvenPetDurabilityDown(&t, hit.damage, 0);
-    g_PexiSystem.WearDownEquipped(&t, hit.damage);
+    gMomentHitWearsHelpers.Raise(t, hit.damage);
     const CItem& pet = Item(a, kPetPosition);
     if (IsUser(a) && pet.m_Code == kAttackingPet && pet.m_Durability > 0.0f)
     {
@@ -172,10 +172,10 @@ void PetsAndRings(AttackHit& hit)
         if (gObjHasDamageAbsorbPet(&t) && d > 1)
             d = Percent(d, gConfigread.AngelReduceDamagePercent);
         int v = 0;
-        if (d >= 2 && g_PexiSystem.CheckAttackOption(&t, 51, v))
+        if (d >= 2 && gMomentHelperOption.Ask(&t, 51, v, nullptr))
             d = static_cast<int>(d * (100 - v) / 100.0);
         v = 0;
-        if (d >= 2 && g_PexiSystem.CheckAttackOption(&t, 54, v, &a))
+        if (d >= 2 && gMomentHelperOption.Ask(&t, 54, v, &a))
             d = d * (100 - v) / 100;
         if (gObjHasLiveGuardianAngel(&t) && d > 1)
             d = Percent(d, gConfigread.GuardianAngelReduceDamagePercent);

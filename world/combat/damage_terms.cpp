@@ -1,7 +1,7 @@
 #include "world/combat/damage_terms.h"
 
 #include "world/combat/attack_common.h"
-#include "world/economy/pexi_system.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/skills/magic_damage.h"
 
@@ -56,7 +56,7 @@ int EngravingBonus(OBJECT_DATA& attacker, int skill)
 int CompanionOption(OBJECT_DATA& attacker, int type, OBJECT_DATA* target)
 {
     int value = 0;
-    return g_PexiSystem.CheckAttackOption(&attacker, type, value, target) ? value : 0;
+    return gMomentHelperOption.Ask(&attacker, type, value, target) ? value : 0;
 }
 
 float CriticalResistanceOf(const OBJECT_DATA& target)

@@ -2,7 +2,7 @@
 
 #include "world/combat/calc_common.h"
 #include "world/combat/wing_tables.h"
-#include "world/economy/pexi_system.h"
+#include "world/data/moments.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_class.h"
 #include "world/objects/map.h"
@@ -133,9 +133,9 @@ float DamageAbsorb(OBJECT_DATA& obj)
         figure = static_cast<float>(v - 1000) / 1000.0f * 100.0f;
     }
     int companion = 0;
-    if (g_PexiSystem.CheckAttackOption(&obj, 51, companion))
+    if (gMomentHelperOption.Ask(&obj, 51, companion, nullptr))
         figure += static_cast<float>(companion);
-    if (g_PexiSystem.CheckAttackOption(&obj, 54, companion))
+    if (gMomentHelperOption.Ask(&obj, 54, companion, nullptr))
         figure = static_cast<float>(companion);
     const CItem& pet = Inv(obj, EQUIP_PET);
     if (pet.m_Code == 6656 && pet.m_Durability > 0.0f)

@@ -6,7 +6,7 @@
 #include "world/combat/attack_common.h"
 #include "world/combat/combo_attack.h"
 #include "world/combat/damage_flags.h"
-#include "world/economy/pexi_system.h"
+#include "world/data/moments.h"
 #include "world/base/config_ardo.h"
 #include "world/items/item.h"
 #include "world/items/item_class.h"
@@ -204,10 +204,10 @@ int CObjBaseAttack::GetTargetDefense(OBJECT_DATA* attacker, OBJECT_DATA* target,
     if (IsUser(t))
     {
         int v = 0;
-        if (g_PexiSystem.CheckAttackOption(&t, 2, v))
+        if (gMomentHelperOption.Ask(&t, 2, v, nullptr))
             def += v * 10 / 20;
         v = 0;
-        if (g_PexiSystem.CheckAttackOption(&t, 9, v, &a))
+        if (gMomentHelperOption.Ask(&t, 9, v, &a))
             def += v * 10 / 20;
     }
     if (t.ElementDefenseModTime > 0)

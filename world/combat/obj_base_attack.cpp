@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "world/combat/attack_common.h"
 #include "world/data/world_state.h"
-#include "world/economy/custom_attack.h"
+#include "world/data/moments.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
@@ -103,9 +103,9 @@ int CObjBaseAttack::ConsumeArrow(OBJECT_DATA* attacker)
         return 1;
     bool usedUp = true;
     if (a.AutoAttackOn == 1)
-        usedUp = g_CustomAttack.AutoAttackDecArrow == 1;
+        usedUp = gMomentSelfPlayArrowsWear.Ask(false).has_value();
     else if (a.OffLevel == 1)
-        usedUp = g_CustomAttack.OffLevelDecArrow == 1;
+        usedUp = gMomentSelfPlayArrowsWear.Ask(true).has_value();
 
     CItem& ammunition = Item(a, kPositionLeftHand);
     const int code = ammunition.m_Code;

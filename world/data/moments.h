@@ -508,3 +508,91 @@ extern AskMoment<int, const uint8_t*, int, int, int> gMomentItemDropAsked;
 // A user leaves his party as his own leave request would make him (the request, its length, his slot, whether
 // he asked).
 extern NotifyMoment<const uint8_t*, int, int, bool> gMomentPartyLeaveAsked;
+
+// --- what the shops, the companions, the records of a hunt and the offline play hear of, and ask ---
+
+class CItem;
+struct VUZIRUV_CASE_ITEM;
+
+// A character's set-up takes his period records, after the period items'.
+extern NotifyMoment<OBJECT_DATA&> gMomentPeriodListTaken;
+// A closing character gives his period records back, once his character is stored.
+extern NotifyMoment<OBJECT_DATA&> gMomentPeriodListReleased;
+// Whether an item keeps data of its own in its socket bytes (the item code).
+extern AskMoment<EventSaysYes, int> gMomentKeepsSocketData;
+// The number of resets from which a level-up gives no points (-1: none).
+extern AskMoment<int32_t> gMomentLevelUpPointBlock;
+// A user's level-up is recalculated: what depends on his level is checked, before the maxima grow.
+extern NotifyMoment<OBJECT_DATA&> gMomentLevelUpRecalculated;
+// A user's level-up or master level-up is shown to him.
+extern NotifyMoment<OBJECT_DATA&> gMomentLevelUpShown;
+// A reset clears the master level: a character under the master level has no master info.
+extern AskMoment<EventSaysYes> gMomentMasterLevelCleared;
+// A user's hit on a monster counts for his record (the user, the monster, the damage).
+extern NotifyMoment<int, int, int> gMomentMonsterDamageCounted;
+// A user's heal counts for his record (the healer, the amount).
+extern NotifyMoment<int, int> gMomentHealCounted;
+// A user's kill experience counts for his record (the user, the monster's class, the experience).
+extern NotifyMoment<int, int, int64_t> gMomentKillExpCounted;
+// A monster's death message counts the kill for its killer's record (the killer, the monster).
+extern NotifyMoment<int, int> gMomentKillCounted;
+// A user's kill of a monster is credited (the killer, the monster's class).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentMonsterKillCredited;
+// A user's helpers drop their attack targets: after his kill, when his duel ends.
+extern NotifyMoment<OBJECT_DATA&> gMomentAttackTargetsDropped;
+// A user attacks an object (the attacker, the attacked): the helpers take it as their target.
+extern NotifyMoment<OBJECT_DATA&, int> gMomentAttackTargetTaken;
+// A hit user's equipped helpers wear down (the user, the damage).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentHitWearsHelpers;
+// An equipped helper's option of a type (the user, the type, its value, the opponent or none): yes with its value.
+extern AskMoment<EventSaysYes, OBJECT_DATA*, int, int&, OBJECT_DATA*> gMomentHelperOption;
+// The sum of the equipped helpers' options of a query (the user, the sum, the query): yes when one added.
+extern AskMoment<EventSaysYes, OBJECT_DATA*, int&, int> gMomentHelperOptionSum;
+// A delayed object message of a fired helper option comes due (the object, the target, the type, the slot).
+extern NotifyMoment<int, int, int, int> gMomentHelperOptionDue;
+// A playing user's second, after his buffs' check.
+extern NotifyMoment<OBJECT_DATA&> gMomentPlayingUserSecond;
+// A second of an object's counters of the helper macro (index: its slot).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentMacroSecond;
+// A user's online seconds count, before his custom quest's.
+extern NotifyMoment<OBJECT_DATA&> gMomentOnlineSecond;
+// How many minutes an offline shop stays (0: no limit).
+extern AskMoment<int> gMomentOfflineShopMinutes;
+// A playing user's object tick, after his messages.
+extern NotifyMoment<OBJECT_DATA&> gMomentUserTick;
+// A ground item comes into the view of a user who plays by himself (the user, the item, its slot).
+extern NotifyMoment<int, const CMapItem&, int> gMomentItemInPlayView;
+// Users in offline levelling cannot be hit by users.
+extern AskMoment<EventSaysYes> gMomentOfflineUsersImmortal;
+// A bow's arrows wear out for a user who plays by himself (true: offline levelling, false: automatic attack).
+extern AskMoment<EventSaysYes, bool> gMomentSelfPlayArrowsWear;
+// A user's work in place stops: a gate move or a duel takes him away (his slot).
+extern NotifyMoment<int> gMomentWorkInPlaceStops;
+// A user's teleport command takes him away from his work in place (his slot).
+extern NotifyMoment<int> gMomentCommandTeleport;
+// A twinkle monster respawns (its slot).
+extern NotifyMoment<int> gMomentTwinkleRespawns;
+// The repair value of a pickaxe repair item (its code, its level); -1 repairs it fully.
+extern AskMoment<int, int, int> gMomentPickaxeRepairValue;
+// The play time of accounts is counted.
+extern AskMoment<EventSaysYes> gMomentPlayTimeCounted;
+// A user's account leaves the server while logged or playing (his slot): his play time is saved.
+extern NotifyMoment<int> gMomentPlayTimeSaveDue;
+// The shops' viewport pass over the objects (their count).
+extern NotifyMoment<int> gMomentShopViewportPass;
+// A killed monster's drops are due: its kill coin first (the monster's slot).
+extern NotifyMoment<int> gMomentKillCoinDue;
+// A reward goes into a user's reward storage (the user, the reward, the days it keeps).
+extern NotifyMoment<int, const VUZIRUV_CASE_ITEM&, int> gMomentCaseRewardDue;
+// Whether an item code is one of the cash shop's items.
+extern AskMoment<EventSaysYes, int> gMomentCashItem;
+// A companion is placed at a free position of the companion inventory (the user's slot, the user, the placed
+// item, its expiry: -1 expired, a date above 0, 0 its own period).
+extern NotifyMoment<int, OBJECT_DATA&, CItem&, int64_t> gMomentCompanionPlaced;
+// A companion leaves the companion inventory, before it is cleared (the user, the item).
+extern NotifyMoment<OBJECT_DATA&, const CItem&> gMomentCompanionDeleted;
+// Whether a companion moving to an active slot may stand beside the other active one (the moving, the other):
+// 0 or the refusal.
+extern AskMoment<int, const CItem&, const CItem&> gMomentCompanionSlotConflict;
+// A companion moved into or out of an active slot (the user's slot, the target, the source).
+extern NotifyMoment<int, int, int> gMomentCompanionEquipped;

@@ -2,7 +2,8 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/economy/vuziruv_case.h"
+#include "world/data/moments.h"
+#include "world/economy/vuziruv_case_item.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/xml_settings.h"
 #include "world/items/item.h"
@@ -195,7 +196,7 @@ bool EventItemsBags::GiveItemToVuziruvCase(int userIndex, uint8_t rewardSource) 
     record.SetOption = static_cast<uint8_t>(rolled.setType);
     record.SocketBonus = rolled.element;
     if (user->Type == OBJ_USER)
-        g_VuziruvCase.GDReqAddItemToStorage(userIndex, record, kRewardStorageDays);
+        gMomentCaseRewardDue.Raise(userIndex, record, kRewardStorageDays);
     // The record has no socket bytes: the line counts the sockets the roll opened.
     const auto open = std::count(std::begin(rolled.sockets), std::end(rolled.sockets), DROP_EMPTY_SOCKET);
     gLog.LogAdd("[%s][%s] [EventItemBag] Vuziruv Case - Item:(%s)%d Level:%d Durability:%d  op1:%d op2:%d op3:%d "

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/economy/pexi_system.h"
+#include "world/items/companion_kinds.h"
 #include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/base/settings/xml_settings.h"
@@ -270,7 +270,7 @@ ItemBagOutcome ItemBagBase::Roll(const ItemBagRollRules& rules, int32_t& money, 
     item = ItemBagRolledItem{};
     item.row = row;
     item.code = row->ItemCode;
-    item.level = g_PexiSystem.IsPexiSpecialItem(item.code) ? 1 : drops::RangeLevel(row->MinLvl, row->MaxLvl);
+    item.level = IsCompanionCode(item.code) ? 1 : drops::RangeLevel(row->MinLvl, row->MaxLvl);
     item.skill = RolledFlag(row->Skill, rules.anyValueSkillLuck, false);
     item.luck = RolledFlag(row->Luck, rules.anyValueSkillLuck, true);
     item.option = row->Option != 0 ? drops::RolledOptionLevel() : 0;

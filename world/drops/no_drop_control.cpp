@@ -5,7 +5,7 @@
 #include "world/drops/item_drop.h"
 #include "world/drops/item_drop_control.h"
 #include "world/drops/set_item_drop.h"
-#include "world/economy/cash_shop.h"
+#include "world/data/moments.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
 #include "world/events/siege/acheron_guardian.h"
@@ -48,7 +48,7 @@ bool OneOf(int value, std::initializer_list<int> values)
 bool ManagerDropped(OBJECT_DATA* monster, OBJECT_DATA* killer)
 {
     GDReqMonsterKillCountSave(monster->Class, killer);
-    g_CashShop.GiveMonsterKillCoin(monster->m_Index);
+    gMomentKillCoinDue.Raise(monster->m_Index);
     return g_QuestInfo.DropQuestItemForKiller(monster->m_Index, killer->m_Index) != 0 ||
            g_AppointItemDrop.DropItem(killer, monster) == 1 ||
            gPentagramSystem.DropPentagramItem(monster->m_Index) == 1 || gSetItemDrop.DropItem(monster, killer) ||

@@ -4,7 +4,7 @@
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_drop.h"
 #include "world/drops/item_drop_control.h"
-#include "world/economy/pexi_system.h"
+#include "world/data/moments.h"
 #include "world/base/config_ardo.h"
 #include "world/base/random.h"
 #include "world/objects/map.h"
@@ -95,7 +95,7 @@ void ItemDropControl::DropZen(OBJECT_DATA* monster, OBJECT_DATA* killer)
     if (killer->Type == OBJ_USER)
     {
         int value = 0;
-        if (g_PexiSystem.CheckAttackOption(killer, kCompanionZenOption, value))
+        if (gMomentHelperOption.Ask(killer, kCompanionZenOption, value, nullptr))
             bonus = value;
     }
     const int p = killer->MonsterZenBonus + bonus;

@@ -120,3 +120,14 @@ void OnlineTimeRewardRuud(int index)
 {
     Reward(index, ONLINE_TIME_RUUD);
 }
+
+void OnlineTimeRewardSecond(OBJECT_DATA& o)
+{
+    const int index = o.m_Index;
+    ++o.OnlineQuellSeconds;
+    OnlineTimeRewardQuell(index);
+    ++o.OnlineDuziriSeconds;
+    OnlineTimeRewardDuziriPoint(index);
+    ++o.OnlineRuudSeconds;
+    OnlineTimeRewardRuud(index);
+}

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+struct OBJECT_DATA;
+
 struct ONLINE_TIME_REWARD
 {
     bool Enable = false;
@@ -28,3 +30,5 @@ const ONLINE_TIME_REWARD& OnlineTimeReward(OnlineTimeCoin coin);
 void OnlineTimeRewardQuell(int index);
 void OnlineTimeRewardDuziriPoint(int index);
 void OnlineTimeRewardRuud(int index);
+// A user's online second: each counter rises by one, then its reward step runs.
+void OnlineTimeRewardSecond(OBJECT_DATA& o);

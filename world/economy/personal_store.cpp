@@ -632,6 +632,18 @@ void CPersonalStore::ViewportPassDone()
             gObj[i].PersonalShopStockChanged = 0;
 }
 
+void CPersonalStore::ViewportPassAll(int count)
+{
+    ViewportPassBegin();
+    for (int i = 0; i < count; ++i)
+    {
+        if (!gConfigArdo.IsPersonalStoreMap(gObj[i].MapNumber))
+            continue;
+        ViewportPass(i);
+    }
+    ViewportPassDone();
+}
+
 // ---- stored prices -----------------------------------------------------------------------------------------------
 
 void CPersonalStore::RequestStoredPrices(int index)

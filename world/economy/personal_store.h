@@ -54,6 +54,8 @@ public:
     static void ViewportPassBegin();
     static void ViewportPass(int index);
     static void ViewportPassDone();
+    // The whole pass over the objects of the table (their count): those on personal-shop maps.
+    static void ViewportPassAll(int count);
     // Non-zero where personal shops may be opened.
     static uint8_t MapPermission(int map);
 

@@ -6,6 +6,7 @@
 #include "platform/local_time.h"
 #include "platform/path.h"
 #include "world/base/config_read.h"
+#include "world/items/companion_kinds.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 
@@ -18,15 +19,7 @@ CPexiSystem g_PexiSystem;
 
 namespace
 {
-constexpr int kCompanionKind = 12;
 constexpr int kQuietCodes[] = {8403, PEXI_ENERGY_ITEM, PEXI_CHARGED_ENERGY_ITEM};
-
-bool HasKinds(int code, int kindB)
-{
-    return IsValidItemCode(code) && ItemAttribute[code].KindA == kCompanionKind &&
-           (kindB < 0 ? ItemAttribute[code].KindB >= 63 && ItemAttribute[code].KindB <= 66
-                      : ItemAttribute[code].KindB == kindB);
-}
 
 void LogMissingInfo(int code, int line)
 {
@@ -270,7 +263,7 @@ int CPexiSystem::GetPexiPeriodSeconds(int code) const
 
 bool CPexiSystem::IsPexiSpecialItem(int code) const
 {
-    return HasKinds(code, -1);
+    return IsCompanionCode(code);
 }
 
 bool CPexiSystem::IsPexiSpecialItemObj(const CItem* item) const
@@ -280,7 +273,7 @@ bool CPexiSystem::IsPexiSpecialItemObj(const CItem* item) const
 
 bool CPexiSystem::IsPexiItemCode(int code) const
 {
-    return HasKinds(code, 0);
+    return IsEvolutionStoneCode(code);
 }
 
 bool CPexiSystem::IsPexiItem(const CItem* item) const

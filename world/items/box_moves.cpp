@@ -1,7 +1,7 @@
 // The mixing box's moves with the companion and event inventories: companions out of the box, event items
 // into the event mixing box and back.
 #include "common/log.h"
-#include "world/economy/pexi_system.h"
+#include "world/items/companion_kinds.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
 #include "world/items/box_grid.h"
@@ -61,7 +61,7 @@ int gObjMoveBoxItemToPexiInventory(int aIndex, int boxPosition, int pexiPosition
     if (pexiPosition > kLastPexiBagPosition)
         return BadPosition(__LINE__);
     const CItem& item = user->pChaosBox[boxPosition];
-    if (pexiPosition < 0 || (!g_PexiSystem.IsPexiItemCode(item.m_Code) && !g_PexiSystem.IsPexiSpecialItem(item.m_Code)) ||
+    if (pexiPosition < 0 || (!IsEvolutionStoneCode(item.m_Code) && !IsCompanionCode(item.m_Code)) ||
         user->pPexiInventory[pexiPosition].IsItem())
         return ITEM_MOVE_REFUSED;
     user->pPexiInventory[pexiPosition] = item;

@@ -4,7 +4,7 @@
 #include "platform/crt_random.h"
 #include "platform/path.h"
 #include "world/crafting/lucky_item_system.h"
-#include "world/economy/pexi_system.h"
+#include "world/items/companion_kinds.h"
 #include "world/base/language_system.h"
 #include "world/items/appearance.h"
 #include "world/items/box_grid.h"
@@ -224,7 +224,7 @@ bool cNewJewels::UseCustom(CustomJewelKind kind, OBJECT_DATA& o, int source, int
         return RefuseWith(o, t.pentagram);
     if (kind == CustomJewelKind::Excellent && ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
         return RefuseWith(o, t.socketItem);
-    if (g_PexiSystem.IsPexiSpecialItem(code))
+    if (IsCompanionCode(code))
         return Refuse(o);
 
     const CustomJewelRule* rule = nullptr;

@@ -6,7 +6,7 @@
 #include "common/log.h"
 #include "world/combat/calc_character.h"
 #include "world/crafting/lucky_item_system.h"
-#include "world/economy/personal_store.h"
+#include "world/base/config_ardo.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
@@ -298,7 +298,7 @@ bool ShopAreaTakes(Move& m, const CItem& item, ShopTransaction& shop)
 {
     OBJECT_DATA& o = m.o;
     const int code = item.m_Code;
-    if (CPersonalStore::MapPermission(o.MapNumber) == 0 || o.PersonalShopOpen == 1 ||
+    if (!gConfigArdo.IsPersonalStoreMap(o.MapNumber) || o.PersonalShopOpen == 1 ||
         (code == ItemCode(14, 11) && item.m_Level == 13))
         return false;
     if (gJewelOfHarmonySystem.HasHarmonyOption(item))

@@ -3,8 +3,8 @@
 #include "world/items/pexi_inventory.h"
 
 #include "common/log.h"
-#include "platform/local_time.h"
-#include "world/economy/pexi_system.h"
+#include "world/data/moments.h"
+#include "world/items/companion_kinds.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
@@ -17,12 +17,7 @@
 
 namespace
 {
-constexpr uint8_t kExpiredMark = 0x10; // in the socket bonus byte of a companion
-constexpr int kTimelessRank4Code = 8669; // 16,477
 constexpr int kPexiKind = 12;
-
-// The pairs that may not stand side by side, the second also in its base form.
-constexpr int kExclusivePairs[][2] = {{7119, 7110}, {7120, 7112}};
 
 OBJECT_DATA* PexiUser(int aIndex)
 {
@@ -40,38 +35,6 @@ bool IsActive(int position)
     return position >= 0 && position < PEXI_ACTIVE_SLOTS;
 }
 
-bool Expired(const CItem& item)
-{
-    return (item.m_SocketBonus & kExpiredMark) != 0;
-}
-
-bool ExclusivePair(int a, int b)
-{
-    for (const auto& pair : kExclusivePairs)
-    {
-        const int base = g_PexiSystem.GetBasePexiCode(pair[1]);
-        for (const auto& [x, y] : {std::pair{a, b}, std::pair{b, a}})
-            if (x == pair[0] && (y == pair[1] || (base != -1 && y == base)))
-                return true;
-    }
-    return false;
-}
-
-// 0 when the moving companion may stand beside the one in the other active slot, else the refusal.
-int ActiveSlotConflict(const CItem& moving, const CItem& other)
-{
-    const int f = moving.m_Code;
-    const int d = other.m_Code;
-    if (d == f)
-        return GRID_NO_PLACE;
-    const int evolved = g_PexiSystem.GetEvolvedPexiCode(d);
-    if (f == (evolved == -1 ? g_PexiSystem.GetBasePexiCode(d) : evolved))
-        return GRID_NO_PLACE;
-    if (g_PexiSystem.GetPexiRank(d) == 4 && g_PexiSystem.GetPexiRank(f) == 4 && !Expired(moving) &&
-        !Expired(other) && f != kTimelessRank4Code && d != kTimelessRank4Code)
-        return PEXI_RANK_CONFLICT;
-    return ExclusivePair(f, d) ? GRID_NO_PLACE : 0;
-}
 } // namespace
 
 bool gObjFixPexiInventoryPointer(int aIndex)
@@ -111,30 +74,9 @@ int gObjPexiInventoryInsertItem(int aIndex, const CItem& item, int64_t expiry)
     CItem& placed = user->pPexiInventory[position];
     placed = item;
     const int code = placed.m_Code;
-    if (!g_PexiSystem.IsPexiSpecialItem(code))
+    if (!IsCompanionCode(code))
         return position;
-    if (g_PexiSystem.IsSetPeriodPexi(code))
-    {
-        if (expiry == -1)
-        {
-            placed.m_SocketBonus |= kExpiredMark;
-            GCPexiInventoryListSend(aIndex);
-            GCPexiPeriodListSend(aIndex);
-        }
-        else if (expiry > 0)
-        {
-            g_PexiSystem.AddPexiItemPeriod(user, code, placed.m_Serial, expiry);
-            g_PexiSystem.GDReqPexiPeriodInsert(user, code, placed.m_Serial, expiry - platform::Now(), expiry);
-        }
-        else
-        {
-            g_PexiSystem.AddPexiItemPeriod(user, code, placed.m_Serial, 0);
-            const int64_t period = g_PexiSystem.GetPexiPeriodSeconds(code);
-            g_PexiSystem.GDReqPexiPeriodInsert(user, code, placed.m_Serial, period, platform::Now() + period);
-        }
-    }
-    else if (!g_PexiSystem.CheckPexiOptionDate(code))
-        g_PexiSystem.SetPexiItemAddPeriodData(user, code, placed.m_Serial);
+    gMomentCompanionPlaced.Raise(aIndex, *user, placed, expiry);
     return position;
 }
 
@@ -158,12 +100,7 @@ bool PexiInventoryDeleteItem(int aIndex, int position)
     if (user == nullptr || !InBox(position))
         return true;
     CItem& item = user->pPexiInventory[position];
-    g_PexiSystem.ClearPexiPeriodEntry(user, item.m_Code, item.m_Serial);
-    if (g_PexiSystem.IsSetPeriodPexi(item.m_Code))
-    {
-        gLog.LogAdd("[PexiInventoryDeleteItem] PexiPeriod Item Info Expire..!");
-        GDReqPexiPeriodDelete(user, item.m_Code, item.m_Serial);
-    }
+    gMomentCompanionDeleted.Raise(*user, item);
     item.Clear();
     return true;
 }
@@ -183,13 +120,13 @@ int gObjPexiInventoryMoveItem(int aIndex, int source, int target, uint8_t* itemI
         return GRID_NO_PLACE;
     if (IsActive(target))
     {
-        if (!g_PexiSystem.IsPexiSpecialItem(box[source].m_Code))
+        if (!IsCompanionCode(box[source].m_Code))
             return GRID_NO_PLACE;
         for (int slot = 0; slot < PEXI_ACTIVE_SLOTS; ++slot)
         {
-            if (slot == source || !g_PexiSystem.IsPexiSpecialItem(box[slot].m_Code))
+            if (slot == source || !IsCompanionCode(box[slot].m_Code))
                 continue;
-            if (const int refusal = ActiveSlotConflict(box[source], box[slot]))
+            if (const int refusal = gMomentCompanionSlotConflict.Ask(box[source], box[slot]).value_or(0))
                 return refusal;
         }
     }
@@ -202,7 +139,7 @@ int gObjPexiInventoryMoveItem(int aIndex, int source, int target, uint8_t* itemI
     const int code = box[target].m_Code;
     if (ItemAttribute[code].KindA != kPexiKind || ItemAttribute[code].KindB == 0)
         return GRID_NO_PLACE;
-    g_PexiSystem.EquipPexi(aIndex, target, source);
+    gMomentCompanionEquipped.Raise(aIndex, target, source);
     GCPexiEquipmentChangeSend(aIndex, 0);
     return PEXI_MOVED;
 }

@@ -1,7 +1,7 @@
 #include "world/items/pickaxe_repair.h"
 
 #include "common/log.h"
-#include "world/economy/mine_system.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/object_data.h"
@@ -24,7 +24,7 @@ int gObjPickaxeBundleRepair(int index, int source, int target)
     CItem& pickaxe = o.pInventory[target];
     if (!repair.IsItem() || pickaxe.m_Code != kPickaxe)
         return 0;
-    const int value = g_MineSystem.GetRepairValue(repair.m_Code, repair.m_Level);
+    const int value = gMomentPickaxeRepairValue.Ask(repair.m_Code, repair.m_Level).value_or(-1);
     if (value < 0)
         pickaxe.m_Durability = static_cast<float>(kFullDurability);
     const int durability = static_cast<int>(pickaxe.m_Durability);

@@ -6,7 +6,6 @@
 #include "world/crafting/mix_system.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/data/moments.h"
-#include "world/economy/cash_shop.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
@@ -101,7 +100,7 @@ bool Untradable(const OBJECT_DATA& o, const CItem& item)
            (code == ItemCode(13, 51) && item.m_Durability == 0) ||
            (code == ItemCode(12, 26) && level >= 1 && level <= 5) || (item.m_Period & 1) != 0 ||
            code == ItemCode(14, 123) || code == ItemCode(14, 124) ||
-           (CCashShop::IsCashItem(code) && !CashItemTradable(code)) || g_LuckyItemSystem.IsLuckyEquipment(code) ||
+           (gMomentCashItem.Ask(code) && !CashItemTradable(code)) || g_LuckyItemSystem.IsLuckyEquipment(code) ||
            item.m_QuestItem == 1 || (IsRidePet(code) && item.m_Harmony == 1) ||
            (IsLockableCharmItem(code) && item.m_Durability == 254.0f) ||
            (attr.Transaction == 0 && !(code == ItemCode(14, 21) && level == 3));

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/format.h"
-#include "world/economy/vip_system.h"
+#include "world/objects/vip_level.h"
 #include "world/base/language_system.h"
 #include "world/monsters/bot_system.h"
 #include "world/monsters/monster_xml.h"

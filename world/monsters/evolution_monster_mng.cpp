@@ -4,7 +4,8 @@
 #include "common/packet_frame.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/economy/vuziruv_case.h"
+#include "world/data/moments.h"
+#include "world/economy/vuziruv_case_item.h"
 #include "world/base/client_engine.h"
 #include "world/base/notice.h"
 #include "world/monsters/evolution_monster_info.h"
@@ -501,7 +502,7 @@ void CEvolutionMonsterMng::GiveReward(int userIndex, bool special)
     item.StorageType = kRewardStorageType;
     item.RewardSource = static_cast<uint8_t>(special ? kSpecialRewardSource : kRewardSource);
     item.ItemID = static_cast<uint16_t>(kFirstRewardCode + type);
-    g_VuziruvCase.GDReqAddItemToStorage(userIndex, item, kRewardDays);
+    gMomentCaseRewardDue.Raise(userIndex, item, kRewardDays);
 }
 
 void CEvolutionMonsterMng::SendEnableState(int userIndex)

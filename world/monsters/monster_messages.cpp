@@ -4,7 +4,6 @@
 #include "world/combat/obj_attack.h"
 #include "world/drops/item_drop_control.h"
 #include "world/drops/monster_item_drop_by_condition.h"
-#include "world/economy/hunting_record.h"
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
 #include "world/monsters/monster_actions.h"
@@ -153,7 +152,7 @@ void gObjMonsterKillCounts(MonsterDeathMessage& message)
     if (k != nullptr && k->Type == OBJ_USER)
     {
         gMomentUserKilledMonster.Raise(*k, o);
-        g_HuntingRecord.AddKillCount(killer, o.m_Index);
+        gMomentKillCounted.Raise(killer, o.m_Index);
     }
     g_MonsterItemDropByCondition.DropOnDeath(&o);
 }

@@ -3,7 +3,6 @@
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/drops/item_monster_spawner.h"
-#include "world/economy/mine_system.h"
 #include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_bosses.h"
@@ -200,6 +199,6 @@ int gObjMonsterRespawn(int index)
     if (!crywolfRuns && gWorldState.crywolf.ScaleMonsterLife != 0)
         o.Life = o.MaxLife = o.BaseHP * gWorldState.crywolf.MonsterLifePercent / 100;
     if (InClassRange(cls, 605, 607))
-        g_MineSystem.ResetTwinkleOnRespawn(index);
+        gMomentTwinkleRespawns.Raise(index);
     return 1;
 }

@@ -4,7 +4,6 @@
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
 #include "world/data/world_state.h"
-#include "world/economy/pexi_system.h"
 #include "world/links/pet_item_requests.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/default_class_info.h"
@@ -613,8 +612,8 @@ bool KeepsSocketBytes(int code)
         return false;
     if (ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
         return true;
-    return IsPentagramSlotCode(code) || gPentagramSystem.IsErrtel(code) || g_PexiSystem.IsPexiSpecialItem(code) ||
-           g_PexiSystem.IsPexiItemCode(code) || IsMasteryItemCode(code);
+    return IsPentagramSlotCode(code) || gPentagramSystem.IsErrtel(code) || gMomentKeepsSocketData.Ask(code) ||
+           IsMasteryItemCode(code);
 }
 } // namespace
 
@@ -862,7 +861,7 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     gLog.LogAdd("[Ruud Currency] [%s][%s] Ruud:%d", obj.AccountID, obj.Name,
                 obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0);
     gPeriodItemEx.AddUser(&obj);
-    g_PexiSystem.TakePeriodList(&obj);
+    gMomentPeriodListTaken.Raise(obj);
     g_CustomQuest.GDReqCustomQuestLoad(index);
     gMomentCharacterRecordsDue.Raise(obj);
     if (obj.Class == 4)

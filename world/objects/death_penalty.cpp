@@ -13,7 +13,6 @@
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/economy/cash_shop.h"
 #include "world/links/kestrin_requests.h"
 #include "world/objects/experience.h"
 #include "world/objects/guild_war_summons.h"
@@ -127,13 +126,13 @@ bool IsPentagramLike(int code)
 bool MayLoseEquipment(const CItem& item)
 {
     return item.IsItem() && item.m_Level < gConfigread.MaxItemLevelDrop && item.m_Harmony == 0 &&
-           !CCashShop::IsCashItem(item.m_Code);
+           !gMomentCashItem.Ask(item.m_Code);
 }
 
 bool MayLoseBagItem(const CItem& item)
 {
     if (!item.IsItem() || item.m_Level > gConfigread.MaxItemLevelDrop || item.m_Harmony != 0 ||
-        CCashShop::IsCashItem(item.m_Code))
+        gMomentCashItem.Ask(item.m_Code))
         return false;
     if (item.m_Code == ItemCode(13, 20) && (item.m_Level == 1 || item.m_Level == 2))
         return false;

@@ -6,7 +6,6 @@
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/drops/item_drop.h"
-#include "world/economy/hunting_record.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/formula_data.h"
@@ -92,7 +91,7 @@ uint32_t GiveKillExperience(OBJECT_DATA& o, OBJECT_DATA& monster, uint64_t share
     if (x == 0)
         return 0;
     gMomentExpBonusDue.Raise(&o, &monster, &x, 0);
-    g_HuntingRecord.AddHuntingExp(o.m_Index, monster.Class, static_cast<int64_t>(x));
+    gMomentKillExpCounted.Raise(o.m_Index, monster.Class, static_cast<int64_t>(x));
     AddExperience(o, x);
     if (gObjCheckLevelUp(&o, x, monster.Class, kind) == 0)
         sendMessage = false;

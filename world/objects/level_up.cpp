@@ -4,9 +4,6 @@
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
 #include "world/data/moments.h"
-#include "world/economy/pexi_system.h"
-#include "world/economy/play_guide.h"
-#include "world/economy/reset_system.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
 #include "world/objects/experience.h"
@@ -50,7 +47,7 @@ int PointsPerLevel(const OBJECT_DATA& o)
 
 void GiveLevelUpPoints(OBJECT_DATA& o)
 {
-    const int32_t block = g_ResetSystem.BlockLevelUpPoint;
+    const int32_t block = gMomentLevelUpPointBlock.Ask().value_or(-1);
     if (block != -1 && Resets(o) >= block)
         return;
     o.LevelUpPoint += PointsPerLevel(o);
@@ -64,7 +61,7 @@ void GiveLevelUpPoints(OBJECT_DATA& o)
 void RefillAfterLevelUp(OBJECT_DATA& o)
 {
     gObjCalCharacter.Recalculate(o.m_Index);
-    g_PexiSystem.CheckPexiConditionLevel(&o);
+    gMomentLevelUpRecalculated.Raise(o);
     gObjGrowMaximaOfLevel(o);
     if (gConfigArdo.RecoveryManaLevelUp == 1)
     {
@@ -84,7 +81,7 @@ void LevelUp(OBJECT_DATA& o)
     gObjCalcMaxBP(&o);
     GCLevelUpSend(&o);
     gObjRecalcClassVitalityValue(o.m_Index);
-    g_PlayGuide.SearchGuideOption(&o);
+    gMomentLevelUpShown.Raise(o);
     g_QuestExpProgMng.UpdateAskProgressByType(o.m_Index, QUEST_ASK_LEVEL_UP);
 }
 

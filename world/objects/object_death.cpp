@@ -6,8 +6,6 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/data/moments.h"
-#include "world/economy/hunting_record.h"
-#include "world/economy/pexi_system.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/monsters/monster_hit_damage.h"
@@ -116,7 +114,7 @@ void CommonTail(const Hit& h, bool huntingCounted)
     if (v.Class == 746)
         tell(v.WatcherList);
     if (h.killer.Type == OBJ_USER && !huntingCounted)
-        g_HuntingRecord.AddAttackDamage(h.killer.m_Index, v.m_Index, h.damage);
+        gMomentMonsterDamageCounted.Raise(h.killer.m_Index, v.m_Index, h.damage);
 }
 
 // The killing blow; true when the hunting record got the damage already.
@@ -140,7 +138,7 @@ bool ShowKillingBlow(const Hit& h, int& damageType)
     }
     if (h.victim.Type == OBJ_MONSTER && h.damage >= 1 && h.killer.Type == OBJ_USER)
     {
-        g_HuntingRecord.AddAttackDamage(k, v, h.damage);
+        gMomentMonsterDamageCounted.Raise(k, v, h.damage);
         return true;
     }
     return false;
@@ -195,7 +193,7 @@ void Die(Hit& h)
     if (k.Type == OBJ_USER && !IsBot(k))
     {
         gMomentRavenTargetGone.Raise(k.m_Index, v.m_Index);
-        g_PexiSystem.ResetAttackTarget(&k);
+        gMomentAttackTargetsDropped.Raise(k);
         if (v.Type == OBJ_USER)
             gObjSetKillCounter(k.m_Index, 1);
     }

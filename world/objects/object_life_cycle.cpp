@@ -6,12 +6,9 @@
 #include "platform/ticks.h"
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/economy/pexi_system.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
-#include "world/economy/mine_system.h"
-#include "world/economy/play_time_event.h"
 #include "world/items/inventory.h"
 #include "world/items/period_item.h"
 #include "world/items/trade_box.h"
@@ -379,7 +376,7 @@ int gObjAcceptAccountAuth(int index, const char* account, int userNumber, int db
     obj.PlayTime = 0;
     obj.PlayTimeUnsaved = 0;
     obj.PlayTimeGrade = 0;
-    if (g_PlayTimeEvent.IsEnabled())
+    if (gMomentPlayTimeCounted.Ask())
         PlayTimeInfoRequestSend(index, obj.AccountID);
     return 1;
 }
@@ -484,14 +481,12 @@ int gObjLeaveGame(int index)
     // Nothing to undo for a devil square (maps 9, 32): the square's room counts him until it closes, and its
     // ranking takes only who stands in the square then.
     gMomentLogOut.Raise(obj);
-    if (g_MineSystem.IsMining(index))
-        g_MineSystem.CheckIsUPTUserWhenDisconnect(index);
     // The save below must carry the saved inventory, never a transaction's working copy.
     if (!gObjFixInventoryPointer(index))
         gLog.LogAdd("[Fix Inv.Ptr] False Location - %s, %d", kSource, __LINE__);
     gPeriodItemEx.RemoveUser(&obj);
     GJSetCharacterInfo(&obj, index, 0);
-    g_PexiSystem.ReleasePeriodList(&obj);
+    gMomentPeriodListReleased.Raise(obj);
     gObjRemoveFromOthersViewports(&obj);
     gLog.LogAdd("(%d)(%s)(%s) Character closed", index, obj.AccountID, obj.Name);
     gMomentCharacterClosed.Raise(obj);
@@ -554,7 +549,7 @@ int gObjDel(int index)
         std::memcpy(account, obj.AccountID, sizeof(account));
         if (entryState == PLAYER_LOGGED || entryState == PLAYER_PLAYING)
         {
-            g_PlayTimeEvent.GDReqSavePlayTime(index);
+            gMomentPlayTimeSaveDue.Raise(index);
             if (obj.m_bMapSvrMoveQuit == 0)
             {
                 GJUserCloseSend(&obj);

@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/data/moments.h"
-#include "world/economy/pexi_system.h"
 #include "world/objects/battle_ground.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/guild_war_summons.h"
@@ -379,7 +378,7 @@ void gObjDelayedMessageProc(OBJECT_DATA* lpObj, int code, int other, int subCode
         break;
     }
     case 63:
-        g_PexiSystem.CombatOptionEffect(o.m_Index, other, subCode, parameter);
+        gMomentHelperOptionDue.Raise(o.m_Index, other, subCode, parameter);
         break;
     default:
         break;

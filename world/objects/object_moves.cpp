@@ -4,8 +4,6 @@
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
 #include "world/data/moments.h"
-#include "world/economy/mine_system.h"
-#include "world/economy/pexi_system.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/item.h"
@@ -243,8 +241,8 @@ void StopMacro(OBJECT_DATA& o)
 
 void CancelMining(OBJECT_DATA& o)
 {
-    if (o.Type == OBJ_USER && g_MineSystem.IsMining(o.m_Index))
-        g_MineSystem.CancelMining(o.m_Index);
+    if (o.Type == OBJ_USER)
+        gMomentWorkInPlaceStops.Raise(o.m_Index);
 }
 
 // The steps of gObjMoveGate before any rule can refuse.
@@ -429,7 +427,6 @@ int gObjMoveGate(int index, int gate)
         refused = true;
     }
     const int destination = map;
-    g_PexiSystem.SetDestinationMap(&o, destination);
     gMomentGateDestination.Raise(o, gate, destination);
     if (destination == LORD_SILVESTER_MAP)
         GCLordSilvesterEntranceStateSend(index);

@@ -4,10 +4,6 @@
 #include "platform/local_time.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/economy/hunting_record.h"
-#include "world/economy/offline_trade.h"
-#include "world/economy/pexi_system.h"
-#include "world/economy/vyr_helper.h"
 #include "world/base/client_engine.h"
 #include "world/data/moments.h"
 #include "world/base/common_server_cfg.h"
@@ -162,8 +158,7 @@ void UserSecondStep(OBJECT_DATA& o, int i)
     ChatLimitStep(o);
     if (o.KickTick != 0 && GetTickCount64() - o.KickTick > kKickNoticeMs)
         SendLeaveReminder(i);
-    g_HuntingRecord.SecondTick(i);
-    VYRHelper::MinuteStep(o);
+    gMomentMacroSecond.Raise(o, i);
     if (gUseCharacterAutoRecuperationSystem != 0 && o.Level <= gCharacterRecuperationMaxLevel)
         gObjNewcomerRest(&o);
     gObjShieldRegen(&o);
@@ -200,7 +195,7 @@ void PlayingObjectStep(OBJECT_DATA& o, int i)
     gObjCheckBuffEffectList(&o);
     if (o.Type == OBJ_USER)
     {
-        g_PexiSystem.CompanionUpkeep(&o);
+        gMomentPlayingUserSecond.Raise(o);
         if (o.Type == OBJ_USER)
             AttributeFieldBuffs(o);
     }
@@ -303,7 +298,7 @@ void ConnectionTimeouts(OBJECT_DATA& o, int i)
     if (o.OffTrade != 0 && o.Connected > PLAYER_CONNECTED)
     {
         ++o.OffTradeSeconds;
-        const int maxMinutes = OfflineTrade::GetMaxTime();
+        const int maxMinutes = gMomentOfflineShopMinutes.Ask().value_or(0);
         if (maxMinutes != 0 && o.OffTradeSeconds > maxMinutes * 60)
             gObjDel(i);
     }

@@ -6,7 +6,6 @@
 #include "platform/ticks.h"
 #include "world/combat/calc_character.h"
 #include "world/data/moments.h"
-#include "world/economy/personal_store.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
@@ -508,14 +507,7 @@ void gObjPersonalStoreAndUnionPass()
     if (gObj == nullptr)
         return;
     const int count = ObjectTableCount();
-    CPersonalStore::ViewportPassBegin();
-    for (int i = 0; i < count; ++i)
-    {
-        if (!gConfigArdo.IsPersonalStoreMap(gObj[i].MapNumber))
-            continue;
-        CPersonalStore::ViewportPass(i);
-    }
-    CPersonalStore::ViewportPassDone();
+    gMomentShopViewportPass.Raise(count);
     for (int i = ObjectFirstUserIndex(); i < count; ++i)
         gObjCheckUnionChange(i);
 }

@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/economy/custom_attack.h"
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
 #include "world/base/language_system.h"
@@ -245,7 +244,7 @@ void gObjTick()
             {
                 gObjDrainSkillTick(&o);
                 gObjProcessMessages(&o);
-                g_CustomAttack.Tick(&o);
+                gMomentUserTick.Raise(o);
                 gObjSetViewFrustum(o.X, o.Y, i);
                 if (!IsBot(o))
                 {

@@ -1,7 +1,6 @@
 #include "world/objects/target_queries.h"
 
 #include "world/data/moments.h"
-#include "world/economy/pexi_system.h"
 #include "world/base/client_engine.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
@@ -70,8 +69,8 @@ void gObjReleaseDuelTargets(OBJECT_DATA* a, OBJECT_DATA* b)
 {
     ReleaseRavenTarget(a->m_Index, b->m_Index);
     ReleaseRavenTarget(b->m_Index, a->m_Index);
-    g_PexiSystem.ResetAttackTarget(a);
-    g_PexiSystem.ResetAttackTarget(b);
+    gMomentAttackTargetsDropped.Raise(*a);
+    gMomentAttackTargetsDropped.Raise(*b);
 }
 
 void gObjResetDuelPair(OBJECT_DATA* lpObj)

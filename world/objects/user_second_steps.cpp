@@ -1,7 +1,6 @@
 #include "world/objects/user_second_steps.h"
 
 #include "platform/ticks.h"
-#include "world/economy/online_time_reward.h"
 #include "world/base/client_engine.h"
 #include "world/data/moments.h"
 #include "world/objects/item_wear.h"
@@ -25,12 +24,7 @@ void gObjUserSecondSteps(OBJECT_DATA* lpObj)
     OBJECT_DATA& o = *lpObj;
     const int index = o.m_Index;
     ++o.WearSeconds;
-    ++o.OnlineQuellSeconds;
-    OnlineTimeRewardQuell(index);
-    ++o.OnlineDuziriSeconds;
-    OnlineTimeRewardDuziriPoint(index);
-    ++o.OnlineRuudSeconds;
-    OnlineTimeRewardRuud(index);
+    gMomentOnlineSecond.Raise(o);
     ++o.CustomQuestSeconds;
     g_CustomQuest.UserTick(index);
     gMomentUserTimersSecond.Raise(o);

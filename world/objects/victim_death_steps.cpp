@@ -3,8 +3,6 @@
 #include "common/log.h"
 #include "world/data/moments.h"
 #include "platform/crt_random.h"
-#include "world/economy/hunting_record.h"
-#include "world/economy/pexi_system.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
@@ -79,7 +77,7 @@ void gObjMonsterKillCredit(Death& death)
     OBJECT_DATA& k = death.killer;
     if (k.Type == OBJ_USER)
     {
-        g_PexiSystem.CountMonsterKill(&k, v.Class);
+        gMomentMonsterKillCredited.Raise(k, v.Class);
         g_QuestSystem.OnMonsterKill(&k, &v);
         g_CustomQuest.MonsterKilled(&k, v.Class);
     }

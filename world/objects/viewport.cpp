@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/economy/custom_attack.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/item_class.h"
@@ -833,7 +832,7 @@ void gObjViewportListProtocol(int index)
             if (item != nullptr)
             {
                 if (o.OffLevel != 0 || o.AutoAttackOn != 0)
-                    g_CustomAttack.CheckPickUp(index, *item, e.index);
+                    gMomentItemInPlayView.Raise(index, *item, e.index);
                 if (!item->IsFree())
                     AddItemRecord(out.items, *item, e.index, item->State == MAP_ITEM_STATE_NEW);
             }

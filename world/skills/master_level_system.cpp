@@ -4,8 +4,7 @@
 #include "platform/path.h"
 #include "world/combat/calc_character.h"
 #include "world/combat/shield_bp_maxima.h"
-#include "world/economy/play_guide.h"
-#include "world/economy/reset_system.h"
+#include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -159,7 +158,7 @@ bool CMasterLevelSystem::AddMasterExp(OBJECT_DATA* lpObj, int64_t gain, int mons
     gObjCalcMaxBP(&o);
     gObjRecalcClassVitalityValue(o.m_Index);
     GCMasterLevelUpSend(&o);
-    g_PlayGuide.SearchGuideOption(&o);
+    gMomentLevelUpShown.Raise(o);
     gLog.LogAdd("[Mastering System] MLevel Up (ML:%d) (Point:%d) (%s)(%s)", o.mLevel, o.mlPoint, o.AccountID,
                 o.Name);
     return false;
@@ -170,7 +169,7 @@ void CMasterLevelSystem::GCMasterInfoSend(OBJECT_DATA* lpObj)
     if (lpObj == nullptr || lpObj->Type != OBJ_USER)
         return;
     const OBJECT_DATA& o = *lpObj;
-    if (o.Level < kMasterCharacterLevel && g_ResetSystem.ClearMasterLevel)
+    if (o.Level < kMasterCharacterLevel && gMomentMasterLevelCleared.Ask())
         return;
     MasterMsg::Info m{};
     m.h.set(MasterMsg::kHead, MasterMsg::kInfo, sizeof(m));

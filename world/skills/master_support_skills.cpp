@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "world/combat/calc_character.h"
 #include "world/data/world_state.h"
-#include "world/economy/hunting_record.h"
+#include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/monsters/monster_act_flags.h"
@@ -401,7 +401,7 @@ int MLS_Healing(const SkillCall& c)
     if (own > 0)
         amount = static_cast<int>(amount + amount * own / 100);
     t->Life = std::min(t->Life + amount, t->MaxLife + t->AddLife);
-    g_HuntingRecord.AddHealingAmount(k->m_Index, amount);
+    gMomentHealCounted.Raise(k->m_Index, amount);
     if (IsUser(*t))
     {
         GCReFillSend(t->m_Index, static_cast<int>(t->Life), REFILL_CURRENT, 0, t->Shield);
@@ -479,7 +479,7 @@ int MLS_PartyHealing(const SkillCall& c)
         if (c.skill->m_Skill == 429)
             amount = static_cast<int>(amount + amount * Value(c.skill) / 100);
         gObjQueueMessage(healed[i], 16, k->m_Index, static_cast<int>(200 * (i + 1)), amount);
-        g_HuntingRecord.AddHealingAmount(k->m_Index, amount);
+        gMomentHealCounted.Raise(k->m_Index, amount);
     }
     return 1;
 }

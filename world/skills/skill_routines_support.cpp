@@ -4,7 +4,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/script_call.h"
-#include "world/economy/hunting_record.h"
+#include "world/data/moments.h"
 #include "world/base/config_ardo.h"
 #include "world/items/item.h"
 #include "world/objects/attack_checks.h"
@@ -123,7 +123,7 @@ int CObjUseSkill::ApplyHealSkill(int caster, int target)
     CallFormulaScript(Script(), "ElfHeal", "iiii>i",
                       std::make_tuple(static_cast<int>(t->Class), EnergyOf(*k), k->m_Index, t->m_Index), amount);
     t->Life += amount;
-    g_HuntingRecord.AddHealingAmount(k->m_Index, amount);
+    gMomentHealCounted.Raise(k->m_Index, amount);
     t->Life = std::min(t->Life, t->MaxLife + t->AddLife);
     if (IsUser(*t))
     {

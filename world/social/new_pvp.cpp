@@ -3,11 +3,10 @@
 #include "common/log.h"
 #include "platform/ini_file.h"
 #include "platform/ticks.h"
-#include "world/economy/mine_system.h"
+#include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/data/moments.h"
 #include "world/objects/gate.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_table.h"
@@ -228,8 +227,7 @@ int CNewPVP::AcceptDuel(OBJECT_DATA* requester, OBJECT_DATA* accepter)
             side->Money -= fee;
             GCMoneySend(side->m_Index, static_cast<uint32_t>(side->Money));
         }
-        if (g_MineSystem.IsMining(side->m_Index))
-            g_MineSystem.CancelMining(side->m_Index);
+        gMomentWorkInPlaceStops.Raise(side->m_Index);
         side->MacroActive = 0;
     }
     DUEL_CHANNEL& c = m_DuelChannel[static_cast<size_t>(n)];
