@@ -2,6 +2,7 @@
 // Each list's order is written here once; the object code raises the moment and names none of them.
 #include "world/data/moments.h"
 
+#include "common/named_log_file.h"
 #include "world/drops/event_item_bags.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/exp_bonus_items.h"
@@ -46,6 +47,7 @@
 #include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/items/pentagram_item.h"
 #include "world/economy/cash_shop.h"
 #include "world/economy/custom_attack.h"
 #include "world/economy/hunting_record.h"
@@ -72,10 +74,13 @@
 #include "world/monsters/monster_skill.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_death.h"
+#include "world/objects/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/player_records.h"
+#include "world/objects/viewport.h"
+#include "world/protocol/client_handler_fields.h"
 #include "world/protocol/item_pick_drop.h"
 #include "world/protocol/party_requests.h"
 #include "world/social/block_chat_user.h"
@@ -1280,4 +1285,51 @@ constinit AskMoment<int, const CItem&, const CItem&> gMomentCompanionSlotConflic
 // An equipped or unequipped companion: its effect.
 constinit NotifyMoment<int, int, int> gMomentCompanionEquipped = {
     [](int index, int target, int source) { g_PexiSystem.EquipPexi(index, target, source); },
+};
+
+// --- the object table is built and freed, a record is reset ---
+// The table's user slots are counted: the dark spirits of the users.
+constinit NotifyMoment<int> gMomentUserSlotsCounted = {
+    gObjDarkSpiritAllocate,
+};
+
+// The table is built: the view frustums' corners.
+constinit NotifyMoment<> gMomentObjectTableBuilt = {
+    gObjBuildViewFrustumTemplate,
+};
+
+// The table goes: every user is disconnected, then every connection left is closed.
+constinit NotifyMoment<> gMomentObjectTableClosing = {
+    gObjDisconnectAllUsers,
+    gObjCloseAllConnections,
+};
+
+// The table's objects are gone: the grid forgets them.
+constinit NotifyMoment<> gMomentObjectsGone = {
+    [] { gObjGrid.Clear(); },
+};
+
+// The user slots' side tables go: the dark spirits.
+constinit NotifyMoment<> gMomentUserSlotsGone = {
+    gObjDarkSpiritFree,
+};
+
+// The table is freed: the character save log.
+constinit NotifyMoment<> gMomentObjectTableFreed = {
+    [] { gCharSaveLog.reset(); },
+};
+
+// A record is reset: the client request handlers' fields.
+constinit NotifyMoment<OBJECT_DATA&> gMomentRecordReset = {
+    gObjResetClientHandlerFields,
+};
+
+// --- an item's bytes ---
+// An errtel's code: as the pentagram system knows its errtels.
+constinit AskMoment<EventSaysYes, int> gMomentErrtelCode = {
+    [](int code) -> std::optional<EventSaysYes> {
+        if (gPentagramSystem.IsErrtel(code))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
 };

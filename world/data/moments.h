@@ -596,3 +596,24 @@ extern NotifyMoment<OBJECT_DATA&, const CItem&> gMomentCompanionDeleted;
 extern AskMoment<int, const CItem&, const CItem&> gMomentCompanionSlotConflict;
 // A companion moved into or out of an active slot (the user's slot, the target, the source).
 extern NotifyMoment<int, int, int> gMomentCompanionEquipped;
+
+// --- the object table is built and freed, a record is reset ---
+// The table's user slots are counted (the players): what is kept per user slot beside the table is sized.
+extern NotifyMoment<int> gMomentUserSlotsCounted;
+// The table is built, or stays as far as it was built when its building failed.
+extern NotifyMoment<> gMomentObjectTableBuilt;
+// The table goes, before anything of it is released: every user leaves and every connection closes, in order.
+extern NotifyMoment<> gMomentObjectTableClosing;
+// The table's objects are gone: what finds them by their place forgets them (a new table may come at the same
+// address).
+extern NotifyMoment<> gMomentObjectsGone;
+// What is kept per user slot beside the table goes back.
+extern NotifyMoment<> gMomentUserSlotsGone;
+// The table is freed: what was written of its objects is closed.
+extern NotifyMoment<> gMomentObjectTableFreed;
+// An object's record is reset: what the client requests keep of it is reset too.
+extern NotifyMoment<OBJECT_DATA&> gMomentRecordReset;
+
+// --- an item's bytes ---
+// An item code is an errtel's: its packed forms carry the socket bonus where other items carry the harmony byte.
+extern AskMoment<EventSaysYes, int> gMomentErrtelCode;

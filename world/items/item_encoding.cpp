@@ -1,8 +1,8 @@
 #include "world/items/item_encoding.h"
 
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/items/pentagram_item.h"
 #include "world/items/socket_option.h"
 
 #include <cstring>
@@ -42,7 +42,7 @@ uint8_t HarmonyOrBonus(const CItem& item, bool companionZero)
     const int index = ItemIndex(code);
     if ((ItemCategory(code) == 12 && index >= 200 && index <= 220) || (index >= 306 && index <= 310))
         value = item.m_SocketBonus;
-    else if (gPentagramSystem.IsErrtel(code))
+    else if (gMomentErrtelCode.Ask(code))
         value = item.m_SocketBonus;
     if (IsValidItemCode(code) && ItemAttribute[code].KindA == 12)
     {

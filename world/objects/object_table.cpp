@@ -1,24 +1,18 @@
 #include "world/objects/object_table.h"
 
 #include "common/log.h"
-#include "common/named_log_file.h"
 #include "platform/ticks.h"
-#include "world/combat/dark_spirit.h"
 #include "world/combat/figure_reset.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/data/bomb_hunt_board.h"
+#include "world/data/moments.h"
 #include "world/data/vyr_rummy_cards.h"
 #include "world/items/item.h"
 #include "world/items/socket_option.h"
 #include "world/monsters/monster_ai_agro.h"
-#include "world/objects/object_grid.h"
-#include "world/objects/object_life_cycle.h"
-#include "world/objects/object_state.h"
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
-#include "world/objects/viewport.h"
-#include "world/protocol/client_handler_fields.h"
 #include "world/skills/magic_inf.h"
 
 #include <algorithm>
@@ -335,7 +329,7 @@ void gObjAllocateTable()
 
         table.billing = std::make_unique<UserBillingRecord[]>(static_cast<size_t>(players));
         gObjBilling = table.billing.get();
-        gObjDarkSpiritAllocate(players);
+        gMomentUserSlotsCounted.Raise(players);
 
         gObjUserCursor = firstUser;
         gObjMonsterCursor = 0;
@@ -404,7 +398,7 @@ void gObjAllocateTable()
     {
         gLog.LogAddColor(LOG_RED, "Unknown exception");
     }
-    gObjBuildViewFrustumTemplate();
+    gMomentObjectTableBuilt.Raise();
 }
 
 void gObjTakeUserSlotStorage(int index)
@@ -460,11 +454,10 @@ void gObjFreeTable()
 {
     if (gObj == nullptr)
         return;
-    gObjDisconnectAllUsers();
-    gObjCloseAllConnections();
+    gMomentObjectTableClosing.Raise();
     TableStorage& table = Storage();
     gObj = nullptr;
-    gObjGrid.Clear(); // a new table may come at the same address
+    gMomentObjectsGone.Raise();
     gObjMessages = nullptr;
     gObjDelayedMessages = nullptr;
     gObjBilling = nullptr;
@@ -476,13 +469,13 @@ void gObjFreeTable()
     table.messagePointers.clear();
     table.delayedPointers.clear();
     table.billing.reset();
-    gObjDarkSpiritFree();
+    gMomentUserSlotsGone.Raise();
     table.sharedInventory.reset();
     table.sharedInventoryMap.reset();
     table.sharedBlock.reset();
     table.objects.reset();
     table.count = 0;
-    gCharSaveLog.reset();
+    gMomentObjectTableFreed.Raise();
 }
 
 void gObjResetTradeBox(int index)
@@ -546,7 +539,7 @@ void gObjResetRecord(int index)
     gObjResetCharacterFigures(o);
 
     ResetViewport(o);
-    gObjResetClientHandlerFields(o);
+    gMomentRecordReset.Raise(o);
 
     if (user && !IsBotSlot(o) && !KeepsBoxes(o))
     {

@@ -4,7 +4,7 @@
 // other subsystems are marked where they stand; their owners add their fields there.
 #include "platform/critical_section.h"
 #include "world/combat/combo_attack.h"
-#include "world/economy/hunting_record.h"
+#include "world/economy/hunting_record_state.h"
 #include "world/economy/restore_item_data.h"
 #include "world/economy/vuziruv_case_data.h"
 #include "world/items/item.h"
