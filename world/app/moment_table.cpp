@@ -2,6 +2,7 @@
 // Each list's order is written here once; the object code raises the moment and names none of them.
 #include "world/data/moments.h"
 
+#include "world/combat/calc_character.h"
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
@@ -397,4 +398,15 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked = {
 constinit NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage = {
     FereaBossOnEventMessage,
     NixiesLakeOnEventMessage,
+};
+
+// --- a character's figures are due ---
+// The character recalculation alone.
+constinit NotifyMoment<int> gMomentFiguresDue = {
+    CalCharacterOnFiguresDue,
+};
+
+// The recalculation's weapon-kind bonuses alone.
+constinit NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue = {
+    CalCharacterOnWeaponBonusesDue,
 };

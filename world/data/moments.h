@@ -252,3 +252,10 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked;
 // A queued monster message whose code the monster's own steps do not know (the monster, the code, the sender,
 // the parameter): the event of the code runs it.
 extern NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage;
+
+// --- a character's figures are due ---
+// A change that moves a user's figures (his items, buffs, skills, level or master tree) is done (index: his
+// slot): his figures are recalculated and sent.
+extern NotifyMoment<int> gMomentFiguresDue;
+// A worn weapon broke and the figures were recalculated: the weapon-kind bonuses of the user's hands again.
+extern NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue;

@@ -3,7 +3,7 @@
 #include "world/items/inventory_move.h"
 
 #include "common/log.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/personal_store.h"
 #include "world/events/instanced/illusion_temple.h"
@@ -439,7 +439,7 @@ void TellSourceLeft(Move& m, const CItem& moved, std::initializer_list<CodeSpan>
         gObjCheckTransformRing(m.aIndex);
     gObjMakeAppearance(m.aIndex);
     if (recalculate)
-        gObjCalCharacter.Recalculate(m.aIndex);
+        gMomentFiguresDue.Raise(m.aIndex);
     GCEquipmentChangeSend(m.aIndex, m.source);
 }
 

@@ -6,7 +6,6 @@
 #include "world/data/world_state.h"
 #include "world/economy/pexi_system.h"
 #include "world/links/pet_item_requests.h"
-#include "world/combat/calc_character.h"
 #include "world/combat/dark_spirit.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"

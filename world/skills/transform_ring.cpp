@@ -1,6 +1,6 @@
 #include "world/skills/transform_ring.h"
 
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/base/client_engine.h"
@@ -105,7 +105,7 @@ int gObjCheckTransformRing(int index)
     if (old == 372 && look != 372)
     {
         u.AddLife = 0;
-        gObjCalCharacter.Recalculate(index);
+        gMomentFiguresDue.Raise(index);
         SendLifeRefills(u);
     }
     if (old == 374 && look != 374)
