@@ -123,6 +123,22 @@ RULES = [
     # the party table with the sends of its lists, under the object code that reads and changes parties
     ("world/social/party.*", "wire"),
     ("world/items/item_encoding.*", "wire"),
+    # the item records and loaded tables the buff code reads
+    ("world/items/item.h", "data"),
+    ("world/items/item_attribute.*", "data"),
+    ("world/items/xml_list.h", "data"),
+    ("world/items/item_add_option.*", "data"),
+    ("world/items/item_encoding.h", "wire"),
+    # buffs: an object's buffs are object state, the buff table a loaded table
+    ("world/skills/buff_script_loader.*", "data"),
+    ("world/skills/buff_operations.*", "objects"),
+    ("world/skills/buff_effect.*", "objects"),
+    ("world/skills/buff_effect_slot.cpp", "objects"),
+    ("world/skills/buff_state_message.cpp", "objects"),
+    ("world/skills/period_buffs.*", "objects"),
+    # the class table and the shield and BP maxima the object code reads
+    ("world/combat/default_class_info.*", "data"),
+    ("world/combat/shield_bp_maxima.*", "objects"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
     # the chat commands hand a typed line to every feature: handlers the command table runs

@@ -2,6 +2,7 @@
 // Each list's order is written here once; the object code raises the moment and names none of them.
 #include "world/data/moments.h"
 
+#include "world/combat/calc_character.h"
 #include "common/named_log_file.h"
 #include "world/drops/event_item_bags.h"
 #include "world/combat/dark_spirit.h"
@@ -1332,4 +1333,15 @@ constinit AskMoment<EventSaysYes, int> gMomentErrtelCode = {
             return EventSaysYes{};
         return std::nullopt;
     },
+};
+
+// --- a character's figures are due ---
+// The character recalculation alone.
+constinit NotifyMoment<int> gMomentFiguresDue = {
+    CalCharacterOnFiguresDue,
+};
+
+// The recalculation's weapon-kind bonuses alone.
+constinit NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue = {
+    CalCharacterOnWeaponBonusesDue,
 };

@@ -64,6 +64,16 @@ void CObjCalCharacter::ApplyWeaponKindBonuses(OBJECT_DATA* obj)
 
 CObjCalCharacter::~CObjCalCharacter() = default;
 
+void CalCharacterOnFiguresDue(int index)
+{
+    gObjCalCharacter.Recalculate(index);
+}
+
+void CalCharacterOnWeaponBonusesDue(OBJECT_DATA* obj)
+{
+    gObjCalCharacter.ApplyWeaponKindBonuses(obj);
+}
+
 CLuaHost& CObjCalCharacter::Script()
 {
     if (!script_)

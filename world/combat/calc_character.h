@@ -45,3 +45,7 @@ extern CObjCalCharacter gObjCalCharacter;
 
 // The requirement check of an equipped item against the current stats.
 bool gObjCheckItemRequirements(const OBJECT_DATA& obj, const CItem& item);
+
+// The callbacks of the figures moments: Recalculate(index) and ApplyWeaponKindBonuses(obj) of the one instance.
+void CalCharacterOnFiguresDue(int index);
+void CalCharacterOnWeaponBonusesDue(OBJECT_DATA* obj);

@@ -6,34 +6,6 @@
 
 namespace calc
 {
-namespace
-{
-CItem& EmptyItem()
-{
-    static CItem empty;
-    empty.Clear();
-    return empty;
-}
-}
-
-CItem& Inv(OBJECT_DATA& obj, int position)
-{
-    if (obj.pInventory == nullptr || position < 0 || position >= INVENTORY_SIZE)
-    {
-        return EmptyItem();
-    }
-    return obj.pInventory[position];
-}
-
-const CItem& Inv(const OBJECT_DATA& obj, int position)
-{
-    if (obj.pInventory == nullptr || position < 0 || position >= INVENTORY_SIZE)
-    {
-        return EmptyItem();
-    }
-    return obj.pInventory[position];
-}
-
 int SpecialOptionCount(const CItem& item, int id)
 {
     int n = 0;

@@ -2,36 +2,14 @@
 // Small shared pieces of the character figure passes: equipment access, buff readings, the item
 // queries the passes ask, and the settings of the data folder's "CommonServer.cfg" they read.
 #include "world/items/item.h"
+#include "world/objects/equipment_access.h"
 #include "world/objects/object_data.h"
 #include "world/objects/user_data.h"
 
 #include <cstdint>
 
-// Equipment positions.
-enum EquipPosition : int
-{
-    EQUIP_RIGHT_HAND = 0,
-    EQUIP_LEFT_HAND = 1,
-    EQUIP_HELM = 2,
-    EQUIP_ARMOUR = 3,
-    EQUIP_PANTS = 4,
-    EQUIP_GLOVES = 5,
-    EQUIP_BOOTS = 6,
-    EQUIP_WINGS = 7,
-    EQUIP_PET = 8,
-    EQUIP_PENDANT = 9,
-    EQUIP_RING1 = 10,
-    EQUIP_RING2 = 11,
-    EQUIP_COUNT = 12,
-    EQUIP_PENTAGRAM = 236,
-};
-
 namespace calc
 {
-// The item at an inventory position; an empty item for a record without inventory.
-CItem& Inv(OBJECT_DATA& obj, int position);
-const CItem& Inv(const OBJECT_DATA& obj, int position);
-
 inline bool Present(const CItem& item)
 {
     return item.m_Code >= 0;

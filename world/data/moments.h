@@ -617,3 +617,10 @@ extern NotifyMoment<OBJECT_DATA&> gMomentRecordReset;
 // --- an item's bytes ---
 // An item code is an errtel's: its packed forms carry the socket bonus where other items carry the harmony byte.
 extern AskMoment<EventSaysYes, int> gMomentErrtelCode;
+
+// --- a character's figures are due ---
+// A change that moves a user's figures (his items, buffs, skills, level or master tree) is done (index: his
+// slot): his figures are recalculated and sent.
+extern NotifyMoment<int> gMomentFiguresDue;
+// A worn weapon broke and the figures were recalculated: the weapon-kind bonuses of the user's hands again.
+extern NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue;

@@ -3,7 +3,7 @@
 #include "world/items/appearance.h"
 
 #include "common/log.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
@@ -151,7 +151,7 @@ void gObjMakeAppearance(int aIndex)
     }
 
     // 7. The recalculation decides the full-set mark.
-    gObjCalCharacter.Recalculate(aIndex);
+    gMomentFiguresDue.Raise(aIndex);
     if (o.FullSetActive)
         b[11] |= 1;
 

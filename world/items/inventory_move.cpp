@@ -4,7 +4,6 @@
 #include "world/items/inventory_move.h"
 
 #include "common/log.h"
-#include "world/combat/calc_character.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/base/config_ardo.h"
 #include "world/events/instanced/illusion_temple.h"
@@ -439,7 +438,7 @@ void TellSourceLeft(Move& m, const CItem& moved, std::initializer_list<CodeSpan>
         gMomentRingLookDue.Raise(m.aIndex);
     gObjMakeAppearance(m.aIndex);
     if (recalculate)
-        gObjCalCharacter.Recalculate(m.aIndex);
+        gMomentFiguresDue.Raise(m.aIndex);
     GCEquipmentChangeSend(m.aIndex, m.source);
 }
 

@@ -3,10 +3,9 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "platform/local_time.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"
@@ -52,7 +51,7 @@ void ClearEntry(PeriodItemUserRecord& record, PeriodItemEntry& entry)
 
 void Recalculate(OBJECT_DATA& user)
 {
-    gObjCalCharacter.Recalculate(user.m_Index);
+    gMomentFiguresDue.Raise(user.m_Index);
 }
 
 void ResendInventory(OBJECT_DATA& user)

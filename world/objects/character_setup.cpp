@@ -5,7 +5,6 @@
 #include "platform/ticks.h"
 #include "world/data/world_state.h"
 #include "world/links/pet_item_requests.h"
-#include "world/combat/calc_character.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
 #include "world/crafting/mix_system.h"

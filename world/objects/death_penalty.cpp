@@ -3,7 +3,7 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/combat/calc_common.h"
+#include "world/objects/equipment_access.h"
 #include "world/data/moments.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"

@@ -2,10 +2,9 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
-#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
@@ -114,7 +113,7 @@ void GivePetShare(OBJECT_DATA& o, int position, int kind, uint64_t share)
                     IsValidItemCode(pet.m_Code) ? ItemAttribute[pet.m_Code].Name : "", pet.m_PetLevel,
                     static_cast<long long>(pet.m_PetExp), static_cast<long long>(share));
         gMomentPetInfoDue.Raise(o.m_Index, position, kind, 0xFE);
-        gObjCalCharacter.Recalculate(o.m_Index);
+        gMomentFiguresDue.Raise(o.m_Index);
         return;
     }
     pet.RevertPetExp(static_cast<int64_t>(share));
@@ -130,9 +129,9 @@ void WearWeapon(OBJECT_DATA& o, int position)
                          static_cast<uint8_t>(static_cast<int>(o.pInventory[position].m_Durability)));
     if (result != 2)
         return;
-    gObjCalCharacter.Recalculate(o.m_Index);
+    gMomentFiguresDue.Raise(o.m_Index);
     if (o.Type == OBJ_USER)
-        gObjCalCharacter.ApplyWeaponKindBonuses(&o);
+        gMomentWeaponBonusesDue.Raise(&o);
 }
 
 void SendPotionTimer(int index, uint8_t kind, uint16_t seconds)
@@ -145,7 +144,7 @@ void SendPotionTimer(int index, uint8_t kind, uint16_t seconds)
 void RefreshAndRecalculate(OBJECT_DATA& o)
 {
     GCCharacterInfoRefreshSend(&o);
-    gObjCalCharacter.Recalculate(o.m_Index);
+    gMomentFiguresDue.Raise(o.m_Index);
 }
 } // namespace
 

@@ -2,9 +2,8 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/combat/calc_character.h"
-#include "world/crafting/lucky_item_system.h"
 #include "world/data/moments.h"
+#include "world/crafting/lucky_item_system.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_move.h"
 #include "world/items/item.h"
@@ -60,7 +59,7 @@ bool Report(OBJECT_DATA& o, int position, int result)
 void ReportAndRecalculate(OBJECT_DATA& o, int position, int result)
 {
     if (Report(o, position, result))
-        gObjCalCharacter.Recalculate(o.m_Index);
+        gMomentFiguresDue.Raise(o.m_Index);
 }
 
 int CodeAt(const OBJECT_DATA& o, int position)
@@ -293,7 +292,7 @@ void gObjTimeWear(OBJECT_DATA* lpObj, int accessory)
         }
     }
     if (recalculate)
-        gObjCalCharacter.Recalculate(o.m_Index);
+        gMomentFiguresDue.Raise(o.m_Index);
 }
 
 void gObjWearDownTransformRings(OBJECT_DATA* lpObj)

@@ -1,7 +1,7 @@
 // The experience of a kill: alone, in a party and by the monster's experience level, and the zen the monster
 // will drop.
 #include "common/log.h"
-#include "world/combat/calc_common.h"
+#include "world/objects/equipment_access.h"
 #include "world/combat/exp_manager.h"
 #include "world/data/moments.h"
 #include "world/data/world_state.h"

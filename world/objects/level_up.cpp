@@ -1,9 +1,8 @@
 // The level-up step that follows every addition of experience, and the spending of level-up points.
 #include "common/log.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
-#include "world/data/moments.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
 #include "world/objects/experience.h"
@@ -60,7 +59,7 @@ void GiveLevelUpPoints(OBJECT_DATA& o)
 
 void RefillAfterLevelUp(OBJECT_DATA& o)
 {
-    gObjCalCharacter.Recalculate(o.m_Index);
+    gMomentFiguresDue.Raise(o.m_Index);
     gMomentLevelUpRecalculated.Raise(o);
     gObjGrowMaximaOfLevel(o);
     if (gConfigArdo.RecoveryManaLevelUp == 1)
@@ -184,6 +183,6 @@ int gObjSpendLevelUpPoint(int stat, OBJECT_DATA* lpObj)
         o.MaxMana += o.EnergyToMana;
     }
     o.LevelUpPoint -= 1;
-    gObjCalCharacter.Recalculate(o.m_Index);
+    gMomentFiguresDue.Raise(o.m_Index);
     return 1;
 }

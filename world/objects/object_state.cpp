@@ -4,7 +4,6 @@
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/combat/calc_character.h"
 #include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
@@ -377,7 +376,7 @@ void gObjStateSetCreate(int index)
     {
         if (o.STATE == OBJ_STATE_DEAD_OUT_OF_SIGHT)
         {
-            gObjCalCharacter.Recalculate(index, 0);
+            gMomentFiguresDue.Raise(index);
             GCReFillSend(index, static_cast<int>(o.MaxLife + o.AddLife), 0xFE, 0, o.MaxShield + o.AddShield);
         }
         else if (now - o.SecondTick >= 1000)

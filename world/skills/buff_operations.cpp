@@ -3,7 +3,7 @@
 #include "world/skills/buff_operations.h"
 
 #include "common/log.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/items/item_add_option.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_queries.h"
@@ -68,7 +68,7 @@ void CountOneLess(OBJECT_DATA& obj)
 
 void Recalculate(OBJECT_DATA& obj)
 {
-    gObjCalCharacter.Recalculate(obj.m_Index);
+    gMomentFiguresDue.Raise(obj.m_Index);
 }
 
 // The slot-level refusals, said once for the operations that add.

@@ -4,7 +4,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/notice.h"
@@ -38,7 +38,7 @@ constexpr int kTrapClass = 708;
 
 void Recalculate(OBJECT_DATA& o)
 {
-    gObjCalCharacter.Recalculate(o.m_Index);
+    gMomentFiguresDue.Raise(o.m_Index);
 }
 
 int Energy(const OBJECT_DATA& o)

@@ -2,9 +2,8 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/combat/calc_character.h"
-#include "world/combat/shield_bp_maxima.h"
 #include "world/data/moments.h"
+#include "world/combat/shield_bp_maxima.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -152,7 +151,7 @@ bool CMasterLevelSystem::AddMasterExp(OBJECT_DATA* lpObj, int64_t gain, int mons
     o.mLevel = static_cast<int16_t>(o.mLevel + 1);
     o.mlExperience = o.mlNextExp;
     o.mlPoint += gConfigArdo.MasterPointPerLevel;
-    gObjCalCharacter.Recalculate(o.m_Index);
+    gMomentFiguresDue.Raise(o.m_Index);
     gObjGrowMaximaOfLevel(o);
     o.mlNextExp = MasterExpTable[std::clamp(o.mLevel + 1, 0, MAX_MASTER_EXP)];
     gObjCalcMaxBP(&o);

@@ -3,7 +3,7 @@
 // master skills in the client's list, and the master skill reset.
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
@@ -281,7 +281,7 @@ int CMasterLevelSkillTreeSystem::ResetMasterSkills(int userIndex, int treeType)
         }
     }
     o.MasterPointsSpent = spent;
-    gObjCalCharacter.Recalculate(userIndex);
+    gMomentFiguresDue.Raise(userIndex);
     gObjBeginClose(userIndex, CLOSE_TYPE_CHARACTER_SELECT);
     return 0;
 }

@@ -1,7 +1,7 @@
 // Learning master skills: the checks of a request, the slot a learned skill takes, its effect value, the
 // answer, and the master skill list of a character entering the world.
 #include "common/log.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
@@ -313,7 +313,7 @@ bool CMasterLevelSkillTreeSystem::StoreMasterSkillValue(OBJECT_DATA* obj, int sk
 void CMasterLevelSkillTreeSystem::ApplyMasterSkillValue(OBJECT_DATA* obj, int skill, int level)
 {
     if (StoreMasterSkillValue(obj, skill, level))
-        gObjCalCharacter.Recalculate(obj->m_Index);
+        gMomentFiguresDue.Raise(obj->m_Index);
 }
 
 void CMasterLevelSkillTreeSystem::GCMasterSkillListSend(int userIndex)

@@ -1,9 +1,8 @@
 // The support routines of the first half of the master skills: party and self buffs, the elf's healing and
 // buffs, party healing, blessing, curing, a few buffs on a target, the attack-rate debuff and the summon.
 #include "common/log.h"
-#include "world/combat/calc_character.h"
-#include "world/data/world_state.h"
 #include "world/data/moments.h"
+#include "world/data/world_state.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/monsters/monster_act_flags.h"
@@ -41,7 +40,7 @@ constexpr int kPartySlots = 5;
 
 void Recalculate(OBJECT_DATA& o)
 {
-    gObjCalCharacter.Recalculate(o.m_Index);
+    gMomentFiguresDue.Raise(o.m_Index);
 }
 
 int Energy(const OBJECT_DATA& o)

@@ -1,6 +1,5 @@
 #include "world/skills/skill_routine_common.h"
 
-#include "world/combat/calc_character.h"
 #include "world/data/moments.h"
 #include "world/monsters/monster_ai_agro.h"
 #include "world/objects/object_messages.h"
@@ -55,7 +54,7 @@ bool AddBuff(OBJECT_DATA& o, int buff, int type1, int value1, int type2, int val
 
 void Recalculate(OBJECT_DATA& o)
 {
-    gObjCalCharacter.Recalculate(o.m_Index);
+    gMomentFiguresDue.Raise(o.m_Index);
 }
 
 std::vector<OBJECT_DATA*> PartyNear(OBJECT_DATA& caster, int distance)

@@ -1,9 +1,8 @@
 #include "world/skills/transform_ring.h"
 
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
@@ -104,7 +103,7 @@ int gObjCheckTransformRing(int index)
     if (old == 372 && look != 372)
     {
         u.AddLife = 0;
-        gObjCalCharacter.Recalculate(index);
+        gMomentFiguresDue.Raise(index);
         SendLifeRefills(u);
     }
     if (old == 374 && look != 374)

@@ -2,9 +2,8 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
-#include "world/combat/calc_character.h"
-#include "world/combat/shield_bp_maxima.h"
 #include "world/data/moments.h"
+#include "world/combat/shield_bp_maxima.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/color_message.h"
@@ -306,7 +305,7 @@ Outcome AddPoints(CommandCall& call, int stat)
     }
     CommandText(u, 858 + stat, {NumberText(n), NumberText(u.LevelUpPoint)});
     SendStatAnswer(u, stat, value);
-    gObjCalCharacter.Recalculate(u.m_Index);
+    gMomentFiguresDue.Raise(u.m_Index);
     // The prices only act as required balances here.
     return Stopped;
 }
@@ -350,7 +349,7 @@ Outcome RemovePoints(CommandCall& call, int stat)
         u.Shield = u.MaxShield + u.AddShield;
         GCReFillSend(u.m_Index, static_cast<int>(u.Life), 0xFF, 0, u.Shield);
     }
-    gObjCalCharacter.Recalculate(u.m_Index);
+    gMomentFiguresDue.Raise(u.m_Index);
     GJSetCharacterInfo(&u, u.m_Index, 0);
     GCLevelUpSend(&u);
     CommandNotice(u, "You have removed " + NumberText(n) + " Points!");
@@ -418,7 +417,7 @@ Outcome MasterReset(CommandCall& call)
     u.mlExperience = u.mlNextExp;
     const int next = std::clamp<int>(u.mLevel + 1, 0, MAX_MASTER_EXP);
     u.mlNextExp = gMasterLevelSystem.MasterExpTable[next];
-    gObjCalCharacter.Recalculate(u.m_Index);
+    gMomentFiguresDue.Raise(u.m_Index);
     GCMasterLevelUpSend(&u);
     if (c.MoveGate[v] == 1 && u.Class <= 7)
         gObjMoveGate(u.m_Index, u.Class == 2 ? 27 : u.Class == 5 ? 267 : 17);

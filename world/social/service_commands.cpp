@@ -22,7 +22,7 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/guild_war.h"
 #include "world/protocol/wire_bytes.h"
-#include "world/combat/calc_character.h"
+#include "world/data/moments.h"
 #include "world/quests/custom_quest.h"
 #include "world/social/command_behaviours.h"
 #include "world/social/command_manager.h"
@@ -304,7 +304,7 @@ Outcome FullUpdate(CommandCall& call)
     if (call.user.Type != OBJ_USER)
         return Completed;
     g_CharUpdateFull.ApplyToCharacter(&call.user);
-    gObjCalCharacter.Recalculate(call.user.m_Index);
+    gMomentFiguresDue.Raise(call.user.m_Index);
     return Completed;
 }
 
