@@ -34,6 +34,8 @@ RULES = [
     ("platform/*", "platform"),
     ("common/*", "platform"),
     ("world/base/*", "base"),
+    # the quest scripts' binding and their host are the quest feature's own; start-up only runs them
+    ("world/app/quest_script_binding.*", "quests"),
     ("world/app/*", "app"),
     ("world/data/*", "data"),
     ("world/wire/*", "wire"),
@@ -60,6 +62,8 @@ RULES = [
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),
     ("world/links/link_text.h", "wire"),
+    # the frame of the timed events and the daily quests: start times, notices, objects put up; it names no event
+    ("world/events/world/scheduled_event.*", "objects"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
     ("world/social/*", "social"),
@@ -69,6 +73,9 @@ RULES = [
     ("world/combat/*", "combat"),
     ("world/monsters/*", "monsters"),
     ("world/economy/*", "economy"),
+    # an NPC's talk answers the client's talk request, beside the other request handlers
+    ("world/quests/npc_talk.*", "handlers"),
+    ("world/quests/npc_talk_handlers.*", "handlers"),
     ("world/quests/*", "quests"),
     ("world/events/*", "events"),
     ("world/protocol/*", "handlers"),
