@@ -62,6 +62,8 @@ RULES = [
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),
     ("world/links/link_text.h", "wire"),
+    # a loaded character's set-up is the character load answer's work, and only that answer calls it
+    ("world/objects/character_setup.*", "handlers"),
     # the frame of the timed events and the daily quests: start times, notices, objects put up; it names no event
     ("world/events/world/scheduled_event.*", "objects"),
     ("world/objects/*", "objects"),
