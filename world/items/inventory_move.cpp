@@ -4,7 +4,8 @@
 
 #include "common/log.h"
 #include "world/combat/calc_character.h"
-#include "world/crafting/lucky_item_system.h"
+#include "world/data/lucky_item_table.h"
+#include "world/links/lucky_item_requests.h"
 #include "world/economy/personal_store.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
@@ -489,7 +490,7 @@ bool BagPlaceFits(Move& m, const CItem& item)
 void RegisterLucky(Move& m)
 {
     const CItem& placed = m.o.pInventory[m.target];
-    if (m.target > EQUIPMENT_POSITIONS && g_LuckyItemSystem.IsLuckyEquipment(placed.m_Code))
+    if (m.target > EQUIPMENT_POSITIONS && gLuckyItemTable.IsLuckyEquipment(placed.m_Code))
         GDReqLuckyItemInsert(placed.m_Code, placed.m_Serial, placed.m_WearCounter, m.aIndex);
 }
 

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "common/named_log_file.h"
-#include "world/crafting/lucky_item_system.h"
+#include "world/data/lucky_item_table.h"
 #include "world/crafting/mix_system.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/economy/cash_shop.h"
@@ -102,7 +102,7 @@ bool Untradable(const OBJECT_DATA& o, const CItem& item)
            (code == ItemCode(13, 51) && item.m_Durability == 0) ||
            (code == ItemCode(12, 26) && level >= 1 && level <= 5) || (item.m_Period & 1) != 0 ||
            code == ItemCode(14, 123) || code == ItemCode(14, 124) ||
-           (CCashShop::IsCashItem(code) && !CashItemTradable(code)) || g_LuckyItemSystem.IsLuckyEquipment(code) ||
+           (CCashShop::IsCashItem(code) && !CashItemTradable(code)) || gLuckyItemTable.IsLuckyEquipment(code) ||
            item.m_QuestItem == 1 || (IsRidePet(code) && item.m_Harmony == 1) ||
            (IsLockableCharmItem(code) && item.m_Durability == 254.0f) ||
            (attr.Transaction == 0 && !(code == ItemCode(14, 21) && level == 3));
