@@ -42,6 +42,10 @@
 #include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/drops/item_drop.h"
+#include "world/items/inventory.h"
+#include "world/items/period_item.h"
+#include "world/items/trade_box.h"
 #include "world/monsters/monster_death_message.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_death.h"
@@ -49,6 +53,9 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/player_records.h"
+#include "world/quests/custom_quest.h"
+#include "world/quests/quest_exp_prog_mng.h"
+#include "world/quests/quest_system.h"
 
 // A user leaves a map. A gate move's party release on the doppelganger and imperial maps follows the list.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentLeaveMap = {
@@ -161,8 +168,9 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentSkillTimeSecond = {
     IllusionTempleOnSkillTimeSecond,
 };
 
-// A second passes: a user's minute counters.
+// A second passes: a user's minute counters, the custom quest's first.
 constinit NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond = {
+    [](OBJECT_DATA& obj) { g_CustomQuest.UserTick(obj.m_Index); },
     NixiesLakeOnUserSecond,
 };
 
@@ -397,4 +405,56 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked = {
 constinit NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage = {
     FereaBossOnEventMessage,
     NixiesLakeOnEventMessage,
+};
+
+// --- what the object code tells the item and quest features ---
+
+// A user killed a monster: the quest system's kill, then the custom quest's.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster = {
+    [](OBJECT_DATA& user, OBJECT_DATA& monster) { g_QuestSystem.OnMonsterKill(&user, &monster); },
+    [](OBJECT_DATA& user, OBJECT_DATA& monster) { g_CustomQuest.MonsterKilled(&user, monster.Class); },
+};
+
+// A user killed a player: the episode quests' player kills on his map.
+constinit NotifyMoment<OBJECT_DATA&> gMomentUserKilledPlayer = {
+    [](OBJECT_DATA& user) { g_QuestExpProgMng.UpdateEventMapAsk(QUEST_ASK_PVP_POINT, &user, user.MapNumber, 1); },
+};
+
+// A user's level rose: the episode quests' level asks.
+constinit NotifyMoment<OBJECT_DATA&> gMomentLevelRose = {
+    [](OBJECT_DATA& user) { g_QuestExpProgMng.UpdateAskProgressByType(user.m_Index, QUEST_ASK_LEVEL_UP); },
+};
+
+// The map zen table of the drops.
+constinit AskMoment<int, int, int> gMomentMapZenAmount = {
+    [](int map, int monsterLevel) -> std::optional<int> { return GetMapZenDropAmount(map, monsterLevel); },
+};
+
+// A trade ends on a close: the trade box is given back.
+constinit NotifyMoment<int> gMomentTradeAbortedOnClose = {
+    gObjTradeAbort,
+};
+
+// A leaving user's box transaction: kept or undone.
+constinit NotifyMoment<int, bool> gMomentLeavingTransactionEnds = {
+    [](int index, bool kept) {
+        if (kept)
+            gObjInventoryCommit(index);
+        else
+            gObjInventoryRollback(index);
+    },
+};
+
+// A leaving user's saved inventory.
+constinit AskMoment<EventSaysYes, int> gMomentInventoryRestored = {
+    [](int index) -> std::optional<EventSaysYes> {
+        if (!gObjFixInventoryPointer(index))
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// A character is about to be saved on leaving: the timed items' list.
+constinit NotifyMoment<OBJECT_DATA&> gMomentCharacterSaving = {
+    [](OBJECT_DATA& obj) { gPeriodItemEx.RemoveUser(&obj); },
 };

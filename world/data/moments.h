@@ -252,3 +252,22 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentMonsterGroupAttacked;
 // A queued monster message whose code the monster's own steps do not know (the monster, the code, the sender,
 // the parameter): the event of the code runs it.
 extern NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage;
+
+// --- what the object code tells the item and quest features ---
+
+// A user killed a monster (the user, the monster): the quests count the kill.
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster;
+// A user's blow killed a player (the user): the quests of his map count the kill.
+extern NotifyMoment<OBJECT_DATA&> gMomentUserKilledPlayer;
+// A user's level rose, once the level-up is shown.
+extern NotifyMoment<OBJECT_DATA&> gMomentLevelRose;
+// The zen a monster of that level drops on the map by the map's own table; none or 0: the monster's own.
+extern AskMoment<int, int, int> gMomentMapZenAmount;
+// A trade ends because its user leaves the world (the trading user's slot; also said of his partner).
+extern NotifyMoment<int> gMomentTradeAbortedOnClose;
+// A leaving user's open box transaction ends (his slot; true: a mix or paid upgrade under way keeps its result).
+extern NotifyMoment<int, bool> gMomentLeavingTransactionEnds;
+// A leaving user's inventory is his saved one again, not a transaction's working copy: the answer says it is.
+extern AskMoment<EventSaysYes, int> gMomentInventoryRestored;
+// A leaving user's character is about to be saved: his timed items let him go.
+extern NotifyMoment<OBJECT_DATA&> gMomentCharacterSaving;

@@ -8,6 +8,7 @@
 #include "world/economy/reset_system.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/objects/experience.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_queries.h"
@@ -18,7 +19,6 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/master_level_system.h"
 
 #include <iterator>
@@ -85,7 +85,7 @@ void LevelUp(OBJECT_DATA& o)
     GCLevelUpSend(&o);
     gObjRecalcClassVitalityValue(o.m_Index);
     g_PlayGuide.SearchGuideOption(&o);
-    g_QuestExpProgMng.UpdateAskProgressByType(o.m_Index, QUEST_ASK_LEVEL_UP);
+    gMomentLevelRose.Raise(o);
 }
 
 struct StatRule

@@ -7,7 +7,6 @@
 #include "world/objects/item_wear.h"
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"
-#include "world/quests/custom_quest.h"
 
 namespace
 {
@@ -32,7 +31,6 @@ void gObjUserSecondSteps(OBJECT_DATA* lpObj)
     ++o.OnlineRuudSeconds;
     OnlineTimeRewardRuud(index);
     ++o.CustomQuestSeconds;
-    g_CustomQuest.UserTick(index);
     gMomentUserTimersSecond.Raise(o);
     if (o.SkinClass >= 0)
         gObjWearDownTransformRings(lpObj);
