@@ -2,8 +2,8 @@
 // turn a chosen band into one item.
 #include "common/log.h"
 #include "world/drops/drop_rolls.h"
+#include "world/data/moments.h"
 #include "world/drops/item_drop_control.h"
-#include "world/events/world/vyr_rummy.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/random.h"
@@ -32,7 +32,7 @@ bool IsSwitchedType(int type)
 
 bool MinigameOn()
 {
-    return g_VyrRummyMng.IsEventEnabled() || gConfigArdo.BombHuntEventOn != 0;
+    return gMomentCardGameOn.Ask() || gConfigArdo.BombHuntEventOn != 0;
 }
 
 template <class Entry>

@@ -5,9 +5,9 @@
 #include "common/log.h"
 #include "world/combat/calc_character.h"
 #include "world/data/lucky_item_table.h"
+#include "world/data/moments.h"
 #include "world/links/lucky_item_requests.h"
 #include "world/economy/personal_store.h"
-#include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
@@ -30,7 +30,6 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/chaos_box_senders.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/quests/quest_exp_info.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/transform_ring.h"
 
@@ -569,7 +568,7 @@ bool WarehouseTakes(const CItem& item)
         (code == ItemCode(12, 26) && level >= 1 && level <= 5) || IsOneOf(code, {6695, 6698, 7331}) ||
         (code == 6726 && item.m_Durability == 1.0f) || (item.m_Period & 1) != 0)
         return false;
-    if (item.m_QuestItem != 0 && !g_QuestExpInfo.CheckQuestItemInfo(code, kQuestMoveFlag))
+    if (item.m_QuestItem != 0 && !gMomentQuestItemMayMove.Ask(code, kQuestMoveFlag))
         return false;
     return ItemAttribute[code].StoreWarehouse != 0 || (code == ItemCode(14, 21) && level == 3);
 }
@@ -660,7 +659,7 @@ uint8_t MoveItem(Move& m)
         return StackOnto(m, source, *target);
     if (o.MapNumber >= 45 && o.MapNumber <= 50 && source.m_Code == kRelicsCode)
     {
-        g_IllusionTempleEvent.SetRelicsInventoryPos(o.MapNumber, m.aIndex, m.target);
+        gMomentRelicMoved.Raise(o.MapNumber, m.aIndex, m.target);
         gLog.LogAdd("[ ITR ][gObjInventoryMoveItem]Name:%s,Index:%d,target:%d", o.Name, m.aIndex, m.target);
     }
     if (IsInventoryKind(m.targetKind))

@@ -5,6 +5,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
@@ -12,7 +13,6 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/pet_window_requests.h"
 
 #include <cstdint>
 
@@ -38,7 +38,7 @@ constexpr uint8_t kTakeOff = 0xFF;
 void RideRequest(int index, int position, uint8_t command)
 {
     const uint8_t frame[6] = {0xC1, 0x06, 0xBF, 0x20, static_cast<uint8_t>(position), command};
-    CGInvenPetRecv(frame, sizeof(frame), index);
+    gMomentPetWindowRequest.Raise(frame, sizeof(frame), index);
 }
 
 void RemoveMount(OBJECT_DATA& o, int position, uint8_t command)

@@ -3,8 +3,7 @@
 #include "common/log.h"
 #include "common/named_log_file.h"
 #include "world/data/lucky_item_table.h"
-#include "world/crafting/mix_system.h"
-#include "world/crafting/pentagram_mix_system.h"
+#include "world/data/moments.h"
 #include "world/economy/cash_shop.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
@@ -36,8 +35,6 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/event_inventory_senders.h"
 #include "world/protocol/trade_senders.h"
-#include "world/quests/quest_exp_info.h"
-#include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/transform_ring.h"
 
@@ -51,8 +48,8 @@ namespace
 constexpr const char* kSource = "user";
 constexpr uint32_t kKindTrade = 1;
 constexpr int kLastTradeInventoryPosition = 204;
-constexpr int kQuestAskGetItem = 4;
 constexpr int kBagRows = 24;
+constexpr int kTradeQuestCode = 14 * 512 + 0;
 
 bool InTrade(const OBJECT_DATA& o)
 {
@@ -482,7 +479,7 @@ int gObjTradeTransferItems(int index)
         }
         LogTradeItem(q, p, item);
         // A quest that asks for this item shows its progress to the receiver.
-        g_QuestExpProgMng.SendGetItemQuestInfo(index, item.m_Code, item.m_Level);
+        gMomentTradedItemReceived.Raise(index, item.m_Code, item.m_Level);
     }
     return 1;
 }
@@ -588,8 +585,8 @@ void gObjTradeOkExchange(int index)
     gObjSendUnionInfoToViewers(&p);
     if (questItem)
     {
-        g_QuestExpProgMng.UpdateAskProgressByType(index, kQuestAskGetItem);
-        g_QuestExpProgMng.UpdateAskProgressByType(partner, kQuestAskGetItem);
+        gMomentItemGot.Raise(index);
+        gMomentItemGot.Raise(partner);
     }
 }
 
@@ -617,8 +614,7 @@ void gObjTradeAbort(int index)
         return;
     }
     gObjInventoryRollback(index);
-    g_MixSystem.ClearChaosBox(index);
-    g_PentagramMixSystem.ClearPentagramMixBox(index);
+    gMomentTradeCancelled.Raise(index);
     CloseTradeWindow(o);
     gObjResetTradeBox(index);
     SendInventories(o);
@@ -632,4 +628,14 @@ void gObjTradeAbort(int index)
         gObjSendUnionInfoOfVisible(&o);
     }
     gLog.LogAdd("Cancel trade: [%s][%s]", o.AccountID, o.Name);
+}
+
+bool gObjTradeHasQuestItem(int index)
+{
+    if (!gObjIndexInRange(index) || gObj[index].pTrade == nullptr)
+        return false;
+    const CItem* trade = gObj[index].pTrade;
+    return std::any_of(trade, trade + TRADE_POSITIONS, [](const CItem& item) {
+        return item.IsItem() && (item.m_QuestItem != 0 || item.m_Code == kTradeQuestCode);
+    });
 }

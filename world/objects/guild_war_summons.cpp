@@ -5,7 +5,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/items/inventory.h"
+#include "world/objects/buff_field_admission.h"
 #include "world/links/quorin_requests.h"
 #include "world/objects/battle_ground.h"
 #include "world/objects/map.h"

@@ -31,6 +31,7 @@ void gObjUserSecondSteps(OBJECT_DATA* lpObj)
     ++o.OnlineRuudSeconds;
     OnlineTimeRewardRuud(index);
     ++o.CustomQuestSeconds;
+    gMomentCustomQuestSecond.Raise(o);
     gMomentUserTimersSecond.Raise(o);
     if (o.SkinClass >= 0)
         gObjWearDownTransformRings(lpObj);

@@ -342,7 +342,6 @@ public:
     // Settings of the file.
     int32_t TowerEntryWithoutAlliance = 0;
     int32_t LordMixDailyLimit = 0;
-    int32_t LordMixRemain = 0;
     std::time_t LordMixResetDay = 0;
     CsUpgradeTables Upgrades;
 };
