@@ -36,6 +36,8 @@ RULES = [
     ("world/base/*", "base"),
     # the fixed text fields of names, which the records fill as the messages do
     ("world/links/link_text.h", "base"),
+    # the quest scripts' binding and their host are the quest feature's own; start-up only runs them
+    ("world/app/quest_script_binding.*", "quests"),
     ("world/app/*", "app"),
     ("world/data/*", "data"),
     ("world/wire/*", "wire"),
@@ -139,6 +141,10 @@ RULES = [
     # the class table and the shield and BP maxima the object code reads
     ("world/combat/default_class_info.*", "data"),
     ("world/combat/shield_bp_maxima.*", "objects"),
+    # a loaded character's set-up is the character load answer's work, and only that answer calls it
+    ("world/objects/character_setup.*", "handlers"),
+    # the frame of the timed events and the daily quests: start times, notices, objects put up; it names no event
+    ("world/events/world/scheduled_event.*", "objects"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
     # the chat commands hand a typed line to every feature: handlers the command table runs
@@ -151,6 +157,9 @@ RULES = [
     ("world/combat/*", "combat"),
     ("world/monsters/*", "monsters"),
     ("world/economy/*", "economy"),
+    # an NPC's talk answers the client's talk request, beside the other request handlers
+    ("world/quests/npc_talk.*", "handlers"),
+    ("world/quests/npc_talk_handlers.*", "handlers"),
     ("world/quests/*", "quests"),
     ("world/events/*", "events"),
     ("world/protocol/*", "handlers"),

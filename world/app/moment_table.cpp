@@ -48,7 +48,14 @@
 #include "world/events/world/nixies_lake.h"
 #include "world/events/world/raklion.h"
 #include "world/events/world/vyr_rummy.h"
+#include "world/crafting/mix_system.h"
+#include "world/crafting/pentagram_mix_system.h"
+#include "world/drops/item_drop.h"
+#include "world/items/inventory.h"
+#include "world/items/item.h"
 #include "world/items/pentagram_item.h"
+#include "world/items/period_item.h"
+#include "world/items/trade_box.h"
 #include "world/economy/cash_shop.h"
 #include "world/economy/custom_attack.h"
 #include "world/economy/hunting_record.h"
@@ -80,6 +87,9 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/player_records.h"
+#include "world/protocol/pet_window_requests.h"
+#include "world/quests/custom_quest.h"
+#include "world/quests/quest_exp_info.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/client_handler_fields.h"
 #include "world/protocol/item_pick_drop.h"
@@ -93,6 +103,7 @@
 #include "world/protocol/trade.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
+#include "world/quests/quest_system.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_brands.h"
 #include "world/skills/skill_use.h"
@@ -891,7 +902,7 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled = {
 };
 
 // A user killed a monster: the experience quests' kill, then their item drop.
-constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster = {
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentExpQuestKill = {
     [](OBJECT_DATA& user, OBJECT_DATA& monster) {
         g_QuestExpProgMng.KillMonster(&user, &monster);
         g_QuestExpProgMng.MonsterKillQuestItemDrop(&user, &monster);
@@ -1344,4 +1355,199 @@ constinit NotifyMoment<int> gMomentFiguresDue = {
 // The recalculation's weapon-kind bonuses alone.
 constinit NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue = {
     CalCharacterOnWeaponBonusesDue,
+};
+
+// --- what the object code tells the item and quest features ---
+
+// A user killed a monster: the quests count it, the daily quests' kill before the custom quest's.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster = {
+    [](OBJECT_DATA& user, OBJECT_DATA& monster) {
+        g_QuestSystem.OnMonsterKill(&user, &monster);
+        g_CustomQuest.MonsterKilled(&user, monster.Class);
+    },
+};
+
+// A user's second: the custom quest's timer.
+constinit NotifyMoment<OBJECT_DATA&> gMomentCustomQuestSecond = {
+    [](OBJECT_DATA& user) { g_CustomQuest.UserTick(user.m_Index); },
+};
+
+// A user killed a player: the episode quests' player kills on his map.
+constinit NotifyMoment<OBJECT_DATA&> gMomentUserKilledPlayer = {
+    [](OBJECT_DATA& user) { g_QuestExpProgMng.UpdateEventMapAsk(QUEST_ASK_PVP_POINT, &user, user.MapNumber, 1); },
+};
+
+// A user's level rose: the episode quests' level asks.
+constinit NotifyMoment<OBJECT_DATA&> gMomentLevelRose = {
+    [](OBJECT_DATA& user) { g_QuestExpProgMng.UpdateAskProgressByType(user.m_Index, QUEST_ASK_LEVEL_UP); },
+};
+
+// The map zen table of the drops.
+constinit AskMoment<int, int, int> gMomentMapZenAmount = {
+    [](int map, int monsterLevel) -> std::optional<int> { return GetMapZenDropAmount(map, monsterLevel); },
+};
+
+// A trade ends on a close: the trade box is given back.
+constinit NotifyMoment<int> gMomentTradeAbortedOnClose = {
+    gObjTradeAbort,
+};
+
+// A leaving user's box transaction: kept or undone.
+constinit NotifyMoment<int, bool> gMomentLeavingTransactionEnds = {
+    [](int index, bool kept) {
+        if (kept)
+            gObjInventoryCommit(index);
+        else
+            gObjInventoryRollback(index);
+    },
+};
+
+// A leaving user's saved inventory.
+constinit AskMoment<EventSaysYes, int> gMomentInventoryRestored = {
+    [](int index) -> std::optional<EventSaysYes> {
+        if (!gObjFixInventoryPointer(index))
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// A character is about to be saved on leaving: the timed items' list.
+constinit NotifyMoment<OBJECT_DATA&> gMomentCharacterSaving = {
+    [](OBJECT_DATA& obj) { gPeriodItemEx.RemoveUser(&obj); },
+};
+
+// The pentagram feature's items with an element.
+constinit AskMoment<EventSaysYes, const CItem&> gMomentItemCarriesElement = {
+    [](const CItem& item) -> std::optional<EventSaysYes> {
+        if (!(gPentagramSystem.IsPentagramItem(item) || gPentagramSystem.IsErrtel(item.m_Code)))
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// --- what the item, drop and mix code tells the features above it ---
+
+// A user got an item: the episode quests' item asks.
+constinit NotifyMoment<int> gMomentItemGot = {
+    [](int index) { g_QuestExpProgMng.UpdateAskProgressByType(index, QUEST_ASK_GET_ITEM); },
+};
+
+// A traded item arrived: the episode quest that asks for it shows its progress.
+constinit NotifyMoment<int, int, int> gMomentTradedItemReceived = {
+    [](int index, int code, int level) { g_QuestExpProgMng.SendGetItemQuestInfo(index, code, level); },
+};
+
+// The episode quests' item rules.
+constinit AskMoment<EventSaysYes, int, int> gMomentQuestItemMayMove = {
+    [](int code, int flag) -> std::optional<EventSaysYes> {
+        if (!g_QuestExpInfo.CheckQuestItemInfo(code, flag))
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// A cancelled trade: the chaos box, then the pentagram mix box.
+constinit NotifyMoment<int> gMomentTradeCancelled = {
+    [](int index) {
+        g_MixSystem.ClearChaosBox(index);
+        g_PentagramMixSystem.ClearPentagramMixBox(index);
+    },
+};
+
+// The custom mixes' materials.
+constinit AskMoment<EventSaysYes, int> gMomentCustomMixMaterial = {
+    [](int code) -> std::optional<EventSaysYes> {
+        if (!g_MixSystem.IsCustomMixItem(code))
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// A combination without an item: the mixes' answer, which ends it.
+constinit NotifyMoment<int, uint8_t> gMomentMixEndsEmpty = {
+    [](int index, uint8_t result) { g_MixSystem.ChaosMixResultMsg(index, result); },
+};
+
+// The castle's combination tax.
+constinit AskMoment<int, int> gMomentMixTaxRate = {
+    [](int index) -> std::optional<int> { return g_CastleSiegeSync.GetMixTaxRate(index); },
+};
+
+// A combination's tax: the castle's tribute.
+constinit NotifyMoment<int> gMomentMixTaxCollected = {
+    [](int amount) { g_CastleSiegeSync.AddTributeMoney(amount); },
+};
+
+// The castle owner's guild, as the group's castle data knows it.
+constinit AskMoment<EventSaysYes, int> gMomentCastleOwnerGuildMember = {
+    [](int index) -> std::optional<EventSaysYes> {
+        if (g_CastleSiegeSync.CheckCastleOwnerMember(index) != 1)
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// A lord's combination: the siege's daily allowance.
+constinit NotifyMoment<> gMomentLordMixMade = {
+    [] { --g_CastleSiege.LordMixRemain; },
+};
+
+// The temple's forbidden items and transformation rings.
+constinit AskMoment<EventSaysYes, int> gMomentItemRefusedOnTempleMaps = {
+    [](int code) -> std::optional<EventSaysYes> {
+        if (!(CIllusionTempleEvent_Renewal::IsForbiddenItem(code) ||
+              CIllusionTempleEvent_Renewal::IsTransformRingItem(code)))
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// The temple's relic holder.
+constinit NotifyMoment<int, int, int> gMomentRelicMoved = {
+    [](int map, int index, int position) { g_IllusionTempleEvent.SetRelicsInventoryPos(map, index, position); },
+};
+
+// The pet window's request handler.
+constinit NotifyMoment<const uint8_t*, int, int> gMomentPetWindowRequest = {
+    CGInvenPetRecv,
+};
+
+// The quests' clear rewards.
+constinit NotifyMoment<OBJECT_DATA&, int> gMomentQuestClearReward = {
+    [](OBJECT_DATA& obj, int kind) { g_QuestInfo.ApplyQuestClearReward(&obj, kind); },
+};
+
+// The quests' drops for the killer.
+constinit AskMoment<EventSaysYes, int, int> gMomentQuestItemDrop = {
+    [](int monster, int killer) -> std::optional<EventSaysYes> {
+        if (g_QuestInfo.DropQuestItemForKiller(monster, killer) == 0)
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// The card game's switch.
+constinit AskMoment<EventSaysYes> gMomentCardGameOn = {
+    []() -> std::optional<EventSaysYes> {
+        if (!g_VyrRummyMng.IsEventEnabled())
+            return std::nullopt;
+        return EventSaysYes{};
+    },
+};
+
+// The tournament's arena rewards.
+constinit NotifyMoment<int, int> gMomentArenaMonsterReward = {
+    [](int monster, int killer) { g_ChaosCastleFinal.SearchCCFNDropMonsterItem(monster, killer); },
+};
+
+// The chaos castles' rewards, by the castle of the map.
+constinit NotifyMoment<int, int, int> gMomentCastleMapMonsterReward = {
+    [](int map, int monster, int killer) {
+        g_ChaosCastle.DropMonsterRewardItem(CChaosCastle::GetCastleIndexByMap(map), monster, killer);
+    },
+};
+
+// The guardian event's obelisks.
+constinit NotifyMoment<OBJECT_DATA&> gMomentGuardianObeliskDestroyed = {
+    [](OBJECT_DATA& destroyer) { g_AcheronGuardianEvent.DestroyObelisk(&destroyer); },
 };

@@ -1,7 +1,9 @@
 #include "world/data/world_state.h"
 
+#include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/devil_square_final.h"
+#include "world/events/instanced/imperial_guardian.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege.h"
@@ -31,4 +33,6 @@ constinit const WorldState gWorldState{
     .lastManStanding = g_LastManStanding,
     .expEvent = g_ExpEvent,
     .kundun = g_KundunEvent,
+    .bloodCastle = g_BloodCastle,
+    .imperialGuardian = g_ImperialGuardian,
 };

@@ -5,11 +5,11 @@
 #include "platform/path.h"
 #include "world/crafting/mix_frame.h"
 #include "world/crafting/mix_system.h"
-#include "world/events/siege/castle_siege_sync.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/items/harmony_option.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
@@ -416,7 +416,7 @@ int CJewelOfHarmonySystem::OpenHarmonyChaosBox(OBJECT_DATA& npc, OBJECT_DATA& us
     gObjLogInventoryItems(&user, 0);
     gObjLogWarehouseItems(&user);
     const uint8_t tax[6] = {0xC1, 0x06, 0xB2, 0x1A, 1,
-                            static_cast<uint8_t>(g_CastleSiegeSync.GetMixTaxRate(index))};
+                            static_cast<uint8_t>(gMomentMixTaxRate.Ask(index).value_or(0))};
     ClientPacketSend(index, tax, sizeof(tax));
     return 1;
 }

@@ -22,44 +22,11 @@ namespace
 constexpr int kWornFirst = 2;
 constexpr int kWornLast = 6;
 constexpr int kBagPositions = 204;
-
-const OBJECT_DATA* Owner(int index)
-{
-    return gObjIsUserIndex(index) ? &gObj[index] : nullptr;
-}
-
-// The owner whose stored counters arrived: the counters of one whose list did not are not his stored ones.
-const OBJECT_DATA* LoadedOwner(int index)
-{
-    const OBJECT_DATA* o = Owner(index);
-    return o != nullptr && o->lpUserData != nullptr && o->lpUserData->LuckyItemsLoaded != 0 ? o : nullptr;
-}
-
-// The counter of the piece, as the storage keeps it (16 bits).
-uint16_t Stored(int luckyDurability)
-{
-    return static_cast<uint16_t>(std::clamp(luckyDurability, 0, 0xFFFF));
-}
 } // namespace
-
-void GDReqLuckyItemInsert(int code, uint64_t serial, int luckyDurability, int index)
-{
-    const OBJECT_DATA* o = LoadedOwner(index);
-    if (o == nullptr)
-        return;
-    P::GDLuckyInsert m{};
-    m.h.set(P::kHead, 0x22, sizeof(m));
-    m.guid = static_cast<uint32_t>(o->DBNumber);
-    PutField(m.name, o->Name);
-    m.itemCode = static_cast<uint16_t>(code);
-    m.serial = static_cast<int64_t>(serial);
-    m.durability = Stored(luckyDurability);
-    wsKestrinLink.SendPacket(&m, sizeof(m));
-}
 
 void GDReqLuckyItemInsertMany(int index)
 {
-    const OBJECT_DATA* o = LoadedOwner(index);
+    const OBJECT_DATA* o = LuckyItemsLoadedOwner(index);
     if (o == nullptr || o->pInventory == nullptr)
         return;
     uint8_t frame[sizeof(P::GDLuckyInsertManyHead) + P::kLuckyInsertManyMax * sizeof(P::LuckyEntry)] = {};
@@ -75,28 +42,12 @@ void GDReqLuckyItemInsertMany(int index)
         P::LuckyEntry e{};
         e.itemCode = static_cast<uint16_t>(item.m_Code);
         e.serial = static_cast<int64_t>(item.m_Serial);
-        e.durability = Stored(item.m_WearCounter);
+        e.durability = LuckyStoredDurability(item.m_WearCounter);
         std::memcpy(frame + sizeof(head) + head.count * sizeof(e), &e, sizeof(e));
         ++head.count;
     }
     std::memcpy(frame, &head, sizeof(head));
     wsKestrinLink.SendPacket(frame, sizeof(frame));
-}
-
-void GDReqLuckyItemDelete(int owner, int code, uint64_t serial)
-{
-    const OBJECT_DATA* o = Owner(owner);
-    if (o == nullptr)
-        return;
-    P::GDLuckyDelete m{};
-    m.h.set(P::kHead, 0x23, sizeof(m));
-    m.index = static_cast<uint16_t>(owner);
-    PutField(m.name, o->Name);
-    m.itemCode = static_cast<uint16_t>(code);
-    m.serial = static_cast<int64_t>(serial);
-    wsKestrinLink.SendPacket(&m, sizeof(m));
-    gLog.LogAdd("[LuckyItem] GDReqLuckyItemDelete [%s][%s] ItemCode[%d] Serial[%lld]", o->AccountID, o->Name, code,
-                static_cast<long long>(serial));
 }
 
 void CLuckyItemSystem::DGAnsLuckyItemList(const uint8_t* frame, int size)

@@ -138,22 +138,6 @@ void CreateSmeltProduct(const OBJECT_DATA& o, uint16_t destination)
 
 // ---- the tables ---------------------------------------------------------------------------------------------------
 
-bool CLuckyItemSystem::IsLuckyTicket(int code) const
-{
-    return tickets_.count(code) != 0;
-}
-
-bool CLuckyItemSystem::IsLuckyEquipment(int code) const
-{
-    if (code < 0)
-        return false;
-    for (const auto& [ticket, info] : tickets_)
-        for (const LUCKY_EQUIPMENT_ENTRY& e : info.Equipment)
-            if (e.Item == code)
-                return true;
-    return false;
-}
-
 const LUCKY_TICKET_INFO* CLuckyItemSystem::GetTicketInfoForClass(int ticket, int charClass) const
 {
     const auto found = tickets_.find(ticket);

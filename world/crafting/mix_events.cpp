@@ -4,12 +4,9 @@
 #include "platform/crt_random.h"
 #include "world/crafting/mix_frame.h"
 #include "world/crafting/mix_system.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/drops/event_item_bags.h"
-#include "world/events/instanced/blood_castle.h"
-#include "world/events/instanced/imperial_guardian.h"
-#include "world/events/siege/castle_siege.h"
-#include "world/events/siege/castle_siege_sync.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/random.h"
@@ -371,7 +368,7 @@ void CMixSystem::BloodCastleMassMix(int index, int count)
         return Refuse(o, MIX_BAD_TICKET_LEVEL);
     if (b.mixedLevels || b.level < 1 || b.level > 8 || b.chaos == 0)
         return Refuse(o, MIX_BAD_HALVES);
-    if (o.Level < g_BloodCastle.BloodCastleMinLevel)
+    if (o.Level < gWorldState.bloodCastle.BloodCastleMinLevel)
         return Refuse(o, MIX_BELOW_ENTRY_LEVEL);
     if (b.chaos != count || b.scrolls != count || b.bones != count || b.level > 7)
     {
@@ -402,7 +399,7 @@ void CMixSystem::CastleSpecialMix(int index)
     if (u == nullptr)
         return;
     OBJECT_DATA& o = *u;
-    if (g_CastleSiegeSync.CheckCastleOwnerMember(index) != 1 || o.lpUserData == nullptr ||
+    if (!gMomentCastleOwnerGuildMember.Ask(index) || o.lpUserData == nullptr ||
         o.lpUserData->GuildStatus != kGuildMaster)
     {
         gLog.LogAdd("[CastleSpecialMix] [%s][%s] Item Mix Failed - No Auth", o.AccountID, o.Name);
@@ -410,7 +407,7 @@ void CMixSystem::CastleSpecialMix(int index)
     }
     if (!rules::IsCastleSiegeServer())
         return Refuse(o, MIX_FAIL);
-    if (g_CastleSiege.LordMixRemain <= 0)
+    if (gWorldState.castleSiege.LordMixRemain <= 0)
     {
         gLog.LogAdd("[CastleSpecialMix] [%s][%s] Item Mix Failed - Mix Count Limit Over", o.AccountID, o.Name);
         return Refuse(o, MIX_FAIL);
@@ -438,7 +435,7 @@ void CMixSystem::CastleSpecialMix(int index)
         return;
     Pay(o, fee);
     // Each special mix uses one of the lord's daily allowance.
-    --g_CastleSiege.LordMixRemain;
+    gMomentLordMixMade.Raise();
     AskBagItem(o, item);
     gLog.LogAdd("[SeniorMix][Success][%s][%s] - (ChaosSuccessRate: %d, ChaosMoney: %d)", o.AccountID, o.Name,
                 o.ChaosSuccessRate, o.ChaosMoney);
@@ -569,7 +566,7 @@ void CMixSystem::ImperialGuardianTicketMix(int index)
         o.ChaosLock = 0;
         return;
     }
-    const Fee fee = MixFee(index, g_ImperialGuardian.CompleteSecromiconMixReqMoney);
+    const Fee fee = MixFee(index, gWorldState.imperialGuardian.CompleteSecromiconMixReqMoney);
     if (!CanPay(o, fee))
         return;
     Pay(o, fee);

@@ -3,8 +3,8 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/crafting/mix_system.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/siege/castle_siege_sync.h"
 #include "world/base/client_engine.h"
 #include "world/base/random.h"
 #include "world/items/box_grid.h"
@@ -162,7 +162,7 @@ Fee MixFee(int index, int64_t cost, bool taxed)
 {
     Fee fee;
     if (taxed)
-        fee.tax = std::max<int64_t>(static_cast<int64_t>(g_CastleSiegeSync.GetMixTaxRate(index)) * cost / 100, 0);
+        fee.tax = std::max<int64_t>(static_cast<int64_t>(gMomentMixTaxRate.Ask(index).value_or(0)) * cost / 100, 0);
     fee.charge = std::max<int64_t>(cost + fee.tax, 0);
     return fee;
 }
@@ -181,7 +181,7 @@ void Pay(OBJECT_DATA& o, const Fee& fee)
     o.Money = static_cast<int32_t>(std::clamp<int64_t>(o.Money - fee.charge, 0, kMaxZen));
     GCMoneySend(o.m_Index, static_cast<uint32_t>(o.Money));
     if (fee.tax > 0)
-        g_CastleSiegeSync.AddTributeMoney(static_cast<int>(std::min<int64_t>(fee.tax, kMaxZen)));
+        gMomentMixTaxCollected.Raise(static_cast<int>(std::min<int64_t>(fee.tax, kMaxZen)));
 }
 
 void Refuse(OBJECT_DATA& o, uint8_t code)

@@ -144,14 +144,6 @@ void CPentagramMixSystem::LoadMixNeedSource(const std::string& path)
     });
 }
 
-bool CPentagramMixSystem::IsJewelOptionCode(int code) const
-{
-    for (const PentagramJewelOption& r : jewelOptions_)
-        if (r.ItemCat != 0 && r.ItemIndex != 0 && ItemCode(r.ItemCat, r.ItemIndex) == code)
-            return true;
-    return false;
-}
-
 int CPentagramMixSystem::ClearPentagramMixBox(int index)
 {
     if (!gObjIsUserIndex(index) || gObj[index].Type != OBJ_USER || gObj[index].lpUserData == nullptr)

@@ -1,25 +1,11 @@
 #pragma once
 // The pentagram mixes: the errtel option table, the refinement and upgrade rules of the mix data file, the
 // user's pentagram mix box and lock, the refinement and the errtel level and rank upgrades.
+#include "world/items/pentagram_jewel_options.h"
+
 #include <array>
 #include <cstdint>
 #include <string>
-
-constexpr int PENTAGRAM_JEWEL_OPTION_ROWS = 255;
-
-// A row of PentagramJewelOptionValue.xml.
-struct PentagramJewelOption
-{
-    int32_t Index = 0;
-    int32_t ItemCat = 0;
-    int32_t ItemIndex = 0;
-    int32_t Rank = 0;
-    int32_t OptionNum = 0;
-    int32_t OptionRate = 0;
-    int32_t RON = 0;
-    int32_t OptionValue[11] = {};
-    int32_t OptionRates[11] = {};
-};
 
 // Rows of PentagramMixNeedSource.xml.
 struct PentagramRefineRow
@@ -82,7 +68,7 @@ struct PentagramUpgradeRequest
     uint8_t groups[4][9] = {};
 };
 
-class CPentagramMixSystem
+class CPentagramMixSystem : public PentagramJewelOptionTable
 {
 public:
     virtual ~CPentagramMixSystem() = default;
@@ -101,10 +87,6 @@ public:
     // The level (kind 0) and rank (kind 1) upgrade of EC 03: the result code.
     int PentagramJewel_UpgradeInInventory(int index, const PentagramUpgradeRequest& request);
 
-    const std::array<PentagramJewelOption, PENTAGRAM_JEWEL_OPTION_ROWS>& JewelOptions() const { return jewelOptions_; }
-    // true when a row of the option table names the code (both category and index non-zero)
-    bool IsJewelOptionCode(int code) const;
-
 private:
     int LevelUpgrade(struct OBJECT_DATA& o, const PentagramUpgradeRequest& r);
     int RankUpgrade(struct OBJECT_DATA& o, const PentagramUpgradeRequest& r);
@@ -119,7 +101,6 @@ private:
     int rankCount_ = 0;
     std::array<PentagramRankSocketRow, 4> rankSocketRows_{};
     int rankSocketCount_ = 0;
-    std::array<PentagramJewelOption, PENTAGRAM_JEWEL_OPTION_ROWS> jewelOptions_{};
     PentagramSpecialMode specialMode_{};
 };
 

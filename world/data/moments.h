@@ -431,8 +431,8 @@ extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&, int> gMomentBossSkillElement;
 // --- a monster's kill for the quests ---
 // A quest monster (classes 409-412) is killed (the monster, the killer).
 extern NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled;
-// A user killed a monster (the user, the monster): his quests count it.
-extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster;
+// A user killed a monster (the user, the monster): his experience quests count it.
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentExpQuestKill;
 
 // --- the requests a monster or a bot sends as a client would (the frame, its size, the sender) ---
 extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterAttackRequest;
@@ -624,3 +624,68 @@ extern AskMoment<EventSaysYes, int> gMomentErrtelCode;
 extern NotifyMoment<int> gMomentFiguresDue;
 // A worn weapon broke and the figures were recalculated: the weapon-kind bonuses of the user's hands again.
 extern NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue;
+
+// --- what the object code tells the item and quest features ---
+
+// A user killed a monster (the user, the monster): the quests count the kill.
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster;
+// A user's second, before his minute counters: the custom quest's timer.
+extern NotifyMoment<OBJECT_DATA&> gMomentCustomQuestSecond;
+// A user's blow killed a player (the user): the quests of his map count the kill.
+extern NotifyMoment<OBJECT_DATA&> gMomentUserKilledPlayer;
+// A user's level rose, once the level-up is shown.
+extern NotifyMoment<OBJECT_DATA&> gMomentLevelRose;
+// The zen a monster of that level drops on the map by the map's own table; none or 0: the monster's own.
+extern AskMoment<int, int, int> gMomentMapZenAmount;
+// A trade ends because its user leaves the world (the trading user's slot; also said of his partner).
+extern NotifyMoment<int> gMomentTradeAbortedOnClose;
+// A leaving user's open box transaction ends (his slot; true: a mix or paid upgrade under way keeps its result).
+extern NotifyMoment<int, bool> gMomentLeavingTransactionEnds;
+// A leaving user's inventory is his saved one again, not a transaction's working copy: the answer says it is.
+extern AskMoment<EventSaysYes, int> gMomentInventoryRestored;
+// A leaving user's character is about to be saved: his timed items let him go.
+extern NotifyMoment<OBJECT_DATA&> gMomentCharacterSaving;
+class CItem;
+// An item whose socket bonus is its element (a pentagram or an errtel): the pentagram feature says so.
+extern AskMoment<EventSaysYes, const CItem&> gMomentItemCarriesElement;
+
+// --- what the item, drop and mix code tells the features above it ---
+
+// A user got an item by the inventory's rules or by a trade (his slot): the quests that ask for items.
+extern NotifyMoment<int> gMomentItemGot;
+// A user received an item by a trade (his slot, the item's code and level): the quests that ask for it.
+extern NotifyMoment<int, int, int> gMomentTradedItemReceived;
+// May a quest item move where the flag says (the code, the flag): the quests' item rules say yes.
+extern AskMoment<EventSaysYes, int, int> gMomentQuestItemMayMove;
+// A trade is cancelled (the user's slot): his mix boxes are emptied.
+extern NotifyMoment<int> gMomentTradeCancelled;
+// An item code is a material of the custom mixes: the mixes say yes.
+extern AskMoment<EventSaysYes, int> gMomentCustomMixMaterial;
+// A combination of the chaos box ends without an item (the user's slot, the result code).
+extern NotifyMoment<int, uint8_t> gMomentMixEndsEmpty;
+// The tax rate in percent of a user's combination: the castle's.
+extern AskMoment<int, int> gMomentMixTaxRate;
+// The tax a combination collected (zen): the castle's tribute.
+extern NotifyMoment<int> gMomentMixTaxCollected;
+// A user is of the castle owner's own guild (not of its union).
+extern AskMoment<EventSaysYes, int> gMomentCastleOwnerGuildMember;
+// A lord's combination was made: his day's allowance shrinks.
+extern NotifyMoment<> gMomentLordMixMade;
+// A user's item is refused on the temple maps (the code).
+extern AskMoment<EventSaysYes, int> gMomentItemRefusedOnTempleMaps;
+// The temple's relic moved in a user's inventory (the map, the user, the position).
+extern NotifyMoment<int, int, int> gMomentRelicMoved;
+// A user rides or leaves his mount as the pet window asks it (the frame, its size, the user).
+extern NotifyMoment<const uint8_t*, int, int> gMomentPetWindowRequest;
+// A custom evolution gives a quest clear reward (the user, its kind).
+extern NotifyMoment<OBJECT_DATA&, int> gMomentQuestClearReward;
+// A dead monster's drop: the quests drop their item for the killer (the monster, the killer) and say so.
+extern AskMoment<EventSaysYes, int, int> gMomentQuestItemDrop;
+// A card game is on: the ground drops of its cards run.
+extern AskMoment<EventSaysYes> gMomentCardGameOn;
+// A monster dies on the tournament's arena map (the monster, the killer): its event's own reward.
+extern NotifyMoment<int, int> gMomentArenaMonsterReward;
+// A monster dies on a castle battle map (the map, the monster, the killer): its event's own reward.
+extern NotifyMoment<int, int, int> gMomentCastleMapMonsterReward;
+// A guardian obelisk is destroyed (the destroyer).
+extern NotifyMoment<OBJECT_DATA&> gMomentGuardianObeliskDestroyed;

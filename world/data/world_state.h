@@ -47,6 +47,9 @@ struct CastleSiegeWorldState
     // the castle entrance: sides other than 1 may enter during the battle, anyone outside it
     uint8_t SideEntryFlag = 0;
     uint8_t OpenEntryFlag = 0;
+
+    // The lord's combinations left today (the file's daily limit at each day's reset).
+    int32_t LordMixRemain = 0;
 };
 
 // The castle's owner and taxes as every world server of the group knows them.
@@ -274,6 +277,22 @@ struct KundunWorldState
     int32_t HP = 0;          // "KundunRefill": the count of refills between extra refills
 };
 
+// --- blood castle ---
+
+struct BloodCastleWorldState
+{
+    // BloodCastleMinLevel of the event settings: the lowest entry level of the castles.
+    int32_t BloodCastleMinLevel = 0;
+};
+
+// --- imperial guardian ---
+
+struct ImperialGuardianWorldState
+{
+    // CompleteSecromiconMixReqMoney of the settings: the zen of the ticket combination.
+    int32_t CompleteSecromiconMixReqMoney = -1;
+};
+
 // The parts, each bound to its event's object.
 struct WorldState
 {
@@ -292,6 +311,8 @@ struct WorldState
     const LastManStandingWorldState& lastManStanding;
     const ExpEventWorldState& expEvent;
     const KundunWorldState& kundun;
+    const BloodCastleWorldState& bloodCastle;
+    const ImperialGuardianWorldState& imperialGuardian;
 };
 
 extern const WorldState gWorldState;

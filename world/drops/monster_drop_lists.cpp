@@ -4,7 +4,6 @@
 #include "world/data/moments.h"
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_drop_control.h"
-#include "world/events/world/vyr_rummy.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/random.h"
@@ -32,7 +31,7 @@ bool IsSwitchedType(int type)
 
 bool MinigameOn()
 {
-    return g_VyrRummyMng.IsEventEnabled() || gConfigArdo.BombHuntEventOn != 0;
+    return gMomentCardGameOn.Ask() || gConfigArdo.BombHuntEventOn != 0;
 }
 
 template <class Entry>

@@ -6,16 +6,12 @@
 #include "world/drops/item_drop_control.h"
 #include "world/drops/set_item_drop.h"
 #include "world/data/moments.h"
-#include "world/events/instanced/chaos_castle.h"
-#include "world/events/instanced/chaos_castle_final.h"
-#include "world/events/siege/acheron_guardian.h"
 #include "world/base/config_read.h"
 #include "world/items/pentagram_item.h"
 #include "world/monsters/monster_kill_count.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/rule_values.h"
-#include "world/quests/quest_info.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/new_pvp.h"
 
@@ -49,7 +45,7 @@ bool ManagerDropped(OBJECT_DATA* monster, OBJECT_DATA* killer)
 {
     GDReqMonsterKillCountSave(monster->Class, killer);
     gMomentKillCoinDue.Raise(monster->m_Index);
-    return g_QuestInfo.DropQuestItemForKiller(monster->m_Index, killer->m_Index) != 0 ||
+    return gMomentQuestItemDrop.Ask(monster->m_Index, killer->m_Index) ||
            g_AppointItemDrop.DropItem(killer, monster) == 1 ||
            gPentagramSystem.DropPentagramItem(monster->m_Index) == 1 || gSetItemDrop.DropItem(monster, killer) ||
            ItemDrop.DropItem(killer, monster);
@@ -66,14 +62,13 @@ bool SpecialCaseClaims(OBJECT_DATA* monster, OBJECT_DATA* killer)
         return true;
     if (map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD)
     {
-        g_ChaosCastleFinal.SearchCCFNDropMonsterItem(monster->m_Index, killer->m_Index);
+        gMomentArenaMonsterReward.Raise(monster->m_Index, killer->m_Index);
         gObjDel(monster->m_Index);
         return true;
     }
     if ((map >= 18 && map <= 23) || map == 53)
     {
-        g_ChaosCastle.DropMonsterRewardItem(CChaosCastle::GetCastleIndexByMap(map), monster->m_Index,
-                                            killer->m_Index);
+        gMomentCastleMapMonsterReward.Raise(map, monster->m_Index, killer->m_Index);
         gObjDel(monster->m_Index);
         return true;
     }
@@ -82,7 +77,7 @@ bool SpecialCaseClaims(OBJECT_DATA* monster, OBJECT_DATA* killer)
         OBJECT_DATA* top = drops::TopDamageDealer(*monster);
         OBJECT_DATA* destroyer = top != nullptr ? top : killer;
         gLog.LogAdd("[AcheronGuardianEvent] BossName: %s, CharacterName: %s", monster->Name, destroyer->Name);
-        g_AcheronGuardianEvent.DestroyObelisk(destroyer);
+        gMomentGuardianObeliskDestroyed.Raise(*destroyer);
         return true;
     }
     if (rules::IsCastleSiegeServer() && monster->CsNpcType == 1)

@@ -1,11 +1,11 @@
 #include "world/economy/custom_evo.h"
 
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/economy/economy_storage_answers.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/wire_bytes.h"
-#include "world/quests/quest_info.h"
 
 cCustomEvo g_CustomEvo;
 
@@ -45,7 +45,7 @@ void cCustomEvo::DGAnsEvolution(const uint8_t* frame, int size)
     }
     const int kind = RewardKind(o.Class, result);
     if (kind != 0)
-        g_QuestInfo.ApplyQuestClearReward(&o, kind);
+        gMomentQuestClearReward.Raise(o, kind);
 }
 
 void DGAnsEvoCommand(const uint8_t* frame, int size)

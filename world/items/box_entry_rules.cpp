@@ -1,8 +1,8 @@
 // What each mixing box takes from the inventory: the chaos box all better items and a list of materials, the
 // other boxes their own materials.
-#include "world/crafting/mix_system.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
+#include "world/data/moments.h"
 #include "world/items/box_grid.h"
 #include "world/items/harmony_option.h"
 #include "world/items/inventory_move.h"
@@ -68,7 +68,7 @@ bool ChaosBoxTakes(const CItem& item)
         return true;
     if (code == ItemCode(13, 2))
         return item.m_Durability == 255.0f;
-    return g_MixSystem.IsCustomMixItem(code);
+    return gMomentCustomMixMaterial.Ask(code).has_value();
 }
 
 bool BoxIsEmpty(const OBJECT_DATA& user)

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/crafting/lucky_item_system.h"
+#include "world/items/lucky_armour_codes.h"
 #include "world/items/companion_kinds.h"
 #include "world/base/language_system.h"
 #include "world/items/appearance.h"

@@ -1,5 +1,5 @@
-#include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_ardo.h"
+#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"
@@ -107,7 +107,7 @@ bool UniquePieceAllowed(const OBJECT_DATA& user, const CItem& item)
     if ((code == 6693 || (code >= 6732 && code <= 6734) || code == 6778) && IsRestrictedMap(map))
         return false;
     if (map >= 45 && map <= 50 &&
-        (CIllusionTempleEvent_Renewal::IsForbiddenItem(code) || CIllusionTempleEvent_Renewal::IsTransformRingItem(code)))
+        gMomentItemRefusedOnTempleMaps.Ask(code))
         return false;
     return true;
 }

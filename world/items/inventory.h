@@ -1,7 +1,9 @@
 #pragma once
 // A player's inventory: its positions and bag grid, the transaction copies, insertion, deletion,
 // search, the equipment rules and the warehouse and chaos-box grids of the player's record.
+#include "world/data/inventory_grid.h"
 #include "world/items/appearance.h"
+#include "world/objects/buff_field_admission.h"
 
 #include <cstdint>
 
@@ -18,7 +20,6 @@ constexpr int INVENTORY_MAIN_BAG_END = 76;
 constexpr int INVENTORY_SHOP_START = 204;
 constexpr int INVENTORY_SHOP_END = 236; // first position after the shop area
 constexpr int INVENTORY_EXTRA_EQUIPMENT = 236;
-constexpr int INVENTORY_GRID_ROWS = 28;
 constexpr int INVENTORY_BAND_ROWS = 24; // main bag and the four expansion bands
 constexpr int INVENTORY_MAX_EXPANSION = 4;
 
@@ -39,10 +40,6 @@ constexpr int InventoryBagPosition(int column, int row)
 int InventoryOpenBagEnd(int expansion);
 // Rows 0 .. result - 1 are open: 8 + 4 x expansion, at most 24.
 int InventoryOpenRows(int expansion);
-// 1 fits, 0 does not fit (negative row, row 28 on, or leaving the start row's band), -1 closed band.
-int InventoryRowSpan(int expansion, int row, int height);
-// Column 0-7, row 0-27 and below both the row's band end and the limit.
-bool InventoryExtendedRow(int column, int row, int limit);
 
 // Transactions.
 int gObjInventoryTransaction(int aIndex);
@@ -123,6 +120,3 @@ int gObjWarehouseCheckSerialDuplicate(int aIndex, uint64_t serial);
 
 // The ItemSerialCheck setting of "CommonServer.cfg": 0 turns the duplicate checks off.
 int ItemSerialCheckSetting();
-
-// The final admission of a user to a buff field.
-int gObjBuffFieldAdmission(const OBJECT_DATA* lpObj);

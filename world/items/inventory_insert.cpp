@@ -1,4 +1,5 @@
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
@@ -9,8 +10,6 @@
 #include "world/objects/skill_lists.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/quests/quest_exp_info.h"
-#include "world/quests/quest_exp_prog_mng.h"
 
 #include <utility>
 
@@ -249,7 +248,7 @@ int gObjInventoryInsertItemAt(int aIndex, const CItem& item, int position, bool 
     if (!equipment)
         MarkItemCells(aIndex, position);
     if (rules)
-        g_QuestExpProgMng.UpdateAskProgressByType(aIndex, QUEST_ASK_GET_ITEM);
+        gMomentItemGot.Raise(aIndex);
     if (equipment)
         gObjEquipSkillsOnInsert(aIndex, user->pInventory[position], position);
     return position;

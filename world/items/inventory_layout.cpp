@@ -7,21 +7,6 @@
 
 #include <algorithm>
 
-namespace
-{
-constexpr int kBandEnds[] = {8, 12, 16, 20, 24, 28};
-
-int BandEnd(int row)
-{
-    for (int end : kBandEnds)
-    {
-        if (row < end)
-            return end;
-    }
-    return INVENTORY_GRID_ROWS;
-}
-}
-
 OBJECT_DATA* InventoryUser(int aIndex)
 {
     if (gObj == nullptr || aIndex < gConfigread.FirstUserIndex || aIndex >= gConfigread.TotalObjectCount)
@@ -37,22 +22,6 @@ int InventoryOpenBagEnd(int expansion)
 int InventoryOpenRows(int expansion)
 {
     return 8 + 4 * std::clamp(expansion, 0, INVENTORY_MAX_EXPANSION);
-}
-
-int InventoryRowSpan(int expansion, int row, int height)
-{
-    if (row >= 8 + 4 * expansion && !(row >= 24 && row <= 27))
-        return -1;
-    if (row < 0 || row >= INVENTORY_GRID_ROWS)
-        return 0;
-    return row + height - 1 < BandEnd(row) ? 1 : 0;
-}
-
-bool InventoryExtendedRow(int column, int row, int limit)
-{
-    if (row < 0 || row >= INVENTORY_GRID_ROWS)
-        return false;
-    return column >= 0 && column <= 7 && row < BandEnd(row) && row < limit;
 }
 
 void gObjInventoryMapFill(int aIndex, int position, int width, int height, uint8_t value)

@@ -4,9 +4,9 @@
 #include "world/items/inventory_move.h"
 
 #include "common/log.h"
-#include "world/crafting/lucky_item_system.h"
 #include "world/base/config_ardo.h"
-#include "world/events/instanced/illusion_temple.h"
+#include "world/data/lucky_item_table.h"
+#include "world/links/lucky_item_requests.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
@@ -29,7 +29,6 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/chaos_box_senders.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/quests/quest_exp_info.h"
 #include "world/skills/buff_operations.h"
 
 #include <algorithm>
@@ -488,7 +487,7 @@ bool BagPlaceFits(Move& m, const CItem& item)
 void RegisterLucky(Move& m)
 {
     const CItem& placed = m.o.pInventory[m.target];
-    if (m.target > EQUIPMENT_POSITIONS && g_LuckyItemSystem.IsLuckyEquipment(placed.m_Code))
+    if (m.target > EQUIPMENT_POSITIONS && gLuckyItemTable.IsLuckyEquipment(placed.m_Code))
         GDReqLuckyItemInsert(placed.m_Code, placed.m_Serial, placed.m_WearCounter, m.aIndex);
 }
 
@@ -567,7 +566,7 @@ bool WarehouseTakes(const CItem& item)
         (code == ItemCode(12, 26) && level >= 1 && level <= 5) || IsOneOf(code, {6695, 6698, 7331}) ||
         (code == 6726 && item.m_Durability == 1.0f) || (item.m_Period & 1) != 0)
         return false;
-    if (item.m_QuestItem != 0 && !g_QuestExpInfo.CheckQuestItemInfo(code, kQuestMoveFlag))
+    if (item.m_QuestItem != 0 && !gMomentQuestItemMayMove.Ask(code, kQuestMoveFlag))
         return false;
     return ItemAttribute[code].StoreWarehouse != 0 || (code == ItemCode(14, 21) && level == 3);
 }
@@ -658,7 +657,7 @@ uint8_t MoveItem(Move& m)
         return StackOnto(m, source, *target);
     if (o.MapNumber >= 45 && o.MapNumber <= 50 && source.m_Code == kRelicsCode)
     {
-        g_IllusionTempleEvent.SetRelicsInventoryPos(o.MapNumber, m.aIndex, m.target);
+        gMomentRelicMoved.Raise(o.MapNumber, m.aIndex, m.target);
         gLog.LogAdd("[ ITR ][gObjInventoryMoveItem]Name:%s,Index:%d,target:%d", o.Name, m.aIndex, m.target);
     }
     if (IsInventoryKind(m.targetKind))

@@ -3,12 +3,11 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/crafting/mix_system.h"
-#include "world/events/siege/castle_siege_sync.h"
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
 #include "world/base/world_lock.h"
+#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/xml_list.h"
@@ -31,17 +30,17 @@ constexpr uint8_t kBoxSlotFree = 255;
 // The combination answer without an item; it ends the running combination.
 void SendMixResult(int index, uint8_t result)
 {
-    g_MixSystem.ChaosMixResultMsg(index, result);
+    gMomentMixEndsEmpty.Raise(index, result);
 }
 
 int MixTaxRate(int index)
 {
-    return g_CastleSiegeSync.GetMixTaxRate(index);
+    return gMomentMixTaxRate.Ask(index).value_or(0);
 }
 
 void AddTributeMoney(int64_t amount)
 {
-    g_CastleSiegeSync.AddTributeMoney(static_cast<int>(amount));
+    gMomentMixTaxCollected.Raise(static_cast<int>(amount));
 }
 
 void SendBoxContents(int index)

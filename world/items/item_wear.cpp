@@ -1,7 +1,8 @@
 // The wear of an item: a counter fed by damage or time, one durability point each time it passes its
 // threshold, and a rebuild when the durability enters another penalty band.
 #include "common/log.h"
-#include "world/crafting/lucky_item_system.h"
+#include "world/data/lucky_item_table.h"
+#include "world/links/lucky_item_requests.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory_object.h"
 #include "world/items/item.h"
@@ -146,9 +147,9 @@ int CItem::WearMagicWeapon(int damage, int wearer)
 
 int CItem::WearArmor(int damage, int wearer)
 {
-    if (IsTimeLimited(*this) || m_Durability < 1 || g_LuckyItemSystem.IsLuckyTicket(m_Code) || !IsItem())
+    if (IsTimeLimited(*this) || m_Durability < 1 || gLuckyItemTable.IsLuckyTicket(m_Code) || !IsItem())
         return WEAR_NONE;
-    if (g_LuckyItemSystem.IsLuckyEquipment(m_Code))
+    if (gLuckyItemTable.IsLuckyEquipment(m_Code))
         return static_cast<int>(m_Durability);
     const int c = m_DefenseOrigin;
     if (c == 0)

@@ -12,7 +12,6 @@
 #include "world/objects/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/pet_window_requests.h"
 
 #include <cstdint>
 
@@ -38,7 +37,7 @@ constexpr uint8_t kTakeOff = 0xFF;
 void RideRequest(int index, int position, uint8_t command)
 {
     const uint8_t frame[6] = {0xC1, 0x06, 0xBF, 0x20, static_cast<uint8_t>(position), command};
-    CGInvenPetRecv(frame, sizeof(frame), index);
+    gMomentPetWindowRequest.Raise(frame, sizeof(frame), index);
 }
 
 void RemoveMount(OBJECT_DATA& o, int position, uint8_t command)

@@ -4,11 +4,11 @@
 
 #include "common/log.h"
 #include "common/packet_cursor.h"
-#include "world/crafting/pentagram_mix_system.h"
 #include "world/base/client_engine.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
+#include "world/items/pentagram_jewel_options.h"
 #include "world/items/pentagram_records.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/object_data.h"
@@ -164,7 +164,7 @@ bool CPentagramSystem::IsErrtel(int code) const
 {
     if (code == ItemCode(12, 144) || code == ItemCode(12, 145) || code == ItemCode(12, 148))
         return true;
-    return g_PentagramMixSystem.IsJewelOptionCode(code);
+    return gPentagramJewelOptions.IsJewelOptionCode(code);
 }
 
 int CPentagramSystem::FindElementStackPos(int index, int code, int element) const

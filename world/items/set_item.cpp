@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/crafting/lucky_item_system.h"
+#include "world/data/lucky_item_table.h"
 #include "world/base/random.h"
 #include "world/base/world_lock.h"
 #include "world/items/xml_list.h"
@@ -321,7 +321,7 @@ int CSetItemOption::DrawSetItemOfCategory(int category) const
         n = MAX_ITEM_INDEX;
     n = std::min(n, MAX_ITEM_INDEX);
     auto drawable = [&](int code) {
-        return types_->Entries[static_cast<size_t>(code)].IsSet != 0 && !g_LuckyItemSystem.IsLuckyEquipment(code);
+        return types_->Entries[static_cast<size_t>(code)].IsSet != 0 && !gLuckyItemTable.IsLuckyEquipment(code);
     };
     bool any = false;
     for (int index = 0; index < n && !any; ++index)

@@ -2,9 +2,7 @@
 
 #include "common/log.h"
 #include "common/named_log_file.h"
-#include "world/crafting/lucky_item_system.h"
-#include "world/crafting/mix_system.h"
-#include "world/crafting/pentagram_mix_system.h"
+#include "world/data/lucky_item_table.h"
 #include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
@@ -35,8 +33,6 @@
 #include "world/protocol/character_messages.h"
 #include "world/protocol/event_inventory_senders.h"
 #include "world/protocol/trade_senders.h"
-#include "world/quests/quest_exp_info.h"
-#include "world/quests/quest_exp_prog_mng.h"
 #include "world/skills/buff_operations.h"
 
 #include <algorithm>
@@ -49,8 +45,8 @@ namespace
 constexpr const char* kSource = "user";
 constexpr uint32_t kKindTrade = 1;
 constexpr int kLastTradeInventoryPosition = 204;
-constexpr int kQuestAskGetItem = 4;
 constexpr int kBagRows = 24;
+constexpr int kTradeQuestCode = 14 * 512 + 0;
 
 bool InTrade(const OBJECT_DATA& o)
 {
@@ -100,7 +96,7 @@ bool Untradable(const OBJECT_DATA& o, const CItem& item)
            (code == ItemCode(13, 51) && item.m_Durability == 0) ||
            (code == ItemCode(12, 26) && level >= 1 && level <= 5) || (item.m_Period & 1) != 0 ||
            code == ItemCode(14, 123) || code == ItemCode(14, 124) ||
-           (gMomentCashItem.Ask(code) && !CashItemTradable(code)) || g_LuckyItemSystem.IsLuckyEquipment(code) ||
+           (gMomentCashItem.Ask(code) && !CashItemTradable(code)) || gLuckyItemTable.IsLuckyEquipment(code) ||
            item.m_QuestItem == 1 || (IsRidePet(code) && item.m_Harmony == 1) ||
            (IsLockableCharmItem(code) && item.m_Durability == 254.0f) ||
            (attr.Transaction == 0 && !(code == ItemCode(14, 21) && level == 3));
@@ -480,7 +476,7 @@ int gObjTradeTransferItems(int index)
         }
         LogTradeItem(q, p, item);
         // A quest that asks for this item shows its progress to the receiver.
-        g_QuestExpProgMng.SendGetItemQuestInfo(index, item.m_Code, item.m_Level);
+        gMomentTradedItemReceived.Raise(index, item.m_Code, item.m_Level);
     }
     return 1;
 }
@@ -586,8 +582,8 @@ void gObjTradeOkExchange(int index)
     gObjSendUnionInfoToViewers(&p);
     if (questItem)
     {
-        g_QuestExpProgMng.UpdateAskProgressByType(index, kQuestAskGetItem);
-        g_QuestExpProgMng.UpdateAskProgressByType(partner, kQuestAskGetItem);
+        gMomentItemGot.Raise(index);
+        gMomentItemGot.Raise(partner);
     }
 }
 
@@ -615,8 +611,7 @@ void gObjTradeAbort(int index)
         return;
     }
     gObjInventoryRollback(index);
-    g_MixSystem.ClearChaosBox(index);
-    g_PentagramMixSystem.ClearPentagramMixBox(index);
+    gMomentTradeCancelled.Raise(index);
     CloseTradeWindow(o);
     gObjResetTradeBox(index);
     SendInventories(o);
@@ -630,4 +625,14 @@ void gObjTradeAbort(int index)
         gObjSendUnionInfoOfVisible(&o);
     }
     gLog.LogAdd("Cancel trade: [%s][%s]", o.AccountID, o.Name);
+}
+
+bool gObjTradeHasQuestItem(int index)
+{
+    if (!gObjIndexInRange(index) || gObj[index].pTrade == nullptr)
+        return false;
+    const CItem* trade = gObj[index].pTrade;
+    return std::any_of(trade, trade + TRADE_POSITIONS, [](const CItem& item) {
+        return item.IsItem() && (item.m_QuestItem != 0 || item.m_Code == kTradeQuestCode);
+    });
 }

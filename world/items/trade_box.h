@@ -38,3 +38,6 @@ bool gObjTradeAllOnesSerialBlocked(int index);
 void gObjTradeOkExchange(int index);
 // Cancels the player's side of a trade.
 void gObjTradeAbort(int index);
+
+// True when the user's trade box holds a quest item (quest flag or code 7168).
+bool gObjTradeHasQuestItem(int index);

@@ -151,7 +151,7 @@ void gObjMonsterKillCounts(MonsterDeathMessage& message)
     }
     if (k != nullptr && k->Type == OBJ_USER)
     {
-        gMomentUserKilledMonster.Raise(*k, o);
+        gMomentExpQuestKill.Raise(*k, o);
         gMomentKillCounted.Raise(killer, o.m_Index);
     }
     g_MonsterItemDropByCondition.DropOnDeath(&o);

@@ -12,7 +12,6 @@
 #include "world/data/world_state.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/items/pentagram_item.h"
 #include "world/links/kestrin_requests.h"
 #include "world/objects/experience.h"
 #include "world/objects/guild_war_summons.h"
@@ -120,7 +119,7 @@ bool IsPentagramLike(int code)
     const int category = ItemCategory(code);
     const int index = ItemIndex(code);
     return (category == 12 && IsInRange(index, 200, 220)) || IsInRange(index, 306, 310) ||
-           gPentagramSystem.IsErrtel(code);
+           gMomentErrtelCode.Ask(code);
 }
 
 bool MayLoseEquipment(const CItem& item)

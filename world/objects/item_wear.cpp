@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/data/moments.h"
-#include "world/crafting/lucky_item_system.h"
+#include "world/data/lucky_item_table.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_move.h"
 #include "world/items/item.h"
@@ -263,7 +263,7 @@ void gObjTimeWear(OBJECT_DATA* lpObj, int accessory)
     OBJECT_DATA& o = *lpObj;
     bool recalculate = false;
     for (int position = 2; position <= 6; ++position)
-        if (g_LuckyItemSystem.IsLuckyEquipment(CodeAt(o, position)))
+        if (gLuckyItemTable.IsLuckyEquipment(CodeAt(o, position)))
             recalculate = Report(o, position, o.pInventory[position].WearLuckyItem(o.m_Index)) || recalculate;
     if (accessory)
     {

@@ -5,7 +5,6 @@
 #include "world/combat/exp_manager.h"
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/drops/item_drop.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/items/formula_data.h"
@@ -124,7 +123,7 @@ bool WearsZenBonus(const OBJECT_DATA& killer)
 void SetMonsterZen(OBJECT_DATA& monster, int zen)
 {
     monster.Money = zen;
-    const int mapZen = GetMapZenDropAmount(monster.MapNumber, monster.Level);
+    const int mapZen = gMomentMapZenAmount.Ask(monster.MapNumber, monster.Level).value_or(0);
     if (mapZen != 0)
         monster.Money = mapZen;
 }

@@ -15,7 +15,6 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/quests/quest_exp_prog_mng.h"
 
 #include <iterator>
 
@@ -81,7 +80,7 @@ void LevelUp(OBJECT_DATA& o)
     GCLevelUpSend(&o);
     gObjRecalcClassVitalityValue(o.m_Index);
     gMomentLevelUpShown.Raise(o);
-    g_QuestExpProgMng.UpdateAskProgressByType(o.m_Index, QUEST_ASK_LEVEL_UP);
+    gMomentLevelRose.Raise(o);
 }
 
 struct StatRule

@@ -9,9 +9,6 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
-#include "world/items/inventory.h"
-#include "world/items/period_item.h"
-#include "world/items/trade_box.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
@@ -425,10 +422,10 @@ void gObjCancelTradeOnClose(OBJECT_DATA* lpObj, int /*index*/)
         static const uint8_t kTradeCancelled[4] = {0xC1, 0x04, 0x3D, 0x00};
         ClientPacketSend(partner, kTradeCancelled, sizeof(kTradeCancelled));
         WorldNoticeTextNames(partner, 14, {lpObj->Name});
-        gObjTradeAbort(partner);
+        gMomentTradeAbortedOnClose.Raise(partner);
         gLog.LogAdd("Opposite canceled trade: [%s][%s]", gObj[partner].AccountID, gObj[partner].Name);
     }
-    gObjTradeAbort(lpObj->m_Index);
+    gMomentTradeAbortedOnClose.Raise(lpObj->m_Index);
 }
 
 int gObjLeaveGame(int index)
@@ -455,10 +452,7 @@ int gObjLeaveGame(int index)
     {
         // A mix under way, or a castle NPC upgrade already paid for, keeps its result; otherwise the open
         // transaction is undone.
-        if (obj.ChaosLock != 0 || obj.CastleUpgradeMark != 0)
-            gObjInventoryCommit(index);
-        else
-            gObjInventoryRollback(index);
+        gMomentLeavingTransactionEnds.Raise(index, obj.ChaosLock != 0 || obj.CastleUpgradeMark != 0);
     }
     gObjCancelTradeOnClose(&obj, index);
     if (gObjIndexInRange(obj.TargetNpcNumber))
@@ -482,9 +476,9 @@ int gObjLeaveGame(int index)
     // ranking takes only who stands in the square then.
     gMomentLogOut.Raise(obj);
     // The save below must carry the saved inventory, never a transaction's working copy.
-    if (!gObjFixInventoryPointer(index))
+    if (!gMomentInventoryRestored.Ask(index))
         gLog.LogAdd("[Fix Inv.Ptr] False Location - %s, %d", kSource, __LINE__);
-    gPeriodItemEx.RemoveUser(&obj);
+    gMomentCharacterSaving.Raise(obj);
     GJSetCharacterInfo(&obj, index, 0);
     gMomentPeriodListReleased.Raise(obj);
     gObjRemoveFromOthersViewports(&obj);

@@ -6,7 +6,7 @@
 #include "world/base/config_read.h"
 #include "world/data/world_state.h"
 #include "world/items/box_grid.h"
-#include "world/items/inventory.h"
+#include "world/data/inventory_grid.h"
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 #include "world/objects/rule_values.h"

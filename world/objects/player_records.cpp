@@ -5,9 +5,9 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
-#include "world/items/pentagram_item.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
@@ -47,8 +47,7 @@ void LogItem(const OBJECT_DATA& obj, const char* format, int position, const CIt
     GetItemExcellentOptionList(ex, item);
     const int harmonyKind = IsSocketItem(item) ? 0 : item.m_Harmony >> 4;
     const int harmonyLevel = IsSocketItem(item) ? 0 : item.m_Harmony & 0x0F;
-    const int element =
-        gPentagramSystem.IsPentagramItem(item) || gPentagramSystem.IsErrtel(item.m_Code) ? item.m_SocketBonus : 0;
+    const int element = gMomentItemCarriesElement.Ask(item) ? item.m_SocketBonus : 0;
     auto write = [&](auto... values) {
         if (sink == ItemLogSink::Main)
             gLog.LogAdd(format, obj.AccountID, obj.Name, position, ItemName(item), values...);

@@ -6,7 +6,6 @@
 #include "world/objects/item_wear.h"
 #include "world/objects/object_table.h"
 #include "world/objects/world_texts.h"
-#include "world/quests/custom_quest.h"
 
 namespace
 {
@@ -26,7 +25,7 @@ void gObjUserSecondSteps(OBJECT_DATA* lpObj)
     ++o.WearSeconds;
     gMomentOnlineSecond.Raise(o);
     ++o.CustomQuestSeconds;
-    g_CustomQuest.UserTick(index);
+    gMomentCustomQuestSecond.Raise(o);
     gMomentUserTimersSecond.Raise(o);
     if (o.SkinClass >= 0)
         gObjWearDownTransformRings(lpObj);

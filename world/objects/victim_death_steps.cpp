@@ -19,9 +19,6 @@
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/notice_senders.h"
-#include "world/quests/custom_quest.h"
-#include "world/quests/quest_exp_prog_mng.h"
-#include "world/quests/quest_system.h"
 #include "world/objects/value_ranges.h"
 
 #include <initializer_list>
@@ -31,7 +28,6 @@ namespace
 {
 constexpr int kDeathMessageDelayMs = 800;
 constexpr int kKillRecoveryDelayMs = 2000;
-constexpr int kQuestAskPlayerKill = 262;
 
 // The monster's own death message: at once for the bosses and event monsters listed, 800 ms later else.
 bool TakesImmediateDeathMessage(const OBJECT_DATA& v)
@@ -78,8 +74,7 @@ void gObjMonsterKillCredit(Death& death)
     if (k.Type == OBJ_USER)
     {
         gMomentMonsterKillCredited.Raise(k, v.Class);
-        g_QuestSystem.OnMonsterKill(&k, &v);
-        g_CustomQuest.MonsterKilled(&k, v.Class);
+        gMomentUserKilledMonster.Raise(k, v);
     }
     if (IsInRange(v.Class, 618, 624))
         gLog.LogAdd("[GM Monster] [%s] Die [%s][%s] [%d/%d/%d]", v.Name, a.AccountID, a.Name, v.MapNumber.Value(),
@@ -113,5 +108,5 @@ void gObjPlayerDeathSteps(Death& death)
     if (v.SummonIndex >= 0)
         gObjRemoveSummonedMonster(v.m_Index);
     if (a.Type == OBJ_USER)
-        g_QuestExpProgMng.UpdateEventMapAsk(kQuestAskPlayerKill, &a, a.MapNumber, 1);
+        gMomentUserKilledPlayer.Raise(a);
 }

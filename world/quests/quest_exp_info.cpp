@@ -14,7 +14,6 @@ QuestExpInfo g_QuestExpInfo;
 namespace
 {
 constexpr const char* kSource = "QuestExpInfo.cpp";
-constexpr int kTradeQuestCode = 14 * 512 + 0;
 
 uint32_t Key(int episode, int questSwitch)
 {
@@ -172,12 +171,3 @@ int QuestExpInfo::QuestItemQuestNumber(int code) const
     return 0;
 }
 
-bool gObjTradeHasQuestItem(int index)
-{
-    if (!gObjIndexInRange(index) || gObj[index].pTrade == nullptr)
-        return false;
-    const CItem* trade = gObj[index].pTrade;
-    return std::any_of(trade, trade + TRADE_POSITIONS, [](const CItem& item) {
-        return item.IsItem() && (item.m_QuestItem != 0 || item.m_Code == kTradeQuestCode);
-    });
-}

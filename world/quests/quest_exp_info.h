@@ -1,6 +1,8 @@
 #pragma once
 // The table of the episode quests that the quest scripts fill once at start-up: asks, rewards, the random
 // reward description, the quest drop and the quest item list. Read-only once the client port opens.
+#include "world/items/trade_box.h"
+
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -149,6 +151,3 @@ private:
 };
 
 extern QuestExpInfo g_QuestExpInfo;
-
-// True when the user's trade box holds a quest item (quest flag or code 7168).
-bool gObjTradeHasQuestItem(int index);

@@ -3,6 +3,7 @@
 // start, waits (STAND), plays its stages (kills, the gate, a second wave, the saint statue and the quest weapon
 // handed to the Archangel), rewards its users (CLEAN) and empties again.
 #include "world/data/moments.h"
+#include "world/data/world_state.h"
 #include "world/events/world/scheduled_event.h"
 
 #include <array>
@@ -81,7 +82,7 @@ struct BLOODCASTLE_DATA
     std::vector<BloodCastleDelayedMessage> Delayed;
 };
 
-class CBloodCastle
+class CBloodCastle : public BloodCastleWorldState
 {
 public:
     CBloodCastle();
@@ -136,8 +137,6 @@ public:
     // The castles' fixed monsters, in the monster file's order (filled by LoadMonsterList).
     const std::vector<BloodCastleMonsterEntry>& MonsterList() const { return monsterList_; }
 
-    // BloodCastleMinLevel of the event settings: the lowest entry level of the castles.
-    int32_t BloodCastleMinLevel = 0;
     uint8_t Enable = 0;
     int32_t MaxUser = 0;
     int32_t OpenMinutes = 0;

@@ -2,6 +2,7 @@
 // The imperial guardian: four zones (maps 69-72) that a party clears one after the other, each a state machine
 // of stand-by, time attack and loot time. Monday to Saturday has three zones, Sunday four.
 #include "world/data/moments.h"
+#include "world/data/world_state.h"
 
 #include <cstdint>
 #include <mutex>
@@ -95,7 +96,7 @@ private:
     std::vector<IMPERIAL_GUARDIAN_EXP_RANGE> rows_;
 };
 
-class CImperialGuardian
+class CImperialGuardian : public ImperialGuardianWorldState
 {
 public:
     CImperialGuardian();
@@ -163,8 +164,6 @@ public:
     int32_t LootTime = 20;
     int32_t StandByTime = 180;
     int32_t RoundDurationTime = 600;
-    // CompleteSecromiconMixReqMoney of the settings: the zen of the ticket combination.
-    int32_t CompleteSecromiconMixReqMoney = -1;
     int32_t SuspiciousScrapOfPaperDropRate = 0;
     int32_t SuspiciousScrapOfPaperMonsterMinLevelDrop = 32;
     int32_t MaxEnterCount = 4;

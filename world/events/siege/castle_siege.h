@@ -4,7 +4,6 @@
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "platform/critical_section.h"
-#include "world/data/moments.h"
 
 #include <array>
 #include <cstdint>
@@ -342,7 +341,6 @@ public:
     // Settings of the file.
     int32_t TowerEntryWithoutAlliance = 0;
     int32_t LordMixDailyLimit = 0;
-    int32_t LordMixRemain = 0;
     std::time_t LordMixResetDay = 0;
     CsUpgradeTables Upgrades;
 };

@@ -1,4 +1,5 @@
-#include "world/crafting/lucky_item_system.h"
+#include "world/items/lucky_armour_codes.h"
+
 #include "world/items/item_attribute.h"
 
 bool IsLuckyArmourCode(int code)

@@ -1,0 +1,11 @@
+#include "world/items/pentagram_jewel_options.h"
+
+#include "world/items/item_attribute.h"
+
+bool PentagramJewelOptionTable::IsJewelOptionCode(int code) const
+{
+    for (const PentagramJewelOption& r : jewelOptions_)
+        if (r.ItemCat != 0 && r.ItemIndex != 0 && ItemCode(r.ItemCat, r.ItemIndex) == code)
+            return true;
+    return false;
+}
