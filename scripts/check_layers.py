@@ -33,7 +33,17 @@ RANK = {name: i for i, name in enumerate(LAYERS)}
 RULES = [
     ("platform/*", "platform"),
     ("common/*", "platform"),
+    # base files that send to users or act on the objects stand with their callers
+    ("world/base/notice.*", "wire"),
+    ("world/base/color_message.*", "wire"),
+    ("world/base/extended_character_messages.*", "wire"),
+    ("world/base/disconnect_player.*", "objects"),
+    ("world/base/status_beacon.*", "objects"),
+    ("world/base/geometry.*", "objects"),
+    ("world/base/settings/potion_use.*", "objects"),
     ("world/base/*", "base"),
+    # the quest scripts' one type, whose methods are the quest code's
+    ("world/app/quest_script_binding.*", "quests"),
     ("world/app/*", "app"),
     ("world/data/*", "data"),
     ("world/wire/*", "wire"),
@@ -49,6 +59,11 @@ RULES = [
     ("world/objects/experience.h", "data"),
     ("world/objects/viewport_records.*", "data"),
     ("world/objects/viewport_entry.h", "data"),
+    ("world/social/guild_record.h", "data"),
+    # the class speed limits and the chat's prohibited words are settings; the companion messages are layouts
+    ("world/economy/character_speed_limit.*", "base"),
+    ("world/social/chat_filters.*", "base"),
+    ("world/economy/pexi_messages.h", "wire"),
     # client senders, message layouts and link requests are the wire, under every feature
     ("world/protocol/*_senders.*", "wire"),
     ("world/protocol/*_senders_*", "wire"),
@@ -56,6 +71,12 @@ RULES = [
     ("world/protocol/client_frame.h", "wire"),
     ("world/protocol/wire_bytes.h", "wire"),
     ("world/protocol/protocol_route.h", "wire"),
+    # the friend requests check the client's names and answer it: handlers that also ask the link
+    ("world/links/friend_requests.*", "handlers"),
+    # the Crywolf event's own storage requests carry its state
+    ("world/links/crywolf_requests.*", "events"),
+    # the save queue holds what the storage link's requests wait to send
+    ("world/links/storage_save_queue.*", "wire"),
     ("world/links/*_requests.*", "wire"),
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),

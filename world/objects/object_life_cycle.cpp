@@ -42,7 +42,6 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/join_senders.h"
 #include "world/social/block_chat_user.h"
-#include "world/protocol/party_requests.h"
 #include "world/social/new_pvp.h"
 #include "world/social/whisper_cash.h"
 #include "world/social/guild_class.h"
@@ -52,8 +51,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <strings.h>
-
-std::atomic<int32_t> gServerClosing{0};
 
 namespace
 {
@@ -474,7 +471,7 @@ int gObjLeaveGame(int index)
     g_NewPVP.CancelOnExit(&obj);
     gObjResetDuelPair(&obj);
     g_EvoMonMng.OnOwnerLeave(index);
-    gObjPartyLeaveOnClose(index);
+    gMomentPartyLeaveOnClose.Raise(index);
     const USER_DATA* user = obj.lpUserData;
     const bool hasGuild = user != nullptr && user->GuildNumber >= 1;
     if (hasGuild && user->lpGuild != nullptr && user->lpGuild->WarState != 0)
