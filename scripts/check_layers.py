@@ -33,10 +33,20 @@ RANK = {name: i for i, name in enumerate(LAYERS)}
 RULES = [
     ("platform/*", "platform"),
     ("common/*", "platform"),
+    # base files that send to users or act on the objects stand with their callers
+    ("world/base/notice.*", "wire"),
+    ("world/base/color_message.*", "wire"),
+    ("world/base/extended_character_messages.*", "wire"),
+    ("world/base/disconnect_player.*", "objects"),
+    ("world/base/status_beacon.*", "objects"),
+    ("world/base/geometry.*", "objects"),
+    ("world/base/settings/potion_use.*", "objects"),
     ("world/base/*", "base"),
     # the fixed text fields of names, which the records fill as the messages do
     ("world/links/link_text.h", "base"),
     # the quest scripts' binding and their host are the quest feature's own; start-up only runs them
+    ("world/app/quest_script_binding.*", "quests"),
+    # the quest scripts' one type, whose methods are the quest code's
     ("world/app/quest_script_binding.*", "quests"),
     ("world/app/*", "app"),
     ("world/data/*", "data"),
@@ -91,6 +101,11 @@ RULES = [
     ("world/economy/restore_item_data.h", "data"),
     ("world/economy/vuziruv_case_data.h", "data"),
     ("world/economy/hunting_record_state.h", "data"),
+    ("world/social/guild_record.h", "data"),
+    # the class speed limits and the chat's prohibited words are settings; the companion messages are layouts
+    ("world/economy/character_speed_limit.*", "base"),
+    ("world/social/chat_filters.*", "base"),
+    ("world/economy/pexi_messages.h", "wire"),
     # client senders, message layouts and link requests are the wire, under every feature
     ("world/protocol/*_senders.*", "wire"),
     ("world/protocol/*_senders_*", "wire"),
@@ -98,6 +113,12 @@ RULES = [
     ("world/protocol/client_frame.h", "wire"),
     ("world/protocol/wire_bytes.h", "wire"),
     ("world/protocol/protocol_route.h", "wire"),
+    # the friend requests check the client's names and answer it: handlers that also ask the link
+    ("world/links/friend_requests.*", "handlers"),
+    # the Crywolf event's own storage requests carry its state
+    ("world/links/crywolf_requests.*", "events"),
+    # the save queue holds what the storage link's requests wait to send
+    ("world/links/storage_save_queue.*", "wire"),
     ("world/links/*_requests.*", "wire"),
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),

@@ -24,7 +24,6 @@
 
 namespace
 {
-MainLoop* gMainWindow = nullptr;
 int gExitCode = 0; // the quit message's code when the window goes
 
 struct MenuCommand
@@ -117,16 +116,6 @@ void OnTimer(MainLoop& loop, uintptr_t id)
         ServerStopTick(loop);
 }
 } // namespace
-
-MainLoop* MainWindow()
-{
-    return gMainWindow;
-}
-
-void SetMainWindow(MainLoop* window)
-{
-    gMainWindow = window;
-}
 
 void DestroyMainWindowWithExitCode(MainLoop& window, int exitCode)
 {

@@ -2,6 +2,17 @@
 // Each list's order is written here once; the object code raises the moment and names none of them.
 #include "world/data/moments.h"
 
+#include "world/app/data_load.h"
+#include "world/app/script_exports.h"
+#include "world/app/server_init.h"
+#include "world/base/engine_moments.h"
+#include "world/base/extended_character_messages.h"
+#include "world/combat/derived_stats.h"
+#include "world/combat/extended_figures.h"
+#include "world/economy/hunting_record.h"
+#include "world/economy/offline_trade.h"
+#include "world/economy/pexi_system.h"
+#include "world/economy/vip_system.h"
 #include "world/combat/calc_character.h"
 #include "common/named_log_file.h"
 #include "world/drops/event_item_bags.h"
@@ -58,13 +69,10 @@
 #include "world/items/trade_box.h"
 #include "world/economy/cash_shop.h"
 #include "world/economy/custom_attack.h"
-#include "world/economy/hunting_record.h"
 #include "world/economy/mine_system.h"
-#include "world/economy/offline_trade.h"
 #include "world/economy/online_time_reward.h"
 #include "world/economy/personal_store.h"
 #include "world/economy/pexi_inventory_steps.h"
-#include "world/economy/pexi_system.h"
 #include "world/economy/play_guide.h"
 #include "world/economy/play_time_event.h"
 #include "world/economy/reset_system.h"
@@ -87,13 +95,18 @@
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
 #include "world/objects/player_records.h"
+#include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/pet_window_requests.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_exp_info.h"
 #include "world/objects/viewport.h"
 #include "world/protocol/client_handler_fields.h"
 #include "world/protocol/item_pick_drop.h"
+#include "world/protocol/item_use.h"
+#include "world/protocol/join_senders.h"
 #include "world/protocol/party_requests.h"
+#include "world/protocol/protocol_core.h"
+#include "world/protocol/protocol_route.h"
 #include "world/social/block_chat_user.h"
 #include "world/social/gens_system.h"
 #include "world/social/new_pvp.h"
@@ -101,6 +114,8 @@
 #include "world/protocol/attack_requests.h"
 #include "world/protocol/movement_requests.h"
 #include "world/protocol/trade.h"
+#include "world/protocol/warehouse_requests.h"
+#include "world/skills/magic_damage.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
@@ -1550,4 +1565,200 @@ constinit NotifyMoment<int, int, int> gMomentCastleMapMonsterReward = {
 // The guardian event's obelisks.
 constinit NotifyMoment<OBJECT_DATA&> gMomentGuardianObeliskDestroyed = {
     [](OBJECT_DATA& destroyer) { g_AcheronGuardianEvent.DestroyObelisk(&destroyer); },
+};
+
+// --- the client engine, the character windows and the service links ---
+
+// The character window's figures: the derived figures, then the window's own.
+constinit NotifyMoment<OBJECT_DATA&, ExtendedCharacterFigures&> gMomentCharacterWindowFigures = {
+    [](OBJECT_DATA& obj, ExtendedCharacterFigures& figures) {
+        gObjCalcDerivedStats(&obj, 0);
+        gObjFillExtendedCharacterFigures(obj, figures);
+    },
+};
+
+// A link's connect notice: the start-up's connects go on with the next link.
+constinit NotifyMoment<const wsPellamCli&, bool> gMomentLinkConnectDone = {
+    ServiceLinkConnectDone,
+};
+
+// The login service's reload order: the reload of its kind.
+constinit NotifyMoment<int> gMomentReloadOrdered = {
+    LoadServerDataReload,
+};
+
+// --- requests the server makes on a user's behalf: each goes to its handler ---
+constinit NotifyMoment<const uint8_t*, int, int> gMomentUseItemAsked = {
+    CGUseItemRecv,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentMagicAttackAsked = {
+    CGMagicAttack,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentDurationMagicAsked = {
+    CGDurationMagicRecv,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentMultiSkillAttackAsked = {
+    CGMultiSkillAttackRecv,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentItemGetAsked = {
+    CGItemGetRequest,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentPositionSetAsked = {
+    CGPositionSetRecv,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentTradeCancelAsked = {
+    CGTradeCancelButtonRecv,
+};
+constinit NotifyMoment<const uint8_t*, int, int> gMomentWarehouseCloseAsked = {
+    CGWarehouseUseEnd,
+};
+
+// A closing user leaves his party.
+constinit NotifyMoment<int> gMomentPartyLeaveOnClose = {
+    gObjPartyLeaveOnClose,
+};
+
+// A user's second: the client watchdogs.
+constinit NotifyMoment<OBJECT_DATA&> gMomentSilenceWatchdogs = {
+    AntiHackSilenceWatchdogs,
+};
+constinit NotifyMoment<OBJECT_DATA&> gMomentFileCheckWatchdog = {
+    AntiHackFileCheckWatchdog,
+};
+
+// The imperial guardian's monsters that its stage keeps from attack.
+constinit AskMoment<EventSaysYes, int> gMomentGuardedMonster = {
+    [](int index) -> std::optional<EventSaysYes> {
+        if (!g_ImperialGuardian.IsAttackableMonster(index))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// The obelisk war's rule of who may attack an obelisk.
+constinit AskMoment<EventSaysYes, int, int> gMomentObeliskRefusesAttack = {
+    [](int attacker, int monsterClass) -> std::optional<EventSaysYes> {
+        if (!g_ArcaBattle.CanAttackObelisk(attacker, monsterClass))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// A shop keeper on the Crywolf map joins the Crywolf NPCs.
+constinit NotifyMoment<int> gMomentCrywolfShopPlaced = {
+    [](int index) { CCrywolf::Append(g_Crywolf.NpcList, g_Crywolf.NpcCount, index); },
+};
+
+// --- the client engine and the script host ---
+
+// A new connection's user slot is set up.
+constinit AskMoment<int, int, const char*, int> gMomentClientSlotTaken = {
+    [](int socket, const char* address, int index) -> std::optional<int> { return gObjAdd(socket, address, index); },
+};
+
+// A connection's slot is set up: the join answer.
+constinit NotifyMoment<int> gMomentClientJoined = {
+    GCJoinResultSend,
+};
+
+// A new connection finds the server full: the refusal.
+constinit NotifyMoment<int> gMomentServerFull = {
+    GCServerFullSend,
+};
+
+// A connection floods: the anti-hack kick.
+constinit NotifyMoment<int> gMomentPacketFloodKick = {
+    [](int index) { GCAntiHackKickSend(index); },
+};
+
+// An offline trader's connection closes: his shop's close time.
+constinit NotifyMoment<int, int> gMomentOfflineTraderClosed = {
+    [](int kind, int index) { OfflineTrade::UpdateCloseTick(kind, index); },
+};
+
+// A closed connection's slot is emptied.
+constinit NotifyMoment<int> gMomentClientSlotFreed = {
+    [](int index) { gObjDel(index); },
+};
+
+// The dispatch's route of a frame, and whether the route does nothing.
+constinit AskMoment<ProtocolRoute, uint8_t, const uint8_t*, int, int> gMomentFrameRoute = {
+    [](uint8_t headCode, const uint8_t* frame, int length, int enciphered) -> std::optional<ProtocolRoute> {
+        return ProtocolCoreRoute(headCode, frame, length, enciphered);
+    },
+};
+constinit AskMoment<bool, const ProtocolRoute&> gMomentRouteIgnored = {
+    [](const ProtocolRoute& route) -> std::optional<bool> { return ProtocolRouteIgnored(route); },
+};
+
+// Whether the dispatch is watched: of one sender, of any sender.
+constinit AskMoment<bool, int> gMomentDispatchWatched = {
+    [](int index) -> std::optional<bool> { return ProtocolCoreWatched(index); },
+};
+constinit AskMoment<bool> gMomentDispatchWatchingAny = {
+    []() -> std::optional<bool> { return ProtocolCoreWatchingAny(); },
+};
+
+// A client frame's dispatch, and a routed frame's.
+constinit NotifyMoment<uint8_t, const uint8_t*, int, int, int> gMomentFrameDispatch = {
+    ProtocolCoreLocked,
+};
+constinit NotifyMoment<const ProtocolRoute&, uint8_t, const uint8_t*, int, int, int> gMomentRoutedFrameDispatch = {
+    ProtocolCoreRouted,
+};
+
+// A new script state: the exported globals, then the exported functions.
+constinit NotifyMoment<lua_State*> gMomentScriptStateMade = {
+    [](lua_State* L) {
+        LuaExport::AddGlobals(L);
+        LuaExport::AddTable(L);
+    },
+};
+
+// --- the senders' questions to the features ---
+
+constinit NotifyMoment<const uint8_t*, int, int> gMomentPathMoveAsked = {
+    CGPathMoveRecv,
+};
+
+// The hunting record's counts of blows.
+constinit NotifyMoment<int, int, int> gMomentHuntDamageTaken = {
+    [](int user, int monster, int damage) { g_HuntingRecord.AddDamageTaken(user, monster, damage); },
+};
+constinit NotifyMoment<int, int, int> gMomentHuntAttackDamage = {
+    [](int user, int monster, int damage) { g_HuntingRecord.AddAttackDamage(user, monster, damage); },
+};
+constinit NotifyMoment<int, int, int> gMomentHuntElementalDamageTaken = {
+    [](int user, int monster, int damage) { g_HuntingRecord.AddElementalDamageTaken(user, monster, damage); },
+};
+constinit NotifyMoment<int, int, int> gMomentHuntElementalDamage = {
+    [](int user, int monster, int damage) { g_HuntingRecord.AddElementalDamage(user, monster, damage); },
+};
+
+// A skill's use type: the skill table's.
+constinit AskMoment<int, int> gMomentSkillUseType = {
+    [](int skill) -> std::optional<int> { return gMagicDamage.GetSkillUseType(skill); },
+};
+
+// A companion slot's item was sent: a period companion's time.
+constinit NotifyMoment<int, int, int> gMomentPexiSlotSent = {
+    [](int index, int position, int code) {
+        if (g_PexiSystem.IsSetPeriodPexi(code))
+            g_PexiSystem.GCSendPexiPeriodInfo(index, position);
+    },
+};
+
+// A character information refresh: the extended figures.
+constinit NotifyMoment<OBJECT_DATA&, ExtendedCharacterFigures&> gMomentCharacterInfoFigures = {
+    [](OBJECT_DATA& obj, ExtendedCharacterFigures& figures) { gObjFillExtendedCharacterFigures(obj, figures); },
+};
+
+// The VIP levels' switch.
+constinit AskMoment<int32_t> gMomentVipLevelType = {
+    []() -> std::optional<int32_t> { return g_VipSystem.LevelType; },
+};
+
+// A move to another map server is asked: the doppelganger room of a playing user hears of it.
+constinit NotifyMoment<int> gMomentMapServerMoveRequested = {
+    [](int index) { g_DoppleganerEvent.MapServerMoveRequested(index); },
 };

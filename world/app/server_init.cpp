@@ -53,12 +53,6 @@
 #include <iterator>
 #include <new>
 
-int32_t PellamAuthenticated = 0;
-int32_t KestrinAuthenticated = 0;
-int32_t AuthenticatedServiceCount = 0;
-
-YxUdp gUdpSoc;
-
 namespace
 {
 ServerStartHooks gHooks;

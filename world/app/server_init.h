@@ -3,6 +3,7 @@
 // fixed order, the connection to the three services, the opening of the client port once both the login
 // service and the storage service have accepted this server, and the release of the tables.
 #include "common/yx_udp.h"
+#include "world/links/service_login_state.h"
 
 #include <cstdint>
 #include <functional>
@@ -11,13 +12,6 @@
 class MainLoop;
 class wsPellamCli;
 
-// Set by the login-service and storage links' log-in answers; each answer also counts one up.
-extern int32_t PellamAuthenticated;
-extern int32_t KestrinAuthenticated;
-extern int32_t AuthenticatedServiceCount;
-
-// The status datagram's socket; its target is set by every full data load.
-extern YxUdp gUdpSoc;
 
 struct ServerInitStep
 {

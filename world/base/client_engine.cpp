@@ -4,17 +4,15 @@
 #include "world/base/client_engine_framing.h"
 #include "world/base/common_server_cfg.h"
 #include "platform/ticks.h"
-#include "world/economy/offline_trade.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
+#include "world/base/engine_moments.h"
 #include "world/base/packet_cipher.h"
+#include "world/base/server_closing.h"
 #include "world/base/stream_packet_engine.h"
 #include "world/base/world_lock.h"
-#include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/join_senders.h"
-#include "world/protocol/protocol_core.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>
@@ -375,7 +373,7 @@ void CopyDropPathSettings()
     const int32_t limit = gConfigArdo.PacketLimit;
     if (gDropPath.limit.load(std::memory_order_relaxed) != limit)
         gDropPath.limit.store(limit, std::memory_order_relaxed);
-    const bool watched = ProtocolCoreWatchingAny();
+    const bool watched = gMomentDispatchWatchingAny.Ask().value_or(false);
     if (gDropPath.watched.load(std::memory_order_relaxed) != watched)
         gDropPath.watched.store(watched, std::memory_order_relaxed);
 }
@@ -633,7 +631,7 @@ void HandleAccepted(Engine* e, tcp::socket socket)
             gLog.LogAddColor(LOG_RED, "error-L2 : ClientIndex = -1");
         else
         {
-            if (gObjAdd(fd, address.c_str(), index) == -1)
+            if (gMomentClientSlotTaken.Ask(fd, address.c_str(), index) == -1)
             {
                 gLog.LogAddColor(LOG_AZURE, "error-L1 : %d %d gObjAdd() failed with error %d", fd, index, 0);
                 socket.close(ec);
@@ -680,11 +678,11 @@ void HandleAccepted(Engine* e, tcp::socket socket)
             socket.close(ec);
             return;
         }
-        GCServerFullSend(fd);
+        gMomentServerFull.Raise(fd);
         LingerRefused(e, std::move(socket));
         return;
     }
-    GCJoinResultSend(index);
+    gMomentClientJoined.Raise(index);
 }
 
 void StartAccept(Engine* e)
@@ -785,7 +783,7 @@ bool BelowPacketLimit(int index, bool inTable, int32_t count)
     if (count < limit)
         return true;
     gLog.LogAddColor(LOG_RED, "[ANTI-HACK] Packets Per Second: %d / %d", count, limit);
-    GCAntiHackKickSend(index);
+    gMomentPacketFloodKick.Raise(index);
     return false;
 }
 
@@ -854,7 +852,7 @@ bool DispatchAsSent(const uint8_t* p, int size, int index, bool inTable)
             return false;
         if (!CountPacket(index, inTable))
             return false;
-        ProtocolCoreLocked(headCode, frame.data(), size, index, 0);
+        gMomentFrameDispatch.Raise(headCode, frame.data(), size, index, 0);
         return true;
     }
     const int cipherLength = size - headOffset;
@@ -892,7 +890,7 @@ bool DispatchAsSent(const uint8_t* p, int size, int index, bool inTable)
     std::array<uint8_t, CStreamPacketEngine_Server::kBufferSize> frame;
     if (!StageFrame(plain.data(), frameLength, headCode, index, frame.data()))
         return false;
-    ProtocolCoreLocked(headCode, frame.data(), plainLength, index, 1);
+    gMomentFrameDispatch.Raise(headCode, frame.data(), plainLength, index, 1);
     return true;
 }
 
@@ -930,10 +928,10 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCou
                 return Dispatched::Refused;
             // A frame the dispatcher ignores whoever sends it is only counted.
             if (f.ignored && watched < 0)
-                watched = ProtocolCoreWatched(index) ? 1 : 0;
+                watched = gMomentDispatchWatched.Ask(index).value_or(false) ? 1 : 0;
             if (!f.ignored || watched == 1)
             {
-                ProtocolCoreRouted(f.route, f.headCode, p, f.length, index, f.enciphered);
+                gMomentRoutedFrameDispatch.Raise(f.route, f.headCode, p, f.length, index, f.enciphered);
                 handedOn = true;
             }
             break;
@@ -1201,7 +1199,7 @@ void CloseClient(int index)
     }
     if (obj.OffTrade != 0)
     {
-        OfflineTrade::UpdateCloseTick(0, index);
+        gMomentOfflineTraderClosed.Raise(0, index);
         return;
     }
     ClientIoContext* ctx = obj.ConnectionContext;
@@ -1237,13 +1235,13 @@ void CloseClientContext(ClientIoContext* ctx)
     }
     if (obj.OffTrade != 0)
     {
-        OfflineTrade::UpdateCloseTick(0, index);
+        gMomentOfflineTraderClosed.Raise(0, index);
         return;
     }
     if (!ReleaseSocket(ctx))
         return;
     obj.Socket = -1;
-    gObjDel(index);
+    gMomentClientSlotFreed.Raise(index);
 }
 
 void CloseOfflineConnection(int index)

@@ -1,6 +1,7 @@
 #include "world/base/client_engine_framing.h"
 
 #include "world/base/client_engine.h"
+#include "world/base/engine_moments.h"
 #include "world/base/stream_packet_engine.h"
 
 #include <algorithm>
@@ -42,8 +43,8 @@ void Push(ReceivedBatch& batch, ReceivedStep step, uint8_t headCode, uint8_t enc
         if (!memo.valid || memo.headCode != headCode || memo.enciphered != enciphered || memo.length != length ||
             memo.head != head)
         {
-            memo.route = ProtocolCoreRoute(headCode, frame, length, enciphered);
-            memo.ignored = ProtocolRouteIgnored(memo.route);
+            memo.route = gMomentFrameRoute.Ask(headCode, frame, length, enciphered).value_or(ProtocolRoute{});
+            memo.ignored = gMomentRouteIgnored.Ask(memo.route).value_or(false);
             memo.headCode = headCode;
             memo.enciphered = enciphered;
             memo.length = length;

@@ -4,7 +4,7 @@
 // world: the sign of life, the packet count, the dispatch and every log line are left to the steps the
 // world lock's holder runs in order (client_engine.cpp).
 #include "world/base/packet_cipher.h"
-#include "world/protocol/protocol_route.h"
+#include "world/base/client_frame_route.h"
 
 #include <cstdint>
 #include <vector>

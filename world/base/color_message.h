@@ -26,7 +26,7 @@ static_assert(sizeof(PMSG_COLOR_MESSAGE) == 177);
 // The text starts at the first byte of its field. A null tag or text is sent empty.
 PMSG_COLOR_MESSAGE BuildColorMessage(const OBJECT_DATA& character, uint8_t red, uint8_t green, uint8_t blue,
                                      const char* tag, const char* text);
-// To the receiving user, who is also the character named (CConfigArdo::ColorMessageSend).
+// To the receiving user, who is also the character named.
 void ColorMessageSend(int index, uint8_t red, uint8_t green, uint8_t blue, const char* tag, const char* text);
 // The announcement of a character to every playing user.
 void ColorMessageSendAll(const OBJECT_DATA& character, uint8_t red, uint8_t green, uint8_t blue, const char* tag,

@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "platform/ini_file.h"
 #include "platform/path.h"
-#include "world/base/color_message.h"
 #include "world/base/settings/settings_commit.h"
 #include "world/base/settings/settings_exit.h"
 
@@ -63,10 +62,4 @@ bool CConfigArdo::LoadFilePaths()
     }
     CommitSettings<FilePathSettings>(*this, std::move(fresh));
     return true;
-}
-
-void CConfigArdo::ColorMessageSend(int index, uint8_t red, uint8_t green, uint8_t blue, const char* tag,
-                                   const char* text)
-{
-    ::ColorMessageSend(index, red, green, blue, tag, text);
 }

@@ -77,8 +77,6 @@ public:
 
     // Drinks a healing potion; true when it took effect (the caller consumes it then).
     bool PotionUse(OBJECT_DATA* user, CItem* potion);
-    // The coloured message C1 B1 FA 10 to one user, who is also the character it names.
-    void ColorMessageSend(int index, uint8_t red, uint8_t green, uint8_t blue, const char* tag, const char* text);
 };
 
 extern CConfigArdo gConfigArdo;

@@ -1,8 +1,7 @@
 #include "world/base/extended_character_messages.h"
 
-#include "world/combat/derived_stats.h"
-#include "world/combat/extended_figures.h"
 #include "world/base/client_engine.h"
+#include "world/data/moments.h"
 #include "world/objects/object_table.h"
 
 #include <cstring>
@@ -160,9 +159,8 @@ void GCCharacterWindowRefresh(int index)
     if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_PLAYING)
         return;
     OBJECT_DATA* lpObj = &gObj[index];
-    gObjCalcDerivedStats(lpObj, 0);
     ExtendedCharacterFigures figures;
-    gObjFillExtendedCharacterFigures(*lpObj, figures);
+    gMomentCharacterWindowFigures.Raise(*lpObj, figures);
     GCCharacterStatsSend(lpObj, figures);
     GCCharacterBonusInfoSend(lpObj, figures);
 }

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/base/config_read.h"
-#include "world/app/script_exports.h"
+#include "world/base/engine_moments.h"
 
 #include <cmath>
 #include <cstdarg>
@@ -187,8 +187,7 @@ bool CLuaHost::Create()
     luaL_openlibs(state_); // base, package, coroutine, table, io, os, string, bit32, math, debug
     lua_register(state_, "QuestInclude", QuestInclude);
     lua_settop(state_, 0);
-    LuaExport::AddGlobals(state_);
-    LuaExport::AddTable(state_);
+    gMomentScriptStateMade.Raise(state_);
     return true;
 }
 

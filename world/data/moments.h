@@ -2,60 +2,13 @@
 // The moments the object code raises and the features and events react to. Each moment is one list of plain
 // function pointers; its order is written once, in the registration table of the start-up layer
 // (world/app/moment_table.cpp), so the object code raises a moment without naming who listens.
-#include <array>
-#include <cstddef>
+#include "world/base/moment_list.h"
+
 #include <cstdint>
-#include <initializer_list>
 #include <optional>
 #include <vector>
 
 struct OBJECT_DATA;
-
-// A death's list holds the object's own steps between the events' too.
-inline constexpr std::size_t kMomentCapacity = 32;
-
-// One moment's listeners, in the order of the registration table.
-template <typename Callback>
-struct MomentList
-{
-    constexpr MomentList(std::initializer_list<Callback> list)
-    {
-        for (Callback c : list)
-            callbacks[count++] = c;
-    }
-
-    std::array<Callback, kMomentCapacity> callbacks{};
-    std::size_t count = 0;
-};
-
-// Every callback runs, in the list's order.
-template <typename... Args>
-struct NotifyMoment : MomentList<void (*)(Args...)>
-{
-    using MomentList<void (*)(Args...)>::MomentList;
-
-    void Raise(Args... args) const
-    {
-        for (std::size_t i = 0; i < this->count; ++i)
-            this->callbacks[i](args...);
-    }
-};
-
-// A question to the listeners: the first that answers decides and the rest are not asked;
-// an empty answer passes the question on.
-template <typename Answer, typename... Args>
-struct AskMoment : MomentList<std::optional<Answer> (*)(Args...)>
-{
-    using MomentList<std::optional<Answer> (*)(Args...)>::MomentList;
-
-    std::optional<Answer> Ask(Args... args) const
-    {
-        for (std::size_t i = 0; i < this->count; ++i)
-            if (std::optional<Answer> answer = this->callbacks[i](args...))
-                return answer;
-        return std::nullopt;
-    }
-};
 
 // A user leaves the map he stands on: for the destination map, or out of the world on a close.
 inline constexpr int kLeavesTheWorld = -1;
@@ -689,3 +642,57 @@ extern NotifyMoment<int, int> gMomentArenaMonsterReward;
 extern NotifyMoment<int, int, int> gMomentCastleMapMonsterReward;
 // A guardian obelisk is destroyed (the destroyer).
 extern NotifyMoment<OBJECT_DATA&> gMomentGuardianObeliskDestroyed;
+
+// --- the client engine, the character windows and the service links ---
+
+struct ExtendedCharacterFigures;
+// The character window is refreshed: its derived figures are worked out again and filled in for the window.
+extern NotifyMoment<OBJECT_DATA&, ExtendedCharacterFigures&> gMomentCharacterWindowFigures;
+
+class wsPellamCli;
+// A service link's connect notice (the link, whether it came up), once the link itself reacted.
+extern NotifyMoment<const wsPellamCli&, bool> gMomentLinkConnectDone;
+// The login service orders a reload (byte 3 of its order: the kind).
+extern NotifyMoment<int> gMomentReloadOrdered;
+
+// --- requests the server makes on a user's behalf, as if his client had sent the frame (frame, length, index) ---
+extern NotifyMoment<const uint8_t*, int, int> gMomentUseItemAsked;
+extern NotifyMoment<const uint8_t*, int, int> gMomentMagicAttackAsked;
+extern NotifyMoment<const uint8_t*, int, int> gMomentDurationMagicAsked;
+extern NotifyMoment<const uint8_t*, int, int> gMomentMultiSkillAttackAsked;
+extern NotifyMoment<const uint8_t*, int, int> gMomentItemGetAsked;
+extern NotifyMoment<const uint8_t*, int, int> gMomentPositionSetAsked;
+extern NotifyMoment<const uint8_t*, int, int> gMomentTradeCancelAsked;
+extern NotifyMoment<const uint8_t*, int, int> gMomentWarehouseCloseAsked;
+
+// A closing user's party lets him go (index: his slot).
+extern NotifyMoment<int> gMomentPartyLeaveOnClose;
+// A user's second: the watchdogs of his client's silence, and (of a user not trading offline) of its file check.
+extern NotifyMoment<OBJECT_DATA&> gMomentSilenceWatchdogs;
+extern NotifyMoment<OBJECT_DATA&> gMomentFileCheckWatchdog;
+
+// A monster of the imperial guardian's maps that may not be attacked yet (its slot).
+extern AskMoment<EventSaysYes, int> gMomentGuardedMonster;
+// The obelisk war refuses a user's attack on a monster (his slot, the monster's class).
+extern AskMoment<EventSaysYes, int, int> gMomentObeliskRefusesAttack;
+// A shop keeper is placed on the Crywolf map of the siege server (its slot).
+extern NotifyMoment<int> gMomentCrywolfShopPlaced;
+
+// A request to walk, as the client would send it, that stops a walking user where he stands (frame, length, index).
+extern NotifyMoment<const uint8_t*, int, int> gMomentPathMoveAsked;
+// A user's hunting record counts a blow shown to him or by him (the user, the monster, the damage): taken from a
+// monster, dealt to a monster, and their elemental kinds.
+extern NotifyMoment<int, int, int> gMomentHuntDamageTaken;
+extern NotifyMoment<int, int, int> gMomentHuntAttackDamage;
+extern NotifyMoment<int, int, int> gMomentHuntElementalDamageTaken;
+extern NotifyMoment<int, int, int> gMomentHuntElementalDamage;
+// The use type of a skill (its number) as the skill table gives it.
+extern AskMoment<int, int> gMomentSkillUseType;
+// A companion inventory slot's item was sent (the user, the slot, the item's code): a period companion's time follows.
+extern NotifyMoment<int, int, int> gMomentPexiSlotSent;
+// A user's character information is refreshed: the extended figures of his windows are filled in.
+extern NotifyMoment<OBJECT_DATA&, ExtendedCharacterFigures&> gMomentCharacterInfoFigures;
+// Whether the VIP levels are in force, as the login service is told at log-in.
+extern AskMoment<int32_t> gMomentVipLevelType;
+// A user's move to another map server is asked of the login service (index: his slot).
+extern NotifyMoment<int> gMomentMapServerMoveRequested;

@@ -6,6 +6,7 @@
 #include "common/log.h"
 #include "common/packet_frame.h"
 #include "platform/ticks.h"
+#include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/item_attribute.h"
 #include "world/items/socket_option.h"
@@ -17,9 +18,6 @@
 #include "world/objects/skill_lists.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/attack_requests.h"
-#include "world/protocol/item_pick_drop.h"
-#include "world/protocol/item_use.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 #include "world/skills/skill_use.h"
@@ -159,7 +157,7 @@ void CCustomAttack::DrinkPotion(OBJECT_DATA& u, uint32_t delay, double value, do
         if (position < kBagEnd || position == kPentagramSlot)
         {
             const uint8_t request[6] = {0xC1, 0x06, 0x26, static_cast<uint8_t>(position), 255, 0};
-            CGUseItemRecv(request, sizeof(request), u.m_Index);
+            gMomentUseItemAsked.Raise(request, sizeof(request), u.m_Index);
         }
         return;
     }
@@ -244,7 +242,7 @@ int CCustomAttack::FindNearestTarget(OBJECT_DATA& u, int skill) const
 void CCustomAttack::UseSkillTarget(OBJECT_DATA& u, int target, int skill) const
 {
     const uint8_t request[8] = {0xC1, 0x08, 0x19, Hi(target), Hi(skill), Lo(target), Lo(skill), 0};
-    CGMagicAttack(request, sizeof(request), u.m_Index);
+    gMomentMagicAttackAsked.Raise(request, sizeof(request), u.m_Index);
 }
 
 void CCustomAttack::UseDurationSkill(OBJECT_DATA& u, int target, int skill) const
@@ -255,7 +253,7 @@ void CCustomAttack::UseDurationSkill(OBJECT_DATA& u, int target, int skill) cons
     const uint8_t request[13] = {0xC1, 0x0D, 0x1E, static_cast<uint8_t>(t.X), Hi(skill), static_cast<uint8_t>(t.Y),
                                  Lo(skill), Direction(u.X, u.Y, t.X, t.Y), Hi(target), 0, Lo(target),
                                  Direction(t.X, t.Y, u.X, u.Y), 0};
-    CGDurationMagicRecv(request, sizeof(request), u.m_Index);
+    gMomentDurationMagicAsked.Raise(request, sizeof(request), u.m_Index);
 }
 
 void CCustomAttack::UseMultiSkill(OBJECT_DATA& u, int target, int skill) const
@@ -278,7 +276,7 @@ void CCustomAttack::UseMultiSkill(OBJECT_DATA& u, int target, int skill) const
     for (const int t : targets)
         request.insert(request.end(), {Hi(t), 0, Lo(t)});
     request[1] = static_cast<uint8_t>(request.size());
-    CGMultiSkillAttackRecv(request.data(), static_cast<int>(request.size()), u.m_Index);
+    gMomentMultiSkillAttackAsked.Raise(request.data(), static_cast<int>(request.size()), u.m_Index);
 }
 
 void CCustomAttack::BuffParty(OBJECT_DATA& u, int skill) const
@@ -346,5 +344,5 @@ void CCustomAttack::CheckPickUp(int index, const CMapItem& item, int itemIndex)
     if (!WantsPickUp(item))
         return;
     const uint8_t request[5] = {0xC1, 0x05, 0x22, Hi(itemIndex), Lo(itemIndex)};
-    CGItemGetRequest(request, sizeof(request), index);
+    gMomentItemGetAsked.Raise(request, sizeof(request), index);
 }

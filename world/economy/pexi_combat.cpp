@@ -2,6 +2,7 @@
 // notice, the delayed effects (the companion's own attack, the stun, the re-arming of the once-firing
 // options), the kept targets and the companions' life loss when their owner is hit.
 #include "world/economy/pexi_attack.h"
+#include "world/data/moments.h"
 #include "world/economy/pexi_messages.h"
 #include "world/economy/pexi_system.h"
 
@@ -12,8 +13,6 @@
 #include "world/combat/attack_steps.h"
 #include "world/combat/hit_terms.h"
 #include "world/data/world_state.h"
-#include "world/events/instanced/imperial_guardian.h"
-#include "world/events/siege/arca_battle.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -106,7 +105,7 @@ AttackVerdict Admits(OBJECT_DATA& u, OBJECT_DATA& x)
     if (u.MapNumber != x.MapNumber || x.Live == 0 || x.Connected < PLAYER_PLAYING)
         return AttackVerdict::Refuse;
     if (u.MapNumber >= kGuardianFirstMap && u.MapNumber <= kGuardianLastMap &&
-        !g_ImperialGuardian.IsAttackableMonster(x.m_Index))
+        gMomentGuardedMonster.Ask(x.m_Index))
         return AttackVerdict::Refuse;
     if (GuardedEvolvingMonster(u, x))
         return AttackVerdict::Refuse;
@@ -128,7 +127,7 @@ AttackVerdict Admits(OBJECT_DATA& u, OBJECT_DATA& x)
     if (gObjIsAttackableTarget(&x) == 0)
         return AttackVerdict::Refuse;
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && gWorldState.acheronGuardian.PlayFlag == 0 &&
-        u.Type == OBJ_USER && x.Type == OBJ_MONSTER && !g_ArcaBattle.CanAttackObelisk(u.m_Index, x.Class))
+        u.Type == OBJ_USER && x.Type == OBJ_MONSTER && gMomentObeliskRefusesAttack.Ask(u.m_Index, x.Class))
         return AttackVerdict::Refuse;
     if (!DuelChannelAllows(x) || !DuelChannelAllows(u))
         return AttackVerdict::Refuse;

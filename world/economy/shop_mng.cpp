@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/events/siege/crywolf.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
+#include "world/data/moments.h"
 #include "world/items/xml_list.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
@@ -154,6 +154,6 @@ void CShopMng::PlaceShopNpcs()
         npc.STATE = OBJ_STATE_CREATED;
         npc.SpecialKind = kShopKeeperTalkType;
         if (rules::IsCastleSiegeServer() && shop.MapNumber == kCrywolfMap)
-            CCrywolf::Append(g_Crywolf.NpcList, g_Crywolf.NpcCount, index);
+            gMomentCrywolfShopPlaced.Raise(index);
     }
 }

@@ -12,6 +12,7 @@
 #include "world/links/character_messages.h"
 #include "world/links/link_routes.h"
 #include "world/links/link_text.h"
+#include "world/objects/character_setup_appearance.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/status_senders.h"

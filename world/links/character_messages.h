@@ -2,7 +2,7 @@
 // The character family of the storage protocol as the world server speaks it (character list, creation,
 // deletion, load and save), and the client messages that carry the answers on to the user.
 #include "common/packet_frame.h"
-#include "world/objects/character_setup_appearance.h"
+#include "world/wire/appearance_sizes.h"
 #include "world/objects/stored_character.h"
 
 #include <cstddef>

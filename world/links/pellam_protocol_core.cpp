@@ -13,10 +13,10 @@
 #include "world/events/world/dragon_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/app/data_load.h"
 #include "world/base/language_system.h"
-#include "world/app/main_window.h"
+#include "world/base/main_window_handle.h"
 #include "world/base/notice.h"
+#include "world/data/moments.h"
 #include "world/links/friend_answers.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/link_text.h"
@@ -292,7 +292,7 @@ void JGDragonSwitchRecv(const uint8_t* frame, int)
 // 0x62: the reload and disconnect orders are the frame's reload order by its kind.
 void JGEventControlRecv(const uint8_t* frame, int)
 {
-    LoadServerDataReload(frame[3]);
+    gMomentReloadOrdered.Raise(frame[3]);
 }
 
 // 0x63: a mail the login service delivers; the text must lie inside the frame.

@@ -2,9 +2,8 @@
 
 #include "common/log.h"
 #include "storage/core/login_messages.h"
-#include "world/economy/vip_system.h"
-#include "world/events/instanced/doppelganger.h"
 #include "world/base/config_read.h"
+#include "world/data/moments.h"
 #include "world/links/link_text.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/links/ticketed_requests.h"
@@ -29,7 +28,7 @@ PellamLoginMsg::GJServerLogin BuildPellamServerLogin()
     m.port = static_cast<uint16_t>(gConfigread.ValdorPort);
     PutText(m.serverName, gConfigread.ServerName);
     m.serverCode = static_cast<uint16_t>(gConfigread.ServerCode);
-    m.vipLevel = static_cast<uint8_t>(g_VipSystem.LevelType);
+    m.vipLevel = static_cast<uint8_t>(gMomentVipLevelType.Ask().value_or(0));
     m.machineIdLimit = static_cast<uint16_t>(gConfigread.MachineIDConnectionLimitCount);
     return m;
 }
@@ -90,7 +89,7 @@ void GJMapServerMoveSend(int index, int16_t serverCode, uint16_t map, uint8_t x,
         return;
     }
     obj.MapServerMoveFlag = 1;
-    g_DoppleganerEvent.MapServerMoveRequested(index);
+    gMomentMapServerMoveRequested.Raise(index);
     auto m = PL::MakeMessage<PL::GJMapSvrMove>(PL::kMapSvrMove);
     m.index = index;
     PutField(m.account, obj.AccountID);

@@ -4,13 +4,14 @@
 #include "platform/main_loop.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/app/main_window.h"
-#include "world/app/server_init.h"
+#include "world/base/main_window_handle.h"
 #include "world/base/status_beacon.h"
+#include "world/data/moments.h"
 #include "world/items/period_item.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/pellam_requests.h"
 #include "world/links/quorin_requests.h"
+#include "world/links/service_login_state.h"
 #include "world/links/storage_save_queue.h"
 #include "world/links/ticketed_requests.h"
 #include "world/objects/object_life_cycle.h"
@@ -126,7 +127,7 @@ void LinkConnected(LinkPlan& plan, bool connected)
     {
         gLog.LogAdd(plan.failedLine, plan.address.c_str(), plan.port());
     }
-    ServiceLinkConnectDone(plan.link, connected);
+    gMomentLinkConnectDone.Raise(plan.link, connected);
 }
 
 // Read and write notices are the same on every link; the connect and close notices run the link's own.

@@ -2,13 +2,11 @@
 // The 18-byte appearance block of a character (class, equipment codes and level grades, wings, pet), built
 // from the nine equipment positions 0-8: from the compact records of the character list or from the items
 // the character carries.
+#include "world/wire/appearance_sizes.h"
+
 #include <cstdint>
 
 class CItem;
-
-constexpr int APPEARANCE_SIZE = 18;
-constexpr int APPEARANCE_PIECES = 9; // right hand, left hand, helm, armour, pants, gloves, boots, wings, pet
-constexpr int CHAR_PREVIEW_RECORD_SIZE = 4;
 
 struct AppearancePiece
 {

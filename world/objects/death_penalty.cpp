@@ -23,7 +23,6 @@
 #include "world/objects/player_records.h"
 #include "world/objects/user_data.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/item_pick_drop.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
@@ -143,7 +142,7 @@ bool Throw(OBJECT_DATA& v, int position)
 {
     const uint8_t request[6] = {0xC1, 0x06, 0x23, static_cast<uint8_t>(v.X), static_cast<uint8_t>(v.Y),
                                 static_cast<uint8_t>(position)};
-    return CGItemDropRequest(request, sizeof(request), v.m_Index, 1) == 1;
+    return gMomentItemDropAsked.Ask(request, sizeof(request), v.m_Index, 1) == 1;
 }
 
 void DropItemOnDeath(OBJECT_DATA& v)

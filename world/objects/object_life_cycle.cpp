@@ -34,7 +34,6 @@
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/join_senders.h"
-#include "world/protocol/party_requests.h"
 #include "world/data/guild_record.h"
 #include "world/skills/buff_operations.h"
 
@@ -42,8 +41,6 @@
 #include <cstring>
 #include <initializer_list>
 #include <strings.h>
-
-std::atomic<int32_t> gServerClosing{0};
 
 namespace
 {
@@ -461,7 +458,7 @@ int gObjLeaveGame(int index)
     gMomentLogOutStarts.Raise(obj);
     gObjResetDuelPair(&obj);
     gMomentOwnerCloses.Raise(index);
-    gObjPartyLeaveOnClose(index);
+    gMomentPartyLeaveOnClose.Raise(index);
     const USER_DATA* user = obj.lpUserData;
     const bool hasGuild = user != nullptr && user->GuildNumber >= 1;
     if (hasGuild && user->lpGuild != nullptr && user->lpGuild->WarState != 0)

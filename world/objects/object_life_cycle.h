@@ -2,6 +2,8 @@
 // How a slot of the object table becomes a player or a monster and how it is given back: the user slot of
 // a new connection, the accepted account, the close countdown, leaving the world, deletion, the two mass
 // disconnects, and the monster and summon slots.
+#include "world/base/server_closing.h"
+
 #include <array>
 #include <atomic>
 #include <cstdint>
@@ -17,9 +19,6 @@ constexpr uint8_t CLOSE_TYPE_SERVER_SELECT = 2;
 constexpr int8_t CLOSE_COUNTDOWN_SECONDS = 6;
 // A close is refused within this many ms of the last fight.
 constexpr uint32_t CLOSE_FIGHT_GUARD_MS = 60000;
-
-// Set by gObjDisconnectAllUsers: the accept refuses, the per-second pass and the status thread stop.
-extern std::atomic<int32_t> gServerClosing;
 
 // Users in play by the kind of their billing record (0-2): one more at the character set-up, one less on leaving.
 constexpr int BILLING_COUNTED_KINDS = 3;

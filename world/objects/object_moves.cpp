@@ -22,10 +22,7 @@
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/map_senders.h"
-#include "world/protocol/movement_requests.h"
 #include "world/protocol/party_senders.h"
-#include "world/protocol/trade.h"
-#include "world/protocol/warehouse_requests.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/skills/buff_operations.h"
 #include "world/social/party.h"
@@ -367,7 +364,7 @@ bool gObjMoveToCell(OBJECT_DATA& obj, int x, int y)
     obj.OccupiedX = static_cast<int16_t>(x);
     obj.OccupiedY = static_cast<int16_t>(y);
     const uint8_t position[5] = {0xC1, 0x05, 0x10, static_cast<uint8_t>(x), static_cast<uint8_t>(y)};
-    CGPositionSetRecv(position, sizeof(position), obj.m_Index);
+    gMomentPositionSetAsked.Raise(position, sizeof(position), obj.m_Index);
     if (obj.X == x && obj.Y == y)
         return true;
     // The handler's position check sent the object through a gate: it holds its arrival cell now.
@@ -519,12 +516,12 @@ void gObjTeleport(int index, int map, int x, int y)
     if (o.m_IfState.use != 0 && o.m_IfState.type == 1)
     {
         const uint8_t cancel[3] = {0xC1, 0x03, 0x3D};
-        CGTradeCancelButtonRecv(cancel, sizeof(cancel), index);
+        gMomentTradeCancelAsked.Raise(cancel, sizeof(cancel), index);
     }
     if (o.m_IfState.use != 0 && o.m_IfState.type == 6)
     {
         const uint8_t close[3] = {0xC1, 0x03, 0x82};
-        CGWarehouseUseEnd(close, sizeof(close), index);
+        gMomentWarehouseCloseAsked.Raise(close, sizeof(close), index);
     }
     o.STATE = OBJ_STATE_LEAVING;
     SetPlace(o, map, x, y);

@@ -29,7 +29,6 @@
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/combat_senders.h"
-#include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/join_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/skills/buff_operations.h"
@@ -271,10 +270,10 @@ void UserUpkeep(OBJECT_DATA& o, int i)
         o.Penalty &= ~2u;
         o.BlockChatTime = 0;
     }
-    AntiHackSilenceWatchdogs(o);
+    gMomentSilenceWatchdogs.Raise(o);
     if (o.OffTrade == 0)
     {
-        AntiHackFileCheckWatchdog(o);
+        gMomentFileCheckWatchdog.Raise(o);
         gObjCheckRequestTimeout(&o);
         gObjExpireSelfDefense(&o);
     }

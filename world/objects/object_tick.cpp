@@ -18,7 +18,6 @@
 #include "world/objects/viewport.h"
 #include "world/objects/warp_rules.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/item_use.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
@@ -165,7 +164,7 @@ bool DrinkManaFor(OBJECT_DATA& o, double cost)
         const double before = o.Mana;
         // C1 06 26: source position, target position, use type.
         const uint8_t request[6] = {0xC1, 0x06, 0x26, static_cast<uint8_t>(position), 0, 0};
-        CGUseItemRecv(request, sizeof(request), o.m_Index);
+        gMomentUseItemAsked.Raise(request, sizeof(request), o.m_Index);
         if (o.Mana <= before)
             break; // the potion did nothing: no point in drinking the next one
     }

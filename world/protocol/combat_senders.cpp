@@ -1,12 +1,10 @@
 #include "world/protocol/combat_senders.h"
 
-#include "world/economy/hunting_record.h"
 #include "world/base/client_engine.h"
+#include "world/data/moments.h"
 #include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
-#include "world/protocol/movement_requests.h"
 #include "world/protocol/wire_bytes.h"
-#include "world/skills/magic_damage.h"
 
 #include <algorithm>
 #include <iterator>
@@ -57,7 +55,7 @@ void StopWalk(int index)
 {
     const OBJECT_DATA& o = gObj[index];
     uint8_t frame[13] = {0xC1, 0x0D, 0xD7, static_cast<uint8_t>(o.X), static_cast<uint8_t>(o.Y)};
-    CGPathMoveRecv(frame, sizeof(frame), index);
+    gMomentPathMoveAsked.Raise(frame, sizeof(frame), index);
 }
 } // namespace
 
@@ -89,10 +87,10 @@ void GCDamageSend(int attacker, int target, int damage, int interrupt, int damag
     {
         ClientPacketSend(to, frame, sizeof(frame));
         if (gObj[from].Type == OBJ_MONSTER && damage > 0)
-            g_HuntingRecord.AddDamageTaken(to, from, damage);
+            gMomentHuntDamageTaken.Raise(to, from, damage);
     }
     if (IsUser(from) && gObj[to].Type == OBJ_MONSTER && damage > 0)
-        g_HuntingRecord.AddAttackDamage(from, to, damage);
+        gMomentHuntAttackDamage.Raise(from, to, damage);
     if (IsUser(from))
         ClientPacketSend(from, frame, sizeof(frame));
 }
@@ -111,9 +109,9 @@ void GCElementalDamageSend(int attacker, int target, int damage, uint8_t element
     if (IsUser(to))
         ClientPacketSend(to, frame, sizeof(frame));
     if (gObj[attacker].Type == OBJ_MONSTER && damage >= 1 && IsUser(to))
-        g_HuntingRecord.AddElementalDamageTaken(to, attacker, damage);
+        gMomentHuntElementalDamageTaken.Raise(to, attacker, damage);
     if (gObj[to].Type == OBJ_MONSTER && damage > 0 && IsUser(attacker))
-        g_HuntingRecord.AddElementalDamage(attacker, to, damage);
+        gMomentHuntElementalDamage.Raise(attacker, to, damage);
     if (IsUser(attacker))
         ClientPacketSend(attacker, frame, sizeof(frame));
 }
@@ -163,7 +161,7 @@ void GCMagicAttackSend(OBJECT_DATA* lpObj, int skill, int target, int flag)
     ToSelf(*lpObj, frame, sizeof(frame));
     if (IsChaosCastleMapSet(lpObj->MapNumber))
     {
-        const int useType = skill > 799 ? -1 : gMagicDamage.GetSkillUseType(skill);
+        const int useType = skill > 799 ? -1 : gMomentSkillUseType.Ask(skill).value_or(-1);
         const bool master = useType == 3 || useType == 4;
         const bool quiet =
             master ? Contains(std::begin(kCastleQuietMasterSkills), std::end(kCastleQuietMasterSkills), skill)

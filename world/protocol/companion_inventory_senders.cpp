@@ -1,8 +1,8 @@
 // The companion inventory's one-slot, equipment and action-result messages.
 #include "world/protocol/companion_inventory_senders.h"
 
+#include "world/data/moments.h"
 #include "world/economy/pexi_messages.h"
-#include "world/economy/pexi_system.h"
 #include "world/base/client_engine.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
@@ -31,8 +31,7 @@ void GCPexiInventoryItemOneSend(int index, int position)
     msg.position = static_cast<uint8_t>(position);
     ItemInfoEncode(msg.item, *item);
     ClientPacketSend(index, &msg, sizeof(msg));
-    if (g_PexiSystem.IsSetPeriodPexi(item->m_Code))
-        g_PexiSystem.GCSendPexiPeriodInfo(index, position);
+    gMomentPexiSlotSent.Raise(index, position, item->m_Code);
 }
 
 void GCPexiEquipmentChangeSend(int index, int flag)

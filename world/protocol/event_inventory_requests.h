@@ -1,11 +1,10 @@
 #pragma once
 // Event inventory messages and box opening (4D 00, 01, 0F, D0 F2).
+#include "world/base/settings/event_inventory_period.h"
+
 #include <cstdint>
 
 void CGEventItemGetRequest(const uint8_t* packet, int length, int index);
 void CGEventItemDropRequest(const uint8_t* packet, int length, int index);
 void CGEventInventoryTimeRecv(const uint8_t* packet, int length, int index);
 void CGBoxOpenRecv(const uint8_t* packet, int length, int index);
-
-// 1 January 1970 UTC seconds of the event inventory period's end (0 without a valid date).
-uint32_t EventInventoryPeriodEnd();

@@ -2,23 +2,9 @@
 // Where a received client frame goes, worked out from its bytes alone: the first half of ProtocolCoreLocked,
 // which any thread may run without the world lock; the second half dispatches the frame there under the lock.
 // The client engine routes a read's frames before it takes the world lock.
-#include <cstdint>
+#include "world/base/client_frame_route.h"
 
-struct ProtocolRoute
-{
-    enum Kind : uint8_t
-    {
-        Nothing,        // no frame
-        TooShort,       // recorded, not dispatched
-        Invalid,        // a head without a row
-        NoSubCode,      // a head with sub codes, too short to hold one
-        UnknownSubCode, // a sub code without a row
-        Row,
-    };
-    Kind kind = Nothing;
-    int16_t row = -1;
-    int32_t size = 0; // from the frame's own head, never more than the bytes handed in
-};
+#include <cstdint>
 
 // The arguments are those of ProtocolCoreLocked.
 ProtocolRoute ProtocolCoreRoute(uint8_t headCode, const uint8_t* frame, int length, int enciphered);

@@ -1,9 +1,9 @@
 #include "world/protocol/status_senders.h"
 
 #include "common/log.h"
+#include "world/data/moments.h"
 #include "world/economy/character_speed_limit.h"
 #include "world/combat/exp_manager.h"
-#include "world/combat/extended_figures.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -162,7 +162,7 @@ void GCCharacterInfoRefreshSend(OBJECT_DATA* lpObj)
         ClientPacketSend(lpObj->m_Index, frame, sizeof(frame));
     }
     ExtendedCharacterFigures figures;
-    gObjFillExtendedCharacterFigures(*lpObj, figures);
+    gMomentCharacterInfoFigures.Raise(*lpObj, figures);
     GCCharacterStatsSend(lpObj, figures);
     GCCharacterBonusInfoSend(lpObj, figures);
     GCCharacterStatPointsSend(lpObj, figures);

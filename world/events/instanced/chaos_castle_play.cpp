@@ -22,7 +22,6 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/party_requests.h"
 #include "world/social/guild_class.h"
 #include "world/objects/map.h"
 #include "world/social/party.h"
@@ -220,7 +219,7 @@ void CChaosCastle::CGChaosCastleEntryRecv(const uint8_t* frame, int size, int in
     if (o.PersonalShopOpen != 0)
         CPersonalStore::CloseShop(index);
     if (inParty)
-        CGPartyLeaveRecv(nullptr, 0, index, false);
+        gMomentPartyLeaveAsked.Raise(nullptr, 0, index, false);
     if ((o.Class == 0 || o.Class == 2) && gObjIndexInRange(o.SummonIndex))
     {
         const uint8_t summon[5] = {0xC1, 0x05, 0xF3, 0x20, 0x00};

@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
+#include "world/data/moments.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/base/config_read.h"
@@ -16,7 +17,6 @@
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/objects/viewport.h"
-#include "world/protocol/attack_requests.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/protocol/notice_senders.h"
 #include "world/protocol/viewport_senders.h"
@@ -330,7 +330,7 @@ void CCannonTower::FireAtNearbyPlayers(int index)
         return;
     request[1] = static_cast<uint8_t>(9 + 3 * count);
     request[4] = static_cast<uint8_t>(count);
-    CGMultiSkillAttackRecv(request, request[1], index);
+    gMomentMultiSkillAttackAsked.Raise(request, request[1], index);
     const uint8_t shot[0x0A] = {0xC3, 0x0A, 0x1E, static_cast<uint8_t>(tower.X), static_cast<uint8_t>(tower.Y), 0, 0,
                                 static_cast<uint8_t>(index >> 8), 50, static_cast<uint8_t>(index)};
     GCSendToViewportUsers(&tower, shot, sizeof shot);

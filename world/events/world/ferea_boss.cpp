@@ -2,6 +2,7 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/combat/obj_attack.h"
+#include "world/data/moments.h"
 #include "world/events/world/boss_zone_common.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/base/client_engine.h"
@@ -17,7 +18,6 @@
 #include "world/objects/viewport.h"
 #include "world/protocol/combat_senders.h"
 #include "world/protocol/life_mana_senders.h"
-#include "world/protocol/movement_requests.h"
 #include "world/protocol/status_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_inf.h"
@@ -310,7 +310,7 @@ void FereaBoss::SkillWhirlWind(int bossIndex, int targetIndex)
     boss.PathCur = 0;
     boss.PathWalking = 0;
     const uint8_t position[5] = {0xC1, 5, 0x10, static_cast<uint8_t>(target.X), static_cast<uint8_t>(target.Y)};
-    CGPositionSetRecv(position, sizeof position, bossIndex);
+    gMomentPositionSetAsked.Raise(position, sizeof position, bossIndex);
     const int distance = g_FereaBossZone.WhirlWindDistance;
     const int percent = g_FereaBossZone.WhirlWindDamagePercent;
     ForEachWatchingUser(boss, [&](OBJECT_DATA& u) {

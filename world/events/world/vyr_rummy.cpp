@@ -3,6 +3,7 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "storage/core/card_game_messages.h"
+#include "world/base/settings/event_inventory_period.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/base/client_engine.h"
 #include "world/base/random.h"
@@ -14,7 +15,6 @@
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/protocol/character_messages.h"
-#include "world/protocol/event_inventory_requests.h"
 #include "world/protocol/event_inventory_senders.h"
 
 #include <algorithm>
