@@ -101,7 +101,6 @@ RULES = [
     ("world/economy/restore_item_data.h", "data"),
     ("world/economy/vuziruv_case_data.h", "data"),
     ("world/economy/hunting_record_state.h", "data"),
-    ("world/social/guild_record.h", "data"),
     # the class speed limits and the chat's prohibited words are settings; the companion messages are layouts
     ("world/economy/character_speed_limit.*", "base"),
     ("world/social/chat_filters.*", "base"),

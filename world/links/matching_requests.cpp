@@ -15,7 +15,7 @@
 #include "world/objects/user_data.h"
 #include "world/social/chat_filters.h"
 #include "world/social/gens_system.h"
-#include "world/social/guild_record.h"
+#include "world/data/guild_record.h"
 #include "world/social/party.h"
 #include "world/objects/formatted_notice.h"
 #include "world/skills/buff_operations.h"

@@ -21,7 +21,6 @@ void gObjUserSecondSteps(OBJECT_DATA* lpObj)
     if (lpObj == nullptr)
         return;
     OBJECT_DATA& o = *lpObj;
-    const int index = o.m_Index;
     ++o.WearSeconds;
     gMomentOnlineSecond.Raise(o);
     ++o.CustomQuestSeconds;
