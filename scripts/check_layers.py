@@ -37,6 +37,22 @@ RULES = [
     ("world/app/*", "app"),
     ("world/data/*", "data"),
     ("world/wire/*", "wire"),
+    # the item records and loaded tables the buff code reads
+    ("world/items/item.h", "data"),
+    ("world/items/item_attribute.*", "data"),
+    ("world/items/xml_list.h", "data"),
+    ("world/items/item_add_option.*", "data"),
+    ("world/items/item_encoding.h", "wire"),
+    # buffs: an object's buffs are object state, the buff table a loaded table
+    ("world/skills/buff_script_loader.*", "data"),
+    ("world/skills/buff_operations.*", "objects"),
+    ("world/skills/buff_effect.*", "objects"),
+    ("world/skills/buff_effect_slot.cpp", "objects"),
+    ("world/skills/buff_state_message.cpp", "objects"),
+    ("world/skills/period_buffs.*", "objects"),
+    # the class table and the shield and BP maxima the object code reads
+    ("world/combat/default_class_info.*", "data"),
+    ("world/combat/shield_bp_maxima.*", "objects"),
     # the object and user records and the object table lie under everything that reads them
     ("world/objects/object_table.*", "data"),
     ("world/objects/object_data.h", "data"),
@@ -60,22 +76,6 @@ RULES = [
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),
     ("world/links/link_text.h", "wire"),
-    # the item records and loaded tables the buff code reads
-    ("world/items/item.h", "data"),
-    ("world/items/item_attribute.*", "data"),
-    ("world/items/xml_list.h", "data"),
-    ("world/items/item_add_option.*", "data"),
-    ("world/items/item_encoding.h", "wire"),
-    # buffs: an object's buffs are object state, the buff table a loaded table
-    ("world/skills/buff_script_loader.*", "data"),
-    ("world/skills/buff_operations.*", "objects"),
-    ("world/skills/buff_effect.*", "objects"),
-    ("world/skills/buff_effect_slot.cpp", "objects"),
-    ("world/skills/buff_state_message.cpp", "objects"),
-    ("world/skills/period_buffs.*", "objects"),
-    # the class table and the shield and BP maxima the object code reads
-    ("world/combat/default_class_info.*", "data"),
-    ("world/combat/shield_bp_maxima.*", "objects"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
     ("world/social/*", "social"),
