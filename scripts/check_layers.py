@@ -47,10 +47,21 @@ RULES = [
     # the quest scripts' binding and their host are the quest feature's own; start-up only runs them
     ("world/app/quest_script_binding.*", "quests"),
     # the quest scripts' one type, whose methods are the quest code's
-    ("world/app/quest_script_binding.*", "quests"),
     ("world/app/*", "app"),
     ("world/data/*", "data"),
     ("world/wire/*", "wire"),
+    # the item-buff table the buff code reads
+    ("world/items/item_add_option.*", "data"),
+    # buffs: an object's buffs are object state, the buff table a loaded table
+    ("world/skills/buff_script_loader.*", "data"),
+    ("world/skills/buff_operations.*", "objects"),
+    ("world/skills/buff_effect.*", "objects"),
+    ("world/skills/buff_effect_slot.cpp", "objects"),
+    ("world/skills/buff_state_message.cpp", "objects"),
+    ("world/skills/period_buffs.*", "objects"),
+    # the class table and the shield and BP maxima the object code reads
+    ("world/combat/default_class_info.*", "data"),
+    ("world/combat/shield_bp_maxima.*", "objects"),
     # the object and user records and the object table lie under everything that reads them
     ("world/objects/object_table.*", "data"),
     ("world/objects/object_data.h", "data"),
@@ -124,8 +135,6 @@ RULES = [
     ("world/links/link_text.h", "wire"),
     # the skill table and the slot record it keeps are read by the object code's skill lists and costs
     ("world/skills/magic_damage.*", "data"),
-    ("world/skills/magic_inf.h", "data"),
-    ("world/items/xml_list.h", "data"),
     # the experience rates the kill experience reads
     ("world/combat/exp_manager.*", "objects"),
     # a formula call over the script host, for every feature's formulas
@@ -145,22 +154,6 @@ RULES = [
     # the party table with the sends of its lists, under the object code that reads and changes parties
     ("world/social/party.*", "wire"),
     ("world/items/item_encoding.*", "wire"),
-    # the item records and loaded tables the buff code reads
-    ("world/items/item.h", "data"),
-    ("world/items/item_attribute.*", "data"),
-    ("world/items/xml_list.h", "data"),
-    ("world/items/item_add_option.*", "data"),
-    ("world/items/item_encoding.h", "wire"),
-    # buffs: an object's buffs are object state, the buff table a loaded table
-    ("world/skills/buff_script_loader.*", "data"),
-    ("world/skills/buff_operations.*", "objects"),
-    ("world/skills/buff_effect.*", "objects"),
-    ("world/skills/buff_effect_slot.cpp", "objects"),
-    ("world/skills/buff_state_message.cpp", "objects"),
-    ("world/skills/period_buffs.*", "objects"),
-    # the class table and the shield and BP maxima the object code reads
-    ("world/combat/default_class_info.*", "data"),
-    ("world/combat/shield_bp_maxima.*", "objects"),
     # a loaded character's set-up is the character load answer's work, and only that answer calls it
     ("world/objects/character_setup.*", "handlers"),
     # the frame of the timed events and the daily quests: start times, notices, objects put up; it names no event

@@ -575,7 +575,8 @@ extern AskMoment<EventSaysYes, int> gMomentErrtelCode;
 // A change that moves a user's figures (his items, buffs, skills, level or master tree) is done (index: his
 // slot): his figures are recalculated and sent.
 extern NotifyMoment<int> gMomentFiguresDue;
-// A worn weapon broke and the figures were recalculated: the weapon-kind bonuses of the user's hands again.
+// A weapon's wear changed its durability state and the user's figures were recalculated: the weapon-kind
+// bonuses of his hands are applied again.
 extern NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue;
 
 // --- what the object code tells the item and quest features ---
