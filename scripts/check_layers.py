@@ -132,7 +132,6 @@ RULES = [
     ("world/links/*_requests.*", "wire"),
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),
-    ("world/links/link_text.h", "wire"),
     # the skill table and the slot record it keeps are read by the object code's skill lists and costs
     ("world/skills/magic_damage.*", "data"),
     # the experience rates the kill experience reads
