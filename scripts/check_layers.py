@@ -74,7 +74,7 @@ RULES = [
     ("world/objects/experience.h", "data"),
     ("world/objects/viewport_records.*", "data"),
     ("world/objects/viewport_entry.h", "data"),
-    # the monster attribute tables and their file reading: loaded tables the object code reads
+    # the monster attribute tables with their file reading, and a monster's action flags: what the object code reads
     ("world/monsters/monster_xml.h", "data"),
     ("world/monsters/monster_attr.*", "data"),
     ("world/monsters/custom_monster_attr.*", "data"),
@@ -140,7 +140,8 @@ RULES = [
     ("world/combat/script_call.h", "base"),
     # the kill-count list and its report to the storage server
     ("world/monsters/monster_kill_count.*", "wire"),
-    # what an object keeps of a monster's fight (who hit it, who threatens it) and its set-up from the tables
+    # what a monster object keeps of its fights (who hit it, who threatens it), its set-up from the tables, the
+    # spawn table that places it and the lookups they share
     ("world/monsters/monster_hit_damage.*", "objects"),
     ("world/monsters/monster_ai_agro.*", "objects"),
     ("world/monsters/monster_setup.*", "objects"),
