@@ -37,6 +37,14 @@ RULES = [
     ("world/app/*", "app"),
     ("world/data/*", "data"),
     ("world/wire/*", "wire"),
+    # the skill table and the slot record it keeps are read by the object code's skill lists and costs
+    ("world/skills/magic_damage.*", "data"),
+    ("world/skills/magic_inf.h", "data"),
+    ("world/items/xml_list.h", "data"),
+    # the experience rates the kill experience reads
+    ("world/combat/exp_manager.*", "objects"),
+    # a formula call over the script host, for every feature's formulas
+    ("world/combat/script_call.h", "base"),
     # the object and user records and the object table lie under everything that reads them
     ("world/objects/object_table.*", "data"),
     ("world/objects/object_data.h", "data"),
@@ -60,14 +68,6 @@ RULES = [
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),
     ("world/links/link_text.h", "wire"),
-    # the skill table and the slot record it keeps are read by the object code's skill lists and costs
-    ("world/skills/magic_damage.*", "data"),
-    ("world/skills/magic_inf.h", "data"),
-    ("world/items/xml_list.h", "data"),
-    # the experience rates the kill experience reads
-    ("world/combat/exp_manager.*", "objects"),
-    # a formula call over the script host, for every feature's formulas
-    ("world/combat/script_call.h", "base"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
     ("world/social/*", "social"),
