@@ -62,6 +62,14 @@ RULES = [
     # the class table and the shield and BP maxima the object code reads
     ("world/combat/default_class_info.*", "data"),
     ("world/combat/shield_bp_maxima.*", "objects"),
+    # the skill table and the slot record it keeps are read by the object code's skill lists and costs
+    ("world/skills/magic_damage.*", "data"),
+    ("world/skills/magic_inf.h", "data"),
+    ("world/items/xml_list.h", "data"),
+    # the experience rates the kill experience reads
+    ("world/combat/exp_manager.*", "objects"),
+    # a formula call over the script host, for every feature's formulas
+    ("world/combat/script_call.h", "base"),
     # the object and user records and the object table lie under everything that reads them
     ("world/objects/object_table.*", "data"),
     ("world/objects/object_data.h", "data"),
@@ -158,6 +166,7 @@ RULES = [
     ("world/objects/character_setup.*", "handlers"),
     # the frame of the timed events and the daily quests: start times, notices, objects put up; it names no event
     ("world/events/world/scheduled_event.*", "objects"),
+    ("world/links/link_text.h", "wire"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
     # the chat commands hand a typed line to every feature: handlers the command table runs

@@ -548,33 +548,39 @@ constinit AskMoment<int, OBJECT_DATA*, OBJECT_DATA*> gMomentPvpAllowed = {
     },
 };
 
-// The queued area steps: the skill use's routines.
+// A pulse step of an area skill: the skill use.
 constinit NotifyMoment<int, CMagicInf*, int, int, int, int> gMomentSkillPulseDue = {
     CObjUseSkill::SkillPulseArea,
 };
+// A repeat of the master area skill: the skill use.
 constinit NotifyMoment<int, CMagicInf*, int, int, int, int> gMomentAreaRepeatDue = {
     CObjUseSkill::RepeatAreaSkillStep,
 };
 
-// The queued barrage strikes: the skill use's and the master tree's routines.
+// A barrage strike: the skill use.
 constinit NotifyMoment<int, CMagicInf*, int> gMomentBarrageStrikeDue = {
     [](int caster, CMagicInf* skill, int target) { CObjUseSkill::SkillBarrageJustOneTarget(caster, skill, target); },
 };
+// A master barrage strike: the master tree's routine.
 constinit NotifyMoment<int, CMagicInf*, int> gMomentMasterBarrageStrikeDue = {
     MLS_SkillBarrageJustOneTarget,
 };
+// A fighter's barrage strike: the skill use.
 constinit NotifyMoment<int, CMagicInf*, int> gMomentMonkBarrageStrikeDue = {
     [](int caster, CMagicInf* skill, int target) {
         CObjUseSkill::SkillMonkBarrageJustOneTarget(caster, skill, target);
     },
 };
+// A fighter's master barrage strike: the master tree's routine.
 constinit NotifyMoment<int, CMagicInf*, int> gMomentMasterMonkBarrageStrikeDue = {
     MLS_SkillMonkBarrageJustOneTarget,
 };
 
 // A drained skill is used: the skill use.
 constinit NotifyMoment<int, int, CMagicInf*, int> gMomentSkillDispatchDue = {
-    [](int index, int target, CMagicInf* skill, int combo) { CObjUseSkill::DispatchSkill(index, target, skill, combo); },
+    [](int index, int target, CMagicInf* skill, int combo) {
+        CObjUseSkill::DispatchSkill(index, target, skill, combo);
+    },
 };
 
 // The skill an item carries: the skill brands.
@@ -582,70 +588,82 @@ constinit AskMoment<int, const CItem&> gMomentItemSkill = {
     [](const CItem& item) -> std::optional<int> { return GetItemSkill(item); },
 };
 
-// --- a user's look from his rings ---
+// The rings' look: the transformation rings.
 constinit NotifyMoment<int> gMomentRingLookDue = {
     [](int index) { gObjCheckTransformRing(index); },
 };
 
 // --- master levels and the master skill tree ---
 
-// The master level system's gate, gain and table.
+// The master experience gate: the master level system.
 constinit AskMoment<bool, OBJECT_DATA*, OBJECT_DATA*> gMomentMasterExpGainAllowed = {
     [](OBJECT_DATA* user, OBJECT_DATA* monster) -> std::optional<bool> {
         return gMasterLevelSystem.CheckMasterExpGain(user, monster);
     },
 };
+// A master's gain: the master level system.
 constinit AskMoment<bool, OBJECT_DATA*, int64_t, int> gMomentMasterExpAdded = {
     [](OBJECT_DATA* user, int64_t gain, int monsterClass) -> std::optional<bool> {
         return gMasterLevelSystem.AddMasterExp(user, gain, monsterClass);
     },
 };
+// The master experience table: the master level system.
 constinit AskMoment<int64_t, int> gMomentMasterLevelExp = {
     [](int level) -> std::optional<int64_t> {
         return gMasterLevelSystem.MasterExpTable[std::clamp<int>(level, 0, MAX_MASTER_EXP)];
     },
 };
+// The first master data: the master level system.
 constinit NotifyMoment<OBJECT_DATA*> gMomentFirstMasterData = {
     [](OBJECT_DATA* obj) { gMasterLevelSystem.SetFirstMasterData(obj); },
 };
 
-// The master skill tree's learning, values and lookups.
+// A stored master skill back in the list: the master skill tree.
 constinit AskMoment<int, OBJECT_DATA*, int, int> gMomentMasterSkillAdded = {
     [](OBJECT_DATA* obj, int skill, int level) -> std::optional<int> {
         return gMasterLevelSkillTreeSystem.AddMasterSkill(obj, skill, level);
     },
 };
+// Its effect value: the master skill tree.
 constinit NotifyMoment<OBJECT_DATA*, int, int> gMomentMasterSkillValueStored = {
-    [](OBJECT_DATA* obj, int skill, int level) { gMasterLevelSkillTreeSystem.StoreMasterSkillValue(obj, skill, level); },
+    [](OBJECT_DATA* obj, int skill, int level) {
+        gMasterLevelSkillTreeSystem.StoreMasterSkillValue(obj, skill, level);
+    },
 };
+// A master skill's mana: the master skill tree.
 constinit AskMoment<float, int> gMomentMasterManaIncrease = {
     [](int level) -> std::optional<float> { return gMasterLevelSkillTreeSystem.GetMasterSkillManaIncrease(level); },
 };
+// The strong mind: the master skill tree.
 constinit AskMoment<int, OBJECT_DATA*, OBJECT_DATA*> gMomentStrongMindResist = {
     [](OBJECT_DATA* attacker, OBJECT_DATA* target) -> std::optional<int> {
         return gMasterLevelSkillTreeSystem.CheckStrongMindResist(attacker, target);
     },
 };
+// A master skill of the brand held: the master skill tree.
 constinit AskMoment<bool, OBJECT_DATA*, int> gMomentHasMasterSkillOfBrand = {
     [](OBJECT_DATA* obj, int skill) -> std::optional<bool> {
         return gMasterLevelSkillTreeSystem.HasMasterSkillOfBrand(obj, skill);
     },
 };
+// A weapon's master skill shown: the master skill tree.
 constinit AskMoment<bool, OBJECT_DATA*, int> gMomentShowWeaponMasterSkill = {
     [](OBJECT_DATA* obj, int skill) -> std::optional<bool> {
         return gMasterLevelSkillTreeSystem.ShowWeaponMasterSkill(obj, skill);
     },
 };
+// A weapon's master skill held: the master skill tree.
 constinit AskMoment<bool, OBJECT_DATA*, int> gMomentHasWeaponMasterSkill = {
     [](OBJECT_DATA* obj, int skill) -> std::optional<bool> {
         return gMasterLevelSkillTreeSystem.HasWeaponMasterSkill(obj, skill);
     },
 };
+// A monster's master skill damage: the master skill tree.
 constinit AskMoment<int, int> gMomentMonsterMasterSkillDamage = {
     [](int skill) -> std::optional<int> { return gMasterLevelSkillTreeSystem.GetMonsterSkillDamage(skill); },
 };
 
-// --- a kill's experience ---
+// The experience bonus: the worn items, buffs and maps.
 constinit NotifyMoment<OBJECT_DATA*, OBJECT_DATA*, uint32_t*, int> gMomentExpBonusDue = {
     gObjApplyExpBonusItems,
 };
@@ -659,29 +677,33 @@ constinit AskMoment<EventSaysYes, int, int, int, int> gMomentMonsterProtected = 
     },
 };
 
-// The event rooms: the survival rooms.
+// A user's event room: the survival rooms.
 constinit AskMoment<int, int> gMomentUserRoomState = {
     [](int index) -> std::optional<int> { return g_LastManStanding.GetUserRoomState(index); },
 };
+// An event room: the survival rooms.
 constinit AskMoment<int, int> gMomentRoomState = {
     [](int room) -> std::optional<int> { return g_LastManStanding.GetRoomState(room); },
 };
 
-// The team fight: the team match.
+// In the team fight: the team match.
 constinit AskMoment<EventSaysYes, int> gMomentInTeamFight = {
     [](int index) { return YesWhen(g_TvTEvent.IsActiveTvTUser(index)); },
 };
+// One team: the team match.
 constinit AskMoment<EventSaysYes, int, int> gMomentSameTeam = {
     [](int a, int b) { return YesWhen(g_TvTEvent.CheckTeamAttack(a, b)); },
 };
+// Playing the team fight: the team match.
 constinit AskMoment<int, int> gMomentPlaysTeamFight = {
     [](int index) -> std::optional<int> { return g_TvTEvent.IsPlayingTvTUser(index); },
 };
 
-// The war event's targets: the obelisk war.
+// A player the war lets be hit: the obelisk war.
 constinit AskMoment<EventSaysYes, int, int> gMomentMayAttackPlayer = {
     [](int attacker, int target) { return YesWhen(g_ArcaBattle.CanAttackPlayer(attacker, target)); },
 };
+// A monster the war lets be hit: the obelisk war.
 constinit AskMoment<EventSaysYes, int, int> gMomentMayAttackObelisk = {
     [](int attacker, int monsterClass) { return YesWhen(g_ArcaBattle.CanAttackObelisk(attacker, monsterClass)); },
 };
@@ -691,24 +713,28 @@ constinit AskMoment<EventSaysYes, int> gMomentMonsterAttackable = {
     [](int index) { return YesWhen(g_ImperialGuardian.IsAttackableMonster(index)); },
 };
 
-// The castle maps' battle and experience factor: the chaos castles.
+// The castle map's battle: the chaos castles.
 constinit AskMoment<EventSaysYes, int> gMomentCastleBattleRuns = {
     ChaosCastleBattleRuns,
 };
+// The castle map's experience factor: the chaos castles.
 constinit AskMoment<float, const OBJECT_DATA&> gMomentCastleExpFactor = {
     ChaosCastleKillExpFactor,
 };
 
-// The temple event's states, protections, teams and relic.
+// A temple's state: the temple event.
 constinit AskMoment<int, int> gMomentTempleState = {
     [](int temple) -> std::optional<int> { return g_IllusionTempleEvent.GetTempleState(temple); },
 };
+// A protected user: the temple event.
 constinit AskMoment<int, int, int> gMomentTempleProtected = {
     [](int slot, int map) -> std::optional<int> { return g_IllusionTempleEvent.IsProtectedUser(slot, map); },
 };
+// A user's team: the temple event.
 constinit AskMoment<int, int, int> gMomentTempleTeam = {
     [](int map, int index) -> std::optional<int> { return g_IllusionTempleEvent.GetUserTeam(map, index); },
 };
+// The relic's holder: the temple event.
 constinit AskMoment<EventSaysYes, int> gMomentRelicHolder = {
     [](int index) { return YesWhen(g_IllusionTempleEvent.CheckRelicsHolder(index)); },
 };

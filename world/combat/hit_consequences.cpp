@@ -104,7 +104,8 @@ int SelfDefenseRight(AttackHit& hit, const OBJECT_DATA& owner)
         if (gObjAreDuelPartners(&a, &t) != 0 ||
             (EnteredLastManStanding(a) && EnteredLastManStanding(t) &&
              a.MapNumber == gWorldState.lastManStanding.MapNumber) ||
-            (gMomentPlaysTeamFight.Ask(a.m_Index).value_or(0) != 0 && gMomentPlaysTeamFight.Ask(t.m_Index).value_or(0) != 0) ||
+            (gMomentPlaysTeamFight.Ask(a.m_Index).value_or(0) != 0 &&
+             gMomentPlaysTeamFight.Ask(t.m_Index).value_or(0) != 0) ||
             OnChaosCastleMaps(a.MapNumber) || OnChaosCastleMaps(t.MapNumber) || a.MapNumber == 97 ||
             t.MapNumber == 97 || OnTempleMaps(a.MapNumber) || OnTempleMaps(t.MapNumber))
         {
