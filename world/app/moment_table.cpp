@@ -8,7 +8,10 @@
 #include "world/base/engine_moments.h"
 #include "world/base/extended_character_messages.h"
 #include "world/combat/derived_stats.h"
+#include "world/combat/exp_manager.h"
 #include "world/combat/extended_figures.h"
+#include "world/combat/fruit.h"
+#include "world/combat/shield_bp_maxima.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/offline_trade.h"
 #include "world/economy/pexi_system.h"
@@ -89,6 +92,7 @@
 #include "world/monsters/monster_herd.h"
 #include "world/monsters/monster_skill.h"
 #include "world/objects/death_penalty.h"
+#include "world/objects/formatted_notice.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_life_cycle.h"
@@ -115,12 +119,14 @@
 #include "world/protocol/movement_requests.h"
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"
+#include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_brands.h"
+#include "world/social/party.h"
 #include "world/skills/skill_use.h"
 #include "world/skills/transform_ring.h"
 
@@ -1774,8 +1780,8 @@ constinit NotifyMoment<int, int, int> gMomentPexiSlotSent = {
     },
 };
 
-// A character information refresh: the extended figures.
-constinit NotifyMoment<OBJECT_DATA&, ExtendedCharacterFigures&> gMomentCharacterInfoFigures = {
+// A window refresh's extended figures.
+constinit NotifyMoment<OBJECT_DATA&, ExtendedCharacterFigures&> gMomentExtendedFiguresDue = {
     [](OBJECT_DATA& obj, ExtendedCharacterFigures& figures) { gObjFillExtendedCharacterFigures(obj, figures); },
 };
 
@@ -1787,4 +1793,82 @@ constinit AskMoment<int32_t> gMomentVipLevelType = {
 // A move to another map server is asked: the doppelganger room of a playing user hears of it.
 constinit NotifyMoment<int> gMomentMapServerMoveRequested = {
     [](int index) { g_DoppleganerEvent.MapServerMoveRequested(index); },
+};
+
+// A party and its members, as the party registry holds them.
+constinit AskMoment<EventSaysYes, int> gMomentPartyExists = {
+    [](int partyNumber) -> std::optional<EventSaysYes> {
+        if (gParty.IsParty(partyNumber))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+constinit AskMoment<int, int, int> gMomentPartyMemberAt = {
+    [](int partyNumber, int slot) -> std::optional<int> { return gParty.GetMemberIndex(partyNumber, slot); },
+};
+
+// A user's gens influence.
+constinit AskMoment<int, OBJECT_DATA*> gMomentGensInfluence = {
+    [](OBJECT_DATA* obj) -> std::optional<int> { return g_GensSystem.GetUserInfluence(obj); },
+};
+
+// A user's buff effects.
+constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasBuffEffect = {
+    [](OBJECT_DATA* obj, int buffIndex) -> std::optional<EventSaysYes> {
+        if (gObjHasBuffEffect(obj, buffIndex))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+
+// A text notice to a user.
+constinit NotifyMoment<int, const char*> gMomentTextNotice = {
+    [](int index, const char* text) { gObjSendFormattedNotice(index, "%s", text); },
+};
+
+// The experience rates shown to a user.
+constinit AskMoment<float> gMomentEventExpRatio = {
+    []() -> std::optional<float> {
+        return gExpManager.Normal != 0.0f ? gExpManager.Event / gExpManager.Normal * 100.0f : 0.0f;
+    },
+};
+constinit AskMoment<float, const OBJECT_DATA&> gMomentVipExpRate = {
+    [](const OBJECT_DATA& obj) -> std::optional<float> { return gExpManager.GetUserVipRate(obj); },
+};
+
+// A character's fruit points and maximum BP.
+constinit AskMoment<int, OBJECT_DATA*> gMomentMaxFruitPoint = {
+    [](OBJECT_DATA* obj) -> std::optional<int> { return gFruit.GetMaxFruitPoint(obj); },
+};
+constinit NotifyMoment<OBJECT_DATA*> gMomentMaxBPDue = {
+    gObjCalcMaxBP,
+};
+
+// The skill list's questions to the skills.
+constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon = {
+    [](OBJECT_DATA* obj, int skill) -> std::optional<EventSaysYes> {
+        if (gObjIsSkillUsableByWeapon(obj, skill))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasMasterSkillOfBrand = {
+    [](OBJECT_DATA* obj, int skill) -> std::optional<EventSaysYes> {
+        if (gMasterLevelSkillTreeSystem.HasMasterSkillOfBrand(obj, skill))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+constinit AskMoment<EventSaysYes, int> gMomentIsItemSkill = {
+    [](int skill) -> std::optional<EventSaysYes> {
+        if (gMagicDamage.IsItemSkill(skill))
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+constinit AskMoment<int, int> gMomentNormalBrandOfSkill = {
+    [](int skill) -> std::optional<int> { return GetNormalBrandOfSkill(skill); },
+};
+constinit AskMoment<int, const CItem&> gMomentItemSkill = {
+    [](const CItem& item) -> std::optional<int> { return GetItemSkill(item); },
 };

@@ -691,9 +691,35 @@ extern NotifyMoment<int, int, int> gMomentHuntElementalDamage;
 extern AskMoment<int, int> gMomentSkillUseType;
 // A companion inventory slot's item was sent (the user, the slot, the item's code): a period companion's time follows.
 extern NotifyMoment<int, int, int> gMomentPexiSlotSent;
-// A user's character information is refreshed: the extended figures of his windows are filled in.
-extern NotifyMoment<OBJECT_DATA&, ExtendedCharacterFigures&> gMomentCharacterInfoFigures;
+// A user's windows show his extended figures: they are filled in as the last recalculation left them.
+extern NotifyMoment<OBJECT_DATA&, ExtendedCharacterFigures&> gMomentExtendedFiguresDue;
 // Whether the VIP levels are in force, as the login service is told at log-in.
 extern AskMoment<int32_t> gMomentVipLevelType;
 // A user's move to another map server is asked of the login service (index: his slot).
 extern NotifyMoment<int> gMomentMapServerMoveRequested;
+
+// --- the senders' and the link requests' questions to the features ---
+class CItem;
+// A party of that number exists; the member in a slot of it (-1 none).
+extern AskMoment<EventSaysYes, int> gMomentPartyExists;
+extern AskMoment<int, int, int> gMomentPartyMemberAt;
+// The gens influence of a user (0 none).
+extern AskMoment<int, OBJECT_DATA*> gMomentGensInfluence;
+// A user is under an effect of that buff.
+extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasBuffEffect;
+// A user is told a text as a notice.
+extern NotifyMoment<int, const char*> gMomentTextNotice;
+// The event experience over the normal one in percent, and a user's VIP experience rate, as shown to him.
+extern AskMoment<float> gMomentEventExpRatio;
+extern AskMoment<float, const OBJECT_DATA&> gMomentVipExpRate;
+// The fruit points a character may gain.
+extern AskMoment<int, OBJECT_DATA*> gMomentMaxFruitPoint;
+// A character's maximum BP is due again.
+extern NotifyMoment<OBJECT_DATA*> gMomentMaxBPDue;
+// The skill list's questions: the weapons carried allow the skill; a master skill of its brand replaces it; the
+// skill is an item's; the ordinary form of a skill; the skill an item carries.
+extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon;
+extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasMasterSkillOfBrand;
+extern AskMoment<EventSaysYes, int> gMomentIsItemSkill;
+extern AskMoment<int, int> gMomentNormalBrandOfSkill;
+extern AskMoment<int, const CItem&> gMomentItemSkill;

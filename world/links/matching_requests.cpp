@@ -5,6 +5,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
 #include "world/base/notice.h"
+#include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/objects/rule_values.h"
 #include "world/protocol/guild_matching_senders.h"
@@ -14,11 +15,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/social/chat_filters.h"
-#include "world/social/gens_system.h"
 #include "world/data/guild_record.h"
-#include "world/social/party.h"
-#include "world/objects/formatted_notice.h"
-#include "world/skills/buff_operations.h"
 
 #include <algorithm>
 
@@ -240,7 +237,7 @@ void GDReqRegGuildMatchingList(int index, const MatchingLinkMsg::GuildMatchingRe
     OBJECT_DATA& o = gObj[index];
     if (gObjIsBot(&o))
         return;
-    const int influence = g_GensSystem.GetUserInfluence(&o);
+    const int influence = gMomentGensInfluence.Ask(&o).value_or(0);
     if (influence > 2)
     {
         gLog.LogAdd("[GensSystem] Error [%s][%s] GensInfluence [%d]", o.AccountID, o.Name, influence);
@@ -311,12 +308,12 @@ int AcceptanceRefusal(OBJECT_DATA& o)
     const int index = o.m_Index;
     if (gWorldState.castleSiege.State == 7)
     {
-        gObjSendFormattedNotice(index, "%s", gLanguage.GetText(568));
+        gMomentTextNotice.Raise(index, gLanguage.GetText(568));
         return kMatchingRefused;
     }
     if (rules::InRange(o.MapNumber, 45, 50) || rules::InRange(o.MapNumber, 98, 99))
     {
-        gObjSendFormattedNotice(index, "%s", gLanguage.GetText(569));
+        gMomentTextNotice.Raise(index, gLanguage.GetText(569));
         return kMatchingRefused;
     }
     if (gObjIndexInRange(o.TargetNumber))
@@ -324,7 +321,7 @@ int AcceptanceRefusal(OBJECT_DATA& o)
         NoticeOfType1(index, 570);
         return kMatchingRefused;
     }
-    if (gObjHasBuffEffect(&o, 98))
+    if (gMomentHasBuffEffect.Ask(&o, 98).has_value())
     {
         NoticeOfType1(index, 571);
         return kMatchingRefused;
@@ -382,7 +379,7 @@ void GDReqRegWantedPartyMember(MatchingLinkMsg::PartyMatchingRecord record, int 
     if (!TextPasses(record.leaderName, sizeof(record.leaderName)))
         return;
     OBJECT_DATA& o = gObj[index];
-    if (gParty.IsParty(o.PartyNumber) && gParty.GetMemberIndex(o.PartyNumber, 0) != index)
+    if (gMomentPartyExists.Ask(o.PartyNumber).has_value() && gMomentPartyMemberAt.Ask(o.PartyNumber, 0).value_or(-1) != index)
     {
         const uint8_t refusal[8] = {0xC1, 0x08, 0xEF, 0x00, 0xFD, 0xFF, 0xFF, 0xFF};
         ClientPacketSend(index, refusal, sizeof(refusal));
@@ -406,7 +403,7 @@ void GDReqGetPartyMatchingList(int32_t page, const char* word, int32_t mode, int
         return;
     OBJECT_DATA& o = gObj[index];
     gLog.LogAdd("[PMATCHING][GD][0xA4][0x01] (%s)", o.Name);
-    int influence = gObjIsBot(&o) ? 0 : g_GensSystem.GetUserInfluence(&o);
+    int influence = gObjIsBot(&o) ? 0 : gMomentGensInfluence.Ask(&o).value_or(0);
     if (influence < 0 || influence > 2)
     {
         gLog.LogAdd("[GensSystem] Error [%s][%s] GensInfluence [%d]", o.AccountID, o.Name, influence);

@@ -2,11 +2,9 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/combat/extended_figures.h"
-#include "world/combat/fruit.h"
-#include "world/combat/shield_bp_maxima.h"
 #include "world/base/client_engine.h"
 #include "world/base/extended_character_messages.h"
+#include "world/data/moments.h"
 #include "world/items/item.h"
 #include "world/items/item_encoding.h"
 #include "world/links/chat_relay_requests.h"
@@ -19,10 +17,7 @@
 #include "world/protocol/viewport_senders.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/wire/appearance_sizes.h"
-#include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
-#include "world/skills/master_skill_tree.h"
-#include "world/skills/skill_brands.h"
 
 #include <cstring>
 #include <vector>
@@ -69,7 +64,7 @@ int FruitLimit(OBJECT_DATA* lpObj)
 {
     if (lpObj->Level < 1 || lpObj->Level > kMaxFruitLevel)
         return 0;
-    return gFruit.GetMaxFruitPoint(lpObj);
+    return gMomentMaxFruitPoint.Ask(lpObj).value_or(0);
 }
 
 // One entry of the skill messages: position, number, level byte.
@@ -105,11 +100,11 @@ bool IsListedSkill(OBJECT_DATA* lpObj, const CMagicInf& slot)
     if (!slot.IsMagic())
         return false;
     const int skill = slot.m_Skill;
-    if (skill <= 799 && gMagicDamage.GetSkillUseType(skill) == 3)
+    if (skill <= 799 && gMomentSkillUseType.Ask(skill).value_or(-1) == 3)
         return false;
-    if (!gObjIsSkillUsableByWeapon(lpObj, skill))
+    if (!gMomentSkillUsableByWeapon.Ask(lpObj, skill).has_value())
         return false;
-    if (gMasterLevelSkillTreeSystem.HasMasterSkillOfBrand(lpObj, skill))
+    if (gMomentHasMasterSkillOfBrand.Ask(lpObj, skill).has_value())
         return false;
     return slot.m_Superseded == 0;
 }
@@ -117,12 +112,13 @@ bool IsListedSkill(OBJECT_DATA* lpObj, const CMagicInf& slot)
 // An item skill whose ordinary form both hand weapons carry.
 bool CarriedByBothHands(OBJECT_DATA* lpObj, int skill)
 {
-    if (skill <= 799 && !gMagicDamage.IsItemSkill(skill))
+    if (skill <= 799 && !gMomentIsItemSkill.Ask(skill).has_value())
         return false;
     if (lpObj->pInventory == nullptr)
         return false;
-    const int normal = GetNormalBrandOfSkill(skill);
-    return GetItemSkill(lpObj->pInventory[0]) == normal && GetItemSkill(lpObj->pInventory[1]) == normal;
+    const int normal = gMomentNormalBrandOfSkill.Ask(skill).value_or(0);
+    return gMomentItemSkill.Ask(lpObj->pInventory[0]).value_or(0) == normal &&
+           gMomentItemSkill.Ask(lpObj->pInventory[1]).value_or(0) == normal;
 }
 } // namespace
 
@@ -184,14 +180,14 @@ void CGLevelUpPointAdd(const uint8_t* packet, int length, int index)
                 maximum = static_cast<int>(o.MaxMana + o.AddMana);
             PutLE16(frame + 6, maximum);
             PutLE16(frame + 8, o.MaxShield + o.AddShield);
-            gObjCalcMaxBP(&o);
+            gMomentMaxBPDue.Raise(&o);
             PutLE16(frame + 10, o.MaxBP + o.AddBP);
             PutLE32(frame + 12, static_cast<uint32_t>(maximum));
         }
         ClientPacketSend(index, frame, sizeof(frame));
     }
     ExtendedCharacterFigures figures;
-    gObjFillExtendedCharacterFigures(o, figures);
+    gMomentExtendedFiguresDue.Raise(o, figures);
     GCCharacterStatPointsSend(&o, figures);
     GCCharacterStatsSend(&o, figures);
 }

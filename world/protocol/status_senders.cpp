@@ -3,7 +3,6 @@
 #include "common/log.h"
 #include "world/data/moments.h"
 #include "world/economy/character_speed_limit.h"
-#include "world/combat/exp_manager.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -13,7 +12,6 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/pet_window_senders.h"
 #include "world/protocol/wire_bytes.h"
-#include "world/social/party.h"
 
 #include <algorithm>
 #include <cstring>
@@ -39,7 +37,7 @@ void ToViewers(const OBJECT_DATA& o, const void* frame, int size)
 bool IsPlayingInParty(const OBJECT_DATA* o)
 {
     return o != nullptr && o->Connected == PLAYER_PLAYING && o->Type == OBJ_USER && o->PartyNumber >= 0 &&
-           gParty.IsParty(o->PartyNumber);
+           gMomentPartyExists.Ask(o->PartyNumber).has_value();
 }
 
 // The name a party list shows: the home name on the battlefield world.
@@ -162,7 +160,7 @@ void GCCharacterInfoRefreshSend(OBJECT_DATA* lpObj)
         ClientPacketSend(lpObj->m_Index, frame, sizeof(frame));
     }
     ExtendedCharacterFigures figures;
-    gMomentCharacterInfoFigures.Raise(*lpObj, figures);
+    gMomentExtendedFiguresDue.Raise(*lpObj, figures);
     GCCharacterStatsSend(lpObj, figures);
     GCCharacterBonusInfoSend(lpObj, figures);
     GCCharacterStatPointsSend(lpObj, figures);
@@ -187,7 +185,7 @@ void GCPartyMemberBuffListSend(OBJECT_DATA* lpObj)
     frame[14] = static_cast<uint8_t>(count);
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int member = gParty.GetMemberIndex(lpObj->PartyNumber, slot);
+        const int member = gMomentPartyMemberAt.Ask(lpObj->PartyNumber, slot).value_or(-1);
         if (member >= 0)
             ClientPacketSend(member, frame, sizeof(frame));
     }
@@ -201,7 +199,7 @@ void GCPartyMemberPositionSend(OBJECT_DATA* lpObj)
     int count = 0;
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int member = gParty.GetMemberIndex(lpObj->PartyNumber, slot);
+        const int member = gMomentPartyMemberAt.Ask(lpObj->PartyNumber, slot).value_or(-1);
         if (!gObjIndexInRange(member))
             continue;
         const OBJECT_DATA& m = gObj[member];
@@ -221,9 +219,9 @@ void GCExpRateInfoSend(OBJECT_DATA* lpObj)
     if (lpObj == nullptr)
         return;
     uint8_t frame[0x0A] = {0xC1, 0x0A, 0xBF, 0x52};
-    const float ratio = gExpManager.Normal != 0.0f ? gExpManager.Event / gExpManager.Normal * 100.0f : 0.0f;
+    const float ratio = gMomentEventExpRatio.Ask().value_or(0.0f);
     PutLE16(frame + 6, static_cast<int>(ratio));
-    PutLE16(frame + 8, static_cast<int>(gExpManager.GetUserVipRate(*lpObj)));
+    PutLE16(frame + 8, static_cast<int>(gMomentVipExpRate.Ask(*lpObj).value_or(0.0f)));
     ClientPacketSend(lpObj->m_Index, frame, sizeof(frame));
 }
 
