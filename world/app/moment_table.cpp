@@ -1852,13 +1852,6 @@ constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon 
         return std::nullopt;
     },
 };
-constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasMasterSkillOfBrand = {
-    [](OBJECT_DATA* obj, int skill) -> std::optional<EventSaysYes> {
-        if (gMasterLevelSkillTreeSystem.HasMasterSkillOfBrand(obj, skill))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
-};
 constinit AskMoment<EventSaysYes, int> gMomentIsItemSkill = {
     [](int skill) -> std::optional<EventSaysYes> {
         if (gMagicDamage.IsItemSkill(skill))
@@ -1868,7 +1861,4 @@ constinit AskMoment<EventSaysYes, int> gMomentIsItemSkill = {
 };
 constinit AskMoment<int, int> gMomentNormalBrandOfSkill = {
     [](int skill) -> std::optional<int> { return GetNormalBrandOfSkill(skill); },
-};
-constinit AskMoment<int, const CItem&> gMomentItemSkill = {
-    [](const CItem& item) -> std::optional<int> { return GetItemSkill(item); },
 };

@@ -716,10 +716,8 @@ extern AskMoment<float, const OBJECT_DATA&> gMomentVipExpRate;
 extern AskMoment<int, OBJECT_DATA*> gMomentMaxFruitPoint;
 // A character's maximum BP is due again.
 extern NotifyMoment<OBJECT_DATA*> gMomentMaxBPDue;
-// The skill list's questions: the weapons carried allow the skill; a master skill of its brand replaces it; the
-// skill is an item's; the ordinary form of a skill; the skill an item carries.
+// The skill list's questions: the weapons carried allow the skill; the skill is an item's; the ordinary form of a
+// skill (a master skill of its brand and the skill an item carries are asked by the moments above).
 extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon;
-extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasMasterSkillOfBrand;
 extern AskMoment<EventSaysYes, int> gMomentIsItemSkill;
 extern AskMoment<int, int> gMomentNormalBrandOfSkill;
-extern AskMoment<int, const CItem&> gMomentItemSkill;

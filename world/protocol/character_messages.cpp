@@ -104,7 +104,7 @@ bool IsListedSkill(OBJECT_DATA* lpObj, const CMagicInf& slot)
         return false;
     if (!gMomentSkillUsableByWeapon.Ask(lpObj, skill).has_value())
         return false;
-    if (gMomentHasMasterSkillOfBrand.Ask(lpObj, skill).has_value())
+    if (gMomentHasMasterSkillOfBrand.Ask(lpObj, skill).value_or(false))
         return false;
     return slot.m_Superseded == 0;
 }
