@@ -51,6 +51,7 @@ RULES = [
     ("world/objects/experience.h", "data"),
     ("world/objects/viewport_records.*", "data"),
     ("world/objects/viewport_entry.h", "data"),
+    ("world/social/guild_record.h", "data"),
     # the union and rival table the guild marks and the kill rules read
     ("world/social/guild_union.*", "data"),
     # client senders, message layouts and link requests are the wire, under every feature

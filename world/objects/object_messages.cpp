@@ -18,7 +18,7 @@
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 
 #include <algorithm>
 
