@@ -87,6 +87,7 @@ RULES = [
     ("world/monsters/monster_attr.*", "data"),
     ("world/monsters/custom_monster_attr.*", "data"),
     ("world/monsters/monster_act_flags.h", "data"),
+    ("world/social/guild_record.h", "data"),
     # the union and rival table the guild marks and the kill rules read
     ("world/social/guild_union.*", "data"),
     # the reward record the givers fill, and the price table the item prices read

@@ -15,7 +15,7 @@
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
 #include "world/social/chat_filters.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 
 #include <algorithm>
 

@@ -5,7 +5,7 @@
 #include "world/links/link_text.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <cstring>

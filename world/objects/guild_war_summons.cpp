@@ -20,7 +20,7 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/notice_senders.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 #include "world/social/guild_union.h"
 
 #include <cstring>

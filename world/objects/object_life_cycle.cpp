@@ -34,7 +34,7 @@
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/protocol/join_senders.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 #include "world/skills/buff_operations.h"
 
 #include <algorithm>

@@ -14,7 +14,7 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/magic_damage.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 
 #include <algorithm>
 

@@ -30,7 +30,7 @@
 #include "world/protocol/notice_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/buff_script_loader.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 
 #include <initializer_list>
 

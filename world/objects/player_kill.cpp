@@ -15,7 +15,7 @@
 #include "world/objects/world_texts.h"
 #include "world/protocol/character_messages.h"
 #include "world/protocol/party_senders.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 #include "world/social/guild_union.h"
 #include "world/social/party.h"
 #include "world/objects/value_ranges.h"

@@ -15,7 +15,7 @@
 #include "world/objects/rule_values.h"
 #include "world/objects/user_data.h"
 #include "world/skills/buff_operations.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 
 #include <array>
 #include <cmath>

@@ -6,7 +6,7 @@
 #include "world/objects/object_table.h"
 #include "world/protocol/viewport_senders.h"
 #include "world/protocol/wire_bytes.h"
-#include "world/data/guild_record.h"
+#include "world/social/guild_record.h"
 
 #include <cstdarg>
 #include <cstdio>

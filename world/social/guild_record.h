@@ -1,5 +1,5 @@
 #pragma once
-// A guild's record as the registry holds it; the object code reads it through the user's guild pointer.
+// A guild's record as the registry of the guilds holds it and the senders and link requests read it.
 #include <cstdint>
 
 constexpr int MAX_GUILD_MEMBER = 80;
