@@ -134,8 +134,6 @@ RULES = [
     ("world/protocol/protocol_route.h", "wire"),
     # the friend requests check the client's names and answer it: handlers that also ask the link
     ("world/links/friend_requests.*", "handlers"),
-    # the Crywolf event's own storage requests carry its state
-    ("world/links/crywolf_requests.*", "events"),
     # the save queue holds what the storage link's requests wait to send
     ("world/links/storage_save_queue.*", "wire"),
     ("world/links/*_requests.*", "wire"),

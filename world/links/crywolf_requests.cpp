@@ -1,6 +1,6 @@
 #include "world/links/crywolf_requests.h"
 
-#include "world/events/siege/crywolf.h"
+#include "world/data/world_state.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <cstring>
@@ -42,7 +42,7 @@ void GDReqCrywolfSync(int group, int state, int occupation)
 {
     if (group < 0)
         return;
-    const CCrywolfSync& s = g_CrywolfSync;
+    const CrywolfSyncWorldState& s = gWorldState.crywolfSync;
     uint8_t frame[44] = {0xC1, 44, 0xB0};
     PutGroup(frame, group);
     const int32_t values[] = {state,
