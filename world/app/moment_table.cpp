@@ -616,3 +616,15 @@ constinit NotifyMoment<int, int, int> gMomentCastleMapMonsterReward = {
 constinit NotifyMoment<OBJECT_DATA&> gMomentGuardianObeliskDestroyed = {
     [](OBJECT_DATA& destroyer) { g_AcheronGuardianEvent.DestroyObelisk(&destroyer); },
 };
+
+// --- what the object code asks of the inventory ---
+
+// The inventory lets the item go.
+constinit NotifyMoment<int, int> gMomentInventoryItemGone = {
+    [](int index, int position) { gObjInventoryDeleteItem(index, position); },
+};
+
+// The inventory's wear rules.
+constinit AskMoment<int, int, const CItem&, int> gMomentMayWearItem = {
+    [](int index, const CItem& item, int mode) -> std::optional<int> { return gObjCanEquipItem(index, item, mode); },
+};

@@ -319,3 +319,10 @@ extern NotifyMoment<int, int> gMomentArenaMonsterReward;
 extern NotifyMoment<int, int, int> gMomentCastleMapMonsterReward;
 // A guardian obelisk is destroyed (the destroyer).
 extern NotifyMoment<OBJECT_DATA&> gMomentGuardianObeliskDestroyed;
+
+// --- what the object code asks of the inventory ---
+
+// An item of a user's inventory is used up and goes (the user, the position).
+extern NotifyMoment<int, int> gMomentInventoryItemGone;
+// Whether a user may wear the item (the user, the item, the rule's mode): the inventory's answer, 1 he may.
+extern AskMoment<int, int, const CItem&, int> gMomentMayWearItem;
