@@ -1862,3 +1862,15 @@ constinit AskMoment<EventSaysYes, int> gMomentIsItemSkill = {
 constinit AskMoment<int, int> gMomentNormalBrandOfSkill = {
     [](int skill) -> std::optional<int> { return GetNormalBrandOfSkill(skill); },
 };
+
+// --- what the object code asks of the inventory ---
+
+// The inventory lets the item go.
+constinit NotifyMoment<int, int> gMomentInventoryItemGone = {
+    [](int index, int position) { gObjInventoryDeleteItem(index, position); },
+};
+
+// The inventory's wear rules.
+constinit AskMoment<int, int, const CItem&, int> gMomentMayWearItem = {
+    [](int index, const CItem& item, int mode) -> std::optional<int> { return gObjCanEquipItem(index, item, mode); },
+};

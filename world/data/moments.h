@@ -721,3 +721,10 @@ extern NotifyMoment<OBJECT_DATA*> gMomentMaxBPDue;
 extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon;
 extern AskMoment<EventSaysYes, int> gMomentIsItemSkill;
 extern AskMoment<int, int> gMomentNormalBrandOfSkill;
+
+// --- what the object code asks of the inventory ---
+
+// An item of a user's inventory is used up and goes (the user, the position).
+extern NotifyMoment<int, int> gMomentInventoryItemGone;
+// Whether a user may wear the item (the user, the item, the rule's mode): the inventory's answer, 1 he may.
+extern AskMoment<int, int, const CItem&, int> gMomentMayWearItem;

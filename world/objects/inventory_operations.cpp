@@ -5,7 +5,6 @@
 #include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
-#include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/set_item.h"
@@ -61,7 +60,7 @@ int Count(const CItem& item)
 // Deletes one position and tells the user.
 void DeletePosition(int index, int position)
 {
-    gObjInventoryDeleteItem(index, position);
+    gMomentInventoryItemGone.Raise(index, position);
     GCInventoryItemDeleteSend(index, static_cast<uint8_t>(position), 1);
 }
 
@@ -107,7 +106,7 @@ void GivePetShare(OBJECT_DATA& o, int position, int kind, uint64_t share)
         gMomentPetInfoDue.Raise(o.m_Index, position, kind, 0);
         return;
     }
-    if (gObjCanEquipItem(o.m_Index, pet, 1) == 1)
+    if (gMomentMayWearItem.Ask(o.m_Index, pet, 1).value_or(0) == 1)
     {
         gLog.LogAdd("[%s][%s][PetItemLevelUp] [%s] Level:[%d]Exp:[%lld]AddExp:[%lld]", o.AccountID, o.Name,
                     IsValidItemCode(pet.m_Code) ? ItemAttribute[pet.m_Code].Name : "", pet.m_PetLevel,
