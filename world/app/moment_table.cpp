@@ -66,6 +66,7 @@
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/drops/item_drop.h"
 #include "world/items/inventory.h"
+#include "world/items/inventory_move.h"
 #include "world/items/item.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/period_item.h"
@@ -93,6 +94,7 @@
 #include "world/monsters/monster_skill.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/formatted_notice.h"
+#include "world/objects/inventory_pets.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_life_cycle.h"
@@ -1873,4 +1875,19 @@ constinit NotifyMoment<int, int> gMomentInventoryItemGone = {
 // The inventory's wear rules.
 constinit AskMoment<int, int, const CItem&, int> gMomentMayWearItem = {
     [](int index, const CItem& item, int mode) -> std::optional<int> { return gObjCanEquipItem(index, item, mode); },
+};
+
+// --- a broken guardian's replacement: the inventory's move and the look ---
+constinit AskMoment<EventSaysYes, int, int, uint8_t*> gMomentPetSlotMoveRefused = {
+    [](int index, int position, uint8_t* description) -> std::optional<EventSaysYes> {
+        uint8_t sourceChanged = 0;
+        uint8_t targetChanged = 0;
+        if (gObjInventoryMoveItem(index, position, PET_POSITION, sourceChanged, targetChanged, BOX_INVENTORY,
+                                  BOX_INVENTORY, description) == ITEM_MOVE_REFUSED)
+            return EventSaysYes{};
+        return std::nullopt;
+    },
+};
+constinit NotifyMoment<int> gMomentAppearanceDue = {
+    gObjMakeAppearance,
 };

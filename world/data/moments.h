@@ -728,3 +728,9 @@ extern AskMoment<int, int> gMomentNormalBrandOfSkill;
 extern NotifyMoment<int, int> gMomentInventoryItemGone;
 // Whether a user may wear the item (the user, the item, the rule's mode): the inventory's answer, 1 he may.
 extern AskMoment<int, int, const CItem&, int> gMomentMayWearItem;
+
+// --- a broken guardian's replacement ---
+// A bag item moves into the pet slot (the user, its bag position, its bytes): yes when the move is refused.
+extern AskMoment<EventSaysYes, int, int, uint8_t*> gMomentPetSlotMoveRefused;
+// A user's look is built again from what he wears (his slot).
+extern NotifyMoment<int> gMomentAppearanceDue;

@@ -4,8 +4,6 @@
 #include "platform/crt_random.h"
 #include "world/data/moments.h"
 #include "world/data/lucky_item_table.h"
-#include "world/items/inventory.h"
-#include "world/items/inventory_move.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
@@ -156,10 +154,7 @@ void ReplaceBrokenPet(OBJECT_DATA& o, int code)
             continue;
         uint8_t description[CLIENT_ITEM_INFO_SIZE];
         ItemInfoEncode(description, o.pInventory[position]);
-        uint8_t sourceChanged = 0;
-        uint8_t targetChanged = 0;
-        if (gObjInventoryMoveItem(o.m_Index, position, PET_POSITION, sourceChanged, targetChanged, BOX_INVENTORY,
-                                  BOX_INVENTORY, description) == ITEM_MOVE_REFUSED)
+        if (gMomentPetSlotMoveRefused.Ask(o.m_Index, position, description))
             return;
         GCItemMoveResultSend(o.m_Index, 0, PET_POSITION, description);
         GCInventoryItemDeleteSend(o.m_Index, static_cast<uint8_t>(position), 0);
@@ -249,9 +244,9 @@ void gObjWearDownPet(OBJECT_DATA* lpObj, int damage)
         return;
     gLog.LogAdd("[%s][%s] %s+%d Item is broken because durability is exhausted", o.AccountID, o.Name, ItemName(code),
                 pet.m_Level);
-    gObjInventoryDeleteItem(o.m_Index, PET_POSITION);
+    gMomentInventoryItemGone.Raise(o.m_Index, PET_POSITION);
     GCInventoryItemDeleteSend(o.m_Index, PET_POSITION, 1);
-    gObjMakeAppearance(o.m_Index);
+    gMomentAppearanceDue.Raise(o.m_Index);
     GCEquipmentChangeSend(o.m_Index, PET_POSITION);
     ReplaceBrokenPet(o, code);
 }
