@@ -725,10 +725,6 @@ constinit AskMoment<EventSaysYes, int> gMomentMonsterAttackable = {
 constinit AskMoment<EventSaysYes, int> gMomentCastleBattleRuns = {
     ChaosCastleBattleRuns,
 };
-// The castle map's experience factor: the chaos castles.
-constinit AskMoment<float, const OBJECT_DATA&> gMomentCastleExpFactor = {
-    ChaosCastleKillExpFactor,
-};
 
 // A temple's state: the temple event.
 constinit AskMoment<int, int> gMomentTempleState = {
@@ -962,18 +958,6 @@ constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentExpQuestKill = {
 constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterAttackRequest = {
     CGAttack,
 };
-constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterSkillRequest = {
-    CGMagicAttack,
-};
-constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterDurationRequest = {
-    CGDurationMagicRecv,
-};
-constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterMultiSkillRequest = {
-    static_cast<void (*)(const uint8_t*, int, int)>(CGMultiSkillAttackRecv),
-};
-constinit NotifyMoment<const uint8_t*, int, int> gMomentMonsterWalkRequest = {
-    CGPathMoveRecv,
-};
 constinit NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse = {
     CGTradeResponseRecv,
 };
@@ -1151,11 +1135,6 @@ constinit AskMoment<EventSaysYes> gMomentMasterLevelCleared = {
             return EventSaysYes{};
         return std::nullopt;
     },
-};
-
-// A hit on a monster counts: the hunting record.
-constinit NotifyMoment<int, int, int> gMomentMonsterDamageCounted = {
-    [](int user, int monster, int damage) { g_HuntingRecord.AddAttackDamage(user, monster, damage); },
 };
 
 // A heal counts: the hunting record.

@@ -144,7 +144,7 @@ void gObjApplyExpBonusItems(OBJECT_DATA* user, OBJECT_DATA* killed, uint32_t* ex
     }
     if (items && ((u.MapNumber >= 18 && u.MapNumber <= 23) || u.MapNumber == 53) &&
         u.ChaosCastleIndex < CHAOS_CASTLE_COUNT)
-        e = static_cast<int>(e + gMomentCastleExpFactor.Ask(u).value_or(0.0f));
+        e = static_cast<int>(e + gMomentKillExpFactor.Ask(u).value_or(0.0f));
     const double result = static_cast<double>(static_cast<int64_t>(x) * e) / 100.0 * q / 100.0;
     // A huge bonus must not wrap the 32-bit amount.
     if (result <= 0.0)

@@ -293,8 +293,6 @@ extern AskMoment<EventSaysYes, int, int> gMomentMayAttackObelisk;
 extern AskMoment<EventSaysYes, int> gMomentMonsterAttackable;
 // An event's battle runs on the castle map.
 extern AskMoment<EventSaysYes, int> gMomentCastleBattleRuns;
-// The experience factor of a player on his castle's map.
-extern AskMoment<float, const OBJECT_DATA&> gMomentCastleExpFactor;
 // The temple event: a temple's state (its number), whether the user of a slot is protected on its map, the team
 // of a user on a temple map (the map, his slot), and whether a user holds the relic.
 extern AskMoment<int, int> gMomentTempleState;
@@ -387,12 +385,9 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled;
 // A user killed a monster (the user, the monster): his experience quests count it.
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentExpQuestKill;
 
-// --- the requests a monster or a bot sends as a client would (the frame, its size, the sender) ---
+// --- the requests a monster or a bot sends as a client would (the frame, its size, the sender); its skills and
+// walks go through the requests asked as the client would send them, below ---
 extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterAttackRequest;
-extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterSkillRequest;
-extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterDurationRequest;
-extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterMultiSkillRequest;
-extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterWalkRequest;
 extern NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse;
 
 // --- a user's log-in and log-out, as the social records see them ---
@@ -481,8 +476,6 @@ extern NotifyMoment<OBJECT_DATA&> gMomentLevelUpRecalculated;
 extern NotifyMoment<OBJECT_DATA&> gMomentLevelUpShown;
 // A reset clears the master level: a character under the master level has no master info.
 extern AskMoment<EventSaysYes> gMomentMasterLevelCleared;
-// A user's hit on a monster counts for his record (the user, the monster, the damage).
-extern NotifyMoment<int, int, int> gMomentMonsterDamageCounted;
 // A user's heal counts for his record (the healer, the amount).
 extern NotifyMoment<int, int> gMomentHealCounted;
 // A user's kill experience counts for his record (the user, the monster's class, the experience).

@@ -48,7 +48,7 @@ void MonsterPlainAttackRequest(OBJECT_DATA& monster, int target)
 void MonsterSkillRequest(OBJECT_DATA& monster, int target, int slot)
 {
     const uint8_t frame[7] = {0xC1, 7, 0x19, High(target), High(slot), Low(target), Low(slot)};
-    gMomentMonsterSkillRequest.Raise(frame, sizeof(frame), monster.m_Index);
+    gMomentMagicAttackAsked.Raise(frame, sizeof(frame), monster.m_Index);
 }
 
 void MonsterDurationRequest(OBJECT_DATA& monster, int x, int y, int slot, int dir, int target)
@@ -61,7 +61,7 @@ void MonsterDurationRequest(OBJECT_DATA& monster, int x, int y, int slot, int di
     frame[7] = static_cast<uint8_t>(dir);
     frame[8] = High(target);
     frame[10] = Low(target); // then the target position and the duration key, both 0
-    gMomentMonsterDurationRequest.Raise(frame, sizeof(frame), monster.m_Index);
+    gMomentDurationMagicAsked.Raise(frame, sizeof(frame), monster.m_Index);
 }
 
 void MonsterMultiSkillRequest(OBJECT_DATA& monster, int slot, const std::vector<int>& targets)
@@ -80,7 +80,7 @@ void MonsterMultiSkillRequest(OBJECT_DATA& monster, int slot, const std::vector<
         frame[9 + 3 * i] = High(targets[static_cast<size_t>(i)]);
         frame[11 + 3 * i] = Low(targets[static_cast<size_t>(i)]);
     }
-    gMomentMonsterMultiSkillRequest.Raise(frame, size, monster.m_Index);
+    gMomentMultiSkillAttackAsked.Raise(frame, size, monster.m_Index);
 }
 
 void MonsterWalkRequest(OBJECT_DATA& monster, const PathRecord& path)
@@ -103,5 +103,5 @@ void MonsterWalkRequest(OBJECT_DATA& monster, const PathRecord& path)
         b = static_cast<uint8_t>(i % 2 == 1 ? (b & 0x0F) | (dir << 4) : (b & 0xF0) | dir);
     }
     frame[5] = static_cast<uint8_t>((first << 4) | steps);
-    gMomentMonsterWalkRequest.Raise(frame, size, monster.m_Index);
+    gMomentPathMoveAsked.Raise(frame, size, monster.m_Index);
 }

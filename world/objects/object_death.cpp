@@ -114,7 +114,7 @@ void CommonTail(const Hit& h, bool huntingCounted)
     if (v.Class == 746)
         tell(v.WatcherList);
     if (h.killer.Type == OBJ_USER && !huntingCounted)
-        gMomentMonsterDamageCounted.Raise(h.killer.m_Index, v.m_Index, h.damage);
+        gMomentHuntAttackDamage.Raise(h.killer.m_Index, v.m_Index, h.damage);
 }
 
 // The killing blow; true when the hunting record got the damage already.
@@ -138,7 +138,7 @@ bool ShowKillingBlow(const Hit& h, int& damageType)
     }
     if (h.victim.Type == OBJ_MONSTER && h.damage >= 1 && h.killer.Type == OBJ_USER)
     {
-        gMomentMonsterDamageCounted.Raise(k, v, h.damage);
+        gMomentHuntAttackDamage.Raise(k, v, h.damage);
         return true;
     }
     return false;
