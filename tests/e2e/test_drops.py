@@ -3,7 +3,6 @@ town, struck until it dies, leaves its zen on its cell, and the killer's viewpor
 the world server logged. Kestrin on a database of its own and Valdor on a copy of the sample data whose rates
 file gives every death the zen band, on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST,
 PGPORT, PGUSER)."""
-import math
 import re
 import time
 
@@ -53,7 +52,7 @@ def world(tmp_path, database, programs):
 def strike_a_hound_until(player, terrain, collect, wanted, timeout=90.0):
     """Walks to the hounds east of the town and strikes one, each strike answered with its damage (the killing one
     with the death message), until collect (the messages so far) finds the wanted number of records or the time is
-    up; the records found."""
+    up; (the records found, the hound's index)."""
     hound = find_hounds(player, terrain)[0]
     index = hound["index"]
     hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
@@ -70,7 +69,28 @@ def strike_a_hound_until(player, terrain, collect, wanted, timeout=90.0):
         struck = True
         found = collect(([m] if m else []) + list(player.backlog))
         time.sleep(0.6)
-    return found
+    return found, index
+
+
+def cells_told(player, index):
+    """The cells the client was told the object stands on or walks to, in their order: its create record, then
+    each walk (to its end) and position set."""
+    cells = []
+    for m in player.backlog:
+        if m["name"] == "monsters":
+            cells += [(r["x"], r["y"]) for r in m["records"] if r["index"] == index]
+        elif m["name"] in ("walk", "position") and m["index"] == index:
+            cells.append((m["x"], m["y"]))
+    return cells
+
+
+def on_last_walk(cell, told, slack=3):
+    """Whether the cell lies on the way from the next-to-last told cell to the last one (or on the only one),
+    give or take slack cells: a walking monster steps a cell at a time along its path, and a walk begun before the
+    client saw the monster is not told (a hound roams 3 cells)."""
+    (ox, oy), (ex, ey) = told[-2:] if len(told) > 1 else told * 2
+    return (min(ox, ex) - slack <= cell[0] <= max(ox, ex) + slack and
+            min(oy, ey) - slack <= cell[1] <= max(oy, ey) + slack)
 
 
 def zen_piles(messages):
@@ -82,12 +102,14 @@ def test_a_killed_hound_leaves_its_zen_where_the_killer_sees_it(world):
     terrain, valdor = world["terrain"], world["valdor"]
     player, _ = enter_world(world, "test1", "Aldric", 0)
     with player:
-        piles = strike_a_hound_until(player, terrain, zen_piles, 1)
+        piles, hound = strike_a_hound_until(player, terrain, zen_piles, 1)
         assert piles, "the hound left no zen in its killer's viewport\n" + valdor.output()
 
         pile = piles[0]
         assert pile["new"], pile
-        assert math.dist((pile["x"], pile["y"]), (player.x, player.y)) <= 3, (pile, player.x, player.y)
+        # The zen lies on the hound's cell: it may roam while struck, and a strike is not range-checked.
+        told = cells_told(player, hound)
+        assert told and on_last_walk((pile["x"], pile["y"]), told), (pile, told)
         # The map's zen table gives twice 20-60 (or that times the hound's level); no bonus raises it.
         assert 40 <= pile["zen"] <= 240 and pile["zen"] % 2 == 0, pile
         amount = pile["zen"]

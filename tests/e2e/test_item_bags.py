@@ -2,13 +2,12 @@
 reported at its reload, and a hound that carries a monster bag, struck to death, leaves the bag's items where its
 killer sees them. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback ports.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER) for the world."""
-import math
 import time
 
 import pytest
 
 from support import enter_world, needs_postgres, start_world
-from test_drops import strike_a_hound_until, valdor_alone_seeded
+from test_drops import cells_told, on_last_walk, strike_a_hound_until, valdor_alone_seeded
 
 HOUND = 2
 BAG_ITEMS = 3
@@ -82,7 +81,8 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
     player, _ = enter_world(world, "test1", "Aldric", 0)
     with player:
         # Struck until it dies: its bag rolls its three stacks, and no zen besides.
-        strike_a_hound_until(player, terrain, lambda messages: [m for m in messages if m["name"] == "death"], 1)
+        _, hound = strike_a_hound_until(player, terrain, lambda messages: [m for m in messages if m["name"] == "death"],
+                                        1)
         assert valdor.wait_for("[MonsterItemBag] Item:(Small Healing Draught)7169 Level:0 Durability:3",
                                times=BAG_ITEMS), valdor.output()
         assert valdor.count("money:[") == 0, "the bag is the hound's whole drop"
@@ -98,5 +98,6 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
         for record in found[:BAG_ITEMS]:
             assert record["item"] == POTION_FORM, record
             assert record["new"], record
-            # The bag scatters its items around the hound's cell, and the killer stands beside it.
-            assert math.dist((record["x"], record["y"]), (player.x, player.y)) <= 5, (record, player.x, player.y)
+            # The bag scatters its items up to 3 cells around the hound's cell, wherever its walk took it.
+            told = cells_told(player, hound)
+            assert told and on_last_walk((record["x"], record["y"]), told, slack=6), (record, told)
