@@ -5,6 +5,7 @@
 #include "world/objects/inventory_pets.h"
 #include "world/objects/item_wear.h"
 #include "world/objects/user_data.h"
+#include "tests/world/store_reset.h"
 
 #include <gtest/gtest.h>
 
@@ -126,6 +127,30 @@ TEST_F(InventoryPetsTest, ABrokenPetIsRemovedAndTimeLimitedPetsDoNotWear)
     Put(u, PET_POSITION, 6720, 50).m_Period = 1;
     gObjWearDownPet(&u, 100);
     EXPECT_FLOAT_EQ(u.pInventory[PET_POSITION].m_Durability, 50);
+}
+
+TEST_F(InventoryPetsTest, ABrokenGuardianOnAnEventMapIsReplacedByTheSameFromTheBag)
+{
+    const ItemTableScope table;
+    ItemAttribute[6720].Slot = PET_POSITION;
+    OBJECT_DATA& u = Player();
+    u.MapNumber = 11;
+    Put(u, PET_POSITION, 6720, 1.1f);
+    CItem& spare = Put(u, 30, 6720, 50);
+    spare.m_Serial = 4242;           // a serial-0 item may not move
+    spare.m_ClassPermission[0] = 1;  // the tamer's class may wear it
+    ClearSent();
+    gObjWearDownPet(&u, 100);
+    EXPECT_EQ(u.pInventory[PET_POSITION].m_Code, 6720);
+    EXPECT_FLOAT_EQ(u.pInventory[PET_POSITION].m_Durability, 50);
+    EXPECT_FALSE(u.pInventory[30].IsItem());
+    EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0x28),
+              (std::vector<std::vector<uint8_t>>{{0xC1, 0x05, 0x28, 8, 1}, {0xC1, 0x05, 0x28, 30, 0}}));
+    // The client is told the spare went to the pet position, with the spare's own description.
+    EXPECT_EQ(FramesTo(kFirstUser, 0xC3, 0x24),
+              (std::vector<std::vector<uint8_t>>{
+                  {0xC3, 0x11, 0x24, 0, PET_POSITION, 0x40, 0, 50, 0, 0, 0xD0, 0, 0xFF, 0xFF, 0xFF, 0xFF, 0xFF}}));
+    EXPECT_EQ(NoticesTo(kFirstUser).size(), 1u);
 }
 
 TEST_F(InventoryPetsTest, TransformationRingsWearByTheHundredthAndBreakAtZero)
