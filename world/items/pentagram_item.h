@@ -88,6 +88,9 @@ constexpr int PENTAGRAM_POSITION = 236;
 constexpr uint8_t PENTAGRAM_SOCKET_OPEN = 254;
 constexpr uint8_t PENTAGRAM_SOCKET_CLOSED = 255;
 
+// (int)(rand() / 32767.0 * 9999) % 10000, the draw of the pentagram rolls.
+int PentagramScaledDraw();
+
 class CPentagramSystem
 {
 public:
