@@ -850,6 +850,27 @@ def in_view(player, cls):
     return list(view.values())
 
 
+def cells_told(player, index):
+    """The cells the client was told the object stands on or walks to, in their order: its create record, then
+    each walk (to its end) and position set."""
+    cells = []
+    for m in player.backlog:
+        if m["name"] == "monsters":
+            cells += [(r["x"], r["y"]) for r in m["records"] if r["index"] == index]
+        elif m["name"] in ("walk", "position") and m["index"] == index:
+            cells.append((m["x"], m["y"]))
+    return cells
+
+
+def on_last_walk(cell, told, slack=3):
+    """Whether the cell lies on the way from the next-to-last told cell to the last one (or on the only one),
+    give or take slack cells: a walking monster steps a cell at a time along its path, and a walk begun before the
+    client saw the monster is not told (the sample data's field monsters roam 3 cells)."""
+    (ox, oy), (ex, ey) = told[-2:] if len(told) > 1 else told * 2
+    return (min(ox, ex) - slack <= cell[0] <= max(ox, ex) + slack and
+            min(oy, ey) - slack <= cell[1] <= max(oy, ey) + slack)
+
+
 def find_hounds(player, terrain):
     """The hounds in sight where they stand now, looked for from the east gate to the middle of their area (they
     roam)."""

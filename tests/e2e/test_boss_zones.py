@@ -4,12 +4,11 @@ the crystal ball comes with its notice; struck down, it brings the boss, and the
 the gate areas and notice 713, and leaves its zen where the killer sees it. Map 112 gets the open field terrain
 and the ball and boss a life a level-12 character takes in a few strikes. Kestrin on a database of its own and
 Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
-import math
 import re
 import time
 
-from support import (clocked, enter_again, event_files, hop_to, monsters_seen, needs_postgres, notice,
-                     open_neighbour, psql, start_world, zen_for_every_death)
+from support import (cells_told, clocked, enter_again, event_files, hop_to, monsters_seen, needs_postgres, notice,
+                     on_last_walk, open_neighbour, psql, start_world, zen_for_every_death)
 from tests.client import messages as msg
 from tests.client.frames import NoFrame
 
@@ -106,6 +105,8 @@ def test_the_ferea_zone_runs_from_its_ball_to_the_boss_death_and_its_zen(tmp_pat
         assert closed[1]["frame"] == msg.ferea_zone_state_frame(0), closed[1]["frame"].hex()
         notice(player, "The Ferea lord has fallen: the zone is closed.", timeout=10.0)
         pile = next(r for r in closed[2]["records"] if r["zen"] is not None)
-        assert math.dist((pile["x"], pile["y"]), (player.x, player.y)) <= 4, (pile, player.x, player.y)
+        # The zen lies up to 2 cells from the boss's cell, wherever its walk took it while struck.
+        told = [(boss["x"], boss["y"])] + cells_told(player, boss["index"])
+        assert on_last_walk((pile["x"], pile["y"]), told, slack=5), (pile, told)
         assert valdor.wait_for(f"money:[{pile['zen']}]"), valdor.output()
         assert valdor.wait_for("FEREA BOSS ZONE:Ferea Load Die"), valdor.output()

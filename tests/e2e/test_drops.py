@@ -8,8 +8,8 @@ import time
 
 import pytest
 
-from support import (enter_world, find_hounds, hop_to, needs_postgres, open_neighbour, start_world, valdor_folder,
-                     zen_for_every_death)
+from support import (cells_told, enter_world, find_hounds, hop_to, needs_postgres, on_last_walk, open_neighbour,
+                     start_world, valdor_folder, zen_for_every_death)
 from tests.client.frames import NoFrame
 
 ZEN_LINE = re.compile(r"Monster Item Drop \[Zen\] UserAcc:\[test1\],UserName:\[Aldric\],UserLevel:\[\d+\],map:\[0\],"
@@ -70,27 +70,6 @@ def strike_a_hound_until(player, terrain, collect, wanted, timeout=90.0):
         found = collect(([m] if m else []) + list(player.backlog))
         time.sleep(0.6)
     return found, index
-
-
-def cells_told(player, index):
-    """The cells the client was told the object stands on or walks to, in their order: its create record, then
-    each walk (to its end) and position set."""
-    cells = []
-    for m in player.backlog:
-        if m["name"] == "monsters":
-            cells += [(r["x"], r["y"]) for r in m["records"] if r["index"] == index]
-        elif m["name"] in ("walk", "position") and m["index"] == index:
-            cells.append((m["x"], m["y"]))
-    return cells
-
-
-def on_last_walk(cell, told, slack=3):
-    """Whether the cell lies on the way from the next-to-last told cell to the last one (or on the only one),
-    give or take slack cells: a walking monster steps a cell at a time along its path, and a walk begun before the
-    client saw the monster is not told (a hound roams 3 cells)."""
-    (ox, oy), (ex, ey) = told[-2:] if len(told) > 1 else told * 2
-    return (min(ox, ex) - slack <= cell[0] <= max(ox, ex) + slack and
-            min(oy, ey) - slack <= cell[1] <= max(oy, ey) + slack)
 
 
 def zen_piles(messages):

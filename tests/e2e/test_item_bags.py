@@ -6,8 +6,8 @@ import time
 
 import pytest
 
-from support import enter_world, needs_postgres, start_world
-from test_drops import cells_told, on_last_walk, strike_a_hound_until, valdor_alone_seeded
+from support import cells_told, enter_world, needs_postgres, on_last_walk, start_world
+from test_drops import strike_a_hound_until, valdor_alone_seeded
 
 HOUND = 2
 BAG_ITEMS = 3
