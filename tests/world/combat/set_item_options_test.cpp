@@ -1,6 +1,6 @@
 // The set option effects and the application of the set sums.
 #include "combat_fixture.h"
-#include "world/frame/frame_log_capture.h"
+#include "tests/world/log_capture.h"
 #include "world/combat/set_item_options.h"
 #include "world/items/set_item.h"
 

@@ -3,9 +3,9 @@
 // charms, with the pentagram data loaded from text; the frames the user was sent and the log lines are kept.
 #include "../items/inventory_fixture.h"
 #include "../items/item_extras_fixture.h"
-#include "platform/console.h"
 #include "platform/crt_random.h"
 #include "support/temp_dir.h"
+#include "tests/world/log_capture.h"
 #include "tests/world/store_reset.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/base/client_engine.h"
@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -161,13 +162,13 @@ protected:
         User().Money = 1000000;
         User().MaxLife = 500;
         SetClientPacketObserverForTest([this](int, const uint8_t* f, int n) { sent_.emplace_back(f, f + n); });
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
+        log_.emplace();
     }
 
     void TearDown() override
     {
         SetClientPacketObserverForTest({});
-        platform::SetConsoleSink({});
+        log_.reset();
         InventoryFixture::TearDown();
         gObjFreeTable();
     }
@@ -226,15 +227,11 @@ protected:
         return out;
     }
 
-    int Logged(const std::string& part) const
-    {
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
+    int Logged(const std::string& part) const { return static_cast<int>(log_->Count(part)); }
 
     static inline std::unique_ptr<TempDir> dir_;
     std::array<std::array<PentagramJewelRecord, ERRTEL_RECORD_COUNT>, 2> tables_{};
     std::vector<std::vector<uint8_t>> sent_;
-    std::vector<std::string> lines_;
+    std::optional<LogCapture> log_;
 };
 } // namespace pentatest

@@ -494,7 +494,7 @@ TEST_F(ClientEngineTest, TheKickComesAtTheFrameThatReachesTheLimitWhicheverWayIt
                             got->begin() + static_cast<std::ptrdiff_t>(answers.size()) + 4),
                       (Bytes{0xC1, 0x68, 0xFA, 0xA5}));
             ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
-            const std::vector<std::string> lines = log.LinesWith("");
+            const std::vector<std::string> lines = log.Lines();
             const auto at = [&](const char* part) {
                 return std::find_if(lines.begin(), lines.end(),
                                     [&](const std::string& line) { return line.find(part) != std::string::npos; }) -

@@ -1,6 +1,6 @@
 #pragma once
 // A small object table and the real client engine on a free loopback port, for the engine tests.
-#include "platform/console.h"
+#include "tests/world/log_capture.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
@@ -14,46 +14,13 @@
 #include <algorithm>
 #include <chrono>
 #include <functional>
-#include <iterator>
 #include <mutex>
 #include <string>
 #include <thread>
 #include <vector>
 
-// The log lines of the test, safe against the engine's threads.
-class SharedLogCapture
-{
-public:
-    SharedLogCapture()
-    {
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) {
-            std::lock_guard<std::mutex> guard(lock_);
-            lines_.emplace_back(text);
-        });
-    }
-    ~SharedLogCapture() { platform::SetConsoleSink({}); }
-    size_t Count(const std::string& part) const
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& line) {
-            return line.find(part) != std::string::npos;
-        }));
-    }
-    bool Contains(const std::string& part) const { return Count(part) > 0; }
-    // The lines that hold part, in the order they were logged.
-    std::vector<std::string> LinesWith(const std::string& part) const
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        std::vector<std::string> out;
-        std::copy_if(lines_.begin(), lines_.end(), std::back_inserter(out),
-                     [&](const std::string& line) { return line.find(part) != std::string::npos; });
-        return out;
-    }
-
-private:
-    mutable std::mutex lock_;
-    std::vector<std::string> lines_;
-};
+// The log lines of the test; the capture is safe against the engine's threads.
+using SharedLogCapture = LogCapture;
 
 // Polls a condition until it holds or the time runs out.
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)

@@ -1,7 +1,7 @@
 #include "world/base/language_system.h"
 
-#include "frame_log_capture.h"
 #include "support/temp_dir.h"
+#include "tests/world/log_capture.h"
 
 #include <gtest/gtest.h>
 

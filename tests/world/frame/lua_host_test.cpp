@@ -2,8 +2,8 @@
 #include "world/app/quest_script_binding.h"
 #include "world/app/script_exports.h"
 
-#include "frame_log_capture.h"
 #include "support/temp_dir.h"
+#include "tests/world/log_capture.h"
 #include "world/base/config_read.h"
 
 #include <gtest/gtest.h>

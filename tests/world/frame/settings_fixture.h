@@ -1,14 +1,13 @@
 #pragma once
 // A temporary run layout for the settings readers: Root/Valdor (the working folder, entered) beside
 // Root/Data (the data folder), with every log line captured and the settings exit observed.
-#include "platform/console.h"
 #include "support/temp_dir.h"
 #include "tests/world/loaded_world_reset.h"
+#include "tests/world/log_capture.h"
 #include "tests/world/world_state_restore.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/settings_exit.h"
 
-#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -26,7 +25,7 @@ protected:
         std::filesystem::create_directories(root_.Path() / "Data");
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(root_.Path() / "Valdor");
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
+        log_.emplace();
         SetSettingsExitHandler([this](int code) { exitCode_ = code; });
         savedDataFolder_ = gConfigread.DataFolder();
         gConfigread.SetDataFolder("..\\Data\\");
@@ -40,7 +39,7 @@ protected:
         settings_->Restore();
         ResetLoadedWorldStores();
         SetSettingsExitHandler({});
-        platform::SetConsoleSink({});
+        log_.reset();
         std::filesystem::current_path(previous_);
     }
 
@@ -53,13 +52,9 @@ protected:
 
     std::filesystem::path Root() const { return root_.Path(); }
 
-    bool Logged(const std::string& text) const
-    {
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& line) { return line.find(text) != std::string::npos; });
-    }
+    bool Logged(const std::string& text) const { return log_->Contains(text); }
 
-    std::vector<std::string> lines_;
+    std::optional<LogCapture> log_;
     std::optional<int> exitCode_;
 
 private:

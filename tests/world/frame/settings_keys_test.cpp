@@ -301,7 +301,7 @@ TEST_F(SettingsKeysTest, ASkillFileOfZerosRefusesEveryDivisorInTheFilesOrder)
     store_->LoadValdorSkill();
     std::vector<std::string> refused;
     const std::string prefix = "[.//Data//ValdorSkill.ini] ";
-    for (const std::string& line : lines_)
+    for (const std::string& line : log_->Lines())
     {
         const size_t at = line.find(prefix);
         const size_t end = line.find(" is 0 but is a divisor: 1 is used");

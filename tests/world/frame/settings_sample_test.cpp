@@ -52,7 +52,7 @@ TEST_F(SampleDataTest, EverySettingsFileLoadsWithoutAnError)
     members.Load(cfg->BuildDataPath("\\Other\\ConnectMember.xml"));
 
     EXPECT_FALSE(exitCode_.has_value());
-    for (const std::string& line : lines_)
+    for (const std::string& line : log_->Lines())
     {
         for (const char* bad : {"cannot load", "fail", "not found", "rror", "divisor", "INI:", "too long", "Wrong"})
             EXPECT_EQ(line.find(bad), std::string::npos) << line;

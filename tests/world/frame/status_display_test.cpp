@@ -1,10 +1,10 @@
 // The object census, the status bar, the status line to the login service, the link banner, the menu's
 // player commands and the close confirmation.
-#include "frame_log_capture.h"
 #include "platform/main_loop.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/devil_square.h"
 #include "support/temp_dir.h"
+#include "tests/world/log_capture.h"
 #include "tests/world/objects/object_table_fixture.h"
 #include "world/app/main_window.h"
 #include "world/app/server_info_displayer.h"

@@ -1,7 +1,7 @@
 // A service link against a loopback peer: frames cut from the stream, notices on the window thread, the
 // send queue, bad heads, and a reconnect after the peer closed.
-#include "platform/console.h"
 #include "platform/main_loop.h"
+#include "tests/world/log_capture.h"
 #include "tests/world/loopback_service.h"
 #include "world/base/ws_pellam_cli.h"
 
@@ -81,10 +81,7 @@ class LinkFixture : public ::testing::Test
 protected:
     void SetUp() override
     {
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) {
-            std::lock_guard<std::mutex> guard(lock_);
-            lines_.emplace_back(text);
-        });
+        log_.emplace();
         loop_.SetWindowProc([this](uint32_t msg, uintptr_t w, intptr_t l) -> intptr_t {
             if (msg == kNoticeMessage)
             {
@@ -126,7 +123,7 @@ protected:
         link_.CloseSocket();
         loop_.PostMessage(WM_CLOSE);
         thread_.join();
-        platform::SetConsoleSink({});
+        log_.reset();
     }
     // Up once the connect notice came: the connect itself never waits.
     bool ConnectLink()
@@ -150,12 +147,7 @@ protected:
         std::lock_guard<std::mutex> guard(lock_);
         return frames_.size();
     }
-    bool Logged(const std::string& part)
-    {
-        std::lock_guard<std::mutex> guard(lock_);
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool Logged(const std::string& part) { return log_->Contains(part); }
 
     Peer peer_;
     MainLoop loop_;
@@ -163,7 +155,7 @@ protected:
     std::thread thread_;
     std::mutex lock_;
     std::vector<std::pair<uint8_t, Bytes>> frames_;
-    std::vector<std::string> lines_;
+    std::optional<LogCapture> log_;
     std::atomic<int> writeNotices_{0};
     std::atomic<int> closeNotices_{0};
     std::vector<int> connectErrors_; // under lock_; touched on the window thread

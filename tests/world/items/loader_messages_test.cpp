@@ -1,7 +1,7 @@
 // The operator's message when an item or figure table file cannot be read: each loader names the file, and
 // the loaders below keep the table they had.
-#include "world/frame/frame_log_capture.h"
 #include "support/temp_dir.h"
+#include "tests/world/log_capture.h"
 #include "tests/world/store_reset.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/exp_manager.h"

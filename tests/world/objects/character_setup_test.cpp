@@ -1,8 +1,8 @@
 // The set-up of a playing character from the stored character: refusals, placement rules, repaired
 // figures written back into the answer, the skill list and the inventory.
-#include "platform/console.h"
 #include "tests/world/objects/character_setup_fixture.h"
 #include "tests/world/items/item_test_data.h"
+#include "tests/world/log_capture.h"
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/base/client_engine.h"
@@ -32,6 +32,7 @@
 #include <array>
 #include <cstring>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -45,10 +46,10 @@ protected:
     void SetUp() override
     {
         character_setup_fixture::AllocateTable();
-        platform::SetConsoleSink([this](COLORREF, std::string_view t) { lines_.emplace_back(t); });
+        log_.emplace();
         SetClientPacketObserverForTest([this](int, const uint8_t* f, int n) { sent_.emplace_back(f, f + n); });
         gObjSetExperienceTable();
-        lines_.clear();
+        log_->Clear();
         character_setup_fixture::LogInAccount();
         stored_ = character_setup_fixture::StoredCharacter();
     }
@@ -57,14 +58,10 @@ protected:
         if (savedSkills_)
             gMagicDamage = *savedSkills_;
         SetClientPacketObserverForTest({});
-        platform::SetConsoleSink({});
+        log_.reset();
         gObjFreeTable();
     }
-    bool Logged(const std::string& part) const
-    {
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool Logged(const std::string& part) const { return log_->Contains(part); }
     std::vector<int> Skills() const
     {
         std::vector<int> out;
@@ -102,7 +99,7 @@ protected:
     std::unique_ptr<StoredCharacterRecord> stored_;
     std::unique_ptr<CMagicDamage> savedSkills_;
     TempDir dir_;
-    std::vector<std::string> lines_;
+    std::optional<LogCapture> log_;
     std::vector<std::vector<uint8_t>> sent_;
 };
 } // namespace

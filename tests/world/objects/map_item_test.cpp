@@ -1,6 +1,6 @@
-#include "platform/console.h"
 #include "platform/ticks.h"
 #include "terrain_fixture.h"
+#include "tests/world/log_capture.h"
 #include "world/base/config_ardo.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
@@ -11,7 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
-#include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -27,8 +27,7 @@ struct MapItemTest : ::testing::Test
     TempDir dir;
     MapClass map;
     uint64_t now = 1000000;
-    std::vector<std::string> lines;
-    std::mutex m;
+    std::optional<LogCapture> log;
 
     void SetUp() override
     {
@@ -47,16 +46,11 @@ struct MapItemTest : ::testing::Test
         gConfigArdo.MoneyDurationTime = 30;
         ASSERT_TRUE(TerrainFile().Set(50, 50, MAP_ATTR_WALL).Set(51, 50, MAP_ATTR_VOID).LoadInto(map, dir, 1));
         map.CreateItemRing(5);
-        platform::SetConsoleSink(
-            [this](COLORREF, std::string_view text)
-            {
-                std::lock_guard lock(m);
-                lines.emplace_back(text);
-            });
+        log.emplace();
     }
     void TearDown() override
     {
-        platform::SetConsoleSink(nullptr);
+        log.reset();
         gObjFreeTable();
         platform::SetTickCountForTest(std::nullopt);
     }
@@ -81,14 +75,7 @@ struct MapItemTest : ::testing::Test
     {
         return map.PlaceNewItem(code, 0, 1.0f, x, y, 0, 0, 0, 0, 0, owner, 1234, nullptr, 0, 0);
     }
-    bool Logged(const std::string& text)
-    {
-        std::lock_guard lock(m);
-        for (const std::string& line : lines)
-            if (line.find(text) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool Logged(const std::string& text) { return log->Contains(text); }
 };
 } // namespace
 

@@ -1,6 +1,6 @@
-#include "platform/console.h"
 #include "platform/path.h"
 #include "terrain_fixture.h"
+#include "tests/world/log_capture.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/settings_exit.h"
 #include "world/objects/map_attribute.h"
@@ -10,7 +10,6 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <mutex>
 #include <string>
 #include <vector>
 
@@ -24,27 +23,8 @@ std::string SourceDir()
 
 struct ConsoleCapture
 {
-    std::vector<std::string> lines;
-    std::mutex m;
-
-    ConsoleCapture()
-    {
-        platform::SetConsoleSink(
-            [this](COLORREF, std::string_view text)
-            {
-                std::lock_guard lock(m);
-                lines.emplace_back(text);
-            });
-    }
-    ~ConsoleCapture() { platform::SetConsoleSink(nullptr); }
-    int Count(const std::string& text)
-    {
-        std::lock_guard lock(m);
-        int n = 0;
-        for (const std::string& line : lines)
-            n += line.find(text) != std::string::npos ? 1 : 0;
-        return n;
-    }
+    LogCapture log;
+    int Count(const std::string& text) const { return static_cast<int>(log.Count(text)); }
 };
 
 // The data folder and the settings the map list reads, put back afterwards.

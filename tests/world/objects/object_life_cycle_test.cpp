@@ -1,7 +1,7 @@
 // The object life cycle without a network: taking and freeing user, monster and summon slots, the
 // account answer, the close countdown and the mass disconnects.
-#include "platform/console.h"
 #include "platform/ticks.h"
+#include "tests/world/log_capture.h"
 #include "tests/world/objects/object_table_fixture.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -25,19 +26,15 @@ protected:
     void SetUp() override
     {
         SmallObjectTableTest::SetUp();
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
+        log_.emplace();
     }
     void TearDown() override
     {
-        platform::SetConsoleSink({});
+        log_.reset();
         platform::SetTickCountForTest(std::nullopt);
         SmallObjectTableTest::TearDown();
     }
-    bool Logged(const std::string& part) const
-    {
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool Logged(const std::string& part) const { return log_->Contains(part); }
     // A user slot at account state with this account name.
     int LoggedInUser(int index, const char* account)
     {
@@ -47,7 +44,7 @@ protected:
         return index;
     }
 
-    std::vector<std::string> lines_;
+    std::optional<LogCapture> log_;
 };
 } // namespace
 

@@ -1,6 +1,6 @@
 // When the object table goes at shutdown every user is disconnected first and every connection left is closed
 // after, while the table's objects are still there.
-#include "platform/console.h"
+#include "tests/world/log_capture.h"
 #include "tests/world/objects/object_table_fixture.h"
 #include "world/data/moments.h"
 #include "world/objects/object_life_cycle.h"
@@ -10,6 +10,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,20 +22,16 @@ protected:
     void SetUp() override
     {
         SmallObjectTableTest::SetUp();
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
+        log_.emplace();
     }
     void TearDown() override
     {
-        platform::SetConsoleSink({});
+        log_.reset();
         SmallObjectTableTest::TearDown();
     }
-    bool Logged(const std::string& part) const
-    {
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool Logged(const std::string& part) const { return log_->Contains(part); }
 
-    std::vector<std::string> lines_;
+    std::optional<LogCapture> log_;
 };
 } // namespace
 

@@ -1,7 +1,7 @@
 // The VIP level table: the sample file, duplicate and wide types, broken files, night windows and the
 // look-ups of a type the table does not hold.
-#include "platform/console.h"
 #include "support/temp_dir.h"
+#include "tests/world/log_capture.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -19,12 +19,6 @@ namespace
 class VipTableTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        platform::SetConsoleSink([this](COLORREF, std::string_view t) { lines_.emplace_back(t); });
-    }
-    void TearDown() override { platform::SetConsoleSink({}); }
-
     std::string Write(const std::string& text)
     {
         const std::string path = (dir_.Path() / "VipSettings.xml").string();
@@ -34,7 +28,7 @@ protected:
 
     TempDir dir_;
     VipSystem vip_;
-    std::vector<std::string> lines_;
+    LogCapture log_;
 };
 
 VIP_TYPE_DATA Window(int sh, int sm, int eh, int em)
@@ -85,7 +79,7 @@ TEST_F(VipTableTest, FirstRecordOfATypeWinsAndTypesAreEightBits)
     EXPECT_EQ(vip_.GetFirstWingMixBonus(1), 70);
     EXPECT_EQ(vip_.GetCapeLordMixBonus(2), 0);
     EXPECT_EQ(vip_.DayText(), "day");
-    EXPECT_NE(lines_.back().find("[VIP System] Loaded 2 VIP types"), std::string::npos);
+    EXPECT_NE(log_.Lines().back().find("[VIP System] Loaded 2 VIP types"), std::string::npos);
 }
 
 TEST_F(VipTableTest, ABrokenFileKeepsThePreviousTable)
@@ -97,7 +91,7 @@ TEST_F(VipTableTest, ABrokenFileKeepsThePreviousTable)
     EXPECT_EQ(vip_.LevelType.load(), 1);
     EXPECT_EQ(vip_.GetVipName(3), "Gold");
     bool boxed = false;
-    for (const std::string& l : lines_)
+    for (const std::string& l : log_.Lines())
         boxed = boxed || l.find("Error - failed to load") != std::string::npos;
     EXPECT_TRUE(boxed);
 }

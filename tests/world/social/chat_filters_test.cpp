@@ -1,7 +1,7 @@
 // The prohibited words: exact byte substrings in file order, a reload that replaces the list, and an entry
 // without a word that is left out rather than refusing every text.
-#include "platform/console.h"
 #include "support/temp_dir.h"
+#include "tests/world/log_capture.h"
 #include "world/social/chat_filters.h"
 
 #include <gtest/gtest.h>
@@ -15,25 +15,15 @@ namespace
 class ProhibitedWordsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
-    }
-    void TearDown() override { platform::SetConsoleSink({}); }
-
     void Load(const std::string& entries)
     {
         words_.LoadProhibitedWords(dir_.Write("ProhibitedWords.xml", "<ProhibitedWords>" + entries + "</ProhibitedWords>"));
     }
-    bool Logged(const std::string& part) const
-    {
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool Logged(const std::string& part) const { return log_.Contains(part); }
 
     TempDir dir_;
     CAntiSwear words_;
-    std::vector<std::string> lines_;
+    LogCapture log_;
 };
 
 TEST_F(ProhibitedWordsTest, WordsAreFoundAsExactPartsOfTheText)

@@ -1,7 +1,7 @@
 // The symbols players may type: the table of single characters per use, the patterns of the other mode, a
 // broken file, and the sample data's table.
-#include "platform/console.h"
 #include "support/temp_dir.h"
+#include "tests/world/log_capture.h"
 #include "world/social/chat_filters.h"
 
 #include <gtest/gtest.h>
@@ -22,22 +22,12 @@ constexpr int kAccount = 3;
 class ProhibitedSymbolsTest : public ::testing::Test
 {
 protected:
-    void SetUp() override
-    {
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
-    }
-    void TearDown() override { platform::SetConsoleSink({}); }
-
     void Load(const std::string& xml) { symbols_.Load(dir_.Write("ProhibitedSymbols.xml", xml)); }
-    bool Logged(const std::string& part) const
-    {
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
+    bool Logged(const std::string& part) const { return log_.Contains(part); }
 
     TempDir dir_;
     ProhibitedSymbols symbols_;
-    std::vector<std::string> lines_;
+    LogCapture log_;
 };
 
 struct Check
