@@ -118,7 +118,7 @@ TEST_F(CustomQuestBagTest, LoadingKeepsOrStopsAsItsFailuresSay)
     EXPECT_EQ(g_CustomQuestBag.Groups[0].Items[0].Index, 14);
 
     // A level range reversed stops the load: the groups before it stay, no success line.
-    lines_.clear();
+    log_->Clear();
     Reward("ItemDropRate=\"5000\"", List(1000, 1, Item(ItemCode(14, 13))) +
                                         List(1000, 1, Item(ItemCode(14, 14), "MinLvl=\"3\" MaxLvl=\"2\"")));
     EXPECT_TRUE(Logged("[error] [CustomQuest Reward] " + Path() + "\n[Error] MinLvl > MaxLvl"));

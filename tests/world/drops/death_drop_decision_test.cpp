@@ -96,7 +96,7 @@ TEST_F(DeathDropTest, ARollEqualToABoundGoesToTheNextBandAndAClosedBandFallsThro
         Rates(c.rates);
         g_ItemDropControl.SetEventFlag(3, c.eventOn ? 1 : 0);
         items_.clear();
-        lines_.clear();
+        log_->Clear();
         Kill();
         ASSERT_EQ(items_.size(), c.code < 0 ? 0u : 1u);
         if (c.code >= 0)
@@ -118,7 +118,7 @@ TEST_F(DeathDropTest, ABandBelowThePreviousBoundNeverReceivesARollAndTheLoadSays
     int zen = 0;
     for (int i = 0; i < n; ++i)
     {
-        lines_.clear();
+        log_->Clear();
         Kill();
         zen += Logged(kZenLine) ? 1 : 0;
     }
@@ -200,7 +200,7 @@ TEST_F(DeathDropTest, TheNoDropControlAndTheSpecialKillsClaimTheirDeaths)
         OBJECT_DATA& killer = Slayer(30);
         c.set(monster, killer);
         items_.clear();
-        lines_.clear();
+        log_->Clear();
         Kill();
         EXPECT_EQ(items_.empty(), c.claimed);
         EXPECT_EQ(LoggedCount(kWhiteLine), c.whiteLine ? 1 : 0);

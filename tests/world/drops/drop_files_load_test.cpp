@@ -57,7 +57,7 @@ TEST_F(DropFilesLoadTest, TheReloadCommandsReadTheirFilesAgain)
                           Case{33013, "SetItemMonsterBag.xml file load!"}, Case{33063, "EachMonsterMapDrop.xml file load!"},
                           Case{33083, "EachMonsterBag2.xml file load!"}})
     {
-        lines_.clear();
+        log_->Clear();
         EXPECT_TRUE(RunReloadCommand(c.id)) << c.id;
         EXPECT_TRUE(Logged(c.file)) << c.id;
     }

@@ -86,7 +86,7 @@ TEST_F(DropListsTest, AFileThatDoesNotLoadKeepsTheListAndAnEmptyRootEmptiesIt)
         for (const Attempt& a : attempts)
         {
             SCOPED_TRACE(a.what);
-            lines_.clear();
+            log_->Clear();
             list.load(a.content.empty() ? dir_.File("absent.xml") : Data("again.xml", a.content));
             EXPECT_EQ(list.size(), a.size);
             EXPECT_EQ(Logged(list.failLine), a.box);
@@ -189,7 +189,7 @@ TEST_F(DropListsTest, EventItemsDropOnlyOnTheOrdinaryWorld)
     for (int role : {SERVER_TYPE_CASTLE_SIEGE, SERVER_TYPE_OBELISK_WAR, SERVER_TYPE_BATTLEFIELD})
     {
         gConfigread.ServerType = role;
-        lines_.clear();
+        log_->Clear();
         g_ItemDropControl.DropEventListItem(&gObj[kMonster], &gObj[kKiller], 0);
         EXPECT_TRUE(Logged("[EventItemDrop] events disabled on all non-Regular servers.")) << role;
     }

@@ -241,7 +241,7 @@ TEST_F(DropManagerTest, ABadItemCodeCostsOnlyItselfAndTheOthersStillDrop)
     int bad = 0;
     for (int i = 0; i < 200; ++i)
     {
-        lines_.clear();
+        log_->Clear();
         const bool result = ItemDrop.DropItem(&gObj[kKiller], &gObj[kMonster]);
         const int lines = LoggedCount("ERROR - Bad Index (-1) CItemDrop::DropItem (Slayer)(2)");
         dropped += result ? 1 : 0;

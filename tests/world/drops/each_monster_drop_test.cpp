@@ -50,7 +50,7 @@ TEST_F(EachMonsterDropTest, TheMapListNamesThePerMapFilesInAscendingOrderAndARel
     for (int run = 0; run < 2; ++run)
     {
         SCOPED_TRACE(run);
-        lines_.clear();
+        log_->Clear();
         g_ItemDropControl.LoadEachMonsterMapBags();
         std::vector<std::pair<int, int>> loaded;
         for (const EACHMONSTER_DROP_ITEM& e : g_ItemDropControl.EachMonsterList())

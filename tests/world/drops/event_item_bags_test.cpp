@@ -201,9 +201,9 @@ TEST_F(EventItemBagsTest, MakeItemsForUserLeavesTheLastRolledItemInTheRecord)
         EXPECT_EQ(item.m_Level, item.m_Code == kPotion ? 2 : 5);
         const std::string last =
             item.m_Code == kPotion ? "Item:(Small Healing Draught)7169 Level:2" : "Item:(Jewel of Grace)7181 Level:5";
-        ASSERT_FALSE(lines_.empty());
-        EXPECT_NE(lines_.back().find(last), std::string::npos) << lines_.back();
-        lines_.clear();
+        ASSERT_FALSE(log_->Lines().empty());
+        EXPECT_NE(log_->Lines().back().find(last), std::string::npos) << log_->Lines().back();
+        log_->Clear();
     }
 }
 

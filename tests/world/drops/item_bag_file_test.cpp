@@ -125,7 +125,7 @@ TEST_F(ItemBagFileTest, AMalformedBagIsReportedAndGivesNothing)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        lines_.clear();
+        log_->Clear();
         const std::string path =
             c.file != nullptr ? BagFile("bad.xml", c.file) : gConfigread.BuildDataPath("ItemBagManager\\missing.xml");
         MonsterItemBag bag;

@@ -126,7 +126,7 @@ TEST_F(SampleDropsTest, AFixedRandomSeedRepeatsTheDrops)
         Seed(static_cast<uint32_t>(run) + 11);
         LoadRandomSettings(ini.c_str());
         items_.clear();
-        lines_.clear();
+        log_->Clear();
         KillMany(4, 6, 0);
         std::vector<int> drawn;
         for (const drops::DropItemRequest& r : items_)

@@ -141,7 +141,7 @@ TEST_F(SetItemDropTest, ACountOfZeroKeepsTheDeathAndAMissingSetOptionGivesItBack
     {
         SCOPED_TRACE(c.name);
         Load(Rule(kAnywhere, c.entry));
-        lines_.clear();
+        log_->Clear();
         EXPECT_EQ(Deaths(1), c.dropped ? 1 : 0);
         EXPECT_EQ(static_cast<int>(items_.size()), c.requests);
         EXPECT_EQ(Logged("ERROR - Set Item Option not found (0) (Cat:14) CSetItemDrop::DropItem (Slayer)(6)"),

@@ -133,7 +133,7 @@ TEST_F(ZenDropTest, ABurstAddsFourPilesOfThePlainAmountUpAndLeftOfTheMonster)
     for (int i = 0; i < n; ++i)
     {
         ClearGround(64);
-        lines_.clear();
+        log_->Clear();
         g_ItemDropControl.DropZen(&gObj[kMonster], &gObj[kKiller]);
         const auto piles = Piles();
         if (piles.size() == 1)

@@ -273,7 +273,7 @@ TEST_F(ReloadMenuTest, ReloadsFollowTheServersRole)
         SCOPED_TRACE(c.name);
         gConfigread.ServerType = c.serverType;
         gConfigread.SetServerTypeEventSwitches();
-        lines_.clear();
+        log_->Clear();
         EXPECT_EQ(Run(c.id), c.steps);
         EXPECT_EQ(Logged("Function not supported"), c.notSupported);
     }

@@ -2,9 +2,9 @@
 // A copy of the sample data set in a temporary folder, entered at Root/Valdor (the working folder) with the
 // game data in Root/Data beside it; every log line is captured and the settings exit is watched (a reload
 // refuses it as the running server does).
-#include "platform/console.h"
 #include "support/temp_dir.h"
 #include "tests/world/loaded_world_reset.h"
+#include "tests/world/log_capture.h"
 #include "tests/world/world_state_restore.h"
 #include "world/base/config_read.h"
 #include "world/app/data_load.h"
@@ -12,7 +12,6 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/base/settings/settings_exit.h"
 
-#include <algorithm>
 #include <cstdlib>
 #include <filesystem>
 #include <optional>
@@ -33,7 +32,7 @@ protected:
                               std::filesystem::copy_options::recursive);
         previous_ = std::filesystem::current_path();
         std::filesystem::current_path(root_.Path() / "Valdor");
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
+        log_.emplace();
         SetSettingsExitHandler(ReloadAwareExitHandler([this](int code) { exitCode_ = code; }));
         savedDataFolder_ = gConfigread.DataFolder();
         gConfigread.SetDataFolder("..\\Data\\");
@@ -50,7 +49,7 @@ protected:
         ResetMapServerTable();
         gServerClosing = 0;
         SetSettingsExitHandler({});
-        platform::SetConsoleSink({});
+        log_.reset();
         std::filesystem::current_path(previous_);
     }
 
@@ -60,17 +59,12 @@ protected:
     void Remove(const std::string& relative) { std::filesystem::remove(root_.Path() / relative); }
 
     bool Logged(const std::string& text) const { return Count(text) > 0; }
-    size_t Count(const std::string& text) const
-    {
-        return static_cast<size_t>(std::count_if(lines_.begin(), lines_.end(), [&](const std::string& line) {
-            return line.find(text) != std::string::npos;
-        }));
-    }
+    size_t Count(const std::string& text) const { return log_->Count(text); }
     // Lines of message boxes and red refusals that a clean start must not show.
     std::vector<std::string> ErrorLines() const
     {
         std::vector<std::string> errors;
-        for (const std::string& line : lines_)
+        for (const std::string& line : log_->Lines())
         {
             if (line.find("[error]") != std::string::npos || line.find("[ERROR]") != std::string::npos ||
                 line.find("fail") != std::string::npos)
@@ -79,7 +73,7 @@ protected:
         return errors;
     }
 
-    std::vector<std::string> lines_;
+    std::optional<LogCapture> log_;
     std::optional<int> exitCode_;
 
 private:

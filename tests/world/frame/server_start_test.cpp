@@ -120,7 +120,7 @@ TEST_F(SampleDataFixture, DataFolderIsTheServersOwnOnlyWhenItHoldsCommonServerCf
         }
         if (c.commonServerCfg)
             Write("Data-7/CommonServer.cfg", "[ValdorInfo]\n");
-        lines_.clear();
+        log_->Clear();
         gConfigread.LoadServerInfo(true);
         gConfigread.ChooseDataFolder();
         EXPECT_EQ(gConfigread.DataFolder(), c.folder);
@@ -318,7 +318,7 @@ TEST_F(ServerLinksTest, ConnectServicesStopsAtTheFirstLinkThatFails)
         SetServerStartHooks(links_.Hooks());
         PellamAuthenticated = c.pellamAuthenticated;
         KestrinAuthenticated = c.kestrinAuthenticated;
-        lines_.clear();
+        log_->Clear();
         EXPECT_EQ(ConnectServices(), c.result);
         EXPECT_EQ(links_.pellamCalls, c.pellamCalls);
         EXPECT_EQ(links_.kestrinCalls, c.kestrinCalls);

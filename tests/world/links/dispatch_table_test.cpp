@@ -3,7 +3,7 @@
 // dropped, and a frame shorter than what its handler reads is refused with an "error-L2" line.
 #include "common/map_server_table.h"
 #include "link_frames.h"
-#include "platform/console.h"
+#include "tests/world/log_capture.h"
 #include "tests/world/store_reset.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege_sync.h"
@@ -70,13 +70,13 @@ class LinkDispatchTest : public ::testing::Test
 protected:
     void SetUp() override
     {
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) { lines_.emplace_back(text); });
+        log_.emplace();
         gConfigread.ServerType = SERVER_TYPE_CASTLE_SIEGE; // the castle answers are read on the castle world
     }
     void TearDown() override
     {
         SetLinkRouteProbe({});
-        platform::SetConsoleSink({});
+        log_.reset();
         gConfigread.ServerType = 0;
         // What the answers that ran wrote: the castle's taxes reach every later mix and shop.
         RebuildStores(g_CastleSiegeSync, g_ArcaBattle);
@@ -109,15 +109,9 @@ protected:
                 EXPECT_EQ(reached.value_or("(dropped)"), r.handler);
         }
     }
-    bool Logged(const std::string& part) const
-    {
-        for (const std::string& l : lines_)
-            if (l.find(part) != std::string::npos)
-                return true;
-        return false;
-    }
+    bool Logged(const std::string& part) const { return log_->Contains(part); }
 
-    std::vector<std::string> lines_;
+    std::optional<LogCapture> log_;
 };
 
 // This server's map-server group (-1 without a map-server entry), as the answers carry it.
@@ -431,7 +425,7 @@ TEST_F(LinkDispatchTest, CastleAnswersNeedTheCastleWorldAndItsGroup)
         SCOPED_TRACE(testing::Message() << std::hex << int(c.head) << " " << int(c.sub) << " type "
                                         << c.serverType << (c.groupMatches ? " group" : " other group"));
         gConfigread.ServerType = c.serverType;
-        lines_.clear();
+        log_->Clear();
         Bytes f = CastleFrame(c.head, c.sub);
         if (!c.groupMatches)
         {
@@ -493,7 +487,7 @@ TEST_F(LinkDispatchTest, AFrameShorterThanItsHandlerReadsIsRefused)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.what);
-        lines_.clear();
+        log_->Clear();
         Dispatch(c.link, c.frame);
         EXPECT_TRUE(Logged("error-L2 : ["));
         EXPECT_TRUE(Logged("its handler reads " + std::to_string(c.needed)));

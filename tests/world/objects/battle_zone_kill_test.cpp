@@ -60,7 +60,7 @@ TEST_F(BattleZoneKillTest, TheKillerTakesContributionPointsOnlyInABattleZone)
         OBJECT_DATA& bob = Player(kBob, "bob", 50);
         Faction(alice, 1, 100);
         Faction(bob, 2, 100);
-        lines_.clear();
+        log_->Clear();
         gObjUserDie(&bob, &alice);
         EXPECT_EQ(alice.lpUserData->ContributePoint, r.alicePoints) << r.name;
         EXPECT_EQ(bob.lpUserData->ContributePoint, r.bobPoints) << r.name;

@@ -1,10 +1,10 @@
 #pragma once
 // A small object table (4 monsters, 2 summons, 4 users) on an open map 0 with a ring of 8 ground items,
 // the clock under the test's hand, every frame ClientPacketSend is given and every log line captured.
-#include "platform/console.h"
 #include "platform/ticks.h"
 #include "object_table_fixture.h"
 #include "terrain_fixture.h"
+#include "tests/world/log_capture.h"
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
@@ -21,6 +21,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -56,16 +57,13 @@ protected:
             std::lock_guard lock(m_);
             sent_.push_back({index, std::vector<uint8_t>(frame, frame + length)});
         });
-        platform::SetConsoleSink([this](COLORREF, std::string_view text) {
-            std::lock_guard lock(m_);
-            lines_.emplace_back(text);
-        });
+        log_.emplace();
     }
 
     void TearDown() override
     {
         SetClientPacketObserverForTest({});
-        platform::SetConsoleSink({});
+        log_.reset();
         FreeSmallObjectTable();
         MapC[0].CreateItemRing(0);
         platform::SetTickCountForTest(std::nullopt);
@@ -152,22 +150,12 @@ protected:
             out.emplace_back(reinterpret_cast<const char*>(f.data() + 13));
         return out;
     }
-    bool Logged(const std::string& part)
-    {
-        std::lock_guard lock(m_);
-        return std::any_of(lines_.begin(), lines_.end(),
-                           [&](const std::string& l) { return l.find(part) != std::string::npos; });
-    }
-    int LoggedCount(const std::string& part)
-    {
-        std::lock_guard lock(m_);
-        return static_cast<int>(std::count_if(lines_.begin(), lines_.end(),
-                                              [&](const std::string& l) { return l.find(part) != std::string::npos; }));
-    }
+    bool Logged(const std::string& part) { return log_->Contains(part); }
+    int LoggedCount(const std::string& part) { return static_cast<int>(log_->Count(part)); }
 
     TempDir dir_;
     uint64_t now_ = 5000000;
     std::mutex m_;
     std::vector<SentFrame> sent_;
-    std::vector<std::string> lines_;
+    std::optional<LogCapture> log_;
 };

@@ -138,7 +138,7 @@ TEST_F(MasterUse, TheAllyOfSkill642StandsOnlyOnAnOpenCellWithinTheSkillsReach)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        lines_.clear();
+        log_->Clear();
         OBJECT_DATA& u = Master(kFirstUser, 2);
         CMagicInf& ally = Hold(u, 642, 1);
         Use(kFirstUser, -1, ally, c.x, c.y);

@@ -381,7 +381,7 @@ TEST_F(DevilSquareFinalMatchTest, AStartWithoutEnoughUsersFailsAndAFinalStillRan
         // Ranked once: the failed start of a final does not make the END state send them again.
         EXPECT_EQ(LoggedCount("[DSF][SaveWinnerPartyPoint] 1stTeam"), 1);
         EXPECT_EQ(LoggedCount("DSF Final Result"), c.saves);
-        lines_.clear();
+        log_->Clear();
     }
 }
 
@@ -436,7 +436,7 @@ TEST_F(DevilSquareFinalMatchTest, TheBestTeamsAreSavedByTheDayTypeWithTiesToTheL
             g_DevilSquareFinal.Teams[static_cast<size_t>(t)].TeamIndex = static_cast<uint8_t>(t);
             g_DevilSquareFinal.TeamPoints[static_cast<size_t>(t)] = c.points[static_cast<size_t>(t)];
         }
-        lines_.clear();
+        log_->Clear();
         g_DevilSquareFinal.SendDSFResult(-1);
         g_DevilSquareFinal.SaveWinnerPartyPoint();
         EXPECT_TRUE(Logged(c.first));
@@ -464,7 +464,7 @@ TEST_F(DevilSquareFinalMatchTest, OnlyTheTournamentsRewardItemsArePickedUpIntoTh
     {
         SCOPED_TRACE(c.code);
         ClearSent();
-        lines_.clear();
+        log_->Clear();
         g_DevilSquareFinal.PickUpRewardItem(kFirstUser, c.code, 20);
         const auto deleted = FramesTo(kFirstUser, 0xC1, 0x28);
         const std::vector<std::vector<uint8_t>> none;
