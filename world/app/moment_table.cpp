@@ -489,16 +489,6 @@ constinit NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterEventMessage =
 };
 
 // --- a lord's raven and the levelling pets ---
-namespace
-{
-// The yes of a question the event answers with a truth.
-std::optional<EventSaysYes> YesWhen(bool yes)
-{
-    if (yes)
-        return EventSaysYes{};
-    return std::nullopt;
-}
-} // namespace
 
 // A raven rests: the user's raven record.
 constinit NotifyMoment<int> gMomentRavenRests = {

@@ -132,6 +132,14 @@ struct EventSaysYes
 {
 };
 
+// The yes of a question the event answers with a truth.
+inline std::optional<EventSaysYes> YesWhen(bool yes)
+{
+    if (yes)
+        return EventSaysYes{};
+    return std::nullopt;
+}
+
 // A player's share of a kill's experience on a map whose event gives it by its own rule (the player, the monster,
 // his damage, the monster's life, the zen out-value): the experience the event gave.
 extern AskMoment<uint32_t, OBJECT_DATA&, OBJECT_DATA&, int, int, int&> gMomentKillExpShare;

@@ -10,6 +10,7 @@
 #include "world/events/siege/battle_soccer.h"
 #include "world/events/siege/siege_npcs.h"
 #include "world/events/world/attack_event.h"
+#include "world/events/world/boss_zone_common.h"
 #include "world/events/world/core_magriffi.h"
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
@@ -30,14 +31,11 @@ namespace
 constexpr double kCoreMagriffiRefill = 1000000;
 constexpr uint32_t kIllusionLifeMs = 30000;
 
-int LifePercent(const OBJECT_DATA& o)
+// The healer's own rounding: life / maximum x 100, truncated (29 of 100 is 28), not the bosses' life x 100 /
+// maximum.
+int HealerLifePercent(const OBJECT_DATA& o)
 {
-    return o.MaxLife > 0 ? static_cast<int>(o.Life * 100 / o.MaxLife) : 0;
-}
-
-std::optional<EventSaysYes> Yes(bool yes)
-{
-    return yes ? std::optional<EventSaysYes>(EventSaysYes{}) : std::nullopt;
+    return o.MaxLife > 0 ? static_cast<int>(o.Life / o.MaxLife * 100) : 0;
 }
 } // namespace
 
@@ -45,14 +43,14 @@ std::optional<EventSaysYes> FereaBossTakesTick(OBJECT_DATA& o)
 {
     if (o.Class != 734)
         return std::nullopt;
-    return Yes(g_FereaBoss.ActionTick(o.m_Index));
+    return YesWhen(g_FereaBoss.ActionTick(o.m_Index));
 }
 
 std::optional<EventSaysYes> NixiesLakeBossTakesTick(OBJECT_DATA& o)
 {
     if (o.Class != 746)
         return std::nullopt;
-    return Yes(CNixiesLakeBoss::ProcBoss(o.m_Index));
+    return YesWhen(CNixiesLakeBoss::ProcBoss(o.m_Index));
 }
 
 void KalimaGateTick(OBJECT_DATA& o)
@@ -121,12 +119,12 @@ std::optional<EventSaysYes> NixiesLakeBossAttack(OBJECT_DATA& o, OBJECT_DATA& t)
 
 std::optional<EventSaysYes> ImperialGuardianRefusesTarget(OBJECT_DATA& o, int found)
 {
-    return Yes(InClassRange(o.MapNumber, 69, 72) && (o.Live == 0 || !g_ImperialGuardian.IsAttackableMonster(found)));
+    return YesWhen(InClassRange(o.MapNumber, 69, 72) && (o.Live == 0 || !g_ImperialGuardian.IsAttackableMonster(found)));
 }
 
 std::optional<EventSaysYes> ArcaBattleRefusesTarget(OBJECT_DATA& o, int found)
 {
-    return Yes(gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR &&
+    return YesWhen(gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR &&
                !g_ArcaBattle.CanAttackObelisk(o.SummonIndex, gObj[found].Class));
 }
 
@@ -137,7 +135,7 @@ void CoreMagriffiIdle(OBJECT_DATA& obj)
     if (obj.Class == 716)
     {
         obj.Life = std::min(obj.MaxLife, obj.Life + kCoreMagriffiRefill);
-        if (LifePercent(obj) > 20)
+        if (LifePercentOf(obj) > 20)
             g_CoreMagriffi.BossWeakened = 0;
         return;
     }
@@ -194,7 +192,7 @@ void EledoradoForgets(int index, bool& forgotten)
 
 std::optional<EventSaysYes> DevilSquareRespawnCell(OBJECT_DATA& o, int16_t& x, int16_t& y)
 {
-    return Yes(g_DevilSquare.GetRespawnCell(o.EventByte, o.PosNum, x, y));
+    return YesWhen(g_DevilSquare.GetRespawnCell(o.EventByte, o.PosNum, x, y));
 }
 
 std::optional<EventRespawn> EventMonSetBaseRespawn(OBJECT_DATA& o)
@@ -235,7 +233,7 @@ std::optional<int> FereaBossSkillChoices(int bossIndex)
 
 std::optional<EventSaysYes> NixiesLakeIceSquarePhase()
 {
-    return Yes(CNixiesLakeBoss::IsIceSquarePhase());
+    return YesWhen(CNixiesLakeBoss::IsIceSquarePhase());
 }
 
 std::optional<int> ImperialGuardianWeakestAlly(const OBJECT_DATA& m)
@@ -247,7 +245,7 @@ std::optional<int> ImperialGuardianWeakestAlly(const OBJECT_DATA& m)
         OBJECT_DATA* o = ObjectAt(z.Index);
         if (o == nullptr || o->Live == 0 || gObjCalDistance(&m, o) > 6)
             continue;
-        const int p = LifePercent(*o);
+        const int p = HealerLifePercent(*o);
         if (p > 0 && p < 100 && p < bestPercent)
         {
             best = o->m_Index;

@@ -5,11 +5,13 @@
 #include "tests/world/store_reset.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/imperial_guardian.h"
+#include "world/events/monster_event_steps.h"
 #include "world/items/item_attribute.h"
 #include "world/objects/player_records.h"
 #include "world/social/party.h"
 
 #include <cstring>
+#include <utility>
 
 namespace
 {
@@ -404,4 +406,24 @@ TEST_F(ImperialGuardianTest, AnAttackSetsTheZonesCalmMonstersOnTheAttacker)
     EXPECT_EQ(busy.MoodCounter, 7) << "a monster on this target already is left alone";
     EXPECT_EQ(dead.TargetNumber, -1) << "a dead monster of the list takes no target";
     EXPECT_EQ(calm.ImperialGuardianZone, 0);
+}
+
+TEST_F(ImperialGuardianTest, TheHealerTendsTheWeakestAllyNearbyByItsOwnRounding)
+{
+    // Life / maximum x 100 truncated: 29 of 100 is 28, as is 28.5 of 100, so the first of the two is chosen.
+    OBJECT_DATA& healer = Monster(0, 519, kZoneMap, 50, 50);
+    OBJECT_DATA& first = Monster(1, 514, kZoneMap, 52, 50);
+    OBJECT_DATA& second = Monster(2, 514, kZoneMap, 50, 53);
+    OBJECT_DATA& far = Monster(3, 514, kZoneMap, 60, 50);
+    healer.ImperialGuardianZone = 0;
+    for (auto [o, life] : {std::pair{&first, 29.0}, {&second, 28.5}, {&far, 10.0}})
+    {
+        o->MaxLife = 100;
+        o->Life = life;
+    }
+    g_ImperialGuardian.ZoneForTest(0).Monsters = {{0, 1, 1}, {1, 1, 1}, {2, 1, 1}, {3, 1, 1}};
+    EXPECT_EQ(ImperialGuardianWeakestAlly(healer), 1) << "the farther one is out of reach";
+    first.Life = 100;
+    EXPECT_EQ(ImperialGuardianWeakestAlly(healer), 2) << "an unhurt ally is not tended";
+    g_ImperialGuardian.ZoneForTest(0).Monsters.clear();
 }
