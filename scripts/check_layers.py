@@ -46,7 +46,6 @@ RULES = [
     ("world/links/link_text.h", "base"),
     # the quest scripts' binding and their host are the quest feature's own; start-up only runs them
     ("world/app/quest_script_binding.*", "quests"),
-    # the quest scripts' one type, whose methods are the quest code's
     ("world/app/*", "app"),
     ("world/data/*", "data"),
     ("world/wire/*", "wire"),
@@ -104,9 +103,7 @@ RULES = [
     ("world/items/set_item.h", "data"),
     ("world/items/harmony_option.h", "data"),
     ("world/items/formula_data.*", "data"),
-    ("world/items/xml_list.h", "data"),
     ("world/items/box_grid.*", "data"),
-    ("world/skills/magic_inf.h", "data"),
     ("world/skills/buff_slot.h", "data"),
     ("world/skills/skill_delay.h", "data"),
     ("world/combat/figure_reset.*", "data"),
@@ -139,12 +136,6 @@ RULES = [
     ("world/links/*_requests.*", "wire"),
     ("world/links/*_messages.h", "wire"),
     ("world/links/*_frames.h", "wire"),
-    # the skill table and the slot record it keeps are read by the object code's skill lists and costs
-    ("world/skills/magic_damage.*", "data"),
-    # the experience rates the kill experience reads
-    ("world/combat/exp_manager.*", "objects"),
-    # a formula call over the script host, for every feature's formulas
-    ("world/combat/script_call.h", "base"),
     # the kill-count list and its report to the storage server
     ("world/monsters/monster_kill_count.*", "wire"),
     # what a monster object keeps of its fights (who hit it, who threatens it), its set-up from the tables, the
@@ -165,7 +156,6 @@ RULES = [
     ("world/objects/character_setup.*", "handlers"),
     # the frame of the timed events and the daily quests: start times, notices, objects put up; it names no event
     ("world/events/world/scheduled_event.*", "objects"),
-    ("world/links/link_text.h", "wire"),
     ("world/objects/*", "objects"),
     ("world/items/*", "items"),
     # the chat commands hand a typed line to every feature: handlers the command table runs

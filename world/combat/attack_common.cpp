@@ -7,7 +7,6 @@
 #include "world/objects/map.h"
 #include "world/objects/object_table.h"
 
-#include <cstring>
 
 namespace attack
 {

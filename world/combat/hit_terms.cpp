@@ -8,7 +8,6 @@
 #include "world/base/config_read.h"
 #include "world/items/item.h"
 #include "world/objects/item_wear.h"
-#include "world/objects/object_moves.h"
 #include "world/protocol/life_mana_senders.h"
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"

@@ -3,7 +3,6 @@
 // search, the equipment rules and the warehouse and chaos-box grids of the player's record.
 #include "world/data/inventory_grid.h"
 #include "world/items/appearance.h"
-#include "world/objects/buff_field_admission.h"
 
 #include <cstdint>
 

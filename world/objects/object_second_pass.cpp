@@ -32,7 +32,6 @@
 #include "world/protocol/join_senders.h"
 #include "world/protocol/status_senders.h"
 #include "world/skills/buff_operations.h"
-#include "world/social/guild_record.h"
 #include "world/social/party.h"
 
 #include <algorithm>

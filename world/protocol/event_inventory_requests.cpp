@@ -12,6 +12,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
+#include "world/base/settings/event_inventory_period.h"
 #include "world/base/notice.h"
 #include "world/items/box_grid.h"
 #include "world/items/event_inventory.h"

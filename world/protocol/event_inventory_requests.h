@@ -1,7 +1,5 @@
 #pragma once
 // Event inventory messages and box opening (4D 00, 01, 0F, D0 F2).
-#include "world/base/settings/event_inventory_period.h"
-
 #include <cstdint>
 
 void CGEventItemGetRequest(const uint8_t* packet, int length, int index);

@@ -1,7 +1,6 @@
 #pragma once
 // The table of the episode quests that the quest scripts fill once at start-up: asks, rewards, the random
 // reward description, the quest drop and the quest item list. Read-only once the client port opens.
-#include "world/items/trade_box.h"
 
 #include <cstdint>
 #include <map>

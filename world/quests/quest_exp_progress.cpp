@@ -11,6 +11,7 @@
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/item_attribute.h"
+#include "world/items/trade_box.h"
 #include "world/wire/item_create.h"
 #include "world/objects/experience.h"
 #include "world/objects/formatted_notice.h"
