@@ -52,11 +52,12 @@ def world(tmp_path, database, programs):
 def strike_a_hound_until(player, terrain, collect, wanted, timeout=90.0):
     """Walks to the hounds east of the town and strikes one, each strike answered with its damage (the killing one
     with the death message), until collect (the messages so far) finds the wanted number of records or the time is
-    up; (the records found, the hound's index)."""
+    up; (the records found, the cells the client was told the hound stood on or walked to until it died: a hound
+    that comes back in its slot later must not add its new cell)."""
     hound = find_hounds(player, terrain)[0]
     index = hound["index"]
     hop_to(player, terrain, open_neighbour(terrain, (hound["x"], hound["y"]), (player.x, player.y)))
-    found, struck = [], False
+    found, struck, told = [], False, None
     deadline = time.monotonic() + timeout
     while len(found) < wanted and time.monotonic() < deadline:
         player.attack(index)
@@ -67,9 +68,11 @@ def strike_a_hound_until(player, terrain, collect, wanted, timeout=90.0):
             assert struck, "the first strike on the hound went unanswered"
             m = None  # the hound is dead: the strikes go unanswered while what it left is on its way
         struck = True
+        if m is not None and m["name"] == "death" and told is None:
+            told = cells_told(player, index)
         found = collect(([m] if m else []) + list(player.backlog))
         time.sleep(0.6)
-    return found, index
+    return found, told if told is not None else cells_told(player, index)
 
 
 def zen_piles(messages):
@@ -81,13 +84,12 @@ def test_a_killed_hound_leaves_its_zen_where_the_killer_sees_it(world):
     terrain, valdor = world["terrain"], world["valdor"]
     player, _ = enter_world(world, "test1", "Aldric", 0)
     with player:
-        piles, hound = strike_a_hound_until(player, terrain, zen_piles, 1)
+        piles, told = strike_a_hound_until(player, terrain, zen_piles, 1)
         assert piles, "the hound left no zen in its killer's viewport\n" + valdor.output()
 
         pile = piles[0]
         assert pile["new"], pile
         # The zen lies on the hound's cell: it may roam while struck, and a strike is not range-checked.
-        told = cells_told(player, hound)
         assert told and on_last_walk((pile["x"], pile["y"]), told), (pile, told)
         # The map's zen table gives twice 20-60 (or that times the hound's level); no bonus raises it.
         assert 40 <= pile["zen"] <= 240 and pile["zen"] % 2 == 0, pile

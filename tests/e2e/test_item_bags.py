@@ -6,7 +6,7 @@ import time
 
 import pytest
 
-from support import cells_told, enter_world, needs_postgres, on_last_walk, start_world
+from support import enter_world, needs_postgres, on_last_walk, start_world
 from test_drops import strike_a_hound_until, valdor_alone_seeded
 
 HOUND = 2
@@ -81,8 +81,8 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
     player, _ = enter_world(world, "test1", "Aldric", 0)
     with player:
         # Struck until it dies: its bag rolls its three stacks, and no zen besides.
-        _, hound = strike_a_hound_until(player, terrain, lambda messages: [m for m in messages if m["name"] == "death"],
-                                        1)
+        _, told = strike_a_hound_until(player, terrain, lambda messages: [m for m in messages if m["name"] == "death"],
+                                       1)
         assert valdor.wait_for("[MonsterItemBag] Item:(Small Healing Draught)7169 Level:0 Durability:3",
                                times=BAG_ITEMS), valdor.output()
         assert valdor.count("money:[") == 0, "the bag is the hound's whole drop"
@@ -99,5 +99,4 @@ def test_a_hound_with_a_bag_leaves_the_bags_items_where_its_killer_sees_them(wor
             assert record["item"] == POTION_FORM, record
             assert record["new"], record
             # The bag scatters its items up to 3 cells around the hound's cell, wherever its walk took it.
-            told = cells_told(player, hound)
             assert told and on_last_walk((record["x"], record["y"]), told, slack=6), (record, told)
