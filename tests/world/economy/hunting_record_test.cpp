@@ -2,10 +2,16 @@
 // macro that starts and ends it and charges zen while it runs.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "platform/local_time.h"
+#include "world/data/moments.h"
 #include "world/economy/hunting_record.h"
 #include "world/economy/vyr_helper.h"
 #include "world/base/language_system.h"
 #include "world/objects/map_attribute.h"
+
+#include <array>
+#include <memory>
+#include <utility>
+#include <vector>
 
 namespace
 {
@@ -183,6 +189,7 @@ protected:
         HuntingRecordTest::SetUp();
         rows_ = gMapAttribute.m_Rows;
         gMapAttribute.m_Rows[0].VyrHelperOn = true;
+        gObj[kUser].Money = 9000; // enough for a charge at level 100
     }
     void TearDown() override
     {
@@ -193,6 +200,21 @@ protected:
     {
         const uint8_t frame[5] = {0xC1, 0x05, 0xBF, 0x51, stop};
         VYRHelper::CGReqStartStop(frame, sizeof(frame), kUser);
+    }
+    // The macro starts and the storage finds no record of the day: the record runs.
+    void StartMacro()
+    {
+        StartStop(0);
+        AnswerCurrent(false);
+    }
+    // The head and sub of each frame the user got, in order.
+    std::vector<std::pair<int, int>> Heads() const
+    {
+        std::vector<std::pair<int, int>> out;
+        for (const SentFrame& s : sent_)
+            if (s.index == kUser && s.frame.size() > 3)
+                out.emplace_back(s.frame[2], s.frame[3]);
+        return out;
     }
     static Bytes StateFrame(int stage, int state, int zen)
     {
@@ -254,5 +276,28 @@ TEST_F(HelperMacroTest, EveryFifthMinuteChargesFiftyZenALevel)
         EXPECT_EQ(SentTo(kUser, 0xBF, 0x51), c.states) << c.name;
         EXPECT_EQ(u.lpUserData->HelperStage, c.level < 80 ? 0 : 5) << c.name;
     }
+}
+
+// In a second of the macro the hunting record counts the time and sends its summary, then the helper counts its
+// minute and, every fifth, charges zen and tells the user his zen and its state.
+TEST_F(HelperMacroTest, TheHuntingRecordCountsItsSecondBeforeTheHelperChargesItsMinute)
+{
+    OBJECT_DATA& u = gObj[kUser];
+    StartMacro();
+    ASSERT_EQ(u.lpUserData->Hunting.Active, 1);
+    sent_.clear();
+    for (int minute = 0; minute < 5; ++minute)
+    {
+        Advance(60001);
+        gMomentMacroSecond.Raise(u, kUser);
+    }
+    const std::pair<int, int> summary{0xEC, 0x55};
+    const std::pair<int, int> money{0x22, 0xFE};
+    const std::pair<int, int> helperState{0xBF, 0x51};
+    EXPECT_EQ(Heads(),
+              (std::vector<std::pair<int, int>>{summary, summary, summary, summary, summary, money, helperState}));
+    EXPECT_EQ(u.lpUserData->Hunting.Today[0].Second, 300);
+    EXPECT_EQ(u.lpUserData->HelperStage, 5);
+    EXPECT_EQ(u.Money, 4000);
 }
 } // namespace

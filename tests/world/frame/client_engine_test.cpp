@@ -282,7 +282,7 @@ TEST_F(ClientEngineTest, BadFramesLogTheirReason)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.line);
-        SharedLogCapture log;
+        LogCapture log;
         Client client;
         ASSERT_TRUE(client.Connect(port_));
         ASSERT_GE(ReadGreeting(client), kFirstUser);
@@ -297,7 +297,7 @@ TEST_F(ClientEngineTest, BadFramesLogTheirReason)
 TEST_F(ClientEngineTest, FiftiethFrameInASecondIsKicked)
 {
     StartEngine(5, 50);
-    SharedLogCapture log;
+    LogCapture log;
     Client client;
     ASSERT_TRUE(client.Connect(port_));
     const int index = ReadGreeting(client);
@@ -472,7 +472,7 @@ TEST_F(ClientEngineTest, TheKickComesAtTheFrameThatReachesTheLimitWhicheverWayIt
         for (const Case& c : cases)
         {
             SCOPED_TRACE(std::string(c.name) + (recorded ? ", recorded" : ""));
-            SharedLogCapture log;
+            LogCapture log;
             Client client;
             ASSERT_TRUE(client.Connect(port_));
             ASSERT_EQ(ReadGreeting(client), kFirstUser);
@@ -530,7 +530,7 @@ TEST_F(ClientEngineTest, TheLimitCountsTheFramesOfOneRealSecond)
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        SharedLogCapture log;
+        LogCapture log;
         Client client;
         ASSERT_TRUE(client.Connect(port_));
         const int index = ReadGreeting(client);
@@ -578,7 +578,7 @@ TEST_F(ClientEngineTest, ATableOfFiftyRefusesTheFiftyFirstClient)
         ASSERT_TRUE(clients.back()->Connect(port_));
         ASSERT_EQ(ReadGreeting(*clients.back()), kFirstUser + i);
     }
-    SharedLogCapture log;
+    LogCapture log;
     Client extra;
     ASSERT_TRUE(extra.Connect(port_));
     const auto refusal = extra.Read(5);
@@ -602,7 +602,7 @@ TEST_F(ClientEngineTest, ATableOfFiftyRefusesTheFiftyFirstClient)
 TEST_F(ClientEngineTest, ClosingFreesTheSlotForTheNextClient)
 {
     StartEngine(1);
-    SharedLogCapture log;
+    LogCapture log;
     {
         Client first;
         ASSERT_TRUE(first.Connect(port_));
@@ -648,7 +648,7 @@ TEST_F(ClientEngineTest, AClosedConnectionFirstDeliversWhatWasQueuedForIt)
 
 TEST_F(ClientEngineTest, AClosingConnectionWhosePeerStaysIsClosedAfterTheWait)
 {
-    SharedLogCapture log;
+    LogCapture log;
     Client client;
     StartWithOneClient(client);
     const auto start = std::chrono::steady_clock::now();
@@ -847,7 +847,7 @@ TEST_F(ClientEngineTest, AWriteTheSocketTakesOnlyInPartIsFinishedInOrder)
 
 TEST_F(ClientEngineTest, FramesToAClosingConnectionAreDroppedWithOneLineAConnection)
 {
-    SharedLogCapture log;
+    LogCapture log;
     StartEngine(1);
     const Bytes frame = PlainC1(0x22, Body(10));
     for (int connection = 1; connection <= 2; ++connection)
@@ -886,7 +886,7 @@ TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
 
 TEST_F(ClientEngineTest, AnEncipheredFrameTooLongForTheCipherBufferIsRefused)
 {
-    SharedLogCapture log;
+    LogCapture log;
     Client client;
     StartWithOneClient(client);
     Bytes c3(241, 0x11); // 240 plain bytes encipher to 257: more than one size byte holds
@@ -978,7 +978,7 @@ TEST_F(ClientEngineTest, ASecondServerOnTheSamePortCannotBind)
     a.sin_port = htons(taken);
     ASSERT_EQ(::bind(holder, reinterpret_cast<sockaddr*>(&a), sizeof a), 0);
     ASSERT_EQ(::listen(holder, 1), 0);
-    SharedLogCapture log;
+    LogCapture log;
     EXPECT_FALSE(IocpServerStart(taken)) << "the start-up must learn that the port is not open";
     EXPECT_EQ(IocpServerPort(), 0);
     EXPECT_TRUE(log.Contains("Bind error - server cannot be launched twice"));

@@ -19,9 +19,6 @@
 #include <thread>
 #include <vector>
 
-// The log lines of the test; the capture is safe against the engine's threads.
-using SharedLogCapture = LogCapture;
-
 // Polls a condition until it holds or the time runs out.
 inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
 {

@@ -9,6 +9,7 @@
 #include "tests/world/objects/gate_move_trace.h"
 #include "tests/world/store_reset.h"
 
+#include "world/economy/pexi_system.h"
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/acheron_guardian.h"
@@ -34,6 +35,8 @@ namespace
 constexpr int kQuestWeapon = ItemCode(13, 19);
 constexpr uint64_t kWeaponSerial = 0x1234;
 constexpr int kObeliskGuildBuff = 187;
+constexpr int kWinnersGate = 418; // to map 91
+constexpr int kCompanionMap = 91;
 
 class GateMoveEventStepsTest : public GateTest
 {
@@ -95,6 +98,7 @@ protected:
 
     EffectTrace trace_;
     GUILD_DATA guild_{};
+    CPexiInfo companion_{};
     std::unique_ptr<CBuffScriptLoader> buffs_;
 };
 
@@ -270,5 +274,39 @@ TEST_F(GateMoveEventStepsTest, TheCastleMarksItsQuestWeaponOnTheGroundAndTheTemp
         EXPECT_EQ(g_IllusionTempleEvent.Temple(0).RelicsVanishTick, code == ItemCode(14, 223) ? Now() + 5000 : 0u)
             << code;
     }
+}
+
+// Once the gate move knows its destination, an equipped companion whose condition is the map tells its new state
+// first, then the obelisk war gives the winners' guild buff.
+TEST_F(GateMoveEventStepsTest, TheCompanionsConditionStateComesBeforeTheObeliskWarsGuildBuff)
+{
+    OBJECT_DATA& u = User(kFirstUser, "hero", 1, 100, 100);
+    u.Level = 50;
+    std::strcpy(guild_.Name, "Lions");
+    u.lpUserData->lpGuild = &guild_;
+    std::strcpy(g_ArcaBattle.WinningGuilds[0].Name, "Lions");
+    g_ArcaBattle.WinningGuilds[0].Group = 1;
+    gObjAddBuffEffect(&u, 179, 0, 0, 0, 0, -10, 0, -1);
+    // an equipped companion whose condition is to stand on the destination map
+    companion_.ConditionType = 1;
+    companion_.ConditionValue1 = kCompanionMap;
+    u.pPexiInventory[0].m_Code = 7110;
+    u.CompanionOptions[0].Info = &companion_;
+    u.CompanionOptions[0].Condition = 0;
+    trace_.Clear();
+
+    ASSERT_EQ(gObjMoveGate(u.m_Index, kWinnersGate), 1);
+    const std::vector<std::string> heads = trace_.Heads();
+    // the condition state, then the guild buff's state, his viewport mark and his figures
+    const std::vector<std::string> first = {"client 6: C1 06 4E 07", "client 6: C1 20 2D 00", "client 6: C1 07 07 01",
+                                            "client 6: C1 0C EC 30", "client 6: C1 94 EC 29", "client 6: C1 8C EC 26",
+                                            "client 6: C1 1C EC 25"};
+    ASSERT_GE(heads.size(), first.size());
+    EXPECT_EQ(std::vector<std::string>(heads.begin(), heads.begin() + static_cast<long>(first.size())), first);
+    EXPECT_EQ(trace_.Lines().front(), "client 6: C1 06 4E 07 00 01") << "slot 0, its condition holds";
+    EXPECT_EQ(u.CompanionOptions[0].Condition, 1);
+    u.lpUserData->lpGuild = nullptr;
+    u.pPexiInventory[0].m_Code = -1;
+    u.CompanionOptions[0] = PEXI_OPTION_STATE{};
 }
 } // namespace

@@ -26,12 +26,10 @@ protected:
     }
     OBJECT_DATA& PlayingUser(int index, const char* name)
     {
-        EXPECT_EQ(gObjAdd(40 + index, "10.0.0.9", index), index);
-        std::strcpy(gObj[index].AccountID, name);
-        EXPECT_EQ(gObjAcceptAccountAuth(index, name, 11, 22, "12345678901234567890"), 1);
-        gObj[index].Connected = PLAYER_PLAYING;
-        std::strcpy(gObj[index].Name, name);
-        return gObj[index];
+        OBJECT_DATA& o = gObj[LoggedInUser(index, name)];
+        o.Connected = PLAYER_PLAYING;
+        std::strcpy(o.Name, name);
+        return o;
     }
 };
 } // namespace

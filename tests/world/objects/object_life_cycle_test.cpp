@@ -35,14 +35,6 @@ protected:
         SmallObjectTableTest::TearDown();
     }
     bool Logged(const std::string& part) const { return log_->Contains(part); }
-    // A user slot at account state with this account name.
-    int LoggedInUser(int index, const char* account)
-    {
-        EXPECT_EQ(gObjAdd(40 + index, "10.0.0.9", index), index);
-        std::strcpy(gObj[index].AccountID, account);
-        EXPECT_EQ(gObjAcceptAccountAuth(index, account, 11, 22, "12345678901234567890"), 1);
-        return index;
-    }
 
     std::optional<LogCapture> log_;
 };

@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
+
 inline void AllocateSmallObjectTable(int monsters, int summons, int players)
 {
     gConfigread.MonsterCount = monsters;
@@ -39,4 +41,13 @@ protected:
 
     void SetUp() override { AllocateSmallObjectTable(kMonsters, kSummons, kPlayers); }
     void TearDown() override { FreeSmallObjectTable(); }
+
+    // A user slot at account state with this account name.
+    int LoggedInUser(int index, const char* account)
+    {
+        EXPECT_EQ(gObjAdd(40 + index, "10.0.0.9", index), index);
+        std::strcpy(gObj[index].AccountID, account);
+        EXPECT_EQ(gObjAcceptAccountAuth(index, account, 11, 22, "12345678901234567890"), 1);
+        return index;
+    }
 };
