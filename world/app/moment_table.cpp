@@ -122,13 +122,11 @@
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"
 #include "world/skills/buff_operations.h"
-#include "world/skills/magic_damage.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_brands.h"
-#include "world/social/party.h"
 #include "world/skills/skill_use.h"
 #include "world/skills/transform_ring.h"
 
@@ -611,23 +609,6 @@ constinit AskMoment<int64_t, int> gMomentMasterLevelExp = {
         return gMasterLevelSystem.MasterExpTable[std::clamp<int>(level, 0, MAX_MASTER_EXP)];
     },
 };
-// The first master data: the master level system.
-constinit NotifyMoment<OBJECT_DATA*> gMomentFirstMasterData = {
-    [](OBJECT_DATA* obj) { gMasterLevelSystem.SetFirstMasterData(obj); },
-};
-
-// A stored master skill back in the list: the master skill tree.
-constinit AskMoment<int, OBJECT_DATA*, int, int> gMomentMasterSkillAdded = {
-    [](OBJECT_DATA* obj, int skill, int level) -> std::optional<int> {
-        return gMasterLevelSkillTreeSystem.AddMasterSkill(obj, skill, level);
-    },
-};
-// Its effect value: the master skill tree.
-constinit NotifyMoment<OBJECT_DATA*, int, int> gMomentMasterSkillValueStored = {
-    [](OBJECT_DATA* obj, int skill, int level) {
-        gMasterLevelSkillTreeSystem.StoreMasterSkillValue(obj, skill, level);
-    },
-};
 // A master skill's mana: the master skill tree.
 constinit AskMoment<float, int> gMomentMasterManaIncrease = {
     [](int level) -> std::optional<float> { return gMasterLevelSkillTreeSystem.GetMasterSkillManaIncrease(level); },
@@ -953,11 +934,6 @@ constinit NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse = {
 };
 
 // --- a user's log-in and log-out, as the social records see them ---
-// A character's set-up: his chat block list's record.
-constinit NotifyMoment<OBJECT_DATA&> gMomentCharacterRecordsDue = {
-    [](OBJECT_DATA& obj) { g_BlockChatUserSystem.AssignRecord(&obj); },
-};
-
 // A character starts leaving: his duel requests, channels and watching.
 constinit NotifyMoment<OBJECT_DATA&> gMomentLogOutStarts = {
     [](OBJECT_DATA& obj) { g_NewPVP.CancelOnExit(&obj); },
@@ -1084,23 +1060,9 @@ constinit NotifyMoment<const uint8_t*, int, int, bool> gMomentPartyLeaveAsked = 
 
 // --- what the shops, the companions, the records of a hunt and the offline play hear of, and ask ---
 
-// A character's set-up takes his companion period list.
-constinit NotifyMoment<OBJECT_DATA&> gMomentPeriodListTaken = {
-    [](OBJECT_DATA& obj) { g_PexiSystem.TakePeriodList(&obj); },
-};
-
 // A closing character gives his companion period list back.
 constinit NotifyMoment<OBJECT_DATA&> gMomentPeriodListReleased = {
     [](OBJECT_DATA& obj) { g_PexiSystem.ReleasePeriodList(&obj); },
-};
-
-// The items with socket data of their own: the companions and the evolution stones.
-constinit AskMoment<EventSaysYes, int> gMomentKeepsSocketData = {
-    [](int code) -> std::optional<EventSaysYes> {
-        if (g_PexiSystem.IsPexiSpecialItem(code) || g_PexiSystem.IsPexiItemCode(code))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
 };
 
 // The resets that end the level-up points: the reset rules'.
@@ -1242,11 +1204,6 @@ constinit NotifyMoment<int> gMomentWorkInPlaceStops = {
         if (g_MineSystem.IsMining(index))
             g_MineSystem.CancelMining(index);
     },
-};
-
-// A teleport command: the mining is cancelled.
-constinit NotifyMoment<int> gMomentCommandTeleport = {
-    [](int index) { g_MineSystem.CancelMining(index); },
 };
 
 // A twinkle respawns: the mining's twinkle record.
@@ -1738,11 +1695,6 @@ constinit NotifyMoment<int, int, int> gMomentHuntElementalDamage = {
     [](int user, int monster, int damage) { g_HuntingRecord.AddElementalDamage(user, monster, damage); },
 };
 
-// A skill's use type: the skill table's.
-constinit AskMoment<int, int> gMomentSkillUseType = {
-    [](int skill) -> std::optional<int> { return gMagicDamage.GetSkillUseType(skill); },
-};
-
 // A companion slot's item was sent: a period companion's time.
 constinit NotifyMoment<int, int, int> gMomentPexiSlotSent = {
     [](int index, int position, int code) {
@@ -1764,18 +1716,6 @@ constinit AskMoment<int32_t> gMomentVipLevelType = {
 // A move to another map server is asked: the doppelganger room of a playing user hears of it.
 constinit NotifyMoment<int> gMomentMapServerMoveRequested = {
     [](int index) { g_DoppleganerEvent.MapServerMoveRequested(index); },
-};
-
-// A party and its members, as the party registry holds them.
-constinit AskMoment<EventSaysYes, int> gMomentPartyExists = {
-    [](int partyNumber) -> std::optional<EventSaysYes> {
-        if (gParty.IsParty(partyNumber))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
-};
-constinit AskMoment<int, int, int> gMomentPartyMemberAt = {
-    [](int partyNumber, int slot) -> std::optional<int> { return gParty.GetMemberIndex(partyNumber, slot); },
 };
 
 // A user's gens influence.
@@ -1819,13 +1759,6 @@ constinit NotifyMoment<OBJECT_DATA*> gMomentMaxBPDue = {
 constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon = {
     [](OBJECT_DATA* obj, int skill) -> std::optional<EventSaysYes> {
         if (gObjIsSkillUsableByWeapon(obj, skill))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
-};
-constinit AskMoment<EventSaysYes, int> gMomentIsItemSkill = {
-    [](int skill) -> std::optional<EventSaysYes> {
-        if (gMagicDamage.IsItemSkill(skill))
             return EventSaysYes{};
         return std::nullopt;
     },

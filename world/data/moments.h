@@ -262,12 +262,6 @@ extern AskMoment<bool, OBJECT_DATA*, OBJECT_DATA*> gMomentMasterExpGainAllowed;
 extern AskMoment<bool, OBJECT_DATA*, int64_t, int> gMomentMasterExpAdded;
 // The master experience at which a master level comes (the level, held to the table).
 extern AskMoment<int64_t, int> gMomentMasterLevelExp;
-// A character without stored master data gets his first.
-extern NotifyMoment<OBJECT_DATA*> gMomentFirstMasterData;
-// A stored master skill is put back into a character's list (the character, the skill, its level): the slot, or
-// -1; then its effect value is stored without the recalculation.
-extern AskMoment<int, OBJECT_DATA*, int, int> gMomentMasterSkillAdded;
-extern NotifyMoment<OBJECT_DATA*, int, int> gMomentMasterSkillValueStored;
 // The mana a master skill's level adds, in percent.
 extern AskMoment<float, int> gMomentMasterManaIncrease;
 // The strong-mind resistance of the target against the attacker: 1 when it resists.
@@ -399,8 +393,6 @@ extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterAttackRequest;
 extern NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse;
 
 // --- a user's log-in and log-out, as the social records see them ---
-// A character's set-up asked for his stored lists: the records he holds while he plays.
-extern NotifyMoment<OBJECT_DATA&> gMomentCharacterRecordsDue;
 // A character starts leaving the world, once his trade is cancelled and before his duel pair is reset.
 extern NotifyMoment<OBJECT_DATA&> gMomentLogOutStarts;
 // A leaving character is closed (logged), before the buffs of the closing go: his name is free again.
@@ -470,12 +462,8 @@ extern NotifyMoment<const uint8_t*, int, int, bool> gMomentPartyLeaveAsked;
 class CItem;
 struct VUZIRUV_CASE_ITEM;
 
-// A character's set-up takes his period records, after the period items'.
-extern NotifyMoment<OBJECT_DATA&> gMomentPeriodListTaken;
 // A closing character gives his period records back, once his character is stored.
 extern NotifyMoment<OBJECT_DATA&> gMomentPeriodListReleased;
-// Whether an item keeps data of its own in its socket bytes (the item code).
-extern AskMoment<EventSaysYes, int> gMomentKeepsSocketData;
 // The number of resets from which a level-up gives no points (-1: none).
 extern AskMoment<int32_t> gMomentLevelUpPointBlock;
 // A user's level-up is recalculated: what depends on his level is checked, before the maxima grow.
@@ -522,8 +510,6 @@ extern AskMoment<EventSaysYes> gMomentOfflineUsersImmortal;
 extern AskMoment<EventSaysYes, bool> gMomentSelfPlayArrowsWear;
 // A user's work in place stops: a gate move or a duel takes him away (his slot).
 extern NotifyMoment<int> gMomentWorkInPlaceStops;
-// A user's teleport command takes him away from his work in place (his slot).
-extern NotifyMoment<int> gMomentCommandTeleport;
 // A twinkle monster respawns (its slot).
 extern NotifyMoment<int> gMomentTwinkleRespawns;
 // The repair value of a pickaxe repair item (its code, its level); -1 repairs it fully.
@@ -688,8 +674,6 @@ extern NotifyMoment<int, int, int> gMomentHuntDamageTaken;
 extern NotifyMoment<int, int, int> gMomentHuntAttackDamage;
 extern NotifyMoment<int, int, int> gMomentHuntElementalDamageTaken;
 extern NotifyMoment<int, int, int> gMomentHuntElementalDamage;
-// The use type of a skill (its number) as the skill table gives it.
-extern AskMoment<int, int> gMomentSkillUseType;
 // A companion inventory slot's item was sent (the user, the slot, the item's code): a period companion's time follows.
 extern NotifyMoment<int, int, int> gMomentPexiSlotSent;
 // A user's windows show his extended figures: they are filled in as the last recalculation left them.
@@ -701,9 +685,6 @@ extern NotifyMoment<int> gMomentMapServerMoveRequested;
 
 // --- the senders' and the link requests' questions to the features ---
 class CItem;
-// A party of that number exists; the member in a slot of it (-1 none).
-extern AskMoment<EventSaysYes, int> gMomentPartyExists;
-extern AskMoment<int, int, int> gMomentPartyMemberAt;
 // The gens influence of a user (0 none).
 extern AskMoment<int, OBJECT_DATA*> gMomentGensInfluence;
 // A user is under an effect of that buff.
@@ -717,10 +698,9 @@ extern AskMoment<float, const OBJECT_DATA&> gMomentVipExpRate;
 extern AskMoment<int, OBJECT_DATA*> gMomentMaxFruitPoint;
 // A character's maximum BP is due again.
 extern NotifyMoment<OBJECT_DATA*> gMomentMaxBPDue;
-// The skill list's questions: the weapons carried allow the skill; the skill is an item's; the ordinary form of a
-// skill (a master skill of its brand and the skill an item carries are asked by the moments above).
+// The skill list's questions: the weapons carried allow the skill; the ordinary form of a skill (a master skill
+// of its brand and the skill an item carries are asked by the moments above).
 extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon;
-extern AskMoment<EventSaysYes, int> gMomentIsItemSkill;
 extern AskMoment<int, int> gMomentNormalBrandOfSkill;
 
 // --- what the object code asks of the inventory ---

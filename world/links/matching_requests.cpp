@@ -16,6 +16,7 @@
 #include "world/objects/user_data.h"
 #include "world/social/chat_filters.h"
 #include "world/social/guild_record.h"
+#include "world/social/party.h"
 
 #include <algorithm>
 
@@ -379,7 +380,7 @@ void GDReqRegWantedPartyMember(MatchingLinkMsg::PartyMatchingRecord record, int 
     if (!TextPasses(record.leaderName, sizeof(record.leaderName)))
         return;
     OBJECT_DATA& o = gObj[index];
-    if (gMomentPartyExists.Ask(o.PartyNumber).has_value() && gMomentPartyMemberAt.Ask(o.PartyNumber, 0).value_or(-1) != index)
+    if (gParty.IsParty(o.PartyNumber) && gParty.GetMemberIndex(o.PartyNumber, 0) != index)
     {
         const uint8_t refusal[8] = {0xC1, 0x08, 0xEF, 0x00, 0xFD, 0xFF, 0xFF, 0xFF};
         ClientPacketSend(index, refusal, sizeof(refusal));
