@@ -1586,24 +1586,6 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentFileCheckWatchdog = {
     AntiHackFileCheckWatchdog,
 };
 
-// The imperial guardian's monsters that its stage keeps from attack.
-constinit AskMoment<EventSaysYes, int> gMomentGuardedMonster = {
-    [](int index) -> std::optional<EventSaysYes> {
-        if (!g_ImperialGuardian.IsAttackableMonster(index))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
-};
-
-// The obelisk war's rule of who may attack an obelisk.
-constinit AskMoment<EventSaysYes, int, int> gMomentObeliskRefusesAttack = {
-    [](int attacker, int monsterClass) -> std::optional<EventSaysYes> {
-        if (!g_ArcaBattle.CanAttackObelisk(attacker, monsterClass))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
-};
-
 // A shop keeper on the Crywolf map joins the Crywolf NPCs.
 constinit NotifyMoment<int> gMomentCrywolfShopPlaced = {
     [](int index) { CCrywolf::Append(g_Crywolf.NpcList, g_Crywolf.NpcCount, index); },
@@ -1716,11 +1698,6 @@ constinit AskMoment<int32_t> gMomentVipLevelType = {
 // A move to another map server is asked: the doppelganger room of a playing user hears of it.
 constinit NotifyMoment<int> gMomentMapServerMoveRequested = {
     [](int index) { g_DoppleganerEvent.MapServerMoveRequested(index); },
-};
-
-// A user's gens influence.
-constinit AskMoment<int, OBJECT_DATA*> gMomentGensInfluence = {
-    [](OBJECT_DATA* obj) -> std::optional<int> { return g_GensSystem.GetUserInfluence(obj); },
 };
 
 // A user's buff effects.

@@ -659,10 +659,6 @@ extern NotifyMoment<int> gMomentPartyLeaveOnClose;
 extern NotifyMoment<OBJECT_DATA&> gMomentSilenceWatchdogs;
 extern NotifyMoment<OBJECT_DATA&> gMomentFileCheckWatchdog;
 
-// A monster of the imperial guardian's maps that may not be attacked yet (its slot).
-extern AskMoment<EventSaysYes, int> gMomentGuardedMonster;
-// The obelisk war refuses a user's attack on a monster (his slot, the monster's class).
-extern AskMoment<EventSaysYes, int, int> gMomentObeliskRefusesAttack;
 // A shop keeper is placed on the Crywolf map of the siege server (its slot).
 extern NotifyMoment<int> gMomentCrywolfShopPlaced;
 
@@ -685,8 +681,6 @@ extern NotifyMoment<int> gMomentMapServerMoveRequested;
 
 // --- the senders' and the link requests' questions to the features ---
 class CItem;
-// The gens influence of a user (0 none).
-extern AskMoment<int, OBJECT_DATA*> gMomentGensInfluence;
 // A user is under an effect of that buff.
 extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasBuffEffect;
 // A user is told a text as a notice.

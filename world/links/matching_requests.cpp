@@ -238,7 +238,7 @@ void GDReqRegGuildMatchingList(int index, const MatchingLinkMsg::GuildMatchingRe
     OBJECT_DATA& o = gObj[index];
     if (gObjIsBot(&o))
         return;
-    const int influence = gMomentGensInfluence.Ask(&o).value_or(0);
+    const int influence = gMomentFactionOf.Ask(o).value_or(0);
     if (influence > 2)
     {
         gLog.LogAdd("[GensSystem] Error [%s][%s] GensInfluence [%d]", o.AccountID, o.Name, influence);
@@ -404,7 +404,7 @@ void GDReqGetPartyMatchingList(int32_t page, const char* word, int32_t mode, int
         return;
     OBJECT_DATA& o = gObj[index];
     gLog.LogAdd("[PMATCHING][GD][0xA4][0x01] (%s)", o.Name);
-    int influence = gObjIsBot(&o) ? 0 : gMomentGensInfluence.Ask(&o).value_or(0);
+    int influence = gObjIsBot(&o) ? 0 : gMomentFactionOf.Ask(o).value_or(0);
     if (influence < 0 || influence > 2)
     {
         gLog.LogAdd("[GensSystem] Error [%s][%s] GensInfluence [%d]", o.AccountID, o.Name, influence);
