@@ -242,13 +242,15 @@ constinit AskMoment<SecondPassed, OBJECT_DATA&, int> gMomentNpcSecond = {
     SiegeWeaponOnNpcSecond,
 };
 
-// A second passes: the timed skills of an object in play count down.
+// A second passes: an object's monster skill elements tick, then the timed skills of an object in play count down.
 constinit NotifyMoment<OBJECT_DATA&> gMomentSkillTimeSecond = {
+    [](OBJECT_DATA& obj) { gObjSkillElementTick(&obj); },
     IllusionTempleOnSkillTimeSecond,
 };
 
-// A second passes: a user's minute counters.
+// A second passes: a user's custom quest timer, then his minute counters.
 constinit NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond = {
+    [](OBJECT_DATA& user) { g_CustomQuest.UserTick(user.m_Index); },
     NixiesLakeOnUserSecond,
 };
 
@@ -740,11 +742,6 @@ constinit NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterMessage = {
     [](OBJECT_DATA& obj, int code, int sender, int parameter) { gObjMonsterMessageProc(&obj, code, sender, parameter); },
 };
 
-// An object's monster skill elements tick.
-constinit NotifyMoment<OBJECT_DATA&> gMomentSkillElementTick = {
-    [](OBJECT_DATA& obj) { gObjSkillElementTick(&obj); },
-};
-
 // A dead monster or NPC is due back: its respawn.
 constinit AskMoment<EventSaysYes, int> gMomentMonsterBack = {
     [](int index) -> std::optional<EventSaysYes> {
@@ -769,9 +766,10 @@ constinit NotifyMoment<OBJECT_DATA&, int, uint32_t> gMomentEvolvingMonsterSecond
     EvolutionMonsterOnSecond,
 };
 
-// A user's object closes: his evolving run.
+// A user's object closes: his evolving run, then his party.
 constinit NotifyMoment<int> gMomentOwnerCloses = {
     [](int index) { g_EvoMonMng.OnOwnerLeave(index); },
+    gObjPartyLeaveOnClose,
 };
 
 // The owner of an evolving monster: as its run knows him.
@@ -908,7 +906,7 @@ constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&, int> gMomentBossSkillElement 
     NixiesLakeSkillElement,
 };
 
-// --- a monster's kill for the quests ---
+// --- a monster's kill for the quests and the hunting record ---
 // A quest monster is killed: the quest's kill, then the third quest's.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled = {
     [](OBJECT_DATA& monster, int killer) {
@@ -917,12 +915,13 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled = {
     },
 };
 
-// A user killed a monster: the experience quests' kill, then their item drop.
-constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentExpQuestKill = {
+// A kill counts for its killer: the experience quests' kill, then their item drop, then the hunting record.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentKillCounted = {
     [](OBJECT_DATA& user, OBJECT_DATA& monster) {
         g_QuestExpProgMng.KillMonster(&user, &monster);
         g_QuestExpProgMng.MonsterKillQuestItemDrop(&user, &monster);
     },
+    [](OBJECT_DATA& user, OBJECT_DATA& monster) { g_HuntingRecord.AddKillCount(user.m_Index, monster.m_Index); },
 };
 
 // --- the requests a monster or a bot sends: the client request handlers ---
@@ -1099,16 +1098,6 @@ constinit NotifyMoment<int, int, int64_t> gMomentKillExpCounted = {
     [](int user, int monsterClass, int64_t experience) {
         g_HuntingRecord.AddHuntingExp(user, monsterClass, experience);
     },
-};
-
-// A kill counts: the hunting record.
-constinit NotifyMoment<int, int> gMomentKillCounted = {
-    [](int user, int monster) { g_HuntingRecord.AddKillCount(user, monster); },
-};
-
-// A credited monster kill: the companions' kill conditions.
-constinit NotifyMoment<OBJECT_DATA&, int> gMomentMonsterKillCredited = {
-    [](OBJECT_DATA& killer, int monsterClass) { g_PexiSystem.CountMonsterKill(&killer, monsterClass); },
 };
 
 // The attack targets dropped: the companions'.
@@ -1334,17 +1323,14 @@ constinit NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue = {
 
 // --- what the object code tells the item and quest features ---
 
-// A user killed a monster: the quests count it, the daily quests' kill before the custom quest's.
+// A user killed a monster: the companions' kill conditions, then the quests count it, the daily quests' kill before
+// the custom quest's.
 constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster = {
+    [](OBJECT_DATA& user, OBJECT_DATA& monster) { g_PexiSystem.CountMonsterKill(&user, monster.Class); },
     [](OBJECT_DATA& user, OBJECT_DATA& monster) {
         g_QuestSystem.OnMonsterKill(&user, &monster);
         g_CustomQuest.MonsterKilled(&user, monster.Class);
     },
-};
-
-// A user's second: the custom quest's timer.
-constinit NotifyMoment<OBJECT_DATA&> gMomentCustomQuestSecond = {
-    [](OBJECT_DATA& user) { g_CustomQuest.UserTick(user.m_Index); },
 };
 
 // A user killed a player: the episode quests' player kills on his map.
@@ -1571,11 +1557,6 @@ constinit NotifyMoment<const uint8_t*, int, int> gMomentTradeCancelAsked = {
 };
 constinit NotifyMoment<const uint8_t*, int, int> gMomentWarehouseCloseAsked = {
     CGWarehouseUseEnd,
-};
-
-// A closing user leaves his party.
-constinit NotifyMoment<int> gMomentPartyLeaveOnClose = {
-    gObjPartyLeaveOnClose,
 };
 
 // A user's second: the client watchdogs.

@@ -113,9 +113,9 @@ enum class SecondPassed
 };
 extern AskMoment<SecondPassed, OBJECT_DATA&, int, uint32_t> gMomentMonsterSecond;
 extern AskMoment<SecondPassed, OBJECT_DATA&, int> gMomentNpcSecond;
-// An object in play counts down its timed skills (after its skill elements' tick).
+// An object in play: its monster skill elements tick, then its timed skills count down.
 extern NotifyMoment<OBJECT_DATA&> gMomentSkillTimeSecond;
-// A user's minute counters of the second (after the custom quest's).
+// A user's timers of the second: the custom quest's, then his minute counters.
 extern NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond;
 // A user's second ends (index: his slot).
 extern NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd;
@@ -313,8 +313,6 @@ extern NotifyMoment<int, int, int> gMomentEventKillerSkill;
 extern NotifyMoment<OBJECT_DATA&> gMomentMonsterActionTick;
 // A monster or NPC takes a message (the code, the sender, the parameter): from its queue, or at once from a hit.
 extern NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterMessage;
-// An object in play: its monster skill elements' tick, before its timed skills count down.
-extern NotifyMoment<OBJECT_DATA&> gMomentSkillElementTick;
 // A dead monster or NPC that nothing took is due back (its slot): yes when it is back in the world; none leaves it
 // dead or removed.
 extern AskMoment<EventSaysYes, int> gMomentMonsterBack;
@@ -324,7 +322,7 @@ extern NotifyMoment<OBJECT_DATA&> gMomentHerdMemberDies;
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentEvolvingMonsterDies;
 // A second of a monster of an evolving run (its slot, now): the run's time limit and the awakening.
 extern NotifyMoment<OBJECT_DATA&, int, uint32_t> gMomentEvolvingMonsterSecond;
-// A user's object closes (his slot): the monsters he owns end with him.
+// A user's object closes (his slot): the monsters he owns end with him, then his party lets him go.
 extern NotifyMoment<int> gMomentOwnerCloses;
 // The owner of an evolving monster (its slot): -1 when none.
 extern AskMoment<int, int> gMomentEvolvingMonsterOwner;
@@ -381,11 +379,12 @@ extern AskMoment<int, const OBJECT_DATA&> gMomentWeakestZoneAlly;
 // A skill element of an event's boss strikes (the boss, the target, the element's kind).
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&, int> gMomentBossSkillElement;
 
-// --- a monster's kill for the quests ---
+// --- a monster's kill for the quests and the hunting record ---
 // A quest monster (classes 409-412) is killed (the monster, the killer).
 extern NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled;
-// A user killed a monster (the user, the monster): his experience quests count it.
-extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentExpQuestKill;
+// A monster's death message counts the kill for its killer (the user, the monster): his experience quests, then
+// his hunting record.
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentKillCounted;
 
 // --- the requests a monster or a bot sends as a client would (the frame, its size, the sender); its skills and
 // walks go through the requests asked as the client would send them, below ---
@@ -476,10 +475,6 @@ extern AskMoment<EventSaysYes> gMomentMasterLevelCleared;
 extern NotifyMoment<int, int> gMomentHealCounted;
 // A user's kill experience counts for his record (the user, the monster's class, the experience).
 extern NotifyMoment<int, int, int64_t> gMomentKillExpCounted;
-// A monster's death message counts the kill for its killer's record (the killer, the monster).
-extern NotifyMoment<int, int> gMomentKillCounted;
-// A user's kill of a monster is credited (the killer, the monster's class).
-extern NotifyMoment<OBJECT_DATA&, int> gMomentMonsterKillCredited;
 // A user's helpers drop their attack targets: after his kill, when his duel ends.
 extern NotifyMoment<OBJECT_DATA&> gMomentAttackTargetsDropped;
 // A user attacks an object (the attacker, the attacked): the helpers take it as their target.
@@ -568,10 +563,8 @@ extern NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue;
 
 // --- what the object code tells the item and quest features ---
 
-// A user killed a monster (the user, the monster): the quests count the kill.
+// A user killed a monster (the user, the monster): his companions' kill conditions, then the quests count the kill.
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster;
-// A user's second, before his minute counters: the custom quest's timer.
-extern NotifyMoment<OBJECT_DATA&> gMomentCustomQuestSecond;
 // A user's blow killed a player (the user): the quests of his map count the kill.
 extern NotifyMoment<OBJECT_DATA&> gMomentUserKilledPlayer;
 // A user's level rose, once the level-up is shown.
@@ -653,8 +646,6 @@ extern NotifyMoment<const uint8_t*, int, int> gMomentPositionSetAsked;
 extern NotifyMoment<const uint8_t*, int, int> gMomentTradeCancelAsked;
 extern NotifyMoment<const uint8_t*, int, int> gMomentWarehouseCloseAsked;
 
-// A closing user's party lets him go (index: his slot).
-extern NotifyMoment<int> gMomentPartyLeaveOnClose;
 // A user's second: the watchdogs of his client's silence, and (of a user not trading offline) of its file check.
 extern NotifyMoment<OBJECT_DATA&> gMomentSilenceWatchdogs;
 extern NotifyMoment<OBJECT_DATA&> gMomentFileCheckWatchdog;
