@@ -1125,12 +1125,8 @@ constinit AskMoment<EventSaysYes, OBJECT_DATA*, int, int&, OBJECT_DATA*> gMoment
 };
 
 // The helpers' option sum: the equipped companions'.
-constinit AskMoment<EventSaysYes, OBJECT_DATA*, int&, int> gMomentHelperOptionSum = {
-    [](OBJECT_DATA* obj, int& value, int query) -> std::optional<EventSaysYes> {
-        if (g_PexiSystem.GetEquipOptionValue(obj, value, query))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+constinit NotifyMoment<OBJECT_DATA*, int&, int> gMomentHelperOptionSum = {
+    [](OBJECT_DATA* obj, int& value, int query) { g_PexiSystem.GetEquipOptionValue(obj, value, query); },
 };
 
 // A fired option's delayed effect: the companions'.

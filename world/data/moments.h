@@ -483,8 +483,8 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentAttackTargetTaken;
 extern NotifyMoment<OBJECT_DATA&, int> gMomentHitWearsHelpers;
 // An equipped helper's option of a type (the user, the type, its value, the opponent or none): yes with its value.
 extern AskMoment<EventSaysYes, OBJECT_DATA*, int, int&, OBJECT_DATA*> gMomentHelperOption;
-// The sum of the equipped helpers' options of a query (the user, the sum, the query): yes when one added.
-extern AskMoment<EventSaysYes, OBJECT_DATA*, int&, int> gMomentHelperOptionSum;
+// The sum of the equipped helpers' options of a query (the user, the sum, the query).
+extern NotifyMoment<OBJECT_DATA*, int&, int> gMomentHelperOptionSum;
 // A delayed object message of a fired helper option comes due (the object, the target, the type, the slot).
 extern NotifyMoment<int, int, int, int> gMomentHelperOptionDue;
 // A playing user's second, after his buffs' check.
