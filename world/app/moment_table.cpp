@@ -1081,11 +1081,7 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentLevelUpShown = {
 
 // The master level a reset clears: the reset rules'.
 constinit AskMoment<EventSaysYes> gMomentMasterLevelCleared = {
-    []() -> std::optional<EventSaysYes> {
-        if (g_ResetSystem.ClearMasterLevel)
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    []() { return YesWhen(g_ResetSystem.ClearMasterLevel); },
 };
 
 // A heal counts: the hunting record.
@@ -1117,10 +1113,8 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentHitWearsHelpers = {
 
 // A helper's option: the equipped companions'.
 constinit AskMoment<EventSaysYes, OBJECT_DATA*, int, int&, OBJECT_DATA*> gMomentHelperOption = {
-    [](OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target) -> std::optional<EventSaysYes> {
-        if (g_PexiSystem.CheckAttackOption(obj, type, value, target))
-            return EventSaysYes{};
-        return std::nullopt;
+    [](OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target) {
+        return YesWhen(g_PexiSystem.CheckAttackOption(obj, type, value, target));
     },
 };
 
@@ -1167,19 +1161,13 @@ constinit NotifyMoment<int, const CMapItem&, int> gMomentItemInPlayView = {
 
 // Immortal offline users: the offline levelling's rule.
 constinit AskMoment<EventSaysYes> gMomentOfflineUsersImmortal = {
-    []() -> std::optional<EventSaysYes> {
-        if (g_CustomAttack.InmortalMode != 0)
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    []() { return YesWhen(g_CustomAttack.InmortalMode != 0); },
 };
 
 // Arrows that wear out in self play: the automatic attack's and the offline levelling's settings.
 constinit AskMoment<EventSaysYes, bool> gMomentSelfPlayArrowsWear = {
-    [](bool offline) -> std::optional<EventSaysYes> {
-        if ((offline ? g_CustomAttack.OffLevelDecArrow : g_CustomAttack.AutoAttackDecArrow) == 1)
-            return EventSaysYes{};
-        return std::nullopt;
+    [](bool offline) {
+        return YesWhen((offline ? g_CustomAttack.OffLevelDecArrow : g_CustomAttack.AutoAttackDecArrow) == 1);
     },
 };
 
@@ -1203,11 +1191,7 @@ constinit AskMoment<int, int, int> gMomentPickaxeRepairValue = {
 
 // Counted play time: the play time event's switch.
 constinit AskMoment<EventSaysYes> gMomentPlayTimeCounted = {
-    []() -> std::optional<EventSaysYes> {
-        if (g_PlayTimeEvent.IsEnabled())
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    []() { return YesWhen(g_PlayTimeEvent.IsEnabled()); },
 };
 
 // A leaving account's play time: the play time event's save.
@@ -1232,11 +1216,7 @@ constinit NotifyMoment<int, const VUZIRUV_CASE_ITEM&, int> gMomentCaseRewardDue 
 
 // A cash item: the cash shop's code ranges.
 constinit AskMoment<EventSaysYes, int> gMomentCashItem = {
-    [](int code) -> std::optional<EventSaysYes> {
-        if (CCashShop::IsCashItem(code))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    [](int code) { return YesWhen(CCashShop::IsCashItem(code)); },
 };
 
 // A placed companion: its period.
@@ -1299,11 +1279,7 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentRecordReset = {
 // --- an item's bytes ---
 // An errtel's code: as the pentagram system knows its errtels.
 constinit AskMoment<EventSaysYes, int> gMomentErrtelCode = {
-    [](int code) -> std::optional<EventSaysYes> {
-        if (gPentagramSystem.IsErrtel(code))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    [](int code) { return YesWhen(gPentagramSystem.IsErrtel(code)); },
 };
 
 // --- a character's figures are due ---
@@ -1679,11 +1655,7 @@ constinit NotifyMoment<int> gMomentMapServerMoveRequested = {
 
 // A user's buff effects.
 constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasBuffEffect = {
-    [](OBJECT_DATA* obj, int buffIndex) -> std::optional<EventSaysYes> {
-        if (gObjHasBuffEffect(obj, buffIndex))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    [](OBJECT_DATA* obj, int buffIndex) { return YesWhen(gObjHasBuffEffect(obj, buffIndex)); },
 };
 
 // A text notice to a user.
@@ -1711,11 +1683,7 @@ constinit NotifyMoment<OBJECT_DATA*> gMomentMaxBPDue = {
 
 // The skill list's questions to the skills.
 constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon = {
-    [](OBJECT_DATA* obj, int skill) -> std::optional<EventSaysYes> {
-        if (gObjIsSkillUsableByWeapon(obj, skill))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    [](OBJECT_DATA* obj, int skill) { return YesWhen(gObjIsSkillUsableByWeapon(obj, skill)); },
 };
 constinit AskMoment<int, int> gMomentNormalBrandOfSkill = {
     [](int skill) -> std::optional<int> { return GetNormalBrandOfSkill(skill); },
