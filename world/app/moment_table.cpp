@@ -122,13 +122,11 @@
 #include "world/protocol/trade.h"
 #include "world/protocol/warehouse_requests.h"
 #include "world/skills/buff_operations.h"
-#include "world/skills/magic_damage.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_brands.h"
-#include "world/social/party.h"
 #include "world/skills/skill_use.h"
 #include "world/skills/transform_ring.h"
 
@@ -244,13 +242,15 @@ constinit AskMoment<SecondPassed, OBJECT_DATA&, int> gMomentNpcSecond = {
     SiegeWeaponOnNpcSecond,
 };
 
-// A second passes: the timed skills of an object in play count down.
+// A second passes: an object's monster skill elements tick, then the timed skills of an object in play count down.
 constinit NotifyMoment<OBJECT_DATA&> gMomentSkillTimeSecond = {
+    [](OBJECT_DATA& obj) { gObjSkillElementTick(&obj); },
     IllusionTempleOnSkillTimeSecond,
 };
 
-// A second passes: a user's minute counters.
+// A second passes: a user's custom quest timer, then his minute counters.
 constinit NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond = {
+    [](OBJECT_DATA& user) { g_CustomQuest.UserTick(user.m_Index); },
     NixiesLakeOnUserSecond,
 };
 
@@ -611,23 +611,6 @@ constinit AskMoment<int64_t, int> gMomentMasterLevelExp = {
         return gMasterLevelSystem.MasterExpTable[std::clamp<int>(level, 0, MAX_MASTER_EXP)];
     },
 };
-// The first master data: the master level system.
-constinit NotifyMoment<OBJECT_DATA*> gMomentFirstMasterData = {
-    [](OBJECT_DATA* obj) { gMasterLevelSystem.SetFirstMasterData(obj); },
-};
-
-// A stored master skill back in the list: the master skill tree.
-constinit AskMoment<int, OBJECT_DATA*, int, int> gMomentMasterSkillAdded = {
-    [](OBJECT_DATA* obj, int skill, int level) -> std::optional<int> {
-        return gMasterLevelSkillTreeSystem.AddMasterSkill(obj, skill, level);
-    },
-};
-// Its effect value: the master skill tree.
-constinit NotifyMoment<OBJECT_DATA*, int, int> gMomentMasterSkillValueStored = {
-    [](OBJECT_DATA* obj, int skill, int level) {
-        gMasterLevelSkillTreeSystem.StoreMasterSkillValue(obj, skill, level);
-    },
-};
 // A master skill's mana: the master skill tree.
 constinit AskMoment<float, int> gMomentMasterManaIncrease = {
     [](int level) -> std::optional<float> { return gMasterLevelSkillTreeSystem.GetMasterSkillManaIncrease(level); },
@@ -759,11 +742,6 @@ constinit NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterMessage = {
     [](OBJECT_DATA& obj, int code, int sender, int parameter) { gObjMonsterMessageProc(&obj, code, sender, parameter); },
 };
 
-// An object's monster skill elements tick.
-constinit NotifyMoment<OBJECT_DATA&> gMomentSkillElementTick = {
-    [](OBJECT_DATA& obj) { gObjSkillElementTick(&obj); },
-};
-
 // A dead monster or NPC is due back: its respawn.
 constinit AskMoment<EventSaysYes, int> gMomentMonsterBack = {
     [](int index) -> std::optional<EventSaysYes> {
@@ -788,9 +766,10 @@ constinit NotifyMoment<OBJECT_DATA&, int, uint32_t> gMomentEvolvingMonsterSecond
     EvolutionMonsterOnSecond,
 };
 
-// A user's object closes: his evolving run.
+// A user's object closes: his evolving run, then his party.
 constinit NotifyMoment<int> gMomentOwnerCloses = {
     [](int index) { g_EvoMonMng.OnOwnerLeave(index); },
+    gObjPartyLeaveOnClose,
 };
 
 // The owner of an evolving monster: as its run knows him.
@@ -927,7 +906,7 @@ constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&, int> gMomentBossSkillElement 
     NixiesLakeSkillElement,
 };
 
-// --- a monster's kill for the quests ---
+// --- a monster's kill for the quests and the hunting record ---
 // A quest monster is killed: the quest's kill, then the third quest's.
 constinit NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled = {
     [](OBJECT_DATA& monster, int killer) {
@@ -936,12 +915,13 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled = {
     },
 };
 
-// A user killed a monster: the experience quests' kill, then their item drop.
-constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentExpQuestKill = {
+// A kill counts for its killer: the experience quests' kill, then their item drop, then the hunting record.
+constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentKillCounted = {
     [](OBJECT_DATA& user, OBJECT_DATA& monster) {
         g_QuestExpProgMng.KillMonster(&user, &monster);
         g_QuestExpProgMng.MonsterKillQuestItemDrop(&user, &monster);
     },
+    [](OBJECT_DATA& user, OBJECT_DATA& monster) { g_HuntingRecord.AddKillCount(user.m_Index, monster.m_Index); },
 };
 
 // --- the requests a monster or a bot sends: the client request handlers ---
@@ -953,11 +933,6 @@ constinit NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse = {
 };
 
 // --- a user's log-in and log-out, as the social records see them ---
-// A character's set-up: his chat block list's record.
-constinit NotifyMoment<OBJECT_DATA&> gMomentCharacterRecordsDue = {
-    [](OBJECT_DATA& obj) { g_BlockChatUserSystem.AssignRecord(&obj); },
-};
-
 // A character starts leaving: his duel requests, channels and watching.
 constinit NotifyMoment<OBJECT_DATA&> gMomentLogOutStarts = {
     [](OBJECT_DATA& obj) { g_NewPVP.CancelOnExit(&obj); },
@@ -1084,23 +1059,9 @@ constinit NotifyMoment<const uint8_t*, int, int, bool> gMomentPartyLeaveAsked = 
 
 // --- what the shops, the companions, the records of a hunt and the offline play hear of, and ask ---
 
-// A character's set-up takes his companion period list.
-constinit NotifyMoment<OBJECT_DATA&> gMomentPeriodListTaken = {
-    [](OBJECT_DATA& obj) { g_PexiSystem.TakePeriodList(&obj); },
-};
-
 // A closing character gives his companion period list back.
 constinit NotifyMoment<OBJECT_DATA&> gMomentPeriodListReleased = {
     [](OBJECT_DATA& obj) { g_PexiSystem.ReleasePeriodList(&obj); },
-};
-
-// The items with socket data of their own: the companions and the evolution stones.
-constinit AskMoment<EventSaysYes, int> gMomentKeepsSocketData = {
-    [](int code) -> std::optional<EventSaysYes> {
-        if (g_PexiSystem.IsPexiSpecialItem(code) || g_PexiSystem.IsPexiItemCode(code))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
 };
 
 // The resets that end the level-up points: the reset rules'.
@@ -1120,11 +1081,7 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentLevelUpShown = {
 
 // The master level a reset clears: the reset rules'.
 constinit AskMoment<EventSaysYes> gMomentMasterLevelCleared = {
-    []() -> std::optional<EventSaysYes> {
-        if (g_ResetSystem.ClearMasterLevel)
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    []() { return YesWhen(g_ResetSystem.ClearMasterLevel); },
 };
 
 // A heal counts: the hunting record.
@@ -1137,16 +1094,6 @@ constinit NotifyMoment<int, int, int64_t> gMomentKillExpCounted = {
     [](int user, int monsterClass, int64_t experience) {
         g_HuntingRecord.AddHuntingExp(user, monsterClass, experience);
     },
-};
-
-// A kill counts: the hunting record.
-constinit NotifyMoment<int, int> gMomentKillCounted = {
-    [](int user, int monster) { g_HuntingRecord.AddKillCount(user, monster); },
-};
-
-// A credited monster kill: the companions' kill conditions.
-constinit NotifyMoment<OBJECT_DATA&, int> gMomentMonsterKillCredited = {
-    [](OBJECT_DATA& killer, int monsterClass) { g_PexiSystem.CountMonsterKill(&killer, monsterClass); },
 };
 
 // The attack targets dropped: the companions'.
@@ -1166,20 +1113,14 @@ constinit NotifyMoment<OBJECT_DATA&, int> gMomentHitWearsHelpers = {
 
 // A helper's option: the equipped companions'.
 constinit AskMoment<EventSaysYes, OBJECT_DATA*, int, int&, OBJECT_DATA*> gMomentHelperOption = {
-    [](OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target) -> std::optional<EventSaysYes> {
-        if (g_PexiSystem.CheckAttackOption(obj, type, value, target))
-            return EventSaysYes{};
-        return std::nullopt;
+    [](OBJECT_DATA* obj, int type, int& value, OBJECT_DATA* target) {
+        return YesWhen(g_PexiSystem.CheckAttackOption(obj, type, value, target));
     },
 };
 
 // The helpers' option sum: the equipped companions'.
-constinit AskMoment<EventSaysYes, OBJECT_DATA*, int&, int> gMomentHelperOptionSum = {
-    [](OBJECT_DATA* obj, int& value, int query) -> std::optional<EventSaysYes> {
-        if (g_PexiSystem.GetEquipOptionValue(obj, value, query))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+constinit NotifyMoment<OBJECT_DATA*, int&, int> gMomentHelperOptionSum = {
+    [](OBJECT_DATA* obj, int& value, int query) { g_PexiSystem.GetEquipOptionValue(obj, value, query); },
 };
 
 // A fired option's delayed effect: the companions'.
@@ -1220,19 +1161,13 @@ constinit NotifyMoment<int, const CMapItem&, int> gMomentItemInPlayView = {
 
 // Immortal offline users: the offline levelling's rule.
 constinit AskMoment<EventSaysYes> gMomentOfflineUsersImmortal = {
-    []() -> std::optional<EventSaysYes> {
-        if (g_CustomAttack.InmortalMode != 0)
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    []() { return YesWhen(g_CustomAttack.InmortalMode != 0); },
 };
 
 // Arrows that wear out in self play: the automatic attack's and the offline levelling's settings.
 constinit AskMoment<EventSaysYes, bool> gMomentSelfPlayArrowsWear = {
-    [](bool offline) -> std::optional<EventSaysYes> {
-        if ((offline ? g_CustomAttack.OffLevelDecArrow : g_CustomAttack.AutoAttackDecArrow) == 1)
-            return EventSaysYes{};
-        return std::nullopt;
+    [](bool offline) {
+        return YesWhen((offline ? g_CustomAttack.OffLevelDecArrow : g_CustomAttack.AutoAttackDecArrow) == 1);
     },
 };
 
@@ -1242,11 +1177,6 @@ constinit NotifyMoment<int> gMomentWorkInPlaceStops = {
         if (g_MineSystem.IsMining(index))
             g_MineSystem.CancelMining(index);
     },
-};
-
-// A teleport command: the mining is cancelled.
-constinit NotifyMoment<int> gMomentCommandTeleport = {
-    [](int index) { g_MineSystem.CancelMining(index); },
 };
 
 // A twinkle respawns: the mining's twinkle record.
@@ -1261,11 +1191,7 @@ constinit AskMoment<int, int, int> gMomentPickaxeRepairValue = {
 
 // Counted play time: the play time event's switch.
 constinit AskMoment<EventSaysYes> gMomentPlayTimeCounted = {
-    []() -> std::optional<EventSaysYes> {
-        if (g_PlayTimeEvent.IsEnabled())
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    []() { return YesWhen(g_PlayTimeEvent.IsEnabled()); },
 };
 
 // A leaving account's play time: the play time event's save.
@@ -1290,11 +1216,7 @@ constinit NotifyMoment<int, const VUZIRUV_CASE_ITEM&, int> gMomentCaseRewardDue 
 
 // A cash item: the cash shop's code ranges.
 constinit AskMoment<EventSaysYes, int> gMomentCashItem = {
-    [](int code) -> std::optional<EventSaysYes> {
-        if (CCashShop::IsCashItem(code))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    [](int code) { return YesWhen(CCashShop::IsCashItem(code)); },
 };
 
 // A placed companion: its period.
@@ -1357,11 +1279,7 @@ constinit NotifyMoment<OBJECT_DATA&> gMomentRecordReset = {
 // --- an item's bytes ---
 // An errtel's code: as the pentagram system knows its errtels.
 constinit AskMoment<EventSaysYes, int> gMomentErrtelCode = {
-    [](int code) -> std::optional<EventSaysYes> {
-        if (gPentagramSystem.IsErrtel(code))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    [](int code) { return YesWhen(gPentagramSystem.IsErrtel(code)); },
 };
 
 // --- a character's figures are due ---
@@ -1377,17 +1295,14 @@ constinit NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue = {
 
 // --- what the object code tells the item and quest features ---
 
-// A user killed a monster: the quests count it, the daily quests' kill before the custom quest's.
+// A user killed a monster: the companions' kill conditions, then the quests count it, the daily quests' kill before
+// the custom quest's.
 constinit NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster = {
+    [](OBJECT_DATA& user, OBJECT_DATA& monster) { g_PexiSystem.CountMonsterKill(&user, monster.Class); },
     [](OBJECT_DATA& user, OBJECT_DATA& monster) {
         g_QuestSystem.OnMonsterKill(&user, &monster);
         g_CustomQuest.MonsterKilled(&user, monster.Class);
     },
-};
-
-// A user's second: the custom quest's timer.
-constinit NotifyMoment<OBJECT_DATA&> gMomentCustomQuestSecond = {
-    [](OBJECT_DATA& user) { g_CustomQuest.UserTick(user.m_Index); },
 };
 
 // A user killed a player: the episode quests' player kills on his map.
@@ -1616,35 +1531,12 @@ constinit NotifyMoment<const uint8_t*, int, int> gMomentWarehouseCloseAsked = {
     CGWarehouseUseEnd,
 };
 
-// A closing user leaves his party.
-constinit NotifyMoment<int> gMomentPartyLeaveOnClose = {
-    gObjPartyLeaveOnClose,
-};
-
 // A user's second: the client watchdogs.
 constinit NotifyMoment<OBJECT_DATA&> gMomentSilenceWatchdogs = {
     AntiHackSilenceWatchdogs,
 };
 constinit NotifyMoment<OBJECT_DATA&> gMomentFileCheckWatchdog = {
     AntiHackFileCheckWatchdog,
-};
-
-// The imperial guardian's monsters that its stage keeps from attack.
-constinit AskMoment<EventSaysYes, int> gMomentGuardedMonster = {
-    [](int index) -> std::optional<EventSaysYes> {
-        if (!g_ImperialGuardian.IsAttackableMonster(index))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
-};
-
-// The obelisk war's rule of who may attack an obelisk.
-constinit AskMoment<EventSaysYes, int, int> gMomentObeliskRefusesAttack = {
-    [](int attacker, int monsterClass) -> std::optional<EventSaysYes> {
-        if (!g_ArcaBattle.CanAttackObelisk(attacker, monsterClass))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
 };
 
 // A shop keeper on the Crywolf map joins the Crywolf NPCs.
@@ -1738,11 +1630,6 @@ constinit NotifyMoment<int, int, int> gMomentHuntElementalDamage = {
     [](int user, int monster, int damage) { g_HuntingRecord.AddElementalDamage(user, monster, damage); },
 };
 
-// A skill's use type: the skill table's.
-constinit AskMoment<int, int> gMomentSkillUseType = {
-    [](int skill) -> std::optional<int> { return gMagicDamage.GetSkillUseType(skill); },
-};
-
 // A companion slot's item was sent: a period companion's time.
 constinit NotifyMoment<int, int, int> gMomentPexiSlotSent = {
     [](int index, int position, int code) {
@@ -1766,30 +1653,9 @@ constinit NotifyMoment<int> gMomentMapServerMoveRequested = {
     [](int index) { g_DoppleganerEvent.MapServerMoveRequested(index); },
 };
 
-// A party and its members, as the party registry holds them.
-constinit AskMoment<EventSaysYes, int> gMomentPartyExists = {
-    [](int partyNumber) -> std::optional<EventSaysYes> {
-        if (gParty.IsParty(partyNumber))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
-};
-constinit AskMoment<int, int, int> gMomentPartyMemberAt = {
-    [](int partyNumber, int slot) -> std::optional<int> { return gParty.GetMemberIndex(partyNumber, slot); },
-};
-
-// A user's gens influence.
-constinit AskMoment<int, OBJECT_DATA*> gMomentGensInfluence = {
-    [](OBJECT_DATA* obj) -> std::optional<int> { return g_GensSystem.GetUserInfluence(obj); },
-};
-
 // A user's buff effects.
 constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasBuffEffect = {
-    [](OBJECT_DATA* obj, int buffIndex) -> std::optional<EventSaysYes> {
-        if (gObjHasBuffEffect(obj, buffIndex))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    [](OBJECT_DATA* obj, int buffIndex) { return YesWhen(gObjHasBuffEffect(obj, buffIndex)); },
 };
 
 // A text notice to a user.
@@ -1817,18 +1683,7 @@ constinit NotifyMoment<OBJECT_DATA*> gMomentMaxBPDue = {
 
 // The skill list's questions to the skills.
 constinit AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon = {
-    [](OBJECT_DATA* obj, int skill) -> std::optional<EventSaysYes> {
-        if (gObjIsSkillUsableByWeapon(obj, skill))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
-};
-constinit AskMoment<EventSaysYes, int> gMomentIsItemSkill = {
-    [](int skill) -> std::optional<EventSaysYes> {
-        if (gMagicDamage.IsItemSkill(skill))
-            return EventSaysYes{};
-        return std::nullopt;
-    },
+    [](OBJECT_DATA* obj, int skill) { return YesWhen(gObjIsSkillUsableByWeapon(obj, skill)); },
 };
 constinit AskMoment<int, int> gMomentNormalBrandOfSkill = {
     [](int skill) -> std::optional<int> { return GetNormalBrandOfSkill(skill); },

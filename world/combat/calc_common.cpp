@@ -53,7 +53,7 @@ int EffectTotal(OBJECT_DATA& obj, int effectType)
 int CompanionOption(OBJECT_DATA& obj, int type)
 {
     int value = 0;
-    gMomentHelperOptionSum.Ask(&obj, value, type);
+    gMomentHelperOptionSum.Raise(&obj, value, type);
     return value;
 }
 

@@ -113,9 +113,9 @@ enum class SecondPassed
 };
 extern AskMoment<SecondPassed, OBJECT_DATA&, int, uint32_t> gMomentMonsterSecond;
 extern AskMoment<SecondPassed, OBJECT_DATA&, int> gMomentNpcSecond;
-// An object in play counts down its timed skills (after its skill elements' tick).
+// An object in play: its monster skill elements tick, then its timed skills count down.
 extern NotifyMoment<OBJECT_DATA&> gMomentSkillTimeSecond;
-// A user's minute counters of the second (after the custom quest's).
+// A user's timers of the second: the custom quest's, then his minute counters.
 extern NotifyMoment<OBJECT_DATA&> gMomentUserTimersSecond;
 // A user's second ends (index: his slot).
 extern NotifyMoment<OBJECT_DATA&, int> gMomentUserSecondEnd;
@@ -262,12 +262,6 @@ extern AskMoment<bool, OBJECT_DATA*, OBJECT_DATA*> gMomentMasterExpGainAllowed;
 extern AskMoment<bool, OBJECT_DATA*, int64_t, int> gMomentMasterExpAdded;
 // The master experience at which a master level comes (the level, held to the table).
 extern AskMoment<int64_t, int> gMomentMasterLevelExp;
-// A character without stored master data gets his first.
-extern NotifyMoment<OBJECT_DATA*> gMomentFirstMasterData;
-// A stored master skill is put back into a character's list (the character, the skill, its level): the slot, or
-// -1; then its effect value is stored without the recalculation.
-extern AskMoment<int, OBJECT_DATA*, int, int> gMomentMasterSkillAdded;
-extern NotifyMoment<OBJECT_DATA*, int, int> gMomentMasterSkillValueStored;
 // The mana a master skill's level adds, in percent.
 extern AskMoment<float, int> gMomentMasterManaIncrease;
 // The strong-mind resistance of the target against the attacker: 1 when it resists.
@@ -319,8 +313,6 @@ extern NotifyMoment<int, int, int> gMomentEventKillerSkill;
 extern NotifyMoment<OBJECT_DATA&> gMomentMonsterActionTick;
 // A monster or NPC takes a message (the code, the sender, the parameter): from its queue, or at once from a hit.
 extern NotifyMoment<OBJECT_DATA&, int, int, int> gMomentMonsterMessage;
-// An object in play: its monster skill elements' tick, before its timed skills count down.
-extern NotifyMoment<OBJECT_DATA&> gMomentSkillElementTick;
 // A dead monster or NPC that nothing took is due back (its slot): yes when it is back in the world; none leaves it
 // dead or removed.
 extern AskMoment<EventSaysYes, int> gMomentMonsterBack;
@@ -330,7 +322,7 @@ extern NotifyMoment<OBJECT_DATA&> gMomentHerdMemberDies;
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentEvolvingMonsterDies;
 // A second of a monster of an evolving run (its slot, now): the run's time limit and the awakening.
 extern NotifyMoment<OBJECT_DATA&, int, uint32_t> gMomentEvolvingMonsterSecond;
-// A user's object closes (his slot): the monsters he owns end with him.
+// A user's object closes (his slot): the monsters he owns end with him, then his party lets him go.
 extern NotifyMoment<int> gMomentOwnerCloses;
 // The owner of an evolving monster (its slot): -1 when none.
 extern AskMoment<int, int> gMomentEvolvingMonsterOwner;
@@ -387,11 +379,12 @@ extern AskMoment<int, const OBJECT_DATA&> gMomentWeakestZoneAlly;
 // A skill element of an event's boss strikes (the boss, the target, the element's kind).
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&, int> gMomentBossSkillElement;
 
-// --- a monster's kill for the quests ---
+// --- a monster's kill for the quests and the hunting record ---
 // A quest monster (classes 409-412) is killed (the monster, the killer).
 extern NotifyMoment<OBJECT_DATA&, int> gMomentQuestMonsterKilled;
-// A user killed a monster (the user, the monster): his experience quests count it.
-extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentExpQuestKill;
+// A monster's death message counts the kill for its killer (the user, the monster): his experience quests, then
+// his hunting record.
+extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentKillCounted;
 
 // --- the requests a monster or a bot sends as a client would (the frame, its size, the sender); its skills and
 // walks go through the requests asked as the client would send them, below ---
@@ -399,8 +392,6 @@ extern NotifyMoment<const uint8_t*, int, int> gMomentMonsterAttackRequest;
 extern NotifyMoment<const uint8_t*, int, int> gMomentBotTradeResponse;
 
 // --- a user's log-in and log-out, as the social records see them ---
-// A character's set-up asked for his stored lists: the records he holds while he plays.
-extern NotifyMoment<OBJECT_DATA&> gMomentCharacterRecordsDue;
 // A character starts leaving the world, once his trade is cancelled and before his duel pair is reset.
 extern NotifyMoment<OBJECT_DATA&> gMomentLogOutStarts;
 // A leaving character is closed (logged), before the buffs of the closing go: his name is free again.
@@ -470,12 +461,8 @@ extern NotifyMoment<const uint8_t*, int, int, bool> gMomentPartyLeaveAsked;
 class CItem;
 struct VUZIRUV_CASE_ITEM;
 
-// A character's set-up takes his period records, after the period items'.
-extern NotifyMoment<OBJECT_DATA&> gMomentPeriodListTaken;
 // A closing character gives his period records back, once his character is stored.
 extern NotifyMoment<OBJECT_DATA&> gMomentPeriodListReleased;
-// Whether an item keeps data of its own in its socket bytes (the item code).
-extern AskMoment<EventSaysYes, int> gMomentKeepsSocketData;
 // The number of resets from which a level-up gives no points (-1: none).
 extern AskMoment<int32_t> gMomentLevelUpPointBlock;
 // A user's level-up is recalculated: what depends on his level is checked, before the maxima grow.
@@ -488,10 +475,6 @@ extern AskMoment<EventSaysYes> gMomentMasterLevelCleared;
 extern NotifyMoment<int, int> gMomentHealCounted;
 // A user's kill experience counts for his record (the user, the monster's class, the experience).
 extern NotifyMoment<int, int, int64_t> gMomentKillExpCounted;
-// A monster's death message counts the kill for its killer's record (the killer, the monster).
-extern NotifyMoment<int, int> gMomentKillCounted;
-// A user's kill of a monster is credited (the killer, the monster's class).
-extern NotifyMoment<OBJECT_DATA&, int> gMomentMonsterKillCredited;
 // A user's helpers drop their attack targets: after his kill, when his duel ends.
 extern NotifyMoment<OBJECT_DATA&> gMomentAttackTargetsDropped;
 // A user attacks an object (the attacker, the attacked): the helpers take it as their target.
@@ -500,8 +483,8 @@ extern NotifyMoment<OBJECT_DATA&, int> gMomentAttackTargetTaken;
 extern NotifyMoment<OBJECT_DATA&, int> gMomentHitWearsHelpers;
 // An equipped helper's option of a type (the user, the type, its value, the opponent or none): yes with its value.
 extern AskMoment<EventSaysYes, OBJECT_DATA*, int, int&, OBJECT_DATA*> gMomentHelperOption;
-// The sum of the equipped helpers' options of a query (the user, the sum, the query): yes when one added.
-extern AskMoment<EventSaysYes, OBJECT_DATA*, int&, int> gMomentHelperOptionSum;
+// The sum of the equipped helpers' options of a query (the user, the sum, the query).
+extern NotifyMoment<OBJECT_DATA*, int&, int> gMomentHelperOptionSum;
 // A delayed object message of a fired helper option comes due (the object, the target, the type, the slot).
 extern NotifyMoment<int, int, int, int> gMomentHelperOptionDue;
 // A playing user's second, after his buffs' check.
@@ -522,8 +505,6 @@ extern AskMoment<EventSaysYes> gMomentOfflineUsersImmortal;
 extern AskMoment<EventSaysYes, bool> gMomentSelfPlayArrowsWear;
 // A user's work in place stops: a gate move or a duel takes him away (his slot).
 extern NotifyMoment<int> gMomentWorkInPlaceStops;
-// A user's teleport command takes him away from his work in place (his slot).
-extern NotifyMoment<int> gMomentCommandTeleport;
 // A twinkle monster respawns (its slot).
 extern NotifyMoment<int> gMomentTwinkleRespawns;
 // The repair value of a pickaxe repair item (its code, its level); -1 repairs it fully.
@@ -582,10 +563,8 @@ extern NotifyMoment<OBJECT_DATA*> gMomentWeaponBonusesDue;
 
 // --- what the object code tells the item and quest features ---
 
-// A user killed a monster (the user, the monster): the quests count the kill.
+// A user killed a monster (the user, the monster): his companions' kill conditions, then the quests count the kill.
 extern NotifyMoment<OBJECT_DATA&, OBJECT_DATA&> gMomentUserKilledMonster;
-// A user's second, before his minute counters: the custom quest's timer.
-extern NotifyMoment<OBJECT_DATA&> gMomentCustomQuestSecond;
 // A user's blow killed a player (the user): the quests of his map count the kill.
 extern NotifyMoment<OBJECT_DATA&> gMomentUserKilledPlayer;
 // A user's level rose, once the level-up is shown.
@@ -667,16 +646,10 @@ extern NotifyMoment<const uint8_t*, int, int> gMomentPositionSetAsked;
 extern NotifyMoment<const uint8_t*, int, int> gMomentTradeCancelAsked;
 extern NotifyMoment<const uint8_t*, int, int> gMomentWarehouseCloseAsked;
 
-// A closing user's party lets him go (index: his slot).
-extern NotifyMoment<int> gMomentPartyLeaveOnClose;
 // A user's second: the watchdogs of his client's silence, and (of a user not trading offline) of its file check.
 extern NotifyMoment<OBJECT_DATA&> gMomentSilenceWatchdogs;
 extern NotifyMoment<OBJECT_DATA&> gMomentFileCheckWatchdog;
 
-// A monster of the imperial guardian's maps that may not be attacked yet (its slot).
-extern AskMoment<EventSaysYes, int> gMomentGuardedMonster;
-// The obelisk war refuses a user's attack on a monster (his slot, the monster's class).
-extern AskMoment<EventSaysYes, int, int> gMomentObeliskRefusesAttack;
 // A shop keeper is placed on the Crywolf map of the siege server (its slot).
 extern NotifyMoment<int> gMomentCrywolfShopPlaced;
 
@@ -688,8 +661,6 @@ extern NotifyMoment<int, int, int> gMomentHuntDamageTaken;
 extern NotifyMoment<int, int, int> gMomentHuntAttackDamage;
 extern NotifyMoment<int, int, int> gMomentHuntElementalDamageTaken;
 extern NotifyMoment<int, int, int> gMomentHuntElementalDamage;
-// The use type of a skill (its number) as the skill table gives it.
-extern AskMoment<int, int> gMomentSkillUseType;
 // A companion inventory slot's item was sent (the user, the slot, the item's code): a period companion's time follows.
 extern NotifyMoment<int, int, int> gMomentPexiSlotSent;
 // A user's windows show his extended figures: they are filled in as the last recalculation left them.
@@ -701,11 +672,6 @@ extern NotifyMoment<int> gMomentMapServerMoveRequested;
 
 // --- the senders' and the link requests' questions to the features ---
 class CItem;
-// A party of that number exists; the member in a slot of it (-1 none).
-extern AskMoment<EventSaysYes, int> gMomentPartyExists;
-extern AskMoment<int, int, int> gMomentPartyMemberAt;
-// The gens influence of a user (0 none).
-extern AskMoment<int, OBJECT_DATA*> gMomentGensInfluence;
 // A user is under an effect of that buff.
 extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentHasBuffEffect;
 // A user is told a text as a notice.
@@ -717,10 +683,9 @@ extern AskMoment<float, const OBJECT_DATA&> gMomentVipExpRate;
 extern AskMoment<int, OBJECT_DATA*> gMomentMaxFruitPoint;
 // A character's maximum BP is due again.
 extern NotifyMoment<OBJECT_DATA*> gMomentMaxBPDue;
-// The skill list's questions: the weapons carried allow the skill; the skill is an item's; the ordinary form of a
-// skill (a master skill of its brand and the skill an item carries are asked by the moments above).
+// The skill list's questions: the weapons carried allow the skill; the ordinary form of a skill (a master skill
+// of its brand and the skill an item carries are asked by the moments above).
 extern AskMoment<EventSaysYes, OBJECT_DATA*, int> gMomentSkillUsableByWeapon;
-extern AskMoment<EventSaysYes, int> gMomentIsItemSkill;
 extern AskMoment<int, int> gMomentNormalBrandOfSkill;
 
 // --- what the object code asks of the inventory ---

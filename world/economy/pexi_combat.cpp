@@ -105,7 +105,7 @@ AttackVerdict Admits(OBJECT_DATA& u, OBJECT_DATA& x)
     if (u.MapNumber != x.MapNumber || x.Live == 0 || x.Connected < PLAYER_PLAYING)
         return AttackVerdict::Refuse;
     if (u.MapNumber >= kGuardianFirstMap && u.MapNumber <= kGuardianLastMap &&
-        gMomentGuardedMonster.Ask(x.m_Index))
+        !gMomentMonsterAttackable.Ask(x.m_Index))
         return AttackVerdict::Refuse;
     if (GuardedEvolvingMonster(u, x))
         return AttackVerdict::Refuse;
@@ -127,7 +127,7 @@ AttackVerdict Admits(OBJECT_DATA& u, OBJECT_DATA& x)
     if (gObjIsAttackableTarget(&x) == 0)
         return AttackVerdict::Refuse;
     if (gConfigread.ServerType == SERVER_TYPE_OBELISK_WAR && gWorldState.acheronGuardian.PlayFlag == 0 &&
-        u.Type == OBJ_USER && x.Type == OBJ_MONSTER && gMomentObeliskRefusesAttack.Ask(u.m_Index, x.Class))
+        u.Type == OBJ_USER && x.Type == OBJ_MONSTER && !gMomentMayAttackObelisk.Ask(u.m_Index, x.Class))
         return AttackVerdict::Refuse;
     if (!DuelChannelAllows(x) || !DuelChannelAllows(u))
         return AttackVerdict::Refuse;

@@ -16,6 +16,7 @@
 #include "world/objects/user_data.h"
 #include "world/social/chat_filters.h"
 #include "world/social/guild_record.h"
+#include "world/social/party.h"
 
 #include <algorithm>
 
@@ -237,7 +238,7 @@ void GDReqRegGuildMatchingList(int index, const MatchingLinkMsg::GuildMatchingRe
     OBJECT_DATA& o = gObj[index];
     if (gObjIsBot(&o))
         return;
-    const int influence = gMomentGensInfluence.Ask(&o).value_or(0);
+    const int influence = gMomentFactionOf.Ask(o).value_or(0);
     if (influence > 2)
     {
         gLog.LogAdd("[GensSystem] Error [%s][%s] GensInfluence [%d]", o.AccountID, o.Name, influence);
@@ -379,7 +380,7 @@ void GDReqRegWantedPartyMember(MatchingLinkMsg::PartyMatchingRecord record, int 
     if (!TextPasses(record.leaderName, sizeof(record.leaderName)))
         return;
     OBJECT_DATA& o = gObj[index];
-    if (gMomentPartyExists.Ask(o.PartyNumber).has_value() && gMomentPartyMemberAt.Ask(o.PartyNumber, 0).value_or(-1) != index)
+    if (gParty.IsParty(o.PartyNumber) && gParty.GetMemberIndex(o.PartyNumber, 0) != index)
     {
         const uint8_t refusal[8] = {0xC1, 0x08, 0xEF, 0x00, 0xFD, 0xFF, 0xFF, 0xFF};
         ClientPacketSend(index, refusal, sizeof(refusal));
@@ -403,7 +404,7 @@ void GDReqGetPartyMatchingList(int32_t page, const char* word, int32_t mode, int
         return;
     OBJECT_DATA& o = gObj[index];
     gLog.LogAdd("[PMATCHING][GD][0xA4][0x01] (%s)", o.Name);
-    int influence = gObjIsBot(&o) ? 0 : gMomentGensInfluence.Ask(&o).value_or(0);
+    int influence = gObjIsBot(&o) ? 0 : gMomentFactionOf.Ask(o).value_or(0);
     if (influence < 0 || influence > 2)
     {
         gLog.LogAdd("[GensSystem] Error [%s][%s] GensInfluence [%d]", o.AccountID, o.Name, influence);

@@ -150,10 +150,7 @@ void gObjMonsterKillCounts(MonsterDeathMessage& message)
         gMomentQuestMonsterKilled.Raise(o, killer);
     }
     if (k != nullptr && k->Type == OBJ_USER)
-    {
-        gMomentExpQuestKill.Raise(*k, o);
-        gMomentKillCounted.Raise(killer, o.m_Index);
-    }
+        gMomentKillCounted.Raise(*k, o);
     g_MonsterItemDropByCondition.DropOnDeath(&o);
 }
 

@@ -4,6 +4,7 @@
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
 #include "world/data/world_state.h"
+#include "world/economy/pexi_system.h"
 #include "world/links/pet_item_requests.h"
 #include "world/combat/default_class_info.h"
 #include "world/combat/shield_bp_maxima.h"
@@ -45,6 +46,9 @@
 #include "world/skills/buff_operations.h"
 #include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
+#include "world/skills/master_level_system.h"
+#include "world/skills/master_skill_tree.h"
+#include "world/social/block_chat_user.h"
 
 #include <algorithm>
 #include <cstring>
@@ -332,7 +336,7 @@ void SetFigures(OBJECT_DATA& obj, StoredCharacterRecord& stored)
     }
     else
     {
-        gMomentFirstMasterData.Raise(&obj);
+        gMasterLevelSystem.SetFirstMasterData(&obj);
     }
     obj.Strength = stored.Strength;
     obj.Dexterity = stored.Dexterity;
@@ -518,10 +522,10 @@ void SetSkills(OBJECT_DATA& obj, const StoredCharacterRecord& stored)
         {
             const int level = bytes[1] / 8;
             // The set-up recalculates once at its end: the effect value is only stored here.
-            if (gMomentMasterSkillAdded.Ask(&obj, skill, level).value_or(-1) >= 0)
+            if (gMasterLevelSkillTreeSystem.AddMasterSkill(&obj, skill, level) >= 0)
             {
                 obj.MasterPointsSpent += level;
-                gMomentMasterSkillValueStored.Raise(&obj, skill, level);
+                gMasterLevelSkillTreeSystem.StoreMasterSkillValue(&obj, skill, level);
             }
             continue;
         }
@@ -611,8 +615,8 @@ bool KeepsSocketBytes(int code)
         return false;
     if (ItemAttribute[code].Type == ITEM_TYPE_SOCKET)
         return true;
-    return IsPentagramSlotCode(code) || gPentagramSystem.IsErrtel(code) || gMomentKeepsSocketData.Ask(code) ||
-           IsMasteryItemCode(code);
+    return IsPentagramSlotCode(code) || gPentagramSystem.IsErrtel(code) || g_PexiSystem.IsPexiSpecialItem(code) ||
+           g_PexiSystem.IsPexiItemCode(code) || IsMasteryItemCode(code);
 }
 } // namespace
 
@@ -860,9 +864,9 @@ bool gObjSetCharacter(StoredCharacterRecord& stored, int index)
     gLog.LogAdd("[Ruud Currency] [%s][%s] Ruud:%d", obj.AccountID, obj.Name,
                 obj.lpUserData != nullptr ? obj.lpUserData->Ruud : 0);
     gPeriodItemEx.AddUser(&obj);
-    gMomentPeriodListTaken.Raise(obj);
+    g_PexiSystem.TakePeriodList(&obj);
     g_CustomQuest.GDReqCustomQuestLoad(index);
-    gMomentCharacterRecordsDue.Raise(obj);
+    g_BlockChatUserSystem.AssignRecord(&obj);
     if (obj.Class == 4)
         gMomentRavenRests.Raise(index);
     gObjLogInventoryItems(&obj, 1);

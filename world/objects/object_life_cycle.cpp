@@ -458,7 +458,6 @@ int gObjLeaveGame(int index)
     gMomentLogOutStarts.Raise(obj);
     gObjResetDuelPair(&obj);
     gMomentOwnerCloses.Raise(index);
-    gMomentPartyLeaveOnClose.Raise(index);
     const USER_DATA* user = obj.lpUserData;
     const bool hasGuild = user != nullptr && user->GuildNumber >= 1;
     if (hasGuild && user->lpGuild != nullptr && user->lpGuild->WarState != 0)

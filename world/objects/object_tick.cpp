@@ -308,7 +308,6 @@ void gObjSecondUserStep(OBJECT_DATA* lpObj)
             --o.DelayedMoveCountdown;
         }
     }
-    gMomentSkillElementTick.Raise(o);
     gMomentSkillTimeSecond.Raise(o);
     if (o.TimedState == 18 && static_cast<int32_t>(GetTickCount() - static_cast<uint32_t>(o.TimedStateEnd)) > 0)
         o.TimedState = 0;

@@ -24,7 +24,6 @@ void gObjUserSecondSteps(OBJECT_DATA* lpObj)
     ++o.WearSeconds;
     gMomentOnlineSecond.Raise(o);
     ++o.CustomQuestSeconds;
-    gMomentCustomQuestSecond.Raise(o);
     gMomentUserTimersSecond.Raise(o);
     if (o.SkinClass >= 0)
         gObjWearDownTransformRings(lpObj);

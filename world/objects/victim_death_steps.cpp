@@ -72,10 +72,7 @@ void gObjMonsterKillCredit(Death& death)
     OBJECT_DATA& a = death.attacker;
     OBJECT_DATA& k = death.killer;
     if (k.Type == OBJ_USER)
-    {
-        gMomentMonsterKillCredited.Raise(k, v.Class);
         gMomentUserKilledMonster.Raise(k, v);
-    }
     if (IsInRange(v.Class, 618, 624))
         gLog.LogAdd("[GM Monster] [%s] Die [%s][%s] [%d/%d/%d]", v.Name, a.AccountID, a.Name, v.MapNumber.Value(),
                     v.X.Value(), v.Y.Value());

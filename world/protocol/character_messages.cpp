@@ -17,6 +17,7 @@
 #include "world/protocol/viewport_senders.h"
 #include "world/protocol/wire_bytes.h"
 #include "world/wire/appearance_sizes.h"
+#include "world/skills/magic_damage.h"
 #include "world/skills/magic_inf.h"
 
 #include <cstring>
@@ -100,7 +101,7 @@ bool IsListedSkill(OBJECT_DATA* lpObj, const CMagicInf& slot)
     if (!slot.IsMagic())
         return false;
     const int skill = slot.m_Skill;
-    if (skill <= 799 && gMomentSkillUseType.Ask(skill).value_or(-1) == 3)
+    if (skill <= 799 && gMagicDamage.GetSkillUseType(skill) == 3)
         return false;
     if (!gMomentSkillUsableByWeapon.Ask(lpObj, skill).has_value())
         return false;
@@ -112,7 +113,7 @@ bool IsListedSkill(OBJECT_DATA* lpObj, const CMagicInf& slot)
 // An item skill whose ordinary form both hand weapons carry.
 bool CarriedByBothHands(OBJECT_DATA* lpObj, int skill)
 {
-    if (skill <= 799 && !gMomentIsItemSkill.Ask(skill).has_value())
+    if (skill <= 799 && !gMagicDamage.IsItemSkill(skill))
         return false;
     if (lpObj->pInventory == nullptr)
         return false;

@@ -5,6 +5,7 @@
 #include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
 #include "world/protocol/wire_bytes.h"
+#include "world/skills/magic_damage.h"
 
 #include <algorithm>
 #include <iterator>
@@ -161,7 +162,7 @@ void GCMagicAttackSend(OBJECT_DATA* lpObj, int skill, int target, int flag)
     ToSelf(*lpObj, frame, sizeof(frame));
     if (IsChaosCastleMapSet(lpObj->MapNumber))
     {
-        const int useType = skill > 799 ? -1 : gMomentSkillUseType.Ask(skill).value_or(-1);
+        const int useType = skill > 799 ? -1 : gMagicDamage.GetSkillUseType(skill);
         const bool master = useType == 3 || useType == 4;
         const bool quiet =
             master ? Contains(std::begin(kCastleQuietMasterSkills), std::end(kCastleQuietMasterSkills), skill)

@@ -12,6 +12,7 @@
 #include "world/objects/user_data.h"
 #include "world/protocol/pet_window_senders.h"
 #include "world/protocol/wire_bytes.h"
+#include "world/social/party.h"
 
 #include <algorithm>
 #include <cstring>
@@ -37,7 +38,7 @@ void ToViewers(const OBJECT_DATA& o, const void* frame, int size)
 bool IsPlayingInParty(const OBJECT_DATA* o)
 {
     return o != nullptr && o->Connected == PLAYER_PLAYING && o->Type == OBJ_USER && o->PartyNumber >= 0 &&
-           gMomentPartyExists.Ask(o->PartyNumber).has_value();
+           gParty.IsParty(o->PartyNumber);
 }
 
 // The name a party list shows: the home name on the battlefield world.
@@ -185,7 +186,7 @@ void GCPartyMemberBuffListSend(OBJECT_DATA* lpObj)
     frame[14] = static_cast<uint8_t>(count);
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int member = gMomentPartyMemberAt.Ask(lpObj->PartyNumber, slot).value_or(-1);
+        const int member = gParty.GetMemberIndex(lpObj->PartyNumber, slot);
         if (member >= 0)
             ClientPacketSend(member, frame, sizeof(frame));
     }
@@ -199,7 +200,7 @@ void GCPartyMemberPositionSend(OBJECT_DATA* lpObj)
     int count = 0;
     for (int slot = 0; slot < kPartySlots; ++slot)
     {
-        const int member = gMomentPartyMemberAt.Ask(lpObj->PartyNumber, slot).value_or(-1);
+        const int member = gParty.GetMemberIndex(lpObj->PartyNumber, slot);
         if (!gObjIndexInRange(member))
             continue;
         const OBJECT_DATA& m = gObj[member];

@@ -825,9 +825,7 @@ void GensSystem::GCSendBattleZoneData(OBJECT_DATA* obj)
 
 std::optional<EventSaysYes> GensIsBattleZoneMap(int map)
 {
-    if (g_GensSystem.IsMapBattleZone(map))
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(g_GensSystem.IsMapBattleZone(map));
 }
 
 std::optional<int> GensFactionOf(OBJECT_DATA& obj)
@@ -837,9 +835,7 @@ std::optional<int> GensFactionOf(OBJECT_DATA& obj)
 
 std::optional<EventSaysYes> GensOpensBattleZone(OBJECT_DATA& obj, int map)
 {
-    if (g_GensSystem.IsMapAccessible(&obj, map))
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(g_GensSystem.IsMapAccessible(&obj, map));
 }
 
 std::optional<int> GensBattleZoneStaySeconds()
@@ -849,9 +845,7 @@ std::optional<int> GensBattleZoneStaySeconds()
 
 std::optional<EventSaysYes> GensIsBattleZoneWarp(int warp)
 {
-    if (g_GensSystem.IsBattleZoneWarp(warp))
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(g_GensSystem.IsBattleZoneWarp(warp));
 }
 
 std::optional<int> GensPartyJoinRefusal(OBJECT_DATA& owner, OBJECT_DATA& joiner)

@@ -4,6 +4,7 @@
 #include "platform/ticks.h"
 #include "world/data/moments.h"
 #include "world/combat/shield_bp_maxima.h"
+#include "world/economy/mine_system.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/color_message.h"
@@ -117,7 +118,7 @@ void MoveToFixedPlace(OBJECT_DATA& u, int x, int y)
                     u.m_Index);
         return;
     }
-    gMomentCommandTeleport.Raise(u.m_Index);
+    g_MineSystem.CancelMining(u.m_Index);
     gObjTeleport(u.m_Index, 0, x, y);
     u.RegenMapNumber = 0;
     u.RegenOk = 1;

@@ -763,16 +763,13 @@ void ChaosCastleFinalOnMonsterDies(Death& death)
 
 std::optional<EventSaysYes> ChaosCastleFinalBattleRuns(int map)
 {
-    if (map == 97 && g_ChaosCastleFinal.GetCurrentState() == 2)
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(map == 97 && g_ChaosCastleFinal.GetCurrentState() == 2);
 }
 
 std::optional<EventSaysYes> ChaosCastleFinalKeepsPositions(int map)
 {
-    if (map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD && g_ChaosCastleFinal.GetCurrentState() == 2)
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(map == 97 && gConfigread.ServerType == SERVER_TYPE_BATTLEFIELD &&
+                   g_ChaosCastleFinal.GetCurrentState() == 2);
 }
 
 void ChaosCastleFinalOnPlayerDies(Death& death)

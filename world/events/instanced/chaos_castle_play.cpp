@@ -448,9 +448,8 @@ std::optional<float> ChaosCastleKillExpFactor(const OBJECT_DATA& player)
 
 std::optional<EventSaysYes> ChaosCastleBattleRuns(int map)
 {
-    if (IsChaosCastleMap(map) && g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) == CC_STATE_PLAYING)
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(IsChaosCastleMap(map) &&
+                   g_ChaosCastle.GetCastleState(CChaosCastle::GetCastleIndexByMap(map)) == CC_STATE_PLAYING);
 }
 
 void ChaosCastleOnMonsterDies(Death& death)

@@ -133,7 +133,6 @@ std::optional<MoveRefusal> CastleSiegeSyncMayWarpThere(OBJECT_DATA& obj, int war
 
 std::optional<EventSaysYes> CastleSiegeSyncOwnerMember(int index)
 {
-    if (g_CastleSiegeSync.CheckCastleOwnerMember(index) == 1 || g_CastleSiegeSync.CheckCastleOwnerUnionMember(index) == 1)
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(g_CastleSiegeSync.CheckCastleOwnerMember(index) == 1 ||
+                   g_CastleSiegeSync.CheckCastleOwnerUnionMember(index) == 1);
 }

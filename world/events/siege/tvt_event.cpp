@@ -577,14 +577,11 @@ void TvTOnPenaltyDue(OBJECT_DATA& v, OBJECT_DATA& k)
 
 std::optional<EventSaysYes> TvTTakesKill(const OBJECT_DATA& killer, const OBJECT_DATA& victim)
 {
-    if (g_TvTEvent.IsPlayingTvTUser(killer.m_Index) != 0 && g_TvTEvent.IsPlayingTvTUser(victim.m_Index) != 0)
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(g_TvTEvent.IsPlayingTvTUser(killer.m_Index) != 0 &&
+                   g_TvTEvent.IsPlayingTvTUser(victim.m_Index) != 0);
 }
 
 std::optional<EventSaysYes> TvTFightsInMatch(const OBJECT_DATA& player, int)
 {
-    if (g_TvTEvent.IsPlayingTvTUser(player.m_Index))
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(g_TvTEvent.IsPlayingTvTUser(player.m_Index));
 }

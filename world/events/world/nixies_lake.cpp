@@ -504,9 +504,7 @@ void NixiesLakeOnUserSecond(OBJECT_DATA& obj)
 
 std::optional<EventSaysYes> NixiesLakeInBossZone(OBJECT_DATA& obj)
 {
-    if (g_NixiesLakeBossZone.IsUserInZoneArea(&obj) == 1)
-        return EventSaysYes{};
-    return std::nullopt;
+    return YesWhen(g_NixiesLakeBossZone.IsUserInZoneArea(&obj) == 1);
 }
 
 void NixiesLakeOnDeathMessage(MonsterDeathMessage& message)
