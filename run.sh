@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Sets everything up and starts Kestrin, Tavish and one Valdor on the sample data, each in its own
-# working folder under var/run/; Ctrl-C (or SIGTERM) stops all three.
+# Sets everything up and starts Kestrin, Tavish and every world server of worlds.ini on the sample data, each in
+# its own working folder under var/run/; Ctrl-C (or SIGTERM) stops them all.
+# VALDOR_RUN (default var/run) and VALDOR_LOCAL (default local) name other folders, for a run beside this one.
 set -euo pipefail
 cd "$(dirname "$0")"
+run=${VALDOR_RUN:-var/run}
+export VALDOR_LOCAL=${VALDOR_LOCAL:-$PWD/local}
 
 ./scripts/install-deps.sh
 # The build of test.sh: after ./test.sh nothing is left to build.
@@ -10,16 +13,18 @@ cd "$(dirname "$0")"
 
 # The working folders mirror data/, and local/ (the same layout, kept out of git) over it: a file
 # there replaces the sample file at every start, so lasting edits go to data/ or local/.
-mkdir -p var/run
-cp -r data/. var/run/
-if [ -d local ]; then
-    cp -r local/. var/run/
+mkdir -p "$run"
+cp -r data/. "$run/"
+if [ -d "$VALDOR_LOCAL" ]; then
+    cp -r "$VALDOR_LOCAL/." "$run/"
 fi
-# Every port from one setting, local/ports.ini, when it is there.
-python3 scripts/ports.py apply var/run
+# A folder for each world server of worlds.ini, every port from one setting (local/ports.ini, when it is there),
+# and the server tables written from the list.
+python3 scripts/worlds.py lay-out "$run"
+python3 scripts/link_key.py apply "$run"
 
-./scripts/db-setup.sh var/run/Kestrin
+./scripts/db-setup.sh "$run/Kestrin"
 
 # The supervisor takes this process over, so a signal to it, or to its process group, stops the
 # programs in order; it stops the private database cluster at the end.
-exec /usr/bin/env python3 scripts/supervise.py build/bin var/run -- ./scripts/db-setup.sh --stop var/run/Kestrin
+exec /usr/bin/env python3 scripts/supervise.py build/bin "$run" -- ./scripts/db-setup.sh --stop "$run/Kestrin"

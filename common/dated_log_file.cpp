@@ -66,6 +66,7 @@ bool DatedLogFile::OpenPathLocked()
     if (file_)
         std::fclose(file_);
     file_ = platform::OpenFile(path_, "a");
+    openError_ = file_ ? 0 : errno;
     size_ = file_ ? platform::FileSize(path_) : 0;
     if (file_ && flushPeriodMs_ > 0)
         std::setvbuf(file_, nullptr, _IOFBF, kBufferedBytes);
@@ -80,7 +81,10 @@ bool DatedLogFile::WriteLine(std::string_view line)
     bool written = false;
     {
         std::lock_guard lock(mutex_);
-        if (file_)
+        ReopenLocked();
+        if (!file_)
+            LostWithoutFileLocked(notice);
+        else
         {
             std::fwrite(line.data(), 1, line.size(), file_);
             std::fputc('\n', file_);
@@ -117,14 +121,36 @@ void DatedLogFile::CheckWrittenLocked(bool flushed, std::string& notice)
                                             std::strerror(cause));
         losing_ = true;
     }
-    else if (losing_)
+    else if (losing_ && pending_ > 0)
     {
+        // Only lines that reached the file say so: a flush of an empty buffer writes nothing.
         notice = platform::StringPrintf("Log writing resumed in %s: %llu lines were lost", path_.c_str(),
                                         static_cast<unsigned long long>(lost_));
         losing_ = false;
         lost_ = 0;
     }
     pending_ = 0;
+}
+
+void DatedLogFile::ReopenLocked()
+{
+    // A file that could not be opened (a full disk, a missing folder) is tried again, at most once a second.
+    if (file_ || path_.empty())
+        return;
+    const auto now = std::chrono::steady_clock::now();
+    if (now < nextReopen_)
+        return;
+    nextReopen_ = now + std::chrono::seconds(1);
+    OpenPathLocked();
+}
+
+void DatedLogFile::LostWithoutFileLocked(std::string& notice)
+{
+    ++lost_;
+    if (!losing_)
+        notice = platform::StringPrintf("Log lines are being lost: %s cannot be opened (%s)", path_.c_str(),
+                                        std::strerror(openError_));
+    losing_ = true;
 }
 
 void DatedLogFile::ReportLoss(const std::string& notice)
@@ -180,6 +206,7 @@ void DatedLogFile::Flush()
 
 void DatedLogFile::FlushLocked(std::string& error, std::string& notice)
 {
+    ReopenLocked();
     if (file_)
         CheckWrittenLocked(std::fflush(file_) == 0, notice);
     nextFlush_ = std::chrono::steady_clock::now() + std::chrono::milliseconds(flushPeriodMs_);

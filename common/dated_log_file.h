@@ -49,6 +49,9 @@ private:
     // after losses give a notice (reported on the console and standard error, outside the lock).
     void CheckWrittenLocked(bool flushed, std::string& notice);
     void ReportLoss(const std::string& notice);
+    void ReopenLocked();
+    // A line that found no open file: counted with the lost ones.
+    void LostWithoutFileLocked(std::string& notice);
     void RolloverLocked(std::string& error);
     void Report(const std::string& error);
 
@@ -71,5 +74,7 @@ private:
     uint64_t lost_ = 0;    // lines lost since writing last failed
     bool losing_ = false;
     int flushPeriodMs_ = 0;
+    int openError_ = 0; // errno of the last open that failed
+    std::chrono::steady_clock::time_point nextReopen_{};
     std::chrono::steady_clock::time_point nextFlush_{};
 };

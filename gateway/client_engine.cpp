@@ -9,6 +9,7 @@
 
 #include <strings.h>
 
+#include <algorithm>
 #include <cstring>
 
 namespace asio = boost::asio;
@@ -89,6 +90,8 @@ int TvIocpEngine::AddConnection(std::unique_ptr<tcp::socket> socket, const char*
         c.socket = std::move(socket);
         c.frameCount = 0;
         c.resetTime = GetTickCount64();
+        c.lastFrameTime = c.resetTime;
+        c.framed = false;
         ++c.generation;
         TvIoContext& io = *c.io;
         io.recv.queued = io.recv.total = io.recv.done = io.recv.busy = 0;
@@ -152,6 +155,24 @@ void TvIocpEngine::CloseAndRelease(int slot)
         return;
     CloseSocket(connections_[static_cast<size_t>(slot)]);
     ReleaseConnection(slot);
+}
+
+void TvIocpEngine::CloseIdleConnections()
+{
+    CsLock lock(lock_);
+    const uint64_t now = GetTickCount64();
+    const IdleBounds bounds{static_cast<uint64_t>(std::max(gTvSettings.IdleFirstFrameSeconds, 0)) * 1000,
+                            static_cast<uint64_t>(std::max(gTvSettings.IdleFrameGapSeconds, 0)) * 1000};
+    // Every address, the launcher's too: a silent connection serves nobody.
+    for (size_t slot = 0; slot < connections_.size(); ++slot)
+    {
+        TvConnection& c = connections_[slot];
+        if (!c.inUse || !c.socket || !IdleTooLong(bounds, c.framed, now - c.lastFrameTime))
+            continue;
+        CloseClient(static_cast<int>(slot));
+        idleCloses_.Count(now);
+    }
+    idleCloses_.Tell(now);
 }
 
 void TvIocpEngine::ResetPacketCounts()
@@ -227,6 +248,8 @@ bool TvIocpEngine::ParseFrames(int slot)
             CloseClient(slot);
             return false;
         }
+        c.lastFrameTime = now;
+        c.framed = true;
         if (dispatcher_)
             dispatcher_(head, frame, size, slot);
         recv.done -= size;

@@ -1,8 +1,9 @@
 #pragma once
 // The gateway's TCP server for game clients: a listener thread, worker threads, 1500 connection
-// slots with fixed receive and send buffers, the per-address and per-second limits, and framing
-// into C1-C4 frames handed whole to the protocol dispatcher. One re-entrant engine lock is held
-// around accept, framing, dispatch, send and close.
+// slots with fixed receive and send buffers, the per-address and per-second limits, the bounds on
+// a silent connection, and framing into C1-C4 frames handed whole to the protocol dispatcher. One
+// re-entrant engine lock is held around accept, framing, dispatch, send and close.
+#include "common/idle_connections.h"
 #include "platform/critical_section.h"
 
 #include <boost/asio/io_context.hpp>
@@ -49,6 +50,8 @@ struct TvConnection
     std::unique_ptr<TvIoContext> io;
     int frameCount = 0;
     uint64_t resetTime = 0;
+    uint64_t lastFrameTime = 0; // of the last whole frame; the accept's until the first
+    bool framed = false;        // a whole frame came
     uint32_t generation = 0; // completions of an earlier connection of the slot are ignored
 };
 
@@ -79,6 +82,8 @@ public:
     int DataSend(int slot, const uint8_t* data, int length);
     void CloseClient(int slot);
     void ResetPacketCounts();
+    // The sweep's close of connections silent longer than the idle bounds allow, and the minute's count line.
+    void CloseIdleConnections();
 
     // The slot for a new connection from address, or -1 (per-address limit, table full).
     int AddConnection(std::unique_ptr<boost::asio::ip::tcp::socket> socket, const char* address);
@@ -107,6 +112,7 @@ private:
     CriticalSection lock_;
     std::vector<TvConnection> connections_;
     std::atomic<int> connectionCount_{0};
+    IdleCloseTally idleCloses_;
     uint16_t port_ = 0;
     Dispatcher dispatcher_;
     Greeter greeter_;

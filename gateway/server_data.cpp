@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <set>
 
 CServerData gServerData;
 
@@ -50,13 +51,24 @@ private:
 };
 
 DropLog gDropLog;
-// Set before the receive thread starts and only read afterwards.
-std::vector<std::string> gTrustedStatusSenders;
-}
 
-void TvSetTrustedStatusSenders(std::vector<std::string> senders)
+// Codes no server of the list has: each is logged at its first datagram only (a world server left out of
+// the list sends one every second).
+class UnknownCodes
 {
-    gTrustedStatusSenders = std::move(senders);
+public:
+    bool First(int code)
+    {
+        std::lock_guard lock(mutex_);
+        return seen_.insert(code).second;
+    }
+
+private:
+    std::mutex mutex_;
+    std::set<int> seen_;
+};
+
+UnknownCodes gUnknownCodes;
 }
 
 CServerData::CServerData() = default;
@@ -86,6 +98,7 @@ bool CServerData::Load(const char* path)
         CopyText(e.IP, sizeof e.IP, server.attribute("IP").as_string());
         e.Port = static_cast<uint16_t>(server.attribute("Port").as_int());
         e.Visible = server.attribute("Visible").as_int() != 0 ? 1 : 0;
+        e.Listed = 1;
         gLog.LogAddColor(RGB(0, 128, 0),
                          "[Server Data] Loaded Server(s) info CODE: (%d), NAME: (%s), IP: (%s), PORT: (%d), "
                          "VISIBLE: (%d), INDEX: (%d)",
@@ -109,17 +122,16 @@ void CServerData::CheckSilentServers()
     }
 }
 
-TvStatusResult CServerData::ApplyStatus(const ServerStatusPacket& status, const char* sender,
-                                        const std::vector<std::string>& trustedSenders)
+TvStatusResult CServerData::ApplyStatus(const ServerStatusPacket& status, const char* sender)
 {
     // The code travels signed: 32768 and above never match an entry.
     int code = static_cast<int16_t>(status.ServerCode);
     std::lock_guard lock(lock_);
     bool known = false;
-    bool allowed = std::find(trustedSenders.begin(), trustedSenders.end(), sender) != trustedSenders.end();
+    bool allowed = false;
     for (const TvServerEntry& e : entries_)
     {
-        if (e.Code != code)
+        if (!e.Listed || e.Code != code)
             continue;
         known = true;
         if (std::strcmp(e.IP, sender) == 0)
@@ -133,7 +145,7 @@ TvStatusResult CServerData::ApplyStatus(const ServerStatusPacket& status, const 
     uint32_t now = std::max<uint32_t>(GetTickCount(), 1);
     for (TvServerEntry& e : entries_)
     {
-        if (e.Code != code)
+        if (!e.Listed || e.Code != code)
             continue;
         e.MaxUserCount = status.MaxUserCount;
         e.LoadPercent = status.LoadPercent;
@@ -155,7 +167,7 @@ bool CServerData::FindByCode(uint16_t code, TvServerEntry& out) const
     std::lock_guard lock(lock_);
     for (const TvServerEntry& e : entries_)
     {
-        if (e.Code == code)
+        if (e.Listed && e.Code == code)
         {
             out = e;
             return true;
@@ -168,7 +180,8 @@ int CServerData::CountAlive() const
 {
     std::lock_guard lock(lock_);
     return static_cast<int>(
-        std::count_if(entries_.begin(), entries_.end(), [](const TvServerEntry& e) { return e.StatusTime != 0; }));
+        std::count_if(entries_.begin(), entries_.end(),
+                      [](const TvServerEntry& e) { return e.Listed && e.StatusTime != 0; }));
 }
 
 void TvServerStatusUpdate(const uint8_t* frame, int size, const char* sender)
@@ -180,7 +193,21 @@ void TvServerStatusUpdate(const uint8_t* frame, int size, const char* sender)
         gDropLog.Line("[ServerStatus] Malformed status datagram from [%s] dropped (size %d)", sender, size);
         return;
     }
-    if (gServerData.ApplyStatus(*status, sender, gTrustedStatusSenders) == TvStatusResult::SenderRefused)
+    const int code = static_cast<int16_t>(status->ServerCode);
+    switch (gServerData.ApplyStatus(*status, sender))
+    {
+    case TvStatusResult::SenderRefused:
         gDropLog.Line("[ServerStatus] Status datagram from [%s] for server code (%d) refused: not the listed address",
-                      sender, static_cast<int16_t>(status->ServerCode));
+                      sender, code);
+        break;
+    case TvStatusResult::UnknownCode:
+        if (gUnknownCodes.First(code))
+            gLog.LogAddColor(LOG_ORANGE,
+                             "[ServerStatus] Status datagram from [%s] for server code (%d) ignored: no server of "
+                             "the list has that code (logged once)",
+                             sender, code);
+        break;
+    case TvStatusResult::Applied:
+        break;
+    }
 }

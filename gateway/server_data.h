@@ -25,6 +25,7 @@ struct TvServerEntry
     uint16_t LoadPercent;
     uint32_t StatusTime; // tick of the last datagram, 0 when none or swept
     uint8_t Flags;
+    uint8_t Listed; // 1 once loaded from a server list: an entry never loaded stands for no server
 };
 
 enum class TvStatusResult
@@ -45,15 +46,15 @@ public:
     // False when the file does not parse; the table then stays as it was.
     bool Load(const char* path);
     void CheckSilentServers();
-    // Applies one status record to every entry of its code, when the sender may speak for it:
-    // the address listed for that code, or one of the trusted addresses.
-    TvStatusResult ApplyStatus(const ServerStatusPacket& status, const char* sender,
-                               const std::vector<std::string>& trustedSenders);
+    // Applies one status record to every listed entry of its code, when it comes from the address
+    // listed for that code.
+    TvStatusResult ApplyStatus(const ServerStatusPacket& status, const char* sender);
 
     // Copies for the readers: the UDP thread and the sweep write while clients read.
     Table Snapshot() const;
-    // The first entry of the code, whatever its visibility and status.
+    // The first listed entry of the code, whatever its visibility and status.
     bool FindByCode(uint16_t code, TvServerEntry& out) const;
+    // Listed entries with a status (the datagram came and the sweep has not cleared it).
     int CountAlive() const;
 
 private:
@@ -63,7 +64,5 @@ private:
 
 extern CServerData gServerData;
 
-// The addresses besides a server's listed IP whose datagrams are believed; set before the intake starts.
-void TvSetTrustedStatusSenders(std::vector<std::string> senders);
 // The status callback's work for one frame of head code 0x01.
 void TvServerStatusUpdate(const uint8_t* frame, int size, const char* sender);

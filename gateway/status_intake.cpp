@@ -2,7 +2,6 @@
 
 #include "common/log.h"
 #include "gateway/server_data.h"
-#include "gateway/tavish_settings.h"
 
 #include <cerrno>
 #include <cstring>
@@ -35,7 +34,6 @@ bool TvStartStatusIntake(uint16_t port, std::string* reason)
         gLog.MsgBox("UDP BIND ERROR - Port %d in use already", port);
         return fail(std::strerror(error));
     }
-    TvSetTrustedStatusSenders(TvSplitAddressList(gTvSettings.StatusWhiteListIP));
     gTvUdp.SetCallback(TvStatusCallback);
     if (!gTvUdp.StartThread())
     {

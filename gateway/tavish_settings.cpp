@@ -47,14 +47,14 @@ const IntKey kIntKeys[] = {
     {KeyGroup::Fixed, "Config", "UDP_PORT", 55667, nullptr, &TvSettings::UdpPort},
     {KeyGroup::AntiFlood, "Config", "MaxConnectionsPerIP", 5, &TvSettings::MaxConnectionsPerIP, nullptr},
     {KeyGroup::AntiFlood, "Config", "MaxPacketsPerSecond", 50, &TvSettings::MaxPacketsPerSecond, nullptr},
+    {KeyGroup::AntiFlood, "Config", "IdleFirstFrameSeconds", 10, &TvSettings::IdleFirstFrameSeconds, nullptr},
+    {KeyGroup::AntiFlood, "Config", "IdleFrameGapSeconds", 60, &TvSettings::IdleFrameGapSeconds, nullptr},
     {KeyGroup::AutoUpdate, "AutoUpdate", "FTPPort", 21, nullptr, &TvSettings::FTPPort},
 };
 
 const TextKey kTextKeys[] = {
     {KeyGroup::Fixed, "Config", "LauncherProxyWhiteListIP", "127.0.0.1",
      TextField<&TvSettings::LauncherProxyWhiteListIP>, sizeof TvSettings::LauncherProxyWhiteListIP},
-    {KeyGroup::Fixed, "Config", "StatusWhiteListIP", "127.0.0.1", TextField<&TvSettings::StatusWhiteListIP>,
-     sizeof TvSettings::StatusWhiteListIP},
     {KeyGroup::AutoUpdate, "AutoUpdate", "Version", "1.05.91", TextField<&TvSettings::Version>,
      sizeof TvSettings::Version},
     {KeyGroup::AutoUpdate, "AutoUpdate", "VersionFile", "version.dat", TextField<&TvSettings::VersionFile>,
@@ -94,6 +94,10 @@ void ReadGroup(TvSettings& settings, const char* file, bool all, KeyGroup group)
 void TvReadSettings(TvSettings& settings, const char* file)
 {
     ReadGroup(settings, file, true, KeyGroup::Fixed);
+    // The allow-list of status senders is gone: a file that still names one is told so, not obeyed silently.
+    if (!GetPrivateProfileString("Config", "StatusWhiteListIP", "", file).empty())
+        gLog.LogAddColor(LOG_ORANGE, "Tavish.ini: StatusWhiteListIP is not read: a server's status datagrams count "
+                                     "only from its IP in ServerList.xml");
 }
 
 void TvReadAutoUpdateSettings(TvSettings& settings, const char* file)
@@ -106,25 +110,6 @@ void TvReadAntiFloodSettings(TvSettings& settings, const char* file)
     ReadGroup(settings, file, false, KeyGroup::AntiFlood);
     gLog.LogAdd("Max Connections Per IP - %d", settings.MaxConnectionsPerIP);
     gLog.LogAdd("Max Packet Per Second - %d", settings.MaxPacketsPerSecond);
-}
-
-std::vector<std::string> TvSplitAddressList(const char* text)
-{
-    std::vector<std::string> out;
-    std::string current;
-    for (const char* p = text;; ++p)
-    {
-        char c = *p;
-        if (c == '\0' || c == ',' || c == ';' || c == ' ' || c == '\t')
-        {
-            if (!current.empty())
-                out.push_back(current);
-            current.clear();
-            if (c == '\0')
-                break;
-            continue;
-        }
-        current.push_back(c);
-    }
-    return out;
+    gLog.LogAdd("Idle Connection Close - %d s to the first frame, %d s between frames", settings.IdleFirstFrameSeconds,
+                settings.IdleFrameGapSeconds);
 }

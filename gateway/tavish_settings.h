@@ -1,6 +1,6 @@
 #pragma once
 // The gateway's settings from ".\\Tavish.ini": ports, the anti-flood limits with their exempt
-// proxy address, the senders trusted for status datagrams, and the auto-update answer.
+// proxy address, the bounds on silent connections, and the auto-update answer.
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -13,9 +13,10 @@ struct TvSettings
     uint16_t UdpPort = 55667;
     int MaxConnectionsPerIP = 5;
     int MaxPacketsPerSecond = 50;
+    // A connection with no whole frame this long after its greeting, or after its last one, is closed (0: no bound).
+    int IdleFirstFrameSeconds = 10;
+    int IdleFrameGapSeconds = 60;
     char LauncherProxyWhiteListIP[16] = "127.0.0.1";
-    // Addresses besides a server's listed IP whose status datagrams are believed.
-    char StatusWhiteListIP[256] = "127.0.0.1";
 
     char Version[9] = "1.05.91";
     char VersionFile[20] = "version.dat";
@@ -34,8 +35,6 @@ extern TvSettings gTvSettings;
 void TvReadSettings(TvSettings& settings, const char* file);
 // Menu "Auto Update Info": the update keys.
 void TvReadAutoUpdateSettings(TvSettings& settings, const char* file);
-// Menu "Anti Flood Options": both limits, each logged.
+// Menu "Anti Flood Options": the limits and the idle bounds, each logged.
 void TvReadAntiFloodSettings(TvSettings& settings, const char* file);
 
-// The dotted addresses of StatusWhiteListIP (separated by commas, semicolons or blanks).
-std::vector<std::string> TvSplitAddressList(const char* text);

@@ -79,6 +79,7 @@ intptr_t TvWindowProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t l
         case TV_TIMER_SWEEP:
             gServerData.CheckSilentServers();
             gTvIocpEngine.ResetPacketCounts();
+            gTvIocpEngine.CloseIdleConnections();
             break;
         default:
             break;

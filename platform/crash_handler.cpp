@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -31,16 +32,24 @@ void OnFatalSignal(int sig)
     std::snprintf(name, sizeof name, g_pattern, tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday, tm.tm_hour, tm.tm_min,
                   tm.tm_sec);
     int fd = ::open(name, O_WRONLY | O_CREAT | O_TRUNC, 0644);
-    if (fd >= 0)
+    if (fd < 0)
     {
-        char line[128];
-        std::snprintf(line, sizeof line, "signal %d (%s)\nbacktrace:\n", sig, strsignal(sig));
-        WriteText(fd, line);
-        void* frames[64];
-        int count = ::backtrace(frames, 64);
-        ::backtrace_symbols_fd(frames, count, fd);
-        ::close(fd);
+        // No room or no right for the file: what it would hold goes to standard error instead.
+        WriteText(STDERR_FILENO, "crash file ");
+        WriteText(STDERR_FILENO, name);
+        WriteText(STDERR_FILENO, " cannot be written: ");
+        WriteText(STDERR_FILENO, strerror(errno));
+        WriteText(STDERR_FILENO, "\n");
     }
+    const int out = fd >= 0 ? fd : STDERR_FILENO;
+    char line[128];
+    std::snprintf(line, sizeof line, "signal %d (%s)\nbacktrace:\n", sig, strsignal(sig));
+    WriteText(out, line);
+    void* frames[64];
+    int count = ::backtrace(frames, 64);
+    ::backtrace_symbols_fd(frames, count, out);
+    if (fd >= 0)
+        ::close(fd);
     std::signal(sig, SIG_DFL);
     std::raise(sig);
 }

@@ -6,6 +6,7 @@
 #include <sys/stat.h>
 
 #include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <map>
@@ -244,15 +245,27 @@ bool WritePrivateProfileString(const char* section, const char* key, const char*
             lines.insert(lines.begin() + static_cast<long>(at), std::string(key) + "=" + value);
         }
     }
-    std::ofstream out(path, std::ios::trunc);
-    if (!out)
+    // Written beside the file and moved over it whole: a full disk leaves the old file as it was.
+    const std::string written = path + ".new";
+    {
+        std::ofstream out(written, std::ios::trunc);
+        for (const auto& l : lines)
+            out << l << '\n';
+        out.close();
+        if (!out)
+        {
+            std::remove(written.c_str());
+            return false;
+        }
+    }
+    if (std::rename(written.c_str(), path.c_str()) != 0)
+    {
+        std::remove(written.c_str());
         return false;
-    for (const auto& l : lines)
-        out << l << '\n';
-    out.close();
+    }
     {
         std::lock_guard lock(g_cacheMutex);
         g_cache.erase(path);
     }
-    return static_cast<bool>(out);
+    return true;
 }

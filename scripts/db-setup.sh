@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # The database of a local run.
 #   db-setup.sh DIR         with no server configured (PGHOST unset) starts a private cluster under
-#                           var/pg (created on first use; it keeps its port from start to start); creates
-#                           the database with its schemas, applies storage/sql/ in order, and writes the
-#                           connection settings into DIR/Kestrin.ini ([SQL]: host, port, database, user,
+#                           var/pg (created on first use; on the port `Database` of local/ports.ini, else on
+#                           the one it took at its first start; with PostgreSQL's durable settings, fsync on);
+#                           creates the database with its schemas, applies storage/sql/ in order, and writes
+#                           the connection settings into DIR/Kestrin.ini ([SQL]: host, port, database, user,
 #                           password, driver)
 #   db-setup.sh --stop DIR  stops the private cluster that db-setup.sh started
 # With PGHOST (PGPORT, PGUSER, PGPASSWORD) set, that server is used and nothing is started.
@@ -28,7 +29,9 @@ db=${KESTRIN_DB_NAME:-kestrin}
 
 if [ -z "${PGHOST:-}" ]; then
     mkdir -p "$(dirname "$pgdir")"
-    "$root/scripts/pg-cluster.sh" start "$pgdir"
+    port=$(python3 "$root/scripts/ports.py" database)
+    # The run's saves must outlive a crash of the machine: the durable settings, unlike the test clusters.
+    PG_CLUSTER_DURABLE=1 "$root/scripts/pg-cluster.sh" start "$pgdir" ${port:+"$port"}
     touch "$marker"
     set -a
     # shellcheck disable=SC1091

@@ -1,15 +1,22 @@
 #!/usr/bin/env bash
 # A private PostgreSQL cluster in a folder of ours, on a loopback port.
-#   pg-cluster.sh start DIR   create the cluster when DIR has none, start it, write DIR/cluster.env
-#   pg-cluster.sh stop DIR    stop it
-# A cluster keeps its port from start to start (the one in DIR/cluster.env), so that a program connected to it
-# finds it again after a restart; only when another program holds that port does it take a free one.
+#   pg-cluster.sh start DIR [PORT]   create the cluster when DIR has none, start it, write DIR/cluster.env
+#   pg-cluster.sh stop DIR           stop it
+# With PORT the cluster listens there, and does not start when another program holds it. Without, it keeps its
+# port from start to start (the one in DIR/cluster.env), so that a program connected to it finds it again after a
+# restart; only when another program holds that port does it take a free one.
+# PG_CLUSTER_DURABLE=1 runs it with PostgreSQL's durable settings (fsync, full page writes, synchronous commits), for
+# a cluster whose committed data must outlive a crash of the machine (run.sh's); without it fsync is off, for
+# throwaway test clusters.
 # As root the server runs as the postgres user, which PostgreSQL requires: that user must be able to reach DIR
 # (every folder above it searchable by others); the rights of those folders are left as they are.
 set -euo pipefail
 
 cmd=${1:?usage: pg-cluster.sh start|stop DIR}
 dir=${2:?usage: pg-cluster.sh start|stop DIR}
+wanted=${3:-}
+[ -z "$wanted" ] || [[ $wanted =~ ^[0-9]+$ && $wanted -ge 1 && $wanted -le 65535 ]] \
+    || { echo "pg-cluster: $wanted is no port" >&2; exit 2; }
 mkdir -p "$dir"
 dir=$(cd "$dir" && pwd)
 
@@ -57,17 +64,30 @@ start)
             || { cat "$dir/initdb.log" >&2; exit 1; }
     fi
     if as_owner "$pgbin/pg_ctl" -D "$data" status >/dev/null 2>&1; then
+        running=$(sed -n 's/^PGPORT=//p' "$dir/cluster.env" 2>/dev/null || true)
+        if [ -n "$wanted" ] && [ "$running" != "$wanted" ]; then
+            echo "pg-cluster: running in $dir on port $running, not on $wanted: stop it first to move it" >&2
+            exit 1
+        fi
         echo "pg-cluster: already running in $dir"
         exit 0
     fi
     port=$(sed -n 's/^PGPORT=//p' "$dir/cluster.env" 2>/dev/null || true)
-    if [ -n "$port" ] && ! port_free "$port"; then
+    if [ -n "$wanted" ]; then
+        port=$wanted
+        port_free "$port" || { echo "pg-cluster: port $port of the setting is held by another program" >&2; exit 1; }
+    elif [ -n "$port" ] && ! port_free "$port"; then
         echo "pg-cluster: port $port of the cluster is held by another program: it takes a free one"
         port=
     fi
     [ -n "$port" ] || port=$(free_port)
+    if [ "${PG_CLUSTER_DURABLE:-0}" = 1 ]; then
+        durability="-c fsync=on -c full_page_writes=on -c synchronous_commit=on"
+    else
+        durability="-c fsync=off"
+    fi
     as_owner "$pgbin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$dir' -c fsync=off -c max_connections=1500" start >/dev/null \
+        -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$dir' $durability -c max_connections=1500" start >/dev/null \
         || { cat "$dir/server.log" >&2; exit 1; }
     cat > "$dir/cluster.env" <<ENV
 PGHOST=127.0.0.1

@@ -1,23 +1,26 @@
 #!/usr/bin/env python3
-"""Runs Kestrin, Tavish and Valdor together: the supervisor of run.sh.
+"""Runs Kestrin, Tavish and the world servers together: the supervisor of run.sh.
 
   supervise.py BIN ROOT [-- COMMAND...]
 
-Starts BIN/Kestrin, BIN/Tavish and BIN/Valdor (headless) in ROOT/Kestrin, ROOT/Tavish and ROOT/Valdor, in
-that order, each once every port of the one before is listened on by that program itself (a port held by
-someone else does not count). Every line they write is printed with the program's name in front, by this
-process, so no line is lost when the run is stopped. Says "running" once all ports are open. Run as root, it
-first reserves those of the programs' ports that lie in the range of outgoing connections
-(net.ipv4.ip_local_reserved_ports) and gives back what it added at the end.
+Starts BIN/Kestrin, BIN/Tavish and BIN/Valdor (headless) once for each world server of ROOT/worlds.ini (without
+the list: the one in ROOT/Valdor), in ROOT/Kestrin, ROOT/Tavish and each world server's folder, in that order, each
+once every port of the one before is listened on by that program itself (a port held by someone else does not
+count). Every line they write is printed with the program's name (a world server's: its folder's) in front, by
+this process, so no line is lost when the run is stopped. Says "running" once all ports are open and the gateway
+lists every world server it is to list (a client that asks it then finds them). Run as root, it first reserves
+those of the programs' ports that lie in the range of outgoing connections (net.ipv4.ip_local_reserved_ports) and
+gives back what it added at the end.
 
 The consoles: a line "PROGRAM COMMAND" typed at this process's standard input, or written into the named pipe
 ROOT/console (echo "Valdor status" > ROOT/console), goes to that program's console; what it answers is printed
 like its other lines.
 
-SIGINT, SIGTERM or SIGHUP stop the programs, Valdor first and Kestrin last (the world server's last saves go
-through the storage server), each given STOP_SECONDS before it is killed, and each one's end is reported once
-all it wrote is out; the exit status is 0 when every program ended with 0. A program that crashes (ends by a
-signal it was not sent) is started again, at most RESTARTS times in RESTART_WINDOW seconds, with its last lines
+SIGINT, SIGTERM or SIGHUP stop the programs, the world servers first (the last started first) and Kestrin last
+(the world servers' last saves go through the storage server), each given STOP_SECONDS before it is killed, and
+each one's end is reported once all it wrote is out; the exit status is 0 when every program ended with 0. A
+program that crashes (ends by a signal it was not sent) is started again, at most RESTARTS times in
+RESTART_WINDOW seconds, with its last lines
 printed, while the others keep running; one that ends by itself with exit code 0 (its console's close) stays
 down while the others run on. A program that ends with another exit code, crashes once too often, or whose
 ports do not open within START_SECONDS, stops the others; its last lines are printed again and the exit status
@@ -28,15 +31,19 @@ import fcntl
 import os
 import shutil
 import signal
+import socket
 import stat
 import subprocess
 import sys
 import threading
 import time
+import xml.etree.ElementTree as ElementTree
 
 from profile_ini import ini_int, read_ini
+import worlds as world_list
 
-PROGRAMS = ["Kestrin", "Tavish", "Valdor"]
+SERVICES = ["Kestrin", "Tavish"]
+WORLD_SERVER = "Valdor"
 START_SECONDS = 120
 # Valdor's stop waits up to a minute for the storage server to store its last saves, Kestrin's up to a minute
 # for the frames still queued: each gets longer than that before it is killed.
@@ -50,7 +57,7 @@ CONSOLE = "console"
 # ---- the ports each program listens on, from its settings ------------------------------------------------------
 
 def ports_of(name, workdir):
-    """[(protocol, port)] the program listens on."""
+    """[(protocol, port)] the program (Kestrin, Tavish or Valdor) listens on."""
     if name == "Kestrin":
         ini = read_ini(os.path.join(workdir, "Kestrin.ini"))
 
@@ -101,6 +108,61 @@ def bound_inodes(protocol, port):
                 continue
             inodes.add(fields[9])
     return inodes
+
+
+# ---- what the gateway lists ------------------------------------------------------------------------------------
+
+GATEWAY_HELLO = bytes([0xC1, 0x04, 0x00, 0x01])
+SERVER_LIST_REQUEST = bytes([0xC1, 0x04, 0xF4, 0x06])
+
+
+def _frame(sock, buffer):
+    """One whole frame (C1/C3: size in byte 1, C2/C4: in bytes 1-2) and what follows it; None when the gateway
+    closes first."""
+    while True:
+        if buffer:
+            wide = buffer[0] in (0xC2, 0xC4)
+            head = 3 if wide else 2
+            if len(buffer) >= head:
+                size = (buffer[1] << 8 | buffer[2]) if wide else buffer[1]
+                if size < head:
+                    return None
+                if len(buffer) >= size:
+                    return buffer[:size], buffer[size:]
+        chunk = sock.recv(4096)
+        if not chunk:
+            return None
+        buffer += chunk
+
+
+def listed_codes(port, timeout=2.0):
+    """The server codes the gateway on the port lists to a client now: empty when it lists none (it closes then)
+    or cannot be asked."""
+    try:
+        with socket.create_connection(("127.0.0.1", port), timeout=timeout) as sock:
+            hello = _frame(sock, b"")
+            if hello is None or hello[0] != GATEWAY_HELLO:
+                return set()
+            sock.sendall(SERVER_LIST_REQUEST)
+            got = _frame(sock, hello[1])
+    except OSError:
+        return set()
+    if got is None:
+        return set()
+    frame = got[0]
+    if len(frame) < 7 or frame[0] != 0xC2 or frame[3:5] != SERVER_LIST_REQUEST[2:4]:
+        return set()
+    count = frame[5] << 8 | frame[6]
+    return {int.from_bytes(frame[7 + 4 * i:9 + 4 * i], "little") for i in range(count) if 9 + 4 * i <= len(frame)}
+
+
+def visible_codes(server_list):
+    """The codes the gateway's ServerList.xml shows clients (Visible not 0); empty when it cannot be read."""
+    try:
+        rows = ElementTree.parse(server_list).getroot().iter("Server")
+        return {int(r.get("Code", "0")) for r in rows if r.get("Visible", "0").strip() not in ("", "0")}
+    except (OSError, ElementTree.ParseError, ValueError):
+        return set()
 
 
 # ---- ports reserved against outgoing connections ---------------------------------------------------------------
@@ -220,11 +282,15 @@ _DEATH_SIGNAL = ["setpriv", "--pdeathsig", "TERM", "--"] if shutil.which("setpri
 
 
 class Program:
-    def __init__(self, name, bin_dir, root, output):
+    def __init__(self, name, bin_dir, root, output, binary=None):
+        """name: its working folder under root (a world server's, of the list), and the name its lines carry."""
         self.name = name
+        self.binary = binary or name
         self.bin_dir = bin_dir
         self.workdir = os.path.join(root, name)
-        self.ports = ports_of(name, self.workdir)
+        self.ports = ports_of(self.binary, self.workdir)
+        self.code = ini_int(read_ini(os.path.join(self.workdir, "Valdor.ini")), "ValdorInfo", "ServerCode", 0) \
+            if self.binary == WORLD_SERVER else None
         self.output = output
         self.crashes = collections.deque()  # the times of the crashes within RESTART_WINDOW
         self.start()
@@ -235,7 +301,7 @@ class Program:
         # A session of its own: a Ctrl-C or a signal to the run's process group reaches the supervisor only,
         # which stops the programs in their order. Its console reads what the supervisor passes on.
         self.proc = subprocess.Popen(
-            _DEATH_SIGNAL + [os.path.join(self.bin_dir, self.name), "--workdir", self.workdir, "--headless",
+            _DEATH_SIGNAL + [os.path.join(self.bin_dir, self.binary), "--workdir", self.workdir, "--headless",
                              "--commands"],
             stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=subprocess.STDOUT, start_new_session=True)
         self.reader = threading.Thread(target=self._read, daemon=True)
@@ -304,48 +370,102 @@ def exit_status(code):
     return 128 - code if code < 0 else code
 
 
+def spoken_list(names):
+    """"A", "A and B", "A, B and C"."""
+    names = list(names)
+    return names[0] if len(names) == 1 else ", ".join(names[:-1]) + " and " + names[-1]
+
+
+def world_folders(root):
+    """The working folders of the world servers of the run, in the list's order."""
+    return [w.folder for w in world_list.run_list(root)]
+
+
 class Supervisor:
     def __init__(self, bin_dir, root):
         self.bin_dir = bin_dir
         self.root = root
         self.output = Output()
+        # (name, binary) in the order of the start
+        self.planned = [(name, name) for name in SERVICES] + [(name, WORLD_SERVER) for name in world_folders(root)]
         self.programs = []
         self.down = set()  # the programs that ended by themselves with exit code 0
-        self.stop_requested = threading.Event()
+        self.stop_signal = None  # the name of the signal that asked to stop
         self.failure = None  # (program, what happened)
 
+    def names(self):
+        return [name for name, _ in self.planned]
+
     def request_stop(self, signum, _frame):
-        if not self.stop_requested.is_set():
-            self.output.line(f"run.sh: {signal.Signals(signum).name}: stopping Valdor, Tavish and Kestrin")
-        self.stop_requested.set()
+        # Only noted: the handler may interrupt this thread inside a lock (a line being printed) it must not wait for.
+        if self.stop_signal is None:
+            self.stop_signal = signal.Signals(signum).name
+
+    def stop_asked(self, pause):
+        """After the pause: whether a signal asked to stop."""
+        if self.stop_signal is None:
+            time.sleep(pause)
+        return self.stop_signal is not None
 
     def ended(self):
         return next((p for p in self.programs if not p.running() and p.name not in self.down), None)
 
-    def wait_listening(self, program):
-        """True once the program listens on all its ports; False on a stop request or a failure (recorded)."""
+    def wait(self, ready, pause, late):
+        """True once ready() holds; False on a stop request, or a failure (recorded): a program that ended, or
+        START_SECONDS gone by (late() tells what failed then)."""
         deadline = time.monotonic() + START_SECONDS
-        while not program.listening():
-            if self.stop_requested.wait(0.1):
+        while not ready():
+            if self.stop_asked(pause):
                 return False
             gone = self.ended()
             if gone:
                 self.failure = (gone, f"{gone.name} ended ({gone.describe_end()})")
                 return False
             if time.monotonic() > deadline:
-                self.failure = (program, f"{program.name} did not open {', '.join(program.waiting_for())} "
-                                         f"within {START_SECONDS} s")
+                self.failure = late()
                 return False
         return True
 
+    def wait_listening(self, program):
+        """True once the program listens on all its ports; False on a stop request or a failure (recorded)."""
+        return self.wait(program.listening, 0.1, lambda: (
+            program, f"{program.name} did not open {', '.join(program.waiting_for())} within {START_SECONDS} s"))
+
+    def program(self, name):
+        return next((p for p in self.programs if p.name == name), None)
+
+    def wait_listed(self, worlds):
+        """True once the gateway lists each of the world servers that its ServerList.xml shows clients; False on a
+        stop request or a failure (recorded)."""
+        tavish = self.program("Tavish")
+        if tavish is None:
+            return True
+        shown = visible_codes(os.path.join(tavish.workdir, "ServerList.xml"))
+        wanted = {w.code: w for w in worlds if w.code in shown}
+        port = next(port for protocol, port in tavish.ports if protocol == "tcp")
+        unlisted = list(wanted.values())
+
+        def listed():
+            codes = listed_codes(port)
+            unlisted[:] = [w for code, w in wanted.items() if code not in codes]
+            return not unlisted
+
+        return self.wait(listed, 0.25, lambda: (
+            unlisted[0], f"the gateway did not list {spoken_list(w.name for w in unlisted)} within {START_SECONDS} s "
+                         "(its status datagrams did not reach Tavish)"))
+
+    def worlds(self):
+        return [p for p in self.programs if p.binary == WORLD_SERVER]
+
     def start_all(self):
-        """True once all three listen; False on a stop request or a failure (recorded)."""
-        for name in PROGRAMS:
-            program = Program(name, self.bin_dir, self.root, self.output)
+        """True once all listen and the gateway lists the world servers; False on a stop request or a failure
+        (recorded)."""
+        for name, binary in self.planned:
+            program = Program(name, self.bin_dir, self.root, self.output, binary)
             self.programs.append(program)
             if not self.wait_listening(program):
                 return False
-        return True
+        return self.wait_listed(self.worlds())
 
     # -- while running --
 
@@ -364,12 +484,16 @@ class Supervisor:
         program.start()
         if not self.wait_listening(program):
             return False
+        # The gateway lists a world server again once it hears it: a new gateway hears them all anew.
+        if program.binary in (WORLD_SERVER, "Tavish") and \
+                not self.wait_listed([program] if program.binary == WORLD_SERVER else self.worlds()):
+            return False
         self.output.line(f"run.sh: {program.name} is running again")
         return True
 
     def watch(self):
         """Until a stop request or a failure; True when every program has ended by itself with exit code 0."""
-        while not self.stop_requested.wait(0.2):
+        while not self.stop_asked(0.2):
             for program in self.programs:
                 if program.running() or program.name in self.down:
                     continue
@@ -395,7 +519,7 @@ class Supervisor:
             return
         program = next((p for p in self.programs if p.name.lower() == words[0].lower()), None)
         if program is None or len(words) < 2:
-            self.output.line(f"run.sh: a command goes to one program: {'|'.join(PROGRAMS)} COMMAND "
+            self.output.line(f"run.sh: a command goes to one program: {'|'.join(self.names())} COMMAND "
                              f"(for example: Valdor help)")
         elif not program.running() or not program.command(words[1]):
             self.output.line(f"run.sh: {program.name} is not running")
@@ -428,11 +552,12 @@ class Supervisor:
         reserved = set()
         pipe = None
         try:
-            ports = [port for name in PROGRAMS for _, port in ports_of(name, os.path.join(self.root, name))]
+            ports = [port for name, binary in self.planned
+                     for _, port in ports_of(binary, os.path.join(self.root, name))]
             reserved = reserve_ports(ports, self.output.line)
             if self.start_all():
                 ports = ", ".join(f"{p.name} {'/'.join(f'{x} {n}' for x, n in p.ports)}" for p in self.programs)
-                self.output.line(f"run.sh: Kestrin, Tavish and Valdor are running under {self.root} ({ports}); "
+                self.output.line(f"run.sh: {spoken_list(self.names())} are running under {self.root} ({ports}); "
                                  "Ctrl-C stops them")
                 threading.Thread(target=self.read_console, args=(sys.stdin,), daemon=True).start()
                 pipe = self.open_console_pipe()
@@ -440,6 +565,8 @@ class Supervisor:
                                  f"{f' or into {pipe}' if pipe else ''} (Valdor help lists Valdor's)")
                 self.watch()
         finally:
+            if self.stop_signal:
+                self.output.line(f"run.sh: {self.stop_signal}: stopping {spoken_list(reversed(self.names()))}")
             for program in reversed(self.programs):
                 program.stop()
             if pipe:
@@ -468,7 +595,7 @@ def main(argv):
     bin_dir, root = (os.path.abspath(a) for a in argv)
     status = 1
     try:
-        missing = [name for name in PROGRAMS if not os.access(os.path.join(bin_dir, name), os.X_OK)]
+        missing = [name for name in SERVICES + [WORLD_SERVER] if not os.access(os.path.join(bin_dir, name), os.X_OK)]
         if missing:
             sys.exit(f"run.sh: {', '.join(missing)} not built in {bin_dir}")
         status = Supervisor(bin_dir, root).run()

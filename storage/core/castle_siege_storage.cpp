@@ -720,9 +720,10 @@ void CKestrinProtocol::VD_DGAnsCsLoadTotalGuildInfo(int slot, const uint8_t* fra
     CQuery& q = Query(KS_CONN_CASTLE_SIEGE);
     if (q.ExecQuery("EXEC YX_CS_GetSiegeGuildInfo %d", +group))
     {
-        result = 1;
+        // Result 1 only once a row came back: a group without a stored list has none to load.
         while (entries.size() < kMaxListEntries * 20 && Fetched(q))
         {
+            result = 1;
             std::vector<uint8_t> e(20, 0);
             char guild[9] = {};
             q.GetStr("GUILD_NAME", guild, sizeof guild);

@@ -21,15 +21,32 @@ struct ColumnMemberOf<T C::*>
     using Field = T;
 };
 
+// The records are packed wire layouts, whose wide fields may stand at any address (the second record of a frame
+// of two, say): their numbers are copied in and out byte by byte, never loaded or stored as aligned values.
+template <auto Field>
+auto LoadPackedField(const typename ColumnMemberOf<decltype(Field)>::Record& in)
+{
+    typename ColumnMemberOf<decltype(Field)>::Field value;
+    std::memcpy(&value, &(in.*Field), sizeof value);
+    return value;
+}
+
+template <auto Field>
+void StorePackedField(typename ColumnMemberOf<decltype(Field)>::Record& out,
+                      typename ColumnMemberOf<decltype(Field)>::Field value)
+{
+    std::memcpy(&(out.*Field), &value, sizeof value);
+}
+
 // Fills the field from the column of the current row; Cut: the width the value is cut to on its way.
 template <auto Field, class Cut = typename ColumnMemberOf<decltype(Field)>::Field>
 void ReadColumnNumber(const CQuery& q, const char* column, typename ColumnMemberOf<decltype(Field)>::Record& out)
 {
     using T = typename ColumnMemberOf<decltype(Field)>::Field;
     if constexpr (sizeof(Cut) == 8)
-        out.*Field = static_cast<T>(q.GetInt64(column));
+        StorePackedField<Field>(out, static_cast<T>(q.GetInt64(column)));
     else
-        out.*Field = static_cast<T>(static_cast<Cut>(q.GetInt(column)));
+        StorePackedField<Field>(out, static_cast<T>(static_cast<Cut>(q.GetInt(column))));
 }
 
 // A fixed text field: at most its size less one character and a terminator.
@@ -42,7 +59,7 @@ void ReadColumnText(const CQuery& q, const char* column, typename ColumnMemberOf
 template <auto Field>
 SqlArg BindColumnNumber(const typename ColumnMemberOf<decltype(Field)>::Record& in)
 {
-    return MakeSqlArg(+(in.*Field));
+    return MakeSqlArg(+LoadPackedField<Field>(in));
 }
 
 // A fixed text field, cut at its first zero.

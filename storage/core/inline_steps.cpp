@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <span>
 #include <vector>
 
 namespace
@@ -58,8 +59,11 @@ const Step kSteps[] = {
     // The row is the asking account's own: a code from another account's box deletes nothing.
     {0x18, 0x33, S::Byte3Or4, 12, "DELETE FROM CashShopInventory WHERE BaseItemCode=%d AND AccountID='%s'",
      {{F::I32, 28}, {F::Text, 6}}, After::Close},
+    // One row per condition entry: the companion of the second slot keeps its progress too.
     {0x4E, 0x23, S::Byte3, 4, "EXEC YX_PexiConditionInfoSetSave '%s', %d, %d, %d",
      {{F::Text, 4}, {F::I8, 17}, {F::I8, 16}, {F::U16, 18}}, After::Close},
+    {0x4E, 0x23, S::Byte3, 4, "EXEC YX_PexiConditionInfoSetSave '%s', %d, %d, %d",
+     {{F::Text, 4}, {F::I8, 21}, {F::I8, 20}, {F::U16, 22}}, After::Close},
     {0x4E, 0x25, S::Byte3, 4, "EXEC YX_PexiConditionInfoDel '%s'", {{F::Text, 4}}, After::Close},
     {0x4F, 0x03, S::Byte3, 40, "EXEC Zolt_VuziruvCase_DeleteItem %d, %d, %d",
      {{F::U16, 26}, {F::I32, 28}, {F::I32, 32}}, After::Fetch},
@@ -186,12 +190,15 @@ int SubOf(KsSubAt at, const uint8_t* frame, int size)
     return offset >= 0 && offset < size ? frame[offset] : -1;
 }
 
-const Step* FindStep(uint8_t head, const uint8_t* frame, int size)
+// The rows of the frame's head and sub, in table order (consecutive rows).
+std::span<const Step> FindSteps(uint8_t head, const uint8_t* frame, int size)
 {
-    for (const Step& s : kSteps)
-        if (s.head == head && (s.sub < 0 || SubOf(s.at, frame, size) == s.sub))
-            return &s;
-    return nullptr;
+    const auto matches = [&](const Step& s) {
+        return s.head == head && (s.sub < 0 || SubOf(s.at, frame, size) == s.sub);
+    };
+    const Step* first = std::find_if(std::begin(kSteps), std::end(kSteps), matches);
+    const Step* last = std::find_if_not(first, std::end(kSteps), matches);
+    return {first, last};
 }
 
 uint8_t HeadOf(const uint8_t* frame)
@@ -210,30 +217,55 @@ bool LongEnough(const char* name, const uint8_t* frame, int size, int needed, in
 
 void CKestrinProtocol::InlineStep(int slot, const uint8_t* frame, int size)
 {
-    const Step* s = FindStep(HeadOf(frame), frame, size);
-    if (!s || !LongEnough("CKestrinProtocol::InlineStep", frame, size, StepMinSize(*s), slot))
+    const std::span<const Step> steps = FindSteps(HeadOf(frame), frame, size);
+    if (steps.empty())
         return;
-    if (s->head == 0xE8 && s->sub == 0x05 && frame[27] > 9)
+    int need = 0;
+    for (const Step& s : steps)
+        need = std::max(need, StepMinSize(s));
+    if (!LongEnough("CKestrinProtocol::InlineStep", frame, size, need, slot))
         return;
-    std::vector<SqlArg> args;
-    for (const Param& p : s->params)
+    if (steps.front().head == 0xE8 && steps.front().sub == 0x05 && frame[27] > 9)
+        return;
+    std::vector<std::vector<SqlArg>> args;
+    for (const Step& s : steps)
     {
-        if (p.kind == Field::F32 && !std::isfinite(ReadLe<float>(frame, p.at)))
+        std::vector<SqlArg>& row = args.emplace_back();
+        for (const Param& p : s.params)
         {
-            gLog.LogAddColor(LOG_RED, "error-L2 : CKestrinProtocol::InlineStep: head %X: the number at %d is not "
-                                      "finite, refused (slot %d)", HeadOf(frame), p.at, slot);
-            return;
+            if (p.kind == Field::F32 && !std::isfinite(ReadLe<float>(frame, p.at)))
+            {
+                gLog.LogAddColor(LOG_RED, "error-L2 : CKestrinProtocol::InlineStep: head %X: the number at %d is not "
+                                          "finite, refused (slot %d)", HeadOf(frame), p.at, slot);
+                return;
+            }
+            row.push_back(ReadParam(p, frame, size));
         }
-        args.push_back(ReadParam(p, frame, size));
     }
     // The battlefield connection also serves the character list of another queue.
-    CsLock guard(ConnectionLock(s->connection));
-    CQuery& q = Query(s->connection);
-    bool ran = q.ExecArgs(s->sql, args) == 1;
-    if (s->after == After::Fetch || (s->after == After::FetchIfRan && ran))
-        q.Fetch();
-    if (s->after != After::None)
-        q.Close();
+    CsLock guard(ConnectionLock(steps.front().connection));
+    CQuery& q = Query(steps.front().connection);
+    const auto run = [&](size_t i) {
+        const Step& s = steps[i];
+        const bool ran = q.ExecArgs(s.sql, args[i]) == 1;
+        if (s.after == After::Fetch || (s.after == After::FetchIfRan && ran))
+            q.Fetch();
+        if (s.after != After::None)
+            q.Close();
+        return ran;
+    };
+    if (steps.size() == 1)
+    {
+        run(0);
+        return;
+    }
+    // The rows of one frame are one change: a failing row takes the rows before it back.
+    q.RunInTransaction([&] {
+        for (size_t i = 0; i < steps.size(); ++i)
+            if (!run(i))
+                return false;
+        return true;
+    });
 }
 
 void CKestrinProtocol::ArcaBattleJoinReset(int, const uint8_t*, int)

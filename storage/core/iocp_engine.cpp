@@ -4,6 +4,8 @@
 #include "common/packet_frame.h"
 #include "platform/console.h"
 #include "platform/ticks.h"
+#include "storage/core/drain_wait.h"
+#include "storage/core/query.h"
 #include "storage/core/server_info_displayer.h"
 
 #include <boost/asio/post.hpp>
@@ -78,22 +80,26 @@ bool ValidType(int type)
 thread_local int tRequestSlot = -1;
 thread_local uint64_t tRequestConnection = 0;
 thread_local uint32_t tRequestArrived = 0;
+thread_local bool tRequestRegistered = false;
 
 class RequestScope
 {
 public:
-    RequestScope(int slot, uint64_t connection, uint32_t arrived = 0)
-        : slot_(tRequestSlot), connection_(tRequestConnection), arrived_(tRequestArrived)
+    RequestScope(int slot, uint64_t connection, uint32_t arrived = 0, bool registered = false)
+        : slot_(tRequestSlot), connection_(tRequestConnection), arrived_(tRequestArrived),
+          registered_(tRequestRegistered)
     {
         tRequestSlot = slot;
         tRequestConnection = connection;
         tRequestArrived = arrived;
+        tRequestRegistered = registered;
     }
     ~RequestScope()
     {
         tRequestSlot = slot_;
         tRequestConnection = connection_;
         tRequestArrived = arrived_;
+        tRequestRegistered = registered_;
     }
     RequestScope(const RequestScope&) = delete;
     RequestScope& operator=(const RequestScope&) = delete;
@@ -102,6 +108,7 @@ private:
     int slot_;
     uint64_t connection_;
     uint32_t arrived_;
+    bool registered_;
 };
 
 void ResetHalf(KsIoHalf& half, int operation)
@@ -327,7 +334,7 @@ bool KsIocpEngine::BindListener(int serviceType)
     acceptor->set_option(asio::socket_base::reuse_address(true), ec);
     const auto giveUp = std::chrono::steady_clock::now() + std::chrono::milliseconds(kBindRetryMs);
     bool waitLogged = false;
-    std::optional<KsPortHolder> before;
+    int nobody = 0; // looks in a row that found nobody holding the port
     for (;;)
     {
         acceptor->bind(tcp::endpoint(tcp::v4(), l.port), ec);
@@ -336,11 +343,16 @@ bool KsIocpEngine::BindListener(int serviceType)
         if (!ec || std::chrono::steady_clock::now() >= giveUp)
             break;
         const KsPortHolder holder = KsPortHolderOf(l.port);
-        if (!KsBindTriesAgain(ec, holder, before))
+        if (!KsBindTriesAgain(ec, holder, nobody))
             break;
-        before = holder;
         if (holder == KsPortHolder::Nobody)
-            continue; // freed just now
+        {
+            // Freed just now, or being freed: the next bind a moment later takes it.
+            ++nobody;
+            std::this_thread::sleep_for(std::chrono::milliseconds(kBindNobodyPauseMs));
+            continue;
+        }
+        nobody = 0;
         if (!waitLogged)
             gLog.LogAddColor(LOG_ORANGE, "[IOCP] Port %d of %s is held by an outgoing connection: waiting for it",
                              l.port, ListenerName(serviceType));
@@ -369,8 +381,7 @@ bool KsIocpEngine::BindListener(int serviceType)
     return true;
 }
 
-bool KsBindTriesAgain(const boost::system::error_code& bindError, KsPortHolder holder,
-                      std::optional<KsPortHolder> before)
+bool KsBindTriesAgain(const boost::system::error_code& bindError, KsPortHolder holder, int nobodyBefore)
 {
     if (bindError != asio::error::address_in_use)
         return false;
@@ -379,7 +390,7 @@ bool KsBindTriesAgain(const boost::system::error_code& bindError, KsPortHolder h
     case KsPortHolder::Connections:
         return true;
     case KsPortHolder::Nobody:
-        return before != KsPortHolder::Nobody;
+        return nobodyBefore < kBindNobodyLooks - 1;
     case KsPortHolder::Listener:
         return false;
     }
@@ -544,6 +555,7 @@ void KsIocpEngine::OnAccepted(Listener& l, const boost::system::error_code& ec, 
                 s.serverCode.store(-1);
                 s.serverGroup.store(-1);
                 s.peerKind.store(0);
+                s.registeredConnection.store(0);
                 s.closing = false;
                 s.framesQueued = 0;
                 s.goneLogged = false;
@@ -633,6 +645,7 @@ void KsIocpEngine::QueueThread(int queue)
         if (node.task)
         {
             // Handed back for a request this queue took: it decides itself what reaches a connection that has gone.
+            CQuery::ClearGaveUpForStop();
             try
             {
                 RequestScope scope(node.slot, node.connection, node.arrived);
@@ -643,12 +656,19 @@ void KsIocpEngine::QueueThread(int queue)
                 gLog.LogAddColor(LOG_RED, "[%s] A handed-back task failed: %s", info.name, e.what());
             }
             node.task = nullptr;
+            if (CQuery::GaveUpForStop())
+                cutShort_[static_cast<size_t>(queue)].push_back({info.serviceType, queue, node.slot, 0, {}});
             continue;
         }
         int size = static_cast<int>(std::min<size_t>(node.frame.size(), buffer.size()));
         std::memcpy(buffer.data(), node.frame.data(), static_cast<size_t>(size));
         node.frame = {};
+        CQuery::ClearGaveUpForStop();
         RunFrame(info.name, handler, keep, node, buffer.data(), size, droppedConnection);
+        // Its database away, the stop cut it short: it is kept with the frames that did not run.
+        if (CQuery::GaveUpForStop())
+            cutShort_[static_cast<size_t>(queue)].push_back(
+                {info.serviceType, queue, node.slot, node.headCode, std::vector<uint8_t>(buffer.begin(), buffer.begin() + size)});
         FrameDone(node.slot, node.connection);
     }
 }
@@ -674,7 +694,7 @@ void KsIocpEngine::RunFrame(const char* queueName, const KsProtocolHandler& hand
     }
     try
     {
-        RequestScope scope(node.slot, node.connection, node.arrived);
+        RequestScope scope(node.slot, node.connection, node.arrived, node.registered);
         handler(node.slot, node.headCode, frame, size);
     }
     catch (const std::exception& e)
@@ -724,24 +744,10 @@ void KsIocpEngine::CloseLingering(tcp::socket& socket)
 
 int KsIocpEngine::WaitFramesRun(int timeoutMs, int stallMs)
 {
-    using Clock = std::chrono::steady_clock;
-    const Clock::time_point end = Clock::now() + std::chrono::milliseconds(timeoutMs);
+    // FrameDone tells the condition only when the last frame ran: progress is looked at every 100 ms.
     std::unique_lock guard(framesLock_);
-    int left = framesInQueues_.load();
-    Clock::time_point lastProgress = Clock::now();
-    while (left > 0)
-    {
-        const Clock::time_point now = Clock::now();
-        const Clock::time_point stalled = lastProgress + std::chrono::milliseconds(stallMs);
-        if (now >= end || now >= stalled)
-            break;
-        framesRun_.wait_until(guard, std::min({end, stalled, now + std::chrono::milliseconds(100)}));
-        const int nowLeft = framesInQueues_.load();
-        if (nowLeft < left)
-            lastProgress = Clock::now();
-        left = nowLeft;
-    }
-    return std::max(left, 0);
+    return std::max(WaitDrained(framesRun_, guard, timeoutMs, stallMs, 100, [this] { return framesInQueues_.load(); }),
+                    0);
 }
 
 bool KsIocpEngine::ConnectionCurrent(int slot, uint64_t connection)
@@ -766,6 +772,23 @@ bool KsIocpEngine::ReachesAsker(int slot)
     if (slot != tRequestSlot)
         return true;
     return ConnectionCurrent(slot, tRequestConnection);
+}
+
+bool KsIocpEngine::AskerRegistered(int slot)
+{
+    if (slot < 0 || slot >= static_cast<int>(slots_.size()))
+        return false;
+    // A frame that arrived registered runs as such even when its connection has gone since (its last saves).
+    if (slot == tRequestSlot && tRequestRegistered)
+        return true;
+    const uint64_t connection = ConnectionOf(slot);
+    return connection != 0 && slots_[static_cast<size_t>(slot)]->registeredConnection.load() == connection;
+}
+
+void KsIocpEngine::SetRegistered(int slot)
+{
+    if (slot >= 0 && slot < static_cast<int>(slots_.size()) && ReachesAsker(slot))
+        slots_[static_cast<size_t>(slot)]->registeredConnection.store(ConnectionOf(slot));
 }
 
 uint32_t KsIocpEngine::RequestWaitedMs()
@@ -869,7 +892,13 @@ bool KsIocpEngine::ParseFrames(int slot)
         if (left < 3)
             break;
         FrameInfo info;
-        FrameStatus status = ParseFrameHead(data + offset, static_cast<size_t>(left), true, info);
+        // The services' links carry C1 and C2 frames only: an enciphered type is none of theirs, and relayed as it
+        // came it would put every world server's link out of step.
+        FrameStatus status = ParseFrameHead(data + offset, static_cast<size_t>(left), false, info);
+        if (status == FrameStatus::BadType && (data[offset] == 0xC3 || data[offset] == 0xC4))
+            gLog.LogAddColor(LOG_RED, "error-L1 : frame type 0x%02X from slot %d (%s) refused: the service links carry "
+                                      "C1 and C2 frames only",
+                             data[offset], slot, s.address);
         // A frame must hold at least its head code.
         if (status == FrameStatus::BadType || status == FrameStatus::ZeroSize ||
             (info.size != 0 && info.size <= info.headOffset))
@@ -892,7 +921,9 @@ bool KsIocpEngine::ParseFrames(int slot)
             // Counted before the push: the queue thread may run the frame at once.
             framesInQueues_.fetch_add(1);
             ++s.framesQueued;
-            if (!queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot, s.connection.load()))
+            const uint64_t connection = s.connection.load();
+            const bool registered = s.registeredConnection.load() == connection;
+            if (!queues_[static_cast<size_t>(queue)]->Push(frame, size, head, slot, connection, registered))
             {
                 --s.framesQueued;
                 framesInQueues_.fetch_sub(1);
@@ -1074,8 +1105,6 @@ void KsIocpEngine::ReleaseServerSlot(int slot)
     KsServerSlot& s = *slots_[static_cast<size_t>(slot)];
     if (s.number.load() == -1)
         return;
-    if (s.type.load() == ST_PELLAM && loginReleased_)
-        loginReleased_(s.serverCode.load());
     connectedCount_.fetch_sub(1);
     s.number.store(-1);
     s.serverCode.store(-1);
@@ -1083,6 +1112,9 @@ void KsIocpEngine::ReleaseServerSlot(int slot)
     s.handler = nullptr;
     s.listenerPort.store(-1);
     s.socket.reset();
+    // After the slot stopped counting as connected: a registration of the connection that runs later sees that.
+    if (s.type.load() == ST_PELLAM && loginReleased_)
+        loginReleased_(slot, s.connection.load());
 }
 
 void KsIocpEngine::CloseClient(int slot)
@@ -1163,19 +1195,67 @@ void KsIocpEngine::StopServerEngine()
     }
 }
 
+void KsIocpEngine::StopQueueThreads()
+{
+    for (auto& q : queues_)
+        q->Stop();
+}
+
 void KsIocpEngine::ShutdownQueues()
 {
     std::lock_guard guard(queueThreadsLock_);
-    for (auto& q : queues_)
-        q->Stop();
+    StopQueueThreads();
     for (std::thread& t : queueThreads_)
         if (t.joinable())
             t.join();
     queueThreads_.clear();
-    for (auto& q : queues_)
+    std::lock_guard held(heldLock_);
+    for (int q = 0; q < KS_QUEUE_COUNT; ++q)
     {
-        q->Clear();
-        q->Restart();
+        auto& cut = cutShort_[static_cast<size_t>(q)];
+        held_.insert(held_.end(), std::make_move_iterator(cut.begin()), std::make_move_iterator(cut.end()));
+        cut.clear();
+        KsRecvQueue& queue = *queues_[static_cast<size_t>(q)];
+        for (KsRecvNode& node : queue.TakeAll())
+            held_.push_back({kQueues[q].serviceType, q, node.slot, node.headCode, std::move(node.frame)});
+        queue.Restart();
     }
     framesInQueues_.store(0);
+}
+
+std::vector<KsHeldFrame> KsIocpEngine::TakeHeldFrames()
+{
+    std::lock_guard guard(heldLock_);
+    std::vector<KsHeldFrame> out;
+    out.swap(held_);
+    return out;
+}
+
+bool KsIocpEngine::KeptAfterClose(int serviceType, uint8_t headCode, const uint8_t* frame, int size) const
+{
+    if (!ValidType(serviceType) || frame == nullptr || size <= 0)
+        return false;
+    const KsKeepAfterClose& keep = keepAfterClose_[static_cast<size_t>(serviceType)];
+    return keep && keep(headCode, frame, size);
+}
+
+bool KsIocpEngine::RunHeld(const KsHeldFrame& held)
+{
+    if (!ValidType(held.serviceType) || held.frame.empty())
+        return true;
+    const KsProtocolHandler& handler = handlers_[static_cast<size_t>(held.serviceType)];
+    if (!handler)
+        return true;
+    CQuery::ClearGaveUpForStop();
+    try
+    {
+        // Connection number 0 is nobody's: what the handler sends is dropped.
+        RequestScope scope(held.slot, 0);
+        handler(held.slot, held.headCode, held.frame.data(), static_cast<int>(held.frame.size()));
+    }
+    catch (const std::exception& e)
+    {
+        gLog.LogAddColor(LOG_RED, "[Spool] The handler of head 0x%02X failed: %s", held.headCode, e.what());
+    }
+    return !CQuery::GaveUpForStop();
 }

@@ -50,6 +50,17 @@ using KsProtocolHandler = std::function<void(int slot, uint8_t headCode, const u
 // Whether a frame of a connection that has gone still runs (it stores data and answers nothing).
 using KsKeepAfterClose = std::function<bool(uint8_t headCode, const uint8_t* frame, int size)>;
 
+// A frame the stop left behind: still queued when the queue threads ended, or cut short while it ran (a statement
+// given up for the stop, its database away).
+struct KsHeldFrame
+{
+    int serviceType = 0;
+    int queue = -1;
+    int slot = -1;
+    uint8_t headCode = 0;
+    std::vector<uint8_t> frame; // empty: work handed back to the queue (a password check), which cannot be kept
+};
+
 struct KsIoHalf
 {
     std::unique_ptr<uint8_t[]> first;  // receive: bytes held; send: bytes in flight
@@ -83,6 +94,7 @@ struct KsServerSlot
     std::atomic<int16_t> serverCode{-1};        // set by the services' registration
     std::atomic<int16_t> serverGroup{-1};
     std::atomic<int32_t> peerKind{0};           // set by the extended service's log-in
+    std::atomic<uint64_t> registeredConnection{0}; // the connection that registered on the storage service
     std::atomic<int16_t> listenerPort{-1};
     // Engine bookkeeping.
     bool closing = false;       // the socket was closed; released when no I/O is outstanding
@@ -105,6 +117,11 @@ struct KsEngineSettings
 // How long a listener waits for a port held by an outgoing connection, trying again every pause.
 constexpr int kBindRetryMs = 5000;
 constexpr int kBindRetryPauseMs = 100;
+// A port that the tables show nobody holding is looked at this many times, a short pause apart, before it is taken
+// for a socket bound without listening or connecting: a connection that closes leaves the tables a moment before
+// it frees its port.
+constexpr int kBindNobodyLooks = 5;
+constexpr int kBindNobodyPauseMs = 20;
 // Who holds a TCP port, from /proc/net/tcp and tcp6: a listener wins over connections.
 enum class KsPortHolder
 {
@@ -113,12 +130,11 @@ enum class KsPortHolder
     Listener,
 };
 KsPortHolder KsPortHolderOf(uint16_t port);
-// Whether a bind that failed with that error is tried again, given the port's holder looked up after it and
-// after the failed bind before it (none on the first). A port that nobody holds was freed between the bind and
-// the look, and the next bind takes it; nobody twice is a socket bound without listening or connecting, which
-// the tables do not list.
-bool KsBindTriesAgain(const boost::system::error_code& bindError, KsPortHolder holder,
-                      std::optional<KsPortHolder> before);
+// Whether a bind that failed with that error is tried again, given the port's holder looked up after it and how
+// many looks in a row before it found nobody. A port that nobody holds was freed between the bind and the look, or
+// is being freed by a connection that closes; nobody on every one of kBindNobodyLooks looks is a socket bound
+// without listening or connecting, which the tables do not list.
+bool KsBindTriesAgain(const boost::system::error_code& bindError, KsPortHolder holder, int nobodyBefore);
 
 // The queue a frame of a service type goes to (KS_QUEUE_*), -1 for none.
 int KsQueueForFrame(int serviceType, uint8_t headCode);
@@ -135,8 +151,9 @@ public:
     void SetHandler(int serviceType, KsProtocolHandler handler, KsKeepAfterClose keep = nullptr);
     // Called when a listener cannot bind its port (the program then closes).
     void SetFatalHandler(std::function<void()> handler) { fatal_ = std::move(handler); }
-    // Called when a login-service slot is released, with its world-server code.
-    void SetLoginSlotReleasedHandler(std::function<void(int16_t serverCode)> handler)
+    // Called when a login-service slot is released, with the slot and the connection it held, once the
+    // connection no longer counts as connected (under the slot-table lock).
+    void SetLoginSlotReleasedHandler(std::function<void(int slot, uint64_t connection)> handler)
     {
         loginReleased_ = std::move(handler);
     }
@@ -152,8 +169,18 @@ public:
     int StartListener(uint16_t port, int serviceType);
     // Ends the listeners and their workers and closes every connection.
     void StopServerEngine();
-    // Ends the queue threads at once (each after the frame it runs); frames still queued are dropped.
+    // The stop: each queue thread takes no frame after the one it runs.
+    void StopQueueThreads();
+    // Ends the queue threads at once (each after the frame it runs); the frames still queued, and those the stop
+    // cut short, are kept for TakeHeldFrames.
     void ShutdownQueues();
+    // What ShutdownQueues kept, queue by queue in each queue's order; taken once.
+    std::vector<KsHeldFrame> TakeHeldFrames();
+    // Whether a frame of the service type still runs once its connection has gone (it stores and answers nothing).
+    bool KeptAfterClose(int serviceType, uint8_t headCode, const uint8_t* frame, int size) const;
+    // Runs a held frame with its service's handler as for a connection that has gone: nothing it sends reaches a
+    // peer. False when its handler cut it short for the stop (CQuery::GaveUpForStop).
+    bool RunHeld(const KsHeldFrame& held);
     // The program's stop: the queue threads, which send on the connections, end before the
     // engine closes and frees them.
     void Shutdown();
@@ -176,6 +203,10 @@ public:
     uint64_t ConnectionOf(int slot);
     // False when the slot is the one of the frame this thread runs and that connection has gone.
     bool ReachesAsker(int slot);
+    // The asking connection (as for ConnectionOf) registered on its service: before its frame arrived, or since.
+    bool AskerRegistered(int slot);
+    // The asking connection has registered (nothing when it has gone).
+    void SetRegistered(int slot);
     // How long the frame this thread runs waited in its queue (0 outside a queue's handler).
     static uint32_t RequestWaitedMs();
     // Hands work back to a queue's thread, as for a frame of that connection (its sends reach it only).
@@ -251,6 +282,10 @@ private:
     int listenerCount_ = 0;
     std::array<std::unique_ptr<KsRecvQueue>, KS_QUEUE_COUNT> queues_;
     std::vector<std::thread> queueThreads_;
+    // The frames the stop cut short: each written by its queue's thread only, read once the thread ended.
+    std::array<std::vector<KsHeldFrame>, KS_QUEUE_COUNT> cutShort_;
+    std::mutex heldLock_;
+    std::vector<KsHeldFrame> held_;
     std::atomic<int> framesInQueues_{0};
     std::atomic<bool> takingFrames_{true};
     // The sockets of peers that finished sending, by connection, with the frames of theirs still queued.
@@ -266,7 +301,7 @@ private:
     std::mutex queueThreadsLock_;
     KsAllowedIpList allowed_;
     std::function<void()> fatal_;
-    std::function<void(int16_t)> loginReleased_;
+    std::function<void(int, uint64_t)> loginReleased_;
 };
 
 extern KsIocpEngine gKsEngine;

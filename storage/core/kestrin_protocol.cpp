@@ -1,5 +1,6 @@
 #include "storage/core/kestrin_protocol.h"
 
+#include "common/link_key.h"
 #include "common/log.h"
 #include "storage/core/arca_battle_messages.h"
 #include "storage/core/battle_core_messages.h"
@@ -116,7 +117,7 @@ constexpr bool BC = true;
 // The head/sub table of KestrinStorageProtocol, in head order. Rows without a handler belong to
 // families that are not built yet.
 const P::Row kRows[] = {
-    {0x00, S::None, 0, 0, "CKestrinProtocol::KestrinLogin", sizeof(KsServerMsg::GDServerLogin), false,
+    {0x00, S::None, 0, 0, "CKestrinProtocol::KestrinLogin", KsServerMsg::kKeylessServerLoginSize, false,
      &P::KestrinLogin},
     {0x01, S::None, 0, 0, "CKestrinProtocol::JGPGetCharList", sizeof(KsCharacterMsg::GDCharList), false,
      &P::JGPGetCharList},
@@ -722,6 +723,13 @@ void CKestrinProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_t* f
             KsRefuseShortFrame("CKestrinProtocol::ProtocolCore", headCode, size, 5, slot, __FILE__, __LINE__);
         return;
     }
+    // Every account and character is reachable from here: only a registered world server is served.
+    if (row->run != &P::KestrinLogin && !peers_.Registered(slot))
+    {
+        gLog.LogAddColor(LOG_RED, "[Kestrin] Head 0x%02X from slot %d (%s) dropped: the connection has not registered",
+                         headCode, slot, peers_.Peer(slot).address.c_str());
+        return;
+    }
     if (row->battleCore && BattleCore())
         return;
     if (!row->run)
@@ -750,20 +758,30 @@ void CKestrinProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_t* f
     (this->*(row->run))(slot, frame, size);
 }
 
-void CKestrinProtocol::KestrinLogin(int slot, const uint8_t* frame, int)
+void CKestrinProtocol::KestrinLogin(int slot, const uint8_t* frame, int size)
 {
-    KsServerMsg::GDServerLogin req;
-    std::memcpy(&req, frame, sizeof req);
+    KsServerMsg::GDServerLogin req{}; // a registration without the key leaves the key's field zero
+    std::memcpy(&req, frame, std::min<size_t>(static_cast<size_t>(size), sizeof req));
     int16_t code = static_cast<int16_t>(req.serverCode);
+    KsServerMsg::DGServerLoginResult answer{};
+    answer.h.set(KsServerMsg::kServerLogin, sizeof answer);
+    if (!LinkKeyMatches(req.linkKey, settings_.LinkKey))
+    {
+        gLog.LogAddColor(LOG_RED,
+                         "[Kestrin] Valdor(%d) registration refused: the link key is missing or wrong (from %s, "
+                         "slot %d)",
+                         code, peers_.Peer(slot).address.c_str(), slot);
+        peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::KestrinLogin");
+        return;
+    }
     int group = peers_.ServerGroup(code);
     peers_.SetServerCode(slot, code);
     peers_.SetServerGroup(slot, static_cast<int16_t>(group));
+    peers_.SetRegistered(slot);
     gLog.LogAdd("[Kestrin] Valdor(%d)(%d) connect", code, group);
     if (registrationListener_)
         registrationListener_(code, peers_.Peer(slot).address);
 
-    KsServerMsg::DGServerLoginResult answer{};
-    answer.h.set(KsServerMsg::kServerLogin, sizeof answer);
     answer.result = 1;
     answer.itemCount = static_cast<uint32_t>(itemCount_.load());
     peers_.Send(slot, reinterpret_cast<const uint8_t*>(&answer), sizeof answer, "CKestrinProtocol::KestrinLogin");

@@ -10,6 +10,7 @@
 #include "storage/core/iocp_engine.h"
 #include "storage/core/item_serial.h"
 #include "storage/core/kestrin_protocol.h"
+#include "storage/core/ks_spool.h"
 #include "storage/core/login_server_protocol.h"
 #include "storage/core/query.h"
 #include "storage/core/server_info_displayer.h"
@@ -20,6 +21,8 @@
 
 #include <atomic>
 #include <memory>
+#include <string_view>
+#include <thread>
 
 namespace
 {
@@ -52,6 +55,12 @@ constexpr int kExitListenFailed = 2;
 // The longest the stop waits for the frames still queued (the world servers' last saves).
 constexpr int kStopDrainMs = 60000;
 constexpr int kStopStallMs = 3000;
+// The stop did not store everything it held: the saves are in the spool (or lost), and the exit says so.
+constexpr int kExitNotStored = 3;
+// The run of the last stop's spool at the start, before the engine takes any link.
+std::thread gSpoolRun;
+std::atomic<bool> gSpoolRunning{false};
+std::atomic<int> gSpoolLeft{0};
 
 bool PellamRuns()
 {
@@ -135,6 +144,51 @@ void LoadMapServerTable(const std::string& path)
     g_MapServerManager.LoadData(path.c_str());
 }
 
+// A held frame's kind in the stop's and the spool's counts: the storage service's handler, or the service and head.
+std::string FrameKind(const KsHeldFrame& f)
+{
+    if (f.frame.empty())
+        return "handed-back work";
+    if (f.serviceType == ST_KESTRIN)
+    {
+        bool subMissing = false;
+        if (const auto* row = CKestrinProtocol::Route(f.headCode, f.frame.data(), static_cast<int>(f.frame.size()),
+                                                      subMissing))
+        {
+            std::string_view name = row->name;
+            if (const size_t colons = name.rfind("::"); colons != std::string_view::npos)
+                name.remove_prefix(colons + 2);
+            return std::string(name);
+        }
+    }
+    const char* service = f.serviceType == ST_PELLAM ? "login" : f.serviceType == ST_EXKESTRIN ? "extended" : "storage";
+    return platform::StringPrintf("%s head 0x%02X", service, f.headCode);
+}
+
+KsEngineSettings EngineSettings();
+
+// The engine takes links once the saves the last stop left have run: on a thread of their own, so that the window
+// answers meanwhile and a stop can come while the database is still away.
+void StartServices(MainLoop& loop)
+{
+    if (!platform::FileExists(KS_SPOOL_FILE))
+    {
+        gKsEngine.StartServerEngine(EngineSettings());
+        return;
+    }
+    gSpoolRunning.store(true);
+    gSpoolRun = std::thread([&loop] {
+        const int left = KsRunSpool(gKsEngine, KS_SPOOL_FILE, FrameKind);
+        gSpoolLeft.store(left);
+        gSpoolRunning.store(false);
+        if (left == 0)
+            loop.Post([&loop] {
+                if (!loop.Destroyed())
+                    gKsEngine.StartServerEngine(EngineSettings());
+            });
+    });
+}
+
 KsEngineSettings EngineSettings()
 {
     KsEngineSettings engine;
@@ -165,7 +219,8 @@ void SetEngineHandlers(MainLoop& loop)
     gKsEngine.SetHandler(ST_EXKESTRIN, [](int slot, uint8_t head, const uint8_t* frame, int size) {
         gExKestrinProtocol.ProtocolCore(slot, head, frame, size);
     });
-    gKsEngine.SetLoginSlotReleasedHandler([](int16_t code) { gLoginServerProtocol.ServerClosed(code); });
+    gKsEngine.SetLoginSlotReleasedHandler(
+        [](int slot, uint64_t connection) { gLoginServerProtocol.ConnectionReleased(slot, connection); });
     // A port in use means another instance runs: close, and say so in the exit code.
     gKsEngine.SetFatalHandler([&loop] {
         gListenFailed.store(true);
@@ -276,28 +331,41 @@ void KsConnectDatabases(MainLoop& loop)
                      gKsSettings.MachineIDConnectionLimitPerGroup.load());
 }
 
-void KsShutdownThreads()
+KsStopLeft KsShutdownThreads()
 {
+    // A start still running the last stop's spool ends it: what did not run stays in the file.
+    if (gSpoolRun.joinable())
+    {
+        if (gSpoolRunning.load())
+            CQuery::SetStopRequested(true);
+        gSpoolRun.join();
+    }
     // What the world servers sent is stored before the database goes: their last saves are among it. What
     // they send from here on is not read.
     gKsEngine.StopTakingFrames();
+    const uint32_t start = GetTickCount();
     if (const int queued = gKsEngine.FramesInQueues(); queued > 0)
     {
-        const uint32_t start = GetTickCount();
         gLog.LogAdd("[Stop] %d frame(s) in the queues run before the database closes", queued);
         if (const int left = gKsEngine.WaitFramesRun(kStopDrainMs, kStopStallMs); left > 0)
-            gLog.LogAddColor(LOG_RED, "[Stop] %d frame(s) did not run (none ran for %d s, or %d s passed): they are "
-                                      "dropped",
-                             left, kStopStallMs / 1000, kStopDrainMs / 1000);
+            gLog.LogAddColor(LOG_RED, "[Stop] %d frame(s) did not run (none ran for %d s, or %d s passed): the saves "
+                                      "among them go to %s",
+                             left, kStopStallMs / 1000, kStopDrainMs / 1000, KS_SPOOL_FILE);
         else
             gLog.LogAdd("[Stop] every queued frame ran (%u ms)", GetTickCount() - start);
     }
-    // A statement waiting for a lost database gives up, so that its thread can end. The login
-    // service's own threads and the queue threads send on the connections: they end before the
-    // engine closes and frees them.
+    // The login service's log-outs wait for the database beside its queue, within the same bound.
+    const int elapsed = static_cast<int>(GetTickCount() - start);
+    gLoginServerProtocol.WaitStoresRun(std::max(kStopDrainMs - elapsed, 0), kStopStallMs);
+    // A statement waiting for a lost database gives up, so that its thread can end; no queue thread takes another
+    // frame after it. The login service's own threads and the queue threads send on the connections: they end
+    // before the engine closes and frees them.
+    gKsEngine.StopQueueThreads();
     CQuery::SetStopRequested(true);
-    gLoginServerProtocol.Stop();
+    const int storesLost = gLoginServerProtocol.Stop();
     gKsEngine.Shutdown();
+    const KsSpooled saves = KsSpoolWhatIsLeft(gKsEngine, KS_SPOOL_FILE, FrameKind);
+    return {saves.spooled + gSpoolLeft.load(), saves.lost, storesLost};
 }
 
 intptr_t KsMainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lParam)
@@ -386,21 +454,30 @@ int KsWinMain(MainLoop& loop)
         gLoginServerProtocol.StartMembStatSync();
 
     // 10-12: databases, listeners, column names. The listening ports are bound before the first database
-    // connection, whose port the system may take from the range they lie in; accepting starts after the databases.
+    // connection, whose port the system may take from the range they lie in; accepting starts after the databases,
+    // the column names and the saves the last stop left.
     gLastGensRankingTick = GetTickCount();
     SetEngineHandlers(loop);
-    if (gKsEngine.BindListeners(EngineSettings()) == 1)
-    {
+    const bool bound = gKsEngine.BindListeners(EngineSettings()) == 1;
+    if (bound)
         KsConnectDatabases(loop);
-        gKsEngine.StartServerEngine(EngineSettings());
-    }
     KsReadSqlTables(gKsSqlTables, KESTRIN_SQL_TABLES_INI);
+    if (bound)
+        StartServices(loop);
 
     int code = loop.Run();
-    KsShutdownThreads();
+    const KsStopLeft left = KsShutdownThreads();
+    const bool clean = left.spooled == 0 && left.lostSaves == 0 && left.lostAccountStores == 0;
+    if (!clean && code == 0)
+        code = kExitNotStored;
     CQuery::SetSqlLog(nullptr);
     if (gSqlLog)
         gSqlLog->Flush();
-    gLog.LogAdd("[Stop] Kestrin stopped (exit code %d)", code);
+    if (clean)
+        gLog.LogAdd("[Stop] Kestrin stopped (exit code %d)", code);
+    else
+        gLog.LogAddColor(LOG_RED, "[Stop] Kestrin stopped (exit code %d), not cleanly: %d save(s) in %s for the next "
+                                  "start, %d save(s) lost, %d account store(s) of the login service not done",
+                         code, left.spooled, KS_SPOOL_FILE, left.lostSaves, left.lostAccountStores);
     return code;
 }

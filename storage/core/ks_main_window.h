@@ -32,7 +32,14 @@ constexpr size_t KS_STATUS_ERROR = 9;
 int KsWinMain(MainLoop& loop);
 intptr_t KsMainWndProc(MainLoop& loop, uint32_t msg, uintptr_t wParam, intptr_t lParam);
 void KsConnectDatabases(MainLoop& loop);
-void KsShutdownThreads();
+// What a stop could not store.
+struct KsStopLeft
+{
+    int spooled = 0;           // saves in the spool for the next start
+    int lostSaves = 0;         // saves the spool could not take
+    int lostAccountStores = 0; // the login service's log-outs and the like
+};
+KsStopLeft KsShutdownThreads();
 void KsShowQueueCounters(MainLoop& loop);
 // The dialog of menu 32772: the typed account (at most 10 characters).
 void KsDisconnectAccountDlgProc(const std::string& account);

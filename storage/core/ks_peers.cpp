@@ -27,8 +27,11 @@ public:
         info.serverGroup = s.serverGroup.load();
         info.peerKind = s.peerKind.load();
         info.address.assign(s.address, strnlen(s.address, sizeof s.address));
+        info.registered = s.registeredConnection.load() != 0 && s.registeredConnection.load() == s.connection.load();
         return info;
     }
+    bool Registered(int slot) override { return gKsEngine.AskerRegistered(slot); }
+    void SetRegistered(int slot) override { gKsEngine.SetRegistered(slot); }
     // A handler whose asking connection has gone leaves the slot's next connection as it is.
     void SetServerCode(int slot, int16_t code) override
     {

@@ -14,6 +14,7 @@ struct KsPeerInfo
     int16_t serverGroup = -1;
     int peerKind = 0;          // written by the extended service's log-in
     std::string address;       // dotted peer address
+    bool registered = false;   // the storage service's registration was accepted
 };
 
 class KsPeers
@@ -26,6 +27,10 @@ public:
     virtual void SetServerCode(int slot, int16_t code) = 0;
     virtual void SetServerGroup(int slot, int16_t group) = 0;
     virtual void SetPeerKind(int slot, int kind) = 0;
+    // The asking connection registered on the storage service (for a frame that arrived after its
+    // registration, also once it has gone), and marking it so.
+    virtual bool Registered(int slot) { return Peer(slot).registered; }
+    virtual void SetRegistered(int slot) = 0;
     virtual void Close(int slot) = 0;
     // The map-server group of a server code, -1 when the table does not list it.
     virtual int ServerGroup(int16_t serverCode) = 0;

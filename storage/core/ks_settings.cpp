@@ -1,5 +1,6 @@
 #include "storage/core/ks_settings.h"
 
+#include "common/link_key.h"
 #include "common/log.h"
 #include "platform/ini_file.h"
 
@@ -38,6 +39,8 @@ const IntKey kSettingsInts[] = {
     {"SETTINGS", "UseKestrin", 1, &KsSettings::UseKestrin},
     {"SETTINGS", "UseExKestrin", 1, &KsSettings::UseExKestrin},
     {"SETTINGS", "MachineIDConnectionLimitPerGroup", 3, &KsSettings::MachineIDConnectionLimitPerGroup},
+    {"SETTINGS", "LoginFailuresPerMinute", 5, &KsSettings::LoginFailuresPerMinute},
+    {"SETTINGS", "LoginLockSeconds", 300, &KsSettings::LoginLockSeconds},
     {"SETTINGS", "DisplayAllQueries", 1, &KsSettings::DisplayAllQueries},
     {"SETTINGS", "MembStatSync", 0, &KsSettings::MembStatSync},
     {"SETTINGS", "KSBattleCore", 0, &KsSettings::KSBattleCore},
@@ -48,6 +51,8 @@ const IntKey kSettingsInts[] = {
 const TextKey kSettingsTexts[] = {
     {"SETTINGS", "MapServerInfoPath", "..\\Data\\MapServerInfo.ini", 96, &KsSettings::MapServerInfoPath},
     {"SETTINGS", "WanIP", "127.0.0.1", 150, &KsSettings::WanIP},
+    // Room beyond the field's 32 characters, so that a longer key is seen as such and not cut.
+    {"SETTINGS", "LinkKey", "", 256, &KsSettings::LinkKey},
     {"GensSystem", "GensRankingPath", "..\\Data\\Character\\GensSystem.ini", 96, &KsSettings::GensRankingPath},
 };
 
@@ -116,6 +121,9 @@ void KsReadSettings(KsSettings& settings, const char* file)
 {
     ReadInts(settings, kSettingsInts, file);
     ReadTexts(settings, kSettingsTexts, file);
+    if (!LinkKeyUsable(settings.LinkKey))
+        gLog.LogAddColor(LOG_RED, "Kestrin.ini: LinkKey is %s: every world server's registration is refused",
+                         settings.LinkKey.empty() ? "not set" : "longer than 32 characters");
 }
 
 void KsReadSqlSettings(KsSettings& settings, const char* file)

@@ -25,11 +25,18 @@ struct KsSettings
     std::atomic<int> UseKestrin{1};
     std::atomic<int> UseExKestrin{1};
     std::atomic<int> MachineIDConnectionLimitPerGroup{3}; // reloadable, read by the queue threads
+    // Wrong passwords of one account, or from one player address, within a minute that lock its log-ins for
+    // LoginLockSeconds (0: no limit).
+    std::atomic<int> LoginFailuresPerMinute{5};
+    std::atomic<int> LoginLockSeconds{300};
     std::atomic<int> DisplayAllQueries{1};
     std::atomic<int> MembStatSync{0};
     std::atomic<int> KSBattleCore{0};
     std::string MapServerInfoPath = "..\\Data\\MapServerInfo.ini";
     std::string WanIP = "127.0.0.1"; // after start-up: the resolved dotted address
+    // The key every world server shows with its registrations; empty or too long: every registration is refused.
+    // Never logged.
+    std::string LinkKey;
 
     // [SQL]
     std::atomic<int> PasswordEncryptType{1};

@@ -76,12 +76,35 @@ void CLoginServerProtocol::JGPAccountRequest(int slot, const uint8_t* frame)
         Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
         return;
     }
+    // The account's last log-out (or block) is not stored yet: the check follows it, as it did in the queue. While
+    // the database is known to be away it is refused at once instead, as any log-in is then.
+    if (stores_.Pending(c->account))
+    {
+        if (stores_.WaitsForDatabase() || !loginQuery_.IsConnected())
+        {
+            gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check refused: a store of the account waits for the "
+                                      "database - ID : %s",
+                             c->account.c_str());
+            answer.result = kLoginLimit;
+            Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
+            return;
+        }
+        stores_.Add({c->account}, nullptr, [this, c](CQuery&) {
+            link_.PostBack(c->slot, c->connection, [this, c] { CheckAccount(c); });
+        });
+        return;
+    }
+    CheckAccount(c);
+}
+
+void CLoginServerProtocol::CheckAccount(const std::shared_ptr<AccountCheck>& c)
+{
     {
         CsLock request(requestLock_);
         if (std::optional<uint8_t> done = ReadAccount(*c))
         {
-            answer.result = *done;
-            Send(slot, answer, "CLoginServerProtocol::JGPAccountRequest");
+            c->answer.result = *done;
+            Send(c->slot, c->answer, "CLoginServerProtocol::JGPAccountRequest");
             return;
         }
     }
@@ -110,6 +133,8 @@ void CLoginServerProtocol::FinishAndAnswer(AccountCheck& c)
 std::optional<uint8_t> CLoginServerProtocol::ReadAccount(AccountCheck& c)
 {
     const std::string& account = c.account;
+    if (failures_.Locked(Settings(), account, FieldText(c.request.ip, kIpSize), GetTickCount64()))
+        return kLoginWrongPassword;
     if (!loginQuery_.ExecQuery("SELECT * FROM MEMB_INFO WHERE memb___id='%s'", account))
     {
         gLog.LogAddColor(LOG_RED, "[MeVyrOnline] Account check failed (database error) - ID : %s", account.c_str());
@@ -172,6 +197,7 @@ bool CLoginServerProtocol::PasswordAccepted(const AccountCheck& c)
     switch (c.check)
     {
     case PasswordCheck::Match:
+        failures_.Succeeded(c.account);
         return true;
     case PasswordCheck::Blank:
         gLog.LogAdd("[MeVyrOnlineDB] Password field is blank - ID : %s", account);
@@ -186,6 +212,7 @@ bool CLoginServerProtocol::PasswordAccepted(const AccountCheck& c)
         return false;
     case PasswordCheck::Mismatch:
         gLog.LogAdd("[MeVyrOnline] Wrong Password - ID : %s", account);
+        failures_.Failed(Settings(), c.account, FieldText(c.request.ip, kIpSize), GetTickCount64());
         return false;
     }
     return false;
@@ -383,19 +410,17 @@ void CLoginServerProtocol::UserLeft(int slot, const std::string& account, const 
             return;
         }
         ip = a.ip;
+        DelAccount(i);
     }
-    historyQuery_.ExecQuery("INSERT INTO ConnectionHistory (AccountID, ServerName, IP, Date, State, HWID) "
-                            "Values('%s','%s','%s', GETDATE(), '%s', '%s')",
-                            account, asker->name, ip, state, "N/A");
-    historyQuery_.Close();
-    {
-        CsLock lock(tableLock_);
-        int i = FindAccountLocked(account);
-        if (i >= 0)
-            DelAccount(i);
-    }
-    accountQuery_.ExecQuery("EXEC YX_DISCONNECT_MEMB '%s'", account);
-    accountQuery_.Close();
+    // The statements wait for a database that is away on the store lane, not in the login queue.
+    stores_.Add({account}, "log-out", [account, server = asker->name, ip, state](CQuery& q) {
+        q.ExecQuery("INSERT INTO ConnectionHistory (AccountID, ServerName, IP, Date, State, HWID) "
+                    "Values('%s','%s','%s', GETDATE(), '%s', '%s')",
+                    account, server, ip, state, "N/A");
+        q.Close();
+        q.ExecQuery("EXEC YX_DISCONNECT_MEMB '%s'", account);
+        q.Close();
+    });
 }
 
 void CLoginServerProtocol::LoginFailRecv(int slot, const uint8_t* frame)
@@ -419,8 +444,10 @@ void CLoginServerProtocol::BlockAccountRecv(int slot, const uint8_t* frame)
         if (i >= 0)
             DelAccount(i);
     }
-    accountQuery_.ExecQuery("UPDATE MEMB_INFO SET bloc_code = 1 WHERE memb___id = '%s'", account);
-    accountQuery_.Close();
+    stores_.Add({account}, "block", [account](CQuery& q) {
+        q.ExecQuery("UPDATE MEMB_INFO SET bloc_code = 1 WHERE memb___id = '%s'", account);
+        q.Close();
+    });
 }
 
 void CLoginServerProtocol::DisconnectAccount(int slot, const uint8_t* frame)
@@ -437,8 +464,10 @@ void CLoginServerProtocol::DisconnectAccount(int slot, const uint8_t* frame)
         }
     }
     Flush(out);
-    accountQuery_.ExecQuery("EXEC YX_DISCONNECT_MEMB '%s'", account);
-    accountQuery_.Close();
+    stores_.Add({account}, "disconnect order", [account](CQuery& q) {
+        q.ExecQuery("EXEC YX_DISCONNECT_MEMB '%s'", account);
+        q.Close();
+    });
 }
 
 void CLoginServerProtocol::DisconnectFromDialog(const char* account)

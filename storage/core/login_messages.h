@@ -3,6 +3,7 @@
 // login service) and the login service (JG: back). C1 frames without sub codes or cipher,
 // little-endian integers, texts in fixed fields padded with 0 (a 10-byte account may fill its
 // field without a terminator). Unlisted bytes are 0 in what we send.
+#include "common/link_key.h"
 #include "common/packet_frame.h"
 
 #include <strings.h>
@@ -96,9 +97,12 @@ struct GJServerLogin
     uint8_t vipLevel;
     uint8_t gap59;
     uint16_t machineIdLimit;
+    char linkKey[LINK_KEY_SIZE]; // the shared link key, zero-padded
 };
-static_assert(sizeof(GJServerLogin) == 62);
+static_assert(sizeof(GJServerLogin) == 94);
 static_assert(offsetof(GJServerLogin, serverCode) == 56 && offsetof(GJServerLogin, machineIdLimit) == 60);
+// A registration of the older layout, without the key: refused as one with a wrong key.
+constexpr int kKeylessServerLoginSize = offsetof(GJServerLogin, linkKey);
 
 // JG 0x00 registration result.
 struct JGServerLoginResult

@@ -144,7 +144,9 @@ void CLoginServerProtocol::GJReqMapSvrAuth(int slot, const uint8_t* frame)
             a.objectIndex = m.index;
             answer.userNumber = a.sequence;
         }
-        else if (online >= 0)
+        // Only a pending move can fail: a confirmation for an account that plays on a world server, repeated or
+        // forged, must not free it for a second log-in.
+        else if (online >= 0 && accounts_[static_cast<size_t>(online)].movePending)
             DelAccount(online);
     }
     if (result == kAuthAdmitted)

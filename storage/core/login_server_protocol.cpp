@@ -1,5 +1,6 @@
 #include "storage/core/login_server_protocol.h"
 
+#include "common/link_key.h"
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/ticks.h"
@@ -40,6 +41,13 @@ public:
     }
     uint32_t RequestWaitedMs() override { return KsIocpEngine::RequestWaitedMs(); }
     bool AskerConnected(int slot) override { return gKsEngine.ReachesAsker(slot); }
+    std::string Address(int slot) override
+    {
+        if (slot < 0 || slot >= gKsEngine.SlotCount())
+            return {};
+        const char* address = gKsEngine.Slot(slot).address;
+        return std::string(address, strnlen(address, sizeof gKsEngine.Slot(slot).address));
+    }
 };
 }
 
@@ -101,10 +109,21 @@ const KsSettings& CLoginServerProtocol::Settings() const
     return settings_ ? *settings_ : gKsSettings;
 }
 
-void CLoginServerProtocol::Stop()
+int CLoginServerProtocol::Stop()
 {
     if (pool_)
         pool_->Stop();
+    int lost = 0;
+    std::string kinds;
+    for (const auto& [kind, count] : stores_.Stop())
+    {
+        lost += count;
+        kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(count);
+    }
+    if (lost > 0)
+        gLog.LogAddColor(LOG_RED, "[Stop] %d account store(s) of the login service did not run (%s): the world "
+                                  "servers' next registration sets their accounts offline",
+                         lost, kinds.c_str());
     keepAliveThread_.request_stop();
     membStatThread_.request_stop();
     {
@@ -115,6 +134,7 @@ void CLoginServerProtocol::Stop()
         keepAliveThread_.join();
     if (membStatThread_.joinable())
         membStatThread_.join();
+    return lost;
 }
 
 bool CLoginServerProtocol::SleepOrStop(std::stop_token token, uint32_t ms)
@@ -137,11 +157,13 @@ int CLoginServerProtocol::Connect(const KsSettings& settings)
     const char* db = settings.MeVyrOnlineDB.c_str();
     const char* user = settings.User.c_str();
     const char* pass = settings.Pass.c_str();
+    // Every link is tried, so that each knows its database: one that cannot connect now (the database away at the
+    // start) connects at its next statement, and the service works once the database is back.
     bool ok = accountQuery_.Connect(db, user, pass) == 1;
-    ok = ok && loginQuery_.Connect(db, user, pass) == 1;
+    ok = loginQuery_.Connect(db, user, pass) == 1 && ok;
     loginQuery_.SetLinkWait(CQuery::LinkWait::OneAttempt);
-    ok = ok && historyQuery_.Connect(db, user, pass) == 1;
-    ok = ok && vipQuery_.Connect(db, user, pass) == 1;
+    ok = stores_.Connect(db, user, pass, link_.CanPostBack()) && ok;
+    ok = vipQuery_.Connect(db, user, pass) == 1 && ok;
     // The VIP pass runs on the window thread: a lost database costs it one attempt, not a wait.
     vipQuery_.SetLinkWait(CQuery::LinkWait::OneAttempt);
     // The account-state thread's own link; once tried, the thread may use it (it reconnects like any other).
@@ -151,10 +173,7 @@ int CLoginServerProtocol::Connect(const KsSettings& settings)
         membStatReady_.store(true);
     }
     if (!ok)
-    {
         gLog.LogAddColor(LOG_RED, "[ERROR] - PELLAM CANNOT CONNECT TO MSSQL");
-        return 0;
-    }
     {
         CsLock lock(tableLock_);
         std::fill(servers_.begin(), servers_.end(), PellamServerEntry{});
@@ -163,7 +182,8 @@ int CLoginServerProtocol::Connect(const KsSettings& settings)
         serverCount_ = 0;
         accountCount_ = 0;
     }
-    gLog.LogAddColor(kGreen, "[SUCCESS] - PELLAM CONNECT MSSQL SUCCESS");
+    if (ok)
+        gLog.LogAddColor(kGreen, "[SUCCESS] - PELLAM CONNECT MSSQL SUCCESS");
     // The checks' hashing runs beside the queue where there is a queue to hand the results back to.
     if (!pool_ && link_.CanPostBack())
         pool_ = std::make_unique<PasswordCheckPool>();
@@ -171,7 +191,7 @@ int CLoginServerProtocol::Connect(const KsSettings& settings)
     keepAlive_.SetTarget(keepAliveHost_.c_str(), keepAlivePort_);
     if (!keepAliveThread_.joinable())
         keepAliveThread_ = std::jthread([this](std::stop_token token) { KeepAliveThread(token); });
-    return 1;
+    return ok ? 1 : 0;
 }
 
 void CLoginServerProtocol::SetKeepAliveTarget(std::string host, int port)
@@ -198,8 +218,10 @@ void CLoginServerProtocol::KeepAliveThread(std::stop_token token)
 
 bool CLoginServerProtocol::CheckFrame(const Handler& h, int slot, const uint8_t* frame, int size)
 {
-    // The announced length, the frame kind and the message's size, before any field is read.
-    if (!frame || size < 3 || frame[0] != 0xC1 || frame[1] != size || size != h.size)
+    // The announced length, the frame kind and the message's size, before any field is read. A registration of
+    // the layout before the link key is taken in, to be refused as one without the key.
+    const bool sized = size == h.size || (h.head == kServerLogin && size == kKeylessServerLoginSize);
+    if (!frame || size < 3 || frame[0] != 0xC1 || frame[1] != size || !sized)
     {
         gLog.LogAddColor(LOG_RED, "error-L2 : [Pellam] %s frame of %d bytes refused, %d expected (slot %d)", h.name,
                          size, h.size, slot);
@@ -240,7 +262,7 @@ void CLoginServerProtocol::ProtocolCore(int slot, uint8_t headCode, const uint8_
 std::optional<CLoginServerProtocol::Asker> CLoginServerProtocol::FindAsker(int slot)
 {
     CsLock lock(tableLock_);
-    int i = FindServerBySlotLocked(slot);
+    int i = FindServerBySlotLocked(slot, link_.ConnectionOf(slot));
     if (i < 0)
         return std::nullopt;
     const PellamServerEntry& s = servers_[static_cast<size_t>(i)];
@@ -290,10 +312,10 @@ int CLoginServerProtocol::FindServerByCodeLocked(int code) const
     return -1;
 }
 
-int CLoginServerProtocol::FindServerBySlotLocked(int slot) const
+int CLoginServerProtocol::FindServerBySlotLocked(int slot, uint64_t connection) const
 {
     for (size_t i = 0; i < servers_.size(); ++i)
-        if (servers_[i].used && servers_[i].slot == slot)
+        if (servers_[i].used && servers_[i].slot == slot && servers_[i].connection == connection)
             return static_cast<int>(i);
     return -1;
 }
@@ -416,17 +438,35 @@ uint32_t CLoginServerProtocol::Random(uint32_t below)
 
 void CLoginServerProtocol::PellamLogin(int slot, const uint8_t* frame)
 {
-    const GJServerLogin& m = As<GJServerLogin>(frame);
+    GJServerLogin m{}; // a registration without the key leaves the key's field zero
+    std::memcpy(&m, frame, std::min<size_t>(frame[1], sizeof m));
     std::string name = FieldText(m.serverName, kServerNameSize);
     JGServerLoginResult answer = MakeMessage<JGServerLoginResult>(kServerLogin);
+    const uint64_t connection = link_.ConnectionOf(slot);
+    if (!LinkKeyMatches(m.linkKey, Settings().LinkKey))
+    {
+        gLog.LogAddColor(LOG_RED, "[Pellam] Valdor %s registration refused: the link key is missing or wrong (code %d, "
+                                  "from %s, slot %d)",
+                         name.c_str(), m.serverCode, link_.Address(slot).c_str(), slot);
+        Send(slot, answer, "CLoginServerProtocol::PellamLogin");
+        return;
+    }
     {
         CsLock lock(tableLock_);
+        if (!link_.AskerConnected(slot))
+        {
+            // The connection closed while its frame waited, and its release found nothing to drop: nothing may
+            // stay registered on its behalf (checked under the lock its release takes).
+            gLog.LogAdd("[Pellam] Valdor %s registration dropped: its connection on slot %d has closed", name.c_str(),
+                        slot);
+            return;
+        }
         if (FindServerByCodeLocked(m.serverCode) >= 0)
         {
             gLog.LogAddColor(LOG_RED, "[MeVyrOnlineDB] Valdor %s trying to connect with a ServerCode %d already used",
                              name.c_str(), m.serverCode);
         }
-        else if (m.serverCode == 0xFFFF || FindServerBySlotLocked(slot) >= 0)
+        else if (m.serverCode == 0xFFFF || FindServerBySlotLocked(slot, connection) >= 0)
         {
             // One code a connection, and never the free marker: the link's close must drop what it registered.
             gLog.LogAddColor(LOG_RED, "[Pellam] Valdor %s registration refused: code %d on slot %d", name.c_str(),
@@ -441,6 +481,7 @@ void CLoginServerProtocol::PellamLogin(int slot, const uint8_t* frame)
                 s = PellamServerEntry{};
                 s.used = true;
                 s.slot = slot;
+                s.connection = connection;
                 CopyText(s.name, name);
                 s.code = m.serverCode;
                 s.port = m.port;
@@ -483,6 +524,23 @@ void CLoginServerProtocol::SetOfflineLeftBehind(const std::string& serverName)
     SetOffline(std::move(left), "left online by the world server's last run");
 }
 
+void CLoginServerProtocol::DropServerLocked(int index, std::vector<std::string>& gone)
+{
+    const int16_t serverCode = static_cast<int16_t>(servers_[static_cast<size_t>(index)].code);
+    servers_[static_cast<size_t>(index)] = PellamServerEntry{};
+    --serverCount_;
+    int group = link_.ServerGroup(serverCode);
+    for (size_t i = 0; i < accounts_.size(); ++i)
+    {
+        PellamOnlineAccount& a = accounts_[i];
+        if (!a.used || a.serverCode != serverCode || a.serverGroup != group)
+            continue;
+        gLog.LogAdd("[Pellam] Delete User From Server (Code:%d) (Group:%d)", serverCode, group);
+        gone.emplace_back(a.account);
+        DelAccount(static_cast<int>(i));
+    }
+}
+
 void CLoginServerProtocol::ServerClosed(int16_t serverCode)
 {
     if (serverCode < 0)
@@ -493,18 +551,20 @@ void CLoginServerProtocol::ServerClosed(int16_t serverCode)
         int s = FindServerByCodeLocked(serverCode);
         if (s < 0)
             return;
-        servers_[static_cast<size_t>(s)] = PellamServerEntry{};
-        --serverCount_;
-        int group = link_.ServerGroup(serverCode);
-        for (size_t i = 0; i < accounts_.size(); ++i)
-        {
-            PellamOnlineAccount& a = accounts_[i];
-            if (!a.used || a.serverCode != serverCode || a.serverGroup != group)
-                continue;
-            gLog.LogAdd("[Pellam] Delete User From Server (Code:%d) (Group:%d)", serverCode, group);
-            gone.emplace_back(a.account);
-            DelAccount(static_cast<int>(i));
-        }
+        DropServerLocked(s, gone);
+    }
+    SetOffline(std::move(gone), "its world server's link closed");
+}
+
+void CLoginServerProtocol::ConnectionReleased(int slot, uint64_t connection)
+{
+    std::vector<std::string> gone;
+    {
+        CsLock lock(tableLock_);
+        int s = FindServerBySlotLocked(slot, connection);
+        if (s < 0)
+            return;
+        DropServerLocked(s, gone);
     }
     SetOffline(std::move(gone), "its world server's link closed");
 }
@@ -513,20 +573,16 @@ void CLoginServerProtocol::SetOffline(std::vector<std::string> accounts, const c
 {
     if (accounts.empty())
         return;
-    // The database work belongs to the queue's thread and its link (this may be an engine thread): queued behind
-    // what came before, so a later log-in of the same account is stored after it.
-    auto store = [this, accounts = std::move(accounts), why] {
+    // On the store lane (this may be an engine thread): a later log-in of one of the accounts waits until it ran.
+    std::vector<std::string> names = accounts;
+    stores_.Add(std::move(names), "accounts set offline", [accounts = std::move(accounts), why](CQuery& q) {
         for (const std::string& account : accounts)
         {
-            accountQuery_.ExecQuery("EXEC YX_DISCONNECT_MEMB '%s'", account);
-            accountQuery_.Close();
+            q.ExecQuery("EXEC YX_DISCONNECT_MEMB '%s'", account);
+            q.Close();
         }
         gLog.LogAdd("[Pellam] %d accounts set offline: %s", static_cast<int>(accounts.size()), why);
-    };
-    if (link_.CanPostBack())
-        link_.PostBack(-1, 0, std::move(store));
-    else
-        store();
+    });
 }
 
 // ---------------------------------------------------------------------------------------------

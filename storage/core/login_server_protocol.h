@@ -7,8 +7,10 @@
 // sent while it is held, because the engine calls in here while it holds its own type lock.
 #include "common/yx_udp.h"
 #include "platform/critical_section.h"
+#include "storage/core/login_failure_limit.h"
 #include "storage/core/login_messages.h"
 #include "storage/core/login_password.h"
+#include "storage/core/login_store_lane.h"
 #include "storage/core/password_check_pool.h"
 #include "storage/core/query.h"
 
@@ -43,6 +45,7 @@ struct PellamServerEntry
 {
     bool used = false;
     int32_t slot = -1;
+    uint64_t connection = 0; // the slot's connection that registered: the entry lives as long as it
     char name[PellamLoginMsg::kServerNameSize + 1] = {};
     uint16_t code = 0xFFFF;
     uint16_t port = 0;
@@ -105,6 +108,8 @@ public:
     virtual uint32_t RequestWaitedMs() { return 0; }
     // False when the connection that asked for the request this thread runs has gone.
     virtual bool AskerConnected(int slot) { return true; }
+    // The dotted address of the slot's peer, for the log.
+    virtual std::string Address(int slot) { return {}; }
 };
 
 class CLoginServerProtocol
@@ -118,17 +123,22 @@ public:
     CLoginServerProtocol& operator=(const CLoginServerProtocol&) = delete;
 
     // Opens the service's databases and its keep-alive (with the program's settings); 0 when the
-    // service is switched off or a connect failed.
+    // service is switched off or a connect failed (the links connect again at their next statements).
     int Connect();
     int Connect(const KsSettings& settings);
-    // Ends the service's own threads.
-    void Stop();
+    // Ends the service's own threads. What its store lane could not run is logged by kind; the count.
+    int Stop();
+    // The stop: waits for the store lane as KsIocpEngine::WaitFramesRun waits for the queues; the stores left.
+    size_t WaitStoresRun(int timeoutMs, int stallMs) { return stores_.WaitRun(timeoutMs, stallMs); }
 
     // The protocol handler of login-service connections (head 0xFF with no frame: a link closed,
     // slot holds the world server's code).
     void ProtocolCore(int slot, uint8_t headCode, const uint8_t* frame, int size);
     // A world server's login connection is gone: it and its accounts leave the tables.
     void ServerClosed(int16_t serverCode);
+    // The engine released the slot of that connection (after it stopped counting as connected): what the
+    // connection registered leaves, whether its registration ran before the close or not at all.
+    void ConnectionReleased(int slot, uint64_t connection);
     // Window timer 1000: accounts whose VIP time ran out are disconnected.
     void CheckVipExpiry();
     // The account-state thread (MembStatSync 1); its database link opens with Connect.
@@ -189,7 +199,10 @@ private:
     // Table helpers; the caller holds tableLock_, and the frames they make wait in the outbox.
     int FindAccountLocked(std::string_view account) const;
     int FindServerByCodeLocked(int code) const;
-    int FindServerBySlotLocked(int slot) const;
+    // The entry the slot's connection registered (the asking one, for the slot of a request).
+    int FindServerBySlotLocked(int slot, uint64_t connection) const;
+    // The entry and its accounts leave; the accounts to be set offline are added to gone.
+    void DropServerLocked(int index, std::vector<std::string>& gone);
     void DelAccount(int index);
     // 0x07 for an online entry to the server that holds it (mode 1 at once, 0 with a message).
     void GCUserKillSend(int index, uint8_t mode, Outbox& out);
@@ -235,6 +248,8 @@ private:
         PasswordCheck check = PasswordCheck::Mismatch;
         std::string renewed; // the record made again with the wanted work factor, when the stored one has less
     };
+    // The check from the account's row on: read, hashed, finished and answered.
+    void CheckAccount(const std::shared_ptr<AccountCheck>& c);
     // Reads the account's row and stored password, under the request lock; a result when the check ends here.
     std::optional<uint8_t> ReadAccount(AccountCheck& c);
     // Compares the password (the costly step: any thread, no database).
@@ -267,12 +282,15 @@ private:
     int32_t sequenceCounter_ = 0;
     std::vector<PellamMoveTicket> tickets_;
     int32_t userNumberCounter_ = 0;
+    LoginFailureLimit failures_;
 
     CQuery accountQuery_;
+    // Log-outs, blocks, disconnect orders, accounts set offline: beside the queue, so that what answers never waits
+    // for them.
+    PellamStoreLane stores_;
     // The account check's statements: one attempt each, so that while the database is away a log-in is refused
     // at once instead of waiting with the whole queue behind it.
     CQuery loginQuery_;
-    CQuery historyQuery_;
     CQuery vipQuery_;
     bool vipCheckFailed_ = false; // the last VIP pass could not reach the database (window thread only)
     CQuery membStatQuery_;

@@ -5,6 +5,7 @@
 #include "platform/format.h"
 #include "platform/ticks.h"
 #include "storage/core/code_page.h"
+#include "storage/core/database_restarts.h"
 #include "storage/core/server_info_displayer.h"
 
 #include <algorithm>
@@ -36,6 +37,15 @@ bool IsLostLinkState(const char* state)
 {
     return std::strncmp(state, "08", 2) == 0 || std::strcmp(state, "57P01") == 0 || std::strcmp(state, "57P02") == 0 ||
            std::strcmp(state, "57P03") == 0;
+}
+
+// The server ended the session under the connection: a restart ("57P01" an administrator's shutdown, "57P02" a
+// crash, "57P03" while it starts again), told by the state or, once the driver has found the link dead, by its text.
+bool EndedByServer(const char* state, const char* message)
+{
+    return std::strcmp(state, "57P01") == 0 || std::strcmp(state, "57P02") == 0 || std::strcmp(state, "57P03") == 0 ||
+           std::strstr(message, "terminating connection") != nullptr ||
+           std::strstr(message, "server closed the connection unexpectedly") != nullptr;
 }
 
 bool Succeeded(SQLRETURN r)
@@ -104,6 +114,21 @@ void CQuery::SetStopRequested(bool stop)
     stopRequested_.store(stop);
 }
 
+namespace
+{
+thread_local bool tGaveUpForStop = false;
+}
+
+bool CQuery::GaveUpForStop()
+{
+    return tGaveUpForStop;
+}
+
+void CQuery::ClearGaveUpForStop()
+{
+    tGaveUpForStop = false;
+}
+
 CQuery::CQuery()
 {
     if (SQLAllocHandle(SQL_HANDLE_ENV, SQL_NULL_HANDLE, &env_) != SQL_SUCCESS)
@@ -168,6 +193,8 @@ CQuery::OpenResult CQuery::Open(bool report)
         if (SQLAllocHandle(SQL_HANDLE_STMT, dbc_, &stmt_) == SQL_SUCCESS)
         {
             cur_ = stmt_;
+            session_ = database_restarts::Count();
+            database_restarts::ConnectionOpened();
             return OpenResult::Connected;
         }
         stmt_ = SQL_NULL_HSTMT;
@@ -187,6 +214,7 @@ void CQuery::Disconnect()
     {
         SQLFreeHandle(SQL_HANDLE_STMT, stmt_);
         stmt_ = SQL_NULL_HSTMT;
+        database_restarts::ConnectionClosed();
     }
     if (dbc_ != SQL_NULL_HDBC)
     {
@@ -233,6 +261,7 @@ bool CQuery::ReadDiagnostics(bool log)
     SQLSMALLINT type = cur_ != SQL_NULL_HSTMT ? SQL_HANDLE_STMT : SQL_HANDLE_DBC;
     SQLHANDLE handle = cur_ != SQL_NULL_HSTMT ? static_cast<SQLHANDLE>(cur_) : static_cast<SQLHANDLE>(dbc_);
     bool lost = false;
+    sessionEnded_ = false;
     if (handle != SQL_NULL_HANDLE)
     {
         SQLCHAR state[6];
@@ -248,6 +277,8 @@ bool CQuery::ReadDiagnostics(bool log)
                                                          reinterpret_cast<char*>(message)));
             if (IsLostLinkState(reinterpret_cast<char*>(state)))
                 lost = true;
+            if (EndedByServer(reinterpret_cast<char*>(state), reinterpret_cast<char*>(message)))
+                sessionEnded_ = true;
         }
     }
     return lost || IsLinkLost();
@@ -526,10 +557,15 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
     // The window thread does not knock again while the pause after a failed reconnect runs.
     if (HoldingOff())
         return false;
+    // The link went under an earlier statement of the transaction: its body runs again whole, this one is not tried.
+    if (inTransaction_ && transactionLinkLost_)
+        return false;
+    OpenAgainAfterRestart();
 
     using Clock = std::chrono::steady_clock;
     Clock::time_point lostSince{};
     int attempts = 0;
+    bool reopened = false; // the one quiet reopen after the server ended the session was made
     for (;;)
     {
         SQLRETURN r = SQL_ERROR;
@@ -538,6 +574,7 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
         bool ok = kind == RunKind::ReadBlob ? Succeeded(r) : (Succeeded(r) || r == SQL_NO_DATA);
         if (ok)
         {
+            saidDown_ = false;
             if (attempts > 0)
             {
                 auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(Clock::now() - lostSince).count();
@@ -547,9 +584,25 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
             }
             return true;
         }
-        // The first failure is logged in full; while the link stays down only the periodic line follows.
         bool lost = ReadDiagnostics(false);
-        if (attempts == 0 || !lost)
+        if (lost && sessionEnded_ && attempts == 0 && !reopened && haveTarget_)
+        {
+            // A restart of the server: the statement runs again on a new session, without a line of its own; in a
+            // transaction the whole body runs again.
+            reopened = true;
+            if (inTransaction_)
+            {
+                transactionLinkLost_ = true;
+                transactionSessionEnded_ = true;
+                return false;
+            }
+            if (!OpenAfterServerEnded(session_, st.display))
+                return false;
+            continue;
+        }
+        // The first failure is logged in full (unless the object said already that the link is down); while the
+        // link stays down only the periodic line follows.
+        if ((attempts == 0 && !saidDown_) || !lost)
         {
             LogLine(kSqlBlue, platform::StringPrintf("[SQL Error] Error executing: %s", st.display.c_str()));
             gServerInfoDisplayer.SetSqlError();
@@ -567,7 +620,36 @@ bool CQuery::Run(const char* format, std::span<const SqlArg> args, std::vector<S
             lostSince = Clock::now();
         if (!WaitForLink(st.display, attempts, lostSince))
             return false;
+        if (endedSession_)
+        {
+            session_ = database_restarts::Met(*endedSession_);
+            endedSession_.reset();
+        }
     }
+}
+
+void CQuery::OpenAgainAfterRestart()
+{
+    // A failed open leaves the statement to meet the lost link as any statement does.
+    if (!inTransaction_ && IsConnected() && session_ < database_restarts::Count())
+        Open(false);
+}
+
+bool CQuery::OpenAfterServerEnded(uint64_t session, const std::string& what)
+{
+    if (Open(false) != OpenResult::Connected)
+    {
+        // Not back yet: waited for like any lost link, which says so when it takes long.
+        int attempts = 0;
+        if (!WaitForLink(what, attempts, std::chrono::steady_clock::now()))
+        {
+            gServerInfoDisplayer.SetSqlError();
+            endedSession_ = session; // counted when a later statement finds the server back
+            return false;
+        }
+    }
+    session_ = database_restarts::Met(session);
+    return true;
 }
 
 bool CQuery::WaitForLink(const std::string& what, int& attempts, std::chrono::steady_clock::time_point lostSince)
@@ -582,6 +664,7 @@ bool CQuery::WaitForLink(const std::string& what, int& attempts, std::chrono::st
         if (Open(false) == OpenResult::Connected)
             return true;
         nextAttempt_ = Clock::now() + std::chrono::milliseconds(kReconnectPauseMs);
+        saidDown_ = true;
         LogLine(kLinkRed, platform::StringPrintf("[CQuery] Link to the database %s is down: statement given up "
                                                  "(one attempt, the next in %d s): %s",
                                                  database_.c_str(), kReconnectPauseMs / 1000, what.c_str()));
@@ -589,12 +672,19 @@ bool CQuery::WaitForLink(const std::string& what, int& attempts, std::chrono::st
     }
     Clock::time_point lastReport = attempts == 0 ? lostSince : Clock::now();
     int pauseMs = 1;
+    waitingForLink_.store(true);
+    struct Waited
+    {
+        std::atomic<bool>& flag;
+        ~Waited() { flag.store(false); }
+    } waited{waitingForLink_};
     // Reconnect until the server answers; the pause grows while it does not.
     for (;;)
     {
         if (stopRequested_.load())
         {
             LogLine(kLinkRed, platform::StringPrintf("[CQuery] Shutting down: statement given up: %s", what.c_str()));
+            tGaveUpForStop = true;
             return false;
         }
         ++attempts;
@@ -635,13 +725,13 @@ bool CQuery::SetAutoCommit(bool on)
     return Succeeded(SQLSetConnectAttr(dbc_, SQL_ATTR_AUTOCOMMIT, value, 0));
 }
 
-bool CQuery::EndTransaction(bool commit)
+bool CQuery::EndTransaction(bool commit, bool quiet)
 {
     if (dbc_ == SQL_NULL_HDBC)
         return false;
     ResetStatement();
     bool ended = Succeeded(SQLEndTran(SQL_HANDLE_DBC, dbc_, commit ? SQL_COMMIT : SQL_ROLLBACK));
-    if (!ended)
+    if (!ended && !quiet)
     {
         LogLine(kSqlBlue, commit ? "[SQL Error] Error executing: COMMIT" : "[SQL Error] Error executing: ROLLBACK");
         gServerInfoDisplayer.SetSqlError();
@@ -658,16 +748,22 @@ bool CQuery::RunInTransaction(const std::function<bool()>& body)
         return body(); // nested: part of the open transaction
     int attempts = 0;
     Clock::time_point lostSince{};
+    bool reopened = false; // the one quiet reopen after the server ended the session was made
     for (;;)
     {
+        OpenAgainAfterRestart();
+        const uint64_t session = session_;
         bool linkLost = false;
+        bool ended = false;
         if (stmt_ != SQL_NULL_HSTMT && SetAutoCommit(false))
         {
             inTransaction_ = true;
             transactionLinkLost_ = false;
+            transactionSessionEnded_ = false;
             bool ok = body();
             inTransaction_ = false;
             linkLost = transactionLinkLost_;
+            ended = transactionSessionEnded_;
             if (!linkLost)
             {
                 if (ok && EndTransaction(true))
@@ -688,12 +784,19 @@ bool CQuery::RunInTransaction(const std::function<bool()>& body)
                     return false;
             }
             else
-                EndTransaction(false);
+                EndTransaction(false, true); // on a lost link: nothing to roll back, nothing to say
         }
         else
             linkLost = IsLinkLost();
         if (!linkLost || !haveTarget_)
             return false;
+        if (ended && attempts == 0 && !reopened)
+        {
+            reopened = true;
+            if (!OpenAfterServerEnded(session, "transaction"))
+                return false;
+            continue;
+        }
         if (attempts == 0)
             lostSince = Clock::now();
         if (!WaitForLink("transaction", attempts, lostSince))
@@ -859,6 +962,7 @@ int CQuery::ReadBlobArgs(const char* format, uint8_t* buffer, int bufferSize, st
     else
     {
         SqlStatement st = FormatSqlStatement(format, args, bound);
+        OpenAgainAfterRestart();
         if (!st.ok || stmt_ == SQL_NULL_HSTMT)
             return -1;
         std::string sql = TranslateStatement(serverSettings_.dialect, st.sql);

@@ -4,6 +4,8 @@
 // bound as parameters, never spliced. A lost link is reconnected and the statement retried until
 // it runs, with a growing pause and a log line every few seconds, so a queue's frames wait for
 // the database instead of failing; an object of the window thread makes one attempt instead.
+// A restart of the server is no failed statement: every connection opens a new session and the
+// restart is one line for them all (database_restarts.h).
 // Texts travel in the game's code page; with code page 1252 the object converts them to and from
 // UTF-8 itself (code_page.h).
 #include "storage/core/sql_dialect.h"
@@ -17,6 +19,7 @@
 #include <chrono>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -53,10 +56,15 @@ public:
     static void SetDisplayAllQueries(bool display);
     // At shutdown: statements waiting for a lost link give up.
     static void SetStopRequested(bool stop);
+    // A statement of this thread gave up for the stop since the last clear: what it was to store is not stored.
+    static bool GaveUpForStop();
+    static void ClearGaveUpForStop();
 
     // 1 when connected with a statement handle, else 0 after logging the diagnosis.
     int Connect(const char* database, const char* user, const char* password);
     void SetLinkWait(LinkWait wait) { linkWait_ = wait; }
+    // A statement of this object waits for its lost link to come back (any thread may ask).
+    bool WaitingForLink() const { return waitingForLink_.load(); }
     void Disconnect();
     bool IsConnected() const { return stmt_ != SQL_NULL_HSTMT; }
 
@@ -221,8 +229,13 @@ private:
     // OneAttempt: the link is known to be down and the pause after the failed attempt runs.
     bool HoldingOff() const;
     bool SetAutoCommit(bool on);
-    // Ends the open transaction; true when it was committed (commit) or rolled back.
-    bool EndTransaction(bool commit);
+    // Ends the open transaction; true when it was committed (commit) or rolled back. quiet: a failure is not logged.
+    bool EndTransaction(bool commit, bool quiet = false);
+    // A session older than the last restart of the server opens again before the next statement.
+    void OpenAgainAfterRestart();
+    // The server ended the session opened at restart count `session` (a restart): a new session once the server
+    // answers, the restart counted; false when it refuses, the program stops, or (one attempt) it is not back.
+    bool OpenAfterServerEnded(uint64_t session, const std::string& what);
     void ResetStatement();
     // SQL_CLOSE and SQL_UNBIND on the current handle, unless it is closed since it last ran.
     void CloseCursor();
@@ -247,7 +260,9 @@ private:
     // The server's text of each statement run prepared, by our text: a save runs the same few again and again.
     std::unordered_map<std::string, std::string> translated_;
     LinkWait linkWait_ = LinkWait::UntilBack;
+    std::atomic<bool> waitingForLink_{false};
     std::chrono::steady_clock::time_point nextAttempt_{};
+    bool saidDown_ = false; // OneAttempt: "is down" was logged, and no statement has run since
     std::string database_;
     std::string user_;
     std::string password_;
@@ -261,6 +276,10 @@ private:
     std::array<SQLLEN, MAX_COLUMNS> colLengths_{};
     bool inTransaction_ = false;
     bool transactionLinkLost_ = false; // a statement of the open transaction met a lost link
+    bool transactionSessionEnded_ = false; // ... because the server ended the session
+    bool sessionEnded_ = false; // the last diagnostics read say that the server ended the session
+    uint64_t session_ = 0;      // the restart count when the session opened (database_restarts)
+    std::optional<uint64_t> endedSession_; // a session the server ended while it could not be opened again
     std::vector<SqlParam> pendingParams_;
     std::vector<SQLLEN> paramLengths_;
 

@@ -5,7 +5,8 @@
 
 #include <new>
 
-bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection)
+bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection,
+                       bool registered)
 {
     std::unique_lock guard(lock_);
     if (!frame || size <= 0 || size > kMaxFrameSize)
@@ -26,6 +27,7 @@ bool KsRecvQueue::Push(const uint8_t* frame, int size, uint8_t headCode, int slo
         node.slot = slot;
         node.connection = connection;
         node.arrived = GetTickCount();
+        node.registered = registered;
         entries_.push_back(std::move(node));
     }
     catch (const std::bad_alloc&)
@@ -114,6 +116,14 @@ void KsRecvQueue::Clear()
 {
     std::lock_guard guard(lock_);
     entries_.clear();
+}
+
+std::deque<KsRecvNode> KsRecvQueue::TakeAll()
+{
+    std::lock_guard guard(lock_);
+    std::deque<KsRecvNode> all;
+    all.swap(entries_);
+    return all;
 }
 
 uint64_t KsRecvQueue::RefusedCount() const

@@ -18,6 +18,7 @@ struct KsRecvNode
     int slot = -1;
     uint64_t connection = 0; // the slot's connection number when the frame arrived
     uint32_t arrived = 0;    // tick count of the push
+    bool registered = false; // the connection had registered on its service when the frame arrived
     std::function<void()> task; // set: work handed back to the queue's thread instead of a frame
 };
 
@@ -32,7 +33,8 @@ public:
     explicit KsRecvQueue(std::string name) : name_(std::move(name)) {}
 
     // False (and the frame dropped, with a log line) when the size is out of range or the queue is full.
-    bool Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection = 0);
+    bool Push(const uint8_t* frame, int size, uint8_t headCode, int slot, uint64_t connection = 0,
+              bool registered = false);
     // Work finished elsewhere for a request of this queue (a password check): never refused, since its request
     // was taken and waits for it.
     void PushTask(int slot, uint64_t connection, std::function<void()> task);
@@ -45,6 +47,8 @@ public:
     void Restart();
     int Count() const;
     void Clear();
+    // Empties the queue and hands over what it held, in order.
+    std::deque<KsRecvNode> TakeAll();
     const std::string& Name() const { return name_; }
     uint64_t RefusedCount() const;
 

@@ -1,5 +1,6 @@
 #include "storage/services/ex_kestrin_protocol.h"
 
+#include "common/link_key.h"
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "storage/core/iocp_engine.h"
@@ -11,6 +12,7 @@
 #include "storage/services/quorin_messages.h"
 #include "storage/services/quorin_union_messages.h"
 
+#include <algorithm>
 #include <cstring>
 
 CExKestrinProtocol gExKestrinProtocol;
@@ -46,9 +48,12 @@ const X::Row kRows[] = {
      &X::GDGuildNoticeSave},
     {0x39, false, 0, 0, "CExKestrinProtocol::GDGuildMemberAddWithoutUserIndex", G::kMemberAddWithoutIndexSize,
      &X::GDGuildMemberAddWithoutUserIndex},
-    {0x50, false, 0, 0, "CExKestrinProtocol::GDGuildServerGroupChattingSend", 3, &X::GDGuildServerGroupChattingSend},
-    {0x51, false, 0, 0, "CExKestrinProtocol::GDUnionServerGroupChattingSend", 3, &X::GDUnionServerGroupChattingSend},
-    {0x52, false, 0, 0, "CExKestrinProtocol::GDGensServerGroupChattingSend", 3, &X::GDGensServerGroupChattingSend},
+    {0x50, false, 0, 0, "CExKestrinProtocol::GDGuildServerGroupChattingSend", sizeof(QuorinGroupChat),
+     &X::GDGuildServerGroupChattingSend},
+    {0x51, false, 0, 0, "CExKestrinProtocol::GDUnionServerGroupChattingSend", sizeof(QuorinGroupChat),
+     &X::GDUnionServerGroupChattingSend},
+    {0x52, false, 0, 0, "CExKestrinProtocol::GDGensServerGroupChattingSend", sizeof(QuorinGroupChat),
+     &X::GDGensServerGroupChattingSend},
     {0x53, true, 0x01, 0x02, "guild period buffs", 5, &X::GuildPeriodBuffRecv},
     {0x60, false, 0, 0, "CFriendSystem::FriendListSend", sizeof(F::FriendListReq), &X::FriendListRecv},
     {0x62, false, 0, 0, "friend state", sizeof(F::FriendStateReq), &X::FriendStateRecv},
@@ -292,11 +297,24 @@ void CExKestrinProtocol::FinishWorldServerLogin(int slot, int16_t code, bool reg
     SendLoginResult(slot, 1);
 }
 
-void CExKestrinProtocol::ExKestrinLogin(int slot, const uint8_t* frame, int)
+void CExKestrinProtocol::ExKestrinLogin(int slot, const uint8_t* frame, int size)
 {
-    uint8_t kind = frame[3];
-    int16_t code = 0;
-    std::memcpy(&code, frame + offsetof(QuorinLogin, serverCode), sizeof code);
+    QuorinLogin req{}; // a log-in without the key leaves the key's field zero
+    std::memcpy(&req, frame, std::min<size_t>(static_cast<size_t>(size), sizeof req));
+    uint8_t kind = req.peerKind;
+    int16_t code = req.serverCode;
+    if ((kind == 1 || kind == 2) && !LinkKeyMatches(req.linkKey, settings_.LinkKey))
+    {
+        if (kind == 1)
+            gLog.LogAddColor(kRed, "[Quorin] Valdor with ServerCode[%d] from %s refused: the link key is missing or "
+                                   "wrong",
+                             code, peers_.Peer(slot).address.c_str());
+        else
+            gLog.LogAddColor(kRed, "[Murrow] Chat Server from %s refused: the link key is missing or wrong",
+                             peers_.Peer(slot).address.c_str());
+        SendLoginResult(slot, 0);
+        return;
+    }
     if (kind == 1)
     {
         std::lock_guard lock(pendingLock_);
@@ -370,6 +388,16 @@ void CExKestrinProtocol::GDCharCloseRecv(int, const uint8_t* frame, int size)
 
 void CExKestrinProtocol::Relay(int slot, const uint8_t* frame, int size, const char* caller)
 {
+    // Passed on as it came, so only the one layout the world servers read: anything else would be cut
+    // wrongly there, or put their links out of step.
+    if (frame[0] != 0xC1 || size != static_cast<int>(sizeof(QuorinGroupChat)))
+    {
+        gLog.LogAddColor(kRed, "[Quorin] Head 0x%02X from slot %d not relayed: a frame of type 0x%02X and %d bytes, "
+                               "not C1 of %d",
+                         frame[frame[0] == 0xC1 ? 2 : 3], slot, frame[0], size,
+                         static_cast<int>(sizeof(QuorinGroupChat)));
+        return;
+    }
     SendToWorldServers(slot, frame, size, caller);
 }
 

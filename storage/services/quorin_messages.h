@@ -1,9 +1,11 @@
 #pragma once
 // The messages of the extended storage service that this service reads itself: the log-in (00)
-// and the character close (02). The chat relays (50-52) are forwarded untouched. Offsets count
-// from the frame's first byte; integers are little-endian.
+// and the character close (02), and the layout of the chat relays (50-52), which are forwarded
+// untouched once they have it. Offsets count from the frame's first byte; integers are little-endian.
+#include "common/link_key.h"
 #include "common/packet_frame.h"
 
+#include <cstddef>
 #include <cstdint>
 
 namespace QuorinMsg
@@ -12,7 +14,7 @@ constexpr uint8_t kLogin = 0x00;
 constexpr uint8_t kCharClose = 0x02;
 
 #pragma pack(push, 1)
-struct QuorinLogin // C1, 62 (the bytes read: peer kind and server code)
+struct QuorinLogin // C1, 94 (the bytes read: peer kind, server code and link key)
 {
     PBMSG_HEAD h;
     uint8_t peerKind; // 1 world server, 2 chat server
@@ -20,8 +22,9 @@ struct QuorinLogin // C1, 62 (the bytes read: peer kind and server code)
     char name[50];
     int16_t serverCode;
     uint8_t unused[4];
+    char linkKey[LINK_KEY_SIZE]; // the shared link key, zero-padded
 };
-static_assert(sizeof(QuorinLogin) == 62);
+static_assert(sizeof(QuorinLogin) == 94);
 
 struct QuorinLoginResult // C1, 8
 {
@@ -39,5 +42,17 @@ struct QuorinCharClose // C1, 22
     uint8_t noGuild;
 };
 static_assert(sizeof(QuorinCharClose) == 22);
+
+// A guild, union or faction chat line of one world server for the others (C1 6C 50 / 51 / 52), as the world
+// servers send and read it.
+struct QuorinGroupChat // C1, 108
+{
+    PBMSG_HEAD h;
+    uint8_t zero;
+    int32_t number; // guild, union or faction
+    char name[10];
+    char text[90];
+};
+static_assert(sizeof(QuorinGroupChat) == 108);
 #pragma pack(pop)
 }

@@ -8,6 +8,8 @@ import socket
 import struct
 import time
 
+from .link_key import SAMPLE_LINK_KEY, key_field
+
 INVENTORY_SIZE = 7584  # 237 stored items of 32 bytes
 MAGIC_LIST_SIZE = 450
 QUEST_SIZE = 100
@@ -72,10 +74,14 @@ def head_of(frame: bytes) -> int:
 
 # --- GD: what a world server sends ------------------------------------------------------------
 
-def server_login(port: int, name: str, code: int) -> bytes:
-    """GD 0x00 (C1, 62): 3 = 1; 4 client port; 6 name (50, zero-ended); 56 server code; 58 not used."""
-    return c1(0x00, 62, [(3, b"\x01"), (4, struct.pack("<H", port)), (6, text(name, 50)),
-                         (56, struct.pack("<H", code))])
+def server_login(port: int, name: str, code: int, key: str = SAMPLE_LINK_KEY, kind: int = 1) -> bytes:
+    """GD 0x00 (C1, 94), also the extended service's log-in: 3 = 1 (there: the peer kind, 1 world server,
+    2 chat server); 4 client port; 6 name (50, zero-ended); 56 server code; 58 not used; 62 link key (32).
+    key=None: the older frame of 62 bytes, without the key."""
+    fields = [(3, bytes([kind])), (4, struct.pack("<H", port)), (6, text(name, 50)), (56, struct.pack("<H", code))]
+    if key is None:
+        return c1(0x00, 62, fields)
+    return c1(0x00, 94, fields + [(62, key_field(key))])
 
 
 def char_list(account: str, index: int, battlefield: int = 0) -> bytes:
@@ -363,6 +369,6 @@ class KestrinPeer:
         except TimeoutError:
             return True
 
-    def register(self, port: int, name: str, code: int) -> bytes:
-        self.send(server_login(port, name, code))
+    def register(self, port: int, name: str, code: int, key: str = SAMPLE_LINK_KEY) -> bytes:
+        self.send(server_login(port, name, code, key))
         return self.expect(0x00)

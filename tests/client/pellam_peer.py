@@ -9,6 +9,7 @@ import socket
 import struct
 import time
 
+from .link_key import SAMPLE_LINK_KEY, key_field
 from .messages import DEFAULT_ACCOUNT_KEY
 
 RESULTS = {0: "wrong password", 1: "accepted", 2: "no such account", 3: "already connected", 4: "limit",
@@ -64,10 +65,15 @@ def _check(frame: bytes, head: int, size: int):
 
 # --- GJ: what a world server sends -------------------------------------------------------------
 
-def server_login(port: int, name: str, code: int, vip_level: int = 0, machine_id_limit: int = 3) -> bytes:
-    """GJ 0x00 (62): 3 = 1; 4 port; 6 name (50); 56 code; 58 VIP level; 60 machine-id limit."""
-    return _frame(0x00, 62, [(3, b"\x01"), (4, u16(port)), (6, text(name, 50)), (56, u16(code)),
-                             (58, bytes([vip_level])), (60, u16(machine_id_limit))])
+def server_login(port: int, name: str, code: int, vip_level: int = 0, machine_id_limit: int = 3,
+                 key: str = SAMPLE_LINK_KEY) -> bytes:
+    """GJ 0x00 (94): 3 = 1; 4 port; 6 name (50); 56 code; 58 VIP level; 60 machine-id limit; 62 link key (32).
+    key=None: the older frame of 62 bytes, without the key."""
+    fields = [(3, b"\x01"), (4, u16(port)), (6, text(name, 50)), (56, u16(code)), (58, bytes([vip_level])),
+              (60, u16(machine_id_limit))]
+    if key is None:
+        return _frame(0x00, 62, fields)
+    return _frame(0x00, 94, fields + [(62, key_field(key))])
 
 
 def account_request(account: str, password: str, index: int, machine_id: str, ip: str,
@@ -111,6 +117,16 @@ def map_server_auth(index: int, account: str, name: str, code: int, tick: int, c
 def user_counts(code: int, max_users: int, current_users: int) -> bytes:
     """GJ 0x7C (16): 4 server code; 8 maximum users; 12 current users (32 bits each)."""
     return _frame(0x7C, 16, [(4, i32(code)), (8, i32(max_users)), (12, i32(current_users))])
+
+
+def block_account(account: str) -> bytes:
+    """GJ 0x04 (16): 6 account (10)."""
+    return _frame(0x04, 16, [(6, text(account, 10))])
+
+
+def vip_add(account: str, vip_type: int, days: int) -> bytes:
+    """GJ 0xD3 (20): 3 account (11); 14 VIP type; 16 days."""
+    return _frame(0xD3, 20, [(3, text(account, 11)), (14, bytes([vip_type])), (16, i32(days))])
 
 
 def disconnect_account(account: str) -> bytes:

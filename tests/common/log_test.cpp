@@ -3,10 +3,13 @@
 #include "platform/console.h"
 #include "platform/local_time.h"
 #include "platform/path.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdarg>
 #include <cstdint>
@@ -14,6 +17,7 @@
 #include <filesystem>
 #include <fstream>
 #include <sys/resource.h>
+#include <thread>
 
 namespace fs = std::filesystem;
 
@@ -312,4 +316,84 @@ TEST_F(LogFixture, LostLinesAreReportedOnceAndCountedWhenWritingResumes)
     EXPECT_NE(text.find("before the disk filled"), std::string::npos);
     EXPECT_EQ(text.find("lost line"), std::string::npos);
     EXPECT_NE(text.find("after the disk was freed"), std::string::npos);
+}
+
+// The SQL log's way: lines wait in the buffer and go out once a period. While the disk stays full, the periods with
+// nothing to write say nothing; the resume comes once, with the first line that reached the file, and counts every
+// line lost since the loss began.
+TEST_F(LogFixture, ABufferedLogSaysItResumedOnlyOnceALineReachedTheFile)
+{
+    CNamedLogFile sql("SQL", "SQL_LOG", "Kestrin", CNamedLogFile::kDefaultSizeLimit, 600000);
+    sql.OutputText("before the disk filled");
+    sql.Flush();
+    {
+        FullDisk full(fs::file_size(sql.Path()));
+        ASSERT_TRUE(full.Ok());
+        sql.OutputText("lost 1");
+        sql.OutputText("lost 2");
+        sql.Flush();
+        for (int period = 0; period < 5; ++period)
+            sql.Flush(); // nothing came in these periods
+        sql.OutputText("lost 3");
+        sql.Flush();
+        sql.Flush();
+    }
+    sql.Flush(); // the disk has room again, but nothing was written yet
+    sql.OutputText("after the disk was freed");
+    sql.Flush();
+    sql.Flush();
+
+    std::vector<std::string> notices;
+    for (const auto& line : console)
+        if (line.find("Log lines are being lost") != std::string::npos || line.find("Log writing resumed") != std::string::npos)
+            notices.push_back(line);
+    ASSERT_EQ(notices.size(), 2u) << ::testing::PrintToString(notices);
+    EXPECT_NE(notices[0].find("Log lines are being lost: " + sql.Path()), std::string::npos) << notices[0];
+    EXPECT_NE(notices[1].find("Log writing resumed in " + sql.Path() + ": 3 lines were lost"), std::string::npos)
+        << notices[1];
+    const std::string text = Slurp(sql.Path());
+    EXPECT_NE(text.find("before the disk filled"), std::string::npos);
+    EXPECT_EQ(text.find("lost "), std::string::npos);
+    EXPECT_NE(text.find("after the disk was freed"), std::string::npos);
+}
+
+// A log file that cannot be opened (here its folder is a file) loses its lines with a count, is tried again, and
+// says how many were lost once a line reaches it.
+TEST_F(LogFixture, ALogThatCouldNotBeOpenedIsTriedAgainAndCountsWhatItLost)
+{
+    std::ofstream("Log") << "a file where the folder should be";
+    TLog log;
+    log.Init(1, 100, "Valdor");
+    int written = 0;
+    for (; written < 3; ++written)
+        log.LogAdd("line %d", written);
+    fs::remove("Log");
+    fs::create_directory("Log");
+    auto resumed = [this] {
+        std::lock_guard lock(m);
+        for (const auto& line : console)
+            if (line.find("Log writing resumed") != std::string::npos)
+                return line;
+        return std::string();
+    };
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (resumed().empty() && std::chrono::steady_clock::now() < end)
+    {
+        log.LogAdd("line %d", written++);
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    const std::string notice = resumed();
+    ASSERT_FALSE(notice.empty());
+    const std::string text = Slurp(log.FilePath());
+    const auto inFile = static_cast<int>(std::count(text.begin(), text.end(), '\n'));
+    ASSERT_GE(inFile, 1);
+    EXPECT_NE(notice.find(std::to_string(written - inFile) + " lines were lost"), std::string::npos) << notice;
+    EXPECT_EQ(text.find("line 0"), std::string::npos);
+    EXPECT_NE(text.find("line " + std::to_string(written - 1)), std::string::npos);
+    int losses = 0;
+    for (const auto& line : console)
+        if (line.find("Log lines are being lost: " + log.FilePath() + " cannot be opened (Not a directory)") !=
+            std::string::npos)
+            ++losses;
+    EXPECT_EQ(losses, 1);
 }

@@ -380,9 +380,12 @@ def write_allowed_ips(workdir, addresses=("127.0.0.1",)):
 
 def kestrin_folder(root, db, ports, settings=None, sql=None, allowed=("127.0.0.1",), sample=True, name="Kestrin"):
     """root/<name> as Kestrin's working folder: a copy of data/Kestrin (sample=False: a Kestrin.ini of only the
-    keys given). Kestrin.ini gets the login, storage and extended storage ports (ports, in that order) and the
-    database, then `settings` in [SETTINGS] and `sql` in [SQL]; allowed: the world servers' addresses written
+    keys given). Kestrin.ini gets the login, storage and extended storage ports (ports, in that order), the sample's
+    link key (which every Valdor.ini copied from data/ carries) and the database, then `settings` in [SETTINGS] and
+    `sql` in [SQL]; allowed: the world servers' addresses written
     to AllowedIPList.ini (None keeps the sample's)."""
+    from tests.client.link_key import SAMPLE_LINK_KEY
+
     if sample:
         work = copy_data(root, "Kestrin", name)
     else:
@@ -390,7 +393,8 @@ def kestrin_folder(root, db, ports, settings=None, sql=None, allowed=("127.0.0.1
         work.mkdir()
     pellam, kestrin, quorin = ports
     set_ini(work / "Kestrin.ini", {
-        "SETTINGS": {"PellamPort": pellam, "KestrinPort": kestrin, "ExKestrinPort": quorin, **(settings or {})},
+        "SETTINGS": {"PellamPort": pellam, "KestrinPort": kestrin, "ExKestrinPort": quorin, "LinkKey": SAMPLE_LINK_KEY,
+                     **(settings or {})},
         "SQL": {**(kestrin_sql(db) if db else {}), **(sql or {})}})
     if allowed is not None:
         write_allowed_ips(work, allowed)
@@ -405,13 +409,13 @@ TWO_SERVER_MAP_INFO = (
     '        <Server Code="1" Group="0" Initiation="1" IP="127.0.0.1" Port="55902" />\n'
     '    </ServerList>\n    <ServerMapping>\n    </ServerMapping>\n</MapServer>\n')
 
-def storage_kestrin_folder(root, db, ports):
-    """root/Kestrin for the storage and extended storage services alone (no login service), on a database of the
-    test's own and the two-server map table in root/Data."""
+def storage_kestrin_folder(root, db, ports, login=False):
+    """root/Kestrin for the storage and extended storage services alone (login: and the login service), on a
+    database of the test's own and the two-server map table in root/Data."""
     (root / "Data").mkdir()
     (root / "Data" / "MapServerInfo.xml").write_text(TWO_SERVER_MAP_INFO)
     return kestrin_folder(root, db, ports, sample=False, settings={
-        "MAX_SERVER": 4, "KestrinOnlyMode": 0, "UsePellam": 0, "UseKestrin": 1, "UseExKestrin": 1,
+        "MAX_SERVER": 4, "KestrinOnlyMode": 0, "UsePellam": int(login), "UseKestrin": 1, "UseExKestrin": 1,
         "DisplayAllQueries": 0, "MapServerInfoPath": "..\\Data\\MapServerInfo.xml",
     }, sql={
         "VyrOnlineDB": "VyrOnline", "MeVyrOnlineDB": "VyrOnline", "EventDB": "VyrEvent", "RankingDB": "VyrRanking",
@@ -436,7 +440,7 @@ def valdor_folder(root, name="Valdor", **keys):
     the keys given; each service port not given gets a free port, so nothing else on the machine answers.
     (working folder, {port key: port})."""
     if not (root / "Data").exists():
-        copy_data(root, "Data")
+        every_server_hosts_every_map(copy_data(root, "Data"))
     work = copy_data(root, "Valdor", name)
     missing = [key for key in VALDOR_PORT_KEYS if key not in keys]
     ports = dict(zip(missing, free_ports(len(missing))))
@@ -447,17 +451,28 @@ def valdor_folder(root, name="Valdor", **keys):
 
 # ---- a world to play in ---------------------------------------------------------------------------------------
 
+def every_server_hosts_every_map(data):
+    """The map-server table of the copied data folder with its servers (the sample's codes, addresses and ports)
+    each hosting every map: the sample splits its maps between its world servers, a test's servers share them
+    unless it says otherwise."""
+    for name in ("MapServerInfo.xml", "MapServerInfo.ini"):
+        table = data / name
+        text = re.sub(r'Initiation="-?\d+"', 'Initiation="1"', table.read_text())
+        text = re.sub(r"<ServerMapping>.*?</ServerMapping>", "<ServerMapping>\n    </ServerMapping>", text, flags=re.S)
+        table.write_text(text)
+
+
 def start_server_group(tmp_path, database, programs, servers=1, before_start=None, timeout=60):
     """Kestrin on the database and `servers` Valdors of one server group (codes 0, 1, ... as the sample map-server
-    table lists them) on copies of the sample data, on free loopback ports, all registered with that Kestrin;
-    the `programs` fixture stops them whatever happens. before_start(the first Valdor's working folder) may
-    change the copied files first (the shared Data folder is beside it). One dict per server, by code:
+    table lists them, each hosting every map) on copies of the sample data, on free loopback ports, all registered
+    with that Kestrin; the `programs` fixture stops them whatever happens. before_start(the first Valdor's working
+    folder) may change the copied files first (the shared Data folder is beside it). One dict per server, by code:
     {"code", "port", "settings", "valdor", "kestrin", "work", "terrain"}, the last the terrain file of map 0."""
     from tests.client.valdor_client import ClientSettings
 
     ports = dict(zip(["pellam", "kestrin", "quorin"], free_ports(3)))
     links = {"PellamPort": ports["pellam"], "KestrinPort": ports["kestrin"], "QuorinPort": ports["quorin"]}
-    copy_data(tmp_path, "Data")
+    every_server_hosts_every_map(copy_data(tmp_path, "Data"))
     worlds = []
     for code, port in enumerate(free_ports(servers)):
         # The first keeps the sample's folder and server name; the others get names of their own.
@@ -505,7 +520,7 @@ def trio_kestrin_settings(**services):
 def lay_out_trio(tmp_path, db, ports, split_storage=False):
     """The working folders; with split_storage the storage service runs in a Kestrin of its own
     (folder KestrinStorage) beside the one of the login and extended storage services."""
-    copy_data(tmp_path, "Data")
+    every_server_hosts_every_map(copy_data(tmp_path, "Data"))
     valdor_folder(tmp_path, ServerCode=TRIO_SERVER_CODE, PellamPort=ports["pellam"], KestrinPort=ports["kestrin"],
                   QuorinPort=ports["quorin"], ValdorPort=ports["valdor"], TavishPort=ports["tavish_udp"])
     kestrin_ports = (ports["pellam"], ports["kestrin"], ports["quorin"])

@@ -4,9 +4,9 @@ after leaving, the storage server holds the companion in slot 0 and the next ent
 companion's option shows in the elemental figures (C1 8C EC 26), and a fighting companion strikes the monster
 its owner attacks (C1 0A 4E 12, then its own damage). A companion made on the ground is picked up into the
 companion inventory (C3 4E 00) and sold to the town merchant (C1 0C 4E 09). A kill-count companion takes its
-stored progress after the period list (C2 4E 20), completes it with a kill and stores it again. Kestrin on a
-database of its own and Valdor on a copy of the sample data, on free loopback ports. Needs the PostgreSQL server
-of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+stored progress after the period list (C2 4E 20), completes it with a kill and stores it again, in either equipped
+slot. Kestrin on a database of its own and Valdor on a copy of the sample data, on free loopback ports. Needs the
+PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import struct
 import time
 
@@ -261,24 +261,34 @@ KILLS_NEEDED = 20
 
 
 def stored_progress(db):
-    return psql(db, "SELECT SlotIndex || ':' || ConditionType || ':' || Value FROM vyronline.T_PexiConditionInfo "
-                    f"WHERE Name = '{PLAYER[1]}'").strip()
+    """Each equipped slot's stored condition, slot:type:value, in slot order."""
+    return psql(db, "SELECT string_agg(SlotIndex || ':' || ConditionType || ':' || Value, ',' ORDER BY SlotIndex) "
+                    f"FROM vyronline.T_PexiConditionInfo WHERE Name = '{PLAYER[1]}'").strip()
 
 
-@pytest.fixture
-def hunting_world(tmp_path, database, programs):
-    """The hawk prime equipped in slot 0 with 19 of its 20 kills stored."""
-    box = b"".join(ks.stored_item(HAWK_PRIME, durability=255, serial=0x7103) if slot == 0 else ks.EMPTY_ITEM
+def hunting_world_in_slot(tmp_path, database, programs, equipped):
+    """The hawk prime equipped in the slot with 19 of its 20 kills stored."""
+    box = b"".join(ks.stored_item(HAWK_PRIME, durability=255, serial=0x7103) if slot == equipped else ks.EMPTY_ITEM
                    for slot in range(SLOTS))
     psql(database, "INSERT INTO vyronline.PetWarehouse (AccountID, Name, DbVersion, SubEquip, Items) "
                    f"VALUES ('{PLAYER[0]}', '{PLAYER[1]}', 3, 0, decode('{box.hex()}', 'hex')) "
                    "ON CONFLICT (Name) DO UPDATE SET Items = EXCLUDED.Items;"
                    f"DELETE FROM vyronline.T_PexiConditionInfo WHERE Name = '{PLAYER[1]}';"
                    "INSERT INTO vyronline.T_PexiConditionInfo (Name, SlotIndex, ConditionType, Value) "
-                   f"VALUES ('{PLAYER[1]}', 0, 5, {KILLS_NEEDED - 1})")
+                   f"VALUES ('{PLAYER[1]}', {equipped}, 5, {KILLS_NEEDED - 1})")
     world = start_world(tmp_path, database, programs)
     world["db"] = database
     return world
+
+
+@pytest.fixture
+def hunting_world(tmp_path, database, programs):
+    return hunting_world_in_slot(tmp_path, database, programs, 0)
+
+
+@pytest.fixture
+def second_slot_hunting_world(tmp_path, database, programs):
+    return hunting_world_in_slot(tmp_path, database, programs, 1)
 
 
 def test_a_kill_count_companion_takes_its_stored_progress_and_completes_it(hunting_world):
@@ -299,7 +309,8 @@ def test_a_kill_count_companion_takes_its_stored_progress_and_completes_it(hunti
 
     assert world["valdor"].wait_for(f"[PexiInvenItem] [{PLAYER[0]}][{PLAYER[1]}] Pexi Item Save Complete."), \
         world["valdor"].output()
-    assert wait_until(lambda: stored_progress(db) == f"0:5:{KILLS_NEEDED}"), stored_progress(db)
+    # Both slots are stored; the second holds no companion.
+    assert wait_until(lambda: stored_progress(db) == f"0:5:{KILLS_NEEDED},1:0:0"), stored_progress(db)
 
     # Back in the world the stored progress completes the condition again at once.
     client, _ = enter_again(world, *PLAYER)
@@ -307,3 +318,26 @@ def test_a_kill_count_companion_takes_its_stored_progress_and_completes_it(hunti
         client.expect("companion_list", timeout=15.0)
         flag = client.expect("companion_condition", timeout=15.0)
         assert flag["frame"] == bytes([0xC1, 0x06, 0x4E, 0x07, 0x00, 0x01]), flag
+
+
+def test_a_companion_in_the_second_slot_keeps_its_progress_too(second_slot_hunting_world):
+    world, db = second_slot_hunting_world, second_slot_hunting_world["db"]
+    client, _ = enter_world(world, *PLAYER, 0)
+    with client:
+        listed = client.expect("companion_list", timeout=15.0)
+        assert listed["frame"] == companion_list([(1, client_item(HAWK_PRIME, 0, 255))]), listed
+        client.expect("companion_periods", timeout=15.0)
+        assert world["kestrin"].wait_for(f"[GDReqPexiPeriodInfoSelect][{PLAYER[1]}]"), world["kestrin"].output()
+        flag = strike_hounds_until(client, world["terrain"], lambda: client.expect("companion_condition",
+                                                                                  timeout=0.7))
+        assert flag["frame"] == bytes([0xC1, 0x06, 0x4E, 0x07, 0x01, 0x01]), flag
+
+    assert world["valdor"].wait_for(f"[PexiInvenItem] [{PLAYER[0]}][{PLAYER[1]}] Pexi Item Save Complete."), \
+        world["valdor"].output()
+    assert wait_until(lambda: stored_progress(db) == f"0:0:0,1:5:{KILLS_NEEDED}"), stored_progress(db)
+
+    client, _ = enter_again(world, *PLAYER)
+    with client:
+        client.expect("companion_list", timeout=15.0)
+        flag = client.expect("companion_condition", timeout=15.0)
+        assert flag["frame"] == bytes([0xC1, 0x06, 0x4E, 0x07, 0x01, 0x01]), flag

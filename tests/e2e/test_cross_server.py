@@ -1,14 +1,18 @@
 """Two world servers of one group reach each other's players through the storage services: a whisper to a
 character on the other server arrives there, and a guild line said on one server reaches the guild's member
 on the other. Kestrin and two Valdors on free loopback ports; Aldric (test1) plays on server 0 and Corvin
-(test2) on server 1, both members of one guild stored in the database. Needs the PostgreSQL server of
-./test.sh (PGHOST, PGPORT, PGUSER)."""
+(test2) on server 1, both members of one guild stored in the database. And a character moved to the other
+server stays its one copy: the move's join sent again from another connection frees nothing for a second
+log-in. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
 import pytest
 
-from support import enter_world, needs_postgres, psql, set_keys, start_server_group
+from support import SAMPLE_PASSWORD, enter_world, needs_postgres, psql, set_keys, start_server_group
+from test_gates_warps import enter as enter_gate_world
+from test_gates_warps import move_through_east_gate, start_two_gate_worlds
 from tests.client import messages as msg
+from tests.client.valdor_client import ValdorClient
 
 pytestmark = needs_postgres
 
@@ -66,3 +70,37 @@ def test_whisper_and_guild_chat_cross_to_the_other_server(worlds):
     finally:
         speaker.close()
         listener.close()
+
+
+def test_a_join_sent_again_after_a_move_leaves_the_account_on_its_new_server(tmp_path, database, programs):
+    # Aldric walks through the town's east gate onto server 1.
+    a, b = start_two_gate_worlds(tmp_path, database, programs)
+    kestrin = a["kestrin"]
+    account, character = SPEAKER
+    client = enter_gate_world(a)
+    try:
+        move = move_through_east_gate(client, a["terrain"])
+        with ValdorClient(b["port"], settings=b["settings"], timeout=15.0) as arriving:
+            arriving.read_greeting()
+            assert arriving.join_moved(account, move)["frame"] == bytes([0xC1, 5, 0xB1, 0x01, 1]), \
+                b["valdor"].output() + "\n" + kestrin.output()
+            arriving.wait_world_entry(timeout=15.0)
+
+            # Another connection sends the same join (account and move codes, no password): refused, and the
+            # account stays where it plays.
+            with ValdorClient(b["port"], settings=b["settings"], timeout=15.0) as again:
+                again.read_greeting()
+                assert again.join_moved(account, move)["frame"] == bytes([0xC1, 5, 0xB1, 0x01, 0]), \
+                    b["valdor"].output() + "\n" + kestrin.output()
+            assert kestrin.wait_for(f"[Pellam] GJReqMapSvrAuth() -> User({account}) Character() fResult(4)"), \
+                kestrin.output()
+
+            # So a fresh log-in on the first server finds the account connected, and only one copy plays.
+            with ValdorClient(a["port"], settings=a["settings"], timeout=15.0) as second:
+                second.read_greeting()
+                assert second.login(account, SAMPLE_PASSWORD)["result"] == 3, a["valdor"].output()
+            assert not kestrin.has(f"[Pellam] Delete User ({account})"), kestrin.output()
+            arriving.character = character
+            assert arriving.say("still here", timeout=10.0)["speaker"] == character
+    finally:
+        client.close()

@@ -1,11 +1,13 @@
 """scripts/db-apply.sh, which db-setup.sh runs at every start of ./run.sh: the schema files are applied every time,
 the sample accounts and characters only to a database the same run created, so a deletion lasts; a run that
-fails drops only a database it has just created.
+fails drops only a database it has just created. The private cluster db-setup.sh starts for run.sh keeps what it
+committed through a crash of the machine (fsync and full page writes on).
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
 import pathlib
 import shutil
 import subprocess
+import tempfile
 import uuid
 
 from support import ROOT, needs_postgres, psql
@@ -76,3 +78,25 @@ def test_schema_files_every_time_sample_rows_once_and_a_failed_new_database_goes
         assert not exists(db)
     finally:
         drop(db)
+
+
+def test_the_private_cluster_of_a_run_keeps_what_it_committed_through_a_crash(tmp_path):
+    cluster = pathlib.Path(tempfile.mkdtemp(prefix="db-setup-pg-"))  # the server's own user must reach it
+    env = {k: v for k, v in os.environ.items() if not k.startswith("PG")}
+    env.update(PG_CLUSTER_DIR=str(cluster), KESTRIN_DB_NAME="durable")
+    setup = str(pathlib.Path(ROOT) / "scripts" / "db-setup.sh")
+    try:
+        started = subprocess.run([setup, str(tmp_path)], capture_output=True, text=True, timeout=300, env=env)
+        assert started.returncode == 0, started.stdout + started.stderr
+        server = dict(line.split("=", 1) for line in (cluster / "cluster.env").read_text().split())
+
+        def show(setting):
+            out = subprocess.run(["psql", "-X", "-At", "-h", server["PGHOST"], "-p", server["PGPORT"], "-U",
+                                  server["PGUSER"], "-d", "durable", "-c", f"SHOW {setting}"],
+                                 capture_output=True, text=True, timeout=60)
+            assert out.returncode == 0, out.stderr
+            return out.stdout.strip()
+        assert [show(s) for s in ("fsync", "full_page_writes", "synchronous_commit")] == ["on", "on", "on"]
+    finally:
+        subprocess.run([setup, "--stop", str(tmp_path)], capture_output=True, timeout=120, env=env)
+        shutil.rmtree(cluster, ignore_errors=True)

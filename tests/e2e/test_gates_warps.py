@@ -163,20 +163,32 @@ def test_a_map_hosted_by_another_server_answers_the_gate_with_its_address(tmp_pa
         other.close()
 
 
-def test_a_player_walks_through_a_gate_onto_the_other_world_server_of_the_group(tmp_path, database, programs):
-    # Server 0 hosts the town and sends the Meadow (map 1) to server 1; server 1 hosts the Meadow and sends the
-    # town to server 0.
+def start_two_gate_worlds(tmp_path, database, programs):
+    """Two world servers of one group, both registered with the login service: server 0 hosts the town and sends
+    the Meadow (map 1) to server 1; server 1 hosts the Meadow and sends the town to server 0."""
     a, b = start_gate_world(tmp_path, database, programs, servers=2,
                             mapping='<Server Code="0" MoveAble="0" MapNumber="1" DestServerCode="1" />'
                                     '<Server Code="1" MoveAble="0" MapNumber="0" DestServerCode="0" />')
+    assert a["kestrin"].wait_for(f"[Pellam] Valdor connected Valdor-2 PORT : {b['port']} CODE : 1"), \
+        a["kestrin"].output()
+    return a, b
+
+
+def move_through_east_gate(client, terrain):
+    """Walks onto the town's east gate and passes it: the move message (B1 00) of the server move."""
+    walk_onto_east_gate(client, terrain)
+    client.gate_move(EAST_GATE, wait=False)
+    move = client.expect("map_server_move", "teleport", timeout=15.0)
+    assert move["name"] == "map_server_move", move
+    return move
+
+
+def test_a_player_walks_through_a_gate_onto_the_other_world_server_of_the_group(tmp_path, database, programs):
+    a, b = start_two_gate_worlds(tmp_path, database, programs)
     kestrin = a["kestrin"]
-    assert kestrin.wait_for(f"[Pellam] Valdor connected Valdor-2 PORT : {b['port']} CODE : 1"), kestrin.output()
     client = enter(a)
     try:
-        walk_onto_east_gate(client, a["terrain"])
-        client.gate_move(EAST_GATE, wait=False)
-        move = client.expect("map_server_move", "teleport", timeout=15.0)
-        assert move["name"] == "map_server_move", move
+        move = move_through_east_gate(client, a["terrain"])
         assert move["frame"][:24] == bytes([0xC3, 40, 0xB1, 0x00]) + b"127.0.0.1".ljust(16, b"\0") \
             + struct.pack("<Hh", b["port"], 0), move["frame"].hex()
         assert a["valdor"].wait_for(f"[MapServerMng] [{ACCOUNT}][{CHARACTER}] JG [0x7A] - Move Map Request OK : "

@@ -14,10 +14,10 @@ from tests.client.tavish_client import (
     status_datagram,
 )
 
-# 127.0.0.2 plays the launcher proxy, 127.0.0.3 a trusted status sender, 127.0.0.5 the host of
-# server 7; the test client itself comes from 127.0.0.1.
+# 127.0.0.2 plays the launcher proxy, 127.0.0.3 another host, 127.0.0.5 the host of server 7; the
+# test client itself comes from 127.0.0.1.
 PROXY = "127.0.0.2"
-TRUSTED_SENDER = "127.0.0.3"
+OTHER_HOST = "127.0.0.3"
 REMOTE_HOST = "127.0.0.5"
 
 SERVER_LIST = """<?xml version="1.0" encoding="utf-8"?>
@@ -32,18 +32,17 @@ SERVER_LIST = """<?xml version="1.0" encoding="utf-8"?>
 
 
 class Gateway:
-    def __init__(self, workdir, programs):
+    def __init__(self, workdir, programs, headless=True, **config):
         self.workdir = workdir
         self.tcp_port, self.udp_port = free_ports(2)
         set_ini(workdir / "Tavish.ini", {
             "Config": {"TCP_PORT": self.tcp_port, "UDP_PORT": self.udp_port, "MaxConnectionsPerIP": 5,
-                       "MaxPacketsPerSecond": 50, "LauncherProxyWhiteListIP": PROXY,
-                       "StatusWhiteListIP": TRUSTED_SENDER},
+                       "MaxPacketsPerSecond": 50, "LauncherProxyWhiteListIP": PROXY, **config},
             "AutoUpdate": {"Version": "1.05.91", "VersionFile": "patch.dat", "HostURL": "10.1.2.3", "FTPPort": 2121,
                            "FTPLogin": "updater", "FTPPasswd": "s3cret"}})
         (workdir / "ServerList.xml").write_text(SERVER_LIST)
         # Started through the fixture, so it is stopped even when it never comes up.
-        self.program = programs("Tavish", workdir)
+        self.program = programs("Tavish", workdir, headless)
         self._wait_listening()
 
     def _wait_listening(self):
@@ -133,15 +132,46 @@ def wait_load(gateway, code, load, send):
     assert wait_until(shown, interval=0.1), f"server {code} never showed load {load}"
 
 
-def test_status_only_from_the_listed_or_trusted_address(gateway):
+def test_status_only_from_the_listed_address(gateway):
     gateway.wait_listed(0, send=lambda: gateway.status(0, 1))
-    # Server 7 lives on 127.0.0.5: a datagram for it from 127.0.0.1 is a forgery.
+    # Server 7 lives on 127.0.0.5: a datagram for it from 127.0.0.1, the gateway's own host, or from any
+    # other host is a forgery.
     for _ in range(3):
         gateway.status(7, 99)
     assert wait_until(lambda: "refused" in gateway.log_text()), gateway.log_text()
     assert 7 not in gateway.listed()
     wait_load(gateway, 7, 33, lambda: gateway.status(7, 33, source=REMOTE_HOST))
-    wait_load(gateway, 7, 44, lambda: gateway.status(7, 44, source=TRUSTED_SENDER))
+    # Refusals are logged once a second at most: sent until one of them is.
+    refused = f"Status datagram from [{OTHER_HOST}] for server code (7) refused"
+
+    def forged():
+        gateway.status(7, 44, source=OTHER_HOST)
+        return refused in gateway.log_text()
+    assert wait_until(forged, interval=0.2), gateway.log_text()
+    servers = gateway.listed() or {}
+    assert 7 not in servers or servers[7].load == 33  # (silent since the last listed datagram: swept after 5 s)
+    wait_load(gateway, 7, 55, lambda: gateway.status(7, 55, source=REMOTE_HOST))
+
+
+def test_only_listed_servers_count_up_and_an_unknown_code_is_logged_once(tmp_path, programs):
+    gateway = Gateway(tmp_path, programs, headless=False)
+    try:
+        # Five servers are listed; code 0 is one of them, and the 95 entries left unused are none.
+        def counted():
+            gateway.status(0, 5)
+            gateway.program.command("status")
+            return gateway.program.has("Servers up: 1 |")
+        assert wait_until(counted, interval=0.5), gateway.program.output()
+        for _ in range(3):
+            gateway.status(4242, 5)
+        gateway.wait_listed(1, send=lambda: gateway.status(1, 5))
+        unknown = "Status datagram from [127.0.0.1] for server code (4242) ignored: no server of the list has that code"
+        assert wait_until(lambda: unknown in gateway.log_text()), gateway.log_text()
+        assert gateway.log_text().count(unknown) == 1, gateway.log_text()
+        assert 4242 not in gateway.listed()
+    finally:
+        code = gateway.program.stop()
+    assert code == 0, gateway.program.output()
 
 
 def test_server_address_requests(gateway):
@@ -205,6 +235,29 @@ def test_connection_limit_per_address(gateway):
     finally:
         for c in clients:
             c.close()
+
+
+def test_silent_connections_are_closed(tmp_path, programs):
+    gateway = Gateway(tmp_path, programs, IdleFirstFrameSeconds=2, IdleFrameGapSeconds=8)
+    silent = gateway.client()
+    proxied = gateway.client(source=PROXY)  # the launcher's address holds no silent slot either
+    talking = gateway.client()
+    greeted = time.monotonic()
+    try:
+        assert talking.server_address(1) == ("127.0.0.1", 55902)
+        for c in (silent, proxied):
+            assert c.wait_closed(timeout=WAIT_TIMEOUT), "a connection silent since its greeting was kept"
+            assert time.monotonic() - greeted >= 1.5
+        # The one that sent a frame has the longer bound between frames: still served, and closed once it too
+        # has been silent that long.
+        assert talking.server_address(1) == ("127.0.0.1", 55902)
+        asked = time.monotonic()
+        assert talking.wait_closed(timeout=WAIT_TIMEOUT), "a connection silent after a frame was kept"
+        assert time.monotonic() - asked >= 7.5
+    finally:
+        for c in (silent, proxied, talking):
+            c.close()
+    assert gateway.program.stop() == 0, gateway.program.output()
 
 
 def burst(client, frames):

@@ -1,5 +1,6 @@
-"""An illusion temple game on a set clock, seen through four players' clients: Valdor starts at 19:59:40 with the
-first temple's registration open until its start about two minutes later. Two parties of two (level 200, on the
+"""An illusion temple game on a set clock, seen through four players' clients: Valdor starts at 19:59:10 (its start
+may take a while on a loaded machine: the temple's schedule is read once it is up, still before 20:00) with the
+first temple's registration open until its start two minutes later. Two parties of two (level 200, on the
 market map) register, agree and are moved into the temple; a second registration of the first party answers 22.
 At the start both teams go to their bases and play begins; Aldric takes the relics from the cursed stone, picks
 them up, registers them at an occupied stone (a round break follows), and when the minute of play is over every
@@ -15,6 +16,10 @@ from tests.client import messages as msg
 from tests.client.frames import NoFrame
 
 pytestmark = needs_postgres
+
+# What must come is waited for this long at most: a loaded machine answers late, and the temple's own minutes, not
+# these limits, set the pace.
+REPLY = 30.0
 
 MARKET = 79
 TEMPLE = 45
@@ -62,7 +67,7 @@ def pause(clients, seconds):
         time.sleep(min(3.0, max(deadline - time.monotonic(), 0.0)))
 
 
-def wait(client, clients, name, where=None, timeout=10.0):
+def wait(client, clients, name, where=None, timeout=REPLY):
     """The message, waited for with live reports from every client."""
     deadline = time.monotonic() + timeout
     while True:
@@ -85,25 +90,26 @@ def form_party(leader, member):
     leader_index = sees(member, leader.character)
     time.sleep(0.6)
     leader.send(msg.party_request(member_index))
-    member.expect("party_request", timeout=10.0)
+    member.expect("party_request", timeout=REPLY)
     time.sleep(0.6)
     member.send(msg.party_answer(True, leader_index))
     for client in (leader, member):
-        client.expect("party_list", where=lambda m: len(m["members"]) == 2, timeout=10.0)
+        client.expect("party_list", where=lambda m: len(m["members"]) == 2, timeout=REPLY)
 
 
 def register(leader, member):
-    """The leader registers his party once the registration opened; both are asked to agree."""
-    deadline = time.monotonic() + 20.0
+    """The leader registers his party once the registration opened (asked again each second until then, for as long
+    as the temple's last minute before its start lasts); both are asked to agree."""
+    deadline = time.monotonic() + 90.0
     while True:
         leader.send(msg.temple_entry_request())
-        got = leader.expect("temple_entry", timeout=5.0)
+        got = leader.expect("temple_entry", timeout=REPLY)
         if got["frame"][4] != 8 or time.monotonic() > deadline:
             break
         time.sleep(1.0)
     invitation = bytes([0xC1, 0x10, 0xBF, 0x70]) + answer(0, leader.character)
     assert got["frame"] == invitation, got["frame"].hex()
-    assert member.expect("temple_entry", timeout=5.0)["frame"] == invitation
+    assert member.expect("temple_entry", timeout=REPLY)["frame"] == invitation
 
 
 def agree_and_enter(party):
@@ -111,11 +117,11 @@ def agree_and_enter(party):
     for client in party:
         client.send(msg.temple_agreement())
     for client in party:
-        state = client.expect("temple_state", timeout=10.0)
+        state = client.expect("temple_state", timeout=REPLY)
         assert state["frame"] == bytes([0xC1, 0x06, 0xBF, 0x60, 0, 0]), state["frame"].hex()
-        entered = client.expect("temple_agreement", timeout=10.0)
+        entered = client.expect("temple_agreement", timeout=REPLY)
         assert entered["frame"] == bytes([0xC1, 0x10, 0xBF, 0x71]) + answer(0, client.character), entered
-        moved = client.expect("teleport", timeout=10.0)
+        moved = client.expect("teleport", timeout=REPLY)
         assert moved["map"] == TEMPLE and 138 <= moved["x"] <= 142 and 120 <= moved["y"] <= 123, moved
         client.map_loaded()
 
@@ -139,18 +145,18 @@ def relic_answer(stone, stone_class, act):
 def relic_step(player, clients, stone, stone_class, action, act_started, act_done):
     """Starts the action, waits its ten seconds and completes it; both answers byte for byte."""
     player.send(msg.temple_relic_action(stone, stone_class, 0, action))
-    started = player.expect("temple_relic", timeout=5.0)
+    started = player.expect("temple_relic", timeout=REPLY)
     assert started["frame"] == relic_answer(stone, stone_class, act_started), started["frame"].hex()
     pause(clients, 10.5)
     player.send(msg.temple_relic_action(stone, stone_class, 1, action))
-    done = player.expect("temple_relic", timeout=5.0)
+    done = player.expect("temple_relic", timeout=REPLY)
     assert done["frame"] == relic_answer(stone, stone_class, act_done), done["frame"].hex()
 
 
 def test_two_parties_play_an_illusion_temple_from_entry_to_the_reward(tmp_path, database, programs):
     ready(database)
     files = event_files({"IllusionTemple_Renewal/IllusionTemple_Renewal.xml": SETTINGS})
-    world = start_world(tmp_path, database, clocked(programs, "2026-12-26 19:59:40"),
+    world = start_world(tmp_path, database, clocked(programs, "2026-12-26 19:59:10"),
                         before_start=lambda work: (files(work), open_maps(work)))
     valdor = world["valdor"]
     assert valdor.wait_for("[ ITR ] (1) Sync Open Time. [1]min remain"), valdor.output()
@@ -158,13 +164,13 @@ def test_two_parties_play_an_illusion_temple_from_entry_to_the_reward(tmp_path, 
     clients = {}
     for account, name, _ in ALLIED + ILLUSION:
         clients[name], _ = enter_world(world, account, name, MARKET)
-        clients[name].expect("event_map_counts", where=lambda m: m["mode"] == 1, timeout=10.0)
+        clients[name].expect("event_map_counts", where=lambda m: m["mode"] == 1, timeout=REPLY)
     aldric, corvin, dara, elin = (clients[n] for n in ("Aldric", "Corvin", "Dara", "Elin"))
     everyone = list(clients.values())
     try:
         parties_enter(aldric, corvin, dara, elin)
         aldric.send(msg.temple_entry_request())
-        again = aldric.expect("temple_entry", timeout=5.0)
+        again = aldric.expect("temple_entry", timeout=REPLY)
         assert again["frame"] == bytes([0xC1, 0x10, 0xBF, 0x70]) + answer(22, "Aldric"), again["frame"].hex()
 
         # The start: each team to its base, then play (no waiting time).
@@ -174,36 +180,36 @@ def test_two_parties_play_an_illusion_temple_from_entry_to_the_reward(tmp_path, 
             assert base["map"] == TEMPLE and low <= base["x"] <= high, base
             client.map_loaded()
             for state in (1, 2):
-                got = client.expect("temple_state", where=lambda m: m["state"] == state, timeout=10.0)
+                got = client.expect("temple_state", where=lambda m: m["state"] == state, timeout=REPLY)
                 assert got["frame"] == bytes([0xC1, 0x06, 0xBF, 0x60, 0, state]), got["frame"].hex()
-        score = aldric.expect("temple_score", timeout=5.0)
+        score = aldric.expect("temple_score", timeout=REPLY)
         assert score["frame"][:4] == bytes([0xC1, 0x0A, 0xBF, 0x62]) and score["frame"][6:9] == bytes([0, 0, 0])
 
         # The relics from the cursed stone, picked up, and registered at the first occupied stone.
-        seen = monsters_seen(aldric, CURSED, FIRST_OCCUPIED, timeout=15.0)
+        seen = monsters_seen(aldric, CURSED, FIRST_OCCUPIED, timeout=REPLY)
         cursed = seen[CURSED][0]["index"]
         occupied = seen[FIRST_OCCUPIED][0]["index"]
         hop_to(aldric, terrain, (141, 101))
         relic_step(aldric, everyone, cursed, CURSED, 0, 1, 2)
         dropped = aldric.expect("map_items", where=lambda m: any(r["x"] == 140 and r["y"] == 100
-                                                                  for r in m["records"]), timeout=10.0)
+                                                                  for r in m["records"]), timeout=REPLY)
         slot = next(r["slot"] for r in dropped["records"] if r["x"] == 140 and r["y"] == 100)
         hop_to(aldric, terrain, (140, 100))
         time.sleep(0.4)
         aldric.send(msg.item_pickup(slot))
-        picked = aldric.expect("pickup", timeout=5.0)
+        picked = aldric.expect("pickup", timeout=REPLY)
         position = picked["result"]
         assert position < 0xFD, picked
-        carrier = aldric.expect("temple_carrier", timeout=5.0)
+        carrier = aldric.expect("temple_carrier", timeout=REPLY)
         assert carrier["frame"] == (bytes([0xC1, 0x12, 0xBF, 0x61]) + struct.pack("<H", aldric.index) +
                                     msg.fixed("Aldric", 10) + bytes([0, 0])), carrier["frame"].hex()
         hop_to(aldric, terrain, (131, 91))
         relic_step(aldric, everyone, occupied, FIRST_OCCUPIED, 1, 3, 4)
-        removed = aldric.expect("item_deleted", timeout=5.0)
+        removed = aldric.expect("item_deleted", timeout=REPLY)
         assert removed["frame"] == bytes([0xC1, 0x05, 0x28, position, 0]), removed["frame"].hex()
-        pause = dara.expect("temple_state", where=lambda m: m["state"] == 4, timeout=5.0)
+        pause = dara.expect("temple_state", where=lambda m: m["state"] == 4, timeout=REPLY)
         assert pause["frame"] == bytes([0xC1, 0x06, 0xBF, 0x60, 0, 4])
-        resumed = wait(dara, everyone, "temple_state", where=lambda m: m["state"] == 2, timeout=10.0)
+        resumed = wait(dara, everyone, "temple_state", where=lambda m: m["state"] == 2)
         assert resumed["frame"] == bytes([0xC1, 0x06, 0xBF, 0x60, 0, 2])
 
         # The end of play and the result: one stone for the allied team.
@@ -213,7 +219,7 @@ def test_two_parties_play_an_illusion_temple_from_entry_to_the_reward(tmp_path, 
         for client in clients.values():
             ended = wait(client, everyone, "temple_state", where=lambda m: m["state"] == 3, timeout=75.0)
             assert ended["frame"] == bytes([0xC1, 0x06, 0xBF, 0x60, 0, 3])
-            result = client.expect("temple_result", timeout=15.0)
+            result = client.expect("temple_result", timeout=REPLY)
             assert result["frame"] == expected, result["frame"].hex()
 
         aldric.send(msg.temple_reward_request())

@@ -6,6 +6,7 @@ import socket
 import time
 
 from support import DATA_DIR, free_ports, kestrin_folder, needs_postgres, psql, set_ini
+from tests.client import kestrin_peer as ks
 
 pytestmark = needs_postgres
 
@@ -49,12 +50,14 @@ def test_connects_listens_on_its_three_ports_and_stops_cleanly(tmp_path, databas
             s = connect(port)
             assert not closed_by_server(s, 0.3)
             s.close()
-        # A castle data request shorter than the 12 bytes its handler reads is refused with a line each time.
-        s = connect(ports[1])
+        # A castle data request of a registered world server, shorter than the 12 bytes its handler reads, is
+        # refused with a line each time.
+        world = ks.KestrinPeer("127.0.0.1", ports[1])
+        assert ks.parse_login_result(world.register(55901, "Valdor-e2e", 0))["result"] == 1
         for _ in range(2):
-            s.sendall(bytes([0xC1, 0x05, 0x81, 0x00, 0x00]))
+            world.send(bytes([0xC1, 0x05, 0x81, 0x00, 0x00]))
         assert k.wait_for("frame 0x81 of 5 bytes is shorter than 12", times=2), k.output()
-        s.close()
+        world.close()
         assert (work / "SQL_LOG").is_dir() and any((work / "Log").iterdir())
     finally:
         code = k.stop()

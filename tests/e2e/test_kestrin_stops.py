@@ -204,6 +204,7 @@ def test_frames_of_a_closed_login_connection_never_reach_the_storage_connection_
         storage = ks.KestrinPeer("127.0.0.1", ports[1])
         k.expect("[Server Engine] Connect : Index : 0 - IP : 127.0.0.1 - ServerType : 2")
         try:
+            assert ks.parse_login_result(storage.register(55901, "Valdor-fresh", 0))["result"] == 1
             for index in range(100, 110):
                 storage.send(ks.char_list("fresh1", index))
             for index in range(100, 110):
@@ -228,6 +229,8 @@ def test_the_battlefield_connection_serves_two_busy_queues_without_a_race(tmp_pa
     lists = ks.KestrinPeer("127.0.0.1", ports[1])
     rewards = ks.KestrinPeer("127.0.0.1", ports[1])
     try:
+        for code, peer in enumerate((lists, rewards)):
+            assert ks.parse_login_result(peer.register(55901 + code, f"Valdor-{code}", code))["result"] == 1
         rounds = 150
         # Character lists of the battlefield world (queue 4) and its rewards (queue 1), side by side.
         sender = threading.Thread(target=lambda: [rewards.send(ks.battlefield_cc_reward("Aldric", i % 200))
@@ -326,9 +329,9 @@ def test_kestrin_binds_its_ports_before_its_database_and_waits_while_an_outgoing
         accepted, _ = peer.accept()
         k = programs("Kestrin", work)
         try:
+            # Freed as soon as Kestrin waits for it: its wait is bounded (5 s), and a loaded machine takes from it.
             assert k.wait_for(f"[IOCP] Port {storage} of ST_KESTRIN is held by an outgoing connection: waiting for it",
                               timeout=30), k.output()
-            time.sleep(1.0)
             assert k.running(), k.output()
             assert not k.has("KESTRIN CANNOT CONNECT TO MSSQL") and not k.has("KESTRIN CONNECT MSSQL SUCCESS"), \
                 "a database link was opened before the listening ports were bound\n" + k.output()

@@ -1,10 +1,10 @@
 """The operator's road of ./run.sh: its supervisor starts the three programs on the sample data (on free ports
-written the way of local/ports.ini, a database of its own), says "running" only once every port is open, takes an
-account added with the operator's tool while it runs, keeps the programs' last lines when the run is stopped,
-stores where every character stood when it is stopped, starts a crashed program again while the others run on,
-and stops everything with a non-zero status and the last lines of a program that cannot listen, or crashes too
-often.
-Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
+written the way of local/ports.ini, a database of its own), says "running" only once every port is open and the
+gateway lists the world server, takes an account added with the operator's tool while it runs, keeps the
+programs' last lines when the run is stopped, stores where every character stood when it is stopped, starts a
+crashed program again while the others run on, and stops everything with a non-zero status and the last lines of a
+program that cannot listen, or crashes too often; the private database cluster listens on the port of the
+setting. Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
 import pathlib
 import shutil
@@ -20,11 +20,13 @@ import pytest
 from support import (BIN_DIR, ROOT, WAIT_TIMEOUT, copy_data, free_ports, kestrin_sql, listening, needs_postgres,
                      open_maps, psql, set_ini, wait_until)
 from tests.client.frames import Closed
+from tests.client.tavish_client import TavishClient, send_status, status_datagram
 from tests.client.valdor_client import ClientSettings, ValdorClient
 
 sys.path.insert(0, os.path.join(ROOT, "tools"))
 import hash_password  # noqa: E402
 import ports as port_setting  # noqa: E402  (scripts/, on the path through support)
+import worlds as world_list  # noqa: E402
 
 pytestmark = needs_postgres
 
@@ -33,13 +35,16 @@ START_TIMEOUT = 90
 
 
 def lay_out(root, db, sql=None):
-    """The sample working folders, as run.sh lays them out, on free ports written the way of local/ports.ini, and
-    Kestrin on the database db of the server of PGHOST (None: as db-setup.sh leaves it); {name: port} by the names
-    of ports.PORTS."""
-    ports = dict(zip((name for name, _, _ in port_setting.PORTS), free_ports(len(port_setting.PORTS))))
+    """The sample working folders of one world server (Valdor), as run.sh lays them out, on free ports written the
+    way of local/ports.ini, and Kestrin on the database db of the server of PGHOST (None: as db-setup.sh leaves
+    it); {name: port} by the names of ports.PORTS and Valdor."""
+    names = [name for name, _, _ in port_setting.PORTS] + ["Valdor"]
+    ports = dict(zip(names, free_ports(len(names))))
     for name in ("Data", "Valdor", "Kestrin", "Tavish"):
         copy_data(root, name)
-    port_setting.apply(str(root), ports)
+    worlds = world_list.run_list(str(root))
+    port_setting.apply(str(root), ports, worlds)
+    world_list.write_tables(str(root), worlds, ports)
     if db:
         set_ini(root / "Kestrin" / "Kestrin.ini", {"SQL": {**kestrin_sql(db), **(sql or {})}})
     return ports
@@ -130,6 +135,27 @@ def test_the_run_comes_up_takes_a_new_account_and_keeps_the_last_lines(tmp_path,
     assert not any(listening(ports[name]) for name in ("Kestrin", "Valdor", "TavishClient"))
 
 
+def test_the_run_says_running_only_once_the_gateway_lists_the_world_server(tmp_path, database, programs):
+    """A client that asks the gateway for its list the moment run.sh says "running" finds the world server there:
+    here the gateway believes the world server's status only from 127.0.0.2, so its own datagrams list nothing
+    until one comes from there."""
+    ports = lay_out(tmp_path, database)
+    server_list = tmp_path / "Tavish" / "ServerList.xml"
+    server_list.write_text(server_list.read_text().replace('IP="127.0.0.1"', 'IP="127.0.0.2"'))
+    set_ini(tmp_path / "Tavish" / "Tavish.ini", {"Config": {"StatusWhiteListIP": ""}})
+    run = start_run(tmp_path, programs)
+    # The supervisor asks the gateway once every port listens, and says nothing while it lists none.
+    run.expect("[Server] No active Game Servers found - disconnect", timeout=START_TIMEOUT)
+    assert listening(ports["Valdor"]) and not run.has(RUNNING), run.output()
+    send_status(ports["TavishStatus"], status_datagram(0, 0, max_users=50), source="127.0.0.2")
+    run.expect(RUNNING, timeout=WAIT_TIMEOUT)
+    with TavishClient(ports["TavishClient"]) as gateway:
+        assert gateway.read_greeting()
+        assert [(e.code, e.load) for e in gateway.server_list()] == [(0, 0)]
+    os.killpg(run.proc.pid, signal.SIGTERM)
+    assert run.wait(timeout=120) == 0, run.output()
+
+
 def test_the_consoles_take_commands_from_the_terminal_and_the_pipe(tmp_path, database, programs):
     ports = lay_out(tmp_path, database)
     run = start_run(tmp_path, programs)
@@ -198,6 +224,39 @@ def test_a_database_restarted_the_readme_way_is_found_again(tmp_path, programs):
         assert time.monotonic() - restarted < 10
         os.killpg(run.proc.pid, signal.SIGTERM)
         assert run.wait(timeout=120) == 0, run.output()
+    finally:
+        subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
+                       timeout=120)
+        shutil.rmtree(cluster, ignore_errors=True)
+        pathlib.Path(f"{cluster}.started-by-db-setup").unlink(missing_ok=True)
+
+
+def test_the_private_cluster_takes_the_database_port_of_the_setting_at_every_start(tmp_path):
+    """ports.ini's Database: db-setup.sh starts the private cluster there (writing it into Kestrin.ini), and again
+    after a stop, whatever port an earlier start left in its cluster.env."""
+    cluster = pathlib.Path(tempfile.mkdtemp(prefix="run-pg-"))  # not below tmp_path: the server's user reaches it
+    local = tmp_path / "local"
+    local.mkdir()
+    wanted, other = free_ports(2)
+    (local / "ports.ini").write_text(f"[Ports]\nDatabase = {wanted}\n")
+    env = {key: value for key, value in os.environ.items() if not key.startswith("PG")}
+    env.update(PG_CLUSTER_DIR=str(cluster), VALDOR_LOCAL=str(local))
+    kestrin = tmp_path / "Kestrin"
+
+    def db_setup(*args):
+        done = subprocess.run([os.path.join(ROOT, "scripts", "db-setup.sh"), *args], env=env, capture_output=True,
+                              text=True, timeout=180)
+        assert done.returncode == 0, done.stdout + done.stderr
+        return done.stdout
+
+    try:
+        assert f"db-setup: database kestrin on 127.0.0.1:{wanted}," in db_setup(str(kestrin))
+        assert f"SQLPort = {wanted}" in (kestrin / "Kestrin.ini").read_text()
+        db_setup("--stop", str(kestrin))
+        env_file = cluster / "cluster.env"
+        env_file.write_text(env_file.read_text().replace(f"PGPORT={wanted}", f"PGPORT={other}"))
+        assert f"pg-cluster: running on 127.0.0.1:{wanted} " in db_setup(str(kestrin))
+        assert f"PGPORT={wanted}" in env_file.read_text()
     finally:
         subprocess.run([os.path.join(ROOT, "scripts", "pg-cluster.sh"), "stop", str(cluster)], capture_output=True,
                        timeout=120)

@@ -1,13 +1,14 @@
-"""The illusion temple as the sample world ships it, on a test schedule: Valdor starts at 10:59:50; the temples
-open for registration at 11:00 and start a minute later (the sample's temples, stones and rewards; the test's
-start time, and registration only in the temples' last minute). The temple asks no ticket: a party registers
+"""The illusion temple as the sample world ships it, on a test schedule: Valdor starts at 10:59:35 (its start may
+take a while on a loaded machine: the temples' schedule is read once it is up, still before 11:00); the temples
+open for registration at 11:00 and start a minute after Valdor is up (the sample's temples, stones and rewards;
+the test's start time, and registration only in the temples' last minute). The temple asks no ticket: a party registers
 through its leader. Two parties of two (level 200, on the battlefield market) register, agree and are moved into
 the first temple; at its start each team goes to its base and the temple tells every player it is ready. Kestrin
 on a database of its own and Valdor on free loopback ports. Needs the PostgreSQL server of ./test.sh (PGHOST,
 PGPORT, PGUSER)."""
 from sample_events import attributes, schedule, timing
 from support import clocked, enter_world, needs_postgres, start_world
-from test_illusion_temple import ALLIED, ILLUSION, MARKET, TEMPLE, parties_enter, ready, wait
+from test_illusion_temple import ALLIED, ILLUSION, MARKET, REPLY, TEMPLE, parties_enter, ready, wait
 
 pytestmark = needs_postgres
 
@@ -17,7 +18,7 @@ TIMING = timing("Events/IllusionTemple_Renewal/IllusionTemple_Renewal.xml",
 
 def test_two_parties_register_for_the_first_temple_and_it_starts(tmp_path, database, programs):
     ready(database)
-    world = start_world(tmp_path, database, clocked(programs, "2026-12-28 10:59:50"), before_start=TIMING)
+    world = start_world(tmp_path, database, clocked(programs, "2026-12-28 10:59:35"), before_start=TIMING)
     valdor = world["valdor"]
     clients = {}
     try:
@@ -32,7 +33,7 @@ def test_two_parties_register_for_the_first_temple_and_it_starts(tmp_path, datab
             base = wait(client, everyone, "teleport", timeout=90.0)
             assert base["map"] == TEMPLE and low <= base["x"] <= high, base
             client.map_loaded()
-            started = client.expect("temple_state", where=lambda m: m["state"] == 1, timeout=10.0)
+            started = client.expect("temple_state", where=lambda m: m["state"] == 1, timeout=REPLY)
             assert started["frame"] == bytes([0xC1, 0x06, 0xBF, 0x60, 0, 1]), started["frame"].hex()
         assert valdor.wait_for("[IllusionTempleRenewal] (1) IllusionTempleRenewal Quest Start (UserCount:4)"), \
             valdor.output()

@@ -1,12 +1,16 @@
 """The three programs built with the address and undefined-behaviour sanitizers (the fuzz build of
-scripts/build-fuzz.sh, build/fuzz/bin) start on the sample data, load it, come up and stop again without a single
-report: a finding at static initialisation, in the loaders or at shutdown fails the run.
+scripts/build-fuzz.sh, build/fuzz/bin) start on the sample data, load it, come up, store one trade and stop again
+without a single report: a finding at static initialisation, in the loaders, in the joint save of a trade or at
+shutdown fails the run.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import os
+import time
 
 import pytest
 
-from support import ROOT, needs_postgres, start_trio
+from support import ROOT, enter_world, needs_postgres, start_trio, wait_until
+from test_trade import GATE, GIVER, TAKER, ZEN, both_told_of_the_trade, leave, open_trade, press_ok, stored
+from tests.client import messages as msg
 
 pytestmark = needs_postgres
 
@@ -28,6 +32,25 @@ def sanitized(programs):
     return start
 
 
+def trade_zen(trio):
+    """Aldric gives Corvin zen through the trade window: the trade is stored by Kestrin's joint save of both."""
+    world = {"port": trio["ports"]["valdor"], "settings": trio["settings"]}
+    giver, _ = enter_world(world, *GIVER, 0)
+    taker, _ = enter_world(world, *TAKER, 0)
+    with giver, taker:
+        open_trade(giver, taker)
+        time.sleep(GATE)
+        giver.send(msg.trade_money(ZEN))
+        assert giver.expect("trade_zen_accepted", timeout=30.0)["frame"] == bytes([0xC1, 0x04, 0x3A, 0x01])
+        taker.expect("trade_zen", timeout=30.0)
+        press_ok(giver, taker)
+        both_told_of_the_trade(giver, taker)
+        # Stored while both still play: by the joint save, not by their leaving.
+        assert wait_until(lambda: stored(trio["db"], TAKER[1], "Money") == str(ZEN)), trio["kestrin"].output(60)
+        leave(giver)
+        leave(taker)
+
+
 def test_the_programs_start_load_the_sample_data_and_stop_without_a_sanitizer_report(tmp_path, database, programs,
                                                                                      monkeypatch):
     for name in ("Kestrin", "Tavish", "Valdor"):
@@ -37,6 +60,7 @@ def test_the_programs_start_load_the_sample_data_and_stop_without_a_sanitizer_re
     monkeypatch.setenv("UBSAN_OPTIONS", UBSAN_OPTIONS)
     monkeypatch.setenv("LSAN_OPTIONS", LSAN_OPTIONS)
     trio = start_trio(tmp_path, database, sanitized(programs), timeout=120)
+    trade_zen(trio)
     # Valdor first, as run.sh stops them: its last saves reach a storage server that still runs.
     for name in ("valdor", "tavish", "kestrin"):
         program = trio[name]

@@ -11,7 +11,7 @@ import time
 import pytest
 
 from support import (HOUND, clocked, enter_world, event_files, find_hounds, hop_to, monsters_seen,
-                     needs_postgres, notice, open_neighbour, psql, start_world)
+                     needs_postgres, notice, open_neighbour, psql, start_world, tame_monsters)
 from tests.client.frames import NoFrame
 
 pytestmark = needs_postgres
@@ -68,13 +68,16 @@ def kill_hound(player, terrain):
         return is_death(m, index)
 
     index, lookout = approach()
-    deadline = time.monotonic() + 60.0
+    deadline = time.monotonic() + 120.0
     died = answered = False
     while not died and time.monotonic() < deadline:
         player.attack(index)
         try:
+            # Once the hound answered, every strike is answered while it lives: waited for as long as a loaded
+            # machine takes. Before that a short look: it may have roamed off.
             answer = player.expect("damage", "death", "kill_experience",
-                                   where=lambda m: m.get("target", m.get("index")) == index, timeout=3.0)
+                                   where=lambda m: m.get("target", m.get("index")) == index,
+                                   timeout=30.0 if answered else 3.0)
         except NoFrame:
             if answered:
                 raise AssertionError("a strike on the hound went unanswered") from None
@@ -110,7 +113,10 @@ def test_a_bonus_window_is_announced_and_raises_the_experience_of_a_kill(tmp_pat
                           'EndHour="21" ExpMultiplier="30" MasterExpMultiplier="1" ItemDropBonus="0" '
                           'ExcDropBonus="0" /></BonusEvent>',
     })
-    world = start_world(tmp_path, database, clocked(programs, "2026-12-26 19:58:20"), before_start=files)
+    # The hounds keep their level and life, and so the experience of a kill, but strike nothing: how many blows a
+    # kill takes depends on how fast the machine answers, and a character the hounds kill answers no strike.
+    world = start_world(tmp_path, database, clocked(programs, "2026-12-26 19:58:20"),
+                        before_start=lambda work: (files(work), tame_monsters(work, {HOUND: 60})))
     terrain = world["terrain"]
     player, _ = enter_world(world, "test1", "Aldric", 0)
     with player:

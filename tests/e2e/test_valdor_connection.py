@@ -1,12 +1,13 @@
 """What a player's connection to the world server can count on: the answer to a quit arrives before the
-server closes, and a character select after a refused log-in loads nothing. Kestrin on a database of its own
-and Valdor on a copy of the sample data, on free loopback ports.
+server closes, a character select after a refused log-in loads nothing, and no address takes every slot, nor
+does a connection that stays silent keep its slot. Kestrin on a database of its own and Valdor on a copy of the
+sample data, on free loopback ports.
 Needs the PostgreSQL server of ./test.sh (PGHOST, PGPORT, PGUSER)."""
 import time
 
 import pytest
 
-from support import SAMPLE_PASSWORD, enter_world, needs_postgres, psql, start_world, wait_listening
+from support import SAMPLE_PASSWORD, enter_world, needs_postgres, psql, set_ini, start_world, wait_listening, wait_until
 from tests.client.frames import Closed, NoFrame
 from tests.client.valdor_client import ValdorClient
 
@@ -53,3 +54,57 @@ def test_a_character_select_after_a_refused_log_in_loads_nothing(world):
     # The account itself logs in as before on a new connection.
     client, _ = enter_world(world, ACCOUNT, CHARACTER, 0, SAMPLE_PASSWORD)
     client.close()
+
+
+CROWD = "127.0.0.2"  # an address with several players behind it; the tests' own 127.0.0.1 is the launcher's
+
+
+def test_one_address_holds_its_share_of_the_slots_and_a_silent_connection_goes(tmp_path, database, programs):
+    def before_start(work):
+        set_ini(work / "Valdor.ini", {"ValdorInfo": {"MaxConnectionsPerIP": 3, "IdleFirstFrameSeconds": 3}})
+
+    world = start_world(tmp_path, database, programs, before_start=before_start)
+    wait_listening(world["port"], world["valdor"])
+    valdor = world["valdor"]
+
+    def connect(source):
+        client = ValdorClient(world["port"], settings=world["settings"], timeout=10.0, source=source)
+        client.read_greeting()
+        return client
+
+    clients = []
+    try:
+        clients = [connect(CROWD) for _ in range(3)]
+        greeted = time.monotonic()
+        talking = clients[0]
+        talking.live_report()
+        # The fourth from the address is refused as by a full server, and closed; the launcher's address is not
+        # limited.
+        with ValdorClient(world["port"], settings=world["settings"], timeout=10.0, source=CROWD) as fourth:
+            assert fourth.expect("login_result")["frame"] == bytes([0xC1, 0x05, 0xF1, 0x01, 0x04])
+            assert fourth.wait_closed(timeout=10.0)
+        assert valdor.wait_for(f"IP: [{CROWD}] Reached Maximum Allowed Connections"), valdor.output()
+        launcher = [connect("127.0.0.1") for _ in range(4)]
+        clients += launcher
+
+        # A connection that sent a frame before the bound keeps its slot; the silent ones are closed once the
+        # bound has passed, long before the half minute of a connection that went quiet after a frame.
+        for silent in clients[1:]:
+            assert silent.wait_closed(timeout=20.0), valdor.output()
+            assert time.monotonic() - greeted >= 2.5
+            silent.close()
+        assert talking.login("test1", SAMPLE_PASSWORD)["result"] == 1
+
+        # Its closed connections no longer count against the address, once their slots are free.
+        def greeted_again():
+            try:
+                return connect(CROWD)
+            except (OSError, Closed):
+                return None
+        for _ in range(2):
+            again = wait_until(greeted_again, interval=0.2)
+            assert again, valdor.output()
+            clients.append(again)
+    finally:
+        for c in clients:
+            c.close()

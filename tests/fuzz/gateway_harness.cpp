@@ -83,7 +83,6 @@ void StartGateway()
     TvReadSettings(gTvSettings, TAVISH_INI);
     if (!gServerData.Load(TAVISH_SERVER_LIST))
         Fail("the sample server list does not load");
-    TvSetTrustedStatusSenders(TvSplitAddressList(gTvSettings.StatusWhiteListIP));
     ApplyStatus(0, 12);
     ApplyStatus(1, 40);
     gTvIocpEngine.InitConnectionTable();

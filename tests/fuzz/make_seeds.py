@@ -178,18 +178,12 @@ def storage_kestrin():
 
 def storage_exkestrin():
     """byte 0 the slot (0 and 1 logged-in world servers, 2 not logged in), then the frames."""
-    def login(kind, code):
-        f = bytearray(62)
-        f[0:4] = bytes([0xC1, 62, 0x00, kind])
-        f[6:12] = b"Valdor"
-        struct.pack_into("<h", f, 56, code)
-        return bytes(f)
     name = messages.fixed("Aldric", 10)
     return {
-        "world_login": bytes([2]) + login(1, 7),
-        "chat_login": bytes([2]) + login(2, 0),
+        "world_login": bytes([2]) + kestrin_peer.server_login(55903, "Valdor", 7),
+        "chat_login": bytes([2]) + kestrin_peer.server_login(0, "Valdor", 0, kind=2),
         "char_close": bytes([0]) + bytes([0xC1, 0x0F, 0x01]) + name + b"\x00\x00",
-        "guild_chat": bytes([0]) + bytes([0xC1, 0x1C, 0x50]) + bytes(4) + name + b"hello\x00" + bytes(3),
+        "guild_chat": bytes([0]) + bytes([0xC1, 0x6C, 0x50]) + bytes(5) + name + messages.fixed("hello", 90),
         "friend_list": bytes([1]) + bytes([0xC1, 0x0F, 0x60, 0x00]) + struct.pack("<H", SENDER) + name[:9],
         "guild_create": bytes([0]) + bytes([0xC1, 0x30, 0x30]) + messages.fixed("Guild", 9) + name
         + bytes(0x30 - 22),

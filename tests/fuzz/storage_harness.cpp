@@ -2,7 +2,9 @@
 
 #include "tests/fuzz/fuzz_support.h"
 
+#include "common/link_key.h"
 #include "common/log.h"
+#include "platform/ini_file.h"
 #include "platform/console.h"
 #include "storage/core/iocp_engine.h"
 #include "storage/core/login_password.h"
@@ -60,6 +62,7 @@ public:
         At(slot, [group](KsPeerInfo& p) { p.serverGroup = group; });
     }
     void SetPeerKind(int slot, int kind) override { At(slot, [kind](KsPeerInfo& p) { p.peerKind = kind; }); }
+    void SetRegistered(int slot) override { At(slot, [](KsPeerInfo& p) { p.registered = true; }); }
     void Close(int) override {}
     int ServerGroup(int16_t code) override { return code == 0 || code == 1 ? 0 : -1; }
 
@@ -85,6 +88,7 @@ public:
             p.serverCode = code;
             p.serverGroup = code >= 0 ? 0 : -1;
             p.address = "127.0.0.1";
+            p.registered = code >= 0;
         });
     }
 
@@ -98,7 +102,8 @@ private:
     static bool Same(const KsPeerInfo& a, const KsPeerInfo& b)
     {
         return a.used == b.used && a.type == b.type && a.serverCode == b.serverCode &&
-               a.serverGroup == b.serverGroup && a.peerKind == b.peerKind && a.address == b.address;
+               a.serverGroup == b.serverGroup && a.peerKind == b.peerKind && a.address == b.address &&
+               a.registered == b.registered;
     }
     std::mutex m_;
     std::array<KsPeerInfo, kStorageSlots> peers_{};
@@ -189,6 +194,11 @@ void StartStorage(int serviceType)
     s.settings.Pass = Env("PGPASSWORD", "");
     s.settings.PasswordEncryptType = 3;
     s.settings.PasswordHashIterations = 1000;
+    // The sample's link key, which the seeds' registrations carry too.
+    s.settings.LinkKey = GetPrivateProfileString("SETTINGS", "LinkKey", "",
+                                                 (SourceDir() / "data" / "Kestrin" / "Kestrin.ini").string().c_str());
+    if (!LinkKeyUsable(s.settings.LinkKey))
+        Fail("data/Kestrin/Kestrin.ini holds no usable LinkKey");
 
     s.serviceType = serviceType;
     UseWorldServerSlots();
@@ -229,7 +239,7 @@ void RegisterWorldServers(const StorageDispatch& dispatch)
 {
     for (int code = 0; code < 2; ++code)
     {
-        std::array<uint8_t, 62> f{};
+        std::array<uint8_t, 94> f{};
         f[0] = 0xC1;
         f[1] = static_cast<uint8_t>(f.size());
         f[2] = 0x00;
@@ -240,6 +250,7 @@ void RegisterWorldServers(const StorageDispatch& dispatch)
         std::memcpy(f.data() + 6, name.data(), name.size());
         f[56] = static_cast<uint8_t>(code);
         f[60] = 3; // machine-id limit
+        std::memcpy(f.data() + 62, gStorage->settings.LinkKey.data(), gStorage->settings.LinkKey.size());
         dispatch(code, f[2], f.data(), static_cast<int>(f.size()));
     }
 }

@@ -27,7 +27,8 @@ using StorageDispatch = std::function<void(int slot, uint8_t headCode, const uin
 // The target's service: its world servers register, then every input goes to it (the harness holds the
 // fuzzer's entry of the storage targets).
 void ServeWith(StorageDispatch dispatch);
-// The registration of the world servers at slots 0 and 1 (head 0x00, 62 bytes, as every service reads it).
+// The registration of the world servers at slots 0 and 1 (head 0x00, 94 bytes with the sample's link key, as
+// every service reads it).
 void RegisterWorldServers(const StorageDispatch& dispatch);
 // Before every input: slots 0 to 2 as the first registrations left them, registered afresh when an
 // input changed them (logged a slot in as another server or kind of peer).

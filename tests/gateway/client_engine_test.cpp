@@ -192,6 +192,55 @@ TEST_F(EngineTest, BrokenHeadsFailTheConnection)
     }
 }
 
+// The sweep closes a connection that sent no whole frame within the first bound after its greeting, or none for
+// the second after its last one, whatever its address; the closed one's socket is gone.
+TEST_F(EngineTest, SilentConnectionsAreClosedByTheIdleBounds)
+{
+    gTvSettings.IdleFirstFrameSeconds = 10;
+    gTvSettings.IdleFrameGapSeconds = 60;
+    struct Case
+    {
+        const char* what;
+        const char* address;
+        int64_t frameAt; // ms after the accept, -1: none
+        uint64_t sweptAt;
+        bool closed;
+    };
+    const Case cases[] = {
+        {"silent, at the first bound", "192.168.1.7", -1, 10000, false},
+        {"silent, past the first bound", "192.168.1.7", -1, 10001, true},
+        {"silent from the proxy address", "10.0.0.9", -1, 10001, true},
+        {"a frame, then silent past the first bound", "192.168.1.7", 9000, 50000, false},
+        {"a frame, then silent past the second bound", "192.168.1.7", 9000, 69001, true},
+    };
+    boost::asio::io_context io;
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        platform::SetTickCountForTest(100000);
+        engine_.InitConnectionTable();
+        const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io), c.address);
+        ASSERT_GE(slot, 0);
+        if (c.frameAt >= 0)
+        {
+            platform::SetTickCountForTest(100000 + static_cast<uint64_t>(c.frameAt));
+            ASSERT_TRUE(Receive(slot, Frames(1)));
+        }
+        platform::SetTickCountForTest(100000 + c.sweptAt);
+        engine_.CloseIdleConnections();
+        EXPECT_EQ(engine_.Connection(slot).socket == nullptr, c.closed);
+    }
+
+    // 0 switches a bound off.
+    gTvSettings.IdleFirstFrameSeconds = 0;
+    platform::SetTickCountForTest(100000);
+    engine_.InitConnectionTable();
+    const int slot = engine_.AddConnection(std::make_unique<boost::asio::ip::tcp::socket>(io), "192.168.1.7");
+    platform::SetTickCountForTest(100000 + 3600000);
+    engine_.CloseIdleConnections();
+    EXPECT_NE(engine_.Connection(slot).socket, nullptr);
+}
+
 TEST_F(EngineTest, SendsToBadSlotsAreRefused)
 {
     const uint8_t frame[] = {0xC1, 0x04, 0x00, 0x01};

@@ -38,7 +38,6 @@ protected:
 
     TempDir dir_;
     CServerData data_;
-    const std::vector<std::string> trusted_ = {"127.0.0.1"};
 };
 
 TEST_F(ServerDataTest, LoadsAtMostAHundredServersAndCutsLongTexts)
@@ -73,7 +72,7 @@ TEST_F(ServerDataTest, AReloadWithFewerServersKeepsTheOldTailAndABrokenFileKeeps
 {
     std::string file = dir_.Write("ServerList.xml", ServerXml(0, 3));
     ASSERT_TRUE(data_.Load(file.c_str()));
-    data_.ApplyStatus(Status(0, 50), "10.0.0.1", trusted_);
+    data_.ApplyStatus(Status(0, 50), "10.0.0.1");
     dir_.Write("ServerList.xml", ServerXml(10, 1));
     ASSERT_TRUE(data_.Load(file.c_str()));
     CServerData::Table t = data_.Snapshot();
@@ -86,7 +85,7 @@ TEST_F(ServerDataTest, AReloadWithFewerServersKeepsTheOldTailAndABrokenFileKeeps
     EXPECT_EQ(data_.Snapshot()[0].Code, 10);
 }
 
-TEST_F(ServerDataTest, StatusIsBelievedOnlyFromTheListedOrATrustedAddress)
+TEST_F(ServerDataTest, StatusIsBelievedOnlyFromTheListedAddress)
 {
     ASSERT_TRUE(data_.Load(dir_.Write("ServerList.xml", ServerXml(1, 2, "10.0.0.1")).c_str()));
     struct Case
@@ -97,13 +96,32 @@ TEST_F(ServerDataTest, StatusIsBelievedOnlyFromTheListedOrATrustedAddress)
     };
     const Case cases[] = {
         {"10.0.0.1", 1, TvStatusResult::Applied},
-        {"127.0.0.1", 2, TvStatusResult::Applied},     // trusted
+        {"127.0.0.1", 2, TvStatusResult::SenderRefused}, // the gateway's own host speaks for no server
         {"10.0.0.66", 1, TvStatusResult::SenderRefused}, // forged
         {"10.0.0.1", 3, TvStatusResult::UnknownCode},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(data_.ApplyStatus(Status(c.code, 9), c.sender, trusted_), c.result) << c.sender << " " << c.code;
-    EXPECT_EQ(data_.CountAlive(), 2);
+        EXPECT_EQ(data_.ApplyStatus(Status(c.code, 9), c.sender), c.result) << c.sender << " " << c.code;
+    EXPECT_EQ(data_.CountAlive(), 1);
+}
+
+TEST_F(ServerDataTest, OnlyListedEntriesTakeADatagramAndCount)
+{
+    // One server of code 0; the 99 entries after it were never loaded, and hold code 0 and no address too.
+    ASSERT_TRUE(data_.Load(dir_.Write("ServerList.xml", ServerXml(0, 1, "10.0.0.1")).c_str()));
+    EXPECT_EQ(data_.ApplyStatus(Status(0, 9), "10.0.0.1"), TvStatusResult::Applied);
+    EXPECT_EQ(data_.ApplyStatus(Status(0, 9), ""), TvStatusResult::SenderRefused);
+    EXPECT_EQ(data_.CountAlive(), 1);
+    CServerData::Table t = data_.Snapshot();
+    for (size_t i = 1; i < t.size(); ++i)
+        EXPECT_EQ(t[i].StatusTime, 0u) << i;
+    // An empty list: code 0 is no server.
+    CServerData empty;
+    ASSERT_TRUE(empty.Load(dir_.Write("Empty.xml", "<ServerList/>").c_str()));
+    EXPECT_EQ(empty.ApplyStatus(Status(0, 9), ""), TvStatusResult::UnknownCode);
+    EXPECT_EQ(empty.CountAlive(), 0);
+    TvServerEntry e{};
+    EXPECT_FALSE(empty.FindByCode(0, e));
 }
 
 TEST_F(ServerDataTest, AStatusUpdatesEveryEntryOfItsCode)
@@ -111,7 +129,7 @@ TEST_F(ServerDataTest, AStatusUpdatesEveryEntryOfItsCode)
     std::string xml = "<ServerList><Server Code=\"7\" IP=\"1.1.1.1\"/><Server Code=\"8\" IP=\"1.1.1.1\"/>"
                       "<Server Code=\"7\" IP=\"2.2.2.2\"/><Server Code=\"40000\" IP=\"1.1.1.1\"/></ServerList>";
     ASSERT_TRUE(data_.Load(dir_.Write("ServerList.xml", xml).c_str()));
-    EXPECT_EQ(data_.ApplyStatus(Status(7, 60, 1, 30, 50), "2.2.2.2", trusted_), TvStatusResult::Applied);
+    EXPECT_EQ(data_.ApplyStatus(Status(7, 60, 1, 30, 50), "2.2.2.2"), TvStatusResult::Applied);
     CServerData::Table t = data_.Snapshot();
     for (size_t i : {0u, 2u})
     {
@@ -123,13 +141,13 @@ TEST_F(ServerDataTest, AStatusUpdatesEveryEntryOfItsCode)
     }
     EXPECT_EQ(t[1].StatusTime, 0u);
     // The code travels signed: 40000 never matches.
-    EXPECT_EQ(data_.ApplyStatus(Status(40000, 1), "1.1.1.1", trusted_), TvStatusResult::UnknownCode);
+    EXPECT_EQ(data_.ApplyStatus(Status(40000, 1), "1.1.1.1"), TvStatusResult::UnknownCode);
 }
 
 TEST_F(ServerDataTest, TheSweepForgetsServersSilentForFiveSeconds)
 {
     ASSERT_TRUE(data_.Load(dir_.Write("ServerList.xml", ServerXml(1, 1)).c_str()));
-    data_.ApplyStatus(Status(1, 70, 1, 35, 50), "10.0.0.1", trusted_);
+    data_.ApplyStatus(Status(1, 70, 1, 35, 50), "10.0.0.1");
     platform::SetTickCountForTest(54999);
     data_.CheckSilentServers();
     EXPECT_EQ(data_.CountAlive(), 1);
@@ -148,7 +166,7 @@ TEST_F(ServerDataTest, TheSweepMeasuresAcrossTheTickWrap)
 {
     ASSERT_TRUE(data_.Load(dir_.Write("ServerList.xml", ServerXml(1, 1)).c_str()));
     platform::SetTickCountForTest(0xFFFFFF00ull);
-    data_.ApplyStatus(Status(1, 70), "10.0.0.1", trusted_);
+    data_.ApplyStatus(Status(1, 70), "10.0.0.1");
     platform::SetTickCountForTest(0x100000000ull + 1000);
     data_.CheckSilentServers();
     EXPECT_EQ(data_.CountAlive(), 1);

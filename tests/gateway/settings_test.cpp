@@ -18,7 +18,6 @@ TEST(SettingsTest, AMissingFileGivesTheDefaults)
     EXPECT_EQ(s.MaxConnectionsPerIP, 5);
     EXPECT_EQ(s.MaxPacketsPerSecond, 50);
     EXPECT_STREQ(s.LauncherProxyWhiteListIP, "127.0.0.1");
-    EXPECT_STREQ(s.StatusWhiteListIP, "127.0.0.1");
     EXPECT_STREQ(s.Version, "1.05.91");
     EXPECT_STREQ(s.VersionFile, "version.dat");
     EXPECT_EQ(s.FTPPort, 21);
@@ -64,10 +63,4 @@ TEST(SettingsTest, MenuReloadsReadOnlyTheirOwnKeys)
     EXPECT_EQ(std::string(s.FTPPasswd, sizeof s.FTPPasswd), std::string("pw") + std::string(18, '\0'));
 }
 
-TEST(SettingsTest, AddressListsSplitOnCommasSemicolonsAndBlanks)
-{
-    EXPECT_EQ(TvSplitAddressList("127.0.0.1, 10.0.0.2;10.0.0.3  10.0.0.4,,"),
-              (std::vector<std::string>{"127.0.0.1", "10.0.0.2", "10.0.0.3", "10.0.0.4"}));
-    EXPECT_TRUE(TvSplitAddressList("").empty());
-}
 }

@@ -1,7 +1,11 @@
 #include "platform/ini_file.h"
+#include "platform/path.h"
+#include "support/full_disk.h"
 #include "support/temp_dir.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace
 {
@@ -86,4 +90,21 @@ TEST(IniFile, WriteReplacesAddsAndDeletes)
     // A new file is created on the first write.
     ASSERT_TRUE(WritePrivateProfileString("N", "k", "1", dir.File("new.ini").c_str()));
     EXPECT_EQ(GetPrivateProfileInt("N", "k", 0, dir.File("new.ini").c_str()), 1);
+}
+
+TEST(IniFile, AWriteThatDoesNotFitLeavesTheFileAsItWas)
+{
+    TempDir dir;
+    const std::string before = "[A]\nx=1\n";
+    std::string file = dir.Write("w.ini", before);
+    {
+        FullDisk full(before.size());
+        ASSERT_TRUE(full.Ok());
+        EXPECT_FALSE(WritePrivateProfileString("A", "x", "a value that does not fit", file.c_str()));
+    }
+    std::string text;
+    ASSERT_TRUE(platform::ReadFile(file, text));
+    EXPECT_EQ(text, before);
+    EXPECT_EQ(GetPrivateProfileInt("A", "x", 0, file.c_str()), 1);
+    EXPECT_FALSE(std::filesystem::exists(file + ".new"));
 }

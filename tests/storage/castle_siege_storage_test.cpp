@@ -320,6 +320,14 @@ TEST_F(CastleSiegeStorage, EveryStoredSiegeGuildColumnComesBackInTheList)
     }
 }
 
+TEST_F(CastleSiegeStorage, AGroupWithoutAStoredSiegeGuildListLoadsResultZero)
+{
+    Bytes ask = C1Frame(0x88, 12);
+    PutLe<uint16_t>(ask, 4, kGroup);
+    const Bytes a = Ask(ask, 0x88);
+    EXPECT_EQ(a, (Bytes{0xC2, 0, 16, 0x88, 0, 0, 0, 0, kGroup, 0, 0, 0, 0, 0, 0, 0}));
+}
+
 TEST_F(CastleSiegeStorage, EveryColumnOfAStandingRegistrationComesBackInTheCalculationList)
 {
     Sql("DELETE FROM vyronline.VyrCastle_REG_SIEGE WHERE MAP_SVR_GROUP = " + std::to_string(kGroup));

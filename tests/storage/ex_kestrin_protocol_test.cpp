@@ -28,16 +28,19 @@ Bytes Frame(uint8_t head, int size, uint8_t byte3 = 0)
     return f;
 }
 
-Bytes Login(uint8_t kind, int16_t code)
+Bytes Login(uint8_t kind, int16_t code, const std::string& key = kTestLinkKey)
 {
-    Bytes f = Frame(0x00, 62, kind);
+    Bytes f = Frame(0x00, 94, kind);
     std::memcpy(f.data() + 6, "Valdor", 6);
     std::memcpy(f.data() + 56, &code, 2);
+    std::memcpy(f.data() + 62, key.data(), std::min<size_t>(key.size(), 32));
     return f;
 }
 
 struct Quorin : ::testing::Test
 {
+    Quorin() { settings.LinkKey = kTestLinkKey; }
+
     FakePeers peers{10};
     KsSettings settings;
     CExKestrinProtocol protocol{peers, settings};
@@ -124,6 +127,32 @@ TEST_F(Quorin, APeerThatIsNoRegisteredWorldServerCannotBecomeOne)
     EXPECT_EQ(LastTo(2)[3], 1);
 }
 
+TEST_F(Quorin, ALogInWithoutTheLinkKeyIsRefusedForAWorldServerAndForTheChatServer)
+{
+    peers.Add(5, ST_KESTRIN, 0, 3, "10.2.2.2");
+    peers.Add(0, ST_EXKESTRIN, -1, -1, "10.2.2.2");
+    Bytes keyless = Login(1, 3);
+    keyless.resize(62);
+    keyless[1] = 62;
+    for (const Bytes& login : {Login(1, 3, "unit-tests-link-kez"), Login(1, 3, ""), keyless, Login(2, 0, "wrong")})
+    {
+        peers.Clear();
+        Dispatch(0, login);
+        EXPECT_EQ(LastTo(0), (Bytes{0xC1, 8, 0x00, 0, 0, 0, 0, 0}));
+        EXPECT_EQ(peers.At(0).peerKind, 0);
+    }
+    EXPECT_EQ(log.Count("[Quorin] Valdor with ServerCode[3] from 10.2.2.2 refused: the link key is missing or wrong"),
+              3);
+    EXPECT_TRUE(log.Has("[Murrow] Chat Server from 10.2.2.2 refused: the link key is missing or wrong"));
+    peers.Clear();
+    Dispatch(0, Frame(0x50, 108));
+    EXPECT_TRUE(peers.All().empty());
+    Dispatch(0, Login(1, 3));
+    EXPECT_EQ(LastTo(0)[3], 1);
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find(kTestLinkKey), std::string::npos) << line;
+}
+
 TEST_F(Quorin, TheChatServerLogsInAndOtherKindsAreAnsweredWithoutChange)
 {
     peers.Add(3, ST_EXKESTRIN);
@@ -147,8 +176,8 @@ TEST_F(Quorin, ChatRelaysReachEveryOtherWorldServerWhateverItsGroup)
     for (uint8_t head : {uint8_t{0x50}, uint8_t{0x51}, uint8_t{0x52}})
     {
         peers.Clear();
-        Bytes chat = Frame(head, 30);
-        for (int i = 3; i < 30; ++i)
+        Bytes chat = Frame(head, 108);
+        for (int i = 3; i < 108; ++i)
             chat[static_cast<size_t>(i)] = static_cast<uint8_t>(i);
         Dispatch(1, chat);
         EXPECT_TRUE(peers.SentTo(1).empty());
@@ -157,7 +186,22 @@ TEST_F(Quorin, ChatRelaysReachEveryOtherWorldServerWhateverItsGroup)
         EXPECT_EQ(peers.SentTo(0)[0].bytes, chat);
         EXPECT_EQ(peers.SentTo(2).size(), 1u);
         EXPECT_EQ(peers.All().size(), 2u);
+
+        // Only that layout is passed on: not a longer or shorter line, nor one of another frame type.
+        peers.Clear();
+        Bytes longer = chat;
+        longer.push_back(0);
+        longer[1] = 109;
+        Bytes wide(108, 0);
+        wide[0] = 0xC2;
+        wide[2] = 108;
+        wide[3] = head;
+        for (const Bytes& f : {Frame(head, 107), longer, wide})
+            protocol.ProtocolCore(1, head, f.data(), static_cast<int>(f.size()));
+        EXPECT_TRUE(peers.All().empty());
     }
+    EXPECT_TRUE(
+        log.Has("[Quorin] Head 0x50 from slot 1 not relayed: a frame of type 0xC2 and 108 bytes, not C1 of 108"));
 }
 
 TEST_F(Quorin, ACharacterCloseIsRelayedToEveryWorldServerUnlessItHasNoGuild)

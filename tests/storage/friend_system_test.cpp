@@ -317,9 +317,7 @@ struct ChatRooms : Friends
     void ChatServer(int slot)
     {
         peers.Add(slot, ST_EXKESTRIN);
-        Bytes f = C1Frame(0x00, 62);
-        f[3] = 2;
-        Dispatch(f, slot);
+        Dispatch(LogInFrame(2, 0), slot);
     }
 };
 }

@@ -47,11 +47,16 @@ const Step kSteps[] = {
     {"companion condition save",
      [] {
          Bytes f = Frame(0x4E, 0x23, 24, {{4, "Tess"}});
-         f[16] = 3; // condition type
-         f[17] = 1; // slot
-         return With<uint16_t>(With<uint16_t>(f, 18, 500), 20, 0x0909); // the second entry is not stored
+         f[16] = 3; // condition type and slot of each entry
+         f[17] = 0;
+         f[20] = 5;
+         f[21] = 1;
+         return With<uint16_t>(With<uint16_t>(f, 18, 500), 22, 19); // both entries are stored
      },
-     "", "SELECT SlotIndex || ':' || ConditionType || ':' || Value FROM vyronline.T_PexiConditionInfo", "1:3:500"},
+     "INSERT INTO vyronline.T_PexiConditionInfo VALUES ('Tess', 1, 5, 2)",
+     "SELECT string_agg(SlotIndex || ':' || ConditionType || ':' || Value, ',' ORDER BY SlotIndex) FROM "
+     "vyronline.T_PexiConditionInfo",
+     "0:3:500,1:5:19"},
     {"companion condition delete", [] { return Frame(0x4E, 0x25, 16, {{4, "Tess"}}); },
      "INSERT INTO vyronline.T_PexiConditionInfo VALUES ('Tess', 0, 1, 2), ('Ann', 0, 1, 2)",
      "SELECT string_agg(Name, ',') FROM vyronline.T_PexiConditionInfo", "Ann"},

@@ -200,25 +200,24 @@ TEST(KsListenerBind, AFailedBindIsTriedAgainWhileOnlyConnectionsHeldThePortOrItW
         const char* what;
         boost::system::error_code error;
         H holder;
-        std::optional<H> before;
+        int nobodyBefore;
         bool again;
     };
     const Case cases[] = {
-        {"an outgoing connection holds it", inUse, H::Connections, std::nullopt, true},
-        {"the connection is still there", inUse, H::Connections, H::Connections, true},
-        {"freed between the first bind and the look", inUse, H::Nobody, std::nullopt, true},
-        {"the connection closed between the bind and the look", inUse, H::Nobody, H::Connections, true},
-        {"nobody twice: a socket bound without listening", inUse, H::Nobody, H::Nobody, false},
-        {"another listener", inUse, H::Listener, std::nullopt, false},
-        {"a listener after the connections", inUse, H::Listener, H::Connections, false},
-        {"not a port in use", denied, H::Nobody, std::nullopt, false},
+        {"an outgoing connection holds it", inUse, H::Connections, 0, true},
+        {"freed between the first bind and the look", inUse, H::Nobody, 0, true},
+        {"a closing connection leaves the tables before it frees the port", inUse, H::Nobody, kBindNobodyLooks - 2,
+         true},
+        {"nobody on every look: a socket bound without listening", inUse, H::Nobody, kBindNobodyLooks - 1, false},
+        {"another listener", inUse, H::Listener, 0, false},
+        {"not a port in use", denied, H::Nobody, 0, false},
     };
     for (const Case& c : cases)
-        EXPECT_EQ(KsBindTriesAgain(c.error, c.holder, c.before), c.again) << c.what;
+        EXPECT_EQ(KsBindTriesAgain(c.error, c.holder, c.nobodyBefore), c.again) << c.what;
 }
 
 // A socket bound to the port that neither listens nor connects: the tables do not list it, so the bind is tried
-// once more and then given up, without the wait for connections.
+// a few more times a moment apart and then given up, without the wait for connections.
 TEST(KsListenerBind, APortHeldByASocketTheTablesDoNotListIsGivenUpWithoutTheWait)
 {
     const int holder = ::socket(AF_INET, SOCK_STREAM, 0);
@@ -287,6 +286,9 @@ TEST_F(EngineFixture, ABadFrameHeadClosesTheConnection)
         {{0x00, 0x05, 0x01, 0x00, 0x00}, "error-L1 : size 0"},
         {{0xC1, 0x00, 0x01}, "error-L1 : size 0"},
         {{0xC1, 0x02, 0x01, 0x00}, "error-L1 : size 2"}, // a frame too short for its head code
+        // Enciphered types are none of the service links'.
+        {{0xC3, 0x05, 0x50, 0x00, 0x00}, "error-L1 : frame type 0xC3 from slot 0 (127.0.0.1) refused"},
+        {{0xC4, 0x00, 0x06, 0x50, 0x00, 0x00}, "error-L1 : frame type 0xC4 from slot 0 (127.0.0.1) refused"},
     };
     for (const Case& c : cases)
     {
@@ -466,12 +468,18 @@ TEST_F(EngineFixture, AnswersPilingUpBehindAStalledSendCloseTheConnection)
 
 TEST_F(EngineFixture, ClosingALoginConnectionDropsItsWorldServer)
 {
-    std::vector<int16_t> released;
-    engine.SetLoginSlotReleasedHandler([&](int16_t code) { released.push_back(code); });
+    std::vector<std::pair<int, uint64_t>> released;
+    bool connectedAtRelease = true;
+    engine.SetLoginSlotReleasedHandler([&](int slot, uint64_t connection) {
+        released.emplace_back(slot, connection);
+        connectedAtRelease = engine.Slot(slot).number.load() != -1 || engine.Slot(slot).connected.load() != 0;
+    });
     Start(ST_PELLAM);
+    uint64_t connection = 0;
     {
         Client world(port);
         ASSERT_TRUE(WaitConnected(1));
+        connection = engine.Slot(0).connection.load();
         engine.Slot(0).serverCode = 7; // as the registration would
     }
     ASSERT_TRUE(WaitConnected(0));
@@ -481,7 +489,9 @@ TEST_F(EngineFixture, ClosingALoginConnectionDropsItsWorldServer)
     EXPECT_EQ(received[0].head, 0xFF);
     EXPECT_EQ(received[0].slot, 7);
     EXPECT_TRUE(received[0].frame.empty());
-    EXPECT_EQ(released, std::vector<int16_t>{7});
+    // The release names the connection, once it no longer counts as connected.
+    EXPECT_EQ(released, (std::vector<std::pair<int, uint64_t>>{{0, connection}}));
+    EXPECT_FALSE(connectedAtRelease);
     EXPECT_EQ(engine.Slot(0).number.load(), -1);
     EXPECT_EQ(engine.Slot(0).serverCode.load(), -1);
 }

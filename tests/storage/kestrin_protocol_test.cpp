@@ -37,8 +37,20 @@ std::vector<uint8_t> C2(uint8_t head, int size, std::vector<uint8_t> tail = {})
     return f;
 }
 
+// A registration of a world server (C1 5E 00) with the link key given.
+std::vector<uint8_t> Registration(uint8_t code, const std::string& key = kTestLinkKey)
+{
+    auto login = C1(0x00, 94, {0x01, 0x8D, 0xDA});
+    std::memcpy(login.data() + 6, "Valdor-7", 8);
+    login[56] = code;
+    std::memcpy(login.data() + 62, key.data(), std::min<size_t>(key.size(), 32));
+    return login;
+}
+
 struct KsStorageDispatch : ::testing::Test
 {
+    KsStorageDispatch() { settings.LinkKey = kTestLinkKey; }
+
     FakePeers peers{8};
     KsSettings settings;
     KsSqlTables tables;
@@ -146,9 +158,7 @@ TEST_F(KsStorageDispatch, RegistrationAnswersResultOneAndTheItemCountAndStoresCo
     peers.Add(0, ST_KESTRIN);
     peers.Add(1, ST_KESTRIN);
     peers.SetGroupOf(7, 2);
-    auto login = C1(0x00, 62, {0x01, 0x8D, 0xDA});
-    std::memcpy(login.data() + 6, "Valdor-7", 8);
-    login[56] = 7;
+    auto login = Registration(7);
     Dispatch(login, 0);
     EXPECT_EQ(peers.Last(0x00), (std::vector<uint8_t>{0xC1, 0x08, 0x00, 0x01, 0x00, 0x00, 0x00, 0x00}));
     EXPECT_EQ(peers.At(0).serverCode, 7);
@@ -161,6 +171,49 @@ TEST_F(KsStorageDispatch, RegistrationAnswersResultOneAndTheItemCountAndStoresCo
     EXPECT_EQ(peers.At(1).serverGroup, -1);
     EXPECT_TRUE(log.Has("[Kestrin] Valdor(9)(-1) connect"));
     EXPECT_EQ(peers.Last(0x00)[3], 1);
+}
+
+TEST_F(KsStorageDispatch, AConnectionWithoutTheLinkKeyIsRefusedAndServedNothing)
+{
+    peers.Add(0, ST_KESTRIN);
+    peers.At(0).registered = false;
+    peers.At(0).address = "10.1.1.1";
+    auto keyless = Registration(7);
+    keyless.resize(62);
+    keyless[1] = 62;
+    const std::vector<uint8_t> refused[] = {Registration(7, "unit-tests-link-kez"), Registration(7, ""), keyless};
+    for (const auto& login : refused)
+    {
+        peers.Clear();
+        Dispatch(login, 0);
+        EXPECT_EQ(peers.Last(0x00), (std::vector<uint8_t>{0xC1, 0x08, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00}));
+    }
+    EXPECT_EQ(log.Count("[Kestrin] Valdor(7) registration refused: the link key is missing or wrong (from 10.1.1.1, "
+                        "slot 0)"),
+              3);
+    EXPECT_EQ(peers.At(0).serverCode, -1);
+    EXPECT_FALSE(peers.At(0).registered);
+
+    // Nothing but the registration runs, be it answered or stored: a character list, the block codes, a relay
+    // to the group.
+    peers.Add(1, ST_KESTRIN, 2, 1);
+    peers.Clear();
+    auto list = C1(0x01, 20);
+    std::memcpy(list.data() + 3, "test1", 5);
+    Dispatch(list, 0);
+    Dispatch(C1(0xFA, 16, {0x01, 0x01, 't', 'e', 's', 't', '1'}), 0);
+    Dispatch(C1(0xB0, 44, {0x00, 0x02}), 0);
+    EXPECT_TRUE(peers.All().empty());
+    EXPECT_EQ(log.Count("[Kestrin] Head 0x01 from slot 0 (10.1.1.1) dropped: the connection has not registered"), 1);
+    EXPECT_TRUE(log.Has("[Kestrin] Head 0xFA from slot 0 (10.1.1.1) dropped"));
+    EXPECT_TRUE(log.Has("[Kestrin] Head 0xB0 from slot 0 (10.1.1.1) dropped"));
+
+    // The right key registers the connection.
+    Dispatch(Registration(7), 0);
+    EXPECT_EQ(peers.Last(0x00)[3], 1);
+    EXPECT_TRUE(peers.At(0).registered);
+    for (const std::string& line : log.Lines())
+        EXPECT_EQ(line.find(kTestLinkKey), std::string::npos) << line;
 }
 
 TEST_F(KsStorageDispatch, CrywolfValuesReachEveryServerOfTheGroupAndNoOther)

@@ -28,6 +28,7 @@ public:
         p.serverGroup = group;
         p.serverCode = code;
         p.address = address;
+        p.registered = true; // a connection of the storage service that registered
         return slot;
     }
     void SetGroupOf(int16_t code, int group) { groups_[code] = group; }
@@ -47,6 +48,7 @@ public:
     void SetServerCode(int slot, int16_t code) override { At(slot).serverCode = code; }
     void SetServerGroup(int slot, int16_t group) override { At(slot).serverGroup = group; }
     void SetPeerKind(int slot, int kind) override { At(slot).peerKind = kind; }
+    void SetRegistered(int slot) override { At(slot).registered = true; }
     void Close(int slot) override
     {
         std::lock_guard lock(m_);

@@ -12,6 +12,7 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstring>
 #include <deque>
@@ -55,6 +56,22 @@ public:
         return it == groups_.end() ? -1 : it->second;
     }
 
+    std::string Address(int slot) override { return "10.0.0." + std::to_string(slot); }
+    uint64_t ConnectionOf(int slot) override
+    {
+        std::lock_guard lock(m_);
+        return connections_[slot];
+    }
+    bool AskerConnected(int) override { return askerConnected.load(); }
+
+    // The connection the slot holds from now on, and whether the asking one is still there.
+    void SetConnection(int slot, uint64_t connection)
+    {
+        std::lock_guard lock(m_);
+        connections_[slot] = connection;
+    }
+    std::atomic<bool> askerConnected{true};
+
     void SetGroup(int16_t code, int group) { groups_[code] = group; }
     std::vector<SentFrame> Frames(int slot, uint8_t head)
     {
@@ -86,6 +103,7 @@ private:
     std::vector<SentFrame> sent_;
     std::map<int, int16_t> codes_;
     std::map<int16_t, int> groups_;
+    std::map<int, uint64_t> connections_;
 };
 
 template <class T>
@@ -151,6 +169,7 @@ struct LoginServiceFixture : ::testing::Test
         settings.PasswordHashIterations = 1000;
         settings.MachineIDConnectionLimitPerGroup = 3;
         settings.MembStatSync = 1; // its database link opens; the thread itself is not started
+        settings.LinkKey = kTestLinkKey;
         link.SetGroup(0, 0);
         link.SetGroup(1, 0);
         link.SetGroup(7, 1);
@@ -187,6 +206,7 @@ struct LoginServiceFixture : ::testing::Test
         m.serverCode = code;
         m.vipLevel = vipLevel;
         m.machineIdLimit = machineIdLimit;
+        PutLinkKey(m.linkKey, kTestLinkKey);
         Deliver(slot, m);
         return Last<JGServerLoginResult>(link, slot, kServerLogin).result;
     }
@@ -208,7 +228,7 @@ struct LoginServiceFixture : ::testing::Test
     }
 
     GJAccountRequest AccountRequest(const std::string& account, const std::string& password, uint16_t index,
-                                    const std::string& machineId)
+                                    const std::string& machineId, const std::string& ip = "10.0.0.9")
     {
         auto m = Message<GJAccountRequest>(kAccountRequest);
         Put(m.account, sizeof m.account, account);
@@ -217,13 +237,13 @@ struct LoginServiceFixture : ::testing::Test
         AccountScramble(m.password, sizeof m.password);
         m.index = index;
         Put(m.machineId, sizeof m.machineId, machineId);
-        Put(m.ip, sizeof m.ip, "10.0.0.9");
+        Put(m.ip, sizeof m.ip, ip);
         return m;
     }
     JGAccountAnswer Login(int slot, const std::string& account, const std::string& password, uint16_t index = 7,
-                          const std::string& machineId = "MACHINE-1")
+                          const std::string& machineId = "MACHINE-1", const std::string& ip = "10.0.0.9")
     {
-        Deliver(slot, AccountRequest(account, password, index, machineId));
+        Deliver(slot, AccountRequest(account, password, index, machineId, ip));
         return Last<JGAccountAnswer>(link, slot, kAccountRequest);
     }
 
@@ -334,6 +354,93 @@ TEST_F(LoginServiceFixture, ACodeRegistersOnceAndTheRefusedLinkDropsNothingWhenI
     EXPECT_EQ(answers[1].bytes, (std::vector<uint8_t>{0xC1, 0x08, 0x00, 0x00, 0, 0, 0, 0}));
 }
 
+TEST_F(LoginServiceFixture, ARegistrationWithoutTheRightLinkKeyIsRefusedAndTheLinkStaysUnregistered)
+{
+    auto m = Message<GJServerLogin>(kServerLogin);
+    m.one = 1;
+    Put(m.serverName, sizeof m.serverName, "Intruder");
+    m.serverCode = 7;
+    const std::string key = kTestLinkKey;
+    struct Case
+    {
+        const char* what;
+        std::string key;
+        int size;
+    };
+    const Case cases[] = {
+        {"another key", "unit-tests-link-kez", sizeof m},
+        {"the key cut short", key.substr(0, key.size() - 1), sizeof m},
+        {"the key and more", key + "x", sizeof m},
+        {"no key in the field", "", sizeof m},
+        {"the older frame without the field", key, kKeylessServerLoginSize},
+    };
+    for (const Case& c : cases)
+    {
+        link.Clear();
+        PutLinkKey(m.linkKey, c.key);
+        m.h.size = static_cast<uint8_t>(c.size);
+        Deliver(kSlotA, &m, static_cast<size_t>(c.size));
+        EXPECT_EQ(Last<JGServerLoginResult>(link, kSlotA, kServerLogin).result, 0) << c.what;
+        EXPECT_EQ(service->ServerCount(), 0) << c.what;
+    }
+    EXPECT_EQ(log->Count("[Pellam] Valdor Intruder registration refused: the link key is missing or wrong (code 7, "
+                         "from 10.0.0.3, slot 3)"),
+              5);
+    // The refused link is served nothing: the block of an account does not run.
+    auto block = Message<GJBlockAccount>(kBlockAccount);
+    Put(block.account, sizeof block.account, "test1");
+    Deliver(kSlotA, block);
+    EXPECT_TRUE(log->Has("[Pellam] block account from slot 3 refused: the world server has not registered"));
+    EXPECT_EQ(db->Psql("SELECT bloc_code FROM vyronline.MEMB_INFO WHERE memb___id = 'test1'"), "0");
+    // Without a key of its own the service takes no registration, not even one without a key.
+    settings.LinkKey = "";
+    PutLinkKey(m.linkKey, "");
+    m.h.size = sizeof m;
+    Deliver(kSlotB, m);
+    EXPECT_EQ(Last<JGServerLoginResult>(link, kSlotB, kServerLogin).result, 0);
+    settings.LinkKey = kTestLinkKey;
+    EXPECT_EQ(Register(kSlotA, 7, "Valdor-7"), 1);
+    for (const std::string& line : log->Lines())
+        EXPECT_EQ(line.find(kTestLinkKey), std::string::npos) << line;
+}
+
+TEST_F(LoginServiceFixture, ASlotsRegistrationEndsWithItsConnectionWhicheverCameFirst)
+{
+    // The connection was released before its registration ran: the registration finds it gone.
+    link.SetConnection(kSlotA, 11);
+    service->ConnectionReleased(kSlotA, 11);
+    link.askerConnected = false;
+    auto m = Message<GJServerLogin>(kServerLogin);
+    Put(m.serverName, sizeof m.serverName, "Valdor-0");
+    m.serverCode = 0;
+    PutLinkKey(m.linkKey, kTestLinkKey);
+    Deliver(kSlotA, m);
+    link.askerConnected = true;
+    EXPECT_EQ(service->ServerCount(), 0);
+    EXPECT_TRUE(link.Frames(kSlotA, kServerLogin).empty());
+    EXPECT_TRUE(log->Has("[Pellam] Valdor Valdor-0 registration dropped: its connection on slot 3 has closed"));
+
+    // The registration ran first: the release of its connection takes it along, with its accounts.
+    link.SetConnection(kSlotA, 12);
+    ASSERT_EQ(Register(kSlotA, 0, "Valdor-0"), 1);
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 1).result, kLoginAccepted);
+    service->ConnectionReleased(kSlotA, 12);
+    EXPECT_EQ(service->ServerCount(), 0);
+    EXPECT_LT(service->FindAccount("test1"), 0);
+
+    // The slot's next connection registers, and a late release of an older one leaves it alone.
+    link.SetConnection(kSlotA, 13);
+    ASSERT_EQ(Register(kSlotA, 0, "Valdor-0"), 1);
+    service->ConnectionReleased(kSlotA, 12);
+    EXPECT_EQ(service->ServerCount(), 1);
+    // What the slot's connection registered is not the next one's: its requests are refused.
+    link.SetConnection(kSlotA, 14);
+    link.Clear();
+    Deliver(kSlotA, AccountRequest("test2", "test1234", 2, "M-2"));
+    EXPECT_TRUE(link.Frames(kSlotA, kAccountRequest).empty());
+    EXPECT_TRUE(log->Has("[Pellam] CLoginServerProtocol::JGPAccountRequest from slot 3 refused"));
+}
+
 TEST_F(LoginServiceFixture, AnAcceptedLogInAnswersTheNumbersAndGoesOnline)
 {
     RegisterAll();
@@ -363,6 +470,7 @@ TEST_F(LoginServiceFixture, AnAcceptedLogInAnswersTheNumbersAndGoesOnline)
 TEST_F(LoginServiceFixture, RefusalsAnswerTheirResultAndLeaveTheTableAlone)
 {
     RegisterAll();
+    settings.LoginFailuresPerMinute = 0; // the cases' five wrong passwords come from one address
     AddAccount("blocked", "pw1", 1);
     AddAccount("block65", "pw1", 65);
     AddAccount("block70", "pw1", 70);
@@ -573,6 +681,75 @@ TEST_F(LoginServiceFixture, AJoinThatNamesNoCharacterTakesTheAccountsTicketAndAn
     EXPECT_EQ(Auth(kSlotB, granted, 1, 0, "Other").result, kAuthNoMove);
 }
 
+// Once the move is confirmed the account plays on its new server: the same join sent again, to that server or
+// another, with its keys or wrong ones, is refused and leaves it there, so no second log-in gets in.
+TEST_F(LoginServiceFixture, AJoinForAnAccountInAWorldServerNeverFreesIt)
+{
+    RegisterAll();
+    ASSERT_EQ(Login(kSlotA, "test1", "test1234", 7).result, kLoginAccepted);
+    JGMapSvrMove granted = Move(kSlotA, "test1", "Hero", 0, 1);
+    ASSERT_EQ(granted.result, kMoveGranted);
+    ASSERT_EQ(Auth(kSlotB, granted, 1, 0, "").result, kAuthAdmitted);
+    struct Case
+    {
+        const char* what;
+        int slot;
+        uint16_t code;
+        uint32_t codeDelta;
+    };
+    const Case cases[] = {
+        {"the join again", kSlotB, 1, 0},
+        {"the join again with a wrong key", kSlotB, 1, 1},
+        {"the join on another server", kSlotA, 0, 0},
+    };
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.what);
+        EXPECT_EQ(Auth(c.slot, granted, c.code, c.codeDelta, "").result, kAuthNoMove);
+        ASSERT_GE(service->FindAccount("test1"), 0);
+        EXPECT_EQ(service->OnlineAccount("test1")->serverCode, 1);
+    }
+    EXPECT_EQ(Login(kSlotA, "test1", "test1234", 9).result, kLoginConnected);
+    EXPECT_FALSE(log->Has("[Pellam] Delete User (test1)"));
+}
+
+// Password guessing: five wrong passwords within a minute lock the account, and five from one address lock the
+// address, for LoginLockSeconds; meanwhile even the right password is answered as a wrong one. The lock is logged
+// once; after it the right password gets in as before.
+TEST_F(LoginServiceFixture, WrongPasswordsLockTheAccountAndTheAddressForAWhile)
+{
+    RegisterAll();
+    settings.LoginFailuresPerMinute = 5;
+    settings.LoginLockSeconds = 300;
+    platform::SetTickCountForTest(1000000);
+    for (int i = 0; i < 5; ++i)
+        ASSERT_EQ(Login(kSlotA, "test1", "guess" + std::to_string(i), 7, "MACHINE-1", "10.0.1." + std::to_string(i))
+                      .result,
+                  kLoginWrongPassword);
+    EXPECT_EQ(log->Count("Log-ins locked for 300 s after 5 wrong passwords in a minute - ID : test1"), 1);
+    EXPECT_EQ(Login(kSlotA, "test1", "test1234", 7, "MACHINE-1", "10.0.2.1").result, kLoginWrongPassword);
+    EXPECT_LT(service->FindAccount("test1"), 0);
+    EXPECT_EQ(log->Count("[MeVyrOnline] Wrong Password - ID : test1"), 5) << "a locked log-in is not checked";
+
+    // One address guessing several accounts.
+    for (int i = 0; i < 5; ++i)
+    {
+        AddAccount("guest" + std::to_string(i), "pw1");
+        ASSERT_EQ(Login(kSlotA, "guest" + std::to_string(i), "guess", 8, "MACHINE-2", "10.0.3.3").result,
+                  kLoginWrongPassword);
+    }
+    EXPECT_EQ(log->Count("Log-ins locked for 300 s after 5 wrong passwords in a minute - IP : 10.0.3.3"), 1);
+    EXPECT_EQ(Login(kSlotA, "test2", "test1234", 8, "MACHINE-2", "10.0.3.3").result, kLoginWrongPassword);
+    EXPECT_EQ(Login(kSlotA, "test2", "test1234", 8, "MACHINE-2", "10.0.3.4").result, kLoginAccepted);
+
+    // The lock ends after its time.
+    platform::SetTickCountForTest(1000000 + 299999);
+    EXPECT_EQ(Login(kSlotA, "test1", "test1234", 7, "MACHINE-1", "10.0.2.1").result, kLoginWrongPassword);
+    platform::SetTickCountForTest(1000000 + 300000);
+    EXPECT_EQ(Login(kSlotA, "test1", "test1234", 7, "MACHINE-1", "10.0.2.1").result, kLoginAccepted);
+    EXPECT_EQ(log->Count("Log-ins locked for"), 2);
+}
+
 TEST_F(LoginServiceFixture, AMoveOlderThanAMinuteGivesWayToANewLogIn)
 {
     RegisterAll();
@@ -625,7 +802,7 @@ TEST_F(LoginServiceFixture, ShortLongAndMislabelledFramesAreRefusedBeforeAFieldI
         uint8_t head;
         int size;
     };
-    const Case heads[] = {{kServerLogin, 62},  {kAccountRequest, 154}, {kLoginFail, 28},     {kBlockAccount, 16},
+    const Case heads[] = {{kServerLogin, 94},  {kAccountRequest, 154}, {kLoginFail, 28},     {kBlockAccount, 16},
                           {kUserClose, 28},    {kVipState, 16},        {kLoveHeart, 23},     {kLoveHeartSecond, 3},
                           {kMapSvrMove, 64},   {kMapSvrAuth, 48},      {kUserCounts, 16},    {kOffTrade, 26},
                           {kVipAdd, 20},       {kDisconnectAccount, 13}};
@@ -880,8 +1057,9 @@ TEST_F(LoginServiceFixture, TheKeepAliveDatagramIsEightBytes)
 
 namespace
 {
-// The login service on a cluster of its own, which the test stops.
-struct LoginServiceOwnCluster : LoginServiceFixture
+// A fixture of the login service on a cluster of its own, which the test stops.
+template <class Fixture>
+struct OnOwnCluster : Fixture
 {
     std::unique_ptr<OwnCluster> cluster;
     std::unique_ptr<TestDatabase> MakeDatabase() override
@@ -891,10 +1069,14 @@ struct LoginServiceOwnCluster : LoginServiceFixture
     }
     void TearDown() override
     {
-        LoginServiceFixture::TearDown();
-        db.reset();
+        Fixture::TearDown();
+        this->db.reset();
         cluster.reset();
     }
+};
+
+struct LoginServiceOwnCluster : OnOwnCluster<LoginServiceFixture>
+{
 };
 }
 
@@ -1098,7 +1280,10 @@ TEST_F(LoginServiceOwnCluster, ALogInWhileTheDatabaseIsAwayIsRefusedAtOnce)
     for (int attempt = 0; attempt < 2; ++attempt)
     {
         auto start = Clock::now();
-        EXPECT_EQ(Login(kSlotA, "test2", "test1234", 6).result, kLoginLimit) << attempt;
+        const JGAccountAnswer refused = Login(kSlotA, "test2", "test1234", 6);
+        EXPECT_EQ(refused.result, kLoginLimit) << attempt;
+        // No user number: the world server reads it as a refusal without the database.
+        EXPECT_EQ(refused.userNumber, 0) << attempt;
         EXPECT_LT(Clock::now() - start, attempt == 0 ? std::chrono::milliseconds(3000) : std::chrono::milliseconds(100))
             << attempt;
     }
@@ -1106,4 +1291,135 @@ TEST_F(LoginServiceOwnCluster, ALogInWhileTheDatabaseIsAwayIsRefusedAtOnce)
     restart.join();
     std::this_thread::sleep_for(std::chrono::milliseconds(CQuery::kReconnectPauseMs));
     EXPECT_EQ(Login(kSlotA, "test2", "test1234", 6).result, kLoginAccepted);
+}
+
+namespace
+{
+// The service with its queue (password checks on workers, stores on their lane) on a cluster the test stops.
+struct LoginServiceQueueOwnCluster : OnOwnCluster<LoginServicePool>
+{
+    // The answers to log-ins on the slot, the account's last.
+    size_t Answers() { return link.Frames(kSlotA, kAccountRequest).size(); }
+    // A log-in on the queue: answered at once, or once its password check came back.
+    uint8_t LogIn(const std::string& account, uint16_t index)
+    {
+        const size_t before = Answers();
+        Deliver(kSlotA, AccountRequest(account, "test1234", index, "MACHINE-" + account));
+        if (Answers() == before)
+        {
+            EXPECT_EQ(posting->Drain(1), 1);
+        }
+        return Last<JGAccountAnswer>(link, kSlotA, kAccountRequest).result;
+    }
+};
+
+bool Eventually(const std::function<bool()>& state, std::chrono::seconds limit = std::chrono::seconds(60))
+{
+    const auto end = std::chrono::steady_clock::now() + limit;
+    while (!state())
+    {
+        if (std::chrono::steady_clock::now() >= end)
+            return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+    return true;
+}
+}
+
+// A service that started while its database was away logs in once the database is back: every link knew where to
+// connect again.
+TEST_F(LoginServiceOwnCluster, AServiceStartedWhileItsDatabaseWasAwayWorksOnceItIsBack)
+{
+    ASSERT_TRUE(cluster->Started()) << cluster->Error();
+    ASSERT_TRUE(cluster->Stop());
+    service = std::make_unique<CLoginServerProtocol>(link);
+    EXPECT_EQ(service->Connect(settings), 0);
+    EXPECT_TRUE(log->Has("[ERROR] - PELLAM CANNOT CONNECT TO MSSQL"));
+    ASSERT_TRUE(cluster->Start());
+    RegisterAll();
+    ASSERT_TRUE(Eventually([&] { return Login(kSlotA, "test2", "test1234", 6).result == kLoginAccepted; }))
+        << "the log-in never came through";
+    EXPECT_EQ(db->Psql("SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = 'test2'"), "1");
+}
+
+// A log-out whose statements wait for the database waits beside the queue: the log-ins behind it are answered while
+// the database is still away, with the refusal of a database that is away. Once it is back the log-out is stored,
+// and the account's next log-in after it.
+TEST_F(LoginServiceQueueOwnCluster, ALogOutWaitingForTheDatabaseHoldsUpNoLogInBehindIt)
+{
+    ASSERT_TRUE(cluster->Started()) << cluster->Error();
+    RegisterAll();
+    ASSERT_EQ(LogIn("test1", 1), kLoginAccepted);
+    ASSERT_TRUE(cluster->Stop());
+
+    auto close = Message<GJUserClose>(kUserClose);
+    Put(close.account, sizeof close.account, "test1");
+    Put(close.lastCharacter, sizeof close.lastCharacter, "Aldric");
+    const size_t before = Answers();
+    // What the queue's thread takes in a row: the log-out, then two log-ins.
+    std::thread queue([&] {
+        Deliver(kSlotA, close);
+        Deliver(kSlotA, AccountRequest("test2", "test1234", 2, "MACHINE-test2"));
+        Deliver(kSlotA, AccountRequest("test1", "test1234", 3, "MACHINE-test1"));
+    });
+    const bool answered = Eventually([&] { return Answers() == before + 2; });
+    const bool stillAway = RunShell("PGCONNECT_TIMEOUT=1 pg_isready -q -h 127.0.0.1 -p " + cluster->Port()) != 0;
+    ASSERT_TRUE(cluster->Start());
+    queue.join();
+    ASSERT_TRUE(answered) << "a log-in waited behind the log-out";
+    EXPECT_TRUE(stillAway);
+    for (const SentFrame& f : link.Frames(kSlotA, kAccountRequest))
+    {
+        JGAccountAnswer a{};
+        std::memcpy(&a, f.bytes.data(), sizeof a);
+        if (a.index != 1)
+        {
+            EXPECT_EQ(a.result, kLoginLimit) << a.index;
+        }
+    }
+    EXPECT_LT(service->FindAccount("test1"), 0);
+
+    ASSERT_TRUE(Eventually([&] {
+        return db->Psql("SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = 'test1'") == "0";
+    })) << "the log-out was never stored";
+    ASSERT_TRUE(Eventually([&] { return LogIn("test1", 4) == kLoginAccepted; }));
+    EXPECT_EQ(db->Psql("SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = 'test1'"), "1");
+    EXPECT_EQ(db->Psql("SELECT string_agg(State, ',' ORDER BY Id) FROM vyronline.ConnectionHistory WHERE "
+                       "AccountID = 'test1'"),
+              "Connect,Disconnect,Connect");
+}
+
+// With the database there, a log-in right behind the account's log-out waits for the log-out to be stored (here a
+// lock on the account's row holds it), as it did when both ran in the queue: it is accepted, and stored after it.
+TEST_F(LoginServicePool, ALogInRightBehindItsLogOutIsCheckedOnceTheLogOutIsStored)
+{
+    RegisterAll();
+    Deliver(kSlotA, AccountRequest("test1", "test1234", 1, "MACHINE-1"));
+    ASSERT_EQ(posting->Drain(1), 1);
+    ASSERT_EQ(Last<JGAccountAnswer>(link, kSlotA, kAccountRequest).result, kLoginAccepted);
+
+    std::thread holder([&] {
+        db->Psql("BEGIN; SELECT 1 FROM vyronline.MEMB_STAT WHERE memb___id = 'test1' FOR UPDATE; "
+                 "SELECT pg_sleep(3); COMMIT;");
+    });
+    const bool held = Eventually([&] {
+        return db->Psql("SELECT count(*) FROM pg_stat_activity WHERE wait_event = 'PgSleep' AND datname = "
+                        "current_database()") == "1";
+    });
+    auto close = Message<GJUserClose>(kUserClose);
+    Put(close.account, sizeof close.account, "test1");
+    const size_t before = link.Frames(kSlotA, kAccountRequest).size();
+    Deliver(kSlotA, close);
+    Deliver(kSlotA, AccountRequest("test1", "test1234", 2, "MACHINE-1"));
+    const size_t meanwhile = link.Frames(kSlotA, kAccountRequest).size();
+    holder.join();
+    ASSERT_TRUE(held);
+    EXPECT_EQ(meanwhile, before) << "the log-in was answered before its log-out was stored";
+    // Handed back once the log-out is stored, then once its password is checked.
+    ASSERT_EQ(posting->Drain(2, 60000), 2);
+    EXPECT_EQ(Last<JGAccountAnswer>(link, kSlotA, kAccountRequest).result, kLoginAccepted);
+    EXPECT_EQ(db->Psql("SELECT ConnectStat FROM vyronline.MEMB_STAT WHERE memb___id = 'test1'"), "1");
+    EXPECT_EQ(db->Psql("SELECT string_agg(State, ',' ORDER BY Id) FROM vyronline.ConnectionHistory WHERE "
+                       "AccountID = 'test1'"),
+              "Connect,Disconnect,Connect");
 }

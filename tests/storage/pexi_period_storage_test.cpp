@@ -81,6 +81,32 @@ TEST_F(PexiPeriodStorage, ConditionsComeBackInTheEntryOfTheirSlot)
     EXPECT_EQ(Ask(Asking(0x24), 0x4E), (Bytes{0xC1, 14, 0x4E, 0x24, 0x02, 0x01, 0, 0, 0, 0, 3, 1, 0xF4, 0x01}));
 }
 
+// Both equipped companions keep their progress: the two entries of a save are stored together or not at all,
+// and come back in the entries of their slots.
+TEST_F(PexiPeriodStorage, BothConditionEntriesAreStoredTogetherAndComeBack)
+{
+    const auto save = [this](uint8_t type0, uint16_t value0, uint8_t type1, uint16_t value1) {
+        Bytes f = C1Frame(0x4E, 24);
+        f[3] = 0x23;
+        PutText(f, 4, "Tess");
+        f[16] = type0;
+        f[17] = 0;
+        PutLe<uint16_t>(f, 18, value0);
+        f[20] = type1;
+        f[21] = 1;
+        PutLe<uint16_t>(f, 22, value1);
+        Dispatch(f);
+    };
+    save(3, 500, 5, 19);
+    const Bytes both = {0xC1, 14, 0x4E, 0x24, 0x02, 0x01, 3, 0, 0xF4, 0x01, 5, 1, 19, 0};
+    EXPECT_EQ(Ask(Asking(0x24), 0x4E), both);
+
+    FailWrites("T_PexiConditionInfo", "INSERT OR UPDATE", "NEW.SlotIndex = 1");
+    save(4, 700, 6, 20);
+    AllowWrites("T_PexiConditionInfo");
+    EXPECT_EQ(Ask(Asking(0x24), 0x4E), both) << "the first entry went back with the second";
+}
+
 TEST_F(PexiPeriodStorage, AFailingSubEquipmentStatementAnswersOne)
 {
     Bytes open = C1Frame(0x4E, 32);

@@ -29,6 +29,7 @@ struct QuorinDb : DatabaseFixture
             return;
         settings.User = db->User();
         settings.UseKestrin = 0; // world servers are known from the map-server table
+        settings.LinkKey = kTestLinkKey;
         BeforeStart();
         Start();
     }
@@ -44,14 +45,20 @@ struct QuorinDb : DatabaseFixture
             LogIn(slot, static_cast<int16_t>(slot + 1));
         peers.Clear();
     }
+    // The log-in (C1 5E 00) of a peer of the kind (1 world server, 2 chat server), with the link key.
+    static Bytes LogInFrame(uint8_t kind, int16_t code)
+    {
+        Bytes f = C1Frame(0x00, 94);
+        f[3] = kind;
+        PutLe<int16_t>(f, 56, code);
+        PutText(f, 62, kTestLinkKey);
+        return f;
+    }
     void LogIn(int slot, int16_t code)
     {
         peers.SetGroupOf(code, 0);
         peers.Add(slot, ST_EXKESTRIN);
-        Bytes f = C1Frame(0x00, 62);
-        f[3] = 1;
-        PutLe<int16_t>(f, 56, code);
-        Dispatch(f, slot);
+        Dispatch(LogInFrame(1, code), slot);
     }
     void Dispatch(const Bytes& f, int slot = 0)
     {

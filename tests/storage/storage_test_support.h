@@ -20,6 +20,9 @@
 #include <unistd.h>
 #include <vector>
 
+// The link key of the tests' settings, which their registrations show.
+constexpr const char* kTestLinkKey = "unit-tests-link-key";
+
 // Every console line while it lives.
 class LogCapture
 {
@@ -219,6 +222,10 @@ public:
         return ShellQuote(SourceDir() + "/scripts/db-restart.sh") + " " + ShellQuote(dir_.File("pg")) + " " +
                std::to_string(pauseSeconds);
     }
+
+    // Stops the server; starts it again on its port.
+    bool Stop() const { return RunShell(Script() + " stop " + ShellQuote(dir_.File("pg"))) == 0; }
+    bool Start() const { return RunShell(Script() + " start " + ShellQuote(dir_.File("pg"))) == 0; }
 
     // Waits until the server no longer answers.
     bool WaitDown(int timeoutSeconds = 20) const

@@ -1,7 +1,11 @@
 #pragma once
 // A fresh folder under /tmp for one test, removed afterwards; optionally the working folder.
+// A folder or file that cannot be made (a full disk) fails the test with a line that says so.
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 #include <string>
 
 #include <unistd.h>
@@ -11,8 +15,11 @@ class TempDir
 public:
     explicit TempDir(bool enter = false)
     {
-        std::string pattern = (std::filesystem::temp_directory_path() / "vtest.XXXXXX").string();
-        path_ = ::mkdtemp(pattern.data());
+        const std::filesystem::path base = std::filesystem::temp_directory_path();
+        std::string pattern = (base / "vtest.XXXXXX").string();
+        if (::mkdtemp(pattern.data()) == nullptr)
+            throw std::runtime_error("cannot make a test folder in " + base.string() + ": " + std::strerror(errno));
+        path_ = pattern;
         if (enter)
         {
             previous_ = std::filesystem::current_path();
@@ -36,7 +43,11 @@ public:
     {
         std::filesystem::path p = path_ / name;
         std::filesystem::create_directories(p.parent_path());
-        std::ofstream(p, std::ios::binary) << content;
+        std::ofstream out(p, std::ios::binary);
+        out << content;
+        out.close();
+        if (!out)
+            throw std::runtime_error("cannot write the test file " + p.string());
         return p.string();
     }
 

@@ -18,7 +18,11 @@ namespace loopback
 {
 using Bytes = std::vector<uint8_t>;
 
-inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = 5000)
+// The waits below are for a state that must come: their limit only ends a test that would hang, long enough for a
+// loaded machine (the suite runs many tests at once).
+constexpr int kWaitLimitMs = 30000;
+
+inline bool WaitFor(const std::function<bool()>& condition, int timeoutMs = kWaitLimitMs)
 {
     const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
     while (std::chrono::steady_clock::now() < end)
@@ -63,7 +67,7 @@ public:
     {
         Drop();
         pollfd p{listen_, POLLIN, 0};
-        if (::poll(&p, 1, 5000) <= 0)
+        if (::poll(&p, 1, kWaitLimitMs) <= 0)
             return false;
         peer_ = ::accept(listen_, nullptr, nullptr);
         return peer_ >= 0;
@@ -78,7 +82,7 @@ public:
     {
         return ::send(peer_, b.data(), b.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(b.size());
     }
-    std::optional<Bytes> Read(size_t n, int timeoutMs = 5000)
+    std::optional<Bytes> Read(size_t n, int timeoutMs = kWaitLimitMs)
     {
         Bytes out;
         while (out.size() < n)
@@ -95,7 +99,7 @@ public:
         return out;
     }
     // One whole C1 or C2 frame.
-    std::optional<Bytes> ReadFrame(int timeoutMs = 5000)
+    std::optional<Bytes> ReadFrame(int timeoutMs = kWaitLimitMs)
     {
         auto head = Read(3, timeoutMs);
         if (!head)
@@ -110,7 +114,7 @@ public:
         return head;
     }
     // True when the other end closed.
-    bool WaitClosed(int timeoutMs = 5000)
+    bool WaitClosed(int timeoutMs = kWaitLimitMs)
     {
         pollfd p{peer_, POLLIN, 0};
         if (::poll(&p, 1, timeoutMs) <= 0)

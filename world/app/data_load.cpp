@@ -252,7 +252,7 @@ const LoadStep kLoadServerData[] = {
     {"CPexiSystem::LoadOption", [] { g_PexiSystem.LoadOption(Data("\\PexiSystem\\PexiOption.xml")); }},
     {"CPexiSystem::LoadExchange", [] { g_PexiSystem.LoadExchange(Data("\\PexiSystem\\PexiExchange.xml")); }},
     // 53-56
-    {"CStatSpecialize::LoadData", [] { gStatSpecialize.LoadData(Data("\\Character\\StatFocus.xml")); }},
+    {"CStatSpecialize::LoadData", [] { gStatSpecialize.LoadData(StatSpecializeFile(StatSpecializeFileKind::Data)); }},
     {"CSkillSpecialize::LoadScript", [] { gSkillSpecialize.Load(); }},
     {"CUnityBattleField::LoadData", [] { g_UnityBattleField.LoadData(Data("BattleCore.ini")); }},
     {"CEvolutionMonsterMng::LoadData", [] { g_EvoMonMng.LoadData(Data("\\Events\\EvolutionMonster.xml")); }},

@@ -92,6 +92,7 @@
 #include "world/monsters/monster_death_message.h"
 #include "world/monsters/monster_herd.h"
 #include "world/monsters/monster_skill.h"
+#include "world/objects/connection_policy.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_pets.h"
@@ -1545,6 +1546,11 @@ constinit NotifyMoment<int> gMomentCrywolfShopPlaced = {
 };
 
 // --- the client engine and the script host ---
+
+// A new connection's address: the per-address limit.
+constinit AskMoment<bool, const char*> gMomentConnectionAdmitted = {
+    [](const char* address) -> std::optional<bool> { return ConnectionAddressAdmitted(address); },
+};
 
 // A new connection's user slot is set up.
 constinit AskMoment<int, int, const char*, int> gMomentClientSlotTaken = {

@@ -471,6 +471,7 @@ void StartClientListener()
     }
     hooks.startGameTimers();
     ClientPortOpen = 1;
+    StatusBeaconSendNow();
 }
 
 void ServerStopThreads()

@@ -2,10 +2,15 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
+#include "world/app/main_window.h"
 #include "world/links/service_links.h"
 #include "world/links/storage_save_queue.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_table.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
 
 namespace
 {
@@ -19,28 +24,51 @@ enum class StopStep
 
 StopStep gStep = StopStep::None;
 uint32_t gStartTick = 0;
+// The characters the stop saved: named when the storage server does not confirm their saves.
+std::vector<std::string> gSaved;
+constexpr size_t kNamesPerLine = 25;
 
 // Every character of a player (an offline shop or leveller too) is saved now, not at its socket's close:
 // the disconnect of everyone refuses new connections and closes the clients' sockets.
 int SaveEveryCharacter()
 {
-    int characters = 0;
+    gSaved.clear();
     for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
         if (gObj[i].Type == OBJ_USER && gObj[i].Connected == PLAYER_PLAYING && !gObjIsBot(&gObj[i]))
-            ++characters;
+            gSaved.emplace_back(gObj[i].Name, strnlen(gObj[i].Name, sizeof gObj[i].Name));
     gObjDisconnectAllUsers();
     for (int i = ObjectFirstUserIndex(); gObj != nullptr && i < ObjectTableCount(); ++i)
         if (gObj[i].Type == OBJ_USER && gObj[i].Connected != PLAYER_EMPTY && !gObjIsBot(&gObj[i]))
             gObjDel(i);
-    return characters;
+    return static_cast<int>(gSaved.size());
 }
 
-void EndStop(MainLoop& window)
+// What may be lost, by name, a few names a line.
+void NameUnconfirmed()
+{
+    if (gSaved.empty())
+        return;
+    gLog.LogAddColor(LOG_RED, "[Stop] the saves of %zu character(s) are not confirmed by the storage server:",
+                     gSaved.size());
+    for (size_t first = 0; first < gSaved.size(); first += kNamesPerLine)
+    {
+        std::string names;
+        for (size_t i = first; i < gSaved.size() && i < first + kNamesPerLine; ++i)
+            names += (names.empty() ? "" : ", ") + gSaved[i];
+        gLog.LogAddColor(LOG_RED, "[Stop] not confirmed: %s", names.c_str());
+    }
+}
+
+// clean: every service confirmed what went out to it; savesConfirmed: the storage service did. Otherwise the
+// exit says so, and the characters are named when their saves are among it.
+void EndStop(MainLoop& window, bool clean, bool savesConfirmed)
 {
     gStep = StopStep::Done;
     window.KillTimer(WINDOW_TIMER_STOP);
+    if (!savesConfirmed)
+        NameUnconfirmed();
     gLog.LogAdd("[Stop] Valdor closes (%u ms after the stop began)", GetTickCount() - gStartTick);
-    window.DestroyWindow();
+    DestroyMainWindowWithExitCode(window, clean && savesConfirmed ? 0 : kExitNotConfirmed);
 }
 } // namespace
 
@@ -75,7 +103,7 @@ void ServerStopTick(MainLoop& window)
             gLog.LogAddColor(LOG_RED, "[Stop] %zu save(s) (%zu bytes waiting) did not reach the storage server in %u s: "
                                       "they are lost",
                              KestrinSaveQueueFrames(), ServiceLinkBacklog(), kStopWaitMs / 1000);
-            EndStop(window);
+            EndStop(window, false, false);
         }
         return;
     case StopStep::Confirming:
@@ -92,7 +120,7 @@ void ServerStopTick(MainLoop& window)
                              links.lost);
         else
             gLog.LogAdd("[Stop] the storage server stored everything sent (%u ms)", elapsed);
-        EndStop(window);
+        EndStop(window, links.waiting == 0 && links.lost == 0, links.storageConfirmed);
         return;
     }
     case StopStep::None:

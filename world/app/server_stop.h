@@ -2,7 +2,7 @@
 // The stop of the world server, whatever asks for it (a signal, the console's close): nobody comes in any
 // more, every character in the world is saved at once, and the window goes only when the storage server has
 // stored every save (each service closes its side of its link once it ran all that came on it) or when
-// kStopWaitMs have passed since the stop began.
+// kStopWaitMs have passed since the stop began; then the characters whose saves are not confirmed are named.
 #include "platform/main_loop.h"
 
 #include <cstdint>
@@ -11,6 +11,8 @@
 constexpr uint32_t WINDOW_TIMER_STOP = 1017; // the stop's steps, every kStopTickMs
 constexpr uint32_t kStopTickMs = 50;
 constexpr uint32_t kStopWaitMs = 60000;
+// The exit code of a stop that a service did not confirm (the characters are named when it is the storage service).
+constexpr int kExitNotConfirmed = 3;
 
 // Saves every character and starts the wait; the window is destroyed when it ends.
 void BeginServerStop(MainLoop& window, const std::string& why);

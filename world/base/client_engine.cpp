@@ -619,6 +619,8 @@ void HandleAccepted(Engine* e, tcp::socket socket)
         {
             if (ConnectedUserCount.load() > gConfigread.PlayerCount)
                 refuse = true;
+            else if (!gMomentConnectionAdmitted.Ask(address.c_str()).value_or(true))
+                refuse = true; // the address holds its share of the slots
             else
                 index = FindFreeUserSlot();
             // A full table gets the refusal too, so the client learns why it is closed.
@@ -904,7 +906,10 @@ Dispatched DispatchReceived(const ReceivedBatch& batch, int index, const ReadCou
     // Any whole frame is a sign of life of the client: the per-second pass closes silent connections. The
     // frames of one receive share its tick.
     if (batch.signOfLife && inTable)
+    {
         gObj[index].ResponseTick = GetTickCount();
+        gObj[index].FrameSeen = 1;
+    }
     const ClientIoContext* ctx = inTable ? gObj[index].ConnectionContext : nullptr;
     const uint64_t generation = ctx != nullptr ? ctx->Generation.load() : 0;
     // Within this hold of the lock only a frame handed to the dispatcher can close the connection or change

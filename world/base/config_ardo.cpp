@@ -3,22 +3,44 @@
 #include "common/log.h"
 #include "platform/ini_file.h"
 #include "platform/path.h"
+#include "world/base/config_read.h"
 #include "world/base/settings/settings_commit.h"
 #include "world/base/settings/settings_exit.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstring>
+#include <string>
+#include <string_view>
 
 CConfigArdo gConfigArdo;
 
 namespace
 {
 constexpr const char* kFilePathsFile = ".\\FilePaths.ini";
+constexpr std::string_view kSharedDataFolder = "..\\Data\\";
+
+// A path into the shared data folder is read from the server's own (a Data-N folder then holds all it reads).
+void FollowDataFolder(char (&path)[128])
+{
+    const std::string& folder = gConfigread.DataFolder();
+    const std::string_view text(path);
+    auto fold = [](char c) { return c == '/' ? '\\' : static_cast<char>(std::tolower(static_cast<unsigned char>(c))); };
+    if (folder == kSharedDataFolder || text.size() < kSharedDataFolder.size() ||
+        !std::equal(kSharedDataFolder.begin(), kSharedDataFolder.end(), text.begin(),
+                    [&](char a, char b) { return fold(a) == fold(b); }))
+        return;
+    const std::string followed = folder + std::string(text.substr(kSharedDataFolder.size()));
+    std::memset(path, 0, sizeof(path));
+    std::memcpy(path, followed.data(), std::min(followed.size(), sizeof(path) - 1));
 }
+} // namespace
 
 bool CConfigArdo::ReadFilePath(const char* key, const char* defaultPath, char (&destination)[128])
 {
     char path[128] = {};
     GetPrivateProfileString("FILEPATHS", key, defaultPath, path, sizeof(path), kFilePathsFile);
+    FollowDataFolder(path);
     if (!platform::FileExists(platform::NativePath(path)))
     {
         gLog.MsgBoxEx(MB_OK | MB_ICONERROR, "ERROR",

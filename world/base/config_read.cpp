@@ -1,5 +1,6 @@
 #include "world/base/config_read.h"
 
+#include "common/link_key.h"
 #include "common/log.h"
 #include "platform/format.h"
 #include "platform/path.h"
@@ -34,12 +35,16 @@ std::vector<IniSetting> EveryLoadKeys(ServerInfoSettings& s)
         IniInt(v, "PellamPort", s.PellamPort, 55970),
         IniInt(v, "KestrinPort", s.KestrinPort, 55960),
         IniInt(v, "QuorinPort", s.QuorinPort, 55906),
+        IniText(v, "LinkKey", s.LinkKey, ""),
         IniInt(v, "ValdorPort", s.ValdorPort, 55901),
         IniInt(v, "TavishPort", s.TavishPort, 55557),
         IniFlag(v, "LogCreate", s.LogCreate, 1),
         IniInt(v, "LogFileMaxSizeInMB", s.LogFileMaxSizeInMB, 256),
         IniFlag(v, "LogDetailOnConsole", s.LogDetailOnConsole, 0),
         IniInt(v, "MachineIDConnectionLimitCount", s.MachineIDConnectionLimitCount, 3),
+        IniInt(v, "MaxConnectionsPerIP", s.MaxConnectionsPerIP, 10),
+        IniText(v, "LauncherProxyWhiteListIP", s.LauncherProxyWhiteListIP, "127.0.0.1"),
+        IniInt(v, "IdleFirstFrameSeconds", s.IdleFirstFrameSeconds, 10),
         IniText(v, "CharSaveLogPath", s.CharSaveLogPath, ".\\Log\\CHAR_SAVE_LOG"),
         IniText(v, "ServerStateLogPath", s.ServerStateLogPath, ".\\Log\\SERVER_CONN_STATE_LOG"),
         IniText(v, "MessageLogPath", s.MessageLogPath, ".\\Log\\MESSAGE_LOG"),
@@ -104,6 +109,9 @@ void CConfigread::LoadServerInfo(bool firstLoad)
             return;
         }
     }
+    if (!LinkKeyUsable(fresh.LinkKey))
+        gLog.LogAddColor(LOG_RED, "Valdor.ini: LinkKey is %s: the storage server refuses this server's registrations",
+                         fresh.LinkKey.empty() ? "not set" : "longer than 32 characters");
     static_cast<ServerInfoSettings&>(*this) = fresh;
 }
 

@@ -91,10 +91,15 @@ struct ServerInfoSettings
     int32_t QuorinPort = 0;
     int32_t TavishPort = 0;
     int32_t ValdorPort = 0;
+    std::string LinkKey; // shown with the registration on the three links; never logged
     uint8_t LogCreate = 0;
     uint8_t LogDetailOnConsole = 0; // detail lines (the experience table) on the console too
     int32_t LogFileMaxSizeInMB = 0;
     int32_t MachineIDConnectionLimitCount = 0;
+    int32_t MaxConnectionsPerIP = 0;        // connections one address may hold; 0: no limit
+    char LauncherProxyWhiteListIP[20] = {}; // an address exempt from MaxConnectionsPerIP
+    int32_t IdleFirstFrameSeconds = 0;      // before log-in, a connection silent this long from its greeting on,
+                                            // without a frame dispatched, is closed; 0: no bound
     char CharSaveLogPath[100] = {};
     char ServerStateLogPath[100] = {};
     char GMLogPath[100] = {};

@@ -9,6 +9,9 @@
 
 struct lua_State;
 
+// A new connection comes from the address: whether it may take a user slot (false: it is refused as by a full
+// server).
+extern AskMoment<bool, const char*> gMomentConnectionAdmitted;
 // A new connection takes a user slot (the socket, the address, the slot): the slot's answer, -1 when it is
 // not set up.
 extern AskMoment<int, int, const char*, int> gMomentClientSlotTaken;

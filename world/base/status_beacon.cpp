@@ -21,6 +21,7 @@ struct Beacon
     std::mutex lock;
     std::condition_variable wake;
     bool stop = false;
+    bool now = false; // the next datagram goes at once
 };
 
 Beacon& TheBeacon()
@@ -37,8 +38,11 @@ void StatusBeaconThread(YxUdp* udp)
         const ServerStatusPacket packet = BuildServerStatusPacket();
         udp->SendData(&packet, sizeof(packet)); // a failure is not reported: the next follows a second later
         std::unique_lock<std::mutex> guard(beacon.lock);
-        if (beacon.wake.wait_for(guard, std::chrono::milliseconds(1000), [&beacon] { return beacon.stop; }))
+        if (beacon.wake.wait_for(guard, std::chrono::milliseconds(1000),
+                                 [&beacon] { return beacon.stop || beacon.now; }) &&
+            beacon.stop)
             return;
+        beacon.now = false;
     }
 }
 } // namespace
@@ -76,9 +80,20 @@ bool StatusBeaconStart(YxUdp& udp)
     {
         std::lock_guard<std::mutex> guard(beacon.lock);
         beacon.stop = false;
+        beacon.now = false;
     }
     beacon.thread = std::thread(StatusBeaconThread, &udp);
     return true;
+}
+
+void StatusBeaconSendNow()
+{
+    Beacon& beacon = TheBeacon();
+    {
+        std::lock_guard<std::mutex> guard(beacon.lock);
+        beacon.now = true;
+    }
+    beacon.wake.notify_all();
 }
 
 void StatusBeaconStop()

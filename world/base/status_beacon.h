@@ -15,5 +15,7 @@ ServerStatusPacket BuildServerStatusPacket();
 
 // Starts StatusBeaconThread on the UDP socket (its target set by the data load); false when running.
 bool StatusBeaconStart(YxUdp& udp);
+// The next datagram goes now, not at the end of the second: the gateway lists a server the moment its port opens.
+void StatusBeaconSendNow();
 // Ends the thread (shutdown and tests); it also ends by itself once gServerClosing is 1.
 void StatusBeaconStop();

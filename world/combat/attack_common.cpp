@@ -91,7 +91,7 @@ bool IllusionTempleShields(const OBJECT_DATA& attacker, const OBJECT_DATA& targe
     constexpr int kFirstTempleMap = 45;
     constexpr int kTemplePlaying = 2;
     if (target.MapNumber < kFirstTempleMap || target.MapNumber > 50 ||
-        gMomentTempleState.Ask(target.MapNumber - kFirstTempleMap) != kTemplePlaying)
+        gMomentTempleState.Ask(target.MapNumber - kFirstTempleMap).value_or(0) != kTemplePlaying)
         return false;
     return gMomentTempleProtected.Ask(target.IllusionTempleSlot, target.MapNumber).value_or(0) != 0 ||
            attacker.PartyNumber == target.PartyNumber;

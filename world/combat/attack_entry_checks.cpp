@@ -148,7 +148,8 @@ AttackVerdict EventRules(AttackHit& hit)
     {
         const bool bothEntered = IsUser(t) && a.lpUserData != nullptr && t.lpUserData != nullptr &&
                                  a.lpUserData->LastManStandingEntry != 0 && t.lpUserData->LastManStandingEntry != 0;
-        if (bothEntered && a.MapNumber == gWorldState.lastManStanding.MapNumber && gMomentUserRoomState.Ask(a.m_Index) == 2)
+        if (bothEntered && a.MapNumber == gWorldState.lastManStanding.MapNumber &&
+            gMomentUserRoomState.Ask(a.m_Index).value_or(0) == 2)
             return AttackVerdict::Refuse;
         if (hit.isFollowUpHit == 0 && gConfigArdo.EnableAntiRefCheckTime != 0 && a.lpUserData != nullptr &&
             GetTickCount() - a.lpUserData->KnockBackTick < static_cast<uint32_t>(gConfigArdo.AntiRefCheckTimeMSEC))

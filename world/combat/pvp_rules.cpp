@@ -93,7 +93,8 @@ int CObjBaseAttack::CheckPvpAllowed(OBJECT_DATA* user, OBJECT_DATA* target)
     if (map == 102)
         return 0;
     if (map == gWorldState.lastManStanding.MapNumber && (EnteredLastManStanding(u) || EnteredLastManStanding(t)) &&
-        gMomentRoomState.Ask(u.lpUserData != nullptr ? u.lpUserData->LastManStandingRoom : 0) != kRoomPlaying)
+        gMomentRoomState.Ask(u.lpUserData != nullptr ? u.lpUserData->LastManStandingRoom : 0).value_or(0) !=
+            kRoomPlaying)
         return 0;
     // 13-14: a target whose guild is at war, else the event and no-kill rules of the map.
     if (!gObjIsGuildWarOpponent(&u, &t) && targetGuild != nullptr && targetGuild->WarState != 0)

@@ -14,11 +14,24 @@ CStatSpecialize gStatSpecialize;
 
 namespace
 {
+const char* const kFileNames[2][2] = {
+    {"\\Character\\StatSpecialize.xml", "\\Character\\StatFocus.xml"},
+    {"\\Character\\Skills\\StatSpec.lua", "\\Character\\Skills\\StatFocus.lua"},
+};
+
 // trunc(value x percent / 100) in double precision.
 int32_t Share(double value, double percent)
 {
     return static_cast<int32_t>(value * percent / 100.0);
 }
+}
+
+std::string StatSpecializeFile(StatSpecializeFileKind kind)
+{
+    const auto& names = kFileNames[kind == StatSpecializeFileKind::Data ? 0 : 1];
+    const std::string first = gConfigread.BuildDataPath(names[0]);
+    const std::string second = gConfigread.BuildDataPath(names[1]);
+    return platform::FileExists(first) || !platform::FileExists(second) ? first : second;
 }
 
 CStatSpecialize::CStatSpecialize() = default;
@@ -60,7 +73,7 @@ void CStatSpecialize::LoadData(const std::string& path)
         o.RF = node.attribute("RF").as_bool();
         o.GL = node.attribute("GL").as_bool();
     }
-    LoadScriptFile(gConfigread.BuildDataPath("\\Character\\Skills\\StatFocus.lua"));
+    LoadScriptFile(StatSpecializeFile(StatSpecializeFileKind::Script));
     // On whatever the script run reported: a missing formula only answers nothing.
     Enabled = true;
 }

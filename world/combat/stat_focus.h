@@ -42,6 +42,16 @@ struct StatSpecInfoMessage
 static_assert(sizeof(StatSpecInfoMessage) == 34);
 #pragma pack(pop)
 
+// One of the feature's two files in the data folder, under the name a game data folder gives it
+// ("\\Character\\StatSpecialize.xml", "\\Character\\Skills\\StatSpec.lua"); where only the name this project's
+// sample data gives it is there ("StatFocus.xml", "StatFocus.lua" in the same folders), that one.
+enum class StatSpecializeFileKind
+{
+    Data,
+    Script,
+};
+std::string StatSpecializeFile(StatSpecializeFileKind kind);
+
 class CStatSpecialize
 {
 public:
@@ -50,8 +60,7 @@ public:
     CStatSpecialize(const CStatSpecialize&) = delete;
     CStatSpecialize& operator=(const CStatSpecialize&) = delete;
 
-    // The data file and the data folder's "\\Character\\Skills\\StatFocus.lua"; the feature is on once the
-    // file parses.
+    // The data file and the data folder's script (StatSpecializeFile); the feature is on once the file parses.
     void LoadData(const std::string& path);
     // Loads a given script file into the feature's own state (LoadData takes the data folder's).
     void LoadScriptFile(const std::string& path);

@@ -35,9 +35,9 @@ struct PMSG_PSHOP_SETPRICE // C1 3F 01
     PBMSG_HEAD2 h;
     uint8_t Pos;
     int32_t Price;
-    int16_t BlessPrice;
-    int16_t SoulPrice;
-    int16_t ChaosPrice;
+    uint16_t BlessPrice;
+    uint16_t SoulPrice;
+    uint16_t ChaosPrice;
 };
 static_assert(sizeof(PMSG_PSHOP_SETPRICE) == 15);
 
@@ -233,6 +233,14 @@ void CPersonalStore::SetItemPriceRecv(const uint8_t* packet, int length, int ind
         SendPriceResult(index, 4, position);
         return;
     }
+    if (std::max({request->BlessPrice, request->SoulPrice, request->ChaosPrice}) > kMaxJewelPrice)
+    {
+        gLog.LogAdd("[PShop] [%s][%s] ERROR : Personal Shop Jewel Price Above %d : BlessJewelPrice : %d, "
+                    "SoulJewelPrice : %d, ChaosJewelPrice : %d",
+                    o.AccountID, o.Name, kMaxJewelPrice, request->BlessPrice, request->SoulPrice, request->ChaosPrice);
+        SendPriceResult(index, 4, position);
+        return;
+    }
     if (ItemsBlocked(o))
     {
         gLog.LogAdd("[PShop] [%s][%s] ERROR : Item Price Change - Item Block", o.AccountID, o.Name);
@@ -240,9 +248,9 @@ void CPersonalStore::SetItemPriceRecv(const uint8_t* packet, int length, int ind
         return;
     }
     item.m_ShopPrice = request->Price;
-    item.m_ShopJewelPrice[0] = request->BlessPrice;
-    item.m_ShopJewelPrice[1] = request->SoulPrice;
-    item.m_ShopJewelPrice[2] = request->ChaosPrice;
+    item.m_ShopJewelPrice[0] = static_cast<int16_t>(request->BlessPrice);
+    item.m_ShopJewelPrice[1] = static_cast<int16_t>(request->SoulPrice);
+    item.m_ShopJewelPrice[2] = static_cast<int16_t>(request->ChaosPrice);
     gLog.LogAdd("[PShop] [%s][%s] Changing Item Price : %d, BlessJewelPrice : %d, SoulJewelPrice : %d, "
                 "ChaosJewelPrice : %d (Type:%d (%.31s), Lev:%d, Serial:%llu, Dur:%d",
                 o.AccountID, o.Name, item.m_ShopPrice, item.m_ShopJewelPrice[0], item.m_ShopJewelPrice[1],

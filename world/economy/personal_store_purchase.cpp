@@ -45,9 +45,9 @@ struct PMSG_PSHOP_BUY_REQUEST // C1 20 3F 06
     uint8_t BuyKind;
     int32_t ItemCode;
     int32_t Price;
-    int16_t BlessPrice;
-    int16_t SoulPrice;
-    int16_t ChaosPrice;
+    uint16_t BlessPrice;
+    uint16_t SoulPrice;
+    uint16_t ChaosPrice;
 };
 static_assert(sizeof(PMSG_PSHOP_BUY_REQUEST) == 32);
 #pragma pack(pop)
@@ -412,7 +412,7 @@ void CPersonalStore::BuyItemRecv(const uint8_t* packet, int length, int index)
     if (!item.IsItem())
         return;
     const int price = item.m_ShopPrice;
-    const PShopJewelPrices jewels = {item.m_ShopJewelPrice[0], item.m_ShopJewelPrice[1], item.m_ShopJewelPrice[2]};
+    const PShopJewelPrices jewels = {JewelPrice(item, 0), JewelPrice(item, 1), JewelPrice(item, 2)};
     if (price < 1 && jewels[0] <= 0 && jewels[1] <= 0 && jewels[2] <= 0)
         return refuse("Did Not Choose Item Price", PSHOP_BUY_NO_PRICE);
 

@@ -75,9 +75,18 @@ inline bool InShopBand(int position)
     return position >= INVENTORY_SHOP_START && position < INVENTORY_SHOP_END;
 }
 
+// The most jewels of a kind a price may ask: an item keeps each count in 16 signed bits.
+constexpr int kMaxJewelPrice = 32767;
+
+// A jewel count of the item's price, read as the count it is (-1 marks an item never priced).
+inline int JewelPrice(const CItem& item, int kind)
+{
+    const int16_t stored = item.m_ShopJewelPrice[kind];
+    return stored == -1 ? 0 : static_cast<uint16_t>(stored);
+}
+
 inline bool HasShopPrice(const CItem& item)
 {
-    return item.m_ShopPrice > 0 || item.m_ShopJewelPrice[0] > 0 || item.m_ShopJewelPrice[1] > 0 ||
-           item.m_ShopJewelPrice[2] > 0;
+    return item.m_ShopPrice > 0 || JewelPrice(item, 0) > 0 || JewelPrice(item, 1) > 0 || JewelPrice(item, 2) > 0;
 }
 } // namespace pshop

@@ -16,6 +16,7 @@
 #include "world/items/item_attribute.h"
 #include "world/items/item_encoding.h"
 #include "world/protocol/companion_inventory_senders.h"
+#include "world/links/chat_relay_requests.h"
 #include "world/links/link_text.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/links/warehouse_requests.h"
@@ -222,7 +223,7 @@ void LogSavedItem(const OBJECT_DATA& obj, int position, const CItem& item)
 
 void SendToStorage(const void* frame, int size)
 {
-    wsKestrinLink.SendPacket(frame, size);
+    SendOnStorageLink(0, frame, size);
 }
 
 void ReqPexiPeriodItemInfo(const OBJECT_DATA& obj)
@@ -241,6 +242,25 @@ void GDReqLoadPexiConditionInfo(const OBJECT_DATA& obj)
     PutField(msg.name, obj.Name);
     msg.index = static_cast<uint16_t>(obj.m_Index);
     SendToStorage(&msg, sizeof(msg));
+}
+
+// What a period answer does with a stored record that matches no companion.
+enum class StaleRecord
+{
+    DeleteAndAskAgain, // its first time since the list was taken
+    DeleteOnly,        // a user without a list: nothing remembers the delete, so the list is not asked again
+    LeaveOut,          // its delete was asked before and did not take
+};
+
+StaleRecord JudgeStaleRecord(PexiPeriodList* list, uint16_t code, uint32_t serial)
+{
+    if (list == nullptr)
+        return StaleRecord::DeleteOnly;
+    const uint64_t key = (uint64_t{code} << 32) | serial;
+    if (std::find(list->DeletesAsked.begin(), list->DeletesAsked.end(), key) != list->DeletesAsked.end())
+        return StaleRecord::LeaveOut;
+    list->DeletesAsked.push_back(key);
+    return StaleRecord::DeleteAndAskAgain;
 }
 
 bool IsPeriodCompanion(int code)
@@ -695,9 +715,13 @@ void DGAnsPexiPeriodItemInfo(const uint8_t* frame, int size)
     std::vector<KsPexiMsg::PeriodRecord> records(static_cast<size_t>(count));
     if (count > 0)
         std::memcpy(records.data(), frame + kHeadSize, records.size() * sizeof(records[0]));
-    bool missing = false;
-    for (KsPexiMsg::PeriodRecord& r : records)
+    PexiPeriodList* list = g_PexiSystem.UserPeriodList(&obj);
+    std::vector<KsPexiMsg::PeriodRecord> kept;
+    bool askAgain = false;
+    for (KsPexiMsg::PeriodRecord r : records)
     {
+        // The delete names the record as it is stored: a category-13 code moves to 16 only here.
+        const uint16_t storedCode = r.itemCode;
         r.itemCode = static_cast<uint16_t>(MovedCode(r.itemCode));
         CItem* found = nullptr;
         for (int slot = 0; slot < kSlots && found == nullptr; ++slot)
@@ -715,26 +739,38 @@ void DGAnsPexiPeriodItemInfo(const uint8_t* frame, int size)
                 gLog.LogAdd("[PexiSystem][PexiItemPeriodReset] [%s][%s] DGAnsPexiPeriodItemInfo() Item:[%d(%s)] Sn:[%u]",
                             obj.AccountID, obj.Name, r.itemCode, ItemName(r.itemCode), r.serial);
             }
+            kept.push_back(r);
             continue;
         }
-        missing = true;
+        // A record is deleted and the list asked again once; one that comes back all the same is left out, so
+        // that the world and the storage service never ask and answer without end.
+        const StaleRecord stale = JudgeStaleRecord(list, storedCode, r.serial);
+        if (stale == StaleRecord::LeaveOut)
+        {
+            gLog.LogAdd("[PexiSystem][IncorrectPeriodInfo] [%s][%s] Item:[%d] Sn:[%u] still stored after its delete: "
+                        "left out",
+                        obj.AccountID, obj.Name, storedCode, r.serial);
+            continue;
+        }
+        askAgain = askAgain || stale == StaleRecord::DeleteAndAskAgain;
         if (IsValidItemCode(r.itemCode))
             gLog.LogAdd("[PexiSystem][IncorrectPeriodInfo] [%s][%s] Item:[%d(%s)] Sn:[%u]", obj.AccountID, obj.Name,
                         r.itemCode, ItemName(r.itemCode), r.serial);
         else
             gLog.LogAdd("[PexiSystem][Error][ChkExpirePexiHasPeriodFlag] [%s][%s] pItemAttribute is NULL [%s, %d]",
                         obj.AccountID, obj.Name, kSource, __LINE__);
-        GDReqPexiPeriodDelete(&obj, r.itemCode, r.serial);
+        GDReqPexiPeriodDelete(&obj, storedCode, r.serial);
     }
-    if (missing)
+    if (askAgain)
     {
         ReqPexiPeriodItemInfo(obj);
         gLog.LogAdd("[PexiSystem][IncorrectPeriodInfo] ReqPexiPeriodItemInfo [%s][%s]", obj.AccountID, obj.Name);
         return;
     }
-    for (const KsPexiMsg::PeriodRecord& r : records)
+    for (const KsPexiMsg::PeriodRecord& r : kept)
         g_PexiSystem.AddPexiItemPeriod(&obj, r.itemCode, r.serial, r.expiry);
-    gLog.LogAdd("[PexiSystem] [%s][%s] Count:[%d] Pexi Period Data Load Complete.", obj.AccountID, obj.Name, count);
+    gLog.LogAdd("[PexiSystem] [%s][%s] Count:[%d] Pexi Period Data Load Complete.", obj.AccountID, obj.Name,
+                static_cast<int>(kept.size()));
     GCPexiPeriodListSend(obj.m_Index);
     GDReqLoadPexiConditionInfo(obj);
     if (const PexiPeriodList* list = g_PexiSystem.UserPeriodList(&obj))

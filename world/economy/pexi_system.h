@@ -90,6 +90,8 @@ struct PexiPeriodList
     char Name[11] = {};
     char AccountID[11] = {};
     PEXI_PERIOD_ENTRY Entries[PEXI_PERIOD_ENTRIES];
+    // The stored records (code << 32 | serial) whose delete a period answer asked for since the list was taken.
+    std::vector<uint64_t> DeletesAsked;
 };
 
 class CPexiSystem

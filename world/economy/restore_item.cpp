@@ -72,6 +72,7 @@ static_assert(sizeof(PMSG_RESTORE_SAVE) == 34 + 230);
 
 constexpr uint8_t kHead = 0x6F;
 constexpr int kAnswerRecordsAt = 13;
+constexpr uint8_t kNoStoredList = 5; // the answer's result when the storage server holds no row for the character
 constexpr int kListHead = 7;
 constexpr int kListEntry = 23;
 constexpr uint32_t kKindShop = 3;
@@ -540,7 +541,9 @@ void DGAnsRestoreItemListInfo(const uint8_t* frame, int size)
                     o.AccountID, o.Name, address);
         return;
     }
-    if (frame[12] != 0)
+    // No stored row is a character that never had a list: it starts with an empty one, which its saves then store.
+    const bool stored = frame[12] == 0;
+    if (!stored && frame[12] != kNoStoredList)
     {
         gLog.LogAdd("[RestoreItem] DGAnsRestoreItemListInfo. Result code error [%s][%s] IP[%s]", o.AccountID, o.Name,
                     address);
@@ -556,7 +559,7 @@ void DGAnsRestoreItemListInfo(const uint8_t* frame, int size)
         r.Clear();
         const uint8_t* in = frame + kAnswerRecordsAt + slot * RESTORE_ITEM_RECORD_BYTES;
         CItem item;
-        if (!DecodeStoredItem(o, in + 14, slot, kRestoreItemRules, item))
+        if (!stored || !DecodeStoredItem(o, in + 14, slot, kRestoreItemRules, item))
             continue;
         r.Item = item;
         r.btForceExpire = in[0];

@@ -27,6 +27,12 @@ bool IsEvolutionStone(const ITEM_ATTRIBUTE& attr)
 {
     return attr.KindA == 12 && attr.KindB == 0;
 }
+
+// A code of the table whose item has no size: the item list lacks it.
+bool Sizeless(int code)
+{
+    return code >= 0 && code < MAX_ITEM_CODE && (ItemAttribute[code].Width < 1 || ItemAttribute[code].Height < 1);
+}
 } // namespace
 
 void CShop::Clear()
@@ -59,7 +65,17 @@ void CShop::LoadItemFile(const std::string& path)
             stop = true;
             return;
         }
-        if (InsertItem(n.attribute("Cat").as_int(), n.attribute("Index").as_int(), n.attribute("Level").as_int(),
+        const int category = n.attribute("Cat").as_int();
+        const int index = n.attribute("Index").as_int();
+        const int code = category * MAX_ITEM_INDEX + index;
+        if (Sizeless(code))
+        {
+            // One line that says why, in place of the load's generic one.
+            gLog.LogAdd("Shop item %d %d has no size in the item list (%dx%d): left out", category, index,
+                        ItemAttribute[code].Width, ItemAttribute[code].Height);
+            return;
+        }
+        if (InsertItem(category, index, n.attribute("Level").as_int(),
                        n.attribute("Durability").as_int(), n.attribute("Skill").as_int(),
                        n.attribute("Luck").as_int(), n.attribute("Option").as_int(), n.attribute("Exc").as_int(),
                        n.attribute("SetItem").as_int(), sockets, n.attribute("Elemental").as_int(),
@@ -100,12 +116,8 @@ int CShop::InsertItem(int category, int index, int level, int durability, int sk
     }
     const ITEM_ATTRIBUTE& attr = ItemAttribute[code];
     // An item without a size (a code the item list lacks) would take no cell and overrun the prebuilt list.
-    if (attr.Width < 1 || attr.Height < 1)
-    {
-        gLog.LogAdd("Shop item %d %d has no size in the item list (%dx%d): left out", category, index, attr.Width,
-                    attr.Height);
+    if (Sizeless(code))
         return 0;
-    }
     int position = -1;
     for (int row = 0; row < SHOP_ROWS && position < 0; ++row)
         for (int column = 0; column < SHOP_COLUMNS && position < 0; ++column)

@@ -8,6 +8,7 @@
 #include "world/base/notice.h"
 #include "world/base/world_lock.h"
 #include "world/data/moments.h"
+#include "world/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item.h"
 #include "world/items/xml_list.h"
@@ -25,7 +26,6 @@ constexpr int kJewelOfHarmony = ItemCode(14, 42);
 constexpr int kJewelOfGuardian = ItemCode(14, 31);
 constexpr int kChaosCharm = ItemCode(14, 53);
 constexpr int kMaxCharmSum = 10;
-constexpr uint8_t kBoxSlotFree = 255;
 
 // The combination answer without an item; it ends the running combination.
 void SendMixResult(int index, uint8_t result)
@@ -226,13 +226,10 @@ int CItemSystemFor380::Mix380Item(OBJECT_DATA* lpObj)
     const int base = level < 7 ? mix_.Grade1Rate : level < 10 ? mix_.Grade2Rate : level <= 13 ? mix_.Grade3Rate
                                                                                                 : mix_.Grade4Rate;
     const int rate = base + charm;
+    // The box map is per cell: each removed item frees the cells it covers, the target keeps its own.
     for (int slot = 0; slot < CHAOS_BOX_SIZE; ++slot)
-    {
-        if (slot == target)
-            continue;
-        user.pChaosBox[slot].Clear();
-        user.pChaosBoxMap[slot] = kBoxSlotFree;
-    }
+        if (slot != target && user.pChaosBox[slot].IsItem())
+            ChaosBoxDeleteItem(user.pChaosBox, user.pChaosBoxMap, slot);
     const Item380OptionEntry& e = (*entries_)[static_cast<size_t>(item.m_Code)];
     if (r < rate)
     {

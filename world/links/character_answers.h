@@ -12,6 +12,9 @@ void DGAnsCharList(const uint8_t* frame, int size);
 void DGAnsCharCreate(const uint8_t* frame, int size);
 void DGAnsCharDelete(const uint8_t* frame, int size);
 void JGGetCharacterInfo(const uint8_t* frame, int size);
+// A character handed to its map's server at its entry, whose move that server refused (it is not running, or full):
+// it enters the world here after all, in this server's town, told by a notice.
+void EnterWorldInTown(int index);
 // The step of the character load that takes the expired time-limited items out of the inventory.
 void RemoveExpiredPeriodItems(OBJECT_DATA& obj);
 

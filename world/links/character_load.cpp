@@ -44,9 +44,13 @@
 #include "world/links/event_inventory_answers.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/objects/character_setup.h"
+#include "world/objects/map.h"
 #include "world/objects/minimap.h"
+#include "world/objects/object_state.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
+#include "world/objects/viewport.h"
+#include "world/objects/vip_announcement.h"
 #include "world/objects/vip_level.h"
 #include "world/protocol/anti_hack_reports.h"
 #include "world/protocol/character_messages.h"
@@ -74,6 +78,22 @@ namespace
 constexpr const char* kLink = "Kestrin";
 constexpr const char* kSource = "character_load";
 constexpr int kFereaMap = 112; // the map of the Ferea boss zone
+constexpr int kStartTown = 0;
+constexpr int kTextServerMoveFailed = 560;
+
+void EnterTheWorld(OBJECT_DATA& obj, int index);
+
+// Where a character enters whose map's server refused it: the start town when this server hosts it, else the
+// first map it hosts.
+int TownHere()
+{
+    if (g_MapServerManager.IsMapServedHere(kStartTown) != 0)
+        return kStartTown;
+    for (int map = 0; map < MAX_NUMBER_MAP; ++map)
+        if (IsValidMapNumber(map) && g_MapServerManager.IsMapServedHere(map) != 0)
+            return map;
+    return -1;
+}
 
 void PutBigEndian64(uint8_t (&out)[8], uint64_t value)
 {
@@ -115,7 +135,7 @@ void AskStorage(int index, uint8_t head, uint8_t sub, bool withDbNumber)
     wsKestrinLink.SendPacket(frame, size);
 }
 
-CM::CharacterInfo BuildCharacterInfo(OBJECT_DATA& obj, const StoredCharacterRecord& stored)
+CM::CharacterInfo BuildCharacterInfo(OBJECT_DATA& obj)
 {
     CM::CharacterInfo m{};
     m.h.set(0xF3, 0x03, sizeof(m), 0xC3);
@@ -141,7 +161,7 @@ CM::CharacterInfo BuildCharacterInfo(OBJECT_DATA& obj, const StoredCharacterReco
     m.maxBp = static_cast<uint16_t>(obj.MaxBP + obj.AddBP);
     m.money = static_cast<uint32_t>(obj.Money);
     m.pkLevel = obj.PkLevel;
-    m.controlCode = stored.CtlCode;
+    m.controlCode = static_cast<uint8_t>(obj.ControlCode);
     m.fruitAddPoint = obj.FruitAddPoint;
     m.leadership = obj.Leadership;
     m.fruitSubPoint = obj.FruitSubPoint;
@@ -161,37 +181,8 @@ CM::CharacterInfo BuildCharacterInfo(OBJECT_DATA& obj, const StoredCharacterReco
 // The coloured announcement to every user in play that a character entered.
 void SendEntryAnnouncement(const OBJECT_DATA& obj)
 {
-    if (gConfigArdo.EnterGameMessageEnable == 0)
-        return;
-    const int vip = obj.lpUserData != nullptr ? obj.lpUserData->VipType : 0;
-    static const struct
-    {
-        int kind;
-        const char* title;
-    } kTitles[] = {{VIP_MESSAGE_PLAYER, "[PLAYER]"}, {VIP_MESSAGE_BRONZE, "[B-Vip]"}, {VIP_MESSAGE_SILVER, "[S-Vip]"},
-                   {VIP_MESSAGE_GOLD, "[G-Vip]"},    {VIP_MESSAGE_PLATINUM, "[P-Vip]"}};
-    if (vip < 0 || vip > 4)
-        return;
-    int kind = kTitles[vip].kind;
-    const char* title = kTitles[vip].title;
-    if (vip == 0 && (obj.Authority & 0x20) != 0)
-    {
-        kind = VIP_MESSAGE_ADMIN;
-        title = "[ADMIN]";
-    }
-    CM::Announcement m{};
-    m.h.set(0xFA, 0x10, sizeof(m));
-    const MessageColor& colour = gConfigArdo.EnterColor[kind];
-    m.red = colour.Red;
-    m.green = colour.Green;
-    m.blue = colour.Blue;
-    std::memcpy(m.serverName, gConfigread.ServerName, sizeof(m.serverName));
-    PutText(m.title, title);
-    std::memcpy(m.name, obj.Name, sizeof(m.name));
-    PutText(m.text, gConfigArdo.MessageEnteredGame);
-    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
-        if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
-            ClientPacketSend(i, &m, sizeof(m));
+    if (gConfigArdo.EnterGameMessageEnable != 0)
+        SendVipAnnouncement(obj, gConfigArdo.EnterColor, gConfigArdo.MessageEnteredGame);
 }
 
 // A character copied by double logging: some playing user has the name or the account.
@@ -306,6 +297,7 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
         gLog.LogAddColor(LOG_RED, "ERROR: MONEY < 0 [%s][%s] %d -> 0", obj.Name, obj.AccountID, obj.Money);
         obj.Money = 0;
     }
+    obj.MapServerMoveAtEntry = 0;
     if (obj.MapServerMoveRequested == 0)
     {
         if (obj.MapNumber > 116)
@@ -336,16 +328,55 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
             GJMapServerMoveSend(index, host, obj.MapNumber, static_cast<uint8_t>(obj.X), static_cast<uint8_t>(obj.Y));
             gLog.LogAdd("[MapServerMng] Request to Move Map Server : (%d) - [%s][%s] (%d)", host, obj.AccountID,
                         obj.Name, index);
+            // Not in the world here yet: a refused move brings it in here after all (EnterWorldInTown).
+            obj.MapServerMoveAtEntry = 1;
             return;
         }
     }
+    EnterTheWorld(obj, index);
+}
 
+void EnterWorldInTown(int index)
+{
+    CsLock world(WorldLock());
+    if (!gObjIsConnected(index))
+        return;
+    OBJECT_DATA& obj = gObj[index];
+    obj.MapServerMoveAtEntry = 0;
+    const int town = TownHere();
+    if (town < 0)
+    {
+        gLog.LogAddColor(LOG_RED, "[MapServerMng] [%s][%s] this server hosts no map to enter: the connection is closed",
+                         obj.AccountID, obj.Name);
+        CloseClient(index);
+        return;
+    }
+    const int map = obj.MapNumber;
+    if (IsValidMapNumber(map))
+        MapC[map].ClearOccupiedFlag(obj.OccupiedX, obj.OccupiedY);
+    gObjRespawnInTown(obj, town);
+    obj.TX = obj.X;
+    obj.TY = obj.Y;
+    obj.OccupiedX = obj.X;
+    obj.OccupiedY = obj.Y;
+    MapC[town].SetOccupiedFlag(obj.X, obj.Y);
+    gObjSetViewFrustum(obj.X, obj.Y, index);
+    gLog.LogAdd("[MapServerMng] [%s][%s] the server of map %d refused the move: enters map %d (%d/%d) here",
+                obj.AccountID, obj.Name, map, town, obj.X.Value(), obj.Y.Value());
+    EnterTheWorld(obj, index);
+    NoticeSendToUser(index, 0, 0, 0, 0, 0, 0, "%s", gLanguage.GetText(kTextServerMoveFailed));
+}
+
+namespace
+{
+void EnterTheWorld(OBJECT_DATA& obj, int index)
+{
     // 11: the character information.
     obj.MapServerMoveRequested = 0;
     obj.MapServerMoveArrivedByte = 0;
     if (obj.InventoryExpansion > 2)
         obj.InventoryExpansion = 2;
-    const CM::CharacterInfo info = BuildCharacterInfo(obj, *stored);
+    const CM::CharacterInfo info = BuildCharacterInfo(obj);
     gLog.LogAdd("[FRUIT System] [%s][%s] (Fruit Create:%d/%d) (Fruit Decrease:%d/%d)", obj.AccountID, obj.Name,
                 obj.FruitAddPoint, info.fruitAddLimit, obj.FruitSubPoint, info.fruitSubLimit);
     // 12: the obelisk guild-war world shows the battle by the acheron guardian's play flag.
@@ -475,3 +506,4 @@ void JGGetCharacterInfo(const uint8_t* frame, int size)
     GDCashShopPeriodicItemReq(index);
     GDReqLoadRestoreItemListInven(index);
 }
+} // namespace

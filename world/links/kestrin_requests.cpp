@@ -15,6 +15,7 @@ KsLinkMsg::ServerLogin BuildServerLogin()
     login.port = static_cast<uint16_t>(gConfigread.ValdorPort);
     PutText(login.serverName, gConfigread.ServerName);
     login.serverCode = static_cast<uint16_t>(gConfigread.ServerCode);
+    PutLinkKey(login.linkKey, gConfigread.LinkKey);
     return login;
 }
 

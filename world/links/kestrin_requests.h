@@ -2,6 +2,7 @@
 // Requests of the world server to the storage service (KestrinStorageProtocol) that the links build: the
 // server log-in that opens every storage connection and the character load request (the warehouse requests
 // are in warehouse_requests.h).
+#include "common/link_key.h"
 #include "common/packet_frame.h"
 #include "world/links/warehouse_requests.h"
 
@@ -13,7 +14,7 @@ constexpr uint8_t kServerLogin = 0x00;
 constexpr uint8_t kCharacterInfo = 0x06;
 
 #pragma pack(push, 1)
-// The server log-in (C1 3E 00), also the first message on the extended storage link.
+// The server log-in (C1 5E 00), also the first message on the extended storage link.
 struct ServerLogin
 {
     PBMSG_HEAD h;
@@ -22,8 +23,9 @@ struct ServerLogin
     char serverName[50]; // zero-ended
     uint16_t serverCode;
     uint8_t unused[4];
+    char linkKey[LINK_KEY_SIZE]; // LinkKey, zero-padded
 };
-static_assert(sizeof(ServerLogin) == 62);
+static_assert(sizeof(ServerLogin) == 94);
 
 // Its answer (C1 08 00) on the storage link and on the extended storage link.
 struct ServerLoginResult

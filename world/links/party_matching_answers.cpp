@@ -292,7 +292,8 @@ void QuorinAnsPartyMatchingMemberList(const uint8_t* frame, int size)
     gLog.LogAdd("[PMATCHING][GC][0x42]Send to %s", o->Name);
     const int entries = std::min(kMemberEntries, (size - 16) / kMemberEntrySize);
     std::vector<uint8_t> out(5, 0);
-    const std::string first = FieldText(reinterpret_cast<const char*>(frame + 16 + 8), 10);
+    // The leader's name is the first entry's: a list that carries no entry names none.
+    const std::string first = entries > 0 ? FieldText(reinterpret_cast<const char*>(frame + 16 + 8), 10) : "";
     for (int i = 0; i < entries; ++i)
     {
         const uint8_t* e = frame + 16 + i * kMemberEntrySize;

@@ -17,6 +17,7 @@
 #include "world/base/main_window_handle.h"
 #include "world/base/notice.h"
 #include "world/data/moments.h"
+#include "world/links/character_answers.h"
 #include "world/links/friend_answers.h"
 #include "world/links/kestrin_requests.h"
 #include "world/links/link_text.h"
@@ -371,6 +372,15 @@ void JGMapServerMoveRecv(const uint8_t* frame, int)
     }
     MapServerMoveMessage move{};
     move.h.set(0xB1, 0x00, sizeof(move), 0xC3);
+    if (m.result != 0 && obj.MapServerMoveAtEntry != 0)
+    {
+        // The client waits for its character, not for a move: it gets it here.
+        gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error JG [0x7A] - Failed to Authorize User [%s][%s] Result:%d",
+                         obj.AccountID, obj.Name, m.result);
+        obj.MapServerMoveFlag = 0;
+        EnterWorldInTown(index);
+        return;
+    }
     if (m.result != 0)
     {
         SendMapServerMove(index, move);
@@ -389,6 +399,11 @@ void JGMapServerMoveRecv(const uint8_t* frame, int)
     {
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error JG [0x7A] - Failed to find Map Info [%s]-[%s] (%d)",
                          obj.AccountID, obj.Name, m.destinationCode);
+        if (obj.MapServerMoveAtEntry != 0)
+        {
+            obj.MapServerMoveFlag = 0;
+            EnterWorldInTown(index);
+        }
         return;
     }
     GJSetCharacterInfo(&obj, index, 1);
@@ -530,12 +545,15 @@ constexpr LoginRefusal kLoginRefusals[] = {
     {PL::kLoginVipRequired, "a VIP level is required"},
 };
 
-void LogLoginRefused(int index, const OBJECT_DATA& obj, const std::string& account, uint8_t result)
+// unread: the login service refused without reading the account (its database is away).
+void LogLoginRefused(int index, const OBJECT_DATA& obj, const std::string& account, uint8_t result, bool unread)
 {
     const char* reason = "refused by the login service";
     for (const LoginRefusal& r : kLoginRefusals)
         if (r.result == result)
             reason = r.reason;
+    if (result == PL::kLoginLimit && unread)
+        reason = "the login service could not read the account: its database is away";
     gLog.LogAdd("Login refused : (%d)%s [%s]: %s (result %d)", index, account.c_str(), AddressOf(obj), reason, result);
 }
 } // namespace
@@ -616,7 +634,9 @@ void JGAccountAnswer(const uint8_t* frame, int)
     GCLoginResultSend(index, result);
     if (result != PL::kLoginAccepted)
     {
-        LogLoginRefused(index, obj, account, result);
+        // The login service takes the user number once it has read the account: its limit refusal without one
+        // says that it could not.
+        LogLoginRefused(index, obj, account, result, m.result == PL::kLoginLimit && m.userNumber == 0);
         if (obj.lpUserData != nullptr)
             std::memset(obj.lpUserData->MachineID, 0, sizeof(obj.lpUserData->MachineID));
         ForgetRefusedAccount(obj, account);

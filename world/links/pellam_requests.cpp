@@ -30,6 +30,7 @@ PellamLoginMsg::GJServerLogin BuildPellamServerLogin()
     m.serverCode = static_cast<uint16_t>(gConfigread.ServerCode);
     m.vipLevel = static_cast<uint8_t>(gMomentVipLevelType.Ask().value_or(0));
     m.machineIdLimit = static_cast<uint16_t>(gConfigread.MachineIDConnectionLimitCount);
+    PutLinkKey(m.linkKey, gConfigread.LinkKey);
     return m;
 }
 

@@ -382,6 +382,8 @@ ServiceLinksFinish ServiceLinksFinishState()
             ++state.waiting;
         else
             ++state.lost;
+        if (plan == &gKestrinPlan)
+            state.storageConfirmed = false;
     }
     return state;
 }

@@ -66,7 +66,8 @@ int gObjMonsterCheckMoveRange(OBJECT_DATA* lpObj, int x, int y)
     if (lpObj == nullptr)
         return 0;
     OBJECT_DATA& o = *lpObj;
-    const bool fromTable = gMSetBase.Spot(o.PosNum) != nullptr;
+    const MonsterSpawnSpot* spot = gObjSpawnSpot(o);
+    const bool fromTable = spot != nullptr;
     if (gObjMonsterMood(o) == MONSTER_MOOD_CHASING)
         return 1;
     if (!fromTable && (InClassRange(o.Class, 647, 650) || InClassRange(o.Class, 653, 657) ||
@@ -87,7 +88,6 @@ int gObjMonsterCheckMoveRange(OBJECT_DATA* lpObj, int x, int y)
         }
         return 1;
     }
-    const MonsterSpawnSpot* spot = gMSetBase.Spot(o.PosNum);
     if (spot == nullptr || spot->Distance == 0)
         return 0;
     return EuclidCells(x - o.StartX, y - o.StartY) <= spot->Distance ? 1 : 0;

@@ -8,6 +8,7 @@
 #include "world/data/moments.h"
 #include "world/monsters/monster_xml.h"
 #include "world/objects/map.h"
+#include "world/objects/object_data.h"
 
 #include <algorithm>
 
@@ -151,6 +152,11 @@ void CMonsterSetBase::AddBloodCastleSpots()
 const MonsterSpawnSpot* CMonsterSetBase::Spot(int spawnIndex) const
 {
     return spawnIndex >= 0 && spawnIndex < m_Count ? &m_Spot[static_cast<size_t>(spawnIndex)] : nullptr;
+}
+
+const MonsterSpawnSpot* gObjSpawnSpot(const OBJECT_DATA& o)
+{
+    return o.PosInRaklionList == 0 ? gMSetBase.Spot(o.PosNum) : nullptr;
 }
 
 int CMonsterSetBase::PickSpawnCell(int spawnIndex, int map, int16_t& x, int16_t& y) const

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+struct OBJECT_DATA;
+
 // How a spot's cell is chosen.
 enum MonsterSpotType : uint8_t
 {
@@ -60,3 +62,7 @@ private:
 };
 
 extern CMonsterSetBase gMSetBase;
+
+// The spawn spot the object stands for, null when it has none: a monster of the Raklion list numbers a record of
+// that list, never a spot.
+const MonsterSpawnSpot* gObjSpawnSpot(const OBJECT_DATA& o);

@@ -38,9 +38,12 @@ QuestNpcTeleport::QuestNpcTeleport(const char* name, int npcClass)
 {
 }
 
-void QuestNpcTeleport::TalkRefAdd()
+void QuestNpcTeleport::TalkRefAdd(int holder)
 {
-    IncNpcTalkRefCount(*talk_);
+    if (holder < 0)
+        IncNpcTalkRefCount(*talk_);
+    else
+        HoldNpcTalk(*talk_, holder);
 }
 
 int QuestNpcTeleport::Busy() const
@@ -53,6 +56,7 @@ void QuestNpcTeleport::ResetForTest()
     {
         CsLock lock(talk_->Lock);
         talk_->Count = 0;
+        talk_->Holders.clear();
     }
     ticks_ = 0;
     lastSpot_ = -1;

@@ -22,8 +22,9 @@ public:
 
     // Once a second for the NPC while its setting is on.
     void Tick(int npcIndex);
-    // The NPC dialogue: a player starts talking to the NPC.
-    void TalkRefAdd();
+    // The NPC dialogue: a player (his index) starts talking to the NPC and holds it until the talk ends; the
+    // scripts' raise (-1) is held by nobody.
+    void TalkRefAdd(int holder = -1);
     // The players talking to the NPC, read under the count's lock.
     int Busy() const;
 

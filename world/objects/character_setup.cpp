@@ -472,7 +472,9 @@ void RepairClassQuests(OBJECT_DATA& obj)
             gLog.LogAdd("[%s][%s] Find Invalid QuestInfo (%d)", obj.AccountID, obj.Name, 2);
         }
     }
-    if ((obj.ClassQuest[0] & 0xC0) == 0xC0)
+    // Quest 3 cleared is state 2 of its two bits, as for quest 2: both bits set is the state of a fresh block, which
+    // is neither repaired nor rewarded.
+    if (((obj.ClassQuest[0] >> 6) & 3) == 2)
     {
         if (obj.Level > 219)
         {

@@ -15,6 +15,7 @@
 #include "world/links/kestrin_requests.h"
 #include "world/objects/experience.h"
 #include "world/objects/guild_war_summons.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_predicates.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/rule_values.h"
@@ -252,6 +253,7 @@ void gObjUserDie(OBJECT_DATA* lpObj, OBJECT_DATA* lpKiller)
         return;
     OBJECT_DATA& v = *lpObj;
     OBJECT_DATA& k = *lpKiller;
+    ReleaseNpcTalk(v.m_Index);
     if (v.Connected == PLAYER_PLAYING)
         gObjSetKillCounter(v.m_Index, 0);
     gObjRemoveBuffEffect(&v, kBuffRemovedOnDeath);

@@ -6,21 +6,21 @@
 
 namespace
 {
-NpcTalkRefCount& Record(int slot, const char* name)
+NpcTalkRefCount* Records()
 {
     static NpcTalkRefCount records[2];
-    NpcTalkRefCount& record = records[slot];
-    record.Name = name;
-    return record;
+    records[0].Name = "Marlon";
+    records[1].Name = "Zyro";
+    return records;
 }
 } // namespace
 
 NpcTalkRefCount* NpcTalkRefCountOf(int npcClass)
 {
     if (npcClass == 229)
-        return &Record(0, "Marlon");
+        return &Records()[0];
     if (npcClass == 568)
-        return &Record(1, "Zyro");
+        return &Records()[1];
     return nullptr;
 }
 
@@ -42,4 +42,26 @@ int NpcTalkRefCountValue(const NpcTalkRefCount& record)
 {
     CsLock guard(record.Lock);
     return record.Count;
+}
+
+void HoldNpcTalk(NpcTalkRefCount& record, int userIndex)
+{
+    ReleaseNpcTalk(userIndex);
+    CsLock guard(record.Lock);
+    record.Holders.push_back(userIndex);
+    IncNpcTalkRefCount(record);
+}
+
+void ReleaseNpcTalk(int userIndex)
+{
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        NpcTalkRefCount& record = Records()[slot];
+        CsLock guard(record.Lock);
+        const auto held = std::find(record.Holders.begin(), record.Holders.end(), userIndex);
+        if (held == record.Holders.end())
+            continue;
+        record.Holders.erase(held);
+        DecNpcTalkRefCount(record);
+    }
 }

@@ -1,15 +1,16 @@
 #pragma once
 // How many players talk to each of the two wandering quest NPCs (classes 229 and 568): raised by the NPC
-// dialogue, lowered when the talk window closes or the talker leaves the game, never below 0. The NPC moves
-// on only while its count is 0.
+// dialogue, lowered when the talk ends, never below 0. The NPC moves on only while its count is 0.
 #include "platform/critical_section.h"
 
 #include <cstdint>
+#include <vector>
 
 struct NpcTalkRefCount
 {
     const char* Name = "";
     int32_t Count = 0;
+    std::vector<int32_t> Holders; // the users whose talk raised the count and has not ended yet
     mutable CriticalSection Lock;
 };
 
@@ -19,3 +20,10 @@ NpcTalkRefCount* NpcTalkRefCountOf(int npcClass);
 void IncNpcTalkRefCount(NpcTalkRefCount& record);
 void DecNpcTalkRefCount(NpcTalkRefCount& record);
 int NpcTalkRefCountValue(const NpcTalkRefCount& record);
+
+// A user's talk raises the count of the NPC he talks to and holds it until the talk ends: a user holds at most one
+// NPC, and a new talk first ends the one before.
+void HoldNpcTalk(NpcTalkRefCount& record, int userIndex);
+// Every way out of a talk (another talk, the window's close, leaving, death, a move) lowers the count the user's
+// talk raised, once; nothing for a user who holds none.
+void ReleaseNpcTalk(int userIndex);

@@ -697,6 +697,7 @@ struct OBJECT_DATA : ObjectConnectionFields,
     int32_t DBNumber = 0;
     uint32_t SaveTick = 0;
     RelaxedTick ResponseTick; // the last read with a whole frame; a receiving thread may write it without the world lock
+    uint8_t FrameSeen = 0;    // a read with a whole frame was dispatched (under the world lock) since the accept
 
     // the log-in and character selection of the client (subsystem 3)
     uint32_t ClientTickValue = 0;    // the client's time value of its log-in
@@ -922,6 +923,7 @@ struct OBJECT_DATA : ObjectConnectionFields,
     uint8_t MapServerMoveX = 0;
     uint8_t MapServerMoveY = 0;
     uint8_t MapServerMoveFlag = 0;         // a move to another world server is under way
+    uint8_t MapServerMoveAtEntry = 0;      // that move was asked at the entry: the character is not in the world yet
     uint8_t MapServerMoveSaved = 0;        // the character was saved for its move; no later save
     uint8_t MapServerMoveArrivedByte = 0;  // the companion byte of the arrived-by-move flag
     int16_t MapServerMoveTargets[2] = {-1, -1};

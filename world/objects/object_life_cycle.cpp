@@ -24,6 +24,7 @@
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
 #include "world/objects/npc_talk_count.h"
+#include "world/objects/vip_announcement.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_predicates.h"
 #include "world/objects/object_table.h"
@@ -160,69 +161,10 @@ void RunEventExits(OBJECT_DATA& obj)
     gMomentLeaveMap.Raise(obj, kLeavesTheWorld);
 }
 
-#pragma pack(push, 1)
-// The coloured message C1 B1 FA 10 of the logout announcement.
-struct ColouredMessageFrame
-{
-    uint8_t c = 0xC1;
-    uint8_t size = 177;
-    uint8_t headcode = 0xFA;
-    uint8_t subcode = 0x10;
-    uint8_t red = 0;
-    uint8_t green = 0;
-    uint8_t blue = 0;
-    char serverName[50] = {};
-    char tag[20] = {};
-    char name[10] = {};
-    char text[90] = {};
-};
-#pragma pack(pop)
-static_assert(sizeof(ColouredMessageFrame) == 177);
-
 void SendLogoutAnnouncement(const OBJECT_DATA& obj)
 {
-    if (gConfigArdo.DisconnectGameMessage != 1)
-        return;
-    int kind = VIP_MESSAGE_PLAYER;
-    const char* tag = "[PLAYER]";
-    switch (obj.lpUserData != nullptr ? obj.lpUserData->VipType : 0)
-    {
-    case 1:
-        kind = VIP_MESSAGE_BRONZE;
-        tag = "[B-Vip]";
-        break;
-    case 2:
-        kind = VIP_MESSAGE_SILVER;
-        tag = "[S-Vip]";
-        break;
-    case 3:
-        kind = VIP_MESSAGE_GOLD;
-        tag = "[G-Vip]";
-        break;
-    case 4:
-        kind = VIP_MESSAGE_PLATINUM;
-        tag = "[P-Vip]";
-        break;
-    default:
-        if ((obj.Authority & 32) != 0)
-        {
-            kind = VIP_MESSAGE_ADMIN;
-            tag = "[ADMIN]";
-        }
-        break;
-    }
-    ColouredMessageFrame frame{};
-    const MessageColor& colour = gConfigArdo.DCColor[kind];
-    frame.red = colour.Red;
-    frame.green = colour.Green;
-    frame.blue = colour.Blue;
-    std::memcpy(frame.serverName, gConfigread.ServerName, sizeof(frame.serverName));
-    CopyText(frame.tag, sizeof(frame.tag), tag);
-    std::memcpy(frame.name, obj.Name, sizeof(frame.name));
-    CopyText(frame.text, sizeof(frame.text), gConfigArdo.MessageDisconnectedGame);
-    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
-        if (gObj[i].Connected == PLAYER_PLAYING && gObj[i].Type == OBJ_USER)
-            ClientPacketSend(i, &frame, sizeof(frame));
+    if (gConfigArdo.DisconnectGameMessage == 1)
+        SendVipAnnouncement(obj, gConfigArdo.DCColor, gConfigArdo.MessageDisconnectedGame);
 }
 #pragma pack(push, 1)
 // C1 14 79 03: the account's play time, asked of the storage service (its play-time family is head 79).
@@ -274,6 +216,7 @@ void ResetConnectionFields(OBJECT_DATA& obj)
     obj.MapServerMoveMap = 0;
     obj.MapServerMoveX = obj.MapServerMoveY = 0;
     obj.MapServerMoveFlag = 0;
+    obj.MapServerMoveAtEntry = 0;
     obj.MapServerMoveSaved = 0;
     obj.MapServerMoveArrivedByte = 0;
     obj.MapServerMoveTargets[0] = obj.MapServerMoveTargets[1] = -1;
@@ -304,6 +247,7 @@ int gObjAdd(int socket, const char* address, int index)
     obj.m_Index = index;
     obj.Socket = socket;
     obj.ResponseTick = now;
+    obj.FrameSeen = 0;
     obj.SaveTick = now;
     obj.Connected = PLAYER_CONNECTED;
     obj.Type = OBJ_USER;
@@ -452,9 +396,7 @@ int gObjLeaveGame(int index)
         gMomentLeavingTransactionEnds.Raise(index, obj.ChaosLock != 0 || obj.CastleUpgradeMark != 0);
     }
     gObjCancelTradeOnClose(&obj, index);
-    if (gObjIndexInRange(obj.TargetNpcNumber))
-        if (NpcTalkRefCount* talking = NpcTalkRefCountOf(gObj[obj.TargetNpcNumber].Class))
-            DecNpcTalkRefCount(*talking);
+    ReleaseNpcTalk(index);
     gMomentLogOutStarts.Raise(obj);
     gObjResetDuelPair(&obj);
     gMomentOwnerCloses.Raise(index);
@@ -783,8 +725,7 @@ int gObjInitMonsterByClass(int index, int monsterClass)
     gObjApplyMonsterMultipliers(obj, gCMAttr.GetMultipliers(monsterClass));
     // The element of the class (6 drawn from 1-5), unless the spawn spot names one; never the slot's last.
     obj.ElementNumber = attr->PentagramMainAttrib == 6 ? platform::rand() % 5 + 1 : attr->PentagramMainAttrib;
-    if (const MonsterSpawnSpot* spot = obj.PosInRaklionList == 0 ? gMSetBase.Spot(obj.PosNum) : nullptr;
-        spot != nullptr && spot->Element > 0)
+    if (const MonsterSpawnSpot* spot = gObjSpawnSpot(obj); spot != nullptr && spot->Element > 0)
         obj.ElementNumber = spot->Element;
     obj.pInventory = obj.Inventory1;
     obj.pInventoryMap = obj.InventoryMap1;

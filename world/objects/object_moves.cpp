@@ -15,6 +15,7 @@
 #include "world/objects/map.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/minimap.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_table.h"
 #include "world/objects/rule_values.h"
 #include "world/objects/target_queries.h"
@@ -223,6 +224,9 @@ void ShowAtNewPlace(OBJECT_DATA& o, int gate, int map, int x, int y)
 
 void SetPlace(OBJECT_DATA& o, int map, int x, int y)
 {
+    // A move takes the user away from the NPC he talked to.
+    if (o.Type == OBJ_USER)
+        ReleaseNpcTalk(o.m_Index);
     HoldArrivalCell(o, map, x, y);
     o.X = o.TX = static_cast<int16_t>(x);
     o.Y = o.TY = static_cast<int16_t>(y);
@@ -537,6 +541,7 @@ void gObjTeleportOnMap(int index, int x, int y)
     OBJECT_DATA& o = gObj[index];
     if (o.MapNumber > kMaxMap || o.Teleport != 0)
         return;
+    ReleaseNpcTalk(index);
     o.TeleportTick = GetTickCount();
     HoldArrivalCell(o, o.MapNumber, x, y);
     o.X = o.TX = static_cast<int16_t>(x);

@@ -27,3 +27,16 @@ inline OBJECT_DATA* gObjRefGet(const ObjectRef& ref)
     OBJECT_DATA& o = gObj[ref.Index];
     return o.SlotGeneration == ref.Generation && o.Connected > PLAYER_EMPTY ? &o : nullptr;
 }
+
+// An object index that an event or feature keeps across ticks, read as a plain index: it reads as the index only
+// while the slot still holds the object it was given, and as -1 once that object's slot was freed (a reload of
+// the monsters refills the slots under its holders).
+class HeldObject
+{
+public:
+    HeldObject(int index = -1) : ref_(gObjRefOf(index)) {}
+    operator int() const { return gObjRefGet(ref_) != nullptr ? ref_.Index : -1; }
+
+private:
+    ObjectRef ref_;
+};

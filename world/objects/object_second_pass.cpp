@@ -12,7 +12,9 @@
 #include "world/base/notice.h"
 #include "world/links/pellam_requests.h"
 #include "world/monsters/quest_npc_teleport.h"
+#include "world/objects/connection_policy.h"
 #include "world/objects/death_penalty.h"
+#include "world/objects/kicked_connection.h"
 #include "world/objects/map.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
@@ -43,7 +45,6 @@ namespace
 {
 constexpr uint32_t kMapServerLeaveMs = 30000;
 constexpr uint32_t kSaveIntervalMs = 600000;
-constexpr uint64_t kKickNoticeMs = 5000;
 constexpr uint32_t kConnectResponseMs = 30000;
 constexpr uint32_t kPlayResponseMs = 60000;
 constexpr uint32_t kLongLifeMs = 600000;
@@ -154,7 +155,7 @@ void UserSecondStep(OBJECT_DATA& o, int i)
     gObjManaBPRegen(&o);
     gObjLifeRegen(&o);
     ChatLimitStep(o);
-    if (o.KickTick != 0 && GetTickCount64() - o.KickTick > kKickNoticeMs)
+    if (o.KickTick != 0 && GetTickCount64() - o.KickTick > kKickGraceMs)
         SendLeaveReminder(i);
     gMomentMacroSecond.Raise(o, i);
     if (gUseCharacterAutoRecuperationSystem != 0 && o.Level <= gCharacterRecuperationMaxLevel)
@@ -369,10 +370,16 @@ void gObjSecondProc()
             CloseCountdownStep(o, i);
         if (o.Type == OBJ_USER && o.Connected > PLAYER_LOGGED && !IsBot(o))
             UserUpkeep(o, i);
+        if (o.Type == OBJ_USER && o.Connected == PLAYER_CONNECTED)
+            CloseSilentConnection(o, i);
         if (o.Type == OBJ_USER && o.Connected >= PLAYER_CONNECTED && o.Connected <= PLAYER_PLAYING)
+        {
             ConnectionTimeouts(o, i);
+            KickedConnectionStep(o, i);
+        }
         // The packet limit counts frames of one second in every state, not only in play.
         if (o.Type == OBJ_USER && o.Connected >= PLAYER_CONNECTED)
             ClientPacketCountSecondStep(i);
     }
+    TellSilentConnectionCloses();
 }

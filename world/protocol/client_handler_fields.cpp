@@ -2,7 +2,6 @@
 
 #include "world/objects/object_data.h"
 #include "world/objects/user_data.h"
-#include "world/protocol/client_integrity.h"
 
 #include <algorithm>
 
@@ -11,8 +10,6 @@ void gObjResetClientHandlerFields(OBJECT_DATA& o)
     gObjResetFieldGroups<ClientHandlerFields>(o);
     if (o.DurationKeys != nullptr)
         std::fill(o.DurationKeys, o.DurationKeys + MAX_DURATION_KEYS_BYTES, uint8_t{0});
-    gPacketCheckSum.ClearObject(o.m_Index);
-
     if (o.lpUserData != nullptr)
         static_cast<UserClientHandlerFields&>(*o.lpUserData) = UserClientHandlerFields{};
 }

@@ -91,7 +91,6 @@ void CPacketCheckSum::Init()
 {
     // The packet checksums are learned from the clients after every load: the executable checksum table
     // holds other values and never settles a slot.
-    rows_.assign(static_cast<size_t>(std::max(0, ObjectTableCount())), {});
     Reset();
 }
 
@@ -103,12 +102,6 @@ void CPacketCheckSum::Reset()
     learned_.fill(0);
     expected_.fill(0);
     complete_ = 0;
-}
-
-void CPacketCheckSum::ClearObject(int index)
-{
-    if (index >= 0 && static_cast<size_t>(index) < rows_.size())
-        rows_[static_cast<size_t>(index)].fill(0);
 }
 
 void CPacketCheckSum::Insert(int index, int slot, uint32_t value)

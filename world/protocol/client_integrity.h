@@ -3,7 +3,6 @@
 // checksum slots (72).
 #include <array>
 #include <cstdint>
-#include <vector>
 
 // C1 03: 4 the client's checksum (32-bit).
 void CGCheckSumExeRecv(const uint8_t* packet, int length, int index);
@@ -23,12 +22,10 @@ public:
     CPacketCheckSum(const CPacketCheckSum&) = delete;
     CPacketCheckSum& operator=(const CPacketCheckSum&) = delete;
 
-    // Re-creates the per-object rows and clears the learning state (every data load).
+    // Clears the learning state (every data load).
     void Init();
     // The learning state back to empty: samples, counts, learned flags and the complete flag.
     void Reset();
-    // Zeroes one object's row (slot reset).
-    void ClearObject(int index);
 
     // Head 72: a report of a slot's value.
     void Insert(int index, int slot, uint32_t value);
@@ -47,7 +44,6 @@ private:
     std::array<int32_t, PACKET_CHECKSUM_SLOTS> learned_{};
     std::array<uint32_t, PACKET_CHECKSUM_SLOTS> expected_{};
     int32_t complete_ = 0;
-    std::vector<std::array<int32_t, PACKET_CHECKSUM_SLOTS>> rows_; // one per object slot
 };
 
 extern CPacketCheckSum gPacketCheckSum;

@@ -64,28 +64,28 @@ constexpr int kQuestMoveFlag = 4;
 constexpr int kGuardWarehouse = 6;
 constexpr int kGuardInventory = 8;
 
-// The window each kind needs, in the order the rules are tried; sourceOnly: only a move out of the kind is
-// checked.
+// The window each kind needs, in the order the rules are tried, whether the kind is the source or the target: an
+// item moved into a box whose window is not open would be in no box the client shows, and be lost with it.
 struct WindowRule
 {
     int first;
     int last;
     int window;
-    bool sourceOnly;
     const char* missing;
     const char* mixing; // the line when the combination lock is set, null: no lock check
 };
 constexpr WindowRule kWindowRules[] = {
-    {3, 3, kChaosWindow, false, "[%s][%s] error-L1 : used not Chaosbox", "[%s][%s] error-L3 : CBMixing"},
-    {5, 5, kTrainerWindow, false, "[%s][%s] error-L1 : used not DarkTrainerBox",
-     "[%s][%s] error-L3 : DarkTrainerBoxMixing"},
-    {6, 8, kChaosWindow, false, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : JewelOfHarmony Mixing"},
-    {9, 9, kChaosWindow, false, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : JewelOfHarmony Mixing"},
-    {11, 14, kChaosWindow, false, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : SocketItem Mixing"},
-    {15, 16, kChaosWindow, true, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : SocketItem Mixing"},
-    {18, 18, kChaosWindow, true, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : SpriteMap Mixing"},
-    {19, 20, kChaosWindow, true, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : Arca Booty Mixing"},
-    {BOX_WAREHOUSE, BOX_WAREHOUSE, kWarehouseWindow, false, "[%s][%s] error-L1 : used not Warehouse", nullptr},
+    {3, 3, kChaosWindow, "[%s][%s] error-L1 : used not Chaosbox", "[%s][%s] error-L3 : CBMixing"},
+    {5, 5, kTrainerWindow, "[%s][%s] error-L1 : used not DarkTrainerBox", "[%s][%s] error-L3 : DarkTrainerBoxMixing"},
+    {6, 8, kChaosWindow, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : JewelOfHarmony Mixing"},
+    {9, 9, kChaosWindow, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : JewelOfHarmony Mixing"},
+    {BOX_EVENT_MIX, BOX_EVENT_MIX, kChaosWindow, "[%s][%s] error-L1 : used not ChaosBox", nullptr},
+    {11, 14, kChaosWindow, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : SocketItem Mixing"},
+    {15, 16, kChaosWindow, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : SocketItem Mixing"},
+    {BOX_PENTAGRAM, BOX_PENTAGRAM, kChaosWindow, "[%s][%s] error-L1 : used not ChaosBox", nullptr},
+    {18, 18, kChaosWindow, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : SpriteMap Mixing"},
+    {19, 20, kChaosWindow, "[%s][%s] error-L1 : used not ChaosBox", "[%s][%s] error-L3 : Arca Booty Mixing"},
+    {BOX_WAREHOUSE, BOX_WAREHOUSE, kWarehouseWindow, "[%s][%s] error-L1 : used not Warehouse", nullptr},
 };
 
 // The codes whose stack that moved onto the target is gone when it shows durability 0 there.
@@ -135,8 +135,7 @@ bool WindowsAllow(const OBJECT_DATA& o, int sourceKind, int targetKind)
 {
     for (const WindowRule& rule : kWindowRules)
     {
-        const bool involved = InKinds(sourceKind, rule.first, rule.last) ||
-                              (!rule.sourceOnly && InKinds(targetKind, rule.first, rule.last));
+        const bool involved = InKinds(sourceKind, rule.first, rule.last) || InKinds(targetKind, rule.first, rule.last);
         if (!involved)
             continue;
         if (!WindowOpen(o, rule.window))

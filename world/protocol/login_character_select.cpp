@@ -316,6 +316,7 @@ void CGLoginRecv(const uint8_t* packet, int length, int index)
     obj.MapServerMoveTargets[1] = -1;
     obj.MapServerMoveRequested = 0;
     obj.MapServerMoveFlag = 0;
+    obj.MapServerMoveAtEntry = 0;
     obj.MapServerMoveTargetAfter = 0;
 }
 

@@ -308,6 +308,8 @@ void CGWindowCloseRecv(const uint8_t* /*packet*/, int /*length*/, int index)
     OBJECT_DATA& o = gObj[index];
     if (o.Connected != PLAYER_PLAYING || o.CloseCount > 0 || o.m_IfState.use == 0)
         return;
+    // Whatever the window, its close ends a talk to a wandering NPC.
+    ReleaseNpcTalk(index);
     switch (o.m_IfState.type)
     {
     case kTrade: {
@@ -329,9 +331,6 @@ void CGWindowCloseRecv(const uint8_t* /*packet*/, int /*length*/, int index)
         break;
     }
     case kMarlonTalk:
-        if (gObjIndexInRange(o.TargetNpcNumber))
-            if (NpcTalkRefCount* talking = NpcTalkRefCountOf(gObj[o.TargetNpcNumber].Class))
-                DecNpcTalkRefCount(*talking);
         o.TargetNpcNumber = -1;
         break;
     case kPetTrainer:

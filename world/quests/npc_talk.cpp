@@ -11,6 +11,7 @@
 #include "world/base/config_ardo.h"
 #include "world/items/harmony_option.h"
 #include "world/monsters/quest_npc_teleport.h"
+#include "world/objects/npc_talk_count.h"
 #include "world/objects/object_data.h"
 #include "world/objects/object_table.h"
 #include "world/objects/user_data.h"
@@ -252,18 +253,12 @@ const NpcAction kActions[] = {
     {369, HarmonyChaosBox},
     {370, HarmonyChaosBox},
 };
-} // namespace
 
-int NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
+int Talk(OBJECT_DATA* npc, OBJECT_DATA* user)
 {
-    if (npc == nullptr || user == nullptr)
-        return 0;
-    gLog.LogAdd("NpcTalk NPCNumber %d, [%s][%s]", npc->Class, user->AccountID, user->Name);
-    if (user->m_IfState.use != 0)
-        return 1;
     if (npc->Class == kMarlon)
     {
-        gQuestNpcTeleport.TalkRefAdd();
+        gQuestNpcTeleport.TalkRefAdd(user->m_Index);
         user->TargetNpcNumber = static_cast<int16_t>(npc->m_Index);
     }
     if (g_QuestInfo.NpcTalk(npc, user) == 1)
@@ -271,7 +266,7 @@ int NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
     g_QuestExpProgMng.UpdateTargetAsk(QUEST_ASK_NPC_TALK, user, npc, user->m_Index);
     if (npc->Class == kZyro)
     {
-        gQuestNpcTeleportZyro.TalkRefAdd();
+        gQuestNpcTeleportZyro.TalkRefAdd(user->m_Index);
         return QuestNpcWindow(*npc, *user);
     }
     if (g_TvTEvent.IsRegistrationNpc(*npc) && g_TvTEvent.NpcTalk(user->m_Index))
@@ -291,4 +286,20 @@ int NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
             return action.act(*npc, *user);
         }
     return 0;
+}
+} // namespace
+
+int NpcTalk(OBJECT_DATA* npc, OBJECT_DATA* user)
+{
+    if (npc == nullptr || user == nullptr)
+        return 0;
+    gLog.LogAdd("NpcTalk NPCNumber %d, [%s][%s]", npc->Class, user->AccountID, user->Name);
+    if (user->m_IfState.use != 0)
+        return 1;
+    // A new talk ends the one before; a talk that opened no window is over at once.
+    ReleaseNpcTalk(user->m_Index);
+    const int handled = Talk(npc, user);
+    if (user->m_IfState.use == 0)
+        ReleaseNpcTalk(user->m_Index);
+    return handled;
 }

@@ -205,11 +205,55 @@ TEST_F(StatFocusTest, EveryRecalculationSendsTheSlots)
     EXPECT_EQ(SentTo(kAttacker, 0x59), std::vector<Bytes>{empty});
 }
 
+// A data folder names the two files as the game's data does; the sample data's own names are read only where
+// those are absent.
+TEST_F(StatFocusTest, TheFilesAreReadUnderTheDataFoldersNamesBeforeTheSampleDatas)
+{
+    const auto script = [](int percent) {
+        return "function StatSpec_GetPercent(class, code, s, d, v, e, l, resets, grand) return " +
+               std::to_string(percent) + " end";
+    };
+    const std::string option = "<StatSpecialize><Option ID=\"4\"/></StatSpecialize>";
+    const struct
+    {
+        const char* folder;
+        bool dataNames;
+        bool sampleNames;
+        int defense; // after one specialisation of code 4 on 200
+    } cases[] = {
+        {"game", true, false, 220},
+        {"sample", false, true, 300},
+        {"both", true, true, 220},
+    };
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.folder);
+        const std::string folder = std::string(c.folder) + "/";
+        if (c.dataNames)
+        {
+            dir_.Write(folder + "Character/StatSpecialize.xml", option);
+            dir_.Write(folder + "Character/Skills/StatSpec.lua", script(10));
+        }
+        if (c.sampleNames)
+        {
+            dir_.Write(folder + "Character/StatFocus.xml", option);
+            dir_.Write(folder + "Character/Skills/StatFocus.lua", script(50));
+        }
+        gConfigread.SetDataFolder(dir_.Path().string() + "/" + folder);
+        gStatSpecialize.LoadData(StatSpecializeFile(StatSpecializeFileKind::Data));
+        ASSERT_TRUE(gStatSpecialize.Enabled);
+        ClearSlots();
+        User().Defense = 200;
+        gStatSpecialize.Calc(&User(), 4);
+        EXPECT_EQ(User().Defense, c.defense);
+    }
+}
+
 TEST_F(StatFocusTest, TheSampleFilesRaiseAStrongKnightsDamage)
 {
     const std::string data = combattest::SampleData("");
     gConfigread.SetDataFolder(data);
-    gStatSpecialize.LoadData(data + "Character/StatFocus.xml");
+    gStatSpecialize.LoadData(StatSpecializeFile(StatSpecializeFileKind::Data));
     if (!gStatSpecialize.Enabled)
         GTEST_SKIP() << "the sample data is not found (PROJECT_SOURCE_DIR)";
     EXPECT_EQ(gStatSpecialize.Options[0].ID, 1);

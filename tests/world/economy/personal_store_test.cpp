@@ -62,7 +62,7 @@ protected:
     {
         handler(frame.data(), static_cast<int>(frame.size()), index);
     }
-    void SetPrice(int32_t zen, int16_t bless = 0)
+    void SetPrice(int32_t zen, uint16_t bless = 0)
     {
         Bytes body(11, 0);
         body[0] = kShopPosition;
@@ -77,7 +77,7 @@ protected:
         Call(CPersonalStore::OpenShopRecv, C1(0x3F, 0x02, title), kSeller);
     }
     // The purchase request as the buyer's list showed the item.
-    Bytes BuyRequest(int position, int32_t zen, const char* name = "Seller", int16_t bless = 0) const
+    Bytes BuyRequest(int position, int32_t zen, const char* name = "Seller", uint16_t bless = 0) const
     {
         Bytes body(28, 0);
         PutBE16(&body[0], kSeller);
@@ -85,7 +85,7 @@ protected:
         body[12] = static_cast<uint8_t>(position);
         PutLE32(&body[14], kSword);
         PutLE32(&body[18], static_cast<uint32_t>(zen));
-        PutLE16(&body[22], static_cast<uint16_t>(bless));
+        PutLE16(&body[22], bless);
         return C1(0x3F, 0x06, body);
     }
     uint8_t BuyResult() const
@@ -255,6 +255,46 @@ TEST_F(PersonalStoreTest, AJewelPriceTakesAnExactSetOfBundlesAndPaysTheSellerLes
         EXPECT_EQ(gObj[kSeller].OffTradeJewelDeliveries, c.result == PSHOP_BUY_DONE ? 10 : 0);
         EXPECT_EQ(gObj[kSeller].pInventory[kShopPosition].IsItem(), c.result != PSHOP_BUY_DONE);
     }
+}
+
+// A jewel count is 16 bits on the wire: a price request above what the item can hold is refused, and a count an
+// item holds is never read as a negative one (which would ask nothing of the buyer).
+TEST_F(PersonalStoreTest, AJewelPriceAboveWhatAPurchaseCanTakeIsRefusedAndNeverReadNegative)
+{
+    struct Case
+    {
+        uint16_t bless;
+        uint8_t result;
+        int16_t kept; // the item's bless count afterwards
+    };
+    const Case cases[] = {{32767, 1, 32767}, {32768, 4, 32767}, {40000, 4, 32767}, {65535, 4, 32767}, {40, 1, 40}};
+    for (const Case& c : cases)
+    {
+        SCOPED_TRACE(c.bless);
+        sent_.clear();
+        SetPrice(10, c.bless);
+        EXPECT_EQ(SentTo(kSeller, 0x3F, 0x01).back(), (Bytes{0xC1, 0x06, 0x3F, 0x01, c.result, kShopPosition}));
+        EXPECT_EQ(gObj[kSeller].pInventory[kShopPosition].m_ShopJewelPrice[0], c.kept);
+    }
+    EXPECT_TRUE(Logged("[PShop] [Seller][Seller] ERROR : Personal Shop Jewel Price Above 32767 : BlessJewelPrice : "
+                       "40000, SoulJewelPrice : 0, ChaosJewelPrice : 0"));
+
+    // A count stored before the limit (40000 kept in 16 bits) still asks for 40000 jewels: four are not enough.
+    Open();
+    gObj[kSeller].pInventory[kShopPosition].m_ShopJewelPrice[0] = static_cast<int16_t>(40000);
+    for (int p = 12; p < 16; ++p)
+    {
+        CItem jewel;
+        jewel.m_Serial = 0x800 + p;
+        jewel.Build(ItemCode(14, 13), 0, 0, 0, 0, 0, 0, nullptr, 0, 0);
+        ASSERT_EQ(gObjInventoryInsertItemAt(kBuyer, jewel, p, false), p);
+    }
+    Call(CPersonalStore::BuyItemRecv, BuyRequest(kShopPosition, 10, "Seller", 40000), kBuyer);
+    EXPECT_EQ(BuyResult(), PSHOP_BUY_NO_BLESS);
+    EXPECT_TRUE(gObj[kSeller].pInventory[kShopPosition].IsItem());
+    EXPECT_EQ(gObj[kBuyer].Money, 1000);
+    for (int p = 12; p < 16; ++p)
+        EXPECT_TRUE(gObj[kBuyer].pInventory[p].IsItem()) << p;
 }
 
 // A shop band holds 32 items, so the stored prices of a full band come as 32 entries: each is taken, and the

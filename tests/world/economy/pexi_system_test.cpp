@@ -3,6 +3,11 @@
 #include "world/economy/pexi_actions.h"
 #include "world/economy/pexi_system.h"
 
+#include "storage/core/pexi_period_messages.h"
+#include "world/economy/economy_storage_answers.h"
+#include "world/economy/pexi_messages.h"
+#include "world/links/chat_relay_requests.h"
+
 #include "../objects/inventory_fixture.h"
 #include "platform/local_time.h"
 #include "world/items/box_grid.h"
@@ -10,6 +15,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <vector>
 
 namespace
@@ -322,6 +328,60 @@ TEST_F(PexiTest, PeriodListsBelongToTheirOwnerAndRunOut)
     EXPECT_FALSE(g_PexiSystem.ClearPexiPeriodEntry(users[0], kFox, 77));
     for (OBJECT_DATA* u : users)
         g_PexiSystem.ReleasePeriodList(u);
+}
+
+// A stored period record that matches no companion is deleted under the code it is stored with and the list asked
+// again, once: when the record comes back all the same it is left out with a line, and the load goes on to the
+// condition progress instead of asking and answering for as long as the character plays.
+TEST_F(PexiTest, AStaleRecordIsDeletedAsStoredAndTheListAskedAgainOnlyOnce)
+{
+    constexpr uint16_t kStoredUnderThirteen = 13 * 512 + 239; // read as 16 * 512 + 239
+    std::vector<std::vector<uint8_t>> storage;
+    SetChatRelayObserverForTest([&](int, const uint8_t* f, int n) { storage.emplace_back(f, f + n); });
+    user_->DBNumber = 100;
+    g_PexiSystem.TakePeriodList(user_);
+    std::vector<uint8_t> answer(sizeof(KsPexiMsg::DGPeriodsHead) + 2 * sizeof(KsPexiMsg::PeriodRecord), 0);
+    KsPexiMsg::DGPeriodsHead head{};
+    head.h.set(0x4E, 0x20, static_cast<uint16_t>(answer.size()));
+    head.result = 1;
+    head.index = static_cast<int16_t>(user_->m_Index);
+    head.count = 2;
+    std::memcpy(answer.data(), &head, sizeof(head));
+    const KsPexiMsg::PeriodRecord records[2] = {{kStoredUnderThirteen, {}, 0x7201, 0},
+                                                {static_cast<uint16_t>(kFox), {}, 0x7202, 0}};
+    std::memcpy(answer.data() + sizeof(head), records, sizeof(records));
+    // The storage requests are C1 frames: the sub at 3.
+    const auto sent = [&](uint8_t sub) {
+        std::vector<std::vector<uint8_t>> out;
+        for (const auto& f : storage)
+            if (f[2] == 0x4E && f[3] == sub)
+                out.push_back(f);
+        return out;
+    };
+
+    DGAnsPexiPeriodItemInfo(answer.data(), static_cast<int>(answer.size()));
+    const auto deletes = sent(PexiMsg::kPeriodDelete);
+    ASSERT_EQ(deletes.size(), 2u);
+    for (size_t i = 0; i < 2; ++i)
+    {
+        PexiMsg::GDPeriodDelete d{};
+        std::memcpy(&d, deletes[i].data(), sizeof(d));
+        EXPECT_EQ(d.code, records[i].itemCode) << "the code as stored";
+        EXPECT_EQ(d.serial, records[i].serial);
+    }
+    EXPECT_EQ(sent(PexiMsg::kPeriodList).size(), 1u) << "asked again";
+    EXPECT_TRUE(sent(0x24).empty());
+
+    storage.clear();
+    DGAnsPexiPeriodItemInfo(answer.data(), static_cast<int>(answer.size()));
+    EXPECT_TRUE(sent(PexiMsg::kPeriodDelete).empty());
+    EXPECT_TRUE(sent(PexiMsg::kPeriodList).empty()) << "not asked a third time";
+    EXPECT_EQ(sent(0x24).size(), 1u) << "the condition progress follows";
+    EXPECT_EQ(LoggedCount("still stored after its delete: left out"), 2);
+    EXPECT_EQ(FramesTo(user_->m_Index, 0xC2, 0x4E).size(), 1u) << "the period list reaches the client";
+
+    SetChatRelayObserverForTest({});
+    g_PexiSystem.ReleasePeriodList(user_);
 }
 
 TEST_F(PexiTest, SaveBeforeTheLoadSendsNothing)

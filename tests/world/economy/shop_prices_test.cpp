@@ -158,6 +158,39 @@ TEST_F(BuyBackTest, ASoldItemIsBoughtBackWithTheTimeKeyOfTheLastList)
     EXPECT_EQ(SentTo(kUser, 0x6F, 0x00).back()[5], 1) << "the list follows with the refresh flag";
 }
 
+// The storage server's load answer: no stored row (result 5) is a character without a list yet, which starts with an
+// empty one and may save it; a failed read leaves the list unloaded, so that it is never saved over the stored one.
+TEST_F(BuyBackTest, ALoadAnswerWithoutAStoredRowGivesAnEmptyListThatIsSaved)
+{
+    const struct
+    {
+        uint8_t result;
+        bool loaded;
+    } rows[] = {{5, true}, {4, false}, {1, false}};
+    for (const auto& row : rows)
+    {
+        SCOPED_TRACE(testing::Message() << "result " << int(row.result));
+        gObj[kUser].lpUserData->RestoreListLoaded = 0;
+        lines_.clear();
+        Bytes answer(13 + RESTORE_ITEM_SLOTS * RESTORE_ITEM_RECORD_BYTES, 0);
+        answer[0] = 0xC2;
+        answer[1] = static_cast<uint8_t>(answer.size() >> 8);
+        answer[2] = static_cast<uint8_t>(answer.size());
+        answer[3] = 0x6F;
+        PutLE32(&answer[8], kUser);
+        answer[12] = row.result;
+        DGAnsRestoreItemListInfo(answer.data(), static_cast<int>(answer.size()));
+        EXPECT_EQ(gObj[kUser].lpUserData->RestoreListLoaded, row.loaded ? 1 : 0);
+        EXPECT_EQ(LoggedCount("DGAnsRestoreItemListInfo. Result code error [Seller][Seller]"), row.loaded ? 0 : 1);
+        for (int slot = 0; slot < RESTORE_ITEM_SLOTS; ++slot)
+            EXPECT_FALSE(Record(slot).Item.IsItem()) << slot;
+        SellSword();
+        EXPECT_EQ(GDReqSaveRestoreItemListInven(kUser), row.loaded);
+        ASSERT_EQ(gObjInventoryInsertItemAt(kUser, Record(0).Item, 12, false), 12);
+        Record(0).Clear();
+    }
+}
+
 TEST_F(BuyBackTest, NotEnoughZenKeepsTheRecordAndASixthSaleReplacesTheEarliest)
 {
     SellSword();

@@ -452,6 +452,18 @@ TEST_F(CoreMagriffiTest, LowLifeHidesTheBossBehindTwoIllusionsAndTheFakeOnesDeat
     EXPECT_EQ(boss.X, 131);
 }
 
+TEST_F(CoreMagriffiTest, AnIllusionClassTheMonsterListLacksLeavesNoHalfBuiltIllusion)
+{
+    ASSERT_GE(boss_, 0);
+    LoadMonsters(MonsterRow(716, "Magriffi") + MonsterRow(717, "Real"));
+    EXPECT_EQ(g_CoreMagriffi.SummonIllusion(boss_), 3);
+    EXPECT_EQ(g_CoreMagriffi.Summoning, 0);
+    EXPECT_EQ(g_CoreMagriffi.RealIllusion, -1);
+    EXPECT_EQ(g_CoreMagriffi.FakeIllusion, -1);
+    for (int i = 0; i < kMonsters; ++i)
+        EXPECT_TRUE(i == boss_ || gObj[i].Connected == PLAYER_EMPTY) << i;
+}
+
 TEST_F(CoreMagriffiTest, TheBossDeathEndsTheRunWithoutTheEndNoticeAndTakesTheIllusions)
 {
     const OBJECT_DATA& player = User(kFirstUser, "Aldric", 0, 130, 130);

@@ -2,6 +2,7 @@
 #include "world/base/config_ardo.h"
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace
@@ -9,12 +10,12 @@ namespace
 class FilePathsTest : public SettingsFixture
 {
 protected:
-    void WriteDefaultTargets()
+    void WriteDefaultTargets(const std::string& folder = "Data")
     {
         for (const char* file : {"Monsters/MonsterSpawn.xml", "Monsters/MonsterList.xml",
                                  "Monsters/MonsterSpawn_Event.xml", "Shops/ShopList.xml", "Character/ExpSystem.xml",
                                  "Character/BotList.xml"})
-            Write(std::string("../Data/") + file, "<x/>");
+            Write("../" + folder + "/" + file, "<x/>");
     }
 
     std::unique_ptr<CConfigArdo> store_ = std::make_unique<CConfigArdo>();
@@ -56,4 +57,26 @@ TEST_F(FilePathsTest, RedirectedPathToAMissingFileEndsTheLoadAll)
     EXPECT_FALSE(exitCode_.has_value());
     EXPECT_STREQ(store_->ShopList_Locate, "..\\Data\\Shops\\Elsewhere.xml");
     EXPECT_TRUE(Logged("Loading All Config successfull..!!"));
+}
+
+TEST_F(FilePathsTest, PathsIntoTheSharedDataFolderFollowTheServersOwn)
+{
+    // The sample's file, the defaults, and a path elsewhere; the shared folder has none of the files.
+    Write("FilePaths.ini", "[FILEPATHS]\nMonsterSpawn_Locate = ..\\Data\\Monsters\\MonsterSpawn.xml\n"
+                           "ShopList_Locate = ../data/Shops/ShopList.xml\nBotList_Locate = Own/BotList.xml\n");
+    WriteDefaultTargets("Data-7");
+    Write("Own/BotList.xml", "<x/>");
+    gConfigread.SetDataFolder("..\\Data-7\\");
+    EXPECT_TRUE(store_->LoadFilePaths());
+    EXPECT_FALSE(exitCode_.has_value());
+    EXPECT_STREQ(store_->MonsterSpawn_Locate, "..\\Data-7\\Monsters\\MonsterSpawn.xml");
+    EXPECT_STREQ(store_->MonsterList_Locate, "..\\Data-7\\Monsters\\MonsterList.xml");
+    EXPECT_STREQ(store_->ShopList_Locate, "..\\Data-7\\Shops/ShopList.xml");
+    EXPECT_STREQ(store_->BotList_Locate, "Own/BotList.xml");
+
+    // A file the server's folder lacks stops it, as any missing file does: none is read from the shared one.
+    WriteDefaultTargets("Data");
+    std::filesystem::remove(Root() / "Data-7" / "Shops" / "ShopList.xml");
+    EXPECT_FALSE(store_->LoadFilePaths());
+    EXPECT_TRUE(Logged("[ERROR] File ..\\Data-7\\Shops/ShopList.xml not found."));
 }

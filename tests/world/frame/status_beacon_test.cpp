@@ -125,6 +125,25 @@ TEST_F(StatusBeaconTest, SendsTheFourteenBytesBeforeAndAfterThePortOpens)
     EXPECT_EQ(*after, open);
 }
 
+TEST_F(StatusBeaconTest, TheDatagramOfTheOpenPortGoesAtOnce)
+{
+    Receiver receiver;
+    YxUdp udp;
+    ASSERT_TRUE(udp.CreateSocket());
+    ASSERT_TRUE(udp.SetTarget("127.0.0.1", receiver.Port()));
+    ASSERT_TRUE(StatusBeaconStart(udp));
+    const auto closed = receiver.Next();
+    ASSERT_TRUE(closed);
+    EXPECT_EQ((*closed)[6], 0x80);
+
+    // Well within the second until the next one.
+    ClientPortOpen = 1;
+    StatusBeaconSendNow();
+    const auto open = receiver.Next(400);
+    ASSERT_TRUE(open);
+    EXPECT_EQ((*open)[6], 0);
+}
+
 TEST_F(StatusBeaconTest, StopsOnceTheServerCloses)
 {
     Receiver receiver;

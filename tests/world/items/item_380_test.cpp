@@ -1,5 +1,6 @@
 #include "inventory_fixture.h"
 #include "option_test_data.h"
+#include "world/items/box_grid.h"
 #include "world/items/item_add_option.h"
 
 #include "common/log.h"
@@ -52,8 +53,10 @@ protected:
         u.pChaosBox[2] = MakeItem(kGuardianJewel);
         if (charm > 0)
             u.pChaosBox[3] = MakeItem(kChaosCharm, 0, 0, 0, 0, 0, nullptr, charm);
+        // The map per cell, as the box keeps it: the 1x3 blade covers cells 0, 8 and 16.
         for (int slot = 0; slot < 4; ++slot)
-            u.pChaosBoxMap[slot] = u.pChaosBox[slot].IsItem() ? 0 : 255;
+            if (u.pChaosBox[slot].IsItem())
+                ChaosBoxMapUpdate(u.pChaosBox, u.pChaosBoxMap, slot, GRID_TAKEN);
         u.Money = 20000000;
     }
     int Items() const
@@ -184,6 +187,25 @@ TEST_F(Item380Test, MixSuccessAndFailure)
     EXPECT_EQ(1, Items()); // only the target is left
     EXPECT_EQ(0, u.pChaosBox[0].m_Option380 & ITEM_380_BIT);
     EXPECT_EQ(19000000, u.Money); // and the money is gone
+}
+
+TEST_F(Item380Test, TheTargetKeepsEveryCellItCoversWhateverTheOutcome)
+{
+    OBJECT_DATA& u = User();
+    for (const char* rate : {"Grade2=\"100\"", "Grade2=\"0\""})
+    {
+        SCOPED_TRACE(rate);
+        Load(File380(1, 1, 1, 1000000, rate));
+        FillBox(7, 1, 0);
+        EXPECT_EQ(1, gItemSystemFor380.Mix380Item(&u));
+        for (const int cell : {0, 8, 16})
+            EXPECT_NE(GRID_FREE, u.pChaosBoxMap[cell]) << cell;
+        for (const int cell : {1, 2})
+            EXPECT_EQ(GRID_FREE, u.pChaosBoxMap[cell]) << cell;
+        // Nothing can be laid over the blade.
+        EXPECT_EQ(GRID_NO_PLACE, ChaosBoxInsertItem(u.pChaosBox, u.pChaosBoxMap, MakeItem(kHarmonyJewel), 8, -1));
+        EXPECT_EQ(1, ChaosBoxInsertItem(u.pChaosBox, u.pChaosBoxMap, MakeItem(kHarmonyJewel), 1, -1));
+    }
 }
 
 TEST(ItemAddOption, SectionsOverflowAndFirstEntryWins)

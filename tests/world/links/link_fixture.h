@@ -157,7 +157,7 @@ protected:
         ASSERT_TRUE(kestrin_.Accept());
         const auto login = kestrin_.ReadFrame();
         ASSERT_TRUE(login.has_value());
-        ASSERT_EQ(login->size(), 62u);
+        ASSERT_EQ(login->size(), 94u);
     }
 
     FakeService pellam_;

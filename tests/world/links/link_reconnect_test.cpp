@@ -63,7 +63,7 @@ TEST_F(LinkReconnectTest, TheStorageLinkReconnectsAndLogsInAgainWithoutASecondCl
     ASSERT_TRUE(kestrin_.Accept());
     const auto login = kestrin_.ReadFrame();
     ASSERT_TRUE(login.has_value());
-    EXPECT_EQ(login->size(), 62u);
+    EXPECT_EQ(login->size(), 94u);
     EXPECT_EQ((*login)[2], 0x00);
     EXPECT_FALSE(KestrinLinkReady()) << "not ready before the service accepted this connection";
     EXPECT_TRUE(pellam_.Quiet()) << "the login link was up: no second registration";
@@ -91,7 +91,7 @@ TEST_F(LinkReconnectTest, TheLoginLinkLossDisconnectsThePlayersUntilTheServiceAc
     ASSERT_TRUE(pellam_.Accept());
     const auto registration = pellam_.ReadFrame();
     ASSERT_TRUE(registration.has_value());
-    EXPECT_EQ(registration->size(), 62u);
+    EXPECT_EQ(registration->size(), 94u);
     EXPECT_EQ(gServerClosing.load(), 1);
 
     ASSERT_TRUE(pellam_.Send(LoginAnswer(1)));

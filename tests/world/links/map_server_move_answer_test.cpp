@@ -114,3 +114,28 @@ TEST_F(MapServerMoveAnswerTest, RefusedMoveSendsTheEmptyMessage)
     EXPECT_EQ(gObj[kFirstUser].MapServerMoveFlag, 0);
     EXPECT_EQ(gObj[kFirstUser].m_bMapSvrMoveQuit, 0);
 }
+
+TEST_F(MapServerMoveAnswerTest, AMoveOfTheEntryThatCannotBeMadeBringsTheCharacterInHere)
+{
+    // Handed over at its entry (not in the world here yet): refused by the login service, or to a server the
+    // table does not know.
+    for (const auto& [result, destination] : {std::pair{2, 4}, std::pair{0, 9}})
+    {
+        SCOPED_TRACE(result);
+        sent_.clear();
+        OBJECT_DATA& o = gObj[kFirstUser];
+        o.MapServerMoveFlag = 1;
+        o.MapServerMoveAtEntry = 1;
+        o.MapNumber = 2;
+        Deliver(Answer(result, destination));
+        EXPECT_TRUE(FramesTo(kFirstUser, 0xC3, 0xB1).empty()) << "no move message";
+        const auto info = FramesTo(kFirstUser, 0xC3, 0xF3);
+        ASSERT_FALSE(info.empty()) << "the character information";
+        EXPECT_EQ(info[0][3], 0x03);
+        EXPECT_EQ(info[0][6] | info[0][7] << 8, 0) << "in the town";
+        EXPECT_EQ(o.MapNumber, 0);
+        EXPECT_EQ(o.MapServerMoveFlag, 0);
+        EXPECT_EQ(o.MapServerMoveAtEntry, 0);
+        EXPECT_EQ(o.m_bMapSvrMoveQuit, 0);
+    }
+}

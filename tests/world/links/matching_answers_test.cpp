@@ -141,6 +141,16 @@ TEST_F(MatchingAnswerTest, AnAutomaticAcceptanceSendsNothingAndAnEndedPartyIsTol
     EXPECT_EQ(SentTo(master, 0x42), (std::vector<Bytes>{{0xC1, 0x05, 0x42, 0x00, 0x00}}));
 }
 
+// A list of no entry may end after its 16 bytes of head: nothing past them is read (the sanitized run tells).
+TEST_F(MatchingAnswerTest, AListWithoutEntriesIsReadNoFurtherThanItsHead)
+{
+    gObj[master].lpUserData->PartyMatchingLeader = 1;
+    Bytes list = Frame(0xC1, 16, 0xA4, 0x11);
+    Put32(list, 4, master);
+    Answer(QuorinAnsPartyMatchingMemberList, list);
+    EXPECT_EQ(SentTo(master, 0x42), (std::vector<Bytes>{{0xC1, 0x05, 0x42, 0x00, 0x00}}));
+}
+
 TEST_F(MatchingAnswerTest, AMemberOnAnotherServerIsListedWithoutFigures)
 {
     Bytes list = Frame(0xC1, 156, 0xA4, 0x11);

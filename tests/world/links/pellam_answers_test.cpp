@@ -257,6 +257,39 @@ TEST_F(PellamAnswersTest, AnAccountWithAProhibitedSymbolIsAnsweredWithTheRefusal
     OnLoop([] { g_ProhibitedSymbols = ProhibitedSymbols{}; });
 }
 
+// A limit refusal without a user number is the login service's answer when its database is away: the log says so,
+// and the client gets the same result 4 as for a full table or a machine's connection limit.
+TEST_F(PellamAnswersTest, ARefusalOfTheLoginServiceWithoutItsDatabaseIsLoggedAsSuch)
+{
+    std::mutex lock;
+    std::vector<Bytes> toClient;
+    SetClientPacketObserverForTest([&](int, const uint8_t* frame, int length) {
+        std::lock_guard<std::mutex> guard(lock);
+        toClient.emplace_back(frame, frame + length);
+    });
+    const struct
+    {
+        const char* account;
+        int32_t user;
+        const char* reason;
+    } rows[] = {
+        {"away", 0, "the login service could not read the account: its database is away (result 4)"},
+        {"full", 5, "the machine's connection limit, or no room (result 4)"},
+    };
+    int index = kFirstUser;
+    for (const auto& row : rows)
+    {
+        Waiting(index, row.account, 1);
+        ASSERT_TRUE(pellam_.Send(AccountAnswer(4, index, row.account, row.user, row.user)));
+        const std::string line = "Login refused : (" + std::to_string(index) + ")" + row.account + " [10.0.0.9]: ";
+        EXPECT_TRUE(WaitLogged(line + row.reason)) << row.account;
+        ++index;
+    }
+    SetClientPacketObserverForTest({});
+    std::lock_guard<std::mutex> guard(lock);
+    EXPECT_EQ(toClient, (std::vector<Bytes>(2, Bytes{0xC1, 0x05, 0xF1, 0x01, 0x04})));
+}
+
 TEST_F(PellamAnswersTest, ARefusedAnswerForASlotThatMovedOnLeavesItsAccount)
 {
     // The slot waits for another account now: the old answer must not wipe the new log-in's name.

@@ -7,9 +7,14 @@
 #include "world/base/common_server_cfg.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/quest_npc_teleport.h"
+#include "world/objects/death_penalty.h"
 #include "world/objects/object_life_cycle.h"
+#include "world/objects/object_moves.h"
 #include "world/protocol/pet_window_requests.h"
 #include "world/quests/npc_talk.h"
+#include "world/quests/quest_info.h"
+
+#include <cstring>
 
 namespace
 {
@@ -225,46 +230,81 @@ TEST_F(MonsterBossTest, TheWanderingQuestNpcMovesAfterItsTimeNeverToItsLastPlace
     gQuestNPCTeleportTime = savedTime;
 }
 
-TEST_F(MonsterBossTest, AWanderingQuestNpcHeldByATalkMovesAgainOnceTheTalkEnds)
+namespace
+{
+// A class quest of the wandering NPC Marlon that a dark knight (class 1) is offered: his talk opens the quest window.
+const char* const kMarlonQuest =
+    "<ClassQuest><QuestInfo Index=\"0\" Type=\"2\" SubType=\"229\" Name=\"Trial\"><QuestJob>"
+    "<Job Type=\"1\" ReqItemCat=\"14\" ReqItemIndex=\"25\" ItemLevel=\"0\" ItemCount=\"2\" MonsterMinLevel=\"-1\" "
+    "MonsterMaxLevel=\"2\" DropRate=\"1000\" RewardSubType=\"0\" DarkKnight=\"1\" RewardType=\"201\" "
+    "RewardCount=\"5\" LinkConditionIndex=\"0\" /></QuestJob></QuestInfo></ClassQuest>";
+
+void CloseTheWindow(OBJECT_DATA& user, OBJECT_DATA&)
+{
+    const uint8_t close[] = {0xC1, 3, 0x31};
+    CGWindowCloseRecv(close, sizeof(close), user.m_Index);
+}
+} // namespace
+
+// However a talk to a wandering NPC ends, the hold its talk raised is released once: the NPC moves on its next turn.
+TEST_F(MonsterBossTest, EveryWayOutOfATalkLetsTheWanderingQuestNpcMoveOnItsNextTurn)
 {
     const int32_t savedTime = gQuestNPCTeleportTime;
-    gQuestNPCTeleportTime = 2;
+    gQuestNPCTeleportTime = 0; // a free NPC moves on its first turn
     for (int m : {2, 3, 7})
         ASSERT_TRUE(LoadOpenTerrain(MapC[m], m));
+    g_QuestInfo.LoadQuestInfo(files_.Write("QuestSystem.xml", kMarlonQuest));
     struct Case
     {
         const char* name;
         int npcClass;
-        QuestNpcTeleport& record;
-        void (*end)(int user);
+        int userClass;    // 1 is offered Marlon's quest (window 10), 4 is not (no window)
+        bool heldFirst;   // the talk leaves a window open that holds the NPC
+        void (*end)(OBJECT_DATA& user, OBJECT_DATA& other);
     };
     const Case cases[] = {
-        {"Marlon: the talk window closes", 229, gQuestNpcTeleport,
-         [](int user) {
-             gObj[user].m_IfState.use = 1;
-             gObj[user].m_IfState.type = 10;
-             const uint8_t close[] = {0xC1, 3, 0x31};
-             CGWindowCloseRecv(close, sizeof(close), user);
+        {"Zyro's window (20) closes", 568, 1, true, CloseTheWindow},
+        {"Marlon's quest window (10) closes", 229, 1, true, CloseTheWindow},
+        {"Marlon's talk opens no window, twice more", 229, 4, false,
+         [](OBJECT_DATA& user, OBJECT_DATA&) {
+             for (int again = 0; again < 2; ++again)
+                 NpcTalk(&gObj[0], &user);
          }},
-        {"Zyro: the talker leaves the game", 568, gQuestNpcTeleportZyro, [](int user) { gObjLeaveGame(user); }},
+        {"another talk follows", 568, 1, true,
+         [](OBJECT_DATA& user, OBJECT_DATA& other) {
+             user.m_IfState = {}; // the window went without its close, as other windows' ends leave it
+             NpcTalk(&other, &user);
+         }},
+        {"the talker leaves the game", 568, 1, true,
+         [](OBJECT_DATA& user, OBJECT_DATA&) { gObjLeaveGame(user.m_Index); }},
+        {"the talker dies", 568, 1, true, [](OBJECT_DATA& user, OBJECT_DATA& other) { gObjUserDie(&user, &other); }},
+        {"the talker is moved", 568, 1, true,
+         [](OBJECT_DATA& user, OBJECT_DATA&) { gObjTeleport(user.m_Index, 0, user.X + 3, user.Y); }},
     };
     for (const Case& c : cases)
     {
         SCOPED_TRACE(c.name);
-        c.record.ResetForTest();
+        QuestNpcTeleport& record = *QuestNpcTeleport::OfClass(c.npcClass);
+        record.ResetForTest();
         OBJECT_DATA& npc = Monster(0, c.npcClass, 0, 137, 87, OBJ_NPC);
+        OBJECT_DATA& other = Monster(1, 247, 0, 137, 89, OBJ_NPC);
         OBJECT_DATA& talker = User(kFirstUser, "talker", 0, 137, 88);
+        talker.Class = static_cast<uint16_t>(c.userClass);
+        talker.QuestStateListSent = 1;
+        std::memset(talker.ClassQuest, 0xFF, sizeof(talker.ClassQuest));
         NpcTalk(&npc, &talker);
-        ASSERT_EQ(c.record.Busy(), 1);
-        for (int second = 0; second < 5; ++second)
+        if (c.heldFirst)
+        {
+            ASSERT_EQ(record.Busy(), 1);
             QuestNpcTeleport::Step(0);
-        EXPECT_EQ(c.record.LastSpot(), -1) << "held while the player talks";
-        c.end(kFirstUser);
-        EXPECT_EQ(c.record.Busy(), 0);
-        for (int second = 0; second < 3; ++second)
-            QuestNpcTeleport::Step(0);
-        EXPECT_NE(c.record.LastSpot(), -1) << "free again after the talk";
-        c.record.ResetForTest();
+            ASSERT_EQ(record.LastSpot(), -1) << "held while the player talks";
+        }
+        c.end(talker, other);
+        EXPECT_EQ(record.Busy(), 0);
+        QuestNpcTeleport::Step(0);
+        EXPECT_NE(record.LastSpot(), -1) << "free again after the talk";
+        record.ResetForTest();
     }
+    g_QuestInfo.LoadQuestInfo(files_.Write("QuestSystem.xml", "<ClassQuest/>"));
     gQuestNPCTeleportTime = savedTime;
 }

@@ -1,6 +1,7 @@
 // The Raklion monster set: its own list of cells, loaded only where the role allows the event.
 #include "tests/world/monsters/monster_fixture.h"
 #include "tests/world/objects/terrain_fixture.h"
+#include "world/monsters/monster_actions.h"
 #include "world/monsters/raklion_monster_mng.h"
 
 #include <gtest/gtest.h>
@@ -134,4 +135,20 @@ TEST_F(RaklionSetTest, ARecordNumberIsNoSpawnSpotForTheElementOrTheRespawn)
     ASSERT_EQ(gObjMonsterRespawn(0), 1);
     EXPECT_LE(std::abs(hound.X - 60), 3);
     EXPECT_LE(std::abs(hound.Y - 60), 3);
+}
+
+// On the Raklion map a monster of the list roams within the leash of the map's own monsters, whatever spawn spot
+// shares its record number.
+TEST_F(RaklionSetTest, ARecordNumberIsNoSpawnSpotForTheRoaming)
+{
+    LoadSpawns("<Map Number=\"0\"><Spot Type=\"3\"><Spawn Index=\"2\" Distance=\"0\" StartX=\"200\" StartY=\"200\" "
+               "EndX=\"200\" EndY=\"200\" Count=\"1\" /></Spot></Map>");
+    ASSERT_NE(gMSetBase.Spot(0), nullptr);
+    OBJECT_DATA& hound = Monster(0, 2, 58, 100, 100);
+    hound.PosNum = 0;
+    hound.PosInRaklionList = 1;
+    hound.StartX = hound.StartY = 100;
+    EXPECT_EQ(gObjMonsterCheckMoveRange(&hound, 104, 100), 1);
+    EXPECT_EQ(gObjMonsterCheckMoveRange(&hound, 131, 100), 0);
+    EXPECT_TRUE(Logged("[ KANTURU/RAKLION ][ Debug - m_PosNum ] Fail"));
 }

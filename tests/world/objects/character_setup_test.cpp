@@ -200,6 +200,43 @@ TEST_F(CharacterSetupTest, RepairsAreWrittenBackIntoTheAnswer)
     EXPECT_TRUE(Logged("[PLAYER SYSTEM] Player:(Nova) ,excedded Maximum Strength: 150/100"));
 }
 
+// Class quest 3 cleared (state 2 of its bits) below level 220 is reset to none; at 220 or more it gives its reward.
+// A fresh block (its bits both set) is neither repaired nor rewarded.
+TEST_F(CharacterSetupTest, ClassQuestThreeIsRepairedOrRewardedOnlyWhenCleared)
+{
+    constexpr const char* kReset = "Find Invalid QuestInfo (3)";
+    constexpr const char* kReward = "[tester][Nova] Find Quest Dark Stone correct.";
+    const struct
+    {
+        const char* name;
+        uint8_t stored; // the first byte of the stored block (0: a fresh block)
+        int level;
+        uint8_t expected;
+        const char* logged; // null: neither line
+    } rows[] = {
+        {"fresh, low level", 0x00, 10, 0xFF, nullptr},
+        {"fresh, high level", 0x00, 400, 0xFF, nullptr},
+        {"cleared, low level", 0xBF, 10, 0xFF, kReset},
+        {"cleared, high level", 0xBF, 400, 0xBF, kReward},
+    };
+    for (const auto& row : rows)
+    {
+        TearDown();
+        SetUp();
+        stored_->Class = 0x10; // the class whose reward is a flag of the user record
+        stored_->cLevel = static_cast<int16_t>(row.level);
+        if (row.stored != 0)
+            std::memset(stored_->Quest, 0xFF, sizeof(stored_->Quest));
+        stored_->Quest[0] = row.stored;
+        ASSERT_TRUE(gObjSetCharacter(*stored_, kFirstUser)) << row.name;
+        const OBJECT_DATA& obj = gObj[kFirstUser];
+        EXPECT_EQ(obj.ClassQuest[0], row.expected) << row.name;
+        EXPECT_EQ(Logged(kReset), row.logged == kReset) << row.name;
+        EXPECT_EQ(Logged(kReward), row.logged == kReward) << row.name;
+        EXPECT_EQ(obj.lpUserData->Combo.Permission, row.logged == kReward ? 1 : 0) << row.name;
+    }
+}
+
 TEST_F(CharacterSetupTest, PlacementOfFarMapsAndLowLevels)
 {
     stored_->MapNumber = 200;

@@ -5,6 +5,7 @@
 #include "common/map_server_table.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_state.h"
+#include "world/protocol/join_senders.h"
 
 #include <gtest/gtest.h>
 
@@ -438,6 +439,55 @@ TEST_F(ObjectStateTest, DeathCountdownAndTimedChatBlock)
     Seconds(1);
     EXPECT_EQ(u.Life, 0);
     EXPECT_EQ(u.DieCountdown, 0);
+}
+
+// A kicked client that stays connected is reminded once and closed by the server after the grace; one that went
+// offline keeps its character, and a running close countdown announces its last second first.
+TEST_F(ObjectStateTest, AKickedClientThatStaysIsClosedAfterTheGrace)
+{
+    struct Row
+    {
+        const char* name;
+        std::function<void(OBJECT_DATA&)> setUp;
+        int closedAfterSeconds; // -1: never within the rows' ten seconds
+    };
+    const Row rows[] = {
+        {"a playing user", [](OBJECT_DATA&) {}, 6},
+        {"a user at the character list", [](OBJECT_DATA& o) { o.Connected = PLAYER_LOGGED; }, 6},
+        {"a ban's countdown runs out first", [](OBJECT_DATA& o) { o.CloseCount = 8; }, 8},
+        {"an offline shop", [](OBJECT_DATA& o) { o.OffTrade = 1; }, -1},
+        {"an offline leveller", [](OBJECT_DATA& o) { o.OffLevel = 1; }, -1},
+    };
+    const std::vector<uint8_t> leave{0xC1, 0x04, 0xFA, 0xA6};
+    for (const Row& row : rows)
+    {
+        OBJECT_DATA& u = User(kFirstUser, "alice", 0, 100, 100);
+        u.Socket = 9;
+        row.setUp(u);
+        GCAntiHackKickSend(kFirstUser);
+        ClearSent();
+        log_->Clear();
+        int closedAt = -1;
+        for (int second = 1; second <= 10 && closedAt < 0; ++second)
+        {
+            u.ResponseTick = Now();
+            Seconds(1);
+            if (u.Socket < 0)
+                closedAt = second;
+        }
+        EXPECT_EQ(closedAt, row.closedAfterSeconds) << row.name;
+        if (closedAt < 0)
+            continue;
+        EXPECT_TRUE(Logged("[alice][alice][] kicked ")) << row.name;
+        EXPECT_TRUE(Logged("still connected: the server closes the connection")) << row.name;
+        // A user in play is reminded each second past the grace, up to the close.
+        if (u.Connected == PLAYER_PLAYING)
+        {
+            EXPECT_EQ(FramesTo(kFirstUser, 0xC1, 0xFA),
+                      std::vector<std::vector<uint8_t>>(static_cast<size_t>(closedAt - 5), leave))
+                << row.name;
+        }
+    }
 }
 
 // A user left at character selection past the setting is told so and asked to leave, each second from then; one

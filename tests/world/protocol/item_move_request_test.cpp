@@ -111,6 +111,40 @@ TEST_F(ItemMoveRequestTest, RefusedMovesAnswer0xFFWithTheClientsItem)
     EXPECT_TRUE(SentTo(kUser, 0x24).empty()) << "a short frame is not read";
 }
 
+// A box the client shows only in its window: with the window closed, a move into it (or out of it) is refused
+// for every box kind, and the item stays where it was.
+TEST_F(ItemMoveRequestTest, AMoveIntoABoxWhoseWindowIsClosedIsRefusedForEveryKind)
+{
+    const CItem sword = Make(kSword, 0, 0x6004);
+    Carry(sword, 12);
+    std::fill(User().pChaosBoxMap, User().pChaosBoxMap + CHAOS_BOX_POSITIONS, GRID_FREE);
+    uint8_t* pentagramMap = User().lpUserData->PentagramMixMap.get();
+    std::fill(pentagramMap, pentagramMap + PENTAGRAM_MIX_BOX_SIZE, GRID_FREE);
+    for (int kind = BOX_CHAOS; kind <= BOX_BOOTY_LAST; ++kind)
+    {
+        if (kind == BOX_PSHOP)
+            continue;
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(Answer(0xFF, 0, sword), Move(BOX_INVENTORY, 12, sword, kind, 0));
+        EXPECT_EQ(0x6004u, User().pInventory[12].m_Serial);
+        EXPECT_FALSE(User().pChaosBox[0].IsItem());
+        EXPECT_FALSE(User().lpUserData->PentagramMixItems[0].IsItem());
+    }
+    EXPECT_TRUE(Logged("[picker][picker] error-L1 : used not ChaosBox"));
+
+    // With the combination window open the same moves go in, and come back out.
+    User().m_IfState.use = 1;
+    User().m_IfState.type = 7;
+    for (int kind : {BOX_SOCKET_LAST, BOX_PENTAGRAM, BOX_BOOTY_FIRST})
+    {
+        SCOPED_TRACE(kind);
+        EXPECT_EQ(Answer(static_cast<uint8_t>(kind), 0, sword), Move(BOX_INVENTORY, 12, sword, kind, 0));
+        EXPECT_FALSE(User().pInventory[12].IsItem());
+        EXPECT_EQ(Answer(0, 12, sword), Move(kind, 0, sword, BOX_INVENTORY, 12));
+        EXPECT_EQ(0x6004u, User().pInventory[12].m_Serial);
+    }
+}
+
 TEST_F(ItemMoveRequestTest, AnEquippedItemIsSeenByTheViewersWithItsGlow)
 {
     User().Class = 1;

@@ -224,4 +224,5 @@ TEST_F(NpcShopTest, ShopRowsOfAnItemWithoutSizeAreLeftOutAndTheListKeepsItsBound
     EXPECT_EQ(shop->ListBuffer[0], 0); // the sword at the first position
     EXPECT_EQ(shop->Items[0].m_Code, kShortSword);
     EXPECT_EQ(LoggedCount("Shop item 15 400 has no size in the item list (0x0): left out"), 130);
+    EXPECT_EQ(LoggedCount("error-L3"), 0) << "the line that says why is the only one";
 }

@@ -635,7 +635,7 @@ void CBloodCastle::DeleteCastleObjects(BLOODCASTLE_DATA& c)
 {
     DeleteEventObject(c.Gate);
     DeleteEventObject(c.Statue);
-    for (int32_t& monster : c.Monsters)
+    for (HeldObject& monster : c.Monsters)
         DeleteEventObject(monster);
 }
 

@@ -76,9 +76,9 @@ struct BLOODCASTLE_DATA
     int32_t WeaponLevel = -1;
     int32_t Winner = -1;
     std::array<BLOODCASTLE_USER, BLOODCASTLE_USERS> Users{};
-    int32_t Gate = -1;
-    int32_t Statue = -1;
-    std::array<int32_t, BLOODCASTLE_MONSTERS> Monsters{};
+    HeldObject Gate;
+    HeldObject Statue;
+    std::array<HeldObject, BLOODCASTLE_MONSTERS> Monsters{};
     std::vector<BloodCastleDelayedMessage> Delayed;
 };
 

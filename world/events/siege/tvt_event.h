@@ -104,7 +104,7 @@ public:
     int32_t UseBlockZone = 0;
     int32_t UseEventItemBag = 0;
     int32_t TypeRewardPlayer = 0;
-    int32_t NpcIndex = -1;
+    HeldObject NpcIndex;
     std::array<TvTArena, kArenas> Arenas{};
 
 private:

@@ -154,7 +154,8 @@ void CCoreMagriffi::ReleaseIllusions()
 
 int CCoreMagriffi::BossOf(int illusion) const
 {
-    return illusion >= 0 && (illusion == RealIllusion || illusion == FakeIllusion) ? ObjectIndex : -1;
+    const bool held = illusion >= 0 && (illusion == RealIllusion || illusion == FakeIllusion);
+    return held ? static_cast<int>(ObjectIndex) : -1;
 }
 
 void CCoreMagriffi::BossAttack(int bossIndex, int targetIndex)
@@ -192,26 +193,34 @@ int CCoreMagriffi::SummonIllusion(int bossIndex)
         {
             gLog.LogAdd("[COREMAGRIFFI][ERROR] Exist previous illusion monster. [real: %d, live(%d) / fake: %d "
                         "live(%d)]",
-                        RealIllusion, gObj[RealIllusion].Live, FakeIllusion, gObj[FakeIllusion].Live);
+                        static_cast<int>(RealIllusion), gObj[RealIllusion].Live, static_cast<int>(FakeIllusion),
+                        gObj[FakeIllusion].Live);
             return 2;
         }
-        gLog.LogAdd("[COREMAGRIFFI][ERROR] illusion monster, Abnormal value (real: %d)(fake: %d).", RealIllusion,
-                    FakeIllusion);
+        gLog.LogAdd("[COREMAGRIFFI][ERROR] illusion monster, Abnormal value (real: %d)(fake: %d).",
+                    static_cast<int>(RealIllusion), static_cast<int>(FakeIllusion));
         return 1;
     }
     const int real = gObjAddMonster(boss.MapNumber);
     const int fake = gObjAddMonster(boss.MapNumber);
+    const auto release = [real, fake] {
+        for (const int index : {real, fake})
+            if (index >= 0)
+                gObjDel(index);
+        return 3;
+    };
     if (real < 0 || fake < 0)
     {
-        if (real >= 0)
-            gObjDel(real);
-        if (fake >= 0)
-            gObjDel(fake);
         gLog.LogAdd("[COREMAGRIFFI][ERROR] fail allocated. monster index. (Real: %d)(Fake: %d)", real, fake);
-        return 3;
+        return release();
     }
-    gObjInitMonsterByClass(real, kRealClass);
-    gObjInitMonsterByClass(fake, kFakeClass);
+    // A class the monster list lacks leaves its slot half built: both slots are freed again.
+    if (gObjInitMonsterByClass(real, kRealClass) == 0 || gObjInitMonsterByClass(fake, kFakeClass) == 0)
+    {
+        gLog.LogAdd("[COREMAGRIFFI][ERROR] illusion monster classes %d and %d cannot be set up", kRealClass,
+                    kFakeClass);
+        return release();
+    }
     Summoning = 1;
     int rx = 0, ry = 0, fx = 0, fy = 0;
     PickIllusionCell(boss, rx, ry, "Real");
@@ -271,14 +280,16 @@ bool CCoreMagriffi::CheckIllusionPair(int index)
     }
     if (!gObjIndexInRange(RealIllusion))
     {
-        gLog.LogAdd("[COREMAGRIFFI][ERROR] Check not found, Real Illusion index is invalid. (%d)", RealIllusion);
+        gLog.LogAdd("[COREMAGRIFFI][ERROR] Check not found, Real Illusion index is invalid. (%d)",
+                    static_cast<int>(RealIllusion));
         return false;
     }
     if (gObj[RealIllusion].Class != kRealClass)
         return false;
     if (!IsClass(FakeIllusion, kFakeClass))
     {
-        gLog.LogAdd("[COREMAGRIFFI][ERROR] Check not found, Fake Illusion index is invalid. (%d)", FakeIllusion);
+        gLog.LogAdd("[COREMAGRIFFI][ERROR] Check not found, Fake Illusion index is invalid. (%d)",
+                    static_cast<int>(FakeIllusion));
         return false;
     }
     return gObjViewportLength(gObj[RealIllusion]) == 0 && gObjViewportLength(gObj[FakeIllusion]) == 0;
@@ -308,10 +319,10 @@ void CCoreMagriffi::IllusionMonsterDie(OBJECT_DATA* illusion)
     const bool fakeOk = IsClass(FakeIllusion, kFakeClass);
     if (!realOk)
         gLog.LogAdd("[COREMAGRIFFI][ERROR] Wrong monster class, not core magriffi's real illusion monster. (%d)",
-                    RealIllusion);
+                    static_cast<int>(RealIllusion));
     if (!fakeOk)
         gLog.LogAdd("[COREMAGRIFFI][ERROR] Wrong monster class, not core magriffi's fake illusion monster. (%d)",
-                    FakeIllusion);
+                    static_cast<int>(FakeIllusion));
     if (!realOk || !fakeOk)
         return;
     OBJECT_DATA& real = gObj[RealIllusion];

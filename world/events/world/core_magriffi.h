@@ -49,8 +49,8 @@ public:
     // The boss's fight record (one boss at a time).
     uint8_t BossWeakened = 0; // the first summon at 20 % life was made; cleared above 20 % again
     uint8_t Summoning = 0;    // 1 while its illusions are up
-    int32_t RealIllusion = -1;
-    int32_t FakeIllusion = -1;
+    HeldObject RealIllusion;
+    HeldObject FakeIllusion;
     uint32_t LastSummonTick = 0;
 
 private:

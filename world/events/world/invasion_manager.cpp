@@ -233,7 +233,7 @@ void CInvasionManager::EndInvasion(INVASION_DATA& invasion)
 
 void CInvasionManager::DeleteMonsters(INVASION_DATA& invasion)
 {
-    for (int32_t& index : invasion.MonsterIndex)
+    for (HeldObject& index : invasion.MonsterIndex)
         DeleteEventObject(index);
 }
 

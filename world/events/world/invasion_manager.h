@@ -36,7 +36,7 @@ struct INVASION_MONSTER_GROUP
 struct INVASION_DATA : ScheduledEventFrame
 {
     int32_t Index = 0;
-    std::array<int32_t, INVASION_MONSTERS> MonsterIndex;
+    std::array<HeldObject, INVASION_MONSTERS> MonsterIndex;
     int32_t RespawnMessage = -1;
     int32_t DespawnMessage = -1;
     int32_t BossIndex = -1;

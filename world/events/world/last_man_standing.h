@@ -4,6 +4,7 @@
 // a minute after registration closes, and the last one left wins; every survivor with a kill gets a bag.
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
+#include "world/objects/object_ref.h"
 
 #include <array>
 #include <cstdint>
@@ -109,7 +110,7 @@ private:
     std::vector<std::pair<uint8_t, uint8_t>> schedule_;
     std::array<LastManStandingRoom, LMS_ROOMS> rooms_{};
     int roomCount_ = 0;
-    int32_t npcIndex_ = -1;
+    HeldObject npcIndex_;
     int32_t startMinute_ = 0;
     bool started_ = false;
 };

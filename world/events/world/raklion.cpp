@@ -1,6 +1,7 @@
 #include "world/events/world/raklion.h"
 
 #include "common/log.h"
+#include "common/map_server_table.h"
 #include "platform/local_time.h"
 #include "platform/ticks.h"
 #include "world/events/world/scheduled_event.h"
@@ -131,6 +132,12 @@ int CRaklion::LoadData(const std::string& path)
             BattleOfSelupan.SetPatternCondition(k, conditions[static_cast<size_t>(k)]);
         Enable = EventSwitchOn(EVENT_SWITCH_RAKLION) ? static_cast<uint8_t>(event_xml::Int(root, "Enable")) : 0;
         gLog.LogAddColor(LOG_RED, "[ RAKLION ] - %s file is Loaded", path.c_str());
+        // Without its boss map the fight could never begin: the event would wait for a boss every tick.
+        if (Enable != 0 && g_MapServerManager.IsMapServedHere(kBossMap) == 0)
+        {
+            Enable = 0;
+            gLog.LogAdd("[ RAKLION ] map %d is hosted by another world server: the event stays idle here", kBossMap);
+        }
         FileLoaded = 1;
         return 1;
     }

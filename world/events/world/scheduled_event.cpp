@@ -123,11 +123,11 @@ void EventNoticeToAll(int32_t messageNumber)
     EventNoticeTextToAll(gLanguage.GetText(messageNumber));
 }
 
-void DeleteEventObject(int32_t& index)
+void DeleteEventObject(HeldObject& held)
 {
-    if (gObjIndexInRange(index))
+    if (const int index = held; index >= 0)
         gObjDel(index);
-    index = -1;
+    held = -1;
 }
 
 int PutUpEventObject(const EventSpawn& spawn)

@@ -7,6 +7,7 @@
 // Time comes from platform::Now and GetTickCount, so a test drives an event second by second by setting both.
 #include "world/base/schedule.h"
 #include "world/objects/free_cells.h"
+#include "world/objects/object_ref.h"
 
 #include <cstdint>
 #include <functional>
@@ -31,7 +32,7 @@ struct ScheduledEventFrame
     int32_t SecondsLeft = 0;
     int64_t TargetTime = 0; // seconds since 1970; 64 bits so that starts after 2038 still come
     uint32_t LastTick = 0;
-    int32_t ObjectIndex = -1; // the boss or NPC the event put up, -1 none
+    HeldObject ObjectIndex; // the boss or NPC the event put up, -1 none
     std::vector<EventScheduleEntry> Schedule;
 
     // The tick's first steps: 0 while less than a second passed since it last acted; else the seconds left
@@ -80,8 +81,8 @@ bool EventSwitchOn(int eventSwitch);
 void EventNoticeToAll(int32_t messageNumber);
 void EventNoticeTextToAll(const std::string& text);
 
-// Deletes the object when the index names one, and sets the index to -1.
-void DeleteEventObject(int32_t& index);
+// Deletes the object when it is still the holder's (its slot was not freed since), and forgets it.
+void DeleteEventObject(HeldObject& held);
 
 // Where and what an event puts up: the cell, its movement target, direction and monster class.
 struct EventSpawn

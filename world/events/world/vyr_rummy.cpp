@@ -477,7 +477,7 @@ void CVyrRummyMng::StartGame(OBJECT_DATA& o, CVyrRummyInfo& info, bool special)
 void CVyrRummyMng::CGReqCardDraw(int index)
 {
     CVyrRummyInfo* info = Playing(index);
-    if (info == nullptr || info->RummyGameState != 1)
+    if (info == nullptr)
         return;
     OBJECT_DATA& o = gObj[index];
     const bool special = info->IsSpecialGame != 0;
@@ -526,7 +526,7 @@ void CVyrRummyMng::CGReqCardDraw(int index)
 void CVyrRummyMng::CGReqSlotCardMove(int index, int from, int to)
 {
     CVyrRummyInfo* info = Playing(index);
-    if (info == nullptr || info->RummyGameState != 1 || from == to)
+    if (info == nullptr || from == to)
         return;
     OBJECT_DATA& o = gObj[index];
     const bool special = info->IsSpecialGame != 0;
@@ -563,7 +563,7 @@ void CVyrRummyMng::CGReqSlotCardMove(int index, int from, int to)
 void CVyrRummyMng::CGReqSlotCardDump(int index, int position)
 {
     CVyrRummyInfo* info = Playing(index);
-    if (info == nullptr || info->RummyGameState != 1)
+    if (info == nullptr)
         return;
     OBJECT_DATA& o = gObj[index];
     const int limit = info->IsSpecialGame ? RUMMY_CALC_SLOT + 1 : RUMMY_SLOTS;
@@ -669,7 +669,7 @@ bool CVyrRummyMng::FinishMatch(OBJECT_DATA& o, CVyrRummyInfo& info, int points, 
 void CVyrRummyMng::CGReqCardMatch(int index)
 {
     CVyrRummyInfo* info = Playing(index);
-    if (info == nullptr || info->RummyGameState != 1)
+    if (info == nullptr)
         return;
     std::array<CVyrRummyCardInfo, 3> cards{};
     int points = 0;
@@ -689,7 +689,7 @@ void CVyrRummyMng::CGReqCardMatch(int index)
 void CVyrRummyMng::CGReqCardMatch4Slot(int index)
 {
     CVyrRummyInfo* info = Playing(index);
-    if (info == nullptr || info->RummyGameState != 1)
+    if (info == nullptr)
         return;
     OBJECT_DATA& o = gObj[index];
     if (info->IsSpecialGame == 0)

@@ -98,7 +98,7 @@ void CWormTrainer::SpawnMonsters()
 
 void CWormTrainer::ClearMonsters()
 {
-    for (int32_t& index : MonsterIndexes)
+    for (HeldObject& index : MonsterIndexes)
         DeleteEventObject(index);
     MonsterIndexes.clear();
     SyncStartTime();

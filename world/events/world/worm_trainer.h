@@ -38,7 +38,7 @@ public:
     bool IsProtectedMonster(int monsterClass, int map, int x, int y) const;
 
     std::vector<WormTrainerSpawn> Spawns;
-    std::vector<int32_t> MonsterIndexes; // the current run's monsters
+    std::vector<HeldObject> MonsterIndexes; // the current run's monsters
 };
 
 extern CWormTrainer g_WormTrainer;

@@ -372,6 +372,40 @@ TEST_F(CastleBattleTest, APaidUpgradeThatStorageRefusesIsPaidBack)
     EXPECT_EQ(gObj[kFirstUser].Money, 6000000);
 }
 
+// The guild-mark list answer 0x83 reaches the asking player as the B4 list whatever its result; only a result of 1
+// carries the entries.
+TEST_F(CastleBattleTest, TheGuildMarkListGoesOutWithCountZeroForAResultOtherThanOne)
+{
+    Playing(kFirstUser, "Aldric");
+    for (const int32_t result : {1, 0})
+    {
+        SCOPED_TRACE(result);
+        sent_.clear();
+        Bytes answer(20 + 16, 0);
+        answer[0] = 0xC2, answer[1] = 0, answer[2] = 36, answer[3] = 0x83;
+        const int16_t group = -1;
+        const int32_t user = kFirstUser;
+        const int32_t count = 1;
+        const int32_t marks = 0x01020304;
+        std::memcpy(answer.data() + 4, &result, 4);
+        std::memcpy(answer.data() + 8, &group, 2);
+        std::memcpy(answer.data() + 12, &user, 4);
+        std::memcpy(answer.data() + 16, &count, 4);
+        std::memcpy(answer.data() + 20, "Lions", 5);
+        std::memcpy(answer.data() + 28, &marks, 4);
+        VD_DGAnsAllGuildMarkRegInfo(answer.data(), static_cast<int>(answer.size()));
+        Bytes expected = {0xC2, 0, 12, 0xB4, static_cast<uint8_t>(result), 0, 0, 0, 0, 0, 0, 0};
+        if (result == 1)
+        {
+            expected[2] = 26;
+            expected[8] = 1;
+            const uint8_t entry[14] = {'L', 'i', 'o', 'n', 's', 0, 0, 0, 1, 2, 3, 4, 0, 0};
+            expected.insert(expected.end(), std::begin(entry), std::end(entry));
+        }
+        EXPECT_EQ(SentTo(kFirstUser, 0xB4), std::vector<Bytes>{expected});
+    }
+}
+
 TEST_F(CastleBattleTest, TheRepairPriceFollowsTheMissingLifeAndTheLevels)
 {
     struct Case

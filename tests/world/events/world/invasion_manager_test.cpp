@@ -135,3 +135,17 @@ TEST_F(InvasionManagerTest, RowsBeyondTheTablesAreLeftOutAndASwitchedOffRoleStay
     EXPECT_TRUE(Listed().empty());
 }
 } // namespace
+
+// A reload of the monsters refills the invasion's slots before the invasions start again: their start takes down
+// none of the newcomers.
+TEST_F(InvasionManagerTest, TheStartAfterAReloadLeavesTheNewcomersInTheInvasionsOldSlotsAlive)
+{
+    Load();
+    Seconds(*manager_, 10);
+    ASSERT_EQ(Listed().size(), 3u);
+    const std::vector<int> newcomers = ReloadMonsterRange(2);
+    ASSERT_EQ(newcomers.size(), static_cast<size_t>(kMonsters));
+    EXPECT_TRUE(Listed().empty()) << "the invasion's monsters went with the reload";
+    manager_->Init();
+    EXPECT_TRUE(AllInPlay(newcomers, 2));
+}

@@ -186,6 +186,20 @@ TEST_F(RaklionTest, WithoutFightersTheBossGoesAtTheClosedDoor)
     EXPECT_EQ(gObj[g_Raklion.BattleOfSelupan.Selupan.ObjIndex].Connected, PLAYER_EMPTY) << "the boss is removed";
 }
 
+TEST_F(RaklionTest, OnAServerWithoutTheBossMapTheEventStaysIdleAndQuiet)
+{
+    ServeOnly(57);
+    ASSERT_EQ(Load(Settings()), 1);
+    EXPECT_EQ(g_Raklion.Enable, 0);
+    EXPECT_EQ(LoggedCount("[ RAKLION ] map 58 is hosted by another world server: the event stays idle here"), 1);
+    BossData();
+    g_Raklion.BossEggCount = 0;
+    Ticks(60);
+    EXPECT_EQ(g_Raklion.State, RAKLION_STATE_IDLE);
+    EXPECT_EQ(LoggedCount("[Raklion][InitSelupanIndex] error"), 0);
+    EXPECT_EQ(LoggedCount("[ RAKLION ] State("), 0);
+}
+
 TEST_F(RaklionTest, FightersAreAListOfEntriesAndStrangersLeaveTheBossMap)
 {
     ASSERT_EQ(Load(Settings()), 1);

@@ -165,6 +165,42 @@ TEST_F(VyrRummyTest, ACombinationScoresAndTheEndGivesZenOrAnItemByScore)
     }
 }
 
+// Before any game the client's requests are answered as in a game without cards: a combination finds none and
+// shows the empty positions, a draw finds nothing to draw; a move or a throw of an empty position changes nothing.
+TEST_F(VyrRummyTest, RequestsBeforeAnyGameAreAnsweredAsInAGameWithoutCards)
+{
+    std::vector<uint8_t> shown = {0xC1, 0x16, 0x4D, 0x16};
+    shown.insert(shown.end(), 18, RUMMY_EMPTY);
+    const struct
+    {
+        const char* name;
+        void (*handler)(const uint8_t*, int, int);
+        std::vector<uint8_t> request;
+        std::vector<std::vector<uint8_t>> answers;
+        const char* line;
+    } cases[] = {
+        {"combination", CGReqRummyCardMatch, {0xC1, 0x04, 0x4D, 0x14}, {{0xC1, 0x07, 0x4D, 0x17, 6, 0, 0}, shown},
+         "[Vyr Rummy] Slot[3] - Combine Fail"},
+        {"draw", CGReqRummyCardDraw, {0xC1, 0x04, 0x4D, 0x11}, {{0xC1, 0x07, 0x4D, 0x17, 2, 0, 0}}, nullptr},
+        {"move", CGReqRummySlotCardMove, {0xC1, 0x06, 0x4D, 0x12, 0, 5}, {}, nullptr},
+        {"throw", CGReqRummyCardDump, {0xC1, 0x05, 0x4D, 0x13, 0}, {}, "[VyrRummy][Error] Slot is Empty"},
+    };
+    ASSERT_EQ(info_->RummyGameState, 0);
+    for (const auto& c : cases)
+    {
+        SCOPED_TRACE(c.name);
+        ClearSent();
+        c.handler(c.request.data(), static_cast<int>(c.request.size()), player_->m_Index);
+        EXPECT_EQ(FramesTo(player_->m_Index, 0xC1, 0x4D), c.answers);
+        if (c.line != nullptr)
+        {
+            EXPECT_TRUE(Logged(c.line));
+        }
+    }
+    EXPECT_EQ(info_->RummyGameState, 0);
+    EXPECT_TRUE(storage_.empty());
+}
+
 TEST_F(VyrRummyTest, AStoredGameLoadsItsCardsAndABadSpecialRecordLeavesItUnloaded)
 {
     std::vector<uint8_t> answer(146, 0xFF);

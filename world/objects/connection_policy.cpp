@@ -1,0 +1,56 @@
+#include "world/objects/connection_policy.h"
+
+#include "common/idle_connections.h"
+#include "common/log.h"
+#include "platform/ticks.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
+#include "world/objects/object_table.h"
+#include "world/objects/user_data.h"
+
+#include <strings.h>
+
+#include <algorithm>
+#include <cstring>
+
+namespace
+{
+IdleCloseTally gSilentCloses; // under the world lock
+}
+
+bool ConnectionAddressAdmitted(const char* address)
+{
+    const int limit = gConfigread.MaxConnectionsPerIP;
+    if (limit <= 0 || gObj == nullptr || ::strcasecmp(address, gConfigread.LauncherProxyWhiteListIP) == 0)
+        return true;
+    int held = 0;
+    for (int i = ObjectFirstUserIndex(); i < ObjectTableCount(); ++i)
+    {
+        const OBJECT_DATA& o = gObj[i];
+        // An offline shop or levelling keeps its slot without a connection.
+        if (o.Type == OBJ_USER && o.Connected >= PLAYER_CONNECTED && o.OffTrade == 0 && o.OffLevel == 0 &&
+            o.lpUserData != nullptr && std::strcmp(o.lpUserData->IpAddress, address) == 0)
+            ++held;
+    }
+    if (held < limit)
+        return true;
+    gLog.LogAddColor(LOG_RED, "IP: [%s] Reached Maximum Allowed Connections", address);
+    return false;
+}
+
+void CloseSilentConnection(OBJECT_DATA& o, int index)
+{
+    if (o.Type != OBJ_USER || o.Connected != PLAYER_CONNECTED || o.FrameSeen != 0 || ClientClosing(index))
+        return;
+    const IdleBounds bounds{static_cast<uint64_t>(std::max(gConfigread.IdleFirstFrameSeconds, 0)) * 1000, 0};
+    const uint32_t silent = GetTickCount() - o.ResponseTick;
+    if (!IdleTooLong(bounds, false, silent))
+        return;
+    CloseClient(index);
+    gSilentCloses.Count(GetTickCount64());
+}
+
+void TellSilentConnectionCloses()
+{
+    gSilentCloses.Tell(GetTickCount64());
+}
