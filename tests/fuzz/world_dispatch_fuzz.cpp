@@ -6,7 +6,7 @@
 #include "tests/fuzz/world_harness.h"
 #include "world/base/client_engine.h"
 #include "world/base/world_lock.h"
-#include "world/protocol/protocol_core.h"
+#include "world/handlers/client/protocol_core.h"
 
 #include <vector>
 

@@ -8,8 +8,8 @@
 #include "tests/fuzz/world_harness.h"
 #include "world/base/client_engine.h"
 #include "world/base/world_lock.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 
 #include <algorithm>
 #include <cstring>

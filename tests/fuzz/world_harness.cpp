@@ -12,12 +12,12 @@
 #include "world/base/packet_cipher.h"
 #include "world/app/server_init.h"
 #include "world/base/world_lock.h"
-#include "world/links/character_answers.h"
-#include "world/links/service_links.h"
-#include "world/objects/object_data.h"
+#include "world/handlers/links/character_answers.h"
+#include "world/handlers/links/service_links.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
-#include "world/objects/stored_character.h"
+#include "world/data/object_table.h"
+#include "world/data/stored_character.h"
 
 #include <arpa/inet.h>
 #include <netinet/in.h>

@@ -6,7 +6,7 @@
 //   then the received bytes
 #include "tests/fuzz/world_harness.h"
 #include "world/base/ws_pellam_cli.h"
-#include "world/links/service_links.h"
+#include "world/handlers/links/service_links.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {

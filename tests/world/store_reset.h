@@ -1,7 +1,7 @@
 #pragma once
 // Global stores put back as the program starts them, by the fixtures that fill them: one process runs every
 // test, in any order, and what a fixture loads must not reach the tests after it.
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 #include <cstring>
 #include <memory>

@@ -5,9 +5,9 @@
 //   build/bin/bench_state_tick [--players N] [--passes P]
 #include "world/base/config_read.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/viewport.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 // social features.
 #include "world/events/world/event_commands.h"
 #include "world/social/command_behaviours.h"
-#include "world/social/command_rows.h"
+#include "world/handlers/commands/command_rows.h"
 
 namespace
 {

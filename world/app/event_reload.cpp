@@ -19,7 +19,7 @@
 #include "world/app/load_steps.h"
 #include "world/monsters/monster_stat_calc.h"
 #include "world/monsters/raklion_monster_mng.h"
-#include "world/objects/rule_values.h"
+#include "world/data/rule_values.h"
 
 #include <string>
 

@@ -2,7 +2,7 @@
 
 #include "world/base/config_read.h"
 #include "world/app/data_load.h"
-#include "world/objects/rule_values.h"
+#include "world/data/rule_values.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "world/events/siege/crywolf.h"
 #include "world/base/config_read.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/rule_values.h"
+#include "world/data/rule_values.h"
 
 TServerInfoDisplayer gServerInfoDisplayer;
 

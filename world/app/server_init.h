@@ -3,7 +3,7 @@
 // fixed order, the connection to the three services, the opening of the client port once both the login
 // service and the storage service have accepted this server, and the release of the tables.
 #include "common/yx_udp.h"
-#include "world/links/service_login_state.h"
+#include "world/handlers/links/service_login_state.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,10 +3,10 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/app/main_window.h"
-#include "world/links/service_links.h"
-#include "world/links/storage_save_queue.h"
+#include "world/handlers/links/service_links.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <cstring>
 #include <string>

@@ -6,10 +6,10 @@
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
-#include "world/monsters/monster_set_base.h"
+#include "world/objects/monsters/monster_set_base.h"
 #include "world/objects/object_census.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/viewport.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "world/app/data_load.h"
 #include "world/base/lua_host.h"
 #include "world/app/main_window.h"
-#include "world/app/quest_script_binding.h"
+#include "world/quests/quest_script_binding.h"
 #include "world/app/script_exports.h"
 #include "world/app/server_init.h"
 #include "world/app/server_stop.h"

@@ -11,8 +11,8 @@
 #include "world/base/server_closing.h"
 #include "world/base/stream_packet_engine.h"
 #include "world/base/world_lock.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 
 #include <boost/asio/executor_work_guard.hpp>
 #include <boost/asio/io_context.hpp>

@@ -5,7 +5,7 @@
 #include "world/base/random.h"
 #include "world/data/moments.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 
 namespace attack

@@ -2,8 +2,8 @@
 // Small shared pieces of attack resolution: object lookups, buff readings, the random draws and the item
 // positions and codes the attack Parts test.
 #include "world/data/harmony_block.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_predicates.h"
+#include "world/data/object_data.h"
+#include "world/data/object_predicates.h"
 
 #include <cstdint>
 

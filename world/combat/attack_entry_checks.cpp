@@ -15,16 +15,16 @@
 #include "world/base/topic_logs.h"
 #include "world/objects/battle_ground.h"
 #include "world/objects/formatted_notice.h"
-#include "world/objects/object_predicates.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/combat_senders.h"
-#include "world/skills/magic_damage.h"
+#include "world/data/object_predicates.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/combat_senders.h"
+#include "world/data/skills/magic_damage.h"
 #include "world/social/gens_system.h"
 #include "world/social/guild_class.h"
 #include "world/social/new_pvp.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -4,13 +4,13 @@
 #include "world/combat/calc_common.h"
 #include "world/combat/item_option_bonuses.h"
 #include "world/combat/set_item_options.h"
-#include "world/combat/shield_bp_maxima.h"
+#include "world/objects/shield_bp_maxima.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_table.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_table.h"
+#include "world/objects/buffs/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 
 #include <algorithm>

@@ -1,8 +1,8 @@
 #include "world/combat/calc_common.h"
 
 #include "world/data/moments.h"
-#include "world/items/socket_option.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/items/socket_option.h"
+#include "world/objects/buffs/buff_operations.h"
 
 namespace calc
 {

@@ -1,10 +1,10 @@
 #pragma once
 // Small shared pieces of the character figure passes: equipment access, buff readings, the item
 // queries the passes ask, and the settings of the data folder's "CommonServer.cfg" they read.
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/objects/equipment_access.h"
-#include "world/objects/object_data.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
 
 #include <cstdint>
 

@@ -1,10 +1,10 @@
-#include "world/combat/combo_attack.h"
+#include "world/data/combat/combo_attack.h"
 
 #include "platform/ticks.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/skills/magic_damage.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/data/skills/magic_damage.h"
 
 #include <algorithm>
 #include <iterator>

@@ -2,8 +2,8 @@
 
 #include "world/combat/attack_common.h"
 #include "world/data/moments.h"
-#include "world/items/item.h"
-#include "world/skills/magic_damage.h"
+#include "world/data/items/item.h"
+#include "world/data/skills/magic_damage.h"
 
 namespace attack
 {

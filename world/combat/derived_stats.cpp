@@ -3,8 +3,8 @@
 #include "world/combat/calc_common.h"
 #include "world/combat/wing_tables.h"
 #include "world/data/moments.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_class.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/item_class.h"
 #include "world/objects/map.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/social/gens_system.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <cmath>
 #include <initializer_list>

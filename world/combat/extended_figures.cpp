@@ -1,7 +1,7 @@
 #include "world/combat/extended_figures.h"
 
-#include "world/base/extended_character_messages.h"
-#include "world/objects/object_data.h"
+#include "world/wire/client/extended_character_messages.h"
+#include "world/data/object_data.h"
 
 void gObjFillExtendedCharacterFigures(const OBJECT_DATA& obj, ExtendedCharacterFigures& out)
 {

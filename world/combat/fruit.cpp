@@ -2,12 +2,12 @@
 
 #include "common/log.h"
 #include "world/combat/calc_character.h"
-#include "world/combat/default_class_info.h"
+#include "world/data/combat/default_class_info.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/random.h"
-#include "world/items/item.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/item.h"
+#include "world/data/object_data.h"
 
 #include <algorithm>
 

@@ -4,15 +4,15 @@
 
 #include "common/log.h"
 #include "world/combat/attack_common.h"
-#include "world/combat/combo_attack.h"
+#include "world/data/combat/combo_attack.h"
 #include "world/combat/damage_flags.h"
 #include "world/data/moments.h"
 #include "world/base/config_ardo.h"
-#include "world/items/item.h"
-#include "world/items/item_class.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/combat_senders.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_class.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/combat_senders.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <algorithm>
 #include <array>

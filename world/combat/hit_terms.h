@@ -1,7 +1,7 @@
 #pragma once
 // Terms that the modifier chain, the skill effects, the consequences of a hit, the elemental part and the raven
 // share: stuns, the shield split between users, life costs and the object figures read under combat names.
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/skills/stun.h"
 
 #include <cstdint>

@@ -3,10 +3,10 @@
 #include "world/combat/calc_common.h"
 #include "world/base/client_engine.h"
 #include "world/items/excellent_options.h"
-#include "world/items/formula_data.h"
+#include "world/data/items/formula_data.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/period_item.h"
 #include "world/items/pentagram_item.h"
 

@@ -9,9 +9,9 @@
 #include "world/objects/map_attribute.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/rule_values.h"
+#include "world/data/rule_values.h"
 #include "world/objects/target_queries.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/social/guild_class.h"
 
 using namespace attack;

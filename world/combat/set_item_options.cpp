@@ -3,12 +3,12 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/combat/calc_common.h"
-#include "world/combat/default_class_info.h"
-#include "world/combat/shield_bp_maxima.h"
-#include "world/items/item_attribute.h"
-#include "world/items/set_item.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/data/combat/default_class_info.h"
+#include "world/objects/shield_bp_maxima.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/set_item.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/life_mana_senders.h"
 
 #include <cstring>
 

@@ -3,8 +3,8 @@
 #include "world/combat/attack_common.h"
 #include "world/combat/dark_spirit.h"
 #include "world/base/config_ardo.h"
-#include "world/protocol/combat_senders.h"
-#include "world/protocol/pet_window_senders.h"
+#include "world/wire/client/combat_senders.h"
+#include "world/wire/client/pet_window_senders.h"
 
 #include <algorithm>
 

@@ -5,8 +5,8 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
-#include "world/objects/object_data.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
 
 #include <pugixml.hpp>
 

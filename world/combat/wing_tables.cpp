@@ -1,6 +1,6 @@
 #include "world/combat/wing_tables.h"
 
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -11,14 +11,14 @@
 #include "world/base/random_pickers.h"
 #include "world/base/settings/ini_settings.h"
 #include "world/items/appearance.h"
-#include "world/items/harmony_option.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/harmony_option.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/items/socket_option.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/notice_senders.h"
+#include "world/data/items/socket_option.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <pugixml.hpp>
 

@@ -6,10 +6,10 @@
 #include "storage/core/period_item_messages.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/links/link_text.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/items/item.h"
+#include "world/base/link_text.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>

@@ -10,13 +10,13 @@
 #include "world/base/random.h"
 #include "world/items/excellent_options.h"
 #include "world/items/inventory.h"
-#include "world/items/set_item.h"
+#include "world/data/items/set_item.h"
 #include "world/wire/item_create.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/chaos_box_senders.h"
-#include "world/protocol/client_frame.h"
-#include "world/protocol/life_mana_senders.h"
-#include "world/protocol/notice_senders.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/chaos_box_senders.h"
+#include "world/wire/client/client_frame.h"
+#include "world/wire/client/life_mana_senders.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <algorithm>
 #include <string>

@@ -4,7 +4,7 @@
 // of each piece kept by the storage server by serial. The tables of \\Items\\LuckyItem.
 #include "world/data/lucky_item_table.h"
 #include "world/items/lucky_armour_codes.h"
-#include "world/links/lucky_item_requests.h"
+#include "world/wire/links/lucky_item_requests.h"
 
 #include <cstdint>
 #include <map>

@@ -3,7 +3,7 @@
 #include "platform/crt_random.h"
 #include "world/crafting/mix_new_frame.h"
 #include "world/crafting/mix_system.h"
-#include "world/items/set_item.h"
+#include "world/data/items/set_item.h"
 
 #include <array>
 #include <initializer_list>

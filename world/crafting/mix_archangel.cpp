@@ -7,7 +7,7 @@
 #include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
 #include "world/wire/item_create.h"
-#include "world/protocol/chaos_box_senders.h"
+#include "world/wire/client/chaos_box_senders.h"
 
 #include <algorithm>
 #include <array>

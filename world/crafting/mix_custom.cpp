@@ -7,10 +7,10 @@
 #include "world/crafting/mix_frame.h"
 #include "world/crafting/mix_system.h"
 #include "world/items/inventory.h"
-#include "world/items/set_item.h"
-#include "world/items/xml_list.h"
+#include "world/data/items/set_item.h"
+#include "world/data/items/xml_list.h"
 #include "world/wire/item_create.h"
-#include "world/protocol/character_messages.h"
+#include "world/wire/client/character_messages.h"
 
 #include <pugixml.hpp>
 

@@ -12,9 +12,9 @@
 #include "world/base/random.h"
 #include "world/items/inventory.h"
 #include "world/wire/item_create.h"
-#include "world/objects/rule_values.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/chaos_box_senders.h"
+#include "world/data/rule_values.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/chaos_box_senders.h"
 
 #include <algorithm>
 #include <array>

@@ -7,14 +7,14 @@
 #include "world/data/world_state.h"
 #include "world/base/client_engine.h"
 #include "world/base/random.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item_encoding.h"
+#include "world/wire/item_encoding.h"
 #include "world/wire/item_create.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/chaos_box_senders.h"
-#include "world/protocol/character_messages.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/chaos_box_senders.h"
+#include "world/wire/client/character_messages.h"
 
 #include <algorithm>
 #include <climits>

@@ -1,9 +1,9 @@
 #pragma once
 // The steps every classic recipe of the chaos machine shares: the box scan, the zen charge with castle tax, the
 // rolls, the failure and the request of the result item.
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
 
 #include <climits>
 #include <cstdint>

@@ -6,13 +6,13 @@
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
 #include "world/base/random.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/pentagram_item.h"
-#include "world/items/set_item.h"
-#include "world/items/socket_option.h"
-#include "world/protocol/chaos_box_senders.h"
-#include "world/protocol/notice_senders.h"
+#include "world/data/items/set_item.h"
+#include "world/data/items/socket_option.h"
+#include "world/wire/client/chaos_box_senders.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <algorithm>
 #include <array>

@@ -4,7 +4,7 @@
 #include "world/base/random.h"
 #include "world/items/inventory.h"
 #include "world/wire/item_create.h"
-#include "world/protocol/chaos_box_senders.h"
+#include "world/wire/client/chaos_box_senders.h"
 
 #include <cstdarg>
 #include <cstdio>

@@ -5,7 +5,7 @@
 #include "world/crafting/mix_system.h"
 #include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
-#include "world/protocol/chaos_box_senders.h"
+#include "world/wire/client/chaos_box_senders.h"
 
 #include <algorithm>
 #include <cstdio>

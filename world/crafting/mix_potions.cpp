@@ -5,10 +5,10 @@
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
 #include "world/base/random.h"
-#include "world/items/harmony_option.h"
+#include "world/data/items/harmony_option.h"
 #include "world/items/inventory.h"
 #include "world/objects/formatted_notice.h"
-#include "world/protocol/chaos_box_senders.h"
+#include "world/wire/client/chaos_box_senders.h"
 
 #include <algorithm>
 

@@ -7,7 +7,7 @@
 #include "world/base/random_pickers.h"
 #include "world/items/excellent_options.h"
 #include "world/items/inventory.h"
-#include "world/items/set_item.h"
+#include "world/data/items/set_item.h"
 #include "world/objects/vip_level.h"
 
 #include <algorithm>

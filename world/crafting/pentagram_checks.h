@@ -2,10 +2,10 @@
 // What every pentagram request checks of its user first, with the request's own log tag.
 #include "common/log.h"
 #include "world/items/inventory.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/life_mana_senders.h"
 
 namespace pentagram
 {

@@ -1,11 +1,11 @@
 // The figures the elemental steps of a hit read, from the errtel figures of the worn pentagram item: its element,
 // one combat figure per errtel option, the option flags that raise or guard the pentagram's own figures, and the
 // grade of each socket's errtel.
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 
 namespace
 {

@@ -2,13 +2,13 @@
 // option counts, the option flags of the met option settings, their bonuses, and the pentagram skills.
 #include "common/log.h"
 #include "world/crafting/pentagram_mix_system.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/character_messages.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/character_messages.h"
+#include "world/data/skills/magic_inf.h"
 
 namespace
 {

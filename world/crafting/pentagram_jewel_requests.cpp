@@ -4,13 +4,13 @@
 #include "platform/crt_random.h"
 #include "world/base/client_engine.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
 #include "world/wire/item_create.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/life_mana_senders.h"
 
 using pentagram::DeleteWithNotice;
 using pentagram::InBag;

@@ -6,14 +6,14 @@
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_xml.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 #include "world/objects/player_records.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/notice_senders.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <algorithm>
 #include <memory>

@@ -4,12 +4,12 @@
 #include "world/crafting/pentagram_checks.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/life_mana_senders.h"
 
 #include "platform/crt_random.h"
 

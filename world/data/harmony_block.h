@@ -1,7 +1,7 @@
 #pragma once
 // The harmony block of an object record: 16-bit option sums in slot order, which the harmony pass writes and the
 // attack reads.
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 #include <cstdint>
 

@@ -5,9 +5,9 @@
 #include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/items/excellent_options.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
 
 #include <algorithm>
 

@@ -5,11 +5,11 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 #include <pugixml.hpp>
 

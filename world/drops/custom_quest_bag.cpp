@@ -6,13 +6,13 @@
 #include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/items/item_attribute.h"
-#include "world/items/set_item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/set_item.h"
 #include "world/objects/money.h"
-#include "world/objects/object_data.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/status_senders.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/status_senders.h"
 
 #include <pugixml.hpp>
 

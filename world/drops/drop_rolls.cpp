@@ -5,10 +5,10 @@
 #include "platform/path.h"
 #include "world/base/random.h"
 #include "world/items/excellent_options.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/monsters/monster_hit_damage.h"
-#include "world/objects/object_table.h"
+#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/data/object_table.h"
 #include "world/wire/item_create.h"
 
 #include <algorithm>

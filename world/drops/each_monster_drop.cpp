@@ -4,12 +4,12 @@
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_drop_control.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/monsters/excellent_option_picks.h"
+#include "world/items/excellent_option_picks.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 #include <algorithm>
 #include <string>

@@ -3,17 +3,17 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/data/moments.h"
-#include "world/economy/vuziruv_case_item.h"
+#include "world/data/economy/vuziruv_case_item.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/wire/item_create.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/money.h"
-#include "world/objects/object_data.h"
-#include "world/protocol/character_messages.h"
+#include "world/data/object_data.h"
+#include "world/wire/client/character_messages.h"
 
 #include <pugixml.hpp>
 

@@ -6,15 +6,15 @@
 #include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/items/set_item.h"
-#include "world/links/kestrin_requests.h"
+#include "world/data/items/set_item.h"
+#include "world/wire/links/kestrin_requests.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_operations.h"
-#include "world/objects/object_data.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/status_senders.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/status_senders.h"
 
 #include <pugixml.hpp>
 

@@ -4,7 +4,7 @@
 #include "platform/path.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 #include <pugixml.hpp>
 

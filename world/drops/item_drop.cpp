@@ -1,12 +1,12 @@
 #include "world/drops/item_drop.h"
 
 #include "common/log.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/items/set_item.h"
-#include "world/items/socket_option.h"
-#include "world/links/kestrin_requests.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/set_item.h"
+#include "world/data/items/socket_option.h"
+#include "world/wire/links/kestrin_requests.h"
+#include "world/data/object_data.h"
 
 #include <algorithm>
 

@@ -5,9 +5,9 @@
 #include "world/drops/drop_rolls.h"
 #include "world/drops/item_bags.h"
 #include "world/base/random.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <algorithm>
 #include <limits>

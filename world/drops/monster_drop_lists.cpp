@@ -8,9 +8,9 @@
 #include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/base/random_pickers.h"
-#include "world/items/item_attribute.h"
-#include "world/items/set_item.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/set_item.h"
+#include "world/data/object_data.h"
 
 namespace
 {

@@ -6,7 +6,7 @@
 #include "world/base/settings/xml_settings.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 #include <pugixml.hpp>
 

@@ -5,10 +5,10 @@
 #include "world/drops/drop_rolls.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
-#include "world/social/party.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
+#include "world/wire/client/party.h"
 
 #include <pugixml.hpp>
 

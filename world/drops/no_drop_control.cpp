@@ -8,11 +8,11 @@
 #include "world/data/moments.h"
 #include "world/base/config_read.h"
 #include "world/items/pentagram_item.h"
-#include "world/monsters/monster_kill_count.h"
-#include "world/objects/object_data.h"
+#include "world/wire/links/monster_kill_count.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/rule_values.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/rule_values.h"
+#include "world/objects/buffs/buff_operations.h"
 #include "world/social/new_pvp.h"
 
 #include <algorithm>

@@ -5,11 +5,11 @@
 #include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/drops/drop_rolls.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 
 namespace
 {

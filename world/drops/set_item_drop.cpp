@@ -1,8 +1,8 @@
 #include "world/drops/set_item_drop.h"
 
 #include "common/log.h"
-#include "world/items/set_item.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/set_item.h"
+#include "world/data/object_data.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/random.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 #include <algorithm>
 #include <limits>

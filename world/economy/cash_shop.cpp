@@ -2,8 +2,8 @@
 
 #include "common/log.h"
 #include "world/base/mem_script.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
 
 #include <cstring>
 #include <string_view>

@@ -6,12 +6,12 @@
 #include "world/economy/cash_shop.h"
 #include "world/base/config_ardo.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/links/kestrin_requests.h"
+#include "world/wire/links/kestrin_requests.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/money.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/status_senders.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/status_senders.h"
 
 #include <pugixml.hpp>
 

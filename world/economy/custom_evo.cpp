@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "world/data/moments.h"
 #include "world/economy/economy_storage_answers.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/wire_bytes.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/wire_bytes.h"
 
 cCustomEvo g_CustomEvo;
 

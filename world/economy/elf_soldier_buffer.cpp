@@ -3,9 +3,9 @@
 #include "world/base/client_engine.h"
 #include "world/base/settings/xml_settings.h"
 #include "world/objects/formatted_notice.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <pugixml.hpp>
 

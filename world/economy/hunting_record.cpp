@@ -9,11 +9,11 @@
 #include "world/base/client_engine.h"
 #include "world/base/settings/xml_settings.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/client_frame.h"
-#include "world/protocol/wire_bytes.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/client_frame.h"
+#include "world/wire/client/wire_bytes.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The hunting record: while the helper macro plays, per map and day the time hunted, the level, the damage dealt
 // and taken, the healing, the kills and the experience; kept by the storage service and shown in a window.
-#include "world/economy/hunting_record_state.h"
+#include "world/data/economy/hunting_record_state.h"
 
 #include <cstdint>
 #include <ctime>

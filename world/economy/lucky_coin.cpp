@@ -6,14 +6,14 @@
 #include "world/economy/economy_storage_answers.h"
 #include "world/base/client_engine.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/objects/object_data.h"
-#include "world/protocol/fireworks_senders.h"
+#include "world/data/items/item.h"
+#include "world/data/object_data.h"
+#include "world/wire/client/fireworks_senders.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/client_frame.h"
-#include "world/protocol/join_senders.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/client_frame.h"
+#include "world/wire/client/join_senders.h"
+#include "world/wire/client/life_mana_senders.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,10 +3,10 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/base/random.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

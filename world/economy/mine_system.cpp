@@ -7,11 +7,11 @@
 #include "platform/crt_random.h"
 #include "platform/path.h"
 #include "world/base/random.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 
 #include <pugixml.hpp>
 

@@ -2,9 +2,9 @@
 
 #include "common/log.h"
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/wire/client/notice.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <algorithm>

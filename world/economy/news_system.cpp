@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "platform/ticks.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/base/settings/xml_settings.h"
 
 #include <pugixml.hpp>

@@ -8,8 +8,8 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/items/xml_list.h"
-#include "world/protocol/notice_senders.h"
+#include "world/data/items/xml_list.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <pugixml.hpp>
 

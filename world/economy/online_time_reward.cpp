@@ -3,12 +3,12 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/base/config_read.h"
-#include "world/base/notice.h"
-#include "world/links/kestrin_requests.h"
+#include "world/wire/client/notice.h"
+#include "world/wire/links/kestrin_requests.h"
 #include "world/objects/money.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/status_senders.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/status_senders.h"
 
 #include <pugixml.hpp>
 

@@ -2,12 +2,12 @@
 // The tests every personal-shop request makes of its requester and seller.
 #include "world/items/inventory.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_predicates.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_data.h"
+#include "world/data/object_predicates.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/world_texts.h"
-#include "world/skills/buff_operations.h"
+#include "world/objects/buffs/buff_operations.h"
 
 namespace pshop
 {

@@ -4,8 +4,8 @@
 
 #include "world/economy/personal_store_rules.h"
 #include "world/base/client_engine.h"
-#include "world/protocol/client_frame.h"
-#include "world/protocol/wire_bytes.h"
+#include "world/wire/client/client_frame.h"
+#include "world/wire/client/wire_bytes.h"
 
 #include <cstring>
 #include <vector>

@@ -1,6 +1,6 @@
 // The option of an equipped companion: its effect while equipped, the option queries of the statistics and
 // combat code, the condition checks on their hooks, and the shown companion.
-#include "world/economy/pexi_messages.h"
+#include "world/wire/client/pexi_messages.h"
 #include "world/economy/pexi_system.h"
 
 #include "common/log.h"
@@ -8,13 +8,13 @@
 #include "platform/ticks.h"
 #include "world/combat/calc_character.h"
 #include "world/base/client_engine.h"
-#include "world/items/item.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/item.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/companion_inventory_senders.h"
-#include "world/protocol/viewport_senders.h"
-#include "world/social/party.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/companion_inventory_senders.h"
+#include "world/wire/client/viewport_senders.h"
+#include "world/wire/client/party.h"
 
 #include <algorithm>
 #include <cstring>

@@ -4,10 +4,10 @@
 #include "common/log.h"
 #include "platform/local_time.h"
 #include "world/economy/pexi_system.h"
-#include "world/items/box_grid.h"
-#include "world/items/item.h"
+#include "world/data/items/box_grid.h"
+#include "world/data/items/item.h"
 #include "world/items/pexi_inventory.h"
-#include "world/protocol/companion_inventory_senders.h"
+#include "world/wire/client/companion_inventory_senders.h"
 
 #include <utility>
 

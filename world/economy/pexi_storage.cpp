@@ -1,7 +1,7 @@
 // The companion inventory's storage (load answer, save), the per-user period lists with the expiry pass,
 // the period and condition storage messages and the period messages to the client.
 #include "common/load_failed_frame.h"
-#include "world/economy/pexi_messages.h"
+#include "world/wire/client/pexi_messages.h"
 #include "world/economy/pexi_system.h"
 
 #include "common/log.h"
@@ -11,19 +11,19 @@
 #include "storage/core/pexi_period_messages.h"
 #include "world/economy/economy_storage_answers.h"
 #include "world/base/client_engine.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/items/item_380.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_encoding.h"
-#include "world/protocol/companion_inventory_senders.h"
-#include "world/links/chat_relay_requests.h"
-#include "world/links/link_text.h"
+#include "world/data/items/item_attribute.h"
+#include "world/wire/item_encoding.h"
+#include "world/wire/client/companion_inventory_senders.h"
+#include "world/wire/links/chat_relay_requests.h"
+#include "world/base/link_text.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/links/warehouse_requests.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/wire/links/warehouse_requests.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 #include "world/objects/player_records.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,8 +7,8 @@
 #include "platform/path.h"
 #include "world/base/config_read.h"
 #include "world/items/companion_kinds.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 
 #include <pugixml.hpp>
 

@@ -4,8 +4,8 @@
 #include "platform/path.h"
 #include "world/base/client_engine.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/client_frame.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/client_frame.h"
 
 #include <pugixml.hpp>
 

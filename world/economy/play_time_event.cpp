@@ -7,9 +7,9 @@
 #include "world/economy/economy_storage_answers.h"
 #include "world/economy/vuziruv_case.h"
 #include "world/base/config_read.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <cstring>
 

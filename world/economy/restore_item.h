@@ -1,7 +1,7 @@
 #pragma once
 // The buy-back of items sold to NPC shops: the last five eligible sales of a character stay in a list with a
 // buy-back price and an expiry, kept by the storage service with the character.
-#include "world/economy/restore_item_data.h"
+#include "world/data/economy/restore_item_data.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The store that sells items for Ruud (\\Shops\\RuudShop.xml): rows by character class with their prices,
 // opened by talking to the store NPC and bought by the row's number.
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include <cstdint>
 #include <map>

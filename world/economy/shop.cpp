@@ -2,10 +2,10 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_encoding.h"
+#include "world/data/items/item_attribute.h"
+#include "world/wire/item_encoding.h"
 #include "world/items/pentagram_item.h"
-#include "world/items/xml_list.h"
+#include "world/data/items/xml_list.h"
 
 #include <pugixml.hpp>
 

@@ -1,6 +1,6 @@
 #pragma once
 // One NPC shop's goods: an 8 x 15 grid of items and the item list message built while loading.
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include <array>
 #include <cstdint>

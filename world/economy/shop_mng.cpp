@@ -6,16 +6,16 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/data/moments.h"
-#include "world/items/xml_list.h"
+#include "world/data/items/xml_list.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
+#include "world/data/user_data.h"
 #include "world/objects/vip_level.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/notice_senders.h"
+#include "world/wire/client/notice_senders.h"
 #include "world/social/gens_system.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The reward storage: items a player takes into his inventory later, kept by the storage service (head 4F);
 // the user's record holds a copy of both storages, loaded at character load.
-#include "world/economy/vuziruv_case_item.h"
+#include "world/data/economy/vuziruv_case_item.h"
 
 #include <cstdint>
 

@@ -8,12 +8,12 @@
 #include "world/base/client_engine.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/map_attribute.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/wire_bytes.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/wire_bytes.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,9 +7,9 @@
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_class.h"
-#include "world/items/socket_option.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_class.h"
+#include "world/data/items/socket_option.h"
 
 #include <cstring>
 

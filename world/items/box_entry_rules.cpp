@@ -1,14 +1,14 @@
 // What each mixing box takes from the inventory: the chaos box all better items and a list of materials, the
 // other boxes their own materials.
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/data/moments.h"
-#include "world/items/box_grid.h"
-#include "world/items/harmony_option.h"
+#include "world/data/items/box_grid.h"
+#include "world/data/items/harmony_option.h"
 #include "world/items/inventory_move.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 
 #include <initializer_list>
 

@@ -1,12 +1,12 @@
 #include "common/log.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
-#include "world/items/box_grid.h"
+#include "world/wire/client/notice.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 
 #include <string>
 

@@ -1,13 +1,13 @@
 // The pentagram mix box grid, the chaos box's first free position and the space checks of the bag and the
 // event inventory.
 #include "common/log.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/event_inventory.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/user_data.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/user_data.h"
 
 #include <cstring>
 

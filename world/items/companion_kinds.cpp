@@ -1,6 +1,6 @@
 #include "world/items/companion_kinds.h"
 
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 #include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/objects/buffs/buff_operations.h"
 
 namespace
 {

@@ -2,11 +2,11 @@
 #include "world/data/moments.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_class.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/item_class.h"
 #include "world/objects/skill_lists.h"
-#include "world/protocol/character_messages.h"
+#include "world/wire/client/character_messages.h"
 
 #include <initializer_list>
 

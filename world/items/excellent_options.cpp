@@ -4,7 +4,7 @@
 #include "platform/path.h"
 #include "platform/crt_random.h"
 #include "world/base/world_lock.h"
-#include "world/items/xml_list.h"
+#include "world/data/items/xml_list.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 #include "world/items/full_option_rule.h"
 
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 
 namespace
 {

@@ -1,15 +1,15 @@
 #include "common/log.h"
 #include "world/data/moments.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/item_stack.h"
 #include "world/objects/map_item.h"
 #include "world/objects/skill_lists.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/life_mana_senders.h"
 
 #include <utility>
 

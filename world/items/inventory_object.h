@@ -1,6 +1,6 @@
 #pragma once
 // How the inventory routines reach a player's record.
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 // The record of a user slot, or null for an index outside the user range.
 OBJECT_DATA* InventoryUser(int aIndex);

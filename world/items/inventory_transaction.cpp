@@ -1,11 +1,11 @@
 #include "common/log.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/items/working_copy_repair.h"
-#include "world/objects/object_predicates.h"
-#include "world/objects/user_data.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/object_predicates.h"
+#include "world/data/user_data.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,13 +1,13 @@
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include "common/log.h"
-#include "world/items/formula_data.h"
-#include "world/items/harmony_option.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_class.h"
+#include "world/data/items/formula_data.h"
+#include "world/data/items/harmony_option.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/item_class.h"
 #include "world/items/pentagram_item.h"
-#include "world/items/set_item.h"
-#include "world/items/socket_option.h"
+#include "world/data/items/set_item.h"
+#include "world/data/items/socket_option.h"
 
 #include <algorithm>
 #include <cstring>

@@ -5,16 +5,16 @@
 #include "platform/path.h"
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/base/world_lock.h"
 #include "world/data/moments.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/xml_list.h"
-#include "world/objects/object_data.h"
-#include "world/protocol/chaos_box_senders.h"
-#include "world/protocol/character_messages.h"
+#include "world/data/items/item.h"
+#include "world/data/items/xml_list.h"
+#include "world/data/object_data.h"
+#include "world/wire/client/chaos_box_senders.h"
+#include "world/wire/client/character_messages.h"
 
 #include <pugixml.hpp>
 

@@ -1,5 +1,5 @@
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 
 #include <algorithm>
 #include <array>

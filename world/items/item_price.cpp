@@ -1,8 +1,8 @@
-#include "world/economy/item_value.h"
+#include "world/items/item_value.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/items/item_380.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 
 #include <cmath>

@@ -1,10 +1,10 @@
 #include "common/log.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_class.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/item_class.h"
 #include "world/items/pentagram_item.h"
-#include "world/items/socket_option.h"
+#include "world/data/items/socket_option.h"
 
 namespace
 {

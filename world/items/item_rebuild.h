@@ -1,7 +1,7 @@
 #pragma once
 // What the item upgrades do to an item they changed: its maximum durability at its current options and its
 // rebuild from its own fields.
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 // CalcItemDurability of the item's code, level, excellent-or-socketed flag, set bits and sockets.
 int CurrentMaximumDurability(const CItem& item);

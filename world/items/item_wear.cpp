@@ -2,11 +2,11 @@
 // threshold, and a rebuild when the durability enters another penalty band.
 #include "common/log.h"
 #include "world/data/lucky_item_table.h"
-#include "world/links/lucky_item_requests.h"
+#include "world/wire/links/lucky_item_requests.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 #include "world/items/lucky_armour_codes.h"
 
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 bool IsLuckyArmourCode(int code)
 {

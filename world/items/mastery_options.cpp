@@ -3,8 +3,8 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/path.h"
-#include "world/items/item_attribute.h"
-#include "world/items/xml_list.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/xml_list.h"
 
 #include <algorithm>
 #include <cmath>

@@ -6,12 +6,12 @@
 #include "world/base/language_system.h"
 #include "world/data/moments.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/objects/formatted_notice.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_moves.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/wire/client/life_mana_senders.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // The data files of the pentagram system: PentagramOption.xml, PentagramJewelOutRate.xml and
 // PentagramItemDropRate.xml.
 #include "common/log.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_xml.h"
 

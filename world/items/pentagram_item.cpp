@@ -6,16 +6,16 @@
 #include "common/packet_cursor.h"
 #include "world/base/client_engine.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_jewel_options.h"
 #include "world/items/pentagram_records.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 #include "world/objects/player_records.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/life_mana_senders.h"
 
 #include <cstdio>
 #include <cstring>

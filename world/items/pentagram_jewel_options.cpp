@@ -1,6 +1,6 @@
 #include "world/items/pentagram_jewel_options.h"
 
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 bool PentagramJewelOptionTable::IsJewelOptionCode(int code) const
 {

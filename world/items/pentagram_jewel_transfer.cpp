@@ -1,10 +1,10 @@
 #include "world/items/pentagram_jewel_transfer.h"
 
 #include "common/log.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/items/pentagram_item.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -1,7 +1,7 @@
 // The socket roll of new pentagram items, and the draw that the pentagram rolls share.
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 
 #include <algorithm>

@@ -8,14 +8,14 @@
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_add_option.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_add_option.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/period_item_protocol.h"
-#include "world/protocol/inventory_list_senders.h"
-#include "world/objects/object_data.h"
-#include "world/skills/buff_operations.h"
-#include "world/skills/buff_script_loader.h"
+#include "world/wire/client/inventory_list_senders.h"
+#include "world/data/object_data.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/data/skills/buff_script_loader.h"
 
 #include <algorithm>
 #include <cinttypes>

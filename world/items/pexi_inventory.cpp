@@ -5,15 +5,15 @@
 #include "common/log.h"
 #include "world/data/moments.h"
 #include "world/items/companion_kinds.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_encoding.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/wire/item_encoding.h"
 #include "world/items/working_copy_repair.h"
 #include "world/objects/map_item.h"
-#include "world/protocol/companion_inventory_senders.h"
+#include "world/wire/client/companion_inventory_senders.h"
 
 namespace
 {

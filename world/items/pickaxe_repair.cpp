@@ -2,10 +2,10 @@
 
 #include "common/log.h"
 #include "world/data/moments.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 
 namespace
 {

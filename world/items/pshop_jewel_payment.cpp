@@ -1,14 +1,14 @@
 #include "world/items/pshop_jewel_payment.h"
 
 #include "common/log.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_predicates.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
+#include "world/data/object_predicates.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/life_mana_senders.h"
 #include "world/wire/item_create.h"
 
 #include <algorithm>

@@ -2,15 +2,15 @@
 // move and close the user; the sweep before a jewel mix deletes every later copy in the inventory.
 #include "common/log.h"
 #include "world/base/topic_logs.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/event_inventory.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/serial_checks.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/join_senders.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/join_senders.h"
 
 #include <unordered_set>
 

@@ -1,4 +1,4 @@
-#include "world/items/set_item.h"
+#include "world/data/items/set_item.h"
 
 #include "common/log.h"
 #include "platform/crt_random.h"
@@ -6,7 +6,7 @@
 #include "world/data/lucky_item_table.h"
 #include "world/base/random.h"
 #include "world/base/world_lock.h"
-#include "world/items/xml_list.h"
+#include "world/data/items/xml_list.h"
 
 #include <algorithm>
 #include <array>

@@ -1,8 +1,8 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/items/socket_option.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/socket_option.h"
 
 namespace
 {

@@ -4,9 +4,9 @@
 // and the tests share one body; the OBJECT_DATA entry points of CItemSocketOptionSystem call these.
 #include "common/log.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/socket_option.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/data/items/item.h"
+#include "world/data/items/socket_option.h"
+#include "world/wire/client/life_mana_senders.h"
 
 #include <cstdint>
 

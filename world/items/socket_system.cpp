@@ -2,9 +2,9 @@
 #include "platform/path.h"
 #include "world/base/config_read.h"
 #include "world/base/world_lock.h"
-#include "world/items/item_attribute.h"
-#include "world/items/socket_option.h"
-#include "world/items/xml_list.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/socket_option.h"
+#include "world/data/items/xml_list.h"
 
 #include <cstdio>
 #include <pugixml.hpp>

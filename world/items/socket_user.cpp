@@ -1,8 +1,8 @@
 // The OBJECT_DATA entry points of the socket application (the bodies are in socket_option_apply.h).
-#include "world/items/socket_option.h"
+#include "world/data/items/socket_option.h"
 #include "world/items/socket_option_apply.h"
-#include "world/objects/object_data.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
 
 void CItemSocketOptionSystem::ClearUserSocketOptions(OBJECT_DATA* lpObj) const
 {

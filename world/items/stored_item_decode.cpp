@@ -1,12 +1,12 @@
 #include "world/items/stored_item_decode.h"
 
 #include "common/log.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/items/item_380.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_encoding.h"
+#include "world/data/items/item_attribute.h"
+#include "world/wire/item_encoding.h"
 #include "world/items/pentagram_item.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/player_records.h"
 
 #include <cstring>

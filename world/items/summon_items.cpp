@@ -4,12 +4,12 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/base/language_system.h"
-#include "world/monsters/monster_attr.h"
+#include "world/data/monsters/monster_attr.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <initializer_list>
 #include <utility>

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "world/items/inventory.h"
 #include "world/items/inventory_object.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include <string>
 

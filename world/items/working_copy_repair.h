@@ -1,7 +1,7 @@
 #pragma once
 // A box kept in two copies (saved and transaction) is worked on through a pointer that outside a transaction
 // must address the saved copy; this puts a stray pointer back.
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 #include <cstdint>
 

@@ -5,14 +5,14 @@
 #include "world/objects/vip_level.h"
 #include "world/base/language_system.h"
 #include "world/monsters/bot_system.h"
-#include "world/monsters/monster_xml.h"
+#include "world/data/monsters/monster_xml.h"
 #include "world/objects/formatted_notice.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/notice_senders.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/notice_senders.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <string>
 

@@ -1,6 +1,6 @@
 #pragma once
 // The buff bots: a bot that gives its whole set of buffs for zen to a user who asks it for a trade.
-#include "world/monsters/bot_buff_entry.h"
+#include "world/data/monsters/bot_buff_entry.h"
 
 #include <pugixml.hpp>
 

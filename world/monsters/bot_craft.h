@@ -1,6 +1,6 @@
 #pragma once
 // The crafting bots: a trade window in which the items a user hands over make up a recipe's product.
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include <pugixml.hpp>
 

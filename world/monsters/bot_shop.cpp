@@ -2,15 +2,15 @@
 
 #include "common/log.h"
 #include "platform/win_types.h"
-#include "world/base/geometry.h"
+#include "world/objects/geometry.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/monsters/bot_system.h"
-#include "world/monsters/monster_xml.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/monsters/monster_xml.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 
 #include <algorithm>
 #include <cstring>

@@ -7,16 +7,16 @@
 #include "world/combat/calc_character.h"
 #include "world/base/config_read.h"
 #include "world/items/appearance.h"
-#include "world/items/item_class.h"
+#include "world/data/items/item_class.h"
 #include "world/monsters/bot_buff.h"
-#include "world/monsters/monster_xml.h"
-#include "world/objects/object_data.h"
+#include "world/data/monsters/monster_xml.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/viewport.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <algorithm>
 #include <cstring>

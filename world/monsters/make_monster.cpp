@@ -2,16 +2,16 @@
 
 #include "common/log.h"
 #include "world/base/config_read.h"
-#include "world/base/notice.h"
-#include "world/links/kestrin_requests.h"
-#include "world/monsters/monster_xml.h"
+#include "world/wire/client/notice.h"
+#include "world/wire/links/kestrin_requests.h"
+#include "world/data/monsters/monster_xml.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/guild_war_summons.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/status_senders.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/status_senders.h"
 
 #include <cstring>
 

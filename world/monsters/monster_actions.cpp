@@ -16,8 +16,8 @@
 #include "world/objects/object_messages.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/rule_values.h"
-#include "world/protocol/combat_senders.h"
+#include "world/data/rule_values.h"
+#include "world/wire/client/combat_senders.h"
 #include "world/wire/walk_directions.h"
 
 #include <cstdlib>

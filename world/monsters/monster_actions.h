@@ -2,10 +2,10 @@
 // The life of a monster between its creation and its death: the 500 ms action tick with its messages, the
 // mood decision, roaming, chasing and attacking through the same client requests players send, the
 // hit-damage list that names the killer, and the respawn at a cell of its spawn spot.
-#include "world/monsters/monster_act_flags.h"
+#include "world/data/monsters/monster_act_flags.h"
 #include "world/monsters/monster_bosses.h"
-#include "world/monsters/monster_hit_damage.h"
-#include "world/monsters/quest_npc_teleport.h"
+#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monsters/quest_npc_teleport.h"
 
 #include <cstdint>
 

@@ -1,6 +1,6 @@
 #include "common/log.h"
 #include "world/monsters/monster_ai.h"
-#include "world/monsters/monster_xml.h"
+#include "world/data/monsters/monster_xml.h"
 
 #include <algorithm>
 #include <cstring>

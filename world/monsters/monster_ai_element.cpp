@@ -12,8 +12,8 @@
 #include "world/objects/object_grid.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/rule_values.h"
-#include "world/protocol/combat_senders.h"
+#include "world/data/rule_values.h"
+#include "world/wire/client/combat_senders.h"
 
 #include <cmath>
 

@@ -6,7 +6,7 @@
 #include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_ai.h"
-#include "world/monsters/monster_ai_agro.h"
+#include "world/data/monsters/monster_ai_agro.h"
 #include "world/monsters/monster_common.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/push_back.h"

@@ -13,7 +13,7 @@
 #include "world/objects/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
-#include "world/protocol/notice_senders.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <algorithm>
 #include <cmath>

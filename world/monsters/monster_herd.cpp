@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/monsters/monster_actions.h"
-#include "world/monsters/monster_attr.h"
+#include "world/data/monsters/monster_attr.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"
 #include "world/objects/map.h"

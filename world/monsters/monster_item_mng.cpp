@@ -1,7 +1,7 @@
 #include "world/monsters/monster_item_mng.h"
 
-#include "world/items/item_attribute.h"
-#include "world/monsters/monster_attr.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/monsters/monster_attr.h"
 
 #include <algorithm>
 

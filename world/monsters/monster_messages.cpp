@@ -17,10 +17,10 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/push_back.h"
-#include "world/objects/rule_values.h"
+#include "world/data/rule_values.h"
 #include "world/objects/skill_lists.h"
-#include "world/protocol/combat_senders.h"
-#include "world/skills/magic_inf.h"
+#include "world/wire/client/combat_senders.h"
+#include "world/data/skills/magic_inf.h"
 #include "world/skills/skill_use.h"
 
 namespace

@@ -1,7 +1,7 @@
 #include "world/monsters/monster_requests.h"
 
 #include "world/data/moments.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/path_finder.h"
 #include "world/wire/walk_directions.h"
 

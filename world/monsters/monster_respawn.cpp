@@ -7,14 +7,14 @@
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_common.h"
-#include "world/monsters/monster_set_base.h"
+#include "world/objects/monsters/monster_set_base.h"
 #include "world/monsters/raklion_monster_mng.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/free_cells.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/rule_values.h"
+#include "world/data/rule_values.h"
 
 namespace
 {

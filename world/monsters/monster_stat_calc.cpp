@@ -1,10 +1,10 @@
 #include "world/monsters/monster_stat_calc.h"
 
 #include "common/log.h"
-#include "world/monsters/monster_attr.h"
-#include "world/monsters/monster_setup.h"
-#include "world/monsters/monster_xml.h"
-#include "world/objects/object_data.h"
+#include "world/data/monsters/monster_attr.h"
+#include "world/objects/monsters/monster_setup.h"
+#include "world/data/monsters/monster_xml.h"
+#include "world/data/object_data.h"
 
 CMonsterStatCalc g_MonsterStatCalc;
 

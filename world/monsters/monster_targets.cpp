@@ -3,7 +3,7 @@
 #include "world/monsters/monster_common.h"
 #include "world/objects/map.h"
 #include "world/objects/map_attribute.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 
 namespace

@@ -4,7 +4,7 @@
 #include "platform/crt_random.h"
 #include "world/base/config_read.h"
 #include "world/monsters/monster_common.h"
-#include "world/monsters/monster_xml.h"
+#include "world/data/monsters/monster_xml.h"
 #include "world/objects/object_life_cycle.h"
 
 #include <exception>

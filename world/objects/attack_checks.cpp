@@ -4,10 +4,10 @@
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_read.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
 #include "world/objects/viewport.h"
-#include "world/skills/magic_damage.h"
+#include "world/data/skills/magic_damage.h"
 
 #include <cstdlib>
 

@@ -4,7 +4,7 @@
 #include "world/base/config_read.h"
 #include "world/objects/map.h"
 #include "world/objects/object_grid.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <iterator>
 

@@ -2,7 +2,7 @@
 
 #include "platform/crt_random.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <cmath>
 

@@ -1,6 +1,6 @@
 #pragma once
 // Lookups in a user's character alias list (the cross-server battlefield's key names and real names).
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 
 #include <string>
 

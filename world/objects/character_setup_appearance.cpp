@@ -1,7 +1,7 @@
 #include "world/objects/character_setup_appearance.h"
 
-#include "world/items/item.h"
-#include "world/items/item_class.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_class.h"
 
 #include <cstring>
 

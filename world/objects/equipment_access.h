@@ -1,8 +1,8 @@
 #pragma once
 // The equipment positions of the inventory and the access to the item at a position, for the object code and
 // the character figure passes alike.
-#include "world/items/item.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/item.h"
+#include "world/data/object_data.h"
 
 // Equipment positions.
 enum EquipPosition : int

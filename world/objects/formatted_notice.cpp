@@ -1,7 +1,7 @@
 #include "world/objects/formatted_notice.h"
 
 #include "world/base/client_engine.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 
 #include <cstdarg>
 #include <cstdio>

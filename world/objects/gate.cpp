@@ -5,7 +5,7 @@
 #include "platform/path.h"
 #include "world/base/settings/settings_exit.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

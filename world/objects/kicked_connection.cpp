@@ -3,8 +3,8 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
-#include "world/objects/object_predicates.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_predicates.h"
+#include "world/data/user_data.h"
 
 void KickedConnectionStep(OBJECT_DATA& o, int index)
 {

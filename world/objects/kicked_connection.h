@@ -1,7 +1,7 @@
 #pragma once
 // A kicked user whose client stays connected: the kick message asks the client to leave, and a client that
 // ignores it (a modified one, a banned player) is closed by the server once the grace is over.
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 #include <cstdint>
 

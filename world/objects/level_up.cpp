@@ -1,20 +1,20 @@
 // The level-up step that follows every addition of experience, and the spending of level-up points.
 #include "common/log.h"
 #include "world/data/moments.h"
-#include "world/combat/default_class_info.h"
-#include "world/combat/shield_bp_maxima.h"
+#include "world/data/combat/default_class_info.h"
+#include "world/objects/shield_bp_maxima.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
-#include "world/objects/experience.h"
+#include "world/data/experience.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/target_queries.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/player_records.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/life_mana_senders.h"
 
 #include <iterator>
 

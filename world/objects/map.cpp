@@ -7,7 +7,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/world_lock.h"
 #include "world/objects/map_server_world.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <cstdio>
 #include <cstring>

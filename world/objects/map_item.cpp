@@ -4,13 +4,13 @@
 #include "platform/ticks.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/base/settings/settings_exit.h"
 #include "world/base/world_lock.h"
 #include "world/data/moments.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/world_texts.h"
 
 #include <cinttypes>

@@ -1,7 +1,7 @@
 #pragma once
 // One slot of a map's ring of items lying on the ground: the item value and its cell, claim state,
 // vanish and loot times.
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include <cstdint>
 

@@ -4,7 +4,7 @@
 #include "platform/path.h"
 #include "world/base/config_read.h"
 #include "world/base/settings/settings_exit.h"
-#include "world/objects/rule_values.h"
+#include "world/data/rule_values.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #include "world/objects/map_server_world.h"
 
 #include "world/base/config_read.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 namespace
 {

@@ -4,7 +4,7 @@
 #include "platform/path.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

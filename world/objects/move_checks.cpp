@@ -1,7 +1,7 @@
 #include "world/objects/move_checks.h"
 
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <cstdlib>
 

@@ -1,7 +1,7 @@
 #include "world/objects/object_census.h"
 
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 
 std::atomic<int32_t> gObjOtherObjectCount{0};
 

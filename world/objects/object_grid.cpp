@@ -1,7 +1,7 @@
 #include "world/objects/object_grid.h"
 
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <bit>
 

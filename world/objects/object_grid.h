@@ -2,7 +2,7 @@
 // Where the objects in play stand: per map, a grid of squares of 8 x 8 cells, each listing the objects
 // on it, so that a neighbour search visits the squares around a cell instead of the whole object table.
 // Every write to a place field (place_field.h) marks its object; Update refiles the marked objects only.
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 #include <algorithm>
 #include <atomic>

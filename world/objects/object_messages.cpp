@@ -7,14 +7,14 @@
 #include "world/objects/death_penalty.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/player_services.h"
 #include "world/objects/push_back.h"
 #include "world/objects/skill_lists.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/life_mana_senders.h"
-#include "world/skills/magic_damage.h"
-#include "world/social/guild_record.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/life_mana_senders.h"
+#include "world/data/skills/magic_damage.h"
+#include "world/data/social/guild_record.h"
 
 #include <algorithm>
 

@@ -5,13 +5,13 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/data/world_state.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/data/inventory_grid.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/wire_bytes.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/wire_bytes.h"
 
 #include <algorithm>
 #include <cmath>

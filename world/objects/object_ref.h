@@ -1,7 +1,7 @@
 #pragma once
 // An object index held by a feature together with the slot's generation: once the slot is freed (a delete, a
 // reload of the monsters) the pair names nobody, and the holder leaves the slot's next occupant alone.
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <cstdint>
 

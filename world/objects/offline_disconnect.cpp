@@ -1,9 +1,9 @@
 #include "world/objects/offline_disconnect.h"
 
 #include "world/base/client_engine.h"
-#include "world/links/pellam_requests.h"
+#include "world/wire/links/pellam_requests.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 namespace
 {

@@ -3,13 +3,13 @@
 #include "common/log.h"
 #include "world/base/client_engine.h"
 #include "world/data/moments.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/notice_senders.h"
-#include "world/protocol/party_senders.h"
-#include "world/skills/buff_operations.h"
-#include "world/social/party.h"
+#include "world/wire/client/notice_senders.h"
+#include "world/wire/client/party_senders.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/wire/client/party.h"
 
 #include <cstdint>
 #include <cstring>

@@ -4,14 +4,14 @@
 #include "common/named_log_file.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/data/moments.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/object_table.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <cstring>
 

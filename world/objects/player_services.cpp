@@ -3,10 +3,10 @@
 #include "common/log.h"
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/wire/client/notice.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/vip_level.h"
 
 #include <string>

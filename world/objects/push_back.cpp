@@ -5,14 +5,14 @@
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/objects/map.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
 #include "world/wire/walk_directions.h"
-#include "world/protocol/wire_bytes.h"
-#include "world/skills/buff_operations.h"
+#include "world/wire/client/wire_bytes.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <algorithm>
 #include <initializer_list>

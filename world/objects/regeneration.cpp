@@ -2,12 +2,12 @@
 
 #include "platform/ticks.h"
 #include "world/base/config_ardo.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/life_mana_senders.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/life_mana_senders.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <algorithm>
 #include <cmath>

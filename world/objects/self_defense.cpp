@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "platform/ticks.h"
 #include "world/objects/death_penalty.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/world_texts.h"
 
 namespace

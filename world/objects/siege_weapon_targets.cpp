@@ -3,8 +3,8 @@
 
 #include "common/packet_cursor.h"
 #include "world/base/client_engine.h"
-#include "world/objects/object_table.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/object_table.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <cstdlib>
 #include <cstring>

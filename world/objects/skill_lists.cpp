@@ -2,10 +2,10 @@
 
 #include "common/log.h"
 #include "world/data/moments.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/skills/magic_damage.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/skills/magic_damage.h"
+#include "world/data/skills/magic_inf.h"
 
 int32_t gSkillRequirementCheck = 1;
 

@@ -4,8 +4,8 @@
 #include "world/base/client_engine.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/object_table.h"
-#include "world/social/party.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/party.h"
 
 #include <algorithm>
 

@@ -4,7 +4,7 @@
 #include "world/base/client_engine.h"
 #include "world/data/moments.h"
 #include "world/objects/item_wear.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/world_texts.h"
 
 namespace

@@ -2,7 +2,7 @@
 // Who sees whom: every object's view frustum, its two lists (SightList: what it sees; WatcherList: who
 // sees it), the once-a-second removal and addition scans, the packet pass that tells each player what
 // appeared and vanished, and the one-object operations other code calls when an object changes or goes.
-#include "world/objects/viewport_records.h"
+#include "world/data/viewport_records.h"
 
 #include <algorithm>
 #include <cstdint>

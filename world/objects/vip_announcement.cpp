@@ -2,11 +2,11 @@
 
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/links/character_messages.h"
-#include "world/links/link_text.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/wire/links/character_messages.h"
+#include "world/base/link_text.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 
 #include <cstring>
 

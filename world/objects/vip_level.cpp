@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "platform/local_time.h"
 #include "platform/path.h"
-#include "world/base/notice.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/wire/client/notice.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 
 #include <pugixml.hpp>
 

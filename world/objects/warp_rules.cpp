@@ -7,12 +7,12 @@
 #include "world/objects/gate.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
+#include "world/data/user_data.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/notice_senders.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <pugixml.hpp>
 

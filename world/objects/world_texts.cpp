@@ -1,7 +1,7 @@
 #include "world/objects/world_texts.h"
 
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 
 #include <cctype>
 #include <cstring>

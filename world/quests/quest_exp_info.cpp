@@ -1,11 +1,11 @@
 #include "world/quests/quest_exp_info.h"
 
 #include "common/log.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/items/trade_box.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/quests/user_quest_info.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/quests/user_quest_info.h"
 
 #include <algorithm>
 

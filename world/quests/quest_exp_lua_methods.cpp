@@ -1,15 +1,15 @@
 // The quest work behind the methods of the quest script type, by method. Every argument is read as an integer
 // (a missing one reads 0); argument 1 is the object, a method's own arguments start at 2.
 #include "common/log.h"
-#include "world/combat/exp_manager.h"
+#include "world/objects/exp_manager.h"
 #include "world/economy/elf_soldier_buffer.h"
-#include "world/app/quest_script_binding.h"
-#include "world/monsters/quest_npc_teleport.h"
-#include "world/objects/experience.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/character_messages.h"
+#include "world/quests/quest_script_binding.h"
+#include "world/objects/monsters/quest_npc_teleport.h"
+#include "world/data/experience.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/character_messages.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/social/gens_system.h"
 

@@ -4,11 +4,11 @@
 #include "common/packet_cursor.h"
 #include "world/economy/elf_soldier_buffer.h"
 #include "world/base/client_engine.h"
-#include "world/app/quest_script_binding.h"
-#include "world/items/item_encoding.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/quests/quest_script_binding.h"
+#include "world/wire/item_encoding.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/quests/quest_exp_prog_mng.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 // The episode quests of a player: the records' storage (load and save through the storage service), the
 // progress of their asks from the hooks of the world, completion and rewards, and the F6 messages.
 #include "world/quests/quest_exp_info.h"
-#include "world/quests/user_quest_info.h"
+#include "world/data/quests/user_quest_info.h"
 
 #include <cstdint>
 #include <vector>

@@ -4,9 +4,9 @@
 #include "common/log.h"
 #include "common/packet_cursor.h"
 #include "world/base/client_engine.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/wire/service_link_sockets.h"
 

@@ -9,17 +9,17 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/wire/item_create.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/monsters/monster_attr.h"
+#include "world/data/monsters/monster_attr.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/inventory_operations.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/base/data_text.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <cstring>
 #include <string>

@@ -1,7 +1,7 @@
 #pragma once
 // The daily quests of \\Events\\DailyQuest: a quest master who stands in the world during scheduled open
 // periods and hands each character the next hunting quest of a numbered chain.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <initializer_list>

@@ -2,10 +2,10 @@
 
 #include "world/base/config_read.h"
 #include "world/data/moments.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_grid.h"
-#include "world/objects/object_table.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/object_table.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,8 +1,8 @@
-#include "world/skills/magic_inf.h"
+#include "world/data/skills/magic_inf.h"
 
 #include "common/log.h"
-#include "world/combat/master_figure_values.h"
-#include "world/skills/magic_damage.h"
+#include "world/data/combat/master_figure_values.h"
+#include "world/data/skills/magic_damage.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_brands.h"
 

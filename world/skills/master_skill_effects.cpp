@@ -1,7 +1,7 @@
 #include "world/skills/master_skill_effects.h"
 
-#include "world/combat/master_figure_values.h"
-#include "world/objects/object_data.h"
+#include "world/data/combat/master_figure_values.h"
+#include "world/data/object_data.h"
 
 #include <algorithm>
 #include <array>

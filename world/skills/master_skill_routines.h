@@ -1,8 +1,8 @@
 #pragma once
 // The routines of the master skills and the mechanics they share. Each routine takes the use as the dispatcher
 // hands it over and answers 1 when it went off, 0 when its checks refused it (then nothing is paid).
-#include "world/objects/viewport_entry.h"
-#include "world/objects/object_predicates.h"
+#include "world/data/viewport_entry.h"
+#include "world/data/object_predicates.h"
 #include "world/skills/skill_routines.h"
 
 #include <functional>

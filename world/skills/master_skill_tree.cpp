@@ -4,10 +4,10 @@
 #include "platform/path.h"
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/skill_lists.h"
-#include "world/skills/magic_damage.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/skills/magic_damage.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <pugixml.hpp>
 

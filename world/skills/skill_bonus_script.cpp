@@ -2,7 +2,7 @@
 
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 CSkillSpecialize gSkillSpecialize;
 

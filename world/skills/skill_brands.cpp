@@ -1,9 +1,9 @@
 #include "world/skills/skill_brands.h"
 
 #include "common/log.h"
-#include "world/items/item.h"
-#include "world/objects/object_data.h"
-#include "world/skills/magic_damage.h"
+#include "world/data/items/item.h"
+#include "world/data/object_data.h"
+#include "world/data/skills/magic_damage.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
-#include "world/skills/skill_delay.h"
+#include "world/data/skills/skill_delay.h"
 
 #include "platform/ticks.h"
-#include "world/skills/magic_damage.h"
+#include "world/data/skills/magic_damage.h"
 
 bool CSkillDelay::Check(int skill)
 {

@@ -1,12 +1,12 @@
 #include "world/skills/skill_hit_effects.h"
 
 #include "platform/crt_random.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_moves.h"
-#include "world/protocol/combat_senders.h"
-#include "world/skills/buff_operations.h"
-#include "world/skills/magic_damage.h"
-#include "world/skills/magic_inf.h"
+#include "world/wire/client/combat_senders.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/data/skills/magic_damage.h"
+#include "world/data/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"
 
 namespace

@@ -1,15 +1,15 @@
 #include "world/skills/skill_routine_common.h"
 
 #include "world/data/moments.h"
-#include "world/monsters/monster_ai_agro.h"
+#include "world/data/monsters/monster_ai_agro.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_queries.h"
 #include "world/objects/target_queries.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/combat_senders.h"
-#include "world/skills/buff_operations.h"
-#include "world/skills/magic_inf.h"
-#include "world/social/party.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/combat_senders.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/data/skills/magic_inf.h"
+#include "world/wire/client/party.h"
 
 #include <algorithm>
 #include <cmath>

@@ -2,9 +2,9 @@
 // What every skill routine is made of: the announcement, the hit now and the hit later, a buff, the party
 // near the caster, the bot casters, the kill-count reset, the caster checks the routine tables share, and the
 // walk over the caster's seen-by list under a target rule.
-#include "world/objects/object_data.h"
-#include "world/objects/object_predicates.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_data.h"
+#include "world/data/object_predicates.h"
+#include "world/data/object_table.h"
 #include "world/skills/skill_routines.h"
 #include "world/skills/skill_targeting.h"
 

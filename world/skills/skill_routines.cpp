@@ -1,7 +1,7 @@
 #include "world/skills/skill_routines.h"
 
-#include "world/skills/magic_damage.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/skills/magic_damage.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <array>
 

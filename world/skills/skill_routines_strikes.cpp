@@ -5,15 +5,15 @@
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
 #include "world/objects/attack_checks.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/objects/viewport.h"
-#include "world/protocol/life_mana_senders.h"
-#include "world/skills/magic_damage.h"
-#include "world/skills/magic_inf.h"
+#include "world/wire/client/life_mana_senders.h"
+#include "world/data/skills/magic_damage.h"
+#include "world/data/skills/magic_inf.h"
 #include "world/skills/skill_hit_box.h"
 #include "world/skills/skill_routine_common.h"
 #include "world/skills/skill_use.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <cstdlib>
 

@@ -4,10 +4,10 @@
 #include "platform/crt_random.h"
 #include "world/base/client_engine.h"
 #include "world/objects/cell_queries.h"
-#include "world/monsters/monster_act_flags.h"
+#include "world/data/monsters/monster_act_flags.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/guild_war_summons.h"
-#include "world/protocol/character_messages.h"
+#include "world/wire/client/character_messages.h"
 #include "world/skills/skill_routine_common.h"
 
 #include <iterator>

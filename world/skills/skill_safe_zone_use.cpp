@@ -3,8 +3,8 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/base/world_lock.h"
-#include "world/objects/object_data.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/object_data.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <pugixml.hpp>
 

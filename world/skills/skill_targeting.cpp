@@ -2,13 +2,13 @@
 
 #include "world/data/world_state.h"
 #include "world/base/config_read.h"
-#include "world/base/geometry.h"
+#include "world/objects/geometry.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/rule_values.h"
-#include "world/skills/magic_damage.h"
+#include "world/data/rule_values.h"
+#include "world/data/skills/magic_damage.h"
 #include "world/skills/skill_use.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <algorithm>
 #include <cmath>

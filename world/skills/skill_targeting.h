@@ -1,9 +1,9 @@
 #pragma once
 // The pieces every area skill routine shares: the walk over the caster's seen-by list, the target rules,
 // and the angles of the hit-box tables and the skill frustum.
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/viewport_entry.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/viewport_entry.h"
 
 #include <vector>
 

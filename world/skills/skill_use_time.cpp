@@ -5,9 +5,9 @@
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
 #include "world/base/world_lock.h"
-#include "world/objects/object_data.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/join_senders.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/join_senders.h"
 
 #include <pugixml.hpp>
 

@@ -1,8 +1,8 @@
 #include "world/skills/stun.h"
 
 #include "world/objects/object_moves.h"
-#include "world/objects/object_predicates.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/object_predicates.h"
+#include "world/objects/buffs/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 
 namespace attack

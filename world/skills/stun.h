@@ -1,7 +1,7 @@
 #pragma once
 // The stun of a hit or a skill: how much a user resists it and the strong mind that shakes it off. The skills
 // and attack resolution share it.
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 namespace attack
 {

@@ -6,15 +6,15 @@
 #include "platform/path.h"
 #include "world/data/world_state.h"
 #include "world/base/config_read.h"
-#include "world/base/geometry.h"
+#include "world/objects/geometry.h"
 #include "world/base/language_system.h"
 #include "world/objects/formatted_notice.h"
-#include "world/objects/rule_values.h"
+#include "world/data/rule_values.h"
 #include "world/objects/world_texts.h"
 #include "world/skills/skill_routine_common.h"
 #include "world/skills/skill_use.h"
 #include "world/social/gens_system.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <pugixml.hpp>
 

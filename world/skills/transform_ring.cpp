@@ -3,12 +3,12 @@
 #include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
+#include "world/data/items/item.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
 #include "world/objects/viewport.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/wire/client/life_mana_senders.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "world/base/client_engine.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <cstring>

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 #include <pugixml.hpp>
 

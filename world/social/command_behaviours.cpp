@@ -1,14 +1,14 @@
 #include "world/social/command_behaviours.h"
 
 #include "world/base/language_system.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/notice_senders.h"
+#include "world/wire/client/notice_senders.h"
 #include "world/social/command_manager.h"
 #include "world/social/gens_system.h"
 
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 
 #include <array>
 #include <string>

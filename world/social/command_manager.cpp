@@ -3,11 +3,11 @@
 #include "common/log.h"
 #include "platform/path.h"
 #include "world/base/config_read.h"
-#include "world/links/kestrin_requests.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/status_senders.h"
+#include "world/wire/links/kestrin_requests.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/status_senders.h"
 #include "world/social/command_behaviours.h"
 
 #include <pugixml.hpp>

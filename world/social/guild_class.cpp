@@ -1,10 +1,10 @@
 #include "world/social/guild_class.h"
 
 #include "common/log.h"
-#include "world/links/link_text.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/guild_senders.h"
+#include "world/base/link_text.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/guild_senders.h"
 
 #include <cstring>
 

@@ -2,7 +2,7 @@
 // The world server's registry of the guilds it knows, each a GUILD_DATA record, looked up by name and by
 // number. The extended storage service owns the guilds; its answers fill the registry. No lock of its own:
 // the answers change it on the window thread under the world lock.
-#include "world/social/guild_record.h"
+#include "world/data/social/guild_record.h"
 
 #include <cstdint>
 #include <functional>

@@ -9,16 +9,16 @@
 #include "world/base/language_system.h"
 #include "world/objects/gate.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/target_queries.h"
 #include "world/objects/warp_rules.h"
-#include "world/protocol/character_messages.h"
+#include "world/wire/client/character_messages.h"
 #include "world/base/data_text.h"
-#include "world/protocol/life_mana_senders.h"
-#include "world/protocol/notice_senders.h"
-#include "world/skills/buff_operations.h"
-#include "world/skills/buff_slot.h"
-#include "world/social/party.h"
+#include "world/wire/client/life_mana_senders.h"
+#include "world/wire/client/notice_senders.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/data/skills/buff_slot.h"
+#include "world/wire/client/party.h"
 
 #include <algorithm>
 #include <cstring>

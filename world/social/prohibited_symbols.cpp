@@ -1,6 +1,6 @@
 #include "common/log.h"
 #include "platform/path.h"
-#include "world/social/chat_filters.h"
+#include "world/base/settings/chat_filters.h"
 
 #include <pugixml.hpp>
 

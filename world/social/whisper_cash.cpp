@@ -2,7 +2,7 @@
 
 #include "platform/ticks.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <cstring>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The sockets of the world server's three links to the storage server, as every sender of a link request
 // sees them: the request goes out with DataSend, and a load waits for the link to be ready. Connecting,
-// the log-in and the dispatch of the answers live with the links themselves (world/links/service_links.h).
+// the log-in and the dispatch of the answers live with the links themselves (world/handlers/links/service_links.h).
 #include "world/base/ws_pellam_cli.h"
 
 extern wsPellamCli wsPellamLink;  // login service, notices as message 1027

@@ -4,9 +4,9 @@
 #include "world/combat/damage_flags.h"
 #include "world/events/instanced/devil_square_final.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/social/guild_class.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <functional>
 #include <string>

@@ -8,11 +8,11 @@
 #include "tests/world/world_state_restore.h"
 #include "world/combat/obj_attack.h"
 #include "world/economy/custom_attack.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/objects/map_attribute.h"
-#include "world/protocol/wire_bytes.h"
-#include "world/skills/buff_script_loader.h"
-#include "world/skills/magic_inf.h"
+#include "world/wire/client/wire_bytes.h"
+#include "world/data/skills/buff_script_loader.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <array>
 #include <functional>

@@ -7,9 +7,9 @@
 #include "world/events/siege/arca_battle.h"
 #include "world/events/world/ferea_boss_zone.h"
 #include "world/objects/object_messages.h"
-#include "world/protocol/attack_requests.h"
+#include "world/handlers/client/attack_requests.h"
 #include "world/social/guild_class.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <functional>
 #include <string>

@@ -4,7 +4,7 @@
 #include "tests/world/combat/combat_fixture.h"
 #include "tests/world/world_state_restore.h"
 #include "world/combat/obj_attack.h"
-#include "world/combat/script_call.h"
+#include "world/base/script_call.h"
 #include "world/base/config_read.h"
 #include "world/base/lua_host.h"
 

@@ -6,14 +6,14 @@
 #include "tests/world/store_reset.h"
 #include "tests/world/world_state_restore.h"
 #include "world/combat/calc_character.h"
-#include "world/combat/default_class_info.h"
+#include "world/data/combat/default_class_info.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/object_data.h"
-#include "world/objects/user_data.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
 
 #include <gtest/gtest.h>
 

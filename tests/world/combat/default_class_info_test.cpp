@@ -1,7 +1,7 @@
 // The class base statistics table of "Character\DefaultClassType.xml".
 #include "combat_fixture.h"
 #include "support/temp_dir.h"
-#include "world/combat/default_class_info.h"
+#include "world/data/combat/default_class_info.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The experience rates of the experience-rate file.
 #include "combat_fixture.h"
 #include "support/temp_dir.h"
-#include "world/combat/exp_manager.h"
+#include "world/objects/exp_manager.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // Stat fruits: the limit tables, the success chance, what adding and removing fruits and the reduction items
 // may move and when they refuse, and the use of a fruit from the inventory through the item use request.
 #include "tests/world/combat/attack_fixture.h"
-#include "world/combat/default_class_info.h"
+#include "world/data/combat/default_class_info.h"
 #include "world/combat/fruit.h"
-#include "world/protocol/item_use.h"
+#include "world/handlers/client/item_use.h"
 
 #include <functional>
 #include <string>

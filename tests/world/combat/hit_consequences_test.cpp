@@ -4,7 +4,7 @@
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/attack_hit.h"
 #include "world/combat/damage_flags.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <functional>
 #include <string>

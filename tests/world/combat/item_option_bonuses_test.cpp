@@ -3,7 +3,7 @@
 #include "support/temp_dir.h"
 #include "world/combat/item_option_bonuses.h"
 #include "world/items/excellent_options.h"
-#include "world/items/formula_data.h"
+#include "world/data/items/formula_data.h"
 
 #include <gtest/gtest.h>
 

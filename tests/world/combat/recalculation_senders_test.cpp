@@ -3,9 +3,9 @@
 #include "combat_fixture.h"
 #include "world/combat/calc_character.h"
 #include "world/base/client_engine.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/player_records.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // reset puts them back to empty.
 #include "combat_fixture.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

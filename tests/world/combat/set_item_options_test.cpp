@@ -2,7 +2,7 @@
 #include "combat_fixture.h"
 #include "tests/world/log_capture.h"
 #include "world/combat/set_item_options.h"
-#include "world/items/set_item.h"
+#include "world/data/items/set_item.h"
 
 #include <gtest/gtest.h>
 

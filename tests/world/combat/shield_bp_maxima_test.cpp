@@ -1,6 +1,6 @@
 // The shield and BP maxima.
 #include "combat_fixture.h"
-#include "world/combat/shield_bp_maxima.h"
+#include "world/objects/shield_bp_maxima.h"
 
 #include <gtest/gtest.h>
 

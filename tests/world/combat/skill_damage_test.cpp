@@ -5,9 +5,9 @@
 #include "world/combat/attack_hit.h"
 #include "world/combat/damage_flags.h"
 #include "world/combat/hit_terms.h"
-#include "world/skills/buff_operations.h"
-#include "world/skills/buff_script_loader.h"
-#include "world/skills/magic_damage.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/data/skills/buff_script_loader.h"
+#include "world/data/skills/magic_damage.h"
 #include "world/skills/master_skill_tree.h"
 
 #include <functional>

@@ -5,7 +5,7 @@
 
 #include "world/crafting/item_upgrade_jewels.h"
 #include "world/base/config_ardo.h"
-#include "world/items/harmony_option.h"
+#include "world/data/items/harmony_option.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "world/crafting/mix_system.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/items/harmony_option.h"
+#include "world/data/items/harmony_option.h"
 
 #include <gtest/gtest.h>
 

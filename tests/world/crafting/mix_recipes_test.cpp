@@ -8,14 +8,14 @@
 #include "world/crafting/mix_system.h"
 #include "world/base/config_ardo.h"
 #include "world/base/random.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_encoding.h"
-#include "world/items/set_item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/wire/item_encoding.h"
+#include "world/data/items/set_item.h"
 #include "world/wire/item_create.h"
-#include "world/links/item_create_answer.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/handlers/links/item_create_answer.h"
+#include "world/handlers/client/chaos_box_requests.h"
 
 #include <algorithm>
 #include <cstring>

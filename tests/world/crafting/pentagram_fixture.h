@@ -9,7 +9,7 @@
 #include "tests/world/store_reset.h"
 #include "world/crafting/pentagram_mix_system.h"
 #include "world/base/client_engine.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
 #include "world/items/pentagram_records.h"
 

@@ -3,8 +3,8 @@
 #include "pentagram_fixture.h"
 
 #include "world/items/inventory.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/pentagram_requests.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/pentagram_requests.h"
 #include "world/wire/item_create.h"
 
 using namespace pentatest;

@@ -5,7 +5,7 @@
 #include "world/drops/drop_rolls.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 using namespace pentatest;
 

@@ -5,7 +5,7 @@
 
 #include "platform/console.h"
 #include "world/crafting/socket_chaos.h"
-#include "world/items/socket_option.h"
+#include "world/data/items/socket_option.h"
 
 #include <gtest/gtest.h>
 

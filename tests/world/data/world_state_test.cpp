@@ -12,7 +12,7 @@
 #include "world/events/world/exp_event.h"
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/raklion.h"
-#include "world/links/crywolf_answers.h"
+#include "world/handlers/links/crywolf_answers.h"
 #include "world/objects/object_queries.h"
 
 #include <gtest/gtest.h>

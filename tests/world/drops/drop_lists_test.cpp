@@ -1,7 +1,7 @@
 // The all-monster, event and set lists: what their loaders keep, and the items their pickers choose.
 #include "drops_fixture.h"
 
-#include "world/links/service_links.h"
+#include "world/handlers/links/service_links.h"
 
 #include <functional>
 #include <map>

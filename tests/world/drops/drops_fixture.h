@@ -11,8 +11,8 @@
 #include "world/drops/set_item_drop.h"
 #include "world/base/random.h"
 #include "world/items/excellent_options.h"
-#include "world/items/item_attribute.h"
-#include "world/items/set_item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/set_item.h"
 #include "world/objects/world_objects_fixture.h"
 
 #include <cmath>

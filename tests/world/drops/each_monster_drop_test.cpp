@@ -1,7 +1,7 @@
 // The per-map list: its index and per-map files, and the three kinds of item its picker gives.
 #include "drops_fixture.h"
 
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include <map>
 #include <set>

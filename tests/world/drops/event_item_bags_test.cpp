@@ -2,7 +2,7 @@
 // and record, and the result of an opening.
 #include "item_bags_fixture.h"
 
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/wire/item_create.h"
 
 #include <algorithm>

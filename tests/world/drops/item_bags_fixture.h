@@ -7,8 +7,8 @@
 #include "world/drops/item_bags.h"
 #include "world/drops/item_monster_spawner.h"
 #include "world/drops/monster_item_drop_by_condition.h"
-#include "world/base/notice.h"
-#include "world/objects/user_data.h"
+#include "world/wire/client/notice.h"
+#include "world/data/user_data.h"
 
 #include <string>
 

@@ -4,8 +4,8 @@
 #include "common/map_server_table.h"
 #include "tests/world/world_state_restore.h"
 #include "world/monsters/monster_actions.h"
-#include "world/monsters/monster_attr.h"
-#include "world/objects/user_data.h"
+#include "world/data/monsters/monster_attr.h"
+#include "world/data/user_data.h"
 
 namespace
 {

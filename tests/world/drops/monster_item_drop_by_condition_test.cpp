@@ -2,8 +2,8 @@
 // chance per 1,000,000, and the table's loading.
 #include "item_bags_fixture.h"
 
-#include "world/items/item.h"
-#include "world/social/party.h"
+#include "world/data/items/item.h"
+#include "world/wire/client/party.h"
 
 namespace
 {

@@ -7,7 +7,7 @@
 #include "world/economy/cash_shop_protocol.h"
 #include "world/economy/economy_storage_answers.h"
 #include "world/base/config_ardo.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 #include <fstream>
 #include <sstream>

@@ -1,8 +1,8 @@
 // The speed limits: the refresh message tells each speed lowered to its class's limit, and 0 for a class the file
 // has no row for.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/economy/character_speed_limit.h"
-#include "world/protocol/status_senders.h"
+#include "world/base/settings/character_speed_limit.h"
+#include "world/wire/client/status_senders.h"
 
 namespace
 {

@@ -3,11 +3,11 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/economy/custom_attack.h"
 #include "world/base/language_system.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/objects/map_item.h"
 #include "world/objects/world_texts.h"
-#include "world/skills/magic_damage.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/skills/magic_damage.h"
+#include "world/data/skills/magic_inf.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 #include "world/economy/mastery_item_change_option.h"
 
 #include "../objects/inventory_fixture.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 #include <gtest/gtest.h>
 

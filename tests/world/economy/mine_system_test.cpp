@@ -3,8 +3,8 @@
 
 #include "../objects/inventory_fixture.h"
 #include "world/items/pickaxe_repair.h"
-#include "world/items/box_grid.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/box_grid.h"
+#include "world/data/items/item_attribute.h"
 
 #include <gtest/gtest.h>
 

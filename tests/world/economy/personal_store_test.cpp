@@ -5,10 +5,10 @@
 
 #include "world/economy/offline_trade.h"
 #include "world/economy/personal_store.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item_attribute.h"
-#include "world/items/item_encoding.h"
+#include "world/data/items/item_attribute.h"
+#include "world/wire/item_encoding.h"
 
 #include <algorithm>
 #include <fstream>

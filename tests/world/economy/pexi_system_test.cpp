@@ -5,13 +5,13 @@
 
 #include "storage/core/pexi_period_messages.h"
 #include "world/economy/economy_storage_answers.h"
-#include "world/economy/pexi_messages.h"
-#include "world/links/chat_relay_requests.h"
+#include "world/wire/client/pexi_messages.h"
+#include "world/wire/links/chat_relay_requests.h"
 
 #include "../objects/inventory_fixture.h"
 #include "platform/local_time.h"
-#include "world/items/box_grid.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/box_grid.h"
+#include "world/data/items/item_attribute.h"
 
 #include <gtest/gtest.h>
 

@@ -11,11 +11,11 @@
 #include "world/economy/play_guide.h"
 #include "world/economy/play_time_event.h"
 #include "world/economy/vuziruv_case.h"
-#include "world/economy/vuziruv_case_data.h"
-#include "world/items/box_grid.h"
+#include "world/data/economy/vuziruv_case_data.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/user_data.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/user_data.h"
 
 #include <cstring>
 #include <fstream>

@@ -2,12 +2,12 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 
 #include "platform/local_time.h"
-#include "world/economy/item_value.h"
+#include "world/items/item_value.h"
 #include "world/economy/restore_item.h"
 #include "world/economy/ruud_store.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 namespace
 {

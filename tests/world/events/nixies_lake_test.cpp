@@ -2,10 +2,10 @@
 // a party with its invitation, the ice breath's hit reports, and the boss's life triggers and instant death.
 #include "tests/world/events/boss_zone_fixture.h"
 #include "world/events/world/nixies_lake.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/protocol/nixies_lake_requests.h"
-#include "world/social/party.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/handlers/client/nixies_lake_requests.h"
+#include "world/wire/client/party.h"
 
 namespace
 {

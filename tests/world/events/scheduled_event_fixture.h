@@ -3,7 +3,7 @@
 // moves second by second, this role's event switches and the language texts the events announce.
 #include "platform/local_time.h"
 #include "tests/world/monsters/monster_fixture.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/language_system.h"
 
 #include <ctime>

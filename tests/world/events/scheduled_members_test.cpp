@@ -8,7 +8,7 @@
 #include "world/events/world/exp_event.h"
 #include "world/events/world/moss_merchant.h"
 #include "world/events/world/worm_trainer.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/wire/item_create.h"
 
 namespace

@@ -6,7 +6,7 @@
 #include "platform/ticks.h"
 #include "world/economy/custom_attack.h"
 #include "world/base/stream_packet_engine.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 
 #include <numeric>
 #include <thread>

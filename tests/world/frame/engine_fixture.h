@@ -6,8 +6,8 @@
 #include "world/base/config_read.h"
 #include "world/base/world_lock.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/protocol_core.h"
+#include "world/data/object_table.h"
+#include "world/handlers/client/protocol_core.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The extended character messages and the coloured message, byte for byte.
 #include "world/combat/extended_figures.h"
-#include "world/base/color_message.h"
+#include "world/wire/client/color_message.h"
 #include "world/base/config_read.h"
-#include "world/base/extended_character_messages.h"
+#include "world/wire/client/extended_character_messages.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/base/geometry.h"
+#include "world/objects/geometry.h"
 
 #include "support/temp_dir.h"
 #include "world/base/random.h"

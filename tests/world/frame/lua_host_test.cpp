@@ -1,5 +1,5 @@
 #include "world/base/lua_host.h"
-#include "world/app/quest_script_binding.h"
+#include "world/quests/quest_script_binding.h"
 #include "world/app/script_exports.h"
 
 #include "support/temp_dir.h"

@@ -9,7 +9,7 @@
 #include "world/events/siege/crywolf.h"
 #include "world/app/monster_placement.h"
 #include "world/app/server_init.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 
 #include <cstring>
 #include <map>

@@ -1,4 +1,4 @@
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 
 #include <gtest/gtest.h>
 

@@ -3,8 +3,8 @@
 #include "../objects/world_objects_fixture.h"
 
 #include "world/base/lua_host.h"
-#include "world/base/settings/potion_use.h"
-#include "world/items/item.h"
+#include "world/objects/potion_use.h"
+#include "world/data/items/item.h"
 #include "world/objects/object_state.h"
 
 #include <gtest/gtest.h>

@@ -10,14 +10,14 @@
 #include "world/app/main_window.h"
 #include "world/base/packet_cipher.h"
 #include "world/base/random.h"
-#include "world/app/quest_script_binding.h"
+#include "world/quests/quest_script_binding.h"
 #include "world/app/server_init.h"
-#include "world/base/status_beacon.h"
+#include "world/objects/status_beacon.h"
 #include "world/app/valdor_main.h"
 #include "world/app/vyr_timer.h"
 #include "world/base/world_lock.h"
 #include "world/items/period_item.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <fstream>
 #include <set>

@@ -1,5 +1,5 @@
-#include "world/base/settings/potion_use.h"
-#include "world/objects/object_data.h"
+#include "world/objects/potion_use.h"
+#include "world/data/object_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "settings_fixture.h"
-#include "world/combat/default_class_info.h"
+#include "world/data/combat/default_class_info.h"
 #include "world/base/config_ardo.h"
 #include "world/base/settings/connect_member.h"
 #include "world/items/item_stack.h"

@@ -1,9 +1,9 @@
 // The status datagram: its 14 bytes from the current values, before and after the client port opens.
 #include "common/yx_udp.h"
 #include "world/base/config_read.h"
-#include "world/base/status_beacon.h"
+#include "world/objects/status_beacon.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

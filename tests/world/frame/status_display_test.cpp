@@ -10,13 +10,13 @@
 #include "world/app/server_info_displayer.h"
 #include "world/app/vyr_timer.h"
 #include "world/base/config_read.h"
-#include "world/base/disconnect_player.h"
+#include "world/objects/disconnect_player.h"
 #include "world/app/status_bar.h"
-#include "world/links/block_code_requests.h"
+#include "world/wire/links/block_code_requests.h"
 #include "world/objects/object_census.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 
 #include <gtest/gtest.h>
 

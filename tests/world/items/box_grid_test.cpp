@@ -1,7 +1,7 @@
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 
 #include "item_test_data.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "world/items/formula_data.h"
+#include "world/data/items/formula_data.h"
 
 #include "common/log.h"
 #include "support/temp_dir.h"

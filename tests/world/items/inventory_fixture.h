@@ -2,12 +2,12 @@
 // A two-slot object table with the boxes of one user, over the fixture item list.
 #include "item_test_data.h"
 #include "world/base/config_read.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/objects/object_data.h"
-#include "world/objects/user_data.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/items/item.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <gtest/gtest.h>
 

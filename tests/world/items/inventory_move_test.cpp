@@ -2,7 +2,7 @@
 // client's picture of the item checked against the server's, and positions a box does not have.
 #include "inventory_fixture.h"
 #include "world/items/inventory_move.h"
-#include "world/items/item_encoding.h"
+#include "world/wire/item_encoding.h"
 
 #include <tuple>
 

@@ -1,7 +1,7 @@
 #include "inventory_fixture.h"
 #include "option_test_data.h"
-#include "world/items/box_grid.h"
-#include "world/items/item_add_option.h"
+#include "world/data/items/box_grid.h"
+#include "world/data/items/item_add_option.h"
 
 #include "common/log.h"
 

@@ -2,7 +2,7 @@
 // attribute name with a number of its own, and each entry read compared field by field with what it was before
 // the sections were written as lists of names. The summary of an entry is its fields in order; the test holds a
 // hash of that summary for each entry and prints the summary when it differs.
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 #include "platform/format.h"
 #include "support/temp_dir.h"

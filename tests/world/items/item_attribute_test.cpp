@@ -1,4 +1,4 @@
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 #include "platform/crt_random.h"
 #include "support/temp_dir.h"

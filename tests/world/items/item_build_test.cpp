@@ -1,4 +1,4 @@
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include "item_test_data.h"
 

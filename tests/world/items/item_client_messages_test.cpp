@@ -3,7 +3,7 @@
 #include "../objects/world_objects_fixture.h"
 #include "option_test_data.h"
 
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
 #include "world/items/item_380.h"
 #include "world/items/item_stack.h"

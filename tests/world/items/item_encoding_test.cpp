@@ -1,7 +1,7 @@
-#include "world/items/item_encoding.h"
+#include "world/wire/item_encoding.h"
 
 #include "item_test_data.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 #include "inventory_fixture.h"
 #include "platform/crt_random.h"
 #include "world/base/client_engine.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <functional>
 #include <initializer_list>

@@ -2,7 +2,7 @@
 #include "option_test_data.h"
 #include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
-#include "world/items/item_class.h"
+#include "world/data/items/item_class.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // A small item list for the item tests, loaded into the global attribute table.
 #include "support/temp_dir.h"
 #include "tests/world/store_reset.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 
 #include <gtest/gtest.h>
 

@@ -3,12 +3,12 @@
 #include "support/temp_dir.h"
 #include "tests/world/log_capture.h"
 #include "tests/world/store_reset.h"
-#include "world/combat/default_class_info.h"
-#include "world/combat/exp_manager.h"
+#include "world/data/combat/default_class_info.h"
+#include "world/objects/exp_manager.h"
 #include "world/economy/cash_shop.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/item_stack.h"
-#include "world/items/set_item.h"
+#include "world/data/items/set_item.h"
 
 #include <gtest/gtest.h>
 

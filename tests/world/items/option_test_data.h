@@ -5,12 +5,12 @@
 #include "tests/world/store_reset.h"
 #include "world/base/config_read.h"
 #include "world/items/excellent_options.h"
-#include "world/items/formula_data.h"
-#include "world/items/item.h"
+#include "world/data/items/formula_data.h"
+#include "world/data/items/item.h"
 #include "world/items/item_380.h"
-#include "world/items/item_attribute.h"
-#include "world/items/set_item.h"
-#include "world/items/socket_option.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/set_item.h"
+#include "world/data/items/socket_option.h"
 
 #include <string>
 

@@ -1,7 +1,7 @@
 #include "option_test_data.h"
 #include "world/items/socket_option_apply.h"
-#include "world/objects/object_data.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_data.h"
+#include "world/data/user_data.h"
 
 #include "common/log.h"
 

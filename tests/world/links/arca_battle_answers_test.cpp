@@ -1,7 +1,7 @@
 // The storage answers of the obelisk war's registrations and entry: what the player is told, what goes on to
 // the storage service and where the entry takes him.
 #include "tests/world/protocol/arca_battle_fixture.h"
-#include "world/links/arca_battle_answers.h"
+#include "world/handlers/links/arca_battle_answers.h"
 #include "world/objects/gate.h"
 
 #include <cstring>

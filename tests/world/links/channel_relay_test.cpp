@@ -1,6 +1,6 @@
 // Whispers and disconnect orders that the storage service relays between the world servers of a group.
 #include "tests/world/protocol/protocol_fixture.h"
-#include "world/links/channel_relay_answers.h"
+#include "world/handlers/links/channel_relay_answers.h"
 #include "world/social/whisper_cash.h"
 
 namespace

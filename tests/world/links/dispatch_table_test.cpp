@@ -8,12 +8,12 @@
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/castle_siege_sync.h"
 #include "world/base/config_read.h"
-#include "world/links/channel_relay_answers.h"
-#include "world/links/link_routes.h"
-#include "world/links/service_links.h"
-#include "world/monsters/evolution_monster_info.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/handlers/links/channel_relay_answers.h"
+#include "world/handlers/links/link_routes.h"
+#include "world/handlers/links/service_links.h"
+#include "world/data/monsters/evolution_monster_info.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 
 #include <gtest/gtest.h>
 

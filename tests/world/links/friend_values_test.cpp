@@ -1,13 +1,13 @@
 // Friends and friend mail as the world server answers them itself, the mail fee, the cash-shop balances and
 // the pet values of a storage answer.
 #include "tests/world/protocol/protocol_fixture.h"
-#include "world/items/item.h"
-#include "world/links/account_value_requests.h"
-#include "world/links/account_values.h"
-#include "world/links/friend_answers.h"
-#include "world/links/friend_requests.h"
-#include "world/links/kestrin_requests.h"
-#include "world/links/pet_items.h"
+#include "world/data/items/item.h"
+#include "world/wire/links/account_value_requests.h"
+#include "world/handlers/links/account_values.h"
+#include "world/handlers/links/friend_answers.h"
+#include "world/handlers/links/friend_requests.h"
+#include "world/wire/links/kestrin_requests.h"
+#include "world/handlers/links/pet_items.h"
 
 namespace
 {

@@ -1,8 +1,8 @@
 // The gens answers of the extended storage service and the gens and duel requests of the client.
 #include "support/temp_dir.h"
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/links/gens_answers.h"
-#include "world/protocol/duel_gens_requests.h"
+#include "world/handlers/links/gens_answers.h"
+#include "world/handlers/client/duel_gens_requests.h"
 #include "world/social/gens_system.h"
 #include "world/social/guild_class.h"
 

@@ -2,9 +2,9 @@
 // This file also runs under AddressSanitizer (tests/fuzz/CMakeLists.txt), where a read of the freed record
 // by the member's leaving stops the run.
 #include "tests/world/protocol/protocol_fixture.h"
-#include "world/links/guild_answers.h"
+#include "world/handlers/links/guild_answers.h"
 #include "world/social/guild_class.h"
-#include "world/social/guild_union.h"
+#include "world/data/social/guild_union.h"
 
 namespace
 {

@@ -1,9 +1,9 @@
 // The guild and union answers of the extended storage service on this server's registry and players.
 #include "tests/world/protocol/protocol_fixture.h"
-#include "world/links/guild_answers.h"
-#include "world/links/union_answers.h"
+#include "world/handlers/links/guild_answers.h"
+#include "world/handlers/links/union_answers.h"
 #include "world/social/guild_class.h"
-#include "world/social/guild_union.h"
+#include "world/data/social/guild_union.h"
 
 namespace
 {

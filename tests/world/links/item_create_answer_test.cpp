@@ -1,7 +1,7 @@
 // New items with the storage service's serial: the request ItemCreate builds, and where the echo delivers the
 // item (the ground of a map, the inventory, nowhere), including an inventory without room.
 #include "tests/world/protocol/ground_items_fixture.h"
-#include "world/links/item_create_answer.h"
+#include "world/handlers/links/item_create_answer.h"
 #include "world/wire/item_create.h"
 
 #include <cstring>

@@ -1,9 +1,9 @@
 // The older events kept at the storage service: the chip, lotto and transfer requests a client sends (what
 // reaches the storage link, what is answered at once) and the storage answers of the relay, byte for byte.
 #include "tests/world/protocol/ground_items_fixture.h"
-#include "world/links/legacy_event_relay.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/event_chip_requests.h"
+#include "world/handlers/links/legacy_event_relay.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/event_chip_requests.h"
 
 #include <cstring>
 

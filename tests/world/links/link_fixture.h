@@ -9,12 +9,12 @@
 #include "world/base/config_read.h"
 #include "world/app/main_window.h"
 #include "world/app/server_init.h"
-#include "world/base/status_beacon.h"
+#include "world/objects/status_beacon.h"
 #include "world/base/world_lock.h"
-#include "world/links/service_links.h"
-#include "world/links/storage_save_queue.h"
+#include "world/handlers/links/service_links.h"
+#include "world/wire/links/storage_save_queue.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

@@ -7,7 +7,7 @@
 #include "support/temp_dir.h"
 #include "world/base/client_engine.h"
 #include "world/app/vyr_timer.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 
 #include <cstring>
 

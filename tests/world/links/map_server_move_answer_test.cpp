@@ -4,8 +4,8 @@
 
 #include "common/map_server_table.h"
 #include "storage/core/login_messages.h"
-#include "world/links/storage_save_queue.h"
-#include "world/links/service_links.h"
+#include "world/wire/links/storage_save_queue.h"
+#include "world/handlers/links/service_links.h"
 
 #include <gtest/gtest.h>
 

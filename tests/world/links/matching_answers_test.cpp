@@ -1,11 +1,11 @@
 // The extended storage service's guild and party matching answers as the world server passes them on, and
 // the acceptance checks it makes before the service hears of a master's decision.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/links/guild_matching_answers.h"
-#include "world/links/matching_requests.h"
-#include "world/links/party_matching_answers.h"
-#include "world/protocol/protocol_core.h"
-#include "world/objects/user_data.h"
+#include "world/handlers/links/guild_matching_answers.h"
+#include "world/wire/links/matching_requests.h"
+#include "world/handlers/links/party_matching_answers.h"
+#include "world/handlers/client/protocol_core.h"
+#include "world/data/user_data.h"
 
 #include <cstring>
 

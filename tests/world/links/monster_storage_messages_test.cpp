@@ -5,7 +5,7 @@
 #include "support/temp_dir.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/app/monster_placement.h"
-#include "world/monsters/monster_kill_count.h"
+#include "world/wire/links/monster_kill_count.h"
 
 #include <cstring>
 

@@ -4,10 +4,10 @@
 
 #include "world/base/client_engine.h"
 #include "world/app/vyr_timer.h"
-#include "world/links/ticketed_requests.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/login_character_select.h"
-#include "world/social/chat_filters.h"
+#include "world/wire/links/ticketed_requests.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/login_character_select.h"
+#include "world/base/settings/chat_filters.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,7 +3,7 @@
 // storage link is not ready.
 #include "link_fixture.h"
 
-#include "world/links/kestrin_requests.h"
+#include "world/wire/links/kestrin_requests.h"
 
 using namespace links_test;
 

@@ -20,14 +20,14 @@
 #include "storage/core/warehouse_messages.h"
 #include "world/base/client_engine.h"
 #include "world/items/period_item_protocol.h"
-#include "world/links/character_messages.h"
-#include "world/links/kestrin_requests.h"
-#include "world/links/ks_protocol_core.h"
-#include "world/links/link_routes.h"
-#include "world/links/ticketed_requests.h"
-#include "world/links/warehouse_messages.h"
-#include "world/objects/stored_character.h"
-#include "world/protocol/login_select_messages.h"
+#include "world/wire/links/character_messages.h"
+#include "world/wire/links/kestrin_requests.h"
+#include "world/handlers/links/ks_protocol_core.h"
+#include "world/handlers/links/link_routes.h"
+#include "world/wire/links/ticketed_requests.h"
+#include "world/wire/links/warehouse_messages.h"
+#include "world/data/stored_character.h"
+#include "world/wire/client/login_select_messages.h"
 
 #include <cstddef>
 #include <mutex>

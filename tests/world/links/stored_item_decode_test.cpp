@@ -2,10 +2,10 @@
 // socket bytes of socket items kept as stored while a plain item reads a zero socket byte as no socket.
 #include "support/temp_dir.h"
 #include "tests/world/store_reset.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/stored_item_decode.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 
 #include "platform/console.h"
 

@@ -4,7 +4,7 @@
 #include "tests/world/items/item_test_data.h"
 #include "tests/world/monsters/monster_fixture.h"
 #include "world/monsters/bot_system.h"
-#include "world/skills/buff_script_loader.h"
+#include "world/data/skills/buff_script_loader.h"
 
 #include <map>
 #include <memory>

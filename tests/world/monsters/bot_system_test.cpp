@@ -1,7 +1,7 @@
 // The bot list, bot placement, the bot's look and the lookup of its kind.
 #include "tests/world/monsters/bot_fixture.h"
 #include "world/monsters/bot_system.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 
 #include <gtest/gtest.h>
 

@@ -1,10 +1,10 @@
 // The evolving monsters: summoning, evolving on each death through the awakening, and the end of a run.
 #include "tests/world/monsters/bot_fixture.h"
-#include "world/monsters/evolution_monster_info.h"
+#include "world/data/monsters/evolution_monster_info.h"
 #include "world/monsters/evolution_monster_mng.h"
-#include "world/objects/user_data.h"
-#include "world/skills/buff_operations.h"
-#include "world/social/party.h"
+#include "world/data/user_data.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/wire/client/party.h"
 
 #include <gtest/gtest.h>
 

@@ -4,9 +4,9 @@
 
 #include "world/monsters/monster_ai.h"
 #include "world/objects/object_state.h"
-#include "world/monsters/monster_ai_agro.h"
+#include "world/data/monsters/monster_ai_agro.h"
 #include "world/monsters/monster_skill.h"
-#include "world/skills/buff_operations.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <cstdlib>
 #include <fstream>

@@ -6,12 +6,12 @@
 #include "world/events/world/kundun_event.h"
 #include "world/base/common_server_cfg.h"
 #include "world/monsters/monster_bosses.h"
-#include "world/monsters/quest_npc_teleport.h"
+#include "world/objects/monsters/quest_npc_teleport.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
-#include "world/protocol/pet_window_requests.h"
-#include "world/quests/npc_talk.h"
+#include "world/handlers/client/pet_window_requests.h"
+#include "world/handlers/client/npc_talk.h"
 #include "world/quests/quest_info.h"
 
 #include <cstring>

@@ -5,10 +5,10 @@
 #include "tests/world/objects/world_objects_fixture.h"
 #include "tests/world/world_state_restore.h"
 #include "world/base/random.h"
-#include "world/monsters/custom_monster_attr.h"
+#include "world/data/monsters/custom_monster_attr.h"
 #include "world/monsters/monster_actions.h"
-#include "world/monsters/monster_attr.h"
-#include "world/monsters/monster_set_base.h"
+#include "world/data/monsters/monster_attr.h"
+#include "world/objects/monsters/monster_set_base.h"
 
 #include <algorithm>
 #include <regex>

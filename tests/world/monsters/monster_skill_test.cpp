@@ -1,10 +1,10 @@
 // Monster skills: the three loaders and their references, and the skill elements forced on a target.
 #include "monster_fixture.h"
 
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/monsters/monster_skill.h"
-#include "world/skills/buff_operations.h"
-#include "world/skills/buff_script_loader.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/data/skills/buff_script_loader.h"
 
 namespace
 {

@@ -3,10 +3,10 @@
 #include "monster_fixture.h"
 
 #include "world/items/excellent_options.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/monsters/monster_item_mng.h"
-#include "world/monsters/excellent_option_picks.h"
-#include "world/monsters/monster_kill_count.h"
+#include "world/items/excellent_option_picks.h"
+#include "world/wire/links/monster_kill_count.h"
 #include "world/monsters/monster_stat_calc.h"
 
 #include <bitset>

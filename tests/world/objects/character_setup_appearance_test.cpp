@@ -1,6 +1,6 @@
 // The appearance block of the character list and the viewport, from the compact stored records.
-#include "world/items/item_attribute.h"
-#include "world/items/item_class.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/item_class.h"
 #include "world/objects/character_setup_appearance.h"
 
 #include <gtest/gtest.h>

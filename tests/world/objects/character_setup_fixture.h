@@ -2,9 +2,9 @@
 // A small object table (2 monsters, 1 summon, 2 users from slot 3) with an account logged in on slot 3 and
 // the stored character it chooses: "Nova" of "tester", level 10 at 130,130 of map 0, with an empty inventory.
 #include "world/base/config_read.h"
-#include "world/links/character_messages.h"
+#include "world/wire/links/character_messages.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

@@ -4,16 +4,16 @@
 #include "../world_state_restore.h"
 #include "world_objects_fixture.h"
 
-#include "world/combat/exp_manager.h"
+#include "world/objects/exp_manager.h"
 #include "world/drops/item_drop.h"
 #include "world/economy/reset_system.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/siege/crywolf.h"
 #include "world/base/language_system.h"
-#include "world/items/formula_data.h"
+#include "world/data/items/formula_data.h"
 #include "world/objects/player_records.h"
 #include "world/objects/vip_level.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <cstring>
 #include <optional>

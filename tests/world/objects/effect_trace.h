@@ -4,7 +4,7 @@
 // which frames. Installed over a fixture's own observers; Stop puts none back.
 #include "platform/console.h"
 #include "world/base/client_engine.h"
-#include "world/links/chat_relay_requests.h"
+#include "world/wire/links/chat_relay_requests.h"
 
 #include <algorithm>
 #include <cstdio>

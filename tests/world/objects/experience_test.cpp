@@ -2,7 +2,7 @@
 // dropped, the level cap, the points of a level, the spending of points, party sharing and the monster's zen.
 #include "death_fixture.h"
 
-#include "world/objects/experience.h"
+#include "world/data/experience.h"
 #include "world/objects/map_attribute.h"
 
 #include <gtest/gtest.h>

@@ -2,7 +2,7 @@
 // The world objects fixture with maps 0-3 open and a gate table of the test's own, put back to an empty table
 // afterwards.
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/base/settings/settings_exit.h"
 #include "world/objects/gate.h"
 #include "world_objects_fixture.h"

@@ -17,10 +17,10 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/events/world/raklion.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/objects/warp_rules.h"
-#include "world/skills/buff_operations.h"
-#include "world/skills/buff_script_loader.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/data/skills/buff_script_loader.h"
 #include "world/social/guild_class.h"
 
 #include <gtest/gtest.h>

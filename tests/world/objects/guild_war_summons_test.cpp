@@ -2,7 +2,7 @@
 #include "world_objects_fixture.h"
 
 #include "world/objects/guild_war_summons.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/social/guild_class.h"
 
 #include <gtest/gtest.h>

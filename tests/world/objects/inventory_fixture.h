@@ -1,6 +1,6 @@
 #pragma once
 // The world objects fixture with a player whose inventory starts empty, and a way to put items in it.
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world_objects_fixture.h"
 
 class PlayerInventoryTest : public WorldObjectsTest

@@ -4,7 +4,7 @@
 
 #include "world/objects/inventory_pets.h"
 #include "world/objects/item_wear.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "tests/world/store_reset.h"
 
 #include <gtest/gtest.h>

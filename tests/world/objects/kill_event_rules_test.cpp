@@ -13,7 +13,7 @@
 #include "world/events/instanced/illusion_temple.h"
 #include "world/events/siege/tvt_event.h"
 #include "world/events/world/bonus_event.h"
-#include "world/objects/experience.h"
+#include "world/data/experience.h"
 #include "world/objects/object_tick.h"
 #include "world/objects/death_penalty.h"
 

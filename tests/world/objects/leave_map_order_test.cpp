@@ -5,8 +5,8 @@
 
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/user_data.h"
-#include "world/social/party.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/party.h"
 
 #include <gtest/gtest.h>
 

@@ -9,12 +9,12 @@
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/ferea_boss_zone.h"
-#include "world/links/character_messages.h"
-#include "world/objects/character_setup.h"
+#include "world/wire/links/character_messages.h"
+#include "world/handlers/links/character_setup.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/player_records.h"
-#include "world/skills/buff_script_loader.h"
+#include "world/data/skills/buff_script_loader.h"
 
 #include <gtest/gtest.h>
 

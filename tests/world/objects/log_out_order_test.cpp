@@ -7,7 +7,7 @@
 #include "world/events/world/last_man_standing.h"
 #include "world/events/world/vyr_rummy.h"
 #include "world/base/config_ardo.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 
 #include <gtest/gtest.h>
 

@@ -2,7 +2,7 @@
 // duel request that waits for his answer.
 #include "tests/world/objects/object_table_fixture.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/social/block_chat_user.h"
 
 #include <gtest/gtest.h>

@@ -4,9 +4,9 @@
 #include "world/base/config_ardo.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

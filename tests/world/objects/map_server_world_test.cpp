@@ -2,7 +2,7 @@
 #include "support/temp_dir.h"
 #include "world/base/config_read.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

@@ -11,8 +11,8 @@
 #include "world/events/world/raklion.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/rule_values.h"
-#include "world/objects/user_data.h"
+#include "world/data/rule_values.h"
+#include "world/data/user_data.h"
 #include "world/objects/warp_rules.h"
 
 #include <gtest/gtest.h>

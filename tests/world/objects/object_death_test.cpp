@@ -3,7 +3,7 @@
 #include "death_fixture.h"
 
 #include "world/objects/death_penalty.h"
-#include "world/objects/experience.h"
+#include "world/data/experience.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_state.h"
 

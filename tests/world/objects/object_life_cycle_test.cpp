@@ -6,8 +6,8 @@
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 
 #include <gtest/gtest.h>
 

@@ -3,13 +3,13 @@
 #include "gate_fixture.h"
 
 #include "common/map_server_table.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/objects/warp_rules.h"
-#include "world/protocol/protocol_core.h"
+#include "world/handlers/client/protocol_core.h"
 #include "world/social/new_pvp.h"
 
 #include <gtest/gtest.h>

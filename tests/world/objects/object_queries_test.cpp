@@ -6,8 +6,8 @@
 #include "world/events/siege/castle_siege.h"
 #include "world/base/config_ardo.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/user_data.h"
-#include "world/skills/buff_slot.h"
+#include "world/data/user_data.h"
+#include "world/data/skills/buff_slot.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the status bar's ground-item count; the refreshed character window.
 #include "world_objects_fixture.h"
 
-#include "world/base/extended_character_messages.h"
+#include "world/wire/client/extended_character_messages.h"
 #include "world/app/status_bar.h"
 #include "world/items/period_item.h"
 #include "world/objects/object_state.h"

@@ -5,7 +5,7 @@
 #include "common/map_server_table.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_state.h"
-#include "world/protocol/join_senders.h"
+#include "world/wire/client/join_senders.h"
 
 #include <gtest/gtest.h>
 

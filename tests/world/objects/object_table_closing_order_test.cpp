@@ -4,7 +4,7 @@
 #include "tests/world/objects/object_table_fixture.h"
 #include "world/data/moments.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 // the table allocated, on the plain world type with no close under way; freed again with both put back.
 #include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

@@ -3,11 +3,11 @@
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <gtest/gtest.h>
 

@@ -4,10 +4,10 @@
 #include "common/named_log_file.h"
 #include "platform/console.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/player_records.h"
 
 #include <gtest/gtest.h>

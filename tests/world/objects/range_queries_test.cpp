@@ -20,9 +20,9 @@
 #include "world/objects/map.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/siege_weapon_targets.h"
-#include "world/skills/buff_operations.h"
+#include "world/objects/buffs/buff_operations.h"
 #include "world/skills/continuous_effect_attack.h"
 
 #include <gtest/gtest.h>

@@ -9,7 +9,7 @@
 #include "world/base/config_read.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/viewport.h"
 
 #include <gtest/gtest.h>

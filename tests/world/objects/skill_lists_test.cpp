@@ -5,7 +5,7 @@
 #include "world/objects/attack_checks.h"
 #include "world/objects/magic_slots.h"
 #include "world/objects/skill_lists.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <gtest/gtest.h>
 

@@ -2,10 +2,10 @@
 // gets the value the table gives, and each field it keeps still holds what it held before.
 #include "tests/world/objects/object_table_fixture.h"
 #include "platform/ticks.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/client_handler_fields.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/client_handler_fields.h"
 
 #include <gtest/gtest.h>
 

@@ -9,7 +9,7 @@
 #include "world/objects/move_checks.h"
 #include "world/objects/siege_weapon_targets.h"
 #include "world/objects/target_queries.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <gtest/gtest.h>
 

@@ -12,12 +12,12 @@
 #include "world/base/client_engine.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_read.h"
-#include "world/monsters/monster_ai_agro.h"
+#include "world/data/monsters/monster_ai_agro.h"
 #include "world/objects/map.h"
 #include "world/objects/object_grid.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/viewport.h"
 
 #include <gtest/gtest.h>

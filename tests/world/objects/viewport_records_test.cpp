@@ -1,5 +1,5 @@
 // The viewport's create records byte for byte: each field at its place on the wire.
-#include "world/objects/viewport_records.h"
+#include "world/data/viewport_records.h"
 
 #include <gtest/gtest.h>
 

@@ -6,7 +6,7 @@
 #include "world/app/vyr_timer.h"
 #include "world/objects/object_state.h"
 #include "world/objects/viewport.h"
-#include "world/objects/viewport_records.h"
+#include "world/data/viewport_records.h"
 #include "world/social/guild_class.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "support/temp_dir.h"
 #include "tests/world/log_capture.h"
 #include "world/base/config_read.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/vip_level.h"
 
 #include <gtest/gtest.h>

@@ -3,8 +3,8 @@
 #include "gate_fixture.h"
 
 #include "world/base/config_read.h"
-#include "world/items/item.h"
-#include "world/objects/user_data.h"
+#include "world/data/items/item.h"
+#include "world/data/user_data.h"
 #include "world/objects/warp_rules.h"
 
 #include <gtest/gtest.h>

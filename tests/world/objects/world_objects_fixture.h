@@ -12,8 +12,8 @@
 #include "world/objects/map.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/viewport.h"
 
 #include <gtest/gtest.h>

@@ -2,10 +2,10 @@
 // integrity reports (03, 0E, 72) with the packet checksum store.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/base/checksum_table.h"
-#include "world/protocol/anti_hack_reports.h"
-#include "world/protocol/client_integrity.h"
-#include "world/protocol/join_senders.h"
-#include "world/protocol/protocol_core.h"
+#include "world/handlers/client/anti_hack_reports.h"
+#include "world/handlers/client/client_integrity.h"
+#include "world/wire/client/join_senders.h"
+#include "world/handlers/client/protocol_core.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/arca_battle_util.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/social/guild_class.h"
 
 #include <cstring>

@@ -1,7 +1,7 @@
 // The obelisk war's client requests: the registrations and the entry each refused in their phases with the
 // storage answers' own messages, or passed on to the storage service; the pass, and the mark count.
 #include "tests/world/protocol/arca_battle_fixture.h"
-#include "world/protocol/arca_battle_requests.h"
+#include "world/handlers/client/arca_battle_requests.h"
 
 #include <cstring>
 #include <functional>

@@ -1,8 +1,8 @@
 // The guards of the attack, action and skill requests: attack speed, skill distance and action rate, the
 // action relay's frame, and the multi-target frame checks.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/protocol/attack_requests.h"
-#include "world/skills/magic_inf.h"
+#include "world/handlers/client/attack_requests.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <functional>
 

@@ -4,7 +4,7 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 
 #include "world/items/inventory.h"
-#include "world/protocol/chaos_box_requests.h"
+#include "world/handlers/client/chaos_box_requests.h"
 
 namespace
 {

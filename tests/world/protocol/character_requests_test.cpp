@@ -1,7 +1,7 @@
 // The two character-window requests: a level-up point (F3 06) and the option block the client stores (F3 30).
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/base/config_ardo.h"
-#include "world/protocol/character_messages.h"
+#include "world/wire/client/character_messages.h"
 
 namespace
 {

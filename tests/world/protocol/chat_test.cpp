@@ -3,7 +3,7 @@
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "tests/world/world_state_restore.h"
 #include "common/map_server_table.h"
-#include "world/protocol/chat.h"
+#include "world/handlers/client/chat.h"
 #include "world/social/guild_class.h"
 
 #include <functional>

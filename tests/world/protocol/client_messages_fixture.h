@@ -6,11 +6,11 @@
 #include "tests/world/store_reset.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
-#include "world/links/chat_relay_requests.h"
+#include "world/wire/links/chat_relay_requests.h"
 #include "world/objects/map.h"
 #include "world/objects/viewport.h"
-#include "world/protocol/wire_bytes.h"
-#include "world/social/party.h"
+#include "world/wire/client/wire_bytes.h"
+#include "world/wire/client/party.h"
 #include "world/social/whisper_cash.h"
 
 struct RelayedFrame

@@ -1,7 +1,7 @@
 // The dispatch table against the one it replaced: every head and sub code reaches the handler it reached before,
 // behind the same guard and conditions. The rows were taken from the table while its forwarding functions stood
 // in it; a row that holds its target now names that target here.
-#include "world/base/extended_character_messages.h"
+#include "world/wire/client/extended_character_messages.h"
 #include "world/crafting/lucky_item_system.h"
 #include "world/economy/cash_shop_protocol.h"
 #include "world/economy/hunting_record.h"
@@ -20,10 +20,10 @@
 #include "world/events/world/bomb_hunt.h"
 #include "world/events/world/kanturu_users.h"
 #include "world/events/world/vyr_rummy.h"
-#include "world/links/character_answers.h"
-#include "world/links/legacy_event_relay.h"
-#include "world/protocol/client_handler_index.h"
-#include "world/protocol/protocol_core.h"
+#include "world/handlers/links/character_answers.h"
+#include "world/handlers/links/legacy_event_relay.h"
+#include "world/handlers/client/client_handler_index.h"
+#include "world/handlers/client/protocol_core.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
 #include "world/skills/master_skill_tree.h"

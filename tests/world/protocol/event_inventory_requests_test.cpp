@@ -4,9 +4,9 @@
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_ardo.h"
 #include "world/items/event_inventory.h"
-#include "world/items/item_encoding.h"
-#include "world/protocol/event_inventory_requests.h"
-#include "world/protocol/event_inventory_senders.h"
+#include "world/wire/item_encoding.h"
+#include "world/handlers/client/event_inventory_requests.h"
+#include "world/wire/client/event_inventory_senders.h"
 
 using namespace groundtest;
 

@@ -3,10 +3,10 @@
 // second one: for what puts items into inventories and onto the ground.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/base/config_read.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 
 #include <algorithm>
 

@@ -1,13 +1,13 @@
 // Guild joining, leaving and creation, guild wars and the union messages, through the client handlers.
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/events/siege/castle_siege_sync.h"
-#include "world/protocol/guild_requests.h"
-#include "world/protocol/guild_senders.h"
-#include "world/protocol/guild_union_requests.h"
-#include "world/protocol/guild_war.h"
+#include "world/handlers/client/guild_requests.h"
+#include "world/wire/client/guild_senders.h"
+#include "world/handlers/client/guild_union_requests.h"
+#include "world/handlers/client/guild_war.h"
 #include "world/social/gens_system.h"
 #include "world/social/guild_class.h"
-#include "world/social/guild_union.h"
+#include "world/data/social/guild_union.h"
 
 namespace
 {

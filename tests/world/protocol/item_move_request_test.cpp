@@ -2,9 +2,9 @@
 // answer 0xFF with the client's item bytes, and the equipment change the viewers see.
 #include "tests/world/protocol/ground_items_fixture.h"
 #include "world/base/warehouse_fee.h"
-#include "world/items/item_encoding.h"
+#include "world/wire/item_encoding.h"
 #include "world/items/inventory_move.h"
-#include "world/protocol/item_move.h"
+#include "world/handlers/client/item_move.h"
 
 using namespace groundtest;
 

@@ -1,8 +1,8 @@
 // Picking items and money up off the ground and dropping inventory items: the answers byte for byte, what the
 // inventory and the ground hold afterwards, and the refusals that must leave both as they were.
 #include "tests/world/protocol/ground_items_fixture.h"
-#include "world/items/item_encoding.h"
-#include "world/protocol/item_pick_drop.h"
+#include "world/wire/item_encoding.h"
+#include "world/handlers/client/item_pick_drop.h"
 
 using namespace groundtest;
 

@@ -5,7 +5,7 @@
 #include "tests/world/store_reset.h"
 
 #include "world/items/item_stack.h"
-#include "world/protocol/item_split_requests.h"
+#include "world/handlers/client/item_split_requests.h"
 
 #include <gtest/gtest.h>
 

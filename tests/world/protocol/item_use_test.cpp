@@ -6,10 +6,10 @@
 #include "world/economy/mastery_item_change_option.h"
 #include "world/base/config_ardo.h"
 #include "world/base/language_system.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/item_use.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/item_use.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <functional>
 #include <string>

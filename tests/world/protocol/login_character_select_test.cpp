@@ -6,10 +6,10 @@
 #include "world/base/config_ardo.h"
 #include "world/base/settings/connect_member.h"
 #include "world/objects/object_messages.h"
-#include "world/protocol/join_senders.h"
-#include "world/protocol/login_character_select.h"
-#include "world/protocol/map_server_auth.h"
-#include "world/protocol/protocol_core.h"
+#include "world/wire/client/join_senders.h"
+#include "world/handlers/client/login_character_select.h"
+#include "world/handlers/client/map_server_auth.h"
+#include "world/handlers/client/protocol_core.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

@@ -3,8 +3,8 @@
 #include "platform/local_time.h"
 #include "tests/world/protocol/client_messages_fixture.h"
 #include "world/objects/object_tick.h"
-#include "world/protocol/movement_requests.h"
-#include "world/skills/magic_inf.h"
+#include "world/handlers/client/movement_requests.h"
+#include "world/data/skills/magic_inf.h"
 
 namespace
 {

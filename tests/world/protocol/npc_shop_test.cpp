@@ -5,12 +5,12 @@
 
 #include "world/economy/shop.h"
 #include "world/economy/shop_mng.h"
-#include "world/items/box_grid.h"
+#include "world/data/items/box_grid.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/protocol/npc_shop.h"
-#include "world/protocol/wire_bytes.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/handlers/client/npc_shop.h"
+#include "world/wire/client/wire_bytes.h"
 
 #include <filesystem>
 #include <fstream>

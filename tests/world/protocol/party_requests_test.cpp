@@ -1,7 +1,7 @@
 // Party requests, the member lists and leaving, through the client handlers.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/protocol/party_requests.h"
-#include "world/protocol/party_senders.h"
+#include "world/handlers/client/party_requests.h"
+#include "world/wire/client/party_senders.h"
 
 namespace
 {

@@ -2,8 +2,8 @@
 // the answers byte for byte and the state each leaves behind.
 #include "tests/world/protocol/ground_items_fixture.h"
 #include "world/combat/dark_spirit.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/pet_window_requests.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/pet_window_requests.h"
 
 using namespace groundtest;
 

@@ -1,7 +1,7 @@
 // The client packet dispatcher: the enciphered-only guard, invalid heads, unknown sub codes, row
 // conditions, the 300 ms gate, the relay to the viewers and a few rows handled inside the dispatcher.
 #include "tests/world/protocol/protocol_fixture.h"
-#include "world/protocol/protocol_core.h"
+#include "world/handlers/client/protocol_core.h"
 
 #include <set>
 #include <utility>

@@ -1,14 +1,14 @@
 // Every sender of the combat, life and mana, character window, notice and status messages, byte for byte
 // against the message layouts, with the users that receive each frame in order.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/combat/exp_manager.h"
+#include "world/objects/exp_manager.h"
 #include "world/objects/vip_level.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/combat_senders.h"
-#include "world/protocol/life_mana_senders.h"
-#include "world/protocol/notice_senders.h"
-#include "world/protocol/status_senders.h"
-#include "world/skills/magic_inf.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/combat_senders.h"
+#include "world/wire/client/life_mana_senders.h"
+#include "world/wire/client/notice_senders.h"
+#include "world/wire/client/status_senders.h"
+#include "world/data/skills/magic_inf.h"
 #include "world/social/guild_class.h"
 
 #include <functional>

@@ -4,7 +4,7 @@
 
 #include "world/base/config_ardo.h"
 #include "world/items/inventory.h"
-#include "world/protocol/trade.h"
+#include "world/handlers/client/trade.h"
 
 #include <functional>
 

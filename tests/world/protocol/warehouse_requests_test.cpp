@@ -5,7 +5,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/warehouse_fee.h"
-#include "world/protocol/warehouse_requests.h"
+#include "world/handlers/client/warehouse_requests.h"
 
 #include <cstring>
 

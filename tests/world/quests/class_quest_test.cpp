@@ -2,9 +2,9 @@
 // the quest NPC's talk, the quest items that may be picked up and the kill slots with their storage answer.
 #include "tests/support/temp_dir.h"
 #include "world/base/config_ardo.h"
-#include "world/items/item_attribute.h"
-#include "world/objects/user_data.h"
-#include "world/quests/npc_talk.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/npc_talk.h"
 #include "world/quests/quest_info.h"
 
 #include "../objects/inventory_fixture.h"

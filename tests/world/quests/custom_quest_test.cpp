@@ -1,7 +1,7 @@
 // The custom quest chain: the command's checks in their order, the completion with its item and step, the
 // kills of the hunted class, the storage answer and the periodic reset.
 #include "tests/support/temp_dir.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/quests/custom_quest.h"
 
 #include "../objects/inventory_fixture.h"

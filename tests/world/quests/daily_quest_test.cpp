@@ -4,7 +4,7 @@
 #include "world/base/config_read.h"
 #include "world/base/data_text.h"
 #include "world/base/language_system.h"
-#include "world/monsters/monster_attr.h"
+#include "world/data/monsters/monster_attr.h"
 #include "world/quests/quest_system.h"
 
 #include "../events/scheduled_event_fixture.h"

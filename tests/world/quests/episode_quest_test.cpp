@@ -1,15 +1,15 @@
 // The episode quests: the table the scripts fill, the records' storage form and load answer, the progress of
 // the asks from kills and talks, completion, rewards and the F6 messages.
 #include "platform/crt_random.h"
-#include "world/combat/exp_manager.h"
-#include "world/items/item_attribute.h"
+#include "world/objects/exp_manager.h"
+#include "world/data/items/item_attribute.h"
 #include "world/items/trade_box.h"
 #include "world/wire/item_create.h"
-#include "world/app/quest_script_binding.h"
-#include "world/objects/user_data.h"
-#include "world/quests/npc_talk.h"
+#include "world/quests/quest_script_binding.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/npc_talk.h"
 #include "world/quests/quest_exp_prog_mng.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include "../objects/inventory_fixture.h"
 

@@ -7,8 +7,8 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/objects/user_data.h"
-#include "world/quests/npc_talk.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/npc_talk.h"
 #include "world/social/guild_class.h"
 
 #include "../objects/inventory_fixture.h"

@@ -1,7 +1,7 @@
 // The buffs of an object: one buff per group, the packed slots and the buff count, the per-second upkeep and
 // its countdowns, the immunities, the clearing rules, the queries, and the client message of each change.
 #include "skills_fixture.h"
-#include "world/items/item_add_option.h"
+#include "world/data/items/item_add_option.h"
 
 #include <algorithm>
 

@@ -1,6 +1,6 @@
 // The combo rule: a starter and two different follow-ups, each within 3 seconds; anything else breaks the chain.
 #include "skills_fixture.h"
-#include "world/combat/combo_attack.h"
+#include "world/data/combat/combo_attack.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 // Skill slots: filling with the damage of the skill table (or of a master brand), the skills that skill items
 // teach, and the refusals that leave a slot as it was.
 #include "skills_fixture.h"
-#include "world/combat/master_figure_values.h"
+#include "world/data/combat/master_figure_values.h"
 
 namespace
 {

@@ -4,11 +4,11 @@
 // master-level users. The tree, the master levels and the settings are put back when the test ends.
 #include "skills_fixture.h"
 #include "tests/world/world_state_restore.h"
-#include "world/objects/object_message.h"
+#include "world/data/object_message.h"
 #include "world/skills/master_level_system.h"
 #include "world/skills/master_skill_messages.h"
 #include "world/skills/master_skill_tree.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <cstring>
 #include <vector>

@@ -1,7 +1,7 @@
 // Master levels: the experience table, the kill gate of the master system file, the gain of master experience
 // with its one level a call and its cap, and the master information message.
 #include "master_fixture.h"
-#include "world/combat/default_class_info.h"
+#include "world/data/combat/default_class_info.h"
 #include "world/economy/reset_system.h"
 
 namespace

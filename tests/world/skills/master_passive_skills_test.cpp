@@ -3,7 +3,7 @@
 // strong mind; the weapon-bound skills in the client's list; and the master skill reset.
 #include "master_fixture.h"
 #include "world/combat/calc_character.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/skills/master_skill_effects.h"
 #include "world/skills/skill_brands.h"
 

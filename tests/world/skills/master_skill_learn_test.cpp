@@ -1,7 +1,7 @@
 // Learning master skills: the answer of every refusal, the rank and parent rules, the points a step costs and
 // the levels it adds, the slot a learned skill takes, the answer's values and the master skill list.
 #include "master_fixture.h"
-#include "world/objects/character_setup.h"
+#include "world/handlers/links/character_setup.h"
 
 #include <cstring>
 

@@ -2,11 +2,11 @@
 // they cost, the candidates of the area routines and their delayed hits, the charged nova, the chain, the buffs
 // of the support routines with their party bonus and their settings, and the logs of bad indexes.
 #include "master_fixture.h"
-#include "world/monsters/monster_attr.h"
+#include "world/data/monsters/monster_attr.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/user_data.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/user_data.h"
+#include "world/objects/buffs/buff_operations.h"
 #include "world/skills/skill_use.h"
 #include "world/social/guild_class.h"
 

@@ -6,11 +6,11 @@
 #include "platform/crt_random.h"
 #include "world/base/lua_host.h"
 #include "tests/world/world_state_restore.h"
-#include "world/objects/object_message.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_message.h"
+#include "world/data/object_table.h"
 #include "world/skills/skill_routines.h"
 #include "world/skills/skill_use.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <functional>
 #include <map>

@@ -4,8 +4,8 @@
 
 #include "world/base/config_ardo.h"
 #include "world/objects/object_messages.h"
-#include "world/objects/user_data.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/user_data.h"
+#include "world/objects/buffs/buff_operations.h"
 #include "world/skills/skill_addition_info.h"
 
 TEST_F(RoutinesTest, TheNovaChargesOnceAndItsReleaseQueuesTheObjectsInReach)

@@ -3,8 +3,8 @@
 #include "routines_fixture.h"
 
 #include "world/base/config_ardo.h"
-#include "world/objects/user_data.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/user_data.h"
+#include "world/objects/buffs/buff_operations.h"
 
 namespace
 {

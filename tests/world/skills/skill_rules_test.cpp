@@ -2,7 +2,7 @@
 // skill settings and the skill bonus script.
 #include "skills_fixture.h"
 #include "world/base/lua_host.h"
-#include "world/skills/skill_delay.h"
+#include "world/data/skills/skill_delay.h"
 #include "world/skills/skill_hit_box.h"
 #include "world/skills/skill_bonus_script.h"
 

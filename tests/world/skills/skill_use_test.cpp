@@ -2,11 +2,11 @@
 // the dispatch with its cloak, marks and charge rules.
 #include "skills_fixture.h"
 #include "tests/world/world_state_restore.h"
-#include "world/combat/combo_attack.h"
+#include "world/data/combat/combo_attack.h"
 #include "world/base/common_server_cfg.h"
 #include "world/skills/skill_routines.h"
 #include "world/skills/skill_use.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 namespace
 {

@@ -2,10 +2,10 @@
 // The object table of the world objects fixture with a small skill table and buff table of the test's own,
 // and every skill-rule table put back as it was when the test ends.
 #include "tests/world/objects/world_objects_fixture.h"
-#include "world/skills/buff_operations.h"
-#include "world/skills/buff_script_loader.h"
-#include "world/skills/magic_damage.h"
-#include "world/skills/magic_inf.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/data/skills/buff_script_loader.h"
+#include "world/data/skills/magic_damage.h"
+#include "world/data/skills/magic_inf.h"
 #include "world/skills/skill_addition_info.h"
 #include "world/skills/skill_safe_zone_use.h"
 #include "world/skills/skill_use_time.h"

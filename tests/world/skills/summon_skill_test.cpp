@@ -1,7 +1,7 @@
 // The summon-skill settings and skill 63, the transformation rings, and the data texts filled without printf.
 #include "routines_fixture.h"
 
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/objects/world_texts.h"
 #include "world/skills/summon_skill.h"
 #include "world/skills/transform_ring.h"

@@ -1,7 +1,7 @@
 // The chat block lists: the stored list shown to the client, adding and deleting names, and the records
 // that are free again once their characters leave.
 #include "tests/world/protocol/client_messages_fixture.h"
-#include "world/links/service_links.h"
+#include "world/handlers/links/service_links.h"
 #include "world/social/block_chat_user.h"
 
 #include <cstring>

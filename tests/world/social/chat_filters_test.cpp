@@ -2,7 +2,7 @@
 // without a word that is left out rather than refusing every text.
 #include "support/temp_dir.h"
 #include "tests/world/log_capture.h"
-#include "world/social/chat_filters.h"
+#include "world/base/settings/chat_filters.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 // The party table: creating and filling records, reserved slots, the party's PK level and the per-second
 // life-and-mana list.
 #include "tests/world/protocol/protocol_fixture.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // broken file, and the sample data's table.
 #include "support/temp_dir.h"
 #include "tests/world/log_capture.h"
-#include "world/social/chat_filters.h"
+#include "world/base/settings/chat_filters.h"
 
 #include <gtest/gtest.h>
 

@@ -4,7 +4,7 @@
 // handed to the Archangel), rewards its users (CLEAN) and empties again.
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <array>
 #include <cstdint>

@@ -4,12 +4,12 @@
 #include "platform/local_time.h"
 #include "platform/ticks.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/config_read.h"
-#include "world/base/extended_character_messages.h"
-#include "world/objects/object_data.h"
+#include "world/wire/client/extended_character_messages.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

@@ -6,14 +6,14 @@
 #include "platform/local_time.h"
 #include "platform/ticks.h"
 #include "world/events/instanced/chaos_castle.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

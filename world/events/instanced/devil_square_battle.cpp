@@ -2,13 +2,13 @@
 
 #include "common/log.h"
 #include "world/base/client_engine.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/social/guild_class.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <cstring>
 

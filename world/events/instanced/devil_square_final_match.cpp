@@ -10,16 +10,16 @@
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/base/notice.h"
-#include "world/links/chat_relay_requests.h"
+#include "world/wire/client/notice.h"
+#include "world/wire/links/chat_relay_requests.h"
 #include "world/monsters/monster_actions.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/viewport.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <algorithm>
 #include <cstring>

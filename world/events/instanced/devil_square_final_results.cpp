@@ -9,14 +9,14 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/life_mana_senders.h"
-#include "world/social/party.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/life_mana_senders.h"
+#include "world/wire/client/party.h"
 
 #include <algorithm>
 #include <cstring>

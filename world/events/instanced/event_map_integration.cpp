@@ -7,15 +7,15 @@
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/experience.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/social/party.h"
+#include "world/data/experience.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/party.h"
 #include "world/data/moments.h"
-#include "world/monsters/monster_hit_damage.h"
-#include "world/objects/value_ranges.h"
+#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/data/value_ranges.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The event maps' shared services (EventMapIntegration.xml): the daily entry limits with their scheduled
 // reset, the event-map points, and the relay of an event's open or closed entry to the server group.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <string>

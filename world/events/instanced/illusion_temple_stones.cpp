@@ -8,17 +8,17 @@
 #include "world/base/client_engine.h"
 #include "platform/crt_random.h"
 #include "world/items/inventory.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
 #include "world/objects/inventory_pets.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/wire/item_create.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/life_mana_senders.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/life_mana_senders.h"
 
 #include <cstdlib>
 #include <cstring>

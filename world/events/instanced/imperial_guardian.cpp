@@ -6,17 +6,17 @@
 #include "platform/local_time.h"
 #include "platform/ticks.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "platform/crt_random.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/world_texts.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <pugixml.hpp>
 

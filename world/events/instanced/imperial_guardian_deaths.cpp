@@ -3,8 +3,8 @@
 
 #include "common/log.h"
 #include "world/data/moments.h"
-#include "world/objects/object_data.h"
-#include "world/objects/value_ranges.h"
+#include "world/data/object_data.h"
+#include "world/data/value_ranges.h"
 
 namespace
 {

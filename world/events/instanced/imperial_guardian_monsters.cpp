@@ -4,19 +4,19 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"
 #include "world/monsters/monster_stat_calc.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/object_table.h"
-#include "world/skills/buff_operations.h"
-#include "world/social/party.h"
+#include "world/data/object_table.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/wire/client/party.h"
 
 #include <algorithm>
 

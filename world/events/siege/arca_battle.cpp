@@ -8,17 +8,17 @@
 #include "platform/ticks.h"
 #include "world/events/siege/acheron_guardian.h"
 #include "world/events/siege/arca_battle_util.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/client_engine.h"
-#include "world/links/chat_relay_requests.h"
+#include "world/wire/links/chat_relay_requests.h"
 #include "world/objects/gate.h"
 #include "world/objects/map.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/objects/value_ranges.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/data/value_ranges.h"
 
 #include <pugixml.hpp>
 

@@ -6,11 +6,11 @@
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
 #include "world/events/siege/arca_battle_util.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/objects/viewport.h"
 #include "world/social/guild_class.h"
 

@@ -8,9 +8,9 @@
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
-#include "world/links/chat_relay_requests.h"
+#include "world/wire/links/chat_relay_requests.h"
 #include "world/objects/map.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <pugixml.hpp>

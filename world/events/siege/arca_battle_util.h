@@ -2,8 +2,8 @@
 // What the obelisk war's files share: the users it talks to, the server group, its storage requests and its
 // group notices.
 #include "world/events/siege/arca_battle.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_predicates.h"
+#include "world/data/object_data.h"
+#include "world/data/object_predicates.h"
 
 #include <array>
 #include <cstdint>
@@ -67,7 +67,7 @@ std::array<int32_t, 5> ShuffledAttributes();
 ArcaBox ReadBox(const pugi::xml_node& row);
 } // namespace arca
 
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 template <class F>
 void arca::ForEachPlayingUser(F&& f, bool notClosing)

@@ -6,9 +6,9 @@
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
-#include "world/objects/place_field.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/place_field.h"
+#include "world/data/user_data.h"
 #include "world/social/guild_class.h"
 
 #include <algorithm>

@@ -6,11 +6,11 @@
 #include "world/events/siege/siege_npcs.h"
 #include "world/base/client_engine.h"
 #include "world/objects/guild_war_summons.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/objects/viewport.h"
-#include "world/protocol/crown_senders.h"
+#include "world/wire/client/crown_senders.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -3,10 +3,10 @@
 #include "world/events/siege/castle_siege.h"
 
 #include "world/base/client_engine.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_grid.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 
 #include <cstring>
 #include <vector>

@@ -7,9 +7,9 @@
 #include "platform/path.h"
 #include "platform/ticks.h"
 #include "world/base/settings/xml_settings.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <pugixml.hpp>

@@ -7,11 +7,11 @@
 #include "world/base/client_engine.h"
 #include "world/base/random.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/viewport.h"
-#include "world/skills/buff_operations.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <algorithm>
 #include <cstring>

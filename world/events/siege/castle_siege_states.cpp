@@ -9,12 +9,12 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/links/castle_siege_requests.h"
+#include "world/wire/links/castle_siege_requests.h"
 #include "world/objects/formatted_notice.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
-#include "world/protocol/notice_senders.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <algorithm>
 #include <climits>

@@ -4,9 +4,9 @@
 #include "common/map_server_table.h"
 #include "world/data/moments.h"
 #include "world/objects/guild_war_summons.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/wire/service_link_sockets.h"
 
 #include <climits>

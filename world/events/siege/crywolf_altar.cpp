@@ -5,11 +5,11 @@
 #include "world/events/siege/crywolf.h"
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
-#include "world/protocol/notice_senders.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
+#include "world/wire/client/notice_senders.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -7,17 +7,17 @@
 #include "world/combat/hit_terms.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/objects/inventory_pets.h"
 #include "world/objects/item_wear.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
-#include "world/protocol/life_mana_senders.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
+#include "world/wire/client/life_mana_senders.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -2,7 +2,7 @@
 // The team-versus-team arenas (Events\\TvTEvent.xml): up to ten arenas, each with its schedule, map, gates,
 // entry limits and rewards; players register at an NPC, are split into a blue and a red team and fight for kills.
 #include "world/data/moments.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <array>
 #include <cstdint>

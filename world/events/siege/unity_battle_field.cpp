@@ -9,13 +9,13 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/settings/ini_settings.h"
-#include "world/links/pet_item_requests.h"
-#include "world/links/pellam_requests.h"
+#include "world/wire/links/pet_item_requests.h"
+#include "world/wire/links/pellam_requests.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/player_records.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/notice_senders.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <cstring>
 

@@ -1,8 +1,8 @@
 #include "world/events/world/attack_event.h"
 
 #include "common/log.h"
-#include "world/events/world/scheduled_event.h"
-#include "world/objects/object_table.h"
+#include "world/objects/scheduled_event.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

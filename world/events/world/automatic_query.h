@@ -1,7 +1,7 @@
 #pragma once
 // The automatic query (Other\\AutomaticQuery.xml): at each start time the storage service is asked to run
 // the maintenance query of the file's Type; the event then stays two seconds in its running state.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <string>

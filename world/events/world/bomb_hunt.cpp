@@ -10,10 +10,10 @@
 #include "world/base/config_read.h"
 #include "world/base/random.h"
 #include "world/items/event_inventory.h"
-#include "world/items/item.h"
-#include "world/links/chat_relay_requests.h"
+#include "world/data/items/item.h"
+#include "world/wire/links/chat_relay_requests.h"
 #include "world/objects/formatted_notice.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <cstring>
 #include <string>

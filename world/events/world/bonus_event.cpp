@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/local_time.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/language_system.h"
 #include "world/base/world_lock.h"
 #include "world/objects/world_texts.h"

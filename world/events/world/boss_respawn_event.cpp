@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

@@ -2,7 +2,7 @@
 // A scheduled boss with a respawn mode: in scheduled mode (RespawnDieBossType 0) the boss comes at each start
 // for EventTime minutes; in respawn mode (1) it stands from start-up and comes back BossRegenTime minutes after
 // each death. The Medusa and Kundun bosses are two of these with their own constants and places.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <string>

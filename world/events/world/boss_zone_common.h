@@ -1,10 +1,10 @@
 #pragma once
 // What the boss zones' fighting code shares: the playing test of an index, a monster's life in percent, the
 // walk over the users that see an object and the life message to them.
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/objects/viewport_entry.h"
-#include "world/protocol/status_senders.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/viewport_entry.h"
+#include "world/wire/client/status_senders.h"
 
 #include <type_traits>
 

@@ -2,7 +2,7 @@
 // The Core Magriffi boss on map 110 (Events\\CoreMagriffi.xml): up for EventTime minutes from each start
 // time; at 20 % life it hides behind two illusions of itself, a real one and a fake one, and killing one of
 // them brings it back (berserk after the fake one).
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <string>

@@ -6,10 +6,10 @@
 #include "world/events/world/scramble_word.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/base/data_text.h"
-#include "world/base/notice.h"
-#include "world/protocol/notice_senders.h"
+#include "world/wire/client/notice.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The coupon contest (Events\\CuponsEvent.xml): on its schedule it announces a coupon code, and the first player
 // who types it with the contest's chat command wins its rewards, an item of event bag 110 among them.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <map>

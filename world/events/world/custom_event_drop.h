@@ -2,7 +2,7 @@
 // The custom event drops (Events\\CustomEventDrop.xml): up to ten rules, each with its own start times,
 // place and items; after a countdown each item of a running rule falls at its delay on random cells around
 // the rule's centre, with fireworks for the players near.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <array>
 #include <cstdint>

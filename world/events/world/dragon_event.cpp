@@ -3,12 +3,12 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "platform/ticks.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/language_system.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
-#include "world/protocol/map_senders.h"
-#include "world/protocol/notice_senders.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/wire/client/map_senders.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <pugixml.hpp>
 

@@ -4,7 +4,7 @@
 #include "world/events/siege/crywolf.h"
 #include "world/events/world/cupons.h"
 #include "world/events/world/scramble_word.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/social/command_manager.h"
 
 #include <string>

@@ -6,7 +6,7 @@
 #include "world/events/world/dragon_event.h"
 #include "world/events/world/eledorado_event.h"
 #include "world/events/world/ring_attack_event.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/events/world/xmas_attack_event.h"
 
 #include <pugixml.hpp>

@@ -5,9 +5,9 @@
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
 #include "platform/path.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

@@ -3,11 +3,11 @@
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/base/config_read.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/base/random.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

@@ -3,7 +3,7 @@
 // from one drawn monster set while it runs, a clean-up time after it, then the next start. Its ExpBonus is
 // read by the experience of kills on map 40.
 #include "world/data/world_state.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <string>

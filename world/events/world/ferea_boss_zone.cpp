@@ -7,10 +7,10 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 

@@ -5,7 +5,7 @@
 // scheduled start (scheduled mode) or BossRegenTime minutes after the zone closed (respawn mode).
 #include "world/data/moments.h"
 #include "world/data/world_state.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include "world/objects/ferea_zone_cells.h"
 

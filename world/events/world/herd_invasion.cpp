@@ -4,17 +4,17 @@
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
 #include "platform/ticks.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/language_system.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/wire/item_create.h"
-#include "world/monsters/monster_hit_damage.h"
+#include "world/objects/monsters/monster_hit_damage.h"
 #include "world/objects/map.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/base/data_text.h"
-#include "world/protocol/notice_senders.h"
-#include "world/skills/buff_operations.h"
+#include "world/wire/client/notice_senders.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <pugixml.hpp>
 

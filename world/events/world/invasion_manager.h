@@ -3,7 +3,7 @@
 // monsters at the matching points of one shared spot list on a map drawn per group, deleting them when its
 // time is up, and announcing the death of its boss with the name of the player who hurt it most.
 #include "world/data/moments.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <array>
 #include <cstdint>

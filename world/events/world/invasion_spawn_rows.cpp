@@ -3,9 +3,9 @@
 #include "common/log.h"
 #include "common/map_server_table.h"
 #include "platform/crt_random.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

@@ -5,16 +5,16 @@
 #include "platform/ticks.h"
 #include "world/base/language_system.h"
 #include "world/data/moments.h"
-#include "world/items/item.h"
-#include "world/items/item_attribute.h"
-#include "world/monsters/monster_attr.h"
+#include "world/data/items/item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/monsters/monster_attr.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/viewport.h"
-#include "world/protocol/combat_senders.h"
-#include "world/protocol/notice_senders.h"
+#include "world/wire/client/combat_senders.h"
+#include "world/wire/client/notice_senders.h"
 
 #include <cstdlib>
 #include <initializer_list>

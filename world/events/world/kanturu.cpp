@@ -4,13 +4,13 @@
 #include "platform/local_time.h"
 #include "platform/ticks.h"
 #include "world/events/world/kanturu_rows.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/config_read.h"
-#include "world/items/item.h"
+#include "world/data/items/item.h"
 #include "world/objects/map.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
 
 #include <pugixml.hpp>
 

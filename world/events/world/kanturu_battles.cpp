@@ -13,8 +13,8 @@
 #include "world/monsters/monster_skill.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
 
 namespace
 {

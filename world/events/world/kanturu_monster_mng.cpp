@@ -2,13 +2,13 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/config_read.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/data/moments.h"
-#include "world/objects/rule_values.h"
+#include "world/data/rule_values.h"
 
 #include <pugixml.hpp>
 

@@ -3,7 +3,7 @@
 // own tag, and the timed rows of a list.
 #include "common/log.h"
 #include "world/events/world/kanturu.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <pugixml.hpp>
 

@@ -3,17 +3,17 @@
 #include "common/log.h"
 #include "platform/format.h"
 #include "world/events/world/kanturu.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/wire/service_link_sockets.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
-#include "world/objects/rule_values.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/rule_values.h"
+#include "world/data/user_data.h"
 
 #include <cstring>
 

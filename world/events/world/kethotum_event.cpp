@@ -4,13 +4,13 @@
 #include "platform/crt_random.h"
 #include "world/drops/event_item_bags.h"
 #include "world/base/config_read.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
-#include "world/monsters/monster_hit_damage.h"
+#include "world/data/object_table.h"
+#include "world/objects/monsters/monster_hit_damage.h"
 #include "world/data/moments.h"
 
 #include <pugixml.hpp>

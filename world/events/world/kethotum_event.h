@@ -3,7 +3,7 @@
 // the hunting area open for the last minute of the standing phase, then waves of monsters of one drawn group at
 // fixed minutes; at the end everybody is sent out and, after a pause, the monsters are removed. Kills of some
 // classes on map 116 drop an event bag.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <string>

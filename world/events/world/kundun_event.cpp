@@ -2,8 +2,8 @@
 
 #include "world/base/config_read.h"
 #include "world/monsters/monster_bosses.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

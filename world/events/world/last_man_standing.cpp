@@ -4,13 +4,13 @@
 #include "platform/crt_random.h"
 #include "platform/local_time.h"
 #include "world/drops/event_item_bags.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/base/notice.h"
+#include "world/wire/client/notice.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/base/data_text.h"
 
 #include <pugixml.hpp>

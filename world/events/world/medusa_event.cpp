@@ -5,7 +5,7 @@
 #include "platform/ticks.h"
 #include "world/base/config_read.h"
 #include "world/monsters/monster_bosses.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

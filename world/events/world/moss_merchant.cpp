@@ -6,14 +6,14 @@
 #include "world/base/client_engine.h"
 #include "world/base/random.h"
 #include "world/items/inventory.h"
-#include "world/items/item_attribute.h"
-#include "world/items/set_item.h"
+#include "world/data/items/item_attribute.h"
+#include "world/data/items/set_item.h"
 #include "world/wire/item_create.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/object_data.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
 #include "world/objects/world_texts.h"
-#include "world/protocol/character_messages.h"
+#include "world/wire/client/character_messages.h"
 
 #include <pugixml.hpp>
 

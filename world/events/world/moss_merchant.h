@@ -1,7 +1,7 @@
 #pragma once
 // The wandering merchant (Events\\MossMerchant\\): an NPC on map 51 for ShopTime minutes from each start
 // time; a purchase from its shop pays a fixed price for a random item of the group that the slot stands for.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/random_pickers.h"
 
 #include <cstdint>

@@ -3,7 +3,7 @@
 // stands in the zone for EventTime minutes; one player, or one party whose members all carry the entry item,
 // stand near the leader and accept an invitation within 60 seconds, holds the zone at a time.
 #include "world/data/moments.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/objects/object_grid.h"
 
 #include <cstdint>

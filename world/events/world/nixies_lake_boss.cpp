@@ -9,17 +9,17 @@
 #include "world/base/random.h"
 #include "world/monsters/monster_skill.h"
 #include "world/objects/map.h"
-#include "world/objects/object_data.h"
+#include "world/data/object_data.h"
 #include "world/objects/object_death.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/viewport.h"
-#include "world/protocol/combat_senders.h"
-#include "world/protocol/viewport_senders.h"
-#include "world/protocol/status_senders.h"
+#include "world/wire/client/combat_senders.h"
+#include "world/wire/client/viewport_senders.h"
+#include "world/wire/client/status_senders.h"
 #include "world/skills/master_skill_routines.h"
-#include "world/skills/buff_operations.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <algorithm>
 

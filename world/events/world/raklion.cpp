@@ -4,7 +4,7 @@
 #include "common/map_server_table.h"
 #include "platform/local_time.h"
 #include "platform/ticks.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
@@ -12,12 +12,12 @@
 #include "world/monsters/monster_actions.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"
-#include "world/objects/object_predicates.h"
+#include "world/data/object_predicates.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/viewport.h"
 #include "world/data/moments.h"
-#include "world/objects/value_ranges.h"
+#include "world/data/value_ranges.h"
 
 #include <pugixml.hpp>
 

@@ -7,14 +7,14 @@
 #include "world/events/world/raklion.h"
 #include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
-#include "world/monsters/monster_hit_damage.h"
+#include "world/objects/monsters/monster_hit_damage.h"
 #include "world/monsters/monster_skill.h"
 #include "world/monsters/raklion_monster_mng.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/objects/viewport.h"
-#include "world/skills/magic_inf.h"
+#include "world/data/skills/magic_inf.h"
 
 #include <algorithm>
 

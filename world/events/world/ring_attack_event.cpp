@@ -2,12 +2,12 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 #include "world/base/data_text.h"
-#include "world/protocol/notice_senders.h"
+#include "world/wire/client/notice_senders.h"
 
 namespace
 {

@@ -1,7 +1,7 @@
 #pragma once
 // The Santa village (Events\\SantaVillage.xml): the Santa NPC stands on map 62 for NpcTime minutes from each
 // start time; at the end it goes and, when so set, the players still there are sent to Lorencia.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <string>

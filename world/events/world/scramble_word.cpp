@@ -4,15 +4,15 @@
 #include "platform/crt_random.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/links/kestrin_requests.h"
+#include "world/wire/links/kestrin_requests.h"
 #include "world/objects/formatted_notice.h"
 #include "world/objects/money.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
 #include "world/base/data_text.h"
-#include "world/base/notice.h"
-#include "world/protocol/notice_senders.h"
-#include "world/protocol/status_senders.h"
+#include "world/wire/client/notice.h"
+#include "world/wire/client/notice_senders.h"
+#include "world/wire/client/status_senders.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The word scramble (Events\\ScrambleWord.xml): up to 1000 scheduled contests; each announces a scrambled word or
 // a question to all players, and the first who types the answer with the contest's chat command wins its rewards.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <map>

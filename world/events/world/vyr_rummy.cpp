@@ -9,13 +9,13 @@
 #include "world/base/random.h"
 #include "world/base/settings/ini_group.h"
 #include "world/items/event_inventory.h"
-#include "world/items/item.h"
-#include "world/links/chat_relay_requests.h"
+#include "world/data/items/item.h"
+#include "world/wire/links/chat_relay_requests.h"
 #include "world/objects/inventory_operations.h"
-#include "world/objects/object_table.h"
-#include "world/objects/user_data.h"
-#include "world/protocol/character_messages.h"
-#include "world/protocol/event_inventory_senders.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/wire/client/character_messages.h"
+#include "world/wire/client/event_inventory_senders.h"
 
 #include <algorithm>
 #include <cstring>

@@ -3,7 +3,7 @@
 #include "common/log.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <pugixml.hpp>
 

@@ -1,7 +1,7 @@
 #pragma once
 // The worm trainer (Events\\WormTrainer.xml): at each start time one training monster per spawn row for
 // EventTime minutes; a row's monster inside the row's lock box cannot be hurt by players.
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 
 #include <cstdint>
 #include <string>

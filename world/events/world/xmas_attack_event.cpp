@@ -2,10 +2,10 @@
 
 #include "common/log.h"
 #include "platform/crt_random.h"
-#include "world/events/world/scheduled_event.h"
+#include "world/objects/scheduled_event.h"
 #include "world/base/config_read.h"
-#include "world/objects/object_table.h"
-#include "world/skills/buff_operations.h"
+#include "world/data/object_table.h"
+#include "world/objects/buffs/buff_operations.h"
 
 #include <pugixml.hpp>
 

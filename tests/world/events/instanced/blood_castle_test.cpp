@@ -3,8 +3,8 @@
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/items/item_attribute.h"
-#include "world/monsters/monster_set_base.h"
+#include "world/data/items/item_attribute.h"
+#include "world/objects/monsters/monster_set_base.h"
 #include "world/objects/map_item.h"
 
 #include <cstring>

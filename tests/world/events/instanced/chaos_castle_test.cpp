@@ -5,7 +5,7 @@
 #include "tests/world/objects/terrain_fixture.h"
 #include "world/events/instanced/chaos_castle.h"
 #include "world/events/instanced/chaos_castle_final.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 
 #include <memory>
 

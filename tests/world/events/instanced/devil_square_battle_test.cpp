@@ -2,7 +2,7 @@
 // party that is not five strong and the cancel that reaches every member.
 #include "tests/world/objects/world_objects_fixture.h"
 #include "world/events/instanced/devil_square_battle.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 namespace
 {

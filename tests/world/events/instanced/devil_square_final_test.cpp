@@ -4,9 +4,9 @@
 // the best teams, the reward items.
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/events/instanced/devil_square_final.h"
-#include "world/links/dsf_answers.h"
-#include "world/items/item_attribute.h"
-#include "world/social/party.h"
+#include "world/handlers/links/dsf_answers.h"
+#include "world/data/items/item_attribute.h"
+#include "world/wire/client/party.h"
 
 #include <map>
 

@@ -3,8 +3,8 @@
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/items/item_attribute.h"
-#include "world/protocol/event_entry_requests.h"
+#include "world/data/items/item_attribute.h"
+#include "world/handlers/client/event_entry_requests.h"
 
 #include <cstring>
 

@@ -4,12 +4,12 @@
 #include "tests/world/store_reset.h"
 #include "world/events/instanced/doppelganger.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/items/item_attribute.h"
-#include "world/links/pellam_requests.h"
+#include "world/data/items/item_attribute.h"
+#include "world/wire/links/pellam_requests.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/push_back.h"
 #include "world/objects/player_records.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <cstring>
 #include <functional>

@@ -2,7 +2,7 @@
 // to the client, the entry check and count, the scheduled reset, the points and the relayed battle state.
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/events/instanced/event_map_integration.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <cstring>
 

@@ -4,7 +4,7 @@
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/objects/object_state.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 namespace
 {

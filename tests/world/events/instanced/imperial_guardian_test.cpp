@@ -6,9 +6,9 @@
 #include "world/events/instanced/event_map_integration.h"
 #include "world/events/instanced/imperial_guardian.h"
 #include "world/events/monster_event_steps.h"
-#include "world/items/item_attribute.h"
+#include "world/data/items/item_attribute.h"
 #include "world/objects/player_records.h"
-#include "world/social/party.h"
+#include "world/wire/client/party.h"
 
 #include <cstring>
 #include <utility>

@@ -2,7 +2,7 @@
 #include "tests/world/crafting/mix_fixture.h"
 #include "world/events/siege/arca_battle.h"
 #include "world/events/siege/arca_battle_util.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 #include "world/social/guild_class.h"
 
 #include <gtest/gtest.h>

@@ -5,10 +5,10 @@
 #include "world/events/siege/arca_battle_util.h"
 #include "platform/ticks.h"
 #include "world/base/config_read.h"
-#include "world/links/chat_relay_requests.h"
-#include "world/objects/user_data.h"
-#include "world/skills/buff_operations.h"
-#include "world/skills/buff_script_loader.h"
+#include "world/wire/links/chat_relay_requests.h"
+#include "world/data/user_data.h"
+#include "world/objects/buffs/buff_operations.h"
+#include "world/data/skills/buff_script_loader.h"
 #include "world/social/guild_class.h"
 
 #include <gtest/gtest.h>

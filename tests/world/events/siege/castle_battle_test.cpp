@@ -7,10 +7,10 @@
 
 #include "../../protocol/protocol_fixture.h"
 #include "world/base/common_server_cfg.h"
-#include "world/items/item.h"
-#include "world/links/castle_siege_answers.h"
+#include "world/data/items/item.h"
+#include "world/handlers/links/castle_siege_answers.h"
 #include "world/objects/viewport.h"
-#include "world/protocol/castle_management_requests.h"
+#include "world/handlers/client/castle_management_requests.h"
 
 #include <set>
 

@@ -5,7 +5,7 @@
 #include "platform/ticks.h"
 #include "world/base/config_read.h"
 #include "world/objects/object_life_cycle.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

@@ -3,9 +3,9 @@
 
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/base/config_read.h"
-#include "world/links/crywolf_answers.h"
-#include "world/links/crywolf_requests.h"
-#include "world/protocol/crywolf_requests.h"
+#include "world/handlers/links/crywolf_answers.h"
+#include "world/wire/links/crywolf_requests.h"
+#include "world/handlers/client/crywolf_requests.h"
 
 #include <gtest/gtest.h>
 

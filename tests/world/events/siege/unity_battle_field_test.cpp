@@ -4,10 +4,10 @@
 
 #include "tests/world/objects/world_objects_fixture.h"
 #include "world/base/config_read.h"
-#include "world/links/chat_relay_requests.h"
-#include "world/links/event_feature_answers.h"
-#include "world/links/pet_item_requests.h"
-#include "world/objects/user_data.h"
+#include "world/wire/links/chat_relay_requests.h"
+#include "world/handlers/links/event_feature_answers.h"
+#include "world/wire/links/pet_item_requests.h"
+#include "world/data/user_data.h"
 
 #include <gtest/gtest.h>
 

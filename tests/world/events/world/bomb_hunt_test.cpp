@@ -5,9 +5,9 @@
 
 #include "tests/world/objects/world_objects_fixture.h"
 #include "world/base/config_ardo.h"
-#include "world/items/item.h"
-#include "world/links/chat_relay_requests.h"
-#include "world/objects/user_data.h"
+#include "world/data/items/item.h"
+#include "world/wire/links/chat_relay_requests.h"
+#include "world/data/user_data.h"
 
 #include <gtest/gtest.h>
 

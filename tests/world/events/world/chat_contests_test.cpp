@@ -4,7 +4,7 @@
 #include "world/events/world/scramble_word.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
-#include "world/objects/user_data.h"
+#include "world/data/user_data.h"
 
 #include <gtest/gtest.h>
 

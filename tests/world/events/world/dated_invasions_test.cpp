@@ -8,7 +8,7 @@
 #include "world/events/world/event_management.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

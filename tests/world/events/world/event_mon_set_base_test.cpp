@@ -4,7 +4,7 @@
 #include "world/events/world/event_mon_set_base.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
-#include "world/objects/object_table.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

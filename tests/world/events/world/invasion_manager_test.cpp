@@ -5,8 +5,8 @@
 
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/base/config_read.h"
-#include "world/monsters/monster_hit_damage.h"
-#include "world/objects/object_table.h"
+#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/data/object_table.h"
 
 #include <gtest/gtest.h>
 

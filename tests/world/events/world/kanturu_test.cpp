@@ -2,8 +2,8 @@
 // core gate, the monster set, Maya's broken shower and the time-attack record's battle id.
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/events/world/kanturu.h"
-#include "world/items/item.h"
-#include "world/objects/user_data.h"
+#include "world/data/items/item.h"
+#include "world/data/user_data.h"
 
 namespace
 {

@@ -4,8 +4,8 @@
 #include "world/events/world/last_man_standing.h"
 
 #include "tests/world/events/scheduled_event_fixture.h"
-#include "world/objects/user_data.h"
-#include "world/quests/npc_talk.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/npc_talk.h"
 
 #include <gtest/gtest.h>
 

@@ -1,0 +1,42 @@
+#pragma once
+// The small questions about an object that the rules all over the world server ask, each written once.
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+
+namespace rules
+{
+inline bool IsUser(const OBJECT_DATA& o)
+{
+    return o.Type == OBJ_USER;
+}
+
+// A valid index whose object is a user.
+inline bool IsUser(int index)
+{
+    return gObjIndexInRange(index) && IsUser(gObj[index]);
+}
+
+inline bool IsBot(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr && o.lpUserData->IsBot != 0;
+}
+
+// A user whose character is in play.
+inline bool IsPlayingUser(const OBJECT_DATA& o)
+{
+    return o.Type == OBJ_USER && o.Connected == PLAYER_PLAYING;
+}
+
+// A user slot whose character is in play.
+inline bool IsPlayingUser(int index)
+{
+    return gObjIsUserIndex(index) && IsPlayingUser(gObj[index]);
+}
+
+// The guild number the user record carries, 0 for none or for an object without one.
+inline int GuildNumberOf(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr ? o.lpUserData->GuildNumber : 0;
+}
+} // namespace rules

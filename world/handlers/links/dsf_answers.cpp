@@ -1,0 +1,181 @@
+#include "world/handlers/links/dsf_answers.h"
+
+#include "common/log.h"
+#include "common/packet_frame.h"
+#include "platform/local_time.h"
+#include "world/events/instanced/devil_square_final.h"
+#include "world/base/client_engine.h"
+#include "world/base/config_read.h"
+#include "world/wire/service_link_sockets.h"
+#include "world/data/object_data.h"
+#include "world/data/object_table.h"
+#include "world/data/user_data.h"
+#include "world/handlers/client/dsf_requests.h"
+#include "world/wire/client/party.h"
+
+#include <cstring>
+#include <string>
+
+namespace
+{
+#pragma pack(push, 1)
+struct CanEnterRequest // C1 40 FD 00
+{
+    PBMSG_HEAD2 h;
+    int32_t index;
+    char account1[11];
+    char name1[11];
+    char account2[11];
+    char name2[11];
+    uint8_t dayType;
+    uint8_t pad[3];
+    int32_t year;
+    uint8_t month;
+    uint8_t day;
+    uint8_t tail[2];
+};
+static_assert(sizeof(CanEnterRequest) == 64);
+#pragma pack(pop)
+
+template <class T>
+T At(const uint8_t* frame, int offset)
+{
+    T value{};
+    std::memcpy(&value, frame + offset, sizeof(T));
+    return value;
+}
+
+// The object of an answer when it is a playing user, else nullptr.
+OBJECT_DATA* PlayingUser(int index)
+{
+    if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_PLAYING || gObj[index].Type != OBJ_USER)
+        return nullptr;
+    return &gObj[index];
+}
+
+std::string HomeName(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr ? std::string(o.lpUserData->BattleCoreName, strnlen(o.lpUserData->BattleCoreName, 10))
+                                   : std::string();
+}
+
+int HomeServer(const OBJECT_DATA& o)
+{
+    return o.lpUserData != nullptr ? o.lpUserData->BattleCoreServerCode : 0;
+}
+
+void SendEntryAnswer(int index, uint8_t result)
+{
+    uint8_t frame[17] = {0xC1, 17, 0xDB, 0x01, result};
+    std::memcpy(frame + 5, gObj[index].Name, 10);
+    ClientPacketSend(index, frame, sizeof(frame));
+}
+}
+
+void GDReqCanPartyEnter(int index)
+{
+    OBJECT_DATA* user = PlayingUser(index);
+    if (user == nullptr)
+        return;
+    OBJECT_DATA& o = *user;
+    gLog.LogAdd("[DSF][GDReqCanPartyEnter][%s][%s][%s][%d] DSF Enter Request", o.AccountID, HomeName(o).c_str(), o.Name,
+                HomeServer(o));
+    if (o.PartyNumber < 0)
+        return SendEntryAnswer(index, 1);
+    const PARTY_DATA* p = gParty.Get(o.PartyNumber);
+    if (p == nullptr || p->Count == 0 || p->Number[0] != index || p->DbNumber[0] != o.DBNumber)
+        return SendEntryAnswer(index, 3);
+    if (p->Count != 2)
+        return SendEntryAnswer(index, 4);
+    CanEnterRequest frame{};
+    frame.h.set(0xFD, 0x00, sizeof(frame));
+    frame.index = index;
+    char* accounts[2] = {frame.account1, frame.account2};
+    char* names[2] = {frame.name1, frame.name2};
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const int member = p->Number[slot];
+        if (member <= 0 || !gObjIndexInRange(member))
+            continue;
+        std::memcpy(accounts[slot], gObj[member].AccountID, 10);
+        std::memcpy(names[slot], gObj[member].Name, 10);
+    }
+    frame.dayType = static_cast<uint8_t>(g_DevilSquareFinal.GetTournamentDayType());
+    const std::tm now = platform::LocalTime(static_cast<std::time_t>(platform::Now()));
+    frame.year = now.tm_year + 1900;
+    frame.month = static_cast<uint8_t>(now.tm_mon + 1);
+    frame.day = static_cast<uint8_t>(now.tm_mday);
+    wsKestrinLink.SendPacket(&frame, sizeof(frame));
+}
+
+void DG_DSF_CanPartyEnter(const uint8_t* frame, int /*size*/)
+{
+    const int index = At<int32_t>(frame, 4);
+    OBJECT_DATA* user = PlayingUser(index);
+    if (user == nullptr)
+        return;
+    const OBJECT_DATA& o = *user;
+    const int count = frame[8];
+    const int result = frame[9];
+    const int dayType = g_DevilSquareFinal.GetTournamentDayType();
+    const std::string home = HomeName(o);
+    const auto refuse = [&](int code, const char* why) {
+        if (code >= 0)
+            SendEntryAnswer(index, static_cast<uint8_t>(code));
+        gLog.LogAdd("[DSF][DG_DSF_CanPartyEnter] [%s][%s][%s][%d] Can't Enter : %s", o.AccountID, home.c_str(), o.Name,
+                    HomeServer(o), why);
+    };
+    switch (result)
+    {
+    case 0:
+    case 4:
+        gLog.LogAdd("[DSF][DG_DSF_CanPartyEnter] [%s][%s][%s][%d] Can Enter : EnterCnt:%d", o.AccountID, home.c_str(),
+                    o.Name, HomeServer(o), count);
+        return CGReqDSFEnter(index);
+    case 3:
+        // The final day has no code of its own for a party that already passed: it is only logged.
+        return refuse(dayType == 1 ? 22 : dayType == 2 ? 23 : -1, "Already Pass Party");
+    case 1:
+        return refuse(dayType == 2 ? 18 : dayType == 3 ? 19 : -1, "Not Tournament User");
+    case 2:
+        if (dayType != 1)
+            return;
+        return refuse(22, "Already Exist Pass User");
+    case 5:
+        return refuse(21, "Enter With Different User");
+    default:
+        return;
+    }
+}
+
+void DGAnsDSFGoFinalParty(const uint8_t* frame, int size)
+{
+    if (gConfigread.ServerType != SERVER_TYPE_BATTLEFIELD)
+        return;
+    constexpr int kEntry = 40;
+    const int count = frame[5];
+    const int type = frame[6];
+    if (7 + count * kEntry > size)
+    {
+        gLog.LogAdd("[DSF] standings of %d entries refused: the frame holds %d bytes", count, size);
+        return;
+    }
+    g_DevilSquareFinal.FillStandings(type, count, frame + 7);
+}
+
+void DG_DSF_GetReward(const uint8_t* frame, int /*size*/)
+{
+    const int index = At<int32_t>(frame, 4);
+    OBJECT_DATA* user = PlayingUser(index);
+    if (user == nullptr)
+        return;
+    const OBJECT_DATA& o = *user;
+    const uint8_t result = frame[8];
+    const uint8_t answer[5] = {0xC1, 0x05, 0xDB, 0x09, result};
+    ClientPacketSend(index, answer, sizeof(answer));
+    const std::string home = HomeName(o);
+    const char* line = result == 1   ? "[DSF][DG_DSF_GetReward] [%s][%s][%s][%d] Can't Get Reward : Not League Winner!"
+                       : result == 2 ? "[DSF][DG_DSF_GetReward] [%s][%s][%s][%d] Can't Get Reward : Get Reward Already!"
+                                     : "[DSF][DG_DSF_GetReward] [%s][%s][%s][%d] Can Get Reward Success!!! ";
+    gLog.LogAdd(line, o.AccountID, o.Name, home.c_str(), HomeServer(o));
+}

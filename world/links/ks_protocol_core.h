@@ -1,7 +1,0 @@
-#pragma once
-// The answer table of the storage link (KsProtocolCore is declared with the links).
-#include "world/links/link_routes.h"
-
-#include <span>
-
-std::span<const LinkRoute> KsAnswerRoutes();

@@ -1,7 +1,0 @@
-#pragma once
-// The answer table of the extended storage link (QuorinProtocolCore is declared with the links).
-#include "world/links/link_routes.h"
-
-#include <span>
-
-std::span<const LinkRoute> QuorinAnswerRoutes();

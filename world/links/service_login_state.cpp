@@ -1,7 +1,0 @@
-#include "world/links/service_login_state.h"
-
-int32_t PellamAuthenticated = 0;
-int32_t KestrinAuthenticated = 0;
-int32_t AuthenticatedServiceCount = 0;
-
-YxUdp gUdpSoc;
