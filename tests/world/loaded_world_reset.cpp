@@ -113,7 +113,7 @@
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/data/monsters/monster_attr.h"
 #include "world/monsters/monster_item_mng.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 #include "world/monsters/monster_stat_calc.h"
 #include "world/monsters/raklion_monster_mng.h"
 #include "world/objects/gate.h"

@@ -122,7 +122,7 @@
 #include "world/handlers/client/movement_requests.h"
 #include "world/handlers/client/trade.h"
 #include "world/handlers/client/warehouse_requests.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"

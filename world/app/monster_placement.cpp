@@ -47,7 +47,7 @@
 #include "world/monsters/bot_system.h"
 #include "world/data/monsters/monster_attr.h"
 #include "world/monsters/monster_item_mng.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 #include "world/monsters/raklion_monster_mng.h"
 #include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"

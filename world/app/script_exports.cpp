@@ -16,7 +16,7 @@
 #include "world/wire/item_create.h"
 #include "world/items/excellent_option_picks.h"
 #include "world/monsters/monster_actions.h"
-#include "world/objects/monsters/quest_npc_teleport.h"
+#include "world/objects/quest_npc_teleport.h"
 #include "world/objects/inventory_operations.h"
 #include "world/objects/object_moves.h"
 #include "world/objects/object_queries.h"
@@ -25,7 +25,7 @@
 #include "world/objects/viewport.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/wire/client/party.h"
 

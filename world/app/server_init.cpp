@@ -38,7 +38,7 @@
 #include "world/handlers/links/service_links.h"
 #include "world/data/monsters/monster_attr.h"
 #include "world/monsters/monster_item_mng.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 #include "world/objects/map_list.h"
 #include "world/objects/minimap.h"
 #include "world/data/object_table.h"

@@ -6,7 +6,7 @@
 #include "world/events/instanced/devil_square.h"
 #include "world/events/instanced/illusion_temple.h"
 #include "world/base/config_read.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 #include "world/objects/object_census.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"

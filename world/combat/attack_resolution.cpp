@@ -19,7 +19,7 @@
 #include "world/objects/target_queries.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/life_mana_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/skill_rules.h"

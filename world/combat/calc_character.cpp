@@ -10,7 +10,7 @@
 #include "world/base/lua_host.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/object_table.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 
 #include <algorithm>

@@ -24,7 +24,7 @@
 #include "world/objects/player_records.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/status_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 
 #include <algorithm>

@@ -2,7 +2,7 @@
 
 #include "world/data/moments.h"
 #include "world/data/items/socket_option.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 namespace calc
 {

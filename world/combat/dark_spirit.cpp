@@ -36,7 +36,7 @@
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/wire_bytes.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/social/gens_system.h"
 #include "world/social/guild_class.h"
 #include "world/social/new_pvp.h"

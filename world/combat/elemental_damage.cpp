@@ -22,7 +22,7 @@
 #include "world/objects/target_queries.h"
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/life_mana_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/social/gens_system.h"
 
 #include <algorithm>

@@ -12,7 +12,7 @@
 #include "world/data/items/item_class.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/combat_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <array>

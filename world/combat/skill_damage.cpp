@@ -14,7 +14,7 @@
 #include "world/objects/push_back.h"
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/life_mana_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/skill_use.h"

@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "platform/ticks.h"
-#include "world/data/combat/figure_reset.h"
+#include "world/data/figure_reset.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
 #include "world/data/bomb_hunt_board.h"

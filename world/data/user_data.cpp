@@ -1,7 +1,7 @@
 #include "world/data/user_data.h"
 
 #include "platform/ticks.h"
-#include "world/data/combat/figure_reset.h"
+#include "world/data/figure_reset.h"
 #include "world/data/vyr_rummy_cards.h"
 #include "world/base/config_read.h"
 #include "world/data/rule_values.h"

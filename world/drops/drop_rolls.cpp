@@ -7,7 +7,7 @@
 #include "world/items/excellent_options.h"
 #include "world/data/items/item_attribute.h"
 #include "world/items/pentagram_item.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/data/object_table.h"
 #include "world/wire/item_create.h"
 

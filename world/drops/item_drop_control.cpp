@@ -7,7 +7,7 @@
 #include "world/base/random.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/object_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <limits>

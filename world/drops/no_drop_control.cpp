@@ -12,7 +12,7 @@
 #include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/rule_values.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/social/new_pvp.h"
 
 #include <algorithm>

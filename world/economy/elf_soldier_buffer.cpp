@@ -5,7 +5,7 @@
 #include "world/objects/formatted_notice.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <pugixml.hpp>
 

@@ -7,7 +7,7 @@
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
 #include "world/objects/world_texts.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 namespace pshop
 {

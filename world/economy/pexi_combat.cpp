@@ -31,7 +31,7 @@
 #include "world/data/rule_values.h"
 #include "world/objects/target_queries.h"
 #include "world/wire/client/combat_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/social/gens_system.h"
 

@@ -20,8 +20,8 @@
 #include "world/events/world/kalima_gate.h"
 #include "world/events/world/nixies_lake.h"
 #include "world/monsters/monster_actions.h"
-#include "world/objects/monsters/monster_object_common.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_object_common.h"
+#include "world/objects/monster_set_base.h"
 #include "world/objects/object_queries.h"
 
 #include <algorithm>

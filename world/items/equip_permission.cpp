@@ -3,7 +3,7 @@
 #include "world/items/inventory_object.h"
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 namespace
 {

@@ -29,7 +29,7 @@
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/chaos_box_senders.h"
 #include "world/wire/client/life_mana_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <cstring>

@@ -14,7 +14,7 @@
 #include "world/items/period_item_protocol.h"
 #include "world/wire/client/inventory_list_senders.h"
 #include "world/data/object_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 
 #include <algorithm>

@@ -33,7 +33,7 @@
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/event_inventory_senders.h"
 #include "world/wire/client/trade_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <array>

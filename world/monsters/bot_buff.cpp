@@ -12,7 +12,7 @@
 #include "world/data/user_data.h"
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <string>
 

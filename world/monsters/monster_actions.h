@@ -4,8 +4,8 @@
 // hit-damage list that names the killer, and the respawn at a cell of its spawn spot.
 #include "world/data/monsters/monster_act_flags.h"
 #include "world/monsters/monster_bosses.h"
-#include "world/objects/monsters/monster_hit_damage.h"
-#include "world/objects/monsters/quest_npc_teleport.h"
+#include "world/objects/monster_hit_damage.h"
+#include "world/objects/quest_npc_teleport.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small shared pieces of the monster code: class ranges, buff sets, the monster's viewport entries.
-#include "world/objects/monsters/monster_object_common.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/monster_object_common.h"
+#include "world/objects/buff_operations.h"
 
 #include <initializer_list>
 

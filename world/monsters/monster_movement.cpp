@@ -6,7 +6,7 @@
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_common.h"
 #include "world/monsters/monster_requests.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 #include "world/objects/map.h"
 #include "world/data/rule_values.h"
 #include "world/wire/walk_directions.h"

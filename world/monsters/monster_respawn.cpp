@@ -7,7 +7,7 @@
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_bosses.h"
 #include "world/monsters/monster_common.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 #include "world/monsters/raklion_monster_mng.h"
 #include "world/objects/cell_queries.h"
 #include "world/objects/free_cells.h"

@@ -11,7 +11,7 @@
 #include "world/data/monsters/monster_xml.h"
 #include "world/objects/object_queries.h"
 #include "world/wire/client/combat_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/skill_hit_box.h"
 

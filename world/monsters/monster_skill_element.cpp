@@ -7,7 +7,7 @@
 #include "world/monsters/monster_actions.h"
 #include "world/data/monsters/monster_ai_agro.h"
 #include "world/monsters/monster_common.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/monsters/monster_skill.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/move_checks.h"

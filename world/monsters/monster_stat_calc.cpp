@@ -2,7 +2,7 @@
 
 #include "common/log.h"
 #include "world/data/monsters/monster_attr.h"
-#include "world/objects/monsters/monster_setup.h"
+#include "world/objects/monster_setup.h"
 #include "world/data/monsters/monster_xml.h"
 #include "world/data/object_data.h"
 

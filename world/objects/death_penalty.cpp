@@ -26,7 +26,7 @@
 #include "world/objects/world_texts.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/wire/client/party.h"
 #include "world/data/value_ranges.h"
 

@@ -16,7 +16,7 @@
 #include "world/objects/world_texts.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/status_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -11,7 +11,7 @@
 #include "world/objects/skill_lists.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/character_messages.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/data/items/formula_data.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/data/experience.h"
 #include "world/objects/map_attribute.h"
 #include "world/objects/object_queries.h"

@@ -8,7 +8,7 @@
 #include "world/data/moments.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/data/experience.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/object_messages.h"

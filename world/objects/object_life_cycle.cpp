@@ -15,11 +15,11 @@
 #include "world/wire/service_link_sockets.h"
 #include "world/data/monsters/custom_monster_attr.h"
 #include "world/data/monsters/evolution_monster_info.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/data/monsters/monster_ai_agro.h"
 #include "world/data/monsters/monster_attr.h"
-#include "world/objects/monsters/monster_set_base.h"
-#include "world/objects/monsters/monster_setup.h"
+#include "world/objects/monster_set_base.h"
+#include "world/objects/monster_setup.h"
 #include "world/objects/battle_ground.h"
 #include "world/objects/guild_war_summons.h"
 #include "world/objects/map.h"
@@ -36,7 +36,7 @@
 #include "world/objects/world_texts.h"
 #include "world/wire/client/join_senders.h"
 #include "world/data/social/guild_record.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <cstring>

@@ -25,7 +25,7 @@
 #include "world/wire/client/map_senders.h"
 #include "world/wire/client/party_senders.h"
 #include "world/wire/client/wire_bytes.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/wire/client/party.h"
 
 #include <algorithm>

@@ -11,7 +11,7 @@
 #include "world/base/config_read.h"
 #include "world/wire/client/notice.h"
 #include "world/wire/links/pellam_requests.h"
-#include "world/objects/monsters/quest_npc_teleport.h"
+#include "world/objects/quest_npc_teleport.h"
 #include "world/objects/connection_policy.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/kicked_connection.h"
@@ -33,7 +33,7 @@
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/join_senders.h"
 #include "world/wire/client/status_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/wire/client/party.h"
 
 #include <algorithm>

@@ -28,7 +28,7 @@
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/map_senders.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/data/social/guild_record.h"
 

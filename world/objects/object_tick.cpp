@@ -19,7 +19,7 @@
 #include "world/objects/warp_rules.h"
 #include "world/objects/world_texts.h"
 #include "world/wire/client/life_mana_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 
 #include <algorithm>

@@ -8,7 +8,7 @@
 #include "world/objects/world_texts.h"
 #include "world/wire/client/notice_senders.h"
 #include "world/wire/client/party_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/wire/client/party.h"
 
 #include <cstdint>

@@ -12,7 +12,7 @@
 #include "world/data/rule_values.h"
 #include "world/wire/walk_directions.h"
 #include "world/wire/client/wire_bytes.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <initializer_list>

@@ -7,7 +7,7 @@
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/life_mana_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <cmath>

@@ -4,7 +4,7 @@
 #include "common/packet_cursor.h"
 #include "world/base/client_engine.h"
 #include "world/data/object_table.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -6,7 +6,7 @@
 #include "world/base/config_ardo.h"
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/objects/death_penalty.h"
 #include "world/data/experience.h"
 #include "world/objects/guild_war_summons.h"

@@ -14,7 +14,7 @@
 #include "world/data/object_table.h"
 #include "world/data/rule_values.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/social/guild_record.h"
 
 #include <array>

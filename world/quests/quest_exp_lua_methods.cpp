@@ -4,7 +4,7 @@
 #include "world/objects/exp_manager.h"
 #include "world/economy/elf_soldier_buffer.h"
 #include "world/quests/quest_script_binding.h"
-#include "world/objects/monsters/quest_npc_teleport.h"
+#include "world/objects/quest_npc_teleport.h"
 #include "world/data/experience.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"

@@ -24,7 +24,7 @@
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/social/gens_system.h"
 #include "world/wire/client/party.h"

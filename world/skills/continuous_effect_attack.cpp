@@ -5,7 +5,7 @@
 #include "world/data/object_data.h"
 #include "world/objects/object_grid.h"
 #include "world/data/object_table.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <cmath>

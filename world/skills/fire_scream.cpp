@@ -4,7 +4,7 @@
 #include "world/base/config_read.h"
 #include "world/objects/object_messages.h"
 #include "world/data/rule_values.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"

@@ -13,7 +13,7 @@
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
 #include "world/objects/viewport.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/master_skill_routines.h"

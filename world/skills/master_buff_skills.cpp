@@ -17,7 +17,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
 #include "world/wire/client/character_messages.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/master_skill_routines.h"

@@ -9,7 +9,7 @@
 #include "world/objects/viewport.h"
 #include "world/objects/world_texts.h"
 #include "world/wire/client/combat_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/master_skill_routines.h"

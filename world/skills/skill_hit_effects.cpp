@@ -4,7 +4,7 @@
 #include "world/data/object_data.h"
 #include "world/objects/object_moves.h"
 #include "world/wire/client/combat_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"

@@ -11,7 +11,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_messages.h"
 #include "world/objects/viewport.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/skill_routine_common.h"

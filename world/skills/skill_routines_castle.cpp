@@ -3,7 +3,7 @@
 #include "world/base/config_ardo.h"
 #include "world/objects/object_moves.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/skills/skill_hit_box.h"
 #include "world/skills/skill_routine_common.h"

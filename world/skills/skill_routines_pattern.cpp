@@ -1,7 +1,7 @@
 // The pattern skills 723 to 739: each announces itself, walks the caster's seen-by list under its rule, and
 // strikes the candidates that the skill pattern test places inside its cells, up to its count.
 #include "platform/crt_random.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/skill_routine_common.h"
 #include "world/skills/skill_use.h"
 

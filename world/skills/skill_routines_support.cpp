@@ -12,7 +12,7 @@
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/life_mana_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/skill_addition_info.h"
 #include "world/skills/skill_routine_common.h"

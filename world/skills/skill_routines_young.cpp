@@ -15,7 +15,7 @@
 #include "world/objects/object_queries.h"
 #include "world/data/user_data.h"
 #include "world/objects/viewport.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"

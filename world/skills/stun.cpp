@@ -2,7 +2,7 @@
 
 #include "world/objects/object_moves.h"
 #include "world/data/object_predicates.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/master_skill_tree.h"
 
 namespace attack

@@ -22,9 +22,9 @@
 #include "world/wire/client/character_messages.h"
 #include "world/base/data_text.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
-#include "world/objects/buffs/period_buffs.h"
+#include "world/objects/period_buffs.h"
 #include "world/wire/client/party.h"
 
 #include <pugixml.hpp>

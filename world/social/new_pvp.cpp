@@ -16,7 +16,7 @@
 #include "world/base/data_text.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_slot.h"
 #include "world/wire/client/party.h"
 

@@ -3,7 +3,7 @@
 #include "tests/world/combat/attack_fixture.h"
 #include "world/combat/attack_hit.h"
 #include "world/events/siege/castle_siege.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <functional>
 #include <string>

@@ -6,7 +6,7 @@
 #include "world/combat/calc_character.h"
 #include "world/combat/damage_flags.h"
 #include "world/combat/dark_spirit.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <string>
 #include <vector>

@@ -5,7 +5,7 @@
 #include "world/combat/attack_hit.h"
 #include "world/combat/damage_flags.h"
 #include "world/combat/hit_terms.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/skills/master_skill_tree.h"

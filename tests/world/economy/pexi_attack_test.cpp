@@ -9,7 +9,7 @@
 #include "world/objects/death_penalty.h"
 #include "world/social/new_pvp.h"
 #include "world/objects/map.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 
 #include <functional>

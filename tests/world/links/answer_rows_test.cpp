@@ -44,7 +44,7 @@
 #include "world/handlers/client/castle_siege_answers_send.h"
 #include "world/quests/custom_quest.h"
 #include "world/quests/quest_storage_answers.h"
-#include "world/objects/buffs/period_buffs.h"
+#include "world/objects/period_buffs.h"
 #include "world/social/block_chat_user.h"
 #include "world/social/guild_class.h"
 

@@ -8,7 +8,7 @@
 #include "world/monsters/bot_craft.h"
 #include "world/monsters/bot_shop.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <gtest/gtest.h>
 

@@ -3,7 +3,7 @@
 #include "world/data/monsters/evolution_monster_info.h"
 #include "world/monsters/evolution_monster_mng.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/wire/client/party.h"
 
 #include <gtest/gtest.h>

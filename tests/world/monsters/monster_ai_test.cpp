@@ -6,7 +6,7 @@
 #include "world/objects/object_state.h"
 #include "world/data/monsters/monster_ai_agro.h"
 #include "world/monsters/monster_skill.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <cstdlib>
 #include <fstream>

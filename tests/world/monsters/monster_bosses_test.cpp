@@ -6,7 +6,7 @@
 #include "world/events/world/kundun_event.h"
 #include "world/base/common_server_cfg.h"
 #include "world/monsters/monster_bosses.h"
-#include "world/objects/monsters/quest_npc_teleport.h"
+#include "world/objects/quest_npc_teleport.h"
 #include "world/objects/death_penalty.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_moves.h"

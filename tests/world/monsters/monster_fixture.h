@@ -8,7 +8,7 @@
 #include "world/data/monsters/custom_monster_attr.h"
 #include "world/monsters/monster_actions.h"
 #include "world/data/monsters/monster_attr.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 
 #include <algorithm>
 #include <regex>

@@ -3,7 +3,7 @@
 
 #include "world/data/items/item.h"
 #include "world/monsters/monster_skill.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 
 namespace

@@ -20,7 +20,7 @@
 #include "world/objects/player_records.h"
 #include "world/data/user_data.h"
 #include "tests/support/temp_dir.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"

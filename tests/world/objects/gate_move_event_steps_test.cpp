@@ -19,7 +19,7 @@
 #include "world/objects/object_moves.h"
 #include "world/data/user_data.h"
 #include "world/objects/warp_rules.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/social/guild_class.h"
 

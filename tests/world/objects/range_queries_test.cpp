@@ -22,7 +22,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
 #include "world/objects/siege_weapon_targets.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/continuous_effect_attack.h"
 
 #include <gtest/gtest.h>

@@ -10,7 +10,7 @@
 #include "world/events/world/kundun_event.h"
 #include "world/events/world/nixies_lake.h"
 #include "world/objects/object_state.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <gtest/gtest.h>
 

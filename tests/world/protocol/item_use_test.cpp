@@ -9,7 +9,7 @@
 #include "world/data/items/item_attribute.h"
 #include "world/data/user_data.h"
 #include "world/handlers/client/item_use.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <functional>
 #include <string>

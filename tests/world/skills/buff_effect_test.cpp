@@ -1,6 +1,6 @@
 // What each effect type does to the figures when a buff comes and goes, and the damage of the periodic types.
 #include "skills_fixture.h"
-#include "world/objects/buffs/buff_effect.h"
+#include "world/objects/buff_effect.h"
 
 #include <functional>
 

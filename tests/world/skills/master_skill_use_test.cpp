@@ -6,7 +6,7 @@
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/skill_use.h"
 #include "world/social/guild_class.h"
 

@@ -1,7 +1,7 @@
 // Period buffs: the stored buffs that come back after a login, and the request frames that store and delete them.
 #include "skills_fixture.h"
 #include "platform/local_time.h"
-#include "world/objects/buffs/period_buffs.h"
+#include "world/objects/period_buffs.h"
 
 #include <cstring>
 

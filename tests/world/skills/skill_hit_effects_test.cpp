@@ -1,7 +1,7 @@
 // The side effects of skill hits and the timed skill areas with their wave.
 #include "routines_fixture.h"
 
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/continuous_effect_attack.h"
 #include "world/skills/skill_hit_effects.h"
 

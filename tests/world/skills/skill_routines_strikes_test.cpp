@@ -5,7 +5,7 @@
 #include "world/base/config_ardo.h"
 #include "world/objects/object_messages.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/skill_addition_info.h"
 
 TEST_F(RoutinesTest, TheNovaChargesOnceAndItsReleaseQueuesTheObjectsInReach)

@@ -4,7 +4,7 @@
 
 #include "world/base/config_ardo.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 namespace
 {

@@ -2,7 +2,7 @@
 // The object table of the world objects fixture with a small skill table and buff table of the test's own,
 // and every skill-rule table put back as it was when the test ends.
 #include "tests/world/objects/world_objects_fixture.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"

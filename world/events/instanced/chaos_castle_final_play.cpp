@@ -29,7 +29,7 @@
 #include "world/social/guild_class.h"
 #include "world/wire/client/party.h"
 #include "world/data/moments.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 
 #include <algorithm>
 #include <cstring>

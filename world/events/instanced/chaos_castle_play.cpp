@@ -26,7 +26,7 @@
 #include "world/objects/map.h"
 #include "world/wire/client/party.h"
 #include "world/data/moments.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/data/experience.h"
 #include "world/data/value_ranges.h"
 #include "world/quests/quest_exp_prog_mng.h"

@@ -19,7 +19,7 @@
 #include "world/base/random.h"
 #include "world/data/items/item_attribute.h"
 #include "world/wire/service_link_sockets.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/monsters/monster_actions.h"
 #include "world/objects/inventory_operations.h"
 #include "world/data/experience.h"

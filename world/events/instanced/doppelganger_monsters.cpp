@@ -24,7 +24,7 @@
 #include "world/objects/push_back.h"
 #include "world/objects/viewport.h"
 #include "world/wire/client/combat_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/moments.h"
 
 #include <algorithm>

@@ -24,7 +24,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/master_level_system.h"
 #include "world/social/gens_system.h"
 #include "world/wire/client/party.h"

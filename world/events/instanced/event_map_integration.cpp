@@ -14,7 +14,7 @@
 #include "world/data/object_table.h"
 #include "world/wire/client/party.h"
 #include "world/data/moments.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/data/value_ranges.h"
 
 #include <pugixml.hpp>

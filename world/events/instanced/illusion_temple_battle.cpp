@@ -18,7 +18,7 @@
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/viewport_senders.h"
 #include "world/quests/quest_exp_prog_mng.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/wire/client/party.h"
 #include "world/data/moments.h"
 #include "world/data/value_ranges.h"

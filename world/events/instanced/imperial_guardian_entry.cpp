@@ -17,7 +17,7 @@
 #include "world/objects/viewport.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/map_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/wire/client/party.h"
 
 namespace

@@ -15,7 +15,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_queries.h"
 #include "world/data/object_table.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/wire/client/party.h"
 
 #include <algorithm>

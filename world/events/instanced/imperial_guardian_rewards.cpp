@@ -21,7 +21,7 @@
 #include "world/data/object_table.h"
 #include "world/objects/player_records.h"
 #include "world/wire/client/combat_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/master_level_system.h"
 #include "world/wire/client/party.h"
 

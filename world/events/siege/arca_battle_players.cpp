@@ -18,9 +18,9 @@
 #include "world/objects/object_state.h"
 #include "world/data/rule_values.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
-#include "world/objects/buffs/period_buffs.h"
+#include "world/objects/period_buffs.h"
 #include "world/social/guild_class.h"
 
 #include <cstdlib>

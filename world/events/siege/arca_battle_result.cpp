@@ -9,9 +9,9 @@
 #include "world/data/experience.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/combat_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
-#include "world/objects/buffs/period_buffs.h"
+#include "world/objects/period_buffs.h"
 #include "world/social/gens_system.h"
 #include "world/social/guild_class.h"
 

@@ -16,7 +16,7 @@
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/viewport_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/wire/item_create.h"
 
 #include <algorithm>

@@ -19,7 +19,7 @@
 #include "world/data/rule_values.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/crown_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/social/guild_class.h"
 #include "world/base/config_read.h"
 #include "world/data/moments.h"

@@ -11,7 +11,7 @@
 #include "world/objects/object_life_cycle.h"
 #include "world/data/object_table.h"
 #include "world/objects/viewport.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <cstring>

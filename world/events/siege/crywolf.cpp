@@ -11,7 +11,7 @@
 #include "world/base/language_system.h"
 #include "world/wire/links/crywolf_requests.h"
 #include "world/monsters/monster_ai.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 #include "world/objects/map.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"
@@ -20,7 +20,7 @@
 #include "world/data/rule_values.h"
 #include "world/data/user_data.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <pugixml.hpp>
 

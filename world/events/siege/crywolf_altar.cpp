@@ -9,7 +9,7 @@
 #include "world/data/object_table.h"
 #include "world/data/rule_values.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <cstdio>

@@ -17,7 +17,7 @@
 #include "world/data/object_table.h"
 #include "world/data/rule_values.h"
 #include "world/wire/client/life_mana_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -18,7 +18,7 @@
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
 #include "world/objects/viewport.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/social/guild_class.h"
 
 #include <pugixml.hpp>

@@ -6,7 +6,7 @@
 #include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
 #include "world/monsters/monster_common.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/monsters/monster_skill.h"
 #include "world/objects/map.h"
 #include "world/data/object_data.h"

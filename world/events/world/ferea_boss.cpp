@@ -19,7 +19,7 @@
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/status_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_inf.h"
 
 #include <algorithm>

@@ -9,12 +9,12 @@
 #include "world/base/language_system.h"
 #include "world/data/items/item_attribute.h"
 #include "world/wire/item_create.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/objects/map.h"
 #include "world/data/object_table.h"
 #include "world/base/data_text.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <pugixml.hpp>
 

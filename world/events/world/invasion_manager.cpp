@@ -4,7 +4,7 @@
 #include "world/base/config_read.h"
 #include "world/base/language_system.h"
 #include "world/base/random.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/data/object_data.h"
 #include "world/objects/object_life_cycle.h"
 #include "world/objects/object_state.h"

@@ -19,7 +19,7 @@
 #include "world/wire/client/viewport_senders.h"
 #include "world/wire/client/status_senders.h"
 #include "world/skills/master_skill_routines.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 

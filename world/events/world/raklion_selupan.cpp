@@ -7,7 +7,7 @@
 #include "world/events/world/raklion.h"
 #include "world/base/config_read.h"
 #include "world/monsters/monster_actions.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/monsters/monster_skill.h"
 #include "world/monsters/raklion_monster_mng.h"
 #include "world/objects/object_life_cycle.h"

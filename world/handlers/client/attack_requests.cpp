@@ -21,7 +21,7 @@
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/join_senders.h"
 #include "world/wire/client/wire_bytes.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"

@@ -24,7 +24,7 @@
 #include "world/objects/player_records.h"
 #include "world/wire/client/join_senders.h"
 #include "world/wire/client/pet_window_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <cstring>
 

@@ -33,7 +33,7 @@
 #include "world/objects/player_records.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/pet_window_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <array>

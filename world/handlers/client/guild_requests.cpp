@@ -20,7 +20,7 @@
 #include "world/wire/client/guild_senders.h"
 #include "world/handlers/client/protocol_core.h"
 #include "world/wire/client/viewport_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/base/settings/chat_filters.h"
 #include "world/social/gens_system.h"
 #include "world/data/social/guild_union.h"

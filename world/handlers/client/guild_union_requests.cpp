@@ -17,7 +17,7 @@
 #include "world/objects/world_texts.h"
 #include "world/wire/client/client_frame.h"
 #include "world/handlers/client/guild_checks.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/social/gens_system.h"
 #include "world/data/social/guild_union.h"
 

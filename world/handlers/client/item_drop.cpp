@@ -39,7 +39,7 @@
 #include "world/handlers/client/item_pick_drop.h"
 #include "world/handlers/client/protocol_core.h"
 #include "world/wire/client/viewport_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/transform_ring.h"
 
 #include <initializer_list>

@@ -43,7 +43,7 @@
 #include "world/wire/client/notice_senders.h"
 #include "world/wire/client/status_senders.h"
 #include "world/quests/quest_exp_info.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/master_skill_tree.h"
 #include "world/social/gens_system.h"

@@ -48,7 +48,7 @@
 #include "world/wire/client/wire_bytes.h"
 #include "world/handlers/client/npc_talk.h"
 #include "world/quests/quest_exp_info.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/skills/transform_ring.h"
 
 #include <algorithm>

@@ -10,7 +10,7 @@
 #include "world/base/client_engine.h"
 #include "world/base/config_ardo.h"
 #include "world/data/items/harmony_option.h"
-#include "world/objects/monsters/quest_npc_teleport.h"
+#include "world/objects/quest_npc_teleport.h"
 #include "world/objects/npc_talk_count.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
@@ -19,7 +19,7 @@
 #include "world/quests/quest_exp_prog_mng.h"
 #include "world/quests/quest_info.h"
 #include "world/quests/quest_system.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/social/gens_system.h"
 
 #include <iterator>

@@ -15,7 +15,7 @@
 #include "world/wire/client/party_senders.h"
 #include "world/handlers/client/protocol_core.h"
 #include "world/wire/client/status_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/social/gens_system.h"
 #include "world/social/guild_class.h"
 #include "world/social/new_pvp.h"

@@ -24,7 +24,7 @@
 #include "world/wire/client/client_frame.h"
 #include "world/handlers/client/protocol_core.h"
 #include "world/wire/client/wire_bytes.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <cstdlib>
 #include <cstring>

@@ -23,7 +23,7 @@
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/join_senders.h"
 #include "world/wire/client/viewport_senders.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/social/command_behaviours.h"
 #include "world/social/command_manager.h"
 #include "world/handlers/commands/command_rows.h"

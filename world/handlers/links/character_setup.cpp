@@ -43,7 +43,7 @@
 #include "world/objects/viewport.h"
 #include "world/wire/client/notice_senders.h"
 #include "world/quests/custom_quest.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/magic_damage.h"
 #include "world/data/skills/magic_inf.h"
 #include "world/skills/master_level_system.h"

@@ -4,7 +4,7 @@
 #include "world/events/instanced/blood_castle.h"
 #include "world/events/instanced/event_map_integration.h"
 #include "world/data/items/item_attribute.h"
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 #include "world/objects/map_item.h"
 
 #include <cstring>

@@ -7,7 +7,7 @@
 #include "world/base/config_read.h"
 #include "world/wire/links/chat_relay_requests.h"
 #include "world/data/user_data.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/social/guild_class.h"
 

@@ -5,7 +5,7 @@
 
 #include "tests/world/events/scheduled_event_fixture.h"
 #include "world/base/config_read.h"
-#include "world/objects/monsters/monster_hit_damage.h"
+#include "world/objects/monster_hit_damage.h"
 #include "world/data/object_table.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
 // Who damaged a monster and by how much: 40 entries, the stale ones freed when room is needed, the largest
 // sum named as the kill credit.
 #include "common/log.h"
-#include "world/objects/monsters/monster_hit_damage.h"
-#include "world/objects/monsters/monster_object_common.h"
+#include "world/objects/monster_hit_damage.h"
+#include "world/objects/monster_object_common.h"
 
 #include <algorithm>
 #include <cstdlib>

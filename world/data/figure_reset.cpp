@@ -1,4 +1,4 @@
-#include "world/data/combat/figure_reset.h"
+#include "world/data/figure_reset.h"
 
 #include "world/data/object_data.h"
 #include "world/data/user_data.h"

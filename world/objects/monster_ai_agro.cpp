@@ -1,6 +1,6 @@
 #include "world/data/monsters/monster_ai_agro.h"
 
-#include "world/objects/monsters/monster_object_common.h"
+#include "world/objects/monster_object_common.h"
 #include "world/objects/object_queries.h"
 
 void TMonsterAIAgro::Enter(int index)

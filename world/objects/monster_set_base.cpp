@@ -1,4 +1,4 @@
-#include "world/objects/monsters/monster_set_base.h"
+#include "world/objects/monster_set_base.h"
 
 #include "common/log.h"
 #include "common/map_server_table.h"

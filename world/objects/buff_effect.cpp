@@ -1,4 +1,4 @@
-#include "world/objects/buffs/buff_effect.h"
+#include "world/objects/buff_effect.h"
 
 #include "platform/ticks.h"
 #include "world/base/client_engine.h"
@@ -8,7 +8,7 @@
 #include "world/data/user_data.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/wire_bytes.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include <algorithm>
 #include <initializer_list>

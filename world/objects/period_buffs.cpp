@@ -1,4 +1,4 @@
-#include "world/objects/buffs/period_buffs.h"
+#include "world/objects/period_buffs.h"
 
 #include "common/log.h"
 #include "platform/local_time.h"
@@ -6,7 +6,7 @@
 #include "world/base/config_read.h"
 #include "world/data/object_data.h"
 #include "world/data/object_table.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 #include "world/wire/service_link_sockets.h"
 

@@ -1,4 +1,4 @@
-#include "world/objects/monsters/monster_setup.h"
+#include "world/objects/monster_setup.h"
 
 #include "world/data/monsters/custom_monster_attr.h"
 #include "world/data/monsters/monster_ai_agro.h"

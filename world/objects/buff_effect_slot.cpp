@@ -1,5 +1,5 @@
-#include "world/objects/buffs/buff_effect.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_effect.h"
+#include "world/objects/buff_operations.h"
 #include "world/data/skills/buff_script_loader.h"
 
 #include "platform/ticks.h"

@@ -1,3 +1,5 @@
+// The engine keeps its connections in the object table's slots, so its body lies with the records in data;
+// its header stays in base, beside the framing and the packet count it shares.
 #include "world/base/client_engine.h"
 
 #include "common/log.h"

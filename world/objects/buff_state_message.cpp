@@ -1,4 +1,4 @@
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include "common/log.h"
 #include "common/packet_frame.h"

@@ -1,10 +1,10 @@
-#include "world/objects/monsters/quest_npc_teleport.h"
+#include "world/objects/quest_npc_teleport.h"
 
 #include "common/log.h"
 #include "platform/crt_random.h"
 #include "world/base/common_server_cfg.h"
 #include "world/base/language_system.h"
-#include "world/objects/monsters/monster_object_common.h"
+#include "world/objects/monster_object_common.h"
 #include "world/objects/map.h"
 #include "world/objects/minimap.h"
 #include "world/wire/client/combat_senders.h"

@@ -1,6 +1,6 @@
 #include "world/objects/object_grid.h"
 #include "world/data/rule_values.h"
-#include "world/objects/buffs/buff_operations.h"
+#include "world/objects/buff_operations.h"
 
 #include "common/log.h"
 #include "world/data/moments.h"
@@ -10,7 +10,7 @@
 #include "world/data/object_table.h"
 #include "world/wire/client/combat_senders.h"
 #include "world/wire/client/status_senders.h"
-#include "world/objects/buffs/buff_effect.h"
+#include "world/objects/buff_effect.h"
 #include "world/data/skills/buff_script_loader.h"
 
 #include <algorithm>
