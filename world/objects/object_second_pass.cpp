@@ -24,6 +24,7 @@
 #include "world/objects/object_state.h"
 #include "world/data/object_table.h"
 #include "world/objects/object_tick.h"
+#include "world/objects/player_records.h"
 #include "world/objects/regeneration.h"
 #include "world/data/rule_values.h"
 #include "world/data/user_data.h"

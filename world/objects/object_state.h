@@ -6,14 +6,9 @@
 #include "world/data/moments.h"
 
 #include <cstdint>
-#include <memory>
 #include <optional>
 
 struct OBJECT_DATA;
-class CNamedLogFile;
-
-// "CHAR_SAVE_LOG", opened by the first per-second pass.
-extern std::unique_ptr<CNamedLogFile> gCharSaveLog;
 
 // Teleport sub-states.
 constexpr uint8_t TELEPORT_NONE = 0;

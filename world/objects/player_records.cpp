@@ -9,7 +9,6 @@
 #include "world/data/items/item.h"
 #include "world/data/items/item_attribute.h"
 #include "world/data/object_data.h"
-#include "world/objects/object_state.h"
 #include "world/data/object_table.h"
 #include "world/data/skills/magic_inf.h"
 

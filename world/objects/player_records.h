@@ -4,9 +4,14 @@
 // mastery-item code change and the zen-loss rate of a PK level.
 #include <array>
 #include <cstdint>
+#include <memory>
 
 struct OBJECT_DATA;
 class CItem;
+class CNamedLogFile;
+
+// "CHAR_SAVE_LOG", opened by the first per-second pass.
+extern std::unique_ptr<CNamedLogFile> gCharSaveLog;
 
 constexpr int MAX_CHARACTER_LEVEL = 400;
 

@@ -10,6 +10,7 @@
 #include "world/handlers/client/login_character_select.h"
 #include "world/handlers/client/map_server_auth.h"
 #include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 
 #include <sys/socket.h>
 #include <unistd.h>

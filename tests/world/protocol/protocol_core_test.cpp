@@ -2,6 +2,7 @@
 // conditions, the 300 ms gate, the relay to the viewers and a few rows handled inside the dispatcher.
 #include "tests/world/protocol/protocol_fixture.h"
 #include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 
 #include <set>
 #include <utility>

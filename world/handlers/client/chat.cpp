@@ -20,7 +20,7 @@
 #include "world/data/user_data.h"
 #include "world/wire/client/join_senders.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 #include "world/wire/client/viewport_senders.h"
 #include "world/wire/client/wire_bytes.h"
 #include "world/base/settings/chat_filters.h"

@@ -3,10 +3,11 @@
 #include "world/handlers/client/dsf_requests.h"
 
 #include "common/log.h"
+#include "common/packet_frame.h"
+#include "platform/local_time.h"
 #include "world/events/instanced/devil_square_final.h"
 #include "world/base/client_engine.h"
 #include "world/base/config_read.h"
-#include "world/handlers/links/dsf_answers.h"
 #include "world/objects/char_alias_list.h"
 #include "world/data/object_data.h"
 #include "world/objects/object_moves.h"
@@ -14,6 +15,7 @@
 #include "world/data/object_table.h"
 #include "world/data/user_data.h"
 #include "world/social/guild_class.h"
+#include "world/wire/service_link_sockets.h"
 #include "world/wire/client/party.h"
 
 #include <algorithm>
@@ -22,6 +24,25 @@
 
 namespace
 {
+#pragma pack(push, 1)
+struct CanEnterRequest // C1 40 FD 00
+{
+    PBMSG_HEAD2 h;
+    int32_t index;
+    char account1[11];
+    char name1[11];
+    char account2[11];
+    char name2[11];
+    uint8_t dayType;
+    uint8_t pad[3];
+    int32_t year;
+    uint8_t month;
+    uint8_t day;
+    uint8_t tail[2];
+};
+static_assert(sizeof(CanEnterRequest) == 64);
+#pragma pack(pop)
+
 constexpr int kArenaGate = 474;
 constexpr int kArenaMap = 102;
 constexpr int kTournamentWindow = 12;
@@ -70,6 +91,21 @@ void SendAnswer(int index, uint8_t sub, uint8_t size, uint8_t result, const char
     frame[4] = result;
     std::memcpy(frame.data() + 5, name, strnlen(name, 10));
     ClientPacketSend(index, frame.data(), size);
+}
+
+// The object of a request when it is a playing user, else nullptr.
+OBJECT_DATA* PlayingUser(int index)
+{
+    if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_PLAYING || gObj[index].Type != OBJ_USER)
+        return nullptr;
+    return &gObj[index];
+}
+
+void SendEntryAnswer(int index, uint8_t result)
+{
+    uint8_t frame[17] = {0xC1, 17, 0xDB, 0x01, result};
+    std::memcpy(frame + 5, gObj[index].Name, 10);
+    ClientPacketSend(index, frame, sizeof(frame));
 }
 
 bool IsPlayingUserOrBot(int index)
@@ -191,6 +227,43 @@ void CGReqDSFEnter(int index)
             SendAnswer(p->Number[slot], 0x01, 17, DSF_OK, o.Name);
     gLog.LogAdd("[DSF][CGReqDSFEnter][%s][%s][%s][%d] Request DSF Enter Success And Ask To Party Member, DSFType : %d",
                 w.account, w.home.c_str(), w.name, w.server, dayType);
+}
+
+void GDReqCanPartyEnter(int index)
+{
+    OBJECT_DATA* user = PlayingUser(index);
+    if (user == nullptr)
+        return;
+    OBJECT_DATA& o = *user;
+    const Who w = WhoIs(o);
+    gLog.LogAdd("[DSF][GDReqCanPartyEnter][%s][%s][%s][%d] DSF Enter Request", w.account, w.home.c_str(), w.name,
+                w.server);
+    if (o.PartyNumber < 0)
+        return SendEntryAnswer(index, 1);
+    const PARTY_DATA* p = gParty.Get(o.PartyNumber);
+    if (p == nullptr || p->Count == 0 || p->Number[0] != index || p->DbNumber[0] != o.DBNumber)
+        return SendEntryAnswer(index, 3);
+    if (p->Count != 2)
+        return SendEntryAnswer(index, 4);
+    CanEnterRequest frame{};
+    frame.h.set(0xFD, 0x00, sizeof(frame));
+    frame.index = index;
+    char* accounts[2] = {frame.account1, frame.account2};
+    char* names[2] = {frame.name1, frame.name2};
+    for (int slot = 0; slot < 2; ++slot)
+    {
+        const int member = p->Number[slot];
+        if (member <= 0 || !gObjIndexInRange(member))
+            continue;
+        std::memcpy(accounts[slot], gObj[member].AccountID, 10);
+        std::memcpy(names[slot], gObj[member].Name, 10);
+    }
+    frame.dayType = static_cast<uint8_t>(g_DevilSquareFinal.GetTournamentDayType());
+    const std::tm now = platform::LocalTime(static_cast<std::time_t>(platform::Now()));
+    frame.year = now.tm_year + 1900;
+    frame.month = static_cast<uint8_t>(now.tm_mon + 1);
+    frame.day = static_cast<uint8_t>(now.tm_mday);
+    wsKestrinLink.SendPacket(&frame, sizeof(frame));
 }
 
 void CGReqDSFCanPartyEnter(const uint8_t* /*packet*/, int /*length*/, int index)

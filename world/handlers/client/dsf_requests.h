@@ -3,6 +3,8 @@
 #include <cstdint>
 
 void CGReqDSFCanPartyEnter(const uint8_t* packet, int length, int index);
+// C1 40 FD 00: the party of two to the storage service, for a party master's entry request.
+void GDReqCanPartyEnter(int index);
 // The party entry once the storage service let the party in: checks, registration and the question to both.
 void CGReqDSFEnter(int index);
 void CGReqAcceptEnterDSF(const uint8_t* packet, int length, int index);

@@ -18,7 +18,7 @@
 #include "world/wire/client/client_frame.h"
 #include "world/handlers/client/guild_checks.h"
 #include "world/wire/client/guild_senders.h"
-#include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 #include "world/wire/client/viewport_senders.h"
 #include "world/objects/buff_operations.h"
 #include "world/base/settings/chat_filters.h"

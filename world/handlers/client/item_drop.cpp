@@ -37,7 +37,7 @@
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/client_frame.h"
 #include "world/handlers/client/item_pick_drop.h"
-#include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 #include "world/wire/client/viewport_senders.h"
 #include "world/objects/buff_operations.h"
 #include "world/skills/transform_ring.h"

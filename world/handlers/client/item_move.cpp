@@ -26,7 +26,7 @@
 #include "world/wire/client/event_inventory_senders.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 #include "world/wire/client/viewport_senders.h"
 #include "world/wire/client/status_senders.h"
 #include "world/handlers/client/trade.h"

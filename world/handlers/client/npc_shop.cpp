@@ -43,7 +43,7 @@
 #include "world/wire/client/event_inventory_senders.h"
 #include "world/wire/client/life_mana_senders.h"
 #include "world/wire/client/notice_senders.h"
-#include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 #include "world/handlers/client/warehouse_requests.h"
 #include "world/wire/client/wire_bytes.h"
 #include "world/handlers/client/npc_talk.h"

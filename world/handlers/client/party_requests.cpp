@@ -13,7 +13,7 @@
 #include "world/wire/client/client_frame.h"
 #include "world/wire/client/notice_senders.h"
 #include "world/wire/client/party_senders.h"
-#include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 #include "world/wire/client/status_senders.h"
 #include "world/objects/buff_operations.h"
 #include "world/social/gens_system.h"

@@ -1,4 +1,5 @@
 #include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 #include "world/data/rule_values.h"
 #include "world/wire/client/protocol_route.h"
 
@@ -63,7 +64,6 @@
 namespace
 {
 constexpr const char* kSource = "protocol";
-constexpr uint32_t kPacketGateMs = 300;
 constexpr COLORREF kBlue = RGB(0, 0, 255);
 constexpr size_t kMaxRecordedCalls = 1024;
 
@@ -1086,39 +1086,6 @@ void ProtocolCoreRouted(const ProtocolRoute& route, uint8_t headCode, const uint
     default:
         return;
     }
-}
-
-bool PacketCheckTime(int index)
-{
-    if (!gObjIndexInRange(index))
-        return false;
-    OBJECT_DATA& obj = gObj[index];
-    const uint32_t now = GetTickCount();
-    if (now - obj.PacketCheckTick < kPacketGateMs)
-        return false;
-    obj.PacketCheckTick = now;
-    return true;
-}
-
-bool PersonalCodeMatches(const OBJECT_DATA& o, const char (&code)[20])
-{
-    if (o.lpUserData == nullptr)
-        return false;
-    const std::string sent(code, strnlen(code, sizeof(code)));
-    const std::string own(o.lpUserData->PersonalCode,
-                          strnlen(o.lpUserData->PersonalCode, sizeof(o.lpUserData->PersonalCode)));
-    return !own.empty() && sent == own;
-}
-
-bool CheckEncryptedPacket(int index, uint8_t head, int enciphered)
-{
-    if (!gObjIndexInRange(index))
-        return false;
-    if (enciphered != 0)
-        return true;
-    gLog.LogAdd("Error-L1 : Not Encrypt %s %d", gObj[index].AccountID, head);
-    GCAntiHackKickSend(index);
-    return false;
 }
 
 std::span<const ClientPacketRow> ClientPacketTable()

@@ -1,12 +1,9 @@
 #pragma once
 // The client packet dispatcher: every received client frame, in arrival order, under the world lock,
-// reaches its handler through one table of head and sub codes. Also the small routines every client
-// handler uses: the 300 ms request gate and the enciphered-only guard.
+// reaches its handler through one table of head and sub codes.
 #include <cstdint>
 #include <span>
 #include <vector>
-
-struct OBJECT_DATA;
 
 // frame: the received frame (C3/C4 re-headed as C1/C2); length: its size, or the plain length after the
 // head for an enciphered one (the dispatcher takes the size from the frame's own head); enciphered: 1 for
@@ -14,14 +11,6 @@ struct OBJECT_DATA;
 void ProtocolCore(uint8_t headCode, const uint8_t* frame, int length, int index, int enciphered);
 // The same for a caller that holds the world lock already (the client engine's receive path).
 void ProtocolCoreLocked(uint8_t headCode, const uint8_t* frame, int length, int index, int enciphered);
-
-// True (and the stamp renewed) when the index is an object slot and 300 ms passed since the last pass.
-bool PacketCheckTime(int index);
-// The 20-byte personal code of a request against the user's own: the same characters up to the terminators,
-// never an empty code.
-bool PersonalCodeMatches(const OBJECT_DATA& o, const char (&code)[20]);
-// True for an enciphered frame; a plain one is logged, the user kicked, and false returned.
-bool CheckEncryptedPacket(int index, uint8_t head, int enciphered);
 
 // Every client handler takes the whole frame, its size and the sender's index, and checks the size itself.
 using ClientHandler = void (*)(const uint8_t* packet, int length, int index);

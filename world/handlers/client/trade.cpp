@@ -22,7 +22,7 @@
 #include "world/objects/world_texts.h"
 #include "world/wire/client/character_messages.h"
 #include "world/wire/client/client_frame.h"
-#include "world/handlers/client/protocol_core.h"
+#include "world/handlers/client/request_guards.h"
 #include "world/wire/client/wire_bytes.h"
 #include "world/objects/buff_operations.h"
 
