@@ -657,7 +657,7 @@ void KsIocpEngine::QueueThread(int queue)
             }
             node.task = nullptr;
             if (CQuery::GaveUpForStop())
-                cutShort_[static_cast<size_t>(queue)].push_back({info.serviceType, queue, node.slot, 0, {}});
+                cutShort_[static_cast<size_t>(queue)].push_back({info.serviceType, queue, node.slot, 0, {}, node.registered});
             continue;
         }
         int size = static_cast<int>(std::min<size_t>(node.frame.size(), buffer.size()));
@@ -668,7 +668,8 @@ void KsIocpEngine::QueueThread(int queue)
         // Its database away, the stop cut it short: it is kept with the frames that did not run.
         if (CQuery::GaveUpForStop())
             cutShort_[static_cast<size_t>(queue)].push_back(
-                {info.serviceType, queue, node.slot, node.headCode, std::vector<uint8_t>(buffer.begin(), buffer.begin() + size)});
+                {info.serviceType, queue, node.slot, node.headCode,
+                 std::vector<uint8_t>(buffer.begin(), buffer.begin() + size), node.registered});
         FrameDone(node.slot, node.connection);
     }
 }
@@ -1217,7 +1218,7 @@ void KsIocpEngine::ShutdownQueues()
         cut.clear();
         KsRecvQueue& queue = *queues_[static_cast<size_t>(q)];
         for (KsRecvNode& node : queue.TakeAll())
-            held_.push_back({kQueues[q].serviceType, q, node.slot, node.headCode, std::move(node.frame)});
+            held_.push_back({kQueues[q].serviceType, q, node.slot, node.headCode, std::move(node.frame), node.registered});
         queue.Restart();
     }
     framesInQueues_.store(0);
@@ -1250,7 +1251,7 @@ bool KsIocpEngine::RunHeld(const KsHeldFrame& held)
     try
     {
         // Connection number 0 is nobody's: what the handler sends is dropped.
-        RequestScope scope(held.slot, 0);
+        RequestScope scope(held.slot, 0, 0, held.registered);
         handler(held.slot, held.headCode, held.frame.data(), static_cast<int>(held.frame.size()));
     }
     catch (const std::exception& e)

@@ -59,6 +59,7 @@ struct KsHeldFrame
     int slot = -1;
     uint8_t headCode = 0;
     std::vector<uint8_t> frame; // empty: work handed back to the queue (a password check), which cannot be kept
+    bool registered = false;    // it arrived on a registered connection: it runs as such later
 };
 
 struct KsIoHalf

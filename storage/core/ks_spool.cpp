@@ -172,8 +172,9 @@ std::vector<KsHeldFrame> KsReadSpool(const std::string& path, std::string& error
             error = "record " + std::to_string(frames.size() + 1) + " at byte " + std::to_string(at) + " is damaged";
             return frames;
         }
+        // Only frames of registered connections are written.
         frames.push_back({head.serviceType, head.queue, head.slot, head.headCode,
-                          std::vector<uint8_t>(frame, frame + head.size)});
+                          std::vector<uint8_t>(frame, frame + head.size), true});
     }
     return frames;
 }
@@ -192,8 +193,9 @@ KsSpooled KsSpoolWhatIsLeft(KsIocpEngine& engine, const std::string& path, const
     std::vector<KsHeldFrame> dropped;
     for (KsHeldFrame& f : engine.TakeHeldFrames())
     {
-        const bool save = engine.KeptAfterClose(f.serviceType, f.headCode, f.frame.data(),
-                                                static_cast<int>(f.frame.size()));
+        // Only what a registered world server sent is kept: the rest would be refused when it runs.
+        const bool save = f.registered && engine.KeptAfterClose(f.serviceType, f.headCode, f.frame.data(),
+                                                                static_cast<int>(f.frame.size()));
         (save ? saves : dropped).push_back(std::move(f));
     }
     if (!dropped.empty())

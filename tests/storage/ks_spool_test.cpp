@@ -18,7 +18,7 @@ KsHeldFrame Save(uint8_t head, size_t size, uint8_t fill, int slot = 4)
     frame[1] = static_cast<uint8_t>(size >> 8);
     frame[2] = static_cast<uint8_t>(size);
     frame[3] = head;
-    return {ST_KESTRIN, KS_QUEUE_STORAGE_1 + 3, slot, head, frame};
+    return {ST_KESTRIN, KS_QUEUE_STORAGE_1 + 3, slot, head, frame, true};
 }
 
 void ExpectSame(const std::vector<KsHeldFrame>& got, const std::vector<KsHeldFrame>& wanted)
@@ -31,6 +31,8 @@ void ExpectSame(const std::vector<KsHeldFrame>& got, const std::vector<KsHeldFra
         EXPECT_EQ(got[i].slot, wanted[i].slot) << i;
         EXPECT_EQ(got[i].headCode, wanted[i].headCode) << i;
         EXPECT_EQ(got[i].frame, wanted[i].frame) << i;
+        // They run as their registered world server's frames (none other is written).
+        EXPECT_TRUE(got[i].registered) << i;
     }
 }
 

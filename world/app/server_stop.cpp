@@ -78,6 +78,8 @@ void BeginServerStop(MainLoop& window, const std::string& why)
         return;
     gStartTick = GetTickCount();
     gStep = StopStep::Sending;
+    // The stop shuts the links on purpose: the banner would call it an error.
+    window.KillTimer(WINDOW_TIMER_DISPLAY);
     ServiceLinksBeginStop();
     const int characters = SaveEveryCharacter();
     gLog.LogAddColor(LOG_ORANGE, "[Stop] %s: Valdor stops; %d character(s) saved, waiting for the storage server",
