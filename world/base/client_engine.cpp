@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "world/base/client_engine_framing.h"
+#include "world/base/client_write_figures.h"
 #include "world/base/common_server_cfg.h"
 #include "platform/ticks.h"
 #include "world/base/config_ardo.h"
@@ -85,6 +86,7 @@ struct Engine
     bool listening = false; // set with ready: the port is bound and listened on
     std::mutex refusedLock;
     std::vector<std::shared_ptr<RefusedSocket>> refused;
+    std::unique_ptr<asio::steady_timer> gatherTimer; // the gathering writes, on a worker; armed by the listener
 };
 
 std::unique_ptr<Engine> gEngine;
@@ -102,6 +104,22 @@ thread_local std::vector<ListedWrite> tListedWrites;
 thread_local std::vector<ListedWrite> tWritingNow;
 std::atomic<uint64_t> gEngineEpoch{1};
 std::shared_mutex gWriteGate; // writes hold it shared; a stop holds it alone while it retires the contexts
+
+// The connections that frames were gathered for (ClientIoContext::Gathered); taken inside the world lock or
+// alone, and only for a push or a swap.
+std::mutex gGatherLock;
+std::vector<ListedWrite> gGathered;
+// The user slot whose read this thread dispatches under the world lock; -1 outside a read.
+thread_local int tReadingIndex = -1;
+
+class ReadingFor
+{
+public:
+    explicit ReadingFor(int index) { tReadingIndex = index; }
+    ~ReadingFor() { tReadingIndex = -1; }
+    ReadingFor(const ReadingFor&) = delete;
+    ReadingFor& operator=(const ReadingFor&) = delete;
+};
 
 void SignalReady(Engine* e, bool listening)
 {
@@ -252,6 +270,7 @@ void WriteQueue(ClientIoContext* ctx, std::unique_lock<std::mutex>& socketLock)
     socketLock.unlock();
     const ssize_t sent = ::send(fd, send.Buffer.data(), total, MSG_DONTWAIT | MSG_NOSIGNAL);
     socketLock.lock();
+    ClientWrites().writes.fetch_add(1, std::memory_order_relaxed);
     const size_t written = sent > 0 ? static_cast<size_t>(sent) : 0;
     if (written == total)
     {
@@ -267,26 +286,55 @@ void WriteQueue(ClientIoContext* ctx, std::unique_lock<std::mutex>& socketLock)
                       });
 }
 
+// Which list a connection was on: the flag that says so, cleared when its queue is written.
+using ListedFlag = bool ClientIoContext::*;
+
 // Writes what is queued for a connection that was listed for writing.
-void WriteListed(ClientIoContext* ctx)
+void WriteListed(ClientIoContext* ctx, ListedFlag listed)
 {
     std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
     std::unique_lock<std::mutex> socketLock(ctx->SocketLock);
-    ctx->WriteListed = false;
+    ctx->*listed = false;
     WriteQueue(ctx, socketLock);
 }
 
 // Writes listed connections of the engine's epoch; under the write gate.
-void WriteEntries(const ListedWrite* first, const ListedWrite* last, uint64_t epoch)
+void WriteEntries(const ListedWrite* first, const ListedWrite* last, uint64_t epoch, ListedFlag listed)
 {
     for (const ListedWrite* w = first; w != last; ++w)
         if (w->epoch == epoch)
-            WriteListed(w->ctx);
+            WriteListed(w->ctx, listed);
 }
 
 // A pass that reached thousands of connections hands them to the workers in shares of this many, so that their
 // writes run side by side; the releasing thread writes the first share itself.
 constexpr size_t kWriteShare = 128;
+
+// Writes the listed connections, the first share on this thread and the others on the workers; empties the list.
+void WriteInShares(std::vector<ListedWrite>& list, ListedFlag listed)
+{
+    {
+        std::shared_lock<std::shared_mutex> gate(gWriteGate);
+        const uint64_t epoch = gEngineEpoch.load();
+        const size_t count = list.size();
+        if (count > kWriteShare && gEngine)
+        {
+            for (size_t at = kWriteShare; at < count; at += kWriteShare)
+            {
+                std::vector<ListedWrite> share(list.begin() + static_cast<std::ptrdiff_t>(at),
+                                               list.begin() + static_cast<std::ptrdiff_t>(std::min(at + kWriteShare, count)));
+                asio::post(gEngine->workIo, [share = std::move(share), epoch, listed] {
+                    std::shared_lock<std::shared_mutex> shareGate(gWriteGate);
+                    if (gEngineEpoch.load() == epoch)
+                        WriteEntries(share.data(), share.data() + share.size(), epoch, listed);
+                });
+            }
+            list.resize(kWriteShare);
+        }
+        WriteEntries(list.data(), list.data() + list.size(), epoch, listed);
+    }
+    list.clear();
+}
 
 // The world lock's release hook: writes the connections this thread queued frames for.
 void WriteListedConnections()
@@ -294,27 +342,26 @@ void WriteListedConnections()
     if (tListedWrites.empty())
         return;
     tWritingNow.swap(tListedWrites);
+    WriteInShares(tWritingNow, &ClientIoContext::WriteListed);
+}
+
+// Every kGatherMs on a worker, without the world lock: writes the connections frames were gathered for.
+void WriteGathered(Engine* e)
+{
+    static std::vector<ListedWrite> writing; // one gathering write at a time: each arms the next
     {
-        std::shared_lock<std::shared_mutex> gate(gWriteGate);
-        const uint64_t epoch = gEngineEpoch.load();
-        const size_t count = tWritingNow.size();
-        if (count > kWriteShare && gEngine)
-        {
-            for (size_t at = kWriteShare; at < count; at += kWriteShare)
-            {
-                std::vector<ListedWrite> share(tWritingNow.begin() + static_cast<std::ptrdiff_t>(at),
-                                               tWritingNow.begin() + static_cast<std::ptrdiff_t>(std::min(at + kWriteShare, count)));
-                asio::post(gEngine->workIo, [share = std::move(share), epoch] {
-                    std::shared_lock<std::shared_mutex> shareGate(gWriteGate);
-                    if (gEngineEpoch.load() == epoch)
-                        WriteEntries(share.data(), share.data() + share.size(), epoch);
-                });
-            }
-            tWritingNow.resize(kWriteShare);
-        }
-        WriteEntries(tWritingNow.data(), tWritingNow.data() + tWritingNow.size(), epoch);
+        std::lock_guard<std::mutex> guard(gGatherLock);
+        writing.swap(gGathered);
     }
-    tWritingNow.clear();
+    if (!writing.empty())
+        WriteInShares(writing, &ClientIoContext::Gathered);
+    if (e->stopping.load())
+        return;
+    e->gatherTimer->expires_after(std::chrono::milliseconds(kGatherMs));
+    e->gatherTimer->async_wait([e](const boost::system::error_code& ec) {
+        if (!ec)
+            WriteGathered(e);
+    });
 }
 
 // The receive path's hold of the world lock. A receive holds it for a few microseconds; a worker put to sleep
@@ -488,6 +535,7 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
             CloseClientContext(ctx);
             return;
         }
+        ReadingFor reading(ctx->Index);
         if (ctx->Closing)
         {
             // Read only to see the peer close; a socket closed on unread bytes would reset the connection.
@@ -768,6 +816,8 @@ void ListenerThread(Engine* e)
     e->boundPort = acceptor->local_endpoint(ec).port();
     e->acceptor = std::move(acceptor);
     StartAccept(e);
+    e->gatherTimer = std::make_unique<asio::steady_timer>(e->workIo);
+    asio::post(e->workIo, [e] { WriteGathered(e); });
     SignalReady(e, true);
     e->listenIo.run();
     // Leaving: the workers end with the listener.
@@ -1024,6 +1074,8 @@ void IocpServerStop()
         // Writes listed under this engine are dropped from now on; none is under way past this point.
         std::unique_lock<std::shared_mutex> gate(gWriteGate);
         ++gEngineEpoch;
+        std::lock_guard<std::mutex> guard(gGatherLock);
+        gGathered.clear();
     }
     {
         CsLock lock(WorldLock());
@@ -1039,6 +1091,7 @@ void IocpServerStop()
             ctx->SocketHandle.reset();
             ctx->SocketValid = false;
             ctx->WriteListed = false;
+            ctx->Gathered = false;
             ctx->Send.Pending = 0;
             ctx->Send.SecondFill = 0;
         }
@@ -1175,7 +1228,18 @@ bool ClientPacketSend(int index, const void* data, int length)
     }
     std::memcpy(send.SecondBuffer.data() + send.SecondFill, out, static_cast<size_t>(outLength));
     send.SecondFill += outLength;
-    if (!ctx->WriteListed)
+    ClientWrites().frames.fetch_add(1, std::memory_order_relaxed);
+    if (tReadingIndex >= 0 && tReadingIndex != index)
+    {
+        // Queued by another connection's read: it waits for this connection's own next write, or the gathering.
+        if (!ctx->Gathered)
+        {
+            ctx->Gathered = true;
+            std::lock_guard<std::mutex> guard(gGatherLock);
+            gGathered.push_back({ctx, gEngineEpoch.load()});
+        }
+    }
+    else if (!ctx->WriteListed)
     {
         ctx->WriteListed = true;
         tListedWrites.push_back({ctx, gEngineEpoch.load()});
@@ -1273,7 +1337,7 @@ void ClientIoReleaseIdleBuffers(ClientIoContext* ctx)
     std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
     std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
     std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
-    if (SocketOpen(ctx) || ctx->SocketValid || ctx->Send.Pending != 0 || ctx->WriteListed)
+    if (SocketOpen(ctx) || ctx->SocketValid || ctx->Send.Pending != 0 || ctx->WriteListed || ctx->Gathered)
         return;
     for (std::vector<uint8_t>* buffer : {&ctx->Recv.Buffer, &ctx->Send.Buffer, &ctx->Send.SecondBuffer})
         std::vector<uint8_t>().swap(*buffer);
