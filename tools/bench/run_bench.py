@@ -644,6 +644,7 @@ class Bench:
         client.reader.join(timeout=5)
         r = results(client)[phase]
         r.update(results(client).get(f"{phase}-attacks", {}))
+        stayers = results(client).get(f"{phase}-stayers")
         for _, line, _ in client.find(r"^RESULT \S+-(traffic|slowest)"):
             log(f"{label}: {line[7:]}")
         cores = (cpu1 - cpu0) / (t1 - t0)
@@ -653,7 +654,8 @@ class Bench:
         if hold is not None:
             per_pass += f", longest world-lock hold {hold} ms"
         return {"entered": entering["players"], "cores": cores, "longest": longest, "per_pass": per_pass,
-                "saved": saved, "result": r, "load": load, "resident": resident}
+                "saved": saved, "result": r, "load": load, "resident": resident, "stayers": stayers, "client": client,
+                "start": start, "end": end}
 
     def stand(self):
         a = self.args
@@ -704,6 +706,31 @@ class Bench:
                  f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
                  f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
                  f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}")
+        self.mass_logout(s)
+
+    def close(self):
+        a = self.args
+        closers = min(a.closers, a.walkers - 1)
+        log(f"close: {a.walkers} players walking and chatting for {a.walk} s, {closers} of them closing at once "
+            f"after {a.walk / 2:.0f} s; load {uptime()}")
+        s = self.players(a.walkers, 10, a.walk, "close", phase="walk",
+                         extra=["--close", str(closers), "--close-after", str(a.walk / 2)])
+        r, st = s["result"], s["stayers"]
+        at = step_time(s["client"], "mass-close", timeout=5)
+        overs = len(self.valdor.find(r"MAX BUFFER OVER", since=at - 1))
+        dropped = [m for _, _, m in self.valdor.find(r"\[Close\] (\d+) connection\(s\) closed by their peer: (\d+)",
+                                                    since=at - 1)]
+        hold = longest_hold(self.valdor, s["start"], s["end"])
+        ok = st is not None and st["chats"] > 0 and st["chat_p99_ms"] < 100 and overs == 0
+        self.row(f"{closers} of {s['entered']:.0f} walking players closing at once: the stayers' chat p50 / p99 after",
+                 f"{st['chat_p50_ms']:.1f} / {st['chat_p99_ms']:.1f} ms (max {st['chat_max_ms']:.0f}; "
+                 f"{st['chats']:.0f} lines, walks answered {st['walks_answered']:.0f} of {st['walks']:.0f})"
+                 if st else "no result",
+                 f"the whole phase: chat p50 / p99 {r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms; "
+                 f"\"MAX BUFFER OVER\" lines from the close on {overs}; queues of closed connections dropped "
+                 f"{sum(int(m.group(1)) for m in dropped)} in {len(dropped)} line(s); CPU {s['cores']:.2f} cores, "
+                 f"longest world-lock hold {hold if hold is not None else '-'} ms",
+                 f"target the stayers' p99 < 100 ms and no \"MAX BUFFER OVER\" line: {'met' if ok else 'NOT met'}")
         self.mass_logout(s)
 
     def fight(self):
@@ -815,6 +842,8 @@ def main():
     ap.add_argument("--stand", type=float, default=130, help="seconds of standing (default 130: one whole minute)")
     ap.add_argument("--walk", type=float, default=130, help="seconds of walking (default 130)")
     ap.add_argument("--fight", type=float, default=130, help="seconds of fighting (default 130)")
+    ap.add_argument("--closers", type=int, default=3000,
+                    help="of the walkers, those who close at once half-way through the close step (default 3000)")
     ap.add_argument("--chat-every", type=float, default=5, help="seconds between a walker's chat lines (default 5)")
     ap.add_argument("--saves", type=int, default=5000,
                     help="saves sent straight to Kestrin (default 5000: a few seconds, so that the 50 ms poll for the "
@@ -831,8 +860,9 @@ def main():
     ap.add_argument("--login-rate", type=int, default=100, help="players starting their log-in a second (default 100)")
     ap.add_argument("--area", type=lambda s: tuple(int(v) for v in s.split(",")), default=TOWN,
                     help="left,top,right,bottom of the cells the characters stand on (default: the start town)")
-    ap.add_argument("--only", default="start,engine,stand,walk,fight,saves,login",
-                    help="comma list of the measurements to run (default: start,engine,stand,walk,fight,saves,login)")
+    ap.add_argument("--only", default="start,engine,stand,walk,close,fight,saves,login",
+                    help="comma list of the measurements to run (default: start,engine,stand,walk,close,fight,saves,"
+                    "login)")
     ap.add_argument("--no-build", action="store_true", help="use build/bin as it is")
     ap.add_argument("--bin", type=Path, help="take Valdor, Kestrin and Tavish from this folder (an older build, to "
                     "measure it beside this one); the bench's own programs still come from build/bin")

@@ -29,6 +29,9 @@
 #include <system_error>
 #include <thread>
 
+#include <cerrno>
+
+#include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
 
@@ -155,6 +158,40 @@ void ShutSendWhenDrained(ClientIoContext* ctx)
     ctx->SendShut = true;
 }
 
+// Counts bytes dropped for a connection whose peer has gone, and the connection once. Under the socket lock.
+void CountGoneDrop(ClientIoContext* ctx, int32_t bytes)
+{
+    if (bytes <= 0)
+        return;
+    ClientWriteFigures& figures = ClientWrites();
+    if (!ctx->GoneCounted)
+    {
+        ctx->GoneCounted = true;
+        figures.goneConnections.fetch_add(1, std::memory_order_relaxed);
+    }
+    figures.goneBytes.fetch_add(static_cast<uint64_t>(bytes), std::memory_order_relaxed);
+}
+
+// The peer has closed: what is queued for the connection can reach no one. Dropped once, counted; the frames
+// that come until its socket is released are dropped too (ClientPacketSend). Under the socket lock.
+void DropForGonePeer(ClientIoContext* ctx)
+{
+    if (ctx->PeerGone)
+        return;
+    ctx->PeerGone = true;
+    CountGoneDrop(ctx, ctx->Send.SecondFill);
+    ctx->Send.SecondFill = 0;
+}
+
+// Whether the peer of a connection has closed or reset it, without reading. Under the socket lock.
+bool PeerClosed(const ClientIoContext* ctx)
+{
+    if (!SocketOpen(ctx))
+        return true;
+    pollfd p{ctx->SocketHandle->socket.native_handle(), POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
+}
+
 // Closes the connection's socket and retires its completions; false when the close failed or an earlier
 // completion freed it already. Under the world lock.
 bool ReleaseSocket(ClientIoContext* ctx)
@@ -269,8 +306,13 @@ void WriteQueue(ClientIoContext* ctx, std::unique_lock<std::mutex>& socketLock)
     const int fd = ctx->SocketHandle->socket.native_handle();
     socketLock.unlock();
     const ssize_t sent = ::send(fd, send.Buffer.data(), total, MSG_DONTWAIT | MSG_NOSIGNAL);
+    const int error = sent < 0 ? errno : 0;
     socketLock.lock();
     ClientWrites().writes.fetch_add(1, std::memory_order_relaxed);
+    // A reset or closed peer: the asynchronous write below reports it and closes the connection, and
+    // nothing more is queued for it meanwhile.
+    if (error == EPIPE || error == ECONNRESET)
+        DropForGonePeer(ctx);
     const size_t written = sent > 0 ? static_cast<size_t>(sent) : 0;
     if (written == total)
     {
@@ -525,6 +567,13 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
             return;
         }
     }
+    if (ec || bytes == 0)
+    {
+        // The peer has gone: what is queued, and what comes while the close waits for the world lock, is dropped.
+        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        if (ctx->Generation == generation)
+            DropForGonePeer(ctx);
+    }
     bool again = false;
     {
         ReceiveLock lock;
@@ -579,6 +628,7 @@ void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
             ShutSendWhenDrained(ctx);
             return;
         }
+        DropForGonePeer(ctx);
     }
     CsLock lock(WorldLock());
     if (ctx->Generation == generation)
@@ -711,6 +761,8 @@ void HandleAccepted(Engine* e, tcp::socket socket)
                 ctx->Closing = false;
                 ctx->SendShut = false;
                 ctx->DropLogged = false;
+                ctx->PeerGone = false;
+                ctx->GoneCounted = false;
                 ctx->PacketCount.Reset();
                 ctx->Index = index;
                 ++ctx->Generation;
@@ -1199,6 +1251,11 @@ bool ClientPacketSend(int index, const void* data, int length)
     if (ctx == nullptr)
         return false;
     std::unique_lock<std::mutex> socketLock(ctx->SocketLock);
+    if (ctx->PeerGone)
+    {
+        CountGoneDrop(ctx, outLength);
+        return false; // counted, not logged: a mass close would write a line for each of thousands
+    }
     if (ctx->Closing || !ctx->SocketValid)
     {
         // A closing connection takes nothing after its last answer; said once, not for every frame.
@@ -1211,6 +1268,13 @@ bool ClientPacketSend(int index, const void* data, int length)
         return false;
     }
     ClientIoPart& send = ctx->Send;
+    if (send.SecondFill + outLength >= kClientBufferSize && PeerClosed(ctx))
+    {
+        // The queue is full because no one reads it any more: dropped quietly, the read's end closes it.
+        DropForGonePeer(ctx);
+        CountGoneDrop(ctx, outLength);
+        return false;
+    }
     if (send.SecondFill + outLength >= kClientBufferSize)
     {
         // A queue that overflows closes the connection (true: the frame was taken in, the close is on);

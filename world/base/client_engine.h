@@ -78,6 +78,10 @@ struct ClientIoContext
     bool WriteListed = false; // on a thread's list of connections to write after the world lock
     bool Gathered = false;    // on the list of connections written at the next gathering write
     bool DropLogged = false;  // a frame for this closing connection was dropped (logged once)
+    // The peer has closed (its read ended, or a write failed): what is queued and what comes is dropped
+    // without a line, counted in ClientWrites(), until the socket is released.
+    bool PeerGone = false;
+    bool GoneCounted = false; // something was dropped for it, counted among the connections
     // Frames of the current second against the packet limit; reset at each accept.
     PacketCounter PacketCount;
     uint64_t Writes = 0;      // writes handed to the socket, each with all that was queued before it

@@ -12,7 +12,13 @@ ClientWriteFigures& ClientWrites()
 
 void ReportClientWrites()
 {
-    const ClientWriteFigures& f = ClientWrites();
+    ClientWriteFigures& f = ClientWrites();
+    const uint64_t gone = f.goneConnections.exchange(0, std::memory_order_relaxed);
+    if (gone > 0)
+        gLog.LogAdd("[Close] %llu connection(s) closed by their peer: %llu byte(s) queued for them dropped",
+                    static_cast<unsigned long long>(gone),
+                    static_cast<unsigned long long>(f.goneBytes.exchange(0, std::memory_order_relaxed)));
+
     const uint32_t now = GetTickCount();
     static bool started = false;
     static uint32_t since = 0;

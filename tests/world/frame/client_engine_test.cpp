@@ -4,6 +4,7 @@
 #include "test_game_client.h"
 
 #include "platform/ticks.h"
+#include "world/base/client_write_figures.h"
 #include "world/base/engine_moments.h"
 #include "world/economy/custom_attack.h"
 #include "world/base/stream_packet_engine.h"
@@ -954,6 +955,44 @@ TEST_F(ClientEngineTest, FramesOtherReadsQueuedAreGatheredIntoFewWrites)
     const uint64_t writes = WritesOf(kFirstUser + 1) - before;
     EXPECT_LE(writes, static_cast<uint64_t>(2 + elapsedMs / kGatherMs))
         << kReads << " reads in " << elapsedMs << " ms: the neighbour's frames went out read by read";
+}
+
+// A connection whose peer has closed takes nothing more: what was queued for it and what comes until its close
+// is dropped without a line for it (no "MAX BUFFER OVER"), and the per-second report counts the drop in one line.
+TEST_F(ClientEngineTest, FramesForAConnectionItsPeerClosedAreDroppedQuietlyAndCounted)
+{
+    StartEngine(1);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    ClientIoContext* ctx = gObj[kFirstUser].ConnectionContext;
+    {
+        CsLock lock(WorldLock());
+        ReportClientWrites(); // what earlier tests left
+    }
+    LogCapture log;
+    const Bytes frame = PlainC2(0x10, Body(2000));
+    {
+        CsLock lock(WorldLock());
+        // Its read's end cannot close the slot while the lock is held; it marks the peer gone first.
+        client.Close();
+        ASSERT_TRUE(WaitFor([&] {
+            std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+            return ctx->PeerGone;
+        }));
+        for (int i = 0; i < 40; ++i) // more than the queue holds
+            EXPECT_FALSE(ClientPacketSend(kFirstUser, frame.data(), static_cast<int>(frame.size())));
+        ReportClientWrites();
+    }
+    EXPECT_FALSE(log.Contains("MAX BUFFER OVER"));
+    EXPECT_FALSE(log.Contains("frames to a closed connection are dropped"));
+    EXPECT_EQ(log.Count("[Close] 1 connection(s) closed by their peer: 80160 byte(s) queued for them dropped"), 1u);
+    ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+    {
+        CsLock lock(WorldLock());
+        ReportClientWrites();
+    }
+    EXPECT_EQ(log.Count("[Close]"), 1u) << "one line for the close, none in the seconds after";
 }
 
 TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
