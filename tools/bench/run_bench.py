@@ -447,7 +447,7 @@ class Bench:
     def __init__(self, args, steps):
         self.args = args
         self.steps = steps
-        self.rows = []  # (what, measured, baseline, ratio or target, verdict)
+        self.rows = []  # (what, measured, baseline, target and verdict, load)
         self.programs = []
 
     def start(self, name, argv, cwd=None, stdin=False):
@@ -528,6 +528,7 @@ class Bench:
         self.tavish = self.start("Tavish", [str(SERVERS / "Tavish"), "--workdir", str(run / "Tavish"), "--headless"])
         wait_listening(tavish_tcp, self.tavish)
         small = None
+        load = uptime()
         if "start" in self.steps:
             # The baseline: the same world with 50 player slots, started and stopped before the measured one.
             shutil.copytree(run / "Valdor", run / "Valdor50")
@@ -536,6 +537,7 @@ class Bench:
             small[0].stop()
         self.valdor, seconds, resident = self.start_valdor(run / "Valdor", "Valdor")
         self.start_figures = (players, seconds, resident, small)
+        self.start_load = load
         log(f"Kestrin, Tavish and Valdor up (PlayerCount {players}, port open after {seconds:.2f} s, resident "
             f"{resident:.0f} MB); load {uptime()}")
 
@@ -564,9 +566,12 @@ class Bench:
         if getattr(self, "pg", None) is not None and not self.args.keep:
             subprocess.run([str(ROOT / "scripts" / "pg-cluster.sh"), "stop", str(self.pg)])
 
-    def row(self, what, measured, baseline="", judged=""):
-        self.rows.append((what, measured, baseline, judged))
-        log(f"{what}: {measured} {baseline} {judged}")
+    def row(self, what, measured, baseline="", judged="", load=None):
+        """One figure with its baseline and its target; load: the machine's load when its step began (now when
+        not given)."""
+        load = load or uptime()
+        self.rows.append((what, measured, baseline, judged, load))
+        log(f"{what}: {measured} {baseline} {judged} (load {load})")
 
     # -- measurements --
 
@@ -585,8 +590,9 @@ class Bench:
 
     def engine(self):
         a = self.args
+        load = uptime()
         log(f"engine: {a.pump_connections} connections x {a.pump_window} frames in flight, {a.pump_rounds} rounds; "
-            f"load {uptime()}")
+            f"load {load}")
         kinds = {"answered": 1, "mostly dropped (7 of 8)": 8}
         echoes = {}
         for locked in (True, False):
@@ -617,7 +623,7 @@ class Bench:
                      f"echo locked {statistics.median(r[True]):,.0f}, unlocked {statistics.median(r[False]):,.0f} "
                      f"(medians of {a.pump_rounds} rounds)",
                      f"{ratio:.2f}x of locked (rounds {', '.join(f'{x:.2f}' for x in ratios)}; target 1.0x): "
-                     f"{'met' if ratio >= 1.0 else 'NOT met'}")
+                     f"{'met' if ratio >= 1.0 else 'NOT met'}", load)
 
     def players(self, count, stand, walk, label, phase=None, seconds=0, extra=()):
         a = self.args
@@ -663,7 +669,7 @@ class Bench:
         s = self.players(a.players, a.stand, 0, "stand")
         ok = s["longest"] is not None and s["longest"] < 100 and s["entered"] == a.players
         self.row(f"{s['entered']:.0f} players standing: longest per-second pass", s["per_pass"],
-                 f"CPU {s['cores']:.2f} cores", f"target < 100 ms: {'met' if ok else 'NOT met'}")
+                 f"CPU {s['cores']:.2f} cores", f"target < 100 ms: {'met' if ok else 'NOT met'}", s["load"])
         self.memory(s)
         self.mass_logout(s)
 
@@ -673,11 +679,12 @@ class Bench:
             return
         ok = seconds < 1
         self.row(f"world server start-up, PlayerCount {slots:,}: port open after", f"{seconds:.2f} s",
-                 f"PlayerCount 50: {small[1]:.2f} s", f"target < 1 s: {'met' if ok else 'NOT met'}")
+                 f"PlayerCount 50: {small[1]:.2f} s", f"target < 1 s: {'met' if ok else 'NOT met'}", self.start_load)
         per_slot = (resident - small[2]) * 1024 / max(slots - 50, 1)
         self.row(f"resident memory at the port's opening, PlayerCount {slots:,}", f"{resident:,.0f} MB",
                  f"PlayerCount 50: {small[2]:,.0f} MB, so {per_slot:,.1f} KB a slot",
-                 "target: growing with the players in the world, not with PlayerCount (the stand step)")
+                 "target: growing with the players in the world, not with PlayerCount (the stand step)",
+                 self.start_load)
 
     def memory(self, s):
         slots, _, resident, small = self.start_figures
@@ -690,7 +697,7 @@ class Bench:
             per_slot = (resident - small[2]) * 1024 / max(slots - 50, 1)
             judged += f"{per_slot:,.1f} against {per_player:,.1f} KB: {'met' if per_slot < per_player / 10 else 'NOT met'}"
         self.row(f"resident memory with {s['entered']:.0f} players in the world", f"{s['resident']:,.0f} MB",
-                 f"at the port's opening {resident:,.0f} MB, so {per_player:,.1f} KB a player", judged)
+                 f"at the port's opening {resident:,.0f} MB, so {per_player:,.1f} KB a player", judged, s["load"])
 
     def walk(self):
         a = self.args
@@ -705,7 +712,8 @@ class Bench:
                  f"{r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms (max {r['chat_max_ms']:.0f})",
                  f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
                  f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}")
+                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}",
+                 s["load"])
         self.mass_logout(s)
 
     def close(self):
@@ -730,7 +738,8 @@ class Bench:
                  f"\"MAX BUFFER OVER\" lines from the close on {overs}; queues of closed connections dropped "
                  f"{sum(int(m.group(1)) for m in dropped)} in {len(dropped)} line(s); CPU {s['cores']:.2f} cores, "
                  f"longest world-lock hold {hold if hold is not None else '-'} ms",
-                 f"target the stayers' p99 < 100 ms and no \"MAX BUFFER OVER\" line: {'met' if ok else 'NOT met'}")
+                 f"target the stayers' p99 < 100 ms and no \"MAX BUFFER OVER\" line: {'met' if ok else 'NOT met'}",
+                 s["load"])
         self.mass_logout(s)
 
     def fight(self):
@@ -751,20 +760,23 @@ class Bench:
                  f"{r['attack_p50_ms']:.1f} / {r['attack_p99_ms']:.1f} ms (max {r['attack_max_ms']:.0f})",
                  f"blows answered {r['attacks_answered']:.0f} of {r['attacks']:.0f} ({r['without_target']:.0f} fighters "
                  f"saw no monster){walkers}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms: {'met' if ok else 'NOT met'}")
+                 f"target p99 < 100 ms: {'met' if ok else 'NOT met'}", s["load"])
         self.mass_logout(s)
 
     def mass_logout(self, s):
         if s["saved"] is None:
-            self.row(f"mass log-out of {s['entered']:.0f}", "NOT all saved within 180 s")
+            self.row(f"mass log-out of {s['entered']:.0f}", "NOT all saved within 180 s", "",
+                     "target < 10 s (for 2,000): NOT met", s["load"])
             return
         self.row(f"mass log-out of {s['entered']:.0f}: every character saved in", f"{s['saved']:.2f} s",
                  f"{s['entered'] / s['saved']:.0f} saves a second",
-                 f"target < 10 s (for 2,000): {'met' if s['saved'] < 10 or s['entered'] > 2000 else 'NOT met'}")
+                 f"target < 10 s (for 2,000): {'met' if s['saved'] < 10 or s['entered'] > 2000 else 'NOT met'}",
+                 s["load"])
 
     def saves(self):
         a = self.args
-        log(f"saves: {a.saves} character saves straight to Kestrin; load {uptime()}")
+        load = uptime()
+        log(f"saves: {a.saves} character saves straight to Kestrin; load {load}")
         peer = ks.KestrinPeer("127.0.0.1", self.kestrin_port, timeout=30)
         # Kestrin may still be storing the last phase's log-outs: the registration's answer can take a while.
         peer.send(ks.server_login(55901, "bench-saves", 1))
@@ -794,13 +806,13 @@ class Bench:
         single = pgbench(self.env, "bench", f"\\set n random(1, {self.characters})\nUPDATE vyronline.character SET "
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
-        ratio = rate / shaped
+        ratio = rate / statement
         self.row("saves straight to Kestrin, a second", f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send)",
-                 f"pgbench save-shaped {shaped:,.0f} tps prepared, {simple:,.0f} tps simple ({rate / simple:.2f}x); "
-                 f"one-row updates {single:,.0f} tps (one connection each); Kestrin's one-statement save "
-                 f"{statement:,.0f} tps prepared ({rate / statement:.2f}x)",
-                 f"{ratio:.2f}x of the prepared save-shaped transaction (target 1.0x): "
-                 f"{'met' if ratio >= 1.0 else 'NOT met'}")
+                 f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared; for comparison the "
+                 f"old five-statement transaction {shaped:,.0f} tps prepared ({rate / shaped:.2f}x), {simple:,.0f} tps "
+                 f"simple ({rate / simple:.2f}x), one-row updates {single:,.0f} tps (one connection each)",
+                 f"{ratio:.2f}x of pgbench running the statement Kestrin runs (target 0.9x): "
+                 f"{'met' if ratio >= 0.9 else 'NOT met'}", load)
 
     def login(self):
         a = self.args
@@ -816,24 +828,24 @@ class Bench:
         self.row(f"{a.storm} log-ins at once: the last accepted after", last,
                  f"accepted {f['accepted']} of {a.storm} ({outcomes}); median "
                  f"{f['p50'] or 0:.1f} s; {os.cpu_count()} cores, load before {load}, after {uptime()}",
-                 f"target every log-in in within 15 s (on 8 cores): {'met' if ok else 'NOT met'}")
+                 f"target every log-in in within 15 s (on 8 cores): {'met' if ok else 'NOT met'}", load)
 
     def report(self):
         print()
         print(f"Benchmark of {time.strftime('%Y-%m-%d %H:%M')} on {os.cpu_count()} cores, load now {uptime()}")
         width = max(len(r[0]) for r in self.rows) if self.rows else 10
-        for what, measured, baseline, judged in self.rows:
+        for what, measured, baseline, judged, load in self.rows:
             print(f"  {what:<{width}}  {measured}")
-            if baseline:
-                print(f"  {'':<{width}}    baseline: {baseline}")
-            if judged:
-                print(f"  {'':<{width}}    {judged}")
+            print(f"  {'':<{width}}    baseline: {baseline or 'none'}")
+            print(f"  {'':<{width}}    {judged or 'no target'}")
+            print(f"  {'':<{width}}    load at the step's start: {load}")
 
 
 STEP_METHODS = {"start": "startup"}  # Bench.start starts a program
 
 
-def main():
+def parser():
+    """The bench's settings."""
     ap = argparse.ArgumentParser(description="The benchmark of the world server, its engine and the storage server.")
     ap.add_argument("--players", type=int, default=5000, help="players standing (default 5000)")
     ap.add_argument("--walkers", type=int, default=5000, help="players walking and chatting (default 5000)")
@@ -867,21 +879,42 @@ def main():
     ap.add_argument("--bin", type=Path, help="take Valdor, Kestrin and Tavish from this folder (an older build, to "
                     "measure it beside this one); the bench's own programs still come from build/bin")
     ap.add_argument("--keep", action="store_true", help="leave the database cluster of var/bench/pg running")
-    args = ap.parse_args()
+    return ap
 
+
+def open_files_needed(args, steps):
+    """The open files the bench's busiest process holds: the world server has a socket for each player of the
+    largest step (the bench client, a separate process, as many; the log-in storm's sockets are in this one), plus
+    its files, links and the database's."""
+    counts = [args.pump_connections if "engine" in steps else 0, args.storm if "login" in steps else 0,
+              args.players if "stand" in steps else 0,
+              args.walkers if "walk" in steps or "close" in steps else 0,
+              max(args.walkers, args.fighters) if "fight" in steps else 0, 1]
+    return max(counts) + 1000
+
+
+def raise_open_files(need):
+    """Raises this process's soft limit (its children inherit it) to what is needed; False when the hard limit
+    is lower, said in a line."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft < need <= hard:
+        resource.setrlimit(resource.RLIMIT_NOFILE, (need, hard))
+        soft = need
+    if soft < need:
+        log(f"the open-file limit is {hard}, {need} are needed: raise it (ulimit -n {need}) and run again")
+        return False
+    return True
+
+
+def main():
+    args = parser().parse_args()
     global SERVERS
     if args.bin:
         SERVERS = args.bin.resolve()
-    need = max(args.players, args.walkers, args.fighters, args.pump_connections, args.storm) * 2 + 1000
-    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    if soft < need:
-        resource.setrlimit(resource.RLIMIT_NOFILE, (min(max(need, soft), hard), hard))
-        soft = resource.getrlimit(resource.RLIMIT_NOFILE)[0]
-    if soft < need:
-        log(f"the open-file limit is {soft}, {need} are needed: raise it (ulimit -n {need}) and run again")
-        return 1
 
     steps = [s.strip() for s in args.only.split(",") if s.strip()]
+    if not raise_open_files(open_files_needed(args, steps)):
+        return 1
     bench = Bench(args, steps)
     log(f"load before: {uptime()}")
     try:
