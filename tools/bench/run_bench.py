@@ -845,7 +845,7 @@ STEP_METHODS = {"start": "startup"}  # Bench.start starts a program
 
 
 def parser():
-    """The bench's settings."""
+    """The bench's settings; stop_timing.py takes the same, so that no step finds one missing."""
     ap = argparse.ArgumentParser(description="The benchmark of the world server, its engine and the storage server.")
     ap.add_argument("--players", type=int, default=5000, help="players standing (default 5000)")
     ap.add_argument("--walkers", type=int, default=5000, help="players walking and chatting (default 5000)")
@@ -879,6 +879,8 @@ def parser():
     ap.add_argument("--bin", type=Path, help="take Valdor, Kestrin and Tavish from this folder (an older build, to "
                     "measure it beside this one); the bench's own programs still come from build/bin")
     ap.add_argument("--keep", action="store_true", help="leave the database cluster of var/bench/pg running")
+    ap.add_argument("--work", type=Path, default=WORK, help="the working folders and the database cluster "
+                    "(default var/bench)")
     return ap
 
 
@@ -906,11 +908,17 @@ def raise_open_files(need):
     return True
 
 
+def set_work(path):
+    global WORK
+    WORK = Path(path).resolve()
+
+
 def main():
     args = parser().parse_args()
     global SERVERS
     if args.bin:
         SERVERS = args.bin.resolve()
+    set_work(args.work)
 
     steps = [s.strip() for s in args.only.split(",") if s.strip()]
     if not raise_open_files(open_files_needed(args, steps)):
