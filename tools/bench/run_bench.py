@@ -443,6 +443,16 @@ def longest_hold(valdor, start, end):
     return longest_in_phase(valdor, r"\[Perf\] world lock held max (\d+) ms", start, end)
 
 
+def client_writes(valdor, start, end):
+    """The client engine's writes a second and frames a write of the last minute inside [start, end]; None where the
+    world server does not log them or no minute lies inside."""
+    found = None
+    for t, _, m in valdor.find(r"\[Perf\] client writes (\d+) a second, ([0-9.]+) frames a write"):
+        if t - 60 >= start - 1 and t <= end + 1:
+            found = (int(m.group(1)), float(m.group(2)))
+    return found
+
+
 class Bench:
     def __init__(self, args, steps):
         self.args = args
@@ -659,6 +669,9 @@ class Bench:
         per_pass = (f"{longest} ms" if longest is not None else "no full minute in the phase")
         if hold is not None:
             per_pass += f", longest world-lock hold {hold} ms"
+        writes = client_writes(self.valdor, start, end)
+        if writes is not None:
+            per_pass += f"; client writes {writes[0]:,} a second, {writes[1]:.1f} frames a write"
         return {"entered": entering["players"], "cores": cores, "longest": longest, "per_pass": per_pass,
                 "saved": saved, "result": r, "load": load, "resident": resident, "stayers": stayers, "client": client,
                 "start": start, "end": end}
