@@ -36,3 +36,15 @@ def programs():
         yield started
     finally:
         started.stop_all()
+
+
+@pytest.fixture
+def bench_work(tmp_path, tmp_path_factory):
+    """A folder for the benchmark's working folders and its own database cluster, which the postgres user must
+    reach: the test's folders, made for this user alone, are opened to others' search up to the base folder."""
+    base = tmp_path_factory.getbasetemp()
+    for folder in [tmp_path, *tmp_path.parents]:
+        folder.chmod(folder.stat().st_mode | 0o001)
+        if folder == base:
+            break
+    return tmp_path / "bench"

@@ -71,6 +71,8 @@ struct Options
     int fighters = -1;   // in the fight phase, the first this many players fight and the others walk (-1: all)
     double chatEvery = 5;
     bool leave = true;
+    int closers = 0;        // in the walk phase, this many of the last players close at once (a mass close)
+    double closeAfter = 0;  // seconds into the walk phase when they close
     // pump
     int connections = 64;
     int window = 16;
@@ -88,7 +90,7 @@ struct Options
                  "  bench_client players --port P --first K --count N [--stand S] [--walk S] [--chat-every S]\n"
                  "               [--account-prefix bench] [--name-prefix bn] [--password PW] [--version 10405]\n"
                  "               [--serial SERIAL] [--key HEX64] [--xor HEX64] [--threads T] [--connect-rate R]\n"
-                 "               [--fight S --fight-class C [--fighters K]] [--stay]\n"
+                 "               [--fight S --fight-class C [--fighters K]] [--stay] [--close K --close-after S]\n"
                  "  bench_client pump --port P [--connections C] [--window W] [--answered-every K] [--seconds S]\n"
                  "               [--no-greeting] [--xor HEX64] [--threads T]\n",
                  why);
@@ -153,6 +155,10 @@ Options Parse(int argc, char** argv)
             o.chatEvery = std::stod(value());
         else if (a == "--stay")
             o.leave = false;
+        else if (a == "--close")
+            o.closers = std::max(0, std::stoi(value()));
+        else if (a == "--close-after")
+            o.closeAfter = std::stod(value());
         else if (a == "--connections")
             o.connections = std::max(1, std::stoi(value()));
         else if (a == "--window")
@@ -360,6 +366,8 @@ public:
     bool HasTarget() const { return target_ >= 0; }
     // True for a player who fights in the fight phase (the others walk and chat meanwhile).
     bool Fighter() const { return o_.fighters < 0 || number_ < o_.first + o_.fighters; }
+    // True for one of the players who close in the walk phase's mass close.
+    bool Closer() const { return number_ >= o_.first + o_.count - o_.closers; }
 
     void Close()
     {
@@ -773,7 +781,30 @@ std::string WorstSeconds(const std::vector<double>& at, const std::vector<double
     return out.empty() ? "-" : out;
 }
 
-void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::unique_ptr<PlayerThread>>& threads)
+// Closes the closers' connections, all threads at one moment: the mass close of the walk phase.
+void CloseAtOnce(std::vector<std::unique_ptr<PlayerThread>>& threads)
+{
+    std::atomic<bool> go{false};
+    std::atomic<size_t> ready{0}, done{0};
+    for (auto& t : threads)
+        asio::post(t->io, [&, tp = t.get()] {
+            ++ready;
+            while (!go.load())
+                std::this_thread::yield();
+            for (const auto& p : tp->players)
+                if (p->Closer())
+                    p->Close();
+            ++done;
+        });
+    while (ready.load() < threads.size())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    go = true;
+    while (done.load() < threads.size())
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+}
+
+void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::unique_ptr<PlayerThread>>& threads,
+               const Options& o)
 {
     if (seconds <= 0)
         return;
@@ -804,7 +835,19 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
     });
     gPhase = static_cast<int>(phase);
     Step(name);
-    std::this_thread::sleep_for(std::chrono::duration<double>(seconds));
+    const double began = Seconds();
+    double closedAt = -1;
+    uint64_t stayerWalks0 = 0, stayerAnswers0 = 0;
+    if (phase == Phase::Walking && o.closers > 0 && o.closeAfter < seconds)
+    {
+        std::this_thread::sleep_for(std::chrono::duration<double>(o.closeAfter));
+        closedAt = Seconds();
+        CloseAtOnce(threads);
+        Step("mass-close", "count=" + std::to_string(o.closers));
+        stayerWalks0 = gCounters.walksSent;
+        stayerAnswers0 = gCounters.walksAnswered;
+    }
+    std::this_thread::sleep_for(std::chrono::duration<double>(std::max(0.0, began + seconds - Seconds())));
     gPhase = static_cast<int>(Phase::Standing);
     Step((std::string(name) + "-end").c_str());
     // Answers still on their way count: a few seconds for them to come.
@@ -847,6 +890,20 @@ void PlayPhase(const char* name, Phase phase, double seconds, std::vector<std::u
                 static_cast<unsigned long long>(gCounters.kicked.load()));
     std::printf("RESULT %s-slowest chat=%s attack=%s\n", name, WorstSeconds(chatAt, ms).c_str(),
                 WorstSeconds(attackAt, attackMs).c_str());
+    if (closedAt >= 0)
+    {
+        // The stayers from the close on: their lines sent after it (the closers send none), their walks.
+        std::vector<double> after;
+        for (size_t i = 0; i < ms.size() && i < chatAt.size(); ++i)
+            if (chatAt[i] >= closedAt)
+                after.push_back(ms[i]);
+        const Spread stayers = SpreadOf(after);
+        std::printf("RESULT %s-stayers closed=%d stayers=%d chats=%zu chat_p50_ms=%.1f chat_p99_ms=%.1f "
+                    "chat_max_ms=%.1f walks=%llu walks_answered=%llu\n",
+                    name, o.closers, o.count - o.closers, stayers.n, stayers.p50, stayers.p99, stayers.max,
+                    static_cast<unsigned long long>(gCounters.walksSent - stayerWalks0),
+                    static_cast<unsigned long long>(gCounters.walksAnswered - stayerAnswers0));
+    }
     if (phase == Phase::Fighting)
         std::printf("RESULT %s-attacks attacks=%llu attacks_answered=%llu attack_p50_ms=%.1f attack_p99_ms=%.1f "
                     "attack_max_ms=%.1f without_target=%llu\n",
@@ -902,9 +959,9 @@ int RunPlayers(const Options& o)
     std::fflush(stdout);
     gPhase = static_cast<int>(Phase::Standing);
 
-    PlayPhase("stand", Phase::Standing, o.stand, threads);
-    PlayPhase("walk", Phase::Walking, o.walk, threads);
-    PlayPhase("fight", Phase::Fighting, o.fight, threads);
+    PlayPhase("stand", Phase::Standing, o.stand, threads, o);
+    PlayPhase("walk", Phase::Walking, o.walk, threads, o);
+    PlayPhase("fight", Phase::Fighting, o.fight, threads, o);
 
     if (o.leave)
     {

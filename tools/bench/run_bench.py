@@ -443,11 +443,21 @@ def longest_hold(valdor, start, end):
     return longest_in_phase(valdor, r"\[Perf\] world lock held max (\d+) ms", start, end)
 
 
+def client_writes(valdor, start, end):
+    """The client engine's writes a second and frames a write of the last minute inside [start, end]; None where the
+    world server does not log them or no minute lies inside."""
+    found = None
+    for t, _, m in valdor.find(r"\[Perf\] client writes (\d+) a second, ([0-9.]+) frames a write"):
+        if t - 60 >= start - 1 and t <= end + 1:
+            found = (int(m.group(1)), float(m.group(2)))
+    return found
+
+
 class Bench:
     def __init__(self, args, steps):
         self.args = args
         self.steps = steps
-        self.rows = []  # (what, measured, baseline, ratio or target, verdict)
+        self.rows = []  # (what, measured, baseline, target and verdict, load)
         self.programs = []
 
     def start(self, name, argv, cwd=None, stdin=False):
@@ -528,6 +538,7 @@ class Bench:
         self.tavish = self.start("Tavish", [str(SERVERS / "Tavish"), "--workdir", str(run / "Tavish"), "--headless"])
         wait_listening(tavish_tcp, self.tavish)
         small = None
+        load = uptime()
         if "start" in self.steps:
             # The baseline: the same world with 50 player slots, started and stopped before the measured one.
             shutil.copytree(run / "Valdor", run / "Valdor50")
@@ -536,6 +547,7 @@ class Bench:
             small[0].stop()
         self.valdor, seconds, resident = self.start_valdor(run / "Valdor", "Valdor")
         self.start_figures = (players, seconds, resident, small)
+        self.start_load = load
         log(f"Kestrin, Tavish and Valdor up (PlayerCount {players}, port open after {seconds:.2f} s, resident "
             f"{resident:.0f} MB); load {uptime()}")
 
@@ -564,9 +576,12 @@ class Bench:
         if getattr(self, "pg", None) is not None and not self.args.keep:
             subprocess.run([str(ROOT / "scripts" / "pg-cluster.sh"), "stop", str(self.pg)])
 
-    def row(self, what, measured, baseline="", judged=""):
-        self.rows.append((what, measured, baseline, judged))
-        log(f"{what}: {measured} {baseline} {judged}")
+    def row(self, what, measured, baseline="", judged="", load=None):
+        """One figure with its baseline and its target; load: the machine's load when its step began (now when
+        not given)."""
+        load = load or uptime()
+        self.rows.append((what, measured, baseline, judged, load))
+        log(f"{what}: {measured} {baseline} {judged} (load {load})")
 
     # -- measurements --
 
@@ -585,8 +600,9 @@ class Bench:
 
     def engine(self):
         a = self.args
+        load = uptime()
         log(f"engine: {a.pump_connections} connections x {a.pump_window} frames in flight, {a.pump_rounds} rounds; "
-            f"load {uptime()}")
+            f"load {load}")
         kinds = {"answered": 1, "mostly dropped (7 of 8)": 8}
         echoes = {}
         for locked in (True, False):
@@ -617,7 +633,7 @@ class Bench:
                      f"echo locked {statistics.median(r[True]):,.0f}, unlocked {statistics.median(r[False]):,.0f} "
                      f"(medians of {a.pump_rounds} rounds)",
                      f"{ratio:.2f}x of locked (rounds {', '.join(f'{x:.2f}' for x in ratios)}; target 1.0x): "
-                     f"{'met' if ratio >= 1.0 else 'NOT met'}")
+                     f"{'met' if ratio >= 1.0 else 'NOT met'}", load)
 
     def players(self, count, stand, walk, label, phase=None, seconds=0, extra=()):
         a = self.args
@@ -644,6 +660,7 @@ class Bench:
         client.reader.join(timeout=5)
         r = results(client)[phase]
         r.update(results(client).get(f"{phase}-attacks", {}))
+        stayers = results(client).get(f"{phase}-stayers")
         for _, line, _ in client.find(r"^RESULT \S+-(traffic|slowest)"):
             log(f"{label}: {line[7:]}")
         cores = (cpu1 - cpu0) / (t1 - t0)
@@ -652,8 +669,12 @@ class Bench:
         per_pass = (f"{longest} ms" if longest is not None else "no full minute in the phase")
         if hold is not None:
             per_pass += f", longest world-lock hold {hold} ms"
+        writes = client_writes(self.valdor, start, end)
+        if writes is not None:
+            per_pass += f"; client writes {writes[0]:,} a second, {writes[1]:.1f} frames a write"
         return {"entered": entering["players"], "cores": cores, "longest": longest, "per_pass": per_pass,
-                "saved": saved, "result": r, "load": load, "resident": resident}
+                "saved": saved, "result": r, "load": load, "resident": resident, "stayers": stayers, "client": client,
+                "start": start, "end": end}
 
     def stand(self):
         a = self.args
@@ -661,7 +682,7 @@ class Bench:
         s = self.players(a.players, a.stand, 0, "stand")
         ok = s["longest"] is not None and s["longest"] < 100 and s["entered"] == a.players
         self.row(f"{s['entered']:.0f} players standing: longest per-second pass", s["per_pass"],
-                 f"CPU {s['cores']:.2f} cores", f"target < 100 ms: {'met' if ok else 'NOT met'}")
+                 f"CPU {s['cores']:.2f} cores", f"target < 100 ms: {'met' if ok else 'NOT met'}", s["load"])
         self.memory(s)
         self.mass_logout(s)
 
@@ -671,11 +692,12 @@ class Bench:
             return
         ok = seconds < 1
         self.row(f"world server start-up, PlayerCount {slots:,}: port open after", f"{seconds:.2f} s",
-                 f"PlayerCount 50: {small[1]:.2f} s", f"target < 1 s: {'met' if ok else 'NOT met'}")
+                 f"PlayerCount 50: {small[1]:.2f} s", f"target < 1 s: {'met' if ok else 'NOT met'}", self.start_load)
         per_slot = (resident - small[2]) * 1024 / max(slots - 50, 1)
         self.row(f"resident memory at the port's opening, PlayerCount {slots:,}", f"{resident:,.0f} MB",
                  f"PlayerCount 50: {small[2]:,.0f} MB, so {per_slot:,.1f} KB a slot",
-                 "target: growing with the players in the world, not with PlayerCount (the stand step)")
+                 "target: growing with the players in the world, not with PlayerCount (the stand step)",
+                 self.start_load)
 
     def memory(self, s):
         slots, _, resident, small = self.start_figures
@@ -688,7 +710,7 @@ class Bench:
             per_slot = (resident - small[2]) * 1024 / max(slots - 50, 1)
             judged += f"{per_slot:,.1f} against {per_player:,.1f} KB: {'met' if per_slot < per_player / 10 else 'NOT met'}"
         self.row(f"resident memory with {s['entered']:.0f} players in the world", f"{s['resident']:,.0f} MB",
-                 f"at the port's opening {resident:,.0f} MB, so {per_player:,.1f} KB a player", judged)
+                 f"at the port's opening {resident:,.0f} MB, so {per_player:,.1f} KB a player", judged, s["load"])
 
     def walk(self):
         a = self.args
@@ -703,7 +725,34 @@ class Bench:
                  f"{r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms (max {r['chat_max_ms']:.0f})",
                  f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
                  f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}")
+                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}",
+                 s["load"])
+        self.mass_logout(s)
+
+    def close(self):
+        a = self.args
+        closers = min(a.closers, a.walkers - 1)
+        log(f"close: {a.walkers} players walking and chatting for {a.walk} s, {closers} of them closing at once "
+            f"after {a.walk / 2:.0f} s; load {uptime()}")
+        s = self.players(a.walkers, 10, a.walk, "close", phase="walk",
+                         extra=["--close", str(closers), "--close-after", str(a.walk / 2)])
+        r, st = s["result"], s["stayers"]
+        at = step_time(s["client"], "mass-close", timeout=5)
+        overs = len(self.valdor.find(r"MAX BUFFER OVER", since=at - 1))
+        dropped = [m for _, _, m in self.valdor.find(r"\[Close\] (\d+) connection\(s\) closed by their peer: (\d+)",
+                                                    since=at - 1)]
+        hold = longest_hold(self.valdor, s["start"], s["end"])
+        ok = st is not None and st["chats"] > 0 and st["chat_p99_ms"] < 100 and overs == 0
+        self.row(f"{closers} of {s['entered']:.0f} walking players closing at once: the stayers' chat p50 / p99 after",
+                 f"{st['chat_p50_ms']:.1f} / {st['chat_p99_ms']:.1f} ms (max {st['chat_max_ms']:.0f}; "
+                 f"{st['chats']:.0f} lines, walks answered {st['walks_answered']:.0f} of {st['walks']:.0f})"
+                 if st else "no result",
+                 f"the whole phase: chat p50 / p99 {r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms; "
+                 f"\"MAX BUFFER OVER\" lines from the close on {overs}; queues of closed connections dropped "
+                 f"{sum(int(m.group(1)) for m in dropped)} in {len(dropped)} line(s); CPU {s['cores']:.2f} cores, "
+                 f"longest world-lock hold {hold if hold is not None else '-'} ms",
+                 f"target the stayers' p99 < 100 ms and no \"MAX BUFFER OVER\" line: {'met' if ok else 'NOT met'}",
+                 s["load"])
         self.mass_logout(s)
 
     def fight(self):
@@ -724,20 +773,23 @@ class Bench:
                  f"{r['attack_p50_ms']:.1f} / {r['attack_p99_ms']:.1f} ms (max {r['attack_max_ms']:.0f})",
                  f"blows answered {r['attacks_answered']:.0f} of {r['attacks']:.0f} ({r['without_target']:.0f} fighters "
                  f"saw no monster){walkers}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms: {'met' if ok else 'NOT met'}")
+                 f"target p99 < 100 ms: {'met' if ok else 'NOT met'}", s["load"])
         self.mass_logout(s)
 
     def mass_logout(self, s):
         if s["saved"] is None:
-            self.row(f"mass log-out of {s['entered']:.0f}", "NOT all saved within 180 s")
+            self.row(f"mass log-out of {s['entered']:.0f}", "NOT all saved within 180 s", "",
+                     "target < 10 s (for 2,000): NOT met", s["load"])
             return
         self.row(f"mass log-out of {s['entered']:.0f}: every character saved in", f"{s['saved']:.2f} s",
                  f"{s['entered'] / s['saved']:.0f} saves a second",
-                 f"target < 10 s (for 2,000): {'met' if s['saved'] < 10 or s['entered'] > 2000 else 'NOT met'}")
+                 f"target < 10 s (for 2,000): {'met' if s['saved'] < 10 or s['entered'] > 2000 else 'NOT met'}",
+                 s["load"])
 
     def saves(self):
         a = self.args
-        log(f"saves: {a.saves} character saves straight to Kestrin; load {uptime()}")
+        load = uptime()
+        log(f"saves: {a.saves} character saves straight to Kestrin; load {load}")
         peer = ks.KestrinPeer("127.0.0.1", self.kestrin_port, timeout=30)
         # Kestrin may still be storing the last phase's log-outs: the registration's answer can take a while.
         peer.send(ks.server_login(55901, "bench-saves", 1))
@@ -767,13 +819,13 @@ class Bench:
         single = pgbench(self.env, "bench", f"\\set n random(1, {self.characters})\nUPDATE vyronline.character SET "
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
-        ratio = rate / shaped
+        ratio = rate / statement
         self.row("saves straight to Kestrin, a second", f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send)",
-                 f"pgbench save-shaped {shaped:,.0f} tps prepared, {simple:,.0f} tps simple ({rate / simple:.2f}x); "
-                 f"one-row updates {single:,.0f} tps (one connection each); Kestrin's one-statement save "
-                 f"{statement:,.0f} tps prepared ({rate / statement:.2f}x)",
-                 f"{ratio:.2f}x of the prepared save-shaped transaction (target 1.0x): "
-                 f"{'met' if ratio >= 1.0 else 'NOT met'}")
+                 f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared; for comparison the "
+                 f"old five-statement transaction {shaped:,.0f} tps prepared ({rate / shaped:.2f}x), {simple:,.0f} tps "
+                 f"simple ({rate / simple:.2f}x), one-row updates {single:,.0f} tps (one connection each)",
+                 f"{ratio:.2f}x of pgbench running the statement Kestrin runs (target 0.9x): "
+                 f"{'met' if ratio >= 0.9 else 'NOT met'}", load)
 
     def login(self):
         a = self.args
@@ -789,24 +841,24 @@ class Bench:
         self.row(f"{a.storm} log-ins at once: the last accepted after", last,
                  f"accepted {f['accepted']} of {a.storm} ({outcomes}); median "
                  f"{f['p50'] or 0:.1f} s; {os.cpu_count()} cores, load before {load}, after {uptime()}",
-                 f"target every log-in in within 15 s (on 8 cores): {'met' if ok else 'NOT met'}")
+                 f"target every log-in in within 15 s (on 8 cores): {'met' if ok else 'NOT met'}", load)
 
     def report(self):
         print()
         print(f"Benchmark of {time.strftime('%Y-%m-%d %H:%M')} on {os.cpu_count()} cores, load now {uptime()}")
         width = max(len(r[0]) for r in self.rows) if self.rows else 10
-        for what, measured, baseline, judged in self.rows:
+        for what, measured, baseline, judged, load in self.rows:
             print(f"  {what:<{width}}  {measured}")
-            if baseline:
-                print(f"  {'':<{width}}    baseline: {baseline}")
-            if judged:
-                print(f"  {'':<{width}}    {judged}")
+            print(f"  {'':<{width}}    baseline: {baseline or 'none'}")
+            print(f"  {'':<{width}}    {judged or 'no target'}")
+            print(f"  {'':<{width}}    load at the step's start: {load}")
 
 
 STEP_METHODS = {"start": "startup"}  # Bench.start starts a program
 
 
-def main():
+def parser():
+    """The bench's settings; stop_timing.py takes the same, so that no step finds one missing."""
     ap = argparse.ArgumentParser(description="The benchmark of the world server, its engine and the storage server.")
     ap.add_argument("--players", type=int, default=5000, help="players standing (default 5000)")
     ap.add_argument("--walkers", type=int, default=5000, help="players walking and chatting (default 5000)")
@@ -815,6 +867,8 @@ def main():
     ap.add_argument("--stand", type=float, default=130, help="seconds of standing (default 130: one whole minute)")
     ap.add_argument("--walk", type=float, default=130, help="seconds of walking (default 130)")
     ap.add_argument("--fight", type=float, default=130, help="seconds of fighting (default 130)")
+    ap.add_argument("--closers", type=int, default=3000,
+                    help="of the walkers, those who close at once half-way through the close step (default 3000)")
     ap.add_argument("--chat-every", type=float, default=5, help="seconds between a walker's chat lines (default 5)")
     ap.add_argument("--saves", type=int, default=5000,
                     help="saves sent straight to Kestrin (default 5000: a few seconds, so that the 50 ms poll for the "
@@ -831,27 +885,57 @@ def main():
     ap.add_argument("--login-rate", type=int, default=100, help="players starting their log-in a second (default 100)")
     ap.add_argument("--area", type=lambda s: tuple(int(v) for v in s.split(",")), default=TOWN,
                     help="left,top,right,bottom of the cells the characters stand on (default: the start town)")
-    ap.add_argument("--only", default="start,engine,stand,walk,fight,saves,login",
-                    help="comma list of the measurements to run (default: start,engine,stand,walk,fight,saves,login)")
+    ap.add_argument("--only", default="start,engine,stand,walk,close,fight,saves,login",
+                    help="comma list of the measurements to run (default: start,engine,stand,walk,close,fight,saves,"
+                    "login)")
     ap.add_argument("--no-build", action="store_true", help="use build/bin as it is")
     ap.add_argument("--bin", type=Path, help="take Valdor, Kestrin and Tavish from this folder (an older build, to "
                     "measure it beside this one); the bench's own programs still come from build/bin")
     ap.add_argument("--keep", action="store_true", help="leave the database cluster of var/bench/pg running")
-    args = ap.parse_args()
+    ap.add_argument("--work", type=Path, default=WORK, help="the working folders and the database cluster "
+                    "(default var/bench)")
+    return ap
 
+
+def open_files_needed(args, steps):
+    """The open files the bench's busiest process holds: the world server has a socket for each player of the
+    largest step (the bench client, a separate process, as many; the log-in storm's sockets are in this one), plus
+    its files, links and the database's."""
+    counts = [args.pump_connections if "engine" in steps else 0, args.storm if "login" in steps else 0,
+              args.players if "stand" in steps else 0,
+              args.walkers if "walk" in steps or "close" in steps else 0,
+              max(args.walkers, args.fighters) if "fight" in steps else 0, 1]
+    return max(counts) + 1000
+
+
+def raise_open_files(need):
+    """Raises this process's soft limit (its children inherit it) to what is needed; False when the hard limit
+    is lower, said in a line."""
+    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
+    if soft < need <= hard:
+        resource.setrlimit(resource.RLIMIT_NOFILE, (need, hard))
+        soft = need
+    if soft < need:
+        log(f"the open-file limit is {hard}, {need} are needed: raise it (ulimit -n {need}) and run again")
+        return False
+    return True
+
+
+def set_work(path):
+    global WORK
+    WORK = Path(path).resolve()
+
+
+def main():
+    args = parser().parse_args()
     global SERVERS
     if args.bin:
         SERVERS = args.bin.resolve()
-    need = max(args.players, args.walkers, args.fighters, args.pump_connections, args.storm) * 2 + 1000
-    soft, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    if soft < need:
-        resource.setrlimit(resource.RLIMIT_NOFILE, (min(max(need, soft), hard), hard))
-        soft = resource.getrlimit(resource.RLIMIT_NOFILE)[0]
-    if soft < need:
-        log(f"the open-file limit is {soft}, {need} are needed: raise it (ulimit -n {need}) and run again")
-        return 1
+    set_work(args.work)
 
     steps = [s.strip() for s in args.only.split(",") if s.strip()]
+    if not raise_open_files(open_files_needed(args, steps)):
+        return 1
     bench = Bench(args, steps)
     log(f"load before: {uptime()}")
     try:

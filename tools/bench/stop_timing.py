@@ -9,10 +9,11 @@ until the storage server has stored them), then to Tavish, then to Kestrin (it r
 each program's time, the whole stop's, how many characters the stop saved, and the programs' "[Stop]" lines.
 """
 import argparse
-import resource
 import signal
 import sys
 import time
+
+from pathlib import Path
 
 import run_bench as rb
 
@@ -21,15 +22,19 @@ def main():
     ap = argparse.ArgumentParser(description="The time a stop takes with N characters in the world.")
     ap.add_argument("--players", type=int, default=2000, help="characters in the world (default 2000)")
     ap.add_argument("--no-build", action="store_true", help="use build/bin as it is")
+    ap.add_argument("--work", type=Path, default=rb.WORK, help="the working folders and the database cluster "
+                    "(default var/bench)")
     a = ap.parse_args()
-    _, hard = resource.getrlimit(resource.RLIMIT_NOFILE)
-    if hard < 2 * a.players + 1000:
-        rb.log(f"the open-file limit is {hard}, {2 * a.players + 1000} are needed: raise it (ulimit -n) first")
+    # The bench's own settings with its defaults, sized to the players: the set-up reads them all.
+    args = rb.parser().parse_args(["--players", str(a.players), "--walkers", str(a.players), "--saves",
+                                   str(a.players), "--fighters", str(min(a.players, 2048)), "--storm", "0", "--only", "stand",
+                                   "--work", str(a.work), "--threads", "8"] +
+                                  (["--no-build"] if a.no_build else []))
+    rb.set_work(args.work)
+    steps = ["stand"]
+    if not rb.raise_open_files(rb.open_files_needed(args, steps)):
         return 1
-    resource.setrlimit(resource.RLIMIT_NOFILE, (hard, hard))
-    args = argparse.Namespace(players=a.players, walkers=a.players, saves=a.players, storm=0, pump_connections=64,
-                              area=rb.TOWN, no_build=a.no_build, login_rate=100, threads=8, chat_every=5, keep=False)
-    bench = rb.Bench(args)
+    bench = rb.Bench(args, steps)
     try:
         bench.set_up()
         client = bench.start("client", bench.client(

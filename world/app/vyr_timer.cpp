@@ -51,6 +51,7 @@
 #include "world/events/world/raklion.h"
 #include "world/events/world/santa_village.h"
 #include "world/events/world/worm_trainer.h"
+#include "world/base/client_write_figures.h"
 #include "world/base/language_system.h"
 #include "world/base/pass_timing.h"
 #include "world/base/settings/connect_member.h"
@@ -386,6 +387,7 @@ void CVyrTimer::RunQueueA(int id)
         if (rules::IsCastleSiegeServer())
             g_Crywolf.SendStateToStorage();
         ReportWorldLockHolds();
+        ReportClientWrites();
         break;
     }
     case 1003:

@@ -42,7 +42,9 @@ struct ClientSocket;
 
 // One per user slot, made when the slot is first taken and reached through OBJECT_DATA::ConnectionContext.
 // Frames are queued under the world lock; the thread that queued them writes each connection's queue in
-// one call once it lets the world lock go, so no socket call waits inside the world lock.
+// one call once it lets the world lock go, so no socket call waits inside the world lock. Frames that a read
+// of another connection queued (its neighbours' walks and lines) are gathered instead: they go out with the
+// connection's own next answer or pass, at the latest kGatherMs later, so that one write carries many.
 struct ClientIoContext
 {
     ClientIoContext();
@@ -74,7 +76,12 @@ struct ClientIoContext
     bool Closing = false;
     bool SendShut = false;
     bool WriteListed = false; // on a thread's list of connections to write after the world lock
+    bool Gathered = false;    // on the list of connections written at the next gathering write
     bool DropLogged = false;  // a frame for this closing connection was dropped (logged once)
+    // The peer has closed (its read ended, or a write failed): what is queued and what comes is dropped
+    // without a line, counted in ClientWrites(), until the socket is released.
+    bool PeerGone = false;
+    bool GoneCounted = false; // something was dropped for it, counted among the connections
     // Frames of the current second against the packet limit; reset at each accept.
     PacketCounter PacketCount;
     uint64_t Writes = 0;      // writes handed to the socket, each with all that was queued before it
@@ -82,6 +89,8 @@ struct ClientIoContext
 
 // How long a closing connection may take to deliver what was queued for it and see the peer close.
 constexpr int kCloseDrainMs = 2000;
+// The longest a gathered frame waits for its write.
+constexpr int kGatherMs = 100;
 
 // Stores the port (0: any free port), starts the accept thread and waits until it listens or gave up;
 // false when the port could not be bound or listened on.

@@ -4,6 +4,7 @@
 
 #include "common/log.h"
 #include "world/base/client_engine_framing.h"
+#include "world/base/client_write_figures.h"
 #include "world/base/common_server_cfg.h"
 #include "platform/ticks.h"
 #include "world/base/config_ardo.h"
@@ -30,6 +31,9 @@
 #include <system_error>
 #include <thread>
 
+#include <cerrno>
+
+#include <poll.h>
 #include <sched.h>
 #include <sys/socket.h>
 
@@ -87,6 +91,7 @@ struct Engine
     bool listening = false; // set with ready: the port is bound and listened on
     std::mutex refusedLock;
     std::vector<std::shared_ptr<RefusedSocket>> refused;
+    std::unique_ptr<asio::steady_timer> gatherTimer; // the gathering writes, on a worker; armed by the listener
 };
 
 std::unique_ptr<Engine> gEngine;
@@ -104,6 +109,22 @@ thread_local std::vector<ListedWrite> tListedWrites;
 thread_local std::vector<ListedWrite> tWritingNow;
 std::atomic<uint64_t> gEngineEpoch{1};
 std::shared_mutex gWriteGate; // writes hold it shared; a stop holds it alone while it retires the contexts
+
+// The connections that frames were gathered for (ClientIoContext::Gathered); taken inside the world lock or
+// alone, and only for a push or a swap.
+std::mutex gGatherLock;
+std::vector<ListedWrite> gGathered;
+// The user slot whose read this thread dispatches under the world lock; -1 outside a read.
+thread_local int tReadingIndex = -1;
+
+class ReadingFor
+{
+public:
+    explicit ReadingFor(int index) { tReadingIndex = index; }
+    ~ReadingFor() { tReadingIndex = -1; }
+    ReadingFor(const ReadingFor&) = delete;
+    ReadingFor& operator=(const ReadingFor&) = delete;
+};
 
 void SignalReady(Engine* e, bool listening)
 {
@@ -137,6 +158,40 @@ void ShutSendWhenDrained(ClientIoContext* ctx)
     boost::system::error_code ec;
     ctx->SocketHandle->socket.shutdown(tcp::socket::shutdown_send, ec);
     ctx->SendShut = true;
+}
+
+// Counts bytes dropped for a connection whose peer has gone, and the connection once. Under the socket lock.
+void CountGoneDrop(ClientIoContext* ctx, int32_t bytes)
+{
+    if (bytes <= 0)
+        return;
+    ClientWriteFigures& figures = ClientWrites();
+    if (!ctx->GoneCounted)
+    {
+        ctx->GoneCounted = true;
+        figures.goneConnections.fetch_add(1, std::memory_order_relaxed);
+    }
+    figures.goneBytes.fetch_add(static_cast<uint64_t>(bytes), std::memory_order_relaxed);
+}
+
+// The peer has closed: what is queued for the connection can reach no one. Dropped once, counted; the frames
+// that come until its socket is released are dropped too (ClientPacketSend). Under the socket lock.
+void DropForGonePeer(ClientIoContext* ctx)
+{
+    if (ctx->PeerGone)
+        return;
+    ctx->PeerGone = true;
+    CountGoneDrop(ctx, ctx->Send.SecondFill);
+    ctx->Send.SecondFill = 0;
+}
+
+// Whether the peer of a connection has closed or reset it, without reading. Under the socket lock.
+bool PeerClosed(const ClientIoContext* ctx)
+{
+    if (!SocketOpen(ctx))
+        return true;
+    pollfd p{ctx->SocketHandle->socket.native_handle(), POLLRDHUP, 0};
+    return ::poll(&p, 1, 0) == 1 && (p.revents & (POLLRDHUP | POLLHUP | POLLERR)) != 0;
 }
 
 // Closes the connection's socket and retires its completions; false when the close failed or an earlier
@@ -253,7 +308,13 @@ void WriteQueue(ClientIoContext* ctx, std::unique_lock<std::mutex>& socketLock)
     const int fd = ctx->SocketHandle->socket.native_handle();
     socketLock.unlock();
     const ssize_t sent = ::send(fd, send.Buffer.data(), total, MSG_DONTWAIT | MSG_NOSIGNAL);
+    const int error = sent < 0 ? errno : 0;
     socketLock.lock();
+    ClientWrites().writes.fetch_add(1, std::memory_order_relaxed);
+    // A reset or closed peer: the asynchronous write below reports it and closes the connection, and
+    // nothing more is queued for it meanwhile.
+    if (error == EPIPE || error == ECONNRESET)
+        DropForGonePeer(ctx);
     const size_t written = sent > 0 ? static_cast<size_t>(sent) : 0;
     if (written == total)
     {
@@ -269,26 +330,55 @@ void WriteQueue(ClientIoContext* ctx, std::unique_lock<std::mutex>& socketLock)
                       });
 }
 
+// Which list a connection was on: the flag that says so, cleared when its queue is written.
+using ListedFlag = bool ClientIoContext::*;
+
 // Writes what is queued for a connection that was listed for writing.
-void WriteListed(ClientIoContext* ctx)
+void WriteListed(ClientIoContext* ctx, ListedFlag listed)
 {
     std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
     std::unique_lock<std::mutex> socketLock(ctx->SocketLock);
-    ctx->WriteListed = false;
+    ctx->*listed = false;
     WriteQueue(ctx, socketLock);
 }
 
 // Writes listed connections of the engine's epoch; under the write gate.
-void WriteEntries(const ListedWrite* first, const ListedWrite* last, uint64_t epoch)
+void WriteEntries(const ListedWrite* first, const ListedWrite* last, uint64_t epoch, ListedFlag listed)
 {
     for (const ListedWrite* w = first; w != last; ++w)
         if (w->epoch == epoch)
-            WriteListed(w->ctx);
+            WriteListed(w->ctx, listed);
 }
 
 // A pass that reached thousands of connections hands them to the workers in shares of this many, so that their
 // writes run side by side; the releasing thread writes the first share itself.
 constexpr size_t kWriteShare = 128;
+
+// Writes the listed connections, the first share on this thread and the others on the workers; empties the list.
+void WriteInShares(std::vector<ListedWrite>& list, ListedFlag listed)
+{
+    {
+        std::shared_lock<std::shared_mutex> gate(gWriteGate);
+        const uint64_t epoch = gEngineEpoch.load();
+        const size_t count = list.size();
+        if (count > kWriteShare && gEngine)
+        {
+            for (size_t at = kWriteShare; at < count; at += kWriteShare)
+            {
+                std::vector<ListedWrite> share(list.begin() + static_cast<std::ptrdiff_t>(at),
+                                               list.begin() + static_cast<std::ptrdiff_t>(std::min(at + kWriteShare, count)));
+                asio::post(gEngine->workIo, [share = std::move(share), epoch, listed] {
+                    std::shared_lock<std::shared_mutex> shareGate(gWriteGate);
+                    if (gEngineEpoch.load() == epoch)
+                        WriteEntries(share.data(), share.data() + share.size(), epoch, listed);
+                });
+            }
+            list.resize(kWriteShare);
+        }
+        WriteEntries(list.data(), list.data() + list.size(), epoch, listed);
+    }
+    list.clear();
+}
 
 // The world lock's release hook: writes the connections this thread queued frames for.
 void WriteListedConnections()
@@ -296,27 +386,26 @@ void WriteListedConnections()
     if (tListedWrites.empty())
         return;
     tWritingNow.swap(tListedWrites);
+    WriteInShares(tWritingNow, &ClientIoContext::WriteListed);
+}
+
+// Every kGatherMs on a worker, without the world lock: writes the connections frames were gathered for.
+void WriteGathered(Engine* e)
+{
+    static std::vector<ListedWrite> writing; // one gathering write at a time: each arms the next
     {
-        std::shared_lock<std::shared_mutex> gate(gWriteGate);
-        const uint64_t epoch = gEngineEpoch.load();
-        const size_t count = tWritingNow.size();
-        if (count > kWriteShare && gEngine)
-        {
-            for (size_t at = kWriteShare; at < count; at += kWriteShare)
-            {
-                std::vector<ListedWrite> share(tWritingNow.begin() + static_cast<std::ptrdiff_t>(at),
-                                               tWritingNow.begin() + static_cast<std::ptrdiff_t>(std::min(at + kWriteShare, count)));
-                asio::post(gEngine->workIo, [share = std::move(share), epoch] {
-                    std::shared_lock<std::shared_mutex> shareGate(gWriteGate);
-                    if (gEngineEpoch.load() == epoch)
-                        WriteEntries(share.data(), share.data() + share.size(), epoch);
-                });
-            }
-            tWritingNow.resize(kWriteShare);
-        }
-        WriteEntries(tWritingNow.data(), tWritingNow.data() + tWritingNow.size(), epoch);
+        std::lock_guard<std::mutex> guard(gGatherLock);
+        writing.swap(gGathered);
     }
-    tWritingNow.clear();
+    if (!writing.empty())
+        WriteInShares(writing, &ClientIoContext::Gathered);
+    if (e->stopping.load())
+        return;
+    e->gatherTimer->expires_after(std::chrono::milliseconds(kGatherMs));
+    e->gatherTimer->async_wait([e](const boost::system::error_code& ec) {
+        if (!ec)
+            WriteGathered(e);
+    });
 }
 
 // The receive path's hold of the world lock. A receive holds it for a few microseconds; a worker put to sleep
@@ -480,6 +569,13 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
             return;
         }
     }
+    if (ec || bytes == 0)
+    {
+        // The peer has gone: what is queued, and what comes while the close waits for the world lock, is dropped.
+        std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+        if (ctx->Generation == generation)
+            DropForGonePeer(ctx);
+    }
     bool again = false;
     {
         ReceiveLock lock;
@@ -490,6 +586,7 @@ void OnRecv(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
             CloseClientContext(ctx);
             return;
         }
+        ReadingFor reading(ctx->Index);
         if (ctx->Closing)
         {
             // Read only to see the peer close; a socket closed on unread bytes would reset the connection.
@@ -533,6 +630,7 @@ void OnSend(ClientIoContext* ctx, uint64_t generation, const boost::system::erro
             ShutSendWhenDrained(ctx);
             return;
         }
+        DropForGonePeer(ctx);
     }
     CsLock lock(WorldLock());
     if (ctx->Generation == generation)
@@ -665,6 +763,8 @@ void HandleAccepted(Engine* e, tcp::socket socket)
                 ctx->Closing = false;
                 ctx->SendShut = false;
                 ctx->DropLogged = false;
+                ctx->PeerGone = false;
+                ctx->GoneCounted = false;
                 ctx->PacketCount.Reset();
                 ctx->Index = index;
                 ++ctx->Generation;
@@ -770,6 +870,8 @@ void ListenerThread(Engine* e)
     e->boundPort = acceptor->local_endpoint(ec).port();
     e->acceptor = std::move(acceptor);
     StartAccept(e);
+    e->gatherTimer = std::make_unique<asio::steady_timer>(e->workIo);
+    asio::post(e->workIo, [e] { WriteGathered(e); });
     SignalReady(e, true);
     e->listenIo.run();
     // Leaving: the workers end with the listener.
@@ -1026,6 +1128,8 @@ void IocpServerStop()
         // Writes listed under this engine are dropped from now on; none is under way past this point.
         std::unique_lock<std::shared_mutex> gate(gWriteGate);
         ++gEngineEpoch;
+        std::lock_guard<std::mutex> guard(gGatherLock);
+        gGathered.clear();
     }
     {
         CsLock lock(WorldLock());
@@ -1041,6 +1145,7 @@ void IocpServerStop()
             ctx->SocketHandle.reset();
             ctx->SocketValid = false;
             ctx->WriteListed = false;
+            ctx->Gathered = false;
             ctx->Send.Pending = 0;
             ctx->Send.SecondFill = 0;
         }
@@ -1148,6 +1253,11 @@ bool ClientPacketSend(int index, const void* data, int length)
     if (ctx == nullptr)
         return false;
     std::unique_lock<std::mutex> socketLock(ctx->SocketLock);
+    if (ctx->PeerGone)
+    {
+        CountGoneDrop(ctx, outLength);
+        return false; // counted, not logged: a mass close would write a line for each of thousands
+    }
     if (ctx->Closing || !ctx->SocketValid)
     {
         // A closing connection takes nothing after its last answer; said once, not for every frame.
@@ -1160,6 +1270,13 @@ bool ClientPacketSend(int index, const void* data, int length)
         return false;
     }
     ClientIoPart& send = ctx->Send;
+    if (send.SecondFill + outLength >= kClientBufferSize && PeerClosed(ctx))
+    {
+        // The queue is full because no one reads it any more: dropped quietly, the read's end closes it.
+        DropForGonePeer(ctx);
+        CountGoneDrop(ctx, outLength);
+        return false;
+    }
     if (send.SecondFill + outLength >= kClientBufferSize)
     {
         // A queue that overflows closes the connection (true: the frame was taken in, the close is on);
@@ -1177,7 +1294,18 @@ bool ClientPacketSend(int index, const void* data, int length)
     }
     std::memcpy(send.SecondBuffer.data() + send.SecondFill, out, static_cast<size_t>(outLength));
     send.SecondFill += outLength;
-    if (!ctx->WriteListed)
+    ClientWrites().frames.fetch_add(1, std::memory_order_relaxed);
+    if (tReadingIndex >= 0 && tReadingIndex != index)
+    {
+        // Queued by another connection's read: it waits for this connection's own next write, or the gathering.
+        if (!ctx->Gathered)
+        {
+            ctx->Gathered = true;
+            std::lock_guard<std::mutex> guard(gGatherLock);
+            gGathered.push_back({ctx, gEngineEpoch.load()});
+        }
+    }
+    else if (!ctx->WriteListed)
     {
         ctx->WriteListed = true;
         tListedWrites.push_back({ctx, gEngineEpoch.load()});
@@ -1275,7 +1403,7 @@ void ClientIoReleaseIdleBuffers(ClientIoContext* ctx)
     std::lock_guard<std::mutex> recvLock(ctx->RecvLock);
     std::lock_guard<std::mutex> writeLock(ctx->WriteLock);
     std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
-    if (SocketOpen(ctx) || ctx->SocketValid || ctx->Send.Pending != 0 || ctx->WriteListed)
+    if (SocketOpen(ctx) || ctx->SocketValid || ctx->Send.Pending != 0 || ctx->WriteListed || ctx->Gathered)
         return;
     for (std::vector<uint8_t>* buffer : {&ctx->Recv.Buffer, &ctx->Send.Buffer, &ctx->Send.SecondBuffer})
         std::vector<uint8_t>().swap(*buffer);

@@ -4,6 +4,8 @@
 #include "test_game_client.h"
 
 #include "platform/ticks.h"
+#include "world/base/client_write_figures.h"
+#include "world/base/engine_moments.h"
 #include "world/economy/custom_attack.h"
 #include "world/base/stream_packet_engine.h"
 #include "world/data/user_data.h"
@@ -863,6 +865,134 @@ TEST_F(ClientEngineTest, FramesToAClosingConnectionAreDroppedWithOneLineAConnect
         EXPECT_TRUE(client.WaitClosed());
         ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
     }
+}
+
+namespace
+{
+// A listener after the dispatcher's: a relay frame from one slot queues a frame for another (a neighbour's view
+// of a step) and an answer for the sender, as a walk does. The relay is F1 03, a hack-check report too short for
+// its handler, which keeps the connection; its byte after the sub code numbers it.
+constexpr uint8_t kRelayHead = 0xF1;
+
+Bytes RelayFrame(int n)
+{
+    return Enciphered(false, kRelayHead, {0x03, static_cast<uint8_t>(n)});
+}
+int gRelayFrom = -1;
+int gRelayTo = -1;
+
+Bytes RelayedFrame(int n)
+{
+    return PlainC1(0x42, Body(20, static_cast<uint8_t>(n)));
+}
+
+void Relay(const ProtocolRoute&, uint8_t head, const uint8_t* frame, int, int index, int)
+{
+    if (head != kRelayHead || index != gRelayFrom)
+        return;
+    const Bytes relayed = RelayedFrame(frame[4]);
+    ClientPacketSend(gRelayTo, relayed.data(), static_cast<int>(relayed.size()));
+    const Bytes answer = PlainC1(0x43, {frame[4]});
+    ClientPacketSend(index, answer.data(), static_cast<int>(answer.size()));
+}
+
+class RelayListener
+{
+public:
+    RelayListener(int from, int to)
+    {
+        CsLock lock(WorldLock());
+        gRelayFrom = from;
+        gRelayTo = to;
+        gMomentRoutedFrameDispatch.callbacks[gMomentRoutedFrameDispatch.count++] = &Relay;
+    }
+    ~RelayListener()
+    {
+        CsLock lock(WorldLock());
+        --gMomentRoutedFrameDispatch.count;
+    }
+    RelayListener(const RelayListener&) = delete;
+    RelayListener& operator=(const RelayListener&) = delete;
+};
+
+uint64_t WritesOf(int index)
+{
+    CsLock lock(WorldLock());
+    ClientIoContext* ctx = gObj[index].ConnectionContext;
+    std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+    return ctx->Writes;
+}
+} // namespace
+
+// What other connections' reads queue for a connection is gathered: the reader's own answer goes out with its
+// read, the neighbour's frames of many reads in a few writes, at most kGatherMs late, every byte in order.
+TEST_F(ClientEngineTest, FramesOtherReadsQueuedAreGatheredIntoFewWrites)
+{
+    StartEngine(2);
+    Client reader;
+    Client neighbour;
+    ASSERT_TRUE(reader.Connect(port_));
+    ASSERT_EQ(ReadGreeting(reader), kFirstUser);
+    ASSERT_TRUE(neighbour.Connect(port_));
+    ASSERT_EQ(ReadGreeting(neighbour), kFirstUser + 1);
+    RelayListener relay(kFirstUser, kFirstUser + 1);
+    const uint64_t before = WritesOf(kFirstUser + 1);
+    constexpr int kReads = 20;
+    Bytes expected;
+    const auto start = std::chrono::steady_clock::now();
+    for (int n = 0; n < kReads; ++n)
+    {
+        // One read each: the next goes only once the answer to this one came.
+        ASSERT_TRUE(reader.Send(RelayFrame(n)));
+        ASSERT_EQ(reader.Read(4), PlainC1(0x43, {static_cast<uint8_t>(n)})) << n;
+        const Bytes relayed = RelayedFrame(n);
+        expected.insert(expected.end(), relayed.begin(), relayed.end());
+    }
+    const auto elapsedMs =
+        std::chrono::duration_cast<std::chrono::milliseconds>(std::chrono::steady_clock::now() - start).count();
+    EXPECT_LT(elapsedMs, kReads * kGatherMs / 2) << "the reader's answers waited for the gathering";
+    EXPECT_EQ(neighbour.Read(expected.size()), expected);
+    const uint64_t writes = WritesOf(kFirstUser + 1) - before;
+    EXPECT_LE(writes, static_cast<uint64_t>(2 + elapsedMs / kGatherMs))
+        << kReads << " reads in " << elapsedMs << " ms: the neighbour's frames went out read by read";
+}
+
+// A connection whose peer has closed takes nothing more: what was queued for it and what comes until its close
+// is dropped without a line for it (no "MAX BUFFER OVER"), and the per-second report counts the drop in one line.
+TEST_F(ClientEngineTest, FramesForAConnectionItsPeerClosedAreDroppedQuietlyAndCounted)
+{
+    StartEngine(1);
+    Client client;
+    ASSERT_TRUE(client.Connect(port_));
+    ASSERT_EQ(ReadGreeting(client), kFirstUser);
+    ClientIoContext* ctx = gObj[kFirstUser].ConnectionContext;
+    {
+        CsLock lock(WorldLock());
+        ReportClientWrites(); // what earlier tests left
+    }
+    LogCapture log;
+    const Bytes frame = PlainC2(0x10, Body(2000));
+    {
+        CsLock lock(WorldLock());
+        // Its read's end cannot close the slot while the lock is held; it marks the peer gone first.
+        client.Close();
+        ASSERT_TRUE(WaitFor([&] {
+            std::lock_guard<std::mutex> socketLock(ctx->SocketLock);
+            return ctx->PeerGone;
+        }));
+        for (int i = 0; i < 40; ++i) // more than the queue holds
+            EXPECT_FALSE(ClientPacketSend(kFirstUser, frame.data(), static_cast<int>(frame.size())));
+        ReportClientWrites();
+    }
+    EXPECT_FALSE(log.Contains("MAX BUFFER OVER"));
+    EXPECT_FALSE(log.Contains("frames to a closed connection are dropped"));
+    EXPECT_EQ(log.Count("[Close] 1 connection(s) closed by their peer: 80160 byte(s) queued for them dropped"), 1u);
+    ASSERT_TRUE(WaitFor([&] { return ConnectedOf(kFirstUser) == PLAYER_EMPTY; }));
+    {
+        CsLock lock(WorldLock());
+        ReportClientWrites();
+    }
+    EXPECT_EQ(log.Count("[Close]"), 1u) << "one line for the close, none in the seconds after";
 }
 
 TEST_F(ClientEngineTest, AFullSecondBufferClosesTheConnection)
