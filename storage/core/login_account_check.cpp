@@ -354,6 +354,8 @@ uint8_t CLoginServerProtocol::FinishAccount(AccountCheck& c)
                     a.used = true;
                     CopyText(a.account, account);
                     CopyText(a.machineId, machineId);
+                    accountIndex_.Add(static_cast<int>(free - accounts_.begin()), a.account,
+                                      std::string_view(a.machineId, strnlen(a.machineId, kMachineIdSize)));
                     a.serverCode = asker.code;
                     a.serverGroup = static_cast<int16_t>(asker.group);
                     a.objectIndex = m.index;

@@ -1,13 +1,12 @@
 #include "storage/core/login_password.h"
 
 #include "common/hex_text.h"
+#include "storage/core/pbkdf2_sha256.h"
 
 #define CRYPTOPP_ENABLE_NAMESPACE_WEAK 1
 #include <cryptopp/md5.h>
 #include <cryptopp/misc.h>
 #include <cryptopp/osrng.h>
-#include <cryptopp/pwdbased.h>
-#include <cryptopp/sha.h>
 
 #include <algorithm>
 #include <charconv>
@@ -98,9 +97,8 @@ std::optional<Pbkdf2Record> ParsePbkdf2(std::string_view text)
 
 void DerivePbkdf2(std::string_view password, const uint8_t* salt, size_t saltSize, int iterations, uint8_t* out)
 {
-    CryptoPP::PKCS5_PBKDF2_HMAC<CryptoPP::SHA256> kdf;
-    kdf.DeriveKey(out, kPbkdf2HashSize, 0, reinterpret_cast<const CryptoPP::byte*>(password.data()), password.size(),
-                  salt, saltSize, static_cast<unsigned int>(iterations), 0);
+    static_assert(kPbkdf2HashSize == kPbkdf2Sha256Size);
+    Pbkdf2Sha256(password, salt, saltSize, static_cast<unsigned>(iterations), out);
 }
 }
 

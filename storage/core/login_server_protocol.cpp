@@ -8,7 +8,6 @@
 #include "storage/core/ks_settings.h"
 
 #include <algorithm>
-#include <cctype>
 #include <cstring>
 
 using namespace PellamLoginMsg;
@@ -18,6 +17,11 @@ CLoginServerProtocol gLoginServerProtocol;
 namespace
 {
 constexpr COLORREF kGreen = RGB(0, 128, 0);
+
+std::string_view MachineIdText(const char* machineId)
+{
+    return std::string_view(machineId, strnlen(machineId, kMachineIdSize));
+}
 
 class EngineLink : public PellamLink
 {
@@ -178,6 +182,7 @@ int CLoginServerProtocol::Connect(const KsSettings& settings)
         CsLock lock(tableLock_);
         std::fill(servers_.begin(), servers_.end(), PellamServerEntry{});
         std::fill(accounts_.begin(), accounts_.end(), PellamOnlineAccount{});
+        accountIndex_.Clear();
         tickets_.clear();
         serverCount_ = 0;
         accountCount_ = 0;
@@ -287,21 +292,7 @@ void CLoginServerProtocol::Flush(Outbox& out)
 
 int CLoginServerProtocol::FindAccountLocked(std::string_view account) const
 {
-    if (account.empty())
-        return -1;
-    for (size_t i = 0; i < accounts_.size(); ++i)
-    {
-        const PellamOnlineAccount& a = accounts_[i];
-        if (!a.used)
-            continue;
-        // The first two characters decide most entries before the full comparison.
-        if (std::tolower(static_cast<unsigned char>(a.account[0])) !=
-            std::tolower(static_cast<unsigned char>(account[0])))
-            continue;
-        if (SameAccount(a.account, account))
-            return static_cast<int>(i);
-    }
-    return -1;
+    return accountIndex_.Find(account);
 }
 
 int CLoginServerProtocol::FindServerByCodeLocked(int code) const
@@ -343,6 +334,7 @@ void CLoginServerProtocol::DelAccount(int index)
     if (t >= 0)
         tickets_.erase(tickets_.begin() + t);
     gLog.LogAdd("[Pellam] Delete User (%s)", a.account);
+    accountIndex_.Remove(index, a.account, MachineIdText(a.machineId));
     a = PellamOnlineAccount{};
     --accountCount_;
 }
@@ -373,14 +365,14 @@ void CLoginServerProtocol::JGOtherJoin(int slot, std::string_view account, Outbo
 int CLoginServerProtocol::CountMachineIdLocked(const char* machineId, int code, int group, bool byGroup) const
 {
     int n = 0;
-    for (const PellamOnlineAccount& a : accounts_)
+    for (int entry : accountIndex_.WithMachineId(MachineIdText(machineId)))
     {
-        if (!a.used || a.offTrade == 1)
+        const PellamOnlineAccount& a = accounts_[static_cast<size_t>(entry)];
+        if (a.offTrade == 1)
             continue;
         if (byGroup ? a.serverGroup != group : a.serverCode != code)
             continue;
-        if (std::strncmp(a.machineId, machineId, kMachineIdSize) == 0)
-            ++n;
+        ++n;
     }
     return n;
 }

@@ -7,6 +7,7 @@
 // sent while it is held, because the engine calls in here while it holds its own type lock.
 #include "common/yx_udp.h"
 #include "platform/critical_section.h"
+#include "storage/core/login_account_index.h"
 #include "storage/core/login_failure_limit.h"
 #include "storage/core/login_messages.h"
 #include "storage/core/login_password.h"
@@ -278,6 +279,7 @@ private:
     std::vector<PellamServerEntry> servers_;
     int serverCount_ = 0;
     std::vector<PellamOnlineAccount> accounts_;
+    PellamAccountIndex accountIndex_; // the used entries of accounts_
     int accountCount_ = 0;
     int32_t sequenceCounter_ = 0;
     std::vector<PellamMoveTicket> tickets_;

@@ -837,11 +837,11 @@ class Bench:
         f = login_storm.Storm(self.valdor_port, settings, a.storm).run()
         outcomes = ", ".join(f"{what} {n}" for what, n in sorted(f["outcomes"].items(), key=lambda kv: -kv[1]))
         last = f"{f['last']:.1f} s" if f["last"] is not None else "none in"
-        ok = f["accepted"] == a.storm and f["last"] is not None and f["last"] < 15
+        ok = f["accepted"] == a.storm and f["last"] is not None and f["last"] < 10
         self.row(f"{a.storm} log-ins at once: the last accepted after", last,
                  f"accepted {f['accepted']} of {a.storm} ({outcomes}); median "
                  f"{f['p50'] or 0:.1f} s; {os.cpu_count()} cores, load before {load}, after {uptime()}",
-                 f"target every log-in in within 15 s (on 8 cores): {'met' if ok else 'NOT met'}", load)
+                 f"target every log-in in within 10 s (on 15 cores): {'met' if ok else 'NOT met'}", load)
 
     def report(self):
         print()
