@@ -86,14 +86,18 @@ start)
     else
         durability="-c fsync=off"
     fi
+    # Everything connects over TCP; the socket in DIR is for psql by hand, and a socket path of over 107 bytes
+    # (a deep clone) would stop the server from starting: there it has none.
+    sockets=$dir
+    [ $(( ${#dir} + ${#port} + 11 )) -le 107 ] || sockets=
     as_owner "$pgbin/pg_ctl" -D "$data" -l "$dir/server.log" -w -t 60 \
-        -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$dir' $durability -c max_connections=1500" start >/dev/null \
+        -o "-c listen_addresses=127.0.0.1 -c port=$port -c unix_socket_directories='$sockets' $durability -c max_connections=1500" start >/dev/null \
         || { cat "$dir/server.log" >&2; exit 1; }
     cat > "$dir/cluster.env" <<ENV
 PGHOST=127.0.0.1
 PGPORT=$port
 PGUSER=postgres
-PGSOCKETDIR=$dir
+PGSOCKETDIR=$sockets
 ENV
     chmod 644 "$dir/cluster.env"
     echo "pg-cluster: running on 127.0.0.1:$port ($dir)"

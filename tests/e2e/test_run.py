@@ -272,6 +272,25 @@ def hold(port, kind):
     return holder
 
 
+def test_a_cluster_deep_in_the_tree_starts_and_answers_over_tcp():
+    """A clone in a deep folder: the cluster's socket path there would be over the 107 bytes a Unix socket takes,
+    which stopped the server; it starts without that socket and answers on its loopback port."""
+    top = pathlib.Path(tempfile.mkdtemp(prefix="deep-pg-"))  # not below tmp_path: the server's user reaches it
+    top.chmod(0o755)
+    cluster = top / ("d" * 60) / ("e" * 60)
+    script = os.path.join(ROOT, "scripts", "pg-cluster.sh")
+    try:
+        started = subprocess.run([script, "start", str(cluster)], capture_output=True, text=True, timeout=120)
+        assert started.returncode == 0, started.stdout + started.stderr
+        env = dict(line.split("=", 1) for line in (cluster / "cluster.env").read_text().split("\n") if "=" in line)
+        answer = subprocess.run(["psql", "-X", "-At", "-h", "127.0.0.1", "-p", env["PGPORT"], "-U", "postgres",
+                                 "-c", "SELECT 1"], capture_output=True, text=True, timeout=60)
+        assert answer.stdout.strip() == "1", answer.stdout + answer.stderr
+    finally:
+        subprocess.run([script, "stop", str(cluster)], capture_output=True, timeout=120)
+        shutil.rmtree(top, ignore_errors=True)
+
+
 @pytest.mark.parametrize("taken, kind, program", [
     ("Kestrin", socket.SOCK_STREAM, "Kestrin"),
     ("TavishClient", socket.SOCK_STREAM, "Tavish"),
