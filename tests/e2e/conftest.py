@@ -1,6 +1,10 @@
 """Fixtures of the end-to-end tests; the helpers behind them are in support.py."""
 import os
+import pathlib
+import shutil
+import subprocess
 import sys
+import tempfile
 
 import pytest
 
@@ -39,12 +43,15 @@ def programs():
 
 
 @pytest.fixture
-def bench_work(tmp_path, tmp_path_factory):
+def bench_work():
     """A folder for the benchmark's working folders and its own database cluster, which the postgres user must
-    reach: the test's folders, made for this user alone, are opened to others' search up to the base folder."""
-    base = tmp_path_factory.getbasetemp()
-    for folder in [tmp_path, *tmp_path.parents]:
-        folder.chmod(folder.stat().st_mode | 0o001)
-        if folder == base:
-            break
-    return tmp_path / "bench"
+    reach: in the system's temporary folder, not below the clone (whose parents may be closed to others)."""
+    top = pathlib.Path(tempfile.mkdtemp(prefix="bench-work-"))
+    top.chmod(0o755)
+    try:
+        yield top / "bench"
+    finally:
+        # A bench cut short by the test's time-out leaves its cluster running.
+        subprocess.run([os.path.join(support.ROOT, "scripts", "pg-cluster.sh"), "stop", str(top / "bench" / "pg")],
+                       capture_output=True, timeout=120)
+        shutil.rmtree(top, ignore_errors=True)
