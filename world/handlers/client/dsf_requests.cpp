@@ -94,20 +94,6 @@ void SendAnswer(int index, uint8_t sub, uint8_t size, uint8_t result, const char
 }
 
 // The object of a request when it is a playing user, else nullptr.
-OBJECT_DATA* PlayingUser(int index)
-{
-    if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_PLAYING || gObj[index].Type != OBJ_USER)
-        return nullptr;
-    return &gObj[index];
-}
-
-void SendEntryAnswer(int index, uint8_t result)
-{
-    uint8_t frame[17] = {0xC1, 17, 0xDB, 0x01, result};
-    std::memcpy(frame + 5, gObj[index].Name, 10);
-    ClientPacketSend(index, frame, sizeof(frame));
-}
-
 bool IsPlayingUserOrBot(int index)
 {
     return rules::IsUser(index) && gObj[index].Connected == PLAYER_PLAYING;
@@ -231,7 +217,7 @@ void CGReqDSFEnter(int index)
 
 void GDReqCanPartyEnter(int index)
 {
-    OBJECT_DATA* user = PlayingUser(index);
+    OBJECT_DATA* user = DsfPlayingUser(index);
     if (user == nullptr)
         return;
     OBJECT_DATA& o = *user;
@@ -239,12 +225,12 @@ void GDReqCanPartyEnter(int index)
     gLog.LogAdd("[DSF][GDReqCanPartyEnter][%s][%s][%s][%d] DSF Enter Request", w.account, w.home.c_str(), w.name,
                 w.server);
     if (o.PartyNumber < 0)
-        return SendEntryAnswer(index, 1);
+        return DsfSendEntryAnswer(index, 1);
     const PARTY_DATA* p = gParty.Get(o.PartyNumber);
     if (p == nullptr || p->Count == 0 || p->Number[0] != index || p->DbNumber[0] != o.DBNumber)
-        return SendEntryAnswer(index, 3);
+        return DsfSendEntryAnswer(index, 3);
     if (p->Count != 2)
-        return SendEntryAnswer(index, 4);
+        return DsfSendEntryAnswer(index, 4);
     CanEnterRequest frame{};
     frame.h.set(0xFD, 0x00, sizeof(frame));
     frame.index = index;
@@ -420,4 +406,18 @@ void CGReqDSFSchedule(const uint8_t* /*packet*/, int /*length*/, int index)
 void GDReqGetReward(const uint8_t* /*packet*/, int /*length*/, int index)
 {
     g_DevilSquareFinal.GDReqGetReward(index);
+}
+
+OBJECT_DATA* DsfPlayingUser(int index)
+{
+    if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_PLAYING || gObj[index].Type != OBJ_USER)
+        return nullptr;
+    return &gObj[index];
+}
+
+void DsfSendEntryAnswer(int index, uint8_t result)
+{
+    uint8_t frame[17] = {0xC1, 17, 0xDB, 0x01, result};
+    std::memcpy(frame + 5, gObj[index].Name, 10);
+    ClientPacketSend(index, frame, sizeof(frame));
 }

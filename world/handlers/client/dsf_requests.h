@@ -2,6 +2,9 @@
 // Devil square final entry (DB 01 after the storage service's check), agreement and standings list (DB 02, DB 03).
 #include <cstdint>
 
+struct OBJECT_DATA;
+
+
 void CGReqDSFCanPartyEnter(const uint8_t* packet, int length, int index);
 // C1 40 FD 00: the party of two to the storage service, for a party master's entry request.
 void GDReqCanPartyEnter(int index);
@@ -13,3 +16,7 @@ void CGReqDSFGoFinalParty(const uint8_t* packet, int length, int index);
 void CGReqDSFSchedule(const uint8_t* packet, int length, int index);
 // C1 DB 09 (byte 4 = 4): the final's reward, asked of the storage service.
 void GDReqGetReward(const uint8_t* packet, int length, int index);
+// The object of a request or answer when it is a playing user, else nullptr.
+OBJECT_DATA* DsfPlayingUser(int index);
+// C1 DB 01: the entry's result, with the user's name.
+void DsfSendEntryAnswer(int index, uint8_t result);

@@ -23,14 +23,6 @@ T At(const uint8_t* frame, int offset)
     return value;
 }
 
-// The object of an answer when it is a playing user, else nullptr.
-OBJECT_DATA* PlayingUser(int index)
-{
-    if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_PLAYING || gObj[index].Type != OBJ_USER)
-        return nullptr;
-    return &gObj[index];
-}
-
 std::string HomeName(const OBJECT_DATA& o)
 {
     return o.lpUserData != nullptr ? std::string(o.lpUserData->BattleCoreName, strnlen(o.lpUserData->BattleCoreName, 10))
@@ -42,18 +34,12 @@ int HomeServer(const OBJECT_DATA& o)
     return o.lpUserData != nullptr ? o.lpUserData->BattleCoreServerCode : 0;
 }
 
-void SendEntryAnswer(int index, uint8_t result)
-{
-    uint8_t frame[17] = {0xC1, 17, 0xDB, 0x01, result};
-    std::memcpy(frame + 5, gObj[index].Name, 10);
-    ClientPacketSend(index, frame, sizeof(frame));
-}
 }
 
 void DG_DSF_CanPartyEnter(const uint8_t* frame, int /*size*/)
 {
     const int index = At<int32_t>(frame, 4);
-    OBJECT_DATA* user = PlayingUser(index);
+    OBJECT_DATA* user = DsfPlayingUser(index);
     if (user == nullptr)
         return;
     const OBJECT_DATA& o = *user;
@@ -63,7 +49,7 @@ void DG_DSF_CanPartyEnter(const uint8_t* frame, int /*size*/)
     const std::string home = HomeName(o);
     const auto refuse = [&](int code, const char* why) {
         if (code >= 0)
-            SendEntryAnswer(index, static_cast<uint8_t>(code));
+            DsfSendEntryAnswer(index, static_cast<uint8_t>(code));
         gLog.LogAdd("[DSF][DG_DSF_CanPartyEnter] [%s][%s][%s][%d] Can't Enter : %s", o.AccountID, home.c_str(), o.Name,
                     HomeServer(o), why);
     };
@@ -108,7 +94,7 @@ void DGAnsDSFGoFinalParty(const uint8_t* frame, int size)
 void DG_DSF_GetReward(const uint8_t* frame, int /*size*/)
 {
     const int index = At<int32_t>(frame, 4);
-    OBJECT_DATA* user = PlayingUser(index);
+    OBJECT_DATA* user = DsfPlayingUser(index);
     if (user == nullptr)
         return;
     const OBJECT_DATA& o = *user;
