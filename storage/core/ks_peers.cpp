@@ -27,7 +27,6 @@ public:
         info.serverGroup = s.serverGroup.load();
         info.peerKind = s.peerKind.load();
         info.address.assign(s.address, strnlen(s.address, sizeof s.address));
-        info.registered = s.registeredConnection.load() != 0 && s.registeredConnection.load() == s.connection.load();
         return info;
     }
     bool Registered(int slot) override { return gKsEngine.AskerRegistered(slot); }

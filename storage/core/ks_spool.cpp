@@ -71,13 +71,14 @@ void SyncFolderOf(const std::string& path)
     ::close(fd);
 }
 
-std::string CountLine(const std::map<std::string, int>& counts)
+}
+
+std::string KsCountLine(const std::map<std::string, int>& counts)
 {
     std::string line;
     for (const auto& [kind, count] : counts)
         line += (line.empty() ? "" : ", ") + kind + " " + std::to_string(count);
     return line;
-}
 }
 
 bool KsWriteSpool(const std::string& path, const std::vector<KsHeldFrame>& frames, std::string& error)
@@ -184,7 +185,7 @@ std::string KsCountByKind(const std::vector<KsHeldFrame>& frames, const KsFrameK
     std::map<std::string, int> counts;
     for (const KsHeldFrame& f : frames)
         ++counts[kind(f)];
-    return CountLine(counts);
+    return KsCountLine(counts);
 }
 
 KsSpooled KsSpoolWhatIsLeft(KsIocpEngine& engine, const std::string& path, const KsFrameKind& kind)

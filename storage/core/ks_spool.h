@@ -24,6 +24,8 @@ std::vector<KsHeldFrame> KsReadSpool(const std::string& path, std::string& error
 // What a held frame is, for the counts by kind (the handler's name).
 using KsFrameKind = std::function<std::string(const KsHeldFrame&)>;
 // "kind count, kind count, ..." of the frames.
+// "kind count, kind count", in the order of the kinds.
+std::string KsCountLine(const std::map<std::string, int>& counts);
 std::string KsCountByKind(const std::vector<KsHeldFrame>& frames, const KsFrameKind& kind);
 
 // The saves a stop did not store.

@@ -8,14 +8,7 @@
 
 namespace
 {
-// The account as SameAccount compares it: its first kAccountSize characters, case folded.
-std::string AccountKey(std::string_view account)
-{
-    std::string key(account.substr(0, std::min(account.size(), PellamLoginMsg::kAccountSize)));
-    for (char& c : key)
-        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-    return key;
-}
+using PellamLoginMsg::AccountKey;
 
 // The machine id as the count compares it: up to its first zero, at most kMachineIdSize characters.
 std::string MachineKey(std::string_view machineId)

@@ -2,6 +2,7 @@
 
 #include "common/log.h"
 #include "storage/core/ks_settings.h"
+#include "storage/core/login_messages.h"
 
 #include <algorithm>
 #include <cctype>
@@ -9,12 +10,7 @@
 namespace
 {
 // Accounts are found without regard to case: so are their counts.
-std::string AccountKey(const std::string& account)
-{
-    std::string key = account;
-    std::transform(key.begin(), key.end(), key.begin(), [](unsigned char c) { return std::tolower(c); });
-    return key;
-}
+using PellamLoginMsg::AccountKey;
 
 constexpr size_t kForgetAbove = 4096;
 constexpr const char* kLockLine =

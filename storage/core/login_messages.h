@@ -9,6 +9,7 @@
 #include <strings.h>
 
 #include <algorithm>
+#include <cctype>
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
@@ -499,6 +500,15 @@ inline bool SameAccount(std::string_view a, std::string_view b)
     a = a.substr(0, std::min(a.size(), kAccountSize));
     b = b.substr(0, std::min(b.size(), kAccountSize));
     return a.size() == b.size() && strncasecmp(a.data(), b.data(), a.size()) == 0;
+}
+
+// The account as SameAccount compares it, for a key: its first kAccountSize characters, case folded.
+inline std::string AccountKey(std::string_view account)
+{
+    std::string key(account.substr(0, std::min(account.size(), kAccountSize)));
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
 }
 
 // A message with its C1 head set and every other byte 0.

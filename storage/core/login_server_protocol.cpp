@@ -6,6 +6,7 @@
 #include "platform/ticks.h"
 #include "storage/core/iocp_engine.h"
 #include "storage/core/ks_settings.h"
+#include "storage/core/ks_spool.h"
 
 #include <algorithm>
 #include <cstring>
@@ -117,13 +118,11 @@ int CLoginServerProtocol::Stop()
 {
     if (pool_)
         pool_->Stop();
+    const std::map<std::string, int> left = stores_.Stop();
     int lost = 0;
-    std::string kinds;
-    for (const auto& [kind, count] : stores_.Stop())
-    {
+    for (const auto& [kind, count] : left)
         lost += count;
-        kinds += (kinds.empty() ? "" : ", ") + kind + " " + std::to_string(count);
-    }
+    const std::string kinds = KsCountLine(left);
     if (lost > 0)
         gLog.LogAddColor(LOG_RED, "[Stop] %d account store(s) of the login service did not run (%s): the world "
                                   "servers' next registration sets their accounts offline",

@@ -3,7 +3,6 @@
 #include "storage/core/drain_wait.h"
 #include "storage/core/login_messages.h"
 
-#include <algorithm>
 
 PellamStoreLane::~PellamStoreLane()
 {
@@ -28,7 +27,11 @@ void PellamStoreLane::Add(std::vector<std::string> accounts, const char* kind, S
         if (threaded_)
         {
             if (!stopped_)
+            {
+                for (const std::string& account : accounts)
+                    ++pending_[PellamLoginMsg::AccountKey(account)];
                 entries_.push_back({std::move(accounts), kind, std::move(store)});
+            }
             wake_.notify_one();
             return;
         }
@@ -39,16 +42,7 @@ void PellamStoreLane::Add(std::vector<std::string> accounts, const char* kind, S
 bool PellamStoreLane::Pending(std::string_view account) const
 {
     std::lock_guard guard(lock_);
-    return std::any_of(entries_.begin(), entries_.end(), [account](const Entry& e) {
-        return std::any_of(e.accounts.begin(), e.accounts.end(),
-                           [account](const std::string& a) { return PellamLoginMsg::SameAccount(a, account); });
-    });
-}
-
-size_t PellamStoreLane::Waiting() const
-{
-    std::lock_guard guard(lock_);
-    return entries_.size();
+    return pending_.contains(PellamLoginMsg::AccountKey(account));
 }
 
 void PellamStoreLane::Run(std::stop_token token)
@@ -71,7 +65,15 @@ void PellamStoreLane::Run(std::stop_token token)
             // A store the stop cut short (its database away) stays counted with the ones that did not run, and
             // nothing more runs: the program is stopping.
             if (!cut)
+            {
+                for (const std::string& account : entries_.front().accounts)
+                {
+                    auto found = pending_.find(PellamLoginMsg::AccountKey(account));
+                    if (found != pending_.end() && --found->second == 0)
+                        pending_.erase(found);
+                }
                 entries_.pop_front();
+            }
         }
         done_.notify_all();
         if (cut || token.stop_requested())
@@ -102,5 +104,6 @@ std::map<std::string, int> PellamStoreLane::Stop()
         if (e.kind != nullptr)
             ++left[e.kind];
     entries_.clear();
+    pending_.clear();
     return left;
 }

@@ -15,6 +15,7 @@
 #include <string>
 #include <string_view>
 #include <thread>
+#include <unordered_map>
 #include <vector>
 
 class PellamStoreLane
@@ -37,7 +38,6 @@ public:
     bool Pending(std::string_view account) const;
     // The store that runs waits for a database that is away.
     bool WaitsForDatabase() const { return query_.WaitingForLink(); }
-    size_t Waiting() const;
     // Waits until every store ran, at most timeoutMs and no longer than stallMs without one done (a database that
     // is away holds them all); the stores still waiting then.
     size_t WaitRun(int timeoutMs, int stallMs);
@@ -60,6 +60,7 @@ private:
     std::condition_variable_any wake_;
     std::condition_variable done_;
     std::deque<Entry> entries_; // the front one is running or next
+    std::unordered_map<std::string, int> pending_; // stores of entries_ by account key (a log-in asks at once)
     bool stopped_ = false;
     std::jthread thread_;
 };
