@@ -83,7 +83,7 @@ bool DatedLogFile::WriteLine(std::string_view line)
         std::lock_guard lock(mutex_);
         ReopenLocked();
         if (!file_)
-            LostWithoutFileLocked(notice);
+            StartLosingLocked(1, "opened", openError_, notice);
         else
         {
             std::fwrite(line.data(), 1, line.size(), file_);
@@ -115,11 +115,7 @@ void DatedLogFile::CheckWrittenLocked(bool flushed, std::string& notice)
         // What the buffer still holds will not reach the file either: dropped, so the count stays true.
         __fpurge(file_);
         std::clearerr(file_);
-        lost_ += pending_;
-        if (!losing_)
-            notice = platform::StringPrintf("Log lines are being lost: %s cannot be written (%s)", path_.c_str(),
-                                            std::strerror(cause));
-        losing_ = true;
+        StartLosingLocked(pending_, "written", cause, notice);
     }
     else if (losing_ && pending_ > 0)
     {
@@ -144,12 +140,12 @@ void DatedLogFile::ReopenLocked()
     OpenPathLocked();
 }
 
-void DatedLogFile::LostWithoutFileLocked(std::string& notice)
+void DatedLogFile::StartLosingLocked(uint64_t lines, const char* what, int cause, std::string& notice)
 {
-    ++lost_;
+    lost_ += lines;
     if (!losing_)
-        notice = platform::StringPrintf("Log lines are being lost: %s cannot be opened (%s)", path_.c_str(),
-                                        std::strerror(openError_));
+        notice = platform::StringPrintf("Log lines are being lost: %s cannot be %s (%s)", path_.c_str(), what,
+                                        std::strerror(cause));
     losing_ = true;
 }
 

@@ -50,8 +50,9 @@ private:
     void CheckWrittenLocked(bool flushed, std::string& notice);
     void ReportLoss(const std::string& notice);
     void ReopenLocked();
-    // A line that found no open file: counted with the lost ones.
-    void LostWithoutFileLocked(std::string& notice);
+    // Lines that did not reach the file (written: a failed write; opened: no open file): counted with the lost
+    // ones, and the first loss gives the notice.
+    void StartLosingLocked(uint64_t lines, const char* what, int cause, std::string& notice);
     void RolloverLocked(std::string& error);
     void Report(const std::string& error);
 

@@ -2,6 +2,8 @@
 
 #include "common/log.h"
 
+#include <algorithm>
+
 bool IdleTooLong(const IdleBounds& bounds, bool framed, uint64_t silentMs)
 {
     const uint64_t bound = framed ? bounds.frameGapMs : bounds.firstFrameMs;
@@ -20,4 +22,10 @@ void IdleCloseTally::Tell(uint64_t now)
         return;
     gLog.LogAdd("[Idle] silent connections closed in the last minute: %d", untold_);
     untold_ = 0;
+}
+
+IdleBounds IdleBoundsOfSeconds(int firstFrameSeconds, int frameGapSeconds)
+{
+    return {static_cast<uint64_t>(std::max(firstFrameSeconds, 0)) * 1000,
+            static_cast<uint64_t>(std::max(frameGapSeconds, 0)) * 1000};
 }

@@ -10,6 +10,9 @@ struct IdleBounds
     uint64_t frameGapMs = 0;   // from one whole frame to the next; 0: no bound
 };
 
+// The bounds of settings given in seconds (0 or less: no bound).
+IdleBounds IdleBoundsOfSeconds(int firstFrameSeconds, int frameGapSeconds);
+
 // True when a connection has been silent longer than its bound allows: for silentMs since its greeting while it has
 // sent no whole frame (framed false), or since its last whole frame.
 bool IdleTooLong(const IdleBounds& bounds, bool framed, uint64_t silentMs);

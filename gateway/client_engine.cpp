@@ -161,8 +161,7 @@ void TvIocpEngine::CloseIdleConnections()
 {
     CsLock lock(lock_);
     const uint64_t now = GetTickCount64();
-    const IdleBounds bounds{static_cast<uint64_t>(std::max(gTvSettings.IdleFirstFrameSeconds, 0)) * 1000,
-                            static_cast<uint64_t>(std::max(gTvSettings.IdleFrameGapSeconds, 0)) * 1000};
+    const IdleBounds bounds = IdleBoundsOfSeconds(gTvSettings.IdleFirstFrameSeconds, gTvSettings.IdleFrameGapSeconds);
     // Every address, the launcher's too: a silent connection serves nobody.
     for (size_t slot = 0; slot < connections_.size(); ++slot)
     {

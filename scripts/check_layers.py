@@ -23,14 +23,14 @@ RECORD = os.path.join(ROOT, "scripts", "layers_upward.txt")
 
 # Layers from the bottom up. Features are ordered among themselves: a feature may include the ones before it.
 LAYERS = [
-    "platform", "base", "data", "wire", "objects",
+    "base", "data", "wire", "objects",
     "items", "social", "skills", "drops", "crafting", "combat", "monsters", "economy", "quests",
     "events", "handlers", "app",
 ]
 RANK = {name: i for i, name in enumerate(LAYERS)}
 
-# The layer of a file is its folder: the first folder under world/; platform/ and common/ lie under all.
-OUTSIDE = {"platform": "platform", "common": "platform"}
+# The layer of a file is its folder: the first folder under world/ (only world/ files are read, and only their
+# includes of world/ files).
 
 INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 
@@ -38,8 +38,8 @@ INCLUDE = re.compile(r'^\s*#\s*include\s+"([^"]+)"')
 def layer_of(path):
     parts = path.split("/")
     if parts[0] == "world":
-        return parts[1] if len(parts) > 2 and parts[1] in RANK and parts[1] != "platform" else None
-    return OUTSIDE.get(parts[0])
+        return parts[1] if len(parts) > 2 and parts[1] in RANK else None
+    return None
 
 
 def world_files():

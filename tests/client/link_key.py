@@ -1,21 +1,10 @@
 """The shared link key that a world server shows in the registration of each of its links to the storage server:
 a 32-byte field after the registration's older fields, the key's text zero-padded."""
-import configparser
-
-from .frames import ROOT
+from .frames import ROOT, read_ini_value
 
 KEY_FIELD_SIZE = 32
 SAMPLE_KESTRIN_INI = ROOT / "data" / "Kestrin" / "Kestrin.ini"
-
-
-def read_link_key(ini=SAMPLE_KESTRIN_INI) -> str:
-    """LinkKey of [SETTINGS] in a Kestrin.ini (the sample's by default)."""
-    parser = configparser.ConfigParser(interpolation=None, strict=False)
-    parser.read(ini, encoding="cp1252")
-    return parser.get("SETTINGS", "LinkKey", fallback="")
-
-
-SAMPLE_LINK_KEY = read_link_key()
+SAMPLE_LINK_KEY = read_ini_value(SAMPLE_KESTRIN_INI, "SETTINGS", "LinkKey") or ""
 
 
 def key_field(key: str) -> bytes:

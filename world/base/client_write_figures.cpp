@@ -22,26 +22,21 @@ void ReportClientWrites()
     const uint32_t now = GetTickCount();
     static bool started = false;
     static uint32_t since = 0;
-    static uint64_t frames0 = 0;
-    static uint64_t writes0 = 0;
-    const uint64_t frames = f.frames.load(std::memory_order_relaxed);
-    const uint64_t writes = f.writes.load(std::memory_order_relaxed);
     if (!started)
     {
         started = true;
         since = now;
-        frames0 = frames;
-        writes0 = writes;
+        f.frames.store(0, std::memory_order_relaxed);
+        f.writes.store(0, std::memory_order_relaxed);
         return;
     }
     if (now - since < PassTiming::kReportMs)
         return;
     const double seconds = static_cast<double>(now - since) / 1000.0;
-    const uint64_t w = writes - writes0;
+    const uint64_t frames = f.frames.exchange(0, std::memory_order_relaxed);
+    const uint64_t w = f.writes.exchange(0, std::memory_order_relaxed);
     gLog.LogAdd("[Perf] client writes %llu a second, %.2f frames a write",
                 static_cast<unsigned long long>(static_cast<double>(w) / seconds + 0.5),
-                w > 0 ? static_cast<double>(frames - frames0) / static_cast<double>(w) : 0.0);
+                w > 0 ? static_cast<double>(frames) / static_cast<double>(w) : 0.0);
     since = now;
-    frames0 = frames;
-    writes0 = writes;
 }

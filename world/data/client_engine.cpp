@@ -1270,15 +1270,15 @@ bool ClientPacketSend(int index, const void* data, int length)
         return false;
     }
     ClientIoPart& send = ctx->Send;
-    if (send.SecondFill + outLength >= kClientBufferSize && PeerClosed(ctx))
-    {
-        // The queue is full because no one reads it any more: dropped quietly, the read's end closes it.
-        DropForGonePeer(ctx);
-        CountGoneDrop(ctx, outLength);
-        return false;
-    }
     if (send.SecondFill + outLength >= kClientBufferSize)
     {
+        if (PeerClosed(ctx))
+        {
+            // The queue is full because no one reads it any more: dropped quietly, the read's end closes it.
+            DropForGonePeer(ctx);
+            CountGoneDrop(ctx, outLength);
+            return false;
+        }
         // A queue that overflows closes the connection (true: the frame was taken in, the close is on);
         // a frame that alone fills the buffer is refused.
         const bool queued = send.SecondFill > 0;

@@ -42,7 +42,7 @@ void CloseSilentConnection(OBJECT_DATA& o, int index)
 {
     if (o.Type != OBJ_USER || o.Connected != PLAYER_CONNECTED || o.FrameSeen != 0 || ClientClosing(index))
         return;
-    const IdleBounds bounds{static_cast<uint64_t>(std::max(gConfigread.IdleFirstFrameSeconds, 0)) * 1000, 0};
+    const IdleBounds bounds = IdleBoundsOfSeconds(gConfigread.IdleFirstFrameSeconds, 0);
     const uint32_t silent = GetTickCount() - o.ResponseTick;
     if (!IdleTooLong(bounds, false, silent))
         return;

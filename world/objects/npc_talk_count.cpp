@@ -8,9 +8,12 @@ namespace
 {
 NpcTalkRefCount* Records()
 {
-    static NpcTalkRefCount records[2];
-    records[0].Name = "Marlon";
-    records[1].Name = "Zyro";
+    static NpcTalkRefCount* const records = [] {
+        static NpcTalkRefCount named[2];
+        named[0].Name = "Marlon";
+        named[1].Name = "Zyro";
+        return named;
+    }();
     return records;
 }
 } // namespace

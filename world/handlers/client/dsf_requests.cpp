@@ -93,7 +93,7 @@ void SendAnswer(int index, uint8_t sub, uint8_t size, uint8_t result, const char
     ClientPacketSend(index, frame.data(), size);
 }
 
-// The object of a request when it is a playing user, else nullptr.
+// A user slot or bot whose character is in play.
 bool IsPlayingUserOrBot(int index)
 {
     return rules::IsUser(index) && gObj[index].Connected == PLAYER_PLAYING;
@@ -410,9 +410,7 @@ void GDReqGetReward(const uint8_t* /*packet*/, int /*length*/, int index)
 
 OBJECT_DATA* DsfPlayingUser(int index)
 {
-    if (!gObjIndexInRange(index) || gObj[index].Connected != PLAYER_PLAYING || gObj[index].Type != OBJ_USER)
-        return nullptr;
-    return &gObj[index];
+    return IsPlayingUserOrBot(index) ? &gObj[index] : nullptr;
 }
 
 void DsfSendEntryAnswer(int index, uint8_t result)

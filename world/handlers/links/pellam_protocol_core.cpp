@@ -372,25 +372,23 @@ void JGMapServerMoveRecv(const uint8_t* frame, int)
     }
     MapServerMoveMessage move{};
     move.h.set(0xB1, 0x00, sizeof(move), 0xC3);
-    if (m.result != 0 && obj.MapServerMoveAtEntry != 0)
-    {
-        // The client waits for its character, not for a move: it gets it here.
-        gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error JG [0x7A] - Failed to Authorize User [%s][%s] Result:%d",
-                         obj.AccountID, obj.Name, m.result);
-        obj.MapServerMoveFlag = 0;
-        EnterWorldInTown(index);
-        return;
-    }
     if (m.result != 0)
     {
-        SendMapServerMove(index, move);
-        obj.STATE = OBJ_STATE_PRESENT;
-        // The refused move also resets three fields that no rule of the object record keeps; there is nothing
-        // more to reset.
-        NoticeText(index, 0, gLanguage.GetText(kNoticeMoveRefused));
+        const bool atEntry = obj.MapServerMoveAtEntry != 0;
+        if (!atEntry)
+        {
+            SendMapServerMove(index, move);
+            obj.STATE = OBJ_STATE_PRESENT;
+            // The refused move also resets three fields that no rule of the object record keeps; there is nothing
+            // more to reset.
+            NoticeText(index, 0, gLanguage.GetText(kNoticeMoveRefused));
+        }
         gLog.LogAddColor(LOG_RED, "[MapServerMng] Packet Error JG [0x7A] - Failed to Authorize User [%s][%s] Result:%d",
                          obj.AccountID, obj.Name, m.result);
         obj.MapServerMoveFlag = 0;
+        // At entry the client waits for its character, not for a move: it gets it here.
+        if (atEntry)
+            EnterWorldInTown(index);
         return;
     }
     char address[sizeof(move.address)] = {};
