@@ -370,15 +370,30 @@ COMMIT;
 
 
 # Kestrin's save as it runs now, for pgbench: the one UPDATE of the columns and the three blobs that names the
-# owner, a transaction of its own.
+# owner, a transaction of its own, every value a parameter of the prepared statement as Kestrin binds it; the
+# values are those of the bench's save frames (the money differs from character to character, the others come
+# from -D, one_statement_variables), but for the empty name of the spouse, which pgbench takes from no variable.
 def one_statement_save_script(count):
     name = f"'{NAME_PREFIX}' || lpad(:n::text, 5, '0')"
     account = f"'{ACCOUNT_PREFIX}' || lpad(:n::text, 5, '0')"
+    values = ", ".join(f"{column}=:{column.lower()}" if value else f"{column}=''" for column, value in save_columns())
     return f"""\\set n random(1, {count})
-UPDATE vyronline.character SET {SAVE_COLUMNS},
-  Inventory = :inventory::bytea, MagicList = :magic::bytea, Quest = :quest::bytea
+\\set money 1000 + :n
+UPDATE vyronline.character SET {values},
+  Inventory = :inventory, MagicList = :magic, Quest = :quest
   WHERE Name = {name} AND AccountID = {account};
 """
+
+
+def save_columns():
+    """(column, value) of SAVE_COLUMNS, the empty text as an empty value."""
+    pairs = (c.strip().split("=") for c in SAVE_COLUMNS.split(","))
+    return [(column, "" if value == "''" else value) for column, value in pairs]
+
+
+def one_statement_variables():
+    return [f"-D{column.lower()}={value}" for column, value in save_columns() if value and column != "Money"] + \
+        save_variables()
 
 
 def save_variables(quoted=False):
@@ -388,12 +403,14 @@ def save_variables(quoted=False):
     return [f"-D{var}={quote}\\x{'ff' * size}{quote}" for var, size in SAVE_BLOBS.items()]
 
 
-def pgbench(env, db, script, seconds, variables=(), clients=1, protocol="prepared"):
+def pgbench(env, db, script, seconds, variables=(), clients=1, protocol="prepared", transactions=None):
+    """tps of the script, run for `seconds`, or for `transactions` transactions of each client when given."""
     path = WORK / "pgbench.sql"
     path.write_text(script)
     exe = shutil.which("pgbench") or next(iter(sorted(Path("/usr/lib/postgresql").glob("*/bin/pgbench"))), None)
-    out = subprocess.run([str(exe), "-n", "-M", protocol, "-c", str(clients), "-j", str(clients), "-T",
-                          str(seconds), *variables, "-f", str(path), db], capture_output=True, text=True, env=env)
+    length = ["-t", str(transactions)] if transactions else ["-T", str(seconds)]
+    out = subprocess.run([str(exe), "-n", "-M", protocol, "-c", str(clients), "-j", str(clients), *length,
+                          *variables, "-f", str(path), db], capture_output=True, text=True, env=env)
     m = re.search(r"tps = ([0-9.]+) \(without initial connection time\)", out.stdout)
     if out.returncode != 0 or not m:
         raise SystemExit(f"[bench] pgbench failed:\n{out.stdout}\n{out.stderr}")
@@ -800,28 +817,38 @@ class Bench:
             "Life": 500, "MaxLife": 500, "Mana": 200, "MaxMana": 200, "MapNumber": 0, "MapPosX": 130,
             "MapPosY": 120, "PkLevel": 3, "Inventory": inventory, "MagicList": b"\xff" * ks.MAGIC_LIST_SIZE,
             "Quest": b"\xff" * ks.QUEST_SIZE}) for n in range(1, a.saves + 1)]
-        txid = self.db.txid()
-        start = time.monotonic()
-        peer.send(b"".join(frames))
-        seconds = self.db.wait_saved(txid, 1, a.saves, start)
+        burst = b"".join(frames)
+        # Kestrin's burst and pgbench's run of as many transactions take turns, a second or two each, so that both
+        # sides of a round meet the same load of a shared machine; the figure is the median round's.
+        rounds = []
+        for _ in range(max(a.save_rounds, 1)):
+            txid = self.db.txid()
+            start = time.monotonic()
+            peer.send(burst)
+            seconds = self.db.wait_saved(txid, 1, a.saves, start)
+            if seconds is None:
+                peer.close()
+                raise SystemExit("[bench] the saves did not all arrive in the database")
+            # The rate runs from the first commit to the last, as pgbench's leaves its connecting out: the time
+            # to hand Kestrin the whole burst and the polling are in the figure printed next to it.
+            span = self.db.commit_span(txid, 1, a.saves)
+            rate = (a.saves - 1) / span if span > 0 else a.saves / seconds
+            statement = pgbench(self.env, "bench", one_statement_save_script(self.characters), None,
+                                one_statement_variables(), transactions=a.saves)
+            rounds.append((rate / statement, rate, statement, seconds))
         peer.close()
-        if seconds is None:
-            raise SystemExit("[bench] the saves did not all arrive in the database")
-        # The rate runs from the first commit to the last, as pgbench's leaves its connecting out: the time
-        # to hand Kestrin the whole burst and the polling are in the figure printed next to it.
-        span = self.db.commit_span(txid, 1, a.saves)
-        rate = (a.saves - 1) / span if span > 0 else a.saves / seconds
+        ratio, rate, statement, seconds = sorted(rounds)[len(rounds) // 2]
+        each = ", ".join(f"{r:.2f}x" for r, *_ in rounds)
         shaped = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds, save_variables())
         simple = pgbench(self.env, "bench", save_script(self.characters), a.pgbench_seconds,
                          save_variables(quoted=True), protocol="simple")
-        statement = pgbench(self.env, "bench", one_statement_save_script(self.characters), a.pgbench_seconds,
-                            save_variables())
         single = pgbench(self.env, "bench", f"\\set n random(1, {self.characters})\nUPDATE vyronline.character SET "
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
-        ratio = rate / statement
-        self.row("saves straight to Kestrin, a second", f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send)",
-                 f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared; for comparison the "
+        self.row("saves straight to Kestrin, a second", f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send; "
+                 f"the median of {len(rounds)} rounds: {each})",
+                 f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared, as many transactions "
+                 f"in the same round; for comparison the "
                  f"old five-statement transaction {shaped:,.0f} tps prepared ({rate / shaped:.2f}x), {simple:,.0f} tps "
                  f"simple ({rate / simple:.2f}x), one-row updates {single:,.0f} tps (one connection each)",
                  f"{ratio:.2f}x of pgbench running the statement Kestrin runs (target 0.9x): "
@@ -873,6 +900,9 @@ def parser():
     ap.add_argument("--saves", type=int, default=5000,
                     help="saves sent straight to Kestrin (default 5000: a few seconds, so that the 50 ms poll for the "
                     "last one weighs little)")
+    ap.add_argument("--save-rounds", type=int, default=3,
+                    help="rounds of the saves step, each Kestrin's burst and then pgbench's run of as many saves "
+                    "(default 3; the median round counts)")
     ap.add_argument("--storm", type=int, default=2000, help="log-ins sent at one moment (default 2000)")
     ap.add_argument("--pump-connections", type=int, default=64)
     ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
