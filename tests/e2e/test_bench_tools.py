@@ -50,4 +50,24 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
                    "saves straight to Kestrin", "log-ins at once", "mass log-out"):
         assert any(figure in r for r in rows), f"{figure!r} not in the report:\n{report}"
     assert "of pgbench running the statement Kestrin runs (target 0.9x)" in report, report
+    assert re.search(r"the median of 3 rounds: [0-9.]+x, [0-9.]+x, [0-9.]+x\)", report), report
+    assert_the_baseline_sets_what_kestrin_saves(bench_work)
     assert "MAX BUFFER OVER\" lines from the close on 0" in report, report
+
+
+def set_columns(statement):
+    """The columns an UPDATE sets, in order, in lower case."""
+    assignments = statement[statement.index(" SET ") + 5:statement.index(" WHERE ")]
+    return [a.split("=")[0].strip().lower() for a in assignments.split(",")]
+
+
+def assert_the_baseline_sets_what_kestrin_saves(bench_work):
+    # pgbench's baseline is judged against Kestrin's save: a column added to one side only makes them differ.
+    sys.path.insert(0, BENCH)
+    import run_bench
+    logs = sorted((bench_work / "run" / "Kestrin" / "SQL_LOG").iterdir())
+    saves = [line for log in logs for line in log.read_text(errors="replace").splitlines()
+             if "UPDATE Character SET cLevel=" in line]
+    assert saves, "no save in Kestrin's statement log"
+    baseline = " ".join(run_bench.one_statement_save_script(20).split())
+    assert set_columns(baseline) == set_columns(saves[-1]), (baseline, saves[-1])

@@ -845,12 +845,13 @@ class Bench:
         single = pgbench(self.env, "bench", f"\\set n random(1, {self.characters})\nUPDATE vyronline.character SET "
                          f"Money = Money + 1 WHERE Name = '{NAME_PREFIX}' || lpad(:n::text, 5, '0');\n",
                          a.pgbench_seconds)
-        self.row("saves straight to Kestrin, a second", f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send; "
-                 f"the median of {len(rounds)} rounds: {each})",
+        self.row("saves straight to Kestrin, a second",
+                 f"{rate:,.0f} (all {a.saves:,} in {seconds:.2f} s from the send; the median of {len(rounds)} rounds: "
+                 f"{each})",
                  f"pgbench running Kestrin's one-statement save {statement:,.0f} tps prepared, as many transactions "
-                 f"in the same round; for comparison the "
-                 f"old five-statement transaction {shaped:,.0f} tps prepared ({rate / shaped:.2f}x), {simple:,.0f} tps "
-                 f"simple ({rate / simple:.2f}x), one-row updates {single:,.0f} tps (one connection each)",
+                 f"in the same round; for comparison the old five-statement transaction {shaped:,.0f} tps prepared "
+                 f"({rate / shaped:.2f}x), {simple:,.0f} tps simple ({rate / simple:.2f}x), one-row updates "
+                 f"{single:,.0f} tps (one connection each)",
                  f"{ratio:.2f}x of pgbench running the statement Kestrin runs (target 0.9x): "
                  f"{'met' if ratio >= 0.9 else 'NOT met'}", load)
 
