@@ -453,6 +453,21 @@ def client_writes(valdor, start, end):
     return found
 
 
+def client_verdict(own, p99):
+    """Whether the bench client kept up while it measured a round trip's p99: its threads' CPU and how late their
+    10 ms ticks ran (a read waits as long). It was itself the limit when that lateness reaches half the p99 and
+    more than a tick's period, or a thread was busy nearly all the time: the figure is then the client's, not the
+    server's."""
+    if own is None:
+        return "the bench client's own load unknown"
+    text = (f"bench client {own['threads']:.0f} threads, CPU {own['cores']:.2f} cores (busiest thread "
+            f"{own['busiest_thread'] * 100:.0f} % of a core), its ticks late p50 / p99 {own['tick_lag_p50_ms']:.1f} / "
+            f"{own['tick_lag_p99_ms']:.1f} ms (max {own['tick_lag_max_ms']:.0f})")
+    if own["tick_lag_p99_ms"] >= max(p99 / 2, 10) or own["busiest_thread"] >= 0.9:
+        return f"{text}: THE BENCH CLIENT WAS ITSELF THE LIMIT, this p99 is the client's, not the server's"
+    return f"{text}: it kept up"
+
+
 class Bench:
     def __init__(self, args, steps):
         self.args = args
@@ -661,6 +676,7 @@ class Bench:
         r = results(client)[phase]
         r.update(results(client).get(f"{phase}-attacks", {}))
         stayers = results(client).get(f"{phase}-stayers")
+        own = results(client).get(f"{phase}-client")
         for _, line, _ in client.find(r"^RESULT \S+-(traffic|slowest)"):
             log(f"{label}: {line[7:]}")
         cores = (cpu1 - cpu0) / (t1 - t0)
@@ -674,6 +690,7 @@ class Bench:
             per_pass += f"; client writes {writes[0]:,} a second, {writes[1]:.1f} frames a write"
         return {"entered": entering["players"], "cores": cores, "longest": longest, "per_pass": per_pass,
                 "saved": saved, "result": r, "load": load, "resident": resident, "stayers": stayers, "client": client,
+                "own": own,
                 "start": start, "end": end}
 
     def stand(self):
@@ -725,8 +742,8 @@ class Bench:
                  f"{r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms (max {r['chat_max_ms']:.0f})",
                  f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
                  f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}",
-                 s["load"])
+                 f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}; "
+                 f"{client_verdict(s['own'], r['chat_p99_ms'])}", s["load"])
         self.mass_logout(s)
 
     def close(self):
@@ -751,8 +768,8 @@ class Bench:
                  f"\"MAX BUFFER OVER\" lines from the close on {overs}; queues of closed connections dropped "
                  f"{sum(int(m.group(1)) for m in dropped)} in {len(dropped)} line(s); CPU {s['cores']:.2f} cores, "
                  f"longest world-lock hold {hold if hold is not None else '-'} ms",
-                 f"target the stayers' p99 < 100 ms and no \"MAX BUFFER OVER\" line: {'met' if ok else 'NOT met'}",
-                 s["load"])
+                 f"target the stayers' p99 < 100 ms and no \"MAX BUFFER OVER\" line: {'met' if ok else 'NOT met'}; "
+                 f"{client_verdict(s['own'], st['chat_p99_ms'] if st else 0)}", s["load"])
         self.mass_logout(s)
 
     def fight(self):
@@ -773,7 +790,8 @@ class Bench:
                  f"{r['attack_p50_ms']:.1f} / {r['attack_p99_ms']:.1f} ms (max {r['attack_max_ms']:.0f})",
                  f"blows answered {r['attacks_answered']:.0f} of {r['attacks']:.0f} ({r['without_target']:.0f} fighters "
                  f"saw no monster){walkers}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
-                 f"target p99 < 100 ms: {'met' if ok else 'NOT met'}", s["load"])
+                 f"target p99 < 100 ms: {'met' if ok else 'NOT met'}; {client_verdict(s['own'], r['attack_p99_ms'])}",
+                 s["load"])
         self.mass_logout(s)
 
     def mass_logout(self, s):
