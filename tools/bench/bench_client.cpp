@@ -825,7 +825,8 @@ void Ticks(PlayerThread& t)
     t.ticker->async_wait([&t](const boost::system::error_code& ec) {
         if (ec || t.stopping)
             return;
-        t.tally.tickLagMs.push_back(std::chrono::duration<double, std::milli>(Clock::now() - t.ticker->expiry()).count());
+        const auto late = Clock::now() - t.ticker->expiry();
+        t.tally.tickLagMs.push_back(std::chrono::duration<double, std::milli>(late).count());
         const double now = Seconds();
         for (const auto& p : t.players)
             p->Tick(now);
@@ -1168,15 +1169,9 @@ private:
     void Begin()
     {
         for (int i = 0; i < o_.window; ++i)
-            Queue();
+            pending_.insert(pending_.end(), unit_.begin(), unit_.end());
+        Write();
         Read();
-    }
-
-    void Queue()
-    {
-        pending_.insert(pending_.end(), unit_.begin(), unit_.end());
-        if (!writing_)
-            Write();
     }
 
     void Write()
@@ -1213,8 +1208,13 @@ private:
                                     gAnswers += answers;
                                     if (gPumpStop)
                                         return;
+                                    // A read's answers refilled with one write, not one for the first and a
+                                    // second for the rest.
                                     for (size_t i = 0; i < answers; ++i)
-                                        self->Queue();
+                                        self->pending_.insert(self->pending_.end(), self->unit_.begin(),
+                                                              self->unit_.end());
+                                    if (!self->writing_ && !self->pending_.empty())
+                                        self->Write();
                                     self->Read();
                                 });
     }

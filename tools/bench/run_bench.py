@@ -50,6 +50,8 @@ TOWN = (110, 96, 171, 157)  # the start town's safe zone on map 0
 FIELD = (160, 2)  # the north-west corner of open ground on map 0, outside the town, 48 cells square
 DUMMY_CLASS = 193  # the bench's own monster class: it never acts, roams nowhere and does not die in a phase
 BLOCKED = 0x04 | 0x08
+SEPARATED = 1.25  # the unlocked echo at least this much faster than the locked one: the pump drives the lock
+DRIVE_MARK = 1.5  # what the drive's short probes look for: a margin over SEPARATED for the rounds' own spread
 
 
 def log(text):
@@ -600,10 +602,10 @@ class Bench:
 
     # -- measurements --
 
-    def pump(self, port, answered_every, seconds, greeting=True):
+    def pump(self, port, answered_every, seconds, window=None, greeting=True):
         a = self.args
         argv = [str(BIN / "bench_client"), "pump", "--port", str(port), "--connections", str(a.pump_connections),
-                "--window", str(a.pump_window), "--answered-every", str(answered_every), "--seconds",
+                "--window", str(window or a.pump_window), "--answered-every", str(answered_every), "--seconds",
                 str(seconds), "--threads", str(a.pump_threads), "--xor", self.xor]
         p = self.start("pump", argv + ([] if greeting else ["--no-greeting"]))
         p.proc.wait(timeout=seconds + 120)
@@ -613,11 +615,26 @@ class Bench:
             raise SystemExit(f"[bench] the pump failed\n{p.tail()}")
         return r["frames_per_s"]
 
+    def drive(self, echoes):
+        """The frames in flight a connection that set the servers' rate rather than the pump's: from --pump-window,
+        doubled until the unlocked echo answers DRIVE_MARK times the locked one's frames or --pump-window-max is
+        reached. (window, [(window, locked, unlocked) of each probe])."""
+        a = self.args
+        window, probes = a.pump_window, []
+        while True:
+            locked, unlocked = (self.pump(echoes[k][0], 1, a.pump_probe_seconds, window) for k in (True, False))
+            probes.append((window, locked, unlocked))
+            log(f"engine drive: {window} frames in flight a connection: echo locked {locked:,.0f}, unlocked "
+                f"{unlocked:,.0f} ({unlocked / locked:.2f}x); load {uptime()}")
+            if unlocked >= DRIVE_MARK * locked or window * 2 > a.pump_window_max:
+                return window, probes
+            window *= 2
+
     def engine(self):
         a = self.args
         load = uptime()
-        log(f"engine: {a.pump_connections} connections x {a.pump_window} frames in flight, {a.pump_rounds} rounds; "
-            f"load {load}")
+        log(f"engine: {a.pump_connections} connections, {a.pump_threads} pump threads, from {a.pump_window} frames "
+            f"in flight a connection, {a.pump_rounds} rounds; load {load}")
         kinds = {"answered": 1, "mostly dropped (7 of 8)": 8}
         echoes = {}
         for locked in (True, False):
@@ -626,29 +643,46 @@ class Bench:
                                        "--xor", self.xor] + (["--locked"] if locked else []))
             wait_listening(port, echo)
             echoes[locked] = (port, echo)
+        window, probes = self.drive(echoes)
         # The servers take turns within each round, so that a change of the machine's load between rounds weighs
         # on all three alike; the ratio is the median of the rounds' own ratios.
         seconds = a.pump_seconds / a.pump_rounds
         rates = {k: {"valdor": [], True: [], False: []} for k in kinds}
         for round_ in range(a.pump_rounds):
             for k, every in kinds.items():
-                rates[k]["valdor"].append(self.pump(self.valdor_port, every, seconds))
+                rates[k]["valdor"].append(self.pump(self.valdor_port, every, seconds, window))
                 for locked in (True, False):
-                    rates[k][locked].append(self.pump(echoes[locked][0], every, seconds))
+                    rates[k][locked].append(self.pump(echoes[locked][0], every, seconds, window))
             log(f"engine round {round_ + 1}: " + "; ".join(
                 f"{k} {rates[k]['valdor'][-1]:,.0f} / locked {rates[k][True][-1]:,.0f} "
-                f"= {rates[k]['valdor'][-1] / rates[k][True][-1]:.2f}x" for k in kinds) + f"; load {uptime()}")
+                f"= {rates[k]['valdor'][-1] / rates[k][True][-1]:.2f}x, unlocked {rates[k][False][-1]:,.0f}"
+                for k in kinds) + f"; load {uptime()}")
         for _, echo in echoes.values():
             echo.stop()
+        drive = (f"{window} frames in flight on each of {a.pump_connections} connections, {a.pump_threads} pump "
+                 f"threads (drive: " + ", ".join(f"{w}: {u / l:.2f}x" for w, l, u in probes) + ")")
+        unseparated = (f"THE DRIVE DID NOT SEPARATE THE LOCKED AND THE UNLOCKED ECHO ({window} frames in flight, "
+                       f"at most {a.pump_window_max}): the pump set their rate, so a ratio against the locked echo "
+                       "says nothing about the lock")
         for k in kinds:
             r = rates[k]
             ratios = [v / l for v, l in zip(r["valdor"], r[True])]
             ratio = statistics.median(ratios)
+            locked, unlocked = statistics.median(r[True]), statistics.median(r[False])
+            lock_ratios = [u / l for u, l in zip(r[False], r[True])]
+            lock_ratio = statistics.median(lock_ratios)
             self.row(f"engine, frames {k} a second", f"{statistics.median(r['valdor']):,.0f}",
-                     f"echo locked {statistics.median(r[True]):,.0f}, unlocked {statistics.median(r[False]):,.0f} "
-                     f"(medians of {a.pump_rounds} rounds)",
+                     f"echo locked {locked:,.0f}, unlocked {unlocked:,.0f} (medians of {a.pump_rounds} rounds; "
+                     f"{drive})",
                      f"{ratio:.2f}x of locked (rounds {', '.join(f'{x:.2f}' for x in ratios)}; target 1.0x): "
-                     f"{'met' if ratio >= 1.0 else 'NOT met'}", load)
+                     f"{'met' if ratio >= 1.0 else 'NOT met'}; "
+                     f"{statistics.median(r['valdor']) / unlocked:.2f}x of unlocked"
+                     + ("" if lock_ratio >= SEPARATED else f"; {unseparated}"), load)
+            self.row(f"echo unlocked, frames {k} a second", f"{unlocked:,.0f}",
+                     f"echo locked {locked:,.0f} (medians of {a.pump_rounds} rounds; {drive})",
+                     f"{lock_ratio:.2f}x of locked (rounds {', '.join(f'{x:.2f}' for x in lock_ratios)}; target "
+                     f">= {SEPARATED}x, the drive reaching the lock): "
+                     + ("met" if lock_ratio >= SEPARATED else f"NOT met; {unseparated}"), load)
 
     def players(self, count, stand, walk, label, phase=None, seconds=0, extra=()):
         a = self.args
@@ -893,10 +927,16 @@ def parser():
                     "last one weighs little)")
     ap.add_argument("--storm", type=int, default=2000, help="log-ins sent at one moment (default 2000)")
     ap.add_argument("--pump-connections", type=int, default=64)
-    ap.add_argument("--pump-window", type=int, default=16, help="frames each connection keeps in flight")
+    ap.add_argument("--pump-window", type=int, default=64,
+                    help="frames each connection keeps in flight at first (default 64)")
+    ap.add_argument("--pump-window-max", type=int, default=1024,
+                    help="the most frames in flight a connection the drive doubles to (default 1024: the answers "
+                    "then fill half the world server's 32 KB send queue of a connection)")
+    ap.add_argument("--pump-probe-seconds", type=float, default=2,
+                    help="each echo's pumping time at each window the drive tries (default 2)")
     ap.add_argument("--pump-seconds", type=float, default=15, help="each server's pumping time of each kind")
     ap.add_argument("--pump-rounds", type=int, default=3, help="rounds the pumping time is split into (default 3)")
-    ap.add_argument("--pump-threads", type=int, default=8, help="threads of the pump client (default 8)")
+    ap.add_argument("--pump-threads", type=int, default=16, help="threads of the pump client (default 16)")
     ap.add_argument("--pgbench-seconds", type=int, default=20)
     ap.add_argument("--threads", type=int, default=16,
                     help="threads of the bench client (default 16: with 8, 5,000 walking players wait on the client)")
