@@ -61,11 +61,18 @@ def test_the_benchmark_runs_every_step_and_prints_each_figure_with_its_baseline_
     assert "of pgbench running the statement Kestrin runs (target 0.9x)" in report, report
     assert "MAX BUFFER OVER\" lines from the close on 0" in report, report
     # Whether the drive separated the echoes, and whether the client kept up, is said in words.
-    for m in re.finditer(r"^  echo unlocked, .*\n.*\n +(.+)$", report, re.M):
+    lock_rows = list(re.finditer(r"^  echo unlocked, .*\n.*\n +(.+)$", report, re.M))
+    assert len(lock_rows) == 2, report
+    for m in lock_rows:
         verdict = m.group(1)
         assert "target >= 1.25x" in verdict and (verdict.endswith(": met") or "DID NOT SEPARATE" in verdict), report
-    for m in re.finditer(r"^  .*(walking: chat|closing at once|fighting).*\n.*\n +(.+)$", report, re.M):
-        own = re.search(r"bench client \d+ threads, CPU .* ticks late .*(: it kept up|ITSELF THE LIMIT)", m.group(2))
+    trip_rows = list(re.finditer(r"^  .*(walking: chat|closing at once|fighting).*\n +baseline: (.+)\n +(.+)$", report,
+                                 re.M))
+    assert len(trip_rows) == 3, report
+    for m in trip_rows:
+        assert re.search(r"waiting for a core [0-9.]+ thread-seconds a second \(the bench client [0-9.]+\)",
+                         m.group(2)), report
+        own = re.search(r"bench client \d+ threads, CPU .* ticks late .*(: it kept up|ITSELF THE LIMIT)", m.group(3))
         assert own, report
 
 

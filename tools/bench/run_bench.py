@@ -120,6 +120,22 @@ class Program:
             fields = f.read().rsplit(")", 1)[1].split()
         return (int(fields[11]) + int(fields[12])) / os.sysconf("SC_CLK_TCK")
 
+    def run_queue_seconds(self):
+        """Seconds its threads have waited, runnable, for a core (the kernel's schedstat), summed; 0 where the kernel
+        keeps none."""
+        total = 0
+        try:
+            tasks = os.listdir(f"/proc/{self.proc.pid}/task")
+        except OSError:
+            return 0.0
+        for task in tasks:
+            try:
+                with open(f"/proc/{self.proc.pid}/task/{task}/schedstat") as f:
+                    total += int(f.read().split()[1])
+            except (OSError, IndexError, ValueError):
+                pass
+        return total / 1e9
+
     def stop(self, timeout=60):
         if self.running():
             self.proc.send_signal(signal.SIGTERM)
@@ -701,8 +717,10 @@ class Bench:
         start = step_time(client, phase, timeout=60 + (stand if phase != "stand" else 0))
         txid = self.db.txid()
         cpu0, t0 = self.valdor.cpu_seconds(), time.monotonic()
+        waits0 = (self.valdor.run_queue_seconds(), client.run_queue_seconds())
         end = step_time(client, f"{phase}-end", timeout=(seconds or walk or stand) + 60)
         cpu1, t1 = self.valdor.cpu_seconds(), time.monotonic()
+        waits1 = (self.valdor.run_queue_seconds(), client.run_queue_seconds())
         leaving = step_time(client, "leaving", timeout=60)
         saved = self.db.wait_saved(txid, 1, int(entering["players"]), leaving)
         client.proc.wait(timeout=120)
@@ -714,6 +732,9 @@ class Bench:
         for _, line, _ in client.find(r"^RESULT \S+-(traffic|slowest)"):
             log(f"{label}: {line[7:]}")
         cores = (cpu1 - cpu0) / (t1 - t0)
+        # Which side waited for a core on a busy machine: each side's threads' time runnable but not running.
+        waited = (f"waiting for a core {(waits1[0] - waits0[0]) / (t1 - t0):.2f} thread-seconds a second (the bench "
+                  f"client {(waits1[1] - waits0[1]) / (t1 - t0):.2f})")
         longest = longest_pass(self.valdor, start, end)
         hold = longest_hold(self.valdor, start, end)
         per_pass = (f"{longest} ms" if longest is not None else "no full minute in the phase")
@@ -722,10 +743,9 @@ class Bench:
         writes = client_writes(self.valdor, start, end)
         if writes is not None:
             per_pass += f"; client writes {writes[0]:,} a second, {writes[1]:.1f} frames a write"
-        return {"entered": entering["players"], "cores": cores, "longest": longest, "per_pass": per_pass,
-                "saved": saved, "result": r, "load": load, "resident": resident, "stayers": stayers, "client": client,
-                "own": own,
-                "start": start, "end": end}
+        return {"entered": entering["players"], "cores": cores, "waited": waited, "longest": longest,
+                "per_pass": per_pass, "saved": saved, "result": r, "load": load, "resident": resident,
+                "stayers": stayers, "client": client, "own": own, "start": start, "end": end}
 
     def stand(self):
         a = self.args
@@ -775,7 +795,7 @@ class Bench:
         self.row(f"{s['entered']:.0f} players walking: chat round trip p50 / p99",
                  f"{r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms (max {r['chat_max_ms']:.0f})",
                  f"walks answered {r['walks_answered']:.0f} of {r['walks']:.0f}, chat lines {r['chats_answered']:.0f}"
-                 f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
+                 f" of {r['chats']:.0f}, CPU {s['cores']:.2f} cores, {s['waited']}, longest pass {s['per_pass']}",
                  f"target p99 < 100 ms, every walk answered, longest pass < 50 ms: {'met' if ok else 'NOT met'}; "
                  f"{client_verdict(s['own'], r['chat_p99_ms'])}", s["load"])
         self.mass_logout(s)
@@ -801,6 +821,7 @@ class Bench:
                  f"the whole phase: chat p50 / p99 {r['chat_p50_ms']:.1f} / {r['chat_p99_ms']:.1f} ms; "
                  f"\"MAX BUFFER OVER\" lines from the close on {overs}; queues of closed connections dropped "
                  f"{sum(int(m.group(1)) for m in dropped)} in {len(dropped)} line(s); CPU {s['cores']:.2f} cores, "
+                 f"{s['waited']}, "
                  f"longest world-lock hold {hold if hold is not None else '-'} ms",
                  f"target the stayers' p99 < 100 ms and no \"MAX BUFFER OVER\" line: {'met' if ok else 'NOT met'}; "
                  f"{client_verdict(s['own'], st['chat_p99_ms'] if st else 0)}", s["load"])
@@ -823,7 +844,8 @@ class Bench:
         self.row(f"{a.fighters} of {s['entered']:.0f} players fighting: attack round trip p50 / p99",
                  f"{r['attack_p50_ms']:.1f} / {r['attack_p99_ms']:.1f} ms (max {r['attack_max_ms']:.0f})",
                  f"blows answered {r['attacks_answered']:.0f} of {r['attacks']:.0f} ({r['without_target']:.0f} fighters "
-                 f"saw no monster){walkers}, CPU {s['cores']:.2f} cores, longest pass {s['per_pass']}",
+                 f"saw no monster){walkers}, CPU {s['cores']:.2f} cores, {s['waited']}, longest pass "
+                 f"{s['per_pass']}",
                  f"target p99 < 100 ms: {'met' if ok else 'NOT met'}; {client_verdict(s['own'], r['attack_p99_ms'])}",
                  s["load"])
         self.mass_logout(s)
